@@ -1,0 +1,23 @@
+#include "engine/core/version.h"
+
+namespace hv {
+namespace {
+Text& Held() {
+  static Text version = kCurrentVersion;
+  return version;
+}
+}  // namespace
+
+const Text& ModuleVersion() { return Held(); }
+void SetModuleVersion(Text version) { Held() = std::move(version); }
+
+int VersionRank(const Text& version) {
+  if (!version) return 0;
+  if (*version == u"1.0.1") return 1;
+  if (*version == u"1.0.2") return 2;
+  if (*version == u"1.0.3") return 3;
+  if (*version == u"1.0.4") return 4;
+  return 0;
+}
+
+}  // namespace hv
