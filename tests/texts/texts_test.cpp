@@ -1,0 +1,202 @@
+// The text and branding libraries as built: their identifier sets, their
+// texts, their answers to missing identifiers and the branding pictures.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "table_reader.h"
+#include "texts/textlib.h"
+
+namespace {
+
+using hv::texts::TextObject;
+
+const char* const kUserInterfaceBlocks =
+    "1-5, 30-37, 51-134, 301-302, 351, 401-429, 451, 501-503, 551-590, 601-639, 651-668, "
+    "701-703, 751-756, 801-834, 851-866, 901-914, 951-960, 1001-1011, 1040-1047, 1051-1107, "
+    "1151-1170, 1201-1202, 1251-1278, 1301-1307, 1351-1372, 1401-1484, 1501-1531, 1551-1566, "
+    "1601-1787, 1789-1792, 1801-1884, 1901-1909, 1951-1967, 2001-2034, 2051-2059, 2101-2202, "
+    "2251-2254, 2301-2314, 2351-2358, 2401-2403, 2451-2454, 2501-2502, 2551-2554, 2601-2602, "
+    "2651, 2701, 2751-2783, 2801-2812, 2851-2871, 4000-4004, 4050-4061, 4100-4150, 4200-4221, "
+    "6100-6122, 6524, 6527-6528, 6548, 6586-6588, 6663, 6666, 6668, 6698-6701, 6826-6827, "
+    "6838-6851, 6864-6870, 6872, 6875-6876, 6879-6880, 6882, 6885-6898, 8001-8009, 9001-9006";
+const char* const kCatalogueFrBlocks =
+    "101-110, 201-205, 301-310, 401-438, 501, 601-608, 701-713, 801-817, 1001-1004, 1101-1103, "
+    "1201-1202, 1301-1308, 1401-1489";
+const char* const kCatalogueUkBlocks =
+    "101-110, 201-205, 301-309, 401-438, 501, 601-607, 701, 704-706, 709-711, 801-817, "
+    "1001-1004, 1101-1103, 1201-1202, 1301-1304, 1475, 1487-1489";
+
+struct LibraryCase {
+  const char* name;
+  const char* className;
+  const char* blocks;
+  std::size_t count;                 // the number of strings the library holds
+  std::optional<const char*> missing;  // the answer to a missing identifier; none: failure
+};
+
+const LibraryCase kLibraries[] = {
+    {"ZuririraRevaUK", "ZuririraRevaUK.Language", kUserInterfaceBlocks, 1339, "NOT FOUND"},
+    {"ZuririraRevaFr", "ZuririraRevaFr.Language", kUserInterfaceBlocks, 1339, "PAS TROUVE"},
+    {"ReportTextUK", "ReportTextUK.Language", "51-317", 267, "NOT FOUND"},
+    {"ReportTextFR", "ReportTextFR.Language", "51-315", 265, "PAS TROUVE"},
+    {"FixtureTextUK", "FixtureTextUK.Language", kCatalogueUkBlocks, 111, std::nullopt},
+    {"FixtureTextFr", "FixtureTextFr.Language", kCatalogueFrBlocks, 208, std::nullopt},
+    {"CompanyOrvik", "CompanyOrvik.Company", "51-53", 3, "PAS TROUVE"},
+};
+
+std::string TablePath(const char* name) { return std::string(HV_TEXT_TABLES) + "/" + name + ".txt"; }
+
+TextObject Create(const char* className) {
+  auto object = TextObject::Create(HV_BIN_DIR, className);
+  if (!object.ok()) throw std::runtime_error(std::string("cannot create ") + className);
+  return *object;
+}
+
+std::string Text(const char* className, std::int32_t id) {
+  auto text = Create(className).GetResString(id);
+  if (!text.ok()) throw std::runtime_error("no text");
+  return *text;
+}
+
+void PrintTo(const LibraryCase& c, std::ostream* os) { *os << c.name; }
+
+class EveryLibrary : public ::testing::TestWithParam<LibraryCase> {};
+
+// The table file holds exactly the identifiers of the library's blocks, and the
+// library answers every identifier from 0 to 10000 (and a few far outside) as
+// the table says: its text when present, its missing answer otherwise.
+TEST_P(EveryLibrary, HoldsExactlyItsBlocksAndAnswersFromItsTable) {
+  const LibraryCase& c = GetParam();
+  const auto table = hvtest::ReadTable(TablePath(c.name));
+  const auto blocks = hvtest::Blocks(c.blocks);
+  EXPECT_EQ(hvtest::Keys(table), blocks);
+  EXPECT_EQ(table.size(), c.count);
+
+  const TextObject object = Create(c.className);
+  EXPECT_EQ(object.Library(), c.name);
+  EXPECT_EQ(object.ClassName(), c.className);
+  auto check = [&](std::int32_t id) {
+    auto text = object.GetResString(id);
+    auto it = table.find(id);
+    if (it != table.end()) {
+      ASSERT_TRUE(text.ok()) << c.name << " " << id;
+      ASSERT_EQ(*text, it->second) << c.name << " " << id;
+    } else if (c.missing) {
+      ASSERT_TRUE(text.ok()) << c.name << " " << id;
+      ASSERT_EQ(*text, *c.missing) << c.name << " " << id;
+    } else {
+      ASSERT_EQ(text.status(), hv::texts::kResourceNotFound) << c.name << " " << id;
+    }
+  };
+  for (std::int32_t id = 0; id <= 10000; ++id) check(id);
+  for (std::int32_t id : {-1, -32768, 65536 + 51, 2147483647, -2147483647 - 1}) check(id);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, EveryLibrary, ::testing::ValuesIn(kLibraries),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// No text library holds a picture (the branding library is the last case).
+class EveryTextLibrary : public ::testing::TestWithParam<LibraryCase> {};
+
+TEST_P(EveryTextLibrary, RefusesPictures) {
+  const LibraryCase& c = GetParam();
+  const TextObject object = Create(c.className);
+  for (std::int32_t id : {0, 1, 51, 52, 101}) {
+    for (std::int32_t kind : {0, 1, 2}) {
+      EXPECT_EQ(object.GetResPicture(id, kind).status(), hv::texts::kResourceNotFound);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, EveryTextLibrary,
+                         ::testing::ValuesIn(std::begin(kLibraries), std::end(kLibraries) - 1),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextLibraries, FirstUserInterfaceTextAndReportTablesStartingAt51) {
+  EXPECT_EQ(Text("ZuririraRevaUK.Language", 1),
+            hvtest::ReadTable(TablePath("ZuririraRevaUK")).begin()->second);
+  EXPECT_EQ(Text("ReportTextUK.Language", 1), "NOT FOUND");
+  EXPECT_EQ(Text("ReportTextUK.Language", 50), "NOT FOUND");
+  EXPECT_EQ(Text("ReportTextUK.Language", 51), "Project report");
+}
+
+TEST(TextLibraries, Report316IsEnglishOnly) {
+  EXPECT_EQ(Text("ReportTextUK.Language", 316), "Point below luminaire");
+  EXPECT_EQ(Text("ReportTextUK.Language", 317), "Value");
+  EXPECT_EQ(Text("ReportTextFR.Language", 316), "PAS TROUVE");
+  EXPECT_EQ(Text("ReportTextFR.Language", 317), "PAS TROUVE");
+}
+
+TEST(TextLibraries, CatalogueFrenchOnlyIdentifiers) {
+  EXPECT_EQ(Create("FixtureTextUK.Language").GetResString(1401).status(),
+            hv::texts::kResourceNotFound);
+  auto fr = Create("FixtureTextFr.Language").GetResString(1401);
+  ASSERT_TRUE(fr.ok());
+  EXPECT_FALSE(fr->empty());
+}
+
+TEST(TextLibraries, SameMissingIdentifierDiffersByLibrary) {
+  EXPECT_EQ(Text("ZuririraRevaUK.Language", 7000), "NOT FOUND");
+  EXPECT_EQ(Text("ZuririraRevaFr.Language", 7000), "PAS TROUVE");
+  EXPECT_EQ(Text("ZuririraRevaUK.Language", 4041), "NOT FOUND");
+}
+
+// Texts the program relies on letter for letter, blanks and accelerators
+// included.
+TEST(TextLibraries, ExactTexts) {
+  struct Case {
+    const char* className;
+    std::int32_t id;
+    const char* text;
+  } cases[] = {
+      {"ZuririraRevaUK.Language", 1783, "Multi pages / Single page "},
+      {"ZuririraRevaFr.Language", 1783, "Plusieurs pages / Une page "},
+      {"ZuririraRevaUK.Language", 1607, "Save project &As ..."},
+      {"ZuririraRevaUK.Language", 2783, "Unable to load program"},
+      {"ZuririraRevaUK.Language", 2781, "Unable to load ressource file (company)"},
+      {"ZuririraRevaUK.Language", 6850, "The spacing in Y  isn't valid"},
+      {"ZuririraRevaUK.Language", 4202, "L in cd x m\xC2\xB2 [minimum maintained]"},
+      {"ZuririraRevaUK.Language", 8001, "Generation of report in progress ..."},
+      {"ZuririraRevaUK.Language", 6105, "Error in generation of report \xE2\x80\xA6"},
+      {"ZuririraRevaFr.Language", 1272, "\xC3\x89" "clairement"},
+      {"ReportTextUK.Language", 302, "Average type : Arithmetic (A) or Weighted (W)"},
+      {"FixtureTextUK.Language", 403, "Matrix "},
+      {"FixtureTextFr.Language", 403, "Matrice "},
+      {"FixtureTextUK.Language", 804, "1    =    IP2x"},
+      {"FixtureTextUK.Language", 101, "&Connect"},
+      {"CompanyOrvik.Company", 51, "Quelvon"},
+      {"CompanyOrvik.Company", 52, "Drovane Group Orvik"},
+      {"CompanyOrvik.Company", 54, "PAS TROUVE"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Text(c.className, c.id), c.text) << c.className << " " << c.id;
+  const std::string web = Text("CompanyOrvik.Company", 53);
+  EXPECT_EQ(web.rfind("https://", 0), 0u) << web;
+}
+
+TEST(BrandingLibrary, LogosAreTheShippedPictures) {
+  const TextObject company = Create("CompanyOrvik.Company");
+  for (std::int32_t id : {51, 52}) {
+    auto picture = company.GetResPicture(id, 0);
+    ASSERT_TRUE(picture.ok()) << id;
+    const std::string expected = hvtest::ReadAll(std::string(HV_TEXT_PICTURES) + "/CompanyOrvik-" +
+                                                 std::to_string(id) + ".png");
+    ASSERT_EQ(std::string(picture->begin(), picture->end()), expected) << id;
+    EXPECT_EQ(expected.substr(0, 8), std::string("\x89PNG\r\n\x1A\n", 8));
+  }
+}
+
+TEST(BrandingLibrary, PictureRequestsItCannotSatisfy) {
+  const TextObject company = Create("CompanyOrvik.Company");
+  EXPECT_EQ(company.GetResPicture(51, 1).status(), hv::texts::kResourceNotFound);  // icon
+  EXPECT_EQ(company.GetResPicture(52, 2).status(), hv::texts::kResourceNotFound);  // cursor
+  EXPECT_EQ(company.GetResPicture(53, 0).status(), hv::texts::kResourceNotFound);
+  EXPECT_EQ(company.GetResPicture(51, -1).status(), hv::texts::kResourceNotFound);
+  // The kind is narrowed to 16 bits: anything wider fails, 65536 + 0 included.
+  for (std::int32_t kind : {65536, 32768, -32769, 2147483647}) {
+    EXPECT_EQ(company.GetResPicture(51, kind).status(), hv::Code::DISP_E_OVERFLOW) << kind;
+  }
+}
+
+}  // namespace
