@@ -1,0 +1,202 @@
+#include "platform/storage/compound_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <new>
+#include <optional>
+#include <stdexcept>
+
+#include "platform/storage/atomic_file.h"
+#include "platform/storage/compound_format.h"
+#include "platform/storage/file_system.h"
+
+namespace hv::storage {
+namespace fs = std::filesystem;
+
+namespace detail {
+
+struct FileState {
+  fs::path target;
+  Fd lock;  // none for a new file until its first Commit
+  bool writable = true;
+  Image image;
+
+  // The element `name` directly in storage `parent`, or none.
+  std::optional<std::uint32_t> Find(std::uint32_t parent, std::u16string_view name) const {
+    for (std::uint32_t c : image.nodes[parent].children)
+      if (SameName(image.nodes[c].name, name)) return c;
+    return std::nullopt;
+  }
+
+  // Makes `name` in `parent` a fresh element of `kind`, replacing whatever
+  // carried that name; what hung below a replaced storage is released.
+  std::uint32_t Replace(std::uint32_t parent, std::u16string_view name, Kind kind) {
+    std::uint32_t id;
+    if (auto found = Find(parent, name)) {
+      id = *found;
+      std::vector<std::uint32_t> drop = std::move(image.nodes[id].children);
+      while (!drop.empty()) {
+        Node& gone = image.nodes[drop.back()];
+        drop.pop_back();
+        drop.insert(drop.end(), gone.children.begin(), gone.children.end());
+        gone = Node();
+      }
+      image.nodes[id] = Node();
+    } else {
+      id = static_cast<std::uint32_t>(image.nodes.size());
+      image.nodes.emplace_back();
+      image.nodes[parent].children.push_back(id);
+    }
+    image.nodes[id].name = std::u16string(name);
+    image.nodes[id].kind = kind;
+    return id;
+  }
+};
+
+// Whole sectors in large writes, not one system call per sector.
+class FdSink final : public Sink {
+ public:
+  explicit FdSink(int fd) : fd_(fd) { buffer_.reserve(kChunk); }
+  Status Put(const std::uint8_t* p, std::size_t n) override {
+    if (buffer_.size() + n > kChunk) HV_TRY(Flush());
+    if (n >= kChunk) return WriteAll(fd_, p, n);
+    buffer_.insert(buffer_.end(), p, p + n);
+    return Status();
+  }
+  Status Flush() {
+    Status s = WriteAll(fd_, buffer_.data(), buffer_.size());
+    buffer_.clear();
+    return s;
+  }
+
+ private:
+  static constexpr std::size_t kChunk = 1 << 20;
+  int fd_;
+  std::vector<std::uint8_t> buffer_;
+};
+
+}  // namespace detail
+
+using detail::FileState;
+using detail::Kind;
+
+bool IsCompoundFile(const fs::path& path) {
+  detail::Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  struct stat st {};
+  if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  std::uint8_t head[detail::kSignatureSize];
+  std::size_t done = 0;
+  while (done < sizeof head) {
+    ssize_t got = ::pread(fd.get(), head + done, sizeof head - done, static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    done += static_cast<std::size_t>(got);
+  }
+  return detail::HasSignature(head);
+}
+
+Result<std::vector<std::uint8_t>> Storage::ReadStream(std::u16string_view name) const try {
+  if (!detail::ValidName(name)) return Code::E_INVALIDARG;
+  auto found = file_->Find(node_, name);
+  if (!found || file_->image.nodes[*found].kind != Kind::Stream) return Code::STG_E_PATHNOTFOUND;
+  return file_->image.nodes[*found].data;
+} catch (const std::bad_alloc&) {
+  return Code::E_OUTOFMEMORY;
+}
+
+Status Storage::WriteStream(std::u16string_view name, std::span<const std::uint8_t> bytes) try {
+  if (!file_->writable) return Code::STG_E_ACCESSDENIED;
+  if (!detail::ValidName(name)) return Code::E_INVALIDARG;
+  // The largest stream the written file format can describe.
+  if (bytes.size() > 0x80000000ull) return Code::STG_E_MEDIUMFULL;
+  std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+  std::uint32_t id = file_->Replace(node_, name, Kind::Stream);
+  file_->image.nodes[id].data = std::move(data);
+  return Status();
+} catch (const std::bad_alloc&) {
+  return Code::E_OUTOFMEMORY;
+}
+
+CompoundFile::CompoundFile(std::unique_ptr<FileState> state) : state_(std::move(state)) {}
+CompoundFile::CompoundFile(CompoundFile&&) noexcept = default;
+CompoundFile& CompoundFile::operator=(CompoundFile&&) noexcept = default;
+CompoundFile::~CompoundFile() = default;
+
+Result<CompoundFile> CompoundFile::Open(const fs::path& path) try {
+  auto state = std::make_unique<FileState>();
+  state->target = detail::ReplacementTarget(path);
+  HV_ASSIGN(detail::LockedFile file, detail::OpenLocked(state->target, false));
+  HV_ASSIGN(std::vector<std::uint8_t> bytes, detail::ReadAll(file.fd.get()));
+  HV_ASSIGN(state->image, detail::Parse(bytes));
+  state->lock = std::move(file.fd);
+  state->writable = file.writable;
+  return CompoundFile(std::move(state));
+} catch (const std::bad_alloc&) {
+  return Code::E_OUTOFMEMORY;
+}
+
+Result<CompoundFile> CompoundFile::Create(const fs::path& path) try {
+  auto state = std::make_unique<FileState>();
+  state->target = detail::ReplacementTarget(path);
+  state->image = detail::Image::Empty();
+  auto file = detail::OpenLocked(state->target, true);
+  if (file.ok()) {
+    state->lock = std::move(file->fd);
+  } else if (file.status() != Code::STG_E_FILENOTFOUND) {
+    return file.status();
+  }
+  // Refuse now what Commit would refuse: a missing or read-only folder.
+  fs::path folder = state->target.parent_path();
+  if (folder.empty()) folder = ".";
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return Code::STG_E_PATHNOTFOUND;
+  if (::access(folder.c_str(), W_OK) != 0) return Code::STG_E_ACCESSDENIED;
+  return CompoundFile(std::move(state));
+} catch (const std::bad_alloc&) {
+  return Code::E_OUTOFMEMORY;
+}
+
+Result<Storage> CompoundFile::OpenStorage(std::u16string_view name) {
+  if (!detail::ValidName(name)) return Code::E_INVALIDARG;
+  auto found = state_->Find(0, name);
+  if (!found || state_->image.nodes[*found].kind != Kind::Storage) return Code::STG_E_PATHNOTFOUND;
+  return Storage(state_.get(), *found);
+}
+
+Result<Storage> CompoundFile::CreateStorage(std::u16string_view name) try {
+  if (!state_->writable) return Code::STG_E_ACCESSDENIED;
+  if (!detail::ValidName(name)) return Code::E_INVALIDARG;
+  return Storage(state_.get(), state_->Replace(0, name, Kind::Storage));
+} catch (const std::bad_alloc&) {
+  return Code::E_OUTOFMEMORY;
+}
+
+Status CompoundFile::Commit() try {
+  if (!state_->writable) return Code::STG_E_ACCESSDENIED;
+  detail::Fd newLock;
+  HV_TRY(detail::ReplaceFile(
+      state_->target,
+      [&](int fd) {
+        detail::FdSink sink(fd);
+        HV_TRY(detail::Serialize(state_->image, sink));
+        return sink.Flush();
+      },
+      &newLock));
+  state_->lock = std::move(newLock);
+  return Status();
+} catch (const std::bad_alloc&) {
+  return Code::E_OUTOFMEMORY;
+}
+
+Status WriteFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes) try {
+  return detail::ReplaceFile(
+      detail::ReplacementTarget(path),
+      [&](int fd) { return detail::WriteAll(fd, bytes.data(), bytes.size()); }, nullptr);
+} catch (const std::bad_alloc&) {
+  return Code::E_OUTOFMEMORY;
+}
+
+}  // namespace hv::storage

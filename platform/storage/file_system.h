@@ -1,0 +1,60 @@
+// POSIX file handling shared by the compound files and the atomic writer.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "engine/core/status.h"
+
+namespace hv::storage::detail {
+
+// An owned file descriptor.
+class Fd {
+ public:
+  Fd() = default;
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(Fd&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
+  Fd& operator=(Fd&& o) noexcept;
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() { Reset(); }
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  void Reset();
+
+ private:
+  int fd_ = -1;
+};
+
+// The file a save must replace: the file a symbolic link names, else the path.
+std::filesystem::path ReplacementTarget(const std::filesystem::path& path);
+
+// An existing regular file, opened and exclusively locked (flock locks belong
+// to the open file description, so they also hold against a second open in
+// this process). `writable` tells whether it may be replaced.
+struct LockedFile {
+  Fd fd;
+  bool writable = false;
+};
+// `forWriting`: the file will be replaced, so a read-only one is refused.
+// A missing file: STG_E_FILENOTFOUND.
+Result<LockedFile> OpenLocked(const std::filesystem::path& path, bool forWriting);
+
+// The whole content of an open file.
+Result<std::vector<std::uint8_t>> ReadAll(int fd);
+
+// Writes a new file beside `target` through `fill`, flushes it, gives it the
+// permissions of the file it replaces and renames it over `target`. On failure
+// the temporary file is removed and `target` is untouched. With `keepLocked`
+// the new file is locked before it becomes visible and its descriptor is
+// handed back, so that the lock passes from the old file to the new one.
+Status ReplaceFile(const std::filesystem::path& target, const std::function<Status(int fd)>& fill,
+                   Fd* keepLocked);
+
+// Writes all bytes to fd.
+Status WriteAll(int fd, const std::uint8_t* bytes, std::size_t n);
+
+}  // namespace hv::storage::detail
