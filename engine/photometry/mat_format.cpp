@@ -1,0 +1,167 @@
+// The engine's own binary intensity file: a header of five little-endian
+// single reals (symmetry, plane count, site count, two reserved), the azimuth
+// and site lists, then only the planes the symmetry needs.
+#include <cstring>
+#include <vector>
+
+#include "engine/geometry/rotation.h"
+#include "engine/photometry/matrix.h"
+#include "engine/photometry/photometric_file.h"
+
+namespace hv {
+namespace {
+
+constexpr std::string_view kSource = "Matrix.Matrix.1";
+Status Fail(Code code) { return Raise(code, kSource); }
+
+float FloatFromLE(const unsigned char* b) {
+  const std::uint32_t bits = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+                             static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+  float v;
+  std::memcpy(&v, &bits, 4);
+  return v;
+}
+
+void AppendLE(std::vector<unsigned char>& out, float v) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &v, 4);
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(bits >> (8 * i)));
+}
+
+bool ReadFloats(PhotometricFile& file, float* values, std::size_t n) {
+  std::vector<unsigned char> bytes(4 * n);
+  if (n && !file.Read(bytes.data(), bytes.size())) return false;
+  for (std::size_t i = 0; i < n; ++i) values[i] = FloatFromLE(&bytes[4 * i]);
+  return true;
+}
+
+// How a symmetry stores its planes: the stored range, and for each plane
+// outside it the plane it copies, in the order the copies are made.
+struct PlanePlan {
+  std::int32_t firstStored = 0, lastStored = -1;
+  std::vector<std::pair<std::int32_t, std::int32_t>> copies;  // (target, source)
+};
+
+Status PlanPlanes(const MatrixTable& t, std::int32_t symmetry, PlanePlan& plan) {
+  const std::int32_t nA = t.NumberOfAzimuths();
+  plan = PlanePlan();
+  auto copy = [&](std::int32_t target, std::int32_t source) {
+    if (source < 0 || source >= nA) return false;
+    plan.copies.emplace_back(target, source);
+    return true;
+  };
+  switch (symmetry) {
+    case hvOneSymmetry90_270: {
+      const std::int32_t i90 = t.FindPlane(kHalfPi), i180 = t.FindPlane(kPi),
+                         i270 = t.FindPlane(kThreeHalfPi);
+      if (i90 < 0 || i180 < 0 || i270 < 0 || i270 < i90) return Fail(Code::AzimuthDataCorrupted);
+      plan.firstStored = i90, plan.lastStored = i270;
+      for (std::int32_t j = 0; j < i90; ++j)
+        if (!copy(j, i180 - j)) return Fail(Code::AzimuthDataCorrupted);
+      for (std::int32_t j = i270 + 1; j < nA; ++j)
+        if (!copy(j, 2 * i270 - j)) return Fail(Code::AzimuthDataCorrupted);
+      return Status();
+    }
+    case hvTwoSymmetry: {
+      const std::int32_t i90 = t.FindPlane(kHalfPi), i180 = t.FindPlane(kPi);
+      if (i90 < 0 || i180 < 0 || i180 < i90) return Fail(Code::AzimuthDataCorrupted);
+      plan.firstStored = 0, plan.lastStored = i90;
+      for (std::int32_t j = i90 + 1; j <= i180; ++j)
+        if (!copy(j, 2 * i90 - j)) return Fail(Code::AzimuthDataCorrupted);
+      for (std::int32_t j = i180 + 1; j < nA; ++j)
+        if (!copy(j, 2 * i180 - j)) return Fail(Code::AzimuthDataCorrupted);
+      return Status();
+    }
+    case hvOneSymmetry0_180: {
+      const std::int32_t i180 = t.FindPlane(kPi);
+      if (i180 < 0) return Fail(Code::AzimuthDataCorrupted);
+      plan.firstStored = 0, plan.lastStored = i180;
+      for (std::int32_t j = i180 + 1; j < nA; ++j)
+        if (!copy(j, 2 * i180 - j)) return Fail(Code::AzimuthDataCorrupted);
+      return Status();
+    }
+    default:  // no symmetry, circular: every plane
+      plan.firstStored = 0, plan.lastStored = nA - 1;
+      return Status();
+  }
+}
+
+}  // namespace
+
+Status Matrix::ReadMAT(const std::string& filename, MatrixTable& scratch) {
+  PhotometricFile file;
+  if (!file.Open(filename, PhotometricFile::Access::Read,
+                 PhotometricFile::Disposition::OpenExisting))
+    return Fail(Code::CantOpenFile);
+  const std::int32_t size = file.Seek(0, PhotometricFile::FromEnd);
+  if (size < 0 || file.Seek(0, PhotometricFile::FromStart) != 0) return Fail(Code::CantReadFile);
+
+  float header[5];
+  if (!ReadFloats(file, header, 5)) return Fail(Code::CantReadFile);
+  const float symmetry = header[0], npla = header[1], ncon = header[2];
+  if (!(symmetry >= 0 && symmetry <= 9) || !(npla >= 2) || !(ncon >= 2))
+    return Fail(Code::InvalidFileFormat);
+  // Codes 4 to 8 name no layout: such a file carries no planes to read.
+  const auto code = static_cast<std::int32_t>(symmetry);
+  if (code >= 4 && code <= 8) return Fail(Code::InvalidFileFormat);
+  // Counts that the file cannot hold are refused before anything is allocated.
+  const float room = static_cast<float>(size - 20) / 4;
+  if (npla > room || ncon > room || npla + ncon > room) return Fail(Code::InvalidFileFormat);
+  const auto nA = static_cast<std::int32_t>(npla), nS = static_cast<std::int32_t>(ncon);
+
+  scratch = MatrixTable();
+  scratch.Symmetry = code;
+  scratch.azimuths.resize(static_cast<std::size_t>(nA));
+  scratch.sites.resize(static_cast<std::size_t>(nS));
+  if (!ReadFloats(file, scratch.azimuths.data(), scratch.azimuths.size()) ||
+      !ReadFloats(file, scratch.sites.data(), scratch.sites.size()))
+    return Fail(Code::InvalidFileFormat);
+
+  PlanePlan plan;
+  HV_TRY(PlanPlanes(scratch, code, plan));
+  const auto stored = static_cast<std::size_t>(plan.lastStored - plan.firstStored + 1);
+  if (static_cast<double>(stored) * nS > static_cast<double>(size - 20) / 4)
+    return Fail(Code::InvalidFileFormat);
+  scratch.intensities.assign(static_cast<std::size_t>(nA) * static_cast<std::size_t>(nS), 0.0f);
+  if (!ReadFloats(file, &scratch.intensities[static_cast<std::size_t>(plan.firstStored) * nS],
+                  stored * static_cast<std::size_t>(nS)))
+    return Fail(Code::InvalidFileFormat);
+  for (const auto& [target, source] : plan.copies)
+    for (std::int32_t s = 0; s < nS; ++s) scratch.at(target, s) = scratch.at(source, s);
+
+  // Every plane shares the value of the first site direction (the nadir).
+  for (std::int32_t p = 1; p < nA; ++p) scratch.at(p, 0) = scratch.at(0, 0);
+  return Status();
+}
+
+Status Matrix::WriteMAT(const std::string& filename) const {
+  const MatrixTable& t = table_;
+  // A table whose symmetry names no layout is written whole, as unsymmetric.
+  std::int32_t code = t.Symmetry;
+  if (code != hvOneSymmetry90_270 && code != hvTwoSymmetry && code != hvOneSymmetry0_180 &&
+      code != hvCircularSymmetry)
+    code = hvNoSymmetry;
+  PlanePlan plan;
+  HV_TRY(PlanPlanes(t, code, plan));  // before the file exists
+
+  std::vector<unsigned char> bytes;
+  const std::int32_t nA = t.NumberOfAzimuths(), nS = t.NumberOfSites();
+  bytes.reserve(20 + 4 * (t.azimuths.size() + t.sites.size() + t.intensities.size()));
+  AppendLE(bytes, static_cast<float>(code));
+  AppendLE(bytes, static_cast<float>(nA));
+  AppendLE(bytes, static_cast<float>(nS));
+  AppendLE(bytes, 0.0f);
+  AppendLE(bytes, 0.0f);
+  for (float a : t.azimuths) AppendLE(bytes, a);
+  for (float s : t.sites) AppendLE(bytes, s);
+  for (std::int32_t p = plan.firstStored; p <= plan.lastStored; ++p)
+    for (std::int32_t s = 0; s < nS; ++s) AppendLE(bytes, t.at(p, s));
+
+  PhotometricFile file;
+  if (!file.Open(filename, PhotometricFile::Access::Write, PhotometricFile::Disposition::CreateNew))
+    return Fail(Code::CantOpenFile);
+  if (!file.Write(bytes.data(), bytes.size())) return Fail(Code::CantWriteFile);
+  return Status();
+}
+
+}  // namespace hv

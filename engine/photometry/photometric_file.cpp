@@ -1,0 +1,111 @@
+#include "engine/photometry/photometric_file.h"
+
+#include <cstring>
+
+namespace hv {
+
+bool PhotometricFile::Open(const std::string& name, Access access, Disposition disposition) {
+  Close();
+  const char* mode = nullptr;
+  switch (disposition) {
+    case Disposition::OpenExisting:
+      mode = access == Access::Read ? "rb" : "r+b";
+      break;
+    case Disposition::CreateAlways:
+      mode = access == Access::Write ? "wb" : "w+b";
+      break;
+    case Disposition::CreateNew:
+      mode = access == Access::Write ? "wbx" : "w+bx";
+      break;
+  }
+  file_ = std::fopen(name.c_str(), mode);
+  return file_ != nullptr;
+}
+
+void PhotometricFile::Close() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+}
+
+std::int32_t PhotometricFile::Seek(std::int32_t distance, SeekMethod method) {
+  if (!file_) return -1;
+  const int whence = method == FromStart ? SEEK_SET : method == FromCurrent ? SEEK_CUR : SEEK_END;
+  if (std::fseek(file_, distance, whence) != 0) return -1;
+  const long pos = std::ftell(file_);
+  return pos < 0 || pos > INT32_MAX ? -1 : static_cast<std::int32_t>(pos);
+}
+
+bool PhotometricFile::Read(void* buffer, std::size_t n) {
+  if (!file_) return false;
+  return std::fread(buffer, 1, n, file_) == n;
+}
+
+bool PhotometricFile::Write(const void* buffer, std::size_t n) {
+  if (!file_) return false;
+  return std::fwrite(buffer, 1, n, file_) == n;
+}
+
+bool PhotometricFile::SkipLine() {
+  if (!file_) return false;
+  for (;;) {
+    const int c = std::fgetc(file_);
+    if (c == EOF) return false;
+    if (c == '\n') return true;
+  }
+}
+
+template <class IsSeparator>
+bool PhotometricFile::ReadDelimited(char* buffer, int size, IsSeparator isSeparator) {
+  if (!file_ || size <= 0) return false;
+  std::memset(buffer, 0, static_cast<std::size_t>(size));
+  int stored = 0;
+  int room = size;
+  bool separatorAfterField = false;
+  for (;;) {
+    const int c = std::fgetc(file_);
+    if (c == EOF) {
+      if (std::ferror(file_)) return false;
+      return stored > 0 || separatorAfterField;
+    }
+    const char ch = static_cast<char>(c);
+    if (ch == '\n') return true;  // the line end is consumed
+    if (ch == '\r') continue;     // never part of a field
+    if (isSeparator(ch)) {
+      if (stored > 0) separatorAfterField = true;
+      continue;
+    }
+    if (separatorAfterField) {
+      // The next field starts here: leave its first byte for the next read.
+      std::fseek(file_, -1, SEEK_CUR);
+      return true;
+    }
+    if (room < 3) return false;  // the field is too long for the buffer
+    buffer[stored++] = ch;
+    --room;
+  }
+}
+
+bool PhotometricFile::ReadField(char* buffer, int size, char separator) {
+  return ReadDelimited(buffer, size,
+                       [separator](char c) { return separator != 0 && c == separator; });
+}
+
+bool PhotometricFile::ReadToken(char* buffer, int size, const char* separators) {
+  if (!separators) return false;
+  return ReadDelimited(buffer, size, [separators](char c) {
+    return c != 0 && std::strchr(separators, c) != nullptr;
+  });
+}
+
+bool PhotometricFile::ReadBytes(char* buffer, int size, int n) {
+  if (size > 0) std::memset(buffer, 0, static_cast<std::size_t>(size));
+  if (!file_ || n <= 0 || n > size) return false;
+  for (int i = 0; i < n; ++i) {
+    const int c = std::fgetc(file_);
+    if (c == EOF) return false;
+    buffer[i] = static_cast<char>(c);
+  }
+  return true;
+}
+
+}  // namespace hv

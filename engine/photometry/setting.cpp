@@ -1,0 +1,326 @@
+#include "engine/photometry/setting.h"
+
+#include <cmath>
+
+#include "engine/core/numbers.h"
+#include "engine/core/text.h"
+#include "engine/geometry/point3d.h"
+#include "engine/geometry/rotation.h"
+
+namespace hv {
+namespace {
+
+void ResetPrecisionsAndExtensions(SettingState& s) {
+  s.precision.fill(1);
+  s.precision[hvPrecisionLU] = 2;
+  s.matrixExtension = {Text(u".typ"), Text(u".mat"), Text(u"."),   Text(u".ies"), Text(u".cen"),
+                       Text(u".cib"), Text(u".ldt"), Text(u".phl"), Text(u".cie")};
+}
+
+SettingState MakeInitialState() {
+  SettingState s;
+  ResetPrecisionsAndExtensions(s);
+  return s;
+}
+
+// The module state: made when the library is first used, shared by every Setting.
+SettingState& State() {
+  static SettingState state = MakeInitialState();
+  return state;
+}
+
+bool FormatInTable(hvMatrixFormat f) { return f >= 0 && f < SettingState::kFormats; }
+bool PrecisionInTable(hvPrecisionCode c) { return c >= 0 && c < SettingState::kPrecisions; }
+
+bool InDegrees() { return State().angleUnit == hvDegrees; }
+float AngleIn(float v) { return InDegrees() ? v * kDegreesToRadians : v; }
+float AngleOut(float v) { return InDegrees() ? v * kRadiansToDegrees : v; }
+
+bool IsSeparator(char16_t c) { return c == u'/' || c == u'\\'; }
+
+}  // namespace
+
+Setting::Setting() { ResetPrecisionsAndExtensions(State()); }
+
+std::shared_ptr<Setting> Setting::Create() { return MakeObject<Setting>(); }
+
+Setting& EngineSetting() {
+  static const std::shared_ptr<Setting> engine = MakeObject<Setting>(Setting::NoReset{});
+  return *engine;
+}
+
+SettingState Setting::SaveState_() { return State(); }
+void Setting::RestoreState_(SettingState state) { State() = std::move(state); }
+
+hvAngleUnit Setting::AngleUnit() const { return State().angleUnit; }
+Status Setting::AngleUnit(hvAngleUnit value) {
+  State().angleUnit = value;
+  return Status();
+}
+
+hvInterpolationMethod Setting::InterpolationMethod() const { return State().interpolationMethod; }
+Status Setting::InterpolationMethod(hvInterpolationMethod value) {
+  if (value == hvDefaultInterpolation) return Code::E_INVALIDARG;
+  State().interpolationMethod = value;
+  return Status();
+}
+
+bool Setting::Notify() const { return State().notify; }
+Status Setting::Notify(bool value) {
+  State().notify = value;
+  return Status();
+}
+
+Result<Text> Setting::MatrixPath(hvMatrixFormat format) const {
+  if (!FormatInTable(format)) return Code::E_INVALIDARG;
+  return State().matrixPath[static_cast<std::size_t>(format)];
+}
+
+Status Setting::MatrixPath(hvMatrixFormat format, Text value) {
+  if (!FormatInTable(format)) return Code::E_INVALIDARG;
+  if (value && !value->empty() && !IsSeparator(value->back())) value->push_back(u'/');
+  State().matrixPath[static_cast<std::size_t>(format)] = std::move(value);
+  return Status();
+}
+
+hvUnit Setting::Unit() const { return State().unit; }
+Status Setting::Unit(hvUnit value) {
+  State().unit = value;
+  return Status();
+}
+
+float Setting::DistanceLimit() const { return State().distanceLimit; }
+Status Setting::DistanceLimit(float value) {
+  if (value < 0) return Code::E_INVALIDARG;
+  State().distanceLimit = value;
+  return Status();
+}
+
+float Setting::ViewingAngle() const { return AngleOut(State().viewingAngle); }
+Status Setting::ViewingAngle(float value) {
+  State().viewingAngle = AngleIn(value);
+  return Status();
+}
+float Setting::ViewingAngle_() const { return State().viewingAngle; }
+
+float Setting::VLLimit() const { return State().vlLimit; }
+Status Setting::VLLimit(float value) {
+  if (value < 0 || value > 100) return Code::E_INVALIDARG;
+  State().vlLimit = value;
+  return Status();
+}
+
+float Setting::ApertureLimit() const { return AngleOut(State().apertureLimit); }
+Status Setting::ApertureLimit(float value) {
+  const float radians = AngleIn(value);
+  if (radians < 0) return Code::E_INVALIDARG;
+  State().apertureLimit = radians;
+  return Status();
+}
+float Setting::ApertureLimit_() const { return State().apertureLimit; }
+
+Result<Text> Setting::MatrixExtension(hvMatrixFormat format) const {
+  if (!FormatInTable(format)) return Code::E_INVALIDARG;
+  return State().matrixExtension[static_cast<std::size_t>(format)];
+}
+
+Status Setting::MatrixExtension(hvMatrixFormat format, Text value) {
+  if (!FormatInTable(format)) return Code::E_INVALIDARG;
+  State().matrixExtension[static_cast<std::size_t>(format)] = std::move(value);
+  return Status();
+}
+
+hvTIMethod Setting::TIMethod() const { return State().tiMethod; }
+Status Setting::TIMethod(hvTIMethod value) {
+  State().tiMethod = value;
+  return Status();
+}
+
+bool Setting::MobileObserver() const { return State().mobileObserver; }
+Status Setting::MobileObserver(bool value) {
+  State().mobileObserver = value;
+  return Status();
+}
+
+hvDriving Setting::DrivingByDefault() const { return State().drivingByDefault; }
+Status Setting::DrivingByDefault(hvDriving value) {
+  State().drivingByDefault = value;
+  return Status();
+}
+
+std::int32_t Setting::CountLuminairesBefore() const { return State().countLuminairesBefore; }
+Status Setting::CountLuminairesBefore(std::int32_t value) {
+  if (value < 0) return Code::E_INVALIDARG;
+  State().countLuminairesBefore = value;
+  return Status();
+}
+
+Result<TargetPoint> Setting::EvaluateTarget(float xStart, float yStart, float zStart,
+                                            float orientation, float slope, float banking,
+                                            float azimuth, float rotation, float inclination,
+                                            hvTargetPlan targetPlan, float targetPosition) const {
+  if (targetPlan < xPlan || targetPlan > zPlan) return Code::E_INVALIDARG;
+  orientation = AngleIn(orientation);
+  slope = AngleIn(slope);
+  banking = AngleIn(banking);
+  azimuth = AngleIn(azimuth);
+  rotation = AngleIn(rotation);
+  inclination = AngleIn(inclination);
+
+  auto start = Point3D::Create();
+  start->SetPosition_(xStart, yStart, zStart);
+  // A point 100 units along the aiming axis: through the luminaire system, back
+  // relative to the start, then through the start's local system.
+  float ax = 0, ay = 0, az = -100;
+  start->LocalToGlobal3_(-azimuth, -rotation, inclination, ax, ay, az);
+  start->GlobalToLocal_(0, 0, 0, ax, ay, az);
+  start->LocalToGlobal_(orientation, slope, banking, ax, ay, az);
+
+  const float s[3] = {xStart, yStart, zStart};
+  const float a[3] = {ax, ay, az};
+  TargetPoint result;
+  float e = 1;
+  const float along = a[targetPlan] - s[targetPlan];
+  if (std::fabs(along) < 0.0001f) {
+    result.Infinite = true;
+  } else {
+    e = (targetPosition - s[targetPlan]) / along;
+    if (e < 0) result.Undefined = true;
+  }
+  result.x = xStart + e * (ax - xStart);
+  result.y = yStart + e * (ay - yStart);
+  result.z = zStart + e * (az - zStart);
+  return result;
+}
+
+std::int32_t Setting::MaxPoints() const { return State().maxPoints; }
+Status Setting::MaxPoints(std::int32_t value) {
+  if (value <= 0) return Code::E_INVALIDARG;
+  State().maxPoints = value;
+  return Status();
+}
+
+bool Setting::ExtendRTable() const { return State().extendRTable; }
+Status Setting::ExtendRTable(bool value) {
+  State().extendRTable = value;
+  return Status();
+}
+
+float Setting::Atan(float x, float y) const {
+  float a = std::atan2(y, x);
+  if (a < 0) a += kTwoPi;
+  return AngleOut(a);
+}
+
+void Setting::LocalToGlobal(float xOrigin, float yOrigin, float zOrigin, float orientation,
+                            float slope, float banking, float& x, float& y, float& z) const {
+  const Vec3f g = LocalToGlobalVector({x, y, z}, AngleIn(orientation), AngleIn(slope),
+                                      AngleIn(banking));
+  x = g.x + xOrigin;
+  y = g.y + yOrigin;
+  z = g.z + zOrigin;
+}
+
+void Setting::GlobalToLocal(float xOrigin, float yOrigin, float zOrigin, float orientation,
+                            float slope, float banking, float& x, float& y, float& z) const {
+  const Vec3f l = GlobalToLocalVector({x - xOrigin, y - yOrigin, z - zOrigin},
+                                      AngleIn(orientation), AngleIn(slope), AngleIn(banking));
+  x = l.x;
+  y = l.y;
+  z = l.z;
+}
+
+Text Setting::TempFilename() const { return State().tempFilename; }
+Status Setting::TempFilename(Text value) {
+  State().tempFilename = std::move(value);
+  return Status();
+}
+
+AimingAngles Setting::EvaluateOrientation(float xStart, float yStart, float zStart,
+                                          float orientation, float slope, float banking,
+                                          float xTarget, float yTarget, float zTarget) const {
+  orientation = AngleIn(orientation);
+  slope = AngleIn(slope);
+  banking = AngleIn(banking);
+  auto start = Point3D::Create();
+  start->SetPosition_(xStart, yStart, 0);
+  float tx = xTarget, ty = yTarget, tz = zTarget;
+  start->GlobalToLocal_(orientation, slope, banking, tx, ty, tz);
+  start->LocalToGlobal_(0, 0, 0, tx, ty, tz);
+
+  AimingAngles result;
+  result.Azimuth = std::atan2(tx - xStart, ty - yStart);
+  const float dx = tx - xStart, dy = ty - yStart;
+  result.Inclination = std::atan2(std::sqrt(dx * dx + dy * dy), zStart - tz);
+  if (result.Azimuth < 0) result.Azimuth += kTwoPi;
+  if (result.Inclination < 0) result.Inclination += kTwoPi;
+  result.Azimuth = AngleOut(result.Azimuth);
+  result.Inclination = AngleOut(result.Inclination);
+  return result;
+}
+
+Text Setting::GetMatrix_(hvMatrixFormat, const Text& matrix, const Text& filename) const {
+  if (!filename || filename->empty()) return matrix;
+  std::u16string name = *filename;
+  if (auto colon = name.find_last_of(u':'); colon != std::u16string::npos)
+    name.erase(0, colon + 1);
+  if (auto slash = name.find_last_of(u"/\\"); slash != std::u16string::npos)
+    name.erase(0, slash + 1);
+  if (auto dot = name.find(u'.'); dot != std::u16string::npos) name.erase(dot);
+  return name;
+}
+
+Result<Text> Setting::GetFilename_(hvMatrixFormat format, const Text& matrix,
+                                   const Text& filename) const {
+  if (!matrix || matrix->empty()) return filename;
+  if (!FormatInTable(format)) return Code::E_INVALIDARG;
+  const auto index = static_cast<std::size_t>(format);
+  std::u16string name = State().matrixPath[index].value_or(std::u16string());
+  name += format == hvMATFormat ? matrix->substr(0, 6) : *matrix;
+  const Text& extension = State().matrixExtension[index];
+  // A lone dot means "no extension": the file is the bare name.
+  if (extension && *extension != u".") name += *extension;
+  return Text(std::move(name));
+}
+
+Status Setting::LastFileError_(Text value) {
+  State().lastFileError = std::move(value);
+  return Status();
+}
+Text Setting::LastFileError() const { return State().lastFileError; }
+
+Status Setting::Round(float& value, hvPrecisionCode code) const {
+  if (!PrecisionInTable(code)) return Code::E_INVALIDARG;
+  const std::string text =
+      FormatFixed(static_cast<double>(value), State().precision[static_cast<std::size_t>(code)]);
+  value = static_cast<float>(ParseDouble(text));
+  return Status();
+}
+
+Result<std::int32_t> Setting::Precision(hvPrecisionCode code) const {
+  if (!PrecisionInTable(code)) return Code::E_INVALIDARG;
+  return State().precision[static_cast<std::size_t>(code)];
+}
+
+Status Setting::Precision(hvPrecisionCode code, std::int32_t value) {
+  if (!PrecisionInTable(code) || value < 0 || value > 5) return Code::E_INVALIDARG;
+  State().precision[static_cast<std::size_t>(code)] = value;
+  return Status();
+}
+
+Result<Text> Setting::PrecisionText(hvPrecisionCode code) const {
+  if (!PrecisionInTable(code)) return Code::E_INVALIDARG;
+  return Text(Utf8ToUtf16(FormatFixed(0.0, State().precision[static_cast<std::size_t>(code)])));
+}
+
+hvSRMethod Setting::SRMethod() const { return State().srMethod; }
+Status Setting::SRMethod(hvSRMethod value) {
+  State().srMethod = value;
+  return Status();
+}
+
+float Setting::GetDistance(const Point3D& begin, const Point3D& end) const {
+  return begin.GetDistance_(end);
+}
+
+}  // namespace hv
