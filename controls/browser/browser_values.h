@@ -1,0 +1,72 @@
+// Plain rules of the property grid's values: conversions by style, the texts a
+// value is shown as, the C run-time style number reading used by the editors,
+// and the character filters of in-place editing. No widget is involved, so all
+// of it can be tested headless.
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QVariant>
+
+#include "controls/browser/browser_types.h"
+#include "engine/core/status.h"
+
+namespace hv::browser {
+
+// The texts of the two Boolean values.
+QString TrueText();
+QString FalseText();
+
+// The user's decimal separator: one character, "." when the locale has none
+// or a longer one.
+QChar LocaleDecimalSeparator();
+
+// Keys compare exactly; a null key equals only a null key.
+bool KeysEqual(const QString& a, const QString& b);
+
+// Value coercions with the usual variant rules: empty is 0 / "" / false, true
+// is -1, numbers round half to even, texts are read with the given decimal
+// separator. Anything that does not fit gives E_INVALIDARG.
+hv::Result<qint32> ToInt32(const QVariant& v, QChar sep);
+hv::Result<float> ToSingle(const QVariant& v, QChar sep);
+hv::Result<QString> ToText(const QVariant& v, QChar sep);
+hv::Result<bool> ToBoolean(const QVariant& v, QChar sep);
+
+// The value a row of the given style stores for `v` (Add, Value, SetValue).
+hv::Result<QVariant> ConvertValue(const QVariant& v, hvStyle style, hvExtStyle ext, QChar sep);
+// An item of a row's list, converted by the row's style; kept as given when it
+// does not convert.
+QVariant ConvertItem(const QVariant& item, hvStyle style, QChar sep);
+
+// "%.*f" with the decimal separator in place of the point (a negative count of
+// decimals means 6, as printf takes it).
+QString FormatSingle(double v, int decimals, QChar sep);
+// How a row's value reads as text (drawing, edit box, lists); empty for colours.
+QString DisplayText(const PropertyRow& row, QChar sep);
+// The text Escape puts back into the edit box: only text and number rows have one.
+QString EscapeText(const PropertyRow& row, QChar sep);
+// Whether the row's value is typed into the edit box.
+bool IsEditableStyle(hvStyle style);
+
+// C run-time style reading of the edit box's text. `used` receives how many
+// characters were taken (0 when no number starts the text). ReadLong saturates
+// to the 32-bit range as strtol does; ReadDouble reads a decimal number with an
+// optional exponent, the point being ".".
+qint32 ReadLong(const QString& text, int* used = nullptr);
+double ReadDouble(const QString& text, int* used = nullptr);
+
+// The number a committed edit box text stands for: atol for hvLong, atof with
+// the first separator read as the point for hvSingle. Fails only for a single
+// that does not fit into single precision.
+hv::Result<QVariant> CandidateFromText(const PropertyRow& row, const QString& text, QChar sep);
+
+// Whether the edit box takes the character `ch` typed over the selection
+// [selStart, selStart + selLength) of `text`. Backspace is '\b'.
+bool AcceptsEditChar(hvStyle style, int format, QChar sep, const QString& text, int selStart,
+                     int selLength, QChar ch);
+
+// What a character typed on the list does to the current row.
+enum class ListCharAction { Ignore, StartEditing, Cycle };
+ListCharAction ActionForListChar(const PropertyRow& row, QChar ch, QChar sep);
+
+}  // namespace hv::browser

@@ -1,0 +1,293 @@
+// Conversions by style, display texts, the edit filters and the metrics rules.
+#include <QString>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+#include "controls/browser/browser_values.h"
+#include "controls/browser/grid_geometry.h"
+
+namespace hv::browser {
+namespace {
+
+constexpr QChar kComma = u',';
+constexpr QChar kPoint = u'.';
+
+TEST(BrowserValues, ConversionByStyle) {
+  struct Case {
+    const char* what;
+    QVariant in;
+    hvStyle style;
+    hvExtStyle ext;
+    QChar sep;
+    bool ok;
+    QVariant out;
+  };
+  const QString long300(300, u'x');
+  const Case cases[] = {
+      {"text keeps a long text whole", long300, hvText, hvNone, kPoint, true, long300},
+      {"text takes a number's text", 42, hvText, hvNone, kPoint, true, QString("42")},
+      {"single to text uses the separator", 2.5f, hvText, hvNone, kComma, true, QString("2,5")},
+      {"plain static shows a number as text", 7, hvStatic, hvNone, kPoint, true, QString("7")},
+      {"Boolean to text", true, hvStatic, hvNone, kPoint, true, QString("True")},
+      {"long refuses letters", QString("abc"), hvLong, hvNone, kPoint, false, {}},
+      {"long reads digits", QString(" 12 "), hvLong, hvNone, kPoint, true, 12},
+      {"long rounds half to even", 2.5, hvLong, hvNone, kPoint, true, 2},
+      {"long rounds half to even up", 3.5, hvLong, hvNone, kPoint, true, 4},
+      {"true is -1", true, hvLong, hvNone, kPoint, true, -1},
+      {"empty is 0", QVariant(), hvLong, hvNone, kPoint, true, 0},
+      {"16-bit becomes 32-bit", QVariant::fromValue<short>(3), hvLong, hvNone, kPoint, true, 3},
+      {"long overflow", QVariant::fromValue<qint64>(3000000000LL), hvLong, hvNone, kPoint, false, {}},
+      {"single reads the comma", QString("2,5"), hvSingle, hvNone, kComma, true, 2.5f},
+      {"single refuses the point with a comma locale", QString("2.5"), hvSingle, hvNone, kComma, false, {}},
+      {"single overflow", 1e39, hvSingle, hvNone, kPoint, false, {}},
+      {"double narrows to single", 0.1, hvSingle, hvNone, kPoint, true, 0.1f},
+      {"checked makes 5 true", 5, hvChecked, hvNone, kPoint, true, true},
+      {"Boolean reads False", QString("False"), hvBoolean, hvNone, kPoint, true, false},
+      {"Boolean refuses other words", QString("yes"), hvBoolean, hvNone, kPoint, false, {}},
+      {"combo index from text", QString("3"), hvStatic, hvCombo, kPoint, true, 3},
+      {"colour is a 32-bit number", 0x00FF00, hvColor, hvNone, kPoint, true, 0x00FF00},
+      {"colour refuses what is above 32-bit", 0xFFFFFFFFu, hvColor, hvNone, kPoint, false, {}},
+      {"other types are refused", QVariant(QStringList{"a"}), hvText, hvNone, kPoint, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto r = ConvertValue(c.in, c.style, c.ext, c.sep);
+    ASSERT_EQ(r.ok(), c.ok);
+    if (!c.ok) {
+      EXPECT_EQ(r.status(), hv::Code::E_INVALIDARG);
+      continue;
+    }
+    EXPECT_EQ(r->typeId(), c.out.typeId());
+    EXPECT_EQ(*r, c.out);
+  }
+}
+
+TEST(BrowserValues, ItemsConvertOrStayAsGiven) {
+  EXPECT_EQ(ConvertItem(QString("12"), hvLong, kPoint), QVariant(12));
+  EXPECT_EQ(ConvertItem(QString("x"), hvLong, kPoint), QVariant(QString("x")));
+  EXPECT_EQ(ConvertItem(3, hvText, kPoint), QVariant(QString("3")));
+  EXPECT_EQ(ConvertItem(QString("1,5"), hvSingle, kComma), QVariant(1.5f));
+  EXPECT_EQ(ConvertItem(QString("1"), hvBoolean, kPoint), QVariant(QString("1")));
+}
+
+TEST(BrowserValues, DisplayTexts) {
+  PropertyRow single;
+  single.Style = hvSingle;
+  single.Value = 2.5f;
+  single.Format = 2;
+  EXPECT_EQ(DisplayText(single, kComma), "2,50");
+  single.Value = -0.125f;
+  single.Format = -1;  // printf takes a negative precision as 6
+  EXPECT_EQ(DisplayText(single, kPoint), "-0.125000");
+
+  PropertyRow combo;
+  combo.Style = hvStatic;
+  combo.ExtStyle = hvCombo;
+  combo.Items = {QString("Left"), QString("Right")};
+  combo.Value = 1;
+  EXPECT_EQ(DisplayText(combo, kPoint), "Right");
+  combo.Value = -1;
+  EXPECT_EQ(DisplayText(combo, kPoint), "");
+  combo.Value = 2;
+  EXPECT_EQ(DisplayText(combo, kPoint), "");
+
+  PropertyRow number;
+  number.Style = hvLong;
+  number.Value = -5;
+  EXPECT_EQ(DisplayText(number, kPoint), "-5");
+
+  PropertyRow flag;
+  flag.Style = hvChecked;
+  flag.Value = true;
+  EXPECT_EQ(DisplayText(flag, kPoint), "True");
+  EXPECT_EQ(EscapeText(flag, kPoint), "");  // Escape restores typed rows only
+
+  PropertyRow colour;
+  colour.Style = hvColor;
+  colour.Value = 0xFF;
+  EXPECT_EQ(DisplayText(colour, kPoint), "");
+}
+
+TEST(BrowserValues, RuntimeStyleReading) {
+  int used = -1;
+  EXPECT_EQ(ReadLong("  -42xyz", &used), -42);
+  EXPECT_EQ(used, 5);
+  EXPECT_EQ(ReadLong("-", &used), 0);
+  EXPECT_EQ(used, 0);
+  EXPECT_EQ(ReadLong("99999999999"), 2147483647);
+  EXPECT_EQ(ReadLong("-99999999999"), -2147483647 - 1);
+  EXPECT_DOUBLE_EQ(ReadDouble("-5.", &used), -5.0);
+  EXPECT_EQ(used, 3);
+  EXPECT_DOUBLE_EQ(ReadDouble(".5e1x", &used), 5.0);
+  EXPECT_EQ(used, 4);
+  EXPECT_DOUBLE_EQ(ReadDouble("1e", &used), 1.0);
+  EXPECT_EQ(used, 1);
+  EXPECT_EQ(ReadDouble("-.", &used), 0.0);
+  EXPECT_EQ(used, 0);
+  EXPECT_TRUE(std::isinf(ReadDouble("1e999")));
+}
+
+TEST(BrowserValues, EditFilter) {
+  struct Case {
+    hvStyle style;
+    int format;
+    QChar sep;
+    const char* text;
+    int selStart, selLength;
+    QChar ch;
+    bool accepted;
+  };
+  const Case cases[] = {
+      // Typing -5,2 with a decimal comma.
+      {hvSingle, 2, kComma, "", 0, 0, u'-', true},
+      {hvSingle, 2, kComma, "-", 1, 0, u'5', true},
+      {hvSingle, 2, kComma, "-5", 2, 0, u',', true},
+      {hvSingle, 2, kComma, "-5,", 3, 0, u'2', true},
+      // A second comma, a late minus, a letter, the point of another locale.
+      {hvSingle, 2, kComma, "-5,2", 4, 0, u',', false},
+      {hvSingle, 2, kComma, "-5,2", 4, 0, u'-', false},
+      {hvSingle, 2, kComma, "5", 1, 0, u'-', false},
+      {hvSingle, 2, kComma, "1", 1, 0, u'e', false},
+      {hvSingle, 2, kComma, "1", 1, 0, u'.', false},
+      {hvSingle, 2, kComma, "", 0, 0, u',', true},
+      {hvSingle, 2, kComma, "-", 1, 0, u',', true},
+      {hvSingle, 2, kComma, "5", 0, 0, u'-', true},
+      {hvSingle, 2, kComma, "123", 0, 3, u'-', true},  // typed over the selection
+      // The single range: 3.4028234663852886e37 may grow by a separator, not a digit.
+      {hvSingle, 2, kPoint, "34028234663852886000000000000000000000", 38, 0, u'0', false},
+      {hvSingle, 2, kPoint, "34028234663852886000000000000000000000", 38, 0, u'.', true},
+      {hvSingle, 2, kComma, "garbage", 7, 0, u'\b', true},
+      // 32-bit integers: the range ends are refused, a minus only at the start.
+      {hvLong, 0, kPoint, "214748364", 9, 0, u'7', false},
+      {hvLong, 0, kPoint, "214748364", 9, 0, u'6', true},
+      {hvLong, 0, kPoint, "-214748364", 10, 0, u'8', false},
+      {hvLong, 0, kPoint, "-214748364", 10, 0, u'7', true},
+      {hvLong, 0, kPoint, "9999999999", 10, 0, u'9', false},
+      {hvLong, 0, kPoint, "5", 0, 0, u'-', true},
+      {hvLong, 0, kPoint, "5", 1, 0, u'-', false},
+      {hvLong, 0, kPoint, "", 0, 0, u'-', true},
+      {hvLong, 0, kPoint, "", 0, 0, u'+', false},
+      {hvLong, 0, kPoint, "12", 2, 0, u'a', false},
+      {hvLong, 0, kPoint, "12", 2, 0, u'\b', true},
+      // Text length by Format; 256 when Format is not positive.
+      {hvText, 5, kPoint, "abcd", 4, 0, u'e', true},
+      {hvText, 5, kPoint, "abcde", 5, 0, u'f', false},
+      {hvText, 5, kPoint, "abcde", 0, 1, u'x', true},
+      {hvText, 5, kPoint, "abcde", 5, 0, u'\b', true},
+      {hvBoolean, 0, kPoint, "", 0, 0, u'1', false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QString("%1 + '%2'").arg(c.text).arg(c.ch).toStdString());
+    EXPECT_EQ(AcceptsEditChar(c.style, c.format, c.sep, QString(c.text), c.selStart, c.selLength, c.ch),
+              c.accepted);
+  }
+  const QString t255(255, u'x'), t256(256, u'x');
+  EXPECT_TRUE(AcceptsEditChar(hvText, 0, kPoint, t255, 255, 0, u'y'));
+  EXPECT_FALSE(AcceptsEditChar(hvText, 0, kPoint, t256, 256, 0, u'y'));
+  EXPECT_FALSE(AcceptsEditChar(hvText, -3, kPoint, t256, 256, 0, u'y'));
+}
+
+TEST(BrowserValues, CharactersTypedOnTheList) {
+  struct Case {
+    hvStyle style;
+    bool active;
+    QChar ch;
+    ListCharAction action;
+  };
+  using A = ListCharAction;
+  const Case cases[] = {
+      {hvText, true, u'a', A::StartEditing}, {hvText, true, u'\r', A::Ignore},
+      {hvText, true, u'\x1b', A::Ignore},    {hvText, true, u'\b', A::Ignore},
+      {hvText, false, u'a', A::Ignore},      {hvLong, true, u'5', A::StartEditing},
+      {hvLong, true, u'-', A::StartEditing}, {hvLong, true, u'\b', A::StartEditing},
+      {hvLong, true, u',', A::Ignore},       {hvLong, true, u'a', A::Ignore},
+      {hvSingle, true, u',', A::StartEditing}, {hvSingle, true, u'.', A::Ignore},
+      {hvBoolean, true, u' ', A::Cycle},     {hvChecked, true, u' ', A::Cycle},
+      {hvChecked, false, u' ', A::Ignore},   {hvBoolean, true, u'x', A::Ignore},
+      {hvStatic, true, u'a', A::Ignore},     {hvColor, true, u' ', A::Ignore},
+  };
+  for (const Case& c : cases) {
+    PropertyRow row;
+    row.Style = c.style;
+    row.Actived = c.active;
+    EXPECT_EQ(ActionForListChar(row, c.ch, kComma), c.action) << int(c.style) << " " << int(c.ch.unicode());
+  }
+}
+
+TEST(BrowserValues, CommittedTextBecomesTheCandidate) {
+  PropertyRow row;
+  row.Style = hvLong;
+  EXPECT_EQ(*CandidateFromText(row, "12abc", kPoint), QVariant(12));
+  EXPECT_EQ(*CandidateFromText(row, "", kPoint), QVariant(0));
+  row.Style = hvSingle;
+  EXPECT_EQ(*CandidateFromText(row, "-5,25", kComma), QVariant(-5.25f));
+  EXPECT_EQ(*CandidateFromText(row, ",5", kComma), QVariant(0.5f));
+  // Pieced together with the delete keys, beyond single precision.
+  EXPECT_FALSE(CandidateFromText(row, QString(40, u'9'), kComma).ok());
+}
+
+TEST(GridGeometry, FontHeightRule) {
+  EXPECT_EQ(LogicalFontHeight(96, 80000), -10);
+  EXPECT_EQ(LogicalFontHeight(96, 90000), -11);   // not -12
+  EXPECT_EQ(LogicalFontHeight(96, 120000), -15);  // not -16
+  EXPECT_EQ(LogicalFontHeight(120, 80000), -13);
+}
+
+TEST(GridGeometry, BoxesLabelsAndValues) {
+  const QRect item(0, 30, 200, 15);
+  const int W = 80;
+  const ItemLayout h1 = LayoutItem(1, item, W, -1, false);
+  EXPECT_EQ(h1.mark, QRect(2, 33, 9, 9));  // x = 2 ... 10
+  EXPECT_EQ(h1.markMiddleY, 37);
+  EXPECT_EQ(h1.labelArea.left(), 13);
+  EXPECT_EQ(h1.labelText.left(), 15);
+  EXPECT_EQ(h1.labelArea.right(), W - 1);
+
+  const ItemLayout p2 = LayoutItem(2, item, W, -1, false);
+  EXPECT_TRUE(p2.mark.isNull());
+  EXPECT_EQ(p2.labelText.left(), 15);
+  EXPECT_EQ(p2.value.left(), W + 2);
+  EXPECT_EQ(p2.value.right(), 197);  // right edge 200 less 2, exclusive
+  EXPECT_TRUE(p2.button.isNull());
+
+  const ItemLayout h3 = LayoutItem(3, item, W, -1, false);
+  EXPECT_EQ(h3.mark.left(), 15);
+  EXPECT_EQ(h3.mark.right(), 23);
+  EXPECT_EQ(h3.labelText.left(), 28);
+
+  const ItemLayout withButton = LayoutItem(4, item, W, -1, true);
+  EXPECT_EQ(withButton.value.right(), 182);  // 200 - 17, exclusive
+  EXPECT_EQ(withButton.button, QRect(185, 30, 15, 15));
+
+  // The line under an item starts at its own indent, or at the indent of a
+  // shallower item that follows.
+  EXPECT_EQ(LayoutItem(4, item, W, -1, false).separatorStart, 26);
+  EXPECT_EQ(LayoutItem(4, item, W, 1, false).separatorStart, 26);
+  EXPECT_EQ(LayoutItem(4, item, W, 0, false).separatorStart, 13);
+  EXPECT_EQ(LayoutItem(2, item, W, 1, false).separatorStart, 13);
+}
+
+TEST(GridGeometry, MarkClickZone) {
+  EXPECT_FALSE(IsOnMark(1, 0));
+  EXPECT_TRUE(IsOnMark(2, 0));
+  EXPECT_TRUE(IsOnMark(11, 0));
+  EXPECT_FALSE(IsOnMark(12, 0));
+  EXPECT_TRUE(IsOnMark(15, 1));
+  EXPECT_TRUE(IsOnMark(24, 1));
+  EXPECT_FALSE(IsOnMark(25, 1));
+}
+
+TEST(GridGeometry, DropListSpansTheRowUnderIt) {
+  // The value area of a combo row, item right edge 200.
+  const QRect editor = LayoutItem(2, QRect(0, 30, 200, 15), 80, -1, true).value;
+  const QRect twelve = DropListGeometry(editor, 12, 15);
+  EXPECT_EQ(twelve.left(), editor.left() - 1);
+  EXPECT_EQ(twelve.top(), 45);
+  EXPECT_EQ(twelve.left() + twelve.width(), 200);
+  EXPECT_EQ(twelve.height(), 120);
+  EXPECT_EQ(DropListGeometry(editor, 3, 15).height(), 45);
+}
+
+}  // namespace
+}  // namespace hv::browser
