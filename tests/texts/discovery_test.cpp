@@ -115,6 +115,10 @@ TEST(Discovery, EveryBuiltLibraryIsFoundAndAnswers) {
   EXPECT_EQ(Built(Family::Report).count("ReportTextFR"), 1u);
   EXPECT_EQ(Built(Family::Catalogue).count("FixtureTextFr"), 1u);
   EXPECT_EQ(Built(Family::Branding), (std::set<std::string>{"CompanyOrvik"}));
+  // The build makes every library of the suite, each language included.
+  for (const auto& l : hv::texts::KnownLibraries()) {
+    EXPECT_EQ(Built(l.family).count(std::string(l.name)), 1u) << l.name;
+  }
   // Every library the build makes is one of the suite's.
   const std::string list = HV_TEXT_BUILT;
   const std::size_t built = static_cast<std::size_t>(std::count(list.begin(), list.end(), ',')) + 1;

@@ -34,13 +34,28 @@ struct LibraryCase {
   const char* blocks;
   std::size_t count;                 // the number of strings the library holds
   std::optional<const char*> missing;  // the answer to a missing identifier; none: failure
+  const char* lacks = "";            // identifiers of `blocks` the library does not hold
+  const char* adds = "";             // identifiers it holds beyond `blocks`
 };
 
 const LibraryCase kLibraries[] = {
     {"ZuririraRevaUK", "ZuririraRevaUK.Language", kUserInterfaceBlocks, 1339, "NOT FOUND"},
     {"ZuririraRevaFr", "ZuririraRevaFr.Language", kUserInterfaceBlocks, 1339, "PAS TROUVE"},
+    {"ZuririraRevaDE", "ZuririraRevaDE.Language", kUserInterfaceBlocks, 1340, "NOT FOUND", "", "4041"},
+    {"ZuririraRevaIT", "ZuririraRevaIT.Language", kUserInterfaceBlocks, 1339, "NOT FOUND"},
+    {"ZuririraRevaSP", "ZuririraRevaSP.Language", kUserInterfaceBlocks, 1338, "NOT FOUND", "1482"},
+    {"ZuririraRevaPT", "ZuririraRevaPT.Language", kUserInterfaceBlocks, 1339, "NOT FOUND"},
+    {"ZuririraRevaHU", "ZuririraRevaHU.Language", kUserInterfaceBlocks, 1333, "NOT FOUND",
+     "1483, 2356-2358, 8008-8009"},
     {"ReportTextUK", "ReportTextUK.Language", "51-317", 267, "NOT FOUND"},
     {"ReportTextFR", "ReportTextFR.Language", "51-315", 265, "PAS TROUVE"},
+    {"ReportTextDE", "ReportTextDE.Language", "51-315", 265, "NOT FOUND"},
+    {"ReportTextIT", "ReportTextIT.Language", "51-315", 265, "NOT FOUND"},
+    {"ReportTextSP", "ReportTextSP.Language", "51-315", 265, "NOT FOUND"},
+    {"ReportTextPT", "ReportTextPT.Language", "51-315", 264, "NOT FOUND", "287"},
+    {"ReportTextNL", "ReportTextNL.Language", "51-315", 265, "PAS TROUVE"},
+    {"ReportTextNO", "ReportTextNO.Language", "51-315", 265, "PAS TROUVE"},
+    {"ReportTextHU", "ReportTextHU.Language", "51-315", 265, "PAS TROUVE"},
     {"FixtureTextUK", "FixtureTextUK.Language", kCatalogueUkBlocks, 111, std::nullopt},
     {"FixtureTextFr", "FixtureTextFr.Language", kCatalogueFrBlocks, 208, std::nullopt},
     {"CompanyOrvik", "CompanyOrvik.Company", "51-53", 3, "PAS TROUVE"},
@@ -70,7 +85,13 @@ class EveryLibrary : public ::testing::TestWithParam<LibraryCase> {};
 TEST_P(EveryLibrary, HoldsExactlyItsBlocksAndAnswersFromItsTable) {
   const LibraryCase& c = GetParam();
   const auto table = hvtest::ReadTable(TablePath(c.name));
-  const auto blocks = hvtest::Blocks(c.blocks);
+  auto blocks = hvtest::Blocks(c.blocks);
+  for (std::int32_t id : hvtest::Blocks(c.lacks)) {
+    ASSERT_EQ(blocks.erase(id), 1u) << c.name << " lacks " << id << ", which is outside its blocks";
+  }
+  for (std::int32_t id : hvtest::Blocks(c.adds)) {
+    ASSERT_TRUE(blocks.insert(id).second) << c.name << " adds " << id << ", which is in its blocks";
+  }
   EXPECT_EQ(hvtest::Keys(table), blocks);
   EXPECT_EQ(table.size(), c.count);
 
@@ -127,6 +148,8 @@ TEST(TextLibraries, Report316IsEnglishOnly) {
   EXPECT_EQ(Text("ReportTextUK.Language", 317), "Value");
   EXPECT_EQ(Text("ReportTextFR.Language", 316), "PAS TROUVE");
   EXPECT_EQ(Text("ReportTextFR.Language", 317), "PAS TROUVE");
+  EXPECT_EQ(Text("ReportTextDE.Language", 316), "NOT FOUND");
+  EXPECT_EQ(Text("ReportTextNL.Language", 317), "PAS TROUVE");
 }
 
 TEST(TextLibraries, CatalogueFrenchOnlyIdentifiers) {
@@ -161,6 +184,9 @@ TEST(TextLibraries, ExactTexts) {
       {"ZuririraRevaUK.Language", 8001, "Generation of report in progress ..."},
       {"ZuririraRevaUK.Language", 6105, "Error in generation of report \xE2\x80\xA6"},
       {"ZuririraRevaFr.Language", 1272, "\xC3\x89" "clairement"},
+      {"ZuririraRevaDE.Language", 1607, "Projekt speichern &unter ..."},
+      {"ZuririraRevaHU.Language", 1263, "Le\xC3\xA1ll\xC3\xB3s\xC3\xA1v"},
+      {"ReportTextNL.Language", 163, "Vluchtstrook"},
       {"ReportTextUK.Language", 302, "Average type : Arithmetic (A) or Weighted (W)"},
       {"FixtureTextUK.Language", 403, "Matrix "},
       {"FixtureTextFr.Language", 403, "Matrice "},
