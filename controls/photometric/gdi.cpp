@@ -1,0 +1,188 @@
+#include "controls/photometric/gdi.h"
+
+#include <QGuiApplication>
+#include <QPaintDevice>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace hv::photometric::gdi {
+
+QPen ThinPen(const QColor& c) {
+  QPen pen(c);
+  pen.setWidth(0);
+  pen.setCapStyle(Qt::FlatCap);
+  return pen;
+}
+
+QPen CurvePen(std::uint32_t color, std::int32_t width, std::int32_t style) {
+  QPen pen(TranslateColor(color));
+  pen.setWidth(std::max(0, width));
+  switch (style) {
+    case hvDash: pen.setStyle(Qt::DashLine); break;
+    case hvDot: pen.setStyle(Qt::DotLine); break;
+    case hvDashDot: pen.setStyle(Qt::DashDotLine); break;
+    default: pen.setStyle(Qt::SolidLine); break;
+  }
+  return pen;
+}
+
+void Line(QPainter& p, int x1, int y1, int x2, int y2) { p.drawLine(x1, y1, x2, y2); }
+
+void Rectangle(QPainter& p, const Rect& r) {
+  if (r.r - r.l < 1 || r.b - r.t < 1) return;
+  p.drawRect(QRect(r.l, r.t, r.r - r.l - 1, r.b - r.t - 1));
+}
+
+void Ellipse(QPainter& p, const Rect& r) {
+  if (r.r - r.l < 1 || r.b - r.t < 1) return;
+  p.drawEllipse(QRect(r.l, r.t, r.r - r.l - 1, r.b - r.t - 1));
+}
+
+void LowerHalfEllipse(QPainter& p, const Rect& r) { Arc(p, r, 180.0, 180.0); }
+
+void Arc(QPainter& p, const Rect& r, double a0, double span) {
+  if (r.r - r.l < 1 || r.b - r.t < 1) return;
+  p.drawArc(QRect(r.l, r.t, r.r - r.l - 1, r.b - r.t - 1), qRound(a0 * 16), qRound(span * 16));
+}
+
+void DottedLine(QPainter& p, int x1, int y1, int x2, int y2, const QColor& c, const QColor& bg) {
+  const QPen old = p.pen();
+  p.setPen(ThinPen(bg));
+  p.drawLine(x1, y1, x2, y2);
+  QPen dotted = ThinPen(c);
+  dotted.setStyle(Qt::DotLine);
+  p.setPen(dotted);
+  p.drawLine(x1, y1, x2, y2);
+  p.setPen(old);
+}
+
+void Text(QPainter& p, const Rect& box, int flags, const QString& text, bool opaque,
+          const QColor& bg) {
+  if (text.isEmpty()) return;
+  const QRect q = box.Q();
+  if (opaque) {
+    const QRect cell = p.fontMetrics().boundingRect(q, flags, text);
+    p.fillRect(cell, bg);
+  }
+  p.drawText(q, flags, text);
+}
+
+namespace {
+QStringList Lines(const QString& t) {
+  QString s = t;
+  s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return s.split(QLatin1Char('\n'));
+}
+}  // namespace
+
+int TextBlockHeight(QPainter& p, const QString& text) {
+  if (text.isEmpty()) return 0;
+  return static_cast<int>(Lines(text).size()) * p.fontMetrics().height();
+}
+
+void TextBlock(QPainter& p, const Rect& band, Qt::Alignment hAlign, const QString& text) {
+  const int lh = p.fontMetrics().height();
+  int y = band.t;
+  for (const QString& line : Lines(text)) {
+    Text(p, {band.l, y, band.r, y + lh}, int(hAlign | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip),
+         line);
+    y += lh;
+  }
+}
+
+QFont DeviceFont(const QFont& f, int dpiY) {
+  QFont d(f);
+  const double pt = f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 72.0 / 96.0;
+  d.setPixelSize(std::max(1, Trunc(dpiY * pt / 72.0)));
+  return d;
+}
+
+QSize TextSize(QPainter& p, const QString& text) {
+  const QFontMetrics fm = p.fontMetrics();
+  return QSize(fm.horizontalAdvance(text), fm.height());
+}
+
+void SunkenEdge(QPainter& p, const Rect& r) {
+  auto edge = [&](int inset, const QColor& topLeft, const QColor& bottomRight) {
+    const int l = r.l + inset, t = r.t + inset, rr = r.r - 1 - inset, b = r.b - 1 - inset;
+    if (rr < l || b < t) return;
+    p.fillRect(QRect(l, t, rr - l + 1, 1), topLeft);
+    p.fillRect(QRect(l, t, 1, b - t + 1), topLeft);
+    p.fillRect(QRect(l, b, rr - l + 1, 1), bottomRight);
+    p.fillRect(QRect(rr, t, 1, b - t + 1), bottomRight);
+  };
+  edge(0, QColor(0x80, 0x80, 0x80), QColor(0xFF, 0xFF, 0xFF));
+  edge(1, QColor(0x40, 0x40, 0x40), QColor(0xD4, 0xD0, 0xC8));
+}
+
+namespace {
+int ScreenDpi(bool horizontal) {
+  if (auto* s = QGuiApplication::primaryScreen())
+    return qRound(horizontal ? s->logicalDotsPerInchX() : s->logicalDotsPerInchY());
+  return 96;
+}
+
+}  // namespace
+
+Frame DrawFrame(QPainter& p, const DiagramControl& c, const QRect& rect, bool screen,
+                bool background, FrameKind kind) {
+  Frame f;
+  f.user = c.UserMode();
+  f.bg = background ? TranslateColor(c.BackColor()) : QColor(Qt::white);
+  Rect r = Rect::From(rect);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setBackgroundMode(Qt::TransparentMode);
+
+  if (c.Border()) {
+    if (c.Appearance() == hv3DDiagram && screen) {
+      SunkenEdge(p, r);
+      r = {r.l + 2, r.t + 2, r.r - 2, r.b - 2};
+    } else {
+      p.setPen(ThinPen(Qt::black));
+      p.setBrush(Qt::NoBrush);
+      Rectangle(p, r);
+      r = {r.l + 1, r.t + 1, r.r - 1, r.b - 1};
+    }
+  }
+  if (r.r > r.l && r.b > r.t) p.fillRect(r.Q(), f.bg);
+  p.setBackground(f.bg);
+  p.setPen(ThinPen(Qt::black));
+  p.setBrush(Qt::NoBrush);
+
+  const int dpiY = p.device()->logicalDpiY();
+  int pictureHeight = 0;
+  if (auto pic = c.Picture(); pic && !pic->Bitmap().isNull()) {
+    const QSize px = pic->PixelSize(ScreenDpi(true), ScreenDpi(false));
+    if (px.width() > 0) {
+      const int w = dpiY / 2;
+      pictureHeight = (dpiY * px.height() / px.width()) / 2;
+      p.drawImage(QRect(r.l, r.t, w, pictureHeight), pic->Bitmap());
+    }
+  }
+
+  int header = kind == FrameKind::Iso ? pictureHeight : 0;
+  if (!c.TitleOfGraph().isEmpty()) {
+    const QFont previous = p.font();
+    if (auto tf = c.FontOfTitle()) p.setFont(DeviceFont(*tf, dpiY));
+    Text(p, r, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+         c.TitleOfGraph());
+    const int h0 = TextSize(p, QStringLiteral("0")).height();
+    header = std::max(h0 + 2, pictureHeight);
+    p.setFont(previous);
+  }
+  r.t += header;
+
+  if (auto bf = c.Font()) p.setFont(DeviceFont(*bf, dpiY));
+
+  if (!c.Comment().isEmpty()) {
+    const int hc = TextBlockHeight(p, c.Comment());
+    TextBlock(p, {r.l + 3, r.b - hc - 3, r.r - 3, r.b}, Qt::AlignLeft, c.Comment());
+    r.b = r.b - hc - (kind == FrameKind::Iso ? 3 : 9);
+  }
+  f.rc = r;
+  return f;
+}
+
+}  // namespace hv::photometric::gdi
