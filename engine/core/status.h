@@ -16,6 +16,7 @@ enum class Code : std::uint32_t {
   S_OK = 0,
   S_FALSE = 1,
   E_NOTIMPL = 0x80004001,
+  E_NOINTERFACE = 0x80004002,  // the object lacks the interface asked for
   E_POINTER = 0x80004003,
   E_ABORT = 0x80004004,
   E_FAIL = 0x80004005,
@@ -24,6 +25,7 @@ enum class Code : std::uint32_t {
   E_OUTOFMEMORY = 0x8007000E,
   E_INVALIDARG = 0x80070057,
   DISP_E_UNKNOWNNAME = 0x80020006,
+  REGDB_E_CLASSNOTREG = 0x80040154,  // no class is known by that class identifier
   // Value-conversion failures, passed through unchanged.
   DISP_E_TYPEMISMATCH = 0x80020005,
   DISP_E_OVERFLOW = 0x8002000A,

@@ -160,6 +160,15 @@ class Matrix : public Object {
   static Status ReadMAT(const std::string& filename, MatrixTable& scratch);
   Status WriteMAT(const std::string& filename) const;
 
+  // --- Text table export and LMT import ----------------------------------------
+  // Planes across, sites down, "%-7.2f" items and a one-character separator;
+  // angles in degrees unless formatToAngle is hvRadians. The file is replaced.
+  Status ExportToASCII(const Text& filename, const Text& separator,
+                       hvAngleUnit formatToAngle) const;
+  // Empties the matrix, then reads the "[H]", "[V]" and "[TABLE1]" sections of
+  // an LMT file; a plane at 2 pi is added when the file lacks it.
+  Status ImportFromLMT(const Text& filename);
+
  protected:
   Matrix() = default;
 

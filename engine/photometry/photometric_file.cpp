@@ -22,9 +22,11 @@ bool PhotometricFile::Open(const std::string& name, Access access, Disposition d
   return file_ != nullptr;
 }
 
-void PhotometricFile::Close() {
-  if (file_) std::fclose(file_);
+bool PhotometricFile::Close() {
+  if (!file_) return true;
+  const bool flushed = std::fclose(file_) == 0;
   file_ = nullptr;
+  return flushed;
 }
 
 std::int32_t PhotometricFile::Seek(std::int32_t distance, SeekMethod method) {

@@ -29,7 +29,8 @@ class PhotometricFile {
 
   // Closes any file open, then opens `name`; true when the file is open.
   bool Open(const std::string& name, Access access, Disposition disposition);
-  void Close();
+  // False when buffered bytes could not be written out; true with no file open.
+  bool Close();
   bool IsOpen() const { return file_ != nullptr; }
 
   // The new position, or -1 when no file is open or the move fails.

@@ -1,0 +1,244 @@
+// The files of the road reflection tables: the binary table (little-endian
+// single reals: NB, NT, two reserved, the betas, the tan gammas, NB rows of NT
+// coefficients, Q0), the ".mat" table (the same without Q0), the text table
+// (NB, betas in degrees, NT, tan gammas, Q0, coefficients by tan gamma) and the
+// text export for people and spreadsheets.
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "engine/core/numbers.h"
+#include "engine/core/text.h"
+#include "engine/geometry/rotation.h"
+#include "engine/photometry/ascii_table.h"
+#include "engine/photometry/photometric_file.h"
+#include "engine/photometry/road_matrix.h"
+#include "engine/photometry/setting.h"
+
+namespace hv {
+namespace {
+
+constexpr std::string_view kSource = "RoadMatrix.RoadMatrix.1";
+Status Fail(Code code) { return Raise(code, kSource); }
+
+float FloatFromLE(const unsigned char* b) {
+  const std::uint32_t bits = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+                             static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+  float v;
+  std::memcpy(&v, &bits, 4);
+  return v;
+}
+
+void AppendLE(std::vector<unsigned char>& out, float v) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &v, 4);
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(bits >> (8 * i)));
+}
+
+bool ReadFloats(PhotometricFile& file, std::vector<float>& values, std::size_t n) {
+  std::vector<unsigned char> bytes(4 * n);
+  if (n && !file.Read(bytes.data(), bytes.size())) return false;
+  values.resize(n);
+  for (std::size_t i = 0; i < n; ++i) values[i] = FloatFromLE(&bytes[4 * i]);
+  return true;
+}
+
+// The binary table, with or without its final Q0 (".mat": Q0 is 1).
+Result<RoadTable> ReadBinary(const std::string& name, bool withQo) {
+  PhotometricFile file;
+  if (!file.Open(name, PhotometricFile::Access::Read, PhotometricFile::Disposition::OpenExisting))
+    return Fail(Code::CantOpenFile);
+  const std::int32_t size = file.Seek(0, PhotometricFile::FromEnd);
+  if (size < 0 || file.Seek(0, PhotometricFile::FromStart) != 0) return Fail(Code::CantReadFile);
+
+  std::vector<float> header;
+  if (!ReadFloats(file, header, 4)) return Fail(Code::CantReadFile);
+  if (!(header[0] >= 2.0f) || !(header[1] >= 2.0f)) return Fail(Code::InvalidFileFormat);
+  // Counts the file cannot hold are refused before anything is allocated (they
+  // would end in a short read anyway).
+  const double nb = std::floor(static_cast<double>(header[0]));
+  const double nt = std::floor(static_cast<double>(header[1]));
+  const double needed = 16.0 + 4.0 * (nb + nt + nb * nt + (withQo ? 1.0 : 0.0));
+  if (needed > static_cast<double>(size)) return Fail(Code::InvalidFileFormat);
+
+  RoadTable table;
+  if (!ReadFloats(file, table.betas, static_cast<std::size_t>(nb)) ||
+      !ReadFloats(file, table.tgGammas, static_cast<std::size_t>(nt)) ||
+      !ReadFloats(file, table.values, static_cast<std::size_t>(nb * nt)))
+    return Fail(Code::InvalidFileFormat);
+  if (withQo) {
+    std::vector<float> qo;
+    if (!ReadFloats(file, qo, 1)) return Fail(Code::InvalidFileFormat);
+    table.Qo = qo[0];
+  } else {
+    table.Qo = 1.0f;
+  }
+  return table;
+}
+
+// The tokens of the text table: fields separated by blanks or line ends.
+class TokenReader {
+ public:
+  explicit TokenReader(PhotometricFile& file) : file_(file) {}
+  bool Next(std::string& token) {
+    char buffer[80];
+    if (!file_.ReadToken(buffer, sizeof buffer, " ")) return false;
+    token = buffer;
+    return true;
+  }
+  // "%f": the leading number of the token; none is a format fault.
+  bool Float(float& value) {
+    std::string token;
+    if (!Next(token)) return false;
+    std::size_t used = 0;
+    const double v = ParseDouble(token, &used);
+    if (used == 0) return false;
+    value = static_cast<float>(v);
+    return true;
+  }
+  // A decimal count: its leading digits, 0 when there are none.
+  bool Count(std::int32_t& value) {
+    std::string token;
+    if (!Next(token)) return false;
+    value = ParseInt(token);
+    return true;
+  }
+
+ private:
+  PhotometricFile& file_;
+};
+
+Result<RoadTable> ReadText(const std::string& name) {
+  PhotometricFile file;
+  if (!file.Open(name, PhotometricFile::Access::Read, PhotometricFile::Disposition::OpenExisting))
+    return Fail(Code::CantOpenFile);
+  // Every value takes at least one byte of the file: no count may pass its size.
+  const std::int32_t size = file.Seek(0, PhotometricFile::FromEnd);
+  if (size < 0 || file.Seek(0, PhotometricFile::FromStart) != 0) return Fail(Code::CantReadFile);
+  const auto fits = [size](double count) { return count <= static_cast<double>(size); };
+
+  TokenReader tokens(file);
+  RoadTable table;
+  std::int32_t nb = 0, nt = 0;
+  // Fewer than two values on an axis leave nothing to interpolate between.
+  if (!tokens.Count(nb) || nb < 2 || !fits(nb)) return Fail(Code::InvalidFileFormat);
+  table.betas.resize(static_cast<std::size_t>(nb));
+  for (float& beta : table.betas) {
+    if (!tokens.Float(beta)) return Fail(Code::InvalidFileFormat);
+    beta *= kDegreesToRadians;
+  }
+  if (!tokens.Count(nt) || nt < 2 || !fits(nt)) return Fail(Code::InvalidFileFormat);
+  table.tgGammas.resize(static_cast<std::size_t>(nt));
+  for (float& tg : table.tgGammas)
+    if (!tokens.Float(tg)) return Fail(Code::InvalidFileFormat);
+  if (!tokens.Float(table.Qo)) return Fail(Code::InvalidFileFormat);
+  if (!fits(static_cast<double>(nb) * nt)) return Fail(Code::InvalidFileFormat);
+  table.values.resize(static_cast<std::size_t>(nb) * static_cast<std::size_t>(nt));
+  for (std::int32_t j = 0; j < nt; ++j)
+    for (std::int32_t i = 0; i < nb; ++i)
+      if (!tokens.Float(table.values[static_cast<std::size_t>(i) * static_cast<std::size_t>(nt) +
+                                     static_cast<std::size_t>(j)]))
+        return Fail(Code::InvalidFileFormat);
+  return table;
+}
+
+// Runs a reader, turning a failed allocation into the out-of-memory status.
+template <class Reader>
+Result<RoadTable> Guarded(Reader reader) {
+  try {
+    return reader();
+  } catch (const std::bad_alloc&) {
+    return Code::E_OUTOFMEMORY;
+  }
+}
+
+}  // namespace
+
+Status RoadMatrix::Read() {
+  Result<Text> name = Filename();
+  if (!name.ok()) {
+    Unload();
+    return name.status();
+  }
+  EngineSetting().LastFileError_(*name).ignore();
+  if (!*name || (*name)->empty()) {
+    Unload();
+    return Error(Code::NumberNotDefined);
+  }
+  const std::string path = Utf16ToUtf8(**name);
+  return Commit(Guarded([&] { return ReadBinary(path, true); }));
+}
+
+Status RoadMatrix::ImportMat(const Text& filename) {
+  const std::string path = ascii_table::FileName(filename);
+  return Commit(Guarded([&] { return ReadBinary(path, false); }));
+}
+
+Status RoadMatrix::ImportFromASCII(const Text& filename) {
+  number_ = Text(std::u16string());
+  Unload();
+  EngineSetting().LastFileError_(filename).ignore();
+  const std::string path = ascii_table::FileName(filename);
+  return Commit(Guarded([&] { return ReadText(path); }));
+}
+
+Status RoadMatrix::Write(const Text& filename) {
+  EngineSetting().LastFileError_(filename).ignore();
+  if (!loaded_) return Error(Code::MatrixNotLoaded);
+  std::vector<unsigned char> bytes;
+  try {
+    bytes.reserve(4 * (5 + table_.betas.size() + table_.tgGammas.size() + table_.values.size()));
+  } catch (const std::bad_alloc&) {
+    return Code::E_OUTOFMEMORY;
+  }
+  AppendLE(bytes, static_cast<float>(table_.NB()));
+  AppendLE(bytes, static_cast<float>(table_.NT()));
+  AppendLE(bytes, 0.0f);
+  AppendLE(bytes, 0.0f);
+  for (float b : table_.betas) AppendLE(bytes, b);
+  for (float t : table_.tgGammas) AppendLE(bytes, t);
+  for (float v : table_.values) AppendLE(bytes, v);
+  AppendLE(bytes, table_.Qo);
+
+  PhotometricFile file;
+  if (!file.Open(ascii_table::FileName(filename), PhotometricFile::Access::Write,
+                 PhotometricFile::Disposition::CreateNew))
+    return Error(Code::CantOpenFile);
+  if (!file.Write(bytes.data(), bytes.size()) || !file.Close()) return Error(Code::CantWriteFile);
+  return Status();
+}
+
+Status RoadMatrix::ExportToASCII(const Text& filename, const Text& separator,
+                                 hvAngleUnit angleUnit) {
+  EngineSetting().LastFileError_(filename).ignore();
+  if (!loaded_) return Error(Code::MatrixNotLoaded);
+  const std::optional<char> sep = ascii_table::SeparatorByte(separator);
+  if (!sep) return Error(Code::SeparatorLength);
+
+  PhotometricFile file;
+  if (!file.Open(ascii_table::FileName(filename), PhotometricFile::Access::Write,
+                 PhotometricFile::Disposition::CreateAlways))
+    return Error(Code::CantOpenFile);
+  const std::string s(1, *sep);
+  const std::string eol = "\r\n";
+  auto put = [&file](const std::string& item) { return ascii_table::WriteItem(file, item); };
+  const bool radians = angleUnit == hvRadians;
+  const std::size_t nb = table_.betas.size(), nt = table_.tgGammas.size();
+
+  if (!put("    B   " + s)) return Error(Code::CantWriteFile);
+  for (std::size_t i = 0; i < nb; ++i) {
+    const float beta = radians ? table_.betas[i] : table_.betas[i] * kRadiansToDegrees;
+    if (!put(ascii_table::Item(beta, 2) + (i + 1 < nb ? s : eol))) return Error(Code::CantWriteFile);
+  }
+  if (!put(" TGamma " + eol)) return Error(Code::CantWriteFile);
+  for (std::size_t j = 0; j < nt; ++j) {
+    if (!put(ascii_table::Item(table_.tgGammas[j], 2) + s)) return Error(Code::CantWriteFile);
+    for (std::size_t i = 0; i < nb; ++i)
+      if (!put(ascii_table::Item(table_.values[i * nt + j], 5) + (i + 1 < nb ? s : eol)))
+        return Error(Code::CantWriteFile);
+  }
+  if (!file.Close()) return Error(Code::CantWriteFile);
+  return Status();
+}
+
+}  // namespace hv
