@@ -26,4 +26,8 @@
 #include "engine/project/mask.h"
 #include "engine/project/obstruct.h"
 #include "engine/project/extras.h"
+#include "engine/geometry/project_services.h"
 #include "engine/photometry/fixture.h"
+#include "engine/project/group_luminaires.h"
+#include "engine/project/groups_luminaires.h"
+#include "engine/project/configuration.h"
