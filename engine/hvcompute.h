@@ -26,6 +26,7 @@
 #include "engine/project/mask.h"
 #include "engine/project/obstruct.h"
 #include "engine/project/extras.h"
+#include "engine/photometry/formats/formats.h"
 #include "engine/geometry/grid_types.h"
 #include "engine/geometry/project_services.h"
 #include "engine/geometry/grid.h"

@@ -5,6 +5,7 @@
 
 #include "engine/core/text.h"
 #include "engine/geometry/rotation.h"
+#include "engine/photometry/formats/formats.h"
 #include "engine/photometry/interpolation.h"
 #include "engine/photometry/setting.h"
 
@@ -14,11 +15,16 @@ namespace {
 constexpr int kFormatCount = 10;  // hvROADFormat .. hvCDFFormat
 
 std::array<MatrixReader, kFormatCount>& Readers() {
-  static std::array<MatrixReader, kFormatCount> readers = [] {
-    std::array<MatrixReader, kFormatCount> r{};
-    r[hvMATFormat] = &Matrix::ReadMAT;
-    return r;
-  }();
+  static std::array<MatrixReader, kFormatCount> readers{};
+  // The other formats are installed by an explicit call on first use, never by
+  // static initialisers of their own sources, which a link may leave out. Their
+  // registrations come back here, so the flag is set before the call.
+  static bool installed = false;
+  if (!installed) {
+    installed = true;
+    readers[hvMATFormat] = &Matrix::ReadMAT;
+    RegisterFormatReaders();
+  }
   return readers;
 }
 
