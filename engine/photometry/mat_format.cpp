@@ -14,27 +14,6 @@ namespace {
 constexpr std::string_view kSource = "Matrix.Matrix.1";
 Status Fail(Code code) { return Raise(code, kSource); }
 
-float FloatFromLE(const unsigned char* b) {
-  const std::uint32_t bits = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-                             static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
-  float v;
-  std::memcpy(&v, &bits, 4);
-  return v;
-}
-
-void AppendLE(std::vector<unsigned char>& out, float v) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &v, 4);
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(bits >> (8 * i)));
-}
-
-bool ReadFloats(PhotometricFile& file, float* values, std::size_t n) {
-  std::vector<unsigned char> bytes(4 * n);
-  if (n && !file.Read(bytes.data(), bytes.size())) return false;
-  for (std::size_t i = 0; i < n; ++i) values[i] = FloatFromLE(&bytes[4 * i]);
-  return true;
-}
-
 // How a symmetry stores its planes: the stored range, and for each plane
 // outside it the plane it copies, in the order the copies are made.
 struct PlanePlan {
@@ -97,7 +76,7 @@ Status Matrix::ReadMAT(const std::string& filename, MatrixTable& scratch) {
   if (size < 0 || file.Seek(0, PhotometricFile::FromStart) != 0) return Fail(Code::CantReadFile);
 
   float header[5];
-  if (!ReadFloats(file, header, 5)) return Fail(Code::CantReadFile);
+  if (!ReadFloatsLE(file, header, 5)) return Fail(Code::CantReadFile);
   const float symmetry = header[0], npla = header[1], ncon = header[2];
   if (!(symmetry >= 0 && symmetry <= 9) || !(npla >= 2) || !(ncon >= 2))
     return Fail(Code::InvalidFileFormat);
@@ -113,8 +92,8 @@ Status Matrix::ReadMAT(const std::string& filename, MatrixTable& scratch) {
   scratch.Symmetry = code;
   scratch.azimuths.resize(static_cast<std::size_t>(nA));
   scratch.sites.resize(static_cast<std::size_t>(nS));
-  if (!ReadFloats(file, scratch.azimuths.data(), scratch.azimuths.size()) ||
-      !ReadFloats(file, scratch.sites.data(), scratch.sites.size()))
+  if (!ReadFloatsLE(file, scratch.azimuths.data(), scratch.azimuths.size()) ||
+      !ReadFloatsLE(file, scratch.sites.data(), scratch.sites.size()))
     return Fail(Code::InvalidFileFormat);
 
   PlanePlan plan;
@@ -123,7 +102,7 @@ Status Matrix::ReadMAT(const std::string& filename, MatrixTable& scratch) {
   if (static_cast<double>(stored) * nS > static_cast<double>(size - 20) / 4)
     return Fail(Code::InvalidFileFormat);
   scratch.intensities.assign(static_cast<std::size_t>(nA) * static_cast<std::size_t>(nS), 0.0f);
-  if (!ReadFloats(file, &scratch.intensities[static_cast<std::size_t>(plan.firstStored) * nS],
+  if (!ReadFloatsLE(file, &scratch.intensities[static_cast<std::size_t>(plan.firstStored) * nS],
                   stored * static_cast<std::size_t>(nS)))
     return Fail(Code::InvalidFileFormat);
   for (const auto& [target, source] : plan.copies)
@@ -147,15 +126,15 @@ Status Matrix::WriteMAT(const std::string& filename) const {
   std::vector<unsigned char> bytes;
   const std::int32_t nA = t.NumberOfAzimuths(), nS = t.NumberOfSites();
   bytes.reserve(20 + 4 * (t.azimuths.size() + t.sites.size() + t.intensities.size()));
-  AppendLE(bytes, static_cast<float>(code));
-  AppendLE(bytes, static_cast<float>(nA));
-  AppendLE(bytes, static_cast<float>(nS));
-  AppendLE(bytes, 0.0f);
-  AppendLE(bytes, 0.0f);
-  for (float a : t.azimuths) AppendLE(bytes, a);
-  for (float s : t.sites) AppendLE(bytes, s);
+  AppendFloatLE(bytes, static_cast<float>(code));
+  AppendFloatLE(bytes, static_cast<float>(nA));
+  AppendFloatLE(bytes, static_cast<float>(nS));
+  AppendFloatLE(bytes, 0.0f);
+  AppendFloatLE(bytes, 0.0f);
+  for (float a : t.azimuths) AppendFloatLE(bytes, a);
+  for (float s : t.sites) AppendFloatLE(bytes, s);
   for (std::int32_t p = plan.firstStored; p <= plan.lastStored; ++p)
-    for (std::int32_t s = 0; s < nS; ++s) AppendLE(bytes, t.at(p, s));
+    for (std::int32_t s = 0; s < nS; ++s) AppendFloatLE(bytes, t.at(p, s));
 
   PhotometricFile file;
   if (!file.Open(filename, PhotometricFile::Access::Write, PhotometricFile::Disposition::CreateNew))

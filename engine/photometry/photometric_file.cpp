@@ -110,4 +110,27 @@ bool PhotometricFile::ReadBytes(char* buffer, int size, int n) {
   return true;
 }
 
+namespace {
+float FloatFromLE(const unsigned char* b) {
+  const std::uint32_t bits = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+                             static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+  float v;
+  std::memcpy(&v, &bits, 4);
+  return v;
+}
+}  // namespace
+
+bool ReadFloatsLE(PhotometricFile& file, float* values, std::size_t n) {
+  std::vector<unsigned char> bytes(4 * n);
+  if (n && !file.Read(bytes.data(), bytes.size())) return false;
+  for (std::size_t i = 0; i < n; ++i) values[i] = FloatFromLE(&bytes[4 * i]);
+  return true;
+}
+
+void AppendFloatLE(std::vector<unsigned char>& out, float v) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &v, 4);
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(bits >> (8 * i)));
+}
+
 }  // namespace hv

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace hv {
 
@@ -58,5 +59,10 @@ class PhotometricFile {
 
   std::FILE* file_ = nullptr;
 };
+
+// Single reals of the binary table files, little-endian.
+// Reads n values; false when the file holds fewer.
+bool ReadFloatsLE(PhotometricFile& file, float* values, std::size_t n);
+void AppendFloatLE(std::vector<unsigned char>& out, float v);
 
 }  // namespace hv

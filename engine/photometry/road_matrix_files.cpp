@@ -21,26 +21,9 @@ namespace {
 constexpr std::string_view kSource = "RoadMatrix.RoadMatrix.1";
 Status Fail(Code code) { return Raise(code, kSource); }
 
-float FloatFromLE(const unsigned char* b) {
-  const std::uint32_t bits = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-                             static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
-  float v;
-  std::memcpy(&v, &bits, 4);
-  return v;
-}
-
-void AppendLE(std::vector<unsigned char>& out, float v) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &v, 4);
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(bits >> (8 * i)));
-}
-
 bool ReadFloats(PhotometricFile& file, std::vector<float>& values, std::size_t n) {
-  std::vector<unsigned char> bytes(4 * n);
-  if (n && !file.Read(bytes.data(), bytes.size())) return false;
   values.resize(n);
-  for (std::size_t i = 0; i < n; ++i) values[i] = FloatFromLE(&bytes[4 * i]);
-  return true;
+  return ReadFloatsLE(file, values.data(), n);
 }
 
 // The binary table, with or without its final Q0 (".mat": Q0 is 1).
@@ -191,14 +174,14 @@ Status RoadMatrix::Write(const Text& filename) {
   } catch (const std::bad_alloc&) {
     return Code::E_OUTOFMEMORY;
   }
-  AppendLE(bytes, static_cast<float>(table_.NB()));
-  AppendLE(bytes, static_cast<float>(table_.NT()));
-  AppendLE(bytes, 0.0f);
-  AppendLE(bytes, 0.0f);
-  for (float b : table_.betas) AppendLE(bytes, b);
-  for (float t : table_.tgGammas) AppendLE(bytes, t);
-  for (float v : table_.values) AppendLE(bytes, v);
-  AppendLE(bytes, table_.Qo);
+  AppendFloatLE(bytes, static_cast<float>(table_.NB()));
+  AppendFloatLE(bytes, static_cast<float>(table_.NT()));
+  AppendFloatLE(bytes, 0.0f);
+  AppendFloatLE(bytes, 0.0f);
+  for (float b : table_.betas) AppendFloatLE(bytes, b);
+  for (float t : table_.tgGammas) AppendFloatLE(bytes, t);
+  for (float v : table_.values) AppendFloatLE(bytes, v);
+  AppendFloatLE(bytes, table_.Qo);
 
   PhotometricFile file;
   if (!file.Open(ascii_table::FileName(filename), PhotometricFile::Access::Write,
