@@ -509,4 +509,20 @@ bool Obstructs::MustBeCalculated2(const Point3D& gridPoint, const Point3D& lumin
   return true;
 }
 
+std::int32_t Obstructs::CountTyped(hvObstructType type) const {
+  std::int32_t n = 0;
+  for (const auto& obstruct : items_) n += obstruct->Type() == type ? 1 : 0;
+  return n;
+}
+
+Result<std::shared_ptr<Obstruct>> Obstructs::ItemTyped(std::int32_t index, hvObstructType type) const {
+  std::int32_t seen = 0;
+  for (const auto& obstruct : items_) {
+    if (obstruct->Type() != type) continue;
+    if (seen == index) return obstruct;
+    ++seen;
+  }
+  return Error(Code::IndexOutOfLimit);
+}
+
 }  // namespace hv

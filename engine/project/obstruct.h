@@ -159,6 +159,10 @@ class Obstructs : public Collection<Obstruct> {
                          float yLuminaire, float zLuminaire) const;
   bool MustBeCalculated2(const Point3D& gridPoint, const Point3D& luminairePoint) const;
 
+  // Access counting only the obstructions of one type.
+  std::int32_t CountTyped(hvObstructType type) const;
+  Result<std::shared_ptr<Obstruct>> ItemTyped(std::int32_t index, hvObstructType type) const;
+
  protected:
   Obstructs() = default;
   Status MarkRemoved() override;

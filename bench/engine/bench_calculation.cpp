@@ -1,0 +1,198 @@
+// The results computation end to end: road projects of realistic size with a
+// 73 x 37 intensity table (C and gamma every 5 degrees) and a 20 x 29 r-table.
+// Reported: luminaire-point contributions per second (pairs / s) of the grid
+// pass for illuminance only, for luminance only and for a full road project
+// with its glare observers.
+//
+//   bench_engine_calculation --benchmark_counters_tabular=true
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/hvcompute.h"
+#include "engine/project/calculation.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+void WriteFloats(const std::string& name, const std::vector<float>& values) {
+  std::FILE* f = std::fopen(name.c_str(), "wb");
+  if (!f) return;
+  for (float v : values) {
+    unsigned char b[4];
+    std::uint32_t bits;
+    static_assert(sizeof bits == sizeof v);
+    std::memcpy(&bits, &v, 4);
+    for (int i = 0; i < 4; ++i) b[i] = static_cast<unsigned char>(bits >> (8 * i));
+    std::fwrite(b, 1, 4, f);
+  }
+  std::fclose(f);
+}
+
+// The tables, written once into the temporary folder.
+struct Tables {
+  std::string matrix, road;
+  Tables() {
+    const auto folder = std::filesystem::temp_directory_path();
+    matrix = (folder / "hv_bench_road.mat").string();
+    road = (folder / "hv_bench_road.typ").string();
+    // A road luminaire: most light toward the road (C 90), peak near 65 degrees.
+    std::vector<float> m{0, 73, 37, 0, 0};
+    for (int c = 0; c < 73; ++c) m.push_back(static_cast<float>(c * 5 * kPi / 180));
+    for (int g = 0; g < 37; ++g) m.push_back(static_cast<float>(g * 5 * kPi / 180));
+    for (int c = 0; c < 73; ++c)
+      for (int g = 0; g < 37; ++g) {
+        const double C = c * 5 * kPi / 180, G = g * 5 * kPi / 180;
+        m.push_back(static_cast<float>(
+            std::max(0.0, 200 * std::cos(G) + 250 * std::exp(-std::pow((G - 1.13) / 0.3, 2)) *
+                                                  (1.2 + std::sin(C)))));
+      }
+    WriteFloats(matrix, m);
+    const double betas[] = {0, 2, 5, 10, 15, 20, 25, 30, 35, 40, 45, 60, 75, 90, 105, 120, 135, 150, 165, 180};
+    std::vector<float> tans;
+    for (int j = 0; j <= 8; ++j) tans.push_back(0.25f * static_cast<float>(j));
+    for (int j = 0; j < 20; ++j) tans.push_back(2.5f + 0.5f * static_cast<float>(j));
+    std::vector<float> r{20, static_cast<float>(tans.size()), 0, 0};
+    for (double b : betas) r.push_back(static_cast<float>(b * kPi / 180));
+    for (float t : tans) r.push_back(t);
+    for (double b : betas)
+      for (float t : tans)
+        r.push_back(static_cast<float>(0.07 * (1 + 0.5 * std::cos(b * kPi / 180) * t) / (1 + t * t)));
+    r.push_back(0.07f);
+    WriteFloats(road, r);
+  }
+};
+
+const Tables& TheTables() {
+  static const Tables tables;
+  return tables;
+}
+
+// A straight road: rows of `perRow` luminaires at both kerbs of a 12 m road,
+// spacing 30 m, height 10 m, overhang 1 m.
+std::shared_ptr<hv::Project> Road(std::int32_t perRow) {
+  hv::EngineSetting().MaxPoints(100000).ignore();
+  auto project = hv::Project::Create();
+  auto configuration = *project->Configurations()->Add();
+  for (int side = 0; side < 2; ++side) {
+    auto row = *configuration->GroupsLuminaires()->Add();
+    row->Type(hv::hvLinearGroup).ignore();
+    auto fixture = *row->Fixture();
+    fixture->Filename(hv::T(TheTables().matrix)).ignore();
+    fixture->Flux(20).ignore();
+    fixture->MF(0.8f).ignore();
+    fixture->SetAngle(side == 0 ? 0 : 180, 5, 0).ignore();
+    (*row->StartPoint())->SetPosition(-30.0f * static_cast<float>(perRow / 2), side == 0 ? 1 : 11, 10).ignore();
+    row->Count(perRow).ignore();
+    row->SpaceX(30).ignore();
+  }
+  return project;
+}
+
+std::shared_ptr<hv::Grid> RoadGrid(hv::Project& project, std::int32_t countX, std::int32_t countY,
+                                   float y0, float width, std::int32_t codes) {
+  auto grid = *project.Grids()->Add();
+  grid->Type(hv::hvRectangularGrid).ignore();
+  (*grid->StartPoint())->SetPosition(0.5f, y0, 0).ignore();
+  grid->CountX(countX).ignore();
+  grid->CountY(countY).ignore();
+  grid->SpaceX(30.0f / static_cast<float>(countX)).ignore();
+  grid->SpaceY(width / static_cast<float>(countY)).ignore();
+  for (std::int32_t bit = 1; bit <= hv::hvHemiSpheric; bit <<= 1)
+    if (codes & bit) grid->Calculation(bit, true).ignore();
+  if (codes & hv::hvLuminance) {
+    auto surface = *grid->RoadSurface();
+    surface->Filename(hv::T(TheTables().road)).ignore();
+    surface->Qo(0.07f).ignore();
+    (*grid->Observer())->Mobile(true).ignore();
+  }
+  return grid;
+}
+
+hv::CalculationScene SceneOf(const hv::Project& project) {
+  hv::CalculationScene scene;
+  scene.Configurations = project.Configurations();
+  scene.Grids = project.Grids();
+  scene.Observers = project.Observers();
+  scene.Obstructs = project.Obstructs();
+  scene.Cameras = project.Cameras();
+  scene.InterpolationMethod = project.InterpolationMethod();
+  scene.Unit = project.Unit();
+  return scene;
+}
+
+void Run(benchmark::State& state, const hv::Project& project, double pairsPerRun) {
+  const hv::CalculationScene scene = SceneOf(project);
+  for (auto _ : state) {
+    auto end = hv::ComputeResults(scene, true, nullptr);
+    if (!end.ok()) {
+      state.SkipWithError("computation failed");
+      break;
+    }
+    benchmark::DoNotOptimize(end);
+  }
+  state.counters["pairs/s"] = benchmark::Counter(pairsPerRun * static_cast<double>(state.iterations()),
+                                                 benchmark::Counter::kIsRate);
+}
+
+// 100 luminaires (two rows of 50) on a 1000-point grid (100 x 10 over one
+// spacing: 30 m x 12 m), one code at a time.
+void GridIlluminance(benchmark::State& state) {
+  auto project = Road(50);
+  RoadGrid(*project, 100, 10, 0, 12, hv::hvIlluminance);
+  Run(state, *project, 100.0 * 1000);
+}
+BENCHMARK(GridIlluminance)->Unit(benchmark::kMillisecond);
+
+void GridLuminance(benchmark::State& state) {
+  auto project = Road(50);
+  RoadGrid(*project, 100, 10, 0, 12, hv::hvLuminance);
+  Run(state, *project, 100.0 * 1000);
+}
+BENCHMARK(GridLuminance)->Unit(benchmark::kMillisecond);
+
+// The same road with luminance, illuminance, hemispherical and intensity on the
+// grid and a row of four glare observers (TI, virtual luminaires up to x = 500).
+void RoadProject(benchmark::State& state) {
+  auto project = Road(50);
+  RoadGrid(*project, 100, 10, 0, 12,
+           hv::hvIlluminance | hv::hvLuminance | hv::hvHemiSpheric | hv::hvIntensity);
+  for (int i = 0; i < 4; ++i) {
+    auto eye = *project->Observers()->Add();
+    eye->SetPosition(-60, 1.5f + 3 * static_cast<float>(i), 1.5f).ignore();
+    eye->Calculation(hv::hvTI, true).ignore();
+    eye->LAve(1).ignore();
+  }
+  Run(state, *project, 100.0 * 1000);
+}
+BENCHMARK(RoadProject)->Unit(benchmark::kMillisecond);
+
+// A road-sized standard layout: 40 luminaires, two lanes each with a 10 x 6
+// luminance grid and a 10 x 5 illuminance grid, four observers.
+void LaneGrids(benchmark::State& state) {
+  auto project = Road(20);
+  for (int lane = 0; lane < 2; ++lane) {
+    RoadGrid(*project, 10, 6, 6.0f * static_cast<float>(lane), 6, hv::hvLuminance);
+    RoadGrid(*project, 10, 5, 6.0f * static_cast<float>(lane), 6, hv::hvIlluminance);
+  }
+  for (int i = 0; i < 4; ++i) {
+    auto eye = *project->Observers()->Add();
+    eye->SetPosition(-60, 1.5f + 3 * static_cast<float>(i), 1.5f).ignore();
+    eye->Calculation(hv::hvTI, true).ignore();
+    eye->LAve(1).ignore();
+  }
+  Run(state, *project, 40.0 * (2 * 60 + 2 * 50));
+}
+BENCHMARK(LaneGrids)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,715 @@
+#include "engine/project/calculation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "engine/geometry/camera.h"
+#include "engine/geometry/directions.h"
+#include "engine/geometry/full_observer.h"
+#include "engine/geometry/grid.h"
+#include "engine/geometry/grids.h"
+#include "engine/geometry/observer.h"
+#include "engine/geometry/orientation.h"
+#include "engine/geometry/point3d.h"
+#include "engine/photometry/fixture.h"
+#include "engine/photometry/matrix.h"
+#include "engine/photometry/road_matrix.h"
+#include "engine/photometry/road_surface.h"
+#include "engine/photometry/setting.h"
+#include "engine/project/calc_kernels.h"
+#include "engine/project/configuration.h"
+#include "engine/project/group_luminaires.h"
+#include "engine/project/groups_luminaires.h"
+#include "engine/project/obstruct.h"
+
+namespace hv {
+namespace {
+
+using calc::Turn;
+
+constexpr float kTolerance = 1.1920929e-7f;
+// Candela per square metre to candela per square foot, applied to intensities.
+constexpr float kFeetFactor = 10.764961f;
+// A point closer to a luminaire than this gets nothing from it.
+constexpr float kNearest = 0.001f;
+// The line of sight of a glare observer: 91 degrees from the upward vertical.
+constexpr float kLineOfSight = 1.5882496f;
+// The glare angles between which a luminaire veils: 1.5 and 60 degrees.
+constexpr float kGlareMin = 0.02617994f;
+constexpr float kGlareMax = 1.0471976f;
+// Where the virtual continuation of a road's luminaire rows ends.
+constexpr float kVirtualEnd = 500.0f;
+// A row that never reaches the end (it is not heading along +x) stops after
+// this many virtual luminaires at most.
+constexpr std::int32_t kMaxVirtualLuminaires = 10000;
+
+// The position a new point object holds after SetPosition from the origin
+// (what GetPoint hands out).
+Vec3f Fresh(Vec3f p) {
+  Vec3f held{};
+  calc::StorePosition(held, p);
+  return held;
+}
+
+// A point expressed in a luminaire's photometric frame: turned about the
+// luminaire into its group's axes, put back, then aimed (Point3D's
+// GlobalToLocal2_, LocalToGlobal2_ with no turn, ChangeReferenceSystem_).
+inline Vec3f PhotometricPoint(Vec3f point, Vec3f luminaire, const Turn& groupToLocal,
+                              const Matrix3f& aim) {
+  Vec3f t = point;
+  calc::StorePosition(t, calc::ApplyGlobalToLocal(Sub(t, luminaire), groupToLocal));
+  calc::StorePosition(t, Add(luminaire, calc::ApplyLocalToGlobal(t, calc::kZeroTurn)));
+  calc::StorePosition(t, aim.Apply(Sub(t, luminaire)));
+  return t;
+}
+
+// Point3D::GetDotProduct1_: (point - from) . a.
+float Dot1(Vec3f from, float a1, float a2, float a3, Vec3f point) {
+  const Vec3f d = Sub(point, from);
+  return d.x * a1 + d.y * a2 + d.z * a3;
+}
+
+// Point3D::GetProjectionXY_.
+float ProjectionXY(Vec3f p, Vec3f origin) {
+  const float dx = p.x - origin.x;
+  const float dy = p.y - origin.y;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+// d^3 of a single distance in double: exact before its one rounding (the
+// square of a single value is exact in double), the same on every machine.
+inline double Cube(double d) { return d * d * d; }
+
+std::int32_t Percent(std::int64_t done, std::int64_t total) {
+  if (total <= 0) return 0;
+  const double p = std::trunc(100.0 * static_cast<double>(done) / static_cast<double>(total));
+  return static_cast<std::int32_t>(std::clamp(p, 0.0, 100.0));
+}
+
+// One luminaire of the group being computed.
+struct Luminaire {
+  Vec3f position;
+  Matrix3f aim;
+};
+
+// What the luminance of one grid point needs of its observer.
+struct ObserverAtPoint {
+  Vec3f o1;        // the observer placed about the point without the grid's turn
+  float distance;  // horizontal distance observer to point
+  bool visible;    // no obstruction between the observer and the point
+};
+
+// One results computation: its temporary tables and the buffers the passes
+// reuse from grid to grid, so that nothing is allocated per point.
+class Computation {
+ public:
+  Computation(const CalculationScene& scene, bool virtualLuminaires, CalculationProgress* progress)
+      : scene_(scene), virtual_(virtualLuminaires), progress_(progress) {}
+
+  Result<ComputeEnd> Run() {
+    HV_TRY(MakeTables());
+    HV_ASSIGN(const ComputeEnd grids, GridPass());
+    if (grids == ComputeEnd::Cancelled) return grids;
+    return GlarePass();
+  }
+
+ private:
+  Status MakeTables() {
+    matrix_ = Matrix::Create();
+    road_ = RoadMatrix::Create();
+    if (!matrix_ || !road_) return Code::E_OUTOFMEMORY;
+    HV_TRY(matrix_->AutoRead(true));
+    return road_->AutoRead(true);
+  }
+
+  // Loads a luminaire's intensity table into the temporary table: read only
+  // when its file differs from the one held.
+  Status LoadFixture(const Fixture& fixture) {
+    sampler_.Unbind();
+    HV_TRY(matrix_->Format(fixture.Format()));
+    HV_ASSIGN(Text name, fixture.Filename());
+    HV_TRY(matrix_->Filename(std::move(name)));
+    // A change of format alone drops the table but keeps the name.
+    if (!matrix_->Loaded()) HV_TRY(matrix_->Read());
+    sampler_.Bind(*matrix_, scene_.InterpolationMethod);
+    return Status();
+  }
+
+  Result<float> Intensity(float azimuth, float site) const {
+    float value;
+    if (sampler_.Sample(azimuth, site, value)) return value;
+    return matrix_->IntensityByInterpolation_(scene_.InterpolationMethod, azimuth, site, false);
+  }
+
+  Result<float> Reflection(float beta, float tgGamma) const {
+    float value;
+    if (reflection_.Sample(beta, tgGamma, value)) return value;
+    return road_->ReflectionFactorByInterpolation_(scene_.InterpolationMethod, beta, tgGamma, false);
+  }
+
+  bool Unobstructed(Vec3f point, Vec3f luminaire) const {
+    return !obstructs_ ||
+           obstructs_->MustBeCalculated1(point.x, point.y, point.z, luminaire.x, luminaire.y,
+                                         luminaire.z);
+  }
+
+  // --- Grid pass --------------------------------------------------------------------------------
+
+  Result<ComputeEnd> GridPass() {
+    obstructs_ = scene_.Obstructs && scene_.Obstructs->Count() > 0 ? scene_.Obstructs.get() : nullptr;
+    const std::int32_t grids = scene_.Grids ? scene_.Grids->Count() : 0;
+    const std::int32_t configurations = scene_.Configurations ? scene_.Configurations->Count() : 0;
+    // The counts of the progress: every group of every configuration, once per grid.
+    std::int64_t groupsInAll = 0;
+    for (std::int32_t k = 0; k < configurations; ++k) {
+      HV_ASSIGN(const std::shared_ptr<Configuration> configuration, scene_.Configurations->Item(k));
+      groupsInAll += configuration->GroupsLuminaires()->Count();
+    }
+    progressTotal_ = groupsInAll * grids;
+    progressCount_ = 0;
+    for (std::int32_t g = 0; g < grids; ++g) {
+      HV_ASSIGN(const std::shared_ptr<Grid> grid, scene_.Grids->Item(g));
+      if (!grid->Enabled() || grid->Type() == hvUndefinedGrid) continue;
+      HV_ASSIGN(const ComputeEnd end, ComputeGrid(*grid, g, configurations));
+      if (end == ComputeEnd::Cancelled) return end;
+    }
+    return ComputeEnd::Completed;
+  }
+
+  Result<ComputeEnd> ComputeGrid(Grid& grid, std::int32_t gridIndex, std::int32_t configurations) {
+    HV_ASSIGN(cIlluminance_, grid.Calculation(hvIlluminance));
+    HV_ASSIGN(cILE_, grid.Calculation(hvILE));
+    cLuminance_ = grid.Calculation(hvLuminance).value_or(false);
+    cRadial_ = grid.Calculation(hvRadialIlluminance).value_or(false);
+    cHemiCylindric_ = grid.Calculation(hvHemiCylindric).value_or(false);
+    cHemiSpheric_ = grid.Calculation(hvHemiSpheric).value_or(false);
+    cIntensity_ = grid.Calculation(hvIntensity).value_or(false);
+
+    float gridO = 0, gridS = 0, gridB = 0;
+    HV_TRY(grid.GetRevolving_(gridO, gridS, gridB));
+    const Turn gridToLocal = calc::GlobalToLocalTurn(gridO, gridS, gridB);
+    const Turn gridToGlobal = calc::LocalToGlobalTurn(gridO, gridS, gridB);
+
+    // Luminance: the observer and the road table.
+    Vec3f observer{};
+    bool mobile = false;
+    reflection_.Unbind();
+    if (grid.ObserverAndRoadSurfaceMustExist_()) {
+      HV_ASSIGN(const std::shared_ptr<Observer> eye, grid.Observer());
+      HV_ASSIGN(const std::shared_ptr<RoadSurface> surface, grid.RoadSurface());
+      if (!eye || !surface) return Code::E_POINTER;
+      eye->GetPosition(hvGlobalSystem, observer.x, observer.y, observer.z);
+      observer = Fresh(observer);
+      mobile = eye->Mobile();
+      HV_ASSIGN(Text table, surface->Filename());
+      HV_TRY(road_->Filename(std::move(table)));
+      HV_TRY(road_->QoUsed(surface->Qo()));
+      reflection_.Bind(*road_, scene_.InterpolationMethod);
+    }
+
+    // The facet plane.
+    HV_ASSIGN(const std::shared_ptr<Orientation> facet, grid.Facet());
+    if (!facet) return Code::E_POINTER;
+    float a1 = 0, a2 = 0, a3 = 0;
+    HV_TRY(facet->GetVector(a1, a2, a3));
+    float magnitude = 0;
+    const Status magnitudeStatus = facet->GetMagnitude_(magnitude);
+
+    // The points, with the point below the luminaire last for ILE.
+    HV_ASSIGN(const std::int32_t count, grid.Count());
+    HV_ASSIGN(const float gridMF, grid.MF());
+    bool below = false;
+    Vec3f belowPoint{};
+    if (cILE_) {
+      HV_ASSIGN(const std::shared_ptr<Point3D> point, grid.PointBelowLuminaire());
+      if (point) {
+        below = true;
+        belowPoint = point->Position();
+      }
+    }
+    const std::size_t n = static_cast<std::size_t>(count);
+    points_.resize(n + (below ? 1 : 0));
+    localPoints_.resize(points_.size());
+    for (std::int32_t l = 0; l < count; ++l) {
+      Vec3f& p = points_[static_cast<std::size_t>(l)];
+      Vec3f& q = localPoints_[static_cast<std::size_t>(l)];
+      HV_TRY(grid.GetPosition(hvGlobalSystem, l, -1, p.x, p.y, p.z));
+      HV_TRY(grid.GetPosition(hvLocalSystem, l, -1, q.x, q.y, q.z));
+      p = Fresh(p);
+      q = Fresh(q);
+    }
+    if (below) points_[n] = localPoints_[n] = belowPoint;
+
+    // Semi-cylindrical directions: the unit vector of each, as a turn about a point gives it.
+    directions_.clear();
+    if (cHemiCylindric_) {
+      HV_ASSIGN(const std::shared_ptr<Directions> list, grid.Directions());
+      if (!list) return Code::E_POINTER;
+      for (std::int32_t m = 0; m < list->Count(); ++m) {
+        HV_ASSIGN(const float angle, list->At_(m));
+        directions_.push_back(LocalToGlobalVector({1, 0, 0}, angle, 0, 0));
+      }
+    }
+    // Cameras of the radial illuminance.
+    cameras_.clear();
+    if (cRadial_ && scene_.Cameras) {
+      for (std::int32_t c = 0; c < scene_.Cameras->Count(); ++c) {
+        HV_ASSIGN(const std::shared_ptr<Camera> camera, scene_.Cameras->Item(c));
+        Vec3f position;
+        camera->GetPosition(position.x, position.y, position.z);
+        cameras_.push_back(position);
+      }
+    }
+    // What each point's luminance needs of the observer.
+    observerAt_.clear();
+    if (cLuminance_) {
+      observerAt_.resize(n);
+      for (std::size_t l = 0; l < n; ++l) {
+        const Vec3f p = points_[l];
+        Vec3f o1 = observer;
+        calc::StorePosition(o1, calc::ApplyGlobalToLocal(Sub(o1, p), gridToLocal));
+        if (mobile) {
+          o1.x += localPoints_[l].x;
+          o1.y += localPoints_[l].y;
+          o1.z += 0.0f;
+        }
+        Vec3f o2 = o1;
+        calc::StorePosition(o1, Add(p, calc::ApplyLocalToGlobal(o1, calc::kZeroTurn)));
+        calc::StorePosition(o2, Add(p, calc::ApplyLocalToGlobal(o2, gridToGlobal)));
+        observerAt_[l] = {o1, ProjectionXY(o1, p), Unobstructed(p, o2)};
+      }
+    }
+
+    const bool any = cIntensity_ || cIlluminance_ || cILE_ || cLuminance_ || cRadial_ ||
+                     cHemiCylindric_ || cHemiSpheric_;
+
+    for (std::int32_t k = 0; k < configurations; ++k) {
+      HV_ASSIGN(const std::shared_ptr<Configuration> configuration, scene_.Configurations->Item(k));
+      if (!configuration->Enabled()) continue;
+      grid.ResetResult_(k).ignore();  // a grid without this slot takes no values either
+      const std::shared_ptr<GroupsLuminaires> groups = configuration->GroupsLuminaires();
+      const std::int32_t groupCount = groups->Count();
+      for (std::int32_t j = 0; j < groupCount; ++j) {
+        ++progressCount_;
+        HV_ASSIGN(const std::shared_ptr<GroupLuminaires> group, groups->Item(j));
+        if (!group->Enabled() || group->Type() == hvUndefinedGroup) continue;
+        float groupO = 0, groupS = 0, groupB = 0;
+        HV_TRY(group->GetRevolving_(groupO, groupS, groupB));
+        HV_ASSIGN(const std::shared_ptr<Fixture> fixture, group->Fixture());
+        if (!fixture) return Code::E_POINTER;
+        HV_TRY(LoadFixture(*fixture));
+        const float flux = fixture->Flux();
+        const float mf = fixture->MF();
+        HV_ASSIGN(const std::int32_t luminaires, group->Count());
+        if (progress_) {
+          bool cancel = false;
+          progress_->Progress(gridIndex, k, j, Percent(progressCount_, progressTotal_), cancel);
+          if (cancel) return ComputeEnd::Cancelled;
+        }
+        if (!any) continue;
+        HV_TRY(GatherLuminaires(*group, luminaires));
+        const Turn groupToLocal = calc::GlobalToLocalTurn(groupO, groupS, groupB);
+        for (const Luminaire& luminaire : luminaires_) {
+          for (std::size_t l = 0; l < points_.size(); ++l) {
+            HV_TRY(AddPair(grid, k, l, l == n, luminaire, groupToLocal, gridToLocal, flux, mf,
+                           gridMF, a1, a2, a3, magnitude, magnitudeStatus));
+          }
+        }
+      }
+    }
+    grid.ResetRecalculate(false);
+    return ComputeEnd::Completed;
+  }
+
+  // The luminaires of a group with the aiming the light quantities use: the
+  // stored angles with the laboratory inclination taken off.
+  Status GatherLuminaires(const GroupLuminaires& group, std::int32_t count) {
+    luminaires_.clear();
+    for (std::int32_t b = 0; b < count; ++b) {
+      Vec3f position;
+      HV_TRY(group.GetPosition(hvGlobalSystem, b, -1, position.x, position.y, position.z));
+      HV_ASSIGN(const AimingAngles a, group.GetAngleToCalculate_(b, -1));
+      luminaires_.push_back({Fresh(position), PhotometricBase(a.Azimuth, a.Inclination, a.Rotation)});
+    }
+    return Status();
+  }
+
+  // One luminaire's contributions to one point of the grid.
+  Status AddPair(Grid& grid, std::int32_t k, std::size_t index, bool isBelow,
+                 const Luminaire& luminaire, const Turn& groupToLocal,
+                 const Turn& gridToLocal, float flux, float mf, float gridMF, float a1, float a2,
+                 float a3, float magnitude, const Status& magnitudeStatus) {
+    const Vec3f p = points_[index];
+    const Vec3f lp = luminaire.position;
+    if (!Unobstructed(p, lp)) return Status();
+    const Vec3f t = PhotometricPoint(p, lp, groupToLocal, luminaire.aim);
+    const float d = calc::Length3(Sub(lp, p));
+    const float r = std::sqrt((t.x - 0.0f) * (t.x - 0.0f) + (t.y - 0.0f) * (t.y - 0.0f));
+    if (d < kNearest) return Status();
+    HV_ASSIGN(float intensity, Intensity(calc::AzimuthA(t), calc::SiteA(t, r)));
+    if (intensity < kTolerance) return Status();
+    intensity = intensity * flux;
+    if (scene_.Unit == hvFeet) intensity = intensity * kFeetFactor;
+
+    const auto i = static_cast<std::int32_t>(index);
+    const double I = intensity, M = mf, dd = d;
+    if (isBelow) {
+      // The grid keeps only the ILE value below the luminaire.
+      if (magnitudeStatus.failed()) return magnitudeStatus;
+      const float dz = Dot1(lp, 0, 0, 1, p);
+      const double e = -(M * dz * I) / (Cube(dd) * magnitude);
+      if (e > 0) grid.IncreaseBelow_(static_cast<float>(e), k).ignore();
+      return Status();
+    }
+    if (cIntensity_) grid.IncreaseResult_(intensity, hvIntensity, k, i, -1, -1).ignore();
+    if (cHemiCylindric_ || cHemiSpheric_) {
+      const Vec3f q1{lp.x + 0.0f, lp.y + 0.0f, lp.z + -1.0f};
+      const double gv = calc::AngleXYZ(lp, q1, p);
+      if (cHemiCylindric_) {
+        const double sinGv = std::sin(gv);
+        for (std::size_t m = 0; m < directions_.size(); ++m) {
+          Vec3f q2{1, 0, 0};
+          calc::StorePosition(q2, Add(p, directions_[m]));
+          const double a = calc::AngleXY(p, lp, q2);
+          const double e = (std::cos(a) + 1.0) * sinGv * I * M / (dd * dd * 3.1415927);
+          grid.IncreaseResult_(static_cast<float>(e), hvHemiCylindric, k, i, -1,
+                               static_cast<std::int32_t>(m)).ignore();
+        }
+      }
+      if (cHemiSpheric_) {
+        const double e = (std::cos(gv) + 1.0) * I * M / (dd * dd * 4.0);
+        grid.IncreaseResult_(static_cast<float>(e), hvHemiSpheric, k, i, -1, -1).ignore();
+      }
+    }
+    if (cILE_ || cIlluminance_) {
+      if (magnitudeStatus.failed()) return magnitudeStatus;
+      const double rho3 = Cube(dd);
+      if (cILE_) {
+        const float dz = Dot1(lp, 0, 0, 1, p);
+        const double e = -(static_cast<double>(gridMF) * dz * I) / (rho3 * magnitude);
+        if (e > 0) grid.IncreaseResult_(static_cast<float>(e), hvILE, k, i, -1, -1).ignore();
+      }
+      if (cIlluminance_) {
+        const float dn = Dot1(lp, a1, a2, a3, p);
+        const double e = -(dn * I * M) / (rho3 * magnitude);
+        if (e > 0) grid.IncreaseResult_(static_cast<float>(e), hvIlluminance, k, i, -1, -1).ignore();
+      }
+    }
+    if (cLuminance_) {
+      const ObserverAtPoint& eye = observerAt_[index];
+      // An observer who cannot see the point sees no luminance; nor does the
+      // point light the cameras.
+      if (!eye.visible) return Status();
+      Vec3f l1 = lp;
+      calc::StorePosition(l1, calc::ApplyGlobalToLocal(Sub(l1, p), gridToLocal));
+      calc::StorePosition(l1, Add(p, calc::ApplyLocalToGlobal(l1, calc::kZeroTurn)));
+      float a = ProjectionXY(l1, p);
+      const float b = eye.distance;
+      if (b < 1e-6f) return Code::E_FAIL;
+      float beta = 0;
+      if (a >= 0.0001f) {
+        const Vec3f d1 = Sub(l1, p), d2 = Sub(eye.o1, p);
+        const float dot = d1.x * d2.x + d1.y * d2.y;
+        const double c = static_cast<double>(dot) / (static_cast<double>(b) * a);
+        const double argument = std::fabs(c) > 1.0 ? (dot > 0 ? -1.0 : 1.0) : -c;
+        // The cosine rests on single values: a single arc cosine loses nothing more.
+        beta = std::acos(static_cast<float>(argument));
+      } else {
+        a = 0;
+      }
+      const float h = l1.z - p.z;
+      if (std::fabs(h) > kTolerance) {
+        const float tg = static_cast<float>(static_cast<double>(a) / std::fabs(static_cast<double>(h)));
+        HV_ASSIGN(const float q, Reflection(beta, tg));
+        double lw = static_cast<double>(q) * I / (static_cast<double>(h) * h);
+        if (lw < 0) lw = 0;
+        grid.IncreaseResult_(static_cast<float>(lw), hvLuminanceWithoutMF, k, i, -1, -1).ignore();
+        grid.IncreaseResult_(static_cast<float>(lw * M), hvLuminance, k, i, -1, -1).ignore();
+      }
+    }
+    if (cRadial_) {
+      const Vec3f toLuminaire = Sub(p, lp);
+      const double d3 = Cube(dd);
+      for (std::size_t c = 0; c < cameras_.size(); ++c) {
+        const Vec3f camera = cameras_[c];
+        if (!Unobstructed(p, camera)) continue;
+        const Vec3f toCamera = Sub(p, camera);
+        const double dot = static_cast<double>(toLuminaire.x) * toCamera.x +
+                           static_cast<double>(toLuminaire.y) * toCamera.y +
+                           static_cast<double>(toLuminaire.z) * toCamera.z;
+        const double length = std::sqrt(static_cast<double>(toCamera.x) * toCamera.x +
+                                        static_cast<double>(toCamera.y) * toCamera.y +
+                                        static_cast<double>(toCamera.z) * toCamera.z);
+        const double e = dot * I * M / (d3 * length);
+        if (e > 0)
+          grid.IncreaseResult_(static_cast<float>(e), hvRadialIlluminance, k, i, -1,
+                               static_cast<std::int32_t>(c)).ignore();
+      }
+    }
+    return Status();
+  }
+
+  // --- Glare pass ---------------------------------------------------------------------------------
+
+  Result<ComputeEnd> GlarePass() {
+    const std::int32_t observers = scene_.Observers ? scene_.Observers->Count() : 0;
+    const std::int32_t configurations = scene_.Configurations ? scene_.Configurations->Count() : 0;
+    const Setting& settings = EngineSetting();
+    limit_ = settings.VLLimit() * 0.01f;
+    viewingAngle_ = settings.ViewingAngle_();
+    aperture_ = settings.ApertureLimit_();
+
+    // The counts of the progress: one unit per group (at least one per
+    // direction) of every direction of every configuration of every observer.
+    progressTotal_ = 0;
+    for (std::int32_t o = 0; o < observers; ++o) {
+      HV_ASSIGN(const std::shared_ptr<FullObserver> observer, scene_.Observers->Item(o));
+      for (std::int32_t k = 0; k < configurations; ++k) {
+        HV_ASSIGN(const std::shared_ptr<Configuration> configuration, scene_.Configurations->Item(k));
+        progressTotal_ += static_cast<std::int64_t>(observer->Count()) *
+                          std::max(1, configuration->GroupsLuminaires()->Count());
+      }
+    }
+    progressCount_ = 0;
+    for (std::int32_t o = 0; o < observers; ++o) {
+      HV_ASSIGN(const std::shared_ptr<FullObserver> observer, scene_.Observers->Item(o));
+      HV_ASSIGN(const ComputeEnd end, ComputeObserver(*observer, o, configurations));
+      if (end == ComputeEnd::Cancelled) return end;
+    }
+    return ComputeEnd::Completed;
+  }
+
+  Result<ComputeEnd> ComputeObserver(FullObserver& observer, std::int32_t observerIndex,
+                                     std::int32_t configurations) {
+    const bool cGR = observer.Calculation(hvGR);
+    const bool cTI = observer.Calculation(hvTI);
+    const bool cVLForTI = observer.Calculation(hvVLForTI);
+    const bool cVLForGR = observer.Calculation(hvVLForGR);
+    const bool any = cGR || cTI || cVLForTI || cVLForGR;
+    const bool forTI = cVLForTI || cTI;
+    const bool forGR = cVLForGR || cGR;
+    const std::int32_t directions = observer.Count();
+    HV_ASSIGN(const std::shared_ptr<Point3D> eye, observer.GetPoint());
+    const Vec3f o = eye->Position();
+
+    for (std::int32_t k = 0; k < configurations; ++k) {
+      HV_ASSIGN(const std::shared_ptr<Configuration> configuration, scene_.Configurations->Item(k));
+      const std::shared_ptr<GroupsLuminaires> groups = configuration->GroupsLuminaires();
+      const std::int32_t groupCount = groups->Count();
+      const std::int64_t units = std::max(1, groupCount);
+      if (!configuration->Enabled()) {
+        progressCount_ += units * directions;
+        continue;
+      }
+      observer.ResetResult_(k).ignore();
+      for (std::int32_t d = 0; d < directions; ++d) {
+        HV_ASSIGN(const float direction, observer.Direction_(d));
+        float vx = 0, vy = 0, vz = 0;
+        eye->NormalVector_(direction, kLineOfSight, 0, vx, vy, vz);
+        const double vLength = std::sqrt(static_cast<double>(vx) * vx +
+                                         static_cast<double>(vy) * vy +
+                                         static_cast<double>(vz) * vz);
+        // The screening plane through the eye, tilted up by the aperture limit.
+        float w1 = 0, w2 = 0, w3 = 0;
+        eye->NormalVector_(direction, -aperture_, 0, w1, w2, w3);
+        // A point along the viewing direction lowered by the viewing angle.
+        Vec3f sight{10, 0, 0};
+        calc::StorePosition(sight, Add(o, LocalToGlobalVector(sight, direction, viewingAngle_, 0)));
+
+        progressCount_ += units;
+        if (progress_) {
+          bool cancel = false;
+          progress_->Progress2(observerIndex, k, d, Percent(progressCount_, progressTotal_), cancel);
+          if (cancel) return ComputeEnd::Cancelled;
+        }
+        for (std::int32_t j = 0; j < groupCount; ++j) {
+          HV_ASSIGN(const std::shared_ptr<GroupLuminaires> group, groups->Item(j));
+          if (!group->Enabled() || group->Type() == hvUndefinedGroup) continue;
+          float groupO = 0, groupS = 0, groupB = 0;
+          HV_TRY(group->GetRevolving_(groupO, groupS, groupB));
+          HV_ASSIGN(const std::shared_ptr<Fixture> fixture, group->Fixture());
+          if (!fixture) return Code::E_POINTER;
+          HV_TRY(LoadFixture(*fixture));
+          const double flux = fixture->Flux();
+          HV_ASSIGN(const std::int32_t m, group->Count());
+          const Turn groupToLocal = calc::GlobalToLocalTurn(groupO, groupS, groupB);
+          float vlTI = 0, vlGR = 0;
+          if (any) {
+            float previousX = 0;
+            for (std::int32_t b = 0;; ++b) {
+              Vec3f lb;
+              AimingAngles angles;
+              if (b < m) {
+                HV_TRY(group->GetPosition(hvGlobalSystem, b, -1, lb.x, lb.y, lb.z));
+                lb = Fresh(lb);
+                HV_ASSIGN(angles, group->GetAngle_(b, -1));
+              } else {
+                if (!virtual_ || b - m >= kMaxVirtualLuminaires) break;
+                // A row that cannot be continued, or that does not head along
+                // +x, never reaches the end: it stops here.
+                auto point = group->GetVirtualPoint_(hvGlobalSystem, b, -1);
+                if (!point.ok() || !*point) break;
+                auto virtualAngles = group->GetVirtualAngle_(b, -1);
+                if (!virtualAngles.ok()) break;
+                lb = (*point)->Position();
+                angles = *virtualAngles;
+                if (b > 0 && !(lb.x > previousX)) break;
+              }
+              previousX = lb.x;
+              if (virtual_ && lb.x > kVirtualEnd) break;
+              if (!Unobstructed(o, lb)) continue;
+              const Vec3f t = PhotometricPoint(
+                  o, lb, groupToLocal,
+                  PhotometricBase(angles.Azimuth, angles.Inclination, angles.Rotation));
+              const float dist = calc::Length3(Sub(lb, o));
+              const float dv = Dot1(lb, vx, vy, vz, o);
+              const float r = std::sqrt((t.x - 0.0f) * (t.x - 0.0f) + (t.y - 0.0f) * (t.y - 0.0f));
+              if (dist < kTolerance) continue;
+              const bool inView = !(aperture_ > 1e-5f && Dot1(o, w1, w2, w3, lb) > 0);
+              const float theta = calc::AngleXYZ(o, lb, sight);
+              if (theta < kGlareMin || theta > kGlareMax) continue;
+              HV_ASSIGN(float intensity, Intensity(calc::AzimuthA(t), calc::SiteA(t, r)));
+              if (scene_.Unit == hvFeet) intensity = intensity * kFeetFactor;
+              double e = -(static_cast<double>(intensity) * dv * flux) /
+                         (Cube(dist) * vLength);
+              if (!(e > 0)) e = 0;
+              const double veil = 0.003 * e / (static_cast<double>(theta) * theta);
+              if (inView && forTI && static_cast<double>(limit_) * vlTI < veil)
+                vlTI = static_cast<float>(vlTI + veil);
+              if (b < m && forGR) vlGR = static_cast<float>(vlGR + veil);
+            }
+          }
+          observer.IncreaseResult_(vlTI, hvVLForTI, k, d, -1).ignore();
+          observer.IncreaseResult_(vlGR, hvVLForGR, k, d, -1).ignore();
+        }
+        if (cTI) HV_TRY(SetTI(observer, k, d));
+        if (cGR) HV_TRY(SetGR(observer, k, d));
+      }
+    }
+    observer.ResetRecalculate(false);
+    return ComputeEnd::Completed;
+  }
+
+  static Status SetTI(FullObserver& observer, std::int32_t k, std::int32_t d) {
+    HV_ASSIGN(const float veil, observer.Value(hvVLForTI, k, d, -1));
+    HV_ASSIGN(const float average, observer.LAve_(k));
+    if (average <= kTolerance) return Status();
+    double p, ti;
+    if (average < 5.0f) {
+      p = std::pow(static_cast<double>(average), 0.8);
+      ti = 65.0 * veil / p;
+    } else {
+      p = std::pow(static_cast<double>(average), 1.05);
+      ti = 95.0 * veil / p;
+    }
+    if (std::fabs(p) <= kTolerance) ti = 0;
+    return observer.SetResult_(static_cast<float>(ti), hvTI, k, d, -1);
+  }
+
+  static Status SetGR(FullObserver& observer, std::int32_t k, std::int32_t d) {
+    HV_ASSIGN(const float veil, observer.Value(hvVLForGR, k, d, -1));
+    HV_ASSIGN(const float illuminance, observer.ILAve_(k));
+    HV_ASSIGN(const float reflectance, observer.Rau());
+    const double environment =
+        static_cast<double>(reflectance) * illuminance * 0.011140846029162947;
+    if (environment <= kTolerance || veil <= kTolerance) return Status();
+    double gr = 27.0 + 24.0 * std::log10(veil / std::pow(environment, 0.9));
+    if (gr < 0) gr = 0;
+    return observer.SetResult_(static_cast<float>(gr), hvGR, k, d, -1);
+  }
+
+  const CalculationScene& scene_;
+  const bool virtual_;
+  CalculationProgress* const progress_;
+
+  std::shared_ptr<Matrix> matrix_;
+  std::shared_ptr<RoadMatrix> road_;
+  calc::IntensitySampler sampler_;
+  calc::ReflectionSampler reflection_;
+  const Obstructs* obstructs_ = nullptr;
+
+  std::int64_t progressCount_ = 0;
+  std::int64_t progressTotal_ = 0;
+
+  // The grid being computed.
+  bool cIlluminance_ = false, cILE_ = false, cLuminance_ = false, cRadial_ = false;
+  bool cHemiCylindric_ = false, cHemiSpheric_ = false, cIntensity_ = false;
+  std::vector<Vec3f> points_, localPoints_;
+  std::vector<Vec3f> directions_;
+  std::vector<Vec3f> cameras_;
+  std::vector<ObserverAtPoint> observerAt_;
+  std::vector<Luminaire> luminaires_;
+
+  // Settings of the glare pass.
+  float limit_ = 0.02f, viewingAngle_ = 0, aperture_ = 0;
+};
+
+// ComputeResults as the driver runs it: only when out of date or asked for
+// all, and with the project's flags cleared after a complete run.
+Result<ComputeEnd> ComputeForHost(CalculationHost& host, bool all, bool virtualLuminaires) {
+  if (!host.Recalculate() && !all) return ComputeEnd::Completed;
+  HV_ASSIGN(const ComputeEnd end, ComputeResults(host.Scene(), virtualLuminaires, &host));
+  if (end == ComputeEnd::Completed) host.ResetRecalculate(false);
+  return end;
+}
+
+Status Drive(CalculationHost& host, bool all) {
+  if (!all && !host.Recalculate()) return Status();
+  const bool standard = host.IsAStandard();
+  bool virtualLuminaires = false;
+  if (standard) {
+    HV_ASSIGN(const std::int32_t arrangement, host.StandardArrangement());
+    virtualLuminaires = arrangement != kArrangementFreeWithoutCentral &&
+                        arrangement != kArrangementFreeWithCentral;
+    HV_TRY(host.ValidateStandard());
+    bool valide = true;
+    host.ValidateBeforeGenerate(valide);
+    if (!valide) return Status();
+    HV_TRY(host.GenerateStandard(true));
+    valide = true;
+    host.ValidateAfterGenerate(valide);
+    if (!valide) return Status();
+  } else {
+    bool valide = true;
+    host.ValidateBeforeCalculate(valide);
+    if (!valide) return Status();
+  }
+  const Result<ComputeEnd> end = ComputeForHost(host, all, virtualLuminaires);
+  if (standard) HV_TRY(host.RestoreStandard());
+  // Partial sums of a cancelled run are no results: the flags stay set.
+  if (end.ok() && *end == ComputeEnd::Completed) host.ResetRecalculate(false);
+  host.Terminate();
+  return end.status();
+}
+
+}  // namespace
+
+Result<ComputeEnd> ComputeResults(const CalculationScene& scene, bool virtualLuminaires,
+                                  CalculationProgress* progress) {
+  try {
+    Computation computation(scene, virtualLuminaires, progress);
+    return computation.Run();
+  } catch (const std::bad_alloc&) {
+    return Code::E_OUTOFMEMORY;
+  }
+}
+
+Status Calculate(CalculationHost& host) { return Drive(host, false); }
+
+Status CalculateAll(CalculationHost& host) { return Drive(host, true); }
+
+Status Generate(CalculationHost& host) {
+  if (!host.Recalculate()) return Status();
+  HV_TRY(host.ValidateStandard());
+  bool valide = true;
+  host.ValidateBeforeGenerate(valide);
+  if (!valide) return Status();
+  HV_TRY(host.GenerateStandard(false));
+  valide = true;
+  host.ValidateAfterGenerate(valide);
+  return Status();
+}
+
+}  // namespace hv

@@ -1,0 +1,867 @@
+#include "engine/standards/standard_batch.h"
+
+#include <cmath>
+#include <limits>
+#include <new>
+
+#include "engine/core/version.h"
+#include "engine/photometry/fixture.h"
+#include "engine/photometry/road_surface.h"
+#include "engine/photometry/setting.h"
+#include "engine/project/calculation.h"
+#include "engine/project/project.h"
+#include "engine/standards/constraint.h"
+#include "engine/standards/solution.h"
+#include "engine/standards/variations.h"
+
+namespace hv {
+
+namespace {
+
+constexpr float kEpsilon = 1.1920929e-7f;
+
+bool In(std::initializer_list<std::int32_t> set, std::int32_t v) {
+  for (std::int32_t s : set)
+    if (s == v) return true;
+  return false;
+}
+
+// Arrangements that two traffic directions refuse.
+bool RefusedWithTwoDirections(std::int32_t a) { return In({3, 6, 7, 8, 9, 11}, a); }
+
+SearchProjectMaker& SearchMaker() {
+  static SearchProjectMaker maker = nullptr;
+  return maker;
+}
+
+}  // namespace
+
+namespace {
+
+std::shared_ptr<AttachedBatch> MakeStandardBatch() { return StandardBatch::Create(); }
+
+// Installed when the engine is loaded, so that every project can hold a batch.
+[[maybe_unused]] const bool kBatchMakerInstalled = (InstallBatchMaker(), true);
+
+}  // namespace
+
+void InstallBatchMaker() { SetBatchMaker(&MakeStandardBatch); }
+
+SearchProjectMaker SetSearchProjectMaker(SearchProjectMaker maker) {
+  SearchProjectMaker old = SearchMaker();
+  SearchMaker() = maker;
+  return old;
+}
+
+std::shared_ptr<StandardBatch> StandardBatch::Create() {
+  std::shared_ptr<StandardBatch> batch;
+  try {
+    batch = MakeObject<StandardBatch>();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  if (batch->Init().failed()) return nullptr;
+  return batch;
+}
+
+StandardBatch::StandardBatch() : countLuminairesBefore_(EngineSetting().CountLuminairesBefore()) {}
+
+StandardBatch::~StandardBatch() {
+  for (Object* child : std::initializer_list<Object*>{
+           spacings_.get(), heights_.get(), overhangs_.get(), inclinations_.get(),
+           constraint_.get(), fixtures_.get(), solutions_.get(), otherSolutions_.get(),
+           roadSurface_.get()})
+    if (child) child->Parent_(nullptr);
+}
+
+Status StandardBatch::Init() {
+  spacings_ = Variations::Create();
+  heights_ = Variations::Create();
+  overhangs_ = Variations::Create();
+  inclinations_ = Variations::Create();
+  constraint_ = Constraint::Create();
+  fixtures_ = Fixtures::Create();
+  solutions_ = Solutions::Create();
+  otherSolutions_ = Solutions::Create();
+  for (Object* child : std::initializer_list<Object*>{
+           spacings_.get(), heights_.get(), overhangs_.get(), inclinations_.get(),
+           constraint_.get(), fixtures_.get(), solutions_.get(), otherSolutions_.get()}) {
+    if (!child) return Code::E_OUTOFMEMORY;
+    child->Parent_(this);
+  }
+  return Status();
+}
+
+// --- Change tracking ------------------------------------------------------------------------
+
+Status StandardBatch::Changed(bool value) {
+  if (EngineSetting().Notify()) {
+    bool state = value;
+    events_.Raise([&](IStandardBatchEvents_& s) { s.Changed(state).ignore(); });
+  }
+  SetChangedFlag(value);
+  return Status();
+}
+
+Status StandardBatch::Recalculate(bool value) {
+  if (EngineSetting().Notify()) {
+    bool state = value;
+    events_.Raise([&](IStandardBatchEvents_& s) { s.Recalculate(state).ignore(); });
+  }
+  SetRecalculateFlag(value);
+  return Status();
+}
+
+Status StandardBatch::Revalidate(bool value) {
+  if (EngineSetting().Notify()) {
+    bool state = value;
+    events_.Raise([&](IStandardBatchEvents_& s) { s.Recalculate(state).ignore(); });
+  }
+  revalidate_ = value;
+  return Status();
+}
+
+void StandardBatch::ResetChanged(bool value) {
+  SetChangedFlag(value);
+  fixtures_->ResetChanged(value);
+  spacings_->ResetChanged(value);
+  heights_->ResetChanged(value);
+  overhangs_->ResetChanged(value);
+  inclinations_->ResetChanged(value);
+  constraint_->ResetChanged(value);
+  if (roadSurface_) roadSurface_->ResetChanged(value);
+}
+
+void StandardBatch::ResetRecalculate(bool value) {
+  SetRecalculateFlag(value);
+  if (!value) revalidate_ = false;
+  fixtures_->ResetRecalculate(value);
+  spacings_->ResetRecalculate(value);
+  heights_->ResetRecalculate(value);
+  overhangs_->ResetRecalculate(value);
+  inclinations_->ResetRecalculate(value);
+  constraint_->ResetRevalidate(value);
+  if (roadSurface_) roadSurface_->ResetRecalculate(value);
+}
+
+Status StandardBatch::Mark() {
+  Recalculate(true).ignore();
+  Changed(true).ignore();
+  return Status();
+}
+
+Status StandardBatch::CheckTypes(std::initializer_list<hvStandardType> types) const {
+  for (hvStandardType t : types)
+    if (t == type_) return Status();
+  return Error(Code::NotApplicableOnStandard);
+}
+
+Status StandardBatch::CheckCentralArrangement() const {
+  if (In({-1, 0, 1, 2, 4, 5, 10}, arrangement_)) return Error(Code::NotApplicableOnArrangement);
+  return Status();
+}
+
+Status StandardBatch::SetReal(float& field, float value) {
+  if (std::fabs(field - value) < kEpsilon) return Status();
+  field = value;
+  return Mark();
+}
+
+Status StandardBatch::SetInt(std::int32_t& field, std::int32_t value) {
+  if (field == value) return Status();
+  field = value;
+  return Mark();
+}
+
+Status StandardBatch::EnsureRoadSurface() {
+  if (roadSurface_ || !UsesRoadSurface(type_)) return Status();
+  auto surface = hv::RoadSurface::Create();
+  if (!surface) return Code::E_OUTOFMEMORY;
+  surface->Parent_(this);
+  roadSurface_ = std::move(surface);
+  return Status();
+}
+
+void StandardBatch::ReleaseRoadSurface() {
+  if (roadSurface_) roadSurface_->Parent_(nullptr);
+  roadSurface_.reset();
+}
+
+// --- Road ------------------------------------------------------------------------------------
+
+Status StandardBatch::Clear() {
+  type_ = hvUndefinedStandard;
+  return Status();
+}
+
+Status StandardBatch::Type(hvStandardType value) {
+  if (value == hvUndefinedStandard) return Code::E_INVALIDARG;
+  if (value == type_) return Status();
+  type_ = value;
+  centralReserve_ = 0;
+  switch (value) {
+    case hvCIE30_2Standard:
+    case hvCENStandard:
+    case hvCIE140Standard:
+    case hvCEN2004Standard:
+      driving_ = EngineSetting().DrivingByDefault();
+      countLanes_ = 0;
+      break;
+    case hvBS2Standard:
+    case hvBS10Standard:
+      driving_ = hvLeftDriving;
+      countLanes_ = 0;
+      break;
+    case hvBS3Standard:
+      driving_ = hvLeftDriving;
+      countLanes_ = 1;
+      break;
+    default: break;
+  }
+  if (UsesRoadSurface(value)) {
+    HV_TRY(EnsureRoadSurface());
+  } else {
+    ReleaseRoadSurface();
+  }
+  return Mark();
+}
+
+Status StandardBatch::ChangeType(hvStandardType value) {
+  if (value == hvUndefinedStandard) return Code::E_INVALIDARG;
+  if (value == type_) return Status();
+  type_ = value;
+  solutions_->RemoveAll().ignore();
+  otherSolutions_->RemoveAll().ignore();
+  return Mark();
+}
+
+Status StandardBatch::Driving(hvDriving value) {
+  HV_TRY(CheckTypes({hvCIE30_2Standard, hvCENStandard, hvCIE140Standard, hvCEN2004Standard}));
+  if (value == driving_) return Status();
+  driving_ = value;
+  return Mark();
+}
+
+Result<hvDrivingDirections> StandardBatch::DrivingDirections() const {
+  HV_TRY(CheckTypes({hvCIE30_2Standard, hvCENStandard, hvCIE140Standard, hvCEN2004Standard}));
+  return directions_;
+}
+
+Status StandardBatch::DrivingDirections(hvDrivingDirections value) {
+  HV_TRY(CheckTypes({hvCIE30_2Standard, hvCENStandard, hvCIE140Standard, hvCEN2004Standard}));
+  if (value == directions_) return Status();
+  directions_ = value;
+  if (value == hvTwoDirections && RefusedWithTwoDirections(arrangement_))
+    arrangement_ = hvSingleSidedLeft;
+  return Mark();
+}
+
+Result<std::int32_t> StandardBatch::CountLanes() const {
+  if (type_ == hvBS3Standard) return Error(Code::NotApplicableOnStandard);
+  return countLanes_;
+}
+
+Status StandardBatch::CountLanes(std::int32_t value) {
+  if (type_ == hvBS3Standard) return Error(Code::NotApplicableOnStandard);
+  if (value < 0 || value > 8) return Code::E_INVALIDARG;
+  return SetInt(countLanes_, value);
+}
+
+Result<float> StandardBatch::LaneWidth() const {
+  if (type_ == hvBS3Standard) return Error(Code::NotApplicableOnStandard);
+  return laneWidth_;
+}
+
+Status StandardBatch::LaneWidth(float value) {
+  if (type_ == hvBS3Standard) return Error(Code::NotApplicableOnStandard);
+  return SetReal(laneWidth_, value);
+}
+
+Status StandardBatch::RoadWidth(float value) {
+  if (value == RoadWidth()) return Status();
+  if (countLanes_ == 0) countLanes_ = 1;
+  laneWidth_ = value / static_cast<float>(countLanes_);
+  return Mark();
+}
+
+Result<float> StandardBatch::CentralReserve() const {
+  HV_TRY(CheckCentralArrangement());
+  return centralReserve_;
+}
+
+Status StandardBatch::CentralReserve(float value) {
+  HV_TRY(CheckCentralArrangement());
+  if (value < 0) return Error(Code::CentralReserveNegative);
+  return SetReal(centralReserve_, value);
+}
+
+Result<float> StandardBatch::Emergency() const {
+  HV_TRY(CheckTypes({hvBS10Standard, hvCEN2004Standard}));
+  return emergency_;
+}
+
+Status StandardBatch::Emergency(float value) {
+  HV_TRY(CheckTypes({hvBS10Standard, hvCEN2004Standard}));
+  return SetReal(emergency_, value);
+}
+
+Result<hvPointsPerLane> StandardBatch::PointsPerLane() const {
+  HV_TRY(CheckTypes({hvCIE30_2Standard}));
+  return pointsPerLane_;
+}
+
+Status StandardBatch::PointsPerLane(hvPointsPerLane value) {
+  HV_TRY(CheckTypes({hvCIE30_2Standard}));
+  if (value == pointsPerLane_) return Status();
+  pointsPerLane_ = value;
+  return Mark();
+}
+
+Result<std::shared_ptr<RoadSurface>> StandardBatch::RoadSurface() const {
+  if (!roadSurface_) return Error(Code::NotApplicableOnStandard);
+  return roadSurface_;
+}
+
+Status StandardBatch::Arrangement(hvArrangement value) {
+  if (value == arrangement_) return Status();
+  bool accepted = true;
+  switch (type_) {
+    case hvCIE30_2Standard:
+    case hvCENStandard:
+    case hvCIE140Standard:
+    case hvCEN2004Standard:
+      accepted = !(directions_ == hvTwoDirections && RefusedWithTwoDirections(value));
+      break;
+    case hvBS2Standard: accepted = In({-1, 0, 1, 2, 3, 4, 5}, value); break;
+    case hvBS3Standard: accepted = In({-1, 1, 2, 4, 5}, value); break;
+    case hvBS10Standard: accepted = In({-1, 3, 7}, value); break;
+    default: break;
+  }
+  if (!accepted) return Error(Code::NotApplicableOnStandard);
+  arrangement_ = value;
+  return Mark();
+}
+
+Status StandardBatch::Pole(float value) { return SetReal(pole_, value); }
+
+Result<float> StandardBatch::DXOfObserver() const {
+  HV_TRY(CheckTypes({hvCIE30_2Standard}));
+  return dxOfObserver_;
+}
+
+Status StandardBatch::DXOfObserver(float value) {
+  HV_TRY(CheckTypes({hvCIE30_2Standard}));
+  return SetReal(dxOfObserver_, value);
+}
+
+Result<std::int32_t> StandardBatch::CountLuminairesBefore() const {
+  HV_TRY(CheckTypes({hvBS3Standard, hvCENStandard, hvCEN2004Standard}));
+  return countLuminairesBefore_;
+}
+
+Status StandardBatch::CountLuminairesBefore(std::int32_t value) {
+  HV_TRY(CheckTypes({hvBS3Standard, hvCENStandard, hvCEN2004Standard}));
+  if (value < 0) return Code::E_INVALIDARG;
+  return SetInt(countLuminairesBefore_, value);
+}
+
+Result<bool> StandardBatch::Calculation(std::int32_t code) const {
+  HV_TRY(CheckTypes({hvCENStandard, hvCIE140Standard, hvCEN2004Standard}));
+  return (calculation_ & code) == code;
+}
+
+Status StandardBatch::Calculation(std::int32_t code, bool on) {
+  const bool cie140 = type_ == hvCIE140Standard && code != hvSTDVerticalIlluminance &&
+                      code != hvSTDHemiSpheric;
+  if (!cie140) HV_TRY(CheckTypes({hvCENStandard, hvCEN2004Standard}));
+  if (on) {
+    if ((calculation_ & code) != code) {
+      calculation_ |= code;
+      if (code == hvSTDTI) calculation_ |= hvSTDLuminance;
+      Changed(true).ignore();
+      Recalculate(true).ignore();
+    }
+  } else if ((calculation_ & code) == code) {
+    calculation_ &= ~code;
+    if (code == hvSTDLuminance) calculation_ &= ~hvSTDTI;
+    Changed(true).ignore();
+  }
+  return Status();
+}
+
+Result<std::int32_t> StandardBatch::Calculation_() const {
+  HV_TRY(CheckTypes({hvCENStandard, hvCIE140Standard, hvCEN2004Standard}));
+  return calculation_;
+}
+
+Status StandardBatch::Calculation_(std::int32_t value) {
+  const bool cie140 = type_ == hvCIE140Standard &&
+                      (value & (hvSTDVerticalIlluminance | hvSTDHemiSpheric)) == 0;
+  if (!cie140) HV_TRY(CheckTypes({hvCENStandard, hvCEN2004Standard}));
+  return SetInt(calculation_, value);
+}
+
+Result<hvCENMode> StandardBatch::Mode() const {
+  HV_TRY(CheckTypes({hvCENStandard, hvCEN2004Standard}));
+  return mode_;
+}
+
+Status StandardBatch::Mode(hvCENMode value) {
+  HV_TRY(CheckTypes({hvCENStandard, hvCEN2004Standard}));
+  if (value == mode_) return Status();
+  mode_ = value;
+  return Mark();
+}
+
+Result<bool> StandardBatch::HasAEmergency() const {
+  HV_TRY(CheckTypes({hvCEN2004Standard}));
+  return hasAEmergency_;
+}
+
+Status StandardBatch::HasAEmergency(bool value) {
+  HV_TRY(CheckTypes({hvCEN2004Standard}));
+  if (value == hasAEmergency_) return Status();
+  hasAEmergency_ = value;
+  return Mark();
+}
+
+Result<std::shared_ptr<Solutions>> StandardBatch::Solutions() const {
+  if (Object::Recalculate()) return Error(Code::SolutionsAfterChange);
+  return solutions_;
+}
+
+// --- Copies and stream -------------------------------------------------------------------------
+
+Status StandardBatch::CopyTo(StandardBatch* target) {
+  if (!target) return Code::E_POINTER;
+  const bool changed = Object::Changed();
+  const bool recalculate = Object::Recalculate();
+  const bool revalidate = revalidate_;
+  Recalculate(false).ignore();
+  Revalidate(false).ignore();
+  Status copied = CopyThroughStream(*this, *target);
+  if (recalculate) Recalculate(true).ignore();
+  if (revalidate) Revalidate(true).ignore();
+  HV_TRY(copied);
+  target->Changed(changed).ignore();
+  target->Recalculate(recalculate).ignore();
+  target->Revalidate(revalidate).ignore();
+  return Status();
+}
+
+Result<std::shared_ptr<StandardBatch>> StandardBatch::Clone() {
+  auto copy = Create();
+  if (!copy) return Code::E_OUTOFMEMORY;
+  HV_TRY(CopyTo(copy.get()));
+  return copy;
+}
+
+Status StandardBatch::Save(OutStream& out, bool /*clearDirty*/) {
+  HV_TRY(EnsureRoadSurface());
+  HV_TRY(WriteInt32(out, type_));
+  HV_TRY(WriteInt32(out, driving_));
+  HV_TRY(WriteInt32(out, directions_));
+  HV_TRY(WriteInt32(out, arrangement_));
+  HV_TRY(WriteInt32(out, pointsPerLane_));
+  HV_TRY(WriteFloat(out, centralReserve_));
+  HV_TRY(WriteFloat(out, dxOfObserver_));
+  HV_TRY(WriteFloat(out, emergency_));
+  HV_TRY(WriteFloat(out, laneWidth_));
+  HV_TRY(WriteInt32(out, countLanes_));
+  HV_TRY(WriteInt32(out, countLuminairesBefore_));
+  HV_TRY(WriteFloat(out, pole_));
+  HV_TRY(WriteInt32(out, calculation_));
+  HV_TRY(WriteInt32(out, mode_));
+  if (ModuleVersionAtLeast(3)) HV_TRY(WriteBool(out, hasAEmergency_));
+  HV_TRY(fixtures_->Save(out, false));
+  HV_TRY(constraint_->Save(out, false));
+  HV_TRY(spacings_->Save(out, false));
+  HV_TRY(heights_->Save(out, false));
+  HV_TRY(overhangs_->Save(out, false));
+  HV_TRY(inclinations_->Save(out, false));
+  if (WritesRoadSurface()) HV_TRY(roadSurface_->Save(out, false));
+  if (Object::Recalculate() || revalidate_) {
+    // Stale solutions are not written, but the lists in memory stay: a later
+    // revalidation still has them to sort.
+    HV_TRY(WriteInt32(out, 0));
+    HV_TRY(WriteInt32(out, 0));
+  } else {
+    HV_TRY(solutions_->Save(out, false));
+    HV_TRY(otherSolutions_->Save(out, false));
+  }
+  ResetChanged(false);
+  return Status();
+}
+
+std::uint64_t StandardBatch::GetSizeMax() const {
+  std::uint64_t size = kFixedSize;
+  if (ModuleVersionAtLeast(3)) size += 2;
+  size += fixtures_->GetSizeMax() + constraint_->GetSizeMax() + spacings_->GetSizeMax() +
+          heights_->GetSizeMax() + overhangs_->GetSizeMax() + inclinations_->GetSizeMax();
+  if (UsesRoadSurface(type_)) {
+    // A missing surface is made by Save; a new one is no larger than this estimate.
+    if (roadSurface_) {
+      size += roadSurface_->GetSizeMax();
+    } else if (auto fresh = hv::RoadSurface::Create()) {
+      size += fresh->GetSizeMax();
+    }
+  }
+  if (Object::Recalculate() || revalidate_) {
+    size += 2 * kInt32Size;
+  } else {
+    size += solutions_->GetSizeMax() + otherSolutions_->GetSizeMax();
+  }
+  return size;
+}
+
+Status StandardBatch::Load(InStream& in) {
+  std::int32_t type = 0, driving = 0, directions = 0, arrangement = 0, points = 0;
+  std::int32_t lanes = 0, before = 0, calculation = 0, mode = 0;
+  float reserve = 0, dx = 0, emergency = 0, width = 0, pole = 0;
+  bool hasEmergency = hasAEmergency_;
+  HV_TRY(ReadInt32(in, type));
+  HV_TRY(ReadInt32(in, driving));
+  HV_TRY(ReadInt32(in, directions));
+  HV_TRY(ReadInt32(in, arrangement));
+  HV_TRY(ReadInt32(in, points));
+  HV_TRY(ReadFloat(in, reserve));
+  HV_TRY(ReadFloat(in, dx));
+  HV_TRY(ReadFloat(in, emergency));
+  HV_TRY(ReadFloat(in, width));
+  HV_TRY(ReadInt32(in, lanes));
+  HV_TRY(ReadInt32(in, before));
+  HV_TRY(ReadFloat(in, pole));
+  HV_TRY(ReadInt32(in, calculation));
+  HV_TRY(ReadInt32(in, mode));
+  if (ModuleVersionAtLeast(3)) HV_TRY(ReadBool(in, hasEmergency));
+  type_ = static_cast<hvStandardType>(type);
+  driving_ = static_cast<hvDriving>(driving);
+  directions_ = static_cast<hvDrivingDirections>(directions);
+  arrangement_ = static_cast<hvArrangement>(arrangement);
+  pointsPerLane_ = static_cast<hvPointsPerLane>(points);
+  centralReserve_ = reserve;
+  dxOfObserver_ = dx;
+  emergency_ = emergency;
+  laneWidth_ = width;
+  countLanes_ = lanes;
+  countLuminairesBefore_ = before;
+  pole_ = pole;
+  calculation_ = calculation;
+  mode_ = static_cast<hvCENMode>(mode);
+  hasAEmergency_ = hasEmergency;
+  HV_TRY(fixtures_->Load(in));
+  HV_TRY(constraint_->Load(in));
+  HV_TRY(spacings_->Load(in));
+  HV_TRY(heights_->Load(in));
+  HV_TRY(overhangs_->Load(in));
+  HV_TRY(inclinations_->Load(in));
+  if (UsesRoadSurface(type_)) {
+    HV_TRY(EnsureRoadSurface());
+    HV_TRY(roadSurface_->Load(in));
+  } else {
+    ReleaseRoadSurface();
+  }
+  HV_TRY(solutions_->Load(in));
+  HV_TRY(otherSolutions_->Load(in));
+  auto count = CountIterations();
+  if (!count.ok() || solutions_->Count() + otherSolutions_->Count() != *count)
+    Recalculate(true).ignore();
+  return Status();
+}
+
+}  // namespace hv
+
+// --- Search ----------------------------------------------------------------------------------
+
+namespace hv {
+
+namespace {
+
+// The group positions that receive a combination.
+std::vector<hvGroupPosition> SearchPositions(hvArrangement arrangement) {
+  if (arrangement == hvTwin) return {hvCentral};
+  if (arrangement == hvTwinAndOpposite) return {hvLateral, hvCentral};
+  return {hvLateral};
+}
+
+}  // namespace
+
+Result<std::int32_t> StandardBatch::CountIterations() const {
+  std::int64_t product = fixtures_->Count();
+  for (const auto& list : {spacings_, heights_, overhangs_, inclinations_}) {
+    auto count = list->Count();
+    if (!count.ok()) return Error(Code::MinMaxStepInvalid);
+    product *= *count;
+    if (product > std::numeric_limits<std::int32_t>::max()) return Error(Code::MinMaxStepInvalid);
+  }
+  return static_cast<std::int32_t>(product);
+}
+
+Status StandardBatch::CopyCommonTo_(StandardProject* target) {
+  if (!target) return Code::E_POINTER;
+  target->AutoApply(true).ignore();
+  HV_TRY(target->Type(type_));
+  target->DrivingDirections(directions_).ignore();
+  HV_TRY(target->Arrangement(arrangement_));
+  target->CentralReserve(centralReserve_).ignore();
+  target->CountLanes(countLanes_).ignore();
+  target->Driving(driving_).ignore();
+  target->HasAEmergency(hasAEmergency_).ignore();
+  target->Emergency(emergency_).ignore();
+  target->LaneWidth_(laneWidth_).ignore();
+  target->PointsPerLane(pointsPerLane_).ignore();
+  target->DXOfObserver(dxOfObserver_).ignore();
+  target->CountLuminairesBefore(countLuminairesBefore_).ignore();
+  target->Calculation_(calculation_).ignore();
+  target->Mode(mode_).ignore();
+  if (arrangement_ == hvTwin) {
+    HV_TRY(target->Pole(hvCentral, pole_));
+  } else if (arrangement_ == hvTwinAndOpposite) {
+    target->Pole(hvCentral, pole_).ignore();
+    HV_TRY(target->Pole(hvLateral, pole_));
+  } else {
+    HV_TRY(target->Pole(hvLateral, pole_));
+  }
+  HV_TRY(EnsureRoadSurface());
+  if (roadSurface_) {
+    auto surface = target->RoadSurface();
+    if (!surface.ok() || !*surface) return Code::E_POINTER;
+    roadSurface_->CopyTo(surface->get()).ignore();
+  }
+  return Status();
+}
+
+Status StandardBatch::CopyTo2(std::int32_t solutionIndex, StandardProject* target) {
+  if (!target) return Code::E_POINTER;
+  if (CopyCommonTo_(target).failed()) return Code::E_FAIL;
+  HV_ASSIGN(std::shared_ptr<Solution> solution, solutions_->Item(solutionIndex));
+  // A luminaire removed since the search leaves the solution naming nothing.
+  auto index = solution->IndexOfFixture();
+  if (!index.ok()) return Error(Code::IndexOutOfLimit);
+  HV_ASSIGN(std::shared_ptr<Fixture> fixture, fixtures_->Item(*index));
+  const float overhang = solution->Overhang();
+  target->Spacing(solution->Spacing()).ignore();
+  std::vector<hvGroupPosition> positions = {hvLateral};
+  if (arrangement_ == hvTwin) positions = {hvCentral};
+  if (arrangement_ == hvTwinAndOpposite) positions = {hvCentral, hvLateral};
+  for (hvGroupPosition p : positions) {
+    target->Doubled(p, false).ignore();
+    target->Height(p, solution->Height()).ignore();
+    target->Overhang(p, overhang).ignore();
+    target->Pole(p, overhang < 0 ? overhang : 0.0f).ignore();
+    auto slot = target->Fixture(p, hvFirst);
+    if (slot.ok() && *slot) {
+      fixture->CopyTo(slot->get()).ignore();
+      (*slot)->Inclination(solution->Inclination()).ignore();
+    }
+  }
+  return Status();
+}
+
+void StandardBatch::RaiseTerminate() {
+  events_.Raise([](IStandardBatchEvents_& s) { s.Terminate().ignore(); });
+}
+
+ScoringInputs StandardBatch::Inputs() const {
+  ScoringInputs in;
+  in.Type = type_;
+  in.CountLanes = countLanes_;
+  in.DrivingDirections = directions_;
+  in.Arrangement = arrangement_;
+  in.Calculation = calculation_;
+  in.HasAEmergency = hasAEmergency_;
+  return in;
+}
+
+Status StandardBatch::Calculate() {
+  if (!Object::Recalculate() && !revalidate_) return Status();
+  if (type_ == hvUndefinedStandard) return Error(Code::StandardUndefined);
+  HV_ASSIGN(const std::int32_t count, CountIterations());
+  bool valide = true;
+  events_.Raise(
+      [&](IStandardBatchEvents_& s) { s.ValidateBeforeCalculate(count, valide).ignore(); });
+  if (!valide || count == 0) return Status();
+  if (Object::Recalculate()) {
+    bool cancelled = false;
+    HV_TRY(Search(count, cancelled));
+    if (cancelled) {
+      RaiseTerminate();
+      return Status();
+    }
+  }
+  HV_TRY(Sort());
+  ResetRecalculate(false);
+  RaiseTerminate();
+  return Status();
+}
+
+Status StandardBatch::Search(std::int32_t count, bool& cancelled) {
+  solutions_->RemoveAll().ignore();
+  otherSolutions_->RemoveAll().ignore();
+  SearchProjectMaker maker = SearchMaker();
+  if (!maker) return Code::E_NOTIMPL;
+  HV_ASSIGN(std::unique_ptr<BatchSearchProject> project, maker());
+  if (!project) return Code::E_OUTOFMEMORY;
+  StandardProject& standard = project->Standard();
+  HV_TRY(CopyCommonTo_(&standard));
+
+  const std::vector<hvGroupPosition> positions = SearchPositions(arrangement_);
+  const ScoringInputs inputs = Inputs();
+  // Counts were delivered by CountIterations just before.
+  const std::int32_t nInc = inclinations_->Count().value_or(0);
+  const std::int32_t nSpa = spacings_->Count().value_or(0);
+  const std::int32_t nHei = heights_->Count().value_or(0);
+  const std::int32_t nOve = overhangs_->Count().value_or(0);
+  std::int32_t current = 1;
+  std::vector<std::shared_ptr<Fixture>> slots;
+  for (std::int32_t m = 0; m < fixtures_->Count(); ++m) {
+    HV_ASSIGN(std::shared_ptr<Fixture> candidate, fixtures_->Item(m));
+    slots.clear();
+    for (hvGroupPosition p : positions) {
+      HV_ASSIGN(std::shared_ptr<Fixture> slot, standard.Fixture(p, hvFirst));
+      if (!slot) return Code::E_POINTER;
+      candidate->CopyTo(slot.get()).ignore();
+      slots.push_back(std::move(slot));
+    }
+    for (std::int32_t j = 0; j < nInc; ++j) {
+      const float inclination = inclinations_->At(j).value_or(0.0f);
+      for (auto& slot : slots) slot->Inclination(inclination).ignore();
+      for (std::int32_t r = 0; r < nSpa; ++r) {
+        const float spacing = spacings_->At(r).value_or(0.0f);
+        standard.Spacing(spacing).ignore();
+        for (std::int32_t i = 0; i < nHei; ++i) {
+          const float height = heights_->At(i).value_or(0.0f);
+          for (hvGroupPosition p : positions) standard.Height(p, height).ignore();
+          for (std::int32_t u = 0; u < nOve; ++u) {
+            const float overhang = overhangs_->At(u).value_or(0.0f);
+            for (hvGroupPosition p : positions) standard.Overhang(p, overhang).ignore();
+            bool cancel = false;
+            const auto percent = static_cast<std::int32_t>(100.0 * static_cast<double>(current) /
+                                                           static_cast<double>(count));
+            events_.Raise([&](IStandardBatchEvents_& s) {
+              s.Progress(current, percent, cancel).ignore();
+            });
+            if (cancel) {
+              cancelled = true;
+              return Status();
+            }
+            ++current;
+            HV_TRY(project->Calculate());
+            auto solution = Solution::Create();
+            if (!solution) return Code::E_OUTOFMEMORY;
+            solution->IndexOfFixture_(m);
+            solution->Inclination_(inclination);
+            solution->Height_(height);
+            solution->Overhang_(overhang);
+            solution->Spacing_(spacing);
+            HV_TRY(ScoreCombination(inputs, *project, *solution));
+            auto added = otherSolutions_->Add(solution);
+            if (!added.ok()) return added.status();
+          }
+        }
+      }
+    }
+  }
+  return Status();
+}
+
+Status StandardBatch::Sort() {
+  HV_TRY(otherSolutions_->Append_(solutions_.get(), true));
+  for (std::int32_t k = otherSolutions_->Count() - 1; k >= 0; --k) {
+    HV_ASSIGN(std::shared_ptr<Solution> solution, otherSolutions_->Item(k));
+    HV_ASSIGN(const bool meets, constraint_->Validate_(solution.get()));
+    if (!meets) continue;
+    HV_TRY(otherSolutions_->Remove(k));
+    auto added = solutions_->Add(solution);
+    if (!added.ok()) return added.status();
+  }
+  Changed(true).ignore();
+  return Status();
+}
+
+}  // namespace hv
+
+// --- The search project over a real project -------------------------------------------------
+
+
+namespace hv {
+
+namespace {
+
+// A temporary standard project that nobody listens to: the driver's events go
+// nowhere, so the search's host sees only the batch's events.
+class ProjectSearch final : public BatchSearchProject, public CalculationHost {
+ public:
+  static Result<std::unique_ptr<BatchSearchProject>> Make() {
+    std::unique_ptr<ProjectSearch> search;
+    try {
+      search.reset(new ProjectSearch());
+    } catch (const std::bad_alloc&) {
+      return Code::E_OUTOFMEMORY;
+    }
+    search->project_ = Project::Create();
+    if (!search->project_) return Code::E_OUTOFMEMORY;
+    HV_TRY(search->project_->IsAStandard(true));
+    HV_ASSIGN(auto attached, search->project_->Standard());
+    search->standard_ = std::dynamic_pointer_cast<StandardProject>(attached);
+    if (!search->standard_) return Code::E_POINTER;
+    search->scoring_ =
+        std::make_unique<ProjectScoringSource>(*search->project_, *search->standard_);
+    return std::unique_ptr<BatchSearchProject>(std::move(search));
+  }
+
+  StandardProject& Standard() override { return *standard_; }
+  Status Calculate() override {
+    project_->ResetRecalculate(true);
+    return hv::Calculate(*this);
+  }
+  Result<float> Summary(std::int32_t grid, std::int32_t quantity, std::int32_t summary,
+                        std::int32_t indexExt) override {
+    return scoring_->Summary(grid, quantity, summary, indexExt);
+  }
+  Result<float> TI(std::int32_t observer) override { return scoring_->TI(observer); }
+  Result<std::optional<float>> SR() override { return scoring_->SR(); }
+
+  // CalculationHost
+  bool Recalculate() const override { return project_->Recalculate(); }
+  void ResetRecalculate(bool value) override { project_->ResetRecalculate(value); }
+  bool IsAStandard() const override { return true; }
+  Result<std::int32_t> StandardArrangement() const override {
+    return static_cast<std::int32_t>(standard_->Arrangement());
+  }
+  Status ValidateStandard() override { return project_->ValidateStandard_(); }
+  Status GenerateStandard(bool virtualGeneration) override {
+    return project_->GenerateStandard_(virtualGeneration);
+  }
+  Status RestoreStandard() override { return project_->RestoreStandard_(); }
+  void ValidateBeforeCalculate(bool&) override {}
+  void ValidateBeforeGenerate(bool&) override {}
+  void ValidateAfterGenerate(bool&) override {}
+  void Terminate() override {}
+  CalculationScene Scene() const override {
+    CalculationScene scene;
+    scene.Configurations = project_->Configurations();
+    scene.Grids = project_->Grids();
+    scene.Observers = project_->Observers();
+    scene.Obstructs = project_->Obstructs();
+    scene.Cameras = project_->Cameras();
+    scene.InterpolationMethod = project_->InterpolationMethod();
+    scene.Unit = project_->Unit();
+    return scene;
+  }
+  void Progress(std::int32_t, std::int32_t, std::int32_t, std::int32_t, bool&) override {}
+  void Progress2(std::int32_t, std::int32_t, std::int32_t, std::int32_t, bool&) override {}
+
+ private:
+  ProjectSearch() = default;
+  std::shared_ptr<Project> project_;
+  std::shared_ptr<StandardProject> standard_;
+  std::unique_ptr<ProjectScoringSource> scoring_;
+};
+
+[[maybe_unused]] const bool kSearchMakerInstalled =
+    (SetSearchProjectMaker(&ProjectSearch::Make), true);
+
+}  // namespace
+
+}  // namespace hv

@@ -1,0 +1,115 @@
+// The calculation's bound table samplers and turns answer exactly what the
+// table objects' own members and rotation.h answer, bit for bit, on and around
+// the nodes, inside and outside the axes, for both interpolation methods.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "../settings_fixture.h"
+#include "engine/project/calc_kernels.h"
+#include "test_calc_support.h"
+
+namespace {
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Values around every node (on it, within and just beyond the node tolerance)
+// and random ones over the range.
+std::vector<float> Probes(const std::vector<float>& nodes, float low, float high,
+                          std::mt19937& random) {
+  std::vector<float> probes;
+  for (float n : nodes)
+    for (float d : {0.0f, 5e-5f, -5e-5f, 1.5e-4f, -1.5e-4f, 1e-3f, -1e-3f}) probes.push_back(n + d);
+  std::uniform_real_distribution<float> any(low, high);
+  for (int i = 0; i < 200; ++i) probes.push_back(any(random));
+  return probes;
+}
+
+class CalcKernels : public hvtest::SettingsFixture {};
+
+TEST_F(CalcKernels, TheIntensitySamplerAnswersAsTheMatrix) {
+  std::mt19937 random(7);
+  const std::string tables[] = {hvtest::CalcData("asym.mat"), hvtest::CalcData("isotropic.mat"),
+                                std::string(HV_TEST_DATA) + "/photometry/sym3_c30.mat"};
+  for (const std::string& file : tables) {
+    auto matrix = hv::Matrix::Create();
+    ASSERT_TRUE(matrix->Filename(hv::T(file)).ok()) << file;
+    const hv::MatrixTable& t = matrix->Table_();
+    const auto azimuths = Probes(t.azimuths, -0.2f, 6.5f, random);
+    const auto sites = Probes(t.sites, -0.2f, 3.4f, random);
+    for (auto method : {hv::hvLinearInterpolation, hv::hvQuadraticAndLinearInterpolation}) {
+      hv::calc::IntensitySampler sampler;
+      sampler.Bind(*matrix, method);
+      int compared = 0;
+      for (float a : azimuths) {
+        for (float s : sites) {
+          float fast = -1;
+          ASSERT_TRUE(sampler.Sample(a, s, fast));
+          auto slow = matrix->IntensityByInterpolation_(method, a, s, false);
+          ASSERT_TRUE(slow.ok());
+          ASSERT_TRUE(SameBits(fast, *slow)) << file << " " << method << " " << a << " " << s
+                                             << ": " << fast << " vs " << *slow;
+          ++compared;
+        }
+      }
+      EXPECT_GT(compared, 10000);
+    }
+  }
+}
+
+TEST_F(CalcKernels, AnUnloadedMatrixIsLeftToTheMatrix) {
+  auto matrix = hv::Matrix::Create();
+  hv::calc::IntensitySampler sampler;
+  sampler.Bind(*matrix, hv::hvLinearInterpolation);
+  float value = 0;
+  EXPECT_FALSE(sampler.Sample(0, 0, value));
+}
+
+TEST_F(CalcKernels, TheReflectionSamplerAnswersAsTheRoadTable) {
+  std::mt19937 random(11);
+  auto road = hv::RoadMatrix::Create();
+  ASSERT_TRUE(road->Filename(hv::T(hvtest::CalcData("rtable.typ"))).ok());
+  ASSERT_TRUE(road->QoUsed(0.084f).ok());
+  const hv::RoadTable& t = road->Table_();
+  const auto betas = Probes(t.betas, -0.2f, 3.4f, random);
+  const auto tans = Probes(t.tgGammas, -0.5f, 3.5f, random);
+  for (bool extend : {false, true}) {
+    ASSERT_TRUE(hv::EngineSetting().ExtendRTable(extend).ok());
+    for (auto method : {hv::hvLinearInterpolation, hv::hvQuadraticAndLinearInterpolation}) {
+      hv::calc::ReflectionSampler sampler;
+      sampler.Bind(*road, method);
+      for (float b : betas) {
+        for (float g : tans) {
+          float fast = -1;
+          ASSERT_TRUE(sampler.Sample(b, g, fast));
+          auto slow = road->ReflectionFactorByInterpolation_(method, b, g, false);
+          ASSERT_TRUE(slow.ok());
+          ASSERT_TRUE(SameBits(fast, *slow)) << extend << " " << method << " " << b << " " << g
+                                             << ": " << fast << " vs " << *slow;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(CalcKernels, TurnsWithTheirTrigonometryTakenOnceAreTheTurnsOfRotationH) {
+  std::mt19937 random(3);
+  std::uniform_real_distribution<float> angle(-7, 7), coordinate(-100, 100);
+  for (int i = 0; i < 2000; ++i) {
+    const float o = angle(random), s = angle(random), b = angle(random);
+    const hv::Vec3f v{coordinate(random), coordinate(random), coordinate(random)};
+    const hv::Vec3f g1 = hv::GlobalToLocalVector(v, o, s, b);
+    const hv::Vec3f g2 = hv::calc::ApplyGlobalToLocal(v, hv::calc::GlobalToLocalTurn(o, s, b));
+    const hv::Vec3f l1 = hv::LocalToGlobalVector(v, o, s, b);
+    const hv::Vec3f l2 = hv::calc::ApplyLocalToGlobal(v, hv::calc::LocalToGlobalTurn(o, s, b));
+    const hv::Vec3f z1 = hv::LocalToGlobalVector(v, 0, 0, 0);
+    const hv::Vec3f z2 = hv::calc::ApplyLocalToGlobal(v, hv::calc::ZeroTurn());
+    for (auto [x, y] : {std::pair{g1.x, g2.x}, {g1.y, g2.y}, {g1.z, g2.z}, {l1.x, l2.x},
+                        {l1.y, l2.y}, {l1.z, l2.z}, {z1.x, z2.x}, {z1.y, z2.y}, {z1.z, z2.z}})
+      ASSERT_TRUE(SameBits(x, y)) << i;
+  }
+}
+
+}  // namespace
