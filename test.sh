@@ -5,4 +5,7 @@ cd "$(dirname "$0")"
 scripts/deps.sh
 scripts/build.sh
 ctest --test-dir build --output-on-failure -j "$(nproc)"
-if [[ -x scripts/fuzz.sh ]]; then scripts/fuzz.sh; fi
+scripts/fuzz.sh
+# The project stream reader under its own fuzz target, seeded with the
+# hand-made streams of every layout.
+bash tests/engine/project/test_project_fuzz.sh

@@ -117,8 +117,8 @@ class Computation {
 
  private:
   Status MakeTables() {
-    matrix_ = Matrix::Create();
-    road_ = RoadMatrix::Create();
+    matrix_ = scene_.Intensities ? scene_.Intensities : Matrix::Create();
+    road_ = scene_.Reflections ? scene_.Reflections : RoadMatrix::Create();
     if (!matrix_ || !road_) return Code::E_OUTOFMEMORY;
     HV_TRY(matrix_->AutoRead(true));
     return road_->AutoRead(true);
@@ -204,7 +204,9 @@ class Computation {
       observer = Fresh(observer);
       mobile = eye->Mobile();
       HV_ASSIGN(Text table, surface->Filename());
-      HV_TRY(road_->Filename(std::move(table)));
+      // The lane grids of a road share one table: read it once.
+      if (!road_->Loaded() || road_->Filename().value_or(Text()) != table)
+        HV_TRY(road_->Filename(std::move(table)));
       HV_TRY(road_->QoUsed(surface->Qo()));
       reflection_.Bind(*road_, scene_.InterpolationMethod);
     }

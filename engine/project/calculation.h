@@ -30,7 +30,9 @@ class Cameras;
 class Configurations;
 class FullObservers;
 class Grids;
+class Matrix;
 class Obstructs;
+class RoadMatrix;
 
 // What the passes read and write. Null collections count as empty.
 struct CalculationScene {
@@ -41,6 +43,11 @@ struct CalculationScene {
   std::shared_ptr<hv::Cameras> Cameras;
   hvInterpolationMethod InterpolationMethod = hvLinearInterpolation;
   hvUnit Unit = hvMeter;
+  // Tables kept from one computation to the next (a search calculates the
+  // same luminaires on the same road again and again): a file is read again
+  // only when the name changes. Null: each computation reads its own.
+  std::shared_ptr<Matrix> Intensities;
+  std::shared_ptr<RoadMatrix> Reflections;
 };
 
 // The progress events of the two passes. Cancel comes in FALSE; TRUE when the

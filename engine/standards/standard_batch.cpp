@@ -6,6 +6,8 @@
 
 #include "engine/core/version.h"
 #include "engine/photometry/fixture.h"
+#include "engine/photometry/matrix.h"
+#include "engine/photometry/road_matrix.h"
 #include "engine/photometry/road_surface.h"
 #include "engine/photometry/setting.h"
 #include "engine/project/calculation.h"
@@ -800,7 +802,8 @@ class ProjectSearch final : public BatchSearchProject, public CalculationHost {
       return Code::E_OUTOFMEMORY;
     }
     search->project_ = Project::Create();
-    if (!search->project_) return Code::E_OUTOFMEMORY;
+    if (!search->project_ || !search->intensities_ || !search->reflections_)
+      return Code::E_OUTOFMEMORY;
     HV_TRY(search->project_->IsAStandard(true));
     HV_ASSIGN(auto attached, search->project_->Standard());
     search->standard_ = std::dynamic_pointer_cast<StandardProject>(attached);
@@ -847,6 +850,8 @@ class ProjectSearch final : public BatchSearchProject, public CalculationHost {
     scene.Cameras = project_->Cameras();
     scene.InterpolationMethod = project_->InterpolationMethod();
     scene.Unit = project_->Unit();
+    scene.Intensities = intensities_;
+    scene.Reflections = reflections_;
     return scene;
   }
   void Progress(std::int32_t, std::int32_t, std::int32_t, std::int32_t, bool&) override {}
@@ -857,6 +862,10 @@ class ProjectSearch final : public BatchSearchProject, public CalculationHost {
   std::shared_ptr<Project> project_;
   std::shared_ptr<StandardProject> standard_;
   std::unique_ptr<ProjectScoringSource> scoring_;
+  // Every combination calculates the same few luminaires on the same road:
+  // the tables stay loaded for the whole search.
+  std::shared_ptr<Matrix> intensities_ = Matrix::Create();
+  std::shared_ptr<RoadMatrix> reflections_ = RoadMatrix::Create();
 };
 
 [[maybe_unused]] const bool kSearchMakerInstalled =
