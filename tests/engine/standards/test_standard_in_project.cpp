@@ -3,6 +3,10 @@
 // project's event and travelling in the project's stream.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
+#include "engine/standards/standard_batch.h"
 #include "settings_fixture.h"
 #include "test_standard_support.h"
 
@@ -100,6 +104,55 @@ TEST_F(StandardInProjectTest, TheRoadTravelsInTheProjectsStream) {
   EXPECT_FLOAT_EQ(*loaded->Emergency(), 3.3f);
   EXPECT_FLOAT_EQ(*loaded->Height(hvCentral), 12.0f);
   EXPECT_EQ((*loaded->RoadSurface())->StoredNumber_(), Text(u"C2"));
+}
+
+// The road and a searched batch go to a file and come back; saved again, the
+// file's project stream is the same byte for byte.
+TEST_F(StandardInProjectTest, ARoadWithASearchedBatchSavesBackByteForByte) {
+  ASSERT_TRUE(road->Type(hvBS3Standard).ok());
+  ASSERT_TRUE(road->Arrangement(hvSingleSidedRight).ok());
+  ASSERT_TRUE(road->Spacing(32.0f).ok());
+  ASSERT_TRUE(project->HasABatch(true).ok());
+  auto batch = std::dynamic_pointer_cast<StandardBatch>(*project->Batch());
+  ASSERT_TRUE(batch);
+  ASSERT_TRUE(batch->Type(hvBS3Standard).ok());
+  ASSERT_TRUE(batch->Arrangement(hvSingleSidedRight).ok());
+  ASSERT_TRUE(batch->RoadWidth(7.0f).ok());
+  auto fixture = Fixture::Create();
+  ASSERT_TRUE(fixture->Format(hvMATFormat).ok());
+  ASSERT_TRUE(fixture->Filename(Text(Utf8ToUtf16(std::string(HV_TEST_DATA) +
+                                                 "/calculation/isotropic.mat")))
+                  .ok());
+  ASSERT_TRUE(fixture->Flux(10.0f).ok());
+  ASSERT_TRUE(batch->Fixtures()->Append_(false, fixture.get()).ok());
+  ASSERT_TRUE(batch->Heights()->Set(8, 10, 2).ok());
+  ASSERT_TRUE(batch->Spacings()->Set(30, 30, 0).ok());
+  ASSERT_TRUE(batch->Calculate().ok());
+  ASSERT_EQ((*batch->Solutions())->Count(), 2);
+
+  const std::string dir = ::testing::TempDir() + "/road_with_batch";
+  std::filesystem::create_directories(dir);
+  const Text file(Utf8ToUtf16(dir + "/road.lpf"));
+  ASSERT_TRUE(project->Save(hvCompoundProjectFileFormat, file).ok());
+  MemoryStream first;
+  ASSERT_TRUE(project->Save(first, false).ok());
+
+  auto copy = Project::Create();
+  ASSERT_TRUE(copy->Load(hvCompoundProjectFileFormat, file).ok());
+  auto loadedRoad = std::dynamic_pointer_cast<StandardProject>(*copy->Standard());
+  auto loadedBatch = std::dynamic_pointer_cast<StandardBatch>(*copy->Batch());
+  ASSERT_TRUE(loadedRoad && loadedBatch);
+  EXPECT_EQ(loadedRoad->Spacing(), 32.0f);
+  EXPECT_EQ(loadedBatch->RoadWidth(), 7.0f);
+  auto solutions = *loadedBatch->Solutions();
+  ASSERT_EQ(solutions->Count(), 2);
+  EXPECT_EQ((*solutions->Item(0))->Height(), 10.0f);
+  EXPECT_EQ((*solutions->Item(0))->EAve(), (*(*batch->Solutions())->Item(0))->EAve());
+
+  MemoryStream again;
+  ASSERT_TRUE(copy->Save(again, false).ok());
+  EXPECT_EQ(again.Bytes(), first.Bytes());
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
