@@ -204,9 +204,15 @@ class Computation {
       observer = Fresh(observer);
       mobile = eye->Mobile();
       HV_ASSIGN(Text table, surface->Filename());
-      // The lane grids of a road share one table: read it once.
-      if (!road_->Loaded() || road_->Filename().value_or(Text()) != table)
+      // The lane grids of a road share one table: read it once. A table kept
+      // loaded starts from its own Q0 again, as a fresh read would, so that
+      // each grid's Q0 is compared with the table's and not with the last grid's.
+      if (!road_->Loaded() || road_->Filename().value_or(Text()) != table) {
         HV_TRY(road_->Filename(std::move(table)));
+      } else {
+        HV_ASSIGN(const float tableQo, road_->QoByDefault());
+        HV_TRY(road_->QoUsed(tableQo));
+      }
       HV_TRY(road_->QoUsed(surface->Qo()));
       reflection_.Bind(*road_, scene_.InterpolationMethod);
     }

@@ -272,10 +272,16 @@ TEST_F(CalcLuminance, BetaZeroAndPiOnTheTableNodes) {
 }
 
 TEST_F(CalcLuminance, QoScalesTheTable) {
+  // Three grids on one table, read once: each grid's own Q0 counts.
   Lamp(10, 0, 10);
-  auto grid = Road({{0, 0, 0}}, 0.14f);
+  auto doubled = Road({{0, 0, 0}}, 0.14f);
+  auto plain = Road({{0, 0, 0}}, 0.07f);
+  auto tripled = Road({{0, 0, 0}}, 0.21f);
   ASSERT_TRUE(scene->Compute().ok());
-  EXPECT_TRUE(Near(GridValue(*grid, hv::hvLuminanceWithoutMF, 0), 2 * Q(0, 1) * kI / 100, 1e-5));
+  const double base = Q(0, 1) * kI / 100;
+  EXPECT_TRUE(Near(GridValue(*doubled, hv::hvLuminanceWithoutMF, 0), 2 * base, 1e-5));
+  EXPECT_TRUE(Near(GridValue(*plain, hv::hvLuminanceWithoutMF, 0), base, 1e-5));
+  EXPECT_TRUE(Near(GridValue(*tripled, hv::hvLuminanceWithoutMF, 0), 3 * base, 1e-5));
 }
 
 TEST_F(CalcLuminance, AMobileObserverKeepsItsOffsetFromEveryPoint) {
