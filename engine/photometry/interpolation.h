@@ -4,6 +4,10 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+
+#include "engine/geometry/rotation.h"
+#include "engine/photometry/photometry_types.h"
 
 namespace hv {
 
@@ -92,6 +96,46 @@ inline int BracketIndex(const float* list, int n, float a, bool* notJustOnPlan =
   }
   if (notJustOnPlan) *notJustOnPlan = off;
   return index;
+}
+
+// The intensity at (azimuth, site) in radians from a table I[p * nS + s] of nA
+// planes A over the whole circle and nS sites S, in the cell (ia, is) that
+// brackets the point: biquadratic where three sites surround it (the three
+// planes wrapping over 0 / 2 pi), quadratic along the planes and linear along
+// the sites where only the planes allow it, bilinear near the ends of both
+// lists or when the method is linear.
+inline bool IntensityInCell(hvInterpolationMethod method, const float* A, std::int32_t nA,
+                            const float* S, std::int32_t nS, const float* I, std::int32_t ia,
+                            std::int32_t is, float azimuth, float site, float& value) {
+  auto z = [I, nS](std::int32_t p, std::int32_t s) { return I[p * nS + s]; };
+  if (method != hvLinearInterpolation && is != 0 && is != nS - 2) {
+    std::int32_t p0, p1, p2;
+    float u0, u1, u2;
+    const std::int32_t first = (A[ia] + A[ia + 1]) / 2 > azimuth ? ia - 1 : ia;
+    if (first < 0) {
+      p0 = nA - 2, p1 = 0, p2 = 1;
+      u0 = A[nA - 2] - kTwoPi, u1 = A[0], u2 = A[1];
+    } else if (first + 2 >= nA) {
+      p0 = nA - 2, p1 = nA - 1, p2 = 1;
+      u0 = A[nA - 2], u1 = A[nA - 1], u2 = A[1] + kTwoPi;
+    } else {
+      p0 = first, p1 = first + 1, p2 = first + 2;
+      u0 = A[p0], u1 = A[p1], u2 = A[p2];
+    }
+    const std::int32_t s0 = (S[is] + S[is + 1]) / 2 > site ? is - 1 : is;
+    return BiquadraticInterpolation(azimuth, u0, u1, u2, site, S[s0], S[s0 + 1], S[s0 + 2],
+                                    z(p0, s0), z(p0, s0 + 1), z(p0, s0 + 2), z(p1, s0),
+                                    z(p1, s0 + 1), z(p1, s0 + 2), z(p2, s0), z(p2, s0 + 1),
+                                    z(p2, s0 + 2), value);
+  }
+  if (method != hvLinearInterpolation && ia != 0 && ia != nA - 2) {
+    const std::int32_t p0 = (A[ia] + A[ia + 1]) / 2 > azimuth ? ia - 1 : ia;
+    return QuadraticLinearInterpolation(azimuth, A[p0], A[p0 + 1], A[p0 + 2], site, S[is],
+                                        S[is + 1], z(p0, is), z(p0, is + 1), z(p0 + 1, is),
+                                        z(p0 + 1, is + 1), z(p0 + 2, is), z(p0 + 2, is + 1), value);
+  }
+  return BilinearInterpolation(azimuth, A[ia], A[ia + 1], site, S[is], S[is + 1], z(ia, is),
+                               z(ia, is + 1), z(ia + 1, is), z(ia + 1, is + 1), value);
 }
 
 }  // namespace hv

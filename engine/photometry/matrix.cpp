@@ -360,44 +360,13 @@ Result<float> Matrix::IntensityByInterpolation_(hvInterpolationMethod method, fl
   const float* A = table_.azimuths.data();
   const float* S = table_.sites.data();
   const float* I = table_.intensities.data();
-  auto z = [I, nS](std::int32_t p, std::int32_t s) { return I[p * nS + s]; };
-
   const std::int32_t ia = BracketIndex(A, nA, azimuth);
   if (ia < 0) return errorWhenOut ? Error(Code::AzimuthOutOfLimits) : Result<float>(0.0f);
   const std::int32_t is = BracketIndex(S, nS, site);
   if (is < 0) return errorWhenOut ? Error(Code::SiteOutOfLimits) : Result<float>(0.0f);
 
   float value = 0;
-  bool ok;
-  if (method != hvLinearInterpolation && is != 0 && is != nS - 2) {
-    // Three planes around the azimuth, wrapping over 0 / 2 pi, and three sites.
-    std::int32_t p0, p1, p2;
-    float u0, u1, u2;
-    const std::int32_t first = (A[ia] + A[ia + 1]) / 2 > azimuth ? ia - 1 : ia;
-    if (first < 0) {
-      p0 = nA - 2, p1 = 0, p2 = 1;
-      u0 = A[nA - 2] - kTwoPi, u1 = A[0], u2 = A[1];
-    } else if (first + 2 >= nA) {
-      p0 = nA - 2, p1 = nA - 1, p2 = 1;
-      u0 = A[nA - 2], u1 = A[nA - 1], u2 = A[1] + kTwoPi;
-    } else {
-      p0 = first, p1 = first + 1, p2 = first + 2;
-      u0 = A[p0], u1 = A[p1], u2 = A[p2];
-    }
-    const std::int32_t s0 = (S[is] + S[is + 1]) / 2 > site ? is - 1 : is;
-    ok = BiquadraticInterpolation(azimuth, u0, u1, u2, site, S[s0], S[s0 + 1], S[s0 + 2],
-                                  z(p0, s0), z(p0, s0 + 1), z(p0, s0 + 2), z(p1, s0),
-                                  z(p1, s0 + 1), z(p1, s0 + 2), z(p2, s0), z(p2, s0 + 1),
-                                  z(p2, s0 + 2), value);
-  } else if (method != hvLinearInterpolation && ia != 0 && ia != nA - 2) {
-    const std::int32_t p0 = (A[ia] + A[ia + 1]) / 2 > azimuth ? ia - 1 : ia;
-    ok = QuadraticLinearInterpolation(azimuth, A[p0], A[p0 + 1], A[p0 + 2], site, S[is],
-                                      S[is + 1], z(p0, is), z(p0, is + 1), z(p0 + 1, is),
-                                      z(p0 + 1, is + 1), z(p0 + 2, is), z(p0 + 2, is + 1), value);
-  } else {
-    ok = BilinearInterpolation(azimuth, A[ia], A[ia + 1], site, S[is], S[is + 1], z(ia, is),
-                               z(ia, is + 1), z(ia + 1, is), z(ia + 1, is + 1), value);
-  }
+  const bool ok = IntensityInCell(method, A, nA, S, nS, I, ia, is, azimuth, site, value);
   if (!ok) return Error(Code::InterpolationError);
   return value;
 }

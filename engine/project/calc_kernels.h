@@ -116,43 +116,8 @@ class IntensitySampler {
       value = 0.0f;
       return true;
     }
-    const float* A = A_;
-    const float* S = S_;
-    const std::int32_t nA = nA_, nS = nS_;
-    auto z = [this](std::int32_t p, std::int32_t s) { return I_[p * nS_ + s]; };
-    float v = 0;
-    bool ok;
-    if (method_ != hvLinearInterpolation && is != 0 && is != nS - 2) {
-      std::int32_t p0, p1, p2;
-      float u0, u1, u2;
-      const std::int32_t first = (A[ia] + A[ia + 1]) / 2 > azimuth ? ia - 1 : ia;
-      if (first < 0) {
-        p0 = nA - 2, p1 = 0, p2 = 1;
-        u0 = A[nA - 2] - kTwoPi, u1 = A[0], u2 = A[1];
-      } else if (first + 2 >= nA) {
-        p0 = nA - 2, p1 = nA - 1, p2 = 1;
-        u0 = A[nA - 2], u1 = A[nA - 1], u2 = A[1] + kTwoPi;
-      } else {
-        p0 = first, p1 = first + 1, p2 = first + 2;
-        u0 = A[p0], u1 = A[p1], u2 = A[p2];
-      }
-      const std::int32_t s0 = (S[is] + S[is + 1]) / 2 > site ? is - 1 : is;
-      ok = BiquadraticInterpolation(azimuth, u0, u1, u2, site, S[s0], S[s0 + 1], S[s0 + 2],
-                                    z(p0, s0), z(p0, s0 + 1), z(p0, s0 + 2), z(p1, s0),
-                                    z(p1, s0 + 1), z(p1, s0 + 2), z(p2, s0), z(p2, s0 + 1),
-                                    z(p2, s0 + 2), v);
-    } else if (method_ != hvLinearInterpolation && ia != 0 && ia != nA - 2) {
-      const std::int32_t p0 = (A[ia] + A[ia + 1]) / 2 > azimuth ? ia - 1 : ia;
-      ok = QuadraticLinearInterpolation(azimuth, A[p0], A[p0 + 1], A[p0 + 2], site, S[is],
-                                        S[is + 1], z(p0, is), z(p0, is + 1), z(p0 + 1, is),
-                                        z(p0 + 1, is + 1), z(p0 + 2, is), z(p0 + 2, is + 1), v);
-    } else {
-      ok = BilinearInterpolation(azimuth, A[ia], A[ia + 1], site, S[is], S[is + 1], z(ia, is),
-                                 z(ia, is + 1), z(ia + 1, is), z(ia + 1, is + 1), v);
-    }
-    if (!ok) return false;  // the matrix raises the interpolation error
-    value = v;
-    return true;
+    // False leaves value alone: the matrix answers instead, with its error.
+    return IntensityInCell(method_, A_, nA_, S_, nS_, I_, ia, is, azimuth, site, value);
   }
 
  private:
