@@ -1,4 +1,5 @@
-// One QApplication for the whole test program, made before the first test.
+// Helpers of the small controls' tests (the QApplication is made by
+// tests/controls/qt_environment.cpp).
 #pragma once
 
 #include <QString>
