@@ -33,6 +33,13 @@ inline Extent MergeExtent(Extent sofar, Extent next, std::int32_t type) {
   return (type >= 0 && type <= 2) ? std::min(*sofar, *next) : std::max(*sofar, *next);
 }
 
+// The extent of a single point: its coordinate on the limit's axis.
+inline Extent PointExtent(float x, float y, float z, std::int32_t type) {
+  if (type < xMin || type > zMax) return Extent{};
+  const float axes[] = {x, y, z};
+  return axes[type % 3];
+}
+
 // Coordinate systems the position members take.
 enum hvReferenceSystem : std::int32_t { hvGlobalSystem = 0, hvLocalSystem = 1 };
 

@@ -63,15 +63,7 @@ Status Camera::SetPosition(float x, float y, float z) {
 Result<std::shared_ptr<Point3D>> Camera::GetPoint() const { return position_->Clone(); }
 
 Result<Extent> Camera::Limit(std::int32_t type) const {
-  switch (type) {
-    case xMin:
-    case xMax: return Extent(position_->x());
-    case yMin:
-    case yMax: return Extent(position_->y());
-    case zMin:
-    case zMax: return Extent(position_->z());
-    default: return Extent{};
-  }
+  return PointExtent(position_->x(), position_->y(), position_->z(), type);
 }
 
 Status Camera::Description(Text value) {

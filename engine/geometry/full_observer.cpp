@@ -155,15 +155,7 @@ Status FullObserver::SetPosition(float x, float y, float z) { return position_->
 Result<std::shared_ptr<Point3D>> FullObserver::GetPoint() const { return position_->Clone(); }
 
 Result<Extent> FullObserver::Limit(std::int32_t type) const {
-  switch (type) {
-    case xMin:
-    case xMax: return Extent(position_->x());
-    case yMin:
-    case yMax: return Extent(position_->y());
-    case zMin:
-    case zMax: return Extent(position_->z());
-    default: return Extent{};
-  }
+  return PointExtent(position_->x(), position_->y(), position_->z(), type);
 }
 
 // --- Plain properties --------------------------------------------------------------------------
