@@ -685,9 +685,11 @@ Status Drive(CalculationHost& host, bool all) {
     if (!valide) return Status();
   }
   const Result<ComputeEnd> end = ComputeForHost(host, all, virtualLuminaires);
+  // Partial sums of a cancelled or failed run are no results: every flag is
+  // set, the standard's too, whose SR is restored from those sums.
+  const bool complete = end.ok() && *end == ComputeEnd::Completed;
   if (standard) HV_TRY(host.RestoreStandard());
-  // Partial sums of a cancelled run are no results: the flags stay set.
-  if (end.ok() && *end == ComputeEnd::Completed) host.ResetRecalculate(false);
+  host.ResetRecalculate(!complete);
   host.Terminate();
   return end.status();
 }

@@ -193,8 +193,10 @@ TEST_F(CalcDriver, AFailedComputationIsRestoredAndTerminatedButKeepsTheFlag) {
   scene->ResetRecalculate(true);
   host->standard = true;
   EXPECT_EQ(hv::Calculate(*host), hv::Code::CantOpenFile);
+  // The flags are set again, the standard's with them: its restored values
+  // come from partial sums.
   EXPECT_EQ(host->log, (Log{"validate", "ValidateBeforeGenerate", "generate(virtual)",
-                            "ValidateAfterGenerate", "restore", "Terminate"}));
+                            "ValidateAfterGenerate", "restore", "reset(true)", "Terminate"}));
   EXPECT_TRUE(scene->Recalculate());
 }
 
@@ -205,7 +207,7 @@ TEST_F(CalcDriver, ACancelEndsWithSuccessAndTerminateButLeavesTheFlagSet) {
   scene->ResetRecalculate(true);
   host->cancelAt = 1;
   EXPECT_TRUE(hv::Calculate(*host).ok());
-  EXPECT_EQ(host->log, (Log{"ValidateBeforeCalculate", "Terminate"}));
+  EXPECT_EQ(host->log, (Log{"ValidateBeforeCalculate", "reset(true)", "Terminate"}));
   ASSERT_EQ(host->progress.size(), 1u);
   // The partial sums stay, and the flags say they are no results.
   EXPECT_TRUE(scene->Recalculate());

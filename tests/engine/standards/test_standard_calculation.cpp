@@ -47,8 +47,11 @@ class RoadCalculation : public CalculationHost {
   void ValidateBeforeGenerate(bool&) override {}
   void ValidateAfterGenerate(bool&) override {}
   void Terminate() override { events.push_back("terminate"); }
-  void Progress(std::int32_t, std::int32_t, std::int32_t, std::int32_t, bool&) override {}
+  void Progress(std::int32_t, std::int32_t, std::int32_t, std::int32_t, bool& cancel) override {
+    cancel = cancelAtFirstProgress;
+  }
   void Progress2(std::int32_t, std::int32_t, std::int32_t, std::int32_t, bool&) override {}
+  bool cancelAtFirstProgress = false;
   CalculationScene Scene() const override {
     CalculationScene scene;
     scene.Configurations = host_.configurations;
@@ -103,6 +106,19 @@ TEST_F(StandardCalculationTest, BS2RoadLeavesItsTwoGridsAndASurroundRatio) {
   ASSERT_TRUE(sr->has_value());
   // Worked out from the geometry in tests/data/standards/road/bs2_surround_ratio.py.
   EXPECT_NEAR(sr->value(), 0.739769f, 2e-5f);
+
+  // Out of date on the project's side only, then cancelled: the ratio
+  // restored from the partial sums is no result.
+  host->ResetRecalculate(true);
+  ASSERT_FALSE(road->Recalculate());
+  calculation.cancelAtFirstProgress = true;
+  ASSERT_TRUE(Calculate(calculation).ok());
+  EXPECT_TRUE(host->Recalculate());
+  EXPECT_EQ(road->SR().status(), Code::NotCalculated);
+  // Calculated again to the end, the ratio is back.
+  calculation.cancelAtFirstProgress = false;
+  ASSERT_TRUE(Calculate(calculation).ok());
+  EXPECT_NEAR(road->SR()->value(), 0.739769f, 2e-5f);
 }
 
 }  // namespace
