@@ -12,6 +12,10 @@
 namespace hv {
 namespace {
 
+// The most positions a group read from a stream may generate: far above any
+// installation, far below what a damaged count could ask for.
+constexpr std::uint64_t kMaxLoadedPositions = 1000000;
+
 // The settings' angle unit on the way in and out.
 float InRadians(float value) {
   return EngineSetting().AngleUnit() == hvDegrees ? value * kDegreesToRadians : value;
@@ -999,6 +1003,14 @@ Status GroupLuminaires::Load(InStream& in) {
   HV_TRY(ReadFloat(in, offset_));
   HV_TRY(ReadFloat(in, setBack_));
   HV_TRY(ReadFloat(in, scaleOfFixtureBox_));
+  if (type_ != hvFreeGroup) {
+    // Other groups are sized from their counts alone: a damaged stream must
+    // not make them allocate without bound.
+    if (countX_ < 0 || countY_ < 0 ||
+        static_cast<std::uint64_t>(countX_) * static_cast<std::uint64_t>(countY_) >
+            kMaxLoadedPositions)
+      return Code::E_FAIL;
+  }
   if (type_ == hvFreeGroup) {
     if (countX_ < 0 || countY_ < 0) return Code::E_INVALIDARG;
     constexpr std::uint64_t kRecord = 6 * kFloatSize;

@@ -544,6 +544,19 @@ TEST_F(GroupLayout, StreamByteLayoutWrittenByHand) {
   EXPECT_EQ(read->Count().value(), 3);
   ExpectAt(*read, 2, {120, 50, 8});
   EXPECT_FALSE(read->Changed());
+
+  // Counts of a damaged stream that would generate 4e8 positions (9.6 GB),
+  // and negative ones, are refused before anything is generated.
+  const std::size_t countXAt = 4 + 4 + 10 + 4 + 2 + 12 + 8;
+  for (const std::int32_t count : {20000, -3}) {
+    std::vector<std::uint8_t> damaged = want;
+    for (const std::size_t at : {countXAt, countXAt + 4})
+      for (int b = 0; b < 4; ++b)
+        damaged[at + static_cast<std::size_t>(b)] =
+            static_cast<std::uint8_t>(static_cast<std::uint32_t>(count) >> (8 * b));
+    hv::MemoryStream damagedIn(damaged);
+    EXPECT_EQ(GroupLuminaires::Create()->Load(damagedIn), Code::E_FAIL) << count;
+  }
 }
 
 TEST_F(GroupLayout, FreeGroupStreamWrittenByHand) {

@@ -341,10 +341,8 @@ TEST_F(ProjectFile, DamagedStreamsFailCleanly) {
     EXPECT_EQ(hvtest::LoadFrom(*Project::Create(), part), Code::E_FAIL) << cut;
   }
   // Counts and bytes changed at random: the reader may accept or refuse, never
-  // crash. (Without luminaire groups: their reader sizes a generated group from
-  // its counts before anything bounds them.)
-  ASSERT_TRUE(p->Configurations()->Item(0).value()->GroupsLuminaires()->RemoveAll().ok());
-  const Bytes base = StreamOf(*p);
+  // crash.
+  const Bytes& base = good;
   std::uint32_t x = 12345;
   for (int round = 0; round < 400; ++round) {
     Bytes bad = base;
