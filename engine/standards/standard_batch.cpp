@@ -625,7 +625,8 @@ Status StandardBatch::CopyCommonTo_(StandardProject* target) {
     HV_TRY(target->Pole(hvLateral, pole_));
   }
   HV_TRY(EnsureRoadSurface());
-  if (roadSurface_) {
+  // A surface kept through ChangeType to a standard without one stays behind.
+  if (WritesRoadSurface()) {
     auto surface = target->RoadSurface();
     if (!surface.ok() || !*surface) return Code::E_POINTER;
     roadSurface_->CopyTo(surface->get()).ignore();

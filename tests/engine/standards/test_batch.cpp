@@ -623,6 +623,28 @@ TEST_F(BatchTest, ChangeTypeEmptiesTheListsButLeavesTheSurface) {
 
 // --- Validation ------------------------------------------------------------------------------
 
+TEST_F(BatchTest, ASurfaceKeptThroughChangeTypeStaysBehindOnABs3Road) {
+  ASSERT_TRUE(batch->Type(hv::hvBS2Standard).ok());
+  ASSERT_TRUE(batch->Arrangement(hv::hvSingleSidedRight).ok());
+  ASSERT_TRUE(batch->CountLanes(1).ok());
+  ASSERT_TRUE(batch->LaneWidth(3.5f).ok());
+  auto fixture = hv::Fixture::Create();
+  standards_test::MakeValid(*fixture);
+  ASSERT_TRUE(batch->Fixtures()->Append_(false, fixture.get()).ok());
+  ASSERT_TRUE(batch->Spacings()->Set(30, 30, 0).ok());
+  ASSERT_TRUE(batch->Heights()->Set(8, 8, 0).ok());
+  ASSERT_TRUE(batch->ChangeType(hv::hvBS3Standard).ok());
+  ASSERT_TRUE(batch->RoadSurface().ok());  // kept, unused by BS3
+  const hv::Status searched = batch->Calculate();
+  ASSERT_TRUE(searched.ok()) << std::hex << searched.value();
+  ASSERT_EQ((*batch->Solutions())->Count(), 1);
+  auto host = standards_test::RoadHost::Create();
+  auto target = standards_test::NewRoad(host.get(), hv::hvUndefinedStandard);
+  ASSERT_TRUE(batch->CopyTo2(0, target.get()).ok());
+  EXPECT_EQ(target->Type(), hv::hvBS3Standard);
+  EXPECT_EQ(*target->Height(hv::hvLateral), 8.0f);
+}
+
 TEST_F(BatchTest, ValidationOrder) {
   EXPECT_EQ(batch->Validate(), Code::StandardUndefined);
   // BS10: the emergency lane is looked at before the central reserve.
