@@ -476,10 +476,12 @@ void BrowserModel::Cycle() {
   } else {
     return;
   }
+  const QString keyBefore = r.Key;
   RaiseAndStore(row, candidate);
   // The handler may have moved the selection; selecting the row again also puts
-  // its stored value into the edit box.
-  CurrentIndex(row).ignore();
+  // its stored value into the edit box. A grid refilled by the handler may hold
+  // another row there: that one is not selected in its place.
+  if (RowStillThere(row, keyBefore)) CurrentIndex(row).ignore();
 }
 
 BrowserModel::DropDown BrowserModel::OpenDropDown(const QString& editText) const {
@@ -535,6 +537,7 @@ BrowserModel::FocusAfterCloseUp BrowserModel::CloseUp(int chosen, const QStringL
   const int row = CurrentIndex();
   if (row < 0 || chosen < 0 || chosen >= entries.size()) return FocusAfterCloseUp::LastEditor;
   const PropertyRow& r = Row(row);
+  const QString keyBefore = r.Key;
   FocusAfterCloseUp focus = FocusAfterCloseUp::List;
   if (r.Style == hvBoolean || r.Style == hvChecked) {
     // The entries are "True" then "False"; the chosen one decides.
@@ -547,9 +550,10 @@ BrowserModel::FocusAfterCloseUp BrowserModel::CloseUp(int chosen, const QStringL
     if (chosen < r.Items.size() && !SameValue(r.Items.at(chosen), r.Value))
       RaiseAndStore(row, r.Items.at(chosen));
   }
-  // The handler may have moved the selection or emptied the grid. The chosen
-  // entry then stands in the edit box, as typed text would.
-  if (CurrentIndex(row).ok() && CurrentIndex() == row) {
+  // The handler may have moved the selection, emptied or refilled the grid.
+  // The chosen entry then stands in the edit box, as typed text would, but
+  // only on the row it was chosen for.
+  if (RowStillThere(row, keyBefore) && CurrentIndex(row).ok() && CurrentIndex() == row) {
     const QString own = DisplayText(Row(row), sep_);
     editText_ = EditText{entries.at(chosen), entries.at(chosen) != own};
   }

@@ -336,6 +336,42 @@ TEST_F(ModelTest, HandlerThatEmptiesOrRefillsTheGrid) {
   };
   EXPECT_TRUE(m.Commit("new", true).accepted);
   EXPECT_EQ(*m.Value(1), QVariant(QString("new")));
+
+  // A choice from a drop list or a cycled value, then a grid refilled with
+  // another row there: that row is neither selected in its place nor handed
+  // the chosen text to commit later.
+  const auto refill = [this](int, QString&, QVariant&, bool&) {
+    m.Clear();
+    AddRow(2, "A", QString("x"), hvText);
+    AddRow(2, "NOTES", QString("keep me"), hvText);
+    AddRow(2, "FLAG", true, hvBoolean);
+    m.Update(Measure);
+  };
+  for (const bool cycle : {false, true}) {
+    events.onValidate = nullptr;
+    m.Clear();
+    AddRow(2, "A", QString("x"), hvText);
+    AddRow(2, "TABLE", QString("R3"), hvText, hvCombo);
+    ASSERT_TRUE(m.AddItemList("TABLE", QString("R1")).ok());
+    ASSERT_TRUE(m.AddItemList("TABLE", QString("R3")).ok());
+    AddRow(2, "SIDE", true, hvBoolean);
+    m.Update(Measure);
+    SelectRow(cycle ? 2 : 1);
+    m.TakeEditText();
+    events.onValidate = refill;
+    if (cycle) {
+      m.Cycle();
+    } else {
+      m.CloseUp(0, m.OpenDropDown("").entries);
+    }
+    EXPECT_NE(m.CurrentIndex(), cycle ? 2 : 1) << cycle;
+    auto shown = m.TakeEditText();
+    EXPECT_FALSE(shown.has_value() && shown->modified) << cycle;
+    events.onValidate = nullptr;
+    if (m.CurrentIndex() == 1) m.Commit(shown ? shown->text : QString(), false);
+    EXPECT_EQ(*m.Value(1), QVariant(QString("keep me"))) << cycle;
+    EXPECT_EQ(*m.Value(2), QVariant(true)) << cycle;
+  }
 }
 
 TEST_F(ModelTest, Cycles) {
