@@ -58,8 +58,17 @@ double ParseDouble(std::string_view s, std::size_t* used) {
   auto r = std::from_chars(s.data() + numberStart, s.data() + i, value, std::chars_format::general);
   if (r.ec == std::errc::result_out_of_range) {
     // Past the range of a double: like strtod, an overflow gives HUGE_VAL and an
-    // underflow 0.
-    value = (exponent + static_cast<long>(intDigits) > 0) ? HUGE_VAL : 0.0;
+    // underflow 0. Which one is told by the place of the first significant
+    // digit (leading zeros, before or after the point, do not count).
+    long magnitude = exponent;
+    std::size_t k = numberStart;
+    while (k < numberStart + intDigits && s[k] == '0') ++k;
+    if (k < numberStart + intDigits) {
+      magnitude += static_cast<long>(numberStart + intDigits - k);
+    } else {
+      for (k = numberStart + intDigits + 1; k < i && s[k] == '0'; ++k) --magnitude;
+    }
+    value = magnitude > 0 ? HUGE_VAL : 0.0;
   }
   if (used) *used = i;
   return negative ? -value : value;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <clocale>
 #include <cmath>
 #include <vector>
@@ -81,8 +83,24 @@ TEST_F(NumbersUnderDecimalComma, ParsingFollowsTheRunTimeOnLeadingText) {
     EXPECT_DOUBLE_EQ(hv::ParseDouble(c.text, &used), c.value) << c.text;
     EXPECT_EQ(used, c.used) << c.text;
   }
-  EXPECT_TRUE(std::isinf(hv::ParseDouble("1e999")));
-  EXPECT_EQ(hv::ParseDouble("1e-999"), 0.0);
+  // Out of range: the first significant digit decides overflow or underflow,
+  // leading zeros before or after the point notwithstanding.
+  const std::string tiny = "0." + std::string(330, '0') + "1";
+  const std::string zeros = std::string(400, '0');
+  const struct { std::string text; bool overflow; } ranges[] = {
+      {"1e999", true},           {"1e-999", false},         {tiny, false},
+      {zeros + "1e-330", false}, {zeros + "1e330", true},   {"0.001e400", true},
+      {"1" + zeros + ".5", true}, {"0.00e-999", false},
+  };
+  for (const auto& c : ranges) {
+    std::size_t used = 0;
+    const double v = hv::ParseDouble(c.text, &used);
+    EXPECT_EQ(std::isinf(v), c.overflow) << c.text.substr(0, 12);
+    if (!c.overflow) {
+      EXPECT_EQ(v, 0.0) << c.text.substr(0, 12);
+    }
+    EXPECT_EQ(used, c.text.size()) << c.text.substr(0, 12);
+  }
   EXPECT_EQ(hv::ParseInt("  -42.9"), -42);
   EXPECT_EQ(hv::ParseInt("x1"), 0);
   EXPECT_EQ(hv::ParseInt("99999999999"), 2147483647);

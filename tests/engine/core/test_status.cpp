@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
+#include <string>
 
 #include "engine/core/status.h"
 
@@ -20,19 +22,20 @@ TEST(StatusTable, EveryEngineCodeHasItsOwnText) {
 }
 
 TEST(StatusTable, TextsAreKeptLetterForLetter) {
-  struct Case { std::uint32_t code; const char* text; };
-  const Case cases[] = {
-      {0x80000202, "Out of memory"},
-      {0x8000020C, "The format of file is invalid"},
-      {0x8000021A, "The first plan is too smaller"},
-      {0x800002B5, "The type of the goup is undefined"},
-      {0x80000350, "The spacing in X  isn't valid"},
-      {0x80000352, "The spacing in Y  isn't valid"},
-      {0x80000361, "You can't access solutions when the object has be changed"},
-      {0x80000368, "No calculated"},
-      {0x8000037E, "A value of the limits is not valid"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(hv::ErrorText(static_cast<Code>(c.code)), c.text) << c.code;
+  // The whole table, written out apart from the code (tests/data/core).
+  std::ifstream file(std::string(HV_TEST_DATA) + "/core/engine_error_texts.txt");
+  ASSERT_TRUE(file);
+  std::string line;
+  int count = 0;
+  while (std::getline(file, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t tab = line.find('\t');
+    ASSERT_NE(tab, std::string::npos) << line;
+    const auto code = static_cast<Code>(std::stoul(line.substr(0, tab), nullptr, 16));
+    EXPECT_EQ(hv::ErrorText(code), line.substr(tab + 1)) << line.substr(0, tab);
+    ++count;
+  }
+  EXPECT_EQ(count, 84);
   EXPECT_TRUE(hv::ErrorText(Code::E_POINTER).empty());
   EXPECT_TRUE(hv::ErrorText(static_cast<Code>(0x80000201)).empty());
 }

@@ -1,11 +1,38 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "test_objects.h"
 
 using hv::Code;
 using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+// The largest single allocation made while `watching` is set: the stream
+// readers must not size anything from a count before the bytes are there.
+std::atomic<bool> watching{false};
+std::atomic<std::size_t> largest{0};
+}  // namespace
+
+// GCC pairs operator new with operator delete and does not see that both
+// stand on malloc and free here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+  if (watching.load(std::memory_order_relaxed)) {
+    std::size_t seen = largest.load();
+    while (n > seen && !largest.compare_exchange_weak(seen, n)) {
+    }
+  }
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 Bytes Written(const std::function<hv::Status(hv::OutStream&)>& write) {
@@ -78,7 +105,12 @@ TEST(StreamEncoding, CutAndHostileInputFailsWithoutAllocating) {
   for (const auto& c : texts) {
     hv::MemoryStream m(c.bytes);
     hv::Text t = u"kept";
-    EXPECT_EQ(hv::ReadText(m, t), Code::E_FAIL) << c.what;
+    largest = 0;
+    watching = true;
+    const hv::Status read = hv::ReadText(m, t);
+    watching = false;
+    EXPECT_EQ(read, Code::E_FAIL) << c.what;
+    EXPECT_LT(largest.load(), 64u) << c.what;
   }
   hv::MemoryStream shortInt(Bytes{1, 2, 3});
   std::int32_t v = 0;
@@ -86,7 +118,11 @@ TEST(StreamEncoding, CutAndHostileInputFailsWithoutAllocating) {
 
   hv::MemoryStream huge(Bytes{0xFF, 0xFF, 0xFF, 0x7F, 1, 2});
   std::int32_t count = 0;
+  largest = 0;
+  watching = true;
   EXPECT_EQ(hv::ReadCount(huge, count, 4), Code::E_FAIL);
+  watching = false;
+  EXPECT_LT(largest.load(), 64u);
 
   Broken broken;
   EXPECT_EQ(hv::ReadInt32(broken, v), Code::STG_E_READFAULT);
