@@ -32,6 +32,14 @@ std::string Upper(std::string s) {
   return s;
 }
 
+// A header line whose value holds host texts: the reader takes at most 130
+// characters between two "=" signs, which span the value, the line end and
+// the next keyword, so a longer value is cut to what reads back.
+Status HeaderLine(OutputFile& out, const char* key, const std::string& value) {
+  constexpr std::size_t kValueRoom = kFieldBuffer - 12;
+  return out.Line(std::string(key) + "= " + value.substr(0, kValueRoom));
+}
+
 Status ExportKeywordFile(Matrix& matrix, const Text& filename, bool cie) {
   HV_TRY(BeginExport(matrix, filename));
   const MatrixTable& t = matrix.Table_();
@@ -42,12 +50,12 @@ Status ExportKeywordFile(Matrix& matrix, const Text& filename, bool cie) {
   HV_TRY(out.Line(cie ? "CIEF = CIE File Format, Version 1.0 (CEN Publication 102-1993)"
                       : "CENF = CEN File Format, Version 1.0 (CEN Publication xxxxx)"));
   HV_ASSIGN(const std::string idnm, ask.Text("IDNM", -1));
-  HV_TRY(out.Line("IDNM= " + idnm));
+  HV_TRY(HeaderLine(out, "IDNM", idnm));
   HV_ASSIGN(const std::string lumn, ask.Text("LUMN", -1));
-  HV_TRY(out.Line("LUMN= " + lumn));
+  HV_TRY(HeaderLine(out, "LUMN", lumn));
   HV_TRY(out.Line("MFTR= Drovane"));
   HV_ASSIGN(const std::string date, ask.Text("DATE", -1));
-  HV_TRY(out.Line("DATE= " + date));
+  HV_TRY(HeaderLine(out, "DATE", date));
   // The four descriptions joined by single blanks, then the setting.
   std::string texts;
   const char* const described[] = {"REFLECTOR", "PROTECTOR", "SOURCE", "WATTAGE"};
@@ -56,10 +64,10 @@ Status ExportKeywordFile(Matrix& matrix, const Text& filename, bool cie) {
     texts += (key == described[0] ? "" : " ") + v;
   }
   HV_ASSIGN(const std::string setting, ask.Text("SETTING", -1));
-  HV_TRY(out.Line("TXTS= " + texts + " " + setting));
+  HV_TRY(HeaderLine(out, "TXTS", texts + " " + setting));
   HV_ASSIGN(const std::string lamp, ask.Text("LAMP", -1));
   HV_ASSIGN(const std::string wattage, ask.Text("WATTAGE", -1));
-  HV_TRY(out.Line("LAMP= " + lamp + " " + wattage));
+  HV_TRY(HeaderLine(out, "LAMP", lamp + " " + wattage));
   HV_TRY(out.Line("NLPS= 1"));
   HV_TRY(out.Line("PHOT= INCLUDE"));
   auto notNegative = [](std::int32_t v) { return v >= 0; };

@@ -154,6 +154,30 @@ TEST_F(CenFormat, ExportsReadBackWithTheirClosingPlane) {
   }
 }
 
+TEST_F(CenFormat, LongHostTextsAreCutToWhatReadsBack) {
+  // The reader takes at most 130 characters between two "=" signs: value,
+  // line end and next keyword.
+  const std::u16string forty(40, u'x');
+  for (bool cie : {false, true}) {
+    auto m = SmallMatrix();
+    auto host = Connect(*m);
+    host->answers = {{"NCON", std::int32_t{-1}}, {"NPLA", std::int32_t{-1}},
+                     {"IDNM", hv::Variant(std::u16string(300, u'i'))},
+                     {"REFLECTOR", hv::Variant(forty)}, {"PROTECTOR", hv::Variant(forty)},
+                     {"SOURCE", hv::Variant(forty)}, {"SETTING", hv::Variant(forty)},
+                     {"LAMP", hv::Variant(std::u16string(130, u'l'))}};
+    const std::string file = temp.File(cie ? "long.cie" : "long.cen");
+    ASSERT_TRUE((cie ? hv::ExportToCIE(*m, U16(file)) : hv::ExportToCEN(*m, U16(file))).ok());
+    const auto lines = CrLfLines(FileText(file));
+    EXPECT_EQ(lines[1], "IDNM= " + std::string(120, 'i'));
+    EXPECT_EQ(lines[5], "TXTS= " + (std::string(40, 'x') + ' ' + std::string(40, 'x') + ' ' +
+                                    std::string(38, 'x')));
+    EXPECT_EQ(lines[6], "LAMP= " + std::string(120, 'l'));
+    auto back = ReadOk(cie ? hv::hvCIEFormat : hv::hvCENFormat, file);
+    EXPECT_EQ(back->Table_().NumberOfSites(), m->Table_().NumberOfSites());
+  }
+}
+
 TEST_F(CenFormat, ExportChecksTheHostsAnswers) {
   struct Case {
     const char* what;
