@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <new>
 
 #include "engine/core/object.h"
 #include "engine/core/stream.h"
@@ -53,6 +54,21 @@ Result<std::shared_ptr<T>> CloneThroughStream(T& source) {
   std::shared_ptr<T> copy = T::Create();
   if (!copy) return Code::E_OUTOFMEMORY;
   HV_TRY(CopyThroughStream(source, *copy));
+  return copy;
+}
+
+// A new object of the source's class made equal to it by the source's own
+// CopyTo, which also hands over what the stream does not carry (flags, pen...).
+template <class T>
+Result<std::shared_ptr<T>> CloneByCopyTo(T& source) {
+  std::shared_ptr<T> copy;
+  try {
+    copy = T::Create();
+  } catch (const std::bad_alloc&) {
+    return Code::E_OUTOFMEMORY;
+  }
+  if (!copy) return Code::E_OUTOFMEMORY;
+  HV_TRY(source.CopyTo(copy.get()));
   return copy;
 }
 

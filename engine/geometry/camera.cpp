@@ -127,17 +127,7 @@ Status Camera::CopyTo(Camera* target) {
   return changed.failed() ? changed : recalculate;
 }
 
-Result<std::shared_ptr<Camera>> Camera::Clone() {
-  std::shared_ptr<Camera> copy;
-  try {
-    copy = Create();
-  } catch (const std::bad_alloc&) {
-    return Code::E_OUTOFMEMORY;
-  }
-  if (!copy) return Code::E_OUTOFMEMORY;
-  HV_TRY(CopyTo(copy.get()));
-  return copy;
-}
+Result<std::shared_ptr<Camera>> Camera::Clone() { return CloneByCopyTo(*this); }
 
 // --- The collection --------------------------------------------------------------------
 

@@ -510,17 +510,7 @@ Status FullObserver::CopyTo(FullObserver* target) {
   return changed.failed() ? changed : recalculate;
 }
 
-Result<std::shared_ptr<FullObserver>> FullObserver::Clone() {
-  std::shared_ptr<FullObserver> copy;
-  try {
-    copy = Create();
-  } catch (const std::bad_alloc&) {
-    return Code::E_OUTOFMEMORY;
-  }
-  if (!copy) return Code::E_OUTOFMEMORY;
-  HV_TRY(CopyTo(copy.get()));
-  return copy;
-}
+Result<std::shared_ptr<FullObserver>> FullObserver::Clone() { return CloneByCopyTo(*this); }
 
 // --- The collection ------------------------------------------------------------------------------------------
 

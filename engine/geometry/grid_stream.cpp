@@ -197,16 +197,6 @@ Status Grid::CopyTo(Grid* target) {
   return changed.failed() ? changed : recalculate;
 }
 
-Result<std::shared_ptr<Grid>> Grid::Clone() {
-  std::shared_ptr<Grid> copy;
-  try {
-    copy = Create();
-  } catch (const std::bad_alloc&) {
-    return Code::E_OUTOFMEMORY;
-  }
-  if (!copy) return Code::E_OUTOFMEMORY;
-  HV_TRY(CopyTo(copy.get()));
-  return copy;
-}
+Result<std::shared_ptr<Grid>> Grid::Clone() { return CloneByCopyTo(*this); }
 
 }  // namespace hv

@@ -261,12 +261,7 @@ Status Project::CopyTo(Project* target) {
   return Status();
 }
 
-Result<std::shared_ptr<Project>> Project::Clone() {
-  std::shared_ptr<Project> copy = Create();
-  if (!copy) return Code::E_OUTOFMEMORY;
-  HV_TRY(CopyTo(copy.get()));
-  return copy;
-}
+Result<std::shared_ptr<Project>> Project::Clone() { return CloneByCopyTo(*this); }
 
 Status Project::CopyPartialTo(Project* target) {
   if (!target) return Code::E_POINTER;

@@ -84,12 +84,7 @@ Status Shape::CopyTo(Shape* target) {
   return target->Changed(Changed());
 }
 
-Result<std::shared_ptr<Shape>> Shape::Clone() {
-  std::shared_ptr<Shape> copy = Create();
-  if (!copy) return Code::E_OUTOFMEMORY;
-  HV_TRY(CopyTo(copy.get()));
-  return copy;
-}
+Result<std::shared_ptr<Shape>> Shape::Clone() { return CloneByCopyTo(*this); }
 
 // --- Properties of every type ------------------------------------------------------------
 

@@ -26,12 +26,7 @@ Status Wall::CopyTo(Wall* target) {
   return target->Recalculate(Recalculate());
 }
 
-Result<std::shared_ptr<Wall>> Wall::Clone() {
-  std::shared_ptr<Wall> copy = Create();
-  if (!copy) return Code::E_OUTOFMEMORY;
-  HV_TRY(CopyTo(copy.get()));
-  return copy;
-}
+Result<std::shared_ptr<Wall>> Wall::Clone() { return CloneByCopyTo(*this); }
 
 Status Wall::Description(Text value) {
   if (description_ == value) return Status();

@@ -451,12 +451,7 @@ Status StandardBatch::CopyTo(StandardBatch* target) {
   return Status();
 }
 
-Result<std::shared_ptr<StandardBatch>> StandardBatch::Clone() {
-  auto copy = Create();
-  if (!copy) return Code::E_OUTOFMEMORY;
-  HV_TRY(CopyTo(copy.get()));
-  return copy;
-}
+Result<std::shared_ptr<StandardBatch>> StandardBatch::Clone() { return CloneByCopyTo(*this); }
 
 Status StandardBatch::Save(OutStream& out, bool /*clearDirty*/) {
   HV_TRY(EnsureRoadSurface());

@@ -626,12 +626,7 @@ Status StandardProject::CopyTo(StandardProject* target) {
   return target->Object::Recalculate(Object::Recalculate());
 }
 
-Result<std::shared_ptr<StandardProject>> StandardProject::Clone() {
-  std::shared_ptr<StandardProject> copy = Create();
-  if (!copy) return Code::E_OUTOFMEMORY;
-  HV_TRY(CopyTo(copy.get()));
-  return copy;
-}
+Result<std::shared_ptr<StandardProject>> StandardProject::Clone() { return CloneByCopyTo(*this); }
 
 // --- Stream ----------------------------------------------------------------------------------------
 
