@@ -14,7 +14,7 @@
 #include "engine/geometry/point3d.h"
 #include "engine/geometry/rotation.h"
 #include "engine/photometry/photometry_types.h"
-#include "engine/photometry/setting.h"
+#include "engine/core/setting.h"
 #include "engine/core/variant.h"
 #include "engine/photometry/interpolation.h"
 #include "engine/photometry/matrix.h"

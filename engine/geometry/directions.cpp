@@ -5,7 +5,7 @@
 
 #include "engine/geometry/grid.h"
 #include "engine/geometry/rotation.h"
-#include "engine/photometry/setting.h"
+#include "engine/core/setting.h"
 
 namespace hv {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/geometry/observer.h"
 #include "engine/geometry/point3d.h"
 #include "engine/photometry/road_surface.h"
-#include "engine/photometry/setting.h"
+#include "engine/core/setting.h"
 
 namespace hv {
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/geometry/rotation.h"
 #include "engine/photometry/ascii_table.h"
 #include "engine/photometry/matrix.h"
-#include "engine/photometry/setting.h"
+#include "engine/core/setting.h"
 
 namespace hv {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/version.h"
 #include "engine/geometry/rotation.h"
-#include "engine/photometry/setting.h"
+#include "engine/core/setting.h"
 
 namespace hv {
 namespace {

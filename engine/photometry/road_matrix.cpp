@@ -5,7 +5,7 @@
 
 #include "engine/geometry/rotation.h"
 #include "engine/photometry/interpolation.h"
-#include "engine/photometry/setting.h"
+#include "engine/core/setting.h"
 
 namespace hv {
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/photometry/ascii_table.h"
 #include "engine/photometry/photometric_file.h"
 #include "engine/photometry/road_matrix.h"
-#include "engine/photometry/setting.h"
+#include "engine/core/setting.h"
 
 namespace hv {
 namespace {

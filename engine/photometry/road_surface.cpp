@@ -2,7 +2,7 @@
 
 #include "engine/core/version.h"
 #include "engine/photometry/photometry_types.h"
-#include "engine/photometry/setting.h"
+#include "engine/core/setting.h"
 
 namespace hv {
 namespace {

@@ -19,7 +19,7 @@
 #include "engine/photometry/matrix.h"
 #include "engine/photometry/photometry_types.h"
 #include "engine/photometry/road_matrix.h"
-#include "engine/photometry/setting.h"
+#include "engine/core/setting.h"
 
 namespace hv::calc {
 

@@ -17,7 +17,7 @@
 #include "engine/photometry/matrix.h"
 #include "engine/photometry/road_matrix.h"
 #include "engine/photometry/road_surface.h"
-#include "engine/photometry/setting.h"
+#include "engine/core/setting.h"
 #include "engine/project/calc_kernels.h"
 #include "engine/project/configuration.h"
 #include "engine/project/group_luminaires.h"

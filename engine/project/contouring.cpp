@@ -9,7 +9,7 @@
 #include "engine/geometry/grids.h"
 #include "engine/geometry/point3d.h"
 #include "engine/geometry/rotation.h"
-#include "engine/photometry/setting.h"
+#include "engine/core/setting.h"
 #include "engine/project/boundary.h"
 #include "engine/project/isolines.h"
 #include "engine/project/mask.h"

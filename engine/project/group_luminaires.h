@@ -23,7 +23,7 @@
 #include "engine/core/variant.h"
 #include "engine/geometry/rotation.h"
 #include "engine/photometry/photometry_types.h"
-#include "engine/photometry/setting.h"
+#include "engine/core/setting.h"
 
 namespace hv {
 

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "engine/core/version.h"
-#include "engine/photometry/setting.h"
+#include "engine/core/setting.h"
 
 namespace hv {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/geometry/camera.h"
 #include "engine/geometry/full_observer.h"
 #include "engine/geometry/grids.h"
-#include "engine/photometry/setting.h"
+#include "engine/core/setting.h"
 #include "engine/project/configuration.h"
 #include "engine/project/extras.h"
 #include "engine/project/mask.h"

@@ -7,7 +7,7 @@
 #include "engine/core/version.h"
 #include "engine/geometry/point3d.h"
 #include "engine/geometry/rotation.h"
-#include "engine/photometry/setting.h"
+#include "engine/core/setting.h"
 #include "engine/project/shapes.h"
 
 namespace hv {

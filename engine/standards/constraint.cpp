@@ -1,7 +1,7 @@
 #include "engine/standards/constraint.h"
 
 #include "engine/core/version.h"
-#include "engine/photometry/setting.h"
+#include "engine/core/setting.h"
 #include "engine/standards/batch_services.h"
 #include "engine/standards/solution.h"
 

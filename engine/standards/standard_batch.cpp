@@ -9,7 +9,7 @@
 #include "engine/photometry/matrix.h"
 #include "engine/photometry/road_matrix.h"
 #include "engine/photometry/road_surface.h"
-#include "engine/photometry/setting.h"
+#include "engine/core/setting.h"
 #include "engine/project/calculation.h"
 #include "engine/project/project.h"
 #include "engine/standards/constraint.h"

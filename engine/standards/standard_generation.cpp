@@ -12,7 +12,7 @@
 #include "engine/geometry/point3d.h"
 #include "engine/photometry/fixture.h"
 #include "engine/photometry/road_surface.h"
-#include "engine/photometry/setting.h"
+#include "engine/core/setting.h"
 #include "engine/project/configuration.h"
 #include "engine/project/group_luminaires.h"
 #include "engine/project/groups_luminaires.h"

@@ -7,7 +7,7 @@
 #include "engine/core/version.h"
 #include "engine/photometry/fixture.h"
 #include "engine/photometry/road_surface.h"
-#include "engine/photometry/setting.h"
+#include "engine/core/setting.h"
 
 namespace hv {
 

@@ -11,7 +11,7 @@
 #include "engine/geometry/full_observer.h"
 #include "engine/geometry/grid.h"
 #include "engine/geometry/grids.h"
-#include "engine/photometry/setting.h"
+#include "engine/core/setting.h"
 #include "engine/standards/standard_project.h"
 
 namespace hv {

@@ -9,7 +9,7 @@
 #include "engine/geometry/rotation.h"
 #include "engine/photometry/formats/format_io.h"
 #include "engine/photometry/formats/formats.h"
-#include "engine/photometry/setting.h"
+#include "engine/core/setting.h"
 
 namespace hv {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/core/numbers.h"
 #include "engine/core/text.h"
 #include "engine/geometry/rotation.h"
-#include "engine/photometry/setting.h"
+#include "engine/core/setting.h"
 
 namespace hv::formats {
 

@@ -1,4 +1,4 @@
-#include "engine/photometry/setting.h"
+#include "engine/core/setting.h"
 
 #include <cmath>
 
