@@ -66,7 +66,7 @@ struct ToolbarControl::Band {
 
 namespace {
 
-bool NeedsMainWindow(BandKind kind) { return kind != BandKind::DropDown && kind != BandKind::Popup; }
+bool IsMenu(BandKind kind) { return kind == BandKind::DropDown || kind == BandKind::Popup; }
 
 bool BandTakes(BandKind band, ToolKind tool) {
   switch (band) {
@@ -82,14 +82,12 @@ bool BandTakes(BandKind band, ToolKind tool) {
   return false;
 }
 
-bool IsMenu(BandKind kind) { return kind == BandKind::DropDown || kind == BandKind::Popup; }
-
 bool LayoutIsValid(const ToolbarLayout& layout, bool mainWindow) {
   QHash<QString, BandKind> kinds;
   int menuBars = 0, statusBars = 0;
   for (const BandLayout& band : layout) {
     if (band.name.isEmpty() || kinds.contains(band.name)) return false;
-    if (NeedsMainWindow(band.kind) && !mainWindow) return false;
+    if (!IsMenu(band.kind) && !mainWindow) return false;
     menuBars += band.kind == BandKind::MenuBar;
     statusBars += band.kind == BandKind::StatusBar;
     if (band.kind == BandKind::Pane && band.tools.size() != 1) return false;
