@@ -1,7 +1,5 @@
 #include "controls/browser/browser_values.h"
 
-#include "platform/widgets/number_display.h"
-
 #include <QLocale>
 #include <QMetaType>
 
@@ -12,6 +10,8 @@
 #include <limits>
 #include <string>
 #include <system_error>
+
+#include "platform/widgets/number_display.h"
 
 namespace hv::browser {
 
