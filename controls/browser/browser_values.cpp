@@ -11,6 +11,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/widgets/number_display.h"
+
 namespace hv::browser {
 
 namespace {
@@ -262,14 +264,11 @@ QVariant ConvertItem(const QVariant& item, hvStyle style, QChar sep) {
   }
 }
 
-QString FormatSingle(double v, int decimals, QChar sep) {
+QString FormatSingle(float v, int decimals, QChar sep) {
   if (decimals < 0) decimals = 6;
-  // Qt's formatting ignores the locale, so the point is always '.' here.
-  QString s = QString::number(v, 'f', decimals);
-  if (std::isinf(v)) s = v < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
-  const qsizetype dot = s.indexOf(u'.');
-  if (dot >= 0) s[dot] = sep;
-  return s;
+  std::string pattern = "0";
+  if (decimals > 0) pattern += "." + std::string(static_cast<std::size_t>(decimals), '0');
+  return QString::fromStdString(hv::display::FormatNumber(v, pattern, {QString(sep).toStdString(), ""}));
 }
 
 QString DisplayText(const PropertyRow& row, QChar sep) {

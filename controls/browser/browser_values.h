@@ -38,9 +38,11 @@ hv::Result<QVariant> ConvertValue(const QVariant& v, hvStyle style, hvExtStyle e
 // does not convert.
 QVariant ConvertItem(const QVariant& item, hvStyle style, QChar sep);
 
-// "%.*f" with the decimal separator in place of the point (a negative count of
-// decimals means 6, as printf takes it).
-QString FormatSingle(double v, int decimals, QChar sep);
+// A single with `decimals` decimals (a negative count means 6, as printf takes
+// it) and the decimal separator, through the suite's one number display rule
+// (platform/widgets/number_display.h), so that a figure reads the same here as
+// in a field, a grid or a report.
+QString FormatSingle(float v, int decimals, QChar sep);
 // How a row's value reads as text (drawing, edit box, lists); empty for colours.
 QString DisplayText(const PropertyRow& row, QChar sep);
 // The text Escape puts back into the edit box: only text and number rows have one.

@@ -80,6 +80,15 @@ TEST(BrowserValues, DisplayTexts) {
   single.Value = -0.125f;
   single.Format = -1;  // printf takes a negative precision as 6
   EXPECT_EQ(DisplayText(single, kPoint), "-0.125000");
+  // Exact halves read as in a field, a grid or a report: away from zero, from
+  // the single's own decimal form (2.675f is 2.67499995... in binary).
+  single.Format = 2;
+  EXPECT_EQ(DisplayText(single, kPoint), "-0.13");
+  single.Value = 2.675f;
+  EXPECT_EQ(DisplayText(single, kComma), "2,68");
+  single.Value = 0.5f;
+  single.Format = 0;
+  EXPECT_EQ(DisplayText(single, kPoint), "1");
 
   PropertyRow combo;
   combo.Style = hvStatic;

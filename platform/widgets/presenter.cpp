@@ -1,0 +1,80 @@
+#include "platform/widgets/presenter.h"
+
+#include <QFileInfo>
+
+#include "platform/widgets/qt_presenter.h"
+
+namespace hv::widgets {
+namespace {
+
+Presenter* g_installed = nullptr;
+
+}  // namespace
+
+Presenter& CurrentPresenter() {
+  static QtPresenter fallback;
+  return g_installed ? *g_installed : fallback;
+}
+
+Presenter* InstallPresenter(Presenter* presenter) {
+  Presenter* previous = g_installed;
+  g_installed = presenter;
+  return previous;
+}
+
+MessageAnswer ShowMessage(const QString& text, const QString& title, MessageButtons buttons,
+                          MessageIcon icon) {
+  return CurrentPresenter().Message({text, title, buttons, icon});
+}
+
+std::optional<QString> AskInput(const QString& prompt, const QString& title, const QString& defaultText) {
+  return CurrentPresenter().Input({prompt, title, defaultText});
+}
+
+std::optional<QString> AskFile(const FileRequest& request) { return CurrentPresenter().File(request); }
+
+std::optional<QString> AskFolder(const QString& title, const QString& folder) {
+  return CurrentPresenter().Folder({title, folder});
+}
+
+std::optional<quint32> AskColour(quint32 colour) { return CurrentPresenter().Colour({colour}); }
+
+void Beep() { CurrentPresenter().Beep(); }
+
+bool OpenLocalFile(const QString& path) { return CurrentPresenter().OpenUrl(QUrl::fromLocalFile(path)); }
+
+bool OpenWebAddress(const QString& address) { return CurrentPresenter().OpenUrl(QUrl(address)); }
+
+bool OpenLocalFileAndWait(const QString& path) {
+  // Absolute, so that a name starting with "-" cannot read as an option.
+  return CurrentPresenter().OpenAndWait(QFileInfo(path).absoluteFilePath());
+}
+
+QStringList QtNameFilters(const QString& filter) {
+  QStringList out;
+  const QStringList parts = filter.split(u'|');
+  for (qsizetype i = 0; i < parts.size(); i += 2) {
+    const QString text = parts.at(i).trimmed();
+    if (i + 1 >= parts.size()) {
+      if (!text.isEmpty()) out << text;
+      break;
+    }
+    const QString patterns = parts.at(i + 1).split(u';', Qt::SkipEmptyParts).join(u' ');
+    const QString tail = QStringLiteral("(") + patterns + QStringLiteral(")");
+    out << (text.endsWith(tail) || patterns.isEmpty() ? text : text + QStringLiteral(" ") + tail);
+  }
+  return out;
+}
+
+QColor ColourFromStored(quint32 colour) {
+  return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                static_cast<int>((colour >> 16) & 0xFF));
+}
+
+quint32 StoredFromColour(const QColor& colour) {
+  const QColor rgb = colour.toRgb();
+  return static_cast<quint32>(rgb.red()) | static_cast<quint32>(rgb.green()) << 8 |
+         static_cast<quint32>(rgb.blue()) << 16;
+}
+
+}  // namespace hv::widgets
