@@ -90,7 +90,7 @@ class OutputFile {
   Status Write(std::string_view bytes);
   // The bytes and CR LF.
   Status Line(std::string_view bytes);
-  // Writes the complete file: 0x80000204 when a write or the close fails.
+  // Writes the complete file, with the statuses of SaveWholeFile.
   Status Commit();
 
  private:
