@@ -1,6 +1,6 @@
 // Shared pieces of the plain-text table exports of intensity matrices and road
 // reflection tables: "%-7.2f"-style items of any length, the one-character
-// separator, and writing item by item.
+// separator and the file name.
 #pragma once
 
 #include <optional>
@@ -9,7 +9,6 @@
 #include "engine/core/numbers.h"
 #include "engine/core/text.h"
 #include "engine/core/types.h"
-#include "engine/photometry/photometric_file.h"
 
 namespace hv::ascii_table {
 
@@ -31,9 +30,5 @@ inline std::optional<char> SeparatorByte(const Text& separator) {
 // The UTF-8 file name of a text; an absent text is the empty name, which no
 // open accepts.
 inline std::string FileName(const Text& name) { return name ? Utf16ToUtf8(*name) : std::string(); }
-
-inline bool WriteItem(PhotometricFile& file, const std::string& item) {
-  return file.Write(item.data(), item.size());
-}
 
 }  // namespace hv::ascii_table

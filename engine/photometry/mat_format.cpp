@@ -2,6 +2,8 @@
 // single reals (symmetry, plane count, site count, two reserved), the azimuth
 // and site lists, then only the planes the symmetry needs.
 #include <cstring>
+#include <new>
+#include <string>
 #include <vector>
 
 #include "engine/geometry/rotation.h"
@@ -113,7 +115,7 @@ Status Matrix::ReadMAT(const std::string& filename, MatrixTable& scratch) {
   return Status();
 }
 
-Status Matrix::WriteMAT(const std::string& filename) const {
+Status Matrix::WriteMAT(const std::string& filename) const try {
   const MatrixTable& t = table_;
   // A table whose symmetry names no layout is written whole, as unsymmetric.
   std::int32_t code = t.Symmetry;
@@ -123,7 +125,7 @@ Status Matrix::WriteMAT(const std::string& filename) const {
   PlanePlan plan;
   HV_TRY(PlanPlanes(t, code, plan));  // before the file exists
 
-  std::vector<unsigned char> bytes;
+  std::string bytes;
   const std::int32_t nA = t.NumberOfAzimuths(), nS = t.NumberOfSites();
   bytes.reserve(20 + 4 * (t.azimuths.size() + t.sites.size() + t.intensities.size()));
   AppendFloatLE(bytes, static_cast<float>(code));
@@ -136,11 +138,10 @@ Status Matrix::WriteMAT(const std::string& filename) const {
   for (std::int32_t p = plan.firstStored; p <= plan.lastStored; ++p)
     for (std::int32_t s = 0; s < nS; ++s) AppendFloatLE(bytes, t.at(p, s));
 
-  PhotometricFile file;
-  if (!file.Open(filename, PhotometricFile::Access::Write, PhotometricFile::Disposition::CreateNew))
-    return Fail(Code::CantOpenFile);
-  if (!file.Write(bytes.data(), bytes.size())) return Fail(Code::CantWriteFile);
-  return Status();
+  // An existing file is never replaced.
+  return SaveWholeFile(filename, bytes, storage::Existing::Keep, kSource);
+} catch (const std::bad_alloc&) {
+  return Code::E_OUTOFMEMORY;
 }
 
 }  // namespace hv

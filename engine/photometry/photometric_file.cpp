@@ -1,6 +1,7 @@
 #include "engine/photometry/photometric_file.h"
 
 #include <cstring>
+#include <span>
 
 namespace hv {
 
@@ -127,10 +128,40 @@ bool ReadFloatsLE(PhotometricFile& file, float* values, std::size_t n) {
   return true;
 }
 
-void AppendFloatLE(std::vector<unsigned char>& out, float v) {
+void AppendFloatLE(std::string& out, float v) {
   std::uint32_t bits;
   std::memcpy(&bits, &v, 4);
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(bits >> (8 * i)));
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(bits >> (8 * i)));
+}
+
+namespace {
+// A failure that happens before a byte is written means the file could not be
+// opened; one while writing, flushing or closing, that it could not be written.
+Status FileStatus(Status stored, std::string_view source) {
+  switch (stored.code()) {
+    case Code::S_OK:
+    case Code::E_OUTOFMEMORY:
+      return stored;
+    case Code::STG_E_MEDIUMFULL:
+    case Code::STG_E_WRITEFAULT:
+      return Raise(Code::CantWriteFile, source);
+    default:
+      return Raise(Code::CantOpenFile, source);
+  }
+}
+}  // namespace
+
+Status SaveWholeFile(const std::string& name, std::string_view bytes, storage::Existing existing,
+                     std::string_view source) {
+  if (name.empty()) return Raise(Code::CantOpenFile, source);
+  const std::span<const std::uint8_t> content(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                              bytes.size());
+  return FileStatus(storage::WriteFileAtomically(name, content, existing), source);
+}
+
+Status CheckSaveTarget(const std::string& name, storage::Existing existing, std::string_view source) {
+  if (name.empty()) return Raise(Code::CantOpenFile, source);
+  return FileStatus(storage::CheckWritable(name, existing), source);
 }
 
 }  // namespace hv

@@ -1,6 +1,7 @@
 // The engine's small file class under every photometric and reflection-table
-// reader and writer: exact binary reads and writes, positioning, and the text
-// primitives that decide how every text format is cut into fields.
+// reader: exact binary reads and writes, positioning, and the text primitives
+// that decide how every text format is cut into fields. The writers build their
+// whole file and hand it to the storage layer (SaveWholeFile below).
 //
 // Text lines end with CR LF or with a lone LF (files written on other systems);
 // CR bytes are never part of a field. Text is CP1252 bytes; file names UTF-8.
@@ -9,7 +10,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "engine/core/status.h"
+#include "platform/storage/atomic_file.h"
 
 namespace hv {
 
@@ -63,6 +68,18 @@ class PhotometricFile {
 // Single reals of the binary table files, little-endian.
 // Reads n values; false when the file holds fewer.
 bool ReadFloatsLE(PhotometricFile& file, float* values, std::size_t n);
-void AppendFloatLE(std::vector<unsigned char>& out, float v);
+void AppendFloatLE(std::string& out, float v);
+
+// The writers build their whole file first and hand it to the storage layer,
+// so that a failure leaves no partial file and any previous file as it was.
+// Statuses, raised as the class `source`: 0x80000203 "Can't open file" when
+// the file cannot be created there (no such folder, no permission, and with
+// storage::Existing::Keep a file of that name), 0x80000204 "Can't write file"
+// when a write, the flush or the close fails.
+Status SaveWholeFile(const std::string& name, std::string_view bytes, storage::Existing existing,
+                     std::string_view source);
+// The refusals of SaveWholeFile that need no writing, for a writer that must
+// refuse its target before it starts.
+Status CheckSaveTarget(const std::string& name, storage::Existing existing, std::string_view source);
 
 }  // namespace hv

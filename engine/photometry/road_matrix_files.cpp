@@ -165,15 +165,11 @@ Status RoadMatrix::ImportFromASCII(const Text& filename) {
   return Commit(Guarded([&] { return ReadText(path); }));
 }
 
-Status RoadMatrix::Write(const Text& filename) {
+Status RoadMatrix::Write(const Text& filename) try {
   EngineSetting().LastFileError_(filename).ignore();
   if (!loaded_) return Error(Code::MatrixNotLoaded);
-  std::vector<unsigned char> bytes;
-  try {
-    bytes.reserve(4 * (5 + table_.betas.size() + table_.tgGammas.size() + table_.values.size()));
-  } catch (const std::bad_alloc&) {
-    return Code::E_OUTOFMEMORY;
-  }
+  std::string bytes;
+  bytes.reserve(4 * (5 + table_.betas.size() + table_.tgGammas.size() + table_.values.size()));
   AppendFloatLE(bytes, static_cast<float>(table_.NB()));
   AppendFloatLE(bytes, static_cast<float>(table_.NT()));
   AppendFloatLE(bytes, 0.0f);
@@ -182,46 +178,38 @@ Status RoadMatrix::Write(const Text& filename) {
   for (float t : table_.tgGammas) AppendFloatLE(bytes, t);
   for (float v : table_.values) AppendFloatLE(bytes, v);
   AppendFloatLE(bytes, table_.Qo);
-
-  PhotometricFile file;
-  if (!file.Open(ascii_table::FileName(filename), PhotometricFile::Access::Write,
-                 PhotometricFile::Disposition::CreateNew))
-    return Error(Code::CantOpenFile);
-  if (!file.Write(bytes.data(), bytes.size()) || !file.Close()) return Error(Code::CantWriteFile);
-  return Status();
+  // An existing file is never replaced.
+  return SaveWholeFile(ascii_table::FileName(filename), bytes, storage::Existing::Keep, ProgID());
+} catch (const std::bad_alloc&) {
+  return Code::E_OUTOFMEMORY;
 }
 
 Status RoadMatrix::ExportToASCII(const Text& filename, const Text& separator,
-                                 hvAngleUnit angleUnit) {
+                                 hvAngleUnit angleUnit) try {
   EngineSetting().LastFileError_(filename).ignore();
   if (!loaded_) return Error(Code::MatrixNotLoaded);
   const std::optional<char> sep = ascii_table::SeparatorByte(separator);
   if (!sep) return Error(Code::SeparatorLength);
 
-  PhotometricFile file;
-  if (!file.Open(ascii_table::FileName(filename), PhotometricFile::Access::Write,
-                 PhotometricFile::Disposition::CreateAlways))
-    return Error(Code::CantOpenFile);
   const std::string s(1, *sep);
   const std::string eol = "\r\n";
-  auto put = [&file](const std::string& item) { return ascii_table::WriteItem(file, item); };
   const bool radians = angleUnit == hvRadians;
   const std::size_t nb = table_.betas.size(), nt = table_.tgGammas.size();
 
-  if (!put("    B   " + s)) return Error(Code::CantWriteFile);
+  std::string text = "    B   " + s;
   for (std::size_t i = 0; i < nb; ++i) {
     const float beta = radians ? table_.betas[i] : table_.betas[i] * kRadiansToDegrees;
-    if (!put(ascii_table::Item(beta, 2) + (i + 1 < nb ? s : eol))) return Error(Code::CantWriteFile);
+    text += ascii_table::Item(beta, 2) + (i + 1 < nb ? s : eol);
   }
-  if (!put(" TGamma " + eol)) return Error(Code::CantWriteFile);
+  text += " TGamma " + eol;
   for (std::size_t j = 0; j < nt; ++j) {
-    if (!put(ascii_table::Item(table_.tgGammas[j], 2) + s)) return Error(Code::CantWriteFile);
+    text += ascii_table::Item(table_.tgGammas[j], 2) + s;
     for (std::size_t i = 0; i < nb; ++i)
-      if (!put(ascii_table::Item(table_.values[i * nt + j], 5) + (i + 1 < nb ? s : eol)))
-        return Error(Code::CantWriteFile);
+      text += ascii_table::Item(table_.values[i * nt + j], 5) + (i + 1 < nb ? s : eol);
   }
-  if (!file.Close()) return Error(Code::CantWriteFile);
-  return Status();
+  return SaveWholeFile(ascii_table::FileName(filename), text, storage::Existing::Replace, ProgID());
+} catch (const std::bad_alloc&) {
+  return Code::E_OUTOFMEMORY;
 }
 
 }  // namespace hv

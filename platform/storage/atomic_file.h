@@ -1,4 +1,4 @@
-// Safe replacement of a whole file, for every writer of the suite.
+// Safe writing of a whole file, for every writer of the suite.
 #pragma once
 
 #include <cstdint>
@@ -9,13 +9,29 @@
 
 namespace hv::storage {
 
+// What a save does with a file already there.
+enum class Existing {
+  Replace,  // the new file takes its place
+  Keep,     // the save is refused and the file stays as it was
+};
+
 // Writes `bytes` to a new file in the folder of `path`, flushes it to the disk
-// and renames it over `path`, so that a failure at any point leaves the
-// previous file untouched. A replaced file keeps its permissions (and owner
-// where allowed); a symbolic link keeps pointing at the file it named.
-// Failures: STG_E_PATHNOTFOUND (no such folder), STG_E_ACCESSDENIED (folder
-// not writable, or the existing file read-only or not a regular file),
-// STG_E_MEDIUMFULL, STG_E_WRITEFAULT.
-Status WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+// and only then puts it in place (renamed over `path`, or with Existing::Keep
+// linked to a name that must still be free), so that a failure at any point
+// leaves no partial file and any previous file untouched. While it is written
+// the file has no name where the file system allows it, so a process killed
+// meanwhile leaves nothing behind; what a killed save left under a temporary
+// name in that folder is removed first. A replaced file keeps its permissions
+// (and owner where allowed); a symbolic link keeps pointing at the file it
+// named. Failures: STG_E_PATHNOTFOUND (no such folder), STG_E_ACCESSDENIED
+// (folder not writable, or the existing file read-only or not a regular file),
+// STG_E_FILEALREADYEXISTS (Existing::Keep and the name is taken),
+// STG_E_MEDIUMFULL, STG_E_WRITEFAULT (a write, the flush or the close failed).
+Status WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                           Existing existing = Existing::Replace);
+
+// The refusals of WriteFileAtomically that need no writing, for a writer that
+// must refuse a target before it starts its work. The same statuses.
+Status CheckWritable(const std::filesystem::path& path, Existing existing = Existing::Replace);
 
 }  // namespace hv::storage

@@ -149,11 +149,7 @@ Result<CompoundFile> CompoundFile::Create(const fs::path& path) try {
     return file.status();
   }
   // Refuse now what Commit would refuse: a missing or read-only folder.
-  fs::path folder = state->target.parent_path();
-  if (folder.empty()) folder = ".";
-  struct stat st {};
-  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return Code::STG_E_PATHNOTFOUND;
-  if (::access(folder.c_str(), W_OK) != 0) return Code::STG_E_ACCESSDENIED;
+  HV_TRY(detail::CheckTarget(state->target, Existing::Replace).status());
   return CompoundFile(std::move(state));
 } catch (const std::bad_alloc&) {
   return Code::E_OUTOFMEMORY;
@@ -191,10 +187,21 @@ Status CompoundFile::Commit() try {
   return Code::E_OUTOFMEMORY;
 }
 
-Status WriteFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes) try {
+Status WriteFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes,
+                           Existing existing) try {
+  // A name that is taken is never followed: with Keep, a symbolic link there
+  // is a file that stays.
+  const fs::path target = existing == Existing::Replace ? detail::ReplacementTarget(path) : path;
   return detail::ReplaceFile(
-      detail::ReplacementTarget(path),
-      [&](int fd) { return detail::WriteAll(fd, bytes.data(), bytes.size()); }, nullptr);
+      target, [&](int fd) { return detail::WriteAll(fd, bytes.data(), bytes.size()); }, nullptr,
+      existing);
+} catch (const std::bad_alloc&) {
+  return Code::E_OUTOFMEMORY;
+}
+
+Status CheckWritable(const fs::path& path, Existing existing) try {
+  const fs::path target = existing == Existing::Replace ? detail::ReplacementTarget(path) : path;
+  return detail::CheckTarget(target, existing).status();
 } catch (const std::bad_alloc&) {
   return Code::E_OUTOFMEMORY;
 }

@@ -1,6 +1,8 @@
 // POSIX file handling shared by the compound files and the atomic writer.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/status.h"
+#include "platform/storage/atomic_file.h"
 
 namespace hv::storage::detail {
 
@@ -24,6 +27,9 @@ class Fd {
   int get() const { return fd_; }
   bool valid() const { return fd_ >= 0; }
   void Reset();
+  // Closes the descriptor, telling whether the system took the file back
+  // without an error.
+  Status Close();
 
  private:
   int fd_ = -1;
@@ -46,13 +52,24 @@ Result<LockedFile> OpenLocked(const std::filesystem::path& path, bool forWriting
 // The whole content of an open file.
 Result<std::vector<std::uint8_t>> ReadAll(int fd);
 
-// Writes a new file beside `target` through `fill`, flushes it, gives it the
-// permissions of the file it replaces and renames it over `target`. On failure
-// the temporary file is removed and `target` is untouched. With `keepLocked`
-// the new file is locked before it becomes visible and its descriptor is
-// handed back, so that the lock passes from the old file to the new one.
+// What a save into `target` would refuse before writing anything: the file
+// there, when it exists, must be a regular file that may be replaced (with
+// Existing::Keep it must not exist), and its folder must exist and be
+// writable. Tells whether the target exists, with its state.
+struct TargetState {
+  bool exists = false;
+  struct ::stat old {};
+};
+Result<TargetState> CheckTarget(const std::filesystem::path& target, Existing existing);
+
+// Writes a new file beside `target` through `fill`, flushes and closes it,
+// gives it the permissions of the file it replaces and puts it in place (see
+// WriteFileAtomically). On failure the temporary file is gone and `target` is
+// untouched. With `keepLocked` the new file is locked before it becomes
+// visible and its descriptor is handed back open, so that the lock passes
+// from the old file to the new one.
 Status ReplaceFile(const std::filesystem::path& target, const std::function<Status(int fd)>& fill,
-                   Fd* keepLocked);
+                   Fd* keepLocked, Existing existing = Existing::Replace);
 
 // Writes all bytes to fd.
 Status WriteAll(int fd, const std::uint8_t* bytes, std::size_t n);

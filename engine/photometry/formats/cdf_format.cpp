@@ -107,7 +107,7 @@ Status ExportToCDF(Matrix& matrix, const Text& Filename) {
     HV_TRY(out.Write(fields[i]));
     if ((i + 1) % kPerLine == 0) HV_TRY(out.Write("\r\n"));
   }
-  return Status();
+  return out.Commit();
 }
 
 }  // namespace hv

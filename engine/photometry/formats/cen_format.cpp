@@ -99,7 +99,7 @@ Status ExportKeywordFile(Matrix& matrix, const Text& filename, bool cie) {
     }
     HV_TRY(values.End());
   }
-  return Status();
+  return out.Commit();
 }
 
 }  // namespace

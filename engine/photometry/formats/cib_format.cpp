@@ -199,7 +199,8 @@ Status ExportToCIB(Matrix& matrix, const Text& Filename) {
     }
     HV_TRY(line.End());
   }
-  return out.Line("100 0 0 0");
+  HV_TRY(out.Line("100 0 0 0"));
+  return out.Commit();
 }
 
 }  // namespace hv

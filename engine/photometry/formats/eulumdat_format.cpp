@@ -239,7 +239,7 @@ Status ExportToLDT(Matrix& matrix, const Text& Filename, hvLDTVersion Version) {
       HV_TRY(out.Line(Fixed(value, 2)));
     }
   }
-  return Status();
+  return out.Commit();
 }
 
 }  // namespace hv

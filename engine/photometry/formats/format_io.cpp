@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
 
 #include "engine/core/numbers.h"
 #include "engine/core/text.h"
@@ -106,17 +107,18 @@ Status BeginExport(const Matrix& matrix, const Text& filename) {
 }
 
 Status OutputFile::Create(const Text& filename) {
-  const std::string name = Utf16ToUtf8(filename.value_or(std::u16string()));
-  if (name.empty() ||
-      !file_.Open(name, PhotometricFile::Access::Write, PhotometricFile::Disposition::CreateAlways))
-    return Fail(Code::CantOpenFile);
-  return Status();
+  name_ = Utf16ToUtf8(filename.value_or(std::u16string()));
+  return CheckSaveTarget(name_, storage::Existing::Replace, kMatrixSource);
 }
 
-Status OutputFile::Write(std::string_view bytes) {
-  if (bytes.empty()) return Status();
-  return file_.Write(bytes.data(), bytes.size()) ? Status() : Fail(Code::CantWriteFile);
+Status OutputFile::Write(std::string_view bytes) try {
+  bytes_.append(bytes);
+  return Status();
+} catch (const std::bad_alloc&) {
+  return Code::E_OUTOFMEMORY;
 }
+
+Status OutputFile::Commit() { return SaveWholeFile(name_, bytes_, storage::Existing::Replace, kMatrixSource); }
 
 Status OutputFile::Line(std::string_view bytes) {
   HV_TRY(Write(bytes));

@@ -80,17 +80,22 @@ double TableFlux(const MatrixTable& t);
 // that is not loaded: the start of every export.
 Status BeginExport(const Matrix& matrix, const Text& filename);
 
-// The exporters' file: created anew (an existing file is replaced), written
-// with engine errors. Whatever was written stays when an export fails.
+// The exporters' file. Create refuses at once a file that cannot be created
+// there; the text is gathered and reaches the disk whole in Commit (an
+// existing file is replaced), so that an export that fails on the way leaves
+// no file and any previous file as it was.
 class OutputFile {
  public:
   Status Create(const Text& filename);
   Status Write(std::string_view bytes);
   // The bytes and CR LF.
   Status Line(std::string_view bytes);
+  // Writes the complete file, with the statuses of SaveWholeFile.
+  Status Commit();
 
  private:
-  PhotometricFile file_;
+  std::string name_;
+  std::string bytes_;
 };
 
 // Numbers written one after the other, separated by what their text carries,

@@ -398,7 +398,7 @@ Status ExportToIES(Matrix& matrix, const Text& Filename, hvIESVersion Version) {
     }
     HV_TRY(values.End());
   }
-  return Status();
+  return out.Commit();
 }
 
 }  // namespace hv

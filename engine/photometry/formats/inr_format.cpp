@@ -161,7 +161,7 @@ Status ExportToINR(Matrix& matrix, const Text& Filename) {
       HV_TRY(out.Line(Fixed(value, 2)));
     }
   }
-  return Status();
+  return out.Commit();
 }
 
 }  // namespace hv

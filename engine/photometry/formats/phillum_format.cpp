@@ -175,7 +175,8 @@ Status ExportToPHL(Matrix& matrix, const Text& Filename) {
   };
   HV_TRY(list("CONA", gammas));
   HV_TRY(list("PLANA", planes));
-  return list("ITABLE", values);
+  HV_TRY(list("ITABLE", values));
+  return out.Commit();
 }
 
 }  // namespace hv

@@ -98,9 +98,9 @@ TEST_F(AsciiExportTest, RefusalsComeBeforeTheFileIsCreated) {
   EXPECT_FALSE(std::filesystem::exists(out));
   EXPECT_EQ(m->ExportToASCII(U(temp.File("no/folder.txt")), Text(u";"), hv::hvDegrees),
             Code::CantOpenFile);
-  // A device that takes no bytes: the failure shows, at the latest when the file closes.
+  // Only a regular file is ever replaced: a device is not.
   if (std::filesystem::exists("/dev/full")) {
-    EXPECT_EQ(m->ExportToASCII(Text(u"/dev/full"), Text(u";"), hv::hvDegrees), Code::CantWriteFile);
+    EXPECT_EQ(m->ExportToASCII(Text(u"/dev/full"), Text(u";"), hv::hvDegrees), Code::CantOpenFile);
   }
 }
 

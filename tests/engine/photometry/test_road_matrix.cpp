@@ -415,8 +415,8 @@ TEST_F(RoadMatrixTest, ExportRefusesABadSeparatorBeforeCreatingTheFile) {
   }
   EXPECT_EQ(m->ExportToASCII(U(temp.File("no/such/folder.txt")), Text(u";"), hv::hvDegrees),
             Code::CantOpenFile);
-  // A device that takes no bytes: the failure shows, at the latest when the file closes.
+  // Only a regular file is ever replaced: a device is not.
   if (std::filesystem::exists("/dev/full")) {
-    EXPECT_EQ(m->ExportToASCII(Text(u"/dev/full"), Text(u";"), hv::hvDegrees), Code::CantWriteFile);
+    EXPECT_EQ(m->ExportToASCII(Text(u"/dev/full"), Text(u";"), hv::hvDegrees), Code::CantOpenFile);
   }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -108,15 +109,21 @@ std::shared_ptr<hv::Matrix> SmallMatrix() {
 
 }  // namespace
 
-TEST_F(CenFormat, ExportWithoutHostWritesTheHeaderThenStops) {
+TEST_F(CenFormat, ExportWritesThePresetsAndNeedsTheCounts) {
   auto m = SmallMatrix();
   const std::string file = temp.File("nohost.cen");
+  // Without a host the site count is refused, and a refused export leaves no file.
   EXPECT_EQ(hv::ExportToCEN(*m, U16(file)), Code::E_INVALIDARG);
-  EXPECT_EQ(FileText(file),
-            "CENF = CEN File Format, Version 1.0 (CEN Publication xxxxx)\r\nIDNM= \r\nLUMN= \r\n"
-            "MFTR= Drovane\r\nDATE= \r\nTXTS=     \r\nLAMP=  \r\nNLPS= 1\r\nPHOT= INCLUDE\r\nTOLU= 0\r\n"
-            "PTYP= C\r\nTLME= 0\r\n");
-  EXPECT_EQ(hv::ExportToCIE(*m, U16(file)), Code::E_INVALIDARG);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  // With only the counts answered, the header carries the presets.
+  Connect(*m)->answers = {{"NCON", std::int32_t{-1}}, {"NPLA", std::int32_t{-1}}};
+  ASSERT_TRUE(hv::ExportToCEN(*m, U16(file)).ok());
+  const std::string header =
+      "CENF = CEN File Format, Version 1.0 (CEN Publication xxxxx)\r\nIDNM= \r\nLUMN= \r\n"
+      "MFTR= Drovane\r\nDATE= \r\nTXTS=     \r\nLAMP=  \r\nNLPS= 1\r\nPHOT= INCLUDE\r\nTOLU= 0\r\n"
+      "PTYP= C\r\nTLME= 0\r\n";
+  EXPECT_EQ(FileText(file).substr(0, header.size()), header);
+  ASSERT_TRUE(hv::ExportToCIE(*m, U16(file)).ok());
   EXPECT_EQ(CrLfLines(FileText(file))[0], "CIEF = CIE File Format, Version 1.0 (CEN Publication 102-1993)");
 }
 

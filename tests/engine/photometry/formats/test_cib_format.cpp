@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -134,11 +135,17 @@ std::shared_ptr<hv::Matrix> CibMatrix(std::vector<float> sites) {
 
 }  // namespace
 
-TEST_F(CibFormat, ExportWithoutHostWritesTheSizesThenStops) {
+TEST_F(CibFormat, ExportWritesThePresetsAndNeedsTheCounts) {
   auto m = CibMatrix(Steps(0, 90, 10));
   const std::string file = temp.File("nohost.cib");
+  // Without a host the gamma count is refused, and a refused export leaves no file.
   EXPECT_EQ(hv::ExportToCIB(*m, U16(file)), Code::E_INVALIDARG);
-  EXPECT_EQ(FileText(file), "CIBSE/1\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n1 1 0.0  0.0 0.0\r\n1.0 0  0\r\n10.0\r\n");
+  EXPECT_FALSE(std::filesystem::exists(file));
+  // With only the counts answered, the sizes carry the presets.
+  Connect(*m)->answers = {{"NGAMMAS", std::int32_t{-1}}, {"NPLANS", std::int32_t{-1}}};
+  ASSERT_TRUE(hv::ExportToCIB(*m, U16(file)).ok());
+  const std::string header = "CIBSE/1\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n1 1 0.0  0.0 0.0\r\n1.0 0  0\r\n10.0\r\n";
+  EXPECT_EQ(FileText(file).substr(0, header.size()), header);
 }
 
 TEST_F(CibFormat, ExportReadsBackAsAFullCircle) {

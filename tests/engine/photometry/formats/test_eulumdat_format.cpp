@@ -183,9 +183,12 @@ class LdtExport : public LdtFormat {
 
 TEST_F(LdtExport, WithoutHostStopsAtThePlaneCount) {
   auto m = HalfDegreeMatrix();
+  auto host = Connect(*m);
   const std::string file = temp.File("nohost.ldt");
   EXPECT_EQ(hv::ExportToLDT(*m, U16(file), hv::hvV1), Code::E_INVALIDARG);
-  EXPECT_EQ(FileText(file), "DROVANE\r\n3\r\n0\r\n");
+  EXPECT_EQ(host->asked, (std::vector<std::string>{"INDICATOR#-1", "SYMMETRY#-1", "NPLANS#-1"}));
+  // A refused export leaves no file.
+  EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST_F(LdtExport, SecondVersionTouchesNoFile) {

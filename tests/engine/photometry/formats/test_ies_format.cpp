@@ -282,18 +282,16 @@ class IesExport : public IesFormat {
 
 }  // namespace
 
-TEST_F(IesExport, WithoutHostStopsAtTheVerticalCount) {
+TEST_F(IesExport, WithoutAnswersStopsAtTheVerticalCount) {
   auto m = FullMatrix();
+  auto host = Connect(*m);
   const std::string file = temp.File("nohost.ies");
   EXPECT_EQ(hv::ExportToIES(*m, U16(file), hv::hvLM631995), Code::E_INVALIDARG);
-  EXPECT_EQ(FileText(file),
-            "IESNA:LM-63-1995\r\n[TEST] \r\n[DATE] \r\n[MANUFAC] \r\n[LUMCAT] \r\n[LUMINAIRE] \r\n"
-            "[LAMPCAT] \r\n[LAMP] \r\n[BALLASTCAT] \r\n[BALLAST] \r\n[OTHER] \r\n[SEARCH] \r\n"
-            "TILT=NONE\r\n1 1000 1.000 ");
+  ASSERT_FALSE(host->asked.empty());
+  EXPECT_EQ(host->asked.back(), "<# of vertical angles>#-1");
   EXPECT_EQ(*hv::EngineSetting().LastFileError(), U16(file));
-  // The older version has no edition line.
-  EXPECT_EQ(hv::ExportToIES(*m, U16(file), hv::hvBeforeLM631995), Code::E_INVALIDARG);
-  EXPECT_EQ(FileText(file).substr(0, 9), "[TEST] \r\n");
+  // A refused export leaves no file behind.
+  EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST_F(IesExport, AutomaticExportReadsBackToTwoDecimals) {
@@ -359,14 +357,16 @@ TEST_F(IesExport, EveryHostSeesWhatTheOneBeforeLeft) {
   auto first = Connect(*m);
   auto second = Connect(*m);
   first->answers = {{"<number of lamps>", std::int32_t{3}}};
-  second->answers = {{"<number of lamps>", std::int32_t{4}}};
+  second->answers = {{"<number of lamps>", std::int32_t{4}},
+                     {"<# of vertical angles>", std::int32_t{-1}},
+                     {"<# of horizontal angles>", std::int32_t{-1}}};
   const std::string file = temp.File("hosts.ies");
-  EXPECT_EQ(hv::ExportToIES(*m, U16(file), hv::hvLM631995), Code::E_INVALIDARG);
+  ASSERT_TRUE(hv::ExportToIES(*m, U16(file), hv::hvLM631995).ok());
   // The preset reaches the first host, the first host's answer the second.
   EXPECT_EQ(first->offered[11], hv::Variant(std::int32_t{1}));
   EXPECT_EQ(second->asked[11], "<number of lamps>#-1");
   EXPECT_EQ(second->offered[11], hv::Variant(std::int32_t{3}));
-  EXPECT_EQ(CrLfLines(FileText(file)).back(), "4 1000 1.000 ");
+  EXPECT_EQ(CrLfLines(FileText(file))[13].substr(0, 13), "4 1000 1.000 ");
 }
 
 TEST_F(IesExport, HostAnswersAreChecked) {

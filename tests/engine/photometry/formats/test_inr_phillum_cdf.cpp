@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -142,8 +143,9 @@ TEST_F(FormatsII, InrFileQuirksAndRefusals) {
 TEST_F(FormatsII, InrExportWritesItsOwnList) {
   auto m = LoadedMatrix(MakeTable(Steps(0, 360, 180), Steps(0, 90, 45), [](int p, int s) { return 10.0f * p + s; }));
   const std::string file = temp.File("out.inr");
+  // The plane count is refused without a host, and a refused export leaves no file.
   EXPECT_EQ(hv::ExportToINR(*m, U16(file)), Code::E_INVALIDARG);
-  EXPECT_EQ(FileText(file), "CEN\r\n0\r\n");
+  EXPECT_FALSE(std::filesystem::exists(file));
 
   Connect(*m)->answers = {{"TAG", std::int32_t{7}}, {"NPLANS", std::int32_t{-1}}, {"NGAMMAS", std::int32_t{-1}}};
   ASSERT_TRUE(hv::ExportToINR(*m, U16(file)).ok());
