@@ -60,7 +60,8 @@ void BM_1000HitTests(benchmark::State& state) {
     }
   }
   doc.CurrentLayer("PRJ");
-  const int faces[] = {1, 2, 3, 4, 5, 5, 6, 7, 8, 5, 1, 5, 6, 2, 5, 2, 6, 7, 3, 5, 3, 7, 8, 4, 5, 4, 8, 5, 1, 5};
+  const int faces[] = {1, 2, 3, 4, 5, 5, 6, 7, 8, 5, 1, 5, 6, 2, 5,
+                       2, 6, 7, 3, 5, 3, 7, 8, 4, 5, 4, 8, 5, 1, 5};
   for (int i = 0; i < 200; ++i) {
     const std::string key = "OBJ_" + std::to_string(i);
     const Vec3 at{(i * 53) % 1000 + 0.5, (i * 29) % 1000 + 0.5, 0};
@@ -69,9 +70,10 @@ void BM_1000HitTests(benchmark::State& state) {
     } else {
       BlockRef block = doc.AddBlock(key, at);
       const double s = 0.3;
-      block.Entities().AddPolyface({at, at + Vec3{s, 0, 0}, at + Vec3{s, s, 0}, at + Vec3{0, s, 0},
-                                    at + Vec3{0, 0, s}, at + Vec3{s, 0, s}, at + Vec3{s, s, s}, at + Vec3{0, s, s}},
-                                   faces);
+      block.Entities().AddPolyface(
+          {at, at + Vec3{s, 0, 0}, at + Vec3{s, s, 0}, at + Vec3{0, s, 0}, at + Vec3{0, 0, s},
+           at + Vec3{s, 0, s}, at + Vec3{s, s, s}, at + Vec3{0, s, s}},
+          faces);
       block.Entities().AddLine(at, at + Vec3{5, 5, -at.z});
     }
     ms.AddInsert(key, at).Label(key);

@@ -23,10 +23,18 @@ void AppendPoint(std::string& out, Vec3 p) {
 void AppendArg(std::string& out, const ZoomArg& a) {
   out += ' ';
   switch (a.kind) {
-    case ZoomArg::Kind::None: out += '-'; break;
-    case ZoomArg::Kind::Number: AppendNumber(out, a.number); break;
-    case ZoomArg::Kind::Point: AppendPoint(out, a.point); break;
-    case ZoomArg::Kind::User: out += "USER"; break;
+    case ZoomArg::Kind::None:
+      out += '-';
+      break;
+    case ZoomArg::Kind::Number:
+      AppendNumber(out, a.number);
+      break;
+    case ZoomArg::Kind::Point:
+      AppendPoint(out, a.point);
+      break;
+    case ZoomArg::Kind::User:
+      out += "USER";
+      break;
   }
 }
 

@@ -22,14 +22,17 @@ bool PrepareNormal(Vec3& n) {
   return true;
 }
 
-bool AllFinite(std::span<const Vec3> points) { return std::all_of(points.begin(), points.end(), IsFinite); }
+bool AllFinite(std::span<const Vec3> points) {
+  return std::all_of(points.begin(), points.end(), IsFinite);
+}
 
 // Checks a caller's geometry and makes its normal a unit vector.
 struct Prepare {
   bool operator()(LineData& g) const { return IsFinite(g.start) && IsFinite(g.end); }
   bool operator()(PolylineData& g) const { return AllFinite(g.vertices); }
   bool operator()(CircleData& g) const {
-    return IsFinite(g.center) && std::isfinite(g.radius) && g.radius >= 0 && PrepareNormal(g.normal);
+    return IsFinite(g.center) && std::isfinite(g.radius) && g.radius >= 0 &&
+           PrepareNormal(g.normal);
   }
   bool operator()(ArcData& g) const {
     return IsFinite(g.center) && std::isfinite(g.radius) && g.radius >= 0 &&
@@ -44,6 +47,7 @@ struct Prepare {
   bool operator()(TextData& g) const {
     return IsFinite(g.position) && std::isfinite(g.height) && g.height >= 0 &&
            std::isfinite(g.rotation) && std::isfinite(g.widthFactor) && g.widthFactor > 0 &&
+           g.horizontal <= HorizontalAlignment::Right && g.vertical <= VerticalAlignment::Top &&
            PrepareNormal(g.normal);
   }
   bool operator()(DimensionData& g) const {
@@ -65,19 +69,10 @@ std::shared_ptr<const TextMetrics> BuiltInMetrics() {
 }  // namespace
 
 std::string_view KindName(EntityKind kind) {
-  switch (kind) {
-    case EntityKind::Line: return "VDLINE";
-    case EntityKind::Polyline: return "VDPOLYLINE";
-    case EntityKind::Circle: return "VDCIRCLE";
-    case EntityKind::Arc: return "VDARC";
-    case EntityKind::Point: return "VDPOINT";
-    case EntityKind::Polyface: return "VDPOLYFACE";
-    case EntityKind::Solid: return "VDSOLID";
-    case EntityKind::Text: return "VDTEXT";
-    case EntityKind::Dimension: return "VDDIMENSION";
-    case EntityKind::Insert: return "VDINSERT";
-  }
-  return {};
+  static constexpr std::string_view kNames[] = {
+      "VDLINE",     "VDPOLYLINE", "VDCIRCLE", "VDARC",       "VDPOINT",
+      "VDPOLYFACE", "VDSOLID",    "VDTEXT",   "VDDIMENSION", "VDINSERT"};  // in EntityKind's order
+  return kNames[static_cast<std::size_t>(kind)];
 }
 
 int Entity::FillColorShown() const {
@@ -232,11 +227,13 @@ int EntityRef::Highlight() const {
 }
 
 void EntityRef::Highlight(int state) const {
-  if (Entity* e = Mutable(); e && InRange(state, 0, 2)) e->highlight_ = static_cast<std::uint8_t>(state);
+  if (Entity* e = Mutable(); e && InRange(state, 0, 2))
+    e->highlight_ = static_cast<std::uint8_t>(state);
 }
 
 void EntityRef::DrawOrder(int flag) const {
-  if (Entity* e = Mutable(); e && InRange(flag, 0, 1)) e->drawOrder_ = static_cast<std::uint8_t>(flag);
+  if (Entity* e = Mutable(); e && InRange(flag, 0, 1))
+    e->drawOrder_ = static_cast<std::uint8_t>(flag);
 }
 
 void EntityRef::FillMode(int mode) const {
@@ -339,14 +336,16 @@ void EntityRef::Style(std::string name) const {
 
 void EntityRef::Alignment(int code) const {
   Change([&](auto& g) {
-    if constexpr (std::is_same_v<std::decay_t<decltype(g)>, TextData>) return ApplyAlignmentCode(g, code);
+    if constexpr (std::is_same_v<std::decay_t<decltype(g)>, TextData>)
+      return ApplyAlignmentCode(g, code);
     return false;
   });
 }
 
 void EntityRef::Description(std::string text) const {
   if (Entity* e = Mutable()) {
-    if (auto* insert = std::get_if<InsertData>(&e->geometry_)) insert->description = std::move(text);
+    if (auto* insert = std::get_if<InsertData>(&e->geometry_))
+      insert->description = std::move(text);
   }
 }
 
@@ -393,18 +392,21 @@ EntityRef EntityListRef::AddCircle(Vec3 center, double radius) const {
   return Add(CircleData{center, radius});
 }
 
-EntityRef EntityListRef::AddArc(Vec3 center, double radius, double startAngle, double endAngle) const {
+EntityRef EntityListRef::AddArc(Vec3 center, double radius, double startAngle,
+                                double endAngle) const {
   return Add(ArcData{center, radius, startAngle, endAngle});
 }
 
 EntityRef EntityListRef::AddPoint(Vec3 position) const { return Add(PointData{position}); }
 
-EntityRef EntityListRef::AddPolyface(std::vector<Vec3> vertices, std::span<const int> faceNumbers) const {
+EntityRef EntityListRef::AddPolyface(std::vector<Vec3> vertices,
+                                     std::span<const int> faceNumbers) const {
   PolyfaceData mesh{std::move(vertices), {}};
   mesh.faces.reserve(faceNumbers.size() / 5);
   for (std::size_t i = 0; i + 5 <= faceNumbers.size(); i += 5) {
     mesh.faces.push_back(
-        {{faceNumbers[i], faceNumbers[i + 1], faceNumbers[i + 2], faceNumbers[i + 3]}, faceNumbers[i + 4]});
+        {{faceNumbers[i], faceNumbers[i + 1], faceNumbers[i + 2], faceNumbers[i + 3]},
+         faceNumbers[i + 4]});
   }
   return Add(std::move(mesh));
 }
@@ -424,7 +426,8 @@ EntityRef EntityListRef::AddDimension(Vec3 a, Vec3 b, Vec3 textPoint) const {
   return Add(DimensionData{a, b, textPoint});
 }
 
-EntityRef EntityListRef::AddInsert(std::string block, Vec3 position, Vec3 scale, double rotation) const {
+EntityRef EntityListRef::AddInsert(std::string block, Vec3 position, Vec3 scale,
+                                   double rotation) const {
   InsertData insert;
   insert.block = std::move(block);
   insert.position = position;
@@ -436,7 +439,8 @@ EntityRef EntityListRef::AddInsert(std::string block, Vec3 position, Vec3 scale,
 void EntityListRef::Remove(ObjectId id) const {
   EntityList* list = Mutable();
   if (!list) return;
-  if (const auto index = detail::DocumentData::IndexIn(*list, id)) doc_->d_->RemoveAt(*list, *index);
+  if (const auto index = detail::DocumentData::IndexIn(*list, id))
+    doc_->d_->RemoveAt(*list, *index);
 }
 
 void EntityListRef::RemoveAt(std::size_t index) const {
@@ -446,12 +450,14 @@ void EntityListRef::RemoveAt(std::size_t index) const {
 
 // ---- BlockRef ----
 
-const Block* BlockRef::Get() const {
+Block* BlockRef::Mutable() const {
   if (!doc_) return nullptr;
   const auto& map = doc_->d_->blockById;
   const auto it = map.find(id_);
   return it == map.end() ? nullptr : it->second;
 }
+
+const Block* BlockRef::Get() const { return Mutable(); }
 
 std::string BlockRef::Name() const {
   const Block* b = Get();
@@ -463,7 +469,9 @@ Vec3 BlockRef::BasePoint() const {
   return b ? b->base_ : Vec3{};
 }
 
-EntityListRef BlockRef::Entities() const { return IsValid() ? EntityListRef(doc_, id_) : EntityListRef(); }
+EntityListRef BlockRef::Entities() const {
+  return IsValid() ? EntityListRef(doc_, id_) : EntityListRef();
+}
 
 bool BlockRef::Owned() const {
   const Block* b = Get();
@@ -471,7 +479,7 @@ bool BlockRef::Owned() const {
 }
 
 void BlockRef::Owned(bool owned) const {
-  if (IsValid()) doc_->d_->blockById[id_]->owned_ = owned;
+  if (Block* b = Mutable()) b->owned_ = owned;
 }
 
 // ---- LayerRef ----
@@ -520,7 +528,8 @@ int LayerRef::Color() const {
 }
 
 void LayerRef::Color(int index) const {
-  if (cad::Layer* l = Mutable(); l && InRange(index, Palette::kFirst, Palette::kLast)) l->color_ = index;
+  if (cad::Layer* l = Mutable(); l && InRange(index, Palette::kFirst, Palette::kLast))
+    l->color_ = index;
 }
 
 bool LayerRef::Owned() const {
@@ -555,7 +564,9 @@ bool Document::IsValid(ObjectId id) const {
   return d_->entities.contains(id) || d_->blockById.contains(id) || d_->layerById.contains(id);
 }
 
-EntityRef Document::EntityById(ObjectId id) { return d_->entities.contains(id) ? EntityRef(this, id) : EntityRef(); }
+EntityRef Document::EntityById(ObjectId id) {
+  return d_->entities.contains(id) ? EntityRef(this, id) : EntityRef();
+}
 
 const Entity* Document::FindEntity(ObjectId id) const {
   const auto it = d_->entities.find(id);
@@ -679,7 +690,8 @@ void Document::CurrentTextStyle(std::string name) {
 
 std::array<float, 4> Document::Limits() const { return d_->limits; }
 void Document::Limits(std::array<float, 4> limits) {
-  if (std::all_of(limits.begin(), limits.end(), [](float v) { return std::isfinite(v); })) d_->limits = limits;
+  if (std::all_of(limits.begin(), limits.end(), [](float v) { return std::isfinite(v); }))
+    d_->limits = limits;
 }
 
 int Document::SnapMode() const { return d_->snapMode; }

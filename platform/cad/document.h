@@ -58,14 +58,14 @@ class EntityRef {
   void Owned(bool owned) const;
 
   // Members of some kinds only; other kinds ignore them.
-  void AppendVertex(Vec3 p) const;  // polyline
-  void Normal(Vec3 n) const;        // circle, arc, point, text, dimension, insert
-  void Position(Vec3 p) const;      // point, text (insertion point), insert
-  void Rotation(double radians) const;      // text, insert
-  void TextString(std::string text) const;  // text
-  void Height(double height) const;         // text
-  void Style(std::string name) const;       // text
-  void Alignment(int code) const;           // text: 0, 2 or 6 (see ApplyAlignmentCode)
+  void AppendVertex(Vec3 p) const;           // polyline
+  void Normal(Vec3 n) const;                 // circle, arc, point, text, dimension, insert
+  void Position(Vec3 p) const;               // point, text (insertion point), insert
+  void Rotation(double radians) const;       // text, insert
+  void TextString(std::string text) const;   // text
+  void Height(double height) const;          // text
+  void Style(std::string name) const;        // text
+  void Alignment(int code) const;            // text: 0, 2 or 6 (see ApplyAlignmentCode)
   void Description(std::string text) const;  // insert
 
   // The box in the coordinates of the entity's list; empty when not valid.
@@ -143,6 +143,7 @@ class BlockRef {
  private:
   friend class Document;
   BlockRef(Document* doc, ObjectId id) : doc_(doc), id_(id) {}
+  Block* Mutable() const;
   Document* doc_ = nullptr;
   ObjectId id_ = ObjectId::None;
 };

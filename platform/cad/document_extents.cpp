@@ -30,7 +30,8 @@ Box3 DocumentData::EntityBox(const Entity& e, int depth) const {
           // Only what is drawn counts: the corners of faces whose numbers are sound.
           for (const FaceRecord& f : g.faces) {
             if (const auto corners = ResolveFace(g, f)) {
-              for (int k = 0; k < corners->count; ++k) box.Add(corners->points[static_cast<std::size_t>(k)]);
+              for (int k = 0; k < corners->count; ++k)
+                box.Add(corners->points[static_cast<std::size_t>(k)]);
             }
           }
         } else if constexpr (std::is_same_v<T, SolidData>) {
@@ -90,7 +91,8 @@ const std::vector<Box3>& Document::ModelSpaceBoxes() const {
   if (d.modelBoxesGeneration != d.geometryGeneration) {
     d.modelBoxes.clear();
     d.modelBoxes.reserve(d.modelSpace.Count());
-    for (std::size_t i = 0; i < d.modelSpace.Count(); ++i) d.modelBoxes.push_back(d.EntityBox(d.modelSpace.Item(i), 0));
+    for (std::size_t i = 0; i < d.modelSpace.Count(); ++i)
+      d.modelBoxes.push_back(d.EntityBox(d.modelSpace.Item(i), 0));
     d.modelBoxesGeneration = d.geometryGeneration;
   }
   return d.modelBoxes;
@@ -100,7 +102,8 @@ Box3 Document::DrawingExtents(bool shownOnly) const {
   const detail::DocumentData& d = *d_;
   Box3& box = shownOnly ? d.shownBox : d.allBox;
   std::uint64_t& generation = shownOnly ? d.shownBoxGeneration : d.allBoxGeneration;
-  if (generation == d.geometryGeneration && (!shownOnly || d.shownBoxVisibility == d.visibilityGeneration))
+  if (generation == d.geometryGeneration &&
+      (!shownOnly || d.shownBoxVisibility == d.visibilityGeneration))
     return box;
   box = {};
   const std::vector<Box3>& boxes = ModelSpaceBoxes();

@@ -35,18 +35,10 @@ TextLayout LayoutText(const TextData& text, const TextMetrics& metrics) {
   // The box in the text's own axes, first baseline at y = 0, left end at x = 0.
   const double top = h;
   const double bottom = -(l.lines - 1) * kLinePitch * h;
-  double dx = 0, dy = 0;
-  switch (text.horizontal) {
-    case HorizontalAlignment::Left: dx = 0; break;
-    case HorizontalAlignment::Center: dx = -l.width / 2; break;
-    case HorizontalAlignment::Right: dx = -l.width; break;
-  }
-  switch (text.vertical) {
-    case VerticalAlignment::Baseline: dy = 0; break;
-    case VerticalAlignment::Bottom: dy = -bottom; break;
-    case VerticalAlignment::Middle: dy = -(top + bottom) / 2; break;
-    case VerticalAlignment::Top: dy = -top; break;
-  }
+  // Left, centre, right: the insertion point is 0, 1/2, 1 of the width along.
+  const double dx = -l.width * 0.5 * static_cast<int>(text.horizontal);
+  const double anchors[] = {0, bottom, (top + bottom) / 2, top};  // in VerticalAlignment's order
+  const double dy = -anchors[static_cast<int>(text.vertical)];
   const auto at = [&](double x, double y) { return text.position + l.baseline * x + l.up * y; };
   l.firstLineStart = at(dx, dy);
   l.corners = {at(dx, bottom + dy), at(dx + l.width, bottom + dy), at(dx + l.width, top + dy),
@@ -55,12 +47,10 @@ TextLayout LayoutText(const TextData& text, const TextMetrics& metrics) {
 }
 
 bool ApplyAlignmentCode(TextData& text, int code) {
-  switch (code) {
-    case 0: text.horizontal = HorizontalAlignment::Left; break;
-    case 2: text.horizontal = HorizontalAlignment::Right; break;
-    case 6: text.horizontal = HorizontalAlignment::Center; break;
-    default: return false;
-  }
+  if (code != 0 && code != 2 && code != 6) return false;
+  text.horizontal = code == 0   ? HorizontalAlignment::Left
+                    : code == 2 ? HorizontalAlignment::Right
+                                : HorizontalAlignment::Center;
   text.vertical = VerticalAlignment::Baseline;
   return true;
 }
@@ -78,7 +68,8 @@ std::optional<FaceCorners> ResolveFace(const PolyfaceData& mesh, const FaceRecor
     if (k == 3 && v == 0) break;
     const long long index = v < 0 ? -v : v;
     if (index < 1 || index > n) return std::nullopt;
-    fc.points[static_cast<std::size_t>(fc.count)] = mesh.vertices[static_cast<std::size_t>(index - 1)];
+    fc.points[static_cast<std::size_t>(fc.count)] =
+        mesh.vertices[static_cast<std::size_t>(index - 1)];
     fc.edgeShown[static_cast<std::size_t>(fc.count)] = v > 0;
     ++fc.count;
   }
@@ -92,7 +83,8 @@ DimensionParts DecomposeDimension(const DimensionData& dim, std::string_view dec
 
   TextData& t = parts.text;
   char digits[64];
-  const auto res = std::to_chars(digits, digits + sizeof digits, length, std::chars_format::fixed, 2);
+  const auto res =
+      std::to_chars(digits, digits + sizeof digits, length, std::chars_format::fixed, 2);
   t.text.assign(digits, res.ec == std::errc() ? res.ptr : digits);
   if (const std::size_t dot = t.text.find('.'); dot != std::string::npos)
     t.text.replace(dot, 1, decimalSeparator);

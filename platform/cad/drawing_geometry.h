@@ -69,7 +69,8 @@ struct DimensionParts {
   // The measured length with two decimals, centred on the text point.
   TextData text;
 };
-DimensionParts DecomposeDimension(const DimensionData& dim, std::string_view decimalSeparator = ".");
+DimensionParts DecomposeDimension(const DimensionData& dim,
+                                  std::string_view decimalSeparator = ".");
 
 // The box of an arc from `start` to `end` radians (a whole circle when
 // `full`) of the given centre, radius and normal.

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,7 +24,8 @@ namespace hv::cad {
 enum class ObjectId : std::uint64_t { None = 0 };
 
 // Coordinates are those of the list that holds the entity: world coordinates
-// in model space, block coordinates in a block. Angles are in radians,
+// in model space, block coordinates in a block; never the entity's own
+// coordinate system, as DXF writes planar entities. Angles are in radians,
 // counter-clockwise about the entity's normal.
 struct LineData {
   Vec3 start, end;
@@ -100,7 +102,16 @@ struct InsertData {
 using Geometry = std::variant<LineData, PolylineData, CircleData, ArcData, PointData, PolyfaceData,
                               SolidData, TextData, DimensionData, InsertData>;
 enum class EntityKind : std::uint8_t {
-  Line, Polyline, Circle, Arc, Point, Polyface, Solid, Text, Dimension, Insert
+  Line,
+  Polyline,
+  Circle,
+  Arc,
+  Point,
+  Polyface,
+  Solid,
+  Text,
+  Dimension,
+  Insert
 };
 // The kind's class name: "VDPOLYLINE" for a polyline, "VDINSERT" for an insert...
 std::string_view KindName(EntityKind kind);
@@ -125,7 +136,9 @@ class Entity {
   EntityKind Kind() const { return static_cast<EntityKind>(geometry_.index()); }
   const Geometry& Data() const { return geometry_; }
   template <class T>
-  const T* As() const { return std::get_if<T>(&geometry_); }
+  const T* As() const {
+    return std::get_if<T>(&geometry_);
+  }
 
   // The object key the drawing finds it by; empty when none was given.
   const std::string& Label() const { return label_; }

@@ -29,7 +29,8 @@ class Probe {
     const Vec3 half = (box.max - box.min) * 0.5;
     const Vec2 c = pr.Apply(box.min + half);
     const auto reach = [&](const auto& row) {
-      return std::abs(row[0]) * half.x + std::abs(row[1]) * half.y + std::abs(row[2]) * half.z + tol_;
+      return std::abs(row[0]) * half.x + std::abs(row[1]) * half.y + std::abs(row[2]) * half.z +
+             tol_;
     };
     return std::abs(p_.x - c.x) <= reach(pr.m[0]) && std::abs(p_.y - c.y) <= reach(pr.m[1]);
   }
@@ -61,12 +62,15 @@ class Probe {
     bool in = false;
     for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
       const Vec2 a = pts[i], b = pts[j];
-      if ((a.y > p_.y) != (b.y > p_.y) && p_.x < (b.x - a.x) * (p_.y - a.y) / (b.y - a.y) + a.x) in = !in;
+      if ((a.y > p_.y) != (b.y > p_.y) && p_.x < (b.x - a.x) * (p_.y - a.y) / (b.y - a.y) + a.x)
+        in = !in;
     }
     return in;
   }
 
-  bool Area(std::span<const Vec2> pts) const { return pts.size() >= 3 && (Inside(pts) || NearOutline(pts, true)); }
+  bool Area(std::span<const Vec2> pts) const {
+    return pts.size() >= 3 && (Inside(pts) || NearOutline(pts, true));
+  }
 
   std::span<const Vec2> Project(std::span<const Vec3> pts, const Projection& pr) {
     scratch_.clear();
@@ -81,7 +85,8 @@ class Probe {
     const Vec2 c = pr.Apply(center);
     const Vec2 u = pr.ApplyVector(f.x * r), v = pr.ApplyVector(f.y * r);
     const Vec2 d = p_ - c;
-    if (std::abs(d.x) > std::hypot(u.x, v.x) + tol_ || std::abs(d.y) > std::hypot(u.y, v.y) + tol_) return false;
+    if (std::abs(d.x) > std::hypot(u.x, v.x) + tol_ || std::abs(d.y) > std::hypot(u.y, v.y) + tol_)
+      return false;
     if (filled) {
       const double det = u.x * v.y - u.y * v.x;
       if (std::abs(det) > 1e-12) {
@@ -119,7 +124,8 @@ class Probe {
     return Ring(g.center, g.radius, g.normal, 0, 2 * std::numbers::pi, e.Filled(), pr);
   }
   bool HitsGeometry(const Entity&, const ArcData& g, const Projection& pr) const {
-    return Ring(g.center, g.radius, g.normal, g.startAngle, ArcSweep(g.startAngle, g.endAngle), false, pr);
+    return Ring(g.center, g.radius, g.normal, g.startAngle, ArcSweep(g.startAngle, g.endAngle),
+                false, pr);
   }
   bool HitsGeometry(const Entity&, const PointData& g, const Projection& pr) const {
     return Near(pr.Apply(g.position));
@@ -127,7 +133,9 @@ class Probe {
   bool HitsGeometry(const Entity&, const PolyfaceData& g, const Projection& pr) {
     for (const FaceRecord& f : g.faces) {
       const auto corners = ResolveFace(g, f);
-      if (corners && Area(Project(std::span(corners->points.data(), static_cast<std::size_t>(corners->count)), pr)))
+      if (corners &&
+          Area(Project(std::span(corners->points.data(), static_cast<std::size_t>(corners->count)),
+                       pr)))
         return true;
     }
     return false;
@@ -149,7 +157,8 @@ class Probe {
   bool HitsGeometry(const Entity&, const InsertData& g, const Projection& pr) {
     const Block* block = doc_.BlockOf(g);
     if (!block || depth_ >= kMaxNesting) return false;
-    if (std::find(path_.begin(), path_.begin() + depth_, block) != path_.begin() + depth_) return false;
+    if (std::find(path_.begin(), path_.begin() + depth_, block) != path_.begin() + depth_)
+      return false;
     const Projection local = pr * InsertTransform(g, block->BasePoint());
     // The block's box first: most inserts are far from the point.
     if (!NearBox(doc_.BlockExtents(block->Name()), local)) return false;

@@ -7,6 +7,7 @@ namespace hv::cad {
 namespace {
 
 // Indexes 1 to 255 as 0xRRGGBB.
+// clang-format off
 constexpr std::array<std::uint32_t, 255> kColors = {
     0xFF0000, 0xFFFF00, 0x00FF00, 0x00FFFF, 0x0000FF, 0xFF00FF, 0xFFFFFF, 0x808080,
     0xC0C0C0, 0xFF0000, 0xFF7F7F, 0xA50000, 0xA55252, 0x7F0000, 0x7F3F3F, 0x4C0000,
@@ -41,6 +42,7 @@ constexpr std::array<std::uint32_t, 255> kColors = {
     0xFF7F9F, 0xA50029, 0xA55267, 0x7F001F, 0x7F3F4F, 0x4C0013, 0x4C262F, 0x260009,
     0x581317, 0x000000, 0x656565, 0x666666, 0x999999, 0xCCCCCC, 0xFFFFFF,
 };
+// clang-format on
 
 constexpr RgbColor FromRgbWord(std::uint32_t v) {
   return {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),

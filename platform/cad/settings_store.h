@@ -19,7 +19,9 @@ using SettingValue =
 
 class SettingsStore {
  public:
-  void Set(std::string_view name, SettingValue value) { values_[std::string(name)] = std::move(value); }
+  void Set(std::string_view name, SettingValue value) {
+    values_[std::string(name)] = std::move(value);
+  }
   // The value stored under the name; std::monostate when there is none.
   SettingValue Get(std::string_view name) const {
     const auto it = values_.find(name);

@@ -83,7 +83,8 @@ TEST(Control, ObjectCheckMeasuringTextAndSettings) {
   control.Settings().Set("flags", std::int64_t{0x49000});
   control.Settings().Set("four", std::vector<double>{1, 1, 1, 1});
   EXPECT_EQ(std::get<std::int64_t>(control.Settings().Get("flags")), 0x49000);
-  EXPECT_EQ(std::get<std::vector<double>>(control.Settings().Get("four")), (std::vector<double>{1, 1, 1, 1}));
+  EXPECT_EQ(std::get<std::vector<double>>(control.Settings().Get("four")),
+            (std::vector<double>{1, 1, 1, 1}));
   EXPECT_TRUE(std::holds_alternative<std::monostate>(control.Settings().Get("none")));
 }
 

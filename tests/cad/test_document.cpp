@@ -266,7 +266,9 @@ TEST(Document, TextsTakeTheirStyleAndTheAlignmentCodes) {
   struct Case {
     int code;
     HorizontalAlignment h;
-  } cases[] = {{2, HorizontalAlignment::Right}, {6, HorizontalAlignment::Center}, {0, HorizontalAlignment::Left}};
+  } cases[] = {{2, HorizontalAlignment::Right},
+               {6, HorizontalAlignment::Center},
+               {0, HorizontalAlignment::Left}};
   for (const Case& c : cases) {
     text.Alignment(c.code);
     EXPECT_EQ(t.horizontal, c.h) << c.code;

@@ -9,6 +9,7 @@
 #include "cad_test_util.h"
 #include "platform/cad/document.h"
 #include "platform/cad/drawing_geometry.h"
+#include "platform/cad/hit_test.h"
 
 using namespace hv::cad;
 using cad_test::ExpectBox;
@@ -29,7 +30,11 @@ TEST(Insert, MapsBlockCoordinatesToTheDrawing) {
       // The CAD link's inserts: at the base point, scale 1, no rotation.
       {"identity", {3, 4, 5}, {"B", {3, 4, 5}}, {7, -2, 1.5}, {7, -2, 1.5}},
       // (2,1) is (1,0) from the base; scaled (2,0); turned a quarter (0,2).
-      {"scaled and turned", {1, 1, 0}, {"B", {10, 20, 0}, {2, 3, 1}, kPi / 2}, {2, 1, 0}, {10, 22, 0}},
+      {"scaled and turned",
+       {1, 1, 0},
+       {"B", {10, 20, 0}, {2, 3, 1}, kPi / 2},
+       {2, 1, 0},
+       {10, 22, 0}},
       {"scaled in z", {0, 0, 0}, {"B", {0, 0, 1}, {1, 1, 4}}, {0, 0, 2}, {0, 0, 9}},
       // Normal -x: the block's x runs along -y and its y along +z.
       {"normal -x", {0, 0, 0}, {"B", {0, 0, 0}, {1, 1, 1}, 0, {-1, 0, 0}}, {1, 2, 0}, {0, -1, 2}},
@@ -93,6 +98,12 @@ TEST(Insert, MissingAndSelfInsertingBlocksEnd) {
   ExpectBox(ia.Extents(), {2, 0, 0}, {2, 0, 0});
   ExpectBox(ib.Extents(), {0, 3, 0}, {0, 3, 0});
   ExpectBox(doc.DrawingExtents(false), {0, 0, 0}, {2, 3, 0});
+  // Picking over them ends too, and finds what they draw.
+  const Projection top = Projection::Top(0, 10, 10);
+  EXPECT_EQ(HitTest(doc, top, top.Apply({0, 3, 0}), 2), ib.Id());
+  EXPECT_EQ(HitTest(doc, top, top.Apply({2, 0, 0}), 2), ia.Id());
+  EXPECT_EQ(HitTest(doc, top, top.Apply({4, 4, 0}), 2), ObjectId::None);
+  EXPECT_EQ(HitTest(doc, top, top.Apply({100, 100, 0}), 2), ObjectId::None);
 
   // After a change the boxes are made again.
   b.Entities().AddPoint({0, -1, 0});
@@ -183,7 +194,8 @@ TEST(Dimension, DecomposesIntoExtensionLinesArrowsAndItsLength) {
   EXPECT_NEAR(width.text.rotation, kPi / 2, 1e-12);  // reads along AB, upwards
 
   // The mounting height, in the plane x = 0 across the road.
-  const DimensionParts height = DecomposeDimension({{0, 5.5, 0}, {0, 5.5, 10}, {0, 8, 5}, {-1, 0, 0}}, ",");
+  const DimensionParts height =
+      DecomposeDimension({{0, 5.5, 0}, {0, 5.5, 10}, {0, 8, 5}, {-1, 0, 0}}, ",");
   for (const auto& line : height.lines) {
     EXPECT_EQ(line[0].x, 0);
     EXPECT_EQ(line[1].x, 0);
@@ -238,7 +250,8 @@ TEST(Extents, OfEntitiesBlocksAndTheDrawing) {
   ExpectBox(ms.AddArc({0, 0, 0}, 1, 3 * kPi / 2, kPi / 2).Extents(), {0, -1, 0}, {1, 1, 0});
 
   // "7.00" is 4 wide at 0.3: 1.2 along y about T, 0.3 across it, centred on x = -2.
-  ExpectBox(ms.AddDimension({0, 0, 0}, {0, 7, 0}, {-2, 3.5, 0}).Extents(), {-2.15, 0, 0}, {0, 7, 0});
+  ExpectBox(ms.AddDimension({0, 0, 0}, {0, 7, 0}, {-2, 3.5, 0}).Extents(), {-2.15, 0, 0},
+            {0, 7, 0});
   EntityRef label = ms.AddDimension({0, 0, 0}, {0, 1, 0}, {-2, 0.5, 0});
   ExpectBox(label.Extents(), {-2.15, -0.1, 0}, {0, 1.1, 0});  // its text is longer than it
 

@@ -31,7 +31,9 @@ TEST(HitTest, FindsTheEntityDrawnLastWithinTheTolerance) {
 
   // A filled square of 4; two overlapping pairs of its inserts.
   BlockRef square = doc.AddBlock("SQ", {0, 0, 0});
-  square.Entities().AddPolyline({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 0, 0}}).FillMode(1);
+  square.Entities()
+      .AddPolyline({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 0, 0}})
+      .FillMode(1);
   const ObjectId under = ms.AddInsert("SQ", {60, 0, 0}).Id();
   EntityRef over = ms.AddInsert("SQ", {62, 0, 0});
   over.DrawOrder(1);  // later in the list but drawn first
@@ -96,7 +98,8 @@ TEST(HitTest, FollowsInsertsTurnedAndStanding) {
   BlockRef block = doc.AddBlock("B", {1, 0, 0});
   block.Entities().AddLine({1, 0, 0}, {3, 0, 0});
   // Turned a quarter: the line runs from (10, 10) to (10, 12).
-  const ObjectId turned = doc.ModelSpace().AddInsert("B", {10, 10, 0}, {1, 1, 1}, 1.5707963267948966).Id();
+  const ObjectId turned =
+      doc.ModelSpace().AddInsert("B", {10, 10, 0}, {1, 1, 1}, 1.5707963267948966).Id();
   EXPECT_EQ(HitTest(doc, kTop, kTop.Apply({10, 11, 0}), 2), turned);
   EXPECT_EQ(HitTest(doc, kTop, kTop.Apply({11, 10, 0}), 2), ObjectId::None);
   // Standing in the plane x = 20 (normal -x): seen from the top, a line along -y.

@@ -48,12 +48,11 @@ TEST(Palette, IndexOfAnOleColourIsTheFirstIndexOfThatColour) {
     std::uint32_t ole;
     int index;
   } cases[] = {
-      {0x000000, 250},  // black objects: the first black entry
-      {0xFFFFFF, 7},    // white comes before 255
-      {0x0000FF, 1},    // red
-      {0xFF0000, 5},    // blue
-      {0xC0C0C0, 9},
-      {0x123456, 0},  // not in the table: by block
+      {0x000000, 250},                 // black objects: the first black entry
+      {0xFFFFFF, 7},                   // white comes before 255
+      {0x0000FF, 1},                   // red
+      {0xFF0000, 5},                   // blue
+      {0xC0C0C0, 9},   {0x123456, 0},  // not in the table: by block
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Palette::IndexOf(RgbColor::FromOle(c.ole)), c.index) << std::hex << c.ole;
