@@ -71,7 +71,6 @@ class HeadlessView final : public ViewCommands {
   void TemporaryLine(Vec3 from, Vec3 to) override;
 
   const std::vector<std::string>& Calls() const { return calls_; }
-  void ClearCalls() { calls_.clear(); }
 
  private:
   std::vector<std::string> calls_;

@@ -250,9 +250,10 @@ class Document {
   // there, in the style's width factor (1 for a style the table lacks).
   Box3 MeasureText(std::string_view text, std::string_view style, double height) const;
 
-  // Boxes, cached until the drawing changes. An entity's is in the
-  // coordinates of its list; a block's in block coordinates; the drawing's
-  // covers model space, or only what shown layers hold.
+  // Boxes. An entity's is in the coordinates of its list; a block's in block
+  // coordinates; the drawing's covers model space, or only the entities on
+  // shown layers (an insert with the whole of its block). Those of blocks,
+  // of model-space entities and of the drawing are kept until the drawing changes.
   Box3 Extents(ObjectId entity) const;
   Box3 BlockExtents(std::string_view name) const;
   Box3 DrawingExtents(bool shownOnly) const;

@@ -40,7 +40,6 @@ TextLayout LayoutText(const TextData& text, const TextMetrics& metrics) {
   const double anchors[] = {0, bottom, (top + bottom) / 2, top};  // in VerticalAlignment's order
   const double dy = -anchors[static_cast<int>(text.vertical)];
   const auto at = [&](double x, double y) { return text.position + l.baseline * x + l.up * y; };
-  l.firstLineStart = at(dx, dy);
   l.corners = {at(dx, bottom + dy), at(dx + l.width, bottom + dy), at(dx + l.width, top + dy),
                at(dx, top + dy)};
   return l;

@@ -28,11 +28,10 @@ Transform InsertTransform(const InsertData& insert, Vec3 blockBase);
 inline constexpr double kLinePitch = 5.0 / 3.0;
 
 // A text's place in its plane: the baseline and up directions (unit vectors
-// from the normal by the arbitrary-axis rule, turned by the rotation), the
-// start of its first baseline and its box.
+// from the normal by the arbitrary-axis rule, turned by the rotation) and its
+// box, whose top edge is one text height above the first baseline.
 struct TextLayout {
   Vec3 baseline, up;
-  Vec3 firstLineStart;
   int lines = 1;
   double width = 0;  // of the widest line, height and width factor applied
   // Lower left, lower right, upper right, upper left.

@@ -56,12 +56,6 @@ Vec3 Transform::Apply(Vec3 p) const {
           m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z + m[2][3]};
 }
 
-Vec3 Transform::ApplyVector(Vec3 v) const {
-  return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z,
-          m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
-          m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
-}
-
 Transform operator*(const Transform& a, const Transform& b) {
   Transform r;
   for (int i = 0; i < 3; ++i) {

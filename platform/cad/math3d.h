@@ -67,7 +67,6 @@ struct Transform {
   std::array<std::array<double, 4>, 3> m{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}};
 
   Vec3 Apply(Vec3 p) const;
-  Vec3 ApplyVector(Vec3 v) const;
   // a * b applies b first.
   friend Transform operator*(const Transform& a, const Transform& b);
 

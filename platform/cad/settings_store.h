@@ -27,7 +27,6 @@ class SettingsStore {
     const auto it = values_.find(name);
     return it == values_.end() ? SettingValue{} : it->second;
   }
-  const std::map<std::string, SettingValue, std::less<>>& All() const { return values_; }
 
  private:
   std::map<std::string, SettingValue, std::less<>> values_;
