@@ -1,0 +1,723 @@
+// The members of Document and its handles that keep the tables, the lists
+// and their lookups; the boxes are in document_extents.cpp.
+#include "platform/cad/document.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "platform/cad/document_data.h"
+#include "platform/cad/drawing_geometry.h"
+
+namespace hv::cad {
+
+namespace {
+
+std::atomic<std::uint64_t> gLastId{0};
+ObjectId NextId() { return static_cast<ObjectId>(gLastId.fetch_add(1) + 1); }
+
+bool PrepareNormal(Vec3& n) {
+  if (!UsableNormal(n)) return false;
+  n = Normalized(n);
+  return true;
+}
+
+bool AllFinite(std::span<const Vec3> points) {
+  return std::all_of(points.begin(), points.end(), IsFinite);
+}
+
+// Checks a caller's geometry and makes its normal a unit vector.
+struct Prepare {
+  bool operator()(LineData& g) const { return IsFinite(g.start) && IsFinite(g.end); }
+  bool operator()(PolylineData& g) const { return AllFinite(g.vertices); }
+  bool operator()(CircleData& g) const {
+    return IsFinite(g.center) && std::isfinite(g.radius) && g.radius >= 0 &&
+           PrepareNormal(g.normal);
+  }
+  bool operator()(ArcData& g) const {
+    return IsFinite(g.center) && std::isfinite(g.radius) && g.radius >= 0 &&
+           std::isfinite(g.startAngle) && std::isfinite(g.endAngle) && PrepareNormal(g.normal);
+  }
+  bool operator()(PointData& g) const { return IsFinite(g.position) && PrepareNormal(g.normal); }
+  bool operator()(PolyfaceData& g) const { return AllFinite(g.vertices); }
+  bool operator()(SolidData& g) const {
+    return (g.count == 3 || g.count == 4) &&
+           AllFinite(std::span(g.corners.data(), static_cast<std::size_t>(g.count)));
+  }
+  bool operator()(TextData& g) const {
+    return IsFinite(g.position) && std::isfinite(g.height) && g.height >= 0 &&
+           std::isfinite(g.rotation) && std::isfinite(g.widthFactor) && g.widthFactor > 0 &&
+           g.horizontal <= HorizontalAlignment::Right && g.vertical <= VerticalAlignment::Top &&
+           PrepareNormal(g.normal);
+  }
+  bool operator()(DimensionData& g) const {
+    return IsFinite(g.a) && IsFinite(g.b) && IsFinite(g.textPoint) && PrepareNormal(g.normal);
+  }
+  bool operator()(InsertData& g) const {
+    return IsFinite(g.position) && IsFinite(g.scale) && std::isfinite(g.rotation) &&
+           PrepareNormal(g.normal);
+  }
+};
+
+bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+std::shared_ptr<const TextMetrics> BuiltInMetrics() {
+  static const auto metrics = std::make_shared<const BuiltInTextMetrics>();
+  return metrics;
+}
+
+}  // namespace
+
+std::string_view KindName(EntityKind kind) {
+  static constexpr std::string_view kNames[] = {
+      "VDLINE",     "VDPOLYLINE", "VDCIRCLE", "VDARC",       "VDPOINT",
+      "VDPOLYFACE", "VDSOLID",    "VDTEXT",   "VDDIMENSION", "VDINSERT"};  // in EntityKind's order
+  return kNames[static_cast<std::size_t>(kind)];
+}
+
+int Entity::FillColorShown() const {
+  if (fillColor_ >= 0) return fillColor_;
+  if (fillBkColor_ >= 0) return fillBkColor_;
+  return color_;
+}
+
+// ---- DocumentData ----
+
+namespace detail {
+
+DocumentData::DocumentData() : metrics(BuiltInMetrics()) {
+  AddLayer("0");
+  styles.push_back({"STANDARD", 1, {}});
+}
+
+LayerName* DocumentData::Intern(std::string_view name) {
+  auto it = layerNames.find(name);
+  if (it == layerNames.end()) {
+    auto entry = std::make_unique<LayerName>();
+    entry->name = std::string(name);
+    it = layerNames.emplace(entry->name, std::move(entry)).first;
+  }
+  return it->second.get();
+}
+
+Layer* DocumentData::AddLayer(std::string_view name) {
+  LayerName* key = Intern(name);
+  if (key->layer) return key->layer;
+  auto layer = std::make_unique<Layer>();
+  layer->id_ = NextId();
+  layer->name_ = key;
+  key->layer = layer.get();
+  layerById[layer->id_] = layer.get();
+  layers.push_back(std::move(layer));
+  ++visibilityGeneration;
+  return layers.back().get();
+}
+
+EntityList* DocumentData::List(ObjectId block) {
+  if (block == ObjectId::None) return &modelSpace;
+  const auto it = blockById.find(block);
+  return it == blockById.end() ? nullptr : &it->second->entities_;
+}
+
+std::optional<std::size_t> DocumentData::IndexIn(const EntityList& list, ObjectId id) {
+  const auto& items = list.items_;
+  const auto it = std::lower_bound(items.begin(), items.end(), id,
+                                   [](const auto& e, ObjectId v) { return e->id_ < v; });
+  if (it == items.end() || (*it)->id_ != id) return std::nullopt;
+  return static_cast<std::size_t>(it - items.begin());
+}
+
+Entity* DocumentData::Add(EntityList& list, Geometry geometry) {
+  if (!std::visit(Prepare{}, geometry)) return nullptr;
+  auto e = std::make_unique<Entity>();
+  e->id_ = NextId();
+  e->owner_ = &list;
+  e->layer_ = Intern(currentLayer);
+  e->geometry_ = std::move(geometry);
+  entities[e->id_] = e.get();
+  list.items_.push_back(std::move(e));
+  ++geometryGeneration;
+  return list.items_.back().get();
+}
+
+void DocumentData::IndexLabel(EntityList& list, const Entity& e) {
+  if (e.label_.empty()) return;
+  auto& ids = list.byLabel_[e.label_];
+  ids.insert(std::lower_bound(ids.begin(), ids.end(), e.id_), e.id_);
+}
+
+void DocumentData::UnindexLabel(EntityList& list, const Entity& e) {
+  if (e.label_.empty()) return;
+  const auto it = list.byLabel_.find(e.label_);
+  if (it == list.byLabel_.end()) return;
+  std::erase(it->second, e.id_);
+  if (it->second.empty()) list.byLabel_.erase(it);
+}
+
+void DocumentData::RemoveAt(EntityList& list, std::size_t index) {
+  const Entity& e = *list.items_[index];
+  UnindexLabel(list, e);
+  entities.erase(e.id_);
+  list.items_.erase(list.items_.begin() + static_cast<std::ptrdiff_t>(index));
+  ++geometryGeneration;
+}
+
+}  // namespace detail
+
+// ---- EntityRef ----
+
+Entity* EntityRef::Mutable() const {
+  if (!doc_) return nullptr;
+  const auto& map = doc_->d_->entities;
+  const auto it = map.find(id_);
+  return it == map.end() ? nullptr : it->second;
+}
+
+const Entity* EntityRef::Get() const { return Mutable(); }
+
+std::string_view EntityRef::KindName() const {
+  const Entity* e = Get();
+  return e ? cad::KindName(e->Kind()) : std::string_view();
+}
+
+template <class F>
+void EntityRef::Change(F&& change) const {
+  Entity* e = Mutable();
+  if (e && std::visit(change, e->geometry_)) ++doc_->d_->geometryGeneration;
+}
+
+std::string EntityRef::Label() const {
+  const Entity* e = Get();
+  return e ? e->label_ : std::string();
+}
+
+void EntityRef::Label(std::string label) const {
+  Entity* e = Mutable();
+  if (!e || e->label_ == label) return;
+  doc_->d_->UnindexLabel(*e->owner_, *e);
+  e->label_ = std::move(label);
+  doc_->d_->IndexLabel(*e->owner_, *e);
+}
+
+std::string EntityRef::Layer() const {
+  const Entity* e = Get();
+  return e ? e->Layer() : std::string();
+}
+
+void EntityRef::Layer(std::string name) const {
+  Entity* e = Mutable();
+  if (!e || name.empty()) return;
+  e->layer_ = doc_->d_->Intern(name);
+  ++doc_->d_->visibilityGeneration;
+}
+
+int EntityRef::Color() const {
+  const Entity* e = Get();
+  return e ? e->color_ : kColorByLayer;
+}
+
+void EntityRef::Color(int index) const {
+  if (Entity* e = Mutable(); e && InRange(index, kColorByBlock, kColorByLayer))
+    e->color_ = static_cast<std::int16_t>(index);
+}
+
+int EntityRef::Highlight() const {
+  const Entity* e = Get();
+  return e ? e->highlight_ : 0;
+}
+
+void EntityRef::Highlight(int state) const {
+  if (Entity* e = Mutable(); e && InRange(state, 0, 2))
+    e->highlight_ = static_cast<std::uint8_t>(state);
+}
+
+void EntityRef::DrawOrder(int flag) const {
+  if (Entity* e = Mutable(); e && InRange(flag, 0, 1))
+    e->drawOrder_ = static_cast<std::uint8_t>(flag);
+}
+
+void EntityRef::FillMode(int mode) const {
+  if (Entity* e = Mutable(); e && InRange(mode, 0, 1)) e->filled_ = mode == 1;
+}
+
+void EntityRef::FillColor(int index) const {
+  if (Entity* e = Mutable(); e && InRange(index, kColorByBlock, kColorByLayer))
+    e->fillColor_ = static_cast<std::int16_t>(index);
+}
+
+void EntityRef::FillBkColor(int index) const {
+  if (Entity* e = Mutable(); e && InRange(index, kColorByBlock, kColorByLayer))
+    e->fillBkColor_ = static_cast<std::int16_t>(index);
+}
+
+bool EntityRef::Owned() const {
+  const Entity* e = Get();
+  return e && e->owned_;
+}
+
+void EntityRef::Owned(bool owned) const {
+  if (Entity* e = Mutable()) e->owned_ = owned;
+}
+
+void EntityRef::AppendVertex(Vec3 p) const {
+  Change([&](auto& g) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(g)>, PolylineData>) {
+      if (!IsFinite(p)) return false;
+      g.vertices.push_back(p);
+      return true;
+    }
+    return false;
+  });
+}
+
+void EntityRef::Normal(Vec3 n) const {
+  if (!PrepareNormal(n)) return;
+  Change([&](auto& g) {
+    if constexpr (requires { g.normal; }) {
+      g.normal = n;
+      return true;
+    }
+    return false;
+  });
+}
+
+void EntityRef::Position(Vec3 p) const {
+  if (!IsFinite(p)) return;
+  Change([&](auto& g) {
+    if constexpr (requires { g.position; }) {
+      g.position = p;
+      return true;
+    }
+    return false;
+  });
+}
+
+void EntityRef::Rotation(double radians) const {
+  if (!std::isfinite(radians)) return;
+  Change([&](auto& g) {
+    if constexpr (requires { g.rotation; }) {
+      g.rotation = radians;
+      return true;
+    }
+    return false;
+  });
+}
+
+void EntityRef::TextString(std::string text) const {
+  Change([&](auto& g) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(g)>, TextData>) {
+      g.text = std::move(text);
+      return true;
+    }
+    return false;
+  });
+}
+
+void EntityRef::Height(double height) const {
+  if (!std::isfinite(height) || height < 0) return;
+  Change([&](auto& g) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(g)>, TextData>) {
+      g.height = height;
+      return true;
+    }
+    return false;
+  });
+}
+
+void EntityRef::Style(std::string name) const {
+  Change([&](auto& g) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(g)>, TextData>) {
+      g.style = std::move(name);
+      return true;
+    }
+    return false;
+  });
+}
+
+void EntityRef::Alignment(int code) const {
+  Change([&](auto& g) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(g)>, TextData>)
+      return ApplyAlignmentCode(g, code);
+    return false;
+  });
+}
+
+void EntityRef::Description(std::string text) const {
+  if (Entity* e = Mutable()) {
+    if (auto* insert = std::get_if<InsertData>(&e->geometry_))
+      insert->description = std::move(text);
+  }
+}
+
+Box3 EntityRef::Extents() const { return doc_ ? doc_->Extents(id_) : Box3{}; }
+
+// ---- EntityListRef ----
+
+EntityList* EntityListRef::Mutable() const { return doc_ ? doc_->d_->List(block_) : nullptr; }
+const EntityList* EntityListRef::Get() const { return Mutable(); }
+
+std::size_t EntityListRef::Count() const {
+  const EntityList* list = Get();
+  return list ? list->Count() : 0;
+}
+
+EntityRef EntityListRef::Item(std::size_t index) const {
+  const EntityList* list = Get();
+  if (!list || index >= list->Count()) return {};
+  return {doc_, list->Item(index).Id()};
+}
+
+EntityRef EntityListRef::FindByLabel(std::string_view label) const {
+  const EntityList* list = Get();
+  if (!list || label.empty()) return {};
+  const auto it = list->byLabel_.find(label);
+  if (it == list->byLabel_.end()) return {};
+  return {doc_, it->second.front()};
+}
+
+EntityRef EntityListRef::Add(Geometry geometry) const {
+  EntityList* list = Mutable();
+  if (!list) return {};
+  const Entity* e = doc_->d_->Add(*list, std::move(geometry));
+  return e ? EntityRef(doc_, e->Id()) : EntityRef();
+}
+
+EntityRef EntityListRef::AddLine(Vec3 start, Vec3 end) const { return Add(LineData{start, end}); }
+
+EntityRef EntityListRef::AddPolyline(std::vector<Vec3> vertices) const {
+  return Add(PolylineData{std::move(vertices)});
+}
+
+EntityRef EntityListRef::AddCircle(Vec3 center, double radius) const {
+  return Add(CircleData{center, radius});
+}
+
+EntityRef EntityListRef::AddArc(Vec3 center, double radius, double startAngle,
+                                double endAngle) const {
+  return Add(ArcData{center, radius, startAngle, endAngle});
+}
+
+EntityRef EntityListRef::AddPoint(Vec3 position) const { return Add(PointData{position}); }
+
+EntityRef EntityListRef::AddPolyface(std::vector<Vec3> vertices,
+                                     std::span<const int> faceNumbers) const {
+  PolyfaceData mesh{std::move(vertices), {}};
+  mesh.faces.reserve(faceNumbers.size() / 5);
+  for (std::size_t i = 0; i + 5 <= faceNumbers.size(); i += 5) {
+    mesh.faces.push_back(
+        {{faceNumbers[i], faceNumbers[i + 1], faceNumbers[i + 2], faceNumbers[i + 3]},
+         faceNumbers[i + 4]});
+  }
+  return Add(std::move(mesh));
+}
+
+EntityRef EntityListRef::AddText(std::string text, Vec3 position, double height) const {
+  if (!doc_) return {};
+  TextData t;
+  t.text = std::move(text);
+  t.position = position;
+  t.height = height;
+  t.style = doc_->CurrentTextStyle();
+  if (const TextStyle* style = doc_->FindTextStyle(t.style)) t.widthFactor = style->widthFactor;
+  return Add(std::move(t));
+}
+
+EntityRef EntityListRef::AddDimension(Vec3 a, Vec3 b, Vec3 textPoint) const {
+  return Add(DimensionData{a, b, textPoint});
+}
+
+EntityRef EntityListRef::AddInsert(std::string block, Vec3 position, Vec3 scale,
+                                   double rotation) const {
+  InsertData insert;
+  insert.block = std::move(block);
+  insert.position = position;
+  insert.scale = scale;
+  insert.rotation = rotation;
+  return Add(std::move(insert));
+}
+
+void EntityListRef::Remove(ObjectId id) const {
+  EntityList* list = Mutable();
+  if (!list) return;
+  if (const auto index = detail::DocumentData::IndexIn(*list, id))
+    doc_->d_->RemoveAt(*list, *index);
+}
+
+void EntityListRef::RemoveAt(std::size_t index) const {
+  EntityList* list = Mutable();
+  if (list && index < list->Count()) doc_->d_->RemoveAt(*list, index);
+}
+
+// ---- BlockRef ----
+
+Block* BlockRef::Mutable() const {
+  if (!doc_) return nullptr;
+  const auto& map = doc_->d_->blockById;
+  const auto it = map.find(id_);
+  return it == map.end() ? nullptr : it->second;
+}
+
+const Block* BlockRef::Get() const { return Mutable(); }
+
+std::string BlockRef::Name() const {
+  const Block* b = Get();
+  return b ? b->name_ : std::string();
+}
+
+Vec3 BlockRef::BasePoint() const {
+  const Block* b = Get();
+  return b ? b->base_ : Vec3{};
+}
+
+EntityListRef BlockRef::Entities() const {
+  return IsValid() ? EntityListRef(doc_, id_) : EntityListRef();
+}
+
+bool BlockRef::Owned() const {
+  const Block* b = Get();
+  return b && b->owned_;
+}
+
+void BlockRef::Owned(bool owned) const {
+  if (Block* b = Mutable()) b->owned_ = owned;
+}
+
+// ---- LayerRef ----
+
+cad::Layer* LayerRef::Mutable() const {
+  if (!doc_) return nullptr;
+  const auto& map = doc_->d_->layerById;
+  const auto it = map.find(id_);
+  return it == map.end() ? nullptr : it->second;
+}
+
+const cad::Layer* LayerRef::Get() const { return Mutable(); }
+
+std::string LayerRef::Name() const {
+  const cad::Layer* l = Get();
+  return l ? l->Name() : std::string();
+}
+
+bool LayerRef::Hidden() const {
+  const cad::Layer* l = Get();
+  return l && l->hidden_;
+}
+
+void LayerRef::Hidden(bool hidden) const {
+  if (cad::Layer* l = Mutable(); l && l->hidden_ != hidden) {
+    l->hidden_ = hidden;
+    ++doc_->d_->visibilityGeneration;
+  }
+}
+
+bool LayerRef::Frozen() const {
+  const cad::Layer* l = Get();
+  return l && l->frozen_;
+}
+
+void LayerRef::Frozen(bool frozen) const {
+  if (cad::Layer* l = Mutable(); l && l->frozen_ != frozen) {
+    l->frozen_ = frozen;
+    ++doc_->d_->visibilityGeneration;
+  }
+}
+
+int LayerRef::Color() const {
+  const cad::Layer* l = Get();
+  return l ? l->color_ : Palette::kForeground;
+}
+
+void LayerRef::Color(int index) const {
+  if (cad::Layer* l = Mutable(); l && InRange(index, Palette::kFirst, Palette::kLast))
+    l->color_ = index;
+}
+
+bool LayerRef::Owned() const {
+  const cad::Layer* l = Get();
+  return l && l->owned_;
+}
+
+void LayerRef::Owned(bool owned) const {
+  if (cad::Layer* l = Mutable()) l->owned_ = owned;
+}
+
+// ---- Document ----
+
+Document::Document() : d_(std::make_unique<detail::DocumentData>()) {}
+Document::~Document() = default;
+
+void Document::Swap(Document& other) {
+  std::swap(d_, other.d_);
+  std::swap(d_->metrics, other.d_->metrics);
+  // Cached boxes were measured with the other metrics.
+  ++d_->geometryGeneration;
+  ++other.d_->geometryGeneration;
+}
+
+void Document::Empty() {
+  auto metrics = std::move(d_->metrics);
+  d_ = std::make_unique<detail::DocumentData>();
+  d_->metrics = std::move(metrics);
+}
+
+bool Document::IsValid(ObjectId id) const {
+  return d_->entities.contains(id) || d_->blockById.contains(id) || d_->layerById.contains(id);
+}
+
+EntityRef Document::EntityById(ObjectId id) {
+  return d_->entities.contains(id) ? EntityRef(this, id) : EntityRef();
+}
+
+const Entity* Document::FindEntity(ObjectId id) const {
+  const auto it = d_->entities.find(id);
+  return it == d_->entities.end() ? nullptr : it->second;
+}
+
+EntityListRef Document::ModelSpace() { return {this, ObjectId::None}; }
+const EntityList& Document::ModelSpaceEntities() const { return d_->modelSpace; }
+
+BlockRef Document::AddBlock(std::string name, Vec3 basePoint) {
+  if (name.empty() || !IsFinite(basePoint) || d_->blockByName.contains(name)) return {};
+  auto block = std::make_unique<Block>();
+  block->id_ = NextId();
+  block->name_ = std::move(name);
+  block->base_ = basePoint;
+  block->entities_.block_ = block.get();
+  d_->blockById[block->id_] = block.get();
+  d_->blockByName[block->name_] = block.get();
+  d_->blocks.push_back(std::move(block));
+  ++d_->geometryGeneration;
+  return {this, d_->blocks.back()->id_};
+}
+
+BlockRef Document::FindBlock(std::string_view name) {
+  const Block* b = BlockNamed(name);
+  return b ? BlockRef(this, b->id_) : BlockRef();
+}
+
+const Block* Document::BlockNamed(std::string_view name) const {
+  const auto it = d_->blockByName.find(name);
+  return it == d_->blockByName.end() ? nullptr : it->second;
+}
+
+std::size_t Document::BlockCount() const { return d_->blocks.size(); }
+
+BlockRef Document::BlockAt(std::size_t index) {
+  return index < d_->blocks.size() ? BlockRef(this, d_->blocks[index]->id_) : BlockRef();
+}
+
+const Block& Document::BlockItem(std::size_t index) const { return *d_->blocks[index]; }
+
+void Document::RemoveBlock(std::string_view name) {
+  const auto it = d_->blockByName.find(name);
+  if (it == d_->blockByName.end()) return;
+  Block* block = it->second;
+  for (const auto& e : block->entities_.items_) d_->entities.erase(e->id_);
+  d_->blockById.erase(block->id_);
+  d_->blockByName.erase(it);
+  std::erase_if(d_->blocks, [block](const auto& b) { return b.get() == block; });
+  ++d_->geometryGeneration;
+}
+
+LayerRef Document::AddLayer(std::string name) {
+  if (name.empty()) return {};
+  return {this, d_->AddLayer(name)->id_};
+}
+
+LayerRef Document::FindLayer(std::string_view name) {
+  const cad::Layer* l = LayerNamed(name);
+  return l ? LayerRef(this, l->id_) : LayerRef();
+}
+
+const cad::Layer* Document::LayerNamed(std::string_view name) const {
+  const auto it = d_->layerNames.find(name);
+  return it == d_->layerNames.end() ? nullptr : it->second->layer;
+}
+
+std::size_t Document::LayerCount() const { return d_->layers.size(); }
+
+LayerRef Document::LayerAt(std::size_t index) {
+  return index < d_->layers.size() ? LayerRef(this, d_->layers[index]->id_) : LayerRef();
+}
+
+const cad::Layer& Document::LayerItem(std::size_t index) const { return *d_->layers[index]; }
+
+void Document::RemoveLayer(std::string_view name) {
+  const cad::Layer* layer = LayerNamed(name);
+  if (!layer || name == "0") return;
+  layer->name_->layer = nullptr;
+  d_->layerById.erase(layer->id_);
+  std::erase_if(d_->layers, [layer](const auto& l) { return l.get() == layer; });
+  ++d_->visibilityGeneration;
+}
+
+bool Document::IsShown(const Entity& entity) const {
+  const detail::LayerName& name = *entity.layer_;
+  if (entity.owner_->block_ && name.name == "0") return true;
+  return !name.layer || name.layer->Shown();
+}
+
+void Document::AddTextStyle(std::string name, double widthFactor, std::vector<double> settings) {
+  if (name.empty() || !std::isfinite(widthFactor) || !(widthFactor > 0)) return;
+  for (TextStyle& s : d_->styles) {
+    if (s.name == name) {
+      s.widthFactor = widthFactor;
+      s.settings = std::move(settings);
+      return;
+    }
+  }
+  d_->styles.push_back({std::move(name), widthFactor, std::move(settings)});
+}
+
+const TextStyle* Document::FindTextStyle(std::string_view name) const {
+  for (const TextStyle& s : d_->styles) {
+    if (s.name == name) return &s;
+  }
+  return nullptr;
+}
+
+std::size_t Document::TextStyleCount() const { return d_->styles.size(); }
+const TextStyle& Document::TextStyleItem(std::size_t index) const { return d_->styles[index]; }
+
+const std::string& Document::CurrentLayer() const { return d_->currentLayer; }
+void Document::CurrentLayer(std::string name) {
+  if (!name.empty()) d_->currentLayer = std::move(name);
+}
+const std::string& Document::CurrentTextStyle() const { return d_->currentStyle; }
+void Document::CurrentTextStyle(std::string name) {
+  if (!name.empty()) d_->currentStyle = std::move(name);
+}
+
+std::array<float, 4> Document::Limits() const { return d_->limits; }
+void Document::Limits(std::array<float, 4> limits) {
+  if (std::all_of(limits.begin(), limits.end(), [](float v) { return std::isfinite(v); }))
+    d_->limits = limits;
+}
+
+int Document::SnapMode() const { return d_->snapMode; }
+void Document::SnapMode(int mode) {
+  if (mode == 0 || mode == 1 || mode == 8) d_->snapMode = mode;
+}
+
+SettingsStore& Document::Settings() { return d_->settings; }
+const SettingsStore& Document::Settings() const { return d_->settings; }
+
+const TextMetrics& Document::Metrics() const { return *d_->metrics; }
+
+void Document::Metrics(std::shared_ptr<const TextMetrics> metrics) {
+  d_->metrics = metrics ? std::move(metrics) : BuiltInMetrics();
+  ++d_->geometryGeneration;
+}
+
+Box3 Document::MeasureText(std::string_view text, std::string_view style, double height) const {
+  TextData t;
+  t.text = std::string(text);
+  t.height = height;
+  t.style = std::string(style);
+  if (const TextStyle* s = FindTextStyle(style)) t.widthFactor = s->widthFactor;
+  Box3 box;
+  for (const Vec3& c : LayoutText(t, Metrics()).corners) box.Add(c);
+  return box;
+}
+
+}  // namespace hv::cad

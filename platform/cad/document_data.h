@@ -1,0 +1,58 @@
+// The inside of a Document, shared by the files that implement it.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/cad/document.h"
+
+namespace hv::cad::detail {
+
+struct DocumentData {
+  DocumentData();
+
+  EntityList modelSpace;
+  std::vector<std::unique_ptr<Block>> blocks;
+  NameMap<Block*> blockByName;
+  std::vector<std::unique_ptr<Layer>> layers;
+  // Every layer name an entity or the table has used.
+  NameMap<std::unique_ptr<LayerName>> layerNames;
+  std::vector<TextStyle> styles;
+  std::unordered_map<ObjectId, Entity*> entities;
+  std::unordered_map<ObjectId, Block*> blockById;
+  std::unordered_map<ObjectId, Layer*> layerById;
+
+  std::string currentLayer = "0";
+  std::string currentStyle = "STANDARD";
+  std::array<float, 4> limits{};
+  int snapMode = 0;
+  SettingsStore settings;
+  std::shared_ptr<const TextMetrics> metrics;
+
+  // Raised by every change of what is drawn where, and of what layers show;
+  // cached boxes are valid for the generations they were made in.
+  std::uint64_t geometryGeneration = 1;
+  std::uint64_t visibilityGeneration = 1;
+  mutable Box3 allBox, shownBox;
+  mutable std::uint64_t allBoxGeneration = 0, shownBoxGeneration = 0, shownBoxVisibility = 0;
+  mutable std::vector<Box3> modelBoxes;
+  mutable std::uint64_t modelBoxesGeneration = 0;
+
+  LayerName* Intern(std::string_view name);
+  Layer* AddLayer(std::string_view name);
+  // Model space for None, else the content of that block; null when it is gone.
+  EntityList* List(ObjectId block);
+  static std::optional<std::size_t> IndexIn(const EntityList& list, ObjectId id);
+  Entity* Add(EntityList& list, Geometry geometry);
+  void RemoveAt(EntityList& list, std::size_t index);
+  void IndexLabel(EntityList& list, const Entity& e);
+  void UnindexLabel(EntityList& list, const Entity& e);
+
+  Box3 EntityBox(const Entity& e, int depth) const;
+  Box3 BlockBox(const Block& b, int depth) const;
+};
+
+}  // namespace hv::cad::detail

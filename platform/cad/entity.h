@@ -1,0 +1,273 @@
+// The entities of a drawing as they are stored: their kinds and geometry, the
+// properties every entity has, and the read-only side of entity lists, blocks,
+// layers and text styles. Changes go through the Document (document.h), which
+// keeps its lookups and cached boxes in step with them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "platform/cad/math3d.h"
+#include "platform/cad/palette.h"
+
+namespace hv::cad {
+
+// Identifies an entity, a block or a layer for the life of the process: an id
+// is never handed out twice, so the id of a removed item finds nothing.
+enum class ObjectId : std::uint64_t { None = 0 };
+
+// Coordinates are those of the list that holds the entity: world coordinates
+// in model space, block coordinates in a block; never the entity's own
+// coordinate system, as DXF writes planar entities. Angles are in radians,
+// counter-clockwise about the entity's normal.
+struct LineData {
+  Vec3 start, end;
+};
+struct PolylineData {
+  std::vector<Vec3> vertices{};
+  bool closed = false;
+  bool is3d = true;  // false: all vertices lie in one plane of constant z, as a 2D polyline
+};
+struct CircleData {
+  Vec3 center;
+  double radius = 0;
+  Vec3 normal{0, 0, 1};
+};
+// From startAngle to endAngle in the plane of the normal, measured from the x
+// axis that the arbitrary-axis rule gives.
+struct ArcData {
+  Vec3 center;
+  double radius = 0;
+  double startAngle = 0, endAngle = 0;
+  Vec3 normal{0, 0, 1};
+};
+struct PointData {
+  Vec3 position;
+  Vec3 normal{0, 0, 1};
+};
+// One face of a polyface mesh as a caller hands it: four one-based vertex
+// numbers and a palette index. A fourth number 0 makes a triangle; a negative
+// number hides the edge that starts at that vertex.
+struct FaceRecord {
+  std::array<int, 4> vertex{};
+  int color = 0;
+};
+struct PolyfaceData {
+  std::vector<Vec3> vertices{};
+  std::vector<FaceRecord> faces{};
+};
+// A filled triangle or quadrilateral, corners in order around its outline.
+struct SolidData {
+  std::array<Vec3, 4> corners{};
+  int count = 4;
+};
+enum class HorizontalAlignment : std::uint8_t { Left, Center, Right };
+enum class VerticalAlignment : std::uint8_t { Baseline, Bottom, Middle, Top };
+// A text in the plane through `position` with normal `normal`; "\n" breaks lines.
+struct TextData {
+  std::string text{};
+  Vec3 position;
+  double height = 1;
+  std::string style = "STANDARD";
+  double rotation = 0;
+  double widthFactor = 1;
+  HorizontalAlignment horizontal = HorizontalAlignment::Left;
+  VerticalAlignment vertical = VerticalAlignment::Baseline;
+  Vec3 normal{0, 0, 1};
+};
+// An aligned dimension between a and b whose dimension line passes through
+// textPoint; it shows its measured length, never a text of its own.
+struct DimensionData {
+  Vec3 a, b, textPoint;
+  Vec3 normal{0, 0, 1};
+};
+// A reference to the block `block`: its base point lands on `position`.
+struct InsertData {
+  std::string block{};
+  Vec3 position;
+  Vec3 scale{1, 1, 1};
+  double rotation = 0;
+  Vec3 normal{0, 0, 1};
+  std::string description{};
+};
+
+// The order of the alternatives is that of EntityKind.
+using Geometry = std::variant<LineData, PolylineData, CircleData, ArcData, PointData, PolyfaceData,
+                              SolidData, TextData, DimensionData, InsertData>;
+enum class EntityKind : std::uint8_t {
+  Line,
+  Polyline,
+  Circle,
+  Arc,
+  Point,
+  Polyface,
+  Solid,
+  Text,
+  Dimension,
+  Insert
+};
+// The kind's class name: "VDPOLYLINE" for a polyline, "VDINSERT" for an insert...
+std::string_view KindName(EntityKind kind);
+
+namespace detail {
+struct DocumentData;
+struct LayerName;
+// Lets maps keyed by std::string be searched with a string_view.
+struct StringHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+template <class V>
+using NameMap = std::unordered_map<std::string, V, StringHash, std::equal_to<>>;
+}  // namespace detail
+
+class EntityList;
+
+class Entity {
+ public:
+  ObjectId Id() const { return id_; }
+  EntityKind Kind() const { return static_cast<EntityKind>(geometry_.index()); }
+  const Geometry& Data() const { return geometry_; }
+  template <class T>
+  const T* As() const {
+    return std::get_if<T>(&geometry_);
+  }
+
+  // The object key the drawing finds it by; empty when none was given.
+  const std::string& Label() const { return label_; }
+  // The layer named; it need not be in the layer table.
+  const std::string& Layer() const;
+  // kColorByBlock, a palette index 1 to 255, or kColorByLayer.
+  int Color() const { return color_; }
+  // 0 normal, 1 highlighted, 2 about to be removed (drawn as 0).
+  int Highlight() const { return highlight_; }
+  // 1 is drawn before (under) every entity of flag 0.
+  int DrawOrder() const { return drawOrder_; }
+  bool Filled() const { return filled_; }
+  int FillColor() const { return fillColor_; }      // -1 when never set
+  int FillBkColor() const { return fillBkColor_; }  // -1 when never set
+  // The colour a filled entity shows inside: the fill colour, else the fill
+  // background colour, else its own colour. Both fill colours look alike.
+  int FillColorShown() const;
+  // Made by the program (not brought by a drawing file).
+  bool Owned() const { return owned_; }
+  // The list that holds it.
+  const EntityList& Owner() const { return *owner_; }
+
+ private:
+  friend struct detail::DocumentData;
+  friend class Document;
+  friend class EntityRef;
+
+  ObjectId id_ = ObjectId::None;
+  EntityList* owner_ = nullptr;
+  const detail::LayerName* layer_ = nullptr;
+  std::string label_;
+  std::int16_t color_ = kColorByLayer;
+  std::int16_t fillColor_ = -1;
+  std::int16_t fillBkColor_ = -1;
+  std::uint8_t highlight_ = 0;
+  std::uint8_t drawOrder_ = 0;
+  bool filled_ = false;
+  bool owned_ = true;
+  Geometry geometry_;
+};
+
+class Block;
+
+// Model space or the content of one block, in order.
+class EntityList {
+ public:
+  std::size_t Count() const { return items_.size(); }
+  const Entity& Item(std::size_t index) const { return *items_[index]; }
+  // The block that holds this list; null for model space.
+  const Block* OwnerBlock() const { return block_; }
+
+ private:
+  friend struct detail::DocumentData;
+  friend class Document;
+  friend class EntityRef;
+  friend class EntityListRef;
+
+  Block* block_ = nullptr;
+  std::vector<std::unique_ptr<Entity>> items_;
+  // Ids by label, ascending: ids grow with every entity made and entities are
+  // only appended, so the smallest id of a label is its first in list order.
+  detail::NameMap<std::vector<ObjectId>> byLabel_;
+};
+
+class Block {
+ public:
+  ObjectId Id() const { return id_; }
+  const std::string& Name() const { return name_; }
+  Vec3 BasePoint() const { return base_; }
+  const EntityList& Entities() const { return entities_; }
+  bool Owned() const { return owned_; }
+
+ private:
+  friend struct detail::DocumentData;
+  friend class Document;
+  friend class BlockRef;
+
+  ObjectId id_ = ObjectId::None;
+  std::string name_;
+  Vec3 base_;
+  bool owned_ = true;
+  EntityList entities_;
+  // The box of the content, valid while the document's geometry has not changed.
+  mutable Box3 box_;
+  mutable std::uint64_t boxGeneration_ = 0;
+  mutable bool boxInProgress_ = false;
+};
+
+class Layer {
+ public:
+  ObjectId Id() const { return id_; }
+  const std::string& Name() const;
+  bool Hidden() const { return hidden_; }
+  bool Frozen() const { return frozen_; }
+  bool Shown() const { return !hidden_ && !frozen_; }
+  int Color() const { return color_; }  // palette index 1 to 255
+  bool Owned() const { return owned_; }
+
+ private:
+  friend struct detail::DocumentData;
+  friend class Document;
+  friend class LayerRef;
+
+  ObjectId id_ = ObjectId::None;
+  detail::LayerName* name_ = nullptr;
+  bool hidden_ = false;
+  bool frozen_ = false;
+  bool owned_ = true;
+  int color_ = Palette::kForeground;
+};
+
+// A text style: its name, its width factor and the settings a caller gave it,
+// which are stored (and written to files) but mean nothing to the drawing.
+struct TextStyle {
+  std::string name;
+  double widthFactor = 1;
+  std::vector<double> settings;
+};
+
+namespace detail {
+// A layer name as entities hold it, shared by every entity of that name, with
+// the layer of the table that carries it (null while none does).
+struct LayerName {
+  std::string name;
+  cad::Layer* layer = nullptr;
+};
+}  // namespace detail
+
+inline const std::string& Entity::Layer() const { return layer_->name; }
+inline const std::string& Layer::Name() const { return name_->name; }
+
+}  // namespace hv::cad
