@@ -12,9 +12,14 @@
 namespace hv {
 namespace {
 
-// The most positions a group read from a stream may generate: far above any
-// installation, far below what a damaged count could ask for.
-constexpr std::uint64_t kMaxLoadedPositions = 1000000;
+// The most positions a group may have: far above any installation, far below
+// what a damaged count could ask for. Each count is bounded on its own too: a
+// count of 0 beside a huge one makes an empty group that still walks the huge one.
+constexpr std::int32_t kMaxPositions = 1000000;
+bool WithinBound(std::int32_t countX, std::int32_t countY) {
+  return countX >= 0 && countY >= 0 && countX <= kMaxPositions && countY <= kMaxPositions &&
+         static_cast<std::int64_t>(countX) * countY <= kMaxPositions;
+}
 
 // The settings' angle unit on the way in and out.
 float InRadians(float value) {
@@ -218,6 +223,7 @@ Status GroupLuminaires::GeneratePoints_(bool countChanged, std::int32_t countX,
                                         std::int32_t countY) {
   if (type_ == hvUndefinedGroup) return Status();
   if (countX < 0 || countY < 0) return Code::E_INVALIDARG;
+  if (!WithinBound(countX, countY)) return Code::E_OUTOFMEMORY;
   const std::uint64_t count = static_cast<std::uint64_t>(countX) * static_cast<std::uint64_t>(countY);
   // Without a count change the list must already match: never write past it.
   if (!countChanged && count != positions_.size()) return Code::E_INVALIDARG;
@@ -487,6 +493,7 @@ Status GroupLuminaires::AddPosition(std::int32_t insertBefore, float x, float y,
   HV_TRY(CheckRule(Rule::FreePositions));
   if (insertBefore < -1 || (insertBefore >= 0 && static_cast<std::size_t>(insertBefore) >= positions_.size()))
     return Error(Code::IndexOutOfLimit);
+  if (!WithinBound(countX_ + 1, countY_)) return Code::E_OUTOFMEMORY;
   const AimingAngles a = RawAngles(*fixture_);
   const LuminairePosition p{x, y, z, a.Azimuth, a.Inclination, a.Rotation};
   try {
@@ -1003,16 +1010,9 @@ Status GroupLuminaires::Load(InStream& in) {
   HV_TRY(ReadFloat(in, offset_));
   HV_TRY(ReadFloat(in, setBack_));
   HV_TRY(ReadFloat(in, scaleOfFixtureBox_));
-  if (type_ != hvFreeGroup) {
-    // Other groups are sized from their counts alone: a damaged stream must
-    // not make them allocate without bound.
-    if (countX_ < 0 || countY_ < 0 ||
-        static_cast<std::uint64_t>(countX_) * static_cast<std::uint64_t>(countY_) >
-            kMaxLoadedPositions)
-      return Code::E_FAIL;
-  }
+  // Counts past the bound come from a damaged stream: nothing is generated for them.
+  if (!WithinBound(countX_, countY_)) return Code::E_FAIL;
   if (type_ == hvFreeGroup) {
-    if (countX_ < 0 || countY_ < 0) return Code::E_INVALIDARG;
     constexpr std::uint64_t kRecord = 6 * kFloatSize;
     const std::uint64_t count =
         static_cast<std::uint64_t>(countX_) * static_cast<std::uint64_t>(countY_);
