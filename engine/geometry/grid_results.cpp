@@ -132,6 +132,7 @@ Status Grid::Reshape(std::size_t configurations, Remap configurationMap, std::si
   if (radials > kMax || directions > kMax || stride < radials ||
       (points && stride > kMax / points) || (configurations && stride * points > kMax / configurations))
     return Code::E_OUTOFMEMORY;
+  if (configurations * points * stride > resultValuesLimit) return Code::E_OUTOFMEMORY;
   std::vector<float> data, below;
   try {
     data.assign(configurations * points * stride, 0.0f);

@@ -495,14 +495,17 @@ Status Project::CameraRemoved_(std::int32_t index) { return grids_->RemoveRadial
 
 Status Project::CamerasRemoved_() { return grids_->RemoveRadials_(); }
 
-void Project::SyncResultSlots() {
+Status Project::SyncResultSlots() {
   const std::int32_t configurations = configurations_->Count();
   const std::int32_t cameras = cameras_->Count();
+  Status first;
   for (const auto& grid : grids_->NewEnum_()) {
-    grid->AddResults_(configurations).ignore();
-    grid->AddRadials_(cameras).ignore();
+    first = Worse(first, grid->AddResults_(configurations));
+    first = Worse(first, grid->AddRadials_(cameras));
   }
-  for (const auto& observer : observers_->NewEnum_()) observer->AddResults_(configurations).ignore();
+  for (const auto& observer : observers_->NewEnum_())
+    first = Worse(first, observer->AddResults_(configurations));
+  return first;
 }
 
 }  // namespace hv
