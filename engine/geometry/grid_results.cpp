@@ -554,6 +554,7 @@ Result<float> Grid::MF() const {
 }
 
 Status Grid::MF(float value) {
+  HV_TRY(RequireFinite(value));
   if (!Defined()) return Error(Code::GridTypeUndefined);
   if (!(value >= 0.0f && value <= 1.0f)) return Code::E_INVALIDARG;
   if (!RealChanged(mf_, value)) return Status();

@@ -291,6 +291,7 @@ Status GroupLuminaires::SynchronizeInMove_(float, float, float) {
 }
 
 Status GroupLuminaires::Move(float dx, float dy, float dz) {
+  HV_TRY(RequireFinite(dx, dy, dz));
   if (std::fabs(dx) < kChangeTolerance && std::fabs(dy) < kChangeTolerance &&
       std::fabs(dz) < kChangeTolerance)
     return Status();
@@ -354,6 +355,7 @@ Result<float> GroupLuminaires::SpaceX() const {
 }
 
 Status GroupLuminaires::SpaceX(float value) {
+  HV_TRY(RequireFinite(value));
   HV_TRY(CheckRule(Rule::SpaceXPut));
   if (value < 0) return Error(Code::ValueMustBePositive);
   if (!RealChanged(spaceX_, value)) return Status();
@@ -368,6 +370,7 @@ Result<float> GroupLuminaires::SpaceY() const {
 }
 
 Status GroupLuminaires::SpaceY(float value) {
+  HV_TRY(RequireFinite(value));
   HV_TRY(CheckRule(Rule::SpaceYPut));
   if (value < 0) return Error(Code::ValueMustBePositive);
   if (type_ == hvPolarGroup) {
@@ -387,6 +390,7 @@ Result<float> GroupLuminaires::Offset() const {
 }
 
 Status GroupLuminaires::Offset(float value) {
+  HV_TRY(RequireFinite(value));
   HV_TRY(CheckRule(Rule::Offset));
   if (value < 0) return Code::E_INVALIDARG;
   if (!RealChanged(offset_, value)) return Status();
@@ -413,6 +417,7 @@ Status GroupLuminaires::GetPosition(hvReferenceSystem reference, std::int32_t in
 
 Status GroupLuminaires::SetPosition(hvReferenceSystem reference, std::int32_t indexX,
                                     std::int32_t indexY, float x, float y, float z) {
+  HV_TRY(RequireFinite(x, y, z));
   HV_TRY(CheckRule(Rule::FreePositions));
   if (indexY >= 0) return Error(Code::GroupIndexCount);
   HV_ASSIGN(const std::size_t k, Address(indexX, -1));
@@ -490,6 +495,7 @@ Result<std::shared_ptr<Point3D>> GroupLuminaires::GetVirtualPoint_(hvReferenceSy
 }
 
 Status GroupLuminaires::AddPosition(std::int32_t insertBefore, float x, float y, float z) {
+  HV_TRY(RequireFinite(x, y, z));
   HV_TRY(CheckRule(Rule::FreePositions));
   if (insertBefore < -1 || (insertBefore >= 0 && static_cast<std::size_t>(insertBefore) >= positions_.size()))
     return Error(Code::IndexOutOfLimit);
@@ -532,6 +538,7 @@ Status GroupLuminaires::RemoveAllPosition() {
 // --- Turn ----------------------------------------------------------------------------------
 
 Status GroupLuminaires::SetTurn(float& field, float value) {
+  HV_TRY(RequireFinite(value));
   HV_TRY(CheckDefined());
   value = InRadians(value);
   if (!RealChanged(field, value)) return Status();
@@ -559,6 +566,7 @@ Result<float> GroupLuminaires::Banking() const {
 Status GroupLuminaires::Banking(float value) { return SetTurn(banking_, value); }
 
 Status GroupLuminaires::SetRevolving(float orientation, float slope, float banking) {
+  HV_TRY(RequireFinite(orientation, slope, banking));
   HV_TRY(CheckDefined());
   if (type_ == hvFreeGroup) return Error(Code::NotApplicable);
   orientation = InRadians(orientation);
@@ -599,6 +607,7 @@ Status GroupLuminaires::NormalVector(float& a1, float& a2, float& a3) const {
 
 Status GroupLuminaires::SetAngle(std::int32_t indexX, std::int32_t indexY, float azimuth,
                                  float inclination, float rotation) {
+  HV_TRY(RequireFinite(azimuth, inclination, rotation));
   HV_TRY(CheckDefined());
   if (type_ != hvFreeGroup) return Error(Code::NotApplicable);
   HV_ASSIGN(const std::size_t k, Address(indexX, indexY));
@@ -661,6 +670,7 @@ Result<float> GroupLuminaires::TargetPosition() const {
 }
 
 Status GroupLuminaires::TargetPosition(float value) {
+  HV_TRY(RequireFinite(value));
   HV_TRY(CheckDefined());
   if (!RealChanged(targetPosition_, value)) return Status();
   targetPosition_ = value;
@@ -812,6 +822,7 @@ Result<float> GroupLuminaires::SetBack() const {
 }
 
 Status GroupLuminaires::SetBack(float value) {
+  HV_TRY(RequireFinite(value));
   HV_TRY(CheckDefined());
   if (!RealChanged(setBack_, value)) return Status();
   setBack_ = value;
@@ -819,6 +830,7 @@ Status GroupLuminaires::SetBack(float value) {
 }
 
 Status GroupLuminaires::ScaleOfFixtureBox(float value) {
+  HV_TRY(RequireFinite(value));
   if (!(value > 0)) return Code::E_INVALIDARG;
   if (!RealChanged(scaleOfFixtureBox_, value)) return Status();
   scaleOfFixtureBox_ = value;
