@@ -91,6 +91,7 @@ Status Setting::Unit(hvUnit value) {
 
 float Setting::DistanceLimit() const { return State().distanceLimit; }
 Status Setting::DistanceLimit(float value) {
+  HV_TRY(RequireFinite(value));
   if (value < 0) return Code::E_INVALIDARG;
   State().distanceLimit = value;
   return Status();
@@ -98,6 +99,7 @@ Status Setting::DistanceLimit(float value) {
 
 float Setting::ViewingAngle() const { return AngleOut(State().viewingAngle); }
 Status Setting::ViewingAngle(float value) {
+  HV_TRY(RequireFinite(value));
   State().viewingAngle = AngleIn(value);
   return Status();
 }
@@ -105,6 +107,7 @@ float Setting::ViewingAngle_() const { return State().viewingAngle; }
 
 float Setting::VLLimit() const { return State().vlLimit; }
 Status Setting::VLLimit(float value) {
+  HV_TRY(RequireFinite(value));
   if (value < 0 || value > 100) return Code::E_INVALIDARG;
   State().vlLimit = value;
   return Status();
@@ -112,6 +115,7 @@ Status Setting::VLLimit(float value) {
 
 float Setting::ApertureLimit() const { return AngleOut(State().apertureLimit); }
 Status Setting::ApertureLimit(float value) {
+  HV_TRY(RequireFinite(value));
   const float radians = AngleIn(value);
   if (radians < 0) return Code::E_INVALIDARG;
   State().apertureLimit = radians;

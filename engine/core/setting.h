@@ -75,6 +75,7 @@ class Setting : public Object {
   Status MatrixPath(hvMatrixFormat format, Text value);
   hvUnit Unit() const;
   Status Unit(hvUnit value);
+  // The real settings refuse a NaN or an infinity with E_INVALIDARG, as every setter does.
   float DistanceLimit() const;
   Status DistanceLimit(float value);  // negative refused
   // In the angle unit.

@@ -1,6 +1,7 @@
 // Status codes of the engine, the status object that carries them, and Result<T>.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -201,6 +202,13 @@ class [[nodiscard]] Result {
  private:
   std::variant<T, Status> v_;
 };
+
+// Reals enter the engine finite or not at all: a setter, a position or a
+// setting refuses a NaN or an infinity before it compares or stores anything.
+template <class... Reals>
+Status RequireFinite(Reals... values) {
+  return (std::isfinite(values) && ...) ? Status() : Status(Code::E_INVALIDARG);
+}
 
 }  // namespace hv
 

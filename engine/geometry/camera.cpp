@@ -49,6 +49,7 @@ Status Camera::y(float value) { return PutCoordinate(1, value); }
 Status Camera::z(float value) { return PutCoordinate(2, value); }
 
 Status Camera::Move(float dx, float dy, float dz) {
+  HV_TRY(RequireFinite(dx, dy, dz));
   position_->Move_(dx, dy, dz);
   return Status();
 }
@@ -56,6 +57,7 @@ Status Camera::Move(float dx, float dy, float dz) {
 void Camera::GetPosition(float& x, float& y, float& z) const { position_->GetPosition(x, y, z); }
 
 Status Camera::SetPosition(float x, float y, float z) {
+  HV_TRY(RequireFinite(x, y, z));
   position_->SetPosition_(x, y, z);
   return Status();
 }
@@ -79,6 +81,7 @@ Status Camera::Color(std::int32_t value) {
 }
 
 Status Camera::ScaleOfObject(float value) {
+  HV_TRY(RequireFinite(value));
   if (!(value > 0)) return Code::E_INVALIDARG;
   if (!RealChanged(scaleOfObject_, value)) return Status();
   scaleOfObject_ = value;

@@ -43,6 +43,7 @@ Result<float> Directions::At(std::int32_t index) const {
 }
 
 Status Directions::At(std::int32_t index, float value) {
+  HV_TRY(RequireFinite(value));
   if (index < 0 || index >= Count()) return Code::E_INVALIDARG;
   const float radians = ToRadians(value);
   float& held = angles_[static_cast<std::size_t>(index)];
@@ -55,6 +56,7 @@ Status Directions::At(std::int32_t index, float value) {
 }
 
 Status Directions::Add(float value) {
+  HV_TRY(RequireFinite(value));
   const float radians = ToRadians(value);
   for (float held : angles_)
     if (!RealChanged(held, radians)) return Code::E_INVALIDARG;

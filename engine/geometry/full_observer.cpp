@@ -71,6 +71,7 @@ Status FullObserver::RaiseBoth() {
 // --- Directions ---------------------------------------------------------------------------
 
 Status FullObserver::Add(float value) {
+  HV_TRY(RequireFinite(value));
   const float radians = ToRadians(value);
   for (const DirectionRecord& d : directions_)
     if (!RealChanged(d.angle, radians)) return Code::E_INVALIDARG;
@@ -118,6 +119,7 @@ Result<float> FullObserver::Direction(std::int32_t index) const {
 }
 
 Status FullObserver::Direction(std::int32_t index, float value) {
+  HV_TRY(RequireFinite(value));
   if (index < 0 || index >= Count()) return Code::E_INVALIDARG;
   const float radians = ToRadians(value);
   float& held = directions_[static_cast<std::size_t>(index)].angle;
@@ -173,6 +175,7 @@ Status FullObserver::Color(std::int32_t value) {
 }
 
 Status FullObserver::ScaleOfObject(float value) {
+  HV_TRY(RequireFinite(value));
   if (!(value > 0)) return Code::E_INVALIDARG;
   if (!RealChanged(scaleOfObject_, value)) return Status();
   scaleOfObject_ = value;
@@ -193,6 +196,7 @@ Status FullObserver::Calculation(std::int32_t code, bool value) {
 // --- Averages and reference grids --------------------------------------------------------------
 
 Status FullObserver::PutAverage(float& held, std::int32_t& referenceID, float value) {
+  HV_TRY(RequireFinite(value));
   if (!(value >= 0)) return Code::E_INVALIDARG;
   if (!RealChanged(held, value)) return Status();
   held = value;
@@ -299,6 +303,7 @@ Result<float> FullObserver::Rau() const {
 }
 
 Status FullObserver::Rau(float value) {
+  HV_TRY(RequireFinite(value));
   if (!(calculation_ & hvGR)) return Error(Code::GRNotSelected);
   if (!(value >= 0.0f && value <= 1.0f)) return Code::E_INVALIDARG;
   if (!RealChanged(rau_, value)) return Status();

@@ -152,6 +152,7 @@ Status Grid::MasksON(bool value) {
 }
 
 Status Grid::ScaleOfLabel(float value) {
+  HV_TRY(RequireFinite(value));
   if (!(value > 0)) return Code::E_INVALIDARG;
   if (!RealChanged(scaleOfLabel_, value)) return Status();
   scaleOfLabel_ = value;
@@ -189,6 +190,7 @@ Status Grid::GetPosition(hvReferenceSystem reference, std::int32_t indexX, std::
 
 Status Grid::SetPosition(hvReferenceSystem reference, std::int32_t indexX, std::int32_t indexY,
                          float x, float y, float z) {
+  HV_TRY(RequireFinite(x, y, z));
   if (!Defined()) return Error(Code::GridTypeUndefined);
   if (type_ != hvFreeGrid) return Error(Code::NotApplicable);
   if (indexY >= 0) return Error(Code::GridIndexCount);
@@ -284,6 +286,7 @@ void Grid::TurnObserver(int which, float change) {
 }
 
 Status Grid::PutAngle(float& held, int which, float value) {
+  HV_TRY(RequireFinite(value));
   if (!Defined()) return Error(Code::GridTypeUndefined);
   const float angle = AngleIn(value);
   if (!RealChanged(held, angle)) return Status();
@@ -303,6 +306,7 @@ Status Grid::Slope(float value) { return PutAngle(slope_, 1, value); }
 Status Grid::Banking(float value) { return PutAngle(banking_, 2, value); }
 
 Status Grid::SetRevolving(float orientation, float slope, float banking) {
+  HV_TRY(RequireFinite(orientation, slope, banking));
   if (!Defined()) return Error(Code::GridTypeUndefined);
   if (type_ == hvFreeGrid) return Error(Code::NotApplicable);
   const float o = AngleIn(orientation), s = AngleIn(slope), b = AngleIn(banking);
@@ -415,6 +419,7 @@ Result<float> Grid::SpaceX() const {
 }
 
 Status Grid::SpaceX(float value) {
+  HV_TRY(RequireFinite(value));
   if (!Defined()) return Error(Code::GridTypeUndefined);
   if (!Generated()) return Error(Code::NotApplicable);
   if (value < 0) return Error(Code::ValueMustBePositive);
@@ -431,6 +436,7 @@ Result<float> Grid::SpaceY() const {
 }
 
 Status Grid::SpaceY(float value) {
+  HV_TRY(RequireFinite(value));
   if (!Defined()) return Error(Code::GridTypeUndefined);
   if (type_ != hvRectangularGrid && type_ != hvPolarGrid) return Error(Code::NotApplicable);
   if (value < 0) return Error(Code::ValueMustBePositive);
@@ -452,6 +458,7 @@ Result<float> Grid::Offset() const {
 }
 
 Status Grid::Offset(float value) {
+  HV_TRY(RequireFinite(value));
   if (!Defined()) return Error(Code::GridTypeUndefined);
   if (type_ != hvPolarGrid) return Error(Code::NotApplicable);
   if (value < 0) return Code::E_INVALIDARG;
@@ -471,6 +478,7 @@ void Grid::ObserverFollowsMove(float dx, float dy, float dz) {
 }
 
 Status Grid::Move(float dx, float dy, float dz) {
+  HV_TRY(RequireFinite(dx, dy, dz));
   if (std::fabs(dx) < kChangeTolerance && std::fabs(dy) < kChangeTolerance &&
       std::fabs(dz) < kChangeTolerance)
     return Status();
@@ -540,6 +548,7 @@ Status Grid::GeneratePoints_(bool countChanged, std::int32_t countX, std::int32_
 // --- Free positions -------------------------------------------------------------------------
 
 Status Grid::AddPosition(std::int32_t insertBefore, float x, float y, float z) {
+  HV_TRY(RequireFinite(x, y, z));
   if (!Defined()) return Error(Code::GridTypeUndefined);
   if (type_ != hvFreeGrid) return Error(Code::NotApplicable);
   const std::size_t n = Points();

@@ -220,6 +220,9 @@ class Grid : public Object, public Persistent, public FacetNormalSource {
 
   // Points a stream may bring to a grid of generated points.
   static constexpr std::int64_t kMaxStreamPoints = 10'000'000;
+  // The most values one grid's result storage is given; a larger block fails
+  // as an exhausted memory would. Tests lower it to see that failure handled.
+  static inline std::size_t resultValuesLimit = static_cast<std::size_t>(-1);
 
  protected:
   Grid() = default;

@@ -132,6 +132,7 @@ Status Grid::Reshape(std::size_t configurations, Remap configurationMap, std::si
   if (radials > kMax || directions > kMax || stride < radials ||
       (points && stride > kMax / points) || (configurations && stride * points > kMax / configurations))
     return Code::E_OUTOFMEMORY;
+  if (configurations * points * stride > resultValuesLimit) return Code::E_OUTOFMEMORY;
   std::vector<float> data, below;
   try {
     data.assign(configurations * points * stride, 0.0f);
@@ -553,6 +554,7 @@ Result<float> Grid::MF() const {
 }
 
 Status Grid::MF(float value) {
+  HV_TRY(RequireFinite(value));
   if (!Defined()) return Error(Code::GridTypeUndefined);
   if (!(value >= 0.0f && value <= 1.0f)) return Code::E_INVALIDARG;
   if (!RealChanged(mf_, value)) return Status();

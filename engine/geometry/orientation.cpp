@@ -25,6 +25,7 @@ Result<float> Orientation::A2() const { return Component(1); }
 Result<float> Orientation::A3() const { return Component(2); }
 
 Status Orientation::PutComponent(float& held, float value) {
+  HV_TRY(RequireFinite(value));
   if (code_ != hvFreeOrientation) return Error(hv::Code::NotApplicable);
   if (!RealChanged(held, value)) return Status();
   held = value;
@@ -52,6 +53,7 @@ Status Orientation::Code(hvOrientationCode code) {
 }
 
 Status Orientation::SetVector(float a1, float a2, float a3) {
+  HV_TRY(RequireFinite(a1, a2, a3));
   if (code_ != hvFreeOrientation) return Error(hv::Code::NotApplicable);
   if (!RealChanged(a1_, a1) && !RealChanged(a2_, a2) && !RealChanged(a3_, a3)) return Status();
   a1_ = a1;

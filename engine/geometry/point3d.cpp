@@ -31,6 +31,7 @@ Status Point3D::Moved(float dx, float dy, float dz) {
 }
 
 Status Point3D::x(float value) {
+  HV_TRY(RequireFinite(value));
   if (!RealChanged(x_, value)) return Status();
   const float d = value - x_;
   x_ = value;
@@ -38,6 +39,7 @@ Status Point3D::x(float value) {
 }
 
 Status Point3D::y(float value) {
+  HV_TRY(RequireFinite(value));
   if (!RealChanged(y_, value)) return Status();
   const float d = value - y_;
   y_ = value;
@@ -45,6 +47,7 @@ Status Point3D::y(float value) {
 }
 
 Status Point3D::z(float value) {
+  HV_TRY(RequireFinite(value));
   if (!RealChanged(z_, value)) return Status();
   const float d = value - z_;
   z_ = value;
@@ -57,6 +60,7 @@ Status Point3D::SynchronizeInMove_(float dx, float dy, float dz) {
 }
 
 Status Point3D::Move(float dx, float dy, float dz) {
+  HV_TRY(RequireFinite(dx, dy, dz));
   if (std::fabs(dx) < kChangeTolerance && std::fabs(dy) < kChangeTolerance &&
       std::fabs(dz) < kChangeTolerance)
     return Status();
@@ -108,6 +112,7 @@ void Point3D::Banking_(const Point3D& origin, float orientation, float slope, fl
 }
 
 Status Point3D::SetPosition(float x, float y, float z) {
+  HV_TRY(RequireFinite(x, y, z));
   if (!RealChanged(x_, x) && !RealChanged(y_, y) && !RealChanged(z_, z)) return Status();
   const float dx = x - x_, dy = y - y_, dz = z - z_;
   SetPosition_(x, y, z);

@@ -49,12 +49,14 @@ Status Fixture::SetInt(std::int32_t& field, std::int32_t value) {
 }
 
 Status Fixture::SetReal(float& field, float value) {
+  HV_TRY(RequireFinite(value));
   if (!RealChanged(field, value)) return Status();
   field = value;
   return RaiseChanged();
 }
 
 Status Fixture::SetAngleField(float& field, float value) {
+  HV_TRY(RequireFinite(value));
   const float radians = AngleIn(value);
   const bool changed = RealChanged(field, radians);
   field = radians;
@@ -127,6 +129,7 @@ Status Fixture::Filename(Text value) {
 // --- Photometric values -------------------------------------------------------------------
 
 Status Fixture::Flux(float value) {
+  HV_TRY(RequireFinite(value));
   if (value < 0) return Error(Code::FluxNotValid);
   if (!RealChanged(flux_, value)) return Status();
   flux_ = value;
@@ -134,6 +137,7 @@ Status Fixture::Flux(float value) {
 }
 
 Status Fixture::MF(float value) {
+  HV_TRY(RequireFinite(value));
   if (value < 0 || value > 1) return Error(Code::MFNotValid);
   if (!RealChanged(mf_, value)) return Status();
   mf_ = value;
@@ -174,6 +178,7 @@ void Fixture::GetAngle(float& azimuth, float& inclination, float& rotation) cons
 }
 
 Status Fixture::SetAngle(float azimuth, float inclination, float rotation) {
+  HV_TRY(RequireFinite(azimuth, inclination, rotation));
   SetAngle_(AngleIn(azimuth), AngleIn(inclination), AngleIn(rotation));
   GeneratePoints_().ignore();
   return RaiseChangedAndRecalculate();

@@ -1,6 +1,8 @@
 // The engine's own binary intensity file: a header of five little-endian
 // single reals (symmetry, plane count, site count, two reserved), the azimuth
 // and site lists, then only the planes the symmetry needs.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <string>
@@ -15,6 +17,11 @@ namespace {
 
 constexpr std::string_view kSource = "Matrix.Matrix.1";
 Status Fail(Code code) { return Raise(code, kSource); }
+
+// A NaN or an infinity is no angle and no intensity: a file holding one is damaged.
+bool Finite(const std::vector<float>& values) {
+  return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+}
 
 // How a symmetry stores its planes: the stored range, and for each plane
 // outside it the plane it copies, in the order the copies are made.
@@ -95,7 +102,8 @@ Status Matrix::ReadMAT(const std::string& filename, MatrixTable& scratch) {
   scratch.azimuths.resize(static_cast<std::size_t>(nA));
   scratch.sites.resize(static_cast<std::size_t>(nS));
   if (!ReadFloatsLE(file, scratch.azimuths.data(), scratch.azimuths.size()) ||
-      !ReadFloatsLE(file, scratch.sites.data(), scratch.sites.size()))
+      !ReadFloatsLE(file, scratch.sites.data(), scratch.sites.size()) ||
+      !Finite(scratch.azimuths) || !Finite(scratch.sites))
     return Fail(Code::InvalidFileFormat);
 
   PlanePlan plan;
@@ -105,7 +113,8 @@ Status Matrix::ReadMAT(const std::string& filename, MatrixTable& scratch) {
     return Fail(Code::InvalidFileFormat);
   scratch.intensities.assign(static_cast<std::size_t>(nA) * static_cast<std::size_t>(nS), 0.0f);
   if (!ReadFloatsLE(file, &scratch.intensities[static_cast<std::size_t>(plan.firstStored) * nS],
-                  stored * static_cast<std::size_t>(nS)))
+                  stored * static_cast<std::size_t>(nS)) ||
+      !Finite(scratch.intensities))
     return Fail(Code::InvalidFileFormat);
   for (const auto& [target, source] : plan.copies)
     for (std::int32_t s = 0; s < nS; ++s) scratch.at(target, s) = scratch.at(source, s);

@@ -313,21 +313,25 @@ Result<std::shared_ptr<Matrix>> Matrix::Clone() const {
 
 float Matrix::InclinationInUse() const { return AngleOut(inclinationInUse_); }
 Status Matrix::InclinationInUse(float value) {
+  HV_TRY(RequireFinite(value));
   inclinationInUse_ = AngleIn(value);
   return Status();
 }
 float Matrix::InclinationInLaboratory() const { return AngleOut(inclinationInLaboratory_); }
 Status Matrix::InclinationInLaboratory(float value) {
+  HV_TRY(RequireFinite(value));
   inclinationInLaboratory_ = AngleIn(value);
   return Status();
 }
 float Matrix::AzimuthInUse() const { return AngleOut(azimuthInUse_); }
 Status Matrix::AzimuthInUse(float value) {
+  HV_TRY(RequireFinite(value));
   azimuthInUse_ = AngleIn(value);
   return Status();
 }
 float Matrix::RotationInUse() const { return AngleOut(rotationInUse_); }
 Status Matrix::RotationInUse(float value) {
+  HV_TRY(RequireFinite(value));
   rotationInUse_ = AngleIn(value);
   return Status();
 }

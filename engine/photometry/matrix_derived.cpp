@@ -93,6 +93,7 @@ Status Matrix::Tilt(hvInterpolationMethod) {
 }
 
 Status Matrix::Tilt2(hvInterpolationMethod, float value) {
+  HV_TRY(RequireFinite(value));
   if (!loaded_) return Error(Code::MatrixNotLoaded);
   const float t = AngleIn(value);
   if (std::fabs(t) < 0.0001f) return Status();
@@ -178,6 +179,7 @@ Result<FloatArray> Matrix::UtilisationFactor(hvInterpolationMethod,
 }
 
 Status Matrix::IncreaseIntensities(float factor) {
+  HV_TRY(RequireFinite(factor));
   for (float& v : table_.intensities) v *= factor;
   return Status();
 }
@@ -229,6 +231,7 @@ Result<FloatArray> Matrix::Isolux(hvInterpolationMethod, hvIsoluxResult typeOfIs
 }
 
 Status Matrix::CutAtSite(hvInterpolationMethod, float value) {
+  HV_TRY(RequireFinite(value));
   if (!loaded_) return Error(Code::MatrixNotLoaded);
   if (value < 0) return Code::E_INVALIDARG;
   bool offSite = true;
@@ -246,6 +249,7 @@ Status Matrix::CutAtSite(hvInterpolationMethod, float value) {
 }
 
 Status Matrix::ClearAtSite(float value) {
+  HV_TRY(RequireFinite(value));
   if (!loaded_) return Error(Code::MatrixNotLoaded);
   if (value < 0) return Code::E_INVALIDARG;
   if (InDegrees()) value = value * kDegreesToRadians - 1e-6f;

@@ -98,6 +98,7 @@ Result<float> RoadMatrix::QoUsed() const {
 }
 
 Status RoadMatrix::QoUsed(float value) {
+  HV_TRY(RequireFinite(value));
   if (!loaded_) return Error(Code::MatrixNotLoaded);
   if (RealChanged(qoUsed_, value)) qoUsed_ = value;
   return Status();

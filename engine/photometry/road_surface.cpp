@@ -40,6 +40,7 @@ Status RoadSurface::Filename(Text value) {
 }
 
 Status RoadSurface::Qo(float value) {
+  HV_TRY(RequireFinite(value));
   if (!RealChanged(qo_, value)) return Status();
   qo_ = value;
   Status r = Recalculate(true);
@@ -47,6 +48,7 @@ Status RoadSurface::Qo(float value) {
 }
 
 Status RoadSurface::QoByDefault(float value) {
+  HV_TRY(RequireFinite(value));
   if (!RealChanged(qoByDefault_, value)) return Status();
   qoByDefault_ = value;
   Status r = Recalculate(true);

@@ -113,6 +113,7 @@ Result<float> Boundary::Radius() const {
 }
 
 Status Boundary::Radius(float value) {
+  HV_TRY(RequireFinite(value));
   HV_TRY(Need(hvCircularBoundary));
   if (!(value >= 0)) return Code::E_INVALIDARG;
   if (!RealChanged(radius_, value)) return Status();
@@ -145,6 +146,7 @@ Status Boundary::Count(std::int32_t value) {
 }
 
 Status Boundary::SetPosition(std::int32_t index, float x, float y) {
+  HV_TRY(RequireFinite(x, y));
   HV_TRY(Need(hvPolylineBoundary));
   if (index < 0 || index >= static_cast<std::int32_t>(positions_.size()))
     return Error(Code::IndexOutOfLimit);
@@ -155,6 +157,7 @@ Status Boundary::SetPosition(std::int32_t index, float x, float y) {
 }
 
 Status Boundary::AddPosition(std::int32_t insertBefore, float x, float y) {
+  HV_TRY(RequireFinite(x, y));
   HV_TRY(Need(hvPolylineBoundary));
   const auto n = static_cast<std::int32_t>(positions_.size());
   if (insertBefore < -1 || insertBefore >= n) return Error(Code::IndexOutOfLimit);
@@ -297,6 +300,7 @@ Result<float> Boundary::SizeY() const {
 }
 
 Status Boundary::SizeX(float value) {
+  HV_TRY(RequireFinite(value));
   HV_TRY(Need(hvRectangularBoundary));
   if (!(value >= 0)) return Error(Code::ValueMustBePositive);
   if (!RealChanged(sizeX_, value)) return Status();
@@ -305,6 +309,7 @@ Status Boundary::SizeX(float value) {
 }
 
 Status Boundary::SizeY(float value) {
+  HV_TRY(RequireFinite(value));
   HV_TRY(Need(hvRectangularBoundary));
   if (!(value >= 0)) return Error(Code::ValueMustBePositive);
   if (!RealChanged(sizeY_, value)) return Status();
@@ -318,6 +323,7 @@ Result<float> Boundary::Orientation() const {
 }
 
 Status Boundary::Orientation(float value) {
+  HV_TRY(RequireFinite(value));
   HV_TRY(Need(hvRectangularBoundary));
   const float radians = InDegrees() ? value * kDegreesToRadians : value;
   if (!RealChanged(orientation_, radians)) return Status();

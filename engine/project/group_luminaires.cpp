@@ -12,9 +12,14 @@
 namespace hv {
 namespace {
 
-// The most positions a group read from a stream may generate: far above any
-// installation, far below what a damaged count could ask for.
-constexpr std::uint64_t kMaxLoadedPositions = 1000000;
+// The most positions a group may have: far above any installation, far below
+// what a damaged count could ask for. Each count is bounded on its own too: a
+// count of 0 beside a huge one makes an empty group that still walks the huge one.
+constexpr std::int32_t kMaxPositions = 1000000;
+bool WithinBound(std::int32_t countX, std::int32_t countY) {
+  return countX >= 0 && countY >= 0 && countX <= kMaxPositions && countY <= kMaxPositions &&
+         static_cast<std::int64_t>(countX) * countY <= kMaxPositions;
+}
 
 // The settings' angle unit on the way in and out.
 float InRadians(float value) {
@@ -218,6 +223,7 @@ Status GroupLuminaires::GeneratePoints_(bool countChanged, std::int32_t countX,
                                         std::int32_t countY) {
   if (type_ == hvUndefinedGroup) return Status();
   if (countX < 0 || countY < 0) return Code::E_INVALIDARG;
+  if (!WithinBound(countX, countY)) return Code::E_OUTOFMEMORY;
   const std::uint64_t count = static_cast<std::uint64_t>(countX) * static_cast<std::uint64_t>(countY);
   // Without a count change the list must already match: never write past it.
   if (!countChanged && count != positions_.size()) return Code::E_INVALIDARG;
@@ -285,6 +291,7 @@ Status GroupLuminaires::SynchronizeInMove_(float, float, float) {
 }
 
 Status GroupLuminaires::Move(float dx, float dy, float dz) {
+  HV_TRY(RequireFinite(dx, dy, dz));
   if (std::fabs(dx) < kChangeTolerance && std::fabs(dy) < kChangeTolerance &&
       std::fabs(dz) < kChangeTolerance)
     return Status();
@@ -348,6 +355,7 @@ Result<float> GroupLuminaires::SpaceX() const {
 }
 
 Status GroupLuminaires::SpaceX(float value) {
+  HV_TRY(RequireFinite(value));
   HV_TRY(CheckRule(Rule::SpaceXPut));
   if (value < 0) return Error(Code::ValueMustBePositive);
   if (!RealChanged(spaceX_, value)) return Status();
@@ -362,6 +370,7 @@ Result<float> GroupLuminaires::SpaceY() const {
 }
 
 Status GroupLuminaires::SpaceY(float value) {
+  HV_TRY(RequireFinite(value));
   HV_TRY(CheckRule(Rule::SpaceYPut));
   if (value < 0) return Error(Code::ValueMustBePositive);
   if (type_ == hvPolarGroup) {
@@ -381,6 +390,7 @@ Result<float> GroupLuminaires::Offset() const {
 }
 
 Status GroupLuminaires::Offset(float value) {
+  HV_TRY(RequireFinite(value));
   HV_TRY(CheckRule(Rule::Offset));
   if (value < 0) return Code::E_INVALIDARG;
   if (!RealChanged(offset_, value)) return Status();
@@ -407,6 +417,7 @@ Status GroupLuminaires::GetPosition(hvReferenceSystem reference, std::int32_t in
 
 Status GroupLuminaires::SetPosition(hvReferenceSystem reference, std::int32_t indexX,
                                     std::int32_t indexY, float x, float y, float z) {
+  HV_TRY(RequireFinite(x, y, z));
   HV_TRY(CheckRule(Rule::FreePositions));
   if (indexY >= 0) return Error(Code::GroupIndexCount);
   HV_ASSIGN(const std::size_t k, Address(indexX, -1));
@@ -484,9 +495,11 @@ Result<std::shared_ptr<Point3D>> GroupLuminaires::GetVirtualPoint_(hvReferenceSy
 }
 
 Status GroupLuminaires::AddPosition(std::int32_t insertBefore, float x, float y, float z) {
+  HV_TRY(RequireFinite(x, y, z));
   HV_TRY(CheckRule(Rule::FreePositions));
   if (insertBefore < -1 || (insertBefore >= 0 && static_cast<std::size_t>(insertBefore) >= positions_.size()))
     return Error(Code::IndexOutOfLimit);
+  if (!WithinBound(countX_ + 1, countY_)) return Code::E_OUTOFMEMORY;
   const AimingAngles a = RawAngles(*fixture_);
   const LuminairePosition p{x, y, z, a.Azimuth, a.Inclination, a.Rotation};
   try {
@@ -525,6 +538,7 @@ Status GroupLuminaires::RemoveAllPosition() {
 // --- Turn ----------------------------------------------------------------------------------
 
 Status GroupLuminaires::SetTurn(float& field, float value) {
+  HV_TRY(RequireFinite(value));
   HV_TRY(CheckDefined());
   value = InRadians(value);
   if (!RealChanged(field, value)) return Status();
@@ -552,6 +566,7 @@ Result<float> GroupLuminaires::Banking() const {
 Status GroupLuminaires::Banking(float value) { return SetTurn(banking_, value); }
 
 Status GroupLuminaires::SetRevolving(float orientation, float slope, float banking) {
+  HV_TRY(RequireFinite(orientation, slope, banking));
   HV_TRY(CheckDefined());
   if (type_ == hvFreeGroup) return Error(Code::NotApplicable);
   orientation = InRadians(orientation);
@@ -592,6 +607,7 @@ Status GroupLuminaires::NormalVector(float& a1, float& a2, float& a3) const {
 
 Status GroupLuminaires::SetAngle(std::int32_t indexX, std::int32_t indexY, float azimuth,
                                  float inclination, float rotation) {
+  HV_TRY(RequireFinite(azimuth, inclination, rotation));
   HV_TRY(CheckDefined());
   if (type_ != hvFreeGroup) return Error(Code::NotApplicable);
   HV_ASSIGN(const std::size_t k, Address(indexX, indexY));
@@ -654,6 +670,7 @@ Result<float> GroupLuminaires::TargetPosition() const {
 }
 
 Status GroupLuminaires::TargetPosition(float value) {
+  HV_TRY(RequireFinite(value));
   HV_TRY(CheckDefined());
   if (!RealChanged(targetPosition_, value)) return Status();
   targetPosition_ = value;
@@ -805,6 +822,7 @@ Result<float> GroupLuminaires::SetBack() const {
 }
 
 Status GroupLuminaires::SetBack(float value) {
+  HV_TRY(RequireFinite(value));
   HV_TRY(CheckDefined());
   if (!RealChanged(setBack_, value)) return Status();
   setBack_ = value;
@@ -812,6 +830,7 @@ Status GroupLuminaires::SetBack(float value) {
 }
 
 Status GroupLuminaires::ScaleOfFixtureBox(float value) {
+  HV_TRY(RequireFinite(value));
   if (!(value > 0)) return Code::E_INVALIDARG;
   if (!RealChanged(scaleOfFixtureBox_, value)) return Status();
   scaleOfFixtureBox_ = value;
@@ -1003,16 +1022,9 @@ Status GroupLuminaires::Load(InStream& in) {
   HV_TRY(ReadFloat(in, offset_));
   HV_TRY(ReadFloat(in, setBack_));
   HV_TRY(ReadFloat(in, scaleOfFixtureBox_));
-  if (type_ != hvFreeGroup) {
-    // Other groups are sized from their counts alone: a damaged stream must
-    // not make them allocate without bound.
-    if (countX_ < 0 || countY_ < 0 ||
-        static_cast<std::uint64_t>(countX_) * static_cast<std::uint64_t>(countY_) >
-            kMaxLoadedPositions)
-      return Code::E_FAIL;
-  }
+  // Counts past the bound come from a damaged stream: nothing is generated for them.
+  if (!WithinBound(countX_, countY_)) return Code::E_FAIL;
   if (type_ == hvFreeGroup) {
-    if (countX_ < 0 || countY_ < 0) return Code::E_INVALIDARG;
     constexpr std::uint64_t kRecord = 6 * kFloatSize;
     const std::uint64_t count =
         static_cast<std::uint64_t>(countX_) * static_cast<std::uint64_t>(countY_);

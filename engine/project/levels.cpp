@@ -77,8 +77,10 @@ std::shared_ptr<Levels> Level::Parent() const {
   return std::dynamic_pointer_cast<Levels>(Object::Parent());
 }
 
-void Level::Value(float value) {
+Status Level::Value(float value) {
+  HV_TRY(RequireFinite(value));
   if (RealChanged(value_, value)) value_ = value;
+  return Status();
 }
 
 Status Level::AddSegment_(const Segment& segment) {
@@ -160,6 +162,7 @@ std::shared_ptr<Contouring> Levels::Parent() const {
 }
 
 Result<std::shared_ptr<Level>> Levels::Add(float value) {
+  HV_TRY(RequireFinite(value));
   if (Count() >= kMaxLevels) return Error(Code::LevelsLimitedTo16);
   if (const auto* owner = dynamic_cast<const Contouring*>(ParentObject());
       owner && owner->AutoValidate()) {

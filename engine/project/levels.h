@@ -39,7 +39,7 @@ class Level : public Object {
 
   float Value() const { return value_; }
   // Stores a value that differs by at least 1.1920929e-7; the list is not re-sorted.
-  void Value(float value);
+  Status Value(float value);
 
   std::shared_ptr<hv::Curves> Curves() const { return curves_; }
 

@@ -157,6 +157,7 @@ Result<float> Obstruct::Banking() const {
 }
 
 Status Obstruct::PutAngle(float& held, float value) {
+  HV_TRY(RequireFinite(value));
   HV_TRY(Need(true, false));
   const float radians = AngleIn(value);
   if (!RealChanged(held, radians)) return Status();
@@ -169,6 +170,7 @@ Status Obstruct::Slope(float value) { return PutAngle(slope_, value); }
 Status Obstruct::Banking(float value) { return PutAngle(banking_, value); }
 
 Status Obstruct::SetRevolving(float orientation, float slope, float banking) {
+  HV_TRY(RequireFinite(orientation, slope, banking));
   HV_TRY(Need(true, false));
   const float o = AngleIn(orientation), s = AngleIn(slope), b = AngleIn(banking);
   if (!RealChanged(orientation_, o) && !RealChanged(slope_, s) && !RealChanged(banking_, b))
@@ -188,6 +190,7 @@ Status Obstruct::GetRevolving(float& orientation, float& slope, float& banking) 
 }
 
 Status Obstruct::Move(float dx, float dy, float dz) {
+  HV_TRY(RequireFinite(dx, dy, dz));
   HV_TRY(Need(true, false));
   if (std::fabs(dx) < kEpsilon && std::fabs(dy) < kEpsilon && std::fabs(dz) < kEpsilon)
     return Status();
@@ -238,6 +241,7 @@ Result<float> Obstruct::SizeZ() const {
 }
 
 Status Obstruct::PutSize(float& held, float value) {
+  HV_TRY(RequireFinite(value));
   if (!(value >= 0)) return Error(Code::ValueMustBePositive);
   if (!RealChanged(held, value)) return Status();
   held = value;
@@ -345,6 +349,7 @@ Status Obstruct::Closed(bool value) {
 }
 
 Status Obstruct::SetPosition(std::int32_t index, float x, float y) {
+  HV_TRY(RequireFinite(x, y));
   HV_TRY(Need(false, true));
   if (index < 0 || index >= static_cast<std::int32_t>(feet_.size()))
     return Error(Code::IndexOutOfLimit);
@@ -356,6 +361,7 @@ Status Obstruct::SetPosition(std::int32_t index, float x, float y) {
 }
 
 Status Obstruct::AddPosition(std::int32_t insertBefore, float x, float y) {
+  HV_TRY(RequireFinite(x, y));
   HV_TRY(Need(false, true));
   const auto n = static_cast<std::int32_t>(feet_.size());
   if (insertBefore < -1 || insertBefore >= n) return Error(Code::IndexOutOfLimit);

@@ -291,6 +291,7 @@ Result<float> Project::LimitByDefault(std::int32_t type) const {
 }
 
 Status Project::LimitByDefault(std::int32_t type, float value) {
+  HV_TRY(RequireFinite(value));
   if (type < xMin || type > zMax) return Code::E_INVALIDARG;
   const std::size_t i = static_cast<std::size_t>(type);
   // A minimum stays strictly below its maximum, a maximum strictly above its minimum.
@@ -302,6 +303,7 @@ Status Project::LimitByDefault(std::int32_t type, float value) {
 
 Status Project::SetLimitsByDefault(float xMinimum, float yMinimum, float zMinimum, float xMaximum,
                                    float yMaximum, float zMaximum) {
+  HV_TRY(RequireFinite(xMinimum, yMinimum, zMinimum, xMaximum, yMaximum, zMaximum));
   const std::array<float, 6> next{xMinimum, yMinimum, zMinimum, xMaximum, yMaximum, zMaximum};
   bool same = true;
   for (std::size_t i = 0; i < next.size(); ++i)
@@ -495,14 +497,17 @@ Status Project::CameraRemoved_(std::int32_t index) { return grids_->RemoveRadial
 
 Status Project::CamerasRemoved_() { return grids_->RemoveRadials_(); }
 
-void Project::SyncResultSlots() {
+Status Project::SyncResultSlots() {
   const std::int32_t configurations = configurations_->Count();
   const std::int32_t cameras = cameras_->Count();
+  Status first;
   for (const auto& grid : grids_->NewEnum_()) {
-    grid->AddResults_(configurations).ignore();
-    grid->AddRadials_(cameras).ignore();
+    first = Worse(first, grid->AddResults_(configurations));
+    first = Worse(first, grid->AddRadials_(cameras));
   }
-  for (const auto& observer : observers_->NewEnum_()) observer->AddResults_(configurations).ignore();
+  for (const auto& observer : observers_->NewEnum_())
+    first = Worse(first, observer->AddResults_(configurations));
+  return first;
 }
 
 }  // namespace hv

@@ -218,11 +218,12 @@ class Project : public Object,
   template <class Fire>
   void Raise(Fire&& fire);
   // Gives every grid and observer exactly one slot per configuration and one
-  // radial value per camera.
-  void SyncResultSlots();
+  // radial value per camera; every one is tried, the first failure is returned.
+  Status SyncResultSlots();
   // The Contents stream without the end of a save (the clearing of Changed).
   Status WriteContents(OutStream& out, bool clearDirty);
   Status ReadContents(InStream& in);
+  Status ReadFields(InStream& in);
   Status WriteFile(const Text& filename);
   Status ReadFile(const Text& filename);
 

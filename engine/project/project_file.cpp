@@ -105,18 +105,16 @@ Status Project::Load(InStream& in) {
 
 Status Project::ReadContents(InStream& in) {
   // The collections are read one after the other; the slots of the grids and
-  // observers are put in step once, whatever the reading reached.
-  struct Reading {
-    Project& project;
-    explicit Reading(Project& p) : project(p) { project.reading_ = true; }
-    ~Reading() {
-      project.reading_ = false;
-      project.SyncResultSlots();
-    }
-    Reading(const Reading&) = delete;
-    Reading& operator=(const Reading&) = delete;
-  } reading(*this);
+  // observers are put in step once, whatever the reading reached. Slots that
+  // cannot be made fail the load: a grid without them has nowhere for results.
+  reading_ = true;
+  const Status read = ReadFields(in);
+  reading_ = false;
+  const Status slots = SyncResultSlots();
+  return read.failed() ? read : slots;
+}
 
+Status Project::ReadFields(InStream& in) {
   Text version;
   HV_TRY(ReadText(in, version));
   SetModuleVersion(Text(version.value_or(std::u16string())));

@@ -124,7 +124,8 @@ Status Shape::Type(hvShapeType value) {
 // --- Sizes -----------------------------------------------------------------------------------
 
 Status Shape::PutSize(float& held, float value) {
-  if (!(value >= 0)) return Code::E_INVALIDARG;  // NaN fails too
+  HV_TRY(RequireFinite(value));
+  if (!(value >= 0)) return Code::E_INVALIDARG;
   if (!RealChanged(held, value)) return Status();
   held = value;
   return Changed(true);
@@ -166,6 +167,7 @@ Result<float> Shape::Orientation() const {
 }
 
 Status Shape::Orientation(float value) {
+  HV_TRY(RequireFinite(value));
   HV_TRY(Need(false, true, false, false));
   const float radians = InDegrees() ? value * kDegreesToRadians : value;
   if (!RealChanged(orientation_, radians)) return Status();
@@ -207,6 +209,7 @@ Status Shape::Count(std::int32_t value) {
 }
 
 Status Shape::SetPosition(std::int32_t index, float x, float y) {
+  HV_TRY(RequireFinite(x, y));
   HV_TRY(Need(false, false, false, true));
   HV_TRY(CheckVertex(index));
   ShapeVertex& v = vertices_[static_cast<std::size_t>(index)];
@@ -217,6 +220,7 @@ Status Shape::SetPosition(std::int32_t index, float x, float y) {
 }
 
 Status Shape::AddPosition(std::int32_t insertBefore, float x, float y) {
+  HV_TRY(RequireFinite(x, y));
   HV_TRY(Need(false, false, false, true));
   if (insertBefore < -1 || insertBefore >= static_cast<std::int32_t>(vertices_.size()))
     return Error(Code::IndexOutOfLimit);

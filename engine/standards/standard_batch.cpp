@@ -164,6 +164,7 @@ Status StandardBatch::CheckCentralArrangement() const {
 }
 
 Status StandardBatch::SetReal(float& field, float value) {
+  HV_TRY(RequireFinite(value));
   if (std::fabs(field - value) < kEpsilon) return Status();
   field = value;
   return Mark();
@@ -280,6 +281,7 @@ Status StandardBatch::LaneWidth(float value) {
 }
 
 Status StandardBatch::RoadWidth(float value) {
+  HV_TRY(RequireFinite(value));
   if (value == RoadWidth()) return Status();
   if (countLanes_ == 0) countLanes_ = 1;
   laneWidth_ = value / static_cast<float>(countLanes_);
@@ -292,6 +294,7 @@ Result<float> StandardBatch::CentralReserve() const {
 }
 
 Status StandardBatch::CentralReserve(float value) {
+  HV_TRY(RequireFinite(value));
   HV_TRY(CheckCentralArrangement());
   if (value < 0) return Error(Code::CentralReserveNegative);
   return SetReal(centralReserve_, value);

@@ -183,6 +183,7 @@ Status StandardProject::CheckGroupPosition(hvGroupPosition position) const {
 }
 
 Status StandardProject::SetReal(float& field, float value) {
+  HV_TRY(RequireFinite(value));
   if (!RealChanged(field, value)) return Status();
   field = value;
   return ReportChange();
@@ -327,6 +328,7 @@ Status StandardProject::LaneWidth_(float value) {
 }
 
 Status StandardProject::RoadWidth(float value) {
+  HV_TRY(RequireFinite(value));
   if (!RealChanged(road_.RoadWidth(), value)) return Status();
   if (road_.CountLanes == 0) road_.CountLanes = 1;
   road_.LaneWidth = value / static_cast<float>(road_.CountLanes);
@@ -339,9 +341,9 @@ Result<float> StandardProject::CentralReserve() const {
 }
 
 Status StandardProject::CentralReserve(float value) {
+  HV_TRY(RequireFinite(value));
   if (!HasCentralReserve(road_.Arrangement)) return Error(Code::NotApplicableOnArrangement);
   if (value < 0) return Error(Code::CentralReserveNegative);
-  if (std::isnan(value)) return Code::E_INVALIDARG;
   return SetReal(road_.CentralReserve, value);
 }
 
@@ -450,6 +452,7 @@ Result<std::shared_ptr<hv::Fixture>> StandardProject::Fixture(hvGroupPosition po
 // --- Spacing and points along the road ---------------------------------------------------------
 
 Status StandardProject::Spacing(float value) {
+  HV_TRY(RequireFinite(value));
   if (!NotNegative(value)) return Code::E_INVALIDARG;
   if (!RealChanged(road_.Spacing, value)) return Status();
   road_.Spacing = value;

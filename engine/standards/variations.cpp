@@ -58,6 +58,7 @@ Result<float> Variations::At(std::int32_t index) const {
 }
 
 Status Variations::At(std::int32_t index, float value) {
+  HV_TRY(RequireFinite(value));
   HV_TRY(ListOnly());
   if (index < 0 || static_cast<std::size_t>(index) >= values_.size()) return Error(Code::IndexOutOfLimit);
   float& held = values_[static_cast<std::size_t>(index)];
@@ -74,6 +75,7 @@ Result<std::int32_t> Variations::Count() const {
 }
 
 Status Variations::Add(std::int32_t index, float value) {
+  HV_TRY(RequireFinite(value));
   HV_TRY(ListOnly());
   if (index != -1 && (index < 0 || static_cast<std::size_t>(index) > values_.size()))
     return Error(Code::IndexOutOfLimit);
@@ -118,6 +120,7 @@ Result<float> Variations::Step() const {
 }
 
 Status Variations::SetRangeValue(float& held, float value) {
+  HV_TRY(RequireFinite(value));
   HV_TRY(RangeOnly());
   if (RealChanged(held, value)) {
     held = value;
@@ -141,6 +144,7 @@ Status Variations::Free(bool value) {
 }
 
 Status Variations::Set(float min, float max, float step) {
+  HV_TRY(RequireFinite(min, max, step));
   HV_TRY(RangeOnly());
   if (!RealChanged(min_, min) && !RealChanged(max_, max) && !RealChanged(step_, step)) return Status();
   if (min > max || step < 0) return Error(Code::MinMaxStepInvalid);

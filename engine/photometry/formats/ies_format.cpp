@@ -6,6 +6,8 @@
 // Vertical angles are the engine's sites unchanged.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/geometry/rotation.h"
@@ -25,6 +27,17 @@ constexpr int kLineBuffer = 200;
 constexpr float kAngleTolerance = 0.0001f;  // degrees, on the horizontal angles
 
 bool Near(float a, float b, float tolerance = kAngleTolerance) { return std::fabs(a - b) < tolerance; }
+
+// "nan" and "inf" (any case, after a sign) are what the C conversion reads as
+// no finite number; the numbers here read them as none, that is 0. A multiplier
+// written so would silently darken the whole table: it is a damaged file.
+bool SpellsNonFinite(std::string_view token) {
+  if (!token.empty() && (token[0] == '+' || token[0] == '-')) token.remove_prefix(1);
+  std::string word(token.substr(0, 3));
+  for (char& c : word)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return word == "nan" || word == "inf";
+}
 
 // The first token names the edition; the 1995 convention holds from 1995 on.
 bool ModernEdition(std::string token) {
@@ -268,7 +281,9 @@ Status ReadIES(const std::string& filename, MatrixTable& scratch) {
   // Lumens per lamp of -1: absolute photometry, the values are candela of the
   // whole luminaire. Other counts of lamps or lumens must be positive.
   const bool absolute = lumens == -1.0;
-  if (lamps <= 0 || (!absolute && !(lumens > 0)) || !std::isfinite(multiplier)) return Invalid();
+  if (lamps <= 0 || (!absolute && !(lumens > 0)) || !std::isfinite(multiplier) ||
+      SpellsNonFinite(header[2]))
+    return Invalid();
   for (int i = 0; i < 7; ++i)
     if (!NextNumber(in, token)) return Invalid();
   if (!in.CanHold(nv + nh + nv * nh)) return Invalid();

@@ -96,7 +96,20 @@ TEST_F(MatFormat, HeaderTolerance) {
   cut.resize(cut.size() - 2);
   std::vector<float> shortLists = Header(0, 3, 2);
   shortLists.push_back(0);
+  // No number that is not finite is an angle or an intensity, as no text
+  // reader takes 1e39: such a file is damaged.
+  const float inf = std::numeric_limits<float>::infinity();
+  auto with = [](std::size_t at, float value) {
+    std::vector<float> v = Plain3x2();
+    v[at] = value;
+    return v;
+  };
   const Case cases[] = {
+      {"an intensity NaN", with(13, nan), Code::InvalidFileFormat},
+      {"an intensity +Inf", with(15, inf), Code::InvalidFileFormat},
+      {"an intensity -Inf", with(11, -inf), Code::InvalidFileFormat},
+      {"a site NaN", with(9, nan), Code::InvalidFileFormat},
+      {"an azimuth +Inf", with(7, inf), Code::InvalidFileFormat},
       {"symmetry 3.5 read as 3", Plain3x2(3.5f), Code::S_OK},
       {"symmetry 9.5", Plain3x2(9.5f), Code::InvalidFileFormat},
       {"symmetry -0.5", Plain3x2(-0.5f), Code::InvalidFileFormat},

@@ -247,7 +247,7 @@ TEST_F(BoundaryTest, SettersRefuseAndRaiseFlags) {
   auto refused = r->SizeX(-1);
   EXPECT_EQ(refused, Code::ValueMustBePositive);
   EXPECT_EQ(refused.source(), "HVCompute.Boundary");
-  EXPECT_EQ(r->SizeY(std::numeric_limits<float>::quiet_NaN()), Code::ValueMustBePositive);
+  EXPECT_EQ(r->SizeY(std::numeric_limits<float>::quiet_NaN()), Code::E_INVALIDARG);
   ASSERT_TRUE(r->SizeX(1.00000001f).ok());  // not a change
   EXPECT_TRUE(parent->calls.empty());
   ASSERT_TRUE(r->SizeX(2).ok());

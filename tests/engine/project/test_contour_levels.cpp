@@ -63,7 +63,7 @@ TEST(ContourLevels, AddKeepsAscendingOrderAndRefusesDuplicates) {
   EXPECT_EQ((*levels->Item(0))->Parent(), levels);
 
   // A level changed by a client is not re-sorted, but still counts as a duplicate.
-  (*levels->Item(0))->Value(20);
+  ASSERT_TRUE((*levels->Item(0))->Value(20).ok());
   EXPECT_EQ(levels->Add(20).status(), Code::DuplicateValue);
   EXPECT_EQ(levels->Values(), (std::vector<float>{20, 7, 10}));
 }
@@ -95,10 +95,10 @@ TEST(ContourLevels, IndexErrorsAndRemovedLevelsLeaveTheCollection) {
 
 TEST(ContourLevels, LevelValueIgnoresChangesBelowTheTolerance) {
   auto level = hv::Level::Create();
-  level->Value(3);
-  level->Value(3.0000001f);
+  ASSERT_TRUE(level->Value(3).ok());
+  ASSERT_TRUE(level->Value(3.0000001f).ok());
   EXPECT_EQ(level->Value(), 3.0f);
-  level->Value(3.5f);
+  ASSERT_TRUE(level->Value(3.5f).ok());
   EXPECT_EQ(level->Value(), 3.5f);
 }
 

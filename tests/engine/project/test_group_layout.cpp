@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -557,6 +558,43 @@ TEST_F(GroupLayout, StreamByteLayoutWrittenByHand) {
     hv::MemoryStream damagedIn(damaged);
     EXPECT_EQ(GroupLuminaires::Create()->Load(damagedIn), Code::E_FAIL) << count;
   }
+}
+
+// A count of 0 beside a huge one gives no position, yet generating it would walk
+// the huge one: such a stream is damaged, and the setters refuse the huge count.
+TEST_F(GroupLayout, HugeCountBesideAZeroIsRefused) {
+  constexpr std::int32_t kHuge = std::numeric_limits<std::int32_t>::max();
+  struct Case {
+    hv::hvGroupType type;
+    std::int32_t countX, countY;
+  };
+  for (const Case& c : {Case{hv::hvPolarGroup, 0, kHuge}, Case{hv::hvPolarGroup, kHuge, 0},
+                        Case{hv::hvRectangularGroup, 0, kHuge},
+                        Case{hv::hvRectangularGroup, kHuge, 0}, Case{hv::hvLinearGroup, 0, kHuge},
+                        Case{hv::hvLinearGroup, kHuge, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.type << ": " << c.countX << " x " << c.countY);
+    auto g = GroupLuminaires::Create();
+    ASSERT_TRUE(g->Type(c.type).ok());
+    std::vector<std::uint8_t> bytes = hvtest::SavedBytes(*g);
+    const std::size_t countXAt = 4 + 4 + 4 + 4 + 2 + 12 + 8;  // after a null description
+    for (int b = 0; b < 4; ++b) {
+      bytes[countXAt + static_cast<std::size_t>(b)] =
+          static_cast<std::uint8_t>(static_cast<std::uint32_t>(c.countX) >> (8 * b));
+      bytes[countXAt + 4 + static_cast<std::size_t>(b)] =
+          static_cast<std::uint8_t>(static_cast<std::uint32_t>(c.countY) >> (8 * b));
+    }
+    hv::MemoryStream in(bytes);
+    EXPECT_EQ(GroupLuminaires::Create()->Load(in), Code::E_FAIL);
+
+    // Through the setters, the other count left at 0 (a linear group has 1 row).
+    const hv::Status put = c.countX == kHuge ? g->CountX(kHuge) : g->CountY(kHuge);
+    EXPECT_EQ(put, c.type == hv::hvLinearGroup && c.countY == kHuge ? Code::NotApplicable
+                                                                      : Code::OutOfMemory);
+    EXPECT_EQ(g->Count().value(), 0);
+  }
+  auto free = Free({{1, 2, 3}});
+  EXPECT_EQ(free->Count(kHuge), Code::OutOfMemory);
+  EXPECT_EQ(free->Count().value(), 1);
 }
 
 TEST_F(GroupLayout, FreeGroupStreamWrittenByHand) {

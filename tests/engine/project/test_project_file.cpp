@@ -475,6 +475,26 @@ TEST_F(ProjectFile, LoadFailuresSayWhatWentWrong) {
   EXPECT_EQ(project->Filename(), TextOf(good));
 }
 
+// Result slots are made once every collection is read: when they cannot be
+// had, the load fails like any other failed read, not with slotless grids.
+TEST_F(ProjectFile, ResultSlotsThatCannotBeMadeFailTheLoad) {
+  const fs::path file = Path("slots.lpf");
+  ASSERT_TRUE(Filled()->Save(hv::hvCompoundProjectFileFormat, TextOf(file)).ok());
+  struct NoResultStorage {
+    NoResultStorage() { hv::Grid::resultValuesLimit = 0; }
+    ~NoResultStorage() { hv::Grid::resultValuesLimit = static_cast<std::size_t>(-1); }
+  };
+  {
+    // The grid is read while the project has no configuration (an empty block
+    // is still had); the two configurations read after it ask for more.
+    NoResultStorage none;
+    EXPECT_EQ(project->Load(hv::hvCompoundProjectFileFormat, TextOf(file)), Code::E_OUTOFMEMORY);
+    EXPECT_FALSE(project->Filename().has_value());
+  }
+  ASSERT_TRUE(project->Load(hv::hvCompoundProjectFileFormat, TextOf(file)).ok());
+  EXPECT_EQ(hvtest::Slots(*project->Grids()->Item(0).value()), 2);
+}
+
 TEST_F(ProjectFile, SavingKeepsOtherStoragesAndIsAtomic) {
   const fs::path file = Path("shared.lpf");
   MakeProjectFile(file, Bytes{9, 9, 9}, /*withConstraints=*/true);

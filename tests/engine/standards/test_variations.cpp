@@ -88,8 +88,9 @@ TEST_F(VariationsTest, InvalidRangesAreRefused) {
   ASSERT_TRUE(v->Set(0, 99999, 1).ok());
   EXPECT_EQ(*v->Count(), 100000);
   EXPECT_EQ(*v->At(99999), 99999.0f);
-  ASSERT_TRUE(v->Max(std::numeric_limits<float>::infinity()).ok());
-  EXPECT_EQ(v->Count().status(), Code::MinMaxStepInvalid);
+  // An endless range is not even stored.
+  EXPECT_EQ(v->Max(std::numeric_limits<float>::infinity()), Code::E_INVALIDARG);
+  EXPECT_EQ(*v->Count(), 100000);
 }
 
 TEST_F(VariationsTest, RangeSettersRaiseTheFlagsThroughTheBatch) {

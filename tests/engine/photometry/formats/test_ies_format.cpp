@@ -240,6 +240,13 @@ TEST_F(IesFormat, RefusedFiles) {
        Code::InvalidFileFormat},
       {"descending vertical angles", header + "TILT=NONE\r\n1 1000 1 2 1 1 2 0 0 0\r\n1 1 10\r\n90 0\r\n0\r\n10 5\r\n",
        Code::InvalidFileFormat},
+      // A multiplier that is no finite number would zero the table, not scale it.
+      {"multiplier nan", header + "TILT=NONE\r\n1 1000 nan 2 1 1 2 0 0 0\r\n1 1 10\r\n0 90\r\n0\r\n10 5\r\n",
+       Code::InvalidFileFormat},
+      {"multiplier -INF", header + "TILT=NONE\r\n1 1000 -INF 2 1 1 2 0 0 0\r\n1 1 10\r\n0 90\r\n0\r\n10 5\r\n",
+       Code::InvalidFileFormat},
+      {"multiplier 1e400", header + "TILT=NONE\r\n1 1000 1e400 2 1 1 2 0 0 0\r\n1 1 10\r\n0 90\r\n0\r\n10 5\r\n",
+       Code::InvalidFileFormat},
   };
   for (const Case& c : cases) EXPECT_EQ(Status(temp.Write("refused.ies", c.text)), c.code) << c.what;
   EXPECT_EQ(Status(temp.File("missing.ies")), Code::CantOpenFile);
