@@ -10,6 +10,7 @@
 #include "controls/photometric/isodiagram.h"
 #include "controls/photometric/scales.h"
 #include "support.h"
+#include "tests/controls/reference_picture.h"
 
 using namespace hv::photometric;
 using hv::Code;
@@ -186,6 +187,7 @@ TEST(IsoDiagram, DesignModeDrawsTheElevenByElevenPlaceholder) {
     ASSERT_TRUE(DrawIsoDiagram(p, *d, img.rect(), true, true, &geo).ok());
   }
   hvtest::SavePicture(img, "iso_design");
+  hvtest::ExpectReferencePicture(img, "iso_design");
   const Cartesian g(*d, w, h, 11, 11, 1.0, 1.0);
   EXPECT_EQ(geo.nX, 11);
   EXPECT_EQ(geo.x0, g.x0);
@@ -302,6 +304,7 @@ TEST(IsoDiagram, BottomLegendRowsMoveThePlotUp) {
     ASSERT_TRUE(DrawIsoDiagram(p, *d, img.rect(), true, true, &geo).ok());
   }
   hvtest::SavePicture(img, "iso_bottom_legend");
+  hvtest::ExpectReferencePicture(img, "iso_bottom_legend");
   EXPECT_EQ(geo.legendPerLine, 2);
   EXPECT_EQ(geo.legendLines, 2);
   const int LH = 2 * (hL + 1) + 1;
@@ -503,6 +506,7 @@ TEST(IsoPolar, FullCircleWithAnInnerOffset) {
     ASSERT_TRUE(DrawIsoDiagram(p, *d, img.rect(), true, true, &geo).ok());
   }
   hvtest::SavePicture(img, "iso_polar_offset");
+  hvtest::ExpectReferencePicture(img, "iso_polar_offset");
   const QFontMetrics fm = Metrics(*d);
   const QFont f = Font(*d);
   // The layout worked out from the measured labels.
@@ -681,11 +685,15 @@ TEST(IsoDiagram, Pictures) {
   auto kerb = d->Regions()->Add().value();
   ASSERT_TRUE(kerb->Points(MakePointArray({{0, 7}, {30, 7}})).ok());
   hv::Status s;
-  hvtest::SavePicture(hvtest::Render(*d, 720, 360, &s), "iso_cartesian_both");
+  const QImage isoCartesianBoth = hvtest::Render(*d, 720, 360, &s);
+  hvtest::SavePicture(isoCartesianBoth, "iso_cartesian_both");
+  hvtest::ExpectReferencePicture(isoCartesianBoth, "iso_cartesian_both");
   EXPECT_TRUE(s.ok());
   d->Mode(hvShading);
   d->LegendPosition(hvBottom);
-  hvtest::SavePicture(hvtest::Render(*d, 720, 360, &s), "iso_cartesian_shading_bottom");
+  const QImage isoCartesianShadingBottom = hvtest::Render(*d, 720, 360, &s);
+  hvtest::SavePicture(isoCartesianShadingBottom, "iso_cartesian_shading_bottom");
+  hvtest::ExpectReferencePicture(isoCartesianShadingBottom, "iso_cartesian_shading_bottom");
   EXPECT_TRUE(s.ok());
 
   // Polar: luminous intensity on a half sphere seen from below, full circle.
@@ -716,7 +724,9 @@ TEST(IsoDiagram, Pictures) {
     }
   ASSERT_TRUE(p->Shading(Picture::FromImage(disc)).ok());
   for (int k = 0; k < 5; ++k) ASSERT_TRUE(p->Ranges()->Add(edges[k], edges[k + 1], colors[k]).ok());
-  hvtest::SavePicture(hvtest::Render(*p, 640, 560, &s), "iso_polar_shading");
+  const QImage isoPolarShading = hvtest::Render(*p, 640, 560, &s);
+  hvtest::SavePicture(isoPolarShading, "iso_polar_shading");
+  hvtest::ExpectReferencePicture(isoPolarShading, "iso_polar_shading");
   EXPECT_TRUE(s.ok());
   p->Mode(hvBothMode);
   p->LabelBorder(true);
@@ -729,6 +739,8 @@ TEST(IsoDiagram, Pictures) {
     }
     AddLine(*p, v, pts);
   }
-  hvtest::SavePicture(hvtest::Render(*p, 640, 560, &s), "iso_polar_lines");
+  const QImage isoPolarLines = hvtest::Render(*p, 640, 560, &s);
+  hvtest::SavePicture(isoPolarLines, "iso_polar_lines");
+  hvtest::ExpectReferencePicture(isoPolarLines, "iso_polar_lines");
   EXPECT_TRUE(s.ok());
 }

@@ -4,6 +4,7 @@
 #include "controls/photometric/kdiagram.h"
 #include "controls/photometric/scales.h"
 #include "support.h"
+#include "tests/controls/reference_picture.h"
 
 using namespace hv::photometric;
 using hv::Code;
@@ -237,6 +238,8 @@ TEST(KDiagram, Picture) {
     ASSERT_TRUE(c->Values(hvK2, MakePointArray<2>(k2)).ok());
   }
   hv::Status s;
-  hvtest::SavePicture(hvtest::Render(*d, 640, 460, &s), "k_diagram");
+  const QImage kDiagram = hvtest::Render(*d, 640, 460, &s);
+  hvtest::SavePicture(kDiagram, "k_diagram");
+  hvtest::ExpectReferencePicture(kDiagram, "k_diagram");
   EXPECT_TRUE(s.ok());
 }

@@ -6,6 +6,7 @@
 
 #include "controls/photometric/polardiagram.h"
 #include "support.h"
+#include "tests/controls/reference_picture.h"
 
 using namespace hv::photometric;
 using hv::Code;
@@ -208,6 +209,7 @@ TEST(PolarDiagram, HalfFormLabelsNinetyToNinetyOverASolidDiameter) {
   const int w = 440, h = 320;
   const QImage img = hvtest::Render(*d, w, h);
   hvtest::SavePicture(img, "polar_half_empty");
+  hvtest::ExpectReferencePicture(img, "polar_half_empty");
   const PolarLayout g(*d, w, h, 0);
   const int dd = std::min(g.W, 2 * g.D), r = std::min(g.W / 2, g.D);
   const int HL = g.L + (g.W - dd) / 2, HR = HL + dd, Y0 = g.T + (g.D - r) / 2, cx = HL + dd / 2;
@@ -342,15 +344,21 @@ TEST(PolarDiagram, Pictures) {
   d->Comment("Road luminaire, 1 lamp\r\nC0-C180 across the road, C90-C270 along it");
   AddRoadLuminaire(*d);
   hv::Status s;
-  hvtest::SavePicture(hvtest::Render(*d, 560, 640, &s), "polar_full");
+  const QImage polarFull = hvtest::Render(*d, 560, 640, &s);
+  hvtest::SavePicture(polarFull, "polar_full");
+  hvtest::ExpectReferencePicture(polarFull, "polar_full");
   EXPECT_TRUE(s.ok());
   d->Limit(hvHalfLimit);
   d->SubScale(true);
-  hvtest::SavePicture(hvtest::Render(*d, 560, 440, &s), "polar_half_subscale");
+  const QImage polarHalfSubscale = hvtest::Render(*d, 560, 440, &s);
+  hvtest::SavePicture(polarHalfSubscale, "polar_half_subscale");
+  hvtest::ExpectReferencePicture(polarHalfSubscale, "polar_half_subscale");
   EXPECT_TRUE(s.ok());
   d->Type(hvCartesianDiagram);
   d->Limit(hvFullLimit);
   d->SubScale(false);
-  hvtest::SavePicture(hvtest::Render(*d, 640, 440, &s), "polar_cartesian");
+  const QImage polarCartesian = hvtest::Render(*d, 640, 440, &s);
+  hvtest::SavePicture(polarCartesian, "polar_cartesian");
+  hvtest::ExpectReferencePicture(polarCartesian, "polar_cartesian");
   EXPECT_TRUE(s.ok());
 }

@@ -14,6 +14,7 @@
 #include "controls/viewer/viewer.h"
 #include "fake_standard.h"
 #include "qt_app.h"
+#include "tests/controls/reference_picture.h"
 
 namespace smallctl_test {
 namespace {
@@ -696,8 +697,10 @@ TEST(Viewer, SavesPicturesOfSeveralArrangements) {
     v.Standard(s);
     ASSERT_TRUE(v.Refresh().ok()) << shot.name;
     ASSERT_NE(v.PictureNumber(), 0) << shot.name;
-    const QString file = PictureDir() + "/viewer_" + shot.name + ".png";
-    EXPECT_TRUE(v.grab().save(file)) << file.toStdString();
+    const QString name = QStringLiteral("viewer_") + shot.name;
+    const QImage drawn = v.grab().toImage();
+    EXPECT_TRUE(drawn.save(PictureDir() + "/" + name + ".png")) << name.toStdString();
+    hvtest::ExpectReferencePicture(drawn, name);
   }
   // Every bare picture on one sheet, six across.
   const auto numbers = ArrangementPictureNumbers();

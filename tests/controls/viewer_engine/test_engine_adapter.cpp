@@ -11,6 +11,7 @@
 #include "controls/viewer/viewer.h"
 #include "engine/hvcompute.h"
 #include "settings_fixture.h"
+#include "tests/controls/reference_picture.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ TEST_F(EngineAdapterTest, TheViewerDrawsAnEngineRoad) {
   painter.end();
   QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
   EXPECT_TRUE(image.save(QStringLiteral(HV_PICTURE_DIR "/viewer_engine_bs2_twin.png")));
+  hvtest::ExpectReferencePicture(image, QStringLiteral("viewer_engine_bs2_twin"));
 }
 
 }  // namespace
