@@ -635,6 +635,52 @@ TEST(IsoPolar, NoLayoutDrawsTheFrameLegendAndUnitOnly) {
   }
 }
 
+TEST(IsoPolar, PicturesOfTheHalfQuarterAndUndefinedLayouts) {
+  // Half: stretched (not isotropic), both modes, the vertical axis labelled.
+  auto d = UserDiagram();
+  d->TitleOfGraph("Half circle");
+  d->IsoScale(hvPolar);
+  d->Isotropic(false);
+  d->CountX(6);
+  d->SpaceX(2);
+  d->CountY(19);
+  d->SpaceY(10);
+  d->DecimalAxis(0);
+  d->YAxis(true);
+  d->LabelBorder(true);
+  d->Mode(hvBothMode);
+  QImage shade(40, 20, QImage::Format_RGB32);
+  shade.fill(QColor(0xC0, 0xE0, 0x70));
+  ASSERT_TRUE(d->Shading(Picture::FromImage(shade)).ok());
+  AddLine(*d, 3, Circle(6, 1, 1, 37));
+  auto region = d->Regions()->Add().value();
+  ASSERT_TRUE(region->Points(MakePointArray({{-10, 2}, {10, 2}})).ok());
+  hv::Status s;
+  const QImage half = hvtest::Render(*d, 520, 360, &s);
+  ASSERT_TRUE(s.ok());
+  hvtest::SavePicture(half, "iso_polar_half");
+  hvtest::ExpectReferencePicture(half, "iso_polar_half");
+
+  // Quarter: an inner offset, shading with its legend at the right.
+  d->TitleOfGraph("Quarter circle");
+  d->Isotropic(true);
+  d->CountY(10);
+  d->Offset(2);
+  d->Mode(hvShading);
+  for (int k = 0; k < 4; ++k) ASSERT_TRUE(d->Ranges()->Add(5.0f * k, 5.0f * (k + 1), 0x303030u * (k + 1)).ok());
+  const QImage quarter = hvtest::Render(*d, 520, 420, &s);
+  ASSERT_TRUE(s.ok());
+  hvtest::SavePicture(quarter, "iso_polar_quarter");
+  hvtest::ExpectReferencePicture(quarter, "iso_polar_quarter");
+
+  // More than a full turn: no layout, only the legend and the unit.
+  d->CountY(40);
+  const QImage undefined = hvtest::Render(*d, 400, 300, &s);
+  ASSERT_TRUE(s.ok());
+  hvtest::SavePicture(undefined, "iso_polar_undefined");
+  hvtest::ExpectReferencePicture(undefined, "iso_polar_undefined");
+}
+
 TEST(IsoDiagram, GetPictureHasTheClientSize) {
   auto d = UserDiagram();
   {

@@ -242,4 +242,17 @@ TEST(KDiagram, Picture) {
   hvtest::SavePicture(kDiagram, "k_diagram");
   hvtest::ExpectReferencePicture(kDiagram, "k_diagram");
   EXPECT_TRUE(s.ok());
+
+  // One-sided, with lists of an odd count that carry their K1 and K2 marks.
+  d->Type(hvOneSide);
+  for (std::int32_t i = 0; i < d->Curves()->Count(); ++i) {
+    auto c = d->Curves()->Item(i).value();
+    const float f = 10.0f * float(i + 1);
+    ASSERT_TRUE(c->Values(hvK1, MakePointArray({{0, 0}, {1, f}, {2, 2 * f}, {3, 2.5f * f}, {4, 2.7f * f}})).ok());
+    ASSERT_TRUE(c->Values(hvK2, MakePointArray({{0, 0}, {0.5f, f / 2}, {1, f}})).ok());
+  }
+  const QImage oneSide = hvtest::Render(*d, 640, 460, &s);
+  hvtest::SavePicture(oneSide, "k_diagram_one_side");
+  hvtest::ExpectReferencePicture(oneSide, "k_diagram_one_side");
+  EXPECT_TRUE(s.ok());
 }

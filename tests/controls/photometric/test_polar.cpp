@@ -361,4 +361,17 @@ TEST(PolarDiagram, Pictures) {
   hvtest::SavePicture(polarCartesian, "polar_cartesian");
   hvtest::ExpectReferencePicture(polarCartesian, "polar_cartesian");
   EXPECT_TRUE(s.ok());
+  d->Limit(hvHalfLimit);
+  d->SubScale(true);
+  const QImage cartesianHalf = hvtest::Render(*d, 640, 440, &s);
+  hvtest::SavePicture(cartesianHalf, "polar_cartesian_half");
+  hvtest::ExpectReferencePicture(cartesianHalf, "polar_cartesian_half");
+  EXPECT_TRUE(s.ok());
+  d->Type(hvPolarDiagram);
+  d->Limit(hvFullLimit);
+  d->ScaleVisible(false);
+  const QImage withoutScale = hvtest::Render(*d, 480, 560, &s);
+  hvtest::SavePicture(withoutScale, "polar_without_scale");
+  hvtest::ExpectReferencePicture(withoutScale, "polar_without_scale");
+  EXPECT_TRUE(s.ok());
 }
