@@ -77,10 +77,17 @@ QStringList Lines(const QString& t) {
 }
 }  // namespace
 
-int TextBlockHeight(QPainter& p, const QString& text) {
+int TextMeasure::BlockHeight(const QString& text) const {
   if (text.isEmpty()) return 0;
-  return static_cast<int>(Lines(text).size()) * p.fontMetrics().height();
+  return static_cast<int>(Lines(text).size()) * height;
 }
+
+TextMeasure Measure(QPainter& p) {
+  const QFontMetrics fm = p.fontMetrics();
+  return {[fm](const QString& text) { return fm.horizontalAdvance(text); }, fm.height()};
+}
+
+int TextBlockHeight(QPainter& p, const QString& text) { return Measure(p).BlockHeight(text); }
 
 void TextBlock(QPainter& p, const Rect& band, Qt::Alignment hAlign, const QString& text) {
   const int lh = p.fontMetrics().height();
@@ -99,10 +106,7 @@ QFont DeviceFont(const QFont& f, int dpiY) {
   return d;
 }
 
-QSize TextSize(QPainter& p, const QString& text) {
-  const QFontMetrics fm = p.fontMetrics();
-  return QSize(fm.horizontalAdvance(text), fm.height());
-}
+QSize TextSize(QPainter& p, const QString& text) { return Measure(p).Size(text); }
 
 void SunkenEdge(QPainter& p, const Rect& r) {
   auto edge = [&](int inset, const QColor& topLeft, const QColor& bottomRight) {

@@ -11,6 +11,8 @@
 #include <QRegion>
 #include <QString>
 
+#include <functional>
+
 #include "controls/photometric/diagramcontrol.h"
 #include "controls/photometric/scales.h"
 
@@ -43,6 +45,19 @@ void DottedLine(QPainter& p, int x1, int y1, int x2, int y2, const QColor& c, co
 // Draws a text in a box; `opaque` fills the text's own cell with bg first.
 void Text(QPainter& p, const Rect& box, int flags, const QString& text, bool opaque = false,
           const QColor& bg = Qt::white);
+
+// Text sizes in device pixels, as a layout needs them: the width of a text on
+// one line and the height of a line, with the font the drawing selected.
+struct TextMeasure {
+  std::function<int(const QString&)> width;
+  int height = 0;
+
+  QSize Size(const QString& text) const { return QSize(width(text), height); }
+  // A multi-line text (see TextBlock): its count of lines times the height.
+  int BlockHeight(const QString& text) const;
+};
+// The measure of the painter's current font.
+TextMeasure Measure(QPainter& p);
 
 // Multi-line text that breaks only at its own line breaks (CR LF, LF or CR):
 // the height of its block, n lines of the font's height, and its drawing
