@@ -325,6 +325,34 @@ TEST(SelectArrangementPicture, LaterRefreshKeepsWhatItsCaseLeavesAlone) {
   EXPECT_EQ(layout, expected);
 }
 
+// The layout alone, without a standard to read: CEN 2004, opposite with a
+// central reserve, luminance and an emergency lane, traffic keeping right.
+TEST(LayOutArrangement, Cen2004OppositeWithCentralEmergencyKeepingRight) {
+  ArrangementLayout layout;
+  layout.Group[0].GroupDoubled = true;  // read from the standard: left alone
+  ASSERT_TRUE(LayOutStandard(hvCEN2004Standard, layout));
+  LayOutArrangement({hvCEN2004Standard, hvOppositeWithCentral, true, true, false}, layout);
+  ArrangementLayout expected;
+  expected.HasHardShoulder = true;
+  expected.HasSecondCarriageway = true;
+  expected.ShowCentralReserve = true;
+  expected.ShowSpacing = true;
+  expected.ShowEmergency = true;
+  expected.RoadWidthX = 175;
+  expected.SpacingX = 60;
+  expected.CentralReserveX = 34;
+  expected.EmergencyX = 330;
+  expected.Group[0] = {true, hvLateral, true, 320, 305, 376, 278, 430};  // set R
+  EXPECT_EQ(layout, expected);
+
+  // An undefined standard assigns the text switches alone.
+  ArrangementLayout before = layout;
+  EXPECT_FALSE(LayOutStandard(hvUndefinedStandard, layout));
+  before.ShowCentralReserve = false;
+  before.ShowEmergency = false;
+  EXPECT_EQ(layout, before);
+}
+
 // ---------------------------------------------------------------- lane lines
 
 TEST(DrawArrangementLanes, Cie302TwoLanesGiveOneLine) {
