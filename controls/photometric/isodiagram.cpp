@@ -188,7 +188,7 @@ Status IsoDiagram::PutProperty(int dispid, const Variant& v) {
   }
 }
 
-// ---- drawing helpers -------------------------------------------------------------------
+// ---- scale arithmetic ------------------------------------------------------------------
 
 int NearestInt(double v) {
   int t = Trunc(v);
@@ -201,81 +201,11 @@ int IsoQuarterTurns(std::int32_t countY, double spaceY) {
   return t / 90 + (t % 90 != 0 ? 1 : 0);
 }
 
+// ---- layout ----------------------------------------------------------------------------
+
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-const QColor kGridGrey(0x80, 0x80, 0x80);
-
-
-QPen DottedGrey() {
-  QPen pen = gdi::ThinPen(kGridGrey);
-  pen.setStyle(Qt::DotLine);
-  return pen;
-}
-
-// Region outlines: drawn whatever the user mode; a failure stops only them.
-void DrawRegions(QPainter& p, const IsoDiagram& d, double ox, double oy, double kx, double ky) {
-  const auto regions = d.Regions();
-  p.setPen(gdi::ThinPen(Qt::black));
-  for (std::int32_t i = 0; i < regions->Count(); ++i) {
-    auto region = regions->Item(i);
-    if (!region.ok()) return;
-    const Variant points = (*region)->Points();
-    auto arr = FloatArrayOf(points);
-    if (!arr.ok() || !CheckPointArray(**arr, 2).ok()) return;
-    const FloatArray& a = **arr;
-    QPoint prev;
-    for (int j = 0; j < a.extents[1]; ++j) {
-      const QPoint pt(Trunc(ox + a.at(0, j) * kx), Trunc(oy - a.at(1, j) * ky));
-      if (j > 0) p.drawLine(prev, pt);
-      prev = pt;
-    }
-  }
-}
-
-// The iso-lines with their labels. `labelAt` gives a curve's label point.
-template <class LabelAt>
-Status DrawIsoLines(QPainter& p, const IsoDiagram& d, const IsoGeometry& g, const QColor& bg,
-                    LabelAt&& labelAt) {
-  const double ox = g.originX, oy = g.originY, kx = g.kx, ky = g.ky;
-  const auto levels = d.Levels();
-  for (std::int32_t k = 0; k < levels->Count(); ++k) {
-    HV_ASSIGN(auto level, levels->Item(k));
-    const double v = level->Value();
-    const auto curves = level->Curves();
-    for (std::int32_t c = 0; c < curves->Count(); ++c) {
-      HV_ASSIGN(auto curve, curves->Item(c));
-      const Variant points = curve->Points();
-      HV_ASSIGN(const FloatArray* a, FloatArrayOf(points));
-      HV_TRY(CheckPointArray(*a, 3).status());
-      {
-        gdi::ClipScope clipped(p, g.plotClip);
-        p.setPen(gdi::ThinPen(Qt::black));
-        QPoint prev;
-        for (int j = 0; j < a->extents[1]; ++j) {
-          const QPoint pt(Trunc(ox + a->at(0, j) * kx), Trunc(oy - a->at(1, j) * ky));
-          if (j > 0) p.drawLine(prev, pt);
-          prev = pt;
-        }
-      }
-      auto at = labelAt(*curve, k);
-      if (!at.ok()) continue;  // cannot happen with two points or more
-      const double xc = ox + (*at)[0] * kx, yc = oy - (*at)[1] * ky;
-      const QString text = QStringLiteral(" ") + FormatFixed(v, d.DecimalValue()) + QStringLiteral(" ");
-      const QSize ts = gdi::TextSize(p, text);
-      const int tw2 = ts.width() / 2, th2 = ts.height() / 2;
-      p.setPen(gdi::ThinPen(Qt::black));
-      if (d.LabelBorder())
-        gdi::Rectangle(p, {Trunc(xc - tw2 - 1), Trunc(yc - th2 - 1), Trunc(xc + tw2 + 2),
-                           Trunc(yc + th2 + 1)});
-      gdi::Text(p, {Trunc(xc - tw2), Trunc(yc - th2), Trunc(xc + tw2 + 1), Trunc(yc + th2)},
-                Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, text, true, bg);
-    }
-  }
-  return Code::S_OK;
-}
-
-// ---- layout ----------------------------------------------------------------------------
 
 QString LegendText(const IsoDiagram& d, const IsoRange& range) {
   return FormatFixed(range.Max(), d.DecimalValue()) + QStringLiteral(" - ") +
@@ -353,6 +283,22 @@ Status LayOutRightLegend(const IsoDiagram& d, IsoGeometry& g, int xc, int textOf
   return Code::S_OK;
 }
 
+// The plot's size and scales from W x H pixels at kx and ky pixels a world
+// unit: with isotropy the larger scale shrinks to the smaller one, and its
+// side with it.
+void Isotropy(bool isotropic, int W, int H, double kx, double ky, IsoGeometry& g) {
+  int Wp = W, Hp = H;
+  g.kx = kx;
+  g.ky = ky;
+  if (isotropic) {
+    if (kx > ky) Wp = Trunc(W / kx * ky);
+    else if (ky > kx) Hp = Trunc(H / ky * kx);
+    g.kx = g.ky = std::min(kx, ky);
+  }
+  g.plotWidth = Wp;
+  g.plotHeight = Hp;
+}
+
 // Both axes of the cartesian scale, once the plot is placed.
 void LayOutCartesianSteps(const IsoDiagram& d, IsoGeometry& g, QSize xLabel, QSize yLabel) {
   const int wX = xLabel.width(), hX = xLabel.height(), wY = yLabel.width(), hY = yLabel.height();
@@ -397,21 +343,12 @@ Status LayOutCartesian(const IsoDiagram& d, const gdi::TextMeasure& m, bool shad
   const int xr = R - wX / 2;
   const int W = xr - L - wY - 14;
   const int H = (B - T) - h - 22;
-  const double kx = double(W) / (nX - 1) / sx, ky = double(H) / (nY - 1) / sy;
-  int Wp = W, Hp = H;
-  g.kx = kx;
-  g.ky = ky;
-  if (d.Isotropic()) {
-    if (kx > ky) Wp = Trunc(W / kx * ky);
-    else if (ky > kx) Hp = Trunc(H / ky * kx);
-    g.kx = g.ky = std::min(kx, ky);
-  }
+  Isotropy(d.Isotropic(), W, H, double(W) / (nX - 1) / sx, double(H) / (nY - 1) / sy, g);
+  const int Wp = g.plotWidth, Hp = g.plotHeight;
   const int m0 = std::max(wX / 2, wY);
   g.x0 = L + (xr - L - Wp - wY - 14) / 2 + m0 + 11;
   g.yTop = T + ((B - T) - Hp - h - 22) / 2 + 11;
   g.y0 = g.yTop + Hp;
-  g.plotWidth = Wp;
-  g.plotHeight = Hp;
   g.originX = g.x0;
   g.originY = g.y0;
   g.plotClip = QRegion(Rect{g.x0, g.yTop, g.x0 + Wp, g.y0}.Q());
@@ -448,20 +385,14 @@ void LayOutPolarPlot(const IsoDiagram& d, double Rw, QSize angleLabel, QSize xLa
     sY = H / Rw;
   }
   // Isotropy and inner radii.
-  int Wp = W, Hp = H;
-  g.kx = sX;
-  g.ky = sY;
+  Isotropy(d.Isotropic(), W, H, sX, sY, g);
+  const int Wp = g.plotWidth, Hp = g.plotHeight;
   if (d.Isotropic()) {
-    if (sX > sY) Wp = Trunc(W / sX * sY);
-    else if (sY > sX) Hp = Trunc(H / sY * sX);
-    g.kx = g.ky = std::min(sX, sY);
     g.innerX = g.innerY = NearestInt(std::min(sX, sY) * d.Offset());
   } else {
     g.innerX = NearestInt(sX * d.Offset());
     g.innerY = NearestInt(sY * d.Offset());
   }
-  g.plotWidth = Wp;
-  g.plotHeight = Hp;
   // Centre and outer radii.
   if (q >= 3) {
     g.cx = L + (R - L) / 2;
@@ -650,6 +581,76 @@ Result<IsoGeometry> LayoutIsoDiagram(const IsoDiagram& d, const Rect& working,
 // ---- painting ---------------------------------------------------------------------------
 
 namespace {
+
+const QColor kGridGrey(0x80, 0x80, 0x80);
+
+QPen DottedGrey() {
+  QPen pen = gdi::ThinPen(kGridGrey);
+  pen.setStyle(Qt::DotLine);
+  return pen;
+}
+
+// Region outlines: drawn whatever the user mode; a failure stops only them.
+void DrawRegions(QPainter& p, const IsoDiagram& d, double ox, double oy, double kx, double ky) {
+  const auto regions = d.Regions();
+  p.setPen(gdi::ThinPen(Qt::black));
+  for (std::int32_t i = 0; i < regions->Count(); ++i) {
+    auto region = regions->Item(i);
+    if (!region.ok()) return;
+    const Variant points = (*region)->Points();
+    auto arr = FloatArrayOf(points);
+    if (!arr.ok() || !CheckPointArray(**arr, 2).ok()) return;
+    const FloatArray& a = **arr;
+    QPoint prev;
+    for (int j = 0; j < a.extents[1]; ++j) {
+      const QPoint pt(Trunc(ox + a.at(0, j) * kx), Trunc(oy - a.at(1, j) * ky));
+      if (j > 0) p.drawLine(prev, pt);
+      prev = pt;
+    }
+  }
+}
+
+// The iso-lines with their labels. `labelAt` gives a curve's label point.
+template <class LabelAt>
+Status DrawIsoLines(QPainter& p, const IsoDiagram& d, const IsoGeometry& g, const QColor& bg,
+                    LabelAt&& labelAt) {
+  const double ox = g.originX, oy = g.originY, kx = g.kx, ky = g.ky;
+  const auto levels = d.Levels();
+  for (std::int32_t k = 0; k < levels->Count(); ++k) {
+    HV_ASSIGN(auto level, levels->Item(k));
+    const double v = level->Value();
+    const auto curves = level->Curves();
+    for (std::int32_t c = 0; c < curves->Count(); ++c) {
+      HV_ASSIGN(auto curve, curves->Item(c));
+      const Variant points = curve->Points();
+      HV_ASSIGN(const FloatArray* a, FloatArrayOf(points));
+      HV_TRY(CheckPointArray(*a, 3).status());
+      {
+        gdi::ClipScope clipped(p, g.plotClip);
+        p.setPen(gdi::ThinPen(Qt::black));
+        QPoint prev;
+        for (int j = 0; j < a->extents[1]; ++j) {
+          const QPoint pt(Trunc(ox + a->at(0, j) * kx), Trunc(oy - a->at(1, j) * ky));
+          if (j > 0) p.drawLine(prev, pt);
+          prev = pt;
+        }
+      }
+      auto at = labelAt(*curve, k);
+      if (!at.ok()) continue;  // cannot happen with two points or more
+      const double xc = ox + (*at)[0] * kx, yc = oy - (*at)[1] * ky;
+      const QString text = QStringLiteral(" ") + FormatFixed(v, d.DecimalValue()) + QStringLiteral(" ");
+      const QSize ts = gdi::TextSize(p, text);
+      const int tw2 = ts.width() / 2, th2 = ts.height() / 2;
+      p.setPen(gdi::ThinPen(Qt::black));
+      if (d.LabelBorder())
+        gdi::Rectangle(p, {Trunc(xc - tw2 - 1), Trunc(yc - th2 - 1), Trunc(xc + tw2 + 2),
+                           Trunc(yc + th2 + 1)});
+      gdi::Text(p, {Trunc(xc - tw2), Trunc(yc - th2), Trunc(xc + tw2 + 1), Trunc(yc + th2)},
+                Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, text, true, bg);
+    }
+  }
+  return Code::S_OK;
+}
 
 void PaintLegend(QPainter& p, const IsoGeometry& g) {
   for (const IsoLegendEntry& e : g.legend) {

@@ -72,7 +72,7 @@ struct ArrangementCase {
   hvArrangement arrangement = hvUndefined;
   bool luminance = false;     // CEN 2004: luminance calculated
   bool emergency = false;     // CEN 2004 with luminance: an emergency lane
-  bool drivesOnLeft = true;   // the left-driving picture (BS2 and BS10 always)
+  bool drivesOnLeft = true;   // the left-driving picture: BS2, BS10 and one picture for both sides too
 };
 
 // The fields a refresh assigns before it reads the arrangement: the text

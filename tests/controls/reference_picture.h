@@ -1,8 +1,10 @@
 // Drawings compared with pictures a person looked at and accepted, kept in
 // tests/data/pictures. Text makes the pixels depend on the Qt version and on
-// the font that stands in for the controls' fonts; the references were made
-// offscreen with Qt 6.4.2 and DejaVu Sans (Debian's fonts-dejavu-core), and
-// elsewhere they are not compared.
+// the font that stands in for a control's font; the references were made
+// offscreen with Qt 6.4.2, the diagrams' "Sans Serif" drawn in DejaVu Sans
+// (Debian's fonts-dejavu-core) and the viewer's "Arial" in Liberation Sans
+// (fonts-liberation2). Where a font resolves otherwise, its pictures are not
+// compared.
 #pragma once
 
 #include <QFont>
@@ -14,18 +16,20 @@
 
 namespace hvtest {
 
-inline bool RendersLikeTheReferences() {
-  const QLatin1String dejaVu("DejaVu Sans");
+inline bool RendersLikeTheReferences(const QString& family) {
+  const QString resolved = QFontInfo(QFont(family)).family();
   return QLatin1String(qVersion()) == QLatin1String("6.4.2") &&
-         QFontInfo(QFont(QStringLiteral("Sans Serif"))).family() == dejaVu &&
-         QFontInfo(QFont(QStringLiteral("Arial"))).family() == dejaVu;
+         resolved == (family == QLatin1String("Arial") ? QLatin1String("Liberation Sans")
+                                                       : QLatin1String("DejaVu Sans"));
 }
 
-// Expects `image` to equal tests/data/pictures/<name>.png pixel for pixel. To
-// accept a deliberate change of a drawing, copy the new picture (saved under
-// the same name in the build's pictures folder) over the reference.
-inline void ExpectReferencePicture(const QImage& image, const QString& name) {
-  if (!RendersLikeTheReferences()) return;
+// Expects `image`, drawn in `family`, to equal tests/data/pictures/<name>.png
+// pixel for pixel. To accept a deliberate change of a drawing, copy the new
+// picture (saved under the same name in the build's pictures folder) over
+// the reference.
+inline void ExpectReferencePicture(const QImage& image, const QString& name,
+                                   const QString& family = QStringLiteral("Sans Serif")) {
+  if (!RendersLikeTheReferences(family)) return;
   const QString path = QStringLiteral(HV_TEST_DATA "/pictures/") + name + QStringLiteral(".png");
   const QImage reference(path);
   ASSERT_FALSE(reference.isNull()) << "no reference picture " << path.toStdString();

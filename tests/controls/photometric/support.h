@@ -13,8 +13,11 @@
 #include <algorithm>
 #include <functional>
 
+#include <gtest/gtest.h>
+
 #include "controls/photometric/diagramcontrol.h"
 #include "controls/photometric/gdi.h"
+#include "tests/controls/reference_picture.h"
 
 namespace hvtest {
 
@@ -32,6 +35,16 @@ inline QImage Render(const hv::photometric::DiagramControl& c, int w, int h,
 inline void SavePicture(const QImage& img, const QString& name) {
   QDir().mkpath(HV_PICTURE_DIR);
   img.save(QString(HV_PICTURE_DIR) + "/" + name + ".png");
+}
+
+// Draws a picture for a person to look at, saves it and compares it with its
+// accepted picture; the drawing must succeed.
+inline void ShowPicture(const hv::photometric::DiagramControl& c, int w, int h, const QString& name) {
+  hv::Status s;
+  const QImage img = Render(c, w, h, &s);
+  EXPECT_TRUE(s.ok()) << name.toStdString();
+  SavePicture(img, name);
+  ExpectReferencePicture(img, name);
 }
 
 // The body font as the drawing selects it on a 96-dpi image.

@@ -10,7 +10,6 @@
 #include "controls/photometric/isodiagram.h"
 #include "controls/photometric/scales.h"
 #include "support.h"
-#include "tests/controls/reference_picture.h"
 
 using namespace hv::photometric;
 using hv::Code;
@@ -64,6 +63,28 @@ std::vector<std::array<float, 3>> Circle(double r, double rx = 1.0, double ry = 
     pts.push_back({float(r * rx * std::cos(a)), float(r * ry * std::sin(a)), 0});
   }
   return pts;
+}
+
+// Three ranges: legend texts "10 - 0" (six characters), "20 - 10" and
+// "30 - 20" (seven).
+void AddThreeRanges(IsoDiagram& d) {
+  const std::uint32_t colors[] = {0x0000FF, 0x00FF00, 0xFF0000};
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(d.Ranges()->Add(10.0f * i, 10.0f * (i + 1), colors[i]).ok());
+}
+
+// A full circle of 10 m, the first 5 m hidden by the inner circle, the
+// vertical axis labelled: radius labels from 5 to 10 and -5 to -10.
+std::shared_ptr<IsoDiagram> OffsetFullCircle() {
+  auto d = UserDiagram();
+  d->IsoScale(hvPolar);
+  d->CountX(6);
+  d->SpaceX(1);
+  d->Offset(5);
+  d->CountY(37);
+  d->SpaceY(10);
+  d->DecimalAxis(0);
+  d->YAxis(true);
+  return d;
 }
 
 bool IsColor(QRgb p, std::uint32_t c) { return QColor(p) == TranslateColor(c); }
@@ -201,12 +222,6 @@ TEST(IsoLayout, DesignModeCartesianPlaceholder) {
   EXPECT_EQ(y1.grid, QLine(99, 283, 399, 283));
 }
 
-// Three ranges of two legend texts 42 wide ("20 - 10") and one 36 ("10 - 0").
-void AddThreeRanges(IsoDiagram& d) {
-  const std::uint32_t colors[] = {0x0000FF, 0x00FF00, 0xFF0000};
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(d.Ranges()->Add(10.0f * i, 10.0f * (i + 1), colors[i]).ok());
-}
-
 TEST(IsoLayout, BottomLegendInRowsOfTwo) {
   auto d = UserDiagram();
   d->Mode(hvShading);
@@ -260,15 +275,7 @@ TEST(IsoLayout, RightLegendBesideThePlot) {
 }
 
 TEST(IsoLayout, FullCircleWithAnInnerOffset) {
-  auto d = UserDiagram();
-  d->IsoScale(hvPolar);
-  d->CountX(6);
-  d->SpaceX(1);
-  d->Offset(5);
-  d->CountY(37);
-  d->SpaceY(10);
-  d->DecimalAxis(0);
-  d->YAxis(true);
+  auto d = OffsetFullCircle();
   const IsoGeometry g = LayoutIsoDiagram(*d, {0, 0, 518, 530}, hvtest::FixedMeasure()).value();
   // Rw = 5 + 5 = 10; "360" is 18 wide: W = H = 518 - 58 = 460, 23 pixels a
   // metre, the inner circle 5 x 23 = 115, the outer 230, centred at 259.
@@ -639,15 +646,7 @@ TEST(IsoPolar, QuarterTurnsFromTheCountAndTheStep) {
 }
 
 TEST(IsoPolar, FullCircleWithAnInnerOffset) {
-  auto d = UserDiagram();
-  d->IsoScale(hvPolar);
-  d->CountX(6);
-  d->SpaceX(1);
-  d->Offset(5);
-  d->CountY(37);
-  d->SpaceY(10);
-  d->DecimalAxis(0);
-  d->YAxis(true);
+  auto d = OffsetFullCircle();
   // Upper half circles, so that no line crosses the radius labels.
   AddLine(*d, 1, Circle(3, 1, 1, 37));  // inside the inner circle: not drawn
   AddLine(*d, 2, Circle(8, 1, 1, 37));
@@ -778,11 +777,7 @@ TEST(IsoPolar, PicturesOfTheHalfQuarterAndUndefinedLayouts) {
   AddLine(*d, 3, Circle(6, 1, 1, 37));
   auto region = d->Regions()->Add().value();
   ASSERT_TRUE(region->Points(MakePointArray({{-10, 2}, {10, 2}})).ok());
-  hv::Status s;
-  const QImage half = hvtest::Render(*d, 520, 360, &s);
-  ASSERT_TRUE(s.ok());
-  hvtest::SavePicture(half, "iso_polar_half");
-  hvtest::ExpectReferencePicture(half, "iso_polar_half");
+  hvtest::ShowPicture(*d, 520, 360, "iso_polar_half");
 
   // Quarter: an inner offset, shading with its legend at the right.
   d->TitleOfGraph("Quarter circle");
@@ -791,17 +786,11 @@ TEST(IsoPolar, PicturesOfTheHalfQuarterAndUndefinedLayouts) {
   d->Offset(2);
   d->Mode(hvShading);
   for (int k = 0; k < 4; ++k) ASSERT_TRUE(d->Ranges()->Add(5.0f * k, 5.0f * (k + 1), 0x303030u * (k + 1)).ok());
-  const QImage quarter = hvtest::Render(*d, 520, 420, &s);
-  ASSERT_TRUE(s.ok());
-  hvtest::SavePicture(quarter, "iso_polar_quarter");
-  hvtest::ExpectReferencePicture(quarter, "iso_polar_quarter");
+  hvtest::ShowPicture(*d, 520, 420, "iso_polar_quarter");
 
   // More than a full turn: no layout, only the legend and the unit.
   d->CountY(40);
-  const QImage undefined = hvtest::Render(*d, 400, 300, &s);
-  ASSERT_TRUE(s.ok());
-  hvtest::SavePicture(undefined, "iso_polar_undefined");
-  hvtest::ExpectReferencePicture(undefined, "iso_polar_undefined");
+  hvtest::ShowPicture(*d, 400, 300, "iso_polar_undefined");
 }
 
 TEST(IsoDiagram, GetPictureHasTheClientSize) {
@@ -853,17 +842,10 @@ TEST(IsoDiagram, Pictures) {
   }
   auto kerb = d->Regions()->Add().value();
   ASSERT_TRUE(kerb->Points(MakePointArray({{0, 7}, {30, 7}})).ok());
-  hv::Status s;
-  const QImage isoCartesianBoth = hvtest::Render(*d, 720, 360, &s);
-  hvtest::SavePicture(isoCartesianBoth, "iso_cartesian_both");
-  hvtest::ExpectReferencePicture(isoCartesianBoth, "iso_cartesian_both");
-  EXPECT_TRUE(s.ok());
+  hvtest::ShowPicture(*d, 720, 360, "iso_cartesian_both");
   d->Mode(hvShading);
   d->LegendPosition(hvBottom);
-  const QImage isoCartesianShadingBottom = hvtest::Render(*d, 720, 360, &s);
-  hvtest::SavePicture(isoCartesianShadingBottom, "iso_cartesian_shading_bottom");
-  hvtest::ExpectReferencePicture(isoCartesianShadingBottom, "iso_cartesian_shading_bottom");
-  EXPECT_TRUE(s.ok());
+  hvtest::ShowPicture(*d, 720, 360, "iso_cartesian_shading_bottom");
 
   // Polar: luminous intensity on a half sphere seen from below, full circle.
   auto p = UserDiagram();
@@ -893,10 +875,7 @@ TEST(IsoDiagram, Pictures) {
     }
   ASSERT_TRUE(p->Shading(Picture::FromImage(disc)).ok());
   for (int k = 0; k < 5; ++k) ASSERT_TRUE(p->Ranges()->Add(edges[k], edges[k + 1], colors[k]).ok());
-  const QImage isoPolarShading = hvtest::Render(*p, 640, 560, &s);
-  hvtest::SavePicture(isoPolarShading, "iso_polar_shading");
-  hvtest::ExpectReferencePicture(isoPolarShading, "iso_polar_shading");
-  EXPECT_TRUE(s.ok());
+  hvtest::ShowPicture(*p, 640, 560, "iso_polar_shading");
   p->Mode(hvBothMode);
   p->LabelBorder(true);
   for (float v : {50.0f, 100.0f, 200.0f, 300.0f}) {
@@ -908,8 +887,5 @@ TEST(IsoDiagram, Pictures) {
     }
     AddLine(*p, v, pts);
   }
-  const QImage isoPolarLines = hvtest::Render(*p, 640, 560, &s);
-  hvtest::SavePicture(isoPolarLines, "iso_polar_lines");
-  hvtest::ExpectReferencePicture(isoPolarLines, "iso_polar_lines");
-  EXPECT_TRUE(s.ok());
+  hvtest::ShowPicture(*p, 640, 560, "iso_polar_lines");
 }

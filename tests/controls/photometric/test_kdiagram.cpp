@@ -4,7 +4,6 @@
 #include "controls/photometric/kdiagram.h"
 #include "controls/photometric/scales.h"
 #include "support.h"
-#include "tests/controls/reference_picture.h"
 
 using namespace hv::photometric;
 using hv::Code;
@@ -305,11 +304,7 @@ TEST(KDiagram, Picture) {
     ASSERT_TRUE(c->Values(hvK1, MakePointArray<2>(k1)).ok());
     ASSERT_TRUE(c->Values(hvK2, MakePointArray<2>(k2)).ok());
   }
-  hv::Status s;
-  const QImage kDiagram = hvtest::Render(*d, 640, 460, &s);
-  hvtest::SavePicture(kDiagram, "k_diagram");
-  hvtest::ExpectReferencePicture(kDiagram, "k_diagram");
-  EXPECT_TRUE(s.ok());
+  hvtest::ShowPicture(*d, 640, 460, "k_diagram");
 
   // One-sided, with lists of an odd count that carry their K1 and K2 marks.
   d->Type(hvOneSide);
@@ -319,8 +314,5 @@ TEST(KDiagram, Picture) {
     ASSERT_TRUE(c->Values(hvK1, MakePointArray({{0, 0}, {1, f}, {2, 2 * f}, {3, 2.5f * f}, {4, 2.7f * f}})).ok());
     ASSERT_TRUE(c->Values(hvK2, MakePointArray({{0, 0}, {0.5f, f / 2}, {1, f}})).ok());
   }
-  const QImage oneSide = hvtest::Render(*d, 640, 460, &s);
-  hvtest::SavePicture(oneSide, "k_diagram_one_side");
-  hvtest::ExpectReferencePicture(oneSide, "k_diagram_one_side");
-  EXPECT_TRUE(s.ok());
+  hvtest::ShowPicture(*d, 640, 460, "k_diagram_one_side");
 }

@@ -6,7 +6,6 @@
 
 #include "controls/photometric/polardiagram.h"
 #include "support.h"
-#include "tests/controls/reference_picture.h"
 
 using namespace hv::photometric;
 using hv::Code;
@@ -448,35 +447,19 @@ TEST(PolarDiagram, Pictures) {
   d->TitleOfGraph("Luminous intensity [cd/klm]");
   d->Comment("Road luminaire, 1 lamp\r\nC0-C180 across the road, C90-C270 along it");
   AddRoadLuminaire(*d);
-  hv::Status s;
-  const QImage polarFull = hvtest::Render(*d, 560, 640, &s);
-  hvtest::SavePicture(polarFull, "polar_full");
-  hvtest::ExpectReferencePicture(polarFull, "polar_full");
-  EXPECT_TRUE(s.ok());
+  hvtest::ShowPicture(*d, 560, 640, "polar_full");
   d->Limit(hvHalfLimit);
   d->SubScale(true);
-  const QImage polarHalfSubscale = hvtest::Render(*d, 560, 440, &s);
-  hvtest::SavePicture(polarHalfSubscale, "polar_half_subscale");
-  hvtest::ExpectReferencePicture(polarHalfSubscale, "polar_half_subscale");
-  EXPECT_TRUE(s.ok());
+  hvtest::ShowPicture(*d, 560, 440, "polar_half_subscale");
   d->Type(hvCartesianDiagram);
   d->Limit(hvFullLimit);
   d->SubScale(false);
-  const QImage polarCartesian = hvtest::Render(*d, 640, 440, &s);
-  hvtest::SavePicture(polarCartesian, "polar_cartesian");
-  hvtest::ExpectReferencePicture(polarCartesian, "polar_cartesian");
-  EXPECT_TRUE(s.ok());
+  hvtest::ShowPicture(*d, 640, 440, "polar_cartesian");
   d->Limit(hvHalfLimit);
   d->SubScale(true);
-  const QImage cartesianHalf = hvtest::Render(*d, 640, 440, &s);
-  hvtest::SavePicture(cartesianHalf, "polar_cartesian_half");
-  hvtest::ExpectReferencePicture(cartesianHalf, "polar_cartesian_half");
-  EXPECT_TRUE(s.ok());
+  hvtest::ShowPicture(*d, 640, 440, "polar_cartesian_half");
   d->Type(hvPolarDiagram);
   d->Limit(hvFullLimit);
   d->ScaleVisible(false);
-  const QImage withoutScale = hvtest::Render(*d, 480, 560, &s);
-  hvtest::SavePicture(withoutScale, "polar_without_scale");
-  hvtest::ExpectReferencePicture(withoutScale, "polar_without_scale");
-  EXPECT_TRUE(s.ok());
+  hvtest::ShowPicture(*d, 480, 560, "polar_without_scale");
 }

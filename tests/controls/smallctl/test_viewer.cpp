@@ -728,7 +728,7 @@ TEST(Viewer, SavesPicturesOfSeveralArrangements) {
     const QString name = QStringLiteral("viewer_") + shot.name;
     const QImage drawn = v.grab().toImage();
     EXPECT_TRUE(drawn.save(PictureDir() + "/" + name + ".png")) << name.toStdString();
-    hvtest::ExpectReferencePicture(drawn, name);
+    hvtest::ExpectReferencePicture(drawn, name, QStringLiteral("Arial"));
   }
   // Every bare picture on one sheet, six across.
   const auto numbers = ArrangementPictureNumbers();
