@@ -108,6 +108,34 @@ QFont DeviceFont(const QFont& f, int dpiY) {
 
 QSize TextSize(QPainter& p, const QString& text) { return Measure(p).Size(text); }
 
+LegendTable LayOutLegendTable(const Rect& working, int ch, bool visible, int rows) {
+  LegendTable t;
+  t.box = {working.l + 3, working.t + 3, working.r - 3, working.b - 3};
+  t.rowHeight = LegendRowHeight(ch);
+  if (visible) {
+    t.rows = rows;
+    t.height = LegendHeight(rows, ch);
+  }
+  return t;
+}
+
+void PaintLegendHeader(QPainter& p, const LegendTable& t, int columns, const std::vector<QString>& titles) {
+  const auto [top, bottom] = t.Row(t.rows);
+  Line(p, t.box.l, top, t.box.r, top);
+  for (int c = 0; c < columns; ++c) {
+    const auto [cl, cr] = t.Column(columns, c);
+    Text(p, {cl, top, cr, bottom}, Qt::AlignCenter | Qt::TextSingleLine,
+         titles[static_cast<std::size_t>(c) % titles.size()]);
+    Line(p, cl, top, cl, bottom);
+  }
+  CloseLegendRow(p, t, top, bottom);
+}
+
+void CloseLegendRow(QPainter& p, const LegendTable& t, int top, int bottom) {
+  Line(p, t.box.l, bottom, t.box.r, bottom);
+  Line(p, t.box.r, top, t.box.r, bottom);
+}
+
 void SunkenEdge(QPainter& p, const Rect& r) {
   auto edge = [&](int inset, const QColor& topLeft, const QColor& bottomRight) {
     const int l = r.l + inset, t = r.t + inset, rr = r.r - 1 - inset, b = r.b - 1 - inset;

@@ -12,6 +12,8 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "controls/photometric/diagramcontrol.h"
 #include "controls/photometric/scales.h"
@@ -69,6 +71,27 @@ void TextBlock(QPainter& p, const Rect& band, Qt::Alignment hAlign, const QStrin
 // into device pixels (truncated) at the device's vertical resolution.
 QFont DeviceFont(const QFont& f, int dpiY);
 QSize TextSize(QPainter& p, const QString& text);
+
+// The legend table under the polar and K diagrams: the working rectangle less
+// 3 pixels a side, rows ch x 1.1 high stacked up from its bottom, the header
+// on top of the curve rows.
+struct LegendTable {
+  Rect box;                // its left, right and bottom edges bound the rows
+  double rowHeight = 0.0;
+  int rows = 0;            // curve rows under the header
+  int height = 0;          // what the table takes from the plot; 0 when hidden
+  // Top and bottom of row k (0 the lowest, `rows` the header).
+  std::pair<int, int> Row(int k) const { return LegendRow(box.b, rowHeight, k); }
+  // Left and right of column c of `columns`.
+  std::pair<int, int> Column(int columns, int c) const { return LegendColumn(box.l, box.r, columns, c); }
+};
+LegendTable LayOutLegendTable(const Rect& working, int ch, bool visible, int rows);
+// The header: its top line, the titles (repeated as often as they fit) centred
+// in `columns` columns with a line at each column's left edge, then the row's
+// closing lines.
+void PaintLegendHeader(QPainter& p, const LegendTable& t, int columns, const std::vector<QString>& titles);
+// The bottom line and the right edge that close a row.
+void CloseLegendRow(QPainter& p, const LegendTable& t, int top, int bottom);
 
 // The platform's sunken 3D edge, two pixels wide.
 void SunkenEdge(QPainter& p, const Rect& r);

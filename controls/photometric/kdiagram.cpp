@@ -133,7 +133,6 @@ Result<KGeometry> LayoutKDiagram(const KDiagram& d, const Rect& working,
   g.cw = t100.width() + 2;
   g.ch = t100.height() + 2;
   const int cw = g.cw, ch = g.ch;
-  g.legend = {working.l + 3, working.t + 3, working.r - 3, working.b - 3};
   int L = working.l, T = working.t, R = working.r, B = working.b;
   const bool scale = d.ScaleVisible();
   if (scale) {
@@ -142,17 +141,13 @@ Result<KGeometry> LayoutKDiagram(const KDiagram& d, const Rect& working,
     R -= cw / 2 + 3;
     B -= ch + 3;
   }
-  g.rowHeight = LegendRowHeight(ch);
-  if (d.LegendVisible()) {
-    g.legendRows = user ? d.Curves()->Count() : 0;
-    g.legendHeight = LegendHeight(g.legendRows, ch);
-  }
+  g.legend = gdi::LayOutLegendTable(working, ch, d.LegendVisible(), user ? d.Curves()->Count() : 0);
   if (user) {
     HV_ASSIGN(float v, d.Curves()->UtilisationFactorMax());
     g.scaleMax = KScaleMax(v);
   }
   const int M = g.scaleMax;
-  const int W = R - L, D = B - T - g.legendHeight, YB = T + D;
+  const int W = R - L, D = B - T - g.legend.height, YB = T + D;
   g.plot = {L, T, R, YB};
   g.twoSided = d.Type() == hvTwoSide;
 
@@ -203,32 +198,14 @@ void PaintKScale(QPainter& p, const KGeometry& g, const QColor& bg) {
   for (const KScaleLabel& l : g.labels) gdi::Text(p, l.box, l.flags, l.text);
 }
 
-std::pair<int, int> KColumn(const KGeometry& g, int c) {
-  return LegendColumn(g.legend.l, g.legend.r, 5, c);
-}
+std::pair<int, int> KColumn(const KGeometry& g, int c) { return g.legend.Column(5, c); }
 
 // A legend row's frame: the left edges of its columns, the right edge of the
 // last, its bottom line and the legend's right edge.
 void PaintKRowFrame(QPainter& p, const KGeometry& g, int top, int bottom) {
   for (int c = 0; c < 5; ++c) gdi::Line(p, KColumn(g, c).first, top, KColumn(g, c).first, bottom);
   gdi::Line(p, KColumn(g, 4).second, top, KColumn(g, 4).second, bottom);
-  gdi::Line(p, g.legend.l, bottom, g.legend.r, bottom);
-  gdi::Line(p, g.legend.r, top, g.legend.r, bottom);
-}
-
-void PaintKLegendHeader(QPainter& p, const KDiagram& d, const KGeometry& g) {
-  const auto [top, bottom] = LegendRow(g.legend.b, g.rowHeight, g.legendRows);
-  gdi::Line(p, g.legend.l, top, g.legend.r, top);
-  const QString titles[5] = {d.TitleOfMatrix(), d.TitleOfInclination(),
-                             d.TitleOfPartialEfficiency(), d.TitleOfFullEfficiency(),
-                             d.TitleOfStyle()};
-  for (int c = 0; c < 5; ++c) {
-    const auto [cl, cr] = KColumn(g, c);
-    gdi::Text(p, {cl, top, cr, bottom}, Qt::AlignCenter | Qt::TextSingleLine, titles[c]);
-    gdi::Line(p, cl, top, cl, bottom);
-  }
-  gdi::Line(p, g.legend.l, bottom, g.legend.r, bottom);
-  gdi::Line(p, g.legend.r, top, g.legend.r, bottom);
+  gdi::CloseLegendRow(p, g.legend, top, bottom);
 }
 
 // One list of a curve, clipped to the plot (its bottom line and right edge
@@ -257,7 +234,7 @@ void PaintKList(QPainter& p, const KGeometry& g, const FloatArray& a, std::int32
 
 void PaintKLegendRow(QPainter& p, const KGeometry& g, const KCurve& curve, int row,
                      const QPen& pen, const QColor& color) {
-  const auto [top, bottom] = LegendRow(g.legend.b, g.rowHeight, row);
+  const auto [top, bottom] = g.legend.Row(row);
   p.setPen(gdi::ThinPen(color));
   const int right = Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine;
   const QString cells[4] = {
@@ -288,7 +265,7 @@ Status PaintKCurves(QPainter& p, const KDiagram& d, const KGeometry& g) {
       auto arr = FloatArrayOf(values);
       if (arr.ok() && CheckPointArray(**arr, 2).ok()) PaintKList(p, g, **arr, type, pen, color);
     }
-    if (d.LegendVisible()) PaintKLegendRow(p, g, *curve, g.legendRows - 1 - i, pen, color);
+    if (d.LegendVisible()) PaintKLegendRow(p, g, *curve, g.legend.rows - 1 - i, pen, color);
     p.setPen(gdi::ThinPen(Qt::black));
   }
   return Code::S_OK;
@@ -304,7 +281,10 @@ Status DrawKDiagram(QPainter& p, const KDiagram& d, const QRect& rect, bool scre
   PaintKScale(p, g, frame.bg);
   p.setPen(gdi::ThinPen(Qt::black));
   p.setBackgroundMode(Qt::TransparentMode);
-  if (d.LegendVisible()) PaintKLegendHeader(p, d, g);
+  if (d.LegendVisible())
+    gdi::PaintLegendHeader(p, g.legend, 5,
+                           {d.TitleOfMatrix(), d.TitleOfInclination(), d.TitleOfPartialEfficiency(),
+                            d.TitleOfFullEfficiency(), d.TitleOfStyle()});
   if (!frame.user) return Code::S_OK;
   return PaintKCurves(p, d, g);
 }

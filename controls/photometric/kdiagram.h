@@ -76,10 +76,7 @@ struct KScaleLabel {
 // frame leaves.
 struct KGeometry {
   int cw = 0, ch = 0;         // a scale label's cell: "100 %" and 2 pixels
-  gdi::Rect legend;           // the working rectangle less 3 pixels a side
-  double rowHeight = 0.0;     // a legend row, ch x 1.1
-  int legendRows = 0;         // curve rows under the header
-  int legendHeight = 0;       // the height the legend takes from the plot
+  gdi::LegendTable legend;    // a row for each curve
   int scaleMax = 100;         // M, per cent at the top of the plot
   gdi::Rect plot;             // the curves' area; its bottom is the 0 % line
   bool twoSided = false;

@@ -304,7 +304,6 @@ Result<PolarGeometry> LayoutPolarDiagram(const PolarDiagram& d, const Rect& work
   const QSize t180 = measure.Size(QStringLiteral("180"));
   g.cw = t180.width() + 2;
   g.ch = t180.height() + 2;
-  g.legend = {working.l + 3, working.t + 3, working.r - 3, working.b - 3};
   int L = working.l, T = working.t, R = working.r, B = working.b;
   if (d.ScaleVisible()) {
     L += g.cw + 3;
@@ -312,11 +311,7 @@ Result<PolarGeometry> LayoutPolarDiagram(const PolarDiagram& d, const Rect& work
     R -= g.cw + 3;
     B -= g.ch + 3;
   }
-  g.rowHeight = LegendRowHeight(g.ch);
-  if (d.LegendVisible()) {
-    g.legendRows = user ? d.Curves()->Max_() : 0;
-    g.legendHeight = LegendHeight(g.legendRows, g.ch);
-  }
+  g.legend = gdi::LayOutLegendTable(working, g.ch, d.LegendVisible(), user ? d.Curves()->Max_() : 0);
   if (user) {
     double v = 0.0;
     if (const Variant im = d.IntensityMax(); !im.IsEmpty()) {
@@ -330,9 +325,9 @@ Result<PolarGeometry> LayoutPolarDiagram(const PolarDiagram& d, const Rect& work
   g.cartesian = d.Type() != hvPolarDiagram;
   g.half = d.Limit() != hvFullLimit;
   const int s = d.SubScale() ? 5 : 1;
-  const int W = R - L, D = B - T - g.legendHeight;
+  const int W = R - L, D = B - T - g.legend.height;
   ScaleMarks marks(g, d.ScaleVisible());
-  if (g.cartesian) LayOutCartesianScale(g, marks, L, T, R, B - g.legendHeight, s);
+  if (g.cartesian) LayOutCartesianScale(g, marks, L, T, R, B - g.legend.height, s);
   else if (!g.half) LayOutFullCircle(g, marks, L, T, W, D, s);
   else LayOutHalfCircle(g, marks, L, T, W, D, s);
   return g;
@@ -392,23 +387,7 @@ void PaintPolarScale(QPainter& p, const PolarGeometry& g, bool scaleVisible, con
   }
 }
 
-std::pair<int, int> PolarColumn(const PolarGeometry& g, int c) {
-  return LegendColumn(g.legend.l, g.legend.r, 12, c);
-}
-
-void PaintPolarLegendHeader(QPainter& p, const PolarDiagram& d, const PolarGeometry& g) {
-  const auto [top, bottom] = LegendRow(g.legend.b, g.rowHeight, g.legendRows);
-  gdi::Line(p, g.legend.l, top, g.legend.r, top);
-  const QString titles[6] = {d.TitleOfMatrix(), d.TitleOfInclination(), d.TitleOfPlan(),
-                             d.TitleOfIntensityMax(), d.TitleOfSite(), d.TitleOfStyle()};
-  for (int c = 0; c < 12; ++c) {
-    const auto [cl, cr] = PolarColumn(g, c);
-    gdi::Text(p, {cl, top, cr, bottom}, Qt::AlignCenter | Qt::TextSingleLine, titles[c % 6]);
-    gdi::Line(p, cl, top, cl, bottom);
-  }
-  gdi::Line(p, g.legend.l, bottom, g.legend.r, bottom);
-  gdi::Line(p, g.legend.r, top, g.legend.r, bottom);
-}
+std::pair<int, int> PolarColumn(const PolarGeometry& g, int c) { return g.legend.Column(12, c); }
 
 // The curve, segment by segment, clipped to the plot.
 void PaintPolarCurve(QPainter& p, const PolarGeometry& g, const FloatArray& a, bool right,
@@ -431,7 +410,7 @@ Status PaintPolarLegendRow(QPainter& p, const PolarGeometry& g, const PolarCurve
   const float inclination = curve.Inclination(), plan = curve.Plan();
   const float imax = curve.IntensityMax();
   HV_ASSIGN(float site, curve.SiteForIntensityMax());
-  const auto [top, bottom] = LegendRow(g.legend.b, g.rowHeight, row);
+  const auto [top, bottom] = g.legend.Row(row);
   const int base = right ? 6 : 0;
   p.setPen(gdi::ThinPen(TranslateColor(curve.Color())));
   const int textFlags = Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine;
@@ -452,8 +431,7 @@ Status PaintPolarLegendRow(QPainter& p, const PolarGeometry& g, const PolarCurve
     gdi::Line(p, cl, top, cl, bottom);
   }
   if (!right) gdi::Line(p, sr, top, sr, bottom);
-  gdi::Line(p, g.legend.l, bottom, g.legend.r, bottom);
-  gdi::Line(p, g.legend.r, top, g.legend.r, bottom);
+  gdi::CloseLegendRow(p, g.legend, top, bottom);
   return Code::S_OK;
 }
 
@@ -470,7 +448,7 @@ Status PaintPolarCurves(QPainter& p, const PolarDiagram& d, const PolarGeometry&
     p.setPen(gdi::ThinPen(Qt::black));
     if (!d.LegendVisible()) continue;
     const int k = rowOfHalf[right ? 1 : 0]++;
-    HV_TRY(PaintPolarLegendRow(p, g, *curve, g.legendRows - 1 - k, right, pen));
+    HV_TRY(PaintPolarLegendRow(p, g, *curve, g.legend.rows - 1 - k, right, pen));
   }
   return Code::S_OK;
 }
@@ -485,7 +463,10 @@ Status DrawPolarDiagram(QPainter& p, const PolarDiagram& d, const QRect& rect, b
   PaintPolarScale(p, g, d.ScaleVisible(), frame.bg);
   p.setPen(gdi::ThinPen(Qt::black));
   p.setBackgroundMode(Qt::TransparentMode);
-  if (d.LegendVisible()) PaintPolarLegendHeader(p, d, g);
+  if (d.LegendVisible())
+    gdi::PaintLegendHeader(p, g.legend, 12,
+                           {d.TitleOfMatrix(), d.TitleOfInclination(), d.TitleOfPlan(),
+                            d.TitleOfIntensityMax(), d.TitleOfSite(), d.TitleOfStyle()});
   if (!frame.user) return Code::S_OK;
   return PaintPolarCurves(p, d, g);
 }

@@ -92,10 +92,7 @@ struct PolarScaleMark {
 // frame leaves.
 struct PolarGeometry {
   int cw = 0, ch = 0;          // a scale label's cell: "180" and 2 pixels
-  gdi::Rect legend;            // the working rectangle less 3 pixels a side
-  double rowHeight = 0.0;      // a legend row, ch x 1.1
-  int legendRows = 0;          // curve rows under the header
-  int legendHeight = 0;        // the height the legend takes from the plot
+  gdi::LegendTable legend;     // a row for each curve of the fuller half
   int scaleMax = 100;          // M, the intensity at the outer circle or the top
   bool cartesian = false, half = false;
   gdi::Rect plot;              // the box the curves are mapped into

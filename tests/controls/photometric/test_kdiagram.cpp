@@ -58,11 +58,11 @@ TEST(KLayout, DesignTimeTwoSidedDiagram) {
   const KGeometry g = LayoutKDiagram(*d, {0, 0, 400, 300}, hvtest::FixedMeasure()).value();
   EXPECT_EQ(g.cw, 32);
   EXPECT_EQ(g.ch, 14);
-  EXPECT_EQ(g.legend.l, 3);
-  EXPECT_EQ(g.legend.r, 397);
-  EXPECT_EQ(g.legend.b, 297);
-  EXPECT_EQ(g.legendRows, 0);
-  EXPECT_EQ(g.legendHeight, 18);  // trunc(15.4) + 3
+  EXPECT_EQ(g.legend.box.l, 3);
+  EXPECT_EQ(g.legend.box.r, 397);
+  EXPECT_EQ(g.legend.box.b, 297);
+  EXPECT_EQ(g.legend.rows, 0);
+  EXPECT_EQ(g.legend.height, 18);  // trunc(15.4) + 3
   EXPECT_EQ(g.scaleMax, 100);
   // L = 32 + 3, T = 7 + 3, R = 400 - 16 - 3, bottom 300 - 14 - 3 - 18.
   EXPECT_EQ(g.plot.l, 35);
@@ -102,8 +102,8 @@ TEST(KLayout, UserDiagramScaleAndCurvePoints) {
   ASSERT_TRUE(c->Values(hvK1, MakePointArray({{0, 0}, {5, 73.4f}})).ok());
   const KGeometry g = LayoutKDiagram(*d, {0, 0, 400, 300}, hvtest::FixedMeasure()).value();
   // One curve row: the legend takes trunc(2 x 15.4) + 3 = 33, the plot 240.
-  EXPECT_EQ(g.legendRows, 1);
-  EXPECT_EQ(g.legendHeight, 33);
+  EXPECT_EQ(g.legend.rows, 1);
+  EXPECT_EQ(g.legend.height, 33);
   EXPECT_EQ(g.plot.b, 250);
   // 73.4 % gives 80 %; 80 / 5 x 14 = 224 rows fit into 240: 17 lines by 5 %.
   EXPECT_EQ(g.scaleMax, 80);
@@ -124,7 +124,7 @@ TEST(KLayout, HiddenScaleAndLegendLeaveTheWholeRectangle) {
   d->ScaleVisible(false);
   d->LegendVisible(false);
   const KGeometry g = LayoutKDiagram(*d, {10, 20, 410, 320}, hvtest::FixedMeasure()).value();
-  EXPECT_EQ(g.legendHeight, 0);
+  EXPECT_EQ(g.legend.height, 0);
   EXPECT_EQ(g.plot.l, 10);
   EXPECT_EQ(g.plot.t, 20);
   EXPECT_EQ(g.plot.r, 410);
@@ -242,9 +242,9 @@ TEST(KDiagram, LegendRowIsCompleteWithAnEmptyK2) {
   const QImage img = hvtest::Render(*d, w, h, &s);
   ASSERT_TRUE(s.ok());
   const KGeometry g = Layout(*d, w, h);
-  ASSERT_EQ(g.legendRows, 1);
-  const auto [top, bottom] = LegendRow(g.legend.b, g.rowHeight, 0);
-  auto column = [&](int c) { return LegendColumn(g.legend.l, g.legend.r, 5, c); };
+  ASSERT_EQ(g.legend.rows, 1);
+  const auto [top, bottom] = g.legend.Row(0);
+  auto column = [&](int c) { return g.legend.Column(5, c); };
   const QColor green = TranslateColor(0x008000);
   const int right = Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine;
   EXPECT_TRUE(InkMatches(img, Box(column(0).first, top, column(0).second, bottom), hvtest::kLabel, "LUM-1", Font(*d), green));

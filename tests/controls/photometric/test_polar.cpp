@@ -136,7 +136,7 @@ TEST(PolarLayout, FullCircleAtDesignTime) {
   const PolarGeometry g = LayoutPolarDiagram(*d, {0, 0, 400, 300}, hvtest::FixedMeasure()).value();
   EXPECT_EQ(g.cw, 20);
   EXPECT_EQ(g.ch, 14);
-  EXPECT_EQ(g.legendHeight, 18);
+  EXPECT_EQ(g.legend.height, 18);
   EXPECT_EQ(g.scaleMax, 100);
   // d = 248 centred across: CL = 23 + 106 / 2 = 76; the centre (200, 141).
   EXPECT_EQ(g.plot.l, 76);
@@ -399,10 +399,10 @@ TEST(PolarDiagram, LegendRowsFillEachHalfFromTheTop) {
   const QImage img = hvtest::Render(*d, w, h, &s);
   ASSERT_TRUE(s.ok());
   const PolarGeometry g = Layout(*d, w, h);
-  ASSERT_EQ(g.legendRows, 3);
+  ASSERT_EQ(g.legend.rows, 3);
   auto cell = [&](int row, int column) {
-    const auto [top, bottom] = LegendRow(g.legend.b, g.rowHeight, row);
-    const auto [cl, cr] = LegendColumn(g.legend.l, g.legend.r, 12, column);
+    const auto [top, bottom] = g.legend.Row(row);
+    const auto [cl, cr] = g.legend.Column(12, column);
     return Box(cl, top, cr, bottom);
   };
   auto sample = [&](int row, int column) {
