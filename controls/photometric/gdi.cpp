@@ -77,10 +77,17 @@ QStringList Lines(const QString& t) {
 }
 }  // namespace
 
-int TextBlockHeight(QPainter& p, const QString& text) {
+int TextMeasure::BlockHeight(const QString& text) const {
   if (text.isEmpty()) return 0;
-  return static_cast<int>(Lines(text).size()) * p.fontMetrics().height();
+  return static_cast<int>(Lines(text).size()) * height;
 }
+
+TextMeasure Measure(QPainter& p) {
+  const QFontMetrics fm = p.fontMetrics();
+  return {[fm](const QString& text) { return fm.horizontalAdvance(text); }, fm.height()};
+}
+
+int TextBlockHeight(QPainter& p, const QString& text) { return Measure(p).BlockHeight(text); }
 
 void TextBlock(QPainter& p, const Rect& band, Qt::Alignment hAlign, const QString& text) {
   const int lh = p.fontMetrics().height();
@@ -99,9 +106,34 @@ QFont DeviceFont(const QFont& f, int dpiY) {
   return d;
 }
 
-QSize TextSize(QPainter& p, const QString& text) {
-  const QFontMetrics fm = p.fontMetrics();
-  return QSize(fm.horizontalAdvance(text), fm.height());
+QSize TextSize(QPainter& p, const QString& text) { return Measure(p).Size(text); }
+
+LegendTable LayOutLegendTable(const Rect& working, int ch, bool visible, int rows) {
+  LegendTable t;
+  t.box = {working.l + 3, working.t + 3, working.r - 3, working.b - 3};
+  t.rowHeight = LegendRowHeight(ch);
+  if (visible) {
+    t.rows = rows;
+    t.height = LegendHeight(rows, ch);
+  }
+  return t;
+}
+
+void PaintLegendHeader(QPainter& p, const LegendTable& t, int columns, const std::vector<QString>& titles) {
+  const auto [top, bottom] = t.Row(t.rows);
+  Line(p, t.box.l, top, t.box.r, top);
+  for (int c = 0; c < columns; ++c) {
+    const auto [cl, cr] = t.Column(columns, c);
+    Text(p, {cl, top, cr, bottom}, Qt::AlignCenter | Qt::TextSingleLine,
+         titles[static_cast<std::size_t>(c) % titles.size()]);
+    Line(p, cl, top, cl, bottom);
+  }
+  CloseLegendRow(p, t, top, bottom);
+}
+
+void CloseLegendRow(QPainter& p, const LegendTable& t, int top, int bottom) {
+  Line(p, t.box.l, bottom, t.box.r, bottom);
+  Line(p, t.box.r, top, t.box.r, bottom);
 }
 
 void SunkenEdge(QPainter& p, const Rect& r) {

@@ -11,6 +11,10 @@
 #include <QRegion>
 #include <QString>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "controls/photometric/diagramcontrol.h"
 #include "controls/photometric/scales.h"
 
@@ -44,6 +48,19 @@ void DottedLine(QPainter& p, int x1, int y1, int x2, int y2, const QColor& c, co
 void Text(QPainter& p, const Rect& box, int flags, const QString& text, bool opaque = false,
           const QColor& bg = Qt::white);
 
+// Text sizes in device pixels, as a layout needs them: the width of a text on
+// one line and the height of a line, with the font the drawing selected.
+struct TextMeasure {
+  std::function<int(const QString&)> width;
+  int height = 0;
+
+  QSize Size(const QString& text) const { return QSize(width(text), height); }
+  // A multi-line text (see TextBlock): its count of lines times the height.
+  int BlockHeight(const QString& text) const;
+};
+// The measure of the painter's current font.
+TextMeasure Measure(QPainter& p);
+
 // Multi-line text that breaks only at its own line breaks (CR LF, LF or CR):
 // the height of its block, n lines of the font's height, and its drawing
 // line by line from the top of `band`, aligned as `hAlign` says.
@@ -54,6 +71,27 @@ void TextBlock(QPainter& p, const Rect& band, Qt::Alignment hAlign, const QStrin
 // into device pixels (truncated) at the device's vertical resolution.
 QFont DeviceFont(const QFont& f, int dpiY);
 QSize TextSize(QPainter& p, const QString& text);
+
+// The legend table under the polar and K diagrams: the working rectangle less
+// 3 pixels a side, rows ch x 1.1 high stacked up from its bottom, the header
+// on top of the curve rows.
+struct LegendTable {
+  Rect box;                // its left, right and bottom edges bound the rows
+  double rowHeight = 0.0;
+  int rows = 0;            // curve rows under the header
+  int height = 0;          // what the table takes from the plot; 0 when hidden
+  // Top and bottom of row k (0 the lowest, `rows` the header).
+  std::pair<int, int> Row(int k) const { return LegendRow(box.b, rowHeight, k); }
+  // Left and right of column c of `columns`.
+  std::pair<int, int> Column(int columns, int c) const { return LegendColumn(box.l, box.r, columns, c); }
+};
+LegendTable LayOutLegendTable(const Rect& working, int ch, bool visible, int rows);
+// The header: its top line, the titles (repeated as often as they fit) centred
+// in `columns` columns with a line at each column's left edge, then the row's
+// closing lines.
+void PaintLegendHeader(QPainter& p, const LegendTable& t, int columns, const std::vector<QString>& titles);
+// The bottom line and the right edge that close a row.
+void CloseLegendRow(QPainter& p, const LegendTable& t, int top, int bottom);
 
 // The platform's sunken 3D edge, two pixels wide.
 void SunkenEdge(QPainter& p, const Rect& r);

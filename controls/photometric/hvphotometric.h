@@ -5,6 +5,7 @@
 #include "controls/photometric/curves.h"
 #include "controls/photometric/diagramcontrol.h"
 #include "controls/photometric/diagramwidget.h"
+#include "controls/photometric/engine_array.h"
 #include "controls/photometric/enums.h"
 #include "controls/photometric/isodata.h"
 #include "controls/photometric/isodiagram.h"

@@ -188,7 +188,7 @@ Status IsoDiagram::PutProperty(int dispid, const Variant& v) {
   }
 }
 
-// ---- drawing helpers -------------------------------------------------------------------
+// ---- scale arithmetic ------------------------------------------------------------------
 
 int NearestInt(double v) {
   int t = Trunc(v);
@@ -201,11 +201,388 @@ int IsoQuarterTurns(std::int32_t countY, double spaceY) {
   return t / 90 + (t % 90 != 0 ? 1 : 0);
 }
 
+// ---- layout ----------------------------------------------------------------------------
+
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-const QColor kGridGrey(0x80, 0x80, 0x80);
 
+QString LegendText(const IsoDiagram& d, const IsoRange& range) {
+  return FormatFixed(range.Max(), d.DecimalValue()) + QStringLiteral(" - ") +
+         FormatFixed(range.Min(), d.DecimalValue());
+}
+
+// One legend entry with its square's top-left corner at (x, y).
+Status AddLegendEntry(const IsoDiagram& d, IsoGeometry& g, std::int32_t index, int x, int y,
+                      int textOffset) {
+  HV_ASSIGN(auto range, d.Ranges()->Item(index));
+  const int hL = g.legendTextHeight, wL = g.legendTextWidth;
+  g.legend.push_back({{x, y, x + hL, y + hL},
+                      {{x + textOffset, y, x + textOffset + wL, y + hL}, LegendText(d, *range)},
+                      range->Color()});
+  return Code::S_OK;
+}
+
+// The legend's sizes and space; the bottom legend's entries, the right
+// legend's column count (its entries follow once the scale is placed).
+Status LayOutLegendSpace(const IsoDiagram& d, const gdi::TextMeasure& m, IsoGeometry& g) {
+  const auto ranges = d.Ranges();
+  const int n = ranges->Count();
+  int wL = 1, hL = 0;
+  for (int i = n - 1; i >= 0; --i) {
+    HV_ASSIGN(auto range, ranges->Item(i));
+    const QSize s = m.Size(LegendText(d, *range));
+    wL = std::max(wL, s.width());
+    hL = s.height();
+  }
+  g.legendTextWidth = wL;
+  g.legendTextHeight = hL;
+  if (d.LegendPosition() != hvBottom) {
+    const int r = std::max(1, (g.B - g.T - 3) / (hL + 3));
+    const int columns = n / r + (n % r ? 1 : 0);
+    g.legendPerLine = r;
+    g.legendLines = columns;
+    g.R -= (hL + wL + 11) * columns + 1;
+    return Code::S_OK;
+  }
+  const int c = std::max(1, (g.R - g.L - 3) / (hL + wL + 5));
+  const int rows = n / c + (n % c ? 1 : 0);
+  g.legendPerLine = c;
+  g.legendLines = rows;
+  g.legendHeight = (hL + 1) * rows + 1;
+  int x = g.L, y = g.B - g.legendHeight + 1;
+  for (int i = 0; i < n; ++i) {
+    x += 3;
+    HV_TRY(AddLegendEntry(d, g, i, x, y, hL + 2));
+    x += hL + 2 + wL;
+    if ((i + 1) % c == 0) {
+      x = g.L;
+      y += hL + 1;
+    }
+  }
+  g.B -= g.legendHeight;
+  return Code::S_OK;
+}
+
+// The right legend's entries: columns of legendPerLine entries from xc
+// rightwards, the last range at the top.
+Status LayOutRightLegend(const IsoDiagram& d, IsoGeometry& g, int xc, int textOffset,
+                         int columnStep) {
+  if (!g.rightLegend) return Code::S_OK;
+  const int top = g.T + 3;
+  int y = top, inColumn = 0;
+  for (int i = d.Ranges()->Count() - 1; i >= 0; --i) {
+    HV_TRY(AddLegendEntry(d, g, i, xc + 3, y, textOffset));
+    y += g.legendTextHeight + 1;
+    if (++inColumn == g.legendPerLine) {
+      inColumn = 0;
+      xc += columnStep;
+      y = top;
+    }
+  }
+  return Code::S_OK;
+}
+
+// The plot's size and scales from W x H pixels at kx and ky pixels a world
+// unit: with isotropy the larger scale shrinks to the smaller one, and its
+// side with it.
+void Isotropy(bool isotropic, int W, int H, double kx, double ky, IsoGeometry& g) {
+  int Wp = W, Hp = H;
+  g.kx = kx;
+  g.ky = ky;
+  if (isotropic) {
+    if (kx > ky) Wp = Trunc(W / kx * ky);
+    else if (ky > kx) Hp = Trunc(H / ky * kx);
+    g.kx = g.ky = std::min(kx, ky);
+  }
+  g.plotWidth = Wp;
+  g.plotHeight = Hp;
+}
+
+// Both axes of the cartesian scale, once the plot is placed.
+void LayOutCartesianSteps(const IsoDiagram& d, IsoGeometry& g, QSize xLabel, QSize yLabel) {
+  const int wX = xLabel.width(), hX = xLabel.height(), wY = yLabel.width(), hY = yLabel.height();
+  const int x0 = g.x0, y0 = g.y0, yTop = g.yTop, Wp = g.plotWidth, Hp = g.plotHeight;
+  auto axisLabel = [&](double v) { return FormatFixed(v, d.DecimalAxis()); };
+  g.stepX = LabelStep(g.nX - 1, wX + 2, Wp);
+  for (int i = 0; i < g.nX; ++i) {
+    const int px = Trunc(x0 + double(Wp) / (g.nX - 1) * i);
+    const bool labelled = i % g.stepX == 0;
+    const int tick = labelled ? 8 : 4;
+    IsoCartesianStep& s = g.xSteps.emplace_back();
+    if (labelled)
+      s.label = IsoLabel{{px - wX / 2, y0 + 9, px + wX / 2, y0 + hX + 8}, axisLabel(d.x() + i * g.sx)};
+    s.ticks = {QLine(px, y0, px, y0 + tick), QLine(px, yTop - tick, px, yTop)};
+    if (labelled && d.GridLine() && i > 0 && i < g.nX - 1) s.grid = QLine(px, y0, px, yTop);
+  }
+  g.stepY = LabelStep(g.nY - 1, hY, Hp);
+  for (int j = 0; j < g.nY; ++j) {
+    const int py = Trunc(y0 - double(Hp) / (g.nY - 1) * j);
+    const bool labelled = j % g.stepY == 0;
+    const int tick = labelled ? 8 : 4;
+    IsoCartesianStep& s = g.ySteps.emplace_back();
+    if (labelled)
+      s.label = IsoLabel{{x0 - wY - 9, py - hY / 2, x0 - 9, py + hY / 2}, axisLabel(d.y() + j * g.sy)};
+    s.ticks = {QLine(x0, py, x0 - tick, py), QLine(x0 + Wp, py, x0 + Wp + tick, py)};
+    if (labelled && d.GridLine() && j > 0 && j < g.nY - 1) s.grid = QLine(x0, py, x0 + Wp, py);
+  }
+}
+
+Status LayOutCartesian(const IsoDiagram& d, const gdi::TextMeasure& m, bool shadingShown,
+                       IsoGeometry& g) {
+  const int L = g.L, T = g.T, R = g.R, B = g.B, nX = g.nX, nY = g.nY;
+  const double sx = g.sx, sy = g.sy;
+  auto axisLabel = [&](double v) { return FormatFixed(v, d.DecimalAxis()); };
+  // Axis label sizes.
+  const QSize xa = m.Size(axisLabel(d.x() + (nX - 1) * sx)), xb = m.Size(axisLabel(d.x()));
+  const QSize ya = m.Size(axisLabel(d.y() + (nY - 1) * sy)), yb = m.Size(axisLabel(d.y()));
+  const int wX = std::max(xa.width(), xb.width()), hX = std::max(xa.height(), xb.height());
+  const int wY = std::max(ya.width(), yb.width() + 3), hY = std::max(ya.height(), yb.height());
+  const int h = m.height;
+  // Plot size, isotropy and position.
+  const int xr = R - wX / 2;
+  const int W = xr - L - wY - 14;
+  const int H = (B - T) - h - 22;
+  Isotropy(d.Isotropic(), W, H, double(W) / (nX - 1) / sx, double(H) / (nY - 1) / sy, g);
+  const int Wp = g.plotWidth, Hp = g.plotHeight;
+  const int m0 = std::max(wX / 2, wY);
+  g.x0 = L + (xr - L - Wp - wY - 14) / 2 + m0 + 11;
+  g.yTop = T + ((B - T) - Hp - h - 22) / 2 + 11;
+  g.y0 = g.yTop + Hp;
+  g.originX = g.x0;
+  g.originY = g.y0;
+  g.plotClip = QRegion(Rect{g.x0, g.yTop, g.x0 + Wp, g.y0}.Q());
+  if (shadingShown && Wp > 1 && Hp > 1) g.shading = QRect(g.x0 + 1, g.yTop + 1, Wp - 1, Hp - 1);
+  HV_TRY(LayOutRightLegend(d, g, g.x0 + Wp + wX / 2 + 3, g.legendTextHeight + 2,
+                           g.legendTextHeight + g.legendTextWidth + 5));
+  LayOutCartesianSteps(d, g, {wX, hX}, {wY, hY});
+  g.unitTop = g.y0 + hX + 11;
+  return Code::S_OK;
+}
+
+// The polar plot: its size, isotropy, centre and outer radii.
+void LayOutPolarPlot(const IsoDiagram& d, double Rw, QSize angleLabel, QSize xLabel,
+                     IsoGeometry& g) {
+  const int L = g.L, T = g.T, R = g.R, B = g.B, q = g.quarterTurns;
+  const int aw = angleLabel.width(), wX = xLabel.width(), hX = xLabel.height();
+  // Plot size.
+  int W = 0, H = 0;
+  double sX = 0, sY = 0;
+  if (q >= 3) {
+    W = (R - L) - (2 * aw + 22);
+    H = (B - T) - (2 * aw + 22);
+    sX = W * 0.5 / Rw;
+    sY = H * 0.5 / Rw;
+  } else if (q == 2) {
+    W = (R - L) - (2 * aw + 28);
+    H = (B - T) - aw - hX - 28;
+    sX = W * 0.5 / Rw;
+    sY = H / Rw;
+  } else {
+    W = (R - L) - wX / 2 - aw - 28;
+    H = (B - T) - aw - hX - 28;
+    sX = W / Rw;
+    sY = H / Rw;
+  }
+  // Isotropy and inner radii.
+  Isotropy(d.Isotropic(), W, H, sX, sY, g);
+  const int Wp = g.plotWidth, Hp = g.plotHeight;
+  if (d.Isotropic()) {
+    g.innerX = g.innerY = NearestInt(std::min(sX, sY) * d.Offset());
+  } else {
+    g.innerX = NearestInt(sX * d.Offset());
+    g.innerY = NearestInt(sY * d.Offset());
+  }
+  // Centre and outer radii.
+  if (q >= 3) {
+    g.cx = L + (R - L) / 2;
+    g.cy = T + (B - T) / 2;
+    g.outerX = Wp / 2;
+    g.outerY = Hp / 2;
+    g.unitTop = B;  // the band kept free at the bottom: the 270-degree label sits under the centre
+  } else if (q == 2) {
+    g.cx = L + ((R - L) - 2 * aw - 28 - Wp) / 2 + Wp / 2 + aw + 14;
+    g.cy = T + ((B - T) - 2 * aw - 28 - Hp) / 2 + aw + Hp + 14;
+    g.outerX = Wp / 2;
+    g.outerY = Hp;
+    g.unitTop = g.cy + hX + 11;
+  } else {
+    g.cx = L + ((R - L) - aw - Wp - wX / 2 - 28) / 2 + wX / 2 + 14;
+    g.cy = T + ((B - T) - aw - Hp - hX - 28) / 2 + aw + Hp + 14;
+    g.outerX = Wp;
+    g.outerY = Hp;
+    g.unitTop = g.cy + hX + 11;
+  }
+  g.originX = g.cx;
+  g.originY = g.cy;
+}
+
+// The outline's curves and straight lines, the ring data may draw in, and
+// where the shading picture goes.
+void LayOutPolarOutline(bool shadingShown, IsoGeometry& g) {
+  const int cx = g.cx, cy = g.cy, Wp = g.plotWidth, Hp = g.plotHeight;
+  const int rX = g.innerX, rY = g.innerY, q = g.quarterTurns;
+  const QRegion inner(Rect{cx - rX, cy - rY, cx + rX, cy + rY}.Q(), QRegion::Ellipse);
+  QRect dst;
+  if (q >= 3) {
+    dst = QRect(cx - Wp / 2, cy - Hp / 2 + 1, Wp - 1, Hp - 3);
+    g.outerBox = {cx - Wp / 2, cy - Hp / 2, cx + Wp / 2 + 1, cy + Hp / 2};
+    g.innerBox = {cx - rX, cy - rY, cx + rX + 1, cy + rY};
+    g.axes = {QLine(cx - Wp / 2, cy, cx + Wp / 2, cy), QLine(cx, cy - Hp / 2, cx, cy + Hp / 2)};
+    g.plotClip = QRegion(g.outerBox.Q(), QRegion::Ellipse).subtracted(inner);
+  } else if (q == 2) {
+    dst = QRect(cx - Wp / 2, cy - Hp + 1, Wp - 2, Hp);
+    g.outerBox = {cx - Wp / 2, cy - Hp, cx + Wp / 2, cy + Hp};
+    g.innerBox = {cx - rX, cy - rY, cx + rX, cy + rY};
+    g.axes = {QLine(cx, cy, cx, cy - Hp), QLine(cx - Wp / 2, cy, cx + Wp / 2, cy)};
+    g.plotClip = QRegion(g.outerBox.Q(), QRegion::Ellipse)
+                     .subtracted(inner)
+                     .intersected(Rect{cx - Wp / 2, cy - Hp, cx + Wp / 2, cy}.Q());
+  } else {
+    dst = QRect(cx, cy - Hp + 1, Wp - 2, Hp - 1);
+    g.outerBox = {cx - Wp, cy - Hp, cx + Wp, cy + Hp};
+    g.innerBox = {cx - rX, cy - rY, cx + rX, cy + rY};
+    g.axes = {QLine(cx, cy, cx, cy - Hp), QLine(cx, cy, cx + Wp, cy)};
+    g.plotClip = QRegion(g.outerBox.Q(), QRegion::Ellipse)
+                     .subtracted(inner)
+                     .intersected(Rect{cx, cy - Hp, cx + Wp, cy}.Q());
+  }
+  if (shadingShown && dst.width() > 0 && dst.height() > 0) g.shading = dst;
+}
+
+// The radius graduation: right (and left) along the horizontal axis, up (and
+// down) along the vertical one when YAxis is set.
+void LayOutRadiusSteps(const IsoDiagram& d, QSize xLabel, QSize yLabel, IsoGeometry& g) {
+  const int wX = xLabel.width(), hX = xLabel.height(), wY = yLabel.width(), hY = yLabel.height();
+  const int cx = g.cx, cy = g.cy, rX = g.innerX, rY = g.innerY, q = g.quarterTurns, nX = g.nX;
+  auto axisLabel = [&](double v) { return FormatFixed(v, d.DecimalAxis()); };
+  g.stepRadius = LabelStep(nX - 1, wX + 2, g.outerX - rX);
+  const bool leftSide = q >= 2, downSide = q >= 3;
+  for (int i = 0; i < nX; ++i) {
+    const double di = i * g.sx;
+    const double fx = double(g.outerX - rX) / (nX - 1) * i, fy = double(g.outerY - rY) / (nX - 1) * i;
+    const int xR = Trunc(cx + rX + fx), xL = Trunc(cx - rX - fx);
+    const int yU = Trunc(cy - rY - fy), yD = Trunc(cy + rY + fy);
+    const bool labelled = i % g.stepRadius == 0;
+    const int tick = labelled ? 8 : 4;
+    IsoRadiusStep& s = g.radiusSteps.emplace_back();
+    if (labelled && d.GridLine() && i > 0 && i < nX - 1) {
+      const int ry = cy - yU;
+      if (q >= 3) s.circle = Rect{xL, yU, xR + 1, yD};
+      else if (q == 2) s.circle = Rect{xL, yU, xR, cy + ry};
+      else s.circle = Rect{cx - (xR - cx), yU, xR, cy + ry};
+    }
+    auto xMark = [&](int xp, double v) {
+      s.marks.push_back({std::nullopt, QLine(xp, cy, xp, cy + tick)});
+      if (labelled) s.marks.back().label = IsoLabel{{xp - wX / 2, cy + 9, xp + wX / 2, cy + hX + 9}, axisLabel(v)};
+    };
+    auto yMark = [&](int yp, int tickY, double v) {
+      s.marks.push_back({std::nullopt, QLine(cx, tickY, cx + tick, tickY)});
+      if (labelled) s.marks.back().label = IsoLabel{{cx + 9, yp - hY / 2, cx + wY + 9, yp + hY / 2}, axisLabel(v)};
+    };
+    xMark(xR, d.x() + d.Offset() + di);
+    if (leftSide) xMark(xL, d.x() - (d.Offset() + di));
+    if (d.YAxis()) {
+      yMark(yU, yU, d.y() + d.Offset() + di);
+      if (downSide) yMark(yD, yD - 1, d.y() - (d.Offset() + di));
+    }
+  }
+}
+
+// The angle graduation, counterclockwise from the right; no label over the
+// one of 0 degrees at a full turn, no grid line on the axes.
+void LayOutAngleSteps(const IsoDiagram& d, QSize angleLabel, IsoGeometry& g) {
+  const int aw = angleLabel.width(), ha = angleLabel.height(), nY = g.nY;
+  const int cx = g.cx, cy = g.cy, Rox = g.outerX, Roy = g.outerY, rX = g.innerX, rY = g.innerY;
+  const double sy = g.sy;
+  int ad = 1;
+  while (((nY - 1) / ad) * sy / 90.0 * ha >= g.plotHeight / 2 && (nY - 1) / ad >= 2) {
+    int next = ad + 1;
+    while (next < nY - 1 && (nY - 1) % next != 0) ++next;
+    ad = next;
+  }
+  g.stepAngle = ad;
+  const double step = sy * kPi / 180.0;
+  const int nsy = NearestInt(sy);
+  auto awayFrom = [](double th, double a) { return std::fabs(th - a) > 0.001; };
+  for (int j = 0; j < nY; ++j) {
+    const double th = j * step, c = std::cos(th), s = std::sin(th);
+    IsoAngleStep& a = g.angleSteps.emplace_back();
+    if (j % ad != 0) {
+      a.tick = QLine(Trunc(cx + c * Rox), Trunc(cy - s * Roy), Trunc(cx + c * (Rox + 4)),
+                     Trunc(cy - s * (Roy + 4)));
+      continue;
+    }
+    if (nsy * j < 360) {
+      const double X = cx + c * (Rox + aw / 2 + 11), Y = cy - s * (Roy + aw / 2 + 11);
+      a.label = IsoLabel{{Trunc(X - aw / 2), Trunc(Y - ha / 2), Trunc(X + aw / 2), Trunc(Y + ha / 2)},
+                         FormatFixed(j * sy, d.DecimalAngle())};
+    }
+    a.tick = QLine(NearestInt(cx + c * Rox), NearestInt(cy - s * Roy), NearestInt(cx + c * (Rox + 8)),
+                   NearestInt(cy - s * (Roy + 8)));
+    if (d.GridLine() && th > 0.001 && awayFrom(th, kPi / 2) && awayFrom(th, kPi) &&
+        awayFrom(th, 3 * kPi / 2) && awayFrom(th, 2 * kPi))
+      a.grid = QLine(NearestInt(cx + c * rX), NearestInt(cy - s * rY), NearestInt(cx + c * Rox),
+                     NearestInt(cy - s * Roy));
+  }
+}
+
+Status LayOutPolar(const IsoDiagram& d, const gdi::TextMeasure& m, bool shadingShown,
+                   IsoGeometry& g) {
+  g.polar = true;
+  const double Rw = (g.nX - 1) * g.sx + d.Offset();
+  g.quarterTurns = IsoQuarterTurns(d.CountY(), g.sy);
+  const int q = g.quarterTurns;
+  auto axisLabel = [&](double v) { return FormatFixed(v, d.DecimalAxis()); };
+  const QSize as = m.Size(FormatFixed((g.nY - 1) * g.sy, d.DecimalAngle()));
+  const QSize xa = m.Size(axisLabel(d.x() - Rw)), xb = m.Size(axisLabel(d.x() + Rw));
+  const QSize ya = m.Size(axisLabel(d.y() - Rw)), yb = m.Size(axisLabel(d.y() + Rw));
+  const QSize xLabel(std::max(xa.width(), xb.width()), std::max(xa.height(), xb.height()));
+  const QSize yLabel(std::max(ya.width(), yb.width()), std::max(ya.height(), yb.height()));
+  const int hL = g.legendTextHeight, wL = g.legendTextWidth, aw = as.width();
+  if (q < 1 || q > 4 || !(Rw > 0.0)) {
+    // No layout: the frame, the legend and the unit only.
+    g.unitTop = g.B;
+    return LayOutRightLegend(d, g, g.R + 3, hL + 5, hL + wL + 8);
+  }
+  g.polarDrawn = true;
+  LayOutPolarPlot(d, Rw, as, xLabel, g);
+  LayOutPolarOutline(shadingShown, g);
+  HV_TRY(LayOutRightLegend(d, g, q == 1 ? g.cx + g.plotWidth + aw + 11 : g.cx + g.plotWidth / 2 + aw + 11,
+                           hL + 5, hL + wL + 8));
+  LayOutRadiusSteps(d, xLabel, yLabel, g);
+  LayOutAngleSteps(d, as, g);
+  return Code::S_OK;
+}
+
+}  // namespace
+
+Result<IsoGeometry> LayoutIsoDiagram(const IsoDiagram& d, const Rect& working,
+                                     const gdi::TextMeasure& measure) {
+  IsoGeometry g;
+  const bool U = d.UserMode();
+  g.nX = U ? std::max(d.CountX(), 2) : 11;
+  g.nY = U ? std::max(d.CountY(), 2) : 11;
+  g.sx = U && d.SpaceX() > 0.0f ? d.SpaceX() : 1.0;
+  g.sy = U && d.SpaceY() > 0.0f ? d.SpaceY() : 1.0;
+  g.L = working.l, g.T = working.t, g.R = working.r, g.B = working.b;
+  const bool legend = d.Mode() == hvShading && U;
+  if (legend) HV_TRY(LayOutLegendSpace(d, measure, g));
+  g.rightLegend = legend && d.LegendPosition() == hvRightSide;
+  g.B -= measure.BlockHeight(d.Unit());
+  g.isoLines = d.Mode() != hvShading && U;
+  const bool shadingShown =
+      d.Mode() != hvIsoCurves && U && d.Shading() && !d.Shading()->Bitmap().isNull();
+  if (d.IsoScale() == hvCartesian) HV_TRY(LayOutCartesian(d, measure, shadingShown, g));
+  else HV_TRY(LayOutPolar(d, measure, shadingShown, g));
+  return g;
+}
+
+// ---- painting ---------------------------------------------------------------------------
+
+namespace {
+
+const QColor kGridGrey(0x80, 0x80, 0x80);
 
 QPen DottedGrey() {
   QPen pen = gdi::ThinPen(kGridGrey);
@@ -235,8 +612,9 @@ void DrawRegions(QPainter& p, const IsoDiagram& d, double ox, double oy, double 
 
 // The iso-lines with their labels. `labelAt` gives a curve's label point.
 template <class LabelAt>
-Status DrawIsoLines(QPainter& p, const IsoDiagram& d, const QRegion& clip, double ox, double oy,
-                    double kx, double ky, const QColor& bg, LabelAt&& labelAt) {
+Status DrawIsoLines(QPainter& p, const IsoDiagram& d, const IsoGeometry& g, const QColor& bg,
+                    LabelAt&& labelAt) {
+  const double ox = g.originX, oy = g.originY, kx = g.kx, ky = g.ky;
   const auto levels = d.Levels();
   for (std::int32_t k = 0; k < levels->Count(); ++k) {
     HV_ASSIGN(auto level, levels->Item(k));
@@ -248,7 +626,7 @@ Status DrawIsoLines(QPainter& p, const IsoDiagram& d, const QRegion& clip, doubl
       HV_ASSIGN(const FloatArray* a, FloatArrayOf(points));
       HV_TRY(CheckPointArray(*a, 3).status());
       {
-        gdi::ClipScope clipped(p, clip);
+        gdi::ClipScope clipped(p, g.plotClip);
         p.setPen(gdi::ThinPen(Qt::black));
         QPoint prev;
         for (int j = 0; j < a->extents[1]; ++j) {
@@ -274,434 +652,129 @@ Status DrawIsoLines(QPainter& p, const IsoDiagram& d, const QRegion& clip, doubl
   return Code::S_OK;
 }
 
-struct LegendEntry {
-  QString text;
-  std::uint32_t color;
-};
-
-// One legend entry: the coloured square and its text.
-void DrawLegendEntry(QPainter& p, int x, int y, int hL, int wL, int textOffset,
-                     const LegendEntry& e) {
-  p.setPen(gdi::ThinPen(Qt::black));
-  p.setBrush(TranslateColor(e.color));
-  p.drawRect(QRect(x, y, hL - 1, hL - 1));
-  p.setBrush(Qt::NoBrush);
-  gdi::Text(p, {x + textOffset, y, x + textOffset + wL, y + hL},
-            Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, e.text);
+void PaintLegend(QPainter& p, const IsoGeometry& g) {
+  for (const IsoLegendEntry& e : g.legend) {
+    p.setPen(gdi::ThinPen(Qt::black));
+    p.setBrush(TranslateColor(e.color));
+    p.drawRect(QRect(e.square.l, e.square.t, e.square.Width() - 1, e.square.Height() - 1));
+    p.setBrush(Qt::NoBrush);
+    gdi::Text(p, e.label.box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+              e.label.text);
+  }
 }
 
-// The right-side legend: columns of r entries, the last range at the top.
-Status DrawRightLegend(QPainter& p, const IsoDiagram& d, int xc, int top, int r, int hL, int wL,
-                       int textOffset, int columnStep) {
-  const auto ranges = d.Ranges();
-  const int n = ranges->Count();
-  int y = top, inColumn = 0;
-  for (int i = n - 1; i >= 0; --i) {
-    HV_ASSIGN(auto range, ranges->Item(i));
-    const QString text = FormatFixed(range->Max(), d.DecimalValue()) + QStringLiteral(" - ") +
-                         FormatFixed(range->Min(), d.DecimalValue());
-    DrawLegendEntry(p, xc + 3, y, hL, wL, textOffset, {text, range->Color()});
-    y += hL + 1;
-    if (++inColumn == r) {
-      inColumn = 0;
-      xc += columnStep;
-      y = top;
+void PaintUnit(QPainter& p, const IsoDiagram& d, const IsoGeometry& g) {
+  const QString unit = d.Unit();
+  if (unit.isEmpty()) return;
+  p.setPen(gdi::ThinPen(Qt::black));
+  gdi::TextBlock(p, {g.L + 3, g.unitTop, g.R - 3, g.unitTop + 1}, Qt::AlignHCenter, unit);
+}
+
+void PaintRegions(QPainter& p, const IsoDiagram& d, const IsoGeometry& g) {
+  gdi::ClipScope clipped(p, g.plotClip);
+  DrawRegions(p, d, g.originX, g.originY, g.kx, g.ky);
+}
+
+void PaintCartesianSteps(QPainter& p, const std::vector<IsoCartesianStep>& steps) {
+  for (const IsoCartesianStep& s : steps) {
+    p.setPen(gdi::ThinPen(Qt::black));
+    if (s.label)
+      gdi::Text(p, s.label->box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+                s.label->text);
+    for (const QLine& tick : s.ticks) p.drawLine(tick);
+    if (s.grid) {
+      p.setPen(DottedGrey());
+      p.drawLine(*s.grid);
     }
   }
+}
+
+Status PaintCartesian(QPainter& p, const IsoDiagram& d, const IsoGeometry& g, const QColor& bg) {
+  if (g.rightLegend) PaintLegend(p, g);
+  const int x0 = g.x0, yTop = g.yTop, y0 = g.y0, x1 = g.x0 + g.plotWidth;
+  p.setPen(gdi::ThinPen(Qt::black));
+  gdi::Line(p, x0, yTop, x1, yTop);
+  gdi::Line(p, x1, yTop, x1, y0);
+  gdi::Line(p, x1, y0, x0, y0);
+  gdi::Line(p, x0, y0, x0, yTop);
+  if (g.shading) p.drawImage(*g.shading, d.Shading()->Bitmap());
+  PaintRegions(p, d, g);
+  PaintCartesianSteps(p, g.xSteps);
+  PaintCartesianSteps(p, g.ySteps);
+  if (g.isoLines)
+    HV_TRY(DrawIsoLines(p, d, g, bg, [](const IsoCurve& c, int k) {
+      return c.GetLabelPosition(k % 2 == 0 ? 0.33f : 0.66f);
+    }));
+  PaintUnit(p, d, g);
+  return Code::S_OK;
+}
+
+// A curve of the polar outline or grid: the whole ellipse in box, its upper
+// half or its upper right quarter.
+void PolarCurve(QPainter& p, int quarterTurns, const Rect& box) {
+  if (quarterTurns >= 3) gdi::Ellipse(p, box);
+  else gdi::Arc(p, box, 0.0, quarterTurns == 2 ? 180.0 : 90.0);
+}
+
+void PaintPolarGraduations(QPainter& p, const IsoGeometry& g, const QColor& bg) {
+  const int top = Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
+  // A grid circle first: it passes right under the labels of its own
+  // position, which then go on top with their background, so that no circle
+  // strikes through a number.
+  for (const IsoRadiusStep& s : g.radiusSteps) {
+    if (s.circle) {
+      p.setPen(DottedGrey());
+      PolarCurve(p, g.quarterTurns, *s.circle);
+    }
+    p.setPen(gdi::ThinPen(Qt::black));
+    for (const IsoRadiusStep::Mark& m : s.marks) {
+      if (m.label) gdi::Text(p, m.label->box, top, m.label->text, true, bg);
+      p.drawLine(m.tick);
+    }
+  }
+  for (const IsoAngleStep& a : g.angleSteps) {
+    p.setPen(gdi::ThinPen(Qt::black));
+    if (a.label)
+      gdi::Text(p, a.label->box, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip,
+                a.label->text, true, bg);
+    p.drawLine(a.tick);
+    if (a.grid) {
+      p.setPen(DottedGrey());
+      p.drawLine(*a.grid);
+    }
+  }
+}
+
+Status PaintPolar(QPainter& p, const IsoDiagram& d, const IsoGeometry& g, const QColor& bg) {
+  if (!g.polarDrawn) {
+    if (g.rightLegend) PaintLegend(p, g);
+    PaintUnit(p, d, g);
+    return Code::S_OK;
+  }
+  if (g.shading) p.drawImage(*g.shading, d.Shading()->Bitmap());
+  p.setPen(gdi::ThinPen(Qt::black));
+  PolarCurve(p, g.quarterTurns, g.outerBox);
+  PolarCurve(p, g.quarterTurns, g.innerBox);
+  for (const QLine& axis : g.axes) p.drawLine(axis);
+  if (g.rightLegend) PaintLegend(p, g);
+  PaintRegions(p, d, g);
+  PaintPolarGraduations(p, g, bg);
+  if (g.isoLines)
+    HV_TRY(DrawIsoLines(p, d, g, bg, [](const IsoCurve& c, int) { return c.GetMiddle(); }));
+  PaintUnit(p, d, g);
   return Code::S_OK;
 }
 
 }  // namespace
 
-// ---- the drawing ----------------------------------------------------------------------
-
 Status DrawIsoDiagram(QPainter& p, const IsoDiagram& d, const QRect& rect, bool screen,
                       bool background, IsoGeometry* geometry) {
-  IsoGeometry local;
-  IsoGeometry& g = geometry ? *geometry : local;
-  g = IsoGeometry();
   gdi::PainterScope scope(p);
   const gdi::Frame frame = gdi::DrawFrame(p, d, rect, screen, background, gdi::FrameKind::Iso);
-  const QColor bg = frame.bg;
-  const bool U = frame.user;
-  int L = frame.rc.l, T = frame.rc.t, R = frame.rc.r, B = frame.rc.b;
-
-  g.nX = U ? std::max(d.CountX(), 2) : 11;
-  g.nY = U ? std::max(d.CountY(), 2) : 11;
-  g.sx = U && d.SpaceX() > 0.0f ? d.SpaceX() : 1.0;
-  g.sy = U && d.SpaceY() > 0.0f ? d.SpaceY() : 1.0;
-  const int nX = g.nX, nY = g.nY;
-  const double sx = g.sx, sy = g.sy;
-
-  // Legend sizes and space.
-  const bool legend = d.Mode() == hvShading && U;
-  int n = 0, wL = 1, hL = 0, rPerColumn = 1;
-  if (legend) {
-    const auto ranges = d.Ranges();
-    n = ranges->Count();
-    for (int i = n - 1; i >= 0; --i) {
-      HV_ASSIGN(auto range, ranges->Item(i));
-      const QString text = FormatFixed(range->Max(), d.DecimalValue()) + QStringLiteral(" - ") +
-                           FormatFixed(range->Min(), d.DecimalValue());
-      const QSize s = gdi::TextSize(p, text);
-      wL = std::max(wL, s.width());
-      hL = s.height();
-    }
-    if (d.LegendPosition() == hvBottom) {
-      const int c = std::max(1, (R - L - 3) / (hL + wL + 5));
-      const int rows = n / c + (n % c ? 1 : 0);
-      const int LH = (hL + 1) * rows + 1;
-      g.legendPerLine = c;
-      g.legendLines = rows;
-      g.legendHeight = LH;
-      int x = L, y = B - LH + 1;
-      const auto ranges2 = d.Ranges();
-      for (int i = 0; i < n; ++i) {
-        HV_ASSIGN(auto range, ranges2->Item(i));
-        x += 3;
-        const QString text = FormatFixed(range->Max(), d.DecimalValue()) + QStringLiteral(" - ") +
-                             FormatFixed(range->Min(), d.DecimalValue());
-        DrawLegendEntry(p, x, y, hL, wL, hL + 2, {text, range->Color()});
-        x += hL + 2 + wL;
-        if ((i + 1) % c == 0) {
-          x = L;
-          y += hL + 1;
-        }
-      }
-      B -= LH;
-    } else {
-      rPerColumn = std::max(1, (B - T - 3) / (hL + 3));
-      const int columns = n / rPerColumn + (n % rPerColumn ? 1 : 0);
-      g.legendPerLine = rPerColumn;
-      g.legendLines = columns;
-      R -= (hL + wL + 11) * columns + 1;
-    }
-  }
-  const bool rightLegend = legend && d.LegendPosition() == hvRightSide;
-
-  // Unit space.
-  const QString unit = d.Unit();
-  B -= gdi::TextBlockHeight(p, unit);
-  g.L = L, g.T = T, g.R = R, g.B = B;
-  auto drawUnit = [&](int top) {
-    if (unit.isEmpty()) return;
-    p.setPen(gdi::ThinPen(Qt::black));
-    gdi::TextBlock(p, {L + 3, top, R - 3, top + 1}, Qt::AlignHCenter, unit);
-  };
-  auto axisLabel = [&](double v) { return FormatFixed(v, d.DecimalAxis()); };
-  const bool curvesShown = d.Mode() != hvShading && U;
-  const bool shadingShown = d.Mode() != hvIsoCurves && U && d.Shading() &&
-                            !d.Shading()->Bitmap().isNull();
-
-  if (d.IsoScale() == hvCartesian) {
-    // Axis label sizes.
-    const QSize xa = gdi::TextSize(p, axisLabel(d.x() + (nX - 1) * sx));
-    const QSize xb = gdi::TextSize(p, axisLabel(d.x()));
-    const QSize ya = gdi::TextSize(p, axisLabel(d.y() + (nY - 1) * sy));
-    const QSize yb = gdi::TextSize(p, axisLabel(d.y()));
-    const int wX = std::max(xa.width(), xb.width()), hX = std::max(xa.height(), xb.height());
-    const int wY = std::max(ya.width(), yb.width() + 3), hY = std::max(ya.height(), yb.height());
-    const int h = p.fontMetrics().height();
-    // Plot size, isotropy and position.
-    const int xr = R - wX / 2;
-    const int W = xr - L - wY - 14;
-    const int H = (B - T) - h - 22;
-    const double kx = double(W) / (nX - 1) / sx, ky = double(H) / (nY - 1) / sy;
-    int Wp = W, Hp = H;
-    double k_x = kx, k_y = ky;
-    if (d.Isotropic()) {
-      if (kx > ky) Wp = Trunc(W / kx * ky);
-      else if (ky > kx) Hp = Trunc(H / ky * kx);
-      k_x = k_y = std::min(kx, ky);
-    }
-    const int m = std::max(wX / 2, wY);
-    const int x0 = L + (xr - L - Wp - wY - 14) / 2 + m + 11;
-    const int yTop = T + ((B - T) - Hp - h - 22) / 2 + 11;
-    const int y0 = yTop + Hp;
-    g.x0 = x0, g.yTop = yTop, g.y0 = y0, g.plotWidth = Wp, g.plotHeight = Hp;
-    g.kx = k_x, g.ky = k_y;
-
-    // Right legend.
-    if (rightLegend)
-      HV_TRY(DrawRightLegend(p, d, x0 + Wp + wX / 2 + 3, T + 3, rPerColumn, hL, wL, hL + 2,
-                             hL + wL + 5));
-    // Plot frame.
-    p.setPen(gdi::ThinPen(Qt::black));
-    gdi::Line(p, x0, yTop, x0 + Wp, yTop);
-    gdi::Line(p, x0 + Wp, yTop, x0 + Wp, y0);
-    gdi::Line(p, x0 + Wp, y0, x0, y0);
-    gdi::Line(p, x0, y0, x0, yTop);
-    // Shading.
-    if (shadingShown && Wp > 1 && Hp > 1)
-      p.drawImage(QRect(x0 + 1, yTop + 1, Wp - 1, Hp - 1), d.Shading()->Bitmap());
-    // Regions.
-    const QRegion plotClip(Rect{x0, yTop, x0 + Wp, y0}.Q());
-    {
-      gdi::ClipScope clipped(p, plotClip);
-      DrawRegions(p, d, x0, y0, k_x, k_y);
-    }
-    // X graduation.
-    g.stepX = LabelStep(nX - 1, wX + 2, Wp);
-    for (int i = 0; i < nX; ++i) {
-      const int px = Trunc(x0 + double(Wp) / (nX - 1) * i);
-      p.setPen(gdi::ThinPen(Qt::black));
-      if (i % g.stepX == 0) {
-        gdi::Text(p, {px - wX / 2, y0 + 9, px + wX / 2, y0 + hX + 8},
-                  Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
-                  axisLabel(d.x() + i * sx));
-        gdi::Line(p, px, y0, px, y0 + 8);
-        gdi::Line(p, px, yTop - 8, px, yTop);
-        if (d.GridLine() && i > 0 && i < nX - 1) {
-          p.setPen(DottedGrey());
-          gdi::Line(p, px, y0, px, yTop);
-        }
-      } else {
-        gdi::Line(p, px, y0, px, y0 + 4);
-        gdi::Line(p, px, yTop - 4, px, yTop);
-      }
-    }
-    // Y graduation.
-    g.stepY = LabelStep(nY - 1, hY, Hp);
-    for (int j = 0; j < nY; ++j) {
-      const int py = Trunc(y0 - double(Hp) / (nY - 1) * j);
-      p.setPen(gdi::ThinPen(Qt::black));
-      if (j % g.stepY == 0) {
-        gdi::Text(p, {x0 - wY - 9, py - hY / 2, x0 - 9, py + hY / 2},
-                  Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
-                  axisLabel(d.y() + j * sy));
-        gdi::Line(p, x0, py, x0 - 8, py);
-        gdi::Line(p, x0 + Wp, py, x0 + Wp + 8, py);
-        if (d.GridLine() && j > 0 && j < nY - 1) {
-          p.setPen(DottedGrey());
-          gdi::Line(p, x0, py, x0 + Wp, py);
-        }
-      } else {
-        gdi::Line(p, x0, py, x0 - 4, py);
-        gdi::Line(p, x0 + Wp, py, x0 + Wp + 4, py);
-      }
-    }
-    // Iso-lines.
-    if (curvesShown)
-      HV_TRY(DrawIsoLines(p, d, plotClip, x0, y0, k_x, k_y, bg, [](const IsoCurve& c, int k) {
-        return c.GetLabelPosition(k % 2 == 0 ? 0.33f : 0.66f);
-      }));
-    // Unit.
-    drawUnit(y0 + hX + 11);
-    return Code::S_OK;
-  }
-
-  // ---- polar scale
-  const double Rw = (nX - 1) * sx + d.Offset();
-  const int q = IsoQuarterTurns(d.CountY(), sy);
-  g.quarterTurns = q;
-  const QSize as = gdi::TextSize(p, FormatFixed((nY - 1) * sy, d.DecimalAngle()));
-  const int aw = as.width(), ha = as.height();
-  const QSize xa = gdi::TextSize(p, axisLabel(d.x() - Rw));
-  const QSize xb = gdi::TextSize(p, axisLabel(d.x() + Rw));
-  const QSize ya = gdi::TextSize(p, axisLabel(d.y() - Rw));
-  const QSize yb = gdi::TextSize(p, axisLabel(d.y() + Rw));
-  const int wX = std::max(xa.width(), xb.width()), hX = std::max(xa.height(), xb.height());
-  const int wY = std::max(ya.width(), yb.width()), hY = std::max(ya.height(), yb.height());
-
-  if (q < 1 || q > 4 || !(Rw > 0.0)) {
-    // No layout: the frame, the legend and the unit only.
-    if (rightLegend) HV_TRY(DrawRightLegend(p, d, R + 3, T + 3, rPerColumn, hL, wL, hL + 5, hL + wL + 8));
-    drawUnit(B);
-    return Code::S_OK;
-  }
-  g.polarDrawn = true;
-
-  // Plot size.
-  int W = 0, H = 0;
-  double sX = 0, sY = 0;
-  if (q >= 3) {
-    W = (R - L) - (2 * aw + 22);
-    H = (B - T) - (2 * aw + 22);
-    sX = W * 0.5 / Rw;
-    sY = H * 0.5 / Rw;
-  } else if (q == 2) {
-    W = (R - L) - (2 * aw + 28);
-    H = (B - T) - aw - hX - 28;
-    sX = W * 0.5 / Rw;
-    sY = H / Rw;
-  } else {
-    W = (R - L) - wX / 2 - aw - 28;
-    H = (B - T) - aw - hX - 28;
-    sX = W / Rw;
-    sY = H / Rw;
-  }
-  // Isotropy and inner radii.
-  int Wp = W, Hp = H;
-  double s_x = sX, s_y = sY;
-  int rX, rY;
-  if (d.Isotropic()) {
-    if (sX > sY) Wp = Trunc(W / sX * sY);
-    else if (sY > sX) Hp = Trunc(H / sY * sX);
-    s_x = s_y = std::min(sX, sY);
-    rX = rY = NearestInt(std::min(sX, sY) * d.Offset());
-  } else {
-    rX = NearestInt(sX * d.Offset());
-    rY = NearestInt(sY * d.Offset());
-  }
-  // Centre and outer radii.
-  int cx, cy, yb0, Rox, Roy;
-  if (q >= 3) {
-    cx = L + (R - L) / 2;
-    cy = T + (B - T) / 2;
-    yb0 = cy + Hp / 2;
-    Rox = Wp / 2;
-    Roy = Hp / 2;
-  } else if (q == 2) {
-    cx = L + ((R - L) - 2 * aw - 28 - Wp) / 2 + Wp / 2 + aw + 14;
-    cy = T + ((B - T) - 2 * aw - 28 - Hp) / 2 + aw + Hp + 14;
-    yb0 = cy;
-    Rox = Wp / 2;
-    Roy = Hp;
-  } else {
-    cx = L + ((R - L) - aw - Wp - wX / 2 - 28) / 2 + wX / 2 + 14;
-    cy = T + ((B - T) - aw - Hp - hX - 28) / 2 + aw + Hp + 14;
-    yb0 = cy;
-    Rox = Wp;
-    Roy = Hp;
-  }
-  g.cx = cx, g.cy = cy, g.outerX = Rox, g.outerY = Roy, g.innerX = rX, g.innerY = rY;
-  g.kx = s_x, g.ky = s_y, g.plotWidth = Wp, g.plotHeight = Hp;
-
-  // Shading.
-  if (shadingShown) {
-    QRect dst;
-    if (q >= 3) dst = QRect(cx - Wp / 2, cy - Hp / 2 + 1, Wp - 1, Hp - 3);
-    else if (q == 2) dst = QRect(cx - Wp / 2, cy - Hp + 1, Wp - 2, Hp);
-    else dst = QRect(cx, cy - Hp + 1, Wp - 2, Hp - 1);
-    if (dst.width() > 0 && dst.height() > 0) p.drawImage(dst, d.Shading()->Bitmap());
-  }
-  // Outline.
-  p.setPen(gdi::ThinPen(Qt::black));
-  if (q >= 3) {
-    gdi::Ellipse(p, {cx - Wp / 2, cy - Hp / 2, cx + Wp / 2 + 1, cy + Hp / 2});
-    gdi::Ellipse(p, {cx - rX, cy - rY, cx + rX + 1, cy + rY});
-    gdi::Line(p, cx - Wp / 2, cy, cx + Wp / 2, cy);
-    gdi::Line(p, cx, cy - Hp / 2, cx, cy + Hp / 2);
-  } else if (q == 2) {
-    gdi::Arc(p, {cx - Wp / 2, cy - Hp, cx + Wp / 2, cy + Hp}, 0.0, 180.0);
-    gdi::Arc(p, {cx - rX, cy - rY, cx + rX, cy + rY}, 0.0, 180.0);
-    gdi::Line(p, cx, cy, cx, cy - Hp);
-    gdi::Line(p, cx - Wp / 2, cy, cx + Wp / 2, cy);
-  } else {
-    gdi::Arc(p, {cx - Wp, cy - Hp, cx + Wp, cy + Hp}, 0.0, 90.0);
-    gdi::Arc(p, {cx - rX, cy - rY, cx + rX, cy + rY}, 0.0, 90.0);
-    gdi::Line(p, cx, cy, cx, cy - Hp);
-    gdi::Line(p, cx, cy, cx + Wp, cy);
-  }
-  // Right legend.
-  if (rightLegend)
-    HV_TRY(DrawRightLegend(p, d, q == 1 ? cx + Wp + aw + 11 : cx + Wp / 2 + aw + 11, T + 3,
-                           rPerColumn, hL, wL, hL + 5, hL + wL + 8));
-  // Regions, clipped to the ring.
-  QRegion ring;
-  const QRegion inner(Rect{cx - rX, cy - rY, cx + rX, cy + rY}.Q(), QRegion::Ellipse);
-  if (q >= 3) {
-    ring = QRegion(Rect{cx - Wp / 2, cy - Hp / 2, cx + Wp / 2 + 1, cy + Hp / 2}.Q(), QRegion::Ellipse)
-               .subtracted(inner);
-  } else if (q == 2) {
-    ring = QRegion(Rect{cx - Wp / 2, cy - Hp, cx + Wp / 2, cy + Hp}.Q(), QRegion::Ellipse)
-               .subtracted(inner)
-               .intersected(Rect{cx - Wp / 2, cy - Hp, cx + Wp / 2, cy}.Q());
-  } else {
-    ring = QRegion(Rect{cx - Wp, cy - Hp, cx + Wp, cy + Hp}.Q(), QRegion::Ellipse)
-               .subtracted(inner)
-               .intersected(Rect{cx, cy - Hp, cx + Wp, cy}.Q());
-  }
-  {
-    gdi::ClipScope clipped(p, ring);
-    DrawRegions(p, d, cx, cy, s_x, s_y);
-  }
-  // Radius graduation.
-  const int rd = LabelStep(nX - 1, wX + 2, Rox - rX);
-  g.stepRadius = rd;
-  const bool leftSide = q >= 2, downSide = q >= 3;
-  for (int i = 0; i < nX; ++i) {
-    const double di = i * sx;
-    const double fx = double(Rox - rX) / (nX - 1) * i, fy = double(Roy - rY) / (nX - 1) * i;
-    const int xR = Trunc(cx + rX + fx), xL = Trunc(cx - rX - fx);
-    const int yU = Trunc(cy - rY - fy), yD = Trunc(cy + rY + fy);
-    const bool labelled = i % rd == 0;
-    // The grid circle first: it passes right under the labels of its own
-    // position, which then go on top with their background, so that no
-    // circle strikes through a number.
-    if (labelled && d.GridLine() && i > 0 && i < nX - 1) {
-      p.setPen(DottedGrey());
-      const int ry = cy - yU;
-      if (q >= 3) gdi::Ellipse(p, {xL, yU, xR + 1, yD});
-      else if (q == 2) gdi::Arc(p, {xL, yU, xR, cy + ry}, 0.0, 180.0);
-      else gdi::Arc(p, {cx - (xR - cx), yU, xR, cy + ry}, 0.0, 90.0);
-    }
-    p.setPen(gdi::ThinPen(Qt::black));
-    const int tick = labelled ? 8 : 4;
-    auto xLabel = [&](int xp, double v) {
-      if (labelled)
-        gdi::Text(p, {xp - wX / 2, cy + 9, xp + wX / 2, cy + hX + 9},
-                  Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
-                  axisLabel(v), true, bg);
-      gdi::Line(p, xp, cy, xp, cy + tick);
-    };
-    auto yLabel = [&](int yp, int tickY, double v) {
-      if (labelled)
-        gdi::Text(p, {cx + 9, yp - hY / 2, cx + wY + 9, yp + hY / 2},
-                  Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
-                  axisLabel(v), true, bg);
-      gdi::Line(p, cx, tickY, cx + tick, tickY);
-    };
-    xLabel(xR, d.x() + d.Offset() + di);
-    if (leftSide) xLabel(xL, d.x() - (d.Offset() + di));
-    if (d.YAxis()) {
-      yLabel(yU, yU, d.y() + d.Offset() + di);
-      if (downSide) yLabel(yD, yD - 1, d.y() - (d.Offset() + di));
-    }
-  }
-  // Angle graduation.
-  int ad = 1;
-  while (((nY - 1) / ad) * sy / 90.0 * ha >= Hp / 2 && (nY - 1) / ad >= 2) {
-    int next = ad + 1;
-    while (next < nY - 1 && (nY - 1) % next != 0) ++next;
-    ad = next;
-  }
-  g.stepAngle = ad;
-  const double step = sy * kPi / 180.0;
-  const int nsy = NearestInt(sy);
-  for (int j = 0; j < nY; ++j) {
-    const double th = j * step, c = std::cos(th), s = std::sin(th);
-    p.setPen(gdi::ThinPen(Qt::black));
-    if (j % ad == 0) {
-      if (nsy * j < 360) {
-        const double X = cx + c * (Rox + aw / 2 + 11), Y = cy - s * (Roy + aw / 2 + 11);
-        gdi::Text(p, {Trunc(X - aw / 2), Trunc(Y - ha / 2), Trunc(X + aw / 2), Trunc(Y + ha / 2)},
-                  Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip,
-                  FormatFixed(j * sy, d.DecimalAngle()), true, bg);
-      }
-      gdi::Line(p, NearestInt(cx + c * Rox), NearestInt(cy - s * Roy), NearestInt(cx + c * (Rox + 8)),
-                NearestInt(cy - s * (Roy + 8)));
-      auto awayFrom = [&](double a) { return std::fabs(th - a) > 0.001; };
-      if (d.GridLine() && th > 0.001 && awayFrom(kPi / 2) && awayFrom(kPi) &&
-          awayFrom(3 * kPi / 2) && awayFrom(2 * kPi)) {
-        p.setPen(DottedGrey());
-        gdi::Line(p, NearestInt(cx + c * rX), NearestInt(cy - s * rY), NearestInt(cx + c * Rox),
-                  NearestInt(cy - s * Roy));
-      }
-    } else {
-      gdi::Line(p, Trunc(cx + c * Rox), Trunc(cy - s * Roy), Trunc(cx + c * (Rox + 4)),
-                Trunc(cy - s * (Roy + 4)));
-    }
-  }
-  // Iso-lines, labelled at their middle.
-  if (curvesShown)
-    HV_TRY(DrawIsoLines(p, d, ring, cx, cy, s_x, s_y, bg,
-                        [](const IsoCurve& c, int) { return c.GetMiddle(); }));
-  // Unit. Under a full circle the row below the centre's radius labels
-  // is where the 270-degree label sits; the band kept free for the unit at
-  // the bottom takes it there instead.
-  drawUnit(q >= 3 ? B : yb0 + hX + 11);
-  return Code::S_OK;
+  HV_ASSIGN(const IsoGeometry g, LayoutIsoDiagram(d, frame.rc, gdi::Measure(p)));
+  if (geometry) *geometry = g;
+  if (!g.rightLegend) PaintLegend(p, g);
+  return g.polar ? PaintPolar(p, d, g, frame.bg) : PaintCartesian(p, d, g, frame.bg);
 }
 
 }  // namespace hv::photometric

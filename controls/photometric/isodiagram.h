@@ -3,7 +3,12 @@
 // outlines drawn over the plot.
 #pragma once
 
+#include <array>
+#include <optional>
+#include <vector>
+
 #include "controls/photometric/diagramcontrol.h"
+#include "controls/photometric/gdi.h"
 #include "controls/photometric/isodata.h"
 #include "controls/photometric/isodispid.h"
 
@@ -96,28 +101,90 @@ class IsoDiagram : public DiagramControl {
   std::shared_ptr<IsoRegions> regions_;
 };
 
-// What one drawing of the iso diagram worked out, for hosts and tests that
-// want to know where things went.
+// A text of a scale or of the legend in the box it is drawn in.
+struct IsoLabel {
+  gdi::Rect box;
+  QString text;
+};
+
+// One colour band of the shading legend.
+struct IsoLegendEntry {
+  gdi::Rect square;  // filled with the band's colour
+  IsoLabel label;    // "max - min"
+  std::uint32_t color = 0;
+};
+
+// One position of a cartesian axis: its label (labelled positions only), the
+// tick marks on both sides of the plot and the dotted grid line across it.
+struct IsoCartesianStep {
+  std::optional<IsoLabel> label;
+  std::array<QLine, 2> ticks;
+  std::optional<QLine> grid;
+};
+
+// One position of the polar radius axis: the dotted grid circle (its box;
+// drawn whole, as the upper half or as a quarter by the quarter turns), then
+// a label and a tick mark on each half axis drawn.
+struct IsoRadiusStep {
+  struct Mark {
+    std::optional<IsoLabel> label;
+    QLine tick;
+  };
+  std::optional<gdi::Rect> circle;
+  std::vector<Mark> marks;
+};
+
+// One position of the polar angle scale.
+struct IsoAngleStep {
+  std::optional<IsoLabel> label;
+  QLine tick;
+  std::optional<QLine> grid;
+};
+
+// Where the iso diagram's parts go inside the working rectangle the common
+// frame leaves; what the painter draws, in its order.
 struct IsoGeometry {
   int nX = 0, nY = 0;              // effective counts
   double sx = 0.0, sy = 0.0;       // effective spacings
+  int legendTextWidth = 1, legendTextHeight = 0;  // wL, hL
   int legendPerLine = 0;           // bottom: entries per row; right: entries per column
   int legendLines = 0;             // bottom: rows; right: columns
   int legendHeight = 0;            // bottom legend height LH
+  bool rightLegend = false;        // the entries go in columns at the right of the plot
+  std::vector<IsoLegendEntry> legend;  // in drawing order
   int L = 0, T = 0, R = 0, B = 0;  // working rectangle handed to the scale
-  // Cartesian scale
-  int x0 = 0, yTop = 0, y0 = 0, plotWidth = 0, plotHeight = 0;
+  int unitTop = 0;                 // the unit's band runs from L + 3 to R - 3
+  bool isoLines = false;           // the iso-lines are drawn
+  bool polar = false;              // the polar scale, else the cartesian one
+  // Both scales: the data's origin and scales, where data may draw, the shading.
+  int originX = 0, originY = 0;
   double kx = 0.0, ky = 0.0;       // pixels per world unit the data are drawn with
+  int plotWidth = 0, plotHeight = 0;
+  QRegion plotClip;
+  std::optional<QRect> shading;    // where the shading picture is stretched
+  // Cartesian scale
+  int x0 = 0, yTop = 0, y0 = 0;
   int stepX = 0, stepY = 0;        // label steps
+  std::vector<IsoCartesianStep> xSteps, ySteps;
   // Polar scale
   int quarterTurns = 0;
   int cx = 0, cy = 0, outerX = 0, outerY = 0, innerX = 0, innerY = 0;
   int stepRadius = 0, stepAngle = 0;
   bool polarDrawn = false;         // false when the layout is undefined
+  gdi::Rect outerBox, innerBox;    // the outline's curves (whole, half or quarter)
+  std::array<QLine, 2> axes;       // the outline's straight lines
+  std::vector<IsoRadiusStep> radiusSteps;
+  std::vector<IsoAngleStep> angleSteps;
 };
+
+// Lays the diagram out in `working` with text measured by `measure`; fails
+// when the ranges of the legend cannot be read.
+Result<IsoGeometry> LayoutIsoDiagram(const IsoDiagram& d, const gdi::Rect& working,
+                                     const gdi::TextMeasure& measure);
 
 // Draws the iso diagram into rect: the common frame, the legend, the
 // cartesian or polar scale, the shading, regions, iso-lines and the unit.
+// `geometry`, when given, receives the layout drawn.
 Status DrawIsoDiagram(QPainter& painter, const IsoDiagram& d, const QRect& rect, bool screen,
                       bool background, IsoGeometry* geometry = nullptr);
 

@@ -123,19 +123,17 @@ Status KDiagram::DrawDiagram(QPainter& painter, const QRect& rect, bool screen,
   return DrawKDiagram(painter, *this, rect, screen, background);
 }
 
-// ---- drawing ----------------------------------------------------------------------
+// ---- layout ---------------------------------------------------------------------------
 
-Status DrawKDiagram(QPainter& p, const KDiagram& d, const QRect& rect, bool screen,
-                    bool background) {
-  gdi::PainterScope scope(p);
-  const gdi::Frame frame = gdi::DrawFrame(p, d, rect, screen, background, gdi::FrameKind::PolarOrK);
-  const QColor bg = frame.bg;
-  const bool user = frame.user;
-  int L = frame.rc.l, T = frame.rc.t, R = frame.rc.r, B = frame.rc.b;
-
-  const QSize t100 = gdi::TextSize(p, QStringLiteral("100 %"));
-  const int cw = t100.width() + 2, ch = t100.height() + 2;
-  const int GL = L + 3, GR = R - 3, GB = B - 3;
+Result<KGeometry> LayoutKDiagram(const KDiagram& d, const Rect& working,
+                                 const gdi::TextMeasure& measure) {
+  KGeometry g;
+  const bool user = d.UserMode();
+  const QSize t100 = measure.Size(QStringLiteral("100 %"));
+  g.cw = t100.width() + 2;
+  g.ch = t100.height() + 2;
+  const int cw = g.cw, ch = g.ch;
+  int L = working.l, T = working.t, R = working.r, B = working.b;
   const bool scale = d.ScaleVisible();
   if (scale) {
     L += cw + 3;
@@ -143,140 +141,152 @@ Status DrawKDiagram(QPainter& p, const KDiagram& d, const QRect& rect, bool scre
     R -= cw / 2 + 3;
     B -= ch + 3;
   }
-
-  const auto curves = d.Curves();
-  int N = 0;
-  const double rh = LegendRowHeight(ch);
-  int LH = 0;
-  if (d.LegendVisible()) {
-    N = user ? curves->Count() : 0;
-    LH = LegendHeight(N, ch);
-  }
-
-  int M = 100;
+  g.legend = gdi::LayOutLegendTable(working, ch, d.LegendVisible(), user ? d.Curves()->Count() : 0);
   if (user) {
-    HV_ASSIGN(float v, curves->UtilisationFactorMax());
-    M = KScaleMax(v);
+    HV_ASSIGN(float v, d.Curves()->UtilisationFactorMax());
+    g.scaleMax = KScaleMax(v);
   }
+  const int M = g.scaleMax;
+  const int W = R - L, D = B - T - g.legend.height, YB = T + D;
+  g.plot = {L, T, R, YB};
+  g.twoSided = d.Type() == hvTwoSide;
 
-  const int W = R - L, D = B - T - LH, YB = T + D;
-  const bool twoSided = d.Type() == hvTwoSide;
-  p.setPen(gdi::ThinPen(Qt::black));
-  // The scale labels go on after both grids: the labels of the two axes meet
-  // at the origin, and one label's background must not wipe out the other.
-  struct Label {
-    Rect box;
-    int flags;
-    QString text;
-  };
-  std::vector<Label> labels;
-  const int n = twoSided ? 8 : 5;
+  const int n = g.twoSided ? 8 : 5;
   for (int k = 0; k <= n; ++k) {
     const int x = L + (k * W) / n;
-    gdi::Line(p, x, T, x, YB);
+    g.grid.emplace_back(x, T, x, YB);
     if (scale)
-      labels.push_back({{x - cw / 2, YB + 1, x + cw / 2, YB + 2 * (ch / 2) + 1},
-                        Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip,
-                        QStringLiteral("%1 H").arg(std::abs(twoSided ? k - 3 : k))});
+      g.labels.push_back({{x - cw / 2, YB + 1, x + cw / 2, YB + 2 * (ch / 2) + 1},
+                          Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip,
+                          QStringLiteral("%1 H").arg(std::abs(g.twoSided ? k - 3 : k))});
   }
   const int step = KFactorStep(M, ch, D);
   for (int k = 0; k * step <= M; ++k) {
     const int y = T + static_cast<int>(1LL * k * step * D / M);
-    gdi::Line(p, L, y, R, y);
+    g.grid.emplace_back(L, y, R, y);
     if (scale)
-      labels.push_back({{L - 2 * (cw / 2) - 3, y - ch / 2, L - 3, y + ch / 2},
-                        Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
-                        QStringLiteral("%1 %").arg(M - k * step)});
+      g.labels.push_back({{L - 2 * (cw / 2) - 3, y - ch / 2, L - 3, y + ch / 2},
+                          Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
+                          QStringLiteral("%1 %").arg(M - k * step)});
   }
-  for (const Label& l : labels)
-    p.fillRect(p.fontMetrics().boundingRect(l.box.Q(), l.flags, l.text), bg);
-  for (const Label& l : labels) gdi::Text(p, l.box, l.flags, l.text);
+  return g;
+}
 
+QPoint KPoint(const KGeometry& g, std::int32_t type, double distance, double factor) {
+  const int W = g.plot.Width(), D = g.plot.Height();
+  double x;
+  if (g.twoSided) {
+    const int z = g.plot.l + (3 * W) / 8;
+    x = type == hvK1 ? z + W * distance / 8.0 : z - W * distance / 8.0;
+  } else {
+    x = g.plot.l + W * distance / 5.0;
+  }
+  return QPoint(Trunc(x), Trunc(g.plot.t + D * (1.0 - factor / g.scaleMax)));
+}
+
+// ---- painting -------------------------------------------------------------------------
+
+namespace {
+
+// The grid lines, then the labels: the labels of the two axes meet at the
+// origin, and one label's background must not wipe out the other.
+void PaintKScale(QPainter& p, const KGeometry& g, const QColor& bg) {
   p.setPen(gdi::ThinPen(Qt::black));
-  p.setBackgroundMode(Qt::TransparentMode);
-  auto column = [&](int c) { return LegendColumn(GL, GR, 5, c); };
-  if (d.LegendVisible()) {
-    const auto [top, bottom] = LegendRow(GB, rh, N);
-    gdi::Line(p, GL, top, GR, top);
-    const QString titles[5] = {d.TitleOfMatrix(), d.TitleOfInclination(),
-                               d.TitleOfPartialEfficiency(), d.TitleOfFullEfficiency(),
-                               d.TitleOfStyle()};
-    for (int c = 0; c < 5; ++c) {
-      const auto [cl, cr] = column(c);
-      gdi::Text(p, {cl, top, cr, bottom}, Qt::AlignCenter | Qt::TextSingleLine, titles[c]);
-      gdi::Line(p, cl, top, cl, bottom);
-    }
-    gdi::Line(p, GL, bottom, GR, bottom);
-    gdi::Line(p, GR, top, GR, bottom);
+  for (const QLine& line : g.grid) p.drawLine(line);
+  for (const KScaleLabel& l : g.labels)
+    p.fillRect(p.fontMetrics().boundingRect(l.box.Q(), l.flags, l.text), bg);
+  for (const KScaleLabel& l : g.labels) gdi::Text(p, l.box, l.flags, l.text);
+}
+
+std::pair<int, int> KColumn(const KGeometry& g, int c) { return g.legend.Column(5, c); }
+
+// A legend row's frame: the left edges of its columns, the right edge of the
+// last, its bottom line and the legend's right edge.
+void PaintKRowFrame(QPainter& p, const KGeometry& g, int top, int bottom) {
+  for (int c = 0; c < 5; ++c) gdi::Line(p, KColumn(g, c).first, top, KColumn(g, c).first, bottom);
+  gdi::Line(p, KColumn(g, 4).second, top, KColumn(g, 4).second, bottom);
+  gdi::CloseLegendRow(p, g.legend, top, bottom);
+}
+
+// One list of a curve, clipped to the plot (its bottom line and right edge
+// included: factors of 0 lie on the bottom line), with its name at the
+// middle point of an odd count.
+void PaintKList(QPainter& p, const KGeometry& g, const FloatArray& a, std::int32_t type,
+                const QPen& pen, const QColor& color) {
+  gdi::ClipScope clipped(p, QRegion(Rect{g.plot.l, g.plot.t, g.plot.r + 1, g.plot.b + 1}.Q()));
+  auto at = [&](int j) { return KPoint(g, type, a.at(0, j), a.at(1, j)); };
+  p.setPen(pen);
+  QPoint prev = at(0);
+  for (int j = 1; j < a.extents[1]; ++j) {
+    const QPoint next = at(j);
+    p.drawLine(prev, next);
+    prev = next;
   }
+  const int count = a.extents[1];
+  if (count % 2 == 1) {
+    p.setPen(gdi::ThinPen(color));
+    const QPoint mid = at((count - 1) / 2);
+    gdi::Text(p, {mid.x(), mid.y(), mid.x() + 1, mid.y() + 1},
+              Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+              type == hvK1 ? QStringLiteral("K1") : QStringLiteral("K2"));
+  }
+}
 
-  if (!user) return Code::S_OK;
+void PaintKLegendRow(QPainter& p, const KGeometry& g, const KCurve& curve, int row,
+                     const QPen& pen, const QColor& color) {
+  const auto [top, bottom] = g.legend.Row(row);
+  p.setPen(gdi::ThinPen(color));
+  const int right = Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine;
+  const QString cells[4] = {
+      curve.Matrix(), FormatFixed(curve.Inclination(), 3, 0) + QStringLiteral("\u00B0 "),
+      FormatFixed(curve.PartialEfficiency(), 4, 1) + QStringLiteral("% "),
+      FormatFixed(curve.FullEfficiency(), 4, 1) + QStringLiteral("% ")};
+  for (int c = 0; c < 4; ++c) {
+    const auto [cl, cr] = KColumn(g, c);
+    gdi::Text(p, {cl, top, cr, bottom}, c == 0 ? int(Qt::AlignCenter | Qt::TextSingleLine) : right,
+              cells[c]);
+  }
+  const auto [sl, sr] = KColumn(g, 4);
+  const int mid = (top + bottom) / 2;
+  p.setPen(pen);
+  gdi::Line(p, sl + 2, mid, sr - 2, mid);
+  p.setPen(gdi::ThinPen(Qt::black));
+  PaintKRowFrame(p, g, top, bottom);
+}
 
+Status PaintKCurves(QPainter& p, const KDiagram& d, const KGeometry& g) {
+  const auto curves = d.Curves();
   for (std::int32_t i = 0; i < curves->Count(); ++i) {
     HV_ASSIGN(auto curve, curves->Item(i));
     const QPen pen = gdi::CurvePen(curve->Color(), curve->Width(), curve->Style());
     const QColor color = TranslateColor(curve->Color());
-    for (int type : {int(hvK1), int(hvK2)}) {
+    for (std::int32_t type : {std::int32_t(hvK1), std::int32_t(hvK2)}) {
       const Variant values = curve->Values(type);
       auto arr = FloatArrayOf(values);
-      if (!arr.ok() || !CheckPointArray(**arr, 2).ok()) continue;
-      const FloatArray& a = **arr;
-      // The bottom line and the right edge belong to the plot: factors of 0
-      // lie on the bottom line.
-      gdi::ClipScope clipped(p, QRegion(Rect{L, T, R + 1, YB + 1}.Q()));
-      auto at = [&](int j) {
-        const double x = a.at(0, j), f = a.at(1, j);
-        double sx;
-        if (twoSided) {
-          const int z = L + (3 * W) / 8;
-          sx = type == hvK1 ? z + W * x / 8.0 : z - W * x / 8.0;
-        } else {
-          sx = L + W * x / 5.0;
-        }
-        return QPoint(Trunc(sx), Trunc(T + D * (1.0 - f / M)));
-      };
-      p.setPen(pen);
-      QPoint prev = at(0);
-      for (int j = 1; j < a.extents[1]; ++j) {
-        const QPoint next = at(j);
-        p.drawLine(prev, next);
-        prev = next;
-      }
-      const int count = a.extents[1];
-      if (count % 2 == 1) {
-        p.setPen(gdi::ThinPen(color));
-        const QPoint mid = at((count - 1) / 2);
-        gdi::Text(p, {mid.x(), mid.y(), mid.x() + 1, mid.y() + 1},
-                  Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
-                  type == hvK1 ? QStringLiteral("K1") : QStringLiteral("K2"));
-      }
+      if (arr.ok() && CheckPointArray(**arr, 2).ok()) PaintKList(p, g, **arr, type, pen, color);
     }
-    if (d.LegendVisible()) {
-      const auto [top, bottom] = LegendRow(GB, rh, N - 1 - i);
-      p.setPen(gdi::ThinPen(color));
-      const int right = Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine;
-      const QString cells[4] = {
-          curve->Matrix(), FormatFixed(curve->Inclination(), 3, 0) + QStringLiteral("\u00B0 "),
-          FormatFixed(curve->PartialEfficiency(), 4, 1) + QStringLiteral("% "),
-          FormatFixed(curve->FullEfficiency(), 4, 1) + QStringLiteral("% ")};
-      for (int c = 0; c < 4; ++c) {
-        const auto [cl, cr] = column(c);
-        gdi::Text(p, {cl, top, cr, bottom}, c == 0 ? int(Qt::AlignCenter | Qt::TextSingleLine) : right,
-                  cells[c]);
-      }
-      const auto [sl, sr] = column(4);
-      const int mid = (top + bottom) / 2;
-      p.setPen(pen);
-      gdi::Line(p, sl + 2, mid, sr - 2, mid);
-      p.setPen(gdi::ThinPen(Qt::black));
-      for (int c = 0; c < 5; ++c) gdi::Line(p, column(c).first, top, column(c).first, bottom);
-      gdi::Line(p, sr, top, sr, bottom);
-      gdi::Line(p, GL, bottom, GR, bottom);
-      gdi::Line(p, GR, top, GR, bottom);
-    }
+    if (d.LegendVisible()) PaintKLegendRow(p, g, *curve, g.legend.rows - 1 - i, pen, color);
     p.setPen(gdi::ThinPen(Qt::black));
   }
   return Code::S_OK;
+}
+
+}  // namespace
+
+Status DrawKDiagram(QPainter& p, const KDiagram& d, const QRect& rect, bool screen,
+                    bool background) {
+  gdi::PainterScope scope(p);
+  const gdi::Frame frame = gdi::DrawFrame(p, d, rect, screen, background, gdi::FrameKind::PolarOrK);
+  HV_ASSIGN(const KGeometry g, LayoutKDiagram(d, frame.rc, gdi::Measure(p)));
+  PaintKScale(p, g, frame.bg);
+  p.setPen(gdi::ThinPen(Qt::black));
+  p.setBackgroundMode(Qt::TransparentMode);
+  if (d.LegendVisible())
+    gdi::PaintLegendHeader(p, g.legend, 5,
+                           {d.TitleOfMatrix(), d.TitleOfInclination(), d.TitleOfPartialEfficiency(),
+                            d.TitleOfFullEfficiency(), d.TitleOfStyle()});
+  if (!frame.user) return Code::S_OK;
+  return PaintKCurves(p, d, g);
 }
 
 }  // namespace hv::photometric

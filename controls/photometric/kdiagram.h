@@ -4,6 +4,7 @@
 
 #include "controls/photometric/curves.h"
 #include "controls/photometric/diagramcontrol.h"
+#include "controls/photometric/gdi.h"
 
 namespace hv::photometric {
 
@@ -63,6 +64,33 @@ class KDiagram : public DiagramControl {
   QString titles_[5];
   std::shared_ptr<KCurves> curves_;
 };
+
+// A scale label in its box, with its alignment.
+struct KScaleLabel {
+  gdi::Rect box;
+  int flags = 0;
+  QString text;
+};
+
+// Where the K diagram's parts go inside the working rectangle the common
+// frame leaves.
+struct KGeometry {
+  int cw = 0, ch = 0;         // a scale label's cell: "100 %" and 2 pixels
+  gdi::LegendTable legend;    // a row for each curve
+  int scaleMax = 100;         // M, per cent at the top of the plot
+  gdi::Rect plot;             // the curves' area; its bottom is the 0 % line
+  bool twoSided = false;
+  std::vector<QLine> grid;    // distance lines, then factor lines
+  std::vector<KScaleLabel> labels;  // none when the scale is hidden
+};
+
+// Lays the diagram out in `working` with text measured by `measure`; fails
+// when the curves' largest factor cannot be read.
+Result<KGeometry> LayoutKDiagram(const KDiagram& d, const gdi::Rect& working,
+                                 const gdi::TextMeasure& measure);
+// The screen point of a curve point: `distance` in mounting heights along the
+// K1 or K2 side, `factor` in per cent (truncated toward zero).
+QPoint KPoint(const KGeometry& g, std::int32_t type, double distance, double factor);
 
 // Draws the K diagram into rect: the common frame, the distance and factor
 // grids, the curves with their K1/K2 marks, and the legend.

@@ -186,36 +186,132 @@ Status PolarDiagram::DrawDiagram(QPainter& painter, const QRect& rect, bool scre
   return DrawPolarDiagram(painter, *this, rect, screen, background);
 }
 
-// ---- drawing ----------------------------------------------------------------------
+// ---- layout ---------------------------------------------------------------------------
 
-Status DrawPolarDiagram(QPainter& p, const PolarDiagram& d, const QRect& rect, bool screen,
-                        bool background) {
-  gdi::PainterScope scope(p);
-  const gdi::Frame frame = gdi::DrawFrame(p, d, rect, screen, background, gdi::FrameKind::PolarOrK);
-  const QColor bg = frame.bg;
-  const bool user = frame.user;
-  int L = frame.rc.l, T = frame.rc.t, R = frame.rc.r, B = frame.rc.b;
+namespace {
 
-  const QSize t180 = gdi::TextSize(p, QStringLiteral("180"));
-  const int cw = t180.width() + 2, ch = t180.height() + 2;
-  const int GL = L + 3, GR = R - 3, GB = B - 3;
-  const bool scale = d.ScaleVisible();
-  if (scale) {
-    L += cw + 3;
-    T += ch + 3;
-    R -= cw + 3;
-    B -= ch + 3;
+using Mark = PolarScaleMark;
+
+// Collects the scale's marks in the order they are drawn.
+class ScaleMarks {
+ public:
+  ScaleMarks(PolarGeometry& g, bool labelled) : g_(g), labelled_(labelled) {}
+  void Outline(Mark::Kind kind, const Rect& box) { g_.marks.push_back({kind, box, true, 0}); }
+  void Grid(Mark::Kind kind, bool main, const Rect& box) { g_.marks.push_back({kind, box, main, 0}); }
+  void Label(const Rect& box, long long value) {
+    if (labelled_) g_.marks.push_back({Mark::Label, box, true, value});
+  }
+  // A label in the cell centred on (x, y).
+  void LabelAt(int x, int y, long long value) {
+    Label({x - g_.cw / 2, y - g_.ch / 2, x + g_.cw / 2, y + g_.ch / 2}, value);
   }
 
-  int N = 0;
-  const double rh = LegendRowHeight(ch);
-  int LH = 0;
-  if (d.LegendVisible()) {
-    N = user ? d.Curves()->Max_() : 0;
-    LH = LegendHeight(N, ch);
-  }
+ private:
+  PolarGeometry& g_;
+  bool labelled_;
+};
 
-  int M = 100;
+// Angle along the bottom, intensity up; the axis row and the right edge
+// belong to the plot: a curve at intensity 0 lies on the axis and must show.
+void LayOutCartesianScale(PolarGeometry& g, ScaleMarks& m, int L, int T, int R, int YB, int s) {
+  const int W = R - L, M = g.scaleMax;
+  g.plot = {L, T, R, YB};
+  g.clip = QRegion(Rect{L, T, R + 1, YB + 1}.Q());
+  m.Outline(Mark::OutlineLine, {L, YB, L + W, YB});
+  m.Outline(Mark::OutlineLine, {L + W / 2, T, L + W / 2, YB});
+  const int p0 = g.half ? 9 : 0, p1 = g.half ? 28 : 37;
+  const double dx = double(W) / (p1 - p0 - 1);
+  for (int pos = p0; pos < p1; ++pos) {
+    for (int j = 0; j < s; ++j) {
+      if (pos == p1 - 1 && j > 0) continue;
+      const int x = L + Trunc((double(j) / s + pos - p0) * dx);
+      const bool main = j == 0 && (g.half || pos % 2 == 0);
+      if (!(pos == 18 && j == 0)) m.Grid(Mark::GridLine, main, {x, T, x, YB});
+      if (main) m.Label({x - g.cw / 2, YB + 1, x + g.cw / 2, YB + 2 * (g.ch / 2) + 1}, CartesianLabel(pos));
+    }
+  }
+  const int n = 5 * s;
+  for (int i = 0; i < n; ++i) {
+    const int y = Trunc(T + double(i) * (YB - T) / n);
+    m.Grid(Mark::GridLine, i % s == 0, {L, y, R, y});
+    if (i % s == 0) m.LabelAt(L + W / 2, y, 1LL * M * (n - i) / n);
+  }
+}
+
+// The whole circle: 0 degrees at the bottom, 180 at the top.
+void LayOutFullCircle(PolarGeometry& g, ScaleMarks& m, int L, int T, int W, int D, int s) {
+  const int dd = std::min(W, D), M = g.scaleMax;
+  const int CL = L + (W - dd) / 2, CT = T + (D - dd) / 2;
+  g.plot = {CL, CT, CL + dd, CT + dd};
+  g.clip = QRegion(g.plot.Q(), QRegion::Ellipse);
+  m.Outline(Mark::OutlineCircle, g.plot);
+  const int cx = CL + dd / 2, cy = CT + dd / 2;
+  const double reach = CL + dd - cx, labelReach = CL + dd + g.cw / 2 + 1 - cx;
+  for (int pos = 0; pos < 36; ++pos) {
+    for (int j = 0; j < s; ++j) {
+      const double a = (pos + double(j) / s) * 10.0 * kDeg;
+      m.Grid(Mark::GridLine, j == 0, {cx, cy, Trunc(cx + reach * std::cos(a)), Trunc(cy + reach * std::sin(a))});
+      if (j == 0)
+        m.LabelAt(Trunc(cx + labelReach * std::cos(a)), Trunc(cy + labelReach * std::sin(a)), kPolarLabels[pos]);
+    }
+  }
+  const int n = 5 * s;
+  for (int i = 1; i < n; ++i) {
+    const double ti = double(i) * dd / (2 * n);
+    m.Grid(Mark::GridCircle, i % s == 0,
+           {Trunc(CL + ti), Trunc(CT + ti), Trunc(CL + dd - ti), Trunc(CT + dd - ti)});
+  }
+  for (int i = s; i < n; i += s) {
+    m.LabelAt(CL + dd / 2, CT + (i * dd) / (2 * n), 1LL * M * (n - i) / n);
+    m.LabelAt(CL + dd / 2, CT + dd - (i * dd) / (2 * n), 1LL * M * (n - i) / n);
+  }
+}
+
+// The lower half: 90 degrees at both ends of the diameter, 0 at the bottom.
+void LayOutHalfCircle(PolarGeometry& g, ScaleMarks& m, int L, int T, int W, int D, int s) {
+  const int dd = std::min(W, 2 * D), r = std::min(W / 2, D), M = g.scaleMax;
+  const int HL = L + (W - dd) / 2, HR = HL + dd, Y0 = T + (D - r) / 2;
+  g.plot = {HL, Y0, HR, Y0 + r};
+  g.clip = QRegion(Rect{HL, Y0 - r, HR, Y0 + r}.Q(), QRegion::Ellipse).intersected(g.plot.Q());
+  m.Outline(Mark::OutlineLowerHalf, {HL, Y0 - r, HR, Y0 + r});
+  m.Outline(Mark::OutlineLine, {HL, Y0, HR, Y0});
+  const int cx = HL + dd / 2;
+  const double reach = HR - cx, labelReach = HR + g.cw / 2 - cx;
+  for (int pos = 0; pos <= 18; ++pos) {
+    for (int j = 0; j < s; ++j) {
+      const double a = (pos + double(j) / s) * 10.0 * kDeg;
+      if (pos != 18 && !(pos == 0 && j == 0))
+        m.Grid(Mark::GridLine, j == 0, {cx, Y0, Trunc(cx + reach * std::cos(a)), Trunc(Y0 + reach * std::sin(a))});
+      if (j == 0)
+        m.LabelAt(Trunc(cx + labelReach * std::cos(a)), Trunc(Y0 + labelReach * std::sin(a)), kPolarLabels[pos]);
+    }
+  }
+  const int n = 5 * s;
+  for (int i = 1; i < n; ++i) {
+    const double ai = double(i) * dd / (2 * n), bi = double(i) * 2 * r / (2 * n);
+    m.Grid(Mark::GridLowerHalf, i % s == 0,
+           {Trunc(HL + ai), Trunc(Y0 - r + bi), Trunc(HR - ai), Trunc(Y0 + r - bi)});
+  }
+  for (int i = s; i < n; i += s) m.LabelAt(HL + dd / 2, Y0 + r - (i * 2 * r) / (2 * n), 1LL * M * (n - i) / n);
+}
+
+}  // namespace
+
+Result<PolarGeometry> LayoutPolarDiagram(const PolarDiagram& d, const Rect& working,
+                                         const gdi::TextMeasure& measure) {
+  PolarGeometry g;
+  const bool user = d.UserMode();
+  const QSize t180 = measure.Size(QStringLiteral("180"));
+  g.cw = t180.width() + 2;
+  g.ch = t180.height() + 2;
+  int L = working.l, T = working.t, R = working.r, B = working.b;
+  if (d.ScaleVisible()) {
+    L += g.cw + 3;
+    T += g.ch + 3;
+    R -= g.cw + 3;
+    B -= g.ch + 3;
+  }
+  g.legend = gdi::LayOutLegendTable(working, g.ch, d.LegendVisible(), user ? d.Curves()->Max_() : 0);
   if (user) {
     double v = 0.0;
     if (const Variant im = d.IntensityMax(); !im.IsEmpty()) {
@@ -224,142 +320,122 @@ Status DrawPolarDiagram(QPainter& p, const PolarDiagram& d, const QRect& rect, b
       HV_ASSIGN(float f, d.IntensityMaxByDefault());
       v = f;
     }
-    M = PolarScaleMax(v);
+    g.scaleMax = PolarScaleMax(v);
   }
-
+  g.cartesian = d.Type() != hvPolarDiagram;
+  g.half = d.Limit() != hvFullLimit;
   const int s = d.SubScale() ? 5 : 1;
-  const QColor mainColor = scale ? QColor(0x80, 0x80, 0x80) : QColor(0xCA, 0xCA, 0xCA);
-  const QColor subColor(0xCA, 0xCA, 0xCA);
-  auto grid = [&](bool main, int x1, int y1, int x2, int y2) {
-    gdi::DottedLine(p, x1, y1, x2, y2, main ? mainColor : subColor, bg);
-  };
+  const int W = R - L, D = B - T - g.legend.height;
+  ScaleMarks marks(g, d.ScaleVisible());
+  if (g.cartesian) LayOutCartesianScale(g, marks, L, T, R, B - g.legend.height, s);
+  else if (!g.half) LayOutFullCircle(g, marks, L, T, W, D, s);
+  else LayOutHalfCircle(g, marks, L, T, W, D, s);
+  return g;
+}
+
+QPoint PolarPoint(const PolarGeometry& g, bool right, double angle, double intensity) {
+  const Rect& plot = g.plot;
+  const int PW = plot.Width(), PH = plot.Height();
+  const double span = g.half ? 90.0 : 180.0;
+  const double q = intensity / double(g.scaleMax), rad = angle * kDeg;
+  double x, y;
+  if (g.cartesian) {
+    const int hw = PW / 2;
+    x = right ? plot.l + hw * (angle / span + 1.0) : plot.l + hw * (span - angle) / span;
+    y = plot.t + PH * (1.0 - q);
+  } else {
+    x = right ? plot.l + PW * (std::sin(rad) * q + 1.0) / 2.0
+              : plot.l + PW * (1.0 - std::sin(rad) * q) / 2.0;
+    y = g.half ? plot.t + PH * std::cos(rad) * q : plot.t + PH * (std::cos(rad) * q + 1.0) / 2.0;
+  }
+  return QPoint(Trunc(x), Trunc(y));
+}
+
+// ---- painting -------------------------------------------------------------------------
+
+namespace {
+
+// Main grid marks are darker than sub-grid ones, unless the scale is hidden.
+void PaintPolarScale(QPainter& p, const PolarGeometry& g, bool scaleVisible, const QColor& bg) {
+  const QColor sub(0xCA, 0xCA, 0xCA), main = scaleVisible ? QColor(0x80, 0x80, 0x80) : sub;
   // Dotted curves: the background between the dots, then the dots.
-  auto dotted = [&](bool main, auto&& draw) {
+  auto dotted = [&](const QColor& colour, auto&& draw) {
     p.setPen(gdi::ThinPen(bg));
     draw();
-    QPen pen = gdi::ThinPen(main ? mainColor : subColor);
+    QPen pen = gdi::ThinPen(colour);
     pen.setStyle(Qt::DotLine);
     p.setPen(pen);
     draw();
     p.setPen(gdi::ThinPen(Qt::black));
   };
-  auto label = [&](const Rect& box, long long value) {
-    if (!scale) return;
-    gdi::Text(p, box, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip,
-              QString::number(value), true, bg);
-  };
-  auto centredBox = [&](int x, int y) { return Rect{x - cw / 2, y - ch / 2, x + cw / 2, y + ch / 2}; };
-
-  const int W = R - L;
-  const int D = B - T - LH;
-  const bool cartesian = d.Type() != hvPolarDiagram;
-  const bool half = d.Limit() != hvFullLimit;
-  Rect plot;       // the box the curves are mapped into
-  QRegion clip;    // where the curves may draw
   p.setPen(gdi::ThinPen(Qt::black));
-
-  if (cartesian) {
-    const int YB = B - LH;
-    plot = {L, T, R, YB};
-    // The axis row and the right edge belong to the plot: a curve at
-    // intensity 0 lies on the axis and must show there.
-    clip = QRegion(Rect{L, T, R + 1, YB + 1}.Q());
-    gdi::Line(p, L, YB, L + W, YB);
-    gdi::Line(p, L + W / 2, T, L + W / 2, YB);
-    const int p0 = half ? 9 : 0, p1 = half ? 28 : 37;
-    const double dx = double(W) / (p1 - p0 - 1);
-    for (int pos = p0; pos < p1; ++pos) {
-      for (int j = 0; j < s; ++j) {
-        if (pos == p1 - 1 && j > 0) continue;
-        const int x = L + Trunc((double(j) / s + pos - p0) * dx);
-        const bool main = j == 0 && (half || pos % 2 == 0);
-        if (!(pos == 18 && j == 0)) grid(main, x, T, x, YB);
-        if (main) label({x - cw / 2, YB + 1, x + cw / 2, YB + 2 * (ch / 2) + 1}, CartesianLabel(pos));
-      }
+  for (const Mark& m : g.marks) {
+    const Rect& b = m.box;
+    const QColor& colour = m.main ? main : sub;
+    switch (m.kind) {
+      case Mark::OutlineLine: gdi::Line(p, b.l, b.t, b.r, b.b); break;
+      case Mark::OutlineCircle: gdi::Ellipse(p, b); break;
+      case Mark::OutlineLowerHalf: gdi::LowerHalfEllipse(p, b); break;
+      case Mark::GridLine: gdi::DottedLine(p, b.l, b.t, b.r, b.b, colour, bg); break;
+      case Mark::GridCircle: dotted(colour, [&] { gdi::Ellipse(p, b); }); break;
+      case Mark::GridLowerHalf: dotted(colour, [&] { gdi::LowerHalfEllipse(p, b); }); break;
+      case Mark::Label:
+        gdi::Text(p, b, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip,
+                  QString::number(m.value), true, bg);
+        break;
     }
-    const int n = 5 * s;
-    for (int i = 0; i < n; ++i) {
-      const int y = Trunc(T + double(i) * (YB - T) / n);
-      grid(i % s == 0, L, y, R, y);
-      if (i % s == 0) label(centredBox(L + W / 2, y), 1LL * M * (n - i) / n);
-    }
-  } else if (!half) {
-    const int dd = std::min(W, D);
-    const int CL = L + (W - dd) / 2, CT = T + (D - dd) / 2;
-    plot = {CL, CT, CL + dd, CT + dd};
-    clip = QRegion(plot.Q(), QRegion::Ellipse);
-    gdi::Ellipse(p, plot);
-    const int cx = CL + dd / 2, cy = CT + dd / 2;
-    const double reach = CL + dd - cx, labelReach = CL + dd + cw / 2 + 1 - cx;
-    for (int pos = 0; pos < 36; ++pos) {
-      for (int j = 0; j < s; ++j) {
-        const double a = (pos + double(j) / s) * 10.0 * kDeg;
-        grid(j == 0, cx, cy, Trunc(cx + reach * std::cos(a)), Trunc(cy + reach * std::sin(a)));
-        if (j == 0)
-          label(centredBox(Trunc(cx + labelReach * std::cos(a)), Trunc(cy + labelReach * std::sin(a))),
-                kPolarLabels[pos]);
-      }
-    }
-    const int n = 5 * s;
-    for (int i = 1; i < n; ++i) {
-      const double ti = double(i) * dd / (2 * n);
-      const Rect ring{Trunc(CL + ti), Trunc(CT + ti), Trunc(CL + dd - ti), Trunc(CT + dd - ti)};
-      dotted(i % s == 0, [&] { gdi::Ellipse(p, ring); });
-    }
-    for (int i = s; i < n; i += s) {
-      label(centredBox(CL + dd / 2, CT + (i * dd) / (2 * n)), 1LL * M * (n - i) / n);
-      label(centredBox(CL + dd / 2, CT + dd - (i * dd) / (2 * n)), 1LL * M * (n - i) / n);
-    }
-  } else {
-    const int dd = std::min(W, 2 * D), r = std::min(W / 2, D);
-    const int HL = L + (W - dd) / 2, HR = HL + dd, Y0 = T + (D - r) / 2;
-    plot = {HL, Y0, HR, Y0 + r};
-    clip = QRegion(Rect{HL, Y0 - r, HR, Y0 + r}.Q(), QRegion::Ellipse).intersected(plot.Q());
-    gdi::LowerHalfEllipse(p, {HL, Y0 - r, HR, Y0 + r});
-    gdi::Line(p, HL, Y0, HR, Y0);
-    const int cx = HL + dd / 2;
-    const double reach = HR - cx, labelReach = HR + cw / 2 - cx;
-    for (int pos = 0; pos <= 18; ++pos) {
-      for (int j = 0; j < s; ++j) {
-        const double a = (pos + double(j) / s) * 10.0 * kDeg;
-        if (pos != 18 && !(pos == 0 && j == 0))
-          grid(j == 0, cx, Y0, Trunc(cx + reach * std::cos(a)), Trunc(Y0 + reach * std::sin(a)));
-        if (j == 0)
-          label(centredBox(Trunc(cx + labelReach * std::cos(a)), Trunc(Y0 + labelReach * std::sin(a))),
-                kPolarLabels[pos]);
-      }
-    }
-    const int n = 5 * s;
-    for (int i = 1; i < n; ++i) {
-      const double ai = double(i) * dd / (2 * n), bi = double(i) * 2 * r / (2 * n);
-      const Rect arc{Trunc(HL + ai), Trunc(Y0 - r + bi), Trunc(HR - ai), Trunc(Y0 + r - bi)};
-      dotted(i % s == 0, [&] { gdi::LowerHalfEllipse(p, arc); });
-    }
-    for (int i = s; i < n; i += s) label(centredBox(HL + dd / 2, Y0 + r - (i * 2 * r) / (2 * n)), 1LL * M * (n - i) / n);
   }
+}
 
+std::pair<int, int> PolarColumn(const PolarGeometry& g, int c) { return g.legend.Column(12, c); }
+
+// The curve, segment by segment, clipped to the plot.
+void PaintPolarCurve(QPainter& p, const PolarGeometry& g, const FloatArray& a, bool right,
+                     const QPen& pen) {
+  gdi::ClipScope clipped(p, g.clip);
+  p.setPen(pen);
+  auto at = [&](int j) { return PolarPoint(g, right, a.at(0, j), a.at(1, j)); };
+  QPoint prev = at(0);
+  for (int j = 1; j < a.extents[1]; ++j) {
+    const QPoint next = at(j);
+    p.drawLine(prev, next);
+    prev = next;
+  }
+}
+
+// A curve's legend row in its half (columns 0 to 5 or 6 to 11).
+Status PaintPolarLegendRow(QPainter& p, const PolarGeometry& g, const PolarCurve& curve, int row,
+                           bool right, const QPen& pen) {
+  const QString matrix = curve.Matrix();
+  const float inclination = curve.Inclination(), plan = curve.Plan();
+  const float imax = curve.IntensityMax();
+  HV_ASSIGN(float site, curve.SiteForIntensityMax());
+  const auto [top, bottom] = g.legend.Row(row);
+  const int base = right ? 6 : 0;
+  p.setPen(gdi::ThinPen(TranslateColor(curve.Color())));
+  const int textFlags = Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine;
+  const QString cells[5] = {matrix, Degrees(inclination), Degrees(plan),
+                            FormatFixed(imax, 3, 0) + QStringLiteral(" "), Degrees(site)};
+  for (int c = 0; c < 5; ++c) {
+    const auto [cl, cr] = PolarColumn(g, base + c);
+    gdi::Text(p, {cl, top, cr, bottom},
+              c == 0 ? int(Qt::AlignCenter | Qt::TextSingleLine) : textFlags, cells[c]);
+  }
+  const auto [sl, sr] = PolarColumn(g, base + 5);
+  p.setPen(pen);
+  const int mid = (top + bottom) / 2;
+  gdi::Line(p, sl + 2, mid, sr - 2, mid);
   p.setPen(gdi::ThinPen(Qt::black));
-  p.setBackgroundMode(Qt::TransparentMode);
-
-  // Legend header and the frame of a row.
-  auto column = [&](int c) { return LegendColumn(GL, GR, 12, c); };
-  if (d.LegendVisible()) {
-    const auto [top, bottom] = LegendRow(GB, rh, N);
-    gdi::Line(p, GL, top, GR, top);
-    const QString titles[6] = {d.TitleOfMatrix(), d.TitleOfInclination(), d.TitleOfPlan(),
-                               d.TitleOfIntensityMax(), d.TitleOfSite(), d.TitleOfStyle()};
-    for (int c = 0; c < 12; ++c) {
-      const auto [cl, cr] = column(c);
-      gdi::Text(p, {cl, top, cr, bottom}, Qt::AlignCenter | Qt::TextSingleLine, titles[c % 6]);
-      gdi::Line(p, cl, top, cl, bottom);
-    }
-    gdi::Line(p, GL, bottom, GR, bottom);
-    gdi::Line(p, GR, top, GR, bottom);
+  for (int c = 0; c < 6; ++c) {
+    const int cl = PolarColumn(g, base + c).first;
+    gdi::Line(p, cl, top, cl, bottom);
   }
+  if (!right) gdi::Line(p, sr, top, sr, bottom);
+  gdi::CloseLegendRow(p, g.legend, top, bottom);
+  return Code::S_OK;
+}
 
-  if (!user) return Code::S_OK;
-
-  const double span = half ? 90.0 : 180.0;
+Status PaintPolarCurves(QPainter& p, const PolarDiagram& d, const PolarGeometry& g) {
   const auto curves = d.Curves();
   int rowOfHalf[2] = {0, 0};
   for (std::int32_t i = 0; i < curves->Count(); ++i) {
@@ -367,67 +443,32 @@ Status DrawPolarDiagram(QPainter& p, const PolarDiagram& d, const QRect& rect, b
     const QPen pen = gdi::CurvePen(curve->Color(), curve->Width(), curve->Style());
     const Variant values = curve->Values();
     const bool right = curve->Position() == hvRightPosition;
-
-    if (auto arr = FloatArrayOf(values); arr.ok() && CheckPointArray(**arr, 2).ok()) {
-      const FloatArray& a = **arr;
-      gdi::ClipScope clipped(p, clip);
-      p.setPen(pen);
-      const int PW = plot.Width(), PH = plot.Height();
-      auto at = [&](int j) {
-        const double g = a.at(0, j), q = a.at(1, j) / double(M), rad = g * kDeg;
-        double x, y;
-        if (cartesian) {
-          const int hw = PW / 2;
-          x = right ? plot.l + hw * (g / span + 1.0) : plot.l + hw * (span - g) / span;
-          y = plot.t + PH * (1.0 - q);
-        } else {
-          x = right ? plot.l + PW * (std::sin(rad) * q + 1.0) / 2.0
-                    : plot.l + PW * (1.0 - std::sin(rad) * q) / 2.0;
-          y = half ? plot.t + PH * std::cos(rad) * q : plot.t + PH * (std::cos(rad) * q + 1.0) / 2.0;
-        }
-        return QPoint(Trunc(x), Trunc(y));
-      };
-      QPoint prev = at(0);
-      for (int j = 1; j < a.extents[1]; ++j) {
-        const QPoint next = at(j);
-        p.drawLine(prev, next);
-        prev = next;
-      }
-    }
+    if (auto arr = FloatArrayOf(values); arr.ok() && CheckPointArray(**arr, 2).ok())
+      PaintPolarCurve(p, g, **arr, right, pen);
     p.setPen(gdi::ThinPen(Qt::black));
-
     if (!d.LegendVisible()) continue;
-    const QString matrix = curve->Matrix();
-    const float inclination = curve->Inclination(), plan = curve->Plan();
-    const float imax = curve->IntensityMax();
-    HV_ASSIGN(float site, curve->SiteForIntensityMax());
-
     const int k = rowOfHalf[right ? 1 : 0]++;
-    const auto [top, bottom] = LegendRow(GB, rh, N - 1 - k);
-    const int base = right ? 6 : 0;
-    p.setPen(gdi::ThinPen(TranslateColor(curve->Color())));
-    const int textFlags = Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine;
-    const QString cells[5] = {matrix, Degrees(inclination), Degrees(plan),
-                              FormatFixed(imax, 3, 0) + QStringLiteral(" "), Degrees(site)};
-    for (int c = 0; c < 5; ++c) {
-      const auto [cl, cr] = column(base + c);
-      gdi::Text(p, {cl, top, cr, bottom},
-                c == 0 ? int(Qt::AlignCenter | Qt::TextSingleLine) : textFlags, cells[c]);
-    }
-    const auto [sl, sr] = column(base + 5);
-    p.setPen(pen);
-    const int mid = (top + bottom) / 2;
-    gdi::Line(p, sl + 2, mid, sr - 2, mid);
-    p.setPen(gdi::ThinPen(Qt::black));
-    for (int c = 0; c < 6; ++c) {
-      const int cl = column(base + c).first;
-      gdi::Line(p, cl, top, cl, bottom);
-    }
-    if (!right) gdi::Line(p, sr, top, sr, bottom);
-    gdi::Line(p, GL, bottom, GR, bottom);
-    gdi::Line(p, GR, top, GR, bottom);
+    HV_TRY(PaintPolarLegendRow(p, g, *curve, g.legend.rows - 1 - k, right, pen));
   }
   return Code::S_OK;
+}
+
+}  // namespace
+
+Status DrawPolarDiagram(QPainter& p, const PolarDiagram& d, const QRect& rect, bool screen,
+                        bool background) {
+  gdi::PainterScope scope(p);
+  const gdi::Frame frame = gdi::DrawFrame(p, d, rect, screen, background, gdi::FrameKind::PolarOrK);
+  HV_ASSIGN(const PolarGeometry g, LayoutPolarDiagram(d, frame.rc, gdi::Measure(p)));
+  PaintPolarScale(p, g, d.ScaleVisible(), frame.bg);
+  p.setPen(gdi::ThinPen(Qt::black));
+  p.setBackgroundMode(Qt::TransparentMode);
+  if (d.LegendVisible())
+    gdi::PaintLegendHeader(p, g.legend, 12,
+                           {d.TitleOfMatrix(), d.TitleOfInclination(), d.TitleOfPlan(),
+                            d.TitleOfIntensityMax(), d.TitleOfSite(), d.TitleOfStyle()});
+  if (!frame.user) return Code::S_OK;
+  return PaintPolarCurves(p, d, g);
 }
 
 }  // namespace hv::photometric

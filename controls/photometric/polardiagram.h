@@ -4,6 +4,7 @@
 
 #include "controls/photometric/curves.h"
 #include "controls/photometric/diagramcontrol.h"
+#include "controls/photometric/gdi.h"
 
 namespace hv::photometric {
 
@@ -76,6 +77,36 @@ class PolarDiagram : public DiagramControl {
   bool subScale_ = false;
   std::shared_ptr<PolarCurves> curves_;
 };
+
+// One mark of the polar diagram's scale. Outlines are solid black, grid marks
+// dotted (main or sub grid), labels numbers on the background colour.
+struct PolarScaleMark {
+  enum Kind { OutlineLine, OutlineCircle, OutlineLowerHalf, GridLine, GridCircle, GridLowerHalf, Label };
+  Kind kind = OutlineLine;
+  gdi::Rect box;       // a line runs from (l, t) to (r, b); a circle or half fills the box
+  bool main = true;    // main grid or sub grid
+  long long value = 0; // a label's number
+};
+
+// Where the polar diagram's parts go inside the working rectangle the common
+// frame leaves.
+struct PolarGeometry {
+  int cw = 0, ch = 0;          // a scale label's cell: "180" and 2 pixels
+  gdi::LegendTable legend;     // a row for each curve of the fuller half
+  int scaleMax = 100;          // M, the intensity at the outer circle or the top
+  bool cartesian = false, half = false;
+  gdi::Rect plot;              // the box the curves are mapped into
+  QRegion clip;                // where the curves may draw
+  std::vector<PolarScaleMark> marks;  // in drawing order; no label when the scale is hidden
+};
+
+// Lays the diagram out in `working` with text measured by `measure`; fails
+// when the intensity the scale must reach cannot be read.
+Result<PolarGeometry> LayoutPolarDiagram(const PolarDiagram& d, const gdi::Rect& working,
+                                         const gdi::TextMeasure& measure);
+// The screen point of a curve point (angle in degrees, intensity) on the
+// right or the left half (truncated toward zero).
+QPoint PolarPoint(const PolarGeometry& g, bool right, double angle, double intensity);
 
 // Draws the polar diagram into rect: the common frame, then the grid, the
 // curves and the legend. Design mode (no user mode) draws the empty scale.

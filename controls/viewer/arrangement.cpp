@@ -104,34 +104,32 @@ int ArrangementPictureNumber(hvStandardType type, hvArrangement arrangement, boo
   return driving == hvLeftDriving ? cell->left : cell->right;
 }
 
-Result<int> SelectArrangementPicture(const StandardViewSource& standard, ArrangementLayout& layout) {
+bool LayOutStandard(hvStandardType type, ArrangementLayout& layout) {
   layout.ShowCentralReserve = false;
   layout.ShowSpacing = true;
   layout.ShowEmergency = false;
-
   GroupEntry& g1 = layout.Group[0];
   GroupEntry& g2 = layout.Group[1];
-  const hvStandardType type = standard.Type();
   switch (type) {
     case hvBS2Standard:
       layout.RoadWidthX = 195;
       g1.GroupShown = true;
       g2.GroupShown = false;
       layout.HasHardShoulder = false;
-      break;
+      return true;
     case hvBS3Standard:
       g1.GroupShown = true;
       g2.GroupShown = false;
       layout.HasHardShoulder = false;
       layout.RoadWidthX = 232;
-      break;
+      return true;
     case hvBS10Standard:
       layout.RoadWidthX = 225;
       g1.GroupShown = true;
       g2.GroupShown = false;
       layout.HasHardShoulder = true;
       layout.ShowEmergency = true;
-      break;
+      return true;
     case hvCIE30_2Standard:
     case hvCENStandard:
     case hvCIE140Standard:
@@ -139,159 +137,158 @@ Result<int> SelectArrangementPicture(const StandardViewSource& standard, Arrange
       layout.HasHardShoulder = false;
       g2.GroupShown = false;
       g2.GroupDoubled = false;
-      break;
+      return true;
     case hvCEN2004Standard:
       layout.HasHardShoulder = false;
       g2.GroupShown = false;
       g2.GroupDoubled = false;
-      break;
+      return true;
     default:
-      return 0;
+      return false;
   }
+}
 
-  const hvArrangement arrangement = standard.Arrangement();
-  if (!CellOf(type, arrangement, false, false)) return 0;
+namespace {
 
-  bool luminance = false;
-  bool emergency = false;
-  if (type == hvCEN2004Standard) {
-    HV_ASSIGN(luminance, standard.Calculation(hvSTDLuminance));
-    if (luminance) {
-      HV_ASSIGN(emergency, standard.HasAEmergency());
-    }
-  }
-  const Cell& cell = *CellOf(type, arrangement, luminance, emergency);
-  // BS2 and BS10 always take the left-driving row and never ask for the side.
-  bool left = true;
-  if (type != hvBS2Standard && type != hvBS10Standard && cell.right != cell.left)
-    left = standard.Driving() == hvLeftDriving;
-  const int picture = left ? cell.left : cell.right;
-
-  // The arrangement's fields.
-  auto doubled = [&](GroupEntry& g) -> Status {
-    HV_ASSIGN(g.GroupDoubled, standard.Doubled(g.GroupPosition));
-    return {};
-  };
-  auto reserve = [&](bool onLeft) {
+// The arrangement's fields: the groups shown, their positions and text
+// positions, the spacing and the central reserve.
+void LayOutArrangementFields(hvArrangement arrangement, bool left, ArrangementLayout& layout) {
+  GroupEntry& g1 = layout.Group[0];
+  GroupEntry& g2 = layout.Group[1];
+  auto reserve = [&] {
     layout.ShowCentralReserve = true;
-    layout.CentralReserveX = onLeft ? 407 : 34;
+    layout.CentralReserveX = left ? 407 : 34;
     layout.HasSecondCarriageway = true;
-    layout.DrivesOnLeft = onLeft;
+    layout.DrivesOnLeft = left;
+  };
+  auto noGroups = [&] {
+    g1.GroupShown = false;
+    g1.GroupDoubled = false;
+    g2.GroupShown = false;
+    layout.ShowSpacing = false;
   };
   switch (arrangement) {
     case hvSingleSidedLeft:
     case hvOppositeWithoutCentral:
     case hvStaggeredLeftWithoutCentral:
-      ShowGroup(g1, hvLateral, PositionSet::L);
-      HV_TRY(doubled(g1));
-      g2.GroupShown = false;
-      layout.SpacingX = 385;
-      layout.HasSecondCarriageway = false;
-      break;
     case hvSingleSidedRight:
-    case hvStaggeredRightWithoutCentral:
-      ShowGroup(g1, hvLateral, PositionSet::R);
-      HV_TRY(doubled(g1));
+    case hvStaggeredRightWithoutCentral: {
+      const bool rightSide = arrangement == hvSingleSidedRight || arrangement == hvStaggeredRightWithoutCentral;
+      ShowGroup(g1, hvLateral, rightSide ? PositionSet::R : PositionSet::L);
       g2.GroupShown = false;
-      layout.SpacingX = 60;
+      layout.SpacingX = rightSide ? 60 : 385;
       layout.HasSecondCarriageway = false;
       break;
+    }
     case hvTwin:
       ShowGroup(g1, hvCentral, left ? PositionSet::R : PositionSet::L);
-      HV_TRY(doubled(g1));
       g2.GroupShown = false;
       layout.SpacingX = left ? 60 : 385;
-      reserve(left);
+      reserve();
       break;
     case hvTwinAndOpposite:
       ShowGroup(g1, hvLateral, left ? PositionSet::L : PositionSet::R);
-      HV_TRY(doubled(g1));
       ShowGroup(g2, hvCentral, left ? PositionSet::R2 : PositionSet::L2);
-      HV_TRY(doubled(g2));
       layout.SpacingX = left ? 60 : 385;
-      reserve(left);
+      reserve();
       break;
     case hvOppositeWithCentral:
       ShowGroup(g1, hvLateral, left ? PositionSet::L : PositionSet::R);
-      HV_TRY(doubled(g1));
       g2.GroupShown = false;
       layout.SpacingX = left ? 385 : 60;
-      reserve(left);
+      reserve();
       break;
     case hvFreeWithoutCentral:
-      g1.GroupShown = false;
-      g1.GroupDoubled = false;
-      g2.GroupShown = false;
+      noGroups();
       layout.SpacingX = 385;
-      layout.ShowSpacing = false;
       layout.HasSecondCarriageway = false;
       break;
     case hvFreeWithCentral:
-      g1.GroupShown = false;
-      g1.GroupDoubled = false;
-      g2.GroupShown = false;
+      noGroups();
       layout.SpacingX = left ? 60 : 385;
-      layout.ShowSpacing = false;
-      reserve(left);
+      reserve();
       break;
     default:
-      break;  // no picture: stopped above
+      break;  // no picture
   }
+}
 
-  // The standard's further fields.
-  if (type == hvBS10Standard) {
+// The CEN 2004 road width and emergency lane texts of a road with an
+// emergency lane.
+void LayOutEmergencyLane(hvArrangement arrangement, bool left, ArrangementLayout& layout) {
+  layout.HasHardShoulder = true;
+  layout.ShowEmergency = true;
+  layout.DrivesOnLeft = left;
+  const auto a = arrangement;
+  if (left) {
+    if (a == hvSingleSidedLeft || a == hvFreeWithoutCentral) layout.RoadWidthX = 240;
+    else if (a == hvSingleSidedRight) layout.RoadWidthX = 220;
+    else if (a == hvOppositeWithoutCentral || a == hvStaggeredLeftWithoutCentral ||
+             a == hvStaggeredRightWithoutCentral)
+      layout.RoadWidthX = 230;
+    else layout.RoadWidthX = 225;
+    layout.EmergencyX = (a == hvSingleSidedRight || a == hvFreeWithoutCentral) ? 105 : 125;
+    return;
+  }
+  if (a == hvSingleSidedLeft || a == hvFreeWithoutCentral) layout.RoadWidthX = 185;
+  else if (a == hvSingleSidedRight || a == hvStaggeredRightWithoutCentral) layout.RoadWidthX = 165;
+  else if (a == hvStaggeredLeftWithoutCentral) layout.RoadWidthX = 170;
+  else layout.RoadWidthX = 175;
+  if (a == hvSingleSidedLeft || a == hvFreeWithoutCentral) layout.EmergencyX = 350;
+  else if (a == hvOppositeWithoutCentral || a == hvStaggeredLeftWithoutCentral) layout.EmergencyX = 325;
+  else layout.EmergencyX = 330;
+}
+
+// The standard's further fields, after the arrangement's.
+void LayOutStandardFields(const ArrangementCase& c, ArrangementLayout& layout) {
+  if (c.type == hvBS10Standard) {
     layout.EmergencyX = 128;
     layout.DrivesOnLeft = true;
-  } else if (type == hvCEN2004Standard) {
-    if (!luminance) {
-      switch (arrangement) {
-        case hvSingleSidedLeft: layout.RoadWidthX = 240; break;
-        case hvSingleSidedRight: layout.RoadWidthX = 220; break;
-        case hvFreeWithoutCentral: layout.RoadWidthX = 225; break;
-        default: layout.RoadWidthX = 230; break;
-      }
-      layout.HasHardShoulder = false;
-      layout.ShowEmergency = false;
-    } else if (!emergency) {
-      layout.RoadWidthX = 200;
-      layout.HasHardShoulder = false;
-      layout.ShowEmergency = false;
-    } else {
-      layout.HasHardShoulder = true;
-      layout.ShowEmergency = true;
-      layout.DrivesOnLeft = left;
-      if (!left) {
-        switch (arrangement) {
-          case hvSingleSidedLeft:
-          case hvFreeWithoutCentral: layout.RoadWidthX = 185; break;
-          case hvSingleSidedRight:
-          case hvStaggeredRightWithoutCentral: layout.RoadWidthX = 165; break;
-          case hvStaggeredLeftWithoutCentral: layout.RoadWidthX = 170; break;
-          default: layout.RoadWidthX = 175; break;
-        }
-        switch (arrangement) {
-          case hvSingleSidedLeft:
-          case hvFreeWithoutCentral: layout.EmergencyX = 350; break;
-          case hvOppositeWithoutCentral:
-          case hvStaggeredLeftWithoutCentral: layout.EmergencyX = 325; break;
-          default: layout.EmergencyX = 330; break;
-        }
-      } else {
-        switch (arrangement) {
-          case hvSingleSidedLeft:
-          case hvFreeWithoutCentral: layout.RoadWidthX = 240; break;
-          case hvSingleSidedRight: layout.RoadWidthX = 220; break;
-          case hvOppositeWithoutCentral:
-          case hvStaggeredLeftWithoutCentral:
-          case hvStaggeredRightWithoutCentral: layout.RoadWidthX = 230; break;
-          default: layout.RoadWidthX = 225; break;
-        }
-        layout.EmergencyX =
-            (arrangement == hvSingleSidedRight || arrangement == hvFreeWithoutCentral) ? 105 : 125;
-      }
+    return;
+  }
+  if (c.type != hvCEN2004Standard) return;
+  if (c.luminance && c.emergency) {
+    LayOutEmergencyLane(c.arrangement, c.drivesOnLeft, layout);
+    return;
+  }
+  if (c.luminance) layout.RoadWidthX = 200;
+  else if (c.arrangement == hvSingleSidedLeft) layout.RoadWidthX = 240;
+  else if (c.arrangement == hvSingleSidedRight) layout.RoadWidthX = 220;
+  else if (c.arrangement == hvFreeWithoutCentral) layout.RoadWidthX = 225;
+  else layout.RoadWidthX = 230;
+  layout.HasHardShoulder = false;
+  layout.ShowEmergency = false;
+}
+
+}  // namespace
+
+void LayOutArrangement(const ArrangementCase& c, ArrangementLayout& layout) {
+  LayOutArrangementFields(c.arrangement, c.drivesOnLeft, layout);
+  LayOutStandardFields(c, layout);
+}
+
+Result<int> SelectArrangementPicture(const StandardViewSource& standard, ArrangementLayout& layout) {
+  ArrangementCase c;
+  c.type = standard.Type();
+  if (!LayOutStandard(c.type, layout)) return 0;
+  c.arrangement = standard.Arrangement();
+  if (!CellOf(c.type, c.arrangement, false, false)) return 0;
+  if (c.type == hvCEN2004Standard) {
+    HV_ASSIGN(c.luminance, standard.Calculation(hvSTDLuminance));
+    if (c.luminance) {
+      HV_ASSIGN(c.emergency, standard.HasAEmergency());
     }
   }
-  return picture;
+  const Cell& cell = *CellOf(c.type, c.arrangement, c.luminance, c.emergency);
+  // BS2 and BS10 always take the left-driving row and never ask for the side.
+  if (c.type != hvBS2Standard && c.type != hvBS10Standard && cell.right != cell.left)
+    c.drivesOnLeft = standard.Driving() == hvLeftDriving;
+  LayOutArrangement(c, layout);
+  for (GroupEntry& g : layout.Group)
+    if (g.GroupShown) {
+      HV_ASSIGN(g.GroupDoubled, standard.Doubled(g.GroupPosition));
+    }
+  return c.drivesOnLeft ? cell.left : cell.right;
 }
 
 Status DrawArrangementLanes(const StandardViewSource& standard, const ArrangementLayout& layout,

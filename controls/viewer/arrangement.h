@@ -66,6 +66,25 @@ void AssignPositionSet(GroupEntry& group, PositionSet set);
 int ArrangementPictureNumber(hvStandardType type, hvArrangement arrangement, bool luminance,
                              bool emergency, hvDriving driving);
 
+// What decides the layout of a standard and arrangement that have a picture.
+struct ArrangementCase {
+  hvStandardType type = hvUndefinedStandard;
+  hvArrangement arrangement = hvUndefined;
+  bool luminance = false;     // CEN 2004: luminance calculated
+  bool emergency = false;     // CEN 2004 with luminance: an emergency lane
+  bool drivesOnLeft = true;   // the left-driving picture: BS2, BS10 and one picture for both sides too
+};
+
+// The fields a refresh assigns before it reads the arrangement: the text
+// switches, then the standard's own fields. False, with the switches alone
+// assigned, for a standard without pictures.
+bool LayOutStandard(hvStandardType type, ArrangementLayout& layout);
+
+// The arrangement's fields, then the standard's further ones; every other
+// field keeps its value. A shown group's GroupDoubled is left to be read
+// from the standard at its position.
+void LayOutArrangement(const ArrangementCase& c, ArrangementLayout& layout);
+
 // Chooses the picture of the standard and fills the layout. Answers the
 // picture's number, or 0 when the standard and arrangement have none (the
 // layout then keeps every field but those set before the arrangement is read).

@@ -6,37 +6,23 @@
 
 namespace hv::standardviewer {
 
-namespace {
-
-// The viewer's enumerations carry the engine's names and numbers.
-hv::hvGroupPosition ToEngine(hvGroupPosition p) { return static_cast<hv::hvGroupPosition>(p); }
-hv::hvGroupIndex ToEngine(hvGroupIndex i) { return static_cast<hv::hvGroupIndex>(i); }
-
-}  // namespace
-
 EngineStandardSource::EngineStandardSource(std::shared_ptr<const hv::StandardProject> road)
     : road_(std::move(road)) {}
 
-hvStandardType EngineStandardSource::Type() const {
-  return static_cast<hvStandardType>(road_->Type());
-}
+hvStandardType EngineStandardSource::Type() const { return road_->Type(); }
 
-hvArrangement EngineStandardSource::Arrangement() const {
-  return static_cast<hvArrangement>(road_->Arrangement());
-}
+hvArrangement EngineStandardSource::Arrangement() const { return road_->Arrangement(); }
 
-hvDriving EngineStandardSource::Driving() const {
-  return static_cast<hvDriving>(road_->Driving());
-}
+hvDriving EngineStandardSource::Driving() const { return road_->Driving(); }
 
 Result<bool> EngineStandardSource::Calculation(hvSTDCalculationCode Code) const {
-  return road_->Calculation(static_cast<std::int32_t>(Code));
+  return road_->Calculation(Code);
 }
 
 Result<bool> EngineStandardSource::HasAEmergency() const { return road_->HasAEmergency(); }
 
 Result<bool> EngineStandardSource::Doubled(hvGroupPosition Position) const {
-  return road_->Doubled(ToEngine(Position));
+  return road_->Doubled(Position);
 }
 
 Result<std::int32_t> EngineStandardSource::CountLanes() const { return road_->CountLanes(); }
@@ -52,20 +38,20 @@ Result<float> EngineStandardSource::Emergency() const { return road_->Emergency(
 float EngineStandardSource::Spacing() const { return road_->Spacing(); }
 
 Result<float> EngineStandardSource::Height(hvGroupPosition Position) const {
-  return road_->Height(ToEngine(Position));
+  return road_->Height(Position);
 }
 
 Result<float> EngineStandardSource::Overhang(hvGroupPosition Position) const {
-  return road_->Overhang(ToEngine(Position));
+  return road_->Overhang(Position);
 }
 
 Result<float> EngineStandardSource::Pole(hvGroupPosition Position) const {
-  return road_->Pole(ToEngine(Position));
+  return road_->Pole(Position);
 }
 
 Result<FixtureView> EngineStandardSource::Fixture(hvGroupPosition Position,
                                                   hvGroupIndex Index) const {
-  HV_ASSIGN(std::shared_ptr<hv::Fixture> fixture, road_->Fixture(ToEngine(Position), ToEngine(Index)));
+  HV_ASSIGN(std::shared_ptr<hv::Fixture> fixture, road_->Fixture(Position, Index));
   return FixtureView{fixture->Description(), fixture->Inclination()};
 }
 

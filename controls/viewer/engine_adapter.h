@@ -6,10 +6,6 @@
 
 #include "controls/viewer/standard_view_source.h"
 
-namespace hv {
-class StandardProject;
-}
-
 namespace hv::standardviewer {
 
 class EngineStandardSource final : public StandardViewSource {

@@ -9,50 +9,15 @@
 
 #include "engine/core/status.h"
 #include "engine/core/types.h"
+#include "engine/photometry/photometry_types.h"
+#include "engine/standards/standard_project.h"
+#include "engine/standards/standard_types.h"
 
 namespace hv::standardviewer {
 
 using hv::Code;
 using hv::Result;
 using hv::Status;
-
-// The engine's enumerations, with the same names and numbers, so that an
-// adapter converts them with a plain cast.
-enum hvStandardType : std::int32_t {
-  hvUndefinedStandard = 0,
-  hvCIE30_2Standard = 1,
-  hvBS2Standard = 2,
-  hvBS3Standard = 3,
-  hvBS10Standard = 4,
-  hvCENStandard = 5,
-  hvCIE140Standard = 6,
-  hvCEN2004Standard = 7,
-};
-
-enum hvArrangement : std::int32_t {
-  hvUndefined = -1,
-  hvSingleSidedLeft = 0,
-  hvSingleSidedRight = 1,
-  hvOppositeWithoutCentral = 2,
-  hvTwin = 3,
-  hvStaggeredLeftWithoutCentral = 4,
-  hvStaggeredRightWithoutCentral = 5,
-  hvTwinAndOpposite = 6,
-  hvOppositeWithCentral = 7,
-  hvStaggeredLeftWithCentral = 8,
-  hvStaggeredRightWithCentral = 9,
-  hvFreeWithoutCentral = 10,
-  hvFreeWithCentral = 11,
-};
-
-enum hvDriving : std::int32_t { hvLeftDriving = 0, hvRightDriving = 1 };
-
-enum hvGroupPosition : std::int32_t { hvLateral = 0, hvCentral = 1 };
-
-enum hvGroupIndex : std::int32_t { hvFirst = 0, hvSecond = 2 };
-
-// A bit set; the viewer asks only for the luminance bit.
-enum hvSTDCalculationCode : std::int32_t { hvSTDLuminance = 2 };
 
 // What the viewer prints of one luminaire.
 struct FixtureView {
@@ -66,7 +31,9 @@ struct RoadSurfaceView {
   float Qo = 0;
 };
 
-// Read-only view of one standard road project. Members that the engine refuses
+// Read-only view of one standard road project, in the engine's own
+// enumerations (hvStandardType, hvArrangement, hvDriving, hvGroupPosition,
+// hvGroupIndex, hvSTDCalculationCode). Members that the engine refuses
 // for some standards or arrangements answer a failed Result with the engine's
 // code (0x80000337 "Not applicable on this standard", 0x80000338 "Not
 // applicable on this arrangement", 0x8000033C "This position isn't doubled").

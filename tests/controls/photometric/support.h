@@ -13,7 +13,11 @@
 #include <algorithm>
 #include <functional>
 
+#include <gtest/gtest.h>
+
 #include "controls/photometric/diagramcontrol.h"
+#include "controls/photometric/gdi.h"
+#include "tests/controls/reference_picture.h"
 
 namespace hvtest {
 
@@ -33,12 +37,39 @@ inline void SavePicture(const QImage& img, const QString& name) {
   img.save(QString(HV_PICTURE_DIR) + "/" + name + ".png");
 }
 
+// Draws a picture for a person to look at, saves it and compares it with its
+// accepted picture; the drawing must succeed.
+inline void ShowPicture(const hv::photometric::DiagramControl& c, int w, int h, const QString& name) {
+  hv::Status s;
+  const QImage img = Render(c, w, h, &s);
+  EXPECT_TRUE(s.ok()) << name.toStdString();
+  SavePicture(img, name);
+  ExpectReferencePicture(img, name);
+}
+
 // The body font as the drawing selects it on a 96-dpi image.
 inline QFont BodyFont(const hv::photometric::DiagramControl& c, const QImage& onto) {
   QFont f(*c.Font());
   f.setPixelSize(static_cast<int>(onto.logicalDpiY() * f.pointSizeF() / 72.0));
   return f;
 }
+
+// The text measure a drawing on an image takes with the control's body font.
+inline hv::photometric::gdi::TextMeasure BodyMeasure(const hv::photometric::DiagramControl& c) {
+  QImage probe(4, 4, QImage::Format_RGB32);
+  QPainter p(&probe);
+  p.setFont(hv::photometric::gdi::DeviceFont(*c.Font(), probe.logicalDpiY()));
+  return hv::photometric::gdi::Measure(p);
+}
+
+// Six pixels a character and lines twelve high: layouts worked out by hand.
+inline hv::photometric::gdi::TextMeasure FixedMeasure() {
+  return {[](const QString& text) { return 6 * static_cast<int>(text.size()); }, 12};
+}
+
+// The working rectangle a w x h drawing leaves inside its sunken border when
+// it has no title, picture or comment.
+inline hv::photometric::gdi::Rect Working(int w, int h) { return {2, 2, w - 2, h - 2}; }
 
 inline bool IsBlack(QRgb c) { return qRed(c) < 40 && qGreen(c) < 40 && qBlue(c) < 40; }
 inline bool IsWhite(QRgb c) { return qRed(c) > 245 && qGreen(c) > 245 && qBlue(c) > 245; }

@@ -15,6 +15,7 @@ using namespace hv::photometric;
 using hv::Code;
 using hvtest::Box;
 using hvtest::InkMatches;
+using Rect = hv::photometric::gdi::Rect;
 
 namespace {
 
@@ -30,42 +31,17 @@ QFontMetrics Metrics(const IsoDiagram& d) {
 }
 QString Fixed(double v, int decimals) { return QString::asprintf("%.*f", decimals, v); }
 
-// The cartesian layout of a diagram without title, comment or legend inside
-// a sunken border, worked out from measured text.
-struct Cartesian {
-  int L, T, R, B, wX, hX, wY, hY, h, W, H, Wp, Hp, x0, yTop, y0;
-  double kx, ky;
-  Cartesian(const IsoDiagram& d, int w, int hgt, int nX, int nY, double sx, double sy, int B0 = -1) {
-    const QFontMetrics fm = Metrics(d);
-    L = 2, T = 2, R = w - 2, B = B0 >= 0 ? B0 : hgt - 2;
-    if (!d.Unit().isEmpty()) B -= fm.height();
-    auto label = [&](double v) { return Fixed(v, d.DecimalAxis()); };
-    wX = std::max(fm.horizontalAdvance(label(d.x() + (nX - 1) * sx)), fm.horizontalAdvance(label(d.x())));
-    hX = fm.height();
-    wY = std::max(fm.horizontalAdvance(label(d.y() + (nY - 1) * sy)), fm.horizontalAdvance(label(d.y())) + 3);
-    hY = fm.height();
-    h = fm.height();
-    const int xr = R - wX / 2;
-    W = xr - L - wY - 14;
-    H = (B - T) - h - 22;
-    kx = double(W) / (nX - 1) / sx;
-    ky = double(H) / (nY - 1) / sy;
-    Wp = W, Hp = H;
-    if (d.Isotropic()) {
-      if (kx > ky) Wp = int(W / kx * ky);
-      if (ky > kx) Hp = int(H / ky * kx);
-      kx = ky = std::min(kx, ky);
-    }
-    const int m = std::max(wX / 2, wY);
-    x0 = L + (xr - L - Wp - wY - 14) / 2 + m + 11;
-    yTop = T + ((B - T) - Hp - h - 22) / 2 + 11;
-    y0 = yTop + Hp;
-  }
-  int Px(int i, int nX) const { return int(x0 + double(Wp) / (nX - 1) * i); }
-  int Py(int j, int nY) const { return int(y0 - double(Hp) / (nY - 1) * j); }
-  QRect XLabel(int px) const { return Box(px - wX / 2, y0 + 9, px + wX / 2, y0 + hX + 8); }
-  QRect YLabel(int py) const { return Box(x0 - wY - 9, py - hY / 2, x0 - 9, py + hY / 2); }
-};
+// The iso diagram's own drawing of a w x h picture and the layout it drew.
+QImage Draw(const IsoDiagram& d, int w, int h, IsoGeometry& geo) {
+  QImage img(w, h, QImage::Format_RGB32);
+  QPainter p(&img);
+  EXPECT_TRUE(DrawIsoDiagram(p, d, img.rect(), true, true, &geo).ok());
+  return img;
+}
+
+bool SameBox(const Rect& r, int l, int t, int right, int b) {
+  return r.l == l && r.t == t && r.r == right && r.b == b;
+}
 
 std::shared_ptr<IsoDiagram> UserDiagram() {
   auto d = IsoDiagram::Create();
@@ -87,6 +63,28 @@ std::vector<std::array<float, 3>> Circle(double r, double rx = 1.0, double ry = 
     pts.push_back({float(r * rx * std::cos(a)), float(r * ry * std::sin(a)), 0});
   }
   return pts;
+}
+
+// Three ranges: legend texts "10 - 0" (six characters), "20 - 10" and
+// "30 - 20" (seven).
+void AddThreeRanges(IsoDiagram& d) {
+  const std::uint32_t colors[] = {0x0000FF, 0x00FF00, 0xFF0000};
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(d.Ranges()->Add(10.0f * i, 10.0f * (i + 1), colors[i]).ok());
+}
+
+// A full circle of 10 m, the first 5 m hidden by the inner circle, the
+// vertical axis labelled: radius labels from 5 to 10 and -5 to -10.
+std::shared_ptr<IsoDiagram> OffsetFullCircle() {
+  auto d = UserDiagram();
+  d->IsoScale(hvPolar);
+  d->CountX(6);
+  d->SpaceX(1);
+  d->Offset(5);
+  d->CountY(37);
+  d->SpaceY(10);
+  d->DecimalAxis(0);
+  d->YAxis(true);
+  return d;
 }
 
 bool IsColor(QRgb p, std::uint32_t c) { return QColor(p) == TranslateColor(c); }
@@ -172,6 +170,221 @@ TEST(IsoDiagram, OnlyTheListedPropertiesAreSaved) {
   EXPECT_EQ(e->IsoScale(), hvCartesian);
 }
 
+// Worked by hand with six pixels a character and lines twelve high.
+TEST(IsoLayout, DesignModeCartesianPlaceholder) {
+  auto d = IsoDiagram::Create();
+  d->CountX(3);  // ignored at design time
+  const IsoGeometry g = LayoutIsoDiagram(*d, {2, 2, 470, 348}, hvtest::FixedMeasure()).value();
+  EXPECT_EQ(g.nX, 11);
+  EXPECT_EQ(g.nY, 11);
+  EXPECT_FALSE(g.polar || g.isoLines || g.shading || g.rightLegend);
+  EXPECT_TRUE(g.legend.empty());
+  // "[m]" takes a line: B = 348 - 12. Labels "10.000" and "0.000": wX = 36,
+  // wY = max(36, 30 + 3) = 36. W = (470 - 18) - 2 - 36 - 14 = 400, H = 334 -
+  // 12 - 22 = 300: 40 and 30 pixels a metre, so isotropy narrows the plot to
+  // 300 and centres it in the 100 pixels freed.
+  EXPECT_EQ(g.B, 336);
+  EXPECT_EQ(g.plotWidth, 300);
+  EXPECT_EQ(g.plotHeight, 300);
+  EXPECT_EQ(g.kx, 30.0);
+  EXPECT_EQ(g.ky, 30.0);
+  EXPECT_EQ(g.x0, 99);  // 2 + 100 / 2 + max(18, 36) + 11
+  EXPECT_EQ(g.yTop, 13);
+  EXPECT_EQ(g.y0, 313);
+  EXPECT_EQ(g.originX, 99);
+  EXPECT_EQ(g.originY, 313);
+  EXPECT_EQ(g.plotClip.boundingRect(), QRect(99, 13, 300, 300));
+  EXPECT_EQ(g.unitTop, 336);  // 313 + 12 + 11
+  // Ten intervals of 38 pixels do not fit into 300, five do: every second x
+  // label. Ten rows of 12 fit: every y label.
+  EXPECT_EQ(g.stepX, 2);
+  EXPECT_EQ(g.stepY, 1);
+  ASSERT_EQ(g.xSteps.size(), 11u);
+  const IsoCartesianStep& x2 = g.xSteps[2];  // at 99 + 2 x 30
+  ASSERT_TRUE(x2.label.has_value());
+  EXPECT_TRUE(SameBox(x2.label->box, 141, 322, 177, 333));
+  EXPECT_EQ(x2.label->text, "2.000");
+  EXPECT_EQ(x2.ticks[0], QLine(159, 313, 159, 321));
+  EXPECT_EQ(x2.ticks[1], QLine(159, 5, 159, 13));
+  EXPECT_EQ(x2.grid, QLine(159, 313, 159, 13));
+  const IsoCartesianStep& x3 = g.xSteps[3];
+  EXPECT_FALSE(x3.label.has_value() || x3.grid.has_value());
+  EXPECT_EQ(x3.ticks[0], QLine(189, 313, 189, 317));
+  EXPECT_FALSE(g.xSteps[0].grid.has_value());  // no grid line over the frame
+  EXPECT_FALSE(g.xSteps[10].grid.has_value());
+  ASSERT_EQ(g.ySteps.size(), 11u);
+  const IsoCartesianStep& y1 = g.ySteps[1];
+  ASSERT_TRUE(y1.label.has_value());
+  EXPECT_TRUE(SameBox(y1.label->box, 54, 277, 90, 289));
+  EXPECT_EQ(y1.label->text, "1.000");
+  EXPECT_EQ(y1.ticks[0], QLine(99, 283, 91, 283));
+  EXPECT_EQ(y1.ticks[1], QLine(399, 283, 407, 283));
+  EXPECT_EQ(y1.grid, QLine(99, 283, 399, 283));
+}
+
+TEST(IsoLayout, BottomLegendInRowsOfTwo) {
+  auto d = UserDiagram();
+  d->Mode(hvShading);
+  d->LegendPosition(hvBottom);
+  AddThreeRanges(*d);
+  // (130 - 3) / (12 + 42 + 5) = 2 entries a row, 2 rows of 13, plus 1.
+  const IsoGeometry g = LayoutIsoDiagram(*d, {0, 0, 130, 400}, hvtest::FixedMeasure()).value();
+  EXPECT_EQ(g.legendTextWidth, 42);
+  EXPECT_EQ(g.legendTextHeight, 12);
+  EXPECT_EQ(g.legendPerLine, 2);
+  EXPECT_EQ(g.legendLines, 2);
+  EXPECT_EQ(g.legendHeight, 27);
+  EXPECT_FALSE(g.rightLegend);
+  EXPECT_EQ(g.B, 400 - 27 - 12);
+  EXPECT_EQ(g.R, 130);
+  ASSERT_EQ(g.legend.size(), 3u);
+  // From (0, 374): 3 in, the square, 2, the text; then the next entry.
+  EXPECT_TRUE(SameBox(g.legend[0].square, 3, 374, 15, 386));
+  EXPECT_TRUE(SameBox(g.legend[0].label.box, 17, 374, 59, 386));
+  EXPECT_EQ(g.legend[0].label.text, "10 - 0");
+  EXPECT_EQ(g.legend[0].color, 0x0000FFu);
+  EXPECT_TRUE(SameBox(g.legend[1].square, 62, 374, 74, 386));
+  EXPECT_EQ(g.legend[1].label.text, "20 - 10");
+  EXPECT_TRUE(SameBox(g.legend[2].square, 3, 387, 15, 399));
+}
+
+TEST(IsoLayout, RightLegendBesideThePlot) {
+  auto d = UserDiagram();
+  d->Isotropic(false);
+  d->CountX(11);
+  d->CountY(11);
+  d->Mode(hvShading);
+  AddThreeRanges(*d);
+  const IsoGeometry g = LayoutIsoDiagram(*d, {0, 0, 300, 200}, hvtest::FixedMeasure()).value();
+  // 197 / 15 = 13 entries a column, one column of 12 + 42 + 11, plus 1.
+  EXPECT_TRUE(g.rightLegend);
+  EXPECT_EQ(g.legendPerLine, 13);
+  EXPECT_EQ(g.legendLines, 1);
+  EXPECT_EQ(g.R, 234);
+  // The plot: W = (234 - 18) - 36 - 14 = 166 from x0 = 47; the column starts
+  // at 47 + 166 + 18 + 3 = 234, the last range on top.
+  EXPECT_EQ(g.x0, 47);
+  EXPECT_EQ(g.plotWidth, 166);
+  EXPECT_EQ(g.plotHeight, 154);  // 188 - 12 - 22
+  ASSERT_EQ(g.legend.size(), 3u);
+  EXPECT_EQ(g.legend[0].label.text, "30 - 20");
+  EXPECT_TRUE(SameBox(g.legend[0].square, 237, 3, 249, 15));
+  EXPECT_TRUE(SameBox(g.legend[0].label.box, 251, 3, 293, 15));
+  EXPECT_TRUE(SameBox(g.legend[1].square, 237, 16, 249, 28));
+  EXPECT_TRUE(SameBox(g.legend[2].square, 237, 29, 249, 41));
+}
+
+TEST(IsoLayout, FullCircleWithAnInnerOffset) {
+  auto d = OffsetFullCircle();
+  const IsoGeometry g = LayoutIsoDiagram(*d, {0, 0, 518, 530}, hvtest::FixedMeasure()).value();
+  // Rw = 5 + 5 = 10; "360" is 18 wide: W = H = 518 - 58 = 460, 23 pixels a
+  // metre, the inner circle 5 x 23 = 115, the outer 230, centred at 259.
+  ASSERT_TRUE(g.polar && g.polarDrawn);
+  EXPECT_EQ(g.quarterTurns, 4);
+  EXPECT_EQ(g.kx, 23.0);
+  EXPECT_EQ(g.cx, 259);
+  EXPECT_EQ(g.cy, 259);
+  EXPECT_EQ(g.outerX, 230);
+  EXPECT_EQ(g.outerY, 230);
+  EXPECT_EQ(g.innerX, 115);
+  EXPECT_EQ(g.unitTop, 518);
+  EXPECT_TRUE(SameBox(g.outerBox, 29, 29, 490, 489));
+  EXPECT_TRUE(SameBox(g.innerBox, 144, 144, 375, 374));
+  EXPECT_EQ(g.axes[0], QLine(29, 259, 489, 259));
+  EXPECT_EQ(g.axes[1], QLine(259, 29, 259, 489));
+  EXPECT_TRUE(g.plotClip.contains(QPoint(259 + 200, 259)));
+  EXPECT_FALSE(g.plotClip.contains(QPoint(259 + 100, 259)));  // inside the inner circle
+  // Radius: five intervals of 23 pixels, every one labelled (5 x 20 < 115).
+  EXPECT_EQ(g.stepRadius, 1);
+  ASSERT_EQ(g.radiusSteps.size(), 6u);
+  const IsoRadiusStep& r0 = g.radiusSteps[0];
+  EXPECT_FALSE(r0.circle.has_value());  // the inner circle is drawn already
+  ASSERT_EQ(r0.marks.size(), 4u);
+  EXPECT_TRUE(SameBox(r0.marks[0].label->box, 365, 268, 383, 280));
+  EXPECT_EQ(r0.marks[0].label->text, "5");
+  EXPECT_EQ(r0.marks[0].tick, QLine(374, 259, 374, 267));
+  const IsoRadiusStep& r1 = g.radiusSteps[1];  // 6 m, 23 pixels further out
+  ASSERT_TRUE(r1.circle.has_value());
+  EXPECT_TRUE(SameBox(*r1.circle, 121, 121, 398, 397));
+  ASSERT_EQ(r1.marks.size(), 4u);
+  EXPECT_EQ(r1.marks[1].label->text, "-6");
+  EXPECT_TRUE(SameBox(r1.marks[1].label->box, 112, 268, 130, 280));
+  EXPECT_EQ(r1.marks[2].label->text, "6");
+  EXPECT_TRUE(SameBox(r1.marks[2].label->box, 268, 115, 286, 127));
+  EXPECT_EQ(r1.marks[3].label->text, "-6");
+  EXPECT_EQ(r1.marks[3].tick, QLine(259, 396, 267, 396));  // one pixel up
+  EXPECT_FALSE(g.radiusSteps[5].circle.has_value());  // the outline
+  // Angles every 10 degrees; labels 250 from the centre, ticks 230 to 238.
+  EXPECT_EQ(g.stepAngle, 1);
+  ASSERT_EQ(g.angleSteps.size(), 37u);
+  const IsoAngleStep& a0 = g.angleSteps[0];
+  EXPECT_TRUE(SameBox(a0.label->box, 500, 253, 518, 265));
+  EXPECT_EQ(a0.tick, QLine(489, 259, 497, 259));
+  EXPECT_FALSE(a0.grid.has_value());
+  const IsoAngleStep& a4 = g.angleSteps[4];  // 40 degrees: cos 0.7660, sin 0.6428
+  EXPECT_EQ(a4.label->text, "40");
+  EXPECT_TRUE(SameBox(a4.label->box, 441, 92, 459, 104));
+  EXPECT_EQ(a4.tick, QLine(435, 111, 441, 106));
+  EXPECT_EQ(a4.grid, QLine(347, 185, 435, 111));
+  EXPECT_FALSE(g.angleSteps[9].grid.has_value());  // no grid line on the axes
+  EXPECT_EQ(g.angleSteps[35].label->text, "350");
+  EXPECT_FALSE(g.angleSteps[36].label.has_value());  // 360 would cover 0
+}
+
+TEST(IsoLayout, QuarterAndHalfCircles) {
+  auto d = UserDiagram();
+  d->IsoScale(hvPolar);
+  d->CountX(6);
+  d->SpaceX(2);
+  d->SpaceY(10);
+  d->DecimalAxis(0);
+  // Quarter: "90" for the angles, "-10" for the radius: W = 299 - 9 - 12 -
+  // 28 = 250 and H = 252 - 12 - 12 - 28 = 200 over 10 m; isotropy keeps 20
+  // pixels a metre.
+  d->CountY(10);
+  const IsoGeometry q = LayoutIsoDiagram(*d, {0, 0, 299, 264}, hvtest::FixedMeasure()).value();
+  EXPECT_EQ(q.quarterTurns, 1);
+  EXPECT_EQ(q.plotWidth, 200);
+  EXPECT_EQ(q.plotHeight, 200);
+  EXPECT_EQ(q.cx, 48);   // 50 / 2 + 9 + 14
+  EXPECT_EQ(q.cy, 226);  // 12 + 200 + 14
+  EXPECT_EQ(q.outerX, 200);
+  EXPECT_EQ(q.outerY, 200);
+  EXPECT_EQ(q.unitTop, 249);
+  EXPECT_TRUE(SameBox(q.outerBox, -152, 26, 248, 426));
+  EXPECT_EQ(q.axes[0], QLine(48, 226, 48, 26));
+  EXPECT_EQ(q.axes[1], QLine(48, 226, 248, 226));
+  EXPECT_TRUE(q.plotClip.contains(QPoint(60, 200)));
+  EXPECT_FALSE(q.plotClip.contains(QPoint(40, 200)));  // left of the vertical radius
+  EXPECT_FALSE(q.plotClip.contains(QPoint(60, 230)));  // under the horizontal one
+  ASSERT_EQ(q.radiusSteps[0].marks.size(), 1u);  // rightwards only, no YAxis
+
+  // Half: "180": W = 464 - 64 = 400 across, H = 258 - 58 = 200 up.
+  d->CountY(19);
+  const IsoGeometry h = LayoutIsoDiagram(*d, {0, 0, 464, 270}, hvtest::FixedMeasure()).value();
+  EXPECT_EQ(h.quarterTurns, 2);
+  EXPECT_EQ(h.plotWidth, 400);
+  EXPECT_EQ(h.plotHeight, 200);
+  EXPECT_EQ(h.cx, 232);  // 0 / 2 + 200 + 18 + 14
+  EXPECT_EQ(h.cy, 229);  // -6 / 2 + 18 + 200 + 14
+  EXPECT_EQ(h.outerX, 200);
+  EXPECT_EQ(h.outerY, 200);
+  EXPECT_TRUE(SameBox(h.outerBox, 32, 29, 432, 429));
+  EXPECT_EQ(h.axes[1], QLine(32, 229, 432, 229));
+  ASSERT_EQ(h.radiusSteps[0].marks.size(), 2u);  // right and left
+
+  // More than a full turn has no layout: the legend goes at the right edge.
+  d->CountY(38);
+  d->Mode(hvShading);
+  AddThreeRanges(*d);
+  const IsoGeometry none = LayoutIsoDiagram(*d, {0, 0, 300, 200}, hvtest::FixedMeasure()).value();
+  EXPECT_FALSE(none.polarDrawn);
+  EXPECT_TRUE(none.radiusSteps.empty() && none.angleSteps.empty());
+  EXPECT_EQ(none.unitTop, none.B);
+  ASSERT_EQ(none.legend.size(), 3u);
+  EXPECT_EQ(none.legend[0].square.l, none.R + 3 + 3);
+}
+
 TEST(IsoDiagram, DesignModeDrawsTheElevenByElevenPlaceholder) {
   auto d = IsoDiagram::Create();
   d->CountX(3);  // ignored at design time
@@ -179,34 +392,28 @@ TEST(IsoDiagram, DesignModeDrawsTheElevenByElevenPlaceholder) {
   ASSERT_TRUE(region->Points(MakePointArray({{0, 5}, {10, 5}})).ok());
   AddLine(*d, 7, {{0, 2, 0}, {10, 2, 0}});  // not drawn at design time
   const int w = 500, h = 460;
-  IsoGeometry geo;
-  QImage img(w, h, QImage::Format_RGB32);
-  {
-    QPainter p(&img);
-    ASSERT_TRUE(DrawIsoDiagram(p, *d, img.rect(), true, true, &geo).ok());
-  }
+  IsoGeometry g;
+  const QImage img = Draw(*d, w, h, g);
   hvtest::SavePicture(img, "iso_design");
-  const Cartesian g(*d, w, h, 11, 11, 1.0, 1.0);
-  EXPECT_EQ(geo.nX, 11);
-  EXPECT_EQ(geo.x0, g.x0);
-  EXPECT_EQ(geo.y0, g.y0);
-  EXPECT_EQ(geo.plotWidth, g.Wp);
-  EXPECT_EQ(geo.plotHeight, g.Hp);
+  hvtest::ExpectReferencePicture(img, "iso_design");
+  EXPECT_EQ(g.nX, 11);
   const QFont f = Font(*d);
   for (int i = 0; i <= 10; ++i) {
-    EXPECT_TRUE(InkMatches(img, g.XLabel(g.Px(i, 11)), kTop, Fixed(i, 3), f)) << i;
-    EXPECT_TRUE(InkMatches(img, g.YLabel(g.Py(i, 11)), kTop, Fixed(i, 3), f)) << i;
+    ASSERT_TRUE(g.xSteps[i].label && g.ySteps[i].label) << i;
+    EXPECT_EQ(g.xSteps[i].label->text, Fixed(i, 3));
+    EXPECT_TRUE(InkMatches(img, g.xSteps[i].label->box.Q(), kTop, Fixed(i, 3), f)) << i;
+    EXPECT_TRUE(InkMatches(img, g.ySteps[i].label->box.Q(), kTop, Fixed(i, 3), f)) << i;
   }
   // Frame, a dotted grid line, the region, and no iso-line.
   EXPECT_TRUE(hvtest::IsBlack(img.pixel(g.x0, (g.yTop + g.y0) / 2 + 1)));
-  EXPECT_TRUE(hvtest::Near(img, g.Px(3, 11), (g.yTop + g.y0) / 2, 1, [](QRgb p) {
+  EXPECT_TRUE(hvtest::Near(img, g.xSteps[3].ticks[0].x1(), (g.yTop + g.y0) / 2, 1, [](QRgb p) {
     return QColor(p) == QColor(0x80, 0x80, 0x80);
   }));
   const int regionRow = int(g.y0 - 5 * g.ky);
   EXPECT_TRUE(hvtest::IsBlack(img.pixel(g.x0 + 7, regionRow)));
   EXPECT_FALSE(hvtest::IsBlack(img.pixel(g.x0 + 7, int(g.y0 - 2 * g.ky))));
   // The unit under the x labels.
-  EXPECT_TRUE(InkMatches(img, Box(5, g.y0 + g.hX + 11, w - 5, g.y0 + g.hX + 12), kTop, "[m]", f));
+  EXPECT_TRUE(InkMatches(img, Box(g.L + 3, g.unitTop, g.R - 3, g.unitTop + 1), kTop, "[m]", f));
 }
 
 TEST(IsoDiagram, IsotropicPlotKeepsItsHeightInAWideWindow) {
@@ -216,19 +423,14 @@ TEST(IsoDiagram, IsotropicPlotKeepsItsHeightInAWideWindow) {
   d->SpaceX(2);
   d->SpaceY(2);
   IsoGeometry geo;
-  QImage img(800, 300, QImage::Format_RGB32);
-  QPainter p(&img);
-  ASSERT_TRUE(DrawIsoDiagram(p, *d, img.rect(), true, true, &geo).ok());
-  const Cartesian g(*d, 800, 300, 5, 5, 2, 2);
-  EXPECT_EQ(geo.plotHeight, g.H);  // full height
-  EXPECT_LT(geo.plotWidth, g.W);
+  Draw(*d, 800, 300, geo);
   EXPECT_NEAR(geo.plotWidth, geo.plotHeight, 1);  // a square: 8 by 8 units
-  EXPECT_EQ(geo.x0, g.x0);
+  EXPECT_LT(geo.plotWidth, 600);
   EXPECT_DOUBLE_EQ(geo.kx, geo.ky);
   // One count is stored as asked but drawn as two positions.
   d->CountX(1);
   EXPECT_EQ(d->CountX(), 1);
-  ASSERT_TRUE(DrawIsoDiagram(p, *d, img.rect(), true, true, &geo).ok());
+  Draw(*d, 800, 300, geo);
   EXPECT_EQ(geo.nX, 2);
 }
 
@@ -241,38 +443,29 @@ TEST(IsoDiagram, LabelStepTakesTheFirstDivisorThatFits) {
   for (int count : {13, 14}) {  // 12 intervals; 13, a prime
     d->CountX(count);
     const int intervals = count - 1;
-    // The step the rule gives for a width, worked out here on its own.
-    auto expected = [&](int w) {
-      const Cartesian g(*d, w, 300, count, 3, 1.0, 1.0);
-      int step = 1;
-      while (intervals / step * (g.wX + 2) >= g.Wp && intervals / step >= 2) {
-        int next = step + 1;
-        while (next < intervals && intervals % next != 0) ++next;
-        step = next;
-      }
-      return step;
+    auto stepAt = [&](int w) {
+      return LayoutIsoDiagram(*d, hvtest::Working(w, 300), hvtest::BodyMeasure(*d)).value().stepX;
     };
     int w = 200;
-    while (w < 2000 && (expected(w) == 1 || expected(w) == intervals)) ++w;
+    while (w < 2000 && (stepAt(w) == 1 || stepAt(w) == intervals)) ++w;
     if (count == 14) {
       // A prime count never has a step between 1 and itself.
       EXPECT_EQ(w, 2000);
       w = 400;
-      ASSERT_EQ(expected(w), intervals);
+      ASSERT_EQ(stepAt(w), intervals);
+    } else {
+      EXPECT_EQ(intervals % stepAt(w), 0);
     }
-    const int step = expected(w);
-    IsoGeometry geo;
-    QImage img(w, 300, QImage::Format_RGB32);
-    {
-      QPainter p(&img);
-      ASSERT_TRUE(DrawIsoDiagram(p, *d, img.rect(), true, true, &geo).ok());
-    }
-    EXPECT_EQ(geo.stepX, step);
-    const Cartesian g(*d, w, 300, count, 3, 1.0, 1.0);
+    IsoGeometry g;
+    const QImage img = Draw(*d, w, 300, g);
     for (int i = 0; i < count; ++i) {
-      const int px = g.Px(i, count);
-      const bool labelled = i % step == 0;
-      EXPECT_EQ(InkMatches(img, g.XLabel(px), kTop, Fixed(1000 + i, 2), Font(*d)), labelled) << count << " " << i;
+      const IsoCartesianStep& step = g.xSteps[static_cast<std::size_t>(i)];
+      const bool labelled = i % g.stepX == 0;
+      const int px = step.ticks[0].x1();
+      EXPECT_EQ(step.label.has_value(), labelled);
+      if (labelled) {
+        EXPECT_TRUE(InkMatches(img, step.label->box.Q(), kTop, Fixed(1000 + i, 2), Font(*d))) << count << " " << i;
+      }
       // Labelled positions get ticks of 8 pixels, the others of 4.
       EXPECT_EQ(hvtest::IsBlack(img.pixel(px, g.y0 + 6)), labelled) << count << " " << i;
       EXPECT_TRUE(hvtest::IsBlack(img.pixel(px, g.y0 + 3)));
@@ -287,40 +480,32 @@ TEST(IsoDiagram, BottomLegendRowsMoveThePlotUp) {
   d->CountY(11);
   d->Mode(hvShading);
   d->LegendPosition(hvBottom);
-  const std::uint32_t colors[] = {0x0000FF, 0x00FF00, 0xFF0000};
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(d->Ranges()->Add(10.0f * i, 10.0f * (i + 1), colors[i]).ok());
+  AddThreeRanges(*d);
   const QFontMetrics fm = Metrics(*d);
-  const int hL = fm.height();
-  const int wL = std::max({fm.horizontalAdvance("10 - 0"), fm.horizontalAdvance("20 - 10"),
-                           fm.horizontalAdvance("30 - 20")});
-  const int w = 2 * (hL + wL + 5) + 3 + 4 + 5;  // room for two entries a row
+  const int w = 2 * (fm.height() + fm.horizontalAdvance("20 - 10") + 5) + 3 + 4 + 5;  // room for two a row
   const int h = 400;
-  IsoGeometry geo, plain;
-  QImage img(w, h, QImage::Format_RGB32);
-  {
-    QPainter p(&img);
-    ASSERT_TRUE(DrawIsoDiagram(p, *d, img.rect(), true, true, &geo).ok());
-  }
+  IsoGeometry g, plain;
+  const QImage img = Draw(*d, w, h, g);
   hvtest::SavePicture(img, "iso_bottom_legend");
-  EXPECT_EQ(geo.legendPerLine, 2);
-  EXPECT_EQ(geo.legendLines, 2);
-  const int LH = 2 * (hL + 1) + 1;
-  EXPECT_EQ(geo.legendHeight, LH);
+  hvtest::ExpectReferencePicture(img, "iso_bottom_legend");
+  ASSERT_EQ(g.legendPerLine, 2);
+  ASSERT_EQ(g.legendLines, 2);
   d->Mode(hvIsoCurves);
-  {
-    QImage other(w, h, QImage::Format_RGB32);
-    QPainter p(&other);
-    ASSERT_TRUE(DrawIsoDiagram(p, *d, other.rect(), true, true, &plain).ok());
-  }
-  EXPECT_EQ(plain.y0 - geo.y0, LH);
-  EXPECT_EQ(geo.y0, Cartesian(*d, w, h, 11, 11, 1, 1, h - 2 - LH).y0);
+  Draw(*d, w, h, plain);
+  EXPECT_EQ(plain.y0 - g.y0, g.legendHeight);
   // Entries: two in the first row, the third under the first.
-  const int y = h - 2 - LH + 1;
-  EXPECT_TRUE(IsColor(img.pixel(2 + 3 + hL / 2, y + hL / 2), colors[0]));
-  EXPECT_TRUE(IsColor(img.pixel(2 + 3 + hL + 2 + wL + 3 + hL / 2, y + hL / 2), colors[1]));
-  EXPECT_TRUE(IsColor(img.pixel(2 + 3 + hL / 2, y + hL + 1 + hL / 2), colors[2]));
-  EXPECT_TRUE(InkMatches(img, Box(2 + 3 + hL + 2, y, 2 + 3 + hL + 2 + wL, y + hL),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, "10 - 0", Font(*d)));
+  const std::uint32_t colors[] = {0x0000FF, 0x00FF00, 0xFF0000};
+  const char* texts[] = {"10 - 0", "20 - 10", "30 - 20"};
+  ASSERT_EQ(g.legend.size(), 3u);
+  EXPECT_EQ(g.legend[2].square.l, g.legend[0].square.l);
+  EXPECT_GT(g.legend[2].square.t, g.legend[0].square.t);
+  for (std::size_t k = 0; k < 3; ++k) {
+    const QRect square = g.legend[k].square.Q();
+    EXPECT_TRUE(IsColor(img.pixel(square.center()), colors[k])) << k;
+    EXPECT_TRUE(InkMatches(img, g.legend[k].label.box.Q(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                           texts[k], Font(*d)))
+        << k;
+  }
 }
 
 TEST(IsoDiagram, RightLegendStacksTheLastRangeOnTop) {
@@ -328,49 +513,34 @@ TEST(IsoDiagram, RightLegendStacksTheLastRangeOnTop) {
   d->CountX(11);
   d->CountY(11);
   d->Mode(hvShading);
-  const std::uint32_t colors[] = {0x0000FF, 0x00FF00, 0xFF0000};
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(d->Ranges()->Add(10.0f * i, 10.0f * (i + 1), colors[i]).ok());
+  AddThreeRanges(*d);
   const int w = 500, h = 400;
-  IsoGeometry geo;
-  QImage img(w, h, QImage::Format_RGB32);
-  {
-    QPainter p(&img);
-    ASSERT_TRUE(DrawIsoDiagram(p, *d, img.rect(), true, true, &geo).ok());
-  }
-  const QFontMetrics fm = Metrics(*d);
-  const int hL = fm.height();
-  const int wL = std::max({fm.horizontalAdvance("10 - 0"), fm.horizontalAdvance("20 - 10"),
-                           fm.horizontalAdvance("30 - 20")});
-  EXPECT_EQ(geo.R, (w - 2) - ((hL + wL + 11) * 1 + 1));
-  const Cartesian g(*d, w, h, 11, 11, 1, 1);
-  (void)g;
-  const int wX = std::max(fm.horizontalAdvance("10.000"), fm.horizontalAdvance("0.000"));
-  const int x = geo.x0 + geo.plotWidth + wX / 2 + 3 + 3;
-  for (int k = 0; k < 3; ++k)
-    EXPECT_TRUE(IsColor(img.pixel(x + hL / 2, 2 + 3 + k * (hL + 1) + hL / 2), colors[2 - k])) << k;
+  IsoGeometry g;
+  const QImage img = Draw(*d, w, h, g);
+  const std::uint32_t colors[] = {0xFF0000, 0x00FF00, 0x0000FF};  // the last range first
+  ASSERT_EQ(g.legend.size(), 3u);
+  for (std::size_t k = 0; k < 3; ++k)
+    EXPECT_TRUE(IsColor(img.pixel(g.legend[k].square.Q().center()), colors[k])) << k;
+  EXPECT_GT(g.legend[0].square.l, g.x0 + g.plotWidth);
 
   // Any other position keeps the space and leaves it empty.
   d->LegendPosition(static_cast<hvLegendPosition>(2));
   IsoGeometry other;
-  QImage empty(w, h, QImage::Format_RGB32);
-  {
-    QPainter p(&empty);
-    ASSERT_TRUE(DrawIsoDiagram(p, *d, empty.rect(), true, true, &other).ok());
-  }
-  EXPECT_EQ(other.R, geo.R);
+  const QImage empty = Draw(*d, w, h, other);
+  EXPECT_EQ(other.R, g.R);
+  EXPECT_TRUE(other.legend.empty());
   for (int yy = 5; yy < 100; ++yy)
-    for (int xx = geo.R + 1; xx < w - 3; ++xx) ASSERT_TRUE(hvtest::IsWhite(empty.pixel(xx, yy))) << xx << "," << yy;
+    for (int xx = g.R + 1; xx < w - 3; ++xx) ASSERT_TRUE(hvtest::IsWhite(empty.pixel(xx, yy))) << xx << "," << yy;
 
   // With no range the legend takes one pixel, right or bottom.
   d->Ranges()->RemoveAll();
   IsoGeometry none, noneBottom, plain;
-  QPainter p(&empty);
   d->LegendPosition(hvRightSide);
-  ASSERT_TRUE(DrawIsoDiagram(p, *d, empty.rect(), true, true, &none).ok());
+  Draw(*d, w, h, none);
   d->LegendPosition(hvBottom);
-  ASSERT_TRUE(DrawIsoDiagram(p, *d, empty.rect(), true, true, &noneBottom).ok());
+  Draw(*d, w, h, noneBottom);
   d->Mode(hvIsoCurves);
-  ASSERT_TRUE(DrawIsoDiagram(p, *d, empty.rect(), true, true, &plain).ok());
+  Draw(*d, w, h, plain);
   EXPECT_EQ(plain.R - none.R, 1);
   EXPECT_EQ(plain.B - noneBottom.B, 1);
 }
@@ -422,15 +592,8 @@ TEST(IsoDiagram, ConsecutiveLevelsAreLabelledAtOneAndTwoThirds) {
   }
   AddLine(*d, 5, low);
   AddLine(*d, 9, high);
-  const int w = 500, h = 460;
-  IsoGeometry geo;
-  QImage img(w, h, QImage::Format_RGB32);
-  {
-    QPainter p(&img);
-    ASSERT_TRUE(DrawIsoDiagram(p, *d, img.rect(), true, true, &geo).ok());
-  }
-  const Cartesian g(*d, w, h, 11, 11, 1, 1);
-  ASSERT_EQ(geo.x0, g.x0);
+  IsoGeometry g;
+  const QImage img = Draw(*d, 500, 460, g);
   const QFontMetrics fm = Metrics(*d);
   auto label = [&](double lx, double ly, const QString& text) {
     const double xc = g.x0 + lx * g.kx, yc = g.y0 - ly * g.ky;
@@ -483,69 +646,45 @@ TEST(IsoPolar, QuarterTurnsFromTheCountAndTheStep) {
 }
 
 TEST(IsoPolar, FullCircleWithAnInnerOffset) {
-  auto d = UserDiagram();
-  d->IsoScale(hvPolar);
-  d->CountX(6);
-  d->SpaceX(1);
-  d->Offset(5);
-  d->CountY(37);
-  d->SpaceY(10);
-  d->DecimalAxis(0);
-  d->YAxis(true);
+  auto d = OffsetFullCircle();
   // Upper half circles, so that no line crosses the radius labels.
   AddLine(*d, 1, Circle(3, 1, 1, 37));  // inside the inner circle: not drawn
   AddLine(*d, 2, Circle(8, 1, 1, 37));
-  const int w = 520, h = 500;
-  IsoGeometry geo;
-  QImage img(w, h, QImage::Format_RGB32);
-  {
-    QPainter p(&img);
-    ASSERT_TRUE(DrawIsoDiagram(p, *d, img.rect(), true, true, &geo).ok());
-  }
+  IsoGeometry g;
+  const QImage img = Draw(*d, 520, 500, g);
   hvtest::SavePicture(img, "iso_polar_offset");
-  const QFontMetrics fm = Metrics(*d);
+  hvtest::ExpectReferencePicture(img, "iso_polar_offset");
   const QFont f = Font(*d);
-  // The layout worked out from the measured labels.
-  const int L = 2, T = 2, R = w - 2, B = h - 2 - fm.height();
-  const int aw = fm.horizontalAdvance("360"), ha = fm.height();
-  const int wX = std::max(fm.horizontalAdvance("-10"), fm.horizontalAdvance("10")), hX = fm.height();
-  const int W = (R - L) - (2 * aw + 22), H = (B - T) - (2 * aw + 22);
-  const double sX = W * 0.5 / 10, sY = H * 0.5 / 10, s = std::min(sX, sY);
-  const int Wp = sX > sY ? int(W / sX * sY) : W, Hp = sY > sX ? int(H / sY * sX) : H;
-  const int cx = L + (R - L) / 2, cy = T + (B - T) / 2, Rox = Wp / 2, Roy = Hp / 2;
-  const int rX = NearestInt(s * 5);
-  EXPECT_EQ(geo.quarterTurns, 4);
-  EXPECT_EQ(geo.cx, cx);
-  EXPECT_EQ(geo.cy, cy);
-  EXPECT_EQ(geo.outerX, Rox);
-  EXPECT_EQ(geo.outerY, Roy);
-  EXPECT_EQ(geo.innerX, rX);
-  EXPECT_EQ(Rox, Roy);  // isotropic: a circle
-  ASSERT_EQ(geo.stepRadius, 1);
+  ASSERT_EQ(g.quarterTurns, 4);
+  EXPECT_EQ(g.outerX, g.outerY);  // isotropic: a circle
+  // The radius labels read 5 to 10 to the right, -5 to -10 to the left, and
+  // 5 to 10 up the vertical axis.
+  ASSERT_EQ(g.stepRadius, 1);
   for (int i = 0; i <= 5; ++i) {
-    const double f5 = double(Rox - rX) / 5 * i;
-    const int xR = int(cx + rX + f5), xL = int(cx - rX - f5);
-    EXPECT_TRUE(InkMatches(img, Box(xR - wX / 2, cy + 9, xR + wX / 2, cy + hX + 9), kTop, QString::number(5 + i), f)) << i;
-    EXPECT_TRUE(InkMatches(img, Box(xL - wX / 2, cy + 9, xL + wX / 2, cy + hX + 9), kTop, QString::number(-5 - i), f)) << i;
+    const auto& marks = g.radiusSteps[static_cast<std::size_t>(i)].marks;
+    ASSERT_EQ(marks.size(), 4u);
+    const QString right = QString::number(5 + i), left = QString::number(-5 - i);
+    EXPECT_EQ(marks[0].label->text, right);
+    EXPECT_EQ(marks[1].label->text, left);
+    EXPECT_EQ(marks[2].label->text, right);
+    EXPECT_TRUE(InkMatches(img, marks[0].label->box.Q(), kTop, right, f)) << i;
+    EXPECT_TRUE(InkMatches(img, marks[1].label->box.Q(), kTop, left, f)) << i;
   }
-  // Up the vertical axis when YAxis is set.
-  const int yU = int(cy - rX - double(Roy - rX) / 5 * 2);
-  const int wY = std::max(fm.horizontalAdvance("-10"), fm.horizontalAdvance("10"));
-  EXPECT_TRUE(InkMatches(img, Box(cx + 9, yU - fm.height() / 2, cx + wY + 9, yU + fm.height() / 2), kTop, "7", f));
+  EXPECT_TRUE(InkMatches(img, g.radiusSteps[2].marks[2].label->box.Q(), kTop, "7", f));
   // Data inside the inner circle are clipped away; those outside are drawn.
-  const double c45 = std::cos(M_PI / 4);
-  EXPECT_FALSE(hvtest::Near(img, int(cx + 3 * s * c45), int(cy - 3 * s * c45), 1, hvtest::IsBlack));
-  EXPECT_TRUE(hvtest::Near(img, int(cx + 8 * s * c45), int(cy - 8 * s * c45), 1, hvtest::IsBlack));
+  const double c45 = std::cos(M_PI / 4), s = g.kx;
+  EXPECT_FALSE(hvtest::Near(img, int(g.cx + 3 * s * c45), int(g.cy - 3 * s * c45), 1, hvtest::IsBlack));
+  EXPECT_TRUE(hvtest::Near(img, int(g.cx + 8 * s * c45), int(g.cy - 8 * s * c45), 1, hvtest::IsBlack));
   // Angles: 0 on the right, 90 at the top; 360 is not written over 0.
-  auto angleBox = [&](double deg) {
-    const double X = cx + std::cos(deg * M_PI / 180) * (Rox + aw / 2 + 11);
-    const double Y = cy - std::sin(deg * M_PI / 180) * (Roy + aw / 2 + 11);
-    return Box(int(X - aw / 2), int(Y - ha / 2), int(X + aw / 2), int(Y + ha / 2));
-  };
-  EXPECT_TRUE(InkMatches(img, angleBox(0), hvtest::kLabel, "0", f));
-  EXPECT_TRUE(InkMatches(img, angleBox(90), hvtest::kLabel, "90", f));
-  EXPECT_TRUE(InkMatches(img, angleBox(350), hvtest::kLabel, "350", f));
-  EXPECT_FALSE(InkMatches(img, angleBox(360), hvtest::kLabel, "360", f));
+  ASSERT_EQ(g.angleSteps.size(), 37u);
+  auto angle = [&](int j) { return g.angleSteps[static_cast<std::size_t>(j)].label->box.Q(); };
+  EXPECT_LT(angle(0).left(), g.cx + g.outerX + 20);
+  EXPECT_GT(angle(0).left(), g.cx + g.outerX);
+  EXPECT_LT(angle(9).bottom(), g.cy - g.outerY);
+  EXPECT_TRUE(InkMatches(img, angle(0), hvtest::kLabel, "0", f));
+  EXPECT_TRUE(InkMatches(img, angle(9), hvtest::kLabel, "90", f));
+  EXPECT_TRUE(InkMatches(img, angle(35), hvtest::kLabel, "350", f));
+  EXPECT_FALSE(g.angleSteps[36].label.has_value());
 }
 
 TEST(IsoPolar, StepOfTwentyTwoAndAHalfLeavesTheFullTurnUnlabelled) {
@@ -556,26 +695,17 @@ TEST(IsoPolar, StepOfTwentyTwoAndAHalfLeavesTheFullTurnUnlabelled) {
   d->CountY(17);
   d->SpaceY(22.5f);
   d->DecimalAngle(1);
-  const int w = 520, h = 520;
-  IsoGeometry geo;
-  QImage img(w, h, QImage::Format_RGB32);
-  {
-    QPainter p(&img);
-    ASSERT_TRUE(DrawIsoDiagram(p, *d, img.rect(), true, true, &geo).ok());
-  }
-  ASSERT_EQ(geo.quarterTurns, 4);
-  ASSERT_EQ(geo.stepAngle, 1);
-  const QFontMetrics fm = Metrics(*d);
-  const int aw = fm.horizontalAdvance("360.0"), ha = fm.height();
-  auto angleBox = [&](int j) {
-    const double th = j * 22.5 * M_PI / 180;
-    const double X = geo.cx + std::cos(th) * (geo.outerX + aw / 2 + 11);
-    const double Y = geo.cy - std::sin(th) * (geo.outerY + aw / 2 + 11);
-    return Box(int(X - aw / 2), int(Y - ha / 2), int(X + aw / 2), int(Y + ha / 2));
-  };
-  EXPECT_TRUE(InkMatches(img, angleBox(15), hvtest::kLabel, "337.5", Font(*d)));
-  EXPECT_TRUE(InkMatches(img, angleBox(0), hvtest::kLabel, "0.0", Font(*d)));
-  EXPECT_FALSE(InkMatches(img, angleBox(16), hvtest::kLabel, "360.0", Font(*d)));
+  IsoGeometry g;
+  const QImage img = Draw(*d, 520, 520, g);
+  ASSERT_EQ(g.quarterTurns, 4);
+  ASSERT_EQ(g.stepAngle, 1);
+  ASSERT_EQ(g.angleSteps.size(), 17u);
+  // nint(22.5) = 23: 23 x 15 = 345 stays under 360, 23 x 16 = 368 does not.
+  ASSERT_TRUE(g.angleSteps[15].label.has_value());
+  EXPECT_EQ(g.angleSteps[15].label->text, "337.5");
+  EXPECT_TRUE(InkMatches(img, g.angleSteps[15].label->box.Q(), hvtest::kLabel, "337.5", Font(*d)));
+  EXPECT_TRUE(InkMatches(img, g.angleSteps[0].label->box.Q(), hvtest::kLabel, "0.0", Font(*d)));
+  EXPECT_FALSE(g.angleSteps[16].label.has_value());
 }
 
 TEST(IsoPolar, HalfAndQuarterLayouts) {
@@ -618,17 +748,49 @@ TEST(IsoPolar, NoLayoutDrawsTheFrameLegendAndUnitOnly) {
     d->CountY(c.countY);
     d->SpaceY(c.spaceY);
     d->Offset(c.offset);
-    IsoGeometry geo;
-    QImage img(400, 300, QImage::Format_RGB32);
-    {
-      QPainter p(&img);
-      EXPECT_TRUE(DrawIsoDiagram(p, *d, img.rect(), true, true, &geo).ok());
-    }
-    EXPECT_FALSE(geo.polarDrawn) << c.countY;
-    const int hL = Metrics(*d).height();
-    EXPECT_TRUE(IsColor(img.pixel(geo.R + 6 + hL / 2, 5 + hL / 2), 0x0000FF)) << c.countY;
-    EXPECT_TRUE(InkMatches(img, Box(geo.L + 3, geo.B, geo.R - 3, geo.B + 1), kTop, "[m]", Font(*d))) << c.countY;
+    IsoGeometry g;
+    const QImage img = Draw(*d, 400, 300, g);
+    EXPECT_FALSE(g.polarDrawn) << c.countY;
+    ASSERT_EQ(g.legend.size(), 1u);
+    EXPECT_TRUE(IsColor(img.pixel(g.legend[0].square.Q().center()), 0x0000FF)) << c.countY;
+    EXPECT_TRUE(InkMatches(img, Box(g.L + 3, g.unitTop, g.R - 3, g.unitTop + 1), kTop, "[m]", Font(*d))) << c.countY;
   }
+}
+
+TEST(IsoPolar, PicturesOfTheHalfQuarterAndUndefinedLayouts) {
+  // Half: stretched (not isotropic), both modes, the vertical axis labelled.
+  auto d = UserDiagram();
+  d->TitleOfGraph("Half circle");
+  d->IsoScale(hvPolar);
+  d->Isotropic(false);
+  d->CountX(6);
+  d->SpaceX(2);
+  d->CountY(19);
+  d->SpaceY(10);
+  d->DecimalAxis(0);
+  d->YAxis(true);
+  d->LabelBorder(true);
+  d->Mode(hvBothMode);
+  QImage shade(40, 20, QImage::Format_RGB32);
+  shade.fill(QColor(0xC0, 0xE0, 0x70));
+  ASSERT_TRUE(d->Shading(Picture::FromImage(shade)).ok());
+  AddLine(*d, 3, Circle(6, 1, 1, 37));
+  auto region = d->Regions()->Add().value();
+  ASSERT_TRUE(region->Points(MakePointArray({{-10, 2}, {10, 2}})).ok());
+  hvtest::ShowPicture(*d, 520, 360, "iso_polar_half");
+
+  // Quarter: an inner offset, shading with its legend at the right.
+  d->TitleOfGraph("Quarter circle");
+  d->Isotropic(true);
+  d->CountY(10);
+  d->Offset(2);
+  d->Mode(hvShading);
+  for (int k = 0; k < 4; ++k) ASSERT_TRUE(d->Ranges()->Add(5.0f * k, 5.0f * (k + 1), 0x303030u * (k + 1)).ok());
+  hvtest::ShowPicture(*d, 520, 420, "iso_polar_quarter");
+
+  // More than a full turn: no layout, only the legend and the unit.
+  d->CountY(40);
+  hvtest::ShowPicture(*d, 400, 300, "iso_polar_undefined");
 }
 
 TEST(IsoDiagram, GetPictureHasTheClientSize) {
@@ -680,13 +842,10 @@ TEST(IsoDiagram, Pictures) {
   }
   auto kerb = d->Regions()->Add().value();
   ASSERT_TRUE(kerb->Points(MakePointArray({{0, 7}, {30, 7}})).ok());
-  hv::Status s;
-  hvtest::SavePicture(hvtest::Render(*d, 720, 360, &s), "iso_cartesian_both");
-  EXPECT_TRUE(s.ok());
+  hvtest::ShowPicture(*d, 720, 360, "iso_cartesian_both");
   d->Mode(hvShading);
   d->LegendPosition(hvBottom);
-  hvtest::SavePicture(hvtest::Render(*d, 720, 360, &s), "iso_cartesian_shading_bottom");
-  EXPECT_TRUE(s.ok());
+  hvtest::ShowPicture(*d, 720, 360, "iso_cartesian_shading_bottom");
 
   // Polar: luminous intensity on a half sphere seen from below, full circle.
   auto p = UserDiagram();
@@ -716,8 +875,7 @@ TEST(IsoDiagram, Pictures) {
     }
   ASSERT_TRUE(p->Shading(Picture::FromImage(disc)).ok());
   for (int k = 0; k < 5; ++k) ASSERT_TRUE(p->Ranges()->Add(edges[k], edges[k + 1], colors[k]).ok());
-  hvtest::SavePicture(hvtest::Render(*p, 640, 560, &s), "iso_polar_shading");
-  EXPECT_TRUE(s.ok());
+  hvtest::ShowPicture(*p, 640, 560, "iso_polar_shading");
   p->Mode(hvBothMode);
   p->LabelBorder(true);
   for (float v : {50.0f, 100.0f, 200.0f, 300.0f}) {
@@ -729,6 +887,5 @@ TEST(IsoDiagram, Pictures) {
     }
     AddLine(*p, v, pts);
   }
-  hvtest::SavePicture(hvtest::Render(*p, 640, 560, &s), "iso_polar_lines");
-  EXPECT_TRUE(s.ok());
+  hvtest::ShowPicture(*p, 640, 560, "iso_polar_lines");
 }

@@ -12,33 +12,30 @@ using hv::Code;
 using hvtest::Box;
 using hvtest::InkMatches;
 using hvtest::kLabel;
+using Rect = hv::photometric::gdi::Rect;
 
 namespace {
 
 constexpr double kDeg = M_PI / 180.0;
 
-// The layout of a polar diagram without title or comment inside a sunken
-// border, as the drawing must work it out.
-struct PolarLayout {
-  int cw, ch, L, T, R, B, GL, GR, GB, LH, W, D;
-  double rh;
-  QFont font;
-  PolarLayout(const PolarDiagram& d, int w, int h, int legendRows) {
-    QImage probe(4, 4, QImage::Format_RGB32);
-    font = hvtest::BodyFont(d, probe);
-    const QFontMetrics fm(font, &probe);
-    cw = fm.horizontalAdvance("180") + 2;
-    ch = fm.height() + 2;
-    L = 2, T = 2, R = w - 2, B = h - 2;
-    GL = L + 3, GR = R - 3, GB = B - 3;
-    if (d.ScaleVisible()) L += cw + 3, T += ch + 3, R -= cw + 3, B -= ch + 3;
-    rh = ch * 1.1;
-    LH = d.LegendVisible() ? static_cast<int>(legendRows * rh + rh) + 3 : 0;
-    W = R - L;
-    D = B - T - LH;
-  }
-  QRect LabelBox(int x, int y) const { return Box(x - cw / 2, y - ch / 2, x + cw / 2, y + ch / 2); }
-};
+// The drawing's own layout of a w x h diagram without title or comment, to
+// find things in its picture (the layout itself is checked by hand below).
+PolarGeometry Layout(const PolarDiagram& d, int w, int h) {
+  return LayoutPolarDiagram(d, hvtest::Working(w, h), hvtest::BodyMeasure(d)).value();
+}
+
+QFont Font(const PolarDiagram& d) {
+  QImage probe(4, 4, QImage::Format_RGB32);
+  return hvtest::BodyFont(d, probe);
+}
+
+// The labels of the scale, in drawing order.
+std::vector<PolarScaleMark> Labels(const PolarGeometry& g) {
+  std::vector<PolarScaleMark> labels;
+  for (const auto& m : g.marks)
+    if (m.kind == PolarScaleMark::Label) labels.push_back(m);
+  return labels;
+}
 
 std::shared_ptr<PolarDiagram> UserDiagram() {
   auto d = PolarDiagram::Create();
@@ -129,48 +126,150 @@ TEST(PolarDiagram, EmptyControlsAndInitialisation) {
   EXPECT_EQ(*d->IntensityMaxByDefault(), 0.0f);
 }
 
+// Worked by hand with six pixels a character and lines twelve high: "180"
+// gives the label cell cw = 20, ch = 14, a legend row 15.4 high and, with the
+// header alone, a legend trunc(15.4) + 3 = 18 high. In 400 x 300 the scale
+// leaves (23, 17)-(377, 283): W = 354, D = 283 - 17 - 18 = 248.
+TEST(PolarLayout, FullCircleAtDesignTime) {
+  auto d = PolarDiagram::Create();
+  ASSERT_TRUE(d->InitNew().ok());
+  const PolarGeometry g = LayoutPolarDiagram(*d, {0, 0, 400, 300}, hvtest::FixedMeasure()).value();
+  EXPECT_EQ(g.cw, 20);
+  EXPECT_EQ(g.ch, 14);
+  EXPECT_EQ(g.legend.height, 18);
+  EXPECT_EQ(g.scaleMax, 100);
+  // d = 248 centred across: CL = 23 + 106 / 2 = 76; the centre (200, 141).
+  EXPECT_EQ(g.plot.l, 76);
+  EXPECT_EQ(g.plot.t, 17);
+  EXPECT_EQ(g.plot.r, 324);
+  EXPECT_EQ(g.plot.b, 265);
+  EXPECT_TRUE(g.clip.contains(QPoint(200, 141)));
+  EXPECT_FALSE(g.clip.contains(QPoint(80, 21)));  // a corner of the box, outside the circle
+  // The circle, 36 radial lines each with its label, 4 rings, 8 ring labels.
+  ASSERT_EQ(g.marks.size(), 1u + 72u + 4u + 8u);
+  using M = PolarScaleMark;
+  auto is = [](const M& m, M::Kind kind, Rect box, long long value = 0) {
+    return m.kind == kind && m.box.l == box.l && m.box.t == box.t && m.box.r == box.r &&
+           m.box.b == box.b && m.value == value;
+  };
+  EXPECT_TRUE(is(g.marks[0], M::OutlineCircle, {76, 17, 324, 265}));
+  // 0 degrees of the screen points right, where the scale reads 90; the
+  // label point lies 248 / 2 + 10 + 1 = 135 from the centre.
+  EXPECT_TRUE(is(g.marks[1], M::GridLine, {200, 141, 324, 141}));
+  EXPECT_TRUE(is(g.marks[2], M::Label, {325, 134, 345, 148}, 90));
+  // Nine steps clockwise: straight down, reading 0.
+  EXPECT_TRUE(is(g.marks[19], M::GridLine, {200, 141, 200, 265}));
+  EXPECT_TRUE(is(g.marks[20], M::Label, {190, 269, 210, 283}, 0));
+  // Ring 1 is inset by 248 / 10 = 24.8 (truncated); its labels read 80.
+  EXPECT_TRUE(is(g.marks[73], M::GridCircle, {100, 41, 299, 240}));
+  EXPECT_TRUE(is(g.marks[77], M::Label, {190, 34, 210, 48}, 80));
+  EXPECT_TRUE(is(g.marks[78], M::Label, {190, 234, 210, 248}, 80));
+  EXPECT_TRUE(is(g.marks[84], M::Label, {190, 159, 210, 173}, 20));  // 17 + 248 - 4 x 248 / 10
+}
+
+TEST(PolarLayout, HalfCircleAndCartesianForms) {
+  auto d = PolarDiagram::Create();
+  ASSERT_TRUE(d->InitNew().ok());
+  d->Limit(hvHalfLimit);
+  using M = PolarScaleMark;
+  auto is = [](const M& m, M::Kind kind, Rect box, long long value = 0) {
+    return m.kind == kind && m.box.l == box.l && m.box.t == box.t && m.box.r == box.r &&
+           m.box.b == box.b && m.value == value;
+  };
+  // Half: d = min(354, 2 x 248) = 354, r = 177, the diameter at 17 + (248 - 177) / 2 = 52.
+  const PolarGeometry half = LayoutPolarDiagram(*d, {0, 0, 400, 300}, hvtest::FixedMeasure()).value();
+  EXPECT_EQ(half.plot.l, 23);
+  EXPECT_EQ(half.plot.t, 52);
+  EXPECT_EQ(half.plot.r, 377);
+  EXPECT_EQ(half.plot.b, 229);
+  EXPECT_EQ(half.clip.boundingRect(), QRect(23, 52, 354, 177));
+  EXPECT_TRUE(is(half.marks[0], M::OutlineLowerHalf, {23, -125, 377, 229}));
+  EXPECT_TRUE(is(half.marks[1], M::OutlineLine, {23, 52, 377, 52}));
+  // 0 degrees (the right end of the diameter) has its label only, 187 out.
+  EXPECT_TRUE(is(half.marks[2], M::Label, {377, 45, 397, 59}, 90));
+  EXPECT_TRUE(is(half.marks[19], M::GridLine, {200, 52, 200, 229}));
+  EXPECT_TRUE(is(half.marks[20], M::Label, {190, 232, 210, 246}, 0));
+  EXPECT_TRUE(is(half.marks[37], M::Label, {3, 45, 23, 59}, 90));  // 180 degrees: the left end
+  EXPECT_TRUE(is(half.marks[38], M::GridLowerHalf, {58, -89, 341, 193}));  // inset by 35.4
+  EXPECT_TRUE(is(half.marks[42], M::Label, {190, 187, 210, 201}, 80));  // 229 - 354 / 10
+
+  // Cartesian: the plot (23, 17)-(377, 265), angle steps of 354 / 36.
+  d->Type(hvCartesianDiagram);
+  d->Limit(hvFullLimit);
+  const PolarGeometry cart = LayoutPolarDiagram(*d, {0, 0, 400, 300}, hvtest::FixedMeasure()).value();
+  EXPECT_EQ(cart.plot.b, 265);
+  EXPECT_EQ(cart.clip.boundingRect(), QRect(23, 17, 355, 249));
+  EXPECT_TRUE(is(cart.marks[0], M::OutlineLine, {23, 265, 377, 265}));
+  EXPECT_TRUE(is(cart.marks[1], M::OutlineLine, {200, 17, 200, 265}));
+  EXPECT_TRUE(is(cart.marks[2], M::GridLine, {23, 17, 23, 265}));
+  EXPECT_TRUE(is(cart.marks[3], M::Label, {13, 266, 33, 280}, 180));
+  EXPECT_TRUE(is(cart.marks[4], M::GridLine, {32, 17, 32, 265}));  // 10 degrees: sub line, no label
+  EXPECT_FALSE(cart.marks[4].main);
+  EXPECT_TRUE(is(cart.marks[6], M::Label, {32, 266, 52, 280}, 160));  // 23 + trunc(19.67)
+  const auto labels = Labels(cart);
+  ASSERT_EQ(labels.size(), 19u + 5u);
+  EXPECT_TRUE(is(labels[19], M::Label, {190, 10, 210, 24}, 100));
+  EXPECT_TRUE(is(labels[20], M::Label, {190, 59, 210, 73}, 80));  // 17 + trunc(248 / 5)
+}
+
+TEST(PolarLayout, CurvePointsInEachForm) {
+  auto d = UserDiagram();
+  ASSERT_TRUE(d->IntensityMax(Variant(std::int32_t(200))).ok());
+  const Rect working{0, 0, 400, 300};
+  // Full circle (76, 17)-(324, 265), M = 200: 100 cd is half the radius of 124.
+  const PolarGeometry full = LayoutPolarDiagram(*d, working, hvtest::FixedMeasure()).value();
+  ASSERT_EQ(full.scaleMax, 200);
+  EXPECT_EQ(PolarPoint(full, true, 90, 100), QPoint(262, 141));
+  EXPECT_EQ(PolarPoint(full, false, 0, 200), QPoint(200, 265));
+  EXPECT_EQ(PolarPoint(full, false, 180, 200), QPoint(200, 17));
+  // Half circle (23, 52)-(377, 229): 60 degrees at full intensity.
+  d->Limit(hvHalfLimit);
+  const PolarGeometry half = LayoutPolarDiagram(*d, working, hvtest::FixedMeasure()).value();
+  EXPECT_EQ(PolarPoint(half, true, 60, 200), QPoint(353, 140));  // 23 + 177 (1 + sin 60); 52 + 88.5
+  // Cartesian (23, 17)-(377, 265): 45 degrees a quarter of the half width out.
+  d->Type(hvCartesianDiagram);
+  d->Limit(hvFullLimit);
+  const PolarGeometry cart = LayoutPolarDiagram(*d, working, hvtest::FixedMeasure()).value();
+  EXPECT_EQ(PolarPoint(cart, true, 45, 100), QPoint(244, 141));   // 23 + 177 x 1.25
+  EXPECT_EQ(PolarPoint(cart, false, 45, 100), QPoint(155, 141));  // 23 + 177 x 0.75
+}
+
 TEST(PolarDiagram, EmptyUserDiagramRingsReadEightSixFourTwo) {
   auto d = UserDiagram();
   const int w = 420, h = 460;
   hv::Status s;
   const QImage img = hvtest::Render(*d, w, h, &s);
   ASSERT_TRUE(s.ok());
-  const PolarLayout g(*d, w, h, 0);
-  const int dd = std::min(g.W, g.D), CL = g.L + (g.W - dd) / 2, CT = g.T + (g.D - dd) / 2;
-  const int cx = CL + dd / 2, cy = CT + dd / 2;
-  const int n = 5;
-  const char* values[] = {"8", "6", "4", "2"};
-  for (int i = 1; i < n; ++i) {
-    const QRect upper = g.LabelBox(cx, CT + (i * dd) / (2 * n));
-    const QRect lower = g.LabelBox(cx, CT + dd - (i * dd) / (2 * n));
-    EXPECT_TRUE(InkMatches(img, upper, kLabel, values[i - 1], g.font)) << i;
-    EXPECT_TRUE(InkMatches(img, lower, kLabel, values[i - 1], g.font)) << i;
-    EXPECT_FALSE(InkMatches(img, upper, kLabel, "9", g.font));
+  const PolarGeometry g = Layout(*d, w, h);
+  ASSERT_EQ(g.scaleMax, 10);
+  const QFont f = Font(*d);
+  // Every label of the scale where the layout puts it: the angles 90 ... 0
+  // ... 180 ... 100, then 8, 6, 4, 2 above and below the centre.
+  const auto labels = Labels(g);
+  ASSERT_EQ(labels.size(), 36u + 8u);
+  const long long rings[] = {8, 8, 6, 6, 4, 4, 2, 2};
+  for (std::size_t k = 0; k < labels.size(); ++k) {
+    if (k >= 36) {
+      EXPECT_EQ(labels[k].value, rings[k - 36]);
+    }
+    EXPECT_TRUE(InkMatches(img, labels[k].box.Q(), kLabel, QString::number(labels[k].value), f)) << k;
   }
-  // Ring i has the radius (n - i) d / (2n): look between two radial lines (at 5 degrees).
+  EXPECT_FALSE(InkMatches(img, labels[36].box.Q(), kLabel, "9", f));
+  // The rings dotted grey, nothing grey between them (at 5 degrees, between
+  // two radial lines); the outer circle solid black.
+  const int dd = g.plot.Width(), cx = g.plot.l + dd / 2, cy = g.plot.t + dd / 2;
   const double c = std::cos(5 * kDeg), sn = std::sin(5 * kDeg);
-  for (int i = 1; i < n; ++i) {
-    const double rho = double(n - i) * dd / (2 * n);
-    EXPECT_TRUE(hvtest::Near(img, int(cx + rho * c), int(cy + rho * sn), 2, hvtest::IsGrey)) << i;
-    const double between = rho + dd / (4.0 * n);
-    EXPECT_FALSE(hvtest::Near(img, int(cx + between * c), int(cy + between * sn), 1, hvtest::IsGrey)) << i;
+  for (const auto& m : g.marks) {
+    if (m.kind != PolarScaleMark::GridCircle) continue;
+    const double rho = (m.box.r - m.box.l) / 2.0;
+    EXPECT_TRUE(hvtest::Near(img, int(cx + rho * c), int(cy + rho * sn), 2, hvtest::IsGrey)) << rho;
+    const double between = rho + dd / 20.0;
+    EXPECT_FALSE(hvtest::Near(img, int(cx + between * c), int(cy + between * sn), 1, hvtest::IsGrey)) << rho;
   }
-  // The outer circle is solid black.
   for (int a = 5; a < 360; a += 30)
     EXPECT_TRUE(hvtest::Near(img, int(cx + dd / 2.0 * std::cos(a * kDeg)),
                              int(cy + dd / 2.0 * std::sin(a * kDeg)), 1, hvtest::IsBlack))
         << a;
-  // The angle labels: 0 at the bottom, 180 at the top, 90 at both sides.
-  // Label points are turned about the centre and truncated.
-  const double reach = CL + dd + g.cw / 2 + 1 - cx;
-  auto at = [&](int degrees) {
-    return g.LabelBox(int(cx + reach * std::cos(degrees * kDeg)), int(cy + reach * std::sin(degrees * kDeg)));
-  };
-  EXPECT_TRUE(InkMatches(img, at(90), kLabel, "0", g.font));
-  EXPECT_TRUE(InkMatches(img, at(270), kLabel, "180", g.font));
-  EXPECT_TRUE(InkMatches(img, at(0), kLabel, "90", g.font));
-  EXPECT_TRUE(InkMatches(img, at(180), kLabel, "90", g.font));
-  EXPECT_TRUE(InkMatches(img, at(130), kLabel, "40", g.font));
 }
 
 TEST(PolarDiagram, DesignTimeShowsTheScaleOfOneHundredAndNoCurves) {
@@ -179,10 +278,11 @@ TEST(PolarDiagram, DesignTimeShowsTheScaleOfOneHundredAndNoCurves) {
   AddCurve(*d, hvLeftPosition, {{0, 5000}, {90, 5000}}, 0x0000FF);
   const int w = 400, h = 440;
   const QImage img = hvtest::Render(*d, w, h);
-  const PolarLayout g(*d, w, h, 0);
-  const int dd = std::min(g.W, g.D), CT = g.T + (g.D - dd) / 2, cx = g.L + (g.W - dd) / 2 + dd / 2;
-  EXPECT_TRUE(InkMatches(img, g.LabelBox(cx, CT + dd / 10), kLabel, "80", g.font));
-  EXPECT_TRUE(InkMatches(img, g.LabelBox(cx, CT + 4 * dd / 10), kLabel, "20", g.font));
+  const auto labels = Labels(Layout(*d, w, h));
+  ASSERT_EQ(labels.size(), 36u + 8u);
+  EXPECT_EQ(labels[36].value, 80);
+  EXPECT_TRUE(InkMatches(img, labels[36].box.Q(), kLabel, "80", Font(*d)));
+  EXPECT_TRUE(InkMatches(img, labels[42].box.Q(), kLabel, "20", Font(*d)));
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) ASSERT_NE(QColor(img.pixel(x, y)), QColor(Qt::red)) << x << "," << y;
 }
@@ -192,14 +292,15 @@ TEST(PolarDiagram, ScaleFollowsIntensityMaxOrTheCurves) {
   d->LegendVisible(false);
   AddCurve(*d, hvLeftPosition, {{0, 850}, {90, 100}}, 0);
   const int w = 400, h = 400;
-  const PolarLayout g(*d, w, h, 0);
-  const int dd = std::min(g.W, g.D), CT = g.T + (g.D - dd) / 2, cx = g.L + (g.W - dd) / 2 + dd / 2;
-  auto topRing = [&](const QImage& img, const char* text) {
-    return InkMatches(img, g.LabelBox(cx, CT + dd / 10), kLabel, text, g.font);
+  EXPECT_EQ(Layout(*d, w, h).scaleMax, 900);
+  auto topRing = [&](const char* text) {
+    const QImage img = hvtest::Render(*d, w, h);
+    return InkMatches(img, Labels(Layout(*d, w, h))[36].box.Q(), kLabel, text, Font(*d));
   };
-  EXPECT_TRUE(topRing(hvtest::Render(*d, w, h), "720"));  // M = 900
+  EXPECT_TRUE(topRing("720"));
   ASSERT_TRUE(d->IntensityMax(Variant(std::int32_t(1234))).ok());
-  EXPECT_TRUE(topRing(hvtest::Render(*d, w, h), "1040"));  // M = 1300
+  EXPECT_EQ(Layout(*d, w, h).scaleMax, 1300);
+  EXPECT_TRUE(topRing("1040"));
 }
 
 TEST(PolarDiagram, HalfFormLabelsNinetyToNinetyOverASolidDiameter) {
@@ -208,62 +309,65 @@ TEST(PolarDiagram, HalfFormLabelsNinetyToNinetyOverASolidDiameter) {
   const int w = 440, h = 320;
   const QImage img = hvtest::Render(*d, w, h);
   hvtest::SavePicture(img, "polar_half_empty");
-  const PolarLayout g(*d, w, h, 0);
-  const int dd = std::min(g.W, 2 * g.D), r = std::min(g.W / 2, g.D);
-  const int HL = g.L + (g.W - dd) / 2, HR = HL + dd, Y0 = g.T + (g.D - r) / 2, cx = HL + dd / 2;
-  const double reach = HR + g.cw / 2 - cx;
+  hvtest::ExpectReferencePicture(img, "polar_half_empty");
+  const PolarGeometry g = Layout(*d, w, h);
+  const auto labels = Labels(g);
   const int expected[] = {90, 80, 70, 60, 50, 40, 30, 20, 10, 0, 10, 20, 30, 40, 50, 60, 70, 80, 90};
+  ASSERT_EQ(labels.size(), 19u + 4u);
   for (int p = 0; p <= 18; ++p) {
-    const double a = p * 10 * kDeg;
-    EXPECT_TRUE(InkMatches(img, g.LabelBox(int(cx + reach * std::cos(a)), int(Y0 + reach * std::sin(a))),
-                           kLabel, QString::number(expected[p]), g.font))
+    EXPECT_EQ(labels[static_cast<std::size_t>(p)].value, expected[p]);
+    EXPECT_TRUE(InkMatches(img, labels[static_cast<std::size_t>(p)].box.Q(), kLabel,
+                           QString::number(expected[p]), Font(*d)))
         << p;
   }
+  // No dotted line over the diameter: it is solid black.
   int black = 0;
-  for (int x = HL + 1; x < HR - 1; ++x) black += hvtest::IsBlack(img.pixel(x, Y0));
-  EXPECT_GE(black, (HR - HL - 2) * 95 / 100);
+  for (int x = g.plot.l + 1; x < g.plot.r - 1; ++x) black += hvtest::IsBlack(img.pixel(x, g.plot.t));
+  EXPECT_GE(black, (g.plot.Width() - 2) * 95 / 100);
   // The lowest arc label: M (n - 1) / n = 8 just above the rim.
-  EXPECT_TRUE(InkMatches(img, g.LabelBox(cx, Y0 + r - (2 * r) / 10), kLabel, "8", g.font));
+  EXPECT_EQ(labels[19].value, 8);
+  EXPECT_TRUE(InkMatches(img, labels[19].box.Q(), kLabel, "8", Font(*d)));
 }
 
 TEST(PolarDiagram, CartesianFormLabelsEveryTwentyOrTenDegrees) {
   auto d = UserDiagram();
   d->Type(hvCartesianDiagram);
   const int w = 560, h = 360;
-  const PolarLayout g(*d, w, h, 0);
-  const int YB = g.B - g.LH;
-  auto labelAt = [&](int x) { return Box(x - g.cw / 2, YB + 1, x + g.cw / 2, YB + 2 * (g.ch / 2) + 1); };
-
+  const PolarGeometry g = Layout(*d, w, h);
   const QImage full = hvtest::Render(*d, w, h);
-  const double dx = g.W / 36.0;
-  for (int p = 0; p <= 36; ++p) {
-    const QRect box = labelAt(g.L + int(p * dx));
-    const int value = p <= 18 ? 180 - 10 * p : 10 * (p - 18);
-    if (p % 2 == 0) {
-      EXPECT_TRUE(InkMatches(full, box, kLabel, QString::number(value), g.font)) << p;
-    } else {
-      bool blank = true;
-      for (int y = box.top() + 2; y < box.bottom() - 1; ++y) blank = blank && hvtest::IsWhite(full.pixel(box.center().x(), y));
-      EXPECT_TRUE(blank) << p;
-    }
+  // Labelled angles every second position, 180 ... 0 ... 180; the positions
+  // between them stay blank under the axis.
+  const auto labels = Labels(g);
+  ASSERT_EQ(labels.size(), 19u + 5u);
+  for (int k = 0; k <= 18; ++k) {
+    const PolarScaleMark& label = labels[static_cast<std::size_t>(k)];
+    EXPECT_EQ(label.value, k <= 9 ? 180 - 20 * k : 20 * (k - 9));
+    EXPECT_TRUE(InkMatches(full, label.box.Q(), kLabel, QString::number(label.value), Font(*d))) << k;
+    if (k == 18) continue;
+    const int x = (label.box.l + labels[static_cast<std::size_t>(k + 1)].box.l) / 2 + g.cw / 2;
+    bool blank = true;
+    for (int y = label.box.t + 2; y < label.box.b - 2; ++y) blank = blank && hvtest::IsWhite(full.pixel(x, y));
+    EXPECT_TRUE(blank) << k;
   }
   // The centre line is solid between the intensity grid lines; the axis too.
-  const int xc = g.L + g.W / 2;
+  const int xc = g.plot.l + g.plot.Width() / 2;
   for (int i = 0; i < 5; ++i) {
-    const int y = g.T + int((i + 0.5) * (YB - g.T) / 5);
+    const int y = g.plot.t + int((i + 0.5) * g.plot.Height() / 5);
     EXPECT_TRUE(hvtest::IsBlack(full.pixel(xc, y))) << i;
     EXPECT_FALSE(hvtest::IsBlack(full.pixel(xc - 3, y)));
     EXPECT_FALSE(hvtest::IsBlack(full.pixel(xc + 3, y)));
   }
-  EXPECT_TRUE(hvtest::IsBlack(full.pixel(g.L + g.W / 4, YB)));
+  EXPECT_TRUE(hvtest::IsBlack(full.pixel(g.plot.l + g.plot.Width() / 4, g.plot.b)));
 
   d->Limit(hvHalfLimit);
   const QImage half = hvtest::Render(*d, w, h);
-  const double hx = g.W / 18.0;
-  for (int p = 9; p <= 27; ++p)
-    EXPECT_TRUE(InkMatches(half, labelAt(g.L + int((p - 9) * hx)), kLabel,
-                           QString::number(p <= 18 ? 180 - 10 * p : 10 * (p - 18)), g.font))
-        << p;
+  const auto halfLabels = Labels(Layout(*d, w, h));
+  ASSERT_EQ(halfLabels.size(), 19u + 5u);
+  for (int p = 9; p <= 27; ++p) {
+    const PolarScaleMark& label = halfLabels[static_cast<std::size_t>(p - 9)];
+    EXPECT_EQ(label.value, p <= 18 ? 180 - 10 * p : 10 * (p - 18));
+    EXPECT_TRUE(InkMatches(half, label.box.Q(), kLabel, QString::number(label.value), Font(*d))) << p;
+  }
 }
 
 TEST(PolarDiagram, CurvesOfIntensityZeroLieOnTheCentreOrTheAxis) {
@@ -271,18 +375,18 @@ TEST(PolarDiagram, CurvesOfIntensityZeroLieOnTheCentreOrTheAxis) {
   d->LegendVisible(false);
   AddCurve(*d, hvRightPosition, {{0, 0}, {60, 0}, {120, 0}}, 0x0000FF);
   const int w = 400, h = 400;
-  const PolarLayout g(*d, w, h, 0);
   const QImage polar = hvtest::Render(*d, w, h);
-  const int dd = std::min(g.W, g.D), CL = g.L + (g.W - dd) / 2, CT = g.T + (g.D - dd) / 2;
-  EXPECT_EQ(QColor(polar.pixel(int(CL + dd / 2.0), int(CT + dd / 2.0))), QColor(Qt::red));
+  const PolarGeometry g = Layout(*d, w, h);
+  EXPECT_EQ(QColor(polar.pixel(PolarPoint(g, true, 60, 0))), QColor(Qt::red));
+  EXPECT_EQ(PolarPoint(g, true, 60, 0), QPoint(g.plot.l + g.plot.Width() / 2, g.plot.t + g.plot.Height() / 2));
 
   d->Type(hvCartesianDiagram);
   const QImage cart = hvtest::Render(*d, w, h);
-  const int YB = g.B;
-  const int hw = g.W / 2;
-  EXPECT_EQ(QColor(cart.pixel(int(g.L + hw * (30.0 / 180 + 1)), YB)), QColor(Qt::red));
-  EXPECT_EQ(QColor(cart.pixel(int(g.L + hw * (100.0 / 180 + 1)), YB)), QColor(Qt::red));
-  EXPECT_NE(QColor(cart.pixel(int(g.L + hw * (20.0 / 180)), YB)), QColor(Qt::red));  // not on the left
+  const PolarGeometry c = Layout(*d, w, h);
+  EXPECT_EQ(PolarPoint(c, true, 30, 0).y(), c.plot.b);
+  EXPECT_EQ(QColor(cart.pixel(PolarPoint(c, true, 30, 0))), QColor(Qt::red));
+  EXPECT_EQ(QColor(cart.pixel(PolarPoint(c, true, 100, 0))), QColor(Qt::red));
+  EXPECT_NE(QColor(cart.pixel(PolarPoint(c, false, 160, 0))), QColor(Qt::red));  // not on the left
 }
 
 TEST(PolarDiagram, LegendRowsFillEachHalfFromTheTop) {
@@ -294,12 +398,16 @@ TEST(PolarDiagram, LegendRowsFillEachHalfFromTheTop) {
   hv::Status s;
   const QImage img = hvtest::Render(*d, w, h, &s);
   ASSERT_TRUE(s.ok());
-  const PolarLayout g(*d, w, h, 3);
+  const PolarGeometry g = Layout(*d, w, h);
+  ASSERT_EQ(g.legend.rows, 3);
+  auto cell = [&](int row, int column) {
+    const auto [top, bottom] = g.legend.Row(row);
+    const auto [cl, cr] = g.legend.Column(12, column);
+    return Box(cl, top, cr, bottom);
+  };
   auto sample = [&](int row, int column) {
-    const int top = int(g.GB - (row + 1) * g.rh), bottom = int(g.GB - row * g.rh);
-    const int gw = g.GR - g.GL;
-    const int cl = g.GL + column * gw / 12, cr = g.GL + (column + 1) * gw / 12;
-    return QColor(img.pixel((cl + cr) / 2, (top + bottom) / 2));
+    const QRect c = cell(row, column);
+    return QColor(img.pixel(c.left() + c.width() / 2, c.top() + c.height() / 2));
   };
   EXPECT_EQ(sample(2, 5), TranslateColor(left[0]));
   EXPECT_EQ(sample(1, 5), TranslateColor(left[1]));
@@ -307,10 +415,8 @@ TEST(PolarDiagram, LegendRowsFillEachHalfFromTheTop) {
   EXPECT_EQ(sample(2, 11), TranslateColor(0xFF00FF));
   EXPECT_EQ(sample(1, 11), QColor(Qt::white));
   // The header row above them carries the column titles in both halves.
-  const int top = int(g.GB - 4 * g.rh), bottom = int(g.GB - 3 * g.rh);
-  const int gw = g.GR - g.GL;
-  EXPECT_TRUE(InkMatches(img, Box(g.GL + 6 * gw / 12, top, g.GL + 7 * gw / 12, bottom), kLabel, "Matrix", g.font));
-  EXPECT_TRUE(InkMatches(img, Box(g.GL + 3 * gw / 12, top, g.GL + 4 * gw / 12, bottom), kLabel, "Max", g.font));
+  EXPECT_TRUE(InkMatches(img, cell(3, 6), kLabel, "Matrix", Font(*d)));
+  EXPECT_TRUE(InkMatches(img, cell(3, 3), kLabel, "Max", Font(*d)));
 }
 
 TEST(PolarDiagram, HiddenScaleDrawsOnlyLightGrid) {
@@ -341,16 +447,19 @@ TEST(PolarDiagram, Pictures) {
   d->TitleOfGraph("Luminous intensity [cd/klm]");
   d->Comment("Road luminaire, 1 lamp\r\nC0-C180 across the road, C90-C270 along it");
   AddRoadLuminaire(*d);
-  hv::Status s;
-  hvtest::SavePicture(hvtest::Render(*d, 560, 640, &s), "polar_full");
-  EXPECT_TRUE(s.ok());
+  hvtest::ShowPicture(*d, 560, 640, "polar_full");
   d->Limit(hvHalfLimit);
   d->SubScale(true);
-  hvtest::SavePicture(hvtest::Render(*d, 560, 440, &s), "polar_half_subscale");
-  EXPECT_TRUE(s.ok());
+  hvtest::ShowPicture(*d, 560, 440, "polar_half_subscale");
   d->Type(hvCartesianDiagram);
   d->Limit(hvFullLimit);
   d->SubScale(false);
-  hvtest::SavePicture(hvtest::Render(*d, 640, 440, &s), "polar_cartesian");
-  EXPECT_TRUE(s.ok());
+  hvtest::ShowPicture(*d, 640, 440, "polar_cartesian");
+  d->Limit(hvHalfLimit);
+  d->SubScale(true);
+  hvtest::ShowPicture(*d, 640, 440, "polar_cartesian_half");
+  d->Type(hvPolarDiagram);
+  d->Limit(hvFullLimit);
+  d->ScaleVisible(false);
+  hvtest::ShowPicture(*d, 480, 560, "polar_without_scale");
 }

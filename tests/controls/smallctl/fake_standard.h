@@ -12,6 +12,7 @@
 
 namespace smallctl_test {
 
+using namespace hv;  // the engine's enumerations the viewer reads
 using namespace hv::standardviewer;
 
 // An ASCII text as the engine holds texts.

@@ -14,6 +14,7 @@
 #include "controls/viewer/viewer.h"
 #include "fake_standard.h"
 #include "qt_app.h"
+#include "tests/controls/reference_picture.h"
 
 namespace smallctl_test {
 namespace {
@@ -322,6 +323,34 @@ TEST(SelectArrangementPicture, LaterRefreshKeepsWhatItsCaseLeavesAlone) {
   expected.Group[0].GroupShown = true;
   expected.Group[1].GroupShown = false;
   EXPECT_EQ(layout, expected);
+}
+
+// The layout alone, without a standard to read: CEN 2004, opposite with a
+// central reserve, luminance and an emergency lane, traffic keeping right.
+TEST(LayOutArrangement, Cen2004OppositeWithCentralEmergencyKeepingRight) {
+  ArrangementLayout layout;
+  layout.Group[0].GroupDoubled = true;  // read from the standard: left alone
+  ASSERT_TRUE(LayOutStandard(hvCEN2004Standard, layout));
+  LayOutArrangement({hvCEN2004Standard, hvOppositeWithCentral, true, true, false}, layout);
+  ArrangementLayout expected;
+  expected.HasHardShoulder = true;
+  expected.HasSecondCarriageway = true;
+  expected.ShowCentralReserve = true;
+  expected.ShowSpacing = true;
+  expected.ShowEmergency = true;
+  expected.RoadWidthX = 175;
+  expected.SpacingX = 60;
+  expected.CentralReserveX = 34;
+  expected.EmergencyX = 330;
+  expected.Group[0] = {true, hvLateral, true, 320, 305, 376, 278, 430};  // set R
+  EXPECT_EQ(layout, expected);
+
+  // An undefined standard assigns the text switches alone.
+  ArrangementLayout before = layout;
+  EXPECT_FALSE(LayOutStandard(hvUndefinedStandard, layout));
+  before.ShowCentralReserve = false;
+  before.ShowEmergency = false;
+  EXPECT_EQ(layout, before);
 }
 
 // ---------------------------------------------------------------- lane lines
@@ -696,8 +725,10 @@ TEST(Viewer, SavesPicturesOfSeveralArrangements) {
     v.Standard(s);
     ASSERT_TRUE(v.Refresh().ok()) << shot.name;
     ASSERT_NE(v.PictureNumber(), 0) << shot.name;
-    const QString file = PictureDir() + "/viewer_" + shot.name + ".png";
-    EXPECT_TRUE(v.grab().save(file)) << file.toStdString();
+    const QString name = QStringLiteral("viewer_") + shot.name;
+    const QImage drawn = v.grab().toImage();
+    EXPECT_TRUE(drawn.save(PictureDir() + "/" + name + ".png")) << name.toStdString();
+    hvtest::ExpectReferencePicture(drawn, name, QStringLiteral("Arial"));
   }
   // Every bare picture on one sheet, six across.
   const auto numbers = ArrangementPictureNumbers();

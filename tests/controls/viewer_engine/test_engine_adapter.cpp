@@ -11,6 +11,7 @@
 #include "controls/viewer/viewer.h"
 #include "engine/hvcompute.h"
 #include "settings_fixture.h"
+#include "tests/controls/reference_picture.h"
 
 namespace {
 
@@ -62,18 +63,18 @@ class EngineAdapterTest : public hvtest::SettingsFixture {};
 TEST_F(EngineAdapterTest, ForwardsValuesAndRefusals) {
   auto road = TwinRoad();
   sv::EngineStandardSource source(road);
-  EXPECT_EQ(source.Type(), sv::hvBS2Standard);
-  EXPECT_EQ(source.Arrangement(), sv::hvTwin);
-  EXPECT_EQ(source.Driving(), sv::hvLeftDriving);
+  EXPECT_EQ(source.Type(), hv::hvBS2Standard);
+  EXPECT_EQ(source.Arrangement(), hv::hvTwin);
+  EXPECT_EQ(source.Driving(), hv::hvLeftDriving);
   EXPECT_EQ(*source.CountLanes(), 2);
   EXPECT_FLOAT_EQ(*source.LaneWidth(), 3.5f);
   EXPECT_FLOAT_EQ(source.RoadWidth(), 7.0f);
   EXPECT_FLOAT_EQ(*source.CentralReserve(), 4.0f);
   EXPECT_FLOAT_EQ(source.Spacing(), 30.0f);
-  EXPECT_TRUE(*source.Doubled(sv::hvCentral));
-  EXPECT_FLOAT_EQ(*source.Height(sv::hvCentral), 12.0f);
-  EXPECT_FLOAT_EQ(*source.Overhang(sv::hvCentral), 1.5f);
-  auto second = source.Fixture(sv::hvCentral, sv::hvSecond);
+  EXPECT_TRUE(*source.Doubled(hv::hvCentral));
+  EXPECT_FLOAT_EQ(*source.Height(hv::hvCentral), 12.0f);
+  EXPECT_FLOAT_EQ(*source.Overhang(hv::hvCentral), 1.5f);
+  auto second = source.Fixture(hv::hvCentral, hv::hvSecond);
   ASSERT_TRUE(second.ok());
   EXPECT_EQ(second->Description, hv::Text(u"Street B"));
   EXPECT_FLOAT_EQ(second->Inclination, 5.0f);
@@ -82,12 +83,12 @@ TEST_F(EngineAdapterTest, ForwardsValuesAndRefusals) {
   EXPECT_EQ(surface->Number, hv::Text(u"R3"));
   EXPECT_FLOAT_EQ(surface->Qo, 0.07f);
   // The engine's refusals come through unchanged.
-  EXPECT_EQ(source.Height(sv::hvLateral).status(), hv::Code::NotApplicableOnArrangement);
+  EXPECT_EQ(source.Height(hv::hvLateral).status(), hv::Code::NotApplicableOnArrangement);
   EXPECT_EQ(source.Emergency().status(), hv::Code::NotApplicableOnStandard);
-  EXPECT_EQ(source.Calculation(sv::hvSTDLuminance).status(), hv::Code::NotApplicableOnStandard);
+  EXPECT_EQ(source.Calculation(hv::hvSTDLuminance).status(), hv::Code::NotApplicableOnStandard);
   EXPECT_EQ(source.HasAEmergency().status(), hv::Code::NotApplicableOnStandard);
   ASSERT_TRUE(road->Doubled(hv::hvCentral, false).ok());
-  EXPECT_EQ(source.Fixture(sv::hvCentral, sv::hvSecond).status(), hv::Code::PositionNotDoubled);
+  EXPECT_EQ(source.Fixture(hv::hvCentral, hv::hvSecond).status(), hv::Code::PositionNotDoubled);
 }
 
 TEST_F(EngineAdapterTest, TheViewerDrawsAnEngineRoad) {
@@ -102,6 +103,7 @@ TEST_F(EngineAdapterTest, TheViewerDrawsAnEngineRoad) {
   painter.end();
   QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
   EXPECT_TRUE(image.save(QStringLiteral(HV_PICTURE_DIR "/viewer_engine_bs2_twin.png")));
+  hvtest::ExpectReferencePicture(image, QStringLiteral("viewer_engine_bs2_twin"));
 }
 
 }  // namespace
