@@ -81,45 +81,42 @@ void Attach(Report& master, int& top, ReportPtr<> section) {
   top += container.Height();
 }
 
-void Count(benchmark::State& state, const Document& document) {
-  std::set<const QImage*> pictures;
-  for (const Page& page : document.pages) {
-    for (const PageItem& item : page.items) {
-      if (const auto* image = std::get_if<ImageItem>(&item)) pictures.insert(image->image.get());
-    }
-  }
-  state.counters["pages"] = document.PageCount();
-  state.counters["pictures"] = static_cast<double>(pictures.size());
-}
-
-void BM_TableOf1000Rows(benchmark::State& state) {
+// Runs a master with the sections `addSections` adds, counting pages and pictures.
+template <class AddSections>
+void RunMaster(benchmark::State& state, AddSections addSections) {
   const QImage logo(400, 280, QImage::Format_RGB32);
   const QImage mark(11, 11, QImage::Format_RGB32);
   for (auto _ : state) {
     auto master = Master(logo);
-    int top = 0;
-    Attach(*master, top, Table(1000, mark));
+    addSections(*master, mark);
     const auto document = RunReport(*master);
-    benchmark::DoNotOptimize(document->pages.data());
-    Count(state, *document);
+    std::set<const QImage*> pictures;
+    for (const Page& page : document->pages) {
+      for (const PageItem& item : page.items) {
+        if (const auto* image = std::get_if<ImageItem>(&item)) pictures.insert(image->image.get());
+      }
+    }
+    state.counters["pages"] = document->PageCount();
+    state.counters["pictures"] = static_cast<double>(pictures.size());
   }
+}
+
+void BM_TableOf1000Rows(benchmark::State& state) {
+  RunMaster(state, [](Report& master, const QImage& mark) {
+    int top = 0;
+    Attach(master, top, Table(1000, mark));
+  });
 }
 BENCHMARK(BM_TableOf1000Rows)->Unit(benchmark::kMillisecond);
 
 void BM_MasterOf200Containers(benchmark::State& state) {
-  const QImage logo(400, 280, QImage::Format_RGB32);
-  const QImage mark(11, 11, QImage::Format_RGB32);
-  for (auto _ : state) {
-    auto master = Master(logo);
+  RunMaster(state, [](Report& master, const QImage& mark) {
     int top = 0;
     for (int i = 0; i < 100; ++i) {
-      Attach(*master, top, Title(QString("Grid %1 (%1)").arg(i)));
-      Attach(*master, top, Table(5, mark));
+      Attach(master, top, Title(QString("Grid %1 (%1)").arg(i)));
+      Attach(master, top, Table(5, mark));
     }
-    const auto document = RunReport(*master);
-    benchmark::DoNotOptimize(document->pages.data());
-    Count(state, *document);
-  }
+  });
 }
 BENCHMARK(BM_MasterOf200Containers)->Unit(benchmark::kMillisecond);
 

@@ -128,8 +128,9 @@ class Builder {
     if (b.bottom) line(frame.bottomLeft(), frame.bottomRight());
   }
 
-  // Lines of text from `top` down inside `area`'s width; with `cut`, lines
-  // that begin below the clip are left out.
+  // Lines of text, `width` wide, from `top` down; with `cut`, lines that
+  // begin below the clip are left out. Answers the bottoms of all lines but
+  // the last: where a grown field may split.
   std::vector<double> TextLines(const TextControl& control, const QStringList& lines, double left, double top,
                                 double width, const QRectF& clip, bool cut, PageCounter counter = PageCounter::None,
                                 const QString& format = {}) {

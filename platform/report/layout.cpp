@@ -213,14 +213,17 @@ void Engine::RunRows(Report& report, double left) {
       break;
     }
     ++count;
-    int level = count == 1 ? 0 : headerCount;
-    for (int i = 0; i < headerCount && count > 1; ++i) {
-      if (grouped(i) && RowValue(report, *rows, headers[i]->GroupField()) != keys[i]) {
-        level = i;
-        break;
-      }
+    std::vector<QVariant> current(headers.size());
+    for (int i = 0; i < headerCount; ++i) {
+      if (grouped(i)) current[i] = RowValue(report, *rows, headers[i]->GroupField());
     }
+    // The outermost level whose group changes: its footers close, its headers open.
+    int level = 0;
     if (count > 1) {
+      level = headerCount;
+      for (int i = 0; i < headerCount && level == headerCount; ++i) {
+        if (grouped(i) && current[i] != keys[i]) level = i;
+      }
       for (int j = 0; j < footerCount; ++j) {
         if (grouped(closes(j)) && closes(j) >= level) PrintBand(report, *footers[j], left);
       }
@@ -228,9 +231,7 @@ void Engine::RunRows(Report& report, double left) {
     for (int i = level; i < headerCount; ++i) {
       if (count == 1 || grouped(i)) PrintBand(report, *headers[i], left);
     }
-    for (int i = 0; i < headerCount; ++i) {
-      if (grouped(i)) keys[i] = RowValue(report, *rows, headers[i]->GroupField());
-    }
+    keys = std::move(current);
     if (detail) PrintBand(report, *detail, left);
   }
   if (count == 0) {

@@ -93,5 +93,32 @@ TEST(ReportRows, NoRowsPrintNoGroup) {
   EXPECT_EQ(*c.fetched, (std::vector<QString>{"end"}));
 }
 
+TEST(ReportRows, NestedGroupsCloseInnermostFirst) {
+  auto report = CreateReport<Report>("Nested");
+  QStringList log;
+  for (const char* field : {"cType", "cSource"}) {
+    Band& header = report->AddBand(BandKind::GroupHeader, QString("H_") + field, 100);
+    header.SetGroupField(field);
+    Field& value = header.Add<Field>(QString("txt_") + field, 0, 0, 1000, 100);
+    value.SetDataField(field);
+    header.events.format = [&log, &value] { log << "open " + value.Text(); };
+  }
+  // Footers stand innermost first.
+  for (const char* field : {"cSource", "cType"}) {
+    Band& footer = report->AddBand(BandKind::GroupFooter, QString("F_") + field, 0);
+    footer.events.format = [&log, field] { log << QString("close ") + field; };
+  }
+  Band& detail = report->AddBand(BandKind::Detail, "Detail", 100);
+  detail.events.format = [&log] { log << "row"; };
+  report->SetRowSource(std::make_shared<TableRows>(std::vector<QVariantMap>{
+      {{"cType", "A"}, {"cSource", "HPS"}},
+      {{"cType", "A"}, {"cSource", "LED"}},
+      {{"cType", "B"}, {"cSource", "LED"}},
+  }));
+  RunFixed(*report);
+  EXPECT_EQ(log, (QStringList{"open A", "open HPS", "row", "close cSource", "open LED", "row", "close cSource",
+                              "close cType", "open B", "open LED", "row", "close cSource", "close cType"}));
+}
+
 }  // namespace
 }  // namespace hv::report::test
