@@ -1,0 +1,121 @@
+// Fonts, text measurement and the breaking of texts into lines.
+#include <QFontInfo>
+
+#include <gtest/gtest.h>
+
+#include "platform/report/text_wrap.h"
+#include "report_support.h"
+
+namespace hv::report::test {
+namespace {
+
+TEST(ReportFonts, TheLayoutsFontsResolveToTheirMetricTwin) {
+  const FontMeasurer measurer;
+  const QString sample = QStringLiteral("Luminaire 1,234.5 Wg");
+  for (const char* family : {"Arial", "MS Sans Serif", "arial"}) {
+    SCOPED_TRACE(family);
+    EXPECT_EQ(ResolveFontFamily(family), "Liberation Sans");
+    EXPECT_EQ(QFontInfo(ReportFont({family, 8})).family(), "Liberation Sans");
+    // Qt's own fonts follow the installed table too (the diagram controls use these).
+    EXPECT_EQ(QFontInfo(QFont(family, 8)).family(), "Liberation Sans");
+    EXPECT_EQ(measurer.Width(sample, {family, 8}), measurer.Width(sample, {"Liberation Sans", 8}));
+    EXPECT_EQ(measurer.LineHeight({family, 8, true}), measurer.LineHeight({"Liberation Sans", 8, true}));
+  }
+  EXPECT_EQ(ResolveFontFamily("No Such Face 123"), DefaultSansFamily());
+  EXPECT_EQ(QFontInfo(ReportFont({"No Such Face 123", 8})).family(), DefaultSansFamily());
+  EXPECT_EQ(ResolveFontFamily("DejaVu Serif"), "DejaVu Serif");
+}
+
+TEST(ReportFonts, RealMeasurementIsInTwipsAtAnyScreen) {
+  const FontMeasurer measurer;
+  // Liberation Sans, like Arial: 1,151/1,000 em between lines (ascent, descent and gap), and a
+  // digit 556/1,000 em wide; 10 points are 200 twips.
+  EXPECT_NEAR(measurer.LineHeight({"Arial", 10}), 230, 2);
+  EXPECT_NEAR(measurer.Width("0000000000", {"Arial", 10}), 1112, 2);
+  EXPECT_GT(measurer.Width("0000000000", {"Arial", 10, true}), 0);
+}
+
+TEST(ReportText, LinesBreakAtWordsThenLetters) {
+  struct Case {
+    const char* what;
+    QString text;
+    double width;
+    bool wrap;
+    QStringList lines;
+  };
+  const Case cases[] = {
+      {"fits", "abc def", 700, true, {"abc def"}},
+      {"breaks before the word that passes", "aaaa bbbb cccc", 1000, true, {"aaaa bbbb", "cccc"}},
+      {"the blanks at a break go", "aaaa    bbbb", 500, true, {"aaaa", "bbbb"}},
+      {"a trailing blank stays and does not break", "1,200 ", 500, true, {"1,200 "}},
+      {"a word wider than the frame breaks between letters", "abcdefghij", 400, true, {"abcd", "efgh", "ij"}},
+      {"carriage return alone", "Road\rTunnel\rFlood", 2000, true, {"Road", "Tunnel", "Flood"}},
+      {"line feed and both together", "a\nb\r\nc", 2000, true, {"a", "b", "c"}},
+      {"one break at the end makes no empty line", "a\r", 2000, true, {"a"}},
+      {"an empty line between", "a\r\rb", 2000, true, {"a", "", "b"}},
+      {"no wrap keeps long lines", "aaaa bbbb cccc", 500, false, {"aaaa bbbb cccc"}},
+      {"no wrap still breaks at line ends", "aa\rbb", 500, false, {"aa", "bb"}},
+      {"an empty text has no line", "", 500, true, {}},
+  };
+  const FixedMeasurer measurer;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(WrapText(c.text, {}, c.width, c.wrap, measurer), c.lines);
+  }
+}
+
+TEST(ReportText, TheRunMeasuresWithTheInjectedMeasurer) {
+  auto report = MakeTitle("T", 1000);
+  Label& title = *report->Find<Label>("lblTitle");
+  title.SetFrame(0, 0, 1000, 1000);
+  title.SetCaption("aaaa bbbb cccc");
+  std::vector<double> widths;
+  report->events.reportStart = [&] { widths.push_back(report->MeasureText("abc", {})); };
+  const auto document = RunFixed(*report);
+  EXPECT_EQ(widths, std::vector<double>{300});
+  const auto lines = ItemsOf<TextItem>(*document, "lblTitle");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].item->text, "aaaa bbbb");
+  EXPECT_EQ(lines[1].item->rect, QRectF(kLeft, kTop + kLineHeight, 1000, kLineHeight));
+  EXPECT_EQ(lines[1].item->clip, QRectF(kLeft, kTop, 1000, 1000));
+}
+
+TEST(ReportText, ALabelCutsWhatDoesNotFitItsFrame) {
+  auto report = MakeTitle("T", 1000);
+  Label& title = *report->Find<Label>("lblTitle");
+  title.SetFrame(0, 0, 400, 300);
+  title.SetCaption("aaaa bbbb cccc");
+  const auto document = RunFixed(*report);
+  // The second line begins inside the frame and is clipped; the third does not show.
+  EXPECT_EQ(TextsOf(*document, "lblTitle"), (QStringList{"aaaa", "bbbb"}));
+}
+
+TEST(ReportText, RealFontsGiveTheSamePagesTwice) {
+  auto build = [] {
+    auto master = MakeMaster({});
+    auto table = MakeTable({.name = "T", .rows = 120});
+    Field& row = *table->Find<Field>("txtRow");
+    row.SetFont({"Arial", 8});
+    row.SetWidth(600);
+    Band& detail = *table->FindBand("Detail");
+    auto format = detail.events.format;
+    detail.events.format = [format, &row] {
+      format();
+      row.SetText(row.Text() + " Long description of a luminaire in several words");
+    };
+    AddSection(*master, "T", 0, std::move(table));
+    return master;
+  };
+  auto first = build();
+  auto second = build();
+  const auto a = RunReport(*first);
+  const auto b = RunReport(*second);
+  ASSERT_GT(a->PageCount(), 1);
+  ASSERT_EQ(a->PageCount(), b->PageCount());
+  for (int p = 0; p < a->PageCount(); ++p) EXPECT_EQ(a->pages[p].items, b->pages[p].items) << "page " << p;
+  // The field grew: its text wrapped into several lines.
+  EXPECT_GT(TextsOf(*a, "txtRow").size(), 120);
+}
+
+}  // namespace
+}  // namespace hv::report::test
