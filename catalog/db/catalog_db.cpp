@@ -252,23 +252,30 @@ void Statement::Check(int rc) {
   if (rc != SQLITE_OK && error_.empty()) error_ = connection_->LastError();
 }
 
+// Binding on a statement that failed to prepare does nothing; Next() reports it.
+
 void Statement::BindText(int index, const std::optional<std::string>& value) {
+  if (!stmt_) return;
   if (!value) return BindNull(index);
   Check(sqlite3_bind_text(stmt_, index, value->data(), static_cast<int>(value->size()),
                           SQLITE_TRANSIENT));
 }
 
 void Statement::BindInt(int index, std::optional<std::int32_t> value) {
+  if (!stmt_) return;
   if (!value) return BindNull(index);
   Check(sqlite3_bind_int(stmt_, index, *value));
 }
 
 void Statement::BindSingle(int index, std::optional<float> value) {
+  if (!stmt_) return;
   if (!value) return BindNull(index);
   Check(sqlite3_bind_double(stmt_, index, static_cast<double>(*value)));
 }
 
-void Statement::BindNull(int index) { Check(sqlite3_bind_null(stmt_, index)); }
+void Statement::BindNull(int index) {
+  if (stmt_) Check(sqlite3_bind_null(stmt_, index));
+}
 
 Statement::Step Statement::Next() {
   if (!stmt_) {
