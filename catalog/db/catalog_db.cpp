@@ -1,0 +1,463 @@
+#include "catalog/db/catalog_db.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+#include "catalog/db/schema_sql.h"
+
+namespace hv::catalog {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;  // another program of the suite may hold the file
+
+struct TableColumns {
+  const char* table;
+  std::vector<const char*> columns;
+};
+
+const std::array<TableColumns, 7>& Tables() {
+  static const std::array<TableColumns, 7> tables{{
+      {"hvFixture",
+       {"nID", "nCompetitor", "cType", "cProtector", "cReflector", "cSource", "nWattage",
+        "cSetting", "cLongSetting", "cMatrix", "nFmt", "nIncLabo", "cPicture", "cPictureDefault",
+        "cCatalog", "cComment", "dLength", "dWidth", "dHeight", "dFlashedArea", "nIP", "nFlags"}},
+      {"hvLamp", {"cSource", "nWattage", "dFlux", "dLDF", "nFlags"}},
+      {"hvLDF", {"cSource", "nWattage", "nHours", "dLDF"}},
+      {"hvLMF", {"nIP", "nPC", "nCC", "dLMF"}},
+      {"hvFmt", {"nID", "cID", "cExtension"}},
+      {"hvCategory", {"nFlags", "cDescription"}},
+      {"hvRTable", {"cNumber", "dQo"}},
+  }};
+  return tables;
+}
+
+// Whether the mode bits or the access rights deny writing `path`; the mode is
+// judged on its own so that a file marked read-only stays so for root.
+bool Unwritable(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return true;
+  return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+std::string FileText(const fs::path& path) { return "\"" + path.string() + "\""; }
+
+constexpr const char* kFixtureColumns =
+    "nID, nCompetitor, cType, cProtector, cReflector, cSource, nWattage, cSetting, cLongSetting, "
+    "cMatrix, nFmt, nIncLabo, cPicture, cPictureDefault, cCatalog, cComment, dLength, dWidth, "
+    "dHeight, dFlashedArea, nIP, nFlags";
+
+FixtureRow FixtureFrom(const Statement& s) {
+  FixtureRow r;
+  r.nID = s.Int(0);
+  r.nCompetitor = s.Int(1);
+  r.cType = s.Text(2);
+  r.cProtector = s.Text(3);
+  r.cReflector = s.Text(4);
+  r.cSource = s.Text(5);
+  r.nWattage = s.Int(6);
+  r.cSetting = s.Text(7);
+  r.cLongSetting = s.Text(8);
+  r.cMatrix = s.Text(9);
+  r.nFmt = s.Int(10);
+  r.nIncLabo = s.Int(11);
+  r.cPicture = s.Text(12);
+  r.cPictureDefault = s.Text(13);
+  r.cCatalog = s.Text(14);
+  r.cComment = s.Text(15);
+  r.dLength = s.Single(16);
+  r.dWidth = s.Single(17);
+  r.dHeight = s.Single(18);
+  r.dFlashedArea = s.Single(19);
+  r.nIP = s.Int(20);
+  r.nFlags = s.Int(21);
+  return r;
+}
+
+// Prepares `sql`, lets `bind` bind its values and collects every row `read`
+// makes of it.
+template <typename Row, typename Bind, typename Read>
+std::optional<std::vector<Row>> Collect(const Connection& c, std::string_view sql, Bind bind,
+                                        Read read, std::string* error) {
+  Statement s;
+  std::vector<Row> rows;
+  if (Outcome o = s.Prepare(c, sql); !o) {
+    if (error) *error = o.error();
+    return std::nullopt;
+  }
+  bind(s);
+  for (;;) {
+    switch (s.Next()) {
+      case Statement::Step::Row:
+        rows.push_back(read(s));
+        break;
+      case Statement::Step::Done:
+        return rows;
+      case Statement::Step::Error:
+        if (error) *error = s.Error();
+        return std::nullopt;
+    }
+  }
+}
+
+template <typename Row, typename Read>
+std::optional<std::vector<Row>> Collect(const Connection& c, std::string_view sql, Read read,
+                                        std::string* error) {
+  return Collect<Row>(c, sql, [](Statement&) {}, read, error);
+}
+
+}  // namespace
+
+Outcome CreateCatalogue(const fs::path& path) {
+  std::error_code ec;
+  if (fs::exists(path, ec) || ec) return Outcome::Failure(FileText(path) + " already exists");
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  std::string error;
+  if (rc == SQLITE_OK) {
+    char* message = nullptr;
+    const std::string script = std::string("BEGIN;\n") + kSchemaSql + "\nCOMMIT;";
+    rc = sqlite3_exec(db, script.c_str(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) error = message ? message : sqlite3_errstr(rc);
+    sqlite3_free(message);
+  } else {
+    error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  }
+  sqlite3_close(db);
+  if (error.empty()) return {};
+  fs::remove(path, ec);
+  return Outcome::Failure("Cannot create the catalogue " + FileText(path) + ": " + error);
+}
+
+// ---------------------------------------------------------------- Connection
+
+Connection::~Connection() { Close(); }
+
+void Connection::Close() {
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+  readOnly_ = false;
+}
+
+std::string Connection::LastError() const {
+  return FileText(path_) + ": " + (db_ ? sqlite3_errmsg(db_) : "not open");
+}
+
+Outcome Connection::Open(const fs::path& path, Mode mode) {
+  Close();
+  path_ = path;
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec))
+    return Outcome::Failure("The catalogue " + FileText(path) + " does not exist");
+  readOnly_ = mode == Mode::ReadOnly || Unwritable(path);
+  const int flags = readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    Outcome failure = Outcome::Failure("Cannot open the catalogue " + LastError());
+    Close();
+    return failure;
+  }
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  sqlite3_extended_result_codes(db_, 1);
+
+  Statement columns;
+  if (Outcome o = columns.Prepare(*this, "SELECT name FROM pragma_table_info(?1)"); !o) {
+    Close();
+    return Outcome::Failure(FileText(path) + " is not a catalogue: " + o.error());
+  }
+  for (const TableColumns& table : Tables()) {
+    columns.Reset();
+    columns.BindText(1, std::string(table.table));
+    std::vector<std::string> names;
+    Statement::Step step;
+    while ((step = columns.Next()) == Statement::Step::Row) names.push_back(columns.Text(0).value_or(""));
+    std::string missing;
+    if (step == Statement::Step::Error) {
+      missing = columns.Error();
+    } else if (names.empty()) {
+      missing = std::string("the table ") + table.table + " is missing";
+    } else {
+      for (const char* column : table.columns) {
+        bool found = false;
+        for (const std::string& name : names) found = found || sqlite3_stricmp(name.c_str(), column) == 0;
+        if (!found) {
+          missing = std::string("the column ") + table.table + "." + column + " is missing";
+          break;
+        }
+      }
+    }
+    if (!missing.empty()) {
+      Close();
+      return Outcome::Failure(FileText(path) + " is not a catalogue: " + missing);
+    }
+  }
+  return {};
+}
+
+// ---------------------------------------------------------------- Transaction
+
+Transaction::~Transaction() { Rollback(); }
+
+Outcome Transaction::Begin() {
+  if (active_) return Outcome::Failure("A transaction is already open");
+  if (sqlite3_exec(connection_.Handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+    return Outcome::Failure("Cannot begin a transaction on " + connection_.LastError());
+  active_ = true;
+  return {};
+}
+
+Outcome Transaction::Commit() {
+  if (!active_) return Outcome::Failure("No transaction is open");
+  if (sqlite3_exec(connection_.Handle(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    Outcome failure = Outcome::Failure("Cannot commit on " + connection_.LastError());
+    Rollback();
+    return failure;
+  }
+  active_ = false;
+  return {};
+}
+
+void Transaction::Rollback() {
+  if (!active_) return;
+  active_ = false;
+  // SQLite may have rolled back already after some errors; then there is nothing left to undo.
+  if (!sqlite3_get_autocommit(connection_.Handle()))
+    sqlite3_exec(connection_.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+// ---------------------------------------------------------------- Statement
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+Outcome Statement::Prepare(const Connection& connection, std::string_view sql) {
+  sqlite3_finalize(stmt_);
+  stmt_ = nullptr;
+  error_.clear();
+  connection_ = &connection;
+  if (!connection.IsOpen()) return Outcome::Failure(connection.LastError());
+  if (sqlite3_prepare_v2(connection.Handle(), sql.data(), static_cast<int>(sql.size()), &stmt_,
+                         nullptr) != SQLITE_OK)
+    return Outcome::Failure(connection.LastError());
+  return {};
+}
+
+void Statement::Check(int rc) {
+  if (rc != SQLITE_OK && error_.empty()) error_ = connection_->LastError();
+}
+
+// Binding on a statement that failed to prepare does nothing; Next() reports it.
+
+void Statement::BindText(int index, const std::optional<std::string>& value) {
+  if (!stmt_) return;
+  if (!value) return BindNull(index);
+  Check(sqlite3_bind_text(stmt_, index, value->data(), static_cast<int>(value->size()),
+                          SQLITE_TRANSIENT));
+}
+
+void Statement::BindInt(int index, std::optional<std::int32_t> value) {
+  if (!stmt_) return;
+  if (!value) return BindNull(index);
+  Check(sqlite3_bind_int(stmt_, index, *value));
+}
+
+void Statement::BindSingle(int index, std::optional<float> value) {
+  if (!stmt_) return;
+  if (!value) return BindNull(index);
+  Check(sqlite3_bind_double(stmt_, index, static_cast<double>(*value)));
+}
+
+void Statement::BindNull(int index) {
+  if (stmt_) Check(sqlite3_bind_null(stmt_, index));
+}
+
+Statement::Step Statement::Next() {
+  if (!stmt_) {
+    if (error_.empty()) error_ = "No statement";
+    return Step::Error;
+  }
+  if (!error_.empty()) return Step::Error;  // a binding failed
+  const int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) return Step::Row;
+  if (rc == SQLITE_DONE) return Step::Done;
+  error_ = connection_->LastError();
+  return Step::Error;
+}
+
+Outcome Statement::Run() {
+  Step step;
+  while ((step = Next()) == Step::Row) {
+  }
+  if (step == Step::Error) return Outcome::Failure(error_);
+  return {};
+}
+
+void Statement::Reset() {
+  if (stmt_) sqlite3_reset(stmt_);
+  error_.clear();
+}
+
+std::optional<std::string> Statement::Text(int column) const {
+  if (sqlite3_column_type(stmt_, column) == SQLITE_NULL) return std::nullopt;
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+  return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+}
+
+std::optional<std::int32_t> Statement::Int(int column) const {
+  if (sqlite3_column_type(stmt_, column) == SQLITE_NULL) return std::nullopt;
+  const sqlite3_int64 v = sqlite3_column_int64(stmt_, column);
+  if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+    return std::nullopt;
+  return static_cast<std::int32_t>(v);
+}
+
+std::optional<float> Statement::Single(int column) const {
+  if (sqlite3_column_type(stmt_, column) == SQLITE_NULL) return std::nullopt;
+  return static_cast<float>(sqlite3_column_double(stmt_, column));
+}
+
+// ---------------------------------------------------------------- records
+
+std::optional<std::vector<FixtureRow>> ReadFixtures(const Connection& c, std::string* error) {
+  return Collect<FixtureRow>(
+      c, std::string("SELECT ") + kFixtureColumns + " FROM hvFixture ORDER BY rowid", FixtureFrom,
+      error);
+}
+
+std::optional<std::vector<FixtureRow>> ReadFixturesWithLamp(const Connection& c,
+                                                            std::string* error) {
+  // EXISTS rather than a join: a lamp key stored twice must not show the luminaire twice.
+  static const std::string sql =
+      std::string("SELECT ") + kFixtureColumns +
+      " FROM hvFixture AS f WHERE EXISTS (SELECT 1 FROM hvLamp AS l"
+      " WHERE l.cSource = f.cSource AND l.nWattage = f.nWattage) ORDER BY f.rowid";
+  return Collect<FixtureRow>(c, sql, FixtureFrom, error);
+}
+
+Outcome AddFixture(const Connection& c, const FixtureRow& r) {
+  Statement s;
+  if (Outcome o = s.Prepare(
+          c,
+          "INSERT INTO hvFixture (nCompetitor, cType, cProtector, cReflector, cSource, nWattage, "
+          "cSetting, cLongSetting, cMatrix, nFmt, nIncLabo, cPicture, cPictureDefault, cCatalog, "
+          "cComment, dLength, dWidth, dHeight, dFlashedArea, nIP, nFlags) VALUES "
+          "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, "
+          "?20, ?21)");
+      !o)
+    return o;
+  s.BindInt(1, r.nCompetitor);
+  s.BindText(2, r.cType);
+  s.BindText(3, r.cProtector);
+  s.BindText(4, r.cReflector);
+  s.BindText(5, r.cSource);
+  s.BindInt(6, r.nWattage);
+  s.BindText(7, r.cSetting);
+  s.BindText(8, r.cLongSetting);
+  s.BindText(9, r.cMatrix);
+  s.BindInt(10, r.nFmt);
+  s.BindInt(11, r.nIncLabo);
+  s.BindText(12, r.cPicture);
+  s.BindText(13, r.cPictureDefault);
+  s.BindText(14, r.cCatalog);
+  s.BindText(15, r.cComment);
+  s.BindSingle(16, r.dLength);
+  s.BindSingle(17, r.dWidth);
+  s.BindSingle(18, r.dHeight);
+  s.BindSingle(19, r.dFlashedArea);
+  s.BindInt(20, r.nIP);
+  s.BindInt(21, r.nFlags);
+  return s.Run();
+}
+
+std::optional<std::vector<LampRow>> FindLamps(const Connection& c, const std::string& source,
+                                              std::int32_t wattage, std::string* error) {
+  return Collect<LampRow>(
+      c,
+      "SELECT cSource, nWattage, dFlux, dLDF, nFlags FROM hvLamp"
+      " WHERE cSource = ?1 AND nWattage = ?2 ORDER BY rowid",
+      [&](Statement& s) {
+        s.BindText(1, source);
+        s.BindInt(2, wattage);
+      },
+      [](const Statement& s) {
+        return LampRow{s.Text(0), s.Int(1), s.Single(2), s.Single(3), s.Int(4)};
+      },
+      error);
+}
+
+Outcome AddLamp(const Connection& c, const LampRow& r) {
+  Statement s;
+  // Without flags the column is left out, so that the table's default marks the lamp current.
+  Outcome o = r.nFlags ? s.Prepare(c,
+                                   "INSERT INTO hvLamp (cSource, nWattage, dFlux, dLDF, nFlags)"
+                                   " VALUES (?1, ?2, ?3, ?4, ?5)")
+                       : s.Prepare(c,
+                                   "INSERT INTO hvLamp (cSource, nWattage, dFlux, dLDF)"
+                                   " VALUES (?1, ?2, ?3, ?4)");
+  if (!o) return o;
+  s.BindText(1, r.cSource);
+  s.BindInt(2, r.nWattage);
+  s.BindSingle(3, r.dFlux);
+  s.BindSingle(4, r.dLDF);
+  if (r.nFlags) s.BindInt(5, r.nFlags);
+  return s.Run();
+}
+
+std::optional<std::vector<FormatRow>> ReadFormats(const Connection& c, std::string* error) {
+  return Collect<FormatRow>(
+      c, "SELECT nID, cID, cExtension FROM hvFmt ORDER BY nID",
+      [](const Statement& s) { return FormatRow{s.Int(0), s.Text(1), s.Text(2)}; }, error);
+}
+
+std::optional<std::vector<CategoryRow>> ReadCategories(const Connection& c, std::string* error) {
+  return Collect<CategoryRow>(
+      c, "SELECT nFlags, cDescription FROM hvCategory ORDER BY nFlags",
+      [](const Statement& s) {
+        return CategoryRow{s.Int(0).value_or(0), s.Text(1).value_or("")};
+      },
+      error);
+}
+
+std::optional<bool> HasFixtureIdentity(const Connection& c, const FixtureRow& r,
+                                       std::string* error) {
+  auto rows = Collect<int>(
+      c,
+      "SELECT 1 FROM hvFixture WHERE"
+      " coalesce(cMatrix, '') = coalesce(?7, '') COLLATE NOCASE"
+      " OR (coalesce(cType, '') = coalesce(?1, '') COLLATE NOCASE"
+      " AND coalesce(cProtector, '') = coalesce(?2, '') COLLATE NOCASE"
+      " AND coalesce(cReflector, '') = coalesce(?3, '') COLLATE NOCASE"
+      " AND coalesce(cSource, '') = coalesce(?4, '') COLLATE NOCASE"
+      " AND nWattage IS ?5"
+      " AND coalesce(cSetting, '') = coalesce(?6, '') COLLATE NOCASE) LIMIT 1",
+      [&](Statement& s) {
+        s.BindText(1, r.cType);
+        s.BindText(2, r.cProtector);
+        s.BindText(3, r.cReflector);
+        s.BindText(4, r.cSource);
+        s.BindInt(5, r.nWattage);
+        s.BindText(6, r.cSetting);
+        s.BindText(7, r.cMatrix);
+      },
+      [](const Statement&) { return 1; }, error);
+  if (!rows) return std::nullopt;
+  return !rows->empty();
+}
+
+std::vector<std::string> DecodeCategories(std::int32_t flags,
+                                          const std::vector<CategoryRow>& categories) {
+  // A bit test rather than a running subtraction, so that flags that are no sum
+  // of category values never yield a category the luminaire does not carry.
+  std::vector<std::string> names;
+  for (auto it = categories.rbegin(); it != categories.rend(); ++it)
+    if (it->nFlags != 0 && (flags & it->nFlags) == it->nFlags) names.push_back(it->cDescription);
+  return names;
+}
+
+}  // namespace hv::catalog

@@ -1,0 +1,212 @@
+// The luminaire catalogue: one SQLite file with seven tables, read and written
+// through SQLite's C API with bound values only. No Qt, so that windowless
+// programs and the Qt programs share one access path. Texts are UTF-8.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace hv::catalog {
+
+// The outcome of an operation: empty on success, else a text naming the fault.
+class [[nodiscard]] Outcome {
+ public:
+  Outcome() = default;
+  static Outcome Failure(std::string text) {
+    Outcome o;
+    o.error_ = text.empty() ? std::string("unknown failure") : std::move(text);
+    return o;
+  }
+  bool ok() const { return error_.empty(); }
+  explicit operator bool() const { return ok(); }
+  const std::string& error() const { return error_; }
+
+ private:
+  std::string error_;
+};
+
+// Runs the delivered schema (tables, indexes and the rows of hvFmt and
+// hvCategory) into a new file at `path`; refuses a path that already exists.
+// For the build step that makes the shipped empty catalogue, and for tests.
+Outcome CreateCatalogue(const std::filesystem::path& path);
+
+// One open catalogue file. Opening never creates a file.
+class Connection {
+ public:
+  enum class Mode { ReadWrite, ReadOnly };
+
+  Connection() = default;
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // Opens an existing catalogue. A file that cannot be written, or whose mode
+  // bits deny writing, opens read-only (see ReadOnly()) even for ReadWrite.
+  // Fails, naming the file, when it is missing or is not a catalogue (one of
+  // the seven tables or one of their columns is missing).
+  Outcome Open(const std::filesystem::path& path, Mode mode = Mode::ReadWrite);
+  void Close();
+
+  bool IsOpen() const { return db_ != nullptr; }
+  bool ReadOnly() const { return readOnly_; }
+  const std::filesystem::path& Path() const { return path_; }
+  sqlite3* Handle() const { return db_; }
+
+  // The text of the connection's last SQLite error, prefixed with the file.
+  std::string LastError() const;
+
+ private:
+  sqlite3* db_ = nullptr;
+  bool readOnly_ = false;
+  std::filesystem::path path_;
+};
+
+// BEGIN IMMEDIATE ... COMMIT: the one transaction of a bulk write. Rolls back
+// when destroyed before Commit() succeeded.
+class Transaction {
+ public:
+  explicit Transaction(Connection& connection) : connection_(connection) {}
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+  Outcome Begin();
+  Outcome Commit();
+  void Rollback();
+
+ private:
+  Connection& connection_;
+  bool active_ = false;
+};
+
+// One prepared statement of constant SQL text; values go in only through the
+// Bind members (1-based placeholders) and come out keeping NULL distinct.
+class Statement {
+ public:
+  enum class Step { Row, Done, Error };
+
+  Statement() = default;
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  Outcome Prepare(const Connection& connection, std::string_view sql);
+
+  void BindText(int index, const std::optional<std::string>& value);
+  void BindInt(int index, std::optional<std::int32_t> value);
+  // Bound as the float it rounds to, as a single-precision field holds it.
+  void BindSingle(int index, std::optional<float> value);
+  void BindNull(int index);
+
+  [[nodiscard]] Step Next();  // runs or advances the statement
+  Outcome Run();              // Next() to its end, for a statement with no rows
+  void Reset();               // back to the start, bindings kept
+
+  std::optional<std::string> Text(int column) const;  // 0-based columns
+  std::optional<std::int32_t> Int(int column) const;
+  std::optional<float> Single(int column) const;
+
+  // The failure of the last Next() or of a binding, naming the file.
+  const std::string& Error() const { return error_; }
+
+ private:
+  void Check(int rc);
+
+  const Connection* connection_ = nullptr;
+  sqlite3_stmt* stmt_ = nullptr;
+  std::string error_;
+};
+
+// Row types. Every field may be NULL; display and comparison code maps NULL to
+// "" or 0 where it needs to.
+using OptText = std::optional<std::string>;
+using OptInt = std::optional<std::int32_t>;
+using OptSingle = std::optional<float>;
+
+struct FixtureRow {
+  OptInt nID, nCompetitor;
+  OptText cType, cProtector, cReflector, cSource;
+  OptInt nWattage;
+  OptText cSetting, cLongSetting, cMatrix;
+  OptInt nFmt, nIncLabo;
+  OptText cPicture, cPictureDefault, cCatalog, cComment;
+  OptSingle dLength, dWidth, dHeight, dFlashedArea;
+  OptInt nIP, nFlags;
+  bool operator==(const FixtureRow&) const = default;
+};
+
+struct LampRow {
+  OptText cSource;
+  OptInt nWattage;
+  OptSingle dFlux, dLDF;
+  OptInt nFlags;  // NULL when adding: the table's default 0
+  bool operator==(const LampRow&) const = default;
+};
+
+struct LdfRow {
+  OptText cSource;
+  OptInt nWattage, nHours;
+  OptSingle dLDF;
+};
+
+struct LmfRow {
+  OptInt nIP, nPC, nCC;
+  OptSingle dLMF;
+};
+
+struct FormatRow {
+  OptInt nID;
+  OptText cID, cExtension;
+};
+
+struct CategoryRow {
+  std::int32_t nFlags = 0;
+  std::string cDescription;
+};
+
+struct RTableRow {
+  OptText cNumber;
+  OptSingle dQo;
+};
+
+// Record access. Each returns false/empty with `error` set on failure.
+[[nodiscard]] std::optional<std::vector<FixtureRow>> ReadFixtures(const Connection& c,
+                                                                  std::string* error = nullptr);
+// The luminaires whose lamp (cSource, nWattage) is in hvLamp, in stored order.
+[[nodiscard]] std::optional<std::vector<FixtureRow>> ReadFixturesWithLamp(
+    const Connection& c, std::string* error = nullptr);
+// Adds a luminaire (every column but nID); the catalogue gives its nID.
+Outcome AddFixture(const Connection& c, const FixtureRow& row);
+
+[[nodiscard]] std::optional<std::vector<LampRow>> FindLamps(const Connection& c,
+                                                            const std::string& source,
+                                                            std::int32_t wattage,
+                                                            std::string* error = nullptr);
+Outcome AddLamp(const Connection& c, const LampRow& row);
+
+[[nodiscard]] std::optional<std::vector<FormatRow>> ReadFormats(const Connection& c,
+                                                                std::string* error = nullptr);
+// The categories in ascending nFlags order.
+[[nodiscard]] std::optional<std::vector<CategoryRow>> ReadCategories(const Connection& c,
+                                                                     std::string* error = nullptr);
+
+// Whether the catalogue holds a row with the identity of `row`: the same
+// cMatrix, or the same six fields cType, cProtector, cReflector, cSource,
+// nWattage and cSetting. Texts compare without regard to case, a NULL text as
+// an empty one; a NULL wattage equals only a NULL wattage.
+[[nodiscard]] std::optional<bool> HasFixtureIdentity(const Connection& c, const FixtureRow& row,
+                                                     std::string* error = nullptr);
+
+// The descriptions of the categories whose bit is set in `flags`, from the
+// last category to the first.
+std::vector<std::string> DecodeCategories(std::int32_t flags,
+                                          const std::vector<CategoryRow>& categories);
+
+}  // namespace hv::catalog

@@ -1,0 +1,43 @@
+// The files the catalogue names and where they are found: matrix file names,
+// the one name matcher of the catalogue programs, look-ups without regard to
+// letter case, and the first-start copy of the shipped empty catalogue.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "catalog/db/catalog_db.h"
+
+namespace hv::catalog {
+
+// The photometric file of a catalogue row: for MAT (format 1) the first six
+// characters of `matrix` + ".mat", otherwise `matrix` + "." + `extension`, or
+// the bare name when the extension is empty.
+std::string MatrixFileName(std::int32_t format, std::string_view matrix,
+                           std::string_view extension);
+
+// Whether `name` matches `pattern`: "*" stands for any run of characters, "?"
+// for one, and letters compare without regard to case. UTF-8 texts.
+bool MatchName(std::string_view pattern, std::string_view name);
+
+// The ordinary file in `folder` whose name equals `name` without regard to
+// case (the exact name first), or an empty path.
+std::filesystem::path FindFileNoCase(const std::filesystem::path& folder, std::string_view name);
+
+// The folder of the tree below `folder` that holds an ordinary file matching
+// `pattern`, ending in "/": the folder's own files first, then its sub-folders
+// in name order, depth first. Empty when there is none. A folder that cannot
+// be listed adds nothing; a folder reached twice (through a link) is searched
+// once.
+std::string FindFileInTree(const std::string& folder, std::string_view pattern);
+
+// The empty catalogue delivered beside the programs.
+std::filesystem::path ShippedCatalogue();
+
+// Copies the shipped catalogue to the default catalogue path when no file is
+// there, whole or not at all; an existing file is left as it is.
+Outcome EnsureDefaultCatalogue();
+
+}  // namespace hv::catalog

@@ -1,0 +1,88 @@
+// The merge of the backup copy's competitor rows into the catalogue.
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "catalog/merge/merge.h"
+#include "catalog_test_util.h"
+
+namespace {
+
+using namespace catalog_test;
+
+const char* const kAllColumns =
+    "SELECT nID, nCompetitor, cType, cProtector, cReflector, cSource, nWattage, cSetting,"
+    " cLongSetting, cMatrix, nFmt, nIncLabo, cPicture, cPictureDefault, cCatalog, cComment,"
+    " dLength, dWidth, dHeight, dFlashedArea, nIP, nFlags FROM hvFixture ORDER BY nID";
+
+TEST(CatalogMerge, AddsUnmatchedCompetitorRowsUnchanged) {
+  Scratch dir;
+  MakeCatalogue(dir / "Fixture.db", "merge_catalogue.sql");
+  MakeCatalogue(dir / "Backup.db", "merge_backup.sql");
+  const std::vector<std::string> before = Query(dir / "Fixture.db", kAllColumns);
+  ASSERT_TRUE(hv::catalog::MergeCatalog(dir / "Fixture.db", dir / "Backup.db"));
+
+  std::vector<std::string> expected = before;
+  expected.push_back(
+      "3|1|Gam'ma|Glass|R3|MH|250|S3|Long 'one'|G250|6|15|g.jpg|gd.jpg|g.pdf|g.rtf|0.5|0.25|0.125|"
+      "0.100000001490116|2|5");
+  expected.push_back("4|2|Delta|<null>|<null>|<null>|<null>|<null>|<null>|D0|3|<null>|<null>|<null>|"
+                     "<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>");
+  expected.push_back("5|1|Delta|<null>|<null>|<null>|35|<null>|<null>|D35|3|<null>|<null>|<null>|"
+                     "<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>");
+  expected.push_back("6|-1|Eta|<null>|<null>|E|1|<null>|<null>|E1|3|<null>|<null>|<null>|<null>|"
+                     "<null>|<null>|<null>|<null>|<null>|<null>|<null>");
+  EXPECT_EQ(Query(dir / "Fixture.db", kAllColumns), expected);
+
+  // A second run finds every row already there.
+  ASSERT_TRUE(hv::catalog::MergeCatalog(dir / "Fixture.db", dir / "Backup.db"));
+  EXPECT_EQ(Query(dir / "Fixture.db", kAllColumns), expected);
+}
+
+TEST(CatalogMerge, FailureLeavesTheCatalogueAsItWas) {
+  Scratch dir;
+  MakeCatalogue(dir / "Fixture.db", "merge_catalogue.sql");
+  MakeCatalogue(dir / "Backup.db", "merge_backup.sql");
+  // A trigger refuses the third addition: the two before it must go too.
+  ASSERT_EQ(Exec(dir / "Fixture.db",
+                 "CREATE TRIGGER refuse BEFORE INSERT ON hvFixture WHEN NEW.cMatrix = 'D35'"
+                 " BEGIN SELECT RAISE(ABORT, 'refused'); END;"),
+            "");
+  const std::vector<std::string> before = Query(dir / "Fixture.db", kAllColumns);
+  const hv::catalog::Outcome o = hv::catalog::MergeCatalog(dir / "Fixture.db", dir / "Backup.db");
+  ASSERT_FALSE(o);
+  EXPECT_NE(o.error().find("refused"), std::string::npos) << o.error();
+  EXPECT_EQ(Query(dir / "Fixture.db", kAllColumns), before);
+
+  std::ofstream(dir / "text.db") << "no database";
+  EXPECT_FALSE(hv::catalog::MergeCatalog(dir / "Fixture.db", dir / "text.db"));
+  EXPECT_EQ(Query(dir / "Fixture.db", kAllColumns), before);
+}
+
+// The program as a user meets it: a fresh data folder, then a catalogue and a backup.
+TEST(CatalogMerge, ProgramEndsQuietlyWhenAFileIsMissing) {
+  Scratch dir;
+  EnvScope xdg("XDG_DATA_HOME", dir.path().c_str());
+  std::FILE* err = std::tmpfile();
+  EXPECT_EQ(hv::catalog::RunCatalogMerge(err), 0);
+  EXPECT_TRUE(fs::is_empty(dir.path()));  // nothing created
+
+  const fs::path data = dir / "Velluce";
+  fs::create_directories(data / "Backup");
+  MakeCatalogue(data / "Fixture.db", "merge_catalogue.sql");
+  EXPECT_EQ(hv::catalog::RunCatalogMerge(err), 0);  // backup still missing
+  EXPECT_EQ(Query(data / "Fixture.db", "SELECT count(*) FROM hvFixture"), std::vector<std::string>{"2"});
+
+  MakeCatalogue(data / "Backup" / "Fixture.db", "merge_backup.sql");
+  EXPECT_EQ(hv::catalog::RunCatalogMerge(err), 0);
+  EXPECT_EQ(Query(data / "Fixture.db", "SELECT count(*) FROM hvFixture"), std::vector<std::string>{"6"});
+  EXPECT_EQ(std::ftell(err), 0);
+
+  // A failure once the merge has begun: one line on the error stream, status 1.
+  ASSERT_EQ(::chmod((data / "Fixture.db").c_str(), 0444), 0);
+  EXPECT_EQ(hv::catalog::RunCatalogMerge(err), 1);
+  EXPECT_GT(std::ftell(err), 0);
+  std::fclose(err);
+}
+
+}  // namespace
