@@ -6,12 +6,14 @@
 #include <dime/entities/Arc.h>
 #include <dime/entities/Block.h>
 #include <dime/entities/Circle.h>
+#include <dime/entities/Ellipse.h>
 #include <dime/entities/Insert.h>
 #include <dime/entities/LWPolyline.h>
 #include <dime/entities/Line.h>
 #include <dime/entities/Point.h>
 #include <dime/entities/Polyline.h>
 #include <dime/entities/Solid.h>
+#include <dime/entities/Spline.h>
 #include <dime/entities/Text.h>
 #include <dime/entities/Trace.h>
 #include <dime/entities/Vertex.h>
@@ -235,6 +237,10 @@ class Converter {
       data.rotation = insert->getRotAngle() * kRadians;
       data.normal = normal;
       ref = list.Add(std::move(data));
+    } else if (auto* ellipse = dynamic_cast<dimeEllipse*>(&e)) {
+      ref = list.Add(ConvertEllipse(*ellipse, normal));
+    } else if (auto* spline = dynamic_cast<dimeSpline*>(&e)) {
+      ref = list.Add(ConvertSpline(*spline));
     } else if (kind == "DIMENSION") {
       // Shown by its geometry block, as other programs draw it.
       InsertData data;
@@ -317,6 +323,80 @@ class Converter {
     if (Record(e, 50, p)) t.rotation = p.double_data * kRadians;
     t.normal = normal;
     return t;
+  }
+
+  // Ellipses and splines become polylines: the drawing has neither.
+  static PolylineData ConvertEllipse(const dimeEllipse& ellipse, Vec3 normal) {
+    PolylineData data;
+    const Vec3 center = V(ellipse.getCenter()), major = V(ellipse.getMajorAxisEndpoint());
+    const Vec3 minor = Cross(Normalized(normal), major) * ellipse.getMinorMajorRatio();
+    double start = ellipse.getStartParam(), end = ellipse.getEndParam();
+    if (!std::isfinite(start) || !std::isfinite(end)) return data;
+    constexpr double kTurn = 2 * std::numbers::pi;
+    while (end <= start) end += kTurn;
+    const double sweep = std::min(end - start, kTurn);
+    data.closed = sweep >= kTurn - 1e-12;
+    const int steps = std::max(2, static_cast<int>(std::ceil(sweep / kTurn * kArcSegmentsPerTurn)));
+    for (int k = 0; k <= steps - (data.closed ? 1 : 0); ++k) {
+      const double t = start + sweep * k / steps;
+      data.vertices.push_back(center + major * std::cos(t) + minor * std::sin(t));
+    }
+    return data;
+  }
+
+  // A B-spline (rational when it has weights) evaluated by de Boor's rule;
+  // one whose knots do not fit its control points is drawn through them.
+  static PolylineData ConvertSpline(const dimeSpline& spline) {
+    PolylineData data;
+    const int n = spline.getNumControlPoints(), p = spline.getDegree();
+    const int knots = spline.getNumKnots();
+    data.closed = (spline.getFlags() & 1) != 0;
+    if (n <= 0) {
+      for (int i = 0; i < spline.getNumFitPoints(); ++i) data.vertices.push_back(V(spline.getFitPoint(i)));
+      return data;
+    }
+    std::vector<Vec3> control;
+    std::vector<double> weight;
+    for (int i = 0; i < n; ++i) {
+      control.push_back(V(spline.getControlPoint(i)));
+      weight.push_back(spline.getNumWeights() == n ? spline.getWeight(i) : 1.0);
+    }
+    if (p < 1 || p > 10 || knots != n + p + 1 || n <= p) {
+      data.vertices = control;
+      return data;
+    }
+    std::vector<double> u(static_cast<std::size_t>(knots));
+    for (int i = 0; i < knots; ++i) u[static_cast<std::size_t>(i)] = spline.getKnotValue(i);
+    const double u0 = u[static_cast<std::size_t>(p)], u1 = u[static_cast<std::size_t>(n)];
+    if (!(u1 > u0)) {
+      data.vertices = control;
+      return data;
+    }
+    const int samples = std::min(8 * n, 4096);
+    std::vector<Vec3> d(static_cast<std::size_t>(p + 1));
+    std::vector<double> w(static_cast<std::size_t>(p + 1));
+    for (int s = 0; s <= samples; ++s) {
+      const double t = u0 + (u1 - u0) * s / samples;
+      int span = p;
+      while (span < n - 1 && t >= u[static_cast<std::size_t>(span + 1)]) ++span;
+      for (int j = 0; j <= p; ++j) {
+        const auto c = static_cast<std::size_t>(span - p + j);
+        w[static_cast<std::size_t>(j)] = weight[c];
+        d[static_cast<std::size_t>(j)] = control[c] * weight[c];
+      }
+      for (int r = 1; r <= p; ++r)
+        for (int j = p; j >= r; --j) {
+          const auto i = static_cast<std::size_t>(span - p + j);
+          const double den = u[i + static_cast<std::size_t>(p - r + 1)] - u[i];
+          const double a = den == 0 ? 0 : (t - u[i]) / den;
+          const auto jj = static_cast<std::size_t>(j);
+          d[jj] = d[jj - 1] * (1 - a) + d[jj] * a;
+          w[jj] = w[jj - 1] * (1 - a) + w[jj] * a;
+        }
+      const auto last = static_cast<std::size_t>(p);
+      if (w[last] != 0) data.vertices.push_back(d[last] * (1 / w[last]));
+    }
+    return data;
   }
 
   PolylineData ConvertLwPolyline(const dimeLWPolyline& lw, const Frame& f) const {

@@ -7,6 +7,7 @@ namespace {
 
 // The shortest a vertex of an LWPOLYLINE can be written: "10\n0\n20\n0\n".
 constexpr std::size_t kMinVertexBytes = 10;
+constexpr std::size_t kMinValueBytes = 5;
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -45,7 +46,7 @@ bool PrescanDxf(std::string_view bytes) {
   if (bytes.starts_with("AutoCAD Binary DXF")) return false;    // binary DXF
   Lines lines(bytes);
   std::string_view codeLine, value;
-  bool inLwPolyline = false;
+  bool inLwPolyline = false, inSpline = false;
   while (lines.Next(codeLine)) {
     long long code = 0;
     if (!ParseInt(codeLine, code)) {
@@ -57,10 +58,16 @@ bool PrescanDxf(std::string_view bytes) {
     if (code == 999) continue;
     if (code == 0) {
       inLwPolyline = Trim(value) == "LWPOLYLINE";
+      inSpline = Trim(value) == "SPLINE";
     } else if (code == 90 && inLwPolyline) {
       long long count = 0;
       if (!ParseInt(value, count) || count < 0) return false;
       if (static_cast<unsigned long long>(count) > lines.Remaining() / kMinVertexBytes) return false;
+    } else if (inSpline && code >= 72 && code <= 74) {
+      // Counts of knots, control points and fit points: a knot takes at least "40\n0\n".
+      long long count = 0;
+      if (!ParseInt(value, count) || count < 0) return false;
+      if (static_cast<unsigned long long>(count) > lines.Remaining() / kMinValueBytes) return false;
     }
   }
   return true;

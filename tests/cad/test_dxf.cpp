@@ -226,6 +226,26 @@ TEST_F(DxfTest, ReadsWhatEzdxfWrites) {
   }
 }
 
+TEST_F(DxfTest, EllipsesAndSplinesBecomePolylines) {
+  ASSERT_EQ(Python("make_fixture.py", dir_.string()), 0);
+  Document doc;
+  ASSERT_TRUE(ImportDxf(dir_ / "curves.dxf", doc));
+  const EntityList& model = doc.ModelSpaceEntities();
+  ASSERT_EQ(model.Count(), 2u);
+  const auto* ellipse = model.Item(0).As<PolylineData>();
+  ASSERT_NE(ellipse, nullptr);
+  EXPECT_TRUE(ellipse->closed);
+  for (const Vec3& v : ellipse->vertices)  // (x - 1)^2 / 9 + (y - 2)^2 / 2.25 = 1
+    EXPECT_NEAR((v.x - 1) * (v.x - 1) / 9 + (v.y - 2) * (v.y - 2) / 2.25, 1, 1e-9);
+  // A clamped cubic Bezier: its ends are the end control points and its
+  // middle is (0 + 3 * 1 + 3 * 3 + 4) / 8 = 2 across, (3 * 2 + 3 * 2) / 8 = 1.5 up.
+  const auto* spline = model.Item(1).As<PolylineData>();
+  ASSERT_NE(spline, nullptr);
+  EXPECT_THAT(spline->vertices.front(), NearVec(Vec3{0, 0, 0}, 1e-9));
+  EXPECT_THAT(spline->vertices.back(), NearVec(Vec3{4, 0, 0}, 1e-9));
+  EXPECT_THAT(spline->vertices[spline->vertices.size() / 2], NearVec(Vec3{2, 1.5, 0}, 1e-9));
+}
+
 // A target that a failed import must leave exactly as it was.
 void Mark(Document& doc) { doc.ModelSpace().AddLine({0, 0, 0}, {1, 1, 1}).Label("kept"); }
 bool Marked(const Document& doc) {

@@ -42,3 +42,10 @@ for version, name, encoding in (("R12", "text_r12.dxf", "cp1252"),
     d = ezdxf.new(version)
     d.modelspace().add_text("Grüße 5.0°", dxfattribs={"insert": (1, 2, 0)})
     d.saveas(f"{out}/{name}", encoding=encoding)
+
+# An ellipse and a spline, which the reader turns into polylines.
+curves = ezdxf.new("R2000")
+msp = curves.modelspace()
+msp.add_ellipse((1, 2, 0), major_axis=(3, 0, 0), ratio=0.5)
+msp.add_open_spline([(0, 0, 0), (1, 2, 0), (3, 2, 0), (4, 0, 0)], degree=3)
+curves.saveas(f"{out}/curves.dxf")
