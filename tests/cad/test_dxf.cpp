@@ -264,6 +264,9 @@ TEST_F(DxfTest, RefusesWhatIsNotAReadableAsciiDxf) {
       {"binary DXF", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + "\0\0SECTION"},
       {"group code not a number", "0\nSECTION\n2\nENTITIES\nten\nLINE\n0\nENDSEC\n0\nEOF\n"},
       {"vertex count beyond the file", hugeCount},
+      {"coordinate not a number",
+       "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\nabc\n20\n0\n30\n0\n11\n1\n21\n1\n31\n1\n"
+       "0\nENDSEC\n0\nEOF\n"},
   };
   for (const auto& c : cases) {
     Document doc;
@@ -278,8 +281,8 @@ TEST_F(DxfTest, RefusesWhatIsNotAReadableAsciiDxf) {
 }
 
 TEST_F(DxfTest, HostileContentGivesASoundDocument) {
-  // A face naming vertex 30000 of 8, a block inserting itself, an insert of a
-  // missing block and a coordinate that is not a number.
+  // A face naming vertex 30000 of 4, a block inserting itself and an insert
+  // of a missing block.
   const std::string text =
       "0\nSECTION\n2\nBLOCKS\n"
       "0\nBLOCK\n8\n0\n2\nSELF\n70\n0\n10\n0\n20\n0\n30\n0\n3\nSELF\n"
@@ -296,17 +299,17 @@ TEST_F(DxfTest, HostileContentGivesASoundDocument) {
       "0\nSEQEND\n8\n0\n"
       "0\nINSERT\n8\n0\n2\nSELF\n10\n0\n20\n0\n30\n0\n"
       "0\nINSERT\n8\n0\n2\nGONE\n10\n0\n20\n0\n30\n0\n"
-      "0\nLINE\n8\n0\n10\nabc\n20\n0\n30\n0\n11\n1\n21\n1\n31\n1\n"
       "0\nENDSEC\n0\nEOF\n";
   Document doc;
-  if (ImportText(text, doc)) {
-    const EntityList& model = doc.ModelSpaceEntities();
-    ASSERT_GE(model.Count(), 1u);
-    const auto* mesh = model.Item(0).As<PolyfaceData>();
-    ASSERT_NE(mesh, nullptr);
-    EXPECT_EQ(mesh->faces.size(), 1u) << "the face naming a missing vertex is dropped";
-    (void)doc.DrawingExtents(false);  // the self-inserting block ends
-  }
+  ASSERT_TRUE(ImportText(text, doc));
+  const EntityList& model = doc.ModelSpaceEntities();
+  ASSERT_EQ(model.Count(), 3u);
+  const auto* mesh = model.Item(0).As<PolyfaceData>();
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(mesh->faces.size(), 1u) << "the face naming a missing vertex is dropped";
+  EXPECT_EQ(doc.BlockOf(*model.Item(2).As<InsertData>()), nullptr) << "kept, draws nothing";
+  const Box3 box = doc.DrawingExtents(false);  // the self-inserting block ends
+  EXPECT_FALSE(box.IsEmpty());
 }
 
 TEST_F(DxfTest, CutAndMutatedFilesNeverCrash) {
