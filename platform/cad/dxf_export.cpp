@@ -18,8 +18,6 @@ namespace {
 constexpr std::string_view kApp = "VELLUCE";
 constexpr double kDegrees = 180.0 / std::numbers::pi;
 
-std::string EncodeText(std::string_view utf8) { return detail::Utf8ToDxfText(utf8); }
-
 class Writer {
  public:
   void Code(int code) {
@@ -35,7 +33,7 @@ class Writer {
     out_ += value;
     out_ += "\r\n";
   }
-  void Text(int code, std::string_view utf8) { Str(code, EncodeText(utf8)); }
+  void Text(int code, std::string_view utf8) { Str(code, detail::Utf8ToDxfText(utf8)); }
   void Int(int code, long long value) {
     char buf[24];
     const auto res = std::to_chars(buf, buf + sizeof buf, value);
