@@ -1,0 +1,30 @@
+// Drawing files in DXF. A drawing comes from anywhere: import reads only an
+// ASCII DXF whose counts the file can hold, converts it into a new document and
+// hands it over only once it is complete, so a failure leaves the target as it
+// was. Export writes our own ASCII DXF R12 through the atomic file writer.
+// DWG and binary DXF are neither read nor written.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+
+#include "platform/cad/document.h"
+
+namespace hv::cad {
+
+// True when the drawing was read and now fills `doc`; false leaves `doc` untouched.
+[[nodiscard]] bool ImportDxf(const std::filesystem::path& path, Document& doc);
+// The same from bytes already in memory.
+[[nodiscard]] bool ImportDxfBytes(std::span<const std::uint8_t> bytes, Document& doc);
+
+// Writes the whole drawing as DXF R12 (AC1009). `version` is accepted for the
+// CAD link's save call and has no effect. False, with no file left behind and
+// an existing file unchanged, when it cannot be written or the name ends ".dwg".
+[[nodiscard]] bool ExportDxf(const Document& doc, const std::filesystem::path& path,
+                             int version = 100);
+// The bytes ExportDxf writes.
+std::string FormatDxf(const Document& doc);
+
+}  // namespace hv::cad

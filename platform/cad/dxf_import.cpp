@@ -1,0 +1,526 @@
+// DXF import through libdime, behind our own pre-scan. The file is converted
+// into a new document, which takes the target's place only when complete.
+#include <dime/Input.h>
+#include <dime/Model.h>
+#include <dime/entities/3DFace.h>
+#include <dime/entities/Arc.h>
+#include <dime/entities/Block.h>
+#include <dime/entities/Circle.h>
+#include <dime/entities/Ellipse.h>
+#include <dime/entities/Insert.h>
+#include <dime/entities/LWPolyline.h>
+#include <dime/entities/Line.h>
+#include <dime/entities/Point.h>
+#include <dime/entities/Polyline.h>
+#include <dime/entities/Solid.h>
+#include <dime/entities/Spline.h>
+#include <dime/entities/Text.h>
+#include <dime/entities/Trace.h>
+#include <dime/entities/Vertex.h>
+#include <dime/sections/BlocksSection.h>
+#include <dime/sections/EntitiesSection.h>
+#include <dime/sections/HeaderSection.h>
+#include <dime/sections/TablesSection.h>
+#include <dime/tables/LayerTable.h>
+#include <dime/tables/Table.h>
+#include <dime/tables/TableEntry.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <numbers>
+
+#include "platform/cad/drawing_geometry.h"
+#include "platform/cad/dxf.h"
+#include "platform/cad/dxf_prescan.h"
+#include "platform/cad/dxf_text.h"
+
+namespace hv::cad {
+namespace {
+
+constexpr double kRadians = std::numbers::pi / 180.0;
+constexpr int kArcSegmentsPerTurn = 64;
+
+Vec3 V(const dimeVec3f& v) { return {v.x, v.y, v.z}; }
+// A planar entity's own coordinates to those of its list.
+Vec3 FromOcs(Vec3 p, const Frame& f) { return f.x * p.x + f.y * p.y + f.z * p.z; }
+Vec3 UsableOr(Vec3 n) { return UsableNormal(n) ? n : Vec3{0, 0, 1}; }
+
+bool Record(const dimeRecordHolder& holder, int code, dimeParam& param, int index = 0) {
+  return holder.getRecord(code, param, index);
+}
+std::string StringRecord(const dimeRecordHolder& holder, int code, int index = 0) {
+  dimeParam p{};
+  return Record(holder, code, p, index) && p.string_data ? std::string(p.string_data) : std::string();
+}
+
+class Converter {
+ public:
+  Converter(dimeModel& model, Document& doc) : model_(model), doc_(doc) {
+    const char* version = nullptr;
+    if (auto* header = static_cast<dimeHeaderSection*>(model.findSection("HEADER"))) {
+      int codes[1];
+      dimeParam params[1];
+      if (header->getVariable("$ACADVER", codes, params, 1) == 1 && codes[0] == 1)
+        version = params[0].string_data;
+    }
+    utf8_ = version != nullptr && std::strcmp(version, "AC1021") >= 0;
+  }
+
+  // Texts of the file in UTF-8: from AC1021 on they are, before that they are
+  // in the code page, read as CP1252; "\U+XXXX" escapes and "^J" decoded.
+  std::string Text(const char* raw) const {
+    if (raw == nullptr) return {};
+    return detail::DecodeDxfEscapes(utf8_ ? std::string_view(raw) : detail::Cp1252ToUtf8(raw));
+  }
+
+  bool Run() {
+    Tables();
+    auto* blocks = static_cast<dimeBlocksSection*>(model_.findSection("BLOCKS"));
+    if (blocks != nullptr) {
+      // Every block first, so that inserts find blocks defined after them.
+      for (int i = 0; i < blocks->getNumBlocks(); ++i) {
+        dimeBlock* b = blocks->getBlock(i);
+        if (b == nullptr || b->getName() == nullptr || IsLayoutBlock(b->getName())) continue;
+        BlockRef ref = doc_.AddBlock(Text(b->getName()), V(b->getBasePoint()));
+        if (!ref.IsValid()) continue;
+        ref.Owned(false);
+      }
+      for (int i = 0; i < blocks->getNumBlocks(); ++i) {
+        dimeBlock* b = blocks->getBlock(i);
+        if (b == nullptr || b->getName() == nullptr || IsLayoutBlock(b->getName())) continue;
+        BlockRef ref = doc_.FindBlock(Text(b->getName()));
+        if (!ref.IsValid() || ref.Entities().Count() != 0) continue;
+        for (int k = 0; k < b->getNumEntities(); ++k) Convert(*b->getEntity(k), ref.Entities());
+      }
+    }
+    if (auto* entities = static_cast<dimeEntitiesSection*>(model_.findSection("ENTITIES")))
+      for (int k = 0; k < entities->getNumEntities(); ++k)
+        Convert(*entities->getEntity(k), doc_.ModelSpace());
+    return true;
+  }
+
+  int Skipped() const { return skipped_; }
+
+ private:
+  static bool IsLayoutBlock(const char* name) {
+    return strncasecmp(name, "*model_space", 12) == 0 || strncasecmp(name, "*paper_space", 12) == 0;
+  }
+
+  void Tables() {
+    auto* tables = static_cast<dimeTablesSection*>(model_.findSection("TABLES"));
+    if (tables == nullptr) return;
+    for (int t = 0; t < tables->getNumTables(); ++t) {
+      dimeTable* table = tables->getTable(t);
+      if (table == nullptr) continue;
+      for (int i = 0; i < table->getNumTableEntries(); ++i) {
+        const dimeTableEntry* entry = table->getTableEntry(i);
+        if (entry == nullptr || entry->getTableName() == nullptr) continue;
+        const std::string_view kind = entry->getTableName();
+        const auto* layerEntry = dynamic_cast<const dimeLayerTable*>(entry);
+        const std::string name =
+            Text(layerEntry != nullptr ? layerEntry->getLayerName() : StringRecord(*entry, 2).c_str());
+        if (name.empty()) continue;
+        dimeParam p{};
+        if (kind == "LAYER") {
+          LayerRef layer = doc_.AddLayer(name);
+          const int color = layerEntry != nullptr ? layerEntry->getColorNumber() : 7;
+          layer.Hidden(color < 0);
+          layer.Color(std::abs(color));
+          if (Record(*entry, 70, p)) layer.Frozen((p.int16_data & 1) != 0);
+          layer.Owned(false);
+        } else if (kind == "STYLE") {
+          double width = 1;
+          if (Record(*entry, 41, p) && std::isfinite(p.double_data) && p.double_data > 0)
+            width = p.double_data;
+          doc_.AddTextStyle(name, width, {});
+        }
+      }
+    }
+  }
+
+  // What every entity carries: layer, colour, our XDATA; never owned.
+  void Finish(EntityRef ref, const dimeEntity& e) {
+    if (!ref.IsValid()) return;
+    if (e.getLayerName() != nullptr) ref.Layer(Text(e.getLayerName()));
+    const int color = e.getColorNumber();
+    if (color >= 0 && color <= 256) ref.Color(color);
+    ref.Owned(false);
+    Xdata(ref, e);
+  }
+
+  // The label, description, fill and drawing order this program writes.
+  void Xdata(EntityRef ref, const dimeEntity& e) {
+    dimeParam p{};
+    for (int i = 0; Record(e, 1001, p, i); ++i) {
+      if (p.string_data == nullptr || std::strcmp(p.string_data, "VELLUCE") != 0) continue;
+      // Our block is the only one we read: its strings and integers come first.
+      ref.Label(Text(StringRecord(e, 1000, 0).c_str()));
+      if (const std::string description = Text(StringRecord(e, 1000, 1).c_str()); !description.empty())
+        ref.Description(description);
+      int values[4] = {0, -1, -1, 0};
+      for (int k = 0; k < 4; ++k)
+        if (Record(e, 1070, p, k)) values[k] = p.int16_data;
+      if (values[1] >= 0) ref.FillColor(values[1]);
+      if (values[2] >= 0) ref.FillBkColor(values[2]);
+      ref.FillMode(values[0]);
+      ref.DrawOrder(values[3]);
+      return;
+    }
+  }
+
+  static Vec3 Extrusion(const dimeEntity& e) {
+    dimeParam p{};
+    Vec3 n{0, 0, 1};
+    if (Record(e, 210, p)) n.x = p.double_data;
+    if (Record(e, 220, p)) n.y = p.double_data;
+    if (Record(e, 230, p)) n.z = p.double_data;
+    return UsableOr(n);
+  }
+
+  void Convert(dimeEntity& e, EntityListRef list) {
+    const std::string_view kind = e.getEntityName() ? e.getEntityName() : "";
+    const Vec3 normal = Extrusion(e);
+    const Frame f = ArbitraryAxis(normal);
+    EntityRef ref;
+    if (auto* line = dynamic_cast<dimeLine*>(&e)) {
+      ref = list.Add(LineData{V(line->getCoords(0)), V(line->getCoords(1))});
+    } else if (auto* point = dynamic_cast<dimePoint*>(&e)) {
+      ref = list.Add(PointData{V(point->getCoords()), normal});
+    } else if (auto* circle = dynamic_cast<dimeCircle*>(&e)) {
+      ref = list.Add(CircleData{FromOcs(V(circle->getCenter()), f), circle->getRadius(), normal});
+    } else if (auto* arc = dynamic_cast<dimeArc*>(&e)) {
+      dimeVec3f c;
+      arc->getCenter(c);
+      ref = list.Add(ArcData{FromOcs(V(c), f), arc->getRadius(), arc->getStartAngle() * kRadians,
+                             arc->getEndAngle() * kRadians, normal});
+    } else if (auto* text = dynamic_cast<dimeText*>(&e)) {
+      ref = list.Add(ConvertText(*text, normal));
+    } else if (auto* lw = dynamic_cast<dimeLWPolyline*>(&e)) {
+      ref = list.Add(ConvertLwPolyline(*lw, f));
+    } else if (auto* poly = dynamic_cast<dimePolyline*>(&e)) {
+      ref = ConvertPolyline(*poly, f, list);
+    } else if (auto* face = dynamic_cast<dime3DFace*>(&e)) {
+      PolyfaceData mesh;
+      for (int k = 0; k < 4; ++k) mesh.vertices.push_back(V(face->getVertex(k)));
+      dimeParam p{};
+      const int hidden = Record(e, 70, p) ? p.int16_data : 0;
+      FaceRecord record{{1, 2, 3, 4}, 0};
+      if (mesh.vertices[3] == mesh.vertices[2]) record.vertex[3] = 0;
+      for (int k = 0; k < 4; ++k)
+        if ((hidden & (1 << k)) != 0 && record.vertex[static_cast<std::size_t>(k)] != 0)
+          record.vertex[static_cast<std::size_t>(k)] = -record.vertex[static_cast<std::size_t>(k)];
+      record.color = e.getColorNumber() >= 0 && e.getColorNumber() <= 255 ? e.getColorNumber() : 0;
+      mesh.faces.push_back(record);
+      ref = list.Add(std::move(mesh));
+    } else if (dynamic_cast<dimeSolid*>(&e) != nullptr || dynamic_cast<dimeTrace*>(&e) != nullptr) {
+      auto& fe = static_cast<dimeFaceEntity&>(e);
+      // DXF's zigzag order 1, 2, 4, 3 back to the order around the outline.
+      SolidData solid;
+      solid.corners = {FromOcs(V(fe.getVertex(0)), f), FromOcs(V(fe.getVertex(1)), f),
+                       FromOcs(V(fe.getVertex(3)), f), FromOcs(V(fe.getVertex(2)), f)};
+      if (fe.getVertex(2) == fe.getVertex(3)) {
+        solid.count = 3;
+        solid.corners[2] = solid.corners[3];
+      }
+      ref = list.Add(solid);
+    } else if (auto* insert = dynamic_cast<dimeInsert*>(&e)) {
+      InsertData data;
+      data.block = Text(StringRecord(e, 2).c_str());
+      if (data.block.empty() && insert->getBlock() != nullptr && insert->getBlock()->getName())
+        data.block = Text(insert->getBlock()->getName());
+      data.position = FromOcs(V(insert->getInsertionPoint()), f);
+      data.scale = V(insert->getScale());
+      data.rotation = insert->getRotAngle() * kRadians;
+      data.normal = normal;
+      ref = list.Add(std::move(data));
+    } else if (auto* ellipse = dynamic_cast<dimeEllipse*>(&e)) {
+      ref = list.Add(ConvertEllipse(*ellipse, normal));
+    } else if (auto* spline = dynamic_cast<dimeSpline*>(&e)) {
+      ref = list.Add(ConvertSpline(*spline));
+    } else if (kind == "DIMENSION") {
+      // Shown by its geometry block, as other programs draw it.
+      InsertData data;
+      data.block = Text(StringRecord(e, 2).c_str());
+      data.normal = {0, 0, 1};
+      ref = list.Add(std::move(data));
+    } else if (kind == "MTEXT") {
+      ref = list.Add(ConvertMText(e, normal));
+    } else {
+      ++skipped_;
+      return;
+    }
+    if (!ref.IsValid()) {
+      ++skipped_;
+      return;
+    }
+    Finish(ref, e);
+  }
+
+  TextData ConvertText(dimeText& text, Vec3 normal) const {
+    const Frame f = ArbitraryAxis(normal);
+    TextData t;
+    t.text = Text(text.getTextString());
+    dimeVec3f origin, second;
+    text.getOrigin(origin);
+    t.position = FromOcs(V(origin), f);
+    t.height = text.getHeight();
+    t.rotation = text.getRotation() * kRadians;
+    t.normal = normal;
+    dimeParam p{};
+    const int h = text.getRecord(72, p) ? p.int16_data : 0;
+    const int v = text.getRecord(73, p) ? p.int16_data : 0;
+    t.horizontal = h == 2 ? HorizontalAlignment::Right
+                   : h == 0 ? HorizontalAlignment::Left
+                            : HorizontalAlignment::Center;
+    t.vertical = v >= 0 && v <= 3 ? static_cast<VerticalAlignment>(v) : VerticalAlignment::Baseline;
+    if ((h != 0 || v != 0) && text.getSecond(second)) t.position = FromOcs(V(second), f);
+    if (text.getRecord(41, p) && std::isfinite(p.double_data) && p.double_data > 0)
+      t.widthFactor = p.double_data;
+    if (const std::string style = Text(StringRecord(text, 7).c_str()); !style.empty()) t.style = style;
+    return t;
+  }
+
+  // The plain text of an MTEXT: formatting codes removed, "\P" a line break.
+  TextData ConvertMText(const dimeEntity& e, Vec3 normal) const {
+    TextData t;
+    std::string raw;
+    for (int i = 0; !StringRecord(e, 3, i).empty(); ++i) raw += StringRecord(e, 3, i);
+    raw += StringRecord(e, 1);
+    const std::string s = Text(raw.c_str());
+    std::string plain;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      const char c = s[i];
+      if (c == '{' || c == '}') continue;
+      if (c != '\\' || i + 1 >= s.size()) {
+        plain += c;
+        continue;
+      }
+      const char code = s[++i];
+      if (code == 'P') {
+        plain += '\n';
+      } else if (code == '\\' || code == '{' || code == '}') {
+        plain += code;
+      } else if (code == '~') {
+        plain += ' ';
+      } else if (std::strchr("LlOoKkNn", code) == nullptr) {
+        // A code with a value runs to its ";".
+        const std::size_t end = s.find(';', i);
+        i = end == std::string::npos ? s.size() : end;
+      }
+    }
+    t.text = plain;
+    dimeParam p{};
+    Vec3 pos;
+    if (Record(e, 10, p)) pos.x = p.double_data;
+    if (Record(e, 20, p)) pos.y = p.double_data;
+    if (Record(e, 30, p)) pos.z = p.double_data;
+    t.position = pos;  // MTEXT places its point in world coordinates
+    if (Record(e, 40, p)) t.height = p.double_data;
+    if (Record(e, 50, p)) t.rotation = p.double_data * kRadians;
+    t.normal = normal;
+    return t;
+  }
+
+  // Ellipses and splines become polylines: the drawing has neither.
+  static PolylineData ConvertEllipse(const dimeEllipse& ellipse, Vec3 normal) {
+    PolylineData data;
+    const Vec3 center = V(ellipse.getCenter()), major = V(ellipse.getMajorAxisEndpoint());
+    const Vec3 minor = Cross(Normalized(normal), major) * ellipse.getMinorMajorRatio();
+    double start = ellipse.getStartParam(), end = ellipse.getEndParam();
+    if (!std::isfinite(start) || !std::isfinite(end)) return data;
+    constexpr double kTurn = 2 * std::numbers::pi;
+    while (end <= start) end += kTurn;
+    const double sweep = std::min(end - start, kTurn);
+    data.closed = sweep >= kTurn - 1e-12;
+    const int steps = std::max(2, static_cast<int>(std::ceil(sweep / kTurn * kArcSegmentsPerTurn)));
+    for (int k = 0; k <= steps - (data.closed ? 1 : 0); ++k) {
+      const double t = start + sweep * k / steps;
+      data.vertices.push_back(center + major * std::cos(t) + minor * std::sin(t));
+    }
+    return data;
+  }
+
+  // A B-spline (rational when it has weights) evaluated by de Boor's rule;
+  // one whose knots do not fit its control points is drawn through them.
+  static PolylineData ConvertSpline(const dimeSpline& spline) {
+    PolylineData data;
+    const int n = spline.getNumControlPoints(), p = spline.getDegree();
+    const int knots = spline.getNumKnots();
+    data.closed = (spline.getFlags() & 1) != 0;
+    if (n <= 0) {
+      for (int i = 0; i < spline.getNumFitPoints(); ++i) data.vertices.push_back(V(spline.getFitPoint(i)));
+      return data;
+    }
+    std::vector<Vec3> control;
+    std::vector<double> weight;
+    for (int i = 0; i < n; ++i) {
+      control.push_back(V(spline.getControlPoint(i)));
+      weight.push_back(spline.getNumWeights() == n ? spline.getWeight(i) : 1.0);
+    }
+    if (p < 1 || p > 10 || knots != n + p + 1 || n <= p) {
+      data.vertices = control;
+      return data;
+    }
+    std::vector<double> u(static_cast<std::size_t>(knots));
+    for (int i = 0; i < knots; ++i) u[static_cast<std::size_t>(i)] = spline.getKnotValue(i);
+    const double u0 = u[static_cast<std::size_t>(p)], u1 = u[static_cast<std::size_t>(n)];
+    if (!(u1 > u0)) {
+      data.vertices = control;
+      return data;
+    }
+    const int samples = std::min(8 * n, 4096);
+    std::vector<Vec3> d(static_cast<std::size_t>(p + 1));
+    std::vector<double> w(static_cast<std::size_t>(p + 1));
+    for (int s = 0; s <= samples; ++s) {
+      const double t = u0 + (u1 - u0) * s / samples;
+      int span = p;
+      while (span < n - 1 && t >= u[static_cast<std::size_t>(span + 1)]) ++span;
+      for (int j = 0; j <= p; ++j) {
+        const auto c = static_cast<std::size_t>(span - p + j);
+        w[static_cast<std::size_t>(j)] = weight[c];
+        d[static_cast<std::size_t>(j)] = control[c] * weight[c];
+      }
+      for (int r = 1; r <= p; ++r)
+        for (int j = p; j >= r; --j) {
+          const auto i = static_cast<std::size_t>(span - p + j);
+          const double den = u[i + static_cast<std::size_t>(p - r + 1)] - u[i];
+          const double a = den == 0 ? 0 : (t - u[i]) / den;
+          const auto jj = static_cast<std::size_t>(j);
+          d[jj] = d[jj - 1] * (1 - a) + d[jj] * a;
+          w[jj] = w[jj - 1] * (1 - a) + w[jj] * a;
+        }
+      const auto last = static_cast<std::size_t>(p);
+      if (w[last] != 0) data.vertices.push_back(d[last] * (1 / w[last]));
+    }
+    return data;
+  }
+
+  PolylineData ConvertLwPolyline(const dimeLWPolyline& lw, const Frame& f) const {
+    PolylineData data;
+    data.is3d = false;
+    data.closed = (lw.getFlags() & 1) != 0;
+    const int n = lw.getNumVertices();
+    const dxfdouble* x = lw.getXCoords();
+    const dxfdouble* y = lw.getYCoords();
+    const dxfdouble* bulge = lw.getBulges();
+    if (n <= 0 || x == nullptr || y == nullptr) return data;
+    const double z = lw.getElevation();
+    for (int i = 0; i < n; ++i) {
+      const Vec3 p{x[i], y[i], z};
+      data.vertices.push_back(FromOcs(p, f));
+      const bool last = i + 1 == n;
+      if (bulge == nullptr || bulge[i] == 0 || !std::isfinite(bulge[i]) || (last && !data.closed))
+        continue;
+      const Vec3 q{x[last ? 0 : i + 1], y[last ? 0 : i + 1], z};
+      AppendBulge(p, q, bulge[i], f, data.vertices);
+    }
+    return data;
+  }
+
+  // The points strictly between p and q on the arc a bulge gives (its sweep
+  // is four times the arc tangent of the bulge, counter-clockwise when positive).
+  static void AppendBulge(Vec3 p, Vec3 q, double bulge, const Frame& f, std::vector<Vec3>& out) {
+    const double chord = std::hypot(q.x - p.x, q.y - p.y);
+    if (chord == 0) return;
+    const double sweep = 4 * std::atan(bulge);
+    const double radius = chord / (2 * std::sin(std::abs(sweep) / 2));
+    const double mx = (p.x + q.x) / 2, my = (p.y + q.y) / 2;
+    const double toCenter = radius * std::cos(sweep / 2);
+    const double ux = -(q.y - p.y) / chord, uy = (q.x - p.x) / chord;
+    const double sign = sweep > 0 ? 1 : -1;
+    const double cx = mx + sign * ux * toCenter, cy = my + sign * uy * toCenter;
+    const double a0 = std::atan2(p.y - cy, p.x - cx);
+    const int steps = std::max(2, static_cast<int>(std::ceil(std::abs(sweep) / (2 * std::numbers::pi) *
+                                                             kArcSegmentsPerTurn)));
+    for (int k = 1; k < steps; ++k) {
+      const double a = a0 + sweep * k / steps;
+      out.push_back(FromOcs({cx + radius * std::cos(a), cy + radius * std::sin(a), p.z}, f));
+    }
+  }
+
+  EntityRef ConvertPolyline(dimePolyline& poly, const Frame& f, EntityListRef list) {
+    const int flags = poly.getFlags();
+    if (poly.getType() == dimePolyline::POLYFACE_MESH) {
+      PolyfaceData mesh;
+      for (int i = 0; i < poly.getNumCoordVertices(); ++i)
+        mesh.vertices.push_back(V(poly.getCoordVertex(i)->getCoords()));
+      const int n = static_cast<int>(mesh.vertices.size());
+      for (int i = 0; i < poly.getNumIndexVertices(); ++i) {
+        dimeVertex* v = poly.getIndexVertex(i);
+        FaceRecord face;
+        dimeParam p{};
+        bool sound = true;
+        for (int k = 0; k < 4; ++k) {
+          const int index = v->getRecord(71 + k, p) ? p.int16_data : 0;
+          if (std::abs(index) > n || (k < 3 && index == 0)) sound = false;
+          face.vertex[static_cast<std::size_t>(k)] = index;
+        }
+        const int color = v->getColorNumber();
+        face.color = color >= 0 && color <= 255 ? color : 0;
+        if (sound) mesh.faces.push_back(face);  // a face naming a missing vertex is dropped
+      }
+      return list.Add(std::move(mesh));
+    }
+    if (poly.getType() == dimePolyline::POLYGON_MESH) {
+      // An M by N grid of vertices: its cells become quadrilateral faces.
+      PolyfaceData mesh;
+      for (int i = 0; i < poly.getNumCoordVertices(); ++i)
+        mesh.vertices.push_back(V(poly.getCoordVertex(i)->getCoords()));
+      const int m = poly.getPolymeshCountM(), nn = poly.getPolymeshCountN();
+      if (m < 2 || nn < 2 || static_cast<long long>(m) * nn > static_cast<long long>(mesh.vertices.size()))
+        return {};
+      for (int i = 0; i + 1 < m; ++i)
+        for (int j = 0; j + 1 < nn; ++j)
+          mesh.faces.push_back({{i * nn + j + 1, i * nn + j + 2, (i + 1) * nn + j + 2, (i + 1) * nn + j + 1}, 0});
+      return list.Add(std::move(mesh));
+    }
+    PolylineData data;
+    data.is3d = (flags & dimePolyline::IS_POLYLINE_3D) != 0;
+    data.closed = (flags & 1) != 0;
+    const double elevation = poly.getElevation().z;
+    for (int i = 0; i < poly.getNumCoordVertices(); ++i) {
+      Vec3 p = V(poly.getCoordVertex(i)->getCoords());
+      if (!data.is3d) p = FromOcs({p.x, p.y, elevation}, f);
+      data.vertices.push_back(p);
+    }
+    return list.Add(std::move(data));
+  }
+
+  dimeModel& model_;
+  Document& doc_;
+  bool utf8_ = false;
+  int skipped_ = 0;
+};
+
+}  // namespace
+
+bool ImportDxfBytes(std::span<const std::uint8_t> bytes, Document& doc) {
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (!detail::PrescanDxf(text)) return false;
+  // fmemopen wants a writable buffer of its own.
+  std::string copy(text);
+  std::unique_ptr<FILE, int (*)(FILE*)> file(fmemopen(copy.data(), copy.size(), "r"), &std::fclose);
+  if (!file) return false;
+  dimeInput input;
+  if (!input.setFileHandle(file.get())) return false;
+  dimeModel model;
+  if (!model.read(&input)) return false;
+  Document fresh;
+  if (!Converter(model, fresh).Run()) return false;
+  doc.Swap(fresh);
+  return true;
+}
+
+bool ImportDxf(const std::filesystem::path& path, Document& doc) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return false;
+  return ImportDxfBytes({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, doc);
+}
+
+}  // namespace hv::cad

@@ -1,0 +1,380 @@
+// DXF import and export, checked against ezdxf: files it writes are read by
+// us, files we write are read (strictly) and audited by it.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <clocale>
+#include <cmath>
+#include <numbers>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "platform/cad/document.h"
+#include "platform/cad/dxf.h"
+#include "platform/cad/dxf_prescan.h"
+#include "tests/cad/cad_test_util.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace hv::cad;
+using cad_test::NearVec;
+
+const fs::path kScripts = fs::path(HV_TEST_DATA) / "dxf";
+
+// A folder of its own for each test, removed afterwards.
+class DxfTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           (std::string("hv_dxf_") + info->name() + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  static int Python(const std::string& script, const std::string& argument) {
+    const std::string command = "/usr/bin/python3 '" + (kScripts / script).string() + "' '" +
+                                argument + "'";
+    return std::system(command.c_str());
+  }
+  static std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static void Write(const fs::path& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  static bool ImportText(std::string_view text, Document& doc) {
+    return ImportDxfBytes({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, doc);
+  }
+
+  fs::path dir_;
+};
+
+// The kind of drawing the CAD link makes: layers, a group block of two
+// quadrilateral faces with its aiming line and bracket, a grid of points, a
+// filled shape drawn first, aligned texts with normals, a dimension, labelled inserts.
+void BuildFixture(Document& doc) {
+  doc.AddLayer("PRJ");
+  doc.AddLayer("CFG_1").Hidden(true);
+  doc.AddLayer("GRID_1");
+
+  BlockRef group = doc.AddBlock("GRP_1", {1, 2, 0});
+  const std::vector<Vec3> box{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                              {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+  const int faces[] = {1, 2, 3, 4, 5, 5, 6, 7, 8, 5};
+  group.Entities().AddPolyface(box, faces);
+  group.Entities().AddLine({0.5, 0.5, 0}, {0.5, 0.5, -5});
+  group.Entities().AddPolyline({{0, 0, 1}, {0, 0, 2}, {1, 0, 2}});
+
+  BlockRef grid = doc.AddBlock("GRID_1", {0, 0, 0});
+  for (int i = 0; i < 4; ++i) grid.Entities().AddPoint({i * 2.5, 1, 0}).Normal({0, 1, 0});
+
+  EntityListRef model = doc.ModelSpace();
+  EntityRef shape = model.AddPolyline({{0, 0, 0}, {8, 0, 0}, {8, 6, 0}, {0, 0, 0}});
+  shape.Layer("PRJ");
+  shape.FillMode(1);
+  shape.FillColor(3);
+  shape.DrawOrder(1);
+  EntityRef degrees = model.AddText("5.0°", {10, 10, 0}, 0.5);
+  degrees.Alignment(2);
+  EntityRef side = model.AddText("A", {1, 2, 3}, 0.25);
+  side.Normal({-1, 0, 0});
+  side.Alignment(6);
+  model.AddDimension({0, 0, 0}, {4, 3, 0}, {-0.6, 0.8, 0});
+  EntityRef luminaire = model.AddInsert("GRP_1", {20, 30, 0}, {1, 1, 1}, 0.5);
+  luminaire.Layer("CFG_1");
+  luminaire.Label("GRP_1");
+  EntityRef points = model.AddInsert("GRID_1", {0, 0, 0});
+  points.Label("GRID_1");
+  points.Description("grid");
+  model.AddInsert("NOPE", {1, 1, 0});  // a missing block: not written
+}
+
+TEST_F(DxfTest, WrittenFileIsReadStrictlyAndAuditedByEzdxf) {
+  Document doc;
+  BuildFixture(doc);
+  const fs::path file = dir_ / "fixture.dxf";
+  ASSERT_TRUE(ExportDxf(doc, file, 100));
+  EXPECT_EQ(Python("check_export.py", file.string()), 0);
+  const std::string bytes = Read(file);
+  EXPECT_TRUE(bytes.starts_with("  0\r\nSECTION\r\n"));
+  EXPECT_NE(bytes.find("5.0\xB0"), std::string::npos) << "texts are written in CP1252";
+}
+
+TEST_F(DxfTest, RoundTripThroughOurReaderKeepsTheDrawing) {
+  Document doc;
+  BuildFixture(doc);
+  Document back;
+  ASSERT_TRUE(ImportText(FormatDxf(doc), back));
+
+  ASSERT_NE(back.LayerNamed("CFG_1"), nullptr);
+  EXPECT_TRUE(back.LayerNamed("CFG_1")->Hidden());
+  EXPECT_FALSE(back.LayerNamed("PRJ")->Hidden());
+  const Block* group = back.BlockNamed("GRP_1");
+  ASSERT_NE(group, nullptr);
+  EXPECT_FALSE(group->Owned());
+  EXPECT_THAT(group->BasePoint(), NearVec(Vec3{1, 2, 0}, 1e-9));
+  ASSERT_EQ(group->Entities().Count(), 3u);
+  const auto* mesh = group->Entities().Item(0).As<PolyfaceData>();
+  ASSERT_NE(mesh, nullptr);
+  ASSERT_EQ(mesh->faces.size(), 2u);
+  EXPECT_EQ(mesh->faces[1].vertex, (std::array<int, 4>{5, 6, 7, 8}));
+  EXPECT_EQ(mesh->faces[1].color, 5);
+  EXPECT_THAT(mesh->vertices[6], NearVec(Vec3{1, 1, 1}, 1e-9));
+
+  const EntityList& model = back.ModelSpaceEntities();
+  ASSERT_EQ(model.Count(), 6u);  // the insert of the missing block is not written
+  const Entity& shape = model.Item(0);
+  EXPECT_TRUE(shape.Filled());
+  EXPECT_EQ(shape.FillColor(), 3);
+  EXPECT_EQ(shape.DrawOrder(), 1);
+  EXPECT_FALSE(shape.Owned());
+  const auto* degrees = model.Item(1).As<TextData>();
+  ASSERT_NE(degrees, nullptr);
+  EXPECT_EQ(degrees->text, "5.0°");
+  EXPECT_EQ(degrees->horizontal, HorizontalAlignment::Right);
+  EXPECT_THAT(degrees->position, NearVec(Vec3{10, 10, 0}, 1e-9));
+  const auto* side = model.Item(2).As<TextData>();
+  ASSERT_NE(side, nullptr);
+  EXPECT_EQ(side->horizontal, HorizontalAlignment::Center);
+  EXPECT_THAT(side->position, NearVec(Vec3{1, 2, 3}, 1e-9));
+  EXPECT_THAT(side->normal, NearVec(Vec3{-1, 0, 0}, 1e-9));
+  // The dimension comes back as an insert of its geometry block.
+  const auto* dimension = model.Item(3).As<InsertData>();
+  ASSERT_NE(dimension, nullptr);
+  ASSERT_NE(back.BlockOf(*dimension), nullptr);
+  const auto* luminaire = model.Item(4).As<InsertData>();
+  ASSERT_NE(luminaire, nullptr);
+  EXPECT_EQ(model.Item(4).Label(), "GRP_1");
+  EXPECT_EQ(model.Item(4).Layer(), "CFG_1");
+  EXPECT_NEAR(luminaire->rotation, 0.5, 1e-7);  // libdime keeps angles in single precision
+  EXPECT_EQ(model.Item(5).Label(), "GRID_1");
+  EXPECT_EQ(model.Item(5).As<InsertData>()->description, "grid");
+}
+
+TEST_F(DxfTest, ReadsWhatEzdxfWrites) {
+  ASSERT_EQ(Python("make_fixture.py", dir_.string()), 0);
+  Document doc;
+  ASSERT_TRUE(ImportDxf(dir_ / "fixture_r2000.dxf", doc));
+
+  ASSERT_NE(doc.LayerNamed("Walls"), nullptr);
+  EXPECT_TRUE(doc.LayerNamed("Walls")->Hidden());
+  EXPECT_TRUE(doc.LayerNamed("CFG_1")->Frozen());
+  const Block* group = doc.BlockNamed("GRP_1#2");
+  ASSERT_NE(group, nullptr);
+  EXPECT_THAT(group->BasePoint(), NearVec(Vec3{1.5, 2.5, 10}, 1e-9));
+  ASSERT_EQ(group->Entities().Count(), 2u);
+  const auto* mesh = group->Entities().Item(0).As<PolyfaceData>();
+  ASSERT_NE(mesh, nullptr);
+  ASSERT_EQ(mesh->faces.size(), 2u);
+  EXPECT_EQ(mesh->faces[0].vertex, (std::array<int, 4>{1, 2, 3, 4}));
+  EXPECT_EQ(mesh->faces[1].vertex, (std::array<int, 4>{5, 6, 7, 8}));
+  EXPECT_EQ(mesh->faces[0].color, 5);
+  const auto* path = group->Entities().Item(1).As<PolylineData>();
+  ASSERT_NE(path, nullptr);
+  EXPECT_TRUE(path->is3d);
+  EXPECT_THAT(path->vertices.at(2), NearVec(Vec3{4, 5, 6}, 1e-9));
+
+  const EntityList& model = doc.ModelSpaceEntities();
+  std::vector<EntityKind> kinds;
+  for (std::size_t i = 0; i < model.Count(); ++i) kinds.push_back(model.Item(i).Kind());
+  const std::vector<EntityKind> expected{
+      EntityKind::Circle, EntityKind::Point,    EntityKind::Text,     EntityKind::Insert,
+      EntityKind::Polyline, EntityKind::Arc,    EntityKind::Polyface, EntityKind::Text,
+      EntityKind::Insert};
+  ASSERT_EQ(kinds, expected);
+  EXPECT_EQ(model.Item(0).Layer(), "Walls");
+  EXPECT_DOUBLE_EQ(model.Item(0).As<CircleData>()->radius, 3);
+  EXPECT_THAT(model.Item(1).As<PointData>()->position, NearVec(Vec3{7, 8, 9}, 1e-9));
+  const auto* number = model.Item(2).As<TextData>();
+  EXPECT_EQ(number->text, "12.5");
+  // (2, 3, 4) in the frame of the normal (-1, 0, 0), whose axes are
+  // x = (0, -1, 0) and y = (0, 0, 1) by the arbitrary-axis rule.
+  EXPECT_THAT(number->position, NearVec(Vec3{-4, -2, 3}, 1e-9)) << "read in world coordinates";
+  EXPECT_THAT(number->normal, NearVec(Vec3{-1, 0, 0}, 1e-9));
+  EXPECT_EQ(model.Item(3).Label(), "GRP_1#2");
+  EXPECT_EQ(model.Item(3).Layer(), "CFG_1");
+  // The bulge of 1 between (0, 0) and (2, 0) is a half circle about (1, 0) below the chord.
+  const auto* outline = model.Item(4).As<PolylineData>();
+  EXPECT_TRUE(outline->closed);
+  ASSERT_GT(outline->vertices.size(), 4u);
+  for (std::size_t i = 1; i + 2 < outline->vertices.size(); ++i) {
+    const Vec3 p = outline->vertices[i];
+    EXPECT_NEAR(std::hypot(p.x - 1, p.y), 1, 1e-9);
+    EXPECT_LT(p.y, 1e-9);
+  }
+  EXPECT_NEAR(model.Item(5).As<ArcData>()->endAngle, std::numbers::pi / 2, 1e-12);
+  EXPECT_EQ(model.Item(6).As<PolyfaceData>()->faces.at(0).vertex, (std::array<int, 4>{1, 2, 3, 4}));
+  EXPECT_EQ(model.Item(7).As<TextData>()->text, "first\nsecond");
+  const auto* dimension = model.Item(8).As<InsertData>();
+  ASSERT_NE(doc.BlockOf(*dimension), nullptr) << "the dimension draws its geometry block";
+  EXPECT_GT(doc.BlockOf(*dimension)->Entities().Count(), 0u);
+  for (std::size_t i = 0; i < model.Count(); ++i) EXPECT_FALSE(model.Item(i).Owned());
+
+  for (const char* name : {"text_r12.dxf", "text_r2018.dxf"}) {
+    Document text;
+    ASSERT_TRUE(ImportDxf(dir_ / name, text)) << name;
+    ASSERT_EQ(text.ModelSpaceEntities().Count(), 1u) << name;
+    EXPECT_EQ(text.ModelSpaceEntities().Item(0).As<TextData>()->text, "Grüße 5.0°") << name;
+  }
+}
+
+TEST_F(DxfTest, EllipsesAndSplinesBecomePolylines) {
+  ASSERT_EQ(Python("make_fixture.py", dir_.string()), 0);
+  Document doc;
+  ASSERT_TRUE(ImportDxf(dir_ / "curves.dxf", doc));
+  const EntityList& model = doc.ModelSpaceEntities();
+  ASSERT_EQ(model.Count(), 2u);
+  const auto* ellipse = model.Item(0).As<PolylineData>();
+  ASSERT_NE(ellipse, nullptr);
+  EXPECT_TRUE(ellipse->closed);
+  for (const Vec3& v : ellipse->vertices)  // (x - 1)^2 / 9 + (y - 2)^2 / 2.25 = 1
+    EXPECT_NEAR((v.x - 1) * (v.x - 1) / 9 + (v.y - 2) * (v.y - 2) / 2.25, 1, 1e-9);
+  // A clamped cubic Bezier: its ends are the end control points and its
+  // middle is (0 + 3 * 1 + 3 * 3 + 4) / 8 = 2 across, (3 * 2 + 3 * 2) / 8 = 1.5 up.
+  const auto* spline = model.Item(1).As<PolylineData>();
+  ASSERT_NE(spline, nullptr);
+  EXPECT_THAT(spline->vertices.front(), NearVec(Vec3{0, 0, 0}, 1e-9));
+  EXPECT_THAT(spline->vertices.back(), NearVec(Vec3{4, 0, 0}, 1e-9));
+  EXPECT_THAT(spline->vertices[spline->vertices.size() / 2], NearVec(Vec3{2, 1.5, 0}, 1e-9));
+}
+
+// A target that a failed import must leave exactly as it was.
+void Mark(Document& doc) { doc.ModelSpace().AddLine({0, 0, 0}, {1, 1, 1}).Label("kept"); }
+bool Marked(const Document& doc) {
+  return doc.ModelSpaceEntities().Count() == 1 && doc.ModelSpaceEntities().Item(0).Label() == "kept";
+}
+
+TEST_F(DxfTest, RefusesWhatIsNotAReadableAsciiDxf) {
+  const std::string hugeCount =
+      "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n90\n200000000\n70\n0\n10\n0\n20\n0\n0\nENDSEC\n0\nEOF\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"DWG", "AC1015\0\0\0\0\0"},
+      {"binary DXF", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + "\0\0SECTION"},
+      {"group code not a number", "0\nSECTION\n2\nENTITIES\nten\nLINE\n0\nENDSEC\n0\nEOF\n"},
+      {"vertex count beyond the file", hugeCount},
+      {"coordinate not a number",
+       "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\nabc\n20\n0\n30\n0\n11\n1\n21\n1\n31\n1\n"
+       "0\nENDSEC\n0\nEOF\n"},
+  };
+  for (const auto& c : cases) {
+    Document doc;
+    Mark(doc);
+    EXPECT_FALSE(ImportText(c.bytes, doc)) << c.name;
+    EXPECT_TRUE(Marked(doc)) << c.name;
+  }
+  Document doc;
+  Mark(doc);
+  EXPECT_FALSE(ImportDxf(dir_ / "missing.dxf", doc));
+  EXPECT_TRUE(Marked(doc));
+}
+
+TEST_F(DxfTest, HostileContentGivesASoundDocument) {
+  // A face naming vertex 30000 of 4, a block inserting itself and an insert
+  // of a missing block.
+  const std::string text =
+      "0\nSECTION\n2\nBLOCKS\n"
+      "0\nBLOCK\n8\n0\n2\nSELF\n70\n0\n10\n0\n20\n0\n30\n0\n3\nSELF\n"
+      "0\nINSERT\n8\n0\n2\nSELF\n10\n1\n20\n0\n30\n0\n"
+      "0\nENDBLK\n8\n0\n0\nENDSEC\n"
+      "0\nSECTION\n2\nENTITIES\n"
+      "0\nPOLYLINE\n8\n0\n66\n1\n10\n0\n20\n0\n30\n0\n70\n64\n71\n4\n72\n2\n"
+      "0\nVERTEX\n8\n0\n10\n0\n20\n0\n30\n0\n70\n192\n"
+      "0\nVERTEX\n8\n0\n10\n1\n20\n0\n30\n0\n70\n192\n"
+      "0\nVERTEX\n8\n0\n10\n1\n20\n1\n30\n0\n70\n192\n"
+      "0\nVERTEX\n8\n0\n10\n0\n20\n1\n30\n0\n70\n192\n"
+      "0\nVERTEX\n8\n0\n10\n0\n20\n0\n30\n0\n70\n128\n71\n1\n72\n2\n73\n3\n74\n4\n"
+      "0\nVERTEX\n8\n0\n10\n0\n20\n0\n30\n0\n70\n128\n71\n1\n72\n2\n73\n30000\n"
+      "0\nSEQEND\n8\n0\n"
+      "0\nINSERT\n8\n0\n2\nSELF\n10\n0\n20\n0\n30\n0\n"
+      "0\nINSERT\n8\n0\n2\nGONE\n10\n0\n20\n0\n30\n0\n"
+      "0\nENDSEC\n0\nEOF\n";
+  Document doc;
+  ASSERT_TRUE(ImportText(text, doc));
+  const EntityList& model = doc.ModelSpaceEntities();
+  ASSERT_EQ(model.Count(), 3u);
+  const auto* mesh = model.Item(0).As<PolyfaceData>();
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(mesh->faces.size(), 1u) << "the face naming a missing vertex is dropped";
+  EXPECT_EQ(doc.BlockOf(*model.Item(2).As<InsertData>()), nullptr) << "kept, draws nothing";
+  const Box3 box = doc.DrawingExtents(false);  // the self-inserting block ends
+  EXPECT_FALSE(box.IsEmpty());
+}
+
+TEST_F(DxfTest, CutAndMutatedFilesNeverCrash) {
+  Document source;
+  BuildFixture(source);
+  const std::string bytes = FormatDxf(source);
+  for (std::size_t length : {std::size_t{1}, bytes.size() / 7, bytes.size() / 3, bytes.size() / 2,
+                             bytes.size() - 9}) {
+    Document doc;
+    Mark(doc);
+    if (!ImportText(std::string_view(bytes).substr(0, length), doc)) {
+      EXPECT_TRUE(Marked(doc)) << length;
+    }
+  }
+  std::mt19937 random(38);
+  for (int round = 0; round < 300; ++round) {
+    std::string mutated = bytes;
+    std::uniform_int_distribution<std::size_t> at(0, mutated.size() - 1);
+    switch (round % 3) {
+      case 0: mutated[at(random)] = static_cast<char>(random() % 256); break;
+      case 1: mutated.erase(at(random), 1 + random() % 40); break;
+      default: mutated.insert(at(random), "\n90\n99999\n"); break;
+    }
+    Document doc;
+    Mark(doc);
+    if (!ImportText(mutated, doc)) {
+      EXPECT_TRUE(Marked(doc)) << round;
+    }
+  }
+}
+
+TEST_F(DxfTest, FailedSavesLeaveNoFileAndKeepTheOldOne) {
+  Document doc;
+  BuildFixture(doc);
+  EXPECT_FALSE(ExportDxf(doc, dir_ / "no" / "such" / "folder.dxf", 100));
+  Write(dir_ / "plain", "x");
+  EXPECT_FALSE(ExportDxf(doc, dir_ / "plain" / "inside.dxf", 100));
+  EXPECT_FALSE(ExportDxf(doc, dir_ / "drawing.DWG", 100));
+  EXPECT_FALSE(fs::exists(dir_ / "drawing.DWG"));
+  // A target that is a folder cannot be replaced: the folder stays.
+  fs::create_directory(dir_ / "taken.dxf");
+  Write(dir_ / "taken.dxf" / "inner", "old");
+  EXPECT_FALSE(ExportDxf(doc, dir_ / "taken.dxf", 100));
+  EXPECT_EQ(Read(dir_ / "taken.dxf" / "inner"), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+}
+
+TEST_F(DxfTest, NumbersUseAPointUnderADecimalCommaLocale) {
+  Document doc;
+  doc.ModelSpace().AddLine({0.5, 1.25, 0}, {2.75, 3.5, 0});
+  const std::string before = FormatDxf(doc);
+  const char* old = std::setlocale(LC_ALL, nullptr);
+  const std::string saved = old ? old : "C";
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no German locale";
+  const std::string during = FormatDxf(doc);
+  std::setlocale(LC_ALL, saved.c_str());
+  EXPECT_EQ(during, before);
+  EXPECT_NE(during.find("\r\n1.25\r\n"), std::string::npos);
+}
+
+TEST(DxfPrescan, CountsTheFileCanHold) {
+  EXPECT_TRUE(detail::PrescanDxf("0\nLWPOLYLINE\n90\n2\n10\n0\n20\n0\n10\n1\n20\n1\n0\nEOF\n"));
+  EXPECT_FALSE(detail::PrescanDxf("0\nLWPOLYLINE\n90\n20\n10\n0\n20\n0\n0\nEOF\n"));
+  EXPECT_FALSE(detail::PrescanDxf("0\nLWPOLYLINE\n90\n-1\n0\nEOF\n"));
+  EXPECT_TRUE(detail::PrescanDxf("999\nfree comment\r\n0\r\nEOF\r\n"));
+}
+
+}  // namespace
