@@ -61,6 +61,9 @@ BENCHMARK(BM_FitWidths)->Unit(benchmark::kMillisecond);
 void BM_SortWithDisplayLimit(benchmark::State& state) {
   SpreadGrid grid;
   Fill(grid);
+  grid.resize(800, 600);
+  grid.show();
+  QApplication::processEvents();
   const int column = static_cast<int>(state.range(0));
   bool ascending = false;
   for (auto _ : state) {
@@ -70,6 +73,7 @@ void BM_SortWithDisplayLimit(benchmark::State& state) {
     (void)m.Sort(column, ascending);
     for (int r = 51; r <= kRows; ++r) (void)m.SetRowHidden(r, true);
     grid.ResumePainting();
+    QApplication::processEvents();
     ascending = !ascending;
   }
 }

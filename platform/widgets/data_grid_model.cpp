@@ -392,13 +392,15 @@ bool DataGridModel::MoveTo(int row, int col) {
 }
 
 bool DataGridModel::Update() {
-  if (!changed_) {
+  if (!changed_ || !edit_) {
     edit_.reset();
+    changed_ = false;
     return true;
   }
   bool cancel = false;
   if (events_) events_->RowUpdating(cancel);
-  if (cancel || !edit_) return false;
+  if (cancel) return false;
+  if (!edit_) return true;  // the handler dropped the edit
   DataRow cells = *edit_;
   const bool adding = IsAddRow();
   const SourceOutcome out = adding ? source_->AddRow(cells) : source_->WriteRow(currentRow_, cells);
@@ -465,6 +467,8 @@ bool DataGridModel::AddSelection(int bookmark) {
 
 bool DataGridModel::DeleteSelected() {
   if (!allowDelete_ || selected_.empty()) return false;
+  // A pending edit of a row that stays is stored first; one of a row that goes is dropped.
+  if (changed_ && !(CurrentBookmark() && IsRowSelected(*CurrentBookmark())) && !Update()) return false;
   bool cancel = false;
   bool prompt = true;
   if (events_) events_->RowsDeleting(cancel, prompt);
@@ -500,11 +504,11 @@ void DataGridModel::KeepCellEdit(int col, const QVariant& value) {
   (*edit_)[static_cast<std::size_t>(col)] = value;
   bool cancel = false;
   if (events_) events_->CellUpdating(col, old, cancel);
-  if (cancel) {
-    if (edit_) (*edit_)[static_cast<std::size_t>(col)] = oldRaw;
-  } else {
+  if (!edit_) return;  // the handler read the rows again
+  if (cancel)
+    (*edit_)[static_cast<std::size_t>(col)] = oldRaw;
+  else
     changed_ = true;
-  }
   NotifyRow(currentRow_);
   NotifyState();
 }

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QDragEnterEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -11,6 +13,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/widgets/desktop.h"
@@ -136,12 +139,48 @@ void SpreadGrid::ResumePainting() {
   setUpdatesEnabled(true);
 }
 
+namespace {
+
+constexpr char kNumberCharacters[] = "0123456789.,-+% ";
+
+bool IsNumberCharacter(QChar ch) {
+  const char16_t u = ch.unicode();
+  return (u >= u'0' && u <= u'9') || u == u'.' || u == u',' || u == u'-' || u == u'+' || u == u'%' || u == u' ';
+}
+
+// Whether a text holds only the characters numbers are written with, which
+// fonts do not kern: its advance is the sum of theirs.
+bool IsNumberText(const QString& text) { return std::all_of(text.begin(), text.end(), IsNumberCharacter); }
+
+}  // namespace
+
+double SpreadGrid::Advance(const QString& text) const {
+  if (!IsNumberText(text)) return QFontMetricsF(font()).horizontalAdvance(text);
+  if (advancesFont_ != font() || !advancesTaken_) {
+    const QFontMetricsF metrics(font());
+    for (const char* ch = kNumberCharacters; *ch; ++ch) advances_[static_cast<std::size_t>(*ch)] = metrics.horizontalAdvance(QLatin1Char(*ch));
+    advancesFont_ = font();
+    advancesTaken_ = true;
+  }
+  double sum = 0.0;
+  for (QChar ch : text) sum += advances_[ch.unicode()];
+  return sum;
+}
+
 double SpreadGrid::TextWidth(const QString& text) const {
-  return (fontMetrics().horizontalAdvance(text) + 2 * kSpreadTextMargin) * ScreenTwipsPerPixelX();
+  return (Advance(text) + 2 * kSpreadTextMargin) * ScreenTwipsPerPixelX();
 }
 
 double SpreadGrid::WidestTextWidth(int col) const {
-  return model_.WidestTextWidth(col, [this](const QString& text) { return TextWidth(text); });
+  // A text that repeats down a column (a luminaire's name) is measured once.
+  QHash<QString, double> measured;
+  const double widest = model_.WidestTextWidth(col, [&](const QString& text) {
+    if (IsNumberText(text)) return Advance(text);
+    auto it = measured.constFind(text);
+    if (it == measured.constEnd()) it = measured.insert(text, Advance(text));
+    return *it;
+  });
+  return widest > 0.0 ? (widest + 2 * kSpreadTextMargin) * ScreenTwipsPerPixelX() : 0.0;
 }
 
 bool SpreadGrid::CopyToClipboard() const {

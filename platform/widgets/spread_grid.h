@@ -11,8 +11,11 @@
 #pragma once
 
 #include <QCursor>
+#include <QFont>
 #include <QPixmap>
 #include <QTableView>
+
+#include <array>
 
 #include "platform/widgets/spread_model.h"
 
@@ -86,6 +89,8 @@ class SpreadGrid : public QTableView, private SpreadListener {
 
   void ApplyLayout();
   void RaiseMouse(bool down, const QMouseEvent& event, const QPoint& gridPoint);
+  // The advance of `text` in pixels with the grid's font.
+  double Advance(const QString& text) const;
 
   SpreadModel model_;
   Adapter* adapter_;
@@ -96,6 +101,11 @@ class SpreadGrid : public QTableView, private SpreadListener {
   QPixmap acceptCursor_;
   QPixmap refuseCursor_;
   QString dragSource_;
+  // Advances of the characters numbers are written with, for the font they
+  // were taken from: a column of numbers is measured without shaping each text.
+  mutable QFont advancesFont_;
+  mutable bool advancesTaken_ = false;
+  mutable std::array<double, 128> advances_{};
 };
 
 }  // namespace hv::widgets

@@ -1,6 +1,7 @@
 #include "platform/widgets/spread_model.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 #include <utility>
@@ -12,8 +13,15 @@ namespace {
 
 const SpreadCell kEmptyCell{};
 
-std::string DecimalsPattern(int decimals) {
-  return decimals > 0 ? "0." + std::string(static_cast<std::size_t>(decimals), '0') : "0";
+// "0", "0.0", "0.00", ... for 0 to 15 decimals.
+std::string_view DecimalsPattern(int decimals) {
+  static const std::array<std::string, 16> patterns = [] {
+    std::array<std::string, 16> p;
+    p[0] = "0";
+    for (std::size_t d = 1; d < p.size(); ++d) p[d] = "0." + std::string(d, '0');
+    return p;
+  }();
+  return patterns[static_cast<std::size_t>(std::clamp(decimals, 0, 15))];
 }
 
 SpreadBlock Normalised(SpreadBlock b) {
@@ -151,12 +159,9 @@ QString SpreadModel::TextOf(const SpreadCell& cell, const hv::display::NumberSep
   if (const QString* text = std::get_if<QString>(&cell.value)) return *text;
   const double* number = std::get_if<double>(&cell.value);
   if (!number) return QString();
-  std::string pattern;
-  switch (cell.kind) {
-    case CellKind::Float: pattern = DecimalsPattern(cell.decimals); break;
-    case CellKind::Integer: pattern = "0"; break;
-    case CellKind::Text: break;  // the shortest form
-  }
+  std::string_view pattern;  // Text: the shortest form
+  if (cell.kind == CellKind::Float) pattern = DecimalsPattern(cell.decimals);
+  if (cell.kind == CellKind::Integer) pattern = DecimalsPattern(0);
   return QString::fromStdString(hv::display::FormatNumber(*number, pattern, separators));
 }
 
@@ -256,18 +261,11 @@ double SpreadModel::ColumnWidth(int col) const {
 
 double SpreadModel::WidestTextWidth(int col, const Measure& measure) const {
   if (col < 1 || col > cols_) return 0.0;
-  // Texts of one length in one column are mostly numbers of one shape: each
-  // distinct text is measured once.
-  std::vector<QString> texts;
-  texts.reserve(rows_.size());
-  for (const Row& row : rows_) {
-    QString text = TextOf(row.cells[static_cast<std::size_t>(col - 1)], separators_);
-    if (!text.isEmpty()) texts.push_back(std::move(text));
-  }
-  std::sort(texts.begin(), texts.end());
-  texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
   double widest = 0.0;
-  for (const QString& text : texts) widest = std::max(widest, measure(text));
+  for (const Row& row : rows_) {
+    const QString text = TextOf(row.cells[static_cast<std::size_t>(col - 1)], separators_);
+    if (!text.isEmpty()) widest = std::max(widest, measure(text));
+  }
   return widest;
 }
 

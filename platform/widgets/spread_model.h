@@ -196,11 +196,10 @@ class SpreadModel {
   static constexpr double kDefaultWidth = 1200.0;
   [[nodiscard]] hv::Status SetColumnWidth(int col, double twips);
   double ColumnWidth(int col) const;
-  // The width, in twips, that a text needs in a cell (the cell's margins
-  // included), as the widget measures it with its font.
+  // A text's width, as the widget measures it with its font.
   using Measure = std::function<double(const QString& text)>;
-  // The width the widest text of column `col` needs, its heading and hidden
-  // rows included; 0 for an empty column or one outside the table.
+  // The largest `measure` of the shown texts of column `col`, its heading and
+  // hidden rows included; 0 for an empty column or one outside the table.
   double WidestTextWidth(int col, const Measure& measure) const;
 
   // ---- sorting --------------------------------------------------------------

@@ -573,6 +573,42 @@ QFont TestFont() {
   return font;
 }
 
+TEST(DataGridWidget, ARowThatIsRefusedKeepsTheFocus) {
+  struct Checks : DataGridEvents {
+    DataGridModel* grid = nullptr;
+    int leaving = 0;
+    void FocusLeaving(bool& cancel) override {
+      ++leaving;
+      cancel = grid->IsRowChanged() && !grid->Cell(0).isValid();
+    }
+  } checks;
+  QWidget window;
+  auto* grid = new DataGrid(&window);
+  auto* other = new QLineEdit(&window);
+  grid->setGeometry(0, 0, 300, 150);
+  other->setGeometry(0, 160, 300, 20);
+  checks.grid = &grid->Model();
+  grid->Model().SetColumns({{.name = "Category"}});
+  grid->Model().SetEvents(&checks);
+  ASSERT_TRUE(grid->Model().AddItem("ME1").ok());
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  grid->setFocus();
+  EXPECT_TRUE(grid->Model().UserCommitCell(""));
+  other->setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(grid->hasFocus());
+  EXPECT_EQ(checks.leaving, 1);
+  EXPECT_TRUE(grid->Model().UserCommitCell("ME2"));
+  other->setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(other->hasFocus());
+  EXPECT_EQ(checks.leaving, 2);
+  EXPECT_FALSE(grid->Model().IsRowChanged());
+  EXPECT_EQ(grid->Model().CellText(0, 0), "ME2");
+}
+
 class CountingSource : public DataRowSource {
  public:
   int rowsRead = 0;

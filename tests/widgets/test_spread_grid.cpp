@@ -5,14 +5,17 @@
 #include <QClipboard>
 #include <QDir>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QTest>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/widgets/drag_source.h"
 #include "platform/widgets/spread_grid.h"
 #include "platform/widgets/spread_model.h"
 
@@ -40,6 +43,9 @@ class Recorder : public SpreadEvents {
     cancel = refuseMoves;
   }
   void MouseDown(int button, int shift, int, int) override { Add("down", {button, shift}); }
+  void DragOver(const QString& source, DragState state) override {
+    Add(("drag " + source.toStdString()).c_str(), {static_cast<int>(state)});
+  }
 
  private:
   void Add(const char* what, std::initializer_list<int> args) {
@@ -388,6 +394,91 @@ TEST(SpreadGrid, HeadingBandsClicksAndTheRightButton) {
   grid.SetRowHeadingsVisible(false);
   EXPECT_FALSE(grid.ColumnHeadingsVisible());
   EXPECT_FALSE(grid.RowHeadingsVisible());
+}
+
+TEST(SpreadGrid, ADragOverTheGridIsToldAndRefused) {
+  SpreadGrid grid;
+  Recorder events;
+  grid.Model().SetEvents(&events);
+  grid.show();
+  QObject solutions;
+  solutions.setObjectName("spdSolutions");
+  const std::unique_ptr<QMimeData> data(NewDragData(solutions));
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data.get(), Qt::LeftButton, {});
+  QApplication::sendEvent(grid.viewport(), &enter);
+  QDragMoveEvent move(QPoint(12, 12), Qt::CopyAction, data.get(), Qt::LeftButton, {});
+  QApplication::sendEvent(grid.viewport(), &move);
+  EXPECT_FALSE(move.isAccepted()) << "nothing is dropped on the grid";
+  QDragLeaveEvent leave;
+  QApplication::sendEvent(grid.viewport(), &leave);
+  EXPECT_THAT(events.seen, ElementsAre("drag spdSolutions 0", "drag spdSolutions 1", "drag spdSolutions 2"));
+}
+
+// The New/Open dialog's recent files, as that dialog handles its grid: a
+// heading click sorts all rows, each time in the other direction; a row click
+// draws the rows black on white and the row's file white on dark blue.
+class RecentFiles : public SpreadEvents {
+ public:
+  explicit RecentFiles(SpreadGrid& grid) : grid_(grid) {}
+  void Clicked(int col, int row) override {
+    SpreadModel& m = grid_.Model();
+    grid_.SuspendPainting();
+    if (row == 0) {
+      ascending_ = !ascending_;
+      EXPECT_TRUE(m.Sort(col, ascending_).ok());
+    } else {
+      const SpreadBlock all{1, 1, 3, m.MaxRows()};
+      EXPECT_TRUE(m.SetForeColour(all, Rgb(0, 0, 0)).ok());
+      EXPECT_TRUE(m.SetBackColour(all, Rgb(255, 255, 255)).ok());
+      EXPECT_TRUE(m.SetForeColour({1, row, 1, row}, Rgb(255, 255, 255)).ok());
+      EXPECT_TRUE(m.SetBackColour({1, row, 1, row}, Rgb(0, 0, 128)).ok());
+    }
+    grid_.ResumePainting();
+  }
+
+ private:
+  SpreadGrid& grid_;
+  bool ascending_ = true;
+};
+
+TEST(SpreadGrid, RecentFilesSortByHeadingClicksInTurn) {
+  SpreadGrid grid;
+  RecentFiles recent(grid);
+  SpreadModel& m = grid.Model();
+  m.SetEvents(&recent);
+  grid.SetRowHeadingsVisible(false);
+  m.SetMaxCols(3);
+  m.SetMaxRows(3);
+  ASSERT_TRUE(m.SetKind({kAllCells, kAllCells, kAllCells, kAllCells}, CellKind::Text).ok());
+  const char* headings[] = {"File", "Folder", "Date"};
+  const char* rows[][3] = {{"b.lpf", "C:\\P\\", "02/01/2025"}, {"a.lpf", "C:\\Q\\", "10/12/2024"},
+                           {"c.lpf", "Not found", "01/03/2025"}};
+  const double days[] = {20250102, 20241210, 20250301};
+  for (int c = 1; c <= 3; ++c) {
+    ASSERT_TRUE(m.SetText(c, 0, headings[c - 1]).ok());
+    for (int r = 1; r <= 3; ++r) ASSERT_TRUE(m.SetText(c, r, rows[r - 1][c - 1]).ok());
+  }
+  for (int r = 1; r <= 3; ++r) ASSERT_TRUE(m.SetSortKey(3, r, days[r - 1]).ok());
+  grid.resize(400, 160);
+  grid.show();
+  QHeaderView* top = grid.horizontalHeader();
+  const auto clickHeading = [&](int col) {
+    QTest::mouseClick(top->viewport(), Qt::LeftButton, {},
+                      QPoint(top->sectionViewportPosition(col - 1) + top->sectionSize(col - 1) / 2, 5));
+  };
+  clickHeading(1);
+  EXPECT_THAT(Column(m, 1), ElementsAre("c.lpf", "b.lpf", "a.lpf"));
+  clickHeading(1);
+  EXPECT_THAT(Column(m, 1), ElementsAre("a.lpf", "b.lpf", "c.lpf"));
+  clickHeading(3);
+  EXPECT_THAT(Column(m, 3), ElementsAre("01/03/2025", "02/01/2025", "10/12/2024"));
+  EXPECT_THAT(Column(m, 2), ElementsAre("Not found", "C:\\P\\", "C:\\Q\\"));
+
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(1, 1)).center());
+  EXPECT_EQ(m.Cell(1, 2).back, Rgb(0, 0, 128));
+  EXPECT_EQ(m.Cell(1, 2).fore, Rgb(255, 255, 255));
+  EXPECT_EQ(m.Cell(2, 2).back, Rgb(255, 255, 255));
+  EXPECT_EQ(m.Cell(1, 1).fore, Rgb(0, 0, 0));
 }
 
 TEST(SpreadGrid, SuspendedPaintingShowsTheChangesWhenItResumes) {
