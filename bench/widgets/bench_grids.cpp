@@ -84,8 +84,7 @@ class Rows : public DataRowSource {
   int RowCount() const override { return 100000; }
   SourceRows ReadRows(std::optional<int> start, bool forward, int capacity) override {
     SourceRows out;
-    int p = start ? *start + (forward ? 1 : -1) : (forward ? 0 : RowCount() - 1);
-    for (int i = 0; i < capacity && p >= 0 && p < RowCount(); ++i, p += forward ? 1 : -1)
+    for (int p : PositionsToRead(start, forward, capacity, RowCount()))
       out.rows.emplace_back(p, DataRow{p, QStringLiteral("Lantern %1").arg(p), 1000.0f + p});
     return out;
   }

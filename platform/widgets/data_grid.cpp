@@ -18,15 +18,9 @@
 #include "platform/widgets/data_grid_painter.h"
 #include "platform/widgets/desktop.h"
 #include "platform/widgets/key_codes.h"
-#include "platform/widgets/spread_model.h"
 
 namespace hv::widgets {
 namespace {
-
-int ButtonsOf(Qt::MouseButtons buttons) {
-  return (buttons & Qt::LeftButton ? mouse::Left : 0) | (buttons & Qt::RightButton ? mouse::Right : 0) |
-         (buttons & Qt::MiddleButton ? mouse::Middle : 0);
-}
 
 // Drops the refused characters from whatever reaches the editor, pasted text included.
 class RefusingValidator : public QValidator {
@@ -359,7 +353,7 @@ void DataGrid::mousePressEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   if (DataGridEvents* events = model_.Events()) {
     const QPoint grid = viewport()->mapTo(this, at);
-    events->MouseDown(ButtonsOf(event->button()), ShiftState(event->modifiers()), grid.x(), grid.y());
+    events->MouseDown(MouseButtons(event->button()), ShiftState(event->modifiers()), grid.x(), grid.y());
   }
   if (event->button() != Qt::LeftButton) return;
   const QModelIndex index = indexAt(at);
@@ -378,7 +372,7 @@ void DataGrid::mousePressEvent(QMouseEvent* event) {
 void DataGrid::mouseMoveEvent(QMouseEvent* event) {
   if (DataGridEvents* events = model_.Events()) {
     const QPoint grid = viewport()->mapTo(this, event->position().toPoint());
-    events->MouseMove(ButtonsOf(event->buttons()), ShiftState(event->modifiers()), grid.x(), grid.y());
+    events->MouseMove(MouseButtons(event->buttons()), ShiftState(event->modifiers()), grid.x(), grid.y());
   }
 }
 

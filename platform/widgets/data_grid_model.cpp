@@ -32,6 +32,15 @@ bool IsNumber(const QVariant& v) {
 
 // ---- the grid's own storage ------------------------------------------------------------
 
+std::vector<int> PositionsToRead(std::optional<int> start, bool forward, int capacity, int count) {
+  std::vector<int> positions;
+  const int step = forward ? 1 : -1;
+  for (int p = start ? *start + step : (forward ? 0 : count - 1);
+       static_cast<int>(positions.size()) < capacity && p >= 0 && p < count; p += step)
+    positions.push_back(p);
+  return positions;
+}
+
 void OwnRows::Add(const QString& text, int columns) {
   DataRow row(static_cast<std::size_t>(columns));
   const QStringList fields = text.split(QLatin1Char('\t'));
@@ -42,9 +51,7 @@ void OwnRows::Add(const QString& text, int columns) {
 
 SourceRows OwnRows::ReadRows(std::optional<int> start, bool forward, int capacity) {
   SourceRows out;
-  const int count = RowCount();
-  int p = start ? *start + (forward ? 1 : -1) : (forward ? 0 : count - 1);
-  for (int i = 0; i < capacity && p >= 0 && p < count; ++i, p += forward ? 1 : -1)
+  for (int p : PositionsToRead(start, forward, capacity, RowCount()))
     out.rows.emplace_back(p, rows_[static_cast<std::size_t>(p)]);
   return out;
 }

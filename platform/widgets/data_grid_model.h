@@ -96,6 +96,12 @@ class DataRowSource {
   virtual SourceOutcome RemoveRows(const std::vector<int>& bookmarks) = 0;
 };
 
+// The positions a read of up to `capacity` rows covers in a source of `count`
+// rows whose bookmarks are their positions, in reading order: forward from the
+// row after `start` (none: from the first row), or backward from the row
+// before it (none: from the last row).
+std::vector<int> PositionsToRead(std::optional<int> start, bool forward, int capacity, int count);
+
 // The grid's own storage: rows added from tab-separated texts.
 class OwnRows : public DataRowSource {
  public:
@@ -147,8 +153,8 @@ class DataGridEvents {
   virtual void FocusGained() {}
   // Rows could not be read from the source.
   virtual void ReadFailed(const QString& /*message*/) {}
-  // Raised by the widget: buttons as in spread_model.h's mouse namespace,
-  // shift state as in key_codes.h, the point in the grid's own pixels.
+  // Raised by the widget: buttons and shift state as in key_codes.h, the
+  // point in the grid's own pixels.
   virtual void MouseDown(int /*button*/, int /*shift*/, int /*x*/, int /*y*/) {}
   virtual void MouseMove(int /*button*/, int /*shift*/, int /*x*/, int /*y*/) {}
 };

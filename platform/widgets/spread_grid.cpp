@@ -24,11 +24,6 @@
 namespace hv::widgets {
 namespace {
 
-int ButtonsOf(Qt::MouseButtons buttons) {
-  return (buttons & Qt::LeftButton ? mouse::Left : 0) | (buttons & Qt::RightButton ? mouse::Right : 0) |
-         (buttons & Qt::MiddleButton ? mouse::Middle : 0);
-}
-
 bool AddModifier() { return QGuiApplication::keyboardModifiers() & Qt::ControlModifier; }
 
 }  // namespace
@@ -226,9 +221,9 @@ void SpreadGrid::RaiseMouse(bool down, const QMouseEvent& event, const QPoint& g
   if (!events) return;
   const int shift = ShiftState(event.modifiers());
   if (down)
-    events->MouseDown(ButtonsOf(event.button()), shift, gridPoint.x(), gridPoint.y());
+    events->MouseDown(MouseButtons(event.button()), shift, gridPoint.x(), gridPoint.y());
   else
-    events->MouseMove(ButtonsOf(event.buttons()), shift, gridPoint.x(), gridPoint.y());
+    events->MouseMove(MouseButtons(event.buttons()), shift, gridPoint.x(), gridPoint.y());
 }
 
 void SpreadGrid::mousePressEvent(QMouseEvent* event) {

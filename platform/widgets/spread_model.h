@@ -87,13 +87,6 @@ struct SpreadCell {
 // Whether a drag is entering the grid, moving over it or leaving it.
 enum class DragState { Enter, Over, Leave };
 
-// Mouse buttons of the notifications, added up: 1 left, 2 right, 4 middle.
-namespace mouse {
-inline constexpr int Left = 1;
-inline constexpr int Right = 2;
-inline constexpr int Middle = 4;
-}  // namespace mouse
-
 class SpreadEvents {
  public:
   virtual ~SpreadEvents() = default;

@@ -278,6 +278,23 @@ TEST(DataGridCells, TypingIsReadInTheUsersFormat) {
   EXPECT_EQ(french.DisplayText(0, 0), "1234,50");
 }
 
+TEST(DataGridRows, PositionsOfARead) {
+  struct Case {
+    std::optional<int> start;
+    bool forward;
+    int capacity;
+    std::vector<int> expected;
+  };
+  const Case cases[] = {
+      {std::nullopt, true, 3, {0, 1, 2}}, {std::nullopt, false, 3, {4, 3, 2}}, {1, true, 10, {2, 3, 4}},
+      {1, false, 10, {0}},                {4, true, 3, {}},                    {0, false, 3, {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PositionsToRead(c.start, c.forward, c.capacity, 5), c.expected)
+        << (c.start ? *c.start : -1) << " " << c.forward;
+  EXPECT_TRUE(PositionsToRead(std::nullopt, false, 3, 0).empty());
+}
+
 // ---- the groups list's shape: a host source over its working copy ----
 
 enum GroupCol { kId, kActive, kMatrix, kFmt, kFlux, kMF, kStartX, kStartY, kGroupCols };
@@ -330,8 +347,7 @@ class GroupsSource : public DataRowSource {
   SourceRows ReadRows(std::optional<int> start, bool forward, int capacity) override {
     calls.push_back("read " + (start ? std::to_string(*start) : std::string("none")) + (forward ? " forward" : " back"));
     SourceRows out;
-    int p = start ? *start + (forward ? 1 : -1) : (forward ? 0 : RowCount() - 1);
-    for (int i = 0; i < capacity && p >= 0 && p < RowCount(); ++i, p += forward ? 1 : -1) {
+    for (int p : PositionsToRead(start, forward, capacity, RowCount())) {
       const Group& g = groups[static_cast<std::size_t>(p)];
       out.rows.emplace_back(p, DataRow{g.id, g.enabled, g.matrix, g.format, g.flux, g.mf, g.x, g.y});
     }
@@ -615,8 +631,7 @@ class CountingSource : public DataRowSource {
   int RowCount() const override { return 100000; }
   SourceRows ReadRows(std::optional<int> start, bool forward, int capacity) override {
     SourceRows out;
-    int p = start ? *start + (forward ? 1 : -1) : (forward ? 0 : RowCount() - 1);
-    for (int i = 0; i < capacity && p >= 0 && p < RowCount(); ++i, p += forward ? 1 : -1) {
+    for (int p : PositionsToRead(start, forward, capacity, RowCount())) {
       out.rows.emplace_back(p, DataRow{p, QString("Lantern %1").arg(p)});
       ++rowsRead;
     }
