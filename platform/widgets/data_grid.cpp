@@ -337,10 +337,10 @@ bool DataGrid::FinishEditing() {
   return true;
 }
 
-void DataGrid::Move(int row, int col) {
+void DataGrid::Move(int row, int col, int step) {
   if (!FinishEditing()) return;
-  // Steps over hidden columns in the direction of the move.
-  const int step = col < model_.CurrentCol() ? -1 : 1;
+  // Hidden columns are stepped over, in the direction of the move.
+  if (step == 0) step = col < model_.CurrentCol() ? -1 : 1;
   while (col >= 0 && col < model_.ColumnCount() && !model_.ColumnShown(col)) col += step;
   if (col < 0 || col >= model_.ColumnCount()) return;
   model_.MoveTo(row, col);
@@ -349,7 +349,7 @@ void DataGrid::Move(int row, int col) {
 // ---- the user's mouse and keys ----------------------------------------------------------------
 
 void DataGrid::mousePressEvent(QMouseEvent* event) {
-  setFocus(Qt::MouseFocusReason);
+  if (!editor_) setFocus(Qt::MouseFocusReason);  // an open editor is closed below, or kept
   const QPoint at = event->position().toPoint();
   if (DataGridEvents* events = model_.Events()) {
     const QPoint grid = viewport()->mapTo(this, at);
@@ -399,12 +399,12 @@ void DataGrid::keyPressEvent(QKeyEvent* event) {
     case key::Left: Move(row, col - 1); return;
     case key::Right: Move(row, col + 1); return;
     case key::Tab: Move(row, shift & shift::Shift ? col - 1 : col + 1); return;
-    case key::Home: Move(shift & shift::Ctrl ? 0 : row, 0); return;
+    case key::Home: Move(shift & shift::Ctrl ? 0 : row, 0, 1); return;
     case key::End:
       if (shift & shift::Ctrl) {
         if (FinishEditing()) model_.MoveLast();
       } else {
-        Move(row, model_.ColumnCount() - 1);
+        Move(row, model_.ColumnCount() - 1, -1);
       }
       return;
     case key::F1 + 1: OpenEditor(); return;  // F2

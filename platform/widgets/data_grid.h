@@ -67,7 +67,9 @@ class DataGrid : public QTableView, private DataGridListener {
   // Keeps the open editor's text: false when it must stay open.
   bool FinishEditing();
   bool OpenEditor(const QString& typed = QString());
-  void Move(int row, int col);
+  // Moves the current cell; `step` (-1, 1, or 0 for the move's own direction)
+  // is the way hidden columns are stepped over.
+  void Move(int row, int col, int step = 0);
   void FocusMoved(QWidget* from, QWidget* to);
 
   DataGridModel model_;

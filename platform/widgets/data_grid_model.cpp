@@ -175,7 +175,9 @@ void DataGridModel::Rebind() {
   changed_ = false;
   currentRow_ = std::clamp(currentRow_, 0, std::max(LineCount() - 1, 0));
   currentCol_ = std::clamp(currentCol_, 0, std::max(ColumnCount() - 1, 0));
-  std::erase_if(selected_, [&](int b) { return b >= count_; });
+  std::vector<int> kept = selected_;
+  std::erase_if(kept, [&](int b) { return b >= count_; });
+  SetSelected(std::move(kept));
   NotifyReset();
 }
 
@@ -222,9 +224,10 @@ void DataGridModel::Store(SourceRows read) {
     if (bookmark < 0 || bookmark >= count_ || loaded_.contains(bookmark)) continue;
     cells.resize(columns);
     loaded_[bookmark] = Loaded{std::move(cells), std::vector<QString>(columns)};
-    loading_ = bookmark;
+    // A handler that reads further rows loads them in between.
+    const std::optional<int> outer = std::exchange(loading_, bookmark);
     if (events_) events_->RowLoaded(bookmark);
-    loading_.reset();
+    loading_ = outer;
   }
 }
 
@@ -443,15 +446,24 @@ bool DataGridModel::CanEdit(int col) const {
 // ---- selection ---------------------------------------------------------------------------------------
 
 bool DataGridModel::IsRowSelected(int bookmark) const {
-  return std::find(selected_.begin(), selected_.end(), bookmark) != selected_.end();
+  return bookmark >= 0 && static_cast<std::size_t>(bookmark) < selectedMask_.size() &&
+         selectedMask_[static_cast<std::size_t>(bookmark)];
+}
+
+void DataGridModel::SetSelected(std::vector<int> selection) {
+  selected_ = std::move(selection);
+  selectedMask_.assign(static_cast<std::size_t>(count_), false);
+  for (int b : selected_)
+    if (b >= 0 && b < count_) selectedMask_[static_cast<std::size_t>(b)] = true;
 }
 
 bool DataGridModel::ApplySelection(std::vector<int> selection) {
   if (selection == selected_) return true;
-  std::vector<int> before = std::exchange(selected_, std::move(selection));
+  std::vector<int> before = selected_;
+  SetSelected(std::move(selection));
   bool cancel = false;
   if (events_) events_->SelectionChanging(cancel);
-  if (cancel) selected_ = std::move(before);
+  if (cancel) SetSelected(std::move(before));
   NotifyState();
   return !cancel;
 }
@@ -491,7 +503,7 @@ bool DataGridModel::DeleteSelected() {
   bookmarks.erase(std::unique(bookmarks.begin(), bookmarks.end()), bookmarks.end());
   const SourceOutcome out = source_->RemoveRows(bookmarks);
   selected_.clear();
-  selectionAnchor_.reset();
+  selectionAnchor_.reset();  // Rebind clears the rest
   Rebind();
   if (!out.ok) Say(out.message.isEmpty() ? QStringLiteral("The rows could not be deleted.") : out.message);
   return out.ok;

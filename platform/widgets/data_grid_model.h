@@ -310,6 +310,7 @@ class DataGridModel {
   std::optional<QVariant> ParseTyped(const QString& typed, DataKind kind) const;
   QString TextOf(const QVariant& raw) const;
   bool ApplySelection(std::vector<int> selection);
+  void SetSelected(std::vector<int> selection);
   void KeepCellEdit(int col, const QVariant& value);
   void Say(const QString& text) const;
   void NotifyReset();
@@ -338,6 +339,7 @@ class DataGridModel {
   std::optional<DataRow> edit_;
   bool changed_ = false;
   std::vector<int> selected_;
+  std::vector<bool> selectedMask_;  // by bookmark, for drawing
   std::optional<int> selectionAnchor_;
 };
 

@@ -128,8 +128,7 @@ void SpreadGrid::ResumePainting() {
   if (suspended_ == 0 || --suspended_ > 0) return;
   if (dirty_) {
     dirty_ = false;
-    adapter_->ResetAll();
-    ApplyLayout();
+    Reset();
   }
   setUpdatesEnabled(true);
 }
@@ -312,6 +311,7 @@ void SpreadGrid::Reset() {
     dirty_ = true;
     return;
   }
+  applying_ = true;  // the sections the view makes afresh are no user's widths
   adapter_->ResetAll();
   ApplyLayout();
 }
