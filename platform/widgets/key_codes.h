@@ -1,8 +1,8 @@
 // Key and character codes as every key handler of the suite reads them. Qt's
 // key events are mapped here, once, to the numbers the handlers are written
 // with: a key code and a shift state for a key going down, a character code for
-// a character typed, and the buttons of a mouse notification. The bars, trees, grids, fields and the report viewer all
-// hand their handlers these numbers.
+// a character typed, and the buttons of a mouse notification. The bars, trees,
+// grids, fields and the report viewer all hand their handlers these numbers.
 #pragma once
 
 #include <QLocale>
