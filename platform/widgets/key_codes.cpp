@@ -52,6 +52,11 @@ int ShiftState(Qt::KeyboardModifiers modifiers) {
   return state;
 }
 
+int MouseButtons(Qt::MouseButtons buttons) {
+  return (buttons.testFlag(Qt::LeftButton) ? mouse::Left : 0) | (buttons.testFlag(Qt::RightButton) ? mouse::Right : 0) |
+         (buttons.testFlag(Qt::MiddleButton) ? mouse::Middle : 0);
+}
+
 int CharacterCode(const QKeyEvent& event, const QLocale& locale) {
   switch (event.key()) {
     case Qt::Key_Backspace: return chr::Backspace;

@@ -1,8 +1,8 @@
 // Key and character codes as every key handler of the suite reads them. Qt's
 // key events are mapped here, once, to the numbers the handlers are written
 // with: a key code and a shift state for a key going down, a character code for
-// a character typed. The bars, trees, grids, fields and the report viewer all
-// hand their handlers these numbers.
+// a character typed, and the buttons of a mouse notification. The bars, trees,
+// grids, fields and the report viewer all hand their handlers these numbers.
 #pragma once
 
 #include <QLocale>
@@ -55,6 +55,13 @@ inline constexpr int Period = 46;
 inline constexpr int Digit0 = 48;  // to 57
 }  // namespace chr
 
+// Mouse buttons of the mouse notifications, added up.
+namespace mouse {
+inline constexpr int Left = 1;
+inline constexpr int Right = 2;
+inline constexpr int Middle = 4;
+}  // namespace mouse
+
 // The key code of a Qt key; the keypad modifier tells the keypad's digits and
 // decimal key from the main block's. 0 for a key without a code.
 int KeyCode(int qtKey, Qt::KeyboardModifiers modifiers);
@@ -62,6 +69,9 @@ int KeyCode(const QKeyEvent& event);
 
 // The shift state of the modifiers held: Shift 1, Ctrl 2, Alt 4, added up.
 int ShiftState(Qt::KeyboardModifiers modifiers);
+
+// The mouse buttons held or pressed: left 1, right 2, middle 4, added up.
+int MouseButtons(Qt::MouseButtons buttons);
 
 // The character a key press types, 0 when it types none: Backspace 8, Enter 13,
 // Escape 27, a printable character its code. The keypad's decimal key types

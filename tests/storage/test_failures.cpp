@@ -1,10 +1,8 @@
 // What goes wrong with compound files: missing and foreign files, locked,
 // read-only and damaged files, and saves that fail half way.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -12,10 +10,12 @@
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/compound_file.h"
 #include "storage_test_util.h"
+#include "tests/support/file_size_limit.h"
 
 using hv::Code;
 using hv::storage::CompoundFile;
 using hv::storage::IsCompoundFile;
+using hv::testing::FileSizeLimit;
 using namespace storage_test;
 
 namespace {
@@ -145,25 +145,6 @@ TEST_F(StorageFailure, ReadOnlyFolderRefusesSaving) {
   EXPECT_EQ(cf->Commit(), Code::STG_E_ACCESSDENIED);
   EXPECT_EQ(ReadFile(p), before);
 }
-
-// Makes writes beyond `bytes` fail with EFBIG, as a full disk would.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lim{bytes, old_.rlim_max};
-    ::setrlimit(RLIMIT_FSIZE, &lim);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int) = nullptr;
-};
 
 TEST_F(StorageFailure, FailedSaveLeavesOldFileIntact) {
   const fs::path p = Project();

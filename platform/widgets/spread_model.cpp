@@ -1,0 +1,493 @@
+#include "platform/widgets/spread_model.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numeric>
+#include <utility>
+
+#include "platform/widgets/widgets_status.h"
+
+namespace hv::widgets {
+namespace {
+
+const SpreadCell kEmptyCell{};
+
+// "0", "0.0", "0.00", ... for 0 to 15 decimals.
+std::string_view DecimalsPattern(int decimals) {
+  static const std::array<std::string, 16> patterns = [] {
+    std::array<std::string, 16> p;
+    p[0] = "0";
+    for (std::size_t d = 1; d < p.size(); ++d) p[d] = "0." + std::string(d, '0');
+    return p;
+  }();
+  return patterns[static_cast<std::size_t>(std::clamp(decimals, 0, 15))];
+}
+
+SpreadBlock Normalised(SpreadBlock b) {
+  if (b.col1 > b.col2) std::swap(b.col1, b.col2);
+  if (b.row1 > b.row2) std::swap(b.row1, b.row2);
+  return b;
+}
+
+// Sorting order of one key: 0 numbers, 1 texts, 2 nothing.
+struct Key {
+  int rank = 2;
+  double number = 0.0;
+  QString text;
+};
+
+Key KeyOf(const std::optional<SortKey>& sortKey, const SpreadValue& value) {
+  if (sortKey) {
+    if (const double* d = std::get_if<double>(&*sortKey)) return {0, *d, {}};
+    return {1, 0.0, std::get<QString>(*sortKey)};
+  }
+  if (const double* d = std::get_if<double>(&value)) return {0, *d, {}};
+  if (const QString* t = std::get_if<QString>(&value); t && !t->isEmpty()) return {1, 0.0, *t};
+  return {};
+}
+
+// <0, 0, >0 as a comes before, with or after b in ascending order (empty cells
+// are handled by the caller).
+int Compare(const Key& a, const Key& b) {
+  if (a.rank != b.rank) return a.rank < b.rank ? -1 : 1;
+  if (a.rank == 0) return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
+  if (const int c = a.text.compare(b.text, Qt::CaseInsensitive); c != 0) return c;
+  return a.text.compare(b.text, Qt::CaseSensitive);
+}
+
+}  // namespace
+
+SpreadModel::SpreadModel(hv::display::NumberSeparators separators)
+    : separators_(std::move(separators)), rows_(1) {}
+
+void SpreadModel::SetSeparators(hv::display::NumberSeparators separators) {
+  separators_ = std::move(separators);
+  NotifyReset();
+}
+
+// ---- shape ----------------------------------------------------------------------
+
+void SpreadModel::SetMaxCols(int count) {
+  cols_ = std::max(count, 0);
+  columns_.resize(static_cast<std::size_t>(cols_));
+  for (Row& row : rows_) {
+    row.cells.resize(static_cast<std::size_t>(cols_));
+    std::erase_if(row.sortKeys, [&](const auto& k) { return k.first > cols_; });
+  }
+  ClampSelection();
+  NotifyReset();
+}
+
+void SpreadModel::SetMaxRows(int count) {
+  Row empty;
+  empty.cells.resize(static_cast<std::size_t>(cols_));
+  rows_.resize(static_cast<std::size_t>(std::max(count, 0)) + 1, empty);
+  ClampSelection();
+  NotifyReset();
+}
+
+hv::Status SpreadModel::InsertRow(int row) {
+  if (row < 1 || row > MaxRows() + 1) return kBadIndex;
+  Row empty;
+  empty.cells.resize(static_cast<std::size_t>(cols_));
+  rows_.insert(rows_.begin() + row, std::move(empty));
+  NotifyReset();
+  return {};
+}
+
+hv::Status SpreadModel::DeleteRow(int row) {
+  if (row < 1 || row > MaxRows()) return kBadIndex;
+  rows_.erase(rows_.begin() + row);
+  ClampSelection();
+  NotifyReset();
+  return {};
+}
+
+// ---- cells ----------------------------------------------------------------------
+
+bool SpreadModel::ValidCell(int col, int row) const { return col >= 1 && col <= cols_ && row >= 0 && row <= MaxRows(); }
+
+SpreadCell* SpreadModel::MutableCell(int col, int row) {
+  return ValidCell(col, row) ? &rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(col - 1)] : nullptr;
+}
+
+const SpreadCell& SpreadModel::Cell(int col, int row) const {
+  return ValidCell(col, row) ? rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(col - 1)] : kEmptyCell;
+}
+
+hv::Status SpreadModel::SetNumber(int col, int row, double value) {
+  SpreadCell* cell = MutableCell(col, row);
+  if (!cell) return kBadIndex;
+  cell->value = value;
+  NotifyCells({col, row, col, row});
+  return {};
+}
+
+hv::Status SpreadModel::SetText(int col, int row, const QString& text) {
+  SpreadCell* cell = MutableCell(col, row);
+  if (!cell) return kBadIndex;
+  cell->value = text;
+  NotifyCells({col, row, col, row});
+  return {};
+}
+
+hv::Status SpreadModel::Clear(int col, int row) {
+  SpreadCell* cell = MutableCell(col, row);
+  if (!cell) return kBadIndex;
+  cell->value = std::monostate{};
+  NotifyCells({col, row, col, row});
+  return {};
+}
+
+hv::Status SpreadModel::SetSortKey(int col, int row, std::optional<SortKey> key) {
+  if (!ValidCell(col, row)) return kBadIndex;
+  auto& keys = rows_[static_cast<std::size_t>(row)].sortKeys;
+  std::erase_if(keys, [&](const auto& k) { return k.first == col; });
+  if (key) keys.emplace_back(col, std::move(*key));
+  return {};
+}
+
+std::optional<SortKey> SpreadModel::SortKeyOf(int col, int row) const {
+  if (!ValidCell(col, row)) return std::nullopt;
+  for (const auto& [c, key] : rows_[static_cast<std::size_t>(row)].sortKeys)
+    if (c == col) return key;
+  return std::nullopt;
+}
+
+QString SpreadModel::TextOf(const SpreadCell& cell, const hv::display::NumberSeparators& separators) {
+  if (const QString* text = std::get_if<QString>(&cell.value)) return *text;
+  const double* number = std::get_if<double>(&cell.value);
+  if (!number) return QString();
+  std::string_view pattern;  // Text: the shortest form
+  if (cell.kind == CellKind::Float) pattern = DecimalsPattern(cell.decimals);
+  if (cell.kind == CellKind::Integer) pattern = DecimalsPattern(0);
+  return QString::fromStdString(hv::display::FormatNumber(*number, pattern, separators));
+}
+
+QString SpreadModel::Text(int col, int row) const { return TextOf(Cell(col, row), separators_); }
+
+// ---- looks ------------------------------------------------------------------------
+
+bool SpreadModel::ValidBlock(const SpreadBlock& b) const {
+  auto colOk = [&](int c) { return c == kAllCells || (c >= 1 && c <= cols_); };
+  auto rowOk = [&](int r) { return r == kAllCells || (r >= 0 && r <= MaxRows()); };
+  return colOk(b.col1) && colOk(b.col2) && rowOk(b.row1) && rowOk(b.row2) &&
+         (b.col1 == kAllCells) == (b.col2 == kAllCells) && (b.row1 == kAllCells) == (b.row2 == kAllCells);
+}
+
+SpreadBlock SpreadModel::Bounds(const SpreadBlock& block) const {
+  SpreadBlock b = Normalised(block);
+  if (b.col1 == kAllCells) b = {1, b.row1, cols_, b.row2};
+  if (b.row1 == kAllCells) b = {b.col1, 1, b.col2, MaxRows()};
+  return b;
+}
+
+template <class F>
+hv::Status SpreadModel::ForBlock(const SpreadBlock& block, F&& change) {
+  if (!ValidBlock(block)) return kBadIndex;
+  const SpreadBlock b = Bounds(block);
+  for (int r = b.row1; r <= b.row2; ++r)
+    for (int c = b.col1; c <= b.col2; ++c) change(rows_[static_cast<std::size_t>(r)].cells[static_cast<std::size_t>(c - 1)]);
+  if (b.col1 <= b.col2 && b.row1 <= b.row2) NotifyCells(b);
+  return {};
+}
+
+hv::Status SpreadModel::SetKind(const SpreadBlock& block, CellKind kind, int decimals) {
+  const auto d = static_cast<qint8>(std::clamp(decimals, 0, 15));
+  return ForBlock(block, [&](SpreadCell& c) {
+    c.kind = kind;
+    c.decimals = d;
+  });
+}
+
+hv::Status SpreadModel::SetAlignment(const SpreadBlock& block, HAlign h, VAlign v) {
+  return ForBlock(block, [&](SpreadCell& c) {
+    c.hAlign = h;
+    c.vAlign = v;
+  });
+}
+
+hv::Status SpreadModel::SetBackColour(const SpreadBlock& block, quint32 colour) {
+  return ForBlock(block, [&](SpreadCell& c) { c.back = colour & 0xFFFFFFu; });
+}
+
+hv::Status SpreadModel::SetForeColour(const SpreadBlock& block, quint32 colour) {
+  return ForBlock(block, [&](SpreadCell& c) { c.fore = colour & 0xFFFFFFu; });
+}
+
+hv::Status SpreadModel::SetBorders(const SpreadBlock& block, quint8 sides) {
+  return ForBlock(block, [&](SpreadCell& c) { c.borders |= static_cast<quint8>(sides & border::All); });
+}
+
+hv::Status SpreadModel::SetLocked(const SpreadBlock& block, bool locked) {
+  return ForBlock(block, [&](SpreadCell& c) { c.locked = locked; });
+}
+
+// ---- columns and rows ---------------------------------------------------------------
+
+hv::Status SpreadModel::SetColumnHidden(int col, bool hidden) {
+  if (col < 1 || col > cols_) return kBadIndex;
+  columns_[static_cast<std::size_t>(col - 1)].hidden = hidden;
+  NotifyLayout();
+  return {};
+}
+
+bool SpreadModel::ColumnHidden(int col) const {
+  return col >= 1 && col <= cols_ && columns_[static_cast<std::size_t>(col - 1)].hidden;
+}
+
+hv::Status SpreadModel::SetRowHidden(int row, bool hidden) {
+  if (row < 1 || row > MaxRows()) return kBadIndex;
+  rows_[static_cast<std::size_t>(row)].hidden = hidden;
+  NotifyLayout();
+  return {};
+}
+
+bool SpreadModel::RowHidden(int row) const {
+  return row >= 1 && row <= MaxRows() && rows_[static_cast<std::size_t>(row)].hidden;
+}
+
+hv::Status SpreadModel::SetColumnWidth(int col, double twips) {
+  if (col < 1 || col > cols_ || !(twips >= 0.0)) return kBadIndex;
+  columns_[static_cast<std::size_t>(col - 1)].width = twips;
+  NotifyLayout();
+  return {};
+}
+
+double SpreadModel::ColumnWidth(int col) const {
+  return col >= 1 && col <= cols_ ? columns_[static_cast<std::size_t>(col - 1)].width : 0.0;
+}
+
+double SpreadModel::WidestTextWidth(int col, const Measure& measure) const {
+  if (col < 1 || col > cols_) return 0.0;
+  double widest = 0.0;
+  for (const Row& row : rows_) {
+    const QString text = TextOf(row.cells[static_cast<std::size_t>(col - 1)], separators_);
+    if (!text.isEmpty()) widest = std::max(widest, measure(text));
+  }
+  return widest;
+}
+
+// ---- sorting ----------------------------------------------------------------------------
+
+hv::Status SpreadModel::Sort(int col, bool ascending) {
+  if (col < 1 || col > cols_) return kBadIndex;
+  const std::size_t n = rows_.size() - 1;
+  std::vector<Key> keys(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const int row = static_cast<int>(i) + 1;
+    keys[i] = KeyOf(SortKeyOf(col, row), Cell(col, row).value);
+  }
+  std::vector<std::size_t> order(n);
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    const Key& ka = keys[a];
+    const Key& kb = keys[b];
+    if ((ka.rank == 2) != (kb.rank == 2)) return kb.rank == 2;  // empty cells last
+    const int c = Compare(ka, kb);
+    return ascending ? c < 0 : c > 0;
+  });
+  std::vector<Row> sorted;
+  sorted.reserve(rows_.size());
+  sorted.push_back(std::move(rows_[0]));
+  for (std::size_t i : order) sorted.push_back(std::move(rows_[i + 1]));
+  rows_ = std::move(sorted);
+  NotifyReset();
+  return {};
+}
+
+// ---- selection ----------------------------------------------------------------------------
+
+hv::Status SpreadModel::SelectBlock(const SpreadBlock& block) {
+  if (!ValidBlock(block)) return kBadIndex;
+  blocks_.assign(1, Normalised(block));
+  NotifySelection();
+  return {};
+}
+
+void SpreadModel::ClearSelection() {
+  if (blocks_.empty()) return;
+  blocks_.clear();
+  NotifySelection();
+}
+
+void SpreadModel::SelectAll() {
+  blocks_.clear();
+  if (cols_ > 0) blocks_.push_back({1, 0, cols_, MaxRows()});
+  NotifySelection();
+}
+
+std::optional<int> SpreadModel::SelectedWholeRow() const {
+  if (blocks_.size() != 1) return std::nullopt;
+  const SpreadBlock& b = blocks_.front();
+  if (b.col1 != kAllCells || b.col2 != kAllCells || b.row1 != b.row2 || b.row1 < 1 || b.row1 > MaxRows())
+    return std::nullopt;
+  return b.row1;
+}
+
+bool SpreadModel::IsSelected(int col, int row) const {
+  for (const SpreadBlock& block : blocks_) {
+    const SpreadBlock b = Bounds(block);
+    if (col >= b.col1 && col <= b.col2 && row >= b.row1 && row <= b.row2) return true;
+  }
+  return false;
+}
+
+hv::Status SpreadModel::SetActiveCell(int col, int row) {
+  if (!ValidCell(col, row) || row == 0) return kBadIndex;
+  activeCol_ = col;
+  activeRow_ = row;
+  NotifySelection();
+  return {};
+}
+
+void SpreadModel::ClampSelection() {
+  std::erase_if(blocks_, [&](const SpreadBlock& b) { return !ValidBlock(b); });
+  activeCol_ = std::clamp(activeCol_, 1, std::max(cols_, 1));
+  activeRow_ = std::clamp(activeRow_, 1, std::max(MaxRows(), 1));
+  anchor_.reset();
+}
+
+QString SpreadModel::CopyText() const {
+  if (blocks_.empty()) return QString();
+  const SpreadBlock b = Bounds(blocks_.front());
+  QString out;
+  for (int r = b.row1; r <= b.row2; ++r) {
+    if (RowHidden(r)) continue;
+    bool first = true;
+    for (int c = b.col1; c <= b.col2; ++c) {
+      if (ColumnHidden(c)) continue;
+      if (!first) out += QLatin1Char('\t');
+      out += Text(c, r);
+      first = false;
+    }
+    out += QLatin1Char('\n');
+  }
+  return out;
+}
+
+SheetRows SpreadModel::ExportRows(const ExportOptions& options) const {
+  SheetRows out;
+  out.reserve(rows_.size());
+  for (int r = options.headerRow ? 0 : 1; r <= MaxRows(); ++r) {
+    std::vector<SheetCell>& line = out.emplace_back();
+    line.reserve(static_cast<std::size_t>(cols_));
+    for (int c = 1; c <= cols_; ++c) {
+      if (ColumnHidden(c) && !options.hiddenColumns) continue;
+      const SpreadCell& cell = Cell(c, r);
+      int decimals = -1;
+      if (cell.kind == CellKind::Float) decimals = cell.decimals;
+      if (cell.kind == CellKind::Integer) decimals = 0;
+      line.push_back({cell.value, decimals});
+    }
+  }
+  return out;
+}
+
+// ---- the user's actions --------------------------------------------------------------------
+
+bool SpreadModel::MoveActive(int col, int row) {
+  if (!ValidCell(col, row) || row == 0) return false;
+  if (col == activeCol_ && row == activeRow_) return true;
+  bool cancel = false;
+  if (events_) events_->ActiveCellMoving(activeCol_, activeRow_, col, row, cancel);
+  if (cancel) return false;
+  activeCol_ = col;
+  activeRow_ = row;
+  NotifySelection();
+  return true;
+}
+
+void SpreadModel::SelectFromUser(const SpreadBlock& block, bool add) {
+  if (!add) blocks_.clear();
+  blocks_.push_back(Normalised(block));
+  NotifySelection();
+  if (events_) events_->BlockSelected(block.col1, block.row1, block.col2, block.row2);
+}
+
+void SpreadModel::UserPressCell(int col, int row, bool extend, bool add) {
+  if (!ValidCell(col, row) || row == 0) return;
+  dragged_ = false;
+  if (extend) {
+    if (!add) ClearSelection();
+    anchor_ = std::pair(activeCol_, activeRow_);
+    UserDragTo(col, row);
+    return;
+  }
+  if (!MoveActive(col, row)) {
+    anchor_.reset();
+    return;
+  }
+  anchor_ = std::pair(col, row);
+  if (!add) ClearSelection();
+}
+
+void SpreadModel::UserDragTo(int col, int row) {
+  if (!anchor_ || !ValidCell(col, row) || row == 0) return;
+  const SpreadBlock block = Normalised({anchor_->first, anchor_->second, col, row});
+  if (!dragged_) {
+    if (block.col1 == block.col2 && block.row1 == block.row2) return;
+    blocks_.push_back(block);  // a new block beside those already selected
+    dragged_ = true;
+  } else {
+    blocks_.back() = block;
+  }
+  NotifySelection();
+}
+
+void SpreadModel::UserRelease() {
+  if (dragged_ && events_ && !blocks_.empty()) {
+    const SpreadBlock& b = blocks_.back();
+    events_->BlockSelected(b.col1, b.row1, b.col2, b.row2);
+  }
+  anchor_.reset();
+  dragged_ = false;
+}
+
+void SpreadModel::UserPressColumnHeading(int col, bool add) {
+  if (col < 1 || col > cols_) return;
+  SelectFromUser({col, kAllCells, col, kAllCells}, add);
+}
+
+void SpreadModel::UserPressRowHeading(int row, bool add) {
+  if (row < 1 || row > MaxRows()) return;
+  if (!MoveActive(activeCol_, row)) return;
+  SelectFromUser({kAllCells, row, kAllCells, row}, add);
+}
+
+void SpreadModel::UserClick(int col, int row) {
+  if (events_) events_->Clicked(col, row);
+}
+
+void SpreadModel::UserDoubleClick(int col, int row) {
+  if (events_) events_->DoubleClicked(col, row);
+}
+
+void SpreadModel::UserMoveActive(int dCol, int dRow) {
+  int col = activeCol_;
+  int row = activeRow_;
+  // Steps over hidden columns and rows; stays when nothing is shown that way.
+  do col += dCol;
+  while (dCol != 0 && ColumnHidden(col));
+  do row += dRow;
+  while (dRow != 0 && RowHidden(row));
+  if (MoveActive(col, row)) ClearSelection();
+}
+
+// ---- notifications to the widget --------------------------------------------------------------
+
+void SpreadModel::NotifyCells(const SpreadBlock& block) {
+  if (listener_) listener_->CellsChanged(block);
+}
+void SpreadModel::NotifyReset() {
+  if (listener_) listener_->Reset();
+}
+void SpreadModel::NotifyLayout() {
+  if (listener_) listener_->LayoutChanged();
+}
+void SpreadModel::NotifySelection() {
+  if (listener_) listener_->SelectionChanged();
+}
+
+}  // namespace hv::widgets

@@ -1,0 +1,34 @@
+// Spreadsheet export of the grids: an .xlsx workbook of one sheet, written by
+// libxlsxwriter into a private temporary folder and put in place by the
+// storage layer's atomic writer, so that a failure at any point leaves no
+// partial workbook and any file that was there untouched.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "platform/widgets/spread_model.h"
+
+namespace hv::widgets {
+
+// A sheet name the .xlsx format accepts, made from any text: each of
+// [ ] : * ? / \ becomes "_", a leading or trailing apostrophe is dropped, an
+// empty name becomes "Sheet1", the name is cut to 31 characters, and a name
+// equal, letter case aside, to one of `used` gets " (2)", " (3)", ... with
+// the name shortened so that the whole stays within 31 characters.
+QString CleanSheetName(const QString& name, const QStringList& used = {});
+
+// Success, or failure with its reason in plain English (a caller shows it
+// after its own "Export : ").
+struct [[nodiscard]] WorkbookOutcome {
+  bool ok = true;
+  QString reason;
+};
+
+// Writes `rows` to `path` as a workbook of one sheet named `sheetName`
+// (cleaned first): numbers as numbers with their decimals as number format
+// (a number that is not finite as its text), texts as texts, empty cells left
+// out. A file at `path` is replaced.
+WorkbookOutcome WriteWorkbook(const QString& path, const QString& sheetName, const SheetRows& rows);
+
+}  // namespace hv::widgets
