@@ -40,7 +40,7 @@ void NumberField::Empty() { Write(std::nullopt); }
 
 hv::Status NumberField::SetText(const QString& text) {
   const auto read = ReadNumber(text, Separator());
-  if (!read) return hv::Code::E_INVALIDARG;
+  if (!read || (*read && !std::isfinite(**read))) return hv::Code::E_INVALIDARG;
   if (whole_ && *read && (std::trunc(**read) != **read || **read < INT_MIN || **read > INT_MAX))
     return hv::Code::E_INVALIDARG;
   Write(*read);

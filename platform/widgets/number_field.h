@@ -43,8 +43,9 @@ class NumberField : public QLineEdit {
   // The text shown.
   QString Text() const { return text(); }
   // Writes a number written in the user's format, or empties the field with an
-  // empty text. A text that is no number (a whole-number field also refuses
-  // decimals and numbers past 32 bits) is E_INVALIDARG and changes nothing.
+  // empty text. A text that is no finite number (a whole-number field also
+  // refuses decimals and numbers past 32 bits) is E_INVALIDARG and changes
+  // nothing.
   [[nodiscard]] hv::Status SetText(const QString& text);
 
  signals:
@@ -64,6 +65,10 @@ class NumberField : public QLineEdit {
   void changeEvent(QEvent* event) override;
 
  private:
+  // Writes go through SetText, SetValue and Empty, which keep the value.
+  using QLineEdit::clear;
+  using QLineEdit::setText;
+
   QString Separator() const;
   void OnEdited(const QString& text);
   void FinishInput();

@@ -83,6 +83,11 @@ void TreeControl::resizeEvent(QResizeEvent* event) {
   Refresh();
 }
 
+void TreeControl::changeEvent(QEvent* event) {
+  QAbstractScrollArea::changeEvent(event);
+  if (event->type() == QEvent::FontChange) Refresh();  // the rows' height follows the font
+}
+
 void TreeControl::scrollContentsBy(int, int) { model_.SetTop(verticalScrollBar()->value()); }
 
 void TreeControl::mousePressEvent(QMouseEvent* event) {
@@ -152,7 +157,8 @@ void TreeControl::keyPressEvent(QKeyEvent* event) {
 
 void TreeControl::focusOutEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusOutEvent(event);
-  emit lostFocus();
+  // A popup menu or another window taking over leaves the focus to come back.
+  if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) emit lostFocus();
 }
 
 bool TreeControl::AcceptsDrag(QDropEvent& event) {

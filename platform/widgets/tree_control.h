@@ -15,7 +15,8 @@
 //   in pixels of the tree's inside. The handler sets `accept`; the drag then
 //   shows the accept cursor, and the refuse cursor while it stays false.
 // - dropped: an accepted drag was dropped, with the source name and point.
-// - lostFocus: the tree lost the input focus.
+// - lostFocus: the input focus went to another control of the program (not
+//   to a popup menu or another window, from which it comes back).
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -61,6 +62,7 @@ class TreeControl : public QAbstractScrollArea {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;

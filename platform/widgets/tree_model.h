@@ -116,7 +116,9 @@ class TreeModel : public QObject {
   bool IsSelected(NodeRef node) const;
   void Select(NodeRef node);
 
-  // Expansion: the node and every level below it, or the node alone.
+  // Expansion: AllLevels opens or closes the node and every level below it,
+  // OneLevel the node alone; on the root, which stays open, they reach the
+  // top-level nodes and below, or the top-level nodes alone.
   bool Expanded(NodeRef node) const;
   void Expand(NodeRef node, ExpandMode mode);
   void Collapse(NodeRef node, ExpandMode mode);

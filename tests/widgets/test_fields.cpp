@@ -230,6 +230,7 @@ TEST_F(Fields, ProgramWritesKeepTheValueExactlyAndChangeOnlyOnAChange) {
   const int before = static_cast<int>(changes.count());
   EXPECT_FALSE(field.SetValue(std::nan("")).ok());
   EXPECT_FALSE(field.SetText("twelve").ok());
+  EXPECT_FALSE(field.SetText(QString(400, '9')).ok());
   EXPECT_FALSE(field.SetRange(5, 1).ok());
   EXPECT_FALSE(field.SetDecimals(11).ok());
   EXPECT_EQ(field.Value(), 0.125);

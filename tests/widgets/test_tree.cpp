@@ -445,14 +445,32 @@ TEST_F(TreeControlTest, MouseAndKeysReachTheModelAndTheHandlers) {
   QTest::keyClick(&tree_, Qt::Key_Home);
   EXPECT_EQ(events, (QStringList{"selected OBSTRUCTS", "selected PRJ"}));
 
-  // Space works the selected node's mark; a click on the expander closes a branch.
+  // A click on the radio mark of a node not selected: pre-selection, then the mark.
+  QObject::connect(&tree_, &TreeControl::preSelect,
+                   [&](NodeRef n) { events << "preSelect " + tree_.Model().Key(n); });
   events.clear();
+  QTest::mouseClick(tree_.viewport(), Qt::LeftButton, {}, RowPoint(3, 2 + 2 * 19 + 19 + 6));  // CFG_1
+  EXPECT_EQ(events, (QStringList{"preSelect CFG_1", "checkChanged CFG_1"}));
+
+  // Space works the selected node's mark; a click on the expander closes a branch.
+  tree_.Model().SetCheckState(Node("CFG_1"), 0);
   tree_.Model().Select(Node("CFG_1"));
   events.clear();
   QTest::keyClick(&tree_, Qt::Key_Space);
   EXPECT_EQ(events, QStringList{"checkChanged CFG_1"});
   QTest::mouseClick(tree_.viewport(), Qt::LeftButton, {}, RowPoint(2, 2 + 19 + 9));
   EXPECT_FALSE(tree_.Model().Expanded(Node("CFGS")));
+}
+
+TEST_F(TreeControlTest, FocusGoingToAnotherControlIsReportedNotToAPopupOrWindow) {
+  int lost = 0;
+  QObject::connect(&tree_, &TreeControl::lostFocus, [&] { ++lost; });
+  for (Qt::FocusReason reason :
+       {Qt::TabFocusReason, Qt::MouseFocusReason, Qt::PopupFocusReason, Qt::ActiveWindowFocusReason}) {
+    QFocusEvent out(QEvent::FocusOut, reason);
+    QCoreApplication::sendEvent(&tree_, &out);
+  }
+  EXPECT_EQ(lost, 2);
 }
 
 TEST_F(TreeControlTest, PictureOfTheDesignTree) {
