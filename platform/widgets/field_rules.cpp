@@ -1,0 +1,120 @@
+#include "platform/widgets/field_rules.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "platform/widgets/number_display.h"
+
+namespace hv::widgets {
+namespace {
+
+// A number text taken apart: "-", digits, separator, digits.
+struct NumberText {
+  bool negative = false;
+  bool separator = false;
+  int decimals = 0;
+  std::string ascii;  // the digits with "-" and "." as std::from_chars reads them
+  bool HasDigits() const { return ascii.find_first_of("0123456789") != std::string::npos; }
+};
+
+std::optional<NumberText> Split(const QString& text, const QString& decimal) {
+  NumberText n;
+  qsizetype i = 0;
+  if (text.startsWith(QLatin1Char('-'))) {
+    n.negative = true;
+    n.ascii += '-';
+    i = 1;
+  }
+  while (i < text.size()) {
+    const QChar c = text.at(i);
+    if (c.isDigit() && c.unicode() < 128) {
+      n.ascii += static_cast<char>(c.unicode());
+      if (n.separator) ++n.decimals;
+      ++i;
+    } else if (!decimal.isEmpty() && !n.separator && QStringView(text).mid(i).startsWith(decimal)) {
+      n.separator = true;
+      n.ascii += '.';
+      i += decimal.size();
+    } else {
+      return std::nullopt;
+    }
+  }
+  return n;
+}
+
+double Value(const NumberText& n) {
+  double value = 0.0;
+  const char* begin = n.ascii.data();
+  if (std::from_chars(begin, begin + n.ascii.size(), value).ec != std::errc::result_out_of_range) return value;
+  // Past every double: too large when a digit other than 0 comes before the
+  // separator, else too small to tell from 0.
+  const std::string whole = n.ascii.substr(0, n.ascii.find('.'));
+  if (whole.find_first_of("123456789") == std::string::npos) return 0.0;
+  return n.negative ? -HUGE_VAL : HUGE_VAL;
+}
+
+}  // namespace
+
+QString InsertedText(const QString& before, const QString& after) {
+  const qsizetype shorter = std::min(before.size(), after.size());
+  qsizetype head = 0;
+  while (head < shorter && before.at(head) == after.at(head)) ++head;
+  qsizetype tail = 0;
+  while (tail < shorter - head && before.at(before.size() - 1 - tail) == after.at(after.size() - 1 - tail)) ++tail;
+  return after.mid(head, after.size() - head - tail);
+}
+
+bool NumberTypable(const QString& text, const NumberRule& rule, const QString& decimal) {
+  const auto n = Split(text, decimal);
+  if (!n) return false;
+  if (n->negative && rule.smallest >= 0.0) return false;
+  if (n->separator && rule.decimals <= 0) return false;
+  if (n->decimals > rule.decimals) return false;
+  if (!n->HasDigits()) return true;
+  const double value = Value(*n);
+  return value <= std::max(rule.largest, 0.0) && value >= std::min(rule.smallest, 0.0);
+}
+
+bool NumberEditAllowed(const QString& before, const QString& after, const NumberRule& rule, const QString& decimal) {
+  if (after == before) return true;
+  if (InsertedText(before, after).isEmpty()) return true;
+  return NumberTypable(after, rule, decimal);
+}
+
+bool TextEditAllowed(const QString& before, const QString& after, int maxLength, const QString& refused) {
+  const QString inserted = InsertedText(before, after);
+  if (inserted.isEmpty()) return true;
+  if (maxLength > 0 && after.size() > maxLength) return false;
+  return std::none_of(inserted.begin(), inserted.end(), [&](QChar c) { return refused.contains(c); });
+}
+
+std::optional<FieldValue> ReadNumber(const QString& text, const QString& decimal) {
+  if (text.isEmpty()) return FieldValue();
+  const auto n = Split(text, decimal);
+  if (!n || !n->HasDigits()) return std::nullopt;
+  return FieldValue(Value(*n));
+}
+
+bool Allows(const NumberRule& rule, const FieldValue& value) {
+  if (!value) return rule.mayBeEmpty;
+  return *value >= rule.smallest && *value <= rule.largest;
+}
+
+QString ShowNumber(const FieldValue& value, int decimals, const QString& decimal) {
+  if (!value) return QString();
+  std::string pattern = "0";
+  if (decimals > 0) pattern += "." + std::string(static_cast<size_t>(decimals), '0');
+  return QString::fromStdString(hv::display::FormatNumber(*value, pattern, {decimal.toStdString(), ""}));
+}
+
+bool ValueChanges(const FieldValue& held, const FieldValue& written) { return held != written; }
+
+InputOutcome TakeInput(const QString& text, const FieldValue& held, const NumberRule& rule, const QString& decimal) {
+  const auto read = ReadNumber(text, decimal);
+  if (read && Allows(rule, *read)) return {*read, true};
+  return {held, false};
+}
+
+}  // namespace hv::widgets

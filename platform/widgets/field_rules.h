@@ -1,0 +1,74 @@
+// The decisions of the input fields as plain functions: what a keystroke or a
+// paste may make of a field's text, which value a text holds, how a value is
+// shown, and when a value counts as changed. The fields (number_field.h,
+// text_field.h) only apply them.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace hv::widgets {
+
+// A number field's value: none is the empty state, which is not 0.
+using FieldValue = std::optional<double>;
+
+struct NumberRule {
+  double smallest = -999999999.0;
+  double largest = 999999999.0;
+  int decimals = 2;
+  bool mayBeEmpty = true;
+};
+
+// The part an edit from `before` to `after` typed or pasted: what stands in
+// `after` between the longest beginning and the longest end it shares with
+// `before`. Empty for an edit that only removed characters.
+QString InsertedText(const QString& before, const QString& after);
+
+// Whether the user may leave `text` in a number field while typing, with
+// `decimal` as the decimal separator: an optional minus sign first (only when
+// the smallest value is below 0), digits, and at most one separator (none
+// without decimals) followed by at most the field's number of decimals; and
+// no number past the range on its own side (above the largest value or 0,
+// below the smallest value or 0). A number still below the smallest value,
+// such as 5 on the way to 15 in a field from 10 to 20, may stand: the end of
+// the input decides.
+bool NumberTypable(const QString& text, const NumberRule& rule, const QString& decimal);
+
+// The typing filter of a number field: an edit that only removes characters
+// may stand (the end of the input decides), any other must leave a typable
+// text.
+bool NumberEditAllowed(const QString& before, const QString& after, const NumberRule& rule, const QString& decimal);
+
+// The typing filter of a text field: nothing typed or pasted may hold a
+// refused character or make the text longer than `maxLength` (0: no limit).
+// A longer text the program wrote can still be shortened.
+bool TextEditAllowed(const QString& before, const QString& after, int maxLength, const QString& refused);
+
+// The value a text holds: the empty state for an empty text, the number of a
+// text of a minus sign, digits and one `decimal` separator (at least one
+// digit, any number of decimals), none for anything else.
+std::optional<FieldValue> ReadNumber(const QString& text, const QString& decimal);
+
+// Whether a field may take `value` from the user: a number within the range,
+// or the empty state where the field may be empty.
+bool Allows(const NumberRule& rule, const FieldValue& value);
+
+// The text a field shows: the value rounded to `decimals` through the number
+// display, with `decimal` as separator and no grouping; empty for the empty
+// state.
+QString ShowNumber(const FieldValue& value, int decimals, const QString& decimal);
+
+// The change rule: writing `written` changes a field that holds `held` unless
+// both are the same number or both empty.
+bool ValueChanges(const FieldValue& held, const FieldValue& written);
+
+// What the user's text makes of a field holding `held`: the text's value when
+// the field allows it (accepted), else `held` (not accepted).
+struct InputOutcome {
+  FieldValue value;
+  bool accepted = false;
+};
+InputOutcome TakeInput(const QString& text, const FieldValue& held, const NumberRule& rule, const QString& decimal);
+
+}  // namespace hv::widgets

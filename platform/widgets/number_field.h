@@ -1,0 +1,111 @@
+// The number input fields of the dialogs: a decimal field and a whole-number
+// field, each with its smallest and largest value, an empty state that is not
+// 0, and the user's decimal separator (the widget's locale, the user's
+// regional format unless set otherwise). The rules are field_rules.h's.
+//
+// - The program's writes (SetValue, SetText, Empty) keep the value exactly as
+//   given, even with more decimals than shown or outside the range; the field
+//   shows it rounded to its decimals through the number display. A dialog
+//   that only shows a value therefore reads back what it wrote.
+// - The user's typing cannot leave the range: a keystroke or a paste that
+//   cannot end in an allowed value is dropped whole. As the user types, the
+//   value follows every text that holds an allowed value (emptying the field
+//   gives the empty state where the field may be empty). At the end of the
+//   input (Enter, or the focus leaving) a text that holds no allowed value,
+//   such as 5 in a field from 10 to 20, gives way to the value held, with a
+//   beep through the presenter.
+// - changed: the value changed, by the user or by the program, and only when
+//   it really changed (change_reactions.md).
+// - keyDown: a key went down, with the codes of key_codes.h; a handler that
+//   sets the code to 0 swallows the key.
+#pragma once
+
+#include <QLineEdit>
+
+#include <optional>
+
+#include "engine/core/status.h"
+#include "platform/widgets/field_rules.h"
+
+namespace hv::widgets {
+
+class NumberField : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  const NumberRule& Rule() const { return rule_; }
+  // Whether the user may empty the field (emptying then brings the value
+  // back, with a beep, at the end of the input).
+  void SetMayBeEmpty(bool mayBeEmpty) { rule_.mayBeEmpty = mayBeEmpty; }
+  bool IsEmpty() const { return !value_; }
+  // Gives the empty state, whether or not the user may give it.
+  void Empty();
+  // The text shown.
+  QString Text() const { return text(); }
+  // Writes a number written in the user's format, or empties the field with an
+  // empty text. A text that is no finite number (a whole-number field also
+  // refuses decimals and numbers past 32 bits) is E_INVALIDARG and changes
+  // nothing.
+  [[nodiscard]] hv::Status SetText(const QString& text);
+
+ signals:
+  void changed();
+  void keyDown(int& keyCode, int shift);
+
+ protected:
+  NumberField(const NumberRule& rule, bool whole, QWidget* parent);
+  [[nodiscard]] hv::Status SetBounds(double smallest, double largest);
+  void SetDecimalPlaces(int decimals);
+  const FieldValue& Held() const { return value_; }
+  // A program's write: kept as given, changed when it differs.
+  void Write(const FieldValue& value);
+
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  // Writes go through SetText, SetValue and Empty, which keep the value.
+  using QLineEdit::clear;
+  using QLineEdit::setText;
+
+  QString Separator() const;
+  void OnEdited(const QString& text);
+  void FinishInput();
+  void Show();
+
+  NumberRule rule_;
+  bool whole_;
+  FieldValue value_;
+  QString lastText_;  // the text before the edit the filter is asked about
+};
+
+class DecimalField : public NumberField {
+  Q_OBJECT
+
+ public:
+  // From -999999999 to 999999999 with 2 decimals, may be empty, empty.
+  explicit DecimalField(QWidget* parent = nullptr);
+  // A smallest value above the largest, or a bound that is no finite number,
+  // is E_INVALIDARG and changes nothing. The value held stays as it is.
+  [[nodiscard]] hv::Status SetRange(double smallest, double largest);
+  // 0 to 10 decimals; anything else is E_INVALIDARG.
+  [[nodiscard]] hv::Status SetDecimals(int decimals);
+  std::optional<double> Value() const { return Held(); }
+  // A value that is no finite number is E_INVALIDARG and changes nothing.
+  [[nodiscard]] hv::Status SetValue(std::optional<double> value);
+};
+
+class WholeNumberField : public NumberField {
+  Q_OBJECT
+
+ public:
+  // The whole 32-bit range, may be empty, empty.
+  explicit WholeNumberField(QWidget* parent = nullptr);
+  // A smallest value above the largest is E_INVALIDARG and changes nothing.
+  [[nodiscard]] hv::Status SetRange(qint32 smallest, qint32 largest);
+  std::optional<qint32> Value() const;
+  void SetValue(std::optional<qint32> value);
+};
+
+}  // namespace hv::widgets

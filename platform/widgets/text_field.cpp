@@ -1,0 +1,113 @@
+#include "platform/widgets/text_field.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPixmap>
+
+#include "platform/widgets/edit_filter.h"
+#include "platform/widgets/field_rules.h"
+#include "platform/widgets/key_codes.h"
+#include "platform/widgets/presenter.h"
+
+namespace hv::widgets {
+namespace {
+
+// Three dots, the picture of the field's button.
+QIcon ButtonIcon(const QColor& ink) {
+  QPixmap picture(16, 16);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  p.setPen(Qt::NoPen);
+  p.setBrush(ink);
+  for (int x : {3, 7, 11}) p.drawRect(x, 11, 2, 2);
+  return QIcon(picture);
+}
+
+constexpr int kTabCharacters = 4;
+
+}  // namespace
+
+TextField::TextField(QWidget* parent) : QLineEdit(parent) {
+  setValidator(new EditFilter(
+      [this](const QString& after) { return TextEditAllowed(lastText_, after, maxLength_, refused_); }, this));
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (text == lastText_) return;
+    lastText_ = text;
+    emit changed();
+  });
+}
+
+void TextField::SetText(const QString& text) { setText(text); }
+
+void TextField::SetButton(bool shown) {
+  if (shown == HasButton()) return;
+  if (shown) {
+    button_ = addAction(ButtonIcon(palette().color(QPalette::Text)), QLineEdit::TrailingPosition);
+    connect(button_, &QAction::triggered, this, &TextField::buttonClicked);
+  } else {
+    removeAction(button_);
+    delete button_;
+    button_ = nullptr;
+  }
+}
+
+void TextField::SetColourMode(bool on) {
+  colourMode_ = on;
+  setReadOnly(on);
+  QPalette colours = palette();
+  colours.setColor(QPalette::Base, on ? ColourFromStored(colour_) : QPalette().color(QPalette::Base));
+  setPalette(colours);
+}
+
+void TextField::SetColour(quint32 colour) {
+  if (colour == colour_) return;
+  colour_ = colour;
+  if (colourMode_) SetColourMode(true);
+  emit changed();
+}
+
+void TextField::keyPressEvent(QKeyEvent* event) {
+  int code = KeyCode(*event);
+  const int shift = ShiftState(event->modifiers());
+  if (code != 0) {
+    emit keyDown(code, shift);
+    if (code == 0) {
+      event->accept();
+      return;
+    }
+  }
+  if (code == key::Down && shift == shift::Alt && HasButton()) {
+    event->accept();
+    emit buttonClicked();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+Memo::Memo(QWidget* parent) : QPlainTextEdit(parent) {
+  setReadOnly(true);
+  setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  setLineWrapMode(QPlainTextEdit::NoWrap);
+  SetTabStops();
+}
+
+void Memo::SetText(const QString& text) {
+  text_ = text;
+  QString shown = text;
+  shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  if (shown.endsWith(QLatin1Char('\n'))) shown.chop(1);  // the last line's end opens no line
+  setPlainText(shown);
+}
+
+void Memo::SetTabStops() {
+  setTabStopDistance(kTabCharacters * fontMetrics().horizontalAdvance(QLatin1Char('x')));
+}
+
+void Memo::changeEvent(QEvent* event) {
+  QPlainTextEdit::changeEvent(event);
+  if (event->type() == QEvent::FontChange) SetTabStops();
+}
+
+}  // namespace hv::widgets
