@@ -1,5 +1,6 @@
 #include "engine/standards/standard_batch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -711,6 +712,12 @@ Status StandardBatch::Search(std::int32_t count, bool& cancelled) {
   const std::int32_t nHei = heights_->Count().value_or(0);
   const std::int32_t nOve = overhangs_->Count().value_or(0);
   std::int32_t current = 1;
+  // A value the road refuses leaves the previous one in the project: the
+  // combinations under it are passed over (their progress numbers with them),
+  // never calculated with that previous value and filed under the refused one.
+  auto everyAccepts = [](const auto& targets, auto&& put) {
+    return std::ranges::all_of(targets, [&](const auto& t) { return put(t).ok(); });
+  };
   std::vector<std::shared_ptr<Fixture>> slots;
   for (std::int32_t m = 0; m < fixtures_->Count(); ++m) {
     HV_ASSIGN(std::shared_ptr<Fixture> candidate, fixtures_->Item(m));
@@ -718,21 +725,34 @@ Status StandardBatch::Search(std::int32_t count, bool& cancelled) {
     for (hvGroupPosition p : positions) {
       HV_ASSIGN(std::shared_ptr<Fixture> slot, standard.Fixture(p, hvFirst));
       if (!slot) return Code::E_POINTER;
-      candidate->CopyTo(slot.get()).ignore();
+      // A copy fails only when the memory or the stream does.
+      HV_TRY(candidate->CopyTo(slot.get()));
       slots.push_back(std::move(slot));
     }
     for (std::int32_t j = 0; j < nInc; ++j) {
       const float inclination = inclinations_->At(j).value_or(0.0f);
-      for (auto& slot : slots) slot->Inclination(inclination).ignore();
+      if (!everyAccepts(slots, [&](const auto& slot) { return slot->Inclination(inclination); })) {
+        current += nSpa * nHei * nOve;
+        continue;
+      }
       for (std::int32_t r = 0; r < nSpa; ++r) {
         const float spacing = spacings_->At(r).value_or(0.0f);
-        standard.Spacing(spacing).ignore();
+        if (standard.Spacing(spacing).failed()) {
+          current += nHei * nOve;
+          continue;
+        }
         for (std::int32_t i = 0; i < nHei; ++i) {
           const float height = heights_->At(i).value_or(0.0f);
-          for (hvGroupPosition p : positions) standard.Height(p, height).ignore();
+          if (!everyAccepts(positions, [&](auto p) { return standard.Height(p, height); })) {
+            current += nOve;
+            continue;
+          }
           for (std::int32_t u = 0; u < nOve; ++u) {
             const float overhang = overhangs_->At(u).value_or(0.0f);
-            for (hvGroupPosition p : positions) standard.Overhang(p, overhang).ignore();
+            if (!everyAccepts(positions, [&](auto p) { return standard.Overhang(p, overhang); })) {
+              ++current;
+              continue;
+            }
             bool cancel = false;
             const auto percent = static_cast<std::int32_t>(100.0 * static_cast<double>(current) /
                                                            static_cast<double>(count));
