@@ -525,6 +525,19 @@ TEST_F(BatchTest, ASpacingTheRoadRefusesIsPassedOverNotFiledUnderThePreviousOne)
   EXPECT_EQ(spacings, (std::vector<float>{20, 20, 20, 30, 30, 30}));
 }
 
+TEST_F(BatchTest, ARoadTheStandardProjectRefusesIsNotSearched) {
+  // Members the standard does not use refuse as not applicable and are passed
+  // over (as in every other search here); a value the road refuses stops the
+  // search before anything is calculated on a road other than the batch's.
+  MakeSearch();
+  ASSERT_TRUE(batch->LaneWidth(-3.5f).ok());  // held by the batch, refused by its validation
+  EXPECT_EQ(batch->Calculate(), Code::E_INVALIDARG);
+  EXPECT_TRUE(calculated.empty());
+  EXPECT_EQ(batch->Solutions_()->Count(), 0);
+  EXPECT_TRUE(batch->Recalculate());
+  EXPECT_EQ(recorder->terminated, 0);
+}
+
 TEST_F(BatchTest, CancelAtTheFirstProgressLeavesEverythingStale) {
   MakeSearch();
   recorder->cancelAt = 1;
