@@ -165,15 +165,7 @@ class Collection : public Object, public Persistent {
   virtual Status ItemRemovedHook(std::int32_t /*index*/) { return Status(); }
   virtual Status AllRemovedHook() { return Status(); }
   // A new item with its construction defaults.
-  virtual Result<std::shared_ptr<T>> MakeItem() {
-    try {
-      std::shared_ptr<T> item = T::Create();
-      if (!item) return Code::E_OUTOFMEMORY;
-      return item;
-    } catch (const std::bad_alloc&) {
-      return Code::E_OUTOFMEMORY;
-    }
-  }
+  virtual Result<std::shared_ptr<T>> MakeItem() { return TryCreate<T>(); }
 
   void ForEachChild(const std::function<void(Object&)>& visit) override {
     for (const auto& item : NewEnum_()) visit(*item);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 #include <string_view>
 
 #include "engine/core/status.h"
@@ -66,13 +67,25 @@ class Object : public std::enable_shared_from_this<Object> {
   bool recalculate_ = false;
 };
 
-// Makes an engine object the way every class's Create does.
+// Makes an engine object the way every class's Create does. Create never
+// answers null: out of memory it throws std::bad_alloc, which the public member
+// that made the object turns into E_OUTOFMEMORY, once.
 template <class T, class... Args>
 std::shared_ptr<T> MakeObject(Args&&... args) {
   struct Enabler : T {
     explicit Enabler(Args&&... a) : T(std::forward<Args>(a)...) {}
   };
   return std::make_shared<Enabler>(std::forward<Args>(args)...);
+}
+
+// T::Create() for a member whose only allocation is that object.
+template <class T>
+Result<std::shared_ptr<T>> TryCreate() {
+  try {
+    return T::Create();
+  } catch (const std::bad_alloc&) {
+    return Code::E_OUTOFMEMORY;
+  }
 }
 
 }  // namespace hv

@@ -171,14 +171,13 @@ Result<TargetPoint> Setting::EvaluateTarget(float xStart, float yStart, float zS
   rotation = AngleIn(rotation);
   inclination = AngleIn(inclination);
 
-  auto start = Point3D::Create();
-  start->SetPosition_(xStart, yStart, zStart);
   // A point 100 units along the aiming axis: through the luminaire system, back
   // relative to the start, then through the start's local system.
-  float ax = 0, ay = 0, az = -100;
-  start->LocalToGlobal3_(-azimuth, -rotation, inclination, ax, ay, az);
-  start->GlobalToLocal_(0, 0, 0, ax, ay, az);
-  start->LocalToGlobal_(orientation, slope, banking, ax, ay, az);
+  const Vec3f start = {xStart, yStart, zStart};
+  const Vec3f aimed =
+      Add(start, RotateZ(RotateX(RotateY({0, 0, -100}, -rotation), inclination), -azimuth));
+  const Vec3f relative = GlobalToLocalVector(Sub(aimed, start), 0, 0, 0);
+  const auto [ax, ay, az] = Add(start, LocalToGlobalVector(relative, orientation, slope, banking));
 
   const float s[3] = {xStart, yStart, zStart};
   const float a[3] = {ax, ay, az};
@@ -246,11 +245,10 @@ AimingAngles Setting::EvaluateOrientation(float xStart, float yStart, float zSta
   orientation = AngleIn(orientation);
   slope = AngleIn(slope);
   banking = AngleIn(banking);
-  auto start = Point3D::Create();
-  start->SetPosition_(xStart, yStart, 0);
-  float tx = xTarget, ty = yTarget, tz = zTarget;
-  start->GlobalToLocal_(orientation, slope, banking, tx, ty, tz);
-  start->LocalToGlobal_(0, 0, 0, tx, ty, tz);
+  const Vec3f start = {xStart, yStart, 0};
+  const Vec3f local =
+      GlobalToLocalVector(Sub({xTarget, yTarget, zTarget}, start), orientation, slope, banking);
+  const auto [tx, ty, tz] = Add(start, LocalToGlobalVector(local, 0, 0, 0));
 
   AimingAngles result;
   result.Azimuth = std::atan2(tx - xStart, ty - yStart);

@@ -1,6 +1,7 @@
 // Status codes of the engine, the status object that carries them, and Result<T>.
 #pragma once
 
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -179,13 +180,21 @@ constexpr Status Raise(Code code, std::string_view progId) {
   return IsEngineCode(code) ? Status(code, progId) : Status(code);
 }
 
+// The failure a Result holds. A success in its place would hold no value and
+// still pass for one through HV_ASSIGN, so it is a fault of the caller: debug
+// builds stop on it, release builds turn it into E_UNEXPECTED.
+constexpr Status FailureOnly(Status failure) {
+  assert(failure.failed() && "a Result is made from a failure only");
+  return failure.failed() ? failure : Status(Code::E_UNEXPECTED);
+}
+
 // A value or the failure that prevented it.
 template <class T>
 class [[nodiscard]] Result {
  public:
   Result(T value) : v_(std::move(value)) {}  // NOLINT
-  Result(Status failure) : v_(failure) {}    // NOLINT
-  Result(Code failure) : v_(Status(failure)) {}  // NOLINT
+  Result(Status failure) : v_(FailureOnly(failure)) {}  // NOLINT
+  Result(Code failure) : v_(FailureOnly(Status(failure))) {}  // NOLINT
 
   bool ok() const { return v_.index() == 0; }
   explicit operator bool() const { return ok(); }

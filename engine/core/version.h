@@ -51,8 +51,7 @@ Status CopyThroughStream(T& source, T& target) {
 // A new object of the source's class, with its construction defaults, made equal to it.
 template <class T>
 Result<std::shared_ptr<T>> CloneThroughStream(T& source) {
-  std::shared_ptr<T> copy = T::Create();
-  if (!copy) return Code::E_OUTOFMEMORY;
+  HV_ASSIGN(const std::shared_ptr<T> copy, TryCreate<T>());
   HV_TRY(CopyThroughStream(source, *copy));
   return copy;
 }
@@ -61,13 +60,7 @@ Result<std::shared_ptr<T>> CloneThroughStream(T& source) {
 // CopyTo, which also hands over what the stream does not carry (flags, pen...).
 template <class T>
 Result<std::shared_ptr<T>> CloneByCopyTo(T& source) {
-  std::shared_ptr<T> copy;
-  try {
-    copy = T::Create();
-  } catch (const std::bad_alloc&) {
-    return Code::E_OUTOFMEMORY;
-  }
-  if (!copy) return Code::E_OUTOFMEMORY;
+  HV_ASSIGN(const std::shared_ptr<T> copy, TryCreate<T>());
   HV_TRY(source.CopyTo(copy.get()));
   return copy;
 }

@@ -9,18 +9,13 @@ namespace hv {
 
 std::shared_ptr<Camera> Camera::Create() {
   auto camera = MakeObject<Camera>();
-  if (camera->Init().failed()) return nullptr;
+  camera->Init();
   return camera;
 }
 
-Status Camera::Init() {
-  try {
-    position_ = Point3D::Create();
-  } catch (const std::bad_alloc&) {
-    return Code::E_OUTOFMEMORY;
-  }
+void Camera::Init() {
+  position_ = Point3D::Create();
   position_->Parent_(this);
-  return Status();
 }
 
 Camera::~Camera() {
@@ -147,7 +142,8 @@ Status Cameras::MarkAdded(Camera&) {
 }
 
 Status Cameras::ItemAddedHook() {
-  // Add has told the project already; a load tells it here, camera by camera.
+  // Add has told the project already; a load tells it here, camera by camera
+  // (a reading project sizes its grids once the whole file is read).
   if (loading_) {
     if (ProjectServices* project = Project_()) project->CameraAdded_().ignore();
   }
@@ -167,13 +163,15 @@ Status Cameras::MarkRemoved() {
   return changed.failed() ? changed : recalculate;
 }
 
+// The camera is gone whatever the grids answer; they refuse only out of
+// memory or for a slot they never had.
 Status Cameras::ItemRemovedHook(std::int32_t index) {
   if (ProjectServices* project = Project_()) project->CameraRemoved_(index).ignore();
   return Status();
 }
 
 Status Cameras::AllRemovedHook() {
-  if (ProjectServices* project = Project_()) project->CamerasRemoved_().ignore();
+  if (ProjectServices* project = Project_()) project->CamerasRemoved_().ignore();  // as above
   return Status();
 }
 

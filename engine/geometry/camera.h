@@ -71,7 +71,7 @@ class Camera : public Object, public Persistent {
   void ForEachChild(const std::function<void(Object&)>& visit) override;
 
  private:
-  Status Init();
+  void Init();
   Status PutCoordinate(int axis, float value);
 
   std::int32_t id_ = -1;

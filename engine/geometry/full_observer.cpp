@@ -39,19 +39,15 @@ int FieldOf(std::int32_t code) {
 
 std::shared_ptr<FullObserver> FullObserver::Create() {
   auto observer = MakeObject<FullObserver>();
-  if (observer->Init().failed()) return nullptr;
+  observer->Init();
   return observer;
 }
 
-Status FullObserver::Init() {
-  try {
-    position_ = Point3D::Create();
-  } catch (const std::bad_alloc&) {
-    return Code::E_OUTOFMEMORY;
-  }
+void FullObserver::Init() {
+  position_ = Point3D::Create();
   position_->Parent_(this);
-  HV_TRY(position_->SetPosition(0, 0, 0));
-  return SetDefault();
+  // Nothing above a new observer can refuse its flags: only memory can fail.
+  if (SetDefault().failed()) throw std::bad_alloc();
 }
 
 FullObserver::~FullObserver() {
@@ -322,7 +318,7 @@ void FullObserver::DropReferenceGrid(std::int32_t id) {
     referenceForTI_ = -1;
     dropped = true;
   }
-  if (dropped) RaiseBoth().ignore();
+  if (dropped) RaiseBoth().ignore();  // the reference is dropped whatever the flags answer
 }
 
 // --- Results ---------------------------------------------------------------------------------------
@@ -556,7 +552,7 @@ Status FullObservers::RemoveResult_(std::int32_t index) {
 }
 
 Status FullObservers::RemoveResults_() {
-  for (const auto& observer : NewEnum_()) observer->RemoveResults_().ignore();
+  for (const auto& observer : NewEnum_()) observer->RemoveResults_().ignore();  // always S_OK
   return Status();
 }
 

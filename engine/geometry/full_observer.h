@@ -140,7 +140,7 @@ class FullObserver : public Object, public Persistent {
     std::vector<std::array<float, 4>> results;  // per configuration
   };
 
-  Status Init();
+  void Init();
   Status RaiseBoth();
   Status PutCoordinate(int axis, float value);
   Status PutAverage(float& held, std::int32_t& referenceID, float value);

@@ -48,23 +48,18 @@ float Axis(Vec3f p, int axis) { return axis == 0 ? p.x : (axis == 1 ? p.y : p.z)
 
 std::shared_ptr<Grid> Grid::Create() {
   auto grid = MakeObject<Grid>();
-  if (grid->Init().failed()) return nullptr;
+  grid->Init();
   return grid;
 }
 
-Status Grid::Init() {
-  try {
-    startPoint_ = Point3D::Create();
-    facet_ = hv::Orientation::Create();
-    pointBelow_ = Point3D::Create();
-  } catch (const std::bad_alloc&) {
-    return Code::E_OUTOFMEMORY;
-  }
+void Grid::Init() {
+  startPoint_ = Point3D::Create();
+  facet_ = hv::Orientation::Create();
+  pointBelow_ = Point3D::Create();
   startPoint_->Parent_(this);
   startPoint_->SynchronizedInMove_(true);
   facet_->Parent_(this);
   pointBelow_->Parent_(this);
-  return Status();
 }
 
 Grid::~Grid() {

@@ -243,7 +243,7 @@ class Grid : public Object, public Persistent, public FacetNormalSource {
     std::size_t Old(std::size_t i, std::size_t oldCount) const;
   };
 
-  Status Init();
+  void Init();
   bool Defined() const { return type_ != hvUndefinedGrid; }
   bool Generated() const {
     return type_ == hvLinearGrid || type_ == hvRectangularGrid || type_ == hvPolarGrid;

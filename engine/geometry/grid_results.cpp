@@ -39,6 +39,8 @@ void Grid::ReleaseDirections() {
   if (directions_) directions_->Parent_(nullptr);
   directions_.reset();
   // No directions, no semi-cylindrical values: a later list starts in step.
+  // Only memory can refuse this, and then the old values stay where no
+  // direction names them and the calculation resets them before use.
   ResizeDirections(0).ignore();
 }
 
@@ -46,9 +48,7 @@ Status Grid::AddChildrenFor(std::int32_t code) {
   try {
     if (code & hvLuminance) {
       if (!observer_) {
-        auto observer = hv::Observer::Create();
-        if (!observer) return Code::E_OUTOFMEMORY;
-        observer_ = observer;
+        observer_ = hv::Observer::Create();
         observer_->Parent_(this);
         HV_TRY(observer_->SetPosition(hvLocalSystem, -60.0f, 0.0f, 1.5f));
       }
@@ -80,6 +80,8 @@ Status Grid::Calculation(std::int32_t code, bool value) {
     }
     if (code & hvHemiCylindric) ReleaseDirections();
     Status changed = Changed(true);
+    // Dropping level sets always succeeds; only the flags could fail, and
+    // they were raised just above.
     if (code == 0 || (code & (code - 1)) == 0) {
       RefreshLevels_(code, -1, -1).ignore();
     } else {
@@ -108,7 +110,7 @@ Status Grid::ResetCalculation() {
   if ((calculation_ & hvHemiCylindric) || directions_) ReleaseDirections();
   calculation_ = 0;
   Status changed = Changed(true);
-  RefreshLevels_(-1, -1, -1).ignore();
+  RefreshLevels_(-1, -1, -1).ignore();  // the level sets go; its flags were raised above
   return changed;
 }
 
@@ -218,7 +220,7 @@ Status Grid::RemoveResult_(std::int32_t index) {
     return Error(Code::IndexOutOfLimit);
   HV_TRY(Reshape(Configurations() - 1, {Remap::Erase, static_cast<std::size_t>(index)}, Points(),
                  {}, radials_, {}, directionValues_, {}));
-  RefreshLevels_(-1, index, -1).ignore();
+  RefreshLevels_(-1, index, -1).ignore();  // dropping level sets never fails
   ShiftLevels(-1, index, -1);
   return Status();
 }
@@ -250,7 +252,7 @@ Status Grid::RemoveRadial_(std::int32_t index) {
   if (index < 0 || static_cast<std::size_t>(index) >= radials_) return Error(Code::IndexOutOfLimit);
   HV_TRY(Reshape(Configurations(), {}, Points(), {}, radials_ - 1,
                  {Remap::Erase, static_cast<std::size_t>(index)}, directionValues_, {}));
-  RefreshLevels_(hvRadialIlluminance, -1, index).ignore();
+  RefreshLevels_(hvRadialIlluminance, -1, index).ignore();  // never fails
   ShiftLevels(hvRadialIlluminance, -1, index);
   return Status();
 }
@@ -272,7 +274,7 @@ Status Grid::RemoveDirection_(std::int32_t index) {
     return Error(Code::IndexOutOfLimit);
   HV_TRY(Reshape(Configurations(), {}, Points(), {}, radials_, {}, directionValues_ - 1,
                  {Remap::Erase, static_cast<std::size_t>(index)}));
-  RefreshLevels_(hvHemiCylindric, -1, index).ignore();
+  RefreshLevels_(hvHemiCylindric, -1, index).ignore();  // never fails
   ShiftLevels(hvHemiCylindric, -1, index);
   return Status();
 }

@@ -138,7 +138,6 @@ Status Grid::Load(InStream& in) {
     if (calculation_ & hvLuminance) {
       if (!observer_) {
         observer_ = hv::Observer::Create();
-        if (!observer_) return Code::E_OUTOFMEMORY;
         observer_->Parent_(this);
       }
       HV_TRY(observer_->Load(in));

@@ -32,12 +32,13 @@ Status Grids::MarkRemoved() {
 
 Status Grids::ItemRemovedHook(std::int32_t) {
   ProjectServices* project = Project_();
+  // The project only drops the observers' references: always S_OK.
   if (project && removedID_) project->GridRemoved_(*removedID_).ignore();
   return Status();
 }
 
 Status Grids::AllRemovedHook() {
-  if (ProjectServices* project = Project_()) project->GridRemoved_(-1).ignore();
+  if (ProjectServices* project = Project_()) project->GridRemoved_(-1).ignore();  // always S_OK
   return Status();
 }
 
@@ -60,6 +61,7 @@ Status Grids::RemoveResult_(std::int32_t index) {
 }
 
 Status Grids::RemoveResults_() {
+  // Every grid drops its slots whatever it answers: only its flags could fail.
   for (const auto& grid : NewEnum_()) grid->RemoveResults_().ignore();
   return Status();
 }

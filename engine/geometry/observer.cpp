@@ -10,18 +10,13 @@ namespace hv {
 
 std::shared_ptr<Observer> Observer::Create() {
   auto observer = MakeObject<Observer>();
-  if (observer->Init().failed()) return nullptr;
+  observer->Init();
   return observer;
 }
 
-Status Observer::Init() {
-  try {
-    position_ = Point3D::Create();
-  } catch (const std::bad_alloc&) {
-    return Code::E_OUTOFMEMORY;
-  }
+void Observer::Init() {
+  position_ = Point3D::Create();
   position_->Parent_(this);
-  return position_->SetPosition(0, 0, 0);
 }
 
 Observer::~Observer() {

@@ -67,7 +67,7 @@ class Observer : public Object, public Persistent {
   void ForEachChild(const std::function<void(Object&)>& visit) override;
 
  private:
-  Status Init();
+  void Init();
   // The grid's local system; without a grid the global system stands in.
   void ToGlobal(float& x, float& y, float& z) const;
   void ToLocal(float& x, float& y, float& z) const;

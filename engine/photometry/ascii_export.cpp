@@ -12,7 +12,7 @@ namespace hv {
 
 Status Matrix::ExportToASCII(const Text& filename, const Text& separator,
                              hvAngleUnit formatToAngle) const try {
-  EngineSetting().LastFileError_(filename).ignore();
+  EngineSetting().LastFileError_(filename).ignore();  // always S_OK
   if (!loaded_) return Error(Code::MatrixNotLoaded);
   const std::optional<char> sep = ascii_table::SeparatorByte(separator);
   if (!sep) return Error(Code::SeparatorLength);

@@ -82,6 +82,8 @@ Status Fixture::Validate_() const {
 Status Fixture::CopyTo(Fixture* target) {
   if (!target) return Code::E_POINTER;
   HV_TRY(CopyThroughStream(*this, *target));
+  // The copy stands: an owner that cannot regenerate is no fault (as for an
+  // angle), and the flags are only handed over.
   target->GeneratePoints_().ignore();
   target->Changed(Changed()).ignore();
   target->Recalculate(Recalculate()).ignore();
@@ -180,7 +182,7 @@ void Fixture::GetAngle(float& azimuth, float& inclination, float& rotation) cons
 Status Fixture::SetAngle(float azimuth, float inclination, float rotation) {
   HV_TRY(RequireFinite(azimuth, inclination, rotation));
   SetAngle_(AngleIn(azimuth), AngleIn(inclination), AngleIn(rotation));
-  GeneratePoints_().ignore();
+  GeneratePoints_().ignore();  // as for one angle
   return RaiseChangedAndRecalculate();
 }
 

@@ -105,7 +105,7 @@ Status Matrix::AutoRead(bool value) {
 
 Status Matrix::Read() {
   HV_ASSIGN(Text name, Filename());
-  EngineSetting().LastFileError_(name).ignore();
+  EngineSetting().LastFileError_(name).ignore();  // always S_OK
   if (!name || name->empty()) return Error(Code::NumberNotDefined);
   if (format_ < hvMATFormat || format_ > hvCDFFormat) return Code::E_FAIL;
   MatrixReader reader = Readers()[static_cast<std::size_t>(format_)];
@@ -141,7 +141,7 @@ void Matrix::Adopt_(MatrixTable table) {
 }
 
 Status Matrix::Write(const Text& filename) {
-  EngineSetting().LastFileError_(filename).ignore();
+  EngineSetting().LastFileError_(filename).ignore();  // always S_OK
   if (!loaded_) return Error(Code::MatrixNotLoaded);
   return WriteMAT(Utf16ToUtf8(filename.value_or(std::u16string())));
 }

@@ -143,7 +143,7 @@ Status RoadMatrix::Read() {
     Unload();
     return name.status();
   }
-  EngineSetting().LastFileError_(*name).ignore();
+  EngineSetting().LastFileError_(*name).ignore();  // always S_OK
   if (!*name || (*name)->empty()) {
     Unload();
     return Error(Code::NumberNotDefined);
@@ -160,13 +160,13 @@ Status RoadMatrix::ImportMat(const Text& filename) {
 Status RoadMatrix::ImportFromASCII(const Text& filename) {
   number_ = Text(std::u16string());
   Unload();
-  EngineSetting().LastFileError_(filename).ignore();
+  EngineSetting().LastFileError_(filename).ignore();  // always S_OK
   const std::string path = ascii_table::FileName(filename);
   return Commit(Guarded([&] { return ReadText(path); }));
 }
 
 Status RoadMatrix::Write(const Text& filename) try {
-  EngineSetting().LastFileError_(filename).ignore();
+  EngineSetting().LastFileError_(filename).ignore();  // always S_OK
   if (!loaded_) return Error(Code::MatrixNotLoaded);
   std::string bytes;
   bytes.reserve(4 * (5 + table_.betas.size() + table_.tgGammas.size() + table_.values.size()));
@@ -186,7 +186,7 @@ Status RoadMatrix::Write(const Text& filename) try {
 
 Status RoadMatrix::ExportToASCII(const Text& filename, const Text& separator,
                                  hvAngleUnit angleUnit) try {
-  EngineSetting().LastFileError_(filename).ignore();
+  EngineSetting().LastFileError_(filename).ignore();  // always S_OK
   if (!loaded_) return Error(Code::MatrixNotLoaded);
   const std::optional<char> sep = ascii_table::SeparatorByte(separator);
   if (!sep) return Error(Code::SeparatorLength);

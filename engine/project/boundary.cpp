@@ -211,8 +211,7 @@ Result<BoundaryPosition> Boundary::GetPosition(std::int32_t indexX, std::int32_t
 
 Result<std::shared_ptr<Point3D>> Boundary::GetPoint(std::int32_t indexX, std::int32_t indexY) const {
   HV_ASSIGN(BoundaryPosition p, GetPosition(indexX, indexY));
-  auto point = Point3D::Create();
-  if (!point) return Code::E_OUTOFMEMORY;
+  HV_ASSIGN(auto point, TryCreate<Point3D>());
   point->SetPosition_(p.x, p.y, 0);
   return point;
 }

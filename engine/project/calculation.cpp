@@ -119,7 +119,6 @@ class Computation {
   Status MakeTables() {
     matrix_ = scene_.Intensities ? scene_.Intensities : Matrix::Create();
     road_ = scene_.Reflections ? scene_.Reflections : RoadMatrix::Create();
-    if (!matrix_ || !road_) return Code::E_OUTOFMEMORY;
     HV_TRY(matrix_->AutoRead(true));
     return road_->AutoRead(true);
   }
@@ -344,7 +343,8 @@ class Computation {
     return Status();
   }
 
-  // One luminaire's contributions to one point of the grid.
+  // One luminaire's contributions to one point of the grid. The grid refuses a
+  // value only for a slot it lacks (see ResetResult_): such a grid takes none.
   Status AddPair(Grid& grid, std::int32_t k, std::size_t index, bool isBelow,
                  const Luminaire& luminaire, const Turn& groupToLocal,
                  const Turn& gridToLocal, float flux, float mf, float gridMF, float a1, float a2,
@@ -511,7 +511,7 @@ class Computation {
         progressCount_ += units * directions;
         continue;
       }
-      observer.ResetResult_(k).ignore();
+      observer.ResetResult_(k).ignore();  // an observer without this slot takes no values either
       for (std::int32_t d = 0; d < directions; ++d) {
         HV_ASSIGN(const float direction, observer.Direction_(d));
         float vx = 0, vy = 0, vz = 0;
@@ -589,6 +589,7 @@ class Computation {
               if (b < m && forGR) vlGR = static_cast<float>(vlGR + veil);
             }
           }
+          // Refused only for a slot the observer lacks, as ResetResult_ above.
           observer.IncreaseResult_(vlTI, hvVLForTI, k, d, -1).ignore();
           observer.IncreaseResult_(vlGR, hvVLForGR, k, d, -1).ignore();
         }

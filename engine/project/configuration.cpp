@@ -11,15 +11,10 @@ namespace hv {
 // --- Configuration --------------------------------------------------------------------
 
 std::shared_ptr<Configuration> Configuration::Create() {
-  try {
-    auto configuration = MakeObject<Configuration>();
-    configuration->groups_ = hv::GroupsLuminaires::Create();
-    if (!configuration->groups_) return nullptr;
-    configuration->groups_->Parent_(configuration.get());
-    return configuration;
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
+  auto configuration = MakeObject<Configuration>();
+  configuration->groups_ = hv::GroupsLuminaires::Create();
+  configuration->groups_->Parent_(configuration.get());
+  return configuration;
 }
 
 Configuration::~Configuration() {
@@ -56,18 +51,12 @@ Result<Extent> Configuration::Limit(std::int32_t type) const { return groups_->L
 Status Configuration::Invert_(float position) { return groups_->Invert_(position); }
 
 Result<std::shared_ptr<Fixtures>> Configuration::FixturesOfGroups(bool incAlso) const {
-  std::shared_ptr<Fixtures> used;
-  try {
-    used = Fixtures::Create();
-  } catch (const std::bad_alloc&) {
-    return Code::E_OUTOFMEMORY;
-  }
-  if (!used) return Code::E_OUTOFMEMORY;
+  HV_ASSIGN(const std::shared_ptr<Fixtures> used, TryCreate<Fixtures>());
   for (std::int32_t i = 0; i < groups_->Count(); ++i) {
     HV_ASSIGN(const auto group, groups_->Item(i));
     if (group->Type() == hvUndefinedGroup) continue;
     HV_ASSIGN(const auto fixture, group->Fixture());
-    used->Append_(incAlso, fixture.get()).ignore();
+    HV_TRY(used->Append_(incAlso, fixture.get()));
   }
   return used;
 }
@@ -87,8 +76,7 @@ Status Configuration::CopyTo(Configuration& target) {
 }
 
 Result<std::shared_ptr<Configuration>> Configuration::Clone() {
-  std::shared_ptr<Configuration> copy = Create();
-  if (!copy) return Code::E_OUTOFMEMORY;
+  HV_ASSIGN(const std::shared_ptr<Configuration> copy, TryCreate<Configuration>());
   HV_TRY(CopyTo(*copy));
   return copy;
 }
@@ -113,13 +101,7 @@ std::uint64_t Configuration::GetSizeMax() const {
 
 // --- Configurations ---------------------------------------------------------------------
 
-std::shared_ptr<Configurations> Configurations::Create() {
-  try {
-    return MakeObject<Configurations>();
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
+std::shared_ptr<Configurations> Configurations::Create() { return MakeObject<Configurations>(); }
 
 ConfigurationServices* Configurations::Project() const {
   return dynamic_cast<ConfigurationServices*>(ParentObject());
@@ -147,12 +129,15 @@ Status Configurations::ItemAddedHook() {
   return loading_ ? Status() : added;
 }
 
+// The configuration is gone whatever the grids and observers answer; they
+// refuse only out of memory or for a slot they never had.
 Status Configurations::ItemRemovedHook(std::int32_t index) {
   if (ConfigurationServices* project = Project()) project->ConfigurationRemoved_(index).ignore();
   return Status();
 }
 
 Status Configurations::AllRemovedHook() {
+  // Always S_OK.
   if (ConfigurationServices* project = Project()) project->ConfigurationsRemoved_().ignore();
   return Status();
 }

@@ -37,7 +37,6 @@ class ContourList : public Object {
   Result<std::shared_ptr<T>> InsertNew(std::size_t at) {
     try {
       std::shared_ptr<T> item = T::Create();
-      if (!item) return Code::E_OUTOFMEMORY;
       items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), item);
       item->Parent_(this);
       return item;

@@ -240,16 +240,16 @@ Status Contouring::GenerateCurves() {
   };
   if (typeOfCurve_ == hvLinearCurve) {
     if (masksOn) HV_TRY(excludeMasked());
-    levels_->GenerateCurves_();
+    HV_TRY(levels_->GenerateCurves_());
   } else {
-    levels_->GenerateCurves_();
+    HV_TRY(levels_->GenerateCurves_());
     levels_->GenerateSplines_();
     if (masksOn) {
       // The smoothed points become segments again so that the masks cut the
       // smooth curves; they are not smoothed a second time.
-      levels_->RestoreSegments_();
+      HV_TRY(levels_->RestoreSegments_());
       HV_TRY(excludeMasked());
-      levels_->GenerateCurves_();
+      HV_TRY(levels_->GenerateCurves_());
     }
   }
 
@@ -363,9 +363,10 @@ Status Contouring::GenerateClippingRegions() {
   // Each point goes onto the grid's plane and, when asked, into its frame.
   auto add = [&](ClippingRegion& region, float x, float y) {
     float z = 0;
+    // Only a grid without a type has no plane: its points then stay at height 0.
     grid->Projection_(x, y, z).ignore();
     if (reference_ == hvLocalSystem) start->GlobalToLocal_(orientation, slope, banking, x, y, z);
-    region.AddPoint_(x, y).ignore();
+    return region.AddPoint_(x, y);
   };
 
   for (std::int32_t i = 0; i < masks->Count(); ++i) {
@@ -380,11 +381,11 @@ Status Contouring::GenerateClippingRegions() {
           HV_ASSIGN(const std::int32_t count, outline->Count());
           for (std::int32_t k = 0; k < count; ++k) {
             HV_ASSIGN(const BoundaryPosition p, outline->GetPosition(k, -1));
-            add(*region, p.x, p.y);
+            HV_TRY(add(*region, p.x, p.y));
           }
           if (count > 2) {
             HV_ASSIGN(const BoundaryPosition p, outline->GetPosition(0, -1));
-            add(*region, p.x, p.y);
+            HV_TRY(add(*region, p.x, p.y));
           }
           break;
         }
@@ -394,7 +395,8 @@ Status Contouring::GenerateClippingRegions() {
           HV_ASSIGN(const float radius, outline->Radius());
           for (int k = 0; k <= 36; ++k) {
             const float angle = static_cast<float>(k) * kTenDegrees;
-            add(*region, centre->x() + radius * std::cos(angle), centre->y() + radius * std::sin(angle));
+            HV_TRY(add(*region, centre->x() + radius * std::cos(angle),
+                       centre->y() + radius * std::sin(angle)));
           }
           break;
         }

@@ -49,7 +49,6 @@ Result<std::shared_ptr<Point3D>> CopyOf(const Point3D& point, bool onGround) {
   } catch (const std::bad_alloc&) {
     return Code::E_OUTOFMEMORY;
   }
-  if (!copy) return Code::E_OUTOFMEMORY;
   copy->SetPosition_(point.x(), point.y(), onGround ? 0.0f : point.z());
   return copy;
 }
@@ -61,7 +60,6 @@ Result<std::shared_ptr<Point3D>> NewPoint(float x, float y, float z) {
   } catch (const std::bad_alloc&) {
     return Code::E_OUTOFMEMORY;
   }
-  if (!point) return Code::E_OUTOFMEMORY;
   point->SetPosition(x, y, z).ignore();  // a parentless point tells nobody
   return point;
 }
@@ -76,25 +74,18 @@ constexpr float kBox[8][3] = {
 }  // namespace
 
 std::shared_ptr<GroupLuminaires> GroupLuminaires::Create() {
-  try {
-    auto group = MakeObject<GroupLuminaires>();
-    if (group->Init().failed()) return nullptr;
-    return group;
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
+  auto group = MakeObject<GroupLuminaires>();
+  group->Init();
+  return group;
 }
 
-Status GroupLuminaires::Init() {
+void GroupLuminaires::Init() {
   startPoint_ = Point3D::Create();
-  if (!startPoint_) return Code::E_OUTOFMEMORY;
   startPoint_->Parent_(this);
   startPoint_->SetPosition_(0, 0, 0);
   startPoint_->SynchronizedInMove_(true);
   fixture_ = hv::Fixture::Create();
-  if (!fixture_) return Code::E_OUTOFMEMORY;
   fixture_->Parent_(this);
-  return Status();
 }
 
 GroupLuminaires::~GroupLuminaires() {
@@ -286,6 +277,8 @@ Status GroupLuminaires::GeneratePoints_(bool countChanged, std::int32_t countX,
 Status GroupLuminaires::GeneratePoints2_() { return Regenerate(); }
 
 Status GroupLuminaires::SynchronizeInMove_(float, float, float) {
+  // The moved point does not look at the answer: a group that cannot follow
+  // (out of memory) keeps its old positions until the next regeneration.
   Regenerate().ignore();
   return Status();
 }
@@ -454,6 +447,7 @@ Result<float> GroupLuminaires::z(hvReferenceSystem reference, std::int32_t index
 Status GroupLuminaires::x(hvReferenceSystem reference, std::int32_t indexX, std::int32_t indexY,
                           float value) {
   float x = 0, y = 0, z = 0;
+  // A failed read leaves zeros; SetPosition then gives the answer.
   GetPosition(reference, indexX, indexY, x, y, z).ignore();
   return SetPosition(reference, indexX, indexY, value, y, z);
 }
@@ -461,6 +455,7 @@ Status GroupLuminaires::x(hvReferenceSystem reference, std::int32_t indexX, std:
 Status GroupLuminaires::y(hvReferenceSystem reference, std::int32_t indexX, std::int32_t indexY,
                           float value) {
   float x = 0, y = 0, z = 0;
+  // A failed read leaves zeros; SetPosition then gives the answer.
   GetPosition(reference, indexX, indexY, x, y, z).ignore();
   return SetPosition(reference, indexX, indexY, x, value, z);
 }
@@ -468,6 +463,7 @@ Status GroupLuminaires::y(hvReferenceSystem reference, std::int32_t indexX, std:
 Status GroupLuminaires::z(hvReferenceSystem reference, std::int32_t indexX, std::int32_t indexY,
                           float value) {
   float x = 0, y = 0, z = 0;
+  // A failed read leaves zeros; SetPosition then gives the answer.
   GetPosition(reference, indexX, indexY, x, y, z).ignore();
   return SetPosition(reference, indexX, indexY, x, y, value);
 }
@@ -794,6 +790,7 @@ Status GroupLuminaires::Symmetry(const Variant& x, const Variant& y) {
     if (o >= kTwoPi) o -= kTwoPi;
     if (o < 0) o += kTwoPi;
   }
+  // The move answers with the group's flags only, which are raised below.
   startPoint_->SetPosition(x0, y0, z0).ignore();
   fixture_->SetAngle_(a, raw.Inclination, r);
   orientation_ = o;
@@ -808,10 +805,10 @@ Status GroupLuminaires::Invert_(float position) {
   fixture_->SetAngle_(a, raw.Inclination, raw.Rotation);
   float x0 = 0, y0 = 0, z0 = 0;
   startPoint_->GetPosition(x0, y0, z0);
-  // The point tells the group of its move, which raises the group's flags.
+  // The point tells the group of its move, which raises the group's flags:
+  // those flags are all it answers with.
   startPoint_->SetPosition(x0, 2 * position - y0, z0).ignore();
-  Regenerate().ignore();
-  return Status();
+  return Regenerate();
 }
 
 // --- Outlines ------------------------------------------------------------------------------
@@ -929,16 +926,15 @@ Result<Extent> GroupLuminaires::Limit(std::int32_t type) const {
 Result<std::shared_ptr<GroupLuminaires>> GroupLuminaires::Extract(std::int32_t indexX,
                                                                   std::int32_t indexY) const {
   HV_ASSIGN(const std::size_t k, Address(indexX, indexY));
-  std::shared_ptr<GroupLuminaires> single = Create();
-  if (!single) return Code::E_OUTOFMEMORY;
-  single->Type(hvSingleGroup).ignore();
+  HV_ASSIGN(const std::shared_ptr<GroupLuminaires> single, TryCreate<GroupLuminaires>());
+  HV_TRY(single->Type(hvSingleGroup));
   const LuminairePosition& p = positions_[k];
-  single->startPoint_->SetPosition(p.x, p.y, p.z).ignore();
-  fixture_->CopyTo(single->fixture_.get()).ignore();
+  HV_TRY(single->startPoint_->SetPosition(p.x, p.y, p.z));
+  HV_TRY(fixture_->CopyTo(single->fixture_.get()));
   // The position's own angles, so that polar rays and free aiming survive.
   single->fixture_->SetAngle_(p.Azimuth - orientation_, p.Inclination + banking_,
                               p.Rotation + slope_);
-  single->GeneratePoints2_().ignore();
+  HV_TRY(single->GeneratePoints2_());
   return single;
 }
 
@@ -949,8 +945,7 @@ Status GroupLuminaires::CopyTo(GroupLuminaires& target) {
 }
 
 Result<std::shared_ptr<GroupLuminaires>> GroupLuminaires::Clone() {
-  std::shared_ptr<GroupLuminaires> copy = Create();
-  if (!copy) return Code::E_OUTOFMEMORY;
+  HV_ASSIGN(const std::shared_ptr<GroupLuminaires> copy, TryCreate<GroupLuminaires>());
   HV_TRY(CopyTo(*copy));
   return copy;
 }

@@ -205,7 +205,7 @@ class GroupLuminaires : public Object, public Persistent {
 
  protected:
   GroupLuminaires() = default;
-  Status Init();
+  void Init();
   void ForEachChild(const std::function<void(Object&)>& visit) override;
 
  private:

@@ -7,11 +7,7 @@
 namespace hv {
 
 std::shared_ptr<GroupsLuminaires> GroupsLuminaires::Create() {
-  try {
-    return MakeObject<GroupsLuminaires>();
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
+  return MakeObject<GroupsLuminaires>();
 }
 
 std::shared_ptr<Configuration> GroupsLuminaires::Parent() const {
@@ -48,9 +44,14 @@ Status GroupsLuminaires::Split(std::int32_t index) {
   return MarkRemoved();
 }
 
+// Every group is turned, even after one that failed; the first failure is the answer.
 Status GroupsLuminaires::Invert_(float position) {
-  for (const auto& group : NewEnum_()) group->Invert_(position).ignore();
-  return Status();
+  Status first;
+  for (const auto& group : NewEnum_()) {
+    const Status inverted = group->Invert_(position);
+    if (first.ok()) first = inverted;
+  }
+  return first;
 }
 
 Status GroupsLuminaires::RemoveAllVirtual_() {

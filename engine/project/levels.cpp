@@ -182,8 +182,9 @@ Result<std::shared_ptr<Level>> Levels::Add(float value) {
   return level;
 }
 
-void Levels::GenerateCurves_() {
-  for (const auto& level : NewEnum_()) level->GenerateCurves_().ignore();
+Status Levels::GenerateCurves_() {
+  for (const auto& level : NewEnum_()) HV_TRY(level->GenerateCurves_());
+  return Status();
 }
 
 void Levels::ChangeReference_(const Point3D& start, float orientation, float slope, float banking) {
@@ -194,8 +195,9 @@ void Levels::GenerateSplines_() {
   for (const auto& level : NewEnum_()) level->GenerateSplines_();
 }
 
-void Levels::RestoreSegments_() {
-  for (const auto& level : NewEnum_()) level->RestoreSegments_().ignore();
+Status Levels::RestoreSegments_() {
+  for (const auto& level : NewEnum_()) HV_TRY(level->RestoreSegments_());
+  return Status();
 }
 
 std::vector<float> Levels::Values() const {

@@ -92,10 +92,10 @@ class Levels : public ContourList<Level> {
   void RemoveAll() { Clear(); }
 
   // The same member on each level in order.
-  void GenerateCurves_();
+  Status GenerateCurves_();
   void ChangeReference_(const Point3D& start, float orientation, float slope, float banking);
   void GenerateSplines_();
-  void RestoreSegments_();
+  Status RestoreSegments_();
 
   // The values in index order (ascending).
   std::vector<float> Values() const;

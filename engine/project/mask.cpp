@@ -29,8 +29,7 @@ Status Mask::CopyTo(Mask& target) {
 }
 
 Result<std::shared_ptr<Mask>> Mask::Clone() {
-  std::shared_ptr<Mask> copy = Create();
-  if (!copy) return Code::E_OUTOFMEMORY;
+  HV_ASSIGN(const std::shared_ptr<Mask> copy, TryCreate<Mask>());
   HV_TRY(CopyTo(*copy));
   return copy;
 }

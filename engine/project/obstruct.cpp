@@ -67,8 +67,7 @@ Status Obstruct::CopyTo(Obstruct& target) {
 }
 
 Result<std::shared_ptr<Obstruct>> Obstruct::Clone() {
-  std::shared_ptr<Obstruct> copy = Create();
-  if (!copy) return Code::E_OUTOFMEMORY;
+  HV_ASSIGN(const std::shared_ptr<Obstruct> copy, TryCreate<Obstruct>());
   HV_TRY(CopyTo(*copy));
   return copy;
 }
@@ -278,8 +277,7 @@ Result<Vec3f> Obstruct::GetPosition(std::int32_t reference, std::int32_t index) 
 Result<std::shared_ptr<Point3D>> Obstruct::GetPoint(std::int32_t reference,
                                                     std::int32_t index) const {
   HV_ASSIGN(Vec3f p, GetPosition(reference, index));
-  auto point = Point3D::Create();
-  if (!point) return Code::E_OUTOFMEMORY;
+  HV_ASSIGN(auto point, TryCreate<Point3D>());
   point->SetPosition_(p.x, p.y, p.z);
   return point;
 }

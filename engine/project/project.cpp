@@ -28,15 +28,9 @@ Status Worse(Status first, Status second) { return first.failed() ? first : seco
 
 // Every collection of the project is made the same way.
 template <class C>
-Status Make(std::shared_ptr<C>& held, Object* parent) {
-  try {
-    held = C::Create();
-  } catch (const std::bad_alloc&) {
-    held.reset();
-  }
-  if (!held) return Code::E_OUTOFMEMORY;
+void Make(std::shared_ptr<C>& held, Object* parent) {
+  held = C::Create();
   held->Parent_(parent);
-  return Status();
 }
 
 StandardMaker& InstalledStandardMaker() {
@@ -58,7 +52,6 @@ Result<std::shared_ptr<T>> MakeWith(Maker maker) {
   } catch (const std::bad_alloc&) {
     return Code::E_OUTOFMEMORY;
   }
-  if (!made) return Code::E_OUTOFMEMORY;
   return made;
 }
 
@@ -89,38 +82,28 @@ Result<std::shared_ptr<AttachedBatch>> MakeBatch() {
 // --- Construction -------------------------------------------------------------------------------
 
 std::shared_ptr<Project> Project::Create() {
-  std::shared_ptr<Project> project;
-  try {
-    project = MakeObject<Project>();
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-  if (project->Init().failed()) return nullptr;
+  auto project = MakeObject<Project>();
+  project->Init();
   return project;
 }
 
 Project::Project() = default;
 
-Status Project::Init() {
-  HV_TRY(Make(configurations_, this));
-  HV_TRY(Make(grids_, this));
-  HV_TRY(Make(cameras_, this));
-  HV_TRY(Make(masks_, this));
-  HV_TRY(Make(obstructs_, this));
-  HV_TRY(Make(observers_, this));
-  HV_TRY(Make(walls_, this));
-  HV_TRY(Make(shapes_, this));
-  HV_TRY(Make(extras_, this));
-  try {
-    matrixEvents_ = std::make_unique<EventSource<IMatrixEvent_>>();
-  } catch (const std::bad_alloc&) {
-    return Code::E_OUTOFMEMORY;
-  }
+void Project::Init() {
+  Make(configurations_, this);
+  Make(grids_, this);
+  Make(cameras_, this);
+  Make(masks_, this);
+  Make(obstructs_, this);
+  Make(observers_, this);
+  Make(walls_, this);
+  Make(shapes_, this);
+  Make(extras_, this);
+  matrixEvents_ = std::make_unique<EventSource<IMatrixEvent_>>();
   version_ = kCurrentVersion;
   unit_ = EngineSetting().Unit();
   ResetChanged(false);
   ResetRecalculate(true);
-  return Status();
 }
 
 // Clients may still hold a collection, the standard or the batch: none of
@@ -349,6 +332,7 @@ Status Project::IsAStandard(bool value) {
     made->Parent_(this);
     standard_ = std::move(made);
     // What the project held belongs to no road: the standard generates its own.
+    // Each list is empty whatever it answers; only telling the project can fail.
     cameras_->RemoveAll().ignore();
     observers_->RemoveAll().ignore();
     grids_->RemoveAll().ignore();
@@ -376,8 +360,8 @@ Status Project::Attach(std::shared_ptr<AttachedStandard> standard) {
   ReleaseStandard();
   standard->Parent_(this);
   standard_ = std::move(standard);
-  configurations_->RemoveAll().ignore();
-  configurations_->Add().status().ignore();
+  configurations_->RemoveAll().ignore();  // empty whatever it answers
+  HV_TRY(configurations_->Add().status());
   Status changed = Changed(true);
   return Worse(changed, Recalculate(true));
 }
@@ -420,13 +404,7 @@ Status Project::RestoreStandard_() {
 // --- Luminaire lists ----------------------------------------------------------------------------
 
 Result<std::shared_ptr<Fixtures>> Project::CollectFixtures(bool enabledOnly, bool incAlso) const {
-  std::shared_ptr<Fixtures> used;
-  try {
-    used = Fixtures::Create();
-  } catch (const std::bad_alloc&) {
-    return Code::E_OUTOFMEMORY;
-  }
-  if (!used) return Code::E_OUTOFMEMORY;
+  HV_ASSIGN(const std::shared_ptr<Fixtures> used, TryCreate<Fixtures>());
   for (std::int32_t i = 0; i < configurations_->Count(); ++i) {
     HV_ASSIGN(const std::shared_ptr<Configuration> configuration, configurations_->Item(i));
     if (enabledOnly && !configuration->Enabled()) continue;
@@ -465,7 +443,7 @@ Result<std::shared_ptr<Grid>> Project::GridFromID_(std::int32_t id) const {
 }
 
 Status Project::GridRemoved_(std::int32_t id) {
-  observers_->RefreshReferenceGrid_(id).ignore();
+  observers_->RefreshReferenceGrid_(id).ignore();  // always S_OK
   return Status();
 }
 
@@ -483,6 +461,7 @@ Status Project::ConfigurationRemoved_(std::int32_t index) {
 }
 
 Status Project::ConfigurationsRemoved_() {
+  // Both always answer S_OK.
   grids_->RemoveResults_().ignore();
   observers_->RemoveResults_().ignore();
   return Status();

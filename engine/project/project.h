@@ -49,7 +49,6 @@ class Project : public Object,
                 public ProjectServices,
                 public ConfigurationServices {
  public:
-  // E_OUTOFMEMORY-style failures of construction give a null pointer.
   static std::shared_ptr<Project> Create();
   ~Project() override;
   std::string_view ProgID() const override { return "Project.Project.1"; }
@@ -210,7 +209,7 @@ class Project : public Object,
   Project();
 
  private:
-  Status Init();
+  void Init();
   Status PutText(Text& held, Text value);
   Result<std::shared_ptr<Fixtures>> CollectFixtures(bool enabledOnly, bool incAlso) const;
   void ReleaseStandard();

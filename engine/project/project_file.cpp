@@ -182,7 +182,7 @@ Status Project::ReadFields(InStream& in) {
 
 Status Project::Save(std::int32_t format, const Text& filename) {
   // The host names the file of a failure from this, whatever happens next.
-  EngineSetting().LastFileError_(filename).ignore();
+  EngineSetting().LastFileError_(filename).ignore();  // always S_OK
   if (format == hvASCIIProjectFileFormat) return Code::E_NOTIMPL;
   if (format != hvCompoundProjectFileFormat) return Code::E_INVALIDARG;
   const bool named = Named(filename);
@@ -216,7 +216,7 @@ Status Project::WriteFile(const Text& filename) {
 }
 
 Status Project::Load(std::int32_t format, const Text& filename) {
-  EngineSetting().LastFileError_(filename).ignore();
+  EngineSetting().LastFileError_(filename).ignore();  // always S_OK
   if (format == hvASCIIProjectFileFormat) return Code::E_NOTIMPL;
   if (format != hvCompoundProjectFileFormat) return Code::E_INVALIDARG;
   HV_TRY(ReadFile(filename));
@@ -254,6 +254,7 @@ Status Project::CopyTo(Project* target) {
   memory.Seek(0);
   HV_TRY(target->Load(memory));
   // Saving cleared this project's Changed: the target ends unchanged too.
+  // A project's flags only raise events: they always answer S_OK.
   target->Changed(Changed()).ignore();
   target->Recalculate(Recalculate()).ignore();
   return Status();
@@ -269,8 +270,7 @@ Status Project::CopyPartialTo(Project* target) {
   target->Owner(owner_).ignore();
   for (std::int32_t type = xMin; type <= zMax; ++type)
     target->LimitByDefault(type, limitByDefault_[static_cast<std::size_t>(type)]).ignore();
-  target->IsAStandard(standard_ != nullptr).ignore();
-  return Status();
+  return target->IsAStandard(standard_ != nullptr);
 }
 
 }  // namespace hv

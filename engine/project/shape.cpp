@@ -23,13 +23,7 @@ bool Coincide(float a, float b) { return std::fabs(a - b) < kChangeTolerance; }
 
 }  // namespace
 
-std::shared_ptr<Shape> Shape::Create() {
-  try {
-    return MakeObject<Shape>();
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
+std::shared_ptr<Shape> Shape::Create() { return MakeObject<Shape>(); }
 
 Shape::Shape() : start_(Point3D::Create()), end_(Point3D::Create()) {
   start_->Parent_(this);
@@ -300,8 +294,7 @@ Result<PlanPosition> Shape::GetPosition(std::int32_t indexX, std::int32_t indexY
 
 Result<std::shared_ptr<Point3D>> Shape::GetPoint(std::int32_t indexX, std::int32_t indexY) const {
   HV_ASSIGN(const PlanPosition p, GetPosition(indexX, indexY));
-  std::shared_ptr<Point3D> point = Point3D::Create();
-  if (!point) return Code::E_OUTOFMEMORY;
+  HV_ASSIGN(const std::shared_ptr<Point3D> point, TryCreate<Point3D>());
   point->SetPosition_(p.x, p.y, 0);
   return point;
 }

@@ -6,13 +6,7 @@
 
 namespace hv {
 
-std::shared_ptr<Shapes> Shapes::Create() {
-  try {
-    return MakeObject<Shapes>();
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
+std::shared_ptr<Shapes> Shapes::Create() { return MakeObject<Shapes>(); }
 
 ProjectServices* Shapes::Project() const { return dynamic_cast<ProjectServices*>(ParentObject()); }
 

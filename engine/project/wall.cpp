@@ -7,13 +7,7 @@
 
 namespace hv {
 
-std::shared_ptr<Wall> Wall::Create() {
-  try {
-    return MakeObject<Wall>();
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
+std::shared_ptr<Wall> Wall::Create() { return MakeObject<Wall>(); }
 
 std::shared_ptr<Walls> Wall::Parent() const {
   return std::dynamic_pointer_cast<Walls>(Object::Parent());

@@ -4,13 +4,7 @@
 
 namespace hv {
 
-std::shared_ptr<Walls> Walls::Create() {
-  try {
-    return MakeObject<Walls>();
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
+std::shared_ptr<Walls> Walls::Create() { return MakeObject<Walls>(); }
 
 Status Walls::MarkRemoved() {
   Status changed = PassChangedUp();

@@ -58,8 +58,7 @@ Status StandardBatch::Validate() const {
         HV_TRY(roadSurface_->Validate_());
       } else {
         // ChangeType leaves the surface out; the search would make a new one.
-        auto fresh = hv::RoadSurface::Create();
-        if (!fresh) return Code::E_OUTOFMEMORY;
+        HV_ASSIGN(const std::shared_ptr<hv::RoadSurface> fresh, TryCreate<hv::RoadSurface>());
         HV_TRY(fresh->Validate_());
       }
     }

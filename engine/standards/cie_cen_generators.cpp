@@ -84,13 +84,15 @@ Status Face(Grid& grid, hvOrientationCode code) {
 }
 
 // Semi-cylindrical illuminance looks both ways along the road. The grid starts
-// with the direction 0, so only the half turn is new; like every caller of the
-// directions, the generators do not look at the answers.
+// with the direction 0, so only the half turn is new: a direction the list
+// already holds is refused with E_INVALIDARG, which is no fault here.
 Status AddBothDirections(Grid& grid, float halfTurn) {
   HV_ASSIGN(std::shared_ptr<Directions> directions, grid.Directions());
   if (!directions) return Code::E_POINTER;
-  directions->Add(0.0f).ignore();
-  directions->Add(halfTurn).ignore();
+  for (float angle : {0.0f, halfTurn}) {
+    const Status added = directions->Add(angle);
+    if (added.failed() && added != Code::E_INVALIDARG) return added;
+  }
   return Status();
 }
 

@@ -146,6 +146,8 @@ void Constraint::Reset() {
 void Constraint::ResetTolerance() { tolerance_.fill(0); }
 
 void Constraint::RaiseFlags() {
+  // The holder's answer does not undo the change: a constraints list has no
+  // Revalidate (DISP_E_UNKNOWNNAME), a batch takes both flags.
   Changed(true).ignore();
   Revalidate(true).ignore();
 }

@@ -97,10 +97,10 @@ Result<std::shared_ptr<Constraint>> Constraints::Add(std::shared_ptr<Constraint>
   }
   item->Parent_(this);
   item->Type_(type_);
-  item->Applicable(true).ignore();
+  item->Applicable(true).ignore();  // always S_OK: it only raises flags
   item->ID_(highest + 1).ignore();  // applicable now: always stored
   items_.push_back(item);
-  Changed(true).ignore();
+  Changed(true).ignore();  // the list's own flag: always S_OK
   return item;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/standards/standard_batch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -56,13 +57,8 @@ SearchProjectMaker SetSearchProjectMaker(SearchProjectMaker maker) {
 }
 
 std::shared_ptr<StandardBatch> StandardBatch::Create() {
-  std::shared_ptr<StandardBatch> batch;
-  try {
-    batch = MakeObject<StandardBatch>();
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-  if (batch->Init().failed()) return nullptr;
+  auto batch = MakeObject<StandardBatch>();
+  batch->Init();
   return batch;
 }
 
@@ -76,7 +72,7 @@ StandardBatch::~StandardBatch() {
     if (child) child->Parent_(nullptr);
 }
 
-Status StandardBatch::Init() {
+void StandardBatch::Init() {
   spacings_ = Variations::Create();
   heights_ = Variations::Create();
   overhangs_ = Variations::Create();
@@ -87,11 +83,8 @@ Status StandardBatch::Init() {
   otherSolutions_ = Solutions::Create();
   for (Object* child : std::initializer_list<Object*>{
            spacings_.get(), heights_.get(), overhangs_.get(), inclinations_.get(),
-           constraint_.get(), fixtures_.get(), solutions_.get(), otherSolutions_.get()}) {
-    if (!child) return Code::E_OUTOFMEMORY;
+           constraint_.get(), fixtures_.get(), solutions_.get(), otherSolutions_.get()})
     child->Parent_(this);
-  }
-  return Status();
 }
 
 // --- Change tracking ------------------------------------------------------------------------
@@ -146,6 +139,7 @@ void StandardBatch::ResetRecalculate(bool value) {
   if (roadSurface_) roadSurface_->ResetRecalculate(value);
 }
 
+// The batch's flags only raise events: they always answer S_OK.
 Status StandardBatch::Mark() {
   Recalculate(true).ignore();
   Changed(true).ignore();
@@ -178,8 +172,7 @@ Status StandardBatch::SetInt(std::int32_t& field, std::int32_t value) {
 
 Status StandardBatch::EnsureRoadSurface() {
   if (roadSurface_ || !UsesRoadSurface(type_)) return Status();
-  auto surface = hv::RoadSurface::Create();
-  if (!surface) return Code::E_OUTOFMEMORY;
+  HV_ASSIGN(auto surface, TryCreate<hv::RoadSurface>());
   surface->Parent_(this);
   roadSurface_ = std::move(surface);
   return Status();
@@ -233,6 +226,7 @@ Status StandardBatch::ChangeType(hvStandardType value) {
   if (value == hvUndefinedStandard) return Code::E_INVALIDARG;
   if (value == type_) return Status();
   type_ = value;
+  // Both lists are empty whatever they answer: only their flags could fail.
   solutions_->RemoveAll().ignore();
   otherSolutions_->RemoveAll().ignore();
   return Mark();
@@ -383,13 +377,13 @@ Status StandardBatch::Calculation(std::int32_t code, bool on) {
     if ((calculation_ & code) != code) {
       calculation_ |= code;
       if (code == hvSTDTI) calculation_ |= hvSTDLuminance;
-      Changed(true).ignore();
+      Changed(true).ignore();  // the batch's flags always answer S_OK
       Recalculate(true).ignore();
     }
   } else if ((calculation_ & code) == code) {
     calculation_ &= ~code;
     if (code == hvSTDLuminance) calculation_ &= ~hvSTDTI;
-    Changed(true).ignore();
+    Changed(true).ignore();  // always S_OK
   }
   return Status();
 }
@@ -442,6 +436,7 @@ Status StandardBatch::CopyTo(StandardBatch* target) {
   const bool changed = Object::Changed();
   const bool recalculate = Object::Recalculate();
   const bool revalidate = revalidate_;
+  // The flags of a batch always answer S_OK.
   Recalculate(false).ignore();
   Revalidate(false).ignore();
   Status copied = CopyThroughStream(*this, *target);
@@ -502,8 +497,10 @@ std::uint64_t StandardBatch::GetSizeMax() const {
     // A missing surface is made by Save; a new one is no larger than this estimate.
     if (roadSurface_) {
       size += roadSurface_->GetSizeMax();
-    } else if (auto fresh = hv::RoadSurface::Create()) {
-      size += fresh->GetSizeMax();
+    } else {
+      auto fresh = TryCreate<hv::RoadSurface>();
+      // Without the memory for one, Save fails before it writes anything.
+      if (fresh.ok()) size += (*fresh)->GetSizeMax();
     }
   }
   if (Object::Recalculate() || revalidate_) {
@@ -565,7 +562,7 @@ Status StandardBatch::Load(InStream& in) {
   HV_TRY(otherSolutions_->Load(in));
   auto count = CountIterations();
   if (!count.ok() || solutions_->Count() + otherSolutions_->Count() != *count)
-    Recalculate(true).ignore();
+    Recalculate(true).ignore();  // always S_OK
   return Status();
 }
 
@@ -576,6 +573,16 @@ Status StandardBatch::Load(InStream& in) {
 namespace hv {
 
 namespace {
+
+// A member that the target's standard or arrangement does not use refuses
+// the value as not applicable: that road does not need it. Any other refusal
+// would leave the target with a road other than the batch's.
+Status CopiedUnlessNotApplicable(Status put) {
+  const Code code = put.code();
+  if (code == Code::NotApplicableOnStandard || code == Code::NotApplicableOnArrangement)
+    return Status();
+  return put;
+}
 
 // The group positions that receive a combination.
 std::vector<hvGroupPosition> SearchPositions(hvArrangement arrangement) {
@@ -599,25 +606,23 @@ Result<std::int32_t> StandardBatch::CountIterations() const {
 
 Status StandardBatch::CopyCommonTo_(StandardProject* target) {
   if (!target) return Code::E_POINTER;
-  target->AutoApply(true).ignore();
+  target->AutoApply(true).ignore();  // always S_OK
   HV_TRY(target->Type(type_));
-  target->DrivingDirections(directions_).ignore();
+  HV_TRY(CopiedUnlessNotApplicable(target->DrivingDirections(directions_)));
   HV_TRY(target->Arrangement(arrangement_));
-  target->CentralReserve(centralReserve_).ignore();
-  target->CountLanes(countLanes_).ignore();
-  target->Driving(driving_).ignore();
-  target->HasAEmergency(hasAEmergency_).ignore();
-  target->Emergency(emergency_).ignore();
-  target->LaneWidth_(laneWidth_).ignore();
-  target->PointsPerLane(pointsPerLane_).ignore();
-  target->DXOfObserver(dxOfObserver_).ignore();
-  target->CountLuminairesBefore(countLuminairesBefore_).ignore();
-  target->Calculation_(calculation_).ignore();
-  target->Mode(mode_).ignore();
+  // Set in this order, every one of them, before the first refusal is looked at.
+  for (const Status put :
+       {target->CentralReserve(centralReserve_), target->CountLanes(countLanes_),
+        target->Driving(driving_), target->HasAEmergency(hasAEmergency_),
+        target->Emergency(emergency_), target->LaneWidth_(laneWidth_),
+        target->PointsPerLane(pointsPerLane_), target->DXOfObserver(dxOfObserver_),
+        target->CountLuminairesBefore(countLuminairesBefore_),
+        target->Calculation_(calculation_), target->Mode(mode_)})
+    HV_TRY(CopiedUnlessNotApplicable(put));
   if (arrangement_ == hvTwin) {
     HV_TRY(target->Pole(hvCentral, pole_));
   } else if (arrangement_ == hvTwinAndOpposite) {
-    target->Pole(hvCentral, pole_).ignore();
+    HV_TRY(target->Pole(hvCentral, pole_));
     HV_TRY(target->Pole(hvLateral, pole_));
   } else {
     HV_TRY(target->Pole(hvLateral, pole_));
@@ -627,7 +632,7 @@ Status StandardBatch::CopyCommonTo_(StandardProject* target) {
   if (WritesRoadSurface()) {
     auto surface = target->RoadSurface();
     if (!surface.ok() || !*surface) return Code::E_POINTER;
-    roadSurface_->CopyTo(surface->get()).ignore();
+    HV_TRY(roadSurface_->CopyTo(surface->get()));
   }
   return Status();
 }
@@ -641,19 +646,19 @@ Status StandardBatch::CopyTo2(std::int32_t solutionIndex, StandardProject* targe
   if (!index.ok()) return Error(Code::IndexOutOfLimit);
   HV_ASSIGN(std::shared_ptr<Fixture> fixture, fixtures_->Item(*index));
   const float overhang = solution->Overhang();
-  target->Spacing(solution->Spacing()).ignore();
+  HV_TRY(target->Spacing(solution->Spacing()));
   std::vector<hvGroupPosition> positions = {hvLateral};
   if (arrangement_ == hvTwin) positions = {hvCentral};
   if (arrangement_ == hvTwinAndOpposite) positions = {hvCentral, hvLateral};
   for (hvGroupPosition p : positions) {
-    target->Doubled(p, false).ignore();
-    target->Height(p, solution->Height()).ignore();
-    target->Overhang(p, overhang).ignore();
-    target->Pole(p, overhang < 0 ? overhang : 0.0f).ignore();
+    HV_TRY(target->Doubled(p, false));
+    HV_TRY(target->Height(p, solution->Height()));
+    HV_TRY(target->Overhang(p, overhang));
+    HV_TRY(target->Pole(p, overhang < 0 ? overhang : 0.0f));
     auto slot = target->Fixture(p, hvFirst);
     if (slot.ok() && *slot) {
-      fixture->CopyTo(slot->get()).ignore();
-      (*slot)->Inclination(solution->Inclination()).ignore();
+      HV_TRY(fixture->CopyTo(slot->get()));
+      HV_TRY((*slot)->Inclination(solution->Inclination()));
     }
   }
   return Status();
@@ -697,6 +702,7 @@ Status StandardBatch::Calculate() {
 }
 
 Status StandardBatch::Search(std::int32_t count, bool& cancelled) {
+  // Both lists are empty whatever they answer: only their flags could fail.
   solutions_->RemoveAll().ignore();
   otherSolutions_->RemoveAll().ignore();
   SearchProjectMaker maker = SearchMaker();
@@ -714,6 +720,12 @@ Status StandardBatch::Search(std::int32_t count, bool& cancelled) {
   const std::int32_t nHei = heights_->Count().value_or(0);
   const std::int32_t nOve = overhangs_->Count().value_or(0);
   std::int32_t current = 1;
+  // A value the road refuses leaves the previous one in the project: the
+  // combinations under it are passed over (their progress numbers with them),
+  // never calculated with that previous value and filed under the refused one.
+  auto everyAccepts = [](const auto& targets, auto&& put) {
+    return std::ranges::all_of(targets, [&](const auto& t) { return put(t).ok(); });
+  };
   std::vector<std::shared_ptr<Fixture>> slots;
   for (std::int32_t m = 0; m < fixtures_->Count(); ++m) {
     HV_ASSIGN(std::shared_ptr<Fixture> candidate, fixtures_->Item(m));
@@ -721,21 +733,34 @@ Status StandardBatch::Search(std::int32_t count, bool& cancelled) {
     for (hvGroupPosition p : positions) {
       HV_ASSIGN(std::shared_ptr<Fixture> slot, standard.Fixture(p, hvFirst));
       if (!slot) return Code::E_POINTER;
-      candidate->CopyTo(slot.get()).ignore();
+      // A copy fails only when the memory or the stream does.
+      HV_TRY(candidate->CopyTo(slot.get()));
       slots.push_back(std::move(slot));
     }
     for (std::int32_t j = 0; j < nInc; ++j) {
       const float inclination = inclinations_->At(j).value_or(0.0f);
-      for (auto& slot : slots) slot->Inclination(inclination).ignore();
+      if (!everyAccepts(slots, [&](const auto& slot) { return slot->Inclination(inclination); })) {
+        current += nSpa * nHei * nOve;
+        continue;
+      }
       for (std::int32_t r = 0; r < nSpa; ++r) {
         const float spacing = spacings_->At(r).value_or(0.0f);
-        standard.Spacing(spacing).ignore();
+        if (standard.Spacing(spacing).failed()) {
+          current += nHei * nOve;
+          continue;
+        }
         for (std::int32_t i = 0; i < nHei; ++i) {
           const float height = heights_->At(i).value_or(0.0f);
-          for (hvGroupPosition p : positions) standard.Height(p, height).ignore();
+          if (!everyAccepts(positions, [&](auto p) { return standard.Height(p, height); })) {
+            current += nOve;
+            continue;
+          }
           for (std::int32_t u = 0; u < nOve; ++u) {
             const float overhang = overhangs_->At(u).value_or(0.0f);
-            for (hvGroupPosition p : positions) standard.Overhang(p, overhang).ignore();
+            if (!everyAccepts(positions, [&](auto p) { return standard.Overhang(p, overhang); })) {
+              ++current;
+              continue;
+            }
             bool cancel = false;
             const auto percent = static_cast<std::int32_t>(100.0 * static_cast<double>(current) /
                                                            static_cast<double>(count));
@@ -748,8 +773,7 @@ Status StandardBatch::Search(std::int32_t count, bool& cancelled) {
             }
             ++current;
             HV_TRY(project->Calculate());
-            auto solution = Solution::Create();
-            if (!solution) return Code::E_OUTOFMEMORY;
+            HV_ASSIGN(auto solution, TryCreate<Solution>());
             solution->IndexOfFixture_(m);
             solution->Inclination_(inclination);
             solution->Height_(height);
@@ -776,7 +800,7 @@ Status StandardBatch::Sort() {
     auto added = solutions_->Add(solution);
     if (!added.ok()) return added.status();
   }
-  Changed(true).ignore();
+  Changed(true).ignore();  // always S_OK
   return Status();
 }
 
@@ -794,22 +818,19 @@ namespace {
 class ProjectSearch final : public BatchSearchProject, public CalculationHost {
  public:
   static Result<std::unique_ptr<BatchSearchProject>> Make() {
-    std::unique_ptr<ProjectSearch> search;
     try {
-      search.reset(new ProjectSearch());
+      std::unique_ptr<ProjectSearch> search(new ProjectSearch());
+      search->project_ = Project::Create();
+      HV_TRY(search->project_->IsAStandard(true));
+      HV_ASSIGN(auto attached, search->project_->Standard());
+      search->standard_ = std::dynamic_pointer_cast<StandardProject>(attached);
+      if (!search->standard_) return Code::E_POINTER;
+      search->scoring_ =
+          std::make_unique<ProjectScoringSource>(*search->project_, *search->standard_);
+      return std::unique_ptr<BatchSearchProject>(std::move(search));
     } catch (const std::bad_alloc&) {
       return Code::E_OUTOFMEMORY;
     }
-    search->project_ = Project::Create();
-    if (!search->project_ || !search->intensities_ || !search->reflections_)
-      return Code::E_OUTOFMEMORY;
-    HV_TRY(search->project_->IsAStandard(true));
-    HV_ASSIGN(auto attached, search->project_->Standard());
-    search->standard_ = std::dynamic_pointer_cast<StandardProject>(attached);
-    if (!search->standard_) return Code::E_POINTER;
-    search->scoring_ =
-        std::make_unique<ProjectScoringSource>(*search->project_, *search->standard_);
-    return std::unique_ptr<BatchSearchProject>(std::move(search));
   }
 
   StandardProject& Standard() override { return *standard_; }

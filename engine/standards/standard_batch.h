@@ -160,7 +160,7 @@ class StandardBatch : public AttachedBatch, public BatchServices {
   StandardBatch();
 
  private:
-  Status Init();
+  void Init();
   Status Mark();
   Status CheckTypes(std::initializer_list<hvStandardType> types) const;
   Status CheckCentralArrangement() const;

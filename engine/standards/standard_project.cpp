@@ -92,23 +92,17 @@ std::int32_t AutomaticPointCount(float length, float limit, float step) {
 // --- Construction ------------------------------------------------------------------------------
 
 std::shared_ptr<StandardProject> StandardProject::Create() {
-  try {
-    auto standard = MakeObject<StandardProject>();
-    if (standard->Init().failed()) return nullptr;
-    return standard;
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
+  auto standard = MakeObject<StandardProject>();
+  standard->Init();
+  return standard;
 }
 
-Status StandardProject::Init() {
+void StandardProject::Init() {
   road_.CountLuminairesBefore = EngineSetting().CountLuminairesBefore();
   for (auto& fixture : fixtures_) {
     fixture = hv::Fixture::Create();
-    if (!fixture) return Code::E_OUTOFMEMORY;
     fixture->Parent_(this);
   }
-  return Status();
 }
 
 StandardProject::~StandardProject() {
@@ -198,8 +192,7 @@ Status StandardProject::Clear() {
 
 Status StandardProject::EnsureRoadSurface() {
   if (!UsesRoadSurface(road_.Type) || roadSurface_) return Status();
-  std::shared_ptr<hv::RoadSurface> surface = hv::RoadSurface::Create();
-  if (!surface) return Code::E_OUTOFMEMORY;
+  HV_ASSIGN(std::shared_ptr<hv::RoadSurface> surface, TryCreate<hv::RoadSurface>());
   surface->Parent_(this);
   roadSurface_ = std::move(surface);
   return Status();
@@ -217,8 +210,7 @@ Status StandardProject::Type(hvStandardType value) {
   // The surface comes first: running out of memory then leaves the road as it was.
   std::shared_ptr<hv::RoadSurface> surface;
   if (UsesRoadSurface(value) && !roadSurface_) {
-    surface = hv::RoadSurface::Create();
-    if (!surface) return Code::E_OUTOFMEMORY;
+    HV_ASSIGN(surface, TryCreate<hv::RoadSurface>());
   }
   road_.Type = value;
   road_.CentralReserve = 0;
@@ -679,8 +671,7 @@ Status StandardProject::Load(InStream& in) {
   if (UsesRoadSurface(road.Type)) {
     surface = roadSurface_;
     if (!surface) {
-      surface = hv::RoadSurface::Create();
-      if (!surface) return Code::E_OUTOFMEMORY;
+      HV_ASSIGN(surface, TryCreate<hv::RoadSurface>());
     }
     HV_TRY(surface->Load(in));
   }

@@ -262,7 +262,7 @@ class StandardProject : public AttachedStandard {
   void ForEachChild(const std::function<void(Object&)>& visit) override;
 
  private:
-  Status Init();
+  void Init();
   Status ReportChange();
   // Refusals by type, arrangement and position, in the order the members test them.
   Status CheckTypes(std::initializer_list<hvStandardType> types) const;

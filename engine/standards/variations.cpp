@@ -11,17 +11,18 @@ Status Variations::ListOnly() const { return free_ ? Status() : Error(Code::NotA
 
 Status Variations::Changed(bool value) {
   SetChangedFlag(value);
-  if (value) PassChangedUp().ignore();
+  if (value) PassChangedUp().ignore();  // a batch takes its flags without fail
   return Status();
 }
 
 Status Variations::Recalculate(bool value) {
   SetRecalculateFlag(value);
-  if (value) PassRecalculateUp().ignore();
+  if (value) PassRecalculateUp().ignore();  // a batch takes its flags without fail
   return Status();
 }
 
 void Variations::RaiseFlags() {
+  // Both answer S_OK whatever the batch says.
   Changed(true).ignore();
   Recalculate(true).ignore();
 }

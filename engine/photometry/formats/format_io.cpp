@@ -101,7 +101,7 @@ double TableFlux(const MatrixTable& t) {
 // --- Exporting ---------------------------------------------------------------------------
 
 Status BeginExport(const Matrix& matrix, const Text& filename) {
-  EngineSetting().LastFileError_(filename).ignore();
+  EngineSetting().LastFileError_(filename).ignore();  // always S_OK
   if (!matrix.Loaded()) return Fail(Code::MatrixNotLoaded);
   return Status();
 }

@@ -69,3 +69,31 @@ TEST(Status, ResultCarriesAValueOrTheFailure) {
   EXPECT_EQ(Quarter(6).status(), Code::E_INVALIDARG);
   EXPECT_EQ(Quarter(5).status(), Code::E_INVALIDARG);
 }
+
+namespace {
+// A member that lost its value on the way and hands on the success it was given.
+hv::Result<int> LostValue(hv::Status answer) { return answer; }
+hv::Status UsesLostValue(hv::Status answer, int& out) {
+  HV_ASSIGN(out, LostValue(answer));
+  return hv::Status();
+}
+}  // namespace
+
+TEST(Status, AResultIsNeverMadeFromASuccess) {
+  for (hv::Status success : {hv::Status(), hv::Status(Code::S_FALSE)}) {
+#ifdef NDEBUG
+    // Release builds turn the fault into a failure that HV_ASSIGN passes on.
+    int out = 7;
+    EXPECT_EQ(UsesLostValue(success, out), Code::E_UNEXPECTED);
+    EXPECT_EQ(out, 7);
+    EXPECT_EQ(hv::Result<int>(success.code()).status(), Code::E_UNEXPECTED);
+#else
+    EXPECT_DEATH(static_cast<void>(LostValue(success)), "failure only");
+    EXPECT_DEATH(static_cast<void>(hv::Result<int>(success.code())), "failure only");
+#endif
+  }
+  // A failure is kept as it came.
+  int out = 7;
+  EXPECT_EQ(UsesLostValue(hv::Status(Code::E_POINTER), out), Code::E_POINTER);
+  EXPECT_EQ(hv::Result<int>(Code::IndexOutOfLimit).status(), Code::IndexOutOfLimit);
+}

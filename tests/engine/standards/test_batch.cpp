@@ -496,6 +496,48 @@ TEST_F(BatchTest, TwinAndOppositeSetsBothPositions) {
   }
 }
 
+TEST_F(BatchTest, ASpacingTheRoadRefusesIsPassedOverNotFiledUnderThePreviousOne) {
+  MakeSearch();
+  ASSERT_TRUE(batch->Spacings()->Free(true).ok());
+  ASSERT_TRUE(batch->Spacings()->RemoveAll().ok());
+  for (float spacing : {20.0f, -5.0f, 30.0f}) ASSERT_TRUE(batch->Spacings()->Add(-1, spacing).ok());
+  ASSERT_EQ(*batch->CountIterations(), 9);
+  ASSERT_TRUE(batch->Calculate().ok());
+  // The road keeps 20 m when it refuses -5 m: nothing is calculated there.
+  ASSERT_EQ(calculated.size(), 6u);
+  EXPECT_EQ(calculated[2].spacing, 20.0f);
+  EXPECT_EQ(calculated[3].spacing, 30.0f);
+  // The progress numbers of the passed-over combinations are skipped with them.
+  EXPECT_EQ(recorder->progress,
+            (std::vector<std::pair<int, int>>{{1, 11}, {2, 22}, {3, 33}, {7, 77}, {8, 88}, {9, 100}}));
+  EXPECT_EQ(recorder->terminated, 1);
+  EXPECT_FALSE(batch->Recalculate());
+  // Every solution is filed under the spacing it was calculated with (the
+  // fake's average illuminance), and none under the refused one.
+  std::vector<float> spacings;
+  for (const hv::Solutions* list : {batch->Solutions()->get(), batch->Solutions_().get()}) {
+    for (const auto& solution : list->NewEnum_()) {
+      EXPECT_EQ(solution->EAve(), solution->Spacing());
+      spacings.push_back(solution->Spacing());
+    }
+  }
+  std::sort(spacings.begin(), spacings.end());
+  EXPECT_EQ(spacings, (std::vector<float>{20, 20, 20, 30, 30, 30}));
+}
+
+TEST_F(BatchTest, ARoadTheStandardProjectRefusesIsNotSearched) {
+  // Members the standard does not use refuse as not applicable and are passed
+  // over (as in every other search here); a value the road refuses stops the
+  // search before anything is calculated on a road other than the batch's.
+  MakeSearch();
+  ASSERT_TRUE(batch->LaneWidth(-3.5f).ok());  // held by the batch, refused by its validation
+  EXPECT_EQ(batch->Calculate(), Code::E_INVALIDARG);
+  EXPECT_TRUE(calculated.empty());
+  EXPECT_EQ(batch->Solutions_()->Count(), 0);
+  EXPECT_TRUE(batch->Recalculate());
+  EXPECT_EQ(recorder->terminated, 0);
+}
+
 TEST_F(BatchTest, CancelAtTheFirstProgressLeavesEverythingStale) {
   MakeSearch();
   recorder->cancelAt = 1;
