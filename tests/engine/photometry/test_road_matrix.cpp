@@ -6,7 +6,7 @@
 
 #include "engine/hvcompute.h"
 #include "settings_fixture.h"
-#include "temp_files.h"
+#include "support/temp_folder.h"
 
 using hv::Code;
 using hv::Text;
@@ -377,7 +377,7 @@ TEST_F(RoadMatrixTest, WritesTheBinaryTable) {
   const std::string out = temp.File("copy.typ");
   ASSERT_TRUE(m->Write(U(out)).ok());
   EXPECT_EQ(settings().LastFileError(), U(out));
-  EXPECT_EQ(hvtest::TempFolder::ReadAll(out), hvtest::TempFolder::ReadAll(temp.File("small.typ")));
+  EXPECT_EQ(hvtest::ReadBytes(out), hvtest::ReadBytes(temp.File("small.typ")));
 
   // An existing file is refused and left as it was.
   const std::string existing = temp.Write("existing.typ", std::string("keep"));

@@ -27,7 +27,7 @@ constexpr std::int32_t kLight = hv::hvIlluminance | hv::hvIntensity | hv::hvHemi
 class CalcGrid : public hvtest::SettingsFixture {
  protected:
   void SetUp() override {
-    scene = hvtest::CalcScene::Create();
+    scene = hvtest::FakeProject::Create();
     configuration = scene->AddConfiguration();
   }
   // The isotropic luminaire at (x, y, z), aimed straight down.
@@ -36,7 +36,7 @@ class CalcGrid : public hvtest::SettingsFixture {
     return AddFreeGroup(in ? *in : *configuration, "isotropic.mat", 12.0f, 0.8f, {{x, y, z}});
   }
 
-  std::shared_ptr<hvtest::CalcScene> scene;
+  std::shared_ptr<hvtest::FakeProject> scene;
   std::shared_ptr<hv::Configuration> configuration;
 };
 
