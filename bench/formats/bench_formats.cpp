@@ -9,7 +9,7 @@
 
 namespace {
 
-const std::string kDir = std::string(HV_SHARED_TESTDATA) + "/photometry-third-party/";
+const std::string kDir = std::string(HV_TEST_DATA) + "/third-party/photometry/";
 
 template <hv::Status (*Reader)(const std::string&, hv::MatrixTable&)>
 void ReadFile(benchmark::State& state, const std::string& path) {

@@ -103,11 +103,17 @@ inline int BracketIndex(const float* list, int n, float a, bool* notJustOnPlan =
 // brackets the point: biquadratic where three sites surround it (the three
 // planes wrapping over 0 / 2 pi), quadratic along the planes and linear along
 // the sites where only the planes allow it, bilinear near the ends of both
-// lists or when the method is linear.
+// lists or when the method is linear. A value below zero, which the parabolas
+// give past a sharp cut-off (a step from a high intensity to 0), is taken as
+// zero: no direction sends negative light. Overshoot above zero stays.
 inline bool IntensityInCell(hvInterpolationMethod method, const float* A, std::int32_t nA,
                             const float* S, std::int32_t nS, const float* I, std::int32_t ia,
                             std::int32_t is, float azimuth, float site, float& value) {
   auto z = [I, nS](std::int32_t p, std::int32_t s) { return I[p * nS + s]; };
+  auto nonNegative = [&value](bool ok) {
+    if (ok && value < 0) value = 0;
+    return ok;
+  };
   if (method != hvLinearInterpolation && is != 0 && is != nS - 2) {
     std::int32_t p0, p1, p2;
     float u0, u1, u2;
@@ -123,19 +129,20 @@ inline bool IntensityInCell(hvInterpolationMethod method, const float* A, std::i
       u0 = A[p0], u1 = A[p1], u2 = A[p2];
     }
     const std::int32_t s0 = (S[is] + S[is + 1]) / 2 > site ? is - 1 : is;
-    return BiquadraticInterpolation(azimuth, u0, u1, u2, site, S[s0], S[s0 + 1], S[s0 + 2],
-                                    z(p0, s0), z(p0, s0 + 1), z(p0, s0 + 2), z(p1, s0),
-                                    z(p1, s0 + 1), z(p1, s0 + 2), z(p2, s0), z(p2, s0 + 1),
-                                    z(p2, s0 + 2), value);
+    return nonNegative(BiquadraticInterpolation(azimuth, u0, u1, u2, site, S[s0], S[s0 + 1],
+                                                S[s0 + 2], z(p0, s0), z(p0, s0 + 1), z(p0, s0 + 2),
+                                                z(p1, s0), z(p1, s0 + 1), z(p1, s0 + 2), z(p2, s0),
+                                                z(p2, s0 + 1), z(p2, s0 + 2), value));
   }
   if (method != hvLinearInterpolation && ia != 0 && ia != nA - 2) {
     const std::int32_t p0 = (A[ia] + A[ia + 1]) / 2 > azimuth ? ia - 1 : ia;
-    return QuadraticLinearInterpolation(azimuth, A[p0], A[p0 + 1], A[p0 + 2], site, S[is],
-                                        S[is + 1], z(p0, is), z(p0, is + 1), z(p0 + 1, is),
-                                        z(p0 + 1, is + 1), z(p0 + 2, is), z(p0 + 2, is + 1), value);
+    return nonNegative(QuadraticLinearInterpolation(
+        azimuth, A[p0], A[p0 + 1], A[p0 + 2], site, S[is], S[is + 1], z(p0, is), z(p0, is + 1),
+        z(p0 + 1, is), z(p0 + 1, is + 1), z(p0 + 2, is), z(p0 + 2, is + 1), value));
   }
-  return BilinearInterpolation(azimuth, A[ia], A[ia + 1], site, S[is], S[is + 1], z(ia, is),
-                               z(ia, is + 1), z(ia + 1, is), z(ia + 1, is + 1), value);
+  return nonNegative(BilinearInterpolation(azimuth, A[ia], A[ia + 1], site, S[is], S[is + 1],
+                                           z(ia, is), z(ia, is + 1), z(ia + 1, is),
+                                           z(ia + 1, is + 1), value));
 }
 
 }  // namespace hv

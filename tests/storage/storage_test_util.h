@@ -1,5 +1,5 @@
-// Shared helpers of the storage tests: a scratch folder under /tmp, file
-// bytes, test patterns and the external tools used as independent checks.
+// Shared helpers of the storage tests: a scratch folder per test, test
+// patterns and the external tools used as independent checks.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,20 +7,22 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/storage/compound_file.h"
+#include "support/shell.h"
+#include "support/temp_folder.h"
 
 namespace storage_test {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
+using hvtest::Bytes;
+using hvtest::Outcome;
+using hvtest::ReadBytes;
+using hvtest::Shell;
+using hvtest::WriteBytes;
 
 // Deterministic bytes that differ for every seed and show no short period.
 inline Bytes Pattern(std::size_t n, std::uint32_t seed) {
@@ -35,17 +37,7 @@ inline Bytes Pattern(std::size_t n, std::uint32_t seed) {
   return b;
 }
 
-inline Bytes ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteFile(const fs::path& p, const Bytes& b) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
-
-inline void WriteText(const fs::path& p, const std::string& s) { WriteFile(p, Bytes(s.begin(), s.end())); }
+inline void WriteText(const fs::path& p, const std::string& s) { WriteBytes(p, Bytes(s.begin(), s.end())); }
 
 inline unsigned Mode(const fs::path& p) {
   struct stat st {};
@@ -54,22 +46,6 @@ inline unsigned Mode(const fs::path& p) {
 }
 
 inline std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
-
-// Runs a shell command; its standard output and exit status.
-struct Outcome {
-  int status = -1;
-  std::string out;
-};
-inline Outcome Shell(const std::string& cmd) {
-  Outcome r;
-  FILE* pipe = ::popen(cmd.c_str(), "r");
-  if (!pipe) return r;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
-  r.status = ::pclose(pipe);
-  return r;
-}
 
 inline std::string Script(const char* name) {
   return std::string("/usr/bin/python3 '") + HV_TEST_DATA + "/storage/" + name + "'";
@@ -83,33 +59,21 @@ inline Bytes OleStream(const fs::path& file, const std::string& stream, const fs
   Outcome r = Shell(Script("olefile_dump.py") + " " + Quote(file) + " '" + stream + "' " + Quote(scratch) +
                 " >/dev/null");
   EXPECT_EQ(r.status, 0) << "olefile failed on " << file;
-  return ReadFile(scratch);
+  return ReadBytes(scratch);
 }
 
-// A fresh folder under /tmp, removed afterwards.
+// A fresh folder for each test, removed afterwards.
 class TempDirTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/hvstorage-XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    dir_ = name;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-    for (auto& e : fs::recursive_directory_iterator(dir_, ec))
-      fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir_, ec);
-  }
-  fs::path Path(const std::string& name) const { return dir_ / name; }
+  fs::path Path(const std::string& name) const { return temp_.Path() / name; }
   std::vector<std::string> Listing() const {
     std::vector<std::string> names;
-    for (auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    for (auto& e : fs::directory_iterator(temp_.Path())) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
 
-  fs::path dir_;
+  hvtest::TempFolder temp_;
 };
 
 // Writes storage/stream pairs into a new compound file.

@@ -53,7 +53,7 @@ hv::storage::testing::FaultHook FailAt(Temp temp, Step at, int error) {
 TEST_F(AtomicFile, CreatesAndReplaces) {
   const fs::path p = Path("palette.lrf");
   ASSERT_TRUE(WriteFileAtomically(p, Pattern(68, 1)).ok());
-  EXPECT_EQ(ReadFile(p), Pattern(68, 1));
+  EXPECT_EQ(ReadBytes(p), Pattern(68, 1));
   // A new file gets the permissions the process's umask leaves.
   mode_t mask = ::umask(0);
   ::umask(mask);
@@ -61,7 +61,7 @@ TEST_F(AtomicFile, CreatesAndReplaces) {
 
   ::chmod(p.c_str(), 0604);
   ASSERT_TRUE(WriteFileAtomically(p, Bytes{}).ok());
-  EXPECT_EQ(ReadFile(p), Bytes{});
+  EXPECT_EQ(ReadBytes(p), Bytes{});
   EXPECT_EQ(Mode(p), 0604u);
   EXPECT_EQ(Listing(), std::vector<std::string>{"palette.lrf"});
 }
@@ -73,7 +73,7 @@ TEST_F(AtomicFile, SymbolicLinkKeepsPointingAtTheFile) {
   fs::create_symlink(real, Path("link.ltf"));
   ASSERT_TRUE(WriteFileAtomically(Path("link.ltf"), Bytes{'n', 'e', 'w'}).ok());
   EXPECT_TRUE(fs::is_symlink(Path("link.ltf")));
-  EXPECT_EQ(ReadFile(real), (Bytes{'n', 'e', 'w'}));
+  EXPECT_EQ(ReadBytes(real), (Bytes{'n', 'e', 'w'}));
 }
 
 TEST_F(AtomicFile, Refusals) {

@@ -85,13 +85,13 @@ TEST_F(CompoundFileTest, ReadsFileWrittenByGsf) {
   fs::create_directories(src / "IProject");
   fs::create_directories(src / "Big");
   const Bytes constraints = Pattern(300, 1), project = Pattern(70000, 2), big = Pattern(8000000, 3);
-  WriteFile(src / "IConstraints" / "Contents", constraints);
-  WriteFile(src / "IProject" / "Contents", project);
-  WriteFile(src / "Big" / "Data", big);
+  WriteBytes(src / "IConstraints" / "Contents", constraints);
+  WriteBytes(src / "IProject" / "Contents", project);
+  WriteBytes(src / "Big" / "Data", big);
   std::string roots;
   for (int i = 1; i <= 20; ++i) {
     std::string name = "r" + std::to_string(i);
-    WriteFile(src / name, Pattern(static_cast<std::size_t>(i) * 37, 100 + i));
+    WriteBytes(src / name, Pattern(static_cast<std::size_t>(i) * 37, 100 + i));
     roots += " " + name;
   }
   const fs::path file = Path("gsf.lcf");

@@ -34,9 +34,9 @@ TEST_F(StorageFailure, ProbeAndOpenOfFilesThatAreNoCompoundFiles) {
   for (int i = 0; i < 100; ++i) text += "This is a plain text file, line " + std::to_string(i) + "\r\n";
   WriteText(Path("text.lpf"), text);
   WriteText(Path("empty.lpf"), "");
-  Bytes header = ReadFile(Project());
+  Bytes header = ReadBytes(Project());
   header.resize(511);  // a signature, but no whole header
-  WriteFile(Path("short.lpf"), header);
+  WriteBytes(Path("short.lpf"), header);
   fs::create_directory(Path("folder.lpf"));
 
   struct Case {
@@ -68,9 +68,9 @@ TEST_F(StorageFailure, MissingStorageOrStream) {
   // "IProject", neither of which this layer writes itself.
   const fs::path src = Path("src");
   fs::create_directories(src / "IProject" / "Nested");
-  WriteFile(src / "IProject" / "Contents", Pattern(10, 1));
-  WriteFile(src / "IProject" / "Nested" / "X", Pattern(5000, 2));
-  WriteFile(src / "Plain", Pattern(10, 3));
+  WriteBytes(src / "IProject" / "Contents", Pattern(10, 1));
+  WriteBytes(src / "IProject" / "Nested" / "X", Pattern(5000, 2));
+  WriteBytes(src / "Plain", Pattern(10, 3));
   const fs::path p = Path("other.lpf");
   ASSERT_EQ(Shell("cd " + Quote(src) + " && gsf createole " + Quote(p) + " IProject Plain >/dev/null 2>&1").status, 0);
 
@@ -116,7 +116,7 @@ TEST_F(StorageFailure, SecondOpenerGetsShareViolation) {
 
 TEST_F(StorageFailure, ReadOnlyFileLoadsButRefusesChanges) {
   const fs::path p = Project();
-  const Bytes before = ReadFile(p);
+  const Bytes before = ReadBytes(p);
   fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   {
     auto cf = CompoundFile::Open(p);
@@ -130,25 +130,25 @@ TEST_F(StorageFailure, ReadOnlyFileLoadsButRefusesChanges) {
   }
   EXPECT_EQ(CompoundFile::Create(p).status(), Code::STG_E_ACCESSDENIED);
   EXPECT_EQ(hv::storage::WriteFileAtomically(p, Bytes{1, 2}), Code::STG_E_ACCESSDENIED);
-  EXPECT_EQ(ReadFile(p), before);
+  EXPECT_EQ(ReadBytes(p), before);
   EXPECT_EQ(Mode(p), 0444u);
 }
 
 TEST_F(StorageFailure, ReadOnlyFolderRefusesSaving) {
   if (::geteuid() == 0) GTEST_SKIP() << "the administrator may write into any folder";
   const fs::path p = Project();
-  const Bytes before = ReadFile(p);
-  fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::remove);
+  const Bytes before = ReadBytes(p);
+  fs::permissions(temp_.Path(), fs::perms::owner_write, fs::perm_options::remove);
   auto cf = CompoundFile::Open(p);
   ASSERT_TRUE(cf.ok());
   ASSERT_TRUE(cf->CreateStorage(u"IConstraints").ok());
   EXPECT_EQ(cf->Commit(), Code::STG_E_ACCESSDENIED);
-  EXPECT_EQ(ReadFile(p), before);
+  EXPECT_EQ(ReadBytes(p), before);
 }
 
 TEST_F(StorageFailure, FailedSaveLeavesOldFileIntact) {
   const fs::path p = Project();
-  const Bytes before = ReadFile(p);
+  const Bytes before = ReadBytes(p);
   const Bytes big = Pattern(8000000, 2);
   {
     auto cf = CompoundFile::Open(p);
@@ -159,7 +159,7 @@ TEST_F(StorageFailure, FailedSaveLeavesOldFileIntact) {
       EXPECT_EQ(cf->Commit(), Code::STG_E_MEDIUMFULL);
       EXPECT_EQ(hv::storage::WriteFileAtomically(p, big), Code::STG_E_MEDIUMFULL);
     }
-    EXPECT_EQ(ReadFile(p), before);
+    EXPECT_EQ(ReadBytes(p), before);
     EXPECT_EQ(Listing(), std::vector<std::string>{"project.lpf"});  // no temporary file left
     EXPECT_EQ(CompoundFile::Open(p).status(), Code::STG_E_SHAREVIOLATION);
     // The changes are still held: with room on the disk the save succeeds.
@@ -209,7 +209,7 @@ class Damage : public TempDirTest {
 TEST_F(Damage, GivesAStatusNotACrash) {
   const fs::path good = Path("good.lpf");
   MakeFile(good, {{u"S", u"Big", Pattern(5000, 1)}, {u"S", u"Small", Pattern(100, 2)}});
-  const Bytes original = ReadFile(good);
+  const Bytes original = ReadBytes(good);
   ASSERT_TRUE(CompoundFile::Open(good).ok());
 
   struct Case {
@@ -272,7 +272,7 @@ TEST_F(Damage, GivesAStatusNotACrash) {
     Bytes b = original;
     c.damage(b);
     const fs::path p = Path("damaged.lpf");
-    WriteFile(p, b);
+    WriteBytes(p, b);
     EXPECT_EQ(CompoundFile::Open(p).status(), c.expected);
   }
 }

@@ -10,6 +10,8 @@
 #                  gamma every 15 deg, no symmetry
 #   rtable.typ     binary r-table: betas 0, 10, 20, 90, 180 deg, tan gammas
 #                  0, 0.5, 1, 2, 3, q(i, j) = (0.04 + 0.005 i) / (1 + t_j^2), Q0 0.07
+#   beam.mat       a narrow symmetric beam, I(g) = 1000 (1 - (g / 10 deg)^2) up to
+#                  gamma 10 deg and 0 beyond, C every 90 deg, gamma every degree
 #   multi_expected.txt  the expected results of the project described below
 import math
 import struct
@@ -41,6 +43,8 @@ ASYM_AZ = [30 * i for i in range(13)]
 ASYM_SITES = [15 * i for i in range(13)]
 write_mat('isotropic.mat', ISO_AZ, ISO_SITES, lambda c, s: 250.0)
 write_mat('asym.mat', ASYM_AZ, ASYM_SITES, asym)
+write_mat('beam.mat', ISO_AZ, list(range(181)),
+          lambda c, s: 1000.0 * (1 - (s / 10.0) ** 2) if s < 10 else 0.0)
 
 R_BETAS = [0, 10, 20, 90, 180]
 R_TANS = [0, 0.5, 1, 2, 3]

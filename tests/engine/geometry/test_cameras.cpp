@@ -1,8 +1,8 @@
 // Cameras: the symbol, flags, stream, copies and the project hooks of the collection.
 #include <gtest/gtest.h>
 
-#include "geometry/project_stub.h"
 #include "settings_fixture.h"
+#include "support/fake_project.h"
 
 using hv::Camera;
 using hv::Code;
@@ -11,8 +11,8 @@ namespace {
 
 class Cameras : public hvtest::SettingsFixture {
  protected:
-  void SetUp() override { project = hvtest::ProjectStub::Create(); }
-  std::shared_ptr<hvtest::ProjectStub> project;
+  void SetUp() override { project = hvtest::FakeProject::Create(); }
+  std::shared_ptr<hvtest::FakeProject> project;
 };
 
 TEST_F(Cameras, SymbolOfANewAndOfAScaledCamera) {
@@ -49,7 +49,7 @@ TEST_F(Cameras, SymbolOfANewAndOfAScaledCamera) {
 }
 
 TEST_F(Cameras, OnlyTheCoordinateSettersRaiseFlags) {
-  auto added = project->cameraList->Add();
+  auto added = project->cameras->Add();
   ASSERT_TRUE(added.ok());
   auto camera = *added;
   project->ResetChanged(false);
@@ -62,7 +62,7 @@ TEST_F(Cameras, OnlyTheCoordinateSettersRaiseFlags) {
   ASSERT_TRUE(camera->x(7).ok());
   EXPECT_TRUE(camera->Changed());
   EXPECT_TRUE(camera->Recalculate());
-  EXPECT_TRUE(project->cameraList->Changed());
+  EXPECT_TRUE(project->cameras->Changed());
   EXPECT_TRUE(project->Recalculate());
   // Description and colour: Changed only.
   project->ResetChanged(false);
@@ -83,30 +83,30 @@ TEST_F(Cameras, OnlyTheCoordinateSettersRaiseFlags) {
 }
 
 TEST_F(Cameras, CollectionHooksAndIdentifiers) {
-  auto first = *project->cameraList->Add();
-  auto second = *project->cameraList->Add();
+  auto first = *project->cameras->Add();
+  auto second = *project->cameras->Add();
   first->ID_(4);
   second->ID_(9);
-  auto third = *project->cameraList->Add();
+  auto third = *project->cameras->Add();
   EXPECT_EQ(third->ID(), 10);
   EXPECT_EQ(project->cameraAdded, 3);
-  EXPECT_EQ(project->cameras, 3);
+  EXPECT_EQ(project->cameras->Count(), 3);
   project->ResetChanged(false);
-  ASSERT_TRUE(project->cameraList->Remove(0).ok());
+  ASSERT_TRUE(project->cameras->Remove(0).ok());
   EXPECT_EQ(project->cameraRemoved, (std::vector<std::int32_t>{0}));
   EXPECT_EQ(first->ID(), -1);
   EXPECT_FALSE(first->HasParent_());
   EXPECT_TRUE(project->Changed());
-  ASSERT_TRUE(project->cameraList->RemoveFromID(10).ok());
+  ASSERT_TRUE(project->cameras->RemoveFromID(10).ok());
   EXPECT_EQ(project->cameraRemoved, (std::vector<std::int32_t>{0, 1}));
-  ASSERT_TRUE(project->cameraList->RemoveAll().ok());
+  ASSERT_TRUE(project->cameras->RemoveAll().ok());
   EXPECT_EQ(project->camerasRemoved, 1);
-  EXPECT_EQ(project->cameras, 0);
+  EXPECT_EQ(project->cameras->Count(), 0);
   // Grids keep one radial value per camera through the project.
   auto grid = hvtest::AddGrid(*project, hv::hvLinearGrid);
-  ASSERT_TRUE(project->AddConfiguration().ok());
+  ASSERT_TRUE(project->AddConfiguration());
   ASSERT_TRUE(grid->Count(1).ok());
-  ASSERT_TRUE(project->cameraList->Add().ok());
+  ASSERT_TRUE(project->cameras->Add().ok());
   EXPECT_TRUE(grid->IncreaseResult_(1, hv::hvRadialIlluminance, 0, 0, -1, 0).ok());
   EXPECT_EQ(grid->IncreaseResult_(1, hv::hvRadialIlluminance, 0, 0, -1, 1), Code::IndexOutOfLimit);
 }
@@ -137,16 +137,15 @@ TEST_F(Cameras, StreamCopiesAndLoadingTellsTheProject) {
   EXPECT_EQ(camera->CopyTo(nullptr), Code::E_POINTER);
 
   // A collection of three written and read back: the project hears three additions.
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(project->cameraList->Add().ok());
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(project->cameras->Add().ok());
   hv::MemoryStream all;
-  ASSERT_TRUE(project->cameraList->Save(all, false).ok());
-  auto other = hvtest::ProjectStub::Create();
+  ASSERT_TRUE(project->cameras->Save(all, false).ok());
+  auto other = hvtest::FakeProject::Create();
   all.Seek(0);
-  ASSERT_TRUE(other->cameraList->Load(all).ok());
-  EXPECT_EQ(other->cameraList->Count(), 3);
+  ASSERT_TRUE(other->cameras->Load(all).ok());
+  EXPECT_EQ(other->cameras->Count(), 3);
   EXPECT_EQ(other->cameraAdded, 3);
-  EXPECT_EQ(other->cameras, 3);
-  EXPECT_EQ((*other->cameraList->Item(2))->ID(), 3);
+  EXPECT_EQ((*other->cameras->Item(2))->ID(), 3);
   EXPECT_FALSE(other->Changed());
   hv::MemoryStream cut(std::vector<std::uint8_t>(expected.begin(), expected.begin() + 25));
   EXPECT_EQ(Camera::Create()->Load(cut), Code::E_FAIL);

@@ -1,8 +1,8 @@
 // Viewing directions: angle rules, the grid's storage kept in step, and the stream.
 #include <gtest/gtest.h>
 
-#include "geometry/project_stub.h"
 #include "settings_fixture.h"
+#include "support/fake_project.h"
 
 using hv::Code;
 using hv::Directions;
@@ -14,8 +14,8 @@ class ViewingDirections : public hvtest::SettingsFixture {
   // A semi-cylindrical grid of two points in a project with one configuration:
   // its directions and their results.
   void SetUp() override {
-    project = hvtest::ProjectStub::Create();
-    ASSERT_TRUE(project->AddConfiguration().ok());
+    project = hvtest::FakeProject::Create();
+    ASSERT_TRUE(project->AddConfiguration());
     grid = hvtest::AddGrid(*project, hv::hvLinearGrid);
     ASSERT_TRUE(grid->Count(2).ok());
     ASSERT_TRUE(grid->Calculation(hv::hvHemiCylindric, true).ok());
@@ -25,7 +25,7 @@ class ViewingDirections : public hvtest::SettingsFixture {
   // The value of direction `d` at point 1 of configuration 0.
   float ValueAt(std::int32_t d) { return *grid->Value(hv::hvHemiCylindric, 0, 1, -1, d); }
 
-  std::shared_ptr<hvtest::ProjectStub> project;
+  std::shared_ptr<hvtest::FakeProject> project;
   std::shared_ptr<hv::Grid> grid;
   std::shared_ptr<Directions> directions;
 };

@@ -2,8 +2,8 @@
 // reference grids, results, geometry, stream, and the searches.
 #include <gtest/gtest.h>
 
-#include "geometry/project_stub.h"
 #include "settings_fixture.h"
+#include "support/fake_project.h"
 
 using hv::Code;
 using hv::FullObserver;
@@ -14,14 +14,14 @@ class GlareObserver : public hvtest::SettingsFixture {
  protected:
   void SetUp() override {
     ASSERT_TRUE(settings().AngleUnit(hv::hvDegrees).ok());
-    project = hvtest::ProjectStub::Create();
+    project = hvtest::FakeProject::Create();
   }
   std::shared_ptr<FullObserver> Added() {
     auto observer = project->observers->Add();
     EXPECT_TRUE(observer.ok());
     return *observer;
   }
-  std::shared_ptr<hvtest::ProjectStub> project;
+  std::shared_ptr<hvtest::FakeProject> project;
 };
 
 TEST_F(GlareObserver, Defaults) {
@@ -76,7 +76,7 @@ TEST_F(GlareObserver, SelectionGuardsTheTIAndGRMembers) {
 }
 
 TEST_F(GlareObserver, AveragesFromValuesOrReferenceGrids) {
-  ASSERT_TRUE(project->AddConfiguration().ok());
+  ASSERT_TRUE(project->AddConfiguration());
   auto grid = hvtest::AddGrid(*project, hv::hvLinearGrid);
   ASSERT_TRUE(grid->Count(2).ok());
   ASSERT_TRUE(grid->Calculation(hv::hvLuminance, true).ok());
@@ -111,8 +111,8 @@ TEST_F(GlareObserver, AveragesFromValuesOrReferenceGrids) {
 }
 
 TEST_F(GlareObserver, ResultsPerDirectionAndConfiguration) {
-  ASSERT_TRUE(project->AddConfiguration().ok());
-  ASSERT_TRUE(project->AddConfiguration().ok());
+  ASSERT_TRUE(project->AddConfiguration());
+  ASSERT_TRUE(project->AddConfiguration());
   auto observer = Added();
   ASSERT_TRUE(observer->Calculation(hv::hvTI, true).ok());
   ASSERT_TRUE(observer->Add(90).ok());
@@ -133,9 +133,9 @@ TEST_F(GlareObserver, ResultsPerDirectionAndConfiguration) {
   EXPECT_EQ(*observer->Value(hv::hvVLForTI, 0, 0), 3.5f);
   EXPECT_EQ(observer->Remove(2), Code::IndexOutOfLimit);
   // A configuration more, then the first one gone.
-  ASSERT_TRUE(project->AddConfiguration().ok());
+  ASSERT_TRUE(project->AddConfiguration());
   EXPECT_EQ(*observer->Value(hv::hvTI, 2, 1), 0.0f);
-  ASSERT_TRUE(project->RemoveConfiguration(0).ok());
+  ASSERT_TRUE(project->configurations->Remove(0).ok());
   EXPECT_EQ(*observer->Value(hv::hvTI, 0, 1), 4.2f);
   EXPECT_EQ(observer->RemoveResult_(2), Code::IndexOutOfLimit);
   EXPECT_EQ(observer->ResetResult_(-1), Code::IndexOutOfLimit);
@@ -186,8 +186,8 @@ TEST_F(GlareObserver, DrawingGeometry) {
 }
 
 TEST_F(GlareObserver, StreamAndCopies) {
-  ASSERT_TRUE(project->AddConfiguration().ok());
-  ASSERT_TRUE(project->AddConfiguration().ok());
+  ASSERT_TRUE(project->AddConfiguration());
+  ASSERT_TRUE(project->AddConfiguration());
   auto observer = Added();
   ASSERT_TRUE(observer->Calculation(hv::hvTI | hv::hvGR, true).ok());
   ASSERT_TRUE(observer->LAve(1.25f).ok());
@@ -238,7 +238,7 @@ TEST_F(GlareObserver, StreamAndCopies) {
 }
 
 TEST_F(GlareObserver, CollectionSizesResultsAndMarksTheProject) {
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(project->AddConfiguration().ok());
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(project->AddConfiguration());
   project->ResetChanged(false);
   project->ResetRecalculate(false);
   auto observer = Added();
@@ -247,7 +247,7 @@ TEST_F(GlareObserver, CollectionSizesResultsAndMarksTheProject) {
   EXPECT_TRUE(project->Recalculate());
   ASSERT_TRUE(observer->Calculation(hv::hvVLForTI, true).ok());
   EXPECT_EQ(*observer->Value(hv::hvVLForTI, 2, 0), 0.0f);
-  ASSERT_TRUE(project->AddConfiguration().ok());
+  ASSERT_TRUE(project->AddConfiguration());
   EXPECT_TRUE(observer->SetResult_(1, hv::hvVLForTI, 3, 0).ok());
   // In a standard project only Recalculate reaches the project.
   project->standard = true;
@@ -281,7 +281,7 @@ TEST_F(GlareObserver, RemovedGridsDropTheirReferences) {
 }
 
 TEST_F(GlareObserver, Searches) {
-  ASSERT_TRUE(project->AddConfiguration().ok());
+  ASSERT_TRUE(project->AddConfiguration());
   // TI per direction: observer 0 (1.0, 4.0), observer 1 (4.0, 2.0).
   const float ti[2][2] = {{1.0f, 4.0f}, {4.0f, 2.0f}};
   for (int o = 0; o < 2; ++o) {

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "geometry/project_stub.h"
 #include "settings_fixture.h"
+#include "support/fake_project.h"
 
 using hv::Code;
 using hv::Grid;
@@ -331,7 +331,7 @@ TEST_F(GridGeometry, MovesCarryTheObserverButNotFreePositions) {
 }
 
 TEST_F(GridGeometry, MovingTheStartPointRegeneratesThePoints) {
-  auto project = hvtest::ProjectStub::Create();
+  auto project = hvtest::FakeProject::Create();
   auto grid = hvtest::AddGrid(*project, hv::hvLinearGrid);
   ASSERT_TRUE(grid->SpaceX(1).ok());
   ASSERT_TRUE(grid->Count(3).ok());
@@ -447,7 +447,7 @@ TEST_F(GridGeometry, ValidateInOrder) {
 }
 
 TEST_F(GridGeometry, VirtualGridsKeepTheirChangesToThemselves) {
-  auto project = hvtest::ProjectStub::Create();
+  auto project = hvtest::FakeProject::Create();
   auto grid = hvtest::AddGrid(*project, hv::hvLinearGrid);
   grid->Virtual_(true);
   project->ResetChanged(false);

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "geometry/project_stub.h"
 #include "settings_fixture.h"
+#include "support/fake_project.h"
 
 using hv::Code;
 using hv::FloatArray;
@@ -18,15 +18,15 @@ namespace {
 
 class GridResults : public hvtest::SettingsFixture {
  protected:
-  void SetUp() override { project = hvtest::ProjectStub::Create(); }
+  void SetUp() override { project = hvtest::FakeProject::Create(); }
 
   // A rectangular grid of cx x cy points spaced 1 apart, with one configuration
   // and the code given, holding `values` row by row in configuration 0.
   std::shared_ptr<Grid> Filled(std::int32_t cx, std::int32_t cy, const std::vector<float>& values,
                                hv::hvGridType type = hv::hvRectangularGrid,
                                std::int32_t code = hv::hvIlluminance) {
-    if (project->configurations == 0) {
-      EXPECT_TRUE(project->AddConfiguration().ok());
+    if (project->configurations->Count() == 0) {
+      EXPECT_TRUE(project->AddConfiguration());
     }
     auto grid = hvtest::AddGrid(*project, type);
     EXPECT_TRUE(grid->SpaceX(1).ok());
@@ -44,7 +44,7 @@ class GridResults : public hvtest::SettingsFixture {
     return grid;
   }
 
-  std::shared_ptr<hvtest::ProjectStub> project;
+  std::shared_ptr<hvtest::FakeProject> project;
 };
 
 Variant Levels(std::vector<float> v) { return Variant(FloatArray::OneDimension(std::move(v))); }
@@ -125,9 +125,9 @@ TEST_F(GridResults, IleStandsAloneOnRectangularGrids) {
 }
 
 TEST_F(GridResults, AccumulationAndReadBack) {
-  ASSERT_TRUE(project->AddConfiguration().ok());
-  ASSERT_TRUE(project->AddConfiguration().ok());
-  ASSERT_TRUE(project->AddCamera().ok());
+  ASSERT_TRUE(project->AddConfiguration());
+  ASSERT_TRUE(project->AddConfiguration());
+  ASSERT_TRUE(project->cameras->Add().ok());
   auto grid = hvtest::AddGrid(*project, hv::hvRectangularGrid);
   ASSERT_TRUE(grid->CountX(2).ok());
   ASSERT_TRUE(grid->CountY(2).ok());
@@ -175,7 +175,7 @@ TEST_F(GridResults, AccumulationAndReadBack) {
 }
 
 TEST_F(GridResults, IleReadsTheIlluminanceAndTheValueBelow) {
-  ASSERT_TRUE(project->AddConfiguration().ok());
+  ASSERT_TRUE(project->AddConfiguration());
   auto grid = hvtest::AddGrid(*project, hv::hvRectangularGrid);
   ASSERT_TRUE(grid->CountX(1).ok());
   ASSERT_TRUE(grid->CountY(1).ok());
@@ -195,9 +195,9 @@ TEST_F(GridResults, IleReadsTheIlluminanceAndTheValueBelow) {
 }
 
 TEST_F(GridResults, SlotsFollowConfigurationsCamerasAndPositions) {
-  ASSERT_TRUE(project->AddConfiguration().ok());
-  ASSERT_TRUE(project->AddConfiguration().ok());
-  ASSERT_TRUE(project->AddCamera().ok());
+  ASSERT_TRUE(project->AddConfiguration());
+  ASSERT_TRUE(project->AddConfiguration());
+  ASSERT_TRUE(project->cameras->Add().ok());
   auto grid = hvtest::AddGrid(*project, hv::hvFreeGrid);
   ASSERT_TRUE(grid->AddPosition(-1, 0, 0, 0).ok());
   ASSERT_TRUE(grid->AddPosition(-1, 1, 0, 0).ok());
@@ -213,13 +213,13 @@ TEST_F(GridResults, SlotsFollowConfigurationsCamerasAndPositions) {
   EXPECT_EQ(*grid->Value(hv::hvRadialIlluminance, 1, 2, -1, 0), 7.0f);
   ASSERT_TRUE(grid->IncreaseResult_(1, hv::hvIlluminance, 1, 0).ok());
   // A second camera; then the first one goes: its values go with it.
-  ASSERT_TRUE(project->AddCamera().ok());
+  ASSERT_TRUE(project->cameras->Add().ok());
   ASSERT_TRUE(grid->IncreaseResult_(9, hv::hvRadialIlluminance, 1, 2, -1, 1).ok());
-  ASSERT_TRUE(project->RemoveCamera(0).ok());
+  ASSERT_TRUE(project->cameras->Remove(0).ok());
   EXPECT_EQ(*grid->Value(hv::hvRadialIlluminance, 1, 2, -1, 0), 9.0f);
   EXPECT_EQ(grid->Value(hv::hvRadialIlluminance, 1, 2, -1, 1).status(), Code::IndexOutOfLimit);
   // Configuration 0 goes: configuration 1 moves down.
-  ASSERT_TRUE(project->RemoveConfiguration(0).ok());
+  ASSERT_TRUE(project->configurations->Remove(0).ok());
   EXPECT_EQ(*grid->Value(hv::hvIlluminance, 0, 2), 3.0f);
   EXPECT_EQ(grid->Value(hv::hvIlluminance, 1, 2).status(), Code::IndexOutOfLimit);
   EXPECT_EQ(grid->RemoveResult_(1), Code::IndexOutOfLimit);
@@ -350,10 +350,10 @@ TEST_F(GridResults, AllZerosAndNoPoints) {
 }
 
 TEST_F(GridResults, LevelSets) {
-  ASSERT_TRUE(project->AddConfiguration().ok());
-  ASSERT_TRUE(project->AddConfiguration().ok());
-  ASSERT_TRUE(project->AddCamera().ok());
-  ASSERT_TRUE(project->AddCamera().ok());
+  ASSERT_TRUE(project->AddConfiguration());
+  ASSERT_TRUE(project->AddConfiguration());
+  ASSERT_TRUE(project->cameras->Add().ok());
+  ASSERT_TRUE(project->cameras->Add().ok());
   auto grid = hvtest::AddGrid(*project, hv::hvRectangularGrid);
   ASSERT_TRUE(grid->Calculation(hv::hvIlluminance | hv::hvRadialIlluminance, true).ok());
 
@@ -381,11 +381,11 @@ TEST_F(GridResults, LevelSets) {
   EXPECT_EQ(grid->Levels(hv::hvLuminance, 0).status(), Code::DataNotComputed);
 
   // Configuration 0 goes: its set goes, configuration 1's now sits at 0.
-  ASSERT_TRUE(project->RemoveConfiguration(0).ok());
+  ASSERT_TRUE(project->configurations->Remove(0).ok());
   EXPECT_EQ(grid->Levels(hv::hvIlluminance, 0)->Get<FloatArray>().values,
             (std::vector<float>{4, 6}));
   // Camera 0 goes: camera 1's set follows it down.
-  ASSERT_TRUE(project->RemoveCamera(0).ok());
+  ASSERT_TRUE(project->cameras->Remove(0).ok());
   EXPECT_EQ(grid->Levels(hv::hvRadialIlluminance, 0, 0)->Get<FloatArray>().values,
             (std::vector<float>{2, 3}));
   EXPECT_EQ(grid->LevelSets_().size(), 2u);
@@ -399,9 +399,9 @@ TEST_F(GridResults, LevelSets) {
 }
 
 TEST_F(GridResults, RefreshLevelsRules) {
-  ASSERT_TRUE(project->AddConfiguration().ok());
-  ASSERT_TRUE(project->AddConfiguration().ok());
-  ASSERT_TRUE(project->AddCamera().ok());
+  ASSERT_TRUE(project->AddConfiguration());
+  ASSERT_TRUE(project->AddConfiguration());
+  ASSERT_TRUE(project->cameras->Add().ok());
   auto g = hvtest::AddGrid(*project, hv::hvRectangularGrid);
   ASSERT_TRUE(g->Calculation(hv::hvIlluminance | hv::hvRadialIlluminance | hv::hvHemiCylindric, true).ok());
   auto reset = [&] {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "geometry/hex_bytes.h"
-#include "geometry/project_stub.h"
 #include "settings_fixture.h"
+#include "support/fake_project.h"
 
 using hv::Code;
 using hv::Grid;
@@ -34,7 +34,7 @@ class GridStream : public hvtest::SettingsFixture {
   void SetUp() override {
     ASSERT_TRUE(settings().AngleUnit(hv::hvDegrees).ok());
     hv::SetModuleVersion(hv::kCurrentVersion);
-    project = hvtest::ProjectStub::Create();
+    project = hvtest::FakeProject::Create();
   }
 
   std::shared_ptr<Grid> Rectangular() {
@@ -50,15 +50,15 @@ class GridStream : public hvtest::SettingsFixture {
     return grid;
   }
 
-  std::shared_ptr<hvtest::ProjectStub> project;
+  std::shared_ptr<hvtest::FakeProject> project;
 };
 
 TEST_F(GridStream, ReadsAHandWrittenFreeGrid) {
   const std::vector<std::uint8_t> bytes = hvtest::ReadHexFile(kFreeGrid);
   ASSERT_EQ(bytes.size(), 186u);
-  ASSERT_TRUE(project->AddConfiguration().ok());
-  ASSERT_TRUE(project->AddConfiguration().ok());
-  ASSERT_TRUE(project->AddCamera().ok());
+  ASSERT_TRUE(project->AddConfiguration());
+  ASSERT_TRUE(project->AddConfiguration());
+  ASSERT_TRUE(project->cameras->Add().ok());
   auto grid = hvtest::AddGrid(*project, hv::hvRectangularGrid);
   grid->ResetChanged(false);
   grid->ResetRecalculate(false);
@@ -162,8 +162,8 @@ TEST_F(GridStream, LuminanceChildrenComeAndGoWithTheCode) {
 }
 
 TEST_F(GridStream, LevelSetsKeepTheirOrder) {
-  ASSERT_TRUE(project->AddConfiguration().ok());
-  ASSERT_TRUE(project->AddConfiguration().ok());
+  ASSERT_TRUE(project->AddConfiguration());
+  ASSERT_TRUE(project->AddConfiguration());
   auto grid = hvtest::AddGrid(*project, hv::hvRectangularGrid);
   ASSERT_TRUE(grid->Calculation(hv::hvIlluminance | hv::hvIntensity, true).ok());
   auto levels = [](std::vector<float> v) { return hv::Variant(hv::FloatArray::OneDimension(v)); };
@@ -224,7 +224,7 @@ TEST_F(GridStream, CutAndHostileStreams) {
 }
 
 TEST_F(GridStream, CloneHasNoParentSameIdentifierAndFlagsNoValues) {
-  ASSERT_TRUE(project->AddConfiguration().ok());
+  ASSERT_TRUE(project->AddConfiguration());
   auto grid = hvtest::AddGrid(*project, hv::hvRectangularGrid);
   ASSERT_TRUE(grid->CountX(2).ok());
   ASSERT_TRUE(grid->CountY(1).ok());
@@ -246,7 +246,7 @@ TEST_F(GridStream, CloneHasNoParentSameIdentifierAndFlagsNoValues) {
 }
 
 TEST_F(GridStream, CopyToKeepsTheTargetsPlaceAndSlots) {
-  ASSERT_TRUE(project->AddConfiguration().ok());
+  ASSERT_TRUE(project->AddConfiguration());
   auto target = hvtest::AddGrid(*project, hv::hvLinearGrid);
   target->Virtual_(true);
   auto source = Rectangular();

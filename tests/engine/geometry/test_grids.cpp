@@ -2,8 +2,8 @@
 // hop, result bookkeeping, virtual and typed access, and its stream.
 #include <gtest/gtest.h>
 
-#include "geometry/project_stub.h"
 #include "settings_fixture.h"
+#include "support/fake_project.h"
 
 using hv::Code;
 using hv::Grid;
@@ -12,14 +12,14 @@ namespace {
 
 class GridsCollection : public hvtest::SettingsFixture {
  protected:
-  void SetUp() override { project = hvtest::ProjectStub::Create(); }
-  std::shared_ptr<hvtest::ProjectStub> project;
+  void SetUp() override { project = hvtest::FakeProject::Create(); }
+  std::shared_ptr<hvtest::FakeProject> project;
 };
 
 TEST_F(GridsCollection, AddSizesTheSlotsAndMarksTheProject) {
-  ASSERT_TRUE(project->AddConfiguration().ok());
-  ASSERT_TRUE(project->AddConfiguration().ok());
-  ASSERT_TRUE(project->AddCamera().ok());
+  ASSERT_TRUE(project->AddConfiguration());
+  ASSERT_TRUE(project->AddConfiguration());
+  ASSERT_TRUE(project->cameras->Add().ok());
   project->ResetChanged(false);
   project->ResetRecalculate(false);
   auto added = project->grids->Add();
@@ -43,7 +43,7 @@ TEST_F(GridsCollection, AddSizesTheSlotsAndMarksTheProject) {
   EXPECT_EQ(*project->grids->CountConfigurations_(), 2);
   EXPECT_EQ(*project->grids->CountCameras_(), 1);
   // A grid that belongs somewhere is refused; a freed one is adopted with a new ID.
-  auto other = hvtest::ProjectStub::Create();
+  auto other = hvtest::FakeProject::Create();
   EXPECT_EQ(other->grids->Add(grid).status(), Code::E_INVALIDARG);
   ASSERT_TRUE(project->grids->Remove(0).ok());
   EXPECT_EQ(grid->ID(), -1);
@@ -112,8 +112,8 @@ TEST_F(GridsCollection, TypedAndVirtualAccess) {
 }
 
 TEST_F(GridsCollection, RemoveResultStopsAtTheFirstFailure) {
-  ASSERT_TRUE(project->AddConfiguration().ok());
-  ASSERT_TRUE(project->AddConfiguration().ok());
+  ASSERT_TRUE(project->AddConfiguration());
+  ASSERT_TRUE(project->AddConfiguration());
   for (int i = 0; i < 3; ++i) {
     auto grid = hvtest::AddGrid(*project, hv::hvLinearGrid);
     ASSERT_TRUE(grid->Count(1).ok());
@@ -152,12 +152,12 @@ TEST_F(GridsCollection, MasksLimitsAndStream) {
   EXPECT_EQ(**project->grids->Limit(hv::yMax), 8.0f);
 
   // Loading creates each grid in the collection (slots sized for the project) and calls no hook.
-  ASSERT_TRUE(project->AddConfiguration().ok());
+  ASSERT_TRUE(project->AddConfiguration());
   hv::MemoryStream stream;
   ASSERT_TRUE(project->grids->Save(stream, false).ok());
   EXPECT_EQ(project->grids->GetSizeMax(), stream.Bytes().size() + 3 * 2);  // three null descriptions
-  auto other = hvtest::ProjectStub::Create();
-  other->configurations = 2;
+  auto other = hvtest::FakeProject::Create(2);
+  other->ResetChanged(false);
   stream.Seek(0);
   ASSERT_TRUE(other->grids->Load(stream).ok());
   ASSERT_EQ(other->grids->Count(), 3);

@@ -7,7 +7,7 @@
 #include "engine/hvcompute.h"
 #include "matrix_tables.h"
 #include "settings_fixture.h"
-#include "temp_files.h"
+#include "support/temp_folder.h"
 
 using hv::Code;
 using hv::Text;

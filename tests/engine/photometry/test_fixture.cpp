@@ -5,7 +5,7 @@
 #include "engine/hvcompute.h"
 #include "recording_parent.h"
 #include "settings_fixture.h"
-#include "temp_files.h"
+#include "support/temp_folder.h"
 
 using hv::Code;
 using hv::Text;

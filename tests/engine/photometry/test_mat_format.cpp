@@ -7,7 +7,7 @@
 #include "engine/hvcompute.h"
 #include "matrix_tables.h"
 #include "settings_fixture.h"
-#include "temp_files.h"
+#include "support/temp_folder.h"
 
 using hv::Code;
 using hv::Text;
@@ -159,7 +159,7 @@ TEST_F(MatFormat, WriterStoresOnlyTheNeededPlanes) {
   const std::string name = temp.File("w3.mat");
   ASSERT_TRUE(m->Write(Name(name)).ok());
   EXPECT_EQ(settings().LastFileError(), Name(name));
-  const auto bytes = hvtest::TempFolder::ReadAll(name);
+  const auto bytes = hvtest::ReadBytes(name);
   ASSERT_EQ(bytes.size(), 20u + 4 * (13 + 4) + 4 * 7 * 4);
   std::vector<float> expected = {3, 13, 4, 0, 0};
   expected.insert(expected.end(), az.begin(), az.end());
@@ -175,7 +175,7 @@ TEST_F(MatFormat, WriterStoresOnlyTheNeededPlanes) {
 
   // An existing file is refused and left as it was.
   EXPECT_EQ(m->Write(Name(name)), Code::CantOpenFile);
-  EXPECT_EQ(hvtest::TempFolder::ReadAll(name), bytes);
+  EXPECT_EQ(hvtest::ReadBytes(name), bytes);
 }
 
 TEST_F(MatFormat, RoundTripsOfEverySymmetry) {
@@ -196,7 +196,7 @@ TEST_F(MatFormat, RoundTripsOfEverySymmetry) {
     const std::string name = temp.File("rt" + std::to_string(c.symmetry) + ".mat");
     ASSERT_TRUE(m->Write(Name(name)).ok()) << c.symmetry;
     const std::size_t nA = m->Table_().azimuths.size();
-    EXPECT_EQ(hvtest::TempFolder::ReadAll(name).size(), 20 + 4 * (nA + 4) + 16 * c.planesStored)
+    EXPECT_EQ(hvtest::ReadBytes(name).size(), 20 + 4 * (nA + 4) + 16 * c.planesStored)
         << c.symmetry;
     auto back = ReadFile(name);
     ASSERT_TRUE(back->Loaded());

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/hvcompute.h"
-#include "temp_files.h"
+#include "support/temp_folder.h"
 
 using hv::PhotometricFile;
 using Access = PhotometricFile::Access;
@@ -144,13 +144,13 @@ TEST_F(FileTest, OpenModes) {
 
   const std::string existing = temp_.Write("existing.mat", std::string("keep"));
   EXPECT_FALSE(f.Open(existing, Access::Write, Disposition::CreateNew));
-  EXPECT_EQ(hvtest::TempFolder::ReadAll(existing).size(), 4u);
+  EXPECT_EQ(hvtest::ReadBytes(existing).size(), 4u);
 
   ASSERT_TRUE(f.Open(temp_.File("new.mat"), Access::Write, Disposition::CreateNew));
   EXPECT_TRUE(f.Write("ab", 2));
   // Opening again closes the first file.
   ASSERT_TRUE(f.Open(existing, Access::Write, Disposition::CreateAlways));
   f.Close();
-  EXPECT_EQ(hvtest::TempFolder::ReadAll(temp_.File("new.mat")).size(), 2u);
-  EXPECT_TRUE(hvtest::TempFolder::ReadAll(existing).empty());  // replaced
+  EXPECT_EQ(hvtest::ReadBytes(temp_.File("new.mat")).size(), 2u);
+  EXPECT_TRUE(hvtest::ReadBytes(existing).empty());  // replaced
 }

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/hvcompute.h"
+#include "photometry/matrix_tables.h"
+#include "photometry/r3_table.h"
 #include "settings_fixture.h"
-#include "temp_files.h"
+#include "support/temp_folder.h"
 
 using hv::Code;
 using hv::Text;
@@ -377,7 +380,7 @@ TEST_F(RoadMatrixTest, WritesTheBinaryTable) {
   const std::string out = temp.File("copy.typ");
   ASSERT_TRUE(m->Write(U(out)).ok());
   EXPECT_EQ(settings().LastFileError(), U(out));
-  EXPECT_EQ(hvtest::TempFolder::ReadAll(out), hvtest::TempFolder::ReadAll(temp.File("small.typ")));
+  EXPECT_EQ(hvtest::ReadBytes(out), hvtest::ReadBytes(temp.File("small.typ")));
 
   // An existing file is refused and left as it was.
   const std::string existing = temp.Write("existing.typ", std::string("keep"));
@@ -418,5 +421,54 @@ TEST_F(RoadMatrixTest, ExportRefusesABadSeparatorBeforeCreatingTheFile) {
   // Only a regular file is ever replaced: a device is not.
   if (std::filesystem::exists("/dev/full")) {
     EXPECT_EQ(m->ExportToASCII(Text(u"/dev/full"), Text(u";"), hv::hvDegrees), Code::CantOpenFile);
+  }
+}
+
+TEST_F(RoadMatrixTest, TheStandardR3Table) {
+  const std::string file = temp.File("r3.typ");
+  ASSERT_TRUE(hvtest::WriteR3Table(file)) << "missing or incomplete " << hvtest::R3File();
+  auto m = hv::RoadMatrix::Create();
+  ASSERT_TRUE(m->Filename(U(file)).ok());
+  EXPECT_EQ(*m->NumberOfBetas(), 20);
+  EXPECT_EQ(*m->NumberOfTgGammas(), 29);
+  EXPECT_EQ(*m->QoByDefault(), hvtest::kR3Qo);
+  EXPECT_FLOAT_EQ(*m->ReflectionFactor(0, 0), 294e-4f);
+  // S1 = r(beta 0, tan gamma 2) / r(0, 0) = 326 / 294 = 1.1088: 1.11, the class's published S1.
+  ASSERT_FLOAT_EQ(*m->TgGamma(8), 2.0f);
+  EXPECT_EQ(std::round(*m->ReflectionFactor(0, 8) / *m->ReflectionFactor(0, 0) * 100), 111);
+
+  // r x 10^4 read off the table by hand at the nodes, and between them:
+  // - bilinear at beta 12.5, tan gamma 0.625, half-way in both intervals:
+  //   beta 10 gives (339 + 339) / 2 = 339, beta 15 (326 + 321) / 2 = 323.5,
+  //   and half-way between them 331.25;
+  // - quadratic there: the parabolas through betas 10, 15, 20 and tan gammas
+  //   0.5, 0.75, 1 both have the Lagrange weights 0.375, 0.75, -0.125 at the
+  //   middle of their first interval; along tan gamma the rows give 340.625
+  //   (beta 10: 339, 339, 326), 328.5 (beta 15: 326, 321, 276) and 315
+  //   (beta 20: 317, 303, 249), and along beta 334.734375;
+  // - quadratic at beta 12.5 in the first tan-gamma interval, tan gamma 0.1:
+  //   linear along tan gamma, 0.4 of the way from 0 to 0.25, gives 304.8
+  //   (beta 10: 294, 321), 303.2 (beta 15: 294, 317) and 301.2 (beta 20: 294,
+  //   312), then the weights above along beta 304.05.
+  const auto Q = hv::hvQuadraticAndLinearInterpolation, L = hv::hvLinearInterpolation;
+  const struct {
+    hv::hvInterpolationMethod method;
+    float betaDegrees, tgGamma, expected;
+  } cases[] = {
+      {L, 0, 0, 294},
+      {Q, 0, 0, 294},
+      {Q, 90, 1, 100},
+      {L, 45, 1.5f, 78},
+      {Q, 165, 5, 7},
+      {L, 180, 12.01f, 0},
+      {L, 12.5f, 0.625f, 331.25f},
+      {Q, 12.5f, 0.625f, 334.734375f},
+      {Q, 12.5f, 0.1f, 304.05f},
+  };
+  for (const auto& c : cases) {
+    auto r = m->ReflectionFactorByInterpolation(c.method, hvtest::Rad(c.betaDegrees), c.tgGamma);
+    ASSERT_TRUE(r.ok()) << c.betaDegrees << " " << c.tgGamma;
+    EXPECT_NEAR(*r, c.expected * 1e-4f, 2e-7f)
+        << c.method << " beta " << c.betaDegrees << " tan gamma " << c.tgGamma;
   }
 }

@@ -23,7 +23,7 @@ struct ProgressCall {
 
 class HostStandIn : public hv::CalculationHost {
  public:
-  explicit HostStandIn(std::shared_ptr<hvtest::CalcScene> scene) : scene_(std::move(scene)) {}
+  explicit HostStandIn(std::shared_ptr<hvtest::FakeProject> scene) : scene_(std::move(scene)) {}
 
   bool Recalculate() const override { return scene_->Recalculate(); }
   void ResetRecalculate(bool value) override {
@@ -78,7 +78,7 @@ class HostStandIn : public hv::CalculationHost {
   std::vector<ProgressCall> progress;
 
  private:
-  std::shared_ptr<hvtest::CalcScene> scene_;
+  std::shared_ptr<hvtest::FakeProject> scene_;
 };
 
 using Log = std::vector<std::string>;
@@ -86,7 +86,7 @@ using Log = std::vector<std::string>;
 class CalcDriver : public hvtest::SettingsFixture {
  protected:
   void SetUp() override {
-    scene = hvtest::CalcScene::Create();
+    scene = hvtest::FakeProject::Create();
     host = std::make_unique<HostStandIn>(scene);
   }
   // One configuration with one luminaire and one grid point below it.
@@ -98,7 +98,7 @@ class CalcDriver : public hvtest::SettingsFixture {
     return grid;
   }
 
-  std::shared_ptr<hvtest::CalcScene> scene;
+  std::shared_ptr<hvtest::FakeProject> scene;
   std::unique_ptr<HostStandIn> host;
 };
 

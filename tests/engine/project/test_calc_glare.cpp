@@ -35,7 +35,7 @@ double Veil(double range, double phiDegrees) {
 class CalcGlare : public hvtest::SettingsFixture {
  protected:
   void SetUp() override {
-    scene = hvtest::CalcScene::Create();
+    scene = hvtest::FakeProject::Create();
     configuration = scene->AddConfiguration();
     observer = *scene->observers->Add();
     ASSERT_TRUE(observer->SetPosition(0, 0, 1.5f).ok());
@@ -50,7 +50,7 @@ class CalcGlare : public hvtest::SettingsFixture {
   float VLForTI() { return ObserverValue(*observer, hv::hvVLForTI, 0); }
   float VLForGR() { return ObserverValue(*observer, hv::hvVLForGR, 0); }
 
-  std::shared_ptr<hvtest::CalcScene> scene;
+  std::shared_ptr<hvtest::FakeProject> scene;
   std::shared_ptr<hv::Configuration> configuration;
   std::shared_ptr<hv::FullObserver> observer;
 };

@@ -2,13 +2,15 @@
 // (isotropic.mat: 250 cd/klm everywhere) aimed straight down, and the road
 // luminance on the nodes of a small hand-made r-table (rtable.typ:
 // q(beta_i, t_j) = (0.04 + 0.005 i) / (1 + t_j^2), betas 0, 10, 20, 90, 180
-// degrees, tan gammas 0, 0.5, 1, 2, 3, Q0 0.07). Expected values are worked
-// out here from the geometry, not read from the engine.
+// degrees, tan gammas 0, 0.5, 1, 2, 3, Q0 0.07) and on the standard R3 table.
+// Expected values are worked out here from the geometry, not read from the engine.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "../settings_fixture.h"
+#include "photometry/r3_table.h"
+#include "support/temp_folder.h"
 #include "test_calc_support.h"
 
 namespace {
@@ -27,7 +29,7 @@ constexpr std::int32_t kLight = hv::hvIlluminance | hv::hvIntensity | hv::hvHemi
 class CalcGrid : public hvtest::SettingsFixture {
  protected:
   void SetUp() override {
-    scene = hvtest::CalcScene::Create();
+    scene = hvtest::FakeProject::Create();
     configuration = scene->AddConfiguration();
   }
   // The isotropic luminaire at (x, y, z), aimed straight down.
@@ -36,7 +38,7 @@ class CalcGrid : public hvtest::SettingsFixture {
     return AddFreeGroup(in ? *in : *configuration, "isotropic.mat", 12.0f, 0.8f, {{x, y, z}});
   }
 
-  std::shared_ptr<hvtest::CalcScene> scene;
+  std::shared_ptr<hvtest::FakeProject> scene;
   std::shared_ptr<hv::Configuration> configuration;
 };
 
@@ -320,6 +322,31 @@ TEST_F(CalcLuminance, AMobileObserverKeepsItsOffsetFromEveryPoint) {
                    Q(0, 1) * kI / 100 + expected(-60, 10, 0, 10, 10, 0), 1e-3));
   EXPECT_TRUE(Near(GridValue(*grid, hv::hvLuminanceWithoutMF, 0),
                    Q(0, 1) * kI / 100 + expected(-60, 0, 0, 0, 10, 10), 1e-3));
+}
+
+TEST_F(CalcLuminance, OneLuminaireOverTheStandardR3Road) {
+  // The luminaire 5 m along and 5 m across from the point, 8 m up; the
+  // observer 60 m before the point along the road. Beta, between the vertical
+  // planes point-luminaire and point-observer, is 45 degrees (a node of the
+  // table); tan gamma = sqrt(50) / 8 = 0.883883, between the nodes 0.75 and 1.
+  // Quadratic interpolation, the default of the standard roads: the parabola
+  // through tan gammas 0.75, 1, 1.25, where R3 holds 204, 140, 104 (x 10^-4) at
+  // beta 45, has the Lagrange weights 0.340097, 0.784271, -0.124369 there, so
+  // r = 166.2435 x 10^-4, and L = r I / h^2 = 0.01662435 x 3000 / 64 =
+  // 0.779266 cd/m2 (I = 250 cd/klm x 12 klm; Q0 as the table's, so r unscaled).
+  hvtest::TempFolder temp;
+  const std::string table = temp.File("r3.typ");
+  ASSERT_TRUE(hvtest::WriteR3Table(table)) << "missing or incomplete " << hvtest::R3File();
+  scene->interpolation = hv::hvQuadraticAndLinearInterpolation;
+  Lamp(5, 5, 8);
+  auto grid = AddFreeGrid(*scene, {{0, 0, 0}}, hv::hvLuminance);
+  auto surface = *grid->RoadSurface();
+  ASSERT_TRUE(surface->Filename(hv::T(table)).ok());
+  ASSERT_TRUE(surface->Qo(hvtest::kR3Qo).ok());
+  ASSERT_TRUE((*grid->Observer())->SetPosition(hv::hvGlobalSystem, -60, 0, 1.5f).ok());
+  ASSERT_TRUE(scene->Compute().ok());
+  EXPECT_TRUE(Near(GridValue(*grid, hv::hvLuminanceWithoutMF, 0), 0.779266, 1e-5));
+  EXPECT_TRUE(Near(GridValue(*grid, hv::hvLuminance, 0), 0.779266 * kMF, 1e-5));
 }
 
 TEST_F(CalcLuminance, AnObserverOnTheVerticalOfAPointFails) {

@@ -9,6 +9,7 @@
 
 #include "../settings_fixture.h"
 #include "engine/project/calc_kernels.h"
+#include "photometry/matrix_tables.h"
 #include "test_calc_support.h"
 
 namespace {
@@ -65,6 +66,46 @@ TEST_F(CalcKernels, AnUnloadedMatrixIsLeftToTheMatrix) {
   sampler.Bind(*matrix, hv::hvLinearInterpolation);
   float value = 0;
   EXPECT_FALSE(sampler.Sample(0, 0, value));
+}
+
+TEST_F(CalcKernels, ACutOffSendsNoNegativeLight) {
+  // 500 cd/klm up to gamma 70, 0 from 80 on, in every plane: a sharp cut-off.
+  // The parabola through gammas 70, 80, 90 (500, 0, 0) has the Lagrange
+  // weight (g - 80)(g - 90) / 200 on the 500, negative between 80 and 90
+  // (-40 at 82); the one through 60, 70, 80 overshoots above 500 (562.5 at
+  // 65: weights 0.375, 0.75, -0.125), which stays.
+  auto matrix =
+      hvtest::LoadedMatrix(hvtest::MakeTable(hvtest::Steps(0, 360, 90), hvtest::Steps(0, 180, 10),
+                                             [](int, int s) { return s <= 7 ? 500.0f : 0.0f; }));
+  const auto Q = hv::hvQuadraticAndLinearInterpolation;
+  const struct {
+    hv::hvInterpolationMethod method;
+    float gamma, expected;
+  } cases[] = {{Q, 82, 0},
+               {Q, 85, 0},
+               {Q, 65, 562.5f},
+               {Q, 75, 187.5f},
+               {hv::hvLinearInterpolation, 78, 100},
+               {hv::hvLinearInterpolation, 82, 0}};
+  for (const auto& c : cases) {
+    hv::calc::IntensitySampler sampler;
+    sampler.Bind(*matrix, c.method);
+    for (float azimuth : {0.0f, 45.0f, 300.0f}) {
+      const float a = hvtest::Rad(azimuth), g = hvtest::Rad(c.gamma);
+      auto looked = matrix->IntensityByInterpolation_(c.method, a, g, true);
+      ASSERT_TRUE(looked.ok());
+      EXPECT_NEAR(*looked, c.expected, 2e-3f)
+          << c.method << " C " << azimuth << " gamma " << c.gamma;
+      float sampled = -1;
+      ASSERT_TRUE(sampler.Sample(a, g, sampled));
+      EXPECT_NEAR(sampled, c.expected, 2e-3f)
+          << c.method << " C " << azimuth << " gamma " << c.gamma;
+    }
+  }
+  // Nowhere below zero, on either side of the step.
+  for (float gamma = 60; gamma <= 100; gamma += 0.25f)
+    EXPECT_GE(*matrix->IntensityByInterpolation_(Q, hvtest::Rad(45), hvtest::Rad(gamma), true), 0)
+        << gamma;
 }
 
 TEST_F(CalcKernels, TheReflectionSamplerAnswersAsTheRoadTable) {

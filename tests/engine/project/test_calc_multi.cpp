@@ -27,8 +27,8 @@ using hvtest::ObserverValue;
 
 class CalcMulti : public hvtest::SettingsFixture {
  protected:
-  void SetUp() override { scene = hvtest::CalcScene::Create(); }
-  std::shared_ptr<hvtest::CalcScene> scene;
+  void SetUp() override { scene = hvtest::FakeProject::Create(); }
+  std::shared_ptr<hvtest::FakeProject> scene;
 };
 
 TEST_F(CalcMulti, TheScriptsProjectGivesTheScriptsValues) {

@@ -1,117 +1,24 @@
-// Helpers of the calculation tests: a stand-in project that owns the
-// collections the calculation reads (configurations, grids, glare observers,
-// cameras, obstructions) and keeps their result slots in step, and builders of
-// luminaire groups, grids and observers from the tables in tests/data/calculation.
+// Helpers of the calculation tests (the project is tests/support's fake one):
+// builders of luminaire groups, grids and observers from the tables in
+// tests/data/calculation.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/hvcompute.h"
 #include "engine/project/calculation.h"
+#include "support/fake_project.h"
 
 namespace hvtest {
 
 inline std::string CalcData(const std::string& name) {
   return std::string(HV_TEST_DATA) + "/calculation/" + name;
 }
-
-// The project as the calculation sees it, without the project class.
-class CalcScene : public hv::Object, public hv::ProjectServices, public hv::ConfigurationServices {
- public:
-  static std::shared_ptr<CalcScene> Create() {
-    auto s = hv::MakeObject<CalcScene>();
-    s->configurations = hv::Configurations::Create();
-    s->grids = hv::Grids::Create();
-    s->observers = hv::FullObservers::Create();
-    s->cameras = hv::Cameras::Create();
-    s->obstructs = hv::Obstructs::Create();
-    for (hv::Object* child : s->Children()) child->Parent_(s.get());
-    return s;
-  }
-  ~CalcScene() override {
-    for (hv::Object* child : Children()) child->Parent_(nullptr);
-  }
-  std::string_view ProgID() const override { return "Test.CalcScene"; }
-
-  hv::CalculationScene Scene() const {
-    hv::CalculationScene scene;
-    scene.Configurations = configurations;
-    scene.Grids = grids;
-    scene.Observers = observers;
-    scene.Obstructs = obstructs;
-    scene.Cameras = cameras;
-    scene.InterpolationMethod = interpolation;
-    scene.Unit = unit;
-    return scene;
-  }
-
-  hv::Result<hv::ComputeEnd> Compute(bool virtualLuminaires = false,
-                                     hv::CalculationProgress* progress = nullptr) {
-    return hv::ComputeResults(Scene(), virtualLuminaires, progress);
-  }
-
-  // A new enabled configuration (every grid and observer gets its slot).
-  std::shared_ptr<hv::Configuration> AddConfiguration() {
-    auto added = configurations->Add();
-    EXPECT_TRUE(added.ok());
-    return *added;
-  }
-
-  std::shared_ptr<hv::Configurations> configurations;
-  std::shared_ptr<hv::Grids> grids;
-  std::shared_ptr<hv::FullObservers> observers;
-  std::shared_ptr<hv::Cameras> cameras;
-  std::shared_ptr<hv::Obstructs> obstructs;
-  hv::hvInterpolationMethod interpolation = hv::hvLinearInterpolation;
-  hv::hvUnit unit = hv::hvMeter;
-  // Points inside a mask (they still get values; the summaries leave them out).
-  std::function<bool(float, float, float)> inMask;
-
-  // --- What the collections ask of a project ---------------------------------------------
-  bool IsAStandard() const override { return false; }
-  hv::Result<std::int32_t> CountConfigurations_() const override { return configurations->Count(); }
-  hv::Result<std::int32_t> CountCameras_() const override { return cameras->Count(); }
-  hv::Result<bool> PointNotInMasks_(float x, float y, float z) const override {
-    return !(inMask && inMask(x, y, z));
-  }
-  hv::Result<std::shared_ptr<hv::Grid>> GridFromID_(std::int32_t id) const override {
-    return grids->ItemFromID(id);
-  }
-  hv::Status GridRemoved_(std::int32_t id) override { return observers->RefreshReferenceGrid_(id); }
-  hv::Status CameraAdded_() override { return grids->AddRadial_(); }
-  hv::Status CameraRemoved_(std::int32_t index) override { return grids->RemoveRadial_(index); }
-  hv::Status CamerasRemoved_() override { return grids->RemoveRadials_(); }
-  bool IsAFixedStandard_() const override { return false; }
-  hv::Status ConfigurationAdded_() override {
-    HV_TRY(grids->AddResult_());
-    return observers->AddResult_();
-  }
-  hv::Status ConfigurationRemoved_(std::int32_t index) override {
-    HV_TRY(grids->RemoveResult_(index));
-    return observers->RemoveResult_(index);
-  }
-  hv::Status ConfigurationsRemoved_() override {
-    grids->RemoveResults_().ignore();
-    return observers->RemoveResults_();
-  }
-
- protected:
-  CalcScene() = default;
-  void ForEachChild(const std::function<void(hv::Object&)>& visit) override {
-    for (hv::Object* child : Children()) visit(*child);
-  }
-
- private:
-  std::vector<hv::Object*> Children() const {
-    return {configurations.get(), grids.get(), observers.get(), cameras.get(), obstructs.get()};
-  }
-};
 
 // One luminaire of a free group: position and aiming in degrees.
 struct Placed {
@@ -148,7 +55,7 @@ inline std::shared_ptr<hv::GroupLuminaires> AddFreeGroup(hv::Configuration& conf
 }
 
 // A free grid of the given points computing the given codes.
-inline std::shared_ptr<hv::Grid> AddFreeGrid(CalcScene& scene, const std::vector<hv::Vec3f>& points,
+inline std::shared_ptr<hv::Grid> AddFreeGrid(FakeProject& scene, const std::vector<hv::Vec3f>& points,
                                              std::int32_t codes) {
   auto added = scene.grids->Add();
   EXPECT_TRUE(added.ok());

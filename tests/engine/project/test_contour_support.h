@@ -1,7 +1,6 @@
-// Helpers of the contouring tests: a project stand-in that holds grids and
-// masks and answers what the grids and the contouring ask of a project, grid
-// builders that fill results from a formula, and a small PNG writer with line
-// drawing for the pictures a person looks at.
+// Helpers of the contouring tests (the project is tests/support's fake one):
+// grid builders that fill results from a formula, and a small PNG writer with
+// line drawing for the pictures a person looks at.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,64 +15,9 @@
 #include <vector>
 
 #include "engine/hvcompute.h"
+#include "support/fake_project.h"
 
 namespace hvtest {
-
-class ContourProject : public hv::Object,
-                       public hv::ProjectServices,
-                       public hv::ContouringServices {
- public:
-  static std::shared_ptr<ContourProject> Create() {
-    auto project = hv::MakeObject<ContourProject>();
-    project->grids = hv::Grids::Create();
-    project->grids->Parent_(project.get());
-    project->masks = hv::Masks::Create();
-    project->masks->Parent_(project.get());
-    return project;
-  }
-  ~ContourProject() override {
-    grids->Parent_(nullptr);
-    masks->Parent_(nullptr);
-  }
-  std::string_view ProgID() const override { return "HVCompute.TestProject"; }
-
-  std::int32_t configurations = 0;
-  std::shared_ptr<hv::Grids> grids;
-  std::shared_ptr<hv::Masks> masks;
-
-  hv::Status AddConfiguration() {
-    ++configurations;
-    return grids->AddResult_();
-  }
-  // The results are up to date, as after a calculation.
-  void Calculated() { ResetRecalculate(false); }
-
-  // ProjectServices
-  bool IsAStandard() const override { return false; }
-  hv::Result<std::int32_t> CountConfigurations_() const override { return configurations; }
-  hv::Result<std::int32_t> CountCameras_() const override { return 0; }
-  hv::Result<bool> PointNotInMasks_(float x, float y, float z) const override {
-    return masks->MustBeCalculated1(x, y, z);
-  }
-  hv::Result<std::shared_ptr<hv::Grid>> GridFromID_(std::int32_t id) const override {
-    return grids->ItemFromID(id);
-  }
-  hv::Status GridRemoved_(std::int32_t) override { return {}; }
-  hv::Status CameraAdded_() override { return {}; }
-  hv::Status CameraRemoved_(std::int32_t) override { return {}; }
-  hv::Status CamerasRemoved_() override { return {}; }
-
-  // ContouringServices
-  std::shared_ptr<hv::Grids> Grids() const override { return grids; }
-  std::shared_ptr<hv::Masks> Masks() const override { return masks; }
-
- protected:
-  ContourProject() = default;
-  void ForEachChild(const std::function<void(hv::Object&)>& visit) override {
-    visit(*grids);
-    visit(*masks);
-  }
-};
 
 // Value of a point from its local coordinates.
 using Field = std::function<float(float x, float y)>;
@@ -91,12 +35,10 @@ inline void Fill(hv::Grid& grid, std::int32_t configuration, const Field& field)
 
 // A rectangular grid of countX x countY points at (x0, y0, 0), computing
 // illuminance, with Field in configuration 0 (one is made when there is none).
-inline std::shared_ptr<hv::Grid> RectangularGrid(ContourProject& project, std::int32_t countX,
+inline std::shared_ptr<hv::Grid> RectangularGrid(FakeProject& project, std::int32_t countX,
                                                  std::int32_t countY, float spaceX, float spaceY,
                                                  const Field& field, float x0 = 0, float y0 = 0) {
-  if (project.configurations == 0) {
-    EXPECT_TRUE(project.AddConfiguration().ok());
-  }
+  if (project.configurations->Count() == 0) project.AddConfiguration();
   auto grid = *project.grids->Add();
   EXPECT_TRUE(grid->Type(hv::hvRectangularGrid).ok());
   (*grid->StartPoint())->SetPosition_(x0, y0, 0);
@@ -111,13 +53,11 @@ inline std::shared_ptr<hv::Grid> RectangularGrid(ContourProject& project, std::i
 }
 
 // A polar grid about (x0, y0, 0): radii Offset + k SpaceX, angles k StepDegrees.
-inline std::shared_ptr<hv::Grid> PolarGrid(ContourProject& project, std::int32_t radii,
+inline std::shared_ptr<hv::Grid> PolarGrid(FakeProject& project, std::int32_t radii,
                                            std::int32_t angles, float spaceX, float stepDegrees,
                                            float offset, const Field& field, float x0 = 0,
                                            float y0 = 0) {
-  if (project.configurations == 0) {
-    EXPECT_TRUE(project.AddConfiguration().ok());
-  }
+  if (project.configurations->Count() == 0) project.AddConfiguration();
   auto grid = *project.grids->Add();
   EXPECT_TRUE(grid->Type(hv::hvPolarGrid).ok());
   (*grid->StartPoint())->SetPosition_(x0, y0, 0);

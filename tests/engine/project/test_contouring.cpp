@@ -14,14 +14,14 @@
 using hv::Code;
 using hv::Contouring;
 using hv::kDefaultRangeColors;
-using hvtest::ContourProject;
+using hvtest::FakeProject;
 
 namespace {
 
 class ContouringTest : public hvtest::SettingsFixture {
  protected:
   void SetUp() override {
-    project = ContourProject::Create();
+    project = FakeProject::Create();
     contouring = Contouring::Create();
     ASSERT_TRUE(contouring->Project(project).ok());
   }
@@ -56,7 +56,7 @@ class ContouringTest : public hvtest::SettingsFixture {
     return (*contouring->Levels()->Item(level))->Curves()->NewEnum_();
   }
 
-  std::shared_ptr<ContourProject> project;
+  std::shared_ptr<FakeProject> project;
   std::shared_ptr<Contouring> contouring;
 };
 
@@ -109,7 +109,7 @@ TEST_F(ContouringTest, ChangingTheSelectionDropsWhatWasGenerated) {
     std::function<hv::Status()> apply;
     bool clipping;  // the clipping regions go too
   };
-  auto other = ContourProject::Create();
+  auto other = FakeProject::Create();
   const std::vector<Change> changes = {
       {"calculation", [&] { contouring->Calculation(hv::hvLuminance); return hv::Status(); }, false},
       {"configuration", [&] { return contouring->IndexOfConfiguration(1); }, false},
@@ -178,7 +178,7 @@ TEST_F(ContouringTest, AutomaticLevelsFromOneOrAllConfigurations) {
   EXPECT_FLOAT_EQ(max, 47.8f);
 
   // Configuration 1 from 20 to 100: together 3.2 to 100 gives 10 .. 90.
-  ASSERT_TRUE(project->AddConfiguration().ok());
+  ASSERT_TRUE(project->AddConfiguration());
   hvtest::Fill(*grid, 1, [](float x, float) { return 20 + 80 * x; });
   project->Calculated();
   ASSERT_TRUE(contouring->GenerateLevels2().ok());
@@ -196,7 +196,7 @@ TEST_F(ContouringTest, AutomaticLevelsNeedAConfigurationAndLeaveFlatResultsAlone
   ASSERT_TRUE(contouring->GenerateLevels().ok());
   EXPECT_EQ(contouring->Levels()->Count(), 0);
 
-  auto empty = ContourProject::Create();
+  auto empty = FakeProject::Create();
   ASSERT_TRUE(empty->grids->Add().ok());
   empty->Calculated();
   ASSERT_TRUE(contouring->Project(empty).ok());
@@ -414,7 +414,7 @@ TEST_F(ContouringTest, PolarShadingSizes) {
   };
   // Ten-degree steps in the settings' degrees: 36 steps a disc, 18 a half, 9 a quarter.
   for (const Case& c : {Case{37, 200, 200}, Case{19, 200, 100}, Case{10, 200, 200}}) {
-    auto p = ContourProject::Create();
+    auto p = FakeProject::Create();
     hvtest::PolarGrid(*p, 5, c.angles, 2, 10, 2, [](float x, float y) { return std::hypot(x, y); });
     auto view = Contouring::Create();
     ASSERT_TRUE(view->Project(p).ok());

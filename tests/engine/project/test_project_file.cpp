@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/storage/compound_file.h"
 #include "project/test_project_support.h"
+#include "support/shell.h"
+#include "support/temp_folder.h"
 
 using hv::Code;
 using hv::Project;
@@ -16,7 +13,10 @@ using hvtest::ByteBuilder;
 using hvtest::Bytes;
 using hvtest::LinearGrid;
 using hvtest::ProjectFixture;
+using hvtest::ReadBytes;
+using hvtest::Shell;
 using hvtest::StandInMakers;
+using hvtest::WriteBytes;
 
 namespace fs = std::filesystem;
 
@@ -24,27 +24,6 @@ namespace {
 
 std::string Data(const std::string& name) {
   return std::string(HV_TEST_DATA) + "/project/files/" + name;
-}
-
-Bytes ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& p, const Bytes& b) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
-
-// The standard output and exit status of a shell command.
-std::pair<int, std::string> Shell(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return {-1, out};
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  return {::pclose(pipe), out};
 }
 
 hv::Text TextOf(const fs::path& p) { return hv::Text(hv::Utf8ToUtf16(p.string())); }
@@ -92,16 +71,8 @@ class ProjectFile : public ProjectFixture {
     ProjectFixture::SetUp();
     settings().Unit(hv::hvMeter).ignore();
     project = Project::Create();
-    char name[] = "/tmp/hvproject-XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    dir_ = name;
   }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-    ProjectFixture::TearDown();
-  }
-  fs::path Path(const std::string& name) const { return dir_ / name; }
+  fs::path Path(const std::string& name) const { return temp_.Path() / name; }
 
   // A project with something in every collection.
   std::shared_ptr<Project> Filled() {
@@ -130,7 +101,7 @@ class ProjectFile : public ProjectFixture {
   }
 
  private:
-  fs::path dir_;
+  hvtest::TempFolder temp_;
 };
 
 }  // namespace

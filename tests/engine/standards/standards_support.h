@@ -6,14 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/hvcompute.h"
+#include "support/shell.h"
+#include "support/temp_folder.h"
 
 namespace standards_test {
 
@@ -104,21 +102,11 @@ inline std::string Hex(std::uint32_t v) {
 
 namespace standards_test {
 
-// Runs a shell command; its standard output and exit status.
-struct Outcome {
-  int status = -1;
-  std::string out;
-};
-inline Outcome Shell(const std::string& cmd) {
-  Outcome r;
-  FILE* pipe = ::popen(cmd.c_str(), "r");
-  if (!pipe) return r;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
-  r.status = ::pclose(pipe);
-  return r;
-}
+using hvtest::Bytes;
+using hvtest::Outcome;
+using hvtest::ReadBytes;
+using hvtest::Shell;
+using hvtest::TempFolder;
 
 inline std::string DataFile(const std::string& name) { return std::string(HV_TEST_DATA) + "/standards/" + name; }
 
@@ -130,37 +118,5 @@ inline Outcome Decode(const std::string& file, const std::string& extraStream = 
 }
 
 inline hv::Text U(const std::string& utf8) { return hv::Utf8ToUtf16(utf8); }
-
-using Bytes = std::vector<std::uint8_t>;
-
-inline Bytes ReadAll(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-// A fresh folder under /tmp for the files of one test, removed afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    char name[] = "/tmp/hv-standards-XXXXXX";
-    if (::mkdtemp(name)) path_ = name;
-    EXPECT_FALSE(path_.empty());
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-  std::string Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(File(name), std::ios::binary) << bytes;
-    return File(name);
-  }
-
- private:
-  std::filesystem::path path_;
-};
 
 }  // namespace standards_test

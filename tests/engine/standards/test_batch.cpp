@@ -64,7 +64,7 @@ hv::Status g_calculateStatus;
 class FakeSearchProject : public hv::BatchSearchProject {
  public:
   FakeSearchProject() {
-    host = standards_test::RoadHost::Create();
+    host = standards_test::FakeProject::Road();
     road = standards_test::NewRoad(host.get(), hv::hvUndefinedStandard);
   }
   hv::StandardProject& Standard() override { return *road; }
@@ -91,7 +91,7 @@ class FakeSearchProject : public hv::BatchSearchProject {
   hv::Result<float> TI(std::int32_t) override { return 0.0f; }
   hv::Result<std::optional<float>> SR() override { return std::optional<float>(); }
 
-  std::shared_ptr<standards_test::RoadHost> host;
+  std::shared_ptr<standards_test::FakeProject> host;
   std::shared_ptr<hv::StandardProject> road;
   Recorded last{};
 };
@@ -619,7 +619,7 @@ TEST_F(BatchTest, CopyCommonToAndCopyTo2) {
   // The search set the batch's pole on the lateral group.
   EXPECT_EQ(calculated[0].pole, 0.25f);
 
-  auto host = standards_test::RoadHost::Create();
+  auto host = standards_test::FakeProject::Road();
   auto target = standards_test::NewRoad(host.get(), hv::hvUndefinedStandard);
   struct Case {
     int index;
@@ -680,7 +680,7 @@ TEST_F(BatchTest, ASurfaceKeptThroughChangeTypeStaysBehindOnABs3Road) {
   const hv::Status searched = batch->Calculate();
   ASSERT_TRUE(searched.ok()) << std::hex << searched.value();
   ASSERT_EQ((*batch->Solutions())->Count(), 1);
-  auto host = standards_test::RoadHost::Create();
+  auto host = standards_test::FakeProject::Road();
   auto target = standards_test::NewRoad(host.get(), hv::hvUndefinedStandard);
   ASSERT_TRUE(batch->CopyTo2(0, target.get()).ok());
   EXPECT_EQ(target->Type(), hv::hvBS3Standard);

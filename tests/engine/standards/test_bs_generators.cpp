@@ -72,7 +72,7 @@ void ExpectGlareObserver(const FullObserver& observer, float x, float y, std::in
 
 class BSGeneratorTest : public hvtest::SettingsFixture {
  protected:
-  std::shared_ptr<RoadHost> host = RoadHost::Create();
+  std::shared_ptr<FakeProject> host = FakeProject::Road();
 
   // Each slot's luminaire gets its own flux so that the rows show which was copied.
   std::shared_ptr<StandardProject> Road(hvStandardType type, hvArrangement arrangement) {

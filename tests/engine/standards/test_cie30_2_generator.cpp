@@ -185,7 +185,7 @@ TEST_F(CIE30_2Test, DoubledRowsCarryTheSecondLuminaire) {
 // a project without configurations stops at the luminaires, free or not,
 // after its grids were made.
 TEST_F(CIE30_2Test, FailuresOfTheFrame) {
-  host = RoadHost::Create(0);
+  host = FakeProject::Road(0);
   auto road = Road();
   ASSERT_TRUE(host->grids->Add().ok());
   ASSERT_TRUE(road->Arrangement(hvUndefined).ok());

@@ -19,7 +19,7 @@
 
 namespace ciecen_test {
 
-using standards_test::RoadHost;
+using standards_test::FakeProject;
 
 // A grid as the generator should leave it.
 struct GridSpec {
@@ -154,7 +154,7 @@ class RoadFixture : public hvtest::SettingsFixture {
 
   using Naming = std::pair<std::int32_t, std::u16string>;
 
-  std::shared_ptr<RoadHost> host = RoadHost::Create();
+  std::shared_ptr<FakeProject> host = FakeProject::Road();
 };
 
 }  // namespace ciecen_test

@@ -336,14 +336,14 @@ TEST_F(ConstraintsTest, SaveReplacesAPlainFileAndKeepsTheOldFileWhenItFails) {
             "type=3 id=1 locked=0 applicable=1 description=None category=None\n");
 
   // Another opener holds the file: the save fails and the file stays as it was.
-  const auto before = standards_test::ReadAll(plain);
+  const auto before = standards_test::ReadBytes(plain);
   Added(hv::hvBS3Standard);
   {
     auto holder = hv::storage::CompoundFile::Open(plain);
     ASSERT_TRUE(holder.ok());
     EXPECT_EQ(list->Save(), Code::STG_E_SHAREVIOLATION);
   }
-  EXPECT_EQ(standards_test::ReadAll(plain), before);
+  EXPECT_EQ(standards_test::ReadBytes(plain), before);
   EXPECT_TRUE(list->Changed());
 
   // A damaged compound file is not replaced either.
@@ -351,7 +351,7 @@ TEST_F(ConstraintsTest, SaveReplacesAPlainFileAndKeepsTheOldFileWhenItFails) {
   damaged.append(600, '\0');
   const std::string broken = dir.Write("broken.lcf", damaged);
   EXPECT_TRUE(list->Save(U(broken)).failed());
-  EXPECT_EQ(standards_test::ReadAll(broken), std::vector<std::uint8_t>(damaged.begin(), damaged.end()));
+  EXPECT_EQ(standards_test::ReadBytes(broken), std::vector<std::uint8_t>(damaged.begin(), damaged.end()));
 
   // The failures did not move the remembered name away from the plain file.
   ASSERT_TRUE(list->Save().ok());

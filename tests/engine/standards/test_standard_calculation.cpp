@@ -20,7 +20,7 @@ std::string CalculationData() { return std::string(HV_TEST_DATA) + "/calculation
 // The project's side of the driver: its flag, its standard and its collections.
 class RoadCalculation : public CalculationHost {
  public:
-  RoadCalculation(RoadHost& host, StandardProject& road) : host_(host), road_(road) {}
+  RoadCalculation(FakeProject& host, StandardProject& road) : host_(host), road_(road) {}
 
   std::vector<std::string> events;
 
@@ -61,7 +61,7 @@ class RoadCalculation : public CalculationHost {
   }
 
  private:
-  RoadHost& host_;
+  FakeProject& host_;
   StandardProject& road_;
 };
 
@@ -72,7 +72,7 @@ TEST_F(StandardCalculationTest, BS2RoadLeavesItsTwoGridsAndASurroundRatio) {
   const std::string folder = CalculationData();
   ASSERT_TRUE(settings().MatrixPath(hvROADFormat, Text(std::u16string(folder.begin(), folder.end()))).ok());
 
-  auto host = RoadHost::Create();
+  auto host = FakeProject::Road();
   auto road = NewRoad(host.get(), hvBS2Standard);
   ASSERT_TRUE(road->Arrangement(hvSingleSidedLeft).ok());
   ASSERT_TRUE(road->CountLanes(2).ok());

@@ -48,7 +48,7 @@ TEST(PointsAlongRoadRule, TenUpToFiftyThenFive) {
 
 class GenerationFrameTest : public hvtest::SettingsFixture {
  protected:
-  std::shared_ptr<RoadHost> host = RoadHost::Create();
+  std::shared_ptr<FakeProject> host = FakeProject::Road();
 
   // A BS2 road of two lanes of 3.5, single-sided, spacing 30, height 10.
   std::shared_ptr<StandardProject> Road() {
@@ -121,7 +121,7 @@ TEST_F(GenerationFrameTest, TheHostNamesTheGrids) {
 }
 
 TEST_F(GenerationFrameTest, WithoutAConfigurationTheGridsStay) {
-  host = RoadHost::Create(0);
+  host = FakeProject::Road(0);
   auto road = Road();
   const Status failed = road->Generate_(false);
   EXPECT_EQ(failed, Code::IndexOutOfLimit);
@@ -131,7 +131,7 @@ TEST_F(GenerationFrameTest, WithoutAConfigurationTheGridsStay) {
 }
 
 TEST_F(GenerationFrameTest, HandEditedGroupsOfTheFirstConfigurationGo) {
-  host = RoadHost::Create(2);
+  host = FakeProject::Road(2);
   auto second = (*host->configurations->Item(1))->GroupsLuminaires();
   ASSERT_TRUE(second->Add().ok());
   ASSERT_TRUE(host->Groups()->Add().ok());

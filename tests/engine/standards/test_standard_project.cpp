@@ -15,7 +15,7 @@ using namespace hv;
 
 class StandardRoadTest : public hvtest::SettingsFixture {
  protected:
-  std::shared_ptr<RoadHost> host = RoadHost::Create();
+  std::shared_ptr<FakeProject> host = FakeProject::Road();
 };
 
 TEST_F(StandardRoadTest, NewRoadHasItsDefaults) {

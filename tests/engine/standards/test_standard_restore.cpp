@@ -17,7 +17,7 @@ using namespace hv;
 
 class RestoreTest : public hvtest::SettingsFixture {
  protected:
-  std::shared_ptr<RoadHost> host = RoadHost::Create();
+  std::shared_ptr<FakeProject> host = FakeProject::Road();
 
   // A grid whose two points carry the given illuminance in configuration 0.
   std::shared_ptr<Grid> AddGrid(float illuminance, bool strip) {
@@ -100,7 +100,7 @@ TEST_F(RestoreTest, BS2WithoutAnyInsideLightKeepsTheLargestFloat) {
 TEST_F(RestoreTest, CIE140CombinesTheStripsBySetting) {
   for (hvSRMethod method : {hvSRAve, hvSRMin}) {
     SCOPED_TRACE(method);
-    host = RoadHost::Create();
+    host = FakeProject::Road();
     ASSERT_TRUE(settings().SRMethod(method).ok());
     auto road = NewRoad(host.get(), hvCIE140Standard);
     AddGrid(15, false);
@@ -129,7 +129,7 @@ TEST_F(RestoreTest, CIE30_2CountsItsRealGrids) {
   EXPECT_FALSE(road->SR()->has_value());
 
   // Two directions add a second carriageway; 3 strips are no generation's.
-  host = RoadHost::Create();
+  host = FakeProject::Road();
   auto two = NewRoad(host.get(), hvCIE30_2Standard);
   ASSERT_TRUE(two->CountLanes(2).ok());
   ASSERT_TRUE(two->DrivingDirections(hvTwoDirections).ok());

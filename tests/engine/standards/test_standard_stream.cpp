@@ -40,7 +40,7 @@ std::vector<std::uint8_t> Saved(StandardProject& road) {
 
 class StandardStreamTest : public hvtest::SettingsFixture {
  protected:
-  std::shared_ptr<RoadHost> host = RoadHost::Create();
+  std::shared_ptr<FakeProject> host = FakeProject::Road();
 };
 
 TEST_F(StandardStreamTest, ReadsAHandWrittenStreamOfVersion102) {
@@ -207,7 +207,7 @@ TEST_F(StandardStreamTest, CopyAndCloneCarryEverythingButParentAndSR) {
 
   // CopyTo into an attached road hands the flags over and tells its project.
   auto target = NewRoad(nullptr, hvUndefinedStandard);
-  auto other = RoadHost::Create();
+  auto other = FakeProject::Road();
   target->Parent_(other.get());
   road->ResetChanged(true);
   ASSERT_TRUE(road->CopyTo(target.get()).ok());

@@ -15,7 +15,7 @@ using namespace hv;
 
 class StandardValidationTest : public hvtest::SettingsFixture {
  protected:
-  std::shared_ptr<RoadHost> host = RoadHost::Create();
+  std::shared_ptr<FakeProject> host = FakeProject::Road();
 
   // A complete road of the type: two lanes of 3.5, spacing 30, valid surface
   // and luminaires on every slot, mounting height 10.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -20,8 +21,12 @@ namespace hvtest {
 inline std::string FormatData(const std::string& name) {
   return std::string(HV_TEST_DATA) + "/photometry/formats/" + name;
 }
+// A file or folder of the photometric files written by other programs; one
+// that is missing fails the test that asks for it, naming it.
 inline std::string ThirdParty(const std::string& name) {
-  return std::string(HV_SHARED_TESTDATA) + "/photometry-third-party/" + name;
+  const std::string path = std::string(HV_TEST_DATA) + "/third-party/photometry/" + name;
+  EXPECT_TRUE(std::filesystem::exists(path)) << "missing test file " << path;
+  return path;
 }
 inline hv::Text U16(const std::string& utf8) { return hv::Text(hv::Utf8ToUtf16(utf8)); }
 

@@ -8,8 +8,8 @@
 #include "engine/hvcompute.h"
 #include "format_support.h"
 #include "photometry/matrix_tables.h"
-#include "photometry/temp_files.h"
 #include "settings_fixture.h"
+#include "support/temp_folder.h"
 
 using hv::Code;
 using namespace hvtest;
@@ -76,6 +76,7 @@ TEST_F(LdtFormat, SymmetryIndicatorsOfThirdPartyFiles) {
   };
   for (const Case& c : cases) {
     auto m = Ok(ThirdParty(c.file));
+    ASSERT_TRUE(m->Loaded()) << c.file;
     EXPECT_EQ(*m->Symmetry(), hv::hvNoSymmetry);
     ExpectNear(AzimuthDegrees(*m), DegreeSteps(0, 360, c.step), 1e-3f, c.file);
     ExpectNear(SiteDegrees(*m), DegreeSteps(0, 90, 2.5f), 1e-3f, c.file);
@@ -84,17 +85,21 @@ TEST_F(LdtFormat, SymmetryIndicatorsOfThirdPartyFiles) {
   }
   // Isym 1: one plane for the whole circle (2200 at the nadir, 0 at 90).
   auto m = Ok(ThirdParty("ldt/symmetry_about_vertical_axis.ldt"));
+  ASSERT_TRUE(m->Loaded());
   ExpectNear(AzimuthDegrees(*m), DegreeSteps(0, 360, 10), 1e-3f);
   for (float c : DegreeSteps(0, 360, 10)) ExpectNear(ends(*m, c), {2200, 0}, 0);
 }
 
 TEST_F(LdtFormat, EveryThirdPartyFileIsRead) {
-  for (const auto& entry : std::filesystem::directory_iterator(ThirdParty("ldt"))) {
+  const std::string folder = ThirdParty("ldt");
+  ASSERT_TRUE(std::filesystem::is_directory(folder));
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     auto m = Ok(entry.path().string());
     EXPECT_TRUE(m->Loaded()) << entry.path();
   }
   // One C plane (Isym 1, Mc 1) and three lamp sets: planes 0 and 360 alike.
   auto m = Ok(ThirdParty("ldt/multiple_lamp_sets.ldt"));
+  ASSERT_TRUE(m->Loaded());
   ExpectNear(AzimuthDegrees(*m), {0, 360}, 1e-3f);
   EXPECT_EQ(m->Table_().at(0, 0), 2200.0f);
   EXPECT_EQ(m->Table_().at(1, 2), 1950.0f);

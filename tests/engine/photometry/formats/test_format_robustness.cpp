@@ -10,8 +10,8 @@
 
 #include "engine/hvcompute.h"
 #include "format_support.h"
-#include "photometry/temp_files.h"
 #include "settings_fixture.h"
+#include "support/temp_folder.h"
 
 using hv::Code;
 using namespace hvtest;
@@ -114,6 +114,7 @@ TEST_F(FormatRobustness, GarbledFilesAreRefusedOrSound) {
   const std::string alphabet = std::string("0123456789-+.,eE \t\r\n=xTILNO[]") + '\0' + '\xff';
   for (const Sample& s : Samples()) {
     const std::string text = TextOf(s);
+    ASSERT_FALSE(text.empty()) << s.file;
     for (int k = 0; k < 300; ++k) {
       std::string bytes = text;
       const int changes = 1 + static_cast<int>(random() % 3);

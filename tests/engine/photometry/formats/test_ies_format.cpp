@@ -10,8 +10,8 @@
 #include "engine/hvcompute.h"
 #include "format_support.h"
 #include "photometry/matrix_tables.h"
-#include "photometry/temp_files.h"
 #include "settings_fixture.h"
+#include "support/temp_folder.h"
 
 using hv::Code;
 using namespace hvtest;
@@ -127,6 +127,7 @@ TEST_F(IesFormat, SingleHorizontalAngleGivesTwoEqualPlanes) {
                {"ies95/relative_photometry_with_multiplier.ies", 6600, 5850}};
   for (const Case& c : cases) {
     auto m = Ok(ThirdParty(c.file));
+    ASSERT_TRUE(m->Loaded()) << c.file;
     ExpectNear(AzimuthDegrees(*m), {0, 360}, 1e-4f, c.file);
     EXPECT_EQ(m->Table_().azimuths[1], 6.2831855f);
     ExpectNear(SiteDegrees(*m), DegreeSteps(0, 90, 2.5f), 1e-3f, c.file);
@@ -137,7 +138,9 @@ TEST_F(IesFormat, SingleHorizontalAngleGivesTwoEqualPlanes) {
 }
 
 TEST_F(IesFormat, EveryThirdPartyFileIsRead) {
-  for (const auto& entry : std::filesystem::directory_iterator(ThirdParty("ies95"))) {
+  const std::string folder = ThirdParty("ies95");
+  ASSERT_TRUE(std::filesystem::is_directory(folder));
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     auto m = Ok(entry.path().string());
     EXPECT_EQ(m->Table_().NumberOfAzimuths(), 2) << entry.path();
     EXPECT_EQ(m->Table_().NumberOfSites(), 37) << entry.path();
@@ -151,6 +154,7 @@ TEST_F(IesFormat, AbsolutePhotometryIsNormalisedToItsOwnFlux) {
   // multiplier of the second file cancels out.
   for (const char* file : {"ies95/absolute_photometry.ies", "ies95/absolute_photometry_with_multiplier.ies"}) {
     auto m = Ok(ThirdParty(file));
+    ASSERT_TRUE(m->Loaded()) << file;
     EXPECT_NEAR(m->Table_().at(0, 0), 2426.718f, 0.01f) << file;
     EXPECT_NEAR(m->Table_().at(1, 2), 2150.955f, 0.01f) << file;
     // Per 1000 lm of the luminaire, the whole table holds 100 % of the flux.

@@ -9,8 +9,8 @@
 #include "engine/hvcompute.h"
 #include "format_support.h"
 #include "photometry/matrix_tables.h"
-#include "photometry/temp_files.h"
 #include "settings_fixture.h"
+#include "support/temp_folder.h"
 
 using hv::Code;
 using namespace hvtest;

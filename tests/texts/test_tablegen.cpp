@@ -4,16 +4,12 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
+#include "support/temp_folder.h"
 #include "texts/textabi.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The library built from tests/data/texts/escapes.txt, through the binary
 // interface (it is not one of the suite's libraries, so the loader would refuse it).
@@ -63,20 +59,11 @@ TEST_F(EscapesLibrary, ClassNameIsCheckedAndPointersToo) {
 
 // Runs the generator on a table made of `content`; true when it accepts it.
 bool Accepts(const std::string& content) {
-  static int counter = 0;
-  const fs::path dir = fs::temp_directory_path() /
-                       ("hv_tablegen_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-  fs::create_directories(dir);
-  {
-    std::ofstream t(dir / "table.txt", std::ios::binary);
-    t << content;
-  }
+  const hvtest::TempFolder dir;
   const std::string cmd = std::string("'") + HV_TEXT_TABLEGEN + "' --library T --class T.Language" +
-                          " --missing X --table '" + (dir / "table.txt").string() + "' --output '" +
-                          (dir / "out.cpp").string() + "' 2>/dev/null";
-  const int rc = std::system(cmd.c_str());
-  fs::remove_all(dir);
-  return rc == 0;
+                          " --missing X --table '" + dir.Write("table.txt", content) + "' --output '" +
+                          dir.File("out.cpp") + "' 2>/dev/null";
+  return std::system(cmd.c_str()) == 0;
 }
 
 TEST(TableFormat, FaultsStopTheBuild) {

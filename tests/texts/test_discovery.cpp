@@ -8,8 +8,8 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <unistd.h>
 
+#include "support/temp_folder.h"
 #include "texts/textlib.h"
 
 namespace {
@@ -20,28 +20,13 @@ using hv::texts::TextObject;
 
 const fs::path kBin = HV_BIN_DIR;
 
-// A scratch folder, removed with the test.
-class Scratch {
+// A scratch folder, removed with the test, that takes copies of the built libraries.
+class Scratch : public hvtest::TempFolder {
  public:
-  Scratch() {
-    path_ = fs::temp_directory_path() /
-            ("hv_texts_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~Scratch() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
   // Copies the built library `name` into the folder under `fileName`.
   void Copy(const std::string& name, const std::string& fileName) const {
-    fs::copy_file(kBin / hv::texts::LibraryFileName(name), path_ / fileName);
+    fs::copy_file(kBin / hv::texts::LibraryFileName(name), Path() / fileName);
   }
-
- private:
-  static inline int counter_ = 0;
-  fs::path path_;
 };
 
 std::set<std::string> Names(const std::vector<hv::texts::FoundLibrary>& found) {
@@ -149,31 +134,31 @@ TEST(Discovery, FileNamesAreMatchedWithoutRegardToCase) {
   dir.Copy("ZuririraRevaUK", "libzuririrarevauk.so");
   dir.Copy("ReportTextFR", "LIBREPORTTEXTFR.SO");
   dir.Copy("ReportTextUK", "libReportTextUK.so.bak");  // not a library file name
-  EXPECT_EQ(Names(hv::texts::Discover(dir.path(), Family::UserInterface)),
+  EXPECT_EQ(Names(hv::texts::Discover(dir.Path(), Family::UserInterface)),
             (std::set<std::string>{"ZuririraRevaUK"}));
-  const auto reports = hv::texts::Discover(dir.path(), Family::Report);
+  const auto reports = hv::texts::Discover(dir.Path(), Family::Report);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].library->name, "ReportTextFR");
   EXPECT_EQ(reports[0].file.filename(), "LIBREPORTTEXTFR.SO");
 
-  auto ui = TextObject::Create(dir.path(), "ZuririraRevaUK.Language");
+  auto ui = TextObject::Create(dir.Path(), "ZuririraRevaUK.Language");
   ASSERT_TRUE(ui.ok());
   EXPECT_EQ(*ui->GetResString(61), "Cancel");
-  auto report = TextObject::Create(dir.path(), "reporttextfr.language");
+  auto report = TextObject::Create(dir.Path(), "reporttextfr.language");
   ASSERT_TRUE(report.ok());
   EXPECT_EQ(*report->GetResString(316), "PAS TROUVE");
-  EXPECT_EQ(TextObject::Create(dir.path(), "ReportTextUK.Language").status(),
+  EXPECT_EQ(TextObject::Create(dir.Path(), "ReportTextUK.Language").status(),
             hv::texts::kCannotCreate);
 }
 
 TEST(Discovery, OnlyTheGivenFolderIsSearched) {
   Scratch dir;
-  fs::create_directories(dir.path() / "sub");
+  fs::create_directories(dir.Path() / "sub");
   dir.Copy("ZuririraRevaUK", "sub/libZuririraRevaUK.so");
-  EXPECT_TRUE(hv::texts::Discover(dir.path(), Family::UserInterface).empty());
-  EXPECT_EQ(TextObject::Create(dir.path(), "ZuririraRevaUK.Language").status(),
+  EXPECT_TRUE(hv::texts::Discover(dir.Path(), Family::UserInterface).empty());
+  EXPECT_EQ(TextObject::Create(dir.Path(), "ZuririraRevaUK.Language").status(),
             hv::texts::kCannotCreate);
-  EXPECT_TRUE(hv::texts::Discover(dir.path() / "missing", Family::UserInterface).empty());
+  EXPECT_TRUE(hv::texts::Discover(dir.Path() / "missing", Family::UserInterface).empty());
   EXPECT_TRUE(hv::texts::Discover(fs::path(), Family::UserInterface).empty());
 }
 
@@ -181,30 +166,30 @@ TEST(Creation, ClassNamesThatAreNotTheSuitesAreRefused) {
   Scratch dir;
   dir.Copy("ZuririraRevaUK", "libZuririraRevaUK.so");
   dir.Copy("ZuririraRevaUK", "libEvil.so");  // a loadable library under a name not in the suite
-  const std::string absolute = (dir.path() / "ZuririraRevaUK.Language").string();
+  const std::string absolute = (dir.Path() / "ZuririraRevaUK.Language").string();
   for (const char* cls :
        {"Evil.Language", "libEvil.Language", "ZuririraRevaUK", "ZuririraRevaUK.Company",
         "./ZuririraRevaUK.Language", "../ZuririraRevaUK.Language", absolute.c_str(),
         "ZuririraRevaUK.dll.Language", ""}) {
-    EXPECT_EQ(TextObject::Create(dir.path(), cls).status(), hv::texts::kCannotCreate) << cls;
+    EXPECT_EQ(TextObject::Create(dir.Path(), cls).status(), hv::texts::kCannotCreate) << cls;
   }
-  EXPECT_TRUE(TextObject::Create(dir.path(), "ZuririraRevaUK.Language").ok());
+  EXPECT_TRUE(TextObject::Create(dir.Path(), "ZuririraRevaUK.Language").ok());
 }
 
 TEST(Creation, AFileMustHoldTheLibraryItIsNamedAfter) {
   Scratch dir;
   dir.Copy("ReportTextUK", "libReportTextFR.so");  // the English library under the French name
   {
-    std::ofstream junk(dir.path() / "libFixtureTextUK.so");
+    std::ofstream junk(dir.Path() / "libFixtureTextUK.so");
     junk << "not a shared library";
   }
-  EXPECT_EQ(Names(hv::texts::Discover(dir.path(), Family::Report)),
+  EXPECT_EQ(Names(hv::texts::Discover(dir.Path(), Family::Report)),
             (std::set<std::string>{"ReportTextFR"}));  // present, but not the right library
-  EXPECT_EQ(TextObject::Create(dir.path(), "ReportTextFR.Language").status(),
+  EXPECT_EQ(TextObject::Create(dir.Path(), "ReportTextFR.Language").status(),
             hv::texts::kCannotCreate);
-  EXPECT_EQ(TextObject::Create(dir.path(), "ReportTextUK.Language").status(),
+  EXPECT_EQ(TextObject::Create(dir.Path(), "ReportTextUK.Language").status(),
             hv::texts::kCannotCreate);
-  EXPECT_EQ(TextObject::Create(dir.path(), "FixtureTextUK.Language").status(),
+  EXPECT_EQ(TextObject::Create(dir.Path(), "FixtureTextUK.Language").status(),
             hv::texts::kCannotCreate);
 }
 
