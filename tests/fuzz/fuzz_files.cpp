@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "fuzz_inputs.h"
 
@@ -48,8 +49,7 @@ void Require(bool condition) {
   if (!condition) std::abort();
 }
 
-template <class T>
-bool StrictlyAscending(const std::vector<T>& values) {
+bool StrictlyAscending(const std::vector<float>& values) {
   for (std::size_t i = 1; i < values.size(); ++i)
     if (!(values[i - 1] < values[i])) return false;
   return true;
