@@ -85,14 +85,15 @@ void CheckMatrix(hvfuzz::FileKind kind, const hv::Matrix& m, hv::Status read) {
                                           kPi * static_cast<float>(s) / 6, false);
 }
 
-// The binary readers check the counts (two or more on each axis); the text
-// import takes the axes as they come.
+// Every reader hands over two or more values on each axis; the text import
+// takes only finite numbers, the binary tables are taken as they are.
 void CheckRoad(hvfuzz::FileKind kind, const hv::RoadMatrix& r, hv::Status read) {
   if (read.failed()) return Require(!r.Loaded());
   Require(r.Loaded());
   const hv::RoadTable& t = r.Table_();
-  Require(t.values.size() == t.betas.size() * t.tgGammas.size());
-  if (kind != hvfuzz::kRoadText) Require(t.Usable());
+  Require(t.Usable());
+  if (kind == hvfuzz::kRoadText)
+    Require(AllFinite(t.betas) && AllFinite(t.tgGammas) && AllFinite(t.values) && std::isfinite(t.Qo));
   for (auto method : kMethods)
     for (int b = 0; b <= 8; ++b)
       for (int g = 0; g <= 6; ++g)
