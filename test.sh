@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test, then every
+# fuzz target for a bounded time (scripts/fuzz.sh).
+#   ./test.sh --sanitize [ctest arguments]   instead builds the whole suite with
+#   AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/ and runs
+#   it there (scripts/sanitize.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
+case "${1:-}" in
+  "") ;;
+  --sanitize) shift; scripts/deps.sh; exec scripts/sanitize.sh "$@" ;;
+  *) echo "usage: $0 [--sanitize [ctest arguments]]" >&2; exit 2 ;;
+esac
 scripts/deps.sh
 scripts/build.sh
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 scripts/fuzz.sh
-# The project stream reader under its own fuzz target, seeded with the
-# hand-made streams of every layout.
-bash tests/engine/project/test_project_fuzz.sh

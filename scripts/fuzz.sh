@@ -1,37 +1,69 @@
 #!/usr/bin/env bash
-# Builds the compound-file reader's libFuzzer target with clang in build-fuzz/
-# and runs it for a bounded time on a seed corpus of valid files made by other
-# writers. Exits non-zero when the fuzzer finds a crash, a leak, a hang or an
-# allocation beyond 64 MB (the inputs are at most 32 KB: the reader must never
-# allocate more than what a file can hold). HV_FUZZ_SECONDS overrides the time.
+# Builds the libFuzzer targets with clang in build-fuzz/ and runs each for a
+# bounded time on a seed corpus:
+#   storage  the compound-file reader; seeds: files written by gsf and the
+#            hand-made version-4 file of the tests
+#   files    every file reader of the engine through its public members;
+#            seeds: the fixtures of tests/data behind the byte picking the reader
+#   streams  the stream of every persistent engine class; seeds: new objects in
+#            every layout and the streams the fixtures of tests/data hold
+# A target fails on a crash, a leak, a broken promise it checks, an input that
+# takes over 10 s, or a single allocation over its limit (the storage inputs
+# are at most 32 KB; an engine stream may describe a grid of up to 10 million
+# points). Process memory is capped at 2 GB, the sanitizers' own included.
+# HV_FUZZ_SECONDS sets the time per target (default 20); arguments name the
+# targets to run (default: all). Findings go to build-fuzz/<target>-artifacts/.
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$top/build-fuzz"
-seconds="${HV_FUZZ_SECONDS:-60}"
+seconds="${HV_FUZZ_SECONDS:-20}"
+targets=("$@")
+((${#targets[@]})) || targets=(storage files streams)
 
-CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja \
-  -DHV_FUZZ=ON -DHV_BUILD_UI=OFF -DHV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-# Only the fuzz target: the rest of the tree need not build under clang.
-cmake --build "$build" --target storage_fuzz
+extra=()
+command -v ccache >/dev/null && extra+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DHV_FUZZ=ON -DHV_BUILD_UI=OFF \
+  -DHV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}" >/dev/null
+# Only the fuzz targets: the rest of the tree need not build under clang.
+cmake --build "$build" --target storage_fuzz engine_files_fuzz engine_streams_fuzz engine_fuzz_seeds
 
-# Seeds: small valid files of gsf (version 3, mini and regular streams,
-# nested storages) and the hand-made version-4 file of the tests.
-seeds="$build/storage-seeds"
-corpus="$build/storage-corpus"
-artifacts="$build/storage-artifacts"
+storage_seeds() {
+  local seeds="$1" src
+  src="$(mktemp -d /tmp/hvfuzz-XXXXXX)"
+  mkdir -p "$src/IProject/Nested" "$src/IConstraints"
+  printf 'constraints' > "$src/IConstraints/Contents"
+  head -c 5000 /dev/zero | tr '\0' 'p' > "$src/IProject/Contents"
+  printf 'x' > "$src/IProject/Nested/X"
+  printf 'root stream' > "$src/Plain"
+  (cd "$src" && gsf createole "$seeds/gsf-project.cfb" IProject IConstraints Plain >/dev/null)
+  (cd "$src" && gsf createole "$seeds/gsf-small.cfb" IConstraints >/dev/null)
+  rm -rf "$src"
+  /usr/bin/python3 "$top/tests/data/storage/make_v4.py" "$seeds/v4.cfb"
+}
+
+seeds="$build/seeds"
 rm -rf "$seeds"
-mkdir -p "$seeds" "$corpus" "$artifacts"
-src="$(mktemp -d /tmp/hvfuzz-XXXXXX)"
-trap 'rm -rf "$src"' EXIT
-mkdir -p "$src/IProject/Nested" "$src/IConstraints"
-printf 'constraints' > "$src/IConstraints/Contents"
-head -c 5000 /dev/zero | tr '\0' 'p' > "$src/IProject/Contents"
-printf 'x' > "$src/IProject/Nested/X"
-printf 'root stream' > "$src/Plain"
-(cd "$src" && gsf createole "$seeds/gsf-project.cfb" IProject IConstraints Plain >/dev/null)
-(cd "$src" && gsf createole "$seeds/gsf-small.cfb" IConstraints >/dev/null)
-/usr/bin/python3 "$top/tests/data/storage/make_v4.py" "$seeds/v4.cfb"
+mkdir -p "$seeds/storage"
+storage_seeds "$seeds/storage"
+"$build/bin/engine_fuzz_seeds" "$top/tests/data" "$seeds/files" "$seeds/streams"
 
-"$build/bin/storage_fuzz" "$corpus" "$seeds" \
-  -max_total_time="$seconds" -max_len=32768 -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=64 \
-  -artifact_prefix="$artifacts/" -print_final_stats=1
+failed=()
+for target in "${targets[@]}"; do
+  case "$target" in
+    storage) binary=storage_fuzz limits=(-max_len=32768 -malloc_limit_mb=64) ;;
+    files) binary=engine_files_fuzz limits=(-max_len=65536 -malloc_limit_mb=512) ;;
+    streams) binary=engine_streams_fuzz limits=(-max_len=16384 -malloc_limit_mb=512) ;;
+    *) echo "unknown fuzz target: $target (storage, files, streams)" >&2; exit 2 ;;
+  esac
+  corpus="$build/$target-corpus"
+  artifacts="$build/$target-artifacts"
+  mkdir -p "$corpus" "$artifacts"
+  echo "== $target: $seconds s"
+  "$build/bin/$binary" "$corpus" "$seeds/$target" -max_total_time="$seconds" -timeout=10 \
+    -rss_limit_mb=2048 "${limits[@]}" -artifact_prefix="$artifacts/" -print_final_stats=1 ||
+    failed+=("$target")
+done
+if ((${#failed[@]})); then
+  echo "fuzz targets with findings: ${failed[*]} (inputs in $build/<target>-artifacts/)" >&2
+  exit 1
+fi

@@ -9,6 +9,7 @@
 #include "engine/core/numbers.h"
 #include "engine/geometry/rotation.h"
 #include "engine/photometry/ascii_table.h"
+#include "engine/photometry/formats/format_io.h"
 #include "engine/photometry/matrix.h"
 #include "engine/photometry/photometric_file.h"
 
@@ -29,15 +30,14 @@ class LmtReader {
     token = buffer;
     return true;
   }
-  // The next comma-separated field read as a real ("%f"): its leading number.
+  // The next comma-separated field read as a real ("%f"): its leading number,
+  // which must fit a single real.
   bool Real(float& value) {
     std::string field;
     if (!Field(field)) return false;
     std::size_t used = 0;
     const double v = ParseDouble(field, &used);
-    if (used == 0) return false;
-    value = static_cast<float>(v);
-    return true;
+    return used > 0 && formats::ToSingle(v, value);
   }
   // A count: the leading decimal integer of the next field, at least 2 and
   // no more values than the file has bytes.
@@ -121,9 +121,10 @@ Status ReadLmt(const std::string& name, MatrixTable& table) {
   if (appended)
     for (std::int32_t s = 0; s < nV; ++s) table.intensities.push_back(table.at(0, s));
   // Every plane shares the mean intensity of the first site (the 2 pi plane counts).
-  float sum = 0;
+  // Summed in double: single reals near their largest would overflow.
+  double sum = 0;
   for (std::int32_t p = 0; p < planes; ++p) sum += table.at(p, 0);
-  const float mean = sum / static_cast<float>(planes);
+  const auto mean = static_cast<float>(sum / planes);
   for (std::int32_t p = 0; p < planes; ++p) table.at(p, 0) = mean;
   table.Symmetry = hvNoSymmetry;
   return Status();

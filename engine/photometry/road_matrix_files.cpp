@@ -11,6 +11,7 @@
 #include "engine/core/text.h"
 #include "engine/geometry/rotation.h"
 #include "engine/photometry/ascii_table.h"
+#include "engine/photometry/formats/format_io.h"
 #include "engine/photometry/photometric_file.h"
 #include "engine/photometry/road_matrix.h"
 #include "engine/core/setting.h"
@@ -69,15 +70,14 @@ class TokenReader {
     token = buffer;
     return true;
   }
-  // "%f": the leading number of the token; none is a format fault.
+  // "%f": the leading number of the token; none, or one beyond the range of a
+  // single real, is a format fault.
   bool Float(float& value) {
     std::string token;
     if (!Next(token)) return false;
     std::size_t used = 0;
     const double v = ParseDouble(token, &used);
-    if (used == 0) return false;
-    value = static_cast<float>(v);
-    return true;
+    return used > 0 && formats::ToSingle(v, value);
   }
   // A decimal count: its leading digits, 0 when there are none.
   bool Count(std::int32_t& value) {

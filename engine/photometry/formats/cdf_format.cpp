@@ -57,7 +57,7 @@ Status ReadCDF(const std::string& filename, MatrixTable& scratch) {
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0 && i % kPerLine == 0) in.SkipLine();  // a short read below tells
     if (!in.file().ReadBytes(buffer, sizeof buffer, 4)) return Invalid();
-    fields[i] = static_cast<float>(Atof(std::string_view(buffer, 4)));
+    if (!ToSingle(Atof(std::string_view(buffer, 4)), fields[i])) return Invalid();
   }
 
   MatrixTable t;

@@ -15,23 +15,37 @@ namespace {
 // readers must not size anything from a count before the bytes are there.
 std::atomic<bool> watching{false};
 std::atomic<std::size_t> largest{0};
-}  // namespace
 
-// GCC pairs operator new with operator delete and does not see that both
-// stand on malloc and free here.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
+void* Watched(std::size_t n) noexcept {
   if (watching.load(std::memory_order_relaxed)) {
     std::size_t seen = largest.load();
     while (n > seen && !largest.compare_exchange_weak(seen, n)) {
     }
   }
-  if (void* p = std::malloc(n ? n : 1)) return p;
+  return std::malloc(n ? n : 1);
+}
+}  // namespace
+
+// Every plain, array and nothrow form is replaced, all standing on malloc and
+// free, so that no pair mixes ours with the library's (AddressSanitizer checks
+// that what one form allocated the matching form frees). The aligned forms are
+// left to the library as a matched pair. GCC pairs operator new with operator
+// delete and does not see that both stand on malloc and free here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+  if (void* p = Watched(n)) return p;
   throw std::bad_alloc();
 }
+void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Watched(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Watched(n); }
 void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
 
 namespace {

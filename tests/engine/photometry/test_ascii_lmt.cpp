@@ -188,4 +188,24 @@ TEST_F(LmtImportTest, MalformedFiles) {
   auto m = hv::Matrix::Create();
   EXPECT_EQ(m->ImportFromLMT(U(temp.Write("huge.lmt", "[H]\r\n2000000000\r\n0,90\r\n"))),
             Code::InvalidFileFormat);
+  // A number beyond the range of a single real is no angle or intensity (the
+  // first came from the fuzz target: a 58-digit horizontal angle).
+  const std::string sections = "[V]\r\n2\r\n0,90\r\n[TABLE1]\r\n3,2\r\n";
+  for (const std::string& text :
+       {"[H]\r\n3\r\n" + std::string(57, '6') + "0,180,360\r\n" + sections + "50,5\r\n70,7\r\n60,6\r\n",
+        "[H]\r\n3\r\n0,180,360\r\n" + sections + "50,5\r\n70,1e39\r\n60,6\r\n"}) {
+    EXPECT_EQ(m->ImportFromLMT(U(temp.Write("beyond.lmt", text))), Code::InvalidFileFormat) << text;
+    EXPECT_FALSE(m->Loaded()) << text;
+  }
+}
+
+TEST_F(LmtImportTest, TheFirstSiteMeanOfTheLargestRealsStaysFinite) {
+  // Three planes of 3e38 at the first site: their sum overflows a single real,
+  // their mean is 3e38.
+  hvtest::TempFolder temp;
+  auto m = hv::Matrix::Create();
+  ASSERT_TRUE(m->ImportFromLMT(U(temp.Write("large.lmt", "[H]\r\n3\r\n0,180,360\r\n[V]\r\n2\r\n0,90\r\n"
+                                                             "[TABLE1]\r\n3,2\r\n3e38,5\r\n3e38,7\r\n3e38,6\r\n")))
+                  .ok());
+  for (int p = 0; p < 3; ++p) EXPECT_FLOAT_EQ(*m->Intensity(p, 0), 3e38f) << p;
 }

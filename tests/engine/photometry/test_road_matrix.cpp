@@ -370,6 +370,13 @@ TEST_F(RoadMatrixTest, TextTableFaults) {
   auto m = Quad();
   EXPECT_EQ(m->ImportFromASCII(U(temp.Write("big.txt", "2000000000\r\n0 1\r\n"))),
             Code::InvalidFileFormat);
+  // A beta, tan gamma, Q0 or coefficient beyond the range of a single real.
+  ASSERT_TRUE(m->ImportFromASCII(U(temp.Write("finite.txt", "2 0 90 2 0 1 0.07 1 2 3 4"))).ok());
+  for (const char* text : {"2 0 1e39 2 0 1 0.07 1 2 3 4", "2 0 90 2 0 1e39 0.07 1 2 3 4",
+                           "2 0 90 2 0 1 1e39 1 2 3 4", "2 0 90 2 0 1 0.07 1 2 3 -1e39"}) {
+    EXPECT_EQ(m->ImportFromASCII(U(temp.Write("beyond.txt", text))), Code::InvalidFileFormat) << text;
+    EXPECT_FALSE(m->Loaded()) << text;
+  }
 }
 
 TEST_F(RoadMatrixTest, WritesTheBinaryTable) {

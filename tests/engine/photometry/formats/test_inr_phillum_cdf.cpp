@@ -316,6 +316,11 @@ TEST_F(FormatsII, CdfFieldsByPosition) {
 
   EXPECT_EQ(Status(hv::hvCDFFormat, Cdf(1871)), Code::InvalidFileFormat);
   EXPECT_EQ(Status(hv::hvCDFFormat, Cdf().substr(0, Cdf().size() - 1)), Code::InvalidFileFormat);
+  // A field past the range of a single real ("1E53", found by the fuzz target)
+  // is no intensity.
+  std::string huge = Cdf();
+  huge.replace(huge.find("\r\n") + 2 + 12, 4, "1E53");
+  EXPECT_EQ(Status(hv::hvCDFFormat, huge), Code::InvalidFileFormat);
 }
 
 TEST_F(FormatsII, CdfExportReadsBackOnItsGrid) {

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the whole suite with AddressSanitizer and UndefinedBehaviorSanitizer
+# into build-sanitize/ and runs every test there: any memory error, leak or
+# undefined behaviour fails the test that meets it. Arguments go to ctest
+# (e.g. -R Stream). CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL set the
+# parallelism (default: every core).
+set -euo pipefail
+top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$top/build-sanitize"
+sanitizers="-fsanitize=address,undefined"
+flags="$sanitizers -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+extra=()
+command -v ccache >/dev/null && extra+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+cmake -S "$top" -B "$build" -G Ninja -DHV_BUILD_BENCH=OFF -DHV_FUZZ=OFF \
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" -DCMAKE_SHARED_LINKER_FLAGS="$sanitizers" "${extra[@]}"
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:check_initialization_order=1:strict_string_checks=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+cmake --build "$build"
+ctest --test-dir "$build" --output-on-failure "$@"
