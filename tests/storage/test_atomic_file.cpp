@@ -30,7 +30,7 @@ class AtomicFile : public TempDirTest {
  protected:
   // Whether this folder's file system creates files without a name.
   bool UnnamedFiles() const {
-    int fd = ::open(dir_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    int fd = ::open(temp_.Path().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     ::close(fd);
     return true;
@@ -89,10 +89,10 @@ TEST_F(AtomicFile, Refusals) {
 TEST_F(AtomicFile, KeepNeverReplacesAFile) {
   const fs::path p = Path("table.typ");
   ASSERT_TRUE(WriteFileAtomically(p, Bytes{1, 2}, Existing::Keep).ok());
-  EXPECT_EQ(ReadFile(p), (Bytes{1, 2}));
+  EXPECT_EQ(ReadBytes(p), (Bytes{1, 2}));
   EXPECT_EQ(WriteFileAtomically(p, Bytes{3}, Existing::Keep), Code::STG_E_FILEALREADYEXISTS);
   EXPECT_EQ(hv::storage::CheckWritable(p, Existing::Keep), Code::STG_E_FILEALREADYEXISTS);
-  EXPECT_EQ(ReadFile(p), (Bytes{1, 2}));
+  EXPECT_EQ(ReadBytes(p), (Bytes{1, 2}));
   // A name taken by a symbolic link counts, even when it points nowhere.
   fs::create_symlink(Path("nowhere"), Path("dangling.typ"));
   EXPECT_EQ(WriteFileAtomically(Path("dangling.typ"), Bytes{3}, Existing::Keep), Code::STG_E_FILEALREADYEXISTS);
@@ -113,7 +113,7 @@ TEST_F(AtomicFile, KeepRefusesAFileThatAppearsDuringTheSave) {
       return 0;
     });
     EXPECT_EQ(WriteFileAtomically(p, Bytes{1, 2}, Existing::Keep), Code::STG_E_FILEALREADYEXISTS);
-    EXPECT_EQ(ReadFile(p), (Bytes{'o', 't', 'h', 'e', 'r'}));
+    EXPECT_EQ(ReadBytes(p), (Bytes{'o', 't', 'h', 'e', 'r'}));
     EXPECT_EQ(Listing(), std::vector<std::string>{"table.typ"});
   }
 }
@@ -139,13 +139,13 @@ TEST_F(AtomicFile, FailureAtAnyStepLeavesThePreviousFile) {
       if ((c.step == Step::Link || c.step == Step::UnnamedTemp) && temp == Temp::Named) continue;
       if (c.step == Step::NamedTemp && temp == Temp::Unnamed) continue;
       SCOPED_TRACE(std::string(ToString(temp)) + " step " + std::to_string(static_cast<int>(c.step)));
-      WriteFile(p, Pattern(100, 1));
+      WriteBytes(p, Pattern(100, 1));
       for (Existing existing : {Existing::Replace, Existing::Keep}) {
         const fs::path target = existing == Existing::Replace ? p : Path("new.typ");
         ScopedFault fault(FailAt(temp, c.step, c.error));
         EXPECT_EQ(WriteFileAtomically(target, Pattern(5000, 2), existing), c.expected);
       }
-      EXPECT_EQ(ReadFile(p), Pattern(100, 1));
+      EXPECT_EQ(ReadBytes(p), Pattern(100, 1));
       EXPECT_EQ(Listing(), std::vector<std::string>{"project.lpf"});
     }
   }
@@ -153,7 +153,7 @@ TEST_F(AtomicFile, FailureAtAnyStepLeavesThePreviousFile) {
   for (Temp temp : {Temp::Unnamed, Temp::Named}) {
     ScopedFault fault(FailAt(temp, Step::Write, 0));
     ASSERT_TRUE(WriteFileAtomically(p, Pattern(5000, static_cast<std::uint32_t>(temp))).ok());
-    EXPECT_EQ(ReadFile(p), Pattern(5000, static_cast<std::uint32_t>(temp)));
+    EXPECT_EQ(ReadBytes(p), Pattern(5000, static_cast<std::uint32_t>(temp)));
   }
   EXPECT_EQ(Listing(), std::vector<std::string>{"project.lpf"});
 }
@@ -226,10 +226,10 @@ TEST_F(AtomicFile, KilledSaveLeavesNoTemporaryFileAfterTheNextSave) {
     SCOPED_TRACE(std::string(c.saver == Saver::Project ? "project " : "whole file ") + ToString(c.temp) +
                  " killed at step " + std::to_string(static_cast<int>(c.killedAt)));
     MakeFile(p, {{u"IProject", u"Contents", Pattern(100, 1)}});
-    const Bytes before = ReadFile(p);
+    const Bytes before = ReadBytes(p);
     const int status = KilledSave(c.saver, p, c.temp, c.killedAt, big);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-    EXPECT_EQ(ReadFile(p), before);
+    EXPECT_EQ(ReadBytes(p), before);
     EXPECT_EQ(Others(Listing(), "project.lpf").size(), c.tempRemains ? 1u : 0u);
 
     // The next save into the folder removes what the killed one left.
@@ -248,7 +248,7 @@ TEST_F(AtomicFile, KilledSaveLeavesNoTemporaryFileAfterTheNextSave) {
 
 TEST_F(AtomicFile, TemporaryFileOfARunningSaveStays) {
   const fs::path p = Path("project.lpf");
-  WriteFile(p, Pattern(100, 1));
+  WriteBytes(p, Pattern(100, 1));
   // A child that stops before it places its file, until it is killed.
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);
@@ -291,7 +291,7 @@ TEST_F(AtomicFile, TemporaryFileOfARunningSaveStays) {
   Reap(child);
   ASSERT_TRUE(WriteFileAtomically(Path("other.txt"), Bytes{1}).ok());
   EXPECT_FALSE(fs::exists(Path(others[0])));
-  EXPECT_EQ(ReadFile(p), Pattern(100, 1));
+  EXPECT_EQ(ReadBytes(p), Pattern(100, 1));
   for (const auto& name : strangers) EXPECT_TRUE(fs::exists(Path(name))) << name;
 }
 

@@ -14,7 +14,7 @@
 #include "engine/hvcompute.h"
 #include "photometry/formats/format_support.h"
 #include "photometry/matrix_tables.h"
-#include "photometry/temp_files.h"
+#include "support/temp_folder.h"
 #include "platform/storage/fault_injection.h"
 #include "settings_fixture.h"
 
@@ -100,10 +100,10 @@ TEST_F(WriterFailures, EveryWriterWritesItsFile) {
     ASSERT_TRUE(w.write(U16(file)).ok());
     EXPECT_GE(std::filesystem::file_size(file), 52u);  // the smallest: the binary table of 13 reals
     if (w.replaces) {
-      const auto first = TempFolder::ReadAll(file);
+      const auto first = ReadBytes(file);
       temp_.Write("out", kPrevious);
       ASSERT_TRUE(w.write(U16(file)).ok());
-      EXPECT_EQ(TempFolder::ReadAll(file), first);
+      EXPECT_EQ(ReadBytes(file), first);
     }
     std::filesystem::remove(file);
     EXPECT_TRUE(Listing().empty());
