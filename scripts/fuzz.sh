@@ -7,6 +7,10 @@
 #            seeds: the fixtures of tests/data behind the byte picking the reader
 #   streams  the stream of every persistent engine class; seeds: new objects in
 #            every layout and the streams the fixtures of tests/data hold
+#   dxf      the whole DXF import (pre-scan, libdime, conversion); seeds: the
+#            drawings of tests/data/dxf/make_fixture.py and a few hostile ones.
+#            libdime frees with the wrong operator and leaks by design, so this
+#            target runs without those two checks.
 # A target fails on a crash, a leak, a broken promise it checks, an input that
 # takes over 10 s, or a single allocation over its limit (the storage inputs
 # are at most 32 KB; an engine stream may describe a grid of up to 10 million
@@ -18,14 +22,14 @@ top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$top/build-fuzz"
 seconds="${HV_FUZZ_SECONDS:-20}"
 targets=("$@")
-((${#targets[@]})) || targets=(storage files streams)
+((${#targets[@]})) || targets=(storage files streams dxf)
 
 extra=()
 command -v ccache >/dev/null && extra+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DHV_FUZZ=ON -DHV_BUILD_UI=OFF \
   -DHV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}" >/dev/null
 # Only the fuzz targets: the rest of the tree need not build under clang.
-cmake --build "$build" --target storage_fuzz engine_files_fuzz engine_streams_fuzz engine_fuzz_seeds
+cmake --build "$build" --target storage_fuzz engine_files_fuzz engine_streams_fuzz engine_fuzz_seeds dxf_fuzz
 
 storage_seeds() {
   local seeds="$1" src
@@ -46,6 +50,11 @@ rm -rf "$seeds"
 mkdir -p "$seeds/storage"
 storage_seeds "$seeds/storage"
 "$build/bin/engine_fuzz_seeds" "$top/tests/data" "$seeds/files" "$seeds/streams"
+mkdir -p "$seeds/dxf"
+/usr/bin/python3 "$top/tests/data/dxf/make_fixture.py" "$seeds/dxf"
+printf 'AC1018\0\0' > "$seeds/dxf/dwg.dxf"
+printf '0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLWPOLYLINE\r\n90\r\n200000000\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n' \
+  > "$seeds/dxf/huge_count.dxf"
 
 failed=()
 for target in "${targets[@]}"; do
@@ -53,13 +62,16 @@ for target in "${targets[@]}"; do
     storage) binary=storage_fuzz limits=(-max_len=32768 -malloc_limit_mb=64) ;;
     files) binary=engine_files_fuzz limits=(-max_len=65536 -malloc_limit_mb=512) ;;
     streams) binary=engine_streams_fuzz limits=(-max_len=16384 -malloc_limit_mb=512) ;;
-    *) echo "unknown fuzz target: $target (storage, files, streams)" >&2; exit 2 ;;
+    dxf) binary=dxf_fuzz limits=(-max_len=65536 -malloc_limit_mb=512) ;;
+    *) echo "unknown fuzz target: $target (storage, files, streams, dxf)" >&2; exit 2 ;;
   esac
   corpus="$build/$target-corpus"
   artifacts="$build/$target-artifacts"
   mkdir -p "$corpus" "$artifacts"
   echo "== $target: $seconds s"
-  "$build/bin/$binary" "$corpus" "$seeds/$target" -max_total_time="$seconds" -timeout=10 \
+  asan="${ASAN_OPTIONS:-}"
+  if [[ "$target" == dxf ]]; then asan="alloc_dealloc_mismatch=0:detect_leaks=0${asan:+:$asan}"; fi
+  ASAN_OPTIONS="$asan" "$build/bin/$binary" "$corpus" "$seeds/$target" -max_total_time="$seconds" -timeout=10 \
     -rss_limit_mb=2048 "${limits[@]}" -artifact_prefix="$artifacts/" -print_final_stats=1 ||
     failed+=("$target")
 done
