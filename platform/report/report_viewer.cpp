@@ -15,10 +15,6 @@ namespace hv::report {
 ReportViewer::ReportViewer(QWidget* parent) : QAbstractScrollArea(parent) {
   cache_.setMaxCost(kCachedPages);
   setFocusPolicy(Qt::StrongFocus);
-  viewport()->setAutoFillBackground(true);
-  QPalette palette = viewport()->palette();
-  palette.setColor(QPalette::Window, QColor(128, 128, 128));
-  viewport()->setPalette(palette);
   // Without a printer the settings are left alone; printing then asks for one.
   if (widgets::IsPrinterInstalled()) {
     printer_.setPageSize(QPageSize(QPageSize::A4));
@@ -149,8 +145,9 @@ const QImage& ReportViewer::PageImage(int page, QSize size, double scale) {
 }
 
 void ReportViewer::paintEvent(QPaintEvent*) {
-  if (!document_) return;
   QPainter painter(viewport());
+  painter.fillRect(viewport()->rect(), QColor(128, 128, 128));
+  if (!document_) return;
   const ViewGeometry g = Geometry();
   const std::vector<int> shown = model_.ShownPages();
   const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());

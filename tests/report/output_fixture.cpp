@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "platform/report/rtf_document.h"
+#include "support/shell.h"
 
 namespace hv::report::test {
 namespace {
@@ -79,6 +80,20 @@ ReportPtr<> MakeOutputFixture() {
   footer.Add<Label>(QStringLiteral("lblOf"), 5200, 50, 400, 300).SetCaption(QStringLiteral("of"));
   footer.Add<Field>(QStringLiteral("txtPageCount"), 5600, 50, 500, 300).SetCounter(PageCounter::PageCount);
   return report;
+}
+
+QString PdfInfo(const std::string& file, const QString& key) {
+  const hvtest::Outcome info = hvtest::Shell("pdfinfo '" + file + "' 2>/dev/null");
+  for (const QString& line : QString::fromUtf8(info.out).split(u'\n')) {
+    if (line.startsWith(key + u':')) return line.mid(key.size() + 1).trimmed();
+  }
+  return {};
+}
+
+QString PdfText(const std::string& file, int page) {
+  const std::string range = " -f " + std::to_string(page) + " -l " + std::to_string(page);
+  return QString::fromUtf8(hvtest::Shell("pdftotext -layout" + range + " '" + file + "' - 2>/dev/null").out)
+      .simplified();
 }
 
 }  // namespace hv::report::test

@@ -5,7 +5,10 @@
 // box and an ellipse; page 2: an image and its caption; page 3: rich text.
 #pragma once
 
+#include <QString>
+
 #include <memory>
+#include <string>
 
 #include "platform/report/report.h"
 
@@ -17,5 +20,10 @@ inline constexpr double kRuleTop = 720 + 450;
 inline constexpr double kRuleWidth = 30;
 
 ReportPtr<> MakeOutputFixture();
+
+// pdfinfo's value of `key` ("Pages", "Title", "Page size") for a PDF file.
+QString PdfInfo(const std::string& file, const QString& key);
+// pdftotext's text of one page (from 1), white space simplified.
+QString PdfText(const std::string& file, int page);
 
 }  // namespace hv::report::test

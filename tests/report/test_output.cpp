@@ -15,7 +15,6 @@
 #include "platform/report/report_output.h"
 #include "platform/widgets/desktop.h"
 #include "support/file_size_limit.h"
-#include "support/shell.h"
 #include "support/temp_folder.h"
 
 namespace hv::report {
@@ -23,25 +22,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::MakeOutputFixture;
+using test::PdfInfo;
+using test::PdfText;
 
 std::shared_ptr<const Document> RunFixture() {
   auto report = MakeOutputFixture();
   return RunReport(*report);
-}
-
-// pdfinfo's value of `key` ("Pages", "Title", "Page size").
-QString PdfInfo(const std::string& file, const QString& key) {
-  const hvtest::Outcome info = hvtest::Shell("pdfinfo '" + file + "' 2>/dev/null");
-  for (const QString& line : QString::fromUtf8(info.out).split(u'\n')) {
-    if (line.startsWith(key + u':')) return line.mid(key.size() + 1).trimmed();
-  }
-  return {};
-}
-
-QString PdfText(const std::string& file, int page) {
-  const std::string range = " -f " + std::to_string(page) + " -l " + std::to_string(page);
-  return QString::fromUtf8(hvtest::Shell("pdftotext -layout" + range + " '" + file + "' - 2>/dev/null").out)
-      .simplified();
 }
 
 std::vector<fs::path> Entries(const fs::path& folder) {
