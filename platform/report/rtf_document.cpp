@@ -24,6 +24,8 @@ class Builder {
 
   bool Build() {
     QTextCursor cursor(&target_);
+    // One edit: the document lays itself out once, not after every insertion.
+    cursor.beginEditBlock();
     bool blockFree = true;  // the cursor's block holds nothing yet
     const auto& blocks = source_.blocks;
     for (std::size_t i = 0; i < blocks.size();) {
@@ -42,6 +44,7 @@ class Builder {
       blockFree = true;
       i = end;
     }
+    cursor.endEditBlock();
     return true;
   }
 
