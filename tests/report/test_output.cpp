@@ -15,6 +15,7 @@
 #include "platform/report/report_output.h"
 #include "platform/widgets/desktop.h"
 #include "support/file_size_limit.h"
+#include "support/shell.h"
 #include "support/temp_folder.h"
 
 namespace hv::report {
@@ -77,6 +78,17 @@ TEST(ReportOutput, APdfHoldsEveryPageOnA4WithTheTitleAndSearchableTexts) {
     }
   }
   EXPECT_FALSE(PdfText(file, 1).contains(QStringLiteral("Picture of the luminaire")));
+
+  // pdffonts: two header lines, then one line per font ending "emb sub uni object ID".
+  const QStringList fonts = QString::fromUtf8(hvtest::Shell("pdffonts '" + file + "' 2>/dev/null").out)
+                                .split(u'\n', Qt::SkipEmptyParts)
+                                .mid(2);
+  EXPECT_FALSE(fonts.isEmpty());
+  for (const QString& font : fonts) {
+    const QStringList columns = font.split(u' ', Qt::SkipEmptyParts);
+    ASSERT_GE(columns.size(), 5);
+    EXPECT_EQ(columns[columns.size() - 5], QStringLiteral("yes")) << font.toStdString();
+  }
 }
 
 TEST(ReportOutput, APdfNeedsNoPrinter) {
