@@ -3,6 +3,8 @@
 # bounded time on a seed corpus:
 #   storage  the compound-file reader; seeds: files written by gsf and the
 #            hand-made version-4 file of the tests
+#   rtf      the parsing stage of the rich-text reader; seeds: the files of
+#            tests/data/rtf
 #   files    every file reader of the engine through its public members;
 #            seeds: the fixtures of tests/data behind the byte picking the reader
 #   streams  the stream of every persistent engine class; seeds: new objects in
@@ -13,7 +15,7 @@
 #            target runs without those two checks.
 # A target fails on a crash, a leak, a broken promise it checks, an input that
 # takes over 10 s, or a single allocation over its limit (the storage inputs
-# are at most 32 KB; an engine stream may describe a grid of up to 10 million
+# are at most 32 KB, the rich-text inputs 64 KB; an engine stream may describe a grid of up to 10 million
 # points). Process memory is capped at 2 GB, the sanitizers' own included.
 # HV_FUZZ_SECONDS sets the time per target (default 20); arguments name the
 # targets to run (default: all). Findings go to build-fuzz/<target>-artifacts/.
@@ -22,14 +24,14 @@ top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$top/build-fuzz"
 seconds="${HV_FUZZ_SECONDS:-20}"
 targets=("$@")
-((${#targets[@]})) || targets=(storage files streams dxf)
+((${#targets[@]})) || targets=(storage rtf files streams dxf)
 
 extra=()
 command -v ccache >/dev/null && extra+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DHV_FUZZ=ON -DHV_BUILD_UI=OFF \
   -DHV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}" >/dev/null
 # Only the fuzz targets: the rest of the tree need not build under clang.
-cmake --build "$build" --target storage_fuzz engine_files_fuzz engine_streams_fuzz engine_fuzz_seeds dxf_fuzz
+cmake --build "$build" --target storage_fuzz rtf_fuzz engine_files_fuzz engine_streams_fuzz engine_fuzz_seeds dxf_fuzz
 
 storage_seeds() {
   local seeds="$1" src
@@ -49,6 +51,8 @@ seeds="$build/seeds"
 rm -rf "$seeds"
 mkdir -p "$seeds/storage"
 storage_seeds "$seeds/storage"
+mkdir -p "$seeds/rtf"
+find "$top/tests/data/rtf" -name '*.rtf' -exec cp {} "$seeds/rtf/" \;
 "$build/bin/engine_fuzz_seeds" "$top/tests/data" "$seeds/files" "$seeds/streams"
 mkdir -p "$seeds/dxf"
 /usr/bin/python3 "$top/tests/data/dxf/make_fixture.py" "$seeds/dxf"
@@ -60,10 +64,11 @@ failed=()
 for target in "${targets[@]}"; do
   case "$target" in
     storage) binary=storage_fuzz limits=(-max_len=32768 -malloc_limit_mb=64) ;;
+    rtf) binary=rtf_fuzz limits=(-max_len=65536 -malloc_limit_mb=64) ;;
     files) binary=engine_files_fuzz limits=(-max_len=65536 -malloc_limit_mb=512) ;;
     streams) binary=engine_streams_fuzz limits=(-max_len=16384 -malloc_limit_mb=512) ;;
     dxf) binary=dxf_fuzz limits=(-max_len=65536 -malloc_limit_mb=512) ;;
-    *) echo "unknown fuzz target: $target (storage, files, streams, dxf)" >&2; exit 2 ;;
+    *) echo "unknown fuzz target: $target (storage, rtf, files, streams, dxf)" >&2; exit 2 ;;
   esac
   corpus="$build/$target-corpus"
   artifacts="$build/$target-artifacts"

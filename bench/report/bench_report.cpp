@@ -1,9 +1,11 @@
 // Report layout speed: a table section of 1,000 rows (about 30 pages) and a
 // master of 200 containers, laid out with the real fonts. The counters show
 // the pages made and how many pictures the pages hold: a logo on every page
-// and a mark on every row are each stored once.
+// and a mark on every row are each stored once. Output speed: a run of about
+// 300 pages written as PDF; reading a rich-text document of 1 MiB.
 #include <QGuiApplication>
 #include <QImage>
+#include <QTextDocument>
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,9 @@
 #include "platform/report/fonts.h"
 #include "platform/report/layout.h"
 #include "platform/report/report.h"
+#include "platform/report/report_output.h"
+#include "platform/report/rtf_document.h"
+#include "platform/report/rtf_parser.h"
 
 namespace {
 
@@ -119,6 +124,54 @@ void BM_MasterOf200Containers(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_MasterOf200Containers)->Unit(benchmark::kMillisecond);
+
+void BM_PdfOf300Pages(benchmark::State& state) {
+  const QImage logo(400, 280, QImage::Format_RGB32);
+  const QImage mark(11, 11, QImage::Format_RGB32);
+  auto master = Master(logo);
+  int top = 0;
+  Attach(*master, top, Table(10000, mark));
+  const auto document = RunReport(*master);
+  for (auto _ : state) {
+    const QByteArray pdf = PdfBytes(*document);
+    state.counters["bytes"] = static_cast<double>(pdf.size());
+  }
+  state.counters["pages"] = document->PageCount();
+}
+BENCHMARK(BM_PdfOf300Pages)->Unit(benchmark::kMillisecond);
+
+// About 1 MiB of a luminaire document: paragraphs with bold and coloured
+// runs, code-page bytes and Unicode characters, and a table row every tenth
+// paragraph.
+QByteArray RichText1MiB() {
+  QByteArray rtf("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}{\\f1 Times New Roman;}}"
+                 "{\\colortbl;\\red255\\green0\\blue0;}\\f0\\fs20 ");
+  for (int i = 0; rtf.size() < (1 << 20); ++i) {
+    rtf += "\\pard\\sa120 Paragraph " + QByteArray::number(i) +
+           " of the luminaire {\\b document} with {\\cf1 red caf\\'e9} and \\u8364? prices, "
+           "{\\f1\\i light output ratio} 0.82 and maintenance factor 0.80.\\par\n";
+    if (i % 10 == 9) {
+      rtf += "\\trowd\\cellx3000\\cellx6000\\intbl Lamp\\cell\\intbl 6500 lm\\cell\\row\\pard\n";
+    }
+  }
+  return rtf + "}";
+}
+
+void BM_ParseRtf1MiB(benchmark::State& state) {
+  const QByteArray rtf = RichText1MiB();
+  const std::span bytes(reinterpret_cast<const std::uint8_t*>(rtf.constData()), static_cast<std::size_t>(rtf.size()));
+  for (auto _ : state) benchmark::DoNotOptimize(rtf::Parse(bytes));
+}
+BENCHMARK(BM_ParseRtf1MiB)->Unit(benchmark::kMillisecond);
+
+void BM_ReadRtf1MiB(benchmark::State& state) {
+  const QByteArray rtf = RichText1MiB();
+  for (auto _ : state) {
+    const auto document = ReadRichText(rtf);
+    state.counters["blocks"] = document ? document->blockCount() : 0;
+  }
+}
+BENCHMARK(BM_ReadRtf1MiB)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,7 +1,7 @@
-// One QGuiApplication for the whole test program, made before the first test:
+// One QApplication for the whole test program, made before the first test:
 // offscreen unless the caller chose a platform, the suite's font table
 // installed, and English number formats whatever the machine's locale.
-#include <QGuiApplication>
+#include <QApplication>
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -13,12 +13,12 @@ namespace {
 class GuiEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    if (QGuiApplication::instance()) return;
+    if (QApplication::instance()) return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "HVReportTests";
     static char* argv[] = {name, nullptr};
-    app_ = new QGuiApplication(argc, argv);
+    app_ = new QApplication(argc, argv);
     hv::report::InstallFontSubstitutions();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   }
@@ -28,7 +28,7 @@ class GuiEnvironment : public ::testing::Environment {
   }
 
  private:
-  QGuiApplication* app_ = nullptr;
+  QApplication* app_ = nullptr;
 };
 
 [[maybe_unused]] ::testing::Environment* const kEnvironment =

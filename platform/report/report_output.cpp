@@ -1,0 +1,114 @@
+#include "platform/report/report_output.h"
+
+#include <QBuffer>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <utility>
+
+#include "platform/report/page_model.h"
+#include "platform/report/page_painter.h"
+#include "platform/storage/atomic_file.h"
+
+namespace hv::report {
+namespace {
+
+constexpr double kTwipsPerInch = 1440.0;
+constexpr double kTwipsPerPoint = 20.0;
+
+// The 0-based pages [first, last] of `range`, none when it holds no page.
+std::optional<std::pair<int, int>> Pages(const Document& document, PageRange range) {
+  const int count = document.PageCount();
+  const int first = std::max(range.first, 1);
+  const int last = range.last <= 0 ? count : std::min(range.last, count);
+  if (first > last) return std::nullopt;
+  return std::pair(first - 1, last - 1);
+}
+
+QPageSize PaperOf(const Document& document) {
+  const QSizeF points = document.pageSize / kTwipsPerPoint;
+  return QPageSize(points, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
+}
+
+// Paints the pages on a device that is set up and has begun nothing yet.
+template <class NextPage>
+bool PaintPages(QPainter& painter, const Document& document, std::pair<int, int> pages, double dotsPerInch,
+                NextPage nextPage) {
+  for (int i = pages.first; i <= pages.second; ++i) {
+    if (i > pages.first && !nextPage()) return false;
+    PaintPage(painter, document.pages[static_cast<std::size_t>(i)], dotsPerInch / kTwipsPerInch);
+  }
+  return painter.end();
+}
+
+QString WriteFailure(const QString& path, Status status) {
+  switch (status.code()) {
+    case Code::STG_E_PATHNOTFOUND: return QStringLiteral("The folder of \"%1\" does not exist.").arg(path);
+    case Code::STG_E_ACCESSDENIED: return QStringLiteral("\"%1\" cannot be written: access denied.").arg(path);
+    case Code::STG_E_MEDIUMFULL: return QStringLiteral("\"%1\" cannot be written: the disk is full.").arg(path);
+    default: return QStringLiteral("\"%1\" could not be written.").arg(path);
+  }
+}
+
+}  // namespace
+
+QByteArray PdfBytes(const Document& document, PageRange range) {
+  const auto pages = Pages(document, range);
+  if (!pages) return {};
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setTitle(document.title);
+    writer.setPageSize(PaperOf(document));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter;
+    if (!painter.begin(&writer)) return {};
+    if (!PaintPages(painter, document, *pages, writer.resolution(), [&] { return writer.newPage(); })) return {};
+  }
+  return bytes;
+}
+
+OutputResult WritePdf(const Document& document, const QString& path, PageRange range) {
+  const std::filesystem::path target(path.toStdU16String());
+  if (const Status writable = storage::CheckWritable(target); writable.failed())
+    return {false, WriteFailure(path, writable)};
+  if (!Pages(document, range)) return {false, QStringLiteral("The report has no pages to write.")};
+  const QByteArray bytes = PdfBytes(document, range);
+  if (bytes.isEmpty()) return {false, QStringLiteral("The pages of the report could not be painted.")};
+  const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                           static_cast<std::size_t>(bytes.size()));
+  if (const Status written = storage::WriteFileAtomically(target, data); written.failed())
+    return {false, WriteFailure(path, written)};
+  return {};
+}
+
+OutputResult PrintDocument(const Document& document, QPrinter& printer, PageRange range) {
+  const auto pages = Pages(document, range);
+  if (!pages) return {false, QStringLiteral("The report has no pages to print.")};
+  printer.setDocName(document.title);
+  printer.setPageSize(PaperOf(document));
+  printer.setFullPage(true);
+  QPainter painter;
+  if (!painter.begin(&printer)) return {false, QStringLiteral("The printer could not be started.")};
+  if (!PaintPages(painter, document, *pages, printer.resolution(), [&] { return printer.newPage(); }))
+    return {false, QStringLiteral("The report could not be printed.")};
+  return {};
+}
+
+bool AskPrintSettings(QPrinter& printer, int pageCount, QWidget* parent) {
+  QPrintDialog dialog(&printer, parent);
+  dialog.setMinMax(1, std::max(pageCount, 1));
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, pageCount > 0);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace hv::report

@@ -1,0 +1,179 @@
+// Painting, PDF output and printing of the three-page fixture, checked with
+// poppler's pdfinfo and pdftotext, and the failures of a PDF target.
+#include <QDir>
+#include <QPrinter>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "output_fixture.h"
+#include "platform/report/layout.h"
+#include "platform/report/page_painter.h"
+#include "platform/report/report_output.h"
+#include "platform/widgets/desktop.h"
+#include "support/file_size_limit.h"
+#include "support/shell.h"
+#include "support/temp_folder.h"
+
+namespace hv::report {
+namespace {
+
+namespace fs = std::filesystem;
+using test::MakeOutputFixture;
+using test::PdfInfo;
+using test::PdfText;
+
+std::shared_ptr<const Document> RunFixture() {
+  auto report = MakeOutputFixture();
+  return RunReport(*report);
+}
+
+std::vector<fs::path> Entries(const fs::path& folder) {
+  std::vector<fs::path> entries;
+  for (const auto& entry : fs::directory_iterator(folder)) entries.push_back(entry.path().filename());
+  return entries;
+}
+
+TEST(ReportOutput, TheFixtureRunsToThreePages) {
+  const auto document = RunFixture();
+  ASSERT_TRUE(document->Complete());
+  EXPECT_EQ(document->PageCount(), 3);
+}
+
+TEST(ReportOutput, APdfHoldsEveryPageOnA4WithTheTitleAndSearchableTexts) {
+  hvtest::TempFolder folder;
+  const std::string file = folder.File("fixture.pdf");
+  const auto document = RunFixture();
+  const OutputResult written = WritePdf(*document, QString::fromStdString(file));
+  ASSERT_TRUE(written.ok) << written.message.toStdString();
+
+  EXPECT_EQ(PdfInfo(file, QStringLiteral("Pages")), QStringLiteral("3"));
+  EXPECT_EQ(PdfInfo(file, QStringLiteral("Title")), QString::fromLatin1(test::kFixtureTitle));
+  // A4 is 210 x 297 mm: 595.3 x 841.9 points.
+  const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("([\\d.]+) x ([\\d.]+) pts"))
+                                           .match(PdfInfo(file, QStringLiteral("Page size")));
+  ASSERT_TRUE(size.hasMatch());
+  EXPECT_NEAR(size.captured(1).toDouble(), 595.3, 0.5);
+  EXPECT_NEAR(size.captured(2).toDouble(), 841.9, 0.5);
+
+  const struct {
+    int page;
+    QStringList texts;  // in reading order
+  } pages[] = {
+      {1, {"Fixture report", "Luminaire", "Flux", "Streetlight A1", "12000 lm", "Maintained luminaire", "Page 1 of 3"}},
+      {2, {"Fixture report", "Picture of the luminaire", "Page 2 of 3"}},
+      {3, {"Fixture report", "Rich text on the third page", "Second paragraph", "Page 3 of 3"}},
+  };
+  for (const auto& p : pages) {
+    const QString text = PdfText(file, p.page);
+    qsizetype at = 0;
+    for (const QString& expected : p.texts) {
+      const qsizetype found = text.indexOf(expected, at);
+      EXPECT_GE(found, 0) << "page " << p.page << ": \"" << expected.toStdString() << "\" after position " << at
+                          << " in: " << text.toStdString();
+      if (found >= 0) at = found + expected.size();
+    }
+  }
+  EXPECT_FALSE(PdfText(file, 1).contains(QStringLiteral("Picture of the luminaire")));
+
+  // pdffonts: two header lines, then one line per font ending "emb sub uni object ID".
+  const QStringList fonts = QString::fromUtf8(hvtest::Shell("pdffonts '" + file + "' 2>/dev/null").out)
+                                .split(u'\n', Qt::SkipEmptyParts)
+                                .mid(2);
+  EXPECT_FALSE(fonts.isEmpty());
+  for (const QString& font : fonts) {
+    const QStringList columns = font.split(u' ', Qt::SkipEmptyParts);
+    ASSERT_GE(columns.size(), 5);
+    EXPECT_EQ(columns[columns.size() - 5], QStringLiteral("yes")) << font.toStdString();
+  }
+}
+
+TEST(ReportOutput, APdfNeedsNoPrinter) {
+  if (widgets::IsPrinterInstalled()) GTEST_SKIP() << "this machine has a printer";
+  hvtest::TempFolder folder;
+  const auto document = RunFixture();
+  EXPECT_TRUE(WritePdf(*document, QString::fromStdString(folder.File("no-printer.pdf"))).ok);
+  EXPECT_TRUE(fs::exists(folder.File("no-printer.pdf")));
+}
+
+TEST(ReportOutput, AnUnwritablePdfTargetFailsWithAMessageAndNoFile) {
+  hvtest::TempFolder folder;
+  const auto document = RunFixture();
+  const std::string plain = folder.Write("plain.txt", std::string("not a folder"));
+  const std::string readOnly = folder.Write("old.pdf", std::string("%PDF old"));
+  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const struct {
+    const char* name;
+    std::string target;
+  } cases[] = {
+      {"folder missing", folder.File("missing/report.pdf")},
+      {"below a plain file", plain + "/report.pdf"},
+      {"read-only file", readOnly},
+  };
+  for (const auto& c : cases) {
+    const OutputResult written = WritePdf(*document, QString::fromStdString(c.target));
+    EXPECT_FALSE(written.ok) << c.name;
+    EXPECT_FALSE(written.message.isEmpty()) << c.name;
+  }
+  EXPECT_EQ(hvtest::ReadBytes(readOnly), hvtest::Bytes({'%', 'P', 'D', 'F', ' ', 'o', 'l', 'd'}));
+  EXPECT_EQ(Entries(folder.Path()).size(), 2u);
+}
+
+TEST(ReportOutput, AWriteThatFailsMidwayLeavesTheOldFileAndNoTemporaryFile) {
+  hvtest::TempFolder folder;
+  const auto document = RunFixture();
+  const std::string target = folder.Write("report.pdf", std::string("%PDF previous version"));
+  const hvtest::Bytes before = hvtest::ReadBytes(target);
+  OutputResult written;
+  {
+    // The fixture's PDF is far larger than 2 KB.
+    hv::testing::FileSizeLimit limit(2048);
+    written = WritePdf(*document, QString::fromStdString(target));
+  }
+  EXPECT_FALSE(written.ok);
+  EXPECT_FALSE(written.message.isEmpty());
+  EXPECT_EQ(hvtest::ReadBytes(target), before);
+  EXPECT_EQ(Entries(folder.Path()), std::vector<fs::path>{"report.pdf"});
+}
+
+TEST(ReportOutput, PrintingARangeGivesThosePagesUnderTheReportTitle) {
+  hvtest::TempFolder folder;
+  const std::string file = folder.File("printed.pdf");
+  const auto document = RunFixture();
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(file));
+  const OutputResult printed = PrintDocument(*document, printer, {2, 3});
+  ASSERT_TRUE(printed.ok) << printed.message.toStdString();
+  EXPECT_EQ(PdfInfo(file, QStringLiteral("Pages")), QStringLiteral("2"));
+  EXPECT_EQ(PdfInfo(file, QStringLiteral("Title")), QString::fromLatin1(test::kFixtureTitle));
+  EXPECT_TRUE(PdfText(file, 1).contains(QStringLiteral("Page 2 of 3")));
+  EXPECT_TRUE(PdfText(file, 2).contains(QStringLiteral("Page 3 of 3")));
+}
+
+TEST(ReportOutput, ARangeWithoutPagesIsRefused) {
+  const auto document = RunFixture();
+  QPrinter printer;
+  printer.setOutputFileName(QStringLiteral("/nonexistent/never.pdf"));
+  EXPECT_FALSE(PrintDocument(*document, printer, {4, 5}).ok);
+  EXPECT_TRUE(PdfBytes(*document, {3, 2}).isEmpty());
+  EXPECT_FALSE(PdfBytes(*document, {3, 0}).isEmpty());
+}
+
+// Pictures for a person to look at: the fixture's pages at 150 dots per inch.
+TEST(ReportOutput, PagesPaintedAt150DpiAreSaved) {
+  const auto document = RunFixture();
+  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
+  for (int p = 0; p < document->PageCount(); ++p) {
+    const QImage image = PageImage(document->pages[static_cast<std::size_t>(p)], document->pageSize, 150);
+    // A4 at 150 dpi: 8.27 x 11.69 inches.
+    EXPECT_EQ(image.size(), QSize(1240, 1754));
+    EXPECT_TRUE(image.save(QStringLiteral(HV_PICTURE_DIR "/report_fixture_page%1.png").arg(p + 1)));
+  }
+}
+
+}  // namespace
+}  // namespace hv::report
