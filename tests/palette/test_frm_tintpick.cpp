@@ -1,6 +1,8 @@
 // Tintpick's window offscreen, its dialogs and messages answered by the
 // scripted presenter, its files in a scratch folder that is also the data
 // folder's home.
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
