@@ -32,10 +32,11 @@ QIcon TintpickIcon() {
   QPainter painter(&pixmap);
   Palette ramp{0x600000};
   GenerateA(ramp);
+  painter.setPen(Qt::black);
   for (int i = 0; i < 4; ++i) {
-    painter.fillRect(QRect(1 + 8 * i, 4, 6, 24), widgets::ColourFromStored(ramp[5 * i]));
-    painter.setPen(Qt::black);
-    painter.drawRect(QRect(1 + 8 * i, 4, 6, 24).adjusted(0, 0, -1, -1));
+    const QRect box(1 + 8 * i, 4, 6, 24);
+    painter.fillRect(box, widgets::ColourFromStored(ramp[5 * i]));
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
   }
   return QIcon(pixmap);
 }

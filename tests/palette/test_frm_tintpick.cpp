@@ -175,6 +175,7 @@ TEST_F(Tintpick, FileDialogsOpenInTheDataFolderThenTheLastOneUsed) {
   EXPECT_TRUE(open.mustExist);
   EXPECT_TRUE(QFileInfo(data).isDir());
 
+  Save(std::nullopt);
   Save(QString());  // no name is a cancel too
   const FileRequest save = presenter_.Last<FileRequest>();
   EXPECT_EQ(save.kind, FileDialogKind::Save);
