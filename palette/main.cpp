@@ -1,0 +1,14 @@
+// Tintpick: composes the 17-colour palettes of the result views and keeps
+// them in palette files. No command line and no settings.
+#include <QApplication>
+
+#include "palette/frm_tintpick.h"
+#include "platform/report/fonts.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  hv::report::InstallFontSubstitutions();
+  hv::palette::frmTintpick window;
+  window.show();
+  return app.exec();
+}
