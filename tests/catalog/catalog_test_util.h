@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "catalog/db/catalog_db.h"
+#include "support/env_scope.h"
 
 namespace catalog_test {
 
@@ -94,24 +95,6 @@ inline void MakeCatalogue(const fs::path& path, const std::string& script = "") 
   }
 }
 
-// Sets an environment variable for a scope and puts the old value back.
-class EnvScope {
- public:
-  EnvScope(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    had_ = std::getenv(name) != nullptr;
-    if (value) ::setenv(name, value, 1);
-    else ::unsetenv(name);
-  }
-  ~EnvScope() {
-    if (had_) ::setenv(name_, old_.c_str(), 1);
-    else ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::string old_;
-  bool had_ = false;
-};
+using hvtest::EnvScope;
 
 }  // namespace catalog_test

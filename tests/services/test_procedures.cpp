@@ -1,0 +1,208 @@
+// The shared procedures without windows: labels, fields, format codes, paths,
+// point texts, the number texts and the lane lines.
+#include <QLocale>
+
+#include <gtest/gtest.h>
+#include "support/qt_print.h"
+
+#include <cmath>
+#include <limits>
+
+#include "support/temp_folder.h"
+#include "varizove/services/form_procedures.h"
+#include "varizove/services/procedures.h"
+
+namespace {
+
+using namespace mdlGlobal;
+
+TEST(Labels, NodeLabelAndDescriptionOrDefault) {
+  EXPECT_EQ(NodeLabel("Grid", "Car park", 7), "Car park (7)");
+  EXPECT_EQ(NodeLabel("Grid", "", 12), "Grid (12)");
+  EXPECT_EQ(NodeLabel("Grid", "", -3), "Grid (-3)");
+  EXPECT_EQ(DescriptionOrDefault("Grid", "Car park"), "Car park");
+  EXPECT_EQ(DescriptionOrDefault("Grid", ""), "Grid");
+  // A blank is a description.
+  EXPECT_EQ(DescriptionOrDefault("Grid", " "), " ");
+}
+
+TEST(Numbers, MinimaAndLimit) {
+  EXPECT_EQ(MinSingle(1.5f, 2.5f), 1.5f);
+  EXPECT_EQ(MinSingle(2.5f, 1.5f), 1.5f);
+  // A tie answers the second: -0 and +0 compare equal.
+  EXPECT_TRUE(std::signbit(MinSingle(0.0f, -0.0f)));
+  EXPECT_EQ(MinSingle3(3, 2, 1), 1.0f);
+  EXPECT_EQ(MinSingle3(1, 2, 3), 1.0f);
+  EXPECT_EQ(MinSingle3(2, 1, 3), 1.0f);
+  EXPECT_EQ(LimitCount(10, 3), 3);
+  EXPECT_EQ(LimitCount(2, 3), 2);
+  EXPECT_EQ(LimitCount(10, 0), 10);
+  EXPECT_EQ(LimitCount(10, -1), 10);
+}
+
+TEST(Texts, TextField) {
+  struct Case {
+    const char* text;
+    const char* delimiter;
+    int n;
+    bool rest;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a;b;c", ";", 1, false, "a"},    {"a;b;c", ";", 3, false, "c"},  {"a;b;c", ";", 4, false, ""},
+      {"a;b;c;", ";", 3, false, "c"},   {"a;b;c;", ";", 4, false, ""},  {"a;;c", ";", 2, false, ""},
+      {"a;;c", ";", 3, false, "c"},     {"", ";", 1, false, ""},        {"a;b;c", ";", 2, true, "b;c"},
+      {"a;b;c;", ";", 2, true, "b;c;"}, {"a;b;c", ";", 4, true, ""},    {"ab::cd::ef", "::", 2, false, "cd"},
+      {"ab::cd::ef", "::", 2, true, "cd::ef"}, {"a;b", ";", 0, false, ""}, {"a;b", "", 1, false, "a;b"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TextField(c.text, c.delimiter, c.n, c.rest), QString::fromUtf8(c.expected))
+        << c.text << " field " << c.n << (c.rest ? " rest" : "");
+}
+
+TEST(Texts, ReportSafeName) {
+  EXPECT_EQ(ReportSafeName("Grid #1 (main)"), QString::fromUtf8("Grid§°1§£main£"));
+  EXPECT_EQ(ReportSafeName("plain"), "plain");
+}
+
+TEST(Formats, CodesAndNames) {
+  const char* names[] = {"MAT", "INR", "IES", "CEN", "CIB", "EULUM", "PHL", "CIE"};
+  for (int code = 1; code <= 8; ++code) {
+    EXPECT_EQ(FormatCode(names[code - 1]), code);
+    EXPECT_EQ(FormatName(code), names[code - 1]);
+  }
+  EXPECT_EQ(FormatCode("LDT"), -1);
+  EXPECT_EQ(FormatCode("mat"), -1);
+  EXPECT_EQ(FormatCode(""), -1);
+  EXPECT_EQ(FormatName(0), "");
+  EXPECT_EQ(FormatName(9), "");
+  EXPECT_EQ(FormatListNames(), QStringList({"MAT", "INR", "IES", "CEN", "CIB", "LDT", "PHL", "CIE"}));
+}
+
+TEST(Paths, SplitPath) {
+  struct Case {
+    const char* path;
+    const char* name;
+    const char* folder;
+  };
+  const Case cases[] = {
+      {"", "", ""},
+      {"   ", "", ""},
+      {"/home/ann/road.lpf", "road.lpf", "/home/ann/"},
+      {"C:\\Projects\\road.lpf", "road.lpf", "C:\\Projects\\"},
+      {"C:road.lpf", "road.lpf", "C:"},
+      {"road.lpf", "road.lpf", ""},
+      {"/home/ann/", "", "/home/ann/"},
+      {"a\\b/c", "c", "a\\b/"},
+  };
+  for (const Case& c : cases) {
+    const PathParts parts = SplitPath(c.path);
+    EXPECT_EQ(parts.name, c.name) << c.path;
+    EXPECT_EQ(parts.folder, c.folder) << c.path;
+  }
+}
+
+TEST(Paths, SafeDirFindsTheFirstMatchByAttributes) {
+  hvtest::TempFolder dir;
+  dir.Write("b.ies", "x");
+  dir.Write("A.IES", "x");
+  dir.Write(".hidden.ies", "x");
+  std::filesystem::create_directory(dir.Path() / "sub.ies");
+  const QString folder = QString::fromStdString(dir.Path().string()) + "/";
+  EXPECT_EQ(SafeDir(folder + "*.ies", kNormal), "A.IES");
+  EXPECT_EQ(SafeDir(folder + "b.IES", kArchive | kReadOnly), "b.ies");
+  EXPECT_EQ(SafeDir(folder + ".h*", kNormal), "");
+  EXPECT_EQ(SafeDir(folder + ".h*", kHidden), ".hidden.ies");
+  EXPECT_EQ(SafeDir(folder + "sub*", kNormal), "");
+  EXPECT_EQ(SafeDir(folder + "sub*", kDirectory), "sub.ies");
+  EXPECT_EQ(SafeDir(folder + "none.ies", kNormal), "");
+  EXPECT_EQ(SafeDir(folder + "missing/x.ies", kNormal), "");
+  EXPECT_EQ(SafeDir("", kNormal), "");
+}
+
+TEST(Paths, WindowsUserNameIsTheLoggedOnUser) {
+  const QString name = WindowsUserName();
+  EXPECT_FALSE(name.isEmpty());
+  EXPECT_FALSE(name.contains(QChar(0)));
+}
+
+TEST(Points, ParsePointText) {
+  float x = -1, y = -1;
+  EXPECT_TRUE(ParsePointText("(1.5;-2.25)", x, y));
+  EXPECT_FLOAT_EQ(x, 1.5f);
+  EXPECT_FLOAT_EQ(y, -2.25f);
+  EXPECT_TRUE(ParsePointText("  ( 3 ; 4 )  ", x, y));
+  EXPECT_FLOAT_EQ(x, 3.0f);
+  EXPECT_FLOAT_EQ(y, 4.0f);
+  for (const char* bad : {"", "1;2", "(1;2", "(1,2)", "(a;2)", "(1;)", ")1;2("}) {
+    x = 7;
+    y = 8;
+    EXPECT_FALSE(ParsePointText(bad, x, y)) << bad;
+    EXPECT_EQ(x, 7.0f);
+    EXPECT_EQ(y, 8.0f);
+  }
+  // The user's decimal comma.
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  EXPECT_TRUE(ParsePointText("(1,5;2,75)", x, y));
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  EXPECT_FLOAT_EQ(x, 1.5f);
+  EXPECT_FLOAT_EQ(y, 2.75f);
+}
+
+TEST(NumberTexts, SingleTextFixedAndExponentForms) {
+  struct Case {
+    float value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.0f, "0"},
+      {1.5f, "1.5"},
+      {-2.0f, "-2"},
+      {0.0001f, "0.0001"},
+      {0.00001f, "1E-05"},
+      {-0.0000123f, "-1.23E-05"},
+      {1234567.0f, "1234567"},
+      {9999999.0f, "9999999"},
+      {12345678.0f, "1.234568E+07"},
+      {10000000.0f, "1E+07"},
+      {1.0e20f, "1E+20"},
+      {3.1415927f, "3.141593"},
+      {1234.5678f, "1234.568"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SingleText(c.value), c.text) << c.value;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  EXPECT_EQ(SingleText(12345678.0f), "1,234568E+07");
+  EXPECT_EQ(SingleText(1.5f), "1,5");
+  EXPECT_EQ(FixedText(1.23456, "0.000"), "1,235");
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  EXPECT_EQ(FixedText(2.0, "0.000"), "2.000");
+}
+
+TEST(LaneLines, WorkedPositions) {
+  // A 400 by 300 picture: vanishing point (198, 163), bottom at 255.
+  const QSizeF size(400, 300);
+  std::vector<QLineF> lines = LaneLines(size, 2, false, false, false);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].p1(), QPointF(198, 163));
+  EXPECT_EQ(lines[0].p2(), QPointF(254.0 / 2 + 114, 255));
+
+  // Three lanes with a hard shoulder on the left, second carriageway.
+  lines = LaneLines(size, 3, true, true, true);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_DOUBLE_EQ(lines[0].x2(), 204.0 / 3 + 164);
+  EXPECT_DOUBLE_EQ(lines[1].x2(), 408.0 / 3 + 164);
+  EXPECT_DOUBLE_EQ(lines[2].x2(), 204.0 / 3 + 390);
+  EXPECT_DOUBLE_EQ(lines[3].x2(), 408.0 / 3 + 390);
+
+  // Right-hand driving: the shoulder does not move the start; the second
+  // carriageway lies to the left.
+  lines = LaneLines(size, 2, true, true, false);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_DOUBLE_EQ(lines[0].x2(), 102.0 + 114);
+  EXPECT_DOUBLE_EQ(lines[1].x2(), 102.0 - 163);
+
+  EXPECT_TRUE(LaneLines(size, 1, false, true, false).empty());
+  EXPECT_TRUE(LaneLines(size, 0, false, false, false).empty());
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// The procedures over engine objects: label scales, the summary probe, the
+// TI of two observers and the zoom window around the grids.
+#include <gtest/gtest.h>
+#include "support/qt_print.h"
+
+#include "engine/geometry/full_observer.h"
+#include "engine/geometry/grid.h"
+#include "engine/geometry/grids.h"
+#include "engine/project/project.h"
+#include "engine/settings_fixture.h"
+#include "engine/standards/standard_project.h"
+#include "varizove/services/project_procedures.h"
+
+namespace {
+
+using namespace mdlGlobal;
+using hv::Grid;
+using hv::Project;
+
+class ProjectProcedures : public hvtest::SettingsFixture {
+ protected:
+  void SetUp() override {
+    project = Project::Create();
+    ASSERT_TRUE(project->Configurations()->Add().ok());
+  }
+
+  // A free grid through the given corner points (z = 0).
+  std::shared_ptr<Grid> FreeGrid(std::initializer_list<std::pair<float, float>> points) {
+    auto grid = *project->Grids()->Add();
+    EXPECT_TRUE(grid->Type(hv::hvFreeGrid).ok());
+    for (const auto& [x, y] : points) EXPECT_TRUE(grid->AddPosition(-1, x, y, 0).ok());
+    return grid;
+  }
+
+  std::shared_ptr<Project> project;
+};
+
+TEST_F(ProjectProcedures, LabelScalesGrowAndShrinkByAQuarter) {
+  auto a = FreeGrid({{0, 0}});
+  auto b = FreeGrid({{1, 1}});
+  ASSERT_TRUE(a->ScaleOfLabel(2.0f).ok());
+  ASSERT_TRUE(b->ScaleOfLabel(0.001f).ok());
+  ASSERT_TRUE(EnlargeLabels(*project).ok());
+  EXPECT_FLOAT_EQ(a->ScaleOfLabel(), 2.5f);
+  EXPECT_FLOAT_EQ(b->ScaleOfLabel(), 0.00125f);
+  ASSERT_TRUE(ShrinkLabels(*project).ok());
+  ASSERT_TRUE(ShrinkLabels(*project).ok());
+  EXPECT_FLOAT_EQ(a->ScaleOfLabel(), 1.6f);
+  // 0.00125 shrinks once to 0.001 and then stays.
+  EXPECT_FLOAT_EQ(b->ScaleOfLabel(), 0.001f);
+  EXPECT_TRUE(EnlargeLabels(*Project::Create()).ok());
+}
+
+TEST_F(ProjectProcedures, GridSummaryIsAProbe) {
+  auto grid = FreeGrid({{0, 0}, {1, 0}});
+  // Nothing computed: the engine refuses the average.
+  EXPECT_FALSE(GridSummary(*grid, hv::hvIlluminance, 0, -1));
+  EXPECT_FALSE(GridSummary(*grid, hv::hvIlluminance, 5, -1));
+}
+
+TEST_F(ProjectProcedures, ObserverTIOfTheSecondOfTwo) {
+  float ti = -1;
+  EXPECT_FALSE(ObserverTI(*project, ti));
+  for (float value : {3.0f, 7.5f}) {
+    auto observer = *project->Observers()->Add();
+    ASSERT_TRUE(observer->Calculation(hv::hvTI, true).ok());
+    ASSERT_TRUE(observer->SetResult_(value, hv::hvTI, 0, 0).ok());
+  }
+  EXPECT_TRUE(ObserverTI(*project, ti));
+  EXPECT_EQ(ti, 7.5f);
+  ASSERT_TRUE(project->Observers()->Add().ok());
+  ti = -1;
+  EXPECT_FALSE(ObserverTI(*project, ti));
+  EXPECT_EQ(ti, -1.0f);
+}
+
+TEST_F(ProjectProcedures, ObserverTIWithoutTIIsRefusedAndKeepsTheValue) {
+  ASSERT_TRUE(project->Observers()->Add().ok());
+  ASSERT_TRUE(project->Observers()->Add().ok());
+  float ti = 4;
+  EXPECT_FALSE(ObserverTI(*project, ti));
+  EXPECT_EQ(ti, 4.0f);
+}
+
+TEST_F(ProjectProcedures, GridsExtentsOfAFreeProject) {
+  Corner c1{9, 9}, c2{9, 9};
+  EXPECT_FALSE(GridsExtents(*project, 1, c1, c2));
+  EXPECT_EQ(c1.x, 0.0f);
+  EXPECT_EQ(c2.y, 0.0f);
+  FreeGrid({{10, 5}, {30, 5}});
+  FreeGrid({{12, 20}});
+  // (10, 5)..(30, 20), 2 more on every side.
+  EXPECT_TRUE(GridsExtents(*project, 1, c1, c2));
+  EXPECT_FLOAT_EQ(c1.x, 8);
+  EXPECT_FLOAT_EQ(c1.y, 3);
+  EXPECT_FLOAT_EQ(c2.x, 32);
+  EXPECT_FLOAT_EQ(c2.y, 22);
+}
+
+class StandardExtents : public ProjectProcedures {
+ protected:
+  void SetUp() override {
+    ProjectProcedures::SetUp();
+    ASSERT_TRUE(project->IsAStandard(true).ok());
+    road = std::dynamic_pointer_cast<hv::StandardProject>(*project->Standard());
+    ASSERT_TRUE(road);
+    FreeGrid({{5, 0}, {15, 8}});  // 10 long
+  }
+  std::shared_ptr<hv::StandardProject> road;
+};
+
+TEST_F(StandardExtents, WidenedToTheSpacingInTheDesignModeOnly) {
+  struct Case {
+    hv::hvStandardType type;
+    hv::hvArrangement arrangement;
+    int mode;
+    float left, right;  // before the margins
+  };
+  const Case cases[] = {
+      {hv::hvBS2Standard, hv::hvSingleSidedLeft, 1, 5, 35},            // up to the spacing 30
+      {hv::hvBS2Standard, hv::hvStaggeredLeftWithoutCentral, 1, 5, 65},  // twice the spacing
+      {hv::hvCIE30_2Standard, hv::hvFreeWithoutCentral, 1, 5, 15},     // never widened
+      {hv::hvCENStandard, hv::hvSingleSidedLeft, 1, 0, 30},             // from 0 to the spacing
+      {hv::hvBS2Standard, hv::hvSingleSidedLeft, 2, 5, 15},            // not in the result mode
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(road->Type(c.type).ok());
+    ASSERT_TRUE(road->Arrangement(c.arrangement).ok());
+    ASSERT_TRUE(road->Spacing(30).ok());
+    Corner c1, c2;
+    EXPECT_TRUE(GridsExtents(*project, c.mode, c1, c2));
+    EXPECT_FLOAT_EQ(c1.x, c.left - 4) << c.type << " " << c.arrangement << " mode " << c.mode;
+    EXPECT_FLOAT_EQ(c2.x, c.right + 2) << c.type << " " << c.arrangement << " mode " << c.mode;
+    EXPECT_FLOAT_EQ(c1.y, -2);
+    EXPECT_FLOAT_EQ(c2.y, 10);
+  }
+}
+
+}  // namespace

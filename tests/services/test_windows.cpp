@@ -1,0 +1,372 @@
+// The services with windows: status messages, the entry-point guard, form
+// placement, the filled controls, help, the splash and language windows and
+// the start procedure.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <gtest/gtest.h>
+#include "support/qt_print.h"
+
+#include <memory>
+
+#include "controls/browser/properties_browser.h"
+#include "engine/settings_fixture.h"
+#include "platform/widgets/help_window.h"
+#include "support/env_scope.h"
+#include "support/temp_folder.h"
+#include "tests/support/scripted_presenter.h"
+#include "varizove/services/app_settings.h"
+#include "varizove/services/app_state.h"
+#include "varizove/services/entry_guard.h"
+#include "varizove/services/form_procedures.h"
+#include "varizove/services/frm_choice_language.h"
+#include "varizove/services/frm_splash.h"
+#include "varizove/services/help.h"
+#include "varizove/services/start.h"
+#include "varizove/services/status_messages.h"
+
+namespace {
+
+using namespace mdlGlobal;
+using hv::testing::ScriptedPresenter;
+
+void SavePicture(const QImage& image, const char* name) {
+  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
+  EXPECT_TRUE(image.save(QStringLiteral(HV_PICTURE_DIR "/") + name));
+}
+
+struct RecordingSink : StatusSink {
+  RecordingSink() { previous = SetStatusSink(this); }
+  ~RecordingSink() override { SetStatusSink(previous); }
+  void ShowStatus(const QString& text, int kind) override { shown.emplace_back(text, kind); }
+  std::vector<std::pair<QString, int>> shown;
+  StatusSink* previous = nullptr;
+};
+
+std::size_t Beeps(const ScriptedPresenter& presenter) {
+  std::size_t n = 0;
+  for (const auto& request : presenter.Requests()) n += std::holds_alternative<hv::testing::BeepRequest>(request);
+  return n;
+}
+
+TEST(StatusMessages, KindsIconsAndBeeps) {
+  ScriptedPresenter presenter;
+  ShowMessage("nobody listens", kError);  // no sink: nothing at all
+  EXPECT_TRUE(presenter.Requests().empty());
+  RecordingSink sink;
+  ShowMessage("Calculation in progress ...", kProgress);
+  ShowMessage("Saved", kInformation);
+  EXPECT_EQ(Beeps(presenter), 0u);
+  ShowMessage("Careful", kWarning);
+  ShowMessage("Broken", kError);
+  EXPECT_EQ(Beeps(presenter), 2u);
+  ShowMessage("ignored", kClear);
+  const std::vector<std::pair<QString, int>> expected = {
+      {"Calculation in progress ...", 4}, {"Saved", 0}, {"Careful", 2}, {"Broken", 1}, {"", 3}};
+  EXPECT_EQ(sink.shown, expected);
+}
+
+TEST(EntryGuard, ReportsOrKeepsSilentAndNothingEscapes) {
+  ScriptedPresenter presenter;
+  RecordingSink sink;
+  EXPECT_TRUE(Guarded(GuardPolicy::Report, [] {}));
+  EXPECT_FALSE(Guarded(GuardPolicy::Report, [] { ThrowIfFailed(hv::Status(hv::Code::CantOpenFile)); }));
+  EXPECT_FALSE(Guarded(GuardPolicy::Report, [] { throw StatusError(hv::Status(hv::Code::E_FAIL), "disk gone"); }));
+  EXPECT_FALSE(Guarded(GuardPolicy::Report, [] { throw std::bad_alloc(); }));
+  EXPECT_FALSE(Guarded(GuardPolicy::Report, [] { throw 42; }));
+  EXPECT_FALSE(Guarded(GuardPolicy::Silent, [] { throw StatusError(hv::Status(hv::Code::E_FAIL), "quiet"); }));
+  ASSERT_EQ(sink.shown.size(), 4u);
+  EXPECT_EQ(sink.shown[0], std::make_pair(QString("Can't open file (Internal error)"), 1));
+  EXPECT_EQ(sink.shown[1], std::make_pair(QString("disk gone"), 1));
+  EXPECT_EQ(sink.shown[2].first, "(Internal error)");
+  EXPECT_EQ(sink.shown[3].first, "(Internal error)");
+  EXPECT_EQ(Beeps(presenter), 4u);
+  EXPECT_EQ(ValueOrThrow(hv::Result<int>(3)), 3);
+}
+
+TEST(EntryGuard, TheHourglassGoesWhileTheStackUnwinds) {
+  RecordingSink sink;
+  ScriptedPresenter presenter;
+  ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  const bool done = Guarded(GuardPolicy::Silent, [] {
+    WaitCursor wait;
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    throw StatusError(hv::Status(hv::Code::E_ABORT));
+  });
+  EXPECT_FALSE(done);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(sink.shown.empty());
+}
+
+TEST(Placement, PositionsInAnArea) {
+  const QRect area(100, 50, 800, 600);
+  const QSize size(200, 100);
+  const QPoint current(7, 9);
+  const QSize margin(1, 1);
+  struct Case {
+    int h, v;
+    QPoint at;
+  };
+  const Case cases[] = {{0, 0, {101, 51}},  {1, 1, {400, 300}}, {2, 2, {699, 549}},
+                        {1, 0, {400, 51}},  {5, 1, {7, 300}},   {0, -1, {101, 9}}};
+  for (const Case& c : cases) EXPECT_EQ(PlacedPosition(area, size, c.h, c.v, current, margin), c.at) << c.h << c.v;
+}
+
+TEST(Placement, CentredOverTheOwner) {
+  QWidget owner;
+  owner.setGeometry(200, 100, 600, 400);
+  QWidget form;
+  form.resize(200, 100);
+  PlaceForm(&form, 1, 1, &owner);
+  const QRect frame = owner.frameGeometry();
+  EXPECT_EQ(form.frameGeometry().left(), frame.left() + (frame.width() - form.frameGeometry().width()) / 2);
+  EXPECT_EQ(form.frameGeometry().top(), frame.top() + (frame.height() - form.frameGeometry().height()) / 2);
+  EXPECT_EQ(form.size(), QSize(200, 100));
+}
+
+TEST(Placement, AWindowWithoutCloseCommandClosesOnlyByProgram) {
+  QWidget form;
+  RemoveCloseCommand(&form);
+  form.show();
+  EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(form.close());
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(CloseByProgram(&form));
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST(Controls, ListsAndCombos) {
+  QComboBox combo;
+  FillPointsPerLane(combo);
+  ASSERT_EQ(combo.count(), 2);
+  EXPECT_EQ(combo.currentText(), "5");
+  EXPECT_EQ(combo.itemData(0).toInt(), 3);
+  SelectComboByItemData(combo, 3);
+  EXPECT_EQ(combo.currentIndex(), 0);
+  SelectComboByItemData(combo, 4);
+  EXPECT_EQ(combo.currentIndex(), 0);
+
+  hv::browser::PropertiesBrowser browser;
+  ASSERT_TRUE(browser.Add(-1, 0, "FORMAT", "Format", 0, hv::browser::hvStatic, hv::browser::hvCombo).ok());
+  ASSERT_TRUE(browser.Add(-1, 0, "LANES", "Lanes", 0, hv::browser::hvStatic, hv::browser::hvCombo).ok());
+  ASSERT_TRUE(FillFormats(browser, "FORMAT").ok());
+  ASSERT_TRUE(AddNumberItems(browser, "LANES", 2, 4).ok());
+  ASSERT_TRUE(AddNumberItems(browser, "LANES", 5, 4).ok());
+  EXPECT_EQ(browser.Model().Row(0).Items,
+            QVariantList({"MAT", "INR", "IES", "CEN", "CIB", "LDT", "PHL", "CIE"}));
+  EXPECT_EQ(browser.Model().Row(1).Items, QVariantList({2, 3, 4}));
+  EXPECT_FALSE(FillFormats(browser, "NONE").ok());
+  ClearProperties(browser);
+  EXPECT_EQ(browser.Model().RowCount(), 0);
+}
+
+TEST(Controls, LaneLinesOverThePictureThatStays) {
+  PictureBox box;
+  box.resize(508, 300);
+  QPixmap road(508, 300);
+  road.fill(Qt::darkGray);
+  box.SetPicture(road);
+  DrawLaneLines(box, 3, true, true, true);
+  EXPECT_EQ(box.DrawnLines().size(), 4u);
+  DrawLaneLines(box, 2, false, false, false);
+  EXPECT_EQ(box.DrawnLines().size(), 1u);  // the former lines are gone
+  const QImage image = box.Rendered();
+  EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::darkGray));
+  EXPECT_EQ(image.pixelColor(241, 255), QColor(Qt::white));  // the line's foot
+  SavePicture(image, "services_lane_lines.png");
+}
+
+TEST(Help, PagesByContextContentsAndPopups) {
+  SetHelpFile(QStringLiteral(HV_BIN_DIR "/help/varizove::main"));
+  EXPECT_EQ(HelpFolder(), HV_BIN_DIR "/help/varizove");
+  EXPECT_TRUE(ShowHelpContext(16000));
+  ASSERT_NE(frmHelp(), nullptr);
+  EXPECT_EQ(frmHelp()->CurrentPage(), "16000.html");
+  EXPECT_EQ(frmHelp()->windowTitle(), "Design view");
+  EXPECT_FALSE(ShowHelpContext(12345));
+  EXPECT_EQ(frmHelp()->CurrentPage(), "index.html");
+  EXPECT_TRUE(ShowHelpContents());
+  EXPECT_TRUE(frmHelp()->Browser()->toPlainText().contains("Levels"));
+  EXPECT_TRUE(ShowWizardHelp());
+  EXPECT_EQ(frmHelp()->windowTitle(), "Standard road assistant");
+  EXPECT_TRUE(ShowPopupHelp(50002));
+  EXPECT_FALSE(ShowPopupHelp(50003));
+  EXPECT_FALSE(frmHelp()->ShowPage("../varizove/index.html"));
+  SavePicture(frmHelp()->grab().toImage(), "services_help.png");
+  SetHelpOwner(nullptr);
+  SetHelpFile({});
+}
+
+// A start with its own settings file and data folder, beside the libraries
+// of the build.
+class StartTest : public ::testing::Test {
+ protected:
+  StartTest()
+      : data_("XDG_DATA_HOME", (dir_.Path() / "data").c_str()),
+        settings_(QString::fromStdString(dir_.File("Velluce.ini")), QSettings::IniFormat) {
+    options_.programFolder = HV_BIN_DIR;
+    options_.settings = &settings_;
+    options_.splashMilliseconds = 0;
+    options_.chooseLanguages = [this](QSettings&) { ++asked_; };
+    WriteLanguageSettings(settings_, "UK", "UK", "Orvik");
+  }
+  ~StartTest() override {
+    EndStartingUp();
+    ReleaseTextObjects();
+  }
+
+  hvtest::TempFolder dir_;
+  hvtest::EnvScope data_;
+  QSettings settings_;
+  StartOptions options_;
+  int asked_ = 0;
+  ScriptedPresenter presenter_;
+};
+
+TEST_F(StartTest, ShowsTheMainWindowWithTheBrandName) {
+  std::unique_ptr<QWidget> window(Main([] { return new QWidget; }, options_));
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->windowTitle(), "Quelvon");
+  EXPECT_TRUE(StartingUp());
+  ASSERT_NE(UILanguage(), nullptr);
+  EXPECT_EQ(UILanguage()->Library(), "ZuririraRevaUK");
+  ASSERT_NE(CurrentSplash(), nullptr);
+  EXPECT_EQ(asked_, 0);
+  EndStartingUp();
+  EXPECT_FALSE(StartingUp());
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir_.Path() / "data" / "Velluce" / "Fixture.db"));
+}
+
+TEST_F(StartTest, TheFirstStartWritesTheDefaultsAndAsks) {
+  settings_.clear();
+  std::unique_ptr<QWidget> window(Main([] { return new QWidget; }, options_));
+  EXPECT_TRUE(window);
+  EXPECT_EQ(asked_, 1);
+  EXPECT_EQ(ReadSettings(settings_).Company, "Orvik");
+}
+
+TEST_F(StartTest, AnUnknownLanguageFallsBackToTheFirstLibrary) {
+  WriteLanguageSettings(settings_, "XX", "UK", "Orvik");
+  std::unique_ptr<QWidget> window(Main([] { return new QWidget; }, options_));
+  ASSERT_TRUE(window);
+  EXPECT_EQ(UILanguage()->Library(), "ZuririraRevaUK");
+}
+
+TEST_F(StartTest, FailuresShowTheirMessageAndNoWindow) {
+  struct Case {
+    const char* name;
+    std::filesystem::path folder;
+    const char* company;
+    std::function<QWidget*()> load;
+    const char* text;  // none: no message
+    const char* title;
+  };
+  const Case cases[] = {
+      {"no interface library", dir_.Path(), "Orvik", [] { return new QWidget; }, "Unable to load ressource file",
+       "Error"},
+      {"no branding", HV_BIN_DIR, "Nobody", [] { return new QWidget; }, "Unable to load ressource file (company)",
+       "Error"},
+      {"failed load", HV_BIN_DIR, "Orvik",
+       []() -> QWidget* { throw StatusError(hv::Status(hv::Code::SpacingInvalid)); },
+       "Unable to load program (The spacing isn't valid)", "Error"},
+      {"no window", HV_BIN_DIR, "Orvik", []() -> QWidget* { return nullptr; },
+       "Unable to load program ((Internal error))", "Error"},
+      {"ended by the load", HV_BIN_DIR, "Orvik", []() -> QWidget* { throw EndProgram(); }, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteLanguageSettings(settings_, "UK", "UK", c.company);
+    options_.programFolder = c.folder;
+    const std::size_t before = presenter_.Requests().size();
+    if (c.text) presenter_.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+    EXPECT_EQ(Main(c.load, options_), nullptr);
+    EXPECT_EQ(presenter_.Requests().size(), before + (c.text ? 1 : 0));
+    if (c.text) {
+      const auto& box = presenter_.Last<hv::widgets::MessageRequest>();
+      EXPECT_EQ(box.text, c.text);
+      EXPECT_EQ(box.title, c.title);
+      EXPECT_EQ(box.icon, hv::widgets::MessageIcon::Error);
+    }
+    EXPECT_FALSE(StartingUp());
+    EXPECT_EQ(CurrentSplash(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  }
+}
+
+TEST(Splash, TheBrandPictureAndAnyKeyCloses) {
+  ASSERT_TRUE(CreateBrandingCompany("Orvik", HV_BIN_DIR).ok());
+  frmSplash* splash = ShowSplash();
+  ASSERT_NE(splash, nullptr);
+  const QPixmap logo = splash->imgLogo->pixmap();
+  ASSERT_FALSE(logo.isNull());
+  EXPECT_EQ(splash->size(), logo.size());
+  EXPECT_TRUE(splash->windowFlags() & Qt::FramelessWindowHint);
+  SavePicture(splash->grab().toImage(), "services_splash.png");
+  QTest::keyClick(splash, Qt::Key_Space);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(CurrentSplash(), nullptr);
+  ReleaseTextObjects();
+}
+
+class LanguageDialog : public ::testing::Test {
+ protected:
+  LanguageDialog() : settings_(QString::fromStdString(dir_.File("Velluce.ini")), QSettings::IniFormat) {
+    WriteLanguageSettings(settings_, "Fr", "uk", "Orvik");
+  }
+  hvtest::TempFolder dir_;
+  QSettings settings_;
+  ScriptedPresenter presenter_;
+};
+
+TEST_F(LanguageDialog, ListsThePresentLibrariesAndWritesOnOK) {
+  frmChoiceLanguage dialog(settings_, false, nullptr, HV_BIN_DIR);
+  EXPECT_EQ(dialog.cboLanguage->count(), 7);
+  EXPECT_EQ(dialog.cboLanguage->currentText(), "Fr");
+  EXPECT_EQ(dialog.cboReport->currentText(), "UK");
+  EXPECT_EQ(dialog.cboCompany->currentText(), "Orvik");
+  dialog.cboReport->setCurrentIndex(dialog.cboReport->findText("NO"));
+  dialog.show();
+  SavePicture(dialog.grab().toImage(), "services_choice_language.png");
+  dialog.OK();
+  const AppSettings v = ReadSettings(settings_);
+  EXPECT_EQ(v.Language, "Fr");
+  EXPECT_EQ(v.ReportLanguage, "NO");
+  EXPECT_EQ(v.Company, "Orvik");
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_TRUE(presenter_.Requests().empty());
+}
+
+TEST_F(LanguageDialog, CancelWritesNothing) {
+  frmChoiceLanguage dialog(settings_, false, nullptr, HV_BIN_DIR);
+  dialog.cboLanguage->setCurrentIndex(0);
+  dialog.cmdCancel->click();
+  EXPECT_EQ(ReadSettings(settings_).Language, "Fr");
+}
+
+TEST_F(LanguageDialog, FromTheRunningProgramItWarnsOfTheRestart) {
+  ASSERT_TRUE(CreateUILanguage("UK", HV_BIN_DIR).ok());
+  QWidget owner;
+  owner.setGeometry(100, 100, 900, 700);
+  frmChoiceLanguage dialog(settings_, true, &owner, HV_BIN_DIR);
+  dialog.show();
+  const QRect frame = owner.frameGeometry();
+  EXPECT_EQ(dialog.frameGeometry().left(), frame.left() + (frame.width() - dialog.frameGeometry().width()) / 2);
+  EXPECT_EQ(dialog.frameGeometry().top(), frame.top() + (frame.height() - dialog.frameGeometry().height()) / 2);
+  presenter_.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+  dialog.cmdOK->click();
+  const auto& box = presenter_.Last<hv::widgets::MessageRequest>();
+  EXPECT_EQ(box.text, "You must restart the program to apply the changes");
+  EXPECT_EQ(box.title, "Warning");
+  ReleaseTextObjects();
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+#include "varizove/services/form_procedures.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
+
+#include <cmath>
+
+#include "controls/browser/properties_browser.h"
+#include "platform/widgets/desktop.h"
+#include "varizove/services/procedures.h"
+
+namespace mdlGlobal {
+
+namespace {
+
+int Place(int start, int extent, int size, int position, int current, int margin) {
+  switch (position) {
+    case 0: return start + margin;
+    case 1: return start + (extent - size) / 2;
+    case 2: return start + extent - size - margin;
+    default: return current;
+  }
+}
+
+const char* const kCloseAllowed = "hvCloseByProgram";
+
+// Refuses every close of its window but the one CloseByProgram asks for.
+class CloseRefusal : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Close || watched->property(kCloseAllowed).toBool()) return false;
+    event->ignore();
+    return true;
+  }
+};
+
+}  // namespace
+
+QPoint PlacedPosition(const QRect& area, const QSize& size, int horizontal, int vertical, QPoint current,
+                      QSize margin) {
+  return {Place(area.left(), area.width(), size.width(), horizontal, current.x(), margin.width()),
+          Place(area.top(), area.height(), size.height(), vertical, current.y(), margin.height())};
+}
+
+void PlaceForm(QWidget* form, int horizontal, int vertical, const QWidget* owner) {
+  if (!form) return;
+  QRect area;
+  if (owner) {
+    area = owner->frameGeometry();
+  } else {
+    const QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    area = screen->availableGeometry();
+  }
+  const QSize oneTwip(static_cast<int>(std::lround(1.0 / hv::widgets::ScreenTwipsPerPixelX())),
+                      static_cast<int>(std::lround(1.0 / hv::widgets::ScreenTwipsPerPixelY())));
+  form->move(PlacedPosition(area, form->frameGeometry().size(), horizontal, vertical, form->pos(), oneTwip));
+}
+
+void RemoveCloseCommand(QWidget* form) {
+  if (!form) return;
+  form->setWindowFlag(Qt::CustomizeWindowHint, true);
+  form->setWindowFlag(Qt::WindowCloseButtonHint, false);
+  form->installEventFilter(new CloseRefusal(form));
+}
+
+bool CloseByProgram(QWidget* form) {
+  if (!form) return false;
+  form->setProperty(kCloseAllowed, true);
+  const bool closed = form->close();
+  form->setProperty(kCloseAllowed, false);
+  return closed;
+}
+
+void ClearProperties(hv::browser::PropertiesBrowser& browser) { browser.Clear(); }
+
+hv::Status FillFormats(hv::browser::PropertiesBrowser& browser, const QVariant& row) {
+  for (const QString& name : FormatListNames()) HV_TRY(browser.AddItemList(row, name));
+  return {};
+}
+
+hv::Status AddNumberItems(hv::browser::PropertiesBrowser& browser, const QVariant& row, std::int32_t first,
+                          std::int32_t last) {
+  for (std::int64_t n = first; n <= last; ++n) HV_TRY(browser.AddItemList(row, static_cast<std::int32_t>(n)));
+  return {};
+}
+
+void FillPointsPerLane(QComboBox& combo) {
+  combo.addItem(QStringLiteral("3"), 3);
+  combo.addItem(QStringLiteral("5"), 5);
+  combo.setCurrentIndex(combo.count() - 1);
+}
+
+void SelectComboByItemData(QComboBox& combo, std::int32_t value) {
+  for (int i = 0; i < combo.count(); ++i) {
+    bool ok = false;
+    if (combo.itemData(i).toInt(&ok) == value && ok) {
+      combo.setCurrentIndex(i);
+      return;
+    }
+  }
+}
+
+std::vector<QLineF> LaneLines(QSizeF scale, int lanes, bool hardShoulder, bool dual, bool leftHand) {
+  std::vector<QLineF> lines;
+  const QPointF vanishing(scale.width() / 2 - 2, scale.height() / 2 + 13);
+  const double bottom = scale.height() * 8 / 10 + 15;
+  const double band = hardShoulder ? 204 : 254;
+  const double start = hardShoulder && leftHand ? 164 : 114;
+  for (int i = 1; i < lanes; ++i) lines.emplace_back(vanishing, QPointF(i * band / lanes + start, bottom));
+  if (dual) {
+    const double shift = leftHand ? 390 : -163;
+    for (int i = 1; i < lanes; ++i) lines.emplace_back(vanishing, QPointF(i * band / lanes + shift, bottom));
+  }
+  return lines;
+}
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
+
+void PictureBox::SetPicture(const QPixmap& picture) {
+  picture_ = picture;
+  update();
+}
+
+void PictureBox::ClearDrawing() {
+  lines_.clear();
+  update();
+}
+
+void PictureBox::DrawLines(const std::vector<QLineF>& lines, const QColor& colour) {
+  lines_.insert(lines_.end(), lines.begin(), lines.end());
+  colour_ = colour;
+  update();
+}
+
+QImage PictureBox::Rendered() const {
+  QImage image(size(), QImage::Format_RGB32);
+  image.fill(palette().color(QPalette::Window));
+  QPainter painter(&image);
+  Paint(painter);
+  return image;
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  Paint(painter);
+}
+
+void PictureBox::Paint(QPainter& painter) const {
+  painter.drawPixmap(0, 0, picture_);
+  painter.setPen(QPen(colour_, 1));
+  for (const QLineF& line : lines_) painter.drawLine(line);
+}
+
+void DrawLaneLines(PictureBox& picture, int lanes, bool hardShoulder, bool dual, bool leftHand) {
+  picture.ClearDrawing();
+  picture.DrawLines(LaneLines(QSizeF(picture.size()), lanes, hardShoulder, dual, leftHand), Qt::white);
+}
+
+}  // namespace mdlGlobal

@@ -1,0 +1,89 @@
+// The shared procedures that place windows and fill controls.
+#pragma once
+
+#include <QLineF>
+#include <QPixmap>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QVariant>
+#include <QWidget>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/status.h"
+
+class QComboBox;
+
+namespace hv::browser {
+class PropertiesBrowser;
+}
+
+namespace mdlGlobal {
+
+// Where a window of `size` goes in `area`: horizontal 0 at the left edge, 1
+// centred, 2 at the right edge; vertical 0 at the top, 1 centred, 2 at the
+// bottom (`margin` inside the edges); any other position keeps `current`'s
+// coordinate.
+QPoint PlacedPosition(const QRect& area, const QSize& size, int horizontal, int vertical, QPoint current,
+                      QSize margin);
+// Moves `form` without resizing it, over `owner` (its frame), or over the work
+// area of the screen when there is no owner; the edges are kept 1 twip off.
+void PlaceForm(QWidget* form, int horizontal, int vertical, const QWidget* owner = nullptr);
+
+// The window offers no close command, and refuses a close it did not ask for
+// through CloseByProgram.
+void RemoveCloseCommand(QWidget* form);
+// Closes a window whose close command was removed.
+bool CloseByProgram(QWidget* form);
+
+// Every row of the property grid goes.
+void ClearProperties(hv::browser::PropertiesBrowser& browser);
+// The eight format names of FormatListNames appended to the row's list.
+hv::Status FillFormats(hv::browser::PropertiesBrowser& browser, const QVariant& row);
+// The numbers first to last appended to the row's list; nothing when last is
+// below first.
+hv::Status AddNumberItems(hv::browser::PropertiesBrowser& browser, const QVariant& row, std::int32_t first,
+                          std::int32_t last);
+
+// Adds "3" and "5" (item data 3 and 5) and chooses the last entry.
+void FillPointsPerLane(QComboBox& combo);
+// Chooses the first entry whose item data is `value`; no change when none is.
+void SelectComboByItemData(QComboBox& combo, std::int32_t value);
+
+// The white lane lines of the road picture of `scale` (its inner size in
+// pixels): for i = 1 to lanes - 1 a line from the vanishing point
+// (width / 2 - 2, height / 2 + 13) to (i * band / lanes + start,
+// height * 8 / 10 + 15), band 254 (204 with a hard shoulder), start 114 (164
+// with a hard shoulder under left-hand driving); with a second carriageway the
+// same lines again, shifted to + 390 under left-hand driving, else - 163.
+std::vector<QLineF> LaneLines(QSizeF scale, int lanes, bool hardShoulder, bool dual, bool leftHand);
+
+// A picture control that keeps its loaded picture under what is drawn on it.
+class PictureBox : public QWidget {
+ public:
+  explicit PictureBox(QWidget* parent = nullptr);
+  void SetPicture(const QPixmap& picture);
+  const QPixmap& Picture() const { return picture_; }
+  // Takes away what was drawn; the picture stays.
+  void ClearDrawing();
+  void DrawLines(const std::vector<QLineF>& lines, const QColor& colour);
+  const std::vector<QLineF>& DrawnLines() const { return lines_; }
+  // The picture with the drawing, as the control shows it.
+  QImage Rendered() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void Paint(QPainter& painter) const;
+  QPixmap picture_;
+  std::vector<QLineF> lines_;
+  QColor colour_ = Qt::white;
+};
+
+// Clears the drawing of the picture box and draws the lane lines of its size.
+void DrawLaneLines(PictureBox& picture, int lanes, bool hardShoulder, bool dual, bool leftHand);
+
+}  // namespace mdlGlobal

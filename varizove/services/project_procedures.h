@@ -1,0 +1,44 @@
+// The shared procedures that read or change engine objects for the windows:
+// label scales, summary probes, the TI of a two-observer project and the
+// zoom window around the grids.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/status.h"
+
+namespace hv {
+class Grid;
+class Project;
+}  // namespace hv
+
+namespace mdlGlobal {
+
+// Every grid's label scale times 1.25; the first refusal stops.
+hv::Status EnlargeLabels(const hv::Project& project);
+// Every grid's label scale divided by 1.25 where it is above 0.001.
+hv::Status ShrinkLabels(const hv::Project& project);
+
+// Whether the grid answers its weighted average (summary code 4) of the
+// quantity; the value is dropped.
+bool GridSummary(const hv::Grid& grid, std::int32_t calculationCode, std::int32_t indexConfiguration,
+                 std::int32_t indexExt);
+
+// With exactly two observers, the TI (configuration 0, direction 0) of the
+// second into `ti` and true; otherwise, or on any failure, false and `ti`
+// unchanged.
+bool ObserverTI(const hv::Project& project, float& ti);
+
+struct Corner {
+  float x = 0, y = 0;
+};
+// The zoom window around all grids of the project (global coordinates): in
+// the design mode a standard road's window is widened along x to its pole
+// spacing (twice the spacing for the staggered arrangements, the spacing from
+// x = 0 for CEN and CEN 2004, nothing for the free ones); then the left edge
+// moves out by 4 for a standard project (2 for a free one) and the other edges
+// by 2. True when the window is at least 1 wide and 1 high; false, with both
+// corners at 0, when the project has no grid extent.
+bool GridsExtents(const hv::Project& project, std::int32_t applicationMode, Corner& corner1, Corner& corner2);
+
+}  // namespace mdlGlobal
