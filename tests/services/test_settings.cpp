@@ -185,17 +185,15 @@ TEST_F(SettingsTest, PaletteFiles) {
   for (int i = 0; i < 17; ++i) bytes.insert(bytes.end(), {static_cast<std::uint8_t>(i), 0x34, 0x56, 0x00});
   bytes.insert(bytes.end(), {0xFF, 0xFF});  // beyond the palette: ignored
   const QString path = QString::fromStdString(dir_.Write("ranges.lrf", bytes));
-  const std::optional<PaletteColours> colours = ReadPaletteFile(path);
+  const auto settings = File("[%General]\nPalette=" + path.toStdString() + "\n");
+  const std::optional<PaletteColours> colours = LoadSettings(*settings).Palette;
   ASSERT_TRUE(colours);
   EXPECT_EQ((*colours)[0], 0x563400u);
   EXPECT_EQ((*colours)[16], 0x563410u);
 
-  const auto settings = File("[%General]\nPalette=" + path.toStdString() + "\n");
-  EXPECT_EQ(LoadSettings(*settings).Palette, colours);
-
   bytes.resize(67);
-  EXPECT_FALSE(ReadPaletteFile(QString::fromStdString(dir_.Write("short.lrf", bytes))));
-  EXPECT_FALSE(ReadPaletteFile(QString::fromStdString(dir_.File("missing.lrf"))));
+  dir_.Write("ranges.lrf", bytes);  // too short: no palette
+  EXPECT_FALSE(LoadSettings(*settings).Palette);
 }
 
 TEST_F(SettingsTest, RecentFiles) {

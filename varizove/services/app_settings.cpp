@@ -177,7 +177,7 @@ void WriteSettings(QSettings& settings, const AppSettings& v) {
 
 AppSettings LoadSettings(QSettings& settings) {
   AppSettings v = ReadSettings(settings);
-  if (!v.PaletteFilename.isEmpty()) v.Palette = ReadPaletteFile(v.PaletteFilename);
+  if (!v.PaletteFilename.isEmpty()) v.Palette = hv::palette::ReadPalette(v.PaletteFilename.toStdString());
   hv::Setting& engine = hv::EngineSetting();
   for (int i = 0; i < kMatrixFolders; ++i)
     // Every folder is a non-empty text ending with "/", which the engine takes.
@@ -196,20 +196,6 @@ void LoadDecimalPlaces(QSettings& settings) {
     if (places) hv::EngineSetting().Precision(static_cast<hv::hvPrecisionCode>(code), *places).ignore();
   }
   settings.endGroup();
-}
-
-std::optional<PaletteColours> ReadPaletteFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray bytes = file.read(4 * kPaletteColours);
-  if (bytes.size() < 4 * kPaletteColours) return std::nullopt;
-  PaletteColours colours{};
-  for (int i = 0; i < kPaletteColours; ++i) {
-    quint32 value = 0;
-    for (int b = 3; b >= 0; --b) value = (value << 8) | static_cast<quint8>(bytes[4 * i + b]);
-    colours[static_cast<std::size_t>(i)] = value;
-  }
-  return colours;
 }
 
 QStringList Recents(QSettings& settings) {

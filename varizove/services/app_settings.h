@@ -21,10 +21,11 @@
 #include <memory>
 #include <optional>
 
+#include "palette/palette_file.h"
+
 namespace mdlGlobal {
 
-inline constexpr int kPaletteColours = 17;
-using PaletteColours = std::array<quint32, kPaletteColours>;
+using PaletteColours = hv::palette::Palette;
 
 // The photometric formats with a folder setting, ROAD (0) to CIE (8).
 inline constexpr int kMatrixFolders = 9;
@@ -84,10 +85,6 @@ AppSettings LoadSettings(QSettings& settings);
 // engine's precisions 0 to 10; a key that is absent or unreadable, or a value
 // the engine refuses, is skipped and leaves the engine's value.
 void LoadDecimalPlaces(QSettings& settings);
-
-// The 17 colours of a palette file (its first 68 bytes, four bytes each, red in
-// the lowest); none when the file cannot be opened or is shorter.
-std::optional<PaletteColours> ReadPaletteFile(const QString& path);
 
 // The recent files, newest first ("1" to "20" of Recents, up to the first
 // missing or empty key).
