@@ -26,14 +26,7 @@ class Nearest {
   Vec3 Point() const { return point_; }
 
   bool NearBox(const Box3& box, const Projection& pr) const {
-    if (box.IsEmpty()) return false;
-    const Vec3 half = (box.max - box.min) * 0.5;
-    const Vec2 c = pr.Apply(box.min + half);
-    const auto reach = [&](const auto& row) {
-      return std::abs(row[0]) * half.x + std::abs(row[1]) * half.y + std::abs(row[2]) * half.z +
-             tol_;
-    };
-    return std::abs(pixel_.x - c.x) <= reach(pr.m[0]) && std::abs(pixel_.y - c.y) <= reach(pr.m[1]);
+    return NearPixel(box, pr, pixel_, tol_);
   }
 
   void Visit(const Entity& e, const Transform& toWorld, const Projection& toPixel, int depth) {

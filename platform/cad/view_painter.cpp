@@ -127,15 +127,11 @@ void ViewPainter::Insert(const Entity& e, const InsertData& g, const Context& co
 
 bool ViewPainter::InView(const Box3& box, const Projection& pr) const {
   if (box.IsEmpty()) return false;
-  const Vec3 half = (box.max - box.min) * 0.5;
-  const Vec2 c = pr.Apply(box.min + half);
-  const double margin = style_->pointPixels + 2;
-  const auto reach = [&](const auto& row) {
-    return std::abs(row[0]) * half.x + std::abs(row[1]) * half.y + std::abs(row[2]) * half.z +
-           margin;
-  };
-  const double rx = reach(pr.m[0]), ry = reach(pr.m[1]);
-  return c.x + rx >= 0 && c.x - rx <= width_ && c.y + ry >= 0 && c.y - ry <= height_;
+  const PixelBox b = ProjectBox(box, pr);
+  // Markers reach beyond the points they draw.
+  const double rx = b.half.x + style_->pointPixels + 2, ry = b.half.y + style_->pointPixels + 2;
+  return b.centre.x + rx >= 0 && b.centre.x - rx <= width_ && b.centre.y + ry >= 0 &&
+         b.centre.y - ry <= height_;
 }
 
 int ViewPainter::ResolveIndex(int index, const Entity& e, const Context& context) const {
