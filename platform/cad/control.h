@@ -53,6 +53,11 @@ class ViewCommands {
   virtual void UserToWorld(Vec3& p) = 0;
   // A line over the drawing until the next full repaint.
   virtual void TemporaryLine(Vec3 from, Vec3 to) = 0;
+  // A named view or render mode command ("VTOP", "WIRE"...); whether the
+  // view knows it. A view without them knows none.
+  virtual bool RunViewCommand(std::string_view /*name*/) { return false; }
+  // The entity under a point given in user coordinates; none without a view.
+  virtual ObjectId EntityAt(Vec3 /*user*/) { return ObjectId::None; }
 };
 
 // Answers as a view with nothing pending whose user coordinates are world

@@ -25,14 +25,7 @@ class Probe {
   // Whether the box, projected, comes within the tolerance of the point; an
   // empty box (nothing drawn) never does.
   bool NearBox(const Box3& box, const Projection& pr) const {
-    if (box.IsEmpty()) return false;
-    const Vec3 half = (box.max - box.min) * 0.5;
-    const Vec2 c = pr.Apply(box.min + half);
-    const auto reach = [&](const auto& row) {
-      return std::abs(row[0]) * half.x + std::abs(row[1]) * half.y + std::abs(row[2]) * half.z +
-             tol_;
-    };
-    return std::abs(p_.x - c.x) <= reach(pr.m[0]) && std::abs(p_.y - c.y) <= reach(pr.m[1]);
+    return NearPixel(box, pr, p_, tol_);
   }
 
   bool Hits(const Entity& e, const Projection& pr) {

@@ -93,4 +93,26 @@ struct Projection {
   static Projection Top(double left, double top, double scale);
 };
 
+// The pixels a box covers under a projection: the centre and the half sizes
+// of the smallest rectangle around its projected corners.
+struct PixelBox {
+  Vec2 centre, half;
+};
+// Inline: the hit test and the painter ask it for every entity.
+inline PixelBox ProjectBox(const Box3& box, const Projection& p) {
+  const Vec3 half = (box.max - box.min) * 0.5;
+  const auto reach = [&](const auto& row) {
+    return std::abs(row[0]) * half.x + std::abs(row[1]) * half.y + std::abs(row[2]) * half.z;
+  };
+  return {p.Apply(box.min + half), {reach(p.m[0]), reach(p.m[1])}};
+}
+// Whether a box, projected, comes within `tolerance` pixels of the pixel; an
+// empty box (nothing drawn) never does.
+inline bool NearPixel(const Box3& box, const Projection& projection, Vec2 pixel, double tolerance) {
+  if (box.IsEmpty()) return false;
+  const PixelBox b = ProjectBox(box, projection);
+  return std::abs(pixel.x - b.centre.x) <= b.half.x + tolerance &&
+         std::abs(pixel.y - b.centre.y) <= b.half.y + tolerance;
+}
+
 }  // namespace hv::cad

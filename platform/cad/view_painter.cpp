@@ -1,0 +1,441 @@
+#include "platform/cad/view_painter.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
+#include <QTransform>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string_view>
+
+#include "platform/cad/drawing_geometry.h"
+
+namespace hv::cad {
+
+namespace {
+
+// Texts are laid out in a font of this pixel size and scaled to their place.
+constexpr int kFontPixels = 64;
+
+QPointF Px(Vec2 p) { return {p.x, p.y}; }
+
+// The number of chords that keep a curve of this many pixels of radius
+// within a fraction of a pixel.
+int Chords(double radiusPixels, double sweep) {
+  const double steps = std::ceil(4 * std::sqrt(radiusPixels) * sweep / (2 * std::numbers::pi));
+  return static_cast<int>(std::clamp(std::isfinite(steps) ? steps : 8.0, 8.0, 512.0));
+}
+
+}  // namespace
+
+// What an entity takes from the inserts that draw it.
+struct ViewPainter::Context {
+  Projection toPixel;  // list coordinates to pixels
+  Transform toWorld;   // list coordinates to the world
+  int byBlock = Palette::kForeground;  // the colour of colour 0
+  const std::string* layer = nullptr;  // the insert's layer, for content on layer "0"
+  bool highlight = false;
+  int depth = 0;
+};
+
+void ViewPainter::Draw(QPainter& painter, const Document& doc, const View& view,
+                       const ViewStyle& style) {
+  painter_ = &painter;
+  doc_ = &doc;
+  view_ = &view;
+  style_ = &style;
+  width_ = view.ViewportWidth();
+  height_ = view.ViewportHeight();
+  cachedLayerName_ = nullptr;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.fillRect(QRectF(0, 0, width_, height_), style.background);
+  painter.setClipRect(QRectF(0, 0, width_, height_), Qt::IntersectClip);
+  Walk(Phase::Fills);
+  if (view.Mode() != RenderMode::Wire) {
+    faces_.clear();
+    Walk(Phase::Faces);
+    DrawFaces();
+  }
+  Walk(Phase::Strokes);
+  Flush();
+  painter.restore();
+  painter_ = nullptr;
+}
+
+void ViewPainter::Walk(Phase phase) {
+  Context root;
+  root.toPixel = view_->WorldToPixel();
+  const EntityList& list = doc_->ModelSpaceEntities();
+  for (int flag : {1, 0}) WalkList(list, root, phase, flag);
+}
+
+void ViewPainter::WalkList(const EntityList& list, const Context& context, Phase phase, int flag) {
+  const std::vector<Box3>& boxes = doc_->ModelSpaceBoxes();
+  for (std::size_t i = 0; i < list.Count(); ++i) {
+    const Entity& e = list.Item(i);
+    if (e.DrawOrder() != flag || !InView(boxes[i], context.toPixel) || !doc_->IsShown(e)) continue;
+    if (e.Highlight() == 1) {
+      Context highlighted = context;
+      highlighted.highlight = true;
+      Visit(e, highlighted, phase);
+    } else {
+      Visit(e, context, phase);
+    }
+  }
+}
+
+void ViewPainter::Visit(const Entity& e, const Context& context, Phase phase) {
+  if (const auto* insert = e.As<InsertData>()) return Insert(e, *insert, context, phase);
+  switch (phase) {
+    case Phase::Fills:
+      Fill(e, context);
+      break;
+    case Phase::Faces:
+      if (const auto* mesh = e.As<PolyfaceData>()) CollectFaces(e, *mesh, context);
+      break;
+    case Phase::Strokes:
+      Stroke(e, context);
+      break;
+  }
+}
+
+void ViewPainter::Insert(const Entity& e, const InsertData& g, const Context& context, Phase phase) {
+  const Block* block = doc_->BlockOf(g);
+  if (!block || context.depth >= kMaxNesting) return;
+  const Transform t = InsertTransform(g, block->BasePoint());
+  Context local;
+  local.toPixel = context.toPixel * t;
+  if (!InView(doc_->BlockExtents(block->Name()), local.toPixel)) return;
+  local.toWorld = context.toWorld * t;
+  local.byBlock = ResolveIndex(e.Color(), e, context);
+  local.layer = (e.Owner().OwnerBlock() && e.Layer() == "0" && context.layer) ? context.layer
+                                                                               : &e.Layer();
+  local.highlight = context.highlight || e.Highlight() == 1;
+  local.depth = context.depth + 1;
+  // Block content is drawn in its own order; order flags sort model space.
+  const EntityList& content = block->Entities();
+  for (std::size_t i = 0; i < content.Count(); ++i) {
+    const Entity& item = content.Item(i);
+    if (doc_->IsShown(item)) Visit(item, local, phase);
+  }
+}
+
+bool ViewPainter::InView(const Box3& box, const Projection& pr) const {
+  if (box.IsEmpty()) return false;
+  const PixelBox b = ProjectBox(box, pr);
+  // Markers reach beyond the points they draw.
+  const double rx = b.half.x + style_->pointPixels + 2, ry = b.half.y + style_->pointPixels + 2;
+  return b.centre.x + rx >= 0 && b.centre.x - rx <= width_ && b.centre.y + ry >= 0 &&
+         b.centre.y - ry <= height_;
+}
+
+int ViewPainter::ResolveIndex(int index, const Entity& e, const Context& context) const {
+  if (index == kColorByBlock) return context.byBlock;
+  if (index != kColorByLayer) return index;
+  const std::string* name = &e.Layer();
+  if (e.Owner().OwnerBlock() && *name == "0" && context.layer) name = context.layer;
+  if (name != cachedLayerName_) {
+    auto* self = const_cast<ViewPainter*>(this);
+    self->cachedLayerName_ = name;
+    self->cachedLayer_ = doc_->LayerNamed(*name);
+  }
+  return cachedLayer_ ? cachedLayer_->Color() : Palette::kForeground;
+}
+
+QColor ViewPainter::Colour(int index, const Entity& e, const Context& context) const {
+  const QColor& f = style_->foreground;
+  const RgbColor rgb =
+      Palette::Shown(ResolveIndex(index, e, context),
+                     {static_cast<std::uint8_t>(f.red()), static_cast<std::uint8_t>(f.green()),
+                      static_cast<std::uint8_t>(f.blue())});
+  return {rgb.r, rgb.g, rgb.b};
+}
+
+void ViewPainter::Fill(const Entity& e, const Context& context) {
+  scratch_.clear();
+  if (const auto* polyline = e.As<PolylineData>()) {
+    if (!e.Filled() || !EnclosesArea(*polyline)) return;
+    for (const Vec3& v : polyline->vertices) scratch_.push_back(Px(context.toPixel.Apply(v)));
+  } else if (const auto* circle = e.As<CircleData>()) {
+    if (!e.Filled()) return;
+    const Frame f = ArbitraryAxis(circle->normal);
+    const Vec2 c = context.toPixel.Apply(circle->center);
+    const Vec2 u = context.toPixel.ApplyVector(f.x * circle->radius);
+    const Vec2 v = context.toPixel.ApplyVector(f.y * circle->radius);
+    const int n = Chords(std::max(std::hypot(u.x, u.y), std::hypot(v.x, v.y)), 2 * std::numbers::pi);
+    for (int i = 0; i < n; ++i) {
+      const double a = 2 * std::numbers::pi * i / n;
+      scratch_.push_back(Px(c + u * std::cos(a) + v * std::sin(a)));
+    }
+  } else if (const auto* solid = e.As<SolidData>()) {
+    for (int k = 0; k < solid->count; ++k)
+      scratch_.push_back(Px(context.toPixel.Apply(solid->corners[static_cast<std::size_t>(k)])));
+  } else {
+    return;
+  }
+  const int index = e.As<SolidData>() ? e.Color() : e.FillColorShown();
+  painter_->setPen(Qt::NoPen);
+  painter_->setBrush(Colour(index, e, context));
+  painter_->drawPolygon(scratch_.data(), static_cast<int>(scratch_.size()));
+}
+
+void ViewPainter::CollectFaces(const Entity& e, const PolyfaceData& g, const Context& context) {
+  const Frame& axes = view_->Axes();
+  // A light from above left, in front of the viewer.
+  const Vec3 light = Normalized(axes.x * -0.3 + axes.y * 0.5 + axes.z * 0.8);
+  const bool hide = view_->Mode() == RenderMode::Hide;
+  for (const FaceRecord& record : g.faces) {
+    const auto corners = ResolveFace(g, record);
+    if (!corners) continue;
+    Face face{};
+    face.count = corners->count;
+    std::array<Vec3, 4> world{};
+    double depth = 0;
+    for (int k = 0; k < face.count; ++k) {
+      const auto i = static_cast<std::size_t>(k);
+      world[i] = context.toWorld.Apply(corners->points[i]);
+      face.corners[k] = Px(context.toPixel.Apply(corners->points[i]));
+      face.edgeShown[k] = corners->edgeShown[i];
+      depth += Dot(world[i], axes.z);
+    }
+    face.depth = depth / face.count;
+    const int index = record.color >= Palette::kFirst && record.color <= Palette::kLast
+                          ? record.color
+                          : ResolveIndex(e.Color(), e, context);
+    face.edge = Colour(index, e, context);
+    face.highlight = context.highlight;
+    if (hide) {
+      face.fill = style_->background;
+    } else {
+      const Vec3 n = face.count == 4 ? Cross(world[2] - world[0], world[3] - world[1])
+                                     : Cross(world[1] - world[0], world[2] - world[0]);
+      const double lit = 0.35 + 0.65 * std::abs(Dot(Normalized(n), light));
+      face.fill = QColor::fromRgbF(static_cast<float>(face.edge.redF() * lit),
+                                   static_cast<float>(face.edge.greenF() * lit),
+                                   static_cast<float>(face.edge.blueF() * lit));
+    }
+    faces_.push_back(face);
+  }
+}
+
+void ViewPainter::DrawFaces() {
+  // Painter's order: the farthest first (depth grows towards the viewer).
+  std::stable_sort(faces_.begin(), faces_.end(),
+                   [](const Face& a, const Face& b) { return a.depth < b.depth; });
+  const bool outlines = view_->Mode() != RenderMode::Shade;
+  for (const Face& f : faces_) {
+    painter_->setPen(Qt::NoPen);
+    painter_->setBrush(f.fill);
+    painter_->drawPolygon(f.corners, f.count);
+    if (!outlines) continue;
+    Pen(f.edge, f.highlight);
+    for (int k = 0; k < f.count; ++k) {
+      if (f.edgeShown[k]) lines_.emplace_back(f.corners[k], f.corners[(k + 1) % f.count]);
+    }
+    Flush();
+  }
+}
+
+void ViewPainter::Curve(Vec3 c, double r, Vec3 normal, double start, double sweep,
+                        const Context& context) {
+  const Frame f = ArbitraryAxis(normal);
+  const Vec2 pc = context.toPixel.Apply(c);
+  const Vec2 u = context.toPixel.ApplyVector(f.x * r), v = context.toPixel.ApplyVector(f.y * r);
+  const int n = Chords(std::max(std::hypot(u.x, u.y), std::hypot(v.x, v.y)), sweep);
+  QPointF prev = Px(pc + u * std::cos(start) + v * std::sin(start));
+  for (int i = 1; i <= n; ++i) {
+    const double a = start + sweep * i / n;
+    const QPointF next = Px(pc + u * std::cos(a) + v * std::sin(a));
+    lines_.emplace_back(prev, next);
+    prev = next;
+  }
+}
+
+void ViewPainter::Stroke(const Entity& e, const Context& context) {
+  const QColor colour = Colour(e.Color(), e, context);
+  Pen(colour, context.highlight);
+  const Projection& pr = context.toPixel;
+  const auto segment = [&](Vec3 a, Vec3 b) { lines_.emplace_back(Px(pr.Apply(a)), Px(pr.Apply(b))); };
+  if (const auto* line = e.As<LineData>()) {
+    segment(line->start, line->end);
+  } else if (const auto* polyline = e.As<PolylineData>()) {
+    const auto& v = polyline->vertices;
+    for (std::size_t i = 0; i + 1 < v.size(); ++i) segment(v[i], v[i + 1]);
+    if (polyline->closed && v.size() > 2) segment(v.back(), v.front());
+  } else if (const auto* circle = e.As<CircleData>()) {
+    Curve(circle->center, circle->radius, circle->normal, 0, 2 * std::numbers::pi, context);
+  } else if (const auto* arc = e.As<ArcData>()) {
+    Curve(arc->center, arc->radius, arc->normal, arc->startAngle,
+          ArcSweep(arc->startAngle, arc->endAngle), context);
+  } else if (const auto* point = e.As<PointData>()) {
+    points_.push_back(Px(pr.Apply(point->position)));
+  } else if (const auto* mesh = e.As<PolyfaceData>()) {
+    // Outside "WIRE" the faces drew their own outlines.
+    if (view_->Mode() != RenderMode::Wire) return;
+    for (const FaceRecord& record : mesh->faces) {
+      const auto corners = ResolveFace(*mesh, record);
+      if (!corners) continue;
+      if (record.color >= Palette::kFirst && record.color <= Palette::kLast)
+        Pen(Colour(record.color, e, context), context.highlight);
+      const auto n = static_cast<std::size_t>(corners->count);
+      for (std::size_t k = 0; k < n; ++k) {
+        if (corners->edgeShown[k]) segment(corners->points[k], corners->points[(k + 1) % n]);
+      }
+    }
+  } else if (const auto* text = e.As<TextData>()) {
+    Text(*text, context, context.highlight ? style_->highlight : colour);
+  } else if (const auto* dim = e.As<DimensionData>()) {
+    DimensionParts parts = DecomposeDimension(*dim, style_->decimalSeparator);
+    for (const auto& l : parts.lines) segment(l[0], l[1]);
+    Flush();
+    painter_->setPen(Qt::NoPen);
+    painter_->setBrush(colour);
+    for (const auto& arrow : parts.arrows) {
+      const QPointF tri[3] = {Px(pr.Apply(arrow[0])), Px(pr.Apply(arrow[1])), Px(pr.Apply(arrow[2]))};
+      painter_->drawPolygon(tri, 3);
+    }
+    Text(std::move(parts.text), context, context.highlight ? style_->highlight : colour);
+  }
+}
+
+void ViewPainter::Text(TextData text, const Context& context, const QColor& colour) {
+  const Projection& pr = context.toPixel;
+  const TextMetrics& metrics = doc_->Metrics();
+  if (text.height == 0) {
+    // Kept readable at any zoom: a fixed height on the screen.
+    const TextLayout unit = LayoutText(text, metrics);
+    const Vec2 b = pr.ApplyVector(unit.baseline), u = pr.ApplyVector(unit.up);
+    const double perUnit = std::max(std::hypot(b.x, b.y), std::hypot(u.x, u.y));
+    if (!(perUnit > 0)) return;
+    text.height = style_->zeroTextPixels / perUnit;
+  }
+  const TextLayout l = LayoutText(text, metrics);
+  const double h = text.height;
+  const Vec2 up = pr.ApplyVector(l.up * h);
+  if (std::hypot(up.x, up.y) < 1) return;  // too small to read
+  Flush();
+  QFont font(style_->fontFamily);
+  font.setPixelSize(kFontPixels);
+  const QFontMetricsF fm(font);
+  const double cap = fm.capHeight() > 0 ? fm.capHeight() : fm.ascent();
+  // The first baseline starts one text height below the box's upper left corner.
+  const Vec3 first = l.corners[3] - l.up * h;
+  const double align = 0.5 * static_cast<int>(text.horizontal);
+  std::string_view rest = text.text;
+  for (int k = 0;; ++k) {
+    const std::size_t brk = rest.find('\n');
+    const std::string_view line = rest.substr(0, brk);
+    const QString qline = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    const double measured = metrics.Width(line) * h * text.widthFactor;
+    const double advance = fm.horizontalAdvance(qline);
+    if (advance > 0) {
+      const Vec3 origin =
+          first - l.up * (k * kLinePitch * h) + l.baseline * ((l.width - measured) * align);
+      const Vec2 o = pr.Apply(origin);
+      const Vec2 bx = pr.ApplyVector(l.baseline * (measured / advance));
+      const Vec2 uy = pr.ApplyVector(l.up * (h / cap));
+      const QTransform t(bx.x, bx.y, -uy.x, -uy.y, o.x, o.y);
+      if (std::abs(t.determinant()) > 1e-9) {
+        painter_->save();
+        painter_->setTransform(t, true);
+        painter_->setFont(font);
+        painter_->setPen(colour);
+        painter_->drawText(QPointF(0, 0), qline);
+        painter_->restore();
+      }
+    }
+    if (brk == std::string_view::npos) break;
+    rest.remove_prefix(brk + 1);
+  }
+}
+
+void ViewPainter::Pen(const QColor& colour, bool highlight) {
+  if (colour == penColour_ && highlight == penHighlight_) return;
+  Flush();
+  penColour_ = colour;
+  penHighlight_ = highlight;
+}
+
+void ViewPainter::Flush() {
+  const QColor colour = penHighlight_ ? style_->highlight : penColour_;
+  if (!lines_.empty()) {
+    QPen pen(colour, penHighlight_ ? 2 : 1, penHighlight_ ? Qt::DashLine : Qt::SolidLine);
+    painter_->setPen(pen);
+    painter_->drawLines(lines_.data(), static_cast<int>(lines_.size()));
+    lines_.clear();
+  }
+  if (!points_.empty()) {
+    const double size = style_->pointPixels + (penHighlight_ ? 2 : 0);
+    painter_->setPen(QPen(colour, size, Qt::SolidLine, Qt::SquareCap));
+    painter_->drawPoints(points_.data(), static_cast<int>(points_.size()));
+    points_.clear();
+  }
+}
+
+void ViewPainter::DrawFigures(QPainter& painter, const View& view,
+                              const std::vector<Segment3>& lines,
+                              const std::vector<Interaction::Circle>& circles,
+                              const ViewStyle& style) {
+  const Projection pr = view.WorldToPixel();
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(QPen(style.figures, 1));
+  painter.setBrush(Qt::NoBrush);
+  for (const Segment3& s : lines) painter.drawLine(Px(pr.Apply(s[0])), Px(pr.Apply(s[1])));
+  for (const Interaction::Circle& c : circles) {
+    const double r = c.radius * view.PixelsPerUnit();
+    painter.drawEllipse(Px(pr.Apply(c.centre)), r, r);
+  }
+  painter.restore();
+}
+
+QImage RenderWindow(const Document& doc, const View& view, int width, int height, Vec2 lowerLeft,
+                    Vec2 upperRight, const ViewStyle& style) {
+  if (width < 1 || height < 1) return {};
+  View window = view;
+  window.Viewport(width, height);
+  // The window fitted as a zoom window would be, without touching any history.
+  View::State state = view.Current();
+  state.centre = {(lowerLeft.x + upperRight.x) / 2, (lowerLeft.y + upperRight.y) / 2};
+  const double fitted = std::max(std::abs(upperRight.y - lowerLeft.y),
+                                 std::abs(upperRight.x - lowerLeft.x) * height / width);
+  if (fitted > 0) state.height = fitted;
+  window.Restore(state);
+  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&image);
+  ViewPainter().Draw(painter, doc, window, style);
+  return image;
+}
+
+bool PrintView(QPrinter& printer, const Document& doc, const View& view, const QString& title,
+               const ViewStyle& style) {
+  QPainter painter;
+  if (!painter.begin(&printer)) return false;
+  // Drawn at screen resolution so that markers and texts keep their sizes.
+  const double scale = printer.resolution() / 96.0;
+  painter.scale(scale, scale);
+  const QRectF page(QPointF(0, 0), QSizeF(painter.viewport().size()) / scale);
+  QFont font(style.fontFamily);
+  font.setPixelSize(16);
+  font.setBold(true);
+  painter.setFont(font);
+  const double titleHeight = QFontMetricsF(font).height() * 2;
+  painter.setPen(style.foreground);
+  painter.drawText(QRectF(page.left(), page.top(), page.width(), titleHeight),
+                   Qt::AlignHCenter | Qt::AlignVCenter, title);
+  const int w = std::max(1, static_cast<int>(page.width()));
+  const int h = std::max(1, static_cast<int>(page.height() - titleHeight));
+  View fitted = view;
+  fitted.Viewport(w, h);
+  fitted.Height(std::max(view.Height(), view.Width() * h / w));
+  painter.translate(page.left(), page.top() + titleHeight);
+  ViewPainter().Draw(painter, doc, fitted, style);
+  return painter.end();
+}
+
+}  // namespace hv::cad

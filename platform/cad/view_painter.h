@@ -1,0 +1,110 @@
+// Draws the drawing as a view shows it on any QPainter: the widget's picture,
+// a picture of a window of the drawing, a printed page. Model space is drawn
+// through the inserts' blocks, one transform an insert; inserts and entities
+// whose boxes lie outside the viewport are skipped; hidden and frozen layers
+// are not drawn; entities of order flag 1 go under those of flag 0.
+//
+// Filled areas come first, then (but in "WIRE") the faces of polyface meshes
+// back to front, then lines, points, texts and dimensions over them.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QLineF>
+#include <QPointF>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+#include "platform/cad/document.h"
+#include "platform/cad/interaction.h"
+#include "platform/cad/view.h"
+
+class QPainter;
+class QPrinter;
+
+namespace hv::cad {
+
+struct ViewStyle {
+  QColor background{Qt::white};
+  // Palette index 7 is drawn in this colour.
+  QColor foreground{Qt::black};
+  // Highlight state 1: thicker, dashed, in this colour.
+  QColor highlight{0, 120, 215};
+  // Temporary lines and the rubber figures of picks and zooms.
+  QColor figures{220, 0, 0};
+  // Of the measured length a dimension shows.
+  std::string decimalSeparator = ".";
+  // Texts of height 0 are drawn this many pixels high.
+  double zeroTextPixels = 10;
+  // Points are square markers of this many pixels.
+  double pointPixels = 3;
+  QString fontFamily = QStringLiteral("Sans Serif");
+};
+
+class ViewPainter {
+ public:
+  // Draws into the rectangle (0, 0) to the view's viewport size, background included.
+  void Draw(QPainter& painter, const Document& doc, const View& view, const ViewStyle& style);
+  // World lines and circles of the view plane over the drawing.
+  static void DrawFigures(QPainter& painter, const View& view,
+                          const std::vector<Segment3>& lines,
+                          const std::vector<Interaction::Circle>& circles, const ViewStyle& style);
+
+ private:
+  struct Context;
+  struct Face {
+    QPointF corners[4];
+    bool edgeShown[4];
+    int count;
+    double depth;
+    QColor fill, edge;
+    bool highlight;
+  };
+  enum class Phase { Fills, Faces, Strokes };
+
+  void Walk(Phase phase);
+  void WalkList(const EntityList& list, const Context& context, Phase phase, int flag);
+  void Visit(const Entity& e, const Context& context, Phase phase);
+  void Insert(const Entity& e, const InsertData& g, const Context& context, Phase phase);
+  void Fill(const Entity& e, const Context& context);
+  void CollectFaces(const Entity& e, const PolyfaceData& g, const Context& context);
+  void DrawFaces();
+  void Stroke(const Entity& e, const Context& context);
+  void Text(TextData text, const Context& context, const QColor& colour);
+  void Curve(Vec3 c, double r, Vec3 normal, double start, double sweep, const Context& context);
+  bool InView(const Box3& box, const Projection& projection) const;
+  int ResolveIndex(int index, const Entity& e, const Context& context) const;
+  QColor Colour(int index, const Entity& e, const Context& context) const;
+  void Pen(const QColor& colour, bool highlight);
+  void Flush();
+
+  QPainter* painter_ = nullptr;
+  const Document* doc_ = nullptr;
+  const View* view_ = nullptr;
+  const ViewStyle* style_ = nullptr;
+  double width_ = 0, height_ = 0;
+  // Batches of one pen, kept between drawings so that nothing is allocated per point.
+  std::vector<QLineF> lines_;
+  std::vector<QPointF> points_;
+  std::vector<QPointF> scratch_;
+  std::vector<Face> faces_;
+  QColor penColour_;
+  bool penHighlight_ = false;
+  const std::string* cachedLayerName_ = nullptr;
+  const Layer* cachedLayer_ = nullptr;
+};
+
+// A picture of `width` by `height` pixels showing the window from lowerLeft
+// to upperRight (user coordinates) in the view's orientation and render mode;
+// the view is left as it was. A null image for a size below one pixel.
+QImage RenderWindow(const Document& doc, const View& view, int width, int height,
+                    Vec2 lowerLeft, Vec2 upperRight, const ViewStyle& style = {});
+
+// The view's window fitted to the printable page under the title; false
+// when the printer cannot be painted on.
+bool PrintView(QPrinter& printer, const Document& doc, const View& view, const QString& title,
+               const ViewStyle& style = {});
+
+}  // namespace hv::cad
