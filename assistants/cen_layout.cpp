@@ -84,9 +84,9 @@ std::array<SetLabels, kSetCount> MakeLabels() {
        {{-1, "", 1}, {-1, "", 1}, {3, "Type of junctions", 2}},
        {Pair(1, kWeather),
         {{{2, "Separation of carriageways"}}, {{14, "Yes", 4}, {19, "No", 4}}},
-        {{{4, "Interchanges"}, {5, "Spacing, distance between bridges"}, {6, "km"}},
+        {{{4, "Interchanges"}, {5, "Spacing, distance between bridges", 2}, {6, "km"}},
          {{15, "> 3"}, {16, "<= 3"}, {-1, "", 2}, {20, "> 3"}, {21, "<= 3"}, {-1, "", 2}}},
-        {{{7, "Intersections"}, {8, "Density"}, {9, "intersections/km"}},
+        {{{7, "Intersections"}, {8, "Density", 2}, {9, "intersections/km"}},
          {{-1, "", 2}, {17, "< 3"}, {18, ">= 3"}, {-1, "", 2}, {22, "< 3"}, {23, ">= 3"}}}}},
       {LowMediumHigh(27, 28),
        {},
@@ -191,15 +191,19 @@ constexpr int kLine = 240;       // one line of a heading
 constexpr int kMargin = 120;
 constexpr int kGridRight = 8400;  // right of it: Back, OK and Cancel
 constexpr int kGridsTop = 420;
-constexpr int kGridGap = 180;
-constexpr int kGridsBottom = 5640;
+constexpr int kGridGap = 120;
+constexpr int kGridsBottom = 5670;
 
 int Floor15(int twips) { return twips / kTwipsPerPixel * kTwipsPerPixel; }
 
 int HeaderLines(const GridLabels& g) {
   int lines = static_cast<int>(g.tiers.size());
   const int group = g.groups.empty() ? 0 : 1;
-  for (const ParamColumn& p : g.params) lines = std::max(lines, group + static_cast<int>(p.header.size()));
+  for (const ParamColumn& p : g.params) {
+    int stacked = group;
+    for (const Caption& c : p.header) stacked += c.span;
+    lines = std::max(lines, stacked);
+  }
   return std::max(lines, 1);
 }
 
@@ -207,7 +211,7 @@ int HeaderLines(const GridLabels& g) {
 void LayoutGrid(const GridLabels& g, int rows, int cols, int top, int rowH, SetGeometry& out,
                 GridGeometry& grid) {
   const int lines = HeaderLines(g);
-  const int colW = Floor15(std::min(1200, 4200 / cols));
+  const int colW = Floor15(std::min(1050, 4200 / cols));
   const int optX = kGridRight - cols * colW;
   const int params = static_cast<int>(g.params.size());
   const int paramW = params ? Floor15((optX - kMargin) / params) : 0;
@@ -241,10 +245,11 @@ void LayoutGrid(const GridLabels& g, int rows, int cols, int top, int rowH, SetG
     const ParamColumn& col = g.params[p];
     const int x = kMargin + p * paramW;
     const int n = static_cast<int>(col.header.size());
+    int first = headerTop[p];
     for (int i = 0; i < n; ++i) {
-      const int first = headerTop[p] + i;
-      const int height = i + 1 < n ? 1 : lines - first;
+      const int height = i + 1 < n ? col.header[i].span : lines - first;
       place(col.header[i], {x, top + first * kLine, paramW, height * kLine});
+      first += height;
     }
     int row = 0;
     for (const Caption& run : col.runs) {
@@ -292,7 +297,7 @@ SetGeometry LayoutSet(SetId id) {
 
 SituationGeometry LayoutSituation() {
   // Columns: speed, main user, other allowed user, excluded user, the buttons.
-  constexpr std::array<int, 5> kWidths = {1500, 2100, 2100, 2100, 600};
+  constexpr std::array<int, 5> kWidths = {1050, 3000, 1800, 1800, 750};
   constexpr int kHeaderLine = 480;
   constexpr int kRow = 555;
   std::array<int, 6> x{};
@@ -361,11 +366,12 @@ SituationGeometry LayoutSituation() {
   for (const Cell& c : cells) {
     const Rect r = cell(c.col, c.row, c.rows);
     out.outlines.push_back(r);
-    // One or two labels a line, one line each, centred in the cell.
+    // One label a line, centred in the cell; four go two a line.
     const int n = static_cast<int>(c.labels.size());
-    const int perLine = n > 2 ? 2 : 1;
-    const int lines = (n + perLine - 1) / std::max(perLine, 1);
-    const int lineH = 240, w = (r.w - 60) / perLine;
+    const int perLine = n > 3 ? 2 : 1;
+    const int lines = (n + perLine - 1) / perLine;
+    const int lineH = lines ? Floor15(std::min(240, (r.h - 30) / lines)) : 0;
+    const int w = (r.w - 60) / perLine;
     const int y0 = r.y + (r.h - lines * lineH) / 2;
     for (int i = 0; i < n; ++i)
       out.labels.push_back({c.labels[i].element, c.labels[i].text,
@@ -412,9 +418,9 @@ Rect ClassGeometry::Cell(int row, int column) const {
 }
 
 ClassGeometry LayoutClassPanel(Family f) {
-  constexpr int kHeadLine = 270, kClassW = 1200, kScrollX = 45;
+  constexpr int kHeadLine = 330, kClassW = 1200, kScrollX = 45;
   ClassGeometry g;
-  g.panel = {0, 5760, kClientWidth, 2160};
+  g.panel = {0, 5700, kClientWidth, kClientHeight - 5700};
   const int visible = f == Family::MEW ? 690 : 1140;
   g.scroller = {kScrollX, 3 * kHeadLine + 60, 9600 + 270, visible};
   const FamilyTable& table = Table(f);

@@ -24,8 +24,9 @@ struct Rect {
 };
 
 // A label of a panel: its element in the panel's label array, its design
-// caption and the rows (in a parameter column) or columns (in a heading
-// tier) it spans. Element -1: a cell without a value.
+// caption and the rows (in a parameter column), columns (in a heading tier)
+// or heading lines (in a parameter column's heading) it spans. Element -1:
+// a cell without a value.
 struct Caption {
   int element;
   const char* text;
