@@ -48,11 +48,9 @@ std::vector<Caption> Parked(std::initializer_list<int> elements) {
   return runs;
 }
 
-ParamColumn Pair(int element, const char* text) {
-  return {{{element, text}}, {{-1, "", 8}}, true};
-}
+ParamColumn Pair(int element, const char* text) { return {{{element, text}}, {{-1, "", 8}}, true}; }
 
-GridLabels TrafficB(void) {
+GridLabels TrafficB() {
   return {{{{6, kTrafficFlow, 2}}, {{7, "< 7000"}, {8, "> 7000"}}},
           {},
           {Pair(1, kWeather),
@@ -91,22 +89,23 @@ std::array<SetLabels, kSetCount> MakeLabels() {
       {LowMediumHigh(27, 28),
        {},
        {{{{24, "Conflict area"}}, {{31, "No", 4}, {38, "Yes", 4}}},
-        {{{25, kComplexity}}, {{32, kNormal, 2}, {35, "High", 2}, {39, kNormal, 2}, {42, "High", 2}}},
+        {{{25, kComplexity}},
+         {{32, kNormal, 2}, {35, "High", 2}, {39, kNormal, 2}, {42, "High", 2}}},
         {{{26, kDifficulty}}, Alternating({33, 34, 36, 37, 40, 41, 43, 44})}}},
       {"Dry", "Wet"}};
-  l[Index(SetId::A2)] = {
-      {0, "Set A2"},
-      {{{{4, kTrafficFlow, 2}}, {{5, "< 7000"}, {6, "> 7000"}}},
-       {},
-       {{{{1, kWeather}}, {{7, "Dry", 2}, {10, "Wet", 2}}},
-        {{{2, "Intersection density"}, {3, "intersections/km"}},
-         {{8, "< 3"}, {9, ">= 3"}, {11, "< 3"}, {12, ">= 3"}}}}},
-      {LowMediumHigh(16, 17),
-       {},
-       {{{{13, "Conflict area"}}, {{20, "No", 4}, {27, "Yes", 4}}},
-        {{{14, kComplexity}}, {{21, kNormal, 2}, {22, "High", 2}, {28, kNormal, 2}, {29, "High", 2}}},
-        {{{15, kDifficulty}}, Alternating({23, 24, 25, 26, 30, 31, 32, 33})}}},
-      {}};
+  l[Index(SetId::A2)] = {{0, "Set A2"},
+                         {{{{4, kTrafficFlow, 2}}, {{5, "< 7000"}, {6, "> 7000"}}},
+                          {},
+                          {{{{1, kWeather}}, {{7, "Dry", 2}, {10, "Wet", 2}}},
+                           {{{2, "Intersection density"}, {3, "intersections/km"}},
+                            {{8, "< 3"}, {9, ">= 3"}, {11, "< 3"}, {12, ">= 3"}}}}},
+                         {LowMediumHigh(16, 17),
+                          {},
+                          {{{{13, "Conflict area"}}, {{20, "No", 4}, {27, "Yes", 4}}},
+                           {{{14, kComplexity}},
+                            {{21, kNormal, 2}, {22, "High", 2}, {28, kNormal, 2}, {29, "High", 2}}},
+                           {{{15, kDifficulty}}, Alternating({23, 24, 25, 26, 30, 31, 32, 33})}}},
+                         {}};
   l[Index(SetId::A3)] = {
       {0, "Set A3"},
       {{{{5, kTrafficFlow, 4}},
@@ -116,34 +115,40 @@ std::array<SetLabels, kSetCount> MakeLabels() {
         {{{2, "Separation of carriageways"}},
          {{11, "Yes", 2}, {14, "No", 2}, {18, "Yes", 2}, {21, "No", 2}}},
         {{{3, "Intersection density"}, {4, "intersections/km"}},
-         {{12, "< 3"}, {13, ">= 3"}, {15, "< 3"}, {16, ">= 3"},
-          {19, "< 3"}, {20, ">= 3"}, {22, "< 3"}, {23, ">= 3"}}}}},
+         {{12, "< 3"},
+          {13, ">= 3"},
+          {15, "< 3"},
+          {16, ">= 3"},
+          {19, "< 3"},
+          {20, ">= 3"},
+          {22, "< 3"},
+          {23, ">= 3"}}}}},
       {LowMediumHigh(28, 29),
        {},
        {Pair(24, "Conflict area"),
         {{{25, kComplexity}}, {{32, kNormal, 4}, {39, "High", 4}}},
-        {{{26, "Parked vehicles"}}, {{33, kNotPresent, 2}, {36, kPresent, 2},
-                                     {40, kNotPresent, 2}, {43, kPresent, 2}}},
+        {{{26, "Parked vehicles"}},
+         {{33, kNotPresent, 2}, {36, kPresent, 2}, {40, kNotPresent, 2}, {43, kPresent, 2}}},
         {{{27, kDifficulty}}, Alternating({34, 35, 37, 38, 41, 42, 44, 45})}}},
       {"No", "Yes"}};
-  l[Index(SetId::B1)] = {
-      {0, "Set B1"},
-      TrafficB(),
-      {TiersB(),
-       {},
-       {{{{23, "Conflict area"}}, {{39, "No", 4}, {46, "Yes", 4}}},
-        {{{24, kComplexity}}, {{40, kNormal, 2}, {43, "High", 2}, {47, kNormal, 2}, {50, "High", 2}}},
-        {{{25, "Parked vehicles"}}, Parked({41, 42, 44, 45, 48, 49, 51, 52})}}},
-      {"Dry", "Wet"}};
-  l[Index(SetId::B2)] = {
-      {0, "Set B2"},
-      TrafficB(),
-      {TiersB(),
-       {},
-       {{{{23, "Conflict area"}}, {{39, "No", 4}, {52, "Yes", 4}}},
-        {{{24, kComplexity}}, {{40, kNormal, 2}, {43, "High", 2}, {46, kNormal, 2}, {49, "High", 2}}},
-        {{{25, "Parked vehicles"}}, Parked({41, 42, 44, 45, 47, 48, 50, 51})}}},
-      {"Dry", "Wet"}};
+  l[Index(SetId::B1)] = {{0, "Set B1"},
+                         TrafficB(),
+                         {TiersB(),
+                          {},
+                          {{{{23, "Conflict area"}}, {{39, "No", 4}, {46, "Yes", 4}}},
+                           {{{24, kComplexity}},
+                            {{40, kNormal, 2}, {43, "High", 2}, {47, kNormal, 2}, {50, "High", 2}}},
+                           {{{25, "Parked vehicles"}}, Parked({41, 42, 44, 45, 48, 49, 51, 52})}}},
+                         {"Dry", "Wet"}};
+  l[Index(SetId::B2)] = {{0, "Set B2"},
+                         TrafficB(),
+                         {TiersB(),
+                          {},
+                          {{{{23, "Conflict area"}}, {{39, "No", 4}, {52, "Yes", 4}}},
+                           {{{24, kComplexity}},
+                            {{40, kNormal, 2}, {43, "High", 2}, {46, kNormal, 2}, {49, "High", 2}}},
+                           {{{25, "Parked vehicles"}}, Parked({41, 42, 44, 45, 47, 48, 50, 51})}}},
+                         {"Dry", "Wet"}};
   l[Index(SetId::C1)] = {
       {0, "Set C1"},
       {{{{4, kCyclists, 2}}, {{5, "< 7000"}, {6, "> 7000"}}},
@@ -161,8 +166,12 @@ std::array<SetLabels, kSetCount> MakeLabels() {
         {{{2, "Criminal risk"}},
          {{9, kNormal, 4}, {16, kHigher, 2}, {20, kNormal, 4}, {27, kHigher, 2}}},
         {{{3, "Facial recognition"}},
-         {{10, "Unnecessary", 2}, {13, "Necessary", 2}, {-1, "", 2},
-          {21, "Unnecessary", 2}, {24, "Necessary", 2}, {-1, "", 2}}},
+         {{10, "Unnecessary", 2},
+          {13, "Necessary", 2},
+          {-1, "", 2},
+          {21, "Unnecessary", 2},
+          {24, "Necessary", 2},
+          {-1, "", 2}}},
         {{{60, kDifficulty}}, Alternating({11, 12, 14, 15, 17, 18, 22, 23, 25, 26, 28, 29})}}},
       {LowMediumHigh(30, 31), {}, {}},
       {}};
@@ -171,23 +180,28 @@ std::array<SetLabels, kSetCount> MakeLabels() {
       {{{{4, "Traffic flow pedestrians and cyclists", 2}}, {{5, kNormal}, {6, "High"}}},
        {},
        {{{{1, kCalming}}, {{7, "No", 4}, {14, "Yes", 4}}},
-        {{{2, "Parked vehicles"}}, {{8, kNotPresent, 2}, {11, kPresent, 2},
-                                    {15, kNotPresent, 2}, {18, kPresent, 2}}},
+        {{{2, "Parked vehicles"}},
+         {{8, kNotPresent, 2}, {11, kPresent, 2}, {15, kNotPresent, 2}, {18, kPresent, 2}}},
         {{{3, kDifficulty}}, Alternating({9, 10, 12, 13, 16, 17, 19, 20}, "High")}}},
       {LowMediumHigh(24, 25),
        {},
        {{{{21, kComplexity}}, {{28, kNormal, 3}, {33, "High", 3}}},
-        {{{22, "Criminal risk"}}, {{29, kNormal, 2}, {32, kHigher, 1}, {34, kNormal, 2},
-                                   {37, kHigher, 1}}},
-        {{{23, "Facial recognition"}}, {{30, "Unnecessary"}, {31, "Necessary"}, {-1, "", 1},
-                                        {35, "Unnecessary"}, {36, "Necessary"}, {-1, "", 1}}}}},
+        {{{22, "Criminal risk"}},
+         {{29, kNormal, 2}, {32, kHigher, 1}, {34, kNormal, 2}, {37, kHigher, 1}}},
+        {{{23, "Facial recognition"}},
+         {{30, "Unnecessary"},
+          {31, "Necessary"},
+          {-1, "", 1},
+          {35, "Unnecessary"},
+          {36, "Necessary"},
+          {-1, "", 1}}}}},
       {}};
   l[Index(SetId::E1)] = {{0, "Set E1"}, TrafficE(), {LowMediumHigh(10, 11), {}, {}}, {}};
   l[Index(SetId::E2)] = {{0, "Set E2"}, TrafficE(), {LowMediumHigh(10, 11), {}, {}}, {}};
   return l;
 }
 
-constexpr int kLine = 240;       // one line of a heading
+constexpr int kLine = 240;  // one line of a heading
 constexpr int kMargin = 120;
 constexpr int kGridRight = 8400;  // right of it: Back, OK and Cancel
 constexpr int kGridsTop = 420;
@@ -288,7 +302,8 @@ SetGeometry LayoutSet(SetId id) {
   const int rowH = Floor15(std::min(360, free / rows));
   SetGeometry out;
   out.labels.push_back({labels.heading.element, labels.heading.text, {kMargin, 60, 4000, 300}});
-  LayoutGrid(labels.traffic, set.trafficRows, set.trafficColumns, kGridsTop, rowH, out, out.traffic);
+  LayoutGrid(labels.traffic, set.trafficRows, set.trafficColumns, kGridsTop, rowH, out,
+             out.traffic);
   const int ambientTop = kGridsTop + trafficLines * kLine + set.trafficRows * rowH + kGridGap;
   LayoutGrid(labels.ambient, set.ambientRows, set.ambientColumns, ambientTop, rowH, out,
              out.ambient);
@@ -374,7 +389,8 @@ SituationGeometry LayoutSituation() {
     const int w = (r.w - 60) / perLine;
     const int y0 = r.y + (r.h - lines * lineH) / 2;
     for (int i = 0; i < n; ++i)
-      out.labels.push_back({c.labels[i].element, c.labels[i].text,
+      out.labels.push_back({c.labels[i].element,
+                            c.labels[i].text,
                             {r.x + 30 + (i % perLine) * w, y0 + (i / perLine) * lineH, w, lineH}});
   }
   out.buttonsPanel = cell(4, 0, 12);
@@ -387,7 +403,7 @@ SituationGeometry LayoutSituation() {
 
 const char* ClassCellArray(Family f) {
   static constexpr std::array<const char*, kFamilyCount> kNames = {"lblME", "lbMEW", "lblCE",
-                                                                    "lblS"};
+                                                                   "lblS"};
   return kNames[Index(f)];
 }
 
@@ -398,19 +414,16 @@ int ClassCellElement(Family f, int row) {
 
 const char* HeadingArray(Family f) {
   static constexpr std::array<const char*, kFamilyCount> kNames = {"lblME", "lblMEW", "lblCE",
-                                                                    "lblS"};
+                                                                   "lblS"};
   return kNames[Index(f)];
 }
 
 const char* ShapeArray(Family f) {
-  static constexpr std::array<const char*, kFamilyCount> kNames = {"shME", "shMEW", "shCE",
-                                                                    "shS"};
+  static constexpr std::array<const char*, kFamilyCount> kNames = {"shME", "shMEW", "shCE", "shS"};
   return kNames[Index(f)];
 }
 
-Rect ClassGeometry::RowShape(int row) const {
-  return {0, (row - 1) * kRowPitch, 9600, 240};
-}
+Rect ClassGeometry::RowShape(int row) const { return {0, (row - 1) * kRowPitch, 9600, 240}; }
 
 Rect ClassGeometry::Cell(int row, int column) const {
   const Rect& c = columns.at(column);
@@ -442,8 +455,10 @@ ClassGeometry LayoutClassPanel(Family f) {
   switch (f) {
     case Family::ME:
       heads = {{0, "Class", 0, 1, 0, 3},
-               {1, "Luminance of the Road Surface of the Carriageway for the Dry Road Surface "
-                   "Condition", 1, 3, 0, 1},
+               {1,
+                "Luminance of the Road Surface of the Carriageway for the Dry Road Surface "
+                "Condition",
+                1, 3, 0, 1},
                {2, "L in cd x m\u00b2 [minimum maintained]", 1, 1, 1, 2},
                {3, "U(0) minimum", 2, 1, 1, 2},
                {4, "U(l) minimum", 3, 1, 1, 2},
@@ -454,8 +469,10 @@ ClassGeometry LayoutClassPanel(Family f) {
       break;
     case Family::MEW:
       heads = {{0, "Class", 0, 1, 0, 3},
-               {1, "Luminance of the Road Surface of the Carriageway for the Dry Road Surface "
-                   "Condition", 1, 4, 0, 1},
+               {1,
+                "Luminance of the Road Surface of the Carriageway for the Dry Road Surface "
+                "Condition",
+                1, 4, 0, 1},
                {2, "Dry Condition", 1, 3, 1, 1},
                {6, "Wet", 4, 1, 1, 1},
                {3, "L in cd x m\u00b2 [minimum maintained]", 1, 1, 2, 1},
@@ -476,13 +493,15 @@ ClassGeometry LayoutClassPanel(Family f) {
       if (f == Family::CE)
         heads.insert(heads.end(), {{11, "Uo", 2, 1, 1, 1}, {12, "[minimum]", 2, 1, 2, 1}});
       else
-        heads.insert(heads.end(), {{11, "E(min) in lx", 2, 1, 1, 1}, {12, "[maintained]", 2, 1, 2, 1}});
+        heads.insert(heads.end(),
+                     {{11, "E(min) in lx", 2, 1, 1, 1}, {12, "[maintained]", 2, 1, 2, 1}});
       break;
   }
   for (const H& h : heads) {
     const Rect& first = g.columns[h.col];
     const Rect& last = g.columns[h.col + h.cols - 1];
-    g.headings.push_back({h.element, h.text,
+    g.headings.push_back({h.element,
+                          h.text,
                           {kScrollX + first.x, 30 + h.line * kHeadLine, last.Right() - first.x,
                            h.lines * kHeadLine}});
   }

@@ -88,12 +88,12 @@ SituationGeometry LayoutSituation();
 
 // A class panel: the headings above the row area, and the rows inside it.
 struct ClassGeometry {
-  Rect panel;     // within the client area
-  Rect scroller;  // within the panel
-  int contentHeight = 0;  // of the row area, enough for every scroll offset
-  std::vector<LabelPlace> headings;  // within the panel
-  std::vector<Rect> columns;  // x and width of the class column and each value column
-  Rect RowShape(int row) const;  // row from 1, within the row area
+  Rect panel;                            // within the client area
+  Rect scroller;                         // within the panel
+  int contentHeight = 0;                 // of the row area, enough for every scroll offset
+  std::vector<LabelPlace> headings;      // within the panel
+  std::vector<Rect> columns;             // x and width of the class column and each value column
+  Rect RowShape(int row) const;          // row from 1, within the row area
   Rect Cell(int row, int column) const;  // column 0 the class name, 1.. the values
 };
 ClassGeometry LayoutClassPanel(Family f);

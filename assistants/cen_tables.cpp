@@ -31,6 +31,7 @@ const std::array<SetInfo, kSetCount> kSets = {{
 // Class tables, one string per traffic row. The sets A1 to B2 list the dry
 // columns I, II, III and then the wet ones of the same cells; the others
 // their three columns (Low, Medium, High, or I, II, III for D3/D4).
+// clang-format off
 // Set A1
 const char* const kRowsA1[] = {
     "ME5 ME4a ME3a MEW5 MEW4 MEW3",
@@ -206,6 +207,7 @@ const char* const kRowsE2[] = {
     "S2 S1 CE2",
     "S2 S1 CE2",
 };
+// clang-format on
 
 struct ClassTable {
   const char* const* rows;
@@ -220,9 +222,15 @@ constexpr ClassTable Make(const char* const (&rows)[N], bool dryWet, int wetOffs
 }
 
 const std::array<ClassTable, kSetCount> kClassTables = {{
-    Make(kRowsA1, true, 24), Make(kRowsA2, true, 4), Make(kRowsA3, true, 16),
-    Make(kRowsB1, true, 16), Make(kRowsB2, true, 16), Make(kRowsC1, false, 0),
-    Make(kRowsD12, false, 0), Make(kRowsD34, false, 0), Make(kRowsE1, false, 0),
+    Make(kRowsA1, true, 24),
+    Make(kRowsA2, true, 4),
+    Make(kRowsA3, true, 16),
+    Make(kRowsB1, true, 16),
+    Make(kRowsB2, true, 16),
+    Make(kRowsC1, false, 0),
+    Make(kRowsD12, false, 0),
+    Make(kRowsD34, false, 0),
+    Make(kRowsE1, false, 0),
     Make(kRowsE2, false, 0),
 }};
 
@@ -318,7 +326,7 @@ QString CodeOfSituation(int button) {
 
 SetId SetOfSituation(int button) {
   static constexpr std::array<SetId, 12> kOfButton = {
-      SetId::A1, SetId::A2, SetId::A3, SetId::B1,  SetId::B2, SetId::C1,
+      SetId::A1,  SetId::A2,  SetId::A3,  SetId::B1,  SetId::B2, SetId::C1,
       SetId::D12, SetId::D12, SetId::D34, SetId::D34, SetId::E1, SetId::E2};
   return kOfButton.at(button);
 }
@@ -404,7 +412,7 @@ const FamilyTable& Table(Family f) { return Tables()[Index(f)]; }
 
 const char* PanelName(Family f) {
   static constexpr std::array<const char*, kFamilyCount> kNames = {"pnlME", "pnlMEW", "pnlCE",
-                                                                    "pnlS"};
+                                                                   "pnlS"};
   return kNames[Index(f)];
 }
 

@@ -33,7 +33,7 @@ struct SetInfo {
   int trafficRows, trafficColumns;
   int ambientRows, ambientColumns;
   PairOn pair;
-  const char* pairName;  // "optA1WD", "optA3YN"; empty without a pair
+  const char* pairName;                        // "optA1WD", "optA3YN"; empty without a pair
   std::array<bool, kFamilyCount> classPanels;  // the class panels the set leads to
 
   int TrafficSize() const { return trafficRows * trafficColumns; }
@@ -89,7 +89,7 @@ ClassRef ClassAt(SetId id, int traffic, int column);
 // a CE class: the S panel, then the CE panel), or show a class.
 struct Outcome {
   enum class Kind { Nothing, Hide, Show } kind = Kind::Nothing;
-  std::vector<Family> hide;  // Kind::Hide, in hiding order
+  std::vector<Family> hide;       // Kind::Hide, in hiding order
   ClassRef shown{Family::ME, 0};  // Kind::Show
 };
 // `pairChosen` tells whether a button of the set's variant pair is selected
@@ -104,7 +104,7 @@ inline constexpr int kMemberCount = 7;
 
 struct FamilyTable {
   Family family;
-  int classes;                   // rows: 9, 5, 6, 7
+  int classes;                            // rows: 9, 5, 6, 7
   std::vector<const char*> columnArrays;  // the value-cell arrays, "lblMEL" ...
   // Cell texts as designed (decimal comma), [row][column].
   std::vector<std::vector<const char*>> cells;

@@ -87,7 +87,8 @@ frmAssistantCEN::frmAssistantCEN(QChar decimalSeparator) : model_(decimalSeparat
 
   cmdOkCh_ = Named(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("cmdOkCh"));
   cmdOkCh_->setGeometry(Pixels(kOkButton));
-  cmdCancelCh_ = Named(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("cmdCancelCh"));
+  cmdCancelCh_ =
+      Named(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("cmdCancelCh"));
   cmdCancelCh_->setGeometry(Pixels(kCancelButton));
   connect(cmdOkCh_, &QPushButton::clicked, this, [this] {
     model_.OkClicked();
@@ -121,7 +122,8 @@ void frmAssistantCEN::BuildSituationStep() {
     model_.SituationClicked(i);
     Sync();
   });
-  cmdNextCh_ = Named(new QPushButton(QStringLiteral("Next >>"), pnlChoice_), QStringLiteral("cmdNextCh"));
+  cmdNextCh_ =
+      Named(new QPushButton(QStringLiteral("Next >>"), pnlChoice_), QStringLiteral("cmdNextCh"));
   cmdNextCh_->setGeometry(Pixels(kNextButton));
   connect(cmdNextCh_, &QPushButton::clicked, this, &frmAssistantCEN::ShowCase);
 }
@@ -154,7 +156,9 @@ void frmAssistantCEN::BuildSetPanel(SetId id) {
       auto* option = Named(new QRadioButton(c.panel), name, e);
       const QRect cell = Pixels(geometry.options[e]);
       const QSize hint = option->sizeHint();
-      option->setGeometry(QRect(QPoint(0, 0), hint).translated(cell.center() - QPoint(hint.width() / 2, hint.height() / 2)));
+      option->setGeometry(
+          QRect(QPoint(0, 0), hint)
+              .translated(cell.center() - QPoint(hint.width() / 2, hint.height() / 2)));
       group->addButton(option, e);
     }
     return group;
@@ -184,7 +188,8 @@ void frmAssistantCEN::BuildSetPanel(SetId id) {
       Sync();
     });
   }
-  auto* back = Named(new QPushButton(QStringLiteral("<< Back"), c.panel), QStringLiteral("cmdBack") + suffix);
+  auto* back = Named(new QPushButton(QStringLiteral("<< Back"), c.panel),
+                     QStringLiteral("cmdBack") + suffix);
   back->setGeometry(Pixels(kNextButton));
   connect(back, &QPushButton::clicked, this, [this, id] {
     model_.BackClicked(id);

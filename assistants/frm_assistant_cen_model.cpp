@@ -97,7 +97,8 @@ void FormModel::ShowPanel(ClassRef c) {
   const FamilyTable& table = Table(c.family);
   for (int m = 0; m < kMemberCount; ++m) {
     const int column = table.memberColumn[m];
-    values[m] = column < 0 ? Value() : Value(LabelValue(Cell(c.family, c.number, column), separator_));
+    values[m] =
+        column < 0 ? Value() : Value(LabelValue(Cell(c.family, c.number, column), separator_));
   }
   okEnabled_ = true;
 }
@@ -116,8 +117,7 @@ void FormModel::HideSet(SetId id) {
 void FormModel::BackClicked(SetId id) {
   OptionTra = TrafficIndex(id);
   OptionLum = AmbientIndex(id);
-  if (id != SetId::D12 && id != SetId::D34)
-    Choice = CodeOfSituation(SituationOfSet(id, Choice));
+  if (id != SetId::D12 && id != SetId::D34) Choice = CodeOfSituation(SituationOfSet(id, Choice));
   HideSet(id);
   ClearGrids(id);
   situationVisible_ = true;

@@ -85,7 +85,10 @@ void HandEnglishTexts(AssistantCEN& a) {
     if (tab > 0) texts[line.left(tab).toInt()] = line.mid(tab + 1);
   }
   for (int i = 0; i <= 85; ++i) {
-    const int number = i <= 4 ? 4000 + i : i <= 16 ? 4050 + i - 5 : i <= 67 ? 4100 + i - 17 : 4200 + i - 68;
+    const int number = i <= 4    ? 4000 + i
+                       : i <= 16 ? 4050 + i - 5
+                       : i <= 67 ? 4100 + i - 17
+                                 : 4200 + i - 68;
     ASSERT_TRUE(texts.count(number)) << number;
     a.Ressource(i, texts[number]);
   }
@@ -162,8 +165,8 @@ TEST(AssistantCEN, EveryCaptionIndexReachesItsControls) {
     const QString text = QStringLiteral("text %1").arg(i);
     a.Ressource(i, text);
     for (const auto& [control, element] : targets)
-      EXPECT_EQ(Caption(f, control, element), text) << i << " " << control.toStdString() << " "
-                                                     << element;
+      EXPECT_EQ(Caption(f, control, element), text)
+          << i << " " << control.toStdString() << " " << element;
   }
   EXPECT_EQ(f.windowTitle(), QStringLiteral("text 0"));
   EXPECT_EQ(Caption(f, QStringLiteral("cmdBackD34"), -1), QStringLiteral("text 4"));

@@ -37,7 +37,8 @@ TEST(CenLayout, RowParametersCoverEveryRowOfTheirGrid) {
       for (const auto& tier : grid->tiers) {
         int columns = 0;
         for (const Caption& c : tier) columns += c.span;
-        EXPECT_EQ(columns, grid == &labels.traffic ? Set(id).trafficColumns : Set(id).ambientColumns)
+        EXPECT_EQ(columns,
+                  grid == &labels.traffic ? Set(id).trafficColumns : Set(id).ambientColumns)
             << Set(id).suffix;
       }
     }
@@ -105,7 +106,8 @@ TEST(CenLayout, SituationTableHoldsEveryLabelAndButton) {
   EXPECT_EQ(elements.size(), 53u);
   EXPECT_EQ(*elements.rbegin(), 52);
   ASSERT_EQ(g.buttons.size(), 12u);
-  for (const Rect& b : g.buttons) EXPECT_TRUE(Inside(b, {0, 0, g.buttonsPanel.w, g.buttonsPanel.h}));
+  for (const Rect& b : g.buttons)
+    EXPECT_TRUE(Inside(b, {0, 0, g.buttonsPanel.w, g.buttonsPanel.h}));
 }
 
 TEST(CenLayout, ClassPanelsReachEveryScrollOffsetBelowTheSetPanel) {

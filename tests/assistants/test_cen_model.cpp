@@ -140,11 +140,14 @@ TEST(CenFormModel, RequirementPanelsFillTheirFamilysMembers) {
   EXPECT_FALSE(m.values[int(Member::EMin)]);
   EXPECT_TRUE(m.OkEnabled());
 
-  m.ShowPanel({Family::MEW, 4});
-  EXPECT_EQ(Text(m.values[int(Member::Ul)]), QStringLiteral("---"));
-  // The dry uniformity, never the wet "0,15".
-  EXPECT_EQ(Text(m.values[int(Member::Uo)]), QStringLiteral("0,4"));
-  EXPECT_EQ(Text(m.values[int(Member::TI)]), QStringLiteral("15"));
+  for (int n : {4, 5}) {
+    m.ShowPanel({Family::MEW, n});
+    EXPECT_EQ(Text(m.values[int(Member::Ul)]), QStringLiteral("---"));
+    // The dry uniformity, never the wet "0,15".
+    EXPECT_EQ(Text(m.values[int(Member::Uo)]), QStringLiteral("0,4"));
+    EXPECT_EQ(Text(m.values[int(Member::TI)]), QStringLiteral("15"));
+    EXPECT_EQ(m.ScrollTwips(Family::MEW), 450);
+  }
   EXPECT_FALSE(m.ClassPanelVisible(Family::ME));
   EXPECT_TRUE(m.ClassPanelVisible(Family::MEW));
 
@@ -164,8 +167,8 @@ TEST(CenFormModel, ValuesAndCellsFollowTheDecimalSeparator) {
   for (const auto& [separator, uo, lave] :
        {std::tuple{kComma, "0,4", "2"}, std::tuple{kPoint, "0.4", "2.0"}}) {
     FormModel m(separator);
-    EXPECT_EQ(m.Cell(Family::ME, 8, 1), separator == kComma ? QStringLiteral("0,35")
-                                                            : QStringLiteral("0.35"));
+    EXPECT_EQ(m.Cell(Family::ME, 8, 1),
+              separator == kComma ? QStringLiteral("0,35") : QStringLiteral("0.35"));
     EXPECT_EQ(m.Cell(Family::S, 7, 0), QStringLiteral("performance not determined"));
     m.ShowPanel({Family::CE, 3});
     EXPECT_EQ(m.CENClass, QStringLiteral("CE2"));

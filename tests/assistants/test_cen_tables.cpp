@@ -21,7 +21,7 @@ struct LookUp {
   int t, l;
   bool pair;
   Kind kind;
-  const char* shown;               // class name for Kind::Show
+  const char* shown;                // class name for Kind::Show
   std::vector<Family> hidden = {};  // for Kind::Hide
 };
 
@@ -86,12 +86,16 @@ TEST(CenClassTables, ClassNumbersAreThoseTheRequirementPanelsExpect) {
 }
 
 TEST(CenClassTables, EveryIndexInRangeGivesAClassOfTheSetsFamilies) {
-  const std::map<SetId, std::vector<Family>> families = {
-      {SetId::A1, {Family::ME, Family::MEW}}, {SetId::A2, {Family::ME, Family::MEW}},
-      {SetId::A3, {Family::ME, Family::MEW}}, {SetId::B1, {Family::ME, Family::MEW}},
-      {SetId::B2, {Family::ME, Family::MEW}}, {SetId::C1, {Family::S}},
-      {SetId::D12, {Family::CE}},             {SetId::D34, {Family::S}},
-      {SetId::E1, {Family::S, Family::CE}},   {SetId::E2, {Family::S, Family::CE}}};
+  const std::map<SetId, std::vector<Family>> families = {{SetId::A1, {Family::ME, Family::MEW}},
+                                                         {SetId::A2, {Family::ME, Family::MEW}},
+                                                         {SetId::A3, {Family::ME, Family::MEW}},
+                                                         {SetId::B1, {Family::ME, Family::MEW}},
+                                                         {SetId::B2, {Family::ME, Family::MEW}},
+                                                         {SetId::C1, {Family::S}},
+                                                         {SetId::D12, {Family::CE}},
+                                                         {SetId::D34, {Family::S}},
+                                                         {SetId::E1, {Family::S, Family::CE}},
+                                                         {SetId::E2, {Family::S, Family::CE}}};
   for (const auto& [set, allowed] : families) {
     for (int t = 0; t < TrafficIndexCount(set); ++t)
       for (int l = 0; l < AmbientIndexCount(set); ++l) {
@@ -117,9 +121,9 @@ TEST(CenClassTables, EveryIndexInRangeGivesAClassOfTheSetsFamilies) {
 TEST(CenClassTables, ColumnGroupingsCoverEachAmbientIndexOnce) {
   // Sizes of the groups I, II and III counted from the selection tables.
   const std::map<SetId, std::array<int, 3>> sizes = {
-      {SetId::A1, {3, 6, 15}}, {SetId::A2, {3, 6, 15}}, {SetId::A3, {4, 10, 34}},
+      {SetId::A1, {3, 6, 15}},  {SetId::A2, {3, 6, 15}},  {SetId::A3, {4, 10, 34}},
       {SetId::B1, {2, 14, 32}}, {SetId::B2, {2, 14, 32}}, {SetId::D34, {2, 8, 8}},
-      {SetId::C1, {1, 1, 1}}, {SetId::D12, {1, 1, 1}}, {SetId::E1, {1, 1, 1}}};
+      {SetId::C1, {1, 1, 1}},   {SetId::D12, {1, 1, 1}},  {SetId::E1, {1, 1, 1}}};
   for (const auto& [set, expected] : sizes) {
     std::array<int, 3> counted{};
     for (int l = 0; l < AmbientIndexCount(set); ++l) ++counted.at(ClassColumn(set, l));
@@ -209,15 +213,15 @@ TEST(CenDecimals, LabelValueWritesTheNumberWithTheUsersSeparator) {
     char separator;
     const char* value;
   };
-  for (const Case& c : std::vector<Case>{{"---", ',', "---"},
-                                         {"0,35", ',', "0,35"},
-                                         {"2,0", ',', "2"},
-                                         {"7,5", ',', "7,5"},
-                                         {"2.0", '.', "2.0"},  // localised, no comma
-                                         {"0,35", '.', "0.35"},
-                                         {"10", ',', "10"},
-                                         {"performance not determined", ',',
-                                          "performance not determined"}}) {
+  for (const Case& c :
+       std::vector<Case>{{"---", ',', "---"},
+                         {"0,35", ',', "0,35"},
+                         {"2,0", ',', "2"},
+                         {"7,5", ',', "7,5"},
+                         {"2.0", '.', "2.0"},  // localised, no comma
+                         {"0,35", '.', "0.35"},
+                         {"10", ',', "10"},
+                         {"performance not determined", ',', "performance not determined"}}) {
     EXPECT_EQ(LabelValue(QString::fromLatin1(c.caption), QLatin1Char(c.separator)),
               QString::fromLatin1(c.value))
         << c.caption << " with " << c.separator;
