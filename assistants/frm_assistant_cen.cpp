@@ -148,17 +148,15 @@ void frmAssistantCEN::BuildSetPanel(SetId id) {
       label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
   }
-  // Each grid and the pair in a container of their own, so they exclude
-  // only among themselves.
+  // Each grid and the pair form a button group of their own, so that their
+  // options exclude only among themselves.
   auto grid = [&](const GridGeometry& geometry, const QString& name) {
     auto* group = new QButtonGroup(this);
     for (int e = 0; e < static_cast<int>(geometry.options.size()); ++e) {
       auto* option = Named(new QRadioButton(c.panel), name, e);
-      const QRect cell = Pixels(geometry.options[e]);
-      const QSize hint = option->sizeHint();
-      option->setGeometry(
-          QRect(QPoint(0, 0), hint)
-              .translated(cell.center() - QPoint(hint.width() / 2, hint.height() / 2)));
+      QRect centred(QPoint(), option->sizeHint());
+      centred.moveCenter(Pixels(geometry.options[e]).center());
+      option->setGeometry(centred);
       group->addButton(option, e);
     }
     return group;
