@@ -8,13 +8,13 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -41,7 +41,8 @@ QTableView* MakeList(QAbstractItemModel* model, QWidget* parent) {
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view->verticalHeader()->hide();
   view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
-  view->horizontalHeader()->setDefaultSectionSize(view->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 7);
+  // Widths follow the first rows only, so that a large catalogue opens at once.
+  view->horizontalHeader()->setResizeContentsPrecision(100);
   view->horizontalHeader()->setStretchLastSection(true);
   return view;
 }
@@ -53,9 +54,16 @@ QTableView* MakeList(QAbstractItemModel* model, QWidget* parent) {
 class hvMatrixBrowser::Refresher : public hvMatrixBrowserEvents {
  public:
   explicit Refresher(hvMatrixBrowser& browser) : browser_(browser) {}
-  void CurrentChange() override { browser_.RefreshCurrent(); }
-  void Changed() override { browser_.RefreshFactors(); }
-  void countChanged() override { browser_.RefreshSelection(); }
+  // Initialization shows everything once at its end.
+  void CurrentChange() override {
+    if (!browser_.initializing_) browser_.RefreshCurrent();
+  }
+  void Changed() override {
+    if (!browser_.initializing_) browser_.RefreshFactors();
+  }
+  void countChanged() override {
+    if (!browser_.initializing_) browser_.RefreshSelection();
+  }
 
  private:
   hvMatrixBrowser& browser_;
@@ -176,6 +184,7 @@ void hvMatrixBrowser::Build() {
   description_ = new QLabel(this);
   description_->setObjectName("lblDescriptionValue");
   description_->setWordWrap(true);
+  description_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   diagram_ = new photometric::DiagramWidget(preview_, this);
   diagram_->setMinimumSize(220, 220);
 
@@ -293,12 +302,15 @@ void hvMatrixBrowser::Build() {
   };
   typed(lmf_, &MatrixBrowserModel::SetUserLMF);
   typed(mf_, &MatrixBrowserModel::SetUserMF);
-  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  help->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(help, &QShortcut::activated, this, [this] {
-    model_.Events().Raise([](hvMatrixBrowserEvents& sink) { sink.HelpContext(); });
-  });
   RefreshFactors();
+}
+
+void hvMatrixBrowser::keyPressEvent(QKeyEvent* event) {
+  // F1 reaches here from whichever control of the browser has the focus.
+  if (event->key() != Qt::Key_F1 || event->modifiers() != Qt::NoModifier)
+    return QWidget::keyPressEvent(event);
+  event->accept();
+  model_.Events().Raise([](hvMatrixBrowserEvents& sink) { sink.HelpContext(); });
 }
 
 // ------------------------------------------------------------ members
@@ -332,12 +344,13 @@ void hvMatrixBrowser::SetCleaningCycle(std::int32_t code, const QString& text) {
 }
 
 void hvMatrixBrowser::Initialization() {
-  syncing_ = true;
-  table_->Reload();
-  syncing_ = false;
+  initializing_ = true;
   model_.Initialization();
+  initializing_ = false;
   table_->Reload();
   FillLamps();
+  fixtureList_->resizeColumnsToContents();
+  lampList_->resizeColumnsToContents();
   FillMaintenanceLists();
   RefreshSelection();
   RefreshCurrent();
@@ -433,6 +446,12 @@ void hvMatrixBrowser::RefreshCurrent() {
   else
     picture_->setPixmap(pixmap.scaled(picture_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
   description_->setText(current ? QString::fromStdString(current->Description) : QString());
+  if (current && current->ID < 1) {  // the user's file shows in the file row
+    fileName_->setText(QString::fromStdString(current->Filename));
+    if (current->Fmt >= 1 && current->Fmt <= fileFormat_->count())
+      fileFormat_->setCurrentIndex(current->Fmt - 1);
+    fileFlux_->setText(QLocale().toString(current->Flux, 'f', 3));
+  }
   model_.FillPreview(*preview_);
   diagram_->update();
 

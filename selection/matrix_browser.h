@@ -17,6 +17,7 @@
 
 class QButtonGroup;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -79,6 +80,9 @@ class hvMatrixBrowser : public QWidget {
   // The dialog as last set up, nothing before the first use.
   commdlg::CommDlgExt* FileDialog() const { return fileDialog_.get(); }
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   class Refresher;
 
@@ -96,7 +100,8 @@ class hvMatrixBrowser : public QWidget {
   std::unique_ptr<commdlg::CommDlgExt> fileDialog_;
   std::function<Status(commdlg::CommDlgExt&)> runFileDialog_;
   QString pathOfPictures_;
-  bool syncing_ = false;
+  bool syncing_ = false;       // the window follows the model: no act of the user
+  bool initializing_ = false;
   std::map<std::int32_t, std::function<void(const QString&)>> captions_;
 
   CatalogueTable* table_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -118,6 +119,74 @@ TEST_F(BrowserWidget, FileDialogSetUpAndItsAnswers) {
   });
   EXPECT_FALSE(browser.BrowseFile());
   EXPECT_EQ(browser.Fixtures().Item(1)->Filename, "/data/chosen.ies");
+}
+
+TEST_F(BrowserWidget, HelpKeyAsksTheHostForHelp) {
+  browser.Initialization();
+  QLineEdit* find = Child<QLineEdit>("txtFindMatrix");
+  ASSERT_TRUE(find);
+  QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QApplication::sendEvent(find, &f1);  // not taken by the field: it reaches the browser
+  EXPECT_EQ(sink->Count("HelpContext"), 1);
+  QKeyEvent other(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+  QApplication::sendEvent(&browser, &other);
+  EXPECT_EQ(sink->Count("HelpContext"), 1);
+}
+
+TEST_F(BrowserWidget, ALargeCatalogueIsReadOnceAndFilteredWithoutTheCatalogue) {
+  hvtest::TempFolder big;
+  const std::string path = selection_test::MakeCatalogue(big);
+  ASSERT_EQ(catalog_test::Exec(path,
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000)"
+                               " INSERT INTO hvFixture (cType, cSource, nWattage, cMatrix, nFmt, nFlags)"
+                               " SELECT 'Bulk', 'SON-T', 150, printf('B%05d', i), 3, 1 FROM n;"),
+            "");
+  auto manager = selection_test::OpenManager(path);
+  browser.FixtureManager(manager);
+  browser.Initialization();
+  auto* list = Child<QTableView>("lstFixtures");
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->model()->rowCount(), 20004);
+  ASSERT_FALSE(manager->OpenDatabase(big.File("none.db")));  // from here on no query can answer
+  browser.FindMatrix(QStringLiteral("b1999"));  // B19990 .. B19999
+  EXPECT_EQ(list->model()->rowCount(), 10);
+  browser.FindMatrix(QString());
+  browser.SelectRow(browser.Model().RowOfID(5));
+  browser.ShowSelectedOnly(true);
+  EXPECT_EQ(list->model()->rowCount(), 1);
+}
+
+TEST_F(BrowserWidget, PictureOfAMultipleSelectionWithAFileLuminaire) {
+  // As a user would: find a matrix number, select two luminaires, type an
+  // LMF, add a file luminaire.
+  browser.MultiSelection(true);
+  sink->curves = 4;
+  browser.Initialization();
+  browser.resize(1100, 640);
+  browser.show();
+  auto* list = Child<QTableView>("lstFixtures");
+  ASSERT_TRUE(list);
+  browser.FindMatrix(QStringLiteral("a"));
+  ASSERT_EQ(list->model()->rowCount(), 2);
+  for (int row = 0; row < 2; ++row)
+    list->model()->setData(list->model()->index(row, 0), Qt::Checked, Qt::CheckStateRole);
+  EXPECT_EQ(browser.Fixtures().Count(), 2);
+  EXPECT_EQ(browser.Fixtures().Item(1)->Number, "ALPHA1");
+  EXPECT_EQ(browser.Fixtures().Item(2)->Number, "AREA60");
+  browser.Model().SetMode(hv::selection::hvMFMode::UserLMF);
+  ASSERT_TRUE(browser.Model().SetUserLMF(0.75f));
+  EXPECT_EQ(browser.Fixtures().Item(1)->LMF, 0.75f);
+  Child<QLineEdit>("txtFile")->setText(QStringLiteral("own"));
+  Child<QLineEdit>("txtFlux")->setText(QStringLiteral("12000"));
+  ASSERT_TRUE(browser.ChooseFileOfRow());
+  ASSERT_EQ(browser.Fixtures().Count(), 3);
+  EXPECT_EQ(browser.Fixtures().Item(3)->Filename, "/m/ies/own.ies");
+  EXPECT_EQ(browser.Fixtures().Item(3)->Flux, 12000.0f);
+  EXPECT_EQ(Child<QLabel>("lblCountValue")->text(), "3");
+  QApplication::processEvents();
+  const QString dir = QStringLiteral(HV_PICTURE_DIR);
+  QDir().mkpath(dir);
+  EXPECT_TRUE(browser.grab().save(dir + "/matrix_browser_multiple.png"));
 }
 
 TEST_F(BrowserWidget, PictureOfTheBrowserOnACurrentLuminaire) {
