@@ -57,7 +57,6 @@ class hvFixtures {
   std::shared_ptr<hvFixture> Item(std::int32_t index) const;
   // The first record whose ID as trimmed text equals the trimmed key.
   std::shared_ptr<hvFixture> Item(std::string_view key) const;
-  std::shared_ptr<hvFixture> Item(const char* key) const { return Item(std::string_view(key)); }
 
   EventSource<hvFixturesEvents>& Events() { return events_; }
 

@@ -202,10 +202,6 @@ void MatrixBrowserModel::SetCurrent(std::shared_ptr<hvFixture> record) {
   if (Catalog() != catalog) events_.Raise([](hvMatrixBrowserEvents& sink) { sink.CatalogChange(); });
 }
 
-std::shared_ptr<hvFixture> MatrixBrowserModel::AddSelected(const hvFixture& record) {
-  return fixtures_.Add(record);
-}
-
 void MatrixBrowserModel::SetCurrentRow(int row) {
   if (row < 0 || row >= static_cast<int>(luminaires_.size())) return SetCurrent(nullptr);
   const LuminaireRow& luminaire = luminaires_[static_cast<std::size_t>(row)];
@@ -220,7 +216,7 @@ void MatrixBrowserModel::SetCurrentRow(int row) {
     Batch batch(*this);
     const hvFixture made = RecordOf(luminaire);
     fixtures_.RemoveAll();
-    record = AddSelected(made);
+    record = fixtures_.Add(made);
   }
   RaiseChanged();
   SetCurrent(record);
@@ -241,7 +237,7 @@ void MatrixBrowserModel::ToggleRow(int row) {
       (void)fixtures_.Remove(at);
       record = std::make_shared<hvFixture>(RecordOf(luminaire));
     } else {
-      record = AddSelected(RecordOf(luminaire));
+      record = fixtures_.Add(RecordOf(luminaire));
     }
   }
   RaiseChanged();
@@ -293,7 +289,7 @@ bool MatrixBrowserModel::ChooseFile(const std::string& name, std::int32_t format
   {
     Batch batch(*this);
     if (!multiSelection_) fixtures_.RemoveAll();
-    record = AddSelected(r);
+    record = fixtures_.Add(r);
   }
   RaiseChanged();
   SetCurrent(record);

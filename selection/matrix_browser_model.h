@@ -123,7 +123,6 @@ class MatrixBrowserModel {
   void ApplyFrame(hvFixture& record) const;
   void FrameChanged();
   void SetCurrent(std::shared_ptr<hvFixture> record);
-  std::shared_ptr<hvFixture> AddSelected(const hvFixture& record);
   void CheckPresets();
   void RaiseChanged();
 

@@ -316,9 +316,8 @@ TEST_F(BrowserModel, PreviewAsksUntilTheHostHasNoMoreCurves) {
     EXPECT_EQ(*curve->Intensity(0), 100.0f * static_cast<float>(i + 1));
   }
 
-  sink->curveRequests.clear();
   sink->curves = -1;  // a host that never stops
-  model.SetCurrentRow(RowOf(12));  // the new current one asks again
+  model.SetCurrentRow(RowOf(12));
   sink->curveRequests.clear();
   model.FillPreview(*diagram);
   EXPECT_EQ(sink->curveRequests.size(), 16u);
