@@ -463,9 +463,12 @@ void hvMatrixBrowser::RefreshCurrent() {
   // The list follows a current luminaire that the host or the model chose.
   const int row = current && current->ID >= 1 ? model_.RowOfID(current->ID) : -1;
   const QModelIndex shown = row >= 0 ? filter_->mapFromSource(table_->index(row, 0)) : QModelIndex();
-  if (shown.isValid() && fixtureList_->currentIndex().row() != shown.row()) {
+  if (fixtureList_->currentIndex().row() != shown.row()) {
     syncing_ = true;
-    fixtureList_->setCurrentIndex(shown);
+    if (shown.isValid())
+      fixtureList_->setCurrentIndex(shown);
+    else
+      fixtureList_->selectionModel()->clear();
     syncing_ = false;
   }
   RefreshFactors();
