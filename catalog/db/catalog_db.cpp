@@ -49,70 +49,6 @@ bool Unwritable(const fs::path& path) {
 
 std::string FileText(const fs::path& path) { return "\"" + path.string() + "\""; }
 
-constexpr const char* kFixtureColumns =
-    "nID, nCompetitor, cType, cProtector, cReflector, cSource, nWattage, cSetting, cLongSetting, "
-    "cMatrix, nFmt, nIncLabo, cPicture, cPictureDefault, cCatalog, cComment, dLength, dWidth, "
-    "dHeight, dFlashedArea, nIP, nFlags";
-
-FixtureRow FixtureFrom(const Statement& s) {
-  FixtureRow r;
-  r.nID = s.Int(0);
-  r.nCompetitor = s.Int(1);
-  r.cType = s.Text(2);
-  r.cProtector = s.Text(3);
-  r.cReflector = s.Text(4);
-  r.cSource = s.Text(5);
-  r.nWattage = s.Int(6);
-  r.cSetting = s.Text(7);
-  r.cLongSetting = s.Text(8);
-  r.cMatrix = s.Text(9);
-  r.nFmt = s.Int(10);
-  r.nIncLabo = s.Int(11);
-  r.cPicture = s.Text(12);
-  r.cPictureDefault = s.Text(13);
-  r.cCatalog = s.Text(14);
-  r.cComment = s.Text(15);
-  r.dLength = s.Single(16);
-  r.dWidth = s.Single(17);
-  r.dHeight = s.Single(18);
-  r.dFlashedArea = s.Single(19);
-  r.nIP = s.Int(20);
-  r.nFlags = s.Int(21);
-  return r;
-}
-
-// Prepares `sql`, lets `bind` bind its values and collects every row `read`
-// makes of it.
-template <typename Row, typename Bind, typename Read>
-std::optional<std::vector<Row>> Collect(const Connection& c, std::string_view sql, Bind bind,
-                                        Read read, std::string* error) {
-  Statement s;
-  std::vector<Row> rows;
-  if (Outcome o = s.Prepare(c, sql); !o) {
-    if (error) *error = o.error();
-    return std::nullopt;
-  }
-  bind(s);
-  for (;;) {
-    switch (s.Next()) {
-      case Statement::Step::Row:
-        rows.push_back(read(s));
-        break;
-      case Statement::Step::Done:
-        return rows;
-      case Statement::Step::Error:
-        if (error) *error = s.Error();
-        return std::nullopt;
-    }
-  }
-}
-
-template <typename Row, typename Read>
-std::optional<std::vector<Row>> Collect(const Connection& c, std::string_view sql, Read read,
-                                        std::string* error) {
-  return Collect<Row>(c, sql, [](Statement&) {}, read, error);
-}
-
 }  // namespace
 
 Outcome CreateCatalogue(const fs::path& path) {
@@ -323,6 +259,34 @@ std::optional<float> Statement::Single(int column) const {
 }
 
 // ---------------------------------------------------------------- records
+
+FixtureRow FixtureFrom(const Statement& s) {
+  FixtureRow r;
+  r.nID = s.Int(0);
+  r.nCompetitor = s.Int(1);
+  r.cType = s.Text(2);
+  r.cProtector = s.Text(3);
+  r.cReflector = s.Text(4);
+  r.cSource = s.Text(5);
+  r.nWattage = s.Int(6);
+  r.cSetting = s.Text(7);
+  r.cLongSetting = s.Text(8);
+  r.cMatrix = s.Text(9);
+  r.nFmt = s.Int(10);
+  r.nIncLabo = s.Int(11);
+  r.cPicture = s.Text(12);
+  r.cPictureDefault = s.Text(13);
+  r.cCatalog = s.Text(14);
+  r.cComment = s.Text(15);
+  r.dLength = s.Single(16);
+  r.dWidth = s.Single(17);
+  r.dHeight = s.Single(18);
+  r.dFlashedArea = s.Single(19);
+  r.nIP = s.Int(20);
+  r.nFlags = s.Int(21);
+  return r;
+}
+
 
 std::optional<std::vector<FixtureRow>> ReadFixtures(const Connection& c, std::string* error) {
   return Collect<FixtureRow>(

@@ -176,6 +176,47 @@ struct RTableRow {
   OptSingle dQo;
 };
 
+// The columns of hvFixture in the order of FixtureRow, for a SELECT whose
+// rows FixtureFrom reads.
+inline constexpr const char* kFixtureColumns =
+    "nID, nCompetitor, cType, cProtector, cReflector, cSource, nWattage, cSetting, cLongSetting, "
+    "cMatrix, nFmt, nIncLabo, cPicture, cPictureDefault, cCatalog, cComment, dLength, dWidth, "
+    "dHeight, dFlashedArea, nIP, nFlags";
+// The row at the statement's cursor, its first columns being kFixtureColumns.
+FixtureRow FixtureFrom(const Statement& s);
+
+// Prepares `sql`, lets `bind` bind its values and collects every row `read`
+// makes of it; none, with `error` set, on failure.
+template <typename Row, typename Bind, typename Read>
+std::optional<std::vector<Row>> Collect(const Connection& c, std::string_view sql, Bind bind,
+                                        Read read, std::string* error = nullptr) {
+  Statement s;
+  std::vector<Row> rows;
+  if (Outcome o = s.Prepare(c, sql); !o) {
+    if (error) *error = o.error();
+    return std::nullopt;
+  }
+  bind(s);
+  for (;;) {
+    switch (s.Next()) {
+      case Statement::Step::Row:
+        rows.push_back(read(s));
+        break;
+      case Statement::Step::Done:
+        return rows;
+      case Statement::Step::Error:
+        if (error) *error = s.Error();
+        return std::nullopt;
+    }
+  }
+}
+
+template <typename Row, typename Read>
+std::optional<std::vector<Row>> Collect(const Connection& c, std::string_view sql, Read read,
+                                        std::string* error = nullptr) {
+  return Collect<Row>(c, sql, [](Statement&) {}, read, error);
+}
+
 // Record access. Each returns false/empty with `error` set on failure.
 [[nodiscard]] std::optional<std::vector<FixtureRow>> ReadFixtures(const Connection& c,
                                                                   std::string* error = nullptr);

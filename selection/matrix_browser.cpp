@@ -1,0 +1,492 @@
+#include "selection/matrix_browser.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDoubleValidator>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "controls/commdlg/comm_dlg_ext.h"
+#include "controls/photometric/diagramwidget.h"
+#include "controls/photometric/polardiagram.h"
+#include "selection/catalogue_list.h"
+
+namespace hv::selection {
+
+namespace {
+
+constexpr std::int32_t kMatFormat = 1;
+constexpr std::int32_t kDefaultFileFormat = 3;  // IES, the most common file of a user
+
+QString Factor(float value) { return QLocale().toString(value, 'f', 2); }
+
+QTableView* MakeList(QAbstractItemModel* model, QWidget* parent) {
+  auto* view = new QTableView(parent);
+  view->setModel(model);
+  view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view->setSelectionMode(QAbstractItemView::SingleSelection);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->verticalHeader()->hide();
+  view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
+  // Widths follow the first rows only, so that a large catalogue opens at once.
+  view->horizontalHeader()->setResizeContentsPrecision(100);
+  view->horizontalHeader()->setStretchLastSection(true);
+  return view;
+}
+
+}  // namespace
+
+// Keeps the window in step with the model's notices; connected before any
+// host sink, so that a host reading the window in its handler sees it updated.
+class hvMatrixBrowser::Refresher : public hvMatrixBrowserEvents {
+ public:
+  explicit Refresher(hvMatrixBrowser& browser) : browser_(browser) {}
+  // Initialization shows everything once at its end.
+  void CurrentChange() override {
+    if (!browser_.initializing_) browser_.RefreshCurrent();
+  }
+  void Changed() override {
+    if (!browser_.initializing_) browser_.RefreshFactors();
+  }
+  void countChanged() override {
+    if (!browser_.initializing_) browser_.RefreshSelection();
+  }
+
+ private:
+  hvMatrixBrowser& browser_;
+};
+
+hvMatrixBrowser::hvMatrixBrowser(QWidget* parent)
+    : QWidget(parent),
+      refresher_(std::make_shared<Refresher>(*this)),
+      preview_(photometric::PolarDiagram::Create()) {
+  (void)model_.Events().Advise(refresher_);
+  Build();
+}
+
+hvMatrixBrowser::~hvMatrixBrowser() = default;
+
+void hvMatrixBrowser::Build() {
+  table_ = new CatalogueTable(model_, this);
+  filter_ = new CatalogueFilter(model_, this);
+  filter_->setSourceModel(table_);
+  lampItems_ = new QStandardItemModel(0, 4, this);
+
+  // Catalogue.
+  auto* database = new QGroupBox(this);
+  auto* findLabel = new QLabel(database);
+  findLabel->setObjectName("lblFindMatrix");
+  findMatrix_ = new QLineEdit(database);
+  findMatrix_->setObjectName("txtFindMatrix");
+  findLabel->setBuddy(findMatrix_);
+  showAll_ = new QRadioButton(database);
+  showSelected_ = new QRadioButton(database);
+  showAll_->setChecked(true);
+  fixtureList_ = MakeList(filter_, database);
+  fixtureList_->setObjectName("lstFixtures");
+  auto* countLabel = new QLabel(database);
+  count_ = new QLabel(QStringLiteral("0"), database);
+  count_->setObjectName("lblCountValue");
+  auto* findRow = new QHBoxLayout;
+  findRow->addWidget(findLabel);
+  findRow->addWidget(findMatrix_, 1);
+  findRow->addWidget(showAll_);
+  findRow->addWidget(showSelected_);
+  auto* countRow = new QHBoxLayout;
+  countRow->addWidget(countLabel);
+  countRow->addWidget(count_);
+  countRow->addStretch(1);
+  auto* databaseLayout = new QVBoxLayout(database);
+  databaseLayout->addLayout(findRow);
+  databaseLayout->addWidget(fixtureList_, 1);
+  databaseLayout->addLayout(countRow);
+
+  // Lamps.
+  auto* lamps = new QGroupBox(this);
+  lampList_ = MakeList(lampItems_, lamps);
+  lampList_->setObjectName("lstLamps");
+  (new QVBoxLayout(lamps))->addWidget(lampList_);
+
+  // The user's file.
+  auto* file = new QGroupBox(this);
+  auto* fileLabel = new QLabel(file);
+  fileName_ = new QLineEdit(file);
+  fileName_->setObjectName("txtFile");
+  auto* formatLabel = new QLabel(file);
+  fileFormat_ = new QComboBox(file);
+  fileFormat_->setObjectName("cboFormat");
+  for (const std::string& name : FormatNames()) fileFormat_->addItem(QString::fromStdString(name));
+  fileFormat_->setCurrentIndex(kDefaultFileFormat - 1);
+  auto* fluxLabel = new QLabel(file);
+  fileFlux_ = new QLineEdit(file);
+  fileFlux_->setObjectName("txtFlux");
+  fileFlux_->setValidator(new QDoubleValidator(0.0, 1e9, 3, fileFlux_));
+  auto* browse = new QPushButton(QStringLiteral("..."), file);
+  browse->setObjectName("cmdBrowse");
+  auto* fileLayout = new QHBoxLayout(file);
+  for (QWidget* w : std::initializer_list<QWidget*>{fileLabel, fileName_, browse, formatLabel,
+                                                    fileFormat_, fluxLabel, fileFlux_})
+    fileLayout->addWidget(w, w == fileName_ ? 1 : 0);
+
+  // Maintenance factors.
+  auto* maintenance = new QGroupBox(this);
+  modes_ = new QButtonGroup(maintenance);
+  auto* grid = new QGridLayout(maintenance);
+  const hvMFMode modes[] = {hvMFMode::GlobalMF, hvMFMode::UserLMF, hvMFMode::UserMF};
+  for (int i = 0; i < 3; ++i) {
+    auto* option = new QRadioButton(maintenance);
+    modes_->addButton(option, static_cast<int>(modes[i]));
+    grid->addWidget(option, 0, i * 2, 1, 2);
+  }
+  modes_->button(0)->setChecked(true);
+  pollution_ = new QComboBox(maintenance);
+  cleaning_ = new QComboBox(maintenance);
+  hours_ = new QComboBox(maintenance);
+  lmf_ = new QLineEdit(maintenance);
+  ldf_ = new QLineEdit(maintenance);
+  mf_ = new QLineEdit(maintenance);
+  ldf_->setReadOnly(true);
+  for (QLineEdit* edit : {lmf_, mf_}) edit->setValidator(new QDoubleValidator(0.0, 1.0, 4, edit));
+  QLabel* labels[6];
+  for (QLabel*& label : labels) label = new QLabel(maintenance);
+  grid->addWidget(labels[0], 1, 0);
+  grid->addWidget(pollution_, 1, 1, 1, 2);
+  grid->addWidget(labels[1], 1, 3);
+  grid->addWidget(cleaning_, 1, 4, 1, 2);
+  grid->addWidget(labels[2], 2, 0);
+  grid->addWidget(hours_, 2, 1, 1, 2);
+  QWidget* factors[] = {lmf_, ldf_, mf_};
+  for (int i = 0; i < 3; ++i) {
+    grid->addWidget(labels[3 + i], 3, i * 2);
+    grid->addWidget(factors[i], 3, i * 2 + 1);
+  }
+
+  // The current luminaire.
+  picture_ = new QLabel(this);
+  picture_->setObjectName("imgPicture");
+  picture_->setFixedSize(160, 120);
+  picture_->setAlignment(Qt::AlignCenter);
+  picture_->setFrameShape(QFrame::StyledPanel);
+  auto* descriptionLabel = new QLabel(this);
+  description_ = new QLabel(this);
+  description_->setObjectName("lblDescriptionValue");
+  description_->setWordWrap(true);
+  description_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  diagram_ = new photometric::DiagramWidget(preview_, this);
+  diagram_->setMinimumSize(220, 220);
+
+  auto* left = new QVBoxLayout;
+  left->addWidget(database, 3);
+  left->addWidget(lamps, 1);
+  left->addWidget(file);
+  auto* currentRow = new QHBoxLayout;
+  currentRow->addWidget(picture_);
+  auto* descriptionColumn = new QVBoxLayout;
+  descriptionColumn->addWidget(descriptionLabel);
+  descriptionColumn->addWidget(description_, 1);
+  currentRow->addLayout(descriptionColumn, 1);
+  auto* right = new QVBoxLayout;
+  right->addWidget(maintenance);
+  right->addLayout(currentRow);
+  right->addWidget(diagram_, 1);
+  auto* main = new QHBoxLayout(this);
+  main->addLayout(left, 3);
+  main->addLayout(right, 2);
+
+  // Captions, by their Ressource numbers.
+  auto setText = [](auto* w) { return [w](const QString& t) { w->setText(t); }; };
+  auto setTitle = [](QGroupBox* g) { return [g](const QString& t) { g->setTitle(t); }; };
+  auto headers = [this](std::initializer_list<std::pair<QAbstractItemModel*, int>> places) {
+    std::vector<std::pair<QAbstractItemModel*, int>> where(places);
+    return [this, where](const QString& t) {
+      for (const auto& [model, column] : where) {
+        if (model == table_)
+          table_->SetHeader(column, t);
+        else
+          lampItems_->setHeaderData(column, Qt::Horizontal, t);
+      }
+    };
+  };
+  captions_ = {
+      {hvIDDatabase, setTitle(database)},
+      {hvIDLamp, setTitle(lamps)},
+      {hvIDFile, setTitle(file)},
+      {hvIDCount, setText(countLabel)},
+      {hvIDGlobalMF, setText(modes_->button(0))},
+      {hvIDUserLMF, setText(modes_->button(1))},
+      {hvIDUserMF, setText(modes_->button(2))},
+      {hvIDFindMatrix, setText(findLabel)},
+      {hvIDFixture, headers({{table_, 1}})},
+      {hvIDProtector, headers({{table_, 2}})},
+      {hvIDReflector, headers({{table_, 3}})},
+      {hvIDSource, headers({{table_, 4}, {lampItems_, 0}})},
+      {hvIDWattage, headers({{table_, 5}, {lampItems_, 1}})},
+      {hvIDFlux, [h = headers({{table_, 7}, {lampItems_, 2}}), fluxLabel](const QString& t) {
+         h(t);
+         fluxLabel->setText(t);
+       }},
+      {hvIDLDF, [h = headers({{lampItems_, 3}}), l = labels[4]](const QString& t) {
+         h(t);
+         l->setText(t);
+       }},
+      {hvIDSetting, headers({{table_, 6}})},
+      {hvIDLMF, setText(labels[3])},
+      {hvIDMF, setText(labels[5])},
+      {hvIDPC, setText(labels[0])},
+      {hvIDCC, setText(labels[1])},
+      {hvIDHours, setText(labels[2])},
+      {hvIDMatrix, [h = headers({{table_, 0}}), fileLabel](const QString& t) {
+         h(t);
+         fileLabel->setText(t);
+       }},
+      {hvIDDescription, setText(descriptionLabel)},
+      {hvIDFormat, setText(formatLabel)},
+      {hvIDAll, setText(showAll_)},
+      {hvIDSelected, setText(showSelected_)},
+  };
+  static const char* const kCaptions[] = {
+      "Luminaire database", "Lamp database", "Luminaire file", "Count", "Global MF", "User LMF",
+      "User MF", "Matrix number :", "Luminaire", "Protector", "Reflector", "Source", "W", "Flux",
+      "LDF", "Setting", "LMF", "MF", "Pollution category :", "Cleaning cycle :", "Hours",
+      "Matrix", "Description", "Format", "All", "Selected"};
+  for (std::int32_t id = hvIDDatabase; id <= hvIDSelected; ++id)
+    Ressource(id, QString::fromLatin1(kCaptions[id - 1]));
+
+  // The user's acts.
+  connect(findMatrix_, &QLineEdit::textChanged, this, [this](const QString& t) { FindMatrix(t); });
+  connect(showSelected_, &QRadioButton::toggled, this, [this](bool on) { ShowSelectedOnly(on); });
+  connect(fixtureList_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& index) {
+            if (!syncing_) SelectRow(filter_->mapToSource(index).row());
+          });
+  connect(lampList_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& index) {
+            if (const auto flux = model_.SetFileLamp(index.row()))
+              fileFlux_->setText(QLocale().toString(*flux, 'f', 3));
+          });
+  connect(fileName_, &QLineEdit::returnPressed, this, [this] { (void)ChooseFileOfRow(); });
+  connect(browse, &QPushButton::clicked, this, [this] { (void)BrowseFile(); });
+  connect(modes_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+    if (on && !syncing_) model_.SetMode(static_cast<hvMFMode>(id));
+  });
+  connect(pollution_, &QComboBox::activated, this,
+          [this] { model_.SetPC(pollution_->currentData().toInt()); });
+  connect(cleaning_, &QComboBox::activated, this,
+          [this] { model_.SetCC(cleaning_->currentData().toInt()); });
+  connect(hours_, &QComboBox::activated, this, [this] {
+    const int hours = hours_->currentData().toInt();
+    model_.SetHours(hours > 0 ? std::optional<std::int32_t>(hours) : std::nullopt);
+  });
+  const auto typed = [this](QLineEdit* edit, bool (MatrixBrowserModel::*set)(float)) {
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit, set] {
+      // Leaving the field untouched keeps the factor unrounded.
+      if (!edit->isModified()) return;
+      edit->setModified(false);
+      bool ok = false;
+      const float value = QLocale().toFloat(edit->text(), &ok);
+      if (!ok || !(model_.*set)(value)) RefreshFactors();
+    });
+  };
+  typed(lmf_, &MatrixBrowserModel::SetUserLMF);
+  typed(mf_, &MatrixBrowserModel::SetUserMF);
+  RefreshFactors();
+}
+
+void hvMatrixBrowser::keyPressEvent(QKeyEvent* event) {
+  // F1 reaches here from whichever control of the browser has the focus.
+  if (event->key() != Qt::Key_F1 || event->modifiers() != Qt::NoModifier)
+    return QWidget::keyPressEvent(event);
+  event->accept();
+  model_.Events().Raise([](hvMatrixBrowserEvents& sink) { sink.HelpContext(); });
+}
+
+// ------------------------------------------------------------ members
+
+void hvMatrixBrowser::Ressource(std::int32_t id, const QString& text) {
+  if (const auto it = captions_.find(id); it != captions_.end()) it->second(text);
+}
+
+void hvMatrixBrowser::PathOfPictures(const QString& folder) {
+  pathOfPictures_ = folder;
+  RefreshCurrent();
+}
+
+void hvMatrixBrowser::MultiSelection(bool value) {
+  model_.MultiSelection(value);
+  table_->Reload();
+}
+
+void hvMatrixBrowser::FixtureManager(std::shared_ptr<hvFixtureManager> manager) {
+  model_.FixtureManager(std::move(manager));
+}
+
+void hvMatrixBrowser::SetPollutionCategory(std::int32_t code, const QString& text) {
+  model_.SetPollutionCategory(code, text.toStdString());
+  FillMaintenanceLists();
+}
+
+void hvMatrixBrowser::SetCleaningCycle(std::int32_t code, const QString& text) {
+  model_.SetCleaningCycle(code, text.toStdString());
+  FillMaintenanceLists();
+}
+
+void hvMatrixBrowser::Initialization() {
+  initializing_ = true;
+  model_.Initialization();
+  initializing_ = false;
+  table_->Reload();
+  FillLamps();
+  fixtureList_->resizeColumnsToContents();
+  lampList_->resizeColumnsToContents();
+  FillMaintenanceLists();
+  RefreshSelection();
+  RefreshCurrent();
+}
+
+// ------------------------------------------------------------ the user's acts
+
+void hvMatrixBrowser::FindMatrix(const QString& text) {
+  if (findMatrix_->text() != text) findMatrix_->setText(text);
+  filter_->SetFind(text);
+}
+
+void hvMatrixBrowser::ShowSelectedOnly(bool selectedOnly) {
+  (selectedOnly ? showSelected_ : showAll_)->setChecked(true);
+  filter_->SetSelectedOnly(selectedOnly);
+}
+
+void hvMatrixBrowser::SelectRow(int row) { model_.SetCurrentRow(row); }
+
+std::int32_t hvMatrixBrowser::FileFormat() const { return fileFormat_->currentIndex() + 1; }
+
+bool hvMatrixBrowser::ChooseFileOfRow() {
+  bool ok = false;
+  const float flux = QLocale().toFloat(fileFlux_->text(), &ok);
+  return model_.ChooseFile(fileName_->text().trimmed().toStdString(), FileFormat(),
+                           ok ? flux : 0.0f);
+}
+
+bool hvMatrixBrowser::BrowseFile() {
+  if (!fileDialog_) fileDialog_ = std::make_unique<commdlg::CommDlgExt>();
+  commdlg::CommDlgExt& dialog = *fileDialog_;
+  const std::int32_t format = FileFormat();
+  const QString extension = QString::fromStdString(model_.HostExtension(format));
+  const QString pattern = QStringLiteral("*") + extension;
+  const auto current = model_.Current();
+  dialog.hOwner(this);
+  dialog.CancelError(true);
+  dialog.ShowPreview(format != kMatFormat);  // MAT files are binary
+  dialog.InitDir(QString::fromStdString(model_.HostPath(format)));
+  dialog.FileName(current && current->ID < 1 ? QString::fromStdString(current->Filename)
+                                             : QString());
+  dialog.DefaultExt(pattern);
+  dialog.Filter(fileFormat_->currentText() + QStringLiteral(" (") + pattern + QStringLiteral(")|") +
+                pattern);
+  dialog.flags(kFileDialogFlags);
+  const Status shown = runFileDialog_ ? runFileDialog_(dialog) : dialog.ShowOpen();
+  if (!shown.ok() || dialog.FileName().isEmpty()) return false;
+  fileName_->setText(dialog.FileName());
+  return ChooseFileOfRow();
+}
+
+// ------------------------------------------------------------ showing the model
+
+void hvMatrixBrowser::FillLamps() {
+  lampItems_->setRowCount(0);
+  for (const catalog::LampRow& lamp : model_.Lamps()) {
+    QList<QStandardItem*> items{
+        new QStandardItem(QString::fromStdString(lamp.cSource.value_or(""))),
+        new QStandardItem(QString::number(lamp.nWattage.value_or(0))),
+        new QStandardItem(QLocale().toString(lamp.dFlux.value_or(0.0f), 'f', 3)),
+        new QStandardItem(Factor(lamp.dLDF.value_or(0.0f)))};
+    for (QStandardItem* item : items) item->setEditable(false);
+    lampItems_->appendRow(items);
+  }
+}
+
+void hvMatrixBrowser::FillMaintenanceLists() {
+  const auto fill = [](QComboBox* box, const std::map<std::int32_t, std::string>& entries,
+                       std::int32_t chosen) {
+    box->clear();
+    for (const auto& [code, text] : entries) box->addItem(QString::fromStdString(text), code);
+    box->setCurrentIndex(box->findData(chosen));
+  };
+  fill(pollution_, model_.PollutionCategories(), model_.Frame().pc);
+  fill(cleaning_, model_.CleaningCycles(), model_.Frame().cc);
+}
+
+void hvMatrixBrowser::RefreshSelection() {
+  count_->setText(QString::number(model_.Fixtures().Count()));
+  table_->SelectionChanged();
+  filter_->SelectionChanged();
+}
+
+void hvMatrixBrowser::RefreshCurrent() {
+  const auto current = model_.Current();
+  QPixmap pixmap;
+  if (current && !current->PictureName.empty()) {
+    const QString path = pathOfPictures_ + QString::fromStdString(current->PictureName);
+    if (QFileInfo(path).isFile()) pixmap.load(path);
+  }
+  if (pixmap.isNull())
+    picture_->clear();
+  else
+    picture_->setPixmap(pixmap.scaled(picture_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  description_->setText(current ? QString::fromStdString(current->Description) : QString());
+  if (current && current->ID < 1) {  // the user's file shows in the file row
+    fileName_->setText(QString::fromStdString(current->Filename));
+    if (current->Fmt >= 1 && current->Fmt <= fileFormat_->count())
+      fileFormat_->setCurrentIndex(current->Fmt - 1);
+    fileFlux_->setText(QLocale().toString(current->Flux, 'f', 3));
+  }
+  model_.FillPreview(*preview_);
+  diagram_->update();
+
+  hours_->clear();
+  hours_->addItem(QString(), 0);
+  for (const std::int32_t h : model_.HoursOfCurrent()) hours_->addItem(QString::number(h), h);
+  hours_->setCurrentIndex(std::max(0, hours_->findData(model_.Frame().hours.value_or(0))));
+
+  // The list follows a current luminaire that the host or the model chose.
+  const int row = current && current->ID >= 1 ? model_.RowOfID(current->ID) : -1;
+  const QModelIndex shown = row >= 0 ? filter_->mapFromSource(table_->index(row, 0)) : QModelIndex();
+  if (fixtureList_->currentIndex().row() != shown.row()) {
+    syncing_ = true;
+    if (shown.isValid())
+      fixtureList_->setCurrentIndex(shown);
+    else
+      fixtureList_->selectionModel()->clear();
+    syncing_ = false;
+  }
+  RefreshFactors();
+}
+
+void hvMatrixBrowser::RefreshFactors() {
+  const MaintenanceFrame& frame = model_.Frame();
+  syncing_ = true;
+  modes_->button(static_cast<int>(frame.mode))->setChecked(true);
+  syncing_ = false;
+  pollution_->setCurrentIndex(pollution_->findData(frame.pc));
+  cleaning_->setCurrentIndex(cleaning_->findData(frame.cc));
+  lmf_->setReadOnly(frame.mode != hvMFMode::UserLMF);
+  mf_->setReadOnly(frame.mode != hvMFMode::UserMF);
+  const auto current = model_.Current();
+  lmf_->setText(current ? Factor(current->LMF) : frame.mode == hvMFMode::UserLMF ? Factor(frame.userLMF) : QString());
+  ldf_->setText(current ? Factor(current->LDF) : QString());
+  mf_->setText(current ? Factor(current->MF) : frame.mode == hvMFMode::UserMF ? Factor(frame.userMF) : QString());
+}
+
+}  // namespace hv::selection

@@ -1,0 +1,228 @@
+// The browser window offscreen: its captions, the file dialog's set-up, the
+// lists it shows and a picture of it for a person to look at.
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+#include "controls/commdlg/comm_dlg_ext.h"
+#include "controls/photometric/polardiagram.h"
+#include "selection/matrix_browser.h"
+#include "selection_test_util.h"
+
+namespace {
+
+using hv::selection::hvMatrixBrowser;
+
+class BrowserWidget : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    (void)browser.Events().Advise(sink);
+    browser.FixtureManager(selection_test::OpenManager(selection_test::MakeCatalogue(folder)));
+    const char* pollution[] = {"High", "Medium", "Low"};
+    for (int code = 1; code <= 3; ++code) browser.SetPollutionCategory(code, pollution[code - 1]);
+    for (int code = 1; code <= 4; ++code)
+      browser.SetCleaningCycle(code, QString::number(code == 1 ? 12 : code == 2 ? 18 : code == 3 ? 24 : 36) +
+                                         QStringLiteral(" Month"));
+    browser.PathOfPictures(QString::fromStdString(folder.Path().string()) + "/");
+  }
+  template <class W>
+  W* Child(const char* name) {
+    W* w = browser.findChild<W*>(QString::fromLatin1(name));
+    EXPECT_TRUE(w) << name;
+    return w;
+  }
+
+  hvtest::TempFolder folder;
+  hvMatrixBrowser browser;
+  std::shared_ptr<selection_test::ScriptedSink> sink = std::make_shared<selection_test::ScriptedSink>();
+};
+
+TEST_F(BrowserWidget, RessourceSetsACaptionAndIgnoresUnknownNumbers) {
+  QLabel* find = Child<QLabel>("lblFindMatrix");
+  ASSERT_TRUE(find);
+  EXPECT_EQ(find->text(), "Matrix number :");
+  browser.Ressource(hv::selection::hvIDFindMatrix, QStringLiteral("Numéro de matrice :"));
+  EXPECT_EQ(find->text(), QStringLiteral("Numéro de matrice :"));
+  const QList<QLabel*> before = browser.findChildren<QLabel*>();
+  QStringList texts;
+  for (QLabel* l : before) texts << l->text();
+  browser.Ressource(27, QStringLiteral("changed"));
+  browser.Ressource(0, QStringLiteral("changed"));
+  QStringList after;
+  for (QLabel* l : browser.findChildren<QLabel*>()) after << l->text();
+  EXPECT_EQ(after, texts);
+}
+
+TEST_F(BrowserWidget, FindFieldAndSelectedSwitchFilterTheList) {
+  browser.Initialization();
+  auto* list = Child<QTableView>("lstFixtures");
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->model()->rowCount(), 4);
+  browser.FindMatrix(QStringLiteral("a"));  // ALPHA1, AREA60
+  EXPECT_EQ(list->model()->rowCount(), 2);
+  browser.FindMatrix(QString());
+  browser.SelectRow(browser.Model().RowOfID(9));
+  browser.ShowSelectedOnly(true);
+  ASSERT_EQ(list->model()->rowCount(), 1);
+  EXPECT_EQ(list->model()->index(0, 0).data().toString(), "LUM7");
+  EXPECT_EQ(Child<QLabel>("lblCountValue")->text(), "1");
+}
+
+TEST_F(BrowserWidget, FileDialogSetUpAndItsAnswers) {
+  browser.Initialization();
+  hv::commdlg::CommDlgExt* seen = nullptr;
+  browser.FileDialogRunner([&](hv::commdlg::CommDlgExt& d) {
+    seen = &d;
+    return hv::Status(hv::commdlg::kInvalidProcedureCall);  // the user cancelled
+  });
+  EXPECT_FALSE(browser.BrowseFile());  // the file row starts on IES
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(seen->DefaultExt(), "*.ies");
+  EXPECT_EQ(seen->Filter(), "IES (*.ies)|*.ies");
+  EXPECT_EQ(seen->flags(), 2625540);
+  EXPECT_TRUE(seen->CancelError());
+  EXPECT_TRUE(seen->ShowPreview());
+  EXPECT_EQ(seen->InitDir(), "/m/ies/");
+  EXPECT_EQ(seen->hOwner(), &browser);
+  EXPECT_EQ(browser.Fixtures().Count(), 0);
+  EXPECT_TRUE(sink->validated.empty());
+
+  // A dialog that ends without a file, but without failing, selects nothing either.
+  browser.FileDialogRunner([](hv::commdlg::CommDlgExt& d) {
+    d.FileName(QString());
+    return hv::Status();
+  });
+  EXPECT_FALSE(browser.BrowseFile());
+  EXPECT_EQ(browser.Fixtures().Count(), 0);
+
+  browser.FileDialogRunner([](hv::commdlg::CommDlgExt& d) {
+    d.FileName(QStringLiteral("/data/chosen.ies"));
+    return hv::Status();
+  });
+  ASSERT_TRUE(browser.BrowseFile());
+  EXPECT_EQ(sink->validated, (std::vector<std::string>{"/data/chosen.ies"}));
+  ASSERT_EQ(browser.Fixtures().Count(), 1);
+  EXPECT_EQ(browser.Fixtures().Item(1)->ID, -1);
+  EXPECT_EQ(browser.FileDialog(), seen);  // one dialog object, made on first use
+
+  // The next showing opens on the current file.
+  browser.FileDialogRunner([&](hv::commdlg::CommDlgExt& d) {
+    EXPECT_EQ(d.FileName(), "/data/chosen.ies");
+    return hv::Status(hv::commdlg::kInvalidProcedureCall);
+  });
+  EXPECT_FALSE(browser.BrowseFile());
+  EXPECT_EQ(browser.Fixtures().Item(1)->Filename, "/data/chosen.ies");
+}
+
+TEST_F(BrowserWidget, HelpKeyAsksTheHostForHelp) {
+  browser.Initialization();
+  QLineEdit* find = Child<QLineEdit>("txtFindMatrix");
+  ASSERT_TRUE(find);
+  QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QApplication::sendEvent(find, &f1);  // not taken by the field: it reaches the browser
+  EXPECT_EQ(sink->Count("HelpContext"), 1);
+  QKeyEvent other(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+  QApplication::sendEvent(&browser, &other);
+  EXPECT_EQ(sink->Count("HelpContext"), 1);
+}
+
+TEST_F(BrowserWidget, ALargeCatalogueIsReadOnceAndFilteredWithoutTheCatalogue) {
+  hvtest::TempFolder big;
+  const std::string path = selection_test::MakeCatalogue(big);
+  ASSERT_EQ(catalog_test::Exec(path,
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000)"
+                               " INSERT INTO hvFixture (cType, cSource, nWattage, cMatrix, nFmt, nFlags)"
+                               " SELECT 'Bulk', 'SON-T', 150, printf('B%05d', i), 3, 1 FROM n;"),
+            "");
+  auto manager = selection_test::OpenManager(path);
+  browser.FixtureManager(manager);
+  browser.Initialization();
+  auto* list = Child<QTableView>("lstFixtures");
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->model()->rowCount(), 20004);
+  ASSERT_FALSE(manager->OpenDatabase(big.File("none.db")));  // from here on no query can answer
+  browser.FindMatrix(QStringLiteral("b1999"));  // B19990 .. B19999
+  EXPECT_EQ(list->model()->rowCount(), 10);
+  browser.FindMatrix(QString());
+  browser.SelectRow(browser.Model().RowOfID(5));
+  browser.ShowSelectedOnly(true);
+  EXPECT_EQ(list->model()->rowCount(), 1);
+}
+
+TEST_F(BrowserWidget, PictureOfAMultipleSelectionWithAFileLuminaire) {
+  // As a user would: find a matrix number, select two luminaires, type an
+  // LMF, add a file luminaire.
+  browser.MultiSelection(true);
+  sink->curves = 4;
+  browser.Initialization();
+  browser.resize(1100, 640);
+  browser.show();
+  auto* list = Child<QTableView>("lstFixtures");
+  ASSERT_TRUE(list);
+  browser.FindMatrix(QStringLiteral("a"));
+  ASSERT_EQ(list->model()->rowCount(), 2);
+  for (int row = 0; row < 2; ++row)
+    list->model()->setData(list->model()->index(row, 0), Qt::Checked, Qt::CheckStateRole);
+  EXPECT_EQ(browser.Fixtures().Count(), 2);
+  EXPECT_EQ(browser.Fixtures().Item(1)->Number, "ALPHA1");
+  EXPECT_EQ(browser.Fixtures().Item(2)->Number, "AREA60");
+  browser.Model().SetMode(hv::selection::hvMFMode::UserLMF);
+  ASSERT_TRUE(browser.Model().SetUserLMF(0.75f));
+  EXPECT_EQ(browser.Fixtures().Item(1)->LMF, 0.75f);
+  Child<QLineEdit>("txtFile")->setText(QStringLiteral("own"));
+  Child<QLineEdit>("txtFlux")->setText(QStringLiteral("12000"));
+  ASSERT_TRUE(browser.ChooseFileOfRow());
+  ASSERT_EQ(browser.Fixtures().Count(), 3);
+  EXPECT_EQ(browser.Fixtures().Item(3)->Filename, "/m/ies/own.ies");
+  EXPECT_EQ(browser.Fixtures().Item(3)->Flux, 12000.0f);
+  EXPECT_EQ(Child<QLabel>("lblCountValue")->text(), "3");
+  QApplication::processEvents();
+  const QString dir = QStringLiteral(HV_PICTURE_DIR);
+  QDir().mkpath(dir);
+  EXPECT_TRUE(browser.grab().save(dir + "/matrix_browser_multiple.png"));
+}
+
+TEST_F(BrowserWidget, PictureOfTheBrowserOnACurrentLuminaire) {
+  // The current luminaire's picture, drawn here: a grey pole with a lantern.
+  QImage photo(160, 120, QImage::Format_RGB32);
+  photo.fill(QColor(200, 220, 240));
+  {
+    QPainter p(&photo);
+    p.fillRect(76, 30, 8, 90, QColor(90, 90, 90));
+    p.fillRect(60, 20, 50, 14, QColor(40, 40, 40));
+    p.setBrush(QColor(255, 230, 120));
+    p.drawEllipse(QPoint(85, 38), 12, 6);
+  }
+  ASSERT_TRUE(photo.save(QString::fromStdString(folder.File("roada.jpg")), "JPG"));
+
+  browser.Fixtures().Add("123456AB", "", 17500, 3, 2, 1, 0.8f, 0.92f, 0.8f * 0.92f, 5,
+                         "Road A/Glass/Alu/SON-T/150/Pos 1", "SON-T",
+                         150, 5, 1, "roada.pdf", "", "roada.jpg", 1);
+  sink->curves = 6;
+  browser.Initialization();
+  browser.resize(1100, 640);
+  browser.show();
+  QApplication::processEvents();
+
+  ASSERT_TRUE(browser.Current());
+  EXPECT_EQ(browser.Current()->ID, 5);
+  EXPECT_EQ(browser.Catalog(), "roada.pdf");
+  EXPECT_EQ(browser.Preview().Curves()->Count(), 6);
+  auto* picture = Child<QLabel>("imgPicture");
+  ASSERT_TRUE(picture);
+  EXPECT_FALSE(picture->pixmap().isNull());
+  EXPECT_EQ(Child<QTableView>("lstFixtures")->currentIndex().data().toString(), "123456AB");
+
+  const QString dir = QStringLiteral(HV_PICTURE_DIR);
+  QDir().mkpath(dir);
+  EXPECT_TRUE(browser.grab().save(dir + "/matrix_browser.png"));
+}
+
+}  // namespace
