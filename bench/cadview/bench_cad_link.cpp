@@ -72,6 +72,12 @@ void BM_UpdateProject(benchmark::State& state) {
     benchmark::DoNotOptimize(control.Drawing().BlockCount());
   }
   state.SetItemsProcessed(state.iterations() * 20000);
+  // The point entities drawn by one redraw (the masks take some away).
+  std::size_t points = 0;
+  for (std::size_t b = 0; b < control.Drawing().BlockCount(); ++b)
+    if (control.Drawing().BlockItem(b).Name().starts_with("GRID_"))
+      points += control.Drawing().BlockItem(b).Entities().Count();
+  state.counters["points"] = static_cast<double>(points);
 }
 BENCHMARK(BM_UpdateProject)->Unit(benchmark::kMillisecond);
 

@@ -132,6 +132,19 @@ TEST_F(Outlines, ObstructionMeshes) {
   Check(box->Type(hv::hvUndefinedObstruct));
   link.AddObstruct(box, false);
   EXPECT_EQ(Insert("OBSTRUCT_2"), nullptr);
+
+  // A kind the engine cannot describe: the engine's failure ends the member,
+  // the old drawing is gone and what else was drawn stays.
+  doc().ModelSpace().AddPoint({}).Label("OTHER");
+  Check(curtain->Type(static_cast<hv::hvObstructType>(5)));
+  try {
+    link.AddObstruct(curtain, false);
+    ADD_FAILURE() << "no failure";
+  } catch (const mdlGlobal::StatusError& e) {
+    EXPECT_FALSE(e.status().ok());
+  }
+  EXPECT_EQ(Insert("OBSTRUCT_1"), nullptr);
+  EXPECT_EQ(Labels(), std::vector<std::string>{"OTHER"});
 }
 
 TEST_F(Outlines, ShapeOutlinesFillAndHeight) {

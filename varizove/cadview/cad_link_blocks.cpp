@@ -76,7 +76,8 @@ void CADLink::AddGrid(const std::shared_ptr<hv::Grid>& grid, const std::shared_p
       float n[3] = {0, 0, 1};
       ThrowIfFailed(grid->NormalVector(n[0], n[1], n[2]));
       const Vec3 normal = At(n[0], n[1], n[2]);
-      const bool masked = grid->MasksON() && masks;
+      const bool masked = grid->MasksON();
+      if (masked && !masks) throw mdlGlobal::StatusError(hv::Code::E_POINTER);
       auto addPoint = [&](float x, float y, float z) {
         if (masked && !masks->MustBeCalculated1(x, y, z)) return;
         block.Add(hv::cad::PointData{At(x, y, z), normal}).Color(color);
