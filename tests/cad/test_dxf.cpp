@@ -17,11 +17,13 @@
 #include "platform/cad/dxf.h"
 #include "platform/cad/dxf_prescan.h"
 #include "tests/cad/cad_test_util.h"
+#include "tests/cad/dxf_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace hv::cad;
+using cad_test::BuildDxfFixture;
 using cad_test::NearVec;
 
 const fs::path kScripts = fs::path(HV_TEST_DATA) / "dxf";
@@ -57,49 +59,9 @@ class DxfTest : public ::testing::Test {
   fs::path dir_;
 };
 
-// The kind of drawing the CAD link makes: layers, a group block of two
-// quadrilateral faces with its aiming line and bracket, a grid of points, a
-// filled shape drawn first, aligned texts with normals, a dimension, labelled inserts.
-void BuildFixture(Document& doc) {
-  doc.AddLayer("PRJ");
-  doc.AddLayer("CFG_1").Hidden(true);
-  doc.AddLayer("GRID_1");
-
-  BlockRef group = doc.AddBlock("GRP_1", {1, 2, 0});
-  const std::vector<Vec3> box{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
-                              {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
-  const int faces[] = {1, 2, 3, 4, 5, 5, 6, 7, 8, 5};
-  group.Entities().AddPolyface(box, faces);
-  group.Entities().AddLine({0.5, 0.5, 0}, {0.5, 0.5, -5});
-  group.Entities().AddPolyline({{0, 0, 1}, {0, 0, 2}, {1, 0, 2}});
-
-  BlockRef grid = doc.AddBlock("GRID_1", {0, 0, 0});
-  for (int i = 0; i < 4; ++i) grid.Entities().AddPoint({i * 2.5, 1, 0}).Normal({0, 1, 0});
-
-  EntityListRef model = doc.ModelSpace();
-  EntityRef shape = model.AddPolyline({{0, 0, 0}, {8, 0, 0}, {8, 6, 0}, {0, 0, 0}});
-  shape.Layer("PRJ");
-  shape.FillMode(1);
-  shape.FillColor(3);
-  shape.DrawOrder(1);
-  EntityRef degrees = model.AddText("5.0°", {10, 10, 0}, 0.5);
-  degrees.Alignment(2);
-  EntityRef side = model.AddText("A", {1, 2, 3}, 0.25);
-  side.Normal({-1, 0, 0});
-  side.Alignment(6);
-  model.AddDimension({0, 0, 0}, {4, 3, 0}, {-0.6, 0.8, 0});
-  EntityRef luminaire = model.AddInsert("GRP_1", {20, 30, 0}, {1, 1, 1}, 0.5);
-  luminaire.Layer("CFG_1");
-  luminaire.Label("GRP_1");
-  EntityRef points = model.AddInsert("GRID_1", {0, 0, 0});
-  points.Label("GRID_1");
-  points.Description("grid");
-  model.AddInsert("NOPE", {1, 1, 0});  // a missing block: not written
-}
-
 TEST_F(DxfTest, WrittenFileIsReadStrictlyAndAuditedByEzdxf) {
   Document doc;
-  BuildFixture(doc);
+  BuildDxfFixture(doc);
   const fs::path file = dir_ / "fixture.dxf";
   ASSERT_TRUE(ExportDxf(doc, file, 100));
   EXPECT_EQ(Python("check_export.py", file.string()), 0);
@@ -110,7 +72,7 @@ TEST_F(DxfTest, WrittenFileIsReadStrictlyAndAuditedByEzdxf) {
 
 TEST_F(DxfTest, RoundTripThroughOurReaderKeepsTheDrawing) {
   Document doc;
-  BuildFixture(doc);
+  BuildDxfFixture(doc);
   Document back;
   ASSERT_TRUE(ImportText(FormatDxf(doc), back));
 
@@ -314,7 +276,7 @@ TEST_F(DxfTest, HostileContentGivesASoundDocument) {
 
 TEST_F(DxfTest, CutAndMutatedFilesNeverCrash) {
   Document source;
-  BuildFixture(source);
+  BuildDxfFixture(source);
   const std::string bytes = FormatDxf(source);
   for (std::size_t length : {std::size_t{1}, bytes.size() / 7, bytes.size() / 3, bytes.size() / 2,
                              bytes.size() - 9}) {
@@ -343,7 +305,7 @@ TEST_F(DxfTest, CutAndMutatedFilesNeverCrash) {
 
 TEST_F(DxfTest, FailedSavesLeaveNoFileAndKeepTheOldOne) {
   Document doc;
-  BuildFixture(doc);
+  BuildDxfFixture(doc);
   EXPECT_FALSE(ExportDxf(doc, dir_ / "no" / "such" / "folder.dxf", 100));
   Write(dir_ / "plain", "x");
   EXPECT_FALSE(ExportDxf(doc, dir_ / "plain" / "inside.dxf", 100));
