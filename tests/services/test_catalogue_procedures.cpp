@@ -34,7 +34,10 @@ using hv::selection::hvFixtureManager;
 
 const fs::path kData(HV_TEST_DATA);
 
-hv::Text FolderText(const fs::path& folder) { return hv::Text(QString::fromStdString(folder.string() + "/").toStdU16String()); }
+// A folder as the engine's settings take it, ending in "/".
+hv::Text FolderText(const fs::path& folder) {
+  return hv::Text(QString::fromStdString(folder.string() + "/").toStdU16String());
+}
 
 class CatalogueProcedures : public ::testing::Test {
  protected:
