@@ -58,7 +58,8 @@ class Templates {
   // at least one template.
   void Load(const std::filesystem::path& file) noexcept;
   void RemoveAll() { items_.clear(); }
-  // A new template at the end: no name, every switch off.
+  // A new template at the end: no name, every switch off. A reference into
+  // the collection holds until the next Add, Remove or Load.
   Template& Add();
   // 0-based; DISP_E_BADINDEX outside 0 to Count() - 1.
   Result<Template*> Item(std::int32_t index);
