@@ -330,6 +330,8 @@ TEST(PrintReportToPdf, WritesPagesOneToTheLastAndLeavesNoFileOnFailure) {
 
 TEST(PrintoutPicture, PageOneOfASolutionPrintout) {
   const auto batch = Batch(hvCEN2004Standard, {hvSTDLuminance, hvSTDHorizontalIlluminance}, true);
+  ASSERT_TRUE(batch->CountLanes(2).ok());
+  ASSERT_TRUE(batch->LaneWidth(3.5f).ok());
   const auto master = BuildSolutionPrintout(*batch, SectionFactory());
   const auto document = report::RunReport(*master);
   ASSERT_TRUE(document->Complete());
@@ -338,6 +340,8 @@ TEST(PrintoutPicture, PageOneOfASolutionPrintout) {
   EXPECT_FALSE(page.isNull());
   QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
   EXPECT_TRUE(page.save(QStringLiteral(HV_PICTURE_DIR "/solution_printout_page1.png")));
+  RecordingSink sink;
+  EXPECT_TRUE(PrintReportToPdf(*document, QStringLiteral(HV_PICTURE_DIR "/solution_printout.pdf")));
 }
 
 }  // namespace
