@@ -51,7 +51,10 @@ report::ReportPtr<> BuildSolutionPrintout(const StandardBatch& batch, const Sect
   master->SetPage(page);
   report::Band* detail = nullptr;
   for (const auto& band : master->Bands()) {
-    if (band->Kind() == report::BandKind::Detail) detail = band.get();
+    if (band->Kind() == report::BandKind::Detail) {
+      detail = band.get();
+      break;
+    }
   }
   if (!detail) detail = &master->AddBand(report::BandKind::Detail, QStringLiteral("Detail"), 0);
 
