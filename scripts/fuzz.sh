@@ -13,6 +13,8 @@
 #            drawings of tests/data/dxf/make_fixture.py and a few hostile ones.
 #            libdime frees with the wrong operator and leaks by design, so this
 #            target runs without those two checks.
+#   templates  the report templates file; seeds: a file of each layout and
+#            the damaged sizes of the tests
 # A target fails on a crash, a leak, a broken promise it checks, an input that
 # takes over 10 s, or a single allocation over its limit (the storage inputs
 # are at most 32 KB, the rich-text inputs 64 KB; an engine stream may describe a grid of up to 10 million
@@ -24,14 +26,14 @@ top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$top/build-fuzz"
 seconds="${HV_FUZZ_SECONDS:-20}"
 targets=("$@")
-((${#targets[@]})) || targets=(storage rtf files streams dxf)
+((${#targets[@]})) || targets=(storage rtf files streams dxf templates)
 
 extra=()
 command -v ccache >/dev/null && extra+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DHV_FUZZ=ON -DHV_BUILD_UI=OFF \
   -DHV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}" >/dev/null
 # Only the fuzz targets: the rest of the tree need not build under clang.
-cmake --build "$build" --target storage_fuzz rtf_fuzz engine_files_fuzz engine_streams_fuzz engine_fuzz_seeds dxf_fuzz
+cmake --build "$build" --target storage_fuzz rtf_fuzz engine_files_fuzz engine_streams_fuzz engine_fuzz_seeds dxf_fuzz templates_fuzz
 
 storage_seeds() {
   local seeds="$1" src
@@ -60,6 +62,16 @@ printf 'AC1018\0\0' > "$seeds/dxf/dwg.dxf"
 printf '0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLWPOLYLINE\r\n90\r\n200000000\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n' \
   > "$seeds/dxf/huge_count.dxf"
 
+mkdir -p "$seeds/templates"
+# Current layout: marker, count 1, "Roads", fifteen switches; older layout:
+# count 1, "A", fourteen switches; a length of -1; a count of 2^31 - 1.
+printf '\377\377\377\377\001\0\0\0\005\0\0\0Roads' > "$seeds/templates/current.ltf"
+head -c 30 /dev/zero | tr '\0' '\377' >> "$seeds/templates/current.ltf"
+printf '\001\0\0\0\001\0\0\0A' > "$seeds/templates/older.ltf"
+head -c 28 /dev/zero >> "$seeds/templates/older.ltf"
+printf '\377\377\377\377\001\0\0\0\377\377\377\377' > "$seeds/templates/negative.ltf"
+printf '\377\377\377\377\377\377\377\177\001\0\0\0A' > "$seeds/templates/count.ltf"
+
 failed=()
 for target in "${targets[@]}"; do
   case "$target" in
@@ -68,7 +80,8 @@ for target in "${targets[@]}"; do
     files) binary=engine_files_fuzz limits=(-max_len=65536 -malloc_limit_mb=512) ;;
     streams) binary=engine_streams_fuzz limits=(-max_len=16384 -malloc_limit_mb=512) ;;
     dxf) binary=dxf_fuzz limits=(-max_len=65536 -malloc_limit_mb=512) ;;
-    *) echo "unknown fuzz target: $target (storage, rtf, files, streams, dxf)" >&2; exit 2 ;;
+    templates) binary=templates_fuzz limits=(-max_len=16384 -malloc_limit_mb=16) ;;
+    *) echo "unknown fuzz target: $target (storage, rtf, files, streams, dxf, templates)" >&2; exit 2 ;;
   esac
   corpus="$build/$target-corpus"
   artifacts="$build/$target-artifacts"

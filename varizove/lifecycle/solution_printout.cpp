@@ -1,0 +1,130 @@
+#include "varizove/lifecycle/solution_printout.h"
+
+#include <QPrinter>
+
+#include <memory>
+#include <stdexcept>
+
+#include "engine/standards/standard_batch.h"
+#include "platform/report/report_output.h"
+#include "platform/widgets/desktop.h"
+#include "platform/widgets/presenter.h"
+#include "varizove/services/app_state.h"
+#include "varizove/services/status_messages.h"
+
+namespace hv::lifecycle {
+namespace {
+
+constexpr int kA4 = 9;
+
+// Adds the sub-report `part` at `top`, as wide as the print width; the top of
+// whatever follows it.
+int AddPart(report::Report& master, report::Band& detail, const PrintoutPart& part, int top,
+            const StandardBatch& batch, const SectionFactory& sections) {
+  auto& container = detail.Add<report::SubReport>(part.subReport);
+  container.SetLeft(0);
+  container.SetTop(top);
+  container.SetWidth(master.PrintWidth());
+  if (!part.section.isEmpty()) container.SetReport(sections.Make(part.section, batch));
+  return container.Top() + container.Height();
+}
+
+void ShowNoPrinter() {
+  widgets::ShowMessage(mdlGlobal::UIText(6122), mdlGlobal::BrandText(51), widgets::MessageButtons::Ok,
+                       widgets::MessageIcon::Information);
+}
+
+// The warning of a run whose sections lost events.
+void WarnOfRunErrors(const report::Document& document) {
+  if (!document.errors.empty()) mdlGlobal::ShowMessage(kSolutionsFailed, mdlGlobal::kWarning);
+}
+
+// A run that made no pages without being cancelled cannot be printed.
+bool Printable(const report::Document& document) { return !document.pages.empty() || document.cancelled; }
+
+}  // namespace
+
+report::ReportPtr<> BuildSolutionPrintout(const StandardBatch& batch, const SectionFactory& sections) {
+  report::ReportPtr<> master = sections.Make(kProjectReport, batch);
+  report::PageSettings page = master->Page();
+  page.paperSize = kA4;
+  master->SetPage(page);
+  report::Band* detail = nullptr;
+  for (const auto& band : master->Bands()) {
+    if (band->Kind() == report::BandKind::Detail) {
+      detail = band.get();
+      break;
+    }
+  }
+  if (!detail) detail = &master->AddBand(report::BandKind::Detail, QStringLiteral("Detail"), 0);
+
+  const PrintoutPlan plan = PlanSolutionPrintout(batch);
+  int y = detail->Height();
+  for (const PrintoutPart& part : plan.beforeBreak) y = AddPart(*master, *detail, part, y, batch, sections);
+  detail->Add<report::PageBreak>(QStringLiteral("PageBreak"), 0, y, 0, 0);
+  for (const PrintoutPart& part : plan.afterBreak) y = AddPart(*master, *detail, part, y, batch, sections);
+  return master;
+}
+
+void PrintSolutions(int output, const StandardBatch& batch, const PrintoutContext& context) {
+  const bool toPdf = output == kToPdf;
+  // Only paper needs a printer: the PDF is written by the report layer itself.
+  if (!toPdf) {
+    const bool installed = context.printerInstalled ? context.printerInstalled() : widgets::IsPrinterInstalled();
+    if (!installed) {
+      ShowNoPrinter();
+      return;
+    }
+  }
+  try {
+    const SectionFactory& sections = context.sections ? *context.sections : PrintoutSections();
+    report::ReportPtr<> master = BuildSolutionPrintout(batch, sections);
+
+    if (toPdf) {
+      widgets::FileRequest request;
+      request.kind = widgets::FileDialogKind::Save;
+      request.title = mdlGlobal::UIText(1744);
+      request.filter = QStringLiteral("PDF file|*.pdf");
+      request.filterIndex = 1;
+      request.defaultExtension = QStringLiteral("pdf");
+      request.overwritePrompt = true;
+      const std::optional<QString> file = widgets::AskFile(request);
+      if (!file || file->isEmpty()) return;
+      const auto document = report::RunReport(*master, context.run);
+      if (!Printable(*document)) throw std::runtime_error("the printout gave no pages");
+      if (PrintReportToPdf(*document, *file)) WarnOfRunErrors(*document);
+      return;
+    }
+
+    std::unique_ptr<QPrinter> own;
+    QPrinter* printer = context.printer;
+    if (!printer) {
+      own = std::make_unique<QPrinter>();
+      printer = own.get();
+    }
+    const auto document = report::RunReport(*master, context.run);
+    if (!Printable(*document)) throw std::runtime_error("the printout gave no pages");
+    const bool chosen = context.askPrintSettings ? context.askPrintSettings(*printer, document->PageCount())
+                                                 : report::AskPrintSettings(*printer, document->PageCount());
+    if (!chosen) return;
+    const report::OutputResult printed =
+        report::PrintDocument(*document, *printer, {printer->fromPage(), printer->toPage()});
+    if (!printed) throw std::runtime_error(printed.message.toStdString());
+    WarnOfRunErrors(*document);
+  } catch (...) {
+    mdlGlobal::ShowMessage(kSolutionsFailed, mdlGlobal::kError);
+  }
+}
+
+bool PrintReportToPdf(const report::Document& document, const QString& file) {
+  try {
+    const report::OutputResult written = report::WritePdf(document, file, {1, document.PageCount()});
+    if (written) return true;
+  } catch (...) {
+    // Reported below like any failure of the output.
+  }
+  mdlGlobal::ShowMessage(kPdfFailed, mdlGlobal::kError);
+  return false;
+}
+
+}  // namespace hv::lifecycle
