@@ -266,8 +266,7 @@ QString CategoryText(std::optional<std::int32_t> flags,
 
 QString FlagsTooltip(const GridLayout& layout, int column, const QVariant& value,
                      const std::vector<hv::catalog::CategoryRow>& categories) {
-  if (column != static_cast<int>(layout.columns.size()) - 1 || std::string_view(layout.columns.back().field) != "nFlags")
-    return {};
+  if (&layout != &FixtureViewLayout() || column != static_cast<int>(layout.columns.size()) - 1) return {};
   bool ok = false;
   const int flags = value.toInt(&ok);
   return ok ? CategoryText(flags, categories, QStringLiteral(" | ")) : QString();

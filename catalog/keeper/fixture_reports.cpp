@@ -3,6 +3,8 @@
 #include <QFileInfo>
 
 #include <array>
+#include <charconv>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -21,6 +23,14 @@ namespace {
 
 QString Q(const std::optional<std::string>& text) { return QString::fromStdString(text.value_or(std::string())); }
 
+// A single-precision value as the double its shortest text reads as, so that
+// 0.05 prints as 0.05 and not with the float's binary tail.
+double AsStored(float value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::strtod(std::string(text, end).c_str(), nullptr);
+}
+
 // The rows of a printout and the one being printed.
 class FixtureRows : public hv::report::RowSource {
  public:
@@ -36,7 +46,7 @@ class FixtureRows : public hv::report::RowSource {
     if (field == QLatin1String("nWattage")) return r.nWattage ? QVariant(*r.nWattage) : QVariant();
     if (field == QLatin1String("cSetting")) return text(r.cSetting);
     if (field == QLatin1String("cMatrix")) return text(r.cMatrix);
-    if (field == QLatin1String("dFlashedArea")) return r.dFlashedArea ? QVariant(double(*r.dFlashedArea)) : QVariant();
+    if (field == QLatin1String("dFlashedArea")) return r.dFlashedArea ? QVariant(AsStored(*r.dFlashedArea)) : QVariant();
     // A new group where the type changes, and where the users' rows begin.
     if (field == QLatin1String("groupKey"))
       return QString::number(r.nCompetitor.value_or(0) > 0 ? 1 : 0) + Q(r.cType);
@@ -102,7 +112,7 @@ void AddHeadings(Band& band, const std::array<ColumnPlace, 8>& columns, const st
     AddLabel(band, QStringLiteral("lbl") + QString::fromLatin1(c.name), QString::fromLatin1(c.heading),
              c.headingLeft, top, c.headingWidth, 283);
   for (std::size_t i = 0; i < rules.size(); ++i)
-    AddLine(band, QStringLiteral("Line%1").arg(i + 1), rules[i], top, rules[i], top + 425);
+    AddLine(band, QStringLiteral("Line%1").arg(i + 20), rules[i], top, rules[i], top + 425);
   AddLine(band, QStringLiteral("Line14"), 0, underY, kRuleEnd, underY);
 }
 
