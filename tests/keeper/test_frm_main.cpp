@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include "catalog/keeper/tab_view_database.h"
 #include "keeper/keeper_test_util.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/help_window.h"
 #include "support/env_scope.h"
 #include "support/qt_print.h"
 #include "support/scripted_presenter.h"
@@ -84,6 +86,18 @@ TEST_F(MainWindow, AFreshHomeOpensTheCopiedEmptyCatalogueOutsideMaintainerMode) 
   EXPECT_EQ(w->FormatList().count(), 8);
   EXPECT_EQ(w->FormatList().currentText(), "MAT");
   EXPECT_EQ(w->findChild<QLabel*>("lblValIP0")->text(), "1    =    IP2x");
+  // Help opens the program's contents page.
+  w->Help();
+  ASSERT_NE(w->HelpShown(), nullptr);
+  EXPECT_EQ(w->HelpShown()->CurrentPage(), "index.html");
+}
+
+TEST(Splash, AnyKeyClosesIt) {
+  FrmSplash splash;
+  splash.show();
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+  QApplication::sendEvent(&splash, &key);
+  EXPECT_FALSE(splash.isVisible());
 }
 
 TEST_F(MainWindow, MaintainerModeShowsEveryTab) {
