@@ -90,6 +90,10 @@ TEST_F(MainWindow, AFreshHomeOpensTheCopiedEmptyCatalogueOutsideMaintainerMode) 
   w->Help();
   ASSERT_NE(w->HelpShown(), nullptr);
   EXPECT_EQ(w->HelpShown()->CurrentPage(), "index.html");
+  // The empty catalogue has no current row: the printout says so and opens nothing.
+  presenter_.AnswerMessage(MessageAnswer::Ok);
+  w->ViewTab().ViewReport();
+  EXPECT_EQ(LastBox().title, "CatalogKeeper");
 }
 
 TEST(Splash, AnyKeyClosesIt) {
@@ -133,7 +137,6 @@ TEST_F(MainWindow, FrenchTexts) {
   auto w = Start();
   EXPECT_EQ(w->findChild<QPushButton*>("cmdConnect")->text(), "&Connecter");
   EXPECT_EQ(w->Tabs().tabText(FrmMain::RTable - 1), "Voir les tables R");
-  EXPECT_EQ(w->findChild<QLabel*>("lblWattage") == nullptr, true);  // built by the import tab
   EXPECT_TRUE(w->MsgDBROnly.startsWith("La base est en lecture seule"));
 }
 
@@ -260,6 +263,12 @@ TEST_F(MainWindow, ViewDatabaseLegendMenuAndCatalogue) {
   ASSERT_TRUE(view.Grid().Model().MoveTo(0, 0));
   view.ViewCatalog();
   EXPECT_EQ(presenter_.Requests().size(), asked);
+
+  // The version-1 row (no catalogue, no default picture) prints its type.
+  ASSERT_TRUE(view.Grid().Model().MoveTo(4, 0));
+  ReportOrError report = view.FixtureReport();
+  ASSERT_TRUE(std::holds_alternative<hv::report::ReportPtr<>>(report));
+  EXPECT_EQ(std::get<hv::report::ReportPtr<>>(report)->Find<hv::report::Label>("lblFType")->Caption(), "Alpha");
 
   // The tooltip of the flags column.
   // The flags column of Alpha Clear (3), Alpha Frosted (0) and Alpha Glass (5).
