@@ -1,0 +1,253 @@
+#include "catalog/keeper/fixture_reports.h"
+
+#include <QFileInfo>
+
+#include <array>
+#include <charconv>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "catalog/keeper/catalog_grids.h"
+
+namespace hv::keeper {
+
+using hv::catalog::FixtureRow;
+using hv::report::Band;
+using hv::report::BandKind;
+using hv::report::Field;
+using hv::report::Label;
+using hv::report::Line;
+
+namespace {
+
+QString Q(const std::optional<std::string>& text) { return QString::fromStdString(text.value_or(std::string())); }
+
+// A single-precision value as the double its shortest text reads as, so that
+// 0.05 prints as 0.05 and not with the float's binary tail.
+double AsStored(float value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::strtod(std::string(text, end).c_str(), nullptr);
+}
+
+// The rows of a printout and the one being printed.
+class FixtureRows : public hv::report::RowSource {
+ public:
+  explicit FixtureRows(std::vector<FixtureRow> rows) : rows_(std::move(rows)) {}
+  bool Next() override { return ++current_ < static_cast<int>(rows_.size()); }
+  QVariant Value(const QString& field) const override {
+    const FixtureRow& r = Current();
+    auto text = [](const std::optional<std::string>& t) { return t ? QVariant(QString::fromStdString(*t)) : QVariant(); };
+    if (field == QLatin1String("cType")) return text(r.cType);
+    if (field == QLatin1String("cProtector")) return text(r.cProtector);
+    if (field == QLatin1String("cReflector")) return text(r.cReflector);
+    if (field == QLatin1String("cSource")) return text(r.cSource);
+    if (field == QLatin1String("nWattage")) return r.nWattage ? QVariant(*r.nWattage) : QVariant();
+    if (field == QLatin1String("cSetting")) return text(r.cSetting);
+    if (field == QLatin1String("cMatrix")) return text(r.cMatrix);
+    if (field == QLatin1String("dFlashedArea")) return r.dFlashedArea ? QVariant(AsStored(*r.dFlashedArea)) : QVariant();
+    // A new group where the type changes, and where the users' rows begin.
+    if (field == QLatin1String("groupKey"))
+      return QString::number(r.nCompetitor.value_or(0) > 0 ? 1 : 0) + Q(r.cType);
+    return {};
+  }
+  const FixtureRow& Current() const {
+    static const FixtureRow none;
+    return current_ >= 0 && current_ < static_cast<int>(rows_.size()) ? rows_[static_cast<std::size_t>(current_)] : none;
+  }
+
+ private:
+  std::vector<FixtureRow> rows_;
+  int current_ = -1;
+};
+
+struct ColumnPlace {
+  const char* heading;
+  const char* field;
+  const char* name;
+  int headingLeft, headingWidth, fieldLeft, fieldWidth;
+};
+
+constexpr std::array<ColumnPlace, 8> kFixtureColumns = {{
+    {"Protector", "cProtector", "txtProtector", 0, 1417, 0, 1417},
+    {"Reflector", "cReflector", "Field1", 1701, 992, 1701, 992},
+    {"Source", "cSource", "txtSource", 2976, 1418, 2976, 1418},
+    {"W", "nWattage", "txtWattage", 4677, 425, 4677, 425},
+    {"Settings", "cSetting", "txtSettings", 5386, 992, 5386, 992},
+    {"Matrix", "cMatrix", "txtMatrix", 6661, 993, 6661, 993},
+    {"Flash. Area", "dFlashedArea", "txtFlArea", 7937, 1276, 8362, 425},
+    {"Category", "", "txtCategory", 9496, 1276, 9496, 1276},
+}};
+constexpr std::array<ColumnPlace, 8> kAllColumns = {{
+    {"Protector", "cProtector", "txtProtector", 0, 1417, 0, 1410},
+    {"Reflector", "cReflector", "Field1", 1701, 992, 1695, 1005},
+    {"Source", "cSource", "txtSource", 2976, 1418, 2970, 1425},
+    {"W", "nWattage", "txtWattage", 4677, 425, 4680, 420},
+    {"Settings", "cSetting", "txtSettings", 5386, 1275, 5385, 1275},
+    {"Matrix", "cMatrix", "txtMatrix", 6945, 992, 6945, 990},
+    {"Flash. Area", "dFlashedArea", "txtFlArea", 8220, 1134, 8640, 435},
+    {"Category", "", "txtCategory", 9496, 1276, 9496, 1276},
+}};
+constexpr std::array<int, 7> kFixtureRules = {1559, 2835, 4535, 5244, 6520, 7795, 9354};
+constexpr std::array<int, 7> kAllRules = {1559, 2835, 4535, 5244, 6803, 8079, 9411};
+constexpr std::array<const char*, 7> kDetailRuleNames = {"Line6", "Line7", "Line8", "Line9", "Line10", "Line13", "Line15"};
+constexpr int kRuleEnd = 10772;
+
+Label& AddLabel(Band& band, const QString& name, const QString& caption, int l, int t, int w, int h) {
+  Label& label = band.Add<Label>(name, l, t, w, h);
+  label.SetCaption(caption);
+  return label;
+}
+
+void AddLine(Band& band, const QString& name, int x1, int y1, int x2, int y2) {
+  band.Add<Line>(name).SetPoints(x1, y1, x2, y2);
+}
+
+// The headings of the columns at `top`, the rules from `top` to `top` + 425
+// and the rule under the headings at `underY`.
+void AddHeadings(Band& band, const std::array<ColumnPlace, 8>& columns, const std::array<int, 7>& rules, int top,
+                 int underY) {
+  for (const ColumnPlace& c : columns)
+    AddLabel(band, QStringLiteral("lbl") + QString::fromLatin1(c.name), QString::fromLatin1(c.heading),
+             c.headingLeft, top, c.headingWidth, 283);
+  for (std::size_t i = 0; i < rules.size(); ++i)
+    AddLine(band, QStringLiteral("Line%1").arg(i + 20), rules[i], top, rules[i], top + 425);
+  AddLine(band, QStringLiteral("Line14"), 0, underY, kRuleEnd, underY);
+}
+
+// The detail band: a field per column, the category text filled per row, the
+// rules stretched to the printed height.
+Band& AddDetail(hv::report::Report& report, const std::array<ColumnPlace, 8>& columns,
+                const std::array<int, 7>& rules, int fieldTop, int fieldHeight, int ruleEnd,
+                std::shared_ptr<FixtureRows> rows, std::vector<hv::catalog::CategoryRow> categories,
+                bool moveUnderRule) {
+  Band& detail = report.AddBand(BandKind::Detail, QStringLiteral("Detail"), 300);
+  for (const ColumnPlace& c : columns) {
+    const bool category = c.field[0] == '\0';
+    Field& f = detail.Add<Field>(QString::fromLatin1(c.name), c.fieldLeft, category ? 28 : fieldTop, c.fieldWidth,
+                                 category ? 227 : fieldHeight);
+    if (!category) f.SetDataField(QString::fromLatin1(c.field));
+  }
+  for (std::size_t i = 0; i < rules.size(); ++i)
+    AddLine(detail, QString::fromLatin1(kDetailRuleNames[i]), rules[i], 0, rules[i], ruleEnd);
+  AddLine(detail, QStringLiteral("Line16"), 0, 283, kRuleEnd, 283);
+
+  Field* category = detail.Find<Field>(QStringLiteral("txtCategory"));
+  detail.events.format = [category, rows, categories] {
+    category->SetText(CategoryText(rows->Current().nFlags, categories, QStringLiteral("\r")));
+  };
+  detail.events.beforePrint = [&detail, moveUnderRule] {
+    const int height = static_cast<int>(detail.PrintedHeight());
+    for (const char* name : kDetailRuleNames) detail.Find<Line>(QString::fromLatin1(name))->SetY2(height);
+    if (moveUnderRule) {
+      Line* under = detail.Find<Line>(QStringLiteral("Line16"));
+      under->SetY1(height - 15);
+      under->SetY2(height - 15);
+    }
+  };
+  return detail;
+}
+
+// The default picture of a row: loaded from the picture folder when named
+// and present, else none.
+void ShowPicture(hv::report::Band& band, const QString& folder, const QString& name) {
+  auto* image = band.Find<hv::report::Image>(QStringLiteral("imgDefaultPicture"));
+  const QString path = folder + name;
+  if (name.isEmpty() || !QFileInfo(path).isFile() || !image->SetPictureFromFile(path)) image->ClearPicture();
+  band.Find<Label>(QStringLiteral("lblPictureName"))->SetCaption(name);
+}
+
+std::optional<QString> ReadCategories(const hv::catalog::Connection& c, std::vector<hv::catalog::CategoryRow>& out) {
+  std::string error;
+  auto categories = hv::catalog::ReadCategories(c, &error);
+  if (!categories) return QString::fromStdString(error);
+  out = std::move(*categories);
+  return std::nullopt;
+}
+
+hv::report::ReportPtr<> NewReport(const QString& name) {
+  auto report = hv::report::CreateReport<hv::report::Report>(name);
+  report->SetTitle(name);
+  return report;
+}
+
+}  // namespace
+
+ReportOrError MakeArFixture(const hv::catalog::Connection& catalogue, const FixtureKey& current,
+                            const QString& pictureFolder) {
+  std::vector<hv::catalog::CategoryRow> categories;
+  if (auto error = ReadCategories(catalogue, categories)) return *error;
+  std::string error;
+  const std::string type = current.type.toStdString();
+  // Stored order: the identity index would otherwise order the rows.
+  auto rows = hv::catalog::Collect<FixtureRow>(
+      catalogue, std::string("SELECT ") + hv::catalog::kFixtureColumns + " FROM hvFixture WHERE cType = ? ORDER BY nID",
+      [&](hv::catalog::Statement& s) { s.BindText(1, type); }, hv::catalog::FixtureFrom, &error);
+  if (!rows) return QString::fromStdString(error);
+  auto source = std::make_shared<FixtureRows>(std::move(*rows));
+
+  auto report = NewReport(QStringLiteral("arFixture"));
+  Band& header = report->AddBand(BandKind::ReportHeader, QStringLiteral("ReportHeader"), 2700);
+  AddLabel(header, QStringLiteral("lblType"), QStringLiteral("LUMINAIRE TYPE :"), 1559, 0, 2693, 425);
+  AddLabel(header, QStringLiteral("lblFType"), current.type, 4394, 0, 3118, 425);
+  AddLabel(header, QStringLiteral("lblDefaultPicture"), QStringLiteral("Default Picture :"), 425, 709, 1843, 425);
+  header.Add<hv::report::Image>(QStringLiteral("imgDefaultPicture"), 2409, 709, 2126, 1134);
+  AddLabel(header, QStringLiteral("lblPictureName"), QString(), 4680, 1560, 2130, 285);
+  AddLabel(header, QStringLiteral("lblCatalog"), QStringLiteral("Catalogue :"), 425, 1984, 1276, 425);
+  AddLabel(header, QStringLiteral("lblCatName"), current.catalog, 2409, 1984, 2126, 425);
+  ShowPicture(header, pictureFolder, current.pictureDefault);
+
+  Band& pageHeader = report->AddBand(BandKind::PageHeader, QStringLiteral("PageHeader"), 420);
+  AddHeadings(pageHeader, kFixtureColumns, kFixtureRules, 0, 283);
+  AddDetail(*report, kFixtureColumns, kFixtureRules, 28, 227, 283, source, std::move(categories), false);
+  report->AddBand(BandKind::PageFooter, QStringLiteral("PageFooter"), 0);
+  report->AddBand(BandKind::ReportFooter, QStringLiteral("ReportFooter"), 0);
+  report->SetRowSource(source);
+  return report;
+}
+
+ReportOrError MakeArFixtureAll(const hv::catalog::Connection& catalogue, const QString& pictureFolder) {
+  std::vector<hv::catalog::CategoryRow> categories;
+  if (auto error = ReadCategories(catalogue, categories)) return *error;
+  std::string error;
+  auto rows = hv::catalog::Collect<FixtureRow>(
+      catalogue,
+      std::string("SELECT ") + hv::catalog::kFixtureColumns +
+          " FROM hvFixture ORDER BY nCompetitor, cType, cProtector, cReflector, cSource, nWattage, cSetting",
+      hv::catalog::FixtureFrom, &error);
+  if (!rows) return QString::fromStdString(error);
+  auto source = std::make_shared<FixtureRows>(std::move(*rows));
+
+  auto report = NewReport(QStringLiteral("arFixtureAll"));
+  Band& title = report->AddBand(BandKind::ReportHeader, QStringLiteral("ReportHeader"), 855);
+  AddLabel(title, QStringLiteral("lblReportTitle"), QStringLiteral("SUMMARY OF ALL LUMINAIRE TYPE"), 1134, 142, 8079,
+           567);
+
+  Band& group = report->AddBand(BandKind::GroupHeader, QStringLiteral("GroupHeader1"), 3090);
+  group.SetGroupField(QStringLiteral("groupKey"));
+  AddLabel(group, QStringLiteral("lblType"), QStringLiteral("LUMINAIRE TYPE :"), 1559, 142, 2693, 425);
+  group.Add<Field>(QStringLiteral("txtType"), 4535, 142, 2835, 425).SetDataField(QStringLiteral("cType"));
+  AddLabel(group, QStringLiteral("lblDefaultPicture"), QStringLiteral("Default Picture :"), 425, 850, 1843, 426);
+  group.Add<hv::report::Image>(QStringLiteral("imgDefaultPicture"), 2409, 850, 2126, 1134);
+  AddLabel(group, QStringLiteral("lblPictureName"), QString(), 4677, 1701, 2126, 283);
+  AddLabel(group, QStringLiteral("lblCatalog"), QStringLiteral("Catalogue :"), 990, 2130, 1275, 420);
+  Label& catName = AddLabel(group, QStringLiteral("lblCatName"), QString(), 2409, 2126, 2126, 425);
+  AddHeadings(group, kAllColumns, kAllRules, 2693, 3005);
+  // The group header shows the catalogue and picture of its first row.
+  group.events.format = [&group, &catName, source, pictureFolder] {
+    const FixtureRow& row = source->Current();
+    catName.SetCaption(Q(row.cCatalog));
+    ShowPicture(group, pictureFolder, Q(row.cPictureDefault));
+  };
+  hv::report::Report* master = report.get();
+  group.events.afterPrint = [master, source] { master->AddContentsEntry(Q(source->Current().cType)); };
+
+  AddDetail(*report, kAllColumns, kAllRules, 30, 225, 285, source, std::move(categories), true);
+  report->AddBand(BandKind::GroupFooter, QStringLiteral("GroupFooter1"), 0);
+  report->AddBand(BandKind::ReportFooter, QStringLiteral("ReportFooter"), 0);
+  report->SetRowSource(source);
+  return report;
+}
+
+}  // namespace hv::keeper

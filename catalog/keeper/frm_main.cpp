@@ -1,0 +1,364 @@
+#include "catalog/keeper/frm_main.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "catalog/db/catalog_files.h"
+#include "catalog/keeper/tab_update_db.h"
+#include "catalog/keeper/tab_view_database.h"
+#include "catalog/paths/data_folder.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/help_window.h"
+#include "platform/widgets/presenter.h"
+
+namespace hv::keeper {
+
+namespace {
+
+QString ProgramFolderText() { return WithFinalSlash(QString::fromStdString(hv::texts::ProgramFolder().string())); }
+
+void Warn(const QString& text, const QString& title) {
+  hv::widgets::ShowMessage(text, title, hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Warning);
+}
+
+QSettings Open(const QString& file) { return QSettings(file, QSettings::IniFormat); }
+
+}  // namespace
+
+KeeperPlaces KeeperPlaces::Installed() {
+  KeeperPlaces places;
+  places.velluceSettings =
+      QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velluce"), QStringLiteral("Velluce")).fileName();
+  places.keeperSettings =
+      QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velluce"), QStringLiteral("CatalogKeeper"))
+          .fileName();
+  places.libraryFolder = hv::texts::ProgramFolder();
+  places.helpFolder = ProgramFolderText() + QStringLiteral("help/CatalogKeeper");
+  return places;
+}
+
+// ---- the splash ----------------------------------------------------------------------------
+
+FrmSplash::FrmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
+  setObjectName(QStringLiteral("frmSplash"));
+  QPixmap picture(420, 220);
+  picture.fill(QColor(0x1f, 0x3a, 0x5f));
+  {
+    QPainter p(&picture);
+    p.setPen(Qt::white);
+    p.setFont(QFont(QStringLiteral("Liberation Sans"), 24, QFont::Bold));
+    p.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("CatalogKeeper"));
+  }
+  auto* label = new QLabel(this);
+  label->setPixmap(picture);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(label);
+  setFixedSize(picture.size());
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->geometry().center() - rect().center());
+}
+
+void FrmSplash::keyPressEvent(QKeyEvent*) { close(); }
+
+// ---- the window ----------------------------------------------------------------------------
+
+FrmMain::FrmMain(KeeperPlaces places, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      places_(std::move(places)) {
+  setObjectName(QStringLiteral("frmMain"));
+  setWindowTitle(QStringLiteral("CatalogKeeper"));
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  cmdConnect_ = new QPushButton(this);
+  txtMasterDB_ = new QLineEdit(this);
+  cmdSave_ = new QPushButton(this);
+  cmdHelp_ = new QPushButton(this);
+  cmdConnect_->setObjectName(QStringLiteral("cmdConnect"));
+  txtMasterDB_->setObjectName(QStringLiteral("txtMasterDB"));
+  cmdSave_->setObjectName(QStringLiteral("cmdSave"));
+  cmdHelp_->setObjectName(QStringLiteral("cmdHelp"));
+  txtMasterDB_->setReadOnly(true);
+  cmdSave_->setEnabled(false);
+  top->addWidget(cmdConnect_);
+  top->addWidget(txtMasterDB_, 1);
+  top->addWidget(cmdSave_);
+  top->addWidget(cmdHelp_);
+  layout->addLayout(top);
+
+  tabMain_ = new QTabWidget(this);
+  tabMain_->setObjectName(QStringLiteral("tabMain"));
+  layout->addWidget(tabMain_, 1);
+
+  auto panel = [this](const char* name) {
+    auto* w = new QWidget(tabMain_);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+  };
+  // The import and bulk tabs are built by their own units; the controls that
+  // start-up sets live here until then.
+  QWidget* importFiles = panel("pnlImportFiles");
+  auto* form = new QFormLayout(importFiles);
+  cbMatrixExtension_ = new QComboBox(importFiles);
+  cbMatrixExtension_->setObjectName(QStringLiteral("cbMatrixExtension"));
+  txtMatPathImpFiles_ = new QLineEdit(importFiles);
+  txtMatPathImpFiles_->setObjectName(QStringLiteral("txtMatPathImpFiles"));
+  cbMatPost_ = new QComboBox(importFiles);
+  cbMatPost_->setObjectName(QStringLiteral("cbMatPost"));
+  cbMatPost_->setEditable(true);
+  txtWattage_ = new QLineEdit(importFiles);
+  txtWattage_->setObjectName(QStringLiteral("txtWattage"));
+  chkCompetitor_ = new QCheckBox(importFiles);
+  chkCompetitor_->setObjectName(QStringLiteral("chkCompetitor"));
+  chkCompetitor_->hide();
+  form->addRow(new QLabel(importFiles), cbMatrixExtension_);
+  form->addRow(new QLabel(importFiles), txtMatPathImpFiles_);
+  form->addRow(new QLabel(importFiles), cbMatPost_);
+  form->addRow(new QLabel(importFiles), txtWattage_);
+  form->addRow(chkCompetitor_);
+
+  view_ = new TabViewDatabase({MainDB, objLanguage, PicturePath, CatalogPath}, tabMain_);
+  updateDb_ = new TabUpdateDB(MainDB, objLanguage, tabMain_);
+  rTable_ = new TabRTable(MainDB, objLanguage, tabMain_);
+  for (QWidget* w : {panel("pnlImportVersion1"), panel("pnlImportDB"), importFiles, static_cast<QWidget*>(view_),
+                     panel("pnlVerifyDB"), panel("pnlUpdateFix"), static_cast<QWidget*>(updateDb_),
+                     static_cast<QWidget*>(rTable_)})
+    tabMain_->addTab(w, QString());
+  // The built-in English captions until the texts are loaded.
+  (void)ApplyCaptions();
+  tabMain_->setTabVisible(ImportVersion1 - 1, false);
+  tabMain_->setTabVisible(UpdateDB - 1, false);
+
+  // The selection style of the View Database grid: the system highlight colours.
+  const QPalette palette = QApplication::palette();
+  view_->Grid().Model().AddStyleSet(QStringLiteral("RowSelected"),
+                                    {hv::widgets::StoredFromColour(palette.color(QPalette::Highlight)),
+                                     hv::widgets::StoredFromColour(palette.color(QPalette::HighlightedText))});
+
+  connect(cmdConnect_, &QPushButton::clicked, this, &FrmMain::Connect);
+  connect(cmdSave_, &QPushButton::clicked, this, &FrmMain::SaveAsDefault);
+  connect(cmdHelp_, &QPushButton::clicked, this, &FrmMain::Help);
+  connect(tabMain_, &QTabWidget::currentChanged, this, [this](int i) { TabSelected(i + 1); });
+  setFixedSize(1000, 680);
+}
+
+FrmMain::~FrmMain() = default;
+
+QWidget* FrmMain::TabPanel(int index) const { return tabMain_->widget(index - 1); }
+
+void FrmMain::EnableAllTabs(bool state) {
+  for (int i = 0; i < tabMain_->count(); ++i) tabMain_->setTabEnabled(i, state);
+}
+
+bool FrmMain::RetrievePath(QString& path, const QString& title) {
+  return hv::keeper::RetrievePath(path, title, QString::fromStdString(hv::catalog::DataFolder().string()));
+}
+
+std::optional<float> FrmMain::Single(const QString& value) const {
+  return hvSingle(value, QLocale().decimalPoint().at(0));
+}
+
+void FrmMain::Load() {
+  if (places_.splash) {
+    splash_ = new FrmSplash(this);
+    splash_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(splash_, &QObject::destroyed, this, [this] { splash_ = nullptr; });
+    splash_->show();
+    splash_->repaint();
+  }
+  // A failed copy shows when the catalogue is opened; the settings may name another.
+  (void)hv::catalog::EnsureDefaultCatalogue();
+  const StartSettings settings = ReadStartSettings(Open(places_.velluceSettings), Open(places_.keeperSettings));
+  if (auto error = LoadTexts(settings.languageDll)) return StartFailed(*error);
+  EnableAllTabs(false);
+  DatabaseName = settings.databaseName;
+  MatrixFolders = settings.matrixFolders;
+  PicturePath = settings.picturePath;
+  CatalogPath = settings.catalogPath;
+  DocumentPath = settings.documentPath;
+  Maintainer = settings.maintainer;
+  if (Maintainer) {
+    txtWattage_->setEnabled(true);
+    tabMain_->setTabVisible(ImportVersion1 - 1, true);
+    tabMain_->setTabVisible(UpdateDB - 1, true);
+    chkCompetitor_->show();
+  } else {
+    chkCompetitor_->setChecked(true);
+    chkCompetitor_->hide();
+    txtWattage_->setEnabled(false);
+  }
+  cbMatPost_->lineEdit()->setMaxLength(2);
+
+  if (!DatabaseName.isEmpty()) {
+    if (auto error = OpenCatalogue()) return StartFailed(*error);
+  } else {
+    hv::widgets::ShowMessage(QStringLiteral("Database Name not found in the registry"),
+                             QStringLiteral("Error in the registry"), hv::widgets::MessageButtons::Ok,
+                             hv::widgets::MessageIcon::None);
+  }
+  txtMatPathImpFiles_->setText(ProgramFolderText());
+  CloseSplash();
+  if (!Maintainer) {
+    tabMain_->setCurrentIndex(ImportDB - 1);
+    tabMain_->setTabText(RTable - 1, LabelRTtable);
+  }
+}
+
+std::optional<QString> FrmMain::LoadTexts(const QString& languageDll) {
+  if (languageDll.isEmpty()) {
+    hv::widgets::ShowMessage(QStringLiteral("Dll for the language not found"),
+                             QStringLiteral("Error when loading the project"), hv::widgets::MessageButtons::Ok,
+                             hv::widgets::MessageIcon::None);
+    objLanguage = KeeperTexts();
+  } else {
+    const std::optional<QString> className = LanguageClassName(languageDll);
+    if (!className) return QStringLiteral("The language library \"%1\" cannot be created.").arg(languageDll);
+    auto object = hv::texts::TextObject::Create(places_.libraryFolder, className->toStdString());
+    if (!object) return QStringLiteral("The class \"%1\" cannot be created.").arg(*className);
+    objLanguage = KeeperTexts(std::move(*object));
+  }
+  return ApplyCaptions();
+}
+
+std::optional<QString> FrmMain::ApplyCaptions() {
+  for (const CaptionEntry& entry : CaptionTable()) {
+    const std::optional<QString> fetched = objLanguage.Fetch(entry.id);
+    if (!fetched) return QStringLiteral("The text %1 is missing from the language library.").arg(entry.id);
+    const QString text = CaptionText(entry, *fetched);
+    const QString name = QString::fromLatin1(entry.control);
+    const qsizetype colon = name.indexOf(QLatin1Char(':'));
+    if (colon > 0) {
+      const int index = name.mid(colon + 1).toInt();
+      if (name.startsWith(QLatin1String("tabMain"))) tabMain_->setTabText(index - 1, text);
+      else if (auto* list = findChild<QComboBox*>(name.left(colon)); list && index < list->count())
+        list->setItemText(index, text);
+      continue;
+    }
+    QObject* control = findChild<QObject*>(name);
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) button->setText(text);
+    else if (auto* label = qobject_cast<QLabel*>(control)) label->setText(text);
+    else if (auto* frame = qobject_cast<QGroupBox*>(control)) frame->setTitle(text);
+  }
+  MsgMatPath = objLanguage.Text(1301);
+  MsgPicPath = objLanguage.Text(1302);
+  MsgCatPath = objLanguage.Text(1303);
+  MsgDBROnly = objLanguage.Text(1489);
+  MsgMATFormat = objLanguage.Text(1487);
+  LabelRTtable = objLanguage.Text(1488);
+  return std::nullopt;
+}
+
+std::optional<QString> FrmMain::FillTabs() {
+  if (auto error = view_->ShowFixture()) return error;
+  if (auto error = updateDb_->ChooseLamp()) return error;
+  hooks.fillDbgFixture();
+  if (auto error = rTable_->Fill(Maintainer)) return error;
+  hooks.fillTypeSel();
+  hooks.enableImportFiles(false);
+  std::string error;
+  auto formats = hv::catalog::ReadFormats(MainDB, &error);
+  if (!formats) return QString::fromStdString(error);
+  cbMatrixExtension_->clear();
+  for (const hv::catalog::FormatRow& f : *formats)
+    cbMatrixExtension_->addItem(QString::fromStdString(f.cID.value_or(std::string())), f.nID.value_or(0));
+  if (cbMatrixExtension_->count() > 0) cbMatrixExtension_->setCurrentIndex(0);
+  return std::nullopt;
+}
+
+std::optional<QString> FrmMain::OpenCatalogue() {
+  if (auto opened = MainDB.Open(DatabaseName.toStdString()); !opened) return QString::fromStdString(opened.error());
+  if (MainDB.ReadOnly())
+    hv::widgets::ShowMessage(MsgDBROnly, QStringLiteral("CatalogKeeper"), hv::widgets::MessageButtons::Ok,
+                             hv::widgets::MessageIcon::Information);
+  if (auto error = FillTabs()) return error;
+  cmdSave_->setEnabled(true);
+  txtMasterDB_->setText(DatabaseName);
+  EnableAllTabs(true);
+  return std::nullopt;
+}
+
+void FrmMain::StartFailed(const QString& description) {
+  Warn(description, QStringLiteral("Error when loading Program"));
+  EnableAllTabs(false);
+  MainDB.Close();
+  CloseSplash();
+}
+
+void FrmMain::CloseSplash() {
+  if (splash_) splash_->close();
+}
+
+void FrmMain::Connect() {
+  hv::widgets::FileRequest request;
+  request.kind = hv::widgets::FileDialogKind::Open;
+  request.filter = QStringLiteral("*.Db|*.db");
+  request.folder = QString::fromStdString(hv::catalog::DataFolder().string());
+  request.mustExist = true;
+  const std::optional<QString> chosen = hv::widgets::AskFile(request);
+  if (!chosen || chosen->isEmpty() || *chosen == DatabaseName) return;
+  const QString title = QStringLiteral("Error when connecting to database");
+  {
+    hv::catalog::Connection test;
+    if (auto opened = test.Open(chosen->toStdString()); !opened)
+      return Warn(QString::fromStdString(opened.error()), title);
+  }
+  MainDB.Close();
+  if (auto opened = MainDB.Open(chosen->toStdString()); !opened)
+    return Warn(QString::fromStdString(opened.error()), title);
+  DatabaseName = *chosen;
+  if (MainDB.ReadOnly())
+    hv::widgets::ShowMessage(MsgDBROnly, QStringLiteral("CatalogKeeper"), hv::widgets::MessageButtons::Ok,
+                             hv::widgets::MessageIcon::Information);
+  txtMasterDB_->setText(DatabaseName);
+  EnableAllTabs(true);
+  cmdSave_->setEnabled(true);
+  if (auto error = FillTabs()) Warn(*error, title);
+}
+
+void FrmMain::SaveAsDefault() {
+  QSettings own = Open(places_.keeperSettings);
+  own.setValue(QStringLiteral("Settings/DatabaseName"), DatabaseName);
+  own.sync();
+}
+
+void FrmMain::Help() {
+  if (!help_) {
+    help_ = new hv::widgets::HelpWindow(this);
+    help_->SetFolder(places_.helpFolder);
+  }
+  (void)help_->ShowContents();
+  help_->show();
+}
+
+void FrmMain::TabSelected(int index) {
+  if (!MainDB.IsOpen()) return;
+  if (index == ViewDatabase) view_->Requery();
+  else if (index == UpdateDB) updateDb_->Requery();
+  else if (index == UpdateFix) {
+    hooks.fillTypeSel();
+    hooks.fillDbgFixture();
+  }
+}
+
+void FrmMain::closeEvent(QCloseEvent* event) {
+  MainDB.Close();
+  QWidget::closeEvent(event);
+}
+
+}  // namespace hv::keeper

@@ -1,0 +1,139 @@
+// CatalogKeeper's main window: the top row (connect, the open catalogue's
+// path, save as default, help) over eight tabs. It owns the state every tab
+// reads: the open catalogue, the folders of the main program's settings, the
+// maintainer flag and the catalogue texts.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <filesystem>
+#include <functional>
+
+#include "catalog/db/catalog_db.h"
+#include "catalog/keeper/keeper_model.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace hv::widgets {
+class HelpWindow;
+}
+
+namespace hv::keeper {
+
+class FrmSplash;
+class TabRTable;
+class TabUpdateDB;
+class TabViewDatabase;
+
+// Where the window finds its settings, text libraries and help pages.
+struct KeeperPlaces {
+  QString velluceSettings;  // the main program's settings file, read only
+  QString keeperSettings;   // the catalogue manager's own
+  std::filesystem::path libraryFolder;
+  QString helpFolder;
+  bool splash = true;
+  // The places of an installed program: the user's settings files and the
+  // program folder.
+  static KeeperPlaces Installed();
+};
+
+// The fill operations of the tabs the file import and the bulk tools build;
+// start-up and Connect call them.
+struct KeeperHooks {
+  std::function<void()> fillDbgFixture = [] {};
+  std::function<void()> fillTypeSel = [] {};
+  std::function<void(bool)> enableImportFiles = [](bool) {};
+};
+
+class FrmMain : public QWidget {
+  Q_OBJECT
+ public:
+  enum Tab { ImportVersion1 = 1, ImportDB, ImportFiles, ViewDatabase, VerifyDB, UpdateFix, UpdateDB, RTable };
+
+  explicit FrmMain(KeeperPlaces places, QWidget* parent = nullptr);
+  ~FrmMain() override;
+
+  // The start-up (the window's load): settings, texts, captions, catalogue.
+  void Load();
+
+  // ---- state read by the tabs ----
+  hv::catalog::Connection MainDB;
+  QString DatabaseName;
+  std::array<QString, 8> MatrixFolders;  // keyed as kMatrixKeys
+  QString PicturePath, CatalogPath, DocumentPath;
+  bool Maintainer = false;
+  KeeperTexts objLanguage;
+  QString MsgMatPath, MsgPicPath, MsgCatPath, MsgDBROnly, MsgMATFormat, LabelRTtable;
+  KeeperHooks hooks;
+
+  // ---- shared operations ----
+  void EnableAllTabs(bool state);
+  bool RetrievePath(QString& path, const QString& title);
+  // hvSingle with the user's decimal separator.
+  std::optional<float> Single(const QString& value) const;
+
+  // ---- the top row and the tab control ----
+  void Connect();
+  void SaveAsDefault();
+  void Help();
+  void TabSelected(int index);
+
+  QTabWidget& Tabs() const { return *tabMain_; }
+  QWidget* TabPanel(int index) const;
+  TabUpdateDB& UpdateDBTab() const { return *updateDb_; }
+  TabRTable& RTableTab() const { return *rTable_; }
+  TabViewDatabase& ViewTab() const { return *view_; }
+  QLineEdit& MasterDB() const { return *txtMasterDB_; }
+  QPushButton& SaveButton() const { return *cmdSave_; }
+  QCheckBox& Competitor() const { return *chkCompetitor_; }
+  QLineEdit& Wattage() const { return *txtWattage_; }
+  QComboBox& FormatList() const { return *cbMatrixExtension_; }
+  hv::widgets::HelpWindow* HelpShown() const { return help_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  std::optional<QString> LoadTexts(const QString& languageDll);
+  std::optional<QString> ApplyCaptions();
+  std::optional<QString> OpenCatalogue();
+  // The fills that start-up and Connect share.
+  std::optional<QString> FillTabs();
+  void StartFailed(const QString& description);
+  void CloseSplash();
+
+  KeeperPlaces places_;
+  QPushButton* cmdConnect_;
+  QLineEdit* txtMasterDB_;
+  QPushButton* cmdSave_;
+  QPushButton* cmdHelp_;
+  QTabWidget* tabMain_;
+  TabViewDatabase* view_;
+  TabUpdateDB* updateDb_;
+  TabRTable* rTable_;
+  QCheckBox* chkCompetitor_;
+  QLineEdit* txtWattage_;
+  QComboBox* cbMatPost_;
+  QLineEdit* txtMatPathImpFiles_;
+  QComboBox* cbMatrixExtension_;
+  FrmSplash* splash_ = nullptr;
+  hv::widgets::HelpWindow* help_ = nullptr;
+};
+
+// The splash: borderless, centred, one picture; any key closes it.
+class FrmSplash : public QWidget {
+  Q_OBJECT
+ public:
+  explicit FrmSplash(QWidget* parent = nullptr);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+}  // namespace hv::keeper

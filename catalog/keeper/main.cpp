@@ -1,0 +1,15 @@
+// CatalogKeeper: the catalogue manager program.
+#include <QApplication>
+
+#include "catalog/keeper/frm_main.h"
+#include "platform/report/fonts.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("CatalogKeeper"));
+  hv::report::InstallFontSubstitutions();
+  hv::keeper::FrmMain window(hv::keeper::KeeperPlaces::Installed());
+  window.show();
+  window.Load();
+  return QApplication::exec();
+}

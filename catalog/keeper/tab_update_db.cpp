@@ -1,0 +1,132 @@
+#include "catalog/keeper/tab_update_db.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/presenter.h"
+
+namespace hv::keeper {
+
+std::optional<QString> BindGrid(hv::widgets::DataGrid& grid, std::unique_ptr<CatalogRows>& rows,
+                                const hv::catalog::Connection& db, const GridLayout& layout, bool writable,
+                                const KeeperTexts& texts) {
+  auto fresh = std::make_unique<CatalogRows>(db, layout, writable);
+  QString error;
+  if (!fresh->Requery(&error)) return error;
+  hv::widgets::DataGridModel& model = grid.Model();
+  model.SetLocale(QLocale());
+  model.SetRefusedCharacters(QStringLiteral("'"));
+  model.SetColumns(GridColumns(layout, texts));
+  model.SetRowSource(fresh.get());
+  rows = std::move(fresh);
+  model.SetAllowUpdate(writable);
+  model.SetAllowAddNew(writable);
+  model.SetAllowDelete(writable);
+  model.Rebind();
+  return std::nullopt;
+}
+
+namespace {
+
+void Legend(QGroupBox* frame, const QString& name, int count, const QString& labelBase) {
+  frame->setObjectName(name);
+  auto* box = new QVBoxLayout(frame);
+  for (int i = 0; i < count; ++i) {
+    auto* label = new QLabel(frame);
+    label->setObjectName(labelBase + QString::number(i));
+    box->addWidget(label);
+  }
+}
+
+}  // namespace
+
+QGroupBox* MakeLegend(const QString& name, const QString& ipFrame, const QString& ccFrame, const QString& pcFrame,
+                      const QString& labelPrefix, const QString& labelSuffix, QWidget* parent) {
+  auto* legend = new QGroupBox(parent);
+  legend->setObjectName(name);
+  auto* row = new QHBoxLayout(legend);
+  auto* ip = new QGroupBox(legend);
+  auto* cc = new QGroupBox(legend);
+  auto* pc = new QGroupBox(legend);
+  Legend(ip, ipFrame, 4, labelPrefix + QStringLiteral("IP") + labelSuffix);
+  Legend(cc, ccFrame, 4, labelPrefix + QStringLiteral("CC") + labelSuffix);
+  Legend(pc, pcFrame, 3, labelPrefix + QStringLiteral("PC") + labelSuffix);
+  row->addWidget(ip);
+  row->addWidget(cc);
+  row->addWidget(pc);
+  return legend;
+}
+
+TabUpdateDB::TabUpdateDB(const hv::catalog::Connection& db, const KeeperTexts& texts, QWidget* parent)
+    : QWidget(parent), db_(db), texts_(texts) {
+  setObjectName(QStringLiteral("pnlUpdateDB"));
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  auto* frame = new QGroupBox(this);
+  frame->setObjectName(QStringLiteral("grpTableUpd"));
+  auto* options = new QHBoxLayout(frame);
+  lamp_ = new QRadioButton(QStringLiteral("Lamp"), frame);
+  lmf_ = new QRadioButton(QStringLiteral("LMF"), frame);
+  ldf_ = new QRadioButton(QStringLiteral("LDF"), frame);
+  lamp_->setObjectName(QStringLiteral("optLampUpd"));
+  lmf_->setObjectName(QStringLiteral("optLMFUpd"));
+  ldf_->setObjectName(QStringLiteral("optLDFUpd"));
+  for (QRadioButton* o : {lamp_, lmf_, ldf_}) options->addWidget(o);
+  top->addWidget(frame);
+  top->addWidget(MakeLegend(QStringLiteral("grpLegend"), QStringLiteral("grpIPValue"), QStringLiteral("grpCCValue"),
+                            QStringLiteral("grpPCValue"), QStringLiteral("lblVal"), QString(), this));
+  layout->addLayout(top);
+  grid_ = new hv::widgets::DataGrid(this);
+  grid_->setObjectName(QStringLiteral("dbgUpdateDB"));
+  layout->addWidget(grid_, 1);
+
+  // A user's click: only the option becoming selected acts.
+  auto clicked = [this](QRadioButton* option, const GridLayout& table) {
+    connect(option, &QRadioButton::toggled, this, [this, option, &table](bool on) {
+      if (!on || !db_.IsOpen()) return;
+      if (auto error = Choose(option, table))
+        hv::widgets::ShowMessage(*error, QStringLiteral("CatalogKeeper"), hv::widgets::MessageButtons::Ok,
+                                 hv::widgets::MessageIcon::Warning);
+    });
+  };
+  clicked(lamp_, LampLayout());
+  clicked(lmf_, LmfLayout());
+  clicked(ldf_, LdfLayout());
+}
+
+TabUpdateDB::~TabUpdateDB() { grid_->Model().SetRowSource(nullptr); }
+
+std::optional<QString> TabUpdateDB::Choose(QRadioButton* option, const GridLayout& layout) {
+  const QSignalBlocker quiet(option);
+  option->setChecked(true);
+  return BindGrid(*grid_, rows_, db_, layout, true, texts_);
+}
+
+std::optional<QString> TabUpdateDB::ChooseLamp() { return Choose(lamp_, LampLayout()); }
+std::optional<QString> TabUpdateDB::ChooseLMF() { return Choose(lmf_, LmfLayout()); }
+std::optional<QString> TabUpdateDB::ChooseLDF() { return Choose(ldf_, LdfLayout()); }
+
+void TabUpdateDB::Requery() {
+  if (rows_ && rows_->Requery()) grid_->Model().Rebind();
+}
+
+TabRTable::TabRTable(const hv::catalog::Connection& db, const KeeperTexts& texts, QWidget* parent)
+    : QWidget(parent), db_(db), texts_(texts) {
+  setObjectName(QStringLiteral("pnlRTable"));
+  auto* layout = new QVBoxLayout(this);
+  grid_ = new hv::widgets::DataGrid(this);
+  grid_->setObjectName(QStringLiteral("dbgRTable"));
+  layout->addWidget(grid_);
+}
+
+TabRTable::~TabRTable() { grid_->Model().SetRowSource(nullptr); }
+
+std::optional<QString> TabRTable::Fill(bool maintainer) {
+  return BindGrid(*grid_, rows_, db_, RTableLayout(), maintainer, texts_);
+}
+
+}  // namespace hv::keeper

@@ -1,0 +1,64 @@
+// Shared helpers of the catalogue manager's tests: the small catalogue made
+// from tests/data/keeper/small_catalogue.sql, settings files and the place
+// where pictures go.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QImage>
+#include <QString>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "catalog/db/catalog_db.h"
+#include "support/temp_folder.h"
+
+namespace keeper_test {
+
+inline std::string ReadText(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A new catalogue at `path` holding the small catalogue's rows.
+inline void MakeSmallCatalogue(const std::filesystem::path& path) {
+  ASSERT_TRUE(hv::catalog::CreateCatalogue(path).ok());
+  sqlite3* h = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &h), SQLITE_OK);
+  const std::string sql = ReadText(std::filesystem::path(HV_TEST_DATA) / "keeper" / "small_catalogue.sql");
+  char* message = nullptr;
+  const int rc = sqlite3_exec(h, sql.c_str(), nullptr, nullptr, &message);
+  const std::string error = message ? message : "";
+  sqlite3_free(message);
+  sqlite3_close(h);
+  ASSERT_EQ(rc, SQLITE_OK) << error;
+}
+
+// One value of the catalogue file by SQLite alone.
+inline std::string Query(const std::filesystem::path& path, const std::string& sql) {
+  sqlite3* h = nullptr;
+  std::string out;
+  if (sqlite3_open(path.c_str(), &h) == SQLITE_OK) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(h, sql.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW &&
+        sqlite3_column_text(s, 0))
+      out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    sqlite3_finalize(s);
+  }
+  sqlite3_close(h);
+  return out;
+}
+
+inline void SavePicture(const QImage& image, const QString& name) {
+  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
+  EXPECT_TRUE(image.save(QStringLiteral(HV_PICTURE_DIR "/") + name));
+}
+
+}  // namespace keeper_test
