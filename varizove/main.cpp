@@ -2,12 +2,13 @@
 // only when it showed the main window.
 #include <QApplication>
 
+#include "varizove/mainwindow/ved_ediradur.h"
 #include "varizove/services/start.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  if (!mdlGlobal::Main(mdlGlobal::PlainMainWindow)) return 1;
-  // The plain window has no first activation of its own yet.
-  mdlGlobal::EndStartingUp();
+  varizove::LoadOptions options;
+  options.arguments = QApplication::arguments().mid(1);
+  if (!mdlGlobal::Main([&] { return varizove::vedEdiradur::Load(options); })) return 1;
   return app.exec();
 }
