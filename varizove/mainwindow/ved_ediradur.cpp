@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QDockWidget>
+#include <QToolBar>
 
 #include <limits>
 
@@ -74,6 +76,13 @@ vedEdiradur::vedEdiradur(LoadOptions options) : options_(std::move(options)) {
             });
           });
 
+  // Each top bar on a row of its own: the bars of a mode show whole, side by side they would overflow.
+  bool first = true;
+  for (const BandRow& band : MainToolTable()) {
+    if (band.kind != hv::widgets::BandKind::Toolbar || band.side != hv::widgets::DockSide::Top) continue;
+    if (!first) insertToolBarBreak(qobject_cast<QToolBar*>(tlbMain_->BandWidget(band.name)));
+    first = false;
+  }
   ilsHierarchy = MakeHierarchyList();
   ilsMsg = MakeMessageList();
   ilsButton = MakeButtonList();
@@ -104,6 +113,9 @@ void vedEdiradur::RunLoad(QSettings& settings) {
   ThrowIfFailed(tlbMain_->SetPaneWindow(QStringLiteral("ID_Hierarchy"), QStringLiteral("FRM_Hierarchy"), hierarchy));
   ThrowIfFailed(
       tlbMain_->SetPaneWindow(QStringLiteral("ID_Properties"), QStringLiteral("FRM_Properties"), properties));
+  resizeDocks({qobject_cast<QDockWidget*>(tlbMain_->BandWidget(QStringLiteral("ID_Hierarchy"))),
+               qobject_cast<QDockWidget*>(tlbMain_->BandWidget(QStringLiteral("ID_Properties")))},
+              {220, 220}, Qt::Horizontal);
   mdlGlobal::SetHelpOwner(this);
   processReport = false;
   mdlGlobal::PlaceForm(this, 1, 0);
