@@ -10,6 +10,7 @@
 #include "main_window_fixture.h"
 #include "support/qt_print.h"
 #include "varizove/mainwindow/frm_status.h"
+#include "varizove/mainwindow/program_presenter.h"
 #include "varizove/mainwindow/state_machine.h"
 
 namespace {
@@ -84,6 +85,38 @@ TEST(SettingView, InitializeOverwritesEveryMember) {
   EXPECT_EQ(view.Dec, 1);
   EXPECT_EQ(view.GridStart, -1);
   EXPECT_EQ(view.GridEnd, -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgramPresenter, FileRequestsSetUpTheWindowsDialog) {
+  using namespace hv::commdlg;
+  CommDlgExt dialog;
+  hv::widgets::FileRequest request;
+  request.kind = hv::widgets::FileDialogKind::Save;
+  request.title = "Export to PDF File ...";
+  request.filter = "PDF file|*.pdf";
+  request.filterIndex = 1;
+  request.folder = "/tmp/projects";
+  request.fileName = "report.pdf";
+  request.defaultExtension = "pdf";
+  request.overwritePrompt = true;
+  varizove::ConfigureFileDialog(dialog, request);
+  EXPECT_EQ(dialog.DialogTitle(), "Export to PDF File ...");
+  EXPECT_EQ(dialog.Filter(), "PDF file|*.pdf");
+  EXPECT_EQ(dialog.FilterIndex(), 1);
+  EXPECT_EQ(dialog.InitDir(), "/tmp/projects");
+  EXPECT_EQ(dialog.FileName(), "report.pdf");
+  EXPECT_EQ(dialog.DefaultExt(), "pdf");
+  EXPECT_EQ(dialog.flags(), OFNHideReadOnly | OFNOverwritePrompt);
+  EXPECT_TRUE(dialog.CancelError());  // a cancelled dialog answers none
+
+  request.overwritePrompt = false;
+  request.mustExist = true;
+  varizove::ConfigureFileDialog(dialog, request);
+  EXPECT_EQ(dialog.flags(), OFNHideReadOnly | OFNFileMustExist | OFNPathMustExist);
 }
 
 }  // namespace
