@@ -119,6 +119,16 @@ TEST_F(MainWindowTest, InitialStatesAfterTheLoad) {
   EXPECT_FALSE(w.processReport);
 }
 
+TEST_F(MainWindowTest, TemplatesThatFailToLoadAreIgnored) {
+  options_.lifeCycle.LoadTemplates = [](vedEdiradur& w) {
+    w.rptTemplates->names << "Standard";
+    throw mdlGlobal::StatusError(hv::Status(hv::Code::CantOpenFile));
+  };
+  vedEdiradur& w = LoadWindow();
+  EXPECT_EQ(w.ToolComboListCount("ID_General", "ID_Template"), 1);
+  EXPECT_EQ(w.ToolComboList("ID_General", "ID_Template", 0), "Standard");
+}
+
 TEST_F(MainWindowTest, SmoothingChecksTheSplineTool) {
   settings_.setValue("General/Smoothing", "-1");
   vedEdiradur& w = LoadWindow();

@@ -83,6 +83,8 @@ vedEdiradur::vedEdiradur(LoadOptions options) : options_(std::move(options)) {
     if (!first) insertToolBarBreak(qobject_cast<QToolBar*>(tlbMain_->BandWidget(band.name)));
     first = false;
   }
+  // The message field shows messages, not its design caption.
+  ThrowIfFailed(tlbMain_->SetMessage(QStringLiteral("ID_StatusBar"), QStringLiteral("ID_Message"), QString(), {}));
   ilsHierarchy = MakeHierarchyList();
   ilsMsg = MakeMessageList();
   ilsButton = MakeButtonList();
@@ -156,6 +158,7 @@ void vedEdiradur::RunLoad(QSettings& settings) {
   groupEditionFixture_ = hv::Fixture::Create();
   ThrowIfFailed(groupEditionFixture_->ID(0));
   RefreshToolbar();
+  loaded_ = true;
 }
 
 void vedEdiradur::InitialToolStates() {
@@ -428,7 +431,8 @@ void vedEdiradur::Unload() {
   FixtureManager.reset();
   masterBatch.reset();
   masterProject.reset();
-  mdlGlobal::ReleaseTextObjects();
+  // A failed load leaves the text objects to the start procedure, which reports the failure with them.
+  if (loaded_) mdlGlobal::ReleaseTextObjects();
   groupEditionFixture_.reset();
 }
 

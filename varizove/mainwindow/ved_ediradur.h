@@ -226,6 +226,7 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   LoadOptions options_;
   std::shared_ptr<hv::Fixture> groupEditionFixture_;
   int lockDepth_ = 0;
+  bool loaded_ = false;
   bool unloaded_ = false;
   mdlGlobal::StatusSink* previousSink_ = nullptr;
 };
