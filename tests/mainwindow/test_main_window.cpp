@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -389,6 +390,23 @@ TEST_F(MainWindowTest, ClosingIsRefusedWhileDisabledOrReportingOrWithOpenCADComm
   w.CADlnk->stubbornLoops = 0;
   EXPECT_TRUE(w.close());
   EXPECT_EQ(presenter_.Requests().size(), 1u);
+}
+
+TEST_F(MainWindowTest, WindowArrangements) {
+  vedEdiradur& w = LoadWindow();
+  w.show();
+  const QList<QMdiSubWindow*> children = w.MdiArea().subWindowList();
+  children[0]->show();
+  children[1]->show();
+  const QRect area = w.MdiArea().viewport()->rect();
+  w.Arrange(1);  // side by side
+  EXPECT_EQ(children[0]->geometry(), QRect(0, 0, area.width() / 2, area.height()));
+  EXPECT_EQ(children[1]->geometry(), QRect(area.width() / 2, 0, area.width() / 2, area.height()));
+  w.Arrange(2);  // one above the other
+  EXPECT_EQ(children[0]->geometry(), QRect(0, 0, area.width(), area.height() / 2));
+  EXPECT_EQ(children[1]->geometry(), QRect(0, area.height() / 2, area.width(), area.height() / 2));
+  w.Arrange(0);  // cascade: the second below and right of the first
+  EXPECT_GT(children[1]->y(), children[0]->y());
 }
 
 TEST_F(MainWindowTest, ImageListsHoldEveryKeyAndAMissingKeyFails) {

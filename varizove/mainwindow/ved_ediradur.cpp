@@ -93,7 +93,9 @@ vedEdiradur::vedEdiradur(LoadOptions options) : options_(std::move(options)) {
 
 vedEdiradur::~vedEdiradur() {
   Unload();
-  if (mdlGlobal::SetStatusSink(previousSink_) != this) mdlGlobal::SetStatusSink(nullptr);
+  // Unregisters only itself: a sink registered after the window stays.
+  if (mdlGlobal::StatusSink* current = mdlGlobal::SetStatusSink(previousSink_); current != this)
+    mdlGlobal::SetStatusSink(current);
 }
 
 vedEdiradur* vedEdiradur::Load(LoadOptions options) {
