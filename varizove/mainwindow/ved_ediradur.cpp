@@ -145,7 +145,6 @@ void vedEdiradur::RunLoad(QSettings& settings) {
     ToolComboAdd(QStringLiteral("ID_General"), QStringLiteral("ID_Template"), name);
 
   hierarchy->FillNothingHierarchy();
-  lastNode.reset();
   // The child windows, hidden until a mode shows them.
   design = new frmDesign;
   result = new StandInWindow("frmResult");
