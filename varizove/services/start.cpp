@@ -65,14 +65,6 @@ QWidget* Failed() {
 
 }  // namespace
 
-QWidget* PlainMainWindow() {
-  auto* window = new QWidget;
-  window->setObjectName(QStringLiteral("vedEdiradur"));
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  window->resize(794, 617);
-  return window;
-}
-
 QWidget* Main(const MainWindowLoad& load, const StartOptions& options) {
   hv::report::InstallFontSubstitutions();
   StartingUp() = true;

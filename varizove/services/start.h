@@ -19,9 +19,6 @@ class EndProgram : public std::exception {
   const char* what() const noexcept override { return "the program ended during the load"; }
 };
 
-// The main window until the main window shell supplies its own load.
-QWidget* PlainMainWindow();
-
 struct StartOptions {
   // Where the libraries and the shipped files are; the program folder when empty.
   std::filesystem::path programFolder;

@@ -1,0 +1,464 @@
+// The main window after its load: captions, initial states, the tool services,
+// the lock, the CAD link's host, activation, closing, image lists.
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+
+#include "engine/photometry/fixture.h"
+#include "engine/project/project.h"
+#include "selection/fixture_manager.h"
+#include "main_window_fixture.h"
+#include "support/qt_print.h"
+#include "varizove/mainwindow/image_lists.h"
+#include "varizove/mainwindow/tool_layout.h"
+#include "varizove/services/entry_guard.h"
+#include "varizove/services/start.h"
+
+namespace {
+
+using hv::widgets::MessageAnswer;
+using hv::widgets::MessageRequest;
+using hvtest::MainWindowTest;
+using varizove::vedEdiradur;
+
+TEST_F(MainWindowTest, CaptionsFromTheEnglishLibrary) {
+  vedEdiradur& w = LoadWindow();
+  const QStringList file = {"&New project ...", "&Open project", "&Close project", "&Save project",
+                            "Save project &As ...", "Attach CAD file ...", "Detach CAD file", "&Print",
+                            "Export", "&Exit"};
+  const QStringList fileTools = {"ID_NewProject", "ID_OpenProject", "ID_CloseProject", "ID_SaveProject",
+                                 "ID_SaveProjectAs", "ID_AttachCADFile", "ID_DettachCADFile", "ID_Print",
+                                 "ID_Export", "ID_Exit"};
+  for (int i = 0; i < file.size(); ++i)
+    EXPECT_EQ(w.tlbMain().Caption("ID_File", fileTools[i]).value(), file[i]) << fileTools[i].toStdString();
+  EXPECT_EQ(w.tlbMain().Caption("ID_Menu", "ID_File").value(), "&File");
+  EXPECT_EQ(w.tlbMain().ToolTip("ID_Menu", "ID_File").value(), "");  // menu-bar tools get no tooltip
+  EXPECT_EQ(w.tlbMain().Caption("ID_GroupEdition", "ID_LabelX").value(), "X :");
+  EXPECT_EQ(w.tlbMain().Caption("ID_GroupEdition", "ID_FixtureSelect").value(), "Fixture :");
+  EXPECT_EQ(w.tlbMain().Caption("ID_General", "ID_FullWizard").value(), "VI Rovovi");
+  EXPECT_EQ(w.tlbMain().Caption("ID_View", "ID_UndefinedView").value(), "Undefined View");
+  EXPECT_EQ(w.tlbMain().Caption("ID_GroupObject", "ID_MirrorGroup").value(), "&Mirror");
+  EXPECT_EQ(w.tlbMain().Caption("ID_Hierarchy", "FRM_Hierarchy").value(), "Hierarchy");
+  EXPECT_EQ(w.tlbMain().Caption("ID_Properties", "FRM_Properties").value(), "Properties");
+  // Tooltips equal captions outside the menu bar.
+  for (const varizove::BandRow& band : varizove::MainToolTable()) {
+    if (band.kind == hv::widgets::BandKind::MenuBar) continue;
+    for (const varizove::ToolRow& tool : band.tools) {
+      if (tool.rule == varizove::CaptionRule::Keep) continue;
+      EXPECT_EQ(w.tlbMain().ToolTip(band.name, tool.name).value(), w.tlbMain().Caption(band.name, tool.name).value())
+          << band.name.toStdString() << "/" << tool.name.toStdString();
+    }
+  }
+  // The window's caption is the brand name (the start procedure sets it after the load too).
+  w.LoadToolCaptions();
+  EXPECT_EQ(w.windowTitle(), "Quelvon");
+}
+
+TEST_F(MainWindowTest, WithoutTextObjectsNothingIsCaptioned) {
+  vedEdiradur& w = LoadWindow();
+  ASSERT_TRUE(w.tlbMain().SetCaption("ID_File", "ID_Print", "unchanged").ok());
+  w.setWindowTitle("title");
+  mdlGlobal::ReleaseTextObjects();
+  w.LoadToolCaptions();
+  EXPECT_EQ(w.tlbMain().Caption("ID_File", "ID_Print").value(), "unchanged");
+  EXPECT_EQ(w.windowTitle(), "title");
+}
+
+TEST_F(MainWindowTest, InitialStatesAfterTheLoad) {
+  settings_.setValue("General/Smoothing", "0");
+  vedEdiradur& w = LoadWindow();
+  EXPECT_EQ(mdlGlobal::ApplicationMode(), 0);
+  EXPECT_FALSE(w.ToolbarVisible("ID_Properties"));
+  EXPECT_TRUE(w.ToolbarVisible("ID_Hierarchy"));
+  EXPECT_TRUE(w.ToolbarVisible("ID_General"));
+  EXPECT_TRUE(w.ToolChecked("ID_UndefinedView"));
+  for (const char* tool : {"ID_DesignView", "ID_ResultView", "ID_CADResultView", "ID_ReportView"})
+    EXPECT_FALSE(w.ToolChecked(tool)) << tool;
+  for (const char* tool : {"ID_DesignView", "ID_ResultView", "ID_Export", "ID_ExportCAD", "ID_ExportPDF",
+                           "ID_CADResultView", "ID_ReportView", "ID_LabelTemplate", "ID_Template", "ID_Print",
+                           "ID_AttachCADFile", "ID_DettachCADFile", "ID_SaveProject", "ID_SaveProjectAs",
+                           "ID_CloseProject"})
+    EXPECT_FALSE(w.ToolEnabled(tool)) << tool;
+  EXPECT_TRUE(w.ToolEnabled("ID_NewProject"));
+  EXPECT_TRUE(w.ToolEnabled("ID_OpenProject"));
+  for (const char* tool : {"ID_AssistantStandard2", "ID_FullWizard", "ID_AssistantBatch2", "ID_StandardProject2",
+                           "ID_LabelAverage", "ID_Average"})
+    EXPECT_FALSE(w.ToolVisible(tool)) << tool;
+  for (const char* band :
+       {"ID_AddObject", "ID_Design", "ID_Report", "ID_Result", "ID_Solutions", "ID_CAD", "ID_GroupEdition"})
+    EXPECT_FALSE(w.ToolbarVisible(band)) << band;
+  EXPECT_FALSE(w.Smoothing);
+  EXPECT_FALSE(w.ToolChecked("ID_SplineResult"));
+  // The choices: five zooms, none chosen; two averages, the first chosen.
+  EXPECT_EQ(w.ToolComboListCount("ID_Report", "ID_Zoom"), 5);
+  EXPECT_EQ(w.ToolComboListIndex("ID_Report", "ID_Zoom"), -1);
+  const QStringList zooms = {"100 %", "75 %", "50 %", "Page width", "Whole page"};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(w.ToolComboList("ID_Report", "ID_Zoom", i), zooms[i]);
+  EXPECT_EQ(w.ToolComboListCount("ID_General", "ID_Average"), 2);
+  EXPECT_EQ(w.ToolComboList("ID_General", "ID_Average", 0), "Arithmetic");
+  EXPECT_EQ(w.ToolComboList("ID_General", "ID_Average", 1), "Weighted");
+  EXPECT_EQ(w.ToolComboListIndex("ID_General", "ID_Average"), 0);
+  w.ResetZoom();
+  EXPECT_EQ(w.ToolComboListIndex("ID_Report", "ID_Zoom"), 0);
+  // The objects of the window.
+  ASSERT_TRUE(w.FixtureManager);
+  EXPECT_TRUE(w.FixtureManager->IsOpen());
+  ASSERT_TRUE(w.GroupEditionFixture());
+  EXPECT_EQ(w.GroupEditionFixture()->ID(), 0);
+  ASSERT_TRUE(w.CADlnk);
+  EXPECT_EQ(w.CADlnk->View(), w.design->cadControl);
+  EXPECT_EQ(w.hierarchy->emptied, 1);
+  EXPECT_EQ(w.MdiArea().subWindowList().size(), 4);
+  EXPECT_FALSE(w.lastNode);
+  EXPECT_FALSE(w.processReport);
+}
+
+TEST_F(MainWindowTest, TemplatesThatFailToLoadAreIgnored) {
+  options_.lifeCycle.LoadTemplates = [](vedEdiradur& w) {
+    w.rptTemplates->names << "Standard";
+    throw mdlGlobal::StatusError(hv::Status(hv::Code::CantOpenFile));
+  };
+  vedEdiradur& w = LoadWindow();
+  EXPECT_EQ(w.ToolComboListCount("ID_General", "ID_Template"), 1);
+  EXPECT_EQ(w.ToolComboList("ID_General", "ID_Template", 0), "Standard");
+}
+
+TEST_F(MainWindowTest, SmoothingChecksTheSplineTool) {
+  settings_.setValue("General/Smoothing", "-1");
+  vedEdiradur& w = LoadWindow();
+  EXPECT_TRUE(w.Smoothing);
+  EXPECT_TRUE(w.ToolChecked("ID_SplineResult"));
+}
+
+TEST_F(MainWindowTest, ReportLanguagesInDiscoveryOrderWithTheSettingsChoice) {
+  const QStringList found = mdlGlobal::LibraryCodes(hv::texts::Family::Report, HV_BIN_DIR);
+  ASSERT_TRUE(found.contains("FR"));
+  vedEdiradur& w = LoadWindow();
+  QStringList listed;
+  for (int i = 0; i < w.ToolComboListCount("ID_Report", "ID_Language"); ++i)
+    listed << w.ToolComboList("ID_Report", "ID_Language", i);
+  EXPECT_EQ(listed, found);
+  EXPECT_EQ(w.ToolComboList("ID_Report", "ID_Language", w.ToolComboListIndex("ID_Report", "ID_Language")), "FR");
+  ASSERT_NE(mdlGlobal::ReportLanguage(), nullptr);
+  EXPECT_EQ(mdlGlobal::ReportLanguage()->Library(), "ReportTextFR");
+
+  // A code without its library selects nothing and makes no text object.
+  mdlGlobal::ReleaseTextObjects();
+  w.ReportLanguage = "XX";
+  w.FillReportLanguages(HV_BIN_DIR);
+  EXPECT_EQ(w.ToolComboListCount("ID_Report", "ID_Language"), found.size());
+  EXPECT_EQ(w.ToolComboListIndex("ID_Report", "ID_Language"), -1);
+  EXPECT_EQ(mdlGlobal::ReportLanguage(), nullptr);
+}
+
+TEST_F(MainWindowTest, ToolServicesByNameAndByBand) {
+  vedEdiradur& w = LoadWindow();
+  w.ToolEnabled("ID_Print", true);
+  EXPECT_TRUE(w.tlbMain().Action("ID_File", "ID_Print")->isEnabled());
+  EXPECT_TRUE(w.tlbMain().Action("ID_General", "ID_Print")->isEnabled());
+  w.ToolCaption("ID_File", "ID_Print", "Print it");
+  EXPECT_EQ(w.tlbMain().Caption("ID_General", "ID_Print").value(), "&Print");
+  // Unknown names and bad values fail to the caller.
+  EXPECT_THROW(w.ToolEnabled("ID_Nothing"), mdlGlobal::StatusError);
+  EXPECT_THROW(w.ToolbarVisible("ID_Nothing", true), mdlGlobal::StatusError);
+  EXPECT_THROW(w.ToolCaption("ID_General", "ID_Exit", "x"), mdlGlobal::StatusError);
+  EXPECT_THROW(w.ToolComboListIndex("ID_Report", "ID_Zoom", 40000), mdlGlobal::StatusError);
+  EXPECT_THROW(w.ToolComboList("ID_Report", "ID_Zoom", 5), mdlGlobal::StatusError);
+  EXPECT_THROW(w.ToolComboItemData("ID_Report", "ID_Zoom", 0, QVariant("abc")), mdlGlobal::StatusError);
+  w.ToolComboItemData("ID_Report", "ID_Zoom", 1, QVariant("75"));
+  EXPECT_EQ(w.ToolComboItemData("ID_Report", "ID_Zoom", 1), 75);
+}
+
+TEST_F(MainWindowTest, SortChoiceAndPageCounter) {
+  vedEdiradur& w = LoadWindow();
+  EXPECT_EQ(w.IndexSort(), 1);  // empty choice
+  w.AddSort("Spacing", 4);
+  w.AddSort("Height", 7);
+  EXPECT_EQ(w.IndexSort(), 1);  // nothing selected
+  w.IndexSort(7);
+  EXPECT_EQ(w.IndexSort(), 7);
+  EXPECT_EQ(w.ToolComboListIndex("ID_Solutions", "ID_Sort"), 1);
+  w.IndexSort(99);  // no entry of that column: the selection stays
+  EXPECT_EQ(w.ToolComboListIndex("ID_Solutions", "ID_Sort"), 1);
+  w.ClearSort();
+  EXPECT_EQ(w.ToolComboListCount("ID_Solutions", "ID_Sort"), 0);
+  EXPECT_EQ(w.IndexSort(), 1);
+
+  w.Ascending(true);
+  w.Ascending(true);
+  EXPECT_TRUE(w.ToolChecked("ID_Ascending"));
+  EXPECT_FALSE(w.ToolChecked("ID_Descending"));
+  EXPECT_TRUE(w.Ascending());
+  w.Ascending(false);
+  EXPECT_FALSE(w.ToolChecked("ID_Ascending"));
+  EXPECT_TRUE(w.ToolChecked("ID_Descending"));
+
+  struct Pages {
+    int current, count;
+    bool progress;
+    const char* text;
+  };
+  for (const Pages& p : {Pages{0, 0, false, ""}, Pages{0, 0, true, ""}, Pages{3, 12, false, "3/12"},
+                         Pages{7, 0, false, "7/0"}, Pages{4, 0, true, "4+"}, Pages{-2, 5, false, "-2/5"}}) {
+    w.UpdatePages(p.current, p.count, p.progress);
+    EXPECT_EQ(w.ToolEditText("ID_Report", "ID_Pages"), p.text) << p.current << "/" << p.count;
+  }
+}
+
+// The enabled state of every tool by name.
+std::map<QString, bool> EnabledStates(const vedEdiradur& w) {
+  std::map<QString, bool> states;
+  for (const QString& tool : w.tlbMain().ToolNames()) states[tool] = w.ToolEnabled(tool);
+  return states;
+}
+
+TEST_F(MainWindowTest, LockDisablesAllButTheViewToolsAndTheUnlockRestores) {
+  vedEdiradur& w = LoadWindow();
+  w.ToolEnabled("ID_ZoomIn", false);  // a kept tool stays as it was
+  w.ToolFRMEnabled("ID_Properties", "FRM_Properties", false);
+  const auto before = EnabledStates(w);
+  ASSERT_FALSE(before.at("ID_Print"));
+  ASSERT_TRUE(before.at("ID_NewProject"));
+
+  w.Locked(true);
+  for (const auto& [tool, enabled] : EnabledStates(w)) {
+    if (varizove::KeptByLock(tool))
+      EXPECT_EQ(enabled, before.at(tool)) << tool.toStdString();
+    else
+      EXPECT_FALSE(enabled) << tool.toStdString();
+  }
+  EXPECT_FALSE(w.ToolEnabled("ID_Message"));
+  EXPECT_TRUE(w.ToolEnabled("ID_Pan"));
+  EXPECT_FALSE(w.ToolFRMEnabled("ID_Hierarchy", "FRM_Hierarchy"));
+  EXPECT_FALSE(w.hierarchy->isEnabled());
+  // A nested lock and its unlock leave the window locked.
+  w.Locked(true);
+  w.Locked(false);
+  EXPECT_FALSE(w.ToolEnabled("ID_NewProject"));
+  EXPECT_EQ(w.LockDepth(), 1);
+
+  w.Locked(false);
+  EXPECT_EQ(EnabledStates(w), before);
+  EXPECT_TRUE(w.ToolFRMEnabled("ID_Hierarchy", "FRM_Hierarchy"));
+  EXPECT_TRUE(w.ToolFRMEnabled("ID_Properties", "FRM_Properties"));  // enabled whatever it was
+  EXPECT_EQ(w.LockDepth(), 0);
+  w.Locked(false);  // an unlock without a lock changes nothing
+  EXPECT_EQ(EnabledStates(w), before);
+}
+
+TEST_F(MainWindowTest, TheLockGuardUnlocksOnEveryPath) {
+  vedEdiradur& w = LoadWindow();
+  const auto before = EnabledStates(w);
+  try {
+    vedEdiradur::LockGuard outer(w);
+    vedEdiradur::LockGuard inner(w);
+    EXPECT_EQ(w.LockDepth(), 2);
+    throw std::runtime_error("pick failed");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(w.LockDepth(), 0);
+  EXPECT_EQ(EnabledStates(w), before);
+  EXPECT_TRUE(w.hierarchy->isEnabled());
+}
+
+TEST_F(MainWindowTest, TheCADLinkReadsItsHostThroughTheWindow) {
+  vedEdiradur& w = LoadWindow();
+  const varizove::CADLinkHost& host = w.CADlnk->Host();
+  w.design->PickMode = 3;
+  mdlGlobal::ApplicationMode() = 4;
+  w.hierarchy->checked = {"IL_1#2"};
+  w.masterProject = hv::Project::Create();
+  EXPECT_EQ(host.DesignPickMode(), 3);
+  EXPECT_EQ(host.CurrentMode(), 4);
+  EXPECT_TRUE(host.IsNodeChecked("IL_1#2"));
+  EXPECT_FALSE(host.IsNodeChecked("LU_1#2"));
+  EXPECT_EQ(host.CurrentProject(), w.masterProject);
+  w.Smoothing = true;
+  EXPECT_TRUE(host.SmoothCurves());
+  w.Smoothing = false;
+  EXPECT_FALSE(host.SmoothCurves());
+  mdlGlobal::ApplicationMode() = 0;
+}
+
+TEST_F(MainWindowTest, AnUnopenedCatalogueEndsTheStart) {
+  settings_.setValue("General/Database", QString::fromStdString(dir_.File("missing.db")));
+  mdlGlobal::StartOptions start;
+  start.programFolder = HV_BIN_DIR;
+  start.settings = &settings_;
+  start.splashMilliseconds = 0;
+  start.chooseLanguages = [](QSettings&) {};
+  presenter_.AnswerMessage(MessageAnswer::Ok);
+  EXPECT_EQ(mdlGlobal::Main([&] { return vedEdiradur::Load(options_); }, start), nullptr);
+  ASSERT_EQ(presenter_.Requests().size(), 1u);
+  const auto& box = presenter_.Last<MessageRequest>();
+  EXPECT_EQ(box.text, "Error opening database : " + QString::fromStdString(dir_.File("missing.db")));
+  EXPECT_EQ(box.title, "Error");
+  EXPECT_EQ(box.icon, hv::widgets::MessageIcon::Error);
+  for (QWidget* top : QApplication::topLevelWidgets())
+    EXPECT_FALSE(top->isVisible() && top->objectName() == "vedEdiradur");
+}
+
+TEST_F(MainWindowTest, TheFirstActivationOpensTheCommandLineProject) {
+  const QString t = QString::fromStdString(dir_.Path().string());
+  struct Case {
+    QStringList arguments;
+    QString opened;  // empty: the New/Open choice
+  };
+  const Case cases[] = {
+      {{"\"" + t + "/a b.lpf\""}, t + "/a b.lpf"},
+      {{t + "/a b.lpf"}, t + "/a b.lpf"},
+      {{t + "/a", "b.lpf"}, t + "/a b.lpf"},
+      {{"\"abc.lpf"}, "abc.lp"},
+      {{}, ""},
+      {{"\""}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.join(' ').toStdString());
+    options_.arguments = c.arguments;
+    opened_.clear();
+    newOrOpen_ = 0;
+    vedEdiradur& w = LoadWindow();
+    mdlGlobal::StartingUp() = true;
+    w.FirstActivation();
+    EXPECT_FALSE(mdlGlobal::StartingUp());
+    if (c.opened.isEmpty()) {
+      EXPECT_TRUE(opened_.isEmpty());
+      EXPECT_EQ(newOrOpen_, 1);  // with the New choices
+    } else {
+      EXPECT_EQ(opened_, QStringList{c.opened});
+      EXPECT_EQ(newOrOpen_, 0);
+    }
+    w.FirstActivation();  // a second activation opens nothing
+    EXPECT_EQ(opened_.size(), c.opened.isEmpty() ? 0 : 1);
+    EXPECT_EQ(newOrOpen_, c.opened.isEmpty() ? 1 : 0);
+  }
+}
+
+TEST_F(MainWindowTest, ClosingAChangedProjectAsksOnceAndCancelKeepsIt) {
+  vedEdiradur& w = LoadWindow();
+  w.show();
+  auto project = hv::Project::Create();
+  ASSERT_TRUE(project->Changed(true).ok());
+  w.masterProject = project;
+  presenter_.AnswerMessage(MessageAnswer::Cancel);
+  EXPECT_FALSE(w.close());
+  ASSERT_EQ(presenter_.Requests().size(), 1u);
+  EXPECT_EQ(presenter_.Last<MessageRequest>().text, "The project has been changed. Save it ?");
+  EXPECT_EQ(presenter_.Last<MessageRequest>().buttons, hv::widgets::MessageButtons::YesNoCancel);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.masterProject, project);
+
+  mdlGlobal::ApplicationMode() = 1;
+  presenter_.AnswerMessage(MessageAnswer::No);
+  EXPECT_TRUE(w.close());
+  EXPECT_EQ(presenter_.Requests().size(), 2u);
+  EXPECT_FALSE(w.masterProject);
+  EXPECT_EQ(mdlGlobal::ApplicationMode(), 0);
+  EXPECT_EQ(w.CADlnk->resets, 1);
+  EXPECT_FALSE(w.hierarchy);  // the panes are gone
+  EXPECT_EQ(w.tlbMain().PaneWindow("ID_Hierarchy", "FRM_Hierarchy").value(), nullptr);
+}
+
+TEST_F(MainWindowTest, ClosingIsRefusedWhileDisabledOrReportingOrWithOpenCADCommands) {
+  vedEdiradur& w = LoadWindow();
+  w.show();
+  w.setEnabled(false);
+  EXPECT_FALSE(w.close());
+  w.setEnabled(true);
+  w.processReport = true;
+  EXPECT_FALSE(w.close());
+  w.processReport = false;
+  EXPECT_TRUE(presenter_.Requests().empty());  // refused without a message
+
+  w.CADlnk->openLoops = 2;
+  w.CADlnk->stubbornLoops = 1;
+  presenter_.AnswerMessage(MessageAnswer::Ok);
+  EXPECT_FALSE(w.close());
+  ASSERT_EQ(presenter_.Requests().size(), 1u);
+  EXPECT_EQ(presenter_.Last<MessageRequest>().text, "There are Open Commands in CAD View. Try Again or press Esc");
+  EXPECT_EQ(presenter_.Last<MessageRequest>().title, "Quelvon");
+  EXPECT_EQ(presenter_.Last<MessageRequest>().buttons, hv::widgets::MessageButtons::Ok);
+
+  // Commands that end when asked let the window close; an unchanged project asks nothing.
+  w.CADlnk->stubbornLoops = 0;
+  EXPECT_TRUE(w.close());
+  EXPECT_EQ(presenter_.Requests().size(), 1u);
+}
+
+TEST_F(MainWindowTest, WindowArrangements) {
+  vedEdiradur& w = LoadWindow();
+  w.show();
+  const QList<QMdiSubWindow*> children = w.MdiArea().subWindowList();
+  children[0]->show();
+  children[1]->show();
+  const QRect area = w.MdiArea().viewport()->rect();
+  w.Arrange(1);  // side by side
+  EXPECT_EQ(children[0]->geometry(), QRect(0, 0, area.width() / 2, area.height()));
+  EXPECT_EQ(children[1]->geometry(), QRect(area.width() / 2, 0, area.width() / 2, area.height()));
+  w.Arrange(2);  // one above the other
+  EXPECT_EQ(children[0]->geometry(), QRect(0, 0, area.width(), area.height() / 2));
+  EXPECT_EQ(children[1]->geometry(), QRect(0, area.height() / 2, area.width(), area.height() / 2));
+  w.Arrange(0);  // cascade: the second below and right of the first
+  EXPECT_GT(children[1]->y(), children[0]->y());
+}
+
+TEST_F(MainWindowTest, ImageListsHoldEveryKeyAndAMissingKeyFails) {
+  vedEdiradur& w = LoadWindow();
+  EXPECT_EQ(w.ilsHierarchy.Keys().size(), 38);
+  for (const char* key : {"SOL", "PRJ", "STD", "GRID", "CFG", "GRP", "MASK", "OBSTRUCT", "CAMERA", "OBSERVER",
+                          "SHAPE", "CURRENTVIEW", "CADVALUES", "3D"})
+    EXPECT_TRUE(w.ilsHierarchy.Contains(key)) << key;
+  EXPECT_EQ(w.ilsButton.Keys(),
+            QStringList({"OneWayLeft", "Left", "OneWayRight", "Right", "TwoWay", "ARLeft", "ARRight",
+                         "AROppositeWithout", "ARStaggeredLeftWithout", "ARStaggeredRightWithout", "AROppositeWith",
+                         "ARTwin", "ARTwinAndOpposite", "ARStaggeredLeftWith", "ARStaggeredRightWith",
+                         "ARFreeWithout", "ARFreeWith", "ARFreeWithDisabled"}));
+  for (int kind : {mdlGlobal::kInformation, mdlGlobal::kError, mdlGlobal::kWarning, mdlGlobal::kProgress})
+    EXPECT_TRUE(w.ilsMsg.Contains(varizove::MessageKey(kind))) << kind;
+
+  w.ToolPicture("ID_General", "ID_NewProject", w.ilsHierarchy, "PRJ");
+  EXPECT_FALSE(w.tlbMain().Action("ID_General", "ID_NewProject")->icon().isNull());
+  EXPECT_THROW(w.ToolPicture("ID_General", "ID_OpenProject", w.ilsButton, "Nowhere"), mdlGlobal::StatusError);
+  EXPECT_TRUE(w.tlbMain().Action("ID_General", "ID_OpenProject")->icon().isNull());
+  // Under the entry-point guard the failure shows in the status bar.
+  EXPECT_FALSE(mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [&] {
+    w.ToolPicture("ID_General", "ID_OpenProject", w.ilsButton, "Nowhere");
+  }));
+  EXPECT_FALSE(w.ToolEditText("ID_StatusBar", "ID_Message").isEmpty());
+}
+
+TEST_F(MainWindowTest, StatusMessagesGoToTheStatusBar) {
+  vedEdiradur& w = LoadWindow();
+  mdlGlobal::ShowMessage("Calculation in progress ...", mdlGlobal::kProgress);
+  EXPECT_EQ(w.ToolEditText("ID_StatusBar", "ID_Message"), "Calculation in progress ...");
+  mdlGlobal::ShowMessage("", mdlGlobal::kClear);
+  EXPECT_EQ(w.ToolEditText("ID_StatusBar", "ID_Message"), "");
+}
+
+TEST_F(MainWindowTest, PicturesOfTheMainWindow) {
+  vedEdiradur& w = LoadWindow();
+  w.setWindowTitle(mdlGlobal::BrandText(51));
+  w.show();
+  mdlGlobal::ShowMessage("Ready", mdlGlobal::kInformation);
+  QCoreApplication::processEvents();
+  hvtest::SavePicture(w.grab().toImage(), "mainwindow_after_load.png");
+  for (const varizove::BandRow& band : varizove::MainToolTable())
+    if (band.kind == hv::widgets::BandKind::Toolbar || band.kind == hv::widgets::BandKind::Pane)
+      w.ToolbarVisible(band.name, true);
+  for (const char* tool : {"ID_AssistantStandard2", "ID_FullWizard", "ID_AssistantBatch2", "ID_StandardProject2",
+                           "ID_LabelAverage", "ID_Average"})
+    w.ToolVisible(tool, true);
+  w.resize(1280, 800);
+  w.RefreshToolbar();
+  QCoreApplication::processEvents();
+  hvtest::SavePicture(w.grab().toImage(), "mainwindow_every_band.png");
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#include "varizove/mainwindow/frm_status.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "varizove/services/app_state.h"
+#include "varizove/services/form_procedures.h"
+
+namespace varizove {
+
+frmStatus::frmStatus(QWidget* owner, std::function<void()> cancel) : QDialog(owner) {
+  setObjectName(QStringLiteral("frmStatus"));
+  // A fixed dialog without close, minimise or maximise buttons, kept off the task bar.
+  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setFixedSize(308, 88);
+
+  lblTime = new QLabel(this);
+  lblTime->setObjectName(QStringLiteral("lblTime"));
+  lblTime->setFrameShape(QFrame::Panel);
+  lblTime->setFrameShadow(QFrame::Sunken);
+  lblTime->setGeometry(16, 30, 278, 19);
+
+  auto* panel = new QFrame(this);
+  panel->setObjectName(QStringLiteral("SSPanel1"));
+  panel->setFrameShape(QFrame::Panel);
+  panel->setFrameShadow(QFrame::Sunken);
+  panel->setGeometry(5, 6, 299, 16);
+  prbStatus = new QProgressBar(panel);
+  prbStatus->setObjectName(QStringLiteral("prbStatus"));
+  prbStatus->setTextVisible(false);
+  prbStatus->setRange(0, 100);
+  prbStatus->setValue(0);
+  prbStatus->setGeometry(panel->contentsRect());
+
+  cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+  cmdCancel->setGeometry(119, 56, 70, 22);
+  if (mdlGlobal::UILanguage()) cmdCancel->setText(mdlGlobal::UIText(61));
+  connect(cmdCancel, &QPushButton::clicked, this, [cancel = std::move(cancel)] {
+    if (cancel) cancel();
+  });
+
+  mdlGlobal::PlaceForm(this, 1, 1, owner);
+}
+
+// Only the search that showed the window takes it away.
+void frmStatus::closeEvent(QCloseEvent* event) { event->ignore(); }
+
+void frmStatus::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) return;
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace varizove

@@ -1,0 +1,479 @@
+// The main window: its tool services, lock, load, activation and close.
+#include "varizove/mainwindow/ved_ediradur.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QDockWidget>
+#include <QToolBar>
+
+#include <limits>
+
+#include "engine/photometry/fixture.h"
+#include "engine/project/project.h"
+#include "engine/standards/standard_batch.h"
+#include "platform/widgets/presenter.h"
+#include "selection/fixture_manager.h"
+#include "varizove/mainwindow/frm_status.h"
+#include "varizove/mainwindow/image_lists.h"
+#include "varizove/mainwindow/tool_layout.h"
+#include "varizove/mainwindow/ved_ediradur_model.h"
+#include "varizove/services/app_state.h"
+#include "varizove/services/entry_guard.h"
+#include "varizove/services/form_procedures.h"
+#include "varizove/services/help.h"
+#include "varizove/services/start.h"
+
+namespace varizove {
+
+using mdlGlobal::ThrowIfFailed;
+using mdlGlobal::ValueOrThrow;
+
+namespace {
+
+const QString kReport = QStringLiteral("ID_Report");
+const QString kSolutions = QStringLiteral("ID_Solutions");
+
+}  // namespace
+
+LifeCycle StandInLifeCycle() {
+  LifeCycle cycle;
+  cycle.LoadTemplates = [](vedEdiradur&) {};
+  cycle.NewOrOpenProject = [](vedEdiradur&, bool) {};
+  cycle.OpenProjectFile = [](vedEdiradur&, const QString&) {};
+  cycle.AskSaveChanges = [](vedEdiradur& window) {
+    const bool changed = (window.masterProject && window.masterProject->Changed()) ||
+                         (window.masterBatch && window.masterBatch->Changed());
+    if (!changed) return true;
+    return hv::widgets::ShowMessage(mdlGlobal::UIText(1781), mdlGlobal::BrandText(51),
+                                    hv::widgets::MessageButtons::YesNoCancel,
+                                    hv::widgets::MessageIcon::Question) != hv::widgets::MessageAnswer::Cancel;
+  };
+  return cycle;
+}
+
+vedEdiradur::vedEdiradur(LoadOptions options) : options_(std::move(options)) {
+  setObjectName(QStringLiteral("vedEdiradur"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringLiteral("Velluce"));
+  resize(794, 617);
+  lifeCycle = options_.lifeCycle;
+
+  mdiArea_ = new QMdiArea(this);
+  mdiArea_->setBackground(QColor(0x80, 0x80, 0x80));
+  setCentralWidget(mdiArea_);
+  tlbMain_ = ValueOrThrow(hv::widgets::ToolbarControl::Create(*this, MainToolbarLayout()));
+  connect(tlbMain_, &hv::widgets::ToolbarControl::toolClicked, this, &vedEdiradur::toolClicked);
+  // Choosing a report language makes its text object, whoever chose it.
+  connect(tlbMain_, &hv::widgets::ToolbarControl::comboChanged, this,
+          [this](const QString& band, const QString& tool) {
+            if (band != kReport || tool != QLatin1String("ID_Language")) return;
+            mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [&] {
+              const std::int32_t index = ToolComboListIndex(band, tool);
+              if (index >= 0)
+                ThrowIfFailed(mdlGlobal::CreateReportLanguage(ToolComboList(band, tool, index), options_.folder));
+            });
+          });
+
+  // Each top bar on a row of its own: the bars of a mode show whole, side by side they would overflow.
+  bool first = true;
+  for (const BandRow& band : MainToolTable()) {
+    if (band.kind != hv::widgets::BandKind::Toolbar || band.side != hv::widgets::DockSide::Top) continue;
+    if (!first) insertToolBarBreak(qobject_cast<QToolBar*>(tlbMain_->BandWidget(band.name)));
+    first = false;
+  }
+  // The message field shows messages, not its design caption.
+  ThrowIfFailed(tlbMain_->SetMessage(QStringLiteral("ID_StatusBar"), QStringLiteral("ID_Message"), QString(), {}));
+  ilsHierarchy = MakeHierarchyList();
+  ilsMsg = MakeMessageList();
+  ilsButton = MakeButtonList();
+  previousSink_ = mdlGlobal::SetStatusSink(this);
+}
+
+vedEdiradur::~vedEdiradur() {
+  Unload();
+  // Unregisters only itself: a sink registered after the window stays.
+  if (mdlGlobal::StatusSink* current = mdlGlobal::SetStatusSink(previousSink_); current != this)
+    mdlGlobal::SetStatusSink(current);
+}
+
+vedEdiradur* vedEdiradur::Load(LoadOptions options) {
+  std::unique_ptr<QSettings> own;
+  QSettings* settings = options.settings;
+  if (!settings) {
+    own = mdlGlobal::OpenSettings();
+    settings = own.get();
+  }
+  std::unique_ptr<vedEdiradur> window(new vedEdiradur(std::move(options)));
+  window->RunLoad(*settings);
+  return window.release();
+}
+
+void vedEdiradur::RunLoad(QSettings& settings) {
+  // The panes.
+  hierarchy = new frmHierarchy;
+  properties = new StandInWindow("frmProperties");
+  ThrowIfFailed(tlbMain_->SetPaneWindow(QStringLiteral("ID_Hierarchy"), QStringLiteral("FRM_Hierarchy"), hierarchy));
+  ThrowIfFailed(
+      tlbMain_->SetPaneWindow(QStringLiteral("ID_Properties"), QStringLiteral("FRM_Properties"), properties));
+  resizeDocks({qobject_cast<QDockWidget*>(tlbMain_->BandWidget(QStringLiteral("ID_Hierarchy"))),
+               qobject_cast<QDockWidget*>(tlbMain_->BandWidget(QStringLiteral("ID_Properties")))},
+              {220, 220}, Qt::Horizontal);
+  mdlGlobal::SetHelpOwner(this);
+  processReport = false;
+  mdlGlobal::PlaceForm(this, 1, 0);
+  LoadToolCaptions();
+  InitialToolStates();
+  mdlGlobal::ApplicationMode() = 0;
+  setWindowTitle(QCoreApplication::applicationName());
+
+  static_cast<mdlGlobal::AppSettings&>(*this) = mdlGlobal::LoadSettings(settings);
+  FixtureManager = std::make_shared<hv::selection::hvFixtureManager>();
+  if (!FixtureManager->OpenDatabase(DatabaseName.toStdString())) {
+    hv::widgets::ShowMessage(QStringLiteral("Error opening database : ") + DatabaseName, QStringLiteral("Error"),
+                             hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Error);
+    throw mdlGlobal::EndProgram();
+  }
+  FillReportLanguages(options_.folder);
+  ToolChecked(QStringLiteral("ID_SplineResult"), Smoothing);
+
+  rptTemplates = std::make_unique<Templates>();
+  mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Silent, [&] { lifeCycle.LoadTemplates(*this); });
+  ToolComboClear(QStringLiteral("ID_General"), QStringLiteral("ID_Template"));
+  for (const QString& name : rptTemplates->names)
+    ToolComboAdd(QStringLiteral("ID_General"), QStringLiteral("ID_Template"), name);
+
+  hierarchy->FillNothingHierarchy();
+  // The child windows, hidden until a mode shows them.
+  design = new frmDesign;
+  result = new StandInWindow("frmResult");
+  solutions = new StandInWindow("frmSolutions");
+  report = new StandInWindow("frmReport");
+  for (QWidget* child : {static_cast<QWidget*>(design.data()), static_cast<QWidget*>(result.data()),
+                         static_cast<QWidget*>(solutions.data()), static_cast<QWidget*>(report.data())})
+    mdiArea_->addSubWindow(child)->hide();
+  lastNode.reset();
+  CADlnk = std::make_unique<CADLink>(*this);
+  CADlnk->View(design->cadControl);
+  groupEditionFixture_ = hv::Fixture::Create();
+  ThrowIfFailed(groupEditionFixture_->ID(0));
+  RefreshToolbar();
+  loaded_ = true;
+}
+
+void vedEdiradur::InitialToolStates() {
+  ToolbarVisible(QStringLiteral("ID_Properties"), false);
+  for (const char* view : {"ID_DesignView", "ID_ResultView", "ID_CADResultView", "ID_ReportView"})
+    ToolChecked(QString::fromLatin1(view), false);
+  ToolChecked(QStringLiteral("ID_UndefinedView"), true);
+  for (const char* tool : {"ID_DesignView", "ID_ResultView", "ID_Export", "ID_ExportCAD", "ID_ExportPDF",
+                           "ID_CADResultView", "ID_ReportView", "ID_LabelTemplate", "ID_Template", "ID_Print",
+                           "ID_AttachCADFile", "ID_DettachCADFile", "ID_SaveProject", "ID_SaveProjectAs",
+                           "ID_CloseProject"})
+    ToolEnabled(QString::fromLatin1(tool), false);
+  for (const char* tool : {"ID_AssistantStandard2", "ID_FullWizard", "ID_AssistantBatch2", "ID_StandardProject2",
+                           "ID_LabelAverage", "ID_Average"})
+    ToolVisible(QString::fromLatin1(tool), false);
+  for (const char* band : {"ID_AddObject", "ID_Design", "ID_Report", "ID_Result", "ID_Solutions", "ID_CAD",
+                           "ID_GroupEdition"})
+    ToolbarVisible(QString::fromLatin1(band), false);
+}
+
+// Tool services ------------------------------------------------------------
+
+bool vedEdiradur::ToolEnabled(const QString& ID) const { return ValueOrThrow(tlbMain_->Enabled(ID)); }
+void vedEdiradur::ToolEnabled(const QString& ID, bool value) { ThrowIfFailed(tlbMain_->SetEnabled(ID, value)); }
+bool vedEdiradur::ToolChecked(const QString& ID) const { return ValueOrThrow(tlbMain_->Checked(ID)); }
+void vedEdiradur::ToolChecked(const QString& ID, bool value) { ThrowIfFailed(tlbMain_->SetChecked(ID, value)); }
+bool vedEdiradur::ToolVisible(const QString& ID) const { return ValueOrThrow(tlbMain_->Visible(ID)); }
+void vedEdiradur::ToolVisible(const QString& ID, bool value) { ThrowIfFailed(tlbMain_->SetVisible(ID, value)); }
+bool vedEdiradur::ToolbarVisible(const QString& ID) const { return ValueOrThrow(tlbMain_->BandVisible(ID)); }
+void vedEdiradur::ToolbarVisible(const QString& ID, bool value) {
+  ThrowIfFailed(tlbMain_->SetBandVisible(ID, value));
+}
+bool vedEdiradur::ToolFRMEnabled(const QString& BD, const QString& ID) const {
+  return ValueOrThrow(tlbMain_->PaneEnabled(BD, ID));
+}
+void vedEdiradur::ToolFRMEnabled(const QString& BD, const QString& ID, bool value) {
+  ThrowIfFailed(tlbMain_->SetPaneEnabled(BD, ID, value));
+}
+QString vedEdiradur::ToolEditText(const QString& BD, const QString& ID) const {
+  return ValueOrThrow(tlbMain_->Text(BD, ID));
+}
+void vedEdiradur::ToolEditText(const QString& BD, const QString& ID, const QString& value) {
+  ThrowIfFailed(tlbMain_->SetText(BD, ID, value));
+}
+void vedEdiradur::ToolSetFocus(const QString& BD, const QString& ID) { ThrowIfFailed(tlbMain_->SetFocus(BD, ID)); }
+void vedEdiradur::ToolComboAdd(const QString& BD, const QString& ID, const QString& Value) {
+  ThrowIfFailed(tlbMain_->ComboAdd(BD, ID, Value));
+}
+void vedEdiradur::ToolComboClear(const QString& BD, const QString& ID) {
+  ThrowIfFailed(tlbMain_->ComboClear(BD, ID));
+}
+std::int32_t vedEdiradur::ToolComboListIndex(const QString& BD, const QString& ID) const {
+  return ValueOrThrow(tlbMain_->ComboIndex(BD, ID));
+}
+void vedEdiradur::ToolComboListIndex(const QString& BD, const QString& ID, std::int32_t value) {
+  if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
+    throw mdlGlobal::StatusError(hv::Status(hv::Code::E_INVALIDARG));
+  ThrowIfFailed(tlbMain_->SetComboIndex(BD, ID, value));
+}
+QString vedEdiradur::ToolComboList(const QString& BD, const QString& ID, std::int32_t Index) const {
+  return ValueOrThrow(tlbMain_->ComboItem(BD, ID, Index));
+}
+std::int32_t vedEdiradur::ToolComboListCount(const QString& BD, const QString& ID) const {
+  return ValueOrThrow(tlbMain_->ComboCount(BD, ID));
+}
+std::int32_t vedEdiradur::ToolComboItemData(const QString& BD, const QString& ID, std::int32_t Index) const {
+  return ValueOrThrow(tlbMain_->ComboItemData(BD, ID, Index));
+}
+void vedEdiradur::ToolComboItemData(const QString& BD, const QString& ID, std::int32_t Index, const QVariant& value) {
+  bool ok = false;
+  const qint32 data = value.toInt(&ok);
+  if (!ok) throw mdlGlobal::StatusError(hv::Status(hv::Code::DISP_E_TYPEMISMATCH));
+  ThrowIfFailed(tlbMain_->SetComboItemData(BD, ID, Index, data));
+}
+std::int32_t vedEdiradur::ToolComboNewIndex(const QString& BD, const QString& ID) const {
+  return ValueOrThrow(tlbMain_->ComboNewIndex(BD, ID));
+}
+void vedEdiradur::ToolCaption(const QString& BD, const QString& ID, const QString& text) {
+  ThrowIfFailed(tlbMain_->SetCaption(BD, ID, text));
+}
+void vedEdiradur::ToolCaptionAndTip(const QString& BD, const QString& ID, const QString& text) {
+  ThrowIfFailed(tlbMain_->SetCaption(BD, ID, text));
+  ThrowIfFailed(tlbMain_->SetToolTip(BD, ID, text));
+}
+void vedEdiradur::ToolbarPopupMenu(const QString& ID) { ThrowIfFailed(tlbMain_->PopupBand(ID)); }
+void vedEdiradur::RefreshToolbar() { tlbMain_->Relayout(); }
+
+void vedEdiradur::ToolPicture(const QString& BD, const QString& ID, const hv::widgets::ImageList& list,
+                              const QString& key) {
+  const QPixmap picture = ValueOrThrow(list.Picture(key));
+  QAction* action = tlbMain_->Action(BD, ID);
+  if (!action) throw mdlGlobal::StatusError(hv::Status(hv::Code::DISP_E_UNKNOWNNAME));
+  action->setIcon(picture);
+}
+
+// Lock ---------------------------------------------------------------------
+
+void vedEdiradur::Locked(bool value) {
+  const QString hierarchyBand = QStringLiteral("ID_Hierarchy"), hierarchyTool = QStringLiteral("FRM_Hierarchy");
+  const QString propertiesBand = QStringLiteral("ID_Properties"), propertiesTool = QStringLiteral("FRM_Properties");
+  if (value) {
+    // Only the outermost lock saves the states: an inner one would save the
+    // disabled ones and leave the tools disabled after the unlock.
+    if (lockDepth_++ > 0) return;
+    for (const QString& tool : tlbMain_->ToolNames()) {
+      if (KeptByLock(tool)) continue;
+      ThrowIfFailed(tlbMain_->SetTag(tool, ToolEnabled(tool)));
+      ToolEnabled(tool, false);
+    }
+    ToolFRMEnabled(hierarchyBand, hierarchyTool, false);
+    ToolFRMEnabled(propertiesBand, propertiesTool, false);
+    return;
+  }
+  if (lockDepth_ == 0 || --lockDepth_ > 0) return;
+  for (const QString& tool : tlbMain_->ToolNames()) {
+    if (KeptByLock(tool)) continue;
+    const QVariant saved = ValueOrThrow(tlbMain_->Tag(tool));
+    ToolEnabled(tool, saved.isValid() ? saved.toBool() : true);
+  }
+  ToolFRMEnabled(hierarchyBand, hierarchyTool, true);
+  ToolFRMEnabled(propertiesBand, propertiesTool, true);
+}
+
+// Sort and report bar --------------------------------------------------------
+
+void vedEdiradur::AddSort(const QString& Item, std::int32_t Col) {
+  const QString sort = QStringLiteral("ID_Sort");
+  ToolComboAdd(kSolutions, sort, Item);
+  ToolComboItemData(kSolutions, sort, ToolComboNewIndex(kSolutions, sort), Col);
+}
+
+void vedEdiradur::ClearSort() { ToolComboClear(kSolutions, QStringLiteral("ID_Sort")); }
+
+std::int32_t vedEdiradur::IndexSort() const {
+  const QString sort = QStringLiteral("ID_Sort");
+  const std::int32_t index = ToolComboListIndex(kSolutions, sort);
+  return index < 0 ? 1 : ToolComboItemData(kSolutions, sort, index);
+}
+
+void vedEdiradur::IndexSort(std::int32_t lNewValue) {
+  const QString sort = QStringLiteral("ID_Sort");
+  const std::int32_t count = ToolComboListCount(kSolutions, sort);
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (ToolComboItemData(kSolutions, sort, i) == lNewValue) {
+      ToolComboListIndex(kSolutions, sort, i);
+      return;
+    }
+  }
+}
+
+bool vedEdiradur::Ascending() const { return ToolChecked(QStringLiteral("ID_Ascending")); }
+
+void vedEdiradur::Ascending(bool bNewValue) {
+  const QString ascending = QStringLiteral("ID_Ascending"), descending = QStringLiteral("ID_Descending");
+  ToolChecked(bNewValue ? descending : ascending, false);
+  ToolChecked(bNewValue ? ascending : descending, true);
+}
+
+void vedEdiradur::UpdatePages(std::int32_t Current, std::int32_t Count, bool Progress) {
+  ToolEditText(kReport, QStringLiteral("ID_Pages"), PagesText(Current, Count, Progress));
+}
+
+void vedEdiradur::ResetZoom() { ToolComboListIndex(kReport, QStringLiteral("ID_Zoom"), 0); }
+
+// Captions -------------------------------------------------------------------
+
+void vedEdiradur::LoadToolCaptions() {
+  if (!mdlGlobal::UILanguage() || !mdlGlobal::BrandingCompany()) return;
+  setWindowTitle(mdlGlobal::BrandText(51));
+  for (const BandRow& band : MainToolTable()) {
+    const bool menuBar = band.kind == hv::widgets::BandKind::MenuBar;
+    for (const ToolRow& tool : band.tools) {
+      QString caption;
+      switch (tool.rule) {
+        case CaptionRule::Keep: continue;
+        case CaptionRule::Fixed: caption = tool.design; break;
+        case CaptionRule::Text: caption = mdlGlobal::UIText(tool.text); break;
+        case CaptionRule::Label: caption = mdlGlobal::UIText(tool.text) + QStringLiteral(" :"); break;
+      }
+      if (menuBar)
+        ToolCaption(band.name, tool.name, caption);
+      else
+        ToolCaptionAndTip(band.name, tool.name, caption);
+    }
+  }
+  const QString zoom = QStringLiteral("ID_Zoom");
+  ToolComboClear(kReport, zoom);
+  for (const QString& item : {QStringLiteral("100 %"), QStringLiteral("75 %"), QStringLiteral("50 %"),
+                              mdlGlobal::UIText(1785), mdlGlobal::UIText(1786)})
+    ToolComboAdd(kReport, zoom, item);
+  const QString general = QStringLiteral("ID_General"), average = QStringLiteral("ID_Average");
+  ToolComboAdd(general, average, mdlGlobal::UIText(1169));
+  ToolComboAdd(general, average, mdlGlobal::UIText(1170));
+  ToolComboListIndex(general, average, 0);
+}
+
+void vedEdiradur::FillReportLanguages(const std::filesystem::path& folder) {
+  const QString language = QStringLiteral("ID_Language");
+  ToolComboClear(kReport, language);
+  int position = -1;
+  const QStringList codes = mdlGlobal::ListReportLanguages(folder, ReportLanguage, position);
+  for (const QString& code : codes) ToolComboAdd(kReport, language, code);
+  ToolComboListIndex(kReport, language, position);
+}
+
+// Activation, close and unload -------------------------------------------------
+
+void vedEdiradur::FirstActivation() {
+  if (!mdlGlobal::StartingUp()) return;
+  mdlGlobal::EndStartingUp();
+  if (const std::optional<QString> file = CommandLineFile(options_.arguments))
+    lifeCycle.OpenProjectFile(*this, *file);
+  else
+    lifeCycle.NewOrOpenProject(*this, true);
+}
+
+bool vedEdiradur::event(QEvent* event) {
+  const bool handled = QMainWindow::event(event);
+  if (event->type() == QEvent::WindowActivate && mdlGlobal::StartingUp())
+    mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [this] { FirstActivation(); });
+  return handled;
+}
+
+bool vedEdiradur::QueryUnload() {
+  if (!isEnabled() || processReport) return false;
+  if (CADlnk) {
+    CADlnk->ResetOpenLoops();
+    if (CADlnk->OpenLoopsExist()) {
+      hv::widgets::ShowMessage(mdlGlobal::UIText(6895), mdlGlobal::BrandText(51), hv::widgets::MessageButtons::Ok,
+                               hv::widgets::MessageIcon::None);
+      return false;
+    }
+  }
+  if (!lifeCycle.AskSaveChanges(*this)) return false;
+  ReleaseProject();
+  return true;
+}
+
+void vedEdiradur::ReleaseProject() {
+  mdlGlobal::ApplicationMode() = 0;  // the undefined mode: no project
+  masterBatch.reset();
+  masterProject.reset();
+  if (CADlnk) CADlnk->Reset();
+  if (hierarchy) hierarchy->FillNothingHierarchy();
+  lastNode.reset();
+  // The panes go; their tools host nothing.
+  for (const auto& [band, tool] : {std::pair{"ID_Hierarchy", "FRM_Hierarchy"}, std::pair{"ID_Properties", "FRM_Properties"}}) {
+    const auto window = tlbMain_->PaneWindow(QString::fromLatin1(band), QString::fromLatin1(tool));
+    if (!window || !*window) continue;
+    (void)tlbMain_->SetPaneWindow(QString::fromLatin1(band), QString::fromLatin1(tool), nullptr);
+    delete *window;
+  }
+}
+
+void vedEdiradur::closeEvent(QCloseEvent* event) {
+  bool allowed = false;
+  mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [&] { allowed = QueryUnload(); });
+  if (allowed)
+    event->accept();
+  else
+    event->ignore();
+}
+
+void vedEdiradur::Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  if (CADlnk) CADlnk->View(nullptr);
+  CADlnk.reset();
+  rptTemplates.reset();
+  FixtureManager.reset();
+  masterBatch.reset();
+  masterProject.reset();
+  // A failed load leaves the text objects to the start procedure, which reports the failure with them.
+  if (loaded_) mdlGlobal::ReleaseTextObjects();
+  groupEditionFixture_.reset();
+}
+
+void vedEdiradur::Arrange(int arrangement) {
+  if (arrangement == 0) {
+    mdiArea_->cascadeSubWindows();
+    return;
+  }
+  if (arrangement != 1 && arrangement != 2) return;
+  QList<QMdiSubWindow*> shown;
+  for (QMdiSubWindow* child : mdiArea_->subWindowList())
+    if (child->isVisible()) shown.append(child);
+  if (shown.isEmpty()) return;
+  // Equal columns (side by side) or rows (one above the other) over the area.
+  const QRect area = mdiArea_->viewport()->rect();
+  const int n = static_cast<int>(shown.size());
+  for (int i = 0; i < n; ++i) {
+    if (arrangement == 1)
+      shown[i]->setGeometry(i * area.width() / n, 0, area.width() / n, area.height());
+    else
+      shown[i]->setGeometry(0, i * area.height() / n, area.width(), area.height() / n);
+  }
+}
+
+// CAD link host, status sink, progress window -----------------------------------
+
+std::int32_t vedEdiradur::DesignPickMode() const { return design ? design->PickMode : 0; }
+std::int32_t vedEdiradur::CurrentMode() const { return mdlGlobal::ApplicationMode(); }
+bool vedEdiradur::IsNodeChecked(const QString& key) const { return hierarchy && hierarchy->IsNodeChecked(key); }
+
+void vedEdiradur::ShowStatus(const QString& text, int kind) {
+  const QString key = MessageKey(kind);
+  // The sink is where failures are reported: it throws nothing itself.
+  const auto icon = ilsMsg.Picture(key);
+  (void)tlbMain_->SetMessage(QStringLiteral("ID_StatusBar"), QStringLiteral("ID_Message"), text,
+                             icon ? icon.value() : QPixmap());
+}
+
+frmStatus* vedEdiradur::NewStatusWindow() {
+  return new frmStatus(this, [this] { AbortCalculation = true; });
+}
+
+}  // namespace varizove

@@ -1,0 +1,234 @@
+// The main window: the multi-document frame with its command bars (tlbMain),
+// the tool services every part of the program uses to read and change tools
+// by band and tool name, the lock of the window during picks in the CAD view,
+// the load, first activation, close query and unload, and the objects the
+// window owns for the whole session.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "controls/commdlg/comm_dlg_ext.h"
+#include "platform/widgets/image_list.h"
+#include "platform/widgets/toolbar_control.h"
+#include "varizove/mainwindow/stand_ins.h"
+#include "varizove/mainwindow/state_machine.h"
+#include "varizove/services/app_settings.h"
+#include "varizove/services/status_messages.h"
+
+class QMdiArea;
+
+namespace hv {
+class Fixture;
+class Project;
+class StandardBatch;
+namespace selection {
+class hvFixtureManager;
+}
+}  // namespace hv
+
+namespace varizove {
+
+class vedEdiradur;
+
+// The project life cycle and the report templates, as the main window calls
+// them; each runs a plain stand-in until its own part is built.
+struct LifeCycle {
+  // Loads the report templates into rptTemplates.
+  std::function<void(vedEdiradur&)> LoadTemplates;
+  // The New/Open dialog (hvOpen), the New choices offered when `offerNew`.
+  std::function<void(vedEdiradur&, bool offerNew)> NewOrOpenProject;
+  std::function<void(vedEdiradur&, const QString& fileName)> OpenProjectFile;
+  // Asks to save a changed project or search; whether closing may go on.
+  std::function<bool(vedEdiradur&)> AskSaveChanges;
+};
+// The stand-ins: no templates, no dialog, nothing opened; the save question
+// asked of a changed project (Yes and No go on, Cancel stops).
+LifeCycle StandInLifeCycle();
+
+struct LoadOptions {
+  // The settings; the user's settings file when null.
+  QSettings* settings = nullptr;
+  // The program's arguments, without the program's own name.
+  QStringList arguments;
+  // Where the text libraries are; the program folder when empty.
+  std::filesystem::path folder;
+  LifeCycle lifeCycle = StandInLifeCycle();
+};
+
+// The report templates (the collection of the report composer).
+struct Templates {
+  QStringList names;
+};
+
+class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public mdlGlobal::StatusSink,
+                    public CADLinkHost {
+  Q_OBJECT
+
+ public:
+  // Builds the window and runs its load. A catalogue that cannot be opened is
+  // reported ("Error opening database : " and the name) and ends the start
+  // (mdlGlobal::EndProgram); any other failure is thrown to the start
+  // procedure.
+  static vedEdiradur* Load(LoadOptions options = {});
+  ~vedEdiradur() override;
+
+  // Tool services. Every failure (a band or tool the layout does not hold, an
+  // index outside a combo list) is thrown as a StatusError to the caller.
+  bool ToolEnabled(const QString& ID) const;
+  void ToolEnabled(const QString& ID, bool value);
+  bool ToolChecked(const QString& ID) const;
+  void ToolChecked(const QString& ID, bool value);
+  bool ToolVisible(const QString& ID) const;
+  void ToolVisible(const QString& ID, bool value);
+  bool ToolbarVisible(const QString& ID) const;
+  void ToolbarVisible(const QString& ID, bool value);
+  bool ToolFRMEnabled(const QString& BD, const QString& ID) const;
+  void ToolFRMEnabled(const QString& BD, const QString& ID, bool value);
+  QString ToolEditText(const QString& BD, const QString& ID) const;
+  void ToolEditText(const QString& BD, const QString& ID, const QString& value);
+  void ToolSetFocus(const QString& BD, const QString& ID);
+  void ToolComboAdd(const QString& BD, const QString& ID, const QString& Value);
+  void ToolComboClear(const QString& BD, const QString& ID);
+  std::int32_t ToolComboListIndex(const QString& BD, const QString& ID) const;
+  // The index reaches the control as a 16-bit integer: one outside that range fails.
+  void ToolComboListIndex(const QString& BD, const QString& ID, std::int32_t value);
+  QString ToolComboList(const QString& BD, const QString& ID, std::int32_t Index) const;
+  std::int32_t ToolComboListCount(const QString& BD, const QString& ID) const;
+  std::int32_t ToolComboItemData(const QString& BD, const QString& ID, std::int32_t Index) const;
+  // A value that is not a 32-bit number fails.
+  void ToolComboItemData(const QString& BD, const QString& ID, std::int32_t Index, const QVariant& value);
+  std::int32_t ToolComboNewIndex(const QString& BD, const QString& ID) const;
+  void ToolCaption(const QString& BD, const QString& ID, const QString& text);
+  void ToolCaptionAndTip(const QString& BD, const QString& ID, const QString& text);
+  void ToolbarPopupMenu(const QString& ID);
+  void RefreshToolbar();
+  // The picture of a tool entry from one of the window's lists; a key the
+  // list lacks fails, never a blank button.
+  void ToolPicture(const QString& BD, const QString& ID, const hv::widgets::ImageList& list, const QString& key);
+
+  // The lock of the window while the user picks in the CAD view: every tool
+  // but the CAD view's navigation and snaps, and both panes, are disabled.
+  // Locks nest: the outermost lock saves the enabled states and its matching
+  // unlock restores them. Callers lock through LockGuard.
+  void Locked(bool value);
+  int LockDepth() const { return lockDepth_; }
+  class LockGuard {
+   public:
+    explicit LockGuard(vedEdiradur& window) : window_(window) { window_.Locked(true); }
+    ~LockGuard() { window_.Locked(false); }
+    LockGuard(const LockGuard&) = delete;
+    LockGuard& operator=(const LockGuard&) = delete;
+
+   private:
+    vedEdiradur& window_;
+  };
+
+  // The sort choice of the solution list: the column of each entry in its data.
+  void AddSort(const QString& Item, std::int32_t Col);
+  void ClearSort();
+  std::int32_t IndexSort() const;
+  void IndexSort(std::int32_t lNewValue);
+  bool Ascending() const;
+  void Ascending(bool bNewValue);
+  // The report bar's page counter and zoom.
+  void UpdatePages(std::int32_t Current, std::int32_t Count, bool Progress);
+  void ResetZoom();
+
+  // Captions every tool from the user-interface library (nothing without it)
+  // and fills the zoom and average choices.
+  void LoadToolCaptions();
+  // Fills the report-language choice and selects the language of the settings,
+  // which creates ReportLanguage.
+  void FillReportLanguages(const std::filesystem::path& folder = {});
+
+  // The first activation: the splash goes, then the command-line project or
+  // the New/Open choice. Later calls do nothing.
+  void FirstActivation();
+  // The close query: whether the window may close now (a refusal asks or
+  // tells the user as needed); when it may, the project is released.
+  bool QueryUnload();
+  // Window arrangements of the child windows: cascade (0), side by side (1),
+  // one above the other (2).
+  void Arrange(int arrangement);
+
+  // CADLinkHost.
+  std::int32_t DesignPickMode() const override;
+  std::int32_t CurrentMode() const override;
+  bool IsNodeChecked(const QString& key) const override;
+  std::shared_ptr<hv::Project> CurrentProject() const override { return masterProject; }
+  bool SmoothCurves() const override { return Smoothing; }
+
+  // StatusSink: ShowMessage writes into "ID_Message".
+  void ShowStatus(const QString& text, int kind) override;
+
+  hv::widgets::ToolbarControl& tlbMain() const { return *tlbMain_; }
+  QMdiArea& MdiArea() const { return *mdiArea_; }
+
+  // The window's objects.
+  std::shared_ptr<hv::selection::hvFixtureManager> FixtureManager;
+  std::unique_ptr<CADLink> CADlnk;
+  std::unique_ptr<Templates> rptTemplates;
+  std::shared_ptr<hv::Project> masterProject;
+  std::shared_ptr<hv::StandardBatch> masterBatch;
+  bool processReport = false;
+  bool AbortCalculation = false;
+  qint64 StartTime = 0;  // ms since the epoch, set by the search
+  hv::commdlg::CommDlgExt dlgCommon;
+  LifeCycle lifeCycle;
+
+  hv::widgets::ImageList ilsHierarchy;
+  hv::widgets::ImageList ilsMsg;
+  hv::widgets::ImageList ilsButton;
+
+  // The panes and child windows.
+  QPointer<frmHierarchy> hierarchy;
+  QPointer<StandInWindow> properties;  // frmProperties
+  QPointer<frmDesign> design;
+  QPointer<StandInWindow> result;
+  QPointer<StandInWindow> solutions;
+  QPointer<StandInWindow> report;
+
+  // A new progress window over this one (the caller's to show and delete):
+  // its Cancel sets AbortCalculation.
+  class frmStatus* NewStatusWindow();
+
+  const std::shared_ptr<hv::Fixture>& GroupEditionFixture() const { return groupEditionFixture_; }
+  std::optional<QString> lastNode;
+
+ signals:
+  // A tool was clicked (the dispatcher's entry).
+  void toolClicked(const QString& tool);
+
+ protected:
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  explicit vedEdiradur(LoadOptions options);
+  void RunLoad(QSettings& settings);
+  void InitialToolStates();
+  void ReleaseProject();
+  void Unload();
+
+  hv::widgets::ToolbarControl* tlbMain_ = nullptr;
+  QMdiArea* mdiArea_ = nullptr;
+  LoadOptions options_;
+  std::shared_ptr<hv::Fixture> groupEditionFixture_;
+  int lockDepth_ = 0;
+  bool loaded_ = false;
+  bool unloaded_ = false;
+  mdlGlobal::StatusSink* previousSink_ = nullptr;
+};
+
+}  // namespace varizove
