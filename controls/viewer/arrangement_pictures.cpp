@@ -18,8 +18,6 @@ namespace {
 const RoadGeometry kViewer = RoadGeometry::OfSurface(kSurfaceWidth, kSurfaceHeight);
 constexpr double kFarT = 0.02;  // depth where the road fades out
 
-constexpr double kMainLeft = kCarriagewayLeft;
-constexpr double kMainRight = kCarriagewayRight;
 constexpr double kReserveWidth = 22.5;
 constexpr double kFootway = 22;
 constexpr double kShoulder = 50;  // 254 - 204
@@ -169,7 +167,7 @@ void DrawRoad(QPainter& p, const RoadGeometry& g, const PictureScene& s, const R
   const QColor road = footways ? Grey(8) : Grey(4);
   const QColor edge = footways ? Grey(5) : Grey(13);
 
-  Strip(p, g, kMainLeft, kMainRight, road);
+  Strip(p, g, kCarriagewayLeft, kCarriagewayRight, road);
   if (r.reserve) {
     // Lighter than the main carriageway: the spacing text of some
     // arrangements is printed in black over it.
@@ -178,21 +176,21 @@ void DrawRoad(QPainter& p, const RoadGeometry& g, const PictureScene& s, const R
   }
   if (footways) {
     if (!r.reserve) {
-      Strip(p, g, kMainLeft - kFootway, kMainLeft, Grey(12));
-      Strip(p, g, kMainRight, kMainRight + kFootway, Grey(12));
+      Strip(p, g, kCarriagewayLeft - kFootway, kCarriagewayLeft, Grey(12));
+      Strip(p, g, kCarriagewayRight, kCarriagewayRight + kFootway, Grey(12));
     } else if (s.drivesOnLeft) {
-      Strip(p, g, kMainLeft - kFootway, kMainLeft, Grey(12));
+      Strip(p, g, kCarriagewayLeft - kFootway, kCarriagewayLeft, Grey(12));
       Strip(p, g, r.secondRight, r.secondRight + kFootway, Grey(12));
     } else {
-      Strip(p, g, kMainRight, kMainRight + kFootway, Grey(12));
+      Strip(p, g, kCarriagewayRight, kCarriagewayRight + kFootway, Grey(12));
       Strip(p, g, r.secondLeft - kFootway, r.secondLeft, Grey(12));
     }
   }
   if (s.kind == RoadKind::Emergency) Strip(p, g, r.shoulderLeft, r.shoulderRight, Grey(7));
 
   // Edge lines of the carriageways and the edge of the emergency lane.
-  EdgeLine(p, g, kMainLeft, edge);
-  EdgeLine(p, g, kMainRight, edge);
+  EdgeLine(p, g, kCarriagewayLeft, edge);
+  EdgeLine(p, g, kCarriagewayRight, edge);
   if (r.reserve) {
     EdgeLine(p, g, r.secondLeft, edge);
     EdgeLine(p, g, r.secondRight, edge);
@@ -201,8 +199,8 @@ void DrawRoad(QPainter& p, const RoadGeometry& g, const PictureScene& s, const R
 }
 
 void DrawPoles(QPainter& p, const RoadGeometry& g, const PictureScene& s, const RoadPlan& r) {
-  const double leftPole = kMainLeft - kPoleSetback;
-  const double rightPole = kMainRight + kPoleSetback;
+  const double leftPole = kCarriagewayLeft - kPoleSetback;
+  const double rightPole = kCarriagewayRight + kPoleSetback;
   const double reservePole = (r.reserveLeft + r.reserveRight) / 2;
   std::vector<std::pair<double, PoleRow>> poles;  // depth, pole
   auto row = [&](double poleX, std::vector<double> lamps, double firstK, double step) {
@@ -274,14 +272,14 @@ void DrawDimensions(QPainter& p, const PictureScene& s, const RoadPlan& r) {
   const QPointF farEnd = kViewer.At(sx, kViewer.nearY, PoleDepth(1));
   Dimension(p, nearEnd, farEnd);
   const double poleSideX = groups[0].central ? (r.reserveLeft + r.reserveRight) / 2
-                                             : (groups[0].left ? kMainLeft - kPoleSetback : kMainRight + kPoleSetback);
+                                             : (groups[0].left ? kCarriagewayLeft - kPoleSetback : kCarriagewayRight + kPoleSetback);
   Extension(p, kViewer.At(poleSideX, kViewer.nearY, PoleDepth(1)), farEnd);
 
   // Per group: mounting height, pole distance and overhang of the near pole.
   for (const PrintedGroup& g : groups) {
     const double poleX = g.central ? (r.reserveLeft + r.reserveRight) / 2
-                                   : (g.left ? kMainLeft - kPoleSetback : kMainRight + kPoleSetback);
-    const double kerbX = g.left ? kMainLeft : kMainRight;
+                                   : (g.left ? kCarriagewayLeft - kPoleSetback : kCarriagewayRight + kPoleSetback);
+    const double kerbX = g.left ? kCarriagewayLeft : kCarriagewayRight;
     const double lampX = g.central ? (g.left ? poleX + kTwinArm : poleX - kTwinArm)
                                    : (g.left ? poleX + kArm : poleX - kArm);
     const double lampC = lampX + (g.left ? 8 : -8);
@@ -354,25 +352,25 @@ RoadPlan PlanOf(const PictureScene& s) {
   r.reserve = HasReserve(s.arrangement);
   if (r.reserve) {
     if (s.drivesOnLeft) {
-      r.reserveLeft = kMainRight;
-      r.reserveRight = kMainRight + kReserveWidth - 0.5;  // 390
+      r.reserveLeft = kCarriagewayRight;
+      r.reserveRight = kCarriagewayRight + kReserveWidth - 0.5;  // 390
       r.secondLeft = r.reserveRight;
       r.secondRight = r.secondLeft + kCarriageway;
     } else {
-      r.reserveRight = kMainLeft;
-      r.reserveLeft = kMainLeft - kReserveWidth;  // 91.5
+      r.reserveRight = kCarriagewayLeft;
+      r.reserveLeft = kCarriagewayLeft - kReserveWidth;  // 91.5
       r.secondRight = r.reserveLeft;
       r.secondLeft = r.secondRight - kCarriageway;
     }
   }
   if (s.kind == RoadKind::Emergency) {
     if (s.drivesOnLeft) {
-      r.shoulderLeft = kMainLeft;
-      r.shoulderRight = kMainLeft + kShoulder;
+      r.shoulderLeft = kCarriagewayLeft;
+      r.shoulderRight = kCarriagewayLeft + kShoulder;
       r.lanesLeft = r.shoulderRight;
     } else {
-      r.shoulderRight = kMainRight;
-      r.shoulderLeft = kMainRight - kShoulder;
+      r.shoulderRight = kCarriagewayRight;
+      r.shoulderLeft = kCarriagewayRight - kShoulder;
       r.lanesRight = r.shoulderLeft;
     }
   }

@@ -1,6 +1,8 @@
 // The 48 arrangement pictures: perspective sketches of a road along its
 // axis, drawn on demand so that the lane lines and texts of the arrangement
-// drawing fall on their carriageways and dimension lines.
+// drawing fall on their carriageways and dimension lines. The road and pole
+// painter is shared with the assistants' road pictures, which show the same
+// scenes with dimension lines of their own in a taller picture box.
 #pragma once
 
 #include <QImage>

@@ -1,13 +1,13 @@
 // The road pictures of the standard-road assistants: what each id shows, where
 // its dimension lines end, and the pictures themselves.
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFont>
 #include <QPainter>
 #include <QPixmap>
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -48,6 +48,7 @@ struct LayoutRow {
 
 // Typed from the assistants' placement tables. The second assistant loads the
 // same ids for the same cases, except the free arrangements.
+// clang-format off
 const LayoutRow kRows[] = {
     {"BS2 single sided right", 109, hvSingleSidedRight, Lanes, None, 'R', 67, 0, 163, 0},
     {"BS2 staggered right", 101, hvStaggeredRightWithoutCentral, Lanes, None, 'R', 67, 0, 163, 0},
@@ -107,8 +108,11 @@ const LayoutRow kRows[] = {
     {"CEN 2004 shoulder right, twin and opposite", 153, hvTwinAndOpposite, HsRight, Left, 'B', 370, 34, 132, 320},
     {"CEN 2004 shoulder right, free with reserve", 157, hvFreeWithCentral, HsRight, Left, '-', 370, 34, 132, 320},
 };
+// clang-format on
 
-std::string Name(const LayoutRow& row) { return std::string(row.name) + " (" + std::to_string(row.id) + ")"; }
+std::string Name(const LayoutRow& row) {
+  return std::string(row.name) + " (" + std::to_string(row.id) + ")";
+}
 
 void SavePicture(const QImage& image, const QString& name) {
   QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
@@ -146,6 +150,44 @@ TEST(RoadPictureRecord, EveryLayoutRowFindsItsArrangementRoadAndReserve) {
   }
 }
 
+// The anchors the assistants place their fields from give every row's x.
+TEST(RoadFieldAnchors, AgreeWithEveryLayoutRow) {
+  for (const LayoutRow& row : kRows) {
+    const SideSetAnchors& set =
+        row.sets == 'R' ? RoadFieldAnchors::kSetRight : RoadFieldAnchors::kSetLeft;
+    if (row.sets == 'L' || row.sets == 'R') {
+      EXPECT_EQ(set.spacing, row.spacing) << Name(row);
+    }
+    if (row.reserve != None) {
+      EXPECT_EQ(
+          row.reserve == Right ? RoadFieldAnchors::kCentralRight : RoadFieldAnchors::kCentralLeft,
+          row.central)
+          << Name(row);
+    }
+    if (std::string(row.name).rfind("BS10", 0) == 0) {
+      EXPECT_EQ(RoadFieldAnchors::kBS10Road.laneRow, row.laneRow) << Name(row);
+      EXPECT_EQ(RoadFieldAnchors::kBS10Road.hardShoulder, row.shoulder) << Name(row);
+    } else if (row.shoulder) {
+      const RoadRowAnchors a =
+          RoadFieldAnchors::WithHardShoulder(row.arrangement, row.view == HsLeft);
+      EXPECT_EQ(a.laneRow, row.laneRow) << Name(row);
+      EXPECT_EQ(a.hardShoulder, row.shoulder) << Name(row);
+    } else if (row.laneRow != RoadFieldAnchors::kLaneRowDesigned) {
+      EXPECT_EQ(row.reserve == None ? RoadFieldAnchors::kLaneRowWithoutReserve
+                                    : RoadFieldAnchors::kLaneRowWithReserve,
+                row.laneRow)
+          << Name(row);
+    }
+  }
+  EXPECT_EQ((std::array{RoadFieldAnchors::kSetLeft.setback, RoadFieldAnchors::kSetLeft.overhang,
+                        RoadFieldAnchors::kSetLeft.height, RoadFieldAnchors::kSetLeft.inclination}),
+            (std::array{68, 182, 10, 182}));
+  EXPECT_EQ(
+      (std::array{RoadFieldAnchors::kSetRight.setback, RoadFieldAnchors::kSetRight.overhang,
+                  RoadFieldAnchors::kSetRight.height, RoadFieldAnchors::kSetRight.inclination}),
+      (std::array{376, 258, 430, 253}));
+}
+
 // ---------------------------------------------------------------- the layout
 
 std::optional<QLineF> MarkOf(const RoadPictureLayout& layout, Group group, Kind kind, int nth = 0) {
@@ -167,10 +209,13 @@ void ExpectLine(const std::optional<QLineF>& line, QLineF expected, const char* 
 // (125 in the reserve) with the lamp's centre 8 beyond the arm.
 TEST(LayOutRoadPicture, SingleSidedLeftOnTheLeftSet) {
   const RoadPictureLayout l = LayOutRoadPicture(*RoadPictureRecord(117));
-  ExpectLine(MarkOf(l, Group::Height, Kind::Measure), {7, 66, 7, 243}, "height beside the field at 10");
+  ExpectLine(MarkOf(l, Group::Height, Kind::Measure), {7, 66, 7, 243},
+             "height beside the field at 10");
   ExpectLine(MarkOf(l, Group::Setback, Kind::Measure), {58, 148, 114, 148}, "pole 58 to kerb 114");
-  ExpectLine(MarkOf(l, Group::Overhang, Kind::Measure), {114, 148, 211, 148}, "kerb to lamp 58 + 145 + 8");
-  ExpectLine(MarkOf(l, Group::Inclination, Kind::Measure), {211, 80, 180, 80}, "level line to the field at 182");
+  ExpectLine(MarkOf(l, Group::Overhang, Kind::Measure), {114, 148, 211, 148},
+             "kerb to lamp 58 + 145 + 8");
+  ExpectLine(MarkOf(l, Group::Inclination, Kind::Leader), {211, 80, 180, 80},
+             "level line to the field at 182");
   // The spacing along x 470 from the near edge to the second pole's depth 1/2.
   ExpectLine(MarkOf(l, Group::Spacing, Kind::Measure), {470, 243, 354.5, 199.25}, "spacing");
   ExpectLine(MarkOf(l, Group::Lanes, Kind::Measure), {114, 250, 368, 250}, "road");
@@ -181,39 +226,49 @@ TEST(LayOutRoadPicture, SingleSidedLeftOnTheLeftSet) {
 
 TEST(LayOutRoadPicture, TwinInTheReserveRightOfTheRoad) {
   const RoadPictureLayout l = LayOutRoadPicture(*RoadPictureRecord(110));
-  ExpectLine(MarkOf(l, Group::Height, Kind::Measure), {427, 66, 427, 243}, "height beside the field at 430");
+  ExpectLine(MarkOf(l, Group::Height, Kind::Measure), {427, 66, 427, 243},
+             "height beside the field at 430");
   // The reserve runs from 368 to 390; the pole stands in its middle, 379.
   ExpectLine(MarkOf(l, Group::Setback, Kind::Measure), {379, 148, 368, 148}, "pole to kerb");
-  ExpectLine(MarkOf(l, Group::Overhang, Kind::Measure), {368, 148, 246, 148}, "kerb to lamp 379 - 133");
+  ExpectLine(MarkOf(l, Group::Overhang, Kind::Measure), {368, 148, 246, 148},
+             "kerb to lamp 379 - 133");
   // The field at 253 lies just right of the lamp: the level line reaches 16 past it.
-  ExpectLine(MarkOf(l, Group::Inclination, Kind::Measure), {246, 80, 262, 80}, "level line");
-  ExpectLine(MarkOf(l, Group::Spacing, Kind::Measure), {12, 243, 125.5, 199.25}, "spacing on the left");
+  ExpectLine(MarkOf(l, Group::Inclination, Kind::Leader), {246, 80, 262, 80}, "level line");
+  ExpectLine(MarkOf(l, Group::Spacing, Kind::Measure), {12, 243, 125.5, 199.25},
+             "spacing on the left");
   ExpectLine(MarkOf(l, Group::CentralReserve, Kind::Measure), {368, 250, 390, 250}, "reserve");
-  ExpectLine(MarkOf(l, Group::CentralReserve, Kind::Leader), {390, 250, 405, 250}, "on to the field at 407");
+  ExpectLine(MarkOf(l, Group::CentralReserve, Kind::Leader), {390, 250, 405, 250},
+             "on to the field at 407");
 }
 
 TEST(LayOutRoadPicture, ShoulderLeftAndFieldsBeyondTheMeasure) {
   const RoadPictureLayout l = LayOutRoadPicture(*RoadPictureRecord(126));
   ExpectLine(MarkOf(l, Group::Lanes, Kind::Measure), {164, 250, 368, 250}, "lanes");
   ExpectLine(MarkOf(l, Group::HardShoulder, Kind::Measure), {114, 250, 164, 250}, "shoulder");
-  ExpectLine(MarkOf(l, Group::HardShoulder, Kind::Leader), {114, 250, 95, 250}, "on to the field at 97");
-  ExpectLine(MarkOf(l, Group::Overhang, Kind::Measure), {368, 148, 271, 148}, "kerb to lamp 424 - 153");
-  ExpectLine(MarkOf(l, Group::Overhang, Kind::Leader), {271, 148, 256, 148}, "on to the field at 258");
+  ExpectLine(MarkOf(l, Group::HardShoulder, Kind::Leader), {114, 250, 95, 250},
+             "on to the field at 97");
+  ExpectLine(MarkOf(l, Group::Overhang, Kind::Measure), {368, 148, 271, 148},
+             "kerb to lamp 424 - 153");
+  ExpectLine(MarkOf(l, Group::Overhang, Kind::Leader), {271, 148, 256, 148},
+             "on to the field at 258");
 
-  const RoadPictureLayout r = LayOutRoadPicture(*RoadPictureRecord(142));  // twin, shoulder right, reserve left
+  const RoadPictureLayout r =
+      LayOutRoadPicture(*RoadPictureRecord(142));  // twin, shoulder right, reserve left
   ExpectLine(MarkOf(r, Group::Lanes, Kind::Measure), {114, 250, 318, 250}, "lanes");
   ExpectLine(MarkOf(r, Group::HardShoulder, Kind::Measure), {318, 250, 368, 250}, "shoulder");
   ExpectLine(MarkOf(r, Group::CentralReserve, Kind::Measure), {91.5, 250, 114, 250}, "reserve");
-  ExpectLine(MarkOf(r, Group::CentralReserve, Kind::Leader), {91.5, 250, 32, 250}, "on to the field at 34");
-  ExpectLine(MarkOf(r, Group::Setback, Kind::Leader), {102.75, 148, 66, 148}, "on to the field at 68");
+  ExpectLine(MarkOf(r, Group::CentralReserve, Kind::Leader), {91.5, 250, 32, 250},
+             "on to the field at 34");
+  ExpectLine(MarkOf(r, Group::Setback, Kind::Leader), {102.75, 148, 66, 148},
+             "on to the field at 68");
 }
 
 TEST(LayOutRoadPicture, FreeArrangementsMeasureOnlyTheRoadAndSpacing) {
   for (int id : {114, 113, 137, 155}) {
     const RoadPictureLayout l = LayOutRoadPicture(*RoadPictureRecord(id));
     for (const DimensionMark& m : l.marks)
-      EXPECT_TRUE(m.group == Group::Spacing || m.group == Group::Lanes || m.group == Group::HardShoulder ||
-                  m.group == Group::CentralReserve)
+      EXPECT_TRUE(m.group == Group::Spacing || m.group == Group::Lanes ||
+                  m.group == Group::HardShoulder || m.group == Group::CentralReserve)
           << id;
     EXPECT_TRUE(MarkOf(l, Group::Spacing, Kind::Measure)) << id;
     EXPECT_TRUE(l.arcs.empty()) << id;
@@ -288,8 +343,9 @@ constexpr int kRoadRows[] = {244, 278};
 TEST(RoadPicture, EveryFieldFindsItsYellowDimensionLine) {
   for (const LayoutRow& row : kRows) {
     const QImage image = *RoadPicture(row.id);
-    auto expect = [&](const char* group, int x, const int (&rows)[2]) {
-      EXPECT_TRUE(YellowNear(image, x, rows[0], rows[1])) << Name(row) << ": " << group << " at " << x;
+    auto expect = [&](const char* group, int x, const int(&rows)[2]) {
+      EXPECT_TRUE(YellowNear(image, x, rows[0], rows[1]))
+          << Name(row) << ": " << group << " at " << x;
     };
     for (char set : {'L', 'R'}) {
       if (row.sets != set && row.sets != 'B') continue;
@@ -309,16 +365,28 @@ TEST(RoadPicture, EveryFieldFindsItsYellowDimensionLine) {
 // ---------------------------------------------------------------- contact sheets
 
 QString Describe(const RoadPictureContents& c) {
-  static const char* const arrangements[] = {"single sided left", "single sided right", "opposite",
-                                             "twin", "staggered left", "staggered right", "twin and opposite",
-                                             "opposite, reserve", "", "", "free", "free, reserve"};
+  static const char* const arrangements[] = {"single sided left",
+                                             "single sided right",
+                                             "opposite",
+                                             "twin",
+                                             "staggered left",
+                                             "staggered right",
+                                             "twin and opposite",
+                                             "opposite, reserve",
+                                             "",
+                                             "",
+                                             "free",
+                                             "free, reserve"};
   static const char* const views[] = {"lanes", "between kerbs", "shoulder left", "shoulder right"};
   QString text = QString::fromLatin1(arrangements[c.arrangement]) + QStringLiteral("; ") +
                  QString::fromLatin1(views[static_cast<int>(c.view)]);
   if (c.reserve != ReserveSide::None)
-    text += c.reserve == ReserveSide::Right ? QStringLiteral("; reserve right") : QStringLiteral("; reserve left");
+    text += c.reserve == ReserveSide::Right ? QStringLiteral("; reserve right")
+                                            : QStringLiteral("; reserve left");
   if (c.setLeft || c.setRight)
-    text += QStringLiteral("; set ") + (c.setLeft && c.setRight ? QStringLiteral("L+R") : c.setLeft ? QStringLiteral("L") : QStringLiteral("R"));
+    text += QStringLiteral("; set ") + (c.setLeft && c.setRight ? QStringLiteral("L+R")
+                                        : c.setLeft             ? QStringLiteral("L")
+                                                                : QStringLiteral("R"));
   return text;
 }
 
@@ -338,8 +406,8 @@ QImage ContactSheet(bool laneLines) {
   const std::vector<int> ids = RoadPictureIds();
   constexpr int kColumns = 6, kCaption = 22, kGap = 8;
   const int rows = static_cast<int>((ids.size() + kColumns - 1) / kColumns);
-  QImage sheet(kColumns * (kRoadPictureWidth + kGap) + kGap, rows * (kRoadPictureHeight + kCaption + kGap) + kGap,
-               QImage::Format_RGB32);
+  QImage sheet(kColumns * (kRoadPictureWidth + kGap) + kGap,
+               rows * (kRoadPictureHeight + kCaption + kGap) + kGap, QImage::Format_RGB32);
   sheet.fill(Qt::white);
   QPainter p(&sheet);
   QFont font(QStringLiteral("Sans Serif"));
@@ -361,7 +429,8 @@ QImage ContactSheet(bool laneLines) {
 TEST(RoadPicture, ContactSheetsForAPersonToLookAt) {
   SavePicture(ContactSheet(false), QStringLiteral("road_pictures.png"));
   SavePicture(ContactSheet(true), QStringLiteral("road_pictures_lane_lines.png"));
-  for (int id : RoadPictureIds()) SavePicture(*RoadPicture(id), QStringLiteral("road_picture_%1.png").arg(id));
+  for (int id : RoadPictureIds())
+    SavePicture(*RoadPicture(id), QStringLiteral("road_picture_%1.png").arg(id));
 }
 
 }  // namespace

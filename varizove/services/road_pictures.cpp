@@ -3,8 +3,8 @@
 #include <QHash>
 #include <QPainter>
 #include <QPolygonF>
-
 #include <cmath>
+#include <numbers>
 
 #include "controls/viewer/arrangement_pictures.h"
 
@@ -13,7 +13,8 @@ namespace {
 
 namespace sv = hv::standardviewer;
 
-const sv::RoadGeometry kGeometry = sv::RoadGeometry::OfSurface(kRoadPictureWidth, kRoadPictureHeight);
+const sv::RoadGeometry kGeometry =
+    sv::RoadGeometry::OfSurface(kRoadPictureWidth, kRoadPictureHeight);
 
 // Rows of the dimension lines, each just above or inside the rows of its fields.
 constexpr double kInclinationY = 80;  // under the lamp's bowl
@@ -36,9 +37,9 @@ sv::PictureScene SceneOf(const RoadPictureContents& c) {
   sv::PictureScene s;
   s.arrangement = c.arrangement;
   s.drivesOnLeft = c.reserve == ReserveSide::Right || c.view == RoadView::ShoulderLeft;
-  s.kind = c.view == RoadView::BetweenKerbs ? sv::RoadKind::Footways
+  s.kind = c.view == RoadView::BetweenKerbs  ? sv::RoadKind::Footways
            : c.view == RoadView::Carriageway ? sv::RoadKind::Plain
-                                              : sv::RoadKind::Emergency;
+                                             : sv::RoadKind::Emergency;
   return s;
 }
 
@@ -46,9 +47,15 @@ RoadPictureContents ContentsOf(const sv::PictureScene& s) {
   RoadPictureContents c;
   c.arrangement = s.arrangement;
   switch (s.kind) {
-    case sv::RoadKind::Plain: c.view = RoadView::Carriageway; break;
-    case sv::RoadKind::Footways: c.view = RoadView::BetweenKerbs; break;
-    case sv::RoadKind::Emergency: c.view = s.drivesOnLeft ? RoadView::ShoulderLeft : RoadView::ShoulderRight; break;
+    case sv::RoadKind::Plain:
+      c.view = RoadView::Carriageway;
+      break;
+    case sv::RoadKind::Footways:
+      c.view = RoadView::BetweenKerbs;
+      break;
+    case sv::RoadKind::Emergency:
+      c.view = s.drivesOnLeft ? RoadView::ShoulderLeft : RoadView::ShoulderRight;
+      break;
   }
   if (sv::PlanOf(s).reserve) c.reserve = s.drivesOnLeft ? ReserveSide::Right : ReserveSide::Left;
   // The luminaires stand on the side of the height and overhang fields: the
@@ -57,13 +64,24 @@ RoadPictureContents ContentsOf(const sv::PictureScene& s) {
   switch (s.arrangement) {
     case hvSingleSidedLeft:
     case hvOppositeWithoutCentral:
-    case hvStaggeredLeftWithoutCentral: c.setLeft = true; break;
+    case hvStaggeredLeftWithoutCentral:
+      c.setLeft = true;
+      break;
     case hvSingleSidedRight:
-    case hvStaggeredRightWithoutCentral: c.setRight = true; break;
-    case hvTwin: (s.drivesOnLeft ? c.setRight : c.setLeft) = true; break;
-    case hvOppositeWithCentral: (s.drivesOnLeft ? c.setLeft : c.setRight) = true; break;
-    case hvTwinAndOpposite: c.setLeft = c.setRight = true; break;
-    default: break;  // free arrangements: no luminaire fields
+    case hvStaggeredRightWithoutCentral:
+      c.setRight = true;
+      break;
+    case hvTwin:
+      (s.drivesOnLeft ? c.setRight : c.setLeft) = true;
+      break;
+    case hvOppositeWithCentral:
+      (s.drivesOnLeft ? c.setLeft : c.setRight) = true;
+      break;
+    case hvTwinAndOpposite:
+      c.setLeft = c.setRight = true;
+      break;
+    default:
+      break;  // free arrangements: no luminaire fields
   }
   return c;
 }
@@ -79,7 +97,8 @@ Luminaire LuminaireOf(const RoadPictureContents& c, const sv::RoadPlan& plan, bo
   const double kerb = left ? sv::kCarriagewayLeft : sv::kCarriagewayRight;
   const bool inReserve = (c.arrangement == hvTwin || c.arrangement == hvTwinAndOpposite) &&
                          c.reserve == (left ? ReserveSide::Left : ReserveSide::Right);
-  const double pole = inReserve ? (plan.reserveLeft + plan.reserveRight) / 2 : kerb - dir * sv::kPoleSetback;
+  const double pole =
+      inReserve ? (plan.reserveLeft + plan.reserveRight) / 2 : kerb - dir * sv::kPoleSetback;
   const double arm = inReserve ? sv::kTwinArm : sv::kArm;
   return {pole, kerb, pole + dir * (arm + 8)};  // the painter hangs the lamp 8 beyond the arm's end
 }
@@ -92,7 +111,8 @@ bool SpacingOnLeft(const RoadPictureContents& c) {
 }
 
 // A measure from a to b along one row, with a leader on to a field outside it.
-void Measure(RoadPictureLayout& out, DimensionGroup group, double a, double b, double y, int field) {
+void Measure(RoadPictureLayout& out, DimensionGroup group, double a, double b, double y,
+             int field) {
   out.marks.push_back({group, DimensionMark::Measure, QLineF(a, y, b, y)});
   const double lo = std::min(a, b), hi = std::max(a, b);
   const double end = field - kLeaderGap;
@@ -104,48 +124,61 @@ void Extension(RoadPictureLayout& out, DimensionGroup group, QPointF a, QPointF 
   out.marks.push_back({group, DimensionMark::Extension, QLineF(a, b)});
 }
 
-void LayOutSideSet(RoadPictureLayout& out, const RoadPictureContents& c, const sv::RoadPlan& plan, bool left) {
+void LayOutSideSet(RoadPictureLayout& out, const RoadPictureContents& c, const sv::RoadPlan& plan,
+                   bool left) {
   const SideSetAnchors& at = left ? RoadFieldAnchors::kSetLeft : RoadFieldAnchors::kSetRight;
   const Luminaire l = LuminaireOf(c, plan, left);
   const double near = kGeometry.nearY;
   const double towardHeight = left ? -1 : 1;
 
   const double hx = at.height - kHeightGap;
-  out.marks.push_back({DimensionGroup::Height, DimensionMark::Measure, QLineF(hx, sv::kPoleTop, hx, near)});
-  Extension(out, DimensionGroup::Height, {l.pole + towardHeight * kExtensionGap, sv::kPoleTop}, {hx, sv::kPoleTop});
+  out.marks.push_back(
+      {DimensionGroup::Height, DimensionMark::Measure, QLineF(hx, sv::kPoleTop, hx, near)});
+  Extension(out, DimensionGroup::Height, {l.pole + towardHeight * kExtensionGap, sv::kPoleTop},
+            {hx, sv::kPoleTop});
   Extension(out, DimensionGroup::Height, {l.pole + towardHeight * kExtensionGap, near}, {hx, near});
 
   Measure(out, DimensionGroup::Setback, l.pole, l.kerb, kHorizontalY, at.setback);
   Measure(out, DimensionGroup::Overhang, l.kerb, l.lamp, kHorizontalY, at.overhang);
-  Extension(out, DimensionGroup::Overhang, {l.kerb, near - kExtensionGap}, {l.kerb, kHorizontalY - 5});
-  Extension(out, DimensionGroup::Overhang, {l.lamp, sv::kLampY + 2 + kExtensionGap}, {l.lamp, kHorizontalY + 5});
+  Extension(out, DimensionGroup::Overhang, {l.kerb, near - kExtensionGap},
+            {l.kerb, kHorizontalY - 5});
+  Extension(out, DimensionGroup::Overhang, {l.lamp, sv::kLampY + 2 + kExtensionGap},
+            {l.lamp, kHorizontalY + 5});
 
   // Inclination: the luminaire's tilt above a level line that runs toward
   // its field, past the lamp when the field is close to it.
   double reach = at.inclination - kLeaderGap - l.lamp;
   if (std::abs(reach) < kMinInclinationReach) reach = std::copysign(kMinInclinationReach, reach);
-  const double rad = kInclinationDegrees * M_PI / 180;
+  const double rad = kInclinationDegrees * std::numbers::pi / 180;
   const QPointF pivot(l.lamp, kInclinationY);
-  out.marks.push_back({DimensionGroup::Inclination, DimensionMark::Measure,
-                       QLineF(pivot, pivot + QPointF(reach, 0))});
   out.marks.push_back({DimensionGroup::Inclination, DimensionMark::Leader,
-                       QLineF(pivot, pivot + QPointF(reach * std::cos(rad), -std::abs(reach) * std::sin(rad)))});
+                       QLineF(pivot, pivot + QPointF(reach, 0))});
+  out.marks.push_back(
+      {DimensionGroup::Inclination, DimensionMark::Measure,
+       QLineF(pivot, pivot + QPointF(reach * std::cos(rad), -std::abs(reach) * std::sin(rad)))});
   const double radius = std::abs(reach) * 0.75;
-  out.arcs.push_back(reach < 0 ? DimensionArc{pivot, radius, 180 - kInclinationDegrees, kInclinationDegrees}
-                               : DimensionArc{pivot, radius, 0, kInclinationDegrees});
+  out.arcs.push_back(
+      reach < 0 ? DimensionArc{pivot, radius, 180 - kInclinationDegrees, kInclinationDegrees}
+                : DimensionArc{pivot, radius, 0, kInclinationDegrees});
 }
 
 }  // namespace
 
 RoadRowAnchors RoadFieldAnchors::WithHardShoulder(hvArrangement arrangement, bool leftHand) {
   switch (arrangement) {
-    case hvSingleSidedLeft: return leftHand ? RoadRowAnchors{200, 120} : RoadRowAnchors{145, 342};
-    case hvOppositeWithoutCentral: return leftHand ? RoadRowAnchors{190, 122} : RoadRowAnchors{130, 320};
-    case hvSingleSidedRight: return leftHand ? RoadRowAnchors{177, 97} : RoadRowAnchors{125, 318};
+    case hvSingleSidedLeft:
+      return leftHand ? RoadRowAnchors{200, 120} : RoadRowAnchors{145, 342};
+    case hvOppositeWithoutCentral:
+      return leftHand ? RoadRowAnchors{190, 122} : RoadRowAnchors{130, 320};
+    case hvSingleSidedRight:
+      return leftHand ? RoadRowAnchors{177, 97} : RoadRowAnchors{125, 318};
     case hvStaggeredLeftWithoutCentral:
-    case hvStaggeredRightWithoutCentral: return leftHand ? RoadRowAnchors{190, 120} : RoadRowAnchors{125, 318};
-    case hvFreeWithoutCentral: return leftHand ? RoadRowAnchors{175, 98} : RoadRowAnchors{142, 342};
-    default: return leftHand ? RoadRowAnchors{190, 122} : RoadRowAnchors{132, 320};  // divided roads
+    case hvStaggeredRightWithoutCentral:
+      return leftHand ? RoadRowAnchors{190, 120} : RoadRowAnchors{125, 318};
+    case hvFreeWithoutCentral:
+      return leftHand ? RoadRowAnchors{175, 98} : RoadRowAnchors{142, 342};
+    default:
+      return leftHand ? RoadRowAnchors{190, 122} : RoadRowAnchors{132, 320};  // divided roads
   }
 }
 
@@ -168,13 +201,15 @@ RoadPictureLayout LayOutRoadPicture(const RoadPictureContents& c) {
   // beside the road on the side of its field.
   const bool spacingLeft = SpacingOnLeft(c);
   const double sx = spacingLeft ? kSpacingLeft : kSpacingRight;
-  const QPointF nearEnd = kGeometry.At(sx, near, 1), farEnd = kGeometry.At(sx, near, sv::PoleDepth(1));
+  const QPointF nearEnd = kGeometry.At(sx, near, 1),
+                farEnd = kGeometry.At(sx, near, sv::PoleDepth(1));
   out.marks.push_back({DimensionGroup::Spacing, DimensionMark::Measure, QLineF(nearEnd, farEnd)});
   // The second pole of the first side set shown, or the kerb where no pole stands.
   double from = spacingLeft ? sv::kCarriagewayLeft : sv::kCarriagewayRight;
   if (c.setLeft || c.setRight) from = LuminaireOf(c, plan, c.setLeft).pole;
   const QPointF second = kGeometry.At(from, near, sv::PoleDepth(1));
-  Extension(out, DimensionGroup::Spacing, second + QPointF(spacingLeft ? -kExtensionGap : kExtensionGap, 0), farEnd);
+  Extension(out, DimensionGroup::Spacing,
+            second + QPointF(spacingLeft ? -kExtensionGap : kExtensionGap, 0), farEnd);
 
   // Widths along the near edge, with ticks down from it.
   auto width = [&](DimensionGroup group, double a, double b, int field) {
@@ -188,7 +223,8 @@ RoadPictureLayout LayOutRoadPicture(const RoadPictureContents& c) {
     width(DimensionGroup::HardShoulder, plan.shoulderLeft, plan.shoulderRight, field);
   }
   if (c.reserve != ReserveSide::None) {
-    const int field = c.reserve == ReserveSide::Right ? RoadFieldAnchors::kCentralRight : RoadFieldAnchors::kCentralLeft;
+    const int field = c.reserve == ReserveSide::Right ? RoadFieldAnchors::kCentralRight
+                                                      : RoadFieldAnchors::kCentralLeft;
     width(DimensionGroup::CentralReserve, plan.reserveLeft, plan.reserveRight, field);
   }
   return out;
@@ -221,6 +257,7 @@ QImage Render(const RoadPictureContents& c) {
     }
     p.setPen(QPen(kYellow, 1));
     p.drawLine(m.line);
+    // An angle is marked by its arc, not by arrowheads.
     if (m.kind == DimensionMark::Measure && m.group != DimensionGroup::Inclination) {
       p.setBrush(kYellow);
       Arrowhead(p, m.line.p1(), m.line.p2());

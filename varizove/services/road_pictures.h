@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QLineF>
 #include <QPointF>
-
 #include <vector>
 
 #include "engine/core/status.h"
@@ -74,19 +73,29 @@ struct RoadFieldAnchors {
   static constexpr int kLaneRowDesigned = 163;
   static constexpr int kLaneRowWithoutReserve = 155;
   static constexpr int kLaneRowWithReserve = 160;
-  // The road with a hard shoulder of its own (left-hand traffic, reserve right).
-  static constexpr RoadRowAnchors kHardShoulderRoad{190, 120};
+  // BS10's road, with its hard shoulder on the left (its label 2 pixels left
+  // of the field in the first assistant).
+  static constexpr RoadRowAnchors kBS10Road{190, 120};
   // Luminance with a hard shoulder: the row of an arrangement and driving side.
   static RoadRowAnchors WithHardShoulder(hvArrangement arrangement, bool leftHand);
 };
 
 // The dimension lines of a picture, apart from the painting.
-enum class DimensionGroup { Height, Setback, Overhang, Inclination, Spacing, Lanes, HardShoulder, CentralReserve };
+enum class DimensionGroup {
+  Height,
+  Setback,
+  Overhang,
+  Inclination,
+  Spacing,
+  Lanes,
+  HardShoulder,
+  CentralReserve
+};
 
 struct DimensionMark {
   enum Kind {
-    Measure,    // the dimension, with arrowheads at both ends
-    Leader,     // from the dimension on to its field
+    Measure,    // the dimension: arrowheads at both ends, or the luminaire's axis of an inclination
+    Leader,     // a plain line on to the field (for an inclination, the level line)
     Extension,  // dashed, from what is measured to the dimension
   };
   DimensionGroup group;
