@@ -14,27 +14,15 @@
 namespace hv::standardviewer {
 namespace {
 
-// Geometry shared with the lane lines: every line of the road runs to the
-// vanishing point, and the near edge of the road is where the lane lines end.
-constexpr double kVanishX = kSurfaceWidth / 2.0 - 2;           // 239
-constexpr double kVanishY = kSurfaceHeight / 2.0 + 13;         // 154.5
-constexpr double kNearY = kSurfaceHeight * 8.0 / 10.0 + 15;    // 241.4
-constexpr double kFarT = 0.02;                                 // depth where the road fades out
+// The viewer's surface: the lane lines of the arrangement drawing are drawn on it.
+const RoadGeometry kViewer = RoadGeometry::OfSurface(kSurfaceWidth, kSurfaceHeight);
+constexpr double kFarT = 0.02;  // depth where the road fades out
 
-// Carriageway edges at the near edge.
-constexpr double kMainLeft = 114;
-constexpr double kMainRight = 368;
 constexpr double kReserveWidth = 22.5;
 constexpr double kFootway = 22;
 constexpr double kShoulder = 50;  // 254 - 204
 constexpr double kCarriageway = 254;
 
-// The near pole: its top, the lamp height and the arm length.
-constexpr double kPoleTop = 66;
-constexpr double kLampY = 70;
-constexpr double kPoleSetback = 56;  // outer poles stand this far outside the kerb
-constexpr double kArm = 145;
-constexpr double kTwinArm = 125;
 // Dimension lines.
 constexpr double kHorizontalDimY = 173;  // pole distance and overhang
 constexpr double kRoadDimY = 247;        // road, reserve and emergency widths
@@ -47,26 +35,18 @@ constexpr double kSpacingRight = 470;
 
 QColor Grey(int k) { return QColor(17 * k, 17 * k, 17 * k); }
 
-// A point of the near plane seen at depth t (1 at the near edge, toward 0 far away).
-QPointF At(double x, double y, double t) {
-  return {kVanishX + (x - kVanishX) * t, kVanishY + (y - kVanishY) * t};
-}
-
-// Depth of the k-th pole (k = 0 the nearest); one spacing halves the scale.
-double Depth(double k) { return 1.0 / (1.0 + k); }
-
-void Strip(QPainter& p, double x1, double x2, const QColor& colour) {
+void Strip(QPainter& p, const RoadGeometry& g, double x1, double x2, const QColor& colour) {
   QPolygonF poly;
-  poly << At(x1, kNearY, 1) << At(x2, kNearY, 1) << At(x2, kNearY, kFarT) << At(x1, kNearY, kFarT);
+  poly << g.At(x1, g.nearY, 1) << g.At(x2, g.nearY, 1) << g.At(x2, g.nearY, kFarT) << g.At(x1, g.nearY, kFarT);
   p.setPen(Qt::NoPen);
   p.setBrush(colour);
   p.drawPolygon(poly);
 }
 
-void EdgeLine(QPainter& p, double x, const QColor& colour, double width = 1.2) {
+void EdgeLine(QPainter& p, const RoadGeometry& g, double x, const QColor& colour, double width = 1.2) {
   QPen pen(colour, width);
   p.setPen(pen);
-  p.drawLine(At(x, kNearY, 1), At(x, kNearY, kFarT));
+  p.drawLine(g.At(x, g.nearY, 1), g.At(x, g.nearY, kFarT));
 }
 
 void Arrowhead(QPainter& p, QPointF tip, QPointF from) {
@@ -106,9 +86,9 @@ void Extension(QPainter& p, QPointF a, QPointF b) {
 }
 
 // One pole with its arms at depth t; arms lists the lamp positions (near plane x).
-void PoleWithLamps(QPainter& p, double poleX, std::initializer_list<double> lampXs, double t) {
-  const QPointF base = At(poleX, kNearY, t);
-  const QPointF top = At(poleX, kPoleTop, t);
+void PoleWithLamps(QPainter& p, const RoadGeometry& g, double poleX, std::initializer_list<double> lampXs, double t) {
+  const QPointF base = g.At(poleX, g.nearY, t);
+  const QPointF top = g.At(poleX, kPoleTop, t);
   // Poles beyond the nearest are lighter, so that texts printed over them stay readable.
   const QColor steel = t > 0.99 ? Grey(2) : Grey(10);
   QPen pen(steel, std::max(1.0, 3.5 * t));
@@ -118,8 +98,8 @@ void PoleWithLamps(QPainter& p, double poleX, std::initializer_list<double> lamp
   for (double lampX : lampXs) {
     QPainterPath arm;
     arm.moveTo(top);
-    const QPointF end = At(lampX, kLampY, t);
-    const QPointF bend = At(poleX + (lampX - poleX) * 0.25, kPoleTop - 3, t);
+    const QPointF end = g.At(lampX, kLampY, t);
+    const QPointF bend = g.At(poleX + (lampX - poleX) * 0.25, kPoleTop - 3, t);
     arm.quadTo(bend, end);
     QPen armPen(steel, std::max(1.0, 2.2 * t));
     p.setPen(armPen);
@@ -128,7 +108,7 @@ void PoleWithLamps(QPainter& p, double poleX, std::initializer_list<double> lamp
     // The lamp: a dark housing with a light bowl under it.
     const double w = 26 * t, h = 7 * t;
     const double dir = lampX > poleX ? 1 : -1;
-    const QPointF c = At(lampX + dir * 8, kLampY + 2, t);
+    const QPointF c = g.At(lampX + dir * 8, kLampY + 2, t);
     p.setPen(Qt::NoPen);
     p.setBrush(t > 0.99 ? Grey(3) : Grey(10));
     p.drawEllipse(QRectF(c.x() - w / 2, c.y() - h / 2, w, h));
@@ -142,47 +122,8 @@ struct PoleRow {
   std::vector<double> lamps;
 };
 
-// Where the road's parts lie at the near edge for a scene.
-struct RoadPlan {
-  bool reserve = false;
-  double reserveLeft = 0, reserveRight = 0;  // central reserve
-  double secondLeft = 0, secondRight = 0;    // second carriageway
-  double lanesLeft = kMainLeft, lanesRight = kMainRight;
-  double shoulderLeft = 0, shoulderRight = 0;
-};
-
 bool HasReserve(hvArrangement a) {
   return a == hvTwin || a == hvTwinAndOpposite || a == hvOppositeWithCentral || a == hvFreeWithCentral;
-}
-
-RoadPlan PlanOf(const PictureScene& s) {
-  RoadPlan r;
-  r.reserve = HasReserve(s.arrangement);
-  if (r.reserve) {
-    if (s.drivesOnLeft) {
-      r.reserveLeft = kMainRight;
-      r.reserveRight = kMainRight + kReserveWidth - 0.5;  // 390
-      r.secondLeft = r.reserveRight;
-      r.secondRight = r.secondLeft + kCarriageway;
-    } else {
-      r.reserveRight = kMainLeft;
-      r.reserveLeft = kMainLeft - kReserveWidth;  // 91.5
-      r.secondRight = r.reserveLeft;
-      r.secondLeft = r.secondRight - kCarriageway;
-    }
-  }
-  if (s.kind == RoadKind::Emergency) {
-    if (s.drivesOnLeft) {
-      r.shoulderLeft = kMainLeft;
-      r.shoulderRight = kMainLeft + kShoulder;
-      r.lanesLeft = r.shoulderRight;
-    } else {
-      r.shoulderRight = kMainRight;
-      r.shoulderLeft = kMainRight - kShoulder;
-      r.lanesRight = r.shoulderLeft;
-    }
-  }
-  return r;
 }
 
 // The side whose values are printed, for each group of the arrangement (the
@@ -221,49 +162,49 @@ bool SpacingOnRight(const PictureScene& s) {
   }
 }
 
-void DrawRoad(QPainter& p, const PictureScene& s, const RoadPlan& r) {
+void DrawRoad(QPainter& p, const RoadGeometry& g, const PictureScene& s, const RoadPlan& r) {
   const bool footways = s.kind == RoadKind::Footways;
   const QColor road = footways ? Grey(8) : Grey(4);
   const QColor edge = footways ? Grey(5) : Grey(13);
 
-  Strip(p, kMainLeft, kMainRight, road);
+  Strip(p, g, kCarriagewayLeft, kCarriagewayRight, road);
   if (r.reserve) {
     // Lighter than the main carriageway: the spacing text of some
     // arrangements is printed in black over it.
-    Strip(p, r.secondLeft, r.secondRight, Grey(8));
-    Strip(p, r.reserveLeft, r.reserveRight, Grey(11));
+    Strip(p, g, r.secondLeft, r.secondRight, Grey(8));
+    Strip(p, g, r.reserveLeft, r.reserveRight, Grey(11));
   }
   if (footways) {
     if (!r.reserve) {
-      Strip(p, kMainLeft - kFootway, kMainLeft, Grey(12));
-      Strip(p, kMainRight, kMainRight + kFootway, Grey(12));
+      Strip(p, g, kCarriagewayLeft - kFootway, kCarriagewayLeft, Grey(12));
+      Strip(p, g, kCarriagewayRight, kCarriagewayRight + kFootway, Grey(12));
     } else if (s.drivesOnLeft) {
-      Strip(p, kMainLeft - kFootway, kMainLeft, Grey(12));
-      Strip(p, r.secondRight, r.secondRight + kFootway, Grey(12));
+      Strip(p, g, kCarriagewayLeft - kFootway, kCarriagewayLeft, Grey(12));
+      Strip(p, g, r.secondRight, r.secondRight + kFootway, Grey(12));
     } else {
-      Strip(p, kMainRight, kMainRight + kFootway, Grey(12));
-      Strip(p, r.secondLeft - kFootway, r.secondLeft, Grey(12));
+      Strip(p, g, kCarriagewayRight, kCarriagewayRight + kFootway, Grey(12));
+      Strip(p, g, r.secondLeft - kFootway, r.secondLeft, Grey(12));
     }
   }
-  if (s.kind == RoadKind::Emergency) Strip(p, r.shoulderLeft, r.shoulderRight, Grey(7));
+  if (s.kind == RoadKind::Emergency) Strip(p, g, r.shoulderLeft, r.shoulderRight, Grey(7));
 
   // Edge lines of the carriageways and the edge of the emergency lane.
-  EdgeLine(p, kMainLeft, edge);
-  EdgeLine(p, kMainRight, edge);
+  EdgeLine(p, g, kCarriagewayLeft, edge);
+  EdgeLine(p, g, kCarriagewayRight, edge);
   if (r.reserve) {
-    EdgeLine(p, r.secondLeft, edge);
-    EdgeLine(p, r.secondRight, edge);
+    EdgeLine(p, g, r.secondLeft, edge);
+    EdgeLine(p, g, r.secondRight, edge);
   }
-  if (s.kind == RoadKind::Emergency) EdgeLine(p, s.drivesOnLeft ? r.shoulderRight : r.shoulderLeft, Grey(15), 1.6);
+  if (s.kind == RoadKind::Emergency) EdgeLine(p, g, s.drivesOnLeft ? r.shoulderRight : r.shoulderLeft, Grey(15), 1.6);
 }
 
-void DrawPoles(QPainter& p, const PictureScene& s, const RoadPlan& r) {
-  const double leftPole = kMainLeft - kPoleSetback;
-  const double rightPole = kMainRight + kPoleSetback;
+void DrawPoles(QPainter& p, const RoadGeometry& g, const PictureScene& s, const RoadPlan& r) {
+  const double leftPole = kCarriagewayLeft - kPoleSetback;
+  const double rightPole = kCarriagewayRight + kPoleSetback;
   const double reservePole = (r.reserveLeft + r.reserveRight) / 2;
   std::vector<std::pair<double, PoleRow>> poles;  // depth, pole
   auto row = [&](double poleX, std::vector<double> lamps, double firstK, double step) {
-    for (double k = firstK; Depth(k) >= kFarthestPole; k += step) poles.push_back({Depth(k), {poleX, lamps}});
+    for (double k = firstK; PoleDepth(k) >= kFarthestPole; k += step) poles.push_back({PoleDepth(k), {poleX, lamps}});
   };
   const PoleRow left{leftPole, {leftPole + kArm}};
   const PoleRow right{rightPole, {rightPole - kArm}};
@@ -304,8 +245,8 @@ void DrawPoles(QPainter& p, const PictureScene& s, const RoadPlan& r) {
   std::stable_sort(poles.begin(), poles.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [t, pole] : poles) {
     switch (pole.lamps.size()) {
-      case 1: PoleWithLamps(p, pole.poleX, {pole.lamps[0]}, t); break;
-      default: PoleWithLamps(p, pole.poleX, {pole.lamps[0], pole.lamps[1]}, t); break;
+      case 1: PoleWithLamps(p, g, pole.poleX, {pole.lamps[0]}, t); break;
+      default: PoleWithLamps(p, g, pole.poleX, {pole.lamps[0], pole.lamps[1]}, t); break;
     }
   }
 }
@@ -313,8 +254,8 @@ void DrawPoles(QPainter& p, const PictureScene& s, const RoadPlan& r) {
 void DrawDimensions(QPainter& p, const PictureScene& s, const RoadPlan& r) {
   // Widths along the near edge: lanes, emergency lane, central reserve.
   auto width = [&](double x1, double x2) {
-    Extension(p, QPointF(x1, kNearY + 1), QPointF(x1, kRoadDimY + 3));
-    Extension(p, QPointF(x2, kNearY + 1), QPointF(x2, kRoadDimY + 3));
+    Extension(p, QPointF(x1, kViewer.nearY + 1), QPointF(x1, kRoadDimY + 3));
+    Extension(p, QPointF(x2, kViewer.nearY + 1), QPointF(x2, kRoadDimY + 3));
     Dimension(p, QPointF(x1, kRoadDimY), QPointF(x2, kRoadDimY));
   };
   width(r.lanesLeft, r.lanesRight);
@@ -327,26 +268,26 @@ void DrawDimensions(QPainter& p, const PictureScene& s, const RoadPlan& r) {
   // Spacing: between the near pole and the next one, on the side where the
   // arrangement drawing prints it.
   const double sx = SpacingOnRight(s) ? kSpacingRight : kSpacingLeft;
-  const QPointF nearEnd = At(sx, kNearY, 1);
-  const QPointF farEnd = At(sx, kNearY, Depth(1));
+  const QPointF nearEnd = kViewer.At(sx, kViewer.nearY, 1);
+  const QPointF farEnd = kViewer.At(sx, kViewer.nearY, PoleDepth(1));
   Dimension(p, nearEnd, farEnd);
   const double poleSideX = groups[0].central ? (r.reserveLeft + r.reserveRight) / 2
-                                             : (groups[0].left ? kMainLeft - kPoleSetback : kMainRight + kPoleSetback);
-  Extension(p, At(poleSideX, kNearY, Depth(1)), farEnd);
+                                             : (groups[0].left ? kCarriagewayLeft - kPoleSetback : kCarriagewayRight + kPoleSetback);
+  Extension(p, kViewer.At(poleSideX, kViewer.nearY, PoleDepth(1)), farEnd);
 
   // Per group: mounting height, pole distance and overhang of the near pole.
   for (const PrintedGroup& g : groups) {
     const double poleX = g.central ? (r.reserveLeft + r.reserveRight) / 2
-                                   : (g.left ? kMainLeft - kPoleSetback : kMainRight + kPoleSetback);
-    const double kerbX = g.left ? kMainLeft : kMainRight;
+                                   : (g.left ? kCarriagewayLeft - kPoleSetback : kCarriagewayRight + kPoleSetback);
+    const double kerbX = g.left ? kCarriagewayLeft : kCarriagewayRight;
     const double lampX = g.central ? (g.left ? poleX + kTwinArm : poleX - kTwinArm)
                                    : (g.left ? poleX + kArm : poleX - kArm);
     const double lampC = lampX + (g.left ? 8 : -8);
     const double hx = g.left ? kHeightDimLeft : kHeightDimRight;
     Extension(p, QPointF(poleX, kPoleTop), QPointF(hx, kPoleTop));
-    Extension(p, QPointF(poleX, kNearY), QPointF(hx, kNearY));
-    Dimension(p, QPointF(hx, kPoleTop), QPointF(hx, kNearY));
-    Extension(p, QPointF(kerbX, kNearY), QPointF(kerbX, kHorizontalDimY - 5));
+    Extension(p, QPointF(poleX, kViewer.nearY), QPointF(hx, kViewer.nearY));
+    Dimension(p, QPointF(hx, kPoleTop), QPointF(hx, kViewer.nearY));
+    Extension(p, QPointF(kerbX, kViewer.nearY), QPointF(kerbX, kHorizontalDimY - 5));
     Extension(p, QPointF(lampC, kLampY + 6), QPointF(lampC, kHorizontalDimY + 5));
     Dimension(p, QPointF(poleX, kHorizontalDimY), QPointF(kerbX, kHorizontalDimY));
     Dimension(p, QPointF(kerbX, kHorizontalDimY), QPointF(lampC, kHorizontalDimY));
@@ -358,10 +299,7 @@ QImage Render(const PictureScene& s) {
   image.fill(Qt::white);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing, true);
-  const RoadPlan r = PlanOf(s);
-  DrawRoad(p, s, r);
-  DrawDimensions(p, s, r);
-  DrawPoles(p, s, r);
+  PaintRoadAndPoles(p, s, kViewer, [&] { DrawDimensions(p, s, PlanOf(s)); });
   p.end();
   return image;
 }
@@ -398,6 +336,54 @@ const std::map<int, PictureScene>& Scenes() {
 }
 
 }  // namespace
+
+RoadGeometry RoadGeometry::OfSurface(double width, double height) {
+  return {width / 2.0 - 2, height / 2.0 + 13, height * 8.0 / 10.0 + 15};
+}
+
+QPointF RoadGeometry::At(double x, double y, double t) const {
+  return {vanishX + (x - vanishX) * t, vanishY + (y - vanishY) * t};
+}
+
+double PoleDepth(double k) { return 1.0 / (1.0 + k); }
+
+RoadPlan PlanOf(const PictureScene& s) {
+  RoadPlan r;
+  r.reserve = HasReserve(s.arrangement);
+  if (r.reserve) {
+    if (s.drivesOnLeft) {
+      r.reserveLeft = kCarriagewayRight;
+      r.reserveRight = kCarriagewayRight + kReserveWidth - 0.5;  // 390
+      r.secondLeft = r.reserveRight;
+      r.secondRight = r.secondLeft + kCarriageway;
+    } else {
+      r.reserveRight = kCarriagewayLeft;
+      r.reserveLeft = kCarriagewayLeft - kReserveWidth;  // 91.5
+      r.secondRight = r.reserveLeft;
+      r.secondLeft = r.secondRight - kCarriageway;
+    }
+  }
+  if (s.kind == RoadKind::Emergency) {
+    if (s.drivesOnLeft) {
+      r.shoulderLeft = kCarriagewayLeft;
+      r.shoulderRight = kCarriagewayLeft + kShoulder;
+      r.lanesLeft = r.shoulderRight;
+    } else {
+      r.shoulderRight = kCarriagewayRight;
+      r.shoulderLeft = kCarriagewayRight - kShoulder;
+      r.lanesRight = r.shoulderLeft;
+    }
+  }
+  return r;
+}
+
+void PaintRoadAndPoles(QPainter& p, const PictureScene& scene, const RoadGeometry& g,
+                       const std::function<void()>& underPoles) {
+  const RoadPlan r = PlanOf(scene);
+  DrawRoad(p, g, scene, r);
+  if (underPoles) underPoles();
+  DrawPoles(p, g, scene, r);
+}
 
 std::optional<PictureScene> SceneOfPicture(int number) {
   const auto& scenes = Scenes();

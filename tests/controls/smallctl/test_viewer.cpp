@@ -1,6 +1,8 @@
 // The standard-arrangement viewer: picture choice, layout record, lane lines,
 // dimension texts and the control around them.
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QFile>
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
@@ -117,6 +119,29 @@ TEST(ArrangementPicture, FortyEightPicturesOfTheNumberedSet) {
   EXPECT_FALSE(SceneOfPicture(129)->drivesOnLeft);
   EXPECT_EQ(SceneOfPicture(112)->kind, RoadKind::Emergency);
   EXPECT_EQ(SceneOfPicture(124)->kind, RoadKind::Footways);
+}
+
+// The road painter is shared with the assistants' road pictures; the viewer's
+// pictures keep every pixel they had before it was shared. Antialiased pixels
+// follow the rasteriser, so the sums hold for the Qt of the references.
+TEST(ArrangementPicture, PixelsUnchangedByTheSharedPainter) {
+  if (QLatin1String(qVersion()) != QLatin1String("6.4.2")) GTEST_SKIP() << "sums taken with Qt 6.4.2";
+  QFile file(QStringLiteral(HV_TEST_DATA "/pictures/arrangement_pictures.md5"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+  int checked = 0;
+  while (!file.atEnd()) {
+    const QString line = QString::fromLatin1(file.readLine()).trimmed();
+    if (line.isEmpty() || line.startsWith(u'#')) continue;
+    const QStringList parts = line.split(u' ');
+    ASSERT_EQ(parts.size(), 2) << line.toStdString();
+    const QImage image = ArrangementPicture(parts[0].toInt()).convertToFormat(QImage::Format_RGB32);
+    QCryptographicHash sum(QCryptographicHash::Md5);
+    for (int y = 0; y < image.height(); ++y)
+      sum.addData(QByteArrayView(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 4));
+    EXPECT_EQ(QString::fromLatin1(sum.result().toHex()), parts[1]) << "picture " << parts[0].toStdString();
+    ++checked;
+  }
+  EXPECT_EQ(checked, 48);
 }
 
 // Every standard, arrangement, driving side and option: the choice and the

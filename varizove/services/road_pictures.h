@@ -1,0 +1,120 @@
+// The road pictures of both standard-road assistants: the road ahead with the
+// poles of one arrangement and yellow dimension lines that end next to the
+// input fields the assistants place over the picture. Drawn by code at first
+// use on the viewer's road painter, with the geometry of the 285-pixel picture
+// box the run-time lane lines are measured from.
+#pragma once
+
+#include <QImage>
+#include <QLineF>
+#include <QPointF>
+#include <vector>
+
+#include "engine/core/status.h"
+#include "engine/standards/standard_project.h"
+
+namespace hv::roadpictures {
+
+// Size of every road picture; the picture box takes it, and the lane lines
+// follow from it.
+constexpr int kRoadPictureWidth = 482;
+constexpr int kRoadPictureHeight = 285;
+
+// What the road of a picture is.
+enum class RoadView {
+  Carriageway,    // lane lines are drawn over it at run time (luminance calculated)
+  BetweenKerbs,   // the road between two kerbs, no lane area
+  ShoulderLeft,   // a carriageway with a hard shoulder on its left
+  ShoulderRight,  // ... on its right
+};
+
+// The side of the central reserve, and so of the second carriageway.
+enum class ReserveSide { None, Right, Left };
+
+// What a picture shows.
+struct RoadPictureContents {
+  hvArrangement arrangement = hvUndefined;
+  RoadView view = RoadView::Carriageway;
+  ReserveSide reserve = ReserveSide::None;
+  bool setLeft = false;   // luminaire and mounting fields of the left side set
+  bool setRight = false;  // ... of the right side set
+};
+
+// Every picture id, ascending.
+std::vector<int> RoadPictureIds();
+
+// What the picture of an id shows; E_INVALIDARG for an id that is no picture.
+[[nodiscard]] Result<RoadPictureContents> RoadPictureRecord(int id);
+
+// The picture of an id, drawn at first use and kept (later calls give the same
+// image); E_INVALIDARG for an id that is no picture.
+[[nodiscard]] Result<QImage> RoadPicture(int id);
+
+// Field positions over the picture (x in picture pixels) that the dimension
+// lines point at; the assistants place their fields from the same numbers.
+struct SideSetAnchors {
+  int setback, overhang, height, inclination;
+  int spacing;  // the spacing field goes to the other side of the road
+};
+
+struct RoadRowAnchors {
+  int laneRow;       // the lane count; lane width at + 58, road width at + 120
+  int hardShoulder;  // the hard-shoulder field
+};
+
+struct RoadFieldAnchors {
+  static constexpr SideSetAnchors kSetLeft{68, 182, 10, 182, 370};
+  static constexpr SideSetAnchors kSetRight{376, 258, 430, 253, 67};
+  // The central-reserve field, on the side of the reserve.
+  static constexpr int kCentralRight = 407;
+  static constexpr int kCentralLeft = 34;
+  // The lane row: as designed (and the road-width row without a lane count),
+  // and its places with luminance and without a hard shoulder.
+  static constexpr int kLaneRowDesigned = 163;
+  static constexpr int kLaneRowWithoutReserve = 155;
+  static constexpr int kLaneRowWithReserve = 160;
+  // BS10's road, with its hard shoulder on the left (its label 2 pixels left
+  // of the field in the first assistant).
+  static constexpr RoadRowAnchors kBS10Road{190, 120};
+  // Luminance with a hard shoulder: the row of an arrangement and driving side.
+  static RoadRowAnchors WithHardShoulder(hvArrangement arrangement, bool leftHand);
+};
+
+// The dimension lines of a picture, apart from the painting.
+enum class DimensionGroup {
+  Height,
+  Setback,
+  Overhang,
+  Inclination,
+  Spacing,
+  Lanes,
+  HardShoulder,
+  CentralReserve
+};
+
+struct DimensionMark {
+  enum Kind {
+    Measure,    // the dimension: arrowheads at both ends, or the luminaire's axis of an inclination
+    Leader,     // a plain line on to the field (for an inclination, the level line)
+    Extension,  // dashed, from what is measured to the dimension
+  };
+  DimensionGroup group;
+  Kind kind;
+  QLineF line;
+};
+
+// The inclination's angle mark at a luminaire (degrees, counter-clockwise from
+// the x axis as QPainter counts them).
+struct DimensionArc {
+  QPointF centre;
+  double radius, startDegrees, spanDegrees;
+};
+
+struct RoadPictureLayout {
+  std::vector<DimensionMark> marks;
+  std::vector<DimensionArc> arcs;
+};
+
+RoadPictureLayout LayOutRoadPicture(const RoadPictureContents& contents);
+
+}  // namespace hv::roadpictures
