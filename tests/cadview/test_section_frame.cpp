@@ -13,7 +13,7 @@
 namespace cadtest {
 namespace {
 
-class Section : public CadLinkTest {
+class RoadSectionLink : public CadLinkTest {
  protected:
   void SetUp() override {
     CadLinkTest::SetUp();
@@ -43,7 +43,7 @@ class Section : public CadLinkTest {
   std::shared_ptr<hv::StandardProject> road;
 };
 
-TEST_F(Section, EveryRedrawReplacesTheOneBlockAndInsert) {
+TEST_F(RoadSectionLink, EveryRedrawReplacesTheOneBlockAndInsert) {
   Check(road->Driving(hv::hvRightDriving));
   for (int i = 0; i < 2; ++i) link.UpdateProject(project, 0, true, -1);
   EXPECT_EQ(Named("STDCOTATION"), 1u);
@@ -63,7 +63,7 @@ TEST_F(Section, EveryRedrawReplacesTheOneBlockAndInsert) {
                Dim({0, 0, 0}, {0, 1.5, 0}, {-1, 0.75, 0}), Label("5.0°", {0, 1.5, 10.5})});
 }
 
-TEST_F(Section, UndefinedTypeOrArrangementLeavesNone) {
+TEST_F(RoadSectionLink, UndefinedTypeOrArrangementLeavesNone) {
   link.UpdateProject(project, 0, true, -1);
   ASSERT_EQ(Named("STDCOTATION"), 1u);
   Check(road->Arrangement(hv::hvUndefined));
@@ -78,7 +78,7 @@ TEST_F(Section, UndefinedTypeOrArrangementLeavesNone) {
   EXPECT_EQ(Named("STDCOTATION"), 0u);
 }
 
-TEST_F(Section, WithoutAViewNothingChanges) {
+TEST_F(RoadSectionLink, WithoutAViewNothingChanges) {
   link.UpdateProject(project, 0, true, -1);
   link.View(nullptr);
   Check(road->Arrangement(hv::hvUndefined));
@@ -87,7 +87,7 @@ TEST_F(Section, WithoutAViewNothingChanges) {
   EXPECT_EQ(Named("STDCOTATION"), 1u);
 }
 
-TEST_F(Section, AWidthBeyondTheSinglesStopsTheBlockWithoutAnInsert) {
+TEST_F(RoadSectionLink, AWidthBeyondTheSinglesStopsTheBlockWithoutAnInsert) {
   link.UpdateProject(project, 0, true, -1);
   Check(road->CountLanes(2));
   Check(road->LaneWidth(3e38f));  // two lanes overflow
@@ -99,7 +99,7 @@ TEST_F(Section, AWidthBeyondTheSinglesStopsTheBlockWithoutAnInsert) {
 
 // Arrangements 6 and 8 for both driving sides: from above (top row) and from
 // the south-west (bottom row), one column each.
-TEST_F(Section, PictureOfTwinAndOppositeAndStaggeredWithAReserve) {
+TEST_F(RoadSectionLink, PictureOfTwinAndOppositeAndStaggeredWithAReserve) {
   struct Shown {
     hv::hvArrangement arrangement;
     hv::hvDriving driving;
