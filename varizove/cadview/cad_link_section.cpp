@@ -50,7 +50,6 @@ struct Layout {
 
 constexpr Edge R = Edge::Right;
 constexpr Edge L = Edge::Left;
-constexpr hv::hvGroupPosition kLat = hv::hvLateral;
 constexpr hv::hvGroupPosition kCen = hv::hvCentral;
 using enum Element;
 
