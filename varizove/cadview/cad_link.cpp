@@ -6,6 +6,7 @@
 #include <array>
 #include <exception>
 
+#include "varizove/cadview/cad_link_section.h"
 #include "varizove/cadview/cad_link_support.h"
 
 namespace varizove {
@@ -212,10 +213,11 @@ void CADLink::RemoveStandardCotation() {
   RemoveDrawing(std::string(kCotation));
 }
 
-// The road cross-section of a standard project is drawn by its own members;
-// until then its earlier drawing is only taken away.
-void CADLink::DrawStandardCotation(const std::shared_ptr<hv::StandardProject>&) {
+// The road cross-section of a standard project replaces its earlier drawing.
+void CADLink::DrawStandardCotation(const std::shared_ptr<hv::StandardProject>& standard) {
+  if (!standard || !view_) return;
   RemoveStandardCotation();
+  section::DrawSection(*view_, *section::EngineSection(standard));
 }
 
 hv::cad::EntityRef CADLink::RetrieveObject(std::string_view label) const {
