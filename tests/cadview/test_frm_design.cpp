@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
 #include <QDir>
 #include <QLocale>
 #include <QMouseEvent>
@@ -16,6 +20,7 @@
 #include "varizove/cadview/frm_design.h"
 #include "varizove/cadview/frm_design_model.h"
 #include "platform/widgets/desktop.h"
+#include "platform/widgets/drag_source.h"
 #include "varizove/services/form_procedures.h"
 
 namespace {
@@ -248,12 +253,49 @@ TEST_F(DesignWindow, NeverBelowAThousandTwipsInTheNormalState) {
   EXPECT_EQ(form.vdDesign()->geometry(), form.rect());
 }
 
-TEST_F(DesignWindow, ADropFromTheSolutionsListMakesAProject) {
-  emit form.vdDesign()->dragDropped("spdSolutions", 0, 0);
-  emit form.vdDesign()->dragDropped("lstHierarchy", 0, 0);
+TEST_F(DesignWindow, OnlyADragFromTheSolutionsListIsTaken) {
+  struct Case {
+    const char* source;
+    bool accepted;
+  };
+  for (const Case c : {Case{"spdSolutions", true}, Case{"lstHierarchy", false}}) {
+    QObject source;
+    source.setObjectName(c.source);
+    std::unique_ptr<QMimeData> data(hv::widgets::NewDragData(source));
+    const QPointF at(50, 50);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.vdDesign(), &enter);
+    EXPECT_EQ(enter.isAccepted(), c.accepted) << c.source;
+    if (c.accepted) {
+      QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(form.vdDesign(), &drop);
+    }
+  }
   EXPECT_EQ(Calls(), "BatchToQuick");
+  // The drop handler of another source does nothing; a failing hand-over is reported.
+  emit form.vdDesign()->dragDropped("lstHierarchy", 0, 0);
   host.failing = true;
-  emit form.vdDesign()->dragDropped("spdSolutions", 0, 0);  // reported, not thrown
+  emit form.vdDesign()->dragDropped("spdSolutions", 0, 0);
+  EXPECT_EQ(Calls(), "BatchToQuick");
+}
+
+TEST(DesignWindowInTheMdiArea, ActivatedAndNeverClosedByTheUser) {
+  ASSERT_TRUE(mdlGlobal::CreateUILanguage("UK", HV_BIN_DIR).ok());
+  MainWindowStandIn host;
+  host.project = hv::Project::Create();
+  QMdiArea area;
+  auto* form = new frmDesign(host);
+  QMdiSubWindow* sub = area.addSubWindow(form);
+  auto* other = area.addSubWindow(new QWidget);
+  area.resize(800, 600);
+  area.show();
+  area.setActiveSubWindow(other);
+  host.calls.clear();
+  area.setActiveSubWindow(sub);
+  EXPECT_EQ(host.calls.join(" | ").toStdString(), "FindNode PRJ | SelectNode 0 node:PRJ");
+  EXPECT_FALSE(sub->close());
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_TRUE(mdlGlobal::CloseByProgram(form));
 }
 
 TEST_F(DesignWindow, HelpContextByMode) {
