@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
@@ -21,7 +22,9 @@
 #include "varizove/cadview/frm_design_model.h"
 #include "platform/widgets/desktop.h"
 #include "platform/widgets/drag_source.h"
+#include "platform/widgets/help_window.h"
 #include "varizove/services/form_procedures.h"
+#include "varizove/services/help.h"
 
 namespace {
 
@@ -305,6 +308,13 @@ TEST_F(DesignWindow, HelpContextByMode) {
   EXPECT_EQ(form.HelpContextID(), 16500);
   form.ChangeHelpID(2);
   EXPECT_EQ(form.HelpContextID(), 16500);
+
+  // F1 in the view opens that page.
+  mdlGlobal::SetHelpFile(QStringLiteral(HV_BIN_DIR "/help/varizove"));
+  QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QCoreApplication::sendEvent(form.vdDesign(), &f1);
+  ASSERT_NE(mdlGlobal::frmHelp(), nullptr);
+  EXPECT_EQ(mdlGlobal::frmHelp()->CurrentPage(), "16500.html");
 }
 
 TEST_F(DesignWindow, PictureOfTheDesignWindow) {
