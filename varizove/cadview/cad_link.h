@@ -150,6 +150,30 @@ class CADLink : public QObject {
   // Removes every insert on the layer "CFG_" + id with its block; keeps the layer.
   void ClearConfiguration(std::int32_t id);
 
+  // Zooms
+  // Each zoom and Pan first cancel the innermost pending command unless the
+  // design window waits for picks; the window zooms convert their corners
+  // from world to user coordinates, ZoomByPoints takes them as they are.
+  void ZoomAll();
+  void ZoomExtend();
+  void ZoomIn();
+  void ZoomOut();
+  void ZoomPrevious();
+  void ZoomWindow();
+  // The window of all grids (GridsExtents); nothing when it is too small.
+  void ZoomAllGridsOrSpacing(const std::shared_ptr<hv::Project>& project);
+  // The window of the grid `index` (0-based), see GridZoomWindow.
+  void ZoomGridOrSpacing(const std::shared_ptr<hv::Project>& project, std::int32_t index);
+  // Nothing when either side is below 1.
+  void ZoomByPoints(float x1, float y1, float x2, float y2);
+  void Pan();
+  // Snap mode 1 (nearest point) or 8 (insertion point) when Actived, else 0.
+  void Near(bool Actived);
+  void InsertBlock(bool Actived);
+  bool OpenLoopsExist();
+  // Cancels every pending command, then what follows a cancel.
+  void ResetOpenLoops();
+
  signals:
   // The active configuration changes; delivered before the member goes on.
   void CfgChanged(std::int32_t NewID, std::int32_t OldID);

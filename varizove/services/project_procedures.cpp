@@ -55,6 +55,43 @@ bool ObserverTI(const hv::Project& project, float& ti) {
   return true;
 }
 
+RoadSpacing ReadRoadSpacing(const hv::Project& project) {
+  RoadSpacing road;
+  road.standard = project.IsAStandard();
+  if (!road.standard) return road;
+  const auto attached = project.Standard();
+  const auto standard = attached ? std::dynamic_pointer_cast<hv::StandardProject>(*attached) : nullptr;
+  if (!standard) return road;
+  road.road = true;
+  road.type = standard->Type();
+  road.arrangement = standard->Arrangement();
+  road.spacing = standard->Spacing();
+  return road;
+}
+
+void WidenToSpacing(const RoadSpacing& road, std::int32_t applicationMode, float& x1, float& x2) {
+  constexpr std::int32_t kDesignMode = 1;
+  if (!road.standard || !road.road || applicationMode != kDesignMode) return;
+  switch (road.arrangement) {
+    case hv::hvStaggeredLeftWithoutCentral:
+    case hv::hvStaggeredRightWithoutCentral:
+    case hv::hvStaggeredLeftWithCentral:
+    case hv::hvStaggeredRightWithCentral:
+      if (x2 - x1 < 2 * road.spacing) x2 = x1 + 2 * road.spacing;
+      break;
+    case hv::hvFreeWithoutCentral:
+    case hv::hvFreeWithCentral:
+      break;
+    default:
+      if (road.type == hv::hvCENStandard || road.type == hv::hvCEN2004Standard) {
+        x1 = 0;
+        x2 = road.spacing;
+      } else if (x2 - x1 < road.spacing) {
+        x2 = x1 + road.spacing;
+      }
+  }
+}
+
 bool GridsExtents(const hv::Project& project, std::int32_t applicationMode, Corner& corner1, Corner& corner2) {
   corner1 = {};
   corner2 = {};
@@ -70,34 +107,9 @@ bool GridsExtents(const hv::Project& project, std::int32_t applicationMode, Corn
   corner1 = {limits[0], limits[1]};
   corner2 = {limits[2], limits[3]};
 
-  const bool standard = project.IsAStandard();
-  constexpr std::int32_t kDesignMode = 1;
-  if (standard && applicationMode == kDesignMode) {
-    const auto attached = project.Standard();
-    const auto road = attached ? std::dynamic_pointer_cast<hv::StandardProject>(*attached) : nullptr;
-    if (road) {
-      const float spacing = road->Spacing();
-      switch (road->Arrangement()) {
-        case hv::hvStaggeredLeftWithoutCentral:
-        case hv::hvStaggeredRightWithoutCentral:
-        case hv::hvStaggeredLeftWithCentral:
-        case hv::hvStaggeredRightWithCentral:
-          if (corner2.x - corner1.x < 2 * spacing) corner2.x = corner1.x + 2 * spacing;
-          break;
-        case hv::hvFreeWithoutCentral:
-        case hv::hvFreeWithCentral:
-          break;
-        default:
-          if (road->Type() == hv::hvCENStandard || road->Type() == hv::hvCEN2004Standard) {
-            corner1.x = 0;
-            corner2.x = spacing;
-          } else if (corner2.x - corner1.x < spacing) {
-            corner2.x = corner1.x + spacing;
-          }
-      }
-    }
-  }
-  corner1.x -= standard ? 4.0f : 2.0f;
+  const RoadSpacing road = ReadRoadSpacing(project);
+  WidenToSpacing(road, applicationMode, corner1.x, corner2.x);
+  corner1.x -= road.standard ? 4.0f : 2.0f;
   corner1.y -= 2.0f;
   corner2.x += 2.0f;
   corner2.y += 2.0f;

@@ -32,6 +32,21 @@ bool ObserverTI(const hv::Project& project, float& ti);
 struct Corner {
   float x = 0, y = 0;
 };
+// What the zoom windows read of a project's standard: whether it is one, and
+// for a standard road its type, arrangement and pole spacing.
+struct RoadSpacing {
+  bool standard = false;
+  bool road = false;
+  std::int32_t type = 0;
+  std::int32_t arrangement = 0;
+  float spacing = 0;
+};
+RoadSpacing ReadRoadSpacing(const hv::Project& project);
+// In the design mode (1) a standard road's window from x1 to x2 along the
+// road widened, never narrowed, to one pole spacing (two for the staggered
+// arrangements, from x = 0 for CEN and CEN 2004, nothing for the free ones).
+void WidenToSpacing(const RoadSpacing& road, std::int32_t applicationMode, float& x1, float& x2);
+
 // The zoom window around all grids of the project (global coordinates): in
 // the design mode a standard road's window is widened along x to its pole
 // spacing (twice the spacing for the staggered arrangements, the spacing from

@@ -1,0 +1,126 @@
+// frmDesign: the design window and its handlers.
+#include "varizove/cadview/frm_design.h"
+
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+
+#include <algorithm>
+
+#include "engine/project/project.h"
+#include "platform/widgets/desktop.h"
+#include "varizove/cadview/frm_design_model.h"
+#include "varizove/services/app_state.h"
+#include "varizove/services/entry_guard.h"
+#include "varizove/services/form_procedures.h"
+#include "varizove/services/help.h"
+
+namespace varizove {
+
+namespace {
+
+constexpr char kSolutionsList[] = "spdSolutions";
+
+}  // namespace
+
+frmDesign::frmDesign(DesignWindowHost& host, QWidget* parent) : QWidget(parent), host_(host) {
+  setObjectName(QStringLiteral("frmDesign"));
+  vdDesign_ = new hv::cad::ViewWidget(control_, this);
+  vdDesign_->setObjectName(QStringLiteral("vdDesign"));
+  vdDesign_->OnCursorMoved([this](double x, double y, double z) { return OnCursorMoved(x, y, z); });
+  vdDesign_->OnDragOver(
+      [](const QString& source, double, double, int) { return source == QLatin1String(kSolutionsList); });
+  connect(vdDesign_, &hv::cad::ViewWidget::viewRepainted, this, &frmDesign::OnViewRepainted);
+  connect(vdDesign_, &hv::cad::ViewWidget::mouseButtonDown, this, &frmDesign::OnMouseButtonDown);
+  connect(vdDesign_, &hv::cad::ViewWidget::dragDropped, this,
+          [this](const QString& source, double, double) { OnDragDropped(source); });
+
+  UserActivate = true;
+  mdlGlobal::RemoveCloseCommand(this);
+  setWindowTitle(mdlGlobal::UIText(451, QStringLiteral("Project")));
+  PickMode(false);
+}
+
+frmDesign::~frmDesign() = default;
+
+void frmDesign::PickMode(bool value) {
+  pickMode_ = value;
+  vTempPolyline.clear();
+}
+
+void frmDesign::ChangeHelpID(std::int32_t mode) {
+  if (const auto context = HelpContextOfMode(mode)) helpContextID_ = *context;
+}
+
+QWidget* frmDesign::Frame() {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) return sub;
+  return this;
+}
+
+bool frmDesign::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && isWindow()) Form_Activate();
+  if (event->type() == QEvent::ParentChange) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+      connect(sub, &QMdiSubWindow::aboutToActivate, this, &frmDesign::Form_Activate, Qt::UniqueConnection);
+  }
+  return QWidget::event(event);
+}
+
+void frmDesign::Form_Activate() {
+  if (!UserActivate) return;
+  mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [this] {
+    const auto project = host_.masterProject();
+    const QString key = ActivationNode(host_.ApplicationMode(), project && project->IsAStandard());
+    host_.SelectNode(false, host_.FindNode(key));
+  });
+}
+
+void frmDesign::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  QWidget* frame = Frame();
+  if (!(frame->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    const int leastWidth = LeastFormPixels(hv::widgets::ScreenTwipsPerPixelX());
+    const int leastHeight = LeastFormPixels(hv::widgets::ScreenTwipsPerPixelY());
+    if (frame->width() < leastWidth || frame->height() < leastHeight)
+      frame->resize(std::max(frame->width(), leastWidth), std::max(frame->height(), leastHeight));
+  }
+  vdDesign_->setGeometry(rect());
+}
+
+void frmDesign::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1 && helpContextID_ != 0) {
+    mdlGlobal::ShowHelpContext(helpContextID_);
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+QString frmDesign::OnCursorMoved(double x, double y, double z) {
+  hv::cad::Vec3 point{x, y, z};
+  control_.Commands().UserToWorld(point);
+  return CursorText(point);
+}
+
+void frmDesign::OnViewRepainted() {
+  if (!pickMode_) return;
+  for (const hv::cad::Segment3& segment : RubberBandSegments(vTempPolyline))
+    control_.Commands().TemporaryLine(segment[0], segment[1]);
+}
+
+void frmDesign::OnMouseButtonDown(int button, int, double x, double y) {
+  mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Silent, [&] {
+    hv::cad::ViewCommands& commands = control_.Commands();
+    if (button != hv::cad::kLeftButton || commands.PendingCommands() > 0) return;
+    const hv::cad::ObjectId hit = commands.EntityAt({x, y, 0});
+    if (hit == hv::cad::ObjectId::None || !control_.IsValid(hit)) return;
+    const hv::cad::Entity* entity = control_.Drawing().FindEntity(hit);
+    if (!entity) return;
+    host_.SelectNode(true, host_.RetrieveNode(QString::fromStdString(entity->Label())));
+  });
+}
+
+void frmDesign::OnDragDropped(const QString& source) {
+  if (source != QLatin1String(kSolutionsList)) return;
+  mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [this] { host_.BatchToQuick(); });
+}
+
+}  // namespace varizove
