@@ -1,16 +1,24 @@
 #include "varizove/dialogs/matrix_selection.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QDialogButtonBox>
+#include <QEvent>
 #include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include "engine/core/setting.h"
 #include "engine/core/text.h"
 #include "platform/widgets/presenter.h"
+#include "selection/matrix_browser.h"
 #include "varizove/dialogs/i708090.h"
 #include "varizove/dialogs/matrix_viewer.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/catalogue_procedures.h"
 #include "varizove/services/documents.h"
+#include "varizove/services/form_procedures.h"
+#include "varizove/services/help.h"
 #include "varizove/services/status_messages.h"
 
 namespace mdlGlobal {
@@ -110,6 +118,135 @@ void ViewMenuClick(const QString& name, const ViewMenuTarget& target, QWidget* o
     frmI708090 dialog(owner);
     dialog.ShowData(target.filename, target.fmt);
   }
+}
+
+
+std::optional<QString> PopupViewMenu(QMenu& menu, const QPoint& at) {
+  hv::widgets::PopupRequest request{menu.objectName(), {}, at};
+  for (const QAction* action : menu.actions())
+    if (!action->isSeparator() && action->isVisible())
+      request.entries.push_back({action->objectName(), action->text(), action->isEnabled()});
+  return hv::widgets::CurrentPresenter().PopupChoice(menu, request);
+}
+
+class frmMatrixSelection::Answers : public hv::selection::hvMatrixBrowserEvents {
+ public:
+  explicit Answers(frmMatrixSelection& dialog) : dialog_(dialog) {}
+  void ErrorMsg(std::int32_t code, std::string&) override { ErrorMsgAnswer(code); }
+  void GetPath(std::int32_t fmt, std::string& path) override { path = GetPathAnswer(fmt); }
+  void GetExtension(std::int32_t fmt, std::string& extension) override { extension = GetExtensionAnswer(fmt); }
+  void ValidateFile(const std::string& matrix, std::int32_t fmt, float, float, float& incLab,
+                    bool& valide) override {
+    valide = ValidateFileAnswer(matrix, fmt, incLab);
+  }
+  void PolarCurve(const std::string& matrix, std::int32_t fmt, std::int32_t& position, std::int32_t i,
+                  hv::photometric::Variant& values, std::uint32_t& color, std::int32_t category) override {
+    MatrixPolarCurves(matrix, fmt, position, i, values, color, category);
+  }
+  void CurrentChange() override { dialog_.CurrentChanged(); }
+  void CatalogChange() override { dialog_.CatalogChanged(); }
+  void HelpContext() override { ShowHelpContext(kHelpContext); }
+
+ private:
+  frmMatrixSelection& dialog_;
+};
+
+frmMatrixSelection::frmMatrixSelection(MatrixSelectionContext context, QWidget* owner)
+    : QDialog(owner), context_(std::move(context)) {
+  setWindowTitle(UIText(801, QStringLiteral("Matrix selection")));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  auto* layout = new QVBoxLayout(this);
+  browser_ = new hv::selection::hvMatrixBrowser(this);
+  layout->addWidget(browser_);
+  auto* buttons = new QDialogButtonBox(this);
+  const auto button = [&](const char* name, std::int32_t text, const char* design, QDialogButtonBox::ButtonRole role) {
+    QPushButton* b = buttons->addButton(UIText(text, QString::fromLatin1(design)), role);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+  };
+  show_ = button("cmdShow", 822, "Show", QDialogButtonBox::ActionRole);
+  select_ = button("cmdSelect", 823, "Select", QDialogButtonBox::AcceptRole);
+  cancel_ = button("cmdCancel", 61, "Cancel", QDialogButtonBox::RejectRole);
+  QPushButton* help = button("cmdHelp", 62, "Help", QDialogButtonBox::HelpRole);
+  layout->addWidget(buttons);
+  menu_ = new QMenu(this);
+  FillViewMenu(*menu_);
+  if (UILanguage()) FillMaintenanceTexts(*browser_);
+
+  connect(select_, &QPushButton::clicked, this, [this] {
+    bSelect = true;
+    accept();
+  });
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(help, &QPushButton::clicked, this, [] { ShowHelpContext(kHelpContext); });
+  connect(show_, &QPushButton::clicked, this, &frmMatrixSelection::ShowViewMenu);
+  // The close box and Escape answer as Cancel.
+  connect(this, &QDialog::rejected, this, [this] {
+    ShowMessage(QString(), kClear);
+    bSelect = false;
+  });
+  browser_->Events().Advise(std::make_shared<Answers>(*this));
+}
+
+frmMatrixSelection::~frmMatrixSelection() = default;
+
+void frmMatrixSelection::Activate() {
+  if (!firstActivation_) return;
+  firstActivation_ = false;
+  InitMatrixBrowser(*browser_, false, context_.pathOfPictures, context_.manager);
+}
+
+bool frmMatrixSelection::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) Activate();
+  return QDialog::event(event);
+}
+
+void frmMatrixSelection::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Offscreen and on some desktops no activation arrives for a new window.
+  Activate();
+}
+
+void frmMatrixSelection::CurrentChanged() {
+  ShowMessage(QString(), kClear);
+  show_->setEnabled(ShowEnabled(browser_->Current() != nullptr, browser_->Catalog()));
+  select_->setEnabled(browser_->Current() != nullptr);
+}
+
+void frmMatrixSelection::CatalogChanged() {
+  show_->setEnabled(ShowEnabled(browser_->Current() != nullptr, browser_->Catalog()));
+}
+
+void frmMatrixSelection::ShowViewMenu() {
+  const std::shared_ptr<hv::selection::hvFixture> current = browser_->Current();
+  ApplyViewMenu(*menu_, ViewMenuFor(current != nullptr, browser_->Catalog(), context_.viewI708090));
+  const std::optional<QString> chosen = PopupViewMenu(*menu_, show_->mapToGlobal(QPoint(0, show_->height())));
+  if (!chosen) return;
+  ViewMenuTarget target;
+  target.hasCurrent = current != nullptr;
+  if (current) {
+    target.filename = QString::fromStdString(current->Filename);
+    target.fmt = current->Fmt;
+    target.category = current->Category;
+  }
+  target.catalog = browser_->Catalog();
+  target.pathOfCatalog = context_.pathOfCatalog;
+  ViewMenuClick(*chosen, target, this);
+}
+
+std::optional<hv::selection::hvFixture> ChooseMatrix(const MatrixSelectionContext& context,
+                                                     const hv::selection::hvFixture& current, QWidget* owner,
+                                                     const std::function<void(frmMatrixSelection&)>& show) {
+  frmMatrixSelection dialog(context, owner);
+  PlaceForm(&dialog, 1, 1, owner);
+  hv::selection::hvFixtures& fixtures = dialog.hvMatrix().Fixtures();
+  fixtures.RemoveAll();
+  if (current.ID != 0) fixtures.Add(current);
+  if (show) show(dialog);
+  else dialog.exec();
+  if (!dialog.bSelect || fixtures.Count() != 1) return std::nullopt;
+  return *fixtures.Item(1);
 }
 
 }  // namespace mdlGlobal

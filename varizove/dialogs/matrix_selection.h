@@ -3,13 +3,25 @@
 // a browser's current luminaire.
 #pragma once
 
+#include <QDialog>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
+#include "selection/fixture.h"
+
 class QMenu;
+class QPushButton;
 class QWidget;
+
+namespace hv::selection {
+class hvFixtureManager;
+class hvMatrixBrowser;
+}  // namespace hv::selection
 
 namespace mdlGlobal {
 
@@ -67,5 +79,67 @@ struct ViewMenuTarget {
 // I 70-80-90 dialog open modally over `owner`; the catalogue document opens
 // with its program, which the call waits for.
 void ViewMenuClick(const QString& name, const ViewMenuTarget& target, QWidget* owner);
+
+
+// Pops the view menu up at `at` (global) through the presenter; the tool
+// chosen, none when the menu was closed.
+std::optional<QString> PopupViewMenu(QMenu& menu, const QPoint& at);
+
+// What the chooser takes from the main window.
+struct MatrixSelectionContext {
+  std::shared_ptr<hv::selection::hvFixtureManager> manager;
+  QString pathOfPictures;
+  QString pathOfCatalog;
+  bool viewI708090 = false;
+};
+
+// The photometry chooser: a luminaire browser with Show, Select, Cancel and
+// Help. The selection lives in the browser's Fixtures.
+class frmMatrixSelection : public QDialog {
+  Q_OBJECT
+
+ public:
+  frmMatrixSelection(MatrixSelectionContext context, QWidget* owner = nullptr);
+  ~frmMatrixSelection() override;
+
+  static constexpr int kHelpContext = 26000;
+  // True after Select, false after Cancel or the close box.
+  bool bSelect = false;
+
+  hv::selection::hvMatrixBrowser& hvMatrix() { return *browser_; }
+  QPushButton& cmdShow() { return *show_; }
+  QPushButton& cmdSelect() { return *select_; }
+  QPushButton& cmdCancel() { return *cancel_; }
+  QMenu& ViewMenu() { return *menu_; }
+
+  // The browser is initialised on the first activation only.
+  void Activate();
+  // The view menu of the current luminaire, popped up beside Show.
+  void ShowViewMenu();
+
+ protected:
+  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  class Answers;
+  void CurrentChanged();
+  void CatalogChanged();
+
+  MatrixSelectionContext context_;
+  hv::selection::hvMatrixBrowser* browser_;
+  QPushButton* show_;
+  QPushButton* select_;
+  QPushButton* cancel_;
+  QMenu* menu_;
+  bool firstActivation_ = true;
+};
+
+// The callers' protocol: a fresh chooser over `owner` opening on `current`
+// (when its ID is not 0), shown modally by `show` (exec when none); the one
+// record chosen after Select, nothing otherwise.
+std::optional<hv::selection::hvFixture> ChooseMatrix(const MatrixSelectionContext& context,
+                                                     const hv::selection::hvFixture& current, QWidget* owner,
+                                                     const std::function<void(frmMatrixSelection&)>& show = {});
 
 }  // namespace mdlGlobal
