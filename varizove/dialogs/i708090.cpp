@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <limits>
+
 #include "engine/core/text.h"
 #include "engine/photometry/matrix.h"
 #include "platform/widgets/number_field.h"
@@ -73,7 +75,6 @@ hv::widgets::DecimalField* OneDecimalField(double smallest, double largest, QWid
 frmI708090::frmI708090(QWidget* parent) : QDialog(parent) {
   setWindowTitle(UIText(2351, QStringLiteral("I 70-80-90")));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setAttribute(Qt::WA_DeleteOnClose, false);
   auto* grid = new QGridLayout(this);
   const auto label = [](std::int32_t id, const char* design) {
     const QString text = UIText(id);

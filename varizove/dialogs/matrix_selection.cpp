@@ -239,6 +239,7 @@ std::optional<hv::selection::hvFixture> ChooseMatrix(const MatrixSelectionContex
                                                      const hv::selection::hvFixture& current, QWidget* owner,
                                                      const std::function<void(frmMatrixSelection&)>& show) {
   frmMatrixSelection dialog(context, owner);
+  dialog.adjustSize();
   PlaceForm(&dialog, 1, 1, owner);
   hv::selection::hvFixtures& fixtures = dialog.hvMatrix().Fixtures();
   fixtures.RemoveAll();
