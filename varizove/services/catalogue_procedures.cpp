@@ -115,37 +115,42 @@ bool MatrixFileExists(const std::string& fileName, std::int32_t format, float& i
   return true;
 }
 
+std::vector<PolarCurvePlan> PolarCurvesOf(std::int32_t category, float maxPlane) {
+  std::vector<PolarCurvePlan> plan = {
+      {0, kCurveRed, 0}, {180, kCurveRed, 1}, {90, kCurveGreen, 0}, {270, kCurveGreen, 1}};
+  if (DrawsMaximumPlanes(category)) {
+    const float opposite = 180 - maxPlane;
+    plan.push_back({maxPlane, kCurveBlue, 0});
+    plan.push_back({opposite < 0 ? opposite + 360 : opposite, kCurveBlue, 1});
+  }
+  return plan;
+}
+
+bool DrawsMaximumPlanes(std::int32_t category) { return category == 0 || (category & 3) != 0; }
+
 void MatrixPolarCurves(const std::string& matrix, std::int32_t format, std::int32_t& position,
                        std::int32_t index, hv::photometric::Variant& values, std::uint32_t& colour,
                        std::int32_t category) {
   values = {};
-  struct Curve {
-    float plane;  // the maximum's plane for curves 4 and 5
-    std::uint32_t colour;
-    std::int32_t position;
-  };
-  static constexpr Curve kCurves[6] = {{0, kCurveRed, 0},   {180, kCurveRed, 1},  {90, kCurveGreen, 0},
-                                       {270, kCurveGreen, 1}, {0, kCurveBlue, 0}, {0, kCurveBlue, 1}};
   if (index < 0 || index > 5) return;
-  const bool maximum = index >= 4;
-  if (maximum && category != 0 && (category & 3) == 0) return;
+  if (index >= 4 && !DrawsMaximumPlanes(category)) return;
 
   const auto table = hv::Matrix::Create();
   if (table->AutoRead(true).failed() || table->Format(static_cast<hv::hvMatrixFormat>(format)).failed() ||
       table->Number(hv::Utf8ToUtf16(matrix)).failed() || !table->Loaded())
     return;
-  float plane = kCurves[index].plane;
-  if (maximum) {
+  float maxPlane = 0;
+  if (index >= 4) {
     const hv::Result<float> azimuth = table->AzimuthForMaxIntensity();
     if (!azimuth) return;
-    plane = index == 4 ? *azimuth : 180 - *azimuth;
-    if (plane < 0) plane += 360;
+    maxPlane = *azimuth;
   }
-  const hv::Result<hv::FloatArray> intensities = table->IntensitiesInPlan(hv::hvDefaultInterpolation, plane);
+  const PolarCurvePlan curve = PolarCurvesOf(category, maxPlane)[static_cast<std::size_t>(index)];
+  const hv::Result<hv::FloatArray> intensities = table->IntensitiesInPlan(hv::hvDefaultInterpolation, curve.plane);
   if (!intensities) return;
   values = hv::photometric::FromEngineArray(*intensities);
-  colour = kCurves[index].colour;
-  position = kCurves[index].position;
+  colour = curve.colour;
+  position = curve.position;
 }
 
 }  // namespace mdlGlobal

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "controls/photometric/variant.h"
 #include "selection/fixture_manager.h"
@@ -105,6 +106,20 @@ bool MatrixFileExists(const std::string& fileName, std::int32_t format, float& i
 inline constexpr std::uint32_t kCurveRed = 0x0000FFu;
 inline constexpr std::uint32_t kCurveGreen = 0x00FF00u;
 inline constexpr std::uint32_t kCurveBlue = 0xFF0000u;
+
+// One curve of a polar view of a luminaire: its C-plane, colour and side.
+struct PolarCurvePlan {
+  float plane;
+  std::uint32_t colour;
+  std::int32_t position;  // 0 left, 1 right
+};
+// The curves of a polar view in drawing order: C0 red left, C180 red right,
+// C90 green left, C270 green right; when `category` is 0 or holds the value 1
+// or 2 among its bits also the plane of the maximum intensity `maxPlane`,
+// blue, left, and the plane 180 minus that one (plus 360 below 0), blue, right.
+std::vector<PolarCurvePlan> PolarCurvesOf(std::int32_t category, float maxPlane);
+// Whether the plan of `category` holds the two curves of the maximum.
+bool DrawsMaximumPlanes(std::int32_t category);
 
 // Curve `index` of the preview of matrix number `matrix` in `format`: the
 // intensities of one C-plane, (2, n) with the sites in row 0, its colour and

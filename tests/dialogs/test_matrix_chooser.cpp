@@ -1,0 +1,130 @@
+// The photometry chooser around the real luminaire browser, on a catalogue made
+// from tests/data/services/catalogue.sql (luminaire 7 only), and the callers'
+// protocol that hands back the chosen record.
+#include <QDir>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+#include "support/qt_print.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "catalog/catalog_test_util.h"
+#include "catalog/db/catalog_db.h"
+#include "dialogs/status_recorder.h"
+#include "selection/fixture_manager.h"
+#include "selection/matrix_browser.h"
+#include "support/scripted_presenter.h"
+#include "support/temp_folder.h"
+#include "varizove/dialogs/matrix_selection.h"
+
+namespace {
+
+using namespace mdlGlobal;
+using hv::selection::hvFixture;
+using hv::testing::ScriptedPresenter;
+
+class Chooser : public ::testing::Test {
+ protected:
+  Chooser() {
+    const std::string catalogue = dir_.File("Fixture.db");
+    EXPECT_TRUE(hv::catalog::CreateCatalogue(catalogue).ok());
+    EXPECT_EQ(catalog_test::Exec(catalogue, catalog_test::ReadText(HV_TEST_DATA "/services/catalogue.sql")), "");
+    context_.manager = std::make_shared<hv::selection::hvFixtureManager>();
+    EXPECT_TRUE(context_.manager->OpenDatabase(catalogue));
+    context_.pathOfPictures = QString::fromStdString(dir_.Path().string() + "/");
+  }
+
+  static hvFixture Luminaire(std::int32_t id) {
+    hvFixture record;
+    record.ID = id;
+    record.Number = id == 7 ? "peak200" : "gone";
+    record.Fmt = 6;
+    return record;
+  }
+
+  hvtest::TempFolder dir_;
+  MatrixSelectionContext context_;
+};
+
+void RaiseCurrentChange(frmMatrixSelection& dialog) {
+  dialog.hvMatrix().Events().Raise([](hv::selection::hvMatrixBrowserEvents& sink) { sink.CurrentChange(); });
+}
+
+TEST_F(Chooser, RemovedLuminaireWarnsOnceOnTheFirstActivation) {
+  ScriptedPresenter presenter;
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+  frmMatrixSelection dialog(context_);
+  dialog.hvMatrix().Fixtures().Add(Luminaire(999));
+  dialog.Activate();
+  ASSERT_EQ(presenter.Requests().size(), 1u);
+  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().icon, hv::widgets::MessageIcon::Warning);
+  EXPECT_EQ(dialog.hvMatrix().Fixtures().Count(), 0);
+  dialog.Activate();
+  EXPECT_EQ(presenter.Requests().size(), 1u);
+}
+
+TEST_F(Chooser, ShowAndSelectFollowTheCurrentLuminaire) {
+  frmMatrixSelection dialog(context_);
+  // Everything is enabled until the browser says otherwise.
+  EXPECT_TRUE(dialog.cmdShow().isEnabled() && dialog.cmdSelect().isEnabled());
+  ASSERT_EQ(dialog.hvMatrix().Current(), nullptr);
+  StatusRecorder status;
+  RaiseCurrentChange(dialog);
+  EXPECT_FALSE(dialog.cmdShow().isEnabled());
+  EXPECT_FALSE(dialog.cmdSelect().isEnabled());
+  EXPECT_EQ(status.messages, (std::vector<std::pair<QString, int>>{{QString(), kClear}}));
+
+  dialog.hvMatrix().Fixtures().Add(Luminaire(7));
+  dialog.Activate();
+  ASSERT_NE(dialog.hvMatrix().Current(), nullptr);
+  RaiseCurrentChange(dialog);
+  EXPECT_TRUE(dialog.cmdShow().isEnabled());
+  EXPECT_TRUE(dialog.cmdSelect().isEnabled());
+
+  dialog.resize(dialog.sizeHint());
+  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
+  EXPECT_TRUE(dialog.grab().save(QStringLiteral(HV_PICTURE_DIR "/dialogs_matrix_selection.png")));
+}
+
+TEST_F(Chooser, CancelClearsTheStatusBarAndSelectDoesNot) {
+  StatusRecorder status;
+  frmMatrixSelection cancelled(context_);
+  cancelled.cmdCancel().click();
+  EXPECT_FALSE(cancelled.bSelect);
+  EXPECT_EQ(status.messages.size(), 1u);
+  frmMatrixSelection selected(context_);
+  selected.cmdSelect().click();
+  EXPECT_TRUE(selected.bSelect);
+  EXPECT_EQ(status.messages.size(), 1u);
+}
+
+TEST_F(Chooser, ProtocolHandsBackOnlyOneSelectedRecord) {
+  struct Case {
+    const char* what;
+    std::int32_t presetId;
+    int added;       // records the user adds
+    bool select;
+    std::optional<std::string> chosen;
+  };
+  const Case cases[] = {
+      {"kept preset", 7, 0, true, "peak200"},
+      {"cancel", 7, 0, false, std::nullopt},
+      {"no luminaire yet", 0, 0, true, std::nullopt},
+      {"two records", 7, 1, true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    int presetCount = -1;
+    const auto result = ChooseMatrix(context_, Luminaire(c.presetId), nullptr, [&](frmMatrixSelection& dialog) {
+      presetCount = dialog.hvMatrix().Fixtures().Count();
+      for (int i = 0; i < c.added; ++i) dialog.hvMatrix().Fixtures().Add(Luminaire(7));
+      (c.select ? dialog.cmdSelect() : dialog.cmdCancel()).click();
+    });
+    EXPECT_EQ(presetCount, c.presetId != 0 ? 1 : 0) << c.what;
+    EXPECT_EQ(result ? std::optional(result->Number) : std::nullopt, c.chosen) << c.what;
+  }
+}
+
+}  // namespace
