@@ -100,9 +100,11 @@ bool SameFile(const fs::path& a, const fs::path& b) {
   return fs::equivalent(a, b, ec);
 }
 
+// A target folder counts when anything of its name exists: a plain file in
+// its place fails the copy rather than hiding the fault.
 bool IsFolder(const fs::path& p) {
   std::error_code ec;
-  return !p.empty() && fs::is_directory(p, ec);
+  return !p.empty() && fs::exists(p, ec);
 }
 
 // Copies `from` over `to` whole; the failure's description otherwise.
