@@ -8,3 +8,10 @@ INSERT INTO hvFixture (nCompetitor, cType, cProtector, cReflector, cSource, nWat
   (0, 'Road', 'Glass', 'R1', 'SON-T', 150, 'S1', 'lum1', 4, 0, 1, 1, 1, 1, 0, 0),
   (0, 'Road', 'Glass', 'R1', 'SON-T', 150, 'S1', '123456XY', 1, 0, 1, 1, 1, 1, 0, 0),
   (1, 'Old', 'Glass', 'R1', 'XX', 99, 'S1', 'lum7', 3, 0, 1, 1, 1, 1, 0, 0);
+-- The type Park lists the protector Unknown itself; its IES row lum20 has the
+-- categories 1 and 4 and its own pictures.
+INSERT INTO hvLamp (cSource, nWattage, dFlux, dLDF, nFlags) VALUES ('CDO', 70, 6600, 0.8, 0), ('OLD', 50, 1, 1, 1);
+INSERT INTO hvFixture (nCompetitor, cType, cProtector, cReflector, cSource, nWattage, cSetting, cMatrix, nFmt,
+                       nIncLabo, cPicture, cPictureDefault, dFlashedArea, dLength, dWidth, dHeight, nIP, nFlags) VALUES
+  (1, 'Park', 'Unknown', 'R5', 'CDO', 70, 'S2', 'lum20', 3, 5, 'park.jpg', 'parkdef.jpg', 0.5, 2, 1, 0.25, 2, 5),
+  (1, 'Park', 'Opal', 'R6', 'CDO', 70, 'S3', 'lum21', 3, 0, NULL, NULL, 1, 1, 1, 1, 0, 0);
