@@ -104,7 +104,7 @@ bool SameFile(const fs::path& a, const fs::path& b) {
 // its place fails the copy rather than hiding the fault.
 bool IsFolder(const fs::path& p) {
   std::error_code ec;
-  return !p.empty() && fs::exists(p, ec);
+  return !p.empty() && fs::exists(p.has_filename() ? p : p.parent_path(), ec);
 }
 
 // Copies `from` over `to` whole; the failure's description otherwise.
