@@ -14,6 +14,8 @@ using hv::catalog::Statement;
 namespace {
 
 constexpr int kMat = 1;
+// The title of the boxes of errors met while choosing a file or a post.
+const QString kTitle = QStringLiteral("CatalogKeeper");
 
 QString AfterLastSlash(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
 
@@ -134,7 +136,8 @@ void ImportFilesModel::PrepareFile() {
 std::optional<QString> ImportFilesModel::ChooseFile(const QString& name) {
   const QString dir = WithFinalSlash(folder);
   const QString id = FormatId();
-  const int number = formats.empty() ? 0 : formats[static_cast<std::size_t>(format)].nID.value_or(0);
+  if (id.isEmpty()) return std::nullopt;
+  const int number = formats[static_cast<std::size_t>(format)].nID.value_or(0);
   tiltRefused = false;
   locked = false;
   if (id == QLatin1String("MAT")) {
@@ -150,7 +153,7 @@ std::optional<QString> ImportFilesModel::ChooseFile(const QString& name) {
     description = read->lines;
     message = read->message;
     if (read->error) {
-      ShowBox(*read->error, QString(), hv::widgets::MessageIcon::Error);
+      ShowBox(*read->error, kTitle, hv::widgets::MessageIcon::Error);
       return read->error;
     }
     if (read->inclination) fields.incLabo.text = QString::number(*read->inclination);
@@ -163,7 +166,7 @@ std::optional<QString> ImportFilesModel::ChooseFile(const QString& name) {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString matrix = id == QLatin1String("INR") || dot < 0 ? name : name.left(dot);
     if (auto error = fields.LookDBMatrix(number, matrix, false)) {
-      ShowBox(*error, QString(), hv::widgets::MessageIcon::Error);
+      ShowBox(*error, kTitle, hv::widgets::MessageIcon::Error);
       return error;
     }
     FillLists();
@@ -192,7 +195,7 @@ void ImportFilesModel::ChoosePost(const QString& text) {
   post = text;
   PrepareFile();
   if (auto error = fields.LookDBMatrix(kMat, fields.matNumber + post, true))
-    ShowBox(*error, QString(), hv::widgets::MessageIcon::Error);
+    ShowBox(*error, kTitle, hv::widgets::MessageIcon::Error);
   // Outside maintainer mode a maker's row can be looked at, not changed.
   LockImportFiles(!fields.competitor && !fields.Maintainer());
   FillLists();
