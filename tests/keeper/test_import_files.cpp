@@ -64,6 +64,11 @@ TEST(KeeperImportTab, FileListFollowsFormatFolderAndFilter) {
   EXPECT_EQ(tab->files, QStringList({"lum1.ies", "lum20.IES"}));
   EXPECT_FALSE(tab->mandatoryEnabled);
   EXPECT_FALSE(tab->ImportEnabled());
+
+  // INR files have no extension: a folder change lists the files without one.
+  f.temp.Write("source/lum6", "INR");
+  auto inr = f.Tab(true, "INR");
+  EXPECT_EQ(inr->files, QStringList{"lum6"});
 }
 
 TEST(KeeperImportTab, TiltRefusalKeepsImportClosedUntilAnotherFile) {
