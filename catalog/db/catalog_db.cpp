@@ -304,17 +304,10 @@ std::optional<std::vector<FixtureRow>> ReadFixturesWithLamp(const Connection& c,
   return Collect<FixtureRow>(c, sql, FixtureFrom, error);
 }
 
-Outcome AddFixture(const Connection& c, const FixtureRow& r) {
-  Statement s;
-  if (Outcome o = s.Prepare(
-          c,
-          "INSERT INTO hvFixture (nCompetitor, cType, cProtector, cReflector, cSource, nWattage, "
-          "cSetting, cLongSetting, cMatrix, nFmt, nIncLabo, cPicture, cPictureDefault, cCatalog, "
-          "cComment, dLength, dWidth, dHeight, dFlashedArea, nIP, nFlags) VALUES "
-          "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, "
-          "?20, ?21)");
-      !o)
-    return o;
+namespace {
+
+// Binds every column but nID, as ?1 to ?21 in the order of kFixtureColumns.
+void BindFixture(Statement& s, const FixtureRow& r) {
   s.BindInt(1, r.nCompetitor);
   s.BindText(2, r.cType);
   s.BindText(3, r.cProtector);
@@ -336,6 +329,38 @@ Outcome AddFixture(const Connection& c, const FixtureRow& r) {
   s.BindSingle(19, r.dFlashedArea);
   s.BindInt(20, r.nIP);
   s.BindInt(21, r.nFlags);
+}
+
+}  // namespace
+
+Outcome AddFixture(const Connection& c, const FixtureRow& r) {
+  Statement s;
+  if (Outcome o = s.Prepare(
+          c,
+          "INSERT INTO hvFixture (nCompetitor, cType, cProtector, cReflector, cSource, nWattage, "
+          "cSetting, cLongSetting, cMatrix, nFmt, nIncLabo, cPicture, cPictureDefault, cCatalog, "
+          "cComment, dLength, dWidth, dHeight, dFlashedArea, nIP, nFlags) VALUES "
+          "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, "
+          "?20, ?21)");
+      !o)
+    return o;
+  BindFixture(s, r);
+  return s.Run();
+}
+
+Outcome UpdateFixture(const Connection& c, std::int32_t id, const FixtureRow& r) {
+  Statement s;
+  if (Outcome o = s.Prepare(
+          c,
+          "UPDATE hvFixture SET nCompetitor = ?1, cType = ?2, cProtector = ?3, cReflector = ?4, "
+          "cSource = ?5, nWattage = ?6, cSetting = ?7, cLongSetting = ?8, cMatrix = ?9, nFmt = ?10, "
+          "nIncLabo = ?11, cPicture = ?12, cPictureDefault = ?13, cCatalog = ?14, cComment = ?15, "
+          "dLength = ?16, dWidth = ?17, dHeight = ?18, dFlashedArea = ?19, nIP = ?20, nFlags = ?21 "
+          "WHERE nID = ?22");
+      !o)
+    return o;
+  BindFixture(s, r);
+  s.BindInt(22, id);
   return s.Run();
 }
 

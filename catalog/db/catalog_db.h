@@ -225,6 +225,8 @@ std::optional<std::vector<Row>> Collect(const Connection& c, std::string_view sq
     const Connection& c, std::string* error = nullptr);
 // Adds a luminaire (every column but nID); the catalogue gives its nID.
 Outcome AddFixture(const Connection& c, const FixtureRow& row);
+// Writes every column but nID of the row whose nID is `id`.
+Outcome UpdateFixture(const Connection& c, std::int32_t id, const FixtureRow& row);
 
 [[nodiscard]] std::optional<std::vector<LampRow>> FindLamps(const Connection& c,
                                                             const std::string& source,

@@ -27,18 +27,24 @@ inline std::string ReadText(const std::filesystem::path& p) {
   return s.str();
 }
 
-// A new catalogue at `path` holding the small catalogue's rows.
-inline void MakeSmallCatalogue(const std::filesystem::path& path) {
+// A new catalogue at `path` holding the rows of the SQL file `sqlFile` (relative
+// to the test data).
+inline void MakeCatalogue(const std::filesystem::path& path, const std::string& sqlFile) {
   ASSERT_TRUE(hv::catalog::CreateCatalogue(path).ok());
   sqlite3* h = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &h), SQLITE_OK);
-  const std::string sql = ReadText(std::filesystem::path(HV_TEST_DATA) / "keeper" / "small_catalogue.sql");
+  const std::string sql = ReadText(std::filesystem::path(HV_TEST_DATA) / sqlFile);
   char* message = nullptr;
   const int rc = sqlite3_exec(h, sql.c_str(), nullptr, nullptr, &message);
   const std::string error = message ? message : "";
   sqlite3_free(message);
   sqlite3_close(h);
   ASSERT_EQ(rc, SQLITE_OK) << error;
+}
+
+// A new catalogue at `path` holding the small catalogue's rows.
+inline void MakeSmallCatalogue(const std::filesystem::path& path) {
+  MakeCatalogue(path, "keeper/small_catalogue.sql");
 }
 
 // One value of the catalogue file by SQLite alone.

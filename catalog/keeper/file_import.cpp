@@ -1,0 +1,167 @@
+#include "catalog/keeper/file_import.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <vector>
+
+#include "catalog/db/catalog_files.h"
+#include "platform/storage/atomic_file.h"
+
+namespace hv::keeper {
+
+namespace fs = std::filesystem;
+using hv::catalog::Connection;
+using hv::catalog::Outcome;
+
+namespace {
+
+constexpr std::int32_t kMat = 1;
+
+std::string TrimBlanks(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The first row of the matrix name in the format: MAT by its exact name and
+// post, the others by the whole name without regard to case (a row whose name
+// only begins with it is another luminaire).
+std::optional<std::vector<std::int32_t>> FindRow(const Connection& db, const ImportRequest& r,
+                                                 std::string* error) {
+  const char* sql = r.format == kMat
+                        ? "SELECT nID FROM hvFixture WHERE cMatrix = ?1 AND nFmt = ?2 ORDER BY rowid LIMIT 1"
+                        : "SELECT nID FROM hvFixture WHERE cMatrix = ?1 COLLATE NOCASE AND nFmt = ?2 "
+                          "ORDER BY rowid LIMIT 1";
+  return hv::catalog::Collect<std::int32_t>(
+      db, sql,
+      [&](hv::catalog::Statement& s) {
+        s.BindText(1, ImportMatrixName(r));
+        s.BindInt(2, r.format);
+      },
+      [](const hv::catalog::Statement& s) { return s.Int(0).value_or(0); }, error);
+}
+
+hv::catalog::FixtureRow RowOf(const ImportRequest& r) {
+  hv::catalog::FixtureRow row;
+  row.nFmt = r.format;
+  row.cType = r.type;
+  row.cProtector = r.protector;
+  row.cReflector = r.reflector;
+  row.cSource = TrimBlanks(r.source);
+  row.cSetting = r.setting;
+  row.nWattage = r.wattage;
+  row.nIncLabo = r.incLabo;
+  row.nCompetitor = r.maintainer ? (r.competitor ? 1 : 0) : 1;
+  row.cMatrix = ImportMatrixName(r);
+  row.cLongSetting = r.longSetting;
+  row.dFlashedArea = r.flashedArea;
+  row.dLength = r.length;
+  row.dWidth = r.width;
+  row.dHeight = r.height;
+  row.nIP = r.ip;
+  row.cPictureDefault = r.defPicture.text;
+  row.cPicture = r.picture.text;
+  row.cCatalog = r.catalog.text;
+  row.cComment = r.comment.text;
+  row.nFlags = r.flags;
+  return row;
+}
+
+// The database part: true with `added` set, or false with `error`.
+bool WriteRows(Connection& db, const ImportRequest& r, bool& added, std::string& error) {
+  hv::catalog::Transaction transaction(db);
+  auto fail = [&](const Outcome& o) {
+    error = o.error();
+    return false;
+  };
+  if (Outcome o = transaction.Begin(); !o) return fail(o);
+  const auto rows = FindRow(db, r, &error);
+  if (!rows) return false;
+  const std::string source = TrimBlanks(r.source);
+  const auto lamps = hv::catalog::FindLamps(db, source, r.wattage, &error);
+  if (!lamps) return false;
+  if (lamps->empty()) {
+    if (Outcome o = hv::catalog::AddLamp(db, {source, r.wattage, r.flux, r.ldf, std::nullopt}); !o)
+      return fail(o);
+  }
+  added = rows->empty();
+  const hv::catalog::FixtureRow row = RowOf(r);
+  if (Outcome o = added ? hv::catalog::AddFixture(db, row) : hv::catalog::UpdateFixture(db, rows->front(), row);
+      !o)
+    return fail(o);
+  if (Outcome o = transaction.Commit(); !o) return fail(o);
+  return true;
+}
+
+bool SameFile(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  return fs::equivalent(a, b, ec);
+}
+
+// A target folder counts when anything of its name exists: a plain file in
+// its place fails the copy rather than hiding the fault.
+bool IsFolder(const fs::path& p) {
+  std::error_code ec;
+  return !p.empty() && fs::exists(p.has_filename() ? p : p.parent_path(), ec);
+}
+
+// Copies `from` over `to` whole; the failure's description otherwise.
+std::optional<std::string> CopyOver(const fs::path& from, const fs::path& to) {
+  std::ifstream in(from, std::ios::binary);
+  if (!in) return "Cannot read the file " + from.string();
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return "Cannot read the file " + from.string();
+  const hv::Status status = hv::storage::WriteFileAtomically(to, bytes);
+  if (status.ok()) return std::nullopt;
+  char code[16];
+  std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(status.value()));
+  return "Cannot write the file " + to.string() + " (" + code + ")";
+}
+
+// A chosen file copied into `folder` under its text, unless it is that file.
+std::optional<std::string> CopyField(const FileField& field, const fs::path& folder) {
+  if (field.text.empty() || field.source.empty()) return std::nullopt;
+  const fs::path target = folder / field.text;
+  if (SameFile(field.source, target)) return std::nullopt;
+  return CopyOver(field.source, target);
+}
+
+std::optional<std::string> CopyFiles(const ImportRequest& r) {
+  if (IsFolder(r.formatFolder) && !SameFile(r.clickedFile.parent_path(), r.formatFolder)) {
+    const fs::path target =
+        r.formatFolder / hv::catalog::MatrixFileName(r.format, r.matNumber, r.extension);
+    if (auto error = CopyOver(r.clickedFile, target)) return error;
+  }
+  if (IsFolder(r.picturePath)) {
+    if (auto error = CopyField(r.picture, r.picturePath)) return error;
+    if (auto error = CopyField(r.defPicture, r.picturePath)) return error;
+  }
+  if (IsFolder(r.catalogPath))
+    if (auto error = CopyField(r.catalog, r.catalogPath)) return error;
+  if (IsFolder(r.documentPath))
+    if (auto error = CopyField(r.comment, r.documentPath)) return error;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string ImportMatrixName(const ImportRequest& request) {
+  return request.format == kMat ? request.matNumber + request.post : request.matNumber;
+}
+
+ImportResult ImportFiles(Connection& db, const ImportRequest& request) {
+  ImportResult result;
+  if (!WriteRows(db, request, result.rowAdded, result.error)) {
+    result.outcome = ImportResult::Outcome::DatabaseFailed;
+    return result;
+  }
+  if (auto error = CopyFiles(request)) {
+    result.outcome = ImportResult::Outcome::CopyFailed;
+    result.error = *error;
+  }
+  return result;
+}
+
+}  // namespace hv::keeper

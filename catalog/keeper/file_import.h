@@ -1,0 +1,60 @@
+// The import of one photometric file into the catalogue: the lamp and the
+// luminaire row in one transaction, then the copies of the matrix file, the
+// pictures and the documents into the main program's folders.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "catalog/db/catalog_db.h"
+
+namespace hv::keeper {
+
+// A file field: the bare name the catalogue stores and the file chosen for it
+// (empty when typed, cleared or filled from the catalogue).
+struct FileField {
+  std::string text;
+  std::filesystem::path source;
+};
+
+struct ImportRequest {
+  std::int32_t format = 0;
+  std::string extension;  // of the format, without the dot
+  std::string matNumber;  // the matrix name, or for MAT the six-character number
+  std::string post;       // MAT only
+  std::string type, protector, reflector, setting, source;
+  std::int32_t wattage = 0;
+  float flux = 0, ldf = 0;
+  std::int32_t incLabo = 0;
+  bool maintainer = false;
+  bool competitor = true;
+  std::string longSetting;
+  float flashedArea = 0, length = 0, width = 0, height = 0;
+  std::int32_t ip = 0;
+  std::int32_t flags = 0;
+  FileField picture, defPicture, catalog, comment;
+  std::filesystem::path clickedFile;   // the photometric file chosen in the list
+  std::filesystem::path formatFolder;  // where the main program looks for the format's files
+  std::filesystem::path picturePath, catalogPath, documentPath;
+};
+
+struct ImportResult {
+  enum class Outcome { Imported, DatabaseFailed, CopyFailed };
+  Outcome outcome = Outcome::Imported;
+  std::string error;        // the failure's description
+  bool rowAdded = false;    // a new luminaire row (a MAT post joins the post list)
+};
+
+// The row's matrix name: MAT adds the post to the number.
+std::string ImportMatrixName(const ImportRequest& request);
+
+// Writes the lamp (when new, with the source trimmed) and the luminaire row
+// (added, or the first row of the same matrix name, compared without regard
+// to case, and format overwritten) in one transaction; a failure writes
+// nothing and copies nothing. Then copies each file that is not already its
+// own target, skipping missing target folders; a failed copy stops the
+// copies and leaves the rows written. Each copy replaces its target whole.
+ImportResult ImportFiles(hv::catalog::Connection& db, const ImportRequest& request);
+
+}  // namespace hv::keeper

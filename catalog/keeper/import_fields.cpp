@@ -1,0 +1,288 @@
+#include "catalog/keeper/import_fields.h"
+
+#include <string>
+
+#include "catalog/keeper/keeper_model.h"
+
+namespace hv::keeper {
+
+using hv::catalog::Statement;
+
+namespace {
+
+const QString kUnknown = QStringLiteral("Unknown");
+
+QString FromUtf8(const std::optional<std::string>& text) {
+  return text ? QString::fromStdString(*text) : QString();
+}
+
+std::optional<std::int32_t> Whole(const QString& text) {
+  bool ok = false;
+  const qlonglong v = text.trimmed().toLongLong(&ok);
+  if (!ok || v < INT32_MIN || v > INT32_MAX) return std::nullopt;
+  return static_cast<std::int32_t>(v);
+}
+
+void Disable(ModelField& field) {
+  field.items.clear();
+  field.text.clear();
+  field.enabled = false;
+}
+
+}  // namespace
+
+ImportFields::ImportFields(const hv::catalog::Connection& db, bool maintainer, QChar decimal)
+    : db_(db), maintainer_(maintainer), decimal_(decimal) {
+  competitor = !maintainer_;
+  wattage.enabled = maintainer_;
+}
+
+std::optional<float> ImportFields::Number(const ModelField& field) const {
+  return hvSingle(field.text, decimal_);
+}
+
+QString ImportFields::ShowNumber(double value) const {
+  QString text = QString::number(value, 'g', 7);
+  if (decimal_ != QLatin1Char('.')) text.replace(QLatin1Char('.'), decimal_);
+  return text;
+}
+
+// Empties `field`, then, with `keys` all given, lists the distinct values of
+// `sql` (bound to `keys`), "Unknown" first unless the catalogue holds it.
+void ImportFields::Dependent(ModelField& field, const char* sql, const QStringList& keys) {
+  Disable(field);
+  for (const QString& key : keys)
+    if (key.isEmpty()) return;
+  field.enabled = true;
+  std::string error;
+  const auto values = hv::catalog::Collect<QString>(
+      db_, sql,
+      [&](Statement& s) {
+        for (int i = 0; i < keys.size(); ++i) s.BindText(i + 1, keys[i].toStdString());
+      },
+      [](const Statement& s) { return FromUtf8(s.Text(0)); }, &error);
+  if (values) field.items = QStringList(values->begin(), values->end());
+  if (!field.items.contains(kUnknown)) field.items.prepend(kUnknown);
+}
+
+void ImportFields::SetType(const QString& text) {
+  type.text = text;
+  Dependent(protector, "SELECT DISTINCT cProtector FROM hvFixture WHERE cType = ?1", {text});
+  Disable(reflector);
+  Disable(setting);
+  Validate();
+}
+
+void ImportFields::SetProtector(const QString& text) {
+  protector.text = text;
+  Dependent(reflector, "SELECT DISTINCT cReflector FROM hvFixture WHERE cType = ?1 AND cProtector = ?2",
+            {type.text, text});
+  Disable(setting);
+  Validate();
+}
+
+void ImportFields::SetReflector(const QString& text) {
+  reflector.text = text;
+  Dependent(setting,
+            "SELECT DISTINCT cSetting FROM hvFixture WHERE cType = ?1 AND cProtector = ?2 AND cReflector = ?3",
+            {type.text, protector.text, text});
+  Validate();
+}
+
+void ImportFields::SetSetting(const QString& text) {
+  setting.text = text;
+  Validate();
+}
+
+void ImportFields::LookUpLamp() {
+  const auto watts = Whole(wattage.text);
+  std::optional<std::vector<hv::catalog::LampRow>> lamps;
+  if (watts) lamps = hv::catalog::FindLamps(db_, source.text.toStdString(), *watts);
+  const bool found = lamps && !lamps->empty();
+  flux.enabled = ldf.enabled = !found;
+  flux.text = found ? ShowNumber(lamps->front().dFlux.value_or(0)) : QStringLiteral("0");
+  ldf.text = found ? ShowNumber(lamps->front().dLDF.value_or(0)) : QStringLiteral("0");
+}
+
+void ImportFields::SetSource(const QString& text) {
+  source.text = text;
+  if (text.isEmpty()) SetWattage(QStringLiteral("0"));
+  if (!wattage.text.isEmpty()) LookUpLamp();
+  Validate();
+}
+
+void ImportFields::ClickLamp(const QString& entry) {
+  const qsizetype dash = entry.lastIndexOf(QLatin1Char('-'));
+  if (dash < 0) return;
+  QString name = entry.left(dash);
+  while (name.endsWith(QLatin1Char(' '))) name.chop(1);
+  const QString watts = entry.mid(dash + 1).remove(QLatin1Char(' '));
+  const auto w = Whole(watts);
+  const auto lamps = w ? hv::catalog::FindLamps(db_, name.toStdString(), *w) : std::nullopt;
+  if (!lamps || lamps->empty()) return;
+  SetSource(name);
+  SetWattage(QString::number(lamps->front().nWattage.value_or(0)));
+  flux.enabled = ldf.enabled = false;
+  flux.text = ShowNumber(lamps->front().dFlux.value_or(0));
+  ldf.text = ShowNumber(lamps->front().dLDF.value_or(0));
+  Validate();
+}
+
+void ImportFields::SetWattage(const QString& text) {
+  wattage.text = text;
+  if (matNumber.isEmpty()) {
+    wattage.text.clear();
+    return;
+  }
+  if (!text.isEmpty())
+    LookUpLamp();
+  else
+    SetWattage(QStringLiteral("0"));
+  Validate();
+}
+
+void ImportFields::SetFlux(const QString& text) {
+  flux.text = text;
+  Validate();
+}
+
+void ImportFields::SetLDF(const QString& text) {
+  ldf.text = text;
+  Validate();
+}
+
+bool ImportFields::ValidImport() const {
+  for (const ModelField* f : {&type, &protector, &reflector, &setting, &source})
+    if (f->text.trimmed().isEmpty()) return false;
+  const auto watts = Whole(wattage.text);
+  const auto fluxValue = Number(flux);
+  const auto ldfValue = Number(ldf);
+  return watts && *watts != 0 && fluxValue && *fluxValue != 0 && ldfValue && *ldfValue != 0;
+}
+
+void ImportFields::ClearImportFiles() {
+  for (ModelField* f : {&type, &protector, &reflector, &setting, &source}) {
+    f->items.clear();
+    f->text.clear();
+  }
+  for (ModelField* f : {&wattage, &flux, &ldf, &incLabo, &comment}) {
+    f->text.clear();
+    f->path.clear();
+  }
+  competitor = !maintainer_;
+}
+
+void ImportFields::InitImportFiles() {
+  SetWattage(QStringLiteral("0"));
+  SetFlux(QStringLiteral("0"));
+  SetLDF(QStringLiteral("0"));
+  incLabo.text = QStringLiteral("0");
+}
+
+void ImportFields::ClearMatFiles() {
+  for (ModelField* f : {&flashedArea, &longSetting, &length, &width, &height, &picture, &defPicture, &catalog,
+                        &comment}) {
+    f->text.clear();
+    f->path.clear();
+  }
+  ip = 0;
+}
+
+void ImportFields::InitMatFiles() {
+  ip = 0;
+  for (ModelField* f : {&flashedArea, &length, &width, &height}) f->text = QStringLiteral("1");
+}
+
+std::optional<QString> ImportFields::FillCategories() {
+  categories.clear();
+  std::string error;
+  const auto rows = hv::catalog::ReadCategories(db_, &error);
+  if (!rows) return QString::fromStdString(error);
+  for (const auto& row : *rows) categories.push_back({QString::fromStdString(row.cDescription), row.nFlags, false});
+  return std::nullopt;
+}
+
+std::optional<QString> ImportFields::FillType() {
+  std::string error;
+  const auto types = hv::catalog::Collect<QString>(
+      db_, "SELECT DISTINCT cType FROM hvFixture", [](const Statement& s) { return FromUtf8(s.Text(0)); }, &error);
+  if (!types) return QString::fromStdString(error);
+  type.items << QStringList(types->begin(), types->end());
+  if (type.text.isEmpty()) protector.enabled = reflector.enabled = setting.enabled = false;
+  return std::nullopt;
+}
+
+std::optional<QString> ImportFields::FillSource() {
+  std::string error;
+  const auto lamps = hv::catalog::Collect<QString>(
+      db_, "SELECT cSource, nWattage FROM hvLamp WHERE nFlags = 0 ORDER BY cSource, nWattage",
+      [](const Statement& s) {
+        return FromUtf8(s.Text(0)) + QStringLiteral(" - ") + QString::number(s.Int(1).value_or(0)) +
+               QLatin1Char(' ');
+      },
+      &error);
+  if (!lamps) return QString::fromStdString(error);
+  source.items << QStringList(lamps->begin(), lamps->end());
+  return std::nullopt;
+}
+
+std::int32_t ImportFields::Flags() const {
+  std::int32_t sum = 0;
+  for (const CategoryEntry& c : categories)
+    if (c.chosen) sum += c.value;
+  return sum;
+}
+
+std::optional<QString> ImportFields::LookDBMatrix(std::int32_t format, const QString& matrix, bool mat) {
+  if (!mat) matNumber = matrix;
+  struct Found {
+    hv::catalog::FixtureRow row;
+    std::optional<float> flux, ldf;
+  };
+  // A row whose lamp is missing is not found.
+  static const std::string sql =
+      std::string("SELECT ") + hv::catalog::kFixtureColumns +
+      ", l.dFlux, l.dLDF FROM hvFixture AS f, (SELECT cSource AS lSource, nWattage AS lWattage, dFlux, dLDF "
+      "FROM hvLamp) AS l WHERE l.lSource = f.cSource AND l.lWattage = f.nWattage AND f.cMatrix = ?1 AND "
+      "f.nFmt = ?2 ORDER BY f.rowid LIMIT 1";
+  std::string error;
+  const auto rows = hv::catalog::Collect<Found>(
+      db_, sql,
+      [&](Statement& s) {
+        s.BindText(1, matrix.toStdString());
+        s.BindInt(2, format);
+      },
+      [](const Statement& s) { return Found{hv::catalog::FixtureFrom(s), s.Single(22), s.Single(23)}; }, &error);
+  if (!rows) return QString::fromStdString(error);
+  if (rows->empty()) return std::nullopt;
+  const Found& found = rows->front();
+  const hv::catalog::FixtureRow& r = found.row;
+  SetType(FromUtf8(r.cType));
+  SetProtector(FromUtf8(r.cProtector));
+  SetReflector(FromUtf8(r.cReflector));
+  SetSource(FromUtf8(r.cSource));
+  SetWattage(QString::number(r.nWattage.value_or(0)));
+  SetSetting(FromUtf8(r.cSetting));
+  if (mat) competitor = r.nCompetitor.value_or(0) != 0;
+  flux.text = ShowNumber(found.flux.value_or(0));
+  ldf.text = ShowNumber(found.ldf.value_or(0));
+  flux.enabled = ldf.enabled = false;
+  incLabo.text = QString::number(r.nIncLabo.value_or(0));
+  const std::pair<ModelField*, const hv::catalog::OptText*> texts[] = {
+      {&comment, &r.cComment}, {&longSetting, &r.cLongSetting}, {&catalog, &r.cCatalog},
+      {&picture, &r.cPicture}, {&defPicture, &r.cPictureDefault}};
+  for (const auto& [field, value] : texts) {
+    field->text = FromUtf8(*value);
+    field->path.clear();
+  }
+  ip = r.nIP.value_or(0);
+  const std::pair<ModelField*, const hv::catalog::OptSingle*> numbers[] = {
+      {&flashedArea, &r.dFlashedArea}, {&length, &r.dLength}, {&width, &r.dWidth}, {&height, &r.dHeight}};
+  for (const auto& [field, value] : numbers) field->text = value->has_value() ? ShowNumber(**value) : QString();
+  // A flag without a category stays unshown.
+  for (CategoryEntry& c : categories) c.chosen = (r.nFlags.value_or(0) & c.value) != 0;
+  Validate();
+  return std::nullopt;
+}
+
+}  // namespace hv::keeper

@@ -1,0 +1,101 @@
+// The fields of the Import Files tab as a model without widgets: every field's
+// text, state and list, and the handlers that run when a text changes or a
+// list entry is clicked, whether by the user or by the program (the search
+// sets type, protector, reflector, source, wattage and setting in that order
+// and relies on the handlers to rebuild the lists and the lamp values).
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "catalog/db/catalog_db.h"
+
+namespace hv::keeper {
+
+// One field: its text, state and list; a file field also keeps the path of
+// the file chosen for it (empty when typed, cleared or found in the catalogue).
+struct ModelField {
+  QString text;
+  bool enabled = true;
+  QStringList items;
+  QString path;
+};
+
+struct CategoryEntry {
+  QString text;
+  std::int32_t value = 0;
+  bool chosen = false;
+};
+
+class ImportFields {
+ public:
+  ImportFields(const hv::catalog::Connection& db, bool maintainer, QChar decimal = QLatin1Char('.'));
+
+  // Mandatory fields.
+  ModelField type, protector, reflector, setting, source, wattage, flux, ldf;
+  bool competitor = true;
+  // Optional fields.
+  ModelField incLabo, flashedArea, longSetting, length, width, height;
+  ModelField picture, defPicture, catalog, comment;
+  int ip = 0;
+  std::vector<CategoryEntry> categories;
+  // The tab: the matrix name of the chosen file, the import button.
+  QString matNumber;
+  bool importEnabled = false;
+
+  bool Maintainer() const { return maintainer_; }
+
+  // Handlers: a change of the field's text (or a click in its list).
+  void SetType(const QString& text);
+  void SetProtector(const QString& text);
+  void SetReflector(const QString& text);
+  void SetSetting(const QString& text);
+  void SetSource(const QString& text);
+  // A click on a lamp entry "source - wattage ".
+  void ClickLamp(const QString& entry);
+  void SetWattage(const QString& text);
+  void SetFlux(const QString& text);
+  void SetLDF(const QString& text);
+  // Outside maintainer mode the source takes no key at all.
+  bool SourceTakesKeys() const { return maintainer_; }
+
+  bool ValidImport() const;
+
+  // The steps the tab runs at each choice.
+  void ClearImportFiles();
+  void InitImportFiles();
+  void ClearMatFiles();
+  void InitMatFiles();
+  // Fills the category list, none chosen.
+  std::optional<QString> FillCategories();
+  std::optional<QString> FillType();
+  std::optional<QString> FillSource();
+
+  // Searches the row of `matrix` in `format` (whole name, without regard to
+  // case; a row without its lamp is not found) and fills the fields from the
+  // first found; `mat` also sets the competitor box from the row. Returns the
+  // database's error, if any.
+  std::optional<QString> LookDBMatrix(std::int32_t format, const QString& matrix, bool mat);
+
+  // The sum of the chosen categories.
+  std::int32_t Flags() const;
+  // A decimal field's text as a number, with "." or the user's separator.
+  std::optional<float> Number(const ModelField& field) const;
+  QString ShowNumber(double value) const;
+
+ private:
+  void Dependent(ModelField& field, const char* sql, const QStringList& keys);
+  void LookUpLamp();
+  void Validate() { importEnabled = ValidImport(); }
+
+  const hv::catalog::Connection& db_;
+  bool maintainer_;
+  QChar decimal_;
+};
+
+}  // namespace hv::keeper

@@ -1,0 +1,191 @@
+// The import of one photometric file: the rows written in one transaction and
+// the files copied into the main program's folders.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "catalog/keeper/file_import.h"
+#include "keeper_test_util.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using hv::keeper::ImportFiles;
+using hv::keeper::ImportRequest;
+using Outcome = hv::keeper::ImportResult::Outcome;
+using keeper_test::Query;
+
+// A catalogue made from the import fixture, a source folder holding lum1.ies,
+// 123456.mat and a picture, and the main program's folders.
+struct ImportFixture {
+  hvtest::TempFolder temp;
+  fs::path db = temp.Path() / "Fixture.db";
+  fs::path source = temp.Path() / "source";
+  fs::path ies = temp.Path() / "IES";
+  fs::path mat = temp.Path() / "MAT";
+  fs::path pictures = temp.Path() / "pictures";
+  hv::catalog::Connection connection;
+
+  ImportFixture() {
+    keeper_test::MakeCatalogue(db, "catalog/import_catalogue.sql");
+    for (const fs::path& f : {source, ies, mat, pictures}) fs::create_directory(f);
+    temp.Write("source/lum1.ies", "IES lum1\n");
+    temp.Write("source/123456.mat", "MAT 123456\n");
+    temp.Write("source/p.jpg", "picture\n");
+    EXPECT_TRUE(connection.Open(db).ok());
+  }
+
+  // An IES import of lum1 with the existing lamp SON-T 150 W.
+  ImportRequest Ies() const {
+    ImportRequest r;
+    r.format = 3;
+    r.extension = "ies";
+    r.matNumber = "lum1";
+    r.type = "Road";
+    r.protector = "Glass";
+    r.reflector = "R2";
+    r.setting = "S1";
+    r.source = "SON-T";
+    r.wattage = 150;
+    r.flux = 15000;
+    r.ldf = 0.9f;
+    r.clickedFile = source / "lum1.ies";
+    r.formatFolder = ies;
+    r.picturePath = pictures;
+    return r;
+  }
+  ImportRequest Mat(const std::string& post) const {
+    ImportRequest r = Ies();
+    r.format = 1;
+    r.extension = "mat";
+    r.matNumber = "123456";
+    r.post = post;
+    r.clickedFile = source / "123456.mat";
+    r.formatFolder = mat;
+    return r;
+  }
+  std::string Q(const std::string& sql) const { return Query(db, sql); }
+};
+
+TEST(KeeperFileImport, RowsAreMatchedByWholeNameAndFormat) {
+  ImportFixture f;
+  auto result = ImportFiles(f.connection, f.Ies());
+  EXPECT_EQ(result.outcome, Outcome::Imported) << result.error;
+  EXPECT_TRUE(result.rowAdded);
+  EXPECT_EQ(f.Q("SELECT count(*) FROM hvFixture WHERE cMatrix = 'lum1' AND nFmt = 3"), "1");
+  EXPECT_EQ(keeper_test::ReadText(f.ies / "lum1.ies"), "IES lum1\n");
+  // lum10 and the CEN row lum1 are other luminaires.
+  EXPECT_EQ(f.Q("SELECT cReflector || nFmt FROM hvFixture WHERE cMatrix = 'lum10'"), "R13");
+  EXPECT_EQ(f.Q("SELECT cReflector FROM hvFixture WHERE cMatrix = 'lum1' AND nFmt = 4"), "R1");
+
+  ImportRequest again = f.Ies();
+  again.matNumber = "LUM1";
+  again.setting = "S9";
+  result = ImportFiles(f.connection, again);
+  EXPECT_EQ(result.outcome, Outcome::Imported) << result.error;
+  EXPECT_FALSE(result.rowAdded);
+  EXPECT_EQ(f.Q("SELECT count(*) FROM hvFixture WHERE cMatrix = 'lum1' COLLATE NOCASE AND nFmt = 3"), "1");
+  EXPECT_EQ(f.Q("SELECT cSetting FROM hvFixture WHERE cMatrix = 'LUM1' AND nFmt = 3"), "S9");
+
+  // A row whose lamp is missing is still this file's row.
+  ImportRequest orphan = f.Ies();
+  orphan.matNumber = "lum7";
+  EXPECT_EQ(ImportFiles(f.connection, orphan).outcome, Outcome::Imported);
+  EXPECT_EQ(f.Q("SELECT count(*) || cType FROM hvFixture WHERE cMatrix = 'lum7'"), "1Road");
+}
+
+TEST(KeeperFileImport, MatPostsAndCompetitorFlag) {
+  ImportFixture f;
+  ImportRequest user = f.Mat("AB");
+  user.competitor = false;  // ignored outside maintainer mode
+  const auto result = ImportFiles(f.connection, user);
+  EXPECT_EQ(result.outcome, Outcome::Imported) << result.error;
+  EXPECT_TRUE(result.rowAdded);
+  EXPECT_EQ(f.Q("SELECT nCompetitor FROM hvFixture WHERE cMatrix = '123456AB' AND nFmt = 1"), "1");
+  EXPECT_EQ(keeper_test::ReadText(f.mat / "123456.mat"), "MAT 123456\n");
+
+  ImportRequest maker = f.Mat("XY");
+  maker.maintainer = true;
+  maker.competitor = false;
+  maker.type = "Street";
+  EXPECT_FALSE(ImportFiles(f.connection, maker).rowAdded);
+  EXPECT_EQ(f.Q("SELECT nCompetitor || cType FROM hvFixture WHERE cMatrix = '123456XY'"), "0Street");
+  EXPECT_EQ(f.Q("SELECT count(*) FROM hvFixture WHERE cMatrix LIKE '123456%'"), "2");
+}
+
+TEST(KeeperFileImport, NewLampsAreAddedTrimmedAndExistingOnesKept) {
+  ImportFixture f;
+  ImportRequest changed = f.Ies();
+  changed.flux = 1;
+  changed.ldf = 0.5f;
+  EXPECT_EQ(ImportFiles(f.connection, changed).outcome, Outcome::Imported);
+  EXPECT_EQ(f.Q("SELECT count(*) || ' ' || dFlux FROM hvLamp WHERE cSource = 'SON-T'"), "1 15000.0");
+
+  ImportRequest fresh = f.Ies();
+  fresh.source = "  HPI ";
+  fresh.wattage = 40000;
+  fresh.flux = 2500;
+  fresh.ldf = 0.75f;
+  EXPECT_EQ(ImportFiles(f.connection, fresh).outcome, Outcome::Imported);
+  EXPECT_EQ(f.Q("SELECT cSource || '|' || nWattage || '|' || dFlux || '|' || dLDF FROM hvLamp "
+                "WHERE nWattage = 40000"),
+            "HPI|40000|2500.0|0.75");
+  EXPECT_EQ(f.Q("SELECT cSource FROM hvFixture WHERE cMatrix = 'lum1' AND nFmt = 3"), "HPI");
+  // The next import of the same lamp finds it.
+  EXPECT_EQ(ImportFiles(f.connection, fresh).outcome, Outcome::Imported);
+  EXPECT_EQ(f.Q("SELECT count(*) FROM hvLamp WHERE cSource = 'HPI'"), "1");
+}
+
+TEST(KeeperFileImport, CopiesSkipTheirOwnTargetsAndMissingFolders) {
+  ImportFixture f;
+  // Files already in place are read-only: a copy over them would fail.
+  f.temp.Write("IES/lum1.ies", "in place\n");
+  f.temp.Write("pictures/p.jpg", "in place\n");
+  fs::permissions(f.ies / "lum1.ies", fs::perms::owner_read);
+  fs::permissions(f.pictures / "p.jpg", fs::perms::owner_read);
+  ImportRequest own = f.Ies();
+  own.clickedFile = f.ies / "lum1.ies";
+  own.picture = {"p.jpg", f.pictures / "p.jpg"};
+  auto result = ImportFiles(f.connection, own);
+  EXPECT_EQ(result.outcome, Outcome::Imported) << result.error;
+
+  // A default picture chosen while the picture was empty is copied once.
+  ImportRequest def = f.Ies();
+  def.picture = {"d.jpg", {}};
+  def.defPicture = {"d.jpg", f.source / "p.jpg"};
+  def.clickedFile = f.ies / "lum1.ies";
+  result = ImportFiles(f.connection, def);
+  EXPECT_EQ(result.outcome, Outcome::Imported) << result.error;
+  EXPECT_EQ(keeper_test::ReadText(f.pictures / "d.jpg"), "picture\n");
+
+  ImportRequest noPictures = def;
+  noPictures.picturePath = f.temp.Path() / "absent";
+  EXPECT_EQ(ImportFiles(f.connection, noPictures).outcome, Outcome::Imported);
+  EXPECT_FALSE(fs::exists(noPictures.picturePath));
+}
+
+TEST(KeeperFileImport, FailuresOfTheDatabaseAndOfTheCopies) {
+  ImportFixture f;
+  ImportRequest bad = f.Ies();
+  bad.type = std::string(26, 'T');
+  bad.source = "NEW";
+  auto result = ImportFiles(f.connection, bad);
+  EXPECT_EQ(result.outcome, Outcome::DatabaseFailed);
+  EXPECT_FALSE(result.error.empty());
+  EXPECT_EQ(f.Q("SELECT count(*) FROM hvLamp WHERE cSource = 'NEW'"), "0");
+  EXPECT_EQ(f.Q("SELECT count(*) FROM hvFixture WHERE nFmt = 3 AND cMatrix = 'lum1'"), "0");
+  EXPECT_FALSE(fs::exists(f.ies / "lum1.ies"));
+
+  // The format's folder lies under a plain file: the rows stay written.
+  f.temp.Write("plain", "x");
+  ImportRequest blocked = f.Ies();
+  blocked.formatFolder = f.temp.Path() / "plain";
+  result = ImportFiles(f.connection, blocked);
+  EXPECT_EQ(result.outcome, Outcome::CopyFailed);
+  EXPECT_FALSE(result.error.empty());
+  EXPECT_EQ(f.Q("SELECT count(*) FROM hvFixture WHERE nFmt = 3 AND cMatrix = 'lum1'"), "1");
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// The Import Files tab as a model: format, folder and file choices, the MAT
+// posts and the lock rule, the file choosers and the import with its messages.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "catalog/keeper/import_files.h"
+#include "keeper_test_util.h"
+#include "support/scripted_presenter.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using hv::keeper::ImportFilesModel;
+
+struct TabFixture {
+  hvtest::TempFolder temp;
+  fs::path db = temp.Path() / "Fixture.db";
+  hv::catalog::Connection connection;
+  hv::keeper::KeeperTexts texts;
+  hv::keeper::ImportPlaces places;
+
+  TabFixture() {
+    keeper_test::MakeCatalogue(db, "catalog/import_catalogue.sql");
+    EXPECT_TRUE(connection.Open(db).ok());
+    for (const char* sub : {"source", "MAT", "IES", "pictures"}) fs::create_directory(temp.Path() / sub);
+    temp.Write("source/lum1.ies", "IESNA:LM-63-2002\nTILT=NONE\n1\n2\n3\n4\n");
+    temp.Write("source/bad.ies", "IESNA:LM-63-2002\nTILT=INCLUDE\n1\n");
+    temp.Write("source/lum20.IES", "IESNA:LM-63-2002\nTILT=NONE\n");
+    temp.Write("source/123456.mat", "mat");
+    temp.Write("source/notes.txt", "x");
+    temp.Write("source/p.jpg", "jpg");
+    places.matrixFolders[0] = Folder("MAT");
+    places.matrixFolders[2] = Folder("IES");
+    places.picturePath = Folder("pictures");
+    places.programFolder = Folder("source");
+  }
+  QString Folder(const char* sub) const { return QString::fromStdString((temp.Path() / sub).string() + "/"); }
+  std::unique_ptr<ImportFilesModel> Tab(bool maintainer, const char* format) {
+    auto tab = std::make_unique<ImportFilesModel>(connection, texts, maintainer, places);
+    EXPECT_FALSE(tab->FillFormats());
+    int index = 0;
+    while (index < static_cast<int>(tab->formats.size()) && tab->formats[index].cID != std::string(format)) ++index;
+    tab->ChooseFormat(index);
+    tab->SetFolder(Folder("source"));
+    return tab;
+  }
+  void FillMandatory(ImportFilesModel& tab) {
+    tab.fields.SetType("Road");
+    tab.fields.SetProtector("Glass");
+    tab.fields.SetReflector("R1");
+    tab.fields.SetSetting("S1");
+    tab.fields.ClickLamp("SON-T - 150 ");
+  }
+  std::string Q(const std::string& sql) const { return keeper_test::Query(db, sql); }
+};
+
+TEST(KeeperImportTab, FileListFollowsFormatFolderAndFilter) {
+  TabFixture f;
+  auto tab = f.Tab(true, "IES");
+  EXPECT_EQ(tab->files, QStringList({"bad.ies", "lum1.ies", "lum20.IES"}));
+  tab->SetFilter("LUM*");
+  EXPECT_EQ(tab->files, QStringList({"lum1.ies", "lum20.IES"}));
+  EXPECT_FALSE(tab->mandatoryEnabled);
+  EXPECT_FALSE(tab->ImportEnabled());
+
+  // INR files have no extension: a folder change lists the files without one.
+  f.temp.Write("source/lum6", "INR");
+  auto inr = f.Tab(true, "INR");
+  EXPECT_EQ(inr->files, QStringList{"lum6"});
+}
+
+TEST(KeeperImportTab, TiltRefusalKeepsImportClosedUntilAnotherFile) {
+  TabFixture f;
+  auto tab = f.Tab(true, "IES");
+  ASSERT_FALSE(tab->ChooseFile("bad.ies"));
+  EXPECT_EQ(tab->message, "!! Bad file , TILT=NONE required !!");
+  EXPECT_FALSE(tab->mandatoryEnabled);
+  f.FillMandatory(*tab);
+  EXPECT_FALSE(tab->ImportEnabled());
+
+  ASSERT_FALSE(tab->ChooseFile("lum1.ies"));
+  EXPECT_EQ(tab->description.size(), 5);
+  EXPECT_EQ(tab->message, "");
+  f.FillMandatory(*tab);
+  EXPECT_TRUE(tab->ImportEnabled());
+  tab->Import();
+  EXPECT_EQ(tab->message, "!! Imported Successfully !!");
+  EXPECT_EQ(f.Q("SELECT count(*) FROM hvFixture WHERE cMatrix = 'lum1' AND nFmt = 3"), "1");
+  EXPECT_TRUE(fs::exists(f.temp.Path() / "IES" / "lum1.ies"));
+  tab->ImportLostFocus();
+  EXPECT_EQ(tab->message, "");
+}
+
+TEST(KeeperImportTab, MatPostsAndTheLockRule) {
+  TabFixture f;
+  auto tab = f.Tab(false, "MAT");
+  ASSERT_FALSE(tab->ChooseFile("123456.mat"));
+  EXPECT_EQ(tab->fields.matNumber, "123456");
+  EXPECT_EQ(tab->posts, QStringList{"XY"});
+  EXPECT_EQ(tab->description, QStringList{f.texts.Text(1487)});
+
+  tab->ChoosePost("XY");  // the maker's row
+  EXPECT_EQ(tab->fields.type.text, "Road");
+  EXPECT_TRUE(tab->locked);
+  EXPECT_FALSE(tab->ClearEnabled());
+  EXPECT_FALSE(tab->ImportEnabled());
+
+  tab->ChoosePost("AB");  // a new post
+  EXPECT_FALSE(tab->locked);
+  f.FillMandatory(*tab);
+  tab->Import();
+  EXPECT_EQ(tab->message, "!! Imported Successfully !!");
+  EXPECT_EQ(tab->posts, QStringList({"XY", "AB"}));
+  EXPECT_EQ(f.Q("SELECT nCompetitor FROM hvFixture WHERE cMatrix = '123456AB'"), "1");
+  EXPECT_TRUE(fs::exists(f.temp.Path() / "MAT" / "123456.mat"));
+}
+
+TEST(KeeperImportTab, FileChoosersAndForgottenPaths) {
+  TabFixture f;
+  hv::testing::ScriptedPresenter presenter;
+  auto tab = f.Tab(true, "IES");
+  ASSERT_FALSE(tab->ChooseFile("lum20.IES"));
+  EXPECT_EQ(tab->fields.picture.text, "park.jpg");
+
+  presenter.AnswerFile(f.Folder("source") + "p.png");
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+  tab->ChoosePicture();
+  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().title, "Error when opening picture");
+  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, "File with bad Extension");
+  EXPECT_EQ(tab->fields.picture.text, "park.jpg");
+
+  presenter.AnswerFile(std::nullopt);
+  tab->ChooseCatalog();
+  EXPECT_EQ(tab->fields.catalog.text, "");
+
+  presenter.AnswerFile(f.Folder("source") + "p.jpg");
+  tab->ChoosePicture();
+  EXPECT_EQ(tab->fields.picture.path, f.Folder("source") + "p.jpg");
+  tab->Clear();
+  EXPECT_TRUE(tab->fields.picture.path.isEmpty());
+
+  // A default picture chosen while the picture is empty names both; one copy.
+  ASSERT_FALSE(tab->ChooseFile("lum1.ies"));
+  presenter.AnswerFile(f.Folder("source") + "p.jpg");
+  tab->ChooseDefPicture();
+  EXPECT_EQ(tab->fields.picture.text, "p.jpg");
+  EXPECT_TRUE(tab->fields.picture.path.isEmpty());
+  f.FillMandatory(*tab);
+  tab->Import();
+  EXPECT_EQ(tab->message, "!! Imported Successfully !!");
+  EXPECT_EQ(keeper_test::ReadText(f.temp.Path() / "pictures" / "p.jpg"), "jpg");
+}
+
+TEST(KeeperImportTab, DatabaseAndCopyFailuresAreBoxes) {
+  TabFixture f;
+  hv::testing::ScriptedPresenter presenter;
+  f.temp.Write("plain", "x");
+  f.places.matrixFolders[2] = QString::fromStdString((f.temp.Path() / "plain").string() + "/");
+  auto tab = f.Tab(true, "IES");
+  ASSERT_FALSE(tab->ChooseFile("lum1.ies"));
+  f.FillMandatory(*tab);
+  tab->fields.SetType(QString(26, 'T'));
+  tab->fields.SetProtector("Glass");
+  tab->fields.SetReflector("R1");
+  tab->fields.SetSetting("S1");
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+  tab->Import();
+  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().title, "Error when importing files in the database");
+  EXPECT_EQ(tab->message, "");
+
+  tab->fields.SetType("Road");
+  tab->fields.SetProtector("Glass");
+  tab->fields.SetReflector("R1");
+  tab->fields.SetSetting("S1");
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+  tab->Import();
+  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().title, "Error when copying files in the good path");
+  EXPECT_EQ(tab->message, "");
+  EXPECT_EQ(f.Q("SELECT count(*) FROM hvFixture WHERE cMatrix = 'lum1' AND nFmt = 3"), "1");
+}
+
+}  // namespace
