@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <string>
 #include <vector>
 
 #include "platform/widgets/tree_model.h"
@@ -45,7 +46,7 @@ struct RecordingHost : mdlSheet::SheetHost {
 
 // One expected row: what Add was given, the value as the grid shows it.
 struct RowSpec {
-  const char* key;
+  std::string key;
   int level;
   const char* label;
   const char* shown;  // nullptr: not checked
@@ -62,7 +63,7 @@ inline void ExpectRows(const hv::browser::BrowserModel& grid, const std::vector<
     const hv::browser::PropertyRow& row = grid.Row(i);
     const RowSpec& want = rows[static_cast<size_t>(i)];
     SCOPED_TRACE(want.key);
-    EXPECT_EQ(row.Key, want.key);
+    EXPECT_EQ(row.Key, QString::fromStdString(want.key));
     EXPECT_EQ(row.Level, want.level);
     EXPECT_EQ(row.Label, want.label);
     if (want.shown) {
