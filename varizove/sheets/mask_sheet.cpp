@@ -159,34 +159,33 @@ void ModifyBoundaryProperty(SheetGrid& grid, SheetHost& host, hv::Boundary& boun
 
 void ModifyMaskProperty(SheetGrid& grid, SheetHost& host, hv::Mask& mask, const QString& Key,
                         const QVariant& NewValue, bool& Cancel) {
-  auto apply = [&]() -> hv::Status {
-    if (Key == "DESCRIPTION") {
-      HV_ASSIGN(const QString text, AsText(grid, NewValue));
-      HV_TRY(mask.Description(ToEngineText(text)));
-      return Relabel(host, 1909, mask.Description(), mask.ID());
-    }
-    if (Key == "ENABLED") {
-      HV_ASSIGN(const bool enabled, AsBoolean(grid, NewValue));
-      return mask.Enabled(enabled);
-    }
-    if (Key == "COLOR") {
+  if (Key == "DESCRIPTION" || Key == "ENABLED" || Key == "COLOR") {
+    auto apply = [&]() -> hv::Status {
+      if (Key == "DESCRIPTION") {
+        HV_ASSIGN(const QString text, AsText(grid, NewValue));
+        HV_TRY(mask.Description(ToEngineText(text)));
+        return Relabel(host, 1909, mask.Description(), mask.ID());
+      }
+      if (Key == "ENABLED") {
+        HV_ASSIGN(const bool enabled, AsBoolean(grid, NewValue));
+        return mask.Enabled(enabled);
+      }
       HV_ASSIGN(const std::int32_t color, AsLong(grid, NewValue));
       return mask.Color(color);
-    }
-    const QString prefix = Key.left(1);
-    HV_ASSIGN(const auto boundary,
-              mask.Boundary(prefix == "E" ? hv::hvOutsideBoundary : hv::hvInsideBoundary));
-    bool refused = false;
-    ModifyBoundaryProperty(grid, host, *boundary, Key, prefix, NewValue, refused);
-    if (refused) {
-      Cancel = true;  // the refusal's text stays in the status bar
-      return hv::Status(hv::Code::S_FALSE);
-    }
-    return {};
-  };
-  const hv::Status status = apply();
-  if (status.code() == hv::Code::S_FALSE) return;
-  Conclude(host, status, Cancel);
+    };
+    Conclude(host, apply(), Cancel);
+    return;
+  }
+  // Any other key is a boundary's: "E" the outside one, anything else the inside one.
+  const QString prefix = Key.left(1);
+  const auto boundary = mask.Boundary(prefix == "E" ? hv::hvOutsideBoundary : hv::hvInsideBoundary);
+  if (!boundary.ok()) return Refuse(host, Cancel);
+  bool refused = false;
+  ModifyBoundaryProperty(grid, host, **boundary, Key, prefix, NewValue, refused);
+  if (refused)
+    Cancel = true;  // the refusal's text stays in the status bar
+  else
+    host.ShowMessage(QString(), kMessageClear);
 }
 
 }  // namespace mdlMask

@@ -2,6 +2,7 @@
 #include "varizove/sheets/sheet_rows.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "controls/browser/browser_values.h"
@@ -67,6 +68,12 @@ hv::Result<std::int32_t> AsLong(const SheetGrid& grid, const QVariant& v) {
 }
 hv::Result<bool> AsBoolean(const SheetGrid& grid, const QVariant& v) {
   return ToBoolean(v, grid.DecimalSeparator());
+}
+
+hv::Result<std::int32_t> AsEnumeration(const SheetGrid& grid, const QVariant& v) {
+  HV_ASSIGN(const std::int32_t position, AsLong(grid, v));
+  if (position == std::numeric_limits<std::int32_t>::max()) return hv::Code::E_INVALIDARG;
+  return position + 1;
 }
 
 hv::Result<float> RowSingle(const SheetGrid& grid, const QString& key) {

@@ -50,6 +50,8 @@ hv::Result<float> AsSingle(const SheetGrid& grid, const QVariant& v);
 // Rounded to the nearest, halves to the even neighbour; out of range refused.
 hv::Result<std::int32_t> AsLong(const SheetGrid& grid, const QVariant& v);
 hv::Result<bool> AsBoolean(const SheetGrid& grid, const QVariant& v);
+// A drop-down position of an enumeration that starts at 1: the position plus 1.
+hv::Result<std::int32_t> AsEnumeration(const SheetGrid& grid, const QVariant& v);
 // A row's value read as a single ("START" edits read "STARTX" and "STARTY").
 hv::Result<float> RowSingle(const SheetGrid& grid, const QString& key);
 

@@ -31,6 +31,10 @@ TEST_F(Conversions, WholeNumbersRoundHalvesToEvenAndRefuseOutOfRange) {
   }
   EXPECT_FALSE(AsLong(grid, 2147483648.0).ok());
   EXPECT_FALSE(AsLong(grid, QString("2147483648")).ok());
+  // Drop-down positions of enumerations that start at 1.
+  EXPECT_EQ(*AsEnumeration(grid, 0), 1);
+  EXPECT_EQ(*AsEnumeration(grid, 2), 3);
+  EXPECT_FALSE(AsEnumeration(grid, 2147483647).ok());
 }
 
 TEST_F(Conversions, TextThatIsNoNumberIsRefusedAndTheGridSeparatorIsUsed) {
