@@ -109,6 +109,14 @@ TEST_F(Collections, SplittingAGroupAddsOneNodePerLuminaireUnderTheSameGroupsNode
   EXPECT_EQ(ChildTexts(groupsNode),
             (std::vector<QString>{"Group (1)", "Group (2)", "Group (3)", "Group (4)"}));
   EXPECT_EQ(tree.Key(tree.SelectedNode()), "GRP_1#4");
+
+  // A placed luminaire's group goes under the selected groups node.
+  tree.Select(groupsNode);
+  auto placed = hv::GroupLuminaires::Create();
+  ASSERT_TRUE(AddGroupToCollection(host, placed, *groups, {"GRP_1#", "Group", "GRP", "", "", ""}).ok());
+  EXPECT_EQ(placed->ID(), 5);
+  EXPECT_EQ(tree.Key(tree.SelectedNode()), "GRP_1#5");
+  EXPECT_EQ(host.selectNodeCalls, std::vector<bool>{true});
 }
 
 TEST_F(Collections, RemovingSelectsANeighbourOrTheCollection) {
