@@ -1,0 +1,43 @@
+// What the property sheets need of the rest of the main program: the status
+// bar, the user-interface texts, the application mode and the project tree.
+// The main window implements it once; tests record it.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+#include "engine/core/status.h"
+
+namespace hv::widgets {
+class TreeModel;
+}
+
+namespace mdlSheet {
+
+// ShowMessage kinds the sheets use.
+constexpr int kMessageError = 1;
+constexpr int kMessageClear = 3;
+
+// The application mode in which the design rows are editable.
+constexpr int kDesignMode = 1;
+
+class SheetHost {
+ public:
+  virtual ~SheetHost() = default;
+  // The status bar: `kind` 1 shows an error with a beep, 3 clears it.
+  virtual void ShowMessage(const QString& text, int kind) = 0;
+  // A user-interface text by number.
+  virtual QString Text(std::int32_t id) = 0;
+  virtual int ApplicationMode() = 0;
+  // The label of the tree's selected node.
+  virtual QString SelectedNodeText() = 0;
+  [[nodiscard]] virtual hv::Status SetSelectedNodeText(const QString& text) = 0;
+  // The project tree, for the collection operations.
+  virtual hv::widgets::TreeModel& Tree() = 0;
+  // Runs the node-selected reaction for the tree's current selection, raising
+  // the main window first when `activateForm`.
+  virtual void SelectNode(bool activateForm) = 0;
+};
+
+}  // namespace mdlSheet

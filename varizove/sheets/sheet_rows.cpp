@@ -1,0 +1,164 @@
+// The rows, conversions, edit endings and number texts every sheet shares.
+#include "varizove/sheets/sheet_rows.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "controls/browser/browser_values.h"
+#include "platform/widgets/number_display.h"
+#include "varizove/services/procedures.h"
+
+namespace mdlSheet {
+
+using namespace hv::browser;
+
+namespace {
+constexpr std::int32_t kInvalidValueText = 6120;
+}
+
+QString FromText(const hv::Text& text) {
+  return text ? QString::fromStdU16String(*text) : QString();
+}
+
+hv::Text ToEngineText(const QString& text) { return text.toStdU16String(); }
+
+hv::Result<int> AddRow(SheetGrid& grid, int level, const QString& key, const QString& label,
+                       const QVariant& value, hvStyle style, hvExtStyle ext, int format,
+                       bool enabled, bool visible) {
+  return grid.Add(-1, level, key, label, value, style, ext, format, enabled, visible);
+}
+
+hv::Status AddGeneralRow(SheetGrid& grid, SheetHost& host) {
+  return AddRow(grid, 1, "GENERAL", host.Text(82), QString(), hvStatic, hvNone).status();
+}
+
+hv::Status AddObjectRow(SheetGrid& grid, const QString& kind) {
+  return AddRow(grid, 2, "OBJECT", "Object", kind, hvStatic, hvNone, 0, false, false).status();
+}
+
+hv::Status AddDescriptionRow(SheetGrid& grid, SheetHost& host, const hv::Text& description,
+                             bool enabled) {
+  return AddRow(grid, 2, "DESCRIPTION", host.Text(53), FromText(description), hvText, hvNone, 50,
+                enabled)
+      .status();
+}
+
+hv::Status AddColorRow(SheetGrid& grid, SheetHost& host, std::int32_t color, bool enabled) {
+  return AddRow(grid, 2, "COLOR", host.Text(52), color, hvStatic, hvButton, 0, enabled).status();
+}
+
+hv::Status AddStartRows(SheetGrid& grid, SheetHost& host, float x, float y,
+                        std::optional<float> z) {
+  HV_TRY(AddRow(grid, 1, "START", host.Text(54), host.Text(58), hvStatic, hvButton).status());
+  HV_TRY(AddRow(grid, 2, "STARTX", host.Text(55), x, hvSingle, hvNone, 3).status());
+  HV_TRY(AddRow(grid, 2, "STARTY", host.Text(56), y, hvSingle, hvNone, 3).status());
+  if (z) HV_TRY(AddRow(grid, 2, "STARTZ", host.Text(57), *z, hvSingle, hvNone, 3).status());
+  return {};
+}
+
+hv::Result<QString> AsText(const SheetGrid& grid, const QVariant& v) {
+  return ToText(v, grid.DecimalSeparator());
+}
+hv::Result<float> AsSingle(const SheetGrid& grid, const QVariant& v) {
+  return ToSingle(v, grid.DecimalSeparator());
+}
+hv::Result<std::int32_t> AsLong(const SheetGrid& grid, const QVariant& v) {
+  return ToInt32(v, grid.DecimalSeparator());
+}
+hv::Result<bool> AsBoolean(const SheetGrid& grid, const QVariant& v) {
+  return ToBoolean(v, grid.DecimalSeparator());
+}
+
+hv::Result<std::int32_t> AsEnumeration(const SheetGrid& grid, const QVariant& v) {
+  HV_ASSIGN(const std::int32_t position, AsLong(grid, v));
+  if (position == std::numeric_limits<std::int32_t>::max()) return hv::Code::E_INVALIDARG;
+  return position + 1;
+}
+
+hv::Result<float> RowSingle(const SheetGrid& grid, const QString& key) {
+  HV_ASSIGN(const QVariant value, grid.Value(key));
+  return AsSingle(grid, value);
+}
+
+void Refuse(SheetHost& host, bool& Cancel) {
+  host.ShowMessage(host.Text(kInvalidValueText), kMessageError);
+  Cancel = true;
+}
+
+void Conclude(SheetHost& host, const hv::Status& status, bool& Cancel) {
+  if (status.failed())
+    Refuse(host, Cancel);
+  else
+    host.ShowMessage(QString(), kMessageClear);
+}
+
+hv::Status Relabel(SheetHost& host, std::int32_t kindText, const hv::Text& description,
+                   std::int32_t id) {
+  return host.SetSelectedNodeText(mdlGlobal::NodeLabel(host.Text(kindText), FromText(description), id));
+}
+
+hv::Status WriteAll(const std::vector<Write>& writes) {
+  for (size_t i = 0; i < writes.size(); ++i) {
+    const hv::Status status = writes[i].apply();
+    if (status.ok()) continue;
+    for (size_t j = i; j-- > 0;) (void)writes[j].undo();
+    return status;
+  }
+  return {};
+}
+
+hv::Status WritePlanPoint(float oldX, float oldY, float x, float y,
+                          const std::function<hv::Status(float)>& putX,
+                          const std::function<hv::Status(float)>& putY) {
+  return WriteAll({{[&] { return putX(x); }, [&] { return putX(oldX); }},
+                   {[&] { return putY(y); }, [&] { return putY(oldY); }}});
+}
+
+float DerivedSize(float spacing, std::int32_t count) {
+  if (count < 1) return 0.0f;
+  return static_cast<float>(static_cast<double>(spacing) * (static_cast<double>(count) - 1.0));
+}
+
+QString DirectionsText(const std::vector<float>& directions, bool leadingBlank) {
+  QString text;
+  for (const float direction : directions) {
+    // Written back into the engine, so halves go to the even neighbour.
+    const auto whole = static_cast<long long>(std::nearbyint(static_cast<double>(direction)));
+    if (leadingBlank) text += ' ';
+    text += QString::number(whole) + "; ";
+  }
+  return text;
+}
+
+hv::Result<std::vector<float>> ParseDirections(const QString& text, QChar decimalSeparator) {
+  std::vector<float> directions;
+  const QStringList pieces = text.split(';');
+  for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {
+    const QString piece = pieces[i].trimmed();
+    if (piece.isEmpty()) return hv::Code::E_INVALIDARG;
+    HV_ASSIGN(const float value, ToSingle(QVariant(piece), decimalSeparator));
+    directions.push_back(value);
+  }
+  return directions;
+}
+
+namespace {
+hv::display::NumberSeparators Separators(QChar decimalSeparator) {
+  hv::display::NumberSeparators separators;
+  separators.decimal = QString(decimalSeparator).toStdString();
+  return separators;
+}
+}  // namespace
+
+QString FigureText(double value, const QString& pattern, QChar decimalSeparator) {
+  return QString::fromStdString(
+      hv::display::FormatNumber(value, pattern.toStdString(), Separators(decimalSeparator)));
+}
+
+QString FigureText(float value, const QString& pattern, QChar decimalSeparator) {
+  return QString::fromStdString(
+      hv::display::FormatNumber(value, pattern.toStdString(), Separators(decimalSeparator)));
+}
+
+}  // namespace mdlSheet

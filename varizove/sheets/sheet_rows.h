@@ -1,0 +1,98 @@
+// What every property sheet shares: the recurring rows, the design flag, the
+// conversions of an edited value, the end of an edit (accepted or refused),
+// the all-or-nothing writing of an edit that changes several engine values,
+// and the number texts sheets show.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "varizove/sheets/sheet_grid.h"
+#include "engine/core/status.h"
+#include "engine/core/text.h"
+#include "varizove/sheets/sheet_host.h"
+
+namespace mdlSheet {
+
+
+// True exactly in the design mode.
+inline bool Design(int mode) { return mode == kDesignMode; }
+
+QString FromText(const hv::Text& text);
+hv::Text ToEngineText(const QString& text);
+
+// Appends a row (Index -1).
+hv::Result<int> AddRow(SheetGrid& grid, int level, const QString& key, const QString& label,
+                       const QVariant& value, hv::browser::hvStyle style,
+                       hv::browser::hvExtStyle ext, int format = 0, bool enabled = true,
+                       bool visible = true);
+
+// The recurring rows.
+[[nodiscard]] hv::Status AddGeneralRow(SheetGrid& grid, SheetHost& host);
+// The hidden "OBJECT" row naming the kind ("Camera", "Mask", ...).
+[[nodiscard]] hv::Status AddObjectRow(SheetGrid& grid, const QString& kind);
+[[nodiscard]] hv::Status AddDescriptionRow(SheetGrid& grid, SheetHost& host,
+                                           const hv::Text& description, bool enabled = true);
+[[nodiscard]] hv::Status AddColorRow(SheetGrid& grid, SheetHost& host, std::int32_t color,
+                                     bool enabled);
+// The "START" header (text 58 "Pick", with a button) and its coordinate rows,
+// "STARTZ" only when `z` is given.
+[[nodiscard]] hv::Status AddStartRows(SheetGrid& grid, SheetHost& host, float x, float y,
+                                      std::optional<float> z);
+
+// Conversions of an edited value; a failure refuses the edit.
+hv::Result<QString> AsText(const SheetGrid& grid, const QVariant& v);
+hv::Result<float> AsSingle(const SheetGrid& grid, const QVariant& v);
+// Rounded to the nearest, halves to the even neighbour; out of range refused.
+hv::Result<std::int32_t> AsLong(const SheetGrid& grid, const QVariant& v);
+hv::Result<bool> AsBoolean(const SheetGrid& grid, const QVariant& v);
+// A drop-down position of an enumeration that starts at 1: the position plus 1.
+hv::Result<std::int32_t> AsEnumeration(const SheetGrid& grid, const QVariant& v);
+// A row's value read as a single ("START" edits read "STARTX" and "STARTY").
+hv::Result<float> RowSingle(const SheetGrid& grid, const QString& key);
+
+// The end of every Modify procedure: a success (or an unknown key) clears the
+// status bar; a failure shows text 6120 as an error and sets Cancel.
+void Conclude(SheetHost& host, const hv::Status& status, bool& Cancel);
+void Refuse(SheetHost& host, bool& Cancel);
+
+// After a Description edit: the selected node becomes the Description (or the
+// kind's text when it is empty) followed by " (", the identifier and ")".
+[[nodiscard]] hv::Status Relabel(SheetHost& host, std::int32_t kindText,
+                                 const hv::Text& description, std::int32_t id);
+
+// One engine write of a multi-write edit and how to put its old value back.
+struct Write {
+  std::function<hv::Status()> apply;
+  std::function<hv::Status()> undo;
+};
+// Applies the writes in order. When one fails, the writes already made are
+// undone in reverse order and that failure is returned, so the engine holds
+// either the whole edit or none of it. Callers convert every input first.
+[[nodiscard]] hv::Status WriteAll(const std::vector<Write>& writes);
+
+// A plan position written as x then y, all or nothing.
+[[nodiscard]] hv::Status WritePlanPoint(float oldX, float oldY, float x, float y,
+                                        const std::function<hv::Status(float)>& putX,
+                                        const std::function<hv::Status(float)>& putY);
+
+// spacing x (count - 1), in double, stored as a single; 0 below one point.
+float DerivedSize(float spacing, std::int32_t count);
+
+// Directions as whole degrees (halves to the even neighbour), each followed
+// by "; "; `leadingBlank` puts one blank before each entry.
+QString DirectionsText(const std::vector<float>& directions, bool leadingBlank = false);
+// The numbers before each ";" (blanks around them allowed); the text after the
+// last ";" is ignored. Fails when a piece is not a number.
+hv::Result<std::vector<float>> ParseDirections(const QString& text, QChar decimalSeparator);
+
+// A result figure with a number pattern ("0", "0.00"...), by the suite's
+// display rule, with the given decimal separator.
+QString FigureText(double value, const QString& pattern, QChar decimalSeparator);
+QString FigureText(float value, const QString& pattern, QChar decimalSeparator);
+
+}  // namespace mdlSheet
