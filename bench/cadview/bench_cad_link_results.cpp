@@ -57,7 +57,8 @@ std::shared_ptr<hv::Project> ResultProject() {
         const float x = static_cast<float>(i % 40) - 20, y = static_cast<float>(i / 40) - 12;
         const float value = 5.0f + 100.0f * std::exp(-(x * x + y * y) / (80.0f + 20.0f * c));
         for (std::int32_t code : kCodes)
-          Require(grid->IncreaseResult_(value, code, c, i, -1, code == hv::hvHemiCylindric ? 0 : -1));
+          Require(
+              grid->IncreaseResult_(value, code, c, i, -1, code == hv::hvHemiCylindric ? 0 : -1));
       }
     }
   }

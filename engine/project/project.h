@@ -18,8 +18,8 @@
 #include "engine/core/stream.h"
 #include "engine/core/types.h"
 #include "engine/geometry/project_services.h"
-#include "engine/project/contouring.h"
 #include "engine/photometry/photometry_types.h"
+#include "engine/project/contouring.h"
 #include "engine/project/project_attachments.h"
 #include "engine/project/project_events.h"
 

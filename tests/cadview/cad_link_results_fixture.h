@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QString>
-
 #include <set>
 #include <string>
 #include <vector>
@@ -56,7 +55,8 @@ inline std::shared_ptr<hv::Project> ResultProject() {
   Check(grid->Calculation(hv::hvIlluminance, true));
   Check(grid->ResetResult_(0));
   for (std::size_t i = 0; i < kGridValues.size(); ++i)
-    Check(grid->IncreaseResult_(kGridValues[i], hv::hvIlluminance, 0, static_cast<std::int32_t>(i)));
+    Check(
+        grid->IncreaseResult_(kGridValues[i], hv::hvIlluminance, 0, static_cast<std::int32_t>(i)));
   project->ResetRecalculate(false);
   return project;
 }

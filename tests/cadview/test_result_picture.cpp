@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
-
 #include <cmath>
 
 #include "cadview/cad_link_results_fixture.h"
@@ -41,11 +40,13 @@ std::shared_ptr<hv::Project> PictureProject() {
   Check(field->ResetResult_(0));
   Check(ile->ResetResult_(0));
   for (std::int32_t i = 0; i < 63; ++i)
-    Check(field->IncreaseResult_(Hill(2.0f * static_cast<float>(i % 9), 2.0f * static_cast<float>(i / 9), 6, 5),
-                                 hv::hvIlluminance, 0, i));
+    Check(field->IncreaseResult_(
+        Hill(2.0f * static_cast<float>(i % 9), 2.0f * static_cast<float>(i / 9), 6, 5),
+        hv::hvIlluminance, 0, i));
   for (std::int32_t i = 0; i < 25; ++i)
-    Check(ile->IncreaseResult_(Hill(2.0f * static_cast<float>(i % 5), 2.0f * static_cast<float>(i / 5), 5, 3),
-                               hv::hvILE, 0, i));
+    Check(ile->IncreaseResult_(
+        Hill(2.0f * static_cast<float>(i % 5), 2.0f * static_cast<float>(i / 5), 5, 3), hv::hvILE,
+        0, i));
   Check(ile->IncreaseBelow_(52.4f, 0));
   project->ResetRecalculate(false);
   return project;

@@ -2,7 +2,6 @@
 // generation, refresh and removal of the CAD-result mode, over a real drawing
 // and small projects holding stored results.
 #include <QLocale>
-
 #include <cmath>
 
 #include "cadview/cad_link_results_fixture.h"
@@ -44,12 +43,12 @@ TEST_F(ResultTest, LabelSizeGrowsOrShrinksToSixTenthsOfTheSpacingAndIsCapped) {
   // Worked by hand: each step multiplies the height by 1.1 or 0.9 until the
   // width (height x widthAtOne) passes the target 0.6 x SpaceX.
   const Case cases[] = {
-      {2.0, 5, 0, 1.61051f},  // 1.1, 1.21, 1.331, 1.4641, 1.61051 (3.22102 > 3)
-      {4.0, 5, 0, 0.729f},    // 0.9, 0.81, 0.729 (2.916 <= 3)
-      {4.0, 5, 1, 0.4f},      // the cap SpaceY / 2.5
-      {3.0, 5, 0, 1.1f},      // the width equals the target: one growing step
-      {2.0, 5, 10, 1.61051f}, // a cap above the height leaves it
-      {0.0, 5, 0, 1.0f},      // a text without width keeps height 1
+      {2.0, 5, 0, 1.61051f},   // 1.1, 1.21, 1.331, 1.4641, 1.61051 (3.22102 > 3)
+      {4.0, 5, 0, 0.729f},     // 0.9, 0.81, 0.729 (2.916 <= 3)
+      {4.0, 5, 1, 0.4f},       // the cap SpaceY / 2.5
+      {3.0, 5, 0, 1.1f},       // the width equals the target: one growing step
+      {2.0, 5, 10, 1.61051f},  // a cap above the height leaves it
+      {0.0, 5, 0, 1.0f},       // a text without width keeps height 1
       {0.0, 5, 1, 0.4f},
   };
   for (const Case& c : cases) {
@@ -74,7 +73,8 @@ TEST_F(ResultTest, ValueBlockLabelsEveryPointAtItsPlaceWithTheMaximumsHeight) {
   EXPECT_EQ(TextsOf(texts),
             (std::vector<std::string>{"11.0", "12.3", "13.5", "10.0", "20.0", "8.0"}));
   // "20.0" in spacing 5 x 5: 1.61051 (below the cap 2), times the label scale 2.
-  const Vec3 places[] = {{10, 20, 0}, {15, 20, 0}, {20, 20, 0}, {10, 25, 0}, {15, 25, 0}, {20, 25, 0}};
+  const Vec3 places[] = {{10, 20, 0}, {15, 20, 0}, {20, 20, 0},
+                         {10, 25, 0}, {15, 25, 0}, {20, 25, 0}};
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const TextData* t = texts[i]->As<TextData>();
     EXPECT_NEAR(t->height, 3.22102, 1e-4);
@@ -206,8 +206,9 @@ std::shared_ptr<hv::Project> SlopeProject() {
 
 TEST_F(ResultTest, StoredLevelsTheEngineAcceptsAreDrawnAscendingEachCurveLabelledOnce) {
   const auto project = SlopeProject();
-  Check(GridOf(*project)->Levels(hv::hvIlluminance, 0, -1,
-                                  hv::Variant(hv::FloatArray::OneDimension({30, 10, 10.000001f, 20}))));
+  Check(GridOf(*project)->Levels(
+      hv::hvIlluminance, 0, -1,
+      hv::Variant(hv::FloatArray::OneDimension({30, 10, 10.000001f, 20}))));
   Isos(project, "IIL_1#1");
   const auto texts = Texts("IIL_1#1");
   const auto curves = Drawn("IIL_1#1", EntityKind::Polyline);
@@ -245,7 +246,7 @@ TEST_F(ResultTest, ALevelWithoutCurvesDrawsNothing) {
   const auto project = SlopeProject();
   // 2 lies below every value: the level exists but has no curve.
   Check(GridOf(*project)->Levels(hv::hvIlluminance, 0, -1,
-                                  hv::Variant(hv::FloatArray::OneDimension({2, 20}))));
+                                 hv::Variant(hv::FloatArray::OneDimension({2, 20}))));
   Isos(project, "IIL_1#1");
   EXPECT_EQ(TextsOf(Texts("IIL_1#1")), (std::vector<std::string>{"20.0"}));
 }
@@ -287,10 +288,10 @@ TEST_F(ResultTest, GenerationMakesAPairPerComputedQuantityAndExtensionOnHiddenLa
   results.project = project;
 
   link.GenerateResult(project);
-  const std::vector<std::string> expected = {
-      "VIL_1#1", "IIL_1#1", "VHC_1#1#0", "IHC_1#1#0", "VHC_1#1#1", "IHC_1#1#1", "VHC_1#1#2",
-      "IHC_1#1#2", "VIL_2#1", "IIL_2#1", "VHC_2#1#0", "IHC_2#1#0", "VHC_2#1#1", "IHC_2#1#1",
-      "VHC_2#1#2", "IHC_2#1#2"};
+  const std::vector<std::string> expected = {"VIL_1#1",   "IIL_1#1",   "VHC_1#1#0", "IHC_1#1#0",
+                                             "VHC_1#1#1", "IHC_1#1#1", "VHC_1#1#2", "IHC_1#1#2",
+                                             "VIL_2#1",   "IIL_2#1",   "VHC_2#1#0", "IHC_2#1#0",
+                                             "VHC_2#1#1", "IHC_2#1#1", "VHC_2#1#2", "IHC_2#1#2"};
   std::vector<std::string> made;
   for (std::size_t i = 0; i < doc().LayerCount(); ++i) {
     const hv::cad::Layer& layer = doc().LayerItem(i);
@@ -366,7 +367,8 @@ TEST_F(RefreshTest, OnlyTheCheckedGridsAndTheirFirstCheckedQuantityShow) {
   EXPECT_EQ(Regens(), regens + 1);
   link.RefreshResult(results, project, "I");
   // The missing "IRI_" layer is passed over, "IHC_1#1#1" shows.
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"0", "PRJ", "GRID_1", "IIL_1#1", "IHC_1#1#1", "OTHER"}));
+  EXPECT_EQ(Shown(),
+            (std::vector<std::string>{"0", "PRJ", "GRID_1", "IIL_1#1", "IHC_1#1#1", "OTHER"}));
   results.checked = {"CFG_1", "GRID_1#1", "HC_1#1#0"};
   link.RefreshResult(results, project, "V");
   EXPECT_EQ(Shown(), (std::vector<std::string>{"0", "PRJ", "GRID_1", "VHC_1#1#0", "OTHER"}));

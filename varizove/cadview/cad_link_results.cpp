@@ -46,8 +46,8 @@ constexpr std::array<std::string_view, 15> kLayerMarkers = {
     "GRID_", "VIL_", "IIL_", "VILE_", "IILE_", "VLU_", "ILU_", "VIT_",
     "IIT_",  "VHS_", "IHS_", "VHC_",  "IHC_",  "VRI_", "IRI_"};
 // What the removal takes: the results of this mode and those of the grid-view report.
-constexpr std::array<std::string_view, 9> kRemovalMarkers = {
-    "ISO", "VALUES", "IL_", "ILE_", "LU_", "IT_", "HS_", "HC_", "RI_"};
+constexpr std::array<std::string_view, 9> kRemovalMarkers = {"ISO", "VALUES", "IL_", "ILE_", "LU_",
+                                                             "IT_", "HS_",    "HC_", "RI_"};
 
 // A size search that cannot reach its target stops after this many steps.
 constexpr int kMaxSizeSteps = 1000;
@@ -58,7 +58,7 @@ bool HasMarker(std::string_view name, const std::array<std::string_view, N>& mar
                      [name](std::string_view m) { return name.find(m) != std::string_view::npos; });
 }
 
-std::string Text(double value, const QString& pattern) {
+std::string Formatted(double value, const QString& pattern) {
   return mdlGlobal::FixedText(value, pattern).toStdString();
 }
 
@@ -137,7 +137,7 @@ std::optional<ResultBlock> OpenResultBlock(CADLink& link, std::int32_t iGrid,
   float size = 0;
   if (grid.Type() != hv::hvFreeGrid) {
     const QString maximum =
-        QString::fromStdString(Text(ValueOrThrow(grid.Summary(code, hv::hvMax, iCfg, iExt)), pattern));
+        mdlGlobal::FixedText(ValueOrThrow(grid.Summary(code, hv::hvMax, iCfg, iExt)), pattern);
     const float spaceY = grid.Type() == hv::hvRectangularGrid ? ValueOrThrow(grid.SpaceY()) : 0.0f;
     size = link.GetBestSizeOfLabel(maximum, ValueOrThrow(grid.SpaceX()), spaceY);
   }
@@ -176,14 +176,17 @@ void CADLink::AddResult(std::int32_t iGrid, const std::shared_ptr<hv::Grids>& gr
     float x = 0, y = 0, z = 0;
     ThrowIfFailed(block->grid->GetPosition(hv::hvGlobalSystem, i, -1, x, y, z));
     if (!computed(x, y, z)) continue;
-    AddLabel(*block, Text(ValueOrThrow(grid.Value(code, iCfg, i, -1, iExt)), pattern), At(x, y, z));
+    AddLabel(*block, Formatted(ValueOrThrow(grid.Value(code, iCfg, i, -1, iExt)), pattern),
+             At(x, y, z));
   }
   if (ValueOrThrow(grid.Calculation(hv::hvILE))) {
     const auto below = ValueOrThrow(grid.PointBelowLuminaire());
     const Vec3 at = At(*below);
     if (computed(below->x(), below->y(), below->z())) {
-      const Vec3 beside{at.x - ValueOrThrow(grid.SpaceX()), at.y + ValueOrThrow(grid.SpaceY()), at.z};
-      AddLabel(*block, Text(ValueOrThrow(grid.ValueBelow(iCfg)), pattern), beside).Alignment(2);
+      const Vec3 beside{at.x - ValueOrThrow(grid.SpaceX()), at.y + ValueOrThrow(grid.SpaceY()),
+                        at.z};
+      AddLabel(*block, Formatted(ValueOrThrow(grid.ValueBelow(iCfg)), pattern), beside)
+          .Alignment(2);
       block->entities.AddLine(beside, at).Color(block->color);
     }
   }
@@ -219,7 +222,7 @@ void CADLink::AddResult2(std::int32_t iGrid, const std::shared_ptr<hv::Grids>& g
     ThrowIfFailed(contouring->GenerateCurves());
     for (std::int32_t i = 0; i < levels->Count(); ++i) {
       const std::shared_ptr<hv::Level> level = ValueOrThrow(levels->Item(i));
-      const std::string text = Text(level->Value(), pattern);
+      const std::string text = Formatted(level->Value(), pattern);
       // Labels of neighbouring levels stand apart along their curves.
       const float along = i % 2 == 0 ? 0.33f : 0.66f;
       const std::shared_ptr<hv::Curves> curves = level->Curves();
@@ -236,8 +239,7 @@ void CADLink::AddResult2(std::int32_t iGrid, const std::shared_ptr<hv::Grids>& g
       }
     }
     CloseResultBlock(Drawing(), *block, key);
-  } catch (const mdlGlobal::StatusError&) {
-  } catch (const std::bad_alloc&) {
+  } catch (const std::exception&) {  // the engine's, the drawing's, or memory
   }
 }
 
@@ -254,7 +256,8 @@ void CADLink::GenerateResult(const std::shared_ptr<hv::Project>& project) {
       const std::string node = std::to_string(cfgId) + "#" + std::to_string(grid->ID());
       for (const Quantity& q : kQuantities) {
         if (!grid->Enabled() || !ValueOrThrow(grid->Calculation(q.code))) continue;
-        const QString pattern = ToQString(ValueOrThrow(hv::EngineSetting().PrecisionText(q.precision)));
+        const QString pattern =
+            ToQString(ValueOrThrow(hv::EngineSetting().PrecisionText(q.precision)));
         auto pair = [&](const std::string& suffix, std::int32_t ext) {
           const std::string key = std::string(q.stem) + node + suffix;
           AddResult(g, grids, masks, "V" + key, c, ext, q.code, pattern, false);
@@ -282,7 +285,9 @@ void CADLink::RefreshResult(const CADLinkHost& host, const std::shared_ptr<hv::P
     const hv::cad::LayerRef layer = doc.LayerAt(i);
     if (HasMarker(layer.Name(), kLayerMarkers)) layer.Hidden(true);
   }
-  auto checked = [&](const std::string& key) { return host.IsNodeChecked(QString::fromStdString(key)); };
+  auto checked = [&](const std::string& key) {
+    return host.IsNodeChecked(QString::fromStdString(key));
+  };
   auto show = [&](const std::string& name) {
     if (const hv::cad::LayerRef layer = doc.FindLayer(name); layer.IsValid()) layer.Hidden(false);
   };
@@ -312,7 +317,8 @@ void CADLink::RefreshResult(const CADLinkHost& host, const std::shared_ptr<hv::P
             show(kind + key);
       }
       for (std::int32_t k = 0; k < cameras->Count(); ++k) {
-        const std::string key = "RI_" + node + "#" + std::to_string(ValueOrThrow(cameras->Item(k))->ID());
+        const std::string key =
+            "RI_" + node + "#" + std::to_string(ValueOrThrow(cameras->Item(k))->ID());
         if (checked(key)) show(kind + key);
       }
     }
