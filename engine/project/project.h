@@ -19,6 +19,7 @@
 #include "engine/core/types.h"
 #include "engine/geometry/project_services.h"
 #include "engine/photometry/photometry_types.h"
+#include "engine/project/contouring.h"
 #include "engine/project/project_attachments.h"
 #include "engine/project/project_events.h"
 
@@ -47,7 +48,8 @@ enum hvProjectFileFormat : std::int32_t {
 class Project : public Object,
                 public Persistent,
                 public ProjectServices,
-                public ConfigurationServices {
+                public ConfigurationServices,
+                public ContouringServices {
  public:
   static std::shared_ptr<Project> Create();
   ~Project() override;
@@ -79,10 +81,10 @@ class Project : public Object,
 
   // --- Collections -------------------------------------------------------------------------
   std::shared_ptr<hv::Configurations> Configurations() const { return configurations_; }
-  std::shared_ptr<hv::Grids> Grids() const { return grids_; }
+  std::shared_ptr<hv::Grids> Grids() const override { return grids_; }
   std::shared_ptr<hv::Extras> Extras() const { return extras_; }
   std::shared_ptr<hv::Cameras> Cameras() const { return cameras_; }
-  std::shared_ptr<hv::Masks> Masks() const { return masks_; }
+  std::shared_ptr<hv::Masks> Masks() const override { return masks_; }
   std::shared_ptr<hv::Obstructs> Obstructs() const { return obstructs_; }
   std::shared_ptr<FullObservers> Observers() const { return observers_; }
   std::shared_ptr<hv::Shapes> Shapes() const { return shapes_; }

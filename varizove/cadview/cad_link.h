@@ -174,6 +174,30 @@ class CADLink : public QObject {
   // Cancels every pending command, then what follows a cancel.
   void ResetOpenLoops();
 
+  // Result blocks
+  // Each result is a layer, a block and its insert, all named by the result
+  // key: "V" (value labels) or "I" (iso-curves), the quantity's node key.
+  // Makes the value and iso-curve blocks of every configuration, grid and
+  // computed quantity on hidden layers; a failing value block stops it.
+  void GenerateResult(const std::shared_ptr<hv::Project>& project);
+  // Shows the grids and results checked in the host's CAD-result tree, of the
+  // kind `prefix` ("V" or "I"), and regenerates the drawing.
+  void RefreshResult(const CADLinkHost& host, const std::shared_ptr<hv::Project>& project,
+                     std::string_view prefix);
+  // Removes the result items the link made, and redraws.
+  void RemoveResult();
+  // The value labels of one grid's result; visible False hides its layer.
+  void AddResult(std::int32_t iGrid, const std::shared_ptr<hv::Grids>& grids,
+                 const std::shared_ptr<hv::Masks>& masks, const std::string& key, std::int32_t iCfg,
+                 std::int32_t iExt, std::int32_t code, const QString& pattern, bool visible);
+  // The iso-curves of the same result; never fails towards its caller.
+  void AddResult2(std::int32_t iGrid, const std::shared_ptr<hv::Grids>& grids,
+                  const std::shared_ptr<hv::Masks>& masks, const std::string& key,
+                  std::int32_t iCfg, std::int32_t iExt, std::int32_t code, const QString& pattern,
+                  bool visible) noexcept;
+  // The label height at which `Value` takes about 0.6 of SpaceX, at most SpaceY / 2.5.
+  float GetBestSizeOfLabel(const QString& Value, float SpaceX, float SpaceY) const;
+
  signals:
   // The active configuration changes; delivered before the member goes on.
   void CfgChanged(std::int32_t NewID, std::int32_t OldID);

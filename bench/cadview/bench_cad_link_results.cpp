@@ -1,0 +1,89 @@
+// Entering the CAD-result mode on a project of 10 grids of 1,000 points, 4
+// quantities and 2 configurations: every value block and iso-curve block is
+// made, on hidden layers, in a fresh drawing each time.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/hvcompute.h"
+#include "platform/cad/control.h"
+#include "varizove/cadview/cad_link.h"
+#include "varizove/cadview/cad_link_host.h"
+
+namespace {
+
+void Require(hv::Status status) {
+  if (!status.ok()) std::abort();
+}
+template <class C>
+auto Added(const std::shared_ptr<C>& collection) {
+  auto item = collection->Add();
+  if (!item.ok()) std::abort();
+  return *item;
+}
+
+class Host final : public varizove::CADLinkHost {
+ public:
+  explicit Host(std::shared_ptr<hv::Project> project) : project_(std::move(project)) {}
+  bool PickMode() const override { return false; }
+  std::int32_t ApplicationMode() const override { return 4; }
+  bool IsNodeChecked(const QString&) const override { return true; }
+  std::shared_ptr<hv::Project> masterProject() const override { return project_; }
+  bool Smoothing() const override { return false; }
+
+ private:
+  std::shared_ptr<hv::Project> project_;
+};
+
+constexpr std::int32_t kCodes[] = {hv::hvIlluminance, hv::hvIntensity, hv::hvHemiSpheric,
+                                   hv::hvHemiCylindric};
+
+std::shared_ptr<hv::Project> ResultProject() {
+  auto project = hv::Project::Create();
+  for (int c = 0; c < 2; ++c) Added(project->Configurations());
+  for (int g = 0; g < 10; ++g) {
+    auto grid = Added(project->Grids());
+    Require(grid->Type(hv::hvRectangularGrid));
+    Require((*grid->StartPoint())->SetPosition(0, 30.0f * static_cast<float>(g), 0));
+    Require(grid->SpaceX(1));
+    Require(grid->SpaceY(1));
+    Require(grid->CountX(40));
+    Require(grid->CountY(25));
+    for (std::int32_t code : kCodes) Require(grid->Calculation(code, true));
+    for (std::int32_t c = 0; c < 2; ++c) {
+      Require(grid->ResetResult_(c));
+      for (std::int32_t i = 0; i < 1000; ++i) {
+        const float x = static_cast<float>(i % 40) - 20, y = static_cast<float>(i / 40) - 12;
+        const float value = 5.0f + 100.0f * std::exp(-(x * x + y * y) / (80.0f + 20.0f * c));
+        for (std::int32_t code : kCodes)
+          Require(
+              grid->IncreaseResult_(value, code, c, i, -1, code == hv::hvHemiCylindric ? 0 : -1));
+      }
+    }
+  }
+  project->ResetRecalculate(false);
+  return project;
+}
+
+void BM_GenerateResult(benchmark::State& state) {
+  const auto project = ResultProject();
+  Host host(project);
+  std::size_t blocks = 0, inserts = 0;
+  for (auto _ : state) {
+    hv::cad::Control control;
+    varizove::CADLink link(&host);
+    link.View(&control);
+    link.GenerateResult(project);
+    blocks = control.Drawing().BlockCount();
+    inserts = control.Drawing().ModelSpaceEntities().Count();
+  }
+  // 80 value blocks and 80 iso-curve blocks, each with its insert.
+  state.counters["blocks"] = static_cast<double>(blocks);
+  state.counters["inserts"] = static_cast<double>(inserts);
+}
+BENCHMARK(BM_GenerateResult)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
