@@ -24,6 +24,7 @@
 #include "platform/cad/palette_chooser.h"
 #include "platform/cad/view_widget.h"
 #include "platform/widgets/drag_source.h"
+#include "support/cad_pictures.h"
 #include "support/shell.h"
 #include "support/temp_folder.h"
 
@@ -142,12 +143,7 @@ class Pictures : public ::testing::Test {
     return {static_cast<int>(400 + 16 * (x - 10)), static_cast<int>(200 - 16 * (y - 0.5))};
   }
   // The whole drawing in the current orientation.
-  QImage Framed() {
-    interaction.Zoom("E", {}, {});
-    const Vec2 c = view().Centre();
-    const double w = view().Width() / 2, h = view().Height() / 2;
-    return RenderWindow(doc(), view(), 800, 400, {c.x - w, c.y - h}, {c.x + w, c.y + h});
-  }
+  QImage Framed() { return hvtest::RenderExtents(interaction, doc()); }
 
   Control control;
   Interaction interaction{control};

@@ -3,13 +3,8 @@
 // south-west, side by side in one PNG.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QImage>
-#include <QPainter>
-
 #include "cadview/cad_link_fixture.h"
-#include "platform/cad/interaction.h"
-#include "platform/cad/view_painter.h"
+#include "support/cad_pictures.h"
 
 namespace cadtest {
 namespace {
@@ -20,28 +15,11 @@ TEST_F(CadLinkTest, PictureOfTheFixtureProjectFromAboveAndSouthWest) {
   ASSERT_FALSE(doc().DrawingExtents(true).IsEmpty());
 
   hv::cad::Interaction interaction(control);
-  hv::cad::View& view = interaction.GetView();
-  ASSERT_TRUE(view.Viewport(600, 450));
-  auto framed = [&] {
-    interaction.Zoom("E", {}, {});
-    const hv::cad::Vec2 c = view.Centre();
-    const double w = view.Width() / 2, h = view.Height() / 2;
-    return hv::cad::RenderWindow(doc(), view, 600, 450, {c.x - w, c.y - h}, {c.x + w, c.y + h});
-  };
-  const QImage top = framed();
+  ASSERT_TRUE(interaction.GetView().Viewport(600, 450));
+  const QImage top = hvtest::RenderExtents(interaction, doc());
   ASSERT_TRUE(interaction.RunViewCommand("VISW"));
-  const QImage southWest = framed();
-  ASSERT_FALSE(top.isNull());
-  ASSERT_FALSE(southWest.isNull());
-
-  QImage both(1210, 450, QImage::Format_RGB32);
-  both.fill(Qt::gray);
-  QPainter painter(&both);
-  painter.drawImage(0, 0, top);
-  painter.drawImage(610, 0, southWest);
-  painter.end();
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(both.save(QStringLiteral(HV_PICTURE_DIR "/cad_link_fixture.png")));
+  const QImage southWest = hvtest::RenderExtents(interaction, doc());
+  hvtest::SaveSideBySide({top, southWest}, QStringLiteral("cad_link_fixture"));
 }
 
 }  // namespace

@@ -3,14 +3,11 @@
 // beside it with its value below the luminaire, rendered by the view.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QImage>
-#include <QPainter>
 #include <cmath>
 
 #include "cadview/cad_link_results_fixture.h"
-#include "platform/cad/interaction.h"
-#include "platform/cad/view_painter.h"
+#include "support/cad_pictures.h"
 
 namespace cadtest {
 namespace {
@@ -68,31 +65,17 @@ TEST_F(CadLinkTest, PictureOfTheValueLabelsAndIsoCurvesOfTwoGrids) {
     ASSERT_NE(Insert(key), nullptr) << key;
 
   hv::cad::Interaction interaction(control);
-  hv::cad::View& view = interaction.GetView();
-  ASSERT_TRUE(view.Viewport(600, 360));
+  ASSERT_TRUE(interaction.GetView().Viewport(600, 360));
   auto framed = [&](char shown, char hidden) {
     for (const char* g : {"IL_1#1", "ILE_1#2"}) {
       doc().FindLayer(std::string(1, shown) + g).Hidden(false);
       doc().FindLayer(std::string(1, hidden) + g).Hidden(true);
     }
-    interaction.Zoom("E", {}, {});
-    const hv::cad::Vec2 c = view.Centre();
-    const double w = view.Width() / 2, h = view.Height() / 2;
-    return hv::cad::RenderWindow(doc(), view, 600, 360, {c.x - w, c.y - h}, {c.x + w, c.y + h});
+    return hvtest::RenderExtents(interaction, doc());
   };
   const QImage values = framed('V', 'I');
   const QImage isos = framed('I', 'V');
-  ASSERT_FALSE(values.isNull());
-  ASSERT_FALSE(isos.isNull());
-
-  QImage both(1210, 360, QImage::Format_RGB32);
-  both.fill(Qt::gray);
-  QPainter painter(&both);
-  painter.drawImage(0, 0, values);
-  painter.drawImage(610, 0, isos);
-  painter.end();
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(both.save(QStringLiteral(HV_PICTURE_DIR "/cad_link_results.png")));
+  hvtest::SaveSideBySide({values, isos}, QStringLiteral("cad_link_results"));
 }
 
 }  // namespace

@@ -7,8 +7,7 @@
 
 #include "cadview/cad_link_fixture.h"
 #include "cadview/section_fixture.h"
-#include "platform/cad/interaction.h"
-#include "platform/cad/view_painter.h"
+#include "support/cad_pictures.h"
 
 namespace cadtest {
 namespace {
@@ -125,17 +124,10 @@ TEST_F(RoadSectionLink, PictureOfTwinAndOppositeAndStaggeredWithAReserve) {
     ASSERT_NE(Insert("STDCOTATION"), nullptr);
 
     hv::cad::Interaction interaction(control);
-    hv::cad::View& view = interaction.GetView();
-    ASSERT_TRUE(view.Viewport(kW, kH));
-    auto framed = [&] {
-      interaction.Zoom("E", {}, {});
-      const hv::cad::Vec2 c = view.Centre();
-      const double w = view.Width() / 2, h = view.Height() / 2;
-      return hv::cad::RenderWindow(doc(), view, kW, kH, {c.x - w, c.y - h}, {c.x + w, c.y + h});
-    };
-    const QImage top = framed();
+    ASSERT_TRUE(interaction.GetView().Viewport(kW, kH));
+    const QImage top = hvtest::RenderExtents(interaction, doc());
     ASSERT_TRUE(interaction.RunViewCommand("VISW"));
-    const QImage southWest = framed();
+    const QImage southWest = hvtest::RenderExtents(interaction, doc());
     ASSERT_FALSE(top.isNull());
     ASSERT_FALSE(southWest.isNull());
     painter.drawImage(i * (kW + 10), 0, top);
