@@ -3,23 +3,16 @@
 // entity and one or two engine questions per grid point.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 
+#include "bench/cadview/bench_support.h"
 #include "engine/hvcompute.h"
 #include "platform/cad/control.h"
 #include "varizove/cadview/cad_link.h"
 
 namespace {
 
-void Require(hv::Status status) {
-  if (!status.ok()) std::abort();
-}
-template <class C>
-auto Added(const std::shared_ptr<C>& collection) {
-  auto item = collection->Add();
-  if (!item.ok()) std::abort();
-  return *item;
-}
+using cadview_bench::Added;
+using cadview_bench::Require;
 
 std::shared_ptr<hv::Project> LargeProject() {
   auto project = hv::Project::Create();

@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 
+#include "bench/cadview/bench_support.h"
 #include "engine/hvcompute.h"
 #include "platform/cad/control.h"
 #include "varizove/cadview/cad_link.h"
@@ -13,15 +13,8 @@
 
 namespace {
 
-void Require(hv::Status status) {
-  if (!status.ok()) std::abort();
-}
-template <class C>
-auto Added(const std::shared_ptr<C>& collection) {
-  auto item = collection->Add();
-  if (!item.ok()) std::abort();
-  return *item;
-}
+using cadview_bench::Added;
+using cadview_bench::Require;
 
 class Host final : public varizove::CADLinkHost {
  public:
