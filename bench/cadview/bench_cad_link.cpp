@@ -3,7 +3,6 @@
 // entity and one or two engine questions per grid point.
 #include <benchmark/benchmark.h>
 
-
 #include "bench/cadview/bench_support.h"
 #include "engine/hvcompute.h"
 #include "platform/cad/control.h"
