@@ -32,6 +32,7 @@
 #include <iterator>
 #include <memory>
 #include <numbers>
+#include <stdexcept>
 
 #include "platform/cad/drawing_geometry.h"
 #include "platform/cad/dxf.h"
@@ -507,12 +508,18 @@ bool ImportDxfBytes(std::span<const std::uint8_t> bytes, Document& doc) {
   if (!file) return false;
   dimeInput input;
   if (!input.setFileHandle(file.get())) return false;
-  dimeModel model;
-  if (!model.read(&input)) return false;
-  Document fresh;
-  if (!Converter(model, fresh).Run()) return false;
-  doc.Swap(fresh);
-  return true;
+  // libdime sizes arrays from what it reads; a failed allocation is a file
+  // that cannot be read, not the end of the program.
+  try {
+    dimeModel model;
+    if (!model.read(&input)) return false;
+    Document fresh;
+    if (!Converter(model, fresh).Run()) return false;
+    doc.Swap(fresh);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 bool ImportDxf(const std::filesystem::path& path, Document& doc) {

@@ -1,5 +1,6 @@
 #include "platform/cad/dxf_prescan.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace hv::cad::detail {
@@ -15,11 +16,29 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+// libdime reads integers with strtol's base 0, so a leading zero would make
+// it read octal where this scan reads decimal: such numbers are refused.
 bool ParseInt(std::string_view s, long long& value) {
   s = Trim(s);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  const std::string_view digits = !s.empty() && s.front() == '-' ? s.substr(1) : s;
+  if (digits.size() > 1 && digits.front() == '0') return false;
   const auto res = std::from_chars(s.data(), s.data() + s.size(), value);
   return !s.empty() && res.ec == std::errc() && res.ptr == s.data() + s.size();
+}
+
+// libdime ends a line at a NUL, a CR or an LF alike; this scan splits at LF.
+// Both see the same lines when there is no NUL and every run of CRs is
+// followed by an LF.
+bool SameLinesForLibdime(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\0') return false;
+    if (bytes[i] == '\r') {
+      while (i < bytes.size() && bytes[i] == '\r') ++i;
+      if (i == bytes.size() || bytes[i] != '\n') return false;
+    }
+  }
+  return true;
 }
 
 class Lines {
@@ -38,15 +57,83 @@ class Lines {
   std::string_view rest_;
 };
 
+// libdime sizes an LWPOLYLINE's or a SPLINE's arrays from the count read
+// before its first point and keeps that count even when a later count or
+// fewer points disagree, so an array could be read past its end or before it
+// exists. An entity passes when every count comes once, before its points,
+// and the points match it exactly.
+class PointCounts {
+ public:
+  void Start(std::string_view name) {
+    *this = PointCounts();
+    kind_ = name == "LWPOLYLINE" ? Kind::kLwPolyline : name == "SPLINE" ? Kind::kSpline : Kind::kOther;
+  }
+  bool Counted() const { return kind_ != Kind::kOther; }
+  // A count record (LWPOLYLINE 90; SPLINE 72 knots, 73 control points, 74 fit points).
+  bool IsCount(long long code) const {
+    return kind_ == Kind::kLwPolyline ? code == 90 : kind_ == Kind::kSpline && code >= 72 && code <= 74;
+  }
+  void Count(long long code, long long value) {
+    Slot& slot = SlotOfCount(code);
+    if (slot.declared >= 0 || slot.seen[0] + slot.seen[1] + slot.seen[2] + slot.extra > 0) bad_ = true;
+    slot.declared = value;
+  }
+  void Data(long long code) {
+    if (kind_ == Kind::kLwPolyline) {
+      if (code == 10 || code == 20) ++points_.seen[code / 10 - 1];
+      else if (code >= 40 && code <= 42) ++points_.extra;
+    } else if (kind_ == Kind::kSpline) {
+      if (code == 10 || code == 20 || code == 30) ++points_.seen[code / 10 - 1];
+      else if (code == 11 || code == 21 || code == 31) ++fit_.seen[code / 10 - 1];
+      else if (code == 40) ++knots_.seen[0];
+      else if (code == 41) ++weights_;
+    }
+  }
+  bool Consistent() const {
+    switch (kind_) {
+      case Kind::kOther: return true;
+      case Kind::kLwPolyline: return !bad_ && Full(points_, 2);
+      case Kind::kSpline:
+        return !bad_ && Full(points_, 3) && Full(fit_, 3) && Full(knots_, 1) &&
+               (weights_ == 0 || weights_ == std::max(points_.declared, 0LL));
+    }
+    return true;
+  }
+
+ private:
+  enum class Kind { kOther, kLwPolyline, kSpline };
+  struct Slot {
+    long long declared = -1;
+    long long seen[3] = {0, 0, 0};
+    long long extra = 0;
+  };
+  Slot& SlotOfCount(long long code) {
+    if (kind_ == Kind::kLwPolyline || code == 73) return points_;
+    return code == 72 ? knots_ : fit_;
+  }
+  static bool Full(const Slot& slot, int axes) {
+    for (int a = 0; a < axes; ++a)
+      if (slot.seen[a] != std::max(slot.declared, 0LL)) return false;
+    return true;
+  }
+
+  Kind kind_ = Kind::kOther;
+  Slot points_, fit_, knots_;
+  long long weights_ = 0;
+  bool bad_ = false;
+};
+
 }  // namespace
 
 bool PrescanDxf(std::string_view bytes) {
   if (Trim(bytes).find_first_not_of("\r\n") == std::string_view::npos) return false;
   if (bytes.starts_with("AC10")) return false;                  // DWG
   if (bytes.starts_with("AutoCAD Binary DXF")) return false;    // binary DXF
+  if (!SameLinesForLibdime(bytes)) return false;
   Lines lines(bytes);
   std::string_view codeLine, value;
-  bool inLwPolyline = false, inSpline = false;
+  bool inTableHead = false, afterSection = false;
+  PointCounts entity;
   while (lines.Next(codeLine)) {
     long long code = 0;
     if (!ParseInt(codeLine, code)) {
@@ -54,23 +141,34 @@ bool PrescanDxf(std::string_view bytes) {
       if (Trim(codeLine).empty() && lines.Remaining() == 0) break;
       return false;
     }
-    if (!lines.Next(value)) break;  // a cut file: libdime refuses it itself
+    // A cut file: libdime would read a missing value as a null string.
+    if (!lines.Next(value)) return false;
     if (code == 999) continue;
+    // Record and section names are compared without a check for emptiness
+    // (other names, such as header variables of code 2, may be empty).
+    if ((code == 0 || (code == 2 && afterSection)) && Trim(value).empty()) return false;
+    afterSection = code == 0 && Trim(value) == "SECTION";
     if (code == 0) {
-      inLwPolyline = Trim(value) == "LWPOLYLINE";
-      inSpline = Trim(value) == "SPLINE";
-    } else if (code == 90 && inLwPolyline) {
+      if (!entity.Consistent()) return false;
+      entity.Start(Trim(value));
+      inTableHead = Trim(value) == "TABLE";
+    } else if (code == 70 && inTableHead) {
+      // A table's entry count sizes an array before any entry is read.
       long long count = 0;
       if (!ParseInt(value, count) || count < 0) return false;
-      if (static_cast<unsigned long long>(count) > lines.Remaining() / kMinVertexBytes) return false;
-    } else if (inSpline && code >= 72 && code <= 74) {
-      // Counts of knots, control points and fit points: a knot takes at least "40\n0\n".
+    } else if (entity.IsCount(code)) {
+      // The shortest a counted item can be written: an LWPOLYLINE vertex
+      // "10\n0\n20\n0\n", a knot "40\n0\n".
+      const std::size_t shortest = code == 90 ? kMinVertexBytes : kMinValueBytes;
       long long count = 0;
       if (!ParseInt(value, count) || count < 0) return false;
-      if (static_cast<unsigned long long>(count) > lines.Remaining() / kMinValueBytes) return false;
+      if (static_cast<unsigned long long>(count) > lines.Remaining() / shortest) return false;
+      entity.Count(code, count);
+    } else if (entity.Counted()) {
+      entity.Data(code);
     }
   }
-  return true;
+  return entity.Consistent();
 }
 
 }  // namespace hv::cad::detail

@@ -337,6 +337,44 @@ TEST(DxfPrescan, CountsTheFileCanHold) {
   EXPECT_FALSE(detail::PrescanDxf("0\nLWPOLYLINE\n90\n20\n10\n0\n20\n0\n0\nEOF\n"));
   EXPECT_FALSE(detail::PrescanDxf("0\nLWPOLYLINE\n90\n-1\n0\nEOF\n"));
   EXPECT_TRUE(detail::PrescanDxf("999\nfree comment\r\n0\r\nEOF\r\n"));
+  EXPECT_FALSE(detail::PrescanDxf("0\nTABLE\n2\nLAYER\n70\n-5\n0\nENDTAB\n0\nEOF\n"));
+}
+
+// libdime sizes the point arrays from the count it has read before the first
+// point, so every disagreement between counts and points is refused.
+TEST(DxfPrescan, CountsMatchThePointsExactly) {
+  const std::string spline = "0\nSPLINE\n71\n1\n72\n4\n73\n2\n40\n0\n40\n0\n40\n1\n40\n1\n"
+                             "10\n0\n20\n0\n30\n0\n10\n1\n20\n1\n30\n0\n";
+  EXPECT_TRUE(detail::PrescanDxf(spline + "0\nEOF\n"));
+  EXPECT_TRUE(detail::PrescanDxf(spline + "41\n1\n41\n2\n0\nEOF\n"));
+  for (const std::string& bad : {
+           spline + "73\n9\n0\nEOF\n",                    // a count again, after its points
+           spline + "10\n2\n20\n2\n30\n0\n0\nEOF\n",  // more points than counted
+           spline + "41\n1\n0\nEOF\n",                    // fewer weights than points
+           std::string("0\nSPLINE\n73\n2\n0\nEOF\n"),    // a count without its points
+           std::string("0\nLWPOLYLINE\n90\n1\n10\n0\n20\n0\n90\n2\n0\nEOF\n"),
+           std::string("0\nLWPOLYLINE\n90\n2\n10\n0\n20\n0\n0\nEOF\n"),
+       })
+    EXPECT_FALSE(detail::PrescanDxf(bad)) << bad;
+}
+
+// Files on which libdime would read a null string or other lines than the
+// scan does: each is refused before libdime sees it.
+TEST(DxfPrescan, RefusesWhatLibdimeWouldMisread) {
+  using namespace std::literals;
+  const std::string_view good = "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n";
+  EXPECT_TRUE(detail::PrescanDxf(good));
+  EXPECT_TRUE(detail::PrescanDxf("0\r\r\nEOF\r\n"));
+  EXPECT_TRUE(detail::PrescanDxf("  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n"));
+  for (const std::string_view bad : {
+           "0\nSECTION\n2\nHEADER\n0"sv,      // a code without its value
+           "0\nSECTION\n2\n  \n0\nEOF\n"sv,  // an empty section name
+           "0\nSECTION\n0\n\n0\nEOF\n"sv,    // an empty record name
+           "0\rSECTION\n0\nEOF\n"sv,          // a lone CR ends a line for libdime
+           "0\nSEC\0TION\n0\nEOF\n"sv,        // so does a NUL
+           "010\n0\n0\nEOF\n"sv,              // octal to libdime
+       })
+    EXPECT_FALSE(detail::PrescanDxf(bad)) << bad;
 }
 
 }  // namespace
