@@ -11,8 +11,9 @@
 #            every layout and the streams the fixtures of tests/data hold
 #   dxf      the whole DXF import (pre-scan, libdime, conversion); seeds: the
 #            drawings of tests/data/dxf/make_fixture.py and a few hostile ones.
-#            libdime frees with the wrong operator and leaks by design, so this
-#            target runs without those two checks.
+#            libdime frees with the wrong operator, so this target runs
+#            without that check, and leaks by design: leaks with a libdime
+#            frame are suppressed (scripts/lsan-libdime.supp), ours are not.
 #   templates  the report templates file; seeds: a file of each layout and
 #            the damaged sizes of the tests
 # A target fails on a crash, a leak, a broken promise it checks, an input that
@@ -88,8 +89,12 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus" "$artifacts"
   echo "== $target: $seconds s"
   asan="${ASAN_OPTIONS:-}"
-  if [[ "$target" == dxf ]]; then asan="alloc_dealloc_mismatch=0:detect_leaks=0${asan:+:$asan}"; fi
-  ASAN_OPTIONS="$asan" "$build/bin/$binary" "$corpus" "$seeds/$target" -max_total_time="$seconds" -timeout=10 \
+  lsan="${LSAN_OPTIONS:-}"
+  if [[ "$target" == dxf ]]; then
+    asan="alloc_dealloc_mismatch=0${asan:+:$asan}"
+    lsan="suppressions=$top/scripts/lsan-libdime.supp:print_suppressions=0${lsan:+:$lsan}"
+  fi
+  ASAN_OPTIONS="$asan" LSAN_OPTIONS="$lsan" "$build/bin/$binary" "$corpus" "$seeds/$target" -max_total_time="$seconds" -timeout=10 \
     -rss_limit_mb=2048 "${limits[@]}" -artifact_prefix="$artifacts/" -print_final_stats=1 ||
     failed+=("$target")
 done

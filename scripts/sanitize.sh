@@ -20,9 +20,11 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:check_initialization_order=1
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 cmake --build "$build"
 # libdime, which reads DXF files, frees arrays with the plain delete and leaks
-# by design: its tests run without those two checks, every other test with all.
+# by design: its tests run without the first check and with its leaks
+# suppressed, every other test with all checks.
 status=0
 ctest --test-dir "$build" --output-on-failure -E '^Dxf' "$@" || status=$?
-ASAN_OPTIONS="$ASAN_OPTIONS:alloc_dealloc_mismatch=0:detect_leaks=0" \
+ASAN_OPTIONS="$ASAN_OPTIONS:alloc_dealloc_mismatch=0" \
+  LSAN_OPTIONS="suppressions=$top/scripts/lsan-libdime.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
   ctest --test-dir "$build" --output-on-failure -R '^Dxf' "$@" || status=$?
 exit "$status"
