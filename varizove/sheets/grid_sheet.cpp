@@ -27,20 +27,6 @@ constexpr struct {
               {"HEMISPHERIC", hv::hvHemiSpheric},  {"HEMICYLINDRIC", hv::hvHemiCylindric},
               {"ILE", hv::hvILE}};
 
-enum Enabling { kDesignOnly, kAlways, kNever };
-
-struct RowSpec {
-  int level;
-  const char* key;
-  std::int32_t label;
-  QVariant value;
-  hvStyle style;
-  hvExtStyle ext;
-  int format;
-  Enabling enabling;
-  bool visible;
-};
-
 hv::Status SetAll(SheetGrid& browser, bool refresh, std::initializer_list<const char*> keys, bool shown) {
   for (const char* key : keys) HV_TRY(browser.SetShowed(refresh, key, shown));
   return {};
@@ -61,21 +47,6 @@ std::vector<float> DirectionList(const hv::Directions& directions) {
   std::vector<float> list;
   for (std::int32_t i = 0; i < directions.Count(); ++i) list.push_back(directions.At(i).value_or(0.0f));
   return list;
-}
-
-// A free grid holds positions, not counts or spacings: its rows show 0.
-struct Layout {
-  float spaceX = 0, spaceY = 0;
-  std::int32_t countX = 0, countY = 0;
-};
-hv::Result<Layout> ReadLayout(const hv::Grid& grid) {
-  Layout layout;
-  if (grid.Type() == hv::hvFreeGrid) return layout;
-  HV_ASSIGN(layout.spaceX, grid.SpaceX());
-  HV_ASSIGN(layout.spaceY, grid.SpaceY());
-  HV_ASSIGN(layout.countX, grid.CountX());
-  HV_ASSIGN(layout.countY, grid.CountY());
-  return layout;
 }
 
 }  // namespace
@@ -102,59 +73,57 @@ hv::Status FillGridProperties(SheetGrid& browser, SheetHost& host, hv::Grid& gri
   for (const std::int32_t text : {84, 85, 86, 87}) HV_TRY(browser.AddItemList(typeRow, host.Text(text)));
 
   const QString pick = host.Text(58);
-  const RowSpec rows[] = {
-      {1, "RESULT", 1809, QString(), hvStatic, hvNone, 0, kAlways, false},
-      {2, "ILLUMINANCE", 1830, false, hvChecked, hvCombo, 0, kDesignOnly, true},
-      {2, "LUMINANCE", 1831, false, hvChecked, hvCombo, 0, kDesignOnly, true},
-      {2, "INTENSITY", 1832, false, hvChecked, hvCombo, 0, kDesignOnly, true},
-      {2, "RADIAL", 1833, false, hvChecked, hvCombo, 0, kDesignOnly, true},
-      {2, "HEMISPHERIC", 1835, false, hvChecked, hvCombo, 0, kDesignOnly, true},
-      {2, "HEMICYLINDRIC", 1834, false, hvChecked, hvCombo, 0, kDesignOnly, true},
-      {2, "ILE", 1880, false, hvChecked, hvCombo, 0, kDesignOnly, true},
-      {1, "FACET", 1810, QString(), hvStatic, hvNone, 0, kAlways, false},
-      {2, "NORMAL", 1811, 0, hvStatic, hvCombo, 0, kDesignOnly, true},
-      {2, "A1", 1836, 0, hvSingle, hvNone, 2, kAlways, true},
-      {2, "A2", 1837, 0, hvSingle, hvNone, 2, kAlways, true},
-      {2, "A3", 1838, 0, hvSingle, hvNone, 2, kAlways, true},
-      {1, "DIRECTIONS", 1839, QString(), hvStatic, hvNone, 0, kAlways, false},
-      {2, "DVALUES", 1840, QString(), hvStatic, hvButton, 0, kDesignOnly, true},
-      {1, "GEOMETRY", 79, QString(), hvStatic, hvNone, 0, kAlways, false},
-      {3, "START", 1841, pick, hvStatic, hvButton, 0, kDesignOnly, true},
-      {4, "STARTX", 55, 0, hvSingle, hvNone, 3, kDesignOnly, true},
-      {4, "STARTY", 56, 0, hvSingle, hvNone, 3, kDesignOnly, true},
-      {4, "STARTZ", 57, 0, hvSingle, hvNone, 3, kDesignOnly, true},
-      {3, "ORIENTATION", 68, QString(), hvStatic, hvNone, 0, kAlways, true},
-      {4, "ROTATION", 69, 0, hvSingle, hvButton, 3, kDesignOnly, true},
-      {4, "SLOPE", 70, 0, hvSingle, hvNone, 3, kDesignOnly, true},
-      {4, "BANKING", 71, 0, hvSingle, hvNone, 3, kDesignOnly, true},
-      {3, "SIZE", 133, QString(), hvStatic, hvNone, 0, kAlways, true},
-      {4, "OFFSET", 78, 0, hvSingle, hvNone, 3, kDesignOnly, false},
-      {4, "SPACEX", 76, 0, hvSingle, hvNone, 3, kDesignOnly, true},
-      {4, "SPACEY", 77, 0, hvSingle, hvNone, 3, kDesignOnly, true},
-      {4, "COUNTX", 74, 0, hvLong, hvNone, 3, kDesignOnly, true},
-      {4, "COUNTY", 75, 0, hvLong, hvNone, 3, kDesignOnly, true},
-      {4, "SIZEX", 72, 0, hvSingle, hvNone, 3, kNever, true},
-      {4, "SIZEY", 73, 0, hvSingle, hvNone, 3, kNever, true},
-      {1, "ROAD", 1842, QString(), hvStatic, hvNone, 0, kAlways, false},
-      {2, "RTABLE", 1843, QString(), hvText, hvCombo, 0, kDesignOnly, true},
-      {2, "QO", 1844, 0, hvSingle, hvNone, 3, kDesignOnly, true},
-      {1, "OBSERVER", 1845, QString(), hvStatic, hvNone, 0, kAlways, false},
-      {2, "MOBILE", 1846, false, hvChecked, hvCombo, 0, kDesignOnly, true},
-      {2, "GLOBAL", 1847, false, hvChecked, hvCombo, 0, kDesignOnly, true},
-      {3, "POSITION", 54, pick, hvStatic, hvButton, 0, kDesignOnly, true},
-      {4, "OBSERVERX", 55, 0, hvSingle, hvNone, 3, kDesignOnly, true},
-      {4, "OBSERVERY", 56, 0, hvSingle, hvNone, 3, kDesignOnly, true},
-      {4, "OBSERVERZ", 57, 0, hvSingle, hvNone, 3, kDesignOnly, true},
-      {1, "ILEDETAIL", 1881, QString(), hvStatic, hvNone, 0, kAlways, false},
-      {2, "MF", 1882, 1, hvSingle, hvNone, 2, kDesignOnly, true},
-      {3, "BELOW", 1883, QString(), hvStatic, hvButton, 0, kDesignOnly, true},
-      {4, "BELOWX", 55, 0, hvSingle, hvNone, 3, kDesignOnly, true},
-      {4, "BELOWY", 56, 0, hvSingle, hvNone, 3, kDesignOnly, true},
-      {4, "BELOWZ", 57, 0, hvSingle, hvNone, 3, kDesignOnly, true}};
-  for (const RowSpec& r : rows) {
-    const bool enabled = r.enabling == kAlways || (r.enabling == kDesignOnly && d);
-    HV_ASSIGN(const int row, AddRow(browser, r.level, r.key, host.Text(r.label), r.value, r.style, r.ext,
-                                    r.format, enabled, r.visible));
+  const TableRow rows[] = {
+      {1, "RESULT", 1809, QString(), hvStatic, hvNone, 0, Enabling::Always, false},
+      {2, "ILLUMINANCE", 1830, false, hvChecked, hvCombo, 0, Enabling::DesignOnly, true},
+      {2, "LUMINANCE", 1831, false, hvChecked, hvCombo, 0, Enabling::DesignOnly, true},
+      {2, "INTENSITY", 1832, false, hvChecked, hvCombo, 0, Enabling::DesignOnly, true},
+      {2, "RADIAL", 1833, false, hvChecked, hvCombo, 0, Enabling::DesignOnly, true},
+      {2, "HEMISPHERIC", 1835, false, hvChecked, hvCombo, 0, Enabling::DesignOnly, true},
+      {2, "HEMICYLINDRIC", 1834, false, hvChecked, hvCombo, 0, Enabling::DesignOnly, true},
+      {2, "ILE", 1880, false, hvChecked, hvCombo, 0, Enabling::DesignOnly, true},
+      {1, "FACET", 1810, QString(), hvStatic, hvNone, 0, Enabling::Always, false},
+      {2, "NORMAL", 1811, 0, hvStatic, hvCombo, 0, Enabling::DesignOnly, true},
+      {2, "A1", 1836, 0, hvSingle, hvNone, 2, Enabling::Always, true},
+      {2, "A2", 1837, 0, hvSingle, hvNone, 2, Enabling::Always, true},
+      {2, "A3", 1838, 0, hvSingle, hvNone, 2, Enabling::Always, true},
+      {1, "DIRECTIONS", 1839, QString(), hvStatic, hvNone, 0, Enabling::Always, false},
+      {2, "DVALUES", 1840, QString(), hvStatic, hvButton, 0, Enabling::DesignOnly, true},
+      {1, "GEOMETRY", 79, QString(), hvStatic, hvNone, 0, Enabling::Always, false},
+      {3, "START", 1841, pick, hvStatic, hvButton, 0, Enabling::DesignOnly, true},
+      {4, "STARTX", 55, 0, hvSingle, hvNone, 3, Enabling::DesignOnly, true},
+      {4, "STARTY", 56, 0, hvSingle, hvNone, 3, Enabling::DesignOnly, true},
+      {4, "STARTZ", 57, 0, hvSingle, hvNone, 3, Enabling::DesignOnly, true},
+      {3, "ORIENTATION", 68, QString(), hvStatic, hvNone, 0, Enabling::Always, true},
+      {4, "ROTATION", 69, 0, hvSingle, hvButton, 3, Enabling::DesignOnly, true},
+      {4, "SLOPE", 70, 0, hvSingle, hvNone, 3, Enabling::DesignOnly, true},
+      {4, "BANKING", 71, 0, hvSingle, hvNone, 3, Enabling::DesignOnly, true},
+      {3, "SIZE", 133, QString(), hvStatic, hvNone, 0, Enabling::Always, true},
+      {4, "OFFSET", 78, 0, hvSingle, hvNone, 3, Enabling::DesignOnly, false},
+      {4, "SPACEX", 76, 0, hvSingle, hvNone, 3, Enabling::DesignOnly, true},
+      {4, "SPACEY", 77, 0, hvSingle, hvNone, 3, Enabling::DesignOnly, true},
+      {4, "COUNTX", 74, 0, hvLong, hvNone, 3, Enabling::DesignOnly, true},
+      {4, "COUNTY", 75, 0, hvLong, hvNone, 3, Enabling::DesignOnly, true},
+      {4, "SIZEX", 72, 0, hvSingle, hvNone, 3, Enabling::Never, true},
+      {4, "SIZEY", 73, 0, hvSingle, hvNone, 3, Enabling::Never, true},
+      {1, "ROAD", 1842, QString(), hvStatic, hvNone, 0, Enabling::Always, false},
+      {2, "RTABLE", 1843, QString(), hvText, hvCombo, 0, Enabling::DesignOnly, true},
+      {2, "QO", 1844, 0, hvSingle, hvNone, 3, Enabling::DesignOnly, true},
+      {1, "OBSERVER", 1845, QString(), hvStatic, hvNone, 0, Enabling::Always, false},
+      {2, "MOBILE", 1846, false, hvChecked, hvCombo, 0, Enabling::DesignOnly, true},
+      {2, "GLOBAL", 1847, false, hvChecked, hvCombo, 0, Enabling::DesignOnly, true},
+      {3, "POSITION", 54, pick, hvStatic, hvButton, 0, Enabling::DesignOnly, true},
+      {4, "OBSERVERX", 55, 0, hvSingle, hvNone, 3, Enabling::DesignOnly, true},
+      {4, "OBSERVERY", 56, 0, hvSingle, hvNone, 3, Enabling::DesignOnly, true},
+      {4, "OBSERVERZ", 57, 0, hvSingle, hvNone, 3, Enabling::DesignOnly, true},
+      {1, "ILEDETAIL", 1881, QString(), hvStatic, hvNone, 0, Enabling::Always, false},
+      {2, "MF", 1882, 1, hvSingle, hvNone, 2, Enabling::DesignOnly, true},
+      {3, "BELOW", 1883, QString(), hvStatic, hvButton, 0, Enabling::DesignOnly, true},
+      {4, "BELOWX", 55, 0, hvSingle, hvNone, 3, Enabling::DesignOnly, true},
+      {4, "BELOWY", 56, 0, hvSingle, hvNone, 3, Enabling::DesignOnly, true},
+      {4, "BELOWZ", 57, 0, hvSingle, hvNone, 3, Enabling::DesignOnly, true}};
+  for (const TableRow& r : rows) {
+    HV_ASSIGN(const int row, AddTableRow(browser, r, host.Text(r.label), mode));
     if (QLatin1String(r.key) == QLatin1String("NORMAL")) HV_TRY(FillFacetCodeItems(browser, host, row));
     if (QLatin1String(r.key) == QLatin1String("RTABLE"))
       mdlGlobal::FillRTableItems(browser, row, host.FixtureManager());
@@ -207,7 +176,7 @@ hv::Status UpdateGridRows(SheetGrid& browser, SheetHost& host, hv::Grid& grid, b
   HV_TRY(browser.SetValue(refresh, "ROTATION", orientation));
   HV_TRY(browser.SetValue(refresh, "SLOPE", slope));
   HV_TRY(browser.SetValue(refresh, "BANKING", banking));
-  HV_ASSIGN(const Layout layout, ReadLayout(grid));
+  HV_ASSIGN(const Layout layout, ReadLayout(grid, grid.Type() == hv::hvFreeGrid));
   HV_TRY(browser.SetValue(refresh, "SPACEX", layout.spaceX));
   HV_TRY(browser.SetValue(refresh, "SPACEY", layout.spaceY));
   HV_TRY(browser.SetValue(refresh, "COUNTX", layout.countX));

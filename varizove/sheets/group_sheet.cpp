@@ -19,36 +19,6 @@ constexpr std::int32_t kGroupText = 1878;
 // The one row whose label is not a text number.
 constexpr std::int32_t kCategoryLabel = -1;
 
-enum Enabling { kDesignOnly, kAlways, kNever };
-
-struct RowSpec {
-  int level;
-  const char* key;
-  std::int32_t label;
-  QVariant value;
-  hvStyle style;
-  hvExtStyle ext;
-  int format;
-  Enabling enabling;
-  bool visible;
-};
-
-// Counts and spacings as the sheet shows them: a free group holds positions
-// only, and the engine has no counts or spacings to read for it.
-struct Layout {
-  float spaceX = 0, spaceY = 0;
-  std::int32_t countX = 0, countY = 0;
-};
-hv::Result<Layout> ReadLayout(const hv::GroupLuminaires& group) {
-  Layout layout;
-  if (group.Type() == hv::hvFreeGroup) return layout;
-  HV_ASSIGN(layout.spaceX, group.SpaceX());
-  HV_ASSIGN(layout.spaceY, group.SpaceY());
-  HV_ASSIGN(layout.countX, group.CountX());
-  HV_ASSIGN(layout.countY, group.CountY());
-  return layout;
-}
-
 }  // namespace
 
 hv::Status FillGroupProperties(SheetGrid& browser, SheetHost& host, hv::GroupLuminaires& group, int mode) {
@@ -67,63 +37,61 @@ hv::Status FillGroupProperties(SheetGrid& browser, SheetHost& host, hv::GroupLum
   // No item for the free type: a free group's value matches none.
   for (const std::int32_t text : {84, 85, 86, 87, 88}) HV_TRY(browser.AddItemList(typeRow, host.Text(text)));
 
-  const RowSpec rows[] = {
-      {1, "GEOMETRIC", 1851, QString(), hvStatic, hvNone, 0, kAlways, false},
-      {3, "START", 653, host.Text(58), hvStatic, hvButton, 0, kDesignOnly, true},
-      {4, "STARTX", 55, 0, hvSingle, hvNone, 3, kDesignOnly, true},
-      {4, "STARTY", 56, 0, hvSingle, hvNone, 3, kDesignOnly, true},
-      {4, "STARTZ", 57, 0, hvSingle, hvNone, 3, kDesignOnly, true},
-      {4, "SETBACK", 1862, 0, hvSingle, hvNone, 3, kDesignOnly, true},
-      {3, "ORIENTATION", 68, QString(), hvStatic, hvNone, 0, kDesignOnly, true},
-      {4, "ROTATION", 69, 0, hvSingle, hvButton, 3, kDesignOnly, true},
-      {4, "SLOPE", 70, 0, hvSingle, hvNone, 3, kDesignOnly, true},
-      {4, "BANKING", 71, 0, hvSingle, hvNone, 3, kDesignOnly, true},
-      {3, "SIZE", 133, QString(), hvStatic, hvNone, 0, kDesignOnly, true},
-      {4, "OFFSET", 78, 0, hvSingle, hvNone, 3, kDesignOnly, false},
-      {4, "SPACEX", 76, 0, hvSingle, hvNone, 3, kDesignOnly, true},
-      {4, "SPACEY", 77, 0, hvSingle, hvNone, 3, kDesignOnly, true},
-      {4, "COUNTX", 74, 0, hvLong, hvNone, 0, kDesignOnly, true},
-      {4, "COUNTY", 75, 0, hvLong, hvNone, 0, kDesignOnly, true},
-      {4, "SIZEX", 72, 0, hvSingle, hvNone, 3, kNever, true},
-      {4, "SIZEY", 73, 0, hvSingle, hvNone, 3, kNever, true},
-      {1, "FIXTURE", 1864, QString(), hvStatic, hvNone, 0, kAlways, false},
-      {3, "LUMINAIRE", 1852, QString(), hvStatic, hvNone, 0, kAlways, true},
-      {4, "MATRIX", 1865, QString(), hvText, hvButton, 0, kDesignOnly, true},
-      {4, "FILENAME", 1879, QString(), hvStatic, hvNone, 0, kDesignOnly, true},
-      {4, "MATDES", 53, QString(), hvText, hvNone, 0, kDesignOnly, true},
-      {4, "FMT", 1866, -1, hvStatic, hvCombo, 0, kDesignOnly, true},
-      {4, "FLUX", 1867, 0, hvSingle, hvNone, 2, kDesignOnly, true},
-      {4, "MF", 1868, 0, hvSingle, hvNone, 2, kDesignOnly, true},
-      {4, "ID", 1853, 0, hvLong, hvNone, 0, kNever, false},
-      {4, "CATALOG", 1854, QString(), hvStatic, hvNone, 0, kNever, false},
-      {4, "COMMENT", 1869, QString(), hvStatic, hvNone, 0, kNever, false},
-      {4, "PICTURE", 1855, QString(), hvStatic, hvNone, 0, kNever, false},
-      {4, "IP", 1856, 0, hvLong, hvNone, 0, kNever, false},
-      {4, "PC", 1857, 0, hvLong, hvNone, 0, kNever, false},
-      {4, "CC", 1858, 0, hvLong, hvNone, 0, kNever, false},
-      {4, "LDF", 1871, 0, hvSingle, hvNone, 2, kNever, false},
-      {4, "LMF", 1872, 0, hvSingle, hvNone, 2, kNever, false},
-      {4, "SOURCE", 1870, QString(), hvText, hvNone, 0, kNever, false},
-      {4, "WATTAGE", 1859, 0, hvLong, hvNone, 0, kNever, false},
+  const TableRow rows[] = {
+      {1, "GEOMETRIC", 1851, QString(), hvStatic, hvNone, 0, Enabling::Always, false},
+      {3, "START", 653, host.Text(58), hvStatic, hvButton, 0, Enabling::DesignOnly, true},
+      {4, "STARTX", 55, 0, hvSingle, hvNone, 3, Enabling::DesignOnly, true},
+      {4, "STARTY", 56, 0, hvSingle, hvNone, 3, Enabling::DesignOnly, true},
+      {4, "STARTZ", 57, 0, hvSingle, hvNone, 3, Enabling::DesignOnly, true},
+      {4, "SETBACK", 1862, 0, hvSingle, hvNone, 3, Enabling::DesignOnly, true},
+      {3, "ORIENTATION", 68, QString(), hvStatic, hvNone, 0, Enabling::DesignOnly, true},
+      {4, "ROTATION", 69, 0, hvSingle, hvButton, 3, Enabling::DesignOnly, true},
+      {4, "SLOPE", 70, 0, hvSingle, hvNone, 3, Enabling::DesignOnly, true},
+      {4, "BANKING", 71, 0, hvSingle, hvNone, 3, Enabling::DesignOnly, true},
+      {3, "SIZE", 133, QString(), hvStatic, hvNone, 0, Enabling::DesignOnly, true},
+      {4, "OFFSET", 78, 0, hvSingle, hvNone, 3, Enabling::DesignOnly, false},
+      {4, "SPACEX", 76, 0, hvSingle, hvNone, 3, Enabling::DesignOnly, true},
+      {4, "SPACEY", 77, 0, hvSingle, hvNone, 3, Enabling::DesignOnly, true},
+      {4, "COUNTX", 74, 0, hvLong, hvNone, 0, Enabling::DesignOnly, true},
+      {4, "COUNTY", 75, 0, hvLong, hvNone, 0, Enabling::DesignOnly, true},
+      {4, "SIZEX", 72, 0, hvSingle, hvNone, 3, Enabling::Never, true},
+      {4, "SIZEY", 73, 0, hvSingle, hvNone, 3, Enabling::Never, true},
+      {1, "FIXTURE", 1864, QString(), hvStatic, hvNone, 0, Enabling::Always, false},
+      {3, "LUMINAIRE", 1852, QString(), hvStatic, hvNone, 0, Enabling::Always, true},
+      {4, "MATRIX", 1865, QString(), hvText, hvButton, 0, Enabling::DesignOnly, true},
+      {4, "FILENAME", 1879, QString(), hvStatic, hvNone, 0, Enabling::DesignOnly, true},
+      {4, "MATDES", 53, QString(), hvText, hvNone, 0, Enabling::DesignOnly, true},
+      {4, "FMT", 1866, -1, hvStatic, hvCombo, 0, Enabling::DesignOnly, true},
+      {4, "FLUX", 1867, 0, hvSingle, hvNone, 2, Enabling::DesignOnly, true},
+      {4, "MF", 1868, 0, hvSingle, hvNone, 2, Enabling::DesignOnly, true},
+      {4, "ID", 1853, 0, hvLong, hvNone, 0, Enabling::Never, false},
+      {4, "CATALOG", 1854, QString(), hvStatic, hvNone, 0, Enabling::Never, false},
+      {4, "COMMENT", 1869, QString(), hvStatic, hvNone, 0, Enabling::Never, false},
+      {4, "PICTURE", 1855, QString(), hvStatic, hvNone, 0, Enabling::Never, false},
+      {4, "IP", 1856, 0, hvLong, hvNone, 0, Enabling::Never, false},
+      {4, "PC", 1857, 0, hvLong, hvNone, 0, Enabling::Never, false},
+      {4, "CC", 1858, 0, hvLong, hvNone, 0, Enabling::Never, false},
+      {4, "LDF", 1871, 0, hvSingle, hvNone, 2, Enabling::Never, false},
+      {4, "LMF", 1872, 0, hvSingle, hvNone, 2, Enabling::Never, false},
+      {4, "SOURCE", 1870, QString(), hvText, hvNone, 0, Enabling::Never, false},
+      {4, "WATTAGE", 1859, 0, hvLong, hvNone, 0, Enabling::Never, false},
       // A number row: a laboratory inclination of 2.5 must survive the
       // chooser and "F" (a whole-number row would make it 2).
-      {4, "INCLABO", 1860, 0, hvSingle, hvNone, 2, kNever, false},
-      {4, "CATEGORY", kCategoryLabel, 0, hvLong, hvNone, 0, kNever, false},
-      {3, "MORIENTATION", 68, QString(), hvStatic, hvNone, 0, kDesignOnly, true},
-      {4, "AZIMUTH", 1873, 0, hvSingle, hvButton, 3, kDesignOnly, true},
-      {4, "INCLINATION", 661, 0, hvSingle, hvNone, 3, kDesignOnly, true},
-      {4, "MROTATION", 668, 0, hvSingle, hvNone, 3, kDesignOnly, true},
-      {3, "TARGET", 1874, QString(), hvStatic, hvNone, 0, kDesignOnly, true},
-      {4, "TARGETPLAN", 1861, -1, hvStatic, hvCombo, 0, kAlways, true},
-      {4, "TARGETPOSITION", 54, 0, hvSingle, hvNone, 3, kAlways, true},
-      {4, "TARGETX", 55, QString(), hvStatic, hvNone, 3, kNever, true},
-      {4, "TARGETY", 56, QString(), hvStatic, hvNone, 3, kNever, true},
-      {4, "TARGETZ", 57, QString(), hvStatic, hvNone, 3, kNever, true}};
-  for (const RowSpec& r : rows) {
-    const bool enabled = r.enabling == kAlways || (r.enabling == kDesignOnly && d);
+      {4, "INCLABO", 1860, 0, hvSingle, hvNone, 2, Enabling::Never, false},
+      {4, "CATEGORY", kCategoryLabel, 0, hvLong, hvNone, 0, Enabling::Never, false},
+      {3, "MORIENTATION", 68, QString(), hvStatic, hvNone, 0, Enabling::DesignOnly, true},
+      {4, "AZIMUTH", 1873, 0, hvSingle, hvButton, 3, Enabling::DesignOnly, true},
+      {4, "INCLINATION", 661, 0, hvSingle, hvNone, 3, Enabling::DesignOnly, true},
+      {4, "MROTATION", 668, 0, hvSingle, hvNone, 3, Enabling::DesignOnly, true},
+      {3, "TARGET", 1874, QString(), hvStatic, hvNone, 0, Enabling::DesignOnly, true},
+      {4, "TARGETPLAN", 1861, -1, hvStatic, hvCombo, 0, Enabling::Always, true},
+      {4, "TARGETPOSITION", 54, 0, hvSingle, hvNone, 3, Enabling::Always, true},
+      {4, "TARGETX", 55, QString(), hvStatic, hvNone, 3, Enabling::Never, true},
+      {4, "TARGETY", 56, QString(), hvStatic, hvNone, 3, Enabling::Never, true},
+      {4, "TARGETZ", 57, QString(), hvStatic, hvNone, 3, Enabling::Never, true}};
+  for (const TableRow& r : rows) {
     const QString label = r.label == kCategoryLabel ? QStringLiteral("Category") : host.Text(r.label);
-    HV_ASSIGN(const int row,
-              AddRow(browser, r.level, r.key, label, r.value, r.style, r.ext, r.format, enabled, r.visible));
+    HV_ASSIGN(const int row, AddTableRow(browser, r, label, mode));
     if (QLatin1String(r.key) == QLatin1String("FMT")) HV_TRY(mdlGlobal::FillFormats(browser, row));
     if (QLatin1String(r.key) == QLatin1String("TARGETPLAN"))
       for (const std::int32_t text : {55, 56, 57}) HV_TRY(browser.AddItemList(row, host.Text(text)));
@@ -146,7 +114,7 @@ hv::Status FillGroupValues(SheetGrid& browser, SheetHost& host, hv::GroupLuminai
   HV_ASSIGN(const float orientation, group.Orientation());
   HV_ASSIGN(const float slope, group.Slope());
   HV_ASSIGN(const float banking, group.Banking());
-  HV_ASSIGN(const Layout layout, ReadLayout(group));
+  HV_ASSIGN(const Layout layout, ReadLayout(group, group.Type() == hv::hvFreeGroup));
   const std::pair<const char*, QVariant> geometry[] = {
       {"STARTX", start->x()},         {"STARTY", start->y()},         {"STARTZ", start->z()},
       {"SETBACK", setBack},           {"ROTATION", orientation},      {"SLOPE", slope},

@@ -29,6 +29,13 @@ hv::Result<int> AddRow(SheetGrid& grid, int level, const QString& key, const QSt
   return grid.Add(-1, level, key, label, value, style, ext, format, enabled, visible);
 }
 
+hv::Result<int> AddTableRow(SheetGrid& grid, const TableRow& row, const QString& label, int mode) {
+  const bool enabled =
+      row.enabling == Enabling::Always || (row.enabling == Enabling::DesignOnly && Design(mode));
+  return AddRow(grid, row.level, row.key, label, row.value, row.style, row.ext, row.format, enabled,
+                row.visible);
+}
+
 hv::Status AddGeneralRow(SheetGrid& grid, SheetHost& host) {
   return AddRow(grid, 1, "GENERAL", host.Text(82), QString(), hvStatic, hvNone).status();
 }

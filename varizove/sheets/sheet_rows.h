@@ -31,6 +31,23 @@ hv::Result<int> AddRow(SheetGrid& grid, int level, const QString& key, const QSt
                        hv::browser::hvExtStyle ext, int format = 0, bool enabled = true,
                        bool visible = true);
 
+// One row of a sheet's fixed table: its label a text number, enabled in the
+// design mode only, always or never.
+enum class Enabling { DesignOnly, Always, Never };
+struct TableRow {
+  int level;
+  const char* key;
+  std::int32_t label;
+  QVariant value;
+  hv::browser::hvStyle style;
+  hv::browser::hvExtStyle ext;
+  int format;
+  Enabling enabling;
+  bool visible;
+};
+// Appends the row with the label text `label`; returns its position.
+hv::Result<int> AddTableRow(SheetGrid& grid, const TableRow& row, const QString& label, int mode);
+
 // The recurring rows.
 [[nodiscard]] hv::Status AddGeneralRow(SheetGrid& grid, SheetHost& host);
 // The hidden "OBJECT" row naming the kind ("Camera", "Mask", ...).
@@ -82,6 +99,23 @@ struct Write {
 
 // spacing x (count - 1), in double, stored as a single; 0 below one point.
 float DerivedSize(float spacing, std::int32_t count);
+
+// The spacings and counts of a grid or a group. An arrangement of free
+// positions has none to read: its rows show 0.
+struct Layout {
+  float spaceX = 0, spaceY = 0;
+  std::int32_t countX = 0, countY = 0;
+};
+template <class Arrangement>
+hv::Result<Layout> ReadLayout(const Arrangement& arrangement, bool freePositions) {
+  Layout layout;
+  if (freePositions) return layout;
+  HV_ASSIGN(layout.spaceX, arrangement.SpaceX());
+  HV_ASSIGN(layout.spaceY, arrangement.SpaceY());
+  HV_ASSIGN(layout.countX, arrangement.CountX());
+  HV_ASSIGN(layout.countY, arrangement.CountY());
+  return layout;
+}
 
 // Directions as whole degrees (halves to the even neighbour), each followed
 // by "; "; `leadingBlank` puts one blank before each entry.

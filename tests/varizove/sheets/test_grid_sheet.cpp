@@ -396,6 +396,7 @@ TEST_F(GridSheet, AReflectionTableTakesItsQoFromTheCatalogue) {
   Rectangular(2, 2, 1, 1);
   ASSERT_TRUE(grid->Calculation(hv::hvLuminance, true).ok());
   Fill();
+  EXPECT_EQ(model.Row(*model.SearchIndex("RTABLE")).Items, QVariantList{QString("R2")});
   const auto road = *grid->RoadSurface();
   Modify("RTABLE", QString("R2"));
   ASSERT_FALSE(cancel);
