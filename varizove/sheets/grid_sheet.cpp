@@ -27,11 +27,6 @@ constexpr struct {
               {"HEMISPHERIC", hv::hvHemiSpheric},  {"HEMICYLINDRIC", hv::hvHemiCylindric},
               {"ILE", hv::hvILE}};
 
-hv::Status SetAll(SheetGrid& browser, bool refresh, std::initializer_list<const char*> keys, bool shown) {
-  for (const char* key : keys) HV_TRY(browser.SetShowed(refresh, key, shown));
-  return {};
-}
-
 hv::Status EnableVector(SheetGrid& browser, bool refresh, bool enabled) {
   for (const char* key : {"A1", "A2", "A3"}) HV_TRY(browser.SetActived(refresh, key, enabled));
   return {};
@@ -137,8 +132,8 @@ hv::Status UpdateGridRows(SheetGrid& browser, SheetHost& host, hv::Grid& grid, b
   const bool d = Design(mode);
   const hv::hvGridType type = grid.Type();
   if (type == hv::hvUndefinedGrid)
-    return SetAll(browser, refresh, {"RESULT", "GEOMETRY", "FACET", "DIRECTIONS", "ROAD", "OBSERVER", "ILEDETAIL"},
-                  false);
+    return ShowRows(browser, refresh,
+                    {"RESULT", "GEOMETRY", "FACET", "DIRECTIONS", "ROAD", "OBSERVER", "ILEDETAIL"}, false);
 
   HV_TRY(browser.SetShowed(refresh, "RESULT", true));
   for (const auto& kind : kKinds) {
@@ -195,12 +190,12 @@ hv::Status UpdateGridRows(SheetGrid& browser, SheetHost& host, hv::Grid& grid, b
   } else {
     HV_TRY(browser.SetShowed(refresh, "OFFSET", false));
   }
-  HV_TRY(SetAll(browser, refresh, {"SPACEX", "COUNTX", "SIZEX"}, true));
-  HV_TRY(SetAll(browser, refresh, {"SPACEY", "COUNTY", "SIZEY"},
-                type == hv::hvRectangularGrid || type == hv::hvPolarGrid));
+  HV_TRY(ShowRows(browser, refresh, {"SPACEX", "COUNTX", "SIZEX"}, true));
+  HV_TRY(ShowRows(browser, refresh, {"SPACEY", "COUNTY", "SIZEY"},
+                  type == hv::hvRectangularGrid || type == hv::hvPolarGrid));
 
   HV_ASSIGN(const bool luminance, grid.Calculation(hv::hvLuminance));
-  HV_TRY(SetAll(browser, refresh, {"ROAD", "OBSERVER"}, luminance));
+  HV_TRY(ShowRows(browser, refresh, {"ROAD", "OBSERVER"}, luminance));
   if (luminance) {
     HV_ASSIGN(const auto observer, grid.Observer());
     HV_ASSIGN(const auto road, grid.RoadSurface());
@@ -346,7 +341,7 @@ hv::Status ApplyCalculation(SheetGrid& browser, SheetHost& host, hv::Grid& grid,
     return EnableVector(browser, true, facet->Code() == hv::hvFreeOrientation);
   }
   if (code == hv::hvLuminance) {
-    HV_TRY(SetAll(browser, true, {"ROAD", "OBSERVER"}, on));
+    HV_TRY(ShowRows(browser, true, {"ROAD", "OBSERVER"}, on));
     if (!on) return {};
     HV_ASSIGN(const auto observer, grid.Observer());
     HV_TRY(ShowObserverPosition(browser, host, *observer));
@@ -449,11 +444,7 @@ hv::Status Apply(SheetGrid& browser, SheetHost& host, hv::Grid& grid, const QStr
     return WriteDirections(*directions, values, DirectionList(*directions));
   }
   if (Key == "START") {
-    HV_ASSIGN(const float x, RowSingle(browser, "STARTX"));
-    HV_ASSIGN(const float y, RowSingle(browser, "STARTY"));
-    HV_ASSIGN(const auto start, grid.StartPoint());
-    HV_TRY(WritePlanPoint(start->x(), start->y(), x, y, [&](float v) { return start->x(v); },
-                          [&](float v) { return start->y(v); }));
+    HV_TRY(WritePointFromRows(browser, "STARTX", "STARTY", grid.StartPoint()));
     HV_ASSIGN(const bool luminance, grid.Calculation(hv::hvLuminance));
     if (!luminance) return {};
     HV_ASSIGN(const auto observer, grid.Observer());

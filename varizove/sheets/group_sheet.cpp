@@ -137,9 +137,8 @@ hv::Status FillGroupValues(SheetGrid& browser, SheetHost& host, hv::GroupLuminai
   }
   const bool arranged = type == hv::hvLinearGroup || type == hv::hvRectangularGroup || type == hv::hvPolarGroup;
   const bool twoWay = type == hv::hvRectangularGroup || type == hv::hvPolarGroup;
-  for (const char* key : {"ORIENTATION", "SIZE", "SPACEX", "COUNTX", "SIZEX"})
-    HV_TRY(browser.SetShowed(refresh, key, arranged));
-  for (const char* key : {"SPACEY", "COUNTY", "SIZEY"}) HV_TRY(browser.SetShowed(refresh, key, twoWay));
+  HV_TRY(ShowRows(browser, refresh, {"ORIENTATION", "SIZE", "SPACEX", "COUNTX", "SIZEX"}, arranged));
+  HV_TRY(ShowRows(browser, refresh, {"SPACEY", "COUNTY", "SIZEY"}, twoWay));
 
   HV_TRY(browser.SetShowed(refresh, "FIXTURE", true));
   HV_ASSIGN(const auto fixture, group.Fixture());
@@ -315,11 +314,7 @@ hv::Status Apply(SheetGrid& browser, SheetHost& host, hv::GroupLuminaires& group
     return FillGroupValues(browser, host, group, true, kDesignMode);
   }
   if (Key == "START") {
-    HV_ASSIGN(const float x, RowSingle(browser, "STARTX"));
-    HV_ASSIGN(const float y, RowSingle(browser, "STARTY"));
-    HV_ASSIGN(const auto start, group.StartPoint());
-    return WritePlanPoint(start->x(), start->y(), x, y, [&](float v) { return start->x(v); },
-                          [&](float v) { return start->y(v); });
+    return WritePointFromRows(browser, "STARTX", "STARTY", group.StartPoint());
   }
   if (Key == "F" || Key == "MATRIX" || Key == "MATDES" || Key == "FMT") {
     HV_ASSIGN(const auto fixture, group.Fixture());

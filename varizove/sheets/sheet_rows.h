@@ -8,6 +8,8 @@
 #include <QVariant>
 
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,6 +17,10 @@
 #include "engine/core/status.h"
 #include "engine/core/text.h"
 #include "varizove/sheets/sheet_host.h"
+
+namespace hv {
+class Point3D;
+}
 
 namespace mdlSheet {
 
@@ -47,6 +53,10 @@ struct TableRow {
 };
 // Appends the row with the label text `label`; returns its position.
 hv::Result<int> AddTableRow(SheetGrid& grid, const TableRow& row, const QString& label, int mode);
+
+// Shows or hides every row of `keys`.
+[[nodiscard]] hv::Status ShowRows(SheetGrid& grid, bool refresh, std::initializer_list<const char*> keys,
+                                  bool shown);
 
 // The recurring rows.
 [[nodiscard]] hv::Status AddGeneralRow(SheetGrid& grid, SheetHost& host);
@@ -91,6 +101,11 @@ struct Write {
 // undone in reverse order and that failure is returned, so the engine holds
 // either the whole edit or none of it. Callers convert every input first.
 [[nodiscard]] hv::Status WriteAll(const std::vector<Write>& writes);
+
+// A point's x and y from two rows of the sheet (a picked position), all or
+// nothing; z is kept.
+[[nodiscard]] hv::Status WritePointFromRows(const SheetGrid& grid, const QString& keyX, const QString& keyY,
+                                            hv::Result<std::shared_ptr<hv::Point3D>> point);
 
 // A plan position written as x then y, all or nothing.
 [[nodiscard]] hv::Status WritePlanPoint(float oldX, float oldY, float x, float y,
