@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "catalog/db/catalog_files.h"
-#include "controls/browser/properties_browser.h"
 #include "controls/photometric/engine_array.h"
 #include "engine/core/text.h"
 #include "engine/photometry/matrix.h"
@@ -33,15 +32,6 @@ void FillRTables(QComboBox& list, const hvFixtureManager& manager, const QString
     chosen = rTableByDefault.isEmpty() ? 0 : list.findText(rTableByDefault, Qt::MatchFixedString);
   // The list chooses its first item by itself: the choice is always set here.
   list.setCurrentIndex(chosen);
-}
-
-void FillRTableItems(hv::browser::PropertiesBrowser& browser, const QVariant& row,
-                     const hvFixtureManager& manager) {
-  if (browser.RemoveAllItemList(row).failed()) return;
-  const auto tables = manager.GetRTables();
-  if (!tables) return;
-  for (const hv::catalog::RTableRow& table : *tables)
-    if (!table.cNumber || browser.AddItemList(row, QString::fromStdString(*table.cNumber)).failed()) return;
 }
 
 bool RTableQo(const hvFixtureManager& manager, const QString& number, float& qo) {

@@ -20,10 +20,6 @@
 #include "controls/photometric/variant.h"
 #include "selection/fixture_manager.h"
 
-namespace hv::browser {
-class PropertiesBrowser;
-}
-
 namespace mdlGlobal {
 
 // --- Road reflection tables ----------------------------------------------------
@@ -36,11 +32,17 @@ namespace mdlGlobal {
 void FillRTables(QComboBox& list, const hv::selection::hvFixtureManager& manager,
                  const QString& rTableByDefault);
 
-// Empties the list of the property grid's row and appends the number of every
-// reflection table of the catalogue in stored order. Any failure ends it, the
-// items added so far staying.
-void FillRTableItems(hv::browser::PropertiesBrowser& browser, const QVariant& row,
-                     const hv::selection::hvFixtureManager& manager);
+// Empties the list of the property grid's row (or of any grid with its list
+// members) and appends the number of every reflection table of the catalogue
+// in stored order. Any failure ends it, the items added so far staying.
+template <class Grid>
+void FillRTableItems(Grid& browser, const QVariant& row, const hv::selection::hvFixtureManager& manager) {
+  if (browser.RemoveAllItemList(row).failed()) return;
+  const auto tables = manager.GetRTables();
+  if (!tables) return;
+  for (const hv::catalog::RTableRow& table : *tables)
+    if (!table.cNumber || browser.AddItemList(row, QString::fromStdString(*table.cNumber)).failed()) return;
+}
 
 // The Qo of the catalogue's table `number` (letter case aside), and true.
 // When the catalogue has no such table, DefaultQo answers. When the look-up

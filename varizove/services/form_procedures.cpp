@@ -79,11 +79,6 @@ bool CloseByProgram(QWidget* form) {
 
 void ClearProperties(hv::browser::PropertiesBrowser& browser) { browser.Clear(); }
 
-hv::Status FillFormats(hv::browser::PropertiesBrowser& browser, const QVariant& row) {
-  for (const QString& name : FormatListNames()) HV_TRY(browser.AddItemList(row, name));
-  return {};
-}
-
 hv::Status AddNumberItems(hv::browser::PropertiesBrowser& browser, const QVariant& row, std::int32_t first,
                           std::int32_t last) {
   for (std::int64_t n = first; n <= last; ++n) HV_TRY(browser.AddItemList(row, static_cast<std::int32_t>(n)));

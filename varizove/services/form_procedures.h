@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/status.h"
+#include "varizove/services/procedures.h"
 
 class QComboBox;
 
@@ -40,8 +41,13 @@ bool CloseByProgram(QWidget* form);
 
 // Every row of the property grid goes.
 void ClearProperties(hv::browser::PropertiesBrowser& browser);
-// The eight format names of FormatListNames appended to the row's list.
-hv::Status FillFormats(hv::browser::PropertiesBrowser& browser, const QVariant& row);
+// The eight format names of FormatListNames appended to the row's list, on
+// the property grid or any grid with its AddItemList.
+template <class Grid>
+hv::Status FillFormats(Grid& browser, const QVariant& row) {
+  for (const QString& name : FormatListNames()) HV_TRY(browser.AddItemList(row, name));
+  return {};
+}
 // The numbers first to last appended to the row's list; nothing when last is
 // below first.
 hv::Status AddNumberItems(hv::browser::PropertiesBrowser& browser, const QVariant& row, std::int32_t first,

@@ -130,11 +130,7 @@ hv::Status ApplyBoundary(SheetGrid& grid, hv::Boundary& b, const QString& Key, c
     return ChangeType(grid, b, p, type);
   }
   if (Key == p + "START") {
-    HV_ASSIGN(const float x, RowSingle(grid, p + "STARTX"));
-    HV_ASSIGN(const float y, RowSingle(grid, p + "STARTY"));
-    HV_ASSIGN(const auto start, b.StartPoint());
-    return WritePlanPoint(start->x(), start->y(), x, y, [&](float v) { return start->x(v); },
-                          [&](float v) { return start->y(v); });
+    return WritePointFromRows(grid, p + "STARTX", p + "STARTY", b.StartPoint());
   }
   const QString name = Key.startsWith(p) ? Key.mid(p.size()) : QString();
   const QStringList singles = {"STARTX", "STARTY", "SIZEX", "SIZEY", "RADIUS", "ROTATION"};

@@ -115,11 +115,7 @@ hv::Status Apply(SheetGrid& grid, SheetHost& host, hv::Obstruct& o, const QStrin
     return FillObstructGeometry(grid, o, true);
   }
   if (Key == "START") {
-    HV_ASSIGN(const float x, RowSingle(grid, "STARTX"));
-    HV_ASSIGN(const float y, RowSingle(grid, "STARTY"));
-    HV_ASSIGN(const auto start, o.StartPoint());
-    return WritePlanPoint(start->x(), start->y(), x, y, [&](float v) { return start->x(v); },
-                          [&](float v) { return start->y(v); });
+    return WritePointFromRows(grid, "STARTX", "STARTY", o.StartPoint());
   }
   const QStringList singles = {"STARTX", "STARTY", "STARTZ", "ROTATION", "SLOPE",
                                "BANKING", "SIZEX", "SIZEY", "SIZEZ", "HEIGHT"};

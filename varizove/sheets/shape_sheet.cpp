@@ -59,11 +59,6 @@ hv::Status FillShapeProperties(SheetGrid& grid, SheetHost& host, hv::Shape& shap
 
 namespace {
 
-hv::Status ShowAll(SheetGrid& grid, bool refresh, std::initializer_list<const char*> keys, bool shown) {
-  for (const char* key : keys) HV_TRY(grid.SetShowed(refresh, key, shown));
-  return {};
-}
-
 hv::Status SetPoint(SheetGrid& grid, bool refresh, const char* keyX, const char* keyY,
                     hv::Result<std::shared_ptr<hv::Point3D>> point) {
   if (!point.ok()) return point.status();
@@ -82,11 +77,11 @@ hv::Status FillShapeGeometry(SheetGrid& grid, hv::Shape& shape, bool refresh) {
       HV_TRY(SetPoint(grid, refresh, "STARTX", "STARTY", shape.StartPoint()));
       HV_TRY(grid.SetShowed(refresh, "END", true));
       HV_TRY(SetPoint(grid, refresh, "ENDX", "ENDY", shape.EndPoint()));
-      return ShowAll(grid, refresh, {"SIZE", "ORIENTATION", "CLOSED", "POINTS"}, false);
+      return ShowRows(grid, refresh, {"SIZE", "ORIENTATION", "CLOSED", "POINTS"}, false);
     case hv::hvRectangularShape: {
       HV_TRY(grid.SetShowed(refresh, "START", true));
       HV_TRY(SetPoint(grid, refresh, "STARTX", "STARTY", shape.StartPoint()));
-      HV_TRY(ShowAll(grid, refresh, {"SIZE", "SIZEX", "SIZEY"}, true));
+      HV_TRY(ShowRows(grid, refresh, {"SIZE", "SIZEX", "SIZEY"}, true));
       HV_ASSIGN(const float sizeX, shape.SizeX());
       HV_ASSIGN(const float sizeY, shape.SizeY());
       HV_TRY(grid.SetValue(refresh, "SIZEX", sizeX));
@@ -94,18 +89,18 @@ hv::Status FillShapeGeometry(SheetGrid& grid, hv::Shape& shape, bool refresh) {
       HV_TRY(grid.SetShowed(refresh, "ORIENTATION", true));
       HV_ASSIGN(const float orientation, shape.Orientation());
       HV_TRY(grid.SetValue(refresh, "ROTATION", orientation));
-      return ShowAll(grid, refresh, {"RADIUS", "END", "CLOSED", "POINTS"}, false);
+      return ShowRows(grid, refresh, {"RADIUS", "END", "CLOSED", "POINTS"}, false);
     }
     case hv::hvCircularShape: {
       HV_TRY(grid.SetShowed(refresh, "START", true));
       HV_TRY(SetPoint(grid, refresh, "STARTX", "STARTY", shape.StartPoint()));
-      HV_TRY(ShowAll(grid, refresh, {"SIZE", "RADIUS"}, true));
+      HV_TRY(ShowRows(grid, refresh, {"SIZE", "RADIUS"}, true));
       HV_ASSIGN(const float radius, shape.Radius());
       HV_TRY(grid.SetValue(refresh, "RADIUS", radius));
-      return ShowAll(grid, refresh, {"SIZEX", "SIZEY", "END", "ORIENTATION", "CLOSED", "POINTS"}, false);
+      return ShowRows(grid, refresh, {"SIZEX", "SIZEY", "END", "ORIENTATION", "CLOSED", "POINTS"}, false);
     }
     case hv::hvPolylineShape: {
-      HV_TRY(ShowAll(grid, refresh, {"START", "SIZE", "END", "ORIENTATION"}, false));
+      HV_TRY(ShowRows(grid, refresh, {"START", "SIZE", "END", "ORIENTATION"}, false));
       HV_ASSIGN(const bool closed, shape.Closed());
       HV_ASSIGN(const std::int32_t count, shape.Count());
       HV_TRY(grid.SetShowed(refresh, "CLOSED", true));
@@ -119,16 +114,6 @@ hv::Status FillShapeGeometry(SheetGrid& grid, hv::Shape& shape, bool refresh) {
 }
 
 namespace {
-
-hv::Status WritePointFromRows(SheetGrid& grid, const char* keyX, const char* keyY,
-                              hv::Result<std::shared_ptr<hv::Point3D>> point) {
-  HV_ASSIGN(const float x, RowSingle(grid, keyX));
-  HV_ASSIGN(const float y, RowSingle(grid, keyY));
-  if (!point.ok()) return point.status();
-  hv::Point3D& p = **point;
-  return WritePlanPoint(p.x(), p.y(), x, y, [&](float v) { return p.x(v); },
-                        [&](float v) { return p.y(v); });
-}
 
 hv::Status Apply(SheetGrid& grid, SheetHost& host, hv::Shape& s, const QString& Key,
                  const QVariant& NewValue) {

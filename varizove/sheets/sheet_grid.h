@@ -24,6 +24,7 @@ class SheetGrid {
                               hv::browser::hvExtStyle ExtStyle, int Format, bool Enabled,
                               bool Visible) = 0;
   [[nodiscard]] virtual hv::Status AddItemList(const QVariant& Index, const QVariant& Item) = 0;
+  [[nodiscard]] virtual hv::Status RemoveAllItemList(const QVariant& Index) = 0;
   virtual hv::Result<QVariant> Value(const QVariant& Index) const = 0;
   [[nodiscard]] virtual hv::Status SetValue(bool Refresh, const QVariant& Index,
                                             const QVariant& newValue) = 0;
@@ -54,6 +55,7 @@ class GridOf final : public SheetGrid {
   hv::Status AddItemList(const QVariant& Index, const QVariant& Item) override {
     return grid_.AddItemList(Index, Item);
   }
+  hv::Status RemoveAllItemList(const QVariant& Index) override { return grid_.RemoveAllItemList(Index); }
   hv::Result<QVariant> Value(const QVariant& Index) const override { return grid_.Value(Index); }
   hv::Status SetValue(bool Refresh, const QVariant& Index, const QVariant& newValue) override {
     return grid_.SetValue(Refresh, Index, newValue);

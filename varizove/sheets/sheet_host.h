@@ -1,5 +1,6 @@
 // What the property sheets need of the rest of the main program: the status
-// bar, the user-interface texts, the application mode and the project tree.
+// bar, the user-interface texts, the application mode, the project tree and
+// the luminaire catalogue.
 // The main window implements it once; tests record it.
 #pragma once
 
@@ -9,6 +10,9 @@
 
 #include "engine/core/status.h"
 
+namespace hv::selection {
+class hvFixtureManager;
+}
 namespace hv::widgets {
 class TreeModel;
 }
@@ -38,6 +42,8 @@ class SheetHost {
   // Runs the node-selected reaction for the tree's current selection, raising
   // the main window first when `activateForm`.
   virtual void SelectNode(bool activateForm) = 0;
+  // The catalogue the main window opened (its reflection tables and their Qo).
+  virtual const hv::selection::hvFixtureManager& FixtureManager() = 0;
 };
 
 }  // namespace mdlSheet

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "controls/browser/browser_values.h"
+#include "engine/geometry/point3d.h"
 #include "platform/widgets/number_display.h"
 #include "varizove/services/procedures.h"
 
@@ -27,6 +28,18 @@ hv::Result<int> AddRow(SheetGrid& grid, int level, const QString& key, const QSt
                        const QVariant& value, hvStyle style, hvExtStyle ext, int format,
                        bool enabled, bool visible) {
   return grid.Add(-1, level, key, label, value, style, ext, format, enabled, visible);
+}
+
+hv::Result<int> AddTableRow(SheetGrid& grid, const TableRow& row, const QString& label, int mode) {
+  const bool enabled =
+      row.enabling == Enabling::Always || (row.enabling == Enabling::DesignOnly && Design(mode));
+  return AddRow(grid, row.level, row.key, label, row.value, row.style, row.ext, row.format, enabled,
+                row.visible);
+}
+
+hv::Status ShowRows(SheetGrid& grid, bool refresh, std::initializer_list<const char*> keys, bool shown) {
+  for (const char* key : keys) HV_TRY(grid.SetShowed(refresh, key, shown));
+  return {};
 }
 
 hv::Status AddGeneralRow(SheetGrid& grid, SheetHost& host) {
@@ -106,6 +119,16 @@ hv::Status WriteAll(const std::vector<Write>& writes) {
     return status;
   }
   return {};
+}
+
+hv::Status WritePointFromRows(const SheetGrid& grid, const QString& keyX, const QString& keyY,
+                              hv::Result<std::shared_ptr<hv::Point3D>> point) {
+  HV_ASSIGN(const float x, RowSingle(grid, keyX));
+  HV_ASSIGN(const float y, RowSingle(grid, keyY));
+  if (!point.ok()) return point.status();
+  hv::Point3D& p = **point;
+  return WritePlanPoint(p.x(), p.y(), x, y, [&](float v) { return p.x(v); },
+                        [&](float v) { return p.y(v); });
 }
 
 hv::Status WritePlanPoint(float oldX, float oldY, float x, float y,

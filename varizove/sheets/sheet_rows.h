@@ -8,6 +8,8 @@
 #include <QVariant>
 
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,6 +17,10 @@
 #include "engine/core/status.h"
 #include "engine/core/text.h"
 #include "varizove/sheets/sheet_host.h"
+
+namespace hv {
+class Point3D;
+}
 
 namespace mdlSheet {
 
@@ -30,6 +36,27 @@ hv::Result<int> AddRow(SheetGrid& grid, int level, const QString& key, const QSt
                        const QVariant& value, hv::browser::hvStyle style,
                        hv::browser::hvExtStyle ext, int format = 0, bool enabled = true,
                        bool visible = true);
+
+// One row of a sheet's fixed table: its label a text number, enabled in the
+// design mode only, always or never.
+enum class Enabling { DesignOnly, Always, Never };
+struct TableRow {
+  int level;
+  const char* key;
+  std::int32_t label;
+  QVariant value;
+  hv::browser::hvStyle style;
+  hv::browser::hvExtStyle ext;
+  int format;
+  Enabling enabling;
+  bool visible;
+};
+// Appends the row with the label text `label`; returns its position.
+hv::Result<int> AddTableRow(SheetGrid& grid, const TableRow& row, const QString& label, int mode);
+
+// Shows or hides every row of `keys`.
+[[nodiscard]] hv::Status ShowRows(SheetGrid& grid, bool refresh, std::initializer_list<const char*> keys,
+                                  bool shown);
 
 // The recurring rows.
 [[nodiscard]] hv::Status AddGeneralRow(SheetGrid& grid, SheetHost& host);
@@ -75,6 +102,11 @@ struct Write {
 // either the whole edit or none of it. Callers convert every input first.
 [[nodiscard]] hv::Status WriteAll(const std::vector<Write>& writes);
 
+// A point's x and y from two rows of the sheet (a picked position), all or
+// nothing; z is kept.
+[[nodiscard]] hv::Status WritePointFromRows(const SheetGrid& grid, const QString& keyX, const QString& keyY,
+                                            hv::Result<std::shared_ptr<hv::Point3D>> point);
+
 // A plan position written as x then y, all or nothing.
 [[nodiscard]] hv::Status WritePlanPoint(float oldX, float oldY, float x, float y,
                                         const std::function<hv::Status(float)>& putX,
@@ -82,6 +114,23 @@ struct Write {
 
 // spacing x (count - 1), in double, stored as a single; 0 below one point.
 float DerivedSize(float spacing, std::int32_t count);
+
+// The spacings and counts of a grid or a group. An arrangement of free
+// positions has none to read: its rows show 0.
+struct Layout {
+  float spaceX = 0, spaceY = 0;
+  std::int32_t countX = 0, countY = 0;
+};
+template <class Arrangement>
+hv::Result<Layout> ReadLayout(const Arrangement& arrangement, bool freePositions) {
+  Layout layout;
+  if (freePositions) return layout;
+  HV_ASSIGN(layout.spaceX, arrangement.SpaceX());
+  HV_ASSIGN(layout.spaceY, arrangement.SpaceY());
+  HV_ASSIGN(layout.countX, arrangement.CountX());
+  HV_ASSIGN(layout.countY, arrangement.CountY());
+  return layout;
+}
 
 // Directions as whole degrees (halves to the even neighbour), each followed
 // by "; "; `leadingBlank` puts one blank before each entry.

@@ -1,5 +1,6 @@
 // A sheet host that records what the sheets ask of the main window, with the
-// English user-interface texts and a real tree model.
+// English user-interface texts, a real tree model and a catalogue that is
+// open only when a test opens one.
 #pragma once
 
 #include <QString>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/widgets/tree_model.h"
+#include "selection/fixture_manager.h"
 #include "varizove/services/app_state.h"
 #include "varizove/sheets/sheet_host.h"
 
@@ -29,6 +31,7 @@ struct RecordingHost : mdlSheet::SheetHost {
   }
   hv::widgets::TreeModel& Tree() override { return tree; }
   void SelectNode(bool activateForm) override { selectNodeCalls.push_back(activateForm); }
+  const hv::selection::hvFixtureManager& FixtureManager() override { return catalogue; }
 
   const Message& Last() const { return messages.back(); }
 
@@ -37,6 +40,7 @@ struct RecordingHost : mdlSheet::SheetHost {
   QString nodeText;
   std::vector<bool> selectNodeCalls;
   hv::widgets::TreeModel tree;
+  hv::selection::hvFixtureManager catalogue;
 };
 
 #include <gtest/gtest.h>
