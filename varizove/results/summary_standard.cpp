@@ -46,6 +46,8 @@ class RoadSummary {
   const hv::StandardProject& Road() const { return *road_; }
   SummaryWriter& Out() { return out_; }
   QString T(std::int32_t id) const { return out_.Text(id); }
+  // " (", the orientation text, ")": which way a measuring plane faces.
+  QString Facing(std::int32_t text) const { return QStringLiteral(" (") + T(text) + QLatin1Char(')'); }
 
   // Summary s of quantity q of grid g, configuration 0.
   hv::Result<float> S(std::int32_t g, std::int32_t q, std::int32_t s, std::int32_t ext = -1) const {
@@ -95,8 +97,7 @@ class RoadSummary {
   hv::Status Illuminances(std::int32_t& g, bool hemispheric, bool vertical) {
     HV_ASSIGN(const bool horizontal, Has(hv::hvSTDHorizontalIlluminance));
     HV_ASSIGN(const bool hemiCylindric, Has(hv::hvSTDHemiCylindric));
-    const QString zPositive = QStringLiteral(" (") + T(1803) + QLatin1Char(')');
-    const QString xNegative = QStringLiteral(" (") + T(1808) + QLatin1Char(')');
+    const QString zPositive = Facing(1803), xNegative = Facing(1808);
     if (horizontal) {
       HV_TRY(GridFigure(T(1270) + zPositive, g, hv::hvIlluminance, hv::hvMin, hv::hvPrecisionIL));
       HV_TRY(GridFigure(T(1269) + zPositive, g, hv::hvIlluminance, hv::hvAAve, hv::hvPrecisionIL));
@@ -269,30 +270,49 @@ hv::Status FillSummaryCEN(const hv::Project& project, SummaryWriter& out) {
   return r.LaneUniformities(k, n);
 }
 
-hv::Status FillSummaryCEN2004(const hv::Project& project, SummaryWriter& out) {
-  RoadSummary r(project, out);
-  HV_TRY(r.Init());
-  out.Heading(0, r.T(1256));
-  std::int32_t p = 0, n = 0;
+namespace {
+
+// The main carriageway of CEN 2004 and CIE 140 (heading, lane minima,
+// illuminances, TI, SR and the lanes' Ul), with `p` moved past the grids it
+// owns. CIE 140 writes no hemispherical or vertical illuminance and passes
+// over its TI grid before the lane centres.
+hv::Status LaneRoad(RoadSummary& r, bool cie140, std::int32_t& p, bool& ti) {
+  r.Out().Heading(0, r.T(1256));
+  std::int32_t n = 0;
   HV_ASSIGN(const bool luminance, r.Has(hv::hvSTDLuminance));
   if (luminance) {
     HV_ASSIGN(n, r.Road().CountLanes());
     HV_TRY(r.LaneMinima(n));
     p = n;
   }
-  HV_ASSIGN(const bool hemispheric, r.Has(hv::hvSTDHemiSpheric));
-  HV_ASSIGN(const bool vertical, r.Has(hv::hvSTDVerticalIlluminance));
+  bool hemispheric = false, vertical = false;
+  if (!cie140) {
+    HV_ASSIGN(hemispheric, r.Has(hv::hvSTDHemiSpheric));
+    HV_ASSIGN(vertical, r.Has(hv::hvSTDVerticalIlluminance));
+  }
   HV_TRY(r.Illuminances(p, hemispheric, vertical));
-  HV_ASSIGN(const bool ti, r.Has(hv::hvSTDTI));
+  HV_ASSIGN(ti, r.Has(hv::hvSTDTI));
   if (ti) HV_TRY(r.TILine(1259, 0));
   HV_ASSIGN(const bool sr, r.Has(hv::hvSTDSR));
-  if (out.ViewSR() && sr) HV_TRY(r.SRLine());
-  if (luminance) {
-    HV_TRY(r.LaneUniformities(p, n));
-    p += n;
-  }
+  if (r.Out().ViewSR() && sr) HV_TRY(r.SRLine());
+  if (cie140 && ti) ++p;
+  if (!luminance) return {};
+  HV_TRY(r.LaneUniformities(p, n));
+  p += n;
+  return {};
+}
+
+}  // namespace
+
+hv::Status FillSummaryCEN2004(const hv::Project& project, SummaryWriter& out) {
+  RoadSummary r(project, out);
+  HV_TRY(r.Init());
+  std::int32_t p = 0;
+  bool ti = false;
+  HV_TRY(LaneRoad(r, false, p, ti));
   HV_ASSIGN(const bool shoulder, r.Road().HasAEmergency());
   if (shoulder) {
+    HV_ASSIGN(const bool luminance, r.Has(hv::hvSTDLuminance));
     HV_ASSIGN(const bool horizontal, r.Has(hv::hvSTDHorizontalIlluminance));
     if (luminance) {
       // The shoulder's luminance grid, its illuminance grid when there is
@@ -320,7 +340,7 @@ hv::Status FillSummaryCEN2004(const hv::Project& project, SummaryWriter& out) {
   HV_ASSIGN(const float mf, grid->MF());
   out.Heading(0, r.T(1484) + QStringLiteral(" (") + r.T(587) + QStringLiteral(" = ") + out.Fixed(mf, "0.00") +
                      QLatin1Char(')'));
-  const QString zPositive = QStringLiteral(" (") + r.T(1803) + QLatin1Char(')');
+  const QString zPositive = r.Facing(1803);
   HV_TRY(r.GridFigure(r.T(1270) + zPositive, p, hv::hvILE, hv::hvMin, hv::hvPrecisionIL));
   return r.GridFigure(r.T(1269) + zPositive, p, hv::hvILE, hv::hvAAve, hv::hvPrecisionIL);
 }
@@ -328,24 +348,9 @@ hv::Status FillSummaryCEN2004(const hv::Project& project, SummaryWriter& out) {
 hv::Status FillSummaryCIE140(const hv::Project& project, SummaryWriter& out) {
   RoadSummary r(project, out);
   HV_TRY(r.Init());
-  out.Heading(0, r.T(1256));
-  std::int32_t p = 0, n = 0;
-  HV_ASSIGN(const bool luminance, r.Has(hv::hvSTDLuminance));
-  if (luminance) {
-    HV_ASSIGN(n, r.Road().CountLanes());
-    HV_TRY(r.LaneMinima(n));
-    p = n;
-  }
-  // No hemispherical or vertical illuminance in this standard's summary.
-  HV_TRY(r.Illuminances(p, false, false));
-  HV_ASSIGN(const bool ti, r.Has(hv::hvSTDTI));
-  if (ti) HV_TRY(r.TILine(1259, 0));
-  HV_ASSIGN(const bool sr, r.Has(hv::hvSTDSR));
-  if (out.ViewSR() && sr) HV_TRY(r.SRLine());
-  // The TI grid is not read.
-  if (ti) ++p;
-  if (!luminance) return {};
-  return r.LaneUniformities(p, n);
+  std::int32_t p = 0;
+  bool ti = false;
+  return LaneRoad(r, true, p, ti);
 }
 
 }  // namespace varizove

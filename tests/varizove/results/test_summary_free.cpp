@@ -20,6 +20,17 @@ class FreeSummary : public SummaryTest {
     Check(project->Description(hv::Text(u"")));
     Check(project->Owner(hv::Text(u"B")));
   }
+  // A polar grid of two points computing illuminance 4 and 8.
+  void PolarGrid() {
+    auto polar = Item(project->Grids()->Add());
+    Check(polar->Type(hv::hvPolarGrid));
+    Check(polar->CountX(1));
+    Check(polar->CountY(2));
+    Check(polar->SpaceY(90));
+    Check(polar->Offset(1));
+    Check(polar->Calculation(hv::hvIlluminance, true));
+    SetValues(*polar, hv::hvIlluminance, {4, 8});
+  }
   std::shared_ptr<Project> project;
 };
 
@@ -74,14 +85,7 @@ TEST_F(FreeSummary, WholeProject) {
   Check(camera->z(3));
 
   // Grid 1: polar, two points 4 and 8; always arithmetic.
-  auto polar = Item(project->Grids()->Add());
-  Check(polar->Type(hv::hvPolarGrid));
-  Check(polar->CountX(1));
-  Check(polar->CountY(2));
-  Check(polar->SpaceY(90));
-  Check(polar->Offset(1));
-  Check(polar->Calculation(hv::hvIlluminance, true));
-  SetValues(*polar, hv::hvIlluminance, {4, 8});
+  PolarGrid();
   // The disabled grid 2 is not listed.
   auto off = RectangularGrid(*project, hv::hvIlluminance, 2, 2, {1, 1, 1, 1});
   Check(off->Enabled(false));
@@ -232,14 +236,7 @@ TEST_F(FreeSummary, AverageRule) {
     EXPECT_TRUE(text.endsWith(expected)) << c.name << "\n" << text.toStdString();
   }
   // A polar grid under the weighted method: arithmetic.
-  auto polar = Item(project->Grids()->Add());
-  Check(polar->Type(hv::hvPolarGrid));
-  Check(polar->CountX(1));
-  Check(polar->CountY(2));
-  Check(polar->SpaceY(90));
-  Check(polar->Offset(1));
-  Check(polar->Calculation(hv::hvIlluminance, true));
-  SetValues(*polar, hv::hvIlluminance, {4, 8});
+  PolarGrid();
   Check(project->AverageMethod(hv::hvWeightedAverage));
   EXPECT_TRUE(Write(*project).text.endsWith(
       QStringLiteral("\t\t\tArithmetic Ave. [Lux] : 6.0\r\n\t\t\tMin/Max [%] : 50.0\r\n"

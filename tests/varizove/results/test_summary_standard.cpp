@@ -5,9 +5,12 @@
 //   minimum m = 10 g + c, average (m + 200) / 2, Ul = 100 m / 200 = m / 2,
 //   Uo = 100 m / average = 200 m / (m + 200).
 // Observer o holds the TI 50 + o; the surround ratio is 0.6.
+#include <QStringList>
+
 #include <functional>
 
 #include "varizove/results/summary_fixture.h"
+#include "varizove/services/status_messages.h"
 
 namespace resultstest {
 namespace {
@@ -306,9 +309,16 @@ TEST_F(StandardSummary, ZeroDivisorsGiveZeroRatios) {
 TEST_F(StandardSummary, AFailureKeepsTheLinesBeforeIt) {
   source.viewSR = true;
   MakeRoad(hv::hvCIE30_2Standard, 1, 2);
-  // Awaiting recalculation: SR is refused.
+  // Awaiting recalculation: SR is refused; the summary tells nobody itself.
   road->ResetRecalculate(true);
+  struct Recorder : mdlGlobal::StatusSink {
+    void ShowStatus(const QString& text, int) override { shown.append(text); }
+    QStringList shown;
+  } recorder;
+  mdlGlobal::StatusSink* previous = mdlGlobal::SetStatusSink(&recorder);
   const auto summary = Write(*project);
+  mdlGlobal::SetStatusSink(previous);
+  EXPECT_TRUE(recorder.shown.isEmpty());
   EXPECT_EQ(summary.status, hv::Code::NotCalculated);
   EXPECT_EQ(summary.text.section(QStringLiteral("\r\n"), 3),
             kMain + Line(kLAve, Ave(0, L)) + Line(QStringLiteral("Uo [%]"), Uo(0)) +
