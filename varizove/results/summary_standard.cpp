@@ -92,8 +92,8 @@ class RoadSummary {
   }
 
   // The horizontal and hemispherical illuminance of grid g, and the vertical
-  // and semi-cylindrical illuminance of the grid after them (CEN 2004 lines 4
-  // to 13); each block present moves g on.
+  // and semi-cylindrical illuminance of the grid after them, as CEN, CEN 2004
+  // and CIE 140 write them; each block present moves g on.
   hv::Status Illuminances(std::int32_t& g, bool hemispheric, bool vertical) {
     HV_ASSIGN(const bool horizontal, Has(hv::hvSTDHorizontalIlluminance));
     HV_ASSIGN(const bool hemiCylindric, Has(hv::hvSTDHemiCylindric));
