@@ -86,6 +86,17 @@ class RoadSummary {
     HV_ASSIGN(const auto sr, road_->SR());
     return SRLine(sr, false);
   }
+  // "LAve [cd/m²]" and "Uo [%]".
+  hv::Status AverageAndUo(float average, float uo) {
+    HV_TRY(Figure(T(1257), average, hv::hvPrecisionLU));
+    return Figure(T(1258), uo, hv::hvPrecisionPE);
+  }
+  // "Main carriageway" with its LAve, Uo and TI, as CIE 30.2, BS2 and BS10 open.
+  hv::Status MainCarriageway(float average, float uo, float ti) {
+    out_.Heading(0, T(1256));
+    HV_TRY(AverageAndUo(average, uo));
+    return Figure(T(1259), ti, hv::hvPrecisionTI);
+  }
   // The "Ti(2) [%]" line when the project has exactly two observers.
   hv::Status SecondTILine(bool present, float ti) {
     return present ? Figure(T(1278), ti, hv::hvPrecisionTI) : hv::Status();
@@ -132,8 +143,7 @@ class RoadSummary {
       average = g == 0 ? a : mdlGlobal::MinSingle(average, a);
       uo = g == 0 ? u : mdlGlobal::MinSingle(uo, u);
     }
-    HV_TRY(Figure(T(1257), average, hv::hvPrecisionLU));
-    return Figure(T(1258), uo, hv::hvPrecisionPE);
+    return AverageAndUo(average, uo);
   }
 
   // "Longitudinal uniformity" and the engine's Ul of the lane-centre grids
@@ -177,10 +187,7 @@ hv::Status FillSummaryBS2(const hv::Project& project, SummaryWriter& out) {
   const bool second = mdlGlobal::ObserverTI(project, ti2);
   HV_ASSIGN(const auto sr, r.Road().SR());
   HV_ASSIGN(const float ul, r.OwnUl(1));
-  out.Heading(0, r.T(1256));
-  HV_TRY(r.Figure(r.T(1257), average, hv::hvPrecisionLU));
-  HV_TRY(r.Figure(r.T(1258), uo, hv::hvPrecisionPE));
-  HV_TRY(r.Figure(r.T(1259), ti, hv::hvPrecisionTI));
+  HV_TRY(r.MainCarriageway(average, uo, ti));
   HV_TRY(r.SecondTILine(second, ti2));
   if (out.ViewSR()) HV_TRY(r.SRLine(sr, true));
   out.Heading(0, r.T(1260));
@@ -203,10 +210,7 @@ hv::Status FillSummaryBS10(const hv::Project& project, SummaryWriter& out) {
   HV_ASSIGN(const float average, r.S(0, hv::hvLuminance, hv::hvAAve));
   HV_ASSIGN(const float uo, r.OwnUo(0));
   HV_ASSIGN(const float ti, r.TI(0));
-  out.Heading(0, r.T(1256));
-  HV_TRY(r.Figure(r.T(1257), average, hv::hvPrecisionLU));
-  HV_TRY(r.Figure(r.T(1258), uo, hv::hvPrecisionPE));
-  HV_TRY(r.Figure(r.T(1259), ti, hv::hvPrecisionTI));
+  HV_TRY(r.MainCarriageway(average, uo, ti));
   out.Heading(0, r.T(1260));
   HV_ASSIGN(const std::int32_t n, r.Road().CountLanes());
   for (std::int32_t lane = 1; lane <= n; ++lane) {
@@ -217,8 +221,7 @@ hv::Status FillSummaryBS10(const hv::Project& project, SummaryWriter& out) {
   HV_ASSIGN(const float shoulderUo, r.OwnUo(n + 1));
   HV_ASSIGN(const float shoulderUl, r.OwnUl(n + 2));
   out.Heading(0, r.T(1411));
-  HV_TRY(r.Figure(r.T(1257), shoulderAverage, hv::hvPrecisionLU));
-  HV_TRY(r.Figure(r.T(1258), shoulderUo, hv::hvPrecisionPE));
+  HV_TRY(r.AverageAndUo(shoulderAverage, shoulderUo));
   return out.Figure(1, r.T(1261), shoulderUl, hv::hvPrecisionPE, u" [%] : ");
 }
 
@@ -230,10 +233,7 @@ hv::Status FillSummaryCIE30_2(const hv::Project& project, SummaryWriter& out) {
   HV_ASSIGN(const float ti, r.TI(0));
   float ti2 = 0;
   const bool second = mdlGlobal::ObserverTI(project, ti2);
-  out.Heading(0, r.T(1256));
-  HV_TRY(r.Figure(r.T(1257), average, hv::hvPrecisionLU));
-  HV_TRY(r.Figure(r.T(1258), uo, hv::hvPrecisionPE));
-  HV_TRY(r.Figure(r.T(1259), ti, hv::hvPrecisionTI));
+  HV_TRY(r.MainCarriageway(average, uo, ti));
   HV_TRY(r.SecondTILine(second, ti2));
   if (out.ViewSR()) HV_TRY(r.SRLine());
   HV_ASSIGN(const std::int32_t n, r.Road().CountLanes());
@@ -243,8 +243,7 @@ hv::Status FillSummaryCIE30_2(const hv::Project& project, SummaryWriter& out) {
   HV_ASSIGN(const float secondAverage, r.S(n + 1, hv::hvLuminance, hv::hvAAve));
   HV_ASSIGN(const float secondUo, r.S(n + 1, hv::hvLuminance, hv::hvMinOnAAve));
   out.Heading(0, r.T(1271));
-  HV_TRY(r.Figure(r.T(1257), secondAverage, hv::hvPrecisionLU));
-  return r.Figure(r.T(1258), secondUo, hv::hvPrecisionPE);
+  return r.AverageAndUo(secondAverage, secondUo);
 }
 
 hv::Status FillSummaryCEN(const hv::Project& project, SummaryWriter& out) {
@@ -322,8 +321,7 @@ hv::Status FillSummaryCEN2004(const hv::Project& project, SummaryWriter& out) {
       const std::int32_t centre = p + (horizontal ? 2 : 1);
       HV_ASSIGN(const float ul, r.S(centre, hv::hvLuminance, hv::hvMinOnMax));
       out.Heading(0, r.T(1411));
-      HV_TRY(r.Figure(r.T(1257), average, hv::hvPrecisionLU));
-      HV_TRY(r.Figure(r.T(1258), Percent(minimum, average), hv::hvPrecisionPE));
+      HV_TRY(r.AverageAndUo(average, Percent(minimum, average)));
       HV_TRY(out.Figure(1, r.T(1261), ul, hv::hvPrecisionPE, u" [%] : "));
       p = centre + 1;
     } else {
