@@ -13,6 +13,7 @@
 
 #include "engine/photometry/fixture.h"
 #include "engine/project/project.h"
+#include "platform/widgets/small_controls.h"
 #include "selection/fixture_manager.h"
 #include "main_window_fixture.h"
 #include "support/qt_print.h"
@@ -116,6 +117,10 @@ TEST_F(MainWindowTest, InitialStatesAfterTheLoad) {
   EXPECT_EQ(w.CADlnk->View(), w.design->cadControl);
   EXPECT_EQ(w.hierarchy->emptied, 1);
   EXPECT_EQ(w.MdiArea().subWindowList().size(), 4);
+  // The result window waits hidden in the document area, its panels hidden.
+  ASSERT_TRUE(w.result);
+  EXPECT_TRUE(w.result->parentWidget()->isHidden());
+  EXPECT_TRUE(w.result->pnlSummary()->isHidden());
   EXPECT_FALSE(w.lastNode);
   EXPECT_FALSE(w.processReport);
 }

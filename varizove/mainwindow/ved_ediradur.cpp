@@ -147,7 +147,7 @@ void vedEdiradur::RunLoad(QSettings& settings) {
   hierarchy->FillNothingHierarchy();
   // The child windows, hidden until a mode shows them.
   design = new frmDesign;
-  result = new StandInWindow("frmResult");
+  result = new frmResult(resultHost_);
   solutions = new StandInWindow("frmSolutions");
   report = new StandInWindow("frmReport");
   for (QWidget* child : {static_cast<QWidget*>(design.data()), static_cast<QWidget*>(result.data()),

@@ -23,6 +23,7 @@
 #include "platform/widgets/toolbar_control.h"
 #include "varizove/mainwindow/stand_ins.h"
 #include "varizove/mainwindow/state_machine.h"
+#include "varizove/results/frm_result.h"
 #include "varizove/services/app_settings.h"
 #include "varizove/services/status_messages.h"
 
@@ -195,7 +196,7 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   QPointer<frmHierarchy> hierarchy;
   QPointer<StandInWindow> properties;  // frmProperties
   QPointer<frmDesign> design;
-  QPointer<StandInWindow> result;
+  QPointer<frmResult> result;
   QPointer<StandInWindow> solutions;
   QPointer<StandInWindow> report;
 
@@ -221,6 +222,17 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   void ReleaseProject();
   void Unload();
 
+  // What the result window reads of this window.
+  class ResultHost final : public ResultWindowHost {
+   public:
+    explicit ResultHost(const vedEdiradur& window) : window_(window) {}
+    bool ViewSR() const override { return window_.ViewSR; }
+
+   private:
+    const vedEdiradur& window_;
+  };
+
+  ResultHost resultHost_{*this};
   hv::widgets::ToolbarControl* tlbMain_ = nullptr;
   QMdiArea* mdiArea_ = nullptr;
   LoadOptions options_;
