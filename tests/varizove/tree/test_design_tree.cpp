@@ -5,6 +5,7 @@
 #include <QPixmap>
 
 #include "tests/varizove/tree/pane_fixture.h"
+#include "varizove/services/entry_guard.h"
 
 namespace {
 
@@ -152,6 +153,16 @@ TEST_F(DesignTree, EachStandardTypeHasItsSuffixAndOnlySomeAGroupsBranch) {
     EXPECT_EQ(tree().Valid(tree().FindKey("GRPS_1")), c.groups);
     EXPECT_EQ(SelectedKey(), c.text ? "STD" : "PRJ");
   }
+}
+
+TEST_F(DesignTree, AFailingFillStillResumesPainting) {
+  host.project = FreeProject();
+  (void)host.project->Grids()->Add();
+  hv::widgets::ImageList empty;
+  tree().SetImageList(&empty);  // no picture for the grid node
+  EXPECT_THROW(panes().FillDesignHierarchy(host.project, false, true), mdlGlobal::StatusError);
+  EXPECT_TRUE(tree().Painting());
+  tree().SetImageList(&host.images);
 }
 
 TEST_F(DesignTree, QueriesOnAFreeProject) {

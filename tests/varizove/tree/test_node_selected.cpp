@@ -51,6 +51,16 @@ TEST_F(NodeSelection, AGridInTheDesignModeShowsItsSheetAndHighlightsItsBlock) {
   panes().NodeSelected(1, true, true, false);
   EXPECT_TRUE(host.window.contains("ToFront(frmDesign)"));
 
+  // SelectNode on the selected node still reacts, with RedrawAll.
+  Forget();
+  panes().SelectNode(false, tree().FindKey("GRID_3"));
+  EXPECT_EQ(host.later.calls, QStringList({"FillGridProperties(3, 1)"}));
+  EXPECT_EQ(SelectedKey(), "GRID_3");
+
+  // MoveToNode on a key no node carries says so and leaves the selection.
+  EXPECT_FALSE(panes().MoveToNode("GRID_9"));
+  EXPECT_EQ(SelectedKey(), "GRID_3");
+
   // The same node again without RedrawAll only takes the focus.
   Forget();
   panes().NodeSelected(1, false, true, false);
