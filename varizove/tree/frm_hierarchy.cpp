@@ -8,7 +8,8 @@
 
 namespace mdlTree {
 
-frmHierarchy::frmHierarchy(QWidget* parent) : QWidget(parent), tree_(new hv::widgets::TreeControl(this)) {
+frmHierarchy::frmHierarchy(QWidget* parent)
+    : QWidget(parent), tree_(new hv::widgets::TreeControl(this)) {
   setObjectName(QStringLiteral("frmHierarchy"));
   setWindowTitle(QStringLiteral("Hierarchy"));
   tree_->setObjectName(QStringLiteral("lstHierarchy"));
@@ -26,16 +27,20 @@ void frmHierarchy::Connect(TreePanes& panes) {
     }
     panes.OnKeyDown(keyCode);
   });
-  connect(tree, &hv::widgets::TreeControl::doubleClicked, &panes, [&panes](NodeRef node) { panes.OnDoubleClick(node); });
-  connect(tree, &hv::widgets::TreeControl::rightClicked, &panes, [&panes](NodeRef node) { panes.OnRightClick(node); });
+  connect(tree, &hv::widgets::TreeControl::doubleClicked, &panes,
+          [&panes](NodeRef node) { panes.OnDoubleClick(node); });
+  connect(tree, &hv::widgets::TreeControl::rightClicked, &panes,
+          [&panes](NodeRef node) { panes.OnRightClick(node); });
   connect(tree, &hv::widgets::TreeControl::dragOver, &panes,
           [&panes, tree](const QString& source, const QPoint& point, bool& accept) {
             accept = panes.OnDragOver(source, tree->NodeAt(point));
           });
-  connect(tree, &hv::widgets::TreeControl::dropped, &panes, [&panes, tree](const QString& source, const QPoint& point) {
-    panes.OnDrop(source, tree->NodeAt(point));
-  });
-  connect(tree, &hv::widgets::TreeControl::lostFocus, &panes, [&panes] { panes.OnTreeLostFocus(); });
+  connect(tree, &hv::widgets::TreeControl::dropped, &panes,
+          [&panes, tree](const QString& source, const QPoint& point) {
+            panes.OnDrop(source, tree->NodeAt(point));
+          });
+  connect(tree, &hv::widgets::TreeControl::lostFocus, &panes,
+          [&panes] { panes.OnTreeLostFocus(); });
 }
 
 }  // namespace mdlTree

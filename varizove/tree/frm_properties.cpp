@@ -9,7 +9,8 @@
 
 namespace mdlTree {
 
-frmProperties::frmProperties(QWidget* parent) : QWidget(parent), grid_(new hv::browser::PropertiesBrowser(this)) {
+frmProperties::frmProperties(QWidget* parent)
+    : QWidget(parent), grid_(new hv::browser::PropertiesBrowser(this)) {
   setObjectName(QStringLiteral("frmProperties"));
   setWindowTitle(QStringLiteral("Properties"));
   grid_->setObjectName(QStringLiteral("lstProperties"));
@@ -34,7 +35,8 @@ void frmProperties::Connect(TreePanes& panes) {
           [&panes](int, QString& Key, QVariant& NewValue, bool& Cancel) {
             panes.OnValidateBeforeChange(Key, NewValue, Cancel);
           });
-  connect(grid_, &PropertiesBrowser::ButtonClick, &panes, [&panes](int, QString& Key) { panes.OnButtonClick(Key); });
+  connect(grid_, &PropertiesBrowser::ButtonClick, &panes,
+          [&panes](int, QString& Key) { panes.OnButtonClick(Key); });
   connect(grid_, &PropertiesBrowser::HelpContext, &panes, [&panes] { panes.OnGridHelp(); });
   connect(this, &frmProperties::gridLostFocus, &panes, [&panes] { panes.OnGridLostFocus(); });
 }

@@ -31,7 +31,13 @@ NodeRoute RouteNode(const QString& key) {
   }};
   // Result quantities with their hvCalculationCode, tested in this order.
   static const std::array<std::pair<const char*, std::int32_t>, 7> kResults{{
-      {"IL_", 1}, {"IT_", 8}, {"ILE_", 128}, {"LU_", 2}, {"RI_", 16}, {"HC_", 32}, {"HS_", 64},
+      {"IL_", 1},
+      {"IT_", 8},
+      {"ILE_", 128},
+      {"LU_", 2},
+      {"RI_", 16},
+      {"HC_", 32},
+      {"HS_", 64},
   }};
   NodeRoute route;
   route.first = Optional(IDFirst(key));

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QString>
-
 #include <memory>
 
 #include "varizove/sheets/sheet_grid.h"

@@ -19,7 +19,8 @@ template <class... Args>
 QString Call(const char* name, const Args&... args) {
   QStringList list;
   (list.append(Arg(args)), ...);
-  return QString::fromUtf8(name) + QLatin1Char('(') + list.join(QStringLiteral(", ")) + QLatin1Char(')');
+  return QString::fromUtf8(name) + QLatin1Char('(') + list.join(QStringLiteral(", ")) +
+         QLatin1Char(')');
 }
 
 }  // namespace
@@ -27,7 +28,8 @@ QString Call(const char* name, const Args&... args) {
 hv::Status PaneStandIns::StandInSheet(mdlSheet::SheetGrid& grid, const QString& call) {
   calls.append(call);
   grid.Clear();
-  HV_TRY(mdlSheet::AddRow(grid, 1, QStringLiteral("STANDIN"), call.left(call.indexOf(QLatin1Char('('))), QString(),
+  HV_TRY(mdlSheet::AddRow(grid, 1, QStringLiteral("STANDIN"),
+                          call.left(call.indexOf(QLatin1Char('('))), QString(),
                           hv::browser::hvStatic, hv::browser::hvNone)
              .status());
   grid.Update();
@@ -46,21 +48,23 @@ hv::Status PaneStandIns::ShowBatchStatistics(mdlSheet::SheetGrid& grid, hv::Stan
 hv::Status PaneStandIns::FillGridProperties(mdlSheet::SheetGrid& grid, hv::Grid& item, int mode) {
   return StandInSheet(grid, Call("FillGridProperties", item.ID(), mode));
 }
-hv::Status PaneStandIns::FillGroupProperties(mdlSheet::SheetGrid& grid, hv::GroupLuminaires& group, int mode) {
+hv::Status PaneStandIns::FillGroupProperties(mdlSheet::SheetGrid& grid, hv::GroupLuminaires& group,
+                                             int mode) {
   return StandInSheet(grid, Call("FillGroupProperties", group.ID(), mode));
 }
-hv::Status PaneStandIns::FillObserverProperties(mdlSheet::SheetGrid& grid, hv::FullObserver& observer,
-                                                hv::Grids&, int mode) {
+hv::Status PaneStandIns::FillObserverProperties(mdlSheet::SheetGrid& grid,
+                                                hv::FullObserver& observer, hv::Grids&, int mode) {
   return StandInSheet(grid, Call("FillObserverProperties", observer.ID(), mode));
 }
-hv::Status PaneStandIns::FillObserverResults(mdlSheet::SheetGrid& grid, hv::FullObserver& observer, int mode,
-                                             std::int32_t indexConfiguration) {
+hv::Status PaneStandIns::FillObserverResults(mdlSheet::SheetGrid& grid, hv::FullObserver& observer,
+                                             int mode, std::int32_t indexConfiguration) {
   return StandInSheet(grid, Call("FillObserverResults", observer.ID(), mode, indexConfiguration));
 }
-hv::Status PaneStandIns::FillGridResults(mdlSheet::SheetGrid& grid, hv::Project&, int mode, std::int32_t code,
-                                         std::int32_t indexConfiguration, std::int32_t indexGrid,
-                                         std::int32_t indexExt) {
-  return StandInSheet(grid, Call("FillGridResults", mode, code, indexConfiguration, indexGrid, indexExt));
+hv::Status PaneStandIns::FillGridResults(mdlSheet::SheetGrid& grid, hv::Project&, int mode,
+                                         std::int32_t code, std::int32_t indexConfiguration,
+                                         std::int32_t indexGrid, std::int32_t indexExt) {
+  return StandInSheet(grid,
+                      Call("FillGridResults", mode, code, indexConfiguration, indexGrid, indexExt));
 }
 void PaneStandIns::ClearProperties(mdlSheet::SheetGrid& grid) {
   calls.append(Call("ClearProperties"));
@@ -75,33 +79,38 @@ void PaneStandIns::ModifyGridProperty(mdlSheet::SheetGrid&, hv::Grid& item, cons
                                       const QVariant& NewValue, bool&) {
   calls.append(Call("ModifyGridProperty", item.ID(), Key, NewValue));
 }
-void PaneStandIns::ModifyGroupProperty(mdlSheet::SheetGrid&, hv::GroupLuminaires& group, const QString& Key,
-                                       const QVariant& NewValue, bool&) {
+void PaneStandIns::ModifyGroupProperty(mdlSheet::SheetGrid&, hv::GroupLuminaires& group,
+                                       const QString& Key, const QVariant& NewValue, bool&) {
   calls.append(Call("ModifyGroupProperty", group.ID(), Key, NewValue));
 }
-void PaneStandIns::ModifyObserverProperty(mdlSheet::SheetGrid&, hv::FullObserver& observer, hv::Grids&,
-                                          const QString& Key, const QVariant& NewValue, bool&) {
+void PaneStandIns::ModifyObserverProperty(mdlSheet::SheetGrid&, hv::FullObserver& observer,
+                                          hv::Grids&, const QString& Key, const QVariant& NewValue,
+                                          bool&) {
   calls.append(Call("ModifyObserverProperty", observer.ID(), Key, NewValue));
 }
-void PaneStandIns::ModifyStandardProperty(mdlSheet::SheetGrid&, hv::StandardProject&, const QString& Key,
-                                          const QVariant& NewValue, bool&) {
+void PaneStandIns::ModifyStandardProperty(mdlSheet::SheetGrid&, hv::StandardProject&,
+                                          const QString& Key, const QVariant& NewValue, bool&) {
   calls.append(Call("ModifyStandardProperty", Key, NewValue));
 }
 
 void PaneStandIns::FillSummary(hv::Project&) { calls.append(Call("FillSummary")); }
 void PaneStandIns::SelectView(int panel) { calls.append(Call("SelectView", panel)); }
-void PaneStandIns::FillGridValues(hv::Project&, std::int32_t indexConfiguration, std::int32_t indexGrid,
-                                  std::int32_t code, std::int32_t indexExt) {
+void PaneStandIns::FillGridValues(hv::Project&, std::int32_t indexConfiguration,
+                                  std::int32_t indexGrid, std::int32_t code,
+                                  std::int32_t indexExt) {
   calls.append(Call("FillGridValues", indexConfiguration, indexGrid, code, indexExt));
 }
-void PaneStandIns::FillView(bool JusteUpadteDec, hv::Project&, std::int32_t code, std::int32_t indexConfiguration,
-                            std::int32_t indexGrid, std::int32_t indexExt) {
+void PaneStandIns::FillView(bool JusteUpadteDec, hv::Project&, std::int32_t code,
+                            std::int32_t indexConfiguration, std::int32_t indexGrid,
+                            std::int32_t indexExt) {
   calls.append(Call("FillView", JusteUpadteDec, code, indexConfiguration, indexGrid, indexExt));
 }
 
 void PaneStandIns::ModeSolutions(bool on) { calls.append(Call("ModeSolutions", on)); }
 void PaneStandIns::EnabledResultTools(bool on) { calls.append(Call("EnabledResultTools", on)); }
-void PaneStandIns::WorkspacePopupMenu(const QString& nodeKey) { calls.append(Call("WorkspacePopupMenu", nodeKey)); }
+void PaneStandIns::WorkspacePopupMenu(const QString& nodeKey) {
+  calls.append(Call("WorkspacePopupMenu", nodeKey));
+}
 
 hv::Status PaneStandIns::GenerateProject(hv::Project&) {
   calls.append(Call("GenerateProject"));
@@ -113,7 +122,9 @@ void PaneStandIns::ShowObjectDialog(const QString& form, std::int32_t First, std
                                     std::int32_t Thirth) {
   calls.append(Call(form.toUtf8().constData(), First, Second, Thirth));
 }
-void PaneStandIns::ShowProjectProperties(bool ActiveAll) { calls.append(Call("frmProjectProperties", ActiveAll)); }
+void PaneStandIns::ShowProjectProperties(bool ActiveAll) {
+  calls.append(Call("frmProjectProperties", ActiveAll));
+}
 void PaneStandIns::ShowStandardAssistant() { calls.append(Call("frmStandardAssistant")); }
 void PaneStandIns::ShowSolutionsAssistant() { calls.append(Call("frmSolutionsAssistant")); }
 
@@ -122,7 +133,8 @@ QString PaneStandIns::EditDirections(float x, float y, float z, const QString& l
   return chosenDirections.value_or(list);
 }
 
-std::optional<hv::selection::hvFixture> PaneStandIns::ChooseMatrix(const hv::selection::hvFixture& current) {
+std::optional<hv::selection::hvFixture> PaneStandIns::ChooseMatrix(
+    const hv::selection::hvFixture& current) {
   calls.append(Call("frmMatrixSelection", current.ID));
   chooserCurrent = current;
   return chosenMatrix;
@@ -136,14 +148,15 @@ bool PaneStandIns::PickPoint(float& x, float& y, float& z, bool Lock) {
   z = 0.0f;
   return true;
 }
-bool PaneStandIns::PickOrientation(float x, float y, float z, float SizeX, float SizeY, float& Angle, bool Lock) {
+bool PaneStandIns::PickOrientation(float x, float y, float z, float SizeX, float SizeY,
+                                   float& Angle, bool Lock) {
   calls.append(Call("PickOrientation", x, y, z, SizeX, SizeY, Angle, Lock));
   if (!pickedAngle) return false;
   Angle = *pickedAngle;
   return true;
 }
-bool PaneStandIns::PickArcOrientation(float x, float y, float z, float SizeX, float SizeY, float& Angle,
-                                      bool Lock) {
+bool PaneStandIns::PickArcOrientation(float x, float y, float z, float SizeX, float SizeY,
+                                      float& Angle, bool Lock) {
   calls.append(Call("PickArcOrientation", x, y, z, SizeX, SizeY, Angle, Lock));
   if (!pickedAngle) return false;
   Angle = *pickedAngle;

@@ -12,7 +12,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
 #include <cstdint>
 #include <optional>
 
@@ -38,38 +37,43 @@ class PaneStandIns {
 
   // --- Property sheets: each stand-in fill empties the grid and shows its own
   // name as a header row.
-  virtual hv::Status FillProjectProperties(mdlSheet::SheetGrid& grid, hv::Project& project, int mode);
-  virtual hv::Status FillStandardProperties(mdlSheet::SheetGrid& grid, hv::Project& project, int mode);
+  virtual hv::Status FillProjectProperties(mdlSheet::SheetGrid& grid, hv::Project& project,
+                                           int mode);
+  virtual hv::Status FillStandardProperties(mdlSheet::SheetGrid& grid, hv::Project& project,
+                                            int mode);
   virtual hv::Status ShowBatchStatistics(mdlSheet::SheetGrid& grid, hv::StandardBatch* batch);
   virtual hv::Status FillGridProperties(mdlSheet::SheetGrid& grid, hv::Grid& item, int mode);
-  virtual hv::Status FillGroupProperties(mdlSheet::SheetGrid& grid, hv::GroupLuminaires& group, int mode);
+  virtual hv::Status FillGroupProperties(mdlSheet::SheetGrid& grid, hv::GroupLuminaires& group,
+                                         int mode);
   virtual hv::Status FillObserverProperties(mdlSheet::SheetGrid& grid, hv::FullObserver& observer,
                                             hv::Grids& grids, int mode);
-  virtual hv::Status FillObserverResults(mdlSheet::SheetGrid& grid, hv::FullObserver& observer, int mode,
-                                         std::int32_t indexConfiguration);
-  virtual hv::Status FillGridResults(mdlSheet::SheetGrid& grid, hv::Project& project, int mode, std::int32_t code,
-                                     std::int32_t indexConfiguration, std::int32_t indexGrid,
-                                     std::int32_t indexExt);
+  virtual hv::Status FillObserverResults(mdlSheet::SheetGrid& grid, hv::FullObserver& observer,
+                                         int mode, std::int32_t indexConfiguration);
+  virtual hv::Status FillGridResults(mdlSheet::SheetGrid& grid, hv::Project& project, int mode,
+                                     std::int32_t code, std::int32_t indexConfiguration,
+                                     std::int32_t indexGrid, std::int32_t indexExt);
   virtual void ClearProperties(mdlSheet::SheetGrid& grid);
 
-  virtual void ModifyProjectProperty(mdlSheet::SheetGrid& grid, hv::Project& project, const QString& Key,
-                                     const QVariant& NewValue, bool& Cancel);
+  virtual void ModifyProjectProperty(mdlSheet::SheetGrid& grid, hv::Project& project,
+                                     const QString& Key, const QVariant& NewValue, bool& Cancel);
   virtual void ModifyGridProperty(mdlSheet::SheetGrid& grid, hv::Grid& item, const QString& Key,
                                   const QVariant& NewValue, bool& Cancel);
-  virtual void ModifyGroupProperty(mdlSheet::SheetGrid& grid, hv::GroupLuminaires& group, const QString& Key,
-                                   const QVariant& NewValue, bool& Cancel);
-  virtual void ModifyObserverProperty(mdlSheet::SheetGrid& grid, hv::FullObserver& observer, hv::Grids& grids,
-                                      const QString& Key, const QVariant& NewValue, bool& Cancel);
+  virtual void ModifyGroupProperty(mdlSheet::SheetGrid& grid, hv::GroupLuminaires& group,
+                                   const QString& Key, const QVariant& NewValue, bool& Cancel);
+  virtual void ModifyObserverProperty(mdlSheet::SheetGrid& grid, hv::FullObserver& observer,
+                                      hv::Grids& grids, const QString& Key,
+                                      const QVariant& NewValue, bool& Cancel);
   virtual void ModifyStandardProperty(mdlSheet::SheetGrid& grid, hv::StandardProject& standard,
                                       const QString& Key, const QVariant& NewValue, bool& Cancel);
 
   // --- The result window (frmResult).
   virtual void FillSummary(hv::Project& project);
   virtual void SelectView(int panel);
-  virtual void FillGridValues(hv::Project& project, std::int32_t indexConfiguration, std::int32_t indexGrid,
-                              std::int32_t code, std::int32_t indexExt);
+  virtual void FillGridValues(hv::Project& project, std::int32_t indexConfiguration,
+                              std::int32_t indexGrid, std::int32_t code, std::int32_t indexExt);
   virtual void FillView(bool JusteUpadteDec, hv::Project& project, std::int32_t code,
-                        std::int32_t indexConfiguration, std::int32_t indexGrid, std::int32_t indexExt);
+                        std::int32_t indexConfiguration, std::int32_t indexGrid,
+                        std::int32_t indexExt);
 
   // --- Mode services and object menus of the main window.
   virtual void ModeSolutions(bool on);
@@ -83,7 +87,8 @@ class PaneStandIns {
 
   // --- Dialogs: an object dialog by form name with its nId values, the
   // project dialog with its ActiveAll flag, the two assistants.
-  virtual void ShowObjectDialog(const QString& form, std::int32_t First, std::int32_t Second, std::int32_t Thirth);
+  virtual void ShowObjectDialog(const QString& form, std::int32_t First, std::int32_t Second,
+                                std::int32_t Thirth);
   virtual void ShowProjectProperties(bool ActiveAll);
   virtual void ShowStandardAssistant();
   virtual void ShowSolutionsAssistant();
@@ -92,12 +97,15 @@ class PaneStandIns {
   virtual QString EditDirections(float x, float y, float z, const QString& list);
   // The photometry chooser opened on `current` (nothing selected when its ID
   // is 0): the one record chosen, or nothing.
-  virtual std::optional<hv::selection::hvFixture> ChooseMatrix(const hv::selection::hvFixture& current);
+  virtual std::optional<hv::selection::hvFixture> ChooseMatrix(
+      const hv::selection::hvFixture& current);
 
   // --- Picks in the CAD view and the CAD colour chooser; false: right click.
   virtual bool PickPoint(float& x, float& y, float& z, bool Lock);
-  virtual bool PickOrientation(float x, float y, float z, float SizeX, float SizeY, float& Angle, bool Lock);
-  virtual bool PickArcOrientation(float x, float y, float z, float SizeX, float SizeY, float& Angle, bool Lock);
+  virtual bool PickOrientation(float x, float y, float z, float SizeX, float SizeY, float& Angle,
+                               bool Lock);
+  virtual bool PickArcOrientation(float x, float y, float z, float SizeX, float SizeY, float& Angle,
+                                  bool Lock);
   virtual bool PickAzimuth(float x, float y, float z, float& Angle, bool Lock);
   virtual std::int32_t ChooseCadColor(std::int32_t Colour);
 

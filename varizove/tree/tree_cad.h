@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QString>
-
 #include <cstdint>
 #include <memory>
 
@@ -41,19 +40,22 @@ class TreeCad {
   virtual void RefreshResult(const std::shared_ptr<hv::Project>& project, const QString& mode) = 0;
   virtual void Refresh() = 0;
 
-  virtual void AddGrid(const std::shared_ptr<hv::Grid>& grid, const std::shared_ptr<hv::Masks>& masks,
-                       bool selected) = 0;
-  virtual void AddGroup(const std::shared_ptr<hv::GroupLuminaires>& group, std::int32_t idCfg, bool selected) = 0;
+  virtual void AddGrid(const std::shared_ptr<hv::Grid>& grid,
+                       const std::shared_ptr<hv::Masks>& masks, bool selected) = 0;
+  virtual void AddGroup(const std::shared_ptr<hv::GroupLuminaires>& group, std::int32_t idCfg,
+                        bool selected) = 0;
   virtual void AddObstruct(const std::shared_ptr<hv::Obstruct>& obstruct, bool selected) = 0;
   virtual void AddMask(const std::shared_ptr<hv::Mask>& mask, bool selected) = 0;
   virtual void AddCamera(const std::shared_ptr<hv::Camera>& camera, bool selected) = 0;
   virtual void AddObserver(const std::shared_ptr<hv::FullObserver>& observer, bool selected) = 0;
   virtual void AddShape(const std::shared_ptr<hv::Shape>& shape, bool selected) = 0;
-  virtual void UpdateGrids(const std::shared_ptr<hv::Grids>& grids, const std::shared_ptr<hv::Masks>& masks) = 0;
+  virtual void UpdateGrids(const std::shared_ptr<hv::Grids>& grids,
+                           const std::shared_ptr<hv::Masks>& masks) = 0;
 
   virtual void RemoveGrid(const std::shared_ptr<hv::Grid>& grid) = 0;
   virtual void RemoveConfiguration(const std::shared_ptr<hv::Configuration>& configuration) = 0;
-  virtual void RemoveGroup(const std::shared_ptr<hv::GroupLuminaires>& group, std::int32_t idCfg) = 0;
+  virtual void RemoveGroup(const std::shared_ptr<hv::GroupLuminaires>& group,
+                           std::int32_t idCfg) = 0;
   virtual void RemoveMask(const std::shared_ptr<hv::Mask>& mask) = 0;
   virtual void RemoveCamera(const std::shared_ptr<hv::Camera>& camera) = 0;
   virtual void RemoveObstruct(const std::shared_ptr<hv::Obstruct>& obstruct) = 0;
@@ -61,8 +63,8 @@ class TreeCad {
   virtual void RemoveShape(const std::shared_ptr<hv::Shape>& shape) = 0;
 
   virtual void ClearProject() = 0;
-  virtual void UpdateProject(const std::shared_ptr<hv::Project>& project, std::int32_t iCfg, bool all,
-                             std::int32_t iGrid) = 0;
+  virtual void UpdateProject(const std::shared_ptr<hv::Project>& project, std::int32_t iCfg,
+                             bool all, std::int32_t iGrid) = 0;
   virtual void ZoomAllGridsOrSpacing(const std::shared_ptr<hv::Project>& project) = 0;
 };
 
@@ -78,13 +80,15 @@ class LinkCad final : public TreeCad {
   void Refresh() override;
   void AddGrid(const std::shared_ptr<hv::Grid>& grid, const std::shared_ptr<hv::Masks>& masks,
                bool selected) override;
-  void AddGroup(const std::shared_ptr<hv::GroupLuminaires>& group, std::int32_t idCfg, bool selected) override;
+  void AddGroup(const std::shared_ptr<hv::GroupLuminaires>& group, std::int32_t idCfg,
+                bool selected) override;
   void AddObstruct(const std::shared_ptr<hv::Obstruct>& obstruct, bool selected) override;
   void AddMask(const std::shared_ptr<hv::Mask>& mask, bool selected) override;
   void AddCamera(const std::shared_ptr<hv::Camera>& camera, bool selected) override;
   void AddObserver(const std::shared_ptr<hv::FullObserver>& observer, bool selected) override;
   void AddShape(const std::shared_ptr<hv::Shape>& shape, bool selected) override;
-  void UpdateGrids(const std::shared_ptr<hv::Grids>& grids, const std::shared_ptr<hv::Masks>& masks) override;
+  void UpdateGrids(const std::shared_ptr<hv::Grids>& grids,
+                   const std::shared_ptr<hv::Masks>& masks) override;
   void RemoveGrid(const std::shared_ptr<hv::Grid>& grid) override;
   void RemoveConfiguration(const std::shared_ptr<hv::Configuration>& configuration) override;
   void RemoveGroup(const std::shared_ptr<hv::GroupLuminaires>& group, std::int32_t idCfg) override;

@@ -13,8 +13,10 @@ using mdlGlobal::ValueOrThrow;
 TreePanes::TreePanes(PaneHost& host) : host_(host) {
   hv::widgets::TreeModel& tree = host_.Tree();
   connect(&tree, &hv::widgets::TreeModel::selected, this, [this] { OnSelected(); });
-  connect(&tree, &hv::widgets::TreeModel::preSelect, this, [this](NodeRef node) { OnPreSelect(node); });
-  connect(&tree, &hv::widgets::TreeModel::checkChanged, this, [this](NodeRef node) { OnCheckChanged(node); });
+  connect(&tree, &hv::widgets::TreeModel::preSelect, this,
+          [this](NodeRef node) { OnPreSelect(node); });
+  connect(&tree, &hv::widgets::TreeModel::checkChanged, this,
+          [this](NodeRef node) { OnCheckChanged(node); });
 }
 
 QString TreePanes::SelectedKey() const { return Tree().Key(Tree().SelectedNode()); }

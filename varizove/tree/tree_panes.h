@@ -14,7 +14,6 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -63,7 +62,8 @@ class TreePanes : public QObject {
   void Activate();
 
   // ---- the main window's tree procedures ------------------------------------
-  void FillDesignHierarchy(const std::shared_ptr<hv::Project>& project, bool SelectBatch, bool SelectSTD);
+  void FillDesignHierarchy(const std::shared_ptr<hv::Project>& project, bool SelectBatch,
+                           bool SelectSTD);
   void FillConfigurationHierarchy(const hv::Project& project, bool Active);
   void FillNothingHierarchy();
   void ExpandAll();

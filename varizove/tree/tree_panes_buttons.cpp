@@ -22,19 +22,56 @@ namespace {
 // The luminaire rows of a group sheet and of a standard-project sheet (the
 // latter followed by the luminaire's suffix).
 enum LuminaireRow {
-  kID, kMATRIX, kFILENAME, kMATDES, kFMT, kFLUX, kMF, kIP, kPC, kCC, kLDF, kLMF, kSOURCE, kWATTAGE,
-  kINCLABO, kCATALOG, kCOMMENT, kPICTURE, kCATEGORY, kLuminaireRows
+  kID,
+  kMATRIX,
+  kFILENAME,
+  kMATDES,
+  kFMT,
+  kFLUX,
+  kMF,
+  kIP,
+  kPC,
+  kCC,
+  kLDF,
+  kLMF,
+  kSOURCE,
+  kWATTAGE,
+  kINCLABO,
+  kCATALOG,
+  kCOMMENT,
+  kPICTURE,
+  kCATEGORY,
+  kLuminaireRows
 };
 constexpr std::array<std::pair<const char*, const char*>, kLuminaireRows> kLuminaireKeys{{
-    {"ID", "FID"}, {"MATRIX", "FMAT"}, {"FILENAME", "FFILE"}, {"MATDES", "FDES"}, {"FMT", "FFMT"},
-    {"FLUX", "FFLU"}, {"MF", "FMF"}, {"IP", "FIP"}, {"PC", "FPC"}, {"CC", "FCC"}, {"LDF", "FLDF"},
-    {"LMF", "FLMF"}, {"SOURCE", "FSOURCE"}, {"WATTAGE", "FWATTAGE"}, {"INCLABO", "FINCLABO"},
-    {"CATALOG", "FCATALOG"}, {"COMMENT", "FCOMMENT"}, {"PICTURE", "FPICTURE"}, {"CATEGORY", "FCATEGORY"},
+    {"ID", "FID"},
+    {"MATRIX", "FMAT"},
+    {"FILENAME", "FFILE"},
+    {"MATDES", "FDES"},
+    {"FMT", "FFMT"},
+    {"FLUX", "FFLU"},
+    {"MF", "FMF"},
+    {"IP", "FIP"},
+    {"PC", "FPC"},
+    {"CC", "FCC"},
+    {"LDF", "FLDF"},
+    {"LMF", "FLMF"},
+    {"SOURCE", "FSOURCE"},
+    {"WATTAGE", "FWATTAGE"},
+    {"INCLABO", "FINCLABO"},
+    {"CATALOG", "FCATALOG"},
+    {"COMMENT", "FCOMMENT"},
+    {"PICTURE", "FPICTURE"},
+    {"CATEGORY", "FCATEGORY"},
 }};
 
 // The rows a point pick writes, by button key.
 constexpr std::array<std::pair<const char*, const char*>, 5> kPointRows{{
-    {"START", "START"}, {"POSITION", "OBSERVER"}, {"ESTART", "ESTART"}, {"ISTART", "ISTART"}, {"END", "END"},
+    {"START", "START"},
+    {"POSITION", "OBSERVER"},
+    {"ESTART", "ESTART"},
+    {"ISTART", "ISTART"},
+    {"END", "END"},
 }};
 
 class Rows {
@@ -49,7 +86,9 @@ class Rows {
     if (!ok) throw mdlGlobal::StatusError(hv::Code::DISP_E_TYPEMISMATCH);
     return v;
   }
-  void Set(const QString& key, const QVariant& value) { ThrowIfFailed(grid_.SetValue(true, key, value)); }
+  void Set(const QString& key, const QVariant& value) {
+    ThrowIfFailed(grid_.SetValue(true, key, value));
+  }
 
  private:
   mdlSheet::SheetGrid& grid_;
@@ -69,13 +108,15 @@ void TreePanes::RowButton(const QString& Key) {
   const auto L = [](const char* key) { return QString::fromLatin1(key); };
 
   if (Key == L("AZIMUTH")) {
-    const float x = rows.Single(L("STARTX")), y = rows.Single(L("STARTY")), z = rows.Single(L("STARTZ"));
+    const float x = rows.Single(L("STARTX")), y = rows.Single(L("STARTY")),
+                z = rows.Single(L("STARTZ"));
     if (rows.Text(L("OBJECT")) != L("Group")) return;
     float a = rows.Single(L("AZIMUTH"));
     if (!later.PickAzimuth(x, y, z, a, true)) return;
     // Relative to the group's rotation, except for a single luminaire; no
     // bringing into a range.
-    const float azimuth = rows.Long(L("TYPE")) == 4 ? 90.0f - a : 90.0f - a + rows.Single(L("ROTATION"));
+    const float azimuth =
+        rows.Long(L("TYPE")) == 4 ? 90.0f - a : 90.0f - a + rows.Single(L("ROTATION"));
     rows.Set(L("AZIMUTH"), azimuth);
     Route(Key, azimuth);
     return;
@@ -99,8 +140,9 @@ void TreePanes::RowButton(const QString& Key) {
     const float sizeX = rows.Single(L("SIZEX"));
     const float sizeY = gridOrGroup && type == 1 ? 0.0f : rows.Single(L("SIZEY"));
     float angle = rows.Single(L("ROTATION"));
-    const bool picked = gridOrGroup && type == 3 ? later.PickArcOrientation(x, y, z, sizeX, sizeY, angle, true)
-                                                 : later.PickOrientation(x, y, z, sizeX, sizeY, angle, true);
+    const bool picked = gridOrGroup && type == 3
+                            ? later.PickArcOrientation(x, y, z, sizeX, sizeY, angle, true)
+                            : later.PickOrientation(x, y, z, sizeX, sizeY, angle, true);
     if (!picked) return;
     angle = Turn(angle);
     rows.Set(Key, angle);
@@ -113,7 +155,8 @@ void TreePanes::RowButton(const QString& Key) {
     const QString p = Key.left(1);
     float angle = rows.Single(p + L("ROTATION"));
     if (!later.PickOrientation(rows.Single(p + L("STARTX")), rows.Single(p + L("STARTY")), 0.0f,
-                               rows.Single(p + L("SIZEX")), rows.Single(p + L("SIZEY")), angle, true))
+                               rows.Single(p + L("SIZEX")), rows.Single(p + L("SIZEY")), angle,
+                               true))
       return;
     angle = Turn(angle);
     rows.Set(Key, angle);
@@ -146,7 +189,8 @@ void TreePanes::RowButton(const QString& Key) {
   }
 
   const bool group = Key == L("MATRIX");
-  if (!group && Key != L("FMAT") && Key != L("FMAT2") && Key != L("FMAT3") && Key != L("FMAT4")) return;
+  if (!group && Key != L("FMAT") && Key != L("FMAT2") && Key != L("FMAT3") && Key != L("FMAT4"))
+    return;
   const QString suffix = group ? QString() : Key.mid(4);
   const auto row = [&](LuminaireRow r) {
     return group ? L(kLuminaireKeys[r].first) : L(kLuminaireKeys[r].second) + suffix;

@@ -31,13 +31,15 @@ QString Number(std::int32_t id) { return QString::number(id); }
 
 // The collection node and one node per item, labelled by NodeLabel.
 template <class C>
-void AddCollection(TreeModel& tree, PaneHost& host, NodeRef project, const C& items, std::int32_t collectionText,
-                   const QString& collectionKey, std::int32_t itemText, const QString& kind) {
+void AddCollection(TreeModel& tree, PaneHost& host, NodeRef project, const C& items,
+                   std::int32_t collectionText, const QString& collectionKey, std::int32_t itemText,
+                   const QString& kind) {
   const NodeRef parent = AddNode(tree, project, host.Text(collectionText), collectionKey);
   const QString word = host.Text(itemText);
   for (std::int32_t i = 0; i < items.Count(); ++i) {
     const auto item = ValueOrThrow(items.Item(i));
-    AddNode(tree, parent, mdlGlobal::NodeLabel(word, mdlSheet::FromText(item->Description()), item->ID()),
+    AddNode(tree, parent,
+            mdlGlobal::NodeLabel(word, mdlSheet::FromText(item->Description()), item->ID()),
             kind + QLatin1Char('_') + Number(item->ID()), kind);
   }
 }
@@ -45,20 +47,28 @@ void AddCollection(TreeModel& tree, PaneHost& host, NodeRef project, const C& it
 // The suffix of the standard node; empty for a type without one.
 QString StandardSuffix(hv::hvStandardType type) {
   switch (type) {
-    case hv::hvCIE30_2Standard: return QStringLiteral(" (CIE 30.2)");
-    case hv::hvBS2Standard: return QStringLiteral(" (BS2)");
-    case hv::hvBS3Standard: return QStringLiteral(" (BS3)");
-    case hv::hvBS10Standard: return QStringLiteral(" (BS10)");
-    case hv::hvCENStandard: return QStringLiteral(" (CEN Draft)");
-    case hv::hvCIE140Standard: return QStringLiteral(" (CIE 140)");
-    case hv::hvCEN2004Standard: return QStringLiteral(" (CEN)");
-    default: return QString();
+    case hv::hvCIE30_2Standard:
+      return QStringLiteral(" (CIE 30.2)");
+    case hv::hvBS2Standard:
+      return QStringLiteral(" (BS2)");
+    case hv::hvBS3Standard:
+      return QStringLiteral(" (BS3)");
+    case hv::hvBS10Standard:
+      return QStringLiteral(" (BS10)");
+    case hv::hvCENStandard:
+      return QStringLiteral(" (CEN Draft)");
+    case hv::hvCIE140Standard:
+      return QStringLiteral(" (CIE 140)");
+    case hv::hvCEN2004Standard:
+      return QStringLiteral(" (CEN)");
+    default:
+      return QString();
   }
 }
 
 bool HasGroupsBranch(hv::hvStandardType type) {
-  return type == hv::hvCIE30_2Standard || type == hv::hvCENStandard || type == hv::hvCIE140Standard ||
-         type == hv::hvCEN2004Standard;
+  return type == hv::hvCIE30_2Standard || type == hv::hvCENStandard ||
+         type == hv::hvCIE140Standard || type == hv::hvCEN2004Standard;
 }
 
 std::shared_ptr<hv::StandardProject> StandardOf(const hv::Project& project) {
@@ -69,7 +79,8 @@ std::shared_ptr<hv::StandardProject> StandardOf(const hv::Project& project) {
 
 }  // namespace
 
-void TreePanes::FillDesignHierarchy(const std::shared_ptr<hv::Project>& project, bool SelectBatch, bool SelectSTD) {
+void TreePanes::FillDesignHierarchy(const std::shared_ptr<hv::Project>& project, bool SelectBatch,
+                                    bool SelectSTD) {
   TreeModel& tree = Tree();
   lastNode_ = {};
   host_.Properties().Clear();
@@ -81,7 +92,8 @@ void TreePanes::FillDesignHierarchy(const std::shared_ptr<hv::Project>& project,
     PaintingPause pause(tree);
     const bool batchOnTop = project->HasABatch() && SelectBatch;
     if (project->HasABatch()) {
-      const NodeRef solutions = AddNode(tree, tree.Root(), host_.Text(1761), QStringLiteral("SOL"), "SOL");
+      const NodeRef solutions =
+          AddNode(tree, tree.Root(), host_.Text(1761), QStringLiteral("SOL"), "SOL");
       tree.SetBold(solutions, true);
       if (SelectBatch) toSelect = solutions;
     }
@@ -100,35 +112,42 @@ void TreePanes::FillDesignHierarchy(const std::shared_ptr<hv::Project>& project,
       }
       if (!batchOnTop && SelectSTD && tree.Valid(standardNode)) toSelect = standardNode;
     } else {
-      AddCollection(tree, host_, root, *project->Grids(), 1648, QStringLiteral("GRIDS"), 1651, QStringLiteral("GRID"));
+      AddCollection(tree, host_, root, *project->Grids(), 1648, QStringLiteral("GRIDS"), 1651,
+                    QStringLiteral("GRID"));
       const NodeRef cfgs = AddNode(tree, root, host_.Text(1654), QStringLiteral("CFGS"));
       const auto& configurations = *project->Configurations();
-      const QString cfgWord = host_.Text(1655), grpWord = host_.Text(1659), groupsText = host_.Text(1657);
+      const QString cfgWord = host_.Text(1655), grpWord = host_.Text(1659),
+                    groupsText = host_.Text(1657);
       const std::int32_t shown = host_.CADlnk().IDCfg();
       for (std::int32_t i = 0; i < configurations.Count(); ++i) {
         const auto cfg = ValueOrThrow(configurations.Item(i));
-        const NodeRef node =
-            AddNode(tree, cfgs, mdlGlobal::NodeLabel(cfgWord, mdlSheet::FromText(cfg->Description()), cfg->ID()),
-                    QStringLiteral("CFG_") + Number(cfg->ID()));
+        const NodeRef node = AddNode(
+            tree, cfgs,
+            mdlGlobal::NodeLabel(cfgWord, mdlSheet::FromText(cfg->Description()), cfg->ID()),
+            QStringLiteral("CFG_") + Number(cfg->ID()));
         tree.SetCheckStyle(node, MarkStyle::Radio);
         if (cfg->ID() == shown) tree.SetCheckState(node, 1);
         ThrowIfFailed(tree.SetPicture(node, QStringLiteral("CFG")));
-        const NodeRef groups = AddNode(tree, node, groupsText, QStringLiteral("GRPS_") + Number(cfg->ID()));
+        const NodeRef groups =
+            AddNode(tree, node, groupsText, QStringLiteral("GRPS_") + Number(cfg->ID()));
         const auto& members = *cfg->GroupsLuminaires();
         for (std::int32_t j = 0; j < members.Count(); ++j) {
           const auto group = ValueOrThrow(members.Item(j));
-          AddNode(tree, groups, mdlGlobal::NodeLabel(grpWord, mdlSheet::FromText(group->Description()), group->ID()),
-                  QStringLiteral("GRP_") + Number(cfg->ID()) + QLatin1Char('#') + Number(group->ID()),
-                  QStringLiteral("GRP"));
+          AddNode(
+              tree, groups,
+              mdlGlobal::NodeLabel(grpWord, mdlSheet::FromText(group->Description()), group->ID()),
+              QStringLiteral("GRP_") + Number(cfg->ID()) + QLatin1Char('#') + Number(group->ID()),
+              QStringLiteral("GRP"));
         }
       }
-      AddCollection(tree, host_, root, *project->Masks(), 1663, QStringLiteral("MASKS"), 1664, QStringLiteral("MASK"));
-      AddCollection(tree, host_, root, *project->Obstructs(), 1661, QStringLiteral("OBSTRUCTS"), 1662,
-                    QStringLiteral("OBSTRUCT"));
+      AddCollection(tree, host_, root, *project->Masks(), 1663, QStringLiteral("MASKS"), 1664,
+                    QStringLiteral("MASK"));
+      AddCollection(tree, host_, root, *project->Obstructs(), 1661, QStringLiteral("OBSTRUCTS"),
+                    1662, QStringLiteral("OBSTRUCT"));
       AddCollection(tree, host_, root, *project->Cameras(), 1665, QStringLiteral("CAMERAS"), 1666,
                     QStringLiteral("CAMERA"));
-      AddCollection(tree, host_, root, *project->Observers(), 1667, QStringLiteral("OBSERVERS"), 1668,
-                    QStringLiteral("OBSERVER"));
+      AddCollection(tree, host_, root, *project->Observers(), 1667, QStringLiteral("OBSERVERS"),
+                    1668, QStringLiteral("OBSERVER"));
       AddCollection(tree, host_, root, *project->Shapes(), 1669, QStringLiteral("SHAPES"), 1670,
                     QStringLiteral("SHAPE"));
     }
@@ -141,7 +160,8 @@ void TreePanes::FillDesignHierarchy(const std::shared_ptr<hv::Project>& project,
 void TreePanes::FillConfigurationHierarchy(const hv::Project& project, bool Active) {
   TreeModel& tree = Tree();
   NodeRef groups, standard;
-  for (NodeRef node = tree.FirstChild(tree.Root()); tree.Valid(node); node = tree.NextInTree(node)) {
+  for (NodeRef node = tree.FirstChild(tree.Root()); tree.Valid(node);
+       node = tree.NextInTree(node)) {
     const QString key = tree.Key(node);
     if (key.contains(QLatin1String("GRPS_"))) groups = node;
     if (key.contains(QLatin1String("STD"))) standard = node;
@@ -154,8 +174,8 @@ void TreePanes::FillConfigurationHierarchy(const hv::Project& project, bool Acti
     const auto& members = *cfg->GroupsLuminaires();
     for (std::int32_t j = 0; j < members.Count(); ++j) {
       const QString group = Number(ValueOrThrow(members.Item(j))->ID());
-      AddNode(tree, branch, QStringLiteral("Group ") + group, QStringLiteral("GRP_") + id + QLatin1Char('#') + group,
-              QStringLiteral("GRP"));
+      AddNode(tree, branch, QStringLiteral("Group ") + group,
+              QStringLiteral("GRP_") + id + QLatin1Char('#') + group, QStringLiteral("GRP"));
     }
     return;
   }
@@ -191,8 +211,10 @@ void TreePanes::FillGroupsHierarchy(const hv::Configuration& Cfg) {
   const auto& members = *Cfg.GroupsLuminaires();
   for (std::int32_t j = 0; j < members.Count(); ++j) {
     const auto group = ValueOrThrow(members.Item(j));
-    AddNode(tree, lastNode_, mdlGlobal::NodeLabel(word, mdlSheet::FromText(group->Description()), group->ID()),
-            QStringLiteral("GRP_") + cfgId + QLatin1Char('#') + Number(group->ID()), QStringLiteral("GRP"));
+    AddNode(tree, lastNode_,
+            mdlGlobal::NodeLabel(word, mdlSheet::FromText(group->Description()), group->ID()),
+            QStringLiteral("GRP_") + cfgId + QLatin1Char('#') + Number(group->ID()),
+            QStringLiteral("GRP"));
   }
   tree.Expand(lastNode_, ExpandMode::OneLevel);
 }

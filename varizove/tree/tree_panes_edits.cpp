@@ -30,45 +30,67 @@ void TreePanes::ModifyObject(const QString& Key, const QVariant& NewValue, bool&
   auto first = [&] { return ValueOrThrow(mdlTree::IDFirst(node)); };
   auto has = [&](const char* word) { return node.contains(QLatin1String(word)); };
 
-  // Each object is looked up again for the redraw: the edit may have replaced it.
+  // The object of the key's first number through its Modify procedure, then
+  // drawn highlighted, looked up again: the edit may have replaced it.
+  const auto edit = [&](const auto& items, const auto& modify, const auto& draw) {
+    modify(*ValueOrThrow(items.ItemFromID(first())));
+    draw(ValueOrThrow(items.ItemFromID(first())));
+  };
   if (has("PRJ")) {
     later.ModifyProjectProperty(grid, *project, Key, NewValue, Cancel);
   } else if (has("GRID_")) {
-    const auto& grids = *project->Grids();
-    later.ModifyGridProperty(grid, *ValueOrThrow(grids.ItemFromID(first())), Key, NewValue, Cancel);
-    cad.AddGrid(ValueOrThrow(grids.ItemFromID(first())), project->Masks(), true);
+    edit(
+        *project->Grids(),
+        [&](auto& item) { later.ModifyGridProperty(grid, item, Key, NewValue, Cancel); },
+        [&](const auto& item) { cad.AddGrid(item, project->Masks(), true); });
   } else if (has("CFG_")) {
     mdlConfiguration::ModifyConfigurationProperty(
-        grid, host_, *ValueOrThrow(project->Configurations()->ItemFromID(first())), Key, NewValue, Cancel);
+        grid, host_, *ValueOrThrow(project->Configurations()->ItemFromID(first())), Key, NewValue,
+        Cancel);
   } else if (has("GRP_")) {
     const std::int32_t second = ValueOrThrow(mdlTree::IDSecond(node));
-    const auto groups = ValueOrThrow(project->Configurations()->ItemFromID(first()))->GroupsLuminaires();
-    later.ModifyGroupProperty(grid, *ValueOrThrow(groups->ItemFromID(second)), Key, NewValue, Cancel);
+    const auto groups =
+        ValueOrThrow(project->Configurations()->ItemFromID(first()))->GroupsLuminaires();
+    later.ModifyGroupProperty(grid, *ValueOrThrow(groups->ItemFromID(second)), Key, NewValue,
+                              Cancel);
     cad.AddGroup(ValueOrThrow(groups->ItemFromID(second)), first(), true);
   } else if (has("OBSTRUCT_")) {
-    const auto& items = *project->Obstructs();
-    mdlObstruct::ModifyObstructProperty(grid, host_, *ValueOrThrow(items.ItemFromID(first())), Key, NewValue, Cancel);
-    cad.AddObstruct(ValueOrThrow(items.ItemFromID(first())), true);
+    edit(
+        *project->Obstructs(),
+        [&](auto& item) {
+          mdlObstruct::ModifyObstructProperty(grid, host_, item, Key, NewValue, Cancel);
+        },
+        [&](const auto& item) { cad.AddObstruct(item, true); });
   } else if (has("MASK_")) {
-    const auto& items = *project->Masks();
-    mdlMask::ModifyMaskProperty(grid, host_, *ValueOrThrow(items.ItemFromID(first())), Key, NewValue, Cancel);
-    cad.AddMask(ValueOrThrow(items.ItemFromID(first())), true);
+    edit(
+        *project->Masks(),
+        [&](auto& item) { mdlMask::ModifyMaskProperty(grid, host_, item, Key, NewValue, Cancel); },
+        [&](const auto& item) { cad.AddMask(item, true); });
     cad.UpdateGrids(project->Grids(), project->Masks());
   } else if (has("CAMERA_")) {
-    const auto& items = *project->Cameras();
-    mdlCamera::ModifyCameraProperty(grid, host_, *ValueOrThrow(items.ItemFromID(first())), Key, NewValue, Cancel);
-    cad.AddCamera(ValueOrThrow(items.ItemFromID(first())), true);
+    edit(
+        *project->Cameras(),
+        [&](auto& item) {
+          mdlCamera::ModifyCameraProperty(grid, host_, item, Key, NewValue, Cancel);
+        },
+        [&](const auto& item) { cad.AddCamera(item, true); });
   } else if (has("OBSERVER_")) {
-    const auto& items = *project->Observers();
-    later.ModifyObserverProperty(grid, *ValueOrThrow(items.ItemFromID(first())), *project->Grids(), Key, NewValue,
-                                 Cancel);
-    cad.AddObserver(ValueOrThrow(items.ItemFromID(first())), true);
+    edit(
+        *project->Observers(),
+        [&](auto& item) {
+          later.ModifyObserverProperty(grid, item, *project->Grids(), Key, NewValue, Cancel);
+        },
+        [&](const auto& item) { cad.AddObserver(item, true); });
   } else if (has("SHAPE_")) {
-    const auto& items = *project->Shapes();
-    mdlShape::ModifyShapeProperty(grid, host_, *ValueOrThrow(items.ItemFromID(first())), Key, NewValue, Cancel);
-    cad.AddShape(ValueOrThrow(items.ItemFromID(first())), true);
+    edit(
+        *project->Shapes(),
+        [&](auto& item) {
+          mdlShape::ModifyShapeProperty(grid, host_, item, Key, NewValue, Cancel);
+        },
+        [&](const auto& item) { cad.AddShape(item, true); });
   } else if (has("STD")) {
-    const auto standard = std::dynamic_pointer_cast<hv::StandardProject>(ValueOrThrow(project->Standard()));
+    const auto standard =
+        std::dynamic_pointer_cast<hv::StandardProject>(ValueOrThrow(project->Standard()));
     if (!standard) throw mdlGlobal::StatusError(hv::Code::E_POINTER);
     later.ModifyStandardProperty(grid, *standard, Key, NewValue, Cancel);
     cad.ClearProject();
@@ -78,7 +100,8 @@ void TreePanes::ModifyObject(const QString& Key, const QVariant& NewValue, bool&
       host_.ShowMessage(mdlGlobal::EngineErrorText(generated), mdlGlobal::kError);
     cad.UpdateProject(project, 0, true, -1);
     cad.ZoomAllGridsOrSpacing(project);
-    if (Key == QLatin1String("ARR")) FillConfigurationHierarchy(*project, hv::IsFreeArrangement(standard->Arrangement()));
+    if (Key == QLatin1String("ARR"))
+      FillConfigurationHierarchy(*project, hv::IsFreeArrangement(standard->Arrangement()));
   }
 }
 

@@ -1,6 +1,5 @@
 // TreePanes: the handlers of the tree's and the property grid's notifications.
 #include <QGuiApplication>
-
 #include <array>
 #include <utility>
 
@@ -48,7 +47,8 @@ void TreePanes::OnCheckChanged(NodeRef node) {
       const NodeRef parent = tree.Parent(node);
       if (tree.CheckStyle(parent) == MarkStyle::CheckBox) tree.SetCheckState(parent, 1);
       const QString key = tree.Key(node);
-      for (NodeRef child = tree.FirstChild(parent); tree.Valid(child); child = tree.NextSibling(child)) {
+      for (NodeRef child = tree.FirstChild(parent); tree.Valid(child);
+           child = tree.NextSibling(child)) {
         if (tree.CheckState(child) == 1 && tree.Key(child) != key) {
           tree.SetCheckState(child, 0);
           break;
@@ -58,8 +58,9 @@ void TreePanes::OnCheckChanged(NodeRef node) {
     host_.CADlnk().SelectConfiguration(QStringLiteral("CFG_") + QString::number(IDFirst()));
     if (mode == kCADResult)
       host_.CADlnk().RefreshResult(host_.masterProject(),
-                                   host_.ToolChecked(QStringLiteral("ID_CADValues")) ? QStringLiteral("V")
-                                                                                     : QStringLiteral("I"));
+                                   host_.ToolChecked(QStringLiteral("ID_CADValues"))
+                                       ? QStringLiteral("V")
+                                       : QStringLiteral("I"));
   });
 }
 
@@ -77,52 +78,38 @@ void TreePanes::DeleteSelected() {
   if (!project) return;
   TreeCad& cad = host_.CADlnk();
   auto has = [&](const char* word) { return key.contains(QLatin1String(word)); };
-  const auto removeFrom = [&](auto& collection, std::int32_t id) {
-    ThrowIfFailed(mdlCollection::RemoveObject(host_, collection, id));
+  // Block first, then the engine object and its node (the selection moves on).
+  const auto remove = [&](auto& items, const auto& removeBlock) {
+    const std::int32_t id = IDFirst();
+    removeBlock(ValueOrThrow(items.ItemFromID(id)));
+    cad.Refresh();
+    ThrowIfFailed(mdlCollection::RemoveObject(host_, items, id));
   };
   if (has("GRID_")) {
-    auto& items = *project->Grids();
-    cad.RemoveGrid(ValueOrThrow(items.ItemFromID(IDFirst())));
-    cad.Refresh();
-    removeFrom(items, IDFirst());
+    remove(*project->Grids(), [&](const auto& item) { cad.RemoveGrid(item); });
   } else if (has("CFG_")) {
-    auto& items = *project->Configurations();
-    cad.RemoveConfiguration(ValueOrThrow(items.ItemFromID(IDFirst())));
-    cad.Refresh();
-    removeFrom(items, IDFirst());
+    remove(*project->Configurations(), [&](const auto& item) { cad.RemoveConfiguration(item); });
   } else if (has("GRP_")) {
     const std::int32_t cfg = IDFirst(), id = IDSecond();
     auto& items = *ValueOrThrow(project->Configurations()->ItemFromID(cfg))->GroupsLuminaires();
     cad.RemoveGroup(ValueOrThrow(items.ItemFromID(id)), cfg);
     cad.Refresh();
-    removeFrom(items, id);
+    ThrowIfFailed(mdlCollection::RemoveObject(host_, items, id));
   } else if (has("MASK_")) {
     // The grids are drawn cut by the masks: the mask leaves the engine first.
     auto& items = *project->Masks();
     cad.RemoveMask(ValueOrThrow(items.ItemFromID(IDFirst())));
-    removeFrom(items, IDFirst());
+    ThrowIfFailed(mdlCollection::RemoveObject(host_, items, IDFirst()));
     cad.UpdateGrids(project->Grids(), project->Masks());
     cad.Refresh();
   } else if (has("CAMERA_")) {
-    auto& items = *project->Cameras();
-    cad.RemoveCamera(ValueOrThrow(items.ItemFromID(IDFirst())));
-    cad.Refresh();
-    removeFrom(items, IDFirst());
+    remove(*project->Cameras(), [&](const auto& item) { cad.RemoveCamera(item); });
   } else if (has("OBSTRUCT_")) {
-    auto& items = *project->Obstructs();
-    cad.RemoveObstruct(ValueOrThrow(items.ItemFromID(IDFirst())));
-    cad.Refresh();
-    removeFrom(items, IDFirst());
+    remove(*project->Obstructs(), [&](const auto& item) { cad.RemoveObstruct(item); });
   } else if (has("OBSERVER_")) {
-    auto& items = *project->Observers();
-    cad.RemoveObserver(ValueOrThrow(items.ItemFromID(IDFirst())));
-    cad.Refresh();
-    removeFrom(items, IDFirst());
+    remove(*project->Observers(), [&](const auto& item) { cad.RemoveObserver(item); });
   } else if (has("SHAPE_")) {
-    auto& items = *project->Shapes();
-    cad.RemoveShape(ValueOrThrow(items.ItemFromID(IDFirst())));
-    cad.Refresh();
-    removeFrom(items, IDFirst());
+    remove(*project->Shapes(), [&](const auto& item) { cad.RemoveShape(item); });
   }
 }
 
@@ -156,7 +143,8 @@ void TreePanes::OnDoubleClick(NodeRef) {
 
 void TreePanes::OnRightClick(NodeRef node) {
   mdlGlobal::Guarded(GuardPolicy::Silent, [&] {
-    if (Tree().Valid(node) && Tree().IsSelected(node)) host_.StandIns().WorkspacePopupMenu(Tree().Key(node));
+    if (Tree().Valid(node) && Tree().IsSelected(node))
+      host_.StandIns().WorkspacePopupMenu(Tree().Key(node));
   });
 }
 
@@ -195,7 +183,8 @@ void TreePanes::OnGridHelp() {
 }
 
 void TreePanes::OnGridLostFocus() {
-  mdlGlobal::Guarded(GuardPolicy::Report, [&] { host_.ShowMessage(QString(), mdlSheet::kMessageClear); });
+  mdlGlobal::Guarded(GuardPolicy::Report,
+                     [&] { host_.ShowMessage(QString(), mdlSheet::kMessageClear); });
 }
 
 }  // namespace mdlTree

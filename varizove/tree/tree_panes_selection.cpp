@@ -48,7 +48,8 @@ void TreePanes::RunNodeSelected(const Call& call) {
   try {
     hv::widgets::TreeModel& tree = Tree();
     const NodeRef selected = tree.SelectedNode();
-    const QString key = tree.HoldsNodes() && tree.Valid(selected) ? tree.Key(selected) : kNothingKey;
+    const QString key =
+        tree.HoldsNodes() && tree.Valid(selected) ? tree.Key(selected) : kNothingKey;
     const bool isNew = !tree.Valid(lastNode_) || tree.Key(lastNode_) != key;
     if (isNew || call.redrawAll) {
       host_.ToolEnabled(QStringLiteral("ID_AssistantStandard2"), false);
@@ -93,6 +94,11 @@ void TreePanes::React(const NodeRoute& route, const Call& call) {
     ThrowIfFailed(mdlCollection::FillCollectionProperties(grid, host_, items, mode));
   };
   const QString first = route.first ? QString::number(*route.first) : QString();
+  // The sheet of the object of the key's first number, and its block highlighted.
+  auto objectSheet = [&](const auto& items, const char* prefix, const auto& fill) {
+    ThrowIfFailed(fill(*ValueOrThrow(items.ItemFromID(Need(route.first)))));
+    designAndHighlight(QLatin1String(prefix) + first);
+  };
 
   switch (route.row) {
     case NodeRow::Nothing:
@@ -174,7 +180,8 @@ void TreePanes::React(const NodeRoute& route, const Call& call) {
       designAndHighlight(QString());
       return;
     case NodeRow::Groups: {
-      const auto cfg = ValueOrThrow(requireProject().Configurations()->ItemFromID(Need(route.first)));
+      const auto cfg =
+          ValueOrThrow(requireProject().Configurations()->ItemFromID(Need(route.first)));
       collection(*cfg->GroupsLuminaires());
       designAndHighlight(QString());
       return;
@@ -193,7 +200,8 @@ void TreePanes::React(const NodeRoute& route, const Call& call) {
       return;
     }
     case NodeRow::Configuration: {
-      const auto cfg = ValueOrThrow(requireProject().Configurations()->ItemFromID(Need(route.first)));
+      const auto cfg =
+          ValueOrThrow(requireProject().Configurations()->ItemFromID(Need(route.first)));
       ThrowIfFailed(mdlConfiguration::FillConfigurationProperties(grid, host_, *cfg, mode));
       if (mode == kDesign || mode == kCADResult)
         designAndHighlight(QString());
@@ -202,32 +210,30 @@ void TreePanes::React(const NodeRoute& route, const Call& call) {
       return;
     }
     case NodeRow::Group: {
-      const auto cfg = ValueOrThrow(requireProject().Configurations()->ItemFromID(Need(route.first)));
+      const auto cfg =
+          ValueOrThrow(requireProject().Configurations()->ItemFromID(Need(route.first)));
       const auto group = ValueOrThrow(cfg->GroupsLuminaires()->ItemFromID(Need(route.second)));
       ThrowIfFailed(later.FillGroupProperties(grid, *group, mode));
-      designAndHighlight(QStringLiteral("GRP_") + first + QLatin1Char('#') + QString::number(*route.second));
+      designAndHighlight(QStringLiteral("GRP_") + first + QLatin1Char('#') +
+                         QString::number(*route.second));
       return;
     }
     case NodeRow::Camera:
-      ThrowIfFailed(mdlCamera::FillCameraProperties(
-          grid, host_, *ValueOrThrow(requireProject().Cameras()->ItemFromID(Need(route.first))), mode));
-      designAndHighlight(QStringLiteral("CAMERA_") + first);
-      return;
+      return objectSheet(*requireProject().Cameras(), "CAMERA_", [&](hv::Camera& item) {
+        return mdlCamera::FillCameraProperties(grid, host_, item, mode);
+      });
     case NodeRow::Obstruct:
-      ThrowIfFailed(mdlObstruct::FillObstructProperties(
-          grid, host_, *ValueOrThrow(requireProject().Obstructs()->ItemFromID(Need(route.first))), mode));
-      designAndHighlight(QStringLiteral("OBSTRUCT_") + first);
-      return;
+      return objectSheet(*requireProject().Obstructs(), "OBSTRUCT_", [&](hv::Obstruct& item) {
+        return mdlObstruct::FillObstructProperties(grid, host_, item, mode);
+      });
     case NodeRow::Mask:
-      ThrowIfFailed(mdlMask::FillMaskProperties(
-          grid, host_, *ValueOrThrow(requireProject().Masks()->ItemFromID(Need(route.first))), mode));
-      designAndHighlight(QStringLiteral("MASK_") + first);
-      return;
+      return objectSheet(*requireProject().Masks(), "MASK_", [&](hv::Mask& item) {
+        return mdlMask::FillMaskProperties(grid, host_, item, mode);
+      });
     case NodeRow::Shape:
-      ThrowIfFailed(mdlShape::FillShapeProperties(
-          grid, host_, *ValueOrThrow(requireProject().Shapes()->ItemFromID(Need(route.first))), mode));
-      designAndHighlight(QStringLiteral("SHAPE_") + first);
-      return;
+      return objectSheet(*requireProject().Shapes(), "SHAPE_", [&](hv::Shape& item) {
+        return mdlShape::FillShapeProperties(grid, host_, item, mode);
+      });
     case NodeRow::Observer: {
       hv::Project& p = requireProject();
       if (mode == kDesign) {
@@ -237,7 +243,8 @@ void TreePanes::React(const NodeRoute& route, const Call& call) {
       } else if (mode == kResult) {
         noPanel();
         const auto observer = ValueOrThrow(p.Observers()->ItemFromID(Need(route.second)));
-        const std::int32_t cfgIndex = ValueOrThrow(p.Configurations()->IndexFromID(Need(route.first)));
+        const std::int32_t cfgIndex =
+            ValueOrThrow(p.Configurations()->IndexFromID(Need(route.first)));
         ThrowIfFailed(later.FillObserverResults(grid, *observer, kResult, cfgIndex));
       }
       return;
@@ -260,12 +267,14 @@ void TreePanes::ShowResult(const NodeRoute& route, const Call& call) {
   later.SelectView(host_.ToolChecked(QStringLiteral("ID_ViewGrid")) ? 2 : 1);
   later.EnabledResultTools(true);
   const std::int32_t gridIndex = ValueOrThrow(project->Grids()->IndexFromID(Need(route.second)));
-  const std::int32_t cfgIndex = ValueOrThrow(project->Configurations()->IndexFromID(Need(route.first)));
+  const std::int32_t cfgIndex =
+      ValueOrThrow(project->Configurations()->IndexFromID(Need(route.first)));
   std::int32_t extra = -1;
   if (route.code == 16) extra = ValueOrThrow(project->Cameras()->IndexFromID(Need(route.third)));
   if (route.code == 32) extra = Need(route.third);
   later.FillGridValues(*project, cfgIndex, gridIndex, route.code, extra);
-  ThrowIfFailed(later.FillGridResults(host_.Properties(), *project, kResult, route.code, cfgIndex, gridIndex, extra));
+  ThrowIfFailed(later.FillGridResults(host_.Properties(), *project, kResult, route.code, cfgIndex,
+                                      gridIndex, extra));
   later.FillView(call.justeUpadteDec, *project, route.code, cfgIndex, gridIndex, extra);
 }
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,7 +26,9 @@
 #include "varizove/tree/tree_panes.h"
 
 // Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 
 namespace treetest {
 
@@ -42,51 +43,74 @@ struct RecordingCad : mdlTree::TreeCad {
     Log("RefreshResult(" + mode + ")");
   }
   void Refresh() override { Log("Refresh()"); }
-  void AddGrid(const std::shared_ptr<hv::Grid>& g, const std::shared_ptr<hv::Masks>& m, bool s) override {
+  void AddGrid(const std::shared_ptr<hv::Grid>& g, const std::shared_ptr<hv::Masks>& m,
+               bool s) override {
     Log(Obj("AddGrid", "GRID_", g->ID(), s) + " masks " + QString::number(m->Count()));
   }
   void AddGroup(const std::shared_ptr<hv::GroupLuminaires>& g, std::int32_t cfg, bool s) override {
     Log(Obj("AddGroup", "GRP_" + QString::number(cfg) + "#", g->ID(), s));
   }
-  void AddObstruct(const std::shared_ptr<hv::Obstruct>& o, bool s) override { Log(Obj("AddObstruct", "OBSTRUCT_", o->ID(), s)); }
-  void AddMask(const std::shared_ptr<hv::Mask>& o, bool s) override { Log(Obj("AddMask", "MASK_", o->ID(), s)); }
-  void AddCamera(const std::shared_ptr<hv::Camera>& o, bool s) override { Log(Obj("AddCamera", "CAMERA_", o->ID(), s)); }
+  void AddObstruct(const std::shared_ptr<hv::Obstruct>& o, bool s) override {
+    Log(Obj("AddObstruct", "OBSTRUCT_", o->ID(), s));
+  }
+  void AddMask(const std::shared_ptr<hv::Mask>& o, bool s) override {
+    Log(Obj("AddMask", "MASK_", o->ID(), s));
+  }
+  void AddCamera(const std::shared_ptr<hv::Camera>& o, bool s) override {
+    Log(Obj("AddCamera", "CAMERA_", o->ID(), s));
+  }
   void AddObserver(const std::shared_ptr<hv::FullObserver>& o, bool s) override {
     Log(Obj("AddObserver", "OBSERVER_", o->ID(), s));
   }
-  void AddShape(const std::shared_ptr<hv::Shape>& o, bool s) override { Log(Obj("AddShape", "SHAPE_", o->ID(), s)); }
-  void UpdateGrids(const std::shared_ptr<hv::Grids>& g, const std::shared_ptr<hv::Masks>& m) override {
-    Log("UpdateGrids(" + QString::number(g->Count()) + " grids, " + QString::number(m->Count()) + " masks)");
+  void AddShape(const std::shared_ptr<hv::Shape>& o, bool s) override {
+    Log(Obj("AddShape", "SHAPE_", o->ID(), s));
   }
-  void RemoveGrid(const std::shared_ptr<hv::Grid>& o) override { Log(Obj("RemoveGrid", "GRID_", o->ID())); }
+  void UpdateGrids(const std::shared_ptr<hv::Grids>& g,
+                   const std::shared_ptr<hv::Masks>& m) override {
+    Log("UpdateGrids(" + QString::number(g->Count()) + " grids, " + QString::number(m->Count()) +
+        " masks)");
+  }
+  void RemoveGrid(const std::shared_ptr<hv::Grid>& o) override {
+    Log(Obj("RemoveGrid", "GRID_", o->ID()));
+  }
   void RemoveConfiguration(const std::shared_ptr<hv::Configuration>& o) override {
     Log(Obj("RemoveConfiguration", "CFG_", o->ID()));
   }
   void RemoveGroup(const std::shared_ptr<hv::GroupLuminaires>& g, std::int32_t cfg) override {
     Log(Obj("RemoveGroup", "GRP_" + QString::number(cfg) + "#", g->ID()));
   }
-  void RemoveMask(const std::shared_ptr<hv::Mask>& o) override { Log(Obj("RemoveMask", "MASK_", o->ID())); }
-  void RemoveCamera(const std::shared_ptr<hv::Camera>& o) override { Log(Obj("RemoveCamera", "CAMERA_", o->ID())); }
+  void RemoveMask(const std::shared_ptr<hv::Mask>& o) override {
+    Log(Obj("RemoveMask", "MASK_", o->ID()));
+  }
+  void RemoveCamera(const std::shared_ptr<hv::Camera>& o) override {
+    Log(Obj("RemoveCamera", "CAMERA_", o->ID()));
+  }
   void RemoveObstruct(const std::shared_ptr<hv::Obstruct>& o) override {
     Log(Obj("RemoveObstruct", "OBSTRUCT_", o->ID()));
   }
   void RemoveObserver(const std::shared_ptr<hv::FullObserver>& o) override {
     Log(Obj("RemoveObserver", "OBSERVER_", o->ID()));
   }
-  void RemoveShape(const std::shared_ptr<hv::Shape>& o) override { Log(Obj("RemoveShape", "SHAPE_", o->ID())); }
-  void ClearProject() override { Log("ClearProject()"); }
-  void UpdateProject(const std::shared_ptr<hv::Project>&, std::int32_t iCfg, bool all, std::int32_t iGrid) override {
-    Log("UpdateProject(" + QString::number(iCfg) + ", " + (all ? "true" : "false") + ", " + QString::number(iGrid) +
-        ")");
+  void RemoveShape(const std::shared_ptr<hv::Shape>& o) override {
+    Log(Obj("RemoveShape", "SHAPE_", o->ID()));
   }
-  void ZoomAllGridsOrSpacing(const std::shared_ptr<hv::Project>&) override { Log("ZoomAllGridsOrSpacing()"); }
+  void ClearProject() override { Log("ClearProject()"); }
+  void UpdateProject(const std::shared_ptr<hv::Project>&, std::int32_t iCfg, bool all,
+                     std::int32_t iGrid) override {
+    Log("UpdateProject(" + QString::number(iCfg) + ", " + (all ? "true" : "false") + ", " +
+        QString::number(iGrid) + ")");
+  }
+  void ZoomAllGridsOrSpacing(const std::shared_ptr<hv::Project>&) override {
+    Log("ZoomAllGridsOrSpacing()");
+  }
 
   void Log(const QString& line) {
     calls.append(line);
     if (mirror) mirror->append(line);
     if (failOn == line.left(line.indexOf('('))) throw std::runtime_error("injected CAD failure");
   }
-  static QString Obj(const char* name, const QString& prefix, std::int32_t id, std::optional<bool> selected = {}) {
+  static QString Obj(const char* name, const QString& prefix, std::int32_t id,
+                     std::optional<bool> selected = {}) {
     QString s = QString::fromLatin1(name) + "(" + prefix + QString::number(id);
     if (selected) s += *selected ? ", true" : ", false";
     return s + ")";
@@ -104,7 +128,9 @@ struct Message {
   QString text;
   int kind;
   friend bool operator==(const Message&, const Message&) = default;
-  friend void PrintTo(const Message& m, std::ostream* os) { *os << m.kind << ':' << m.text.toStdString(); }
+  friend void PrintTo(const Message& m, std::ostream* os) {
+    *os << m.kind << ':' << m.text.toStdString();
+  }
 };
 
 // The main window as the panes see it.
@@ -148,7 +174,8 @@ class Host : public mdlTree::PaneHost, public mdlGlobal::StatusSink {
   }
   void RefreshToolbar() override { window.append("RefreshToolbar()"); }
   void ToFront(mdlTree::ChildWindow w) override {
-    window.append(w == mdlTree::ChildWindow::Design ? "ToFront(frmDesign)" : "ToFront(frmSolutions)");
+    window.append(w == mdlTree::ChildWindow::Design ? "ToFront(frmDesign)"
+                                                    : "ToFront(frmSolutions)");
   }
   void ProcessMessages() override {
     if (duringMessages) {
@@ -156,9 +183,13 @@ class Host : public mdlTree::PaneHost, public mdlGlobal::StatusSink {
       run();
     }
   }
-  void UserActivate(bool value) override { window.append(QString("UserActivate(") + (value ? "true" : "false") + ")"); }
+  void UserActivate(bool value) override {
+    window.append(QString("UserActivate(") + (value ? "true" : "false") + ")");
+  }
   void FocusTree() override { ++focus; }
-  void EnableTree(bool value) override { window.append(QString("EnableTree(") + (value ? "true" : "false") + ")"); }
+  void EnableTree(bool value) override {
+    window.append(QString("EnableTree(") + (value ? "true" : "false") + ")");
+  }
   void PopupHelp(int number) override { popups.append(number); }
 
   hv::browser::PropertiesBrowser& properties() { return propertiesPane.lstProperties(); }
@@ -196,6 +227,14 @@ struct Panes : ::testing::Test {
   mdlTree::TreePanes& panes() { return *host.panes; }
   hv::widgets::TreeModel& tree() { return host.Tree(); }
   QString SelectedKey() { return tree().Key(tree().SelectedNode()); }
+  // Forgets what the stand-ins, the CAD link and the window heard so far.
+  void Forget() {
+    host.later.calls.clear();
+    host.cad.calls.clear();
+    host.window.clear();
+    host.messages.clear();
+    host.focus = 0;
+  }
   // Selects the node of `key` as a user's click does.
   void Click(const QString& key) {
     const NodeRef node = tree().FindKey(key);

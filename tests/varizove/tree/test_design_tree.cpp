@@ -46,7 +46,8 @@ void SavePicture(QWidget& pane, const QString& name) {
 struct DesignTree : Panes {};
 
 TEST_F(DesignTree, NoProjectLeavesTheTreeAndTheGridEmptyWithoutAReaction) {
-  (void)host.properties().Add(-1, 1, "ROW", "Row", QString(), hv::browser::hvStatic, hv::browser::hvNone);
+  (void)host.properties().Add(-1, 1, "ROW", "Row", QString(), hv::browser::hvStatic,
+                              hv::browser::hvNone);
   tree().AddChild(tree().Root(), "old");
   panes().FillDesignHierarchy(nullptr, false, true);
   EXPECT_EQ(tree().NodeCount(), 0);
@@ -58,10 +59,11 @@ TEST_F(DesignTree, NoProjectLeavesTheTreeAndTheGridEmptyWithoutAReaction) {
 TEST_F(DesignTree, AFreeProjectWithoutObjectsHasTheSevenCollectionsAndSelectsTheProject) {
   host.project = FreeProject();
   panes().FillDesignHierarchy(host.project, true, true);
-  EXPECT_EQ(Dump(tree()), QStringList({"1 PRJ Project* [PRJ] 0/0", "2 GRIDS Grids [] 0/0",
-                                       "2 CFGS Configurations [] 0/0", "2 MASKS Masks [] 0/0",
-                                       "2 OBSTRUCTS Obstructions [] 0/0", "2 CAMERAS Cameras [] 0/0",
-                                       "2 OBSERVERS Observers [] 0/0", "2 SHAPES Shapes [] 0/0"}));
+  EXPECT_EQ(Dump(tree()),
+            QStringList({"1 PRJ Project* [PRJ] 0/0", "2 GRIDS Grids [] 0/0",
+                         "2 CFGS Configurations [] 0/0", "2 MASKS Masks [] 0/0",
+                         "2 OBSTRUCTS Obstructions [] 0/0", "2 CAMERAS Cameras [] 0/0",
+                         "2 OBSERVERS Observers [] 0/0", "2 SHAPES Shapes [] 0/0"}));
   EXPECT_EQ(SelectedKey(), "PRJ");
   EXPECT_EQ(host.later.calls, QStringList({"FillProjectProperties(1)", "ModeSolutions(false)"}));
   EXPECT_TRUE(tree().Painting());
@@ -82,9 +84,10 @@ TEST_F(DesignTree, ConfigurationsCarryRadioMarksAndOnlyTheShownOneIsChecked) {
 
   panes().FillDesignHierarchy(host.project, false, false);
   EXPECT_EQ(Dump(tree()).mid(1, 8),
-            QStringList({"2 GRIDS Grids [] 0/0", "3 GRID_1 Road (1) [GRID] 0/0", "2 CFGS Configurations [] 0/0",
-                         "3 CFG_1 Configuration (1) [CFG] 2/0", "4 GRPS_1 Groups [] 0/0",
-                         "3 CFG_2 Night (2) [CFG] 2/1", "4 GRPS_2 Groups [] 0/0", "5 GRP_2#5 Group (5) [GRP] 0/0"}));
+            QStringList({"2 GRIDS Grids [] 0/0", "3 GRID_1 Road (1) [GRID] 0/0",
+                         "2 CFGS Configurations [] 0/0", "3 CFG_1 Configuration (1) [CFG] 2/0",
+                         "4 GRPS_1 Groups [] 0/0", "3 CFG_2 Night (2) [CFG] 2/1",
+                         "4 GRPS_2 Groups [] 0/0", "5 GRP_2#5 Group (5) [GRP] 0/0"}));
 }
 
 TEST_F(DesignTree, ASearchPutsTheSolutionsNodeFirstAndSelectsItOnlyWhenAsked) {
@@ -130,10 +133,14 @@ TEST_F(DesignTree, EachStandardTypeHasItsSuffixAndOnlySomeAGroupsBranch) {
     bool groups;
   };
   const Case cases[] = {
-      {hv::hvUndefinedStandard, nullptr, false},     {hv::hvCIE30_2Standard, "Standard (CIE 30.2)", true},
-      {hv::hvBS2Standard, "Standard (BS2)", false},   {hv::hvBS3Standard, "Standard (BS3)", false},
-      {hv::hvBS10Standard, "Standard (BS10)", false}, {hv::hvCENStandard, "Standard (CEN Draft)", true},
-      {hv::hvCIE140Standard, "Standard (CIE 140)", true}, {hv::hvCEN2004Standard, "Standard (CEN)", true},
+      {hv::hvUndefinedStandard, nullptr, false},
+      {hv::hvCIE30_2Standard, "Standard (CIE 30.2)", true},
+      {hv::hvBS2Standard, "Standard (BS2)", false},
+      {hv::hvBS3Standard, "Standard (BS3)", false},
+      {hv::hvBS10Standard, "Standard (BS10)", false},
+      {hv::hvCENStandard, "Standard (CEN Draft)", true},
+      {hv::hvCIE140Standard, "Standard (CIE 140)", true},
+      {hv::hvCEN2004Standard, "Standard (CEN)", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));

@@ -20,11 +20,6 @@ struct Edits : Panes {
     (void)host.project->Shapes()->Add();
     panes().FillDesignHierarchy(host.project, false, true);
   }
-  void Forget() {
-    host.later.calls.clear();
-    host.cad.calls.clear();
-    host.messages.clear();
-  }
   // Commits a value in the grid as the user does.
   bool Commit(const QString& key, const QVariant& value) {
     QString k = key;
@@ -66,7 +61,9 @@ TEST_F(Edits, EachKindRoutesToItsSheetAndIsRedrawnHighlighted) {
   const Case cases[] = {
       {"GRID_3", {"ModifyGridProperty(3, DESCRIPTION, desc)"}, {"AddGrid(GRID_3, true) masks 1"}},
       {"GRP_1#1", {"ModifyGroupProperty(1, DESCRIPTION, desc)"}, {"AddGroup(GRP_1#1, true)"}},
-      {"OBSERVER_2", {"ModifyObserverProperty(2, DESCRIPTION, desc)"}, {"AddObserver(OBSERVER_2, true)"}},
+      {"OBSERVER_2",
+       {"ModifyObserverProperty(2, DESCRIPTION, desc)"},
+       {"AddObserver(OBSERVER_2, true)"}},
       {"PRJ", {"ModifyProjectProperty(DESCRIPTION, desc)"}, {}},
       {"CFG_1", {}, {}},
       {"MASK_1", {}, {"AddMask(MASK_1, true)", "UpdateGrids(3 grids, 1 masks)"}},
@@ -116,8 +113,9 @@ TEST_F(Edits, AStandardProjectEditRegeneratesRedrawsAndFollowsTheArrangement) {
   Forget();
   host.cad.mirror = &host.later.calls;
   Commit("LANES", 2);
-  EXPECT_EQ(host.later.calls, QStringList({"ModifyStandardProperty(LANES, 2)", "ClearProject()", "GenerateProject()",
-                                           "UpdateProject(0, true, -1)", "ZoomAllGridsOrSpacing()"}));
+  EXPECT_EQ(host.later.calls,
+            QStringList({"ModifyStandardProperty(LANES, 2)", "ClearProject()", "GenerateProject()",
+                         "UpdateProject(0, true, -1)", "ZoomAllGridsOrSpacing()"}));
   EXPECT_TRUE(host.messages.empty());
 
   // The stand-in sheet does not write the arrangement: the test does.
@@ -154,16 +152,26 @@ TEST_F(RowButtons, AzimuthIsMeasuredFromTheGroupsRotationExceptForASingleLuminai
   };
   for (const Case& c : {Case{4, 0, 0, 90}, Case{4, 0, 270, -180}, Case{1, 30, 0, 120}}) {
     SCOPED_TRACE(c.picked);
-    Rows({{"OBJECT", "Group"}, {"STARTX", 1.0f}, {"STARTY", 2.0f}, {"STARTZ", 8.0f}, {"TYPE", c.type},
-          {"ROTATION", c.rotation}, {"AZIMUTH", 45.0f}});
+    Rows({{"OBJECT", "Group"},
+          {"STARTX", 1.0f},
+          {"STARTY", 2.0f},
+          {"STARTZ", 8.0f},
+          {"TYPE", c.type},
+          {"ROTATION", c.rotation},
+          {"AZIMUTH", 45.0f}});
     host.later.pickedAngle = c.picked;
     Forget();
     Press("AZIMUTH");
     EXPECT_EQ(Row("AZIMUTH").toFloat(), c.azimuth);
     EXPECT_EQ(host.later.calls.first(), "PickAzimuth(1, 2, 8, 45, true)");
-    EXPECT_EQ(host.later.calls.last(), "ModifyGroupProperty(1, AZIMUTH, " + QString::number(c.azimuth) + ")");
+    EXPECT_EQ(host.later.calls.last(),
+              "ModifyGroupProperty(1, AZIMUTH, " + QString::number(c.azimuth) + ")");
   }
-  Rows({{"OBJECT", "Grid"}, {"STARTX", 1.0f}, {"STARTY", 2.0f}, {"STARTZ", 8.0f}, {"AZIMUTH", 45.0f}});
+  Rows({{"OBJECT", "Grid"},
+        {"STARTX", 1.0f},
+        {"STARTY", 2.0f},
+        {"STARTZ", 8.0f},
+        {"AZIMUTH", 45.0f}});
   Forget();
   Press("AZIMUTH");
   EXPECT_TRUE(host.later.calls.isEmpty());
@@ -188,8 +196,14 @@ TEST_F(RowButtons, RotationPicksTheFigureOfTheObjectsType) {
   host.later.pickedAngle = 360.0f;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.kind) + std::to_string(c.type));
-    Rows({{"OBJECT", c.kind}, {"STARTX", 1.0f}, {"STARTY", 2.0f}, {"STARTZ", 3.0f}, {"TYPE", c.type},
-          {"SIZEX", 10.0f}, {"SIZEY", 4.0f}, {"ROTATION", 15.0f}});
+    Rows({{"OBJECT", c.kind},
+          {"STARTX", 1.0f},
+          {"STARTY", 2.0f},
+          {"STARTZ", 3.0f},
+          {"TYPE", c.type},
+          {"SIZEX", 10.0f},
+          {"SIZEY", 4.0f},
+          {"ROTATION", 15.0f}});
     Forget();
     Press("ROTATION");
     if (!c.pick) {
@@ -215,8 +229,14 @@ TEST_F(RowButtons, PointPicksWriteThePlanPositionAndARightClickChangesNothing) {
 
   host.later.pickedPoint.reset();
   host.later.pickedAngle.reset();
-  Rows({{"OBJECT", "Group"}, {"STARTX", 1.0f}, {"STARTY", 2.0f}, {"STARTZ", 5.0f}, {"TYPE", 1},
-        {"SIZEX", 10.0f}, {"ROTATION", 15.0f}, {"AZIMUTH", 45.0f}});
+  Rows({{"OBJECT", "Group"},
+        {"STARTX", 1.0f},
+        {"STARTY", 2.0f},
+        {"STARTZ", 5.0f},
+        {"TYPE", 1},
+        {"SIZEX", 10.0f},
+        {"ROTATION", 15.0f},
+        {"AZIMUTH", 45.0f}});
   for (const char* button : {"START", "ROTATION", "AZIMUTH"}) {
     Forget();
     Press(button);
@@ -240,7 +260,8 @@ TEST_F(RowButtons, ShapeRotationAndMaskBoundaryRotationRunOnTheirRealSheets) {
   EXPECT_TRUE(host.later.calls.first().startsWith("PickOrientation("));
   EXPECT_EQ(host.cad.calls, QStringList({"AddShape(SHAPE_1, true)"}));
 
-  auto boundary = host.project->Masks()->ItemFromID(1).value()->Boundary(hv::hvOutsideBoundary).value();
+  auto boundary =
+      host.project->Masks()->ItemFromID(1).value()->Boundary(hv::hvOutsideBoundary).value();
   ASSERT_TRUE(boundary->Type(hv::hvRectangularBoundary).ok());
   Click("MASK_1");
   Forget();
@@ -252,11 +273,16 @@ TEST_F(RowButtons, ShapeRotationAndMaskBoundaryRotationRunOnTheirRealSheets) {
 }
 
 TEST_F(RowButtons, CancelledColourAndDirectionsRouteTheOldValues) {
-  Rows({{"OBJECT", "Group"}, {"STARTX", 1.0f}, {"STARTY", 2.0f}, {"STARTZ", 5.0f}, {"COLOR", 255},
+  Rows({{"OBJECT", "Group"},
+        {"STARTX", 1.0f},
+        {"STARTY", 2.0f},
+        {"STARTZ", 5.0f},
+        {"COLOR", 255},
         {"DVALUES", "0; 90; "}});
   Forget();
   Press("COLOR");
-  EXPECT_EQ(host.later.calls, QStringList({"ChooseCadColor(255)", "ModifyGroupProperty(1, COLOR, 255)"}));
+  EXPECT_EQ(host.later.calls,
+            QStringList({"ChooseCadColor(255)", "ModifyGroupProperty(1, COLOR, 255)"}));
   Forget();
   Press("DVALUES");
   EXPECT_EQ(host.later.calls,
@@ -267,15 +293,31 @@ TEST_F(RowButtons, CancelledColourAndDirectionsRouteTheOldValues) {
 // The 19 luminaire rows of a group sheet, or of luminaire `suffix` of a
 // standard-project sheet.
 std::vector<std::pair<QString, QVariant>> LuminaireRows(bool group, const QString& suffix, int id) {
-  const char* keys[][2] = {{"ID", "FID"}, {"MATRIX", "FMAT"}, {"FILENAME", "FFILE"}, {"MATDES", "FDES"},
-                           {"FMT", "FFMT"}, {"FLUX", "FFLU"}, {"MF", "FMF"}, {"IP", "FIP"}, {"PC", "FPC"},
-                           {"CC", "FCC"}, {"LDF", "FLDF"}, {"LMF", "FLMF"}, {"SOURCE", "FSOURCE"},
-                           {"WATTAGE", "FWATTAGE"}, {"INCLABO", "FINCLABO"}, {"CATALOG", "FCATALOG"},
-                           {"COMMENT", "FCOMMENT"}, {"PICTURE", "FPICTURE"}, {"CATEGORY", "FCATEGORY"}};
-  const QVariant values[] = {id, "M-12", "lamp.ies", "Lantern", 2, 12000.0f, 0.8f, 65, 1, 2, 70.0f, 0.9f,
-                             "SON", 150, 0.0f, "cat", "note", "pic", 3};
+  const char* keys[][2] = {{"ID", "FID"},
+                           {"MATRIX", "FMAT"},
+                           {"FILENAME", "FFILE"},
+                           {"MATDES", "FDES"},
+                           {"FMT", "FFMT"},
+                           {"FLUX", "FFLU"},
+                           {"MF", "FMF"},
+                           {"IP", "FIP"},
+                           {"PC", "FPC"},
+                           {"CC", "FCC"},
+                           {"LDF", "FLDF"},
+                           {"LMF", "FLMF"},
+                           {"SOURCE", "FSOURCE"},
+                           {"WATTAGE", "FWATTAGE"},
+                           {"INCLABO", "FINCLABO"},
+                           {"CATALOG", "FCATALOG"},
+                           {"COMMENT", "FCOMMENT"},
+                           {"PICTURE", "FPICTURE"},
+                           {"CATEGORY", "FCATEGORY"}};
+  const QVariant values[] = {id,   "M-12", "lamp.ies", "Lantern", 2,    12000.0f, 0.8f,
+                             65,   1,      2,          70.0f,     0.9f, "SON",    150,
+                             0.0f, "cat",  "note",     "pic",     3};
   std::vector<std::pair<QString, QVariant>> rows;
-  for (int i = 0; i < 19; ++i) rows.emplace_back(QString(keys[i][group ? 0 : 1]) + suffix, values[i]);
+  for (int i = 0; i < 19; ++i)
+    rows.emplace_back(QString(keys[i][group ? 0 : 1]) + suffix, values[i]);
   return rows;
 }
 
@@ -324,7 +366,8 @@ TEST_F(RowButtons, AStandardProjectLuminaireButtonWritesItsSuffixedRowsAndRoutes
   host.project = FreeProject();
   ASSERT_TRUE(host.project->IsAStandard(true).ok());
   ASSERT_TRUE(std::dynamic_pointer_cast<hv::StandardProject>(host.project->Standard().value())
-                  ->Type(hv::hvCIE140Standard).ok());
+                  ->Type(hv::hvCIE140Standard)
+                  .ok());
   ASSERT_TRUE(host.project->Configurations()->Add().ok());
   panes().FillDesignHierarchy(host.project, false, true);
   host.properties().Clear();

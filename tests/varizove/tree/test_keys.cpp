@@ -12,7 +12,9 @@ namespace {
 
 using mdlTree::NodeRow;
 
-std::optional<int> Opt(const hv::Result<std::int32_t>& r) { return r ? std::optional<int>(*r) : std::nullopt; }
+std::optional<int> Opt(const hv::Result<std::int32_t>& r) {
+  return r ? std::optional<int>(*r) : std::nullopt;
+}
 
 TEST(TreeKeys, NumbersOfEveryKeyShape) {
   struct Case {
@@ -20,9 +22,9 @@ TEST(TreeKeys, NumbersOfEveryKeyShape) {
     std::optional<int> first, second, third;
   };
   const Case cases[] = {
-      {"GRID_7", 7, {}, {}},       {"GRPS_2", 2, {}, {}},       {"GRP_2#15", 2, 15, 15},
-      {"ILVALUES_2#4", 2, 4, 4},   {"HC_2#4#1", 2, 4, 1},       {"RI_1#3#7", 1, 3, 7},
-      {"GRID_-4", -4, {}, {}},     {"PRJ", {}, {}, {}},         {"CFGS", {}, {}, {}},
+      {"GRID_7", 7, {}, {}},     {"GRPS_2", 2, {}, {}}, {"GRP_2#15", 2, 15, 15},
+      {"ILVALUES_2#4", 2, 4, 4}, {"HC_2#4#1", 2, 4, 1}, {"RI_1#3#7", 1, 3, 7},
+      {"GRID_-4", -4, {}, {}},   {"PRJ", {}, {}, {}},   {"CFGS", {}, {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -65,8 +67,8 @@ TEST(NodeRoute, TheFirstKindTextContainedInTheKeyWins) {
       {"PRJ", NodeRow::Project, 0},
       {"STD", NodeRow::Standard, 0},
       {"GRIDS", NodeRow::Grids, 0},
-      {"GRIDS_1", NodeRow::Grids, 0},             // the result tree's grids node
-      {"GRIDSORROADDETAIL", NodeRow::Grids, 0},   // a report-tree key
+      {"GRIDS_1", NodeRow::Grids, 0},            // the result tree's grids node
+      {"GRIDSORROADDETAIL", NodeRow::Grids, 0},  // a report-tree key
       {"CFGS", NodeRow::Configurations, 0},
       {"CAMERAS", NodeRow::Cameras, 0},
       {"MASKS", NodeRow::Masks, 0},

@@ -30,12 +30,6 @@ struct NodeSelection : Panes {
     panes().FillDesignHierarchy(host.project, false, true);
     Forget();
   }
-  void Forget() {
-    host.later.calls.clear();
-    host.cad.calls.clear();
-    host.window.clear();
-    host.focus = 0;
-  }
 };
 
 TEST_F(NodeSelection, AGridInTheDesignModeShowsItsSheetAndHighlightsItsBlock) {
@@ -78,27 +72,40 @@ TEST_F(NodeSelection, ResultModeRows) {
     QStringList calls;
   };
   const Case cases[] = {
-      {"GRID_1#3", 2, false, {"FillGridProperties(3, 2)", "SelectView(0)", "EnabledResultTools(false)"}},
+      {"GRID_1#3",
+       2,
+       false,
+       {"FillGridProperties(3, 2)", "SelectView(0)", "EnabledResultTools(false)"}},
       {"GRID_1#3", 4, false, {"FillGridProperties(3, 4)"}},
-      {"IL_1#3", 2, false,
-       {"SelectView(1)", "EnabledResultTools(true)", "FillGridValues(0, 2, 1, -1)", "FillGridResults(2, 1, 0, 2, -1)",
-        "FillView(false, 1, 0, 2, -1)"}},
-      {"RI_1#3#7", 2, false,
+      {"IL_1#3",
+       2,
+       false,
+       {"SelectView(1)", "EnabledResultTools(true)", "FillGridValues(0, 2, 1, -1)",
+        "FillGridResults(2, 1, 0, 2, -1)", "FillView(false, 1, 0, 2, -1)"}},
+      {"RI_1#3#7",
+       2,
+       false,
        {"SelectView(1)", "EnabledResultTools(true)", "FillGridValues(0, 2, 16, 1)",
         "FillGridResults(2, 16, 0, 2, 1)", "FillView(false, 16, 0, 2, 1)"}},
-      {"HC_1#3#2", 2, true,
+      {"HC_1#3#2",
+       2,
+       true,
        {"SelectView(1)", "EnabledResultTools(true)", "FillGridValues(0, 2, 32, 2)",
         "FillGridResults(2, 32, 0, 2, 2)", "FillView(true, 32, 0, 2, 2)"}},
       {"LU_1#2", 4, false, {"ClearProperties()"}},
       {"IL_1#2", 3, false, {}},
-      {"PRJ", 2, false, {"FillProjectProperties(2)", "FillSummary()", "SelectView(3)", "EnabledResultTools(false)"}},
+      {"PRJ",
+       2,
+       false,
+       {"FillProjectProperties(2)", "FillSummary()", "SelectView(3)", "EnabledResultTools(false)"}},
       {"GRIDSORROADDETAIL", 3, false, {"FillCollectionProperties"}},
       {"GENERAL", 3, false, {"ClearProperties()"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " mode " + std::to_string(c.mode));
     ResultNode(c.key);
-    (void)host.properties().Add(-1, 1, "OLD", "Old", QString(), hv::browser::hvStatic, hv::browser::hvNone);
+    (void)host.properties().Add(-1, 1, "OLD", "Old", QString(), hv::browser::hvStatic,
+                                hv::browser::hvNone);
     panes().NodeSelected(c.mode, true, true, c.justDecimals);
     if (c.calls == QStringList({"FillCollectionProperties"})) {
       EXPECT_TRUE(host.later.calls.isEmpty());
@@ -127,9 +134,10 @@ TEST_F(NodeSelection, EmptyTreeStandardSolutionsAndConfigurationNodes) {
   ResultNode("STD");
   panes().NodeSelected(1, true, true, false);
   EXPECT_EQ(host.later.calls, QStringList({"FillStandardProperties(1)", "ModeSolutions(false)"}));
-  EXPECT_EQ(host.window, QStringList({"ToolEnabled(ID_AssistantStandard2, false)", "UserActivate(false)",
-                                      "ToolEnabled(ID_AssistantStandard2, true)", "ToFront(frmDesign)",
-                                      "UserActivate(true)"}));
+  EXPECT_EQ(host.window,
+            QStringList({"ToolEnabled(ID_AssistantStandard2, false)", "UserActivate(false)",
+                         "ToolEnabled(ID_AssistantStandard2, true)", "ToFront(frmDesign)",
+                         "UserActivate(true)"}));
   EXPECT_TRUE(host.cad.calls.isEmpty());
 
   ResultNode("SOL");

@@ -22,18 +22,14 @@ struct TreeEvents : Panes {
     panes().FillDesignHierarchy(host.project, false, true);
     Forget();
   }
-  void Forget() {
-    host.later.calls.clear();
-    host.cad.calls.clear();
-    host.window.clear();
-    host.messages.clear();
-  }
   int PressKey(int code) {
     emit host.hierarchyPane.lstHierarchy().keyDown(code, 0);
     return code;
   }
   hv::widgets::TreeControl& control() { return host.hierarchyPane.lstHierarchy(); }
-  hv::GroupsLuminaires& Groups2() { return *(*host.project->Configurations()->ItemFromID(2))->GroupsLuminaires(); }
+  hv::GroupsLuminaires& Groups2() {
+    return *(*host.project->Configurations()->ItemFromID(2))->GroupsLuminaires();
+  }
 };
 
 TEST_F(TreeEvents, DeleteRemovesBlockObjectAndNodeAndThePaneFollowsTheNeighbour) {
@@ -75,14 +71,15 @@ TEST_F(TreeEvents, ADeletedMaskLeavesTheEngineBeforeTheGridsAreRedrawn) {
   Forget();
   PressKey(key::Delete);
   // Between the two, the pane follows the masks node the removal selected.
-  EXPECT_EQ(host.cad.calls, QStringList({"RemoveMask(MASK_1)", "SelectObject()", "UpdateGrids(3 grids, 0 masks)",
-                                         "Refresh()"}));
+  EXPECT_EQ(host.cad.calls, QStringList({"RemoveMask(MASK_1)", "SelectObject()",
+                                         "UpdateGrids(3 grids, 0 masks)", "Refresh()"}));
   EXPECT_EQ(SelectedKey(), "MASKS");
 }
 
 TEST_F(TreeEvents, WorkingARadioMarkMovesTheCheckAndShowsThatConfiguration) {
-  for (const auto& [mode, values, refresh] : {std::tuple{1, false, ""}, std::tuple{4, true, "RefreshResult(V)"},
-                                              std::tuple{4, false, "RefreshResult(I)"}}) {
+  for (const auto& [mode, values, refresh] :
+       {std::tuple{1, false, ""}, std::tuple{4, true, "RefreshResult(V)"},
+        std::tuple{4, false, "RefreshResult(I)"}}) {
     SCOPED_TRACE(mode);
     host.mode = mode;
     host.checkedTools = values ? QStringList{"ID_CADValues"} : QStringList{};
@@ -111,9 +108,12 @@ TEST_F(TreeEvents, DoubleClicksOpenTheDialogOfTheNodeInTheDesignModeOnly) {
     const char* call;  // nullptr: nothing opens
   };
   const Case cases[] = {
-      {"PRJ", "frmProjectProperties(true)"},           {"GRIDS", nullptr},
-      {"GRID_3", "frmGridProperties(3, -1, -1)"},      {"CFG_2", "frmConfigurationProperties(2, -1, -1)"},
-      {"GRP_2#15", "frmGroupProperties(2, 15, -1)"},   {"MASK_1", "frmMaskProperties(1, -1, -1)"},
+      {"PRJ", "frmProjectProperties(true)"},
+      {"GRIDS", nullptr},
+      {"GRID_3", "frmGridProperties(3, -1, -1)"},
+      {"CFG_2", "frmConfigurationProperties(2, -1, -1)"},
+      {"GRP_2#15", "frmGroupProperties(2, 15, -1)"},
+      {"MASK_1", "frmMaskProperties(1, -1, -1)"},
       {"GRPS_2", nullptr},
   };
   for (const Case& c : cases) {
