@@ -1,0 +1,251 @@
+// The two panes over a recording main window: the real tree and property grid
+// widgets, the English user-interface texts, the tree pictures of the main
+// window, a CAD link and stand-ins that record their calls.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/hvcompute.h"
+#include "varizove/mainwindow/image_lists.h"
+#include "varizove/services/app_state.h"
+#include "varizove/services/status_messages.h"
+#include "varizove/sheets/sheet_grid.h"
+#include "varizove/tree/frm_hierarchy.h"
+#include "varizove/tree/frm_properties.h"
+#include "varizove/tree/pane_host.h"
+#include "varizove/tree/pane_stand_ins.h"
+#include "varizove/tree/tree_cad.h"
+#include "varizove/tree/tree_panes.h"
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
+
+namespace treetest {
+
+using hv::widgets::NodeRef;
+
+// One line per CAD-link call, objects named by their tree key.
+struct RecordingCad : mdlTree::TreeCad {
+  std::int32_t IDCfg() const override { return shown; }
+  void SelectObject(const QString& key) override { Log("SelectObject(" + key + ")"); }
+  void SelectConfiguration(const QString& key) override { Log("SelectConfiguration(" + key + ")"); }
+  void RefreshResult(const std::shared_ptr<hv::Project>&, const QString& mode) override {
+    Log("RefreshResult(" + mode + ")");
+  }
+  void Refresh() override { Log("Refresh()"); }
+  void AddGrid(const std::shared_ptr<hv::Grid>& g, const std::shared_ptr<hv::Masks>& m,
+               bool s) override {
+    Log(Obj("AddGrid", "GRID_", g->ID(), s) + " masks " + QString::number(m->Count()));
+  }
+  void AddGroup(const std::shared_ptr<hv::GroupLuminaires>& g, std::int32_t cfg, bool s) override {
+    Log(Obj("AddGroup", "GRP_" + QString::number(cfg) + "#", g->ID(), s));
+  }
+  void AddObstruct(const std::shared_ptr<hv::Obstruct>& o, bool s) override {
+    Log(Obj("AddObstruct", "OBSTRUCT_", o->ID(), s));
+  }
+  void AddMask(const std::shared_ptr<hv::Mask>& o, bool s) override {
+    Log(Obj("AddMask", "MASK_", o->ID(), s));
+  }
+  void AddCamera(const std::shared_ptr<hv::Camera>& o, bool s) override {
+    Log(Obj("AddCamera", "CAMERA_", o->ID(), s));
+  }
+  void AddObserver(const std::shared_ptr<hv::FullObserver>& o, bool s) override {
+    Log(Obj("AddObserver", "OBSERVER_", o->ID(), s));
+  }
+  void AddShape(const std::shared_ptr<hv::Shape>& o, bool s) override {
+    Log(Obj("AddShape", "SHAPE_", o->ID(), s));
+  }
+  void UpdateGrids(const std::shared_ptr<hv::Grids>& g,
+                   const std::shared_ptr<hv::Masks>& m) override {
+    Log("UpdateGrids(" + QString::number(g->Count()) + " grids, " + QString::number(m->Count()) +
+        " masks)");
+  }
+  void RemoveGrid(const std::shared_ptr<hv::Grid>& o) override {
+    Log(Obj("RemoveGrid", "GRID_", o->ID()));
+  }
+  void RemoveConfiguration(const std::shared_ptr<hv::Configuration>& o) override {
+    Log(Obj("RemoveConfiguration", "CFG_", o->ID()));
+  }
+  void RemoveGroup(const std::shared_ptr<hv::GroupLuminaires>& g, std::int32_t cfg) override {
+    Log(Obj("RemoveGroup", "GRP_" + QString::number(cfg) + "#", g->ID()));
+  }
+  void RemoveMask(const std::shared_ptr<hv::Mask>& o) override {
+    Log(Obj("RemoveMask", "MASK_", o->ID()));
+  }
+  void RemoveCamera(const std::shared_ptr<hv::Camera>& o) override {
+    Log(Obj("RemoveCamera", "CAMERA_", o->ID()));
+  }
+  void RemoveObstruct(const std::shared_ptr<hv::Obstruct>& o) override {
+    Log(Obj("RemoveObstruct", "OBSTRUCT_", o->ID()));
+  }
+  void RemoveObserver(const std::shared_ptr<hv::FullObserver>& o) override {
+    Log(Obj("RemoveObserver", "OBSERVER_", o->ID()));
+  }
+  void RemoveShape(const std::shared_ptr<hv::Shape>& o) override {
+    Log(Obj("RemoveShape", "SHAPE_", o->ID()));
+  }
+  void ClearProject() override { Log("ClearProject()"); }
+  void UpdateProject(const std::shared_ptr<hv::Project>&, std::int32_t iCfg, bool all,
+                     std::int32_t iGrid) override {
+    Log("UpdateProject(" + QString::number(iCfg) + ", " + (all ? "true" : "false") + ", " +
+        QString::number(iGrid) + ")");
+  }
+  void ZoomAllGridsOrSpacing(const std::shared_ptr<hv::Project>&) override {
+    Log("ZoomAllGridsOrSpacing()");
+  }
+
+  void Log(const QString& line) {
+    calls.append(line);
+    if (mirror) mirror->append(line);
+    if (failOn == line.left(line.indexOf('('))) throw std::runtime_error("injected CAD failure");
+  }
+  static QString Obj(const char* name, const QString& prefix, std::int32_t id,
+                     std::optional<bool> selected = {}) {
+    QString s = QString::fromLatin1(name) + "(" + prefix + QString::number(id);
+    if (selected) s += *selected ? ", true" : ", false";
+    return s + ")";
+  }
+
+  QStringList calls;
+  // A second list that also gets every line (to see the order among other calls).
+  QStringList* mirror = nullptr;
+  std::int32_t shown = -1;
+  // A call name that throws, to show how a failure travels.
+  QString failOn;
+};
+
+struct Message {
+  QString text;
+  int kind;
+  friend bool operator==(const Message&, const Message&) = default;
+  friend void PrintTo(const Message& m, std::ostream* os) {
+    *os << m.kind << ':' << m.text.toStdString();
+  }
+};
+
+// The main window as the panes see it.
+class Host : public mdlTree::PaneHost, public mdlGlobal::StatusSink {
+ public:
+  Host() : grid(propertiesPane.lstProperties()) {
+    (void)mdlGlobal::CreateUILanguage("UK", HV_BIN_DIR);
+    images = varizove::MakeHierarchyList();
+    hierarchyPane.lstHierarchy().SetImageList(&images);
+    propertiesPane.lstProperties().SetDecimalSeparator(QChar('.'));
+    previousSink = mdlGlobal::SetStatusSink(this);
+  }
+  ~Host() override {
+    mdlGlobal::SetStatusSink(previousSink);
+    mdlGlobal::ReleaseTextObjects();
+  }
+
+  // SheetHost.
+  void ShowMessage(const QString& text, int kind) override { messages.push_back({text, kind}); }
+  QString Text(std::int32_t id) override { return mdlGlobal::UIText(id); }
+  int ApplicationMode() override { return mode; }
+  QString SelectedNodeText() override { return Tree().Text(Tree().SelectedNode()); }
+  hv::Status SetSelectedNodeText(const QString& text) override {
+    Tree().SetText(Tree().SelectedNode(), text);
+    return {};
+  }
+  hv::widgets::TreeModel& Tree() override { return hierarchyPane.lstHierarchy().Model(); }
+  void SelectNode(bool activateForm) override { panes->SelectNode(activateForm, {}); }
+  // StatusSink: the entry guard's reports.
+  void ShowStatus(const QString& text, int kind) override { ShowMessage(text, kind); }
+
+  // PaneHost.
+  mdlSheet::SheetGrid& Properties() override { return grid; }
+  std::shared_ptr<hv::Project> masterProject() override { return project; }
+  std::shared_ptr<hv::StandardBatch> masterBatch() override { return nullptr; }
+  mdlTree::TreeCad& CADlnk() override { return cad; }
+  mdlTree::PaneStandIns& StandIns() override { return *standIns; }
+  bool ToolChecked(const QString& id) override { return checkedTools.contains(id); }
+  void ToolEnabled(const QString& id, bool value) override {
+    window.append("ToolEnabled(" + id + ", " + (value ? "true" : "false") + ")");
+  }
+  void RefreshToolbar() override { window.append("RefreshToolbar()"); }
+  void ToFront(mdlTree::ChildWindow w) override {
+    window.append(w == mdlTree::ChildWindow::Design ? "ToFront(frmDesign)"
+                                                    : "ToFront(frmSolutions)");
+  }
+  void ProcessMessages() override {
+    if (duringMessages) {
+      auto run = std::move(duringMessages);
+      run();
+    }
+  }
+  void UserActivate(bool value) override {
+    window.append(QString("UserActivate(") + (value ? "true" : "false") + ")");
+  }
+  void FocusTree() override { ++focus; }
+  void EnableTree(bool value) override {
+    window.append(QString("EnableTree(") + (value ? "true" : "false") + ")");
+  }
+  void PopupHelp(int number) override { popups.append(number); }
+
+  hv::browser::PropertiesBrowser& properties() { return propertiesPane.lstProperties(); }
+
+  mdlTree::frmHierarchy hierarchyPane;
+  mdlTree::frmProperties propertiesPane;
+  mdlSheet::GridOf<hv::browser::PropertiesBrowser> grid;
+  hv::widgets::ImageList images;
+  RecordingCad cad;
+  mdlTree::PaneStandIns later;
+  // The stand-ins in use: `later` unless a test swaps in its own.
+  mdlTree::PaneStandIns* standIns = &later;
+  std::shared_ptr<hv::Project> project;
+  int mode = 1;
+  QStringList checkedTools;
+  std::vector<Message> messages;
+  QStringList window;
+  QList<int> popups;
+  int focus = 0;
+  // Runs once inside the next ProcessMessages.
+  std::function<void()> duringMessages;
+  std::unique_ptr<mdlTree::TreePanes> panes;
+
+ private:
+  mdlGlobal::StatusSink* previousSink = nullptr;
+};
+
+// The host with its panes connected, and helpers to build projects.
+struct Panes : ::testing::Test {
+  Panes() {
+    host.panes = std::make_unique<mdlTree::TreePanes>(host);
+    host.hierarchyPane.Connect(*host.panes);
+    host.propertiesPane.Connect(*host.panes);
+  }
+  mdlTree::TreePanes& panes() { return *host.panes; }
+  hv::widgets::TreeModel& tree() { return host.Tree(); }
+  QString SelectedKey() { return tree().Key(tree().SelectedNode()); }
+  // Forgets what the stand-ins, the CAD link and the window heard so far.
+  void Forget() {
+    host.later.calls.clear();
+    host.cad.calls.clear();
+    host.window.clear();
+    host.messages.clear();
+    host.focus = 0;
+  }
+  // Selects the node of `key` as a user's click does.
+  void Click(const QString& key) {
+    const NodeRef node = tree().FindKey(key);
+    ASSERT_TRUE(tree().Valid(node)) << key.toStdString();
+    tree().UserSelect(node);
+  }
+
+  Host host;
+};
+
+// A free project; objects are added by the tests.
+inline std::shared_ptr<hv::Project> FreeProject() { return hv::Project::Create(); }
+
+}  // namespace treetest

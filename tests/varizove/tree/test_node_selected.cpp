@@ -1,0 +1,184 @@
+// The node-selected reaction: which sheet, CAD highlight, window and result
+// views each kind of node gets in each mode.
+#include "support/scripted_presenter.h"
+#include "tests/varizove/tree/pane_fixture.h"
+
+namespace {
+
+using namespace treetest;
+
+struct NodeSelection : Panes {
+  NodeSelection() {
+    host.project = FreeProject();
+    auto cfg = host.project->Configurations()->Add().value();
+    for (int i = 0; i < 3; ++i) (void)host.project->Grids()->Add();
+    for (int i = 0; i < 2; ++i) (void)host.project->Cameras()->Add();
+    (*host.project->Cameras()->Item(1))->ID_(7);
+    (void)cfg->GroupsLuminaires()->Add();
+  }
+  // A result-tree node of `key` under a plain top node, selected without the
+  // reaction; the stand-ins forget what came before.
+  void ResultNode(const QString& key) {
+    tree().RemoveAll();
+    const NodeRef top = tree().AddChild(tree().Root(), "Results");
+    tree().SetKey(top, "RESULTS");
+    tree().SetKey(tree().AddChild(top, key), key);
+    ASSERT_TRUE(panes().MoveToNode(key));
+    Forget();
+  }
+  void DesignTree() {
+    panes().FillDesignHierarchy(host.project, false, true);
+    Forget();
+  }
+};
+
+TEST_F(NodeSelection, AGridInTheDesignModeShowsItsSheetAndHighlightsItsBlock) {
+  DesignTree();
+  ASSERT_TRUE(panes().MoveToNode("GRID_3"));
+  panes().NodeSelected(1, true, false, false);
+  EXPECT_EQ(host.later.calls, QStringList({"FillGridProperties(3, 1)"}));
+  EXPECT_EQ(host.cad.calls, QStringList({"SelectObject(GRID_3)"}));
+  EXPECT_EQ(host.window, QStringList({"ToolEnabled(ID_AssistantStandard2, false)"}));
+  EXPECT_EQ(host.focus, 1);
+
+  Forget();
+  panes().NodeSelected(1, true, true, false);
+  EXPECT_TRUE(host.window.contains("ToFront(frmDesign)"));
+
+  // SelectNode on the selected node still reacts, with RedrawAll.
+  Forget();
+  panes().SelectNode(false, tree().FindKey("GRID_3"));
+  EXPECT_EQ(host.later.calls, QStringList({"FillGridProperties(3, 1)"}));
+  EXPECT_EQ(SelectedKey(), "GRID_3");
+
+  // MoveToNode on a key no node carries says so and leaves the selection.
+  EXPECT_FALSE(panes().MoveToNode("GRID_9"));
+  EXPECT_EQ(SelectedKey(), "GRID_3");
+
+  // The same node again without RedrawAll only takes the focus.
+  Forget();
+  panes().NodeSelected(1, false, true, false);
+  EXPECT_TRUE(host.later.calls.isEmpty());
+  EXPECT_TRUE(host.cad.calls.isEmpty());
+  EXPECT_TRUE(host.window.isEmpty());
+  EXPECT_EQ(host.focus, 1);
+}
+
+TEST_F(NodeSelection, ResultModeRows) {
+  struct Case {
+    const char* key;
+    int mode;
+    bool justDecimals;
+    QStringList calls;
+  };
+  const Case cases[] = {
+      {"GRID_1#3",
+       2,
+       false,
+       {"FillGridProperties(3, 2)", "SelectView(0)", "EnabledResultTools(false)"}},
+      {"GRID_1#3", 4, false, {"FillGridProperties(3, 4)"}},
+      {"IL_1#3",
+       2,
+       false,
+       {"SelectView(1)", "EnabledResultTools(true)", "FillGridValues(0, 2, 1, -1)",
+        "FillGridResults(2, 1, 0, 2, -1)", "FillView(false, 1, 0, 2, -1)"}},
+      {"RI_1#3#7",
+       2,
+       false,
+       {"SelectView(1)", "EnabledResultTools(true)", "FillGridValues(0, 2, 16, 1)",
+        "FillGridResults(2, 16, 0, 2, 1)", "FillView(false, 16, 0, 2, 1)"}},
+      {"HC_1#3#2",
+       2,
+       true,
+       {"SelectView(1)", "EnabledResultTools(true)", "FillGridValues(0, 2, 32, 2)",
+        "FillGridResults(2, 32, 0, 2, 2)", "FillView(true, 32, 0, 2, 2)"}},
+      {"LU_1#2", 4, false, {"ClearProperties()"}},
+      {"IL_1#2", 3, false, {}},
+      {"PRJ",
+       2,
+       false,
+       {"FillProjectProperties(2)", "FillSummary()", "SelectView(3)", "EnabledResultTools(false)"}},
+      {"GRIDSORROADDETAIL", 3, false, {"FillCollectionProperties"}},
+      {"GENERAL", 3, false, {"ClearProperties()"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " mode " + std::to_string(c.mode));
+    ResultNode(c.key);
+    (void)host.properties().Add(-1, 1, "OLD", "Old", QString(), hv::browser::hvStatic,
+                                hv::browser::hvNone);
+    panes().NodeSelected(c.mode, true, true, c.justDecimals);
+    if (c.calls == QStringList({"FillCollectionProperties"})) {
+      EXPECT_TRUE(host.later.calls.isEmpty());
+      EXPECT_EQ(host.properties().Model().Row(1).Key, "COUNT");
+    } else {
+      EXPECT_EQ(host.later.calls, c.calls);
+    }
+    EXPECT_TRUE(host.cad.calls.isEmpty());
+  }
+  // With the values grid tool checked, the grid panel.
+  host.checkedTools = {"ID_ViewGrid"};
+  ResultNode("IL_1#3");
+  panes().NodeSelected(2, true, true, false);
+  EXPECT_EQ(host.later.calls.first(), "SelectView(2)");
+}
+
+TEST_F(NodeSelection, EmptyTreeStandardSolutionsAndConfigurationNodes) {
+  // No node: the grid is cleared and the assistant tool disabled, every time.
+  for (int i = 0; i < 2; ++i) {
+    Forget();
+    panes().NodeSelected(0, false, true, false);
+    EXPECT_EQ(host.later.calls, QStringList({"ClearProperties()"}));
+    EXPECT_EQ(host.window, QStringList({"ToolEnabled(ID_AssistantStandard2, false)"}));
+  }
+
+  ResultNode("STD");
+  panes().NodeSelected(1, true, true, false);
+  EXPECT_EQ(host.later.calls, QStringList({"FillStandardProperties(1)", "ModeSolutions(false)"}));
+  EXPECT_EQ(host.window,
+            QStringList({"ToolEnabled(ID_AssistantStandard2, false)", "UserActivate(false)",
+                         "ToolEnabled(ID_AssistantStandard2, true)", "ToFront(frmDesign)",
+                         "UserActivate(true)"}));
+  EXPECT_TRUE(host.cad.calls.isEmpty());
+
+  ResultNode("SOL");
+  panes().NodeSelected(1, true, true, false);
+  EXPECT_EQ(host.later.calls, QStringList({"ShowBatchStatistics(false)", "ModeSolutions(true)"}));
+  EXPECT_TRUE(host.window.contains("ToFront(frmSolutions)"));
+
+  ResultNode("CFG_1");
+  panes().NodeSelected(3, true, true, false);
+  EXPECT_TRUE(host.later.calls.isEmpty());
+  EXPECT_EQ(host.properties().Model().Row(1).Key, "DESCRIPTION");  // the configuration sheet
+  EXPECT_TRUE(host.cad.calls.isEmpty());
+  EXPECT_EQ(host.window, QStringList({"ToolEnabled(ID_AssistantStandard2, false)"}));
+}
+
+TEST_F(NodeSelection, ASelectionArrivingDuringTheReactionRunsAfterIt) {
+  DesignTree();
+  host.duringMessages = [this] { Click("CAMERA_7"); };
+  Click("GRID_2");
+  EXPECT_EQ(host.later.calls, QStringList({"FillGridProperties(2, 1)"}));
+  EXPECT_EQ(host.cad.calls, QStringList({"SelectObject(GRID_2)", "SelectObject(CAMERA_7)"}));
+  EXPECT_EQ(tree().Key(panes().CurrentNode()), "CAMERA_7");
+  EXPECT_EQ(host.properties().Model().Row(1).Value.toString(), "Camera");
+}
+
+TEST_F(NodeSelection, AFailureIsShownOnceWithTheToolbarLaidOutAgainAndABeepInTheReportMode) {
+  hv::testing::ScriptedPresenter presenter;
+  ResultNode("CFG_9");  // no such configuration
+  panes().NodeSelected(3, true, true, false);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].kind, 1);
+  EXPECT_TRUE(host.window.contains("RefreshToolbar()"));
+  EXPECT_EQ(host.focus, 0);
+  // The report mode's own beep, then the error message's.
+  ASSERT_EQ(presenter.Requests().size(), 2u);
+  for (const auto& request : presenter.Requests())
+    EXPECT_TRUE(std::holds_alternative<hv::testing::BeepRequest>(request));
+  // A plain click on the same node does not run it again; RedrawAll does.
+  host.messages.clear();
+  panes().NodeSelected(1, false, true, false);
+  EXPECT_TRUE(host.messages.empty());
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+// frmHierarchy: the hierarchy pane, caption "Hierarchy", holding the project
+// tree lstHierarchy. Its notifications go to the panes' handlers; F1 is
+// swallowed while the pane has the focus.
+#pragma once
+
+#include <QWidget>
+
+#include "platform/widgets/tree_control.h"
+
+namespace mdlTree {
+
+class TreePanes;
+
+class frmHierarchy : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit frmHierarchy(QWidget* parent = nullptr);
+  hv::widgets::TreeControl& lstHierarchy() const { return *tree_; }
+  // Hands the tree's key, click, drag and focus notifications to `panes`
+  // (which takes the model's selection and check notifications itself).
+  void Connect(TreePanes& panes);
+
+ private:
+  hv::widgets::TreeControl* tree_;
+};
+
+}  // namespace mdlTree

@@ -1,0 +1,54 @@
+// What the project tree and the properties pane need of the main window,
+// beyond what the property sheets need (SheetHost): the property grid, the
+// project and search, the CAD link, the tools, the child windows, the panes'
+// own controls, and the stand-ins of the parts not built yet. The main window
+// implements it once; tests record it.
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "varizove/sheets/sheet_grid.h"
+#include "varizove/sheets/sheet_host.h"
+
+namespace hv {
+class Project;
+class StandardBatch;
+}  // namespace hv
+
+namespace mdlTree {
+
+class PaneStandIns;
+class TreeCad;
+
+// The windows the node-selected reaction brings to the front.
+enum class ChildWindow { Design, Solutions };
+
+class PaneHost : public mdlSheet::SheetHost {
+ public:
+  // lstProperties.
+  virtual mdlSheet::SheetGrid& Properties() = 0;
+  virtual std::shared_ptr<hv::Project> masterProject() = 0;
+  virtual std::shared_ptr<hv::StandardBatch> masterBatch() = 0;
+  virtual TreeCad& CADlnk() = 0;
+  virtual PaneStandIns& StandIns() = 0;
+
+  virtual bool ToolChecked(const QString& id) = 0;
+  virtual void ToolEnabled(const QString& id, bool value) = 0;
+  // Lays the main toolbar out and redraws it.
+  virtual void RefreshToolbar() = 0;
+
+  // Brings the window to the top of the main window's child windows.
+  virtual void ToFront(ChildWindow window) = 0;
+  // Lets pending window messages be handled.
+  virtual void ProcessMessages() = 0;
+  // frmDesign.UserActivate and frmSolutions.UserActivate together.
+  virtual void UserActivate(bool value) = 0;
+  // The tree control: the input focus, and its enabled state.
+  virtual void FocusTree() = 0;
+  virtual void EnableTree(bool value) = 0;
+  // Pop-up help text `number` beside the pointer.
+  virtual void PopupHelp(int number) = 0;
+};
+
+}  // namespace mdlTree

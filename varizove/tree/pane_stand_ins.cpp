@@ -1,0 +1,176 @@
+// Recording stand-ins for the parts of the program the panes call before they
+// are built.
+#include "varizove/tree/pane_stand_ins.h"
+
+#include "engine/hvcompute.h"
+#include "varizove/sheets/sheet_rows.h"
+
+namespace mdlTree {
+
+namespace {
+
+QString Arg(const QString& v) { return v; }
+QString Arg(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
+QString Arg(int v) { return QString::number(v); }
+QString Arg(float v) { return QString::number(static_cast<double>(v)); }
+QString Arg(const QVariant& v) { return v.toString(); }
+
+template <class... Args>
+QString Call(const char* name, const Args&... args) {
+  QStringList list;
+  (list.append(Arg(args)), ...);
+  return QString::fromUtf8(name) + QLatin1Char('(') + list.join(QStringLiteral(", ")) +
+         QLatin1Char(')');
+}
+
+}  // namespace
+
+hv::Status PaneStandIns::StandInSheet(mdlSheet::SheetGrid& grid, const QString& call) {
+  calls.append(call);
+  grid.Clear();
+  HV_TRY(mdlSheet::AddRow(grid, 1, QStringLiteral("STANDIN"),
+                          call.left(call.indexOf(QLatin1Char('('))), QString(),
+                          hv::browser::hvStatic, hv::browser::hvNone)
+             .status());
+  grid.Update();
+  return {};
+}
+
+hv::Status PaneStandIns::FillProjectProperties(mdlSheet::SheetGrid& grid, hv::Project&, int mode) {
+  return StandInSheet(grid, Call("FillProjectProperties", mode));
+}
+hv::Status PaneStandIns::FillStandardProperties(mdlSheet::SheetGrid& grid, hv::Project&, int mode) {
+  return StandInSheet(grid, Call("FillStandardProperties", mode));
+}
+hv::Status PaneStandIns::ShowBatchStatistics(mdlSheet::SheetGrid& grid, hv::StandardBatch* batch) {
+  return StandInSheet(grid, Call("ShowBatchStatistics", batch != nullptr));
+}
+hv::Status PaneStandIns::FillGridProperties(mdlSheet::SheetGrid& grid, hv::Grid& item, int mode) {
+  return StandInSheet(grid, Call("FillGridProperties", item.ID(), mode));
+}
+hv::Status PaneStandIns::FillGroupProperties(mdlSheet::SheetGrid& grid, hv::GroupLuminaires& group,
+                                             int mode) {
+  return StandInSheet(grid, Call("FillGroupProperties", group.ID(), mode));
+}
+hv::Status PaneStandIns::FillObserverProperties(mdlSheet::SheetGrid& grid,
+                                                hv::FullObserver& observer, hv::Grids&, int mode) {
+  return StandInSheet(grid, Call("FillObserverProperties", observer.ID(), mode));
+}
+hv::Status PaneStandIns::FillObserverResults(mdlSheet::SheetGrid& grid, hv::FullObserver& observer,
+                                             int mode, std::int32_t indexConfiguration) {
+  return StandInSheet(grid, Call("FillObserverResults", observer.ID(), mode, indexConfiguration));
+}
+hv::Status PaneStandIns::FillGridResults(mdlSheet::SheetGrid& grid, hv::Project&, int mode,
+                                         std::int32_t code, std::int32_t indexConfiguration,
+                                         std::int32_t indexGrid, std::int32_t indexExt) {
+  return StandInSheet(grid,
+                      Call("FillGridResults", mode, code, indexConfiguration, indexGrid, indexExt));
+}
+void PaneStandIns::ClearProperties(mdlSheet::SheetGrid& grid) {
+  calls.append(Call("ClearProperties"));
+  grid.Clear();
+}
+
+void PaneStandIns::ModifyProjectProperty(mdlSheet::SheetGrid&, hv::Project&, const QString& Key,
+                                         const QVariant& NewValue, bool&) {
+  calls.append(Call("ModifyProjectProperty", Key, NewValue));
+}
+void PaneStandIns::ModifyGridProperty(mdlSheet::SheetGrid&, hv::Grid& item, const QString& Key,
+                                      const QVariant& NewValue, bool&) {
+  calls.append(Call("ModifyGridProperty", item.ID(), Key, NewValue));
+}
+void PaneStandIns::ModifyGroupProperty(mdlSheet::SheetGrid&, hv::GroupLuminaires& group,
+                                       const QString& Key, const QVariant& NewValue, bool&) {
+  calls.append(Call("ModifyGroupProperty", group.ID(), Key, NewValue));
+}
+void PaneStandIns::ModifyObserverProperty(mdlSheet::SheetGrid&, hv::FullObserver& observer,
+                                          hv::Grids&, const QString& Key, const QVariant& NewValue,
+                                          bool&) {
+  calls.append(Call("ModifyObserverProperty", observer.ID(), Key, NewValue));
+}
+void PaneStandIns::ModifyStandardProperty(mdlSheet::SheetGrid&, hv::StandardProject&,
+                                          const QString& Key, const QVariant& NewValue, bool&) {
+  calls.append(Call("ModifyStandardProperty", Key, NewValue));
+}
+
+void PaneStandIns::FillSummary(hv::Project&) { calls.append(Call("FillSummary")); }
+void PaneStandIns::SelectView(int panel) { calls.append(Call("SelectView", panel)); }
+void PaneStandIns::FillGridValues(hv::Project&, std::int32_t indexConfiguration,
+                                  std::int32_t indexGrid, std::int32_t code,
+                                  std::int32_t indexExt) {
+  calls.append(Call("FillGridValues", indexConfiguration, indexGrid, code, indexExt));
+}
+void PaneStandIns::FillView(bool JusteUpadteDec, hv::Project&, std::int32_t code,
+                            std::int32_t indexConfiguration, std::int32_t indexGrid,
+                            std::int32_t indexExt) {
+  calls.append(Call("FillView", JusteUpadteDec, code, indexConfiguration, indexGrid, indexExt));
+}
+
+void PaneStandIns::ModeSolutions(bool on) { calls.append(Call("ModeSolutions", on)); }
+void PaneStandIns::EnabledResultTools(bool on) { calls.append(Call("EnabledResultTools", on)); }
+void PaneStandIns::WorkspacePopupMenu(const QString& nodeKey) {
+  calls.append(Call("WorkspacePopupMenu", nodeKey));
+}
+
+hv::Status PaneStandIns::GenerateProject(hv::Project&) {
+  calls.append(Call("GenerateProject"));
+  return generateAnswer;
+}
+void PaneStandIns::BatchToQuick() { calls.append(Call("BatchToQuick")); }
+
+void PaneStandIns::ShowObjectDialog(const QString& form, std::int32_t First, std::int32_t Second,
+                                    std::int32_t Thirth) {
+  calls.append(Call(form.toUtf8().constData(), First, Second, Thirth));
+}
+void PaneStandIns::ShowProjectProperties(bool ActiveAll) {
+  calls.append(Call("frmProjectProperties", ActiveAll));
+}
+void PaneStandIns::ShowStandardAssistant() { calls.append(Call("frmStandardAssistant")); }
+void PaneStandIns::ShowSolutionsAssistant() { calls.append(Call("frmSolutionsAssistant")); }
+
+QString PaneStandIns::EditDirections(float x, float y, float z, const QString& list) {
+  calls.append(Call("frmDirections", x, y, z, list));
+  return chosenDirections.value_or(list);
+}
+
+std::optional<hv::selection::hvFixture> PaneStandIns::ChooseMatrix(
+    const hv::selection::hvFixture& current) {
+  calls.append(Call("frmMatrixSelection", current.ID));
+  chooserCurrent = current;
+  return chosenMatrix;
+}
+
+bool PaneStandIns::PickPoint(float& x, float& y, float& z, bool Lock) {
+  calls.append(Call("PickPoint", Lock));
+  if (!pickedPoint) return false;
+  x = pickedPoint->first;
+  y = pickedPoint->second;
+  z = 0.0f;
+  return true;
+}
+bool PaneStandIns::PickOrientation(float x, float y, float z, float SizeX, float SizeY,
+                                   float& Angle, bool Lock) {
+  calls.append(Call("PickOrientation", x, y, z, SizeX, SizeY, Angle, Lock));
+  if (!pickedAngle) return false;
+  Angle = *pickedAngle;
+  return true;
+}
+bool PaneStandIns::PickArcOrientation(float x, float y, float z, float SizeX, float SizeY,
+                                      float& Angle, bool Lock) {
+  calls.append(Call("PickArcOrientation", x, y, z, SizeX, SizeY, Angle, Lock));
+  if (!pickedAngle) return false;
+  Angle = *pickedAngle;
+  return true;
+}
+bool PaneStandIns::PickAzimuth(float x, float y, float z, float& Angle, bool Lock) {
+  calls.append(Call("PickAzimuth", x, y, z, Angle, Lock));
+  if (!pickedAngle) return false;
+  Angle = *pickedAngle;
+  return true;
+}
+std::int32_t PaneStandIns::ChooseCadColor(std::int32_t Colour) {
+  calls.append(Call("ChooseCadColor", Colour));
+  return chosenColour.value_or(Colour);
+}
+
+}  // namespace mdlTree

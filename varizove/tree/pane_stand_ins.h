@@ -1,0 +1,128 @@
+// Recording stand-ins for what the panes call of parts of the program that are
+// not built yet: the property sheets of grids, groups, observers, the project
+// and the standard project with their result rows, the search statistics, the
+// result window, the mode services and the object menus, the project life
+// cycle, the object dialogs and assistants, the directions dialog, the picks
+// in the CAD view and the CAD colour chooser. Each member carries the name of
+// the one it stands for, records its call in `calls` and answers what the
+// matching field says, so that a test can script it; each is replaced by the
+// real one when that lands.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <cstdint>
+#include <optional>
+
+#include "engine/core/status.h"
+#include "selection/fixture.h"
+#include "varizove/sheets/sheet_grid.h"
+
+namespace hv {
+class FullObserver;
+class Grid;
+class Grids;
+class GroupLuminaires;
+class Project;
+class StandardBatch;
+class StandardProject;
+}  // namespace hv
+
+namespace mdlTree {
+
+class PaneStandIns {
+ public:
+  virtual ~PaneStandIns() = default;
+
+  // --- Property sheets: each stand-in fill empties the grid and shows its own
+  // name as a header row.
+  virtual hv::Status FillProjectProperties(mdlSheet::SheetGrid& grid, hv::Project& project,
+                                           int mode);
+  virtual hv::Status FillStandardProperties(mdlSheet::SheetGrid& grid, hv::Project& project,
+                                            int mode);
+  virtual hv::Status ShowBatchStatistics(mdlSheet::SheetGrid& grid, hv::StandardBatch* batch);
+  virtual hv::Status FillGridProperties(mdlSheet::SheetGrid& grid, hv::Grid& item, int mode);
+  virtual hv::Status FillGroupProperties(mdlSheet::SheetGrid& grid, hv::GroupLuminaires& group,
+                                         int mode);
+  virtual hv::Status FillObserverProperties(mdlSheet::SheetGrid& grid, hv::FullObserver& observer,
+                                            hv::Grids& grids, int mode);
+  virtual hv::Status FillObserverResults(mdlSheet::SheetGrid& grid, hv::FullObserver& observer,
+                                         int mode, std::int32_t indexConfiguration);
+  virtual hv::Status FillGridResults(mdlSheet::SheetGrid& grid, hv::Project& project, int mode,
+                                     std::int32_t code, std::int32_t indexConfiguration,
+                                     std::int32_t indexGrid, std::int32_t indexExt);
+  virtual void ClearProperties(mdlSheet::SheetGrid& grid);
+
+  virtual void ModifyProjectProperty(mdlSheet::SheetGrid& grid, hv::Project& project,
+                                     const QString& Key, const QVariant& NewValue, bool& Cancel);
+  virtual void ModifyGridProperty(mdlSheet::SheetGrid& grid, hv::Grid& item, const QString& Key,
+                                  const QVariant& NewValue, bool& Cancel);
+  virtual void ModifyGroupProperty(mdlSheet::SheetGrid& grid, hv::GroupLuminaires& group,
+                                   const QString& Key, const QVariant& NewValue, bool& Cancel);
+  virtual void ModifyObserverProperty(mdlSheet::SheetGrid& grid, hv::FullObserver& observer,
+                                      hv::Grids& grids, const QString& Key,
+                                      const QVariant& NewValue, bool& Cancel);
+  virtual void ModifyStandardProperty(mdlSheet::SheetGrid& grid, hv::StandardProject& standard,
+                                      const QString& Key, const QVariant& NewValue, bool& Cancel);
+
+  // --- The result window (frmResult).
+  virtual void FillSummary(hv::Project& project);
+  virtual void SelectView(int panel);
+  virtual void FillGridValues(hv::Project& project, std::int32_t indexConfiguration,
+                              std::int32_t indexGrid, std::int32_t code, std::int32_t indexExt);
+  virtual void FillView(bool JusteUpadteDec, hv::Project& project, std::int32_t code,
+                        std::int32_t indexConfiguration, std::int32_t indexGrid,
+                        std::int32_t indexExt);
+
+  // --- Mode services and object menus of the main window.
+  virtual void ModeSolutions(bool on);
+  virtual void EnabledResultTools(bool on);
+  virtual void WorkspacePopupMenu(const QString& nodeKey);
+
+  // --- The project life cycle. GenerateProject answers the generation's
+  // status (a success for True).
+  virtual hv::Status GenerateProject(hv::Project& project);
+  virtual void BatchToQuick();
+
+  // --- Dialogs: an object dialog by form name with its nId values, the
+  // project dialog with its ActiveAll flag, the two assistants.
+  virtual void ShowObjectDialog(const QString& form, std::int32_t First, std::int32_t Second,
+                                std::int32_t Thirth);
+  virtual void ShowProjectProperties(bool ActiveAll);
+  virtual void ShowStandardAssistant();
+  virtual void ShowSolutionsAssistant();
+  // frmDirections around one press: base point, SetDirections(list), shown
+  // modally, GetDirections().
+  virtual QString EditDirections(float x, float y, float z, const QString& list);
+  // The photometry chooser opened on `current` (nothing selected when its ID
+  // is 0): the one record chosen, or nothing.
+  virtual std::optional<hv::selection::hvFixture> ChooseMatrix(
+      const hv::selection::hvFixture& current);
+
+  // --- Picks in the CAD view and the CAD colour chooser; false: right click.
+  virtual bool PickPoint(float& x, float& y, float& z, bool Lock);
+  virtual bool PickOrientation(float x, float y, float z, float SizeX, float SizeY, float& Angle,
+                               bool Lock);
+  virtual bool PickArcOrientation(float x, float y, float z, float SizeX, float SizeY, float& Angle,
+                                  bool Lock);
+  virtual bool PickAzimuth(float x, float y, float z, float& Angle, bool Lock);
+  virtual std::int32_t ChooseCadColor(std::int32_t Colour);
+
+  // What the stand-ins heard, one line per call.
+  QStringList calls;
+  // Scripted answers.
+  hv::Status generateAnswer;
+  std::optional<std::pair<float, float>> pickedPoint;  // none: right click
+  std::optional<float> pickedAngle;                    // none: right click
+  std::optional<std::int32_t> chosenColour;            // none: cancelled
+  std::optional<QString> chosenDirections;             // none: cancelled
+  std::optional<hv::selection::hvFixture> chosenMatrix;
+  // The record the chooser was opened on.
+  std::optional<hv::selection::hvFixture> chooserCurrent;
+
+ private:
+  hv::Status StandInSheet(mdlSheet::SheetGrid& grid, const QString& call);
+};
+
+}  // namespace mdlTree
