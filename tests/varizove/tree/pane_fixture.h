@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/hvcompute.h"
+#include "selection/fixture_manager.h"
 #include "varizove/mainwindow/image_lists.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/status_messages.h"
@@ -164,6 +165,7 @@ class Host : public mdlTree::PaneHost, public mdlGlobal::StatusSink {
 
   // PaneHost.
   mdlSheet::SheetGrid& Properties() override { return grid; }
+  const hv::selection::hvFixtureManager& FixtureManager() override { return catalogue; }
   std::shared_ptr<hv::Project> masterProject() override { return project; }
   std::shared_ptr<hv::StandardBatch> masterBatch() override { return nullptr; }
   mdlTree::TreeCad& CADlnk() override { return cad; }
@@ -199,6 +201,7 @@ class Host : public mdlTree::PaneHost, public mdlGlobal::StatusSink {
   mdlSheet::GridOf<hv::browser::PropertiesBrowser> grid;
   hv::widgets::ImageList images;
   RecordingCad cad;
+  hv::selection::hvFixtureManager catalogue;
   mdlTree::PaneStandIns later;
   // The stand-ins in use: `later` unless a test swaps in its own.
   mdlTree::PaneStandIns* standIns = &later;
