@@ -124,6 +124,9 @@ vedEdiradur::vedEdiradur(LoadOptions options) : options_(std::move(options)) {
 }
 
 vedEdiradur::~vedEdiradur() {
+  // The solutions window asks its host until it goes, and the host is a member
+  // that goes before the child windows: the window goes first.
+  delete solutions.data();
   Unload();
   // Unregisters only itself: a sink registered after the window stays.
   if (mdlGlobal::StatusSink* current = mdlGlobal::SetStatusSink(previousSink_); current != this)
