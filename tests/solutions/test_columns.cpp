@@ -3,6 +3,9 @@
 // SR is shown. Expected layouts are counted by hand from the column tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <variant>
+
 #include "solutions_support.h"
 #include "varizove/solutions/frm_solutions_model.h"
 
@@ -119,6 +122,35 @@ TEST_F(Columns, CenSortsTheExtraIlluminancesWithShortSuffixes) {
   EXPECT_EQ(Sorts(cen2004), "Spacing@1|Height@2|Inc@3|O/H@4|EMin (Vert)@5|EAve (Vert)@6|EMin (HSph)@7|"
                             "EAve (HSph)@8|EMin (Scy) 0°@9|EAve (Scy) 0°@10|EMin (Scy) 180°@11|"
                             "EAve (Scy) 180°@12|Matrix@13|Flux@14|MF@15");
+}
+
+TEST_F(Columns, CellsOfASolution) {
+  ASSERT_TRUE(settings().Precision(hv::hvPrecisionSR, 2).ok());
+  ASSERT_TRUE(settings().Precision(hv::hvPrecisionPE, 1).ok());
+  const auto columns = *SolutionColumns({hv::hvCEN2004Standard, 0, false, kHor | kSR, false}, true);
+  auto column = [&](Quantity q) {
+    return *std::find_if(columns.begin(), columns.end(), [&](const SolutionColumn& c) { return c.quantity == q; });
+  };
+  auto fixture = hv::Fixture::Create();
+  ASSERT_TRUE(fixture->Matrix(hv::Text(u"K-7")).ok());
+  auto s = hv::Solution::Create();
+  s->EMin_(3);
+  s->EAve_(12);
+  s->SR_(-1);  // no surround ratio
+  auto cell = [&](Quantity q) { return *CellOf(column(q), *s, *fixture, 41); };
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(cell(Quantity::SR).value));
+  EXPECT_EQ(cell(Quantity::SR).decimals, 2);
+  EXPECT_EQ(std::get<double>(cell(Quantity::EUoRatio).value), 25.0);  // 100 x 3 / 12
+  EXPECT_EQ(cell(Quantity::EUoRatio).decimals, 1);
+  EXPECT_EQ(std::get<double>(cell(Quantity::Index).value), 41.0);
+  EXPECT_EQ(cell(Quantity::Index).kind, hv::widgets::CellKind::Integer);
+  EXPECT_EQ(std::get<QString>(cell(Quantity::Matrix).value), "K-7");
+  EXPECT_EQ(cell(Quantity::Matrix).kind, hv::widgets::CellKind::Text);
+  s->SR_(0.5f);
+  EXPECT_EQ(std::get<double>(cell(Quantity::SR).value), 0.5);
+  // No average worth the name: 0, not a division by it.
+  s->EAve_(0.0001f);
+  EXPECT_EQ(std::get<double>(cell(Quantity::EUoRatio).value), 0.0);
 }
 
 }  // namespace
