@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 
 #include "engine/standards/standard_batch.h"
