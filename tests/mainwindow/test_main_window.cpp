@@ -13,6 +13,8 @@
 
 #include "engine/photometry/fixture.h"
 #include "engine/project/project.h"
+#include "engine/standards/solution.h"
+#include "engine/standards/standard_batch.h"
 #include "platform/widgets/small_controls.h"
 #include "selection/fixture_manager.h"
 #include "main_window_fixture.h"
@@ -215,6 +217,39 @@ TEST_F(MainWindowTest, SortChoiceAndPageCounter) {
     w.UpdatePages(p.current, p.count, p.progress);
     EXPECT_EQ(w.ToolEditText("ID_Report", "ID_Pages"), p.text) << p.current << "/" << p.count;
   }
+}
+
+TEST_F(MainWindowTest, TheSolutionsWindowSortsThroughTheSortChoice) {
+  vedEdiradur& w = LoadWindow();
+  ASSERT_TRUE(w.solutions);
+  EXPECT_EQ(w.solutions->objectName(), "frmSolutions");
+  // A BS3 batch holding three solutions: spacings 30, 10, 20 at heights 5, 9, 7.
+  auto batch = hv::StandardBatch::Create();
+  ASSERT_TRUE(batch->Type(hv::hvBS3Standard).ok());
+  ASSERT_TRUE(batch->Fixtures()->Add(hv::Fixture::Create()).ok());
+  batch->ResetRecalculate(false);
+  ASSERT_TRUE(batch->Revalidate(false).ok());
+  for (auto [spacing, height] : {std::pair{30.0f, 5.0f}, std::pair{10.0f, 9.0f}, std::pair{20.0f, 7.0f}}) {
+    auto s = hv::Solution::Create();
+    s->Spacing_(spacing);
+    s->Height_(height);
+    s->IndexOfFixture_(0);
+    ASSERT_TRUE((*batch->Solutions())->Add(s).ok());
+  }
+  w.masterBatch = batch;
+  ASSERT_TRUE(w.solutions->FillAll(batch).ok());
+  EXPECT_EQ(w.ToolComboListCount("ID_Solutions", "ID_Sort"), 9);
+  EXPECT_EQ(w.ToolComboList("ID_Solutions", "ID_Sort", 0), "Spacing");
+  EXPECT_EQ(w.IndexSort(), 1);
+  EXPECT_FALSE(w.Ascending());
+  EXPECT_EQ(w.solutions->DisplayedOrder(), (std::vector<std::int32_t>{0, 2, 1}));
+  // The "Height" header selects its entry of the sort choice, which sorts by it.
+  w.solutions->spdSolutions().Model().UserPressColumnHeading(2, false);
+  EXPECT_EQ(w.IndexSort(), 2);
+  EXPECT_EQ(w.solutions->DisplayedOrder(), (std::vector<std::int32_t>{1, 2, 0}));
+  // Activating the window selects the solutions node of the tree.
+  w.solutions->Activate();
+  EXPECT_EQ(w.hierarchy->selections, QStringList({"0 SOL"}));
 }
 
 // The enabled state of every tool by name.

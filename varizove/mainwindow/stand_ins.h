@@ -5,6 +5,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -85,7 +86,14 @@ class frmHierarchy : public StandInWindow {
   }
   // The CAD-result tree's checked nodes.
   bool IsNodeChecked(const QString& key) const { return checked.contains(key); }
+  // The node of a key (its key: every node is found), and its selection,
+  // recorded as "activate key".
+  QString FindNode(const QString& key) const { return key; }
+  void SelectNode(bool activateForm, const QString& node) {
+    selections << QString::number(activateForm ? 1 : 0) + QLatin1Char(' ') + node;
+  }
   QSet<QString> checked;
+  QStringList selections;
   int emptied = 0;
 };
 

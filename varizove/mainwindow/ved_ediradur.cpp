@@ -35,6 +35,30 @@ namespace {
 const QString kReport = QStringLiteral("ID_Report");
 const QString kSolutions = QStringLiteral("ID_Solutions");
 
+// What the solutions window asks of the main window.
+class WindowSolutionsHost : public SolutionsHost {
+ public:
+  explicit WindowSolutionsHost(vedEdiradur& window) : w_(window) {}
+  void ClearSort() override { w_.ClearSort(); }
+  void AddSort(const QString& item, std::int32_t col) override { w_.AddSort(item, col); }
+  void IndexSort(std::int32_t col) override { w_.IndexSort(col); }
+  void Ascending(bool value) override { w_.Ascending(value); }
+  bool ViewSR() const override { return w_.ViewSR; }
+  std::int32_t MaxIterations() const override { return w_.MaxIterations; }
+  std::shared_ptr<hv::StandardBatch> Batch() const override { return w_.masterBatch; }
+  void ToolVisible(const QString& tool, bool value) override { w_.ToolVisible(tool, value); }
+  void ToolEnabled(const QString& tool, bool value) override { w_.ToolEnabled(tool, value); }
+  void ToolbarPopupMenu(const QString& band) override { w_.ToolbarPopupMenu(band); }
+  QString FindNode(const QString& key) override { return w_.hierarchy ? w_.hierarchy->FindNode(key) : QString(); }
+  void SelectNode(bool activateForm, const QString& node) override {
+    if (w_.hierarchy && !node.isEmpty()) w_.hierarchy->SelectNode(activateForm, node);
+  }
+  void BatchToQuick() override { w_.lifeCycle.BatchToQuick(w_); }
+
+ private:
+  vedEdiradur& w_;
+};
+
 }  // namespace
 
 LifeCycle StandInLifeCycle() {
@@ -42,6 +66,7 @@ LifeCycle StandInLifeCycle() {
   cycle.LoadTemplates = [](vedEdiradur&) {};
   cycle.NewOrOpenProject = [](vedEdiradur&, bool) {};
   cycle.OpenProjectFile = [](vedEdiradur&, const QString&) {};
+  cycle.BatchToQuick = [](vedEdiradur&) {};
   cycle.AskSaveChanges = [](vedEdiradur& window) {
     const bool changed = (window.masterProject && window.masterProject->Changed()) ||
                          (window.masterBatch && window.masterBatch->Changed());
@@ -68,6 +93,13 @@ vedEdiradur::vedEdiradur(LoadOptions options) : options_(std::move(options)) {
   // Choosing a report language makes its text object, whoever chose it.
   connect(tlbMain_, &hv::widgets::ToolbarControl::comboChanged, this,
           [this](const QString& band, const QString& tool) {
+            if (band == kSolutions && tool == QLatin1String("ID_Sort")) {
+              // The sort choice sorts the solutions list by its entry's column.
+              mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [&] {
+                if (solutions && ToolComboListIndex(band, tool) >= 0) solutions->Sort(IndexSort(), Ascending());
+              });
+              return;
+            }
             if (band != kReport || tool != QLatin1String("ID_Language")) return;
             mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [&] {
               const std::int32_t index = ToolComboListIndex(band, tool);
@@ -92,6 +124,9 @@ vedEdiradur::vedEdiradur(LoadOptions options) : options_(std::move(options)) {
 }
 
 vedEdiradur::~vedEdiradur() {
+  // The solutions window asks its host until it goes, and the host is a member
+  // that goes before the child windows: the window goes first.
+  delete solutions.data();
   Unload();
   // Unregisters only itself: a sink registered after the window stays.
   if (mdlGlobal::StatusSink* current = mdlGlobal::SetStatusSink(previousSink_); current != this)
@@ -148,7 +183,8 @@ void vedEdiradur::RunLoad(QSettings& settings) {
   // The child windows, hidden until a mode shows them.
   design = new frmDesign;
   result = new frmResult(resultHost_);
-  solutions = new StandInWindow("frmSolutions");
+  solutionsHost_ = std::make_unique<WindowSolutionsHost>(*this);
+  solutions = new frmSolutions(*solutionsHost_);
   report = new StandInWindow("frmReport");
   for (QWidget* child : {static_cast<QWidget*>(design.data()), static_cast<QWidget*>(result.data()),
                          static_cast<QWidget*>(solutions.data()), static_cast<QWidget*>(report.data())})

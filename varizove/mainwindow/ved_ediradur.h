@@ -26,6 +26,7 @@
 #include "varizove/results/frm_result.h"
 #include "varizove/services/app_settings.h"
 #include "varizove/services/status_messages.h"
+#include "varizove/solutions/frm_solutions.h"
 
 class QMdiArea;
 
@@ -52,9 +53,11 @@ struct LifeCycle {
   std::function<void(vedEdiradur&, const QString& fileName)> OpenProjectFile;
   // Asks to save a changed project or search; whether closing may go on.
   std::function<bool(vedEdiradur&)> AskSaveChanges;
+  // The solution of the solutions list's active row becomes a standard road project.
+  std::function<void(vedEdiradur&)> BatchToQuick;
 };
-// The stand-ins: no templates, no dialog, nothing opened; the save question
-// asked of a changed project (Yes and No go on, Cancel stops).
+// The stand-ins: no templates, no dialog, nothing opened, no conversion; the
+// save question asked of a changed project (Yes and No go on, Cancel stops).
 LifeCycle StandInLifeCycle();
 
 struct LoadOptions {
@@ -197,7 +200,7 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   QPointer<StandInWindow> properties;  // frmProperties
   QPointer<frmDesign> design;
   QPointer<frmResult> result;
-  QPointer<StandInWindow> solutions;
+  QPointer<frmSolutions> solutions;
   QPointer<StandInWindow> report;
 
   // A new progress window over this one (the caller's to show and delete):
@@ -237,6 +240,7 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   QMdiArea* mdiArea_ = nullptr;
   LoadOptions options_;
   std::shared_ptr<hv::Fixture> groupEditionFixture_;
+  std::unique_ptr<SolutionsHost> solutionsHost_;
   int lockDepth_ = 0;
   bool loaded_ = false;
   bool unloaded_ = false;

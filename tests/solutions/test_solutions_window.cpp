@@ -1,0 +1,295 @@
+// The solutions window over a recording main window: rows of a batch searched
+// by the engine, the display limit after every sort, sorting by a header,
+// the pop-up tools, double click, F5, activation, the clipboard, the resize
+// rule and a picture of the window.
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <string>
+
+#include "platform/widgets/key_codes.h"
+#include "solutions_support.h"
+
+namespace {
+
+using hv::widgets::SpreadModel;
+using hvtest::Made;
+using hvtest::SolutionsWindow;
+
+
+// A CEN 2004 road searched by the engine: two luminaires, spacings 30 and 40,
+// heights 8 and 10.
+std::shared_ptr<hv::StandardBatch> SearchedBatch() {
+  const std::string data = std::string(HV_TEST_DATA) + "/calculation/";
+  EXPECT_TRUE(hv::EngineSetting().MatrixPath(hv::hvROADFormat, hv::Text(hv::Utf8ToUtf16(data))).ok());
+  auto batch = hv::StandardBatch::Create();
+  EXPECT_TRUE(batch->Type(hv::hvCEN2004Standard).ok());
+  EXPECT_TRUE(batch->CountLanes(2).ok());
+  EXPECT_TRUE(batch->LaneWidth(3.5f).ok());
+  EXPECT_TRUE(batch->Arrangement(hv::hvSingleSidedRight).ok());
+  EXPECT_TRUE(batch->Calculation_(hv::hvSTDLuminance | hv::hvSTDTI | hv::hvSTDHorizontalIlluminance).ok());
+  auto surface = *batch->RoadSurface();
+  EXPECT_TRUE(surface->Number(hv::Text(u"rtable")).ok());
+  EXPECT_TRUE(surface->Qo(0.07f).ok());
+  for (const char* table : {"asym.mat", "isotropic.mat"}) {
+    auto fixture = hv::Fixture::Create();
+    EXPECT_TRUE(fixture->Format(hv::hvMATFormat).ok());
+    EXPECT_TRUE(fixture->Filename(hv::Text(hv::Utf8ToUtf16(data + table))).ok());
+    EXPECT_TRUE(fixture->Flux(12.0f).ok());
+    EXPECT_TRUE(fixture->Description(hv::Text(hv::Utf8ToUtf16(std::string("Lamp ") + table))).ok());
+    EXPECT_TRUE(batch->Fixtures()->Append_(false, fixture.get()).ok());
+  }
+  EXPECT_TRUE(batch->Spacings()->Set(30, 40, 10).ok());
+  EXPECT_TRUE(batch->Heights()->Set(8, 10, 2).ok());
+  EXPECT_TRUE(batch->Overhangs()->Set(0.5f, 0.5f, 0).ok());
+  EXPECT_TRUE(batch->Calculate().ok());
+  EXPECT_EQ((*batch->Solutions())->Count(), 8);
+  return batch;
+}
+
+TEST_F(SolutionsWindow, RowsOfASearchedBatchFollowTheSettingsAndTheirSolutions) {
+  ASSERT_TRUE(settings().Precision(hv::hvPrecisionLU, 3).ok());
+  ASSERT_TRUE(settings().Precision(hv::hvPrecisionIL, 1).ok());
+  ASSERT_TRUE(settings().Precision(hv::hvPrecisionPE, 0).ok());
+  auto batch = SearchedBatch();
+  auto list = *batch->Solutions();
+  // Two solutions made to need the tolerance, one with no average illuminance.
+  (*list->Item(1))->WithoutTolerance_(false);
+  (*list->Item(6))->WithoutTolerance_(false);
+  (*list->Item(3))->EAve_(0);
+  (*list->Item(4))->EMin_(5);
+  (*list->Item(4))->EAve_(20);
+  Fill(batch);
+  ASSERT_EQ(Grid().MaxRows(), 8);
+  ASSERT_EQ(Grid().MaxCols(), 17);  // 4 + LAve, Uo, Ul1, Ul2, EMin, EAve, EUo, TI + 5
+  EXPECT_EQ(window.windowTitle(), "Available Solutions");
+  const int lave = Column("LAve"), emin = Column("EMin"), euo = Column("EUo"), ul2 = Column("Ul2");
+  const auto sortCol = [&](int col, bool up) { window.Sort(col, up); };
+  for (bool up : {false, true}) {
+    sortCol(Column("TI"), up);
+    for (int r = 1; r <= 8; ++r) {
+      SCOPED_TRACE(r);
+      const std::int32_t index = window.RetrieveIndex(r);
+      auto s = *list->Item(index);
+      EXPECT_EQ(Grid().Text(lave, r), QString::number(s->LAve(), 'f', 3));
+      EXPECT_EQ(Grid().Text(emin, r), QString::number(s->EMin(), 'f', 1));
+      EXPECT_EQ(Grid().Text(ul2, r), QString::number(*s->Ul(1), 'f', 0));
+      EXPECT_EQ(Grid().Cell(1, r).decimals, 2);
+      EXPECT_EQ(Grid().Cell(1, r).fore, s->WithoutTolerance() ? 0x000000u : 0x808080u);
+      EXPECT_TRUE(Grid().Cell(5, r).locked);
+      EXPECT_EQ(Grid().Text(Grid().MaxCols(), r), QString::fromStdU16String(
+                    *(*batch->Fixtures()->Item(*s->IndexOfFixture()))->Description()));
+      if (index == 3 || index == 4) {
+        EXPECT_EQ(Grid().Text(euo, r), index == 3 ? "0" : "25");
+      }
+    }
+  }
+  // The first row's description shows after a fill.
+  Fill(batch);
+  EXPECT_EQ(window.pnlDescription().text(), Grid().Text(Grid().MaxCols(), 1));
+  EXPECT_FALSE(window.pnlDescription().text().isEmpty());
+}
+
+TEST_F(SolutionsWindow, OutOfDateResultsShowHeadersOnlyAndUndefinedKeepsTheColumns) {
+  auto batch = hvtest::Scrambled120();
+  Fill(batch);
+  ASSERT_EQ(Grid().MaxRows(), 120);
+  window.setWindowTitle("untouched");
+  ASSERT_TRUE(batch->Recalculate(true).ok());
+  Fill(batch);
+  EXPECT_EQ(Grid().MaxCols(), 11);
+  EXPECT_EQ(Grid().Text(1, 0), "Spacing");
+  EXPECT_EQ(Grid().MaxRows(), 0);
+  EXPECT_EQ(window.windowTitle(), "untouched");
+  EXPECT_EQ(host.sorts.size(), 9u);
+
+  // A batch of no standard yet.
+  Fill(hv::StandardBatch::Create());
+  EXPECT_EQ(Grid().MaxCols(), 11);
+  EXPECT_EQ(Grid().Text(5, 0), "EMin");
+  EXPECT_TRUE(host.sorts.empty());
+  EXPECT_EQ(Grid().MaxRows(), 0);
+}
+
+TEST_F(SolutionsWindow, DisplayLimitAppliesAfterEverySort) {
+  host.maxIterations = 50;
+  Fill(hvtest::Scrambled120());
+  EXPECT_EQ(host.log.mid(0, 2), QStringList({"IndexSort 1", "Ascending 0"}));
+  EXPECT_EQ(host.selected, 1);
+  EXPECT_EQ(Visible(), 50);
+  EXPECT_EQ(window.windowTitle(), "Available Solutions - Displayed solutions : 50/120");
+  // Spacing descending: solution 107 has spacing 120 (37 x 107 = 3959 = 33 x 120 + 119).
+  EXPECT_EQ(window.RetrieveIndex(1), 107);
+  EXPECT_EQ(Grid().Text(1, 50), "71.00");
+  EXPECT_TRUE(Grid().RowHidden(51));
+  // The other direction brings other rows into view: spacing 1 is solution 0.
+  window.Sort(1, true);
+  EXPECT_EQ(Visible(), 50);
+  EXPECT_EQ(window.RetrieveIndex(1), 0);
+  EXPECT_EQ(Grid().Text(1, 50), "50.00");
+  const std::vector<std::int32_t> shown = window.DisplayedOrder();
+  ASSERT_EQ(shown.size(), 50u);
+  for (int r = 1; r <= 50; ++r) EXPECT_EQ(shown[static_cast<std::size_t>(r - 1)], window.RetrieveIndex(r));
+  EXPECT_EQ(window.RetrieveIndex(121), 0);
+  EXPECT_EQ(window.RetrieveIndex(0), 0);
+
+  for (std::int32_t limit : {-1, 0, 120, 500}) {
+    SCOPED_TRACE(limit);
+    host.maxIterations = limit;
+    window.Sort(1, false);
+    EXPECT_EQ(Visible(), 120);
+    EXPECT_EQ(window.windowTitle(), "Available Solutions");
+  }
+}
+
+TEST_F(SolutionsWindow, AHeaderOfOneColumnSortsByItsEntry) {
+  host.window = &window;  // the main window sorts on a choice of its sort list
+  Fill(hvtest::Scrambled120());
+  const int matrix = Column("Matrix");
+  const std::int32_t first = window.RetrieveIndex(1);
+  // A block over two columns, and the index column without an entry: no change.
+  Grid().UserPressCell(1, 1, false, false);
+  Grid().UserDragTo(2, 1);
+  Grid().UserRelease();
+  Grid().UserPressColumnHeading(Grid().MaxCols() - 1, false);
+  EXPECT_EQ(window.RetrieveIndex(1), first);
+  EXPECT_EQ(host.selected, 1);
+  // "Matrix" in the current direction (descending), by text without regard to case.
+  Grid().UserPressColumnHeading(matrix, false);
+  EXPECT_EQ(host.selected, matrix);
+  EXPECT_EQ(Grid().Text(matrix, 1), "C");
+  EXPECT_EQ(Grid().Text(matrix, 41), "B");
+  EXPECT_EQ(Grid().Text(matrix, 120), "a");
+  // Rows keep their colour through the sort: even solutions are exact.
+  for (int r = 1; r <= 120; ++r)
+    EXPECT_EQ(Grid().Cell(2, r).fore, window.RetrieveIndex(r) % 2 == 0 ? 0x000000u : 0x808080u) << r;
+
+  // F5 goes back to "Spacing" descending.
+  host.log.clear();
+  QTest::keyClick(&window.spdSolutions(), Qt::Key_F5);
+  EXPECT_EQ(host.log.mid(0, 2), QStringList({"IndexSort 1", "Ascending 0"}));
+  EXPECT_EQ(window.RetrieveIndex(1), 107);
+}
+
+TEST_F(SolutionsWindow, F5WithoutABatchOrWithAFailingOne) {
+  hvtest::RecordingStatus status;
+  QTest::keyClick(&window, Qt::Key_F5);
+  EXPECT_TRUE(host.log.isEmpty());
+  // A solution naming a luminaire the batch does not have: the engine refuses.
+  auto batch = hvtest::MadeBatch(hv::hvBS3Standard, 0, {{u"A", u"Lamp A", 1}}, {Made{}, Made{.lamp = 4}});
+  host.batch = batch;
+  QTest::keyClick(&window.spdSolutions(), Qt::Key_F5);
+  EXPECT_EQ(Grid().MaxRows(), 0);
+  ASSERT_EQ(status.messages.size(), 1u);
+  EXPECT_EQ(status.messages[0].second, 1);
+  EXPECT_FALSE(status.messages[0].first.isEmpty());
+}
+
+TEST_F(SolutionsWindow, PopupToolsFollowTheSelectionAndTheBatch) {
+  auto batch = hvtest::Scrambled120();
+  Fill(batch);
+  Events().MouseDown(hv::widgets::mouse::Right, 0, 5, 5);
+  EXPECT_FALSE(host.enabled["ID_CopySolutions"]);
+  EXPECT_FALSE(host.enabled["ID_CopyToQuick"]);
+  EXPECT_TRUE(host.enabled["ID_PrintSolutions"]);
+  EXPECT_TRUE(host.enabled["ID_ExportSolutionsPDF"]);
+  EXPECT_FALSE(host.visible["ID_RemoveSolutions"]);
+  EXPECT_FALSE(host.visible["ID_AssistantBatch"]);
+  EXPECT_TRUE(host.visible["ID_SelectAllSolutions"]);
+  EXPECT_EQ(host.log.back(), "Popup ID_SolutionsObject");
+
+  Grid().UserPressRowHeading(3, false);
+  ASSERT_TRUE(batch->Recalculate(true).ok());
+  Events().MouseDown(hv::widgets::mouse::Right, 0, 5, 5);
+  EXPECT_TRUE(host.enabled["ID_CopySolutions"]);
+  EXPECT_TRUE(host.enabled["ID_CopyToQuick"]);
+  EXPECT_FALSE(host.enabled["ID_PrintSolutions"]);
+  EXPECT_FALSE(host.enabled["ID_ExportSolutionsPDF"]);
+  // The left button opens nothing.
+  host.log.clear();
+  Events().MouseDown(hv::widgets::mouse::Left, 0, 5, 5);
+  EXPECT_TRUE(host.log.isEmpty());
+}
+
+TEST_F(SolutionsWindow, DoubleClickConvertsOnlyOneWholeRow) {
+  Fill(hvtest::Scrambled120());
+  host.log.clear();
+  Grid().UserPressCell(2, 2, false, false);
+  Events().DoubleClicked(2, 2);
+  Grid().UserPressRowHeading(2, false);
+  Grid().UserPressRowHeading(4, true);
+  Events().DoubleClicked(2, 2);
+  EXPECT_TRUE(host.log.isEmpty());
+  Grid().UserPressRowHeading(4, false);
+  Events().DoubleClicked(2, 4);
+  EXPECT_EQ(host.log, QStringList({"BatchToQuick"}));
+}
+
+TEST_F(SolutionsWindow, ActivationSelectsTheSolutionsNodeUnlessTheTreeDidIt) {
+  window.Activate();
+  EXPECT_EQ(host.log, QStringList({"FindNode SOL", "SelectNode 0 SOL"}));
+  host.log.clear();
+  window.UserActivate = false;
+  window.Activate();
+  EXPECT_TRUE(host.log.isEmpty());
+}
+
+TEST_F(SolutionsWindow, SelectAllCopiesTheHeaderAndTheShownRows) {
+  host.maxIterations = 2;
+  ASSERT_TRUE(settings().Precision(hv::hvPrecisionIL, 0).ok());
+  Fill(hvtest::MadeBatch(hv::hvBS3Standard, 0, {{u"M1", u"First", 1000}},
+                         {Made{.spacing = 30, .height = 8, .eMin = 2, .eAve = 10},
+                          Made{.spacing = 40, .height = 10, .eMin = 1, .eAve = 7},
+                          Made{.spacing = 20, .height = 6, .eMin = 3, .eAve = 12}}));
+  window.SelectAll();
+  window.Copy();
+  // Hidden columns (index, description) and the row beyond the limit stay out.
+  EXPECT_EQ(QApplication::clipboard()->text(),
+            "Spacing\tHeight\tInc\tO/H\tEMin\tEAve\tMatrix\tFlux\tMF\n"
+            "40.00\t10.00\t0.0\t0.000\t1\t7\tM1\t1000.0\t0.80\n"
+            "30.00\t8.00\t0.0\t0.000\t2\t10\tM1\t1000.0\t0.80\n");
+}
+
+TEST_F(SolutionsWindow, TheGridFillsTheWindowAboveThePanel) {
+  window.show();
+  window.resize(400, 300);
+  const int panel = window.pnlDescription().height();
+  EXPECT_GT(panel, 0);
+  EXPECT_EQ(window.spdSolutions().geometry(), QRect(0, 0, 400, 300 - panel));
+  EXPECT_EQ(window.pnlDescription().geometry(), QRect(0, 300 - panel, 400, panel));
+  window.resize(400, panel);
+  EXPECT_EQ(window.spdSolutions().pos(), QPoint(0, 0));
+  EXPECT_LT(window.spdSolutions().width(), 10);  // 100 twips
+  // The user cannot close it.
+  EXPECT_FALSE(window.close());
+  EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(SolutionsWindow, PictureOfADozenRowsSomeGrey) {
+  std::vector<Made> made;
+  for (int i = 0; i < 12; ++i)
+    made.push_back({.spacing = 25.0f + 2.5f * static_cast<float>(i),
+                    .height = 8.0f + static_cast<float>(i % 3),
+                    .lamp = i % 2,
+                    .exact = i % 3 != 1,
+                    .eMin = 4.0f + 0.3f * static_cast<float>(i),
+                    .eAve = 11.0f + 0.4f * static_cast<float>(i),
+                    .lAve = 1.0f + 0.05f * static_cast<float>(i),
+                    .uo = 40.0f + static_cast<float>(i),
+                    .ti = 8.0f + 0.5f * static_cast<float>(i)});
+  Fill(hvtest::MadeBatch(hv::hvCEN2004Standard, hv::hvSTDLuminance | hv::hvSTDHorizontalIlluminance | hv::hvSTDTI,
+                         {{u"K-101", u"Road lantern 70 W", 6600}, {u"K-250", u"Road lantern 150 W", 14500}}, made));
+  window.resize(820, 360);
+  window.show();
+  QApplication::processEvents();
+  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
+  EXPECT_TRUE(window.grab().save(QStringLiteral(HV_PICTURE_DIR "/solutions_window.png")));
+}
+
+}  // namespace

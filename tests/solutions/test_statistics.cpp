@@ -1,0 +1,53 @@
+// The search statistics in the property browser: the five rows, the counts
+// split by WithoutTolerance, zeros for a batch changed since its search, and
+// an emptied browser without a batch.
+#include <gtest/gtest.h>
+
+#include "controls/browser/properties_browser.h"
+#include "solutions_support.h"
+#include "varizove/solutions/batch_statistics.h"
+
+namespace {
+
+using hvtest::Made;
+
+class Statistics : public hvtest::SolutionsTest {
+ protected:
+  // key=label:value per row, "|" between rows.
+  QString Rows() {
+    QStringList out;
+    for (int i = 0; browser.CheckIndex(i).ok(); ++i)
+      out << *browser.Key(i) + "=" + *browser.Label(i) + ":" + browser.Value(i)->toString();
+    return out.join('|');
+  }
+  hv::browser::PropertiesBrowser browser;
+};
+
+TEST_F(Statistics, CountsSplitByTheConstraint) {
+  auto batch = hvtest::MadeBatch(hv::hvBS3Standard, 0, {{u"A", u"Lamp", 1000}},
+                                 {Made{.exact = true}, Made{.exact = false}, Made{.exact = true},
+                                  Made{.exact = false}, Made{.exact = false}});
+  // 1 luminaire x 5 spacings x 1 height x 1 overhang x 1 inclination.
+  ASSERT_TRUE(batch->Spacings()->Set(10, 50, 10).ok());
+  batch->ResetRecalculate(false);
+  ASSERT_TRUE(browser.Add(-1, 1, "OLD", "Old row", QString(), hv::browser::hvStatic, hv::browser::hvNone).ok());
+  ASSERT_TRUE(varizove::ShowBatchStatistics(browser, batch.get()).ok());
+  EXPECT_EQ(Rows(), "GEN=General:|ITER=Number of iterations:5|COUNT=Number of solutions:5|"
+                    "EXACT=Solutions within constraints:2|NONEXACT=Solutions within tolerance:3");
+
+  // Changed since the search: no solution is read, the iterations still are.
+  ASSERT_TRUE(batch->Heights()->Set(8, 10, 1).ok());
+  ASSERT_TRUE(batch->Recalculate());
+  ASSERT_TRUE(varizove::ShowBatchStatistics(browser, batch.get()).ok());
+  EXPECT_EQ(Rows(), "GEN=General:|ITER=Number of iterations:15|COUNT=Number of solutions:0|"
+                    "EXACT=Solutions within constraints:0|NONEXACT=Solutions within tolerance:0");
+  batch->ResetRecalculate(false);
+  ASSERT_TRUE(batch->Revalidate(true).ok());
+  ASSERT_TRUE(varizove::ShowBatchStatistics(browser, batch.get()).ok());
+  EXPECT_TRUE(Rows().contains("COUNT=Number of solutions:0"));
+
+  ASSERT_TRUE(varizove::ShowBatchStatistics(browser, nullptr).ok());
+  EXPECT_EQ(Rows(), "");
+}
+
+}  // namespace

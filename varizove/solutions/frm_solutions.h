@@ -1,0 +1,111 @@
+// The solutions window: a child of the main window's frame that lists the
+// solutions of the current batch in a spreadsheet grid (one row per solution,
+// one column per quantity), sorts them, limits how many are shown, copies and
+// exports them, and hands one to the conversion into a standard road project.
+// What it shows is decided in frm_solutions_model.h; it reaches the main
+// window only through SolutionsHost.
+#pragma once
+
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/status.h"
+#include "platform/widgets/spread_grid.h"
+#include "varizove/solutions/frm_solutions_model.h"
+
+namespace hv {
+class StandardBatch;
+}
+
+namespace varizove {
+
+// What the solutions window asks of the main window. A tree node is named by
+// its key; an empty key is no node. Failures throw StatusError.
+class SolutionsHost {
+ public:
+  virtual ~SolutionsHost() = default;
+  // The sort choice of the solutions bar: entries with their column numbers.
+  virtual void ClearSort() = 0;
+  virtual void AddSort(const QString& item, std::int32_t col) = 0;
+  // Selects the entry of column `col` (none: no change); the choice's change
+  // sorts the list by it in the current direction.
+  virtual void IndexSort(std::int32_t col) = 0;
+  virtual void Ascending(bool value) = 0;
+  // The settings: SR shown and offered; the display limit (-1: none).
+  virtual bool ViewSR() const = 0;
+  virtual std::int32_t MaxIterations() const = 0;
+  // masterBatch; null without one.
+  virtual std::shared_ptr<hv::StandardBatch> Batch() const = 0;
+  virtual void ToolVisible(const QString& tool, bool value) = 0;
+  virtual void ToolEnabled(const QString& tool, bool value) = 0;
+  virtual void ToolbarPopupMenu(const QString& band) = 0;
+  // frmHierarchy: the node of `key`, and its selection (none: the selection
+  // stays) with the main window's reaction; `activateForm` also brings up
+  // the node's window.
+  virtual QString FindNode(const QString& key) = 0;
+  virtual void SelectNode(bool activateForm, const QString& node) = 0;
+  // Turns the solution of the list's active row into a standard road project.
+  virtual void BatchToQuick() = 0;
+};
+
+class frmSolutions : public QWidget, private hv::widgets::SpreadEvents {
+ public:
+  explicit frmSolutions(SolutionsHost& host, QWidget* parent = nullptr);
+  ~frmSolutions() override;
+
+  // Columns, then rows, sorted by "Spacing" descending under the display
+  // limit. An engine refusal is returned with the list emptied.
+  [[nodiscard]] hv::Status FillAll(const std::shared_ptr<hv::StandardBatch>& batch);
+  // Sorts every row by column `col`, applies the display limit, sets the caption.
+  void Sort(std::int32_t col, bool ascending);
+  void SelectAll();
+  void Copy();
+  void ExportSolutionsToExcelFile();
+  // The solution index row `row` (from 1) shows; 0 beyond the list.
+  std::int32_t RetrieveIndex(std::int32_t row) const;
+  // The solution indexes of the rows shown, in order: RetrieveIndex(1..n).
+  std::vector<std::int32_t> DisplayedOrder() const;
+
+  // The activation of the window: selects the tree's "SOL" node unless the
+  // tree brought the window forward itself. The main window's frame runs it
+  // when it activates the window; a top-level window on its own activation.
+  void Activate();
+  bool UserActivate = true;
+
+  hv::widgets::SpreadGrid& spdSolutions() const { return *grid_; }
+  QLabel& pnlDescription() const { return *description_; }
+
+ protected:
+  bool event(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  [[nodiscard]] hv::Status FillColumns(const hv::StandardBatch& batch);
+  [[nodiscard]] hv::Status FillRows(const hv::StandardBatch& batch);
+  void FitWidths();
+  void ShowRowDescription(int col, int row);
+  void SetCaptions();
+  void Refresh();  // F5
+  void Layout();
+
+  // SpreadEvents.
+  void BlockSelected(int col1, int row1, int col2, int row2) override;
+  void DoubleClicked(int col, int row) override;
+  void ActiveCellMoving(int col, int row, int newCol, int newRow, bool& cancel) override;
+  void MouseDown(int button, int shift, int x, int y) override;
+  void MouseMove(int button, int shift, int x, int y) override;
+
+  SolutionsHost& host_;
+  hv::widgets::SpreadGrid* grid_;
+  QLabel* description_;
+  std::vector<solutions::SolutionColumn> columns_;
+};
+
+}  // namespace varizove
