@@ -124,9 +124,10 @@ vedEdiradur::vedEdiradur(LoadOptions options) : options_(std::move(options)) {
 }
 
 vedEdiradur::~vedEdiradur() {
-  // The solutions window asks its host until it goes, and the host is a member
-  // that goes before the child windows: the window goes first.
+  // The result and solutions windows ask their hosts until they go, and the
+  // hosts are members that go before the child windows: the windows go first.
   delete solutions.data();
+  delete result.data();
   Unload();
   // Unregisters only itself: a sink registered after the window stays.
   if (mdlGlobal::StatusSink* current = mdlGlobal::SetStatusSink(previousSink_); current != this)
