@@ -72,8 +72,8 @@ class PrintoutTest : public ::testing::Test {
   // The printout's sections with a Format event that fails in `failing`.
   void FailFormatOf(const std::vector<QString>& failing) {
     for (const QString& name : failing) {
-      sections_.Register(name, [this, name](const StandardBatch& batch) {
-        auto section = standIns_.Make(name, batch);
+      sections_.Register(name, [this, name](const reports::SectionContext& values) {
+        auto section = standIns_.Make(name, values);
         section->FindBand(QStringLiteral("Detail"))->events.format = [] { throw std::runtime_error("lost"); };
         return section;
       });
@@ -180,7 +180,7 @@ TEST(PrintoutFrame, SubReportsStackByHeightAcrossThePrintWidthOnA4) {
 
 TEST(PrintoutFrame, StackingStartsBelowWhatTheMasterAlreadyHolds) {
   SectionFactory sections;
-  sections.Register(kProjectReport, [](const StandardBatch&) {
+  sections.Register(kProjectReport, [](const reports::SectionContext&) {
     auto master = report::CreateReport<report::Report>(kProjectReport);
     master->AddBand(report::BandKind::Detail, QStringLiteral("Detail"), 500);
     master->SetPrintWidth(9000);
@@ -290,7 +290,7 @@ TEST_F(PrintoutTest, FailuresAndCancelShowTheirMessagesAndWriteNothing) {
   {
     SCOPED_TRACE("a section that cannot be made");
     ScriptedPresenter presenter;
-    sections_.Register(kFixtures, [](const StandardBatch&) -> report::ReportPtr<> {
+    sections_.Register(kFixtures, [](const reports::SectionContext&) -> report::ReportPtr<> {
       throw std::runtime_error("no fixtures");
     });
     PrintSolutions(kToPdf, *batch, context_);

@@ -85,7 +85,10 @@ class frmHierarchy : public StandInWindow {
   }
   // The CAD-result tree's checked nodes.
   bool IsNodeChecked(const QString& key) const { return checked.contains(key); }
+  // Whether a node below the report tree's node of `key` is checked.
+  bool ChildNodeChecked(const QString& key) const { return checkedBelow.contains(key); }
   QSet<QString> checked;
+  QSet<QString> checkedBelow;
   int emptied = 0;
 };
 

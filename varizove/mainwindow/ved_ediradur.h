@@ -23,6 +23,7 @@
 #include "platform/widgets/toolbar_control.h"
 #include "varizove/mainwindow/stand_ins.h"
 #include "varizove/mainwindow/state_machine.h"
+#include "varizove/report/frm_report.h"
 #include "varizove/services/app_settings.h"
 #include "varizove/services/status_messages.h"
 
@@ -72,7 +73,7 @@ struct Templates {
 };
 
 class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public mdlGlobal::StatusSink,
-                    public CADLinkHost {
+                    public CADLinkHost, public hv::reports::ReportHost {
   Q_OBJECT
 
  public:
@@ -142,7 +143,7 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   bool Ascending() const;
   void Ascending(bool bNewValue);
   // The report bar's page counter and zoom.
-  void UpdatePages(std::int32_t Current, std::int32_t Count, bool Progress);
+  void UpdatePages(std::int32_t Current, std::int32_t Count, bool Progress) override;
   void ResetZoom();
 
   // Captions every tool from the user-interface library (nothing without it)
@@ -161,6 +162,16 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   // Window arrangements of the child windows: cascade (0), side by side (1),
   // one above the other (2).
   void Arrange(int arrangement);
+
+  // ReportHost (with CurrentProject, IsNodeChecked and UpdatePages).
+  QWidget* HostWindow() override { return this; }
+  void ProcessReport(bool value) override { processReport = value; }
+  bool ChildNodeChecked(const QString& key) const override;
+  // The switch to the design mode: a recording stand-in until the modes come.
+  void ModeDesign() override { ++modeDesignRequests; }
+  int modeDesignRequests = 0;
+  const mdlGlobal::AppSettings& ReportSettings() const override { return *this; }
+  const hv::widgets::ImageList* ButtonImages() const override { return &ilsButton; }
 
   // CADLinkHost.
   std::int32_t DesignPickMode() const override;
@@ -197,7 +208,7 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   QPointer<frmDesign> design;
   QPointer<StandInWindow> result;
   QPointer<StandInWindow> solutions;
-  QPointer<StandInWindow> report;
+  QPointer<hv::reports::frmReport> report;
 
   // A new progress window over this one (the caller's to show and delete):
   // its Cancel sets AbortCalculation.
