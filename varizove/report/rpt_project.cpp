@@ -84,6 +84,7 @@ rptProject::rptProject(SectionContext context) : Section(QStringLiteral("rptProj
   interpolation.SetChecked(true);
   interpolation.SetVisible(false);
   interpolation.SetFont(kSmall);
+  interpolation.SetWordWrap(false);
 
   Band& pageHeader = AddBand(BandKind::PageHeader, QStringLiteral("PageHeader"), 285);
   auto& project = pageHeader.Add<Label>(QStringLiteral("lblProject"), 28, 14, 737, 227);
