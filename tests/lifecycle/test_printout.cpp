@@ -16,6 +16,7 @@
 #include "platform/report/layout.h"
 #include "platform/report/page_painter.h"
 #include "support/qt_print.h"
+#include "support/recording_sink.h"
 #include "support/shell.h"
 #include "support/temp_folder.h"
 #include "tests/support/scripted_presenter.h"
@@ -28,15 +29,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using hv::testing::ScriptedPresenter;
-using Messages = std::vector<std::pair<QString, int>>;
-
-struct RecordingSink : mdlGlobal::StatusSink {
-  RecordingSink() { previous = mdlGlobal::SetStatusSink(this); }
-  ~RecordingSink() override { mdlGlobal::SetStatusSink(previous); }
-  void ShowStatus(const QString& text, int kind) override { shown.emplace_back(text, kind); }
-  Messages shown;
-  mdlGlobal::StatusSink* previous = nullptr;
-};
+using hvtest::Messages;
+using hvtest::RecordingSink;
 
 std::shared_ptr<StandardBatch> Batch(hvStandardType type, std::vector<std::int32_t> calculations = {},
                                      bool constraint = false) {

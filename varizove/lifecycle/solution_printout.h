@@ -44,12 +44,11 @@ struct PrintoutContext {
 };
 
 // The master report "rptProject" of the batch's printout, titled "Solutions":
-// A4, and in its detail section
-// the sub-reports of PlanSolutionPrintout, each at left 0 and as wide as the
-// print width, stacked from the section's height down (each at the previous
-// top plus its height), a page break before "Solutions". Throws when a
+// A4, and in its detail section the sub-reports of PlanSolutionPrintout, each
+// at left 0 and as wide as the print width, stacked from the section's height
+// down (each at the previous top plus its height), a page break before
+// "Solutions". The sections are given `values` with the batch. Throws when a
 // section cannot be made.
-// `values` is what the sections are given, the batch added.
 report::ReportPtr<> BuildSolutionPrintout(const StandardBatch& batch, const SectionFactory& sections,
                                           reports::SectionContext values = {});
 

@@ -142,9 +142,8 @@ rptProject::rptProject(SectionContext context) : Section(QStringLiteral("rptProj
       if (logoName.isEmpty() || !logoOpt.SetPictureFromFile(LogoFile(logoName))) logoOpt.ClearPicture();
     });
     Independently([&] { address.SetCaption(Context().settings.Address); });
-    Independently([&] {
-      if (Project()) description.SetText(PlainText(Project()->Description()));
-    });
+    // A printout without a project prints no placeholder.
+    Independently([&] { description.SetText(Project() ? PlainText(Project()->Description()) : QString()); });
     Independently([&] { interpolation.SetVisible(Project() && QuadraticInterpolation(*Project())); });
   };
 

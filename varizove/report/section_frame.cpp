@@ -9,6 +9,7 @@
 #include "engine/core/setting.h"
 #include "platform/widgets/desktop.h"
 #include "varizove/services/app_state.h"
+#include "varizove/services/documents.h"
 
 namespace hv::reports {
 
@@ -84,10 +85,7 @@ QString PictureFile(const QString& folder, const QString& name) {
 }
 
 QString DocumentFile(const QString& folder, const QString& name) {
-  for (const QChar c : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char('*'), QLatin1Char('?')}) {
-    if (name.contains(c)) return {};
-  }
-  return PictureFile(folder, name);
+  return mdlGlobal::IsCatalogueDocumentName(name) ? PictureFile(folder, name) : QString();
 }
 
 }  // namespace hv::reports

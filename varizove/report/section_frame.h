@@ -100,8 +100,9 @@ QString PlainText(const hv::Text& text);
 // file, and for a name that is empty, absolute or holds a ".." part (the join
 // never leaves its folder).
 QString PictureFile(const QString& folder, const QString& name);
-// The same for a catalogue document name, which names one file: a name holding
-// a folder separator or a wildcard is refused.
+// The same for a catalogue document name, which names one file: a name the
+// catalogue's rule refuses (a folder separator, a wildcard, "." or "..") finds
+// nothing.
 QString DocumentFile(const QString& folder, const QString& name);
 
 }  // namespace hv::reports

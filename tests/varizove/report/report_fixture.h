@@ -1,6 +1,6 @@
 // What the project report tests share: the text libraries of the build, a
-// main window that records what the report window asks of it, a status bar
-// that records its messages, and small projects made with the engine.
+// main window that records what the report window asks of it, and small
+// projects made with the engine.
 #pragma once
 
 #include <QWidget>
@@ -13,21 +13,14 @@
 
 #include "engine/hvcompute.h"
 #include "platform/widgets/image_list.h"
+#include "support/recording_sink.h"
 #include "varizove/report/section_builders.h"
 #include "varizove/services/app_state.h"
-#include "varizove/services/status_messages.h"
 
 namespace hv::reports::test {
 
-using Messages = std::vector<std::pair<QString, int>>;
-
-struct RecordingSink : mdlGlobal::StatusSink {
-  RecordingSink() { previous = mdlGlobal::SetStatusSink(this); }
-  ~RecordingSink() override { mdlGlobal::SetStatusSink(previous); }
-  void ShowStatus(const QString& text, int kind) override { shown.emplace_back(text, kind); }
-  Messages shown;
-  mdlGlobal::StatusSink* previous = nullptr;
-};
+using hvtest::Messages;
+using hvtest::RecordingSink;
 
 struct Pages {
   std::int32_t current, count;

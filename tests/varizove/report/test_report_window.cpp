@@ -40,6 +40,8 @@ class ReportWindow : public TextLibraries {
   void SetUp() override {
     TextLibraries::SetUp();
     host_.project = hv::Project::Create();
+    ASSERT_TRUE(host_.project->ShortDescription(u"Ring road").ok());
+    ASSERT_TRUE(host_.project->Owner(u"Ann").ok());
     window_ = std::make_unique<frmReport>(host_);
     window_->runOptions.measurer = std::make_shared<report::test::FixedMeasurer>();
     auto composers = std::make_unique<ScriptedComposers>();
@@ -98,8 +100,6 @@ TEST_F(ReportWindow, TheComposerFollowsTheKindOfProject) {
 }
 
 TEST_F(ReportWindow, GenerationMarksProcessReportAndShowsTheCounter) {
-  ASSERT_TRUE(host_.project->ShortDescription(u"Ring road").ok());
-  ASSERT_TRUE(host_.project->Owner(u"Ann").ok());
   composers_->then = [this](report::Report& rpt, std::int32_t& top) {
     bool newPage = false;
     window_->SetReportOfTitle(rpt, "GENERAL", "General information", 36, 11, true, true, top, 43, 10233, newPage);
@@ -260,8 +260,6 @@ TEST_F(ReportWindow, WaitWindowRunsTheGenerationOnceAndLeavesOnEveryPath) {
 }
 
 TEST_F(ReportWindow, PictureOfTheWindowWithAReport) {
-  ASSERT_TRUE(host_.project->ShortDescription(u"Ring road").ok());
-  ASSERT_TRUE(host_.project->Owner(u"Ann").ok());
   composers_->then = [this](report::Report& rpt, std::int32_t& top) {
     bool newPage = false;
     window_->SetReportOfTitle(rpt, "GENERAL", "General information", 36, 11, true, true, top, 43, 10233, newPage);
