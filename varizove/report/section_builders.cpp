@@ -1,10 +1,6 @@
 #include "varizove/report/section_builders.h"
 
-#include <cmath>
-
-#include "engine/photometry/fixture.h"
 #include "engine/hvcompute.h"
-#include "platform/widgets/desktop.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/procedures.h"
 

@@ -123,8 +123,14 @@ TEST_F(ReportWindow, GenerationMarksProcessReportAndShowsTheCounter) {
 TEST_F(ReportWindow, AnyFailureLeavesTheViewerEmptyAndProcessReportFalse) {
   ASSERT_TRUE(window_->GenerateReport(host_.project, host_));
   ASSERT_TRUE(window_->vwReport().ReportSource());
-  composers_->then = [](report::Report&, std::int32_t&) { throw std::runtime_error("index out of range"); };
+  bool emptiedFirst = false;
+  composers_->then = [&](report::Report&, std::int32_t&) {
+    // The old report's pages went before the new master was composed.
+    emptiedFirst = !window_->vwReport().ReportSource() && window_->vwReport().PageCount() == 0;
+    throw std::runtime_error("index out of range");
+  };
   EXPECT_FALSE(window_->GenerateReport(host_.project, host_));
+  EXPECT_TRUE(emptiedFirst);
   EXPECT_FALSE(window_->vwReport().ReportSource());
   EXPECT_FALSE(window_->vwReport().ShownDocument());
   EXPECT_FALSE(host_.processReport);
