@@ -5,6 +5,7 @@
 
 #include <ostream>
 
+#include "report/report_support.h"
 #include "tests/varizove/report/report_fixture.h"
 #include "varizove/report/rpt_project.h"
 
@@ -91,6 +92,56 @@ TEST_F(Builders, TitlesTakeTheRequestOnceAndCarryTheirHeading) {
   // The sub-heading's text and bullet sit beside the given left.
   EXPECT_EQ(SectionAt(2).Find<report::Label>("lblTitle")->Left(), 336 + 91);
   EXPECT_EQ(SectionAt(2).Find<report::Shape>("Shape1")->Left(), 336 - 37);
+}
+
+TEST_F(Builders, TheFiveHeadingLevelsPrintWhereAndHowTheyAreAsked) {
+  const struct {
+    const char* what;
+    std::int32_t left;
+    std::int16_t size;
+    bool bold;
+    bool rule;
+    std::int32_t x1, x2;
+  } levels[] = {
+      {"chapter", 0, 11, true, true, 43, 10233},
+      {"chapter, indented", 36, 11, true, true, 43, 10233},
+      {"sub-heading", 136, 10, true, false, 0, 0},
+      {"configuration heading", 136, 10, true, true, 136, 10233},
+      {"group-table heading", 336, 8, true, false, 0, 0},
+      {"note line", 50, 7, false, false, 0, 0},
+  };
+  for (const auto& level : levels) {
+    bool newPage = false;
+    builders_.SetReportOfTitle(*master_, level.what, level.what, level.left, level.size, level.bold, level.rule, top_,
+                               level.x1, level.x2, newPage);
+  }
+  const auto document = report::test::RunFixed(*master_);
+  const auto texts = report::test::ItemsOf<report::TextItem>(*document, "lblTitle");
+  const auto rules = report::test::ItemsOf<report::LineItem>(*document, "Line1");
+  ASSERT_EQ(texts.size(), std::size(levels));
+  ASSERT_EQ(rules.size(), 3u);
+  // Positions are measured from the first heading's text, which is at left 0.
+  const double origin = texts[0].item->rect.left();
+  auto rule = rules.begin();
+  for (std::size_t i = 0; i < std::size(levels); ++i) {
+    const auto& level = levels[i];
+    SCOPED_TRACE(level.what);
+    const report::TextItem& text = *texts[i].item;
+    EXPECT_EQ(text.text, level.what);
+    EXPECT_DOUBLE_EQ(text.rect.left() - origin, level.left);
+    EXPECT_EQ(text.font, report::TextFont("Arial", level.size, level.bold));
+    if (!level.rule) continue;
+    EXPECT_DOUBLE_EQ(rule->item->from.x() - origin, level.x1);
+    EXPECT_DOUBLE_EQ(rule->item->to.x() - origin, level.x2);
+    // Just below its own heading.
+    EXPECT_NEAR(rule->item->from.y(), text.rect.top() + 369 - 71, 1e-6);
+    ++rule;
+  }
+}
+
+TEST_F(Builders, ContainerNamesAreMadeSafe) {
+  for (const char* name : {"GRID(3)", "OBSERVER1#0", "GROUP DETAILS0"}) builders_.SetReportOfSchema(*master_, name, top_);
+  EXPECT_EQ(Names(), (std::vector<QString>{"GRID£3£", "OBSERVER1°0", "GROUP§DETAILS0"}));
 }
 
 TEST_F(Builders, TableSectionsCanShrinkNotAndGetTheirMembersInOrder) {
@@ -187,6 +238,13 @@ TEST_F(Builders, GridSummaryChapterByConfigurations) {
   }
   master_ = builders_.Factory().Make("rptProject", builders_.context);
   AddConfiguration(*project_);
+  {
+    SCOPED_TRACE("two configurations without cameras: no radial summaries");
+    builders_.SetReportOfGridsSummary(*master_, "GRIDSSUMMARY", top_);
+    EXPECT_EQ(Names(), (std::vector<QString>{"GRIDSSUMMARY", "GRIDSUM0", "ILGRIDSUM0", "GRIDSUM2", "LUGRIDSUM22",
+                                             "HCGRIDSUM2°0", "HCGRIDSUM2°1"}));
+  }
+  master_ = builders_.Factory().Make("rptProject", builders_.context);
   (void)project_->Cameras()->Add();
   {
     SCOPED_TRACE("two configurations: per grid a title and a summary per quantity");
@@ -272,7 +330,7 @@ TEST_F(Builders, GridViewsByModeCopyTheViewAndMoveTheCaptionOfFreeProjects) {
 }
 
 TEST_F(Builders, LuminaireSectionsReadTheCurrentLuminaire) {
-  bool newPage = false;
+  bool newPage = true;
   EXPECT_THROW(builders_.SetReportOfFixtureHeader(*master_, "HEADER", top_, newPage), std::exception);
   builders_.fixture = hv::Fixture::Create();
   ASSERT_TRUE(builders_.fixture->Description(u"Road lantern").ok());
@@ -285,6 +343,9 @@ TEST_F(Builders, LuminaireSectionsReadTheCurrentLuminaire) {
   builders_.SetReportOfFixtureDocument(*master_, "DOCUMENT_0", top_);
   builders_.SetReportOfPolarDiagram(*master_, "POLARDIAG_0", top_, true);
   builders_.SetReportOfKDiagram(*master_, "KDIAG_0", top_, false);
+  // The header takes the page-break request.
+  EXPECT_FALSE(newPage);
+  EXPECT_EQ(SectionAt(0).FindBand("Detail")->NewPage(), report::NewPage::Before);
   EXPECT_EQ(SectionAt(0).Member("Description"), "Road lantern");
   EXPECT_EQ(SectionAt(0).Member("Image"), "lantern.bmp");
   EXPECT_EQ(SectionAt(1).Member("PathOfDocument"), "/docs/");

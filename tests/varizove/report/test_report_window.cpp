@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -12,7 +13,10 @@
 
 #include <stdexcept>
 
+#include "platform/report/report_output.h"
 #include "report/report_support.h"
+#include "support/shell.h"
+#include "support/temp_folder.h"
 #include "tests/support/scripted_presenter.h"
 #include "tests/varizove/report/report_fixture.h"
 #include "varizove/report/frm_generate_report.h"
@@ -105,6 +109,8 @@ TEST_F(ReportWindow, GenerationMarksProcessReportAndShowsTheCounter) {
     window_->SetReportOfTitle(rpt, "GENERAL", "General information", 36, 11, true, true, top, 43, 10233, newPage);
     window_->SetReportOfPageBreak(rpt, top);
     window_->SetReportOfTitle(rpt, "SUMMARY", "Summary", 36, 11, true, true, top, 43, 10233, newPage);
+    window_->SetReportOfPageBreak(rpt, top);
+    window_->SetReportOfTitle(rpt, "RESULTS", "Results", 36, 11, true, true, top, 43, 10233, newPage);
   };
   ASSERT_TRUE(window_->GenerateReport(host_.project, host_));
   EXPECT_EQ(sink_.shown, (Messages{{"Generation of report in progress ...", mdlGlobal::kProgress}}));
@@ -113,10 +119,10 @@ TEST_F(ReportWindow, GenerationMarksProcessReportAndShowsTheCounter) {
   ASSERT_TRUE(window_->vwReport().ReportSource());
   EXPECT_EQ(window_->vwReport().ReportSource()->Title(), "Ring road (Ann)");
   EXPECT_EQ(window_->vwReport().ReportSource()->Page().paperSize, 9);
-  EXPECT_EQ(host_.pages, (std::vector<Pages>{{1, 1, true}, {2, 2, true}}));
+  EXPECT_EQ(host_.pages, (std::vector<Pages>{{1, 1, true}, {2, 2, true}, {3, 3, true}}));
   host_.pages.clear();
   Settle();  // the document-complete notification
-  EXPECT_EQ(host_.pages, (std::vector<Pages>{{1, 2, false}}));
+  EXPECT_EQ(host_.pages, (std::vector<Pages>{{1, 3, false}}));
   EXPECT_EQ(sink_.shown.size(), 1u);  // no warning
 }
 
@@ -152,13 +158,16 @@ TEST_F(ReportWindow, AnyFailureLeavesTheViewerEmptyAndProcessReportFalse) {
 
 TEST_F(ReportWindow, EventsLostInsideSectionsGiveThePagesAndOneWarning) {
   SectionFactory sections;
-  sections.Register("rptGridGen", [](const SectionContext& context) {
-    auto section = report::CreateReport<Section>("rptGridGen", context);
-    section->AddBand(report::BandKind::Detail, "Detail", 300).events.format = [] {
-      throw std::runtime_error("The data isn't computed");
-    };
-    return section;
-  });
+  for (const char* failing : {"rptGridGen", "rptGridCal"}) {
+    const QString name = QString::fromLatin1(failing);
+    sections.Register(name, [name](const SectionContext& context) {
+      auto section = report::CreateReport<Section>(name, context);
+      section->AddBand(report::BandKind::Detail, "Detail", 300).events.format = [] {
+        throw std::runtime_error("The data isn't computed");
+      };
+      return section;
+    });
+  }
   frmReport window(host_, sections);
   auto composers = std::make_unique<ScriptedComposers>();
   composers->then = [&window](report::Report& rpt, std::int32_t& top) {
@@ -170,7 +179,11 @@ TEST_F(ReportWindow, EventsLostInsideSectionsGiveThePagesAndOneWarning) {
   ASSERT_TRUE(window.GenerateReport(host_.project, host_));
   Settle();
   EXPECT_EQ(window.vwReport().PageCount(), 1);
-  EXPECT_FALSE(window.vwReport().ShownDocument()->errors.empty());
+  const auto& document = *window.vwReport().ShownDocument();
+  EXPECT_EQ(document.errors.size(), 2u);
+  // The sections around the two that failed print.
+  EXPECT_EQ(report::test::TextsOf(document, "lblTitle", "rptGridGeo"), QStringList{"rptGridGeo"});
+  EXPECT_EQ(report::test::TextsOf(document, "lblTitle", "rptTitle2").size(), 1);
   EXPECT_EQ(sink_.shown.back(), (std::pair<QString, int>{"Error in generation of report …", mdlGlobal::kWarning}));
   EXPECT_EQ(std::count(sink_.shown.begin(), sink_.shown.end(),
                        std::pair<QString, int>{"Error in generation of report …", mdlGlobal::kWarning}),
@@ -248,6 +261,14 @@ TEST_F(ReportWindow, WaitWindowRunsTheGenerationOnceAndLeavesOnEveryPath) {
     box.done(0);
   }
   {
+    SCOPED_TRACE("the message follows the user-interface language, not the report's");
+    ASSERT_TRUE(mdlGlobal::CreateUILanguage("Fr", HV_BIN_DIR).ok());
+    frmGenerateReport box(*window_, host_);
+    EXPECT_EQ(box.lblMessage().text(), QStringLiteral("Génération du rapport en cours ..."));
+    EXPECT_EQ(ReportText(228), "Project");
+    ASSERT_TRUE(mdlGlobal::CreateUILanguage("UK", HV_BIN_DIR).ok());
+  }
+  {
     SCOPED_TRACE("a report: closed by the viewer's notification");
     EXPECT_TRUE(frmGenerateReport::Run(*window_, host_));
     EXPECT_EQ(composers_->calls.size(), 1u);
@@ -279,6 +300,49 @@ TEST_F(ReportWindow, PictureOfTheWindowWithAReport) {
   Settle();
   QDir().mkpath(HV_PICTURE_DIR);
   EXPECT_TRUE(window_->grab().save(HV_PICTURE_DIR "/report_window.png"));
+}
+
+TEST_F(ReportWindow, PdfOfATwoPageReportWithoutAPrinter) {
+  composers_->then = [this](report::Report& rpt, std::int32_t& top) {
+    bool newPage = false;
+    window_->SetReportOfTitle(rpt, "GENERAL", "General information", 36, 11, true, true, top, 43, 10233, newPage);
+    newPage = true;
+    window_->SetReportOfTitle3(rpt, "GRIDSSUMMARY", "Grid summary", 136, 10, true, false, top, 0, 0, newPage);
+  };
+  window_->runOptions.measurer.reset();
+  ASSERT_TRUE(host_.project->Description(u"The ring road of the town").ok());
+  ASSERT_TRUE(window_->GenerateReport(host_.project, host_));
+  Settle();
+  const auto document = window_->vwReport().ShownDocument();
+  ASSERT_TRUE(document);
+  ASSERT_EQ(document->PageCount(), 2);
+
+  hvtest::TempFolder folder;
+  const std::string pdf = folder.File("report.pdf");
+  ASSERT_TRUE(report::WritePdf(*document, QString::fromStdString(pdf)));
+  const auto text = [&](int page) {
+    const std::string n = std::to_string(page);
+    return QString::fromStdString(hvtest::Shell("pdftotext -f " + n + " -l " + n + " '" + pdf + "' - 2>/dev/null").out);
+  };
+  const QString first = text(1);
+  const QString second = text(2);
+  // The master's header on page 1, a heading on each page, the footer on both.
+  EXPECT_TRUE(first.contains("The ring road of the town"));
+  EXPECT_TRUE(first.contains("General information"));
+  EXPECT_TRUE(second.contains("Grid summary"));
+  EXPECT_FALSE(second.contains("The ring road of the town"));
+  for (const QString& page : {first, second}) {
+    EXPECT_TRUE(page.contains("Project :"));
+    EXPECT_TRUE(page.contains("User : Ann"));
+  }
+
+  QDir().mkpath(HV_PICTURE_DIR);
+  const std::string prefix = std::string(HV_PICTURE_DIR) + "/project_report_pdf";
+  ASSERT_EQ(hvtest::Shell("pdftoppm -png -r 50 '" + pdf + "' '" + prefix + "'").status, 0);
+  for (const char* page : {"-1.png", "-2.png"}) {
+    const QImage picture(QString::fromStdString(prefix + page));
+    EXPECT_FALSE(picture.isNull()) << page;
+  }
 }
 
 }  // namespace

@@ -29,6 +29,9 @@ TEST(PictureFile, JoinsOnceReadsBackslashesAndFindsNamesWithoutRegardToCase) {
   std::filesystem::create_directories(folder.File("Sub"));
   hvtest::WriteBytes(folder.File("Lamp.png"), {1});
   hvtest::WriteBytes(folder.File("Sub/Pole.bmp"), {1});
+  hvtest::WriteBytes(folder.File("logo.bmp"), {1});
+  hvtest::WriteBytes(folder.File("Mark.bmp"), {1});
+  hvtest::WriteBytes(folder.File("mark.bmp"), {1});
   const QString root = Path(folder.Path().string());
   const struct {
     const char* what;
@@ -40,6 +43,9 @@ TEST(PictureFile, JoinsOnceReadsBackslashesAndFindsNamesWithoutRegardToCase) {
       {"folder without one", root, "Lamp.png", root + "/Lamp.png"},
       {"folder with two", root + "//", "Lamp.png", root + "/Lamp.png"},
       {"another letter case", root, "LAMP.PNG", root + "/Lamp.png"},
+      {"a stored upper-case name", root + "/", "LOGO.BMP", root + "/logo.bmp"},
+      {"both cases present: the exact name wins", root, "Mark.bmp", root + "/Mark.bmp"},
+      {"both cases present: the other exact name wins", root, "mark.bmp", root + "/mark.bmp"},
       {"a backslash as separator", root, "Sub\\Pole.bmp", root + "/Sub/Pole.bmp"},
       {"a sub-folder and another case", root, "Sub\\POLE.BMP", root + "/Sub/Pole.bmp"},
       {"missing file", root, "None.png", ""},
@@ -117,6 +123,11 @@ TEST(PageHeaderTexts, FileNamesAndDescriptionsShortenedToFit) {
   } cases[] = {
       // fits: whole, no mark
       {"D:\\a\\b.lpf", 1000, "D:\\a\\b.lpf", "D:\\a\\b.lpf"},
+      // 19 characters: in 1100 the mark leaves room for 7 ("\\ij.lpf"), in 1000
+      // for 6 ("ij.lpf", no separator left to cut back to).
+      {"D:\\ab\\cdefgh\\ij.lpf", 1100, "... \\ij.lpf", "D:\\ab\\c ..."},
+      {"D:\\ab\\cdefgh\\ij.lpf", 1000, "... ij.lpf", "D:\\ab\\ ..."},
+      {"ABCDEFGHIJKLMNO", 1000, "... JKLMNO", "ABCDEF ..."},
       // 21 characters in 1500: "... " and the last 11 ("te\\town.lpf"), cut back to
       // its first separator; the description keeps 11 and " ...".
       {"D:\\work\\site\\town.lpf", 1500, "... \\town.lpf", "D:\\work\\sit ..."},
@@ -142,6 +153,11 @@ class ProjectReport : public TextLibraries {
   }
   report::ReportPtr<> master_;
 };
+
+TEST_F(ProjectReport, AMissingTextNumberPrintsTheLibrarysOwnAnswer) {
+  EXPECT_EQ(ReportText(99999), "NOT FOUND");
+  EXPECT_EQ(CaptionText(99999), "NOT FOUND :");
+}
 
 TEST_F(ProjectReport, HeaderFooterAndCaptionsOfAFreeProject) {
   auto project = hv::Project::Create();
@@ -178,6 +194,49 @@ TEST_F(ProjectReport, HeaderFooterAndCaptionsOfAFreeProject) {
   EXPECT_EQ(pages, (std::vector<Pages>{{1, 1, true}}));
 }
 
+TEST_F(ProjectReport, EveryPageShortensItsHeaderTextsWhileAMissingBrandLeavesTheOtherStepsRunning) {
+  hvtest::TempFolder folder;
+  auto project = hv::Project::Create();
+  ASSERT_TRUE(project->ShortDescription(u"ABCDEFGHIJKLMNO").ok());
+  ASSERT_TRUE(project->Save(1, Path(folder.File("ij.lpf")).toStdU16String()).ok());
+  QImage logo(8, 8, QImage::Format_RGB32);
+  logo.fill(Qt::blue);
+  ASSERT_TRUE(logo.save(Path(folder.File("logo.png"))));
+  // No branding library: no brand logo and no brand name.
+  ASSERT_FALSE(mdlGlobal::CreateBrandingCompany("Nobody", HV_BIN_DIR).ok());
+  ASSERT_EQ(mdlGlobal::BrandingCompany(), nullptr);
+
+  SectionContext context;
+  context.project = project;
+  context.settings.Address = "1 High Street";
+  context.settings.LogoName = Path(folder.File("LOGO.PNG"));
+  std::vector<Pages> pages;
+  context.UpdatePages = [&](std::int32_t c, std::int32_t n, bool p) { pages.push_back({c, n, p}); };
+  master_ = report::CreateReport<rptProject>(context);
+  // With 100 twips a character: "... " and 7 characters of the file name,
+  // 6 characters of the description and " ...".
+  master_->Find<report::Field>("txtFilename")->SetWidth(1100);
+  master_->Find<report::Field>("txtShortDescription")->SetWidth(1000);
+  report::Band* detail = master_->FindBand("Detail");
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0) detail->Add<report::PageBreak>(QStringLiteral("PageBreak%1").arg(i), 0, i * 300, 0, 0);
+    report::test::AddSection(*master_, QStringLiteral("T%1").arg(i), i * 300,
+                             report::test::MakeTitle(QStringLiteral("rptT%1").arg(i), 300));
+  }
+  const auto document = RunFixed(*master_);
+  ASSERT_EQ(document->PageCount(), 3);
+  EXPECT_EQ(pages, (std::vector<Pages>{{1, 1, true}, {2, 2, true}, {3, 3, true}}));
+  EXPECT_EQ(TextsOf(*document, "txtFilename"), QStringList(3, "... /ij.lpf"));
+  EXPECT_EQ(TextsOf(*document, "lblFilename"), QStringList(3, "File :"));
+  EXPECT_EQ(TextsOf(*document, "txtShortDescription"), QStringList(3, "ABCDEF ..."));
+  // An empty owner leaves the user label ending with " : ".
+  EXPECT_EQ(TextsOf(*document, "lblUser"), QStringList(3, "User : "));
+  EXPECT_EQ(TextsOf(*document, "txtPageCount"), QStringList(3, "3"));
+  EXPECT_TRUE(report::test::ItemsOf<report::ImageItem>(*document, "imgLogo").empty());
+  ASSERT_EQ(report::test::ItemsOf<report::ImageItem>(*document, "imgLogoOpt").size(), 1u);
+  EXPECT_EQ(TextsOf(*document, "lblAddress"), QStringList{"1 High Street"});
+}
+
 TEST_F(ProjectReport, InterpolationNoteFollowsTheMethodOrTheCie140Standard) {
   const struct {
     const char* what;
@@ -186,6 +245,7 @@ TEST_F(ProjectReport, InterpolationNoteFollowsTheMethodOrTheCie140Standard) {
     hvInterpolationMethod method;
     bool shown;
   } cases[] = {
+      {"free, default", false, hvUndefinedStandard, hvDefaultInterpolation, false},
       {"free, linear", false, hvUndefinedStandard, hvLinearInterpolation, false},
       {"free, quadratic and linear", false, hvUndefinedStandard, hvQuadraticAndLinearInterpolation, true},
       {"CIE 140", true, hvCIE140Standard, hvLinearInterpolation, true},
@@ -194,7 +254,8 @@ TEST_F(ProjectReport, InterpolationNoteFollowsTheMethodOrTheCie140Standard) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto project = hv::Project::Create();
-    ASSERT_TRUE(project->InterpolationMethod(c.method).ok());
+    // As a project file holds it: the setter refuses the default method.
+    project->InterpolationMethod_(c.method);
     if (c.standard) {
       ASSERT_TRUE(project->IsAStandard(true).ok());
       auto road = std::dynamic_pointer_cast<hv::StandardProject>(*project->Standard());
