@@ -15,6 +15,7 @@
 #include "engine/standards/standard_batch.h"
 #include "platform/report/layout.h"
 #include "platform/report/page_painter.h"
+#include "report/report_support.h"
 #include "support/qt_print.h"
 #include "support/recording_sink.h"
 #include "support/shell.h"
@@ -330,6 +331,13 @@ TEST(PrintoutPicture, PageOneOfASolutionPrintout) {
   const auto document = report::RunReport(*master);
   ASSERT_TRUE(document->Complete());
   ASSERT_EQ(document->PageCount(), 2);
+  // The master project report: its header (ended by its rule) on page 1 only,
+  // its footer on every page.
+  const auto headerRule = report::test::ItemsOf<report::LineItem>(*document, "Line5", "rptProject");
+  ASSERT_EQ(headerRule.size(), 1u);
+  EXPECT_EQ(headerRule[0].page, 0);
+  EXPECT_EQ(report::test::TextsOf(*document, "txtPage", "rptProject"), (QStringList{"1", "2"}));
+  EXPECT_EQ(report::test::TextsOf(*document, "txtPageCount", "rptProject"), (QStringList{"2", "2"}));
   const QImage page = report::PageImage(document->pages[0], document->pageSize, 96);
   EXPECT_FALSE(page.isNull());
   QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
