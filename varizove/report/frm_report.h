@@ -10,6 +10,7 @@
 // once (user-interface text 6105) when the run lost any.
 #pragma once
 
+#include <QDialog>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -21,8 +22,6 @@
 #include "platform/report/layout.h"
 #include "platform/report/report_viewer.h"
 #include "varizove/report/section_builders.h"
-
-class QDialog;
 
 namespace hv::reports {
 
