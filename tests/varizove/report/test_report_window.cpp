@@ -147,7 +147,8 @@ TEST_F(ReportWindow, AnyFailureLeavesTheViewerEmptyAndProcessReportFalse) {
   window_->Regen();
   EXPECT_EQ(host_.modeDesign, 1);
   EXPECT_FALSE(host_.processReport);
-  ASSERT_FALSE(sink_.shown.empty());
+  // Exactly one message after the progress text: 6105 as an error.
+  ASSERT_EQ(sink_.shown.size(), 2u);
   EXPECT_EQ(sink_.shown.back(), (std::pair<QString, int>{"Error in generation of report …", mdlGlobal::kError}));
 
   // No project is a failure too.

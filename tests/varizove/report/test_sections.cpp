@@ -290,6 +290,19 @@ TEST_F(ProjectReport, PictureOfTheFirstPageWithTitles) {
   EXPECT_TRUE(report::PageImage(document->pages[0], document->pageSize, 96).save(HV_PICTURE_DIR "/project_report_page1.png"));
 }
 
+TEST_F(ProjectReport, TheAverageLegendPrintsWhateverTheAverageMethod) {
+  for (hv::hvAverageMethod method : {hv::hvArithmeticAverage, hv::hvWeightedAverage}) {
+    SCOPED_TRACE(method);
+    auto project = hv::Project::Create();
+    ASSERT_TRUE(project->AverageMethod(method).ok());
+    SectionContext context;
+    context.project = project;
+    auto title = report::CreateReport<rptTitle3>(context);
+    EXPECT_EQ(TextsOf(*RunFixed(*title), "lblAverageLegend"),
+              QStringList{"Average type : Arithmetic (A) or Weighted (W)"});
+  }
+}
+
 TEST_F(ProjectReport, FixtureHeaderPicturesNumberAndDescription) {
   hvtest::TempFolder folder;
   QImage picture(8, 8, QImage::Format_RGB32);
