@@ -69,7 +69,7 @@ class EveryChapter : public hv::reports::StandInComposers {
  public:
   explicit EveryChapter(hv::reports::frmReport& report) : report_(report) {}
 
-  void GenerateCEN2004(hv::report::Report& rpt, hv::Project& p, hv::reports::ReportHost&, std::int32_t& Top) override {
+  void GenerateCEN2004(hv::report::Report& rpt, hv::Project&, hv::reports::ReportHost&, std::int32_t& Top) override {
     hv::reports::frmReport& f = report_;
     bool newPage = false;
     f.SetReportOfTitle(rpt, "GENERAL", "General information", 36, 11, true, true, Top, 43, 10233, newPage);
@@ -119,7 +119,6 @@ class EveryChapter : public hv::reports::StandInComposers {
       f.SetReportOfFixtureDocument(rpt, "DOCUMENT_" + index, Top);
     }
     f.fixture.reset();
-    (void)p;
   }
 
  private:
