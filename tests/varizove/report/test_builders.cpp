@@ -295,6 +295,25 @@ TEST_F(Builders, ObserverChaptersReportOnlyObserversOfVeilingLuminanceTiOrGr) {
   EXPECT_EQ(Names(), (std::vector<QString>{"OBSSUMMARY", "OBSERVERSUM1", "CLCOBSERVERSUM1"}));
 }
 
+TEST_F(Builders, AnObserverIsReportedForAnyOfItsCalculationsButTheGrVeilingLuminanceAlone) {
+  AddConfiguration(*project_);
+  auto observer = *project_->Observers()->Add();
+  const struct {
+    std::int32_t code;
+    bool reported;
+  } cases[] = {{hv::hvVLForTI, true}, {hv::hvVLForGR, false}, {hv::hvTI, true}, {hv::hvGR, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    for (std::int32_t code : {hv::hvVLForTI, hv::hvVLForGR, hv::hvTI, hv::hvGR})
+      ASSERT_TRUE(observer->Calculation(code, code == c.code).ok());
+    master_ = builders_.Factory().Make("rptProject", builders_.context);
+    builders_.SetReportOfObservers(*master_, "OBSERVERS", top_);
+    std::vector<QString> expected{"OBSERVERS", "OBSERVERSBis"};
+    if (c.reported) expected.push_back("OBSERVER0");
+    EXPECT_EQ(Names(), expected);
+  }
+}
+
 TEST_F(Builders, GridViewsByModeCopyTheViewAndMoveTheCaptionOfFreeProjects) {
   SectionFactory sections;
   sections.Register("rptGridView", [](const SectionContext& context) {
