@@ -15,7 +15,9 @@
 #include "engine/standards/standard_batch.h"
 #include "platform/report/layout.h"
 #include "platform/report/page_painter.h"
+#include "report/report_support.h"
 #include "support/qt_print.h"
+#include "support/recording_sink.h"
 #include "support/shell.h"
 #include "support/temp_folder.h"
 #include "tests/support/scripted_presenter.h"
@@ -28,15 +30,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using hv::testing::ScriptedPresenter;
-using Messages = std::vector<std::pair<QString, int>>;
-
-struct RecordingSink : mdlGlobal::StatusSink {
-  RecordingSink() { previous = mdlGlobal::SetStatusSink(this); }
-  ~RecordingSink() override { mdlGlobal::SetStatusSink(previous); }
-  void ShowStatus(const QString& text, int kind) override { shown.emplace_back(text, kind); }
-  Messages shown;
-  mdlGlobal::StatusSink* previous = nullptr;
-};
+using hvtest::Messages;
+using hvtest::RecordingSink;
 
 std::shared_ptr<StandardBatch> Batch(hvStandardType type, std::vector<std::int32_t> calculations = {},
                                      bool constraint = false) {
@@ -72,8 +67,8 @@ class PrintoutTest : public ::testing::Test {
   // The printout's sections with a Format event that fails in `failing`.
   void FailFormatOf(const std::vector<QString>& failing) {
     for (const QString& name : failing) {
-      sections_.Register(name, [this, name](const StandardBatch& batch) {
-        auto section = standIns_.Make(name, batch);
+      sections_.Register(name, [this, name](const reports::SectionContext& values) {
+        auto section = standIns_.Make(name, values);
         section->FindBand(QStringLiteral("Detail"))->events.format = [] { throw std::runtime_error("lost"); };
         return section;
       });
@@ -180,7 +175,7 @@ TEST(PrintoutFrame, SubReportsStackByHeightAcrossThePrintWidthOnA4) {
 
 TEST(PrintoutFrame, StackingStartsBelowWhatTheMasterAlreadyHolds) {
   SectionFactory sections;
-  sections.Register(kProjectReport, [](const StandardBatch&) {
+  sections.Register(kProjectReport, [](const reports::SectionContext&) {
     auto master = report::CreateReport<report::Report>(kProjectReport);
     master->AddBand(report::BandKind::Detail, QStringLiteral("Detail"), 500);
     master->SetPrintWidth(9000);
@@ -290,7 +285,7 @@ TEST_F(PrintoutTest, FailuresAndCancelShowTheirMessagesAndWriteNothing) {
   {
     SCOPED_TRACE("a section that cannot be made");
     ScriptedPresenter presenter;
-    sections_.Register(kFixtures, [](const StandardBatch&) -> report::ReportPtr<> {
+    sections_.Register(kFixtures, [](const reports::SectionContext&) -> report::ReportPtr<> {
       throw std::runtime_error("no fixtures");
     });
     PrintSolutions(kToPdf, *batch, context_);
@@ -336,6 +331,13 @@ TEST(PrintoutPicture, PageOneOfASolutionPrintout) {
   const auto document = report::RunReport(*master);
   ASSERT_TRUE(document->Complete());
   ASSERT_EQ(document->PageCount(), 2);
+  // The master project report: its header (ended by its rule) on page 1 only,
+  // its footer on every page.
+  const auto headerRule = report::test::ItemsOf<report::LineItem>(*document, "Line5", "rptProject");
+  ASSERT_EQ(headerRule.size(), 1u);
+  EXPECT_EQ(headerRule[0].page, 0);
+  EXPECT_EQ(report::test::TextsOf(*document, "txtPage", "rptProject"), (QStringList{"1", "2"}));
+  EXPECT_EQ(report::test::TextsOf(*document, "txtPageCount", "rptProject"), (QStringList{"2", "2"}));
   const QImage page = report::PageImage(document->pages[0], document->pageSize, 96);
   EXPECT_FALSE(page.isNull());
   QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));

@@ -432,6 +432,26 @@ TEST_F(MainWindowTest, ClosingIsRefusedWhileDisabledOrReportingOrWithOpenCADComm
   EXPECT_EQ(presenter_.Requests().size(), 1u);
 }
 
+TEST_F(MainWindowTest, TheReportWindowReportsTheCurrentProjectAndSetsThePageCounter) {
+  vedEdiradur& w = LoadWindow();
+  ASSERT_TRUE(w.report);
+  EXPECT_EQ(w.report->windowTitle(), "Report");
+  w.masterProject = hv::Project::Create();
+  w.report->Regen();
+  EXPECT_FALSE(w.processReport);  // the run has ended
+  ASSERT_TRUE(w.report->vwReport().ReportSource());
+  QApplication::processEvents();
+  EXPECT_EQ(w.ToolEditText("ID_Report", "ID_Pages"), "1/1");
+  EXPECT_EQ(w.modeDesignRequests, 0);
+
+  // Without a project the generation fails: back to the design mode.
+  w.masterProject.reset();
+  w.report->Regen();
+  EXPECT_EQ(w.modeDesignRequests, 1);
+  EXPECT_FALSE(w.processReport);
+  EXPECT_FALSE(w.report->vwReport().ReportSource());
+}
+
 TEST_F(MainWindowTest, WindowArrangements) {
   vedEdiradur& w = LoadWindow();
   w.show();

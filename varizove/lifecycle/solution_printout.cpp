@@ -20,12 +20,12 @@ constexpr int kA4 = 9;
 // Adds the sub-report `part` at `top`, as wide as the print width; the top of
 // whatever follows it.
 int AddPart(report::Report& master, report::Band& detail, const PrintoutPart& part, int top,
-            const StandardBatch& batch, const SectionFactory& sections) {
+            const reports::SectionContext& values, const SectionFactory& sections) {
   auto& container = detail.Add<report::SubReport>(part.subReport);
   container.SetLeft(0);
   container.SetTop(top);
   container.SetWidth(master.PrintWidth());
-  if (!part.section.isEmpty()) container.SetReport(sections.Make(part.section, batch));
+  if (!part.section.isEmpty()) container.SetReport(sections.Make(part.section, values));
   return container.Top() + container.Height();
 }
 
@@ -44,8 +44,11 @@ bool Printable(const report::Document& document) { return !document.pages.empty(
 
 }  // namespace
 
-report::ReportPtr<> BuildSolutionPrintout(const StandardBatch& batch, const SectionFactory& sections) {
-  report::ReportPtr<> master = sections.Make(kProjectReport, batch);
+report::ReportPtr<> BuildSolutionPrintout(const StandardBatch& batch, const SectionFactory& sections,
+                                          reports::SectionContext values) {
+  values.batch = &batch;
+  report::ReportPtr<> master = sections.Make(kProjectReport, values);
+  master->SetTitle(QStringLiteral("Solutions"));
   report::PageSettings page = master->Page();
   page.paperSize = kA4;
   master->SetPage(page);
@@ -60,9 +63,9 @@ report::ReportPtr<> BuildSolutionPrintout(const StandardBatch& batch, const Sect
 
   const PrintoutPlan plan = PlanSolutionPrintout(batch);
   int y = detail->Height();
-  for (const PrintoutPart& part : plan.beforeBreak) y = AddPart(*master, *detail, part, y, batch, sections);
+  for (const PrintoutPart& part : plan.beforeBreak) y = AddPart(*master, *detail, part, y, values, sections);
   detail->Add<report::PageBreak>(QStringLiteral("PageBreak"), 0, y, 0, 0);
-  for (const PrintoutPart& part : plan.afterBreak) y = AddPart(*master, *detail, part, y, batch, sections);
+  for (const PrintoutPart& part : plan.afterBreak) y = AddPart(*master, *detail, part, y, values, sections);
   return master;
 }
 
@@ -77,8 +80,8 @@ void PrintSolutions(int output, const StandardBatch& batch, const PrintoutContex
     }
   }
   try {
-    const SectionFactory& sections = context.sections ? *context.sections : PrintoutSections();
-    report::ReportPtr<> master = BuildSolutionPrintout(batch, sections);
+    const SectionFactory& sections = context.sections ? *context.sections : reports::Sections();
+    report::ReportPtr<> master = BuildSolutionPrintout(batch, sections, context.values);
 
     if (toPdf) {
       widgets::FileRequest request;

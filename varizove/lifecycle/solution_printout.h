@@ -29,7 +29,9 @@ enum PrintoutOutput : int { kToPrinter = 0, kToPdf = 1 };
 
 // What a printout uses of the program and the desktop; tests put their own in.
 struct PrintoutContext {
-  const SectionFactory* sections = nullptr;  // PrintoutSections() when none
+  const SectionFactory* sections = nullptr;  // the program's (reports::Sections()) when none
+  // What the sections read besides the batch (the project, the settings).
+  reports::SectionContext values;
   // The printout's printer settings (the print dialog's); one of the call's
   // own when none.
   QPrinter* printer = nullptr;
@@ -41,12 +43,14 @@ struct PrintoutContext {
   report::RunOptions run;
 };
 
-// The master report of the batch's printout: A4, and in its detail section
-// the sub-reports of PlanSolutionPrintout, each at left 0 and as wide as the
-// print width, stacked from the section's height down (each at the previous
-// top plus its height), a page break before "Solutions". Throws when a
+// The master report "rptProject" of the batch's printout, titled "Solutions":
+// A4, and in its detail section the sub-reports of PlanSolutionPrintout, each
+// at left 0 and as wide as the print width, stacked from the section's height
+// down (each at the previous top plus its height), a page break before
+// "Solutions". The sections are given `values` with the batch. Throws when a
 // section cannot be made.
-report::ReportPtr<> BuildSolutionPrintout(const StandardBatch& batch, const SectionFactory& sections);
+report::ReportPtr<> BuildSolutionPrintout(const StandardBatch& batch, const SectionFactory& sections,
+                                          reports::SectionContext values = {});
 
 // Output kToPdf asks for a file (title text 1744, "PDF file|*.pdf"), runs the
 // printout and writes it through PrintReportToPdf; Cancel ends silently. Any

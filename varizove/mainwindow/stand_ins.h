@@ -92,7 +92,10 @@ class frmHierarchy : public StandInWindow {
   void SelectNode(bool activateForm, const QString& node) {
     selections << QString::number(activateForm ? 1 : 0) + QLatin1Char(' ') + node;
   }
+  // Whether a node below the report tree's node of `key` is checked.
+  bool ChildNodeChecked(const QString& key) const { return checkedBelow.contains(key); }
   QSet<QString> checked;
+  QSet<QString> checkedBelow;
   QStringList selections;
   int emptied = 0;
 };

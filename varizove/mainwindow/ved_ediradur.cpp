@@ -186,7 +186,7 @@ void vedEdiradur::RunLoad(QSettings& settings) {
   result = new frmResult(resultHost_);
   solutionsHost_ = std::make_unique<WindowSolutionsHost>(*this);
   solutions = new frmSolutions(*solutionsHost_);
-  report = new StandInWindow("frmReport");
+  report = new hv::reports::frmReport(*this);
   for (QWidget* child : {static_cast<QWidget*>(design.data()), static_cast<QWidget*>(result.data()),
                          static_cast<QWidget*>(solutions.data()), static_cast<QWidget*>(report.data())})
     mdiArea_->addSubWindow(child)->hide();
@@ -500,6 +500,9 @@ void vedEdiradur::Arrange(int arrangement) {
 std::int32_t vedEdiradur::DesignPickMode() const { return design ? design->PickMode : 0; }
 std::int32_t vedEdiradur::CurrentMode() const { return mdlGlobal::ApplicationMode(); }
 bool vedEdiradur::IsNodeChecked(const QString& key) const { return hierarchy && hierarchy->IsNodeChecked(key); }
+bool vedEdiradur::ChildNodeChecked(const QString& key) const {
+  return hierarchy && hierarchy->ChildNodeChecked(key);
+}
 
 void vedEdiradur::ShowStatus(const QString& text, int kind) {
   const QString key = MessageKey(kind);

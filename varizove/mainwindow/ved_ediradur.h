@@ -24,6 +24,7 @@
 #include "varizove/mainwindow/stand_ins.h"
 #include "varizove/mainwindow/state_machine.h"
 #include "varizove/results/frm_result.h"
+#include "varizove/report/frm_report.h"
 #include "varizove/services/app_settings.h"
 #include "varizove/services/status_messages.h"
 #include "varizove/solutions/frm_solutions.h"
@@ -76,7 +77,7 @@ struct Templates {
 };
 
 class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public mdlGlobal::StatusSink,
-                    public CADLinkHost {
+                    public CADLinkHost, public hv::reports::ReportHost {
   Q_OBJECT
 
  public:
@@ -146,7 +147,7 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   bool Ascending() const;
   void Ascending(bool bNewValue);
   // The report bar's page counter and zoom.
-  void UpdatePages(std::int32_t Current, std::int32_t Count, bool Progress);
+  void UpdatePages(std::int32_t Current, std::int32_t Count, bool Progress) override;
   void ResetZoom();
 
   // Captions every tool from the user-interface library (nothing without it)
@@ -165,6 +166,16 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   // Window arrangements of the child windows: cascade (0), side by side (1),
   // one above the other (2).
   void Arrange(int arrangement);
+
+  // ReportHost (with CurrentProject, IsNodeChecked and UpdatePages).
+  QWidget* HostWindow() override { return this; }
+  void ProcessReport(bool value) override { processReport = value; }
+  bool ChildNodeChecked(const QString& key) const override;
+  // The switch to the design mode: a recording stand-in until the modes come.
+  void ModeDesign() override { ++modeDesignRequests; }
+  int modeDesignRequests = 0;
+  const mdlGlobal::AppSettings& ReportSettings() const override { return *this; }
+  const hv::widgets::ImageList* ButtonImages() const override { return &ilsButton; }
 
   // CADLinkHost.
   std::int32_t DesignPickMode() const override;
@@ -201,7 +212,7 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   QPointer<frmDesign> design;
   QPointer<frmResult> result;
   QPointer<frmSolutions> solutions;
-  QPointer<StandInWindow> report;
+  QPointer<hv::reports::frmReport> report;
 
   // A new progress window over this one (the caller's to show and delete):
   // its Cancel sets AbortCalculation.

@@ -16,13 +16,14 @@ QString TrimAtNull(QString& text) {
 
 bool OpenWithAssociatedProgram(const QString& document) { return hv::widgets::OpenLocalFileAndWait(document); }
 
-QString FindCatalogueDocument(const QString& catalogueFolder, const QString& name) {
-  // The name comes from a catalogue row: it may name a file, never a path or
-  // a pattern, so that no row reaches a file outside the catalogue folder.
+bool IsCatalogueDocumentName(const QString& name) {
   static const QString kRefused = QStringLiteral("/\\*?");
-  if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
-      std::any_of(kRefused.begin(), kRefused.end(), [&](QChar c) { return name.contains(c); }))
-    return {};
+  return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+         std::none_of(kRefused.begin(), kRefused.end(), [&](QChar c) { return name.contains(c); });
+}
+
+QString FindCatalogueDocument(const QString& catalogueFolder, const QString& name) {
+  if (!IsCatalogueDocumentName(name)) return {};
   const std::string nameText = name.toStdString();
   const std::string folder = hv::catalog::FindFileInTree(catalogueFolder.toStdString(), nameText);
   if (folder.empty()) return {};

@@ -14,6 +14,11 @@ QString TrimAtNull(QString& text);
 // started.
 bool OpenWithAssociatedProgram(const QString& document);
 
+// Whether `name` can name a catalogue document: one file name, neither "."
+// nor "..", without a folder separator or a wildcard, so that no catalogue row
+// reaches a file outside the folder it is looked for in.
+bool IsCatalogueDocumentName(const QString& name);
+
 // The catalogue document `name` found anywhere under `catalogueFolder`, as
 // the full path of the file on disk (its real name, the match ignoring
 // letter case); empty when there is none. `name` is one file name: one

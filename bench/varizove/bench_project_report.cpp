@@ -1,0 +1,159 @@
+// The generation of a standard project's report with every chapter asked
+// for: a composer that calls the section builders as a full report needs them
+// (about 300 containers, stand-in sections where no section is built yet),
+// then the run of the master report on its pages with the real fonts. The
+// counters show the containers and the pages.
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "bench/cadview/bench_support.h"
+#include "engine/hvcompute.h"
+#include "varizove/report/frm_report.h"
+#include "varizove/services/app_state.h"
+
+namespace {
+
+using cadview_bench::Added;
+using cadview_bench::Require;
+
+constexpr int kGrids = 6;
+constexpr int kConfigurations = 2;
+constexpr int kObservers = 4;
+constexpr int kFixtures = 3;
+
+std::shared_ptr<hv::Project> StandardProject() {
+  auto project = hv::Project::Create();
+  Require(project->ShortDescription(u"Ring road"));
+  Require(project->Owner(u"Ann"));
+  Require(project->IsAStandard(true));
+  Require(std::dynamic_pointer_cast<hv::StandardProject>(*project->Standard())->Type(hv::hvCEN2004Standard));
+  for (int c = 0; c < kConfigurations; ++c) {
+    auto configuration = Added(project->Configurations());
+    Require(Added(configuration->GroupsLuminaires())->Type(hv::hvLinearGroup));
+    Require(Added(configuration->GroupsLuminaires())->Type(hv::hvSingleGroup));
+  }
+  for (int g = 0; g < kGrids; ++g) {
+    auto grid = Added(project->Grids());
+    Require(grid->Type(hv::hvRectangularGrid));
+    for (std::int32_t code : {hv::hvIlluminance, hv::hvLuminance, hv::hvHemiSpheric})
+      Require(grid->Calculation(code, true));
+  }
+  for (int o = 0; o < kObservers; ++o) Require(Added(project->Observers())->Calculation(hv::hvTI, true));
+  (void)Added(project->Cameras());
+  return project;
+}
+
+class Host : public hv::reports::ReportHost {
+ public:
+  QWidget* HostWindow() override { return &window; }
+  std::shared_ptr<hv::Project> CurrentProject() const override { return project; }
+  void ProcessReport(bool) override {}
+  void UpdatePages(std::int32_t, std::int32_t, bool) override {}
+  bool IsNodeChecked(const QString&) const override { return true; }
+  bool ChildNodeChecked(const QString&) const override { return true; }
+  void ModeDesign() override {}
+  const mdlGlobal::AppSettings& ReportSettings() const override { return settings; }
+  const hv::widgets::ImageList* ButtonImages() const override { return nullptr; }
+
+  QWidget window;
+  std::shared_ptr<hv::Project> project = StandardProject();
+  mdlGlobal::AppSettings settings;
+};
+
+// Every chapter of a standard project's report, in the order the report
+// tree lists them.
+class EveryChapter : public hv::reports::StandInComposers {
+ public:
+  explicit EveryChapter(hv::reports::frmReport& report) : report_(report) {}
+
+  void GenerateCEN2004(hv::report::Report& rpt, hv::Project&, hv::reports::ReportHost&, std::int32_t& Top) override {
+    hv::reports::frmReport& f = report_;
+    bool newPage = false;
+    f.SetReportOfTitle(rpt, "GENERAL", "General information", 36, 11, true, true, Top, 43, 10233, newPage);
+    f.SetReportOfSchema(rpt, "SCHEMA", Top);
+    f.SetReportOfStandard(rpt, "STANDARD", Top);
+    f.SetReportOfStandard2(rpt, "STANDARD2", Top);
+    newPage = true;
+    f.SetReportOfTitle(rpt, "SUMMARY", "Summary", 36, 11, true, true, Top, 43, 10233, newPage);
+    f.SetReportOfSummary(hv::hvCEN2004Standard, rpt, "SUMMARYVALUES", Top);
+    f.SetReportOfGridsSummary(rpt, "GRIDSSUMMARY", Top);
+    f.SetReportOfObserversSummary(rpt, "OBSSUMMARY", Top);
+    f.SetReportOfPageBreak(rpt, Top);
+    for (std::int32_t c = 0; c < kConfigurations; ++c) {
+      f.SetReportOfConfigurationsDetails(rpt, "CFG" + QString::number(c), Top, c, true);
+      f.SetReportOfGroupsDetails(rpt, "GROUP DETAILS", Top, c);
+    }
+    f.SetReportOfCADView(rpt, "PLANVIEW", Top, 0);
+    f.SetReportOfCADView(rpt, "VIEW3D", Top, 1);
+    for (std::int32_t g = 0; g < kGrids; ++g) f.SetReportOfGridsDetails(rpt, "GRID" + QString::number(g), Top, g);
+    newPage = true;
+    f.SetReportOfTitle(rpt, "GRIDRESULTS", "Grid results", 0, 11, true, true, Top, 0, 10233, newPage);
+    for (std::int32_t c = 0; c < kConfigurations; ++c) {
+      f.SetReportOfTitle(rpt, "CFGRESULTS" + QString::number(c), "Configuration", 136, 10, true, true, Top, 136, 10233,
+                         newPage);
+      for (std::int32_t g = 0; g < kGrids; ++g) {
+        for (int calculation = 0; calculation < 3; ++calculation) {
+          for (std::int16_t mode : {-1, 0, 1, 3}) {
+            f.sv.Mode = mode;
+            f.SetReportOfGridView(f.sv, rpt,
+                                  QStringLiteral("VIEW(%1#%2#%3#%4)").arg(c).arg(g).arg(calculation).arg(mode), Top,
+                                  newPage);
+          }
+        }
+        f.SetReportOfSheet(rpt, QStringLiteral("SHEET%1#%2").arg(c).arg(g), Top, c, g);
+      }
+    }
+    newPage = true;
+    f.SetReportOfTitle(rpt, "OBSERVERRESULTS", "Observer results", 36, 11, true, true, Top, 43, 10233, newPage);
+    f.SetReportOfObservers(rpt, "OBSERVERS", Top);
+    newPage = true;
+    for (int i = 0; i < kFixtures; ++i) {
+      f.fixture = hv::Fixture::Create();
+      const QString index = QString::number(i);
+      f.SetReportOfFixtureHeader(rpt, "FIXTURE" + index, Top, newPage);
+      f.SetReportOfPolarDiagram(rpt, "POLARDIAG_" + index, Top, true);
+      f.SetReportOfKDiagram(rpt, "KDIAG_" + index, Top, true);
+      f.SetReportOfFixtureDocument(rpt, "DOCUMENT_" + index, Top);
+    }
+    f.fixture.reset();
+  }
+
+ private:
+  hv::reports::frmReport& report_;
+};
+
+int Containers(const hv::report::Report& master) {
+  const hv::report::Band* detail = master.FindBand(QStringLiteral("Detail"));
+  return detail ? static_cast<int>(detail->Controls().size()) : 0;
+}
+
+void BM_GenerateStandardProjectReport(benchmark::State& state) {
+  Host host;
+  hv::reports::frmReport report(host);
+  report.SetComposers(std::make_unique<EveryChapter>(report));
+  for (auto _ : state) {
+    if (!report.GenerateReport(host.project, host)) std::abort();
+  }
+  state.counters["containers"] = Containers(*report.vwReport().ReportSource());
+  state.counters["pages"] = report.vwReport().PageCount();
+}
+BENCHMARK(BM_GenerateStandardProjectReport)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  const auto folder = QCoreApplication::applicationDirPath().toStdString();
+  if (!mdlGlobal::CreateUILanguage("UK", folder).ok() || !mdlGlobal::CreateReportLanguage("UK", folder).ok() ||
+      !mdlGlobal::CreateBrandingCompany("Orvik", folder).ok())
+    return 1;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  mdlGlobal::ReleaseTextObjects();
+  return 0;
+}

@@ -1,0 +1,87 @@
+// What the project report tests share: the text libraries of the build, a
+// main window that records what the report window asks of it, and small
+// projects made with the engine.
+#pragma once
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/hvcompute.h"
+#include "platform/widgets/image_list.h"
+#include "support/recording_sink.h"
+#include "varizove/report/section_builders.h"
+#include "varizove/services/app_state.h"
+
+namespace hv::reports::test {
+
+using hvtest::Messages;
+using hvtest::RecordingSink;
+
+struct Pages {
+  std::int32_t current, count;
+  bool progress;
+  bool operator==(const Pages&) const = default;
+};
+
+class RecordingHost : public ReportHost {
+ public:
+  QWidget* HostWindow() override { return &window; }
+  std::shared_ptr<hv::Project> CurrentProject() const override { return project; }
+  void ProcessReport(bool value) override {
+    processReport = value;
+    processReportHistory.push_back(value);
+  }
+  void UpdatePages(std::int32_t current, std::int32_t count, bool progress) override {
+    pages.push_back({current, count, progress});
+  }
+  bool IsNodeChecked(const QString&) const override { return false; }
+  bool ChildNodeChecked(const QString&) const override { return false; }
+  void ModeDesign() override { ++modeDesign; }
+  const mdlGlobal::AppSettings& ReportSettings() const override { return settings; }
+  const hv::widgets::ImageList* ButtonImages() const override { return &images; }
+
+  QWidget window;
+  std::shared_ptr<hv::Project> project;
+  bool processReport = false;
+  std::vector<bool> processReportHistory;
+  std::vector<Pages> pages;
+  int modeDesign = 0;
+  mdlGlobal::AppSettings settings;
+  hv::widgets::ImageList images;
+};
+
+// The build's English libraries for the whole test.
+class TextLibraries : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(mdlGlobal::CreateUILanguage("UK", HV_BIN_DIR).ok());
+    ASSERT_TRUE(mdlGlobal::CreateReportLanguage("UK", HV_BIN_DIR).ok());
+    ASSERT_TRUE(mdlGlobal::CreateBrandingCompany("Orvik", HV_BIN_DIR).ok());
+  }
+  void TearDown() override { mdlGlobal::ReleaseTextObjects(); }
+};
+
+inline std::shared_ptr<hv::Configuration> AddConfiguration(hv::Project& project, bool enabled = true) {
+  auto configuration = *project.Configurations()->Add();
+  EXPECT_TRUE(configuration->Enabled(enabled).ok());
+  return configuration;
+}
+
+inline std::shared_ptr<hv::Grid> AddGrid(hv::Project& project, std::vector<std::int32_t> calculations,
+                                         bool enabled = true) {
+  auto grid = *project.Grids()->Add();
+  EXPECT_TRUE(grid->Type(hv::hvRectangularGrid).ok());
+  for (std::int32_t code : {hv::hvIlluminance, hv::hvLuminance, hv::hvIntensity, hv::hvRadialIlluminance,
+                            hv::hvHemiCylindric, hv::hvHemiSpheric})
+    EXPECT_TRUE(grid->Calculation(code, false).ok());
+  for (std::int32_t code : calculations) EXPECT_TRUE(grid->Calculation(code, true).ok()) << code;
+  EXPECT_TRUE(grid->Enabled(enabled).ok());
+  return grid;
+}
+
+}  // namespace hv::reports::test

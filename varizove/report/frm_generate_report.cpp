@@ -1,0 +1,61 @@
+#include "varizove/report/frm_generate_report.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScopeGuard>
+
+#include "platform/widgets/desktop.h"
+#include "varizove/services/app_state.h"
+#include "varizove/services/form_procedures.h"
+
+namespace hv::reports {
+
+frmGenerateReport::frmGenerateReport(frmReport& report, ReportHost& host)
+    : QDialog(host.HostWindow(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                                     Qt::WindowTitleHint),
+      report_(report), host_(host), message_(new QLabel(this)) {
+  setObjectName(QStringLiteral("frmGenerateReport"));
+  setModal(true);
+  const double twips = hv::widgets::ScreenTwipsPerPixelX();
+  const auto px = [twips](int value) { return static_cast<int>(value / twips + 0.5); };
+  setFixedSize(px(5550), px(480));
+  message_->setObjectName(QStringLiteral("lblMessage"));
+  message_->setGeometry(px(120), px(90), px(5265), px(240));
+  message_->setAlignment(Qt::AlignCenter);
+  mdlGlobal::RemoveCloseCommand(this);
+  mdlGlobal::PlaceForm(this, 1, 1, host.HostWindow());
+  setWindowTitle(mdlGlobal::BrandText(51));
+  message_->setText(mdlGlobal::UIText(8001));
+}
+
+bool frmGenerateReport::Run(frmReport& report, ReportHost& host) {
+  frmGenerateReport box(report, host);
+  box.exec();
+  return !box.Failed();
+}
+
+void frmGenerateReport::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (started_) return;
+  started_ = true;
+  // Queued, so that the box has painted before the composition begins.
+  QMetaObject::invokeMethod(this, &frmGenerateReport::Generate, Qt::QueuedConnection);
+}
+
+void frmGenerateReport::keyPressEvent(QKeyEvent* event) { event->accept(); }
+
+void frmGenerateReport::Generate() {
+  // The viewer's notification closes the box; every other way out closes it here.
+  auto close = qScopeGuard([this] {
+    report_.SetWaitWindow(nullptr);
+    done(QDialog::Rejected);
+  });
+  report_.SetWaitWindow(this);
+  if (!report_.GenerateReport(host_.CurrentProject(), host_)) {
+    failed_ = true;
+    return;
+  }
+  close.dismiss();
+}
+
+}  // namespace hv::reports

@@ -1,0 +1,99 @@
+#include "varizove/report/section_factory.h"
+
+#include <QStringList>
+
+#include "engine/standards/standard_batch.h"
+#include "varizove/report/rpt_project.h"
+#include "varizove/report/rpt_titles.h"
+#include "varizove/services/entry_guard.h"
+
+namespace hv::reports {
+namespace {
+
+// The sections of the project report that are not built yet.
+const char* const kProjectStandIns[] = {
+    "rptGridResult", "rptGridView", "rptGridView2", "rptStandardView", "rptStandard", "rptStandard2",
+    "rptSummaryCIE", "rptSummaryBS2", "rptSummaryBS3", "rptSummaryBS10", "rptSummaryCEN", "rptSummaryCIE140",
+    "rptSummaryCEN2004", "rptSummaryGridClc", "rptSummaryGridMonoClc", "rptObserverCfg", "rptObserverMonoCfg",
+    "rptSummaryObserverClc", "rptSheet", "rptConfiguration", "rptCADView", "rptPolarDiagram", "rptKDiagram",
+    "rptFixtDoc", "rptGridGen", "rptGridGeo", "rptGridCal", "rptGridLum", "rptGroupSingle", "rptGroupLinear",
+    "rptGroupRectangular", "rptGroupCircular"};
+
+bool ReadsCalculation(hvStandardType type) {
+  return type == hvCENStandard || type == hvCIE140Standard || type == hvCEN2004Standard;
+}
+
+// What a printout's stand-in shows of the search, in this order.
+QStringList BatchLines(const StandardBatch* batch) {
+  if (!batch) return {};
+  const hvStandardType type = batch->Type();
+  const auto lanes = batch->CountLanes();
+  const std::int32_t calculation = ReadsCalculation(type) ? batch->Calculation_().value_or(0) : 0;
+  return {QStringLiteral("Standard type: %1").arg(type),
+          lanes ? QStringLiteral("Lanes: %1").arg(*lanes) : QStringLiteral("Lanes: -"),
+          QStringLiteral("Road width: %1 m").arg(static_cast<double>(batch->RoadWidth())),
+          QStringLiteral("Calculations: %1").arg(calculation)};
+}
+
+report::ReportPtr<> MakeStandIn(const QString& name, const SectionContext& context) {
+  auto section = report::CreateReport<Section>(name, context);
+  const int lines = StandInLines(name);
+  report::Band& detail = section->AddBand(report::BandKind::Detail, QStringLiteral("Detail"), StandInHeight(lines));
+  const int width = section->PrintWidth();
+  auto& title = detail.Add<report::Label>(QStringLiteral("lblTitle"), 0, 0, width, kStandInTitle);
+  title.SetCaption(name);
+  title.SetFont(report::TextFont(QStringLiteral("Arial"), 12, true));
+  const QStringList facts = BatchLines(context.batch);
+  for (int i = 0; i < lines; ++i) {
+    auto& line = detail.Add<report::Label>(QStringLiteral("lblLine%1").arg(i + 1), 200,
+                                           kStandInTitle + i * kStandInLine, width - 200, kStandInLine);
+    line.SetCaption(facts.value(i));
+  }
+  return section;
+}
+
+}  // namespace
+
+int StandInLines(const QString& name) {
+  if (name == kStandardBatch || name.startsWith(QStringLiteral("rptSolutions"))) return 4;
+  if (name == kStandardBatch2 || name == kFixtures) return 2;
+  if (name == kStandardBatch3) return 1;
+  return 0;
+}
+
+SectionFactory::SectionFactory() {
+  for (const QString& name : {kStandardBatch, kStandardBatch2, kStandardBatch3, kFixtures, kSolutionsCIE,
+                              kSolutionsBS2, kSolutionsBS3, kSolutionsBS10, kSolutionsCEN1, kSolutionsCEN2}) {
+    makers_[name] = [name](const SectionContext& context) { return MakeStandIn(name, context); };
+  }
+  for (const char* standIn : kProjectStandIns) {
+    const QString name = QString::fromLatin1(standIn);
+    makers_[name] = [name](const SectionContext& context) { return MakeStandIn(name, context); };
+  }
+  makers_[kProjectReport] = [](const SectionContext& context) { return report::CreateReport<rptProject>(context); };
+  makers_[QStringLiteral("rptTitle")] = [](const SectionContext& c) { return report::CreateReport<rptTitle>(c); };
+  makers_[QStringLiteral("rptTitle2")] = [](const SectionContext& c) { return report::CreateReport<rptTitle2>(c); };
+  makers_[QStringLiteral("rptTitle3")] = [](const SectionContext& c) { return report::CreateReport<rptTitle3>(c); };
+  makers_[QStringLiteral("rptFixtureHeader")] = [](const SectionContext& c) {
+    return report::CreateReport<rptFixtureHeader>(c);
+  };
+}
+
+void SectionFactory::Register(const QString& name, SectionMaker maker) { makers_[name] = std::move(maker); }
+
+report::ReportPtr<> SectionFactory::Make(const QString& name, const SectionContext& context) const {
+  const auto found = makers_.find(name);
+  if (found == makers_.end() || !found->second) {
+    throw mdlGlobal::StatusError(Code::E_INVALIDARG, QStringLiteral("No report section is named %1.").arg(name));
+  }
+  auto section = found->second(context);
+  if (!section) throw mdlGlobal::StatusError(Code::E_FAIL, QStringLiteral("The section %1 was not made.").arg(name));
+  return section;
+}
+
+SectionFactory& Sections() {
+  static SectionFactory sections;
+  return sections;
+}
+
+}  // namespace hv::reports
