@@ -28,9 +28,11 @@ std::optional<QStringList> Texts(const Connection& db, const char* sql, const st
   return QStringList(rows->begin(), rows->end());
 }
 
-QString Criterion(const QString& text) { return text.isEmpty() ? QStringLiteral("%") : LikePattern(text); }
-
 }  // namespace
+
+std::string Criterion(const QString& text) {
+  return (text.isEmpty() ? QStringLiteral("%") : LikePattern(text)).toStdString();
+}
 
 QString LikePattern(const QString& text) {
   return text.endsWith(QLatin1Char('*')) ? text.chopped(1) + QLatin1Char('%') : text;
@@ -53,25 +55,6 @@ std::optional<QStringList> ProtectorSelection(const Connection& db, bool maintai
                LikePattern(type), error);
 }
 
-std::optional<std::vector<hv::catalog::FixtureRow>> SelectedFixtures(const Connection& db, bool maintainer,
-                                                                     const QString& type, const QString& protector,
-                                                                     QString* error) {
-  const std::string sql = std::string("SELECT ") + hv::catalog::kFixtureColumns + " FROM hvFixture WHERE " +
-                          (maintainer ? "" : "nCompetitor > 0 AND ") +
-                          "cType LIKE ?1 AND cProtector LIKE ?2"
-                          " ORDER BY nCompetitor, cType, cProtector, cReflector, cSource, nWattage, cSetting";
-  std::string failure;
-  auto rows = hv::catalog::Collect<hv::catalog::FixtureRow>(
-      db, sql,
-      [&](Statement& s) {
-        s.BindText(1, Criterion(type).toStdString());
-        s.BindText(2, Criterion(protector).toStdString());
-      },
-      hv::catalog::FixtureFrom, &failure);
-  if (!rows && error) *error = QString::fromStdString(failure);
-  return rows;
-}
-
 bool ValidLamp(const Connection& db, const QString& source, std::int32_t wattage) {
   const auto rows = hv::catalog::Collect<int>(
       db, "SELECT 1 FROM hvLamp WHERE nFlags = 0 AND cSource = ?1 AND nWattage = ?2 LIMIT 1",
@@ -81,13 +64,6 @@ bool ValidLamp(const Connection& db, const QString& source, std::int32_t wattage
       },
       [](const Statement&) { return 1; });
   return rows && !rows->empty();
-}
-
-QString FlagsTooltip(std::int32_t flags, const std::vector<hv::catalog::CategoryRow>& categories) {
-  QString text;
-  for (const std::string& name : hv::catalog::DecodeCategories(flags, categories))
-    text.prepend(QString::fromStdString(name) + QStringLiteral(" | "));
-  return text;
 }
 
 std::optional<QString> UpdateSelectedRows(Connection& db, const std::vector<std::int32_t>& ids,

@@ -1,7 +1,7 @@
 // The bulk update of luminaire rows: the type and protector criteria, the
-// rows they select (each with its identity), the check of a lamp named in a
-// grid edit, the categories tooltip, and the update of chosen fields in the
-// selected rows in one transaction.
+// check of a lamp named in a grid edit, and the update of chosen fields in
+// the selected rows (by their identity) in one transaction. The grid's rows
+// are FixtureUpdateLayout's.
 #pragma once
 
 #include <QString>
@@ -9,11 +9,15 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "catalog/db/catalog_db.h"
 
 namespace hv::keeper {
+
+// The pattern of a criterion: LikePattern of the text, "%" for an empty one.
+std::string Criterion(const QString& text);
 
 // A criterion typed with a final "*" selects by prefix: "AB*" gives "AB%";
 // a "*" elsewhere stays a "*".
@@ -26,19 +30,8 @@ std::optional<QStringList> TypeSelection(const hv::catalog::Connection& db, bool
 // The protectors of the types matching LikePattern(type).
 std::optional<QStringList> ProtectorSelection(const hv::catalog::Connection& db, bool maintainer, const QString& type,
                                               QString* error = nullptr);
-// The rows of the grid: the types and protectors matching the criteria (an
-// empty criterion matches all), ordered by competitor and the six key fields.
-std::optional<std::vector<hv::catalog::FixtureRow>> SelectedFixtures(const hv::catalog::Connection& db,
-                                                                     bool maintainer, const QString& type,
-                                                                     const QString& protector,
-                                                                     QString* error = nullptr);
-
 // Whether a grid edit may name the lamp: a current lamp (nFlags 0) of hvLamp.
 bool ValidLamp(const hv::catalog::Connection& db, const QString& source, std::int32_t wattage);
-
-// The tooltip of a flags cell: the categories of `flags`, ascending, each
-// followed by " | "; a bit no category holds adds nothing.
-QString FlagsTooltip(std::int32_t flags, const std::vector<hv::catalog::CategoryRow>& categories);
 
 // The values of the ticked boxes; an unticked box writes nothing.
 struct FixtureUpdate {

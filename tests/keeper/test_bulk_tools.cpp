@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 
+#include "catalog/keeper/catalog_grids.h"
 #include "catalog/keeper/import_db.h"
 #include "catalog/keeper/update_fixtures.h"
 #include "catalog/keeper/verify_db.h"
@@ -320,14 +321,19 @@ TEST(KeeperUpdateFixtures, CriteriaAndTheRowsTheySelect) {
   EXPECT_EQ(hv::keeper::TypeSelection(f.db, false), (QStringList{"Park", "Road"}));
   EXPECT_EQ(hv::keeper::ProtectorSelection(f.db, true, "Ro*"), (QStringList{"Glass", "Opal"}));
   EXPECT_EQ(hv::keeper::ProtectorSelection(f.db, false, "Ro*"), (QStringList{"Opal"}));
-  const auto all = hv::keeper::SelectedFixtures(f.db, true, "", "");
-  ASSERT_TRUE(all);
-  EXPECT_EQ(all->size(), 4u);
-  EXPECT_EQ(all->front().nCompetitor, 0);
-  const auto users = hv::keeper::SelectedFixtures(f.db, false, "Ro*", "");
-  ASSERT_TRUE(users);
-  ASSERT_EQ(users->size(), 2u);
-  EXPECT_EQ(hv::keeper::SelectedFixtures(f.db, true, "R*d", "")->size(), 0u);
+  // The grid's rows: the criteria as patterns, outside maintainer mode the users' rows.
+  auto rows = [&](bool maintainer, const QString& type, const QString& protector) {
+    hv::keeper::CatalogRows source(f.db, hv::keeper::FixtureUpdateLayout(maintainer), true);
+    source.SetParameters({hv::keeper::Criterion(type), hv::keeper::Criterion(protector)});
+    EXPECT_TRUE(source.Requery());
+    std::vector<std::int32_t> ids;
+    for (int i = 0; i < source.RowCount(); ++i) ids.push_back(source.Id(i));
+    return ids;
+  };
+  EXPECT_EQ(rows(true, "", ""), (std::vector<std::int32_t>{1, 4, 2, 3}));
+  EXPECT_EQ(rows(false, "Ro*", ""), (std::vector<std::int32_t>{2, 3}));
+  EXPECT_EQ(rows(true, "R*d", ""), std::vector<std::int32_t>{});
+  EXPECT_EQ(rows(true, "", "Gl*"), std::vector<std::int32_t>{1});
 
   EXPECT_TRUE(hv::keeper::ValidLamp(f.db, "SON-T", 150));
   EXPECT_FALSE(hv::keeper::ValidLamp(f.db, "OLD", 50));
@@ -336,9 +342,9 @@ TEST(KeeperUpdateFixtures, CriteriaAndTheRowsTheySelect) {
   std::string error;
   const auto categories = hv::catalog::ReadCategories(f.db, &error);
   ASSERT_TRUE(categories);
-  EXPECT_EQ(hv::keeper::FlagsTooltip(5, *categories), "Road | Area | ");
-  EXPECT_EQ(hv::keeper::FlagsTooltip(8, {{1, "a"}, {2, "b"}, {4, "c"}}), "");
-  EXPECT_EQ(hv::keeper::FlagsTooltip(0, *categories), "");
+  const QString bar = QStringLiteral(" | ");
+  EXPECT_EQ(hv::keeper::CategoryText(5, *categories, bar), "Road | Area | ");
+  EXPECT_EQ(hv::keeper::CategoryText(8, {{1, "a"}, {2, "b"}, {4, "c"}}, bar), "");
 }
 
 TEST(KeeperUpdateFixtures, UpdatesTheSelectedRowsAllOrNothing) {
