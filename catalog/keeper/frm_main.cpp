@@ -19,7 +19,11 @@
 #include <QVBoxLayout>
 
 #include "catalog/db/catalog_files.h"
+#include "catalog/keeper/tab_import_db.h"
 #include "catalog/keeper/tab_import_files.h"
+#include "catalog/keeper/tab_import_version1.h"
+#include "catalog/keeper/tab_update_fix.h"
+#include "catalog/keeper/tab_verify_db.h"
 #include "catalog/keeper/tab_update_db.h"
 #include "catalog/keeper/tab_view_database.h"
 #include "catalog/paths/data_folder.h"
@@ -107,20 +111,20 @@ FrmMain::FrmMain(KeeperPlaces places, QWidget* parent)
   tabMain_->setObjectName(QStringLiteral("tabMain"));
   layout->addWidget(tabMain_, 1);
 
-  auto panel = [this](const char* name) {
-    auto* w = new QWidget(tabMain_);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-  };
   importFiles_ = new TabImportFiles(MainDB, objLanguage, tabMain_);
+  const TabContext context{MainDB, objLanguage, DatabaseName, Maintainer};
+  importVersion1_ = new TabImportVersion1(context, tabMain_);
+  importDb_ = new TabImportDB(context, tabMain_);
+  verifyDb_ = new TabVerifyDB(context, tabMain_);
+  updateFix_ = new TabUpdateFix(context, tabMain_);
   hooks.enableImportFiles = [this](bool state) { importFiles_->EnableImportFiles(state); };
+  hooks.fillDbgFixture = [this] { updateFix_->FillDbgFixture(); };
+  hooks.fillTypeSel = [this] { updateFix_->FillTypeSel(); };
   view_ = new TabViewDatabase({MainDB, objLanguage, PicturePath, CatalogPath}, tabMain_);
   updateDb_ = new TabUpdateDB(MainDB, objLanguage, tabMain_);
   rTable_ = new TabRTable(MainDB, objLanguage, tabMain_);
-  for (QWidget* w : {panel("pnlImportVersion1"), panel("pnlImportDB"), static_cast<QWidget*>(importFiles_),
-                     static_cast<QWidget*>(view_),
-                     panel("pnlVerifyDB"), panel("pnlUpdateFix"), static_cast<QWidget*>(updateDb_),
-                     static_cast<QWidget*>(rTable_)})
+  for (QWidget* w : std::initializer_list<QWidget*>{importVersion1_, importDb_, importFiles_, view_, verifyDb_,
+                                                   updateFix_, updateDb_, rTable_})
     tabMain_->addTab(w, QString());
   // The built-in English captions until the texts are loaded.
   (void)ApplyCaptions();

@@ -27,7 +27,11 @@ class HelpWindow;
 namespace hv::keeper {
 
 class FrmSplash;
+class TabImportDB;
 class TabImportFiles;
+class TabImportVersion1;
+class TabUpdateFix;
+class TabVerifyDB;
 class TabRTable;
 class TabUpdateDB;
 class TabViewDatabase;
@@ -97,6 +101,10 @@ class FrmMain : public QWidget {
   QLineEdit& MasterDB() const { return *txtMasterDB_; }
   QPushButton& SaveButton() const { return *cmdSave_; }
   TabImportFiles& ImportFilesTab() const { return *importFiles_; }
+  TabImportDB& ImportDBTab() const { return *importDb_; }
+  TabImportVersion1& ImportVersion1Tab() const { return *importVersion1_; }
+  TabVerifyDB& VerifyDBTab() const { return *verifyDb_; }
+  TabUpdateFix& UpdateFixTab() const { return *updateFix_; }
   QCheckBox& Competitor() const;
   QLineEdit& Wattage() const;
   QComboBox& FormatList() const;
@@ -124,6 +132,10 @@ class FrmMain : public QWidget {
   TabUpdateDB* updateDb_;
   TabRTable* rTable_;
   TabImportFiles* importFiles_;
+  TabImportVersion1* importVersion1_;
+  TabImportDB* importDb_;
+  TabVerifyDB* verifyDb_;
+  TabUpdateFix* updateFix_;
   FrmSplash* splash_ = nullptr;
   hv::widgets::HelpWindow* help_ = nullptr;
 };

@@ -268,6 +268,15 @@ class Run {
     const auto file = ReadVersion1(request_.lumFile, read_);
     if (!file) return QStringLiteral("File not found: %1").arg(QString::fromStdString(request_.lumFile.string()));
     Progress(file->characters.front());
+    // A line repeats a row holding its matrix, or its six key fields; one
+    // look-up through the two indexes.
+    Statement duplicate;
+    if (Outcome o = duplicate.Prepare(
+            db_,
+            "SELECT 1 FROM hvFixture WHERE cMatrix = ?7 OR (cType = ?1 AND cProtector = ?2 AND cReflector = ?3"
+            " AND cSource = ?4 AND nWattage = ?5 AND cSetting = ?6) LIMIT 1");
+        !o)
+      return Failed(o);
     for (std::size_t i = 0; i < file->lines.size(); ++i) {
       if (auto failure = ParseLumLine(file->lines[i], values_)) return failure;
       hv::catalog::FixtureRow row;
@@ -280,9 +289,8 @@ class Run {
       row.cSetting = values_.setting.toStdString();
       row.cLongSetting = std::string();
       row.cMatrix = values_.matrix.toStdString();
-      std::string error;
-      const std::optional<bool> known = hv::catalog::HasFixtureIdentity(db_, row, &error);
-      if (!known) return QString::fromStdString(error);
+      const std::optional<bool> known = Known(duplicate, row);
+      if (!known) return QString::fromStdString(duplicate.Error());
       if (*known) {
         Problem(QStringLiteral("Key not unique"));
       } else {
@@ -297,6 +305,20 @@ class Run {
       Progress(file->characters[i + 1]);
     }
     return std::nullopt;
+  }
+
+  static std::optional<bool> Known(Statement& s, const hv::catalog::FixtureRow& row) {
+    s.BindText(1, row.cType);
+    s.BindText(2, row.cProtector);
+    s.BindText(3, row.cReflector);
+    s.BindText(4, row.cSource);
+    s.BindInt(5, row.nWattage);
+    s.BindText(6, row.cSetting);
+    s.BindText(7, row.cMatrix);
+    const Statement::Step step = s.Next();
+    if (step == Statement::Step::Error) return std::nullopt;  // the error stays readable
+    s.Reset();
+    return step == Statement::Step::Row;
   }
 
   // The run's one message, then the log entry.
