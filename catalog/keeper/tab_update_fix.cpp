@@ -25,14 +25,14 @@ namespace {
 
 constexpr int kSourceColumn = 3, kWattageColumn = 4, kFlagsColumn = 16;
 
-struct BoxSpec {
+struct BoxControls {
   const char* check;
   const char* label;
   const char* field;
   const char* filter;  // file boxes only
 };
 // In the order of TabUpdateFix::Box.
-constexpr std::array<BoxSpec, 10> kBoxes = {{
+constexpr std::array<BoxControls, 10> kBoxes = {{
     {"chkPic", "lblPictureGrp", "txtPictureGrp", "JPEG File (*.jpg)|*.Jpg"},
     {"chkDefPic", "lblDefPictureGrp", "txtDefPictureGrp", "JPEG File (*.jpg)|*.Jpg"},
     {"chkCat", "lblCatalogGrp", "txtCatalogGrp", "HTML page (*.htm;*.html)|*.htm;*.html|Acrobat PDF Files (*.pdf)|*.pdf"},
@@ -108,10 +108,10 @@ TabUpdateFix::TabUpdateFix(TabContext context, QWidget* parent)
 
   auto* values = new QGridLayout;
   for (std::size_t i = 0; i < kBoxes.size(); ++i) {
-    const BoxSpec& spec = kBoxes[i];
-    checks_[i] = named(new QCheckBox(this), spec.check);
-    labels_[i] = named(new QLabel(this), spec.label);
-    if (spec.filter) {
+    const BoxControls& controls = kBoxes[i];
+    checks_[i] = named(new QCheckBox(this), controls.check);
+    labels_[i] = named(new QLabel(this), controls.label);
+    if (controls.filter) {
       auto* field = new hv::widgets::TextField(this);
       field->SetButton(true);
       field->SetRefusedCharacters(QStringLiteral("'"));
@@ -128,7 +128,7 @@ TabUpdateFix::TabUpdateFix(TabContext context, QWidget* parent)
       auto* field = new QLineEdit(QStringLiteral("0"), this);
       fields_[i] = field;
     }
-    fields_[i]->setObjectName(QString::fromLatin1(spec.field));
+    fields_[i]->setObjectName(QString::fromLatin1(controls.field));
     fields_[i]->setEnabled(false);
     labels_[i]->setEnabled(false);
     const int row = static_cast<int>(i % 5), col = static_cast<int>(i / 5) * 3;
