@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "catalog/keeper/import_db.h"
 #include "catalog/paths/data_folder.h"
 #include "platform/widgets/presenter.h"

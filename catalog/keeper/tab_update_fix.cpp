@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "catalog/keeper/tab_update_db.h"
 #include "catalog/keeper/update_fixtures.h"
 #include "catalog/paths/data_folder.h"
