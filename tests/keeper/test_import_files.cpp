@@ -123,10 +123,11 @@ TEST(KeeperImportTab, MatPostsAndTheLockRule) {
   tab->ChoosePost("AB");  // a new post
   EXPECT_FALSE(tab->locked);
   f.FillMandatory(*tab);
+  tab->fields.length.text = "long";  // an optional field that is no number is written as 0
   tab->Import();
   EXPECT_EQ(tab->message, "!! Imported Successfully !!");
   EXPECT_EQ(tab->posts, QStringList({"XY", "AB"}));
-  EXPECT_EQ(f.Q("SELECT nCompetitor FROM hvFixture WHERE cMatrix = '123456AB'"), "1");
+  EXPECT_EQ(f.Q("SELECT nCompetitor || ' ' || dLength FROM hvFixture WHERE cMatrix = '123456AB'"), "1 0.0");
   EXPECT_TRUE(fs::exists(f.temp.Path() / "MAT" / "123456.mat"));
 }
 
