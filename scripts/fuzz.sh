@@ -16,6 +16,8 @@
 #            frame are suppressed (scripts/lsan-libdime.supp), ours are not.
 #   templates  the report templates file; seeds: a file of each layout and
 #            the damaged sizes of the tests
+#   headers  the catalogue manager's photometric header readers; seeds: the
+#            header files of tests/data/catalog/headers behind their picking byte
 # A target fails on a crash, a leak, a broken promise it checks, an input that
 # takes over 10 s, or a single allocation over its limit (the storage inputs
 # are at most 32 KB, the rich-text inputs 64 KB; an engine stream may describe a grid of up to 10 million
@@ -27,14 +29,14 @@ top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$top/build-fuzz"
 seconds="${HV_FUZZ_SECONDS:-20}"
 targets=("$@")
-((${#targets[@]})) || targets=(storage rtf files streams dxf templates)
+((${#targets[@]})) || targets=(storage rtf files streams dxf templates headers)
 
 extra=()
 command -v ccache >/dev/null && extra+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DHV_FUZZ=ON -DHV_BUILD_UI=OFF \
   -DHV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}" >/dev/null
 # Only the fuzz targets: the rest of the tree need not build under clang.
-cmake --build "$build" --target storage_fuzz rtf_fuzz engine_files_fuzz engine_streams_fuzz engine_fuzz_seeds dxf_fuzz templates_fuzz
+cmake --build "$build" --target storage_fuzz rtf_fuzz engine_files_fuzz engine_streams_fuzz engine_fuzz_seeds dxf_fuzz templates_fuzz headers_fuzz
 
 storage_seeds() {
   local seeds="$1" src
@@ -73,6 +75,15 @@ head -c 28 /dev/zero >> "$seeds/templates/older.ltf"
 printf '\377\377\377\377\001\0\0\0\377\377\377\377' > "$seeds/templates/negative.ltf"
 printf '\377\377\377\377\377\377\377\177\001\0\0\0A' > "$seeds/templates/count.ltf"
 
+mkdir -p "$seeds/headers"
+# The picking byte: 0 INR, 1 IES, 2 CEN, 3 CIE, 4 CIB, 5 EULUMDAT, 6 PHILLUM.
+for f in "$top"/tests/data/catalog/headers/*; do
+  case "$f" in
+    *.ies) pick='\001' ;; *.cen) pick='\002' ;; *.cib) pick='\004' ;; *) pick='\000' ;;
+  esac
+  { printf "$pick"; cat "$f"; } > "$seeds/headers/$(basename "$f")"
+done
+
 failed=()
 for target in "${targets[@]}"; do
   case "$target" in
@@ -82,7 +93,8 @@ for target in "${targets[@]}"; do
     streams) binary=engine_streams_fuzz limits=(-max_len=16384 -malloc_limit_mb=512) ;;
     dxf) binary=dxf_fuzz limits=(-max_len=65536 -malloc_limit_mb=512) ;;
     templates) binary=templates_fuzz limits=(-max_len=16384 -malloc_limit_mb=16) ;;
-    *) echo "unknown fuzz target: $target (storage, rtf, files, streams, dxf, templates)" >&2; exit 2 ;;
+    headers) binary=headers_fuzz limits=(-max_len=16384 -malloc_limit_mb=64) ;;
+    *) echo "unknown fuzz target: $target (storage, rtf, files, streams, dxf, templates, headers)" >&2; exit 2 ;;
   esac
   corpus="$build/$target-corpus"
   artifacts="$build/$target-artifacts"

@@ -77,6 +77,38 @@ const GridLayout& FixtureViewLayout() {
   return layout;
 }
 
+const GridLayout& FixtureUpdateLayout(bool maintainer) {
+  const auto make = [](const char* from) {
+    return GridLayout{"hvFixture",
+                      from,
+                      {{"cType", 407, "", 1201, T, ""},
+                       {"cProtector", 408, "", 1230, T, ""},
+                       {"cReflector", 409, "", 825, T, ""},
+                       {"cSource", 411, "", 810, T, ""},
+                       {"nWattage", 429, "", 465, L, ""},
+                       {"cSetting", 410, "", 1000, T, ""},
+                       {"cMatrix", 403, "", 1005, T, ""},
+                       {"cPicture", 425, "", 1200, T, ""},
+                       {"cPictureDefault", 426, "", 1200, T, ""},
+                       {"cCatalog", 420, "", 1050, T, ""},
+                       {"dLength", 422, "", 800, S, ""},
+                       {"dWidth", 423, "", 800, S, ""},
+                       {"dHeight", 424, "", 800, S, ""},
+                       {"cComment", 419, "", 1300, T, ""},
+                       {"dFlashedArea", 417, "", 1000, S, ""},
+                       {"nIP", 418, "", 500, L, ""},
+                       {"nFlags", 430, "", 500, L, ""},
+                       {"nFmt", 431, "", 500, L, ""}}};
+  };
+  static const GridLayout all = make(
+      "FROM hvFixture WHERE cType LIKE ?1 AND cProtector LIKE ?2"
+      " ORDER BY nCompetitor, cType, cProtector, cReflector, cSource, nWattage, cSetting");
+  static const GridLayout users = make(
+      "FROM hvFixture WHERE nCompetitor > 0 AND cType LIKE ?1 AND cProtector LIKE ?2"
+      " ORDER BY nCompetitor, cType, cProtector, cReflector, cSource, nWattage, cSetting");
+  return maintainer ? all : users;
+}
+
 const GridLayout& RTableLayout() {
   static const GridLayout layout{"hvRTable", "FROM hvRTable ORDER BY rowid",
                                  {{"cNumber", 436, "", 1500, T, ""}, {"dQo", 437, "", 1300, S, ""}}};
@@ -108,6 +140,7 @@ bool CatalogRows::Requery(QString* error) {
     if (error) *error = QString::fromStdString(prepared.error());
     return false;
   }
+  for (std::size_t i = 0; i < parameters_.size(); ++i) s.BindText(static_cast<int>(i) + 1, parameters_[i]);
   for (;;) {
     switch (s.Next()) {
       case Statement::Step::Row: {
@@ -146,6 +179,10 @@ bool CatalogRows::Requery(QString* error) {
 const DataRow* CatalogRows::Row(int bookmark) const {
   if (bookmark < 0 || bookmark >= RowCount()) return nullptr;
   return &rows_[static_cast<std::size_t>(bookmark)];
+}
+
+std::int32_t CatalogRows::Id(int bookmark) const {
+  return bookmark >= 0 && bookmark < RowCount() ? ids_[static_cast<std::size_t>(bookmark)] : 0;
 }
 
 hv::widgets::SourceRows CatalogRows::ReadRows(std::optional<int> start, bool forward, int capacity) {

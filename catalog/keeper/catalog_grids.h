@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "catalog/db/catalog_db.h"
@@ -41,6 +42,9 @@ const GridLayout& LmfLayout();
 const GridLayout& FixtureViewLayout();
 // Update RTable
 const GridLayout& RTableLayout();
+// Update Fixture Table: the rows of the type ?1 and protector ?2 patterns (LIKE),
+// outside maintainer mode the users' rows only.
+const GridLayout& FixtureUpdateLayout(bool maintainer);
 
 // The grid's columns of a layout, headings fetched from `texts`, every column
 // centred.
@@ -51,10 +55,14 @@ class CatalogRows : public hv::widgets::DataRowSource {
   CatalogRows(const hv::catalog::Connection& connection, const GridLayout& layout, bool writable)
       : connection_(connection), layout_(layout), writable_(writable) {}
 
+  // The texts bound to the query's parameters ?1, ?2 ... at each Requery.
+  void SetParameters(std::vector<std::string> parameters) { parameters_ = std::move(parameters); }
   // Runs the query again; false with `error` set on failure.
   [[nodiscard]] bool Requery(QString* error = nullptr);
   const GridLayout& Layout() const { return layout_; }
   const hv::widgets::DataRow* Row(int bookmark) const;
+  // The identity (rowid) of a row; 0 outside the rows.
+  std::int32_t Id(int bookmark) const;
 
   int RowCount() const override { return static_cast<int>(rows_.size()); }
   hv::widgets::SourceRows ReadRows(std::optional<int> start, bool forward, int capacity) override;
@@ -68,6 +76,7 @@ class CatalogRows : public hv::widgets::DataRowSource {
   const hv::catalog::Connection& connection_;
   const GridLayout& layout_;
   bool writable_;
+  std::vector<std::string> parameters_;
   std::vector<std::int32_t> ids_;
   std::vector<hv::widgets::DataRow> rows_;
 };

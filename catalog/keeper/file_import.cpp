@@ -107,7 +107,8 @@ bool IsFolder(const fs::path& p) {
   return !p.empty() && fs::exists(p.has_filename() ? p : p.parent_path(), ec);
 }
 
-// Copies `from` over `to` whole; the failure's description otherwise.
+}  // namespace
+
 std::optional<std::string> CopyOver(const fs::path& from, const fs::path& to) {
   std::ifstream in(from, std::ios::binary);
   if (!in) return "Cannot read the file " + from.string();
@@ -119,6 +120,8 @@ std::optional<std::string> CopyOver(const fs::path& from, const fs::path& to) {
   std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(status.value()));
   return "Cannot write the file " + to.string() + " (" + code + ")";
 }
+
+namespace {
 
 // A chosen file copied into `folder` under its text, unless it is that file.
 std::optional<std::string> CopyField(const FileField& field, const fs::path& folder) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "catalog/db/catalog_db.h"
@@ -45,6 +46,11 @@ struct ImportResult {
   std::string error;        // the failure's description
   bool rowAdded = false;    // a new luminaire row (a MAT post joins the post list)
 };
+
+// Copies `from` over `to` whole, through a temporary file beside `to`, so
+// that a failed copy leaves a former `to` as it was; the failure's
+// description otherwise.
+std::optional<std::string> CopyOver(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // The row's matrix name: MAT adds the post to the number.
 std::string ImportMatrixName(const ImportRequest& request);

@@ -19,6 +19,11 @@
 #include <QVBoxLayout>
 
 #include "catalog/db/catalog_files.h"
+#include "catalog/keeper/tab_import_db.h"
+#include "catalog/keeper/tab_import_files.h"
+#include "catalog/keeper/tab_import_version1.h"
+#include "catalog/keeper/tab_update_fix.h"
+#include "catalog/keeper/tab_verify_db.h"
 #include "catalog/keeper/tab_update_db.h"
 #include "catalog/keeper/tab_view_database.h"
 #include "catalog/paths/data_folder.h"
@@ -106,39 +111,20 @@ FrmMain::FrmMain(KeeperPlaces places, QWidget* parent)
   tabMain_->setObjectName(QStringLiteral("tabMain"));
   layout->addWidget(tabMain_, 1);
 
-  auto panel = [this](const char* name) {
-    auto* w = new QWidget(tabMain_);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-  };
-  // The import and bulk tabs are built by their own units; the controls that
-  // start-up sets live here until then.
-  QWidget* importFiles = panel("pnlImportFiles");
-  auto* form = new QFormLayout(importFiles);
-  cbMatrixExtension_ = new QComboBox(importFiles);
-  cbMatrixExtension_->setObjectName(QStringLiteral("cbMatrixExtension"));
-  txtMatPathImpFiles_ = new QLineEdit(importFiles);
-  txtMatPathImpFiles_->setObjectName(QStringLiteral("txtMatPathImpFiles"));
-  cbMatPost_ = new QComboBox(importFiles);
-  cbMatPost_->setObjectName(QStringLiteral("cbMatPost"));
-  cbMatPost_->setEditable(true);
-  txtWattage_ = new QLineEdit(importFiles);
-  txtWattage_->setObjectName(QStringLiteral("txtWattage"));
-  chkCompetitor_ = new QCheckBox(importFiles);
-  chkCompetitor_->setObjectName(QStringLiteral("chkCompetitor"));
-  chkCompetitor_->hide();
-  form->addRow(new QLabel(importFiles), cbMatrixExtension_);
-  form->addRow(new QLabel(importFiles), txtMatPathImpFiles_);
-  form->addRow(new QLabel(importFiles), cbMatPost_);
-  form->addRow(new QLabel(importFiles), txtWattage_);
-  form->addRow(chkCompetitor_);
-
+  importFiles_ = new TabImportFiles(MainDB, objLanguage, tabMain_);
+  const TabContext context{MainDB, objLanguage, DatabaseName, Maintainer};
+  importVersion1_ = new TabImportVersion1(context, tabMain_);
+  importDb_ = new TabImportDB(context, tabMain_);
+  verifyDb_ = new TabVerifyDB(context, tabMain_);
+  updateFix_ = new TabUpdateFix(context, tabMain_);
+  hooks.enableImportFiles = [this](bool state) { importFiles_->EnableImportFiles(state); };
+  hooks.fillDbgFixture = [this] { updateFix_->FillDbgFixture(); };
+  hooks.fillTypeSel = [this] { updateFix_->FillTypeSel(); };
   view_ = new TabViewDatabase({MainDB, objLanguage, PicturePath, CatalogPath}, tabMain_);
   updateDb_ = new TabUpdateDB(MainDB, objLanguage, tabMain_);
   rTable_ = new TabRTable(MainDB, objLanguage, tabMain_);
-  for (QWidget* w : {panel("pnlImportVersion1"), panel("pnlImportDB"), importFiles, static_cast<QWidget*>(view_),
-                     panel("pnlVerifyDB"), panel("pnlUpdateFix"), static_cast<QWidget*>(updateDb_),
-                     static_cast<QWidget*>(rTable_)})
+  for (QWidget* w : std::initializer_list<QWidget*>{importVersion1_, importDb_, importFiles_, view_, verifyDb_,
+                                                   updateFix_, updateDb_, rTable_})
     tabMain_->addTab(w, QString());
   // The built-in English captions until the texts are loaded.
   (void)ApplyCaptions();
@@ -161,6 +147,9 @@ FrmMain::FrmMain(KeeperPlaces places, QWidget* parent)
 FrmMain::~FrmMain() = default;
 
 QWidget* FrmMain::TabPanel(int index) const { return tabMain_->widget(index - 1); }
+QCheckBox& FrmMain::Competitor() const { return importFiles_->Competitor(); }
+QLineEdit& FrmMain::Wattage() const { return importFiles_->Wattage(); }
+QComboBox& FrmMain::FormatList() const { return importFiles_->FormatList(); }
 
 void FrmMain::EnableAllTabs(bool state) {
   for (int i = 0; i < tabMain_->count(); ++i) tabMain_->setTabEnabled(i, state);
@@ -194,16 +183,11 @@ void FrmMain::Load() {
   DocumentPath = settings.documentPath;
   Maintainer = settings.maintainer;
   if (Maintainer) {
-    txtWattage_->setEnabled(true);
     tabMain_->setTabVisible(ImportVersion1 - 1, true);
     tabMain_->setTabVisible(UpdateDB - 1, true);
-    chkCompetitor_->show();
-  } else {
-    chkCompetitor_->setChecked(true);
-    chkCompetitor_->hide();
-    txtWattage_->setEnabled(false);
   }
-  cbMatPost_->lineEdit()->setMaxLength(2);
+  const QString dataFolder = WithFinalSlash(QString::fromStdString(hv::catalog::DataFolder().string()));
+  importFiles_->Start(Maintainer, {MatrixFolders, PicturePath, CatalogPath, DocumentPath, dataFolder});
 
   if (!DatabaseName.isEmpty()) {
     if (auto error = OpenCatalogue()) return StartFailed(*error);
@@ -212,7 +196,8 @@ void FrmMain::Load() {
                              QStringLiteral("Error in the registry"), hv::widgets::MessageButtons::Ok,
                              hv::widgets::MessageIcon::None);
   }
-  txtMatPathImpFiles_->setText(ProgramFolderText());
+  // The matrix folder starts at the data folder: the program folder is not the user's.
+  importFiles_->SetFolder(dataFolder);
   CloseSplash();
   if (!Maintainer) {
     tabMain_->setCurrentIndex(ImportDB - 1);
@@ -236,25 +221,31 @@ std::optional<QString> FrmMain::LoadTexts(const QString& languageDll) {
   return ApplyCaptions();
 }
 
-std::optional<QString> FrmMain::ApplyCaptions() {
+std::optional<QString> ApplyCaptionTable(QWidget& root, const KeeperTexts& texts) {
   for (const CaptionEntry& entry : CaptionTable()) {
-    const std::optional<QString> fetched = objLanguage.Fetch(entry.id);
+    const std::optional<QString> fetched = texts.Fetch(entry.id);
     if (!fetched) return QStringLiteral("The text %1 is missing from the language library.").arg(entry.id);
     const QString text = CaptionText(entry, *fetched);
     const QString name = QString::fromLatin1(entry.control);
     const qsizetype colon = name.indexOf(QLatin1Char(':'));
     if (colon > 0) {
       const int index = name.mid(colon + 1).toInt();
-      if (name.startsWith(QLatin1String("tabMain"))) tabMain_->setTabText(index - 1, text);
-      else if (auto* list = findChild<QComboBox*>(name.left(colon)); list && index < list->count())
+      if (auto* tabs = root.findChild<QTabWidget*>(name.left(colon)); tabs && index <= tabs->count())
+        tabs->setTabText(index - 1, text);
+      else if (auto* list = root.findChild<QComboBox*>(name.left(colon)); list && index < list->count())
         list->setItemText(index, text);
       continue;
     }
-    QObject* control = findChild<QObject*>(name);
+    QObject* control = root.findChild<QObject*>(name);
     if (auto* button = qobject_cast<QAbstractButton*>(control)) button->setText(text);
     else if (auto* label = qobject_cast<QLabel*>(control)) label->setText(text);
     else if (auto* frame = qobject_cast<QGroupBox*>(control)) frame->setTitle(text);
   }
+  return std::nullopt;
+}
+
+std::optional<QString> FrmMain::ApplyCaptions() {
+  if (auto error = ApplyCaptionTable(*this, objLanguage)) return error;
   MsgMatPath = objLanguage.Text(1301);
   MsgPicPath = objLanguage.Text(1302);
   MsgCatPath = objLanguage.Text(1303);
@@ -271,14 +262,7 @@ std::optional<QString> FrmMain::FillTabs() {
   if (auto error = rTable_->Fill(Maintainer)) return error;
   hooks.fillTypeSel();
   hooks.enableImportFiles(false);
-  std::string error;
-  auto formats = hv::catalog::ReadFormats(MainDB, &error);
-  if (!formats) return QString::fromStdString(error);
-  cbMatrixExtension_->clear();
-  for (const hv::catalog::FormatRow& f : *formats)
-    cbMatrixExtension_->addItem(QString::fromStdString(f.cID.value_or(std::string())), f.nID.value_or(0));
-  if (cbMatrixExtension_->count() > 0) cbMatrixExtension_->setCurrentIndex(0);
-  return std::nullopt;
+  return importFiles_->FillFormats();
 }
 
 std::optional<QString> FrmMain::OpenCatalogue() {

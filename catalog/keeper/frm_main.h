@@ -27,6 +27,11 @@ class HelpWindow;
 namespace hv::keeper {
 
 class FrmSplash;
+class TabImportDB;
+class TabImportFiles;
+class TabImportVersion1;
+class TabUpdateFix;
+class TabVerifyDB;
 class TabRTable;
 class TabUpdateDB;
 class TabViewDatabase;
@@ -50,6 +55,10 @@ struct KeeperHooks {
   std::function<void()> fillTypeSel = [] {};
   std::function<void(bool)> enableImportFiles = [](bool) {};
 };
+
+// Sets the captions of the table on the children of `root` named in it;
+// the error when a text is missing.
+std::optional<QString> ApplyCaptionTable(QWidget& root, const KeeperTexts& texts);
 
 class FrmMain : public QWidget {
   Q_OBJECT
@@ -91,9 +100,14 @@ class FrmMain : public QWidget {
   TabViewDatabase& ViewTab() const { return *view_; }
   QLineEdit& MasterDB() const { return *txtMasterDB_; }
   QPushButton& SaveButton() const { return *cmdSave_; }
-  QCheckBox& Competitor() const { return *chkCompetitor_; }
-  QLineEdit& Wattage() const { return *txtWattage_; }
-  QComboBox& FormatList() const { return *cbMatrixExtension_; }
+  TabImportFiles& ImportFilesTab() const { return *importFiles_; }
+  TabImportDB& ImportDBTab() const { return *importDb_; }
+  TabImportVersion1& ImportVersion1Tab() const { return *importVersion1_; }
+  TabVerifyDB& VerifyDBTab() const { return *verifyDb_; }
+  TabUpdateFix& UpdateFixTab() const { return *updateFix_; }
+  QCheckBox& Competitor() const;
+  QLineEdit& Wattage() const;
+  QComboBox& FormatList() const;
   hv::widgets::HelpWindow* HelpShown() const { return help_; }
 
  protected:
@@ -117,11 +131,11 @@ class FrmMain : public QWidget {
   TabViewDatabase* view_;
   TabUpdateDB* updateDb_;
   TabRTable* rTable_;
-  QCheckBox* chkCompetitor_;
-  QLineEdit* txtWattage_;
-  QComboBox* cbMatPost_;
-  QLineEdit* txtMatPathImpFiles_;
-  QComboBox* cbMatrixExtension_;
+  TabImportFiles* importFiles_;
+  TabImportVersion1* importVersion1_;
+  TabImportDB* importDb_;
+  TabVerifyDB* verifyDb_;
+  TabUpdateFix* updateFix_;
   FrmSplash* splash_ = nullptr;
   hv::widgets::HelpWindow* help_ = nullptr;
 };

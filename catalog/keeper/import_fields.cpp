@@ -32,7 +32,12 @@ void Disable(ModelField& field) {
 }  // namespace
 
 ImportFields::ImportFields(const hv::catalog::Connection& db, bool maintainer, QChar decimal)
-    : db_(db), maintainer_(maintainer), decimal_(decimal) {
+    : db_(db), decimal_(decimal) {
+  SetMaintainer(maintainer);
+}
+
+void ImportFields::SetMaintainer(bool maintainer) {
+  maintainer_ = maintainer;
   competitor = !maintainer_;
   wattage.enabled = maintainer_;
 }

@@ -49,6 +49,9 @@ class ImportFields {
   bool importEnabled = false;
 
   bool Maintainer() const { return maintainer_; }
+  // The mode is known once the window has read its settings: sets the
+  // competitor box and the wattage field as a new model would.
+  void SetMaintainer(bool maintainer);
 
   // Handlers: a change of the field's text (or a click in its list).
   void SetType(const QString& text);

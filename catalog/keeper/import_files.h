@@ -40,6 +40,9 @@ class ImportFilesModel {
   QString message;
   bool mandatoryEnabled = false, optionalShown = false, locked = false, tiltRefused = false;
 
+  // What start-up reads after the tab was made.
+  void SetPlaces(ImportPlaces places) { places_ = std::move(places); }
+
   bool ImportEnabled() const { return fields.importEnabled && !locked && !tiltRefused; }
   bool ClearEnabled() const { return mandatoryEnabled && !locked; }
 

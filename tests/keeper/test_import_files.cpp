@@ -2,9 +2,22 @@
 // posts and the lock rule, the file choosers and the import with its messages.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+
 #include <filesystem>
 
+#include "catalog/keeper/frm_main.h"
 #include "catalog/keeper/import_files.h"
+#include "catalog/keeper/tab_import_files.h"
+#include "platform/widgets/small_controls.h"
 #include "keeper_test_util.h"
 #include "support/scripted_presenter.h"
 #include "support/temp_folder.h"
@@ -110,10 +123,11 @@ TEST(KeeperImportTab, MatPostsAndTheLockRule) {
   tab->ChoosePost("AB");  // a new post
   EXPECT_FALSE(tab->locked);
   f.FillMandatory(*tab);
+  tab->fields.length.text = "long";  // an optional field that is no number is written as 0
   tab->Import();
   EXPECT_EQ(tab->message, "!! Imported Successfully !!");
   EXPECT_EQ(tab->posts, QStringList({"XY", "AB"}));
-  EXPECT_EQ(f.Q("SELECT nCompetitor FROM hvFixture WHERE cMatrix = '123456AB'"), "1");
+  EXPECT_EQ(f.Q("SELECT nCompetitor || ' ' || dLength FROM hvFixture WHERE cMatrix = '123456AB'"), "1 0.0");
   EXPECT_TRUE(fs::exists(f.temp.Path() / "MAT" / "123456.mat"));
 }
 
@@ -179,6 +193,95 @@ TEST(KeeperImportTab, DatabaseAndCopyFailuresAreBoxes) {
   EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().title, "Error when copying files in the good path");
   EXPECT_EQ(tab->message, "");
   EXPECT_EQ(f.Q("SELECT count(*) FROM hvFixture WHERE cMatrix = 'lum1' AND nFmt = 3"), "1");
+}
+
+// The widgets over the model: a search shown in both inner tabs, the keys the
+// fields take, and the mode learnt after the tab was made.
+void Type(QWidget* w, int key, const QString& text = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(w, &press);
+}
+
+TEST(KeeperImportTabWidgets, ASearchShowsInBothInnerTabs) {
+  TabFixture f;
+  hv::keeper::TabImportFiles tab(f.connection, f.texts);
+  tab.Start(true, f.places);
+  ASSERT_FALSE(tab.FillFormats());
+  emit tab.FormatList().activated(2);  // IES
+  tab.SetFolder(f.Folder("source"));
+  auto* files = tab.findChild<QListWidget*>("flbMatPathImpFiles");
+  ASSERT_EQ(files->count(), 3);
+  emit files->itemClicked(files->item(2));  // lum20.IES
+  EXPECT_EQ(tab.findChild<QComboBox*>("txtType")->currentText(), "Park");
+  EXPECT_EQ(tab.Source().currentText(), "CDO");
+  EXPECT_EQ(tab.Wattage().text(), "70");
+  EXPECT_FALSE(tab.findChild<QLineEdit*>("txtFlux")->isEnabled());
+  EXPECT_EQ(tab.findChild<QLineEdit*>("txtPicture")->text(), "park.jpg");
+  EXPECT_EQ(tab.findChild<QComboBox*>("cboIP")->currentIndex(), 2);
+  // Flags 5: the first and the third category.
+  auto* categories = tab.findChild<hv::widgets::CheckList*>("lstCatImport");
+  ASSERT_GE(categories->count(), 3);
+  EXPECT_EQ(categories->Checked(0).value_or(false), true);
+  EXPECT_EQ(categories->Checked(1).value_or(true), false);
+  EXPECT_EQ(categories->Checked(2).value_or(false), true);
+  EXPECT_TRUE(tab.ImportButton().isEnabled());
+
+  ASSERT_FALSE(hv::keeper::ApplyCaptionTable(tab, f.texts));
+  tab.resize(900, 520);
+  tab.InnerTabs().setCurrentIndex(0);
+  keeper_test::SavePicture(tab.grab().toImage(), "keeper_import_files_mandatory.png");
+  tab.InnerTabs().setCurrentIndex(1);
+  keeper_test::SavePicture(tab.grab().toImage(), "keeper_import_files_optional.png");
+
+  // Clear through its button: the lists refilled, the fields empty.
+  tab.findChild<QPushButton*>("cmdClear")->click();
+  EXPECT_EQ(tab.findChild<QComboBox*>("txtType")->currentText(), "");
+}
+
+TEST(KeeperImportTabWidgets, KeysTheFieldsTake) {
+  TabFixture f;
+  hv::keeper::TabImportFiles tab(f.connection, f.texts);
+  tab.Start(false, f.places);
+  ASSERT_FALSE(tab.FillFormats());
+  emit tab.FormatList().activated(2);
+  tab.SetFolder(f.Folder("source"));
+  auto* files = tab.findChild<QListWidget*>("flbMatPathImpFiles");
+  emit files->itemClicked(files->item(1));  // lum1.ies, not in the catalogue
+  emit tab.Source().activated(tab.Source().findText("SON-T - 150 "));
+  EXPECT_EQ(tab.Source().currentText(), "SON-T");
+  // Outside maintainer mode the source takes no key, Delete included.
+  Type(tab.Source().lineEdit(), Qt::Key_A, "A");
+  Type(tab.Source().lineEdit(), Qt::Key_Delete);
+  Type(tab.Source().lineEdit(), Qt::Key_Backspace);
+  EXPECT_EQ(tab.Source().currentText(), "SON-T");
+  EXPECT_EQ(tab.Model().fields.source.text, "SON-T");
+  EXPECT_FALSE(tab.Wattage().isEnabled());
+  EXPECT_TRUE(tab.Competitor().isHidden());
+  EXPECT_TRUE(tab.Competitor().isChecked());
+
+  // The combo boxes refuse the apostrophe; typing runs the handlers.
+  QLineEdit* type = tab.findChild<QComboBox*>("txtType")->lineEdit();
+  type->setFocus();
+  for (const char* c : {"R", "'", "d"}) Type(type, 0, QString::fromLatin1(c));
+  EXPECT_EQ(type->text(), "Rd");
+  EXPECT_EQ(tab.Model().fields.type.text, "Rd");
+
+  // The mode learnt after the tab was made.
+  tab.Start(true, f.places);
+  EXPECT_TRUE(tab.Wattage().isEnabled());
+  EXPECT_FALSE(tab.Competitor().isHidden());
+  EXPECT_FALSE(tab.Competitor().isChecked());
+  Type(tab.Source().lineEdit(), Qt::Key_X, "X");
+  EXPECT_EQ(tab.Model().fields.source.text, "SON-TX");
+
+  // A MAT post holds two characters.
+  emit tab.FormatList().activated(0);
+  tab.SetFolder(f.Folder("source"));
+  emit files->itemClicked(files->item(0));  // 123456.mat
+  EXPECT_FALSE(tab.Post().isHidden());
+  for (const char* c : {"A", "B", "C"}) Type(tab.Post().lineEdit(), 0, QString::fromLatin1(c));
+  EXPECT_EQ(tab.Post().currentText(), "AB");
+  EXPECT_EQ(tab.Model().post, "AB");
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+// The import of another catalogue into the open one: lamps, luminaires with
+// their files, the other catalogue's documents, lamp depreciation and
+// luminaire maintenance factors, merged by key in one transaction; the files
+// are copied only once the rows are committed, so a failed import changes
+// neither the catalogue nor any file.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "catalog/db/catalog_db.h"
+
+namespace hv::keeper {
+
+// A message box of a bulk tool: its text and title.
+struct BulkMessage {
+  std::string text, title;
+  bool operator==(const BulkMessage&) const = default;
+};
+
+// The progress of a bulk tool: the value reached of `maximum`.
+using BulkProgress = std::function<void(int value, int maximum)>;
+
+struct OtherCatalogue {
+  std::filesystem::path database;
+  // The other catalogue's folders (copied from) and the main catalogue's (copied to).
+  std::filesystem::path matrixFrom, pictureFrom, catalogFrom;
+  std::filesystem::path matrixTo, pictureTo, catalogTo;
+};
+
+// Merges `other` into `main`: a row whose key the main table holds (the
+// first such row) takes the other row's values, any other row is added; rows
+// added earlier in the run count. The other catalogue is opened read-only.
+// None on success; else the one message to show (a missing file or format
+// stops the import with its own message, any other failure is titled "Error
+// when loading Database", a copy failing after the commit "Error when copying
+// files in the good path").
+std::optional<BulkMessage> ImportOtherCatalogue(hv::catalog::Connection& main, const OtherCatalogue& other,
+                                                const BulkProgress& progress);
+
+}  // namespace hv::keeper

@@ -1,0 +1,191 @@
+// The four bulk tabs offscreen over a small catalogue: their enabling rules,
+// choosers and runs through the presenter, and a picture of each.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <filesystem>
+
+#include "catalog/keeper/frm_main.h"
+#include "catalog/keeper/tab_import_db.h"
+#include "catalog/keeper/tab_import_version1.h"
+#include "catalog/keeper/tab_update_fix.h"
+#include "catalog/keeper/tab_verify_db.h"
+#include "keeper_test_util.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/small_controls.h"
+#include "platform/widgets/text_field.h"
+#include "support/env_scope.h"
+#include "support/scripted_presenter.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using hv::widgets::MessageAnswer;
+using hv::widgets::MessageRequest;
+
+struct Tabs {
+  hvtest::TempFolder temp;
+  hvtest::EnvScope data{"XDG_DATA_HOME", (temp.Path() / "data").c_str()};
+  fs::path main = temp.Path() / "main.db";
+  hv::catalog::Connection db;
+  hv::keeper::KeeperTexts texts;
+  QString name = QString::fromStdString(main.string());
+  bool maintainer = true;
+  hv::keeper::TabContext context{db, texts, name, maintainer};
+  hv::testing::ScriptedPresenter presenter;
+
+  Tabs() {
+    keeper_test::MakeCatalogue(main, "catalog/bulk_main.sql");
+    EXPECT_TRUE(db.Open(main).ok());
+  }
+  QString Folder(const std::string& sub) const {
+    fs::create_directories(temp.Path() / sub);
+    return QString::fromStdString((temp.Path() / sub).string());
+  }
+  void Picture(QWidget& tab, const char* file) {
+    EXPECT_FALSE(hv::keeper::ApplyCaptionTable(tab, texts));
+    tab.resize(960, 600);
+    keeper_test::SavePicture(tab.grab().toImage(), QString::fromLatin1(file));
+  }
+};
+
+TEST(KeeperBulkTabs, ImportDbEnablesWithAllSevenFieldsAndCompletesFolders) {
+  Tabs f;
+  using T = hv::keeper::TabImportDB;
+  T tab(f.context);
+  keeper_test::MakeCatalogue(f.temp.Path() / "other.db", "catalog/bulk_other.sql");
+  f.temp.Write("mat.ies", "");
+  const QString values[] = {f.Folder("to/mat"), f.Folder("to/pic"), f.Folder("to/cat"),
+                            QString::fromStdString((f.temp.Path() / "other.db").string()),
+                            f.Folder("from/mat"), f.Folder("from/pic"), f.Folder("from/cat")};
+  for (int i = 0; i < 6; ++i) tab.FieldAt(static_cast<T::Field>(i)).SetText(values[i]);
+  EXPECT_FALSE(tab.ImportButton().isEnabled());
+  tab.FieldAt(T::CatalogOther).SetText(values[6]);
+  EXPECT_TRUE(tab.ImportButton().isEnabled());
+  tab.FieldAt(T::MatrixMain).SetText("");
+  EXPECT_FALSE(tab.ImportButton().isEnabled());
+  tab.FieldAt(T::MatrixMain).SetText(values[0]);
+
+  // Choosing the open catalogue in the chooser changes nothing and shows nothing.
+  f.presenter.AnswerFile(f.name);
+  tab.Browse(T::Database);
+  EXPECT_EQ(tab.FieldAt(T::Database).Text(), values[3]);
+  EXPECT_EQ(f.presenter.Requests().size(), 1u);
+
+  // The other catalogue's files are there: the import ends silently, the folders completed.
+  f.temp.Write("from/mat/lum2.ies", "x");
+  f.temp.Write("from/mat/123456.mat", "x");
+  f.temp.Write("from/pic/p.jpg", "x");
+  f.temp.Write("from/cat/doc.pdf", "x");
+  f.Picture(tab, "keeper_import_db.png");
+  tab.ImportButton().click();
+  EXPECT_EQ(f.presenter.Requests().size(), 1u);
+  EXPECT_EQ(tab.FieldAt(T::MatrixOther).Text(), values[4] + "/");
+  EXPECT_TRUE(tab.Progress().isHidden());
+  EXPECT_TRUE(fs::exists(f.temp.Path() / "to" / "cat" / "doc.pdf"));
+}
+
+TEST(KeeperBulkTabs, VerifyDbAvailabilityAndRun) {
+  Tabs f;
+  hv::keeper::TabVerifyDB tab(f.context);
+  EXPECT_TRUE(tab.MainDB().isChecked());
+  EXPECT_FALSE(tab.Database().isEnabled());
+  EXPECT_FALSE(tab.VerifyButton().isEnabled());
+  tab.Folder().SetText(f.Folder("matrices"));
+  EXPECT_TRUE(tab.VerifyButton().isEnabled());
+  tab.MainDB().setChecked(false);
+  EXPECT_FALSE(tab.VerifyButton().isEnabled());
+  tab.MainDB().setChecked(true);
+  f.temp.Write("matrices/lum5.ies", "x");
+  tab.VerifyButton().click();
+  QStringList missing;
+  for (int i = 0; i < tab.Missing().count(); ++i) missing << tab.Missing().item(i)->text();
+  missing.sort();
+  EXPECT_EQ(missing, (QStringList{"lum1.ies", "lum6.ies", "lum7.ies"}));
+  f.Picture(tab, "keeper_verify_db.png");
+}
+
+TEST(KeeperBulkTabs, UpdateFixtureTableSelectsTicksAndUpdates) {
+  Tabs f;
+  using T = hv::keeper::TabUpdateFix;
+  T tab(f.context);
+  tab.FillTypeSel();
+  tab.FillDbgFixture();
+  hv::widgets::DataGridModel& grid = tab.Grid().Model();
+  ASSERT_EQ(grid.RowCount(), 4);
+  EXPECT_EQ(tab.TypeSel().count(), 3);  // a type of maker's and users' rows twice
+  EXPECT_FALSE(tab.ApplyButton().isEnabled());
+  ASSERT_TRUE(grid.AddSelection(2));
+  EXPECT_FALSE(tab.ApplyButton().isEnabled());
+  tab.Check(T::Pic).setChecked(true);
+  EXPECT_TRUE(tab.ApplyButton().isEnabled());
+
+  // A number box unticked goes back to 0.
+  tab.Check(T::Len).setChecked(true);
+  static_cast<QLineEdit&>(tab.Field(T::Len)).setText("2,5");
+  tab.Check(T::Len).setChecked(false);
+  EXPECT_EQ(static_cast<QLineEdit&>(tab.Field(T::Len)).text(), "0");
+  EXPECT_FALSE(tab.Field(T::Len).isEnabled());
+
+  // The default picture names the empty, enabled picture too; a cancel empties and forgets.
+  tab.Check(T::DefPic).setChecked(true);
+  f.presenter.AnswerFile(f.Folder("pics") + "/d.jpg");
+  tab.Browse(T::DefPic);
+  auto& picture = static_cast<hv::widgets::TextField&>(tab.Field(T::Pic));
+  EXPECT_EQ(picture.Text(), "d.jpg");
+  EXPECT_EQ(tab.RememberedFolder(), f.Folder("pics") + "/");
+  f.presenter.AnswerFile(std::nullopt);
+  tab.Browse(T::DefPic);
+  EXPECT_EQ(static_cast<hv::widgets::TextField&>(tab.Field(T::DefPic)).Text(), "");
+  EXPECT_EQ(tab.RememberedFolder(), "");
+
+  tab.Check(T::DefPic).setChecked(false);
+  f.Picture(tab, "keeper_update_fixture_table.png");
+  tab.ApplyButton().click();
+  EXPECT_TRUE(grid.SelectedRows().empty());
+  EXPECT_FALSE(tab.ApplyButton().isEnabled());
+  EXPECT_EQ(keeper_test::Query(f.main, "SELECT count(*) FROM hvFixture WHERE cPicture = 'd.jpg'"), "1");
+
+  // A grid edit naming a lamp that is not current is refused.
+  ASSERT_TRUE(grid.MoveTo(0, 3));
+  ASSERT_TRUE(grid.SetCell(3, QStringLiteral("OLD")).ok());
+  ASSERT_TRUE(grid.SetCell(4, 50).ok());
+  f.presenter.AnswerMessage(MessageAnswer::Ok);
+  EXPECT_FALSE(grid.Update());
+  EXPECT_EQ(f.presenter.Last<MessageRequest>().text, "The lamp is not valid");
+  grid.CancelUpdate();
+}
+
+TEST(KeeperBulkTabs, ImportVersion1FieldsAndChoosers) {
+  Tabs f;
+  hv::keeper::TabImportVersion1 tab(f.context);
+  EXPECT_FALSE(tab.ImportButton().isEnabled());
+  // ".LUM" anywhere in the path passes; elsewhere the warning.
+  f.presenter.AnswerFile(f.Folder("data.lum") + "/x.txt");
+  tab.LumFile().buttonClicked();
+  EXPECT_EQ(tab.LumFile().Text(), f.Folder("data.lum") + "/x.txt");
+  f.presenter.AnswerFile(f.Folder("other") + "/x.txt");
+  f.presenter.AnswerMessage(MessageAnswer::Ok);
+  tab.FluFile().buttonClicked();
+  EXPECT_EQ(f.presenter.Last<MessageRequest>().title, "Error when opening file");
+  EXPECT_EQ(tab.FluFile().Text(), "");
+  tab.FluFile().SetText(QString::fromStdString(f.temp.Write("cat.flu", "h\r\nh\r\nNEW|70|6600|0.8\r\n")));
+  tab.LumFile().SetText(QString::fromStdString(f.temp.Write("cat.lum", "h\r\nh\r\nT|R|P|NEW|70|S|m1|0|0|1\r\n")));
+  tab.MatrixPath().SetText(f.Folder("matrices"));
+  f.temp.Write("matrices/m1.cen", "x");
+  EXPECT_TRUE(tab.ImportButton().isEnabled());
+  f.Picture(tab, "keeper_import_version1.png");
+  f.presenter.AnswerMessage(MessageAnswer::No);  // keep the catalogue
+  tab.ImportButton().click();
+  EXPECT_EQ(f.presenter.Last<MessageRequest>().text, "Do you want to clear database");
+  EXPECT_EQ(keeper_test::Query(f.main, "SELECT nFmt FROM hvFixture WHERE cMatrix = 'm1'"), "4");
+}
+
+}  // namespace

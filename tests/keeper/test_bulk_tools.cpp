@@ -1,0 +1,372 @@
+// The catalogue manager's bulk tools as plain functions on catalogues made
+// from hand-written SQL and temporary folders: the import of another
+// catalogue, the verification, the version-1 import and the bulk update.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "catalog/keeper/catalog_grids.h"
+#include "catalog/keeper/import_db.h"
+#include "catalog/keeper/update_fixtures.h"
+#include "catalog/keeper/verify_db.h"
+#include "catalog/keeper/version1_import.h"
+#include "keeper_test_util.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using hv::keeper::BulkMessage;
+
+struct Bulk {
+  hvtest::TempFolder temp;
+  fs::path main = temp.Path() / "main.db";
+  hv::catalog::Connection db;
+
+  Bulk() {
+    keeper_test::MakeCatalogue(main, "catalog/bulk_main.sql");
+    EXPECT_TRUE(db.Open(main).ok());
+  }
+  fs::path Dir(const std::string& name) const {
+    fs::create_directories(temp.Path() / name);
+    return temp.Path() / name;
+  }
+  std::string Q(const std::string& sql) const { return keeper_test::Query(main, sql); }
+};
+
+// ---- the import of another catalogue ----
+
+struct ImportDb : Bulk {
+  fs::path other = temp.Path() / "other.db";
+  hv::keeper::OtherCatalogue places;
+  std::vector<std::pair<int, int>> progress;
+
+  ImportDb() {
+    keeper_test::MakeCatalogue(other, "catalog/bulk_other.sql");
+    places = {other, Dir("from/mat"), Dir("from/pic"), Dir("from/cat"), Dir("to/mat"), Dir("to/pic"), Dir("to/cat")};
+    temp.Write("from/mat/lum2.ies", "lum2");
+    temp.Write("from/mat/123456.mat", "mat");
+    temp.Write("from/pic/p.jpg", "jpg");
+    temp.Write("from/cat/doc.pdf", "pdf");
+    temp.Write("from/cat/.hidden", "h");
+    Dir("from/cat/sub");
+    temp.Write("from/cat/sub/inner.pdf", "x");
+  }
+  std::optional<BulkMessage> Run() {
+    return hv::keeper::ImportOtherCatalogue(db, places, [&](int v, int m) { progress.emplace_back(v, m); });
+  }
+  void Other(const std::string& sql) const { keeper_test::Query(other, sql); }
+  bool Copied(const std::string& file) const { return fs::exists(temp.Path() / "to" / file); }
+};
+
+TEST(KeeperImportDb, MergesByKeyAndCopiesAfterTheCommit) {
+  ImportDb f;
+  ASSERT_EQ(f.Run(), std::nullopt);
+  // Lamps: the main row takes the values, the apostrophe lamp is added.
+  EXPECT_EQ(f.Q("SELECT count(*) || ' ' || dFlux || ' ' || round(dLDF, 2) || ' ' || nFlags FROM hvLamp"
+                " WHERE cSource = 'SON-T'"),
+            "1 16000.0 0.8 1");
+  EXPECT_EQ(f.Q("SELECT dFlux FROM hvLamp WHERE cSource = 'O''Lamp'"), "5000.0");
+  // The luminaire differing in its matrix is overwritten, not added.
+  EXPECT_EQ(f.Q("SELECT count(*) || ' ' || cMatrix || ' ' || nFmt || ' ' || nCompetitor || '|' || cCatalog || '|'"
+                " FROM hvFixture WHERE cType = 'Road' AND cProtector = 'Glass'"),
+            "1 lum2 3 1| doc.pdf |");
+  EXPECT_EQ(f.Q("SELECT cMatrix FROM hvFixture WHERE cType = 'Mat'"), "123456AB");
+  EXPECT_EQ(f.Q("SELECT count(*) || ' ' || round(dLMF, 2) FROM hvLMF"), "1 0.7");
+  EXPECT_EQ(f.Q("SELECT nHours FROM hvLDF"), "1000");
+  // Two lamps, two luminaires, one LDF and two LMF rows.
+  ASSERT_FALSE(f.progress.empty());
+  EXPECT_EQ(f.progress.front(), std::make_pair(0, 7));
+  EXPECT_EQ(f.progress.back(), std::make_pair(7, 7));
+  // The files: a MAT row's file is its number; the catalogue folder's ordinary files only.
+  for (const char* file : {"mat/lum2.ies", "mat/123456.mat", "pic/p.jpg", "cat/doc.pdf"}) EXPECT_TRUE(f.Copied(file)) << file;
+  for (const char* file : {"cat/.hidden", "cat/sub", "cat/sub/inner.pdf"}) EXPECT_FALSE(f.Copied(file)) << file;
+}
+
+TEST(KeeperImportDb, AMissingFileOrFormatStopsAndLeavesEverythingAsItWas) {
+  struct Case {
+    const char* change;
+    BulkMessage message;
+  };
+  const Case cases[] = {
+      {"UPDATE hvFixture SET nFmt = 99 WHERE cMatrix = 'lum2'",
+       {"type of matrix unknown", "Error when looking for type of matrix"}},
+      {"UPDATE hvFixture SET cMatrix = 'lum3' WHERE cMatrix = 'lum2'",
+       {"Matrix (lum3) cannot be found in the specified path", "Error when looking for matrix"}},
+      {"UPDATE hvFixture SET cPicture = 'q.jpg' WHERE cMatrix = 'lum2'",
+       {"Picture (q.jpg) cannot be found in the specified path", "Error when looking for Picture"}},
+      {"UPDATE hvFixture SET cPictureDefault = 'd.jpg' WHERE cMatrix = 'lum2'",
+       {"Default Picture (d.jpg) cannot be found in the specified path", "Error when looking for Default Picture "}},
+      {"UPDATE hvFixture SET cCatalog = 'x.pdf' WHERE cMatrix = 'lum2'",
+       {"Catalog (x.pdf) cannot be found in the specified path", "Error when looking for Catalogue"}},
+  };
+  for (const Case& c : cases) {
+    ImportDb f;
+    f.Other(c.change);
+    EXPECT_EQ(f.Run(), c.message) << c.change;
+    // The lamps merged before are rolled back and nothing is copied.
+    EXPECT_EQ(f.Q("SELECT dFlux FROM hvLamp WHERE cSource = 'SON-T'"), "15000.0") << c.change;
+    EXPECT_EQ(f.Q("SELECT count(*) FROM hvLamp"), "2") << c.change;
+    EXPECT_TRUE(fs::is_empty(f.temp.Path() / "to" / "mat")) << c.change;
+    EXPECT_TRUE(fs::is_empty(f.temp.Path() / "to" / "cat")) << c.change;
+  }
+}
+
+TEST(KeeperImportDb, EmptyTablesStillCopyTheCatalogueFolderAndLateCopyFailuresKeepTheRows) {
+  {
+    ImportDb f;
+    for (const char* table : {"hvLamp", "hvFixture", "hvLDF", "hvLMF"}) f.Other(std::string("DELETE FROM ") + table);
+    EXPECT_EQ(f.Run(), std::nullopt);
+    EXPECT_EQ(f.progress.front(), std::make_pair(0, 0));
+    EXPECT_TRUE(f.Copied("cat/doc.pdf"));
+  }
+  ImportDb f;
+  f.temp.Write("plain", "x");
+  f.places.matrixTo = f.temp.Path() / "plain" / "mat";
+  const auto message = f.Run();
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->title, "Error when copying files in the good path");
+  EXPECT_EQ(f.Q("SELECT cMatrix FROM hvFixture WHERE cType = 'Road' AND cProtector = 'Glass'"), "lum2");
+  // An other catalogue that cannot be opened.
+  f.places.database = f.temp.Path() / "none.db";
+  EXPECT_EQ(f.Run().value_or(BulkMessage{}).title, "Error when loading Database");
+}
+
+// ---- the verification ----
+
+struct Verify : Bulk {
+  fs::path checked = temp.Path() / "verify.db";
+  fs::path folder = Dir("matrices");
+  Verify() {
+    keeper_test::MakeCatalogue(checked, "catalog/verify.sql");
+    temp.Write("matrices/LUM1.IES", "x");
+    temp.Write("matrices/R2.typ", "x");
+    Dir("matrices/lum2.ies");
+  }
+};
+
+TEST(KeeperVerify, ListsEachMissingFileOnceMatricesFirst) {
+  Verify f;
+  int calls = 0, last = -1;
+  // The folder without a final separator works as well.
+  const auto result = hv::keeper::VerifyCatalogue(
+      f.db, {false, f.checked, f.temp.Path() / "matrices"}, [&](int v, int) { ++calls, last = v; });
+  ASSERT_EQ(result.missing.size(), 3u);
+  EXPECT_EQ(std::set<std::string>(result.missing.begin(), result.missing.end() - 1),
+            (std::set<std::string>{"123456.mat", "lum2.ies"}));
+  EXPECT_EQ(result.missing.back(), "R1.typ");
+  // The format without an hvFmt row: one box, counted, not listed.
+  ASSERT_EQ(result.messages.size(), 1u);
+  EXPECT_EQ(result.messages[0], (BulkMessage{"type of matrix unknown", "Error when verifying Database"}));
+  EXPECT_EQ(last, 6);  // four matrix references and two tables
+
+  // A missing folder lists every reference without a box beyond the format's.
+  const auto nowhere = hv::keeper::VerifyCatalogue(f.db, {false, f.checked, f.temp.Path() / "none"}, nullptr);
+  EXPECT_EQ(nowhere.missing.size(), 5u);
+  EXPECT_EQ(nowhere.messages.size(), 1u);
+}
+
+TEST(KeeperVerify, TheMainCatalogueIgnoresTheOtherPath) {
+  Verify f;
+  keeper_test::Query(f.main, "DELETE FROM hvFixture");
+  int calls = 0;
+  const auto empty = hv::keeper::VerifyCatalogue(f.db, {true, f.temp.Path() / "none.db", f.folder},
+                                                 [&](int, int) { ++calls; });
+  EXPECT_TRUE(empty.missing.empty());
+  EXPECT_TRUE(empty.messages.empty());
+  EXPECT_EQ(calls, 0);
+  const auto failed = hv::keeper::VerifyCatalogue(f.db, {false, f.temp.Path() / "none.db", f.folder}, nullptr);
+  ASSERT_EQ(failed.messages.size(), 1u);
+  EXPECT_EQ(failed.messages[0].title, "Error when verifying Database");
+  EXPECT_TRUE(failed.missing.empty());
+}
+
+// ---- the version-1 text catalogues ----
+
+TEST(KeeperVersion1, WholeNumbersAndLines) {
+  using hv::keeper::Version1Whole;
+  EXPECT_EQ(Version1Whole(" 12,5 ", INT32_MIN, INT32_MAX), 12);
+  EXPECT_EQ(Version1Whole("13.5", INT32_MIN, INT32_MAX), 14);
+  EXPECT_EQ(Version1Whole("2.51", INT32_MIN, INT32_MAX), 3);
+  EXPECT_EQ(Version1Whole("-3", INT32_MIN, INT32_MAX), -3);
+  EXPECT_EQ(Version1Whole("40000", INT16_MIN, INT16_MAX), std::nullopt);
+  EXPECT_EQ(Version1Whole("x1", INT32_MIN, INT32_MAX), std::nullopt);
+  EXPECT_EQ(Version1Whole("", INT32_MIN, INT32_MAX), std::nullopt);
+
+  struct Case {
+    const char* line;
+    bool ok;
+    const char* catalog;
+    const char* comment;
+    int incLabo;
+  };
+  const Case cases[] = {
+      {"T|Rf|Pr|SON-T|150|S|lum1|0|12,5|2", true, "-1", "", 12},
+      {"T|Rf|Pr|SON-T|150|S|lum1|0|13.5|2|7", true, " 7", "", 14},
+      {"T|Rf|Pr|SON-T|150|S|lum1|0|0|2|7|a|b", true, " 7", "a|b", 0},
+      {"T|Rf|Pr|SON-T|150|S|lum1|0|0|2| ", true, "-1", "", 0},
+      {"T|Rf|Pr|SON-T|150|S|lum1|0|0|2| |c", false, "", "", 0},
+      {"T|Rf|Pr|SON-T|150|S|lum1|0|0", false, "", "", 0},
+  };
+  for (const Case& c : cases) {
+    hv::keeper::Version1Line line;
+    const auto failure = hv::keeper::ParseLumLine(QString::fromLatin1(c.line), line);
+    EXPECT_EQ(!failure, c.ok) << c.line;
+    if (!c.ok) continue;
+    EXPECT_EQ(hv::keeper::CatalogText(line.catalog), c.catalog) << c.line;
+    EXPECT_EQ(line.comment, c.comment) << c.line;
+    EXPECT_EQ(line.incLabo, c.incLabo) << c.line;
+    EXPECT_EQ(line.reflector, "Rf");
+    EXPECT_EQ(line.protector, "Pr");
+  }
+  hv::keeper::Version1Line line;
+  ASSERT_FALSE(hv::keeper::ParseLumLine(" T | R | P | ABCDEFGHIJKLMNOPQRST | 70 |  | m |0|0|1", line));
+  EXPECT_EQ(line.source, "ABCDEFGHIJKLMNO");
+  EXPECT_EQ(line.setting, " ");
+  ASSERT_FALSE(hv::keeper::ParseFluLine("SON-T |150|15000| 0,9", line));
+  EXPECT_EQ(line.wattage, 150);
+  EXPECT_FLOAT_EQ(line.ldf, 0.9f);
+}
+
+struct Version1 : Bulk {
+  fs::path log = temp.Path() / "errorlog.txt";
+  hv::keeper::Version1Request request{temp.Path() / "cat.lum", temp.Path() / "cat.flu",
+                                      QString::fromStdString(Dir("matrices").string() + "/"), log};
+  std::vector<QString> errors, asked;
+  bool clear = false;
+  int lastProgress = 0, total = -1;
+  hv::keeper::Version1Callbacks callbacks{[this] { return clear; },
+                                          [this](const QString& m) {
+                                            asked.push_back(m);
+                                            return 4;
+                                          },
+                                          [this](const QString& e) { errors.push_back(e); },
+                                          [this](int v, int m) { lastProgress = v, total = m; }};
+  bool Run() { return hv::keeper::ImportVersion1(db, request, callbacks); }
+};
+
+TEST(KeeperVersion1, ImportsLampsAndLuminairesLoggingDuplicates) {
+  Version1 f;
+  f.temp.Write("matrices/m1.ies", "x");
+  f.temp.Write("cat.flu", "header\r\nheader\r\nSON-T|150|1|1\r\nSON-T|150|17000|0.85\r\nNEW|70|6600|0.8\r\n \r\nLOST|1|1|1\r\n");
+  const std::string lum =
+      "h1\r\nh2\r\n"
+      "O'Neil|R|P|NEW|70||m1|0|0|1\r\n"
+      "O'Neil|R|P|NEW|70| |other|0|0|1\r\n"  // the six fields again
+      "X|R|P|NEW|70|S|lum1|0|0|1\r\n"        // the matrix of a catalogue row
+      "Caf\xe9|R|P|NEW|70|S|m2|0|0|1|3|note\r\n";
+  f.temp.Write("cat.lum", lum);
+  ASSERT_TRUE(f.Run());
+  EXPECT_EQ(f.Q("SELECT count(*) || ' ' || dFlux FROM hvLamp WHERE cSource = 'SON-T'"), "1 17000.0");
+  EXPECT_EQ(f.Q("SELECT count(*) FROM hvLamp WHERE cSource = 'LOST'"), "0");
+  EXPECT_EQ(f.Q("SELECT nFmt || '|' || cSetting || '|' || cCatalog || '|' || nCompetitor || '|' || cLongSetting ||"
+                " '|' || cPicture || '|' || cComment FROM hvFixture WHERE cMatrix = 'm1'"),
+            "3| |-1|0|||");
+  // A matrix in no format asks, once, for that line.
+  EXPECT_EQ(f.asked, std::vector<QString>{"m2"});
+  EXPECT_EQ(f.Q("SELECT nFmt || '|' || cCatalog || '|' || cComment FROM hvFixture WHERE cType = 'Café'"), "4| 3|note");
+  EXPECT_EQ(f.Q("SELECT count(*) FROM hvFixture WHERE cMatrix IN ('other', 'lum1') AND nCompetitor = 0 AND cType <> 'Road'"),
+            "0");
+  // One message for the run, one log entry per duplicate.
+  ASSERT_EQ(f.errors.size(), 1u);
+  EXPECT_EQ(f.errors[0], "You have errors, check " + QString::fromStdString(f.log.string()) + " for more details");
+  const std::string text = keeper_test::ReadText(f.log);
+  EXPECT_EQ(text.rfind(std::string(45, '*') + "\n", 0), 0u);
+  EXPECT_NE(text.find("Key not unique\n error (Type|Prot|Refl|Source|Watt|Sett|Matrix)X|P|R|NEW|70|S|lum1\n"),
+            std::string::npos);
+  EXPECT_EQ(f.total, static_cast<int>(fs::file_size(f.request.fluFile) + fs::file_size(f.request.lumFile)));
+  EXPECT_GT(f.lastProgress, 0);
+
+  // The log is appended to, never emptied.
+  f.temp.Write("cat.lum", "h1\r\nh2\r\nX|R|P|NEW|70|S|lum1|0|0|1\r\n");
+  ASSERT_TRUE(f.Run());
+  EXPECT_GT(keeper_test::ReadText(f.log).size(), text.size());
+}
+
+TEST(KeeperVersion1, AFailingLineUndoesTheWholeRunClearingIncluded) {
+  Version1 f;
+  f.clear = true;
+  f.temp.Write("cat.flu", "h\r\nh\r\nNEW|70|6600|0.8\r\n");
+  std::string lum = "h1\r\nh2\r\n";
+  for (int i = 1; i <= 49; ++i) lum += "T" + std::to_string(i) + "|R|P|NEW|" + std::to_string(i) + "|S" + std::to_string(i) + "|m" + std::to_string(i) + "|0|0|1\r\n";
+  lum += "T50|R|P|SRC|bad|S50|m50|0|0|1\r\n";
+  f.temp.Write("cat.lum", lum);
+  EXPECT_FALSE(f.Run());
+  EXPECT_EQ(f.Q("SELECT count(*) FROM hvFixture"), "4");
+  EXPECT_EQ(f.Q("SELECT count(*) FROM hvLamp"), "2");
+  EXPECT_EQ(f.Q("SELECT count(*) FROM hvLMF"), "1");
+  EXPECT_EQ(f.errors.size(), 1u);
+  const std::string text = keeper_test::ReadText(f.log);
+  EXPECT_NE(text.find(" error (Type|Prot|Refl|Source|Watt|Sett|Matrix)T50|P|R|SRC|49|S49|m49\n"), std::string::npos);
+  EXPECT_EQ(text.find("Key not unique"), std::string::npos);
+
+  // Files of only their two header lines commit nothing, without a message.
+  f.clear = false;
+  f.errors.clear();
+  f.temp.Write("cat.flu", "h\r\nh\r\n");
+  f.temp.Write("cat.lum", "h\nh\n");
+  EXPECT_TRUE(f.Run());
+  EXPECT_TRUE(f.errors.empty());
+  EXPECT_EQ(f.Q("SELECT count(*) FROM hvFixture"), "4");
+}
+
+// ---- the bulk update ----
+
+TEST(KeeperUpdateFixtures, CriteriaAndTheRowsTheySelect) {
+  Bulk f;
+  EXPECT_EQ(hv::keeper::LikePattern("AB*"), "AB%");
+  EXPECT_EQ(hv::keeper::LikePattern("A*B"), "A*B");
+  EXPECT_EQ(hv::keeper::TypeSelection(f.db, true), (QStringList{"Road", "Park", "Road"}));
+  EXPECT_EQ(hv::keeper::TypeSelection(f.db, false), (QStringList{"Park", "Road"}));
+  EXPECT_EQ(hv::keeper::ProtectorSelection(f.db, true, "Ro*"), (QStringList{"Glass", "Opal"}));
+  EXPECT_EQ(hv::keeper::ProtectorSelection(f.db, false, "Ro*"), (QStringList{"Opal"}));
+  // The grid's rows: the criteria as patterns, outside maintainer mode the users' rows.
+  auto rows = [&](bool maintainer, const QString& type, const QString& protector) {
+    hv::keeper::CatalogRows source(f.db, hv::keeper::FixtureUpdateLayout(maintainer), true);
+    source.SetParameters({hv::keeper::Criterion(type), hv::keeper::Criterion(protector)});
+    EXPECT_TRUE(source.Requery());
+    std::vector<std::int32_t> ids;
+    for (int i = 0; i < source.RowCount(); ++i) ids.push_back(source.Id(i));
+    return ids;
+  };
+  EXPECT_EQ(rows(true, "", ""), (std::vector<std::int32_t>{1, 4, 2, 3}));
+  EXPECT_EQ(rows(false, "Ro*", ""), (std::vector<std::int32_t>{2, 3}));
+  EXPECT_EQ(rows(true, "R*d", ""), std::vector<std::int32_t>{});
+  EXPECT_EQ(rows(true, "", "Gl*"), std::vector<std::int32_t>{1});
+
+  EXPECT_TRUE(hv::keeper::ValidLamp(f.db, "SON-T", 150));
+  EXPECT_FALSE(hv::keeper::ValidLamp(f.db, "OLD", 50));
+  EXPECT_FALSE(hv::keeper::ValidLamp(f.db, "NONE", 1));
+
+  std::string error;
+  const auto categories = hv::catalog::ReadCategories(f.db, &error);
+  ASSERT_TRUE(categories);
+  const QString bar = QStringLiteral(" | ");
+  EXPECT_EQ(hv::keeper::CategoryText(5, *categories, bar), "Road | Area | ");
+  EXPECT_EQ(hv::keeper::CategoryText(8, {{1, "a"}, {2, "b"}, {4, "c"}}, bar), "");
+}
+
+TEST(KeeperUpdateFixtures, UpdatesTheSelectedRowsAllOrNothing) {
+  Bulk f;
+  hv::keeper::FixtureUpdate values;
+  values.picture = "x.jpg";
+  values.flags = 0;
+  values.ip = "3";
+  values.length = 0;
+  // Of two rows sharing the six fields only the selected one changes.
+  ASSERT_EQ(hv::keeper::UpdateSelectedRows(f.db, {2}, values), std::nullopt);
+  EXPECT_EQ(f.Q("SELECT cPicture || ' ' || nFlags || ' ' || nIP || ' ' || dLength || ' ' || dWidth FROM hvFixture"
+                " WHERE nID = 2"),
+            "x.jpg 0 3 0.0 1.0");
+  EXPECT_EQ(f.Q("SELECT coalesce(cPicture, 'none') || ' ' || nFlags FROM hvFixture WHERE nID = 3"), "none 5");
+
+  // A row deleted meanwhile, or a value the catalogue refuses, writes nothing.
+  values.picture = "y.jpg";
+  EXPECT_TRUE(hv::keeper::UpdateSelectedRows(f.db, {3, 4, 99}, values));
+  values.ip = "x";
+  EXPECT_TRUE(hv::keeper::UpdateSelectedRows(f.db, {3}, values));
+  EXPECT_EQ(f.Q("SELECT count(*) FROM hvFixture WHERE cPicture = 'y.jpg'"), "0");
+}
+
+}  // namespace
