@@ -25,6 +25,7 @@ namespace {
 
 using hv::widgets::MessageAnswer;
 using hv::widgets::MessageRequest;
+using hvtest::EnabledStates;
 using hvtest::MainWindowTest;
 using varizove::vedEdiradur;
 
@@ -210,13 +211,6 @@ TEST_F(MainWindowTest, SortChoiceAndPageCounter) {
     w.UpdatePages(p.current, p.count, p.progress);
     EXPECT_EQ(w.ToolEditText("ID_Report", "ID_Pages"), p.text) << p.current << "/" << p.count;
   }
-}
-
-// The enabled state of every tool by name.
-std::map<QString, bool> EnabledStates(const vedEdiradur& w) {
-  std::map<QString, bool> states;
-  for (const QString& tool : w.tlbMain().ToolNames()) states[tool] = w.ToolEnabled(tool);
-  return states;
 }
 
 TEST_F(MainWindowTest, LockDisablesAllButTheViewToolsAndTheUnlockRestores) {

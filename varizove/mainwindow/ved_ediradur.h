@@ -24,6 +24,7 @@
 #include "varizove/mainwindow/stand_ins.h"
 #include "varizove/mainwindow/state_machine.h"
 #include "varizove/services/app_settings.h"
+#include "varizove/services/picking.h"
 #include "varizove/services/status_messages.h"
 
 class QMdiArea;
@@ -72,7 +73,7 @@ struct Templates {
 };
 
 class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public mdlGlobal::StatusSink,
-                    public CADLinkHost {
+                    public mdlGlobal::PickHost, public CADLinkHost {
   Q_OBJECT
 
  public:
@@ -96,7 +97,7 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   bool ToolFRMEnabled(const QString& BD, const QString& ID) const;
   void ToolFRMEnabled(const QString& BD, const QString& ID, bool value);
   QString ToolEditText(const QString& BD, const QString& ID) const;
-  void ToolEditText(const QString& BD, const QString& ID, const QString& value);
+  void ToolEditText(const QString& BD, const QString& ID, const QString& value) override;
   void ToolSetFocus(const QString& BD, const QString& ID);
   void ToolComboAdd(const QString& BD, const QString& ID, const QString& Value);
   void ToolComboClear(const QString& BD, const QString& ID);
@@ -121,7 +122,7 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   // but the CAD view's navigation and snaps, and both panes, are disabled.
   // Locks nest: the outermost lock saves the enabled states and its matching
   // unlock restores them. Callers lock through LockGuard.
-  void Locked(bool value);
+  void Locked(bool value) override;
   int LockDepth() const { return lockDepth_; }
   class LockGuard {
    public:
@@ -168,6 +169,12 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   bool IsNodeChecked(const QString& key) const override;
   std::shared_ptr<hv::Project> CurrentProject() const override { return masterProject; }
   bool SmoothCurves() const override { return Smoothing; }
+
+  // PickHost: the design window's pick mode, picked polyline and view; no
+  // design window fails.
+  void PickMode(bool value) override;
+  std::vector<hv::cad::Vec3>& vTempPolyline() override;
+  hv::cad::Interaction& DesignView() override;
 
   // StatusSink: ShowMessage writes into "ID_Message".
   void ShowStatus(const QString& text, int kind) override;
@@ -229,6 +236,7 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   bool loaded_ = false;
   bool unloaded_ = false;
   mdlGlobal::StatusSink* previousSink_ = nullptr;
+  mdlGlobal::PickHost* previousPickHost_ = nullptr;
 };
 
 }  // namespace varizove
