@@ -2,7 +2,9 @@
 // report-templates and options dialogs, offscreen with a scripted presenter
 // and a recording stand-in for the main window.
 #include <QCheckBox>
+#include <QApplication>
 #include <QDir>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,6 +23,7 @@
 #include "platform/widgets/desktop.h"
 #include "support/temp_folder.h"
 #include "tests/support/scripted_presenter.h"
+#include "varizove/services/app_commands.h"
 #include "varizove/services/app_settings.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/design_view.h"
@@ -134,6 +137,35 @@ TEST(ValidateDialog, ContinueCancelAndTheCloseBox) {
   dialog.show();
   dialog.close();
   EXPECT_FALSE(dialog.bContinue);
+}
+
+// Runs `act` on the modal dialog of type T once it is shown.
+template <class T, class Act>
+void WhenShown(Act act) {
+  QTimer::singleShot(0, [act] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    act(*static_cast<T*>(dialog));
+  });
+}
+
+TEST(ValidateDialog, ConfirmValidationAsksOnlyWhenSomethingWasFound) {
+  TextsScope texts;
+  EXPECT_TRUE(ConfirmValidation({}, nullptr));
+  bool continueOffered = true;
+  WhenShown<frmValidate>([&](frmValidate& d) {
+    continueOffered = d.cmdContinue->isEnabled();
+    EXPECT_EQ(d.txtWarnings->toPlainText(), "Error: no luminaire");
+    d.cmdCancel->click();
+  });
+  EXPECT_FALSE(ConfirmValidation({"Error: no luminaire", true, true}, nullptr));
+  EXPECT_FALSE(continueOffered);
+  WhenShown<frmValidate>([&](frmValidate& d) {
+    continueOffered = d.cmdContinue->isEnabled();
+    d.cmdContinue->click();
+  });
+  EXPECT_TRUE(ConfirmValidation({"Warning: no observer", true, false}, nullptr));
+  EXPECT_TRUE(continueOffered);
 }
 
 TEST(AboutDialog, BrandTextsAndTheAddressGoesToTheDesktop) {
@@ -260,6 +292,16 @@ TEST_F(AppDialogTest, TemplatesCancelChangesNothing) {
   EXPECT_EQ(hvtest::ReadBytes(dir_.File("Diririve.ltf")), DefaultAndRoads());
 }
 
+TEST_F(AppDialogTest, TheTemplatesCommandRefillsTheChoiceOnlyWhenConfirmed) {
+  WhenShown<frmTemplates>([](frmTemplates& d) { d.cmdCancel->click(); });
+  ShowTemplatesManager(host_, nullptr);
+  EXPECT_EQ(host_.filled, 0);
+  WhenShown<frmTemplates>([](frmTemplates& d) { d.cmdOK->click(); });
+  ShowTemplatesManager(host_, nullptr);
+  EXPECT_EQ(host_.filled, 1);
+  EXPECT_EQ(host_.installed, 1);
+}
+
 TEST_F(AppDialogTest, TemplatesThatCannotBeWrittenAreStillInstalledAndTheErrorShown) {
   // A folder that is a plain file: no one can write below it.
   hvtest::WriteBytes(dir_.File("plain"), {1, 2, 3});
@@ -296,7 +338,19 @@ TEST_F(AppDialogTest, OptionsOkWritesTheSettingsTheMembersAndTheEngine) {
   dialog.chkShowI708090->setChecked(true);
   dialog.chkShowDraft->setChecked(true);
   dialog.txtAddress->setText("1 Quay Street");
+  // 17 colours of 4 bytes: the first 0x00000001, the others 0.
+  hvtest::Bytes palette(68, 0);
+  palette[0] = 1;
+  hvtest::WriteBytes(dir_.File("warm.lrf"), palette);
+  dialog.txtPalette->setText(QString::fromStdString(dir_.File("warm.lrf")));
+  dialog.txtDatabase->setText("/data/Other.db");
+  presenter_.AnswerMessage(MessageAnswer::Ok);
   dialog.OK();
+  EXPECT_EQ(presenter_.Last<MessageRequest>().text, "You must restart the program to apply the changes");
+  EXPECT_EQ(presenter_.Last<MessageRequest>().title, "Warning");
+  ASSERT_TRUE(host_.members.Palette);
+  EXPECT_EQ((*host_.members.Palette)[0], 1u);
+  EXPECT_EQ(host_.members.DatabaseName, "/data/Other.db");
 
   // The members, and the INI file read back from scratch.
   QSettings again(settings_.fileName(), QSettings::IniFormat);
