@@ -21,6 +21,7 @@
 #include "engine/settings_fixture.h"
 #include "platform/cad/view_widget.h"
 #include "platform/widgets/desktop.h"
+#include "platform/widgets/help_window.h"
 #include "support/temp_folder.h"
 #include "tests/support/scripted_presenter.h"
 #include "varizove/services/app_commands.h"
@@ -32,6 +33,7 @@
 #include "varizove/services/frm_options_model.h"
 #include "varizove/services/frm_templates.h"
 #include "varizove/services/frm_validate.h"
+#include "varizove/services/help.h"
 #include "varizove/services/options_host.h"
 #include "varizove/services/status_messages.h"
 
@@ -137,6 +139,14 @@ TEST(ValidateDialog, ContinueCancelAndTheCloseBox) {
   dialog.show();
   dialog.close();
   EXPECT_FALSE(dialog.bContinue);
+  // Help has a page of its own beside the program.
+  SetHelpFile(QStringLiteral(HV_BIN_DIR "/help/varizove"));
+  dialog.cmdHelp->click();
+  ASSERT_NE(frmHelp(), nullptr);
+  EXPECT_EQ(frmHelp()->CurrentPage(), "41000.html");
+  EXPECT_EQ(frmHelp()->windowTitle(), "Messages");
+  SetHelpOwner(nullptr);
+  SetHelpFile({});
 }
 
 // Runs `act` on the modal dialog of type T once it is shown.
