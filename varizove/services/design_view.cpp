@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QPrinter>
 
+#include <optional>
 #include <vector>
 
 #include "platform/cad/palette.h"

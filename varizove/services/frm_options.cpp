@@ -12,6 +12,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <new>
+
 #include "engine/core/setting.h"
 #include "palette/palette_file.h"
 #include "platform/widgets/presenter.h"

@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
+#include <new>
 
 #include "platform/widgets/presenter.h"
 #include "varizove/services/app_state.h"

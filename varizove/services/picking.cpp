@@ -1,7 +1,7 @@
 #include "varizove/services/picking.h"
 
+#include <algorithm>
 #include <cmath>
-#include <exception>
 #include <optional>
 
 #include "engine/core/setting.h"
