@@ -270,13 +270,22 @@ bool Interaction::RunPick(PickState& pick) {
   commands_.emplace_back(Command::Kind::Pick, &pick);
   ++picks_;
   Repaint(false);
-  while (!pick.done) {
-    const std::optional<InputEvent> event = source_->Next();
-    if (!event) {
-      if (!pick.done) EndPick(pick, true);
-      break;
+  try {
+    while (!pick.done) {
+      const std::optional<InputEvent> event = source_->Next();
+      if (!event) {
+        if (!pick.done) EndPick(pick, true);
+        break;
+      }
+      HandleEvent(*event);
     }
-    HandleEvent(*event);
+  } catch (...) {
+    // A failure of the input's side (an action run between two inputs) must
+    // not leave the pick's command pointing into a frame that is gone.
+    if (!pick.done) EndPick(pick, true);
+    --picks_;
+    source_->PickEnded();
+    throw;
   }
   --picks_;
   source_->PickEnded();

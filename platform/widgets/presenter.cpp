@@ -38,6 +38,9 @@ std::optional<QString> AskFolder(const QString& title, const QString& folder) {
 }
 
 std::optional<quint32> AskColour(quint32 colour) { return CurrentPresenter().Colour({colour}); }
+std::optional<int> AskPaletteIndex(std::vector<quint32> colours, int index) {
+  return CurrentPresenter().PaletteIndex({std::move(colours), index});
+}
 
 void Beep() { CurrentPresenter().Beep(); }
 

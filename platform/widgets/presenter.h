@@ -81,6 +81,14 @@ struct ColourRequest {
   quint32 colour = 0;
 };
 
+// A choice among the colours of an indexed palette (the drawing's 255): the
+// colour of each index from 1 (0x00BBGGRR), and the index the chooser opens
+// on (0 or one outside the palette: none).
+struct PaletteRequest {
+  std::vector<quint32> colours;
+  int index = 0;
+};
+
 class Presenter {
  public:
   virtual ~Presenter() = default;
@@ -100,6 +108,8 @@ class Presenter {
   virtual std::optional<QString> Folder(const FolderRequest& request) = 0;
   // The chosen colour (0x00BBGGRR), none on Cancel.
   virtual std::optional<quint32> Colour(const ColourRequest& request) = 0;
+  // The chosen palette index (1 to the palette's size), none on Cancel.
+  virtual std::optional<int> PaletteIndex(const PaletteRequest& request) = 0;
   virtual void Beep() = 0;
   // Hands a local file or a web address to the desktop's handler and returns
   // at once: whether the desktop accepted the request.
@@ -136,6 +146,7 @@ std::optional<QString> AskInput(const QString& prompt, const QString& title,
 std::optional<QString> AskFile(const FileRequest& request);
 std::optional<QString> AskFolder(const QString& title, const QString& folder);
 std::optional<quint32> AskColour(quint32 colour);
+std::optional<int> AskPaletteIndex(std::vector<quint32> colours, int index);
 void Beep();
 // A local file, handed over as a local-file address whatever its name holds.
 bool OpenLocalFile(const QString& path);

@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QProcess>
 
+#include "platform/widgets/palette_chooser.h"
+
 namespace hv::widgets {
 namespace {
 
@@ -103,6 +105,15 @@ std::optional<quint32> QtPresenter::Colour(const ColourRequest& request) {
   const QColor chosen = QColorDialog::getColor(ColourFromStored(request.colour), Owner());
   if (!chosen.isValid()) return std::nullopt;
   return StoredFromColour(chosen);
+}
+
+std::optional<int> QtPresenter::PaletteIndex(const PaletteRequest& request) {
+  std::vector<QColor> colours;
+  colours.reserve(request.colours.size());
+  for (const quint32 colour : request.colours) colours.push_back(ColourFromStored(colour));
+  PaletteChooser dialog(std::move(colours), request.index, Owner());
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Chosen();
 }
 
 void QtPresenter::Beep() { QApplication::beep(); }

@@ -17,6 +17,8 @@ class QtPresenter : public Presenter {
   std::optional<QString> File(const FileRequest& request) override;
   std::optional<QString> Folder(const FolderRequest& request) override;
   std::optional<quint32> Colour(const ColourRequest& request) override;
+  // The palette chooser (palette_chooser.h).
+  std::optional<int> PaletteIndex(const PaletteRequest& request) override;
   void Beep() override;
   // Through QDesktopServices.
   bool OpenUrl(const QUrl& address) override;

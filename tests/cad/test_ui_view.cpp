@@ -19,11 +19,12 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/hvcompute.h"
-#include "platform/cad/palette_chooser.h"
 #include "platform/cad/view_widget.h"
 #include "platform/widgets/drag_source.h"
+#include "platform/widgets/palette_chooser.h"
 #include "support/cad_pictures.h"
 #include "support/shell.h"
 #include "support/temp_folder.h"
@@ -418,24 +419,31 @@ TEST_F(Widget, PrintsTheViewUnderItsTitleOnOnePage) {
 }
 
 TEST(PaletteChooserDialog, AClickChoosesASwatchAndCancelChoosesNone) {
-  PaletteChooser chooser(5);
+  using hv::widgets::kSwatchCell;
+  using hv::widgets::kSwatchColumns;
+  using hv::widgets::PaletteChooser;
+  using hv::widgets::SwatchAt;
+  using hv::widgets::SwatchRect;
+  std::vector<QColor> colours;
+  for (int i = Palette::kFirst; i <= Palette::kLast; ++i) colours.push_back(PaletteColour(i));
+  PaletteChooser chooser(colours, 5);
   chooser.show();
   QTest::mouseClick(chooser.Swatches(), Qt::LeftButton, {}, SwatchRect(40).center());
   EXPECT_EQ(chooser.result(), QDialog::Accepted);
   EXPECT_EQ(chooser.Chosen(), 40);
   SavePicture(chooser.grab().toImage(), QStringLiteral("cad_palette_chooser"));
 
-  PaletteChooser cancelled(5);
+  PaletteChooser cancelled(colours, 5);
   cancelled.show();
   cancelled.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
   EXPECT_EQ(cancelled.result(), QDialog::Rejected);
   EXPECT_FALSE(cancelled.Chosen());
 
-  EXPECT_EQ(SwatchAt(SwatchRect(1).topLeft()), 1);
-  EXPECT_EQ(SwatchAt(SwatchRect(255).bottomRight()), 255);
-  EXPECT_FALSE(SwatchAt(SwatchRect(1).topLeft() - QPoint(1, 1)));  // the gap between
-  EXPECT_FALSE(SwatchAt({kSwatchColumns * kSwatchCell + 1, 1}));
-  EXPECT_FALSE(SwatchAt({5, 15 * kSwatchCell + 5}));  // past the last
+  EXPECT_EQ(SwatchAt(SwatchRect(1).topLeft(), 255), 1);
+  EXPECT_EQ(SwatchAt(SwatchRect(255).bottomRight(), 255), 255);
+  EXPECT_FALSE(SwatchAt(SwatchRect(1).topLeft() - QPoint(1, 1), 255));  // the gap between
+  EXPECT_FALSE(SwatchAt({kSwatchColumns * kSwatchCell + 1, 1}, 255));
+  EXPECT_FALSE(SwatchAt({5, 15 * kSwatchCell + 5}, 255));  // past the last
 }
 
 }  // namespace

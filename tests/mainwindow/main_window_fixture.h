@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 #include "support/env_scope.h"
@@ -23,6 +24,13 @@ namespace hvtest {
 inline void SavePicture(const QImage& image, const char* name) {
   QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
   EXPECT_TRUE(image.save(QStringLiteral(HV_PICTURE_DIR "/") + name));
+}
+
+// The enabled state of every tool by name.
+inline std::map<QString, bool> EnabledStates(const varizove::vedEdiradur& w) {
+  std::map<QString, bool> states;
+  for (const QString& tool : w.tlbMain().ToolNames()) states[tool] = w.ToolEnabled(tool);
+  return states;
 }
 
 class MainWindowTest : public ::testing::Test {

@@ -28,6 +28,7 @@ namespace {
 
 using hv::widgets::MessageAnswer;
 using hv::widgets::MessageRequest;
+using hvtest::EnabledStates;
 using hvtest::MainWindowTest;
 using varizove::vedEdiradur;
 
@@ -250,13 +251,6 @@ TEST_F(MainWindowTest, TheSolutionsWindowSortsThroughTheSortChoice) {
   // Activating the window selects the solutions node of the tree.
   w.solutions->Activate();
   EXPECT_EQ(w.hierarchy->selections, QStringList({"0 SOL"}));
-}
-
-// The enabled state of every tool by name.
-std::map<QString, bool> EnabledStates(const vedEdiradur& w) {
-  std::map<QString, bool> states;
-  for (const QString& tool : w.tlbMain().ToolNames()) states[tool] = w.ToolEnabled(tool);
-  return states;
 }
 
 TEST_F(MainWindowTest, LockDisablesAllButTheViewToolsAndTheUnlockRestores) {

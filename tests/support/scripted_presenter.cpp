@@ -11,7 +11,7 @@ std::size_t KindOf() {
 }
 
 constexpr const char* kKindNames[] = {"message box", "input box", "popup menu", "file dialog", "folder chooser",
-                                      "colour dialog", "beep", "desktop opener", "waiting opener"};
+                                      "colour dialog", "beep", "desktop opener", "waiting opener", "palette chooser"};
 
 }  // namespace
 
@@ -45,6 +45,9 @@ void ScriptedPresenter::AnswerFolder(std::optional<QString> folder) {
 }
 void ScriptedPresenter::AnswerColour(std::optional<quint32> colour) {
   Queue<widgets::ColourRequest>().colour = colour;
+}
+void ScriptedPresenter::AnswerPaletteIndex(std::optional<int> index) {
+  Queue<widgets::PaletteRequest>().index = index;
 }
 void ScriptedPresenter::AnswerOpenUrl(bool accepted) { Queue<OpenUrlRequest>().accepted = accepted; }
 void ScriptedPresenter::AnswerOpenAndWait(bool ended) { Queue<OpenAndWaitRequest>().accepted = ended; }
@@ -95,6 +98,11 @@ std::optional<QString> ScriptedPresenter::Folder(const widgets::FolderRequest& r
 std::optional<quint32> ScriptedPresenter::Colour(const widgets::ColourRequest& request) {
   const auto a = Take(request, std::to_string(request.colour));
   return a ? a->colour : std::nullopt;
+}
+
+std::optional<int> ScriptedPresenter::PaletteIndex(const widgets::PaletteRequest& request) {
+  const auto a = Take(request, "opened on " + std::to_string(request.index));
+  return a ? a->index : std::nullopt;
 }
 
 void ScriptedPresenter::Beep() { requests_.emplace_back(BeepRequest{}); }

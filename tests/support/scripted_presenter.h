@@ -30,7 +30,7 @@ struct OpenAndWaitRequest {
 
 using Request = std::variant<widgets::MessageRequest, widgets::InputRequest, widgets::PopupRequest,
                              widgets::FileRequest, widgets::FolderRequest, widgets::ColourRequest, BeepRequest,
-                             OpenUrlRequest, OpenAndWaitRequest>;
+                             OpenUrlRequest, OpenAndWaitRequest, widgets::PaletteRequest>;
 
 class ScriptedPresenter : public widgets::Presenter {
  public:
@@ -44,6 +44,7 @@ class ScriptedPresenter : public widgets::Presenter {
   void AnswerFile(std::optional<QString> path);
   void AnswerFolder(std::optional<QString> folder);
   void AnswerColour(std::optional<quint32> colour);
+  void AnswerPaletteIndex(std::optional<int> index);
   void AnswerOpenUrl(bool accepted);
   void AnswerOpenAndWait(bool ended);
 
@@ -63,6 +64,7 @@ class ScriptedPresenter : public widgets::Presenter {
   std::optional<QString> File(const widgets::FileRequest& request) override;
   std::optional<QString> Folder(const widgets::FolderRequest& request) override;
   std::optional<quint32> Colour(const widgets::ColourRequest& request) override;
+  std::optional<int> PaletteIndex(const widgets::PaletteRequest& request) override;
   void Beep() override;
   bool OpenUrl(const QUrl& address) override;
   bool OpenAndWait(const QString& path) override;
@@ -73,6 +75,7 @@ class ScriptedPresenter : public widgets::Presenter {
     widgets::MessageAnswer message = widgets::MessageAnswer::Cancel;
     std::optional<QString> text;
     std::optional<quint32> colour;
+    std::optional<int> index;
     bool accepted = false;
   };
   // A new answer at the end of the queue, for a request of kind T.

@@ -14,7 +14,7 @@ using hv::texts::TextObject;
 
 const char* const kUserInterfaceBlocks =
     "1-5, 30-37, 51-134, 301-302, 351, 401-429, 451, 501-503, 551-590, 601-639, 651-668, "
-    "701-703, 751-756, 801-834, 851-866, 901-914, 951-960, 1001-1011, 1040-1047, 1051-1107, "
+    "701-703, 751-756, 801-834, 851-866, 901-914, 951-960, 1001-1011, 1040-1047, 1051-1111, "
     "1151-1170, 1201-1202, 1251-1278, 1301-1307, 1351-1372, 1401-1484, 1501-1531, 1551-1566, "
     "1601-1787, 1789-1792, 1801-1884, 1901-1909, 1951-1967, 2001-2034, 2051-2059, 2101-2202, "
     "2251-2254, 2301-2314, 2351-2358, 2401-2403, 2451-2454, 2501-2502, 2551-2554, 2601-2602, "
@@ -39,13 +39,13 @@ struct LibraryCase {
 };
 
 const LibraryCase kLibraries[] = {
-    {"ZuririraRevaUK", "ZuririraRevaUK.Language", kUserInterfaceBlocks, 1339, "NOT FOUND"},
-    {"ZuririraRevaFr", "ZuririraRevaFr.Language", kUserInterfaceBlocks, 1339, "PAS TROUVE"},
-    {"ZuririraRevaDE", "ZuririraRevaDE.Language", kUserInterfaceBlocks, 1340, "NOT FOUND", "", "4041"},
-    {"ZuririraRevaIT", "ZuririraRevaIT.Language", kUserInterfaceBlocks, 1339, "NOT FOUND"},
-    {"ZuririraRevaSP", "ZuririraRevaSP.Language", kUserInterfaceBlocks, 1338, "NOT FOUND", "1482"},
-    {"ZuririraRevaPT", "ZuririraRevaPT.Language", kUserInterfaceBlocks, 1339, "NOT FOUND"},
-    {"ZuririraRevaHU", "ZuririraRevaHU.Language", kUserInterfaceBlocks, 1333, "NOT FOUND",
+    {"ZuririraRevaUK", "ZuririraRevaUK.Language", kUserInterfaceBlocks, 1343, "NOT FOUND"},
+    {"ZuririraRevaFr", "ZuririraRevaFr.Language", kUserInterfaceBlocks, 1343, "PAS TROUVE"},
+    {"ZuririraRevaDE", "ZuririraRevaDE.Language", kUserInterfaceBlocks, 1344, "NOT FOUND", "", "4041"},
+    {"ZuririraRevaIT", "ZuririraRevaIT.Language", kUserInterfaceBlocks, 1343, "NOT FOUND"},
+    {"ZuririraRevaSP", "ZuririraRevaSP.Language", kUserInterfaceBlocks, 1342, "NOT FOUND", "1482"},
+    {"ZuririraRevaPT", "ZuririraRevaPT.Language", kUserInterfaceBlocks, 1343, "NOT FOUND"},
+    {"ZuririraRevaHU", "ZuririraRevaHU.Language", kUserInterfaceBlocks, 1337, "NOT FOUND",
      "1483, 2356-2358, 8008-8009"},
     {"ReportTextUK", "ReportTextUK.Language", "51-317", 267, "NOT FOUND"},
     {"ReportTextFR", "ReportTextFR.Language", "51-315", 265, "PAS TROUVE"},

@@ -10,6 +10,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+#include "platform/cad/interaction.h"
 
 namespace hv {
 class Project;
@@ -105,6 +108,10 @@ class frmDesign : public StandInWindow {
   frmDesign() : StandInWindow("frmDesign") { cadControl = new StandInWindow("CAD", this); }
   QWidget* cadControl = nullptr;
   std::int32_t PickMode = 0;
+  // The design view's drawing and its commands, without a widget.
+  hv::cad::Control control;
+  hv::cad::Interaction view{control};
+  std::vector<hv::cad::Vec3> vTempPolyline;
 };
 
 }  // namespace varizove

@@ -121,6 +121,7 @@ vedEdiradur::vedEdiradur(LoadOptions options) : options_(std::move(options)) {
   ilsMsg = MakeMessageList();
   ilsButton = MakeButtonList();
   previousSink_ = mdlGlobal::SetStatusSink(this);
+  previousPickHost_ = mdlGlobal::SetPickHost(this);
 }
 
 vedEdiradur::~vedEdiradur() {
@@ -132,6 +133,8 @@ vedEdiradur::~vedEdiradur() {
   // Unregisters only itself: a sink registered after the window stays.
   if (mdlGlobal::StatusSink* current = mdlGlobal::SetStatusSink(previousSink_); current != this)
     mdlGlobal::SetStatusSink(current);
+  if (mdlGlobal::PickHost* current = mdlGlobal::SetPickHost(previousPickHost_); current != this)
+    mdlGlobal::SetPickHost(current);
 }
 
 vedEdiradur* vedEdiradur::Load(LoadOptions options) {
@@ -496,6 +499,21 @@ void vedEdiradur::Arrange(int arrangement) {
 }
 
 // CAD link host, status sink, progress window -----------------------------------
+
+static frmDesign& DesignWindow(const QPointer<frmDesign>& design) {
+  if (!design) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_POINTER), QStringLiteral("No design window"));
+  return *design;
+}
+
+void vedEdiradur::PickMode(bool value) {
+  frmDesign& window = DesignWindow(design);
+  window.PickMode = value ? 1 : 0;
+  window.vTempPolyline.clear();
+}
+
+std::vector<hv::cad::Vec3>& vedEdiradur::vTempPolyline() { return DesignWindow(design).vTempPolyline; }
+
+hv::cad::Interaction& vedEdiradur::DesignView() { return DesignWindow(design).view; }
 
 std::int32_t vedEdiradur::DesignPickMode() const { return design ? design->PickMode : 0; }
 std::int32_t vedEdiradur::CurrentMode() const { return mdlGlobal::ApplicationMode(); }

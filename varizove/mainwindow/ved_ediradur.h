@@ -26,6 +26,7 @@
 #include "varizove/results/frm_result.h"
 #include "varizove/report/frm_report.h"
 #include "varizove/services/app_settings.h"
+#include "varizove/services/picking.h"
 #include "varizove/services/status_messages.h"
 #include "varizove/solutions/frm_solutions.h"
 
@@ -77,7 +78,7 @@ struct Templates {
 };
 
 class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public mdlGlobal::StatusSink,
-                    public CADLinkHost, public hv::reports::ReportHost {
+                    public mdlGlobal::PickHost, public CADLinkHost, public hv::reports::ReportHost {
   Q_OBJECT
 
  public:
@@ -101,7 +102,7 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   bool ToolFRMEnabled(const QString& BD, const QString& ID) const;
   void ToolFRMEnabled(const QString& BD, const QString& ID, bool value);
   QString ToolEditText(const QString& BD, const QString& ID) const;
-  void ToolEditText(const QString& BD, const QString& ID, const QString& value);
+  void ToolEditText(const QString& BD, const QString& ID, const QString& value) override;
   void ToolSetFocus(const QString& BD, const QString& ID);
   void ToolComboAdd(const QString& BD, const QString& ID, const QString& Value);
   void ToolComboClear(const QString& BD, const QString& ID);
@@ -126,7 +127,7 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   // but the CAD view's navigation and snaps, and both panes, are disabled.
   // Locks nest: the outermost lock saves the enabled states and its matching
   // unlock restores them. Callers lock through LockGuard.
-  void Locked(bool value);
+  void Locked(bool value) override;
   int LockDepth() const { return lockDepth_; }
   class LockGuard {
    public:
@@ -183,6 +184,12 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   bool IsNodeChecked(const QString& key) const override;
   std::shared_ptr<hv::Project> CurrentProject() const override { return masterProject; }
   bool SmoothCurves() const override { return Smoothing; }
+
+  // PickHost: the design window's pick mode, picked polyline and view; no
+  // design window fails.
+  void PickMode(bool value) override;
+  std::vector<hv::cad::Vec3>& vTempPolyline() override;
+  hv::cad::Interaction& DesignView() override;
 
   // StatusSink: ShowMessage writes into "ID_Message".
   void ShowStatus(const QString& text, int kind) override;
@@ -256,6 +263,7 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   bool loaded_ = false;
   bool unloaded_ = false;
   mdlGlobal::StatusSink* previousSink_ = nullptr;
+  mdlGlobal::PickHost* previousPickHost_ = nullptr;
 };
 
 }  // namespace varizove

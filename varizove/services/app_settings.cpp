@@ -187,6 +187,13 @@ AppSettings LoadSettings(QSettings& settings) {
   return v;
 }
 
+void WriteDecimalPlaces(QSettings& settings, const std::array<std::int32_t, kDecimalPlaces>& places) {
+  settings.beginGroup(kDecimalPlacesGroup);
+  for (std::size_t code = 0; code < places.size(); ++code)
+    settings.setValue(QLatin1String(kDecimalKeys[code]), QString::number(places[code]));
+  settings.endGroup();
+}
+
 void LoadDecimalPlaces(QSettings& settings) {
   settings.beginGroup(kDecimalPlacesGroup);
   for (int code = 0; code < kDecimalPlaces; ++code) {

@@ -86,6 +86,9 @@ AppSettings LoadSettings(QSettings& settings);
 // the engine refuses, is skipped and leaves the engine's value.
 void LoadDecimalPlaces(QSettings& settings);
 
+// Writes the engine's precisions 0 to 10 as the DecimalPlaces keys.
+void WriteDecimalPlaces(QSettings& settings, const std::array<std::int32_t, kDecimalPlaces>& places);
+
 // The recent files, newest first ("1" to "20" of Recents, up to the first
 // missing or empty key).
 QStringList Recents(QSettings& settings);

@@ -1,0 +1,438 @@
+// The CAD colours, the printout of the design view, and the messages, About,
+// report-templates and options dialogs, offscreen with a scripted presenter
+// and a recording stand-in for the main window.
+#include <QCheckBox>
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/settings_fixture.h"
+#include "platform/cad/view_widget.h"
+#include "platform/widgets/desktop.h"
+#include "platform/widgets/help_window.h"
+#include "support/temp_folder.h"
+#include "tests/support/scripted_presenter.h"
+#include "varizove/services/app_commands.h"
+#include "varizove/services/app_settings.h"
+#include "varizove/services/app_state.h"
+#include "varizove/services/design_view.h"
+#include "varizove/services/frm_about.h"
+#include "varizove/services/frm_options.h"
+#include "varizove/services/frm_options_model.h"
+#include "varizove/services/frm_templates.h"
+#include "varizove/services/frm_validate.h"
+#include "varizove/services/help.h"
+#include "varizove/services/options_host.h"
+#include "varizove/services/status_messages.h"
+
+namespace {
+
+using namespace mdlGlobal;
+using hv::testing::ScriptedPresenter;
+using hv::widgets::MessageAnswer;
+using hv::widgets::MessageRequest;
+
+void SavePicture(QWidget& window, const char* name) {
+  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
+  EXPECT_TRUE(window.grab().save(QStringLiteral(HV_PICTURE_DIR "/") + name));
+}
+
+// English and branding texts for the test.
+class TextsScope {
+ public:
+  TextsScope() {
+    EXPECT_TRUE(CreateUILanguage("UK", HV_BIN_DIR).ok());
+    EXPECT_TRUE(CreateBrandingCompany("Orvik", HV_BIN_DIR).ok());
+  }
+  ~TextsScope() { ReleaseTextObjects(); }
+};
+
+struct RecordingSink : StatusSink {
+  RecordingSink() { previous = SetStatusSink(this); }
+  ~RecordingSink() override { SetStatusSink(previous); }
+  void ShowStatus(const QString& text, int kind) override { shown.emplace_back(text, kind); }
+  std::vector<std::pair<QString, int>> shown;
+  StatusSink* previous = nullptr;
+};
+
+// --- CAD colours and printing -----------------------------------------------
+
+// Colours as stored: 0x00BBGGRR.
+constexpr std::uint32_t kRed = 0x0000FF, kBlue = 0xFF0000;
+
+TEST(CadColours, PaletteIndexAndTheChooserThroughThePresenter) {
+  EXPECT_EQ(CadPaletteIndex(kRed), 1);  // index 10 is red too: the first wins
+  EXPECT_EQ(CadPaletteIndex(kBlue), 5);
+  EXPECT_EQ(CadPaletteIndex(0x030201), 0);
+
+  ScriptedPresenter presenter;
+  presenter.AnswerPaletteIndex(std::nullopt);
+  EXPECT_EQ(ChooseCadColor(kRed), kRed);
+  const auto& request = presenter.Last<hv::widgets::PaletteRequest>();
+  EXPECT_EQ(request.index, 1);
+  ASSERT_EQ(request.colours.size(), 255u);
+  EXPECT_EQ(request.colours[4], kBlue);
+
+  presenter.AnswerPaletteIndex(5);
+  EXPECT_EQ(ChooseCadColor(0x030201), kBlue);
+  EXPECT_EQ(presenter.Last<hv::widgets::PaletteRequest>().index, 0);
+
+  std::uint32_t colour = 0x030201;
+  presenter.AnswerPaletteIndex(std::nullopt);
+  EXPECT_FALSE(AskCadColor(colour));
+  EXPECT_EQ(colour, 0x030201u);
+  presenter.AnswerPaletteIndex(1);
+  EXPECT_TRUE(AskCadColor(colour));
+  EXPECT_EQ(colour, kRed);
+}
+
+TEST(CadColours, WithoutAPrinterTheDesignViewIsNotPrintedAndTheUserIsTold) {
+  if (hv::widgets::IsPrinterInstalled()) GTEST_SKIP() << "a printer is installed here";
+  TextsScope texts;
+  ScriptedPresenter presenter;
+  hv::cad::Control control;
+  hv::cad::ViewWidget view(control);
+  presenter.AnswerMessage(MessageAnswer::Ok);
+  PrintDesignView(view, "road.vlp");
+  const auto& box = presenter.Last<MessageRequest>();
+  EXPECT_EQ(box.text, "No printer installed");
+  EXPECT_EQ(box.title, "Quelvon");
+  EXPECT_EQ(box.icon, hv::widgets::MessageIcon::Information);
+}
+
+// --- Messages and About ------------------------------------------------------
+
+TEST(ValidateDialog, ContinueCancelAndTheCloseBox) {
+  TextsScope texts;
+  frmValidate dialog;
+  EXPECT_FALSE(dialog.bContinue);
+  EXPECT_EQ(dialog.windowTitle(), "Messages");
+  EXPECT_EQ(dialog.cmdContinue->text(), "&Continue");
+  EXPECT_TRUE(dialog.txtWarnings->isReadOnly());
+  dialog.txtWarnings->setPlainText("Warning: the grid \"Lane 1\" has no point\nError: no luminaire");
+  dialog.cmdContinue->setEnabled(false);
+  dialog.show();
+  SavePicture(dialog, "services_validate.png");
+
+  dialog.cmdContinue->setEnabled(true);
+  dialog.cmdContinue->click();
+  EXPECT_TRUE(dialog.bContinue);
+  EXPECT_FALSE(dialog.isVisible());
+  dialog.show();
+  dialog.cmdCancel->click();
+  EXPECT_FALSE(dialog.bContinue);
+  EXPECT_FALSE(dialog.isVisible());
+
+  dialog.bContinue = true;
+  dialog.show();
+  dialog.close();
+  EXPECT_FALSE(dialog.bContinue);
+  // Help has a page of its own beside the program.
+  SetHelpFile(QStringLiteral(HV_BIN_DIR "/help/varizove"));
+  dialog.cmdHelp->click();
+  ASSERT_NE(frmHelp(), nullptr);
+  EXPECT_EQ(frmHelp()->CurrentPage(), "41000.html");
+  EXPECT_EQ(frmHelp()->windowTitle(), "Messages");
+  SetHelpOwner(nullptr);
+  SetHelpFile({});
+}
+
+// Runs `act` on the modal dialog of type T once it is shown.
+template <class T, class Act>
+void WhenShown(Act act) {
+  QTimer::singleShot(0, [act] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    act(*static_cast<T*>(dialog));
+  });
+}
+
+TEST(ValidateDialog, ConfirmValidationAsksOnlyWhenSomethingWasFound) {
+  TextsScope texts;
+  EXPECT_TRUE(ConfirmValidation({}, nullptr));
+  bool continueOffered = true;
+  WhenShown<frmValidate>([&](frmValidate& d) {
+    continueOffered = d.cmdContinue->isEnabled();
+    EXPECT_EQ(d.txtWarnings->toPlainText(), "Error: no luminaire");
+    d.cmdCancel->click();
+  });
+  EXPECT_FALSE(ConfirmValidation({"Error: no luminaire", true, true}, nullptr));
+  EXPECT_FALSE(continueOffered);
+  WhenShown<frmValidate>([&](frmValidate& d) {
+    continueOffered = d.cmdContinue->isEnabled();
+    d.cmdContinue->click();
+  });
+  EXPECT_TRUE(ConfirmValidation({"Warning: no observer", true, false}, nullptr));
+  EXPECT_TRUE(continueOffered);
+}
+
+TEST(AboutDialog, BrandTextsAndTheAddressGoesToTheDesktop) {
+  TextsScope texts;
+  ScriptedPresenter presenter;
+  frmAbout dialog;
+  EXPECT_EQ(dialog.lblBrand->text(), "Quelvon");
+  EXPECT_EQ(dialog.lblCompany->text(), "Drovane Group Orvik");
+  EXPECT_TRUE(dialog.lblAddress->text().contains("https://www.drovane-orvik.example"));
+  EXPECT_FALSE(dialog.lblVersion->text().isEmpty());
+  dialog.show();
+  SavePicture(dialog, "services_about.png");
+
+  presenter.AnswerOpenUrl(true);
+  emit dialog.lblAddress->linkActivated("#");
+  EXPECT_EQ(presenter.Last<hv::testing::OpenUrlRequest>().address, QUrl("https://www.drovane-orvik.example"));
+}
+
+// --- Templates and options -----------------------------------------------------
+
+// The main window as the two dialogs see it; every call is recorded.
+class MainWindowStandIn : public OptionsHost {
+ public:
+  MainWindowStandIn() : templates_(hv::lifecycle::LoadTemplates({})) {}
+  AppSettings& Members() override { return members; }
+  const hv::lifecycle::Templates& rptTemplates() const override { return *templates_; }
+  void rptTemplates(std::unique_ptr<hv::lifecycle::Templates> templates) override {
+    templates_ = std::move(templates);
+    ++installed;
+  }
+  void FillTemplates() override { ++filled; }
+  void ToolChecked(const QString& ID, bool value) override { checks.emplace_back(ID, value); }
+  void SelectNode(bool activate, const QString& node) override { selections.emplace_back(activate, node); }
+  const hv::selection::hvFixtureManager* FixtureManager() const override { return nullptr; }
+
+  AppSettings members;
+  int installed = 0;
+  int filled = 0;
+  std::vector<std::pair<QString, bool>> checks;
+  std::vector<std::pair<bool, QString>> selections;
+
+ private:
+  std::unique_ptr<hv::lifecycle::Templates> templates_;
+};
+
+class AppDialogTest : public ::testing::Test {
+ protected:
+  AppDialogTest() : settings_(QString::fromStdString(dir_.File("Velluce.ini")), QSettings::IniFormat) {
+    host_.members.TemplatesFilename = QString::fromStdString(dir_.File("Diririve.ltf"));
+  }
+
+  hvtest::SettingsScope engine_;
+  hvtest::TempFolder dir_;
+  QSettings settings_;
+  TextsScope texts_;
+  ScriptedPresenter presenter_;
+  RecordingSink sink_;
+  MainWindowStandIn host_;
+};
+
+// The file of the default template followed by "Roads" with every switch on,
+// written out by hand from the file layout.
+hvtest::Bytes DefaultAndRoads() {
+  hvtest::Bytes b = {0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0};
+  b.insert(b.end(), {0, 0, 0, 0});  // the default template has no name
+  // Every switch on but Values2 (11th), Document (14th) and ILESheet (15th).
+  for (int i = 1; i <= 15; ++i) {
+    const bool on = i != 11 && i != 14 && i != 15;
+    b.insert(b.end(), {static_cast<std::uint8_t>(on ? 0xFF : 0), static_cast<std::uint8_t>(on ? 0xFF : 0)});
+  }
+  b.insert(b.end(), {5, 0, 0, 0, 0x52, 0x6F, 0x61, 0x64, 0x73});
+  for (int i = 0; i < 15; ++i) b.insert(b.end(), {0xFF, 0xFF});
+  return b;
+}
+
+// Adds "Rodas", renames it "Roads" and switches every section on.
+void EditRoads(frmTemplates& dialog, ScriptedPresenter& presenter) {
+  presenter.AnswerInput("Rodas");
+  dialog.NewTemplate();
+  presenter.AnswerInput(" Roads ");
+  dialog.RenameTemplate();
+  for (QCheckBox* check : dialog.chkSwitches) check->setChecked(true);
+}
+
+TEST_F(AppDialogTest, TemplatesOkSavesInstallsAndClearsCancel) {
+  frmTemplates dialog(host_);
+  EXPECT_TRUE(dialog.Cancel);
+  EXPECT_EQ(dialog.lstTemplates->item(0)->text(), "Default");
+  EXPECT_FALSE(dialog.cmdRename->isEnabled());  // the default keeps its empty name
+  EXPECT_EQ(dialog.chkSwitches[0]->text(), "Grid or Road details");
+  EditRoads(dialog, presenter_);
+  EXPECT_EQ(dialog.lstTemplates->item(1)->text(), "Roads");
+
+  // A name in use is refused with a message.
+  presenter_.AnswerInput("roads");
+  presenter_.AnswerMessage(MessageAnswer::Ok);
+  dialog.NewTemplate();
+  EXPECT_EQ(presenter_.Last<MessageRequest>().text, "This name is already used");
+  EXPECT_EQ(dialog.Edited().Count(), 2);
+  dialog.show();
+  SavePicture(dialog, "services_templates.png");
+
+  dialog.OK();
+  EXPECT_FALSE(dialog.Cancel);
+  EXPECT_EQ(hvtest::ReadBytes(dir_.File("Diririve.ltf")), DefaultAndRoads());
+  ASSERT_EQ(host_.rptTemplates().Count(), 2);
+  const auto roads = host_.rptTemplates().begin()[1];
+  EXPECT_EQ(roads.Name, u"Roads");
+  EXPECT_TRUE(roads.ILESheet);
+  EXPECT_TRUE(sink_.shown.empty());
+}
+
+TEST_F(AppDialogTest, TemplatesCancelChangesNothing) {
+  hvtest::WriteBytes(dir_.File("Diririve.ltf"), DefaultAndRoads());
+  frmTemplates dialog(host_);
+  EditRoads(dialog, presenter_);
+  presenter_.AnswerMessage(MessageAnswer::Yes);
+  dialog.DeleteTemplate();
+  EXPECT_EQ(dialog.Edited().Count(), 1);
+  dialog.cmdCancel->click();
+  EXPECT_TRUE(dialog.Cancel);
+  EXPECT_EQ(host_.installed, 0);
+  EXPECT_EQ(host_.rptTemplates().Count(), 1);
+  EXPECT_EQ(hvtest::ReadBytes(dir_.File("Diririve.ltf")), DefaultAndRoads());
+}
+
+TEST_F(AppDialogTest, TheTemplatesCommandRefillsTheChoiceOnlyWhenConfirmed) {
+  WhenShown<frmTemplates>([](frmTemplates& d) { d.cmdCancel->click(); });
+  ShowTemplatesManager(host_, nullptr);
+  EXPECT_EQ(host_.filled, 0);
+  WhenShown<frmTemplates>([](frmTemplates& d) { d.cmdOK->click(); });
+  ShowTemplatesManager(host_, nullptr);
+  EXPECT_EQ(host_.filled, 1);
+  EXPECT_EQ(host_.installed, 1);
+}
+
+TEST_F(AppDialogTest, TemplatesThatCannotBeWrittenAreStillInstalledAndTheErrorShown) {
+  // A folder that is a plain file: no one can write below it.
+  hvtest::WriteBytes(dir_.File("plain"), {1, 2, 3});
+  host_.members.TemplatesFilename = QString::fromStdString(dir_.File("plain") + "/Diririve.ltf");
+  frmTemplates dialog(host_);
+  EditRoads(dialog, presenter_);
+  dialog.OK();
+  EXPECT_FALSE(dialog.Cancel);
+  EXPECT_EQ(host_.installed, 1);
+  EXPECT_EQ(host_.rptTemplates().Count(), 2);
+  ASSERT_EQ(sink_.shown.size(), 1u);
+  EXPECT_EQ(sink_.shown[0].second, kError);
+  EXPECT_TRUE(sink_.shown[0].first.contains(host_.members.TemplatesFilename));
+  EXPECT_EQ(hvtest::ReadBytes(dir_.File("plain")), (hvtest::Bytes{1, 2, 3}));
+}
+
+TEST_F(AppDialogTest, OptionsOkWritesTheSettingsTheMembersAndTheEngine) {
+  host_.members.ViewSR = false;
+  frmOptions dialog(host_, settings_);
+  dialog.show();
+  SavePicture(dialog, "services_options.png");
+
+  dialog.txtConstraints->setText("/data/Road.lcf");
+  dialog.txtPictures->setText("/data/Pictures");
+  dialog.txtMatrix[1]->setText("/data/Matrices/");
+  dialog.txtMatrix[0]->setText("/data/Tables/");
+  dialog.chkSameForAll->setChecked(true);
+  dialog.chkSmoothing->setChecked(false);
+  dialog.chkCADMode->setChecked(true);
+  dialog.txtMaxIterations->setValue(40);
+  dialog.txtDecimals[0]->setValue(3);  // IL
+  dialog.txtDecimals[10]->setValue(0);  // PE
+  dialog.chkShowSR->setChecked(true);
+  dialog.chkShowI708090->setChecked(true);
+  dialog.chkShowDraft->setChecked(true);
+  dialog.txtAddress->setText("1 Quay Street");
+  // 17 colours of 4 bytes: the first 0x00000001, the others 0.
+  hvtest::Bytes palette(68, 0);
+  palette[0] = 1;
+  hvtest::WriteBytes(dir_.File("warm.lrf"), palette);
+  dialog.txtPalette->setText(QString::fromStdString(dir_.File("warm.lrf")));
+  dialog.txtDatabase->setText("/data/Other.db");
+  presenter_.AnswerMessage(MessageAnswer::Ok);
+  dialog.OK();
+  EXPECT_EQ(presenter_.Last<MessageRequest>().text, "You must restart the program to apply the changes");
+  EXPECT_EQ(presenter_.Last<MessageRequest>().title, "Warning");
+  ASSERT_TRUE(host_.members.Palette);
+  EXPECT_EQ((*host_.members.Palette)[0], 1u);
+  EXPECT_EQ(host_.members.DatabaseName, "/data/Other.db");
+
+  // The members, and the INI file read back from scratch.
+  QSettings again(settings_.fileName(), QSettings::IniFormat);
+  const AppSettings stored = ReadSettings(again);
+  for (const AppSettings* v : {static_cast<const AppSettings*>(&host_.members), &stored}) {
+    EXPECT_EQ(v->ConstraintsFilename, "/data/Road.lcf");
+    EXPECT_EQ(v->PathOfPictures, "/data/Pictures/");
+    EXPECT_EQ(v->MatrixPath[0], "/data/Tables/");
+    for (int i = 1; i < kMatrixFolders; ++i) EXPECT_EQ(v->MatrixPath[static_cast<std::size_t>(i)], "/data/Matrices/") << i;
+    EXPECT_TRUE(v->SameForAll);
+    EXPECT_FALSE(v->Smoothing);
+    EXPECT_TRUE(v->CADMode);
+    EXPECT_EQ(v->MaxIterations, 40);
+    EXPECT_TRUE(v->ShowDraft);
+    EXPECT_EQ(v->Address, "1 Quay Street");
+  }
+  // Kept for the running program only.
+  EXPECT_TRUE(host_.members.ViewSR);
+  EXPECT_TRUE(host_.members.ViewI708090);
+  EXPECT_FALSE(stored.ViewSR);
+  EXPECT_FALSE(again.contains("General/ViewSR"));
+  EXPECT_EQ(again.value("DecimalPlaces/IL").toString(), "3");
+  EXPECT_EQ(again.value("DecimalPlaces/PE").toString(), "0");
+
+  EXPECT_EQ(hv::EngineSetting().Precision(hv::hvPrecisionIL).value(), 3);
+  EXPECT_EQ(hv::EngineSetting().Precision(hv::hvPrecisionPE).value(), 0);
+  EXPECT_EQ(hv::EngineSetting().MatrixPath(hv::hvMatrixFormat(8)).value(), u"/data/Matrices/");
+  EXPECT_EQ(host_.checks, (std::vector<std::pair<QString, bool>>{{"ID_SplineResult", false}}));
+  EXPECT_EQ(host_.selections, (std::vector<std::pair<bool, QString>>{{false, ""}}));
+}
+
+TEST_F(AppDialogTest, OptionsCancelAndTheLocalSwitches) {
+  host_.members.ShowLocal = true;
+  host_.members.MaxIterations = 7;
+  const AppSettings before = host_.members;
+  frmOptions dialog(host_, settings_);
+  EXPECT_TRUE(dialog.chkLocalByDefault->isEnabled());
+  dialog.chkShowLocal->setChecked(false);
+  EXPECT_FALSE(dialog.chkLocalByDefault->isEnabled());
+  dialog.chkShowLocal->setChecked(true);
+  EXPECT_TRUE(dialog.chkLocalByDefault->isEnabled());
+  dialog.txtMaxIterations->setValue(99);
+  dialog.cmdCancel->click();
+  EXPECT_EQ(host_.members.MaxIterations, 7);
+  EXPECT_EQ(host_.members.ShowLocal, before.ShowLocal);
+  EXPECT_TRUE(settings_.allKeys().isEmpty());
+  EXPECT_TRUE(host_.checks.empty());
+  EXPECT_TRUE(host_.selections.empty());
+}
+
+TEST_F(AppDialogTest, OptionsTakeANewTemplatesFileOnlyWhenItReads) {
+  const QString former = host_.members.TemplatesFilename;
+  hvtest::WriteBytes(dir_.File("damaged.ltf"), {0xFF, 0xFF, 0xFF, 0xFF, 9, 0, 0, 0});
+  {
+    frmOptions dialog(host_, settings_);
+    dialog.txtTemplates->setText(QString::fromStdString(dir_.File("damaged.ltf")));
+    dialog.OK();
+  }
+  EXPECT_EQ(host_.members.TemplatesFilename, former);
+  EXPECT_EQ(ReadSettings(settings_).TemplatesFilename, former);
+  ASSERT_EQ(sink_.shown.size(), 1u);
+  EXPECT_EQ(sink_.shown[0].second, kError);
+  EXPECT_EQ(host_.installed, 0);
+
+  hvtest::WriteBytes(dir_.File("roads.ltf"), DefaultAndRoads());
+  frmOptions dialog(host_, settings_);
+  dialog.txtTemplates->setText(QString::fromStdString(dir_.File("roads.ltf")));
+  dialog.OK();
+  EXPECT_EQ(host_.members.TemplatesFilename, QString::fromStdString(dir_.File("roads.ltf")));
+  EXPECT_EQ(host_.installed, 1);
+  EXPECT_EQ(host_.filled, 1);
+  EXPECT_EQ(host_.rptTemplates().Count(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+// frmTemplates: the report templates manager. It edits a copy of the main
+// window's templates: add, delete and rename a template and switch the
+// sections of the selected one. OK saves the copy to the templates file,
+// installs it as the main window's templates and clears Cancel; Cancel only
+// hides the dialog (Cancel stays true).
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "varizove/lifecycle/templates.h"
+
+class QCheckBox;
+class QListWidget;
+class QPushButton;
+
+namespace mdlGlobal {
+
+class OptionsHost;
+
+// The fifteen switches in the order of the file, with their label and group
+// texts.
+struct TemplateSwitch {
+  bool hv::lifecycle::Template::*field;
+  int label;
+  int group;
+};
+const std::array<TemplateSwitch, 15>& TemplateSwitches();
+
+class frmTemplates : public QDialog {
+ public:
+  frmTemplates(OptionsHost& host, QWidget* owner = nullptr);
+  ~frmTemplates() override;
+
+  QListWidget* lstTemplates;
+  QPushButton* cmdNew;
+  QPushButton* cmdRename;
+  QPushButton* cmdDelete;
+  QPushButton* cmdOK;
+  QPushButton* cmdCancel;
+  // The switches of the selected template, in the order of TemplateSwitches.
+  std::array<QCheckBox*, 15> chkSwitches{};
+  bool Cancel = true;
+
+  // The buttons' work (also for tests).
+  void NewTemplate();
+  void RenameTemplate();
+  void DeleteTemplate();
+  void OK();
+
+  const hv::lifecycle::Templates& Edited() const { return *edited_; }
+
+ private:
+  void FillList(int select);
+  void ShowSelected();
+  hv::lifecycle::Template* Selected();
+  // A name the user gives for a template: none on Cancel, an empty name, or
+  // one already used by another template (which is then said).
+  std::optional<QString> AskName(const QString& title, const QString& current, int except);
+
+  OptionsHost& host_;
+  std::unique_ptr<hv::lifecycle::Templates> edited_;
+  bool showing_ = false;
+};
+
+}  // namespace mdlGlobal
