@@ -15,6 +15,7 @@
 
 #include "platform/widgets/number_field.h"
 #include "support/qt_print.h"
+#include "text_libraries.h"
 #include "varizove/dialogs/frm_clc_options.h"
 
 namespace {
@@ -84,12 +85,14 @@ TEST(CalculationOptionsModel, DesignStateIleFieldsAndOk) {
   EXPECT_TRUE(options.OkEnabled());
 }
 
+using CalculationOptionsDialog = WithTextLibraries;
+
 void Key(QWidget& widget, int key) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
   QCoreApplication::sendEvent(&widget, &press);
 }
 
-TEST(CalculationOptionsDialog, CallerContractWithTheIleFields) {
+TEST_F(CalculationOptionsDialog, CallerContractWithTheIleFields) {
   frmCLCOptions dialog;
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Calculation Option"));
   EXPECT_EQ(dialog.chkCalculation(1).text(), QStringLiteral("Illuminance (Z positive)"));
@@ -134,7 +137,7 @@ TEST(CalculationOptionsDialog, CallerContractWithTheIleFields) {
   EXPECT_EQ(dialog.Options().Mode, 0);  // handed back unchanged
 }
 
-TEST(CalculationOptionsDialog, CancelEscapeAndCloseSetCancel) {
+TEST_F(CalculationOptionsDialog, CancelEscapeAndCloseSetCancel) {
   for (int way = 0; way < 3; ++way) {
     frmCLCOptions dialog;
     dialog.SetBox(kBoxLuminance, true);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -17,7 +18,9 @@
 #include "platform/widgets/spread_grid.h"
 #include "support/qt_print.h"
 #include "support/temp_folder.h"
+#include "text_libraries.h"
 #include "varizove/dialogs/frm_open.h"
+#include "varizove/services/app_state.h"
 
 namespace {
 
@@ -149,6 +152,8 @@ TEST(OpenDialogModel, RecentRowsShowFoundMissingAndBlankEntries) {
 
 // --- the window --------------------------------------------------------------
 
+using OpenDialog = WithTextLibraries;
+
 void SavePicture(QWidget& widget, const char* name) {
   QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
   EXPECT_TRUE(widget.grab().save(QStringLiteral(HV_PICTURE_DIR "/") + QString::fromLatin1(name)));
@@ -165,7 +170,7 @@ QStringList ListKeys(const QListWidget& list) {
   return texts;
 }
 
-TEST(OpenDialog, SubTabsFollowShowLocalWhenShown) {
+TEST_F(OpenDialog, SubTabsFollowShowLocalWhenShown) {
   RecentFixture fixture({});
   struct Case {
     bool showLocal, localByDefault;
@@ -182,12 +187,15 @@ TEST(OpenDialog, SubTabsFollowShowLocalWhenShown) {
   }
 }
 
-TEST(OpenDialog, NewProjectChoices) {
+TEST_F(OpenDialog, NewProjectChoices) {
   RecentFixture fixture({});
   frmOpen dialog({true, true, true, &fixture.Settings()});
   dialog.resize(500, 420);
   dialog.show();
   EXPECT_FALSE(dialog.cmdOpen().isEnabled());
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("New project"));
+  EXPECT_EQ(dialog.lblBanner().text(), BrandText(51));
+  EXPECT_FALSE(dialog.lblBanner().text().isEmpty());
   ASSERT_EQ(dialog.lstNewIntl().count(), 9);
   EXPECT_EQ(dialog.lstNewIntl().item(5)->text(), QStringLiteral("Zizur Ezazi C.E.N. (Draft)"));
 
@@ -220,7 +228,7 @@ TEST(OpenDialog, NewProjectChoices) {
   EXPECT_EQ(dialog.Filename(), QStringLiteral("BS3"));
 }
 
-TEST(OpenDialog, ChangingTabDisablesOpenAndCancelGivesNothing) {
+TEST_F(OpenDialog, ChangingTabDisablesOpenAndCancelGivesNothing) {
   RecentFixture fixture({});
   for (const bool escape : {false, true}) {
     frmOpen dialog({false, true, true, &fixture.Settings()});
@@ -242,7 +250,7 @@ TEST(OpenDialog, ChangingTabDisablesOpenAndCancelGivesNothing) {
   EXPECT_EQ(dialog.TypeOfProject(), kOpenNothing);
 }
 
-TEST(OpenDialog, ExistingFilesOfTheStartingFolder) {
+TEST_F(OpenDialog, ExistingFilesOfTheStartingFolder) {
   RecentFixture fixture({});
   const QString folder = fixture.Folder();
   for (const char* name : {"name.lpf", "Upper.LPF", "notes.txt"}) Touch(folder + name, QDate(2020, 5, 5));
@@ -299,7 +307,7 @@ QStringList Column(const hv::widgets::SpreadModel& model, int col) {
   return texts;
 }
 
-TEST(OpenDialog, RecentGridSortsAndChooses) {
+TEST_F(OpenDialog, RecentGridSortsAndChooses) {
   RecentFixture fixture({"@b.lpf", "@a.lpf", "", "@gone.lpf", "@c.lpf"});
   const QString folder = fixture.Folder();
   Touch(folder + "a.lpf", QDate(2020, 12, 1));
@@ -342,7 +350,7 @@ TEST(OpenDialog, RecentGridSortsAndChooses) {
   EXPECT_EQ(dialog.Filename(), folder + "gone.lpf");
 }
 
-TEST(OpenDialog, TwentyRecentsGiveTwentyRows) {
+TEST_F(OpenDialog, TwentyRecentsGiveTwentyRows) {
   QStringList entries;
   for (int n = 1; n <= 20; ++n) entries << QStringLiteral("@p%1.lpf").arg(n);
   RecentFixture fixture(entries);
