@@ -257,7 +257,9 @@ TEST_F(OpenDialog, ExistingFilesOfTheStartingFolder) {
   QDir(folder).mkdir(QStringLiteral("sub"));
 
   frmOpen dialog({false, true, true, &fixture.Settings()});
-  dialog.Prepare(false, folder);
+  EXPECT_FALSE(dialog.Prepare(false, folder + "missing/"));
+  ASSERT_TRUE(dialog.Prepare(false, folder));
+  EXPECT_EQ(dialog.TypeOfProject(), kOpenNothing);
   dialog.resize(500, 420);
   dialog.show();
   EXPECT_FALSE(*dialog.tabOpen().TabShown(QStringLiteral("NEW")));

@@ -1,7 +1,6 @@
 #include "varizove/dialogs/frm_open.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -192,12 +191,19 @@ QWidget* frmOpen::NewPage() {
 
 QWidget* frmOpen::ExistingPage() {
   auto* page = new QWidget;
-  auto* grid = new QGridLayout(page);
+  auto* columns = new QHBoxLayout(page);
+  auto* left = new QVBoxLayout;
+  auto* right = new QVBoxLayout;
+  columns->addLayout(left);
+  columns->addLayout(right);
   drive_ = new QComboBox(page);
   dir_ = new QListWidget(page);
   file_ = new QListWidget(page);
   name_ = new QLineEdit(page);
   type_ = new QComboBox(page);
+  // The folder list shows which folder it lists above its entries.
+  folderLabel_ = new QLabel(page);
+  folderLabel_->setTextInteractionFlags(Qt::NoTextInteraction);
   drive_->setObjectName(QStringLiteral("cboDrive"));
   dir_->setObjectName(QStringLiteral("lstDir"));
   file_->setObjectName(QStringLiteral("lstFile"));
@@ -206,13 +212,14 @@ QWidget* frmOpen::ExistingPage() {
   for (QWidget* w : std::initializer_list<QWidget*>{drive_, dir_, file_, name_, type_}) SetHelpContextID(w, 32005);
   places_ = Places();
   drive_->addItems(places_);
-  grid->addWidget(new QLabel(Label(1004, "Filename :"), page), 0, 0);
-  grid->addWidget(name_, 1, 0);
-  grid->addWidget(file_, 2, 0, 3, 1);
-  grid->addWidget(dir_, 0, 1, 3, 1);
-  grid->addWidget(drive_, 3, 1);
-  grid->addWidget(new QLabel(Label(1005, "File of type :"), page), 4, 1, Qt::AlignBottom);
-  grid->addWidget(type_, 5, 1);
+  left->addWidget(new QLabel(Label(1004, "Filename :"), page));
+  left->addWidget(name_);
+  left->addWidget(file_, 1);
+  right->addWidget(folderLabel_);
+  right->addWidget(dir_, 1);
+  right->addWidget(drive_);
+  right->addWidget(new QLabel(Label(1005, "File of type :"), page));
+  right->addWidget(type_);
 
   connect(drive_, &QComboBox::activated, this, [this](int index) { ChoosePlace(drive_->itemText(index)); });
   connect(dir_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
@@ -270,7 +277,8 @@ void frmOpen::FillRecents() {
   }
 }
 
-void frmOpen::Prepare(bool newVisible, const QString& folder) {
+bool frmOpen::Prepare(bool newVisible, const QString& folder) {
+  if (!Readable(folder)) return false;
   if (!newVisible) {
     (void)tabOpen_->Select(kExisting);
     (void)tabOpen_->SetTabShown(kNew, false);
@@ -279,6 +287,8 @@ void frmOpen::Prepare(bool newVisible, const QString& folder) {
   drive_->setCurrentIndex(static_cast<int>(places_.indexOf(place)));
   DrivePrev = folder;
   ChooseFolder(folder);
+  choice_.TypeOfProject = kOpenNothing;
+  return true;
 }
 
 void frmOpen::ChoosePlace(const QString& place) {
@@ -297,6 +307,7 @@ void frmOpen::ChoosePlace(const QString& place) {
 
 void frmOpen::ChooseFolder(const QString& folder) {
   folder_ = folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+  folderLabel_->setText(folder_);
   name_->clear();
   dir_->clear();
   file_->clear();

@@ -55,8 +55,10 @@ class frmOpen : public QDialog, private hv::widgets::SpreadEvents {
   QString Filename() const { return choice_.Filename; }
 
   // The owner's preparation: without the New tab the Existing tab is chosen
-  // and the New tab hidden; the browsing controls go to `folder`.
-  void Prepare(bool newVisible, const QString& folder);
+  // and the New tab hidden; the browsing controls go to `folder`; no choice
+  // is held. False, with the lists where they were, when `folder` cannot be
+  // listed.
+  [[nodiscard]] bool Prepare(bool newVisible, const QString& folder);
 
   // The Existing tab's browsing: another place (back to DrivePrev when it
   // cannot be read) and another folder.
@@ -113,6 +115,7 @@ class frmOpen : public QDialog, private hv::widgets::SpreadEvents {
   hv::widgets::IconList* local_;
   QComboBox* drive_;
   QListWidget* dir_;
+  QLabel* folderLabel_;
   QListWidget* file_;
   QLineEdit* name_;
   QComboBox* type_;
