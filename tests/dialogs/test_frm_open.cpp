@@ -141,11 +141,11 @@ TEST(OpenDialogModel, RecentRowsShowFoundMissingAndBlankEntries) {
   EXPECT_TRUE(rows[2].path.isEmpty());  // the empty value's row, at the end
 
   OpenChoice choice;
-  EXPECT_FALSE(choice.RecentChosen(rows[2]));
+  EXPECT_FALSE(choice.RecentChosen(rows[2].path));
   EXPECT_FALSE(choice.OpenEnabled());
-  ASSERT_TRUE(choice.RecentChosen(rows[1]));  // a missing file hands back its own path
+  ASSERT_TRUE(choice.RecentChosen(rows[1].path));  // a missing file hands back its own path
   EXPECT_EQ(choice.Filename, fixture.Folder() + "gone.lpf");
-  ASSERT_TRUE(choice.RecentChosen(rows[0]));
+  ASSERT_TRUE(choice.RecentChosen(rows[0].path));
   EXPECT_EQ(choice.TypeOfProject, kOpenRecent);
   EXPECT_EQ(choice.Filename, fixture.Folder() + "a.lpf");
 }

@@ -368,9 +368,7 @@ void frmOpen::Clicked(int col, int row) {
   const SpreadBlock rows{1, 1, 3, model.MaxRows()};
   (void)model.SetForeColour(rows, Rgb(0, 0, 0));
   (void)model.SetBackColour(rows, Rgb(255, 255, 255));
-  RecentRow chosen;
-  chosen.path = model.Text(kPathColumn, row);
-  if (choice_.RecentChosen(chosen)) {
+  if (choice_.RecentChosen(model.Text(kPathColumn, row))) {
     (void)model.SetForeColour({1, row, 1, row}, Rgb(255, 255, 255));
     (void)model.SetBackColour({1, row, 1, row}, Rgb(0, 0, 128));
   }
@@ -381,9 +379,7 @@ void frmOpen::Clicked(int col, int row) {
 void frmOpen::DoubleClicked(int /*col*/, int row) {
   const hv::widgets::SpreadModel& model = recents_->Model();
   if (row < 1 || row > model.MaxRows()) return;
-  RecentRow chosen;
-  chosen.path = model.Text(kPathColumn, row);
-  if (choice_.RecentChosen(chosen)) accept();
+  if (choice_.RecentChosen(model.Text(kPathColumn, row))) accept();
 }
 
 void frmOpen::ShowOpen() { open_->setEnabled(choice_.OpenEnabled()); }

@@ -133,10 +133,10 @@ void OpenChoice::FileClicked(const QString& folder, const QString& name) {
   Filename = JoinPath(folder, name);
 }
 
-bool OpenChoice::RecentChosen(const RecentRow& row) {
-  if (row.path.isEmpty()) return false;
+bool OpenChoice::RecentChosen(const QString& path) {
+  if (path.isEmpty()) return false;
   TypeOfProject = kOpenRecent;
-  Filename = row.path;
+  Filename = path;
   openEnabled_ = true;
   return true;
 }

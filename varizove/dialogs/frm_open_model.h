@@ -89,9 +89,9 @@ class OpenChoice {
   // A click on a file of the file list (the window also writes the name into
   // the name box).
   void FileClicked(const QString& folder, const QString& name);
-  // A click (or double click) on a Recent row; false for a blank row, which
-  // cannot be chosen.
-  bool RecentChosen(const RecentRow& row);
+  // A click (or double click) on the Recent row read from `path`; false for
+  // a blank row (an empty path), which cannot be chosen.
+  bool RecentChosen(const QString& path);
   // Cancel and Escape.
   void Cancel();
 
