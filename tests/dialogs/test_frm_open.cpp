@@ -345,6 +345,12 @@ TEST_F(OpenDialog, RecentGridSortsAndChooses) {
   EXPECT_EQ(grid.Cell(2, 2).back, hv::widgets::Rgb(255, 255, 255));
   SavePicture(dialog, "dialogs_open_recent.png");
 
+  // Another tab and back: the highlight goes, and Open waits for a new choice.
+  ASSERT_TRUE(dialog.tabOpen().Select(QStringLiteral("NEW")).ok());
+  ASSERT_TRUE(dialog.tabOpen().Select(QStringLiteral("RECENT")).ok());
+  EXPECT_EQ(grid.Cell(1, 2).back, hv::widgets::Rgb(255, 255, 255));
+  EXPECT_FALSE(dialog.cmdOpen().isEnabled());
+
   grid.UserDoubleClick(1, 5);  // blank: nothing
   EXPECT_TRUE(dialog.isVisible());
   grid.UserDoubleClick(1, 4);  // the missing file hands back its stored path

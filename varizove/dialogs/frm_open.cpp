@@ -159,12 +159,10 @@ QWidget* frmOpen::NewPage() {
   tabNew_ = new hv::widgets::TabControl(page);
   SetHelpContextID(tabNew_, 32002);
   layout->addWidget(tabNew_);
-  for (const QString& key : {QStringLiteral("SFBS2"), QStringLiteral("SFBS3"), QStringLiteral("SFBS10"),
-                             QStringLiteral("BS2"), QStringLiteral("BS3"), QStringLiteral("BS10"),
-                             QStringLiteral("SUPER"), QStringLiteral("SFCIE30_2"), QStringLiteral("SFCEN"),
-                             QStringLiteral("SFCEN2004"), QStringLiteral("SFCIE140"), QStringLiteral("CIE30_2"),
-                             QStringLiteral("CEN"), QStringLiteral("CEN2004"), QStringLiteral("CIE140")})
-    (void)images_.Add(key, ProjectTypePicture(key));
+  // One picture per key; "SUPER" stands in both lists and is added once.
+  for (const bool local : {true, false})
+    for (const ProjectTypeEntry& entry : ProjectTypes(local, true))
+      if (!images_.Contains(entry.key)) (void)images_.Add(entry.key, ProjectTypePicture(entry.key));
   const auto list = [this](bool local) {
     auto* icons = new hv::widgets::IconList;
     icons->setObjectName(local ? QStringLiteral("lstNewLocal") : QStringLiteral("lstNewIntl"));
@@ -348,13 +346,19 @@ void frmOpen::TabChanged(const QString& key) {
     file_->setCurrentItem(nullptr);
   } else if (key == kRecent) {
     recents_->SuspendPainting();
-    hv::widgets::SpreadModel& model = recents_->Model();
-    (void)model.SetForeColour({kAllCells, kAllCells, kAllCells, kAllCells}, Rgb(0, 0, 0));
-    (void)model.SetBackColour({kAllCells, kAllCells, kAllCells, kAllCells}, Rgb(255, 255, 255));
+    PlainRecentCells();
     recents_->ResumePainting();
   }
   choice_.Reset();
   ShowOpen();
+}
+
+void frmOpen::PlainRecentCells() {
+  hv::widgets::SpreadModel& model = recents_->Model();
+  if (model.MaxRows() < 1) return;
+  const SpreadBlock rows{1, 1, 3, model.MaxRows()};
+  (void)model.SetForeColour(rows, Rgb(0, 0, 0));
+  (void)model.SetBackColour(rows, Rgb(255, 255, 255));
 }
 
 void frmOpen::Clicked(int col, int row) {
@@ -365,9 +369,7 @@ void frmOpen::Clicked(int col, int row) {
   }
   if (row < 1 || row > model.MaxRows()) return;
   recents_->SuspendPainting();
-  const SpreadBlock rows{1, 1, 3, model.MaxRows()};
-  (void)model.SetForeColour(rows, Rgb(0, 0, 0));
-  (void)model.SetBackColour(rows, Rgb(255, 255, 255));
+  PlainRecentCells();
   if (choice_.RecentChosen(model.Text(kPathColumn, row))) {
     (void)model.SetForeColour({1, row, 1, row}, Rgb(255, 255, 255));
     (void)model.SetBackColour({1, row, 1, row}, Rgb(0, 0, 128));

@@ -97,6 +97,8 @@ class frmOpen : public QDialog, private hv::widgets::SpreadEvents {
   void TabChanged(const QString& key);
   void FileClicked(const QString& name, bool end);
   void ShowOpen();
+  // Every cell of the Recent rows black on white.
+  void PlainRecentCells();
   void Finish();
   // hv::widgets::SpreadEvents
   void Clicked(int col, int row) override;
