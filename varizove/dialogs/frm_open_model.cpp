@@ -1,5 +1,6 @@
 #include "varizove/dialogs/frm_open_model.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>

@@ -4,7 +4,6 @@
 // state of its Open button.
 #pragma once
 
-#include <QDate>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
