@@ -115,6 +115,7 @@ TEST_F(CalculationOptionsDialog, CallerContractWithTheIleFields) {
   EXPECT_TRUE(dialog.txtHeight().isVisible());
   EXPECT_TRUE(dialog.txtHeight().isEnabled());
   EXPECT_TRUE(dialog.lblHeight().isEnabled());
+  EXPECT_EQ(dialog.lblHeight().text(), QStringLiteral("Height :"));
   EXPECT_EQ(dialog.txtHeight().Text(), QStringLiteral("1.500"));
   EXPECT_EQ(dialog.txtMF().Text(), QStringLiteral("0.80"));
   QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));

@@ -98,9 +98,12 @@ frmCLCOptions::frmCLCOptions(QWidget* parent) : QDialog(parent) {
   connect(mf_, &hv::widgets::NumberField::changed, this, [this] {
     if (!showing_) options_.MF = mf_->Value().value_or(0.0);
   });
-  lblHeight_ = new QLabel(FieldLabel(2313, "Height :"), this);
+  // The texts 2313 and 2314 once meant for these labels hold "Model" and
+  // "Quantities to calculate" in every language table: the plain "Height"
+  // and "MF" of the same tables are used instead.
+  lblHeight_ = new QLabel(FieldLabel(955, "Height :"), this);
   lblUnit_ = new QLabel(UIText(64, QStringLiteral("m")), this);
-  lblMF_ = new QLabel(FieldLabel(2314, "MF :"), this);
+  lblMF_ = new QLabel(FieldLabel(1362, "MF :"), this);
   left->addWidget(boxes_[kBoxILE], 7, 0);
   left->addWidget(lblHeight_, 7, 1);
   left->addWidget(height_, 7, 2);
