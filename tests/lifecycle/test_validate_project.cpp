@@ -1,0 +1,202 @@
+// The project check before a calculating mode: exact lines, their order and
+// the two flags, on real engine projects.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/hvcompute.h"
+#include "texts/textlib.h"
+#include "varizove/lifecycle/validate_project.h"
+
+namespace {
+
+using hv::T;
+
+class ValidateProjectTest : public ::testing::Test {
+ protected:
+  ValidateProjectTest() {
+    auto made = hv::texts::TextObject::Create(HV_BIN_DIR, "ZuririraRevaUK.Language");
+    EXPECT_TRUE(made.ok());
+    language = std::make_unique<hv::texts::TextObject>(std::move(made).value());
+  }
+
+  varizove::ProjectValidation Validate() {
+    auto result = varizove::ValidateProject(*project, *language);
+    EXPECT_TRUE(result.ok());
+    return result.value_or({});
+  }
+
+  std::shared_ptr<hv::Grid> AddGrid(hv::hvGridType type, std::int32_t countX = 0, std::int32_t countY = 0,
+                                    float spaceX = 0, float spaceY = 0, std::int32_t codes = 0) {
+    auto grid = project->Grids()->Add().value();
+    EXPECT_TRUE(grid->Type(type).ok());
+    if (countX) {
+      EXPECT_TRUE(grid->CountX(countX).ok());
+    }
+    if (countY) {
+      EXPECT_TRUE(grid->CountY(countY).ok());
+    }
+    if (spaceX) {
+      EXPECT_TRUE(grid->SpaceX(spaceX).ok());
+    }
+    if (spaceY) {
+      EXPECT_TRUE(grid->SpaceY(spaceY).ok());
+    }
+    if (codes) {
+      EXPECT_TRUE(grid->Calculation(codes, true).ok());
+    }
+    return grid;
+  }
+  // A single luminaire that calculates, at the height given.
+  std::shared_ptr<hv::GroupLuminaires> AddGroup(hv::Configuration& configuration, float height = 8,
+                                                float mf = 0.8f) {
+    auto group = configuration.GroupsLuminaires()->Add().value();
+    EXPECT_TRUE(group->Type(hv::hvSingleGroup).ok());
+    auto fixture = group->Fixture().value();
+    EXPECT_TRUE(fixture->Matrix(T("SR-150")).ok());
+    EXPECT_TRUE(fixture->Flux(15000).ok());
+    EXPECT_TRUE(fixture->MF(mf).ok());
+    EXPECT_TRUE(group->StartPoint().value()->SetPosition(0, 0, height).ok());
+    return group;
+  }
+  // One configuration with a sound group: no configuration lines.
+  hv::Configuration& SoundConfiguration() {
+    auto configuration = project->Configurations()->Add().value();
+    AddGroup(*configuration);
+    return *configuration;
+  }
+
+  std::shared_ptr<hv::Project> project = hv::Project::Create();
+  std::unique_ptr<hv::texts::TextObject> language;
+};
+
+TEST_F(ValidateProjectTest, EmptyProjectGivesBothProjectErrors) {
+  const auto found = Validate();
+  EXPECT_EQ(found.messages, "Error : No grid or no observer defined\r\nError : No configuration defined\r\n");
+  EXPECT_TRUE(found.errors);
+  EXPECT_FALSE(found.warnings);
+}
+
+TEST_F(ValidateProjectTest, OneGridOrOneObserverIsEnoughForTheProject) {
+  SoundConfiguration();
+  AddGrid(hv::hvRectangularGrid, 2, 2, 1, 1, hv::hvIlluminance);
+  EXPECT_EQ(Validate().messages, "");
+  EXPECT_TRUE(project->Grids()->Remove(0).ok());
+  auto observer = project->Observers()->Add().value();
+  EXPECT_TRUE(observer->Calculation(hv::hvVLForTI, true).ok());
+  const auto found = Validate();
+  EXPECT_EQ(found.messages, "");
+  EXPECT_FALSE(found.errors || found.warnings);
+}
+
+TEST_F(ValidateProjectTest, GridLines) {
+  SoundConfiguration();
+  // Grids 1 and 2 are sound; grid 3 has no type and asks nothing: one line.
+  AddGrid(hv::hvRectangularGrid, 2, 2, 1, 1, hv::hvIlluminance);
+  AddGrid(hv::hvLinearGrid, 3, 0, 1, 0, hv::hvIntensity);
+  AddGrid(hv::hvUndefinedGrid);
+  auto found = Validate();
+  EXPECT_EQ(found.messages, "Warning : (Grid 3) No type defined\r\n");
+  EXPECT_TRUE(found.warnings);
+  EXPECT_FALSE(found.errors);
+
+  // A rectangular grid of size 0 asking nothing: the size error, then the warning.
+  EXPECT_TRUE(project->Grids()->RemoveAll().ok());
+  const auto first = AddGrid(hv::hvRectangularGrid);
+  // A polar grid whose SpaceX (an angle) is 0, and the linear grid of the
+  // first case (CountY 0), pass the size check.
+  const auto polar = AddGrid(hv::hvPolarGrid, 4, 3, 0, 10, hv::hvIlluminance);
+  // Luminance with a table number but Qo 0.
+  const auto road = AddGrid(hv::hvRectangularGrid, 2, 2, 1, 1, hv::hvLuminance);
+  EXPECT_TRUE(road->RoadSurface().value()->Number(T("R3")).ok());
+  EXPECT_TRUE(road->RoadSurface().value()->Qo(0).ok());
+  // Semi-cylindric without direction, radial without camera; LuminanceWithoutMF alone asks nothing.
+  const auto free = AddGrid(hv::hvFreeGrid, 0, 0, 0, 0, hv::hvHemiCylindric | hv::hvRadialIlluminance);
+  EXPECT_TRUE(free->Directions().value()->RemoveAll().ok());
+  AddGrid(hv::hvFreeGrid, 0, 0, 0, 0, hv::hvLuminanceWithoutMF);
+  const std::string id1 = std::to_string(first->ID()), id3 = std::to_string(road->ID());
+  const std::string id4 = std::to_string(road->ID() + 1), id5 = std::to_string(road->ID() + 2);
+  found = Validate();
+  EXPECT_EQ(found.messages,
+            "Error : (Grid " + id1 + ") No size defined\r\n"
+            "Warning : (Grid " + id1 + ") No calculation asked\r\n"
+            "Error : (Grid " + id3 + ") No RTable or no Qo defined\r\n"
+            "Warning : (Grid " + id4 + ") No direction defined for the semi-cylindric illuminance calculation\r\n"
+            "Warning : (Grid " + id4 + ") No Camera defined for the radial illuminance calculation\r\n"
+            "Warning : (Grid " + id5 + ") No calculation asked\r\n");
+  EXPECT_TRUE(found.errors && found.warnings);
+}
+
+TEST_F(ValidateProjectTest, ObserverAveragesAreNeededOnlyWithoutAReferenceGrid) {
+  SoundConfiguration();
+  const auto grid = AddGrid(hv::hvRectangularGrid, 2, 2, 1, 1, hv::hvLuminanceWithoutMF | hv::hvIlluminance);
+  auto observer = project->Observers()->Add().value();
+  const std::string line = "(Observer " + std::to_string(observer->ID()) + ") ";
+  // A table of (TI asked, reference grid, average) -> the line expected.
+  struct Case {
+    bool gr;
+    bool reference;
+    float average;
+    bool fails;
+  };
+  for (const Case c : {Case{false, true, 0, false}, Case{false, false, 0.0001f, false},
+                       Case{false, false, 0.00009f, true}, Case{true, true, 0, false},
+                       Case{true, false, 0.0001f, false}, Case{true, false, 0.00009f, true}}) {
+    const std::int32_t code = c.gr ? hv::hvGR : hv::hvTI;
+    EXPECT_TRUE(observer->Calculation(hv::hvTI, false).ok());
+    EXPECT_TRUE(observer->Calculation(hv::hvGR, false).ok());
+    EXPECT_TRUE(observer->Calculation(code, true).ok());
+    if (c.gr) {
+      EXPECT_TRUE(observer->IDOfReferenceGridForGR(c.reference ? grid->ID() : -1).ok());
+      EXPECT_TRUE(observer->ILAve(c.average).ok());
+    } else {
+      EXPECT_TRUE(observer->IDOfReferenceGridForTI(c.reference ? grid->ID() : -1).ok());
+      EXPECT_TRUE(observer->LAve(c.average).ok());
+    }
+    const std::string expected =
+        !c.fails ? ""
+        : c.gr   ? "Error : " + line + "No illuminance average defined for the GR calculation\r\n"
+                 : "Error : " + line + "No luminance average defined for the TI calculation\r\n";
+    EXPECT_EQ(Validate().messages, expected) << c.gr << c.reference << c.average;
+  }
+  // VLForGR alone asks nothing.
+  EXPECT_TRUE(observer->Calculation(hv::hvGR, false).ok());
+  EXPECT_TRUE(observer->Calculation(hv::hvVLForGR, true).ok());
+  EXPECT_EQ(Validate().messages, "Warning : " + line + "No calculation asked\r\n");
+}
+
+TEST_F(ValidateProjectTest, ConfigurationAndGroupLines) {
+  AddGrid(hv::hvRectangularGrid, 2, 2, 1, 1, hv::hvIlluminance);
+  auto empty = project->Configurations()->Add().value();
+  auto& second = SoundConfiguration();
+  const std::string c1 = std::to_string(empty->ID()), c2 = std::to_string(second.ID());
+  // Heights strictly inside (-0.0001, 0.0001) are null; the bounds are not.
+  for (const float height : {0.0f, 0.00005f, -0.00005f, 0.0001f, -0.0001f}) {
+    auto group = AddGroup(second, height);
+    const std::string g = std::to_string(group->ID());
+    const bool warned = height > -0.0001f && height < 0.0001f;
+    const auto found = Validate();
+    EXPECT_EQ(found.messages,
+              "Warning : (Configuration " + c1 + ") No luminaires group defined for the configuration\r\n" +
+                  (warned ? "Warning : (Configuration " + c2 + " Group " + g +
+                                ") The height of the fixture is equal to null\r\n"
+                          : std::string()))
+        << height;
+    EXPECT_FALSE(found.errors);
+    EXPECT_TRUE(second.GroupsLuminaires()->Remove(1).ok());
+  }
+  // A luminaire with matrix and flux but MF 0; a rectangular group without size; a group of no type.
+  auto noMF = AddGroup(second, 8, 0);
+  auto sized = AddGroup(*empty);
+  EXPECT_TRUE(sized->Type(hv::hvRectangularGroup).ok());
+  auto untyped = empty->GroupsLuminaires()->Add().value();
+  const auto found = Validate();
+  EXPECT_EQ(found.messages,
+            "Error : (Configuration " + c1 + " Group " + std::to_string(sized->ID()) + ") No size defined\r\n"
+            "Warning : (Configuration " + c1 + " Group " + std::to_string(untyped->ID()) + ") No type defined\r\n"
+            "Error : (Configuration " + c2 + " Group " + std::to_string(noMF->ID()) +
+                ") No fixture defined (Matrix, Flux, MF)\r\n");
+  EXPECT_TRUE(found.errors && found.warnings);
+}
+
+}  // namespace
