@@ -26,10 +26,12 @@ class Rows {
  public:
   Rows(const ResultContext& c, hv::Project& project) : c_(c), project_(project) {}
 
-  hv::Status Init() {
+  // An area standard has no lanes to read.
+  hv::Status Init(bool lanes = true) {
     HV_ASSIGN(const auto attached, project_.Standard());
     standard_ = std::dynamic_pointer_cast<hv::StandardProject>(attached);
     if (!standard_) return hv::Code::E_INVALIDARG;
+    if (!lanes) return {};
     HV_ASSIGN(lanes_, standard_->CountLanes());
     return {};
   }
@@ -223,7 +225,7 @@ hv::Status FillBS2Results(const ResultContext& c, hv::Project& project, int /*mo
 
 hv::Status FillBS3Results(const ResultContext& c, hv::Project& project, int /*mode*/) {
   Rows rows(c, project);
-  HV_TRY(rows.Init());
+  HV_TRY(rows.Init(false));
   HV_TRY(rows.Heading("AREA", 2013));
   HV_ASSIGN(const float average, rows.Summary(0, hv::hvIlluminance, hv::hvWAve));
   HV_TRY(rows.Figure("EAVE", 2014, average, hv::hvPrecisionIL));
