@@ -23,10 +23,19 @@ namespace {
 struct Links : mdlProject::ProjectLinks {
   void UpdateInternalAverage() override {}
   void Limits(float, float, float, float) override {}
-  void FillDesignHierarchy(hv::Project&, bool, bool) override {}
-  void UpdateProject(hv::Project&, std::int32_t, bool, std::int32_t) override {}
+  void FillDesignHierarchy(hv::Project& project, bool SelectBatch, bool SelectSTD) override {
+    calls << QString("FillDesignHierarchy %1 %2 %3 grids %4")
+                 .arg(project.IsAStandard())
+                 .arg(SelectBatch)
+                 .arg(SelectSTD)
+                 .arg(project.Grids()->Count());
+  }
+  void UpdateProject(hv::Project&, std::int32_t iCfg, bool all, std::int32_t iGrid) override {
+    calls << QString("UpdateProject %1 %2 %3").arg(iCfg).arg(all).arg(iGrid);
+  }
   bool ViewSR() override { return viewSR; }
   bool viewSR = false;
+  QStringList calls;
 };
 
 // One row below "SUMMARY": key, label and the text shown.
@@ -291,6 +300,16 @@ TEST_F(StandardResults, BS2WithoutLightShowsAZeroUniformity) {
   links.viewSR = true;
   const auto withSR = Results();
   EXPECT_TRUE(std::any_of(withSR.begin(), withSR.end(), [](const Row& r) { return r.key == "SR"; }));
+}
+
+TEST_F(StandardResults, QuickToSuperKeepsTheGeneratedObjectsAsFreeOnes) {
+  MakeRoad(hv::hvCENStandard, 2, hv::hvSTDLuminance | hv::hvSTDHorizontalIlluminance);
+  mdlProject::QuickToSuper(host, links, *project);
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_FALSE(project->IsAStandard());
+  // The carriageway, the horizontal grid and two lane centres.
+  EXPECT_EQ(links.calls, QStringList({"FillDesignHierarchy 0 0 1 grids 4", "UpdateProject 0 1 -1"}));
+  EXPECT_GT((*project->Configurations()->Item(0))->GroupsLuminaires()->Count(), 0);
 }
 
 }  // namespace
