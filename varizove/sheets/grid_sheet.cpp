@@ -305,18 +305,6 @@ hv::Status SwitchIle(SheetGrid& browser, hv::Grid& grid, bool on) {
   return ShowSizes(browser, grid, false, true);
 }
 
-// The list becomes exactly `values`; a refused direction puts `former` back.
-hv::Status WriteDirections(hv::Directions& directions, const std::vector<float>& values,
-                           const std::vector<float>& former) {
-  auto put = [&directions](const std::vector<float>& list) -> hv::Status {
-    HV_TRY(directions.RemoveAll());
-    for (const float value : list) HV_TRY(directions.Add(value));
-    return {};
-  };
-  const hv::Status status = put(values);
-  if (status.failed()) (void)put(former);
-  return status;
-}
 
 hv::Status ApplyCalculation(SheetGrid& browser, SheetHost& host, hv::Grid& grid, const QString& Key,
                             const QVariant& NewValue) {

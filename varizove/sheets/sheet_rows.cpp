@@ -6,6 +6,7 @@
 #include <string>
 
 #include "controls/browser/browser_values.h"
+#include "engine/core/setting.h"
 #include "engine/geometry/point3d.h"
 #include "platform/widgets/number_display.h"
 #include "varizove/services/procedures.h"
@@ -182,6 +183,11 @@ QString FigureText(double value, const QString& pattern, QChar decimalSeparator)
 QString FigureText(float value, const QString& pattern, QChar decimalSeparator) {
   return QString::fromStdString(
       hv::display::FormatNumber(value, pattern.toStdString(), Separators(decimalSeparator)));
+}
+
+hv::Result<QString> PrecisionFigure(const SheetGrid& grid, float value, hv::hvPrecisionCode code) {
+  HV_ASSIGN(const hv::Text pattern, hv::EngineSetting().PrecisionText(code));
+  return FigureText(value, FromText(pattern), grid.DecimalSeparator());
 }
 
 }  // namespace mdlSheet

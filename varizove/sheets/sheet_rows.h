@@ -16,6 +16,7 @@
 #include "varizove/sheets/sheet_grid.h"
 #include "engine/core/status.h"
 #include "engine/core/text.h"
+#include "engine/photometry/photometry_types.h"
 #include "varizove/sheets/sheet_host.h"
 
 namespace hv {
@@ -139,9 +140,26 @@ QString DirectionsText(const std::vector<float>& directions, bool leadingBlank =
 // last ";" is ignored. Fails when a piece is not a number.
 hv::Result<std::vector<float>> ParseDirections(const QString& text, QChar decimalSeparator);
 
+// The direction list becomes exactly `values`; a refused direction puts
+// `former` back, so the list is never left half written.
+template <class DirectionList>
+[[nodiscard]] hv::Status WriteDirections(DirectionList& directions, const std::vector<float>& values,
+                                         const std::vector<float>& former) {
+  auto put = [&directions](const std::vector<float>& list) -> hv::Status {
+    HV_TRY(directions.RemoveAll());
+    for (const float value : list) HV_TRY(directions.Add(value));
+    return {};
+  };
+  const hv::Status status = put(values);
+  if (status.failed()) (void)put(former);
+  return status;
+}
+
 // A result figure with a number pattern ("0", "0.00"...), by the suite's
 // display rule, with the given decimal separator.
 QString FigureText(double value, const QString& pattern, QChar decimalSeparator);
 QString FigureText(float value, const QString& pattern, QChar decimalSeparator);
+// A result figure with the settings' pattern of its quantity.
+hv::Result<QString> PrecisionFigure(const SheetGrid& grid, float value, hv::hvPrecisionCode code);
 
 }  // namespace mdlSheet

@@ -52,14 +52,6 @@ hv::Status PaneStandIns::FillGroupProperties(mdlSheet::SheetGrid& grid, hv::Grou
                                              int mode) {
   return StandInSheet(grid, Call("FillGroupProperties", group.ID(), mode));
 }
-hv::Status PaneStandIns::FillObserverProperties(mdlSheet::SheetGrid& grid,
-                                                hv::FullObserver& observer, hv::Grids&, int mode) {
-  return StandInSheet(grid, Call("FillObserverProperties", observer.ID(), mode));
-}
-hv::Status PaneStandIns::FillObserverResults(mdlSheet::SheetGrid& grid, hv::FullObserver& observer,
-                                             int mode, std::int32_t indexConfiguration) {
-  return StandInSheet(grid, Call("FillObserverResults", observer.ID(), mode, indexConfiguration));
-}
 hv::Status PaneStandIns::FillGridResults(mdlSheet::SheetGrid& grid, hv::Project&, int mode,
                                          std::int32_t code, std::int32_t indexConfiguration,
                                          std::int32_t indexGrid, std::int32_t indexExt) {
@@ -82,11 +74,6 @@ void PaneStandIns::ModifyGridProperty(mdlSheet::SheetGrid&, hv::Grid& item, cons
 void PaneStandIns::ModifyGroupProperty(mdlSheet::SheetGrid&, hv::GroupLuminaires& group,
                                        const QString& Key, const QVariant& NewValue, bool&) {
   calls.append(Call("ModifyGroupProperty", group.ID(), Key, NewValue));
-}
-void PaneStandIns::ModifyObserverProperty(mdlSheet::SheetGrid&, hv::FullObserver& observer,
-                                          hv::Grids&, const QString& Key, const QVariant& NewValue,
-                                          bool&) {
-  calls.append(Call("ModifyObserverProperty", observer.ID(), Key, NewValue));
 }
 void PaneStandIns::ModifyStandardProperty(mdlSheet::SheetGrid&, hv::StandardProject&,
                                           const QString& Key, const QVariant& NewValue, bool&) {

@@ -1,5 +1,5 @@
 // Recording stand-ins for what the panes call of parts of the program that are
-// not built yet: the property sheets of grids, groups, observers, the project
+// not built yet: the property sheets of grids, groups, the project
 // and the standard project with their result rows, the search statistics, the
 // result window, the mode services and the object menus, the project life
 // cycle, the object dialogs and assistants, the directions dialog, the picks
@@ -20,7 +20,6 @@
 #include "varizove/sheets/sheet_grid.h"
 
 namespace hv {
-class FullObserver;
 class Grid;
 class Grids;
 class GroupLuminaires;
@@ -45,10 +44,6 @@ class PaneStandIns {
   virtual hv::Status FillGridProperties(mdlSheet::SheetGrid& grid, hv::Grid& item, int mode);
   virtual hv::Status FillGroupProperties(mdlSheet::SheetGrid& grid, hv::GroupLuminaires& group,
                                          int mode);
-  virtual hv::Status FillObserverProperties(mdlSheet::SheetGrid& grid, hv::FullObserver& observer,
-                                            hv::Grids& grids, int mode);
-  virtual hv::Status FillObserverResults(mdlSheet::SheetGrid& grid, hv::FullObserver& observer,
-                                         int mode, std::int32_t indexConfiguration);
   virtual hv::Status FillGridResults(mdlSheet::SheetGrid& grid, hv::Project& project, int mode,
                                      std::int32_t code, std::int32_t indexConfiguration,
                                      std::int32_t indexGrid, std::int32_t indexExt);
@@ -60,9 +55,6 @@ class PaneStandIns {
                                   const QVariant& NewValue, bool& Cancel);
   virtual void ModifyGroupProperty(mdlSheet::SheetGrid& grid, hv::GroupLuminaires& group,
                                    const QString& Key, const QVariant& NewValue, bool& Cancel);
-  virtual void ModifyObserverProperty(mdlSheet::SheetGrid& grid, hv::FullObserver& observer,
-                                      hv::Grids& grids, const QString& Key,
-                                      const QVariant& NewValue, bool& Cancel);
   virtual void ModifyStandardProperty(mdlSheet::SheetGrid& grid, hv::StandardProject& standard,
                                       const QString& Key, const QVariant& NewValue, bool& Cancel);
 

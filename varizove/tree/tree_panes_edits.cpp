@@ -6,6 +6,7 @@
 #include "varizove/services/status_messages.h"
 #include "varizove/sheets/camera_sheet.h"
 #include "varizove/sheets/mask_sheet.h"
+#include "varizove/sheets/observer_sheet.h"
 #include "varizove/sheets/obstruct_sheet.h"
 #include "varizove/sheets/shape_sheet.h"
 #include "varizove/tree/pane_stand_ins.h"
@@ -78,7 +79,8 @@ void TreePanes::ModifyObject(const QString& Key, const QVariant& NewValue, bool&
     edit(
         *project->Observers(),
         [&](auto& item) {
-          later.ModifyObserverProperty(grid, item, *project->Grids(), Key, NewValue, Cancel);
+          mdlObserver::ModifyObserverProperty(grid, host_, item, *project->Grids(), Key, NewValue,
+                                              Cancel);
         },
         [&](const auto& item) { cad.AddObserver(item, true); });
   } else if (has("SHAPE_")) {

@@ -7,6 +7,7 @@
 #include "varizove/sheets/camera_sheet.h"
 #include "varizove/sheets/collection_ops.h"
 #include "varizove/sheets/mask_sheet.h"
+#include "varizove/sheets/observer_sheet.h"
 #include "varizove/sheets/obstruct_sheet.h"
 #include "varizove/sheets/shape_sheet.h"
 #include "varizove/tree/pane_stand_ins.h"
@@ -238,14 +239,14 @@ void TreePanes::React(const NodeRoute& route, const Call& call) {
       hv::Project& p = requireProject();
       if (mode == kDesign) {
         const auto observer = ValueOrThrow(p.Observers()->ItemFromID(Need(route.first)));
-        ThrowIfFailed(later.FillObserverProperties(grid, *observer, *p.Grids(), kDesign));
+        ThrowIfFailed(mdlObserver::FillObserverProperties(grid, host_, *observer, *p.Grids(), kDesign));
         designAndHighlight(QStringLiteral("OBSERVER_") + first);
       } else if (mode == kResult) {
         noPanel();
         const auto observer = ValueOrThrow(p.Observers()->ItemFromID(Need(route.second)));
         const std::int32_t cfgIndex =
             ValueOrThrow(p.Configurations()->IndexFromID(Need(route.first)));
-        ThrowIfFailed(later.FillObserverResults(grid, *observer, kResult, cfgIndex));
+        ThrowIfFailed(mdlObserver::FillObserverResults(grid, host_, *observer, kResult, cfgIndex));
       }
       return;
     }

@@ -61,9 +61,7 @@ TEST_F(Edits, EachKindRoutesToItsSheetAndIsRedrawnHighlighted) {
   const Case cases[] = {
       {"GRID_3", {"ModifyGridProperty(3, DESCRIPTION, desc)"}, {"AddGrid(GRID_3, true) masks 1"}},
       {"GRP_1#1", {"ModifyGroupProperty(1, DESCRIPTION, desc)"}, {"AddGroup(GRP_1#1, true)"}},
-      {"OBSERVER_2",
-       {"ModifyObserverProperty(2, DESCRIPTION, desc)"},
-       {"AddObserver(OBSERVER_2, true)"}},
+      {"OBSERVER_2", {}, {"AddObserver(OBSERVER_2, true)"}},
       {"PRJ", {"ModifyProjectProperty(DESCRIPTION, desc)"}, {}},
       {"CFG_1", {}, {}},
       {"MASK_1", {}, {"AddMask(MASK_1, true)", "UpdateGrids(3 grids, 1 masks)"}},
