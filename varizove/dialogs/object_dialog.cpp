@@ -214,9 +214,8 @@ void ObjectDialog::Unload(int result, bool runEvents) {
 }
 
 void ObjectDialog::closeEvent(QCloseEvent* event) {
-  // The close box closes without writing, whether or not the window shows.
   event->accept();
-  if (result() == QDialog::Rejected || isVisible()) CloseBox();
+  if (isVisible()) CloseBox();
 }
 
 bool ObjectDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -290,6 +290,17 @@ TEST_F(ObjectDialogTest, ApplyRoundsStartFromTheProjectObjectAndCancelKeepsThem)
   EXPECT_EQ(dialog->result(), QDialog::Rejected);
   EXPECT_EQ(Stream(*grid), afterApply);
   EXPECT_EQ(host.calls.last(), "Refresh");
+
+  // An object an adding command made, cancelled: it stays as it was added.
+  auto added = *host.project->Grids()->Add();
+  const auto asAdded = Stream(*added);
+  host.calls.clear();
+  dialog = Open(added->ID());
+  dialog->txtDescription->SetText("never written");
+  dialog->Cancel();
+  EXPECT_EQ(Stream(*added), asAdded);
+  EXPECT_EQ(host.project->Grids()->Count(), 4);
+  EXPECT_TRUE(host.calls.isEmpty());
 }
 
 TEST_F(ObjectDialogTest, DescriptionTypingStopsAt50ButALongerOneReadComesBackWhole) {
