@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -31,6 +32,7 @@ namespace varizove {
 namespace {
 
 constexpr int kDescriptionTyping = 50;
+constexpr char kHelpContext[] = "hvHelpContext";
 
 // clang-format off
 constexpr std::array<FamilyRow, 7> kFamily{{
@@ -122,7 +124,7 @@ ObjectDialog::ObjectDialog(ObjectFamily family, QWidget* owner)
     txtColor->SetColourMode(true);
     txtColor->SetButton(true);
     connect(txtColor, &hv::widgets::TextField::buttonClicked, this, [this] { ChooseColour(); });
-    common->addWidget(new QLabel(mdlGlobal::UIText(1, QStringLiteral("Description")), this));
+    common->addWidget(new QLabel(QStringLiteral("Description"), this));
     common->addWidget(txtDescription, 1);
     common->addWidget(txtColor);
     body_->addLayout(common);
@@ -140,10 +142,15 @@ ObjectDialog::ObjectDialog(ObjectFamily family, QWidget* owner)
   }
   cmdOk->setDefault(true);
   cmdApply->setVisible(row_.hasApply);
-  connect(cmdOk, &QPushButton::clicked, this, [this] { Ok(); });
-  connect(cmdCancel, &QPushButton::clicked, this, [this] { Cancel(); });
-  connect(cmdApply, &QPushButton::clicked, this, [this] { Apply(); });
-  connect(cmdHelp, &QPushButton::clicked, this, [this] { Help(); });
+  // Each button is an entry point from Qt: a failure of what it calls
+  // (the host's refresh, say) ends in the status bar, not in the event loop.
+  auto guarded = [this](void (ObjectDialog::*handler)()) {
+    return [this, handler] { mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [&] { (this->*handler)(); }); };
+  };
+  connect(cmdOk, &QPushButton::clicked, this, guarded(&ObjectDialog::Ok));
+  connect(cmdCancel, &QPushButton::clicked, this, guarded(&ObjectDialog::Cancel));
+  connect(cmdApply, &QPushButton::clicked, this, guarded(&ObjectDialog::Apply));
+  connect(cmdHelp, &QPushButton::clicked, this, guarded(&ObjectDialog::Help));
   cmdOk->installEventFilter(this);
   cmdApply->installEventFilter(this);
   layout->addLayout(buttons);
@@ -218,8 +225,20 @@ void ObjectDialog::closeEvent(QCloseEvent* event) {
   if (isVisible()) CloseBox();
 }
 
+void ObjectDialog::SetControlHelp(QWidget* control, std::int32_t context) {
+  control->setProperty(kHelpContext, context);
+  control->installEventFilter(this);
+}
+
 bool ObjectDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut && (watched == cmdOk || watched == cmdApply)) ButtonLeft();
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+    const QVariant context = watched->property(kHelpContext);
+    if (context.isValid()) {
+      mdlGlobal::ShowHelpContext(context.toInt());
+      return true;
+    }
+  }
   return QDialog::eventFilter(watched, event);
 }
 

@@ -126,6 +126,8 @@ class ObjectDialog : public QDialog {
   void Help();
   // The Ok or the Apply button lost the focus.
   void ButtonLeft();
+  // F1 on `control` opens help page `context`.
+  void SetControlHelp(QWidget* control, std::int32_t context);
   // The colour field's button, or Alt+Down in it.
   void ChooseColour();
 

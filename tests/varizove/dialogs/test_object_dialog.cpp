@@ -25,11 +25,14 @@
 #include "platform/widgets/number_field.h"
 #include "platform/widgets/text_field.h"
 #include "support/recording_sink.h"
+#include "support/temp_folder.h"
 #include "support/scripted_modal_run.h"
 #include "tests/support/scripted_presenter.h"
 #include "varizove/dialogs/field_controller.h"
 #include "varizove/dialogs/modal_run.h"
 #include "varizove/dialogs/object_dialog.h"
+#include "platform/widgets/help_window.h"
+#include "varizove/services/help.h"
 #include "varizove/services/picking.h"
 
 // Readable failures.
@@ -342,6 +345,25 @@ TEST_F(ObjectDialogTest, ColourFieldOpensTheChooserOnAltDownAndItsButton) {
 
   dialog->Ok();
   EXPECT_EQ(grid->Color(), 0xFF0000);
+}
+
+TEST_F(ObjectDialogTest, HelpOpensTheFormsCurrentNumberAndF1TheControls) {
+  hvtest::TempFolder pages;
+  for (const char* page : {"18000.html", "18200.html", "18123.html"}) pages.Write(page, "<html></html>");
+  const QString before = mdlGlobal::HelpFile();
+  mdlGlobal::SetHelpFile(QString::fromStdString(pages.Path().string()));
+  auto dialog = Open();
+  dialog->Help();
+  ASSERT_NE(mdlGlobal::frmHelp(), nullptr);
+  EXPECT_EQ(mdlGlobal::frmHelp()->CurrentPage(), "18000.html");
+  dialog->SetHelpContextId(18200);  // a dialog's number follows its object's type
+  dialog->Help();
+  EXPECT_EQ(mdlGlobal::frmHelp()->CurrentPage(), "18200.html");
+  dialog->SetControlHelp(dialog->txtCalculation, 18123);
+  QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QCoreApplication::sendEvent(dialog->txtCalculation, &f1);
+  EXPECT_EQ(mdlGlobal::frmHelp()->CurrentPage(), "18123.html");
+  mdlGlobal::SetHelpFile(before);
 }
 
 // The real modal loop, driven by timed actions.
