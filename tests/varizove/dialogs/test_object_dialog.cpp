@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/stream.h"
+#include "engine/geometry/camera.h"
 #include "engine/geometry/grid.h"
 #include "engine/geometry/grids.h"
 #include "platform/cad/interaction.h"
@@ -364,6 +365,34 @@ TEST_F(ObjectDialogTest, HelpOpensTheFormsCurrentNumberAndF1TheControls) {
   QCoreApplication::sendEvent(dialog->txtCalculation, &f1);
   EXPECT_EQ(mdlGlobal::frmHelp()->CurrentPage(), "18123.html");
   mdlGlobal::SetHelpFile(before);
+}
+
+// A dialog of the frame with no fields of its own, for the switches of the
+// camera's row.
+class CameraFrameDialog : public varizove::ObjectDialogOf<hv::Camera> {
+ public:
+  CameraFrameDialog() : ObjectDialogOf(ObjectFamily::Camera, nullptr) {}
+
+ protected:
+  void ReadFields(const hv::Camera&) override {}
+  void WriteFields(hv::Camera&) override {}
+};
+
+TEST_F(ObjectDialogTest, CameraWriteBackKeepsTheStatusBarItsCancelClearsIt) {
+  auto camera = *host.project->Cameras()->Add();
+  CameraFrameDialog dialog;
+  dialog.nId->SetValue(camera->ID(), -1, -1);
+  EXPECT_EQ(dialog.windowTitle(), "Camera properties");
+  const auto shown = sink.shown.size();
+  dialog.txtDescription->SetText("Gate");
+  dialog.Apply();
+  EXPECT_EQ(sink.shown.size(), shown);
+  EXPECT_EQ(host.calls, QStringList({QStringLiteral("Fill 6 %1 mode 2").arg(camera->ID()),
+                                     QStringLiteral("Rename Gate (%1)").arg(camera->ID()),
+                                     QStringLiteral("Draw 5 %1").arg(camera->ID()), "Refresh"}));
+  dialog.Cancel();
+  EXPECT_EQ(sink.shown.size(), shown + 1);
+  EXPECT_EQ(LastStatus().second, int(mdlGlobal::kClear));
 }
 
 // The real modal loop, driven by timed actions.
