@@ -1,0 +1,514 @@
+// The object dialog frame over a small dialog that edits a real engine grid's
+// general fields: the family table, the write-back and what follows it, the
+// colour field, the modal run with the pick step, and the field states.
+// Headless: recording stand-ins for the status bar, the tree, the property
+// grid and the CAD link; picks answered by a scripted pick source.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/stream.h"
+#include "engine/geometry/camera.h"
+#include "engine/geometry/grid.h"
+#include "engine/geometry/grids.h"
+#include "platform/cad/interaction.h"
+#include "platform/widgets/number_field.h"
+#include "platform/widgets/text_field.h"
+#include "support/recording_sink.h"
+#include "support/temp_folder.h"
+#include "support/scripted_modal_run.h"
+#include "tests/support/scripted_presenter.h"
+#include "varizove/dialogs/field_controller.h"
+#include "varizove/dialogs/modal_run.h"
+#include "varizove/dialogs/object_dialog.h"
+#include "platform/widgets/help_window.h"
+#include "varizove/services/help.h"
+#include "varizove/services/picking.h"
+
+// Readable failures.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+using varizove::FamilyOf;
+using varizove::ObjectFamily;
+
+// The grid's general fields: description and colour (the frame's), the
+// calculation code typed as a number, the spacing along x, and a picked point.
+class GridGeneralDialog : public varizove::ObjectDialogOf<hv::Grid> {
+ public:
+  explicit GridGeneralDialog(QWidget* owner = nullptr) : ObjectDialogOf(ObjectFamily::Grid, owner) {
+    txtCalculation = new hv::widgets::TextField(this);
+    spaceField = new hv::widgets::DecimalField(this);
+    cmdPick = new QPushButton(QStringLiteral("Pick"), this);
+    Body()->addWidget(new QLabel(QStringLiteral("Calculation code"), this));
+    Body()->addWidget(txtCalculation);
+    Body()->addWidget(new QLabel(QStringLiteral("Spacing X"), this));
+    Body()->addWidget(spaceField);
+    Body()->addWidget(cmdPick);
+    varizove::Bind(spaceX, *spaceField);
+    connect(cmdPick, &QPushButton::clicked, this, [this] { PickPoint(); });
+  }
+
+  void PickPoint() {
+    float x = 0, y = 0, z = 0;
+    varizove::PickStep(
+        *this, [&] { return mdlGlobal::PickPoint(x, y, z, true); },
+        [&] {
+          pointX.Write(x);
+          pointY.Write(y);
+        });
+  }
+
+  hv::widgets::TextField* txtCalculation;
+  hv::widgets::DecimalField* spaceField;
+  QPushButton* cmdPick;
+  varizove::NumberFieldState spaceX;
+  varizove::NumberFieldState pointX, pointY;
+
+ protected:
+  void ReadFields(const hv::Grid& grid) override {
+    txtCalculation->SetText(QString::number(grid.Calculation_()));
+    if (auto space = grid.SpaceX()) spaceX.Write(double(*space));
+  }
+  void WriteFields(hv::Grid& copy) override {
+    const double code = varizove::NumberFromText(txtCalculation->Text());
+    mdlGlobal::ThrowIfFailed(copy.ResetCalculation());
+    if (code != 0) mdlGlobal::ThrowIfFailed(copy.Calculation(static_cast<std::int32_t>(code), true));
+    mdlGlobal::ThrowIfFailed(copy.SpaceX(static_cast<float>(spaceX.ValueOrZero())));
+  }
+};
+
+struct RecordingHost : varizove::ObjectDialogHost {
+  RecordingHost() { previous = varizove::SetObjectDialogHost(this); }
+  ~RecordingHost() override { varizove::SetObjectDialogHost(previous); }
+  std::shared_ptr<hv::Project> MasterProject() override { return project; }
+  std::int32_t CurrentMode() override { return 2; }
+  void FillProperties(varizove::PropertySheet sheet, std::int32_t first, std::int32_t, std::int32_t mode) override {
+    calls << QStringLiteral("Fill %1 %2 mode %3").arg(int(sheet)).arg(first).arg(mode);
+  }
+  void RenameSelectedNode(const QString& text) override { calls << QStringLiteral("Rename ") + text; }
+  void DrawObject(varizove::CadCall call, std::int32_t first, std::int32_t) override {
+    calls << QStringLiteral("Draw %1 %2").arg(int(call)).arg(first);
+  }
+  void UpdateGrids() override { calls << QStringLiteral("UpdateGrids"); }
+  void Refresh() override { calls << QStringLiteral("Refresh"); }
+  std::shared_ptr<hv::Project> project = hv::Project::Create();
+  QStringList calls;
+  varizove::ObjectDialogHost* previous = nullptr;
+};
+
+// The design view the pick services work in, with the main window's lock
+// counted.
+struct PickHost : mdlGlobal::PickHost {
+  PickHost() { previous = mdlGlobal::SetPickHost(this); view.Source(&script); }
+  ~PickHost() override {
+    view.Source(nullptr);
+    mdlGlobal::SetPickHost(previous);
+  }
+  void Locked(bool value) override { lockDepth += value ? 1 : -1; }
+  void PickMode(bool value) override {
+    pickMode = value;
+    polyline.clear();
+  }
+  std::vector<hv::cad::Vec3>& vTempPolyline() override { return polyline; }
+  hv::cad::Interaction& DesignView() override { return view; }
+  void ToolEditText(const QString&, const QString&, const QString&) override {}
+
+  hv::cad::Control control;
+  hv::cad::Interaction view{control};
+  hv::cad::ScriptedPickSource script{view.GetView()};
+  std::vector<hv::cad::Vec3> polyline;
+  int lockDepth = 0;
+  bool pickMode = false;
+  mdlGlobal::PickHost* previous = nullptr;
+};
+
+std::vector<std::uint8_t> Stream(hv::Grid& grid) {
+  hv::MemoryStream out;
+  EXPECT_TRUE(grid.Save(out, false).ok());
+  return out.Bytes();
+}
+
+void Type(QWidget& field, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(&field, &press);
+  }
+}
+
+void SavePicture(QWidget& window, const char* name) {
+  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
+  EXPECT_TRUE(window.grab().save(QStringLiteral(HV_PICTURE_DIR "/") + name));
+}
+
+class ObjectDialogTest : public ::testing::Test {
+ protected:
+  ObjectDialogTest() {
+    for (int i = 0; i < 3; ++i) grids.push_back(*host.project->Grids()->Add());
+    grid = grids[2];
+    EXPECT_EQ(grid->ID(), 3);
+    EXPECT_TRUE(grid->Type(hv::hvRectangularGrid).ok());
+    EXPECT_TRUE(grid->Calculation(hv::hvIlluminance, true).ok());
+    for (auto status : {grid->CountX(2), grid->CountY(2), grid->SpaceX(1), grid->SpaceY(1)}) EXPECT_TRUE(status.ok());
+  }
+
+  std::unique_ptr<GridGeneralDialog> Open(std::int32_t id = 3) {
+    auto dialog = std::make_unique<GridGeneralDialog>();
+    dialog->nId->SetValue(id, -1, -1);
+    return dialog;
+  }
+  const std::pair<QString, int>& LastStatus() const { return sink.shown.back(); }
+
+  RecordingHost host;
+  hvtest::RecordingSink sink;
+  hv::testing::ScriptedPresenter presenter;
+  std::vector<std::shared_ptr<hv::Grid>> grids;
+  std::shared_ptr<hv::Grid> grid;
+};
+
+TEST(ObjectFamilyTable, RowsCarryTextsHelpSheetsAndCadCalls) {
+  const auto& grid = FamilyOf(ObjectFamily::Grid);
+  EXPECT_EQ(grid.caption, 551);
+  EXPECT_EQ(grid.help, 18000);
+  EXPECT_EQ(grid.labelText, 585);
+  EXPECT_EQ(grid.sheet, varizove::PropertySheet::Grid);
+  EXPECT_EQ(grid.cad, varizove::CadCall::AddGrid);
+  EXPECT_FALSE(grid.cancelClearsStatus);
+
+  const auto& group = FamilyOf(ObjectFamily::Group);
+  EXPECT_EQ(group.caption, 601);
+  EXPECT_EQ(group.help, 19000);
+  EXPECT_EQ(group.labelText, 639);
+  EXPECT_TRUE(group.labelBySecond);
+  EXPECT_EQ(group.cad, varizove::CadCall::AddGroup);
+  EXPECT_FALSE(group.cancelRunsEvents);
+
+  const auto& mask = FamilyOf(ObjectFamily::Mask);
+  EXPECT_EQ(mask.cad, varizove::CadCall::AddMask);
+  EXPECT_TRUE(mask.redrawsGrids);
+
+  const auto& camera = FamilyOf(ObjectFamily::Camera);
+  EXPECT_EQ(camera.help, 11000);
+  EXPECT_EQ(camera.labelText, 1666);
+  EXPECT_FALSE(camera.writeBackClearsStatus);
+
+  const auto& array = FamilyOf(ObjectFamily::ObserverArray);
+  EXPECT_EQ(array.help, 30000);
+  EXPECT_EQ(array.labelText, 0);
+  EXPECT_EQ(array.sheet, varizove::PropertySheet::None);
+  EXPECT_FALSE(array.hasApply);
+  EXPECT_FALSE(array.workingCopy);
+  EXPECT_FALSE(array.cancelClearsStatus);
+}
+
+TEST_F(ObjectDialogTest, OkWritesBackThenFillsRenamesDrawsAndRefreshes) {
+  auto dialog = Open();
+  EXPECT_EQ(dialog->windowTitle(), "Grid properties");
+  EXPECT_EQ(dialog->txtCalculation->Text(), "1");
+  SavePicture(*dialog, "object_dialog_frame.png");
+
+  dialog->Ok();
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_EQ(host.calls, QStringList({"Fill 1 3 mode 2", "Rename Grid (3)", "Draw 0 3", "Refresh"}));
+  EXPECT_EQ(LastStatus(), std::make_pair(QString(), int(mdlGlobal::kClear)));
+
+  host.calls.clear();
+  dialog = Open();
+  dialog->txtDescription->SetText("North");
+  dialog->Ok();
+  EXPECT_EQ(host.calls.at(1), "Rename North (3)");
+  EXPECT_EQ(varizove::FromText(grid->Description()), "North");
+}
+
+TEST_F(ObjectDialogTest, RefusedWriteBackShowsTheErrorKeepsTheDialogAndTheObject) {
+  const auto before = Stream(*grid);
+  auto dialog = Open();
+  bool finished = false;
+  QObject::connect(dialog.get(), &QDialog::finished, [&] { finished = true; });
+
+  // Validation refuses a grid without a calculation code.
+  dialog->txtCalculation->SetText("0");
+  dialog->txtDescription->SetText("changed");
+  dialog->Ok();
+  EXPECT_FALSE(finished);
+  EXPECT_EQ(LastStatus(), std::make_pair(QString("No calculation code defined"), int(mdlGlobal::kError)));
+  EXPECT_EQ(Stream(*grid), before);
+  EXPECT_TRUE(host.calls.isEmpty());
+  dialog->ButtonLeft();
+  EXPECT_EQ(LastStatus().second, int(mdlGlobal::kClear));
+
+  // A text converted to a number that is none, or empty.
+  for (const char* text : {"abc", ""}) {
+    dialog->txtCalculation->SetText(text);
+    dialog->Apply();
+    EXPECT_EQ(LastStatus(), std::make_pair(QString("Type mismatch"), int(mdlGlobal::kError))) << text;
+    EXPECT_EQ(Stream(*grid), before);
+  }
+
+  // A value the engine refuses.
+  dialog->txtCalculation->SetText("1");
+  dialog->spaceX.Write(-5);
+  dialog->Apply();
+  EXPECT_EQ(LastStatus().second, int(mdlGlobal::kError));
+  EXPECT_EQ(Stream(*grid), before);
+
+  // The object removed under the dialog: a message, the dialog stays open.
+  ASSERT_TRUE(host.project->Grids()->RemoveFromID(3).ok());
+  dialog->spaceX.Write(2);
+  dialog->Ok();
+  EXPECT_FALSE(finished);
+  EXPECT_EQ(LastStatus().second, int(mdlGlobal::kError));
+  EXPECT_TRUE(host.calls.isEmpty());
+}
+
+TEST_F(ObjectDialogTest, ApplyRoundsStartFromTheProjectObjectAndCancelKeepsThem) {
+  auto dialog = Open();
+  dialog->txtDescription->SetText("first");
+  dialog->Apply();
+  EXPECT_EQ(varizove::FromText(grid->Description()), "first");
+  // A change made to the project's object between two Applies survives the
+  // second: the working copy is made afresh from the object.
+  ASSERT_TRUE(grid->SpaceY(1.5f).ok());
+  dialog->spaceX.Write(2.5);
+  dialog->Apply();
+  EXPECT_EQ(*grid->SpaceY(), 1.5f);
+  EXPECT_EQ(*grid->SpaceX(), 2.5f);
+  EXPECT_EQ(varizove::FromText(grid->Description()), "first");
+  EXPECT_EQ(host.calls.filter("Rename").size(), 2);
+
+  const auto afterApply = Stream(*grid);
+  dialog->txtDescription->SetText("dropped");
+  dialog->Cancel();
+  EXPECT_EQ(dialog->result(), QDialog::Rejected);
+  EXPECT_EQ(Stream(*grid), afterApply);
+  EXPECT_EQ(host.calls.last(), "Refresh");
+
+  // An object an adding command made, cancelled: it stays as it was added.
+  auto added = *host.project->Grids()->Add();
+  const auto asAdded = Stream(*added);
+  host.calls.clear();
+  dialog = Open(added->ID());
+  dialog->txtDescription->SetText("never written");
+  dialog->Cancel();
+  EXPECT_EQ(Stream(*added), asAdded);
+  EXPECT_EQ(host.project->Grids()->Count(), 4);
+  EXPECT_TRUE(host.calls.isEmpty());
+}
+
+TEST_F(ObjectDialogTest, DescriptionTypingStopsAt50ButALongerOneReadComesBackWhole) {
+  const QString sixty(60, QLatin1Char('d'));
+  ASSERT_TRUE(grid->Description(varizove::ToText(sixty)).ok());
+  auto dialog = Open();
+  EXPECT_EQ(dialog->txtDescription->Text(), sixty);
+  dialog->Ok();
+  EXPECT_EQ(varizove::FromText(grid->Description()), sixty);
+
+  dialog = Open();
+  dialog->txtDescription->SetText(QString());
+  Type(*dialog->txtDescription, sixty);
+  EXPECT_EQ(dialog->txtDescription->Text().size(), 50);
+}
+
+TEST_F(ObjectDialogTest, ColourFieldOpensTheChooserOnAltDownAndItsButton) {
+  ASSERT_TRUE(grid->Color(0x0000FF).ok());  // palette index 1
+  auto dialog = Open();
+  auto press = [&](Qt::KeyboardModifiers modifiers) {
+    QKeyEvent event(QEvent::KeyPress, Qt::Key_Down, modifiers);
+    QCoreApplication::sendEvent(dialog->txtColor, &event);
+  };
+  press(Qt::NoModifier);
+  EXPECT_TRUE(presenter.Requests().empty());
+
+  presenter.AnswerPaletteIndex(5);  // blue
+  press(Qt::AltModifier);
+  ASSERT_EQ(presenter.Requests().size(), 1u);
+  EXPECT_EQ(presenter.Last<hv::widgets::PaletteRequest>().index, 1);
+  EXPECT_EQ(dialog->txtColor->Colour(), 0xFF0000u);
+
+  presenter.AnswerPaletteIndex(std::nullopt);  // cancelled
+  auto* button = dialog->txtColor->findChild<QAction*>();
+  ASSERT_NE(button, nullptr);
+  button->trigger();
+  EXPECT_EQ(presenter.Requests().size(), 2u);
+  EXPECT_EQ(dialog->txtColor->Colour(), 0xFF0000u);
+
+  dialog->Ok();
+  EXPECT_EQ(grid->Color(), 0xFF0000);
+}
+
+TEST_F(ObjectDialogTest, HelpOpensTheFormsCurrentNumberAndF1TheControls) {
+  hvtest::TempFolder pages;
+  for (const char* page : {"18000.html", "18200.html", "18123.html"}) pages.Write(page, "<html></html>");
+  const QString before = mdlGlobal::HelpFile();
+  mdlGlobal::SetHelpFile(QString::fromStdString(pages.Path().string()));
+  auto dialog = Open();
+  dialog->Help();
+  ASSERT_NE(mdlGlobal::frmHelp(), nullptr);
+  EXPECT_EQ(mdlGlobal::frmHelp()->CurrentPage(), "18000.html");
+  dialog->SetHelpContextId(18200);  // a dialog's number follows its object's type
+  dialog->Help();
+  EXPECT_EQ(mdlGlobal::frmHelp()->CurrentPage(), "18200.html");
+  dialog->SetControlHelp(dialog->txtCalculation, 18123);
+  QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QCoreApplication::sendEvent(dialog->txtCalculation, &f1);
+  EXPECT_EQ(mdlGlobal::frmHelp()->CurrentPage(), "18123.html");
+  mdlGlobal::SetHelpFile(before);
+}
+
+// A dialog of the frame with no fields of its own, for the switches of the
+// camera's row.
+class CameraFrameDialog : public varizove::ObjectDialogOf<hv::Camera> {
+ public:
+  CameraFrameDialog() : ObjectDialogOf(ObjectFamily::Camera, nullptr) {}
+
+ protected:
+  void ReadFields(const hv::Camera&) override {}
+  void WriteFields(hv::Camera&) override {}
+};
+
+TEST_F(ObjectDialogTest, CameraWriteBackKeepsTheStatusBarItsCancelClearsIt) {
+  auto camera = *host.project->Cameras()->Add();
+  CameraFrameDialog dialog;
+  dialog.nId->SetValue(camera->ID(), -1, -1);
+  EXPECT_EQ(dialog.windowTitle(), "Camera properties");
+  const auto shown = sink.shown.size();
+  dialog.txtDescription->SetText("Gate");
+  dialog.Apply();
+  EXPECT_EQ(sink.shown.size(), shown);
+  EXPECT_EQ(host.calls, QStringList({QStringLiteral("Fill 6 %1 mode 2").arg(camera->ID()),
+                                     QStringLiteral("Rename Gate (%1)").arg(camera->ID()),
+                                     QStringLiteral("Draw 5 %1").arg(camera->ID()), "Refresh"}));
+  dialog.Cancel();
+  EXPECT_EQ(sink.shown.size(), shown + 1);
+  EXPECT_EQ(LastStatus().second, int(mdlGlobal::kClear));
+}
+
+// The real modal loop, driven by timed actions.
+class ModalLoopTest : public ObjectDialogTest {
+ protected:
+  // Runs `steps` one after the other from the modal loop, recording whether
+  // the modal show had returned at each.
+  int RunModal(GridGeneralDialog& dialog, std::vector<std::function<void()>> steps) {
+    returned = false;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      QTimer::singleShot(int(20 * (i + 1)), &dialog, [this, step = steps[i]] {
+        EXPECT_FALSE(returned);
+        step();
+      });
+    }
+    const int result = varizove::ShowModal(dialog);
+    returned = true;
+    return result;
+  }
+  PickHost picks;
+  bool returned = false;
+};
+
+TEST_F(ModalLoopTest, PickStepWritesOnSuccessAndTheDialogStaysModalUntilClosed) {
+  auto dialog = Open();
+  int lockDuring = -1;
+  picks.script.Then([&] { lockDuring = picks.lockDepth; });
+  picks.script.Click({12.3456, -4, 0});
+  const int result = RunModal(*dialog, {
+      [&] { dialog->cmdPick->click(); },
+      [&] {
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->pointX.Value(), 12.346f);
+        EXPECT_EQ(dialog->pointY.Value(), -4.0);
+        picks.script.RightClick();
+        dialog->cmdPick->click();
+      },
+      [&] {
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->pointX.Value(), 12.346f);
+        dialog->cmdOk->click();
+      },
+  });
+  EXPECT_EQ(result, QDialog::Accepted);
+  EXPECT_EQ(lockDuring, 1);
+  EXPECT_EQ(picks.lockDepth, 0);
+  EXPECT_EQ(picks.script.Remaining(), 0u);
+}
+
+TEST_F(ModalLoopTest, FailedPickShowsTheDialogAgainWithTheErrorAndCancelAndCloseBoxReturn) {
+  auto dialog = Open();
+  picks.script.Then([] { throw mdlGlobal::StatusError(hv::Status(hv::Code::E_FAIL), "lost the view"); });
+  int result = RunModal(*dialog, {
+      [&] { dialog->cmdPick->click(); },
+      [&] {
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(dialog->pointX.Value().has_value());
+        EXPECT_EQ(LastStatus(), std::make_pair(QString("lost the view"), int(mdlGlobal::kError)));
+        EXPECT_EQ(picks.lockDepth, 0);
+        dialog->cmdCancel->click();
+      },
+  });
+  EXPECT_EQ(result, QDialog::Rejected);
+
+  dialog = Open();
+  result = RunModal(*dialog, {[&] { dialog->close(); }});
+  EXPECT_EQ(result, QDialog::Rejected);
+  EXPECT_TRUE(host.calls.isEmpty());
+}
+
+TEST_F(ObjectDialogTest, ScriptedRunAnswersWithoutAnEventLoopAndFailsOnAnUnexpectedWindow) {
+  {
+    hvtest::ScriptedModalRun run;
+    run.Answer("frmGridProperties", {[](QDialog& d) {
+                 auto& dialog = static_cast<GridGeneralDialog&>(d);
+                 dialog.txtDescription->SetText("Scripted");
+                 dialog.Ok();
+               }});
+    run.Answer("frmGridProperties", {[](QDialog& d) { static_cast<GridGeneralDialog&>(d).Cancel(); }});
+    auto dialog = Open();
+    EXPECT_EQ(varizove::ShowModal(*dialog), QDialog::Accepted);
+    EXPECT_EQ(varizove::FromText(grid->Description()), "Scripted");
+    dialog = Open();
+    EXPECT_EQ(varizove::ShowModal(*dialog), QDialog::Rejected);
+  }
+  EXPECT_NONFATAL_FAILURE(
+      {
+        hvtest::ScriptedModalRun run;
+        auto dialog = Open();
+        (void)varizove::ShowModal(*dialog);
+      },
+      "unexpected modal window frmGridProperties");
+}
+
+TEST(FieldStates, ReactOnlyToRealChangesAndEmptyIsNoValue) {
+  varizove::NumberFieldState field;
+  int reactions = 0;
+  field.onChange = [&] { ++reactions; };
+  field.Write(2.5);
+  field.Write(2.5);
+  EXPECT_EQ(reactions, 1);
+  field.Empty();
+  EXPECT_FALSE(field.Value().has_value());
+  EXPECT_EQ(reactions, 2);
+  field.Write(0.0);  // 0 differs from the empty state
+  EXPECT_EQ(reactions, 3);
+
+  // Bound to a widget: the program's write shows, the user's emptying gives
+  // no value.
+  hv::widgets::DecimalField widget;
+  varizove::Bind(field, widget);
+  field.Write(7.25);
+  EXPECT_EQ(widget.Text(), QLocale().toString(7.25, 'f', 2));
+  ASSERT_TRUE(widget.SetText(QString()).ok());
+  EXPECT_FALSE(field.Value().has_value());
+  EXPECT_EQ(reactions, 5);
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+#include "varizove/dialogs/field_controller.h"
+
+#include <QLocale>
+
+#include "platform/widgets/number_field.h"
+#include "platform/widgets/text_field.h"
+#include "varizove/services/entry_guard.h"
+
+namespace varizove {
+
+void NumberFieldState::Write(const hv::widgets::FieldValue& value) {
+  if (!hv::widgets::ValueChanges(value_, value)) return;
+  value_ = value;
+  if (view) view();
+  if (onChange) onChange();
+}
+
+void TextFieldState::Write(const QString& text) {
+  if (text == text_) return;
+  text_ = text;
+  if (view) view();
+  if (onChange) onChange();
+}
+
+double NumberFromText(const QString& text) {
+  const auto read = hv::widgets::ReadNumber(text.trimmed(), QLocale().decimalPoint());
+  if (!read || !*read) {
+    throw mdlGlobal::StatusError(hv::Status(hv::Code::DISP_E_TYPEMISMATCH), QStringLiteral("Type mismatch"));
+  }
+  return **read;
+}
+
+void Bind(NumberFieldState& state, hv::widgets::DecimalField& field) {
+  state.view = [&state, &field] {
+    if (hv::widgets::ValueChanges(field.Value(), state.Value())) (void)field.SetValue(state.Value());
+  };
+  state.view();
+  field.setEnabled(state.enabled);
+  QObject::connect(&field, &hv::widgets::NumberField::changed, &field, [&state, &field] { state.Write(field.Value()); });
+}
+
+void Bind(TextFieldState& state, hv::widgets::TextField& field) {
+  state.view = [&state, &field] {
+    if (field.Text() != state.Text()) field.SetText(state.Text());
+  };
+  state.view();
+  field.setEnabled(state.enabled);
+  QObject::connect(&field, &hv::widgets::TextField::changed, &field, [&state, &field] { state.Write(field.Text()); });
+}
+
+}  // namespace varizove

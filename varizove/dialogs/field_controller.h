@@ -1,0 +1,69 @@
+// The plain state of a dialog's fields, which the dialog's controller keeps
+// and its widgets bind to: the widget layer's value model (a value or
+// nothing, range and decimals, the change rule) with the enabled and visible
+// flags and the dialog's reaction. A reaction runs for the program's writes
+// as for the user's, and only when the value really changes.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+#include "platform/widgets/field_rules.h"
+
+namespace hv::widgets {
+class DecimalField;
+class TextField;
+}  // namespace hv::widgets
+
+namespace varizove {
+
+class NumberFieldState {
+ public:
+  explicit NumberFieldState(hv::widgets::NumberRule rule = {}) : rule_(rule) {}
+
+  const hv::widgets::NumberRule& Rule() const { return rule_; }
+  const hv::widgets::FieldValue& Value() const { return value_; }
+  // What a write-back writes of the field: its value, 0 when it is empty (the
+  // engine's validation then judges it).
+  double ValueOrZero() const { return value_.value_or(0.0); }
+  // Kept as given; the reaction runs on a real change only.
+  void Write(const hv::widgets::FieldValue& value);
+  void Empty() { Write(std::nullopt); }
+
+  bool enabled = true;
+  bool visible = true;
+  std::function<void()> onChange;
+  // The bound widget's update, before the reaction.
+  std::function<void()> view;
+
+ private:
+  hv::widgets::NumberRule rule_;
+  hv::widgets::FieldValue value_;
+};
+
+class TextFieldState {
+ public:
+  const QString& Text() const { return text_; }
+  void Write(const QString& text);
+
+  bool enabled = true;
+  bool visible = true;
+  std::function<void()> onChange;
+  std::function<void()> view;
+
+ private:
+  QString text_;
+};
+
+// The number a text stands for, in the user's format; an empty text or one
+// that is no number fails as a value conversion: a StatusError with
+// DISP_E_TYPEMISMATCH and the description "Type mismatch".
+double NumberFromText(const QString& text);
+
+// Two-way bindings: the widget shows the state and the user's input goes
+// into the state. The state must outlive the widget.
+void Bind(NumberFieldState& state, hv::widgets::DecimalField& field);
+void Bind(TextFieldState& state, hv::widgets::TextField& field);
+
+}  // namespace varizove

@@ -1,0 +1,245 @@
+#include "varizove/dialogs/object_dialog.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <array>
+
+#include "engine/geometry/camera.h"
+#include "engine/geometry/grid.h"
+#include "engine/geometry/grids.h"
+#include "engine/project/configuration.h"
+#include "engine/project/group_luminaires.h"
+#include "engine/project/groups_luminaires.h"
+#include "engine/project/mask.h"
+#include "engine/project/obstruct.h"
+#include "engine/project/shape.h"
+#include "engine/project/shapes.h"
+#include "platform/widgets/text_field.h"
+#include "varizove/services/app_state.h"
+#include "varizove/services/design_view.h"
+#include "varizove/services/form_procedures.h"
+#include "varizove/services/help.h"
+#include "varizove/services/procedures.h"
+
+namespace varizove {
+
+namespace {
+
+constexpr int kDescriptionTyping = 50;
+constexpr char kHelpContext[] = "hvHelpContext";
+
+// clang-format off
+constexpr std::array<FamilyRow, 7> kFamily{{
+  {ObjectFamily::Grid, "frmGridProperties", 551, "Grid properties", 18000, 585, "Grid", 1651, "Grid",
+   PropertySheet::Grid, CadCall::AddGrid, false, false, true, false, true, true, true},
+  {ObjectFamily::Group, "frmGroupProperties", 601, "Group properties", 19000, 639, "Group", 1659, "Group",
+   PropertySheet::Group, CadCall::AddGroup, true, false, true, true, false, true, true},
+  {ObjectFamily::Obstruct, "frmObstructProperties", 951, "Obstruction properties", 31000, 959, "Obstruction", 1662,
+   "Obstruction", PropertySheet::Obstruct, CadCall::AddObstruct, false, false, true, true, true, true, true},
+  {ObjectFamily::Mask, "frmMaskProperties", 751, "Mask properties", 25000, 755, "Mask", 1664, "Mask",
+   PropertySheet::Mask, CadCall::AddMask, false, true, true, true, true, true, true},
+  {ObjectFamily::Shape, "frmShapeProperties", 1301, "Shape properties", 37000, 1306, "Shape", 1670, "Shape",
+   PropertySheet::Shape, CadCall::AddShape, false, false, true, true, true, true, true},
+  {ObjectFamily::Camera, "frmCameraProperties", 301, "Camera properties", 11000, 1666, "Camera", 1666, "Camera",
+   PropertySheet::Camera, CadCall::AddCamera, false, false, false, true, true, true, true},
+  {ObjectFamily::ObserverArray, "frmObserversArray", 4220, "Array of Observers", 30000, 0, "", 0, "",
+   PropertySheet::None, CadCall::AddObserver, false, false, true, false, true, false, false},
+}};
+// clang-format on
+
+ObjectDialogHost*& Host() {
+  static ObjectDialogHost* host = nullptr;
+  return host;
+}
+
+template <class Collection>
+auto ById(const std::shared_ptr<Collection>& collection, std::int32_t id) -> decltype(collection->ItemFromID(id)) {
+  if (!collection) return hv::Status(hv::Code::E_FAIL);
+  return collection->ItemFromID(id);
+}
+
+}  // namespace
+
+const FamilyRow& FamilyOf(ObjectFamily family) { return kFamily[static_cast<std::size_t>(family)]; }
+
+ObjectDialogHost* SetObjectDialogHost(ObjectDialogHost* host) {
+  ObjectDialogHost* before = Host();
+  Host() = host;
+  return before;
+}
+
+ObjectDialogHost* DialogHost() { return Host(); }
+
+hv::Result<std::shared_ptr<hv::Grid>> FindObject(hv::Project& project, std::int32_t first, std::int32_t, hv::Grid*) {
+  return ById(project.Grids(), first);
+}
+hv::Result<std::shared_ptr<hv::GroupLuminaires>> FindObject(hv::Project& project, std::int32_t first, std::int32_t second,
+                                                            hv::GroupLuminaires*) {
+  auto configuration = ById(project.Configurations(), first);
+  if (!configuration) return configuration.status();
+  return ById((*configuration)->GroupsLuminaires(), second);
+}
+hv::Result<std::shared_ptr<hv::Obstruct>> FindObject(hv::Project& project, std::int32_t first, std::int32_t, hv::Obstruct*) {
+  return ById(project.Obstructs(), first);
+}
+hv::Result<std::shared_ptr<hv::Mask>> FindObject(hv::Project& project, std::int32_t first, std::int32_t, hv::Mask*) {
+  return ById(project.Masks(), first);
+}
+hv::Result<std::shared_ptr<hv::Shape>> FindObject(hv::Project& project, std::int32_t first, std::int32_t, hv::Shape*) {
+  return ById(project.Shapes(), first);
+}
+hv::Result<std::shared_ptr<hv::Camera>> FindObject(hv::Project& project, std::int32_t first, std::int32_t, hv::Camera*) {
+  return ById(project.Cameras(), first);
+}
+
+void ShowFailure(const mdlGlobal::StatusError& failure) {
+  mdlGlobal::ShowMessage(mdlGlobal::EngineErrorText(failure.status(), failure.description()), mdlGlobal::kError);
+}
+
+QString FromText(const hv::Text& text) {
+  return text ? QString::fromStdU16String(*text) : QString();
+}
+hv::Text ToText(const QString& text) { return text.toStdU16String(); }
+
+ObjectDialog::ObjectDialog(ObjectFamily family, QWidget* owner)
+    : QDialog(owner), row_(FamilyOf(family)), help_(row_.help) {
+  setObjectName(QString::fromLatin1(row_.form));
+  auto* layout = new QVBoxLayout(this);
+  body_ = new QVBoxLayout;
+  layout->addLayout(body_);
+
+  if (row_.family != ObjectFamily::ObserverArray) {
+    auto* common = new QHBoxLayout;
+    txtDescription = new hv::widgets::TextField(this);
+    txtDescription->setObjectName(QStringLiteral("txtDescription"));
+    txtDescription->SetMaxLength(kDescriptionTyping);
+    txtColor = new hv::widgets::TextField(this);
+    txtColor->setObjectName(QStringLiteral("txtColor"));
+    txtColor->SetColourMode(true);
+    txtColor->SetButton(true);
+    connect(txtColor, &hv::widgets::TextField::buttonClicked, this, [this] { ChooseColour(); });
+    common->addWidget(new QLabel(QStringLiteral("Description"), this));
+    common->addWidget(txtDescription, 1);
+    common->addWidget(txtColor);
+    body_->addLayout(common);
+  }
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  cmdOk = new QPushButton(QStringLiteral("Ok"), this);
+  cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  cmdApply = new QPushButton(QStringLiteral("Apply"), this);
+  cmdHelp = new QPushButton(QStringLiteral("Help"), this);
+  for (QPushButton* button : {cmdOk, cmdCancel, cmdApply, cmdHelp}) {
+    button->setAutoDefault(false);
+    buttons->addWidget(button);
+  }
+  cmdOk->setDefault(true);
+  cmdApply->setVisible(row_.hasApply);
+  // Each button is an entry point from Qt: a failure of what it calls
+  // (the host's refresh, say) ends in the status bar, not in the event loop.
+  auto guarded = [this](void (ObjectDialog::*handler)()) {
+    return [this, handler] { mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [&] { (this->*handler)(); }); };
+  };
+  connect(cmdOk, &QPushButton::clicked, this, guarded(&ObjectDialog::Ok));
+  connect(cmdCancel, &QPushButton::clicked, this, guarded(&ObjectDialog::Cancel));
+  connect(cmdApply, &QPushButton::clicked, this, guarded(&ObjectDialog::Apply));
+  connect(cmdHelp, &QPushButton::clicked, this, guarded(&ObjectDialog::Help));
+  cmdOk->installEventFilter(this);
+  cmdApply->installEventFilter(this);
+  layout->addLayout(buttons);
+
+  mdlGlobal::PlaceForm(this, 1, 1, owner);
+  // LoadCaptions: the English design texts where no text object exists.
+  setWindowTitle(mdlGlobal::UIText(row_.caption, QString::fromLatin1(row_.captionText)));
+  nId = new StateMachine(this);
+  connect(nId, &StateMachine::Changed, this, [this] { ReadCurrent(); });
+}
+
+ObjectDialog::~ObjectDialog() = default;
+
+void ObjectDialog::txtDescriptionSet(const QString& text) {
+  if (txtDescription) txtDescription->SetText(text);
+}
+void ObjectDialog::txtColorSet(std::uint32_t colour) {
+  if (txtColor) txtColor->SetColour(colour);
+}
+QString ObjectDialog::DescriptionText() const { return txtDescription ? txtDescription->Text() : QString(); }
+std::uint32_t ObjectDialog::ColourValue() const { return txtColor ? txtColor->Colour() : 0; }
+
+void ObjectDialog::ChooseColour() {
+  if (txtColor) txtColor->SetColour(mdlGlobal::ChooseCadColor(txtColor->Colour()));
+}
+
+bool ObjectDialog::ApplyObject(bool close) {
+  if (!WriteCurrent(true)) return false;
+  ObjectDialogHost* host = DialogHost();
+  if (host) {
+    const std::int32_t first = nId->First();
+    const std::int32_t second = nId->Second();
+    if (row_.sheet != PropertySheet::None) host->FillProperties(row_.sheet, first, second, host->CurrentMode());
+    if (row_.labelText != 0) {
+      const auto description = CurrentDescription();
+      const QString kind = mdlGlobal::UIText(row_.labelText, QString::fromLatin1(row_.labelEnglish));
+      host->RenameSelectedNode(
+          mdlGlobal::NodeLabel(kind, description ? *description : QString(), row_.labelBySecond ? second : first));
+    }
+    host->DrawObject(row_.cad, first, second);
+    if (row_.redrawsGrids) host->UpdateGrids();
+  }
+  if (close) Unload(QDialog::Accepted, true);
+  if (host) host->Refresh();
+  return true;
+}
+
+void ObjectDialog::Ok() { ApplyObject(true); }
+
+void ObjectDialog::Apply() {
+  if (row_.hasApply) ApplyObject(false);
+}
+
+void ObjectDialog::Cancel() {
+  if (row_.cancelClearsStatus) mdlGlobal::ShowMessage(QString(), mdlGlobal::kClear);
+  Unload(QDialog::Rejected, row_.cancelRunsEvents);
+}
+
+void ObjectDialog::CloseBox() { Unload(QDialog::Rejected, false); }
+
+void ObjectDialog::Help() { mdlGlobal::ShowHelpContext(help_); }
+
+void ObjectDialog::ButtonLeft() { mdlGlobal::ShowMessage(QString(), mdlGlobal::kClear); }
+
+void ObjectDialog::Unload(int result, bool runEvents) {
+  done(result);
+  if (runEvents && QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+void ObjectDialog::closeEvent(QCloseEvent* event) {
+  event->accept();
+  if (isVisible()) CloseBox();
+}
+
+void ObjectDialog::SetControlHelp(QWidget* control, std::int32_t context) {
+  control->setProperty(kHelpContext, context);
+  control->installEventFilter(this);
+}
+
+bool ObjectDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut && (watched == cmdOk || watched == cmdApply)) ButtonLeft();
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+    const QVariant context = watched->property(kHelpContext);
+    if (context.isValid()) {
+      mdlGlobal::ShowHelpContext(context.toInt());
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace varizove

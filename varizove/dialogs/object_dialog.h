@@ -1,0 +1,264 @@
+// The frame every object property dialog is built on: the family table, how a
+// dialog finds and reads its object, the copy-validate-write-back of Ok and
+// Apply, the refresh of the property grid, the tree and the CAD view after
+// it, Cancel, Help, the close box and the colour field.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/status.h"
+#include "engine/core/types.h"
+#include "engine/project/project.h"
+#include "varizove/mainwindow/state_machine.h"
+#include "varizove/services/engine_error_text.h"
+#include "varizove/services/entry_guard.h"
+#include "varizove/services/status_messages.h"
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace hv {
+class Camera;
+class GroupLuminaires;
+class Mask;
+class Obstruct;
+class Shape;
+}  // namespace hv
+
+namespace hv::widgets {
+class TextField;
+}
+
+namespace varizove {
+
+enum class ObjectFamily { Grid, Group, Obstruct, Mask, Shape, Camera, ObserverArray };
+
+enum class PropertySheet { None, Grid, Group, Obstruct, Mask, Shape, Camera };
+enum class CadCall { AddGrid, AddGroup, AddObstruct, AddMask, AddShape, AddCamera, AddObserver };
+
+// One row of the family: what differs from dialog to dialog.
+struct FamilyRow {
+  ObjectFamily family;
+  const char* form;
+  std::int32_t caption;  // text number, and its English text
+  const char* captionText;
+  std::int32_t help;       // the form's help context number as designed
+  std::int32_t labelText;  // the tree label's kind text; 0 for none
+  const char* labelEnglish;
+  std::int32_t newText;  // the text of a new object; 0 for none
+  const char* newEnglish;
+  PropertySheet sheet;
+  CadCall cad;
+  bool labelBySecond;         // the tree label carries Second, not First
+  bool redrawsGrids;          // every grid is redrawn after the object
+  bool writeBackClearsStatus;
+  bool cancelClearsStatus;
+  bool cancelRunsEvents;
+  bool hasApply;
+  bool workingCopy;  // a working copy, validated, is written back
+};
+
+const FamilyRow& FamilyOf(ObjectFamily family);
+
+// What the dialogs reach outside themselves: the project, the application
+// mode, the property grid, the tree's selected node and the CAD link.
+class ObjectDialogHost {
+ public:
+  virtual ~ObjectDialogHost() = default;
+  virtual std::shared_ptr<hv::Project> MasterProject() = 0;
+  virtual std::int32_t CurrentMode() = 0;
+  // The family's property-sheet fill with the object of the identifiers.
+  virtual void FillProperties(PropertySheet sheet, std::int32_t first, std::int32_t second, std::int32_t mode) = 0;
+  virtual void RenameSelectedNode(const QString& text) = 0;
+  // The family's CAD call on the object of the identifiers, highlighted.
+  virtual void DrawObject(CadCall call, std::int32_t first, std::int32_t second) = 0;
+  // CADLink.UpdateGrids with the project's grids and masks.
+  virtual void UpdateGrids() = 0;
+  // CADLink.Refresh.
+  virtual void Refresh() = 0;
+};
+
+// Registers the host (not owned; nullptr unregisters). Returns the one before.
+ObjectDialogHost* SetObjectDialogHost(ObjectDialogHost* host);
+ObjectDialogHost* DialogHost();
+
+// The project's object of the family and identifiers; a failed status when
+// there is none (a stale identifier) or no project.
+hv::Result<std::shared_ptr<hv::Grid>> FindObject(hv::Project& project, std::int32_t first, std::int32_t second, hv::Grid*);
+hv::Result<std::shared_ptr<hv::GroupLuminaires>> FindObject(hv::Project& project, std::int32_t first, std::int32_t second,
+                                                            hv::GroupLuminaires*);
+hv::Result<std::shared_ptr<hv::Obstruct>> FindObject(hv::Project& project, std::int32_t first, std::int32_t second, hv::Obstruct*);
+hv::Result<std::shared_ptr<hv::Mask>> FindObject(hv::Project& project, std::int32_t first, std::int32_t second, hv::Mask*);
+hv::Result<std::shared_ptr<hv::Shape>> FindObject(hv::Project& project, std::int32_t first, std::int32_t second, hv::Shape*);
+hv::Result<std::shared_ptr<hv::Camera>> FindObject(hv::Project& project, std::int32_t first, std::int32_t second, hv::Camera*);
+
+// Shows a failure as the write-back does: EngineErrorText of its status and
+// description as an error in the status bar.
+void ShowFailure(const mdlGlobal::StatusError& failure);
+
+QString FromText(const hv::Text& text);
+hv::Text ToText(const QString& text);
+
+class ObjectDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Form_Load: centred over `owner`, captions, `nId` created.
+  ObjectDialog(ObjectFamily family, QWidget* owner);
+  ~ObjectDialog() override;
+
+  const FamilyRow& Row() const { return row_; }
+  StateMachine* nId = nullptr;
+
+  // The form's current help context number.
+  std::int32_t HelpContextId() const { return help_; }
+  void SetHelpContextId(std::int32_t help) { help_ = help; }
+
+  // What the buttons do; the widgets only call them.
+  void Ok();
+  void Apply();
+  void Cancel();
+  void CloseBox();
+  void Help();
+  // The Ok or the Apply button lost the focus.
+  void ButtonLeft();
+  // F1 on `control` opens help page `context`.
+  void SetControlHelp(QWidget* control, std::int32_t context);
+  // The colour field's button, or Alt+Down in it.
+  void ChooseColour();
+
+  // Write-back, refresh, and on `close` the unload. False when the write-back
+  // failed (the dialog stays open).
+  bool ApplyObject(bool close);
+
+  hv::widgets::TextField* txtDescription = nullptr;
+  hv::widgets::TextField* txtColor = nullptr;
+  QPushButton* cmdOk = nullptr;
+  QPushButton* cmdCancel = nullptr;
+  QPushButton* cmdApply = nullptr;
+  QPushButton* cmdHelp = nullptr;
+
+ protected:
+  // The dialog's own fields go above the button row.
+  QVBoxLayout* Body() const { return body_; }
+  // nId_Changed: finds and reads the object; false, after the message, when
+  // there is none.
+  virtual bool ReadCurrent() = 0;
+  // WriteObject on the project's object; false after showing the error.
+  virtual bool WriteCurrent(bool validate) = 0;
+  // The project object's description, for the tree label.
+  virtual hv::Result<QString> CurrentDescription() = 0;
+
+  // The common part of ReadObject and WriteObject: the description and colour.
+  template <class T>
+  void ReadCommon(const T& object) {
+    txtDescriptionSet(FromText(object.Description()));
+    txtColorSet(static_cast<std::uint32_t>(object.Color()));
+  }
+  template <class T>
+  void WriteCommon(T& copy) {
+    // A description the user has not edited goes back as it was read.
+    mdlGlobal::ThrowIfFailed(copy.Description(ToText(DescriptionText())));
+    mdlGlobal::ThrowIfFailed(copy.Color(static_cast<std::int32_t>(ColourValue())));
+  }
+
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void txtDescriptionSet(const QString& text);
+  void txtColorSet(std::uint32_t colour);
+  QString DescriptionText() const;
+  std::uint32_t ColourValue() const;
+  void Unload(int result, bool runEvents);
+
+  const FamilyRow& row_;
+  std::int32_t help_;
+  QVBoxLayout* body_ = nullptr;
+};
+
+// The write-back of one engine class: a working copy made by `Create`, the
+// project's object copied into it, the fields written by `writeFields`,
+// `Validate` when asked, the copy written back. Any failure is shown
+// (EngineErrorText, as an error) and leaves the project's object untouched.
+template <class T>
+hv::Status CopyObject(T& from, T& to) {
+  if constexpr (requires { from.CopyTo(&to); }) {
+    return from.CopyTo(&to);
+  } else {
+    return from.CopyTo(to);
+  }
+}
+
+template <class T, class WriteFields>
+bool WriteBack(T& object, bool validate, bool clearStatus, WriteFields&& writeFields) {
+  try {
+    std::shared_ptr<T> copy = T::Create();
+    mdlGlobal::ThrowIfFailed(CopyObject(object, *copy));
+    writeFields(*copy);
+    if (validate) mdlGlobal::ThrowIfFailed(copy->Validate());
+    mdlGlobal::ThrowIfFailed(CopyObject(*copy, object));
+  } catch (const mdlGlobal::StatusError& failure) {
+    ShowFailure(failure);
+    return false;
+  }
+  if (clearStatus) mdlGlobal::ShowMessage(QString(), mdlGlobal::kClear);
+  return true;
+}
+
+// The frame over one engine class: finds the object from the project and the
+// identifiers every time it needs it, and leaves the dialog its own fields.
+template <class T>
+class ObjectDialogOf : public ObjectDialog {
+ public:
+  using ObjectDialog::ObjectDialog;
+
+ protected:
+  // ReadObject and WriteObject of the dialog's own fields; the description
+  // and the colour are the frame's.
+  virtual void ReadFields(const T& object) = 0;
+  // Throws a StatusError on a failed engine write or conversion.
+  virtual void WriteFields(T& copy) = 0;
+
+  hv::Result<std::shared_ptr<T>> Current() {
+    ObjectDialogHost* host = DialogHost();
+    std::shared_ptr<hv::Project> project = host ? host->MasterProject() : nullptr;
+    if (!project) return hv::Status(hv::Code::E_FAIL);
+    return FindObject(*project, nId->First(), nId->Second(), static_cast<T*>(nullptr));
+  }
+
+  bool ReadCurrent() override {
+    auto object = Current();
+    if (!object) {
+      ShowFailure(mdlGlobal::StatusError(object.status()));
+      return false;
+    }
+    ReadCommon(**object);
+    ReadFields(**object);
+    return true;
+  }
+
+  bool WriteCurrent(bool validate) override {
+    auto object = Current();
+    if (!object) {
+      ShowFailure(mdlGlobal::StatusError(object.status()));
+      return false;
+    }
+    return WriteBack(**object, validate, Row().writeBackClearsStatus, [this](T& copy) {
+      WriteCommon(copy);
+      WriteFields(copy);
+    });
+  }
+
+  hv::Result<QString> CurrentDescription() override {
+    auto object = Current();
+    if (!object) return object.status();
+    return FromText((*object)->Description());
+  }
+};
+
+}  // namespace varizove
