@@ -193,6 +193,7 @@ class Host : public mdlTree::PaneHost, public mdlGlobal::StatusSink {
     window.append(QString("EnableTree(") + (value ? "true" : "false") + ")");
   }
   void PopupHelp(int number) override { popups.append(number); }
+  bool CADMode() override { return cadMode; }
 
   hv::browser::PropertiesBrowser& properties() { return propertiesPane.lstProperties(); }
 
@@ -212,6 +213,7 @@ class Host : public mdlTree::PaneHost, public mdlGlobal::StatusSink {
   QStringList window;
   QList<int> popups;
   int focus = 0;
+  bool cadMode = false;
   // Runs once inside the next ProcessMessages.
   std::function<void()> duringMessages;
   std::unique_ptr<mdlTree::TreePanes> panes;
