@@ -1,0 +1,1 @@
+#include "tests/varizove/tree/result_fixture.h"
