@@ -196,7 +196,6 @@ void TreePanes::FillStandardGrids(NodeRef root, const hv::Project& project, cons
     const std::int32_t lanes = ValueOrThrow(standard->CountLanes());
     for (std::int32_t lane = 0; lane < lanes; ++lane) grid(next++, {&LU});
   };
-  const bool luminance = C(hv::hvSTDLuminance);
 
   switch (standard->Type()) {
     case hv::hvCIE30_2Standard:
@@ -218,12 +217,15 @@ void TreePanes::FillStandardGrids(NodeRef root, const hv::Project& project, cons
       grid(all.Count() - 2, {&IL, &LU});
       branch(true, 102, 1765);
       break;
-    case hv::hvCENStandard:
+    case hv::hvCENStandard: {
+      const bool luminance = C(hv::hvSTDLuminance);
       if (luminance) grid(next++, {&LU});
       planeGrids();
       if (luminance) branch(false, 101, 94);
       break;
-    case hv::hvCIE140Standard:
+    }
+    case hv::hvCIE140Standard: {
+      const bool luminance = C(hv::hvSTDLuminance);
       if (luminance) laneGrids();
       if (C(hv::hvSTDHorizontalIlluminance)) grid(next++, {&horizontal});
       if (C(hv::hvSTDHemiCylindric)) grid(next++, {&HC0, &HC180});
@@ -232,7 +234,9 @@ void TreePanes::FillStandardGrids(NodeRef root, const hv::Project& project, cons
         branch(false, 101, 94, true);
       }
       break;
+    }
     case hv::hvCEN2004Standard: {
+      const bool luminance = C(hv::hvSTDLuminance);
       if (luminance) laneGrids();
       planeGrids();
       if (luminance) {
