@@ -184,13 +184,13 @@ void TreePanes::FillStandardGrids(NodeRef root, const hv::Project& project, cons
   // semi-cylindrical grid, each when one of its calculations is chosen.
   std::int32_t next = 0;
   const auto planeGrids = [&] {
-    std::vector<const Q*> plane, vertical_;
+    std::vector<const Q*> plane, upright;
     if (C(hv::hvSTDHorizontalIlluminance)) plane.push_back(&horizontal);
     if (C(hv::hvSTDHemiSpheric)) plane.push_back(&HS);
     if (!plane.empty()) grid(next++, plane);
-    if (C(hv::hvSTDVerticalIlluminance)) vertical_.push_back(&vertical);
-    if (C(hv::hvSTDHemiCylindric)) vertical_.insert(vertical_.end(), {&HC0, &HC180});
-    if (!vertical_.empty()) grid(next++, vertical_);
+    if (C(hv::hvSTDVerticalIlluminance)) upright.push_back(&vertical);
+    if (C(hv::hvSTDHemiCylindric)) upright.insert(upright.end(), {&HC0, &HC180});
+    if (!upright.empty()) grid(next++, upright);
   };
   const auto laneGrids = [&] {
     const std::int32_t lanes = ValueOrThrow(standard->CountLanes());

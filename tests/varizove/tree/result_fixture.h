@@ -2,7 +2,6 @@
 // quantities, configurations, cameras and glare observers.
 #pragma once
 
-#include <QRegularExpression>
 #include <initializer_list>
 
 #include "tests/varizove/tree/pane_fixture.h"

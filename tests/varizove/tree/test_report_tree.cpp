@@ -1,5 +1,7 @@
 // The report tree: the sections every project gets, the free and standard
 // grid sections, the detail branch of one quantity, and the two queries.
+#include <QRegularExpression>
+
 #include "tests/varizove/tree/result_fixture.h"
 #include "varizove/lifecycle/templates.h"
 
@@ -77,7 +79,7 @@ TEST_F(FreeReport, TheBuiltInTemplateChecksAllButObserverValuesDocumentsAndRecor
 TEST_F(FreeReport, TwoConfigurationsRepeatEveryGridAndCamerasGiveRadialNodes) {
   auto& p = *host.project;
   ASSERT_TRUE(p.Configurations()->Item(1).value()->Enabled(true).ok());
-  auto radial = AddGrid(p, "R", hv::hvLinearGrid, 16);
+  AddGrid(p, "R", hv::hvLinearGrid, 16);
   AddCamera(p, 1.5f, 2.f, 3.25f);
   AddCamera(p, 0, 0, 10);
   panes().FillReportHierarchy(host.project, DefaultTemplate());
@@ -91,7 +93,6 @@ TEST_F(FreeReport, TwoConfigurationsRepeatEveryGridAndCamerasGiveRadialNodes) {
   EXPECT_EQ(tree().Text(tree().FindKey("RI2#4#1")), "Radial illuminance (1.5,2,3.25)");
   EXPECT_TRUE(tree().Valid(tree().FindKey("RI2#4#2")));
   EXPECT_FALSE(tree().Valid(tree().FindKey("RI2#1#1")));  // grid A does not compute it
-  (void)radial;
 
   // No enabled configuration: the configurations node alone, the observers still.
   ASSERT_TRUE(p.Configurations()->Item(0).value()->Enabled(false).ok());
@@ -265,8 +266,11 @@ TEST_F(ReportTree, BranchTextsAndTheCADFormOfTheUniformityValues) {
   EXPECT_EQ(tree().Text(tree().FindKey("ULCADVALUES_1")), "Values (CAD)");
   EXPECT_TRUE(panes().IsNodeChecked("ULCADVALUES2_1"));
 
-  host.project = StandardProject(hv::hvCIE140Standard, 2, 1, false, false, 2, false);
+  host.project = StandardProject(hv::hvCIE140Standard, 2 | 128 | 32, 1, false, false, 4, false);
   panes().FillReportHierarchy(host.project, DefaultTemplate());
+  EXPECT_EQ(tree().Text(tree().FindKey("GRD_1#2")), "G");
+  EXPECT_EQ(tree().Text(tree().FindKey("IL1#2")), "Illuminance (Z positive)");
+  EXPECT_EQ(tree().Text(tree().FindKey("HC1#3#1")), "Semi-cylindrical illuminance (180°)");
   EXPECT_EQ(tree().Text(tree().FindKey("ULVALUES_1")), "Values");
   EXPECT_FALSE(tree().Valid(tree().FindKey("ULCADVALUES_1")));
 }
