@@ -168,11 +168,13 @@ TEST_F(ResultTree, AStandardProjectHasAGridsNodePerEnabledConfigurationAndNoObse
                                        "GRID_" + b + "#1", "IL_" + b + "#1", "GRID_" + b + "#2",
                                        "IT_" + b + "#2"}));
   EXPECT_EQ(tree().Text(tree().FindKey("GRIDS_" + b)), "Grids");
+  SavePicture(host.hierarchyPane, "tree_standard_results");
 
   host.cad.shown = -1;  // every configuration of a standard project counts as shown
   panes().FillCADResultHierarchy(host.project);
   EXPECT_EQ(Checked(tree()), QStringList({"GRID_" + a + "#1", "IL_" + a + "#1", "GRID_" + b + "#1",
                                           "IL_" + b + "#1"}));
+  SavePicture(host.hierarchyPane, "tree_standard_cad_results");
 }
 
 TEST_F(ResultTree, AFreeProjectWithoutGridsShowsItsObserversAndAnEmptyCADGridsNode) {
