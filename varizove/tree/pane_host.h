@@ -47,6 +47,8 @@ class PaneHost : public mdlSheet::SheetHost {
   // The tree control: the input focus, and its enabled state.
   virtual void FocusTree() = 0;
   virtual void EnableTree(bool value) = 0;
+  // The CAD form of the report's values and iso-curve nodes (the setting).
+  virtual bool CADMode() = 0;
   // Pop-up help text `number` beside the pointer.
   virtual void PopupHelp(int number) = 0;
 };

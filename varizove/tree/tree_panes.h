@@ -24,8 +24,14 @@
 
 namespace hv {
 class Configuration;
+class Grid;
+class Grids;
 class Project;
 }  // namespace hv
+
+namespace hv::lifecycle {
+struct Template;
+}
 
 namespace mdlTree {
 
@@ -72,6 +78,24 @@ class TreePanes : public QObject {
   static bool HasGridCalculation(const hv::Project& project, std::int32_t code);
   // Refills the group nodes under the current node.
   void FillGroupsHierarchy(const hv::Configuration& Cfg);
+  // The result tree, the CAD-result tree with its first checks, and the
+  // report tree checked from `t`; no project leaves the tree empty.
+  void FillResultHierarchy(const std::shared_ptr<hv::Project>& project);
+  void FillCADResultHierarchy(const std::shared_ptr<hv::Project>& project);
+  void FillReportHierarchy(const std::shared_ptr<hv::Project>& project,
+                           const hv::lifecycle::Template& t);
+  // Under `nSub1`, the node of the quantity `Code` of grid `g` with its values
+  // node and, for a rectangular or polar grid of at least 2 by 2 points that
+  // does not compute ILE, its iso-curve and gradient nodes; nothing when the
+  // grid does not compute the quantity.
+  void FillDetailReportHierarchy(NodeRef nSub1, const QString& IDCfg, const QString& IDExt,
+                                 const hv::Grid& g, std::int32_t Code, QString Label,
+                                 const QString& Prefix, const hv::lifecycle::Template& t);
+  // Whether the first node keyed `key` is checked (state 1 or 2).
+  bool IsNodeChecked(const QString& key) const;
+  // Whether a check box below the first node keyed `key` is in state 1.
+  bool ChildNodeChecked(const QString& key) const;
+
   // The node NodeSelected took up last (lastNode); not valid after a rebuild.
   NodeRef CurrentNode() const { return lastNode_; }
 
@@ -116,6 +140,15 @@ class TreePanes : public QObject {
   void DeleteSelected();
   void Route(const QString& key, const QVariant& value);
   QString SelectedKey() const;
+  void AddResultNodes(NodeRef parent, const hv::Project& project, const hv::Grid& grid,
+                      const QString& cfg, bool cad, bool checkLeading);
+  void FillResults(const std::shared_ptr<hv::Project>& project, bool cad);
+  void FillStandardGrids(NodeRef root, const hv::Project& project,
+                         const hv::lifecycle::Template& t);
+  void AddRecordSheets(NodeRef sheets, const QString& cfg, const hv::Grids& grids,
+                       const hv::lifecycle::Template& t);
+  void FillFreeConfigurations(NodeRef root, const hv::Project& project,
+                              const hv::lifecycle::Template& t);
 
   PaneHost& host_;
   NodeRef lastNode_;

@@ -7,6 +7,7 @@
 #include "varizove/sheets/sheet_rows.h"
 #include "varizove/tree/painting_pause.h"
 #include "varizove/tree/tree_cad.h"
+#include "varizove/tree/tree_nodes.h"
 #include "varizove/tree/tree_panes.h"
 
 namespace mdlTree {
@@ -18,16 +19,6 @@ using mdlGlobal::ThrowIfFailed;
 using mdlGlobal::ValueOrThrow;
 
 namespace {
-
-NodeRef AddNode(TreeModel& tree, NodeRef parent, const QString& text, const QString& key,
-                const QString& picture = QString()) {
-  const NodeRef node = tree.AddChild(parent, text);
-  tree.SetKey(node, key);
-  if (!picture.isEmpty()) ThrowIfFailed(tree.SetPicture(node, picture));
-  return node;
-}
-
-QString Number(std::int32_t id) { return QString::number(id); }
 
 // The collection node and one node per item, labelled by NodeLabel.
 template <class C>

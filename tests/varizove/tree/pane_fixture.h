@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QPixmap>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -193,6 +195,7 @@ class Host : public mdlTree::PaneHost, public mdlGlobal::StatusSink {
     window.append(QString("EnableTree(") + (value ? "true" : "false") + ")");
   }
   void PopupHelp(int number) override { popups.append(number); }
+  bool CADMode() override { return cadMode; }
 
   hv::browser::PropertiesBrowser& properties() { return propertiesPane.lstProperties(); }
 
@@ -212,6 +215,7 @@ class Host : public mdlTree::PaneHost, public mdlGlobal::StatusSink {
   QStringList window;
   QList<int> popups;
   int focus = 0;
+  bool cadMode = false;
   // Runs once inside the next ProcessMessages.
   std::function<void()> duringMessages;
   std::unique_ptr<mdlTree::TreePanes> panes;
@@ -250,5 +254,36 @@ struct Panes : ::testing::Test {
 
 // A free project; objects are added by the tests.
 inline std::shared_ptr<hv::Project> FreeProject() { return hv::Project::Create(); }
+
+// The tree depth first: depth, key, text, picture, check style, check state,
+// bold ("*" after the text).
+inline QStringList Dump(const hv::widgets::TreeModel& tree) {
+  QStringList lines;
+  for (NodeRef n = tree.FirstChild(tree.Root()); tree.Valid(n); n = tree.NextInTree(n)) {
+    lines.append(QStringLiteral("%1 %2 %3%4 [%5] %6/%7")
+                     .arg(tree.Depth(n))
+                     .arg(tree.Key(n), tree.Text(n), tree.Bold(n) ? "*" : "", tree.Picture(n))
+                     .arg(static_cast<int>(tree.CheckStyle(n)))
+                     .arg(tree.CheckState(n)));
+  }
+  return lines;
+}
+
+inline std::shared_ptr<hv::StandardProject> MakeStandard(const std::shared_ptr<hv::Project>& project,
+                                                  hv::hvStandardType type) {
+  EXPECT_TRUE(project->IsAStandard(true).ok());
+  auto standard = std::dynamic_pointer_cast<hv::StandardProject>(project->Standard().value());
+  if (type != hv::hvUndefinedStandard) {
+    EXPECT_TRUE(standard->Type(type).ok());
+  }
+  return standard;
+}
+
+inline void SavePicture(QWidget& pane, const QString& name) {
+  pane.resize(260, 360);
+  pane.show();
+  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
+  EXPECT_TRUE(pane.grab().save(QStringLiteral(HV_PICTURE_DIR "/") + name + ".png"));
+}
 
 }  // namespace treetest

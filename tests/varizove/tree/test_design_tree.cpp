@@ -1,9 +1,6 @@
 // The design tree: its nodes for free, standard and searched projects, the
 // groups branch of a standard project, the queries, and pictures of both
 // panes.
-#include <QDir>
-#include <QPixmap>
-
 #include "tests/varizove/tree/pane_fixture.h"
 #include "varizove/services/entry_guard.h"
 
@@ -11,37 +8,6 @@ namespace {
 
 using namespace treetest;
 using hv::widgets::ExpandMode;
-
-// The tree depth first: depth, key, text, picture, check style, check state,
-// bold ("*" after the text).
-QStringList Dump(const hv::widgets::TreeModel& tree) {
-  QStringList lines;
-  for (NodeRef n = tree.FirstChild(tree.Root()); tree.Valid(n); n = tree.NextInTree(n)) {
-    lines.append(QStringLiteral("%1 %2 %3%4 [%5] %6/%7")
-                     .arg(tree.Depth(n))
-                     .arg(tree.Key(n), tree.Text(n), tree.Bold(n) ? "*" : "", tree.Picture(n))
-                     .arg(static_cast<int>(tree.CheckStyle(n)))
-                     .arg(tree.CheckState(n)));
-  }
-  return lines;
-}
-
-std::shared_ptr<hv::StandardProject> MakeStandard(const std::shared_ptr<hv::Project>& project,
-                                                  hv::hvStandardType type) {
-  EXPECT_TRUE(project->IsAStandard(true).ok());
-  auto standard = std::dynamic_pointer_cast<hv::StandardProject>(project->Standard().value());
-  if (type != hv::hvUndefinedStandard) {
-    EXPECT_TRUE(standard->Type(type).ok());
-  }
-  return standard;
-}
-
-void SavePicture(QWidget& pane, const QString& name) {
-  pane.resize(260, 360);
-  pane.show();
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(pane.grab().save(QStringLiteral(HV_PICTURE_DIR "/") + name + ".png"));
-}
 
 struct DesignTree : Panes {};
 
