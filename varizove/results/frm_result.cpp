@@ -11,16 +11,23 @@
 
 #include "controls/photometric/diagramwidget.h"
 #include "controls/photometric/isodiagram.h"
+#include "engine/core/setting.h"
 #include "engine/project/contouring.h"
 #include "platform/widgets/desktop.h"
+#include "platform/widgets/key_codes.h"
+#include "platform/widgets/presenter.h"
+#include "platform/widgets/workbook_export.h"
 #include "platform/widgets/small_controls.h"
 #include "platform/widgets/spread_grid.h"
 #include "platform/widgets/text_field.h"
 #include "varizove/results/summary.h"
+#include "varizove/results/values_table.h"
+#include "varizove/services/app_settings.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/form_procedures.h"
 #include "varizove/services/help.h"
+#include "varizove/services/status_messages.h"
 
 namespace varizove {
 
@@ -49,6 +56,9 @@ frmResult::frmResult(ResultWindowHost& host, QWidget* parent)
   vwIsoWidget_->setObjectName(QStringLiteral("vwIso"));
   grdResult_ = new hv::widgets::SpreadGrid;
   grdResult_->setObjectName(QStringLiteral("grdResult"));
+  grdResult_->SetColumnHeadingsVisible(false);
+  grdResult_->SetRowHeadingsVisible(false);
+  grdResult_->Model().SetEvents(this);
   txtSummary_ = new hv::widgets::Memo;
   txtSummary_->setObjectName(QStringLiteral("txtSummary"));
   txtSummary_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -81,6 +91,63 @@ void frmResult::SelectView(std::int32_t What) {
   pnlResult_->setVisible(What == 1);
   pnlGrid_->setVisible(What == 2);
   pnlSummary_->setVisible(What == 3);
+}
+
+// ---- the values grid ------------------------------------------------------------------
+
+void frmResult::FillGridValues(const hv::Project& project, std::int32_t iCfg, std::int32_t iGrid, std::int32_t Clc,
+                               std::int32_t iExt) {
+  const mdlGlobal::AppSettings& settings = host_.Settings();
+  const ValuesTableRequest request{iCfg, iGrid, Clc, iExt, settings.ShowLongitudinal, settings.ShowTransversal};
+  grdResult_->SuspendPainting();
+  const hv::Status filled = FillValuesTable(grdResult_->Model(), project, request,
+                                            [this](const QString& text) { return grdResult_->TextWidth(text); });
+  grdResult_->ResumePainting();
+  mdlGlobal::ThrowIfFailed(filled);
+}
+
+void frmResult::ResetGridValues() {
+  grdResult_->Model().SetMaxCols(0);
+  grdResult_->Model().SetMaxRows(0);
+}
+
+void frmResult::SelectAll() {
+  hv::widgets::SpreadModel& table = grdResult_->Model();
+  if (table.MaxCols() > 0 && table.MaxRows() > 0)
+    table.SelectBlock({1, 1, table.MaxCols(), table.MaxRows()}).ignore();
+}
+
+void frmResult::Copy() { grdResult_->CopyToClipboard(); }
+
+void frmResult::ExportResultToExcelFile() {
+  hv::widgets::FileRequest request;
+  request.kind = hv::widgets::FileDialogKind::Save;
+  request.title = mdlGlobal::UIText(1252, QStringLiteral("Export"));
+  request.filter = mdlGlobal::UIText(109, QStringLiteral("Files")) + QStringLiteral(" (*.xlsx)|*.xlsx");
+  request.filterIndex = 1;
+  request.overwritePrompt = true;
+  request.defaultExtension = QStringLiteral("xlsx");
+  const std::optional<QString> path = hv::widgets::AskFile(request);
+  if (!path || path->isEmpty()) return;
+  const hv::widgets::WorkbookOutcome written = hv::widgets::WriteWorkbook(
+      *path, mdlGlobal::UIText(1253, QStringLiteral("Result")), grdResult_->Model().ExportRows({}));
+  if (!written.ok)
+    mdlGlobal::ShowMessage(request.title + QStringLiteral(" : ") + written.reason, mdlGlobal::kError);
+}
+
+void frmResult::UpdateDecimalValue(std::int32_t Clc) {
+  const std::optional<hv::hvPrecisionCode> precision = QuantityPrecision(Clc);
+  if (!precision) return;
+  vwIso_->DecimalValue(hv::EngineSetting().Precision(*precision).value_or(0));
+}
+
+void frmResult::MouseDown(int button, int, int, int) {
+  if (button != hv::widgets::mouse::Right) return;
+  mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [this] {
+    grdResult_->setFocus();
+    host_.ToolEnabled(QStringLiteral("ID_CopyResult"), grdResult_->Model().IsBlockSelected());
+    host_.ToolbarPopupMenu(QStringLiteral("ID_ResultObject"));
+  });
 }
 
 void frmResult::Form_Activate() {
