@@ -134,9 +134,12 @@ TEST_F(ResultGrid, ExportWritesTheTableOnOneSheet) {
   for (const auto& [at, cell] : expected) {
     SCOPED_TRACE(testing::Message() << at.first << "," << at.second);
     EXPECT_EQ(book.cells.at(at).first, cell.first);
-    EXPECT_DOUBLE_EQ(std::stod(cell.second[0] == '\'' ? "0" : cell.second),
-                     std::stod(book.cells.at(at).second[0] == '\'' ? "0" : book.cells.at(at).second));
-    if (cell.second[0] == '\'') EXPECT_EQ(book.cells.at(at).second, cell.second);
+    const std::string& read = book.cells.at(at).second;
+    if (cell.second[0] == '\'') {
+      EXPECT_EQ(read, cell.second);
+    } else {
+      EXPECT_DOUBLE_EQ(std::stod(read), std::stod(cell.second));
+    }
   }
   EXPECT_NEAR(std::stod(book.cells.at({2, 5}).second), 800.0 / 30.0, 1e-4);
 }
