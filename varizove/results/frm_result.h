@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -99,6 +100,8 @@ class frmResult : public QWidget, private hv::widgets::SpreadEvents {
   std::int32_t currentConfiguration = 0;
   std::int32_t currentExtension = -1;
   std::int32_t currentCalculation = 0;
+  // The beep of a failed iso view; tests replace it to count the beeps.
+  std::function<void()> Beep;
 
  protected:
   bool event(QEvent* event) override;
@@ -108,6 +111,9 @@ class frmResult : public QWidget, private hv::widgets::SpreadEvents {
  private:
   void MouseDown(int button, int shift, int x, int y) override;
   void Form_Activate();
+  hv::Status DrawIso(const hv::Project& project, std::int32_t eClc, std::int32_t iCfg, std::int32_t iGrid,
+                     std::int32_t iExt);
+  hv::Status SelectResult(const hv::Project& project);
   void LayOut();
 
   ResultWindowHost& host_;
