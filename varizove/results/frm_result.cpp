@@ -34,6 +34,7 @@
 #include "platform/widgets/small_controls.h"
 #include "platform/widgets/spread_grid.h"
 #include "platform/widgets/text_field.h"
+#include "varizove/results/levels_text.h"
 #include "varizove/results/summary.h"
 #include "varizove/results/values_table.h"
 #include "varizove/services/app_settings.h"
@@ -60,14 +61,6 @@ hv::widgets::Panel3D* PanelAround(QWidget* control, const char* name, QWidget* p
   layout->addWidget(control);
   panel->hide();
   return panel;
-}
-
-// The levels as the iso view and the levels dialog write them: each value's
-// plain text, one blank between them.
-QString LevelsText(const std::vector<float>& values) {
-  QStringList texts;
-  for (float value : values) texts.append(mdlGlobal::SingleText(value));
-  return texts.join(QLatin1Char(' '));
 }
 
 // The diagram's title of a quantity (illuminance for ILE); empty for any other code.
