@@ -199,8 +199,8 @@ TEST_F(ValuesTable, ColumnWidthsAndNoStaleCellAfterASmallerFill) {
   MakeGrid(hv::hvRectangularGrid, 1, 1, {5});
   Grid3x2();
   ASSERT_TRUE(Fill(1, true, true, 1).ok());
-  // Column 1: its widest text "1.000" (5 characters); the others 1.2 x the
-  // widest among them, "26.67" or "UL %"... "80.00" (5).
+  // Column 1: its widest text, "1.000" (5 characters); columns 2 to 5: 1.2 x
+  // the widest text among them, 5 characters ("80.00", "26.67").
   EXPECT_DOUBLE_EQ(table.ColumnWidth(1), 500.0);
   for (int c = 2; c <= 5; ++c) EXPECT_DOUBLE_EQ(table.ColumnWidth(c), 600.0) << c;
 
