@@ -246,11 +246,15 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   // What the result window reads of this window.
   class ResultHost final : public ResultWindowHost {
    public:
-    explicit ResultHost(const vedEdiradur& window) : window_(window) {}
+    explicit ResultHost(vedEdiradur& window) : window_(window) {}
     bool ViewSR() const override { return window_.ViewSR; }
+    const mdlGlobal::AppSettings& Settings() const override { return window_; }
+    bool ToolChecked(const QString& ID) const override { return window_.ToolChecked(ID); }
+    void ToolEnabled(const QString& ID, bool value) override { window_.ToolEnabled(ID, value); }
+    void ToolbarPopupMenu(const QString& ID) override { window_.ToolbarPopupMenu(ID); }
 
    private:
-    const vedEdiradur& window_;
+    vedEdiradur& window_;
   };
 
   ResultHost resultHost_{*this};

@@ -10,10 +10,16 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/core/status.h"
+#include "platform/widgets/spread_model.h"
+
+namespace mdlGlobal {
+struct AppSettings;
+}
 
 namespace hv {
 class Contouring;
@@ -37,9 +43,16 @@ class ResultWindowHost {
   virtual ~ResultWindowHost() = default;
   // The option to show SR figures.
   virtual bool ViewSR() const = 0;
+  // The main window's settings: the uniformities of the values table, the
+  // palette and the smoothing of the iso view.
+  virtual const mdlGlobal::AppSettings& Settings() const = 0;
+  // The main window's tools by name and its pop-up bands.
+  virtual bool ToolChecked(const QString& ID) const = 0;
+  virtual void ToolEnabled(const QString& ID, bool value) = 0;
+  virtual void ToolbarPopupMenu(const QString& ID) = 0;
 };
 
-class frmResult : public QWidget {
+class frmResult : public QWidget, private hv::widgets::SpreadEvents {
   Q_OBJECT
 
  public:
@@ -60,6 +73,7 @@ class frmResult : public QWidget {
   QString GetLevels() const;
   void GetMinMaxValues(const hv::Project& project, float& Min, float& Max);
   void UpdateLevels(const hv::Project& project, const std::vector<float>& Levels);
+  // A refusal of the engine empties the table and is thrown as a StatusError.
   void FillGridValues(const hv::Project& project, std::int32_t iCfg, std::int32_t iGrid, std::int32_t Clc,
                       std::int32_t iExt);
   void FillView(bool JustUpdateDec, const hv::Project& project, std::int32_t eClc, std::int32_t iCfg,
@@ -86,6 +100,8 @@ class frmResult : public QWidget {
   std::int32_t currentConfiguration = 0;
   std::int32_t currentExtension = -1;
   std::int32_t currentCalculation = 0;
+  // The beep of a failed iso view; tests replace it to count the beeps.
+  std::function<void()> Beep;
 
  protected:
   bool event(QEvent* event) override;
@@ -93,7 +109,11 @@ class frmResult : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void MouseDown(int button, int shift, int x, int y) override;
   void Form_Activate();
+  hv::Status DrawIso(const hv::Project& project, std::int32_t eClc, std::int32_t iCfg, std::int32_t iGrid,
+                     std::int32_t iExt);
+  hv::Status SelectResult(const hv::Project& project);
   void LayOut();
 
   ResultWindowHost& host_;

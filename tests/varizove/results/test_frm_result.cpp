@@ -11,36 +11,12 @@
 #include "platform/widgets/spread_grid.h"
 #include "platform/widgets/text_field.h"
 #include "varizove/results/frm_result.h"
-#include "varizove/results/summary_fixture.h"
+#include "varizove/results/result_window_fixture.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/form_procedures.h"
 
 namespace resultstest {
 namespace {
-
-class Host : public varizove::ResultWindowHost {
- public:
-  bool ViewSR() const override { return viewSR; }
-  bool viewSR = false;
-};
-
-class ResultWindow : public SummaryTest {
- protected:
-  std::array<bool, 3> Shown() const {
-    return {window.pnlResult()->isVisibleTo(&window), window.pnlGrid()->isVisibleTo(&window),
-            window.pnlSummary()->isVisibleTo(&window)};
-  }
-  void SavePicture(const char* name) {
-    window.resize(520, 420);
-    window.show();
-    QApplication::processEvents();
-    QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-    EXPECT_TRUE(window.grab().save(QStringLiteral(HV_PICTURE_DIR "/") + QString::fromLatin1(name)));
-  }
-
-  Host host;
-  varizove::frmResult window{host};
-};
 
 TEST_F(ResultWindow, LoadsHiddenPanelsAndItsContouring) {
   EXPECT_EQ(window.windowTitle(), QStringLiteral("Result"));
