@@ -118,7 +118,11 @@ frmConstraints::frmConstraints(const ConstraintsHost& host, QWidget* owner) : QD
 
   mdlGlobal::PlaceForm(this, 1, 1, owner);
   LoadManagerCaptions();
-  FillStandardList();
+  {
+    // The first entry added would select itself before the file is loaded.
+    const QSignalBlocker block(cboStandard);
+    FillStandardList();
+  }
   LoadConstraintsFile(host_.ConstraintsFilename());
   if (cboStandard->count() > 0) {
     cboStandard->setCurrentIndex(0);
