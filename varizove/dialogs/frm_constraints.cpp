@@ -181,14 +181,13 @@ void frmConstraints::FillConstraintRows() {
   auto& model = grdConstraints->Model();
   grdConstraints->SetDrawing(false);
   (void)model.RemoveAll();
-  model.MoveTo(0, kCategory);
   for (int col = 1; col <= kColumnCount - 2; ++col) (void)model.SetColumnVisible(col, false);
   for (const int col : VisibleColumns(managed_->Type())) (void)model.SetColumnVisible(col, true);
   const std::int32_t count = managed_->Count().value_or(0);
   for (std::int32_t i = 0; i < count; ++i) {
     if (const auto item = managed_->Item(i); item.ok()) (void)model.AddItem(RowText(**item, CellLocale()));
   }
-  model.MoveTo(0, kCategory);
+  (void)model.MoveTo(0, kCategory);
   model.SetAllowUpdate(!CurrentRowLocked());
   grdConstraints->SetDrawing(true);
 }
