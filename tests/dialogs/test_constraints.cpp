@@ -16,6 +16,7 @@
 #include "tests/support/recording_sink.h"
 #include "tests/support/scripted_presenter.h"
 #include "tests/support/temp_folder.h"
+#include "text_libraries.h"
 #include "varizove/dialogs/constraint_rows.h"
 #include "varizove/dialogs/frm_constraints.h"
 #include "varizove/services/app_state.h"
@@ -201,14 +202,8 @@ struct Host : frmConstraintsForm::ConstraintsHost {
   std::shared_ptr<hv::Project> masterProject() const override { return project; }
 };
 
-class ConstraintsDialog : public ::testing::Test {
+class ConstraintsDialog : public WithTextLibraries {
  protected:
-  static void SetUpTestSuite() {
-    ASSERT_TRUE(mdlGlobal::CreateUILanguage("UK", HV_BIN_DIR).ok());
-    ASSERT_TRUE(mdlGlobal::CreateBrandingCompany("Orvik", HV_BIN_DIR).ok());
-  }
-  static void TearDownTestSuite() { mdlGlobal::ReleaseTextObjects(); }
-
   void SetUp() override {
     host.file = QString::fromStdString(folder.File("Diririve.lcf"));
     std::filesystem::copy_file(HV_TEST_DATA "/standards/two_standards.lcf", host.file.toStdString());

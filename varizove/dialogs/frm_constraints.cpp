@@ -14,6 +14,7 @@
 #include "platform/widgets/presenter.h"
 #include "platform/widgets/twips.h"
 #include "varizove/dialogs/constraint_rows.h"
+#include "varizove/dialogs/help_context.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/engine_error_text.h"
 #include "varizove/services/form_procedures.h"
@@ -78,6 +79,8 @@ frmConstraints::frmConstraints(const ConstraintsHost& host, QWidget* owner) : QD
   lblStandard->setGeometry(Px(90), Px(120), Px(1230), Px(210));
   cboStandard = new QComboBox(this);
   cboStandard->setGeometry(Px(1365), Px(60), Px(2055), Px(315));
+  mdlGlobal::SetHelpContextID(this, kHelpContext);
+  mdlGlobal::SetHelpContextID(cboStandard, kStandardHelpContext);
   pnlConstraints = new QFrame(this);
   pnlConstraints->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   pnlConstraints->setGeometry(Px(15), Px(465), Px(8910), Px(2085));
@@ -278,7 +281,7 @@ void frmConstraints::cmdHelp_Click() { mdlGlobal::ShowHelpContext(kHelpContext);
 
 void frmConstraints::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1) {
-    mdlGlobal::ShowHelpContext(focusWidget() == cboStandard ? kStandardHelpContext : kHelpContext);
+    mdlGlobal::ShowHelpContext(mdlGlobal::HelpContextAt(focusWidget() ? focusWidget() : this));
     return;
   }
   QDialog::keyPressEvent(event);
