@@ -2,8 +2,10 @@
 // the lock, the CAD link's host, activation, closing, image lists.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include "selection/fixture_manager.h"
 #include "main_window_fixture.h"
 #include "support/qt_print.h"
+#include "varizove/dialogs/frm_constraints.h"
 #include "varizove/mainwindow/image_lists.h"
 #include "varizove/mainwindow/tool_layout.h"
 #include "varizove/services/entry_guard.h"
@@ -513,6 +516,27 @@ TEST_F(MainWindowTest, PicturesOfTheMainWindow) {
   w.RefreshToolbar();
   QCoreApplication::processEvents();
   hvtest::SavePicture(w.grab().toImage(), "mainwindow_every_band.png");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, ConstraintsManagerIsModalOverTheWindowAndReturnsWhenItCloses) {
+  auto& window = LoadWindow();
+  window.ConstraintsFilename = QString::fromStdString(dir_.File("none.lcf"));
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = dynamic_cast<frmConstraintsForm::frmConstraints*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    seen = dialog->isModal() && dialog->parentWidget() == &window;
+    EXPECT_EQ(dialog->cboStandard->count(), 6);
+    dialog->cmdCancel_Click();
+  });
+  window.ConstraintsManager();
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("none.lcf")));
 }
 
 }  // namespace

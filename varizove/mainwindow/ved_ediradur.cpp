@@ -15,6 +15,7 @@
 #include "engine/standards/standard_batch.h"
 #include "platform/widgets/presenter.h"
 #include "selection/fixture_manager.h"
+#include "varizove/dialogs/frm_constraints.h"
 #include "varizove/mainwindow/frm_status.h"
 #include "varizove/mainwindow/image_lists.h"
 #include "varizove/mainwindow/tool_layout.h"
@@ -223,6 +224,17 @@ void vedEdiradur::InitialToolStates() {
 // Tool services ------------------------------------------------------------
 
 bool vedEdiradur::ToolEnabled(const QString& ID) const { return ValueOrThrow(tlbMain_->Enabled(ID)); }
+void vedEdiradur::ConstraintsManager() {
+  struct Host : frmConstraintsForm::ConstraintsHost {
+    explicit Host(const vedEdiradur& w) : window(w) {}
+    QString ConstraintsFilename() const override { return window.ConstraintsFilename; }
+    std::shared_ptr<hv::Project> masterProject() const override { return window.masterProject; }
+    const vedEdiradur& window;
+  };
+  const Host host(*this);
+  frmConstraintsForm::ShowConstraintsManager(host, this);
+}
+
 void vedEdiradur::ToolEnabled(const QString& ID, bool value) { ThrowIfFailed(tlbMain_->SetEnabled(ID, value)); }
 bool vedEdiradur::ToolChecked(const QString& ID) const { return ValueOrThrow(tlbMain_->Checked(ID)); }
 void vedEdiradur::ToolChecked(const QString& ID, bool value) { ThrowIfFailed(tlbMain_->SetChecked(ID, value)); }

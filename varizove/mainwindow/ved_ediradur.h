@@ -167,6 +167,9 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   // Window arrangements of the child windows: cascade (0), side by side (1),
   // one above the other (2).
   void Arrange(int arrangement);
+  // "ID_ConstraintsManager": the constraints manager, modal over this window;
+  // returns when it closes.
+  void ConstraintsManager();
 
   // ReportHost (with CurrentProject, IsNodeChecked and UpdatePages).
   QWidget* HostWindow() override { return this; }

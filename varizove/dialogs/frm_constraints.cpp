@@ -1,0 +1,381 @@
+#include "varizove/dialogs/frm_constraints.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include <array>
+#include <filesystem>
+
+#include "engine/project/project.h"
+#include "platform/widgets/presenter.h"
+#include "platform/widgets/twips.h"
+#include "varizove/dialogs/constraint_rows.h"
+#include "varizove/dialogs/help_context.h"
+#include "varizove/services/app_state.h"
+#include "varizove/services/engine_error_text.h"
+#include "varizove/services/form_procedures.h"
+#include "varizove/services/help.h"
+#include "varizove/services/status_messages.h"
+
+namespace frmConstraintsForm {
+
+namespace {
+
+using namespace frmConstraintsRows;
+using mdlGlobal::ShowMessage;
+
+constexpr double kDpi = 96.0;
+int Px(int twips) { return static_cast<int>(hv::display::PixelsFromTwips(twips, kDpi) + 0.5); }
+int Twips(int pixels) { return static_cast<int>(hv::display::TwipsFromPixels(pixels, kDpi) + 0.5); }
+
+struct StandardEntry {
+  int text;
+  const char* english;
+  hv::hvStandardType type;
+};
+constexpr std::array<StandardEntry, 6> kEntries{{
+    {416, "C.I.E. 30.2", hv::hvCIE30_2Standard},
+    {418, "BS5489 : 1992 Part 2", hv::hvBS2Standard},
+    {419, "BS5489 : 1992 Part 3", hv::hvBS3Standard},
+    {420, "BS5489 : 1992 Part 10", hv::hvBS10Standard},
+    {429, "C.I.E.140", hv::hvCIE140Standard},
+    {417, "C.E.N. : 2003", hv::hvCEN2004Standard},
+}};
+
+constexpr quint32 kLockedGrey = 0x00C0C0C0u;
+
+void Error(int text) { ShowMessage(mdlGlobal::UIText(text), mdlGlobal::kError); }
+void ClearStatus() { ShowMessage(QString(), mdlGlobal::kClear); }
+
+hv::widgets::DataKind KindOf(CellKind kind) {
+  switch (kind) {
+    case CellKind::Boolean: return hv::widgets::DataKind::Boolean;
+    case CellKind::Single: return hv::widgets::DataKind::Single;
+    case CellKind::Whole: return hv::widgets::DataKind::Long;
+    case CellKind::Text: break;
+  }
+  return hv::widgets::DataKind::Text;
+}
+
+// The grid keeps its cells in the C locale and shows them in the user's.
+const QLocale& CellLocale() {
+  static const QLocale c = QLocale::c();
+  return c;
+}
+
+}  // namespace
+
+frmConstraints::frmConstraints(const ConstraintsHost& host, QWidget* owner) : QDialog(owner), host_(host) {
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setWindowTitle(QStringLiteral("Constraints manager"));
+  setFixedSize(Px(8955), Px(3015));
+
+  lblStandard = new QLabel(QStringLiteral("Standard :"), this);
+  lblStandard->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  lblStandard->setGeometry(Px(90), Px(120), Px(1230), Px(210));
+  cboStandard = new QComboBox(this);
+  cboStandard->setGeometry(Px(1365), Px(60), Px(2055), Px(315));
+  mdlGlobal::SetHelpContextID(this, kHelpContext);
+  mdlGlobal::SetHelpContextID(cboStandard, kStandardHelpContext);
+  pnlConstraints = new QFrame(this);
+  pnlConstraints->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  pnlConstraints->setGeometry(Px(15), Px(465), Px(8910), Px(2085));
+  grdConstraints = new hv::widgets::DataGrid(pnlConstraints);
+  grdConstraints->setGeometry(Px(15), Px(15), Px(8880), Px(2055));
+  const std::array<std::pair<QPushButton**, const char*>, 3> buttons{
+      {{&cmdOk, "Ok"}, {&cmdCancel, "Cancel"}, {&cmdHelp, "Help"}}};
+  int left = 5910;
+  for (const auto& [button, caption] : buttons) {
+    *button = new QPushButton(QString::fromLatin1(caption), this);
+    (*button)->setGeometry(Px(left), Px(2625), Px(960), Px(345));
+    (*button)->setAutoDefault(false);
+    left += 1020;
+  }
+  cmdOk->setDefault(true);
+  connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+  connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+  connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
+
+  auto& model = grdConstraints->Model();
+  std::vector<hv::widgets::DataColumn> columns;
+  for (const ConstraintColumn& column : Columns()) {
+    hv::widgets::DataColumn c;
+    c.name = QString::fromLatin1(column.name);
+    c.caption = QString::fromLatin1(column.designCaption);
+    c.kind = KindOf(column.kind);
+    c.format = QString::fromLatin1(column.format);
+    c.width = column.width;
+    if (c.kind != hv::widgets::DataKind::Text) c.alignment = Qt::AlignRight;
+    columns.push_back(std::move(c));
+  }
+  model.SetColumns(std::move(columns));
+  model.AddStyleSet(QStringLiteral("Locked"), hv::widgets::StyleSet{kLockedGrey, hv::widgets::StyleSet::kNoColour});
+  model.SetAllowAddNew(true);
+  model.SetAllowDelete(true);
+  model.SetEvents(this);
+  connect(cboStandard, &QComboBox::currentIndexChanged, this, [this](int index) { cboStandard_Changed(index); });
+
+  mdlGlobal::PlaceForm(this, 1, 1, owner);
+  LoadManagerCaptions();
+  {
+    // The first entry added would select itself before the file is loaded.
+    const QSignalBlocker block(cboStandard);
+    FillStandardList();
+  }
+  LoadConstraintsFile(host_.ConstraintsFilename());
+  if (cboStandard->count() > 0) {
+    cboStandard->setCurrentIndex(0);
+    if (shownEntry_ < 0) cboStandard_Changed(0);
+  }
+  Form_Resize();
+}
+
+frmConstraints::~frmConstraints() { grdConstraints->Model().SetEvents(nullptr); }
+
+void frmConstraints::LoadManagerCaptions() {
+  if (!mdlGlobal::UILanguage()) return;
+  setWindowTitle(mdlGlobal::UIText(401));
+  lblStandard->setText(mdlGlobal::UIText(402) + QStringLiteral(" :"));
+  auto& model = grdConstraints->Model();
+  for (int col = 0; col < kColumnCount; ++col) {
+    const int caption = Columns()[static_cast<std::size_t>(col)].caption;
+    if (caption != 0) (void)model.SetColumnCaption(col, mdlGlobal::UIText(caption));
+  }
+  cmdOk->setText(mdlGlobal::UIText(59));
+  cmdCancel->setText(mdlGlobal::UIText(61));
+  cmdHelp->setText(mdlGlobal::UIText(62));
+}
+
+void frmConstraints::FillStandardList() {
+  hv::hvStandardType type = hv::hvUndefinedStandard;
+  if (const auto project = host_.masterProject(); project && project->IsAStandard()) {
+    if (const auto standard = project->Standard(); standard.ok() && *standard) type = (*standard)->Type();
+  }
+  AddStandardEntries(type == hv::hvUndefinedStandard, type);
+}
+
+void frmConstraints::AddStandardEntries(bool AllTypes, hv::hvStandardType StandardType) {
+  for (const StandardEntry& entry : kEntries) {
+    const bool wanted = AllTypes || StandardType == entry.type ||
+                        (entry.type == hv::hvCEN2004Standard && StandardType == hv::hvCENStandard);
+    if (wanted)
+      cboStandard->addItem(mdlGlobal::UIText(entry.text, QString::fromLatin1(entry.english)),
+                           static_cast<int>(entry.type));
+  }
+}
+
+void frmConstraints::LoadConstraintsFile(const QString& FileName) {
+  managed_ = hv::Constraints::Create();
+  loadedOk_ = managed_->Load(FileName.toStdU16String()).ok();
+  if (loadedOk_) {
+    ClearStatus();
+  } else {
+    // Whatever was read before the failure goes: the dialog works on an empty collection.
+    managed_ = hv::Constraints::Create();
+    Error(6111);
+  }
+}
+
+void frmConstraints::FillConstraintRows() {
+  auto& model = grdConstraints->Model();
+  grdConstraints->SetDrawing(false);
+  (void)model.RemoveAll();
+  for (int col = 1; col <= kColumnCount - 2; ++col) (void)model.SetColumnVisible(col, false);
+  for (const int col : VisibleColumns(managed_->Type())) (void)model.SetColumnVisible(col, true);
+  const std::int32_t count = managed_->Count().value_or(0);
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (const auto item = managed_->Item(i); item.ok()) (void)model.AddItem(RowText(**item, CellLocale()));
+  }
+  (void)model.MoveTo(0, kCategory);
+  model.SetAllowUpdate(!CurrentRowLocked());
+  grdConstraints->SetDrawing(true);
+}
+
+bool frmConstraints::CurrentRowLocked() {
+  auto& model = grdConstraints->Model();
+  if (model.IsAddRow()) return false;
+  const QVariant locked = model.CellValue(model.CurrentRow(), kLocked);
+  return locked.isValid() && locked.toBool();
+}
+
+QStringList frmConstraints::CurrentFields() {
+  auto& model = grdConstraints->Model();
+  QStringList fields;
+  for (int col = 0; col < kColumnCount; ++col) fields << model.CellText(col);
+  return fields;
+}
+
+bool frmConstraints::RowIsInvalid() {
+  if (frmConstraintsRows::RowIsInvalid(CurrentFields())) {
+    Error(6107);
+    return true;
+  }
+  ClearStatus();
+  return false;
+}
+
+bool frmConstraints::WriteBackRows() {
+  if (managed_->Type() == hv::hvUndefinedStandard) return true;
+  auto& model = grdConstraints->Model();
+  grdConstraints->SetDrawing(false);
+  bool ok = grdConstraints->Validate();
+  if (ok) {
+    std::vector<QStringList> rows;
+    for (int row = 0; row < model.RowCount(); ++row) {
+      QStringList fields;
+      for (int col = 0; col < kColumnCount; ++col) fields << model.CellText(row, col);
+      rows.push_back(std::move(fields));
+    }
+    ok = WriteBack(*managed_, rows, CellLocale()).ok();
+  }
+  grdConstraints->SetDrawing(true);
+  if (!ok) {
+    Error(6106);
+    return false;
+  }
+  ClearStatus();
+  return true;
+}
+
+void frmConstraints::cboStandard_Changed(int index) {
+  if (index < 0 || index == shownEntry_) return;
+  // A type whose rows cannot be written back stays shown, so no row is lost.
+  if (!WriteBackRows()) {
+    const QSignalBlocker block(cboStandard);
+    cboStandard->setCurrentIndex(shownEntry_);
+    return;
+  }
+  shownEntry_ = index;
+  managed_->Type(static_cast<hv::hvStandardType>(cboStandard->itemData(index).toInt()));
+  FillConstraintRows();
+}
+
+void frmConstraints::cmdOk_Click() {
+  if (!WriteBackRows()) return;
+  const QString file = host_.ConstraintsFilename();
+  std::error_code error;
+  // A file that exists but could not be read is never replaced by what the
+  // dialog holds; whether it exists is the file system's answer, since the
+  // load answers "not found" also for a file of another kind.
+  if (!loadedOk_ && std::filesystem::exists(std::filesystem::path(file.toStdU16String()), error)) {
+    Error(6111);
+    return;
+  }
+  if (const hv::Status saved = managed_->Save(file.toStdU16String()); saved.failed()) {
+    ShowMessage(mdlGlobal::EngineErrorText(saved), mdlGlobal::kError);
+    return;
+  }
+  accept();
+}
+
+void frmConstraints::cmdCancel_Click() {
+  ClearStatus();
+  reject();
+}
+
+void frmConstraints::cmdHelp_Click() { mdlGlobal::ShowHelpContext(kHelpContext); }
+
+void frmConstraints::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1) {
+    mdlGlobal::ShowHelpContext(mdlGlobal::HelpContextAt(focusWidget() ? focusWidget() : this));
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void frmConstraints::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  Form_Resize();
+}
+
+void frmConstraints::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  Form_Resize();
+}
+
+void frmConstraints::Form_Resize() {
+  if (Twips(width()) < 7000 || Twips(height()) < 3000)
+    resize(std::max(width(), Px(7000)), std::max(height(), Px(3000)));
+  const int w = Twips(width());
+  const int h = Twips(height());
+  pnlConstraints->setGeometry(pnlConstraints->x(), pnlConstraints->y(), Px(w - 45), Px(h - 950));
+  grdConstraints->setGeometry(Px(15), Px(15), Px(w - 45 - 30), Px(h - 950 - 30));
+  const int top = Px(h - 405);
+  cmdHelp->move(Px(w - 1000), top);
+  cmdCancel->move(cmdHelp->x() - Px(1000), top);
+  cmdOk->move(cmdCancel->x() - Px(1000), top);
+}
+
+// ---- the grid's notifications ----------------------------------------------------------------------------
+
+void frmConstraints::CellUpdating(int col, const QVariant& /*oldValue*/, bool& cancel) {
+  auto& model = grdConstraints->Model();
+  const QVariant value = model.Cell(col);
+  bool taken = false;
+  if (col == kCategory) {
+    const int r = model.IsAddRow() ? -1 : model.CurrentRow();
+    grdConstraints->SetDrawing(false);
+    QStringList categories;
+    for (int row = 0; row < model.RowCount(); ++row) categories << model.CellText(row, kCategory);
+    grdConstraints->SetDrawing(true);
+    taken = CategoryExists(categories, value.toString(), r);
+  }
+  if (const int refusal = CellRefusal(col, value, taken); refusal != 0) {
+    Error(refusal);
+    cancel = true;
+    return;
+  }
+  ClearStatus();
+}
+
+void frmConstraints::RowUpdating(bool& cancel) { cancel = RowIsInvalid(); }
+
+void frmConstraints::EditNotStored(int /*col*/, const QString& /*text*/, bool& handled) {
+  handled = true;
+  Error(6107);
+}
+
+void frmConstraints::CurrentCellMoved(std::optional<int> /*previousRow*/, int /*previousCol*/) {
+  grdConstraints->Model().SetAllowUpdate(!CurrentRowLocked());
+}
+
+void frmConstraints::RowLoaded(int bookmark) {
+  auto& model = grdConstraints->Model();
+  const QVariant locked = model.CellValue(bookmark, kLocked);
+  if (!locked.isValid() || !locked.toBool()) return;
+  for (int col = 0; col < model.ColumnCount(); ++col) (void)model.SetLoadingCellStyle(col, QStringLiteral("Locked"));
+}
+
+void frmConstraints::RowsDeleting(bool& cancel, bool& prompt) {
+  prompt = false;
+  cancel = hv::widgets::ShowMessage(mdlGlobal::UIText(421), mdlGlobal::BrandText(51), hv::widgets::MessageButtons::YesNo,
+                                    hv::widgets::MessageIcon::Question) != hv::widgets::MessageAnswer::Yes;
+}
+
+void frmConstraints::SelectionChanging(bool& cancel) {
+  auto& model = grdConstraints->Model();
+  for (const int row : model.SelectedRows()) {
+    const QVariant locked = model.CellValue(row, kLocked);
+    if (locked.isValid() && locked.toBool()) {
+      cancel = true;
+      return;
+    }
+  }
+}
+
+void frmConstraints::FocusLeaving(bool& cancel) {
+  if (grdConstraints->Model().IsRowChanged()) cancel = RowIsInvalid();
+}
+
+void frmConstraints::FocusGained() { ClearStatus(); }
+
+void ShowConstraintsManager(const ConstraintsHost& host, QWidget* owner) {
+  frmConstraints dialog(host, owner);
+  dialog.exec();
+}
+
+}  // namespace frmConstraintsForm
