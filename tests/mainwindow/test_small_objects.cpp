@@ -11,7 +11,7 @@
 #include "support/qt_print.h"
 #include "varizove/mainwindow/frm_status.h"
 #include "varizove/mainwindow/program_presenter.h"
-#include "varizove/mainwindow/state_machine.h"
+#include "varizove/services/state_machine.h"
 
 namespace {
 

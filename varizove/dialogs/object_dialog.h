@@ -13,7 +13,7 @@
 #include "engine/core/status.h"
 #include "engine/core/types.h"
 #include "engine/project/project.h"
-#include "varizove/mainwindow/state_machine.h"
+#include "varizove/services/state_machine.h"
 #include "varizove/services/engine_error_text.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/status_messages.h"

@@ -22,7 +22,7 @@
 #include "platform/widgets/image_list.h"
 #include "platform/widgets/toolbar_control.h"
 #include "varizove/mainwindow/stand_ins.h"
-#include "varizove/mainwindow/state_machine.h"
+#include "varizove/services/state_machine.h"
 #include "varizove/results/frm_result.h"
 #include "varizove/report/frm_report.h"
 #include "varizove/services/app_settings.h"

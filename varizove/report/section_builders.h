@@ -20,7 +20,7 @@
 #include <memory>
 
 #include "platform/report/report.h"
-#include "varizove/mainwindow/state_machine.h"
+#include "varizove/services/state_machine.h"
 #include "varizove/report/section_factory.h"
 #include "varizove/report/section_frame.h"
 

@@ -19,7 +19,7 @@
 #include "engine/core/types.h"
 #include "engine/photometry/photometry_types.h"
 #include "platform/report/report.h"
-#include "varizove/mainwindow/state_machine.h"
+#include "varizove/services/state_machine.h"
 #include "varizove/services/app_settings.h"
 
 namespace hv {
