@@ -76,6 +76,38 @@ TEST_F(FreeReport, TheBuiltInTemplateChecksAllButObserverValuesDocumentsAndRecor
   EXPECT_TRUE(Checked(tree()).isEmpty());
 }
 
+// Each luminaire of an enabled configuration once by its photometry: two
+// diagrams for each under "PHOTODOC" and its document under "APPENDIX"; the
+// built-in template checks the diagrams and leaves the documents unchecked.
+TEST_F(FreeReport, LuminairesGiveDiagramsAndDocumentsOncePerPhotometry) {
+  auto& p = *host.project;
+  const auto place = [](const std::shared_ptr<hv::Configuration>& cfg, const char* matrix) {
+    auto group = cfg->GroupsLuminaires()->Add().value();
+    ASSERT_TRUE(group->Type(hv::hvSingleGroup).ok());
+    ASSERT_TRUE(group->Fixture().value()->Matrix(hv::T(matrix)).ok());
+  };
+  const auto enabled = p.Configurations()->Item(0).value();
+  place(enabled, "A.IES");
+  place(enabled, "B.IES");
+  place(enabled, "A.IES");
+  place(p.Configurations()->Item(1).value(), "C.IES");  // disabled configuration
+  panes().FillReportHierarchy(host.project, DefaultTemplate());
+  const QStringList lines = Dump(tree());
+  EXPECT_EQ(lines.mid(lines.indexOf("2 PHOTODOC Photometric document [] 0/0")),
+            QStringList({
+                "2 PHOTODOC Photometric document [] 0/0",
+                "3 POLARDIAG_0 Polar diagram (A.IES) [POLARDIAG] 1/1",
+                "3 KDIAG_0 Utilization curve (A.IES) [KDIAG] 1/1",
+                "3 POLARDIAG_1 Polar diagram (B.IES) [POLARDIAG] 1/1",
+                "3 KDIAG_1 Utilization curve (B.IES) [KDIAG] 1/1",
+                "2 APPENDIX Appendix [] 0/0",
+                "3 DOCUMENT_0 Document (A.IES) [DOCUMENT] 1/0",
+                "3 DOCUMENT_1 Document (B.IES) [DOCUMENT] 1/0",
+            }));
+  EXPECT_TRUE(panes().ChildNodeChecked("PHOTODOC"));
+  EXPECT_FALSE(panes().ChildNodeChecked("APPENDIX"));
+}
+
 TEST_F(FreeReport, TwoConfigurationsRepeatEveryGridAndCamerasGiveRadialNodes) {
   auto& p = *host.project;
   ASSERT_TRUE(p.Configurations()->Item(1).value()->Enabled(true).ok());
