@@ -11,7 +11,7 @@
 
 #include "solutions_support.h"
 #include "support/file_size_limit.h"
-#include "support/shell.h"
+#include "support/workbook.h"
 #include "support/temp_folder.h"
 #include "tests/support/scripted_presenter.h"
 
@@ -19,33 +19,8 @@ namespace {
 
 using hv::widgets::FileRequest;
 
-struct Workbook {
-  std::string sheets;
-  std::map<std::pair<int, int>, std::string> cells;  // (row, column) -> repr'd value
-};
-
-Workbook ReadBack(const std::string& path) {
-  const hvtest::Outcome read = hvtest::Shell("/usr/bin/python3 '" + std::string(HV_TEST_DATA) +
-                                             "/widgets/read_workbook.py' '" + path + "'");
-  EXPECT_EQ(read.status, 0) << read.out;
-  Workbook book;
-  std::istringstream lines(read.out);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.rfind("sheets ", 0) == 0) {
-      book.sheets = line.substr(7);
-      continue;
-    }
-    std::istringstream fields(line);
-    int row = 0, col = 0;
-    std::string kind, format;
-    fields >> row >> col >> kind >> format;
-    std::string value;
-    std::getline(fields >> std::ws, value);
-    book.cells[{row, col}] = value;
-  }
-  return book;
-}
+using hvtest::ReadWorkbook;
+using hvtest::Workbook;
 
 class Export : public hvtest::SolutionsWindow {
  protected:
@@ -71,21 +46,21 @@ TEST_F(Export, EveryRowInTheListsOrderAfterTheHeaderRow) {
   EXPECT_TRUE(asked.fileName.isEmpty());
   EXPECT_TRUE(status_.messages.empty());
 
-  const Workbook book = ReadBack(path);
+  const Workbook book = ReadWorkbook(path);
   EXPECT_EQ(book.sheets, "Available Solutions");
   const char* headers[] = {"Spacing", "Height", "Inc", "O/H", "EMin", "EAve", "Matrix", "Flux", "MF", "Index",
                            "Description"};
-  for (int c = 1; c <= 11; ++c) EXPECT_EQ(book.cells.at({1, c}), "'" + std::string(headers[c - 1]) + "'");
+  for (int c = 1; c <= 11; ++c) EXPECT_EQ(book.cells.at({1, c}).value, "'" + std::string(headers[c - 1]) + "'");
   // Solution i has spacing 37 i mod 120 + 1: the list runs by spacing, largest first.
   std::vector<int> expected(120);
   std::iota(expected.begin(), expected.end(), 0);
   std::sort(expected.begin(), expected.end(), [](int a, int b) { return 37 * a % 120 > 37 * b % 120; });
   for (int r = 0; r < 120; ++r) {
     SCOPED_TRACE(r);
-    EXPECT_EQ(std::stod(book.cells.at({r + 2, 10})), expected[static_cast<std::size_t>(r)]);
-    EXPECT_EQ(std::stod(book.cells.at({r + 2, 1})), 120 - r);
+    EXPECT_EQ(std::stod(book.cells.at({r + 2, 10}).value), expected[static_cast<std::size_t>(r)]);
+    EXPECT_EQ(std::stod(book.cells.at({r + 2, 1}).value), 120 - r);
   }
-  EXPECT_EQ(book.cells.at({2, 11}), "'Lamp C'");  // solution 107: lamp 107 mod 3 = 2
+  EXPECT_EQ(book.cells.at({2, 11}).value, "'Lamp C'");  // solution 107: lamp 107 mod 3 = 2
   EXPECT_FALSE(book.cells.count({122, 1}));
   // The list is as it was.
   EXPECT_EQ(window.DisplayedOrder(), shown);

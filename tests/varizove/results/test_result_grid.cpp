@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/widgets/spread_grid.h"
-#include "support/shell.h"
+#include "support/workbook.h"
 #include "support/temp_folder.h"
 #include "tests/support/recording_sink.h"
 #include "tests/support/scripted_presenter.h"
@@ -74,32 +74,8 @@ TEST_F(ResultGrid, FillsFromTheSettingsAndARefusedQuantityEmptiesTheTable) {
   EXPECT_EQ(Table().MaxRows(), 0);
 }
 
-struct Workbook {
-  std::string sheets;
-  std::map<std::pair<int, int>, std::pair<std::string, std::string>> cells;  // (row, col) -> format, value
-};
-
-Workbook ReadBack(const std::string& path) {
-  const hvtest::Outcome read = hvtest::Shell("/usr/bin/python3 '" + std::string(HV_TEST_DATA) +
-                                             "/widgets/read_workbook.py' '" + path + "'");
-  EXPECT_EQ(read.status, 0) << read.out;
-  Workbook book;
-  std::istringstream lines(read.out);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.rfind("sheets ", 0) == 0) {
-      book.sheets = line.substr(7);
-      continue;
-    }
-    std::istringstream fields(line);
-    int row = 0, col = 0;
-    std::string kind, format, value;
-    fields >> row >> col >> kind >> format;
-    std::getline(fields >> std::ws, value);
-    book.cells[{row, col}] = {format, value};
-  }
-  return book;
-}
+using hvtest::ReadWorkbook;
+using hvtest::Workbook;
 
 TEST_F(ResultGrid, ExportWritesTheTableOnOneSheet) {
   window.FillGridValues(*project, 0, 0, hv::hvIlluminance, -1);
@@ -117,7 +93,7 @@ TEST_F(ResultGrid, ExportWritesTheTableOnOneSheet) {
   EXPECT_TRUE(asked.fileName.isEmpty());
   EXPECT_TRUE(status.shown.empty());
 
-  const Workbook book = ReadBack(path);
+  const Workbook book = ReadWorkbook(path);
   EXPECT_EQ(book.sheets, "Result");
   // The cells of the table, worked out by hand: texts as strings, numbers
   // with the number format of their decimals; the bottom cell of the UL
@@ -133,15 +109,15 @@ TEST_F(ResultGrid, ExportWritesTheTableOnOneSheet) {
   ASSERT_EQ(book.cells.size(), expected.size() + 1);
   for (const auto& [at, cell] : expected) {
     SCOPED_TRACE(testing::Message() << at.first << "," << at.second);
-    EXPECT_EQ(book.cells.at(at).first, cell.first);
-    const std::string& read = book.cells.at(at).second;
+    EXPECT_EQ(book.cells.at(at).format, cell.first);
+    const std::string& read = book.cells.at(at).value;
     if (cell.second[0] == '\'') {
       EXPECT_EQ(read, cell.second);
     } else {
       EXPECT_DOUBLE_EQ(std::stod(read), std::stod(cell.second));
     }
   }
-  EXPECT_NEAR(std::stod(book.cells.at({2, 5}).second), 800.0 / 30.0, 1e-4);
+  EXPECT_NEAR(std::stod(book.cells.at({2, 5}).value), 800.0 / 30.0, 1e-4);
 }
 
 TEST_F(ResultGrid, ACancelledExportWritesNothingAndAFailedOneSaysWhy) {
