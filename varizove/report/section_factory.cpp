@@ -5,6 +5,7 @@
 #include "engine/standards/standard_batch.h"
 #include "varizove/report/rpt_project.h"
 #include "varizove/report/rpt_titles.h"
+#include "varizove/report/standard_sections.h"
 #include "varizove/services/entry_guard.h"
 
 namespace hv::reports {
@@ -77,6 +78,7 @@ SectionFactory::SectionFactory() {
   makers_[QStringLiteral("rptFixtureHeader")] = [](const SectionContext& c) {
     return report::CreateReport<rptFixtureHeader>(c);
   };
+  RegisterStandardSections(*this);
 }
 
 void SectionFactory::Register(const QString& name, SectionMaker maker) { makers_[name] = std::move(maker); }

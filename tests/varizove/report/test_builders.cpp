@@ -174,10 +174,11 @@ TEST_F(Builders, SummaryOfAnUnknownTypeAndPageBreaks) {
   builders_.SetReportOfSummary(0, *master_, "SUMMARYVALUES", top_);  // an empty container
   builders_.SetReportOfPageBreak(*master_, top_);                      // the running top stays
   builders_.SetReportOfSchema(*master_, "SCHEMA", top_);
-  EXPECT_EQ(Containers(), (std::vector<Placed>{{"SUMMARYVALUES", "rptSummaryCEN2004", 0, kStandIn},
-                                                {"SUMMARYVALUES", "", kStandIn, 0},
-                                                {"PageBreak", "", kStandIn, 0},
-                                                {"SCHEMA", "rptStandardView", kStandIn, kStandIn}}));
+  constexpr int kSummary = 360 + 2670 + 1185 + 1500;  // the CEN 2004 summary's bands
+  EXPECT_EQ(Containers(), (std::vector<Placed>{{"SUMMARYVALUES", "rptSummaryCEN2004", 0, kSummary},
+                                                {"SUMMARYVALUES", "", kSummary, 0},
+                                                {"PageBreak", "", kSummary, 0},
+                                                {"SCHEMA", "rptStandardView", kSummary, kStandIn}}));
   EXPECT_EQ(master_->FindBand("Detail")->Controls().at(2)->Kind(), report::ControlKind::PageBreak);
 }
 
