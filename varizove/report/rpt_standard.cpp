@@ -255,6 +255,9 @@ rptStandard::rptStandard(SectionContext context) : Section(QStringLiteral("rptSt
         calculationRows(false);
         break;
       default:
+        // Not an error: a road of no standard yet. The engine holds a
+        // surface only for the standards that use one.
+        surface = road->RoadSurface().ok();
         break;
     }
 
