@@ -505,6 +505,11 @@ TEST_F(Summaries, TooFewGridsEndTheEventWithoutReadingAnotherPlace) {
 
 TEST_F(Summaries, PagesOfEverySummary) {
   context.settings.ViewSR = true;
+  // The precisions a user commonly keeps, for which the layouts are made.
+  for (const auto& [code, decimals] : {std::pair{hvPrecisionIL, 1}, {hvPrecisionLU, 2}, {hvPrecisionHS, 1},
+                                       {hvPrecisionHC, 1}, {hvPrecisionTI, 0}, {hvPrecisionSR, 2},
+                                       {hvPrecisionPE, 0}})
+    ASSERT_TRUE(settings().Precision(code, decimals).ok());
   constexpr int kAll = hvSTDLuminance | hvSTDHorizontalIlluminance | hvSTDVerticalIlluminance | hvSTDHemiSpheric |
                        hvSTDHemiCylindric | hvSTDTI | hvSTDSR;
   const struct {
