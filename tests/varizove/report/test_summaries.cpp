@@ -299,6 +299,19 @@ TEST_F(LaneSummaries, LaneColumnsFollowTheObserversLineUnderEitherDriving) {
   }
 }
 
+TEST_F(LaneSummaries, OfEqualLowestAveragesTheFirstIsBold) {
+  // Luminaires opposite each other light the two lanes as mirror images.
+  for (const char* section : {"rptSummaryCIE140", "rptSummaryCEN2004"}) {
+    SCOPED_TRACE(section);
+    const hvStandardType type = QString(section).contains("140") ? hvCIE140Standard : hvCEN2004Standard;
+    const auto document =
+        Calculated({type, hvOppositeWithoutCentral, hvRightDriving, hvOneDirection, 2, hvSTDLuminance}, section);
+    EXPECT_EQ(Errors(*document), "");
+    ASSERT_EQ(L(0, hvAAve), L(1, hvAAve));
+    EXPECT_EQ(Bold(2), QStringList{"1"});
+  }
+}
+
 TEST_F(LaneSummaries, CIE140BlocksMoveUpIntoTheRoomOfWhatIsNotCalculated) {
   constexpr int kL = hvSTDLuminance, kH = hvSTDHorizontalIlluminance, kC = hvSTDHemiCylindric, kT = hvSTDTI,
                 kR = hvSTDSR;
