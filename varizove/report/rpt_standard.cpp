@@ -15,8 +15,6 @@ using mdlGlobal::ValueOrThrow;
 using report::CheckBox;
 using report::Image;
 
-constexpr Qt::Alignment kRight = Qt::AlignRight;
-
 // The pictures the layout holds until a Format sets others: 25 x 25 drawings
 // of a road seen from above.
 enum class Design { Arrangement, Driving, Way };
@@ -298,8 +296,6 @@ struct Block {
   QString image;
   Frame picture;
 };
-
-QString Numbered(const char* stem, int n) { return QString::fromLatin1(stem) + QString::number(n); }
 
 void AddBlock(report::Band& band, const Block& block) {
   const auto name = [&block](const char* stem) { return Numbered(stem, block.n); };

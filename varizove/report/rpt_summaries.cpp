@@ -11,10 +11,6 @@ using namespace standard;
 using mdlGlobal::ValueOrThrow;
 using report::Band;
 
-constexpr Qt::Alignment kRight = Qt::AlignRight;
-
-QString Numbered(const char* stem, int k) { return QString::fromLatin1(stem) + QString::number(k); }
-
 Band& SummaryBand(Section& section, int height) {
   section.AddBand(report::BandKind::PageHeader, QStringLiteral("PageHeader"), 0);
   section.AddBand(report::BandKind::PageFooter, QStringLiteral("PageFooter"), 0);
@@ -61,9 +57,6 @@ void AddLaneColumns(Band& band, const LaneColumn (&columns)[kLaneColumns], int l
   }
 }
 
-void SetCaption(const Band& band, const QString& name, const QString& text) {
-  Control<report::Label>(band, name).SetCaption(text);
-}
 void SetText(const Band& band, const QString& name, const QString& text) {
   Control<report::Field>(band, name).SetText(text);
 }

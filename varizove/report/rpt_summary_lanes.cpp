@@ -16,11 +16,8 @@ using namespace standard;
 using mdlGlobal::ValueOrThrow;
 using report::Band;
 
-constexpr Qt::Alignment kRight = Qt::AlignRight;
 constexpr int kColumnLefts[kLaneColumns] = {1389, 2154, 2920, 3685, 4450, 5216};
 constexpr int kColumnWidth = 581;
-
-QString Numbered(const char* stem, int k) { return QString::fromLatin1(stem) + QString::number(k); }
 
 // The tops of the lane table's rows: column heads, observer y, LAve, Uo, Ul.
 struct LaneRows {
@@ -87,10 +84,6 @@ void LaneRowUniformities(const Band& band, const Reads& reads, std::int32_t& k, 
     field.SetVisible(true);
   }
   k += lanes;
-}
-
-void SetCaption(const Band& band, const char* name, const QString& text) {
-  Control<report::Label>(band, QString::fromLatin1(name)).SetCaption(text);
 }
 
 // The captions both lane summaries give the same controls.

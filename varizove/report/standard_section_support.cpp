@@ -53,6 +53,10 @@ void AddTitle(Band& band, Frame title, const QString& text, int x1, int x2, int 
   band.Add<report::Line>(QStringLiteral("Line1")).SetPoints(x1, y, x2, y);
 }
 
+void SetCaption(const Band& band, const QString& name, const QString& text) {
+  Control<Label>(band, name).SetCaption(text);
+}
+
 void Show(const Band& band, std::initializer_list<const char*> names, bool visible) {
   for (const char* name : names) Control<report::Control>(band, QString::fromLatin1(name)).SetVisible(visible);
 }

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "engine/hvcompute.h"
 #include "platform/report/report.h"
@@ -19,6 +20,11 @@ namespace hv::reports::standard {
 using report::Band;
 using report::Field;
 using report::Label;
+
+inline constexpr Qt::Alignment kRight = Qt::AlignRight;
+
+// A control name with a number: "txtUL" and 3 make "txtUL3".
+inline QString Numbered(const char* stem, int k) { return QString::fromLatin1(stem) + QString::number(k); }
 
 struct Frame {
   int left, top, width, height;
@@ -40,6 +46,7 @@ T& Control(const Band& band, const QString& name) {
   if (!control) throw std::runtime_error(("The band has no control " + name).toStdString());
   return *control;
 }
+void SetCaption(const Band& band, const QString& name, const QString& text);
 void Show(const Band& band, std::initializer_list<const char*> names, bool visible = true);
 void MoveTop(const Band& band, std::initializer_list<const char*> names, int by);
 
