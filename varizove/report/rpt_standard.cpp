@@ -138,9 +138,7 @@ rptStandard::rptStandard(SectionContext context) : Section(QStringLiteral("rptSt
   AddLabel(detail, "lblCalculation", {170, 1729, 1120, 269}, "Calculation :", false, kRight, 8.5);
 
   events.reportStart = [&detail] {
-    const auto caption = [&detail](const char* name, const QString& text) {
-      Control<Label>(detail, QString::fromLatin1(name)).SetCaption(text);
-    };
+    const auto caption = [&detail](const char* name, const QString& text) { SetCaption(detail, name, text); };
     caption("lblTitle", ReportText(266));
     caption("lblArrangement", CaptionText(155));
     caption("lblDriving", CaptionText(157));

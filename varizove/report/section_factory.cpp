@@ -78,6 +78,7 @@ SectionFactory::SectionFactory() {
   makers_[QStringLiteral("rptFixtureHeader")] = [](const SectionContext& c) {
     return report::CreateReport<rptFixtureHeader>(c);
   };
+  // The sections of a standard road take the place of their stand-ins.
   RegisterStandardSections(*this);
 }
 
