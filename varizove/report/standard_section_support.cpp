@@ -79,7 +79,7 @@ bool Calculates(const hv::StandardProject& standard, std::int32_t code) {
   return ValueOrThrow(standard.Calculation(code));
 }
 
-Reads::Reads(const Section& section) : project_(*section.Project()), standard_(StandardOf(section)) {}
+Reads::Reads(const Section& section) : standard_(StandardOf(section)), project_(*section.Project()) {}
 
 std::int32_t Reads::CountLanes() const { return ValueOrThrow(standard_->CountLanes()); }
 

@@ -73,8 +73,9 @@ class Reads {
   std::shared_ptr<hv::Grid> Grid(std::int32_t index) const;
   std::shared_ptr<hv::FullObserver> Observer(std::int32_t index) const;
 
-  const hv::Project& project_;
+  // The standard first: it fails on a section without a project.
   std::shared_ptr<hv::StandardProject> standard_;
+  const hv::Project& project_;
 };
 
 // A figure of the summaries: the value through the engine's pattern of its

@@ -175,6 +175,7 @@ TEST_F(Summaries, ARoadAwaitingRecalculationIsReportedOnceAndTheReportCompletes)
   EXPECT_EQ(document->errors[0].report, "rptSummaryCIE");
   EXPECT_EQ(document->errors[0].band, "Detail");
   EXPECT_EQ(document->errors[0].event, "Format");
+  EXPECT_TRUE(document->errors[0].description.contains("No calculated")) << Errors(*document);
   EXPECT_FALSE(document->cancelled);
   EXPECT_EQ(TextsOf(*document, "txtSpacing", "rptStandard2"), QStringList{"32.000"});
 }
