@@ -517,6 +517,18 @@ TEST_F(Summaries, TooFewGridsEndTheEventWithoutReadingAnotherPlace) {
   EXPECT_EQ(Text("txtUo2"), F(L(3, hvMinOnAAve)));
 }
 
+TEST_F(Summaries, NoProjectOrAFreeProjectEndsTheEventOnly) {
+  for (bool free : {false, true}) {
+    SCOPED_TRACE(free);
+    context.project = free ? hv::Project::Create() : nullptr;
+    for (const char* name : {"rptSummaryCIE", "rptSummaryCEN2004", "rptStandard", "rptStandard2"}) {
+      const auto document = Run(name);
+      EXPECT_FALSE(document->errors.empty()) << name;
+      EXPECT_FALSE(document->cancelled) << name;
+    }
+  }
+}
+
 TEST_F(Summaries, PagesOfEverySummary) {
   context.settings.ViewSR = true;
   // The precisions a user commonly keeps, for which the layouts are made.
