@@ -133,6 +133,14 @@ class StandardReport : public hvtest::SettingsFixture {
     }
     if (r.type == hvBS10Standard) { ASSERT_TRUE(road->Emergency(2.5f).ok()); }
   }
+  // Whether the engine takes the road's standard, arrangement and traffic.
+  static bool Accepts(const Road& r) {
+    auto scratch = hv::StandardProject::Create();
+    if (r.type != hvUndefinedStandard && !scratch->Type(r.type).ok()) return false;
+    if (!British(r.type) && r.type != hvUndefinedStandard && !scratch->DrivingDirections(r.directions).ok())
+      return false;
+    return scratch->Arrangement(r.arrangement).ok();
+  }
   void Calculate() {
     const hv::Status calculated = project->Calculate();
     ASSERT_TRUE(calculated.ok()) << std::hex << calculated.value();

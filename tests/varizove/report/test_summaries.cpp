@@ -566,3 +566,51 @@ TEST_F(Summaries, PagesOfEverySummary) {
 
 }  // namespace
 }  // namespace hv::reports::test
+
+namespace hv::reports::test {
+namespace {
+
+// Every standard on every arrangement the engine accepts for it, in both
+// traffic directions where the standard has them: the road details, the
+// luminaire details (fixed arrangements) and the summary of the calculated
+// road read nothing the engine refuses.
+TEST_F(Summaries, EveryStandardAndArrangementPrintsWithoutError) {
+  constexpr int kCEN = hvSTDLuminance | hvSTDHorizontalIlluminance | hvSTDVerticalIlluminance | hvSTDHemiSpheric |
+                       hvSTDHemiCylindric | hvSTDTI | hvSTDSR;
+  constexpr int kCIE140 = hvSTDLuminance | hvSTDHorizontalIlluminance | hvSTDHemiCylindric | hvSTDTI | hvSTDSR;
+  context.settings.ViewSR = true;
+  int printed = 0;
+  for (int t = hvCIE30_2Standard; t <= hvCEN2004Standard; ++t) {
+    const auto type = static_cast<hvStandardType>(t);
+    const int flags = type == hvCIE140Standard ? kCIE140 : (type == hvCENStandard || type == hvCEN2004Standard) ? kCEN : 0;
+    for (int a = hvSingleSidedLeft; a <= hvStaggeredRightWithCentral; ++a) {
+      const auto arrangement = static_cast<hvArrangement>(a);
+      for (hvDrivingDirections directions : {hvOneDirection, hvTwoDirections}) {
+        if (British(type) && directions == hvTwoDirections) continue;
+        for (bool shoulder : {false, true}) {
+          if (shoulder && type != hvCEN2004Standard) continue;
+          const Road r{type, arrangement, hvRightDriving, directions, 2, flags, shoulder};
+          if (!Accepts(r)) continue;
+          SCOPED_TRACE(testing::Message() << "type " << t << ", arrangement " << a << ", directions " << directions
+                                          << (shoulder ? ", hard shoulder" : ""));
+          MakeRoad(r);
+          Calculate();
+          SectionBuilders builders;
+          builders.context = context;
+          auto master = builders.Factory().Make("rptProject", builders.context);
+          std::int32_t top = 0;
+          builders.SetReportOfStandard(*master, "ROADDETAIL", top);
+          builders.SetReportOfStandard2(*master, "LUMINAIRESDETAIL", top);
+          builders.SetReportOfSummary(t, *master, "SUMMARYVALUES", top);
+          const auto document = report::test::RunFixed(*master);
+          EXPECT_EQ(Errors(*document), "");
+          ++printed;
+        }
+      }
+    }
+  }
+  EXPECT_GT(printed, 40);
+}
+
+}  // namespace
+}  // namespace hv::reports::test
