@@ -285,16 +285,26 @@ class LaneSummaries : public Summaries {
 };
 
 TEST_F(LaneSummaries, LaneColumnsFollowTheObserversLineUnderEitherDriving) {
-  for (const char* section : {"rptSummaryCIE140", "rptSummaryCEN2004"}) {
+  const struct {
+    const char* section;
+    hvStandardType type;
+    bool shoulder;
+    float firstLine;  // the observer line of the first luminance field
+  } roads[] = {{"rptSummaryCIE140", hvCIE140Standard, false, 0.5f * 3.5f},
+               {"rptSummaryCEN2004", hvCEN2004Standard, false, 0.5f * 3.5f},
+               {"rptSummaryCEN2004", hvCEN2004Standard, true, -1}};
+  for (const auto& r : roads) {
     for (hvDriving driving : {hvLeftDriving, hvRightDriving}) {
-      SCOPED_TRACE(std::string(section) + (driving == hvLeftDriving ? " left" : " right"));
-      const hvStandardType type = QString(section).contains("140") ? hvCIE140Standard : hvCEN2004Standard;
-      const auto document =
-          Calculated({type, hvSingleSidedRight, driving, hvOneDirection, 3, hvSTDLuminance}, section);
+      SCOPED_TRACE(std::string(r.section) + (r.shoulder ? " with a hard shoulder" : "") +
+                   (driving == hvLeftDriving ? ", left" : ", right"));
+      const auto document = Calculated(
+          {r.type, hvSingleSidedRight, driving, hvOneDirection, 3, hvSTDLuminance, r.shoulder}, r.section);
       EXPECT_EQ(Errors(*document), "");
       // The luminance fields 0 to 2, then the lane rows 3 to 5.
       ExpectColumnsOnTheirLines(*document, 3, 3);
-      EXPECT_NEAR(ObserverY(0), 0.5f * 3.5f, 0.01f);
+      if (r.firstLine >= 0) {
+        EXPECT_NEAR(ObserverY(0), r.firstLine, 0.01f);
+      }
       EXPECT_EQ(Bold(3), QStringList{QString::number(LowestLane(3))});
     }
   }
