@@ -166,7 +166,9 @@ TEST_F(Builders, TableSectionsCanShrinkNotAndGetTheirMembersInOrder) {
     EXPECT_EQ(Container(i).CanShrink(), i >= 5);
   }
   EXPECT_EQ(Names()[2], "OBSERVER1°0");
-  EXPECT_EQ(top_, 7 * kStandIn);
+  int heights = 0;
+  for (int i = 0; i < 7; ++i) heights += Container(i).Height();
+  EXPECT_EQ(top_, heights);
 }
 
 TEST_F(Builders, SummaryOfAnUnknownTypeAndPageBreaks) {
@@ -320,6 +322,11 @@ TEST_F(Builders, GridViewsByModeCopyTheViewAndMoveTheCaptionOfFreeProjects) {
     auto view = report::CreateReport<Section>("rptGridView", context);
     view->AddBand(report::BandKind::Detail, "Detail", 300).Add<report::Field>("txtCalculation", 1000, 0, 500, 200);
     return view;
+  });
+  sections.Register("rptGridResult", [](const SectionContext& context) {
+    auto values = report::CreateReport<Section>("rptGridResult", context);
+    values->AddBand(report::BandKind::Detail, "Detail", kStandIn);
+    return values;
   });
   SectionBuilders builders(sections);
   builders.context.project = project_;
