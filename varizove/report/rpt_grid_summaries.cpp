@@ -158,8 +158,10 @@ rptSummaryGridMonoClc::rptSummaryGridMonoClc(SectionContext context)
       const std::int32_t code = kSteps[step_];
       const bool computed = ValueOrThrow(grid->Calculation(code));
       if (code == hvHemiCylindric || code == hvRadialIlluminance) {
-        const std::int32_t rows = code == hvHemiCylindric ? ValueOrThrow(grid->Directions())->Count()
-                                                          : ProjectOf(*this).Cameras()->Count();
+        // A grid has directions only while it computes the semi-cylindrical illuminance.
+        const std::int32_t rows = !computed                 ? 0
+                                  : code == hvHemiCylindric ? ValueOrThrow(grid->Directions())->Count()
+                                                            : ProjectOf(*this).Cameras()->Count();
         if (computed && counter_ < rows) {
           quantity_ = code;
           ++counter_;
