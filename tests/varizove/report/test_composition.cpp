@@ -2,6 +2,7 @@
 // and a scripted report tree: which containers the composers append, in
 // which order, under which names, which of them start a new page, and what
 // the grid views are given.
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLocale>
 
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/report/page_painter.h"
+#include "report/report_support.h"
 #include "support/recording_sink.h"
 #include "tests/support/scripted_presenter.h"
 #include "tests/varizove/report/composition_fixture.h"
@@ -392,6 +395,36 @@ TEST_F(FreeComposition, AHundredGridsInThreeConfigurations) {
   EXPECT_EQ(Entries().size(), 2u + 3u + 60u);
   std::printf("composition of 100 grids in 3 configurations: %lld ms, %d queries of the tree\n",
               static_cast<long long>(elapsed), tree_.queries);
+}
+
+TEST_F(FreeComposition, PicturesOfAComposedFreeReport) {
+  AddConfiguration(*project_);
+  auto grid = AddGrid(*project_, {hvIlluminance});
+  ASSERT_TRUE(grid->Description(u"Car park").ok());
+  ASSERT_TRUE(grid->CountX(20).ok());
+  ASSERT_TRUE(grid->CountY(4).ok());
+  ASSERT_TRUE(grid->SpaceX(2.5f).ok());
+  ASSERT_TRUE(grid->SpaceY(2.5f).ok());
+  for (int i = 0; i < 80; ++i)
+    ASSERT_TRUE(grid->IncreaseResult_(10.0f + static_cast<float>(i % 20) - static_cast<float>(i / 20), hvIlluminance,
+                                      0, i)
+                    .ok());
+  project_->ResetRecalculate(false);
+  const QString c = CfgID(), g = GridID(0);
+  tree_.Check("GRIDSORROADDETAIL");
+  tree_.Check("SUMMARYVALUES");
+  tree_.Check("CFG_" + c, "CFGS");
+  tree_.Check("ILVALUES_" + c + "#" + g, "CFG_" + c);
+  tree_.settings.ShowLongitudinal = true;
+  Compose();
+  const auto document = report::test::RunFixed(*master_);
+  EXPECT_TRUE(document->errors.empty());
+  ASSERT_GE(document->PageCount(), 2);
+  QDir().mkpath(HV_PICTURE_DIR);
+  for (int page = 0; page < 2; ++page) {
+    EXPECT_TRUE(report::PageImage(document->pages[static_cast<std::size_t>(page)], document->pageSize, 96)
+                    .save(QStringLiteral(HV_PICTURE_DIR "/free_project_report_page%1.png").arg(page + 1)));
+  }
 }
 
 // ---------------------------------------------------------------- the views
