@@ -310,12 +310,17 @@ TEST_F(FreeComposition, ConfigurationTitlesOnlyWithSeveralConfigurations) {
     tree_.Check("ILVALUES_" + CfgID(c) + "#" + GridID(0), "CFG_" + CfgID(c));
   }
   tree_.Check("LUMINAIRESDETAIL");
+  // Luminaires in the first and in the disabled configuration only.
+  for (int c : {0, 2})
+    ASSERT_TRUE((*(*project_->Configurations()->Item(c))->GroupsLuminaires()->Add())->Type(hvSingleGroup).ok());
   UseProject(project_);
   Compose();
   const QString key1 = "ILVALUES_" + CfgID(1) + "#" + GridID(0);
   EXPECT_EQ(Log(), (QStringList{"PageBreak PageBreak", "GRIDRESULT rptTitle3", "RESULT0 rptTitle",
                                 key0 + "#1 rptGridResult", "RESULT1 rptTitle +page", key1 + "#1 rptGridResult",
-                                "GENERAL2 rptTitle +page", "CONFIGDETAIL rptTitle"}));
+                                "GENERAL2 rptTitle +page", "CONFIGDETAIL rptTitle",
+                                "DETAILSCONFIGURATIONS#0 rptConfiguration", "GROUP DETAILS0 rptTitle",
+                                "DETAILSGROUPS_SINGLE_0 rptGroupSingle"}));
   EXPECT_EQ(TitleOf(master_, 2), "Configuration (" + CfgID(0) + ")");
 }
 
