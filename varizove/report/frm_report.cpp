@@ -7,11 +7,11 @@
 #include "engine/standards/standard_project.h"
 #include "platform/widgets/desktop.h"
 #include "platform/widgets/key_codes.h"
+#include "varizove/report/report_composition.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/form_procedures.h"
 #include "varizove/services/status_messages.h"
-#include "varizove/report/report_composition.h"
 
 namespace hv::reports {
 namespace {

@@ -19,15 +19,16 @@ report::Band& DetailOnly(report::Report& section, int height) {
   return section.AddBand(report::BandKind::Detail, QStringLiteral("Detail"), height);
 }
 
-report::Label& AddLabel(report::Band& band, const QString& name, int left, int top, int width, int height) {
+report::Label& AddLabel(report::Band& band, const QString& name, int left, int top, int width,
+                        int height) {
   auto& label = band.Add<report::Label>(name, left, top, width, height);
   label.SetFont(kFont);
   label.SetWordWrap(false);
   return label;
 }
 
-report::Field& AddField(report::Band& band, const QString& name, int left, int top, int width, int height,
-                        const QString& format) {
+report::Field& AddField(report::Band& band, const QString& name, int left, int top, int width,
+                        int height, const QString& format) {
   auto& field = band.Add<report::Field>(name, left, top, width, height);
   field.SetFont(kFont);
   field.SetWordWrap(false);
@@ -38,7 +39,8 @@ report::Field& AddField(report::Band& band, const QString& name, int left, int t
   return field;
 }
 
-report::CheckBox& AddCheck(report::Band& band, const QString& name, int left, int top, int width, int height) {
+report::CheckBox& AddCheck(report::Band& band, const QString& name, int left, int top, int width,
+                           int height) {
   auto& box = band.Add<report::CheckBox>(name, left, top, width, height);
   box.SetFont(kFont);
   return box;
@@ -51,7 +53,8 @@ report::Line& AddLine(report::Band& band, const QString& name, int x1, int y1, i
 }
 
 const hv::Project& ProjectOf(const Section& section) {
-  if (!section.Project()) throw mdlGlobal::StatusError(Code::E_POINTER, QStringLiteral("No project is reported."));
+  if (!section.Project())
+    throw mdlGlobal::StatusError(Code::E_POINTER, QStringLiteral("No project is reported."));
   return *section.Project();
 }
 
@@ -61,61 +64,81 @@ std::shared_ptr<hv::Grid> GridOf(const Section& section, std::int32_t index) {
 
 hvPrecisionCode QuantityPrecision(std::int32_t code) {
   switch (code) {
-    case hvLuminance: return hvPrecisionLU;
-    case hvIntensity: return hvPrecisionIN;
-    case hvRadialIlluminance: return hvPrecisionRAD;
-    case hvHemiCylindric: return hvPrecisionHC;
-    case hvHemiSpheric: return hvPrecisionHS;
-    default: return hvPrecisionIL;
+    case hvLuminance:
+      return hvPrecisionLU;
+    case hvIntensity:
+      return hvPrecisionIN;
+    case hvRadialIlluminance:
+      return hvPrecisionRAD;
+    case hvHemiCylindric:
+      return hvPrecisionHC;
+    case hvHemiSpheric:
+      return hvPrecisionHS;
+    default:
+      return hvPrecisionIL;
   }
 }
 
 QString QuantityUnit(std::int32_t code) {
   switch (code) {
-    case hvLuminance: return ReportText(179);
-    case hvIntensity: return ReportText(244);
-    default: return ReportText(189);
+    case hvLuminance:
+      return ReportText(179);
+    case hvIntensity:
+      return ReportText(244);
+    default:
+      return ReportText(189);
   }
 }
 
 QString CameraPart(const hv::Project& project, std::int32_t ext) {
   const auto camera = ValueOrThrow(project.Cameras()->Item(ext));
   const QString format = QStringLiteral("0.000");
-  return QStringLiteral(" (") + ReportText(277) + QStringLiteral(" : ") + FixedText(camera->x(), format) +
-         QStringLiteral(", ") + FixedText(camera->y(), format) + QStringLiteral(", ") + FixedText(camera->z(), format) +
-         QStringLiteral(")");
+  return QStringLiteral(" (") + ReportText(277) + QStringLiteral(" : ") +
+         FixedText(camera->x(), format) + QStringLiteral(", ") + FixedText(camera->y(), format) +
+         QStringLiteral(", ") + FixedText(camera->z(), format) + QStringLiteral(")");
 }
 
 QString DirectionAngle(const hv::Grid& grid, std::int32_t ext) {
-  return FixedText(ValueOrThrow(ValueOrThrow(grid.Directions())->At(ext)), QStringLiteral("0")) + ReportText(169);
+  return FixedText(ValueOrThrow(ValueOrThrow(grid.Directions())->At(ext)), QStringLiteral("0")) +
+         ReportText(169);
 }
 
-QString QuantityHeading(const hv::Project& project, const hv::Grid& grid, std::int32_t code, std::int32_t ext) {
+QString QuantityHeading(const hv::Project& project, const hv::Grid& grid, std::int32_t code,
+                        std::int32_t ext) {
   switch (code) {
     case hvIlluminance:
-    case hvILE: return ReportText(83) + QStringLiteral(" (") + ReportText(189) + QStringLiteral(")");
-    case hvLuminance: return ReportText(84) + QStringLiteral(" (") + ReportText(179) + QStringLiteral(")");
-    case hvIntensity: return ReportText(85);
-    case hvHemiSpheric: return ReportText(224);
+    case hvILE:
+      return ReportText(83) + QStringLiteral(" (") + ReportText(189) + QStringLiteral(")");
+    case hvLuminance:
+      return ReportText(84) + QStringLiteral(" (") + ReportText(179) + QStringLiteral(")");
+    case hvIntensity:
+      return ReportText(85);
+    case hvHemiSpheric:
+      return ReportText(224);
     case hvHemiCylindric:
-      return ReportText(225) + QStringLiteral(" (") + ReportText(226) + QLatin1Char(' ') + DirectionAngle(grid, ext) +
-             QStringLiteral(")");
-    case hvRadialIlluminance: return ReportText(223) + CameraPart(project, ext);
-    default: return {};
+      return ReportText(225) + QStringLiteral(" (") + ReportText(226) + QLatin1Char(' ') +
+             DirectionAngle(grid, ext) + QStringLiteral(")");
+    case hvRadialIlluminance:
+      return ReportText(223) + CameraPart(project, ext);
+    default:
+      return {};
   }
 }
 
-bool Weighted(const hv::Project& project, const hv::Grid& grid, std::int32_t code, std::int32_t configuration,
-              std::int32_t ext) {
+bool Weighted(const hv::Project& project, const hv::Grid& grid, std::int32_t code,
+              std::int32_t configuration, std::int32_t ext) {
   return mdlGlobal::GridSummary(grid, code, configuration, ext) && grid.Type() != hvPolarGrid &&
          project.AverageMethod() != hvArithmeticAverage;
 }
 
 QString AverageCaption(bool weighted) {
-  return ReportText(100) + QStringLiteral(" (") + ReportText(weighted ? 304 : 303) + QStringLiteral(")");
+  return ReportText(100) + QStringLiteral(" (") + ReportText(weighted ? 304 : 303) +
+         QStringLiteral(")");
 }
 
-QString FixedText(float value, const QString& pattern) { return hv::widgets::FormatNumber(value, pattern); }
+QString FixedText(float value, const QString& pattern) {
+  return hv::widgets::FormatNumber(value, pattern);
+}
 
 QString QuantityText(float value, hvPrecisionCode code, const QString& tail) {
   const auto pattern = hv::EngineSetting().PrecisionText(code);

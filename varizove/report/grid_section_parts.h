@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QString>
-
 #include <cstdint>
 #include <memory>
 
@@ -23,10 +22,12 @@ namespace hv::reports::grid {
 report::Band& DetailOnly(report::Report& section, int height);
 
 // Controls in 8 pt Arial (labels right-aligned before their value when asked).
-report::Label& AddLabel(report::Band& band, const QString& name, int left, int top, int width, int height);
-report::Field& AddField(report::Band& band, const QString& name, int left, int top, int width, int height,
-                        const QString& format = {});
-report::CheckBox& AddCheck(report::Band& band, const QString& name, int left, int top, int width, int height);
+report::Label& AddLabel(report::Band& band, const QString& name, int left, int top, int width,
+                        int height);
+report::Field& AddField(report::Band& band, const QString& name, int left, int top, int width,
+                        int height, const QString& format = {});
+report::CheckBox& AddCheck(report::Band& band, const QString& name, int left, int top, int width,
+                           int height);
 report::Line& AddLine(report::Band& band, const QString& name, int x1, int y1, int x2, int y2);
 
 // Grid `index` of the section's project; throws when there is none.
@@ -38,7 +39,8 @@ hvPrecisionCode QuantityPrecision(std::int32_t code);
 QString QuantityUnit(std::int32_t code);
 // The heading of a quantity in the grid summaries: "Illuminance (lux)",
 // "Semi-cylindrical illuminance (Direction at 90°)", ...
-QString QuantityHeading(const hv::Project& project, const hv::Grid& grid, std::int32_t code, std::int32_t ext);
+QString QuantityHeading(const hv::Project& project, const hv::Grid& grid, std::int32_t code,
+                        std::int32_t ext);
 // " (" camera position " : x, y, z)" of camera `ext` of the project.
 QString CameraPart(const hv::Project& project, std::int32_t ext);
 // The angle of direction `ext` of the grid and "°".
@@ -47,8 +49,8 @@ QString DirectionAngle(const hv::Grid& grid, std::int32_t ext);
 // The weighted average of the summaries: it can be had for the grid,
 // quantity, configuration and extension, the grid is not polar and the
 // project does not ask for arithmetic averages.
-bool Weighted(const hv::Project& project, const hv::Grid& grid, std::int32_t code, std::int32_t configuration,
-              std::int32_t ext);
+bool Weighted(const hv::Project& project, const hv::Grid& grid, std::int32_t code,
+              std::int32_t configuration, std::int32_t ext);
 // The caption of the average column: "Ave (W)" or "Ave (A)".
 QString AverageCaption(bool weighted);
 

@@ -15,7 +15,9 @@ namespace {
 QString Number(std::int32_t value) { return QString::number(value); }
 
 // A position as the tree, the sheets and the report write it.
-QString Coordinate(float value) { return hv::widgets::FormatNumber(value, QStringLiteral("0.000")); }
+QString Coordinate(float value) {
+  return hv::widgets::FormatNumber(value, QStringLiteral("0.000"));
+}
 
 std::shared_ptr<hv::Grid> GridAt(const hv::Project& p, std::int32_t index) {
   return ValueOrThrow(p.Grids()->Item(index));
@@ -25,8 +27,8 @@ std::shared_ptr<hv::Grid> GridAt(const hv::Project& p, std::int32_t index) {
 QString ObserverPart(const hv::Project& p, std::int32_t iGrid) {
   const auto observer = ValueOrThrow(GridAt(p, iGrid)->Observer());
   return QStringLiteral(" ( <- ") + Coordinate(observer->x(hvGlobalSystem)) + QStringLiteral("; ") +
-         Coordinate(observer->y(hvGlobalSystem)) + QStringLiteral("; ") + Coordinate(observer->z(hvGlobalSystem)) +
-         QStringLiteral(")");
+         Coordinate(observer->y(hvGlobalSystem)) + QStringLiteral("; ") +
+         Coordinate(observer->z(hvGlobalSystem)) + QStringLiteral(")");
 }
 
 QString GridTitle(const hv::Grid& grid) {
@@ -36,7 +38,9 @@ QString GridTitle(const hv::Grid& grid) {
 
 std::shared_ptr<hv::StandardProject> StandardOf(const hv::Project& p) {
   auto standard = std::dynamic_pointer_cast<hv::StandardProject>(ValueOrThrow(p.Standard()));
-  if (!standard) throw mdlGlobal::StatusError(Code::E_POINTER, QStringLiteral("The project has no standard road."));
+  if (!standard)
+    throw mdlGlobal::StatusError(Code::E_POINTER,
+                                 QStringLiteral("The project has no standard road."));
   return standard;
 }
 
@@ -45,38 +49,46 @@ std::shared_ptr<hv::StandardProject> StandardOf(const hv::Project& p) {
 // What distinguishes the seven standard composers.
 struct ReportComposition::Standard {
   hvStandardType type;
-  QString title;        // after report text 63 and " : "
-  bool freeBranch;      // configuration and group details for free arrangements
-  bool sheets;          // the ILE sheets of the first configuration
-  bool headersBreak;    // luminaire headers take and set the page-break request
+  QString title;      // after report text 63 and " : "
+  bool freeBranch;    // configuration and group details for free arrangements
+  bool sheets;        // the ILE sheets of the first configuration
+  bool headersBreak;  // luminaire headers take and set the page-break request
 };
 
 ReportComposition::ReportComposition(SectionBuilders& builders) : builders_(builders) {}
 
-void ReportComposition::GenerateCIE30_2(report::Report& rpt, hv::Project& p, ReportHost& frm, std::int32_t& Top) {
+void ReportComposition::GenerateCIE30_2(report::Report& rpt, hv::Project& p, ReportHost& frm,
+                                        std::int32_t& Top) {
   GenerateStandard({hvCIE30_2Standard, ReportText(154), true, false, true}, rpt, p, frm, Top);
 }
-void ReportComposition::GenerateBS2(report::Report& rpt, hv::Project& p, ReportHost& frm, std::int32_t& Top) {
+void ReportComposition::GenerateBS2(report::Report& rpt, hv::Project& p, ReportHost& frm,
+                                    std::int32_t& Top) {
   GenerateStandard({hvBS2Standard, ReportText(221), false, false, true}, rpt, p, frm, Top);
 }
-void ReportComposition::GenerateBS3(report::Report& rpt, hv::Project& p, ReportHost& frm, std::int32_t& Top) {
+void ReportComposition::GenerateBS3(report::Report& rpt, hv::Project& p, ReportHost& frm,
+                                    std::int32_t& Top) {
   GenerateStandard({hvBS3Standard, ReportText(220), false, false, true}, rpt, p, frm, Top);
 }
-void ReportComposition::GenerateBS10(report::Report& rpt, hv::Project& p, ReportHost& frm, std::int32_t& Top) {
+void ReportComposition::GenerateBS10(report::Report& rpt, hv::Project& p, ReportHost& frm,
+                                     std::int32_t& Top) {
   GenerateStandard({hvBS10Standard, ReportText(222), false, false, true}, rpt, p, frm, Top);
 }
-void ReportComposition::GenerateCEN(report::Report& rpt, hv::Project& p, ReportHost& frm, std::int32_t& Top) {
-  GenerateStandard({hvCENStandard, ReportText(270) + QStringLiteral(" (Draft)"), true, false, true}, rpt, p, frm, Top);
+void ReportComposition::GenerateCEN(report::Report& rpt, hv::Project& p, ReportHost& frm,
+                                    std::int32_t& Top) {
+  GenerateStandard({hvCENStandard, ReportText(270) + QStringLiteral(" (Draft)"), true, false, true},
+                   rpt, p, frm, Top);
 }
-void ReportComposition::GenerateCIE140(report::Report& rpt, hv::Project& p, ReportHost& frm, std::int32_t& Top) {
+void ReportComposition::GenerateCIE140(report::Report& rpt, hv::Project& p, ReportHost& frm,
+                                       std::int32_t& Top) {
   GenerateStandard({hvCIE140Standard, ReportText(279), true, false, false}, rpt, p, frm, Top);
 }
-void ReportComposition::GenerateCEN2004(report::Report& rpt, hv::Project& p, ReportHost& frm, std::int32_t& Top) {
+void ReportComposition::GenerateCEN2004(report::Report& rpt, hv::Project& p, ReportHost& frm,
+                                        std::int32_t& Top) {
   GenerateStandard({hvCEN2004Standard, ReportText(270), true, true, true}, rpt, p, frm, Top);
 }
 
-void ReportComposition::GenerateStandard(const Standard& standard, report::Report& rpt, hv::Project& p,
-                                         ReportHost& frm, std::int32_t& Top) {
+void ReportComposition::GenerateStandard(const Standard& standard, report::Report& rpt,
+                                         hv::Project& p, ReportHost& frm, std::int32_t& Top) {
   SectionBuilders& b = builders_;
   const auto road = StandardOf(p);
   bool request = false;
@@ -84,7 +96,8 @@ void ReportComposition::GenerateStandard(const Standard& standard, report::Repor
 
   // 1. The report title never breaks.
   b.SetReportOfTitle(rpt, QStringLiteral("GENERALINFORMATION"),
-                     ReportText(63) + QStringLiteral(" : ") + standard.title, 0, 11, true, true, Top, 43, 10233, own);
+                     ReportText(63) + QStringLiteral(" : ") + standard.title, 0, 11, true, true,
+                     Top, 43, 10233, own);
   // 2 - 7.
   if (frm.IsNodeChecked(QStringLiteral("GRIDSORROADDETAIL"))) {
     b.SetReportOfStandard(rpt, QStringLiteral("GRIDSORROADDETAIL"), Top);
@@ -95,10 +108,11 @@ void ReportComposition::GenerateStandard(const Standard& standard, report::Repor
     const bool free = arrangement == hvFreeWithoutCentral || arrangement == hvFreeWithCentral;
     if (standard.freeBranch && free) {
       if (p.Configurations()->Count() >= 1) {
-        b.SetReportOfConfigurationsDetails(rpt, QStringLiteral("DETAILSCONFIGURATIONS#0"), Top, 0, true);
+        b.SetReportOfConfigurationsDetails(rpt, QStringLiteral("DETAILSCONFIGURATIONS#0"), Top, 0,
+                                           true);
         bool fresh = false;
-        b.SetReportOfTitle(rpt, QStringLiteral("GROUP DETAILS0"), ReportText(194), 336, 8, true, false, Top, 0, 0,
-                           fresh);
+        b.SetReportOfTitle(rpt, QStringLiteral("GROUP DETAILS0"), ReportText(194), 336, 8, true,
+                           false, Top, 0, 0, fresh);
         b.SetReportOfGroupsDetails(rpt, QStringLiteral("DETAILSGROUPS"), Top, 0);
       }
     } else {
@@ -125,27 +139,35 @@ void ReportComposition::GenerateStandard(const Standard& standard, report::Repor
 
   // 8. Grid results, in the order the standard's generator makes the grids.
   if (frm.ChildNodeChecked(QStringLiteral("GRDS"))) {
-    b.SetReportOfTitle(rpt, QStringLiteral("GRIDRESULT"), ReportText(268), 0, 11, true, true, Top, 0, 10233, request);
+    b.SetReportOfTitle(rpt, QStringLiteral("GRIDRESULT"), ReportText(268), 0, 11, true, true, Top,
+                       0, 10233, request);
     const auto illuminance = [&](std::int32_t g, const QString& label) {
-      SettingReportOfGridView(rpt, frm, p, 0, g, -1, {}, hvIlluminance, label, QStringLiteral("IL"), Top, request);
+      SettingReportOfGridView(rpt, frm, p, 0, g, -1, {}, hvIlluminance, label, QStringLiteral("IL"),
+                              Top, request);
     };
     const auto luminance = [&](std::int32_t g, const QString& label) {
-      SettingReportOfGridView(rpt, frm, p, 0, g, -1, {}, hvLuminance, label, QStringLiteral("LU"), Top, request);
+      SettingReportOfGridView(rpt, frm, p, 0, g, -1, {}, hvLuminance, label, QStringLiteral("LU"),
+                              Top, request);
     };
     // The observer is read before the call, also when the view then adds nothing.
-    const auto observed = [&](std::int32_t g) { luminance(g, ReportText(84) + ObserverPart(p, g)); };
+    const auto observed = [&](std::int32_t g) {
+      luminance(g, ReportText(84) + ObserverPart(p, g));
+    };
     const auto hemispheric = [&](std::int32_t g) {
-      SettingReportOfGridView(rpt, frm, p, 0, g, -1, {}, hvHemiSpheric, ReportText(87), QStringLiteral("HS"), Top,
-                              request);
+      SettingReportOfGridView(rpt, frm, p, 0, g, -1, {}, hvHemiSpheric, ReportText(87),
+                              QStringLiteral("HS"), Top, request);
     };
     const auto semiCylindric = [&](std::int32_t g) {
       for (std::int32_t d = 0; d < 2; ++d)
-        SettingReportOfGridView(rpt, frm, p, 0, g, d, QStringLiteral("#") + Number(d), hvHemiCylindric,
-                                ReportText(88), QStringLiteral("HC"), Top, request);
+        SettingReportOfGridView(rpt, frm, p, 0, g, d, QStringLiteral("#") + Number(d),
+                                hvHemiCylindric, ReportText(88), QStringLiteral("HC"), Top,
+                                request);
     };
-    const auto lanes = [&](std::int32_t first, std::int32_t last, std::int32_t reference, const QString& suffix) {
-      SettingReportOfUniformityGridsView(rpt, frm, p, 0, reference, first, last, -1, {}, hvLuminance, ReportText(180),
-                                         QStringLiteral("UL"), suffix, Top, request);
+    const auto lanes = [&](std::int32_t first, std::int32_t last, std::int32_t reference,
+                           const QString& suffix) {
+      SettingReportOfUniformityGridsView(rpt, frm, p, 0, reference, first, last, -1, {},
+                                         hvLuminance, ReportText(180), QStringLiteral("UL"), suffix,
+                                         Top, request);
     };
     const auto chosen = [&](std::int32_t code) { return ValueOrThrow(road->Calculation(code)); };
     const QString il = ReportText(83);
@@ -213,8 +235,9 @@ void ReportComposition::GenerateStandard(const Standard& standard, report::Repor
         const bool cylindrical = chosen(hvSTDHemiCylindric);
         if (vertical || cylindrical) {
           if (vertical) {
-            illuminance(g, standard.type == hvCENStandard ? il + QStringLiteral(" (Vertical)")
-                                                          : il + QLatin1Char(' ') + ReportText(313));
+            illuminance(g, standard.type == hvCENStandard
+                               ? il + QStringLiteral(" (Vertical)")
+                               : il + QLatin1Char(' ') + ReportText(313));
           }
           if (cylindrical) semiCylindric(g);
           ++g;
@@ -236,7 +259,8 @@ void ReportComposition::GenerateStandard(const Standard& standard, report::Repor
           }
         }
         if (chosen(hvSTDILE)) {
-          SettingReportOfGridView(rpt, frm, p, 0, g, -1, {}, hvILE, il, QStringLiteral("ILE"), Top, request);
+          SettingReportOfGridView(rpt, frm, p, 0, g, -1, {}, hvILE, il, QStringLiteral("ILE"), Top,
+                                  request);
         }
         break;
       }
@@ -251,15 +275,16 @@ void ReportComposition::GenerateStandard(const Standard& standard, report::Repor
     for (std::int32_t i = 0; i < p.Grids()->Count(); ++i) {
       const auto grid = GridAt(p, i);
       if (grid->Type() == hvUndefinedGrid) continue;
-      if (frm.IsNodeChecked(QStringLiteral("SHEET_") + cfgID + QLatin1Char('#') + Number(grid->ID())))
+      if (frm.IsNodeChecked(QStringLiteral("SHEET_") + cfgID + QLatin1Char('#') +
+                            Number(grid->ID())))
         b.SetReportOfSheet(rpt, QStringLiteral("SHEET") + Number(i), Top, 0, i);
     }
   }
 
   // 10. Photometric documents, over the luminaires of the diagrams.
   if (frm.ChildNodeChecked(QStringLiteral("PHOTODOC"))) {
-    b.SetReportOfTitle(rpt, QStringLiteral("PHOTOMETRICDOC"), ReportText(269), 0, 11, true, true, Top, 43, 10233,
-                       request);
+    b.SetReportOfTitle(rpt, QStringLiteral("PHOTOMETRICDOC"), ReportText(269), 0, 11, true, true,
+                       Top, 43, 10233, request);
     const auto fixtures = ValueOrThrow(p.FixturesUsedAndEnabled2());
     for (std::int32_t i = 0; i < fixtures->Count(); ++i) {
       b.fixture = ValueOrThrow(fixtures->Item(i));
@@ -282,7 +307,8 @@ void ReportComposition::GenerateStandard(const Standard& standard, report::Repor
 
   // 11. The appendix, over the luminaires used and enabled.
   if (frm.ChildNodeChecked(QStringLiteral("APPENDIX"))) {
-    b.SetReportOfTitle(rpt, QStringLiteral("FIXTUREDOC"), ReportText(278), 0, 11, true, true, Top, 43, 10233, request);
+    b.SetReportOfTitle(rpt, QStringLiteral("FIXTUREDOC"), ReportText(278), 0, 11, true, true, Top,
+                       43, 10233, request);
     const auto fixtures = ValueOrThrow(p.FixturesUsedAndEnabled());
     for (std::int32_t i = 0; i < fixtures->Count(); ++i) {
       b.fixture = ValueOrThrow(fixtures->Item(i));
@@ -292,11 +318,12 @@ void ReportComposition::GenerateStandard(const Standard& standard, report::Repor
   }
 }
 
-void ReportComposition::GenerateSuper(report::Report& rpt, hv::Project& p, ReportHost& frm, std::int32_t& Top) {
+void ReportComposition::GenerateSuper(report::Report& rpt, hv::Project& p, ReportHost& frm,
+                                      std::int32_t& Top) {
   SectionBuilders& b = builders_;
   bool request = false;
-  const auto title = [&](const QString& name, std::int32_t text, std::int32_t left, std::int16_t size,
-                         bool line, std::int32_t x1, std::int32_t x2) {
+  const auto title = [&](const QString& name, std::int32_t text, std::int32_t left,
+                         std::int16_t size, bool line, std::int32_t x1, std::int32_t x2) {
     bool fresh = false;
     b.SetReportOfTitle(rpt, name, ReportText(text), left, size, true, line, Top, x1, x2, fresh);
   };
@@ -317,7 +344,8 @@ void ReportComposition::GenerateSuper(report::Report& rpt, hv::Project& p, Repor
   if (frm.IsNodeChecked(QStringLiteral("SUMMARYVALUES"))) {
     title(QStringLiteral("SUMMARY"), 177, 36, 11, true, 43, 10233);
     if (grids->Count() > 0) b.SetReportOfGridsSummary(rpt, QStringLiteral("SUMGRIDS"), Top);
-    if (p.Observers()->Count() > 0) b.SetReportOfObserversSummary(rpt, QStringLiteral("SUMOBSERVERS"), Top);
+    if (p.Observers()->Count() > 0)
+      b.SetReportOfObserversSummary(rpt, QStringLiteral("SUMOBSERVERS"), Top);
     request = true;
   }
   // 3. Whatever follows starts on a page of its own.
@@ -328,7 +356,8 @@ void ReportComposition::GenerateSuper(report::Report& rpt, hv::Project& p, Repor
     const char* key;
     const char* name;
     std::int32_t view3D;
-  } views[] = {{"PLANVIEW", "PLANVIEW", 0}, {"CUTVIEW", "VIEW3D", 1}, {"CURRENTVIEW", "CURRENTVIEW", 2}};
+  } views[] = {
+      {"PLANVIEW", "PLANVIEW", 0}, {"CUTVIEW", "VIEW3D", 1}, {"CURRENTVIEW", "CURRENTVIEW", 2}};
   for (const auto& view : views) {
     if (frm.IsNodeChecked(QString::fromLatin1(view.key)) && configurations->Count() > 0) {
       b.SetReportOfCADView(rpt, QString::fromLatin1(view.name), Top, view.view3D);
@@ -338,25 +367,27 @@ void ReportComposition::GenerateSuper(report::Report& rpt, hv::Project& p, Repor
 
   // 7. Grid results per enabled configuration with a checked node.
   if (frm.ChildNodeChecked(QStringLiteral("CFGS"))) {
-    b.SetReportOfTitle3(rpt, QStringLiteral("GRIDRESULT"), ReportText(268), 36, 11, true, true, Top, 43, 10233,
-                        request);
+    b.SetReportOfTitle3(rpt, QStringLiteral("GRIDRESULT"), ReportText(268), 36, 11, true, true, Top,
+                        43, 10233, request);
     for (std::int32_t c = 0; c < configurations->Count(); ++c) {
       const auto configuration = ValueOrThrow(configurations->Item(c));
       if (!configuration->Enabled()) continue;
       const QString cfgID = Number(configuration->ID());
       if (!frm.ChildNodeChecked(QStringLiteral("CFG_") + cfgID)) continue;
       if (configurations->Count() > 1) {
-        b.SetReportOfTitle(rpt, QStringLiteral("RESULT") + Number(c),
-                           mdlGlobal::NodeLabel(ReportText(191), PlainText(configuration->Description()), configuration->ID()),
-                           136, 10, true, true, Top, 136, 10233, request);
+        b.SetReportOfTitle(
+            rpt, QStringLiteral("RESULT") + Number(c),
+            mdlGlobal::NodeLabel(ReportText(191), PlainText(configuration->Description()),
+                                 configuration->ID()),
+            136, 10, true, true, Top, 136, 10233, request);
       }
       for (std::int32_t g = 0; g < grids->Count(); ++g) {
         const auto grid = GridAt(p, g);
         if (!grid->Enabled()) continue;
-        const auto view = [&](std::int32_t code, std::int32_t text, const char* prefix, std::int32_t ext,
-                              const QString& idExt) {
-          SettingReportOfGridView(rpt, frm, p, c, g, ext, idExt, code, ReportText(text), QString::fromLatin1(prefix),
-                                  Top, request);
+        const auto view = [&](std::int32_t code, std::int32_t text, const char* prefix,
+                              std::int32_t ext, const QString& idExt) {
+          SettingReportOfGridView(rpt, frm, p, c, g, ext, idExt, code, ReportText(text),
+                                  QString::fromLatin1(prefix), Top, request);
         };
         view(hvIlluminance, 83, "IL", -1, {});
         view(hvLuminance, 84, "LU", -1, {});
@@ -364,12 +395,14 @@ void ReportComposition::GenerateSuper(report::Report& rpt, hv::Project& p, Repor
         view(hvHemiSpheric, 87, "HS", -1, {});
         if (ValueOrThrow(grid->Calculation(hvHemiCylindric))) {
           const std::int32_t directions = ValueOrThrow(grid->Directions())->Count();
-          for (std::int32_t d = 0; d < directions; ++d) view(hvHemiCylindric, 88, "HC", d, "#" + Number(d));
+          for (std::int32_t d = 0; d < directions; ++d)
+            view(hvHemiCylindric, 88, "HC", d, "#" + Number(d));
         }
         if (ValueOrThrow(grid->Calculation(hvRadialIlluminance))) {
           const auto cameras = p.Cameras();
           for (std::int32_t k = 0; k < cameras->Count(); ++k)
-            view(hvRadialIlluminance, 86, "RI", k, "#" + Number(ValueOrThrow(cameras->Item(k))->ID()));
+            view(hvRadialIlluminance, 86, "RI", k,
+                 "#" + Number(ValueOrThrow(cameras->Item(k))->ID()));
         }
         view(hvILE, 83, "ILE", -1, {});
       }
@@ -379,8 +412,10 @@ void ReportComposition::GenerateSuper(report::Report& rpt, hv::Project& p, Repor
         for (std::int32_t g = 0; g < grids->Count(); ++g) {
           const auto grid = GridAt(p, g);
           if (grid->Type() == hvUndefinedGrid) continue;
-          if (frm.IsNodeChecked(QStringLiteral("SHEET_") + cfgID + QLatin1Char('#') + Number(grid->ID())))
-            b.SetReportOfSheet(rpt, QStringLiteral("SHEET") + Number(c) + QLatin1Char('#') + Number(g), Top, c, g);
+          if (frm.IsNodeChecked(QStringLiteral("SHEET_") + cfgID + QLatin1Char('#') +
+                                Number(grid->ID())))
+            b.SetReportOfSheet(
+                rpt, QStringLiteral("SHEET") + Number(c) + QLatin1Char('#') + Number(g), Top, c, g);
         }
       }
     }
@@ -397,12 +432,14 @@ void ReportComposition::GenerateSuper(report::Report& rpt, hv::Project& p, Repor
 
   // 9. Luminaire details of the enabled configurations that hold groups.
   if (frm.IsNodeChecked(QStringLiteral("LUMINAIRESDETAIL"))) {
-    b.SetReportOfTitle(rpt, QStringLiteral("GENERAL2"), ReportText(276), 36, 11, true, true, Top, 43, 10233, request);
+    b.SetReportOfTitle(rpt, QStringLiteral("GENERAL2"), ReportText(276), 36, 11, true, true, Top,
+                       43, 10233, request);
     title(QStringLiteral("CONFIGDETAIL"), 62, 136, 10, false, 0, 0);
     for (std::int32_t c = 0; c < configurations->Count(); ++c) {
       const auto configuration = ValueOrThrow(configurations->Item(c));
       if (!configuration->Enabled() || configuration->GroupsLuminaires()->Count() <= 0) continue;
-      b.SetReportOfConfigurationsDetails(rpt, QStringLiteral("DETAILSCONFIGURATIONS#") + Number(c), Top, c, false);
+      b.SetReportOfConfigurationsDetails(rpt, QStringLiteral("DETAILSCONFIGURATIONS#") + Number(c),
+                                         Top, c, false);
       title(QStringLiteral("GROUP DETAILS") + Number(c), 194, 336, 8, false, 0, 0);
       b.SetReportOfGroupsDetails(rpt, QStringLiteral("DETAILSGROUPS"), Top, c);
     }
@@ -413,8 +450,8 @@ void ReportComposition::GenerateSuper(report::Report& rpt, hv::Project& p, Repor
   // used and enabled.
   const auto fixtures = [&] { return ValueOrThrow(p.FixturesUsedAndEnabled()); };
   if (frm.ChildNodeChecked(QStringLiteral("PHOTODOC"))) {
-    b.SetReportOfTitle(rpt, QStringLiteral("PHOTOMETRICDOC"), ReportText(269), 0, 11, true, true, Top, 43, 10233,
-                       request);
+    b.SetReportOfTitle(rpt, QStringLiteral("PHOTOMETRICDOC"), ReportText(269), 0, 11, true, true,
+                       Top, 43, 10233, request);
     const auto list = fixtures();
     for (std::int32_t i = 0; i < list->Count(); ++i) {
       b.fixture = ValueOrThrow(list->Item(i));
@@ -430,7 +467,8 @@ void ReportComposition::GenerateSuper(report::Report& rpt, hv::Project& p, Repor
     }
   }
   if (frm.ChildNodeChecked(QStringLiteral("APPENDIX"))) {
-    b.SetReportOfTitle(rpt, QStringLiteral("FIXTUREDOC"), ReportText(278), 0, 11, true, true, Top, 43, 10233, request);
+    b.SetReportOfTitle(rpt, QStringLiteral("FIXTUREDOC"), ReportText(278), 0, 11, true, true, Top,
+                       43, 10233, request);
     const auto list = fixtures();
     for (std::int32_t i = 0; i < list->Count(); ++i) {
       b.fixture = ValueOrThrow(list->Item(i));
@@ -440,8 +478,9 @@ void ReportComposition::GenerateSuper(report::Report& rpt, hv::Project& p, Repor
   }
 }
 
-void ReportComposition::AppendValueBlocks(report::Report& rpt, const hv::Project& p, std::int32_t iGrid,
-                                          const QString& name, std::int32_t& Top, bool& bBreak) {
+void ReportComposition::AppendValueBlocks(report::Report& rpt, const hv::Project& p,
+                                          std::int32_t iGrid, const QString& name,
+                                          std::int32_t& Top, bool& bBreak) {
   SectionBuilders& b = builders_;
   const auto grid = GridAt(p, iGrid);
   const std::int32_t countX = ValueOrThrow(grid->CountX());
@@ -454,17 +493,20 @@ void ReportComposition::AppendValueBlocks(report::Report& rpt, const hv::Project
   }
 }
 
-void ReportComposition::SettingReportOfGridView(report::Report& rpt, ReportHost& frm, hv::Project& p,
-                                                std::int32_t iCfg, std::int32_t iGrid, std::int32_t iExt,
-                                                const QString& IDExt, std::int32_t Code, const QString& Label,
-                                                const QString& Prefix, std::int32_t& Top, bool& bBreak) {
+void ReportComposition::SettingReportOfGridView(report::Report& rpt, ReportHost& frm,
+                                                hv::Project& p, std::int32_t iCfg,
+                                                std::int32_t iGrid, std::int32_t iExt,
+                                                const QString& IDExt, std::int32_t Code,
+                                                const QString& Label, const QString& Prefix,
+                                                std::int32_t& Top, bool& bBreak) {
   SectionBuilders& b = builders_;
   const auto grid = GridAt(p, iGrid);
   if (!ValueOrThrow(grid->Calculation(Code))) return;
   b.sv.Initialize(0, iGrid, iCfg, iExt, GridTitle(*grid) + Label, Code, -1, 1, -1, -1);
   const auto key = [&](const char* word) {
-    return Prefix + QLatin1String(word) + Number(ValueOrThrow(p.Configurations()->Item(iCfg))->ID()) +
-           QLatin1Char('#') + Number(grid->ID()) + IDExt;
+    return Prefix + QLatin1String(word) +
+           Number(ValueOrThrow(p.Configurations()->Item(iCfg))->ID()) + QLatin1Char('#') +
+           Number(grid->ID()) + IDExt;
   };
   bool added = false;
   const QString values = key("VALUES_");
@@ -486,13 +528,11 @@ void ReportComposition::SettingReportOfGridView(report::Report& rpt, ReportHost&
   if (added) bBreak = true;
 }
 
-void ReportComposition::SettingReportOfUniformityGridsView(report::Report& rpt, ReportHost& frm, hv::Project& p,
-                                                           std::int32_t iCfg, std::int32_t iGrid,
-                                                           std::int32_t iGridStart, std::int32_t iGridEnd,
-                                                           std::int32_t iExt, const QString& /*IDExt*/,
-                                                           std::int32_t Code, const QString& Label,
-                                                           const QString& Prefix, const QString& Suffix,
-                                                           std::int32_t& Top, bool& bBreak) {
+void ReportComposition::SettingReportOfUniformityGridsView(
+    report::Report& rpt, ReportHost& frm, hv::Project& p, std::int32_t iCfg, std::int32_t iGrid,
+    std::int32_t iGridStart, std::int32_t iGridEnd, std::int32_t iExt, const QString& /*IDExt*/,
+    std::int32_t Code, const QString& Label, const QString& Prefix, const QString& Suffix,
+    std::int32_t& Top, bool& bBreak) {
   SectionBuilders& b = builders_;
   const QString cfgID = Number(ValueOrThrow(p.Configurations()->Item(iCfg))->ID());
   bool added = false;
@@ -501,7 +541,8 @@ void ReportComposition::SettingReportOfUniformityGridsView(report::Report& rpt, 
     for (std::int32_t gi = iGridStart; gi <= iGridEnd; ++gi) {
       const auto grid = GridAt(p, gi);
       if (!ValueOrThrow(grid->Calculation(Code))) continue;
-      b.sv.Initialize(0, gi, iCfg, iExt, GridTitle(*grid) + Label + ObserverPart(p, gi), Code, -1, 1, -1, -1);
+      b.sv.Initialize(0, gi, iCfg, iExt, GridTitle(*grid) + Label + ObserverPart(p, gi), Code, -1,
+                      1, -1, -1);
       AppendValueBlocks(rpt, p, gi, values + QLatin1Char('#') + Number(grid->ID()), Top, bBreak);
       added = true;
     }

@@ -14,10 +14,13 @@ namespace {
 
 constexpr int kRule = 10205;
 
-std::int32_t GridIndex(const Section& section) { return section.Member(QStringLiteral("iGrid")).toInt(); }
+std::int32_t GridIndex(const Section& section) {
+  return section.Member(QStringLiteral("iGrid")).toInt();
+}
 
 // A title with its rule under it.
-void AddTitle(report::Band& detail, const QString& name, int width, std::int32_t text, std::function<void()>& start) {
+void AddTitle(report::Band& detail, const QString& name, int width, std::int32_t text,
+              std::function<void()>& start) {
   auto& title = AddLabel(detail, name, 624, 57, width, 283);
   title.SetFont(report::TextFont(QStringLiteral("Arial"), 8.5, true));
   AddLine(detail, QStringLiteral("Line1"), 624, 340, kRule, 340);
@@ -28,8 +31,8 @@ void AddTitle(report::Band& detail, const QString& name, int width, std::int32_t
 }
 
 // A caption "text :" set at report start.
-report::Label& AddCaption(report::Band& band, const QString& name, int left, int top, int width, int height,
-                          std::int32_t text, std::function<void()>& start) {
+report::Label& AddCaption(report::Band& band, const QString& name, int left, int top, int width,
+                          int height, std::int32_t text, std::function<void()>& start) {
   auto& label = AddLabel(band, name, left, top, width, height);
   label.SetAlignment(Qt::AlignRight);
   start = [previous = start, &label, text] {
@@ -41,12 +44,18 @@ report::Label& AddCaption(report::Band& band, const QString& name, int left, int
 
 QString TypeText(hvGridType type) {
   switch (type) {
-    case hvUndefinedGrid: return ReportText(198);
-    case hvLinearGrid: return ReportText(199);
-    case hvRectangularGrid: return ReportText(200);
-    case hvPolarGrid: return ReportText(201);
-    case hvFreeGrid: return ReportText(202);
-    default: return {};
+    case hvUndefinedGrid:
+      return ReportText(198);
+    case hvLinearGrid:
+      return ReportText(199);
+    case hvRectangularGrid:
+      return ReportText(200);
+    case hvPolarGrid:
+      return ReportText(201);
+    case hvFreeGrid:
+      return ReportText(202);
+    default:
+      return {};
   }
 }
 
@@ -59,7 +68,8 @@ QString FacetText(hvOrientationCode code) {
 
 }  // namespace
 
-rptGridGen::rptGridGen(SectionContext context) : Section(QStringLiteral("rptGridGen"), std::move(context)) {
+rptGridGen::rptGridGen(SectionContext context)
+    : Section(QStringLiteral("rptGridGen"), std::move(context)) {
   report::Band& detail = DetailOnly(*this, 735);
   auto& color = detail.Add<report::Shape>(QStringLiteral("txtColor"), 7427, 454, 793, 170);
   AddCaption(detail, QStringLiteral("lblType"), 1020, 397, 1304, 283, 69, events.reportStart);
@@ -88,30 +98,37 @@ rptGridGen::rptGridGen(SectionContext context) : Section(QStringLiteral("rptGrid
   };
 }
 
-rptGridGeo::rptGridGeo(SectionContext context) : Section(QStringLiteral("rptGridGeo"), std::move(context)) {
+rptGridGeo::rptGridGeo(SectionContext context)
+    : Section(QStringLiteral("rptGridGeo"), std::move(context)) {
   report::Band& detail = DetailOnly(*this, 2805);
   auto& start = events.reportStart;
   const QString fixed = QStringLiteral("0.000 ");
   auto& startX = AddField(detail, QStringLiteral("txtStartX"), 2608, 737, 737, 283, fixed);
   auto& startY = AddField(detail, QStringLiteral("txtStartY"), 4904, 737, 794, 283, fixed);
   auto& startZ = AddField(detail, QStringLiteral("txtStartZ"), 7186, 737, 737, 283, fixed);
-  auto& countX = AddField(detail, QStringLiteral("txtCountX"), 2608, 1417, 737, 284, QStringLiteral("0 "));
-  auto& countY = AddField(detail, QStringLiteral("txtCountY"), 2608, 1757, 737, 284, QStringLiteral("0 "));
+  auto& countX =
+      AddField(detail, QStringLiteral("txtCountX"), 2608, 1417, 737, 284, QStringLiteral("0 "));
+  auto& countY =
+      AddField(detail, QStringLiteral("txtCountY"), 2608, 1757, 737, 284, QStringLiteral("0 "));
   auto& spacingX = AddField(detail, QStringLiteral("txtSpacingX"), 4904, 1417, 794, 284, fixed);
   auto& spacingY = AddField(detail, QStringLiteral("txtSpacingY"), 4904, 1757, 794, 284, fixed);
   AddCaption(detail, QStringLiteral("lblX"), 1474, 737, 1077, 283, 59, start);
   AddCaption(detail, QStringLiteral("lblY"), 3420, 735, 1425, 285, 60, start);
   AddCaption(detail, QStringLiteral("lblZ"), 5769, 737, 1360, 283, 61, start);
   AddCaption(detail, QStringLiteral("lblCountX"), 822, 1403, 1729, 298, 72, start);
-  auto& lblCountY = AddCaption(detail, QStringLiteral("lblCountY"), 822, 1757, 1729, 284, 73, start);
+  auto& lblCountY =
+      AddCaption(detail, QStringLiteral("lblCountY"), 822, 1757, 1729, 284, 73, start);
   AddCaption(detail, QStringLiteral("lblSpaceX"), 3420, 1410, 1425, 285, 76, start);
-  auto& lblSpacingY = AddCaption(detail, QStringLiteral("lblSpacingY"), 3420, 1755, 1425, 285, 77, start);
+  auto& lblSpacingY =
+      AddCaption(detail, QStringLiteral("lblSpacingY"), 3420, 1755, 1425, 285, 77, start);
   auto& rotation = AddField(detail, QStringLiteral("txtRotation"), 2608, 2438, 737, 283, fixed);
   auto& slope = AddField(detail, QStringLiteral("txtSlope"), 4904, 2438, 794, 283, fixed);
   auto& banking = AddField(detail, QStringLiteral("txtBanking"), 7186, 2438, 737, 283, fixed);
-  auto& lblRotation = AddCaption(detail, QStringLiteral("lblRotation"), 1474, 2438, 1077, 283, 79, start);
+  auto& lblRotation =
+      AddCaption(detail, QStringLiteral("lblRotation"), 1474, 2438, 1077, 283, 79, start);
   auto& lblSlope = AddCaption(detail, QStringLiteral("lblSlope"), 3420, 2445, 1425, 270, 80, start);
-  auto& lblBanking = AddCaption(detail, QStringLiteral("lblBanking"), 5775, 2445, 1350, 270, 81, start);
+  auto& lblBanking =
+      AddCaption(detail, QStringLiteral("lblBanking"), 5775, 2445, 1350, 270, 81, start);
   auto& title = AddLabel(detail, QStringLiteral("lblGeometry"), 624, 57, 1814, 283);
   title.SetFont(report::TextFont(QStringLiteral("Arial"), 8.5, true));
   auto& subtitle = AddLabel(detail, QStringLiteral("lblStartPosition"), 1020, 397, 1304, 283);
@@ -125,8 +142,8 @@ rptGridGeo::rptGridGeo(SectionContext context) : Section(QStringLiteral("rptGrid
   AddLine(detail, QStringLiteral("Line2"), 1020, 680, kRule, 680);
   AddLine(detail, QStringLiteral("Line3"), 1020, 1361, kRule, 1361);
   auto& line4 = AddLine(detail, QStringLiteral("Line4"), 1020, 2381, kRule, 2381);
-  for (report::Control* hidden :
-       std::initializer_list<report::Control*>{&countY, &spacingY, &lblCountY, &lblSpacingY, &sizeY, &lblSizeY})
+  for (report::Control* hidden : std::initializer_list<report::Control*>{
+           &countY, &spacingY, &lblCountY, &lblSpacingY, &sizeY, &lblSizeY})
     hidden->SetVisible(false);
   start = [previous = start, &title, &subtitle, &size, &orientation] {
     previous();
@@ -136,9 +153,10 @@ rptGridGeo::rptGridGeo(SectionContext context) : Section(QStringLiteral("rptGrid
     orientation.SetCaption(ReportText(78));
   };
 
-  detail.events.format = [=, this, &startX, &startY, &startZ, &countX, &countY, &spacingX, &spacingY, &sizeX, &sizeY,
-                          &lblCountY, &lblSpacingY, &lblSizeY, &rotation, &slope, &banking, &lblRotation, &lblSlope,
-                          &lblBanking, &orientation, &line4] {
+  detail.events.format = [=, this, &startX, &startY, &startZ, &countX, &countY, &spacingX,
+                          &spacingY, &sizeX, &sizeY, &lblCountY, &lblSpacingY, &lblSizeY, &rotation,
+                          &slope, &banking, &lblRotation, &lblSlope, &lblBanking, &orientation,
+                          &line4] {
     const auto grid = GridOf(*this, GridIndex(*this));
     const hvGridType type = grid->Type();
     if (type == hvUndefinedGrid) return;
@@ -159,8 +177,8 @@ rptGridGeo::rptGridGeo(SectionContext context) : Section(QStringLiteral("rptGrid
     if (type == hvPolarGrid || type == hvRectangularGrid) {
       const std::int32_t ny = ValueOrThrow(grid->CountY());
       const float dy = ValueOrThrow(grid->SpaceY());
-      for (report::Control* shown :
-           std::initializer_list<report::Control*>{&countY, &spacingY, &lblCountY, &lblSpacingY, &sizeY, &lblSizeY})
+      for (report::Control* shown : std::initializer_list<report::Control*>{
+               &countY, &spacingY, &lblCountY, &lblSpacingY, &sizeY, &lblSizeY})
         shown->SetVisible(true);
       countY.SetValue(ny);
       spacingY.SetValue(dy);
@@ -170,8 +188,9 @@ rptGridGeo::rptGridGeo(SectionContext context) : Section(QStringLiteral("rptGrid
     const float tilt = ValueOrThrow(grid->Slope());
     const float bank = ValueOrThrow(grid->Banking());
     if (turn == 0 && tilt == 0 && bank == 0) {
-      for (report::Control* hidden : std::initializer_list<report::Control*>{
-               &orientation, &lblRotation, &rotation, &lblSlope, &slope, &lblBanking, &banking, &line4})
+      for (report::Control* hidden :
+           std::initializer_list<report::Control*>{&orientation, &lblRotation, &rotation, &lblSlope,
+                                                   &slope, &lblBanking, &banking, &line4})
         hidden->SetVisible(false);
       return;
     }
@@ -181,19 +200,25 @@ rptGridGeo::rptGridGeo(SectionContext context) : Section(QStringLiteral("rptGrid
   };
 }
 
-rptGridCal::rptGridCal(SectionContext context) : Section(QStringLiteral("rptGridCal"), std::move(context)) {
+rptGridCal::rptGridCal(SectionContext context)
+    : Section(QStringLiteral("rptGridCal"), std::move(context)) {
   report::Band& detail = DetailOnly(*this, 2430);
   auto& start = events.reportStart;
   auto& chkLuminance = AddCheck(detail, QStringLiteral("chkLuminance"), 2735, 737, 284, 283);
-  auto& lblLuminance = AddCaption(detail, QStringLiteral("lblLuminance"), 630, 735, 1995, 285, 84, start);
+  auto& lblLuminance =
+      AddCaption(detail, QStringLiteral("lblLuminance"), 630, 735, 1995, 285, 84, start);
   auto& chkIlluminance = AddCheck(detail, QStringLiteral("chkIlluminance"), 2735, 397, 284, 283);
-  auto& lblIlluminance = AddCaption(detail, QStringLiteral("lblIlluminance"), 624, 397, 1998, 283, 83, start);
+  auto& lblIlluminance =
+      AddCaption(detail, QStringLiteral("lblIlluminance"), 624, 397, 1998, 283, 83, start);
   auto& chkIntensity = AddCheck(detail, QStringLiteral("chkIntensity"), 2735, 1077, 284, 284);
-  auto& lblIntensity = AddCaption(detail, QStringLiteral("lblIntensity"), 630, 1080, 1995, 285, 85, start);
+  auto& lblIntensity =
+      AddCaption(detail, QStringLiteral("lblIntensity"), 630, 1080, 1995, 285, 85, start);
   auto& chkRadial = AddCheck(detail, QStringLiteral("chkRadial"), 2735, 1417, 284, 284);
-  auto& lblRadial = AddCaption(detail, QStringLiteral("lblRadial"), 630, 1410, 1995, 285, 86, start);
+  auto& lblRadial =
+      AddCaption(detail, QStringLiteral("lblRadial"), 630, 1410, 1995, 285, 86, start);
   auto& chkHC = AddCheck(detail, QStringLiteral("chkHC"), 2735, 1757, 284, 284);
-  auto& lblCylindric = AddCaption(detail, QStringLiteral("lblCylindric"), 630, 1755, 1995, 285, 88, start);
+  auto& lblCylindric =
+      AddCaption(detail, QStringLiteral("lblCylindric"), 630, 1755, 1995, 285, 88, start);
   auto& facet = AddField(detail, QStringLiteral("txtFacet"), 4153, 397, 964, 283);
   auto& lblFacet = AddCaption(detail, QStringLiteral("lblFacet"), 3019, 397, 1077, 283, 90, start);
   const QString angle = QStringLiteral("0.00 ");
@@ -204,9 +229,11 @@ rptGridCal::rptGridCal(SectionContext context) : Section(QStringLiteral("rptGrid
   auto& a3 = AddField(detail, QStringLiteral("txtA3"), 7838, 397, 567, 283, angle);
   auto& lblA3 = AddCaption(detail, QStringLiteral("lblA3"), 7328, 397, 453, 283, 93, start);
   auto& directions = AddField(detail, QStringLiteral("txtDirections"), 5386, 1757, 4138, 284);
-  auto& lblDirections = AddCaption(detail, QStringLiteral("lblDirections"), 4195, 1757, 1134, 284, 89, start);
+  auto& lblDirections =
+      AddCaption(detail, QStringLiteral("lblDirections"), 4195, 1757, 1134, 284, 89, start);
   auto& chkHS = AddCheck(detail, QStringLiteral("chkHS"), 2735, 2098, 284, 283);
-  auto& lblSpheric = AddCaption(detail, QStringLiteral("lblSpheric"), 630, 2100, 1995, 285, 87, start);
+  auto& lblSpheric =
+      AddCaption(detail, QStringLiteral("lblSpheric"), 630, 2100, 1995, 285, 87, start);
   AddTitle(detail, QStringLiteral("lblCalculation"), 3189, 82, start);
   for (report::Control* hidden : std::initializer_list<report::Control*>{
            &facet, &lblFacet, &a1, &lblA1, &a2, &lblA2, &a3, &lblA3, &directions, &lblDirections})
@@ -222,11 +249,13 @@ rptGridCal::rptGridCal(SectionContext context) : Section(QStringLiteral("rptGrid
                               {hvRadialIlluminance, &chkRadial, &lblRadial},
                               {hvHemiCylindric, &chkHC, &lblCylindric},
                               {hvHemiSpheric, &chkHS, &lblSpheric}};
-  detail.events.format = [=, this, &chkIlluminance, &lblIlluminance, &facet, &lblFacet, &a1, &lblA1, &a2, &lblA2,
-                          &a3, &lblA3, &directions, &lblDirections] {
+  detail.events.format = [=, this, &chkIlluminance, &lblIlluminance, &facet, &lblFacet, &a1, &lblA1,
+                          &a2, &lblA2, &a3, &lblA3, &directions, &lblDirections] {
     const auto grid = GridOf(*this, GridIndex(*this));
     if (grid->Type() == hvUndefinedGrid) return;
-    const auto calculates = [&](std::int32_t code) { return ValueOrThrow(grid->Calculation(code)); };
+    const auto calculates = [&](std::int32_t code) {
+      return ValueOrThrow(grid->Calculation(code));
+    };
     std::int32_t y = 360;
     chkIlluminance.SetChecked(calculates(hvIlluminance));
     if (chkIlluminance.Checked()) {
@@ -235,7 +264,8 @@ rptGridCal::rptGridCal(SectionContext context) : Section(QStringLiteral("rptGrid
       const auto orientation = ValueOrThrow(grid->Facet());
       facet.SetText(FacetText(orientation->Code()));
       if (orientation->Code() == hvFreeOrientation) {
-        for (report::Control* shown : std::initializer_list<report::Control*>{&lblA1, &a1, &lblA2, &a2, &lblA3, &a3})
+        for (report::Control* shown :
+             std::initializer_list<report::Control*>{&lblA1, &a1, &lblA2, &a2, &lblA3, &a3})
           shown->SetVisible(true);
         a1.SetValue(ValueOrThrow(orientation->A1()));
         a2.SetValue(ValueOrThrow(orientation->A2()));
@@ -271,7 +301,8 @@ rptGridCal::rptGridCal(SectionContext context) : Section(QStringLiteral("rptGrid
   };
 }
 
-rptGridLum::rptGridLum(SectionContext context) : Section(QStringLiteral("rptGridLum"), std::move(context)) {
+rptGridLum::rptGridLum(SectionContext context)
+    : Section(QStringLiteral("rptGridLum"), std::move(context)) {
   report::Band& detail = DetailOnly(*this, 1350);
   auto& start = events.reportStart;
   auto& mobile = AddCheck(detail, QStringLiteral("chkMobile"), 2211, 397, 283, 283);
@@ -288,7 +319,8 @@ rptGridLum::rptGridLum(SectionContext context) : Section(QStringLiteral("rptGrid
   road.SetFont(report::TextFont(QStringLiteral("Arial"), 8.5, true));
   auto& table = AddField(detail, QStringLiteral("txtRTable"), 2098, 1020, 1077, 284);
   AddCaption(detail, QStringLiteral("lblRTable"), 737, 1020, 1304, 284, 97, start);
-  auto& qo = AddField(detail, QStringLiteral("txtQo"), 4365, 1020, 1021, 284, QStringLiteral("0.000 "));
+  auto& qo =
+      AddField(detail, QStringLiteral("txtQo"), 4365, 1020, 1021, 284, QStringLiteral("0.000 "));
   AddCaption(detail, QStringLiteral("lblQo"), 3572, 1020, 737, 284, 98, start);
   AddLine(detail, QStringLiteral("Line2"), 624, 964, kRule, 964);
   start = [previous = start, &road] {

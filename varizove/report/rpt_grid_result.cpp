@@ -20,11 +20,12 @@ const report::Borders kOpenBottom{true, true, true, false};
 const report::Borders kBoxed{true, true, true, true};
 
 // The average the title band prints.
-bool TitleWeighted(const hv::Project& project, const hv::Grid& grid, std::int32_t code, std::int32_t cfg,
-                   std::int32_t ext) {
+bool TitleWeighted(const hv::Project& project, const hv::Grid& grid, std::int32_t code,
+                   std::int32_t cfg, std::int32_t ext) {
   if (project.Version() == hv::Text(u"1.0.0")) {
     if (!project.IsAStandard()) return false;
-    const auto standard = std::dynamic_pointer_cast<hv::StandardProject>(ValueOrThrow(project.Standard()));
+    const auto standard =
+        std::dynamic_pointer_cast<hv::StandardProject>(ValueOrThrow(project.Standard()));
     return standard && standard->Type() == hvBS3Standard;
   }
   return Weighted(project, grid, code, cfg, ext);
@@ -34,7 +35,8 @@ bool TitleWeighted(const hv::Project& project, const hv::Grid& grid, std::int32_
 
 float NearestLuminaireMF(const hv::Project& project, std::int32_t grid, std::int32_t cfg) {
   try {
-    const auto below = ValueOrThrow(ValueOrThrow(project.Grids()->Item(grid))->PointBelowLuminaire());
+    const auto below =
+        ValueOrThrow(ValueOrThrow(project.Grids()->Item(grid))->PointBelowLuminaire());
     const auto groups = ValueOrThrow(project.Configurations()->Item(cfg))->GroupsLuminaires();
     float best = 1000000.0f;
     std::shared_ptr<hv::GroupLuminaires> nearest;
@@ -56,8 +58,10 @@ float NearestLuminaireMF(const hv::Project& project, std::int32_t grid, std::int
   }
 }
 
-rptGridResult::rptGridResult(SectionContext context) : Section(QStringLiteral("rptGridResult"), std::move(context)) {
-  if (!View()) throw mdlGlobal::StatusError(Code::E_POINTER, QStringLiteral("No grid view is being added."));
+rptGridResult::rptGridResult(SectionContext context)
+    : Section(QStringLiteral("rptGridResult"), std::move(context)) {
+  if (!View())
+    throw mdlGlobal::StatusError(Code::E_POINTER, QStringLiteral("No grid view is being added."));
   const varizove::SettingView view = *View();
   const std::int32_t iGrid = view.Grid, cfg = view.Cfg, ext = view.Ext, code = view.Calculation,
                      offset = view.Offset;
@@ -78,12 +82,14 @@ rptGridResult::rptGridResult(SectionContext context) : Section(QStringLiteral("r
   auto& heading = AddField(title, QStringLiteral("txtCalculation"), 99, 36, 9576, 288);
   heading.SetFont(report::TextFont(QStringLiteral("Arial"), 8.5, true));
   AddLine(title, QStringLiteral("Line1"), 90, 360, 10233, 360);
-  const auto label = [&](const char* name, int left, int top, int width, int height) -> report::Label& {
+  const auto label = [&](const char* name, int left, int top, int width,
+                         int height) -> report::Label& {
     auto& made = AddLabel(title, QString::fromLatin1(name), left, top, width, height);
     made.SetAlignment(Qt::AlignRight);
     return made;
   };
-  const auto value = [&](const char* name, int left, int top, int width, int height) -> report::Field& {
+  const auto value = [&](const char* name, int left, int top, int width,
+                         int height) -> report::Field& {
     auto& made = AddField(title, QString::fromLatin1(name), left, top, width, height);
     made.SetAlignment(Qt::AlignRight);
     made.SetBorder(kBoxed);
@@ -117,12 +123,14 @@ rptGridResult::rptGridResult(SectionContext context) : Section(QStringLiteral("r
   auto& lblValue = label("lblValue", 8415, 810, 795, 270);
   auto& txtValue = value("txtValue", 9240, 810, 600, 270);
   auto& unit9 = AddLabel(title, QStringLiteral("lblUnit9"), 9885, 810, 495, 270);
-  const std::vector<report::Control*> belowRow{&lblBelow, &lblX,  &txtBelowX, &unit6,    &lblY,    &txtBelowY, &unit7,
-                                               &lblZ,     &txtBelowZ, &unit8, &lblValue, &txtValue, &unit9};
+  const std::vector<report::Control*> belowRow{
+      &lblBelow, &lblX,      &txtBelowX, &unit6,    &lblY,     &txtBelowY, &unit7,
+      &lblZ,     &txtBelowZ, &unit8,     &lblValue, &txtValue, &unit9};
   for (report::Control* hidden : belowRow) hidden->SetVisible(false);
 
   // The templates of the table's first column.
-  const auto cellTemplate = [](report::Band& band, const char* name, int height, const report::Borders& borders) {
+  const auto cellTemplate = [](report::Band& band, const char* name, int height,
+                               const report::Borders& borders) {
     auto& cell = AddField(band, QString::fromLatin1(name), 340, 10, 610, height);
     cell.SetBackColor(kGrey);
     cell.SetBorder(borders);
@@ -139,7 +147,8 @@ rptGridResult::rptGridResult(SectionContext context) : Section(QStringLiteral("r
   QString text = view.Title + QStringLiteral(" [") + QuantityUnit(code) + QLatin1Char(']');
   if (code == hvRadialIlluminance) text += CameraPart(project, ext);
   if (code == hvHemiCylindric)
-    text += QStringLiteral(" (") + ReportText(226) + QLatin1Char(' ') + DirectionAngle(g, ext) + QStringLiteral(")");
+    text += QStringLiteral(" (") + ReportText(226) + QLatin1Char(' ') + DirectionAngle(g, ext) +
+            QStringLiteral(")");
   if (code == hvILE)
     text += QStringLiteral(" -> ") + ReportText(114) + QStringLiteral(" = ") +
             FixedText(ValueOrThrow(g.MF()), QStringLiteral("0.00"));
@@ -161,10 +170,10 @@ rptGridResult::rptGridResult(SectionContext context) : Section(QStringLiteral("r
   const bool ulColumn = bShowUL && bLastBlock;
 
   // The cells of the other columns, added once: the band events set their texts.
-  const auto addCell = [&](report::Band& band, const report::Field& model, const QString& name, int column,
-                           std::optional<QColor> back, const report::Borders& borders) {
-    auto& cell = band.Add<report::Field>(name, model.Left() + column * model.Width(), model.Top(), model.Width(),
-                                         model.Height());
+  const auto addCell = [&](report::Band& band, const report::Field& model, const QString& name,
+                           int column, std::optional<QColor> back, const report::Borders& borders) {
+    auto& cell = band.Add<report::Field>(name, model.Left() + column * model.Width(), model.Top(),
+                                         model.Width(), model.Height());
     report::TextFont font = model.Font();
     font.family = txtMin.Font().family;
     font.points = txtMin.Font().points;
@@ -180,22 +189,26 @@ rptGridResult::rptGridResult(SectionContext context) : Section(QStringLiteral("r
   utHeader.SetVisible(bShowUL || bShowUT);
   if (bShowUT) {
     for (int i = 1; i <= lColumns; ++i)
-      utCells.push_back(addCell(utHeader, *txtUT, QString::number(i) + QStringLiteral("txtUT"), i, kGrey, kOpenBottom));
+      utCells.push_back(addCell(utHeader, *txtUT, QString::number(i) + QStringLiteral("txtUT"), i,
+                                kGrey, kOpenBottom));
   }
   if (ulColumn) {
-    addCell(utHeader, *txtUT, QStringLiteral("txtUL"), lColumns + 1, kGrey, kOpenBottom)->SetText(QStringLiteral("UL %"));
+    addCell(utHeader, *txtUT, QStringLiteral("txtUL"), lColumns + 1, kGrey, kOpenBottom)
+        ->SetText(QStringLiteral("UL %"));
   }
   for (int i = 1; i <= lColumns; ++i)
-    valueCells.push_back(addCell(detail, *txtY, QString::number(i) + QStringLiteral("txtV"), i, QColor(Qt::white),
-                                 kOpenBottom));
+    valueCells.push_back(addCell(detail, *txtY, QString::number(i) + QStringLiteral("txtV"), i,
+                                 QColor(Qt::white), kOpenBottom));
   report::Field* ulCell =
-      ulColumn ? addCell(detail, *txtY, QStringLiteral("txtUL1"), lColumns + 1, kGrey, kOpenBottom) : nullptr;
+      ulColumn ? addCell(detail, *txtY, QStringLiteral("txtUL1"), lColumns + 1, kGrey, kOpenBottom)
+               : nullptr;
   for (int i = 1; i <= lColumns; ++i)
-    xCells.push_back(addCell(foot, *txtXY, QString::number(i) + QStringLiteral("txtX"), i, kGrey, kBoxed));
+    xCells.push_back(
+        addCell(foot, *txtXY, QString::number(i) + QStringLiteral("txtX"), i, kGrey, kBoxed));
   if (ulColumn) addCell(foot, *txtXY, QStringLiteral("txtBidon"), lColumns + 1, kGrey, kBoxed);
 
-  events.reportStart = [=, &lblMin, &lblAve, &lblMax, &lblMinAve, &unit4, &unit5, &lblMinMax, &lblBelow, &lblX, &lblY,
-                        &lblZ, &lblValue, &unit6, &unit7, &unit8] {
+  events.reportStart = [=, &lblMin, &lblAve, &lblMax, &lblMinAve, &unit4, &unit5, &lblMinMax,
+                        &lblBelow, &lblX, &lblY, &lblZ, &lblValue, &unit6, &unit7, &unit8] {
     lblMin.SetCaption(CaptionText(99));
     lblAve.SetCaption(CaptionText(100));
     lblMax.SetCaption(CaptionText(101));
@@ -213,13 +226,16 @@ rptGridResult::rptGridResult(SectionContext context) : Section(QStringLiteral("r
   FetchRows([countY] { return countY; });
 
   const auto percent = [](float v) { return QuantityText(v, hvPrecisionPE, QStringLiteral(" ")); };
-  const auto quantity = [precision](float v) { return QuantityText(v, precision, QStringLiteral(" ")); };
+  const auto quantity = [precision](float v) {
+    return QuantityText(v, precision, QStringLiteral(" "));
+  };
   const auto summary = [this, iGrid, code, cfg, ext](std::int32_t which) {
     return ValueOrThrow(GridOf(*this, iGrid)->Summary(code, which, cfg, ext));
   };
 
-  title.events.format = [=, this, &title, &unit1, &unit2, &unit3, &unit9, &txtMin, &lblAve, &txtAve, &txtMinAve, &txtMax,
-                         &txtMinMax, &lblBelow, &txtBelowX, &txtBelowY, &txtBelowZ, &txtValue] {
+  title.events.format = [=, this, &title, &unit1, &unit2, &unit3, &unit9, &txtMin, &lblAve, &txtAve,
+                         &txtMinAve, &txtMax, &txtMinMax, &lblBelow, &txtBelowX, &txtBelowY,
+                         &txtBelowZ, &txtValue] {
     if (offset > 0) {
       title.SetVisible(false);
       return;
@@ -242,7 +258,8 @@ rptGridResult::rptGridResult(SectionContext context) : Section(QStringLiteral("r
     title.SetHeight(1150);
     for (report::Control* shown : belowRow) shown->SetVisible(true);
     lblBelow.SetCaption(ReportText(316) + QStringLiteral(" (MF = ") +
-                        FixedText(NearestLuminaireMF(p, iGrid, cfg), QStringLiteral("0.00")) + QStringLiteral(")"));
+                        FixedText(NearestLuminaireMF(p, iGrid, cfg), QStringLiteral("0.00")) +
+                        QStringLiteral(")"));
     const auto grid = GridOf(*this, iGrid);
     const auto below = ValueOrThrow(grid->PointBelowLuminaire());
     const QString coordinate = QStringLiteral("0.000");
@@ -263,7 +280,8 @@ rptGridResult::rptGridResult(SectionContext context) : Section(QStringLiteral("r
 
   // Coordinates are local on a turned grid.
   const auto reference = [](const hv::Grid& grid) {
-    const bool turned = std::fabs(ValueOrThrow(grid.Orientation())) > 0 || std::fabs(ValueOrThrow(grid.Slope())) > 0 ||
+    const bool turned = std::fabs(ValueOrThrow(grid.Orientation())) > 0 ||
+                        std::fabs(ValueOrThrow(grid.Slope())) > 0 ||
                         std::fabs(ValueOrThrow(grid.Banking())) > 0;
     return turned ? hvLocalSystem : hvGlobalSystem;
   };
@@ -293,20 +311,24 @@ rptGridResult::rptGridResult(SectionContext context) : Section(QStringLiteral("r
         valueCells[static_cast<std::size_t>(i)]->SetText({});
         continue;
       }
-      valueCells[static_cast<std::size_t>(i)]->SetText(quantity(ValueOrThrow(grid->Value(code, cfg, c, r, ext))));
+      valueCells[static_cast<std::size_t>(i)]->SetText(
+          quantity(ValueOrThrow(grid->Value(code, cfg, c, r, ext))));
     }
-    if (ulCell) ulCell->SetText(percent(ValueOrThrow(grid->Summary2(code, hvMinOnMax, hvLongitudinal, r, cfg, ext))));
+    if (ulCell)
+      ulCell->SetText(
+          percent(ValueOrThrow(grid->Summary2(code, hvMinOnMax, hvLongitudinal, r, cfg, ext))));
   };
 
   foot.events.format = [=, this] {
     const auto grid = GridOf(*this, iGrid);
     const hvReferenceSystem system = reference(*grid);
-    txtXY->SetText(grid->Type() == hvPolarGrid      ? QStringLiteral("a/X")
-                   : system == hvLocalSystem ? QStringLiteral("y'/x'")
-                                             : QStringLiteral("Y/X"));
+    txtXY->SetText(grid->Type() == hvPolarGrid ? QStringLiteral("a/X")
+                   : system == hvLocalSystem   ? QStringLiteral("y'/x'")
+                                               : QStringLiteral("Y/X"));
     for (std::size_t i = 0; i < xCells.size(); ++i) {
       xCells[i]->SetText(
-          FixedText(ValueOrThrow(grid->x(system, offset + static_cast<std::int32_t>(i), 0)), coordFormat) +
+          FixedText(ValueOrThrow(grid->x(system, offset + static_cast<std::int32_t>(i), 0)),
+                    coordFormat) +
           QLatin1Char(' '));
     }
   };

@@ -2,13 +2,12 @@
 // and a scripted report tree: which containers the composers append, in
 // which order, under which names, which of them start a new page, and what
 // the grid views are given.
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocale>
-
 #include <cstdio>
-
-#include <gtest/gtest.h>
 
 #include "platform/report/page_painter.h"
 #include "report/report_support.h"
@@ -54,14 +53,15 @@ TEST_F(Composition, GridResultsBreakOnlyAfterAnEarlierChapter) {
   const QString values = "ILVALUES_" + CfgID() + "#" + GridID(0);
   tree_.Check(values, "GRDS");
   Compose();
-  EXPECT_EQ(Log(), (QStringList{"GENERALINFORMATION rptTitle", "GRIDRESULT rptTitle", values + "#1 rptGridResult"}));
+  EXPECT_EQ(Log(), (QStringList{"GENERALINFORMATION rptTitle", "GRIDRESULT rptTitle",
+                                values + "#1 rptGridResult"}));
   EXPECT_EQ(TitleOf(master_, 1), "Grid results");
 
   UseProject(project_);
   tree_.Check("SCHEMA");
   Compose();
-  EXPECT_EQ(Log(), (QStringList{"GENERALINFORMATION rptTitle", "SCHEMA rptStandardView", "GRIDRESULT rptTitle +page",
-                                values + "#1 rptGridResult"}));
+  EXPECT_EQ(Log(), (QStringList{"GENERALINFORMATION rptTitle", "SCHEMA rptStandardView",
+                                "GRIDRESULT rptTitle +page", values + "#1 rptGridResult"}));
 
   // A checked child whose views all come out empty still gives the title.
   tree_.nodes.clear();
@@ -73,13 +73,15 @@ TEST_F(Composition, GridResultsBreakOnlyAfterAnEarlierChapter) {
 
 TEST_F(Composition, ChaptersTwoToSevenSetTheRequestInTheirOrder) {
   UseProject(Road(hvBS2Standard));
-  for (const char* key : {"CUTVIEW", "PLANVIEW", "SCHEMA", "SUMMARYVALUES", "LUMINAIRESDETAIL", "GRIDSORROADDETAIL"})
+  for (const char* key :
+       {"CUTVIEW", "PLANVIEW", "SCHEMA", "SUMMARYVALUES", "LUMINAIRESDETAIL", "GRIDSORROADDETAIL"})
     tree_.Check(key);
   tree_.Check("APPENDIX_NONE", "APPENDIX");
   Compose();
   EXPECT_EQ(Log(), (QStringList{"GENERALINFORMATION rptTitle", "GRIDSORROADDETAIL rptStandard",
-                                "LUMINAIRESDETAIL rptStandard2", "SUMMARYVALUES rptSummaryBS2", "SCHEMA rptStandardView",
-                                "PLANVIEW0 rptCADView", "CUTVIEW0 rptCADView", "FIXTUREDOC rptTitle +page"}));
+                                "LUMINAIRESDETAIL rptStandard2", "SUMMARYVALUES rptSummaryBS2",
+                                "SCHEMA rptStandardView", "PLANVIEW0 rptCADView",
+                                "CUTVIEW0 rptCADView", "FIXTUREDOC rptTitle +page"}));
 }
 
 // The grids the views were given, by position, for the lane views of CIE 30.2.
@@ -100,7 +102,8 @@ TEST_F(Composition, Cie302ViewsFollowTheGridOrderOfTheRoad) {
     Compose();
     QStringList grids;
     for (const Entry& e : Entries())
-      if (e.view) grids << QString::number(e.view->Grid) + (e.name.startsWith("UL") ? "UL" : e.name.left(2));
+      if (e.view)
+        grids << QString::number(e.view->Grid) + (e.name.startsWith("UL") ? "UL" : e.name.left(2));
     QStringList expected{"0IL", "0LU", "1UL", "2UL"};
     if (directions == hvTwoDirections) expected << "3LU";
     EXPECT_EQ(grids, expected);
@@ -115,7 +118,8 @@ TEST_F(Composition, Cie302ViewsFollowTheGridOrderOfTheRoad) {
                                                 coordinate(observer->z(hvGlobalSystem)) + ")"))
         << entries[4].view->Title.toStdString();
     EXPECT_EQ(entries[4].name, "ULVALUES_" + c + "#" + GridID(1) + "#1");
-    EXPECT_TRUE(entries[3].view->Title.contains(" : Luminance ( <- ")) << entries[3].view->Title.toStdString();
+    EXPECT_TRUE(entries[3].view->Title.contains(" : Luminance ( <- "))
+        << entries[3].view->Title.toStdString();
     // Each further quantity starts a new page; the lanes' blocks follow one another.
     EXPECT_FALSE(entries[2].breaks);
     EXPECT_TRUE(entries[3].breaks);
@@ -125,7 +129,8 @@ TEST_F(Composition, Cie302ViewsFollowTheGridOrderOfTheRoad) {
 }
 
 TEST_F(Composition, Bs10TakesTheHardShoulderFromTheLastTwoGrids) {
-  UseProject(Road(hvBS10Standard, [](hv::StandardProject& road) { ASSERT_TRUE(road.Emergency(3.0f).ok()); }));
+  UseProject(Road(hvBS10Standard,
+                  [](hv::StandardProject& road) { ASSERT_TRUE(road.Emergency(3.0f).ok()); }));
   const int N = project_->Grids()->Count();
   const QString c = CfgID();
   tree_.Check("ILVALUES_" + c + "#" + GridID(N - 2), "GRDS");
@@ -135,9 +140,10 @@ TEST_F(Composition, Bs10TakesTheHardShoulderFromTheLastTwoGrids) {
   QStringList grids;
   for (const Entry& e : Entries())
     if (e.view) grids << QString::number(e.view->Grid) + " " + e.name;
-  EXPECT_EQ(grids, (QStringList{QString::number(N - 2) + " ILVALUES_" + c + "#" + GridID(N - 2) + "#1",
-                                QString::number(N - 2) + " LUVALUES_" + c + "#" + GridID(N - 2) + "#1",
-                                QString::number(N - 1) + " ULVALUES2_" + c + "#" + GridID(N - 1) + "#1"}));
+  EXPECT_EQ(grids,
+            (QStringList{QString::number(N - 2) + " ILVALUES_" + c + "#" + GridID(N - 2) + "#1",
+                         QString::number(N - 2) + " LUVALUES_" + c + "#" + GridID(N - 2) + "#1",
+                         QString::number(N - 1) + " ULVALUES2_" + c + "#" + GridID(N - 1) + "#1"}));
 }
 
 TEST_F(Composition, CenLabelsTheVerticalIlluminanceInEachOfItsTwoForms) {
@@ -164,7 +170,8 @@ TEST_F(Composition, Cen2004IleGridAndSheetsOfTheFirstConfiguration) {
     SCOPED_TRACE(shoulder);
     tree_.nodes.clear();
     UseProject(Road(hvCEN2004Standard, [&](hv::StandardProject& road) {
-      for (std::int32_t code : {hvSTDLuminance, hvSTDHorizontalIlluminance, hvSTDVerticalIlluminance, hvSTDILE})
+      for (std::int32_t code :
+           {hvSTDLuminance, hvSTDHorizontalIlluminance, hvSTDVerticalIlluminance, hvSTDILE})
         ASSERT_TRUE(road.Calculation(code, true).ok()) << code;
       ASSERT_TRUE(road.HasAEmergency(shoulder).ok());
       if (shoulder) {
@@ -228,8 +235,8 @@ TEST_F(Composition, Cie140HeadersNeverBreakAndItsTiViewIsLabelled) {
   tree_.Check("DOCUMENT_0", "PHOTODOC");  // not a diagram node
   tree_.Check("DOCUMENT_0", "APPENDIX");
   Compose();
-  EXPECT_EQ(Log(), (QStringList{"GENERALINFORMATION rptTitle", "PHOTOMETRICDOC rptTitle", "FIXTUREDOC rptTitle",
-                                "APPENDIX_0 rptFixtDoc"}));
+  EXPECT_EQ(Log(), (QStringList{"GENERALINFORMATION rptTitle", "PHOTOMETRICDOC rptTitle",
+                                "FIXTUREDOC rptTitle", "APPENDIX_0 rptFixtDoc"}));
 }
 
 TEST_F(Composition, FreeArrangementsPrintConfigurationAndGroupsOrNothing) {
@@ -242,14 +249,17 @@ TEST_F(Composition, FreeArrangementsPrintConfigurationAndGroupsOrNothing) {
   tree_.Check("LUMINAIRESDETAIL");
   tree_.Check("SCHEMA");
   Compose();
-  EXPECT_EQ(Log(), (QStringList{"GENERALINFORMATION rptTitle", "DETAILSCONFIGURATIONS#0 rptConfiguration",
-                                "GROUP DETAILS0 rptTitle", "SCHEMA rptStandardView"}));
+  EXPECT_EQ(Log(),
+            (QStringList{"GENERALINFORMATION rptTitle", "DETAILSCONFIGURATIONS#0 rptConfiguration",
+                         "GROUP DETAILS0 rptTitle", "SCHEMA rptStandardView"}));
   // Without a configuration nothing is appended, but the request is set.
-  while (project_->Configurations()->Count() > 0) ASSERT_TRUE(project_->Configurations()->Remove(0).ok());
+  while (project_->Configurations()->Count() > 0)
+    ASSERT_TRUE(project_->Configurations()->Remove(0).ok());
   UseProject(project_);
   tree_.Check("APPENDIX_NONE", "APPENDIX");
   Compose();
-  EXPECT_EQ(Log(), (QStringList{"GENERALINFORMATION rptTitle", "SCHEMA rptStandardView", "FIXTUREDOC rptTitle +page"}));
+  EXPECT_EQ(Log(), (QStringList{"GENERALINFORMATION rptTitle", "SCHEMA rptStandardView",
+                                "FIXTUREDOC rptTitle +page"}));
 }
 
 TEST_F(Composition, AGridThatLostItsObserverEndsTheGenerationWithOneFailure) {
@@ -282,7 +292,8 @@ class FreeComposition : public Composition {
  protected:
   void SetUp() override {
     Composition::SetUp();
-    while (project_->Configurations()->Count() > 0) ASSERT_TRUE(project_->Configurations()->Remove(0).ok());
+    while (project_->Configurations()->Count() > 0)
+      ASSERT_TRUE(project_->Configurations()->Remove(0).ok());
   }
 };
 
@@ -300,7 +311,8 @@ TEST_F(FreeComposition, ConfigurationTitlesOnlyWithSeveralConfigurations) {
   tree_.Check("CFG_" + CfgID(0), "CFGS");
   tree_.Check(key0, "CFG_" + CfgID(0));
   Compose();
-  EXPECT_EQ(Log(), (QStringList{"PageBreak PageBreak", "GRIDRESULT rptTitle3", key0 + "#1 rptGridResult"}));
+  EXPECT_EQ(Log(), (QStringList{"PageBreak PageBreak", "GRIDRESULT rptTitle3",
+                                key0 + "#1 rptGridResult"}));
 
   // Two enabled and one disabled configuration, each with a checked child.
   AddConfiguration(*project_);
@@ -312,15 +324,18 @@ TEST_F(FreeComposition, ConfigurationTitlesOnlyWithSeveralConfigurations) {
   tree_.Check("LUMINAIRESDETAIL");
   // Luminaires in the first and in the disabled configuration only.
   for (int c : {0, 2})
-    ASSERT_TRUE((*(*project_->Configurations()->Item(c))->GroupsLuminaires()->Add())->Type(hvSingleGroup).ok());
+    ASSERT_TRUE((*(*project_->Configurations()->Item(c))->GroupsLuminaires()->Add())
+                    ->Type(hvSingleGroup)
+                    .ok());
   UseProject(project_);
   Compose();
   const QString key1 = "ILVALUES_" + CfgID(1) + "#" + GridID(0);
-  EXPECT_EQ(Log(), (QStringList{"PageBreak PageBreak", "GRIDRESULT rptTitle3", "RESULT0 rptTitle",
-                                key0 + "#1 rptGridResult", "RESULT1 rptTitle +page", key1 + "#1 rptGridResult",
-                                "GENERAL2 rptTitle +page", "CONFIGDETAIL rptTitle",
-                                "DETAILSCONFIGURATIONS#0 rptConfiguration", "GROUP DETAILS0 rptTitle",
-                                "DETAILSGROUPS_SINGLE_0 rptGroupSingle"}));
+  EXPECT_EQ(Log(),
+            (QStringList{"PageBreak PageBreak", "GRIDRESULT rptTitle3", "RESULT0 rptTitle",
+                         key0 + "#1 rptGridResult", "RESULT1 rptTitle +page",
+                         key1 + "#1 rptGridResult", "GENERAL2 rptTitle +page",
+                         "CONFIGDETAIL rptTitle", "DETAILSCONFIGURATIONS#0 rptConfiguration",
+                         "GROUP DETAILS0 rptTitle", "DETAILSGROUPS_SINGLE_0 rptGroupSingle"}));
   EXPECT_EQ(TitleOf(master_, 2), "Configuration (" + CfgID(0) + ")");
 }
 
@@ -336,8 +351,8 @@ TEST_F(FreeComposition, DisabledGridKeepsItsDetailsAndSheetButNotItsViews) {
   Compose();
   EXPECT_EQ(Log(), (QStringList{"GENERAL rptTitle", "GRID DETAILS rptTitle", "GRID£0£ rptTitle2",
                                 "DETAILSGRIDS0Gen rptGridGen", "DETAILSGRIDS0Geo rptGridGeo",
-                                "DETAILSGRIDS0Cal rptGridCal", "PageBreak PageBreak", "GRIDRESULT rptTitle3",
-                                "SHEET0#0 rptSheet"}));
+                                "DETAILSGRIDS0Cal rptGridCal", "PageBreak PageBreak",
+                                "GRIDRESULT rptTitle3", "SHEET0#0 rptSheet"}));
 }
 
 TEST_F(FreeComposition, ObserversAndDesignViewsNeedTheirObjects) {
@@ -348,7 +363,8 @@ TEST_F(FreeComposition, ObserversAndDesignViewsNeedTheirObjects) {
   tree_.Check("LUMINAIRESDETAIL");
   Compose();
   // No observer, no configuration: only the fixed break and the details titles.
-  EXPECT_EQ(Log(), (QStringList{"PageBreak PageBreak", "GENERAL2 rptTitle", "CONFIGDETAIL rptTitle"}));
+  EXPECT_EQ(Log(),
+            (QStringList{"PageBreak PageBreak", "GENERAL2 rptTitle", "CONFIGDETAIL rptTitle"}));
 
   // With a configuration and an observer: the views set the request, so the
   // observers start with a break of their own.
@@ -357,8 +373,9 @@ TEST_F(FreeComposition, ObserversAndDesignViewsNeedTheirObjects) {
   UseProject(project_);
   Compose();
   EXPECT_EQ(Log(), (QStringList{"PageBreak PageBreak", "PLANVIEW0 rptCADView", "VIEW3D0 rptCADView",
-                                "CURRENTVIEW0 rptCADView", "PageBreak PageBreak", "OBSERVERTITLE rptTitle",
-                                "OBSERVERTITLEBis rptTitle", "GENERAL2 rptTitle", "CONFIGDETAIL rptTitle"}));
+                                "CURRENTVIEW0 rptCADView", "PageBreak PageBreak",
+                                "OBSERVERTITLE rptTitle", "OBSERVERTITLEBis rptTitle",
+                                "GENERAL2 rptTitle", "CONFIGDETAIL rptTitle"}));
 }
 
 TEST_F(FreeComposition, RadialViewsPerCameraAndSemiCylindricalPerDirection) {
@@ -387,10 +404,12 @@ TEST_F(FreeComposition, RadialViewsPerCameraAndSemiCylindricalPerDirection) {
 
 TEST_F(FreeComposition, AHundredGridsInThreeConfigurations) {
   for (int c = 0; c < 3; ++c) AddConfiguration(*project_);
-  for (int g = 0; g < 100; ++g) ASSERT_TRUE(AddGrid(*project_, {hvIlluminance, hvLuminance})->CountX(20).ok());
+  for (int g = 0; g < 100; ++g)
+    ASSERT_TRUE(AddGrid(*project_, {hvIlluminance, hvLuminance})->CountX(20).ok());
   for (int c = 0; c < 3; ++c) {
     tree_.Check("CFG_" + CfgID(c), "CFGS");
-    for (int g = 0; g < 100; g += 10) tree_.Check("ILVALUES_" + CfgID(c) + "#" + GridID(g), "CFG_" + CfgID(c));
+    for (int g = 0; g < 100; g += 10)
+      tree_.Check("ILVALUES_" + CfgID(c) + "#" + GridID(g), "CFG_" + CfgID(c));
   }
   QElapsedTimer timer;
   timer.start();
@@ -411,9 +430,10 @@ TEST_F(FreeComposition, PicturesOfAComposedFreeReport) {
   ASSERT_TRUE(grid->SpaceX(2.5f).ok());
   ASSERT_TRUE(grid->SpaceY(2.5f).ok());
   for (int i = 0; i < 80; ++i)
-    ASSERT_TRUE(grid->IncreaseResult_(10.0f + static_cast<float>(i % 20) - static_cast<float>(i / 20), hvIlluminance,
-                                      0, i)
-                    .ok());
+    ASSERT_TRUE(
+        grid->IncreaseResult_(10.0f + static_cast<float>(i % 20) - static_cast<float>(i / 20),
+                              hvIlluminance, 0, i)
+            .ok());
   project_->ResetRecalculate(false);
   const QString c = CfgID(), g = GridID(0);
   tree_.Check("GRIDSORROADDETAIL");
@@ -427,8 +447,9 @@ TEST_F(FreeComposition, PicturesOfAComposedFreeReport) {
   ASSERT_GE(document->PageCount(), 2);
   QDir().mkpath(HV_PICTURE_DIR);
   for (int page = 0; page < 2; ++page) {
-    EXPECT_TRUE(report::PageImage(document->pages[static_cast<std::size_t>(page)], document->pageSize, 96)
-                    .save(QStringLiteral(HV_PICTURE_DIR "/free_project_report_page%1.png").arg(page + 1)));
+    EXPECT_TRUE(
+        report::PageImage(document->pages[static_cast<std::size_t>(page)], document->pageSize, 96)
+            .save(QStringLiteral(HV_PICTURE_DIR "/free_project_report_page%1.png").arg(page + 1)));
   }
 }
 
@@ -440,14 +461,15 @@ class GridViews : public FreeComposition {
             const QString& idExt = {}) {
     ReportComposition composition(builders_);
     builders_.context.settings = tree_.settings;
-    composition.SettingReportOfGridView(*master_, tree_, *project_, 0, 0, ext, idExt, code, label, prefix, top_,
-                                        request_);
+    composition.SettingReportOfGridView(*master_, tree_, *project_, 0, 0, ext, idExt, code, label,
+                                        prefix, top_, request_);
   }
   void Lanes(const QString& suffix, std::int32_t first, std::int32_t last) {
     ReportComposition composition(builders_);
     builders_.context.settings = tree_.settings;
-    composition.SettingReportOfUniformityGridsView(*master_, tree_, *project_, 0, 0, first, last, -1, {}, hvLuminance,
-                                                   "Longitudinal uniformities", "UL", suffix, top_, request_);
+    composition.SettingReportOfUniformityGridsView(*master_, tree_, *project_, 0, 0, first, last,
+                                                   -1, {}, hvLuminance, "Longitudinal uniformities",
+                                                   "UL", suffix, top_, request_);
   }
   bool request_ = false;
 };
@@ -462,12 +484,10 @@ TEST_F(GridViews, BlocksByWidthAndKindOfGrid) {
     int countX;
     bool longitudinal;
     std::vector<int> offsets;
-  } cases[] = {{hvRectangularGrid, 15, false, {0}},
-               {hvRectangularGrid, 16, false, {0, 15}},
-               {hvRectangularGrid, 15, true, {0, 14}},
-               {hvRectangularGrid, 32, false, {0, 15, 30}},
-               {hvRectangularGrid, 32, true, {0, 14, 28}},
-               {hvLinearGrid, 16, true, {0, 15}}};
+  } cases[] = {
+      {hvRectangularGrid, 15, false, {0}},        {hvRectangularGrid, 16, false, {0, 15}},
+      {hvRectangularGrid, 15, true, {0, 14}},     {hvRectangularGrid, 32, false, {0, 15, 30}},
+      {hvRectangularGrid, 32, true, {0, 14, 28}}, {hvLinearGrid, 16, true, {0, 15}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.type << " " << c.countX << " " << c.longitudinal);
     ASSERT_TRUE(grid->Type(c.type).ok());
@@ -561,7 +581,8 @@ TEST_F(GridViews, LaneRunsTitledWithTheirObserverInTheUsersNumbers) {
   QLocale::setDefault(kept);
   const auto entries = Entries();
   ASSERT_EQ(entries.size(), 2u);
-  EXPECT_EQ(entries[0].view->Title, "Lane 1 (" + g1 + ") : Longitudinal uniformities ( <- -60,000; 1,750; 1,500)");
+  EXPECT_EQ(entries[0].view->Title,
+            "Lane 1 (" + g1 + ") : Longitudinal uniformities ( <- -60,000; 1,750; 1,500)");
   EXPECT_EQ(entries[1].name, "ULCADVALUES_" + c + "#" + g1);
   EXPECT_EQ(entries[1].view->Title, "Longitudinal uniformities");
   EXPECT_EQ(entries[1].view->Mode, 3);

@@ -1,11 +1,10 @@
 // The grid sections of the project report (grid data, values table, grid
 // summaries, ILE sheet) run alone on the report layer's page model, over
 // small engine projects whose results the tests write themselves.
-#include <QDir>
-#include <QElapsedTimer>
-
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <cstdio>
 #include <ostream>
 
@@ -19,7 +18,9 @@
 #include "varizove/report/section_factory.h"
 
 // Readable lists in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
 
 namespace hv::reports::test {
 namespace {
@@ -40,10 +41,10 @@ class GridSections : public TextLibraries {
     context_.project = project_;
     // The patterns the tests expect: lux whole, cd/m² with two decimals,
     // percentages whole.
-    for (const auto& [code, decimals] : {std::pair{hvPrecisionIL, 0}, std::pair{hvPrecisionLU, 2},
-                                         std::pair{hvPrecisionIN, 0}, std::pair{hvPrecisionHS, 0},
-                                         std::pair{hvPrecisionHC, 0}, std::pair{hvPrecisionRAD, 0},
-                                         std::pair{hvPrecisionPE, 0}}) {
+    for (const auto& [code, decimals] :
+         {std::pair{hvPrecisionIL, 0}, std::pair{hvPrecisionLU, 2}, std::pair{hvPrecisionIN, 0},
+          std::pair{hvPrecisionHS, 0}, std::pair{hvPrecisionHC, 0}, std::pair{hvPrecisionRAD, 0},
+          std::pair{hvPrecisionPE, 0}}) {
       kept_.emplace_back(code, *hv::EngineSetting().Precision(code));
       Check(hv::EngineSetting().Precision(code, decimals));
     }
@@ -59,8 +60,8 @@ class GridSections : public TextLibraries {
     return configuration;
   }
   // A grid of nx x ny points spaced sx by sy from (x, y, z).
-  std::shared_ptr<hv::Grid> Grid(hvGridType type, int nx, int ny, float sx, float sy, float x = 0, float y = 0,
-                                 float z = 0) {
+  std::shared_ptr<hv::Grid> Grid(hvGridType type, int nx, int ny, float sx, float sy, float x = 0,
+                                 float y = 0, float z = 0) {
     auto grid = *project_->Grids()->Add();
     Check(grid->Type(type));
     if (type == hvFreeGrid) {
@@ -75,22 +76,27 @@ class GridSections : public TextLibraries {
     return grid;
   }
   // Writes value(ix, iy) of quantity `code` at every point in configuration `cfg`.
-  void Fill(hv::Grid& grid, std::int32_t code, std::int32_t cfg, const std::function<float(int, int)>& value,
-            std::int32_t ext = -1) {
+  void Fill(hv::Grid& grid, std::int32_t code, std::int32_t cfg,
+            const std::function<float(int, int)>& value, std::int32_t ext = -1) {
     const int nx = *grid.CountX();
-    const int ny = grid.Type() == hvRectangularGrid || grid.Type() == hvPolarGrid ? *grid.CountY() : 1;
+    const int ny =
+        grid.Type() == hvRectangularGrid || grid.Type() == hvPolarGrid ? *grid.CountY() : 1;
     for (int iy = 0; iy < ny; ++iy)
-      for (int ix = 0; ix < nx; ++ix) Check(grid.IncreaseResult_(value(ix, iy), code, cfg, ix + iy * nx, -1, ext));
+      for (int ix = 0; ix < nx; ++ix)
+        Check(grid.IncreaseResult_(value(ix, iy), code, cfg, ix + iy * nx, -1, ext));
     project_->ResetRecalculate(false);
   }
-  report::ReportPtr<> Make(const QString& name, std::vector<std::pair<QString, QVariant>> members = {}) {
+  report::ReportPtr<> Make(const QString& name,
+                           std::vector<std::pair<QString, QVariant>> members = {}) {
     auto section = Sections().Make(name, context_);
-    for (const auto& [member, value] : members) dynamic_cast<Section&>(*section).SetMember(member, value);
+    for (const auto& [member, value] : members)
+      dynamic_cast<Section&>(*section).SetMember(member, value);
     return section;
   }
   // A values table block of quantity `code` on grid `grid`, configuration `cfg`.
-  report::ReportPtr<> Table(std::int32_t grid, std::int32_t code, std::int32_t offset = 0, std::int32_t cfg = 0,
-                            std::int32_t ext = -1, const QString& title = "T") {
+  report::ReportPtr<> Table(std::int32_t grid, std::int32_t code, std::int32_t offset = 0,
+                            std::int32_t cfg = 0, std::int32_t ext = -1,
+                            const QString& title = "T") {
     varizove::SettingView view;
     view.Initialize(offset, grid, cfg, ext, title, code, -1, 1, -1, -1);
     context_.sv = &view;
@@ -106,8 +112,9 @@ class GridSections : public TextLibraries {
   }
   static void SavePage(const Document& document, int page, const char* name) {
     QDir().mkpath(HV_PICTURE_DIR);
-    EXPECT_TRUE(report::PageImage(document.pages.at(static_cast<std::size_t>(page)), document.pageSize, 96)
-                    .save(QString(HV_PICTURE_DIR "/") + name + ".png"));
+    EXPECT_TRUE(
+        report::PageImage(document.pages.at(static_cast<std::size_t>(page)), document.pageSize, 96)
+            .save(QString(HV_PICTURE_DIR "/") + name + ".png"));
   }
 
   std::shared_ptr<hv::Project> project_;
@@ -121,8 +128,10 @@ TEST_F(GridSections, GeometryRowsSizesAndTheOrientationBlock) {
   auto rect = Grid(hvRectangularGrid, 11, 5, 2.5f, 3);
   auto section = Make("rptGridGeo", {{"iGrid", 0}});
   auto document = RunFixed(*section);
-  const QStringList expected[] = {{"11 "}, {"2.500 "}, {"25.000 "}, {"5 "}, {"3.000 "}, {"12.000 "}};
-  const char* fields[] = {"txtCountX", "txtSpacingX", "txtSizeX", "txtCountY", "txtSpacingY", "txtSizeY"};
+  const QStringList expected[] = {{"11 "}, {"2.500 "}, {"25.000 "},
+                                  {"5 "},  {"3.000 "}, {"12.000 "}};
+  const char* fields[] = {"txtCountX", "txtSpacingX", "txtSizeX",
+                          "txtCountY", "txtSpacingY", "txtSizeY"};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(TextsOf(*document, fields[i]), expected[i]) << fields[i];
   // Not turned: no orientation block, no rule under it.
   EXPECT_TRUE(TextsOf(*document, "lblOrientation").isEmpty());
@@ -214,7 +223,8 @@ TEST_F(GridSections, ObserverCaptionsFollowItsReferenceAndTheGeneralData) {
   Check(observer->AbsolutePosition(true));
   document = RunFixed(*Make("rptGridLum", {{"iGrid", 0}}));
   EXPECT_EQ(TextsOf(*document, "lblObserverX"), QStringList{"X :"});
-  EXPECT_EQ(TextsOf(*document, "txtObserverX"), QStringList{"-50.000"});  // global: the grid starts at x 10
+  EXPECT_EQ(TextsOf(*document, "txtObserverX"),
+            QStringList{"-50.000"});  // global: the grid starts at x 10
   EXPECT_EQ(TextsOf(*document, "txtObserverY"), QStringList{"21.750"});
 
   // General data: a negative index prints the captions only; the swatch shows
@@ -303,14 +313,16 @@ TEST_F(GridSections, TitleSummariesAndTheAverageTheyUse) {
   Check(grid->Calculation(hvIlluminance, true));
   Check(project_->AverageMethod(hvWeightedAverage));
   // 20 30 / 40 10: min 10, max 40.
-  Fill(*grid, hvIlluminance, 0, [](int ix, int iy) { return iy == 0 ? (ix == 0 ? 20.0f : 30.0f) : (ix ? 10.f : 40.f); });
+  Fill(*grid, hvIlluminance, 0,
+       [](int ix, int iy) { return iy == 0 ? (ix == 0 ? 20.0f : 30.0f) : (ix ? 10.f : 40.f); });
   const float weighted = *grid->Summary(hvIlluminance, hvWAve, 0);
   auto document = RunFixed(*Table(0, hvIlluminance));
   EXPECT_EQ(TextsOf(*document, "txtMin"), QStringList{"10 "});
   EXPECT_EQ(TextsOf(*document, "txtMax"), QStringList{"40 "});
   EXPECT_EQ(TextsOf(*document, "txtMinMax"), QStringList{"25 "});
   EXPECT_EQ(TextsOf(*document, "lblAve"), QStringList{"Ave (W) :"});
-  EXPECT_EQ(TextsOf(*document, "txtAve"), QStringList{hv::widgets::FormatNumber(weighted, "0") + " "});
+  EXPECT_EQ(TextsOf(*document, "txtAve"),
+            QStringList{hv::widgets::FormatNumber(weighted, "0") + " "});
   // The arithmetic average when the project asks for it: 25, 40 %.
   Check(project_->AverageMethod(hvArithmeticAverage));
   document = RunFixed(*Table(0, hvIlluminance));
@@ -382,7 +394,8 @@ TEST_F(GridSections, IleHeadingAndTheNearestLuminairesMaintenanceFactor) {
   Check(grid->IncreaseBelow_(31, 0));
   auto document = RunFixed(*Table(0, hvILE));
   EXPECT_EQ(TextsOf(*document, "txtCalculation"), QStringList{"T [lux] -> MF = 0.80"});
-  EXPECT_EQ(TextsOf(*document, "lblBelow"), QStringList{"Point below luminaire (MF = 0.00)"});  // no luminaire
+  EXPECT_EQ(TextsOf(*document, "lblBelow"),
+            QStringList{"Point below luminaire (MF = 0.00)"});  // no luminaire
   EXPECT_EQ(TextsOf(*document, "txtBelowX"), QStringList{"2.000 "});
   EXPECT_EQ(TextsOf(*document, "txtValue"), QStringList{"31 "});
 
@@ -401,7 +414,8 @@ TEST_F(GridSections, IleHeadingAndTheNearestLuminairesMaintenanceFactor) {
   document = RunFixed(*Table(0, hvILE));
   EXPECT_EQ(TextsOf(*document, "lblBelow"), QStringList{"Point below luminaire (MF = 0.60)"});
   // Only a luminaire a million away or more: none.
-  while (configuration->GroupsLuminaires()->Count() > 1) Check(configuration->GroupsLuminaires()->Remove(0));
+  while (configuration->GroupsLuminaires()->Count() > 1)
+    Check(configuration->GroupsLuminaires()->Remove(0));
   EXPECT_FLOAT_EQ(NearestLuminaireMF(*project_, 0, 0), 0.0f);
   EXPECT_FLOAT_EQ(NearestLuminaireMF(*project_, 0, 7), 0.0f);  // no such configuration
 }
@@ -427,7 +441,8 @@ TEST_F(GridSections, PictureOfATwoBlockTableAndTheLargeTableFigure) {
   auto grid = Grid(hvRectangularGrid, 20, 8, 2.5f, 2);
   Check(grid->Description(u"Car park"));
   Check(grid->Calculation(hvIlluminance, true));
-  Fill(*grid, hvIlluminance, 0, [](int ix, int iy) { return 5.0f + 3.0f * ix - 0.1f * ix * ix + 2.0f * iy; });
+  Fill(*grid, hvIlluminance, 0,
+       [](int ix, int iy) { return 5.0f + 3.0f * ix - 0.1f * ix * ix + 2.0f * iy; });
   context_.settings.ShowLongitudinal = true;
   context_.settings.ShowTransversal = true;
   auto master = Sections().Make("rptProject", context_);
@@ -456,7 +471,8 @@ TEST_F(GridSections, PictureOfATwoBlockTableAndTheLargeTableFigure) {
     const auto block = RunFixed(*Table(1, hvIlluminance, offset));
     rows += TextsOf(*block, "txtY").size();
   }
-  std::printf("seven blocks of a 100 x 100 table laid out in %lld ms\n", static_cast<long long>(timer.elapsed()));
+  std::printf("seven blocks of a 100 x 100 table laid out in %lld ms\n",
+              static_cast<long long>(timer.elapsed()));
   EXPECT_EQ(rows, 700);
 }
 
@@ -478,7 +494,8 @@ TEST_F(GridSections, SummaryOverTheEnabledConfigurations) {
   Check(project_->AverageMethod(hvArithmeticAverage));
   auto document = RunFixed(*Make("rptSummaryGridClc", {{"eCode", 1}, {"iGrid", 0}, {"iExt", -1}}));
   EXPECT_EQ(TextsOf(*document, "txtDescription"),
-            (QStringList{"Night (" + QString::number(c0->ID()) + ")", "Configuration (" + QString::number(c2->ID()) + ")"}));
+            (QStringList{"Night (" + QString::number(c0->ID()) + ")",
+                         "Configuration (" + QString::number(c2->ID()) + ")"}));
   EXPECT_EQ(TextsOf(*document, "txtMin"), (QStringList{"20", "20"}));
   EXPECT_EQ(TextsOf(*document, "txtMax"), (QStringList{"40", "42"}));
   EXPECT_EQ(TextsOf(*document, "txtMinMax"), (QStringList{"50", "48"}));
@@ -513,14 +530,16 @@ TEST_F(GridSections, SummaryHeadingsOfEachQuantity) {
   const struct {
     std::int32_t code, ext;
     const char* heading;
-  } cases[] = {{hvIlluminance, -1, "Illuminance (lux)"},
-               {hvLuminance, -1, "Luminance (cd/m²)"},
-               {hvIntensity, -1, "Intensity"},
-               {hvHemiSpheric, -1, "Hemi-spherical illuminance"},
-               {hvRadialIlluminance, 0, "Radial illuminance (Camera position : 12.500, 3.000, 1.500)"},
-               {hvHemiCylindric, 1, "Semi-cylindrical illuminance (Direction at 90°)"}};
+  } cases[] = {
+      {hvIlluminance, -1, "Illuminance (lux)"},
+      {hvLuminance, -1, "Luminance (cd/m²)"},
+      {hvIntensity, -1, "Intensity"},
+      {hvHemiSpheric, -1, "Hemi-spherical illuminance"},
+      {hvRadialIlluminance, 0, "Radial illuminance (Camera position : 12.500, 3.000, 1.500)"},
+      {hvHemiCylindric, 1, "Semi-cylindrical illuminance (Direction at 90°)"}};
   for (const auto& c : cases) {
-    const auto document = RunFixed(*Make("rptSummaryGridClc", {{"eCode", c.code}, {"iGrid", 0}, {"iExt", c.ext}}));
+    const auto document =
+        RunFixed(*Make("rptSummaryGridClc", {{"eCode", c.code}, {"iGrid", 0}, {"iExt", c.ext}}));
     EXPECT_EQ(TextsOf(*document, "lblCalculation"), QStringList{c.heading});
   }
 }
@@ -530,26 +549,30 @@ TEST_F(GridSections, SummaryOfTheOnlyConfigurationInItsFixedRowOrder) {
   auto grid = Grid(hvRectangularGrid, 2, 1, 1, 1);
   Check(grid->Description(u"Car park"));
   // Switched on in reverse order.
-  for (std::int32_t code : {hvRadialIlluminance, hvHemiCylindric, hvHemiSpheric, hvIntensity, hvLuminance, hvIlluminance})
+  for (std::int32_t code : {hvRadialIlluminance, hvHemiCylindric, hvHemiSpheric, hvIntensity,
+                            hvLuminance, hvIlluminance})
     Check(grid->Calculation(code, true));
   auto directions = *grid->Directions();
   while (directions->Count() > 1) Check(directions->Remove(0));
   Check(directions->Add(90));
   for (std::int32_t code : {hvIlluminance, hvLuminance, hvIntensity, hvHemiSpheric})
     Fill(*grid, code, 0, [](int ix, int) { return 1.0f + ix; });
-  for (std::int32_t d : {0, 1}) Fill(*grid, hvHemiCylindric, 0, [](int ix, int) { return 1.0f + ix; }, d);
+  for (std::int32_t d : {0, 1})
+    Fill(
+        *grid, hvHemiCylindric, 0, [](int ix, int) { return 1.0f + ix; }, d);
   auto document = RunFixed(*Make("rptSummaryGridMonoClc", {{"iGrid", 0}}));
   EXPECT_TRUE(document->errors.empty());
   // No camera: no radial row.
-  const QStringList rows{"Illuminance (lux)",
-                         "Luminance (cd/m²)",
-                         "Intensity",
-                         "Hemi-spherical illuminance",
-                         "Semi-cylindrical illuminance (Direction at " +
-                             QString::number(*directions->At(0)) + "°)",
-                         "Semi-cylindrical illuminance (Direction at 90°)"};
+  const QStringList rows{
+      "Illuminance (lux)",
+      "Luminance (cd/m²)",
+      "Intensity",
+      "Hemi-spherical illuminance",
+      "Semi-cylindrical illuminance (Direction at " + QString::number(*directions->At(0)) + "°)",
+      "Semi-cylindrical illuminance (Direction at 90°)"};
   EXPECT_EQ(TextsOf(*document, "txtDescription"), rows);
-  EXPECT_EQ(TextsOf(*document, "lblGrid"), QStringList{"Car park (" + QString::number(grid->ID()) + ")"});
+  EXPECT_EQ(TextsOf(*document, "lblGrid"),
+            QStringList{"Car park (" + QString::number(grid->ID()) + ")"});
 
   // An ILE grid (the engine lets ILE stand alone): arithmetic averages, while
   // the header letter follows the header rule.
@@ -562,7 +585,8 @@ TEST_F(GridSections, SummaryOfTheOnlyConfigurationInItsFixedRowOrder) {
   EXPECT_EQ(TextsOf(*document, "txtAve"), QStringList{"16"});
   EXPECT_EQ(TextsOf(*document, "lblAverage"),
             QStringList{ile->Summary(hvILE, hvWAve, 0).ok() ? "Ave (W)" : "Ave (A)"});
-  EXPECT_EQ(TextsOf(*document, "lblGrid"), QStringList{"Grid (" + QString::number(ile->ID()) + ")"});
+  EXPECT_EQ(TextsOf(*document, "lblGrid"),
+            QStringList{"Grid (" + QString::number(ile->ID()) + ")"});
 
   // A polar grid: arithmetic, "Ave (A)"; a grid of no listed quantity: no row.
   auto polar = Grid(hvPolarGrid, 3, 4, 1, 90);
@@ -596,12 +620,15 @@ TEST_F(GridSections, SheetCellsNotesAndTheConfigurationItReads) {
   EXPECT_EQ(TextsOf(*document, "txtx1y3"), QStringList{"202"});  // IndexY 2 in the top pair
   EXPECT_EQ(TextsOf(*document, "txtx5y2"), QStringList{"241"});
   EXPECT_EQ(TextsOf(*document, "txtGrid"), QStringList{"Test grid"});
-  EXPECT_EQ(TextsOf(*document, "txtNotes2"), QStringList{"(ILE Test Grid height = 0.000m; ILE Test Grid M.F. = 0.80)"});
-  EXPECT_EQ(TextsOf(*document, "txtNotes4"), QStringList{"Height of measurement below luminaire: 0.250m"});
-  EXPECT_TRUE(TextsOf(*document, "txtNotes5").value(0).startsWith(
-      "Calculated value directly beneath luminaire 42 lux (inclusive of project maintenance factor)"));
-  EXPECT_EQ(TextsOf(*document, "Label11"),
-            QStringList{"Name (print): " + QString(57, '.')});
+  EXPECT_EQ(TextsOf(*document, "txtNotes2"),
+            QStringList{"(ILE Test Grid height = 0.000m; ILE Test Grid M.F. = 0.80)"});
+  EXPECT_EQ(TextsOf(*document, "txtNotes4"),
+            QStringList{"Height of measurement below luminaire: 0.250m"});
+  EXPECT_TRUE(TextsOf(*document, "txtNotes5")
+                  .value(0)
+                  .startsWith("Calculated value directly beneath luminaire 42 lux (inclusive of "
+                              "project maintenance factor)"));
+  EXPECT_EQ(TextsOf(*document, "Label11"), QStringList{"Name (print): " + QString(57, '.')});
   EXPECT_TRUE(TextsOf(*document, "Field3").isEmpty());
   SavePage(*document, 0, "ile_sheet");
 }
@@ -616,7 +643,9 @@ TEST_F(GridSections, ASheetOfTooFewPointsFillsWhatItCanAndReportsTheRest) {
   EXPECT_EQ(TextsOf(*document, "txtx3y3"), QStringList{"22"});
   EXPECT_TRUE(TextsOf(*document, "txtx4y1").isEmpty());
   EXPECT_TRUE(TextsOf(*document, "txtx5y3").isEmpty());
-  EXPECT_TRUE(TextsOf(*document, "txtNotes5").value(0).startsWith("Calculated value directly beneath luminaire 9 lux"));
+  EXPECT_TRUE(TextsOf(*document, "txtNotes5")
+                  .value(0)
+                  .startsWith("Calculated value directly beneath luminaire 9 lux"));
   ASSERT_EQ(document->errors.size(), 1u);
   EXPECT_EQ(document->errors[0].report, "rptSheet");
   EXPECT_EQ(document->errors[0].band, "Detail");
