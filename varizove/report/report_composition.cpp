@@ -383,7 +383,9 @@ void ReportComposition::GenerateSuper(report::Report& rpt, hv::Project& p, Repor
       }
       for (std::int32_t g = 0; g < grids->Count(); ++g) {
         const auto grid = GridAt(p, g);
-        if (!grid->Enabled()) continue;
+        // A grid of no type has no results; the engine refuses to read its
+        // calculations, which would end the whole report.
+        if (!grid->Enabled() || grid->Type() == hvUndefinedGrid) continue;
         const auto view = [&](std::int32_t code, std::int32_t text, const char* prefix,
                               std::int32_t ext, const QString& idExt) {
           SettingReportOfGridView(rpt, frm, p, c, g, ext, idExt, code, ReportText(text),

@@ -342,6 +342,7 @@ TEST_F(FreeComposition, ConfigurationTitlesOnlyWithSeveralConfigurations) {
 TEST_F(FreeComposition, DisabledGridKeepsItsDetailsAndSheetButNotItsViews) {
   AddConfiguration(*project_);
   AddGrid(*project_, {hvIlluminance}, false);
+  ASSERT_TRUE(project_->Grids()->Add().ok());  // enabled, of no type: nothing at all
   const QString c = CfgID(), g = GridID(0);
   tree_.Check("GRIDSORROADDETAIL");
   tree_.Check("CFG_" + c, "CFGS");
