@@ -457,6 +457,8 @@ TEST_F(GridSections, PictureOfATwoBlockTableAndTheLargeTableFigure) {
   }
   const auto document = RunFixed(*master);
   EXPECT_EQ(TextsOf(*document, "txtUL").size(), 1);
+  // Column 0 runs 5, 7, ... 19 up the grid: min over max 26 %.
+  EXPECT_EQ(TextsOf(*document, "1txtUT").value(0), "26 ");
   SavePage(*document, 0, "grid_result_table");
 
   // A 100 x 100 table: seven blocks of 100 rows.
