@@ -230,6 +230,7 @@ TEST_F(Builders, GridSummaryChapterByConfigurations) {
   ASSERT_TRUE((*third->Directions())->RemoveAll().ok());
   ASSERT_TRUE((*third->Directions())->Add(0).ok());
   ASSERT_TRUE((*third->Directions())->Add(90).ok());
+  ASSERT_TRUE(project_->Grids()->Add().ok());  // enabled, of no type: passed over
   {
     SCOPED_TRACE("one configuration: one summary per enabled grid");
     builders_.SetReportOfGridsSummary(*master_, "GRIDSSUMMARY", top_);
