@@ -166,7 +166,9 @@ TEST_F(Builders, TableSectionsCanShrinkNotAndGetTheirMembersInOrder) {
     EXPECT_EQ(Container(i).CanShrink(), i >= 5);
   }
   EXPECT_EQ(Names()[2], "OBSERVER1°0");
-  EXPECT_EQ(top_, 7 * kStandIn);
+  int heights = 0;
+  for (int i = 0; i < 7; ++i) heights += Container(i).Height();
+  EXPECT_EQ(top_, heights);
 }
 
 TEST_F(Builders, SummaryOfAnUnknownTypeAndPageBreaks) {
@@ -229,6 +231,7 @@ TEST_F(Builders, GridSummaryChapterByConfigurations) {
   ASSERT_TRUE((*third->Directions())->RemoveAll().ok());
   ASSERT_TRUE((*third->Directions())->Add(0).ok());
   ASSERT_TRUE((*third->Directions())->Add(90).ok());
+  ASSERT_TRUE(project_->Grids()->Add().ok());  // enabled, of no type: passed over
   {
     SCOPED_TRACE("one configuration: one summary per enabled grid");
     builders_.SetReportOfGridsSummary(*master_, "GRIDSSUMMARY", top_);
@@ -321,6 +324,11 @@ TEST_F(Builders, GridViewsByModeCopyTheViewAndMoveTheCaptionOfFreeProjects) {
     auto view = report::CreateReport<Section>("rptGridView", context);
     view->AddBand(report::BandKind::Detail, "Detail", 300).Add<report::Field>("txtCalculation", 1000, 0, 500, 200);
     return view;
+  });
+  sections.Register("rptGridResult", [](const SectionContext& context) {
+    auto values = report::CreateReport<Section>("rptGridResult", context);
+    values->AddBand(report::BandKind::Detail, "Detail", kStandIn);
+    return values;
   });
   SectionBuilders builders(sections);
   builders.context.project = project_;
