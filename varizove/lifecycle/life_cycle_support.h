@@ -6,8 +6,10 @@
 #include <memory>
 
 #include "engine/hvcompute.h"
+#include "platform/widgets/workbook_export.h"
 #include "varizove/lifecycle/life_cycle_host.h"
 #include "varizove/services/app_state.h"
+#include "varizove/services/engine_error_text.h"
 #include "varizove/services/entry_guard.h"
 
 namespace varizove {
@@ -26,6 +28,12 @@ inline std::shared_ptr<hv::StandardBatch> BatchOf(const hv::Project& project) {
   auto batch = std::dynamic_pointer_cast<hv::StandardBatch>(mdlGlobal::ValueOrThrow(project.Batch()));
   if (!batch) throw mdlGlobal::StatusError(hv::Code::E_FAIL);
   return batch;
+}
+
+// What a person reads for a file that could not be written: the engine's
+// text for its own codes, the file system's reason for any other.
+inline QString WriteFailureText(const hv::Status& status) {
+  return mdlGlobal::EngineErrorText(status, hv::IsEngineCode(status.code()) ? QString() : hv::widgets::StorageReason(status));
 }
 
 // The drawing's limits from the project's default limits.

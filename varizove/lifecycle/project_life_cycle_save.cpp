@@ -7,7 +7,6 @@
 #include "varizove/lifecycle/life_cycle_support.h"
 #include "varizove/lifecycle/project_life_cycle.h"
 #include "varizove/services/app_state.h"
-#include "varizove/services/engine_error_text.h"
 #include "varizove/services/status_messages.h"
 
 namespace varizove {
@@ -24,7 +23,7 @@ bool ProjectLifeCycle::SaveProject() {
   if (!name || name->empty()) return SaveProjectAs(QString());
   const hv::Status saved = project_->Save(hv::hvCompoundProjectFileFormat);
   if (saved.failed()) {
-    Report(mdlGlobal::EngineErrorText(saved), mdlGlobal::kError);
+    Report(WriteFailureText(saved), mdlGlobal::kError);
     return false;
   }
   return true;
@@ -45,7 +44,7 @@ bool ProjectLifeCycle::SaveProjectAs(const QString& proposed) {
   // The engine replaces the file whole: a failed save leaves the one there.
   const hv::Status saved = project_->Save(hv::hvCompoundProjectFileFormat, hv::Text(chosen->toStdU16String()));
   if (saved.failed()) {
-    Report(mdlGlobal::EngineErrorText(saved), mdlGlobal::kError);
+    Report(WriteFailureText(saved), mdlGlobal::kError);
     return false;
   }
   host_.AddRecent(*chosen);
