@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -275,7 +276,7 @@ inline std::shared_ptr<hv::Project> Road(hv::hvStandardType type = hv::hvCEN2004
   EXPECT_TRUE(project->IsAStandard(true).ok());
   auto road = std::dynamic_pointer_cast<hv::StandardProject>(project->Standard().value());
   EXPECT_TRUE(road->Type(type).ok());
-  EXPECT_TRUE(road->Arrangement(arrangement).ok());
+  EXPECT_TRUE(road->Arrangement(hv::hvOppositeWithCentral).ok());
   EXPECT_TRUE(road->CountLanes(2).ok());
   EXPECT_TRUE(road->LaneWidth(3.5f).ok());
   EXPECT_TRUE(road->CentralReserve(2).ok());
@@ -289,15 +290,17 @@ inline std::shared_ptr<hv::Project> Road(hv::hvStandardType type = hv::hvCEN2004
   auto surface = road->RoadSurface().value();
   EXPECT_TRUE(surface->Number(T("R3")).ok());
   EXPECT_TRUE(surface->Qo(0.07f).ok());
+  EXPECT_TRUE(road->Arrangement(arrangement).ok());
   return project;
 }
 
-// A road project with a finished search of CEN 2004 over the same road: one
-// luminaire, one height and overhang, and one solution per spacing, each as
-// the search leaves it (its results current).
-inline std::shared_ptr<hv::Project> SearchProject(std::initializer_list<float> spacings) {
+// A project with a finished search of CEN 2004: one luminaire, one height
+// and overhang, and one solution per spacing, each as the search leaves it
+// (its results current). The project is the same road, or a free project.
+inline std::shared_ptr<hv::Project> SearchProject(std::initializer_list<float> spacings, bool road = true,
+                                                  const std::function<void(hv::StandardBatch&)>& adjust = {}) {
   using hv::T;
-  auto project = Road();
+  auto project = road ? Road() : hv::Project::Create();
   EXPECT_TRUE(project->HasABatch(true).ok());
   auto batch = std::dynamic_pointer_cast<hv::StandardBatch>(project->Batch().value());
   EXPECT_TRUE(batch->Type(hv::hvCEN2004Standard).ok());
@@ -320,6 +323,7 @@ inline std::shared_ptr<hv::Project> SearchProject(std::initializer_list<float> s
   EXPECT_TRUE(batch->Heights()->Set(10, 10, 0).ok());
   EXPECT_TRUE(batch->Overhangs()->Set(0, 0, 0).ok());
   EXPECT_TRUE(batch->Inclinations()->Set(0, 0, 0).ok());
+  if (adjust) adjust(*batch);
   EXPECT_EQ(batch->CountIterations().value_or(-1), static_cast<std::int32_t>(spacings.size()));
   batch->ResetRecalculate(false);
   EXPECT_TRUE(batch->Revalidate(false).ok());
