@@ -1,4 +1,6 @@
 // Drawings attached to a project, taken away again, and the view exported.
+#include <QGuiApplication>
+
 #include "support/cad_pictures.h"
 #include "support/shell.h"
 #include "varizove/lifecycle/life_cycle_fixture.h"
@@ -79,6 +81,7 @@ TEST_F(Drawings, AnUnreadableDrawingWarnsAndTheViewKeepsTheProjectAndItsDrawing)
                               {"CAD File not found or corrupted", int(mdlGlobal::kWarning)}}));
     EXPECT_EQ(Count("layer ROAD"), 1u);
     EXPECT_EQ(Count("GRID_1"), 1u);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   }
   // Without an earlier drawing the project alone stays.
   FreeProject();

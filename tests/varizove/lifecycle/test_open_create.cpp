@@ -1,6 +1,7 @@
 // Opening project files and creating projects: what a failure leaves, the
 // draft conversion, attached drawings, search projects, and the new project of
 // each kind.
+#include <QGuiApplication>
 #include <QRegularExpression>
 
 #include "varizove/lifecycle/life_cycle_fixture.h"
@@ -68,6 +69,7 @@ TEST_F(OpenAndCreate, AFailedOpenEndsWithoutAProject) {
       cycle.NewOrOpenProject(false);
     }
     ExpectNoProject();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);  // the hourglass went with the failure
     EXPECT_EQ(LastMessage(), std::make_pair(Text(c.text), int(mdlGlobal::kError)));
     EXPECT_EQ(host.log.mid(host.log.size() - 3), (QStringList{"ModeUndefined", "Reset", "FillNothingHierarchy"}));
     EXPECT_TRUE(host.recents.isEmpty());
