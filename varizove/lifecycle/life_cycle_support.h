@@ -15,6 +15,8 @@
 namespace varizove {
 
 inline constexpr std::int32_t kBrandName = 51;
+// "CAD File not found or corrupted".
+inline constexpr std::int32_t kCadFileNotFound = 6103;
 
 inline QString BrandName() { return mdlGlobal::BrandText(kBrandName); }
 

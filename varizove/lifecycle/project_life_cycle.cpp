@@ -49,7 +49,6 @@ constexpr std::int32_t kLoading = 8006;
 constexpr std::int32_t kDraftQuestion = 8008;
 constexpr std::int32_t kDraftTitle = 8009;
 constexpr std::int32_t kProjectNotFound = 6102;
-constexpr std::int32_t kCadFileNotFound = 6103;
 constexpr std::int32_t kInvalidProject = 6104;
 
 const ProjectType* FindProjectType(const QString& key) {

@@ -18,7 +18,6 @@ namespace {
 constexpr std::int32_t kExportTitle = 1612;
 constexpr std::int32_t kAttachTitle = 1742;
 constexpr std::int32_t kExportFailed = 6101;
-constexpr std::int32_t kCadFileNotFound = 6103;
 constexpr std::int32_t kCadResultMode = 4;
 // Drawings are DXF only: there is no DWG library on this platform.
 constexpr char kDrawingFilter[] = "DXF files (*.dxf)|*.dxf";
