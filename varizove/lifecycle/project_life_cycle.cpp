@@ -145,6 +145,7 @@ void ProjectLifeCycle::CreateProject(const QString& key) {
   const ProjectType* type = FindProjectType(key);
   if (!type) return;
   SetCaption(BrandName());
+  ReleaseProject();  // before the new one is made
   InstallProject(hv::Project::Create());
   LifeCycleDrawing& drawing = host_.Drawing();
   drawing.Reset();
@@ -185,6 +186,7 @@ void ProjectLifeCycle::CreateProject(const QString& key) {
 void ProjectLifeCycle::OpenFile(const QString& fileName) {
   LifeCycleDrawing& drawing = host_.Drawing();
   drawing.Reset();
+  ReleaseProject();  // before the new one is made
   InstallProject(hv::Project::Create());
   ThrowIfFailed(project_->Load(hv::hvCompoundProjectFileFormat, hv::Text(fileName.toStdU16String())));
 

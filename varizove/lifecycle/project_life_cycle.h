@@ -98,7 +98,7 @@ class ProjectLifeCycle {
   void ExportCADFile();
 
  private:
-  // Releases the current project and batch, then holds `project`.
+  // Releases the current project and batch (if still held), then holds `project`.
   void InstallProject(std::shared_ptr<hv::Project> project);
   void InstallBatch(std::shared_ptr<hv::StandardBatch> batch);
   void ReleaseProject();
