@@ -118,7 +118,7 @@ bool StandardAssistant::ApplyChanges(bool close) {
     if (unload) unload();
     host_.ProcessPendingEvents();
   }
-  (void)host_.FillStandardProperties(*project, mdlGlobal::ApplicationMode());
+  (void)host_.FillStandardProperties(*project, host_.ApplicationMode());
   host_.ActivateFullControl();
   host_.ClearProject();
   if (const hv::Status generated = host_.GenerateProject(*project); generated.failed()) {

@@ -156,6 +156,7 @@ class StandardAssistant {
   void SetCaptions();
   void ConnectReactions();
   void RTableChanged();
+  void SetRTableText(const QString& text);
   void WritePosition(hv::StandardProject& target, hv::hvGroupPosition position, int row);
   void ReadFixture(const hv::StandardProject& standard, hv::hvGroupPosition position, hv::hvGroupIndex index,
                    int slot);

@@ -33,6 +33,13 @@ void StandardAssistant::PutWhole(Ctl c, std::int32_t value) { fields[c].number.W
 
 // --- Reading ------------------------------------------------------------------------
 
+// The form's own write of the list's text looks its Qo up even when the text
+// stays the same (the first activation fills the form twice).
+void StandardAssistant::SetRTableText(const QString& text) {
+  if (fields[kRTable].text.Text() == text) RTableChanged();
+  else fields[kRTable].text.Write(text);
+}
+
 void StandardAssistant::ReadFixture(const hv::StandardProject& standard, hv::hvGroupPosition position,
                                     hv::hvGroupIndex index, int slot) {
   const auto fixture = ValueOrThrow(standard.Fixture(position, index));
@@ -112,7 +119,7 @@ void StandardAssistant::ReadGeneral(const hv::StandardProject& s, int button, bo
   const auto roadSurface = [&] {
     const auto surface = ValueOrThrow(s.RoadSurface());
     Put(kQo, surface->Qo());
-    fields[kRTable].text.Write(FromText(surface->Number()));
+    SetRTableText(FromText(surface->Number()));
   };
   if (type == hv::hvCIE30_2Standard) {
     roadSurface();
@@ -146,7 +153,7 @@ void StandardAssistant::FillFromStandard(hv::Project& project, bool setButtons) 
       const auto surface = [&](bool rTableFirst) {
         const auto road = ValueOrThrow(s->RoadSurface());
         if (!rTableFirst) Put(kQo, road->Qo());
-        fields[kRTable].text.Write(FromText(road->Number()));
+        SetRTableText(FromText(road->Number()));
         if (rTableFirst) Put(kQo, road->Qo());
       };
       switch (type) {
