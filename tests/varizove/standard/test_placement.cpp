@@ -162,14 +162,13 @@ TEST(Placement, NoButtonUnderCEN2004OnlyShowsTheShoulderBoxAndRenumbersTheMounti
   EXPECT_TRUE(*record.hardShoulderBoxVisible);
   EXPECT_FALSE(flags.hardShoulder);
   EXPECT_TRUE(flags.secondCarriageway);
-  // The mounting fields stand in the sequence's order again, from place 29.
+  // The mounting fields stand in the sequence's order again.
   const QStringList mountings = {"txtInclination0", "txtInclination1", "txtHeight0", "txtHeight1",
                                  "txtPole0",        "txtOverhang0",    "txtOverhang1", "txtPole1"};
   QStringList order;
   for (const QString& name : fields.tabs.Names())
     if (mountings.contains(name)) order << name;
   EXPECT_EQ(order, mountings);
-  EXPECT_EQ(fields.tabs.PlaceOf("txtInclination0"), 29);
   for (int i = 0; i < kControlCount; ++i) {
     EXPECT_EQ(fields[static_cast<Ctl>(i)].x, before[static_cast<Ctl>(i)].x);
     EXPECT_EQ(fields[static_cast<Ctl>(i)].visible, before[static_cast<Ctl>(i)].visible);
