@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "controls/statebutton/state_button.h"
 #include "platform/widgets/number_field.h"
 #include "platform/widgets/text_field.h"
@@ -296,7 +298,11 @@ void frmStandardAssistant::Sync() {
     widget->setGeometry(c.x, c.y, c.width, c.height);
     widget->setVisible(c.visible);
     widget->setEnabled(c.enabled);
-    if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(c.caption);
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+      label->setText(c.caption);
+      // A caption longer than its design width shows whole.
+      label->resize(std::max(c.width, label->sizeHint().width()), c.height);
+    }
   }
   auto* rTables = static_cast<QComboBox*>(Control(kRTable));
   QStringList items;
