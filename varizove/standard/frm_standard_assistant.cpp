@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include "platform/widgets/number_field.h"
 #include "platform/widgets/text_field.h"
 #include "varizove/dialogs/frm_clc_options.h"
+#include "varizove/dialogs/help_context.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/form_procedures.h"
 #include "varizove/services/road_pictures.h"
@@ -175,6 +177,8 @@ void frmStandardAssistant::Build() {
   cancel_ = button("cmdCancel", right - 2 * 74 + 4, kBottomRow + 40, 70);
   help_ = button("cmdHelp", right - 74 + 4, kBottomRow + 40, 70);
   ok_->setDefault(true);
+  for (auto [b, context] : {std::pair{ok_, 100}, {apply_, 101}, {cancel_, 102}, {help_, 103}})
+    mdlGlobal::SetHelpContextID(b, context);
   connect(ok_, &QPushButton::clicked, this, [this] { Handle([this] { model_.ApplyChanges(true); }); });
   connect(apply_, &QPushButton::clicked, this, [this] { Handle([this] { model_.ApplyChanges(false); }); });
   connect(cancel_, &QPushButton::clicked, this, &frmStandardAssistant::reject);
@@ -312,7 +316,8 @@ void frmStandardAssistant::Sync() {
     rTables->addItems(m.rTables);
   }
   if (rTables->currentText() != m.fields[kRTable].text.Text()) rTables->setEditText(m.fields[kRTable].text.Text());
-  Control(kLane)->setWhatsThis(m.txtLaneHelp ? QString::number(m.txtLaneHelp) : QString());
+  mdlGlobal::SetHelpContextID(this, m.helpContext);
+  if (m.txtLaneHelp) mdlGlobal::SetHelpContextID(Control(kLane), m.txtLaneHelp);
   hardShoulder_->setText(m.chkHSCaption);
   hardShoulder_->setVisible(m.chkHSVisible);
   hardShoulder_->setEnabled(m.chkHSEnabled);
@@ -371,6 +376,15 @@ void frmStandardAssistant::closeEvent(QCloseEvent* event) {
   model_.unloaded = true;
   done(0);
   event->accept();
+}
+
+void frmStandardAssistant::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1) {
+    const int context = mdlGlobal::HelpContextAt(focusWidget() ? focusWidget() : this);
+    if (context) host_.ShowHelpContext(context);
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 bool frmStandardAssistant::eventFilter(QObject* watched, QEvent* event) {

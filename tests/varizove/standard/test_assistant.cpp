@@ -4,6 +4,7 @@
 #include "assistant_fixture.h"
 
 #include "varizove/services/app_state.h"
+#include "varizove/services/engine_error_text.h"
 
 namespace standardtest {
 namespace {
@@ -105,6 +106,18 @@ TEST_F(Assistant, AStaggeredArrangementWithCentralReservePressesNothingAndFillsR
   EXPECT_EQ(Shown(*form, kHeight0), "8");
   EXPECT_EQ(Shown(*form, kFixture0), "Lum0");
   EXPECT_EQ(form->fixtureSlots[0].ID, 10);
+}
+
+TEST_F(Assistant, AnEngineErrorWhileFillingIsShownAndTheFormGoesOn) {
+  auto road = NewProject(hvCIE30_2Standard, hvSingleSidedLeft);
+  // A matrix in a format without a folder of its own: its file cannot be named.
+  ASSERT_TRUE(road->Slot_(0)->Format(hvCDFFormat).ok());
+  auto form = Open();
+  EXPECT_EQ(LastKind(), mdlGlobal::kError);
+  EXPECT_EQ(LastStatus(), mdlGlobal::EngineErrorText(Status(Code::E_INVALIDARG)));
+  EXPECT_FALSE(form->bLoading);
+  form->SetArrangement(2, true);
+  EXPECT_EQ(form->picture, 109);
 }
 
 // --- Round trips -------------------------------------------------------------------
