@@ -85,9 +85,7 @@ void StandardAssistant::ReadGeneral(const hv::StandardProject& s, int button, bo
   const int type = s.Type();
   const hv::hvArrangement arrangement = s.Arrangement();
   Press(button, setButtons);
-  if (arrangement == hv::hvTwin || arrangement == hv::hvOppositeWithCentral || arrangement == hv::hvTwinAndOpposite ||
-      arrangement == hv::hvFreeWithCentral)
-    Put(kCentral, ValueOrThrow(s.CentralReserve()));
+  if (const ButtonRow* row = RowOf(type, button); row && row->central) Put(kCentral, ValueOrThrow(s.CentralReserve()));
   if (arrangement == hv::hvTwinAndOpposite) ReadRow(s, hv::hvCentral, 1);
   PutWhole(kCount, ValueOrThrow(s.CountLanes()));
   Put(kLane, ValueOrThrow(s.LaneWidth()));
@@ -159,7 +157,8 @@ void StandardAssistant::FillFromStandard(hv::Project& project, bool setButtons) 
       switch (type) {
         case hv::hvBS2Standard:
           Press(button, setButtons);
-          if (arrangement == hv::hvTwin) Put(kCentral, ValueOrThrow(s->CentralReserve()));
+          if (const ButtonRow* row = RowOf(type, button); row && row->central)
+            Put(kCentral, ValueOrThrow(s->CentralReserve()));
           PutWhole(kCount, ValueOrThrow(s->CountLanes()));
           Put(kLane, ValueOrThrow(s->LaneWidth()));
           Put(kRoad, s->RoadWidth());
@@ -320,7 +319,7 @@ bool StandardAssistant::WriteStandard(hv::Project& project) {
         bsRoad();
         if (row) {
           ThrowIfFailed(t->Arrangement(row->arrangement));
-          if (row->main == hv::hvCentral) ThrowIfFailed(t->CentralReserve(Single(kCentral)));
+          if (row->central) ThrowIfFailed(t->CentralReserve(Single(kCentral)));
           WritePosition(*t, row->main, 0);
         }
         break;

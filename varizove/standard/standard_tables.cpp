@@ -9,13 +9,13 @@ namespace {
 using namespace hv;
 
 constexpr ButtonRow Lateral(hvArrangement a, const char* key, int tip, bool central = false) {
-  return {a, hvLateral, true, central, key, tip};
+  return {a, hvLateral, central, key, tip};
 }
 constexpr ButtonRow Central(hvArrangement a, const char* key, int tip) {
-  return {a, hvCentral, true, true, key, tip};
+  return {a, hvCentral, true, key, tip};
 }
 constexpr ButtonRow Free(hvArrangement a, const char* key, int tip, bool central) {
-  return {a, hvLateral, false, central, key, tip};
+  return {a, hvLateral, central, key, tip};
 }
 
 constexpr std::array kBS2{

@@ -13,10 +13,9 @@ namespace varizove::standard {
 // One arrangement button of a standard type.
 struct ButtonRow {
   hv::hvArrangement arrangement;
-  // The group position that row 0 of the fields shows and writes; none
-  // (nullopt-like: `hasPosition` false) for the free arrangements.
+  // The group position that row 0 of the fields shows and writes (the free
+  // arrangements write none).
   hv::hvGroupPosition main;
-  bool hasPosition;
   // Writing this button also writes the central reserve.
   bool central;
   // The picture's key in the main window's button images, and the tool tip's
