@@ -172,12 +172,14 @@ int frmSolutionsAssistant::Open(SearchAssistantHost& host) {
 
 void frmSolutionsAssistant::Unload() {
   if (Instance() == this) Instance() = nullptr;
-  hide();
+  if (unloading_) return;
+  unloading_ = true;
+  done(QDialog::Rejected);
   deleteLater();
 }
 
 void frmSolutionsAssistant::closeEvent(QCloseEvent* event) {
-  QDialog::closeEvent(event);
+  event->accept();
   Unload();
 }
 
@@ -516,7 +518,6 @@ void frmSolutionsAssistant::cboCategory_Click() {
   const bool before = Loading;
   Loading = true;
   const int k = cboCategory->currentIndex();
-  categoryIndex_ = k;
   cmdSaveConstraint->setEnabled(k >= 0);
   const auto batch = Batch();
   if (k >= 1 && batch && CategoryConstraints) {
@@ -615,7 +616,8 @@ void frmSolutionsAssistant::cmdSave_Click() { SaveFromAssistant(host_, *this); }
 
 void frmSolutionsAssistant::cmdSaveAs_Click() { SaveAsFromAssistant(host_, *this); }
 
-void frmSolutionsAssistant::HideAssistant() { hide(); }
+// Taken off the screen, loaded: a modal run of the window ends with it.
+void frmSolutionsAssistant::HideAssistant() { done(QDialog::Accepted); }
 
 void frmSolutionsAssistant::UnloadAssistant() { Unload(); }
 

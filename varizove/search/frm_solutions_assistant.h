@@ -213,7 +213,7 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
   std::shared_ptr<BrowserAnswers> answers_;
   std::array<ConstraintRow, kQuantities> rows_{};
   bool categoriesUnreadable_ = false;  // the constraints file exists but could not be read
-  int categoryIndex_ = -1;             // the entry the click handling last saw
+  bool unloading_ = false;
 };
 
 }  // namespace varizove
