@@ -529,11 +529,6 @@ void frmSolutionsAssistant::cboCategory_Click() {
   Loading = before;
 }
 
-void frmSolutionsAssistant::cboCategory_DropDown() {
-  // The list's own locked flag has no counterpart here: a drop-down list of
-  // the platform is never locked, so there is nothing to release.
-}
-
 void frmSolutionsAssistant::cboRTable_Change() {
   float qo = 0;
   if (const auto manager = host_.FixtureManager()) mdlGlobal::RTableQo(*manager, cboRTable->currentText(), qo);

@@ -145,7 +145,6 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
   bool WriteBatch(hv::StandardBatch& batch) override;
   void ResetCategory();
   void cboCategory_Click();
-  void cboCategory_DropDown();
   void cboRTable_Change();
   void cboRTable_Click();
   void chkApplicable_Click();

@@ -263,6 +263,26 @@ TEST_F(ConstraintsTab, OverwritingKeepsWhatTheStandardDoesNotShow) {
   EXPECT_EQ(Number(stored->CEMin()), 4.0f);
 }
 
+TEST_F(ConstraintsTab, ACENBatchStoresItsCategoriesWithTheHardShoulder) {
+  auto batch = Applicable(hv::hvCENStandard);
+  frmSolutionsAssistant& f = Load(batch);
+  ScriptedPresenter presenter;
+  EXPECT_TRUE(f.pnlHS->isHidden());
+  ASSERT_TRUE(f.Row(Q::LAve).value->SetText(QStringLiteral("1.5")).ok());
+  ASSERT_TRUE(f.Row(Q::TI2).value->SetText(QStringLiteral("12")).ok());
+  f.SelectCategory(0);
+  presenter.AnswerInput(QStringLiteral("Urban"));
+  f.cmdSaveConstraint_Click();
+  const auto stored = Stored(host.constraintsFile, hv::hvCEN2004Standard, "Urban");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(Number(stored->LAve()), 1.5f);
+  EXPECT_EQ(Number(stored->TI2()), 12.0f);
+  // Writing the batch uses the CEN blocks, which have no hard shoulder.
+  ASSERT_TRUE(f.WriteBatch(*batch));
+  EXPECT_EQ(Number(batch->Constraint()->LAve()), 1.5f);
+  EXPECT_TRUE(batch->Constraint()->TI2()->IsEmpty());
+}
+
 TEST_F(ConstraintsTab, ARefusedToleranceOrAnUnreadableFileSavesNothing) {
   auto batch = Applicable(hv::hvCEN2004Standard);
   frmSolutionsAssistant& f = Load(batch);
@@ -414,6 +434,17 @@ class ClassQueries : public ConstraintsTab {
   Script script;
   varizove::CENAssistantFactory before_;
 };
+
+TEST_F(ClassQueries, TheProgramsFactoryMakesTheSuitesAssistant) {
+  varizove::InstallCENAssistantFactory(before_);
+  auto made = varizove::CreateCENAssistant();
+  ASSERT_TRUE(made);
+  EXPECT_FALSE((*made)->HasCancelled());
+  EXPECT_TRUE((*made)->CENClass().isEmpty());
+  auto second = varizove::CreateCENAssistant();
+  ASSERT_TRUE(second);
+  EXPECT_NE(made->get(), second->get());
+}
 
 TEST_F(ClassQueries, TheClassChoosesItsCategoryWhateverItsCase) {
   frmSolutionsAssistant& f = Load(Applicable(hv::hvCEN2004Standard));
