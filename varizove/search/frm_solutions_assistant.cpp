@@ -167,7 +167,18 @@ frmSolutionsAssistant* frmSolutionsAssistant::Loaded() { return Instance().data(
 
 int frmSolutionsAssistant::Open(SearchAssistantHost& host) {
   if (!Instance()) Instance() = new frmSolutionsAssistant(host);
-  return ShowModal(*Instance(), host.MainWindow());
+  const QPointer<frmSolutionsAssistant> form = Instance().data();
+  int result = QDialog::Rejected;
+  // A search without solution asks for the window again while its modal run
+  // is ending: the run starts once more here rather than inside itself.
+  do {
+    form->showAgain_ = false;
+    form->inModalRun_ = true;
+    result = ShowModal(*form, host.MainWindow());
+    if (!form) break;
+    form->inModalRun_ = false;
+  } while (form->showAgain_ && !form->unloading_);
+  return result;
 }
 
 void frmSolutionsAssistant::Unload() {
@@ -182,6 +193,9 @@ void frmSolutionsAssistant::closeEvent(QCloseEvent* event) {
   event->accept();
   Unload();
 }
+
+// Escape leaves as the close box does: the window is unloaded, never kept hidden.
+void frmSolutionsAssistant::reject() { Unload(); }
 
 std::shared_ptr<hv::StandardBatch> frmSolutionsAssistant::Batch() const { return host_.masterBatch(); }
 
@@ -616,7 +630,10 @@ void frmSolutionsAssistant::HideAssistant() { done(QDialog::Accepted); }
 
 void frmSolutionsAssistant::UnloadAssistant() { Unload(); }
 
-void frmSolutionsAssistant::ShowAssistantAgain() { ShowModal(*this, host_.MainWindow()); }
+void frmSolutionsAssistant::ShowAssistantAgain() {
+  if (inModalRun_) showAgain_ = true;
+  else ShowModal(*this, host_.MainWindow());
+}
 
 // --- The configuration tab's procedures ------------------------------------------------------
 

@@ -196,6 +196,7 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void reject() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -213,6 +214,8 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
   std::array<ConstraintRow, kQuantities> rows_{};
   bool categoriesUnreadable_ = false;  // the constraints file exists but could not be read
   bool unloading_ = false;
+  bool inModalRun_ = false;  // shown by Open
+  bool showAgain_ = false;   // Open shows the window once more when its run ends
 };
 
 }  // namespace varizove
