@@ -21,11 +21,6 @@ namespace {
 using hv::hvArrangement;
 using hv::hvStandardType;
 
-bool IsRoadOfDirections(hvStandardType type) {
-  return type == hv::hvCIE30_2Standard || type == hv::hvCENStandard || type == hv::hvCIE140Standard ||
-         type == hv::hvCEN2004Standard;
-}
-
 bool IsCalculatedType(hvStandardType type) {
   return type == hv::hvCENStandard || type == hv::hvCIE140Standard || type == hv::hvCEN2004Standard;
 }
@@ -45,6 +40,11 @@ constexpr std::int32_t kCodes[kCalcSwitches] = {hv::hvSTDLuminance,     hv::hvST
 std::int32_t CodeOf(CalcSwitch s) { return kCodes[static_cast<std::size_t>(s)]; }
 
 }  // namespace
+
+bool UsesDirections(hvStandardType type) {
+  return type == hv::hvCIE30_2Standard || type == hv::hvCENStandard || type == hv::hvCIE140Standard ||
+         type == hv::hvCEN2004Standard;
+}
 
 // --- Arrangement buttons ---------------------------------------------------------
 
@@ -67,7 +67,7 @@ ArrangementWrite ArrangementOfButton(hvStandardType type, int index) {
       if (index < 0 || index > 1) return {std::nullopt, true};
       return {index == 0 ? hv::hvOppositeWithCentral : hv::hvTwin, true};
     default:
-      if (!IsRoadOfDirections(type)) return {};
+      if (!UsesDirections(type)) return {};
       {
         static constexpr A kRoads[] = {hv::hvSingleSidedLeft, hv::hvOppositeWithoutCentral, hv::hvSingleSidedRight,
                                        hv::hvStaggeredLeftWithoutCentral, hv::hvStaggeredRightWithoutCentral,

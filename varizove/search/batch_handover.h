@@ -26,6 +26,10 @@ class StandardBatch;
 
 namespace varizove {
 
+// The standards whose roads have a driving side and directions (CIE 30.2,
+// CEN, CIE 140, CEN 2004).
+bool UsesDirections(hv::hvStandardType type);
+
 // --- Arrangement buttons ---------------------------------------------------------
 
 // What button `index` writes for a standard: an arrangement (none: the batch

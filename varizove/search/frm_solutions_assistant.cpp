@@ -80,11 +80,6 @@ QPixmap NumberFace(int n) {
   return face;
 }
 
-bool IsRoadOfDirections(hv::hvStandardType t) {
-  return t == hv::hvCIE30_2Standard || t == hv::hvCENStandard || t == hv::hvCIE140Standard ||
-         t == hv::hvCEN2004Standard;
-}
-
 double ValueOf(const DecimalField* field) { return field->Value().value_or(0.0); }
 
 // The exact text of a field's value, so that an untouched field hands the
@@ -310,7 +305,9 @@ void frmSolutionsAssistant::BuildConfiguration() {
     connect(optWay[i], &StateButton::Changed, this, [this, i] { optWay_Changed(i); });
   }
   connect(chkHS, &QCheckBox::clicked, this, [this](bool ticked) { chkHS_Click(ticked); });
-  connect(cboRTable, &QComboBox::editTextChanged, this, [this] { cboRTable_Change(); });
+  // Only the user's typing asks for the Qo: the batch's own Qo, shown with its
+  // r-table, stays as the batch has it.
+  connect(cboRTable->lineEdit(), &QLineEdit::textEdited, this, [this] { cboRTable_Change(); });
   connect(cboRTable, qOverload<int>(&QComboBox::activated), this, [this] { cboRTable_Click(); });
 }
 
@@ -420,7 +417,7 @@ void frmSolutionsAssistant::Form_Activate() {
   ShowArrangements(*batch);
   mdlGlobal::FillPointsPerLane(*cboPointsPerLane);
   const hv::hvStandardType type = batch->Type();
-  if (IsRoadOfDirections(type)) {
+  if (UsesDirections(type)) {
     optDriving[batch->Driving() == hv::hvLeftDriving ? 0 : 1]->Value(true);
     const auto directions = batch->DrivingDirections();
     optWay[directions && *directions == hv::hvTwoDirections ? 0 : 1]->Value(true);
@@ -640,9 +637,9 @@ void frmSolutionsAssistant::ShowAssistantAgain() {
 void frmSolutionsAssistant::ShowArrangements(const hv::StandardBatch& batch) {
   Configuration.Record(QStringLiteral("ShowArrangements"));
   const hv::hvStandardType t = batch.Type();
-  pnlDriving->setVisible(IsRoadOfDirections(t));
-  pnlWay->setVisible(IsRoadOfDirections(t));
-  if (!IsRoadOfDirections(t)) pnlArrangement->move(P(60), P(60));
+  pnlDriving->setVisible(UsesDirections(t));
+  pnlWay->setVisible(UsesDirections(t));
+  if (!UsesDirections(t)) pnlArrangement->move(P(60), P(60));
   struct Standard {
     int caption, name, help, buttons;
   };

@@ -149,6 +149,19 @@ TEST_F(Window, ReadBatchFillsByStandard) {
   }
 }
 
+TEST_F(Window, TheRTableChoiceGivesItsQo) {
+  frmSolutionsAssistant& f = Load(SmallBatch(hv::hvCIE30_2Standard));
+  // The batch's own table and Qo are shown as they are.
+  EXPECT_EQ(f.cboRTable->currentText(), QStringLiteral("rtable"));
+  EXPECT_EQ(f.txtQo->Value(), 0.07);
+  f.cboRTable->setCurrentIndex(f.cboRTable->findText(QStringLiteral("C1")));
+  f.cboRTable_Click();
+  EXPECT_EQ(f.txtQo->Value(), 0.1);
+  f.cboRTable->setEditText(QStringLiteral("none of them"));
+  f.cboRTable_Change();
+  EXPECT_EQ(f.txtQo->Value(), 0);
+}
+
 TEST_F(Window, LuminairesOfTheBatchAndTheirCount) {
   auto batch = SmallBatch(hv::hvCEN2004Standard);
   auto lantern = hv::Fixture::Create();
