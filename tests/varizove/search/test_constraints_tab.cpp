@@ -313,6 +313,39 @@ TEST_F(ConstraintsTab, ARefusedToleranceOrAnUnreadableFileSavesNothing) {
             std::make_pair(QStringLiteral("The file of constraints is not found or is not valid"), int(mdlGlobal::kError)));
 }
 
+TEST_F(ConstraintsTab, AFailedSaveTakesTheNewCategoryBack) {
+  ScriptedPresenter presenter;  // the missing file beeps
+  host.constraintsFile = QString::fromStdString(dir.File("no folder/Diririve.lcf"));
+  frmSolutionsAssistant& f = Load(Applicable(hv::hvCEN2004Standard));
+  ASSERT_TRUE(f.Row(Q::LAve).value->SetText(QStringLiteral("1")).ok());
+  f.SelectCategory(0);
+  presenter.AnswerInput(QStringLiteral("New"));
+  f.cmdSaveConstraint_Click();
+  EXPECT_EQ(Entries(*f.cboCategory), QStringList({"Free"}));
+  EXPECT_EQ(*f.CategoryConstraints->Count(), 0);
+  EXPECT_EQ(status.messages.back().second, int(mdlGlobal::kError));
+}
+
+TEST_F(ConstraintsTab, TheHardShoulderBoxSwapsSRForTheFrame) {
+  frmSolutionsAssistant& f = Load(Applicable(hv::hvCEN2004Standard));
+  ASSERT_FALSE(f.Row(Q::SR).value->isHidden());
+  ASSERT_TRUE(f.pnlHS->isHidden());
+  f.chkHS->setChecked(true);
+  f.chkHS_Click(true);
+  EXPECT_FALSE(f.pnlHS->isHidden());
+  EXPECT_TRUE(f.Row(Q::SR).value->isHidden());
+  EXPECT_TRUE(f.Configuration.Calls().contains(QStringLiteral("PlaceFields 2")));
+  host.viewSR = false;
+  f.chkHS->setChecked(false);
+  f.chkHS_Click(false);
+  EXPECT_TRUE(f.pnlHS->isHidden());
+  EXPECT_TRUE(f.Row(Q::SR).value->isHidden());  // SR is not shown in the main window
+  f.Loading = true;  // a fill: the box does nothing
+  f.chkHS_Click(true);
+  EXPECT_TRUE(f.pnlHS->isHidden());
+  f.Loading = false;
+}
+
 TEST_F(ConstraintsTab, EditsTurnLockedCategoriesFreeAndSwitchesOn) {
   auto batch = Applicable(hv::hvCEN2004Standard);
   frmSolutionsAssistant& f = Load(batch);
