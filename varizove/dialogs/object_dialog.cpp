@@ -124,6 +124,7 @@ ObjectDialog::ObjectDialog(ObjectFamily family, QWidget* owner)
     txtColor->SetColourMode(true);
     txtColor->SetButton(true);
     connect(txtColor, &hv::widgets::TextField::buttonClicked, this, [this] { ChooseColour(); });
+    common_ = common;
     common->addWidget(new QLabel(QStringLiteral("Description"), this));
     common->addWidget(txtDescription, 1);
     common->addWidget(txtColor);
@@ -151,8 +152,10 @@ ObjectDialog::ObjectDialog(ObjectFamily family, QWidget* owner)
   connect(cmdCancel, &QPushButton::clicked, this, guarded(&ObjectDialog::Cancel));
   connect(cmdApply, &QPushButton::clicked, this, guarded(&ObjectDialog::Apply));
   connect(cmdHelp, &QPushButton::clicked, this, guarded(&ObjectDialog::Help));
-  cmdOk->installEventFilter(this);
-  cmdApply->installEventFilter(this);
+  SetControlHelp(cmdOk, 100);
+  SetControlHelp(cmdApply, 101);
+  SetControlHelp(cmdCancel, 102);
+  SetControlHelp(cmdHelp, 103);
   layout->addLayout(buttons);
 
   mdlGlobal::PlaceForm(this, 1, 1, owner);
@@ -218,6 +221,17 @@ void ObjectDialog::ButtonLeft() { mdlGlobal::ShowMessage(QString(), mdlGlobal::k
 void ObjectDialog::Unload(int result, bool runEvents) {
   done(result);
   if (runEvents && QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+void ObjectDialog::TakeCommonFields() {
+  if (!common_) return;
+  body_->removeItem(common_);
+  while (QLayoutItem* item = common_->takeAt(0)) {
+    if (QWidget* widget = item->widget(); widget && widget != txtDescription && widget != txtColor) delete widget;
+    delete item;
+  }
+  delete common_;
+  common_ = nullptr;
 }
 
 void ObjectDialog::closeEvent(QCloseEvent* event) {
