@@ -103,11 +103,11 @@ FrmGridProperties::FrmGridProperties(QWidget* owner) : ObjectDialogOf(ObjectFami
   for (int k = 0; k < 3; ++k) {
     optLocked[k] = new QRadioButton(Caption(571, "Automatic"), secGeometry);
     lockGroup->addButton(optLocked[k], k);
-    size->addWidget(optLocked[k], 0, 1 + 2 * k);
+    size->addWidget(optLocked[k], 0, 1 + 3 * k);
     connect(optLocked[k], &QRadioButton::clicked, this, [this, k] { Guard([&] { model_.MarkLocked(k); }); });
   }
   cmdPickPlus = new QPushButton(Caption(58, "Pick"), secGeometry);
-  size->addWidget(cmdPickPlus, 0, 7);
+  size->addWidget(cmdPickPlus, 0, 9);
   static const std::array<std::array<std::pair<int, const char*>, 3>, 2> rowCaptions{
       {{{{74, "Count X"}, {76, "Spacing X"}, {72, "Size X"}}}, {{{75, "Count Y"}, {77, "Spacing Y"}, {73, "Size Y"}}}}};
   rowY_ = new QWidget(secGeometry);
@@ -117,18 +117,16 @@ FrmGridProperties::FrmGridProperties(QWidget* owner) : ObjectDialogOf(ObjectFami
       auto* caption = Label(secGeometry, rowCaptions[row][column].first, rowCaptions[row][column].second);
       auto* field = NewField(*states[column], secGeometry);
       rowFields_[row][column] = field;
-      size->addWidget(caption, 1 + row, 2 * column);
-      size->addWidget(field, 1 + row, 2 * column + 1);
+      size->addWidget(caption, 1 + row, 3 * column);
+      size->addWidget(field, 1 + row, 3 * column + 1);
       Track(field, &states[column]->enabled);
       if (row == 1) rowYCaptions_[column] = caption;
     }
-    if (row == 1) {
-      for (int unit = 0; unit < 2; ++unit) {
-        rowYUnits_[unit] = new QLabel(Caption(64, "m"), secGeometry);
-        size->addWidget(rowYUnits_[unit], 1 + row, 8 + unit);
-      }
-    } else {
-      for (int unit = 0; unit < 2; ++unit) size->addWidget(new QLabel(Caption(64, "m"), secGeometry), 1, 8 + unit);
+    // The units of the spacing and the size.
+    for (int unit = 0; unit < 2; ++unit) {
+      auto* label = new QLabel(Caption(64, "m"), secGeometry);
+      size->addWidget(label, 1 + row, 3 * unit + 5);
+      if (row == 1) rowYUnits_[unit] = label;
     }
   }
   offset_ = new QWidget(secGeometry);
@@ -140,7 +138,7 @@ FrmGridProperties::FrmGridProperties(QWidget* owner) : ObjectDialogOf(ObjectFami
   offsetRow->addWidget(NewField(m.txtOffset, offset_));
   offsetRow->addWidget(new QLabel(Caption(64, "m"), offset_));
   offsetRow->addWidget(cmdPickOffset);
-  size->addWidget(offset_, 3, 0, 1, 8);
+  size->addWidget(offset_, 3, 0, 1, 9);
   geometry->addLayout(size);
 
   geometry->addWidget(Title(secGeometry, 68, "Orientation", false));

@@ -451,14 +451,16 @@ std::int32_t GridDialogModel::GetDirectionAt(int index) const {
 void GridDialogModel::WriteFields(hv::Grid& copy, bool validate) const {
   using mdlGlobal::ThrowIfFailed;
   const bool free = type < 0;
+  // The engine keeps no codes on an undefined grid and refuses to reset them
+  // there: a grid made undefined drops them before its type changes.
+  if (type == hv::hvUndefinedGrid && copy.Type() != hv::hvUndefinedGrid) ThrowIfFailed(copy.ResetCalculation());
   if (!free) ThrowIfFailed(copy.Type(static_cast<hv::hvGridType>(type)));
   ThrowIfFailed(copy.Enabled(chkEnabled.value));
   ThrowIfFailed(copy.MasksON(chkMasksON.value));
   ThrowIfFailed(copy.ScaleOfLabel(Single(txtScaleOfLabel)));
   // A free grid keeps its points and its calculation codes.
-  if (free) return;
+  if (free || type == hv::hvUndefinedGrid) return;
   ThrowIfFailed(copy.ResetCalculation());
-  if (type == hv::hvUndefinedGrid) return;
 
   for (int box = 0; box < 7; ++box) ThrowIfFailed(copy.Calculation(kCodes[box], chkCalculation[box].value));
   if (chkCalculation[0].value) {
