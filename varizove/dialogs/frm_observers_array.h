@@ -13,7 +13,10 @@
 
 namespace varizove {
 
-// What the array needs of the project tree beyond the frame's host.
+// What the array needs of the project tree beyond the frame's host. An
+// array adds up to 9999 copies: each step may cost one walk of the
+// observers, the tree or the drawing, no more, and the nodes selected on the
+// way need not refill the property pane (the final MoveToNode does).
 class ObserverArrayHost {
  public:
   virtual ~ObserverArrayHost() = default;
