@@ -9,9 +9,9 @@
 
 #include <functional>
 
-class QWidget;
-
 #include "platform/widgets/field_rules.h"
+
+class QWidget;
 
 namespace hv::widgets {
 class DecimalField;

@@ -341,6 +341,7 @@ TEST(GridDimensionRule, CountSpacingAndSizeFollowTheDerivedField) {
            Case{"a half count goes to the even neighbour", 0, {{'s', 2}, {'L', 5}}, 3, 2.5, 5},
            Case{"size below the spacing empties the count", 0, {{'s', 3}, {'L', 2}}, empty, 3, 2},
            Case{"a derived count beyond the field empties it", 0, {{'s', 0.001}, {'L', 900}}, empty, 0.001, 900},
+           Case{"a derived spacing beyond the field empties it", 1, {{'n', 2}, {'L', 5000}}, 2, empty, 5000},
        }) {
     GridDialogModel m;
     m.ClickType(2);
@@ -445,6 +446,26 @@ TEST_F(GridDialogTest, PicksWriteTheirFieldsOnlyOnSuccess) {
   picks.script.Click({2, 0, 0});
   polar->PickPlus();
   EXPECT_EQ(p.txtSize[0].Value(), 10.0);
+
+  // Linear extent: the segment's start, length and whole-degree direction
+  // (3-4-5 triangle: atan(4 / 3) is 53.13 degrees).
+  auto linear = Open(2);
+  GridDialogModel& l = linear->Model();
+  l.ClickType(1);
+  l.txtCount[0].Write(6);
+  picks.script.Click({1, 2, 0});
+  picks.script.Click({4, 6, 0});
+  linear->PickPlus();
+  EXPECT_EQ(l.txtStart[0].Value(), 1.0);
+  EXPECT_EQ(l.txtStart[1].Value(), 2.0);
+  EXPECT_EQ(l.txtSize[0].Value(), 5.0);
+  EXPECT_EQ(l.txtSpace[0].Value(), 1.0);
+  EXPECT_EQ(l.txtOrientation[0].Value(), 53.0);
+
+  // The rotation of the rectangle about the start point (4, 5).
+  picks.script.Click({4, 15, 0});
+  again->PickAngle();
+  EXPECT_NEAR(*a.txtOrientation[0].Value(), 90.0, 0.001);
   EXPECT_EQ(picks.lockDepth, 0);
 }
 
