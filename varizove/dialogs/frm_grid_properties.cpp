@@ -302,7 +302,14 @@ void FrmGridProperties::Guard(const std::function<void()>& work) {
 }
 
 bool FrmGridProperties::ReadCurrent() {
-  if (!ObjectDialogOf::ReadCurrent()) return false;
+  // Reading asks the engine for the grid's parts; a refusal there is shown,
+  // never thrown into the signal that set the identifiers.
+  try {
+    if (!ObjectDialogOf::ReadCurrent()) return false;
+  } catch (const mdlGlobal::StatusError& failure) {
+    ShowFailure(failure);
+    return false;
+  }
   auto grid = Current();
   if (!grid) return false;
   auto preview = (*grid)->Clone();
