@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "varizove/services/entry_guard.h"
+
 class QLabel;
 class QWidget;
 
@@ -20,5 +22,14 @@ QLabel* Label(QWidget* parent, std::int32_t id, const char* design);
 QLabel* Title(QWidget* parent, std::int32_t id, const char* design, bool bold = true);
 // A picked single as its text with three decimals reads: 12.3456 gives 12.346.
 double Decimals3(float value);
+
+// A button's handler as an entry point from Qt: a failure of what it calls
+// ends in the status bar, not in the event loop.
+template <class Window>
+auto GuardedHandler(Window* window, void (Window::*handler)()) {
+  return [window, handler] {
+    mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [&] { (window->*handler)(); });
+  };
+}
 
 }  // namespace varizove

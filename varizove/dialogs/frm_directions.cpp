@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "platform/widgets/number_field.h"
+#include "varizove/dialogs/dialog_layout.h"
 #include "varizove/dialogs/help_context.h"
 #include "varizove/dialogs/modal_run.h"
-#include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/form_procedures.h"
 #include "varizove/services/help.h"
@@ -28,14 +28,12 @@ namespace {
 
 constexpr int kFormHelp = 17000;
 
-QString Text(int id, const char* design) { return mdlGlobal::UIText(id, QString::fromUtf8(design)); }
-
 }  // namespace
 
 FrmDirections::FrmDirections(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("frmDirections"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowTitle(Text(501, "Directions"));
+  setWindowTitle(Caption(501, "Directions"));
 
   lstDirections = new QListWidget(this);
   txtDirectionField = NewField(txtDirection, this);
@@ -45,18 +43,18 @@ FrmDirections::FrmDirections(QWidget* owner) : QDialog(owner) {
   cmdUpdate->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
   cmdAdd->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
   cmdRemove->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
-  cmdPickDirection = new QPushButton(Text(58, "Pick"), this);
-  cmdPickDirections = new QPushButton(Text(58, "Pick") + QStringLiteral(" +"), this);
-  cmdOk = new QPushButton(Text(59, "Ok"), this);
-  cmdCancel = new QPushButton(Text(61, "Cancel"), this);
-  cmdHelp = new QPushButton(Text(62, "Help"), this);
+  cmdPickDirection = new QPushButton(Caption(58, "Pick"), this);
+  cmdPickDirections = new QPushButton(Caption(58, "Pick") + QStringLiteral(" +"), this);
+  cmdOk = new QPushButton(Caption(59, "Ok"), this);
+  cmdCancel = new QPushButton(Caption(61, "Cancel"), this);
+  cmdHelp = new QPushButton(Caption(62, "Help"), this);
   for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
   cmdOk->setDefault(true);
 
   auto* layout = new QGridLayout(this);
-  layout->addWidget(new QLabel(Text(502, "Directions") + QStringLiteral(" :"), this), 0, 0);
+  layout->addWidget(new QLabel(Caption(502, "Directions") + QStringLiteral(" :"), this), 0, 0);
   layout->addWidget(lstDirections, 1, 0, 5, 1);
-  layout->addWidget(new QLabel(Text(503, "Value") + QStringLiteral(" :"), this), 0, 1, 1, 3);
+  layout->addWidget(new QLabel(Caption(503, "Value") + QStringLiteral(" :"), this), 0, 1, 1, 3);
   layout->addWidget(txtDirectionField, 1, 1, 1, 3);
   layout->addWidget(cmdUpdate, 2, 1);
   layout->addWidget(cmdAdd, 2, 2);
@@ -85,17 +83,14 @@ FrmDirections::FrmDirections(QWidget* owner) : QDialog(owner) {
   };
   ShowList();
 
-  auto guarded = [this](void (FrmDirections::*handler)()) {
-    return [this, handler] { mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [&] { (this->*handler)(); }); };
-  };
-  connect(cmdAdd, &QPushButton::clicked, this, guarded(&FrmDirections::Add));
-  connect(cmdUpdate, &QPushButton::clicked, this, guarded(&FrmDirections::Update));
-  connect(cmdRemove, &QPushButton::clicked, this, guarded(&FrmDirections::Remove));
-  connect(cmdPickDirection, &QPushButton::clicked, this, guarded(&FrmDirections::PickDirection));
-  connect(cmdPickDirections, &QPushButton::clicked, this, guarded(&FrmDirections::PickDirections));
-  connect(cmdOk, &QPushButton::clicked, this, guarded(&FrmDirections::Ok));
-  connect(cmdCancel, &QPushButton::clicked, this, guarded(&FrmDirections::Cancel));
-  connect(cmdHelp, &QPushButton::clicked, this, guarded(&FrmDirections::Help));
+  connect(cmdAdd, &QPushButton::clicked, this, GuardedHandler(this, &FrmDirections::Add));
+  connect(cmdUpdate, &QPushButton::clicked, this, GuardedHandler(this, &FrmDirections::Update));
+  connect(cmdRemove, &QPushButton::clicked, this, GuardedHandler(this, &FrmDirections::Remove));
+  connect(cmdPickDirection, &QPushButton::clicked, this, GuardedHandler(this, &FrmDirections::PickDirection));
+  connect(cmdPickDirections, &QPushButton::clicked, this, GuardedHandler(this, &FrmDirections::PickDirections));
+  connect(cmdOk, &QPushButton::clicked, this, GuardedHandler(this, &FrmDirections::Ok));
+  connect(cmdCancel, &QPushButton::clicked, this, GuardedHandler(this, &FrmDirections::Cancel));
+  connect(cmdHelp, &QPushButton::clicked, this, GuardedHandler(this, &FrmDirections::Help));
   connect(lstDirections, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row >= 0 && list_.Selected() != row) list_.Select(row);
   });

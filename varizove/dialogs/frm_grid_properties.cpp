@@ -275,7 +275,7 @@ FrmGridProperties::FrmGridProperties(QWidget* owner) : ObjectDialogOf(ObjectFami
   Body()->addWidget(Line(this));  // the end line
 
   const auto pick = [this](QPushButton* button, void (FrmGridProperties::*handler)()) {
-    connect(button, &QPushButton::clicked, this, [this, handler] { Guard([&] { (this->*handler)(); }); });
+    connect(button, &QPushButton::clicked, this, GuardedHandler(this, handler));
   };
   pick(cmdPickStart, &FrmGridProperties::PickStart);
   pick(cmdPickPlus, &FrmGridProperties::PickPlus);

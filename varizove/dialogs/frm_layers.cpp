@@ -9,9 +9,9 @@
 
 #include "platform/cad/document.h"
 #include "platform/widgets/data_grid.h"
+#include "varizove/dialogs/dialog_layout.h"
 #include "varizove/dialogs/help_context.h"
 #include "varizove/dialogs/modal_run.h"
-#include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/form_procedures.h"
 #include "varizove/services/help.h"
@@ -25,8 +25,6 @@ constexpr int kName = 0;
 constexpr int kVisible = 1;
 constexpr int kProject = 2;
 const QString kLocked = QStringLiteral("Locked");
-
-QString Text(int id, const char* design) { return mdlGlobal::UIText(id, QString::fromUtf8(design)); }
 
 }  // namespace
 
@@ -63,14 +61,14 @@ class FrmLayers::Events : public hv::widgets::DataGridEvents {
 FrmLayers::FrmLayers(hv::cad::Document& drawing, std::function<void()> regen, QWidget* owner)
     : QDialog(owner), drawing_(drawing), regen_(std::move(regen)) {
   setObjectName(QStringLiteral("frmLayers"));
-  setWindowTitle(Text(2401, "Layers"));
+  setWindowTitle(Caption(2401, "Layers"));
   mdlGlobal::SetHelpContextID(this, kFormHelp);
 
   grdLayers = new hv::widgets::DataGrid(this);
   hv::widgets::DataGridModel& model = grdLayers->Model();
   model.SetColumns({
-      {.name = QStringLiteral("Name"), .caption = Text(110, "Name"), .width = 3000},
-      {.name = QStringLiteral("Visible"), .caption = Text(2403, "Visible"), .kind = hv::widgets::DataKind::Boolean,
+      {.name = QStringLiteral("Name"), .caption = Caption(110, "Name"), .width = 3000},
+      {.name = QStringLiteral("Visible"), .caption = Caption(2403, "Visible"), .kind = hv::widgets::DataKind::Boolean,
        .width = 900, .style = hv::widgets::DataCellStyle::CheckBox},
       {.name = QStringLiteral("Project"), .caption = QStringLiteral("Project"),
        .kind = hv::widgets::DataKind::Boolean, .visible = false, .style = hv::widgets::DataCellStyle::CheckBox},
@@ -79,10 +77,10 @@ FrmLayers::FrmLayers(hv::cad::Document& drawing, std::function<void()> regen, QW
   events_ = new Events(model);
   model.SetEvents(events_);
 
-  cmdOk = new QPushButton(Text(59, "Ok"), this);
-  cmdApply = new QPushButton(Text(60, "Apply"), this);
-  cmdCancel = new QPushButton(Text(61, "Cancel"), this);
-  cmdHelp = new QPushButton(Text(62, "Help"), this);
+  cmdOk = new QPushButton(Caption(59, "Ok"), this);
+  cmdApply = new QPushButton(Caption(60, "Apply"), this);
+  cmdCancel = new QPushButton(Caption(61, "Cancel"), this);
+  cmdHelp = new QPushButton(Caption(62, "Help"), this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(grdLayers);
   auto* buttons = new QHBoxLayout;
@@ -93,13 +91,10 @@ FrmLayers::FrmLayers(hv::cad::Document& drawing, std::function<void()> regen, QW
   }
   layout->addLayout(buttons);
 
-  auto guarded = [this](void (FrmLayers::*handler)()) {
-    return [this, handler] { mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [&] { (this->*handler)(); }); };
-  };
-  connect(cmdOk, &QPushButton::clicked, this, guarded(&FrmLayers::Ok));
-  connect(cmdApply, &QPushButton::clicked, this, guarded(&FrmLayers::Apply));
-  connect(cmdCancel, &QPushButton::clicked, this, guarded(&FrmLayers::Cancel));
-  connect(cmdHelp, &QPushButton::clicked, this, guarded(&FrmLayers::Help));
+  connect(cmdOk, &QPushButton::clicked, this, GuardedHandler(this, &FrmLayers::Ok));
+  connect(cmdApply, &QPushButton::clicked, this, GuardedHandler(this, &FrmLayers::Apply));
+  connect(cmdCancel, &QPushButton::clicked, this, GuardedHandler(this, &FrmLayers::Cancel));
+  connect(cmdHelp, &QPushButton::clicked, this, GuardedHandler(this, &FrmLayers::Help));
 
   FillLayers();
   resize(420, 360);

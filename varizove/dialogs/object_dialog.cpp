@@ -21,6 +21,7 @@
 #include "engine/project/shape.h"
 #include "engine/project/shapes.h"
 #include "platform/widgets/text_field.h"
+#include "varizove/dialogs/dialog_layout.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/design_view.h"
 #include "varizove/services/form_procedures.h"
@@ -133,25 +134,20 @@ ObjectDialog::ObjectDialog(ObjectFamily family, QWidget* owner)
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  cmdOk = new QPushButton(QStringLiteral("Ok"), this);
-  cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  cmdApply = new QPushButton(QStringLiteral("Apply"), this);
-  cmdHelp = new QPushButton(QStringLiteral("Help"), this);
+  cmdOk = new QPushButton(Caption(59, "Ok"), this);
+  cmdCancel = new QPushButton(Caption(61, "Cancel"), this);
+  cmdApply = new QPushButton(Caption(60, "Apply"), this);
+  cmdHelp = new QPushButton(Caption(62, "Help"), this);
   for (QPushButton* button : {cmdOk, cmdCancel, cmdApply, cmdHelp}) {
     button->setAutoDefault(false);
     buttons->addWidget(button);
   }
   cmdOk->setDefault(true);
   cmdApply->setVisible(row_.hasApply);
-  // Each button is an entry point from Qt: a failure of what it calls
-  // (the host's refresh, say) ends in the status bar, not in the event loop.
-  auto guarded = [this](void (ObjectDialog::*handler)()) {
-    return [this, handler] { mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [&] { (this->*handler)(); }); };
-  };
-  connect(cmdOk, &QPushButton::clicked, this, guarded(&ObjectDialog::Ok));
-  connect(cmdCancel, &QPushButton::clicked, this, guarded(&ObjectDialog::Cancel));
-  connect(cmdApply, &QPushButton::clicked, this, guarded(&ObjectDialog::Apply));
-  connect(cmdHelp, &QPushButton::clicked, this, guarded(&ObjectDialog::Help));
+  connect(cmdOk, &QPushButton::clicked, this, GuardedHandler(this, &ObjectDialog::Ok));
+  connect(cmdCancel, &QPushButton::clicked, this, GuardedHandler(this, &ObjectDialog::Cancel));
+  connect(cmdApply, &QPushButton::clicked, this, GuardedHandler(this, &ObjectDialog::Apply));
+  connect(cmdHelp, &QPushButton::clicked, this, GuardedHandler(this, &ObjectDialog::Help));
   SetControlHelp(cmdOk, 100);
   SetControlHelp(cmdApply, 101);
   SetControlHelp(cmdCancel, 102);
