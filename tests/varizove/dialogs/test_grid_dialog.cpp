@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cmath>
 
@@ -497,6 +499,31 @@ TEST_F(GridDialogTest, DirectionsButtonHandsTheStartAndTextToTheDirectionsDialog
   EXPECT_EQ(m.txtDirections.Text(), "0; 45; 90; ");
   dialog->EditDirections();
   EXPECT_EQ(m.txtDirections.Text(), "0; 45; 90; ");
+}
+
+// The real modal loops: the grid dialog steps aside for the directions
+// dialog and its caller's modal show returns only on the grid dialog's Cancel.
+TEST_F(GridDialogTest, DirectionsDialogRunsModallyWhileTheGridDialogStandsAside) {
+  auto dialog = Open(2);
+  dialog->Model().chkCalculation[4].Set(true);
+  bool returned = false;
+  QTimer::singleShot(20, dialog.get(), [&] { dialog->cmdDirections->click(); });
+  QTimer::singleShot(60, dialog.get(), [&] {
+    auto* directions = qobject_cast<varizove::FrmDirections*>(QApplication::activeModalWidget());
+    ASSERT_NE(directions, nullptr);
+    EXPECT_FALSE(dialog->isVisible());
+    directions->txtDirection.Write(90);
+    directions->Add();
+    directions->cmdOk->click();
+  });
+  QTimer::singleShot(100, dialog.get(), [&] {
+    EXPECT_FALSE(returned);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->cmdCancel->click();
+  });
+  EXPECT_EQ(varizove::ShowModal(*dialog), QDialog::Rejected);
+  returned = true;
+  EXPECT_EQ(dialog->Model().txtDirections.Text(), "0; 90; ");
 }
 
 TEST_F(GridDialogTest, FreeGridKeepsItsPointsAndCodes) {
