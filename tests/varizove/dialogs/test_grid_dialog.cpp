@@ -6,11 +6,11 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QPushButton>
-#include <QTimer>
 
 #include <cmath>
 
 #include "dialog_fixture.h"
+#include "support/modal_steps.h"
 #include "engine/geometry/directions.h"
 #include "engine/geometry/grid.h"
 #include "engine/geometry/grids.h"
@@ -507,22 +507,27 @@ TEST_F(GridDialogTest, DirectionsDialogRunsModallyWhileTheGridDialogStandsAside)
   auto dialog = Open(2);
   dialog->Model().chkCalculation[4].Set(true);
   bool returned = false;
-  QTimer::singleShot(20, dialog.get(), [&] { dialog->cmdDirections->click(); });
-  QTimer::singleShot(60, dialog.get(), [&] {
-    auto* directions = qobject_cast<varizove::FrmDirections*>(QApplication::activeModalWidget());
-    ASSERT_NE(directions, nullptr);
-    EXPECT_FALSE(dialog->isVisible());
-    directions->txtDirection.Write(90);
-    directions->Add();
-    directions->cmdOk->click();
-  });
-  QTimer::singleShot(100, dialog.get(), [&] {
-    EXPECT_FALSE(returned);
-    EXPECT_TRUE(dialog->isVisible());
-    dialog->cmdCancel->click();
+  // One step per showing: the grid dialog, the directions dialog, the grid
+  // dialog again.
+  hvtest::ModalSteps steps({
+      [&] { dialog->cmdDirections->click(); },
+      [&] {
+        auto* directions = qobject_cast<varizove::FrmDirections*>(QApplication::activeModalWidget());
+        ASSERT_NE(directions, nullptr);
+        EXPECT_FALSE(dialog->isVisible());
+        directions->txtDirection.Write(90);
+        directions->Add();
+        directions->cmdOk->click();
+      },
+      [&] {
+        EXPECT_FALSE(returned);
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->cmdCancel->click();
+      },
   });
   EXPECT_EQ(varizove::ShowModal(*dialog), QDialog::Rejected);
   returned = true;
+  EXPECT_EQ(steps.Started(), 3u);
   EXPECT_EQ(dialog->Model().txtDirections.Text(), "0; 90; ");
 }
 

@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -25,6 +24,7 @@
 #include "platform/cad/interaction.h"
 #include "platform/widgets/number_field.h"
 #include "platform/widgets/text_field.h"
+#include "support/modal_steps.h"
 #include "support/recording_sink.h"
 #include "support/temp_folder.h"
 #include "dialog_fixture.h"
@@ -336,21 +336,24 @@ TEST_F(ObjectDialogTest, CameraWriteBackKeepsTheStatusBarItsCancelClearsIt) {
   EXPECT_EQ(LastStatus().second, int(mdlGlobal::kClear));
 }
 
-// The real modal loop, driven by timed actions.
+// The real modal loop, each step run once the dialog shows again.
 class ModalLoopTest : public ObjectDialogTest {
  protected:
-  // Runs `steps` one after the other from the modal loop, recording whether
-  // the modal show had returned at each.
+  // Runs `steps` one after the other from the modal loop, one per showing of
+  // the dialog, recording whether the modal show had returned at each.
   int RunModal(GridGeneralDialog& dialog, std::vector<std::function<void()>> steps) {
     returned = false;
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-      QTimer::singleShot(int(20 * (i + 1)), &dialog, [this, step = steps[i]] {
+    for (auto& step : steps) {
+      step = [this, step] {
         EXPECT_FALSE(returned);
         step();
-      });
+      };
     }
+    const std::size_t count = steps.size();
+    hvtest::ModalSteps driver(std::move(steps));
     const int result = varizove::ShowModal(dialog);
     returned = true;
+    EXPECT_EQ(driver.Started(), count);
     return result;
   }
   PickHost picks;
