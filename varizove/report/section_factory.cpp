@@ -9,6 +9,9 @@
 #include "varizove/report/rpt_grid_result.h"
 #include "varizove/report/rpt_grid_summaries.h"
 #include "varizove/report/rpt_sheet.h"
+#include "varizove/report/rpt_observers.h"
+#include "varizove/report/rpt_configuration.h"
+#include "varizove/report/rpt_group_tables.h"
 #include "varizove/services/entry_guard.h"
 
 namespace hv::reports {
@@ -18,10 +21,8 @@ namespace {
 const char* const kProjectStandIns[] = {
     "rptGridResult", "rptGridView", "rptGridView2", "rptStandardView", "rptStandard", "rptStandard2",
     "rptSummaryCIE", "rptSummaryBS2", "rptSummaryBS3", "rptSummaryBS10", "rptSummaryCEN", "rptSummaryCIE140",
-    "rptSummaryCEN2004", "rptSummaryGridClc", "rptSummaryGridMonoClc", "rptObserverCfg", "rptObserverMonoCfg",
-    "rptSummaryObserverClc", "rptSheet", "rptConfiguration", "rptCADView", "rptPolarDiagram", "rptKDiagram",
-    "rptFixtDoc", "rptGridGen", "rptGridGeo", "rptGridCal", "rptGridLum", "rptGroupSingle", "rptGroupLinear",
-    "rptGroupRectangular", "rptGroupCircular"};
+    "rptSummaryCEN2004", "rptSummaryGridClc", "rptSummaryGridMonoClc", "rptSheet", "rptCADView", "rptPolarDiagram",
+    "rptKDiagram", "rptGridGen", "rptGridGeo", "rptGridCal", "rptGridLum"};
 
 bool ReadsCalculation(hvStandardType type) {
   return type == hvCENStandard || type == hvCIE140Standard || type == hvCEN2004Standard;
@@ -95,6 +96,16 @@ SectionFactory::SectionFactory() {
   makers_[QStringLiteral("rptSummaryGridClc")] = MakerOf<rptSummaryGridClc>();
   makers_[QStringLiteral("rptSummaryGridMonoClc")] = MakerOf<rptSummaryGridMonoClc>();
   makers_[QStringLiteral("rptSheet")] = MakerOf<rptSheet>();
+  // The observer, configuration, luminaire and group sections.
+  makers_[QStringLiteral("rptObserverCfg")] = MakerOf<rptObserverCfg>();
+  makers_[QStringLiteral("rptObserverMonoCfg")] = MakerOf<rptObserverMonoCfg>();
+  makers_[QStringLiteral("rptSummaryObserverClc")] = MakerOf<rptSummaryObserverClc>();
+  makers_[QStringLiteral("rptConfiguration")] = MakerOf<rptConfiguration>();
+  makers_[QStringLiteral("rptFixtDoc")] = MakerOf<rptFixtDoc>();
+  makers_[QStringLiteral("rptGroupSingle")] = MakerOf<rptGroupSingle>();
+  makers_[QStringLiteral("rptGroupLinear")] = MakerOf<rptGroupLinear>();
+  makers_[QStringLiteral("rptGroupRectangular")] = MakerOf<rptGroupRectangular>();
+  makers_[QStringLiteral("rptGroupCircular")] = MakerOf<rptGroupCircular>();
 }
 
 void SectionFactory::Register(const QString& name, SectionMaker maker) { makers_[name] = std::move(maker); }
