@@ -12,6 +12,7 @@
 #include "varizove/report/rpt_observers.h"
 #include "varizove/report/rpt_configuration.h"
 #include "varizove/report/rpt_group_tables.h"
+#include "varizove/report/rpt_search_sections.h"
 #include "varizove/services/entry_guard.h"
 
 namespace hv::reports {
@@ -121,7 +122,13 @@ report::ReportPtr<> SectionFactory::Make(const QString& name, const SectionConte
 }
 
 SectionFactory& Sections() {
-  static SectionFactory sections;
+  // The printout sections built so far replace their stand-ins here only: a
+  // factory made anew keeps the stand-ins of known height.
+  static SectionFactory sections = [] {
+    SectionFactory made;
+    RegisterSearchSections(made);
+    return made;
+  }();
   return sections;
 }
 
