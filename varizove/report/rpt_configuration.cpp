@@ -13,7 +13,8 @@ using namespace grid;
 
 rptConfiguration::rptConfiguration(SectionContext context)
     : Section(QStringLiteral("rptConfiguration"), std::move(context)) {
-  report::Band& header = AddBand(report::BandKind::GroupHeader, QStringLiteral("GroupHeader1"), 780);
+  report::Band& header =
+      AddBand(report::BandKind::GroupHeader, QStringLiteral("GroupHeader1"), 780);
   report::Band& detail = AddBand(report::BandKind::Detail, QStringLiteral("Detail"), 750);
   AddBand(report::BandKind::GroupFooter, QStringLiteral("GroupFooter1"), 75);
 
@@ -28,11 +29,15 @@ rptConfiguration::rptConfiguration(SectionContext context)
     const char* name;
     int left, width;
     std::int32_t text;
-  } columns[] = {{"lblMatrix", 360, 1000, 67}, {"lblDescription", 1360, 6000, 56}, {"lblFlux", 7360, 700, 113},
-                 {"lblMF", 8060, 640, 114},    {"lblFixture", 8700, 1000, 108}};
+  } columns[] = {{"lblMatrix", 360, 1000, 67},
+                 {"lblDescription", 1360, 6000, 56},
+                 {"lblFlux", 7360, 700, 113},
+                 {"lblMF", 8060, 640, 114},
+                 {"lblFixture", 8700, 1000, 108}};
   std::vector<std::pair<report::Label*, std::int32_t>> captions{{&activated, 64}};
   for (const auto& column : columns) {
-    auto& caption = AddLabel(header, QString::fromLatin1(column.name), column.left, 480, column.width, 285);
+    auto& caption =
+        AddLabel(header, QString::fromLatin1(column.name), column.left, 480, column.width, 285);
     caption.SetFont(report::TextFont(QStringLiteral("Arial"), 8, true));
     captions.emplace_back(&caption, column.text);
   }
@@ -43,7 +48,8 @@ rptConfiguration::rptConfiguration(SectionContext context)
   auto& matrix = AddField(detail, QStringLiteral("txtMatrix"), 360, 0, 1000, 735);
   auto& luminaire = AddField(detail, QStringLiteral("txtDescLum"), 1360, 0, 6000, 735);
   luminaire.SetWordWrap(true);
-  auto& flux = AddField(detail, QStringLiteral("txtFlux"), 7360, 0, 700, 735, QStringLiteral("0.0 "));
+  auto& flux =
+      AddField(detail, QStringLiteral("txtFlux"), 7360, 0, 700, 735, QStringLiteral("0.0 "));
   auto& mf = AddField(detail, QStringLiteral("txtMF"), 8060, 0, 640, 735, QStringLiteral("0.00 "));
   auto& picture = detail.Add<report::Image>(QStringLiteral("imgFixture"), 8700, 0, 1005, 735);
   auto& noPicture = AddLabel(detail, QStringLiteral("lblNoPicture"), 8700, 0, 1005, 735);
@@ -56,7 +62,8 @@ rptConfiguration::rptConfiguration(SectionContext context)
     for (const auto& [label, text] : captions) label->SetCaption(ReportText(text));
   };
   const auto configuration = [this] {
-    return ValueOrThrow(ProjectOf(*this).Configurations()->Item(Member(QStringLiteral("iCfg")).toInt()));
+    return ValueOrThrow(
+        ProjectOf(*this).Configurations()->Item(Member(QStringLiteral("iCfg")).toInt()));
   };
   FetchRows([configuration] { return ValueOrThrow(configuration()->FixturesUsed())->Count(); });
   header.events.format = [=, this, &enabled, &activated, &description, &rule, &bullet] {
@@ -71,12 +78,14 @@ rptConfiguration::rptConfiguration(SectionContext context)
     }
     if (Member(QStringLiteral("iCfg")).toInt() < 0) return;
     const auto shown = configuration();
-    description.SetText(mdlGlobal::NodeLabel(ReportText(191), PlainText(shown->Description()), shown->ID()));
+    description.SetText(
+        mdlGlobal::NodeLabel(ReportText(191), PlainText(shown->Description()), shown->ID()));
     enabled.SetChecked(shown->Enabled());
   };
   detail.events.format = [=, this, &matrix, &luminaire, &flux, &mf, &picture, &noPicture] {
     if (Counter() < 1) return;
-    const auto fixture = ValueOrThrow(ValueOrThrow(configuration()->FixturesUsed())->Item(Counter() - 1));
+    const auto fixture =
+        ValueOrThrow(ValueOrThrow(configuration()->FixturesUsed())->Item(Counter() - 1));
     matrix.SetText(PlainText(fixture->Matrix()));
     luminaire.SetText(PlainText(fixture->Description()));
     flux.SetValue(fixture->Flux());
@@ -101,7 +110,8 @@ rptConfiguration::rptConfiguration(SectionContext context)
   };
 }
 
-rptFixtDoc::rptFixtDoc(SectionContext context) : Section(QStringLiteral("rptFixtDoc"), std::move(context)) {
+rptFixtDoc::rptFixtDoc(SectionContext context)
+    : Section(QStringLiteral("rptFixtDoc"), std::move(context)) {
   report::Band& detail = DetailOnly(*this, 720);
   auto& title = AddField(detail, QStringLiteral("txtTitle"), 99, 57, 4833, 283);
   title.SetText(QStringLiteral("Document"));
@@ -114,8 +124,8 @@ rptFixtDoc::rptFixtDoc(SectionContext context) : Section(QStringLiteral("rptFixt
     title.SetText(Member(QStringLiteral("MatrixNumber")).toString());
     // The name is that of one file in the documents folder; a name the join
     // refuses, a missing file and a file the reader refuses print alike.
-    const QString file =
-        DocumentFile(Member(QStringLiteral("PathOfDocument")).toString(), Member(QStringLiteral("DocName")).toString());
+    const QString file = DocumentFile(Member(QStringLiteral("PathOfDocument")).toString(),
+                                      Member(QStringLiteral("DocName")).toString());
     std::unique_ptr<QTextDocument> read = file.isEmpty() ? nullptr : report::ReadRichTextFile(file);
     if (!read) {
       document.SetText(QStringLiteral("Document not found"));

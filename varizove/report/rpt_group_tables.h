@@ -7,7 +7,6 @@
 #pragma once
 
 #include <QImage>
-
 #include <memory>
 
 #include "engine/project/group_luminaires.h"

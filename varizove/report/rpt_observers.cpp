@@ -1,6 +1,7 @@
 #include "varizove/report/rpt_observers.h"
 
 #include <array>
+#include <functional>
 
 #include "engine/hvcompute.h"
 #include "varizove/report/grid_section_parts.h"
@@ -30,7 +31,8 @@ std::int32_t MemberOf(const Section& section, const char* name) {
 }
 
 QString DirectionLine(const hv::FullObserver& observer, std::int32_t index) {
-  return ReportText(226) + QLatin1Char(' ') + NumberText(ValueOrThrow(observer.Direction(index)), QStringLiteral("0"));
+  return ReportText(226) + QLatin1Char(' ') +
+         NumberText(ValueOrThrow(observer.Direction(index)), QStringLiteral("0"));
 }
 
 // The three value columns of a section: the captions and fields of VL, TI
@@ -41,7 +43,8 @@ struct ValueColumns {
   std::array<int, 3> lefts{};
 
   ValueColumns(report::Band& header, report::Band& detail, int captionTop, int fieldHeight,
-               const std::array<int, 3>& designLefts, const std::function<void(report::Label&)>& look) {
+               const std::array<int, 3>& designLefts,
+               const std::function<void(report::Label&)>& look) {
     static const char* const kNames[] = {"VL", "TI", "GR"};
     lefts = designLefts;
     for (std::size_t q = 0; q < 3; ++q) {
@@ -71,12 +74,13 @@ struct ValueColumns {
     }
   }
   // Only the computed quantities are read.
-  void Fill(const hv::FullObserver& observer, std::int32_t configuration, std::int32_t direction) const {
+  void Fill(const hv::FullObserver& observer, std::int32_t configuration,
+            std::int32_t direction) const {
     Pack(observer);
     for (std::size_t q = 0; q < 3; ++q) {
       if (!observer.Calculation(kCodes[q])) continue;
-      fields[q]->SetText(
-          PrecisionNumberText(ValueOrThrow(observer.Value(kCodes[q], configuration, direction, -1)), kPrecisions[q]));
+      fields[q]->SetText(PrecisionNumberText(
+          ValueOrThrow(observer.Value(kCodes[q], configuration, direction, -1)), kPrecisions[q]));
     }
   }
 };
@@ -86,12 +90,14 @@ struct ValueColumns {
 QString ObserverLabel(const hv::FullObserver& observer) {
   const QString format = QStringLiteral("0.000");
   return mdlGlobal::NodeLabel(ReportText(217), PlainText(observer.Description()), observer.ID()) +
-         QStringLiteral(" (") + ReportText(111) + QStringLiteral(" : ") + NumberText(observer.x(), format) +
-         QStringLiteral(", ") + NumberText(observer.y(), format) + QStringLiteral(", ") +
+         QStringLiteral(" (") + ReportText(111) + QStringLiteral(" : ") +
+         NumberText(observer.x(), format) + QStringLiteral(", ") +
+         NumberText(observer.y(), format) + QStringLiteral(", ") +
          NumberText(observer.z(), format) + QStringLiteral(")");
 }
 
-rptObserverCfg::rptObserverCfg(SectionContext context) : Section(QStringLiteral("rptObserverCfg"), std::move(context)) {
+rptObserverCfg::rptObserverCfg(SectionContext context)
+    : Section(QStringLiteral("rptObserverCfg"), std::move(context)) {
   AddBand(report::BandKind::PageHeader, QStringLiteral("PageHeader"), 0);
   report::Band& header = AddBand(report::BandKind::GroupHeader, QStringLiteral("Header"), 570);
   report::Band& detail = AddBand(report::BandKind::Detail, QStringLiteral("Detail"), 255);
@@ -99,7 +105,8 @@ rptObserverCfg::rptObserverCfg(SectionContext context) : Section(QStringLiteral(
   AddBand(report::BandKind::PageFooter, QStringLiteral("PageFooter"), 0);
 
   const ValueColumns columns(header, detail, 326, 255, {4660, 5540, 6420}, [](report::Label&) {});
-  auto& configurationCaption = AddLabel(header, QStringLiteral("lblConfiguration"), 450, 326, 4200, 241);
+  auto& configurationCaption =
+      AddLabel(header, QStringLiteral("lblConfiguration"), 450, 326, 4200, 241);
   auto& direction = AddField(header, QStringLiteral("txtDirection"), 425, 28, 3799, 255);
   direction.SetFont(report::TextFont(QStringLiteral("Arial"), 8, true));
   auto& description = AddField(detail, QStringLiteral("txtDescription"), 450, 0, 4200, 255);
@@ -112,7 +119,9 @@ rptObserverCfg::rptObserverCfg(SectionContext context) : Section(QStringLiteral(
   // The rows are the enabled configurations, read afresh at every fetch.
   events.fetchData = [this](bool& endOfData) {
     const auto configurations = ProjectOf(*this).Configurations();
-    while (counter_ < configurations->Count() && !ValueOrThrow(configurations->Item(counter_))->Enabled()) ++counter_;
+    while (counter_ < configurations->Count() &&
+           !ValueOrThrow(configurations->Item(counter_))->Enabled())
+      ++counter_;
     if (counter_ >= configurations->Count()) {
       endOfData = true;
       return;
@@ -128,8 +137,8 @@ rptObserverCfg::rptObserverCfg(SectionContext context) : Section(QStringLiteral(
     if (counter_ < 1) return;
     const std::int32_t c = counter_ - 1;
     const auto configuration = ValueOrThrow(ProjectOf(*this).Configurations()->Item(c));
-    description.SetText(
-        mdlGlobal::NodeLabel(ReportText(191), PlainText(configuration->Description()), configuration->ID()));
+    description.SetText(mdlGlobal::NodeLabel(
+        ReportText(191), PlainText(configuration->Description()), configuration->ID()));
     columns.Fill(*ObserverOf(*this, MemberOf(*this, "iObs")), c, MemberOf(*this, "iDir"));
   };
 }
@@ -179,6 +188,8 @@ rptSummaryObserverClc::rptSummaryObserverClc(SectionContext context)
     std::int32_t text;
     QString unit;
     std::array<report::TextControl*, 5> controls{};
+    report::Label* caption = nullptr;
+    report::Label* directionCaption = nullptr;
     report::Field* observer = nullptr;
     report::Field* value = nullptr;
     report::Field* direction = nullptr;
@@ -189,9 +200,11 @@ rptSummaryObserverClc::rptSummaryObserverClc(SectionContext context)
   };
   const QString luminance = QStringLiteral(" [cd/m²] :"), percent = QStringLiteral(" [%] :");
   auto rows = std::make_shared<std::array<Row, 6>>(std::array<Row, 6>{
-      Row{hvVLForTI, hvMin, hvPrecisionVL, 295, luminance}, Row{hvVLForTI, hvMax, hvPrecisionVL, 296, luminance},
+      Row{hvVLForTI, hvMin, hvPrecisionVL, 295, luminance},
+      Row{hvVLForTI, hvMax, hvPrecisionVL, 296, luminance},
       Row{hvTI, hvMin, hvPrecisionTI, 290, percent}, Row{hvTI, hvMax, hvPrecisionTI, 291, percent},
-      Row{hvGR, hvMin, hvPrecisionGR, 292, percent}, Row{hvGR, hvMax, hvPrecisionGR, 293, percent}});
+      Row{hvGR, hvMin, hvPrecisionGR, 292, percent},
+      Row{hvGR, hvMax, hvPrecisionGR, 293, percent}});
   static const char* const kNames[] = {"VLMin", "VLMax", "TIMin", "TIMax", "GRMin", "GRMax"};
   static const int kTops[] = {60, 330, 680, 950, 1290, 1560};
   for (std::size_t r = 0; r < 6; ++r) {
@@ -208,18 +221,22 @@ rptSummaryObserverClc::rptSummaryObserverClc(SectionContext context)
     const QString quantity = name.left(2);
     const QString extreme = name.mid(2);
     auto& directionCaption =
-        AddLabel(detail, QStringLiteral("lbl") + quantity + QStringLiteral("Direction") + extreme, 7300, top, 1110, 270);
+        AddLabel(detail, QStringLiteral("lbl") + quantity + QStringLiteral("Direction") + extreme,
+                 7300, top, 1110, 270);
     directionCaption.SetAlignment(Qt::AlignRight);
     row.direction =
-        &AddField(detail, QStringLiteral("txt") + quantity + QStringLiteral("Direction") + extreme, 8410, top, 495, 270);
+        &AddField(detail, QStringLiteral("txt") + quantity + QStringLiteral("Direction") + extreme,
+                  8410, top, 495, 270);
     row.direction->SetAlignment(Qt::AlignRight);
+    row.caption = &caption;
+    row.directionCaption = &directionCaption;
     row.controls = {row.observer, &caption, row.value, &directionCaption, row.direction};
   }
 
   events.reportStart = [rows] {
     for (const Row& row : *rows) {
-      static_cast<report::Label*>(row.controls[1])->SetCaption(ReportText(row.text) + row.unit);
-      static_cast<report::Label*>(row.controls[3])->SetCaption(ReportText(294) + QStringLiteral(" [°] :"));
+      row.caption->SetCaption(ReportText(row.text) + row.unit);
+      row.directionCaption->SetCaption(ReportText(294) + QStringLiteral(" [°] :"));
     }
   };
   detail.events.format = [this, rows] {
@@ -237,7 +254,8 @@ rptSummaryObserverClc::rptSummaryObserverClc(SectionContext context)
       }
       const auto observer = ValueOrThrow(observers->Item(o));
       row.observer->SetText(ObserverLabel(*observer));
-      row.value->SetText(PrecisionNumberText(ValueOrThrow(observer->Value(row.code, cfg, d, -1)), row.precision));
+      row.value->SetText(
+          PrecisionNumberText(ValueOrThrow(observer->Value(row.code, cfg, d, -1)), row.precision));
       row.direction->SetText(mdlGlobal::SingleText(ValueOrThrow(observer->Direction(d))));
       shown[r / 2] = true;
     }

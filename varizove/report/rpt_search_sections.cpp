@@ -17,7 +17,8 @@ using namespace grid;
 namespace {
 
 const hv::StandardBatch& BatchOf(const Section& section) {
-  if (!section.Context().batch) throw mdlGlobal::StatusError(Code::E_POINTER, QStringLiteral("No search is printed."));
+  if (!section.Context().batch)
+    throw mdlGlobal::StatusError(Code::E_POINTER, QStringLiteral("No search is printed."));
   return *section.Context().batch;
 }
 
@@ -47,7 +48,8 @@ rptStandardBatch2::rptStandardBatch2(SectionContext context)
     std::int32_t text;
   } columns[] = {{"Min", 1347, 99}, {"Max", 2175, 101}, {"Step", 2967, 168}};
   for (const auto& column : columns) {
-    auto& caption = AddLabel(detail, QStringLiteral("lbl") + QLatin1String(column.name), column.left, 501, 684, 288);
+    auto& caption = AddLabel(detail, QStringLiteral("lbl") + QLatin1String(column.name),
+                             column.left, 501, 684, 288);
     caption.SetFont(report::TextFont(QStringLiteral("Arial"), 8, true));
     caption.SetAlignment(Qt::AlignRight);
     captions.push_back({&caption, column.text, false});
@@ -69,25 +71,28 @@ rptStandardBatch2::rptStandardBatch2(SectionContext context)
       {"Spacing", 819, 87, 165, "0.000 ", "txtUnit1", 500, 159, &hv::StandardBatch::Spacings},
       {"Height", 1179, 411, 147, "0.000 ", "txtUnit2", 500, 159, &hv::StandardBatch::Heights},
       {"Overhang", 1539, 267, 166, "0.000 ", "txtUnit3", 500, 159, &hv::StandardBatch::Overhangs},
-      {"Inclination", 1899, 87, 107, "0.0 ", "lblDegree", 216, 169, &hv::StandardBatch::Inclinations}};
+      {"Inclination", 1899, 87, 107, "0.0 ", "lblDegree", 216, 169,
+       &hv::StandardBatch::Inclinations}};
   std::vector<std::pair<const Row*, std::array<report::Field*, 3>>> fields;
   for (const Row& row : kRows) {
     const QString name = QLatin1String(row.name);
-    auto& caption = AddLabel(detail, QStringLiteral("lbl") + name, row.captionLeft, row.top, 1275 - row.captionLeft, 288);
+    auto& caption = AddLabel(detail, QStringLiteral("lbl") + name, row.captionLeft, row.top,
+                             1275 - row.captionLeft, 288);
     caption.SetAlignment(Qt::AlignRight);
     captions.push_back({&caption, row.text, true});
     auto& unit = AddLabel(detail, QLatin1String(row.unitName), 3795, row.top, row.unitWidth, 288);
     captions.push_back({&unit, row.unit, false});
     std::array<report::Field*, 3> values{};
     for (std::size_t i = 0; i < 3; ++i) {
-      values[i] = &AddField(detail, QStringLiteral("txt") + QLatin1String(columns[i].name) + name, columns[i].left,
-                            row.top, 684, 288, QLatin1String(row.format));
+      values[i] = &AddField(detail, QStringLiteral("txt") + QLatin1String(columns[i].name) + name,
+                            columns[i].left, row.top, 684, 288, QLatin1String(row.format));
     }
     fields.emplace_back(&row, values);
   }
   events.reportStart = [captions] {
     for (const Caption& caption : captions)
-      caption.label->SetCaption(caption.colon ? CaptionText(caption.text) : ReportText(caption.text));
+      caption.label->SetCaption(caption.colon ? CaptionText(caption.text)
+                                              : ReportText(caption.text));
   };
   detail.events.format = [this, fields] {
     const hv::StandardBatch& batch = BatchOf(*this);
@@ -100,7 +105,8 @@ rptStandardBatch2::rptStandardBatch2(SectionContext context)
   };
 }
 
-rptFixtures::rptFixtures(SectionContext context) : Section(QStringLiteral("rptFixtures"), std::move(context)) {
+rptFixtures::rptFixtures(SectionContext context)
+    : Section(QStringLiteral("rptFixtures"), std::move(context)) {
   AddBand(report::BandKind::PageHeader, QStringLiteral("PageHeader"), 0);
   report::Band& header = AddBand(report::BandKind::GroupHeader, QStringLiteral("Header"), 940);
   report::Band& detail = AddBand(report::BandKind::Detail, QStringLiteral("Detail"), 300);
@@ -120,8 +126,8 @@ rptFixtures::rptFixtures(SectionContext context) : Section(QStringLiteral("rptFi
                  {"lblFlux", 8060, 645, 800, 285, 113},
                  {"lblMF", 8860, 645, 800, 285, 114}};
   for (const auto& column : columns) {
-    auto& caption =
-        AddLabel(header, QLatin1String(column.name), column.left, column.top, column.width, column.height);
+    auto& caption = AddLabel(header, QLatin1String(column.name), column.left, column.top,
+                             column.width, column.height);
     caption.SetFont(report::TextFont(QStringLiteral("Arial"), 8, true));
     if (column.left >= 8060) caption.SetAlignment(Qt::AlignRight);
     captions.emplace_back(&caption, column.text);
@@ -129,7 +135,8 @@ rptFixtures::rptFixtures(SectionContext context) : Section(QStringLiteral("rptFi
   auto& matrix = AddField(detail, QStringLiteral("txtMatrix"), 360, 0, 1000, 285);
   auto& description = AddField(detail, QStringLiteral("txtDescription"), 1360, 0, 6700, 285);
   AddLine(detail, QStringLiteral("Line2"), 8050, 0, 8050, 283);
-  auto& flux = AddField(detail, QStringLiteral("txtFlux"), 8060, 0, 800, 285, QStringLiteral("0.0"));
+  auto& flux =
+      AddField(detail, QStringLiteral("txtFlux"), 8060, 0, 800, 285, QStringLiteral("0.0"));
   auto& mf = AddField(detail, QStringLiteral("txtMF"), 8860, 0, 800, 285, QStringLiteral("0.00"));
 
   events.reportStart = [captions] {

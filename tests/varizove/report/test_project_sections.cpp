@@ -7,7 +7,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-
 #include <cmath>
 #include <ostream>
 
@@ -20,7 +19,9 @@
 #include "varizove/report/section_factory.h"
 
 // Readable lists in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
 
 namespace hv::reports::test {
 namespace {
@@ -47,7 +48,9 @@ std::vector<int> LeftsOf(const Document& document, const QString& control) {
 // The design tops of a control of a one-band section.
 int TopOf(const Document& document, const QString& control) {
   const auto items = ItemsOf<TextItem>(document, control);
-  return items.empty() ? -1 : static_cast<int>(std::lround(items.front().item->rect.top() - report::test::kTop));
+  return items.empty()
+             ? -1
+             : static_cast<int>(std::lround(items.front().item->rect.top() - report::test::kTop));
 }
 
 class ProjectSections : public TextLibraries {
@@ -68,15 +71,16 @@ class ProjectSections : public TextLibraries {
     TextLibraries::TearDown();
   }
 
-  std::shared_ptr<hv::Configuration> Configuration(bool enabled = true, const char16_t* description = nullptr) {
+  std::shared_ptr<hv::Configuration> Configuration(bool enabled = true,
+                                                   const char16_t* description = nullptr) {
     auto configuration = *project_->Configurations()->Add();
     Check(configuration->Enabled(enabled));
     if (description) Check(configuration->Description(std::u16string(description)));
     return configuration;
   }
   // An observer at (x, y, z) computing `codes`, looking along `directions`.
-  std::shared_ptr<hv::FullObserver> Observer(std::int32_t codes, std::vector<float> directions, float x = 10,
-                                             float y = -3.5f, float z = 1.5f) {
+  std::shared_ptr<hv::FullObserver> Observer(std::int32_t codes, std::vector<float> directions,
+                                             float x = 10, float y = -3.5f, float z = 1.5f) {
     auto observer = *project_->Observers()->Add();
     Check(observer->SetPosition(x, y, z));
     Check(observer->Calculation(hvVLForTI | hvTI | hvGR | hvVLForGR, false));
@@ -97,16 +101,19 @@ class ProjectSections : public TextLibraries {
   }
   // A group of `kind` with a luminaire numbered `matrix`.
   std::shared_ptr<hv::GroupLuminaires> Group(hv::Configuration& configuration, hvGroupType kind,
-                                             const char16_t* matrix, float x = 0, float y = 0, float z = 8) {
+                                             const char16_t* matrix, float x = 0, float y = 0,
+                                             float z = 8) {
     auto group = *configuration.GroupsLuminaires()->Add();
     Check(group->Type(kind));
     Check((*group->StartPoint())->SetPosition(x, y, z));
     if (matrix) Check((*group->Fixture())->Matrix(std::u16string(matrix)));
     return group;
   }
-  report::ReportPtr<> Make(const QString& name, std::vector<std::pair<QString, QVariant>> members = {}) {
+  report::ReportPtr<> Make(const QString& name,
+                           std::vector<std::pair<QString, QVariant>> members = {}) {
     auto section = Sections().Make(name, context_);
-    for (const auto& [member, value] : members) dynamic_cast<Section&>(*section).SetMember(member, value);
+    for (const auto& [member, value] : members)
+      dynamic_cast<Section&>(*section).SetMember(member, value);
     return section;
   }
 
@@ -124,10 +131,14 @@ TEST_F(ProjectSections, ComputedQuantitiesFillTheValueColumnsFromTheLeftInHeader
     std::int32_t codes;
     int vl, ti, gr;  // the design left of each column, -1 hidden
   } cases[] = {
-      {hvVLForTI | hvTI | hvGR, 4660, 5540, 6420}, {hvVLForTI | hvTI, 4660, 5540, -1},
-      {hvVLForTI | hvGR, 4660, -1, 5540},          {hvVLForTI, 4660, -1, -1},
-      {hvTI | hvGR, -1, 4660, 5540},               {hvTI, -1, 4660, -1},
-      {hvGR, -1, -1, 4660},                        {0, -1, -1, -1},
+      {hvVLForTI | hvTI | hvGR, 4660, 5540, 6420},
+      {hvVLForTI | hvTI, 4660, 5540, -1},
+      {hvVLForTI | hvGR, 4660, -1, 5540},
+      {hvVLForTI, 4660, -1, -1},
+      {hvTI | hvGR, -1, 4660, 5540},
+      {hvTI, -1, 4660, -1},
+      {hvGR, -1, -1, 4660},
+      {0, -1, -1, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.codes);
@@ -159,11 +170,13 @@ TEST_F(ProjectSections, ObserverPerConfigurationListsTheEnabledOnesWithTheirOwnV
   EXPECT_EQ(TextsOf(*document, "txtDirection"), QStringList{"Direction at 90"});
   EXPECT_EQ(TextsOf(*document, "lblConfiguration"), QStringList{"Configuration"});
   // Configurations 0 and 2, direction 1: TI 2 + 10 c + 1, GR 3 + 10 c + 1.
-  EXPECT_EQ(TextsOf(*document, "txtDescription"), (QStringList{"Configuration (1)", "Town centre (3)"}));
+  EXPECT_EQ(TextsOf(*document, "txtDescription"),
+            (QStringList{"Configuration (1)", "Town centre (3)"}));
   EXPECT_EQ(TextsOf(*document, "txtTI"), (QStringList{"3", "23"}));
   EXPECT_EQ(TextsOf(*document, "txtGR"), (QStringList{"4.0", "24.0"}));
 
-  for (std::int32_t c = 0; c < 3; ++c) Check((*project_->Configurations()->Item(c))->Enabled(false));
+  for (std::int32_t c = 0; c < 3; ++c)
+    Check((*project_->Configurations()->Item(c))->Enabled(false));
   section = Make("rptObserverCfg", {{"iObs", 0}, {"iDir", 0}});
   document = RunFixed(*section);
   EXPECT_TRUE(TextsOf(*document, "txtDescription").isEmpty());
@@ -181,8 +194,10 @@ TEST_F(ProjectSections, ObserverOfTheOnlyConfigurationListsItsDirections) {
   auto section = Make("rptObserverMonoCfg", {{"iObs", 1}});
   auto document = RunFixed(*section);
   EXPECT_TRUE(document->errors.empty());
-  EXPECT_EQ(TextsOf(*document, "lblObserver"), QStringList{"Observer (2) (Position : 10.000, -3.500, 1.500)"});
-  EXPECT_EQ(TextsOf(*document, "txtDescription"), (QStringList{"Direction at 0", "Direction at 180"}));
+  EXPECT_EQ(TextsOf(*document, "lblObserver"),
+            QStringList{"Observer (2) (Position : 10.000, -3.500, 1.500)"});
+  EXPECT_EQ(TextsOf(*document, "txtDescription"),
+            (QStringList{"Direction at 0", "Direction at 180"}));
   EXPECT_EQ(TextsOf(*document, "txtVL"), (QStringList{"0.13", "0.50"}));
   EXPECT_EQ(TextsOf(*document, "txtTI"), (QStringList{"7", "12"}));
   EXPECT_TRUE(TextsOf(*document, "txtGR").isEmpty());
@@ -191,7 +206,8 @@ TEST_F(ProjectSections, ObserverOfTheOnlyConfigurationListsItsDirections) {
   Check(hv::EngineSetting().Precision(hvPrecisionTI, 2));
   Check(observer->Description(std::u16string(u"North kerb")));
   document = RunFixed(*Make("rptObserverMonoCfg", {{"iObs", 1}}));
-  EXPECT_EQ(TextsOf(*document, "lblObserver"), QStringList{"North kerb (2) (Position : 10.000, -3.500, 1.500)"});
+  EXPECT_EQ(TextsOf(*document, "lblObserver"),
+            QStringList{"North kerb (2) (Position : 10.000, -3.500, 1.500)"});
   EXPECT_EQ(TextsOf(*document, "txtTI"), (QStringList{"7.46", "12.00"}));
   SavePage(*document, 0, "observer_directions");
 
@@ -255,8 +271,9 @@ TEST_F(ProjectSections, SummaryRowsOfQuantitiesNobodyComputesAreHiddenAndTheRest
     const std::pair<const char*, int> rows[] = {{"VL", c.vl}, {"TI", c.ti}, {"GR", c.gr}};
     for (const auto& [name, top] : rows) {
       const QString q = QString::fromLatin1(name);
-      for (const QString& control : {"txtObserver" + q + "Min", "lbl" + q + "Min", "txt" + q + "Min",
-                                     "lbl" + q + "DirectionMin", "txt" + q + "DirectionMin"})
+      for (const QString& control :
+           {"txtObserver" + q + "Min", "lbl" + q + "Min", "txt" + q + "Min",
+            "lbl" + q + "DirectionMin", "txt" + q + "DirectionMin"})
         EXPECT_EQ(TopOf(*document, control), top) << control.toStdString();
       EXPECT_EQ(TopOf(*document, "lbl" + q + "Max"), top < 0 ? -1 : top + 270) << name;
     }
@@ -281,14 +298,16 @@ TEST_F(ProjectSections, SummaryNamesTheFirstObserverAndDirectionOfEachExtreme) {
   EXPECT_TRUE(document->errors.empty());
   const QString first0 = "Observer (1) (Position : 10.000, -3.500, 1.500)";
   const QString second0 = "Observer (2) (Position : 12.500, 3.000, 1.500)";
-  EXPECT_EQ(TextsOf(*document, "txtObserverVLMin"), QStringList{first0});  // a tie: the first direction
+  EXPECT_EQ(TextsOf(*document, "txtObserverVLMin"),
+            QStringList{first0});  // a tie: the first direction
   EXPECT_EQ(TextsOf(*document, "txtVLDirectionMin"), QStringList{"0"});
   EXPECT_EQ(TextsOf(*document, "txtObserverVLMax"), QStringList{second0});
   EXPECT_EQ(TextsOf(*document, "txtVLMax"), QStringList{"0.90"});
   EXPECT_EQ(TextsOf(*document, "txtVLDirectionMax"), QStringList{"45"});
   EXPECT_EQ(TextsOf(*document, "txtObserverTIMin"), QStringList{second0});
   EXPECT_EQ(TextsOf(*document, "txtTIDirectionMin"), QStringList{"22.5"});
-  EXPECT_EQ(TextsOf(*document, "txtObserverTIMax"), QStringList{second0});  // ties keep the earlier observer
+  EXPECT_EQ(TextsOf(*document, "txtObserverTIMax"),
+            QStringList{second0});  // ties keep the earlier observer
   EXPECT_EQ(TextsOf(*document, "txtTIMax"), QStringList{"9"});
   EXPECT_EQ(TextsOf(*document, "txtTIDirectionMax"), QStringList{"45"});
   EXPECT_EQ(TextsOf(*document, "lblVLMin"), QStringList{"Minimum VL [cd/m²] :"});
@@ -412,7 +431,8 @@ TEST_F(ProjectSections, EachGroupTableListsItsOwnKindInOrder) {
     const auto document = run("rptGroupSingle");
     EXPECT_EQ(TextsOf(*document, "lblTitle"), QStringList{"Single"});
     EXPECT_EQ(TextsOf(*document, "txtNumber"), (QStringList{"1", "3", "9"}));
-    EXPECT_EQ(TextsOf(*document, "txtMatrix"), (QStringList{"S1", "S3"}));  // the second has no number
+    EXPECT_EQ(TextsOf(*document, "txtMatrix"),
+              (QStringList{"S1", "S3"}));  // the second has no number
     EXPECT_EQ(TextsOf(*document, "txtX").first(), "12.346");
     EXPECT_EQ(TextsOf(*document, "txtY").first(), "-4.000");
     EXPECT_EQ(TextsOf(*document, "txtHeight").first(), "10.000");
@@ -492,14 +512,16 @@ TEST_F(ProjectSections, DocumentPrintsTheRichTextOrDocumentNotFound) {
   const QString documents = QString::fromStdString(folder.Path().string());
   const QString fixtures = QStringLiteral(HV_TEST_DATA "/report");
   const auto run = [&](const QString& path, const QString& name) {
-    return RunFixed(*Make("rptFixtDoc", {{"MatrixNumber", "L-42"}, {"PathOfDocument", path}, {"DocName", name}}));
+    return RunFixed(*Make("rptFixtDoc",
+                          {{"MatrixNumber", "L-42"}, {"PathOfDocument", path}, {"DocName", name}}));
   };
-  for (const auto& [path, name] : std::vector<std::pair<QString, QString>>{{documents, ""},
-                                                                           {documents, "missing.rtf"},
-                                                                           {documents, "plain.rtf"},
-                                                                           {documents, "deep.rtf"},
-                                                                           {fixtures, "../report/lantern.rtf"},
-                                                                           {fixtures, "*.rtf"}}) {
+  for (const auto& [path, name] :
+       std::vector<std::pair<QString, QString>>{{documents, ""},
+                                                {documents, "missing.rtf"},
+                                                {documents, "plain.rtf"},
+                                                {documents, "deep.rtf"},
+                                                {fixtures, "../report/lantern.rtf"},
+                                                {fixtures, "*.rtf"}}) {
     SCOPED_TRACE(name.toStdString());
     const auto document = run(path, name);
     EXPECT_TRUE(document->errors.empty());
@@ -522,7 +544,8 @@ TEST_F(ProjectSections, DocumentPrintsTheRichTextOrDocumentNotFound) {
   const auto texts = ItemsOf<report::RichTextItem>(*document, "rtfDoc");
   ASSERT_EQ(texts.size(), 1u);
   const QTextDocument& rich = *texts[0].item->document;
-  EXPECT_EQ(rich.toPlainText(), QStringLiteral("Lantern bold and italic café at €5.\nSecond paragraph."));
+  EXPECT_EQ(rich.toPlainText(),
+            QStringLiteral("Lantern bold and italic café at €5.\nSecond paragraph."));
   const auto formatAt = [&](const QString& word) {
     QTextCursor cursor = rich.find(word);
     return cursor.charFormat();

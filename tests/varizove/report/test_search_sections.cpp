@@ -14,7 +14,9 @@
 #include "varizove/report/section_factory.h"
 
 // Readable lists in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
 
 namespace hv::reports::test {
 namespace {
@@ -107,7 +109,8 @@ TEST_F(SearchSections, LuminairesOfTheSearchInCollectionOrder) {
   const auto document = Run(kFixtures);
   EXPECT_TRUE(document->errors.empty());
   EXPECT_EQ(TextsOf(*document, "txtMatrix"), (QStringList{"B-20", "A-10", "C-30"}));
-  EXPECT_EQ(TextsOf(*document, "txtDescription"), (QStringList{"Second lantern", "First lantern", "Third lantern"}));
+  EXPECT_EQ(TextsOf(*document, "txtDescription"),
+            (QStringList{"Second lantern", "First lantern", "Third lantern"}));
   EXPECT_EQ(TextsOf(*document, "txtFlux"), (QStringList{"750.0", "12500.0", "5000.0"}));
   EXPECT_EQ(TextsOf(*document, "txtMF"), (QStringList{"0.80", "0.86", "1.00"}));
   SavePage(*document, 0, "search_luminaires");
@@ -119,7 +122,8 @@ TEST_F(SearchSections, OnlyTheProgramsFactoryHandsOutTheBuiltSections) {
   // A factory made anew, as the printout's own tests use, keeps the stand-ins.
   const SectionFactory standIns;
   EXPECT_FALSE(dynamic_cast<rptFixtures*>(standIns.Make(kFixtures, context_).get()));
-  EXPECT_EQ(standIns.Make(kFixtures, context_)->DesignedHeight(), StandInHeight(StandInLines(kFixtures)));
+  EXPECT_EQ(standIns.Make(kFixtures, context_)->DesignedHeight(),
+            StandInHeight(StandInLines(kFixtures)));
 }
 
 }  // namespace
