@@ -6,6 +6,7 @@
 #include "engine/standards/standard_batch.h"
 #include "engine/standards/variations.h"
 #include "varizove/report/grid_section_parts.h"
+#include "varizove/report/rpt_solution_lists.h"
 #include "varizove/report/section_factory.h"
 #include "varizove/services/entry_guard.h"
 
@@ -156,6 +157,10 @@ rptFixtures::rptFixtures(SectionContext context)
 void RegisterSearchSections(SectionFactory& sections) {
   sections.Register(kStandardBatch2, MakerOf<rptStandardBatch2>());
   sections.Register(kFixtures, MakerOf<rptFixtures>());
+  sections.Register(kSolutionsCIE, MakerOf<rptSolutionsCIE>());
+  sections.Register(kSolutionsBS2, MakerOf<rptSolutionsBS2>());
+  sections.Register(kSolutionsBS3, MakerOf<rptSolutionsBS3>());
+  sections.Register(kSolutionsBS10, MakerOf<rptSolutionsBS10>());
 }
 
 }  // namespace hv::reports
