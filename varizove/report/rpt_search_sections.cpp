@@ -17,18 +17,18 @@ using namespace grid;
 
 namespace {
 
-const hv::StandardBatch& BatchOf(const Section& section) {
-  if (!section.Context().batch)
-    throw mdlGlobal::StatusError(Code::E_POINTER, QStringLiteral("No search is printed."));
-  return *section.Context().batch;
-}
-
 template <class T>
 SectionMaker MakerOf() {
   return [](const SectionContext& context) { return report::CreateReport<T>(context); };
 }
 
 }  // namespace
+
+const hv::StandardBatch& BatchOf(const Section& section) {
+  if (!section.Context().batch)
+    throw mdlGlobal::StatusError(Code::E_POINTER, QStringLiteral("No search is printed."));
+  return *section.Context().batch;
+}
 
 rptStandardBatch2::rptStandardBatch2(SectionContext context)
     : Section(QStringLiteral("rptStandardBatch2"), std::move(context)) {

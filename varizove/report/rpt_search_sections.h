@@ -5,9 +5,16 @@
 
 #include "varizove/report/section_frame.h"
 
+namespace hv {
+class StandardBatch;
+}
+
 namespace hv::reports {
 
 class SectionFactory;
+
+// The search the printout is made of; throws when there is none.
+const hv::StandardBatch& BatchOf(const Section& section);
 
 // Spacing, height, overhang and inclination, each as minimum, maximum and
 // step, in metres and degrees whatever the unit setting.

@@ -7,6 +7,7 @@
 #include "engine/standards/solution.h"
 #include "engine/standards/standard_batch.h"
 #include "varizove/report/grid_section_parts.h"
+#include "varizove/report/rpt_search_sections.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/procedures.h"
 
@@ -151,12 +152,6 @@ Layout LayoutOf(rptSolutionsList::Kind kind) {
       break;
   }
   return l;
-}
-
-const hv::StandardBatch& BatchOf(const Section& section) {
-  if (!section.Context().batch)
-    throw mdlGlobal::StatusError(Code::E_POINTER, QStringLiteral("No search is printed."));
-  return *section.Context().batch;
 }
 
 float ValueOf(Cell cell, std::int32_t lane, const hv::Solution& s, const hv::Fixture& f) {
