@@ -1,6 +1,7 @@
 #include "varizove/report/section_builders.h"
 
 #include "engine/hvcompute.h"
+#include "varizove/report/rpt_observers.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/procedures.h"
 
@@ -350,12 +351,8 @@ void SectionBuilders::SetReportOfObservers(report::Report& rpt, const QString& N
       SetReportOfObserver2(rpt, QStringLiteral("OBSERVER") + Number(i), i, Top);
       continue;
     }
-    const auto coordinate = [](float value) { return NumberText(value, QStringLiteral("0.000")); };
-    const QString title = mdlGlobal::NodeLabel(ReportText(217), PlainText(observer->Description()), observer->ID()) +
-                          QStringLiteral(" (") + ReportText(111) + QStringLiteral(" : ") + coordinate(observer->x()) +
-                          QStringLiteral(", ") + coordinate(observer->y()) + QStringLiteral(", ") +
-                          coordinate(observer->z()) + QStringLiteral(")");
-    SetReportOfTitle2(rpt, QStringLiteral("TITLEOBSERVER") + Number(i), title, 200, 8, true, true, Top, 210, 10233);
+    SetReportOfTitle2(rpt, QStringLiteral("TITLEOBSERVER") + Number(i), ObserverLabel(*observer), 200, 8, true, true,
+                      Top, 210, 10233);
     for (std::int32_t j = 0; j < observer->Count(); ++j)
       SetReportOfObserver(rpt, QStringLiteral("OBSERVER") + Number(i) + QLatin1Char('#') + Number(j), i, j, Top);
   }

@@ -10,6 +10,10 @@
 #include "varizove/report/rpt_grid_result.h"
 #include "varizove/report/rpt_grid_summaries.h"
 #include "varizove/report/rpt_sheet.h"
+#include "varizove/report/rpt_observers.h"
+#include "varizove/report/rpt_configuration.h"
+#include "varizove/report/rpt_group_tables.h"
+#include "varizove/report/rpt_search_sections.h"
 #include "varizove/services/entry_guard.h"
 
 namespace hv::reports {
@@ -19,10 +23,8 @@ namespace {
 const char* const kProjectStandIns[] = {
     "rptGridResult", "rptGridView", "rptGridView2", "rptStandardView", "rptStandard", "rptStandard2",
     "rptSummaryCIE", "rptSummaryBS2", "rptSummaryBS3", "rptSummaryBS10", "rptSummaryCEN", "rptSummaryCIE140",
-    "rptSummaryCEN2004", "rptSummaryGridClc", "rptSummaryGridMonoClc", "rptObserverCfg", "rptObserverMonoCfg",
-    "rptSummaryObserverClc", "rptSheet", "rptConfiguration", "rptCADView", "rptPolarDiagram", "rptKDiagram",
-    "rptFixtDoc", "rptGridGen", "rptGridGeo", "rptGridCal", "rptGridLum", "rptGroupSingle", "rptGroupLinear",
-    "rptGroupRectangular", "rptGroupCircular"};
+    "rptSummaryCEN2004", "rptSummaryGridClc", "rptSummaryGridMonoClc", "rptSheet", "rptCADView", "rptPolarDiagram",
+    "rptKDiagram", "rptGridGen", "rptGridGeo", "rptGridCal", "rptGridLum"};
 
 bool ReadsCalculation(hvStandardType type) {
   return type == hvCENStandard || type == hvCIE140Standard || type == hvCEN2004Standard;
@@ -98,6 +100,16 @@ SectionFactory::SectionFactory() {
   makers_[QStringLiteral("rptSummaryGridClc")] = MakerOf<rptSummaryGridClc>();
   makers_[QStringLiteral("rptSummaryGridMonoClc")] = MakerOf<rptSummaryGridMonoClc>();
   makers_[QStringLiteral("rptSheet")] = MakerOf<rptSheet>();
+  // The observer, configuration, luminaire and group sections.
+  makers_[QStringLiteral("rptObserverCfg")] = MakerOf<rptObserverCfg>();
+  makers_[QStringLiteral("rptObserverMonoCfg")] = MakerOf<rptObserverMonoCfg>();
+  makers_[QStringLiteral("rptSummaryObserverClc")] = MakerOf<rptSummaryObserverClc>();
+  makers_[QStringLiteral("rptConfiguration")] = MakerOf<rptConfiguration>();
+  makers_[QStringLiteral("rptFixtDoc")] = MakerOf<rptFixtDoc>();
+  makers_[QStringLiteral("rptGroupSingle")] = MakerOf<rptGroupSingle>();
+  makers_[QStringLiteral("rptGroupLinear")] = MakerOf<rptGroupLinear>();
+  makers_[QStringLiteral("rptGroupRectangular")] = MakerOf<rptGroupRectangular>();
+  makers_[QStringLiteral("rptGroupCircular")] = MakerOf<rptGroupCircular>();
 }
 
 void SectionFactory::Register(const QString& name, SectionMaker maker) { makers_[name] = std::move(maker); }
@@ -113,7 +125,13 @@ report::ReportPtr<> SectionFactory::Make(const QString& name, const SectionConte
 }
 
 SectionFactory& Sections() {
-  static SectionFactory sections;
+  // The printout sections built so far replace their stand-ins here only: a
+  // factory made anew keeps the stand-ins of known height.
+  static SectionFactory sections = [] {
+    SectionFactory made;
+    RegisterSearchSections(made);
+    return made;
+  }();
   return sections;
 }
 

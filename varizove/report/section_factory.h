@@ -46,7 +46,8 @@ class SectionFactory {
   std::map<QString, SectionMaker> makers_;
 };
 
-// The program's sections.
+// The program's sections: those of a new factory, with the printout
+// sections built so far in place of their stand-ins.
 SectionFactory& Sections();
 
 // The stand-ins' layout: a title line and `lines` lines read from the search

@@ -3,6 +3,7 @@
 // projects made with the engine.
 #pragma once
 
+#include <QDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/hvcompute.h"
+#include "platform/report/page_painter.h"
 #include "platform/widgets/image_list.h"
 #include "support/recording_sink.h"
 #include "varizove/report/section_builders.h"
@@ -65,6 +67,14 @@ class TextLibraries : public ::testing::Test {
   }
   void TearDown() override { mdlGlobal::ReleaseTextObjects(); }
 };
+
+// Page `page` of a run as a picture in the pictures folder, for a person to
+// look at.
+inline void SavePage(const report::Document& document, int page, const char* name) {
+  QDir().mkpath(HV_PICTURE_DIR);
+  EXPECT_TRUE(report::PageImage(document.pages.at(static_cast<std::size_t>(page)), document.pageSize, 96)
+                  .save(QString(HV_PICTURE_DIR "/") + name + ".png"));
+}
 
 inline std::shared_ptr<hv::Configuration> AddConfiguration(hv::Project& project, bool enabled = true) {
   auto configuration = *project.Configurations()->Add();

@@ -110,12 +110,6 @@ class GridSections : public TextLibraries {
     EXPECT_TRUE(found) << name.toStdString();
     return *found;
   }
-  static void SavePage(const Document& document, int page, const char* name) {
-    QDir().mkpath(HV_PICTURE_DIR);
-    EXPECT_TRUE(
-        report::PageImage(document.pages.at(static_cast<std::size_t>(page)), document.pageSize, 96)
-            .save(QString(HV_PICTURE_DIR "/") + name + ".png"));
-  }
 
   std::shared_ptr<hv::Project> project_;
   SectionContext context_;

@@ -1,0 +1,166 @@
+#include "varizove/report/rpt_search_sections.h"
+
+#include <array>
+
+#include "engine/hvcompute.h"
+#include "engine/standards/standard_batch.h"
+#include "engine/standards/variations.h"
+#include "varizove/report/grid_section_parts.h"
+#include "varizove/report/rpt_solution_lists.h"
+#include "varizove/report/section_factory.h"
+#include "varizove/services/entry_guard.h"
+
+namespace hv::reports {
+
+using mdlGlobal::ValueOrThrow;
+using namespace grid;
+
+namespace {
+
+template <class T>
+SectionMaker MakerOf() {
+  return [](const SectionContext& context) { return report::CreateReport<T>(context); };
+}
+
+}  // namespace
+
+const hv::StandardBatch& BatchOf(const Section& section) {
+  if (!section.Context().batch)
+    throw mdlGlobal::StatusError(Code::E_POINTER, QStringLiteral("No search is printed."));
+  return *section.Context().batch;
+}
+
+rptStandardBatch2::rptStandardBatch2(SectionContext context)
+    : Section(QStringLiteral("rptStandardBatch2"), std::move(context)) {
+  report::Band& detail = DetailOnly(*this, 2295);
+  auto& title = AddLabel(detail, QStringLiteral("lblTitle"), 30, 75, 3630, 285);
+  title.SetFont(report::TextFont(QStringLiteral("Arial"), 8.5, true));
+  AddLine(detail, QStringLiteral("Line1"), 81, 423, 10305, 423);
+  // Each caption's report text, followed by " :" in front of a row.
+  struct Caption {
+    report::Label* label;
+    std::int32_t text;
+    bool colon;
+  };
+  std::vector<Caption> captions{{&title, 164, false}};
+  const struct {
+    const char* name;
+    int left;
+    std::int32_t text;
+  } columns[] = {{"Min", 1347, 99}, {"Max", 2175, 101}, {"Step", 2967, 168}};
+  for (const auto& column : columns) {
+    auto& caption = AddLabel(detail, QStringLiteral("lbl") + QLatin1String(column.name),
+                             column.left, 501, 684, 288);
+    caption.SetFont(report::TextFont(QStringLiteral("Arial"), 8, true));
+    caption.SetAlignment(Qt::AlignRight);
+    captions.push_back({&caption, column.text, false});
+  }
+
+  // The four rows: caption (right-aligned, ending at 1275), the three
+  // fields under their columns and the unit.
+  struct Row {
+    const char* name;
+    int top, captionLeft;
+    std::int32_t text;
+    const char* format;
+    const char* unitName;
+    int unitWidth;
+    std::int32_t unit;
+    std::shared_ptr<hv::Variations> (hv::StandardBatch::*list)() const;
+  };
+  static const Row kRows[] = {
+      {"Spacing", 819, 87, 165, "0.000 ", "txtUnit1", 500, 159, &hv::StandardBatch::Spacings},
+      {"Height", 1179, 411, 147, "0.000 ", "txtUnit2", 500, 159, &hv::StandardBatch::Heights},
+      {"Overhang", 1539, 267, 166, "0.000 ", "txtUnit3", 500, 159, &hv::StandardBatch::Overhangs},
+      {"Inclination", 1899, 87, 107, "0.0 ", "lblDegree", 216, 169,
+       &hv::StandardBatch::Inclinations}};
+  std::vector<std::pair<const Row*, std::array<report::Field*, 3>>> fields;
+  for (const Row& row : kRows) {
+    const QString name = QLatin1String(row.name);
+    auto& caption = AddLabel(detail, QStringLiteral("lbl") + name, row.captionLeft, row.top,
+                             1275 - row.captionLeft, 288);
+    caption.SetAlignment(Qt::AlignRight);
+    captions.push_back({&caption, row.text, true});
+    auto& unit = AddLabel(detail, QLatin1String(row.unitName), 3795, row.top, row.unitWidth, 288);
+    captions.push_back({&unit, row.unit, false});
+    std::array<report::Field*, 3> values{};
+    for (std::size_t i = 0; i < 3; ++i) {
+      values[i] = &AddField(detail, QStringLiteral("txt") + QLatin1String(columns[i].name) + name,
+                            columns[i].left, row.top, 684, 288, QLatin1String(row.format));
+    }
+    fields.emplace_back(&row, values);
+  }
+  events.reportStart = [captions] {
+    for (const Caption& caption : captions)
+      caption.label->SetCaption(caption.colon ? CaptionText(caption.text)
+                                              : ReportText(caption.text));
+  };
+  detail.events.format = [this, fields] {
+    const hv::StandardBatch& batch = BatchOf(*this);
+    for (const auto& [row, values] : fields) {
+      const auto list = (batch.*(row->list))();
+      values[0]->SetValue(ValueOrThrow(list->Min()));
+      values[1]->SetValue(ValueOrThrow(list->Max()));
+      values[2]->SetValue(ValueOrThrow(list->Step()));
+    }
+  };
+}
+
+rptFixtures::rptFixtures(SectionContext context)
+    : Section(QStringLiteral("rptFixtures"), std::move(context)) {
+  AddBand(report::BandKind::PageHeader, QStringLiteral("PageHeader"), 0);
+  report::Band& header = AddBand(report::BandKind::GroupHeader, QStringLiteral("Header"), 940);
+  report::Band& detail = AddBand(report::BandKind::Detail, QStringLiteral("Detail"), 300);
+  AddBand(report::BandKind::GroupFooter, QStringLiteral("Footer"), 0);
+  AddBand(report::BandKind::PageFooter, QStringLiteral("PageFooter"), 0);
+
+  auto& title = AddLabel(header, QStringLiteral("lblFixtures"), 36, 142, 4337, 288);
+  title.SetFont(report::TextFont(QStringLiteral("Arial"), 8.5, true));
+  AddLine(header, QStringLiteral("Line1"), 0, 504, 10224, 504);
+  std::vector<std::pair<report::Label*, std::int32_t>> captions{{&title, 66}};
+  const struct {
+    const char* name;
+    int left, top, width, height;
+    std::int32_t text;
+  } columns[] = {{"lblMatrix", 360, 648, 1000, 288, 67},
+                 {"lblDescription", 1360, 645, 6700, 285, 56},
+                 {"lblFlux", 8060, 645, 800, 285, 113},
+                 {"lblMF", 8860, 645, 800, 285, 114}};
+  for (const auto& column : columns) {
+    auto& caption = AddLabel(header, QLatin1String(column.name), column.left, column.top,
+                             column.width, column.height);
+    caption.SetFont(report::TextFont(QStringLiteral("Arial"), 8, true));
+    if (column.left >= 8060) caption.SetAlignment(Qt::AlignRight);
+    captions.emplace_back(&caption, column.text);
+  }
+  auto& matrix = AddField(detail, QStringLiteral("txtMatrix"), 360, 0, 1000, 285);
+  auto& description = AddField(detail, QStringLiteral("txtDescription"), 1360, 0, 6700, 285);
+  AddLine(detail, QStringLiteral("Line2"), 8050, 0, 8050, 283);
+  auto& flux =
+      AddField(detail, QStringLiteral("txtFlux"), 8060, 0, 800, 285, QStringLiteral("0.0"));
+  auto& mf = AddField(detail, QStringLiteral("txtMF"), 8860, 0, 800, 285, QStringLiteral("0.00"));
+
+  events.reportStart = [captions] {
+    for (const auto& [label, text] : captions) label->SetCaption(ReportText(text));
+  };
+  FetchRows([this] { return BatchOf(*this).Fixtures()->Count(); });
+  detail.events.format = [this, &matrix, &description, &flux, &mf] {
+    if (Counter() < 1) return;
+    const auto fixture = ValueOrThrow(BatchOf(*this).Fixtures()->Item(Counter() - 1));
+    matrix.SetText(PlainText(fixture->Matrix()));
+    description.SetText(PlainText(fixture->Description()));
+    flux.SetValue(fixture->Flux());
+    mf.SetValue(fixture->MF());
+  };
+}
+
+void RegisterSearchSections(SectionFactory& sections) {
+  sections.Register(kStandardBatch2, MakerOf<rptStandardBatch2>());
+  sections.Register(kFixtures, MakerOf<rptFixtures>());
+  sections.Register(kSolutionsCIE, MakerOf<rptSolutionsCIE>());
+  sections.Register(kSolutionsBS2, MakerOf<rptSolutionsBS2>());
+  sections.Register(kSolutionsBS3, MakerOf<rptSolutionsBS3>());
+  sections.Register(kSolutionsBS10, MakerOf<rptSolutionsBS10>());
+}
+
+}  // namespace hv::reports

@@ -1,0 +1,333 @@
+#include "varizove/report/rpt_solution_lists.h"
+
+#include <optional>
+#include <vector>
+
+#include "engine/hvcompute.h"
+#include "engine/standards/solution.h"
+#include "engine/standards/standard_batch.h"
+#include "varizove/report/grid_section_parts.h"
+#include "varizove/report/rpt_search_sections.h"
+#include "varizove/services/entry_guard.h"
+#include "varizove/services/procedures.h"
+
+namespace hv::reports {
+
+using mdlGlobal::ValueOrThrow;
+using namespace grid;
+
+namespace {
+
+// Rows met only within the tolerances print in this grey, whatever the
+// desktop's colours.
+const QColor kToleranceGrey(128, 128, 128);
+
+enum class Cell {
+  Spacing,
+  Height,
+  Inclination,
+  Overhang,
+  LAve,
+  Uo,
+  Ul,
+  LAve2,
+  Uo2,
+  Ul2,
+  EMin,
+  EAve,
+  EUo,
+  TI,
+  SR,
+  Matrix,
+  Flux,
+  MF
+};
+enum class When { Always, Lane, TwoDirections, ViewSR };
+
+struct Column {
+  QString name;          // lbl<name> and txt<name>
+  std::int32_t caption;  // report text; 0 for the layout's own "SR"
+  Cell cell;
+  std::optional<hvPrecisionCode> precision;  // else the output format
+  QString format;
+  int left, width;
+  When when = When::Always;
+  std::int32_t lane = 0;  // 0-based, for Cell::Ul
+};
+
+struct Box {
+  int left, top, width, height;
+};
+
+struct Layout {
+  Box title, warning;
+  std::optional<int> anchor;
+  int fieldHeight;
+  std::optional<Box> rule;  // a line under every row (x1, y, x2)
+  std::vector<Column> columns;
+};
+
+// Spacing, height, inclination and overhang, each followed by a blank in
+// the BS lists.
+void AddPlacement(std::vector<Column>& c, bool bs, std::int32_t heightText, const int (&lefts)[4],
+                  const int (&widths)[4]) {
+  const QString blank = bs ? QStringLiteral(" ") : QString();
+  c.push_back({"Space", 135, Cell::Spacing, {}, "0.000" + blank, lefts[0], widths[0]});
+  c.push_back({"Height", heightText, Cell::Height, {}, "0.000" + blank, lefts[1], widths[1]});
+  c.push_back({"Inc", 115, Cell::Inclination, {}, "0.0" + blank, lefts[2], widths[2]});
+  c.push_back({"Overhang", 134, Cell::Overhang, {}, "0.000" + blank, lefts[3], widths[3]});
+}
+
+void AddLanes(std::vector<Column>& c, int left, int width) {
+  for (std::int32_t k = 0; k < 6; ++k) {
+    c.push_back({QStringLiteral("Ul%1").arg(k + 1),
+                 138 + k,
+                 Cell::Ul,
+                 hvPrecisionPE,
+                 {},
+                 left + k * width,
+                 width,
+                 When::Lane,
+                 k});
+  }
+}
+
+void AddLuminaire(std::vector<Column>& c, bool bs, const int (&lefts)[3], const int (&widths)[3]) {
+  const QString blank = bs ? QStringLiteral(" ") : QString();
+  c.push_back({"Matrix", 67, Cell::Matrix, {}, {}, lefts[0], widths[0]});
+  c.push_back({"Flux", 113, Cell::Flux, {}, "0.0" + blank, lefts[1], widths[1]});
+  c.push_back({"MF", 114, Cell::MF, {}, "0.00" + blank, lefts[2], widths[2]});
+}
+
+Layout LayoutOf(rptSolutionsList::Kind kind) {
+  using Kind = rptSolutionsList::Kind;
+  Layout l;
+  auto& c = l.columns;
+  switch (kind) {
+    case Kind::CIE:
+      l = {{36, 216, 1872, 288}, {1928, 213, 8348, 283}, 3000, 255, std::nullopt, {}};
+      AddPlacement(c, false, 133, {70, 620, 1120, 1550}, {550, 500, 430, 500});
+      c.push_back({"LAve", 128, Cell::LAve, hvPrecisionLU, {}, 2050, 520});
+      c.push_back({"Uo", 148, Cell::Uo, hvPrecisionPE, {}, 2570, 430});
+      AddLanes(c, 3000, 430);
+      c.push_back({"LAve2", 152, Cell::LAve2, hvPrecisionLU, {}, 5580, 520, When::TwoDirections});
+      c.push_back({"Uo2", 153, Cell::Uo2, hvPrecisionPE, {}, 6100, 430, When::TwoDirections});
+      c.push_back({"EMin", 151, Cell::EMin, hvPrecisionIL, {}, 6530, 550});
+      c.push_back({"EAve", 129, Cell::EAve, hvPrecisionIL, {}, 7080, 550});
+      c.push_back({"EUo", 175, Cell::EUo, hvPrecisionPE, {}, 7630, 440});
+      c.push_back({"TI", 125, Cell::TI, hvPrecisionTI, {}, 8070, 360});
+      c.push_back({"SR", 0, Cell::SR, hvPrecisionSR, {}, 8450, 390, When::ViewSR});
+      AddLuminaire(c, false, {8850, 9570, 9990}, {700, 400, 400});
+      break;
+    case Kind::BS2:
+      l = {{36, 198, 1871, 284}, {1942, 198, 8348, 284}, 4880, 260, Box{75, 283, 7488, 0}, {}};
+      AddPlacement(c, true, 147, {70, 770, 1430, 1880}, {700, 660, 450, 660});
+      c.push_back({"LAve", 128, Cell::LAve, hvPrecisionLU, {}, 2540, 640});
+      c.push_back({"Uo", 148, Cell::Uo, hvPrecisionPE, {}, 3180, 580});
+      c.push_back({"Ul", 149, Cell::Ul, hvPrecisionPE, {}, 3760, 600});
+      c.push_back({"TI", 125, Cell::TI, hvPrecisionTI, {}, 4360, 520});
+      c.push_back({"SR", 150, Cell::SR, hvPrecisionSR, {}, 4880, 580, When::ViewSR});
+      AddLuminaire(c, true, {5460, 6310, 6950}, {850, 640, 600});
+      break;
+    case Kind::BS3:
+      l = {{36, 216, 1872, 288},  {1956, 213, 8348, 283},
+           std::nullopt,          260,
+           Box{75, 283, 6030, 0}, {}};
+      AddPlacement(c, true, 147, {70, 770, 1460, 1910}, {700, 690, 450, 660});
+      c.push_back({"EMin", 151, Cell::EMin, hvPrecisionIL, {}, 2570, 640});
+      c.push_back({"EAve", 129, Cell::EAve, hvPrecisionIL, {}, 3210, 640});
+      AddLuminaire(c, true, {3850, 4750, 5410}, {900, 660, 560});
+      break;
+    case Kind::BS10:
+      l = {{36, 216, 1872, 288}, {1920, 210, 8355, 285}, 3540, 260, std::nullopt, {}};
+      AddPlacement(c, true, 133, {70, 750, 1340, 1790}, {680, 590, 450, 670});
+      c.push_back({"LAve", 136, Cell::LAve, hvPrecisionLU, {}, 2460, 600});
+      c.push_back({"Uo", 137, Cell::Uo, hvPrecisionPE, {}, 3060, 480});
+      AddLanes(c, 3540, 480);
+      c.push_back({"LAve2", 144, Cell::LAve2, hvPrecisionLU, {}, 6420, 580});
+      c.push_back({"Uo2", 145, Cell::Uo2, hvPrecisionPE, {}, 7000, 480});
+      c.push_back({"UlH", 146, Cell::Ul2, hvPrecisionPE, {}, 7480, 480});
+      c.push_back({"TI", 125, Cell::TI, hvPrecisionTI, {}, 7960, 480});
+      AddLuminaire(c, true, {8440, 9320, 9900}, {880, 580, 480});
+      break;
+  }
+  return l;
+}
+
+float ValueOf(Cell cell, std::int32_t lane, const hv::Solution& s, const hv::Fixture& f) {
+  switch (cell) {
+    case Cell::Spacing:
+      return s.Spacing();
+    case Cell::Height:
+      return s.Height();
+    case Cell::Inclination:
+      return s.Inclination();
+    case Cell::Overhang:
+      return s.Overhang();
+    case Cell::LAve:
+      return s.LAve();
+    case Cell::Uo:
+      return s.Uo();
+    case Cell::Ul:
+      return ValueOrThrow(s.Ul(lane));
+    case Cell::LAve2:
+      return s.LAve2();
+    case Cell::Uo2:
+      return s.Uo2();
+    case Cell::Ul2:
+      return s.Ul2();
+    case Cell::EMin:
+      return s.EMin();
+    case Cell::EAve:
+      return s.EAve();
+    case Cell::EUo:
+      return s.EUo();
+    case Cell::TI:
+      return s.TI();
+    case Cell::Flux:
+      return f.Flux();
+    case Cell::MF:
+      return f.MF();
+    case Cell::SR:
+    case Cell::Matrix:
+      break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+rptSolutionsList::rptSolutionsList(QString name, SectionContext context, Kind kind)
+    : Section(std::move(name), std::move(context)) {
+  const Layout layout = LayoutOf(kind);
+  AddBand(report::BandKind::PageHeader, QStringLiteral("PageHeader"), 0);
+  report::Band& header = AddBand(report::BandKind::GroupHeader, QStringLiteral("Header"), 1020);
+  report::Band& detail = AddBand(report::BandKind::Detail, QStringLiteral("Detail"), 270);
+  AddBand(report::BandKind::GroupFooter, QStringLiteral("Footer"), 0);
+  AddBand(report::BandKind::PageFooter, QStringLiteral("PageFooter"), 0);
+
+  auto& title = AddLabel(header, QStringLiteral("lblSolutions"), layout.title.left,
+                         layout.title.top, layout.title.width, layout.title.height);
+  title.SetFont(report::TextFont(QStringLiteral("Arial"), 8.5, true));
+  auto& warning = AddLabel(header, QStringLiteral("lblWarning"), layout.warning.left,
+                           layout.warning.top, layout.warning.width, layout.warning.height);
+  warning.SetVisible(kind == Kind::CIE);
+  AddLine(header, QStringLiteral("Line46"), 0, 576, 10368, 576);
+  if (layout.rule) {
+    AddLine(detail, kind == Kind::BS2 ? QStringLiteral("Line9") : QStringLiteral("Line16"),
+            layout.rule->left, layout.rule->top, layout.rule->width, layout.rule->top);
+  }
+
+  struct Placed {
+    Column column;
+    report::Label* caption;
+    report::Field* field;
+  };
+  std::vector<Placed> columns;
+  for (const Column& column : layout.columns) {
+    auto& caption = AddLabel(header, "lbl" + column.name, column.left, 720, column.width, 300);
+    caption.SetFont(report::TextFont(QStringLiteral("Arial"), 7.5, true));
+    caption.SetAlignment(Qt::AlignHCenter);
+    auto& field =
+        AddField(detail, "txt" + column.name, column.left, 0, column.width, layout.fieldHeight);
+    field.SetAlignment(column.cell == Cell::Matrix ? Qt::AlignLeft : Qt::AlignRight);
+    if (!column.format.isEmpty()) field.SetOutputFormat(column.format);
+    const bool optional = column.when != When::Always;
+    caption.SetVisible(!optional);
+    field.SetVisible(!optional);
+    columns.push_back({column, &caption, &field});
+  }
+
+  const auto solutions = [this] { return ValueOrThrow(BatchOf(*this).Solutions()); };
+  events.reportStart = [=, this, &title, &warning] {
+    const std::int32_t count = solutions()->Count();
+    const std::int32_t limit = Context().settings.MaxIterations;
+    const bool limited = limit > 0 && limit < count;
+    title.SetCaption(limited ? ReportText(132) + QStringLiteral(" (%1/%2)").arg(limit).arg(count)
+                             : ReportText(132));
+    warning.SetCaption(limited ? ReportText(305) : QString());
+    if (limited) warning.SetVisible(true);
+    for (const Placed& p : columns)
+      p.caption->SetCaption(p.column.caption ? ReportText(p.column.caption) : QStringLiteral("SR"));
+  };
+  FetchRows([this, solutions] {
+    return mdlGlobal::LimitCount(solutions()->Count(), Context().settings.MaxIterations);
+  });
+
+  // From the anchor on, the printed columns stand side by side.
+  const auto pack = [this, columns, anchor = layout.anchor](bool fields) {
+    if (!anchor) return;
+    const hv::StandardBatch& batch = BatchOf(*this);
+    std::optional<std::int32_t> lanes;
+    std::optional<bool> twoDirections;
+    int x = *anchor;
+    for (const Placed& p : columns) {
+      if (p.column.left < *anchor) continue;
+      bool printed = true;
+      switch (p.column.when) {
+        case When::Always:
+          break;
+        case When::Lane:
+          if (!lanes) lanes = ValueOrThrow(batch.CountLanes());
+          printed = p.column.lane < *lanes;
+          break;
+        case When::TwoDirections:
+          if (!twoDirections)
+            twoDirections = ValueOrThrow(batch.DrivingDirections()) == hvTwoDirections;
+          printed = *twoDirections;
+          break;
+        case When::ViewSR:
+          printed = Context().settings.ViewSR;
+          break;
+      }
+      report::TextControl* control =
+          fields ? static_cast<report::TextControl*>(p.field) : p.caption;
+      control->SetVisible(printed);
+      if (!printed) continue;
+      control->SetLeft(x);
+      x += p.column.width;
+    }
+  };
+  header.events.format = [pack] { pack(false); };
+  detail.events.format = [=, this] {
+    if (Counter() < 1) return;
+    if (!Context().RetrieveIndex)
+      throw mdlGlobal::StatusError(Code::E_POINTER,
+                                   QStringLiteral("No solutions window gives the order."));
+    const hv::StandardBatch& batch = BatchOf(*this);
+    const auto solution = ValueOrThrow(solutions()->Item(Context().RetrieveIndex(Counter())));
+    const auto fixture =
+        ValueOrThrow(batch.Fixtures()->Item(ValueOrThrow(solution->IndexOfFixture())));
+    pack(true);
+    const QColor color = solution->WithoutTolerance() ? QColor(Qt::black) : kToleranceGrey;
+    for (const Placed& p : columns) {
+      p.field->SetTextColor(color);
+      if (!p.field->Visible()) continue;
+      const Column& column = p.column;
+      if (column.cell == Cell::Matrix) {
+        p.field->SetText(PlainText(fixture->Matrix()));
+      } else if (column.cell == Cell::SR) {
+        const hv::Variant sr = solution->SR();
+        p.field->SetText(sr.IsEmpty()
+                             ? QString()
+                             : PrecisionNumberText(ValueOrThrow(sr.ToFloat()), *column.precision));
+      } else if (column.precision) {
+        p.field->SetText(PrecisionNumberText(ValueOf(column.cell, column.lane, *solution, *fixture),
+                                             *column.precision));
+      } else {
+        p.field->SetValue(ValueOf(column.cell, column.lane, *solution, *fixture));
+      }
+    }
+  };
+}
+
+rptSolutionsCIE::rptSolutionsCIE(SectionContext context)
+    : rptSolutionsList(QStringLiteral("rptSolutionsCIE"), std::move(context), Kind::CIE) {}
+rptSolutionsBS2::rptSolutionsBS2(SectionContext context)
+    : rptSolutionsList(QStringLiteral("rptSolutionsBS2"), std::move(context), Kind::BS2) {}
+rptSolutionsBS3::rptSolutionsBS3(SectionContext context)
+    : rptSolutionsList(QStringLiteral("rptSolutionsBS3"), std::move(context), Kind::BS3) {}
+rptSolutionsBS10::rptSolutionsBS10(SectionContext context)
+    : rptSolutionsList(QStringLiteral("rptSolutionsBS10"), std::move(context), Kind::BS10) {}
+
+}  // namespace hv::reports

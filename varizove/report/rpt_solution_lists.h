@@ -1,0 +1,42 @@
+// The solution lists of the solution printouts for the CIE 30.2, BS 5489
+// part 2, part 3 and part 10 searches: one row per solution in the order of
+// the solutions window, at most MaxIterations rows, with the placement, the
+// results and the luminaire of each. Optional columns (lanes beyond the
+// road's, the second driving direction, SR) take no room when not printed:
+// the printed ones close up from the list's anchor. A solution met only
+// within the tolerances prints in grey.
+#pragma once
+
+#include "varizove/report/section_frame.h"
+
+namespace hv::reports {
+
+class rptSolutionsList : public Section {
+ public:
+  enum class Kind { CIE, BS2, BS3, BS10 };
+
+ protected:
+  rptSolutionsList(QString name, SectionContext context, Kind kind);
+};
+
+class rptSolutionsCIE : public rptSolutionsList {
+ public:
+  explicit rptSolutionsCIE(SectionContext context);
+};
+
+class rptSolutionsBS2 : public rptSolutionsList {
+ public:
+  explicit rptSolutionsBS2(SectionContext context);
+};
+
+class rptSolutionsBS3 : public rptSolutionsList {
+ public:
+  explicit rptSolutionsBS3(SectionContext context);
+};
+
+class rptSolutionsBS10 : public rptSolutionsList {
+ public:
+  explicit rptSolutionsBS10(SectionContext context);
+};
+
+}  // namespace hv::reports
