@@ -20,11 +20,8 @@ namespace hv::reports {
 namespace {
 
 // The sections of the project report that are not built yet.
-const char* const kProjectStandIns[] = {
-    "rptGridResult", "rptGridView", "rptGridView2", "rptStandardView", "rptStandard", "rptStandard2",
-    "rptSummaryCIE", "rptSummaryBS2", "rptSummaryBS3", "rptSummaryBS10", "rptSummaryCEN", "rptSummaryCIE140",
-    "rptSummaryCEN2004", "rptSummaryGridClc", "rptSummaryGridMonoClc", "rptSheet", "rptCADView", "rptPolarDiagram",
-    "rptKDiagram", "rptGridGen", "rptGridGeo", "rptGridCal", "rptGridLum"};
+const char* const kProjectStandIns[] = {"rptGridView", "rptGridView2", "rptStandardView",
+                                        "rptCADView",  "rptPolarDiagram", "rptKDiagram"};
 
 bool ReadsCalculation(hvStandardType type) {
   return type == hvCENStandard || type == hvCIE140Standard || type == hvCEN2004Standard;
