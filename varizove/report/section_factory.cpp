@@ -10,6 +10,8 @@
 #include "varizove/report/rpt_grid_result.h"
 #include "varizove/report/rpt_grid_summaries.h"
 #include "varizove/report/rpt_sheet.h"
+#include "varizove/report/rpt_diagrams.h"
+#include "varizove/report/rpt_standard_view.h"
 #include "varizove/services/entry_guard.h"
 
 namespace hv::reports {
@@ -98,6 +100,10 @@ SectionFactory::SectionFactory() {
   makers_[QStringLiteral("rptSummaryGridClc")] = MakerOf<rptSummaryGridClc>();
   makers_[QStringLiteral("rptSummaryGridMonoClc")] = MakerOf<rptSummaryGridMonoClc>();
   makers_[QStringLiteral("rptSheet")] = MakerOf<rptSheet>();
+  // The picture sections, in place of their stand-ins.
+  makers_[QStringLiteral("rptPolarDiagram")] = MakerOf<rptPolarDiagram>();
+  makers_[QStringLiteral("rptKDiagram")] = MakerOf<rptKDiagram>();
+  makers_[QStringLiteral("rptStandardView")] = MakerOf<rptStandardView>();
 }
 
 void SectionFactory::Register(const QString& name, SectionMaker maker) { makers_[name] = std::move(maker); }
