@@ -12,6 +12,7 @@
 #include "varizove/report/rpt_sheet.h"
 #include "varizove/report/rpt_diagrams.h"
 #include "varizove/report/rpt_standard_view.h"
+#include "varizove/report/rpt_cad_pictures.h"
 #include "varizove/services/entry_guard.h"
 
 namespace hv::reports {
@@ -104,6 +105,8 @@ SectionFactory::SectionFactory() {
   makers_[QStringLiteral("rptPolarDiagram")] = MakerOf<rptPolarDiagram>();
   makers_[QStringLiteral("rptKDiagram")] = MakerOf<rptKDiagram>();
   makers_[QStringLiteral("rptStandardView")] = MakerOf<rptStandardView>();
+  makers_[QStringLiteral("rptGridView2")] = MakerOf<rptGridView2>();
+  makers_[QStringLiteral("rptCADView")] = MakerOf<rptCADView>();
 }
 
 void SectionFactory::Register(const QString& name, SectionMaker maker) { makers_[name] = std::move(maker); }
