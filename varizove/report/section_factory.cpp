@@ -13,6 +13,7 @@
 #include "varizove/report/rpt_diagrams.h"
 #include "varizove/report/rpt_standard_view.h"
 #include "varizove/report/rpt_cad_pictures.h"
+#include "varizove/report/rpt_grid_view.h"
 #include "varizove/services/entry_guard.h"
 
 namespace hv::reports {
@@ -107,6 +108,7 @@ SectionFactory::SectionFactory() {
   makers_[QStringLiteral("rptStandardView")] = MakerOf<rptStandardView>();
   makers_[QStringLiteral("rptGridView2")] = MakerOf<rptGridView2>();
   makers_[QStringLiteral("rptCADView")] = MakerOf<rptCADView>();
+  makers_[QStringLiteral("rptGridView")] = MakerOf<rptGridView>();
 }
 
 void SectionFactory::Register(const QString& name, SectionMaker maker) { makers_[name] = std::move(maker); }

@@ -18,6 +18,10 @@
 #include "tests/varizove/report/standard_report_fixture.h"
 #include "varizove/dialogs/i708090.h"
 #include "varizove/report/rpt_diagrams.h"
+#include "varizove/report/rpt_grid_view.h"
+#include "engine/project/contouring.h"
+#include "engine/core/setting.h"
+#include <cmath>
 #include "varizove/report/rpt_standard_view.h"
 #include "varizove/report/section_factory.h"
 
@@ -251,6 +255,160 @@ TEST_F(StandardViewSection, FreeProjectPrintsTitleAndRuleOnly) {
   auto& view = dynamic_cast<rptStandardView&>(*section);
   EXPECT_FALSE(view.Viewer().Standard());
   EXPECT_EQ(view.Viewer().PictureNumber(), 0);
+}
+
+// ------------------------------------------------------------ iso and shading
+
+void Check(const hv::Status& status) { ASSERT_TRUE(status.ok()) << status.text(); }
+
+class IsoSections : public TextLibraries {
+ protected:
+  void SetUp() override {
+    TextLibraries::SetUp();
+    kept_ = *hv::EngineSetting().Precision(hvPrecisionIL);
+    Check(hv::EngineSetting().Precision(hvPrecisionIL, 1));
+    project_ = hv::Project::Create();
+    while (project_->Configurations()->Count() > 0) Check(project_->Configurations()->Remove(0));
+    for (int i = 0; i < 2; ++i) (void)*project_->Configurations()->Add();
+    grid_ = AddGrid(*project_, {hvIlluminance, hvRadialIlluminance, hvHemiCylindric});
+    Check((*grid_->StartPoint())->SetPosition(3, 4, 0));
+    Check(grid_->SpaceX(2));
+    Check(grid_->SpaceY(2));
+    Check(grid_->CountX(6));
+    Check(grid_->CountY(5));
+    Check((*grid_->Directions())->Add(90));
+    Check((*project_->Cameras()->Add())->SetPosition(1, 2, 3));
+    Fill();
+    context_.project = project_;
+  }
+  // A hill from 5 to 50 lux in configuration 0, from 2 to 20 in 1.
+  void Fill() {
+    for (int cfg = 0; cfg < 2; ++cfg)
+      for (int i = 0; i < 30; ++i) {
+        const float dx = 2.0f * (i % 6) - 5, dy = 2.0f * (i / 6) - 4;
+        const float hill = 5 + 45 * std::exp(-(dx * dx + dy * dy) / 20);
+        Check(grid_->IncreaseResult_(cfg == 0 ? hill : hill * 0.4f, hvIlluminance, cfg, i));
+      }
+    project_->ResetRecalculate(false);
+  }
+  void TearDown() override {
+    Check(hv::EngineSetting().Precision(hvPrecisionIL, kept_));
+    TextLibraries::TearDown();
+  }
+  report::ReportPtr<> Make(std::int32_t mode, std::int32_t code = hvIlluminance, std::int32_t ext = -1,
+                           std::int32_t cfg = 0) {
+    sv_.Initialize(0, 0, cfg, ext, "T", code, mode, 0, -1, -1);
+    context_.sv = &sv_;
+    auto section = Sections().Make("rptGridView", context_);
+    context_.sv = nullptr;
+    return section;
+  }
+  static rptGridView& Iso(const report::ReportPtr<>& s) { return dynamic_cast<rptGridView&>(*s); }
+  static std::vector<float> Levels(const report::ReportPtr<>& s) {
+    std::vector<float> values;
+    const auto levels = Iso(s).Diagram().Levels();
+    for (std::int32_t i = 0; i < levels->Count(); ++i) values.push_back((*levels->Item(i))->Value());
+    return values;
+  }
+
+  std::shared_ptr<hv::Project> project_;
+  std::shared_ptr<hv::Grid> grid_;
+  SectionContext context_;
+  varizove::SettingView sv_;
+  std::int32_t kept_ = 0;
+};
+
+TEST_F(IsoSections, CaptionsAndTheContouringSetUp) {
+  struct Case {
+    std::int32_t code, ext;
+    QString caption;
+  };
+  const Case cases[] = {
+      {hvIlluminance, -1, "T [lux]"},
+      {hvRadialIlluminance, 0, "T [lux] (Camera position : 1.000, 2.000, 3.000)"},
+      {hvHemiCylindric, 1, QString::fromUtf8("T [lux] (Direction at 90°)")},
+  };
+  for (const Case& c : cases) {
+    Check(grid_->Levels(c.code, 0, c.ext, hv::FloatArray::OneDimension({10})));
+    auto section = Make(2, c.code, c.ext);
+    EXPECT_EQ(section->Find<report::Field>("txtCalculation")->Text(), c.caption);
+  }
+  auto section = Make(2);
+  const hv::Contouring& c = *Iso(section).Contouring();
+  EXPECT_EQ(c.Reference(), hv::hvLocalSystem);
+  EXPECT_EQ(c.MaxBitmapSize(), 512);
+  EXPECT_EQ(c.IndexOfGrid(), 0);
+  EXPECT_EQ(c.IndexOfConfiguration(), 0);
+  EXPECT_EQ(c.IndexOfExtension(), -1);
+  EXPECT_EQ(c.Calculation(), hvIlluminance);
+  EXPECT_EQ(c.Project(), nullptr);  // dropped at the end
+  EXPECT_EQ(c.TypeOfCurve(), hv::hvSplineCurve);  // smoothing is on by default
+  EXPECT_EQ(Iso(section).Diagram().DecimalValue(), 1);
+  EXPECT_EQ(Iso(section).Diagram().Unit(), "[m]");
+  // Level and unturned: the origin is the start point; Cartesian scale.
+  EXPECT_EQ(Iso(section).Diagram().x(), 3);
+  EXPECT_EQ(Iso(section).Diagram().y(), 4);
+  EXPECT_EQ(Iso(section).Diagram().IsoScale(), photometric::hvCartesian);
+  EXPECT_EQ(Iso(section).Diagram().CountX(), 6);
+
+  context_.settings.Smoothing = false;
+  Check(grid_->Slope(5));
+  section = Make(2);
+  EXPECT_EQ(Iso(section).Contouring()->TypeOfCurve(), hv::hvLinearCurve);
+  EXPECT_EQ(Iso(section).Diagram().x(), 0);
+  EXPECT_EQ(Iso(section).Diagram().y(), 0);
+}
+
+TEST_F(IsoSections, StoredLevelsInOrderElseTheDefaultOnes) {
+  Check(grid_->Levels(hvIlluminance, 0, -1, hv::FloatArray::OneDimension({10, 20, 20, 30})));
+  auto section = Make(2);
+  EXPECT_EQ(Levels(section), (std::vector<float>{10, 20, 30}));  // the refused duplicate skipped
+
+  // Default levels: the same for both configurations, strictly between the
+  // extremes over both (2 and 50).
+  Check(grid_->ClearLevels());
+  auto first = Make(2, hvIlluminance, -1, 0);
+  auto second = Make(2, hvIlluminance, -1, 1);
+  EXPECT_FALSE(Levels(first).empty());
+  EXPECT_EQ(Levels(first), Levels(second));
+  for (float value : Levels(first)) {
+    EXPECT_GT(value, 2);
+    EXPECT_LT(value, 50.01f);
+  }
+}
+
+TEST_F(IsoSections, ShadingAndIsoDifferOnlyInMode) {
+  auto iso = Make(2);
+  auto shading = Make(1);
+  EXPECT_EQ(Iso(iso).Diagram().Mode(), photometric::hvIsoCurves);
+  EXPECT_EQ(Iso(shading).Diagram().Mode(), photometric::hvShading);
+  EXPECT_EQ(Levels(iso), Levels(shading));
+  EXPECT_EQ(Iso(iso).Diagram().Ranges()->Count(), Iso(shading).Diagram().Ranges()->Count());
+  EXPECT_EQ(Iso(iso).Diagram().Regions()->Count(), Iso(shading).Diagram().Regions()->Count());
+  EXPECT_GT(Iso(iso).Diagram().Ranges()->Count(), 0);
+  EXPECT_TRUE(Iso(shading).Diagram().Shading());
+  auto document = report::RunReport(*iso);
+  EXPECT_TRUE(document->errors.empty());
+  SavePage(*document, "iso_section");
+  document = report::RunReport(*shading);
+  SavePage(*document, "shading_section");
+}
+
+TEST_F(IsoSections, PolarGridAndAGridWithoutResults) {
+  Check(grid_->Type(hvPolarGrid));
+  Check(grid_->Offset(1.5f));
+  Check(grid_->CountX(6));
+  Check(grid_->CountY(5));
+  Fill();
+  auto section = Make(2);
+  EXPECT_EQ(Iso(section).Diagram().IsoScale(), photometric::hvPolar);
+  EXPECT_EQ(Iso(section).Diagram().Offset(), 1.5f);
+
+  // No results and no stored levels: the section cannot be made.
+  auto empty = AddGrid(*project_, {hvIlluminance});
+  sv_.Initialize(0, 1, 0, -1, "T", hvIlluminance, 2, 0, -1, -1);
+  context_.sv = &sv_;
+  EXPECT_ANY_THROW(Sections().Make("rptGridView", context_));
 }
 
 using StandardViewOfARoad = StandardReport;
