@@ -55,6 +55,12 @@ class ItemPainter {
     p_.save();
     p_.translate(item.rect.topLeft());
     p_.scale(item.rect.width() / item.size.width(), item.rect.height() / item.size.height());
+    // A picture played on a device of another resolution is scaled by the
+    // ratio of the two; the frame above already fits it, so that is undone.
+    if (const QPaintDevice* device = p_.device()) {
+      p_.scale(double(item.picture->logicalDpiX()) / device->logicalDpiX(),
+               double(item.picture->logicalDpiY()) / device->logicalDpiY());
+    }
     p_.drawPicture(QPointF(0, 0), *item.picture);
     p_.restore();
   }

@@ -19,24 +19,28 @@
 namespace mdlGlobal {
 
 std::vector<float> I708090Maxima(const std::string& file, std::int32_t format, float inclination) {
-  std::vector<float> maxima;
   const auto table = hv::Matrix::Create();
   if (table->AutoRead(true).failed() || table->Format(static_cast<hv::hvMatrixFormat>(format)).failed() ||
       table->Filename(hv::Utf8ToUtf16(file)).failed() || !table->Loaded() ||
       table->InclinationInUse(inclination).failed() || table->Tilt(hv::hvDefaultInterpolation).failed())
-    return maxima;
-  const hv::Result<std::int32_t> sites = table->NumberOfSites();
-  const hv::Result<std::int32_t> azimuths = table->NumberOfAzimuths();
+    return {};
+  return I708090Maxima(*table);
+}
+
+std::vector<float> I708090Maxima(const hv::Matrix& table) {
+  std::vector<float> maxima;
+  const hv::Result<std::int32_t> sites = table.NumberOfSites();
+  const hv::Result<std::int32_t> azimuths = table.NumberOfAzimuths();
   if (!sites || !azimuths || *sites < 1) return maxima;
-  const hv::Result<float> lastSite = table->Site(*sites - 1);
+  const hv::Result<float> lastSite = table.Site(*sites - 1);
   if (!lastSite) return maxima;
   for (const float site : kI708090Angles) {
     float max = 0;
     if (site <= *lastSite) {
       for (std::int32_t k = 0; k < *azimuths; ++k) {
-        const hv::Result<float> azimuth = table->Azimuth(k);
+        const hv::Result<float> azimuth = table.Azimuth(k);
         if (!azimuth) return maxima;
-        const hv::Result<float> value = table->IntensityByInterpolation(hv::hvDefaultInterpolation, *azimuth, site);
+        const hv::Result<float> value = table.IntensityByInterpolation(hv::hvDefaultInterpolation, *azimuth, site);
         if (!value) return maxima;
         if (*value > max) max = *value;
       }

@@ -15,6 +15,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace hv {
+class Matrix;
+}
 namespace hv::widgets {
 class DecimalField;
 }
@@ -30,6 +33,8 @@ inline constexpr std::array<float, 4> kI708090Angles = {70.0f, 80.0f, 90.0f, 95.
 // say the computation failed at the next angle (none when the file cannot be
 // read in `format`).
 std::vector<float> I708090Maxima(const std::string& file, std::int32_t format, float inclination);
+// The same over a matrix as it stands (read and tilted by the caller).
+std::vector<float> I708090Maxima(const hv::Matrix& table);
 
 // "G6" to "G1" by the first row of the class table the four values meet, else
 // text 2358 ("Can't be classified"). Every bound holds when the value is not

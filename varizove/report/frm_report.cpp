@@ -112,6 +112,7 @@ bool frmReport::GenerateReport(const std::shared_ptr<hv::Project>& p, ReportHost
     context.project = p;
     context.settings = frm.ReportSettings();
     context.ilsButton = frm.ButtonImages();
+    context.designView = frm.ReportDesignView();
     context.UpdatePages = [&frm](std::int32_t current, std::int32_t count, bool progress) {
       frm.UpdatePages(current, count, progress);
     };

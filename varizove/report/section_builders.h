@@ -55,6 +55,8 @@ class ReportHost {
   // The settings the sections read, and the main window's road pictures.
   virtual const mdlGlobal::AppSettings& ReportSettings() const = 0;
   virtual const hv::widgets::ImageList* ButtonImages() const = 0;
+  // The design window's view the picture sections borrow; none by default.
+  virtual DesignView* ReportDesignView() { return nullptr; }
 };
 
 class SectionBuilders {

@@ -14,14 +14,14 @@
 #include "varizove/report/rpt_configuration.h"
 #include "varizove/report/rpt_group_tables.h"
 #include "varizove/report/rpt_search_sections.h"
+#include "varizove/report/rpt_diagrams.h"
+#include "varizove/report/rpt_standard_view.h"
+#include "varizove/report/rpt_cad_pictures.h"
+#include "varizove/report/rpt_grid_view.h"
 #include "varizove/services/entry_guard.h"
 
 namespace hv::reports {
 namespace {
-
-// The sections of the project report that are not built yet.
-const char* const kProjectStandIns[] = {"rptGridView", "rptGridView2", "rptStandardView",
-                                        "rptCADView",  "rptPolarDiagram", "rptKDiagram"};
 
 bool ReadsCalculation(hvStandardType type) {
   return type == hvCENStandard || type == hvCIE140Standard || type == hvCEN2004Standard;
@@ -75,10 +75,6 @@ SectionFactory::SectionFactory() {
                               kSolutionsBS2, kSolutionsBS3, kSolutionsBS10, kSolutionsCEN1, kSolutionsCEN2}) {
     makers_[name] = [name](const SectionContext& context) { return MakeStandIn(name, context); };
   }
-  for (const char* standIn : kProjectStandIns) {
-    const QString name = QString::fromLatin1(standIn);
-    makers_[name] = [name](const SectionContext& context) { return MakeStandIn(name, context); };
-  }
   makers_[kProjectReport] = [](const SectionContext& context) { return report::CreateReport<rptProject>(context); };
   makers_[QStringLiteral("rptTitle")] = [](const SectionContext& c) { return report::CreateReport<rptTitle>(c); };
   makers_[QStringLiteral("rptTitle2")] = [](const SectionContext& c) { return report::CreateReport<rptTitle2>(c); };
@@ -107,6 +103,13 @@ SectionFactory::SectionFactory() {
   makers_[QStringLiteral("rptGroupLinear")] = MakerOf<rptGroupLinear>();
   makers_[QStringLiteral("rptGroupRectangular")] = MakerOf<rptGroupRectangular>();
   makers_[QStringLiteral("rptGroupCircular")] = MakerOf<rptGroupCircular>();
+  // The picture sections, in place of their stand-ins.
+  makers_[QStringLiteral("rptPolarDiagram")] = MakerOf<rptPolarDiagram>();
+  makers_[QStringLiteral("rptKDiagram")] = MakerOf<rptKDiagram>();
+  makers_[QStringLiteral("rptStandardView")] = MakerOf<rptStandardView>();
+  makers_[QStringLiteral("rptGridView2")] = MakerOf<rptGridView2>();
+  makers_[QStringLiteral("rptCADView")] = MakerOf<rptCADView>();
+  makers_[QStringLiteral("rptGridView")] = MakerOf<rptGridView>();
 }
 
 void SectionFactory::Register(const QString& name, SectionMaker maker) { makers_[name] = std::move(maker); }

@@ -32,6 +32,8 @@ class ImageList;
 
 namespace hv::reports {
 
+class DesignView;
+
 // What a section reads of the program, given when it is made.
 struct SectionContext {
   std::shared_ptr<hv::Project> project;     // masterProject; none in a printout without a project
@@ -44,6 +46,8 @@ struct SectionContext {
   std::function<void(std::int32_t current, std::int32_t count, bool progress)> UpdatePages;
   // The grid-result view being added; a section made while it is set keeps a copy.
   const varizove::SettingView* sv = nullptr;
+  // The design window's view the picture sections borrow; none without one.
+  DesignView* designView = nullptr;
 };
 
 class Section : public report::Report {

@@ -34,6 +34,7 @@
 #include "platform/widgets/small_controls.h"
 #include "platform/widgets/spread_grid.h"
 #include "platform/widgets/text_field.h"
+#include "varizove/results/iso_view_copy.h"
 #include "varizove/results/levels_text.h"
 #include "varizove/results/summary.h"
 #include "varizove/results/values_table.h"
@@ -75,11 +76,6 @@ QString QuantityTitle(std::int32_t Clc) {
     case hv::hvHemiCylindric: return mdlGlobal::UIText(1277, QStringLiteral("Semi-cylindrical illuminance"));
     default: return {};
   }
-}
-
-hv::photometric::PictureRef ShadingPicture(const hv::RgbImage& image) {
-  const QImage rows(image.rgb.data(), image.width, image.height, 3 * image.width, QImage::Format_RGB888);
-  return hv::photometric::Picture::FromImage(rows.copy());
 }
 
 std::shared_ptr<hv::Object> Shared(const hv::Project& project) {
@@ -256,8 +252,7 @@ hv::Status frmResult::DrawIso(const hv::Project& project, std::int32_t eClc, std
   vwIso_->Isotropic(host_.ToolChecked(QStringLiteral("ID_Isotropic")));
   vwIso_->Mode(host_.ToolChecked(QStringLiteral("ID_ViewIsoCurves")) ? hv::photometric::hvIsoCurves
                                                                      : hv::photometric::hvShading);
-  const std::shared_ptr<const hv::RgbImage> shading = isoContouring_->Shading();
-  HV_TRY(vwIso_->PutRefShading(shading ? ShadingPicture(*shading) : nullptr));
+  HV_TRY(varizove::CopyIsoShading(*isoContouring_, *vwIso_));
   if (grid->Type() == hv::hvPolarGrid) {
     HV_ASSIGN(const float offset, grid->Offset());
     vwIso_->IsoScale(hv::photometric::hvPolar);
@@ -266,29 +261,9 @@ hv::Status frmResult::DrawIso(const hv::Project& project, std::int32_t eClc, std
     vwIso_->IsoScale(hv::photometric::hvCartesian);
   }
 
-  vwIso_->Levels()->RemoveAll();
-  const std::shared_ptr<hv::Levels> levels = isoContouring_->Levels();
-  for (std::int32_t i = 0; i < levels->Count(); ++i) {
-    HV_ASSIGN(const std::shared_ptr<hv::Level> level, levels->Item(i));
-    HV_ASSIGN(const std::shared_ptr<hv::photometric::IsoLevel> shown, vwIso_->Levels()->Add(level->Value()));
-    for (const std::shared_ptr<hv::Curve>& curve : level->Curves()->NewEnum_()) {
-      HV_ASSIGN(const std::shared_ptr<hv::photometric::IsoCurve> drawn, shown->Curves()->Add());
-      HV_ASSIGN(const hv::FloatArray points, curve->Points());
-      HV_TRY(drawn->Points(hv::photometric::FromEngineArray(points)));
-    }
-  }
-  vwIso_->Ranges()->RemoveAll();
-  const std::shared_ptr<hv::Ranges> ranges = isoContouring_->Ranges();
-  for (std::int32_t i = 0; i < ranges->Count(); ++i) {
-    HV_ASSIGN(const std::shared_ptr<hv::Range> range, ranges->Item(i));
-    HV_TRY(vwIso_->Ranges()->Add(range->Min(), range->Max(), range->Color()).status());
-  }
-  vwIso_->Regions()->RemoveAll();
-  for (const std::shared_ptr<hv::ClippingRegion>& region : isoContouring_->ClippingRegions()->NewEnum_()) {
-    HV_ASSIGN(const std::shared_ptr<hv::photometric::IsoRegion> shown, vwIso_->Regions()->Add());
-    HV_ASSIGN(const hv::FloatArray points, region->Points());
-    HV_TRY(shown->Points(hv::photometric::FromEngineArray(points)));
-  }
+  HV_TRY(varizove::CopyIsoLevels(*isoContouring_, *vwIso_));
+  HV_TRY(varizove::CopyIsoRanges(*isoContouring_, *vwIso_));
+  HV_TRY(varizove::CopyIsoRegions(*isoContouring_, *vwIso_));
   return {};
 }
 

@@ -180,7 +180,7 @@ TEST_F(Builders, SummaryOfAnUnknownTypeAndPageBreaks) {
   EXPECT_EQ(Containers(), (std::vector<Placed>{{"SUMMARYVALUES", "rptSummaryCEN2004", 0, kSummary},
                                                 {"SUMMARYVALUES", "", kSummary, 0},
                                                 {"PageBreak", "", kSummary, 0},
-                                                {"SCHEMA", "rptStandardView", kSummary, kStandIn}}));
+                                                {"SCHEMA", "rptStandardView", kSummary, 4770}}));
   EXPECT_EQ(master_->FindBand("Detail")->Controls().at(2)->Kind(), report::ControlKind::PageBreak);
 }
 
@@ -343,7 +343,7 @@ TEST_F(Builders, GridViewsByModeCopyTheViewAndMoveTheCaptionOfFreeProjects) {
   builders.SetReportOfGridView(view, *master_, "CADISO_1", top_, newPage);
   EXPECT_EQ(Containers(), (std::vector<Placed>{{"ISO_1", "rptGridView", 0, 300},
                                                 {"VALUES_1", "rptGridResult", 300, kStandIn},
-                                                {"CADISO_1", "rptGridView2", 300 + kStandIn, kStandIn}}));
+                                                {"CADISO_1", "rptGridView2", 300 + kStandIn, 4695}}));
   EXPECT_EQ(SectionAt(0).View()->Offset, 15);
   EXPECT_EQ(SectionAt(1).View()->Offset, 30);
   EXPECT_EQ(SectionAt(0).FindBand("Detail")->NewPage(), report::NewPage::Before);

@@ -386,6 +386,9 @@ TEST_F(FreeComposition, RadialViewsPerCameraAndSemiCylindricalPerDirection) {
   for (int k = 0; k < 2; ++k) ASSERT_TRUE(project_->Cameras()->Add().ok());
   const auto directions = *grid->Directions();
   while (directions->Count() < 2) ASSERT_TRUE(directions->Add(90.0f * directions->Count()).ok());
+  // Stored levels let the pictures be made without results.
+  ASSERT_TRUE(grid->Levels(hvHemiCylindric, 0, 1, hv::FloatArray::OneDimension({1})).ok());
+  ASSERT_TRUE(grid->Levels(hvRadialIlluminance, 0, 1, hv::FloatArray::OneDimension({1})).ok());
   const QString c = CfgID(), g = GridID(0);
   const QString camera1 = QString::number((*project_->Cameras()->Item(1))->ID());
   tree_.Check("CFG_" + c, "CFGS");
@@ -515,6 +518,8 @@ TEST_F(GridViews, EveryViewKindWithItsModeAndTheOffsetTheBlocksReached) {
   auto grid = AddGrid(*project_, {hvIlluminance});
   ASSERT_TRUE(grid->Description(u"Road").ok());
   ASSERT_TRUE(grid->CountX(32).ok());
+  // Stored levels let the shading picture be made without results.
+  ASSERT_TRUE(grid->Levels(hvIlluminance, 0, -1, hv::FloatArray::OneDimension({1})).ok());
   const QString c = CfgID(), g = GridID(0);
   tree_.Check("ILVALUES_" + c + "#" + g, "CFGS");
   tree_.Check("ILSHADING_" + c + "#" + g, "CFGS");
