@@ -334,7 +334,9 @@ TEST_F(ConstraintsTab, TheHardShoulderBoxSwapsSRForTheFrame) {
   f.chkHS_Click(true);
   EXPECT_FALSE(f.pnlHS->isHidden());
   EXPECT_TRUE(f.Row(Q::SR).value->isHidden());
-  EXPECT_TRUE(f.Configuration.Calls().contains(QStringLiteral("PlaceFields 2")));
+  // The road is placed again with its hard shoulder.
+  EXPECT_TRUE(f.Layout.HardShoulderShown);
+  EXPECT_FALSE(f.txtEmergency->isHidden());
   host.viewSR = false;
   f.chkHS->setChecked(false);
   f.chkHS_Click(false);
