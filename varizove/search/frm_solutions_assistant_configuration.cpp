@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QPushButton>
 
+#include <vector>
+
 #include "controls/statebutton/state_button.h"
 #include "engine/standards/standard_batch.h"
 #include "platform/widgets/image_list.h"
@@ -244,7 +246,7 @@ void frmSolutionsAssistant::cmdCalculation_Click() {
   dialog.setEnabled(true);
   PlaceForm(&dialog, 1, 1, this);
   const bool applicable = chkApplicable->isChecked();
-  const auto holds = [&](std::initializer_list<Quantity> fields) {
+  const auto holds = [&](const std::vector<Quantity>& fields) {
     if (!applicable) return false;
     for (Quantity q : fields)
       if (Row(q).value->Value()) return true;
@@ -266,7 +268,7 @@ void frmSolutionsAssistant::cmdCalculation_Click() {
   dialog.SetBox(kBoxTI, on(CalcSwitch::TI));
   dialog.SetBoxShown(kBoxSR, host_.ViewSR());
   dialog.SetBox(kBoxSR, on(CalcSwitch::SR));
-  const std::pair<int, std::initializer_list<Quantity>> locks[] = {
+  const std::pair<int, std::vector<Quantity>> locks[] = {
       {kBoxHorizontal, {Quantity::EAve, Quantity::EMin, Quantity::EUo}},
       {kBoxLuminance, {Quantity::Uo, Quantity::LMin, Quantity::LAve, Quantity::Ul}},
       {kBoxSemiCylindrical, {Quantity::CEAve, Quantity::CEMin}},
