@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -246,6 +247,9 @@ void frmSolutionsAssistant::BuildConfiguration() {
     QLabel* l = Label(picStandard, name, QString::fromLatin1(text));
     l->move(0, top);
     l->setStyleSheet(QStringLiteral("color: rgb(255, 255, 128); background: transparent;"));
+    QFont small = l->font();
+    small.setPointSizeF(small.pointSizeF() * 0.8);  // the labels share the picture with the fields
+    l->setFont(small);
     l->hide();
     return l;
   };

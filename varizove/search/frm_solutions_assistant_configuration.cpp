@@ -68,6 +68,10 @@ void frmSolutionsAssistant::ShowArrangements(const hv::StandardBatch& batch) {
   if (!caption) return;
   const hv::widgets::ImageList* images = host_.ButtonImages();
   if (UsesDirections(t)) {
+    // The design faces of the buttons whose pictures do not change.
+    SetButtonPicture(*optDriving[0], images, QStringLiteral("Left"));
+    SetButtonPicture(*optDriving[1], images, QStringLiteral("Right"));
+    SetButtonPicture(*optWay[1], images, QStringLiteral("TwoWay"));
     optDriving[0]->setToolTip(UIText(2178));
     optDriving[1]->setToolTip(UIText(2179));
     optWay[0]->setToolTip(UIText(2113));
