@@ -556,6 +556,7 @@ TEST_F(RealCENQuery, CancelChangesNothingAndOkOnME5MatchesItsCategory) {
   // the set just answered.
   Query(f, [](hv::cen::frmAssistantCEN& w) {
     EXPECT_TRUE(Shows(w, "pnlChoice"));
+    ASSERT_NE(w.Control(QStringLiteral("pnlA1")), nullptr);
     EXPECT_FALSE(Shows(w, "pnlA1"));
     Click(w, "cmdCancelCh");
   });
