@@ -313,6 +313,7 @@ void frmSolutionsAssistant::BuildConfiguration() {
   lblIdem->setFixedWidth(42);
   chkHS = Place(new QCheckBox(QStringLiteral("HS"), tab), "chkHS", 60, 3700, 810, 300);
   chkHS->hide();
+  ShowLayout();  // the designed places, every group hidden
 
   for (int i = 0; i < 10; ++i)
     connect(optArrangement[i], &StateButton::Changed, this, [this, i] { optArrangement_Changed(i); });
