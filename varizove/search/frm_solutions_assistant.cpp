@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -227,76 +228,92 @@ void frmSolutionsAssistant::BuildConfiguration() {
   pnlDriving->hide();
   pnlWay->hide();
 
-  picStandard = Place(new QLabel(tab), "picStandard", 915, 60, 486 * 15, 288 * 15);
-  picStandard->setFrameShape(QFrame::Box);
+  picStandard = new mdlGlobal::PictureBox(tab);
+  picStandard->setObjectName(QStringLiteral("picStandard"));
+  picStandard->setGeometry(61, 4, 486, 288);
   picStandard->lower();
 
-  // The fields over the road picture; their places follow the road (the
-  // configuration tab's placement), here a plain grid until then.
-  const auto decimal = [&](const char* name, int x, int y) {
+  // The fields over the road picture, hidden until the first arrangement
+  // choice; their lefts follow the road (ShowLayout), their tops never change.
+  const auto decimal = [&](const char* name, int top, int width) {
     auto* f = new DecimalField(picStandard);
     f->setObjectName(QString::fromLatin1(name));
-    f->setGeometry(x, y, 48, 21);
+    f->setGeometry(0, top, width, 21);
     (void)f->SetDecimals(3);
     f->hide();
     return f;
   };
-  const auto label = [&](const char* name, const char* text, int x, int y, int w) {
+  const auto label = [&](const char* name, const char* text, int top) {
     QLabel* l = Label(picStandard, name, QString::fromLatin1(text));
-    l->setGeometry(x, y, w, 18);
+    l->move(0, top);
+    l->setStyleSheet(QStringLiteral("color: rgb(255, 255, 128); background: transparent;"));
+    QFont small = l->font();
+    small.setPointSizeF(small.pointSizeF() * 0.8);  // the labels share the picture with the fields
+    l->setFont(small);
     l->hide();
     return l;
   };
-  lblSpacing = label("lblSpacing", "Spacing (Min, Max, Step)", 8, 10, 170);
-  txtMinSpacing = decimal("txtMinSpacing", 180, 8);
-  txtMaxSpacing = decimal("txtMaxSpacing", 232, 8);
-  txtStepSpacing = decimal("txtStepSpacing", 284, 8);
-  lblHeight = label("lblHeight", "Height (Min, Max, Step)", 8, 38, 170);
-  txtMinHeight = decimal("txtMinHeight", 180, 36);
-  txtMaxHeight = decimal("txtMaxHeight", 232, 36);
-  txtStepHeight = decimal("txtStepHeight", 284, 36);
-  lblOverhang = label("lblOverhang", "Overhang (Min, Max, Step)", 8, 66, 170);
-  txtMinOverhang = decimal("txtMinOverhang", 180, 64);
-  txtMaxOverhang = decimal("txtMaxOverhang", 232, 64);
-  txtStepOverhang = decimal("txtStepOverhang", 284, 64);
+  lblFixture = label("lblFixture", "Luminaires selected", 22);
+  txtFixture = new WholeNumberField(picStandard);
+  txtFixture->setObjectName(QStringLiteral("txtFixture"));
+  txtFixture->setGeometry(0, 38, 33, 21);
+  txtFixture->setReadOnly(true);
+  txtFixture->setFocusPolicy(Qt::NoFocus);
+  txtFixture->hide();
+  lblInclination = label("lblInclination", "Inclination (Min, Max, Step)", 70);
+  txtMinInclination = decimal("txtMinInclination", 85, 49);
+  txtMaxInclination = decimal("txtMaxInclination", 85, 49);
+  txtStepInclination = decimal("txtStepInclination", 85, 49);
+  lblHeight = label("lblHeight", "Height (Min, Max, Step)", 114);
+  txtMinHeight = decimal("txtMinHeight", 129, 42);
+  txtMaxHeight = decimal("txtMaxHeight", 129, 42);
+  txtStepHeight = decimal("txtStepHeight", 129, 42);
+  lblOverhang = label("lblOverhang", "Overhang (Min, Max, Step)", 152);
+  txtMinOverhang = decimal("txtMinOverhang", 166, 40);
+  txtMaxOverhang = decimal("txtMaxOverhang", 166, 40);
+  txtStepOverhang = decimal("txtStepOverhang", 166, 40);
   for (QWidget* w : std::initializer_list<QWidget*>{txtMinOverhang, txtMaxOverhang, txtStepOverhang, lblOverhang})
     w->setToolTip(QStringLiteral("+ over the road / - over the footpath"));
-  lblInclination = label("lblInclination", "Inclination (Min, Max, Step)", 8, 94, 170);
-  txtMinInclination = decimal("txtMinInclination", 180, 92);
-  txtMaxInclination = decimal("txtMaxInclination", 232, 92);
-  txtStepInclination = decimal("txtStepInclination", 284, 92);
-  lblCount = label("lblCount", "Lanes", 8, 130, 80);
-  txtCount = new WholeNumberField(picStandard);
-  txtCount->setObjectName(QStringLiteral("txtCount"));
-  txtCount->setGeometry(90, 128, 40, 21);
-  txtCount->hide();
-  lblLane = label("lblLane", "Lane width", 140, 130, 80);
-  txtLane = decimal("txtLane", 222, 128);
-  lblRoad = label("lblRoad", "Road width", 280, 130, 80);
-  txtRoad = decimal("txtRoad", 362, 128);
-  txtRoad->setReadOnly(true);
-  lblCentral = label("lblCentral", "Central", 8, 158, 80);
-  txtCentral = decimal("txtCentral", 90, 156);
-  lblEmergency = label("lblEmergency", "Hard shoulder", 140, 158, 80);
-  txtEmergency = decimal("txtEmergency", 222, 156);
-  lblRTable = label("lblRTable", "RTable", 8, 186, 80);
+  lblSpacing = label("lblSpacing", "Spacing (Min, Max, Step)", 187);
+  txtMinSpacing = decimal("txtMinSpacing", 202, 43);
+  txtMaxSpacing = decimal("txtMaxSpacing", 202, 43);
+  txtStepSpacing = decimal("txtStepSpacing", 202, 43);
+  lblRTable = label("lblRTable", "RTable", 193);
   cboRTable = new QComboBox(picStandard);
   cboRTable->setObjectName(QStringLiteral("cboRTable"));
   cboRTable->setEditable(true);
-  cboRTable->setGeometry(90, 184, 70, 22);
+  cboRTable->setGeometry(182, 206, 65, 22);
   cboRTable->hide();
-  lblQo = label("lblQo", "Qo", 170, 186, 40);
-  txtQo = decimal("txtQo", 222, 184);
+  lblQo = label("lblQo", "Qo", 193);
+  lblQo->move(258, 193);
+  txtQo = decimal("txtQo", 206, 40);
+  txtQo->move(257, 206);
   (void)txtQo->SetDecimals(4);
-  lblIdem = label("lblIdem", "Ditto", 300, 186, 60);
-  lblFixture = label("lblFixture", "Luminaires selected", 8, 220, 130);
-  txtFixture = new WholeNumberField(picStandard);
-  txtFixture->setObjectName(QStringLiteral("txtFixture"));
-  txtFixture->setGeometry(140, 218, 40, 21);
-  txtFixture->setReadOnly(true);
-  txtFixture->hide();
+  lblRTable->move(182, 193);
+  lblCount = label("lblCount", "Lanes", 244);
+  txtCount = new WholeNumberField(picStandard);
+  txtCount->setObjectName(QStringLiteral("txtCount"));
+  txtCount->setGeometry(0, 257, 31, 21);
+  txtCount->hide();
+  lblMult = label("lblMult", "X", 262);
+  lblEqual = label("lblEqual", "=", 261);
+  for (QLabel* sign : {lblMult, lblEqual}) sign->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+  lblLane = label("lblLane", "Lane width", 245);
+  txtLane = decimal("txtLane", 258, 40);
+  lblRoad = label("lblRoad", "Road width", 245);
+  txtRoad = decimal("txtRoad", 258, 40);
+  txtRoad->setReadOnly(true);
+  txtRoad->setFocusPolicy(Qt::NoFocus);
+  lblEmergency = label("lblEmergency", "Hard shoulder", 244);
+  txtEmergency = decimal("txtEmergency", 257, 41);
+  lblCentral = label("lblCentral", "Central", 244);
+  txtCentral = decimal("txtCentral", 257, 40);
+  lblIdem = label("lblIdem", "Ditto", 135);
+  lblIdem->setAlignment(Qt::AlignCenter);
+  lblIdem->setFixedWidth(42);
   chkHS = Place(new QCheckBox(QStringLiteral("HS"), tab), "chkHS", 60, 3700, 810, 300);
   chkHS->hide();
+  ShowLayout();  // the designed places, every group hidden
 
   for (int i = 0; i < 10; ++i)
     connect(optArrangement[i], &StateButton::Changed, this, [this, i] { optArrangement_Changed(i); });
@@ -305,6 +322,8 @@ void frmSolutionsAssistant::BuildConfiguration() {
     connect(optWay[i], &StateButton::Changed, this, [this, i] { optWay_Changed(i); });
   }
   connect(chkHS, &QCheckBox::clicked, this, [this](bool ticked) { chkHS_Click(ticked); });
+  connect(txtCount, &QLineEdit::textChanged, this, [this] { txtCount_Change(); });
+  connect(txtLane, &QLineEdit::textChanged, this, [this] { txtLane_Change(); });
   // Only the user's typing asks for the Qo: the batch's own Qo, shown with its
   // r-table, stays as the batch has it.
   connect(cboRTable->lineEdit(), &QLineEdit::textEdited, this, [this] { cboRTable_Change(); });
@@ -631,85 +650,5 @@ void frmSolutionsAssistant::ShowAssistantAgain() {
   if (inModalRun_) showAgain_ = true;
   else ShowModal(*this, host_.MainWindow());
 }
-
-// --- The configuration tab's procedures ------------------------------------------------------
-
-void frmSolutionsAssistant::ShowArrangements(const hv::StandardBatch& batch) {
-  Configuration.Record(QStringLiteral("ShowArrangements"));
-  const hv::hvStandardType t = batch.Type();
-  pnlDriving->setVisible(UsesDirections(t));
-  pnlWay->setVisible(UsesDirections(t));
-  if (!UsesDirections(t)) pnlArrangement->move(P(60), P(60));
-  struct Standard {
-    int caption, name, help, buttons;
-  };
-  Standard s{};
-  switch (t) {
-    case hv::hvBS2Standard: s = {1479, 1460, 39000, 6}; break;
-    case hv::hvBS3Standard: s = {1658, 1461, 39100, 3}; break;
-    case hv::hvBS10Standard: s = {1479, 1462, 39200, 2}; break;
-    case hv::hvCIE30_2Standard: s = {1479, 1463, 39300, 8}; break;
-    case hv::hvCIE140Standard: s = {1479, 1480, 39400, 8}; break;
-    case hv::hvCENStandard:
-    case hv::hvCEN2004Standard: s = {1479, 1464, 39500, 8}; break;
-    default: return;
-  }
-  setWindowTitle(UIText(s.caption) + QLatin1Char(' ') + UIText(s.name));
-  HelpContextId = s.help;
-  ShowArrangementButtons(s.buttons);
-  lblPointsPerLane->setVisible(t == hv::hvCIE30_2Standard);
-  cboPointsPerLane->setVisible(t == hv::hvCIE30_2Standard);
-  const bool calculated = t == hv::hvCENStandard || t == hv::hvCIE140Standard || t == hv::hvCEN2004Standard;
-  cmdCalculation->setVisible(calculated);
-  cmdQueryConstraint->setVisible(calculated);
-  if (t == hv::hvBS3Standard) lblLane->setText(UIText(1414, QStringLiteral("Road width")));
-}
-
-void frmSolutionsAssistant::ShowArrangementButtons(int n) {
-  for (int i = 0; i < 10; ++i) optArrangement[static_cast<std::size_t>(i)]->setVisible(i < n);
-}
-
-void frmSolutionsAssistant::ShowFieldGroups(const hv::StandardBatch& batch) {
-  Configuration.Record(QStringLiteral("ShowFieldGroups"));
-  for (QWidget* w : picStandard->findChildren<QWidget*>()) w->setVisible(w != lblIdem);
-  ShowRoadSurfaceFields(batch.Type() != hv::hvBS3Standard);
-}
-
-void frmSolutionsAssistant::PlaceFields(const hv::StandardBatch&, int arrangementIndex) {
-  Configuration.Record(QStringLiteral("PlaceFields %1").arg(arrangementIndex));
-}
-
-void frmSolutionsAssistant::ShowRoadSurfaceFields(bool visible) {
-  Configuration.Record(QStringLiteral("ShowRoadSurfaceFields %1").arg(visible));
-  for (QWidget* w : std::initializer_list<QWidget*>{cboRTable, txtQo, lblRTable, lblQo}) w->setVisible(visible);
-}
-
-void frmSolutionsAssistant::optArrangement_Changed(int index) {
-  if (!optArrangement[static_cast<std::size_t>(index)]->Value()) return;
-  const auto batch = Batch();
-  if (!batch) return;
-  if (ArrangementIndex == -1) {
-    ReadBatch(*batch, false);
-    ShowFieldGroups(*batch);
-  }
-  ArrangementIndex = index;
-  PlaceFields(*batch, index);
-  for (QWidget* w : std::initializer_list<QWidget*>{cmdCalculation, lblPointsPerLane, cboPointsPerLane})
-    w->setEnabled(true);
-}
-
-void frmSolutionsAssistant::optDriving_Changed(int index) {
-  if (Loading || !optDriving[static_cast<std::size_t>(index)]->Value()) return;
-  if (const auto batch = Batch()) PlaceFields(*batch, ArrangementIndex);
-}
-
-void frmSolutionsAssistant::optWay_Changed(int index) {
-  if (Loading) return;
-  ShowArrangementButtons(index == 0 && optWay[0]->Value() ? 5 : 8);
-  if (optArrangement[5]->Value() || optArrangement[6]->Value() || optArrangement[7]->Value())
-    optArrangement[0]->Value(true);
-}
-
-void frmSolutionsAssistant::cmdCalculation_Click() { Configuration.Record(QStringLiteral("cmdCalculation_Click")); }
 
 }  // namespace varizove

@@ -14,8 +14,8 @@
 
 #include "engine/standards/standard_types.h"
 #include "varizove/search/batch_handover.h"
-#include "varizove/search/configuration_stand_ins.h"
 #include "varizove/search/constraint_panel.h"
+#include "varizove/search/road_layout.h"
 #include "varizove/search/search_run.h"
 
 class QCheckBox;
@@ -26,6 +26,10 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTabWidget;
+
+namespace mdlGlobal {
+class PictureBox;
+}
 
 namespace hv {
 class Constraint;
@@ -79,7 +83,7 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
   QWidget* pnlFixtures = nullptr;
   QWidget* pnlConstrains = nullptr;
   // configuration tab
-  QLabel* picStandard = nullptr;
+  mdlGlobal::PictureBox* picStandard = nullptr;
   hv::widgets::DecimalField *txtMinSpacing = nullptr, *txtMaxSpacing = nullptr, *txtStepSpacing = nullptr;
   hv::widgets::DecimalField *txtMinHeight = nullptr, *txtMaxHeight = nullptr, *txtStepHeight = nullptr;
   hv::widgets::DecimalField *txtMinOverhang = nullptr, *txtMaxOverhang = nullptr, *txtStepOverhang = nullptr;
@@ -92,7 +96,7 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
   QLabel *lblSpacing = nullptr, *lblHeight = nullptr, *lblOverhang = nullptr, *lblInclination = nullptr,
          *lblFixture = nullptr, *lblIdem = nullptr, *lblRTable = nullptr, *lblQo = nullptr,
          *lblEmergency = nullptr, *lblCount = nullptr, *lblLane = nullptr, *lblRoad = nullptr,
-         *lblCentral = nullptr;
+         *lblCentral = nullptr, *lblMult = nullptr, *lblEqual = nullptr;
   QWidget *pnlDriving = nullptr, *pnlWay = nullptr, *pnlArrangement = nullptr;
   std::array<hv::statebutton::StateButton*, 2> optDriving{};
   std::array<hv::statebutton::StateButton*, 2> optWay{};
@@ -181,9 +185,15 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
   void UnloadAssistant() override;
   void ShowAssistantAgain() override;
 
-  // --- The configuration tab's procedures (placeholders, see configuration_stand_ins.h) ---
+  // --- The configuration tab ---
   void ShowArrangements(const hv::StandardBatch& batch);
   void ShowArrangementButtons(int n);
+  void ArrangeButtonPanels();
+  bool DrivingButtonsVisible() const;
+  void DrivingButtonsVisible(bool visible);
+  bool WayButtonsVisible() const;
+  void WayButtonsVisible(bool visible);
+  void ShowWayPicture(int rightDriving);
   void ShowFieldGroups(const hv::StandardBatch& batch);
   void PlaceFields(const hv::StandardBatch& batch, int arrangementIndex);
   void ShowRoadSurfaceFields(bool visible);
@@ -191,7 +201,14 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
   void optDriving_Changed(int index);
   void optWay_Changed(int index);
   void cmdCalculation_Click();
-  ConfigurationCalls Configuration;
+  void txtCount_Change();
+  void txtLane_Change();
+  void UpdateRoadWidth();
+  // The lane lines of the count in txtCount, for the layout's three flags.
+  void DrawLaneLines();
+  // The fields over the road picture as the layout has them.
+  FieldLayout Layout;
+  void ShowLayout();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -214,6 +231,7 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
   std::array<ConstraintRow, kQuantities> rows_{};
   bool categoriesUnreadable_ = false;  // the constraints file exists but could not be read
   bool unloading_ = false;
+  int shownPicture_ = 0;  // the road picture in picStandard
   bool inModalRun_ = false;  // shown by Open
   bool showAgain_ = false;   // Open shows the window once more when its run ends
 };

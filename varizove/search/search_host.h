@@ -16,6 +16,9 @@ class QWidget;
 
 namespace hv {
 class StandardBatch;
+namespace widgets {
+class ImageList;
+}
 namespace selection {
 class hvFixtureManager;
 }
@@ -39,6 +42,8 @@ class SearchAssistantHost {
   virtual QString PathOfPictures() const = 0;
   virtual QString RTableByDefault() const = 0;
   virtual std::shared_ptr<hv::selection::hvFixtureManager> FixtureManager() const = 0;
+  // ilsButton: the pictures of the driving, way and arrangement buttons.
+  virtual const hv::widgets::ImageList* ButtonImages() const = 0;
 
   // --- Tools ---
   virtual void ToolEnabled(const QString& tool, bool enabled) = 0;

@@ -32,6 +32,8 @@
 #include "support/temp_folder.h"
 #include "varizove/search/frm_solutions_assistant.h"
 #include "varizove/search/search_host.h"
+#include "varizove/mainwindow/image_lists.h"
+#include "platform/widgets/image_list.h"
 #include "varizove/services/app_state.h"
 
 namespace searchtest {
@@ -84,6 +86,7 @@ class RecordingHost : public varizove::SearchAssistantHost, private hv::IStandar
   QString PathOfPictures() const override { return pathOfPictures; }
   QString RTableByDefault() const override { return QString(); }
   std::shared_ptr<hv::selection::hvFixtureManager> FixtureManager() const override { return manager; }
+  const hv::widgets::ImageList* ButtonImages() const override { return &buttonImages; }
   void ToolEnabled(const QString& tool, bool enabled) override { tools[tool] = enabled; }
 
   void ShowProgressWindow() override {
@@ -135,6 +138,7 @@ class RecordingHost : public varizove::SearchAssistantHost, private hv::IStandar
   QString projectFile, constraintsFile, pathOfCatalog, pathOfPictures;
   bool viewSR = true, viewI708090 = true, abort = false;
   std::shared_ptr<hv::selection::hvFixtureManager> manager;
+  hv::widgets::ImageList buttonImages = varizove::MakeButtonList();
   QStringList log;
   std::map<QString, bool> tools;
   int rows = -1;

@@ -101,11 +101,13 @@ TEST_F(Window, ReopeningAfterCancelShowsTheBatchAgain) {
 
 TEST_F(Window, ReadBatchFillsByStandard) {
   {
-    // BS3: one lane, the road width in the lane field, the road field empty.
+    // BS3: one lane, the road width in the lane field; the road field, which
+    // BS3 never shows, follows the count times the lane field.
     frmSolutionsAssistant& f = Load(SmallBatch(hv::hvBS3Standard));
     EXPECT_EQ(f.txtCount->Value(), 1);
     EXPECT_EQ(f.txtLane->Value(), 7.0);
-    EXPECT_TRUE(f.txtRoad->IsEmpty());
+    EXPECT_EQ(f.txtRoad->Value(), 7.0);
+    EXPECT_TRUE(f.txtRoad->isHidden());
     delete form.data();
   }
   {

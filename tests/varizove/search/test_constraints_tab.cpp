@@ -2,6 +2,8 @@
 // switch, the categories and their saving, the change handling of the fields,
 // the moves between panel and constraint, and the lighting-class queries with
 // scripted assistants.
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -9,9 +11,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "assistants/frm_assistant_cen.h"
 #include "engine/core/variant.h"
 #include "engine/standards/constraint.h"
 #include "engine/standards/constraints.h"
@@ -334,7 +340,9 @@ TEST_F(ConstraintsTab, TheHardShoulderBoxSwapsSRForTheFrame) {
   f.chkHS_Click(true);
   EXPECT_FALSE(f.pnlHS->isHidden());
   EXPECT_TRUE(f.Row(Q::SR).value->isHidden());
-  EXPECT_TRUE(f.Configuration.Calls().contains(QStringLiteral("PlaceFields 2")));
+  // The road is placed again with its hard shoulder.
+  EXPECT_TRUE(f.Layout.HardShoulderShown);
+  EXPECT_FALSE(f.txtEmergency->isHidden());
   host.viewSR = false;
   f.chkHS->setChecked(false);
   f.chkHS_Click(false);
@@ -477,6 +485,81 @@ TEST_F(ClassQueries, TheProgramsFactoryMakesTheSuitesAssistant) {
   auto second = varizove::CreateCENAssistant();
   ASSERT_TRUE(second);
   EXPECT_NE(made->get(), second->get());
+}
+
+// The program's own factory behind the CEN query: the real wizard, driven by
+// code while it is modal.
+class RealCENQuery : public ConstraintsTab {
+ protected:
+  // Runs the query with `during` acting on the shown wizard; a wizard left
+  // open is cancelled so that the test cannot hang.
+  void Query(frmSolutionsAssistant& f, const std::function<void(hv::cen::frmAssistantCEN&)>& during) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+      auto* wizard = qobject_cast<hv::cen::frmAssistantCEN*>(QApplication::activeModalWidget());
+      ASSERT_NE(wizard, nullptr);
+      ran = true;
+      during(*wizard);
+      if (wizard->isVisible()) {
+        ADD_FAILURE() << "the wizard was left open";
+        wizard->reject();
+      }
+    });
+    f.cmdQueryConstraint_Click();
+    EXPECT_TRUE(ran);
+  }
+  static void Click(hv::cen::frmAssistantCEN& w, const char* name, int element = -1) {
+    auto* b = qobject_cast<QAbstractButton*>(w.Control(QString::fromLatin1(name), element));
+    ASSERT_NE(b, nullptr) << name << " " << element;
+    b->click();
+  }
+  static bool Shows(hv::cen::frmAssistantCEN& w, const char* name) {
+    QWidget* c = w.Control(QString::fromLatin1(name));
+    return c && c->isVisible();
+  }
+};
+
+TEST_F(RealCENQuery, CancelChangesNothingAndOkOnME5MatchesItsCategory) {
+  frmSolutionsAssistant& f = Load(Applicable(hv::hvCEN2004Standard));
+  f.SelectCategory(Index(*f.cboCategory, "ME3b"));
+  const auto fields = [&] {
+    QStringList texts;
+    for (int i = 0; i < varizove::kQuantities; ++i)
+      texts << f.Row(static_cast<Q>(i)).value->Text() << f.Row(static_cast<Q>(i)).tolerance->Text();
+    return texts << f.cboCategory->currentText() << f.txtDescription->text();
+  };
+  const QStringList before = fields();
+  Query(f, [](hv::cen::frmAssistantCEN& w) {
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("CEN Assistant"));  // the text handed at index 0
+    EXPECT_TRUE(Shows(w, "pnlChoice"));
+    Click(w, "cmdCancelCh");
+  });
+  EXPECT_EQ(fields(), before);
+
+  // Situation A1, dry, traffic and ambient element 0: ME5, which the file does
+  // not hold: "Free" and a beep.
+  ScriptedPresenter presenter;
+  Query(f, [](hv::cen::frmAssistantCEN& w) {
+    Click(w, "optSituation", 0);
+    Click(w, "cmdNextCh");
+    Click(w, "optA1WD", 0);
+    Click(w, "optTrafficA1", 0);
+    Click(w, "optLumA1", 0);
+    ASSERT_TRUE(Shows(w, "pnlME"));
+    Click(w, "cmdOkCh");
+  });
+  EXPECT_EQ(f.cboCategory->currentIndex(), 0);
+  ASSERT_EQ(presenter.Requests().size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<hv::testing::BeepRequest>(presenter.Requests()[0]));
+
+  // Every query makes a fresh wizard: it opens on the situation step, not on
+  // the set just answered.
+  Query(f, [](hv::cen::frmAssistantCEN& w) {
+    EXPECT_TRUE(Shows(w, "pnlChoice"));
+    ASSERT_NE(w.Control(QStringLiteral("pnlA1")), nullptr);
+    EXPECT_FALSE(Shows(w, "pnlA1"));
+    Click(w, "cmdCancelCh");
+  });
 }
 
 TEST_F(ClassQueries, TheClassChoosesItsCategoryWhateverItsCase) {

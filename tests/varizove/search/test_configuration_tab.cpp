@@ -1,0 +1,609 @@
+// The configuration tab of the batch assistant: the layout of the fields over
+// the road picture as a pure record (anchors, pictures, visible groups, tab
+// order, drawing flags), and offscreen over a recording main window the
+// arrangement, driving and way buttons, the lane lines, the road width and the
+// calculation options, with pictures of the tab.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include "controls/statebutton/state_button.h"
+#include "platform/widgets/image_list.h"
+#include "platform/widgets/number_field.h"
+#include "search_fixture.h"
+#include "support/scripted_modal_run.h"
+#include "varizove/dialogs/frm_clc_options.h"
+#include "varizove/dialogs/help_context.h"
+#include "varizove/search/road_layout.h"
+#include "varizove/services/form_procedures.h"
+
+namespace {
+
+using searchtest::AssistantTest;
+using searchtest::SmallBatch;
+using varizove::CalcSwitch;
+using varizove::FieldLayout;
+using varizove::frmSolutionsAssistant;
+using varizove::PlacementInput;
+using varizove::RangeLefts;
+using Q = varizove::Quantity;
+
+FieldLayout Placed(hv::hvStandardType type, int index, bool left, bool luminance = true, bool hs = false) {
+  FieldLayout l;
+  varizove::ShowFieldGroups(l, type, luminance);
+  varizove::PlaceFields(l, PlacementInput{type, index, left, luminance, hs});
+  return l;
+}
+
+// --- The layout record ----------------------------------------------------------------
+
+TEST(RoadLayout, RangeGroupsRunAwayFromTheEdgeOfTheirAnchor) {
+  struct Case {
+    int x, d;
+    RangeLefts lefts;
+  };
+  const Case cases[] = {
+      // right-hand anchors: the group ends at its anchor
+      {253, 55, {143, 143, 198, 253}}, {258, 47, {164, 164, 211, 258}}, {430, 49, {332, 332, 381, 430}},
+      // left-hand anchors: the group starts at it
+      {182, 55, {182, 182, 237, 292}}, {182, 47, {182, 182, 229, 276}}, {10, 49, {10, 10, 59, 108}},
+      // half the picture's width (241) already counts as the right half
+      {240, 10, {240, 240, 250, 260}}, {241, 10, {221, 221, 231, 241}}};
+  for (const Case& c : cases) EXPECT_EQ(varizove::RangeGroupAt(c.x, c.d), c.lefts) << c.x;
+  EXPECT_EQ(varizove::SpacingGroupAt(67), (RangeLefts{18, 18, 67, 116}));
+
+  // The side sets as placed: set R for BS2's single-sided right, set L for its opposite.
+  const FieldLayout r = Placed(hv::hvBS2Standard, 0, true);
+  EXPECT_EQ(r.inclination, (RangeLefts{143, 143, 198, 253}));
+  EXPECT_EQ(r.overhang, (RangeLefts{164, 164, 211, 258}));
+  EXPECT_EQ(r.height, (RangeLefts{332, 332, 381, 430}));
+  EXPECT_EQ(r.fixtureLeft, 304);
+  const FieldLayout l = Placed(hv::hvBS2Standard, 4, true);
+  EXPECT_EQ(l.inclination, (RangeLefts{182, 182, 237, 292}));
+  EXPECT_EQ(l.overhang, (RangeLefts{182, 182, 229, 276}));
+  EXPECT_EQ(l.height, (RangeLefts{10, 10, 59, 108}));
+  EXPECT_EQ(l.spacingLefts, (RangeLefts{321, 321, 370, 419}));
+  EXPECT_EQ(l.fixtureLeft, 143);
+}
+
+TEST(RoadLayout, PicturesAndRoadRowsByStandardArrangementAndSide) {
+  struct Case {
+    const char* name;
+    hv::hvStandardType type;
+    int index;
+    bool left, luminance, hs;
+    int picture, laneRow, hsField;  // hsField 0: hard shoulder hidden
+    int centralField;               // 0: central reserve hidden
+    int dittoLeft;                  // 0: ditto hidden
+  };
+  const Case cases[] = {
+      {"CEN 2004 single left, shoulder, right driving", hv::hvCEN2004Standard, 0, false, true, true, 129, 145, 342, 0, 0},
+      {"CEN 2004 single left, no shoulder", hv::hvCEN2004Standard, 0, false, true, false, 117, 155, 0, 0, 0},
+      {"CEN 2004 single left, shoulder, left driving", hv::hvCEN2004Standard, 0, true, true, true, 128, 200, 120, 0, 0},
+      {"CEN 2004 twin, shoulder, right driving", hv::hvCEN2004Standard, 5, false, true, true, 142, 132, 320, 34, 0},
+      {"CEN 2004 twin + opposite, no shoulder", hv::hvCEN2004Standard, 7, true, true, false, 107, 160, 0, 407, 430},
+      {"CEN 2004 without luminance, box ticked", hv::hvCEN2004Standard, 0, true, false, true, 127, 163, 0, 0, 0},
+      {"CEN 2004 without luminance, twin right", hv::hvCEN2004Standard, 5, false, false, false, 141, 163, 0, 34, 0},
+      {"CIE 30.2 twin, left driving", hv::hvCIE30_2Standard, 5, true, true, false, 110, 163, 0, 407, 0},
+      {"CIE 30.2 twin, right driving", hv::hvCIE30_2Standard, 5, false, true, false, 111, 163, 0, 34, 0},
+      {"CIE 30.2 twin + opposite, left", hv::hvCIE30_2Standard, 7, true, true, false, 107, 163, 0, 407, 430},
+      {"CIE 30.2 twin + opposite, right", hv::hvCIE30_2Standard, 7, false, true, false, 106, 163, 0, 34, 10},
+      {"CEN opposite with reserve, right", hv::hvCENStandard, 6, false, true, false, 116, 163, 0, 34, 0},
+      {"BS10 opposite with reserve", hv::hvBS10Standard, 0, true, true, false, 118, 190, 120, 407, 0},
+      {"BS10 twin", hv::hvBS10Standard, 1, false, true, false, 112, 190, 120, 407, 0},
+      {"BS3 opposite", hv::hvBS3Standard, 2, true, true, false, 123, 163, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FieldLayout l = Placed(c.type, c.index, c.left, c.luminance, c.hs);
+    EXPECT_EQ(l.picture, c.picture);
+    EXPECT_EQ(l.laneRow, c.laneRow);
+    EXPECT_EQ(l.hardShoulder, c.hsField != 0);
+    if (c.hsField != 0) {
+      EXPECT_EQ(l.hardShoulderField, c.hsField);
+    }
+    EXPECT_EQ(l.central, c.centralField != 0);
+    if (c.centralField != 0) {
+      EXPECT_EQ(l.centralField, c.centralField);
+    }
+    EXPECT_EQ(l.ditto, c.dittoLeft != 0);
+    if (c.dittoLeft != 0) {
+      EXPECT_EQ(l.dittoLeft, c.dittoLeft);
+    }
+  }
+  // BS10's hard-shoulder label stands two pixels left of its field.
+  EXPECT_EQ(Placed(hv::hvBS10Standard, 0, true).hardShoulderLabel, 118);
+  // CEN 2004 without luminance: the lane field alone, labelled "Road width", at 221.
+  const FieldLayout width = Placed(hv::hvCEN2004Standard, 0, true, false, true);
+  EXPECT_EQ(width.laneLabelText, 1515);
+  EXPECT_EQ(width.laneRow + 58, 221);
+  EXPECT_FALSE(width.laneCount);
+  EXPECT_EQ(Placed(hv::hvCEN2004Standard, 0, true, true, false).laneLabelText, 1514);
+  // Twin + opposite: the heights on one side, the spacing from the other.
+  const FieldLayout both = Placed(hv::hvCIE30_2Standard, 7, true);
+  EXPECT_EQ(both.fixtureLeft, 143);
+  EXPECT_EQ(both.height, (RangeLefts{10, 10, 59, 108}));
+  EXPECT_EQ(both.spacingLefts.max, 67);
+  EXPECT_EQ(both.TabIndex(QStringLiteral("txtMinSpacing")), 23);
+}
+
+TEST(RoadLayout, AnIndexTheStandardDoesNotOfferAppliesOnlyThePrologue) {
+  FieldLayout l = Placed(hv::hvBS2Standard, 0, true);
+  l.ditto = true;
+  l.hardShoulderBox = true;
+  const FieldLayout before = l;
+  varizove::PlaceFields(l, PlacementInput{hv::hvBS2Standard, 6, true, true, false});
+  EXPECT_FALSE(l.ditto);
+  EXPECT_FALSE(l.hardShoulderBox);
+  EXPECT_TRUE(l.ranges && l.spacing && l.fixture);
+  EXPECT_EQ(l.picture, before.picture);
+  EXPECT_EQ(l.height, before.height);
+  EXPECT_EQ(l.spacingLefts, before.spacingLefts);
+  EXPECT_EQ(l.tabOrder, before.tabOrder);
+
+  // Before any choice (-1) CEN 2004 shows its box and nothing else moves.
+  FieldLayout fresh;
+  varizove::PlaceFields(fresh, PlacementInput{hv::hvCEN2004Standard, -1, false, true, true});
+  EXPECT_TRUE(fresh.hardShoulderBox);
+  EXPECT_EQ(fresh.picture, 0);
+  EXPECT_FALSE(fresh.ranges);
+  // An undefined standard changes nothing at all.
+  FieldLayout none;
+  varizove::PlaceFields(none, PlacementInput{hv::hvUndefinedStandard, 0, true, true, true});
+  EXPECT_FALSE(none.hardShoulderBox);
+}
+
+TEST(RoadLayout, DrawingFlagsTheTableLeavesAloneKeepTheirValue) {
+  FieldLayout l;
+  varizove::PlaceFields(l, PlacementInput{hv::hvBS2Standard, 5, true, true, false});  // twin
+  EXPECT_TRUE(l.DualCarriageway && l.LeftHandLayout);
+  EXPECT_FALSE(l.HardShoulderShown);
+  varizove::PlaceFields(l, PlacementInput{hv::hvBS2Standard, 0, true, true, false});
+  EXPECT_FALSE(l.DualCarriageway);
+  EXPECT_TRUE(l.LeftHandLayout);  // single-sided right leaves it
+  varizove::PlaceFields(l, PlacementInput{hv::hvCIE30_2Standard, 5, false, true, false});
+  EXPECT_FALSE(l.LeftHandLayout);
+  varizove::PlaceFields(l, PlacementInput{hv::hvCIE30_2Standard, 2, true, true, false});
+  EXPECT_FALSE(l.LeftHandLayout);  // indexes 0 to 4 leave it, whatever the driving side
+  // CEN 2004 with a hard shoulder sets it for every index; BS10 always has a shoulder.
+  varizove::PlaceFields(l, PlacementInput{hv::hvCEN2004Standard, 2, true, true, true});
+  EXPECT_TRUE(l.LeftHandLayout && l.HardShoulderShown);
+  varizove::PlaceFields(l, PlacementInput{hv::hvBS10Standard, -1, false, true, false});
+  EXPECT_TRUE(l.HardShoulderShown);
+}
+
+TEST(RoadLayout, SpacingTabIndexesStayConsecutiveBothWays) {
+  const auto order = [](const FieldLayout& l) {
+    QStringList names;
+    for (const char* n : {"txtMinOverhang", "txtMaxOverhang", "txtStepOverhang", "txtMinSpacing", "txtMaxSpacing",
+                          "txtStepSpacing"})
+      names << QString::number(l.TabIndex(QString::fromLatin1(n)));
+    return names.join(QLatin1Char(' '));
+  };
+  FieldLayout l;
+  EXPECT_EQ(order(l), "23 24 25 26 27 28");
+  l.SetSpacingTabIndex(23);  // before the overhang fields
+  EXPECT_EQ(order(l), "26 27 28 23 24 25");
+  l.SetSpacingTabIndex(25);  // moving down from there
+  EXPECT_EQ(order(l), "23 24 28 25 26 27");
+  FieldLayout designed;
+  designed.SetSpacingTabIndex(25);  // between overhang Max and Step
+  EXPECT_EQ(order(designed), "23 24 28 25 26 27");
+  FieldLayout kept;
+  kept.SetSpacingTabIndex(26);
+  EXPECT_EQ(kept.tabOrder, FieldLayout().tabOrder);
+  // The hard shoulder and central reserve of CEN 2004's divided roads swap places with the driving side.
+  const FieldLayout left = Placed(hv::hvCEN2004Standard, 6, true, true, true);
+  EXPECT_EQ(left.TabIndex(QStringLiteral("txtEmergency")), 31);
+  EXPECT_EQ(left.TabIndex(QStringLiteral("txtCentral")), 34);
+  const FieldLayout right = Placed(hv::hvCEN2004Standard, 6, false, true, true);
+  // 34 for the shoulder, then 31 for the central field, which pushes the
+  // shoulder one place on: central, count, lane, road, shoulder.
+  EXPECT_EQ(right.TabIndex(QStringLiteral("txtCentral")), 31);
+  EXPECT_EQ(right.TabIndex(QStringLiteral("txtEmergency")), 35);
+  EXPECT_EQ(Placed(hv::hvCEN2004Standard, 0, false, true, true).TabIndex(QStringLiteral("txtEmergency")), 34);
+  EXPECT_EQ(Placed(hv::hvCEN2004Standard, 0, true, true, true).TabIndex(QStringLiteral("txtMinSpacing")), 26);
+}
+
+TEST(RoadLayout, VisibleGroupsOnceAnArrangementIsChosen) {
+  struct Case {
+    const char* name;
+    hv::hvStandardType type;
+    int index;
+    bool luminance, hs;
+    bool laneCount, surface, shoulder, central, ditto, box;
+  };
+  const Case cases[] = {
+      {"BS2", hv::hvBS2Standard, 0, true, false, true, true, false, false, false, false},
+      {"BS2 twin", hv::hvBS2Standard, 5, true, false, true, true, false, true, false, false},
+      {"BS3", hv::hvBS3Standard, 1, true, false, false, false, false, false, false, false},
+      {"BS10 opposite", hv::hvBS10Standard, 0, true, false, true, true, true, true, false, false},
+      {"BS10 twin", hv::hvBS10Standard, 1, true, false, true, true, true, true, false, false},
+      {"CIE 30.2 staggered", hv::hvCIE30_2Standard, 4, false, false, true, true, false, false, false, false},
+      {"CIE 30.2 twin + opposite", hv::hvCIE30_2Standard, 7, true, false, true, true, false, true, true, false},
+      {"CEN twin", hv::hvCENStandard, 5, true, false, true, true, false, true, false, false},
+      {"CEN without luminance", hv::hvCENStandard, 0, false, false, true, false, false, false, false, false},
+      {"CIE 140 without luminance", hv::hvCIE140Standard, 6, false, false, true, false, false, true, false, false},
+      {"CEN 2004 shoulder", hv::hvCEN2004Standard, 2, true, true, true, true, true, false, false, true},
+      {"CEN 2004 no shoulder", hv::hvCEN2004Standard, 2, true, false, true, true, false, false, false, true},
+      {"CEN 2004 without luminance", hv::hvCEN2004Standard, 6, false, true, false, false, false, true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FieldLayout l = Placed(c.type, c.index, true, c.luminance, c.hs);
+    EXPECT_TRUE(l.fixture && l.ranges && l.spacing && l.lane);
+    EXPECT_EQ(l.laneCount, c.laneCount);
+    EXPECT_EQ(l.roadSurface, c.surface);
+    EXPECT_EQ(l.hardShoulder, c.shoulder);
+    EXPECT_EQ(l.central, c.central);
+    EXPECT_EQ(l.ditto, c.ditto);
+    EXPECT_EQ(l.hardShoulderBox, c.box);
+  }
+}
+
+TEST(RoadLayout, RoadWidthAndLaneCountFromTheFieldsTexts) {
+  EXPECT_DOUBLE_EQ(*varizove::RoadWidthOf(QStringLiteral("3"), QStringLiteral("3.5")), 10.5);
+  EXPECT_DOUBLE_EQ(*varizove::RoadWidthOf(QStringLiteral("2"), QStringLiteral("3")), 6.0);
+  EXPECT_FALSE(varizove::RoadWidthOf(QString(), QStringLiteral("3")));
+  EXPECT_FALSE(varizove::RoadWidthOf(QStringLiteral("2"), QStringLiteral("abc")));
+  EXPECT_EQ(varizove::LaneCountForLines(QStringLiteral("3")), 3);
+  EXPECT_EQ(varizove::LaneCountForLines(QStringLiteral("99999999")), 8);  // the engine's lane range
+  EXPECT_EQ(varizove::LaneCountForLines(QStringLiteral("-2")), 0);
+  EXPECT_FALSE(varizove::LaneCountForLines(QStringLiteral("abc")));
+}
+
+// --- The window ---------------------------------------------------------------------------
+
+void SavePicture(QWidget& window, const QString& name) {
+  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
+  EXPECT_TRUE(window.grab().save(QStringLiteral(HV_PICTURE_DIR "/") + name + QStringLiteral(".png")));
+}
+
+bool SameFace(const hv::statebutton::StateButton& button, const searchtest::RecordingHost& host, const char* key) {
+  const auto picture = host.buttonImages.Picture(QString::fromLatin1(key));
+  return picture && button.Picture().toImage() == picture->toImage();
+}
+
+// A user's click: press and release over the middle of the widget.
+void Click(QWidget* w) {
+  const QPointF at(w->width() / 2.0, w->height() / 2.0);
+  const QPointF global = w->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &release);
+}
+
+int ShownButtons(const frmSolutionsAssistant& f) {
+  int n = 0;
+  for (auto* b : f.optArrangement) n += b->isHidden() ? 0 : 1;
+  return n;
+}
+
+using ConfigurationTab = AssistantTest;
+
+TEST_F(ConfigurationTab, ButtonsCaptionAndHelpOfBS2AndOfAnUndefinedStandard) {
+  frmSolutionsAssistant& f = Load(SmallBatch(hv::hvBS2Standard));
+  EXPECT_EQ(ShownButtons(f), 6);
+  EXPECT_EQ(f.windowTitle(), QStringLiteral("Assistant (British Standard 2)"));
+  EXPECT_EQ(f.HelpContextId, 39000);
+  EXPECT_TRUE(f.pnlDriving->isHidden() && f.pnlWay->isHidden());
+  EXPECT_EQ(f.pnlArrangement->y(), f.pnlDriving->y());
+  EXPECT_EQ(f.optArrangement[0]->toolTip(), QStringLiteral("Right"));
+  EXPECT_TRUE(SameFace(*f.optArrangement[5], host, "ARTwin"));
+  // BS2's single-sided right: picture 109 with the side set R.
+  EXPECT_EQ(f.Layout.picture, 109);
+  EXPECT_EQ(f.picStandard->size(), QSize(482, 285));
+  EXPECT_EQ(f.txtMaxHeight->x(), 381);
+  EXPECT_FALSE(f.txtMaxHeight->isHidden());
+  EXPECT_TRUE(f.cmdCalculation->isHidden());
+  delete form.data();
+
+  auto undefined = hv::StandardBatch::Create();
+  frmSolutionsAssistant& u = Load(undefined);
+  EXPECT_TRUE(u.pnlDriving->isHidden() && u.pnlWay->isHidden());
+  EXPECT_EQ(u.pnlArrangement->y(), u.pnlDriving->y());
+  EXPECT_EQ(ShownButtons(u), 10);
+  EXPECT_EQ(u.HelpContextId, 0);
+  EXPECT_EQ(u.windowTitle(), QStringLiteral("Batch"));
+  EXPECT_EQ(u.optArrangement[0]->toolTip(), QStringLiteral("Arrangement"));
+}
+
+TEST_F(ConfigurationTab, BS3RoadWidthLabelHelpAndAnArrangementItDoesNotOffer) {
+  auto batch = SmallBatch(hv::hvBS3Standard);
+  ASSERT_TRUE(batch->Arrangement(hv::hvStaggeredLeftWithoutCentral).ok());  // held by the engine, no button of BS3
+  frmSolutionsAssistant& f = Load(batch);
+  EXPECT_EQ(f.lblLane->text(), QStringLiteral("Road width"));
+  EXPECT_EQ(mdlGlobal::HelpContextAt(f.txtLane), 39015);
+  EXPECT_EQ(ShownButtons(f), 3);
+  for (auto* b : f.optArrangement) EXPECT_FALSE(b->Value());
+  EXPECT_EQ(f.ArrangementIndex, -1);
+  EXPECT_TRUE(f.txtMinHeight->isHidden());  // the fields wait for the user's choice
+  f.optArrangement[1]->Value(true);
+  EXPECT_FALSE(f.txtMinHeight->isHidden());
+  EXPECT_TRUE(f.txtCount->isHidden());
+  EXPECT_TRUE(f.cboRTable->isHidden());
+  EXPECT_EQ(f.lblLane->text(), QStringLiteral("Road width"));
+}
+
+TEST_F(ConfigurationTab, TwoDirectionsTakeAwayTheDividedArrangements) {
+  auto batch = SmallBatch(hv::hvCEN2004Standard);
+  ASSERT_TRUE(batch->Arrangement(hv::hvTwin).ok());
+  ASSERT_TRUE(batch->Driving(hv::hvLeftDriving).ok());
+  ASSERT_TRUE(batch->DrivingDirections(hv::hvOneDirection).ok());
+  frmSolutionsAssistant& f = Load(batch);
+  EXPECT_EQ(ShownButtons(f), 8);
+  ASSERT_TRUE(f.optArrangement[5]->Value());
+  EXPECT_EQ(f.Layout.picture, 110);
+  EXPECT_EQ(f.optArrangement[5]->toolTip(), QStringLiteral("Twin"));
+  f.optWay[0]->Value(true);
+  EXPECT_EQ(ShownButtons(f), 5);
+  EXPECT_TRUE(f.optArrangement[0]->Value());
+  EXPECT_EQ(f.ArrangementIndex, 0);
+  EXPECT_EQ(f.Layout.picture, 117);  // single sided left, luminance without a hard shoulder
+  EXPECT_TRUE(f.txtCentral->isHidden());
+
+  // A click on the pressed button raises nothing: the fields stay where they are.
+  f.txtMinHeight->move(1, f.txtMinHeight->y());
+  Click(f.optArrangement[0]);
+  EXPECT_EQ(f.txtMinHeight->x(), 1);
+}
+
+TEST_F(ConfigurationTab, TheDrivingSideSwapsTheWayPictureAndTheRoad) {
+  auto batch = SmallBatch(hv::hvCIE30_2Standard);
+  ASSERT_TRUE(batch->Arrangement(hv::hvUndefined).ok());
+  ASSERT_TRUE(batch->DrivingDirections(hv::hvOneDirection).ok());
+  frmSolutionsAssistant& f = Load(batch);
+  // Before any arrangement: the prologue only, nothing placed or shown.
+  f.optDriving[1]->Value(true);
+  EXPECT_TRUE(SameFace(*f.optWay[0], host, "OneWayRight"));
+  EXPECT_EQ(f.Layout.picture, 0);
+  EXPECT_TRUE(f.txtMinHeight->isHidden());
+  EXPECT_TRUE(f.picStandard->Picture().isNull());
+  // Twin under right driving, then left driving.
+  f.optArrangement[5]->Value(true);
+  EXPECT_EQ(f.Layout.picture, 111);
+  EXPECT_EQ(f.txtCentral->x(), 34);
+  EXPECT_EQ(f.txtFixture->x(), 143);
+  f.optDriving[0]->Value(true);
+  EXPECT_TRUE(SameFace(*f.optWay[0], host, "OneWayLeft"));
+  EXPECT_EQ(f.Layout.picture, 110);
+  EXPECT_EQ(f.txtCentral->x(), 407);
+  EXPECT_EQ(f.txtFixture->x(), 304);
+  EXPECT_FALSE(f.cboPointsPerLane->isHidden());
+  EXPECT_TRUE(f.cboPointsPerLane->isEnabled());
+}
+
+double EndX(const QLineF& line) { return line.p2().x(); }
+
+TEST_F(ConfigurationTab, LaneLinesFollowTheLayoutRecord) {
+  // CEN 2004, luminance with a hard shoulder on the left, 3 lanes.
+  auto batch = SmallBatch(hv::hvCEN2004Standard);
+  ASSERT_TRUE(batch->Arrangement(hv::hvSingleSidedLeft).ok());
+  ASSERT_TRUE(batch->Driving(hv::hvLeftDriving).ok());
+  ASSERT_TRUE(batch->HasAEmergency(true).ok());
+  ASSERT_TRUE(batch->CountLanes(3).ok());
+  frmSolutionsAssistant& f = Load(batch);
+  ASSERT_EQ(f.Layout.picture, 128);
+  auto lines = f.picStandard->DrawnLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_DOUBLE_EQ(EndX(lines[0]), 232.0);  // 1 * 204 / 3 + 164
+  EXPECT_DOUBLE_EQ(EndX(lines[1]), 300.0);
+  EXPECT_DOUBLE_EQ(lines[0].p2().y(), 243.0);  // 0.8 * 285 + 15
+
+  // A dual carriageway, 2 lanes: the second set at + 390 under left driving,
+  // at - 163 under right driving (off the picture, kept).
+  auto twin = SmallBatch(hv::hvCIE30_2Standard);
+  ASSERT_TRUE(twin->Arrangement(hv::hvTwin).ok());
+  ASSERT_TRUE(twin->Driving(hv::hvLeftDriving).ok());
+  ASSERT_TRUE(twin->DrivingDirections(hv::hvOneDirection).ok());
+  delete form.data();
+  frmSolutionsAssistant& g = Load(twin);
+  lines = g.picStandard->DrawnLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_DOUBLE_EQ(EndX(lines[0]), 241.0);  // 254 / 2 + 114
+  EXPECT_DOUBLE_EQ(EndX(lines[1]), 517.0);  // 254 / 2 + 390
+  g.optDriving[1]->Value(true);
+  lines = g.picStandard->DrawnLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_DOUBLE_EQ(EndX(lines[1]), -36.0);  // 254 / 2 - 163
+  // The flags follow the layout, not the last drawing: single sided, one set.
+  g.optArrangement[0]->Value(true);
+  EXPECT_EQ(g.picStandard->DrawnLines().size(), 1u);
+  for (const char* count : {"1", "0"}) {
+    ASSERT_TRUE(g.txtCount->SetText(QString::fromLatin1(count)).ok());
+    EXPECT_TRUE(g.picStandard->DrawnLines().empty()) << count;
+  }
+}
+
+TEST_F(ConfigurationTab, RoadWidthFollowsCountAndLaneWidth) {
+  frmSolutionsAssistant& f = Load(SmallBatch(hv::hvCIE30_2Standard));
+  ASSERT_TRUE(f.txtCount->SetText(QStringLiteral("3")).ok());
+  EXPECT_EQ(f.txtRoad->Value(), 7.0 * 1.5);  // 3 x 3.5
+  ASSERT_TRUE(f.txtLane->SetText(QStringLiteral("3")).ok());
+  EXPECT_EQ(f.txtRoad->Value(), 9.0);
+  ASSERT_TRUE(f.txtCount->SetText(QStringLiteral("2")).ok());
+  EXPECT_EQ(f.txtRoad->Value(), 6.0);
+  ASSERT_EQ(f.picStandard->DrawnLines().size(), 1u);
+
+  // A lane-width change does not redraw (the lines stay those of the last
+  // drawing although the layout now asks for a second carriageway); a count
+  // change from 2 to 3 does.
+  f.Layout.DualCarriageway = true;
+  ASSERT_TRUE(f.txtLane->SetText(QStringLiteral("3.25")).ok());
+  EXPECT_EQ(f.picStandard->DrawnLines().size(), 1u);
+  EXPECT_EQ(f.txtRoad->Value(), 6.5);
+  ASSERT_TRUE(f.txtCount->SetText(QStringLiteral("3")).ok());
+  EXPECT_EQ(f.picStandard->DrawnLines().size(), 4u);
+
+  // Empty or non-numeric: nothing fails, the last width and lines stay.
+  static_cast<QLineEdit*>(f.txtCount)->setText(QString());
+  EXPECT_EQ(f.txtRoad->Value(), 9.75);
+  EXPECT_EQ(f.picStandard->DrawnLines().size(), 4u);
+  static_cast<QLineEdit*>(f.txtLane)->setText(QStringLiteral("abc"));
+  EXPECT_EQ(f.txtRoad->Value(), 9.75);
+}
+
+// --- The calculation options ---------------------------------------------------------------
+
+using Action = hvtest::ScriptedModalRun::Action;
+
+mdlGlobal::frmCLCOptions& Dialog(QDialog& d) { return static_cast<mdlGlobal::frmCLCOptions&>(d); }
+Action Ok() {
+  return [](QDialog& d) { Dialog(d).cmdOk().click(); };
+}
+Action CancelIt() {
+  return [](QDialog& d) { Dialog(d).cmdCancel().click(); };
+}
+
+class CalculationOptions : public AssistantTest {
+ protected:
+  frmSolutionsAssistant& LoadCEN2004(bool applicable, bool hardShoulder) {
+    auto batch = SmallBatch(hv::hvCEN2004Standard);
+    EXPECT_TRUE(batch->Constraint()->Applicable(applicable).ok());
+    EXPECT_TRUE(batch->HasAEmergency(hardShoulder).ok());
+    return Load(batch);
+  }
+  hvtest::ScriptedModalRun run;
+};
+
+TEST_F(CalculationOptions, RequiredValuesLockTheirBoxesWhileApplicable) {
+  frmSolutionsAssistant& f = LoadCEN2004(true, true);
+  ASSERT_TRUE(f.chkApplicable->isChecked());
+  ASSERT_TRUE(f.Row(Q::LAve).value->SetText(QStringLiteral("1")).ok());
+  f.Calc[CalcSwitch::SR] = true;
+  std::array<bool, 8> ticked{}, enabled{};
+  run.Answer(QStringLiteral("frmCLCOptions"), {[&](QDialog& d) {
+                                                  for (int i = 0; i < 8; ++i) {
+                                                    ticked[i] = Dialog(d).Options().Box(i).ticked;
+                                                    enabled[i] = Dialog(d).Options().Box(i).enabled;
+                                                  }
+                                                },
+                                                CancelIt()});
+  f.cmdCalculation->click();
+  EXPECT_TRUE(ticked[0]);
+  EXPECT_FALSE(enabled[0]);  // LAve required
+  EXPECT_TRUE(enabled[1] && enabled[2] && enabled[3] && enabled[4] && enabled[5]);
+  EXPECT_FALSE(ticked[6]);  // SR of CEN 2004 with a hard shoulder
+  EXPECT_FALSE(enabled[6]);
+  EXPECT_FALSE(f.Loading);
+
+  // Applicable cleared: every shown box can be changed, but that SR box.
+  f.chkApplicable->click();
+  ASSERT_FALSE(f.chkApplicable->isChecked());
+  run.Answer(QStringLiteral("frmCLCOptions"), {[&](QDialog& d) {
+                                                  for (int i = 0; i < 8; ++i) enabled[i] = Dialog(d).Options().Box(i).enabled;
+                                                },
+                                                Ok()});
+  f.cmdCalculation->click();
+  for (int i = 0; i < 6; ++i) EXPECT_TRUE(enabled[i]) << i;
+  EXPECT_FALSE(enabled[6]);
+  EXPECT_FALSE(f.Calc[CalcSwitch::SR]);  // read back unticked after OK
+}
+
+TEST_F(CalculationOptions, SwitchingLuminanceOffTakesTheRoadSurfaceAndHardShoulder) {
+  frmSolutionsAssistant& f = LoadCEN2004(false, true);
+  ASSERT_TRUE(f.chkHS->isChecked());
+  f.chkHS_Click(true);
+  ASSERT_FALSE(f.pnlHS->isHidden());
+  ASSERT_FALSE(f.txtEmergency->isHidden());
+  run.Answer(QStringLiteral("frmCLCOptions"), {[](QDialog& d) { Dialog(d).chkCalculation(0).click(); }, Ok()});
+  f.cmdCalculation->click();
+  EXPECT_FALSE(f.Calc[CalcSwitch::Luminance]);
+  EXPECT_FALSE(f.Calc[CalcSwitch::TI]);  // the dialog's rule
+  EXPECT_FALSE(f.chkHS->isEnabled());
+  EXPECT_FALSE(f.chkHS->isChecked());
+  EXPECT_TRUE(f.pnlHS->isHidden());
+  EXPECT_EQ(f.txtCount->text(), QStringLiteral("1"));
+  EXPECT_TRUE(f.cboRTable->isHidden() && f.txtQo->isHidden());
+  EXPECT_TRUE(f.txtEmergency->isHidden());
+  EXPECT_EQ(f.lblLane->text(), QStringLiteral("Road width"));
+  EXPECT_EQ(f.Layout.picture, 124);  // single sided right, road width only
+
+  // And on again: the box may be ticked once more, the road surface returns.
+  run.Answer(QStringLiteral("frmCLCOptions"), {[](QDialog& d) { Dialog(d).chkCalculation(0).click(); }, Ok()});
+  f.cmdCalculation->click();
+  EXPECT_TRUE(f.chkHS->isEnabled());
+  EXPECT_FALSE(f.cboRTable->isHidden());
+  EXPECT_EQ(f.lblLane->text(), QStringLiteral("Lane width"));
+}
+
+TEST_F(CalculationOptions, HiddenSRBoxIsStillReadAndCIE140KeepsBoxesTwoAndThreeOff) {
+  host.viewSR = false;
+  auto batch = SmallBatch(hv::hvCIE140Standard);
+  frmSolutionsAssistant& f = Load(batch);
+  f.Calc[CalcSwitch::SR] = true;
+  f.Calc[CalcSwitch::VerticalIlluminance] = true;
+  bool srShown = true, box2Enabled = true, box3Enabled = true;
+  run.Answer(QStringLiteral("frmCLCOptions"), {[&](QDialog& d) {
+                                                  srShown = Dialog(d).Options().Box(6).shown;
+                                                  box2Enabled = Dialog(d).Options().Box(2).enabled;
+                                                  box3Enabled = Dialog(d).Options().Box(3).enabled;
+                                                },
+                                                Ok()});
+  f.cmdCalculation->click();
+  EXPECT_FALSE(srShown);
+  EXPECT_TRUE(f.Calc[CalcSwitch::SR]);
+  EXPECT_FALSE(box2Enabled);
+  EXPECT_FALSE(box3Enabled);
+  EXPECT_FALSE(f.Calc[CalcSwitch::VerticalIlluminance]);
+}
+
+TEST_F(CalculationOptions, CancelChangesNothing) {
+  frmSolutionsAssistant& f = LoadCEN2004(false, true);
+  f.chkHS_Click(true);
+  const varizove::CalcOptions before = f.Calc;
+  const int picture = f.Layout.picture;
+  run.Answer(QStringLiteral("frmCLCOptions"),
+             {[](QDialog& d) {
+                Dialog(d).chkCalculation(0).click();
+                Dialog(d).chkCalculation(3).click();
+              },
+              CancelIt()});
+  f.cmdCalculation->click();
+  EXPECT_EQ(f.Calc.on, before.on);
+  EXPECT_EQ(f.Calc.cenMode, before.cenMode);
+  EXPECT_TRUE(f.chkHS->isChecked() && f.chkHS->isEnabled());
+  EXPECT_FALSE(f.pnlHS->isHidden());
+  EXPECT_EQ(f.Layout.picture, picture);
+  EXPECT_FALSE(f.txtEmergency->isHidden());
+  EXPECT_FALSE(f.Loading);
+}
+
+// --- Pictures ----------------------------------------------------------------------------------
+
+TEST_F(ConfigurationTab, PicturesOfTheTab) {
+  frmSolutionsAssistant& bs2 = Load(SmallBatch(hv::hvBS2Standard));
+  SavePicture(bs2, QStringLiteral("configuration_bs2_single_sided_right"));
+  delete form.data();
+
+  auto cie = SmallBatch(hv::hvCIE30_2Standard);
+  ASSERT_TRUE(cie->Arrangement(hv::hvTwinAndOpposite).ok());
+  ASSERT_TRUE(cie->Driving(hv::hvLeftDriving).ok());
+  ASSERT_TRUE(cie->DrivingDirections(hv::hvOneDirection).ok());
+  frmSolutionsAssistant& twin = Load(cie);
+  EXPECT_EQ(twin.Layout.picture, 107);
+  EXPECT_FALSE(twin.lblIdem->isHidden());
+  EXPECT_EQ(twin.lblIdem->x(), 430);
+  SavePicture(twin, QStringLiteral("configuration_cie30_twin_and_opposite"));
+  delete form.data();
+
+  auto cen = SmallBatch(hv::hvCEN2004Standard);
+  ASSERT_TRUE(cen->HasAEmergency(true).ok());
+  ASSERT_TRUE(cen->Driving(hv::hvRightDriving).ok());
+  ASSERT_TRUE(cen->Arrangement(hv::hvSingleSidedLeft).ok());
+  ASSERT_TRUE(cen->CountLanes(3).ok());
+  frmSolutionsAssistant& shoulder = Load(cen);
+  EXPECT_EQ(shoulder.Layout.picture, 129);
+  EXPECT_EQ(shoulder.txtEmergency->x(), 342);
+  EXPECT_EQ(shoulder.txtCount->x(), 145);
+  SavePicture(shoulder, QStringLiteral("configuration_cen2004_hard_shoulder"));
+}
+
+}  // namespace

@@ -1,0 +1,305 @@
+// frmSolutionsAssistant: the configuration tab: the arrangement, driving and
+// way buttons, the road picture with the fields over it and its lane lines,
+// the road width, and the calculation options of the search.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+
+#include <vector>
+
+#include "controls/statebutton/state_button.h"
+#include "engine/standards/standard_batch.h"
+#include "platform/widgets/image_list.h"
+#include "platform/widgets/number_field.h"
+#include "varizove/dialogs/frm_clc_options.h"
+#include "varizove/dialogs/help_context.h"
+#include "varizove/dialogs/modal_run.h"
+#include "varizove/search/frm_solutions_assistant.h"
+#include "varizove/search/search_host.h"
+#include "varizove/services/app_state.h"
+#include "varizove/services/form_procedures.h"
+#include "varizove/services/road_pictures.h"
+
+namespace varizove {
+
+namespace {
+
+using hv::statebutton::StateButton;
+using mdlGlobal::UIText;
+
+void SetButtonPicture(StateButton& button, const hv::widgets::ImageList* images, const QString& key) {
+  if (!images) return;
+  // A key the list does not hold leaves the button's face as it is.
+  if (const auto picture = images->Picture(key)) button.Picture(*picture);
+}
+
+
+}  // namespace
+
+// --- The buttons -------------------------------------------------------------------
+
+bool frmSolutionsAssistant::DrivingButtonsVisible() const { return !pnlDriving->isHidden(); }
+void frmSolutionsAssistant::DrivingButtonsVisible(bool visible) { pnlDriving->setVisible(visible); }
+bool frmSolutionsAssistant::WayButtonsVisible() const { return !pnlWay->isHidden(); }
+void frmSolutionsAssistant::WayButtonsVisible(bool visible) { pnlWay->setVisible(visible); }
+
+void frmSolutionsAssistant::ArrangeButtonPanels() {
+  const bool driving = DrivingButtonsVisible(), way = WayButtonsVisible();
+  if (driving && way) return;
+  if (driving) {
+    pnlArrangement->move(pnlArrangement->x(), pnlWay->y());
+  } else if (way) {
+    pnlArrangement->move(pnlArrangement->x(), pnlWay->y());
+    pnlWay->move(pnlWay->x(), pnlDriving->y());
+  } else {
+    pnlArrangement->move(pnlArrangement->x(), pnlDriving->y());
+  }
+}
+
+void frmSolutionsAssistant::ShowArrangements(const hv::StandardBatch& batch) {
+  const hv::hvStandardType t = batch.Type();
+  DrivingButtonsVisible(UsesDirections(t));
+  WayButtonsVisible(UsesDirections(t));
+  ArrangeButtonPanels();
+  const auto caption = CaptionOfStandard(t);
+  if (!caption) return;
+  const hv::widgets::ImageList* images = host_.ButtonImages();
+  if (UsesDirections(t)) {
+    // The design faces of the buttons whose pictures do not change.
+    SetButtonPicture(*optDriving[0], images, QStringLiteral("Left"));
+    SetButtonPicture(*optDriving[1], images, QStringLiteral("Right"));
+    SetButtonPicture(*optWay[1], images, QStringLiteral("TwoWay"));
+    optDriving[0]->setToolTip(UIText(2178));
+    optDriving[1]->setToolTip(UIText(2179));
+    optWay[0]->setToolTip(UIText(2113));
+    optWay[1]->setToolTip(UIText(2112));
+  }
+  setWindowTitle(UIText(caption->caption) + QLatin1Char(' ') + UIText(caption->name));
+  HelpContextId = caption->helpContext;
+  lblPointsPerLane->setVisible(t == hv::hvCIE30_2Standard);
+  cboPointsPerLane->setVisible(t == hv::hvCIE30_2Standard);
+  const bool calculated = t == hv::hvCENStandard || t == hv::hvCIE140Standard || t == hv::hvCEN2004Standard;
+  cmdCalculation->setVisible(calculated);
+  cmdQueryConstraint->setVisible(calculated);
+  if (t == hv::hvBS3Standard) mdlGlobal::SetHelpContextID(txtLane, 39015);
+  const auto buttons = ArrangementButtons(t);
+  ShowArrangementButtons(static_cast<int>(buttons.size()));
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    SetButtonPicture(*optArrangement[i], images, QString::fromLatin1(buttons[i].imageKey));
+    optArrangement[i]->setToolTip(UIText(buttons[i].tooltip));
+  }
+  if (t == hv::hvBS3Standard) {
+    Layout.laneLabelText = 1414;
+    lblLane->setText(UIText(1414, QStringLiteral("Road width")));
+  }
+}
+
+void frmSolutionsAssistant::ShowArrangementButtons(int n) {
+  for (int i = 0; i < 10; ++i) optArrangement[static_cast<std::size_t>(i)]->setVisible(i < n);
+}
+
+void frmSolutionsAssistant::ShowWayPicture(int rightDriving) {
+  SetButtonPicture(*optWay[0], host_.ButtonImages(),
+                   rightDriving != 0 ? QStringLiteral("OneWayRight") : QStringLiteral("OneWayLeft"));
+}
+
+void frmSolutionsAssistant::optArrangement_Changed(int index) {
+  if (!optArrangement[static_cast<std::size_t>(index)]->Value()) return;
+  const auto batch = Batch();
+  if (!batch) return;
+  if (ArrangementIndex == -1) {
+    ReadBatch(*batch, false);
+    ShowFieldGroups(*batch);
+  }
+  ArrangementIndex = index;
+  PlaceFields(*batch, index);
+  for (QWidget* w : std::initializer_list<QWidget*>{cmdCalculation, lblPointsPerLane, cboPointsPerLane})
+    w->setEnabled(true);
+}
+
+void frmSolutionsAssistant::optDriving_Changed(int index) {
+  if (Loading || !optDriving[static_cast<std::size_t>(index)]->Value()) return;
+  ShowWayPicture(index);
+  if (const auto batch = Batch()) PlaceFields(*batch, ArrangementIndex);
+}
+
+void frmSolutionsAssistant::optWay_Changed(int index) {
+  if (Loading) return;
+  ShowArrangementButtons(index == 0 && optWay[0]->Value() ? 5 : 8);
+  if (optArrangement[5]->Value() || optArrangement[6]->Value() || optArrangement[7]->Value())
+    optArrangement[0]->Value(true);
+}
+
+// --- The fields over the road picture --------------------------------------------------
+
+void frmSolutionsAssistant::ShowFieldGroups(const hv::StandardBatch& batch) {
+  varizove::ShowFieldGroups(Layout, batch.Type(), Calc[CalcSwitch::Luminance]);
+  ShowLayout();
+  cmdCalculate->setEnabled(true);
+}
+
+void frmSolutionsAssistant::PlaceFields(const hv::StandardBatch& batch, int arrangementIndex) {
+  PlacementInput in;
+  in.type = batch.Type();
+  in.index = arrangementIndex;
+  in.leftDriving = optDriving[0]->Value();
+  in.luminance = Calc[CalcSwitch::Luminance];
+  in.hardShoulder = chkHS->isChecked();
+  varizove::PlaceFields(Layout, in);
+  ShowLayout();
+}
+
+void frmSolutionsAssistant::ShowRoadSurfaceFields(bool visible) {
+  Layout.roadSurface = visible;
+  ShowLayout();
+}
+
+void frmSolutionsAssistant::ShowLayout() {
+  const FieldLayout& l = Layout;
+  const auto show = [](bool shown, std::initializer_list<QWidget*> widgets) {
+    for (QWidget* w : widgets) w->setVisible(shown);
+  };
+  const auto left = [](int x, std::initializer_list<QWidget*> widgets) {
+    for (QWidget* w : widgets) w->move(x, w->y());
+  };
+  const auto range = [&](const RangeLefts& r, QWidget* label, QWidget* min, QWidget* max, QWidget* step) {
+    left(r.label, {label});
+    left(r.min, {min});
+    left(r.max, {max});
+    left(r.step, {step});
+  };
+  show(l.fixture, {lblFixture, txtFixture});
+  show(l.ranges, {lblInclination, txtMinInclination, txtMaxInclination, txtStepInclination, lblHeight, txtMinHeight,
+                  txtMaxHeight, txtStepHeight, lblOverhang, txtMinOverhang, txtMaxOverhang, txtStepOverhang});
+  show(l.spacing, {lblSpacing, txtMinSpacing, txtMaxSpacing, txtStepSpacing});
+  show(l.lane, {lblLane, txtLane});
+  show(l.laneCount, {txtCount, lblCount, txtRoad, lblRoad, lblMult, lblEqual});
+  show(l.roadSurface, {cboRTable, lblRTable, txtQo, lblQo});
+  show(l.hardShoulder, {txtEmergency, lblEmergency});
+  show(l.central, {lblCentral, txtCentral});
+  show(l.ditto, {lblIdem});
+  chkHS->setVisible(l.hardShoulderBox);
+
+  left(l.fixtureLeft, {lblFixture, txtFixture});
+  range(l.inclination, lblInclination, txtMinInclination, txtMaxInclination, txtStepInclination);
+  range(l.height, lblHeight, txtMinHeight, txtMaxHeight, txtStepHeight);
+  range(l.overhang, lblOverhang, txtMinOverhang, txtMaxOverhang, txtStepOverhang);
+  range(l.spacingLefts, lblSpacing, txtMinSpacing, txtMaxSpacing, txtStepSpacing);
+  left(l.laneRow, {txtCount, lblCount});
+  left(l.laneRow + 41, {lblMult});
+  left(l.laneRow + 58, {txtLane, lblLane});
+  left(l.laneRow + 106, {lblEqual});
+  left(l.laneRow + 120, {txtRoad, lblRoad});
+  left(l.hardShoulderLabel, {lblEmergency});
+  left(l.hardShoulderField, {txtEmergency});
+  left(l.centralLabel, {lblCentral});
+  left(l.centralField, {txtCentral});
+  left(l.dittoLeft, {lblIdem});
+  if (mdlGlobal::UILanguage()) lblLane->setText(UIText(l.laneLabelText));
+  for (QLabel* label : picStandard->findChildren<QLabel*>())
+    if (label != lblIdem) label->adjustSize();
+
+  QWidget* previous = nullptr;
+  for (const QString& name : l.tabOrder) {
+    QWidget* w = name == QLatin1String("chkHS") ? static_cast<QWidget*>(chkHS)
+                                               : picStandard->findChild<QWidget*>(name);
+    if (w && previous) setTabOrder(previous, w);
+    if (w) previous = w;
+  }
+
+  if (l.picture != 0 && l.picture != shownPicture_) {
+    if (const auto picture = hv::roadpictures::RoadPicture(l.picture)) {
+      picStandard->SetPicture(QPixmap::fromImage(*picture));
+      picStandard->resize(picture->size());
+      shownPicture_ = l.picture;
+    }
+  }
+  DrawLaneLines();
+}
+
+// --- Lane lines and road width ---------------------------------------------------------
+
+void frmSolutionsAssistant::DrawLaneLines() {
+  if (const auto lanes = LaneCountForLines(txtCount->text()))
+    mdlGlobal::DrawLaneLines(*picStandard, *lanes, Layout.HardShoulderShown, Layout.DualCarriageway,
+                             Layout.LeftHandLayout);
+}
+
+void frmSolutionsAssistant::UpdateRoadWidth() {
+  if (const auto width = RoadWidthOf(txtCount->text(), txtLane->text()))
+    (void)txtRoad->SetText(QLocale().toString(*width));
+}
+
+void frmSolutionsAssistant::txtCount_Change() {
+  UpdateRoadWidth();
+  DrawLaneLines();
+}
+
+void frmSolutionsAssistant::txtLane_Change() { UpdateRoadWidth(); }
+
+// --- The calculation options ------------------------------------------------------------
+
+void frmSolutionsAssistant::cmdCalculation_Click() {
+  using namespace mdlGlobal;
+  Loading = true;
+  frmCLCOptions dialog(this);
+  dialog.setObjectName(QStringLiteral("frmCLCOptions"));
+  dialog.setEnabled(true);
+  PlaceForm(&dialog, 1, 1, this);
+  const bool applicable = chkApplicable->isChecked();
+  const auto holds = [&](const std::vector<Quantity>& fields) {
+    if (!applicable) return false;
+    for (Quantity q : fields)
+      if (Row(q).value->Value()) return true;
+    return false;
+  };
+  const auto on = [&](CalcSwitch s) { return Calc[s]; };
+  dialog.SetBox(kBoxLuminance, on(CalcSwitch::Luminance));
+  dialog.SetBox(kBoxHorizontal, on(CalcSwitch::HorizontalIlluminance));
+  const bool cen = BatchType == hv::hvCENStandard || BatchType == hv::hvCEN2004Standard;
+  if (cen) {
+    dialog.SetBox(kBoxVertical, on(CalcSwitch::VerticalIlluminance));
+    dialog.SetBoxEnabled(kBoxVertical, true);
+    if (holds({Quantity::VEAve, Quantity::VEMin})) dialog.SetBoxEnabled(kBoxVertical, false);
+    dialog.SetBox(kBoxHemispherical, on(CalcSwitch::HemiSpheric));
+    dialog.SetBoxEnabled(kBoxHemispherical, true);
+    if (holds({Quantity::SEAve, Quantity::SEMin})) dialog.SetBoxEnabled(kBoxHemispherical, false);
+  }
+  dialog.SetBox(kBoxSemiCylindrical, on(CalcSwitch::HemiCylindric));
+  dialog.SetBox(kBoxTI, on(CalcSwitch::TI));
+  dialog.SetBoxShown(kBoxSR, host_.ViewSR());
+  dialog.SetBox(kBoxSR, on(CalcSwitch::SR));
+  const std::pair<int, std::vector<Quantity>> locks[] = {
+      {kBoxHorizontal, {Quantity::EAve, Quantity::EMin, Quantity::EUo}},
+      {kBoxLuminance, {Quantity::Uo, Quantity::LMin, Quantity::LAve, Quantity::Ul}},
+      {kBoxSemiCylindrical, {Quantity::CEAve, Quantity::CEMin}},
+      {kBoxTI, {Quantity::TI}},
+      {kBoxSR, {Quantity::SR}}};
+  for (const auto& [box, fields] : locks) dialog.SetBoxEnabled(box, !holds(fields));
+  if (BatchType == hv::hvCEN2004Standard && chkHS->isChecked()) {
+    dialog.SetBox(kBoxSR, false);
+    dialog.SetBoxEnabled(kBoxSR, false);
+  }
+  dialog.SetMode(Calc.cenMode != 0 ? 1 : 0);
+  ShowModal(dialog, this);
+  if (!dialog.Cancel) {
+    const CalcSwitch switches[] = {CalcSwitch::Luminance, CalcSwitch::HorizontalIlluminance,
+                                   CalcSwitch::VerticalIlluminance, CalcSwitch::HemiSpheric,
+                                   CalcSwitch::HemiCylindric, CalcSwitch::TI, CalcSwitch::SR};
+    for (int box = 0; box < kCalcSwitches; ++box) Calc[switches[box]] = dialog.Options().Box(box).ticked;
+    Calc.cenMode = dialog.Options().Mode == 0 ? hv::hvModeA : hv::hvModeB;
+    const bool luminance = Calc[CalcSwitch::Luminance];
+    ShowRoadSurfaceFields(luminance);
+    chkHS->setEnabled(luminance);
+    if (!luminance) (void)txtCount->SetText(QStringLiteral("1"));
+    if (!chkHS->isEnabled()) chkHS->setChecked(false);
+    pnlHS->setVisible(chkHS->isChecked());
+    if (const auto batch = Batch()) PlaceFields(*batch, ArrangementIndex);
+  }
+  Loading = false;
+}
+
+}  // namespace varizove

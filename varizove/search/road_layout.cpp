@@ -1,0 +1,285 @@
+// The configuration tab's tables and the layout of the fields over the road.
+#include "varizove/search/road_layout.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <array>
+
+#include "varizove/search/batch_handover.h"
+#include "varizove/services/road_pictures.h"
+
+namespace varizove {
+
+namespace {
+
+using hv::roadpictures::kRoadPictureWidth;
+using hv::roadpictures::RoadFieldAnchors;
+using hv::roadpictures::SideSetAnchors;
+
+constexpr ArrangementButton kBS2[] = {{"ARRight", 2179},
+                                      {"ARStaggeredRightWithout", 2146},
+                                      {"ARLeft", 2178},
+                                      {"ARStaggeredLeftWithout", 2109},
+                                      {"AROppositeWithout", 2107},
+                                      {"ARTwin", 2108}};
+constexpr ArrangementButton kBS3[] = {
+    {"ARStaggeredRightWithout", 2146}, {"ARRight", 2138}, {"AROppositeWithout", 2107}};
+constexpr ArrangementButton kBS10[] = {{"AROppositeWith", 2107}, {"ARTwin", 2108}};
+constexpr ArrangementButton kDirected[] = {{"ARLeft", 2137},
+                                           {"AROppositeWithout", 2107},
+                                           {"ARRight", 2138},
+                                           {"ARStaggeredLeftWithout", 2109},
+                                           {"ARStaggeredRightWithout", 2146},
+                                           {"ARTwin", 2108},
+                                           {"AROppositeWith", 2114},
+                                           {"ARTwinAndOpposite", 2116}};
+
+// The luminaires-selected field goes with the side set; the set's other
+// anchors are the road pictures' own.
+struct SideSet {
+  int fixture;
+  SideSetAnchors anchors;
+  int spacingTab;
+};
+constexpr SideSet kSetR{304, RoadFieldAnchors::kSetRight, 23};
+constexpr SideSet kSetL{143, RoadFieldAnchors::kSetLeft, 25};
+
+constexpr int kHalfWidth = kRoadPictureWidth / 2;
+
+void ShowRangeFields(FieldLayout& l, bool shown) { l.fixture = l.ranges = shown; }
+
+void PlaceSet(FieldLayout& l, const SideSet& set, int spacing, int spacingTab) {
+  l.fixtureLeft = set.fixture;
+  l.spacingLefts = SpacingGroupAt(spacing);
+  l.SetSpacingTabIndex(spacingTab);
+  l.overhang = RangeGroupAt(set.anchors.overhang, 47);
+  l.height = RangeGroupAt(set.anchors.height, 49);
+  l.inclination = RangeGroupAt(set.anchors.inclination, 55);
+}
+
+void PlaceSet(FieldLayout& l, const SideSet& set, std::optional<int> spacingTab = std::nullopt) {
+  PlaceSet(l, set, set.anchors.spacing, spacingTab.value_or(set.spacingTab));
+}
+
+void PlaceCentral(FieldLayout& l, int x) { l.centralLabel = l.centralField = x; }
+
+// BS2, BS3 and BS10: picture, side set, central reserve and dual carriageway.
+struct BritishRow {
+  int picture;
+  bool right;  // set R
+  bool central;
+};
+
+void PlaceBritish(FieldLayout& l, const PlacementInput& in) {
+  l.hardShoulderBox = false;
+  l.ditto = false;
+  l.spacing = true;
+  ShowRangeFields(l, true);
+  l.HardShoulderShown = in.type == hv::hvBS10Standard;
+  if (in.type == hv::hvBS10Standard) {
+    l.hardShoulderField = RoadFieldAnchors::kBS10Road.hardShoulder;
+    l.hardShoulderLabel = l.hardShoulderField - 2;
+  }
+  static constexpr BritishRow kBS2Rows[] = {{109, true, false}, {101, true, false}, {117, false, false},
+                                            {103, false, false}, {108, false, false}, {110, true, true}};
+  static constexpr BritishRow kBS3Rows[] = {{121, true, false}, {124, true, false}, {123, false, false}};
+  static constexpr BritishRow kBS10Rows[] = {{118, false, true}, {112, true, true}};
+  const BritishRow* rows = kBS2Rows;
+  int count = 6;
+  if (in.type == hv::hvBS3Standard) rows = kBS3Rows, count = 3;
+  if (in.type == hv::hvBS10Standard) rows = kBS10Rows, count = 2;
+  if (in.index < 0 || in.index >= count) return;
+  const BritishRow& row = rows[in.index];
+  l.picture = row.picture;
+  PlaceSet(l, row.right ? kSetR : kSetL);
+  l.central = row.central;
+  l.DualCarriageway = row.central;
+  if (row.central) l.LeftHandLayout = true;
+}
+
+// CIE 30.2, CEN, CIE 140 and CEN 2004: the pictures per index, left / right
+// driving, where the road row does not change them.
+constexpr std::array<std::array<int, 2>, 8> kDirectedPictures{
+    {{117, 117}, {108, 108}, {109, 109}, {103, 103}, {101, 101}, {110, 111}, {119, 116}, {107, 106}}};
+// CEN 2004 with a hard shoulder, and without luminance.
+constexpr std::array<std::array<int, 2>, 8> kShoulderPictures{
+    {{128, 129}, {130, 131}, {126, 125}, {135, 136}, {132, 133}, {112, 142}, {118, 145}, {151, 153}}};
+constexpr std::array<std::array<int, 2>, 8> kRoadWidthPictures{
+    {{127, 127}, {123, 123}, {124, 124}, {134, 134}, {121, 121}, {140, 141}, {143, 144}, {150, 152}}};
+// The side set of indexes 0 to 4 (true: set R).
+constexpr std::array<bool, 5> kRightSet{false, false, true, false, true};
+
+void PlaceDirected(FieldLayout& l, const PlacementInput& in) {
+  const bool cen2004 = in.type == hv::hvCEN2004Standard;
+  l.hardShoulderBox = cen2004;
+  l.HardShoulderShown = false;
+  if (in.index < 0 || in.index > 7) return;
+  const int i = in.index;
+  const std::size_t side = in.leftDriving ? 0 : 1;
+  l.ditto = i == 7;
+  ShowRangeFields(l, true);
+  l.spacing = true;
+  l.DualCarriageway = i >= 5;
+  l.picture = kDirectedPictures[static_cast<std::size_t>(i)][side];
+
+  if (cen2004) {
+    if (in.luminance) {
+      l.laneCount = true;
+      l.laneLabelText = 1514;
+      if (in.hardShoulder) {
+        const auto arrangement = ArrangementOfButton(in.type, i).arrangement;
+        const auto row = RoadFieldAnchors::WithHardShoulder(arrangement.value_or(hv::hvTwin), in.leftDriving);
+        l.HardShoulderShown = true;
+        l.hardShoulder = true;
+        l.laneRow = row.laneRow;
+        l.hardShoulderLabel = l.hardShoulderField = row.hardShoulder;
+        l.picture = kShoulderPictures[static_cast<std::size_t>(i)][side];
+        if (i <= 4) {
+          l.LeftHandLayout = in.leftDriving;
+          l.SetTabIndex(QStringLiteral("txtEmergency"), in.leftDriving ? 31 : 34);
+        }
+      } else {
+        l.hardShoulder = false;
+        l.laneRow = i <= 4 ? RoadFieldAnchors::kLaneRowWithoutReserve : RoadFieldAnchors::kLaneRowWithReserve;
+      }
+    } else {
+      l.laneLabelText = 1515;
+      l.laneCount = false;
+      l.laneRow = RoadFieldAnchors::kLaneRowDesigned;
+      l.hardShoulder = false;
+      l.picture = kRoadWidthPictures[static_cast<std::size_t>(i)][side];
+    }
+  }
+  const std::optional<int> tab = cen2004 ? std::optional<int>(26) : std::nullopt;
+  if (i <= 4) {
+    PlaceSet(l, kRightSet[static_cast<std::size_t>(i)] ? kSetR : kSetL, tab);
+    l.central = false;
+  } else {
+    const bool right = (i == 5) == in.leftDriving;  // twin: set R with left driving; the others mirrored
+    if (i == 7) {
+      // The side set of the heights with the spacing of the other side.
+      const SideSet& set = in.leftDriving ? kSetL : kSetR;
+      const SideSet& other = in.leftDriving ? kSetR : kSetL;
+      PlaceSet(l, set, other.anchors.spacing, tab.value_or(other.spacingTab));
+      l.dittoLeft = in.leftDriving ? 430 : 10;
+    } else {
+      PlaceSet(l, right ? kSetR : kSetL, tab);
+    }
+    PlaceCentral(l, in.leftDriving ? RoadFieldAnchors::kCentralRight : RoadFieldAnchors::kCentralLeft);
+    l.central = true;
+    l.LeftHandLayout = in.leftDriving;
+    if (cen2004) {
+      l.SetTabIndex(QStringLiteral("txtEmergency"), in.leftDriving ? 31 : 34);
+      l.SetTabIndex(QStringLiteral("txtCentral"), in.leftDriving ? 34 : 31);
+    }
+  }
+}
+
+std::optional<double> NumberOf(const QString& text) {
+  bool ok = false;
+  const double value = QLocale().toDouble(text.trimmed(), &ok);
+  if (!ok) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::vector<ArrangementButton> ArrangementButtons(hv::hvStandardType type) {
+  const auto of = [](const auto& table) { return std::vector<ArrangementButton>(std::begin(table), std::end(table)); };
+  switch (type) {
+    case hv::hvBS2Standard: return of(kBS2);
+    case hv::hvBS3Standard: return of(kBS3);
+    case hv::hvBS10Standard: return of(kBS10);
+    case hv::hvCIE30_2Standard:
+    case hv::hvCENStandard:
+    case hv::hvCIE140Standard:
+    case hv::hvCEN2004Standard: return of(kDirected);
+    default: return {};
+  }
+}
+
+std::optional<StandardCaption> CaptionOfStandard(hv::hvStandardType type) {
+  switch (type) {
+    case hv::hvBS2Standard: return StandardCaption{1479, 1460, 39000};
+    case hv::hvBS3Standard: return StandardCaption{1658, 1461, 39100};
+    case hv::hvBS10Standard: return StandardCaption{1479, 1462, 39200};
+    case hv::hvCIE30_2Standard: return StandardCaption{1479, 1463, 39300};
+    case hv::hvCIE140Standard: return StandardCaption{1479, 1480, 39400};
+    case hv::hvCENStandard:
+    case hv::hvCEN2004Standard: return StandardCaption{1479, 1464, 39500};
+    default: return std::nullopt;
+  }
+}
+
+RangeLefts RangeGroupAt(int x, int d) {
+  if (x < kHalfWidth) return {x, x, x + d, x + 2 * d};
+  return {x - 2 * d, x - 2 * d, x - d, x};
+}
+
+RangeLefts SpacingGroupAt(int x) { return {x - 49, x - 49, x, x + 49}; }
+
+int FieldLayout::TabIndex(const QString& field) const {
+  const auto at = tabOrder.indexOf(field);
+  return at < 0 ? -1 : static_cast<int>(at) + kFirstTabIndex;
+}
+
+void FieldLayout::SetTabIndex(const QString& field, int n) {
+  const auto from = tabOrder.indexOf(field);
+  if (from < 0) return;
+  tabOrder.removeAt(from);
+  const auto to = std::clamp<qsizetype>(n - kFirstTabIndex, 0, tabOrder.size());
+  tabOrder.insert(to, field);
+}
+
+void FieldLayout::SetSpacingTabIndex(int n) {
+  const QString min = QStringLiteral("txtMinSpacing"), max = QStringLiteral("txtMaxSpacing"),
+                step = QStringLiteral("txtStepSpacing");
+  if (TabIndex(min) < n) {
+    SetTabIndex(step, n + 2);
+    SetTabIndex(max, n + 1);
+    SetTabIndex(min, n);
+  } else {
+    SetTabIndex(min, n);
+    SetTabIndex(max, n + 1);
+    SetTabIndex(step, n + 2);
+  }
+}
+
+void ShowFieldGroups(FieldLayout& l, hv::hvStandardType type, bool luminance) {
+  l.ranges = l.spacing = l.lane = true;
+  l.laneCount = type != hv::hvBS3Standard;
+  l.roadSurface = type == hv::hvCIE30_2Standard || type == hv::hvBS10Standard || type == hv::hvBS2Standard;
+  if (type == hv::hvCENStandard || type == hv::hvCIE140Standard || type == hv::hvCEN2004Standard)
+    l.roadSurface = luminance;
+  l.hardShoulder = type == hv::hvBS10Standard;
+  if (type == hv::hvBS10Standard) l.laneRow = RoadFieldAnchors::kBS10Road.laneRow;
+}
+
+void PlaceFields(FieldLayout& l, const PlacementInput& in) {
+  switch (in.type) {
+    case hv::hvBS2Standard:
+    case hv::hvBS3Standard:
+    case hv::hvBS10Standard: PlaceBritish(l, in); break;
+    case hv::hvCIE30_2Standard:
+    case hv::hvCENStandard:
+    case hv::hvCIE140Standard:
+    case hv::hvCEN2004Standard: PlaceDirected(l, in); break;
+    default: break;
+  }
+}
+
+std::optional<int> LaneCountForLines(const QString& count) {
+  const auto value = NumberOf(count);
+  if (!value) return std::nullopt;
+  return static_cast<int>(std::clamp(*value, 0.0, 8.0));
+}
+
+std::optional<double> RoadWidthOf(const QString& count, const QString& lane) {
+  const auto n = NumberOf(count);
+  const auto w = NumberOf(lane);
+  if (!n || !w) return std::nullopt;
+  return *n * *w;
+}
+
+}  // namespace varizove
