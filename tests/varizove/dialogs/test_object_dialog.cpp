@@ -399,19 +399,31 @@ TEST_F(ObjectDialogTest, CameraWriteBackKeepsTheStatusBarItsCancelClearsIt) {
 class ModalLoopTest : public ObjectDialogTest {
  protected:
   // Runs `steps` one after the other from the modal loop, recording whether
-  // the modal show had returned at each.
+  // the modal show had returned at each. Each step is timed only once the one
+  // before has run and the dialog is shown again: timers all set up front
+  // could come due together on a loaded machine, and the later one would
+  // then run in the same pass as a pick's hide, before the modal loop is
+  // entered again, closing a hidden dialog that the loop then shows for good.
   int RunModal(GridGeneralDialog& dialog, std::vector<std::function<void()>> steps) {
     returned = false;
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-      QTimer::singleShot(int(20 * (i + 1)), &dialog, [this, step = steps[i]] {
-        EXPECT_FALSE(returned);
-        step();
-      });
-    }
+    pending = std::move(steps);
+    next = 0;
+    ScheduleStep(dialog);
     const int result = varizove::ShowModal(dialog);
     returned = true;
     return result;
   }
+  void ScheduleStep(GridGeneralDialog& dialog) {
+    if (next >= pending.size()) return;
+    QTimer::singleShot(20, &dialog, [this, &dialog] {
+      if (!dialog.isVisible()) return ScheduleStep(dialog);
+      EXPECT_FALSE(returned);
+      pending[next++]();
+      ScheduleStep(dialog);
+    });
+  }
+  std::vector<std::function<void()>> pending;
+  std::size_t next = 0;
   PickHost picks;
   bool returned = false;
 };
