@@ -43,7 +43,8 @@ frmConfigurationProperties::frmConfigurationProperties(QWidget* owner)
   nId = new StateMachine(this);
   connect(nId, &StateMachine::Changed, this, [this] {
     auto configuration = FindConfiguration(nId->First());
-    if (configuration) ReadConfiguration(**configuration);
+    if (!configuration) return ShowFailure(mdlGlobal::StatusError(configuration.status()));
+    ReadConfiguration(**configuration);
   });
 }
 

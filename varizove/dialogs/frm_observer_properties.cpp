@@ -45,21 +45,13 @@ hv::Result<std::shared_ptr<hv::FullObserver>> FindObserver(std::int32_t id) {
   return project->Observers()->ItemFromID(id);
 }
 
-QLabel* Heading(QWidget* parent, std::int32_t id, const char* english) {
-  auto* label = new QLabel(mdlGlobal::UIText(id, QString::fromUtf8(english)), parent);
-  QFont font = label->font();
-  font.setBold(true);
-  label->setFont(font);
-  return label;
-}
-
 }  // namespace
 
 frmObserverProperties::frmObserverProperties(QWidget* owner)
     : PropertyDialog("frmObserverProperties", 901, "Observer properties", 29000, owner) {
   auto* grid = new QGridLayout;
   int row = 0;
-  grid->addWidget(Heading(this, 51, "General information"), row++, 0, 1, 4);
+  grid->addWidget(SectionHeading(this, 51, "General information"), row++, 0, 1, 4);
   txtColor = new hv::widgets::TextField(this);
   txtColor->setObjectName(QStringLiteral("txtColor"));
   txtColor->SetColourMode(true);
@@ -78,11 +70,11 @@ frmObserverProperties::frmObserverProperties(QWidget* owner)
   grid->addWidget(new QLabel(LabelText(53, "Description"), this), row, 0);
   grid->addWidget(txtDescription, row++, 1, 1, 3);
 
-  grid->addWidget(Heading(this, 79, "Geometry"), row++, 0, 1, 4);
+  grid->addWidget(SectionHeading(this, 79, "Geometry"), row++, 0, 1, 4);
   txtScaleOfObject = MakeNumberField(this, 0, 100, 2);
   grid->addWidget(new QLabel(LabelText(912, "Scale of object"), this), row, 0);
   grid->addWidget(txtScaleOfObject, row++, 1);
-  grid->addWidget(Heading(this, 54, "Position"), row, 0);
+  grid->addWidget(SectionHeading(this, 54, "Position"), row, 0);
   cmdPickStart = new QPushButton(mdlGlobal::UIText(58, QStringLiteral("Pick")), this);
   grid->addWidget(cmdPickStart, row++, 3);
   const std::array<std::pair<std::int32_t, const char*>, 3> axes{{{55, "X"}, {56, "Y"}, {57, "Z"}}};
@@ -93,7 +85,7 @@ frmObserverProperties::frmObserverProperties(QWidget* owner)
     grid->addWidget(new QLabel(mdlGlobal::UIText(64, QStringLiteral("m")), this), row++, 2);
   }
 
-  grid->addWidget(Heading(this, 902, "Calculation"), row++, 0, 1, 4);
+  grid->addWidget(SectionHeading(this, 902, "Calculation"), row++, 0, 1, 4);
   const std::array<std::pair<std::int32_t, const char*>, 3> codes{{{903, "VL"}, {904, "TI"}, {907, "GR"}}};
   for (std::size_t i = 0; i < 3; ++i) {
     chkCalculation[i] = new QCheckBox(mdlGlobal::UIText(codes[i].first, QString::fromLatin1(codes[i].second)), this);
@@ -130,7 +122,7 @@ frmObserverProperties::frmObserverProperties(QWidget* owner)
     hidden->setVisible(false);
   }
 
-  grid->addWidget(Heading(this, 909, "Directions"), row++, 0, 1, 4);
+  grid->addWidget(SectionHeading(this, 909, "Directions"), row++, 0, 1, 4);
   lstDirections = new QListWidget(this);
   lstDirections->setMaximumHeight(110);
   txtDirection = new hv::widgets::WholeNumberField(this);
@@ -170,7 +162,8 @@ frmObserverProperties::frmObserverProperties(QWidget* owner)
   nId = new StateMachine(this);
   connect(nId, &StateMachine::Changed, this, [this] {
     auto observer = FindObserver(nId->First());
-    if (observer) ReadObserver(**observer);
+    if (!observer) return ShowFailure(mdlGlobal::StatusError(observer.status()));
+    ReadObserver(**observer);
   });
 }
 
@@ -219,14 +212,19 @@ void frmObserverProperties::ShowDirections() {
   for (int value : directions_.Entries()) lstDirections->addItem(QString::number(value));
   lstDirections->setCurrentRow(directions_.Selected().value_or(-1));
   showing_ = false;
+  ShowSelection();
+}
+
+void frmObserverProperties::ShowSelection() {
   if (auto value = directions_.SelectedValue()) txtDirection->SetValue(*value);
   cmdUpdate->setEnabled(directions_.CanChange());
   cmdRemove->setEnabled(directions_.CanChange());
 }
 
 void frmObserverProperties::SelectDirection(int row) {
+  // The list already shows the click; only the edit field and the buttons follow.
   directions_.Select(row < 0 ? std::nullopt : std::optional<int>(row));
-  ShowDirections();
+  ShowSelection();
 }
 
 void frmObserverProperties::AddDirection() {

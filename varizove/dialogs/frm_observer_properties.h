@@ -37,7 +37,7 @@ class frmObserverProperties : public PropertyDialog {
 
   StateMachine* nId = nullptr;
 
-  // The list editing, the picks and the colour chooser as their buttons run them.
+  // The list editing (SelectDirection is the list click), the picks and the colour chooser as their buttons run them.
   void AddDirection();
   void UpdateDirection();
   void RemoveDirection();
@@ -86,6 +86,8 @@ class frmObserverProperties : public PropertyDialog {
   void ShowReferences();
   // The list widget and the buttons after the entries changed.
   void ShowDirections();
+  // The edit field and the Update and Remove buttons after the selection changed.
+  void ShowSelection();
 
   DirectionEntries directions_;
   bool showing_ = false;

@@ -29,14 +29,6 @@ constexpr int kTitleTyping = 50;
 constexpr int kDescriptionTyping = 255;
 constexpr char kVersionWithoutAverage[] = "1.0.0";
 
-QLabel* Heading(QWidget* parent, std::int32_t id, const char* english) {
-  auto* label = new QLabel(mdlGlobal::UIText(id, QString::fromUtf8(english)), parent);
-  QFont font = label->font();
-  font.setBold(true);
-  label->setFont(font);
-  return label;
-}
-
 float Value(hv::Result<float> value) {
   mdlGlobal::ThrowIfFailed(value.status());
   return *value;
@@ -56,7 +48,7 @@ frmProjectProperties::frmProjectProperties(bool ActiveAll, QWidget* owner)
     : PropertyDialog("frmProjectProperties", 1151, "Project properties", 34000, owner), activeAll_(ActiveAll) {
   auto* general = new QGridLayout;
   int row = 0;
-  general->addWidget(Heading(this, 51, "General information"), row++, 0, 1, 3);
+  general->addWidget(SectionHeading(this, 51, "General information"), row++, 0, 1, 3);
   txtShortDescription = new hv::widgets::TextField(this);
   txtShortDescription->SetMaxLength(kTitleTyping);
   txtDescription = new hv::widgets::TextField(this);
@@ -82,7 +74,7 @@ frmProjectProperties::frmProjectProperties(bool ActiveAll, QWidget* owner)
   lblAttachment->setVisible(false);
   txtAttachment->setVisible(false);
 
-  general->addWidget(Heading(this, 1167, "Calculation Option"), row++, 0, 1, 3);
+  general->addWidget(SectionHeading(this, 1167, "Calculation Option"), row++, 0, 1, 3);
   cboInterpolation = new QComboBox(this);
   cboInterpolation->addItems({mdlGlobal::UIText(85, QStringLiteral("Linear")),
                               mdlGlobal::UIText(1166, QStringLiteral("Quadratic"))});
@@ -101,8 +93,8 @@ frmProjectProperties::frmProjectProperties(bool ActiveAll, QWidget* owner)
   limits->setContentsMargins(0, 0, 0, 0);
   const std::array<std::pair<std::int32_t, const char*>, 6> names{
       {{1158, "X Min"}, {1159, "Y Min"}, {1160, "Z Min"}, {1161, "X Max"}, {1162, "Y Max"}, {1163, "Z Max"}}};
-  limits->addWidget(Heading(extents, 1156, "Extents (by default)"), 0, 0, 1, 6);
-  limits->addWidget(Heading(extents, 1164, "Extents (derived)"), 4, 0, 1, 6);
+  limits->addWidget(SectionHeading(extents, 1156, "Extents (by default)"), 0, 0, 1, 6);
+  limits->addWidget(SectionHeading(extents, 1164, "Extents (derived)"), 5, 0, 1, 6);
   for (std::size_t i = 0; i < 6; ++i) {
     const int r = 1 + int(i % 3);
     const int c = i < 3 ? 0 : 3;
@@ -112,13 +104,13 @@ frmProjectProperties::frmProjectProperties(bool ActiveAll, QWidget* owner)
     limits->addWidget(new QLabel(LabelText(names[i].first, names[i].second), extents), r, c);
     limits->addWidget(txtLimitUser[i], r, c + 1);
     limits->addWidget(new QLabel(mdlGlobal::UIText(64, QStringLiteral("m")), extents), r, c + 2);
-    limits->addWidget(new QLabel(LabelText(names[i].first, names[i].second), extents), r + 4, c);
-    limits->addWidget(txtLimitDerived[i], r + 4, c + 1);
-    limits->addWidget(new QLabel(mdlGlobal::UIText(64, QStringLiteral("m")), extents), r + 4, c + 2);
+    limits->addWidget(new QLabel(LabelText(names[i].first, names[i].second), extents), r + 5, c);
+    limits->addWidget(txtLimitDerived[i], r + 5, c + 1);
+    limits->addWidget(new QLabel(mdlGlobal::UIText(64, QStringLiteral("m")), extents), r + 5, c + 2);
   }
   for (int i = 0; i < 2; ++i) {
     cmdPick[std::size_t(i)] = new QPushButton(mdlGlobal::UIText(58, QStringLiteral("Pick")), extents);
-    limits->addWidget(cmdPick[std::size_t(i)], 3 + 1, 3 * i + 1);
+    limits->addWidget(cmdPick[std::size_t(i)], 4, 3 * i + 1);
     connect(cmdPick[std::size_t(i)], &QPushButton::clicked, this, [this, i] { PickLimit(i); });
   }
   Body()->addWidget(extents);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -71,6 +72,14 @@ hv::widgets::DecimalField* MakeNumberField(QWidget* parent, double smallest, dou
 
 QString LabelText(std::int32_t id, const char* english) {
   return mdlGlobal::UIText(id, QString::fromUtf8(english)) + QStringLiteral(" :");
+}
+
+QLabel* SectionHeading(QWidget* parent, std::int32_t id, const char* english) {
+  auto* label = new QLabel(mdlGlobal::UIText(id, QString::fromUtf8(english)), parent);
+  QFont font = label->font();
+  font.setBold(true);
+  label->setFont(font);
+  return label;
 }
 
 PropertyDialog::PropertyDialog(const char* form, std::int32_t caption, const char* captionText, std::int32_t help,

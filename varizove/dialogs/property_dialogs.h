@@ -21,6 +21,7 @@ namespace hv::widgets {
 class DecimalField;
 }
 
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
@@ -62,6 +63,8 @@ float FieldNumber(const hv::widgets::DecimalField& field);
 hv::widgets::DecimalField* MakeNumberField(QWidget* parent, double smallest, double largest, int decimals);
 // A label's caption: the text of `id` followed by " :".
 QString LabelText(std::int32_t id, const char* english);
+// A section's heading: the text of `id`, bold.
+QLabel* SectionHeading(QWidget* parent, std::int32_t id, const char* english);
 
 // The frame of the three dialogs: caption, placement over the owner, the
 // dialog's own fields above one row of Ok, Apply, Cancel and Help.

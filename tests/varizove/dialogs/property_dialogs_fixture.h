@@ -14,9 +14,9 @@
 #include "engine/geometry/full_observer.h"
 #include "engine/project/configuration.h"
 #include "engine/project/project.h"
-#include "platform/cad/interaction.h"
 #include "support/recording_sink.h"
 #include "support/scripted_modal_run.h"
+#include "support/scripted_picks.h"
 #include "tests/support/scripted_presenter.h"
 #include "varizove/dialogs/object_dialog.h"
 #include "varizove/dialogs/property_dialogs.h"
@@ -56,30 +56,6 @@ struct RecordingDialogsHost : varizove::PropertyDialogsHost {
   std::shared_ptr<hv::Project> project = hv::Project::Create();
   QStringList calls;
   varizove::PropertyDialogsHost* previous = nullptr;
-};
-
-// The design view the pick services work in.
-struct ScriptedPicks : mdlGlobal::PickHost {
-  ScriptedPicks() {
-    previous = mdlGlobal::SetPickHost(this);
-    view.Source(&script);
-  }
-  ~ScriptedPicks() override {
-    view.Source(nullptr);
-    mdlGlobal::SetPickHost(previous);
-  }
-  void Locked(bool value) override { lockDepth += value ? 1 : -1; }
-  void PickMode(bool) override { polyline.clear(); }
-  std::vector<hv::cad::Vec3>& vTempPolyline() override { return polyline; }
-  hv::cad::Interaction& DesignView() override { return view; }
-  void ToolEditText(const QString&, const QString&, const QString&) override {}
-
-  hv::cad::Control control;
-  hv::cad::Interaction view{control};
-  hv::cad::ScriptedPickSource script{view.GetView()};
-  std::vector<hv::cad::Vec3> polyline;
-  int lockDepth = 0;
-  mdlGlobal::PickHost* previous = nullptr;
 };
 
 class PropertyDialogsTest : public ::testing::Test {

@@ -28,6 +28,7 @@
 #include "support/recording_sink.h"
 #include "support/temp_folder.h"
 #include "support/scripted_modal_run.h"
+#include "support/scripted_picks.h"
 #include "tests/support/scripted_presenter.h"
 #include "varizove/dialogs/field_controller.h"
 #include "varizove/dialogs/modal_run.h"
@@ -111,29 +112,7 @@ struct RecordingHost : varizove::ObjectDialogHost {
 
 // The design view the pick services work in, with the main window's lock
 // counted.
-struct PickHost : mdlGlobal::PickHost {
-  PickHost() { previous = mdlGlobal::SetPickHost(this); view.Source(&script); }
-  ~PickHost() override {
-    view.Source(nullptr);
-    mdlGlobal::SetPickHost(previous);
-  }
-  void Locked(bool value) override { lockDepth += value ? 1 : -1; }
-  void PickMode(bool value) override {
-    pickMode = value;
-    polyline.clear();
-  }
-  std::vector<hv::cad::Vec3>& vTempPolyline() override { return polyline; }
-  hv::cad::Interaction& DesignView() override { return view; }
-  void ToolEditText(const QString&, const QString&, const QString&) override {}
-
-  hv::cad::Control control;
-  hv::cad::Interaction view{control};
-  hv::cad::ScriptedPickSource script{view.GetView()};
-  std::vector<hv::cad::Vec3> polyline;
-  int lockDepth = 0;
-  bool pickMode = false;
-  mdlGlobal::PickHost* previous = nullptr;
-};
+using PickHost = hvtest::ScriptedPicks;
 
 std::vector<std::uint8_t> Stream(hv::Grid& grid) {
   hv::MemoryStream out;
