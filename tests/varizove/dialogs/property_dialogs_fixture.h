@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QStringList>
 
 #include <memory>
@@ -16,14 +15,12 @@
 #include "engine/project/project.h"
 #include "support/recording_sink.h"
 #include "support/scripted_modal_run.h"
-#include "support/scripted_picks.h"
 #include "tests/support/scripted_presenter.h"
+#include "dialog_fixture.h"
 #include "varizove/dialogs/object_dialog.h"
 #include "varizove/dialogs/property_dialogs.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/picking.h"
-
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace hvtest {
 
@@ -70,15 +67,14 @@ class PropertyDialogsTest : public ::testing::Test {
     return false;
   }
   static void SavePicture(QWidget& window, const char* name) {
-    QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
     window.adjustSize();
-    EXPECT_TRUE(window.grab().save(QStringLiteral(HV_PICTURE_DIR "/") + name));
+    hvtest::SavePicture(window, name);
   }
 
   RecordingDialogsHost host;
   RecordingSink sink;
   hv::testing::ScriptedPresenter presenter;
-  ScriptedPicks picks;
+  PickHost picks;
 };
 
 }  // namespace hvtest
