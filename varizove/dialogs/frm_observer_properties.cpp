@@ -209,16 +209,17 @@ void frmObserverProperties::ShowReferences() {
 void frmObserverProperties::ShowDirections() {
   showing_ = true;
   lstDirections->clear();
-  for (int value : directions_.Entries()) lstDirections->addItem(QString::number(value));
+  lstDirections->addItems(directions_.Entries());
   lstDirections->setCurrentRow(directions_.Selected().value_or(-1));
   showing_ = false;
   ShowSelection();
 }
 
 void frmObserverProperties::ShowSelection() {
-  if (auto value = directions_.SelectedValue()) txtDirection->SetValue(*value);
-  cmdUpdate->setEnabled(directions_.CanChange());
-  cmdRemove->setEnabled(directions_.CanChange());
+  // Every entry here is a whole number: read from the observer, typed or picked.
+  if (auto selected = directions_.Selected()) txtDirection->SetValue(directions_.Entries().at(*selected).toInt());
+  cmdUpdate->setEnabled(directions_.CanEdit());
+  cmdRemove->setEnabled(directions_.CanEdit());
 }
 
 void frmObserverProperties::SelectDirection(int row) {
@@ -236,7 +237,7 @@ void frmObserverProperties::AddDirection() {
 
 void frmObserverProperties::UpdateDirection() {
   const auto value = txtDirection->Value();
-  if (!value || !directions_.CanChange()) return;
+  if (!value || !directions_.CanEdit()) return;
   directions_.Update(*value);
   ShowDirections();
 }
@@ -277,9 +278,7 @@ void frmObserverProperties::PickDirections() {
       *this, [&] { return mdlGlobal::PickDirections(base(0), base(1), base(2), angles, true); },
       [&] {
         if (angles.empty()) return;
-        std::vector<int> picked;
-        for (float angle : angles) picked.push_back(static_cast<int>(std::lround(angle)));
-        directions_.Replace(std::move(picked));
+        directions_.Replace(angles);
         ShowDirections();
       });
 }
@@ -311,11 +310,12 @@ void frmObserverProperties::ReadObserver(const hv::FullObserver& observer) {
     }
     if (auto rau = observer.Rau()) (void)txtRau->SetValue(*rau);
   }
-  std::vector<int> entries;
+  std::vector<float> angles;
   for (std::int32_t i = 0; i < observer.Count(); ++i) {
-    if (auto direction = observer.Direction(i)) entries.push_back(static_cast<int>(std::lround(*direction)));
+    if (auto direction = observer.Direction(i)) angles.push_back(*direction);
   }
-  directions_.Read(std::move(entries));
+  directions_.Replace(angles);
+  directions_.Select(angles.empty() ? std::nullopt : std::optional<int>(0));
   ShowDirections();
   ShowReferences();
 }
@@ -349,7 +349,7 @@ void frmObserverProperties::WriteFields(hv::FullObserver& copy) {
     ThrowIfFailed(copy.Rau(FieldNumber(*txtRau)));
   }
   ThrowIfFailed(copy.RemoveAll());
-  for (int value : directions_.Entries()) ThrowIfFailed(copy.Add(static_cast<float>(value)));
+  for (const QString& entry : directions_.Entries()) ThrowIfFailed(copy.Add(entry.toFloat()));
 }
 
 bool frmObserverProperties::WriteObserver(hv::FullObserver& target) {

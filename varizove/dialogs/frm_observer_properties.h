@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "varizove/dialogs/observer_directions.h"
+#include "varizove/dialogs/directions_list.h"
 #include "varizove/dialogs/property_dialogs.h"
 #include "varizove/services/state_machine.h"
 
@@ -47,7 +47,7 @@ class frmObserverProperties : public PropertyDialog {
   void PickDirections();
   void ChooseColour();
 
-  const DirectionEntries& Directions() const { return directions_; }
+  const DirectionsList& Directions() const { return directions_; }
 
   hv::widgets::TextField* txtColor = nullptr;
   hv::widgets::TextField* txtDescription = nullptr;
@@ -89,7 +89,7 @@ class frmObserverProperties : public PropertyDialog {
   // The edit field and the Update and Remove buttons after the selection changed.
   void ShowSelection();
 
-  DirectionEntries directions_;
+  DirectionsList directions_;
   bool showing_ = false;
 };
 

@@ -17,7 +17,6 @@
 #include "tests/varizove/dialogs/property_dialogs_fixture.h"
 #include "varizove/dialogs/frm_configuration_properties.h"
 #include "varizove/dialogs/frm_observer_properties.h"
-#include "varizove/dialogs/observer_directions.h"
 #include "varizove/services/entry_guard.h"
 
 namespace {
@@ -260,57 +259,6 @@ TEST_F(ObserverDialogTest, ReadShowsReferencesAndValuesOfComputedQuantitiesOnly)
   EXPECT_EQ(dialog->txtLAve->Value(), 0.0);
 }
 
-TEST(DirectionEntries, InsertSelectUpdateAndRemoveKeepTheListRules) {
-  struct Case {
-    const char* what;
-    std::vector<int> start;
-    std::function<void(varizove::DirectionEntries&)> step;
-    std::vector<int> entries;
-    std::optional<int> selected;
-  };
-  using E = varizove::DirectionEntries;
-  const std::vector<Case> cases{
-      {"insert before the first greater", {0, 90, 180}, [](E& e) { e.Add(45); }, {0, 45, 90, 180}, 1},
-      {"an equal one is only selected", {0, 90, 180}, [](E& e) { e.Add(90); }, {0, 90, 180}, 1},
-      {"none greater: appended", {0, 90}, [](E& e) { e.Add(300); }, {0, 90, 300}, 2},
-      {"update onto an existing value merges", {0, 90, 180},
-       [](E& e) {
-         e.Select(0);
-         e.Update(180);
-       },
-       {90, 180}, 1},
-      {"removing the last selects the new last", {0, 90, 180},
-       [](E& e) {
-         e.Select(2);
-         e.Remove();
-       },
-       {0, 90}, 1},
-      {"removing in the middle selects the next", {0, 90, 180},
-       [](E& e) {
-         e.Select(1);
-         e.Remove();
-       },
-       {0, 180}, 1},
-      {"removing the only entry selects nothing", {90}, [](E& e) { e.Remove(); }, {}, std::nullopt},
-      {"nothing selected: remove does nothing", {0, 90},
-       [](E& e) {
-         e.Select(std::nullopt);
-         e.Remove();
-       },
-       {0, 90}, std::nullopt},
-      {"a read list keeps its order", {180, 0}, [](E&) {}, {180, 0}, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    E entries;
-    entries.Read(c.start);
-    c.step(entries);
-    EXPECT_EQ(entries.Entries(), c.entries);
-    EXPECT_EQ(entries.Selected(), c.selected);
-    EXPECT_EQ(entries.CanChange(), c.selected.has_value());
-  }
-}
-
 TEST_F(ObserverDialogTest, DirectionButtonsFollowTheSelectionAndStoredDegreesAreRounded) {
   ASSERT_TRUE(observer->RemoveAll().ok());
   ASSERT_TRUE(observer->Add(12.6f).ok());
@@ -384,7 +332,7 @@ TEST_F(ObserverDialogTest, PositionPickKeepsZAndACancelledPickChangesNothing) {
   // One direction from the typed position, added to the list in order.
   picks.script.Click({3.25, 10, 0});
   dialog->PickDirection();
-  EXPECT_EQ(dialog->Directions().Entries(), std::vector<int>({0, 90}));
+  EXPECT_EQ(dialog->Directions().Entries(), QStringList({"0", "90"}));
   EXPECT_EQ(dialog->Directions().Selected(), 1);
   dialog->Ok();
   EXPECT_EQ(observer->x(), 3.25f);
