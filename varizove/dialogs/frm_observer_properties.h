@@ -1,0 +1,96 @@
+// The observer properties dialog: one glare observer's colour, description,
+// symbol size, position, glare quantities with their references and the
+// viewing directions. Written back through a validated working copy; the
+// observer's block is redrawn.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "varizove/dialogs/directions_list.h"
+#include "varizove/dialogs/property_dialogs.h"
+#include "varizove/services/state_machine.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+
+namespace hv {
+class FullObserver;
+class Grids;
+}  // namespace hv
+namespace hv::widgets {
+class TextField;
+class WholeNumberField;
+}  // namespace hv::widgets
+
+namespace varizove {
+
+class frmObserverProperties : public PropertyDialog {
+  Q_OBJECT
+
+ public:
+  // Form_Load: the reference-grid lists are filled from the project's grids
+  // as they are now.
+  explicit frmObserverProperties(QWidget* owner = nullptr);
+
+  StateMachine* nId = nullptr;
+
+  // The list editing (SelectDirection is the list click), the picks and the colour chooser as their buttons run them.
+  void AddDirection();
+  void UpdateDirection();
+  void RemoveDirection();
+  void SelectDirection(int row);
+  void PickStart();
+  void PickDirection();
+  void PickDirections();
+  void ChooseColour();
+
+  const DirectionsList& Directions() const { return directions_; }
+
+  hv::widgets::TextField* txtColor = nullptr;
+  hv::widgets::TextField* txtDescription = nullptr;
+  hv::widgets::DecimalField* txtScaleOfObject = nullptr;
+  std::array<hv::widgets::DecimalField*, 3> txtStart{};
+  std::array<QCheckBox*, 3> chkCalculation{};  // VL, TI, GR
+  QComboBox* cboGridTI = nullptr;
+  QComboBox* cboGridGR = nullptr;
+  QLabel* lblGridTI = nullptr;
+  QLabel* lblGridGR = nullptr;
+  hv::widgets::DecimalField* txtLAve = nullptr;
+  hv::widgets::DecimalField* txtEAve = nullptr;
+  hv::widgets::DecimalField* txtRau = nullptr;
+  QLabel* lblLAve = nullptr;
+  QLabel* lblEAve = nullptr;
+  QLabel* lblRau = nullptr;
+  QListWidget* lstDirections = nullptr;
+  hv::widgets::WholeNumberField* txtDirection = nullptr;
+  QPushButton* cmdPickStart = nullptr;
+  QPushButton* cmdAdd = nullptr;
+  QPushButton* cmdUpdate = nullptr;
+  QPushButton* cmdRemove = nullptr;
+  QPushButton* cmdPickDirection = nullptr;
+  QPushButton* cmdPickDirections = nullptr;
+
+ protected:
+  bool ApplyChanges(bool closing) override;
+
+ private:
+  void ReadObserver(const hv::FullObserver& observer);
+  bool WriteObserver(hv::FullObserver& target);
+  void WriteFields(hv::FullObserver& copy);
+  void FillReferenceGrids(QComboBox& list, const hv::Grids* grids, std::int32_t code);
+  static void SelectGridByID(QComboBox& list, std::int32_t id);
+  // The visibility rules, run on every change of a box or a list.
+  void ShowReferences();
+  // The list widget and the buttons after the entries changed.
+  void ShowDirections();
+  // The edit field and the Update and Remove buttons after the selection changed.
+  void ShowSelection();
+
+  DirectionsList directions_;
+  bool showing_ = false;
+};
+
+}  // namespace varizove

@@ -1,0 +1,103 @@
+// What the configuration, observer and project property dialogs share: the
+// host they reach the main window through (the project, the mode, the
+// property grid, the tree and the CAD link), the button row with Ok, Apply,
+// Cancel and Help, and the number fields.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+namespace hv {
+class Configuration;
+class FullObserver;
+class Grids;
+class Project;
+}  // namespace hv
+
+namespace hv::widgets {
+class DecimalField;
+}
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace varizove {
+
+class PropertyDialogsHost {
+ public:
+  virtual ~PropertyDialogsHost() = default;
+  // vedEdiradur.masterProject, read afresh at every use.
+  virtual std::shared_ptr<hv::Project> MasterProject() = 0;
+  virtual std::int32_t CurrentMode() = 0;
+  // The property sheets' fills into frmProperties.lstProperties.
+  virtual void FillConfigurationProperties(hv::Configuration& configuration, std::int32_t mode) = 0;
+  virtual void FillObserverProperties(hv::FullObserver& observer, hv::Grids& grids, std::int32_t mode) = 0;
+  virtual void FillProjectProperties(hv::Project& project, std::int32_t mode) = 0;
+  // vedEdiradur.FillDesignHierarchy; the project node is selected afterwards.
+  virtual void FillDesignHierarchy(const std::shared_ptr<hv::Project>& project, bool SelectBatch,
+                                   bool SelectSTD) = 0;
+  virtual void RenameSelectedNode(const QString& text) = 0;
+  // CADLink.AddObserver, CADLink.Refresh and CADLink.Limits.
+  virtual void AddObserver(const std::shared_ptr<hv::FullObserver>& observer, bool selected) = 0;
+  virtual void Refresh() = 0;
+  virtual void Limits(float xo, float yo, float xe, float ye) = 0;
+};
+
+// Registers the host (not owned; nullptr unregisters). Returns the one before.
+PropertyDialogsHost* SetPropertyDialogsHost(PropertyDialogsHost* host);
+PropertyDialogsHost* PropertyHost();
+
+// The dialogs as their openers call them: loaded, handed the identifier (or
+// ActiveAll), shown modally over `owner` through the modal run.
+int ShowConfigurationProperties(std::int32_t first, QWidget* owner);
+int ShowObserverProperties(std::int32_t first, QWidget* owner);
+int ShowProjectProperties(bool ActiveAll, QWidget* owner);
+
+// The number a field holds; an empty field fails as a value conversion.
+float FieldNumber(const hv::widgets::DecimalField& field);
+// A number field from `smallest` to `largest` with `decimals`.
+hv::widgets::DecimalField* MakeNumberField(QWidget* parent, double smallest, double largest, int decimals);
+// A label's caption: the text of `id` followed by " :".
+QString LabelText(std::int32_t id, const char* english);
+// A section's heading: the text of `id`, bold.
+QLabel* SectionHeading(QWidget* parent, std::int32_t id, const char* english);
+
+// The frame of the three dialogs: caption, placement over the owner, the
+// dialog's own fields above one row of Ok, Apply, Cancel and Help.
+class PropertyDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  PropertyDialog(const char* form, std::int32_t caption, const char* captionText, std::int32_t help,
+                 QWidget* owner);
+
+  void Ok() { ApplyChanges(true); }
+  void Apply() { ApplyChanges(false); }
+  // Clears the status bar and unloads; what Apply wrote stays.
+  void Cancel();
+  void Help();
+  std::int32_t HelpContextId() const { return help_; }
+
+  QPushButton* cmdOk = nullptr;
+  QPushButton* cmdApply = nullptr;
+  QPushButton* cmdCancel = nullptr;
+  QPushButton* cmdHelp = nullptr;
+
+ protected:
+  // Write-back and refresh; false, the dialog open, when the write failed.
+  virtual bool ApplyChanges(bool closing) = 0;
+  QVBoxLayout* Body() const { return body_; }
+  // Unloads and lets the pending window messages run.
+  void Unload(int result);
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  std::int32_t help_;
+  QVBoxLayout* body_ = nullptr;
+};
+
+}  // namespace varizove
