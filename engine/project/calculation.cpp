@@ -56,7 +56,7 @@ Vec3f Fresh(Vec3f p) {
 // A point expressed in a luminaire's photometric frame: turned about the
 // luminaire into its group's axes, put back, then aimed (Point3D's
 // GlobalToLocal2_, LocalToGlobal2_ with no turn, ChangeReferenceSystem_).
-inline Vec3f PhotometricPoint(Vec3f point, Vec3f luminaire, const Turn& groupToLocal,
+[[gnu::always_inline]] inline Vec3f PhotometricPoint(Vec3f point, Vec3f luminaire, const Turn& groupToLocal,
                               const Matrix3f& aim) {
   Vec3f t = point;
   calc::StorePosition(t, calc::ApplyGlobalToLocal(Sub(t, luminaire), groupToLocal));
@@ -136,7 +136,7 @@ class Computation {
     return Status();
   }
 
-  Result<float> Intensity(float azimuth, float site) const {
+  [[gnu::always_inline]] Result<float> Intensity(float azimuth, float site) const {
     float value;
     if (sampler_.Sample(azimuth, site, value)) return value;
     return matrix_->IntensityByInterpolation_(scene_.InterpolationMethod, azimuth, site, false);
@@ -188,7 +188,8 @@ class Computation {
 
     float gridO = 0, gridS = 0, gridB = 0;
     HV_TRY(grid.GetRevolving_(gridO, gridS, gridB));
-    const Turn gridToLocal = calc::GlobalToLocalTurn(gridO, gridS, gridB);
+    gridToLocal_ = calc::GlobalToLocalTurn(gridO, gridS, gridB);
+    const Turn& gridToLocal = gridToLocal_;
     const Turn gridToGlobal = calc::LocalToGlobalTurn(gridO, gridS, gridB);
 
     // Luminance: the observer and the road table.
@@ -219,14 +220,13 @@ class Computation {
     // The facet plane.
     HV_ASSIGN(const std::shared_ptr<Orientation> facet, grid.Facet());
     if (!facet) return Code::E_POINTER;
-    float a1 = 0, a2 = 0, a3 = 0;
-    HV_TRY(facet->GetVector(a1, a2, a3));
-    float magnitude = 0;
-    const Status magnitudeStatus = facet->GetMagnitude_(magnitude);
+    HV_TRY(facet->GetVector(a1_, a2_, a3_));
+    magnitude_ = 0;
+    magnitudeStatus_ = facet->GetMagnitude_(magnitude_);
 
     // The points, with the point below the luminaire last for ILE.
     HV_ASSIGN(const std::int32_t count, grid.Count());
-    HV_ASSIGN(const float gridMF, grid.MF());
+    HV_ASSIGN(gridMF_, grid.MF());
     bool below = false;
     Vec3f belowPoint{};
     if (cILE_) {
@@ -248,6 +248,8 @@ class Computation {
       q = Fresh(q);
     }
     if (below) points_[n] = localPoints_[n] = belowPoint;
+    gridPoints_ = n;
+    hasBelow_ = below;
 
     // Semi-cylindrical directions: the unit vector of each, as a turn about a point gives it.
     directions_.clear();
@@ -296,6 +298,7 @@ class Computation {
       HV_ASSIGN(const std::shared_ptr<Configuration> configuration, scene_.Configurations->Item(k));
       if (!configuration->Enabled()) continue;
       grid.ResetResult_(k).ignore();  // a grid without this slot takes no values either
+      ResetSums();
       const std::shared_ptr<GroupsLuminaires> groups = configuration->GroupsLuminaires();
       const std::int32_t groupCount = groups->Count();
       for (std::int32_t j = 0; j < groupCount; ++j) {
@@ -317,17 +320,190 @@ class Computation {
         }
         if (!any) continue;
         HV_TRY(GatherLuminaires(*group, luminaires));
-        const Turn groupToLocal = calc::GlobalToLocalTurn(groupO, groupS, groupB);
-        for (const Luminaire& luminaire : luminaires_) {
-          for (std::size_t l = 0; l < points_.size(); ++l) {
-            HV_TRY(AddPair(grid, k, l, l == n, luminaire, groupToLocal, gridToLocal, flux, mf,
-                           gridMF, a1, a2, a3, magnitude, magnitudeStatus));
-          }
-        }
+        groupToLocal_ = calc::GlobalToLocalTurn(groupO, groupS, groupB);
+        flux_ = flux;
+        mf_ = mf;
+        HV_TRY(ComputeGroup(grid, k));
       }
     }
     grid.ResetRecalculate(false);
     return ComputeEnd::Completed;
+  }
+
+  // --- Sums of the grid pass ----------------------------------------------------------------
+
+  // Each computed configuration sums in these buffers, point by point, with
+  // the grid's own rounding (a single addition), and the grid takes the sums
+  // after every group: the same values, in the same order, as adding each
+  // contribution to the grid, without a call per contribution.
+  struct Sums {
+    std::vector<float> intensity, illuminance, luminanceWithoutMF, luminance, hemiSpheric;
+    std::vector<float> radial, hemiCylindric;  // point by point, cameras or directions within
+    float below = 0;
+  };
+
+  // The sums of one point, held in registers while its luminaires are added.
+  struct PointSink {
+    PointSink(Sums& sums, std::size_t l, std::size_t cameras, std::size_t directions)
+        : sums_(sums), l_(l),
+          radial_(cameras ? sums.radial.data() + l * cameras : nullptr),
+          hemiCylindric_(directions ? sums.hemiCylindric.data() + l * directions : nullptr) {
+      Take(sums.intensity, intensity_);
+      Take(sums.illuminance, illuminance_);
+      Take(sums.luminanceWithoutMF, luminanceWithoutMF_);
+      Take(sums.luminance, luminance_);
+      Take(sums.hemiSpheric, hemiSpheric_);
+    }
+    void Store() {
+      Give(sums_.intensity, intensity_);
+      Give(sums_.illuminance, illuminance_);
+      Give(sums_.luminanceWithoutMF, luminanceWithoutMF_);
+      Give(sums_.luminance, luminance_);
+      Give(sums_.hemiSpheric, hemiSpheric_);
+    }
+    void Intensity(float v) { intensity_ += v; }
+    void HemiCylindric(std::size_t m, float v) { hemiCylindric_[m] += v; }
+    void HemiSpheric(float v) { hemiSpheric_ += v; }
+    void Illuminance(float v) { illuminance_ += v; }
+    void Luminance(float withoutMF, float withMF) {
+      luminanceWithoutMF_ += withoutMF;
+      luminance_ += withMF;
+    }
+    void Radial(std::size_t c, float v) { radial_[c] += v; }
+    void Below(float) {}
+
+   private:
+    void Take(const std::vector<float>& from, float& to) const {
+      if (!from.empty()) to = from[l_];
+    }
+    void Give(std::vector<float>& to, float from) const {
+      if (!to.empty()) to[l_] = from;
+    }
+    Sums& sums_;
+    std::size_t l_;
+    float* radial_;
+    float* hemiCylindric_;
+    float intensity_ = 0, illuminance_ = 0, luminanceWithoutMF_ = 0, luminance_ = 0,
+          hemiSpheric_ = 0;
+  };
+
+  // The ILE value of the point below the luminaire.
+  struct BelowSink {
+    float& below;
+    void Intensity(float) {}
+    void HemiCylindric(std::size_t, float) {}
+    void HemiSpheric(float) {}
+    void Illuminance(float) {}
+    void Luminance(float, float) {}
+    void Radial(std::size_t, float) {}
+    void Below(float v) { below += v; }
+  };
+
+  // Straight into the grid, one contribution at a time.
+  struct GridSink {
+    Grid& grid;
+    std::int32_t k;
+    std::int32_t i;
+    void Intensity(float v) { grid.IncreaseResult_(v, hvIntensity, k, i, -1, -1).ignore(); }
+    void HemiCylindric(std::size_t m, float v) {
+      grid.IncreaseResult_(v, hvHemiCylindric, k, i, -1, static_cast<std::int32_t>(m)).ignore();
+    }
+    void HemiSpheric(float v) { grid.IncreaseResult_(v, hvHemiSpheric, k, i, -1, -1).ignore(); }
+    void Illuminance(float v) { grid.IncreaseResult_(v, hvIlluminance, k, i, -1, -1).ignore(); }
+    void Luminance(float withoutMF, float withMF) {
+      grid.IncreaseResult_(withoutMF, hvLuminanceWithoutMF, k, i, -1, -1).ignore();
+      grid.IncreaseResult_(withMF, hvLuminance, k, i, -1, -1).ignore();
+    }
+    void Radial(std::size_t c, float v) {
+      grid.IncreaseResult_(v, hvRadialIlluminance, k, i, -1, static_cast<std::int32_t>(c)).ignore();
+    }
+    void Below(float v) { grid.IncreaseBelow_(v, k).ignore(); }
+  };
+
+  void ResetSums() {
+    const std::size_t n = gridPoints_;
+    auto reset = [](std::vector<float>& v, bool asked, std::size_t size) {
+      v.assign(asked ? size : 0, 0.0f);
+    };
+    reset(sums_.intensity, cIntensity_, n);
+    reset(sums_.illuminance, cIlluminance_ || cILE_, n);
+    reset(sums_.luminanceWithoutMF, cLuminance_, n);
+    reset(sums_.luminance, cLuminance_, n);
+    reset(sums_.hemiSpheric, cHemiSpheric_, n);
+    reset(sums_.radial, cRadial_, n * cameras_.size());
+    reset(sums_.hemiCylindric, cHemiCylindric_, n * directions_.size());
+    sums_.below = 0;
+  }
+
+  // The grid takes the sums (refusing them where it would refuse the additions).
+  void StoreSums(Grid& grid, std::int32_t k) const {
+    const std::size_t cameras = cameras_.size(), directions = directions_.size();
+    for (std::size_t l = 0; l < gridPoints_; ++l) {
+      const auto i = static_cast<std::int32_t>(l);
+      auto store = [&](const std::vector<float>& sums, std::int32_t code) {
+        if (!sums.empty()) grid.StoreResult_(sums[l], code, k, i, -1, -1).ignore();
+      };
+      store(sums_.intensity, hvIntensity);
+      store(sums_.illuminance, hvIlluminance);
+      store(sums_.luminanceWithoutMF, hvLuminanceWithoutMF);
+      store(sums_.luminance, hvLuminance);
+      store(sums_.hemiSpheric, hvHemiSpheric);
+      if (!sums_.radial.empty())
+        for (std::size_t c = 0; c < cameras; ++c)
+          grid.StoreResult_(sums_.radial[l * cameras + c], hvRadialIlluminance, k, i, -1,
+                            static_cast<std::int32_t>(c)).ignore();
+      if (!sums_.hemiCylindric.empty())
+        for (std::size_t m = 0; m < directions; ++m)
+          grid.StoreResult_(sums_.hemiCylindric[l * directions + m], hvHemiCylindric, k, i, -1,
+                            static_cast<std::int32_t>(m)).ignore();
+    }
+    if (hasBelow_) grid.StoreBelow_(sums_.below, k).ignore();
+  }
+
+  // Adds the gathered luminaires of one group to every point, each point
+  // summing its luminaires in their order. When a pair fails, the
+  // group is done again on this thread luminaire by luminaire, straight into
+  // the grid, so that the failure reported and the values left are those of
+  // the order luminaires, then points.
+  Status ComputeGroup(Grid& grid, std::int32_t k) {
+    const std::size_t n = gridPoints_;
+    const std::size_t cameras = cameras_.size(), directions = directions_.size();
+    bool failed = false;
+    for (std::size_t l = 0; l < n && !failed; ++l) {
+      PointSink sink(sums_, l, cameras, directions);
+      for (const Luminaire& luminaire : luminaires_) {
+        if (AddPair(l, false, luminaire, sink).failed()) {
+          failed = true;
+          break;
+        }
+      }
+      if (!failed) sink.Store();
+    }
+    float below = sums_.below;
+    if (!failed && hasBelow_) {
+      BelowSink sink{below};
+      for (const Luminaire& luminaire : luminaires_) {
+        if (AddPair(n, true, luminaire, sink).failed()) {
+          failed = true;
+          break;
+        }
+      }
+    }
+    if (failed) {
+      // The grid holds the sums of the groups before this one.
+      const std::size_t count = n + (hasBelow_ ? 1 : 0);
+      for (const Luminaire& luminaire : luminaires_) {
+        for (std::size_t l = 0; l < count; ++l) {
+          GridSink sink{grid, k, static_cast<std::int32_t>(l)};
+          HV_TRY(AddPair(l, l == n, luminaire, sink));
+        }
+      }
+      // Not reached: the same pair fails again.
+      return Code::E_UNEXPECTED;
+    }
+    sums_.below = below;
+    StoreSums(grid, k);
+    return Status();
   }
 
   // The luminaires of a group with the aiming the light quantities use: the
@@ -343,12 +519,16 @@ class Computation {
     return Status();
   }
 
-  // One luminaire's contributions to one point of the grid. The grid refuses a
-  // value only for a slot it lacks (see ResetResult_): such a grid takes none.
-  Status AddPair(Grid& grid, std::int32_t k, std::size_t index, bool isBelow,
-                 const Luminaire& luminaire, const Turn& groupToLocal,
-                 const Turn& gridToLocal, float flux, float mf, float gridMF, float a1, float a2,
-                 float a3, float magnitude, const Status& magnitudeStatus) {
+  // One luminaire's contributions to one point of the grid, handed to the sink
+  // in the order the grid takes them. Reads only what stays fixed during a
+  // group, so that points may be computed on several threads at once.
+  template <typename Sink>
+  Status AddPair(std::size_t index, bool isBelow, const Luminaire& luminaire, Sink& sink) const {
+    const Turn& groupToLocal = groupToLocal_;
+    const Turn& gridToLocal = gridToLocal_;
+    const float flux = flux_, mf = mf_, gridMF = gridMF_, a1 = a1_, a2 = a2_, a3 = a3_;
+    const float magnitude = magnitude_;
+    const Status& magnitudeStatus = magnitudeStatus_;
     const Vec3f p = points_[index];
     const Vec3f lp = luminaire.position;
     if (!Unobstructed(p, lp)) return Status();
@@ -361,17 +541,16 @@ class Computation {
     intensity = intensity * flux;
     if (scene_.Unit == hvFeet) intensity = intensity * kFeetFactor;
 
-    const auto i = static_cast<std::int32_t>(index);
     const double I = intensity, M = mf, dd = d;
     if (isBelow) {
       // The grid keeps only the ILE value below the luminaire.
       if (magnitudeStatus.failed()) return magnitudeStatus;
       const float dz = Dot1(lp, 0, 0, 1, p);
       const double e = -(M * dz * I) / (Cube(dd) * magnitude);
-      if (e > 0) grid.IncreaseBelow_(static_cast<float>(e), k).ignore();
+      if (e > 0) sink.Below(static_cast<float>(e));
       return Status();
     }
-    if (cIntensity_) grid.IncreaseResult_(intensity, hvIntensity, k, i, -1, -1).ignore();
+    if (cIntensity_) sink.Intensity(intensity);
     if (cHemiCylindric_ || cHemiSpheric_) {
       const Vec3f q1{lp.x + 0.0f, lp.y + 0.0f, lp.z + -1.0f};
       const double gv = calc::AngleXYZ(lp, q1, p);
@@ -382,13 +561,12 @@ class Computation {
           calc::StorePosition(q2, Add(p, directions_[m]));
           const double a = calc::AngleXY(p, lp, q2);
           const double e = (std::cos(a) + 1.0) * sinGv * I * M / (dd * dd * 3.1415927);
-          grid.IncreaseResult_(static_cast<float>(e), hvHemiCylindric, k, i, -1,
-                               static_cast<std::int32_t>(m)).ignore();
+          sink.HemiCylindric(m, static_cast<float>(e));
         }
       }
       if (cHemiSpheric_) {
         const double e = (std::cos(gv) + 1.0) * I * M / (dd * dd * 4.0);
-        grid.IncreaseResult_(static_cast<float>(e), hvHemiSpheric, k, i, -1, -1).ignore();
+        sink.HemiSpheric(static_cast<float>(e));
       }
     }
     if (cILE_ || cIlluminance_) {
@@ -397,12 +575,12 @@ class Computation {
       if (cILE_) {
         const float dz = Dot1(lp, 0, 0, 1, p);
         const double e = -(static_cast<double>(gridMF) * dz * I) / (rho3 * magnitude);
-        if (e > 0) grid.IncreaseResult_(static_cast<float>(e), hvILE, k, i, -1, -1).ignore();
+        if (e > 0) sink.Illuminance(static_cast<float>(e));
       }
       if (cIlluminance_) {
         const float dn = Dot1(lp, a1, a2, a3, p);
         const double e = -(dn * I * M) / (rho3 * magnitude);
-        if (e > 0) grid.IncreaseResult_(static_cast<float>(e), hvIlluminance, k, i, -1, -1).ignore();
+        if (e > 0) sink.Illuminance(static_cast<float>(e));
       }
     }
     if (cLuminance_) {
@@ -433,8 +611,7 @@ class Computation {
         HV_ASSIGN(const float q, Reflection(beta, tg));
         double lw = static_cast<double>(q) * I / (static_cast<double>(h) * h);
         if (lw < 0) lw = 0;
-        grid.IncreaseResult_(static_cast<float>(lw), hvLuminanceWithoutMF, k, i, -1, -1).ignore();
-        grid.IncreaseResult_(static_cast<float>(lw * M), hvLuminance, k, i, -1, -1).ignore();
+        sink.Luminance(static_cast<float>(lw), static_cast<float>(lw * M));
       }
     }
     if (cRadial_) {
@@ -452,8 +629,7 @@ class Computation {
                                         static_cast<double>(toCamera.z) * toCamera.z);
         const double e = dot * I * M / (d3 * length);
         if (e > 0)
-          grid.IncreaseResult_(static_cast<float>(e), hvRadialIlluminance, k, i, -1,
-                               static_cast<std::int32_t>(c)).ignore();
+          sink.Radial(c, static_cast<float>(e));
       }
     }
     return Status();
@@ -650,6 +826,13 @@ class Computation {
   std::vector<Vec3f> cameras_;
   std::vector<ObserverAtPoint> observerAt_;
   std::vector<Luminaire> luminaires_;
+  std::size_t gridPoints_ = 0;  // the grid's points, without the one below the luminaire
+  bool hasBelow_ = false;
+  Turn gridToLocal_, groupToLocal_;
+  float gridMF_ = 1, a1_ = 0, a2_ = 0, a3_ = 0, magnitude_ = 0;
+  Status magnitudeStatus_;
+  float flux_ = 0, mf_ = 0;
+  Sums sums_;
 
   // Settings of the glare pass.
   float limit_ = 0.02f, viewingAngle_ = 0, aperture_ = 0;
