@@ -1,6 +1,7 @@
 #include "engine/project/calculation.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "engine/photometry/road_matrix.h"
 #include "engine/photometry/road_surface.h"
 #include "engine/core/setting.h"
+#include "engine/core/workers.h"
 #include "engine/project/calc_kernels.h"
 #include "engine/project/configuration.h"
 #include "engine/project/group_luminaires.h"
@@ -460,25 +462,29 @@ class Computation {
     if (hasBelow_) grid.StoreBelow_(sums_.below, k).ignore();
   }
 
-  // Adds the gathered luminaires of one group to every point, each point
-  // summing its luminaires in their order. When a pair fails, the
+  // Adds the gathered luminaires of one group to every point. The points are
+  // shared out among the threads; each point sums its luminaires in their
+  // order, so its values do not depend on the threads. When a pair fails, the
   // group is done again on this thread luminaire by luminaire, straight into
   // the grid, so that the failure reported and the values left are those of
   // the order luminaires, then points.
   Status ComputeGroup(Grid& grid, std::int32_t k) {
     const std::size_t n = gridPoints_;
     const std::size_t cameras = cameras_.size(), directions = directions_.size();
-    bool failed = false;
-    for (std::size_t l = 0; l < n && !failed; ++l) {
-      PointSink sink(sums_, l, cameras, directions);
-      for (const Luminaire& luminaire : luminaires_) {
-        if (AddPair(l, false, luminaire, sink).failed()) {
-          failed = true;
-          break;
+    std::atomic<bool> failed{false};
+    const std::size_t minPart = std::max<std::size_t>(16, 8192 / std::max<std::size_t>(1, luminaires_.size()));
+    ParallelFor(threads_, n, minPart, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t l = begin; l < end && !failed.load(std::memory_order_relaxed); ++l) {
+        PointSink sink(sums_, l, cameras, directions);
+        for (const Luminaire& luminaire : luminaires_) {
+          if (AddPair(l, false, luminaire, sink).failed()) {
+            failed.store(true);
+            return;
+          }
         }
+        sink.Store();
       }
-      if (!failed) sink.Store();
-    }
+    });
     float below = sums_.below;
     if (!failed && hasBelow_) {
       BelowSink sink{below};
@@ -637,6 +643,34 @@ class Computation {
 
   // --- Glare pass ---------------------------------------------------------------------------------
 
+  // The glare pass computes the veiling luminances of several observers at
+  // once, each on its own thread, into lists of what each group adds; this
+  // thread then walks the observers in order as the pass always did, raising
+  // the events, writing the values and reporting the first failure where it
+  // arises, and takes each group's sums from those lists.
+
+  // A luminaire table of the glare pass, loaded before the observers are
+  // shared out, with its sampler.
+  struct GlareTable {
+    std::shared_ptr<Matrix> matrix;
+    calc::IntensitySampler sampler;
+    hvMatrixFormat format = hvMATFormat;
+    Text name;
+  };
+  // What the glare pass needs of one group of one configuration: its table
+  // (or why it has none) and its flux.
+  struct GlareGroup {
+    Status status;
+    const GlareTable* table = nullptr;
+    double flux = 0;
+  };
+  // What one group adds to one direction: the two sums, or the failure that
+  // ends the pass there.
+  struct GroupVeil {
+    Status status;
+    float ti = 0, gr = 0;
+  };
+
   Result<ComputeEnd> GlarePass() {
     const std::int32_t observers = scene_.Observers ? scene_.Observers->Count() : 0;
     const std::int32_t configurations = scene_.Configurations ? scene_.Configurations->Count() : 0;
@@ -657,16 +691,92 @@ class Computation {
       }
     }
     progressCount_ = 0;
-    for (std::int32_t o = 0; o < observers; ++o) {
-      HV_ASSIGN(const std::shared_ptr<FullObserver> observer, scene_.Observers->Item(o));
-      HV_ASSIGN(const ComputeEnd end, ComputeObserver(*observer, o, configurations));
-      if (end == ComputeEnd::Cancelled) return end;
+    if (observers > 0) LoadGlareTables(configurations);
+    // Observers in batches of one per thread: a cancel wastes one batch at most.
+    const auto batch = static_cast<std::int32_t>(std::max(1, threads_));
+    std::vector<std::shared_ptr<FullObserver>> eyes;
+    std::vector<std::vector<GroupVeil>> veils;
+    for (std::int32_t first = 0; first < observers; first += batch) {
+      const std::int32_t last = std::min(observers, first + batch);
+      eyes.assign(static_cast<std::size_t>(last - first), nullptr);
+      veils.assign(eyes.size(), {});
+      for (std::int32_t o = first; o < last; ++o)
+        eyes[static_cast<std::size_t>(o - first)] = scene_.Observers->Item(o).value_or(nullptr);
+      ParallelFor(threads_, eyes.size(), 1, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t e = begin; e < end; ++e)
+          if (eyes[e]) ObserverVeils(*eyes[e], configurations, veils[e]);
+      });
+      for (std::int32_t o = first; o < last; ++o) {
+        HV_ASSIGN(const std::shared_ptr<FullObserver> observer, scene_.Observers->Item(o));
+        HV_ASSIGN(const ComputeEnd end,
+                  ComputeObserver(*observer, o, configurations, veils[static_cast<std::size_t>(o - first)]));
+        if (end == ComputeEnd::Cancelled) return end;
+      }
     }
     return ComputeEnd::Completed;
   }
 
-  Result<ComputeEnd> ComputeObserver(FullObserver& observer, std::int32_t observerIndex,
-                                     std::int32_t configurations) {
+  // Loads the table of every group the glare pass computes, each distinct
+  // table once; the one table of most projects stays the computation's own.
+  void LoadGlareTables(std::int32_t configurations) {
+    glareTables_.clear();
+    glareGroups_.assign(static_cast<std::size_t>(configurations), {});
+    for (std::int32_t k = 0; k < configurations; ++k) {
+      auto configuration = scene_.Configurations->Item(k);
+      if (!configuration.ok() || !(*configuration)->Enabled()) continue;
+      const std::shared_ptr<GroupsLuminaires> groups = (*configuration)->GroupsLuminaires();
+      std::vector<GlareGroup>& slots = glareGroups_[static_cast<std::size_t>(k)];
+      slots.resize(static_cast<std::size_t>(groups->Count()));
+      for (std::int32_t j = 0; j < groups->Count(); ++j) {
+        auto group = groups->Item(j);
+        if (!group.ok() || !(*group)->Enabled() || (*group)->Type() == hvUndefinedGroup) continue;
+        GlareGroup& slot = slots[static_cast<std::size_t>(j)];
+        auto fixture = (*group)->Fixture();
+        if (!fixture.ok()) {
+          slot.status = fixture.status();
+          continue;
+        }
+        if (!*fixture) {
+          slot.status = Code::E_POINTER;
+          continue;
+        }
+        auto table = GlareTableOf(**fixture);
+        if (!table.ok()) {
+          slot.status = table.status();
+          continue;
+        }
+        slot.table = *table;
+        slot.flux = (*fixture)->Flux();
+      }
+    }
+  }
+
+  Result<const GlareTable*> GlareTableOf(const Fixture& fixture) {
+    HV_ASSIGN(const Text name, fixture.Filename());
+    for (const auto& table : glareTables_)
+      if (table->format == fixture.Format() && table->name == name) return table.get();
+    auto table = std::make_unique<GlareTable>();
+    // The first table is the computation's own, which may be loaded already.
+    table->matrix = glareTables_.empty() ? matrix_ : Matrix::Create();
+    if (!glareTables_.empty()) HV_TRY(table->matrix->AutoRead(true));
+    const std::shared_ptr<Matrix> held = matrix_;
+    matrix_ = table->matrix;
+    const Status loaded = LoadFixture(fixture);
+    matrix_ = held;
+    HV_TRY(loaded);
+    table->sampler = sampler_;
+    table->format = fixture.Format();
+    table->name = name;
+    glareTables_.push_back(std::move(table));
+    return glareTables_.back().get();
+  }
+
+  // The sums of every group of every direction of every computed
+  // configuration of one observer, in the pass's order, up to the first
+  // failure. Writes nothing but `veils`; a read that fails here fails again
+  // when the observer is walked, before its sums are wanted.
+  void ObserverVeils(const FullObserver& observer, std::int32_t configurations,
+                     std::vector<GroupVeil>& veils) const {
     const bool cGR = observer.Calculation(hvGR);
     const bool cTI = observer.Calculation(hvTI);
     const bool cVLForTI = observer.Calculation(hvVLForTI);
@@ -675,8 +785,124 @@ class Computation {
     const bool forTI = cVLForTI || cTI;
     const bool forGR = cVLForGR || cGR;
     const std::int32_t directions = observer.Count();
+    auto eyePoint = observer.GetPoint();
+    if (!eyePoint.ok()) return;
+    const Point3D& eye = **eyePoint;
+    const Vec3f o = eye.Position();
+
+    for (std::int32_t k = 0; k < configurations; ++k) {
+      auto configuration = scene_.Configurations->Item(k);
+      if (!configuration.ok()) return;
+      if (!(*configuration)->Enabled()) continue;
+      const std::shared_ptr<GroupsLuminaires> groups = (*configuration)->GroupsLuminaires();
+      const std::int32_t groupCount = groups->Count();
+      const std::vector<GlareGroup>& slots = glareGroups_[static_cast<std::size_t>(k)];
+      for (std::int32_t d = 0; d < directions; ++d) {
+        auto direction = observer.Direction_(d);
+        if (!direction.ok()) return;
+        float vx = 0, vy = 0, vz = 0;
+        eye.NormalVector_(*direction, kLineOfSight, 0, vx, vy, vz);
+        const double vLength = std::sqrt(static_cast<double>(vx) * vx +
+                                         static_cast<double>(vy) * vy +
+                                         static_cast<double>(vz) * vz);
+        // The screening plane through the eye, tilted up by the aperture limit.
+        float w1 = 0, w2 = 0, w3 = 0;
+        eye.NormalVector_(*direction, -aperture_, 0, w1, w2, w3);
+        // A point along the viewing direction lowered by the viewing angle.
+        Vec3f sight{10, 0, 0};
+        calc::StorePosition(sight, Add(o, LocalToGlobalVector(sight, *direction, viewingAngle_, 0)));
+
+        for (std::int32_t j = 0; j < groupCount; ++j) {
+          auto item = groups->Item(j);
+          if (!item.ok()) return;
+          const GroupLuminaires& group = **item;
+          if (!group.Enabled() || group.Type() == hvUndefinedGroup) continue;
+          GroupVeil veil;
+          veil.status = GroupVeils(group, slots[static_cast<std::size_t>(j)], o, vx, vy, vz,
+                                   vLength, w1, w2, w3, sight, any, forTI, forGR, veil);
+          veils.push_back(veil);
+          if (veil.status.failed()) return;
+        }
+      }
+    }
+  }
+
+  // The veiling luminances of one group seen in one direction.
+  Status GroupVeils(const GroupLuminaires& group, const GlareGroup& slot, Vec3f o, float vx,
+                    float vy, float vz, double vLength, float w1, float w2, float w3, Vec3f sight,
+                    bool any, bool forTI, bool forGR, GroupVeil& veil) const {
+    float groupO = 0, groupS = 0, groupB = 0;
+    HV_TRY(group.GetRevolving_(groupO, groupS, groupB));
+    HV_TRY(slot.status);
+    const GlareTable& table = *slot.table;
+    const double flux = slot.flux;
+    HV_ASSIGN(const std::int32_t m, group.Count());
+    const Turn groupToLocal = calc::GlobalToLocalTurn(groupO, groupS, groupB);
+    float vlTI = 0, vlGR = 0;
+    if (any) {
+      float previousX = 0;
+      for (std::int32_t b = 0;; ++b) {
+        Vec3f lb;
+        AimingAngles angles;
+        if (b < m) {
+          HV_TRY(group.GetPosition(hvGlobalSystem, b, -1, lb.x, lb.y, lb.z));
+          lb = Fresh(lb);
+          HV_ASSIGN(angles, group.GetAngle_(b, -1));
+        } else {
+          if (!virtual_ || b - m >= kMaxVirtualLuminaires) break;
+          // A row that cannot be continued, or that does not head along
+          // +x, never reaches the end: it stops here.
+          auto point = group.GetVirtualPoint_(hvGlobalSystem, b, -1);
+          if (!point.ok() || !*point) break;
+          auto virtualAngles = group.GetVirtualAngle_(b, -1);
+          if (!virtualAngles.ok()) break;
+          lb = (*point)->Position();
+          angles = *virtualAngles;
+          if (b > 0 && !(lb.x > previousX)) break;
+        }
+        previousX = lb.x;
+        if (virtual_ && lb.x > kVirtualEnd) break;
+        if (!Unobstructed(o, lb)) continue;
+        const Vec3f t = PhotometricPoint(
+            o, lb, groupToLocal,
+            PhotometricBase(angles.Azimuth, angles.Inclination, angles.Rotation));
+        const float dist = calc::Length3(Sub(lb, o));
+        const float dv = Dot1(lb, vx, vy, vz, o);
+        const float r = std::sqrt((t.x - 0.0f) * (t.x - 0.0f) + (t.y - 0.0f) * (t.y - 0.0f));
+        if (dist < kTolerance) continue;
+        const bool inView = !(aperture_ > 1e-5f && Dot1(o, w1, w2, w3, lb) > 0);
+        const float theta = calc::AngleXYZ(o, lb, sight);
+        if (theta < kGlareMin || theta > kGlareMax) continue;
+        const float azimuth = calc::AzimuthA(t), site = calc::SiteA(t, r);
+        float intensity;
+        if (!table.sampler.Sample(azimuth, site, intensity)) {
+          HV_ASSIGN(intensity, table.matrix->IntensityByInterpolation_(scene_.InterpolationMethod,
+                                                                       azimuth, site, false));
+        }
+        if (scene_.Unit == hvFeet) intensity = intensity * kFeetFactor;
+        double e = -(static_cast<double>(intensity) * dv * flux) / (Cube(dist) * vLength);
+        if (!(e > 0)) e = 0;
+        const double lv = 0.003 * e / (static_cast<double>(theta) * theta);
+        if (inView && forTI && static_cast<double>(limit_) * vlTI < lv)
+          vlTI = static_cast<float>(vlTI + lv);
+        if (b < m && forGR) vlGR = static_cast<float>(vlGR + lv);
+      }
+    }
+    veil.ti = vlTI;
+    veil.gr = vlGR;
+    return Status();
+  }
+
+  // Walks one observer in the pass's order: resets, events, the groups' sums
+  // as computed, TI and GR.
+  Result<ComputeEnd> ComputeObserver(FullObserver& observer, std::int32_t observerIndex,
+                                     std::int32_t configurations,
+                                     const std::vector<GroupVeil>& veils) {
+    const bool cGR = observer.Calculation(hvGR);
+    const bool cTI = observer.Calculation(hvTI);
+    const std::int32_t directions = observer.Count();
     HV_ASSIGN(const std::shared_ptr<Point3D> eye, observer.GetPoint());
-    const Vec3f o = eye->Position();
+    std::size_t next = 0;
 
     for (std::int32_t k = 0; k < configurations; ++k) {
       HV_ASSIGN(const std::shared_ptr<Configuration> configuration, scene_.Configurations->Item(k));
@@ -690,18 +916,7 @@ class Computation {
       observer.ResetResult_(k).ignore();  // an observer without this slot takes no values either
       for (std::int32_t d = 0; d < directions; ++d) {
         HV_ASSIGN(const float direction, observer.Direction_(d));
-        float vx = 0, vy = 0, vz = 0;
-        eye->NormalVector_(direction, kLineOfSight, 0, vx, vy, vz);
-        const double vLength = std::sqrt(static_cast<double>(vx) * vx +
-                                         static_cast<double>(vy) * vy +
-                                         static_cast<double>(vz) * vz);
-        // The screening plane through the eye, tilted up by the aperture limit.
-        float w1 = 0, w2 = 0, w3 = 0;
-        eye->NormalVector_(direction, -aperture_, 0, w1, w2, w3);
-        // A point along the viewing direction lowered by the viewing angle.
-        Vec3f sight{10, 0, 0};
-        calc::StorePosition(sight, Add(o, LocalToGlobalVector(sight, direction, viewingAngle_, 0)));
-
+        (void)direction;
         progressCount_ += units;
         if (progress_) {
           bool cancel = false;
@@ -711,63 +926,13 @@ class Computation {
         for (std::int32_t j = 0; j < groupCount; ++j) {
           HV_ASSIGN(const std::shared_ptr<GroupLuminaires> group, groups->Item(j));
           if (!group->Enabled() || group->Type() == hvUndefinedGroup) continue;
-          float groupO = 0, groupS = 0, groupB = 0;
-          HV_TRY(group->GetRevolving_(groupO, groupS, groupB));
-          HV_ASSIGN(const std::shared_ptr<Fixture> fixture, group->Fixture());
-          if (!fixture) return Code::E_POINTER;
-          HV_TRY(LoadFixture(*fixture));
-          const double flux = fixture->Flux();
-          HV_ASSIGN(const std::int32_t m, group->Count());
-          const Turn groupToLocal = calc::GlobalToLocalTurn(groupO, groupS, groupB);
-          float vlTI = 0, vlGR = 0;
-          if (any) {
-            float previousX = 0;
-            for (std::int32_t b = 0;; ++b) {
-              Vec3f lb;
-              AimingAngles angles;
-              if (b < m) {
-                HV_TRY(group->GetPosition(hvGlobalSystem, b, -1, lb.x, lb.y, lb.z));
-                lb = Fresh(lb);
-                HV_ASSIGN(angles, group->GetAngle_(b, -1));
-              } else {
-                if (!virtual_ || b - m >= kMaxVirtualLuminaires) break;
-                // A row that cannot be continued, or that does not head along
-                // +x, never reaches the end: it stops here.
-                auto point = group->GetVirtualPoint_(hvGlobalSystem, b, -1);
-                if (!point.ok() || !*point) break;
-                auto virtualAngles = group->GetVirtualAngle_(b, -1);
-                if (!virtualAngles.ok()) break;
-                lb = (*point)->Position();
-                angles = *virtualAngles;
-                if (b > 0 && !(lb.x > previousX)) break;
-              }
-              previousX = lb.x;
-              if (virtual_ && lb.x > kVirtualEnd) break;
-              if (!Unobstructed(o, lb)) continue;
-              const Vec3f t = PhotometricPoint(
-                  o, lb, groupToLocal,
-                  PhotometricBase(angles.Azimuth, angles.Inclination, angles.Rotation));
-              const float dist = calc::Length3(Sub(lb, o));
-              const float dv = Dot1(lb, vx, vy, vz, o);
-              const float r = std::sqrt((t.x - 0.0f) * (t.x - 0.0f) + (t.y - 0.0f) * (t.y - 0.0f));
-              if (dist < kTolerance) continue;
-              const bool inView = !(aperture_ > 1e-5f && Dot1(o, w1, w2, w3, lb) > 0);
-              const float theta = calc::AngleXYZ(o, lb, sight);
-              if (theta < kGlareMin || theta > kGlareMax) continue;
-              HV_ASSIGN(float intensity, Intensity(calc::AzimuthA(t), calc::SiteA(t, r)));
-              if (scene_.Unit == hvFeet) intensity = intensity * kFeetFactor;
-              double e = -(static_cast<double>(intensity) * dv * flux) /
-                         (Cube(dist) * vLength);
-              if (!(e > 0)) e = 0;
-              const double veil = 0.003 * e / (static_cast<double>(theta) * theta);
-              if (inView && forTI && static_cast<double>(limit_) * vlTI < veil)
-                vlTI = static_cast<float>(vlTI + veil);
-              if (b < m && forGR) vlGR = static_cast<float>(vlGR + veil);
-            }
-          }
+          // Every failure before this group's sums made the walk stop already.
+          if (next >= veils.size()) return Code::E_UNEXPECTED;
+          const GroupVeil& veil = veils[next++];
+          HV_TRY(veil.status);
           // Refused only for a slot the observer lacks, as ResetResult_ above.
-          observer.IncreaseResult_(vlTI, hvVLForTI, k, d, -1).ignore();
-          observer.IncreaseResult_(vlGR, hvVLForGR, k, d, -1).ignore();
+          observer.IncreaseResult_(veil.ti, hvVLForTI, k, d, -1).ignore();
+          observer.IncreaseResult_(veil.gr, hvVLForGR, k, d, -1).ignore();
         }
         if (cTI) HV_TRY(SetTI(observer, k, d));
         if (cGR) HV_TRY(SetGR(observer, k, d));
@@ -833,9 +998,12 @@ class Computation {
   Status magnitudeStatus_;
   float flux_ = 0, mf_ = 0;
   Sums sums_;
+  const std::int32_t threads_ = WorkerThreads();
 
   // Settings of the glare pass.
   float limit_ = 0.02f, viewingAngle_ = 0, aperture_ = 0;
+  std::vector<std::unique_ptr<GlareTable>> glareTables_;
+  std::vector<std::vector<GlareGroup>> glareGroups_;  // by configuration, then group
 };
 
 // ComputeResults as the driver runs it: only when out of date or asked for
