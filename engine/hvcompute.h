@@ -10,6 +10,7 @@
 #include "engine/core/text.h"
 #include "engine/core/types.h"
 #include "engine/core/version.h"
+#include "engine/core/workers.h"
 #include "engine/geometry/orientation.h"
 #include "engine/geometry/point3d.h"
 #include "engine/geometry/rotation.h"

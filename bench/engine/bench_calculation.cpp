@@ -2,7 +2,8 @@
 // 73 x 37 intensity table (C and gamma every 5 degrees) and a 20 x 29 r-table.
 // Reported: luminaire-point contributions per second (pairs / s) of the grid
 // pass for illuminance only, for luminance only and for a full road project
-// with its glare observers.
+// with its glare observers. The argument is the number of threads: 1 and
+// every core of the machine.
 //
 //   bench_engine_calculation --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/hvcompute.h"
@@ -130,6 +132,10 @@ hv::CalculationScene SceneOf(const hv::Project& project) {
 }
 
 void Run(benchmark::State& state, const hv::Project& project, double pairsPerRun) {
+  if (hv::WorkerThreads(static_cast<std::int32_t>(state.range(0))).failed()) {
+    state.SkipWithError("thread count refused");
+    return;
+  }
   const hv::CalculationScene scene = SceneOf(project);
   for (auto _ : state) {
     auto end = hv::ComputeResults(scene, true, nullptr);
@@ -139,8 +145,15 @@ void Run(benchmark::State& state, const hv::Project& project, double pairsPerRun
     }
     benchmark::DoNotOptimize(end);
   }
+  state.counters["threads"] = static_cast<double>(state.range(0));
   state.counters["pairs/s"] = benchmark::Counter(pairsPerRun * static_cast<double>(state.iterations()),
                                                  benchmark::Counter::kIsRate);
+}
+
+void Threads(benchmark::internal::Benchmark* b) {
+  b->Arg(1);
+  const auto cores = static_cast<std::int64_t>(std::thread::hardware_concurrency());
+  if (cores > 1) b->Arg(cores);
 }
 
 // 100 luminaires (two rows of 50) on a 1000-point grid (100 x 10 over one
@@ -150,14 +163,23 @@ void GridIlluminance(benchmark::State& state) {
   RoadGrid(*project, 100, 10, 0, 12, hv::hvIlluminance);
   Run(state, *project, 100.0 * 1000);
 }
-BENCHMARK(GridIlluminance)->Unit(benchmark::kMillisecond);
+BENCHMARK(GridIlluminance)->Apply(Threads)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void GridLuminance(benchmark::State& state) {
   auto project = Road(50);
   RoadGrid(*project, 100, 10, 0, 12, hv::hvLuminance);
   Run(state, *project, 100.0 * 1000);
 }
-BENCHMARK(GridLuminance)->Unit(benchmark::kMillisecond);
+BENCHMARK(GridLuminance)->Apply(Threads)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A large grid: 10,000 x 10 points over ten spacings, illuminance only.
+void LargeGridIlluminance(benchmark::State& state) {
+  auto project = Road(50);
+  auto grid = RoadGrid(*project, 10000, 10, 0, 12, hv::hvIlluminance);
+  grid->SpaceX(300.0f / 10000).ignore();
+  Run(state, *project, 100.0 * 100000);
+}
+BENCHMARK(LargeGridIlluminance)->Apply(Threads)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The same road with luminance, illuminance, hemispherical and intensity on the
 // grid and a row of four glare observers (TI, virtual luminaires up to x = 500).
@@ -173,7 +195,7 @@ void RoadProject(benchmark::State& state) {
   }
   Run(state, *project, 100.0 * 1000);
 }
-BENCHMARK(RoadProject)->Unit(benchmark::kMillisecond);
+BENCHMARK(RoadProject)->Apply(Threads)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A road-sized standard layout: 40 luminaires, two lanes each with a 10 x 6
 // luminance grid and a 10 x 5 illuminance grid, four observers.
@@ -191,7 +213,7 @@ void LaneGrids(benchmark::State& state) {
   }
   Run(state, *project, 40.0 * (2 * 60 + 2 * 50));
 }
-BENCHMARK(LaneGrids)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LaneGrids)->Apply(Threads)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

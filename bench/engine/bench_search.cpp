@@ -4,28 +4,43 @@
 // horizontal illuminance (lane grids, observers and a glare pass).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/hvcompute.h"
 #include "engine/standards/standard_batch.h"
 
 namespace {
 
-std::shared_ptr<hv::Fixture> Luminaire(const char* table, float flux) {
+std::shared_ptr<hv::Fixture> Luminaire(const std::string& table, float flux) {
   auto fixture = hv::Fixture::Create();
   fixture->Format(hv::hvMATFormat).ignore();
-  fixture->Filename(hv::Utf8ToUtf16(std::string(HV_TEST_DATA) + "/calculation/" + table)).ignore();
+  fixture->Filename(hv::Utf8ToUtf16(table)).ignore();
   fixture->Flux(flux).ignore();
   return fixture;
 }
 
+// Four distinct table files: a batch keeps one luminaire per file. The fourth
+// is a copy of the third under another name, in the temporary folder.
+std::string Table(int i) {
+  static const std::string copy = [] {
+    const auto target = std::filesystem::temp_directory_path() / "hv_bench_search_asym.mat";
+    std::filesystem::copy_file(std::string(HV_TEST_DATA) + "/calculation/asym.mat", target,
+                               std::filesystem::copy_options::overwrite_existing);
+    return target.string();
+  }();
+  const char* tables[] = {"isotropic.mat", "beam.mat", "asym.mat"};
+  return i % 4 == 3 ? copy : std::string(HV_TEST_DATA) + "/calculation/" + tables[i % 4];
+}
+
 // The variations of both searches, 10 spacings x 5 heights x 4 overhangs x 3
-// inclinations, and the luminaires (flux in klm), alternating two tables.
+// inclinations, and the luminaires (flux in klm), each on its own table.
 void AddVariations(hv::StandardBatch& batch, int luminaires, float flux) {
-  const char* tables[] = {"isotropic.mat", "asym.mat"};
   for (int i = 0; i < luminaires; ++i) {
-    auto fixture = Luminaire(tables[i % 2], flux + flux / 8 * static_cast<float>(i));
+    auto fixture = Luminaire(Table(i), flux + flux / 8 * static_cast<float>(i));
     batch.Fixtures()->Append_(false, fixture.get()).ignore();
   }
   batch.Spacings()->Set(25, 43, 2).ignore();
@@ -35,8 +50,14 @@ void AddVariations(hv::StandardBatch& batch, int luminaires, float flux) {
 }
 
 // Times whole searches of the batches that make() gives (made outside the timing).
+// `expected` is the number of combinations the search must run.
 template <typename Make>
-void Search(benchmark::State& state, Make make) {
+void Search(benchmark::State& state, std::int32_t expected, Make make) {
+  if (hv::WorkerThreads(static_cast<std::int32_t>(state.range(1))).failed()) {
+    state.SkipWithError("thread count refused");
+    return;
+  }
+  state.counters["threads"] = static_cast<double>(state.range(1));
   std::int64_t combinations = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -46,8 +67,13 @@ void Search(benchmark::State& state, Make make) {
       state.SkipWithError("search failed");
       return;
     }
-    combinations += *batch->CountIterations();
-    benchmark::DoNotOptimize(batch->Solutions_()->Count());
+    auto passing = batch->Solutions();
+    const std::int32_t ran = batch->Solutions_()->Count() + (passing.ok() ? (*passing)->Count() : 0);
+    if (*batch->CountIterations() != expected || ran != expected) {
+      state.SkipWithError("the search ran another number of combinations");
+      return;
+    }
+    combinations += ran;
   }
   state.counters["combinations/s"] =
       benchmark::Counter(static_cast<double>(combinations), benchmark::Counter::kIsRate);
@@ -56,7 +82,7 @@ void Search(benchmark::State& state, Make make) {
 // A 7 m BS3 road, 600 combinations a luminaire.
 void BM_SearchBS3(benchmark::State& state) {
   const int luminaires = static_cast<int>(state.range(0));
-  Search(state, [&] {
+  Search(state, 600 * luminaires, [&] {
     auto batch = hv::StandardBatch::Create();
     batch->Type(hv::hvBS3Standard).ignore();
     batch->Arrangement(hv::hvSingleSidedRight).ignore();
@@ -65,7 +91,13 @@ void BM_SearchBS3(benchmark::State& state) {
     return batch;
   });
 }
-BENCHMARK(BM_SearchBS3)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+// The second argument is the number of threads: 1 and every core.
+const std::int64_t kCores = std::max<std::int64_t>(1, std::thread::hardware_concurrency());
+
+BENCHMARK(BM_SearchBS3)
+    ->ArgsProduct({{1, 2}, {1, kCores}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // 4 luminaires: 2,400 combinations on a two-lane CEN 2004 road. The argument
 // chooses what is calculated, so that the difference between two runs shows
@@ -77,7 +109,7 @@ void BM_SearchCEN2004(benchmark::State& state) {
       .MatrixPath(hv::hvROADFormat,
                   hv::Text(hv::Utf8ToUtf16(std::string(HV_TEST_DATA) + "/calculation/")))
       .ignore();
-  Search(state, [&] {
+  Search(state, 2400, [&] {
     auto batch = hv::StandardBatch::Create();
     batch->Type(hv::hvCEN2004Standard).ignore();
     batch->CountLanes(2).ignore();
@@ -92,9 +124,11 @@ void BM_SearchCEN2004(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_SearchCEN2004)
-    ->Arg(hv::hvSTDHorizontalIlluminance)
-    ->Arg(hv::hvSTDHorizontalIlluminance | hv::hvSTDLuminance)
-    ->Arg(hv::hvSTDHorizontalIlluminance | hv::hvSTDLuminance | hv::hvSTDTI)
+    ->ArgsProduct({{hv::hvSTDHorizontalIlluminance,
+                    hv::hvSTDHorizontalIlluminance | hv::hvSTDLuminance,
+                    hv::hvSTDHorizontalIlluminance | hv::hvSTDLuminance | hv::hvSTDTI},
+                   {1, kCores}})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

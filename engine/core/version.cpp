@@ -2,8 +2,10 @@
 
 namespace hv {
 namespace {
+// Each thread's own: a copy through a stream on a worker thread sets and
+// restores it without touching the version another thread is reading with.
 Text& Held() {
-  static Text version = kCurrentVersion;
+  thread_local Text version = kCurrentVersion;
   return version;
 }
 }  // namespace

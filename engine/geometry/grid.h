@@ -177,6 +177,11 @@ class Grid : public Object, public Persistent, public FacetNormalSource {
                          std::int32_t indexX, std::int32_t indexY = -1,
                          std::int32_t indexExt = -1);
   Status IncreaseBelow_(float value, std::int32_t indexConfiguration);
+  // Set one stored value, refused exactly where IncreaseResult_ and
+  // IncreaseBelow_ refuse: for a calculation that sums in its own buffers.
+  Status StoreResult_(float value, std::int32_t code, std::int32_t indexConfiguration,
+                      std::int32_t indexX, std::int32_t indexY = -1, std::int32_t indexExt = -1);
+  Status StoreBelow_(float value, std::int32_t indexConfiguration);
 
   // --- Read-back ---------------------------------------------------------------------
   // A code that names no single field answers 0.
@@ -278,6 +283,11 @@ class Grid : public Object, public Persistent, public FacetNormalSource {
   Status ResizeConfigurations(std::size_t count);
   Status ResizeRadials(std::size_t count);
   Status ResizeDirections(std::size_t count);
+  // The stored value a write of the calculation reaches (nullptr for a code
+  // that names none), or why the grid refuses it.
+  Result<float*> WritableField(std::int32_t code, std::int32_t indexConfiguration,
+                               std::int32_t indexX, std::int32_t indexY, std::int32_t indexExt);
+  Result<float*> WritableBelow(std::int32_t indexConfiguration);
   // The value of a field for a code (nullptr when the code names none).
   const float* FieldOf(const float* record, std::int32_t code, std::int32_t indexExt) const;
   Status ReadChecks(std::int32_t code) const;

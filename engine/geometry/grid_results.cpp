@@ -286,46 +286,66 @@ Status Grid::RemoveDirections_() {
 
 // --- The calculation's writes ----------------------------------------------------------------
 
-Status Grid::IncreaseResult_(float value, std::int32_t code, std::int32_t indexConfiguration,
-                             std::int32_t indexX, std::int32_t indexY, std::int32_t indexExt) {
+Result<float*> Grid::WritableField(std::int32_t code, std::int32_t indexConfiguration,
+                                    std::int32_t indexX, std::int32_t indexY,
+                                    std::int32_t indexExt) {
   if (!Defined()) return Error(Code::GridTypeUndefined);
   if (indexExt >= 0 && !HasExtension(code)) return Error(Code::IndexOutOfLimit);
   HV_ASSIGN(const std::size_t i, PointIndex(indexX, indexY));
   if (indexConfiguration < 0 || static_cast<std::size_t>(indexConfiguration) >= Configurations())
     return Error(Code::IndexOutOfLimit);
   float* record = Record(static_cast<std::size_t>(indexConfiguration), i);
-  float* field = nullptr;
   switch (code) {
     case hvIlluminance:
-    case hvILE: field = record + kIlluminance; break;
-    case hvLuminance: field = record + kLuminance; break;
-    case hvLuminanceWithoutMF: field = record + kLuminanceWithoutMF; break;
-    case hvIntensity: field = record + kIntensity; break;
-    case hvHemiSpheric: field = record + kHemiSpheric; break;
+    case hvILE: return record + kIlluminance;
+    case hvLuminance: return record + kLuminance;
+    case hvLuminanceWithoutMF: return record + kLuminanceWithoutMF;
+    case hvIntensity: return record + kIntensity;
+    case hvHemiSpheric: return record + kHemiSpheric;
     case hvRadialIlluminance:
       if (indexExt < 0 || static_cast<std::size_t>(indexExt) >= radials_)
         return Error(Code::IndexOutOfLimit);
-      field = record + kScalars + indexExt;
-      break;
+      return record + kScalars + indexExt;
     case hvHemiCylindric:
       if (indexExt < 0 || static_cast<std::size_t>(indexExt) >= directionValues_)
         return Error(Code::IndexOutOfLimit);
-      field = record + kScalars + radials_ + static_cast<std::size_t>(indexExt);
-      break;
-    default: return Status();
+      return record + kScalars + radials_ + static_cast<std::size_t>(indexExt);
+    default: return static_cast<float*>(nullptr);
   }
-  *field = static_cast<float>(static_cast<double>(*field) + static_cast<double>(value));
+}
+
+Status Grid::IncreaseResult_(float value, std::int32_t code, std::int32_t indexConfiguration,
+                             std::int32_t indexX, std::int32_t indexY, std::int32_t indexExt) {
+  HV_ASSIGN(float* const field, WritableField(code, indexConfiguration, indexX, indexY, indexExt));
+  if (field) *field = static_cast<float>(static_cast<double>(*field) + static_cast<double>(value));
+  return Status();
+}
+
+Status Grid::StoreResult_(float value, std::int32_t code, std::int32_t indexConfiguration,
+                          std::int32_t indexX, std::int32_t indexY, std::int32_t indexExt) {
+  HV_ASSIGN(float* const field, WritableField(code, indexConfiguration, indexX, indexY, indexExt));
+  if (field) *field = value;
   return Status();
 }
 
 Status Grid::IncreaseBelow_(float value, std::int32_t indexConfiguration) {
+  HV_ASSIGN(float* const below, WritableBelow(indexConfiguration));
+  *below = static_cast<float>(static_cast<double>(*below) + static_cast<double>(value));
+  return Status();
+}
+
+Status Grid::StoreBelow_(float value, std::int32_t indexConfiguration) {
+  HV_ASSIGN(float* const below, WritableBelow(indexConfiguration));
+  *below = value;
+  return Status();
+}
+
+Result<float*> Grid::WritableBelow(std::int32_t indexConfiguration) {
   if (!Defined()) return Error(Code::GridTypeUndefined);
   if (!(calculation_ & hvILE) || indexConfiguration < 0 ||
       static_cast<std::size_t>(indexConfiguration) >= below_.size())
     return Error(Code::IndexOutOfLimit);
-  float& below = below_[static_cast<std::size_t>(indexConfiguration)];
-  below = static_cast<float>(static_cast<double>(below) + static_cast<double>(value));
-  return Status();
+  return &below_[static_cast<std::size_t>(indexConfiguration)];
 }
 
 // --- Read-back --------------------------------------------------------------------------------

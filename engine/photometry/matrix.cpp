@@ -14,18 +14,28 @@ namespace {
 
 constexpr int kFormatCount = 10;  // hvROADFormat .. hvCDFFormat
 
-std::array<MatrixReader, kFormatCount>& Readers() {
+std::array<MatrixReader, kFormatCount>& Table() {
   static std::array<MatrixReader, kFormatCount> readers{};
-  // The other formats are installed by an explicit call on first use, never by
-  // static initialisers of their own sources, which a link may leave out. Their
-  // registrations come back here, so the flag is set before the call.
-  static bool installed = false;
-  if (!installed) {
-    installed = true;
-    readers[hvMATFormat] = &Matrix::ReadMAT;
-    RegisterFormatReaders();
-  }
   return readers;
+}
+
+// True on the thread that installs the readers, while it does.
+thread_local bool installing = false;
+
+std::array<MatrixReader, kFormatCount>& Readers() {
+  // The other formats are installed by an explicit call on first use, never by
+  // static initialisers of their own sources, which a link may leave out. The
+  // installation runs once, also when the first uses come from several
+  // threads at once; its registrations come back to the table directly.
+  static const bool installed = [] {
+    installing = true;
+    Table()[hvMATFormat] = &Matrix::ReadMAT;
+    RegisterFormatReaders();
+    installing = false;
+    return true;
+  }();
+  (void)installed;
+  return Table();
 }
 
 bool InDegrees() { return EngineSetting().AngleUnit() == hvDegrees; }
@@ -44,7 +54,7 @@ std::int32_t MatrixTable::FindPlane(float angle) const {
 
 bool RegisterMatrixReader(hvMatrixFormat format, MatrixReader reader) {
   if (format < hvMATFormat || format > hvCDFFormat) return false;
-  Readers()[static_cast<std::size_t>(format)] = reader;
+  (installing ? Table() : Readers())[static_cast<std::size_t>(format)] = reader;
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/project/calculation.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "engine/photometry/road_matrix.h"
 #include "engine/photometry/road_surface.h"
 #include "engine/core/setting.h"
+#include "engine/core/workers.h"
 #include "engine/project/calc_kernels.h"
 #include "engine/project/configuration.h"
 #include "engine/project/group_luminaires.h"
@@ -56,7 +58,7 @@ Vec3f Fresh(Vec3f p) {
 // A point expressed in a luminaire's photometric frame: turned about the
 // luminaire into its group's axes, put back, then aimed (Point3D's
 // GlobalToLocal2_, LocalToGlobal2_ with no turn, ChangeReferenceSystem_).
-inline Vec3f PhotometricPoint(Vec3f point, Vec3f luminaire, const Turn& groupToLocal,
+[[gnu::always_inline]] inline Vec3f PhotometricPoint(Vec3f point, Vec3f luminaire, const Turn& groupToLocal,
                               const Matrix3f& aim) {
   Vec3f t = point;
   calc::StorePosition(t, calc::ApplyGlobalToLocal(Sub(t, luminaire), groupToLocal));
@@ -136,7 +138,7 @@ class Computation {
     return Status();
   }
 
-  Result<float> Intensity(float azimuth, float site) const {
+  [[gnu::always_inline]] Result<float> Intensity(float azimuth, float site) const {
     float value;
     if (sampler_.Sample(azimuth, site, value)) return value;
     return matrix_->IntensityByInterpolation_(scene_.InterpolationMethod, azimuth, site, false);
@@ -188,7 +190,8 @@ class Computation {
 
     float gridO = 0, gridS = 0, gridB = 0;
     HV_TRY(grid.GetRevolving_(gridO, gridS, gridB));
-    const Turn gridToLocal = calc::GlobalToLocalTurn(gridO, gridS, gridB);
+    gridToLocal_ = calc::GlobalToLocalTurn(gridO, gridS, gridB);
+    const Turn& gridToLocal = gridToLocal_;
     const Turn gridToGlobal = calc::LocalToGlobalTurn(gridO, gridS, gridB);
 
     // Luminance: the observer and the road table.
@@ -219,14 +222,13 @@ class Computation {
     // The facet plane.
     HV_ASSIGN(const std::shared_ptr<Orientation> facet, grid.Facet());
     if (!facet) return Code::E_POINTER;
-    float a1 = 0, a2 = 0, a3 = 0;
-    HV_TRY(facet->GetVector(a1, a2, a3));
-    float magnitude = 0;
-    const Status magnitudeStatus = facet->GetMagnitude_(magnitude);
+    HV_TRY(facet->GetVector(a1_, a2_, a3_));
+    magnitude_ = 0;
+    magnitudeStatus_ = facet->GetMagnitude_(magnitude_);
 
     // The points, with the point below the luminaire last for ILE.
     HV_ASSIGN(const std::int32_t count, grid.Count());
-    HV_ASSIGN(const float gridMF, grid.MF());
+    HV_ASSIGN(gridMF_, grid.MF());
     bool below = false;
     Vec3f belowPoint{};
     if (cILE_) {
@@ -248,6 +250,8 @@ class Computation {
       q = Fresh(q);
     }
     if (below) points_[n] = localPoints_[n] = belowPoint;
+    gridPoints_ = n;
+    hasBelow_ = below;
 
     // Semi-cylindrical directions: the unit vector of each, as a turn about a point gives it.
     directions_.clear();
@@ -296,6 +300,7 @@ class Computation {
       HV_ASSIGN(const std::shared_ptr<Configuration> configuration, scene_.Configurations->Item(k));
       if (!configuration->Enabled()) continue;
       grid.ResetResult_(k).ignore();  // a grid without this slot takes no values either
+      ResetSums();
       const std::shared_ptr<GroupsLuminaires> groups = configuration->GroupsLuminaires();
       const std::int32_t groupCount = groups->Count();
       for (std::int32_t j = 0; j < groupCount; ++j) {
@@ -317,17 +322,194 @@ class Computation {
         }
         if (!any) continue;
         HV_TRY(GatherLuminaires(*group, luminaires));
-        const Turn groupToLocal = calc::GlobalToLocalTurn(groupO, groupS, groupB);
-        for (const Luminaire& luminaire : luminaires_) {
-          for (std::size_t l = 0; l < points_.size(); ++l) {
-            HV_TRY(AddPair(grid, k, l, l == n, luminaire, groupToLocal, gridToLocal, flux, mf,
-                           gridMF, a1, a2, a3, magnitude, magnitudeStatus));
-          }
-        }
+        groupToLocal_ = calc::GlobalToLocalTurn(groupO, groupS, groupB);
+        flux_ = flux;
+        mf_ = mf;
+        HV_TRY(ComputeGroup(grid, k));
       }
     }
     grid.ResetRecalculate(false);
     return ComputeEnd::Completed;
+  }
+
+  // --- Sums of the grid pass ----------------------------------------------------------------
+
+  // Each computed configuration sums in these buffers, point by point, with
+  // the grid's own rounding (a single addition), and the grid takes the sums
+  // after every group: the same values, in the same order, as adding each
+  // contribution to the grid, without a call per contribution.
+  struct Sums {
+    std::vector<float> intensity, illuminance, luminanceWithoutMF, luminance, hemiSpheric;
+    std::vector<float> radial, hemiCylindric;  // point by point, cameras or directions within
+    float below = 0;
+  };
+
+  // The sums of one point, held in registers while its luminaires are added.
+  struct PointSink {
+    PointSink(Sums& sums, std::size_t l, std::size_t cameras, std::size_t directions)
+        : sums_(sums), l_(l),
+          radial_(cameras ? sums.radial.data() + l * cameras : nullptr),
+          hemiCylindric_(directions ? sums.hemiCylindric.data() + l * directions : nullptr) {
+      Take(sums.intensity, intensity_);
+      Take(sums.illuminance, illuminance_);
+      Take(sums.luminanceWithoutMF, luminanceWithoutMF_);
+      Take(sums.luminance, luminance_);
+      Take(sums.hemiSpheric, hemiSpheric_);
+    }
+    void Store() {
+      Give(sums_.intensity, intensity_);
+      Give(sums_.illuminance, illuminance_);
+      Give(sums_.luminanceWithoutMF, luminanceWithoutMF_);
+      Give(sums_.luminance, luminance_);
+      Give(sums_.hemiSpheric, hemiSpheric_);
+    }
+    void Intensity(float v) { intensity_ += v; }
+    void HemiCylindric(std::size_t m, float v) { hemiCylindric_[m] += v; }
+    void HemiSpheric(float v) { hemiSpheric_ += v; }
+    void Illuminance(float v) { illuminance_ += v; }
+    void Luminance(float withoutMF, float withMF) {
+      luminanceWithoutMF_ += withoutMF;
+      luminance_ += withMF;
+    }
+    void Radial(std::size_t c, float v) { radial_[c] += v; }
+    void Below(float) {}
+
+   private:
+    void Take(const std::vector<float>& from, float& to) const {
+      if (!from.empty()) to = from[l_];
+    }
+    void Give(std::vector<float>& to, float from) const {
+      if (!to.empty()) to[l_] = from;
+    }
+    Sums& sums_;
+    std::size_t l_;
+    float* radial_;
+    float* hemiCylindric_;
+    float intensity_ = 0, illuminance_ = 0, luminanceWithoutMF_ = 0, luminance_ = 0,
+          hemiSpheric_ = 0;
+  };
+
+  // The ILE value of the point below the luminaire.
+  struct BelowSink {
+    float& below;
+    void Intensity(float) {}
+    void HemiCylindric(std::size_t, float) {}
+    void HemiSpheric(float) {}
+    void Illuminance(float) {}
+    void Luminance(float, float) {}
+    void Radial(std::size_t, float) {}
+    void Below(float v) { below += v; }
+  };
+
+  // Straight into the grid, one contribution at a time.
+  struct GridSink {
+    Grid& grid;
+    std::int32_t k;
+    std::int32_t i;
+    void Intensity(float v) { grid.IncreaseResult_(v, hvIntensity, k, i, -1, -1).ignore(); }
+    void HemiCylindric(std::size_t m, float v) {
+      grid.IncreaseResult_(v, hvHemiCylindric, k, i, -1, static_cast<std::int32_t>(m)).ignore();
+    }
+    void HemiSpheric(float v) { grid.IncreaseResult_(v, hvHemiSpheric, k, i, -1, -1).ignore(); }
+    void Illuminance(float v) { grid.IncreaseResult_(v, hvIlluminance, k, i, -1, -1).ignore(); }
+    void Luminance(float withoutMF, float withMF) {
+      grid.IncreaseResult_(withoutMF, hvLuminanceWithoutMF, k, i, -1, -1).ignore();
+      grid.IncreaseResult_(withMF, hvLuminance, k, i, -1, -1).ignore();
+    }
+    void Radial(std::size_t c, float v) {
+      grid.IncreaseResult_(v, hvRadialIlluminance, k, i, -1, static_cast<std::int32_t>(c)).ignore();
+    }
+    void Below(float v) { grid.IncreaseBelow_(v, k).ignore(); }
+  };
+
+  void ResetSums() {
+    const std::size_t n = gridPoints_;
+    auto reset = [](std::vector<float>& v, bool asked, std::size_t size) {
+      v.assign(asked ? size : 0, 0.0f);
+    };
+    reset(sums_.intensity, cIntensity_, n);
+    reset(sums_.illuminance, cIlluminance_ || cILE_, n);
+    reset(sums_.luminanceWithoutMF, cLuminance_, n);
+    reset(sums_.luminance, cLuminance_, n);
+    reset(sums_.hemiSpheric, cHemiSpheric_, n);
+    reset(sums_.radial, cRadial_, n * cameras_.size());
+    reset(sums_.hemiCylindric, cHemiCylindric_, n * directions_.size());
+    sums_.below = 0;
+  }
+
+  // The grid takes the sums (refusing them where it would refuse the additions).
+  void StoreSums(Grid& grid, std::int32_t k) const {
+    const std::size_t cameras = cameras_.size(), directions = directions_.size();
+    for (std::size_t l = 0; l < gridPoints_; ++l) {
+      const auto i = static_cast<std::int32_t>(l);
+      auto store = [&](const std::vector<float>& sums, std::int32_t code) {
+        if (!sums.empty()) grid.StoreResult_(sums[l], code, k, i, -1, -1).ignore();
+      };
+      store(sums_.intensity, hvIntensity);
+      store(sums_.illuminance, hvIlluminance);
+      store(sums_.luminanceWithoutMF, hvLuminanceWithoutMF);
+      store(sums_.luminance, hvLuminance);
+      store(sums_.hemiSpheric, hvHemiSpheric);
+      if (!sums_.radial.empty())
+        for (std::size_t c = 0; c < cameras; ++c)
+          grid.StoreResult_(sums_.radial[l * cameras + c], hvRadialIlluminance, k, i, -1,
+                            static_cast<std::int32_t>(c)).ignore();
+      if (!sums_.hemiCylindric.empty())
+        for (std::size_t m = 0; m < directions; ++m)
+          grid.StoreResult_(sums_.hemiCylindric[l * directions + m], hvHemiCylindric, k, i, -1,
+                            static_cast<std::int32_t>(m)).ignore();
+    }
+    if (hasBelow_) grid.StoreBelow_(sums_.below, k).ignore();
+  }
+
+  // Adds the gathered luminaires of one group to every point. The points are
+  // shared out among the threads; each point sums its luminaires in their
+  // order, so its values do not depend on the threads. When a pair fails, the
+  // group is done again on this thread luminaire by luminaire, straight into
+  // the grid, so that the failure reported and the values left are those of
+  // the order luminaires, then points.
+  Status ComputeGroup(Grid& grid, std::int32_t k) {
+    const std::size_t n = gridPoints_;
+    const std::size_t cameras = cameras_.size(), directions = directions_.size();
+    std::atomic<bool> failed{false};
+    const std::size_t minPart = std::max<std::size_t>(16, 8192 / std::max<std::size_t>(1, luminaires_.size()));
+    ParallelFor(threads_, n, minPart, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t l = begin; l < end && !failed.load(std::memory_order_relaxed); ++l) {
+        PointSink sink(sums_, l, cameras, directions);
+        for (const Luminaire& luminaire : luminaires_) {
+          if (AddPair(l, false, luminaire, sink).failed()) {
+            failed.store(true);
+            return;
+          }
+        }
+        sink.Store();
+      }
+    });
+    float below = sums_.below;
+    if (!failed && hasBelow_) {
+      BelowSink sink{below};
+      for (const Luminaire& luminaire : luminaires_) {
+        if (AddPair(n, true, luminaire, sink).failed()) {
+          failed = true;
+          break;
+        }
+      }
+    }
+    if (failed) {
+      // The grid holds the sums of the groups before this one.
+      const std::size_t count = n + (hasBelow_ ? 1 : 0);
+      for (const Luminaire& luminaire : luminaires_) {
+        for (std::size_t l = 0; l < count; ++l) {
+          GridSink sink{grid, k, static_cast<std::int32_t>(l)};
+          HV_TRY(AddPair(l, l == n, luminaire, sink));
+        }
+      }
+      // Not reached: the same pair fails again.
+      return Code::E_UNEXPECTED;
+    }
+    sums_.below = below;
+    StoreSums(grid, k);
+    return Status();
   }
 
   // The luminaires of a group with the aiming the light quantities use: the
@@ -343,12 +525,16 @@ class Computation {
     return Status();
   }
 
-  // One luminaire's contributions to one point of the grid. The grid refuses a
-  // value only for a slot it lacks (see ResetResult_): such a grid takes none.
-  Status AddPair(Grid& grid, std::int32_t k, std::size_t index, bool isBelow,
-                 const Luminaire& luminaire, const Turn& groupToLocal,
-                 const Turn& gridToLocal, float flux, float mf, float gridMF, float a1, float a2,
-                 float a3, float magnitude, const Status& magnitudeStatus) {
+  // One luminaire's contributions to one point of the grid, handed to the sink
+  // in the order the grid takes them. Reads only what stays fixed during a
+  // group, so that points may be computed on several threads at once.
+  template <typename Sink>
+  Status AddPair(std::size_t index, bool isBelow, const Luminaire& luminaire, Sink& sink) const {
+    const Turn& groupToLocal = groupToLocal_;
+    const Turn& gridToLocal = gridToLocal_;
+    const float flux = flux_, mf = mf_, gridMF = gridMF_, a1 = a1_, a2 = a2_, a3 = a3_;
+    const float magnitude = magnitude_;
+    const Status& magnitudeStatus = magnitudeStatus_;
     const Vec3f p = points_[index];
     const Vec3f lp = luminaire.position;
     if (!Unobstructed(p, lp)) return Status();
@@ -361,17 +547,16 @@ class Computation {
     intensity = intensity * flux;
     if (scene_.Unit == hvFeet) intensity = intensity * kFeetFactor;
 
-    const auto i = static_cast<std::int32_t>(index);
     const double I = intensity, M = mf, dd = d;
     if (isBelow) {
       // The grid keeps only the ILE value below the luminaire.
       if (magnitudeStatus.failed()) return magnitudeStatus;
       const float dz = Dot1(lp, 0, 0, 1, p);
       const double e = -(M * dz * I) / (Cube(dd) * magnitude);
-      if (e > 0) grid.IncreaseBelow_(static_cast<float>(e), k).ignore();
+      if (e > 0) sink.Below(static_cast<float>(e));
       return Status();
     }
-    if (cIntensity_) grid.IncreaseResult_(intensity, hvIntensity, k, i, -1, -1).ignore();
+    if (cIntensity_) sink.Intensity(intensity);
     if (cHemiCylindric_ || cHemiSpheric_) {
       const Vec3f q1{lp.x + 0.0f, lp.y + 0.0f, lp.z + -1.0f};
       const double gv = calc::AngleXYZ(lp, q1, p);
@@ -382,13 +567,12 @@ class Computation {
           calc::StorePosition(q2, Add(p, directions_[m]));
           const double a = calc::AngleXY(p, lp, q2);
           const double e = (std::cos(a) + 1.0) * sinGv * I * M / (dd * dd * 3.1415927);
-          grid.IncreaseResult_(static_cast<float>(e), hvHemiCylindric, k, i, -1,
-                               static_cast<std::int32_t>(m)).ignore();
+          sink.HemiCylindric(m, static_cast<float>(e));
         }
       }
       if (cHemiSpheric_) {
         const double e = (std::cos(gv) + 1.0) * I * M / (dd * dd * 4.0);
-        grid.IncreaseResult_(static_cast<float>(e), hvHemiSpheric, k, i, -1, -1).ignore();
+        sink.HemiSpheric(static_cast<float>(e));
       }
     }
     if (cILE_ || cIlluminance_) {
@@ -397,12 +581,12 @@ class Computation {
       if (cILE_) {
         const float dz = Dot1(lp, 0, 0, 1, p);
         const double e = -(static_cast<double>(gridMF) * dz * I) / (rho3 * magnitude);
-        if (e > 0) grid.IncreaseResult_(static_cast<float>(e), hvILE, k, i, -1, -1).ignore();
+        if (e > 0) sink.Illuminance(static_cast<float>(e));
       }
       if (cIlluminance_) {
         const float dn = Dot1(lp, a1, a2, a3, p);
         const double e = -(dn * I * M) / (rho3 * magnitude);
-        if (e > 0) grid.IncreaseResult_(static_cast<float>(e), hvIlluminance, k, i, -1, -1).ignore();
+        if (e > 0) sink.Illuminance(static_cast<float>(e));
       }
     }
     if (cLuminance_) {
@@ -433,8 +617,7 @@ class Computation {
         HV_ASSIGN(const float q, Reflection(beta, tg));
         double lw = static_cast<double>(q) * I / (static_cast<double>(h) * h);
         if (lw < 0) lw = 0;
-        grid.IncreaseResult_(static_cast<float>(lw), hvLuminanceWithoutMF, k, i, -1, -1).ignore();
-        grid.IncreaseResult_(static_cast<float>(lw * M), hvLuminance, k, i, -1, -1).ignore();
+        sink.Luminance(static_cast<float>(lw), static_cast<float>(lw * M));
       }
     }
     if (cRadial_) {
@@ -452,14 +635,41 @@ class Computation {
                                         static_cast<double>(toCamera.z) * toCamera.z);
         const double e = dot * I * M / (d3 * length);
         if (e > 0)
-          grid.IncreaseResult_(static_cast<float>(e), hvRadialIlluminance, k, i, -1,
-                               static_cast<std::int32_t>(c)).ignore();
+          sink.Radial(c, static_cast<float>(e));
       }
     }
     return Status();
   }
 
   // --- Glare pass ---------------------------------------------------------------------------------
+
+  // The glare pass computes the veiling luminances of several observers at
+  // once, each on its own thread, into lists of what each group adds; this
+  // thread then walks the observers in order as the pass always did, raising
+  // the events, writing the values and reporting the first failure where it
+  // arises, and takes each group's sums from those lists.
+
+  // A luminaire table of the glare pass, loaded before the observers are
+  // shared out, with its sampler.
+  struct GlareTable {
+    std::shared_ptr<Matrix> matrix;
+    calc::IntensitySampler sampler;
+    hvMatrixFormat format = hvMATFormat;
+    Text name;
+  };
+  // What the glare pass needs of one group of one configuration: its table
+  // (or why it has none) and its flux.
+  struct GlareGroup {
+    Status status;
+    const GlareTable* table = nullptr;
+    double flux = 0;
+  };
+  // What one group adds to one direction: the two sums, or the failure that
+  // ends the pass there.
+  struct GroupVeil {
+    Status status;
+    float ti = 0, gr = 0;
+  };
 
   Result<ComputeEnd> GlarePass() {
     const std::int32_t observers = scene_.Observers ? scene_.Observers->Count() : 0;
@@ -481,16 +691,92 @@ class Computation {
       }
     }
     progressCount_ = 0;
-    for (std::int32_t o = 0; o < observers; ++o) {
-      HV_ASSIGN(const std::shared_ptr<FullObserver> observer, scene_.Observers->Item(o));
-      HV_ASSIGN(const ComputeEnd end, ComputeObserver(*observer, o, configurations));
-      if (end == ComputeEnd::Cancelled) return end;
+    if (observers > 0) LoadGlareTables(configurations);
+    // Observers in batches of one per thread: a cancel wastes one batch at most.
+    const auto batch = static_cast<std::int32_t>(std::max(1, threads_));
+    std::vector<std::shared_ptr<FullObserver>> eyes;
+    std::vector<std::vector<GroupVeil>> veils;
+    for (std::int32_t first = 0; first < observers; first += batch) {
+      const std::int32_t last = std::min(observers, first + batch);
+      eyes.assign(static_cast<std::size_t>(last - first), nullptr);
+      veils.assign(eyes.size(), {});
+      for (std::int32_t o = first; o < last; ++o)
+        eyes[static_cast<std::size_t>(o - first)] = scene_.Observers->Item(o).value_or(nullptr);
+      ParallelFor(threads_, eyes.size(), 1, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t e = begin; e < end; ++e)
+          if (eyes[e]) ObserverVeils(*eyes[e], configurations, veils[e]);
+      });
+      for (std::int32_t o = first; o < last; ++o) {
+        HV_ASSIGN(const std::shared_ptr<FullObserver> observer, scene_.Observers->Item(o));
+        HV_ASSIGN(const ComputeEnd end,
+                  ComputeObserver(*observer, o, configurations, veils[static_cast<std::size_t>(o - first)]));
+        if (end == ComputeEnd::Cancelled) return end;
+      }
     }
     return ComputeEnd::Completed;
   }
 
-  Result<ComputeEnd> ComputeObserver(FullObserver& observer, std::int32_t observerIndex,
-                                     std::int32_t configurations) {
+  // Loads the table of every group the glare pass computes, each distinct
+  // table once; the one table of most projects stays the computation's own.
+  void LoadGlareTables(std::int32_t configurations) {
+    glareTables_.clear();
+    glareGroups_.assign(static_cast<std::size_t>(configurations), {});
+    for (std::int32_t k = 0; k < configurations; ++k) {
+      auto configuration = scene_.Configurations->Item(k);
+      if (!configuration.ok() || !(*configuration)->Enabled()) continue;
+      const std::shared_ptr<GroupsLuminaires> groups = (*configuration)->GroupsLuminaires();
+      std::vector<GlareGroup>& slots = glareGroups_[static_cast<std::size_t>(k)];
+      slots.resize(static_cast<std::size_t>(groups->Count()));
+      for (std::int32_t j = 0; j < groups->Count(); ++j) {
+        auto group = groups->Item(j);
+        if (!group.ok() || !(*group)->Enabled() || (*group)->Type() == hvUndefinedGroup) continue;
+        GlareGroup& slot = slots[static_cast<std::size_t>(j)];
+        auto fixture = (*group)->Fixture();
+        if (!fixture.ok()) {
+          slot.status = fixture.status();
+          continue;
+        }
+        if (!*fixture) {
+          slot.status = Code::E_POINTER;
+          continue;
+        }
+        auto table = GlareTableOf(**fixture);
+        if (!table.ok()) {
+          slot.status = table.status();
+          continue;
+        }
+        slot.table = *table;
+        slot.flux = (*fixture)->Flux();
+      }
+    }
+  }
+
+  Result<const GlareTable*> GlareTableOf(const Fixture& fixture) {
+    HV_ASSIGN(const Text name, fixture.Filename());
+    for (const auto& table : glareTables_)
+      if (table->format == fixture.Format() && table->name == name) return table.get();
+    auto table = std::make_unique<GlareTable>();
+    // The first table is the computation's own, which may be loaded already.
+    table->matrix = glareTables_.empty() ? matrix_ : Matrix::Create();
+    if (!glareTables_.empty()) HV_TRY(table->matrix->AutoRead(true));
+    const std::shared_ptr<Matrix> held = matrix_;
+    matrix_ = table->matrix;
+    const Status loaded = LoadFixture(fixture);
+    matrix_ = held;
+    HV_TRY(loaded);
+    table->sampler = sampler_;
+    table->format = fixture.Format();
+    table->name = name;
+    glareTables_.push_back(std::move(table));
+    return glareTables_.back().get();
+  }
+
+  // The sums of every group of every direction of every computed
+  // configuration of one observer, in the pass's order, up to the first
+  // failure. Writes nothing but `veils`; a read that fails here fails again
+  // when the observer is walked, before its sums are wanted.
+  void ObserverVeils(const FullObserver& observer, std::int32_t configurations,
+                     std::vector<GroupVeil>& veils) const {
     const bool cGR = observer.Calculation(hvGR);
     const bool cTI = observer.Calculation(hvTI);
     const bool cVLForTI = observer.Calculation(hvVLForTI);
@@ -499,8 +785,124 @@ class Computation {
     const bool forTI = cVLForTI || cTI;
     const bool forGR = cVLForGR || cGR;
     const std::int32_t directions = observer.Count();
+    auto eyePoint = observer.GetPoint();
+    if (!eyePoint.ok()) return;
+    const Point3D& eye = **eyePoint;
+    const Vec3f o = eye.Position();
+
+    for (std::int32_t k = 0; k < configurations; ++k) {
+      auto configuration = scene_.Configurations->Item(k);
+      if (!configuration.ok()) return;
+      if (!(*configuration)->Enabled()) continue;
+      const std::shared_ptr<GroupsLuminaires> groups = (*configuration)->GroupsLuminaires();
+      const std::int32_t groupCount = groups->Count();
+      const std::vector<GlareGroup>& slots = glareGroups_[static_cast<std::size_t>(k)];
+      for (std::int32_t d = 0; d < directions; ++d) {
+        auto direction = observer.Direction_(d);
+        if (!direction.ok()) return;
+        float vx = 0, vy = 0, vz = 0;
+        eye.NormalVector_(*direction, kLineOfSight, 0, vx, vy, vz);
+        const double vLength = std::sqrt(static_cast<double>(vx) * vx +
+                                         static_cast<double>(vy) * vy +
+                                         static_cast<double>(vz) * vz);
+        // The screening plane through the eye, tilted up by the aperture limit.
+        float w1 = 0, w2 = 0, w3 = 0;
+        eye.NormalVector_(*direction, -aperture_, 0, w1, w2, w3);
+        // A point along the viewing direction lowered by the viewing angle.
+        Vec3f sight{10, 0, 0};
+        calc::StorePosition(sight, Add(o, LocalToGlobalVector(sight, *direction, viewingAngle_, 0)));
+
+        for (std::int32_t j = 0; j < groupCount; ++j) {
+          auto item = groups->Item(j);
+          if (!item.ok()) return;
+          const GroupLuminaires& group = **item;
+          if (!group.Enabled() || group.Type() == hvUndefinedGroup) continue;
+          GroupVeil veil;
+          veil.status = GroupVeils(group, slots[static_cast<std::size_t>(j)], o, vx, vy, vz,
+                                   vLength, w1, w2, w3, sight, any, forTI, forGR, veil);
+          veils.push_back(veil);
+          if (veil.status.failed()) return;
+        }
+      }
+    }
+  }
+
+  // The veiling luminances of one group seen in one direction.
+  Status GroupVeils(const GroupLuminaires& group, const GlareGroup& slot, Vec3f o, float vx,
+                    float vy, float vz, double vLength, float w1, float w2, float w3, Vec3f sight,
+                    bool any, bool forTI, bool forGR, GroupVeil& veil) const {
+    float groupO = 0, groupS = 0, groupB = 0;
+    HV_TRY(group.GetRevolving_(groupO, groupS, groupB));
+    HV_TRY(slot.status);
+    const GlareTable& table = *slot.table;
+    const double flux = slot.flux;
+    HV_ASSIGN(const std::int32_t m, group.Count());
+    const Turn groupToLocal = calc::GlobalToLocalTurn(groupO, groupS, groupB);
+    float vlTI = 0, vlGR = 0;
+    if (any) {
+      float previousX = 0;
+      for (std::int32_t b = 0;; ++b) {
+        Vec3f lb;
+        AimingAngles angles;
+        if (b < m) {
+          HV_TRY(group.GetPosition(hvGlobalSystem, b, -1, lb.x, lb.y, lb.z));
+          lb = Fresh(lb);
+          HV_ASSIGN(angles, group.GetAngle_(b, -1));
+        } else {
+          if (!virtual_ || b - m >= kMaxVirtualLuminaires) break;
+          // A row that cannot be continued, or that does not head along
+          // +x, never reaches the end: it stops here.
+          auto point = group.GetVirtualPoint_(hvGlobalSystem, b, -1);
+          if (!point.ok() || !*point) break;
+          auto virtualAngles = group.GetVirtualAngle_(b, -1);
+          if (!virtualAngles.ok()) break;
+          lb = (*point)->Position();
+          angles = *virtualAngles;
+          if (b > 0 && !(lb.x > previousX)) break;
+        }
+        previousX = lb.x;
+        if (virtual_ && lb.x > kVirtualEnd) break;
+        if (!Unobstructed(o, lb)) continue;
+        const Vec3f t = PhotometricPoint(
+            o, lb, groupToLocal,
+            PhotometricBase(angles.Azimuth, angles.Inclination, angles.Rotation));
+        const float dist = calc::Length3(Sub(lb, o));
+        const float dv = Dot1(lb, vx, vy, vz, o);
+        const float r = std::sqrt((t.x - 0.0f) * (t.x - 0.0f) + (t.y - 0.0f) * (t.y - 0.0f));
+        if (dist < kTolerance) continue;
+        const bool inView = !(aperture_ > 1e-5f && Dot1(o, w1, w2, w3, lb) > 0);
+        const float theta = calc::AngleXYZ(o, lb, sight);
+        if (theta < kGlareMin || theta > kGlareMax) continue;
+        const float azimuth = calc::AzimuthA(t), site = calc::SiteA(t, r);
+        float intensity;
+        if (!table.sampler.Sample(azimuth, site, intensity)) {
+          HV_ASSIGN(intensity, table.matrix->IntensityByInterpolation_(scene_.InterpolationMethod,
+                                                                       azimuth, site, false));
+        }
+        if (scene_.Unit == hvFeet) intensity = intensity * kFeetFactor;
+        double e = -(static_cast<double>(intensity) * dv * flux) / (Cube(dist) * vLength);
+        if (!(e > 0)) e = 0;
+        const double lv = 0.003 * e / (static_cast<double>(theta) * theta);
+        if (inView && forTI && static_cast<double>(limit_) * vlTI < lv)
+          vlTI = static_cast<float>(vlTI + lv);
+        if (b < m && forGR) vlGR = static_cast<float>(vlGR + lv);
+      }
+    }
+    veil.ti = vlTI;
+    veil.gr = vlGR;
+    return Status();
+  }
+
+  // Walks one observer in the pass's order: resets, events, the groups' sums
+  // as computed, TI and GR.
+  Result<ComputeEnd> ComputeObserver(FullObserver& observer, std::int32_t observerIndex,
+                                     std::int32_t configurations,
+                                     const std::vector<GroupVeil>& veils) {
+    const bool cGR = observer.Calculation(hvGR);
+    const bool cTI = observer.Calculation(hvTI);
+    const std::int32_t directions = observer.Count();
     HV_ASSIGN(const std::shared_ptr<Point3D> eye, observer.GetPoint());
-    const Vec3f o = eye->Position();
+    std::size_t next = 0;
 
     for (std::int32_t k = 0; k < configurations; ++k) {
       HV_ASSIGN(const std::shared_ptr<Configuration> configuration, scene_.Configurations->Item(k));
@@ -514,18 +916,7 @@ class Computation {
       observer.ResetResult_(k).ignore();  // an observer without this slot takes no values either
       for (std::int32_t d = 0; d < directions; ++d) {
         HV_ASSIGN(const float direction, observer.Direction_(d));
-        float vx = 0, vy = 0, vz = 0;
-        eye->NormalVector_(direction, kLineOfSight, 0, vx, vy, vz);
-        const double vLength = std::sqrt(static_cast<double>(vx) * vx +
-                                         static_cast<double>(vy) * vy +
-                                         static_cast<double>(vz) * vz);
-        // The screening plane through the eye, tilted up by the aperture limit.
-        float w1 = 0, w2 = 0, w3 = 0;
-        eye->NormalVector_(direction, -aperture_, 0, w1, w2, w3);
-        // A point along the viewing direction lowered by the viewing angle.
-        Vec3f sight{10, 0, 0};
-        calc::StorePosition(sight, Add(o, LocalToGlobalVector(sight, direction, viewingAngle_, 0)));
-
+        (void)direction;
         progressCount_ += units;
         if (progress_) {
           bool cancel = false;
@@ -535,63 +926,13 @@ class Computation {
         for (std::int32_t j = 0; j < groupCount; ++j) {
           HV_ASSIGN(const std::shared_ptr<GroupLuminaires> group, groups->Item(j));
           if (!group->Enabled() || group->Type() == hvUndefinedGroup) continue;
-          float groupO = 0, groupS = 0, groupB = 0;
-          HV_TRY(group->GetRevolving_(groupO, groupS, groupB));
-          HV_ASSIGN(const std::shared_ptr<Fixture> fixture, group->Fixture());
-          if (!fixture) return Code::E_POINTER;
-          HV_TRY(LoadFixture(*fixture));
-          const double flux = fixture->Flux();
-          HV_ASSIGN(const std::int32_t m, group->Count());
-          const Turn groupToLocal = calc::GlobalToLocalTurn(groupO, groupS, groupB);
-          float vlTI = 0, vlGR = 0;
-          if (any) {
-            float previousX = 0;
-            for (std::int32_t b = 0;; ++b) {
-              Vec3f lb;
-              AimingAngles angles;
-              if (b < m) {
-                HV_TRY(group->GetPosition(hvGlobalSystem, b, -1, lb.x, lb.y, lb.z));
-                lb = Fresh(lb);
-                HV_ASSIGN(angles, group->GetAngle_(b, -1));
-              } else {
-                if (!virtual_ || b - m >= kMaxVirtualLuminaires) break;
-                // A row that cannot be continued, or that does not head along
-                // +x, never reaches the end: it stops here.
-                auto point = group->GetVirtualPoint_(hvGlobalSystem, b, -1);
-                if (!point.ok() || !*point) break;
-                auto virtualAngles = group->GetVirtualAngle_(b, -1);
-                if (!virtualAngles.ok()) break;
-                lb = (*point)->Position();
-                angles = *virtualAngles;
-                if (b > 0 && !(lb.x > previousX)) break;
-              }
-              previousX = lb.x;
-              if (virtual_ && lb.x > kVirtualEnd) break;
-              if (!Unobstructed(o, lb)) continue;
-              const Vec3f t = PhotometricPoint(
-                  o, lb, groupToLocal,
-                  PhotometricBase(angles.Azimuth, angles.Inclination, angles.Rotation));
-              const float dist = calc::Length3(Sub(lb, o));
-              const float dv = Dot1(lb, vx, vy, vz, o);
-              const float r = std::sqrt((t.x - 0.0f) * (t.x - 0.0f) + (t.y - 0.0f) * (t.y - 0.0f));
-              if (dist < kTolerance) continue;
-              const bool inView = !(aperture_ > 1e-5f && Dot1(o, w1, w2, w3, lb) > 0);
-              const float theta = calc::AngleXYZ(o, lb, sight);
-              if (theta < kGlareMin || theta > kGlareMax) continue;
-              HV_ASSIGN(float intensity, Intensity(calc::AzimuthA(t), calc::SiteA(t, r)));
-              if (scene_.Unit == hvFeet) intensity = intensity * kFeetFactor;
-              double e = -(static_cast<double>(intensity) * dv * flux) /
-                         (Cube(dist) * vLength);
-              if (!(e > 0)) e = 0;
-              const double veil = 0.003 * e / (static_cast<double>(theta) * theta);
-              if (inView && forTI && static_cast<double>(limit_) * vlTI < veil)
-                vlTI = static_cast<float>(vlTI + veil);
-              if (b < m && forGR) vlGR = static_cast<float>(vlGR + veil);
-            }
-          }
+          // Every failure before this group's sums made the walk stop already.
+          if (next >= veils.size()) return Code::E_UNEXPECTED;
+          const GroupVeil& veil = veils[next++];
+          HV_TRY(veil.status);
           // Refused only for a slot the observer lacks, as ResetResult_ above.
-          observer.IncreaseResult_(vlTI, hvVLForTI, k, d, -1).ignore();
-          observer.IncreaseResult_(vlGR, hvVLForGR, k, d, -1).ignore();
+          observer.IncreaseResult_(veil.ti, hvVLForTI, k, d, -1).ignore();
+          observer.IncreaseResult_(veil.gr, hvVLForGR, k, d, -1).ignore();
         }
         if (cTI) HV_TRY(SetTI(observer, k, d));
         if (cGR) HV_TRY(SetGR(observer, k, d));
@@ -650,9 +991,19 @@ class Computation {
   std::vector<Vec3f> cameras_;
   std::vector<ObserverAtPoint> observerAt_;
   std::vector<Luminaire> luminaires_;
+  std::size_t gridPoints_ = 0;  // the grid's points, without the one below the luminaire
+  bool hasBelow_ = false;
+  Turn gridToLocal_, groupToLocal_;
+  float gridMF_ = 1, a1_ = 0, a2_ = 0, a3_ = 0, magnitude_ = 0;
+  Status magnitudeStatus_;
+  float flux_ = 0, mf_ = 0;
+  Sums sums_;
+  const std::int32_t threads_ = WorkerThreads();
 
   // Settings of the glare pass.
   float limit_ = 0.02f, viewingAngle_ = 0, aperture_ = 0;
+  std::vector<std::unique_ptr<GlareTable>> glareTables_;
+  std::vector<std::vector<GlareGroup>> glareGroups_;  // by configuration, then group
 };
 
 // ComputeResults as the driver runs it: only when out of date or asked for

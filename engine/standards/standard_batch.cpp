@@ -1,11 +1,13 @@
 #include "engine/standards/standard_batch.h"
 
 #include <algorithm>
+#include <mutex>
 #include <cmath>
 #include <limits>
 #include <new>
 
 #include "engine/core/version.h"
+#include "engine/core/workers.h"
 #include "engine/photometry/fixture.h"
 #include "engine/photometry/matrix.h"
 #include "engine/photometry/road_matrix.h"
@@ -702,6 +704,8 @@ Status StandardBatch::Calculate() {
 }
 
 Status StandardBatch::Search(std::int32_t count, bool& cancelled) {
+  const std::int32_t threads = WorkerThreads();
+  if (threads > 1) return SharedSearch(count, threads, cancelled);
   // Both lists are empty whatever they answer: only their flags could fail.
   solutions_->RemoveAll().ignore();
   otherSolutions_->RemoveAll().ignore();
@@ -785,6 +789,222 @@ Status StandardBatch::Search(std::int32_t count, bool& cancelled) {
           }
         }
       }
+    }
+  }
+  return Status();
+}
+
+namespace {
+
+// One combination the search calculates: its indexes, its values and the
+// progress number its event carries.
+struct Combination {
+  std::int32_t m = 0, j = 0, r = 0, i = 0, u = 0;
+  float inclination = 0, spacing = 0, height = 0, overhang = 0;
+  std::int32_t current = 0;
+};
+
+// What a worker made of one combination: its solution, or the failure of
+// its calculation or scoring.
+struct Evaluated {
+  Status status = Code::E_UNEXPECTED;  // not evaluated: a failure before it stopped the worker
+  std::shared_ptr<Solution> solution;
+};
+
+// Copies of a batch's luminaire read it through a stream: one at a time.
+std::mutex copyingLuminaires;
+
+}  // namespace
+
+// The search on several threads. This thread sets every combination into its
+// own temporary project as the single-threaded search does, only to learn
+// which ones the road accepts; the accepted ones are shared out in blocks,
+// each part of a block evaluated in a project of its own made the same way
+// and given the same values in the same order; this thread then files the
+// results in combination order, raising each Progress just before its
+// result is filed, so that the events, a cancel, the first failure and the
+// solutions are those of the single-threaded search. Results beyond a cancel
+// or a failure are dropped.
+Status StandardBatch::SharedSearch(std::int32_t count, std::int32_t threads, bool& cancelled) {
+  solutions_->RemoveAll().ignore();
+  otherSolutions_->RemoveAll().ignore();
+  SearchProjectMaker maker = SearchMaker();
+  if (!maker) return Code::E_NOTIMPL;
+  HV_ASSIGN(std::unique_ptr<BatchSearchProject> project, maker());
+  if (!project) return Code::E_OUTOFMEMORY;
+  StandardProject& standard = project->Standard();
+  HV_TRY(CopyCommonTo_(&standard));
+
+  const std::vector<hvGroupPosition> positions = SearchPositions(arrangement_);
+  const ScoringInputs inputs = Inputs();
+  // Every value is read here once: the lists derive range values on demand.
+  auto values = [](const Variations& list) {
+    std::vector<float> all(static_cast<std::size_t>(list.Count().value_or(0)));
+    for (std::size_t n = 0; n < all.size(); ++n)
+      all[n] = list.At(static_cast<std::int32_t>(n)).value_or(0.0f);
+    return all;
+  };
+  const std::vector<float> inclinations = values(*inclinations_), spacings = values(*spacings_),
+                           heights = values(*heights_), overhangs = values(*overhangs_);
+  const auto nInc = static_cast<std::int32_t>(inclinations.size());
+  const auto nSpa = static_cast<std::int32_t>(spacings.size());
+  const auto nHei = static_cast<std::int32_t>(heights.size());
+  const auto nOve = static_cast<std::int32_t>(overhangs.size());
+  std::vector<std::shared_ptr<Fixture>> candidates;
+  for (std::int32_t m = 0; m < fixtures_->Count(); ++m) {
+    HV_ASSIGN(std::shared_ptr<Fixture> candidate, fixtures_->Item(m));
+    candidates.push_back(std::move(candidate));
+  }
+
+  auto everyAccepts = [](const auto& targets, auto&& put) {
+    return std::ranges::all_of(targets, [&](const auto& t) { return put(t).ok(); });
+  };
+  // Sets the values of `c` that differ from those of `last` (all of them
+  // without `last`) into a search project, from the luminaire down to the
+  // overhang as the nested loops do. False when the road refuses one.
+  auto apply = [&](StandardProject& road, std::vector<std::shared_ptr<Fixture>>& slots,
+                   const Combination& c, const Combination* last) -> Result<bool> {
+    const bool newFixture = !last || last->m != c.m;
+    const bool newInclination = newFixture || last->j != c.j;
+    const bool newSpacing = newInclination || last->r != c.r;
+    const bool newHeight = newSpacing || last->i != c.i;
+    if (newFixture) {
+      slots.clear();
+      for (hvGroupPosition p : positions) {
+        HV_ASSIGN(std::shared_ptr<Fixture> slot, road.Fixture(p, hvFirst));
+        if (!slot) return Code::E_POINTER;
+        {
+          std::lock_guard<std::mutex> lock(copyingLuminaires);
+          HV_TRY(candidates[static_cast<std::size_t>(c.m)]->CopyTo(slot.get()));
+        }
+        slots.push_back(std::move(slot));
+      }
+    }
+    if (newInclination &&
+        !everyAccepts(slots, [&](const auto& slot) { return slot->Inclination(c.inclination); }))
+      return false;
+    if (newSpacing && road.Spacing(c.spacing).failed()) return false;
+    if (newHeight && !everyAccepts(positions, [&](auto p) { return road.Height(p, c.height); }))
+      return false;
+    return everyAccepts(positions, [&](auto p) { return road.Overhang(p, c.overhang); });
+  };
+
+  // The combinations the road accepts, in search order, with their numbers.
+  std::vector<Combination> accepted;
+  {
+    std::vector<std::shared_ptr<Fixture>> slots;
+    std::int32_t current = 1;
+    for (std::int32_t m = 0; m < static_cast<std::int32_t>(candidates.size()); ++m) {
+      slots.clear();
+      for (hvGroupPosition p : positions) {
+        HV_ASSIGN(std::shared_ptr<Fixture> slot, standard.Fixture(p, hvFirst));
+        if (!slot) return Code::E_POINTER;
+        HV_TRY(candidates[static_cast<std::size_t>(m)]->CopyTo(slot.get()));
+        slots.push_back(std::move(slot));
+      }
+      for (std::int32_t j = 0; j < nInc; ++j) {
+        const float inclination = inclinations[static_cast<std::size_t>(j)];
+        if (!everyAccepts(slots, [&](const auto& slot) { return slot->Inclination(inclination); })) {
+          current += nSpa * nHei * nOve;
+          continue;
+        }
+        for (std::int32_t r = 0; r < nSpa; ++r) {
+          const float spacing = spacings[static_cast<std::size_t>(r)];
+          if (standard.Spacing(spacing).failed()) {
+            current += nHei * nOve;
+            continue;
+          }
+          for (std::int32_t i = 0; i < nHei; ++i) {
+            const float height = heights[static_cast<std::size_t>(i)];
+            if (!everyAccepts(positions, [&](auto p) { return standard.Height(p, height); })) {
+              current += nOve;
+              continue;
+            }
+            for (std::int32_t u = 0; u < nOve; ++u) {
+              const float overhang = overhangs[static_cast<std::size_t>(u)];
+              if (!everyAccepts(positions, [&](auto p) { return standard.Overhang(p, overhang); })) {
+                ++current;
+                continue;
+              }
+              accepted.push_back({m, j, r, i, u, inclination, spacing, height, overhang, current});
+              ++current;
+            }
+          }
+        }
+      }
+    }
+  }
+
+  // Evaluates the combinations [begin, end) of `block` in a project of its own.
+  auto evaluate = [&](const Combination* block, Evaluated* results, std::size_t begin,
+                      std::size_t end) {
+    auto made = maker();
+    if (!made.ok() || !*made) {
+      results[begin].status = made.ok() ? Status(Code::E_OUTOFMEMORY) : made.status();
+      return;
+    }
+    BatchSearchProject& own = **made;
+    if (const Status copied = CopyCommonTo_(&own.Standard()); copied.failed()) {
+      results[begin].status = copied;
+      return;
+    }
+    std::vector<std::shared_ptr<Fixture>> slots;
+    const Combination* last = nullptr;
+    for (std::size_t n = begin; n < end; ++n) {
+      const Combination& c = block[n];
+      Evaluated& result = results[n];
+      auto applied = apply(own.Standard(), slots, c, last);
+      last = &c;
+      if (!applied.ok() || !*applied) {
+        // The road took these values in the search's own project: a project
+        // that does not is no search project, and the search stops there.
+        result.status = applied.ok() ? Status(Code::E_UNEXPECTED) : applied.status();
+        return;
+      }
+      result.status = own.Calculate();
+      if (result.status.failed()) return;
+      auto solution = TryCreate<Solution>();
+      if (!solution.ok()) {
+        result.status = solution.status();
+        return;
+      }
+      (*solution)->IndexOfFixture_(c.m);
+      (*solution)->Inclination_(c.inclination);
+      (*solution)->Height_(c.height);
+      (*solution)->Overhang_(c.overhang);
+      (*solution)->Spacing_(c.spacing);
+      result.status = ScoreCombination(inputs, own, **solution);
+      if (result.status.failed()) return;
+      result.solution = std::move(*solution);
+    }
+  };
+
+  // Blocks of a few parts per thread: a cancel wastes one block at most.
+  const std::size_t partSize = 8;
+  const std::size_t blockSize = static_cast<std::size_t>(threads) * partSize * 2;
+  std::vector<Evaluated> results;
+  for (std::size_t first = 0; first < accepted.size(); first += blockSize) {
+    const std::size_t size = std::min(blockSize, accepted.size() - first);
+    results.assign(size, Evaluated{});
+    const Combination* block = accepted.data() + first;
+    ParallelFor(threads, size, partSize, [&](std::size_t begin, std::size_t end) {
+      evaluate(block, results.data(), begin, end);
+    });
+    for (std::size_t n = 0; n < size; ++n) {
+      const std::int32_t current = block[n].current;
+      bool cancel = false;
+      const auto percent = static_cast<std::int32_t>(100.0 * static_cast<double>(current) /
+                                                     static_cast<double>(count));
+      events_.Raise([&](IStandardBatchEvents_& sink) {
+        sink.Progress(current, percent, cancel).ignore();
+      });
+      if (cancel) {
+        cancelled = true;
+        return Status();
+      }
+      HV_TRY(results[n].status);
+      auto added = otherSolutions_->Add(results[n].solution);
+      if (!added.ok()) return added.status();
     }
   }
   return Status();

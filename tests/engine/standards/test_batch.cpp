@@ -110,11 +110,17 @@ class BatchTest : public hvtest::SettingsFixture {
     previousMaker = hv::SetSearchProjectMaker(&MakeFake);
     g_calculated = &calculated;
     g_calculateStatus = hv::Status();
+    // The fake records every calculation in one list, as they happen: the
+    // search runs on this thread alone, which calculates nothing ahead.
+    threads = hv::WorkerThreads();
+    ASSERT_TRUE(hv::WorkerThreads(1).ok());
   }
   void TearDown() override {
     hv::SetSearchProjectMaker(previousMaker);
     g_calculated = nullptr;
+    ASSERT_TRUE(hv::WorkerThreads(threads).ok());
   }
+  std::int32_t threads = 1;
 
   // A CEN illuminance search over one luminaire and heights 4, 5, 6 at spacing
   // 30; the constraint asks for a minimum illuminance of 5.
