@@ -118,16 +118,23 @@ class StandardSheetTest : public hvtest::SettingsFixture {
     links.master = project;
   }
 
-  hv::Status Build(int mode = 1) { return mdlStandard::FillStandardProperties(sheet, project.get(), mode); }
+  hv::Status Build(int mode = 1) {
+    grid.Forget();
+    return mdlStandard::FillStandardProperties(sheet, project.get(), mode);
+  }
   // Builds and forgets what the build did to the grid.
   void Built() {
     ASSERT_TRUE(Build().ok());
     grid.Forget();
   }
-  // An edit as the grid's event hands it; true when it was refused.
+  // An edit as the grid's event hands it, the row taking the value when it
+  // is not refused; true when it was refused.
   bool Edit(const QString& key, const QVariant& value) {
     bool cancel = false;
     mdlStandard::ModifyStandardProperty(sheet, *road, key, value, cancel);
+    if (!cancel && Has(key)) {
+      EXPECT_TRUE(model.Value(key, value).ok());
+    }
     return cancel;
   }
 

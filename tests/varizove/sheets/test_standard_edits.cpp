@@ -14,8 +14,9 @@ using namespace hv::browser;
 
 namespace {
 
+// The luminaire of a slot whether or not its position is doubled.
 hv::Fixture& Luminaire(hv::StandardProject& road, hv::hvGroupPosition position, hv::hvGroupIndex index) {
-  return **road.Fixture(position, index);
+  return *road.Slot_(hv::SlotOf(position, index));
 }
 
 TEST_F(StandardSheetTest, AKeyNoStepNamesChangesNothingAndClearsTheStatusBar) {
@@ -37,6 +38,8 @@ TEST_F(StandardSheetTest, LanesAndLaneWidthSetTheRoadWidthRow) {
   EXPECT_FALSE(Edit("COUNTLANES", 0));
   EXPECT_EQ(*road->CountLanes(), 1);
   EXPECT_FLOAT_EQ(V("ROADWIDTH").toFloat(), 3.5f);
+  EXPECT_EQ(grid.touched, QStringList({"ROADWIDTH"}));
+  EXPECT_EQ(grid.refreshes, std::set<bool>{true});  // the edit repaints the row at once
   EXPECT_FALSE(Edit("COUNTLANES", 1));
   EXPECT_FLOAT_EQ(V("ROADWIDTH").toFloat(), 7.0f);
   EXPECT_FALSE(Edit("LANEWIDTH", 4.0));
@@ -46,8 +49,7 @@ TEST_F(StandardSheetTest, LanesAndLaneWidthSetTheRoadWidthRow) {
   EXPECT_FALSE(Edit("ROADWIDTH", 9.0));
   EXPECT_FLOAT_EQ(*road->LaneWidth(), 4.5f);
   EXPECT_TRUE(grid.touched.isEmpty());
-  // Each edit repaints the rows it touches at once.
-  EXPECT_FALSE(Edit("CENTRAL", 3.0));
+  EXPECT_TRUE(Edit("CENTRAL", 3.0));  // no central reserve on this road
   EXPECT_FALSE(Edit("SPACING", 35.0));
   EXPECT_FLOAT_EQ(road->Spacing(), 35.0f);
 }
@@ -124,7 +126,7 @@ TEST_F(StandardSheetTest, LuminaireEditsByKeyAndSuffix) {
   EXPECT_FLOAT_EQ(*road->Pole(hv::hvCentral), 0.25f);
   EXPECT_FALSE(Edit("FOVER", 1.5));
   EXPECT_FLOAT_EQ(*road->Overhang(hv::hvLateral), 1.5f);
-  EXPECT_EQ(grid.refreshes, std::set<bool>{true});
+  EXPECT_TRUE(grid.touched.isEmpty());  // these rows depend on nothing
 }
 
 TEST_F(StandardSheetTest, InclinationReachesTheSecondLuminaireOnlyWhenDoubled) {

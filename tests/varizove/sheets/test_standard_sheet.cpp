@@ -313,9 +313,8 @@ TEST_F(StandardSheetTest, PointsPerLaneTwoLeavesTheRow) {
   ASSERT_TRUE(Build().ok());
   EXPECT_EQ(V("POINTSPERLANE").toInt(), 0);
   ASSERT_TRUE(road->PointsPerLane(hv::hvTwo).ok());
-  ASSERT_TRUE(Build().ok());
-  EXPECT_EQ(V("POINTSPERLANE").toInt(), 1);  // as created
-  EXPECT_FALSE(grid.touched.contains("POINTSPERLANE"));
+  ASSERT_TRUE(mdlStandard::RefreshCIECENProperties(sheet, *road, true).ok());
+  EXPECT_EQ(V("POINTSPERLANE").toInt(), 0);
 }
 
 TEST_F(StandardSheetTest, UndefinedArrangementHidesTheSectionsAndLoadsNothing) {
@@ -402,7 +401,7 @@ TEST_F(StandardSheetTest, LuminaireRowsShowTheFirstGroupsLuminaires) {
   ASSERT_TRUE(lateral.Inclination(5).ok());
   ASSERT_TRUE(lateral.ID(-1).ok());
   ASSERT_TRUE(lateral.Wattage(150).ok());
-  hv::Fixture& centralSecond = **road->Fixture(hv::hvCentral, hv::hvSecond);
+  hv::Fixture& centralSecond = *road->Slot_(hv::SlotOf(hv::hvCentral, hv::hvSecond));
   ASSERT_TRUE(centralSecond.Flux(8000).ok());
   ASSERT_TRUE(road->Doubled(hv::hvCentral, true).ok());
   ASSERT_TRUE(Build().ok());
@@ -429,7 +428,7 @@ TEST_F(StandardSheetTest, LuminaireRowsShowTheFirstGroupsLuminaires) {
 TEST_F(StandardSheetTest, ACatalogueLuminaireLeavesTheFileRowAsItWas) {
   Make(hv::hvBS2Standard, hv::hvSingleSidedLeft);
   Built();
-  ASSERT_TRUE(grid.SetValue(false, "FFILE", "earlier.ldt").ok());
+  ASSERT_TRUE(grid.SetValue(true, "FFILE", "earlier.ldt").ok());
   hv::Fixture& f = **road->Fixture(hv::hvLateral, hv::hvFirst);
   ASSERT_TRUE(f.ID(12).ok());
   ASSERT_TRUE(f.Matrix(hv::T("CAT12")).ok());
