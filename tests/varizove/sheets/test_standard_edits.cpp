@@ -437,7 +437,7 @@ TEST_F(StandardSheetTest, PictureOfACEN2004TwinAndOppositeSheet) {
   ASSERT_TRUE(Luminaire(*road, hv::hvCentral, hv::hvFirst).Matrix(hv::T("CEN100")).ok());
   ASSERT_TRUE(Luminaire(*road, hv::hvCentral, hv::hvSecond).Matrix(hv::T("CEN100")).ok());
   PropertiesBrowser widget;
-  widget.resize(380, 1400);
+  widget.resize(380, 760);
   mdlSheet::GridOf<PropertiesBrowser> browser{widget};
   const mdlStandard::StandardSheet shown{browser, host, links};
   ASSERT_TRUE(mdlStandard::FillStandardProperties(shown, project.get(), 1).ok());

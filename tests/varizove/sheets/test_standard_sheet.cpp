@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/photometry/fixture.h"
+#include "tests/support/temp_folder.h"
 #include "tests/varizove/sheets/standard_sheet_fixture.h"
 
 using namespace hv::browser;
@@ -240,6 +241,24 @@ TEST_F(StandardSheetTest, CEN2004IleRowsFollowTheIleFlag) {
   EXPECT_TRUE(Shown("ILEDETAIL"));
   EXPECT_FLOAT_EQ(V("ILEHEIGHT").toFloat(), 1.5f);
   EXPECT_FLOAT_EQ(V("ILEMF").toFloat(), 0.9f);
+}
+
+TEST_F(StandardSheetTest, CEN2004OfAnOlderVersionHasTheHardShoulderButNoIleRows) {
+  // A project file written at an older version keeps that version until saved.
+  project = hv::Project::Create();
+  hv::MemoryStream stream(hvtest::ReadBytes(HV_TEST_DATA "/project/files/contents_1_0_3.bin"));
+  ASSERT_TRUE(project->Load(stream).ok());
+  ASSERT_EQ(mdlSheet::FromText(project->Version()), "1.0.3");
+  ASSERT_TRUE(project->IsAStandard(true).ok());
+  road = std::dynamic_pointer_cast<hv::StandardProject>(*project->Standard());
+  ASSERT_TRUE(road->Type(hv::hvCEN2004Standard).ok());
+  ASSERT_TRUE(road->Arrangement(hv::hvSingleSidedLeft).ok());
+  ASSERT_TRUE(road->Calculation(hv::hvSTDILE, true).ok());
+  links.master = project;
+  ASSERT_TRUE(Build().ok());
+  for (const char* key : {"ILE", "ILEDETAIL", "ILEHEIGHT", "ILEMF"}) EXPECT_FALSE(Has(key)) << key;
+  EXPECT_TRUE(Has("HS"));
+  EXPECT_TRUE(Has("EMERGENCY"));
 }
 
 TEST_F(StandardSheetTest, OtherCIEAndCENStandardsHaveNoHardShoulderOrIleRows) {
