@@ -327,6 +327,10 @@ TEST_F(StandardSheetTest, TwoDirectionsWithoutAnArrangementRowStillRebuild) {
   EXPECT_EQ(road->Arrangement(), hv::hvSingleSidedLeft);
   EXPECT_TRUE(grid.touched.contains("FIXTURE"));
   EXPECT_FALSE(Shown("CENTRAL"));
+  grid.Forget();
+  EXPECT_FALSE(Edit("WAY", 0));
+  EXPECT_TRUE(grid.touched.contains("FIXTURE"));
+  EXPECT_EQ(V("WAY").toInt(), 0);
 }
 
 TEST_F(StandardSheetTest, DrivingAndPointsPerLane) {
