@@ -139,6 +139,12 @@ TEST_F(StandardSheetTest, InclinationReachesTheSecondLuminaireOnlyWhenDoubled) {
   EXPECT_FALSE(Edit("FINC", 5.0));
   EXPECT_FLOAT_EQ(Luminaire(*road, hv::hvLateral, hv::hvFirst).Inclination(), 5.0f);
   EXPECT_FLOAT_EQ(Luminaire(*road, hv::hvLateral, hv::hvSecond).Inclination(), 0.0f);
+  // The central group's doubled flag names the fourth luminaire's rows.
+  EXPECT_FALSE(Edit("FDOUBLED2", false));
+  EXPECT_FALSE(*road->Doubled(hv::hvCentral));
+  EXPECT_FALSE(Shown("FMAT4"));
+  EXPECT_FALSE(Shown("FMAT2"));
+  EXPECT_TRUE(Shown("FMAT3"));
 }
 
 TEST_F(StandardSheetTest, DoublingShowsAndLoadsTheSecondLuminaireAndUndoublingKeepsItsRows) {
@@ -280,6 +286,7 @@ TEST_F(StandardSheetTest, ArrangementIndexMeansAnArrangementOfTheFamily) {
                         Case{hv::hvBS10Standard, hv::hvTwin, 1, hv::hvOppositeWithCentral, false},
                         Case{hv::hvCENStandard, hv::hvOppositeWithoutCentral, 1, hv::hvSingleSidedLeft, true},
                         Case{hv::hvCIE30_2Standard, hv::hvSingleSidedLeft, 9, hv::hvTwinAndOpposite, true},
+                        Case{hv::hvCIE140Standard, hv::hvSingleSidedRight, 0, hv::hvUndefined, true},
                         // Outside the list: single sided left.
                         Case{hv::hvCEN2004Standard, hv::hvTwin, 12, hv::hvSingleSidedLeft, true}}) {
     SCOPED_TRACE(QString("type %1 index %2").arg(c.type).arg(c.index).toStdString());
