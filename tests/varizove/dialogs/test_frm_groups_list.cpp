@@ -189,7 +189,7 @@ TEST_F(GroupsListWindow, SavesAPictureWithARowInEditing) {
   Add(hv::hvLinearGroup, 3500, "Floodlight");
   auto window = Open();
   auto& model = window->grdGroups->Model();
-  ASSERT_TRUE(model.MoveTo(1, kFlux));
+  ASSERT_TRUE(model.MoveTo(1, kActive));  // the first columns in view
   ASSERT_TRUE(model.SetCell(kFlux, 1800.0).ok());
   window->show();
   QCoreApplication::processEvents();
