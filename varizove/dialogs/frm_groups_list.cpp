@@ -165,11 +165,22 @@ frmGroupsList::frmGroupsList(std::shared_ptr<hv::Configuration> target, std::sha
   model.SetEvents(this);
   model.SetRowSource(this);
 
-  connect(cboType, &QComboBox::activated, this, &frmGroupsList::ChooseType);
+  connect(cboType, &QComboBox::activated, this, [this](int index) {
+    if (grdGroups->Model().Update())
+      ChooseType(index);
+    else
+      cboType->setCurrentIndex(source_.TypeIndex());
+  });
   connect(cmdSelectAll, &QPushButton::clicked, this, [this] {
     if (!grdGroups->Model().Update()) return;
     (void)grdGroups->Model().SelectAll();
     SelectionRule();
+  });
+  connect(cmdDuplicate, &QPushButton::clicked, this, [this] {
+    if (actions_ && grdGroups->Model().Update()) actions_->Duplicate();
+  });
+  connect(cmdSymmetry, &QPushButton::clicked, this, [this] {
+    if (actions_ && grdGroups->Model().Update()) actions_->Symmetry();
   });
   connect(cmdOk, &QPushButton::clicked, this, [this] { Final(true); });
   connect(cmdApply, &QPushButton::clicked, this, [this] { Final(false); });
@@ -272,6 +283,18 @@ void frmGroupsList::CurrentCellMoved(std::optional<int> previousRow, int) {
 }
 
 void frmGroupsList::RowsDeleting(bool&, bool& prompt) { prompt = false; }
+
+void frmGroupsList::ColumnHeadingClicked(int col) {
+  if (actions_) actions_->ColumnHeadingClicked(col);
+}
+
+void frmGroupsList::GroupHeadingClicked(int group) {
+  if (actions_) actions_->GroupHeadingClicked(group);
+}
+
+void frmGroupsList::CellButtonClicked() {
+  if (actions_) actions_->CellButtonClicked(grdGroups->Model().CurrentCol());
+}
 
 hv::widgets::SourceRows frmGroupsList::ReadRows(std::optional<int> start, bool forward, int capacity) {
   hv::widgets::SourceRows out;

@@ -11,6 +11,7 @@
 #include "engine/project/configuration.h"
 #include "platform/widgets/data_grid.h"
 #include "varizove/dialogs/groups_list_rows.h"
+#include "varizove/dialogs/groups_list_stand_ins.h"
 
 class QComboBox;
 class QLabel;
@@ -40,6 +41,8 @@ class frmGroupsList : public QDialog, private hv::widgets::DataGridEvents, priva
   // back and refresh. False when a row or the write-back refused.
   bool Final(bool close);
   void ChooseType(int typeIndex);
+  // Where the clicks of the list's actions go (not owned; none: nowhere).
+  void SetActions(frmGroupsListRows::GroupsListActions* actions) { actions_ = actions; }
 
  private:
   frmGroupsList(std::shared_ptr<hv::Configuration> target, std::shared_ptr<hv::Configuration> copy,
@@ -54,6 +57,9 @@ class frmGroupsList : public QDialog, private hv::widgets::DataGridEvents, priva
   void RowUpdating(bool& cancel) override;
   void CurrentCellMoved(std::optional<int> previousRow, int previousCol) override;
   void RowsDeleting(bool& cancel, bool& prompt) override;
+  void ColumnHeadingClicked(int col) override;
+  void GroupHeadingClicked(int group) override;
+  void CellButtonClicked() override;
   // DataRowSource
   int RowCount() const override { return source_.RowCount(); }
   hv::widgets::SourceRows ReadRows(std::optional<int> start, bool forward, int capacity) override;
@@ -65,6 +71,7 @@ class frmGroupsList : public QDialog, private hv::widgets::DataGridEvents, priva
   std::shared_ptr<hv::Configuration> target_;
   frmGroupsListRows::GroupRowSource source_;
   frmGroupsListRows::GroupsListHost& host_;
+  frmGroupsListRows::GroupsListActions* actions_ = nullptr;
 };
 
 }  // namespace varizove

@@ -15,6 +15,7 @@
 #include "engine/project/groups_luminaires.h"
 #include "platform/widgets/desktop.h"
 #include "varizove/dialogs/frm_groups_list.h"
+#include "varizove/dialogs/groups_list_stand_ins.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/status_messages.h"
 
@@ -165,6 +166,36 @@ TEST_F(GroupsListWindow, CancelWritesNothingAndClearsTheStatusBar) {
   EXPECT_EQ(host.shown.back(), std::make_pair(QString(), int(mdlGlobal::kClear)));
   EXPECT_EQ(StreamOf(*configuration), before);
   EXPECT_TRUE(host.calls.isEmpty());
+}
+
+struct RecordingActions : GroupsListActions {
+  void ColumnHeadingClicked(int col) override { calls << QStringLiteral("Column %1").arg(col); }
+  void GroupHeadingClicked(int group) override { calls << QStringLiteral("Group %1").arg(group); }
+  void CellButtonClicked(int col) override { calls << QStringLiteral("Button %1").arg(col); }
+  void Duplicate() override { calls << "Duplicate"; }
+  void Symmetry() override { calls << "Symmetry"; }
+  QStringList calls;
+};
+
+TEST_F(GroupsListWindow, ActionClicksReachTheStandInAfterThePendingRowIsCommitted) {
+  Add(hv::hvSingleGroup);
+  auto window = Open();
+  RecordingActions actions;
+  window->SetActions(&actions);
+  auto& model = window->grdGroups->Model();
+  model.UserClickHeading(kFlux);
+  model.UserClickGroupHeading(1);
+  model.UserClickButton(0, kMatrix);
+  window->cmdSelectAll->click();
+  window->cmdDuplicate->click();
+  window->cmdSymmetry->click();
+  EXPECT_EQ(actions.calls, (QStringList{"Column 4", "Group 1", "Button 2", "Duplicate", "Symmetry"}));
+
+  // A row the check refuses stops the action.
+  ASSERT_TRUE(model.MoveTo(0, kFlux));
+  ASSERT_TRUE(model.SetCell(kFlux, 0.0).ok());
+  window->cmdDuplicate->click();
+  EXPECT_EQ(actions.calls.size(), 5);
 }
 
 TEST_F(GroupsListWindow, MinimumSizeAndTheTableGrowsWithTheWindow) {
