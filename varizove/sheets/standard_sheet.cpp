@@ -2,7 +2,6 @@
 // luminaire blocks.
 #include "varizove/sheets/standard_sheet.h"
 
-#include <array>
 #include <vector>
 
 #include "engine/photometry/fixture.h"

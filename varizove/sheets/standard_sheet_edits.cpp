@@ -58,8 +58,6 @@ hv::Status ModifyWay(const StandardSheet& s, hv::StandardProject& standard, cons
     }
     const int position = ArrangementPosition(standard.Type(), standard.Arrangement());
     HV_TRY(s.grid.SetValue(true, "ARR", qint16(position)));
-  } else if (directions != hv::hvTwoDirections) {
-    return {};
   }
   return RefreshCIECENProperties(s, standard, true);
 }

@@ -47,6 +47,8 @@ class StandardAssistantHost {
   virtual void ProcessPendingEvents() = 0;
 
   // --- The properties pane and the project tree -------------------------------
+  // The standard-project sheet of the properties pane: the main window runs
+  // mdlStandard::FillStandardProperties on its grid.
   virtual hv::Status FillStandardProperties(hv::Project& project, int mode) = 0;
   virtual void FillConfigurationHierarchy(hv::Project& project, bool active) = 0;
 

@@ -1,0 +1,232 @@
+// The groups list window offscreen over real engine configurations, with a
+// recording host for the status bar, the tree, the property grid and the drawing.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringList>
+
+#include "engine/core/stream.h"
+#include "engine/photometry/fixture.h"
+#include "engine/project/configuration.h"
+#include "engine/project/groups_luminaires.h"
+#include "platform/widgets/desktop.h"
+#include "varizove/dialogs/frm_groups_list.h"
+#include "varizove/dialogs/groups_list_stand_ins.h"
+#include "varizove/services/app_state.h"
+#include "varizove/services/status_messages.h"
+
+namespace {
+
+using namespace frmGroupsListRows;
+using varizove::frmGroupsList;
+
+struct RecordingHost : GroupsListHost {
+  void ShowMessage(const QString& text, int kind) override { shown.emplace_back(text, kind); }
+  void FillGroupsHierarchy(hv::Configuration&) override { calls << "FillGroupsHierarchy"; }
+  void FillCollectionProperties(hv::GroupsLuminaires&) override { calls << "FillCollectionProperties"; }
+  void ClearConfiguration(std::int32_t id) override { calls << QStringLiteral("ClearConfiguration %1").arg(id); }
+  void AddGroup(hv::GroupLuminaires& group, std::int32_t, bool selected) override {
+    calls << QStringLiteral("AddGroup %1 %2").arg(group.ID()).arg(selected);
+  }
+  void Refresh() override { calls << "Refresh"; }
+  std::vector<std::pair<QString, int>> shown;
+  QStringList calls;
+};
+
+std::vector<std::uint8_t> StreamOf(hv::Persistent& object) {
+  hv::MemoryStream out;
+  EXPECT_TRUE(object.Save(out, false).ok());
+  return out.Bytes();
+}
+
+class GroupsListWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { (void)mdlGlobal::CreateUILanguage("UK", HV_BIN_DIR); }
+  GroupsListWindow() : configurations(hv::Configurations::Create()) {
+    configuration = *configurations->Add();
+  }
+  std::shared_ptr<hv::GroupLuminaires> Add(hv::hvGroupType type, float flux = 1000, const char* description = "") {
+    auto group = *configuration->GroupsLuminaires()->Add(hv::GroupLuminaires::Create());
+    EXPECT_TRUE(group->Type(type).ok());
+    if (type != hv::hvSingleGroup && type != hv::hvFreeGroup) {
+      EXPECT_TRUE(group->CountX(1).ok());
+    }
+    EXPECT_TRUE(group->Fixture().value()->Matrix(std::u16string(u"1234")).ok());
+    EXPECT_TRUE(group->Fixture().value()->Flux(flux).ok());
+    EXPECT_TRUE(group->Fixture().value()->Description(QString(description).toStdU16String()).ok());
+    return group;
+  }
+  std::unique_ptr<frmGroupsList> Open() { return frmGroupsList::Open(*configurations, configuration->ID(), host); }
+
+  RecordingHost host;
+  std::shared_ptr<hv::Configurations> configurations;
+  std::shared_ptr<hv::Configuration> configuration;
+};
+
+TEST_F(GroupsListWindow, OpensOnTheFirstTypePresentWithItsColumns) {
+  Add(hv::hvPolarGroup);
+  auto window = Open();
+  ASSERT_TRUE(window);
+  auto& model = window->grdGroups->Model();
+  EXPECT_EQ(window->cboType->currentText(), "Circular");
+  EXPECT_EQ(window->windowTitle(), "Groups list");
+  EXPECT_EQ(model.ColumnCount(), 39);
+  EXPECT_EQ(model.RowCount(), 1);
+  EXPECT_TRUE(model.ColumnShown(kCountX));
+  EXPECT_TRUE(model.ColumnShown(kOffset));
+  EXPECT_TRUE(model.ColumnShown(kRotation));
+  EXPECT_EQ(model.Group(4).caption, "Radial size");
+  EXPECT_EQ(model.Column(kSpacingX).width, 800);
+  EXPECT_FALSE(model.ColumnShown(kFilename));
+
+  window->ChooseType(kLinear);
+  EXPECT_FALSE(model.ColumnShown(kOffset));
+  EXPECT_FALSE(model.ColumnShown(kCountY));
+  EXPECT_EQ(model.Column(kSpacingX).width, 800);  // kept once circular groups were shown
+  window->ChooseType(kCircular);
+  EXPECT_EQ(model.Group(4).caption, "Radial size");
+  window->ChooseType(kRectangular);
+  EXPECT_EQ(model.Group(4).caption, "Size Y");
+}
+
+TEST_F(GroupsListWindow, SingleFirstHidesSizesAndAnEmptyListDisablesTheSelectionButtons) {
+  Add(hv::hvPolarGroup);
+  Add(hv::hvSingleGroup);
+  auto window = Open();
+  ASSERT_TRUE(window);
+  auto& model = window->grdGroups->Model();
+  EXPECT_EQ(window->cboType->currentIndex(), kSingle);
+  for (int col : {kCountX, kCountY, kRotation}) EXPECT_FALSE(model.ColumnShown(col)) << col;
+
+  window->ChooseType(kRectangular);
+  EXPECT_EQ(model.RowCount(), 0);
+  EXPECT_FALSE(window->cmdDuplicate->isEnabled());
+  EXPECT_FALSE(window->cmdSymmetry->isEnabled());
+  window->cmdSelectAll->click();
+  EXPECT_TRUE(model.SelectedRows().empty());
+
+  window->ChooseType(kSingle);
+  window->cmdSelectAll->click();
+  EXPECT_TRUE(window->cmdDuplicate->isEnabled());
+  EXPECT_TRUE(window->cmdSymmetry->isEnabled());
+  EXPECT_EQ(host.shown.back(), std::make_pair(QString("Click on the column header to change the value of the selection"),
+                                              int(mdlGlobal::kInformation)));
+  window->ChooseType(kCircular);
+  EXPECT_FALSE(window->cmdDuplicate->isEnabled());
+}
+
+TEST_F(GroupsListWindow, StaleIdentifierShowsTheErrorAndOpensNothing) {
+  EXPECT_FALSE(frmGroupsList::Open(*configurations, 99, host));
+  ASSERT_EQ(host.shown.size(), 1u);
+  EXPECT_EQ(host.shown.back().second, int(mdlGlobal::kError));
+  EXPECT_FALSE(host.shown.back().first.isEmpty());
+}
+
+TEST_F(GroupsListWindow, ApplyWritesTheCopyBackAndOkRefreshesInOrder) {
+  Add(hv::hvLinearGroup);
+  Add(hv::hvFreeGroup);
+  auto window = Open();
+  ASSERT_TRUE(window);
+  auto& model = window->grdGroups->Model();
+  ASSERT_TRUE(model.MoveTo(0, kFlux));
+  ASSERT_TRUE(model.SetCell(kFlux, 2500.0).ok());
+  window->cmdApply->click();
+  EXPECT_EQ(window->result(), QDialog::Rejected);  // not accepted: Apply keeps the window
+  EXPECT_EQ(StreamOf(*configuration), StreamOf(*window->EditedConfiguration()));
+  EXPECT_FLOAT_EQ(configuration->GroupsLuminaires()->Item(0).value()->Fixture().value()->Flux(), 2500.0f);
+  host.calls.clear();
+
+  // A pending invalid row stops Ok; the project keeps the applied value.
+  ASSERT_TRUE(model.SetCell(kMF, 0.0).ok());
+  window->cmdOk->click();
+  EXPECT_TRUE(host.calls.isEmpty());
+  EXPECT_EQ(host.shown.back(), std::make_pair(QString("A value for this group is not valid"), int(mdlGlobal::kError)));
+  ASSERT_TRUE(model.SetCell(kMF, 0.5).ok());
+  window->cmdOk->click();
+  const QString id = QString::number(configuration->ID());
+  EXPECT_EQ(host.calls, (QStringList{"FillGroupsHierarchy", "FillCollectionProperties", "ClearConfiguration " + id,
+                                     "AddGroup 1 0", "AddGroup 2 0", "Refresh"}));
+  EXPECT_FLOAT_EQ(configuration->GroupsLuminaires()->Item(0).value()->Fixture().value()->MF(), 0.5f);
+  EXPECT_EQ(window->result(), QDialog::Accepted);
+  EXPECT_EQ(configuration->GroupsLuminaires()->Item(1).value()->Type(), hv::hvFreeGroup);
+}
+
+TEST_F(GroupsListWindow, CancelWritesNothingAndClearsTheStatusBar) {
+  Add(hv::hvSingleGroup);
+  const auto before = StreamOf(*configuration);
+  auto window = Open();
+  auto& model = window->grdGroups->Model();
+  ASSERT_TRUE(model.MoveTo(0, kFlux));
+  ASSERT_TRUE(model.SetCell(kMF, 0.0).ok());
+  window->cmdCancel->click();
+  EXPECT_EQ(host.shown.back(), std::make_pair(QString(), int(mdlGlobal::kClear)));
+  EXPECT_EQ(StreamOf(*configuration), before);
+  EXPECT_TRUE(host.calls.isEmpty());
+}
+
+struct RecordingActions : GroupsListActions {
+  void ColumnHeadingClicked(int col) override { calls << QStringLiteral("Column %1").arg(col); }
+  void GroupHeadingClicked(int group) override { calls << QStringLiteral("Group %1").arg(group); }
+  void CellButtonClicked(int col) override { calls << QStringLiteral("Button %1").arg(col); }
+  void Duplicate() override { calls << "Duplicate"; }
+  void Symmetry() override { calls << "Symmetry"; }
+  QStringList calls;
+};
+
+TEST_F(GroupsListWindow, ActionClicksReachTheStandInAfterThePendingRowIsCommitted) {
+  Add(hv::hvSingleGroup);
+  auto window = Open();
+  RecordingActions actions;
+  window->SetActions(&actions);
+  auto& model = window->grdGroups->Model();
+  model.UserClickHeading(kFlux);
+  model.UserClickGroupHeading(1);
+  model.UserClickButton(0, kMatrix);
+  window->cmdSelectAll->click();
+  window->cmdDuplicate->click();
+  window->cmdSymmetry->click();
+  EXPECT_EQ(actions.calls, (QStringList{"Column 4", "Group 1", "Button 2", "Duplicate", "Symmetry"}));
+
+  // A row the check refuses stops the action.
+  ASSERT_TRUE(model.MoveTo(0, kFlux));
+  ASSERT_TRUE(model.SetCell(kFlux, 0.0).ok());
+  window->cmdDuplicate->click();
+  EXPECT_EQ(actions.calls.size(), 5);
+}
+
+TEST_F(GroupsListWindow, MinimumSizeAndTheTableGrowsWithTheWindow) {
+  Add(hv::hvLinearGroup);
+  auto window = Open();
+  window->show();
+  const QSize minimum = window->minimumSize();
+  EXPECT_NEAR(minimum.width(), 7000 / hv::widgets::ScreenTwipsPerPixelX(), 1);
+  EXPECT_NEAR(minimum.height(), 3000 / hv::widgets::ScreenTwipsPerPixelY(), 1);
+  const QSize table = window->grdGroups->size();
+  const int fromRight = window->width() - window->cmdHelp->geometry().right();
+  window->resize(window->size() + QSize(200, 100));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->grdGroups->size(), table + QSize(200, 100));
+  EXPECT_EQ(window->width() - window->cmdHelp->geometry().right(), fromRight);
+  EXPECT_LT(window->cmdDuplicate->x(), window->cmdOk->x());
+}
+
+TEST_F(GroupsListWindow, SavesAPictureWithARowInEditing) {
+  Add(hv::hvLinearGroup, 1000, "Street lantern 70 W");
+  Add(hv::hvLinearGroup, 2000, "Street lantern 150 W");
+  Add(hv::hvLinearGroup, 3500, "Floodlight");
+  auto window = Open();
+  auto& model = window->grdGroups->Model();
+  ASSERT_TRUE(model.MoveTo(1, kActive));  // the first columns in view
+  ASSERT_TRUE(model.SetCell(kFlux, 1800.0).ok());
+  window->show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->txtDescription->text(), "Street lantern 150 W");
+  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
+  EXPECT_TRUE(window->grab().toImage().save(QStringLiteral(HV_PICTURE_DIR "/groups_list.png")));
+}
+
+}  // namespace
