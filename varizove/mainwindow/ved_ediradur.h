@@ -21,14 +21,21 @@
 #include "controls/commdlg/comm_dlg_ext.h"
 #include "platform/widgets/image_list.h"
 #include "platform/widgets/toolbar_control.h"
-#include "varizove/mainwindow/stand_ins.h"
+#include "varizove/cadview/cad_link.h"
+#include "varizove/cadview/frm_design.h"
+#include "varizove/mainwindow/window_hosts.h"
 #include "varizove/services/state_machine.h"
 #include "varizove/results/frm_result.h"
 #include "varizove/report/frm_report.h"
 #include "varizove/services/app_settings.h"
 #include "varizove/services/picking.h"
 #include "varizove/services/status_messages.h"
+#include "varizove/sheets/sheet_grid.h"
 #include "varizove/solutions/frm_solutions.h"
+#include "varizove/tree/frm_hierarchy.h"
+#include "varizove/tree/frm_properties.h"
+#include "varizove/tree/tree_cad.h"
+#include "varizove/tree/tree_panes.h"
 
 class QMdiArea;
 
@@ -78,7 +85,7 @@ struct Templates {
 };
 
 class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public mdlGlobal::StatusSink,
-                    public mdlGlobal::PickHost, public CADLinkHost, public hv::reports::ReportHost {
+                    public mdlGlobal::PickHost, public hv::reports::ReportHost {
   Q_OBJECT
 
  public:
@@ -181,12 +188,33 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   const mdlGlobal::AppSettings& ReportSettings() const override { return *this; }
   const hv::widgets::ImageList* ButtonImages() const override { return &ilsButton; }
 
-  // CADLinkHost.
-  std::int32_t DesignPickMode() const override;
-  std::int32_t CurrentMode() const override;
-  bool IsNodeChecked(const QString& key) const override;
+  // ReportHost: the current project and the report tree's checks.
   std::shared_ptr<hv::Project> CurrentProject() const override { return masterProject; }
-  bool SmoothCurves() const override { return Smoothing; }
+  bool IsNodeChecked(const QString& key) const override;
+
+  // The design tree, forwarded to the project tree's procedures; without the
+  // panes (after the project was released) a fill does nothing and a query
+  // answers false.
+  void FillDesignHierarchy(const std::shared_ptr<hv::Project>& p, bool SelectBatch, bool SelectSTD);
+  void FillConfigurationHierarchy(const std::shared_ptr<hv::Project>& p, bool Active);
+  void FillNothingHierarchy();
+  void ExpandAll();
+  void CollapseAll();
+  bool IsNodeSelected(const QString& key) const;
+  static bool HasGridCalculation(const hv::Project& p, std::int32_t code);
+  void NodeSelected(int Mode, bool RedrawAll, bool ActivateForm, bool JusteUpadteDec);
+  // The key of the node NodeSelected took up last; empty when none.
+  QString lastNode() const;
+  void ModifyObject(const QString& Key, const QVariant& NewValue, bool& Cancel);
+  // Shows the project's average method in "ID_Average" without writing it
+  // back (bInternalAverage is true meanwhile).
+  void UpdateInternalAverage();
+  bool bInternalAverage = false;
+
+  // The tree and pane procedures; null while the panes are gone.
+  mdlTree::TreePanes* Panes() const { return panes_.get(); }
+  // What the design window, the CAD link, the panes and the sheets ask of this window.
+  WindowHosts& Hosts() { return hosts_; }
 
   // PickHost: the design window's pick mode, picked polyline and view; no
   // design window fails.
@@ -216,9 +244,12 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   hv::widgets::ImageList ilsMsg;
   hv::widgets::ImageList ilsButton;
 
+  // What the panes call of the parts not built yet.
+  std::unique_ptr<mdlTree::PaneStandIns> paneStandIns = std::make_unique<mdlTree::PaneStandIns>();
+
   // The panes and child windows.
-  QPointer<frmHierarchy> hierarchy;
-  QPointer<StandInWindow> properties;  // frmProperties
+  QPointer<mdlTree::frmHierarchy> hierarchy;
+  QPointer<mdlTree::frmProperties> properties;
   QPointer<frmDesign> design;
   QPointer<frmResult> result;
   QPointer<frmSolutions> solutions;
@@ -229,7 +260,6 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   class frmStatus* NewStatusWindow();
 
   const std::shared_ptr<hv::Fixture>& GroupEditionFixture() const { return groupEditionFixture_; }
-  std::optional<QString> lastNode;
 
  signals:
   // A tool was clicked (the dispatcher's entry).
@@ -240,7 +270,10 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  friend class WindowHosts;
   explicit vedEdiradur(LoadOptions options);
+  void MakePanes();
+  void RemovePanes();
   void RunLoad(QSettings& settings);
   void InitialToolStates();
   void ReleaseProject();
@@ -261,6 +294,10 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   };
 
   ResultHost resultHost_{*this};
+  WindowHosts hosts_{*this};
+  std::unique_ptr<mdlTree::TreePanes> panes_;
+  std::unique_ptr<mdlSheet::GridOf<hv::browser::PropertiesBrowser>> propertyGrid_;
+  std::unique_ptr<mdlTree::LinkCad> treeCad_;
   hv::widgets::ToolbarControl* tlbMain_ = nullptr;
   QMdiArea* mdiArea_ = nullptr;
   LoadOptions options_;
