@@ -22,6 +22,7 @@
 #include "main_window_fixture.h"
 #include "support/qt_print.h"
 #include "varizove/dialogs/frm_constraints.h"
+#include "varizove/lifecycle/templates.h"
 #include "varizove/mainwindow/image_lists.h"
 #include "varizove/mainwindow/tool_layout.h"
 #include "varizove/services/entry_guard.h"
@@ -155,14 +156,27 @@ TEST_F(MainWindowTest, InitialStatesAfterTheLoad) {
   EXPECT_FALSE(w.processReport);
 }
 
-TEST_F(MainWindowTest, TemplatesThatFailToLoadAreIgnored) {
-  options_.lifeCycle.LoadTemplates = [](vedEdiradur& w) {
-    w.rptTemplates->names << "Standard";
-    throw mdlGlobal::StatusError(hv::Status(hv::Code::CantOpenFile));
-  };
+TEST_F(MainWindowTest, TheTemplateChoiceOffersDefaultAndTheNamesOfTheOtherTemplates) {
+  // A templates file of two: the first is offered as "Default" whatever its name.
+  hv::lifecycle::Template first, second;
+  first.Name = u"First";
+  second.Name = u"Roads only";
+  const std::vector<hv::lifecycle::Template> two{first, second};
+  const std::string file = dir_.File("two.ltf");
+  hvtest::WriteBytes(file, hv::lifecycle::TemplatesFileBytes(two));
+  settings_.setValue("General/Templates", QString::fromStdString(file));
   vedEdiradur& w = LoadWindow();
-  EXPECT_EQ(w.ToolComboListCount("ID_General", "ID_Template"), 1);
-  EXPECT_EQ(w.ToolComboList("ID_General", "ID_Template", 0), "Standard");
+  ASSERT_EQ(w.ToolComboListCount("ID_General", "ID_Template"), 2);
+  EXPECT_EQ(w.ToolComboList("ID_General", "ID_Template", 0), "Default");
+  EXPECT_EQ(w.ToolComboList("ID_General", "ID_Template", 1), "Roads only");
+  EXPECT_EQ(w.ToolComboListIndex("ID_General", "ID_Template"), 0);
+}
+
+TEST_F(MainWindowTest, TemplatesThatFailToLoadLeaveTheDefault) {
+  settings_.setValue("General/Templates", QString::fromStdString(dir_.File("missing.ltf")));
+  vedEdiradur& w = LoadWindow();
+  ASSERT_EQ(w.ToolComboListCount("ID_General", "ID_Template"), 1);
+  EXPECT_EQ(w.ToolComboList("ID_General", "ID_Template", 0), "Default");
 }
 
 TEST_F(MainWindowTest, SmoothingChecksTheSplineTool) {
@@ -486,12 +500,13 @@ TEST_F(MainWindowTest, TheReportWindowReportsTheCurrentProjectAndSetsThePageCoun
   ASSERT_TRUE(w.report->vwReport().ReportSource());
   QApplication::processEvents();
   EXPECT_EQ(w.ToolEditText("ID_Report", "ID_Pages"), "1/1");
-  EXPECT_EQ(w.modeDesignRequests, 0);
+  EXPECT_EQ(mdlGlobal::ApplicationMode(), 0);
 
   // Without a project the generation fails: back to the design mode.
   w.masterProject.reset();
   w.report->Regen();
-  EXPECT_EQ(w.modeDesignRequests, 1);
+  EXPECT_EQ(mdlGlobal::ApplicationMode(), 1);
+  mdlGlobal::ApplicationMode() = 0;
   EXPECT_FALSE(w.processReport);
   EXPECT_FALSE(w.report->vwReport().ReportSource());
 }

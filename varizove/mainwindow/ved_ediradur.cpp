@@ -62,7 +62,13 @@ class WindowSolutionsHost : public SolutionsHost {
 
 LifeCycle StandInLifeCycle() {
   LifeCycle cycle;
-  cycle.LoadTemplates = [](vedEdiradur&) {};
+  cycle.SaveProject = [](vedEdiradur&) { return false; };
+  cycle.SaveProjectAs = [](vedEdiradur&, const QString&) { return false; };
+  cycle.CloseProject = [](vedEdiradur&) {};
+  cycle.ExportCADFile = [](vedEdiradur&) {};
+  cycle.AttachCADFile = [](vedEdiradur&) { return QString(); };
+  cycle.DettachCADFile = [](vedEdiradur&) {};
+  cycle.PrintSolutions = [](vedEdiradur&, int) {};
   cycle.NewOrOpenProject = [](vedEdiradur&, bool) {};
   cycle.OpenProjectFile = [](vedEdiradur&, const QString&) {};
   cycle.BatchToQuick = [](vedEdiradur&) {};
@@ -89,23 +95,12 @@ vedEdiradur::vedEdiradur(LoadOptions options) : options_(std::move(options)) {
   setCentralWidget(mdiArea_);
   tlbMain_ = ValueOrThrow(hv::widgets::ToolbarControl::Create(*this, MainToolbarLayout()));
   connect(tlbMain_, &hv::widgets::ToolbarControl::toolClicked, this, &vedEdiradur::toolClicked);
-  // Choosing a report language makes its text object, whoever chose it.
-  connect(tlbMain_, &hv::widgets::ToolbarControl::comboChanged, this,
-          [this](const QString& band, const QString& tool) {
-            if (band == kSolutions && tool == QLatin1String("ID_Sort")) {
-              // The sort choice sorts the solutions list by its entry's column.
-              mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [&] {
-                if (solutions && ToolComboListIndex(band, tool) >= 0) solutions->Sort(IndexSort(), Ascending());
-              });
-              return;
-            }
-            if (band != kReport || tool != QLatin1String("ID_Language")) return;
-            mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [&] {
-              const std::int32_t index = ToolComboListIndex(band, tool);
-              if (index >= 0)
-                ThrowIfFailed(mdlGlobal::CreateReportLanguage(ToolComboList(band, tool, index), options_.folder));
-            });
-          });
+  connect(tlbMain_, &hv::widgets::ToolbarControl::toolClicked, this, &vedEdiradur::DispatchTool);
+  // A choice changed by the user or by the program; its failure shows in the status bar.
+  connect(tlbMain_, &hv::widgets::ToolbarControl::comboChanged, this, [this](const QString& band, const QString& tool) {
+    mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [&] { ToolComboChanged(band, tool); });
+  });
+  RegisterCommands();
 
   // Each top bar on a row of its own: the bars of a mode show whole, side by side they would overflow.
   bool first = true;
@@ -173,11 +168,8 @@ void vedEdiradur::RunLoad(QSettings& settings) {
   FillReportLanguages(options_.folder);
   ToolChecked(QStringLiteral("ID_SplineResult"), Smoothing);
 
-  rptTemplates = std::make_unique<Templates>();
-  mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Silent, [&] { lifeCycle.LoadTemplates(*this); });
-  ToolComboClear(QStringLiteral("ID_General"), QStringLiteral("ID_Template"));
-  for (const QString& name : rptTemplates->names)
-    ToolComboAdd(QStringLiteral("ID_General"), QStringLiteral("ID_Template"), name);
+  rptTemplates = hv::lifecycle::LoadTemplates(TemplatesFilename.toStdString());
+  FillTemplates(*rptTemplates);
 
   // The child windows, hidden until a mode shows them.
   design = new frmDesign(hosts_);

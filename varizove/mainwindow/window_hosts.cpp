@@ -139,4 +139,23 @@ void WindowHosts::UpdateProject(hv::Project& project, std::int32_t iCfg, bool al
 
 bool WindowHosts::ViewSR() { return w_.ViewSR; }
 
+mdlGlobal::AppSettings& WindowHosts::Members() { return w_; }
+
+const hv::lifecycle::Templates& WindowHosts::rptTemplates() const {
+  if (!w_.rptTemplates) Missing("No templates");
+  return *w_.rptTemplates;
+}
+
+void WindowHosts::rptTemplates(std::unique_ptr<hv::lifecycle::Templates> templates) {
+  w_.rptTemplates = std::move(templates);
+}
+
+void WindowHosts::FillTemplates() {
+  if (w_.rptTemplates) w_.FillTemplates(*w_.rptTemplates);
+}
+
+void WindowHosts::ToolChecked(const QString& ID, bool value) { w_.ToolChecked(ID, value); }
+
+const hv::selection::hvFixtureManager* WindowHosts::FixtureManager() const { return w_.FixtureManager.get(); }
+
 }  // namespace varizove

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "varizove/cadview/frm_design.h"
+#include "varizove/services/options_host.h"
 #include "varizove/sheets/project_sheet.h"
 #include "varizove/tree/pane_host.h"
 #include "varizove/tree/pane_stand_ins.h"
@@ -16,7 +17,10 @@ namespace varizove {
 
 class vedEdiradur;
 
-class WindowHosts final : public DesignWindowHost, public mdlTree::PaneHost, public mdlProject::ProjectLinks {
+class WindowHosts final : public DesignWindowHost,
+                          public mdlTree::PaneHost,
+                          public mdlProject::ProjectLinks,
+                          public mdlGlobal::OptionsHost {
  public:
   explicit WindowHosts(vedEdiradur& window) : w_(window) {}
 
@@ -67,6 +71,14 @@ class WindowHosts final : public DesignWindowHost, public mdlTree::PaneHost, pub
   void FillDesignHierarchy(hv::Project& project, bool SelectBatch, bool SelectSTD) override;
   void UpdateProject(hv::Project& project, std::int32_t iCfg, bool all, std::int32_t iGrid) override;
   bool ViewSR() override;
+
+  // OptionsHost (with ToolChecked, SelectNode and FixtureManager above).
+  mdlGlobal::AppSettings& Members() override;
+  const hv::lifecycle::Templates& rptTemplates() const override;
+  void rptTemplates(std::unique_ptr<hv::lifecycle::Templates> templates) override;
+  void FillTemplates() override;
+  void ToolChecked(const QString& ID, bool value) override;
+  const hv::selection::hvFixtureManager* FixtureManager() const override;
 
  private:
   vedEdiradur& w_;
