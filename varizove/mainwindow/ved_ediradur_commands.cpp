@@ -161,16 +161,18 @@ void vedEdiradur::ExportReportToPdf() {
   // Cancel, and any failure before the writing, end it without a message;
   // the writing reports its own failure.
   mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Silent, [&] {
-    dlgCommon.CancelError(true);
-    dlgCommon.hOwner(this);
-    dlgCommon.flags(2054);
-    dlgCommon.DialogTitle(mdlGlobal::UIText(1744));
-    dlgCommon.Filter(QStringLiteral("PDF file|*.pdf"));
-    dlgCommon.DefaultExt(QStringLiteral("*.pdf"));
-    dlgCommon.FileName(QString());
-    dlgCommon.FilterIndex(0);
-    ThrowIfFailed(dlgCommon.ShowSave());
-    const QString file = dlgCommon.FileName();
+    // Through the presenter, which asks with the window's dlgCommon.
+    hv::widgets::FileRequest request;
+    request.kind = hv::widgets::FileDialogKind::Save;
+    request.title = mdlGlobal::UIText(1744);
+    request.filter = QStringLiteral("PDF file|*.pdf");
+    request.filterIndex = 0;
+    request.defaultExtension = QStringLiteral("*.pdf");
+    request.overwritePrompt = true;
+    request.mustExist = true;
+    const std::optional<QString> chosen = hv::widgets::AskFile(request);
+    if (!chosen) return;
+    const QString file = *chosen;
     if (file.isEmpty()) return;
     const auto& document = Report(*this).vwReport().ShownDocument();
     if (!document) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_POINTER));
