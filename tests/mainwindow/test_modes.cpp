@@ -348,6 +348,10 @@ TEST_F(Modes, PicturesOfTheFiveModes) {
   QApplication::processEvents();
   hvtest::SavePicture(w.grab().toImage(), "mainwindow_mode0_none.png");
   OpenRoad();
+  // The drawing the opening of a project makes.
+  w.CADlnk->start();
+  w.CADlnk->UpdateProject(w.masterProject, 0, true, -1);
+  w.CADlnk->ZoomAllGridsOrSpacing(w.masterProject);
   QApplication::processEvents();
   hvtest::SavePicture(w.grab().toImage(), "mainwindow_mode1_design.png");
   w.ModeResult();

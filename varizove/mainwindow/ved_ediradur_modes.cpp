@@ -125,7 +125,14 @@ void vedEdiradur::ShowChild(QWidget* child, bool visible) {
   for (QMdiSubWindow* sub : mdiArea_->subWindowList())
     if (sub->widget() == child) frame = sub;
   frame->setVisible(visible);
-  if (visible) child->show();
+  if (!visible) return;
+  child->show();
+  // A window shown for the first time fills the document area.
+  if (frame != child && !frame->property("hvPlaced").toBool()) {
+    frame->setProperty("hvPlaced", true);
+    if (!(frame->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+      frame->setGeometry(mdiArea_->viewport()->rect());
+  }
 }
 
 bool vedEdiradur::ChildActive(QWidget* child) const {
