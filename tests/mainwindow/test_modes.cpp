@@ -221,6 +221,18 @@ TEST_F(Modes, AClearRoadEntersEachModeAndTheCADResultModeDrawsItsResults) {
   // To the result mode: the result drawing goes.
   w.ModeResult();
   ASSERT_EQ(mdlGlobal::ApplicationMode(), 2);
+  // A result node shows its view, its result rows and enables the result tools.
+  const hv::widgets::TreeModel& tree = w.hierarchy->lstHierarchy().Model();
+  QString luminance;
+  for (auto n = tree.FirstChild(tree.Root()); tree.Valid(n) && luminance.isEmpty(); n = tree.NextInTree(n))
+    if (tree.Key(n).startsWith("LU_")) luminance = tree.Key(n);
+  ASSERT_FALSE(luminance.isEmpty());
+  w.ToolChecked("ID_ViewGrid", true);
+  w.Hosts().SelectNode(false, luminance);
+  EXPECT_FALSE(w.result->pnlGrid()->isHidden());
+  EXPECT_TRUE(w.ToolEnabled("ID_ViewShading"));
+  EXPECT_FALSE(w.ToolEnabled("ID_Levels"));  // not for the values grid
+  EXPECT_TRUE(w.properties->lstProperties().SearchIndex("SUMMARY").ok());
   EXPECT_EQ(ResultLayers(drawing), 0);
   EXPECT_FALSE(Shown(w.design));
 

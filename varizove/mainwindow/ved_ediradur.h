@@ -285,8 +285,9 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   hv::widgets::ImageList ilsMsg;
   hv::widgets::ImageList ilsButton;
 
-  // What the panes call of the parts not built yet.
-  std::unique_ptr<mdlTree::PaneStandIns> paneStandIns = std::make_unique<mdlTree::PaneStandIns>();
+  // What the panes call of the parts not built yet; the mode services and
+  // the result window answer for theirs.
+  std::unique_ptr<mdlTree::PaneStandIns> paneStandIns = std::make_unique<WindowPaneStandIns>(*this);
 
   // The panes and child windows.
   QPointer<mdlTree::frmHierarchy> hierarchy;

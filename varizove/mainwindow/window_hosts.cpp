@@ -158,4 +158,22 @@ void WindowHosts::ToolChecked(const QString& ID, bool value) { w_.ToolChecked(ID
 
 const hv::selection::hvFixtureManager* WindowHosts::FixtureManager() const { return w_.FixtureManager.get(); }
 
+void WindowPaneStandIns::ModeSolutions(bool on) { w_.ModeSolutions(on); }
+void WindowPaneStandIns::EnabledResultTools(bool on) { w_.EnabledResultTools(on); }
+
+void WindowPaneStandIns::FillSummary(hv::Project& project) {
+  if (w_.result) w_.result->FillSummary(project);
+}
+void WindowPaneStandIns::SelectView(int panel) {
+  if (w_.result) w_.result->SelectView(panel);
+}
+void WindowPaneStandIns::FillGridValues(hv::Project& project, std::int32_t indexConfiguration,
+                                        std::int32_t indexGrid, std::int32_t code, std::int32_t indexExt) {
+  if (w_.result) w_.result->FillGridValues(project, indexConfiguration, indexGrid, code, indexExt);
+}
+void WindowPaneStandIns::FillView(bool JusteUpadteDec, hv::Project& project, std::int32_t code,
+                                  std::int32_t indexConfiguration, std::int32_t indexGrid, std::int32_t indexExt) {
+  if (w_.result) w_.result->FillView(JusteUpadteDec, project, code, indexConfiguration, indexGrid, indexExt);
+}
+
 }  // namespace varizove

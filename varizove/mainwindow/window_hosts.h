@@ -84,4 +84,22 @@ class WindowHosts final : public DesignWindowHost,
   vedEdiradur& w_;
 };
 
+// What the panes call of the parts not built yet, with the main window's own
+// mode services and result window answering for their members.
+class WindowPaneStandIns final : public mdlTree::PaneStandIns {
+ public:
+  explicit WindowPaneStandIns(vedEdiradur& window) : w_(window) {}
+  void ModeSolutions(bool on) override;
+  void EnabledResultTools(bool on) override;
+  void FillSummary(hv::Project& project) override;
+  void SelectView(int panel) override;
+  void FillGridValues(hv::Project& project, std::int32_t indexConfiguration, std::int32_t indexGrid,
+                      std::int32_t code, std::int32_t indexExt) override;
+  void FillView(bool JusteUpadteDec, hv::Project& project, std::int32_t code, std::int32_t indexConfiguration,
+                std::int32_t indexGrid, std::int32_t indexExt) override;
+
+ private:
+  vedEdiradur& w_;
+};
+
 }  // namespace varizove
