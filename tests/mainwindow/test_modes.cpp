@@ -17,6 +17,7 @@
 #include "main_window_fixture.h"
 #include "platform/widgets/small_controls.h"
 #include "support/qt_print.h"
+#include "varizove/lifecycle/templates.h"
 #include "varizove/mainwindow/frm_status.h"
 #include "varizove/mainwindow/input_hold.h"
 #include "varizove/services/app_state.h"
@@ -276,6 +277,43 @@ TEST_F(Modes, AReportFailureGives6105AndLeavesNoReportRunning) {
   EXPECT_EQ(mdlGlobal::ApplicationMode(), 1);
   EXPECT_EQ(Status(), mdlGlobal::UIText(6105));
   EXPECT_FALSE(w.processReport);
+}
+
+// The nodes of the tree the hierarchy pane shows, and how many are checked.
+std::pair<int, int> TreeNodes(const vedEdiradur& w) {
+  const hv::widgets::TreeModel& tree = w.hierarchy->lstHierarchy().Model();
+  std::pair<int, int> count;
+  for (auto n = tree.FirstChild(tree.Root()); tree.Valid(n); n = tree.NextInTree(n)) {
+    ++count.first;
+    if (tree.CheckState(n) == 1) ++count.second;
+  }
+  return count;
+}
+
+TEST_F(Modes, ATemplateChosenInTheReportModeRebuildsTheReportElsewhereOnlyTheChoiceChanges) {
+  OpenRoad();
+  hv::lifecycle::Template& summaryOnly = w.rptTemplates->Add();
+  summaryOnly.Name = u"Summary only";
+  summaryOnly.Summary = true;
+  w.FillTemplates(*w.rptTemplates);
+  // In the design mode: the design tree stays.
+  const auto designNodes = TreeNodes(w);
+  w.ToolComboListIndex("ID_General", "ID_Template", 1);
+  EXPECT_EQ(TreeNodes(w), designNodes);
+  EXPECT_TRUE(w.IsNodeSelected("STD"));
+
+  w.ToolComboListIndex("ID_General", "ID_Template", 0);
+  w.ModeReport();
+  ASSERT_EQ(mdlGlobal::ApplicationMode(), 3) << Status().toStdString();
+  const auto full = TreeNodes(w);
+  w.ToolComboListIndex("ID_General", "ID_Template", 1);
+  // The summary-only template checks fewer sections.
+  EXPECT_LT(TreeNodes(w).second, full.second);
+  EXPECT_TRUE(w.report->vwReport().ReportSource());
+  EXPECT_EQ(mdlGlobal::ApplicationMode(), 3);
+  // Leaving the report mode empties the viewer.
+  w.ModeDesign(false, false);
+  EXPECT_FALSE(w.report->vwReport().ReportSource());
 }
 
 TEST_F(Modes, UndefinedOnlyHidesTheCADResultView) {

@@ -438,6 +438,7 @@ bool vedEdiradur::QueryUnload() {
 }
 
 void vedEdiradur::ReleaseProject() {
+  mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Silent, [this] { ModeUndefined(); });
   mdlGlobal::ApplicationMode() = 0;  // the undefined mode: no project
   masterBatch.reset();
   masterProject.reset();

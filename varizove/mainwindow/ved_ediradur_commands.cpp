@@ -229,6 +229,8 @@ void vedEdiradur::RegisterCommands() {
         hv::lifecycle::PrintSolutions(hv::lifecycle::kToPrinter, *w.masterBatch);
       }
     } else if (mode == kModeReport) {
+      // Without a printer installed at load there is nothing to print on.
+      if (!Report(w).PrintingEnabled()) return;
       hv::report::ReportViewer& viewer = Report(w).vwReport();
       viewer.Printer().setFromTo(1, viewer.PageCount());
       (void)viewer.PrintReport(true);
