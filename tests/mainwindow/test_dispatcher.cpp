@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QDialog>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -398,6 +400,31 @@ TEST_F(Dispatcher, DialogsOfLaterPartsAndTheTwoAssistantNames) {
   Click("ID_AssistantBatch");
   Click("ID_AssistantBatch2");
   EXPECT_EQ(w.laterDialogs.calls, QStringList({"ShowLayers", "ShowSolutionsAssistant", "ShowSolutionsAssistant"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The application dialogs open modally over the window; closing them ends the command.
+TEST_F(Dispatcher, ApplicationDialogsOpenModallyOverTheWindow) {
+  for (const char* tool : {"ID_About", "ID_Options", "ID_TemplatesManager", "ID_LanguageOption"}) {
+    SCOPED_TRACE(tool);
+    QString opened;
+    QWidget* parent = nullptr;
+    QTimer::singleShot(0, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      ASSERT_NE(modal, nullptr);
+      opened = QString::fromLatin1(modal->metaObject()->className());
+      parent = modal->parentWidget();
+      if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+    });
+    Click(tool);
+    EXPECT_FALSE(opened.isEmpty());
+    EXPECT_EQ(parent, &w);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  }
+  EXPECT_EQ(w.ToolComboListCount("ID_General", "ID_Template"), 1);  // a cancelled manager refills nothing
 }
 
 }  // namespace
