@@ -15,18 +15,18 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <utility>
-#include <vector>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "controls/commdlg/comm_dlg_ext.h"
 #include "engine/photometry/photometry_types.h"
 #include "platform/widgets/image_list.h"
 #include "platform/widgets/toolbar_control.h"
 #include "varizove/cadview/cad_link.h"
-#include "varizove/lifecycle/templates.h"
 #include "varizove/cadview/frm_design.h"
+#include "varizove/lifecycle/templates.h"
 #include "varizove/mainwindow/later_dialogs.h"
 #include "varizove/mainwindow/life_cycle.h"
 #include "varizove/mainwindow/mode_table.h"
@@ -59,7 +59,6 @@ namespace varizove {
 
 class vedEdiradur;
 
-
 struct LoadOptions {
   // The settings; the user's settings file when null.
   QSettings* settings = nullptr;
@@ -69,7 +68,6 @@ struct LoadOptions {
   std::filesystem::path folder;
   LifeCycle lifeCycle = StandInLifeCycle();
 };
-
 
 // The report zoom of an entry of "ID_Zoom" (100, 75, 50 %, page width -1,
 // whole page -2); none outside the list.
@@ -198,6 +196,7 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   // The key of the node NodeSelected took up last; empty when none.
   QString lastNode() const;
   void ModifyObject(const QString& Key, const QVariant& NewValue, bool& Cancel);
+
   // ---- Modes -------------------------------------------------------------------
   // The five switches. The calculating ones (result, CAD result, report)
   // validate, calculate under the progress window with the user's input held
