@@ -428,3 +428,38 @@ TEST_F(Dispatcher, ApplicationDialogsOpenModallyOverTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Dispatcher, PaneAndStatusBarTogglesAndWindowArrangements) {
+  const bool bar = w.ToolChecked("ID_ViewStatusBar");
+  Click("ID_ViewStatusBar");
+  EXPECT_EQ(w.ToolChecked("ID_ViewStatusBar"), !bar);
+  EXPECT_EQ(w.ToolbarVisible("ID_StatusBar"), !bar);
+  Click("ID_ViewStatusBar");
+  EXPECT_EQ(w.ToolbarVisible("ID_StatusBar"), bar);
+
+  w.ToolChecked("ID_ViewObjectBrowser", true);
+  Click("ID_ViewObjectBrowser");
+  EXPECT_FALSE(w.ToolbarVisible("ID_Hierarchy"));
+  EXPECT_FALSE(w.ToolbarVisible("ID_Properties"));
+  Click("ID_ViewObjectBrowser");
+  EXPECT_TRUE(w.ToolbarVisible("ID_Hierarchy"));
+  EXPECT_TRUE(w.ToolbarVisible("ID_Properties"));
+
+  // Side by side and one above the other over two shown windows.
+  w.resize(900, 700);
+  w.show();
+  w.MdiArea().subWindowList().at(0)->show();
+  w.MdiArea().subWindowList().at(1)->show();
+  Click("ID_TileHorizontally");
+  const QRect a = w.MdiArea().subWindowList().at(0)->geometry(), b = w.MdiArea().subWindowList().at(1)->geometry();
+  EXPECT_EQ(a.top(), b.top());
+  EXPECT_NE(a.left(), b.left());
+  Click("ID_TileVertically");
+  const QRect c = w.MdiArea().subWindowList().at(0)->geometry(), d = w.MdiArea().subWindowList().at(1)->geometry();
+  EXPECT_EQ(c.left(), d.left());
+  EXPECT_NE(c.top(), d.top());
+}
+
+}  // namespace

@@ -316,6 +316,34 @@ TEST_F(Modes, ATemplateChosenInTheReportModeRebuildsTheReportElsewhereOnlyTheCho
   EXPECT_FALSE(w.report->vwReport().ReportSource());
 }
 
+TEST_F(Modes, RefreshRedrawsTheCADResultsOfTheCheckedKind) {
+  OpenRoad();
+  w.ToolChecked("ID_CADValues", false);
+  w.ToolChecked("ID_CADIsocurves", true);
+  w.ModeCADResult();
+  ASSERT_EQ(mdlGlobal::ApplicationMode(), 4);
+  // The shown result layers are those of the checked kind.
+  auto shown = [&](char kind) {
+    const hv::cad::Document& drawing = w.design->Control().Drawing();
+    int count = 0;
+    for (std::size_t i = 0; i < drawing.LayerCount(); ++i) {
+      const hv::cad::Layer& layer = drawing.LayerItem(i);
+      if (layer.Name().size() > 2 && layer.Name()[0] == kind && layer.Name().find('_') != std::string::npos &&
+          layer.Shown())
+        ++count;
+    }
+    return count;
+  };
+  EXPECT_GT(shown('I'), 0);
+  EXPECT_EQ(shown('V'), 0);
+  w.ToolChecked("ID_CADIsocurves", false);
+  w.ToolChecked("ID_CADValues", true);
+  w.DispatchTool("ID_Refresh");
+  EXPECT_GT(shown('V'), 0);
+  EXPECT_EQ(shown('I'), 0);
+  EXPECT_EQ(Status(), "");
+}
+
 TEST_F(Modes, UndefinedOnlyHidesTheCADResultView) {
   OpenRoad();
   w.ModeCADResult();
