@@ -43,16 +43,6 @@ bool IsUsed(const QString& name, const QStringList& used) {
   return used.contains(name, Qt::CaseInsensitive);
 }
 
-QString StorageReason(const hv::Status& status) {
-  switch (status.code()) {
-    case hv::Code::STG_E_PATHNOTFOUND: return QStringLiteral("the folder does not exist");
-    case hv::Code::STG_E_ACCESSDENIED: return QStringLiteral("access denied");
-    case hv::Code::STG_E_MEDIUMFULL: return QStringLiteral("the disk is full");
-    case hv::Code::STG_E_WRITEFAULT: return QStringLiteral("the disk refused a write");
-    default: return QStringLiteral("0x") + QString::number(status.value(), 16).toUpper().rightJustified(8, QLatin1Char('0'));
-  }
-}
-
 WorkbookOutcome Failure(QString reason) { return {false, std::move(reason)}; }
 WorkbookOutcome LibraryFailure(lxw_error error) { return Failure(QString::fromUtf8(lxw_strerror(error))); }
 
@@ -244,6 +234,16 @@ WorkbookOutcome WriteWorkbook(const QString& path, const QString& sheetName, con
   if (const hv::Status status = hv::storage::WriteFileAtomically(target, bytes); status.failed())
     return Failure(StorageReason(status));
   return {};
+}
+
+QString StorageReason(const hv::Status& status) {
+  switch (status.code()) {
+    case hv::Code::STG_E_PATHNOTFOUND: return QStringLiteral("the folder does not exist");
+    case hv::Code::STG_E_ACCESSDENIED: return QStringLiteral("access denied");
+    case hv::Code::STG_E_MEDIUMFULL: return QStringLiteral("the disk is full");
+    case hv::Code::STG_E_WRITEFAULT: return QStringLiteral("the disk refused a write");
+    default: return QStringLiteral("0x") + QString::number(status.value(), 16).toUpper().rightJustified(8, QLatin1Char('0'));
+  }
 }
 
 }  // namespace hv::widgets

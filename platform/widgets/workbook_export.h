@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "engine/core/status.h"
 #include "platform/widgets/spread_model.h"
 
 namespace hv::widgets {
@@ -30,5 +31,9 @@ struct [[nodiscard]] WorkbookOutcome {
 // (a number that is not finite as its text), texts as texts, empty cells left
 // out. A file at `path` is replaced.
 WorkbookOutcome WriteWorkbook(const QString& path, const QString& sheetName, const SheetRows& rows);
+
+// Why a file could not be written, for a status of the atomic file writer:
+// "access denied", "the folder does not exist"... or the code in hexadecimal.
+QString StorageReason(const hv::Status& status);
 
 }  // namespace hv::widgets

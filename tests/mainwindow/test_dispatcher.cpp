@@ -242,14 +242,17 @@ TEST_F(Dispatcher, ReportPagesStopAtTheEndsAndRewriteTheCounter) {
   w.report->Regen();
   QApplication::processEvents();
   const hv::report::ReportViewer& viewer = w.report->vwReport();
-  ASSERT_EQ(viewer.PageCount(), 1);
-  w.ToolEditText("ID_Report", "ID_Pages", "x");
-  Click("ID_NextPage");
-  EXPECT_EQ(viewer.CurrentPage(), 0);
-  EXPECT_EQ(w.ToolEditText("ID_Report", "ID_Pages"), "1/1");
+  // A free project's report: the master's own page and the one it breaks to.
+  ASSERT_EQ(viewer.PageCount(), 2);
   w.ToolEditText("ID_Report", "ID_Pages", "x");
   Click("ID_PreviousPage");
-  EXPECT_EQ(w.ToolEditText("ID_Report", "ID_Pages"), "1/1");
+  EXPECT_EQ(viewer.CurrentPage(), 0);
+  EXPECT_EQ(w.ToolEditText("ID_Report", "ID_Pages"), "1/2");
+  Click("ID_NextPage");
+  w.ToolEditText("ID_Report", "ID_Pages", "x");
+  Click("ID_NextPage");
+  EXPECT_EQ(viewer.CurrentPage(), 1);
+  EXPECT_EQ(w.ToolEditText("ID_Report", "ID_Pages"), "2/2");
   // The export cancelled writes nothing and says nothing.
   mdlGlobal::ApplicationMode() = 3;
   presenter_.AnswerFile(std::nullopt);

@@ -499,7 +499,8 @@ TEST_F(MainWindowTest, TheReportWindowReportsTheCurrentProjectAndSetsThePageCoun
   EXPECT_FALSE(w.processReport);  // the run has ended
   ASSERT_TRUE(w.report->vwReport().ReportSource());
   QApplication::processEvents();
-  EXPECT_EQ(w.ToolEditText("ID_Report", "ID_Pages"), "1/1");
+  // A free project's report breaks the page after the master's own content.
+  EXPECT_EQ(w.ToolEditText("ID_Report", "ID_Pages"), "1/2");
   EXPECT_EQ(mdlGlobal::ApplicationMode(), 0);
 
   // Without a project the generation fails: back to the design mode.

@@ -48,4 +48,15 @@ void Bind(TextFieldState& state, hv::widgets::TextField& field) {
   QObject::connect(&field, &hv::widgets::TextField::changed, &field, [&state, &field] { state.Write(field.Text()); });
 }
 
+hv::widgets::DecimalField* NewField(NumberFieldState& state, QWidget* parent) {
+  auto* field = new hv::widgets::DecimalField(parent);
+  (void)field->SetDecimals(state.Rule().decimals);
+  (void)field->SetRange(state.Rule().smallest, state.Rule().largest);
+  field->SetMayBeEmpty(state.Rule().mayBeEmpty);
+  Bind(state, *field);
+  return field;
+}
+
+double SingleValue(float value) { return QString::number(value, 'g', 7).toDouble(); }
+
 }  // namespace varizove

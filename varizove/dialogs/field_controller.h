@@ -11,6 +11,8 @@
 
 #include "platform/widgets/field_rules.h"
 
+class QWidget;
+
 namespace hv::widgets {
 class DecimalField;
 class TextField;
@@ -65,5 +67,14 @@ double NumberFromText(const QString& text);
 // into the state. The state must outlive the widget.
 void Bind(NumberFieldState& state, hv::widgets::DecimalField& field);
 void Bind(TextFieldState& state, hv::widgets::TextField& field);
+
+// A decimal field with the state's range and decimals (whole numbers with 0),
+// bound to the state.
+hv::widgets::DecimalField* NewField(NumberFieldState& state, QWidget* parent);
+
+// The field's value of a single from the engine: the single's own short text
+// (at most 7 significant digits) read back, so that 1.1f shows and writes
+// back as 1.1.
+double SingleValue(float value);
 
 }  // namespace varizove

@@ -21,6 +21,7 @@
 #include "engine/project/shape.h"
 #include "engine/project/shapes.h"
 #include "platform/widgets/text_field.h"
+#include "varizove/dialogs/dialog_layout.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/design_view.h"
 #include "varizove/services/form_procedures.h"
@@ -124,6 +125,7 @@ ObjectDialog::ObjectDialog(ObjectFamily family, QWidget* owner)
     txtColor->SetColourMode(true);
     txtColor->SetButton(true);
     connect(txtColor, &hv::widgets::TextField::buttonClicked, this, [this] { ChooseColour(); });
+    common_ = common;
     common->addWidget(new QLabel(QStringLiteral("Description"), this));
     common->addWidget(txtDescription, 1);
     common->addWidget(txtColor);
@@ -132,27 +134,24 @@ ObjectDialog::ObjectDialog(ObjectFamily family, QWidget* owner)
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  cmdOk = new QPushButton(QStringLiteral("Ok"), this);
-  cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  cmdApply = new QPushButton(QStringLiteral("Apply"), this);
-  cmdHelp = new QPushButton(QStringLiteral("Help"), this);
+  cmdOk = new QPushButton(Caption(59, "Ok"), this);
+  cmdCancel = new QPushButton(Caption(61, "Cancel"), this);
+  cmdApply = new QPushButton(Caption(60, "Apply"), this);
+  cmdHelp = new QPushButton(Caption(62, "Help"), this);
   for (QPushButton* button : {cmdOk, cmdCancel, cmdApply, cmdHelp}) {
     button->setAutoDefault(false);
     buttons->addWidget(button);
   }
   cmdOk->setDefault(true);
   cmdApply->setVisible(row_.hasApply);
-  // Each button is an entry point from Qt: a failure of what it calls
-  // (the host's refresh, say) ends in the status bar, not in the event loop.
-  auto guarded = [this](void (ObjectDialog::*handler)()) {
-    return [this, handler] { mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [&] { (this->*handler)(); }); };
-  };
-  connect(cmdOk, &QPushButton::clicked, this, guarded(&ObjectDialog::Ok));
-  connect(cmdCancel, &QPushButton::clicked, this, guarded(&ObjectDialog::Cancel));
-  connect(cmdApply, &QPushButton::clicked, this, guarded(&ObjectDialog::Apply));
-  connect(cmdHelp, &QPushButton::clicked, this, guarded(&ObjectDialog::Help));
-  cmdOk->installEventFilter(this);
-  cmdApply->installEventFilter(this);
+  connect(cmdOk, &QPushButton::clicked, this, GuardedHandler(this, &ObjectDialog::Ok));
+  connect(cmdCancel, &QPushButton::clicked, this, GuardedHandler(this, &ObjectDialog::Cancel));
+  connect(cmdApply, &QPushButton::clicked, this, GuardedHandler(this, &ObjectDialog::Apply));
+  connect(cmdHelp, &QPushButton::clicked, this, GuardedHandler(this, &ObjectDialog::Help));
+  SetControlHelp(cmdOk, 100);
+  SetControlHelp(cmdApply, 101);
+  SetControlHelp(cmdCancel, 102);
+  SetControlHelp(cmdHelp, 103);
   layout->addLayout(buttons);
 
   mdlGlobal::PlaceForm(this, 1, 1, owner);
@@ -218,6 +217,17 @@ void ObjectDialog::ButtonLeft() { mdlGlobal::ShowMessage(QString(), mdlGlobal::k
 void ObjectDialog::Unload(int result, bool runEvents) {
   done(result);
   if (runEvents && QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+void ObjectDialog::TakeCommonFields() {
+  if (!common_) return;
+  body_->removeItem(common_);
+  while (QLayoutItem* item = common_->takeAt(0)) {
+    if (QWidget* widget = item->widget(); widget && widget != txtDescription && widget != txtColor) delete widget;
+    delete item;
+  }
+  delete common_;
+  common_ = nullptr;
 }
 
 void ObjectDialog::closeEvent(QCloseEvent* event) {

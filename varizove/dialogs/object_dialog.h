@@ -119,11 +119,13 @@ class ObjectDialog : public QDialog {
   void SetHelpContextId(std::int32_t help) { help_ = help; }
 
   // What the buttons do; the widgets only call them.
-  void Ok();
+  virtual void Ok();
   void Apply();
   void Cancel();
   void CloseBox();
   void Help();
+  // Escape answers as Cancel.
+  void reject() override { Cancel(); }
   // The Ok or the Apply button lost the focus.
   void ButtonLeft();
   // F1 on `control` opens help page `context`.
@@ -166,6 +168,10 @@ class ObjectDialog : public QDialog {
     mdlGlobal::ThrowIfFailed(copy.Color(static_cast<std::int32_t>(ColourValue())));
   }
 
+  // Takes the description and colour fields out of the frame's own row, so
+  // that the dialog places them in its own layout.
+  void TakeCommonFields();
+
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -179,6 +185,7 @@ class ObjectDialog : public QDialog {
   const FamilyRow& row_;
   std::int32_t help_;
   QVBoxLayout* body_ = nullptr;
+  QLayout* common_ = nullptr;
 };
 
 // The write-back of one engine class: a working copy made by `Create`, the

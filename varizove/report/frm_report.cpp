@@ -7,6 +7,7 @@
 #include "engine/standards/standard_project.h"
 #include "platform/widgets/desktop.h"
 #include "platform/widgets/key_codes.h"
+#include "varizove/report/report_composition.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/form_procedures.h"
@@ -46,7 +47,7 @@ QString ReportTitle(const QString& shortDescription, const QString& owner) {
 
 frmReport::frmReport(ReportHost& host, const SectionFactory& sections, QWidget* parent)
     : QWidget(parent), SectionBuilders(sections), host_(host), viewer_(new report::ReportViewer(this)),
-      composers_(std::make_unique<StandInComposers>()) {
+      composers_(std::make_unique<ReportComposition>(*this)) {
   setObjectName(QStringLiteral("frmReport"));
   const double twips = hv::widgets::ScreenTwipsPerPixelX();
   resize(static_cast<int>(8460 / twips), static_cast<int>(4995 / twips));

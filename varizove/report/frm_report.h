@@ -40,7 +40,7 @@ class ReportComposers {
   virtual void GenerateSuper(report::Report& rptProject, hv::Project& p, ReportHost& frm, std::int32_t& Top) = 0;
 };
 
-// Until the composers are built: each call is recorded (its name and the
+// A recording composer (for tests of the report window): each call is recorded (its name and the
 // running top it was given) and adds nothing.
 class StandInComposers : public ReportComposers {
  public:

@@ -290,7 +290,9 @@ void SectionBuilders::SetReportOfGridsSummary(report::Report& rpt, const QString
   const bool single = project.Configurations()->Count() == 1;
   for (std::int32_t i = 0; i < grids->Count(); ++i) {
     const auto grid = ValueOrThrow(grids->Item(i));
-    if (!grid->Enabled()) continue;
+    // A grid of no type has no results, and the engine refuses to read its
+    // calculations: it is passed over as the free report passes over it.
+    if (!grid->Enabled() || grid->Type() == hvUndefinedGrid) continue;
     const QString index = Number(i);
     if (single) {
       SetReportOfGridSummary2(rpt, QStringLiteral("GRIDSUM") + index, i, Top);

@@ -5,6 +5,11 @@
 #include "engine/standards/standard_batch.h"
 #include "varizove/report/rpt_project.h"
 #include "varizove/report/rpt_titles.h"
+#include "varizove/report/standard_sections.h"
+#include "varizove/report/rpt_grid_data.h"
+#include "varizove/report/rpt_grid_result.h"
+#include "varizove/report/rpt_grid_summaries.h"
+#include "varizove/report/rpt_sheet.h"
 #include "varizove/services/entry_guard.h"
 
 namespace hv::reports {
@@ -33,6 +38,11 @@ QStringList BatchLines(const StandardBatch* batch) {
           lanes ? QStringLiteral("Lanes: %1").arg(*lanes) : QStringLiteral("Lanes: -"),
           QStringLiteral("Road width: %1 m").arg(static_cast<double>(batch->RoadWidth())),
           QStringLiteral("Calculations: %1").arg(calculation)};
+}
+
+template <class T>
+SectionMaker MakerOf() {
+  return [](const SectionContext& context) { return report::CreateReport<T>(context); };
 }
 
 report::ReportPtr<> MakeStandIn(const QString& name, const SectionContext& context) {
@@ -77,6 +87,17 @@ SectionFactory::SectionFactory() {
   makers_[QStringLiteral("rptFixtureHeader")] = [](const SectionContext& c) {
     return report::CreateReport<rptFixtureHeader>(c);
   };
+  // The sections of a standard road take the place of their stand-ins.
+  RegisterStandardSections(*this);
+  // The grid sections, in place of their stand-ins.
+  makers_[QStringLiteral("rptGridGen")] = MakerOf<rptGridGen>();
+  makers_[QStringLiteral("rptGridGeo")] = MakerOf<rptGridGeo>();
+  makers_[QStringLiteral("rptGridCal")] = MakerOf<rptGridCal>();
+  makers_[QStringLiteral("rptGridLum")] = MakerOf<rptGridLum>();
+  makers_[QStringLiteral("rptGridResult")] = MakerOf<rptGridResult>();
+  makers_[QStringLiteral("rptSummaryGridClc")] = MakerOf<rptSummaryGridClc>();
+  makers_[QStringLiteral("rptSummaryGridMonoClc")] = MakerOf<rptSummaryGridMonoClc>();
+  makers_[QStringLiteral("rptSheet")] = MakerOf<rptSheet>();
 }
 
 void SectionFactory::Register(const QString& name, SectionMaker maker) { makers_[name] = std::move(maker); }

@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -25,8 +24,10 @@
 #include "platform/cad/interaction.h"
 #include "platform/widgets/number_field.h"
 #include "platform/widgets/text_field.h"
+#include "support/modal_steps.h"
 #include "support/recording_sink.h"
 #include "support/temp_folder.h"
+#include "dialog_fixture.h"
 #include "support/scripted_modal_run.h"
 #include "tests/support/scripted_presenter.h"
 #include "varizove/dialogs/field_controller.h"
@@ -35,9 +36,6 @@
 #include "platform/widgets/help_window.h"
 #include "varizove/services/help.h"
 #include "varizove/services/picking.h"
-
-// Readable failures.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
 
@@ -90,68 +88,11 @@ class GridGeneralDialog : public varizove::ObjectDialogOf<hv::Grid> {
   }
 };
 
-struct RecordingHost : varizove::ObjectDialogHost {
-  RecordingHost() { previous = varizove::SetObjectDialogHost(this); }
-  ~RecordingHost() override { varizove::SetObjectDialogHost(previous); }
-  std::shared_ptr<hv::Project> MasterProject() override { return project; }
-  std::int32_t CurrentMode() override { return 2; }
-  void FillProperties(varizove::PropertySheet sheet, std::int32_t first, std::int32_t, std::int32_t mode) override {
-    calls << QStringLiteral("Fill %1 %2 mode %3").arg(int(sheet)).arg(first).arg(mode);
-  }
-  void RenameSelectedNode(const QString& text) override { calls << QStringLiteral("Rename ") + text; }
-  void DrawObject(varizove::CadCall call, std::int32_t first, std::int32_t) override {
-    calls << QStringLiteral("Draw %1 %2").arg(int(call)).arg(first);
-  }
-  void UpdateGrids() override { calls << QStringLiteral("UpdateGrids"); }
-  void Refresh() override { calls << QStringLiteral("Refresh"); }
-  std::shared_ptr<hv::Project> project = hv::Project::Create();
-  QStringList calls;
-  varizove::ObjectDialogHost* previous = nullptr;
-};
-
-// The design view the pick services work in, with the main window's lock
-// counted.
-struct PickHost : mdlGlobal::PickHost {
-  PickHost() { previous = mdlGlobal::SetPickHost(this); view.Source(&script); }
-  ~PickHost() override {
-    view.Source(nullptr);
-    mdlGlobal::SetPickHost(previous);
-  }
-  void Locked(bool value) override { lockDepth += value ? 1 : -1; }
-  void PickMode(bool value) override {
-    pickMode = value;
-    polyline.clear();
-  }
-  std::vector<hv::cad::Vec3>& vTempPolyline() override { return polyline; }
-  hv::cad::Interaction& DesignView() override { return view; }
-  void ToolEditText(const QString&, const QString&, const QString&) override {}
-
-  hv::cad::Control control;
-  hv::cad::Interaction view{control};
-  hv::cad::ScriptedPickSource script{view.GetView()};
-  std::vector<hv::cad::Vec3> polyline;
-  int lockDepth = 0;
-  bool pickMode = false;
-  mdlGlobal::PickHost* previous = nullptr;
-};
-
-std::vector<std::uint8_t> Stream(hv::Grid& grid) {
-  hv::MemoryStream out;
-  EXPECT_TRUE(grid.Save(out, false).ok());
-  return out.Bytes();
-}
-
-void Type(QWidget& field, const QString& text) {
-  for (const QChar c : text) {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-    QCoreApplication::sendEvent(&field, &press);
-  }
-}
-
-void SavePicture(QWidget& window, const char* name) {
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(window.grab().save(QStringLiteral(HV_PICTURE_DIR "/") + name));
-}
+using hvtest::RecordingHost;
+using hvtest::PickHost;
+using hvtest::SavePicture;
+using hvtest::Stream;
+using hvtest::Type;
 
 class ObjectDialogTest : public ::testing::Test {
  protected:
@@ -395,21 +336,24 @@ TEST_F(ObjectDialogTest, CameraWriteBackKeepsTheStatusBarItsCancelClearsIt) {
   EXPECT_EQ(LastStatus().second, int(mdlGlobal::kClear));
 }
 
-// The real modal loop, driven by timed actions.
+// The real modal loop, each step run once the dialog shows again.
 class ModalLoopTest : public ObjectDialogTest {
  protected:
-  // Runs `steps` one after the other from the modal loop, recording whether
-  // the modal show had returned at each.
+  // Runs `steps` one after the other from the modal loop, one per showing of
+  // the dialog, recording whether the modal show had returned at each.
   int RunModal(GridGeneralDialog& dialog, std::vector<std::function<void()>> steps) {
     returned = false;
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-      QTimer::singleShot(int(20 * (i + 1)), &dialog, [this, step = steps[i]] {
+    for (auto& step : steps) {
+      step = [this, step] {
         EXPECT_FALSE(returned);
         step();
-      });
+      };
     }
+    const std::size_t count = steps.size();
+    hvtest::ModalSteps driver(std::move(steps));
     const int result = varizove::ShowModal(dialog);
     returned = true;
+    EXPECT_EQ(driver.Started(), count);
     return result;
   }
   PickHost picks;

@@ -166,7 +166,9 @@ TEST_F(Builders, TableSectionsCanShrinkNotAndGetTheirMembersInOrder) {
     EXPECT_EQ(Container(i).CanShrink(), i >= 5);
   }
   EXPECT_EQ(Names()[2], "OBSERVER1°0");
-  EXPECT_EQ(top_, 7 * kStandIn);
+  int heights = 0;
+  for (int i = 0; i < 7; ++i) heights += Container(i).Height();
+  EXPECT_EQ(top_, heights);
 }
 
 TEST_F(Builders, SummaryOfAnUnknownTypeAndPageBreaks) {
@@ -174,10 +176,11 @@ TEST_F(Builders, SummaryOfAnUnknownTypeAndPageBreaks) {
   builders_.SetReportOfSummary(0, *master_, "SUMMARYVALUES", top_);  // an empty container
   builders_.SetReportOfPageBreak(*master_, top_);                      // the running top stays
   builders_.SetReportOfSchema(*master_, "SCHEMA", top_);
-  EXPECT_EQ(Containers(), (std::vector<Placed>{{"SUMMARYVALUES", "rptSummaryCEN2004", 0, kStandIn},
-                                                {"SUMMARYVALUES", "", kStandIn, 0},
-                                                {"PageBreak", "", kStandIn, 0},
-                                                {"SCHEMA", "rptStandardView", kStandIn, kStandIn}}));
+  constexpr int kSummary = 360 + 2670 + 1185 + 1500;  // the CEN 2004 summary's bands
+  EXPECT_EQ(Containers(), (std::vector<Placed>{{"SUMMARYVALUES", "rptSummaryCEN2004", 0, kSummary},
+                                                {"SUMMARYVALUES", "", kSummary, 0},
+                                                {"PageBreak", "", kSummary, 0},
+                                                {"SCHEMA", "rptStandardView", kSummary, kStandIn}}));
   EXPECT_EQ(master_->FindBand("Detail")->Controls().at(2)->Kind(), report::ControlKind::PageBreak);
 }
 
@@ -228,6 +231,7 @@ TEST_F(Builders, GridSummaryChapterByConfigurations) {
   ASSERT_TRUE((*third->Directions())->RemoveAll().ok());
   ASSERT_TRUE((*third->Directions())->Add(0).ok());
   ASSERT_TRUE((*third->Directions())->Add(90).ok());
+  ASSERT_TRUE(project_->Grids()->Add().ok());  // enabled, of no type: passed over
   {
     SCOPED_TRACE("one configuration: one summary per enabled grid");
     builders_.SetReportOfGridsSummary(*master_, "GRIDSSUMMARY", top_);
@@ -320,6 +324,11 @@ TEST_F(Builders, GridViewsByModeCopyTheViewAndMoveTheCaptionOfFreeProjects) {
     auto view = report::CreateReport<Section>("rptGridView", context);
     view->AddBand(report::BandKind::Detail, "Detail", 300).Add<report::Field>("txtCalculation", 1000, 0, 500, 200);
     return view;
+  });
+  sections.Register("rptGridResult", [](const SectionContext& context) {
+    auto values = report::CreateReport<Section>("rptGridResult", context);
+    values->AddBand(report::BandKind::Detail, "Detail", kStandIn);
+    return values;
   });
   SectionBuilders builders(sections);
   builders.context.project = project_;

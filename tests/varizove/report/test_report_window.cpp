@@ -183,7 +183,7 @@ TEST_F(ReportWindow, EventsLostInsideSectionsGiveThePagesAndOneWarning) {
   const auto& document = *window.vwReport().ShownDocument();
   EXPECT_EQ(document.errors.size(), 2u);
   // The sections around the two that failed print.
-  EXPECT_EQ(report::test::TextsOf(document, "lblTitle", "rptGridGeo"), QStringList{"rptGridGeo"});
+  EXPECT_EQ(report::test::TextsOf(document, "lblGeometry", "rptGridGeo"), QStringList{"Geometry"});
   EXPECT_EQ(report::test::TextsOf(document, "lblTitle", "rptTitle2").size(), 1);
   EXPECT_EQ(sink_.shown.back(), (std::pair<QString, int>{"Error in generation of report …", mdlGlobal::kWarning}));
   EXPECT_EQ(std::count(sink_.shown.begin(), sink_.shown.end(),

@@ -102,11 +102,11 @@ TEST(RecordCounter, EveryItemOnceInOrderNothingForNone) {
 
 TEST(SectionFactory, StandInsPrintTheirNameInOneBandAndUnknownNamesFail) {
   SectionFactory sections;
-  auto standIn = sections.Make("rptGridGen", {});
+  auto standIn = sections.Make("rptGridView2", {});
   ASSERT_EQ(standIn->Bands().size(), 1u);
   EXPECT_EQ(standIn->Bands()[0]->Height(), StandInHeight(0));
   EXPECT_TRUE(dynamic_cast<Section*>(standIn.get()));
-  EXPECT_EQ(TextsOf(*RunFixed(*standIn), "lblTitle"), QStringList{"rptGridGen"});
+  EXPECT_EQ(TextsOf(*RunFixed(*standIn), "lblTitle"), QStringList{"rptGridView2"});
   EXPECT_THROW((void)sections.Make("rptNothing", {}), std::exception);
   for (const char* real : {"rptProject", "rptTitle", "rptTitle2", "rptTitle3", "rptFixtureHeader"})
     EXPECT_TRUE(dynamic_cast<Section*>(sections.Make(QString::fromLatin1(real), {}).get())) << real;

@@ -1,0 +1,139 @@
+// The camera dialog over a real engine camera: reading, the refused scale,
+// the position pick, Apply then Cancel, the status bar, Enter and Escape.
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include "dialog_fixture.h"
+#include "engine/geometry/camera.h"
+#include "platform/widgets/text_field.h"
+#include "support/recording_sink.h"
+#include "support/scripted_modal_run.h"
+#include "tests/support/scripted_presenter.h"
+#include "varizove/dialogs/frm_camera_properties.h"
+#include "varizove/dialogs/modal_run.h"
+
+namespace {
+
+using varizove::FrmCameraProperties;
+
+class CameraDialogTest : public ::testing::Test {
+ protected:
+  CameraDialogTest() {
+    for (int i = 0; i < 4; ++i) camera = *host.project->Cameras()->Add();
+    EXPECT_EQ(camera->ID(), 4);
+    EXPECT_TRUE(camera->SetPosition(3, 4, 1.5f).ok());
+    EXPECT_TRUE(camera->ScaleOfObject(2.5f).ok());
+  }
+  std::unique_ptr<FrmCameraProperties> Open() {
+    auto dialog = std::make_unique<FrmCameraProperties>();
+    dialog->nId->SetValue(camera->ID(), -1, -1);
+    return dialog;
+  }
+
+  hvtest::RecordingHost host;
+  hvtest::RecordingSink sink;
+  hv::testing::ScriptedPresenter presenter;
+  std::shared_ptr<hv::Camera> camera;
+};
+
+TEST_F(CameraDialogTest, ReadsTheCameraAndSavesAPicture) {
+  ASSERT_TRUE(camera->Description(u"Gate").ok());
+  auto dialog = Open();
+  EXPECT_EQ(dialog->windowTitle(), "Camera properties");
+  EXPECT_EQ(dialog->txtDescription->Text(), "Gate");
+  EXPECT_EQ(dialog->txtScaleOfObject.Value(), 2.5);
+  EXPECT_EQ(dialog->txtStart[0].Value(), 3.0);
+  EXPECT_EQ(dialog->txtStart[2].Value(), 1.5);
+  hvtest::SavePicture(*dialog, "camera_properties.png");
+}
+
+TEST_F(CameraDialogTest, ScaleOfZeroIsRefusedAsAnInternalErrorAndTheCameraStays) {
+  const auto before = hvtest::Stream(*camera);
+  auto dialog = Open();
+  dialog->txtScaleOfObject.Write(0.0);
+  dialog->txtStart[0].Write(99.0);
+  dialog->Ok();
+  EXPECT_EQ(sink.shown.back(), std::make_pair(QString("(Internal error)"), int(mdlGlobal::kError)));
+  EXPECT_EQ(hvtest::Stream(*camera), before);
+  EXPECT_EQ(dialog->result(), 0);  // still open
+  EXPECT_TRUE(host.calls.isEmpty());
+}
+
+TEST_F(CameraDialogTest, PositionPickFillsXAndYAndKeepsZ) {
+  hvtest::PickHost picks;
+  auto dialog = Open();
+  picks.script.Click({12.3456, 7, 0});
+  dialog->PickStart();
+  EXPECT_EQ(dialog->txtStart[0].Value(), 12.346);
+  EXPECT_EQ(dialog->txtStart[1].Value(), 7.0);
+  EXPECT_EQ(dialog->txtStart[2].Value(), 1.5);
+  EXPECT_EQ(picks.lockDepth, 0);
+
+  // A right click changes nothing.
+  picks.script.RightClick();
+  dialog->PickStart();
+  EXPECT_EQ(dialog->txtStart[0].Value(), 12.346);
+
+  dialog->Ok();
+  EXPECT_FLOAT_EQ(camera->x(), 12.346f);
+  EXPECT_FLOAT_EQ(camera->y(), 7.0f);
+  EXPECT_FLOAT_EQ(camera->z(), 1.5f);
+}
+
+TEST_F(CameraDialogTest, ApplyThenCancelKeepsTheAppliedValuesLabelAndDrawing) {
+  auto dialog = Open();
+  dialog->txtStart[1].Write(8.25);
+  // An earlier message stays through a successful Apply.
+  mdlGlobal::ShowMessage(QStringLiteral("earlier"), mdlGlobal::kInformation);
+  const auto shown = sink.shown.size();
+  dialog->Apply();
+  EXPECT_EQ(sink.shown.size(), shown);
+  EXPECT_EQ(host.calls, QStringList({"Fill 6 4 mode 2", "Rename Camera (4)", "Draw 5 4", "Refresh"}));
+  dialog->ButtonLeft();
+  EXPECT_EQ(sink.shown.back().second, int(mdlGlobal::kClear));
+
+  const auto applied = hvtest::Stream(*camera);
+  dialog->txtStart[1].Write(-1.0);
+  dialog->Cancel();
+  EXPECT_EQ(dialog->result(), QDialog::Rejected);
+  EXPECT_EQ(hvtest::Stream(*camera), applied);
+  EXPECT_FLOAT_EQ(camera->y(), 8.25f);
+
+  host.calls.clear();
+  dialog = Open();
+  dialog->txtDescription->SetText(QStringLiteral("North gate"));
+  dialog->Apply();
+  EXPECT_EQ(host.calls.at(1), "Rename North gate (4)");
+}
+
+TEST_F(CameraDialogTest, EnterActsAsOkAndEscapeAsCancel) {
+  {
+    hvtest::ScriptedModalRun run;
+    run.Answer("frmCameraProperties", {[](QDialog& d) {
+                 auto& dialog = static_cast<FrmCameraProperties&>(d);
+                 dialog.show();  // the default button answers a shown window
+                 dialog.txtStart[2].Write(2.0);
+                 QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                 QCoreApplication::sendEvent(&dialog, &enter);
+               }});
+    EXPECT_EQ(varizove::ShowCameraProperties(4), QDialog::Accepted);
+  }
+  EXPECT_FLOAT_EQ(camera->z(), 2.0f);
+  {
+    hvtest::ScriptedModalRun run;
+    run.Answer("frmCameraProperties", {[](QDialog& d) {
+                 auto& dialog = static_cast<FrmCameraProperties&>(d);
+                 dialog.show();
+                 dialog.txtStart[2].Write(5.0);
+                 QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                 QCoreApplication::sendEvent(&dialog, &escape);
+               }});
+    EXPECT_EQ(varizove::ShowCameraProperties(4), QDialog::Rejected);
+  }
+  EXPECT_FLOAT_EQ(camera->z(), 2.0f);
+  EXPECT_EQ(sink.shown.back().second, int(mdlGlobal::kClear));
+}
+
+}  // namespace

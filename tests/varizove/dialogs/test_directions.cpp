@@ -1,0 +1,168 @@
+// The directions list without widgets, and the directions dialog around it:
+// the text handed in and read back, the insert, select and remove rules,
+// the two picks, Ok, Cancel and the close box.
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QPushButton>
+
+#include "dialog_fixture.h"
+#include "support/recording_sink.h"
+#include "support/scripted_modal_run.h"
+#include "tests/support/scripted_presenter.h"
+#include "varizove/dialogs/directions_list.h"
+#include "varizove/dialogs/frm_directions.h"
+
+namespace {
+
+using varizove::DirectionsList;
+using varizove::FrmDirections;
+
+TEST(DirectionsText, HandedInTextComesBackAfterOkOrAsItWasAfterCancel) {
+  struct Case {
+    const char* handedIn;
+    QStringList entries;
+    const char* afterOk;
+  };
+  for (const Case& c : {
+           Case{"0; 90; 180; ", {"0", "90", "180"}, "0; 90; 180; "},
+           Case{"0; 90", {"0"}, "0; "},
+           Case{" 15 ;  ; 30;", {"15", "", "30"}, "15; ; 30; "},
+           Case{"", {}, ""},
+           Case{"abc; 20;", {"abc", "20"}, "abc; 20; "},
+       }) {
+    FrmDirections ok;
+    ok.SetDirections(c.handedIn);
+    EXPECT_EQ(ok.List().Entries(), c.entries) << c.handedIn;
+    EXPECT_FALSE(ok.List().Selected().has_value());
+    EXPECT_FALSE(ok.cmdUpdate->isEnabled());
+    ok.Ok();
+    EXPECT_EQ(ok.GetDirections(), c.afterOk);
+
+    FrmDirections cancel;
+    cancel.SetDirections(c.handedIn);
+    cancel.txtDirection.Write(45.0);
+    cancel.Add();
+    cancel.Cancel();
+    EXPECT_EQ(cancel.GetDirections(), c.handedIn);
+  }
+}
+
+// Entries, the selection (-1 none) and the value of one operation.
+struct ListCase {
+  const char* name;
+  const char* start;
+  int selectFirst;  // the selection before the operation (-1 none)
+  char operation;   // 'a' Add, 'u' Update, 'r' Remove
+  int value;
+  QStringList entries;
+  int selected;
+};
+
+TEST(DirectionsList, AddUpdateAndRemoveFollowTheWalk) {
+  for (const ListCase& c : {
+           ListCase{"insert in order", "10; 90; ", -1, 'a', 45, {"10", "45", "90"}, 1},
+           ListCase{"equal entry selected", "10; 90; ", -1, 'a', 90, {"10", "90"}, 1},
+           ListCase{"first greater entry", "90; 10; ", -1, 'a', 10, {"10", "90", "10"}, 0},
+           ListCase{"appended", "10; 90; ", -1, 'a', 180, {"10", "90", "180"}, 2},
+           ListCase{"words and empties passed over", "abc; ; 30; ", -1, 'a', 20, {"abc", "", "20", "30"}, 2},
+           ListCase{"remove the last", "10; 45; 90; ", 2, 'r', 0, {"10", "45"}, 1},
+           ListCase{"remove in the middle", "10; 45; 90; ", 1, 'r', 0, {"10", "90"}, 1},
+           ListCase{"remove the only one", "10; ", 0, 'r', 0, {}, -1},
+           ListCase{"remove without a selection", "10; ", -1, 'r', 0, {"10"}, -1},
+           ListCase{"update onto an existing value", "10; 45; 90; ", 1, 'u', 90, {"10", "90"}, 1},
+           ListCase{"update moves the entry", "10; 45; 90; ", 0, 'u', 60, {"45", "60", "90"}, 1},
+       }) {
+    DirectionsList list;
+    list.Fill(c.start, false);
+    if (c.selectFirst >= 0) list.Select(c.selectFirst);
+    if (c.operation == 'a') list.Add(c.value);
+    if (c.operation == 'u') list.Update(c.value);
+    if (c.operation == 'r') list.Remove();
+    EXPECT_EQ(list.Entries(), c.entries) << c.name;
+    EXPECT_EQ(list.Selected().value_or(-1), c.selected) << c.name;
+    EXPECT_EQ(list.CanEdit(), c.selected >= 0) << c.name;
+  }
+}
+
+TEST(DirectionsList, FillSelectsTheFirstOnlyWhenAskedAndPicksReplaceUnselected) {
+  DirectionsList list;
+  list.Fill("30; 60; ", true);
+  EXPECT_EQ(list.Selected(), 0);
+  list.Replace({270, 0, 270});
+  EXPECT_EQ(list.Entries(), QStringList({"270", "0", "270"}));
+  EXPECT_FALSE(list.CanEdit());
+  EXPECT_EQ(list.Text(), "270; 0; 270; ");
+}
+
+class DirectionsDialogTest : public ::testing::Test {
+ protected:
+  hvtest::RecordingSink sink;
+  hv::testing::ScriptedPresenter presenter;
+  hvtest::PickHost picks;
+};
+
+TEST_F(DirectionsDialogTest, SelectingAnEntryFillsTheValueAndEnablesUpdateAndRemove) {
+  FrmDirections dialog;
+  dialog.SetDirections("10; 45; 90; ");
+  EXPECT_EQ(dialog.windowTitle(), "Directions");
+  EXPECT_EQ(dialog.txtDirection.Value(), 0.0);
+  dialog.lstDirections->setCurrentRow(1);
+  EXPECT_EQ(dialog.List().Selected(), 1);
+  EXPECT_EQ(dialog.txtDirection.Value(), 45.0);
+  EXPECT_TRUE(dialog.cmdUpdate->isEnabled());
+  EXPECT_TRUE(dialog.cmdRemove->isEnabled());
+  hvtest::SavePicture(dialog, "directions.png");
+  dialog.cmdRemove->click();
+  EXPECT_EQ(dialog.List().Entries(), QStringList({"10", "90"}));
+  EXPECT_EQ(dialog.lstDirections->currentRow(), 1);
+}
+
+TEST_F(DirectionsDialogTest, PickOneAddsItsAnglePickSeveralReplacesTheList) {
+  FrmDirections dialog;
+  dialog.x = 10;
+  dialog.y = 20;
+  dialog.SetDirections("0; 10; 200; ");
+  picks.script.Click({10, 30, 0});  // 90 degrees from the base point
+  dialog.PickDirection();
+  EXPECT_EQ(dialog.List().Entries(), QStringList({"0", "10", "90", "200"}));
+  EXPECT_EQ(dialog.List().Selected(), 2);
+
+  dialog.List().Fill("300; ", false);  // five entries
+  picks.script.RightClick();
+  dialog.PickDirections();
+  EXPECT_EQ(dialog.List().Entries().size(), 5);
+
+  picks.script.Click({20, 20, 0});  // 0
+  picks.script.Click({10, 10, 0});  // 270
+  picks.script.Click({0, 20, 0});   // 180
+  picks.script.RightClick();
+  dialog.PickDirections();
+  EXPECT_EQ(dialog.List().Entries(), QStringList({"0", "270", "180"}));
+  EXPECT_FALSE(dialog.cmdRemove->isEnabled());
+  EXPECT_EQ(picks.lockDepth, 0);
+  dialog.Ok();
+  EXPECT_EQ(dialog.GetDirections(), "0; 270; 180; ");
+}
+
+TEST_F(DirectionsDialogTest, EditDirectionsAnswersOkCancelAndTheCloseBox) {
+  hvtest::ScriptedModalRun run;
+  run.Answer("frmDirections", {[](QDialog& d) {
+               auto& dialog = static_cast<FrmDirections&>(d);
+               dialog.txtDirection.Write(45.0);
+               dialog.Add();
+               dialog.cmdOk->click();
+             }});
+  run.Answer("frmDirections", {[](QDialog& d) {
+               auto& dialog = static_cast<FrmDirections&>(d);
+               dialog.List().Remove();
+               dialog.show();
+               dialog.close();
+             }});
+  run.Answer("frmDirections", {[](QDialog& d) { static_cast<FrmDirections&>(d).reject(); }});
+  EXPECT_EQ(varizove::EditDirections(0, 0, 0, "0; 90"), "0; 45; ");
+  EXPECT_EQ(varizove::EditDirections(0, 0, 0, "0; 90"), "0; 90");
+  EXPECT_EQ(varizove::EditDirections(0, 0, 0, "7; x"), "7; x");
+}
+
+}  // namespace

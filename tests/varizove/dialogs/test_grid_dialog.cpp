@@ -1,0 +1,584 @@
+// The grid dialog over real engine grids: sections and help numbers by type
+// and calculation, reading and writing, the refusals, the dimension rule,
+// the ILE test grid, the picks, the directions button and a free grid.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QApplication>
+#include <QPushButton>
+
+#include <cmath>
+
+#include "dialog_fixture.h"
+#include "support/modal_steps.h"
+#include "engine/geometry/directions.h"
+#include "engine/geometry/grid.h"
+#include "engine/geometry/grids.h"
+#include "engine/geometry/observer.h"
+#include "engine/geometry/orientation.h"
+#include "engine/geometry/point3d.h"
+#include "engine/photometry/road_surface.h"
+#include "platform/widgets/text_field.h"
+#include "support/recording_sink.h"
+#include "support/scripted_modal_run.h"
+#include "tests/support/scripted_presenter.h"
+#include "varizove/dialogs/frm_directions.h"
+#include "varizove/dialogs/frm_grid_properties.h"
+#include "varizove/dialogs/grid_dialog_model.h"
+
+namespace {
+
+using varizove::FrmGridProperties;
+using varizove::GridDialogModel;
+using varizove::GridEnd;
+
+// Two reflection tables: R3 with Qo 0.07, C2 with 0.1.
+struct Catalogue : varizove::RTableCatalogue {
+  Catalogue() { previous = varizove::SetRTableCatalogue(this); }
+  ~Catalogue() override { varizove::SetRTableCatalogue(previous); }
+  QStringList Numbers() override { return {"C2", "R3"}; }
+  std::optional<int> Chosen() override { return 1; }
+  float Qo(const QString& number) override {
+    lookups << number;
+    return number == "R3" ? 0.07f : number == "C2" ? 0.1f : 0.0f;
+  }
+  QStringList lookups;
+  varizove::RTableCatalogue* previous = nullptr;
+};
+
+class GridDialogTest : public ::testing::Test {
+ protected:
+  // Grid `id` of a fresh project: 1 undefined, 2 rectangular 10 by 4 with
+  // illuminance, 3 polar.
+  GridDialogTest() {
+    for (int i = 0; i < 3; ++i) grids.push_back(*host.project->Grids()->Add());
+    auto& rect = *grids[1];
+    EXPECT_TRUE(rect.Type(hv::hvRectangularGrid).ok());
+    EXPECT_TRUE(rect.CountX(10).ok());
+    EXPECT_TRUE(rect.CountY(4).ok());
+    EXPECT_TRUE(rect.SpaceX(2).ok());
+    EXPECT_TRUE(rect.SpaceY(1.5f).ok());
+    EXPECT_TRUE(rect.Calculation(hv::hvIlluminance, true).ok());
+    auto& polar = *grids[2];
+    EXPECT_TRUE(polar.Type(hv::hvPolarGrid).ok());
+    EXPECT_TRUE(polar.CountX(3).ok());
+    EXPECT_TRUE(polar.CountY(4).ok());
+    EXPECT_TRUE(polar.SpaceX(1).ok());
+    EXPECT_TRUE(polar.SpaceY(30).ok());
+    EXPECT_TRUE(polar.Offset(2.5f).ok());
+    EXPECT_TRUE(polar.Calculation(hv::hvIlluminance, true).ok());
+  }
+  std::unique_ptr<FrmGridProperties> Open(std::int32_t id) {
+    auto dialog = std::make_unique<FrmGridProperties>();
+    dialog->nId->SetValue(id, -1, -1);
+    return dialog;
+  }
+  const std::pair<QString, int>& LastStatus() const { return sink.shown.back(); }
+
+  hvtest::RecordingHost host;
+  hvtest::RecordingSink sink;
+  hv::testing::ScriptedPresenter presenter;
+  Catalogue catalogue;
+  std::vector<std::shared_ptr<hv::Grid>> grids;
+};
+
+TEST_F(GridDialogTest, SectionsAndHelpNumbersFollowTheTypeAndTheCalculations) {
+  auto dialog = Open(1);
+  GridDialogModel& m = dialog->Model();
+  EXPECT_FALSE(m.sections.geometry);
+  EXPECT_EQ(m.sections.end, GridEnd::General);
+  EXPECT_EQ(dialog->HelpContextId(), 18000);
+
+  struct Case {
+    int type;
+    int form, extent;
+    std::array<int, 3> rowX, rowY;
+    bool rowY_, offset;
+    const char* tip;
+  };
+  for (const Case& c : {Case{1, 18100, 203, {18008, 18009, 18010}, {0, 0, 0}, false, false, "Pick a line"},
+                        Case{2, 18200, 207, {18008, 18009, 18010}, {18201, 18202, 18203}, true, false, "Pick a rectangle"},
+                        Case{3, 18300, 209, {18301, 18302, 18303}, {18305, 18306, 18307}, true, true, "Pick a circle"}}) {
+    auto fresh = Open(1);
+    GridDialogModel& f = fresh->Model();
+    f.ClickType(c.type);
+    EXPECT_EQ(fresh->HelpContextId(), c.form) << c.type;
+    EXPECT_EQ(f.help.extentPick, c.extent) << c.type;
+    EXPECT_EQ(f.help.rows[0], c.rowX) << c.type;
+    EXPECT_EQ(f.help.rows[1], c.rowY) << c.type;
+    EXPECT_TRUE(f.sections.geometry);
+    EXPECT_EQ(f.sections.rowY, c.rowY_) << c.type;
+    EXPECT_EQ(f.sections.offset, c.offset) << c.type;
+    EXPECT_EQ(f.pickPlusTip, c.tip);
+    EXPECT_EQ(f.sections.end, GridEnd::Calculation);
+  }
+
+  // Luminance brings the observer and the road surface; the ILE detail
+  // takes the observer's place.
+  m.ClickType(2);
+  m.chkCalculation[1].Set(true);
+  EXPECT_TRUE(m.sections.observer);
+  EXPECT_EQ(m.sections.end, GridEnd::Road);
+  m.chkCalculation[1].Set(false);
+  m.chkCalculation[6].Set(true);
+  EXPECT_FALSE(m.sections.observer);
+  EXPECT_TRUE(m.sections.ile);
+  EXPECT_EQ(m.sections.end, GridEnd::ILE);
+  EXPECT_TRUE(dialog->secILE->isVisibleTo(dialog.get()));
+  EXPECT_FALSE(dialog->secObserver->isVisibleTo(dialog.get()));
+}
+
+TEST_F(GridDialogTest, UndefinedGridWritesTypeAndGeneralFieldsAndPassesValidation) {
+  auto dialog = Open(1);
+  dialog->Model().chkMasksON.Set(true);
+  dialog->Model().txtScaleOfLabel.Write(3.5);
+  dialog->Ok();
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_EQ(grids[0]->Type(), hv::hvUndefinedGrid);
+  EXPECT_TRUE(grids[0]->MasksON());
+  EXPECT_EQ(grids[0]->ScaleOfLabel(), 3.5f);
+  EXPECT_EQ(grids[0]->Calculation_(), 0);
+  EXPECT_TRUE(host.calls.contains("Rename Grid (1)"));
+
+  // A rectangular grid made undefined drops its codes.
+  dialog = Open(2);
+  dialog->Model().ClickType(0);
+  dialog->Ok();
+  EXPECT_EQ(grids[1]->Type(), hv::hvUndefinedGrid);
+  EXPECT_EQ(grids[1]->Calculation_(), 0);
+}
+
+TEST_F(GridDialogTest, ChoosingRectangularAndLuminanceFillsTheObserverFromThePreview) {
+  auto dialog = Open(1);
+  GridDialogModel& m = dialog->Model();
+  m.ClickType(2);
+  m.txtCount[0].Write(3);
+  m.txtSpace[0].Write(2);
+  m.txtCount[1].Write(2);
+  m.txtSpace[1].Write(4);
+  ASSERT_FALSE(m.txtObserver[0].Value().has_value());
+  m.chkCalculation[1].Set(true);
+  // The same grid built by hand: its observer is the engine's.
+  auto expected = hv::Grid::Create();
+  ASSERT_TRUE(expected->Type(hv::hvRectangularGrid).ok());
+  ASSERT_TRUE(expected->CountX(3).ok());
+  ASSERT_TRUE(expected->SpaceX(2).ok());
+  ASSERT_TRUE(expected->CountY(2).ok());
+  ASSERT_TRUE(expected->SpaceY(4).ok());
+  ASSERT_TRUE(expected->Calculation(hv::hvLuminance, true).ok());
+  auto observer = *expected->Observer();
+  ASSERT_TRUE(observer->AbsolutePosition(false).ok());
+  ASSERT_TRUE(m.txtObserver[0].Value().has_value());
+  EXPECT_FLOAT_EQ(float(*m.txtObserver[0].Value()), observer->x(hv::hvLocalSystem));
+  EXPECT_FLOAT_EQ(float(*m.txtObserver[2].Value()), observer->z(hv::hvLocalSystem));
+  EXPECT_TRUE(m.observerRelativeLabels);
+  // The project's grid is untouched by the preview.
+  EXPECT_EQ(grids[0]->Type(), hv::hvUndefinedGrid);
+}
+
+TEST_F(GridDialogTest, WritesWhatTheTypeAndCalculationsAsk) {
+  // A rectangular grid made linear: its first row only.
+  auto dialog = Open(2);
+  GridDialogModel& m = dialog->Model();
+  EXPECT_EQ(m.txtSize[0].Value(), 18.0);
+  EXPECT_EQ(m.txtSize[1].Value(), 4.5);
+  m.ClickType(1);
+  m.txtCount[0].Write(5);
+  dialog->Ok();
+  EXPECT_EQ(grids[1]->Type(), hv::hvLinearGrid);
+  EXPECT_EQ(*grids[1]->CountX(), 5);
+  EXPECT_EQ(*grids[1]->SpaceX(), 2.0f);
+  EXPECT_EQ(*grids[1]->CountY(), 1);  // as the engine sets it for a linear grid
+
+  // The facet vector is written for a free facet only.
+  dialog = Open(2);
+  dialog->Model().ClickFacet(hv::hvFreeOrientation);
+  EXPECT_TRUE(dialog->Model().sections.vector);
+  for (auto& a : dialog->Model().txtA) a.Write(0.5);
+  dialog->Ok();
+  auto facet = *grids[1]->Facet();
+  EXPECT_EQ(facet->Code(), hv::hvFreeOrientation);
+  EXPECT_FLOAT_EQ(*facet->A1(), 0.5f);
+  dialog = Open(2);
+  dialog->Model().ClickFacet(hv::hvNormalOrientation);
+  EXPECT_FALSE(dialog->Model().sections.vector);
+  dialog->Ok();
+  EXPECT_EQ((*grids[1]->Facet())->Code(), hv::hvNormalOrientation);
+
+  // The offset of a polar grid; its second row is radial.
+  dialog = Open(3);
+  EXPECT_EQ(dialog->Model().txtOffset.Value(), 2.5);
+  EXPECT_TRUE(dialog->Model().sections.polarRowY);
+  dialog->Model().txtOffset.Write(4);
+  dialog->Ok();
+  EXPECT_EQ(*grids[2]->Offset(), 4.0f);
+}
+
+TEST_F(GridDialogTest, ObserverCoordinatesAreWrittenByOkInTheChosenSystem) {
+  ASSERT_TRUE(grids[1]->Calculation(hv::hvLuminance, true).ok());
+  for (int option : {0, 1}) {
+    auto dialog = Open(2);
+    GridDialogModel& m = dialog->Model();
+    m.chkMobile.Set(false);
+    m.ClickPosition(option);
+    m.cboRTable.Write("R3");
+    EXPECT_FLOAT_EQ(float(*m.txtQo.Value()), 0.07f);
+    m.txtObserver[0].Write(-60);
+    m.txtObserver[1].Write(1.5);
+    m.txtObserver[2].Write(1.5);
+    dialog->Ok();
+    ASSERT_EQ(dialog->result(), QDialog::Accepted) << LastStatus().first.toStdString();
+    auto observer = *grids[1]->Observer();
+    EXPECT_EQ(observer->AbsolutePosition(), option == 0);
+    const auto system = option == 0 ? hv::hvGlobalSystem : hv::hvLocalSystem;
+    EXPECT_FLOAT_EQ(observer->x(system), -60.0f) << option;
+    EXPECT_FLOAT_EQ(observer->y(system), 1.5f) << option;
+  }
+  // Typed coordinates followed by Relative show the preview's position.
+  auto dialog = Open(2);
+  GridDialogModel& m = dialog->Model();
+  m.chkMobile.Set(false);
+  m.ClickPosition(0);
+  m.txtObserver[0].Write(999);
+  m.ClickPosition(1);
+  auto preview = *m.Preview()->Observer();
+  EXPECT_FLOAT_EQ(float(*m.txtObserver[0].Value()), preview->x(hv::hvLocalSystem));
+  EXPECT_TRUE(m.observerRelativeLabels);
+  EXPECT_FALSE(m.pickObserverEnabled);
+  // Mobile marks Relative and disables Global and the second coordinate.
+  m.ClickPosition(0);
+  EXPECT_TRUE(m.pickObserverEnabled);
+  m.chkMobile.Set(true);
+  EXPECT_EQ(m.position, 1);
+  EXPECT_FALSE(m.globalEnabled);
+  EXPECT_FALSE(m.txtObserver[1].enabled);
+}
+
+TEST_F(GridDialogTest, DirectionsTextIsReadAsWholeDegrees) {
+  struct Case {
+    const char* text;
+    std::vector<float> directions;
+  };
+  for (const Case& c : {Case{"0; 90", {0}}, Case{"30.5; 31.5; ", {30, 32}}, Case{" 15 ; 200;", {15, 200}}}) {
+    auto dialog = Open(2);
+    GridDialogModel& m = dialog->Model();
+    m.chkCalculation[4].Set(true);
+    m.txtDirections.Write(c.text);
+    dialog->Ok();
+    ASSERT_EQ(LastStatus().second, int(mdlGlobal::kClear)) << c.text;
+    auto directions = *grids[1]->Directions();
+    ASSERT_EQ(directions->Count(), int(c.directions.size())) << c.text;
+    for (int i = 0; i < directions->Count(); ++i) EXPECT_FLOAT_EQ(*directions->At(i), c.directions[i]) << c.text;
+  }
+  // A grid without directions gets "0; " when the section shows.
+  auto dialog = Open(3);
+  dialog->Model().chkCalculation[4].Set(true);
+  EXPECT_EQ(dialog->Model().txtDirections.Text(), "0; ");
+}
+
+TEST_F(GridDialogTest, RefusalsShowTheirTextAndLeaveTheGridAsItWas) {
+  struct Case {
+    const char* name;
+    std::function<void(GridDialogModel&)> edit;
+    QString text;
+  };
+  const std::vector<Case> cases{
+      {"no calculation", [](GridDialogModel& m) { m.chkCalculation[0].Set(false); }, "No calculation code defined"},
+      {"no points", [](GridDialogModel& m) { m.txtCount[0].Write(0); }, "No points defined"},
+      {"directions emptied",
+       [](GridDialogModel& m) {
+         m.chkCalculation[4].Set(true);
+         m.txtDirections.Write("");
+       },
+       "The directions aren't defined"},
+      {"beyond the settings' maximum",
+       [](GridDialogModel& m) {
+         m.txtCount[0].Write(200);
+         m.txtCount[1].Write(100);
+       },
+       "Out of limit defined in Setting (Internal error)"},
+      {"MF not a number",
+       [](GridDialogModel& m) {
+         m.chkCalculation[0].Set(false);
+         m.chkCalculation[6].Set(true);
+         m.txtMF.Write("abc");
+       },
+       "Type mismatch"},
+      {"directions entry not a number",
+       [](GridDialogModel& m) {
+         m.chkCalculation[4].Set(true);
+         m.txtDirections.Write("10; x; ");
+       },
+       "Type mismatch"},
+  };
+  for (const Case& c : cases) {
+    const auto before = hvtest::Stream(*grids[1]);
+    auto dialog = Open(2);
+    c.edit(dialog->Model());
+    dialog->Ok();
+    EXPECT_EQ(LastStatus(), std::make_pair(c.text, int(mdlGlobal::kError))) << c.name;
+    EXPECT_EQ(dialog->result(), 0) << c.name;
+    EXPECT_EQ(hvtest::Stream(*grids[1]), before) << c.name;
+  }
+}
+
+// The dimension rule on a fresh model: the option marked, then the writes.
+TEST(GridDimensionRule, CountSpacingAndSizeFollowTheDerivedField) {
+  struct Case {
+    const char* name;
+    int option;  // -1: none marked (size derived)
+    std::vector<std::pair<char, double>> writes;  // 'n' count, 's' spacing, 'L' size of row X
+    std::optional<double> n, s, size;
+  };
+  const std::optional<double> empty;
+  for (const Case& c : {
+           Case{"size from count and spacing", -1, {{'n', 11}, {'s', 2.5}}, 11, 2.5, 25},
+           Case{"count 1 empties the size", -1, {{'s', 2.5}, {'n', 1}}, 1, 2.5, empty},
+           Case{"spacing 0 empties the size", -1, {{'n', 11}, {'s', 0}}, 11, 0, empty},
+           Case{"spacing from size and count", 1, {{'L', 10}, {'n', 5}}, 5, 2.5, 10},
+           Case{"count 0 empties the spacing", 1, {{'L', 10}, {'n', 0}}, 0, empty, 10},
+           Case{"size 0 empties the spacing", 1, {{'n', 5}, {'L', 0}}, 5, empty, 0},
+           Case{"spacing typed: count then size", 0, {{'L', 10}, {'s', 3}}, 4, 3, 9},
+           Case{"size typed: count, spacing and size again", 0, {{'s', 3}, {'L', 10}}, 4, 3.333, 9.999},
+           Case{"a half count goes to the even neighbour", 0, {{'s', 2}, {'L', 5}}, 3, 2.5, 5},
+           Case{"size below the spacing empties the count", 0, {{'s', 3}, {'L', 2}}, empty, 3, 2},
+           Case{"a derived count beyond the field empties it", 0, {{'s', 0.001}, {'L', 900}}, empty, 0.001, 900},
+           Case{"a derived spacing beyond the field empties it", 1, {{'n', 2}, {'L', 5000}}, 2, empty, 5000},
+       }) {
+    GridDialogModel m;
+    m.ClickType(2);
+    if (c.option >= 0) m.MarkLocked(c.option);
+    for (const auto& [field, value] : c.writes) {
+      auto& state = field == 'n' ? m.txtCount[0] : field == 's' ? m.txtSpace[0] : m.txtSize[0];
+      state.Write(value);
+    }
+    EXPECT_EQ(m.txtCount[0].Value(), c.n) << c.name;
+    EXPECT_EQ(m.txtSpace[0].Value(), c.s) << c.name;
+    EXPECT_EQ(m.txtSize[0].Value(), c.size) << c.name;
+  }
+  // The option applies to row Y as well.
+  GridDialogModel m;
+  m.ClickType(2);
+  m.MarkLocked(1);
+  EXPECT_FALSE(m.txtSpace[1].enabled);
+  m.txtCount[1].Write(3);
+  m.txtSize[1].Write(8);
+  EXPECT_EQ(m.txtSpace[1].Value(), 4.0);
+}
+
+TEST(GridDimensionRule, RoundingTakesHalvesToTheEvenNeighbour) {
+  EXPECT_EQ(varizove::RoundEven(2.5), 2.0);
+  EXPECT_EQ(varizove::RoundEven(3.5), 4.0);
+  EXPECT_EQ(varizove::RoundEven(-2.5), -2.0);
+  EXPECT_EQ(varizove::RoundEven3(1.0025), 1.002);
+  EXPECT_EQ(varizove::RoundEven3(1.0035), 1.004);
+  EXPECT_EQ(varizove::RoundEven3(3.33333), 3.333);
+}
+
+TEST_F(GridDialogTest, IleForcesItsTestGridAndStandsAlone) {
+  auto dialog = Open(2);
+  GridDialogModel& m = dialog->Model();
+  m.chkCalculation[0].Set(false);
+  EXPECT_TRUE(m.chkCalculation[6].enabled);
+  m.chkCalculation[6].Set(true);
+  EXPECT_TRUE(m.chkCalculation[6].value);
+  EXPECT_EQ(m.txtCount[0].Value(), 5.0);
+  EXPECT_EQ(m.txtCount[1].Value(), 3.0);
+  for (int box = 0; box < 6; ++box) EXPECT_FALSE(m.chkCalculation[box].enabled) << box;
+  EXPECT_TRUE(m.sections.ile);
+  EXPECT_FALSE(m.txtMF.Text().isEmpty());  // from the preview
+  hvtest::SavePicture(*dialog, "grid_properties_ile.png");
+
+  m.txtCount[0].Write(6);
+  EXPECT_FALSE(m.chkCalculation[6].value);
+  for (int box = 0; box < 6; ++box) EXPECT_TRUE(m.chkCalculation[box].enabled) << box;
+
+  // On a linear grid the box does not stay checked.
+  m.ClickType(1);
+  m.chkCalculation[6].Set(true);
+  EXPECT_FALSE(m.chkCalculation[6].value);
+
+  // Only the clicked box counts: unchecking luminance enables the ILE box
+  // though illuminance stays checked.
+  m.ClickType(2);
+  m.chkCalculation[0].Set(true);
+  m.chkCalculation[1].Set(true);
+  EXPECT_FALSE(m.chkCalculation[6].enabled);
+  m.chkCalculation[1].Set(false);
+  EXPECT_TRUE(m.chkCalculation[6].enabled);
+}
+
+TEST_F(GridDialogTest, PicksWriteTheirFieldsOnlyOnSuccess) {
+  hvtest::PickHost picks;
+  auto dialog = Open(2);
+  GridDialogModel& m = dialog->Model();
+  m.txtCount[0].Write(6);
+  picks.script.Click({12, 8, 0});
+  picks.script.Click({2, 3, 0});
+  dialog->PickPlus();
+  EXPECT_EQ(m.txtStart[0].Value(), 2.0);
+  EXPECT_EQ(m.txtStart[1].Value(), 3.0);
+  EXPECT_EQ(m.txtSize[0].Value(), 10.0);
+  EXPECT_EQ(m.txtSize[1].Value(), 5.0);
+  EXPECT_EQ(m.txtSpace[0].Value(), 2.0);
+  EXPECT_EQ(m.optLocked, 1);
+
+  // An immediate right click changes nothing but marks the spacing option.
+  auto again = Open(2);
+  GridDialogModel& a = again->Model();
+  picks.script.RightClick();
+  again->PickPlus();
+  EXPECT_EQ(a.optLocked, 1);
+  EXPECT_EQ(a.txtSize[0].Value(), 18.0);
+  EXPECT_EQ(a.txtStart[0].Value(), 0.0);
+
+  // The start pick keeps Z.
+  a.txtStart[2].Write(1.25);
+  picks.script.Click({4, 5, 0});
+  again->PickStart();
+  EXPECT_EQ(a.txtStart[0].Value(), 4.0);
+  EXPECT_EQ(a.txtStart[2].Value(), 1.25);
+
+  // Circular extent: the distance less the offset, only when above 0.
+  auto polar = Open(3);
+  GridDialogModel& p = polar->Model();
+  picks.script.Click({12.5, 0, 0});
+  polar->PickPlus();
+  EXPECT_EQ(p.txtSize[0].Value(), 10.0);
+  picks.script.Click({2, 0, 0});
+  polar->PickPlus();
+  EXPECT_EQ(p.txtSize[0].Value(), 10.0);
+
+  // Linear extent: the segment's start, length and whole-degree direction
+  // (3-4-5 triangle: atan(4 / 3) is 53.13 degrees).
+  auto linear = Open(2);
+  GridDialogModel& l = linear->Model();
+  l.ClickType(1);
+  l.txtCount[0].Write(6);
+  picks.script.Click({1, 2, 0});
+  picks.script.Click({4, 6, 0});
+  linear->PickPlus();
+  EXPECT_EQ(l.txtStart[0].Value(), 1.0);
+  EXPECT_EQ(l.txtStart[1].Value(), 2.0);
+  EXPECT_EQ(l.txtSize[0].Value(), 5.0);
+  EXPECT_EQ(l.txtSpace[0].Value(), 1.0);
+  EXPECT_EQ(l.txtOrientation[0].Value(), 53.0);
+
+  // The rotation of the rectangle about the start point (4, 5).
+  picks.script.Click({4, 15, 0});
+  again->PickAngle();
+  EXPECT_NEAR(*a.txtOrientation[0].Value(), 90.0, 0.001);
+  EXPECT_EQ(picks.lockDepth, 0);
+}
+
+TEST_F(GridDialogTest, DirectionsButtonHandsTheStartAndTextToTheDirectionsDialog) {
+  auto dialog = Open(2);
+  GridDialogModel& m = dialog->Model();
+  m.chkCalculation[4].Set(true);
+  m.txtStart[0].Write(3);
+  m.txtDirections.Write("0; 90; ");
+  hvtest::ScriptedModalRun run;
+  float baseX = 0;
+  QString handedIn;
+  run.Answer("frmDirections", {[&](QDialog& d) {
+               auto& directions = static_cast<varizove::FrmDirections&>(d);
+               baseX = directions.x;
+               handedIn = directions.List().Text();
+               directions.txtDirection.Write(45);
+               directions.Add();
+               directions.Ok();
+             }});
+  run.Answer("frmDirections", {[](QDialog& d) {
+               auto& directions = static_cast<varizove::FrmDirections&>(d);
+               directions.List().Remove();
+               directions.Cancel();
+             }});
+  dialog->EditDirections();
+  EXPECT_EQ(baseX, 3.0f);
+  EXPECT_EQ(handedIn, "0; 90; ");
+  EXPECT_EQ(m.txtDirections.Text(), "0; 45; 90; ");
+  dialog->EditDirections();
+  EXPECT_EQ(m.txtDirections.Text(), "0; 45; 90; ");
+}
+
+// The real modal loops: the grid dialog steps aside for the directions
+// dialog and its caller's modal show returns only on the grid dialog's Cancel.
+TEST_F(GridDialogTest, DirectionsDialogRunsModallyWhileTheGridDialogStandsAside) {
+  auto dialog = Open(2);
+  dialog->Model().chkCalculation[4].Set(true);
+  bool returned = false;
+  // One step per showing: the grid dialog, the directions dialog, the grid
+  // dialog again.
+  hvtest::ModalSteps steps({
+      [&] { dialog->cmdDirections->click(); },
+      [&] {
+        auto* directions = qobject_cast<varizove::FrmDirections*>(QApplication::activeModalWidget());
+        ASSERT_NE(directions, nullptr);
+        EXPECT_FALSE(dialog->isVisible());
+        directions->txtDirection.Write(90);
+        directions->Add();
+        directions->cmdOk->click();
+      },
+      [&] {
+        EXPECT_FALSE(returned);
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->cmdCancel->click();
+      },
+  });
+  EXPECT_EQ(varizove::ShowModal(*dialog), QDialog::Rejected);
+  returned = true;
+  EXPECT_EQ(steps.Started(), 3u);
+  EXPECT_EQ(dialog->Model().txtDirections.Text(), "0; 90; ");
+}
+
+TEST_F(GridDialogTest, FreeGridKeepsItsPointsAndCodes) {
+  auto free = *host.project->Grids()->Add();
+  ASSERT_TRUE(free->Type(hv::hvFreeGrid).ok());
+  ASSERT_TRUE(free->AddPosition(-1, 1, 2, 0).ok());
+  ASSERT_TRUE(free->AddPosition(-1, 4, 2, 0).ok());
+  ASSERT_TRUE(free->Calculation(hv::hvIlluminance, true).ok());
+  auto dialog = Open(free->ID());
+  EXPECT_FALSE(dialog->Model().typeEnabled);
+  EXPECT_EQ(dialog->Model().type, -1);
+  EXPECT_FALSE(dialog->Model().sections.geometry);
+  dialog->txtDescription->SetText("Free");
+  dialog->Ok();
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_EQ(free->Type(), hv::hvFreeGrid);
+  EXPECT_EQ(*free->Count(), 2);
+  EXPECT_EQ(free->Calculation_(), hv::hvIlluminance);
+  EXPECT_EQ(varizove::FromText(free->Description()), "Free");
+}
+
+TEST_F(GridDialogTest, ReflectionTableLooksUpQoOncePerChange) {
+  ASSERT_TRUE(grids[1]->Calculation(hv::hvLuminance, true).ok());
+  auto dialog = Open(2);
+  GridDialogModel& m = dialog->Model();
+  catalogue.lookups.clear();
+  m.cboRTable.Write("C2");
+  EXPECT_EQ(catalogue.lookups, QStringList({"C2"}));
+  EXPECT_FLOAT_EQ(float(*m.txtQo.Value()), 0.1f);
+  m.ClickRTable("C2");
+  EXPECT_EQ(catalogue.lookups.size(), 2);
+  m.cboRTable.Write("Unknown");
+  EXPECT_EQ(m.txtQo.Value(), 0.0);
+}
+
+TEST_F(GridDialogTest, ShownThroughTheModalRunAndPictured) {
+  ASSERT_TRUE(grids[1]->Calculation(hv::hvLuminance, true).ok());
+  hvtest::ScriptedModalRun run;
+  run.Answer("frmGridProperties", {[](QDialog& d) {
+               hvtest::SavePicture(d, "grid_properties_rectangular.png");
+               static_cast<FrmGridProperties&>(d).Cancel();
+             }});
+  run.Answer("frmGridProperties", {[](QDialog& d) {
+               hvtest::SavePicture(d, "grid_properties_polar.png");
+               static_cast<FrmGridProperties&>(d).Ok();
+             }});
+  const auto before = hvtest::Stream(*grids[1]);
+  EXPECT_EQ(varizove::ShowGridProperties(2), QDialog::Rejected);
+  EXPECT_EQ(hvtest::Stream(*grids[1]), before);
+  EXPECT_EQ(varizove::ShowGridProperties(3), QDialog::Accepted);
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+// Drawings attached to a project, taken away again, and the view exported.
+#include <QGuiApplication>
+
+#include "support/cad_pictures.h"
+#include "support/shell.h"
+#include "varizove/lifecycle/life_cycle_fixture.h"
+#include "varizove/services/status_messages.h"
+
+namespace lifecycletest {
+namespace {
+
+using hv::widgets::FileDialogKind;
+using hv::widgets::FileRequest;
+
+class Drawings : public LifeCycleTest {
+ protected:
+  // A new free project with one grid point at (20, 6), the one before dropped.
+  void FreeProject() {
+    if (Project() && Project()->Changed()) presenter.AnswerMessage(hv::widgets::MessageAnswer::No);
+    New(QStringLiteral("SUPER"));
+    auto grid = *Project()->Grids()->Add();
+    ASSERT_TRUE(grid->Type(hv::hvFreeGrid).ok());
+    ASSERT_TRUE(grid->AddPosition(-1, 20, 6, 0).ok());
+    host.log.clear();
+    Messages().clear();
+  }
+  QString Attach(const QString& file) {
+    presenter.AnswerFile(file);
+    return cycle.AttachCADFile();
+  }
+  // What the attach command does with a result.
+  void Record(const QString& attached) {
+    ASSERT_TRUE(Project()->Extras()->Count(1).ok());
+    ASSERT_TRUE(Project()->Extras()->At(0, hv::ExtraValue::String(attached.toStdU16String())).ok());
+  }
+  std::size_t Count(const std::string& label) const { return host.drawing.Labels().count(label); }
+};
+
+TEST_F(Drawings, AnAttachedDrawingIsShownWithTheProjectOverIt) {
+  FreeProject();
+  const QString attached = Attach(Data("site_plan.dxf"));
+  EXPECT_EQ(attached, Data("site_plan.dxf"));
+  const auto& request = presenter.Last<FileRequest>();
+  EXPECT_EQ(request.kind, FileDialogKind::Open);
+  EXPECT_EQ(request.title, "Attach CAD File");
+  EXPECT_EQ(request.filter, "DXF files (*.dxf)|*.dxf");
+  EXPECT_EQ(request.folder, host.projects);
+  EXPECT_TRUE(request.fileName.isEmpty());
+  EXPECT_TRUE(request.mustExist);
+  EXPECT_EQ(host.log, (QStringList{"ResetOpenLoops", "Reset", "OpenDrawing(site_plan.dxf)", "start",
+                                   "UpdateProject(0, true, -1)", "ZoomAll"}));
+  EXPECT_EQ(Count("layer SITE"), 2u);
+  EXPECT_EQ(Count("layer TREES"), 1u);
+  EXPECT_EQ(Count("GRID_1"), 1u);
+  EXPECT_TRUE(Messages().empty());
+
+  hv::cad::Interaction view(host.drawing.control);
+  hvtest::SaveSideBySide({hvtest::RenderExtents(view, host.drawing.control.Drawing())},
+                         QStringLiteral("lifecycle_attached_drawing"));
+}
+
+TEST_F(Drawings, ASecondDrawingReplacesTheFirst) {
+  FreeProject();
+  Record(Attach(Data("site_plan.dxf")));
+  EXPECT_EQ(Attach(Data("kerb_line.dxf")), Data("kerb_line.dxf"));
+  EXPECT_EQ(Count("layer SITE"), 0u);
+  EXPECT_EQ(Count("layer TREES"), 0u);
+  EXPECT_EQ(Count("layer ROAD"), 1u);
+  EXPECT_EQ(Count("GRID_1"), 1u);
+}
+
+TEST_F(Drawings, AnUnreadableDrawingWarnsAndTheViewKeepsTheProjectAndItsDrawing) {
+  FreeProject();
+  Record(Attach(Data("kerb_line.dxf")));
+  host.log.clear();
+  for (const QString& file : {Data("broken.dxf"), File("absent.dxf"), Data("site_plan.dwg")}) {
+    SCOPED_TRACE(file.toStdString());
+    Messages().clear();
+    EXPECT_TRUE(Attach(file).isEmpty());
+    EXPECT_EQ(Messages(), (std::vector<std::pair<QString, int>>{
+                              {"CAD File not found or corrupted", int(mdlGlobal::kWarning)}}));
+    EXPECT_EQ(Count("layer ROAD"), 1u);
+    EXPECT_EQ(Count("GRID_1"), 1u);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  }
+  // Without an earlier drawing the project alone stays.
+  FreeProject();
+  EXPECT_TRUE(Attach(Data("broken.dxf")).isEmpty());
+  EXPECT_EQ(host.log.filter("OpenDrawing").size(), 1);
+  EXPECT_EQ(Count("GRID_1"), 1u);
+  EXPECT_EQ(Project()->Extras()->Count(), 0);
+}
+
+TEST_F(Drawings, CancelInTheDialogsDoesNothing) {
+  FreeProject();
+  presenter.AnswerFile(std::nullopt);
+  EXPECT_TRUE(cycle.AttachCADFile().isEmpty());
+  presenter.AnswerFile(std::nullopt);
+  cycle.ExportCADFile();
+  EXPECT_TRUE(host.log.isEmpty());
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(Drawings, DetachingRedrawsTheProjectAloneAndItsResultsInTheCadResultMode) {
+  struct Case {
+    std::int32_t mode;
+    bool values;
+    QStringList results;
+  };
+  const Case cases[] = {
+      {1, true, {}},
+      {4, true, {"GenerateResult", "RefreshResult(V)"}},
+      {4, false, {"GenerateResult", "RefreshResult(I)"}},
+  };
+  for (const Case& c : cases) {
+    FreeProject();
+    Record(Attach(Data("site_plan.dxf")));
+    host.log.clear();
+    host.mode = c.mode;
+    host.checked = c.values ? QStringList{"ID_CADValues"} : QStringList();
+    cycle.DettachCADFile();
+    EXPECT_EQ(host.log, QStringList({"ResetOpenLoops", "Reset", "UpdateProject(0, true, -1)"}) + c.results +
+                            QStringList{"ZoomAll"});
+    EXPECT_EQ(Count("layer SITE"), 0u);
+    EXPECT_EQ(Count("GRID_1"), 1u);
+  }
+}
+
+TEST_F(Drawings, ExportWritesTheWholeView) {
+  FreeProject();
+  Record(Attach(Data("site_plan.dxf")));
+  presenter.AnswerFile(File("export.dxf"));
+  cycle.ExportCADFile();
+  const auto& request = presenter.Last<FileRequest>();
+  EXPECT_EQ(request.kind, FileDialogKind::Save);
+  EXPECT_EQ(request.title, "Export to CAD File ...");
+  EXPECT_EQ(request.filter, "DXF files (*.dxf)|*.dxf");
+  EXPECT_EQ(request.folder, host.projects);
+  EXPECT_TRUE(request.overwritePrompt);
+  EXPECT_TRUE(Messages().empty());
+
+  const auto listed = hvtest::Shell("/usr/bin/python3 '" HV_TEST_DATA "/varizove/list_drawing.py' '" +
+                                    File("export.dxf").toStdString() + "'");
+  EXPECT_EQ(listed.status, 0) << listed.out;
+  // The attached drawing's own entities, and the grid's insert on its layer.
+  EXPECT_EQ(listed.out,
+            "CIRCLE TREES 20,6 r2.5\n"
+            "INSERT GRID_1 GRID_1\n"
+            "LINE SITE 0,0 40,0\n"
+            "LINE SITE 0,12 40,12\n");
+}
+
+TEST_F(Drawings, AnExportThatCannotBeWrittenWarns) {
+  FreeProject();
+  hvtest::WriteBytes(folder.Path() / "plain", {'x'});
+  for (const QString& target : {File("plain/export.dxf"), File("export.dwg")}) {
+    SCOPED_TRACE(target.toStdString());
+    Messages().clear();
+    presenter.AnswerFile(target);
+    cycle.ExportCADFile();
+    EXPECT_EQ(Messages(), (std::vector<std::pair<QString, int>>{{"Export fail", int(mdlGlobal::kWarning)}}));
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "export.dwg"));
+}
+
+}  // namespace
+}  // namespace lifecycletest

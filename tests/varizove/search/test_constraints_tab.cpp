@@ -1,0 +1,582 @@
+// The constraints tab over a real constraints file made here: the panel's
+// switch, the categories and their saving, the change handling of the fields,
+// the moves between panel and constraint, and the lighting-class queries with
+// scripted assistants.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/variant.h"
+#include "engine/standards/constraint.h"
+#include "engine/standards/constraints.h"
+#include "platform/widgets/number_field.h"
+#include "search_fixture.h"
+#include "support/scripted_presenter.h"
+#include "varizove/search/class_queries.h"
+
+namespace {
+
+using hv::testing::ScriptedPresenter;
+using hv::widgets::MessageAnswer;
+using searchtest::AssistantTest;
+using searchtest::SmallBatch;
+using varizove::CalcSwitch;
+using varizove::frmSolutionsAssistant;
+using Q = varizove::Quantity;
+
+QByteArray FileBytes(const QString& file) {
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+hv::Status Put(hv::Constraint& c, const char* category, bool locked,
+               std::initializer_list<std::pair<hv::Status (hv::Constraint::*)(const hv::Variant&), double>> values) {
+  HV_TRY(c.Category(hv::Utf8ToUtf16(category)));
+  for (const auto& [member, value] : values) HV_TRY((c.*member)(hv::Variant(value)));
+  return c.Locked(locked);
+}
+
+// CEN 2004: ME1 (locked), ME3b, ME4a twice; CIE 30.2: Road A with a
+// semi-cylindrical value that the CIE 30.2 panel does not show.
+void WriteConstraintsFile(const QString& file) {
+  auto all = hv::Constraints::Create();
+  all->Type(hv::hvCEN2004Standard);
+  using C = hv::Constraint;
+  ASSERT_TRUE(Put(**all->Add(), "ME1", true, {{&C::LAve, 2.0}, {&C::Uo, 40}, {&C::Ul, 70}, {&C::TI, 10}}).ok());
+  auto me3b = *all->Add();
+  ASSERT_TRUE(Put(*me3b, "ME3b", false,
+                  {{&C::LAve, 1.0}, {&C::Uo, 40}, {&C::TI, 15}, {&C::VEMin, 3}, {&C::CEMin, 2}, {&C::LAve2, 0.5}})
+                  .ok());
+  ASSERT_TRUE(me3b->ToleranceLAve(10).ok());
+  ASSERT_TRUE(me3b->Description(hv::Text(u"Traffic route")).ok());
+  ASSERT_TRUE(Put(**all->Add(), "ME4a", false, {{&C::LAve, 0.75}}).ok());
+  ASSERT_TRUE(Put(**all->Add(), "ME4a", false, {{&C::LAve, 0.5}}).ok());
+  all->Type(hv::hvCIE30_2Standard);
+  ASSERT_TRUE(Put(**all->Add(), "Road A", false, {{&C::EMin, 5}, {&C::CEMin, 4}}).ok());
+  ASSERT_TRUE(all->Save(file.toStdU16String()).ok());
+}
+
+// The constraint of `type` named `name` in the file, read by a second collection.
+std::shared_ptr<hv::Constraint> Stored(const QString& file, hv::hvStandardType type, const char* name) {
+  auto all = hv::Constraints::Create();
+  all->Type(type);
+  EXPECT_TRUE(all->Load(file.toStdU16String()).ok());
+  const auto list = all->NewEnum_();
+  for (const auto& c : *list)
+    if (c->Category() == hv::Text(hv::Utf8ToUtf16(name))) return c;
+  return nullptr;
+}
+
+float Number(const hv::Result<hv::Variant>& v) { return v && !v->IsEmpty() ? *v->ToFloat() : -1.0f; }
+
+QStringList Entries(const QComboBox& list) {
+  QStringList texts;
+  for (int i = 0; i < list.count(); ++i) texts << list.itemText(i);
+  return texts;
+}
+
+class ConstraintsTab : public AssistantTest {
+ protected:
+  void SetUp() override {
+    AssistantTest::SetUp();
+    WriteConstraintsFile(host.constraintsFile);
+  }
+  // A batch of `type` whose constraint is applicable.
+  static std::shared_ptr<hv::StandardBatch> Applicable(hv::hvStandardType type) {
+    auto batch = SmallBatch(type);
+    EXPECT_TRUE(batch->Constraint()->Applicable(true).ok());
+    return batch;
+  }
+  static int Index(const QComboBox& list, const char* text) { return list.findText(QString::fromLatin1(text)); }
+};
+
+TEST_F(ConstraintsTab, CategoriesOfACENBatchAreTheCEN2004Ones) {
+  frmSolutionsAssistant& f = Load(Applicable(hv::hvCENStandard));
+  EXPECT_EQ(f.CategoryConstraints->Type(), hv::hvCEN2004Standard);
+  EXPECT_EQ(Entries(*f.cboCategory), QStringList({"Free", "ME1", "ME3b", "ME4a", "ME4a"}));
+  EXPECT_EQ(f.cboCategory->itemData(1).toInt(), 1);
+  EXPECT_EQ(f.cboCategory->itemData(2).toInt(), 0);
+  delete form.data();
+
+  ScriptedPresenter presenter;
+  host.constraintsFile = QString::fromStdString(dir.File("missing.lcf"));
+  frmSolutionsAssistant& g = Load(Applicable(hv::hvCIE30_2Standard));
+  EXPECT_EQ(Entries(*g.cboCategory), QStringList({"Free"}));
+  ASSERT_EQ(presenter.Requests().size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<hv::testing::BeepRequest>(presenter.Requests()[0]));
+}
+
+TEST_F(ConstraintsTab, TheApplicableSwitchEmptiesZeroesAndEnables) {
+  auto batch = Applicable(hv::hvCIE30_2Standard);
+  ASSERT_TRUE(batch->Constraint()->EMin(hv::Variant(5.0)).ok());
+  ASSERT_TRUE(batch->Constraint()->ToleranceTI(20).ok());
+  ASSERT_TRUE(batch->Constraint()->Category(hv::Text(u"Custom")).ok());
+  frmSolutionsAssistant& f = Load(batch);
+  ASSERT_TRUE(f.chkApplicable->isChecked());
+  EXPECT_EQ(f.Row(Q::EMin).value->Value(), 5);
+  EXPECT_EQ(f.Row(Q::TI).tolerance->Value(), 20);
+  EXPECT_EQ(f.cboCategory->currentIndex(), -1);  // a category the list does not hold
+
+  f.EnableConstraint(*batch, false, true);
+  for (Q q : {Q::EMin, Q::EAve, Q::LMin, Q::LAve, Q::EUo, Q::Uo, Q::Ul, Q::TI}) {
+    EXPECT_TRUE(f.Row(q).value->IsEmpty());
+    EXPECT_TRUE(f.Row(q).tolerance->IsEmpty());
+    EXPECT_FALSE(f.Row(q).value->isEnabled());
+    EXPECT_FALSE(f.Row(q).label->isEnabled());
+  }
+  EXPECT_EQ(f.cboCategory->currentIndex(), -1);
+  EXPECT_FALSE(f.cmdSaveConstraint->isEnabled());
+  EXPECT_FALSE(f.cboCategory->isEnabled());
+  EXPECT_FALSE(f.Loading);
+
+  ASSERT_TRUE(f.Row(Q::EAve).value->SetText(QStringLiteral("7")).ok());
+  f.EnableConstraint(*batch, true, false);
+  EXPECT_EQ(f.Row(Q::EAve).value->Value(), 7);
+  for (Q q : {Q::EMin, Q::EAve, Q::LMin, Q::LAve, Q::EUo, Q::Uo, Q::Ul, Q::TI})
+    EXPECT_EQ(f.Row(q).tolerance->Value(), 0);
+  EXPECT_EQ(f.cboCategory->currentIndex(), 0);
+  EXPECT_TRUE(f.cmdSaveConstraint->isEnabled());
+  EXPECT_TRUE(f.Row(Q::EMin).value->isEnabled());
+  EXPECT_FALSE(f.Loading);
+}
+
+TEST_F(ConstraintsTab, BS2SRFollowsOnlyTheEnabling) {
+  host.viewSR = false;
+  auto batch = Applicable(hv::hvBS2Standard);
+  frmSolutionsAssistant& f = Load(batch);
+  EXPECT_TRUE(f.Row(Q::SR).value->isHidden());
+  ASSERT_TRUE(f.Row(Q::SR).value->SetText(QStringLiteral("0.5")).ok());
+  ASSERT_TRUE(f.Row(Q::SR).tolerance->SetText(QStringLiteral("9")).ok());
+  f.EnableConstraint(*batch, false, false);
+  EXPECT_EQ(f.Row(Q::SR).value->Value(), 0.5);
+  EXPECT_FALSE(f.Row(Q::SR).value->isEnabled());
+  f.EnableConstraint(*batch, true, false);
+  EXPECT_EQ(f.Row(Q::SR).tolerance->Value(), 9);
+  EXPECT_TRUE(f.Row(Q::SR).value->isEnabled());
+  EXPECT_EQ(f.Row(Q::LAve).value->geometry().top(), 1050 / 15);
+  EXPECT_EQ(f.Row(Q::TI).value->geometry().top(), 2175 / 15);
+}
+
+TEST_F(ConstraintsTab, AnUndefinedStandardShowsNoQuantity) {
+  auto batch = SmallBatch(hv::hvCEN2004Standard);
+  auto none = hv::StandardBatch::Create();
+  frmSolutionsAssistant& f = Load(none);
+  for (int i = 0; i < varizove::kQuantities - 4; ++i) EXPECT_TRUE(f.Row(static_cast<Q>(i)).label->isHidden());
+  EXPECT_FALSE(f.lblTolerance->isHidden());
+  EXPECT_TRUE(f.lblPercent->isHidden());
+  f.chkApplicable->setChecked(true);
+  f.chkApplicable_Click();
+  EXPECT_TRUE(f.cboCategory->isEnabled());
+  EXPECT_TRUE(f.lblCategory->isEnabled());
+  EXPECT_FALSE(f.lblTolerance->isEnabled());
+  EXPECT_FALSE(f.Loading);
+}
+
+TEST_F(ConstraintsTab, SavingCategories) {
+  auto batch = Applicable(hv::hvCEN2004Standard);
+  frmSolutionsAssistant& f = Load(batch);
+  const QString& file = host.constraintsFile;
+  ScriptedPresenter presenter;
+  const auto save = [&] { f.cmdSaveConstraint_Click(); };
+  const QByteArray original = FileBytes(file);
+
+  // "Free" with an empty name or Cancel: nothing.
+  f.SelectCategory(0);
+  presenter.AnswerInput(QString());
+  save();
+  presenter.AnswerInput(std::nullopt);
+  save();
+  EXPECT_EQ(FileBytes(file), original);
+  // The name "Free" itself is refused, letter case counting.
+  presenter.AnswerInput(QStringLiteral("Free"));
+  presenter.AnswerMessage(MessageAnswer::Ok);
+  save();
+  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, QStringLiteral("You can't use this name"));
+  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().title, mdlGlobal::BrandText(51));
+  // A locked category in any letter case is refused.
+  f.SelectCategory(0);
+  presenter.AnswerInput(QStringLiteral("me1"));
+  presenter.AnswerMessage(MessageAnswer::Ok);
+  save();
+  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, QStringLiteral("This constraint is locked !"));
+  EXPECT_EQ(FileBytes(file), original);
+
+  // "free" is a new category: one entry with data 0, in the file; the
+  // selection looks for the name letter case aside and finds "Free" first.
+  ASSERT_TRUE(f.Row(Q::LAve).value->SetText(QStringLiteral("1.25")).ok());
+  ASSERT_TRUE(f.Row(Q::LAve2).value->SetText(QStringLiteral("0.4")).ok());
+  f.SelectCategory(0);
+  presenter.AnswerInput(QStringLiteral("free"));
+  save();
+  EXPECT_EQ(Entries(*f.cboCategory).count(QStringLiteral("free")), 1);
+  EXPECT_EQ(f.cboCategory->itemData(f.cboCategory->count() - 1).toInt(), 0);
+  EXPECT_EQ(f.cboCategory->currentIndex(), 0);
+  auto stored = Stored(file, hv::hvCEN2004Standard, "free");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(Number(stored->LAve()), 1.25f);
+  EXPECT_EQ(Number(stored->LAve2()), 0.4f);
+  EXPECT_FALSE(stored->Locked());
+  ASSERT_TRUE(Stored(file, hv::hvCIE30_2Standard, "Road A"));  // other standards stay
+  presenter.AnswerInput(QStringLiteral("Mine"));
+  save();
+  EXPECT_EQ(f.cboCategory->currentText(), QStringLiteral("Mine"));
+  EXPECT_EQ(f.cboCategory->currentData().toInt(), 0);
+
+  // An unlocked category: No changes nothing, Yes overwrites it with the
+  // name as typed.
+  f.SelectCategory(0);
+  ASSERT_TRUE(f.Row(Q::Uo).value->SetText(QStringLiteral("33")).ok());
+  presenter.AnswerInput(QStringLiteral("me3B"));
+  presenter.AnswerMessage(MessageAnswer::No);
+  const QByteArray beforeNo = FileBytes(file);
+  save();
+  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, QStringLiteral("Override the category ?"));
+  EXPECT_EQ(FileBytes(file), beforeNo);
+  presenter.AnswerInput(QStringLiteral("me3B"));
+  presenter.AnswerMessage(MessageAnswer::Yes);
+  save();
+  EXPECT_FALSE(Stored(file, hv::hvCEN2004Standard, "ME3b"));
+  stored = Stored(file, hv::hvCEN2004Standard, "me3B");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(Number(stored->Uo()), 33.0f);
+  EXPECT_EQ(Entries(*f.cboCategory).size(), 7);  // nothing appended for an overwrite
+}
+
+TEST_F(ConstraintsTab, OverwritingKeepsWhatTheStandardDoesNotShow) {
+  auto batch = Applicable(hv::hvCIE30_2Standard);
+  frmSolutionsAssistant& f = Load(batch);
+  ScriptedPresenter presenter;
+  f.SelectCategory(Index(*f.cboCategory, "Road A"));
+  EXPECT_EQ(f.Row(Q::EMin).value->Value(), 5);
+  ASSERT_TRUE(f.Row(Q::EMin).value->SetText(QStringLiteral("6")).ok());
+  presenter.AnswerMessage(MessageAnswer::Yes);
+  f.cmdSaveConstraint_Click();
+  const auto stored = Stored(host.constraintsFile, hv::hvCIE30_2Standard, "Road A");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(Number(stored->EMin()), 6.0f);
+  EXPECT_EQ(Number(stored->CEMin()), 4.0f);
+}
+
+TEST_F(ConstraintsTab, ACENBatchStoresItsCategoriesWithTheHardShoulder) {
+  auto batch = Applicable(hv::hvCENStandard);
+  frmSolutionsAssistant& f = Load(batch);
+  ScriptedPresenter presenter;
+  EXPECT_TRUE(f.pnlHS->isHidden());
+  ASSERT_TRUE(f.Row(Q::LAve).value->SetText(QStringLiteral("1.5")).ok());
+  ASSERT_TRUE(f.Row(Q::TI2).value->SetText(QStringLiteral("12")).ok());
+  f.SelectCategory(0);
+  presenter.AnswerInput(QStringLiteral("Urban"));
+  f.cmdSaveConstraint_Click();
+  const auto stored = Stored(host.constraintsFile, hv::hvCEN2004Standard, "Urban");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(Number(stored->LAve()), 1.5f);
+  EXPECT_EQ(Number(stored->TI2()), 12.0f);
+  // Writing the batch uses the CEN blocks, which have no hard shoulder.
+  ASSERT_TRUE(f.WriteBatch(*batch));
+  EXPECT_EQ(Number(batch->Constraint()->LAve()), 1.5f);
+  EXPECT_TRUE(batch->Constraint()->TI2()->IsEmpty());
+}
+
+TEST_F(ConstraintsTab, ARefusedToleranceOrAnUnreadableFileSavesNothing) {
+  auto batch = Applicable(hv::hvCEN2004Standard);
+  frmSolutionsAssistant& f = Load(batch);
+  ScriptedPresenter presenter;
+  const QByteArray original = FileBytes(host.constraintsFile);
+  ASSERT_TRUE(f.Row(Q::TI).tolerance->SetText(QStringLiteral("150")).ok());
+  f.SelectCategory(0);
+  presenter.AnswerInput(QStringLiteral("New"));
+  f.cmdSaveConstraint_Click();
+  EXPECT_EQ(Entries(*f.cboCategory).size(), 5);
+  EXPECT_EQ(*f.CategoryConstraints->Count(), 4);
+  EXPECT_EQ(FileBytes(host.constraintsFile), original);
+  EXPECT_EQ(status.messages.back().second, int(mdlGlobal::kError));
+  delete form.data();
+
+  // A file that exists but is no constraints file is never written over.
+  {
+    QFile damaged(host.constraintsFile);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a compound file");
+  }
+  frmSolutionsAssistant& g = Load(Applicable(hv::hvCEN2004Standard));
+  g.SelectCategory(0);
+  presenter.AnswerInput(QStringLiteral("New"));
+  g.cmdSaveConstraint_Click();
+  EXPECT_EQ(FileBytes(host.constraintsFile), QByteArray("not a compound file"));
+  EXPECT_EQ(status.messages.back(),
+            std::make_pair(QStringLiteral("The file of constraints is not found or is not valid"), int(mdlGlobal::kError)));
+}
+
+TEST_F(ConstraintsTab, AFailedSaveTakesTheNewCategoryBack) {
+  ScriptedPresenter presenter;  // the missing file beeps
+  host.constraintsFile = QString::fromStdString(dir.File("no folder/Diririve.lcf"));
+  frmSolutionsAssistant& f = Load(Applicable(hv::hvCEN2004Standard));
+  ASSERT_TRUE(f.Row(Q::LAve).value->SetText(QStringLiteral("1")).ok());
+  f.SelectCategory(0);
+  presenter.AnswerInput(QStringLiteral("New"));
+  f.cmdSaveConstraint_Click();
+  EXPECT_EQ(Entries(*f.cboCategory), QStringList({"Free"}));
+  EXPECT_EQ(*f.CategoryConstraints->Count(), 0);
+  EXPECT_EQ(status.messages.back().second, int(mdlGlobal::kError));
+}
+
+TEST_F(ConstraintsTab, TheHardShoulderBoxSwapsSRForTheFrame) {
+  frmSolutionsAssistant& f = Load(Applicable(hv::hvCEN2004Standard));
+  ASSERT_FALSE(f.Row(Q::SR).value->isHidden());
+  ASSERT_TRUE(f.pnlHS->isHidden());
+  f.chkHS->setChecked(true);
+  f.chkHS_Click(true);
+  EXPECT_FALSE(f.pnlHS->isHidden());
+  EXPECT_TRUE(f.Row(Q::SR).value->isHidden());
+  EXPECT_TRUE(f.Configuration.Calls().contains(QStringLiteral("PlaceFields 2")));
+  host.viewSR = false;
+  f.chkHS->setChecked(false);
+  f.chkHS_Click(false);
+  EXPECT_TRUE(f.pnlHS->isHidden());
+  EXPECT_TRUE(f.Row(Q::SR).value->isHidden());  // SR is not shown in the main window
+  f.Loading = true;  // a fill: the box does nothing
+  f.chkHS_Click(true);
+  EXPECT_TRUE(f.pnlHS->isHidden());
+  f.Loading = false;
+}
+
+TEST_F(ConstraintsTab, EditsTurnLockedCategoriesFreeAndSwitchesOn) {
+  auto batch = Applicable(hv::hvCEN2004Standard);
+  frmSolutionsAssistant& f = Load(batch);
+  f.Calc[CalcSwitch::VerticalIlluminance] = false;
+  f.SelectCategory(Index(*f.cboCategory, "ME1"));
+  ASSERT_EQ(f.cboCategory->currentText(), QStringLiteral("ME1"));
+  EXPECT_FALSE(f.Calc[CalcSwitch::VerticalIlluminance]);  // the fill under Loading turned nothing on
+  ASSERT_TRUE(f.Row(Q::VEMin).value->SetText(QStringLiteral("3")).ok());
+  EXPECT_EQ(f.cboCategory->currentIndex(), 0);
+  EXPECT_TRUE(f.Calc[CalcSwitch::VerticalIlluminance]);
+  EXPECT_EQ(f.Row(Q::LAve).value->Value(), 2);  // the values stay
+
+  f.SelectCategory(Index(*f.cboCategory, "ME1"));
+  f.Calc[CalcSwitch::HemiSpheric] = false;
+  ASSERT_TRUE(f.Row(Q::SEMin).tolerance->SetText(QStringLiteral("5")).ok());
+  EXPECT_EQ(f.cboCategory->currentIndex(), 0);
+  EXPECT_FALSE(f.Calc[CalcSwitch::HemiSpheric]);
+
+  // An unlocked category stays; emptying a value turns no switch off.
+  f.SelectCategory(Index(*f.cboCategory, "ME3b"));
+  f.Row(Q::TI).value->Empty();
+  EXPECT_EQ(f.cboCategory->currentText(), QStringLiteral("ME3b"));
+  EXPECT_TRUE(f.Calc[CalcSwitch::TI]);
+}
+
+TEST_F(ConstraintsTab, ConstraintToPanelAndBack) {
+  auto batch = Applicable(hv::hvCEN2004Standard);
+  ASSERT_TRUE(batch->HasAEmergency(true).ok());
+  frmSolutionsAssistant& f = Load(batch);
+  ASSERT_TRUE(f.chkHS->isChecked());
+  auto c = hv::Constraint::Create();
+  ASSERT_TRUE(c->Applicable(true).ok());
+  ASSERT_TRUE(c->EAve(hv::Variant(7.5)).ok());
+  ASSERT_TRUE(c->SR(hv::Variant(0.5)).ok());
+  ASSERT_TRUE(c->CEMin(hv::Variant(1.0 / 3.0)).ok());
+  ASSERT_TRUE(c->Category(hv::Text(u"not listed")).ok());
+  ASSERT_TRUE(c->Description(hv::Text(u"Hand made")).ok());
+  f.SelectCategory(Index(*f.cboCategory, "ME4a"));
+  f.ConstraintToPanel(*c, hv::hvCEN2004Standard);
+  EXPECT_FALSE(f.Calc[CalcSwitch::Luminance]);
+  EXPECT_FALSE(f.Calc[CalcSwitch::SR]);  // a hard shoulder
+  EXPECT_TRUE(f.Calc[CalcSwitch::HemiCylindric]);
+  EXPECT_EQ(f.txtCount->Value(), 1);
+  EXPECT_TRUE(f.cboRTable->isHidden());
+  EXPECT_TRUE(f.txtQo->isHidden());
+  EXPECT_EQ(f.cboCategory->currentText(), QStringLiteral("ME4a"));  // not in the list: kept
+  EXPECT_EQ(f.txtDescription->text(), QStringLiteral("Hand made"));
+  EXPECT_EQ(f.Row(Q::SR).value->Value(), 0.5);     // filled while hidden
+
+  // Back into a constraint: the same singles; Category from the list.
+  auto back = hv::Constraint::Create();
+  ASSERT_TRUE(back->Applicable(true).ok());
+  ASSERT_TRUE(f.PanelToConstraint(*back, hv::hvCEN2004Standard).ok());
+  EXPECT_EQ(*back->EAve(), *c->EAve());
+  EXPECT_EQ(*back->CEMin(), *c->CEMin());
+  EXPECT_TRUE(back->SR()->IsEmpty());  // its field is hidden
+  EXPECT_TRUE(back->LMin()->IsEmpty());
+  EXPECT_EQ(back->Category(), hv::Text(u"ME4a"));
+  EXPECT_EQ(back->Description(), hv::Text(u"Hand made"));
+  delete form.data();
+
+  // CIE 140 leaves the vertical and hemispherical switches.
+  frmSolutionsAssistant& g = Load(Applicable(hv::hvCIE140Standard));
+  g.Calc[CalcSwitch::VerticalIlluminance] = true;
+  g.Calc[CalcSwitch::HemiSpheric] = true;
+  g.ConstraintToPanel(*c, hv::hvCIE140Standard);
+  EXPECT_TRUE(g.Calc[CalcSwitch::VerticalIlluminance]);
+  EXPECT_TRUE(g.Calc[CalcSwitch::HemiSpheric]);
+  EXPECT_TRUE(g.Calc[CalcSwitch::SR]);
+}
+
+// A CEN class assistant that answers as told and records what it was given.
+struct Script {
+  int made = 0;
+  std::vector<std::pair<int, QString>> captions;
+  bool cancelled = false;
+  QString cls;
+  QWidget* parent = nullptr;
+};
+
+class ScriptedCEN : public varizove::CENClassAssistant {
+ public:
+  explicit ScriptedCEN(Script& s) : s_(s) {}
+  void Ressource(int index, const QString& text) override { s_.captions.emplace_back(index, text); }
+  void Start(QWidget* parent) override { s_.parent = parent; }
+  bool HasCancelled() const override { return s_.cancelled; }
+  QString CENClass() const override { return s_.cls; }
+
+ private:
+  Script& s_;
+};
+
+class ScriptedBS : public varizove::BSClassAssistant {
+ public:
+  ScriptedBS(QString cls, int extension) : cls_(std::move(cls)), extension_(extension) {}
+  void start(QWidget*) override {}
+  std::optional<bool> HasCancelled() const override { return false; }
+  QString CENClass() const override { return cls_; }
+  int ExtensionClass() const override { return extension_; }
+
+ private:
+  QString cls_;
+  int extension_;
+};
+
+class ClassQueries : public ConstraintsTab {
+ protected:
+  void SetUp() override {
+    ConstraintsTab::SetUp();
+    before_ = varizove::InstallCENAssistantFactory([this]() -> hv::Result<std::unique_ptr<varizove::CENClassAssistant>> {
+      ++script.made;
+      return std::unique_ptr<varizove::CENClassAssistant>(std::make_unique<ScriptedCEN>(script));
+    });
+  }
+  void TearDown() override {
+    varizove::InstallCENAssistantFactory(before_);
+    ConstraintsTab::TearDown();
+  }
+  Script script;
+  varizove::CENAssistantFactory before_;
+};
+
+TEST_F(ClassQueries, TheProgramsFactoryMakesTheSuitesAssistant) {
+  varizove::InstallCENAssistantFactory(before_);
+  auto made = varizove::CreateCENAssistant();
+  ASSERT_TRUE(made);
+  EXPECT_FALSE((*made)->HasCancelled());
+  EXPECT_TRUE((*made)->CENClass().isEmpty());
+  auto second = varizove::CreateCENAssistant();
+  ASSERT_TRUE(second);
+  EXPECT_NE(made->get(), second->get());
+}
+
+TEST_F(ClassQueries, TheClassChoosesItsCategoryWhateverItsCase) {
+  frmSolutionsAssistant& f = Load(Applicable(hv::hvCEN2004Standard));
+  ASSERT_TRUE(f.Row(Q::EMin).value->SetText(QStringLiteral("9")).ok());
+  script.cls = QStringLiteral("me3B");
+  f.cmdQueryConstraint_Click();
+  EXPECT_EQ(f.cboCategory->currentText(), QStringLiteral("ME3b"));
+  EXPECT_EQ(f.Row(Q::LAve).value->Value(), 1);
+  EXPECT_EQ(f.Row(Q::LAve).tolerance->Value(), 10);
+  EXPECT_TRUE(f.Row(Q::EMin).value->IsEmpty());
+  EXPECT_EQ(f.txtDescription->text(), QStringLiteral("Traffic route"));
+  EXPECT_TRUE(f.cmdSaveConstraint->isEnabled());
+  EXPECT_EQ(script.parent, &host.main);
+  EXPECT_FALSE(f.Loading);
+
+  // The 86 captions in their four runs.
+  ASSERT_EQ(script.captions.size(), 86u);
+  const std::pair<int, int> firsts[] = {{0, 4000}, {4, 4004}, {5, 4050}, {16, 4061}, {17, 4100}, {67, 4150},
+                                        {68, 4200}, {85, 4217}};
+  for (const auto& [index, text] : firsts) {
+    EXPECT_EQ(script.captions[static_cast<std::size_t>(index)].first, index);
+    EXPECT_EQ(script.captions[static_cast<std::size_t>(index)].second, mdlGlobal::UIText(text)) << index;
+  }
+  EXPECT_EQ(script.captions[0].second, QStringLiteral("CEN Assistant"));
+
+  // Two categories of one name: the first. Each query makes a fresh assistant.
+  script.cls = QStringLiteral("ME4A");
+  f.cmdQueryConstraint_Click();
+  EXPECT_EQ(f.cboCategory->currentIndex(), 3);
+  EXPECT_EQ(f.Row(Q::LAve).value->Value(), 0.75);
+  EXPECT_EQ(script.made, 2);
+}
+
+TEST_F(ClassQueries, CancelUnknownClassesAndAFailedCreation) {
+  frmSolutionsAssistant& f = Load(Applicable(hv::hvCEN2004Standard));
+  ScriptedPresenter presenter;
+  f.SelectCategory(Index(*f.cboCategory, "ME3b"));
+  ASSERT_TRUE(f.Row(Q::LAveM).value->SetText(QStringLiteral("4")).ok());
+  const auto fields = [&] {
+    QStringList texts;
+    for (int i = 0; i < varizove::kQuantities; ++i) {
+      texts << f.Row(static_cast<Q>(i)).value->Text() << f.Row(static_cast<Q>(i)).tolerance->Text();
+    }
+    return texts << f.cboCategory->currentText() << f.txtDescription->text();
+  };
+  const QStringList before = fields();
+
+  script.cancelled = true;
+  f.cmdQueryConstraint_Click();
+  EXPECT_EQ(fields(), before);
+  EXPECT_TRUE(presenter.Requests().empty());
+
+  // A failed creation says so and changes nothing.
+  varizove::InstallCENAssistantFactory({});
+  f.cmdQueryConstraint_Click();
+  EXPECT_EQ(fields(), before);
+  EXPECT_EQ(status.messages.back().second, int(mdlGlobal::kError));
+  varizove::InstallCENAssistantFactory([this]() -> hv::Result<std::unique_ptr<varizove::CENClassAssistant>> {
+    return std::unique_ptr<varizove::CENClassAssistant>(std::make_unique<ScriptedCEN>(script));
+  });
+
+  for (const char* cls : {"ME9", "Free"}) {
+    SCOPED_TRACE(cls);
+    f.SelectCategory(Index(*f.cboCategory, "ME3b"));
+    script.cancelled = false;
+    script.cls = QString::fromLatin1(cls);
+    const auto requests = presenter.Requests().size();
+    f.cmdQueryConstraint_Click();
+    EXPECT_EQ(f.cboCategory->currentIndex(), 0);
+    ASSERT_EQ(presenter.Requests().size(), requests + 1);
+    EXPECT_TRUE(std::holds_alternative<hv::testing::BeepRequest>(presenter.Requests().back()));
+    for (Q q : {Q::EMin, Q::LAve, Q::TI, Q::SR, Q::VEMin, Q::CEAve}) {
+      EXPECT_TRUE(f.Row(q).value->IsEmpty());
+      EXPECT_TRUE(f.Row(q).tolerance->IsEmpty());
+    }
+    EXPECT_EQ(f.Row(Q::LAveM).value->Value(), 4);
+    EXPECT_EQ(f.Row(Q::LAve2).value->Value(), 0.5);
+    EXPECT_EQ(f.txtDescription->text(), QStringLiteral("Traffic route"));
+  }
+}
+
+TEST_F(ClassQueries, TheBSExtensionClassEmptiesItsValuesAgain) {
+  frmSolutionsAssistant& f = Load(Applicable(hv::hvCEN2004Standard));
+  struct Case {
+    int extension;
+    bool vertical, semiCylindrical;
+  };
+  for (const Case& c : {Case{1, true, false}, Case{2, false, true}, Case{0, false, false}}) {
+    SCOPED_TRACE(c.extension);
+    const auto before = varizove::InstallBSAssistantFactory([&]() -> hv::Result<std::unique_ptr<varizove::BSClassAssistant>> {
+      return std::unique_ptr<varizove::BSClassAssistant>(std::make_unique<ScriptedBS>(QStringLiteral("ME3B"), c.extension));
+    });
+    f.cmdQueryConstraint2_Click();
+    varizove::InstallBSAssistantFactory(before);
+    EXPECT_EQ(f.cboCategory->currentText(), QStringLiteral("ME3b"));
+    EXPECT_EQ(!f.Row(Q::VEMin).value->IsEmpty(), c.vertical);
+    EXPECT_EQ(!f.Row(Q::CEMin).value->IsEmpty(), c.semiCylindrical);
+    EXPECT_EQ(f.Row(Q::LAve).value->Value(), 1);
+  }
+}
+
+}  // namespace

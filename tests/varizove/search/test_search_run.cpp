@@ -1,0 +1,182 @@
+// The run of a search from the assistant on small real batches: what the
+// assistant, the progress window, the solutions window, the statistics, the
+// tools, the status bar and the message box are told on each road.
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/variant.h"
+#include "engine/standards/constraint.h"
+#include "platform/widgets/number_field.h"
+#include "search_fixture.h"
+#include "support/scripted_modal_run.h"
+#include "support/scripted_presenter.h"
+#include "varizove/search/search_run.h"
+
+namespace {
+
+using hv::testing::ScriptedPresenter;
+using searchtest::AssistantTest;
+using searchtest::SmallBatch;
+using varizove::frmSolutionsAssistant;
+
+using SearchRun = AssistantTest;
+
+frmSolutionsAssistant& Form(QDialog& d) { return static_cast<frmSolutionsAssistant&>(d); }
+
+// The window opened as the callers open it, answered by `actions`.
+void OpenWith(searchtest::RecordingHost& host, hvtest::ScriptedModalRun& run,
+              std::vector<hvtest::ScriptedModalRun::Action> actions) {
+  actions.insert(actions.begin(), [](QDialog& d) { d.show(); });
+  run.Answer(QStringLiteral("frmSolutionsAssistant"), std::move(actions));
+  frmSolutionsAssistant::Open(host);
+}
+
+TEST_F(SearchRun, RefusedEntriesStartNoSearch) {
+  hvtest::ScriptedModalRun run;
+  host.batch = SmallBatch(hv::hvCEN2004Standard);
+  bool shown = false;
+  OpenWith(host, run, {[&](QDialog& d) {
+                         ASSERT_TRUE(Form(d).txtMinHeight->SetText(QStringLiteral("12")).ok());
+                         Form(d).cmdCalculate_Click();
+                         shown = d.isVisible();
+                         // The focus leaving Calculate clears the reason.
+                         EXPECT_EQ(status.messages.back().first, QStringLiteral("The value of min max step are invalid"));
+                         EXPECT_EQ(status.messages.back().second, int(mdlGlobal::kError));
+                         Form(d).cmdCalculate_LostFocus();
+                         Form(d).cmdCancel_Click();
+                       }});
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(host.log.contains(QStringLiteral("ShowProgressWindow")));
+  EXPECT_EQ(status.messages.back(), std::make_pair(QString(), int(mdlGlobal::kClear)));
+}
+
+TEST_F(SearchRun, SolutionsUnloadTheAssistantBeforeTheListIsFilled) {
+  hvtest::ScriptedModalRun run;
+  host.batch = SmallBatch(hv::hvCEN2004Standard);
+  OpenWith(host, run, {[&](QDialog& d) { Form(d).cmdCalculate_Click(); }});
+  EXPECT_EQ(frmSolutionsAssistant::Loaded(), nullptr);
+  EXPECT_EQ(host.log, QStringList({"ShowProgressWindow", "StartTime", "HoldInput 1", "HoldInput 0",
+                                   "UnloadProgressWindow", "FillAll 4", "ShowBatchStatistics 4"}));
+  EXPECT_TRUE(host.tools.at(QStringLiteral("ID_Print")));
+  EXPECT_TRUE(host.tools.at(QStringLiteral("ID_ExportPDF")));
+  EXPECT_EQ(host.progressEvents, 4);
+}
+
+TEST_F(SearchRun, NoSolutionWarnsAndShowsTheAssistantAgain) {
+  hvtest::ScriptedModalRun run;
+  ScriptedPresenter presenter;
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+  host.batch = SmallBatch(hv::hvCEN2004Standard);
+  ASSERT_TRUE(host.batch->Constraint()->Applicable(true).ok());
+  ASSERT_TRUE(host.batch->Constraint()->LAve(hv::Variant(1000.0)).ok());
+  const auto again = [&](QDialog& d) {
+    // Shown again with every entry as the user left it.
+    EXPECT_EQ(Form(d).txtMaxSpacing->Value(), 38);
+    EXPECT_EQ(Form(d).Row(varizove::Quantity::LAve).value->Value(), 1000);
+    Form(d).cmdCancel_Click();
+  };
+  OpenWith(host, run, {[&](QDialog& d) {
+                         ASSERT_TRUE(Form(d).txtMaxSpacing->SetText(QStringLiteral("38")).ok());
+                         run.Answer(QStringLiteral("frmSolutionsAssistant"), {again});
+                         Form(d).cmdCalculate_Click();
+                       }});
+  EXPECT_EQ(run.shown, 2);
+  EXPECT_TRUE(host.log.contains(QStringLiteral("FillAll 0")));
+  EXPECT_TRUE(host.log.contains(QStringLiteral("ShowBatchStatistics %1").arg(*host.batch->CountIterations())));
+  const auto& box = presenter.Last<hv::widgets::MessageRequest>();
+  EXPECT_EQ(box.title, QStringLiteral("Warning"));
+  EXPECT_EQ(box.icon, hv::widgets::MessageIcon::Information);
+  EXPECT_EQ(box.text, mdlGlobal::UIText(6896) + "\r\n\r\n" + mdlGlobal::UIText(6897) + "\r\n\r\n" +
+                          mdlGlobal::UIText(6898));
+  EXPECT_TRUE(box.text.startsWith(QStringLiteral("There are no solutions to display.")));
+  EXPECT_TRUE(host.tools.at(QStringLiteral("ID_Print")));
+  EXPECT_EQ(*host.batch->Spacings()->Max(), 38.0f);
+}
+
+TEST_F(SearchRun, CancelInTheProgressWindowEndsOnTheErrorRoad) {
+  hvtest::ScriptedModalRun run;
+  host.batch = SmallBatch(hv::hvCEN2004Standard);
+  host.onProgress = [&](int n) {
+    if (n == 1) host.cancel->click();
+  };
+  OpenWith(host, run, {[&](QDialog& d) { Form(d).cmdCalculate_Click(); }});
+  ASSERT_NE(frmSolutionsAssistant::Loaded(), nullptr);  // loaded and hidden
+  EXPECT_TRUE(frmSolutionsAssistant::Loaded()->isHidden());
+  EXPECT_EQ(host.progressEvents, 1);
+  EXPECT_EQ(status.messages.back(),
+            std::make_pair(QStringLiteral("You can't access solutions when the object has be changed"),
+                           int(mdlGlobal::kError)));
+  EXPECT_TRUE(host.log.contains(QStringLiteral("FillAll 0")));
+  EXPECT_TRUE(host.log.contains(QStringLiteral("ShowBatchStatistics 4")));
+  EXPECT_TRUE(host.log.contains(QStringLiteral("UnloadProgressWindow")));
+  EXPECT_FALSE(host.tools.at(QStringLiteral("ID_Print")));
+  EXPECT_FALSE(host.tools.at(QStringLiteral("ID_ExportPDF")));
+  delete frmSolutionsAssistant::Loaded();
+}
+
+TEST_F(SearchRun, ASecondFailureOnTheErrorRoadIsContained) {
+  hvtest::ScriptedModalRun run;
+  host.batch = SmallBatch(hv::hvCEN2004Standard);
+  host.failFill = hv::Status(hv::Code::E_FAIL);
+  host.onProgress = [&](int) { host.abort = true; };
+  OpenWith(host, run, {[&](QDialog& d) { Form(d).cmdCalculate_Click(); }});
+  EXPECT_EQ(status.messages.back().first, QStringLiteral("You can't access solutions when the object has be changed"));
+  EXPECT_TRUE(host.log.contains(QStringLiteral("UnloadProgressWindow")));
+  EXPECT_FALSE(host.tools.at(QStringLiteral("ID_Print")));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  delete frmSolutionsAssistant::Loaded();
+}
+
+void PostClick(QWidget* widget) {
+  const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+  const QPointF global = widget->mapToGlobal(at);
+  QCoreApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                                      Qt::LeftButton, Qt::NoModifier));
+  QCoreApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                                                      Qt::NoButton, Qt::NoModifier));
+}
+
+TEST_F(SearchRun, InputToTheMainWindowIsHeldWhileTheProgressWindowsCancelWorks) {
+  hvtest::ScriptedModalRun run;
+  host.batch = SmallBatch(hv::hvCEN2004Standard);
+  auto* tool = new QPushButton(QStringLiteral("Close project"), &host.main);
+  int started = 0;
+  QObject::connect(tool, &QPushButton::clicked, [&] { ++started; });
+  host.main.show();
+  host.onProgress = [&](int n) {
+    if (n != 1) return;
+    PostClick(tool);
+    PostClick(host.cancel);
+  };
+  OpenWith(host, run, {[&](QDialog& d) { Form(d).cmdCalculate_Click(); }});
+  EXPECT_EQ(started, 0);
+  EXPECT_GE(host.Dropped(), 2);
+  EXPECT_EQ(host.progressEvents, 1);  // the Cancel click stopped the search
+  // Without the hold the same click reaches the tool.
+  PostClick(tool);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(started, 1);
+  delete frmSolutionsAssistant::Loaded();
+}
+
+TEST_F(SearchRun, SaveAndSaveAsWriteTheEntriesThenSave) {
+  host.batch = SmallBatch(hv::hvCEN2004Standard);
+  frmSolutionsAssistant& f = Load(host.batch);
+  ASSERT_TRUE(f.txtMaxHeight->SetText(QStringLiteral("12")).ok());
+  f.cmdSaveAs_Click();
+  EXPECT_EQ(host.log.back(), QStringLiteral("SaveProjectAs ''"));
+  EXPECT_EQ(*host.batch->Heights()->Max(), 12.0f);
+  host.projectFile = QStringLiteral("/roads/a.prj");
+  f.cmdSaveAs_Click();
+  EXPECT_EQ(host.log.back(), QStringLiteral("SaveProjectAs '/roads/a.prj'"));
+  f.cmdSave_Click();
+  EXPECT_EQ(host.log.back(), QStringLiteral("SaveProject"));
+  ASSERT_TRUE(f.txtMaxHeight->SetText(QStringLiteral("1")).ok());  // below its minimum
+  f.cmdSave_Click();
+  EXPECT_EQ(host.log.size(), 3);
+  EXPECT_FALSE(f.isHidden());
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// The assistant's window, offscreen: its widgets follow the model, Alt+Down
+// in a luminaire field opens the chooser, and pictures of three roads are
+// saved for a person to look at.
+#include "assistant_fixture.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include "controls/statebutton/state_button.h"
+#include "varizove/mainwindow/image_lists.h"
+#include "varizove/services/app_state.h"
+#include "varizove/services/form_procedures.h"
+#include "varizove/services/road_pictures.h"
+#include "varizove/standard/frm_standard_assistant.h"
+
+namespace standardtest {
+namespace {
+
+using namespace hv;
+
+// The main window's own button pictures.
+class PictureHost : public RecordingHost {
+ public:
+  QPixmap ButtonPicture(const QString& key) const override {
+    const auto picture = images.Picture(key);
+    return picture ? *picture : QPixmap();
+  }
+  hv::widgets::ImageList images = varizove::MakeButtonList();
+};
+
+class Window : public AssistantTest {
+ protected:
+  static void SetUpTestSuite() { (void)mdlGlobal::CreateUILanguage("UK", HV_BIN_DIR); }
+  static void TearDownTestSuite() { mdlGlobal::ReleaseTextObjects(); }
+
+  void Save(QWidget& window, const QString& name) {
+    QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
+    EXPECT_TRUE(window.grab().toImage().save(QStringLiteral(HV_PICTURE_DIR "/") + name));
+  }
+};
+
+TEST_F(Window, SavedPicturesOfThreeRoads) {
+  struct Case {
+    const char* file;
+    hvStandardType type;
+    hvArrangement arrangement;
+    bool shoulder;
+    int picture;
+    std::vector<Ctl> shown;
+  } cases[] = {
+      {"standard_assistant_cie30_2.png", hvCIE30_2Standard, hvSingleSidedLeft, false, 117,
+       {kFixture0, kFlux0, kMF0, kHeight0, kSpacing, kRTable, kQo, kCount, kLane, kRoad}},
+      {"standard_assistant_cen2004_twin_opposite.png", hvCEN2004Standard, hvTwinAndOpposite, true, 151,
+       {kFixture0, kHeight0, kHeight1, kEmergency, kCentral, kAlternate, kCount}},
+      {"standard_assistant_bs10_twin.png", hvBS10Standard, hvTwin, false, 112,
+       {kFixture0, kEmergency, kCentral, kRTable, kCount}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto road = NewProject(c.type, c.arrangement);
+    if (c.shoulder) {
+      ASSERT_TRUE(road->HasAEmergency(true).ok());
+      ASSERT_TRUE(road->Emergency(2.5f).ok());
+    }
+    PictureHost pictures;
+    pictures.project = host.project;
+    pictures.manager = host.manager;
+    frmStandardAssistant form(pictures);
+    form.show();
+    EXPECT_EQ(form.Model().picture, c.picture);
+    EXPECT_EQ(form.picStandard().Picture().toImage(),
+              QPixmap::fromImage(*roadpictures::RoadPicture(c.picture)).toImage());
+    for (Ctl ctl : c.shown) EXPECT_TRUE(form.Control(ctl)->isVisible()) << form.Model().fields[ctl].name.toStdString();
+    EXPECT_FALSE(form.Control(kFixture2)->isVisible());
+    EXPECT_EQ(form.Control(kFixture0)->pos(), QPoint(form.Model().fields[kFixture0].x, form.Model().fields[kFixture0].y));
+    EXPECT_TRUE(form.cmdOk().isEnabled());
+    EXPECT_EQ(form.picStandard().DrawnLines(), form.Model().laneLines);
+    EXPECT_FALSE(form.Model().laneLines.empty());
+    Save(form, QString::fromLatin1(c.file));
+    form.close();
+  }
+}
+
+TEST_F(Window, TheWidgetsFollowTheModelAndTheUsersChoices) {
+  NewProject(hvCIE30_2Standard, hvSingleSidedLeft);
+  frmStandardAssistant form(host);
+  form.show();
+  EXPECT_EQ(form.windowTitle(), "Assistant (Standard CIE 30.2)");
+  EXPECT_TRUE(form.optArrangement(0).Value());
+  EXPECT_FALSE(form.optArrangement(10).isVisible());
+  // A click on a released arrangement button places its fields.
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(&form.optArrangement(2), &press);
+  QCoreApplication::sendEvent(&form.optArrangement(2), &release);
+  EXPECT_EQ(form.Model().iArrangement, 2);
+  EXPECT_FALSE(form.optArrangement(0).Value());
+  EXPECT_EQ(form.Model().picture, 109);
+  EXPECT_EQ(form.Control(kFixture0)->x(), 176);
+  // Escape cancels.
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(&form, &escape);
+  EXPECT_TRUE(form.Model().unloaded);
+  EXPECT_EQ(status.shown.back().second, mdlGlobal::kClear);
+}
+
+TEST_F(Window, AltDownInALuminaireFieldOpensTheChooser) {
+  NewProject(hvCIE30_2Standard, hvSingleSidedLeft);
+  frmStandardAssistant form(host);
+  form.show();
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool opens;
+  } cases[] = {{Qt::Key_Down, Qt::AltModifier, true},
+               {Qt::Key_Down, Qt::NoModifier, false},
+               {Qt::Key_Up, Qt::AltModifier, false},
+               {Qt::Key_Down, Qt::AltModifier | Qt::ShiftModifier, false}};
+  for (const Case& c : cases) {
+    host.calls.clear();
+    QKeyEvent key(QEvent::KeyPress, c.key, c.modifiers);
+    QCoreApplication::sendEvent(form.Control(kFixture0), &key);
+    EXPECT_EQ(host.calls.contains("ChooseMatrix"), c.opens) << c.key << " " << c.modifiers;
+  }
+}
+
+}  // namespace
+}  // namespace standardtest

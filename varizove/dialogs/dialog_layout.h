@@ -1,0 +1,35 @@
+// Small pieces the dialogs' windows share: captions from the user-interface
+// texts, field labels, section headings, and picked values as the fields
+// take them.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+#include "varizove/services/entry_guard.h"
+
+class QLabel;
+class QWidget;
+
+namespace varizove {
+
+// Text `id`, or its English design text without a text object.
+QString Caption(std::int32_t id, const char* design);
+// A field's label: the caption followed by " :".
+QLabel* Label(QWidget* parent, std::int32_t id, const char* design);
+// A section heading, bold unless it is a sub-heading.
+QLabel* Title(QWidget* parent, std::int32_t id, const char* design, bool bold = true);
+// A picked single as its text with three decimals reads: 12.3456 gives 12.346.
+double Decimals3(float value);
+
+// A button's handler as an entry point from Qt: a failure of what it calls
+// ends in the status bar, not in the event loop.
+template <class Window>
+auto GuardedHandler(Window* window, void (Window::*handler)()) {
+  return [window, handler] {
+    mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [&] { (window->*handler)(); });
+  };
+}
+
+}  // namespace varizove

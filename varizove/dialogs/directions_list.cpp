@@ -1,0 +1,89 @@
+#include "varizove/dialogs/directions_list.h"
+
+#include <cmath>
+
+namespace varizove {
+
+namespace {
+
+std::optional<double> ValueOf(const QString& entry) {
+  bool ok = false;
+  const double value = entry.toDouble(&ok);
+  if (!ok || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+QStringList DirectionsList::Split(const QString& text) {
+  QStringList pieces = text.split(QLatin1Char(';'));
+  pieces.removeLast();  // what follows the last ";", or all of a text without one
+  for (QString& piece : pieces) piece = piece.trimmed();
+  return pieces;
+}
+
+void DirectionsList::Fill(const QString& text, bool selectFirst) {
+  entries_ += Split(text);
+  if (selectFirst && !entries_.isEmpty()) selected_ = 0;
+  Changed();
+}
+
+void DirectionsList::Add(int value) {
+  int at = 0;
+  for (; at < entries_.size(); ++at) {
+    const auto entry = ValueOf(entries_[at]);
+    if (!entry) continue;
+    if (*entry == value) {
+      selected_ = at;
+      Changed();
+      return;
+    }
+    if (*entry > value) break;
+  }
+  entries_.insert(at, QString::number(value));
+  selected_ = at;
+  Changed();
+}
+
+void DirectionsList::Update(int value) {
+  if (!selected_) return;
+  entries_.removeAt(*selected_);
+  selected_.reset();
+  Add(value);
+}
+
+void DirectionsList::Remove() {
+  if (!selected_) return;
+  entries_.removeAt(*selected_);
+  if (entries_.isEmpty()) {
+    selected_.reset();
+  } else if (*selected_ >= entries_.size()) {
+    selected_ = static_cast<int>(entries_.size()) - 1;
+  }
+  Changed();
+}
+
+void DirectionsList::Select(std::optional<int> index) {
+  if (index && (*index < 0 || *index >= entries_.size())) index.reset();
+  selected_ = index;
+  Changed();
+}
+
+void DirectionsList::Replace(const std::vector<float>& angles) {
+  entries_.clear();
+  for (const float angle : angles) entries_ << QString::number(static_cast<int>(std::lround(angle)));
+  selected_.reset();
+  Changed();
+}
+
+QString DirectionsList::Text() const {
+  QString text;
+  for (const QString& entry : entries_) text += entry + QStringLiteral("; ");
+  return text;
+}
+
+void DirectionsList::Changed() {
+  if (onChange) onChange();
+}
+
+}  // namespace varizove

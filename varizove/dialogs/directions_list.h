@@ -1,0 +1,63 @@
+// The list of direction angles that the directions dialog and the observer
+// dialog edit: entries as texts with at most one selected, kept without
+// widgets so that both dialogs share its rules.
+//
+// Entries made here are whole degrees in plain digits. Entries handed in stay
+// as their trimmed text, numbers or not: one that reads as a number is
+// compared by its value when a value is added, one that does not (an empty
+// entry, a word) is passed over and kept; the caller's own reading judges it.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace varizove {
+
+class DirectionsList {
+ public:
+  // The pieces before each ";", trimmed, empty ones included; what follows
+  // the last ";" is not read.
+  static QStringList Split(const QString& text);
+
+  // Appends the entries of `text` (Split); with `selectFirst` the first entry
+  // is then selected.
+  void Fill(const QString& text, bool selectFirst);
+  const QStringList& Entries() const { return entries_; }
+  std::optional<int> Selected() const { return selected_; }
+  // Update and Remove may run exactly while an entry is selected.
+  bool CanEdit() const { return selected_.has_value(); }
+
+  // The walk from the top: an entry equal to `value` is selected and nothing
+  // is added; else the value goes before the first greater entry, or at the
+  // end, and is selected.
+  void Add(int value);
+  // The selected entry removed, then Add; nothing without a selection.
+  void Update(int value);
+  // The selected entry removed; the one that takes its place, or the new
+  // last one, is selected.
+  void Remove();
+  // The list click: none for an index outside the list.
+  void Select(std::optional<int> index);
+  // The picked angles in pick order, whole degrees, nothing selected.
+  void Replace(const std::vector<float>& angles);
+
+  // Each entry followed by "; "; empty for an empty list.
+  QString Text() const;
+
+  // Runs after every change of the entries or the selection, so that a
+  // dialog shows the list, copies a selected entry into its value field and
+  // enables its buttons.
+  std::function<void()> onChange;
+
+ private:
+  void Changed();
+
+  QStringList entries_;
+  std::optional<int> selected_;
+};
+
+}  // namespace varizove

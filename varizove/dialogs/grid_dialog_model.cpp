@@ -1,0 +1,616 @@
+#include "varizove/dialogs/grid_dialog_model.h"
+
+#include <cmath>
+
+#include "engine/geometry/directions.h"
+#include "engine/geometry/observer.h"
+#include "engine/geometry/orientation.h"
+#include "engine/geometry/point3d.h"
+#include "engine/photometry/road_surface.h"
+#include "varizove/dialogs/dialog_layout.h"
+#include "varizove/dialogs/object_dialog.h"
+#include "varizove/services/entry_guard.h"
+#include "varizove/services/picking.h"
+
+namespace varizove {
+
+namespace {
+
+// A rule writing fields that start the rule again stops after this many
+// nested rounds; the rounding ends every real cascade after two.
+constexpr int kRuleNesting = 8;
+
+RTableCatalogue*& Catalogue() {
+  static RTableCatalogue* catalogue = nullptr;
+  return catalogue;
+}
+
+NumberFieldState Field(double smallest, double largest, int decimals) {
+  return NumberFieldState({smallest, largest, decimals, true});
+}
+
+template <class T>
+T Must(hv::Result<T> result) {
+  mdlGlobal::ThrowIfFailed(result.status());
+  return *std::move(result);
+}
+
+float Single(const NumberFieldState& field) { return static_cast<float>(field.ValueOrZero()); }
+
+}  // namespace
+
+void CheckState::Set(bool checked) {
+  if (checked == value) return;
+  value = checked;
+  if (view) view();
+  if (onClick) onClick();
+}
+
+RTableCatalogue* SetRTableCatalogue(RTableCatalogue* catalogue) {
+  RTableCatalogue* before = Catalogue();
+  Catalogue() = catalogue;
+  return before;
+}
+
+double RoundEven(double value) {
+  const double lower = std::floor(value);
+  const double fraction = value - lower;
+  // A half written in decimals is seldom exact in binary: near enough counts.
+  if (std::abs(fraction - 0.5) < 1e-9) return std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
+  return std::round(value);
+}
+
+double RoundEven3(double value) { return RoundEven(value * 1000) / 1000; }
+
+GridDialogModel::GridDialogModel() {
+  for (auto& field : txtStart) field = Field(-1000000, 1000000, 3);
+  for (auto& field : txtObserver) field = Field(-1000000, 1000000, 3);
+  for (auto& field : txtOrientation) field = Field(-360, 360, 3);
+  for (auto& field : txtA) field = Field(-1, 1, 2);
+  for (int row = 0; row < 2; ++row) {
+    txtCount[row] = Field(0, 1000, 0);
+    txtSpace[row] = Field(0, 1000, 3);
+    txtSize[row] = Field(0, 1000000, 3);
+    txtCount[row].onChange = [this, row] { CountChanged(row); };
+    txtSpace[row].onChange = [this, row] { SpaceChanged(row); };
+    txtSize[row].onChange = [this, row] { SizeChanged(row); };
+  }
+  for (int box = 0; box < 7; ++box) chkCalculation[box].onClick = [this, box] { CalculationClicked(box); };
+  chkMobile.onClick = [this] { MobileClicked(); };
+  cboRTable.onChange = [this] {
+    if (RTableCatalogue* catalogue = Catalogue()) txtQo.Write(double(catalogue->Qo(cboRTable.Text())));
+  };
+  if (RTableCatalogue* catalogue = Catalogue()) {
+    rTables = catalogue->Numbers();
+    if (const auto chosen = catalogue->Chosen(); chosen && *chosen >= 0 && *chosen < rTables.size()) {
+      cboRTable.Write(rTables.at(*chosen));
+    }
+  }
+  UpdateDerived();
+}
+
+void GridDialogModel::Changed() const {
+  if (changed) changed();
+}
+
+// ---- the user's choices -----------------------------------------------------------------------
+
+void GridDialogModel::ClickType(int index) {
+  type = index;
+  static const std::array<std::pair<int, const char*>, 4> tips{
+      {{0, ""}, {34, "Pick a line"}, {31, "Pick a rectangle"}, {32, "Pick a circle"}}};
+  if (index >= 0 && index < 4) pickPlusTip = index == 0 ? QString() : Caption(tips[index].first, tips[index].second);
+  SetHelpContexts(index);
+  ArrangeSections(index);
+  Changed();
+}
+
+void GridDialogModel::ClickFacet(int index) {
+  facet = index;
+  sections.vector = sections.facet && facet == hv::hvFreeOrientation;
+  Changed();
+}
+
+void GridDialogModel::MarkLocked(int option) {
+  optLocked = option;
+  derived = option;
+  UpdateDerived();
+  Changed();
+}
+
+void GridDialogModel::UpdateDerived() {
+  for (int row = 0; row < 2; ++row) {
+    txtCount[row].enabled = derived != 0;
+    txtSpace[row].enabled = derived != 1;
+    txtSize[row].enabled = derived != 2;
+  }
+}
+
+void GridDialogModel::ClickPosition(int option) {
+  position = option;
+  if (EventsEnabled) UpdateObserver2();
+  pickObserverEnabled = position == 0;
+  Changed();
+}
+
+void GridDialogModel::SetPosition(int option) {
+  if (option != position) ClickPosition(option);
+}
+
+void GridDialogModel::ClickRTable(const QString& number) {
+  // A click on the entry the text already holds still looks the table up.
+  if (number == cboRTable.Text()) {
+    if (RTableCatalogue* catalogue = Catalogue()) txtQo.Write(double(catalogue->Qo(number)));
+  } else {
+    cboRTable.Write(number);
+  }
+}
+
+void GridDialogModel::MobileClicked() {
+  if (chkMobile.value) {
+    globalEnabled = false;
+    txtObserver[1].enabled = false;
+    SetPosition(1);
+  } else {
+    globalEnabled = true;
+    txtObserver[1].enabled = true;
+  }
+  if (EventsEnabled) UpdateObserver2();
+  Changed();
+}
+
+// ---- the calculation boxes ----------------------------------------------------------------------
+
+void GridDialogModel::CalculationClicked(int box) {
+  ArrangeSections(type);
+  if (box == 1 && EventsEnabled) UpdateObserver2();
+  if (box < kIle) chkCalculation[kIle].enabled = !chkCalculation[box].value;
+  if (box == kIle) {
+    const bool checked = chkCalculation[kIle].value;
+    for (int other = 0; other < kIle; ++other) chkCalculation[other].enabled = !checked;
+    if (checked) {
+      const bool events = EventsEnabled;
+      EventsEnabled = false;
+      txtCount[0].Write(kIleCountX);
+      txtCount[1].Write(kIleCountY);
+      EventsEnabled = events;
+    }
+    if (EventsEnabled) UpdateILE2();
+  }
+  Changed();
+}
+
+// ---- the dimension rule -------------------------------------------------------------------------
+
+void GridDialogModel::WriteDerived(NumberFieldState& field, double value) {
+  if (hv::widgets::Allows(field.Rule(), value)) {
+    field.Write(value);
+  } else {
+    field.Empty();
+  }
+}
+
+void GridDialogModel::CountChanged(int row) {
+  if (EventsEnabled) {
+    const auto& x = txtCount[0].Value();
+    const auto& y = txtCount[1].Value();
+    if (!x || !y || *x != kIleCountX || *y != kIleCountY) SetCalculation(kIle, false);
+  }
+  if (derived == 0 || ruleDepth_ >= kRuleNesting) return;
+  ++ruleDepth_;
+  const double n = txtCount[row].ValueOrZero();
+  const double s = txtSpace[row].ValueOrZero();
+  const double size = txtSize[row].ValueOrZero();
+  if (derived == 2) {
+    if (s >= 0.0001 && n > 1) {
+      WriteDerived(txtSize[row], RoundEven3(s * (n - 1)));
+    } else {
+      txtSize[row].Empty();
+    }
+  } else if (size >= 0.0001 && n > 1) {
+    WriteDerived(txtSpace[row], RoundEven3(size / (n - 1)));
+  } else {
+    txtSpace[row].Empty();
+  }
+  --ruleDepth_;
+}
+
+void GridDialogModel::SpaceChanged(int row) {
+  if (derived == 1 || ruleDepth_ >= kRuleNesting) return;
+  ++ruleDepth_;
+  const double n = txtCount[row].ValueOrZero();
+  const double s = txtSpace[row].ValueOrZero();
+  const double size = txtSize[row].ValueOrZero();
+  if (derived == 2) {
+    if (s >= 0.0001 && n > 1) {
+      WriteDerived(txtSize[row], RoundEven3(s * (n - 1)));
+    } else {
+      txtSize[row].Empty();
+    }
+  } else if (s > 0 && size >= s) {
+    WriteDerived(txtCount[row], RoundEven(size / s) + 1);
+    if (const auto count = txtCount[row].Value()) WriteDerived(txtSize[row], RoundEven3(s * (*count - 1)));
+  } else {
+    txtCount[row].Empty();
+  }
+  --ruleDepth_;
+}
+
+void GridDialogModel::SizeChanged(int row) {
+  if (derived == 2 || ruleDepth_ >= kRuleNesting) return;
+  ++ruleDepth_;
+  const double n = txtCount[row].ValueOrZero();
+  const double s = txtSpace[row].ValueOrZero();
+  const double size = txtSize[row].ValueOrZero();
+  if (derived == 0) {
+    if (s > 0 && size >= s) {
+      WriteDerived(txtCount[row], RoundEven(size / s) + 1);
+      if (const auto count = txtCount[row].Value(); count && *count > 1) {
+        WriteDerived(txtSpace[row], RoundEven3(size / (*count - 1)));
+      }
+    } else {
+      txtCount[row].Empty();
+    }
+  } else if (size >= 0.0001 && n > 1) {
+    WriteDerived(txtSpace[row], RoundEven3(size / (n - 1)));
+  } else {
+    txtSpace[row].Empty();
+  }
+  --ruleDepth_;
+}
+
+// ---- the layout --------------------------------------------------------------------------------------
+
+void GridDialogModel::SetHelpContexts(int gridType) {
+  switch (gridType) {
+    case hv::hvUndefinedGrid:
+      help.form = 18000;
+      break;
+    case hv::hvLinearGrid:
+      help.form = 18100;
+      help.extentPick = 203;
+      help.rows[0] = {18008, 18009, 18010};
+      break;
+    case hv::hvRectangularGrid:
+      help.form = 18200;
+      help.extentPick = 207;
+      help.rows[0] = {18008, 18009, 18010};
+      help.rows[1] = {18201, 18202, 18203};
+      break;
+    case hv::hvPolarGrid:
+      help.form = 18300;
+      help.extentPick = 209;
+      help.rows[0] = {18301, 18302, 18303};
+      help.rows[1] = {18305, 18306, 18307};
+      break;
+    default:
+      break;
+  }
+}
+
+void GridDialogModel::ArrangeSections(int gridType) {
+  sections.offset = false;
+  if (gridType == hv::hvUndefinedGrid || gridType < 0) {
+    // A free grid (no entry in the type list) shows the General section only.
+    ShowGeometrySection(false, 0);
+    ShowFacetSection(false);
+    ShowDirectionsSection(false);
+    sections.observer = false;
+    sections.ile = false;
+    sections.end = GridEnd::General;
+  } else if (gridType <= hv::hvPolarGrid) {
+    sections.extentOnRowY = gridType == hv::hvPolarGrid;
+    sections.polarRowY = gridType == hv::hvPolarGrid;
+    sections.offset = gridType == hv::hvPolarGrid;
+    ShowGeometrySection(true, gridType);
+    ShowFacetSection(chkCalculation[0].value);
+    ShowDirectionsSection(chkCalculation[4].value);
+    if (chkCalculation[1].value) {
+      sections.observer = true;
+      sections.end = GridEnd::Road;
+    } else {
+      sections.observer = false;
+      sections.ile = chkCalculation[kIle].value;
+      sections.end = sections.ile ? GridEnd::ILE : GridEnd::Calculation;
+    }
+  }
+  Changed();
+}
+
+void GridDialogModel::ShowGeometrySection(bool visible, int gridType) {
+  sections.geometry = visible;
+  sections.rowY = visible && (gridType == hv::hvRectangularGrid || gridType == hv::hvPolarGrid);
+  for (auto& box : chkCalculation) box.visible = visible;
+  chkCalculation[kIle].enabled = gridType == hv::hvRectangularGrid;
+  if (!chkCalculation[kIle].enabled) SetCalculation(kIle, false);
+}
+
+void GridDialogModel::ShowFacetSection(bool visible) {
+  sections.facet = visible;
+  if (visible && facet < 0) facet = hv::hvNormalOrientation;
+  sections.vector = visible && facet == hv::hvFreeOrientation;
+}
+
+void GridDialogModel::ShowDirectionsSection(bool visible) {
+  sections.directions = visible;
+  if (visible && txtDirections.Text().isEmpty()) txtDirections.Write(QStringLiteral("0; "));
+}
+
+// ---- reading --------------------------------------------------------------------------------------------
+
+void GridDialogModel::ReadObject(const hv::Grid& grid) {
+  EventsEnabled = false;
+  const int gridType = grid.Type();
+  if (gridType == hv::hvFreeGrid) {
+    type = -1;
+    typeEnabled = false;
+    ArrangeSections(-1);
+  } else {
+    typeEnabled = true;
+    ClickType(gridType);
+  }
+  chkEnabled.Set(grid.Enabled());
+  chkMasksON.Set(grid.MasksON());
+  txtScaleOfLabel.Write(SingleValue(grid.ScaleOfLabel()));
+  if (gridType != hv::hvUndefinedGrid && gridType != hv::hvFreeGrid) {
+    const auto start = Must(grid.StartPoint());
+    txtStart[0].Write(SingleValue(start->x()));
+    txtStart[1].Write(SingleValue(start->y()));
+    txtStart[2].Write(SingleValue(start->z()));
+    const auto readRow = [&](int row, std::int32_t count, float space) {
+      txtCount[row].Write(double(count));
+      txtSpace[row].Write(SingleValue(space));
+      txtSize[row].Write(QString::number(double(space) * (count - 1), 'g', 15).toDouble());
+    };
+    readRow(0, Must(grid.CountX()), Must(grid.SpaceX()));
+    if (gridType == hv::hvRectangularGrid || gridType == hv::hvPolarGrid) {
+      readRow(1, Must(grid.CountY()), Must(grid.SpaceY()));
+    }
+    if (gridType == hv::hvPolarGrid) txtOffset.Write(SingleValue(Must(grid.Offset())));
+    txtOrientation[0].Write(SingleValue(Must(grid.Orientation())));
+    txtOrientation[1].Write(SingleValue(Must(grid.Slope())));
+    txtOrientation[2].Write(SingleValue(Must(grid.Banking())));
+    for (int box = 0; box < 7; ++box) SetCalculation(box, Must(grid.Calculation(kCodes[box])));
+    if (chkCalculation[0].value) {
+      const auto orientation = Must(grid.Facet());
+      ClickFacet(orientation->Code());
+      if (facet == hv::hvFreeOrientation) {
+        txtA[0].Write(SingleValue(Must(orientation->A1())));
+        txtA[1].Write(SingleValue(Must(orientation->A2())));
+        txtA[2].Write(SingleValue(Must(orientation->A3())));
+      }
+    }
+    if (chkCalculation[1].value) {
+      const auto observer = Must(grid.Observer());
+      chkMobile.Set(observer->Mobile());
+      SetPosition(observer->AbsolutePosition() ? 0 : 1);
+      ReadObserver(grid);
+      const auto road = Must(grid.RoadSurface());
+      cboRTable.Write(FromText(road->Number()));
+      txtQo.Write(SingleValue(road->Qo()));
+    }
+    if (chkCalculation[4].value) {
+      const auto directions = Must(grid.Directions());
+      QString text;
+      for (std::int32_t i = 0; i < directions->Count(); ++i) {
+        text += QString::number(double(Must(directions->At(i)))) + QStringLiteral("; ");
+      }
+      txtDirections.Write(text);
+    }
+    if (chkCalculation[kIle].value) {
+      txtMF.Write(QString::number(double(Must(grid.MF()))));
+      const auto below = Must(grid.PointBelowLuminaire());
+      txtBelow[0].Write(QString::number(double(below->x())));
+      txtBelow[1].Write(QString::number(double(below->y())));
+      txtBelow[2].Write(QString::number(double(below->z())));
+    }
+  }
+  EventsEnabled = true;
+  Changed();
+}
+
+void GridDialogModel::ReadObserver(const hv::Grid& grid) {
+  if (!Must(grid.Calculation(hv::hvLuminance))) return;
+  const bool events = EventsEnabled;
+  EventsEnabled = false;
+  const auto observer = Must(grid.Observer());
+  const bool absolute = observer->AbsolutePosition();
+  observerRelativeLabels = !absolute;
+  const hv::hvReferenceSystem system = absolute ? hv::hvGlobalSystem : hv::hvLocalSystem;
+  txtObserver[0].Write(SingleValue(observer->x(system)));
+  txtObserver[1].Write(SingleValue(observer->y(system)));
+  txtObserver[2].Write(SingleValue(observer->z(system)));
+  EventsEnabled = events;
+  Changed();
+}
+
+void GridDialogModel::ReadILE(const hv::Grid& grid) {
+  if (!chkCalculation[kIle].value) return;
+  const bool events = EventsEnabled;
+  EventsEnabled = false;
+  txtMF.Write(QString::number(double(Must(grid.MF()))));
+  const auto below = Must(grid.PointBelowLuminaire());
+  txtBelow[0].Write(QString::number(double(below->x())));
+  txtBelow[1].Write(QString::number(double(below->y())));
+  txtBelow[2].Write(QString::number(double(below->z())));
+  EventsEnabled = events;
+}
+
+// ---- writing ----------------------------------------------------------------------------------------------
+
+int GridDialogModel::CountDirections() const {
+  return static_cast<int>((QStringLiteral(" ") + txtDirections.Text()).count(QLatin1Char(';')));
+}
+
+std::int32_t GridDialogModel::GetDirectionAt(int index) const {
+  const QStringList pieces = (QStringLiteral(" ") + txtDirections.Text()).split(QLatin1Char(';'));
+  if (index < 0 || index >= pieces.size() - 1) return 0;
+  return static_cast<std::int32_t>(RoundEven(NumberFromText(pieces.at(index))));
+}
+
+void GridDialogModel::WriteFields(hv::Grid& copy, bool validate) const {
+  using mdlGlobal::ThrowIfFailed;
+  const bool free = type < 0;
+  // The engine keeps no codes on an undefined grid and refuses to reset them
+  // there: a grid made undefined drops them before its type changes.
+  if (type == hv::hvUndefinedGrid && copy.Type() != hv::hvUndefinedGrid) ThrowIfFailed(copy.ResetCalculation());
+  if (!free) ThrowIfFailed(copy.Type(static_cast<hv::hvGridType>(type)));
+  ThrowIfFailed(copy.Enabled(chkEnabled.value));
+  ThrowIfFailed(copy.MasksON(chkMasksON.value));
+  ThrowIfFailed(copy.ScaleOfLabel(Single(txtScaleOfLabel)));
+  // A free grid keeps its points and its calculation codes.
+  if (free || type == hv::hvUndefinedGrid) return;
+  ThrowIfFailed(copy.ResetCalculation());
+
+  for (int box = 0; box < 7; ++box) ThrowIfFailed(copy.Calculation(kCodes[box], chkCalculation[box].value));
+  if (chkCalculation[0].value) {
+    const auto orientation = Must(copy.Facet());
+    ThrowIfFailed(orientation->Code(static_cast<hv::hvOrientationCode>(facet)));
+    if (orientation->Code() == hv::hvFreeOrientation) {
+      ThrowIfFailed(orientation->A1(Single(txtA[0])));
+      ThrowIfFailed(orientation->A2(Single(txtA[1])));
+      ThrowIfFailed(orientation->A3(Single(txtA[2])));
+    }
+  }
+  if (chkCalculation[1].value) {
+    const auto observer = Must(copy.Observer());
+    ThrowIfFailed(observer->Mobile(chkMobile.value));
+    ThrowIfFailed(observer->AbsolutePosition(position == 0));
+    if (validate) {
+      const hv::hvReferenceSystem system = observer->AbsolutePosition() ? hv::hvGlobalSystem : hv::hvLocalSystem;
+      ThrowIfFailed(observer->x(system, Single(txtObserver[0])));
+      ThrowIfFailed(observer->y(system, Single(txtObserver[1])));
+      ThrowIfFailed(observer->z(system, Single(txtObserver[2])));
+    }
+    const auto road = Must(copy.RoadSurface());
+    ThrowIfFailed(road->Number(ToText(cboRTable.Text())));
+    ThrowIfFailed(road->Qo(Single(txtQo)));
+  }
+  if (chkCalculation[4].value) {
+    const auto directions = Must(copy.Directions());
+    ThrowIfFailed(directions->RemoveAll());
+    for (int i = 0; i < CountDirections(); ++i) ThrowIfFailed(directions->Add(float(GetDirectionAt(i))));
+  }
+  if (chkCalculation[kIle].value) {
+    ThrowIfFailed(copy.MF(static_cast<float>(NumberFromText(txtMF.Text()))));
+    const auto below = Must(copy.PointBelowLuminaire());
+    ThrowIfFailed(below->x(static_cast<float>(NumberFromText(txtBelow[0].Text()))));
+    ThrowIfFailed(below->y(static_cast<float>(NumberFromText(txtBelow[1].Text()))));
+    ThrowIfFailed(below->z(static_cast<float>(NumberFromText(txtBelow[2].Text()))));
+  }
+  const auto start = Must(copy.StartPoint());
+  ThrowIfFailed(start->x(Single(txtStart[0])));
+  ThrowIfFailed(start->y(Single(txtStart[1])));
+  ThrowIfFailed(start->z(Single(txtStart[2])));
+  const auto count = [](const NumberFieldState& field) {
+    return static_cast<std::int32_t>(std::lround(field.ValueOrZero()));
+  };
+  ThrowIfFailed(copy.SpaceX(0));
+  ThrowIfFailed(copy.CountX(count(txtCount[0])));
+  ThrowIfFailed(copy.SpaceX(Single(txtSpace[0])));
+  if (type == hv::hvRectangularGrid || type == hv::hvPolarGrid) {
+    ThrowIfFailed(copy.SpaceY(0));
+    ThrowIfFailed(copy.CountY(count(txtCount[1])));
+    ThrowIfFailed(copy.SpaceY(Single(txtSpace[1])));
+  }
+  if (type == hv::hvPolarGrid) ThrowIfFailed(copy.Offset(Single(txtOffset)));
+  ThrowIfFailed(copy.Orientation(Single(txtOrientation[0])));
+  ThrowIfFailed(copy.Slope(Single(txtOrientation[1])));
+  ThrowIfFailed(copy.Banking(Single(txtOrientation[2])));
+}
+
+void GridDialogModel::UpdateObserver2() {
+  if (!preview_) return;
+  const bool written =
+      WriteBack(*preview_, false, true, [this](hv::Grid& copy) { WriteFields(copy, false); });
+  if (written) ReadObserver(*preview_);
+}
+
+void GridDialogModel::UpdateILE2() {
+  if (preview_) ReadILE(*preview_);
+}
+
+// ---- the picks ------------------------------------------------------------------------------------------------
+
+bool GridDialogModel::PickStart() {
+  float x = 0, y = 0, z = 0;
+  if (!mdlGlobal::PickPoint(x, y, z, true)) return false;
+  txtStart[0].Write(Decimals3(x));
+  txtStart[1].Write(Decimals3(y));
+  return true;
+}
+
+bool GridDialogModel::PickPlus() {
+  MarkLocked(1);
+  switch (type) {
+    case hv::hvLinearGrid: {
+      float x = 0, y = 0, length = 0, angle = 0;
+      if (!mdlGlobal::PickLengthAndAngle(x, y, length, angle, true)) return false;
+      txtStart[0].Write(Decimals3(x));
+      txtStart[1].Write(Decimals3(y));
+      txtSize[0].Write(Decimals3(length));
+      txtOrientation[0].Write(RoundEven(angle));
+      return true;
+    }
+    case hv::hvRectangularGrid: {
+      float xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+      if (!mdlGlobal::PickWindow(xmin, ymin, xmax, ymax, true)) return false;
+      txtStart[0].Write(Decimals3(xmin));
+      txtStart[1].Write(Decimals3(ymin));
+      txtSize[0].Write(RoundEven3(double(Decimals3(xmax)) - Decimals3(xmin)));
+      txtSize[1].Write(RoundEven3(double(Decimals3(ymax)) - Decimals3(ymin)));
+      return true;
+    }
+    case hv::hvPolarGrid: {
+      float distance = 0;
+      if (!mdlGlobal::PickDistance(Single(txtStart[0]), Single(txtStart[1]), Single(txtStart[2]), distance, true)) {
+        return false;
+      }
+      const double size = RoundEven3(Decimals3(distance) - txtOffset.ValueOrZero());
+      if (size > 0) txtSize[0].Write(size);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool GridDialogModel::PickOffset() {
+  float distance = 0;
+  if (!mdlGlobal::PickDistance(Single(txtStart[0]), Single(txtStart[1]), Single(txtStart[2]), distance, true)) {
+    return false;
+  }
+  txtOffset.Write(Decimals3(distance));
+  return true;
+}
+
+bool GridDialogModel::PickAngle() {
+  float angle = 0;
+  const float x = Single(txtStart[0]), y = Single(txtStart[1]), z = Single(txtStart[2]);
+  bool picked = false;
+  switch (type) {
+    case hv::hvLinearGrid:
+      picked = mdlGlobal::PickOrientation(x, y, z, Single(txtSize[0]), 0, angle, true);
+      break;
+    case hv::hvRectangularGrid:
+      picked = mdlGlobal::PickOrientation(x, y, z, Single(txtSize[0]), Single(txtSize[1]), angle, true);
+      break;
+    case hv::hvPolarGrid:
+      picked = mdlGlobal::PickArcOrientation(x, y, z, Single(txtSize[0]), Single(txtSize[1]), angle, true);
+      break;
+    default:
+      break;
+  }
+  if (picked) txtOrientation[0].Write(Decimals3(angle));
+  return picked;
+}
+
+bool GridDialogModel::PickObserver() {
+  float x = 0, y = 0, z = 0;
+  if (!mdlGlobal::PickPoint(x, y, z, true)) return false;
+  txtObserver[0].Write(Decimals3(x));
+  txtObserver[1].Write(Decimals3(y));
+  return true;
+}
+
+}  // namespace varizove

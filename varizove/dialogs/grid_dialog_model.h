@@ -1,0 +1,178 @@
+// The logic of the grid dialog without widgets: its fields and their
+// states, the sections each type and calculation shows, the help numbers,
+// reading a grid into the fields and writing them back, the preview grid
+// that answers the observer position and the ILE detail, the dimension rule
+// of count, spacing and size, the calculation check boxes, the lists, the
+// observer options and the picks. The window binds to it; tests drive it.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "engine/geometry/grid.h"
+#include "varizove/dialogs/field_controller.h"
+
+namespace varizove {
+
+// A check box: its value, enabled and visible flags, and its click reaction,
+// which runs when the value changes, by the user or by the program.
+struct CheckState {
+  void Set(bool checked);
+  bool value = false;
+  bool enabled = true;
+  bool visible = true;
+  std::function<void()> onClick;
+  std::function<void()> view;
+};
+
+// The reflection tables the road-surface list offers, and their Qo.
+class RTableCatalogue {
+ public:
+  virtual ~RTableCatalogue() = default;
+  // The table numbers, and the one chosen at opening (none: nothing chosen).
+  virtual QStringList Numbers() = 0;
+  virtual std::optional<int> Chosen() = 0;
+  // The Qo of table `number`; 0 when neither the catalogue nor a table file
+  // knows it.
+  virtual float Qo(const QString& number) = 0;
+};
+
+// Registers the catalogue (not owned; nullptr unregisters). Returns the one before.
+RTableCatalogue* SetRTableCatalogue(RTableCatalogue* catalogue);
+
+// A value rounded to 3 decimals, or to a whole number, a half going to the
+// even neighbour.
+double RoundEven3(double value);
+double RoundEven(double value);
+
+enum class GridEnd { General, Calculation, Road, ILE };
+
+// What shows of the window.
+struct GridSections {
+  bool geometry = false;
+  bool rowY = false;
+  bool polarRowY = false;  // the second row's captions and unit are the polar ones
+  bool offset = false;
+  bool extentOnRowY = false;
+  bool facet = false;
+  bool vector = false;  // A1 to A3
+  bool directions = false;
+  bool observer = false;
+  bool ile = false;
+  GridEnd end = GridEnd::General;
+};
+
+struct GridHelp {
+  int form = 18000;
+  int extentPick = 0;
+  std::array<std::array<int, 3>, 2> rows{};  // count, spacing, size of each row; 0: as designed
+};
+
+class GridDialogModel {
+ public:
+  GridDialogModel();
+  GridDialogModel(const GridDialogModel&) = delete;
+  GridDialogModel& operator=(const GridDialogModel&) = delete;
+
+  static constexpr std::array<std::int32_t, 7> kCodes{hv::hvIlluminance,      hv::hvLuminance,     hv::hvIntensity,
+                                                      hv::hvRadialIlluminance, hv::hvHemiCylindric, hv::hvHemiSpheric,
+                                                      hv::hvILE};
+  static constexpr int kIle = 6;
+  static constexpr int kIleCountX = 5;
+  static constexpr int kIleCountY = 3;
+
+  // ---- the fields ----
+  int type = -1;  // the type list's index; -1 none (a free grid)
+  bool typeEnabled = true;
+  CheckState chkEnabled, chkMasksON;
+  NumberFieldState txtScaleOfLabel{{0, 100, 2, true}};
+  std::array<NumberFieldState, 3> txtStart;
+  std::optional<int> optLocked;  // the marked option
+  int derived = 2;               // 0 count, 1 spacing, 2 size
+  std::array<NumberFieldState, 2> txtCount, txtSpace, txtSize;
+  NumberFieldState txtOffset{{0, 1000, 3, true}};
+  std::array<NumberFieldState, 3> txtOrientation;
+  std::array<CheckState, 7> chkCalculation;
+  int facet = -1;  // the facet list's index, the orientation code
+  std::array<NumberFieldState, 3> txtA;
+  TextFieldState txtDirections;
+  CheckState chkMobile;
+  int position = -1;  // 0 Global, 1 Relative, -1 none marked
+  bool globalEnabled = true;
+  bool pickObserverEnabled = false;
+  bool observerRelativeLabels = false;
+  std::array<NumberFieldState, 3> txtObserver;
+  QStringList rTables;
+  TextFieldState cboRTable;
+  NumberFieldState txtQo{{0, 1, 3, true}};
+  TextFieldState txtMF;
+  std::array<TextFieldState, 3> txtBelow;
+
+  bool EventsEnabled = true;
+  GridSections sections;
+  GridHelp help;
+  QString pickPlusTip;
+  // Runs after a reaction that changed flags, sections or help numbers.
+  std::function<void()> changed;
+
+  // ---- the user's choices ----
+  void ClickType(int index);
+  void ClickFacet(int index);
+  void MarkLocked(int option);
+  void ClickPosition(int option);
+  void ClickRTable(const QString& number);
+
+  // ---- reading and writing ----
+  void ReadObject(const hv::Grid& grid);
+  void ReadObserver(const hv::Grid& grid);
+  void ReadILE(const hv::Grid& grid);
+  // Every field but the description and colour, the frame's; throws a
+  // StatusError. The observer's coordinates only when `validate`.
+  void WriteFields(hv::Grid& copy, bool validate) const;
+  // The preview: a clone of the grid, made when the grid is set.
+  void SetPreview(std::shared_ptr<hv::Grid> preview) { preview_ = std::move(preview); }
+  const std::shared_ptr<hv::Grid>& Preview() const { return preview_; }
+  void UpdateObserver2();
+  void UpdateILE2();
+  int CountDirections() const;
+  // Throws the conversion failure for an entry that is no number.
+  std::int32_t GetDirectionAt(int index) const;
+
+  // ---- the layout ----
+  void SetHelpContexts(int gridType);
+  void ArrangeSections(int gridType);
+
+  // ---- the picks: each writes its fields only when the pick succeeded ----
+  bool PickStart();
+  // Marks the spacing option first, whatever the pick answers.
+  bool PickPlus();
+  bool PickOffset();
+  bool PickAngle();
+  bool PickObserver();
+
+ private:
+  void SetCalculation(int box, bool checked) { chkCalculation[box].Set(checked); }
+  void SetPosition(int option);
+  void CalculationClicked(int box);
+  void MobileClicked();
+  void CountChanged(int row);
+  void SpaceChanged(int row);
+  void SizeChanged(int row);
+  void ShowGeometrySection(bool visible, int gridType);
+  void ShowFacetSection(bool visible);
+  void ShowDirectionsSection(bool visible);
+  void UpdateDerived();
+  // A derived value, or the empty state when the field cannot hold it.
+  static void WriteDerived(NumberFieldState& field, double value);
+  void Changed() const;
+
+  std::shared_ptr<hv::Grid> preview_;
+  int ruleDepth_ = 0;
+};
+
+}  // namespace varizove

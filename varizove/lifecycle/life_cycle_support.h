@@ -1,0 +1,57 @@
+// Small helpers the life cycle's procedures share.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+#include "engine/hvcompute.h"
+#include "platform/widgets/workbook_export.h"
+#include "varizove/lifecycle/life_cycle_host.h"
+#include "varizove/services/app_state.h"
+#include "varizove/services/engine_error_text.h"
+#include "varizove/services/entry_guard.h"
+
+namespace varizove {
+
+inline constexpr std::int32_t kBrandName = 51;
+// "CAD File not found or corrupted".
+inline constexpr std::int32_t kCadFileNotFound = 6103;
+
+inline QString BrandName() { return mdlGlobal::BrandText(kBrandName); }
+
+// The project's standard road and batch; a failure is thrown.
+inline std::shared_ptr<hv::StandardProject> StandardOf(const hv::Project& project) {
+  auto standard = std::dynamic_pointer_cast<hv::StandardProject>(mdlGlobal::ValueOrThrow(project.Standard()));
+  if (!standard) throw mdlGlobal::StatusError(hv::Code::E_FAIL);
+  return standard;
+}
+inline std::shared_ptr<hv::StandardBatch> BatchOf(const hv::Project& project) {
+  auto batch = std::dynamic_pointer_cast<hv::StandardBatch>(mdlGlobal::ValueOrThrow(project.Batch()));
+  if (!batch) throw mdlGlobal::StatusError(hv::Code::E_FAIL);
+  return batch;
+}
+
+// What a person reads for a file that could not be written: the engine's
+// text for its own codes, the file system's reason for any other.
+inline QString WriteFailureText(const hv::Status& status) {
+  return mdlGlobal::EngineErrorText(status, hv::IsEngineCode(status.code()) ? QString() : hv::widgets::StorageReason(status));
+}
+
+// The drawing's limits from the project's default limits.
+inline void DefaultLimits(LifeCycleDrawing& drawing, const hv::Project& project) {
+  using mdlGlobal::ValueOrThrow;
+  drawing.Limits(ValueOrThrow(project.LimitByDefault(hv::xMin)), ValueOrThrow(project.LimitByDefault(hv::yMin)),
+                 ValueOrThrow(project.LimitByDefault(hv::xMax)), ValueOrThrow(project.LimitByDefault(hv::yMax)));
+}
+
+// Runs one step of a clean-up; a failure of it is passed over.
+template <class Step>
+void Attempt(Step&& step) noexcept {
+  try {
+    step();
+  } catch (...) {
+  }
+}
+
+}  // namespace varizove

@@ -1,0 +1,26 @@
+#include "varizove/lifecycle/open_project.h"
+
+#include "platform/widgets/presenter.h"
+#include "varizove/dialogs/modal_run.h"
+
+namespace varizove {
+
+void OpenProject::OpenDlg(QWidget* owner) {
+  typeOfProject_ = mdlGlobal::kOpenNothing;
+  try {
+    mdlGlobal::frmOpen dialog(context_, owner);
+    dialog.setObjectName(QStringLiteral("frmOpen"));
+    if (!dialog.Prepare(newVisible_, path_)) {
+      hv::widgets::Beep();
+      return;
+    }
+    ShowModal(dialog, owner);
+    typeOfProject_ = dialog.TypeOfProject();
+    filename_ = dialog.Filename();
+  } catch (...) {
+    typeOfProject_ = mdlGlobal::kOpenNothing;
+    hv::widgets::Beep();
+  }
+}
+
+}  // namespace varizove

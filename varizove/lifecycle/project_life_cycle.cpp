@@ -1,0 +1,252 @@
+// ProjectLifeCycle: holding the project and its batch, creating a project and
+// opening a project file.
+#include "varizove/lifecycle/project_life_cycle.h"
+
+#include <array>
+#include <string_view>
+
+#include "engine/hvcompute.h"
+#include "platform/widgets/presenter.h"
+#include "varizove/lifecycle/assistant_stand_ins.h"
+#include "varizove/lifecycle/life_cycle_host.h"
+#include "varizove/lifecycle/life_cycle_support.h"
+#include "varizove/services/app_state.h"
+#include "varizove/services/entry_guard.h"
+#include "varizove/services/procedures.h"
+#include "varizove/services/status_messages.h"
+
+namespace varizove {
+namespace {
+
+using mdlGlobal::ThrowIfFailed;
+using mdlGlobal::ValueOrThrow;
+
+// The project types a new project is chosen by, compared in this order.
+struct ProjectType {
+  std::string_view key;
+  hv::hvStandardType type;  // undefined: a free project
+  bool batch;
+};
+constexpr std::array<ProjectType, 15> kProjectTypes = {{
+    {"BS2", hv::hvBS2Standard, false},
+    {"BS3", hv::hvBS3Standard, false},
+    {"BS10", hv::hvBS10Standard, false},
+    {"CIE30_2", hv::hvCIE30_2Standard, false},
+    {"CIE140", hv::hvCIE140Standard, false},
+    {"CEN", hv::hvCENStandard, false},
+    {"CEN2004", hv::hvCEN2004Standard, false},
+    {"SFBS2", hv::hvBS2Standard, true},
+    {"SFBS3", hv::hvBS3Standard, true},
+    {"SFBS10", hv::hvBS10Standard, true},
+    {"SFCIE30_2", hv::hvCIE30_2Standard, true},
+    {"SFCIE140", hv::hvCIE140Standard, true},
+    {"SFCEN", hv::hvCENStandard, true},
+    {"SFCEN2004", hv::hvCEN2004Standard, true},
+    {"SUPER", hv::hvUndefinedStandard, false},
+}};
+
+constexpr std::int32_t kLoading = 8006;
+constexpr std::int32_t kDraftQuestion = 8008;
+constexpr std::int32_t kDraftTitle = 8009;
+constexpr std::int32_t kProjectNotFound = 6102;
+constexpr std::int32_t kInvalidProject = 6104;
+
+const ProjectType* FindProjectType(const QString& key) {
+  for (const ProjectType& type : kProjectTypes)
+    if (key == QLatin1String(type.key.data(), static_cast<qsizetype>(type.key.size()))) return &type;
+  return nullptr;
+}
+
+}  // namespace
+
+ProjectLifeCycle::ProjectLifeCycle(LifeCycleHost& host) : host_(host) {}
+
+ProjectLifeCycle::~ProjectLifeCycle() { ReleaseProject(); }
+
+void ProjectLifeCycle::InstallProject(std::shared_ptr<hv::Project> project) {
+  ReleaseProject();
+  project_ = std::move(project);
+  if (auto sink = host_.ProjectEvents(project_)) projectCookie_ = project_->Events().Advise(std::move(sink));
+}
+
+void ProjectLifeCycle::InstallBatch(std::shared_ptr<hv::StandardBatch> batch) {
+  batch_ = std::move(batch);
+  if (auto sink = host_.BatchEvents()) batchCookie_ = batch_->Events().Advise(std::move(sink));
+}
+
+void ProjectLifeCycle::ReleaseProject() {
+  if (batch_ && batchCookie_) batch_->Events().Unadvise(batchCookie_).ignore();
+  batch_.reset();
+  batchCookie_ = 0;
+  if (project_ && projectCookie_) project_->Events().Unadvise(projectCookie_).ignore();
+  project_.reset();
+  projectCookie_ = 0;
+}
+
+void ProjectLifeCycle::SetCaption(const QString& text) {
+  caption_ = text;
+  host_.Caption(text);
+}
+
+QString ProjectLifeCycle::FileCaption() const {
+  return BrandName() + QStringLiteral(" (") + QString::fromStdU16String(project_->Filename().value_or(u"")) +
+         QLatin1Char(')');
+}
+
+void ProjectLifeCycle::Report(const QString& text, int kind) {
+  reported_ = true;
+  mdlGlobal::ShowMessage(text, kind);
+}
+
+void ProjectLifeCycle::NewOrOpenProject(bool newVisible) {
+  reported_ = false;
+  try {
+    if (AskSaveChanges()) {
+      host_.LoadDecimalPlaces();
+      hvOpen.NewVisible(newVisible);
+      hvOpen.Path(host_.PathOfProjects());
+      hvOpen.OpenDlg(host_.Owner());
+      switch (hvOpen.TypeOfProject()) {
+        case mdlGlobal::kOpenNew:
+          CreateProject(hvOpen.Filename());
+          break;
+        case mdlGlobal::kOpenExisting:
+        case mdlGlobal::kOpenRecent: {
+          const mdlGlobal::WaitCursor wait;
+          OpenFile(hvOpen.Filename());
+          break;
+        }
+        default:
+          break;
+      }
+    }
+  } catch (...) {
+    OpenFailed(std::current_exception());
+    return;
+  }
+  // The status bar keeps what this procedure had to tell.
+  if (!reported_) mdlGlobal::ShowMessage(QString(), mdlGlobal::kClear);
+}
+
+void ProjectLifeCycle::OpenProjectFile(const QString& fileName) {
+  reported_ = false;
+  try {
+    const mdlGlobal::WaitCursor wait;
+    OpenFile(fileName);
+  } catch (...) {
+    OpenFailed(std::current_exception());
+    return;
+  }
+  if (!reported_) mdlGlobal::ShowMessage(QString(), mdlGlobal::kClear);
+}
+
+void ProjectLifeCycle::CreateProject(const QString& key) {
+  // A key the table lacks is a cancelled choice: nothing is replaced.
+  const ProjectType* type = FindProjectType(key);
+  if (!type) return;
+  SetCaption(BrandName());
+  ReleaseProject();  // before the new one is made
+  InstallProject(hv::Project::Create());
+  LifeCycleDrawing& drawing = host_.Drawing();
+  drawing.Reset();
+  DefaultLimits(drawing, *project_);
+  host_.ToolChecked(QStringLiteral("ID_Near"), false);
+  host_.ToolChecked(QStringLiteral("ID_InsertBlock"), false);
+  drawing.ZoomExtend();
+  ThrowIfFailed(project_->Owner(hv::Text(mdlGlobal::WindowsUserName().toStdU16String())));
+
+  if (type->type == hv::hvUndefinedStandard) {
+    ThrowIfFailed(project_->Configurations()->Add().status());
+    project_->ResetChanged(false);
+    host_.UpdateInternalAverage();
+    host_.ModeDesign(true, false);
+    drawing.UpdateProject(project_, 0, true, -1);
+    return;
+  }
+  ThrowIfFailed(project_->IsAStandard(true));
+  ThrowIfFailed(StandardOf(*project_)->Type(type->type));
+  host_.UpdateInternalAverage();
+  if (!type->batch) {
+    host_.ModeDesign(true, false);
+    project_->ResetChanged(false);
+    host_.Assistants().frmStandardAssistant(host_.Owner());
+    return;
+  }
+  ThrowIfFailed(project_->HasABatch(true));
+  const auto batch = BatchOf(*project_);
+  ThrowIfFailed(batch->Type(type->type));
+  InstallBatch(batch);
+  batch_->ResetChanged(false);
+  project_->ResetChanged(false);
+  ThrowIfFailed(host_.FillAll(batch_));
+  host_.ModeDesign(true, true);
+  host_.Assistants().frmSolutionsAssistant(host_.Owner());
+}
+
+void ProjectLifeCycle::OpenFile(const QString& fileName) {
+  LifeCycleDrawing& drawing = host_.Drawing();
+  drawing.Reset();
+  ReleaseProject();  // before the new one is made
+  InstallProject(hv::Project::Create());
+  ThrowIfFailed(project_->Load(hv::hvCompoundProjectFileFormat, hv::Text(fileName.toStdU16String())));
+
+  if (project_->IsAStandard()) {
+    const auto standard = StandardOf(*project_);
+    if (standard->Type() == hv::hvCENStandard &&
+        hv::widgets::ShowMessage(mdlGlobal::UIText(kDraftQuestion), mdlGlobal::UIText(kDraftTitle),
+                                 hv::widgets::MessageButtons::YesNo,
+                                 hv::widgets::MessageIcon::Question) == hv::widgets::MessageAnswer::Yes) {
+      ThrowIfFailed(standard->ChangeType(hv::hvCEN2004Standard));
+      if (project_->HasABatch()) ThrowIfFailed(BatchOf(*project_)->ChangeType(hv::hvCEN2004Standard));
+    }
+  }
+  host_.UpdateInternalAverage();
+  if (project_->HasABatch()) {
+    InstallBatch(BatchOf(*project_));
+    ThrowIfFailed(host_.FillAll(batch_));
+  }
+  host_.ModeDesign(true, true);
+  mdlGlobal::ShowMessage(mdlGlobal::UIText(kLoading), mdlGlobal::kProgress);
+
+  if (!LoadAttachment()) Report(mdlGlobal::UIText(kCadFileNotFound), mdlGlobal::kWarning);
+  drawing.UpdateProject(project_, 0, true, -1);
+  DefaultLimits(drawing, *project_);
+  if (project_->IsAStandard()) drawing.ZoomAllGridsOrSpacing(project_);
+  else drawing.ZoomAll();
+  host_.AddRecent(fileName);
+  SetCaption(FileCaption());
+}
+
+bool ProjectLifeCycle::LoadAttachment() {
+  const auto extras = project_->Extras();
+  if (extras->Count() < 1) return true;
+  LifeCycleDrawing& drawing = host_.Drawing();
+  std::int32_t answer = 0;
+  // Only a non-empty text names a drawing; anything else there is one that
+  // cannot be read.
+  const auto item = extras->At(0);
+  if (item.ok() && item->Type() == hv::ValueType::String && item->AsText() && !item->AsText()->empty())
+    answer = drawing.OpenDrawing(QString::fromStdU16String(*item->AsText()));
+  // The drawing read may lack the project's layer and text style.
+  drawing.start();
+  return answer == 1;
+}
+
+void ProjectLifeCycle::OpenFailed(std::exception_ptr failure) {
+  bool missing = false;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const mdlGlobal::StatusError& error) {
+    missing = error.status() == hv::Code::STG_E_FILENOTFOUND;
+  } catch (...) {
+  }
+  Report(mdlGlobal::UIText(missing ? kProjectNotFound : kInvalidProject), mdlGlobal::kError);
+  // Every step is tried: the window must end without a project whatever fails.
+  Attempt([&] { host_.ModeUndefined(); });
+  ReleaseProject();
+  Attempt([&] { host_.Drawing().Reset(); });
+  Attempt([&] { host_.FillNothingHierarchy(); });
+  Attempt([&] { SetCaption(BrandName()); });
+}
+
+}  // namespace varizove

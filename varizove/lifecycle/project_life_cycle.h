@@ -1,0 +1,130 @@
+// The life cycle of the main window's project: new, open, save, close and the
+// save prompt, the regeneration of a standard road project and the hand-over
+// of a chosen solution, and the CAD drawing attached to a project or exported
+// from the view. It holds the project (masterProject), its solution search
+// (masterBatch), the New/Open control (hvOpen) and the window's caption, and
+// reaches the window only through LifeCycleHost; questions and file dialogs
+// go through the widget layer's presenter, messages to the status bar.
+//
+// Installing a project or a batch connects the window's answers to its events
+// at once (before a file is read into it: a standard road takes its grid
+// names and road shapes from those events while it loads); releasing it
+// disconnects them.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+
+#include "engine/core/status.h"
+#include "varizove/lifecycle/open_project.h"
+
+namespace hv {
+class Project;
+class StandardBatch;
+}  // namespace hv
+
+namespace varizove {
+
+class LifeCycleHost;
+
+class ProjectLifeCycle {
+ public:
+  explicit ProjectLifeCycle(LifeCycleHost& host);
+  // Disconnects the event handlers; the engine objects go with their last owner.
+  ~ProjectLifeCycle();
+  ProjectLifeCycle(const ProjectLifeCycle&) = delete;
+  ProjectLifeCycle& operator=(const ProjectLifeCycle&) = delete;
+
+  // The current project and its solution search; null when there is none.
+  const std::shared_ptr<hv::Project>& masterProject() const { return project_; }
+  const std::shared_ptr<hv::StandardBatch>& masterBatch() const { return batch_; }
+  // The caption last given to the window.
+  const QString& Caption() const { return caption_; }
+
+  OpenProject hvOpen;
+
+  // --- Opening and creating --------------------------------------------------------------
+  // Offers to save a changed project, then runs the New/Open dialog (its
+  // "New" tab only with `newVisible`) and creates or opens the chosen project.
+  // Reports its own failures: "Project not found" for a missing file, "Error
+  // when opening project. The file may be not valid" for any other, each
+  // ending with no project.
+  void NewOrOpenProject(bool newVisible);
+  // The same opening for a file named on the command line, without prompt or dialog.
+  void OpenProjectFile(const QString& fileName);
+
+  // --- Saving and closing ----------------------------------------------------------------
+  // Saves into the project's file; a project never saved goes to SaveProjectAs
+  // with no proposal. A failure is shown in the status bar as an error: false.
+  bool SaveProject();
+  // The save dialog, on `proposed` or, without a proposal, in the projects
+  // folder; true when the project was written. Cancel is silent.
+  bool SaveProjectAs(const QString& proposed);
+  // Whether the caller may drop the project: nothing changed, the user
+  // answered No, or the project was saved. Cancel, and a save that was
+  // cancelled or failed, answer false and the project stays.
+  bool AskSaveChanges();
+  // After the prompt: no project, mode 0, an empty drawing and tree. A
+  // failure of the CAD link or the window is thrown to the caller.
+  void CloseProject();
+
+  // --- Generation and the hand-over of a solution ----------------------------------------
+  // Regenerates `project`; true when the engine's generation succeeded.
+  // After a failure of a standard road whose arrangement is fixed, the first
+  // configuration loses its luminaire groups. Shows nothing: GenerationStatus
+  // keeps the outcome for the callers that report it.
+  bool GenerateProject(const std::shared_ptr<hv::Project>& project);
+  const hv::Status& GenerationStatus() const { return generation_; }
+  // The solution of the solutions list's active row becomes the project's
+  // standard road, regenerated, drawn and selected in the tree. Nothing
+  // without a batch. Failures are shown in the status bar as errors; after a
+  // failed generation the project is drawn as it stands.
+  void BatchToQuick();
+
+  // --- Attached and exported drawings ----------------------------------------------------
+  // Lets the user choose a drawing and shows it with the project drawn over
+  // it; the chosen file, or empty when nothing was attached (a drawing that
+  // cannot be read is a warning, and the project is drawn again with the
+  // drawing it already records).
+  QString AttachCADFile();
+  // The project drawn alone again (the result blocks too in the CAD-result
+  // mode). A failure is thrown to the caller.
+  void DettachCADFile();
+  // Writes the whole drawing to a file the user chooses; a failure to write
+  // is a warning.
+  void ExportCADFile();
+
+ private:
+  // Releases the current project and batch (if still held), then holds `project`.
+  void InstallProject(std::shared_ptr<hv::Project> project);
+  void InstallBatch(std::shared_ptr<hv::StandardBatch> batch);
+  void ReleaseProject();
+  void SetCaption(const QString& text);
+  QString FileCaption() const;
+  // Creates a project of the type `key`; nothing for a key outside the table.
+  void CreateProject(const QString& key);
+  // Opens `fileName`; a failure is thrown.
+  void OpenFile(const QString& fileName);
+  // Loads the drawing the project records; false when there is one that
+  // cannot be read.
+  bool LoadAttachment();
+  // The clean-up after a failed open or creation.
+  void OpenFailed(std::exception_ptr failure);
+  // A message the procedure leaves in the status bar (an error or a warning).
+  void Report(const QString& text, int kind);
+
+  LifeCycleHost& host_;
+  std::shared_ptr<hv::Project> project_;
+  std::shared_ptr<hv::StandardBatch> batch_;
+  std::uint32_t projectCookie_ = 0;
+  std::uint32_t batchCookie_ = 0;
+  QString caption_;
+  hv::Status generation_;
+  // Whether the running procedure has reported something.
+  bool reported_ = false;
+};
+
+}  // namespace varizove

@@ -1,0 +1,130 @@
+// ProjectLifeCycle: the regeneration of a standard road, the hand-over of a
+// chosen solution, and the attached and exported CAD drawings.
+#include <QCoreApplication>
+#include <QString>
+
+#include "engine/hvcompute.h"
+#include "platform/widgets/presenter.h"
+#include "varizove/lifecycle/life_cycle_host.h"
+#include "varizove/lifecycle/life_cycle_support.h"
+#include "varizove/lifecycle/project_life_cycle.h"
+#include "varizove/services/app_state.h"
+#include "varizove/services/engine_error_text.h"
+#include "varizove/services/status_messages.h"
+
+namespace varizove {
+namespace {
+
+constexpr std::int32_t kExportTitle = 1612;
+constexpr std::int32_t kAttachTitle = 1742;
+constexpr std::int32_t kExportFailed = 6101;
+constexpr std::int32_t kCadResultMode = 4;
+// Drawings are DXF only: there is no DWG library on this platform.
+constexpr char kDrawingFilter[] = "DXF files (*.dxf)|*.dxf";
+
+hv::widgets::FileRequest DrawingRequest(hv::widgets::FileDialogKind kind, std::int32_t title,
+                                        const QString& folder) {
+  hv::widgets::FileRequest request;
+  request.kind = kind;
+  request.title = mdlGlobal::UIText(title);
+  request.filter = QString::fromLatin1(kDrawingFilter);
+  request.folder = folder;
+  request.overwritePrompt = kind == hv::widgets::FileDialogKind::Save;
+  request.mustExist = kind == hv::widgets::FileDialogKind::Open;
+  return request;
+}
+
+}  // namespace
+
+bool ProjectLifeCycle::GenerateProject(const std::shared_ptr<hv::Project>& project) {
+  if (!project) {
+    generation_ = hv::Code::E_POINTER;
+    return false;
+  }
+  generation_ = project->Generate();
+  if (generation_.ok()) return true;
+  // The groups of a fixed arrangement no longer match its road; the free
+  // arrangements' groups are the user's own.
+  Attempt([&] {
+    if (!project->IsAStandard() || project->Configurations()->Count() == 0) return;
+    const hv::hvArrangement arrangement = StandardOf(*project)->Arrangement();
+    if (arrangement == hv::hvFreeWithoutCentral || arrangement == hv::hvFreeWithCentral) return;
+    mdlGlobal::ValueOrThrow(project->Configurations()->Item(0))->GroupsLuminaires()->RemoveAll().ignore();
+  });
+  return false;
+}
+
+void ProjectLifeCycle::BatchToQuick() {
+  if (!batch_ || !project_) return;
+  try {
+    const std::int32_t index = host_.ActiveSolutionIndex();
+    const bool wasStandard = project_->IsAStandard();
+    mdlGlobal::ThrowIfFailed(project_->IsAStandard(true));
+    mdlGlobal::ThrowIfFailed(batch_->CopyTo2(index, StandardOf(*project_).get()));
+    LifeCycleDrawing& drawing = host_.Drawing();
+    drawing.ClearProject();
+    const bool generated = GenerateProject(project_);
+    // Drawn even when the generation failed: the view never loses the project.
+    drawing.UpdateProject(project_, 0, true, -1);
+    if (generated) drawing.ZoomAllGridsOrSpacing(project_);
+    if (!wasStandard) host_.FillDesignHierarchy(project_, false, true);
+    host_.SelectNode(true, host_.FindNode(QStringLiteral("STD")));
+    if (!generated) mdlGlobal::ShowMessage(mdlGlobal::EngineErrorText(generation_), mdlGlobal::kError);
+  } catch (...) {
+    mdlGlobal::ShowMessage(mdlGlobal::FailureText(std::current_exception()), mdlGlobal::kError);
+  }
+}
+
+QString ProjectLifeCycle::AttachCADFile() {
+  const std::optional<QString> chosen = hv::widgets::AskFile(
+      DrawingRequest(hv::widgets::FileDialogKind::Open, kAttachTitle, host_.PathOfProjects()));
+  QCoreApplication::processEvents();
+  if (!chosen || chosen->isEmpty()) return {};
+  bool unreadable = false;
+  try {
+    const mdlGlobal::WaitCursor wait;
+    LifeCycleDrawing& drawing = host_.Drawing();
+    drawing.ResetOpenLoops();
+    drawing.Reset();
+    const std::int32_t answer = drawing.OpenDrawing(*chosen);
+    drawing.start();
+    unreadable = answer != 1;
+    // The view shows the project again, over the drawing it already records.
+    if (unreadable && project_) (void)LoadAttachment();
+    drawing.UpdateProject(project_, 0, true, -1);
+    drawing.ZoomAll();
+  } catch (...) {
+    return {};
+  }
+  if (unreadable) {
+    mdlGlobal::ShowMessage(mdlGlobal::UIText(kCadFileNotFound), mdlGlobal::kWarning);
+    return {};
+  }
+  return *chosen;
+}
+
+void ProjectLifeCycle::DettachCADFile() {
+  LifeCycleDrawing& drawing = host_.Drawing();
+  drawing.ResetOpenLoops();
+  drawing.Reset();
+  drawing.UpdateProject(project_, 0, true, -1);
+  if (host_.ApplicationMode() == kCadResultMode) {
+    drawing.GenerateResult(project_);
+    drawing.RefreshResult(project_, host_.ToolChecked(QStringLiteral("ID_CADValues")) ? "V" : "I");
+  }
+  drawing.ZoomAll();
+}
+
+void ProjectLifeCycle::ExportCADFile() {
+  const std::optional<QString> chosen = hv::widgets::AskFile(
+      DrawingRequest(hv::widgets::FileDialogKind::Save, kExportTitle, host_.PathOfProjects()));
+  if (!chosen || chosen->isEmpty()) return;
+  bool written = false;
+  try {
+    written = host_.Drawing().SaveDrawing(*chosen);
+  } catch (...) {
+  }
+  if (!written) mdlGlobal::ShowMessage(mdlGlobal::UIText(kExportFailed), mdlGlobal::kWarning);
+}
+
+}  // namespace varizove

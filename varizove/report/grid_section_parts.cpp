@@ -1,0 +1,148 @@
+#include "varizove/report/grid_section_parts.h"
+
+#include "engine/hvcompute.h"
+#include "platform/widgets/desktop.h"
+#include "varizove/services/entry_guard.h"
+#include "varizove/services/project_procedures.h"
+
+namespace hv::reports::grid {
+
+using mdlGlobal::ValueOrThrow;
+
+namespace {
+const report::TextFont kFont(QStringLiteral("Arial"), 8);
+}
+
+report::Band& DetailOnly(report::Report& section, int height) {
+  section.AddBand(report::BandKind::PageHeader, QStringLiteral("PageHeader"), 0);
+  section.AddBand(report::BandKind::PageFooter, QStringLiteral("PageFooter"), 0);
+  return section.AddBand(report::BandKind::Detail, QStringLiteral("Detail"), height);
+}
+
+report::Label& AddLabel(report::Band& band, const QString& name, int left, int top, int width,
+                        int height) {
+  auto& label = band.Add<report::Label>(name, left, top, width, height);
+  label.SetFont(kFont);
+  label.SetWordWrap(false);
+  return label;
+}
+
+report::Field& AddField(report::Band& band, const QString& name, int left, int top, int width,
+                        int height, const QString& format) {
+  auto& field = band.Add<report::Field>(name, left, top, width, height);
+  field.SetFont(kFont);
+  field.SetWordWrap(false);
+  if (!format.isEmpty()) {
+    field.SetOutputFormat(format);
+    field.SetAlignment(Qt::AlignRight);
+  }
+  return field;
+}
+
+report::CheckBox& AddCheck(report::Band& band, const QString& name, int left, int top, int width,
+                           int height) {
+  auto& box = band.Add<report::CheckBox>(name, left, top, width, height);
+  box.SetFont(kFont);
+  return box;
+}
+
+report::Line& AddLine(report::Band& band, const QString& name, int x1, int y1, int x2, int y2) {
+  auto& line = band.Add<report::Line>(name);
+  line.SetPoints(x1, y1, x2, y2);
+  return line;
+}
+
+const hv::Project& ProjectOf(const Section& section) {
+  if (!section.Project())
+    throw mdlGlobal::StatusError(Code::E_POINTER, QStringLiteral("No project is reported."));
+  return *section.Project();
+}
+
+std::shared_ptr<hv::Grid> GridOf(const Section& section, std::int32_t index) {
+  return ValueOrThrow(ProjectOf(section).Grids()->Item(index));
+}
+
+hvPrecisionCode QuantityPrecision(std::int32_t code) {
+  switch (code) {
+    case hvLuminance:
+      return hvPrecisionLU;
+    case hvIntensity:
+      return hvPrecisionIN;
+    case hvRadialIlluminance:
+      return hvPrecisionRAD;
+    case hvHemiCylindric:
+      return hvPrecisionHC;
+    case hvHemiSpheric:
+      return hvPrecisionHS;
+    default:
+      return hvPrecisionIL;
+  }
+}
+
+QString QuantityUnit(std::int32_t code) {
+  switch (code) {
+    case hvLuminance:
+      return ReportText(179);
+    case hvIntensity:
+      return ReportText(244);
+    default:
+      return ReportText(189);
+  }
+}
+
+QString CameraPart(const hv::Project& project, std::int32_t ext) {
+  const auto camera = ValueOrThrow(project.Cameras()->Item(ext));
+  const QString format = QStringLiteral("0.000");
+  return QStringLiteral(" (") + ReportText(277) + QStringLiteral(" : ") +
+         FixedText(camera->x(), format) + QStringLiteral(", ") + FixedText(camera->y(), format) +
+         QStringLiteral(", ") + FixedText(camera->z(), format) + QStringLiteral(")");
+}
+
+QString DirectionAngle(const hv::Grid& grid, std::int32_t ext) {
+  return FixedText(ValueOrThrow(ValueOrThrow(grid.Directions())->At(ext)), QStringLiteral("0")) +
+         ReportText(169);
+}
+
+QString QuantityHeading(const hv::Project& project, const hv::Grid& grid, std::int32_t code,
+                        std::int32_t ext) {
+  switch (code) {
+    case hvIlluminance:
+    case hvILE:
+      return ReportText(83) + QStringLiteral(" (") + ReportText(189) + QStringLiteral(")");
+    case hvLuminance:
+      return ReportText(84) + QStringLiteral(" (") + ReportText(179) + QStringLiteral(")");
+    case hvIntensity:
+      return ReportText(85);
+    case hvHemiSpheric:
+      return ReportText(224);
+    case hvHemiCylindric:
+      return ReportText(225) + QStringLiteral(" (") + ReportText(226) + QLatin1Char(' ') +
+             DirectionAngle(grid, ext) + QStringLiteral(")");
+    case hvRadialIlluminance:
+      return ReportText(223) + CameraPart(project, ext);
+    default:
+      return {};
+  }
+}
+
+bool Weighted(const hv::Project& project, const hv::Grid& grid, std::int32_t code,
+              std::int32_t configuration, std::int32_t ext) {
+  return mdlGlobal::GridSummary(grid, code, configuration, ext) && grid.Type() != hvPolarGrid &&
+         project.AverageMethod() != hvArithmeticAverage;
+}
+
+QString AverageCaption(bool weighted) {
+  return ReportText(100) + QStringLiteral(" (") + ReportText(weighted ? 304 : 303) +
+         QStringLiteral(")");
+}
+
+QString FixedText(float value, const QString& pattern) {
+  return hv::widgets::FormatNumber(value, pattern);
+}
+
+QString QuantityText(float value, hvPrecisionCode code, const QString& tail) {
+  const auto pattern = hv::EngineSetting().PrecisionText(code);
+  return FixedText(value, pattern ? PlainText(*pattern) : QStringLiteral("0")) + tail;
+}
+
+}  // namespace hv::reports::grid

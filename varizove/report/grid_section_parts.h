@@ -1,0 +1,63 @@
+// What the grid sections of the project report share: their one-band
+// layouts, the grid they print, the quantity tables (precision, unit and
+// heading of each calculated quantity) and the choice of average.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/types.h"
+#include "platform/report/report.h"
+#include "varizove/report/section_frame.h"
+
+namespace hv {
+class Grid;
+class Project;
+}  // namespace hv
+
+namespace hv::reports::grid {
+
+// Empty page header and footer and the detail band of `height` twips.
+report::Band& DetailOnly(report::Report& section, int height);
+
+// Controls in 8 pt Arial (labels right-aligned before their value when asked).
+report::Label& AddLabel(report::Band& band, const QString& name, int left, int top, int width,
+                        int height);
+report::Field& AddField(report::Band& band, const QString& name, int left, int top, int width,
+                        int height, const QString& format = {});
+report::CheckBox& AddCheck(report::Band& band, const QString& name, int left, int top, int width,
+                           int height);
+report::Line& AddLine(report::Band& band, const QString& name, int x1, int y1, int x2, int y2);
+
+// Grid `index` of the section's project; throws when there is none.
+std::shared_ptr<hv::Grid> GridOf(const Section& section, std::int32_t index);
+const hv::Project& ProjectOf(const Section& section);
+
+// The precision code and the unit text of a calculated quantity.
+hvPrecisionCode QuantityPrecision(std::int32_t code);
+QString QuantityUnit(std::int32_t code);
+// The heading of a quantity in the grid summaries: "Illuminance (lux)",
+// "Semi-cylindrical illuminance (Direction at 90°)", ...
+QString QuantityHeading(const hv::Project& project, const hv::Grid& grid, std::int32_t code,
+                        std::int32_t ext);
+// " (" camera position " : x, y, z)" of camera `ext` of the project.
+QString CameraPart(const hv::Project& project, std::int32_t ext);
+// The angle of direction `ext` of the grid and "°".
+QString DirectionAngle(const hv::Grid& grid, std::int32_t ext);
+
+// The weighted average of the summaries: it can be had for the grid,
+// quantity, configuration and extension, the grid is not polar and the
+// project does not ask for arithmetic averages.
+bool Weighted(const hv::Project& project, const hv::Grid& grid, std::int32_t code,
+              std::int32_t configuration, std::int32_t ext);
+// The caption of the average column: "Ave (W)" or "Ave (A)".
+QString AverageCaption(bool weighted);
+
+// A value with the pattern of its precision code (or a percentage with PE),
+// followed by `tail`.
+QString QuantityText(float value, hvPrecisionCode code, const QString& tail = {});
+// A coordinate with "0.000" or another fixed pattern.
+QString FixedText(float value, const QString& pattern);
+
+}  // namespace hv::reports::grid

@@ -1,0 +1,125 @@
+#include "varizove/report/standard_section_support.h"
+
+#include <QStringList>
+
+#include "engine/core/setting.h"
+#include "platform/widgets/desktop.h"
+#include "varizove/services/entry_guard.h"
+
+namespace hv::reports::standard {
+
+using mdlGlobal::ValueOrThrow;
+
+namespace {
+
+template <class T>
+T& Place(T& control, Frame frame, bool visible) {
+  control.SetFrame(frame.left, frame.top, frame.width, frame.height);
+  control.SetVisible(visible);
+  return control;
+}
+
+}  // namespace
+
+Label& AddLabel(Band& band, const QString& name, Frame frame, const QString& text, bool visible,
+                Qt::Alignment alignment, double points, bool bold) {
+  auto& label = Place(band.Add<Label>(name), frame, visible);
+  label.SetCaption(text);
+  label.SetAlignment(alignment);
+  label.SetFont(report::TextFont(QStringLiteral("Arial"), points, bold));
+  label.SetWordWrap(false);
+  return label;
+}
+
+Field& AddField(Band& band, const QString& name, Frame frame, const QString& text, bool visible,
+                Qt::Alignment alignment) {
+  auto& field = Place(band.Add<Field>(name), frame, visible);
+  field.SetText(text);
+  field.SetAlignment(alignment);
+  field.SetFont(report::TextFont(QStringLiteral("Arial"), 8));
+  field.SetWordWrap(false);
+  return field;
+}
+
+report::Shape& AddMarker(Band& band, const QString& name, Frame frame, bool visible, bool round) {
+  auto& shape = Place(band.Add<report::Shape>(name), frame, visible);
+  shape.SetFillColor(QColor(Qt::black));
+  if (round) shape.SetStyle(report::ShapeKind::Ellipse);
+  return shape;
+}
+
+void AddTitle(Band& band, Frame title, const QString& text, int x1, int x2, int y) {
+  AddLabel(band, QStringLiteral("lblSummary"), title, text, true, Qt::AlignLeft, 8.5, true);
+  band.Add<report::Line>(QStringLiteral("Line1")).SetPoints(x1, y, x2, y);
+}
+
+void SetCaption(const Band& band, const QString& name, const QString& text) {
+  Control<Label>(band, name).SetCaption(text);
+}
+
+void Show(const Band& band, std::initializer_list<const char*> names, bool visible) {
+  for (const char* name : names) Control<report::Control>(band, QString::fromLatin1(name)).SetVisible(visible);
+}
+
+void MoveTop(const Band& band, std::initializer_list<const char*> names, int by) {
+  for (const char* name : names) {
+    auto& control = Control<report::Control>(band, QString::fromLatin1(name));
+    control.SetTop(control.Top() + by);
+  }
+}
+
+std::shared_ptr<hv::StandardProject> StandardOf(const Section& section) {
+  if (!section.Project()) throw mdlGlobal::StatusError(Code::E_POINTER, QStringLiteral("No project is reported."));
+  auto standard = std::dynamic_pointer_cast<hv::StandardProject>(ValueOrThrow(section.Project()->Standard()));
+  if (!standard) throw mdlGlobal::StatusError(Code::E_FAIL, QStringLiteral("The project is no standard road."));
+  return standard;
+}
+
+bool Calculates(const hv::StandardProject& standard, std::int32_t code) {
+  return ValueOrThrow(standard.Calculation(code));
+}
+
+Reads::Reads(const Section& section) : standard_(StandardOf(section)), project_(*section.Project()) {}
+
+std::int32_t Reads::CountLanes() const { return ValueOrThrow(standard_->CountLanes()); }
+
+std::shared_ptr<hv::Grid> Reads::Grid(std::int32_t index) const {
+  return ValueOrThrow(project_.Grids()->Item(index));
+}
+
+std::shared_ptr<hv::FullObserver> Reads::Observer(std::int32_t index) const {
+  return ValueOrThrow(project_.Observers()->Item(index));
+}
+
+float Reads::Summary(std::int32_t grid, std::int32_t calculation, std::int32_t summary, std::int32_t ext) const {
+  return ValueOrThrow(Grid(grid)->Summary(calculation, summary, 0, ext));
+}
+
+float Reads::ObserverY(std::int32_t grid) const {
+  return ValueOrThrow(Grid(grid)->Observer())->y(hv::hvGlobalSystem);
+}
+
+float Reads::TI(std::int32_t observer) const { return ValueOrThrow(Observer(observer)->Value(hv::hvTI, 0, 0, -1)); }
+
+QString Reads::Position(std::int32_t observer) const {
+  const auto seen = Observer(observer);
+  const QString pattern = QStringLiteral("0.000");
+  return QStringList{hv::widgets::FormatNumber(seen->x(), pattern), hv::widgets::FormatNumber(seen->y(), pattern),
+                     hv::widgets::FormatNumber(seen->z(), pattern)}
+      .join(QStringLiteral("; "));
+}
+
+std::optional<float> Reads::SR() const { return ValueOrThrow(standard_->SR()); }
+
+QString Figure(std::optional<float> value, hvPrecisionCode code) {
+  if (!value) return {};
+  const auto pattern = hv::EngineSetting().PrecisionText(code);
+  return hv::widgets::FormatNumber(*value, pattern ? PlainText(*pattern) : QStringLiteral("0")) +
+         QLatin1Char(' ');
+}
+
+std::int32_t LaneRowOfColumn(std::int32_t column, std::int32_t lanes, hv::hvDriving driving) {
+  return driving == hv::hvLeftDriving ? lanes - column : column - 1;
+}
+
+}  // namespace hv::reports::standard

@@ -1,0 +1,385 @@
+// The hand-over between the batch assistant's fields and the engine's batch.
+#include "varizove/search/batch_handover.h"
+
+#include <QLocale>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/text.h"
+#include "engine/photometry/fixture.h"
+#include "engine/photometry/road_surface.h"
+#include "engine/standards/constraint.h"
+#include "engine/standards/standard_batch.h"
+#include "engine/standards/variations.h"
+
+namespace varizove {
+
+namespace {
+
+using hv::hvArrangement;
+using hv::hvStandardType;
+
+bool IsCalculatedType(hvStandardType type) {
+  return type == hv::hvCENStandard || type == hv::hvCIE140Standard || type == hv::hvCEN2004Standard;
+}
+
+std::string Utf8(const hv::Text& text) { return text ? hv::Utf16ToUtf8(*text) : std::string(); }
+hv::Text Engine(const std::string& text) { return hv::Utf8ToUtf16(text); }
+
+QString TextOf(const hv::Text& text) { return text ? QString::fromStdU16String(*text) : QString(); }
+
+QString WholeText(std::int32_t value) { return QLocale().toString(value).remove(QLocale().groupSeparator()); }
+
+// The calculation switches and the engine's codes, in the switch order.
+constexpr std::int32_t kCodes[kCalcSwitches] = {hv::hvSTDLuminance,     hv::hvSTDHorizontalIlluminance,
+                                                hv::hvSTDVerticalIlluminance, hv::hvSTDHemiSpheric,
+                                                hv::hvSTDHemiCylindric, hv::hvSTDTI,
+                                                hv::hvSTDSR};
+std::int32_t CodeOf(CalcSwitch s) { return kCodes[static_cast<std::size_t>(s)]; }
+
+}  // namespace
+
+bool UsesDirections(hvStandardType type) {
+  return type == hv::hvCIE30_2Standard || type == hv::hvCENStandard || type == hv::hvCIE140Standard ||
+         type == hv::hvCEN2004Standard;
+}
+
+// --- Arrangement buttons ---------------------------------------------------------
+
+ArrangementWrite ArrangementOfButton(hvStandardType type, int index) {
+  using A = hvArrangement;
+  switch (type) {
+    case hv::hvBS2Standard: {
+      static constexpr A kBS2[] = {hv::hvSingleSidedRight, hv::hvStaggeredRightWithoutCentral, hv::hvSingleSidedLeft,
+                                   hv::hvStaggeredLeftWithoutCentral, hv::hvOppositeWithoutCentral, hv::hvTwin};
+      if (index < 0 || index > 5) return {};
+      return {kBS2[index], index == 5};
+    }
+    case hv::hvBS3Standard: {
+      static constexpr A kBS3[] = {hv::hvStaggeredRightWithoutCentral, hv::hvSingleSidedRight,
+                                   hv::hvOppositeWithoutCentral};
+      if (index < 0 || index > 2) return {};
+      return {kBS3[index], false};
+    }
+    case hv::hvBS10Standard:
+      if (index < 0 || index > 1) return {std::nullopt, true};
+      return {index == 0 ? hv::hvOppositeWithCentral : hv::hvTwin, true};
+    default:
+      if (!UsesDirections(type)) return {};
+      {
+        static constexpr A kRoads[] = {hv::hvSingleSidedLeft, hv::hvOppositeWithoutCentral, hv::hvSingleSidedRight,
+                                       hv::hvStaggeredLeftWithoutCentral, hv::hvStaggeredRightWithoutCentral,
+                                       hv::hvTwin, hv::hvOppositeWithCentral, hv::hvTwinAndOpposite};
+        if (index < 0 || index > 7) return {};
+        return {kRoads[index], index >= 5};
+      }
+  }
+}
+
+ArrangementRead ButtonOfArrangement(hvStandardType type, hvArrangement arrangement) {
+  if (type == hv::hvBS10Standard) {
+    if (arrangement == hv::hvOppositeWithCentral) return {0, false};
+    if (arrangement == hv::hvTwin) return {1, false};
+    return {};
+  }
+  for (int index = 0; index < 8; ++index) {
+    const ArrangementWrite w = ArrangementOfButton(type, index);
+    if (w.arrangement && *w.arrangement == arrangement) return {index, w.central};
+  }
+  return {};
+}
+
+// --- Numbers as field texts ------------------------------------------------------
+
+QString SingleFieldText(float value) {
+  char buffer[64];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
+  QString text = QString::fromLatin1(buffer, static_cast<qsizetype>(end - buffer));
+  text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+  return text;
+}
+
+hv::Result<float> SingleOfText(const QString& text) {
+  bool ok = false;
+  const double value = QLocale().toDouble(text.trimmed(), &ok);
+  if (!ok || !std::isfinite(value)) return hv::Code::DISP_E_TYPEMISMATCH;
+  if (std::fabs(value) > std::numeric_limits<float>::max()) return hv::Code::DISP_E_OVERFLOW;
+  return static_cast<float>(value);
+}
+
+hv::Result<std::int32_t> WholeOfText(const QString& text) {
+  bool ok = false;
+  const double value = QLocale().toDouble(text.trimmed(), &ok);
+  if (!ok || !std::isfinite(value)) return hv::Code::DISP_E_TYPEMISMATCH;
+  if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+    return hv::Code::DISP_E_OVERFLOW;
+  return static_cast<std::int32_t>(std::lround(value));
+}
+
+// --- Luminaires ------------------------------------------------------------------
+
+void CopyBatchLuminaires(hv::selection::hvFixtures& records, const hv::StandardBatch& batch) {
+  records.RemoveAll();
+  const auto& fixtures = *batch.Fixtures();
+  const std::int32_t n = fixtures.Count();
+  for (std::int32_t i = 0; i < n; ++i) {
+    const auto item = fixtures.Item(i);
+    if (!item) continue;
+    const hv::Fixture& f = **item;
+    const auto filename = f.Filename();
+    records.Add(Utf8(f.Matrix()), filename ? Utf8(*filename) : std::string(), f.Flux(), f.IP(), f.PC(), f.CC(),
+                f.LMF(), f.LDF(), f.MF(), f.ID(), Utf8(f.Description()), Utf8(f.Source()), f.Wattage(),
+                f.InclinationInLab(), f.Format(), Utf8(f.Catalog()), Utf8(f.Comment()), Utf8(f.Picture()),
+                f.Category());
+  }
+}
+
+namespace {
+
+hv::Status WriteFixture(hv::Fixture& f, const hv::selection::hvFixture& r) {
+  HV_TRY(f.ID(r.ID));
+  if (f.ID() > 0) HV_TRY(f.Matrix(Engine(r.Number)));
+  else HV_TRY(f.Filename(Engine(r.Filename)));
+  HV_TRY(f.Format(static_cast<hv::hvMatrixFormat>(r.Fmt)));
+  HV_TRY(f.Flux(r.Flux));
+  HV_TRY(f.MF(r.MF));
+  HV_TRY(f.Description(Engine(r.Description)));
+  HV_TRY(f.InclinationInLab(r.InclinationInLab));
+  HV_TRY(f.IP(r.IP));
+  HV_TRY(f.PC(r.PC));
+  HV_TRY(f.CC(r.CC));
+  HV_TRY(f.LDF(r.LDF));
+  HV_TRY(f.LMF(r.LMF));
+  HV_TRY(f.Source(Engine(r.Source)));
+  HV_TRY(f.Wattage(r.Wattage));
+  HV_TRY(f.Catalog(Engine(r.Catalog)));
+  HV_TRY(f.Comment(Engine(r.Comment)));
+  HV_TRY(f.Picture(Engine(r.PictureName)));
+  return f.Category(r.Category);
+}
+
+}  // namespace
+
+// --- ReadBatch -------------------------------------------------------------------
+
+hv::Result<BatchFields> ReadBatchFields(const hv::StandardBatch& batch) {
+  BatchFields fields;
+  fields.type = batch.Type();
+  if (batch.Arrangement() == hv::hvUndefined) return fields;
+  fields.arranged = true;
+  const std::shared_ptr<hv::Variations> lists[] = {batch.Spacings(), batch.Heights(), batch.Overhangs(),
+                                                   batch.Inclinations()};
+  for (std::size_t i = 0; i < 4; ++i) {
+    HV_ASSIGN(const float min, lists[i]->Min());
+    HV_ASSIGN(const float max, lists[i]->Max());
+    HV_ASSIGN(const float step, lists[i]->Step());
+    fields.ranges[3 * i] = SingleFieldText(min);
+    fields.ranges[3 * i + 1] = SingleFieldText(max);
+    fields.ranges[3 * i + 2] = SingleFieldText(step);
+  }
+  const hvStandardType type = fields.type;
+  if (type < hv::hvCIE30_2Standard || type > hv::hvCEN2004Standard) return fields;
+
+  const ArrangementRead button = ButtonOfArrangement(type, batch.Arrangement());
+  fields.button = button.button;
+  if (button.central) {
+    HV_ASSIGN(const float central, batch.CentralReserve());
+    fields.central = SingleFieldText(central);
+  }
+  const auto surface = [&]() -> hv::Status {
+    HV_ASSIGN(const auto road, batch.RoadSurface());
+    fields.qo = SingleFieldText(road->Qo());
+    fields.rTable = TextOf(road->Number());
+    return {};
+  };
+  const auto lanes = [&]() -> hv::Status {
+    HV_ASSIGN(const std::int32_t count, batch.CountLanes());
+    HV_ASSIGN(const float lane, batch.LaneWidth());
+    fields.count = WholeText(count);
+    fields.lane = SingleFieldText(lane);
+    fields.road = SingleFieldText(batch.RoadWidth());
+    return {};
+  };
+  if (type == hv::hvBS3Standard) {
+    fields.count = QStringLiteral("1");
+    fields.lane = SingleFieldText(batch.RoadWidth());
+    return fields;
+  }
+  HV_TRY(lanes());
+  if (type == hv::hvBS2Standard || type == hv::hvBS10Standard) {
+    HV_TRY(surface());
+    if (type == hv::hvBS10Standard) {
+      HV_ASSIGN(const float central, batch.CentralReserve());
+      HV_ASSIGN(const float emergency, batch.Emergency());
+      fields.central = SingleFieldText(central);
+      fields.emergency = SingleFieldText(emergency);
+    }
+    return fields;
+  }
+  if (IsCalculatedType(type)) {
+    for (int s = 0; s < kCalcSwitches; ++s) {
+      const auto sw = static_cast<CalcSwitch>(s);
+      if (type == hv::hvCIE140Standard && (sw == CalcSwitch::VerticalIlluminance || sw == CalcSwitch::HemiSpheric))
+        continue;
+      HV_ASSIGN(const bool on, batch.Calculation(CodeOf(sw)));
+      fields.calc[static_cast<std::size_t>(s)] = on;
+    }
+    if (type != hv::hvCIE140Standard) {
+      HV_ASSIGN(const hv::hvCENMode mode, batch.Mode());
+      fields.cenMode = mode;
+    }
+  }
+  if (type == hv::hvCIE30_2Standard) {
+    HV_TRY(surface());
+    HV_ASSIGN(const hv::hvPointsPerLane points, batch.PointsPerLane());
+    fields.pointsPerLane = points;
+    return fields;
+  }
+  HV_ASSIGN(const bool luminance, batch.Calculation(hv::hvSTDLuminance));
+  if (luminance) HV_TRY(surface());
+  if (type == hv::hvCEN2004Standard) {
+    HV_ASSIGN(const bool hardShoulder, batch.HasAEmergency());
+    HV_ASSIGN(const float emergency, batch.Emergency());
+    fields.hardShoulder = hardShoulder;
+    fields.hardShoulderEnabled = luminance;
+    fields.emergency = SingleFieldText(emergency);
+  }
+  return fields;
+}
+
+// --- WriteBatch ------------------------------------------------------------------
+
+namespace {
+
+// A field text that is no number fails with the conversion's own description.
+struct Conversion {
+  QString description;
+  hv::Result<float> Single(const QString& text) {
+    auto value = SingleOfText(text);
+    if (!value) description = Describe(value.status());
+    return value;
+  }
+  hv::Result<std::int32_t> Whole(const QString& text) {
+    auto value = WholeOfText(text);
+    if (!value) description = Describe(value.status());
+    return value;
+  }
+  static QString Describe(const hv::Status& status) {
+    return status == hv::Code::DISP_E_OVERFLOW ? QStringLiteral("Overflow") : QStringLiteral("Type mismatch");
+  }
+};
+
+hv::Status WriteRoadSurface(hv::StandardBatch& work, const BatchEntries& e, Conversion& convert) {
+  HV_ASSIGN(const auto road, work.RoadSurface());
+  HV_ASSIGN(const float qo, convert.Single(e.qo));
+  HV_TRY(road->Qo(qo));
+  return road->Number(e.rTable.toStdU16String());
+}
+
+hv::Status WriteArrangement(hv::StandardBatch& work, const BatchEntries& e, hvStandardType type,
+                            Conversion& convert) {
+  const ArrangementWrite w = ArrangementOfButton(type, e.arrangementIndex);
+  if (w.arrangement) HV_TRY(work.Arrangement(*w.arrangement));
+  if (w.central && (w.arrangement || type == hv::hvBS10Standard)) {
+    HV_ASSIGN(const float central, convert.Single(e.central));
+    HV_TRY(work.CentralReserve(central));
+  }
+  return {};
+}
+
+hv::Status WriteLanes(hv::StandardBatch& work, const BatchEntries& e, Conversion& convert) {
+  HV_ASSIGN(const std::int32_t count, convert.Whole(e.count));
+  HV_TRY(work.CountLanes(count));
+  HV_ASSIGN(const float lane, convert.Single(e.lane));
+  return work.LaneWidth(lane);
+}
+
+hv::Status WriteRoad(hv::StandardBatch& work, const BatchEntries& e, hvStandardType type, Conversion& convert) {
+  switch (type) {
+    case hv::hvBS2Standard:
+      HV_TRY(WriteLanes(work, e, convert));
+      HV_TRY(WriteRoadSurface(work, e, convert));
+      return WriteArrangement(work, e, type, convert);
+    case hv::hvBS3Standard: {
+      HV_ASSIGN(const float road, convert.Single(e.lane));
+      HV_TRY(work.RoadWidth(road));
+      return WriteArrangement(work, e, type, convert);
+    }
+    case hv::hvBS10Standard:
+      HV_TRY(WriteLanes(work, e, convert));
+      HV_TRY(WriteRoadSurface(work, e, convert));
+      HV_TRY(work.Emergency(static_cast<float>(e.emergency)));
+      return WriteArrangement(work, e, type, convert);
+    default:
+      break;
+  }
+  HV_TRY(work.Driving(e.leftDriving ? hv::hvLeftDriving : hv::hvRightDriving));
+  HV_TRY(work.DrivingDirections(e.twoDirections ? hv::hvTwoDirections : hv::hvOneDirection));
+  HV_TRY(WriteLanes(work, e, convert));
+  if (type == hv::hvCIE30_2Standard) {
+    HV_TRY(WriteRoadSurface(work, e, convert));
+    HV_TRY(work.PointsPerLane(static_cast<hv::hvPointsPerLane>(e.pointsPerLane)));
+  } else {
+    const auto put = [&](CalcSwitch s) { return work.Calculation(CodeOf(s), e.calc[s]); };
+    HV_TRY(put(CalcSwitch::Luminance));
+    if (type != hv::hvCIE140Standard) {
+      HV_TRY(put(CalcSwitch::VerticalIlluminance));
+      HV_TRY(put(CalcSwitch::HemiSpheric));
+      HV_ASSIGN(const bool luminance, work.Calculation(hv::hvSTDLuminance));
+      HV_TRY(work.Mode(luminance ? static_cast<hv::hvCENMode>(e.calc.cenMode) : hv::hvModeB));
+    }
+    for (CalcSwitch s : {CalcSwitch::HorizontalIlluminance, CalcSwitch::HemiCylindric, CalcSwitch::TI, CalcSwitch::SR})
+      HV_TRY(put(s));
+    HV_ASSIGN(const bool luminance, work.Calculation(hv::hvSTDLuminance));
+    if (luminance) HV_TRY(WriteRoadSurface(work, e, convert));
+    if (type == hv::hvCEN2004Standard) {
+      HV_TRY(work.HasAEmergency(e.hardShoulder));
+      HV_ASSIGN(const bool hardShoulder, work.HasAEmergency());
+      HV_TRY(work.Emergency(hardShoulder ? static_cast<float>(e.emergency) : 0.0f));
+    }
+  }
+  return WriteArrangement(work, e, type, convert);
+}
+
+hv::Status WriteAll(const BatchEntries& e, hv::StandardBatch& batch, const ConstraintWriter& writeConstraint,
+                    Conversion& convert) {
+  HV_ASSIGN(const auto work, batch.Clone());
+  hv::Fixtures& fixtures = *work->Fixtures();
+  const auto n = static_cast<std::int32_t>(e.fixtures.size());
+  if (n != fixtures.Count()) HV_TRY(fixtures.RemoveAll());
+  for (std::int32_t i = 0; i < n; ++i) {
+    if (fixtures.Count() <= i) HV_TRY(fixtures.Add().status());
+    HV_ASSIGN(const auto fixture, fixtures.Item(i));
+    HV_TRY(WriteFixture(*fixture, e.fixtures[static_cast<std::size_t>(i)]));
+  }
+  const auto set = [](hv::Variations& list, const RangeEntry& r) {
+    return list.Set(static_cast<float>(r.min), static_cast<float>(r.max), static_cast<float>(r.step));
+  };
+  HV_TRY(set(*work->Spacings(), e.spacing));
+  HV_TRY(set(*work->Heights(), e.height));
+  HV_TRY(set(*work->Overhangs(), e.overhang));
+  HV_TRY(set(*work->Inclinations(), e.inclination));
+  const hvStandardType type = batch.Type();
+  if (type >= hv::hvCIE30_2Standard && type <= hv::hvCEN2004Standard) {
+    HV_TRY(WriteRoad(*work, e, type, convert));
+    hv::Constraint& constraint = *work->Constraint();
+    HV_TRY(constraint.Applicable(e.applicable));
+    if (e.applicable && writeConstraint) HV_TRY(writeConstraint(constraint, type));
+  }
+  HV_TRY(work->Validate());
+  return work->CopyTo(&batch);
+}
+
+}  // namespace
+
+std::optional<WriteFailure> WriteBatch(const BatchEntries& entries, hv::StandardBatch& batch,
+                                       const ConstraintWriter& writeConstraint) {
+  Conversion convert;
+  const hv::Status status = WriteAll(entries, batch, writeConstraint, convert);
+  if (status.ok()) return std::nullopt;
+  return WriteFailure{status, convert.description};
+}
+
+}  // namespace varizove

@@ -1,0 +1,715 @@
+// frmSolutionsAssistant: the window, its tabs and buttons, the luminaires
+// tab, the hand-over of the fields to and from the batch, and the run.
+#include "varizove/search/frm_solutions_assistant.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "controls/statebutton/state_button.h"
+#include "engine/standards/constraint.h"
+#include "engine/standards/constraints.h"
+#include "engine/standards/standard_batch.h"
+#include "platform/widgets/number_field.h"
+#include "selection/matrix_browser.h"
+#include "varizove/dialogs/matrix_selection.h"
+#include "varizove/dialogs/modal_run.h"
+#include "varizove/search/class_queries.h"
+#include "varizove/search/search_host.h"
+#include "varizove/services/app_state.h"
+#include "varizove/services/catalogue_procedures.h"
+#include "varizove/services/engine_error_text.h"
+#include "varizove/services/form_procedures.h"
+#include "varizove/services/help.h"
+#include "varizove/services/status_messages.h"
+
+namespace varizove {
+
+namespace {
+
+using hv::statebutton::StateButton;
+using hv::widgets::DecimalField;
+using hv::widgets::WholeNumberField;
+using mdlGlobal::ShowMessage;
+using mdlGlobal::UIText;
+
+QPointer<frmSolutionsAssistant>& Instance() {
+  static QPointer<frmSolutionsAssistant> instance;
+  return instance;
+}
+
+// Design places are twips; the window is laid out at 15 twips a pixel.
+constexpr int P(int twips) { return twips / 15; }
+
+template <class W>
+W* Place(W* widget, const char* name, int left, int top, int width, int height) {
+  widget->setObjectName(QString::fromLatin1(name));
+  widget->setGeometry(P(left), P(top), P(width), P(height));
+  return widget;
+}
+
+QLabel* Label(QWidget* parent, const char* name, const QString& text) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  return label;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& text, int left, int top, int width) {
+  auto* button = Place(new QPushButton(text, parent), name, left, top, width, 345);
+  button->setAutoDefault(false);
+  return button;
+}
+
+// A face for a state button until the main window's button images reach it.
+QPixmap NumberFace(int n) {
+  QPixmap face(21, 21);
+  face.fill(Qt::white);
+  QPainter painter(&face);
+  painter.drawText(face.rect(), Qt::AlignCenter, QString::number(n));
+  return face;
+}
+
+double ValueOf(const DecimalField* field) { return field->Value().value_or(0.0); }
+
+// The exact text of a field's value, so that an untouched field hands the
+// batch back what it showed; empty for an empty field.
+QString TextOf(const DecimalField* field) {
+  const auto value = field->Value();
+  return value ? SingleFieldText(static_cast<float>(*value)) : QString();
+}
+
+}  // namespace
+
+// --- The browser's questions ---------------------------------------------------------
+
+class frmSolutionsAssistant::BrowserAnswers : public hv::selection::hvMatrixBrowserEvents {
+ public:
+  explicit BrowserAnswers(frmSolutionsAssistant& form) : form_(form) {}
+  void ErrorMsg(std::int32_t code, std::string&) override { mdlGlobal::ErrorMsgAnswer(code); }
+  void GetPath(std::int32_t fmt, std::string& path) override { path = mdlGlobal::GetPathAnswer(fmt); }
+  void GetExtension(std::int32_t fmt, std::string& extension) override {
+    extension = mdlGlobal::GetExtensionAnswer(fmt);
+  }
+  void ValidateFile(const std::string& matrix, std::int32_t fmt, float, float, float& incLab,
+                    bool& valide) override {
+    valide = mdlGlobal::ValidateFileAnswer(matrix, fmt, incLab);
+  }
+  void PolarCurve(const std::string& matrix, std::int32_t fmt, std::int32_t& position, std::int32_t i,
+                  hv::photometric::Variant& values, std::uint32_t& color, std::int32_t category) override {
+    mdlGlobal::MatrixPolarCurves(matrix, fmt, position, i, values, color, category);
+  }
+  void CurrentChange() override {
+    ShowMessage(QString(), mdlGlobal::kClear);
+    form_.EnableShow();
+  }
+  void CatalogChange() override { form_.EnableShow(); }
+  void HelpContext() override { mdlGlobal::ShowHelpContext(form_.HelpContextId); }
+
+ private:
+  frmSolutionsAssistant& form_;
+};
+
+// --- Load and unload ----------------------------------------------------------------
+
+frmSolutionsAssistant::frmSolutionsAssistant(SearchAssistantHost& host)
+    : QDialog(host.MainWindow()), host_(host) {
+  setObjectName(QStringLiteral("frmSolutionsAssistant"));
+  setWindowTitle(QStringLiteral("Batch"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setFixedSize(P(9705), P(5265));
+  tabAssistant = Place(new QTabWidget(this), "tabAssistant", 45, 30, 9630, 4800);
+  BuildConfiguration();
+  BuildFixtures();
+  BuildConstraints();
+  BuildButtons();
+  tabAssistant->setCurrentIndex(0);
+  connect(tabAssistant, &QTabWidget::currentChanged, this, [this] { TabChanged(TabKey()); });
+
+  FirstActivation = true;
+  Loading = false;
+  mdlGlobal::PlaceForm(this, 1, 1, host.MainWindow());
+  SetCaptions();
+  ArrangementIndex = -1;
+  Calc = CalcOptions{};
+  const auto batch = Batch();
+  CategoryConstraints = hv::Constraints::Create();
+  if (batch) FillCategories(*CategoryConstraints, *cboCategory, *batch);
+  if (const auto manager = host.FixtureManager())
+    mdlGlobal::FillRTables(*cboRTable, *manager, host.RTableByDefault());
+  if (batch) CopyBatchLuminaires(hvMatrix->Fixtures(), *batch);
+  mdlGlobal::InitMatrixBrowser(*hvMatrix, true, host.PathOfPictures(), host.FixtureManager());
+  ShowSelectedCount();
+  if (batch) PlaceConstraintFields(*batch);
+}
+
+frmSolutionsAssistant::~frmSolutionsAssistant() {
+  CategoryConstraints.reset();
+  if (Instance() == this) Instance() = nullptr;
+}
+
+frmSolutionsAssistant* frmSolutionsAssistant::Loaded() { return Instance().data(); }
+
+int frmSolutionsAssistant::Open(SearchAssistantHost& host) {
+  if (!Instance()) Instance() = new frmSolutionsAssistant(host);
+  const QPointer<frmSolutionsAssistant> form = Instance().data();
+  int result = QDialog::Rejected;
+  // A search without solution asks for the window again while its modal run
+  // is ending: the run starts once more here rather than inside itself.
+  do {
+    form->showAgain_ = false;
+    form->inModalRun_ = true;
+    result = ShowModal(*form, host.MainWindow());
+    if (!form) break;
+    form->inModalRun_ = false;
+  } while (form->showAgain_ && !form->unloading_);
+  return result;
+}
+
+void frmSolutionsAssistant::Unload() {
+  if (Instance() == this) Instance() = nullptr;
+  if (unloading_) return;
+  unloading_ = true;
+  done(QDialog::Rejected);
+  deleteLater();
+}
+
+void frmSolutionsAssistant::closeEvent(QCloseEvent* event) {
+  event->accept();
+  Unload();
+}
+
+// Escape leaves as the close box does: the window is unloaded, never kept hidden.
+void frmSolutionsAssistant::reject() { Unload(); }
+
+std::shared_ptr<hv::StandardBatch> frmSolutionsAssistant::Batch() const { return host_.masterBatch(); }
+
+// --- The design ---------------------------------------------------------------------
+
+void frmSolutionsAssistant::BuildConfiguration() {
+  pnlConfiguration = new QWidget;
+  pnlConfiguration->setObjectName(QStringLiteral("pnlConfiguration"));
+  tabAssistant->addTab(pnlConfiguration, QStringLiteral("&Configuration"));
+  QWidget* tab = pnlConfiguration;
+
+  pnlDriving = Place(new QWidget(tab), "pnlDriving", 60, 60, 810, 405);
+  pnlWay = Place(new QWidget(tab), "pnlWay", 60, 825, 810, 405);
+  pnlArrangement = Place(new QWidget(tab), "pnlArrangement", 45, 1605, 810, 1965);
+  const auto stateButton = [](QWidget* panel, const QString& name, const char* group, int left, int top, int n) {
+    auto* b = new StateButton(panel);
+    b->setObjectName(name);
+    b->Group(QString::fromLatin1(group));
+    b->UpRaised(true);
+    b->Picture(NumberFace(n));
+    b->setGeometry(P(left), P(top), P(405), P(405));
+    return b;
+  };
+  for (int i = 0; i < 2; ++i) {
+    optDriving[i] = stateButton(pnlDriving, QStringLiteral("optDriving(%1)").arg(i), "Driving", 405 * i, 0, i);
+    optWay[i] = stateButton(pnlWay, QStringLiteral("optWay(%1)").arg(i), "Way", 405 * i, 0, i);
+  }
+  for (int i = 0; i < 10; ++i)
+    optArrangement[i] = stateButton(pnlArrangement, QStringLiteral("optArrangement(%1)").arg(i), "Arrangement",
+                                    405 * (i % 2), 390 * (i / 2), i);
+  optArrangement[0]->setToolTip(QStringLiteral("Arrangement"));
+  optDriving[0]->Value(true);
+  optWay[1]->Value(true);
+  pnlDriving->hide();
+  pnlWay->hide();
+
+  picStandard = Place(new QLabel(tab), "picStandard", 915, 60, 486 * 15, 288 * 15);
+  picStandard->setFrameShape(QFrame::Box);
+  picStandard->lower();
+
+  // The fields over the road picture; their places follow the road (the
+  // configuration tab's placement), here a plain grid until then.
+  const auto decimal = [&](const char* name, int x, int y) {
+    auto* f = new DecimalField(picStandard);
+    f->setObjectName(QString::fromLatin1(name));
+    f->setGeometry(x, y, 48, 21);
+    (void)f->SetDecimals(3);
+    f->hide();
+    return f;
+  };
+  const auto label = [&](const char* name, const char* text, int x, int y, int w) {
+    QLabel* l = Label(picStandard, name, QString::fromLatin1(text));
+    l->setGeometry(x, y, w, 18);
+    l->hide();
+    return l;
+  };
+  lblSpacing = label("lblSpacing", "Spacing (Min, Max, Step)", 8, 10, 170);
+  txtMinSpacing = decimal("txtMinSpacing", 180, 8);
+  txtMaxSpacing = decimal("txtMaxSpacing", 232, 8);
+  txtStepSpacing = decimal("txtStepSpacing", 284, 8);
+  lblHeight = label("lblHeight", "Height (Min, Max, Step)", 8, 38, 170);
+  txtMinHeight = decimal("txtMinHeight", 180, 36);
+  txtMaxHeight = decimal("txtMaxHeight", 232, 36);
+  txtStepHeight = decimal("txtStepHeight", 284, 36);
+  lblOverhang = label("lblOverhang", "Overhang (Min, Max, Step)", 8, 66, 170);
+  txtMinOverhang = decimal("txtMinOverhang", 180, 64);
+  txtMaxOverhang = decimal("txtMaxOverhang", 232, 64);
+  txtStepOverhang = decimal("txtStepOverhang", 284, 64);
+  for (QWidget* w : std::initializer_list<QWidget*>{txtMinOverhang, txtMaxOverhang, txtStepOverhang, lblOverhang})
+    w->setToolTip(QStringLiteral("+ over the road / - over the footpath"));
+  lblInclination = label("lblInclination", "Inclination (Min, Max, Step)", 8, 94, 170);
+  txtMinInclination = decimal("txtMinInclination", 180, 92);
+  txtMaxInclination = decimal("txtMaxInclination", 232, 92);
+  txtStepInclination = decimal("txtStepInclination", 284, 92);
+  lblCount = label("lblCount", "Lanes", 8, 130, 80);
+  txtCount = new WholeNumberField(picStandard);
+  txtCount->setObjectName(QStringLiteral("txtCount"));
+  txtCount->setGeometry(90, 128, 40, 21);
+  txtCount->hide();
+  lblLane = label("lblLane", "Lane width", 140, 130, 80);
+  txtLane = decimal("txtLane", 222, 128);
+  lblRoad = label("lblRoad", "Road width", 280, 130, 80);
+  txtRoad = decimal("txtRoad", 362, 128);
+  txtRoad->setReadOnly(true);
+  lblCentral = label("lblCentral", "Central", 8, 158, 80);
+  txtCentral = decimal("txtCentral", 90, 156);
+  lblEmergency = label("lblEmergency", "Hard shoulder", 140, 158, 80);
+  txtEmergency = decimal("txtEmergency", 222, 156);
+  lblRTable = label("lblRTable", "RTable", 8, 186, 80);
+  cboRTable = new QComboBox(picStandard);
+  cboRTable->setObjectName(QStringLiteral("cboRTable"));
+  cboRTable->setEditable(true);
+  cboRTable->setGeometry(90, 184, 70, 22);
+  cboRTable->hide();
+  lblQo = label("lblQo", "Qo", 170, 186, 40);
+  txtQo = decimal("txtQo", 222, 184);
+  (void)txtQo->SetDecimals(4);
+  lblIdem = label("lblIdem", "Ditto", 300, 186, 60);
+  lblFixture = label("lblFixture", "Luminaires selected", 8, 220, 130);
+  txtFixture = new WholeNumberField(picStandard);
+  txtFixture->setObjectName(QStringLiteral("txtFixture"));
+  txtFixture->setGeometry(140, 218, 40, 21);
+  txtFixture->setReadOnly(true);
+  txtFixture->hide();
+  chkHS = Place(new QCheckBox(QStringLiteral("HS"), tab), "chkHS", 60, 3700, 810, 300);
+  chkHS->hide();
+
+  for (int i = 0; i < 10; ++i)
+    connect(optArrangement[i], &StateButton::Changed, this, [this, i] { optArrangement_Changed(i); });
+  for (int i = 0; i < 2; ++i) {
+    connect(optDriving[i], &StateButton::Changed, this, [this, i] { optDriving_Changed(i); });
+    connect(optWay[i], &StateButton::Changed, this, [this, i] { optWay_Changed(i); });
+  }
+  connect(chkHS, &QCheckBox::clicked, this, [this](bool ticked) { chkHS_Click(ticked); });
+  // Only the user's typing asks for the Qo: the batch's own Qo, shown with its
+  // r-table, stays as the batch has it.
+  connect(cboRTable->lineEdit(), &QLineEdit::textEdited, this, [this] { cboRTable_Change(); });
+  connect(cboRTable, qOverload<int>(&QComboBox::activated), this, [this] { cboRTable_Click(); });
+}
+
+void frmSolutionsAssistant::BuildFixtures() {
+  pnlFixtures = new QWidget;
+  pnlFixtures->setObjectName(QStringLiteral("pnlFixtures"));
+  tabAssistant->addTab(pnlFixtures, QStringLiteral("&Fixtures"));
+  hvMatrix = Place(new hv::selection::hvMatrixBrowser(pnlFixtures), "hvMatrix", 45, 45, 9465, 4320);
+  answers_ = std::make_shared<BrowserAnswers>(*this);
+  hvMatrix->Events().Advise(answers_);
+}
+
+void frmSolutionsAssistant::BuildButtons() {
+  cmdSave = Button(this, "cmdSave", QStringLiteral("Save"), 45, 4890, 1005);
+  cmdSaveAs = Button(this, "cmdSaveAs", QStringLiteral("Save as ..."), 1110, 4890, 1245);
+  cmdCalculation = Button(this, "cmdCalculation", QStringLiteral("Calculation Option ..."), 2415, 4890, 2000);
+  cmdCalculation->hide();
+  lblPointsPerLane = Place(Label(this, "lblPointsPerLane", QStringLiteral("Points per lane :")), "lblPointsPerLane",
+                           2415, 4935, 1245, 255);
+  cboPointsPerLane = Place(new QComboBox(this), "cboPointsPerLane", 3700, 4890, 900, 315);
+  for (QWidget* w : std::initializer_list<QWidget*>{lblPointsPerLane, cboPointsPerLane}) {
+    w->hide();
+    w->setEnabled(false);
+  }
+  cmdShow = Button(this, "cmdShow", QStringLiteral("Show"), 5100, 4890, 1005);
+  cmdShow->hide();
+  cmdCalculate = Button(this, "cmdCalculate", QStringLiteral("Calculate"), 6165, 4890, 1125);
+  cmdCancel = Button(this, "cmdCancel", QStringLiteral("Cancel"), 7350, 4890, 1125);
+  cmdHelp = Button(this, "cmdHelp", QStringLiteral("Help"), 8535, 4890, 1125);
+  cmdCalculate->installEventFilter(this);
+  tlbView = new QMenu(this);
+  mdlGlobal::FillViewMenu(*tlbView);
+  connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+  connect(cmdSaveAs, &QPushButton::clicked, this, [this] { cmdSaveAs_Click(); });
+  connect(cmdCalculation, &QPushButton::clicked, this, [this] { cmdCalculation_Click(); });
+  connect(cmdShow, &QPushButton::clicked, this, [this] { cmdShow_Click(); });
+  connect(cmdCalculate, &QPushButton::clicked, this, [this] { cmdCalculate_Click(); });
+  connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+  connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
+}
+
+bool frmSolutionsAssistant::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == cmdCalculate && event->type() == QEvent::FocusOut) cmdCalculate_LostFocus();
+  return QDialog::eventFilter(watched, event);
+}
+
+void frmSolutionsAssistant::SetCaptions() {
+  if (!mdlGlobal::UILanguage()) return;
+  const auto colon = [](std::int32_t id) { return UIText(id) + QStringLiteral(" :"); };
+  setWindowTitle(UIText(1401));
+  tabAssistant->setTabText(0, UIText(1402));
+  lblFixture->setText(UIText(1403));
+  lblInclination->setText(UIText(1404));
+  lblHeight->setText(UIText(1405));
+  lblOverhang->setText(UIText(1406));
+  lblIdem->setText(UIText(1407));
+  lblSpacing->setText(UIText(1408));
+  lblRTable->setText(UIText(1409));
+  lblQo->setText(UIText(1410));
+  lblEmergency->setText(UIText(1411));
+  lblCount->setText(UIText(1412));
+  lblLane->setText(UIText(1413));
+  lblRoad->setText(UIText(1414));
+  lblCentral->setText(UIText(1415));
+  lblPointsPerLane->setText(colon(2148));
+  tabAssistant->setTabText(1, UIText(1416));
+  mdlGlobal::FillMaintenanceTexts(*hvMatrix);
+  tabAssistant->setTabText(2, UIText(1440));
+  chkApplicable->setText(UIText(1441));
+  lblCategory->setText(colon(1442));
+  cmdSaveConstraint->setText(UIText(1443));
+  cmdQueryConstraint->setText(UIText(1459));
+  cmdQueryConstraint2->setText(UIText(1483));
+  for (int i = 0; i < kQuantities; ++i) {
+    const QuantityInfo& info = Info(static_cast<Quantity>(i));
+    if (info.text != 0) rows_[static_cast<std::size_t>(i)].label->setText(colon(info.text));
+  }
+  lblTolerance->setText(UIText(1445));
+  lblPercent->setText(UIText(1446));
+  pnlHS->setTitle(UIText(1482));
+  chkHS->setText(UIText(1481));
+  cmdSave->setText(UIText(1456));
+  cmdSaveAs->setText(UIText(1457));
+  cmdCalculate->setText(UIText(1458));
+  cmdCancel->setText(UIText(61));
+  cmdHelp->setText(UIText(62));
+  cmdShow->setText(UIText(1477));
+  cmdCalculation->setText(UIText(1478) + QStringLiteral(" ..."));
+  const std::pair<const char*, std::int32_t> tools[] = {
+      {"ID_Catalogue", 831}, {"ID_I708090", 832}, {"ID_KCurvesDiagram", 833}, {"ID_PolarDiagram", 834}};
+  for (const auto& [name, id] : tools)
+    if (auto* tool = tlbView->findChild<QAction*>(QString::fromLatin1(name))) tool->setText(UIText(id));
+}
+
+// --- Activation and the window's buttons ---------------------------------------------
+
+void frmSolutionsAssistant::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  Form_Activate();
+}
+
+void frmSolutionsAssistant::Form_Activate() {
+  if (!FirstActivation) return;
+  FirstActivation = false;
+  const auto batch = Batch();
+  if (!batch) return;
+  ShowArrangements(*batch);
+  mdlGlobal::FillPointsPerLane(*cboPointsPerLane);
+  const hv::hvStandardType type = batch->Type();
+  if (UsesDirections(type)) {
+    optDriving[batch->Driving() == hv::hvLeftDriving ? 0 : 1]->Value(true);
+    const auto directions = batch->DrivingDirections();
+    optWay[directions && *directions == hv::hvTwoDirections ? 0 : 1]->Value(true);
+    ShowArrangementButtons(optWay[1]->Value() ? 8 : 5);
+  }
+  ReadBatch(*batch, true);
+}
+
+bool frmSolutionsAssistant::AssistantBSAvailable() const {
+  return varizove::AssistantBSAvailable(QCoreApplication::applicationDirPath());
+}
+
+void frmSolutionsAssistant::cmdShow_Click() {
+  const auto current = hvMatrix->Current();
+  mdlGlobal::ApplyViewMenu(*tlbView, mdlGlobal::ViewMenuFor(current != nullptr, hvMatrix->Catalog(),
+                                                            host_.ViewI708090()));
+  if (const auto chosen = mdlGlobal::PopupViewMenu(*tlbView, cmdShow->mapToGlobal(QPoint(0, cmdShow->height()))))
+    ViewCommand(*chosen);
+}
+
+void frmSolutionsAssistant::ViewCommand(const QString& tool) {
+  const auto current = hvMatrix->Current();
+  mdlGlobal::ViewMenuTarget target;
+  target.hasCurrent = current != nullptr;
+  if (current) {
+    target.filename = QString::fromStdString(current->Filename);
+    target.fmt = current->Fmt;
+    target.category = current->Category;
+  }
+  target.catalog = hvMatrix->Catalog();
+  target.pathOfCatalog = host_.PathOfCatalog();
+  mdlGlobal::ViewMenuClick(tool, target, this);
+}
+
+void frmSolutionsAssistant::cmdCancel_Click() {
+  ShowMessage(QString(), mdlGlobal::kClear);
+  Unload();
+}
+
+void frmSolutionsAssistant::cmdHelp_Click() { mdlGlobal::ShowHelpContext(HelpContextId); }
+
+QString frmSolutionsAssistant::TabKey() const {
+  static const char* const kKeys[] = {"CFG", "FIXTURES", "CONSTRAINTS"};
+  const int index = tabAssistant->currentIndex();
+  return index >= 0 && index < 3 ? QString::fromLatin1(kKeys[index]) : QString();
+}
+
+void frmSolutionsAssistant::TabChanged(const QString& key) {
+  if (key == QLatin1String("CFG")) ShowSelectedCount();
+  cmdShow->setVisible(key == QLatin1String("FIXTURES"));
+}
+
+// --- The luminaires tab -----------------------------------------------------------------
+
+void frmSolutionsAssistant::ShowSelectedCount() { txtFixture->SetValue(hvMatrix->Fixtures().Count()); }
+
+void frmSolutionsAssistant::EnableShow() {
+  cmdShow->setEnabled(mdlGlobal::ShowEnabled(hvMatrix->Current() != nullptr, hvMatrix->Catalog()));
+}
+
+// --- Fields from the batch -------------------------------------------------------------
+
+void frmSolutionsAssistant::SetRoadField(DecimalField* field, const std::optional<QString>& text) {
+  if (text) (void)field->SetText(*text);
+}
+
+void frmSolutionsAssistant::ReadBatch(hv::StandardBatch& batch, bool pressButton) {
+  Loading = true;
+  BatchType = batch.Type();
+  const auto read = ReadBatchFields(batch);
+  if (!read || !read->arranged) {
+    Loading = false;
+    return;
+  }
+  const BatchFields& f = *read;
+  DecimalField* const ranges[] = {txtMinSpacing,     txtMaxSpacing,     txtStepSpacing,  txtMinHeight,
+                                  txtMaxHeight,      txtStepHeight,     txtMinOverhang,  txtMaxOverhang,
+                                  txtStepOverhang,   txtMinInclination, txtMaxInclination, txtStepInclination};
+  for (std::size_t i = 0; i < 12; ++i) (void)ranges[i]->SetText(f.ranges[i]);
+  if (pressButton && f.button >= 0) optArrangement[static_cast<std::size_t>(f.button)]->Value(true);
+  SetRoadField(txtCentral, f.central);
+  if (f.count) (void)txtCount->SetText(*f.count);
+  SetRoadField(txtLane, f.lane);
+  SetRoadField(txtRoad, f.road);
+  SetRoadField(txtQo, f.qo);
+  if (f.rTable) cboRTable->setEditText(*f.rTable);
+  SetRoadField(txtEmergency, f.emergency);
+  if (f.pointsPerLane) mdlGlobal::SelectComboByItemData(*cboPointsPerLane, *f.pointsPerLane);
+  for (std::size_t s = 0; s < f.calc.size(); ++s)
+    if (f.calc[s]) Calc.on[s] = *f.calc[s];
+  if (f.cenMode) Calc.cenMode = *f.cenMode;
+  if (f.hardShoulder) chkHS->setChecked(*f.hardShoulder);
+  if (f.hardShoulderEnabled) chkHS->setEnabled(*f.hardShoulderEnabled);
+  Loading = false;
+}
+
+void frmSolutionsAssistant::ResetCategory() {
+  const int index = cboCategory->currentIndex();
+  if (index >= 0 && cboCategory->itemData(index).toInt() != 0 && !Loading) SelectCategory(0);
+}
+
+void frmSolutionsAssistant::SelectCategory(int index, bool onlyWhenChanged) {
+  const bool changed = cboCategory->currentIndex() != index;
+  cboCategory->setCurrentIndex(index);
+  if (changed || !onlyWhenChanged) cboCategory_Click();
+}
+
+void frmSolutionsAssistant::cboCategory_Click() {
+  const bool before = Loading;
+  Loading = true;
+  const int k = cboCategory->currentIndex();
+  cmdSaveConstraint->setEnabled(k >= 0);
+  const auto batch = Batch();
+  if (k >= 1 && batch && CategoryConstraints) {
+    if (const auto constraint = CategoryConstraints->Item(k - 1)) {
+      ConstraintToPanel(**constraint, batch->Type());
+      PlaceFields(*batch, ArrangementIndex);
+    }
+  }
+  Loading = before;
+}
+
+void frmSolutionsAssistant::cboRTable_Change() {
+  float qo = 0;
+  if (const auto manager = host_.FixtureManager()) mdlGlobal::RTableQo(*manager, cboRTable->currentText(), qo);
+  else mdlGlobal::DefaultQo(cboRTable->currentText(), qo);
+  (void)txtQo->SetText(SingleFieldText(qo));
+}
+
+void frmSolutionsAssistant::cboRTable_Click() {
+  if (cboRTable->currentIndex() >= 0) cboRTable_Change();
+}
+
+void frmSolutionsAssistant::chkApplicable_Click() {
+  if (const auto batch = Batch()) EnableConstraint(*batch, chkApplicable->isChecked(), false);
+}
+
+bool frmSolutionsAssistant::SRVisible() const { return !Row(Quantity::SR).value->isHidden(); }
+
+void frmSolutionsAssistant::chkHS_Click(bool ticked) {
+  if (Loading) return;
+  if (const auto batch = Batch()) PlaceFields(*batch, ArrangementIndex);
+  pnlHS->setVisible(ticked);
+  const bool sr = host_.ViewSR() && !ticked;
+  ConstraintRow& row = Row(Quantity::SR);
+  for (QWidget* w : std::initializer_list<QWidget*>{row.label, row.value, row.tolerance}) w->setVisible(sr);
+}
+
+void frmSolutionsAssistant::cmdSaveConstraint_Click() {
+  if (!CategoryConstraints) CategoryConstraints = hv::Constraints::Create();
+  SaveCategory(*CategoryConstraints);
+}
+
+// --- Fields to the batch -----------------------------------------------------------------
+
+BatchEntries frmSolutionsAssistant::Entries() const {
+  BatchEntries e;
+  hv::selection::hvFixtures& records = hvMatrix->Fixtures();
+  for (std::int32_t i = 1; i <= records.Count(); ++i)
+    if (const auto record = records.Item(i)) e.fixtures.push_back(*record);
+  e.spacing = {ValueOf(txtMinSpacing), ValueOf(txtMaxSpacing), ValueOf(txtStepSpacing)};
+  e.height = {ValueOf(txtMinHeight), ValueOf(txtMaxHeight), ValueOf(txtStepHeight)};
+  e.overhang = {ValueOf(txtMinOverhang), ValueOf(txtMaxOverhang), ValueOf(txtStepOverhang)};
+  e.inclination = {ValueOf(txtMinInclination), ValueOf(txtMaxInclination), ValueOf(txtStepInclination)};
+  const auto count = txtCount->Value();
+  e.count = count ? QString::number(*count) : QString();
+  e.lane = TextOf(txtLane);
+  e.qo = TextOf(txtQo);
+  e.rTable = cboRTable->currentText();
+  e.central = TextOf(txtCentral);
+  e.emergency = ValueOf(txtEmergency);
+  e.pointsPerLane = cboPointsPerLane->currentData().isValid() ? cboPointsPerLane->currentData().toInt()
+                                                              : hv::hvFive;
+  e.leftDriving = optDriving[0]->Value();
+  e.twoDirections = optWay[0]->Value();
+  e.hardShoulder = chkHS->isChecked();
+  e.arrangementIndex = ArrangementIndex;
+  e.calc = Calc;
+  e.applicable = chkApplicable->isChecked();
+  return e;
+}
+
+bool frmSolutionsAssistant::WriteBatch(hv::StandardBatch& batch) {
+  const auto failure = varizove::WriteBatch(Entries(), batch, [this](hv::Constraint& c, hv::hvStandardType type) {
+    return PanelToConstraint(c, type);
+  });
+  if (failure) {
+    ShowMessage(mdlGlobal::EngineErrorText(failure->status, failure->description), mdlGlobal::kError);
+    return false;
+  }
+  ShowMessage(QString(), mdlGlobal::kClear);
+  return true;
+}
+
+// --- The run ------------------------------------------------------------------------------
+
+void frmSolutionsAssistant::cmdCalculate_Click() { RunSearch(host_, *this); }
+
+void frmSolutionsAssistant::cmdCalculate_LostFocus() { ShowMessage(QString(), mdlGlobal::kClear); }
+
+void frmSolutionsAssistant::cmdSave_Click() { SaveFromAssistant(host_, *this); }
+
+void frmSolutionsAssistant::cmdSaveAs_Click() { SaveAsFromAssistant(host_, *this); }
+
+// Taken off the screen, loaded: a modal run of the window ends with it.
+void frmSolutionsAssistant::HideAssistant() { done(QDialog::Accepted); }
+
+void frmSolutionsAssistant::UnloadAssistant() { Unload(); }
+
+void frmSolutionsAssistant::ShowAssistantAgain() {
+  if (inModalRun_) showAgain_ = true;
+  else ShowModal(*this, host_.MainWindow());
+}
+
+// --- The configuration tab's procedures ------------------------------------------------------
+
+void frmSolutionsAssistant::ShowArrangements(const hv::StandardBatch& batch) {
+  Configuration.Record(QStringLiteral("ShowArrangements"));
+  const hv::hvStandardType t = batch.Type();
+  pnlDriving->setVisible(UsesDirections(t));
+  pnlWay->setVisible(UsesDirections(t));
+  if (!UsesDirections(t)) pnlArrangement->move(P(60), P(60));
+  struct Standard {
+    int caption, name, help, buttons;
+  };
+  Standard s{};
+  switch (t) {
+    case hv::hvBS2Standard: s = {1479, 1460, 39000, 6}; break;
+    case hv::hvBS3Standard: s = {1658, 1461, 39100, 3}; break;
+    case hv::hvBS10Standard: s = {1479, 1462, 39200, 2}; break;
+    case hv::hvCIE30_2Standard: s = {1479, 1463, 39300, 8}; break;
+    case hv::hvCIE140Standard: s = {1479, 1480, 39400, 8}; break;
+    case hv::hvCENStandard:
+    case hv::hvCEN2004Standard: s = {1479, 1464, 39500, 8}; break;
+    default: return;
+  }
+  setWindowTitle(UIText(s.caption) + QLatin1Char(' ') + UIText(s.name));
+  HelpContextId = s.help;
+  ShowArrangementButtons(s.buttons);
+  lblPointsPerLane->setVisible(t == hv::hvCIE30_2Standard);
+  cboPointsPerLane->setVisible(t == hv::hvCIE30_2Standard);
+  const bool calculated = t == hv::hvCENStandard || t == hv::hvCIE140Standard || t == hv::hvCEN2004Standard;
+  cmdCalculation->setVisible(calculated);
+  cmdQueryConstraint->setVisible(calculated);
+  if (t == hv::hvBS3Standard) lblLane->setText(UIText(1414, QStringLiteral("Road width")));
+}
+
+void frmSolutionsAssistant::ShowArrangementButtons(int n) {
+  for (int i = 0; i < 10; ++i) optArrangement[static_cast<std::size_t>(i)]->setVisible(i < n);
+}
+
+void frmSolutionsAssistant::ShowFieldGroups(const hv::StandardBatch& batch) {
+  Configuration.Record(QStringLiteral("ShowFieldGroups"));
+  for (QWidget* w : picStandard->findChildren<QWidget*>()) w->setVisible(w != lblIdem);
+  ShowRoadSurfaceFields(batch.Type() != hv::hvBS3Standard);
+}
+
+void frmSolutionsAssistant::PlaceFields(const hv::StandardBatch&, int arrangementIndex) {
+  Configuration.Record(QStringLiteral("PlaceFields %1").arg(arrangementIndex));
+}
+
+void frmSolutionsAssistant::ShowRoadSurfaceFields(bool visible) {
+  Configuration.Record(QStringLiteral("ShowRoadSurfaceFields %1").arg(visible));
+  for (QWidget* w : std::initializer_list<QWidget*>{cboRTable, txtQo, lblRTable, lblQo}) w->setVisible(visible);
+}
+
+void frmSolutionsAssistant::optArrangement_Changed(int index) {
+  if (!optArrangement[static_cast<std::size_t>(index)]->Value()) return;
+  const auto batch = Batch();
+  if (!batch) return;
+  if (ArrangementIndex == -1) {
+    ReadBatch(*batch, false);
+    ShowFieldGroups(*batch);
+  }
+  ArrangementIndex = index;
+  PlaceFields(*batch, index);
+  for (QWidget* w : std::initializer_list<QWidget*>{cmdCalculation, lblPointsPerLane, cboPointsPerLane})
+    w->setEnabled(true);
+}
+
+void frmSolutionsAssistant::optDriving_Changed(int index) {
+  if (Loading || !optDriving[static_cast<std::size_t>(index)]->Value()) return;
+  if (const auto batch = Batch()) PlaceFields(*batch, ArrangementIndex);
+}
+
+void frmSolutionsAssistant::optWay_Changed(int index) {
+  if (Loading) return;
+  ShowArrangementButtons(index == 0 && optWay[0]->Value() ? 5 : 8);
+  if (optArrangement[5]->Value() || optArrangement[6]->Value() || optArrangement[7]->Value())
+    optArrangement[0]->Value(true);
+}
+
+void frmSolutionsAssistant::cmdCalculation_Click() { Configuration.Record(QStringLiteral("cmdCalculation_Click")); }
+
+}  // namespace varizove

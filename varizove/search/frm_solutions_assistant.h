@@ -1,0 +1,221 @@
+// The batch assistant: the modal window in which the user sets up the
+// solution search of the main window's current batch on three tabs (the road
+// and its ranges, the luminaires, the constraint), hands the entries to the
+// batch and runs the search. One instance exists; the callers open it with
+// Open. Every decision lives in the models beside it (batch_handover.h,
+// constraint_panel.h, class_queries.h, search_run.h).
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+#include "engine/standards/standard_types.h"
+#include "varizove/search/batch_handover.h"
+#include "varizove/search/configuration_stand_ins.h"
+#include "varizove/search/constraint_panel.h"
+#include "varizove/search/search_run.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+
+namespace hv {
+class Constraint;
+class Constraints;
+class StandardBatch;
+namespace selection {
+class hvMatrixBrowser;
+}
+namespace statebutton {
+class StateButton;
+}
+namespace widgets {
+class DecimalField;
+class WholeNumberField;
+}  // namespace widgets
+}  // namespace hv
+
+namespace varizove {
+
+class SearchAssistantHost;
+
+class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
+  Q_OBJECT
+
+ public:
+  // Loads the window over the host's main window (the load steps in order).
+  explicit frmSolutionsAssistant(SearchAssistantHost& host);
+  // The unload: the categories' collection is released with the window.
+  ~frmSolutionsAssistant() override;
+
+  // --- The one instance ---
+  static frmSolutionsAssistant* Loaded();
+  // Loads the window when it is not loaded and shows it modally over the main
+  // window (through the program's modal run); the run's result.
+  static int Open(SearchAssistantHost& host);
+  // Unloads the window: it goes at the next turn of the event loop.
+  void Unload();
+
+  // --- Module state ---
+  bool Loading = false;
+  bool FirstActivation = true;
+  std::shared_ptr<hv::Constraints> CategoryConstraints;
+  int ArrangementIndex = -1;
+  hv::hvStandardType BatchType = hv::hvUndefinedStandard;
+  CalcOptions Calc;  // CalcLuminance ... CalcSR and CENMode
+  int HelpContextId = 0;
+
+  // --- Controls ---
+  QTabWidget* tabAssistant = nullptr;
+  QWidget* pnlConfiguration = nullptr;
+  QWidget* pnlFixtures = nullptr;
+  QWidget* pnlConstrains = nullptr;
+  // configuration tab
+  QLabel* picStandard = nullptr;
+  hv::widgets::DecimalField *txtMinSpacing = nullptr, *txtMaxSpacing = nullptr, *txtStepSpacing = nullptr;
+  hv::widgets::DecimalField *txtMinHeight = nullptr, *txtMaxHeight = nullptr, *txtStepHeight = nullptr;
+  hv::widgets::DecimalField *txtMinOverhang = nullptr, *txtMaxOverhang = nullptr, *txtStepOverhang = nullptr;
+  hv::widgets::DecimalField *txtMinInclination = nullptr, *txtMaxInclination = nullptr,
+                            *txtStepInclination = nullptr;
+  hv::widgets::WholeNumberField *txtCount = nullptr, *txtFixture = nullptr;
+  hv::widgets::DecimalField *txtLane = nullptr, *txtRoad = nullptr, *txtCentral = nullptr,
+                            *txtEmergency = nullptr, *txtQo = nullptr;
+  QComboBox* cboRTable = nullptr;
+  QLabel *lblSpacing = nullptr, *lblHeight = nullptr, *lblOverhang = nullptr, *lblInclination = nullptr,
+         *lblFixture = nullptr, *lblIdem = nullptr, *lblRTable = nullptr, *lblQo = nullptr,
+         *lblEmergency = nullptr, *lblCount = nullptr, *lblLane = nullptr, *lblRoad = nullptr,
+         *lblCentral = nullptr;
+  QWidget *pnlDriving = nullptr, *pnlWay = nullptr, *pnlArrangement = nullptr;
+  std::array<hv::statebutton::StateButton*, 2> optDriving{};
+  std::array<hv::statebutton::StateButton*, 2> optWay{};
+  std::array<hv::statebutton::StateButton*, 10> optArrangement{};
+  QCheckBox* chkHS = nullptr;
+  // luminaires tab
+  hv::selection::hvMatrixBrowser* hvMatrix = nullptr;
+  // constraints tab
+  QCheckBox* chkApplicable = nullptr;
+  QLabel* lblCategory = nullptr;
+  QComboBox* cboCategory = nullptr;
+  QLineEdit* txtDescription = nullptr;
+  QPushButton *cmdSaveConstraint = nullptr, *cmdQueryConstraint = nullptr, *cmdQueryConstraint2 = nullptr;
+  QLabel *lblTolerance = nullptr, *lblPercent = nullptr;
+  QGroupBox* pnlHS = nullptr;
+  struct ConstraintRow {
+    QLabel* label = nullptr;
+    hv::widgets::DecimalField* value = nullptr;
+    hv::widgets::WholeNumberField* tolerance = nullptr;
+  };
+  ConstraintRow& Row(Quantity q) { return rows_[static_cast<std::size_t>(q)]; }
+  const ConstraintRow& Row(Quantity q) const { return rows_[static_cast<std::size_t>(q)]; }
+  // below the tabs
+  QPushButton *cmdSave = nullptr, *cmdSaveAs = nullptr, *cmdCalculation = nullptr, *cmdShow = nullptr,
+              *cmdCalculate = nullptr, *cmdCancel = nullptr, *cmdHelp = nullptr;
+  QLabel* lblPointsPerLane = nullptr;
+  QComboBox* cboPointsPerLane = nullptr;
+  QMenu* tlbView = nullptr;  // the band "ID_View"
+
+  // --- The window ---
+  void SetCaptions();
+  void Form_Activate();
+  bool AssistantBSAvailable() const;
+  void cmdShow_Click();
+  void cmdCancel_Click();
+  void cmdHelp_Click();
+  // The tab whose key is `key` ("CFG", "FIXTURES", "CONSTRAINTS") is entered.
+  void TabChanged(const QString& key);
+  QString TabKey() const;
+  // A tool of the view menu.
+  void ViewCommand(const QString& tool);
+
+  // --- The luminaires tab ---
+  void ShowSelectedCount();
+  void EnableShow();
+
+  // --- Fields from and to the batch ---
+  void ReadBatch(hv::StandardBatch& batch, bool pressButton);
+  BatchEntries Entries() const;
+  bool WriteBatch(hv::StandardBatch& batch) override;
+  void ResetCategory();
+  void cboCategory_Click();
+  void cboRTable_Change();
+  void cboRTable_Click();
+  void chkApplicable_Click();
+  void chkHS_Click(bool ticked);
+  void cmdSaveConstraint_Click();
+  // Chooses a category entry by code: the click handling runs also when the
+  // index does not change, unless `onlyWhenChanged`.
+  void SelectCategory(int index, bool onlyWhenChanged = false);
+
+  // --- The constraints tab ---
+  void FillCategories(hv::Constraints& constraints, QComboBox& list, const hv::StandardBatch& batch);
+  void PlaceConstraintFields(hv::StandardBatch& batch);
+  void EnableConstraint(hv::StandardBatch& batch, bool enabled, bool loadValues);
+  void EnableConstraintFields(bool enabled, hv::hvStandardType type);
+  PanelValues Panel() const;
+  [[nodiscard]] hv::Status PanelToConstraint(hv::Constraint& constraint, hv::hvStandardType type) const;
+  void ConstraintToPanel(const hv::Constraint& constraint, hv::hvStandardType type);
+  void SaveCategory(hv::Constraints& constraints);
+  // The class match of both queries: true when a category was chosen.
+  bool MatchClass(const QString& className);
+  void ValueChanged(Quantity q);
+  void ToleranceChanged(Quantity q);
+  void cmdQueryConstraint_Click();
+  void cmdQueryConstraint2_Click();
+  // The 30 fields a class query empties, in their order.
+  void EmptyQueryFields();
+
+  // --- The run ---
+  void cmdCalculate_Click();
+  void cmdCalculate_LostFocus();
+  void cmdSave_Click();
+  void cmdSaveAs_Click();
+  void HideAssistant() override;
+  void UnloadAssistant() override;
+  void ShowAssistantAgain() override;
+
+  // --- The configuration tab's procedures (placeholders, see configuration_stand_ins.h) ---
+  void ShowArrangements(const hv::StandardBatch& batch);
+  void ShowArrangementButtons(int n);
+  void ShowFieldGroups(const hv::StandardBatch& batch);
+  void PlaceFields(const hv::StandardBatch& batch, int arrangementIndex);
+  void ShowRoadSurfaceFields(bool visible);
+  void optArrangement_Changed(int index);
+  void optDriving_Changed(int index);
+  void optWay_Changed(int index);
+  void cmdCalculation_Click();
+  ConfigurationCalls Configuration;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  class BrowserAnswers;
+  void BuildConfiguration();
+  void BuildFixtures();
+  void BuildConstraints();
+  void BuildButtons();
+  std::shared_ptr<hv::StandardBatch> Batch() const;
+  void SetRoadField(hv::widgets::DecimalField* field, const std::optional<QString>& text);
+  bool SRVisible() const;
+
+  SearchAssistantHost& host_;
+  std::shared_ptr<BrowserAnswers> answers_;
+  std::array<ConstraintRow, kQuantities> rows_{};
+  bool categoriesUnreadable_ = false;  // the constraints file exists but could not be read
+  bool unloading_ = false;
+  bool inModalRun_ = false;  // shown by Open
+  bool showAgain_ = false;   // Open shows the window once more when its run ends
+};
+
+}  // namespace varizove

@@ -1,0 +1,128 @@
+// The run of a solution search from the batch assistant.
+#include "varizove/search/search_run.h"
+
+#include <QApplication>
+#include <QCursor>
+
+#include "engine/standards/solution.h"
+#include "engine/standards/standard_batch.h"
+#include "platform/widgets/presenter.h"
+#include "varizove/search/search_host.h"
+#include "varizove/services/app_state.h"
+#include "varizove/services/engine_error_text.h"
+#include "varizove/services/status_messages.h"
+
+namespace varizove {
+
+namespace {
+
+using mdlGlobal::ShowMessage;
+
+// The hourglass from its setting to the end of the run, whatever road it takes.
+class Hourglass {
+ public:
+  Hourglass() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+  ~Hourglass() { Restore(); }
+  void Restore() {
+    if (shown_) QApplication::restoreOverrideCursor();
+    shown_ = false;
+  }
+
+ private:
+  bool shown_ = true;
+};
+
+// The input hold lasts while the search runs.
+class InputHold {
+ public:
+  explicit InputHold(SearchAssistantHost& host) : host_(host) { host_.HoldInput(true); }
+  ~InputHold() { host_.HoldInput(false); }
+  InputHold(const InputHold&) = delete;
+  InputHold& operator=(const InputHold&) = delete;
+
+ private:
+  SearchAssistantHost& host_;
+};
+
+void SetPrintTools(SearchAssistantHost& host, const hv::StandardBatch& batch) {
+  const bool current = !batch.Recalculate();
+  host.ToolEnabled(QStringLiteral("ID_Print"), current);
+  host.ToolEnabled(QStringLiteral("ID_ExportPDF"), current);
+}
+
+// The list and the statistics of whatever the batch holds; the first failure.
+hv::Status ShowOutcome(SearchAssistantHost& host, const std::shared_ptr<hv::StandardBatch>& batch) {
+  HV_TRY(host.FillSolutions(batch));
+  return host.ShowStatistics(batch);
+}
+
+// The error road: the list, statistics and tools follow the batch, the
+// progress window goes and the first failure is shown. A second failure
+// while it runs is contained so that the road still ends.
+void ErrorRoad(SearchAssistantHost& host, const std::shared_ptr<hv::StandardBatch>& batch, const hv::Status& first,
+               Hourglass& hourglass) {
+  try {
+    ShowOutcome(host, batch).ignore();
+  } catch (...) {
+  }
+  SetPrintTools(host, *batch);
+  hourglass.Restore();
+  host.UnloadProgressWindow();
+  ShowMessage(mdlGlobal::EngineErrorText(first), mdlGlobal::kError);
+}
+
+}  // namespace
+
+QString NoSolutionText() {
+  const QString breaks = QStringLiteral("\r\n\r\n");
+  return mdlGlobal::UIText(6896) + breaks + mdlGlobal::UIText(6897) + breaks + mdlGlobal::UIText(6898);
+}
+
+void RunSearch(SearchAssistantHost& host, SearchAssistantView& view) {
+  ShowMessage(QString(), mdlGlobal::kClear);
+  const std::shared_ptr<hv::StandardBatch> batch = host.masterBatch();
+  if (!batch || !view.WriteBatch(*batch)) return;
+  Hourglass hourglass;
+  view.HideAssistant();
+  host.AbortCalculation() = false;
+  host.ShowProgressWindow();
+  host.StartTime(QDateTime::currentDateTime());
+  hv::Status searched;
+  {
+    InputHold hold(host);
+    searched = batch->Calculate();
+  }
+  if (searched.failed()) return ErrorRoad(host, batch, searched, hourglass);
+  host.UnloadProgressWindow();
+  const auto solutions = batch->Solutions();
+  if (!solutions) return ErrorRoad(host, batch, solutions.status(), hourglass);
+  if ((*solutions)->Count() != 0) {
+    view.UnloadAssistant();
+    QApplication::processEvents();
+    if (const hv::Status shown = ShowOutcome(host, batch); shown.failed())
+      return ErrorRoad(host, batch, shown, hourglass);
+    SetPrintTools(host, *batch);
+    return;
+  }
+  if (const hv::Status shown = ShowOutcome(host, batch); shown.failed())
+    return ErrorRoad(host, batch, shown, hourglass);
+  SetPrintTools(host, *batch);
+  hourglass.Restore();
+  (void)hv::widgets::ShowMessage(NoSolutionText(), mdlGlobal::UIText(6587, QStringLiteral("Warning")),
+                                 hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Information);
+  view.ShowAssistantAgain();
+}
+
+void SaveFromAssistant(SearchAssistantHost& host, SearchAssistantView& view) {
+  const auto batch = host.masterBatch();
+  if (!batch || !view.WriteBatch(*batch)) return;
+  if (host.SaveProject().failed()) hv::widgets::Beep();
+}
+
+void SaveAsFromAssistant(SearchAssistantHost& host, SearchAssistantView& view) {
+  const auto batch = host.masterBatch();
+  if (!batch || !view.WriteBatch(*batch)) return;
+  if (host.SaveProjectAs(host.ProjectFilename()).failed()) hv::widgets::Beep();
+}
+
+}  // namespace varizove

@@ -1,0 +1,395 @@
+#include "varizove/standard/frm_standard_assistant.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+#include "controls/statebutton/state_button.h"
+#include "platform/widgets/number_field.h"
+#include "platform/widgets/text_field.h"
+#include "varizove/dialogs/frm_clc_options.h"
+#include "varizove/dialogs/help_context.h"
+#include "varizove/services/entry_guard.h"
+#include "varizove/services/form_procedures.h"
+#include "varizove/services/road_pictures.h"
+#include "varizove/standard/standard_pictures.h"
+
+namespace varizove::standard {
+
+namespace {
+
+using hv::statebutton::StateButton;
+
+constexpr int kButtonWidth = 52, kButtonHeight = 36, kPanelLeft = 8, kPictureLeft = 120, kPictureTop = 8;
+constexpr int kBottomRow = kPictureTop + hv::roadpictures::kRoadPictureHeight + 8;
+
+// The calculation-options dialog of the program, centred over the assistant.
+class FormOptions final : public OptionsDialog {
+ public:
+  explicit FormOptions(QWidget* caller) : dialog_(caller) {
+    dialog_.adjustSize();
+    mdlGlobal::PlaceForm(&dialog_, 1, 1, caller);
+  }
+  void SetBox(int index, bool ticked) override { dialog_.SetBox(index, ticked); }
+  void SetBoxEnabled(int index, bool enabled) override { dialog_.SetBoxEnabled(index, enabled); }
+  void SetBoxShown(int index, bool shown) override { dialog_.SetBoxShown(index, shown); }
+  void SetIleFieldsShown(bool shown) override { dialog_.SetIleFieldsShown(shown); }
+  void SetHeight(double height) override { dialog_.SetHeight(height); }
+  void SetMF(double mf) override { dialog_.SetMF(mf); }
+  void SetMode(int mode) override { dialog_.SetMode(mode); }
+  bool Run() override {
+    dialog_.exec();
+    return !dialog_.Cancel;
+  }
+  const mdlGlobal::CalculationOptions& Options() const override { return dialog_.Options(); }
+
+ private:
+  mdlGlobal::frmCLCOptions dialog_;
+};
+
+StateButton* NewButton(QWidget* parent, const QString& name, const QString& group) {
+  auto* button = new StateButton(parent);
+  button->setObjectName(name);
+  button->Group(group);
+  button->resize(kButtonWidth, kButtonHeight);
+  return button;
+}
+
+}  // namespace
+
+frmStandardAssistant::frmStandardAssistant(StandardAssistantHost& host, QWidget* owner)
+    : QDialog(owner), model_(host), host_(host) {
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  Build();
+  model_.unload = [this] { done(0); };
+  model_.changed = [this] { Sync(); };
+  model_.makeOptionsDialog = [this] { return std::make_unique<FormOptions>(this); };
+  mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [this] { model_.Load(); });
+  mdlGlobal::PlaceForm(this, 1, 1, owner);
+  Sync();
+}
+
+frmStandardAssistant::~frmStandardAssistant() {
+  // The model's fields outlive no widget: they stop showing themselves first.
+  model_.changed = nullptr;
+  for (int c = 0; c < kControlCount; ++c) {
+    model_.fields[static_cast<Ctl>(c)].number.view = nullptr;
+    model_.fields[static_cast<Ctl>(c)].text.view = nullptr;
+  }
+  for (QWidget* child : findChildren<QWidget*>()) child->blockSignals(true);
+}
+
+template <class Work>
+void frmStandardAssistant::Handle(Work&& work) {
+  if (syncing_) return;
+  mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, std::forward<Work>(work));
+  Sync();
+}
+
+void frmStandardAssistant::Build() {
+  setObjectName(QStringLiteral("frmStandardAssistant"));
+  pnlDriving_ = new QWidget(this);
+  pnlWay_ = new QWidget(this);
+  pnlArrangement_ = new QWidget(this);
+  pnlDriving_->setObjectName(QStringLiteral("pnlDriving"));
+  pnlWay_->setObjectName(QStringLiteral("pnlWay"));
+  pnlArrangement_->setObjectName(QStringLiteral("pnlArrangement"));
+  pnlDriving_->resize(2 * kButtonWidth, kButtonHeight);
+  pnlWay_->resize(2 * kButtonWidth, kButtonHeight);
+  pnlArrangement_->resize(2 * kButtonWidth, 6 * kButtonHeight);
+  for (int i = 0; i < 2; ++i) {
+    const QString n = QString::number(i);
+    driving_[i] = NewButton(pnlDriving_, "optDriving" + n, QStringLiteral("Driving"));
+    way_[i] = NewButton(pnlWay_, "optWay" + n, QStringLiteral("Way"));
+    driving_[i]->move(i * kButtonWidth, 0);
+    way_[i]->move(i * kButtonWidth, 0);
+    connect(driving_[i], &StateButton::Changed, this, [this, i] {
+      Handle([this, i] { model_.SetDriving(i, driving_[i]->Value()); });
+    });
+    connect(way_[i], &StateButton::Changed, this, [this, i] {
+      Handle([this, i] { model_.SetWay(i, way_[i]->Value()); });
+    });
+  }
+  driving_[0]->Picture(DesignPicture(QStringLiteral("optDriving0")));
+  driving_[1]->Picture(DesignPicture(QStringLiteral("optDriving1")));
+  way_[1]->Picture(DesignPicture(QStringLiteral("optWay1")));
+  for (int i = 0; i < 12; ++i) {
+    arrangement_[i] = NewButton(pnlArrangement_, QStringLiteral("optArrangement%1").arg(i), QStringLiteral("Arrangement"));
+    arrangement_[i]->move((i % 2) * kButtonWidth, (i / 2) * kButtonHeight);
+    connect(arrangement_[i], &StateButton::Changed, this, [this, i] {
+      Handle([this, i] { model_.SetArrangement(i, arrangement_[i]->Value()); });
+    });
+  }
+
+  picture_ = new mdlGlobal::PictureBox(this);
+  picture_->setObjectName(QStringLiteral("picStandard"));
+  picture_->setGeometry(kPictureLeft, kPictureTop, hv::roadpictures::kRoadPictureWidth,
+                        hv::roadpictures::kRoadPictureHeight);
+  QPixmap blank(hv::roadpictures::kRoadPictureWidth, hv::roadpictures::kRoadPictureHeight);
+  blank.fill(Qt::white);
+  picture_->SetPicture(blank);
+  BuildFields();
+
+  auto* pnlDoubled = new QWidget(this);
+  pnlDoubled->setObjectName(QStringLiteral("pnlDoubled"));
+  pnlDoubled->setGeometry(kPictureLeft, kBottomRow, 2 * kButtonWidth, kButtonHeight);
+  for (int p = 0; p < 2; ++p) {
+    doubled_[p] = NewButton(pnlDoubled, QStringLiteral("chkDoubled%1").arg(p), QString());
+    doubled_[p]->move(p * kButtonWidth, 0);
+    doubled_[p]->Picture(DesignPicture(QStringLiteral("chkDoubled%1").arg(p)));
+    connect(doubled_[p], &StateButton::Changed, this, [this, p] {
+      Handle([this, p] { model_.SetDoubled(p, doubled_[p]->Value()); });
+    });
+  }
+  doubled_[1]->setToolTip(QStringLiteral("Central with two lamp"));
+  hardShoulder_ = new QCheckBox(this);
+  hardShoulder_->setObjectName(QStringLiteral("chkHS"));
+  hardShoulder_->setGeometry(kPictureLeft + 2 * kButtonWidth + 8, kBottomRow + 8, 50, 20);
+  connect(hardShoulder_, &QCheckBox::clicked, this, [this](bool ticked) {
+    Handle([this, ticked] { model_.HardShoulderClick(ticked); });
+  });
+  pointsLabel_ = new QLabel(this);
+  pointsLabel_->setObjectName(QStringLiteral("lblPointsPerLane"));
+  pointsLabel_->setGeometry(kPictureLeft + 2 * kButtonWidth + 66, kBottomRow + 8, 100, 20);
+  points_ = new QComboBox(this);
+  points_->setObjectName(QStringLiteral("cboPointsPerLane"));
+  points_->setGeometry(kPictureLeft + 2 * kButtonWidth + 170, kBottomRow + 6, 50, 22);
+  connect(points_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (!syncing_) model_.pointsPerLaneIndex = index;
+  });
+
+  const auto button = [this](const char* name, int x, int y, int width) {
+    auto* b = new QPushButton(this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(x, y, width, 26);
+    return b;
+  };
+  const int right = kPictureLeft + hv::roadpictures::kRoadPictureWidth;
+  calculation_ = button("cmdCalculation", right - 4 * 74 - 130, kBottomRow + 40, 124);
+  ok_ = button("cmdOk", right - 4 * 74 + 4, kBottomRow + 40, 70);
+  apply_ = button("cmdApply", right - 3 * 74 + 4, kBottomRow + 40, 70);
+  cancel_ = button("cmdCancel", right - 2 * 74 + 4, kBottomRow + 40, 70);
+  help_ = button("cmdHelp", right - 74 + 4, kBottomRow + 40, 70);
+  ok_->setDefault(true);
+  for (auto [b, context] : {std::pair{ok_, 100}, {apply_, 101}, {cancel_, 102}, {help_, 103}})
+    mdlGlobal::SetHelpContextID(b, context);
+  connect(ok_, &QPushButton::clicked, this, [this] { Handle([this] { model_.ApplyChanges(true); }); });
+  connect(apply_, &QPushButton::clicked, this, [this] { Handle([this] { model_.ApplyChanges(false); }); });
+  connect(cancel_, &QPushButton::clicked, this, &frmStandardAssistant::reject);
+  connect(help_, &QPushButton::clicked, this, [this] { Handle([this] { model_.Help(); }); });
+  connect(calculation_, &QPushButton::clicked, this, [this] { Handle([this] { model_.CalculationClick(); }); });
+  ok_->installEventFilter(this);
+  apply_->installEventFilter(this);
+  setFixedSize(right + 8, kBottomRow + 74);
+}
+
+void frmStandardAssistant::BuildFields() {
+  for (int i = 0; i < kControlCount; ++i) {
+    const Ctl c = static_cast<Ctl>(i);
+    varizove::standard::Control& control = model_.fields[c];
+    QWidget* widget = nullptr;
+    switch (control.kind) {
+      case Kind::Label: {
+        auto* label = new QLabel(picture_);
+        label->setAttribute(Qt::WA_TranslucentBackground);
+        widget = label;
+        break;
+      }
+      case Kind::Text: {
+        auto* field = new hv::widgets::TextField(picture_);
+        field->SetButton(true);
+        field->setToolTip(QStringLiteral("This is the description of the matrix"));
+        varizove::Bind(control.text, *field);
+        const int slot = i - kFixture0;
+        connect(field, &hv::widgets::TextField::buttonClicked, this,
+                [this, slot] { Handle([this, slot] { model_.ChooseFixture(slot); }); });
+        widget = field;
+        break;
+      }
+      case Kind::Decimal: {
+        auto* field = new hv::widgets::DecimalField(picture_);
+        (void)field->SetRange(control.number.Rule().smallest, control.number.Rule().largest);
+        (void)field->SetDecimals(control.number.Rule().decimals);
+        varizove::Bind(control.number, *field);
+        connect(field, &hv::widgets::NumberField::changed, this, [this] { Sync(); });
+        widget = field;
+        break;
+      }
+      case Kind::Whole: {
+        auto* field = new hv::widgets::WholeNumberField(picture_);
+        (void)field->SetRange(0, 99);
+        auto& state = control.number;
+        state.view = [&state, field] {
+          const auto value = state.Value();
+          field->SetValue(value ? std::optional<qint32>(static_cast<qint32>(*value)) : std::nullopt);
+        };
+        state.view();
+        connect(field, &hv::widgets::NumberField::changed, this, [this, &state, field] {
+          const auto value = field->Value();
+          state.Write(value ? hv::widgets::FieldValue(*value) : std::nullopt);
+          Sync();
+        });
+        widget = field;
+        break;
+      }
+      case Kind::Combo: {
+        auto* list = new QComboBox(picture_);
+        list->setEditable(true);
+        auto& state = control.text;
+        state.view = [&state, list] {
+          if (list->currentText() != state.Text()) list->setEditText(state.Text());
+        };
+        connect(list, &QComboBox::editTextChanged, this, [this, &state](const QString& text) {
+          if (syncing_) return;
+          state.Write(text);
+          Sync();
+        });
+        connect(list, &QComboBox::activated, this,
+                [this](int index) { Handle([this, index] { model_.RTableEntryClicked(index); }); });
+        widget = list;
+        break;
+      }
+      case Kind::Button: {
+        auto* alternate = new StateButton(picture_);
+        alternate->TwoState(false);
+        alternate->UpRaised(true);
+        alternate->Picture(DesignPicture(QStringLiteral("chkDoubled0")).scaled(20, 20));
+        connect(alternate, &StateButton::Click, this, [this] { Handle([this] { model_.AlternateClick(); }); });
+        widget = alternate;
+        break;
+      }
+    }
+    widget->setObjectName(control.name);
+    controls_[static_cast<std::size_t>(i)] = widget;
+  }
+}
+
+void frmStandardAssistant::Sync() {
+  if (syncing_) return;
+  syncing_ = true;
+  const StandardAssistant& m = model_;
+  setWindowTitle(m.caption);
+  pnlDriving_->setVisible(m.pnlDrivingVisible);
+  pnlWay_->setVisible(m.pnlWayVisible);
+  pnlDriving_->move(kPanelLeft, m.drivingTop);
+  pnlWay_->move(kPanelLeft, m.wayTop);
+  pnlArrangement_->move(kPanelLeft, m.arrangementTop);
+  const auto show = [this](StateButton& widget, const ButtonState& state) {
+    widget.setVisible(state.visible);
+    widget.setEnabled(state.enabled);
+    if (widget.Value() != state.value) {
+      if (state.value) widget.Value(true);
+      else widget.Reset();
+    }
+    if (!state.pictureKey.isEmpty()) widget.Picture(host_.ButtonPicture(state.pictureKey));
+    widget.setToolTip(state.toolTip);
+  };
+  for (int i = 0; i < 12; ++i) show(*arrangement_[i], m.optArrangement[i]);
+  for (int i = 0; i < 2; ++i) {
+    show(*driving_[i], m.optDriving[i]);
+    show(*way_[i], m.optWay[i]);
+    show(*doubled_[i], m.chkDoubled[i]);
+  }
+  for (int i = 0; i < kControlCount; ++i) {
+    const varizove::standard::Control& c = m.fields[static_cast<Ctl>(i)];
+    QWidget* widget = controls_[static_cast<std::size_t>(i)];
+    widget->setGeometry(c.x, c.y, c.width, c.height);
+    widget->setVisible(c.visible);
+    widget->setEnabled(c.enabled);
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+      label->setText(c.caption);
+      // A caption longer than its design width shows whole.
+      label->resize(std::max(c.width, label->sizeHint().width()), c.height);
+    }
+  }
+  auto* rTables = static_cast<QComboBox*>(Control(kRTable));
+  QStringList items;
+  for (int i = 0; i < rTables->count(); ++i) items << rTables->itemText(i);
+  if (items != m.rTables) {
+    rTables->clear();
+    rTables->addItems(m.rTables);
+  }
+  if (rTables->currentText() != m.fields[kRTable].text.Text()) rTables->setEditText(m.fields[kRTable].text.Text());
+  mdlGlobal::SetHelpContextID(this, m.helpContext);
+  if (m.txtLaneHelp) mdlGlobal::SetHelpContextID(Control(kLane), m.txtLaneHelp);
+  hardShoulder_->setText(m.chkHSCaption);
+  hardShoulder_->setVisible(m.chkHSVisible);
+  hardShoulder_->setEnabled(m.chkHSEnabled);
+  hardShoulder_->setChecked(m.chkHSValue);
+  pointsLabel_->setText(m.pointsPerLaneCaption);
+  pointsLabel_->setVisible(m.pointsPerLaneVisible);
+  points_->setVisible(m.pointsPerLaneVisible);
+  pointsLabel_->setEnabled(m.pointsPerLaneEnabled);
+  points_->setEnabled(m.pointsPerLaneEnabled);
+  if (points_->count() != static_cast<int>(m.pointsPerLaneItems.size())) {
+    points_->clear();
+    for (int value : m.pointsPerLaneItems) points_->addItem(QString::number(value), value);
+  }
+  points_->setCurrentIndex(m.pointsPerLaneIndex);
+  ok_->setText(m.okCaption);
+  apply_->setText(m.applyCaption);
+  cancel_->setText(m.cancelCaption);
+  help_->setText(m.helpCaption);
+  calculation_->setText(m.calculationCaption);
+  ok_->setEnabled(m.cmdOk.enabled);
+  apply_->setEnabled(m.cmdApply.enabled);
+  calculation_->setVisible(m.cmdCalculation.visible);
+  calculation_->setEnabled(m.cmdCalculation.enabled);
+  if (m.picture != shownPicture_) {
+    if (const auto image = hv::roadpictures::RoadPicture(m.picture)) picture_->SetPicture(QPixmap::fromImage(*image));
+    shownPicture_ = m.picture;
+  }
+  picture_->ClearDrawing();
+  picture_->DrawLines(m.laneLines, Qt::white);
+  QWidget* previous = nullptr;
+  for (const QString& name : m.fields.tabs.Names()) {
+    QWidget* next = findChild<QWidget*>(name);
+    if (!next) continue;
+    if (previous) QWidget::setTabOrder(previous, next);
+    previous = next;
+  }
+  syncing_ = false;
+}
+
+void frmStandardAssistant::Activate() {
+  mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [this] { model_.Activate(); });
+  Sync();
+}
+
+void frmStandardAssistant::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  Activate();
+}
+
+void frmStandardAssistant::reject() {
+  if (!model_.unloaded) model_.Cancel();
+}
+
+void frmStandardAssistant::closeEvent(QCloseEvent* event) {
+  // The close box unloads without clearing the status bar.
+  model_.unloaded = true;
+  done(0);
+  event->accept();
+}
+
+void frmStandardAssistant::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1) {
+    const int context = mdlGlobal::HelpContextAt(focusWidget() ? focusWidget() : this);
+    if (context) host_.ShowHelpContext(context);
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+bool frmStandardAssistant::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut && (watched == ok_ || watched == apply_)) model_.ButtonLostFocus();
+  return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace varizove::standard

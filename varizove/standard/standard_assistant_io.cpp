@@ -1,0 +1,358 @@
+// StandardAssistant: reading the project's standard road into the fields, the
+// slots and the pending options, and writing them back through a validated copy.
+#include <QLocale>
+
+#include "engine/photometry/fixture.h"
+#include "engine/photometry/road_surface.h"
+#include "engine/project/project.h"
+#include "varizove/services/entry_guard.h"
+#include "varizove/services/status_messages.h"
+#include "varizove/standard/standard_assistant.h"
+#include "varizove/standard/standard_tables.h"
+
+namespace varizove::standard {
+
+namespace {
+
+using mdlGlobal::ThrowIfFailed;
+using mdlGlobal::ValueOrThrow;
+
+QString FromText(const hv::Text& text) { return text ? QString::fromStdU16String(*text) : QString(); }
+hv::Text ToText(const QString& text) { return text.toStdU16String(); }
+
+}  // namespace
+
+float StandardAssistant::Single(Ctl c) const {
+  const auto& value = fields[c].number.Value();
+  if (!value) throw mdlGlobal::StatusError(hv::Status(hv::Code::DISP_E_TYPEMISMATCH), QStringLiteral("Type mismatch"));
+  return static_cast<float>(*value);
+}
+
+void StandardAssistant::Put(Ctl c, float value) { fields[c].number.Write(static_cast<double>(value)); }
+void StandardAssistant::PutWhole(Ctl c, std::int32_t value) { fields[c].number.Write(static_cast<double>(value)); }
+
+// --- Reading ------------------------------------------------------------------------
+
+// The form's own write of the list's text looks its Qo up even when the text
+// stays the same (the first activation fills the form twice).
+void StandardAssistant::SetRTableText(const QString& text) {
+  if (fields[kRTable].text.Text() == text) RTableChanged();
+  else fields[kRTable].text.Write(text);
+}
+
+void StandardAssistant::ReadFixture(const hv::StandardProject& standard, hv::hvGroupPosition position,
+                                    hv::hvGroupIndex index, int slot) {
+  const auto fixture = ValueOrThrow(standard.Fixture(position, index));
+  fields[Fixture(slot)].text.Write(FromText(fixture->Description()));
+  Put(Flux(slot), fixture->Flux());
+  Put(MF(slot), fixture->MF());
+  FixtureSlot& s = fixtureSlots[static_cast<std::size_t>(slot)];
+  s.Matrix = FromText(fixture->Matrix());
+  s.Filename = FromText(ValueOrThrow(fixture->Filename()));
+  s.Catalog = FromText(fixture->Catalog());
+  s.Comment = FromText(fixture->Comment());
+  s.Picture = FromText(fixture->Picture());
+  s.ID = fixture->ID();
+  s.Format = fixture->Format();
+  s.PC = fixture->PC();
+  s.CC = fixture->CC();
+  s.IP = fixture->IP();
+  s.LDF = fixture->LDF();
+  s.LMF = fixture->LMF();
+  s.Wattage = fixture->Wattage();
+  s.Source = FromText(fixture->Source());
+  s.Category = fixture->Category();
+  s.InclinationInLab = fixture->InclinationInLab();
+}
+
+// Row 0 (slots 0 and 1) or row 1 (slots 2 and 3) from a group position.
+void StandardAssistant::ReadRow(const hv::StandardProject& standard, hv::hvGroupPosition position, int row) {
+  const bool doubled = ValueOrThrow(standard.Doubled(position));
+  SetDoubled(row, doubled);
+  Put(Height(row), ValueOrThrow(standard.Height(position)));
+  Put(Overhang(row), ValueOrThrow(standard.Overhang(position)));
+  Put(Pole(row), ValueOrThrow(standard.Pole(position)));
+  Put(Inclination(row), ValueOrThrow(standard.Fixture(position, hv::hvFirst))->Inclination());
+  ReadFixture(standard, position, hv::hvFirst, 2 * row);
+  if (doubled) ReadFixture(standard, position, hv::hvSecond, 2 * row + 1);
+}
+
+void StandardAssistant::Press(int button, bool setButtons) {
+  if (setButtons && button >= 0) SetArrangement(button, true);
+}
+
+void StandardAssistant::ReadGeneral(const hv::StandardProject& s, int button, bool setButtons) {
+  const int type = s.Type();
+  const hv::hvArrangement arrangement = s.Arrangement();
+  Press(button, setButtons);
+  if (const ButtonRow* row = RowOf(type, button); row && row->central) Put(kCentral, ValueOrThrow(s.CentralReserve()));
+  if (arrangement == hv::hvTwinAndOpposite) ReadRow(s, hv::hvCentral, 1);
+  PutWhole(kCount, ValueOrThrow(s.CountLanes()));
+  Put(kLane, ValueOrThrow(s.LaneWidth()));
+  Put(kRoad, s.RoadWidth());
+  const auto calculation = [&s](std::int32_t code) { return ValueOrThrow(s.Calculation(code)); };
+  if (type == hv::hvCENStandard || type == hv::hvCEN2004Standard) {
+    bLuminance = calculation(hv::hvSTDLuminance);
+    bHorizontalIlluminance = calculation(hv::hvSTDHorizontalIlluminance);
+    bVerticalIlluminance = calculation(hv::hvSTDVerticalIlluminance);
+    bHemiSpheric = calculation(hv::hvSTDHemiSpheric);
+    bHemiCylindric = calculation(hv::hvSTDHemiCylindric);
+    bTI = calculation(hv::hvSTDTI);
+    bSR = calculation(hv::hvSTDSR);
+    nCENMode = ValueOrThrow(s.Mode());
+    if (type == hv::hvCEN2004Standard) {
+      bILE = calculation(hv::hvSTDILE);
+      if (bILE) {
+        sILEHeight = ValueOrThrow(s.ILEHeight());
+        sILEMF = ValueOrThrow(s.ILEMF());
+      }
+    }
+  } else if (type == hv::hvCIE140Standard) {
+    bLuminance = calculation(hv::hvSTDLuminance);
+    bHorizontalIlluminance = calculation(hv::hvSTDHorizontalIlluminance);
+    bHemiCylindric = calculation(hv::hvSTDHemiCylindric);
+    bTI = calculation(hv::hvSTDTI);
+    bSR = calculation(hv::hvSTDSR);
+  }
+  const auto roadSurface = [&] {
+    const auto surface = ValueOrThrow(s.RoadSurface());
+    Put(kQo, surface->Qo());
+    SetRTableText(FromText(surface->Number()));
+  };
+  if (type == hv::hvCIE30_2Standard) {
+    roadSurface();
+    const int points = ValueOrThrow(s.PointsPerLane());
+    for (std::size_t i = 0; i < pointsPerLaneItems.size(); ++i) {
+      if (pointsPerLaneItems[i] == points) {
+        pointsPerLaneIndex = static_cast<int>(i);
+        break;
+      }
+    }
+  } else if (calculation(hv::hvSTDLuminance)) {
+    roadSurface();
+  }
+  if (type == hv::hvCEN2004Standard) {
+    chkHSValue = ValueOrThrow(s.HasAEmergency());
+    chkHSEnabled = calculation(hv::hvSTDLuminance);
+    Put(kEmergency, ValueOrThrow(s.Emergency()));
+  }
+}
+
+void StandardAssistant::FillFromStandard(hv::Project& project, bool setButtons) {
+  bLoading = true;
+  try {
+    const auto s = std::dynamic_pointer_cast<hv::StandardProject>(ValueOrThrow(project.Standard()));
+    if (!s) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_FAIL));
+    const int type = s->Type();
+    nStandardType = type;
+    const hv::hvArrangement arrangement = s->Arrangement();
+    if (arrangement != hv::hvUndefined) {
+      const int button = ButtonOf(type, arrangement);
+      const auto surface = [&](bool rTableFirst) {
+        const auto road = ValueOrThrow(s->RoadSurface());
+        if (!rTableFirst) Put(kQo, road->Qo());
+        SetRTableText(FromText(road->Number()));
+        if (rTableFirst) Put(kQo, road->Qo());
+      };
+      switch (type) {
+        case hv::hvBS2Standard:
+          Press(button, setButtons);
+          if (const ButtonRow* row = RowOf(type, button); row && row->central)
+            Put(kCentral, ValueOrThrow(s->CentralReserve()));
+          PutWhole(kCount, ValueOrThrow(s->CountLanes()));
+          Put(kLane, ValueOrThrow(s->LaneWidth()));
+          Put(kRoad, s->RoadWidth());
+          surface(false);
+          break;
+        case hv::hvBS3Standard:
+          Press(button, setButtons);
+          PutWhole(kCount, 1);
+          Put(kLane, s->RoadWidth());
+          break;
+        case hv::hvBS10Standard:
+          Press(button, setButtons);
+          PutWhole(kCount, ValueOrThrow(s->CountLanes()));
+          Put(kLane, ValueOrThrow(s->LaneWidth()));
+          Put(kRoad, s->RoadWidth());
+          // The R-table first: the field keeps the standard's own Qo.
+          surface(true);
+          Put(kCentral, ValueOrThrow(s->CentralReserve()));
+          Put(kEmergency, ValueOrThrow(s->Emergency()));
+          break;
+        default:
+          if (IsGeneralFamily(type)) ReadGeneral(*s, button, setButtons);
+          break;
+      }
+      Put(kSpacing, s->Spacing());
+      if (!hv::IsFreeArrangement(arrangement)) {
+        const ButtonRow* row = RowOf(type, button);
+        ReadRow(*s, row ? row->main : hv::hvLateral, 0);
+      }
+    }
+  } catch (const mdlGlobal::StatusError& error) {
+    mdlGlobal::ShowMessage(error.Text(), mdlGlobal::kError);
+  }
+  bLoading = false;
+}
+
+// --- Writing ------------------------------------------------------------------------
+
+void StandardAssistant::WriteFixture(hv::Fixture& f, int slot) {
+  const FixtureSlot& s = fixtureSlots[static_cast<std::size_t>(slot)];
+  ThrowIfFailed(f.ID(s.ID));
+  ThrowIfFailed(f.Matrix(ToText(s.Matrix)));
+  // A file luminaire numbered 0 has no matrix: its file is all it has.
+  if (f.ID() < 0 || (f.ID() == 0 && s.Matrix.isEmpty())) ThrowIfFailed(f.Filename(ToText(s.Filename)));
+  ThrowIfFailed(f.Catalog(ToText(s.Catalog)));
+  ThrowIfFailed(f.Comment(ToText(s.Comment)));
+  ThrowIfFailed(f.Picture(ToText(s.Picture)));
+  ThrowIfFailed(f.Format(static_cast<hv::hvMatrixFormat>(s.Format)));
+  ThrowIfFailed(f.Category(s.Category));
+  ThrowIfFailed(f.InclinationInLab(s.InclinationInLab));
+  ThrowIfFailed(f.Description(ToText(fields[Fixture(slot)].text.Text())));
+  ThrowIfFailed(f.Flux(Single(Flux(slot))));
+  ThrowIfFailed(f.MF(Single(MF(slot))));
+  ThrowIfFailed(f.IP(s.IP));
+  ThrowIfFailed(f.PC(s.PC));
+  ThrowIfFailed(f.CC(s.CC));
+  ThrowIfFailed(f.LDF(s.LDF));
+  ThrowIfFailed(f.LMF(s.LMF));
+  ThrowIfFailed(f.Source(ToText(s.Source)));
+  ThrowIfFailed(f.Wattage(s.Wattage));
+}
+
+void StandardAssistant::WritePosition(hv::StandardProject& t, hv::hvGroupPosition position, int row) {
+  ThrowIfFailed(t.Doubled(position, chkDoubled[static_cast<std::size_t>(row)].value));
+  // The inclination is taken as the field's number, an empty field as 0.
+  const auto inclination = static_cast<float>(fields[Inclination(row)].number.ValueOrZero());
+  const auto first = ValueOrThrow(t.Fixture(position, hv::hvFirst));
+  ThrowIfFailed(first->Inclination(inclination));
+  WriteFixture(*first, 2 * row);
+  if (ValueOrThrow(t.Doubled(position))) {
+    const auto second = ValueOrThrow(t.Fixture(position, hv::hvSecond));
+    ThrowIfFailed(second->Inclination(inclination));
+    WriteFixture(*second, 2 * row + 1);
+  }
+  ThrowIfFailed(t.Height(position, Single(Height(row))));
+  ThrowIfFailed(t.Overhang(position, Single(Overhang(row))));
+  ThrowIfFailed(t.Pole(position, Single(Pole(row))));
+}
+
+void StandardAssistant::WriteGeneral(hv::StandardProject& t) {
+  const int type = t.Type();
+  ThrowIfFailed(t.Driving(optDriving[0].value ? hv::hvLeftDriving : hv::hvRightDriving));
+  ThrowIfFailed(t.DrivingDirections(optWay[0].value ? hv::hvTwoDirections : hv::hvOneDirection));
+  ThrowIfFailed(t.CountLanes(static_cast<std::int32_t>(Single(kCount))));
+  ThrowIfFailed(t.LaneWidth(Single(kLane)));
+  const auto roadSurface = [&] {
+    const auto surface = ValueOrThrow(t.RoadSurface());
+    ThrowIfFailed(surface->Qo(Single(kQo)));
+    ThrowIfFailed(surface->Number(ToText(fields[kRTable].text.Text())));
+  };
+  if (type == hv::hvCIE30_2Standard) {
+    roadSurface();
+    if (pointsPerLaneIndex >= 0 && pointsPerLaneIndex < static_cast<int>(pointsPerLaneItems.size()))
+      ThrowIfFailed(t.PointsPerLane(
+          static_cast<hv::hvPointsPerLane>(pointsPerLaneItems[static_cast<std::size_t>(pointsPerLaneIndex)])));
+  } else {
+    ThrowIfFailed(t.Calculation(hv::hvSTDLuminance, bLuminance));
+    const bool luminance = ValueOrThrow(t.Calculation(hv::hvSTDLuminance));
+    if (type != hv::hvCIE140Standard) {
+      ThrowIfFailed(t.Calculation(hv::hvSTDVerticalIlluminance, bVerticalIlluminance));
+      ThrowIfFailed(t.Calculation(hv::hvSTDHemiSpheric, bHemiSpheric));
+      ThrowIfFailed(t.Mode(luminance ? nCENMode : hv::hvModeB));
+    }
+    ThrowIfFailed(t.Calculation(hv::hvSTDHorizontalIlluminance, bHorizontalIlluminance));
+    ThrowIfFailed(t.Calculation(hv::hvSTDHemiCylindric, bHemiCylindric));
+    ThrowIfFailed(t.Calculation(hv::hvSTDTI, bTI));
+    ThrowIfFailed(t.Calculation(hv::hvSTDSR, bSR));
+    if (ValueOrThrow(t.Calculation(hv::hvSTDLuminance))) roadSurface();
+  }
+  if (type == hv::hvCEN2004Standard) {
+    ThrowIfFailed(t.Calculation(hv::hvSTDILE, bILE));
+    if (ValueOrThrow(t.Calculation(hv::hvSTDILE))) {
+      ThrowIfFailed(t.ILEHeight(sILEHeight));
+      ThrowIfFailed(t.ILEMF(sILEMF));
+    }
+    ThrowIfFailed(t.HasAEmergency(chkHSValue));
+    // The shoulder's width is taken as the field's number, an empty field as 0.
+    const auto emergency = static_cast<float>(fields[kEmergency].number.ValueOrZero());
+    ThrowIfFailed(t.Emergency(ValueOrThrow(t.HasAEmergency()) ? emergency : 0.0f));
+  }
+  const ButtonRow* row = RowOf(type, iArrangement);
+  if (!row) return;
+  ThrowIfFailed(t.Arrangement(row->arrangement));
+  const auto spacing = [&] { ThrowIfFailed(t.Spacing(Single(kSpacing))); };
+  const auto central = [&] { ThrowIfFailed(t.CentralReserve(Single(kCentral))); };
+  switch (iArrangement) {
+    case 5: spacing(); break;
+    case 6: central(); spacing(); WritePosition(t, hv::hvCentral, 0); break;
+    case 7: central(); WritePosition(t, hv::hvLateral, 0); spacing(); break;
+    case 8:
+      central();
+      WritePosition(t, hv::hvLateral, 0);
+      WritePosition(t, hv::hvCentral, 1);
+      spacing();
+      break;
+    case 9: central(); spacing(); break;
+    default: WritePosition(t, hv::hvLateral, 0); spacing(); break;
+  }
+}
+
+bool StandardAssistant::WriteStandard(hv::Project& project) {
+  try {
+    const auto standard = std::dynamic_pointer_cast<hv::StandardProject>(ValueOrThrow(project.Standard()));
+    if (!standard) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_FAIL));
+    const auto t = ValueOrThrow(standard->Clone());
+    const int type = t->Type();
+    const ButtonRow* row = RowOf(type, iArrangement);
+    const auto bsRoad = [&] {
+      ThrowIfFailed(t->Spacing(Single(kSpacing)));
+      ThrowIfFailed(t->CountLanes(static_cast<std::int32_t>(Single(kCount))));
+      ThrowIfFailed(t->LaneWidth(Single(kLane)));
+      const auto surface = ValueOrThrow(t->RoadSurface());
+      ThrowIfFailed(surface->Qo(Single(kQo)));
+      ThrowIfFailed(surface->Number(ToText(fields[kRTable].text.Text())));
+    };
+    switch (type) {
+      case hv::hvBS2Standard:
+        bsRoad();
+        if (row) {
+          ThrowIfFailed(t->Arrangement(row->arrangement));
+          if (row->central) ThrowIfFailed(t->CentralReserve(Single(kCentral)));
+          WritePosition(*t, row->main, 0);
+        }
+        break;
+      case hv::hvBS3Standard:
+        ThrowIfFailed(t->Spacing(Single(kSpacing)));
+        ThrowIfFailed(t->RoadWidth(Single(kLane)));
+        if (row) {
+          ThrowIfFailed(t->Arrangement(row->arrangement));
+          WritePosition(*t, hv::hvLateral, 0);
+        }
+        break;
+      case hv::hvBS10Standard:
+        bsRoad();
+        ThrowIfFailed(t->Emergency(Single(kEmergency)));
+        if (row) {
+          ThrowIfFailed(t->Arrangement(row->arrangement));
+          WritePosition(*t, row->main, 0);
+        }
+        ThrowIfFailed(t->CentralReserve(Single(kCentral)));
+        break;
+      default:
+        if (IsGeneralFamily(type)) WriteGeneral(*t);
+        break;
+    }
+    ThrowIfFailed(t->Validate());
+    ThrowIfFailed(t->CopyTo(standard.get()));
+    host_.FillConfigurationHierarchy(project, hv::IsFreeArrangement(standard->Arrangement()));
+    mdlGlobal::ShowMessage(QString(), mdlGlobal::kClear);
+    return true;
+  } catch (const mdlGlobal::StatusError& error) {
+    mdlGlobal::ShowMessage(error.Text(), mdlGlobal::kError);
+    return false;
+  }
+}
+
+}  // namespace varizove::standard

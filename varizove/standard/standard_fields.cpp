@@ -1,0 +1,161 @@
+#include "varizove/standard/standard_fields.h"
+
+#include <algorithm>
+
+namespace varizove::standard {
+
+namespace {
+
+// The form's design tab sequence: the luminaire fields, the buttons of the
+// choices, then the road's fields in the order the placement renumbers them.
+QStringList DesignTabs() {
+  QStringList names;
+  for (int s = 0; s < 4; ++s)
+    names << QStringLiteral("txtFixture%1").arg(s) << QStringLiteral("txtFlux%1").arg(s)
+          << QStringLiteral("txtMF%1").arg(s);
+  names << "cmdAlternate" << "chkDoubled0" << "chkDoubled1" << "optDriving0" << "optDriving1" << "optWay0"
+        << "optWay1";
+  for (int i = 0; i < 10; ++i) names << QStringLiteral("optArrangement%1").arg(i);
+  names << "txtInclination0" << "txtInclination1" << "txtHeight0" << "txtHeight1" << "txtPole0"
+        << "txtOverhang0" << "txtOverhang1" << "txtPole1" << "txtSpacing" << "txtCount" << "txtLane"
+        << "txtRoad" << "cboRTable" << "txtQo" << "txtEmergency" << "txtCentral" << "chkHS"
+        << "cboPointsPerLane" << "cmdCalculation" << "cmdOk" << "cmdApply" << "cmdCancel" << "cmdHelp"
+        << "optArrangement10" << "optArrangement11";
+  return names;
+}
+
+hv::widgets::NumberRule Rule(int decimals, double smallest = -999999999.0) {
+  hv::widgets::NumberRule rule;
+  rule.decimals = decimals;
+  rule.smallest = smallest;
+  return rule;
+}
+
+}  // namespace
+
+void TabSequence::Assign(const QString& name, int place) {
+  const qsizetype from = names_.indexOf(name);
+  if (from < 0) return;
+  names_.removeAt(from);
+  names_.insert(std::clamp<qsizetype>(place, 0, names_.size()), name);
+}
+
+StandardFields::StandardFields() : tabs(DesignTabs()) {
+  const auto set = [this](Ctl c, const QString& name, Kind kind, int x, int y, int w, int h,
+                          hv::widgets::NumberRule rule = {}) {
+    Control& control = (*this)[c];
+    control.name = name;
+    control.kind = kind;
+    control.x = x;
+    control.y = y;
+    control.width = w;
+    control.height = h;
+    control.number = NumberFieldState(rule);
+  };
+  const auto label = [&](Ctl c, const QString& name, const QString& caption, int x, int y, int w) {
+    set(c, name, Kind::Label, x, y, w, kLabelHeight);
+    (*this)[c].caption = caption;
+  };
+  for (int s = 0; s < 4; ++s) {
+    const int x = s < 2 ? 10 : 176;
+    const int y = s % 2 == 0 ? kFirstRowY : kSecondRowY;
+    set(Fixture(s), QStringLiteral("txtFixture%1").arg(s), Kind::Text, x, y, kFixtureWidth, kFieldHeight);
+    set(Flux(s), QStringLiteral("txtFlux%1").arg(s), Kind::Decimal, x + kFixtureWidth - 1, y, kFluxWidth,
+        kFieldHeight, Rule(0, 0));
+    set(MF(s), QStringLiteral("txtMF%1").arg(s), Kind::Decimal, x + kFixtureWidth + kFluxWidth - 2, y, kMFWidth,
+        kFieldHeight, Rule(2, 0));
+  }
+  for (int p = 0; p < 2; ++p) {
+    const QString n = QString::number(p);
+    const int luminaire = p == 0 ? 10 : 176;
+    label(LblFixture(p), "lblFixture" + n, "Luminaire", luminaire, kFirstRowY - kLabelHeight, 100);
+    label(LblFlux(p), "lblFlux" + n, "Flux", luminaire + kFixtureWidth - 1, kFirstRowY - kLabelHeight, kFluxWidth);
+    label(LblMF(p), "lblMF" + n, "MF", luminaire + kFixtureWidth + kFluxWidth - 2, kFirstRowY - kLabelHeight,
+          kMFWidth);
+    const int inclination = p == 0 ? 182 : 249, height = p == 0 ? 10 : 430;
+    const int pole = p == 0 ? 68 : 376, overhang = p == 0 ? 182 : 258;
+    label(LblInclination(p), "lblInclination" + n, "Inclination", inclination, 69, 60);
+    set(Inclination(p), "txtInclination" + n, Kind::Decimal, inclination, 84, 40, kFieldHeight, Rule(1));
+    label(LblHeight(p), "lblHeight" + n, "Height", height, 128, 45);
+    set(Height(p), "txtHeight" + n, Kind::Decimal, height, 142, 42, kFieldHeight, Rule(2));
+    label(LblPole(p), "lblPole" + n, "Setback", pole, 152, 50);
+    set(Pole(p), "txtPole" + n, Kind::Decimal, pole, 165, 42, kFieldHeight, Rule(2));
+    label(LblOverhang(p), "lblOverhang" + n, "Overhang", overhang, 152, 55);
+    set(Overhang(p), "txtOverhang" + n, Kind::Decimal, overhang, 166, 42, kFieldHeight, Rule(2));
+  }
+  label(kLblSpacing, "lblSpacing", "Spacing", 67, 187, 50);
+  set(kSpacing, "txtSpacing", Kind::Decimal, 67, 202, 44, kFieldHeight, Rule(2));
+  label(kLblRTable, "lblRTable", "RTable", 182, 193, 50);
+  set(kRTable, "cboRTable", Kind::Combo, 182, 206, 70, kFieldHeight);
+  label(kLblQo, "lblQo", "Qo", 257, 193, 30);
+  set(kQo, "txtQo", Kind::Decimal, 257, 206, 44, kFieldHeight, Rule(3));
+  label(kLblEmergency, "lblEmergency", "Hard shoulder", 118, 244, 70);
+  set(kEmergency, "txtEmergency", Kind::Decimal, 120, 257, 40, kFieldHeight, Rule(2));
+  label(kLblCount, "lblCount", "Lanes", 163, 245, 40);
+  set(kCount, "txtCount", Kind::Whole, 163, 258, 36, kFieldHeight, Rule(0));
+  label(kLblMult, "lblMult", "X", 204, 261, 12);
+  label(kLblLane, "lblLane", "Lane width", 221, 244, 60);
+  set(kLane, "txtLane", Kind::Decimal, 221, 257, 44, kFieldHeight, Rule(2));
+  label(kLblEqual, "lblEqual", "=", 269, 261, 12);
+  label(kLblRoad, "lblRoad", "Road width", 283, 244, 60);
+  set(kRoad, "txtRoad", Kind::Decimal, 283, 257, 48, kFieldHeight, Rule(2));
+  label(kLblCentral, "lblCentral", "Central", 407, 244, 50);
+  set(kCentral, "txtCentral", Kind::Decimal, 407, 257, 44, kFieldHeight, Rule(2));
+  set(kAlternate, "cmdAlternate", Kind::Button, kAlternateLeft, 100, 24, 24);
+}
+
+void StandardFields::Show(std::initializer_list<Ctl> controls, bool visible) {
+  for (Ctl c : controls) (*this)[c].visible = visible;
+}
+
+void StandardFields::Move(std::initializer_list<Ctl> controls, int x) {
+  for (Ctl c : controls) (*this)[c].x = x;
+}
+
+void StandardFields::ShowFixtureColumn(int p, bool doubled, bool visible) {
+  Show({LblFixture(p), LblFlux(p), LblMF(p), Fixture(2 * p), Flux(2 * p), MF(2 * p)}, visible);
+  Show({Fixture(2 * p + 1), Flux(2 * p + 1), MF(2 * p + 1)}, doubled && visible);
+}
+
+void StandardFields::FixtureLeft(int p, int x) {
+  const Control& first = (*this)[Fixture(2 * p)];
+  (*this)[LblFixture(p)].x = x;
+  (*this)[LblFlux(p)].x = x + first.width - 1;
+  (*this)[LblMF(p)].x = x + first.width + (*this)[Flux(2 * p)].width - 2;
+  for (int s : {2 * p, 2 * p + 1}) {
+    (*this)[Fixture(s)].x = x;
+    (*this)[Flux(s)].x = x + (*this)[Fixture(s)].width - 1;
+    (*this)[MF(s)].x = x + (*this)[Fixture(s)].width + (*this)[Flux(s)].width - 2;
+  }
+}
+
+void StandardFields::SetDoubledRows(int p, bool doubled) {
+  const int first = 2 * p, second = 2 * p + 1;
+  const std::array<std::pair<Ctl, Ctl>, 3> rows{{{Fixture(first), Fixture(second)},
+                                                  {Flux(first), Flux(second)},
+                                                  {MF(first), MF(second)}}};
+  const std::array<Ctl, 3> captions{LblFixture(p), LblFlux(p), LblMF(p)};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    Control& upper = (*this)[rows[i].first];
+    const Control& lower = (*this)[rows[i].second];
+    upper.y = doubled ? lower.y - upper.height : lower.y;
+    (*this)[captions[i]].y = upper.y - (*this)[captions[i]].height;
+  }
+  for (const auto& [upper, lower] : rows) (*this)[lower].visible = doubled && (*this)[upper].visible;
+}
+
+void StandardFields::MountingVisible(int p, bool visible) {
+  Show({LblHeight(p), Height(p), LblInclination(p), Inclination(p), LblOverhang(p), Overhang(p), LblPole(p),
+        Pole(p)},
+       visible);
+}
+
+void StandardFields::LaneRowLeft(int x) {
+  Move({kLblCount, kCount}, x);
+  (*this)[kLblMult].x = x + 41;
+  Move({kLblLane, kLane}, x + 58);
+  (*this)[kLblEqual].x = x + 106;
+  Move({kLblRoad, kRoad}, x + 120);
+}
+
+}  // namespace varizove::standard
