@@ -22,6 +22,7 @@
 #include "main_window_fixture.h"
 #include "support/qt_print.h"
 #include "varizove/dialogs/frm_constraints.h"
+#include "varizove/lifecycle/templates.h"
 #include "varizove/mainwindow/image_lists.h"
 #include "varizove/mainwindow/tool_layout.h"
 #include "varizove/services/entry_guard.h"
@@ -34,6 +35,24 @@ using hv::widgets::MessageRequest;
 using hvtest::EnabledStates;
 using hvtest::MainWindowTest;
 using varizove::vedEdiradur;
+
+// A CAD view whose pending commands end when cancelled, except `stubborn` of them.
+struct StubbornCommands final : hv::cad::ViewCommands {
+  int PendingCommands() const override { return pending; }
+  void Zoom(std::string_view, const hv::cad::ZoomArg&, const hv::cad::ZoomArg&) override {}
+  void Pan() override {}
+  void CancelCommand() override {
+    if (pending > stubborn) --pending;
+  }
+  void AfterCancel() override {}
+  void Regen() override {}
+  void Redraw() override {}
+  void WorldToUser(hv::cad::Vec3&) override {}
+  void UserToWorld(hv::cad::Vec3&) override {}
+  void TemporaryLine(hv::cad::Vec3, hv::cad::Vec3) override {}
+  int pending = 0;
+  int stubborn = 0;
+};
 
 TEST_F(MainWindowTest, CaptionsFromTheEnglishLibrary) {
   vedEdiradur& w = LoadWindow();
@@ -120,25 +139,44 @@ TEST_F(MainWindowTest, InitialStatesAfterTheLoad) {
   ASSERT_TRUE(w.GroupEditionFixture());
   EXPECT_EQ(w.GroupEditionFixture()->ID(), 0);
   ASSERT_TRUE(w.CADlnk);
-  EXPECT_EQ(w.CADlnk->View(), w.design->cadControl);
-  EXPECT_EQ(w.hierarchy->emptied, 1);
+  EXPECT_EQ(w.CADlnk->View(), &w.design->Control());
+  EXPECT_EQ(w.CADlnk->Host(), &w.Hosts());
+  // The panes: an empty tree and grid, the tree's pictures from the window's list.
+  ASSERT_TRUE(w.hierarchy && w.properties && w.Panes());
+  EXPECT_FALSE(w.hierarchy->lstHierarchy().Model().HoldsNodes());
+  EXPECT_EQ(w.properties->lstProperties().Model().RowCount(), 0);
+  EXPECT_EQ(w.tlbMain().PaneWindow("ID_Hierarchy", "FRM_Hierarchy").value(), w.hierarchy.data());
+  EXPECT_EQ(w.tlbMain().PaneWindow("ID_Properties", "FRM_Properties").value(), w.properties.data());
   EXPECT_EQ(w.MdiArea().subWindowList().size(), 4);
   // The result window waits hidden in the document area, its panels hidden.
   ASSERT_TRUE(w.result);
   EXPECT_TRUE(w.result->parentWidget()->isHidden());
   EXPECT_TRUE(w.result->pnlSummary()->isHidden());
-  EXPECT_FALSE(w.lastNode);
+  EXPECT_EQ(w.lastNode(), "");
   EXPECT_FALSE(w.processReport);
 }
 
-TEST_F(MainWindowTest, TemplatesThatFailToLoadAreIgnored) {
-  options_.lifeCycle.LoadTemplates = [](vedEdiradur& w) {
-    w.rptTemplates->names << "Standard";
-    throw mdlGlobal::StatusError(hv::Status(hv::Code::CantOpenFile));
-  };
+TEST_F(MainWindowTest, TheTemplateChoiceOffersDefaultAndTheNamesOfTheOtherTemplates) {
+  // A templates file of two: the first is offered as "Default" whatever its name.
+  hv::lifecycle::Template first, second;
+  first.Name = u"First";
+  second.Name = u"Roads only";
+  const std::vector<hv::lifecycle::Template> two{first, second};
+  const std::string file = dir_.File("two.ltf");
+  hvtest::WriteBytes(file, hv::lifecycle::TemplatesFileBytes(two));
+  settings_.setValue("General/Templates", QString::fromStdString(file));
   vedEdiradur& w = LoadWindow();
-  EXPECT_EQ(w.ToolComboListCount("ID_General", "ID_Template"), 1);
-  EXPECT_EQ(w.ToolComboList("ID_General", "ID_Template", 0), "Standard");
+  ASSERT_EQ(w.ToolComboListCount("ID_General", "ID_Template"), 2);
+  EXPECT_EQ(w.ToolComboList("ID_General", "ID_Template", 0), "Default");
+  EXPECT_EQ(w.ToolComboList("ID_General", "ID_Template", 1), "Roads only");
+  EXPECT_EQ(w.ToolComboListIndex("ID_General", "ID_Template"), 0);
+}
+
+TEST_F(MainWindowTest, TemplatesThatFailToLoadLeaveTheDefault) {
+  settings_.setValue("General/Templates", QString::fromStdString(dir_.File("missing.ltf")));
+  vedEdiradur& w = LoadWindow();
+  ASSERT_EQ(w.ToolComboListCount("ID_General", "ID_Template"), 1);
+  EXPECT_EQ(w.ToolComboList("ID_General", "ID_Template", 0), "Default");
 }
 
 TEST_F(MainWindowTest, SmoothingChecksTheSplineTool) {
@@ -252,8 +290,15 @@ TEST_F(MainWindowTest, TheSolutionsWindowSortsThroughTheSortChoice) {
   EXPECT_EQ(w.IndexSort(), 2);
   EXPECT_EQ(w.solutions->DisplayedOrder(), (std::vector<std::int32_t>{1, 2, 0}));
   // Activating the window selects the solutions node of the tree.
+  mdlGlobal::ApplicationMode() = 1;
+  w.masterProject = hv::Project::Create();
+  ASSERT_TRUE(w.masterProject->HasABatch(true).ok());
+  w.FillDesignHierarchy(w.masterProject, false, false);
+  ASSERT_TRUE(w.IsNodeSelected("PRJ"));
   w.solutions->Activate();
-  EXPECT_EQ(w.hierarchy->selections, QStringList({"0 SOL"}));
+  EXPECT_TRUE(w.IsNodeSelected("SOL"));
+  EXPECT_EQ(w.lastNode(), "SOL");
+  mdlGlobal::ApplicationMode() = 0;
 }
 
 TEST_F(MainWindowTest, LockDisablesAllButTheViewToolsAndTheUnlockRestores) {
@@ -307,20 +352,29 @@ TEST_F(MainWindowTest, TheLockGuardUnlocksOnEveryPath) {
 
 TEST_F(MainWindowTest, TheCADLinkReadsItsHostThroughTheWindow) {
   vedEdiradur& w = LoadWindow();
-  const varizove::CADLinkHost& host = w.CADlnk->Host();
-  w.design->PickMode = 3;
+  const varizove::CADLinkHost& host = *w.CADlnk->Host();
+  w.design->PickMode(true);
   mdlGlobal::ApplicationMode() = 4;
-  w.hierarchy->checked = {"IL_1#2"};
   w.masterProject = hv::Project::Create();
-  EXPECT_EQ(host.DesignPickMode(), 3);
-  EXPECT_EQ(host.CurrentMode(), 4);
+  // A CAD-result tree with one checked node.
+  hv::widgets::TreeModel& tree = w.hierarchy->lstHierarchy().Model();
+  for (const char* key : {"IL_1#2", "LU_1#2"}) {
+    const auto node = tree.AddChild(tree.Root(), QString::fromLatin1(key));
+    tree.SetKey(node, QString::fromLatin1(key));
+    tree.SetCheckStyle(node, hv::widgets::MarkStyle::CheckBox);
+  }
+  tree.SetCheckState(tree.FindKey("IL_1#2"), 1);
+  EXPECT_TRUE(host.PickMode());
+  EXPECT_EQ(host.ApplicationMode(), 4);
   EXPECT_TRUE(host.IsNodeChecked("IL_1#2"));
   EXPECT_FALSE(host.IsNodeChecked("LU_1#2"));
-  EXPECT_EQ(host.CurrentProject(), w.masterProject);
+  EXPECT_EQ(host.masterProject(), w.masterProject);
   w.Smoothing = true;
-  EXPECT_TRUE(host.SmoothCurves());
+  EXPECT_TRUE(host.Smoothing());
   w.Smoothing = false;
-  EXPECT_FALSE(host.SmoothCurves());
+  EXPECT_FALSE(host.Smoothing());
+  w.design->PickMode(false);
+  EXPECT_FALSE(host.PickMode());
   mdlGlobal::ApplicationMode() = 0;
 }
 
@@ -398,8 +452,9 @@ TEST_F(MainWindowTest, ClosingAChangedProjectAsksOnceAndCancelKeepsIt) {
   EXPECT_EQ(presenter_.Requests().size(), 2u);
   EXPECT_FALSE(w.masterProject);
   EXPECT_EQ(mdlGlobal::ApplicationMode(), 0);
-  EXPECT_EQ(w.CADlnk->resets, 1);
+  EXPECT_EQ(w.CADlnk->IDCfg(), -1);  // the drawing was reset
   EXPECT_FALSE(w.hierarchy);  // the panes are gone
+  EXPECT_FALSE(w.Panes());
   EXPECT_EQ(w.tlbMain().PaneWindow("ID_Hierarchy", "FRM_Hierarchy").value(), nullptr);
 }
 
@@ -414,8 +469,11 @@ TEST_F(MainWindowTest, ClosingIsRefusedWhileDisabledOrReportingOrWithOpenCADComm
   w.processReport = false;
   EXPECT_TRUE(presenter_.Requests().empty());  // refused without a message
 
-  w.CADlnk->openLoops = 2;
-  w.CADlnk->stubbornLoops = 1;
+  // A view holding two commands, one of which refuses to end.
+  StubbornCommands commands;
+  commands.pending = 2;
+  commands.stubborn = 1;
+  w.design->Control().AttachView(&commands);
   presenter_.AnswerMessage(MessageAnswer::Ok);
   EXPECT_FALSE(w.close());
   ASSERT_EQ(presenter_.Requests().size(), 1u);
@@ -424,9 +482,12 @@ TEST_F(MainWindowTest, ClosingIsRefusedWhileDisabledOrReportingOrWithOpenCADComm
   EXPECT_EQ(presenter_.Last<MessageRequest>().buttons, hv::widgets::MessageButtons::Ok);
 
   // Commands that end when asked let the window close; an unchanged project asks nothing.
-  w.CADlnk->stubbornLoops = 0;
+  commands.pending = 2;
+  commands.stubborn = 0;
   EXPECT_TRUE(w.close());
   EXPECT_EQ(presenter_.Requests().size(), 1u);
+  EXPECT_EQ(commands.pending, 0);
+  w.design->Control().AttachView(nullptr);
 }
 
 TEST_F(MainWindowTest, TheReportWindowReportsTheCurrentProjectAndSetsThePageCounter) {
@@ -440,12 +501,13 @@ TEST_F(MainWindowTest, TheReportWindowReportsTheCurrentProjectAndSetsThePageCoun
   QApplication::processEvents();
   // A free project's report breaks the page after the master's own content.
   EXPECT_EQ(w.ToolEditText("ID_Report", "ID_Pages"), "1/2");
-  EXPECT_EQ(w.modeDesignRequests, 0);
+  EXPECT_EQ(mdlGlobal::ApplicationMode(), 0);
 
   // Without a project the generation fails: back to the design mode.
   w.masterProject.reset();
   w.report->Regen();
-  EXPECT_EQ(w.modeDesignRequests, 1);
+  EXPECT_EQ(mdlGlobal::ApplicationMode(), 1);
+  mdlGlobal::ApplicationMode() = 0;
   EXPECT_FALSE(w.processReport);
   EXPECT_FALSE(w.report->vwReport().ReportSource());
 }

@@ -31,7 +31,7 @@ Vec3 At(Vec3 base, double degrees) {
 
 class PickingTest : public hvtest::MainWindowTest {
  protected:
-  PickingTest() : w_(LoadWindow()), view_(w_.design->view), script_(view_.GetView()) {
+  PickingTest() : w_(LoadWindow()), view_(w_.design->vdDesign()->GetInteraction()), script_(view_.GetView()) {
     view_.Source(&script_);
   }
   ~PickingTest() override { view_.Source(nullptr); }
@@ -41,7 +41,7 @@ class PickingTest : public hvtest::MainWindowTest {
   // What the frame shows while the pick waits, read between two inputs.
   void RecordDuringPick() {
     script_.Then([this] {
-      pickModeDuring_ = w_.design->PickMode;
+      pickModeDuring_ = w_.design->PickMode();
       statusDuring_ = Status();
       lockDuring_ = w_.LockDepth();
     });
@@ -49,7 +49,7 @@ class PickingTest : public hvtest::MainWindowTest {
 
   // Everything the frame changes is back, the tools as `before`.
   void ExpectRestored(const std::map<QString, bool>& before) {
-    EXPECT_EQ(w_.design->PickMode, 0);
+    EXPECT_FALSE(w_.design->PickMode());
     EXPECT_EQ(Status(), "");
     EXPECT_EQ(w_.LockDepth(), 0);
     EXPECT_EQ(hvtest::EnabledStates(w_), before);

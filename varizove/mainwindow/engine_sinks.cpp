@@ -71,6 +71,23 @@ hv::Status ProjectEventSink::ValidateAfterGenerate(bool& /*Valide*/) {
   return {};
 }
 
+hv::Status CalculationProgressSink::Progress(std::int32_t, std::int32_t, std::int32_t, std::int32_t Percent,
+                                            bool& Cancel) {
+  return Show(Percent, Cancel);
+}
+
+hv::Status CalculationProgressSink::Progress2(std::int32_t, std::int32_t, std::int32_t, std::int32_t Percent,
+                                             bool& Cancel) {
+  return Show(Percent, Cancel);
+}
+
+hv::Status CalculationProgressSink::Show(std::int32_t Percent, bool& Cancel) {
+  if (window_) window_->prbStatus->setValue(std::clamp(Percent, 0, 100));
+  QCoreApplication::processEvents();
+  Cancel = abortCalculation_;
+  return {};
+}
+
 hv::Result<bool> ConfirmProjectValidation(const hv::Project& project, QWidget* owner) {
   const auto* language = mdlGlobal::UILanguage();
   if (!language) return hv::Code::E_POINTER;

@@ -42,6 +42,24 @@ class BatchEventSink : public hv::IStandardBatchEvents_ {
   std::function<qint64()> now_;
 };
 
+// masterProject while a mode switch calculates: the grid and glare passes
+// percent in the progress window; pending window events run, so a click on
+// its Cancel since the last event comes back in Cancel.
+class CalculationProgressSink : public hv::IProjectEvent_ {
+ public:
+  CalculationProgressSink(frmStatus* window, const bool& abortCalculation)
+      : window_(window), abortCalculation_(abortCalculation) {}
+  hv::Status Progress(std::int32_t CurrentGrid, std::int32_t CurrentConfiguration, std::int32_t CurrentLuminaire,
+                      std::int32_t Percent, bool& Cancel) override;
+  hv::Status Progress2(std::int32_t CurrentObserver, std::int32_t CurrentConfiguration,
+                       std::int32_t CurrentDirection, std::int32_t Percent, bool& Cancel) override;
+
+ private:
+  hv::Status Show(std::int32_t Percent, bool& Cancel);
+  frmStatus* window_;
+  const bool& abortCalculation_;
+};
+
 // masterProject: grid names, the end of a calculation and the road drawing.
 class ProjectEventSink : public hv::IProjectEvent_ {
  public:

@@ -50,10 +50,8 @@ class WindowSolutionsHost : public SolutionsHost {
   void ToolVisible(const QString& tool, bool value) override { w_.ToolVisible(tool, value); }
   void ToolEnabled(const QString& tool, bool value) override { w_.ToolEnabled(tool, value); }
   void ToolbarPopupMenu(const QString& band) override { w_.ToolbarPopupMenu(band); }
-  QString FindNode(const QString& key) override { return w_.hierarchy ? w_.hierarchy->FindNode(key) : QString(); }
-  void SelectNode(bool activateForm, const QString& node) override {
-    if (w_.hierarchy && !node.isEmpty()) w_.hierarchy->SelectNode(activateForm, node);
-  }
+  QString FindNode(const QString& key) override { return w_.Hosts().FindNode(key); }
+  void SelectNode(bool activateForm, const QString& node) override { w_.Hosts().SelectNode(activateForm, node); }
   void BatchToQuick() override { w_.lifeCycle.BatchToQuick(w_); }
 
  private:
@@ -64,7 +62,13 @@ class WindowSolutionsHost : public SolutionsHost {
 
 LifeCycle StandInLifeCycle() {
   LifeCycle cycle;
-  cycle.LoadTemplates = [](vedEdiradur&) {};
+  cycle.SaveProject = [](vedEdiradur&) { return false; };
+  cycle.SaveProjectAs = [](vedEdiradur&, const QString&) { return false; };
+  cycle.CloseProject = [](vedEdiradur&) {};
+  cycle.ExportCADFile = [](vedEdiradur&) {};
+  cycle.AttachCADFile = [](vedEdiradur&) { return QString(); };
+  cycle.DettachCADFile = [](vedEdiradur&) {};
+  cycle.PrintSolutions = [](vedEdiradur&, int) {};
   cycle.NewOrOpenProject = [](vedEdiradur&, bool) {};
   cycle.OpenProjectFile = [](vedEdiradur&, const QString&) {};
   cycle.BatchToQuick = [](vedEdiradur&) {};
@@ -91,23 +95,12 @@ vedEdiradur::vedEdiradur(LoadOptions options) : options_(std::move(options)) {
   setCentralWidget(mdiArea_);
   tlbMain_ = ValueOrThrow(hv::widgets::ToolbarControl::Create(*this, MainToolbarLayout()));
   connect(tlbMain_, &hv::widgets::ToolbarControl::toolClicked, this, &vedEdiradur::toolClicked);
-  // Choosing a report language makes its text object, whoever chose it.
-  connect(tlbMain_, &hv::widgets::ToolbarControl::comboChanged, this,
-          [this](const QString& band, const QString& tool) {
-            if (band == kSolutions && tool == QLatin1String("ID_Sort")) {
-              // The sort choice sorts the solutions list by its entry's column.
-              mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [&] {
-                if (solutions && ToolComboListIndex(band, tool) >= 0) solutions->Sort(IndexSort(), Ascending());
-              });
-              return;
-            }
-            if (band != kReport || tool != QLatin1String("ID_Language")) return;
-            mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [&] {
-              const std::int32_t index = ToolComboListIndex(band, tool);
-              if (index >= 0)
-                ThrowIfFailed(mdlGlobal::CreateReportLanguage(ToolComboList(band, tool, index), options_.folder));
-            });
-          });
+  connect(tlbMain_, &hv::widgets::ToolbarControl::toolClicked, this, &vedEdiradur::DispatchTool);
+  // A choice changed by the user or by the program; its failure shows in the status bar.
+  connect(tlbMain_, &hv::widgets::ToolbarControl::comboChanged, this, [this](const QString& band, const QString& tool) {
+    mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [&] { ToolComboChanged(band, tool); });
+  });
+  RegisterCommands();
 
   // Each top bar on a row of its own: the bars of a mode show whole, side by side they would overflow.
   bool first = true;
@@ -126,11 +119,13 @@ vedEdiradur::vedEdiradur(LoadOptions options) : options_(std::move(options)) {
 }
 
 vedEdiradur::~vedEdiradur() {
-  // The result and solutions windows ask their hosts until they go, and the
-  // hosts are members that go before the child windows: the windows go first.
+  // The child windows and panes ask their hosts until they go, and the hosts
+  // are members that go before the child windows: the windows go first.
   delete solutions.data();
   delete result.data();
   Unload();
+  delete design.data();
+  RemovePanes();
   // Unregisters only itself: a sink registered after the window stays.
   if (mdlGlobal::StatusSink* current = mdlGlobal::SetStatusSink(previousSink_); current != this)
     mdlGlobal::SetStatusSink(current);
@@ -151,12 +146,7 @@ vedEdiradur* vedEdiradur::Load(LoadOptions options) {
 }
 
 void vedEdiradur::RunLoad(QSettings& settings) {
-  // The panes.
-  hierarchy = new frmHierarchy;
-  properties = new StandInWindow("frmProperties");
-  ThrowIfFailed(tlbMain_->SetPaneWindow(QStringLiteral("ID_Hierarchy"), QStringLiteral("FRM_Hierarchy"), hierarchy));
-  ThrowIfFailed(
-      tlbMain_->SetPaneWindow(QStringLiteral("ID_Properties"), QStringLiteral("FRM_Properties"), properties));
+  MakePanes();
   resizeDocks({qobject_cast<QDockWidget*>(tlbMain_->BandWidget(QStringLiteral("ID_Hierarchy"))),
                qobject_cast<QDockWidget*>(tlbMain_->BandWidget(QStringLiteral("ID_Properties")))},
               {220, 220}, Qt::Horizontal);
@@ -178,15 +168,11 @@ void vedEdiradur::RunLoad(QSettings& settings) {
   FillReportLanguages(options_.folder);
   ToolChecked(QStringLiteral("ID_SplineResult"), Smoothing);
 
-  rptTemplates = std::make_unique<Templates>();
-  mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Silent, [&] { lifeCycle.LoadTemplates(*this); });
-  ToolComboClear(QStringLiteral("ID_General"), QStringLiteral("ID_Template"));
-  for (const QString& name : rptTemplates->names)
-    ToolComboAdd(QStringLiteral("ID_General"), QStringLiteral("ID_Template"), name);
+  rptTemplates = hv::lifecycle::LoadTemplates(TemplatesFilename.toStdString());
+  FillTemplates(*rptTemplates);
 
-  hierarchy->FillNothingHierarchy();
   // The child windows, hidden until a mode shows them.
-  design = new frmDesign;
+  design = new frmDesign(hosts_);
   result = new frmResult(resultHost_);
   solutionsHost_ = std::make_unique<WindowSolutionsHost>(*this);
   solutions = new frmSolutions(*solutionsHost_);
@@ -194,9 +180,10 @@ void vedEdiradur::RunLoad(QSettings& settings) {
   for (QWidget* child : {static_cast<QWidget*>(design.data()), static_cast<QWidget*>(result.data()),
                          static_cast<QWidget*>(solutions.data()), static_cast<QWidget*>(report.data())})
     mdiArea_->addSubWindow(child)->hide();
-  lastNode.reset();
-  CADlnk = std::make_unique<CADLink>(*this);
-  CADlnk->View(design->cadControl);
+  CADlnk = std::make_unique<CADLink>(&hosts_);
+  CADlnk->View(&design->Control());
+  treeCad_ = std::make_unique<mdlTree::LinkCad>(*CADlnk, hosts_);
+  FillNothingHierarchy();
   groupEditionFixture_ = hv::Fixture::Create();
   ThrowIfFailed(groupEditionFixture_->ID(0));
   RefreshToolbar();
@@ -451,19 +438,72 @@ bool vedEdiradur::QueryUnload() {
 }
 
 void vedEdiradur::ReleaseProject() {
+  mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Silent, [this] { ModeUndefined(); });
   mdlGlobal::ApplicationMode() = 0;  // the undefined mode: no project
   masterBatch.reset();
   masterProject.reset();
   if (CADlnk) CADlnk->Reset();
-  if (hierarchy) hierarchy->FillNothingHierarchy();
-  lastNode.reset();
-  // The panes go; their tools host nothing.
+  FillNothingHierarchy();
+  RemovePanes();
+}
+
+void vedEdiradur::MakePanes() {
+  hierarchy = new mdlTree::frmHierarchy;
+  properties = new mdlTree::frmProperties;
+  hierarchy->lstHierarchy().SetImageList(&ilsHierarchy);
+  ThrowIfFailed(tlbMain_->SetPaneWindow(QStringLiteral("ID_Hierarchy"), QStringLiteral("FRM_Hierarchy"), hierarchy));
+  ThrowIfFailed(
+      tlbMain_->SetPaneWindow(QStringLiteral("ID_Properties"), QStringLiteral("FRM_Properties"), properties));
+  propertyGrid_ = std::make_unique<mdlSheet::GridOf<hv::browser::PropertiesBrowser>>(properties->lstProperties());
+  panes_ = std::make_unique<mdlTree::TreePanes>(hosts_);
+  hierarchy->Connect(*panes_);
+  properties->Connect(*panes_);
+}
+
+void vedEdiradur::RemovePanes() {
+  // The procedures go before the panes whose tree and grid they hold; the
+  // pane tools then host nothing.
+  panes_.reset();
+  propertyGrid_.reset();
   for (const auto& [band, tool] : {std::pair{"ID_Hierarchy", "FRM_Hierarchy"}, std::pair{"ID_Properties", "FRM_Properties"}}) {
     const auto window = tlbMain_->PaneWindow(QString::fromLatin1(band), QString::fromLatin1(tool));
     if (!window || !*window) continue;
     (void)tlbMain_->SetPaneWindow(QString::fromLatin1(band), QString::fromLatin1(tool), nullptr);
     delete *window;
   }
+}
+
+// Design tree ----------------------------------------------------------------------
+
+void vedEdiradur::FillDesignHierarchy(const std::shared_ptr<hv::Project>& p, bool SelectBatch, bool SelectSTD) {
+  if (panes_) panes_->FillDesignHierarchy(p, SelectBatch, SelectSTD);
+}
+void vedEdiradur::FillConfigurationHierarchy(const std::shared_ptr<hv::Project>& p, bool Active) {
+  if (panes_ && p) panes_->FillConfigurationHierarchy(*p, Active);
+}
+void vedEdiradur::FillNothingHierarchy() {
+  if (panes_) panes_->FillNothingHierarchy();
+}
+void vedEdiradur::ExpandAll() {
+  if (panes_) panes_->ExpandAll();
+}
+void vedEdiradur::CollapseAll() {
+  if (panes_) panes_->CollapseAll();
+}
+bool vedEdiradur::IsNodeSelected(const QString& key) const { return panes_ && panes_->IsNodeSelected(key); }
+bool vedEdiradur::HasGridCalculation(const hv::Project& p, std::int32_t code) {
+  return mdlTree::TreePanes::HasGridCalculation(p, code);
+}
+void vedEdiradur::NodeSelected(int Mode, bool RedrawAll, bool ActivateForm, bool JusteUpadteDec) {
+  if (panes_) panes_->NodeSelected(Mode, RedrawAll, ActivateForm, JusteUpadteDec);
+}
+QString vedEdiradur::lastNode() const {
+  if (!panes_) return {};
+  const hv::widgets::NodeRef node = panes_->CurrentNode();
+  return panes_->Tree().Valid(node) ? panes_->Tree().Key(node) : QString();
+}
+void vedEdiradur::ModifyObject(const QString& Key, const QVariant& NewValue, bool& Cancel) {
+  if (panes_) panes_->ModifyObject(Key, NewValue, Cancel);
 }
 
 void vedEdiradur::closeEvent(QCloseEvent* event) {
@@ -478,6 +518,7 @@ void vedEdiradur::closeEvent(QCloseEvent* event) {
 void vedEdiradur::Unload() {
   if (unloaded_) return;
   unloaded_ = true;
+  treeCad_.reset();
   if (CADlnk) CADlnk->View(nullptr);
   CADlnk.reset();
   rptTemplates.reset();
@@ -517,22 +558,14 @@ static frmDesign& DesignWindow(const QPointer<frmDesign>& design) {
   return *design;
 }
 
-void vedEdiradur::PickMode(bool value) {
-  frmDesign& window = DesignWindow(design);
-  window.PickMode = value ? 1 : 0;
-  window.vTempPolyline.clear();
-}
+void vedEdiradur::PickMode(bool value) { DesignWindow(design).PickMode(value); }
 
 std::vector<hv::cad::Vec3>& vedEdiradur::vTempPolyline() { return DesignWindow(design).vTempPolyline; }
 
-hv::cad::Interaction& vedEdiradur::DesignView() { return DesignWindow(design).view; }
+hv::cad::Interaction& vedEdiradur::DesignView() { return DesignWindow(design).vdDesign()->GetInteraction(); }
 
-std::int32_t vedEdiradur::DesignPickMode() const { return design ? design->PickMode : 0; }
-std::int32_t vedEdiradur::CurrentMode() const { return mdlGlobal::ApplicationMode(); }
-bool vedEdiradur::IsNodeChecked(const QString& key) const { return hierarchy && hierarchy->IsNodeChecked(key); }
-bool vedEdiradur::ChildNodeChecked(const QString& key) const {
-  return hierarchy && hierarchy->ChildNodeChecked(key);
-}
+bool vedEdiradur::IsNodeChecked(const QString& key) const { return panes_ && panes_->IsNodeChecked(key); }
+bool vedEdiradur::ChildNodeChecked(const QString& key) const { return panes_ && panes_->ChildNodeChecked(key); }
 
 void vedEdiradur::ShowStatus(const QString& text, int kind) {
   const QString key = MessageKey(kind);

@@ -17,18 +17,32 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "controls/commdlg/comm_dlg_ext.h"
+#include "engine/photometry/photometry_types.h"
 #include "platform/widgets/image_list.h"
 #include "platform/widgets/toolbar_control.h"
-#include "varizove/mainwindow/stand_ins.h"
+#include "varizove/cadview/cad_link.h"
+#include "varizove/cadview/frm_design.h"
+#include "varizove/lifecycle/templates.h"
+#include "varizove/mainwindow/later_dialogs.h"
+#include "varizove/mainwindow/life_cycle.h"
+#include "varizove/mainwindow/mode_table.h"
+#include "varizove/mainwindow/window_hosts.h"
 #include "varizove/services/state_machine.h"
 #include "varizove/results/frm_result.h"
 #include "varizove/report/frm_report.h"
 #include "varizove/services/app_settings.h"
 #include "varizove/services/picking.h"
 #include "varizove/services/status_messages.h"
+#include "varizove/sheets/sheet_grid.h"
 #include "varizove/solutions/frm_solutions.h"
+#include "varizove/tree/frm_hierarchy.h"
+#include "varizove/tree/frm_properties.h"
+#include "varizove/tree/tree_cad.h"
+#include "varizove/tree/tree_panes.h"
 
 class QMdiArea;
 
@@ -45,23 +59,6 @@ namespace varizove {
 
 class vedEdiradur;
 
-// The project life cycle and the report templates, as the main window calls
-// them; each runs a plain stand-in until its own part is built.
-struct LifeCycle {
-  // Loads the report templates into rptTemplates.
-  std::function<void(vedEdiradur&)> LoadTemplates;
-  // The New/Open dialog (hvOpen), the New choices offered when `offerNew`.
-  std::function<void(vedEdiradur&, bool offerNew)> NewOrOpenProject;
-  std::function<void(vedEdiradur&, const QString& fileName)> OpenProjectFile;
-  // Asks to save a changed project or search; whether closing may go on.
-  std::function<bool(vedEdiradur&)> AskSaveChanges;
-  // The solution of the solutions list's active row becomes a standard road project.
-  std::function<void(vedEdiradur&)> BatchToQuick;
-};
-// The stand-ins: no templates, no dialog, nothing opened, no conversion; the
-// save question asked of a changed project (Yes and No go on, Cancel stops).
-LifeCycle StandInLifeCycle();
-
 struct LoadOptions {
   // The settings; the user's settings file when null.
   QSettings* settings = nullptr;
@@ -72,13 +69,14 @@ struct LoadOptions {
   LifeCycle lifeCycle = StandInLifeCycle();
 };
 
-// The report templates (the collection of the report composer).
-struct Templates {
-  QStringList names;
-};
+// The report zoom of an entry of "ID_Zoom" (100, 75, 50 %, page width -1,
+// whole page -2); none outside the list.
+std::optional<int> ZoomOfEntry(std::int32_t index);
+// The precision code of the quantity a result node's key names.
+hv::hvPrecisionCode PrecisionOfKey(const QString& key);
 
 class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public mdlGlobal::StatusSink,
-                    public mdlGlobal::PickHost, public CADLinkHost, public hv::reports::ReportHost {
+                    public mdlGlobal::PickHost, public hv::reports::ReportHost {
   Q_OBJECT
 
  public:
@@ -175,18 +173,88 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   QWidget* HostWindow() override { return this; }
   void ProcessReport(bool value) override { processReport = value; }
   bool ChildNodeChecked(const QString& key) const override;
-  // The switch to the design mode: a recording stand-in until the modes come.
-  void ModeDesign() override { ++modeDesignRequests; }
-  int modeDesignRequests = 0;
+  // The report's failure returns to the design mode.
+  void ModeDesign() override { ModeDesign(false, false); }
   const mdlGlobal::AppSettings& ReportSettings() const override { return *this; }
   const hv::widgets::ImageList* ButtonImages() const override { return &ilsButton; }
 
-  // CADLinkHost.
-  std::int32_t DesignPickMode() const override;
-  std::int32_t CurrentMode() const override;
-  bool IsNodeChecked(const QString& key) const override;
+  // ReportHost: the current project and the report tree's checks.
   std::shared_ptr<hv::Project> CurrentProject() const override { return masterProject; }
-  bool SmoothCurves() const override { return Smoothing; }
+  bool IsNodeChecked(const QString& key) const override;
+
+  // The design tree, forwarded to the project tree's procedures; without the
+  // panes (after the project was released) a fill does nothing and a query
+  // answers false.
+  void FillDesignHierarchy(const std::shared_ptr<hv::Project>& p, bool SelectBatch, bool SelectSTD);
+  void FillConfigurationHierarchy(const std::shared_ptr<hv::Project>& p, bool Active);
+  void FillNothingHierarchy();
+  void ExpandAll();
+  void CollapseAll();
+  bool IsNodeSelected(const QString& key) const;
+  static bool HasGridCalculation(const hv::Project& p, std::int32_t code);
+  void NodeSelected(int Mode, bool RedrawAll, bool ActivateForm, bool JusteUpadteDec);
+  // The key of the node NodeSelected took up last; empty when none.
+  QString lastNode() const;
+  void ModifyObject(const QString& Key, const QVariant& NewValue, bool& Cancel);
+
+  // ---- Modes -------------------------------------------------------------------
+  // The five switches. The calculating ones (result, CAD result, report)
+  // validate, calculate under the progress window with the user's input held
+  // back, and report their own failures; a failure while validating leaves
+  // everything as it was.
+  void ModeUndefined();
+  void ModeDesign(bool RedrawAll, bool ShowSolutionOnTop);
+  void ModeResult();
+  void ModeCADResult();
+  void ModeReport();
+  // The solutions list's tool set on (true) or back to the design tools.
+  void ModeSolutions(bool Active);
+  void EnabledResultTools(bool Enabled);
+  void ActivateFullControl();
+  // Validates the project; true to go on. An engine refusal meanwhile is
+  // thrown to the caller.
+  bool ConfirmValidation();
+  // What the mode tables read of the current project and tree.
+  ProjectKind CurrentProjectKind() const;
+  void ApplyTools(const std::vector<ToolState>& states);
+
+  // ---- Commands ----------------------------------------------------------------
+  // The handler of a tool click: clears the status message, then runs the
+  // command of the tool's name inside the entry guard (a failure shows its
+  // text in the status bar); a name without a command does nothing more.
+  void DispatchTool(const QString& tool);
+  using ToolCommand = std::function<void(vedEdiradur&, const QString& tool)>;
+  // Adds a command after those the window has (a name it has already is
+  // refused: false).
+  bool AddToolCommand(const QString& name, ToolCommand command);
+  QStringList ToolCommandNames() const;
+  // The report shown in the report window to a PDF file the user chooses;
+  // Cancel ends it silently.
+  void ExportReportToPdf();
+
+  // ---- Toolbar choices -------------------------------------------------------------
+  // A combo tool's selection changed (the user's or the program's).
+  void ToolComboChanged(const QString& band, const QString& tool);
+  // "Default" and the names of the templates after the first; selects entry 0.
+  void FillTemplates(const hv::lifecycle::Templates& templates);
+  // One decimal more or less for the quantity of the selected result node,
+  // kept within 0 to 3, for the whole program, not stored.
+  void ModifyDecimalPlace(bool Increase);
+
+  // The fifteen view and render tools and the named view each sends to the CAD view.
+  static const std::vector<std::pair<const char*, const char*>>& ViewCommands();
+  // The dialogs of later parts the commands open.
+  LaterDialogs laterDialogs;
+
+  // Shows the project's average method in "ID_Average" without writing it
+  // back (bInternalAverage is true meanwhile).
+  void UpdateInternalAverage();
+  bool bInternalAverage = false;
+
+  // The tree and pane procedures; null while the panes are gone.
+  mdlTree::TreePanes* Panes() const { return panes_.get(); }
+  // What the design window, the CAD link, the panes and the sheets ask of this window.
+  WindowHosts& Hosts() { return hosts_; }
 
   // PickHost: the design window's pick mode, picked polyline and view; no
   // design window fails.
@@ -203,7 +271,7 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   // The window's objects.
   std::shared_ptr<hv::selection::hvFixtureManager> FixtureManager;
   std::unique_ptr<CADLink> CADlnk;
-  std::unique_ptr<Templates> rptTemplates;
+  std::unique_ptr<hv::lifecycle::Templates> rptTemplates;
   std::shared_ptr<hv::Project> masterProject;
   std::shared_ptr<hv::StandardBatch> masterBatch;
   bool processReport = false;
@@ -216,9 +284,13 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   hv::widgets::ImageList ilsMsg;
   hv::widgets::ImageList ilsButton;
 
+  // What the panes call of the parts not built yet; the mode services and
+  // the result window answer for theirs.
+  std::unique_ptr<mdlTree::PaneStandIns> paneStandIns = std::make_unique<WindowPaneStandIns>(*this);
+
   // The panes and child windows.
-  QPointer<frmHierarchy> hierarchy;
-  QPointer<StandInWindow> properties;  // frmProperties
+  QPointer<mdlTree::frmHierarchy> hierarchy;
+  QPointer<mdlTree::frmProperties> properties;
   QPointer<frmDesign> design;
   QPointer<frmResult> result;
   QPointer<frmSolutions> solutions;
@@ -229,7 +301,6 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   class frmStatus* NewStatusWindow();
 
   const std::shared_ptr<hv::Fixture>& GroupEditionFixture() const { return groupEditionFixture_; }
-  std::optional<QString> lastNode;
 
  signals:
   // A tool was clicked (the dispatcher's entry).
@@ -240,7 +311,16 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  friend class WindowHosts;
+  void RegisterCommands();
+  void LeaveMode(std::int32_t target);
+  void ShowChild(QWidget* child, bool visible);
+  bool ChildActive(QWidget* child) const;
+  template <class Switch>
+  void Calculating(std::int32_t target, int progressText, bool progressFirst, const Switch& switchMode);
   explicit vedEdiradur(LoadOptions options);
+  void MakePanes();
+  void RemovePanes();
   void RunLoad(QSettings& settings);
   void InitialToolStates();
   void ReleaseProject();
@@ -261,6 +341,11 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   };
 
   ResultHost resultHost_{*this};
+  WindowHosts hosts_{*this};
+  std::unique_ptr<mdlTree::TreePanes> panes_;
+  std::unique_ptr<mdlSheet::GridOf<hv::browser::PropertiesBrowser>> propertyGrid_;
+  std::unique_ptr<mdlTree::LinkCad> treeCad_;
+  std::vector<std::pair<QString, ToolCommand>> commands_;
   hv::widgets::ToolbarControl* tlbMain_ = nullptr;
   QMdiArea* mdiArea_ = nullptr;
   LoadOptions options_;

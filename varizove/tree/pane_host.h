@@ -8,6 +8,7 @@
 #include <QString>
 #include <memory>
 
+#include "varizove/sheets/project_sheet.h"
 #include "varizove/sheets/sheet_grid.h"
 #include "varizove/sheets/sheet_host.h"
 
@@ -31,6 +32,8 @@ class PaneHost : public mdlSheet::SheetHost {
   virtual std::shared_ptr<hv::Project> masterProject() = 0;
   virtual std::shared_ptr<hv::StandardBatch> masterBatch() = 0;
   virtual TreeCad& CADlnk() = 0;
+  // What the project sheet needs of the main window.
+  virtual mdlProject::ProjectLinks& ProjectLinks() = 0;
   virtual PaneStandIns& StandIns() = 0;
 
   virtual bool ToolChecked(const QString& id) = 0;

@@ -36,9 +36,6 @@ hv::Status PaneStandIns::StandInSheet(mdlSheet::SheetGrid& grid, const QString& 
   return {};
 }
 
-hv::Status PaneStandIns::FillProjectProperties(mdlSheet::SheetGrid& grid, hv::Project&, int mode) {
-  return StandInSheet(grid, Call("FillProjectProperties", mode));
-}
 hv::Status PaneStandIns::FillStandardProperties(mdlSheet::SheetGrid& grid, hv::Project&, int mode) {
   return StandInSheet(grid, Call("FillStandardProperties", mode));
 }
@@ -52,21 +49,11 @@ hv::Status PaneStandIns::FillGroupProperties(mdlSheet::SheetGrid& grid, hv::Grou
                                              int mode) {
   return StandInSheet(grid, Call("FillGroupProperties", group.ID(), mode));
 }
-hv::Status PaneStandIns::FillGridResults(mdlSheet::SheetGrid& grid, hv::Project&, int mode,
-                                         std::int32_t code, std::int32_t indexConfiguration,
-                                         std::int32_t indexGrid, std::int32_t indexExt) {
-  return StandInSheet(grid,
-                      Call("FillGridResults", mode, code, indexConfiguration, indexGrid, indexExt));
-}
 void PaneStandIns::ClearProperties(mdlSheet::SheetGrid& grid) {
   calls.append(Call("ClearProperties"));
   grid.Clear();
 }
 
-void PaneStandIns::ModifyProjectProperty(mdlSheet::SheetGrid&, hv::Project&, const QString& Key,
-                                         const QVariant& NewValue, bool&) {
-  calls.append(Call("ModifyProjectProperty", Key, NewValue));
-}
 void PaneStandIns::ModifyGridProperty(mdlSheet::SheetGrid&, hv::Grid& item, const QString& Key,
                                       const QVariant& NewValue, bool&) {
   calls.append(Call("ModifyGridProperty", item.ID(), Key, NewValue));

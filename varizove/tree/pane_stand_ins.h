@@ -1,6 +1,6 @@
 // Recording stand-ins for what the panes call of parts of the program that are
-// not built yet: the property sheets of grids, groups, the project
-// and the standard project with their result rows, the search statistics, the
+// not built yet: the property sheets of grids, groups and the standard
+// project with their result rows, the search statistics, the
 // result window, the mode services and the object menus, the project life
 // cycle, the object dialogs and assistants, the directions dialog, the picks
 // in the CAD view and the CAD colour chooser. Each member carries the name of
@@ -36,21 +36,14 @@ class PaneStandIns {
 
   // --- Property sheets: each stand-in fill empties the grid and shows its own
   // name as a header row.
-  virtual hv::Status FillProjectProperties(mdlSheet::SheetGrid& grid, hv::Project& project,
-                                           int mode);
   virtual hv::Status FillStandardProperties(mdlSheet::SheetGrid& grid, hv::Project& project,
                                             int mode);
   virtual hv::Status ShowBatchStatistics(mdlSheet::SheetGrid& grid, hv::StandardBatch* batch);
   virtual hv::Status FillGridProperties(mdlSheet::SheetGrid& grid, hv::Grid& item, int mode);
   virtual hv::Status FillGroupProperties(mdlSheet::SheetGrid& grid, hv::GroupLuminaires& group,
                                          int mode);
-  virtual hv::Status FillGridResults(mdlSheet::SheetGrid& grid, hv::Project& project, int mode,
-                                     std::int32_t code, std::int32_t indexConfiguration,
-                                     std::int32_t indexGrid, std::int32_t indexExt);
   virtual void ClearProperties(mdlSheet::SheetGrid& grid);
 
-  virtual void ModifyProjectProperty(mdlSheet::SheetGrid& grid, hv::Project& project,
-                                     const QString& Key, const QVariant& NewValue, bool& Cancel);
   virtual void ModifyGridProperty(mdlSheet::SheetGrid& grid, hv::Grid& item, const QString& Key,
                                   const QVariant& NewValue, bool& Cancel);
   virtual void ModifyGroupProperty(mdlSheet::SheetGrid& grid, hv::GroupLuminaires& group,

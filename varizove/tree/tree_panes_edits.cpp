@@ -8,6 +8,7 @@
 #include "varizove/sheets/mask_sheet.h"
 #include "varizove/sheets/observer_sheet.h"
 #include "varizove/sheets/obstruct_sheet.h"
+#include "varizove/sheets/project_sheet.h"
 #include "varizove/sheets/shape_sheet.h"
 #include "varizove/tree/pane_stand_ins.h"
 #include "varizove/tree/tree_cad.h"
@@ -38,7 +39,8 @@ void TreePanes::ModifyObject(const QString& Key, const QVariant& NewValue, bool&
     draw(ValueOrThrow(items.ItemFromID(first())));
   };
   if (has("PRJ")) {
-    later.ModifyProjectProperty(grid, *project, Key, NewValue, Cancel);
+    mdlProject::ModifyProjectProperty(grid, host_, host_.ProjectLinks(), *project, Key, NewValue,
+                                      Cancel);
   } else if (has("GRID_")) {
     edit(
         *project->Grids(),

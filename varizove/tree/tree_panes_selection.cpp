@@ -6,8 +6,10 @@
 #include "varizove/services/entry_guard.h"
 #include "varizove/sheets/camera_sheet.h"
 #include "varizove/sheets/collection_ops.h"
+#include "varizove/sheets/grid_result_rows.h"
 #include "varizove/sheets/mask_sheet.h"
 #include "varizove/sheets/observer_sheet.h"
+#include "varizove/sheets/project_sheet.h"
 #include "varizove/sheets/obstruct_sheet.h"
 #include "varizove/sheets/shape_sheet.h"
 #include "varizove/tree/pane_stand_ins.h"
@@ -117,7 +119,8 @@ void TreePanes::React(const NodeRoute& route, const Call& call) {
       return;
     case NodeRow::Project:
       host_.UserActivate(false);
-      ThrowIfFailed(later.FillProjectProperties(grid, requireProject(), mode));
+      ThrowIfFailed(
+          mdlProject::FillProjectProperties(grid, host_, host_.ProjectLinks(), &requireProject(), mode));
       if (mode == kDesign) {
         toFront(ChildWindow::Design);
         host_.ProcessMessages();
@@ -274,8 +277,8 @@ void TreePanes::ShowResult(const NodeRoute& route, const Call& call) {
   if (route.code == 16) extra = ValueOrThrow(project->Cameras()->IndexFromID(Need(route.third)));
   if (route.code == 32) extra = Need(route.third);
   later.FillGridValues(*project, cfgIndex, gridIndex, route.code, extra);
-  ThrowIfFailed(later.FillGridResults(host_.Properties(), *project, kResult, route.code, cfgIndex,
-                                      gridIndex, extra));
+  ThrowIfFailed(mdlGrid::FillGridResults(host_.Properties(), host_, *project, kResult, route.code,
+                                         cfgIndex, gridIndex, extra));
   later.FillView(call.justeUpadteDec, *project, route.code, cfgIndex, gridIndex, extra);
 }
 

@@ -10,9 +10,12 @@
 #include <string>
 
 #include "controls/browser/properties_browser.h"
+#include "engine/core/stream.h"
 #include "engine/hvcompute.h"
 #include "engine/settings_fixture.h"
+#include "support/temp_folder.h"
 #include "tests/varizove/sheets/recording_host.h"
+#include "varizove/sheets/grid_result_rows.h"
 #include "varizove/sheets/project_sheet.h"
 
 using namespace mdlSheet;
@@ -63,8 +66,9 @@ class StandardResults : public hvtest::SettingsFixture {
   }
 
   // A single-sided road of `lanes` lanes of 3.5 m, luminaires 10 high every 30.
-  void MakeRoad(hv::hvStandardType type, int lanes, int flags = 0) {
-    project = hv::Project::Create();
+  // On `base` when given, else on a new project.
+  void MakeRoad(hv::hvStandardType type, int lanes, int flags = 0, std::shared_ptr<hv::Project> base = nullptr) {
+    project = base ? base : hv::Project::Create();
     ASSERT_TRUE(project->IsAStandard(true).ok());
     road = std::dynamic_pointer_cast<hv::StandardProject>(*project->Standard());
     ASSERT_TRUE(road);
@@ -310,6 +314,87 @@ TEST_F(StandardResults, QuickToSuperKeepsTheGeneratedObjectsAsFreeOnes) {
   // The carriageway, the horizontal grid and two lane centres.
   EXPECT_EQ(links.calls, QStringList({"FillDesignHierarchy 0 0 1 grids 4", "UpdateProject 0 1 -1"}));
   EXPECT_GT((*project->Configurations()->Item(0))->GroupsLuminaires()->Count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The second observer's TI shows only when the road has exactly two observers:
+// one (single-sided), two (staggered) and three (a third added by hand).
+TEST_F(StandardResults, BS2SecondObserverTIWithOneTwoAndThreeObservers) {
+  struct Case {
+    hv::hvArrangement arrangement;
+    bool third;
+    int observers;
+  };
+  for (const Case c : {Case{hv::hvSingleSidedLeft, false, 1}, Case{hv::hvStaggeredLeftWithoutCentral, false, 2},
+                       Case{hv::hvStaggeredLeftWithoutCentral, true, 3}}) {
+    SCOPED_TRACE(c.observers);
+    MakeRoad(hv::hvBS2Standard, 2);
+    ASSERT_TRUE(road->Arrangement(c.arrangement).ok());
+    Calculate();
+    // A calculation generates the road's own observers again: the third
+    // comes after it.
+    if (c.third) {
+      ASSERT_TRUE(project->Observers()->Add().ok());
+    }
+    ASSERT_EQ(project->Observers()->Count(), c.observers);
+    const auto rows = Results();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back().key, "UL");  // the sheet is whole
+    const auto ti2 = std::find_if(rows.begin(), rows.end(), [](const Row& r) { return r.key == "TI2"; });
+    if (c.observers != 2) {
+      EXPECT_EQ(ti2, rows.end());
+      continue;
+    }
+    ASSERT_NE(ti2, rows.end());
+    EXPECT_EQ(*ti2, V("TI2", "Ti2 [%]", TI(1)));
+    EXPECT_GT(TI(1), 0.0f);
+    // It follows the first observer's TI.
+    ASSERT_NE(ti2, rows.begin());
+    EXPECT_EQ(std::prev(ti2)->key, "TI");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A project read from the first file layout keeps that layout's averages until
+// it is saved: a BS3 road the weighted one, every other road the arithmetic
+// one, whatever method the project holds.
+TEST_F(StandardResults, FirstLayoutRoadsAverageByTheirStandard) {
+  struct Case {
+    hv::hvStandardType type;
+    hv::hvAverageMethod held;
+    std::int32_t code, average, ratio;
+    QStringList keys;
+  };
+  const Case cases[] = {
+      {hv::hvBS3Standard, hv::hvArithmeticAverage, hv::hvIlluminance, hv::hvWAve, hv::hvMinOnWAve,
+       {"SUMMARY", "MIN", "MAX", "WAVE", "MIMA", "MIWAV"}},
+      {hv::hvBS2Standard, hv::hvWeightedAverage, hv::hvLuminance, hv::hvAAve, hv::hvMinOnAAve,
+       {"SUMMARY", "MIN", "MAX", "AAVE", "MIMA", "MIAAV"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    hv::MemoryStream stream(hvtest::ReadBytes(std::string(HV_TEST_DATA) + "/project/files/contents_1_0_0.bin"));
+    auto old = hv::Project::Create();
+    ASSERT_TRUE(old->Load(stream).ok());
+    MakeRoad(c.type, 2, 0, old);
+    Calculate();
+    ASSERT_EQ(project->Version(), hv::Text(u"1.0.0"));
+    project->AverageMethod_(c.held);
+    ASSERT_TRUE(mdlGrid::FillGridResults(browser, host, *project, 2, c.code, 0, 0, -1).ok());
+    QStringList keys;
+    for (int i = 0; i < model.RowCount(); ++i) keys << model.Row(i).Key;
+    EXPECT_EQ(keys, c.keys);
+    if (keys.size() < 6) continue;
+    EXPECT_EQ(model.Row(3).Value.toString(), F(S(0, c.code, c.average)));
+    EXPECT_EQ(model.Row(5).Value.toString(), F(S(0, c.code, c.ratio)));
+    EXPECT_GT(S(0, c.code, c.average), 0.0f);
+  }
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ struct Message {
 };
 
 // The main window as the panes see it.
-class Host : public mdlTree::PaneHost, public mdlGlobal::StatusSink {
+class Host : public mdlTree::PaneHost, public mdlProject::ProjectLinks, public mdlGlobal::StatusSink {
  public:
   Host() : grid(propertiesPane.lstProperties()) {
     (void)mdlGlobal::CreateUILanguage("UK", HV_BIN_DIR);
@@ -171,6 +171,7 @@ class Host : public mdlTree::PaneHost, public mdlGlobal::StatusSink {
   std::shared_ptr<hv::Project> masterProject() override { return project; }
   std::shared_ptr<hv::StandardBatch> masterBatch() override { return nullptr; }
   mdlTree::TreeCad& CADlnk() override { return cad; }
+  mdlProject::ProjectLinks& ProjectLinks() override { return *this; }
   mdlTree::PaneStandIns& StandIns() override { return *standIns; }
   bool ToolChecked(const QString& id) override { return checkedTools.contains(id); }
   void ToolEnabled(const QString& id, bool value) override {
@@ -196,6 +197,19 @@ class Host : public mdlTree::PaneHost, public mdlGlobal::StatusSink {
   }
   void PopupHelp(int number) override { popups.append(number); }
   bool CADMode() override { return cadMode; }
+
+  // ProjectLinks: recorded in `window`.
+  void UpdateInternalAverage() override { window.append("UpdateInternalAverage()"); }
+  void Limits(float xMin, float yMin, float xMax, float yMax) override {
+    window.append(QStringLiteral("Limits(%1, %2, %3, %4)").arg(xMin).arg(yMin).arg(xMax).arg(yMax));
+  }
+  void FillDesignHierarchy(hv::Project&, bool SelectBatch, bool SelectSTD) override {
+    window.append(QStringLiteral("FillDesignHierarchy(%1, %2)").arg(SelectBatch).arg(SelectSTD));
+  }
+  void UpdateProject(hv::Project&, std::int32_t iCfg, bool all, std::int32_t iGrid) override {
+    window.append(QStringLiteral("UpdateProject(%1, %2, %3)").arg(iCfg).arg(all).arg(iGrid));
+  }
+  bool ViewSR() override { return true; }
 
   hv::browser::PropertiesBrowser& properties() { return propertiesPane.lstProperties(); }
 

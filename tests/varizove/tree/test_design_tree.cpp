@@ -31,7 +31,8 @@ TEST_F(DesignTree, AFreeProjectWithoutObjectsHasTheSevenCollectionsAndSelectsThe
                          "2 OBSTRUCTS Obstructions [] 0/0", "2 CAMERAS Cameras [] 0/0",
                          "2 OBSERVERS Observers [] 0/0", "2 SHAPES Shapes [] 0/0"}));
   EXPECT_EQ(SelectedKey(), "PRJ");
-  EXPECT_EQ(host.later.calls, QStringList({"FillProjectProperties(1)", "ModeSolutions(false)"}));
+  EXPECT_EQ(host.later.calls, QStringList({"ModeSolutions(false)"}));
+  EXPECT_TRUE(host.properties().SearchIndex("SHORT").ok());  // the project sheet
   EXPECT_TRUE(tree().Painting());
   EXPECT_TRUE(tree().Expanded(tree().FindKey("PRJ")));
 }

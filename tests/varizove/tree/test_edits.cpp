@@ -62,7 +62,7 @@ TEST_F(Edits, EachKindRoutesToItsSheetAndIsRedrawnHighlighted) {
       {"GRID_3", {"ModifyGridProperty(3, DESCRIPTION, desc)"}, {"AddGrid(GRID_3, true) masks 1"}},
       {"GRP_1#1", {"ModifyGroupProperty(1, DESCRIPTION, desc)"}, {"AddGroup(GRP_1#1, true)"}},
       {"OBSERVER_2", {}, {"AddObserver(OBSERVER_2, true)"}},
-      {"PRJ", {"ModifyProjectProperty(DESCRIPTION, desc)"}, {}},
+      {"PRJ", {}, {}},
       {"CFG_1", {}, {}},
       {"MASK_1", {}, {"AddMask(MASK_1, true)", "UpdateGrids(3 grids, 1 masks)"}},
       {"SHAPE_1", {}, {"AddShape(SHAPE_1, true)"}},
@@ -77,6 +77,9 @@ TEST_F(Edits, EachKindRoutesToItsSheetAndIsRedrawnHighlighted) {
     EXPECT_EQ(host.cad.calls, c.cad);
   }
   EXPECT_EQ(tree().Text(tree().FindKey("CFG_1")), "desc (1)");
+  // The project sheet wrote the project's description and left the node's label.
+  EXPECT_EQ(host.project->Description(), hv::T("desc"));
+  EXPECT_EQ(tree().Text(tree().FindKey("PRJ")), "Project");
 }
 
 TEST_F(Edits, ARefusedCameraScaleIsSaidKeepsTheOldValueAndStillRedraws) {

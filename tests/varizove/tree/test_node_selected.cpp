@@ -15,6 +15,22 @@ struct NodeSelection : Panes {
     for (int i = 0; i < 2; ++i) (void)host.project->Cameras()->Add();
     (*host.project->Cameras()->Item(1))->ID_(7);
     (void)cfg->GroupsLuminaires()->Add();
+    // Grid 3 holds a result of each quantity its result nodes name: one
+    // point, with a value per camera and per viewing direction.
+    auto grid = *host.project->Grids()->Item(2);
+    EXPECT_TRUE(grid->Type(hv::hvRectangularGrid).ok());
+    EXPECT_TRUE(grid->CountX(1).ok());
+    EXPECT_TRUE(grid->CountY(1).ok());
+    const std::int32_t codes[] = {hv::hvIlluminance, hv::hvRadialIlluminance, hv::hvHemiCylindric};
+    for (const std::int32_t code : codes) EXPECT_TRUE(grid->Calculation(code, true).ok());
+    auto directions = grid->Directions().value();
+    EXPECT_TRUE(directions->RemoveAll().ok());
+    for (const float d : {0.0f, 90.0f, 180.0f}) EXPECT_TRUE(directions->Add(d).ok());
+    EXPECT_TRUE(grid->AddResults_(1).ok());
+    for (const std::int32_t code : codes) {
+      for (const std::int32_t ext : {-1, 0, 1, 2})
+        (void)grid->IncreaseResult_(10.0f, code, 0, 0, 0, ext);
+    }
   }
   // A result-tree node of `key` under a plain top node, selected without the
   // reaction; the stand-ins forget what came before.
@@ -81,23 +97,23 @@ TEST_F(NodeSelection, ResultModeRows) {
        2,
        false,
        {"SelectView(1)", "EnabledResultTools(true)", "FillGridValues(0, 2, 1, -1)",
-        "FillGridResults(2, 1, 0, 2, -1)", "FillView(false, 1, 0, 2, -1)"}},
+        "FillView(false, 1, 0, 2, -1)"}},
       {"RI_1#3#7",
        2,
        false,
        {"SelectView(1)", "EnabledResultTools(true)", "FillGridValues(0, 2, 16, 1)",
-        "FillGridResults(2, 16, 0, 2, 1)", "FillView(false, 16, 0, 2, 1)"}},
+        "FillView(false, 16, 0, 2, 1)"}},
       {"HC_1#3#2",
        2,
        true,
        {"SelectView(1)", "EnabledResultTools(true)", "FillGridValues(0, 2, 32, 2)",
-        "FillGridResults(2, 32, 0, 2, 2)", "FillView(true, 32, 0, 2, 2)"}},
+        "FillView(true, 32, 0, 2, 2)"}},
       {"LU_1#2", 4, false, {"ClearProperties()"}},
       {"IL_1#2", 3, false, {}},
       {"PRJ",
        2,
        false,
-       {"FillProjectProperties(2)", "FillSummary()", "SelectView(3)", "EnabledResultTools(false)"}},
+       {"FillSummary()", "SelectView(3)", "EnabledResultTools(false)"}},
       {"GRIDSORROADDETAIL", 3, false, {"FillCollectionProperties"}},
       {"GENERAL", 3, false, {"ClearProperties()"}},
   };
@@ -112,6 +128,13 @@ TEST_F(NodeSelection, ResultModeRows) {
       EXPECT_EQ(host.properties().Model().Row(1).Key, "COUNT");
     } else {
       EXPECT_EQ(host.later.calls, c.calls);
+    }
+    // The result rows of the grid, the project sheet of the project.
+    if (c.calls.contains("FillSummary()")) {
+      EXPECT_TRUE(host.properties().SearchIndex("SHORT").ok());
+    }
+    if (c.calls.contains("EnabledResultTools(true)")) {
+      EXPECT_EQ(host.properties().Model().Row(0).Key, "SUMMARY");
     }
     EXPECT_TRUE(host.cad.calls.isEmpty());
   }

@@ -1,0 +1,44 @@
+// The project life cycle as the main window calls it: opening, saving and
+// closing projects, the CAD drawing exports and attachments, the conversion of
+// a solution and the solutions printout. Each member runs a plain stand-in
+// (StandInLifeCycle) until the headless life-cycle controller is plugged in;
+// each reports its own failures.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace varizove {
+
+class vedEdiradur;
+
+struct LifeCycle {
+  // The New/Open dialog (hvOpen), the New choices offered when `offerNew`.
+  std::function<void(vedEdiradur&, bool offerNew)> NewOrOpenProject;
+  std::function<void(vedEdiradur&, const QString& fileName)> OpenProjectFile;
+  // Asks to save a changed project or search; whether closing may go on.
+  std::function<bool(vedEdiradur&)> AskSaveChanges;
+  // The solution of the solutions list's active row becomes a standard road project.
+  std::function<void(vedEdiradur&)> BatchToQuick;
+  // Whether the project was saved.
+  std::function<bool(vedEdiradur&)> SaveProject;
+  std::function<bool(vedEdiradur&, const QString& fileName)> SaveProjectAs;
+  // Offers to save, closes the project and returns to mode 0.
+  std::function<void(vedEdiradur&)> CloseProject;
+  // The CAD view to a DWG or DXF file.
+  std::function<void(vedEdiradur&)> ExportCADFile;
+  // The drawing chosen and opened in the CAD view; empty when none was.
+  std::function<QString(vedEdiradur&)> AttachCADFile;
+  // Closes the attached drawing in the CAD view.
+  std::function<void(vedEdiradur&)> DettachCADFile;
+  // The solutions list to the printer (0) or a PDF file (1).
+  std::function<void(vedEdiradur&, int output)> PrintSolutions;
+};
+
+// The stand-ins: no dialog, nothing opened, saved or converted, no drawing
+// attached; the save question asked of a changed project (Yes and No go on,
+// Cancel stops).
+LifeCycle StandInLifeCycle();
+
+}  // namespace varizove

@@ -1,0 +1,348 @@
+// The main window's application modes: the five switches, the validation
+// before a calculation, the solutions tool set and the tools that depend on
+// the project kind and on the result view.
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <exception>
+
+#include "engine/hvcompute.h"
+#include "engine/project/extras.h"
+#include "platform/widgets/small_controls.h"
+#include "engine/project/project.h"
+#include "engine/standards/standard_batch.h"
+#include "engine/standards/standard_project.h"
+#include "varizove/mainwindow/engine_sinks.h"
+#include "varizove/mainwindow/frm_status.h"
+#include "varizove/mainwindow/input_hold.h"
+#include "varizove/mainwindow/ved_ediradur.h"
+#include "varizove/report/frm_generate_report.h"
+#include "varizove/services/app_state.h"
+#include "varizove/services/engine_error_text.h"
+#include "varizove/services/entry_guard.h"
+#include "varizove/services/status_messages.h"
+
+namespace varizove {
+
+using mdlGlobal::ThrowIfFailed;
+using mdlGlobal::ValueOrThrow;
+
+namespace {
+
+void ProcessMessages() { QCoreApplication::processEvents(); }
+
+// The text a failure shows: the engine's text of a refusal, else its own words.
+QString FailureText(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const mdlGlobal::StatusError& error) {
+    return error.Text();
+  } catch (const std::exception& error) {
+    return QString::fromLocal8Bit(error.what());
+  } catch (...) {
+    return mdlGlobal::EngineErrorText(hv::Status(hv::Code::E_FAIL));
+  }
+}
+
+void ShowError(const QString& text) { mdlGlobal::ShowMessage(text, mdlGlobal::kError); }
+
+// The calculation of a mode switch, answered by the progress window, whose
+// Cancel stops it; whether the user cancelled.
+struct CalculationRun {
+  bool cancelled = false;
+  hv::Status status;
+};
+
+}  // namespace
+
+// Tables ---------------------------------------------------------------------------------------
+
+ProjectKind vedEdiradur::CurrentProjectKind() const {
+  ProjectKind kind;
+  if (!masterProject) return kind;
+  kind.standard = masterProject->IsAStandard();
+  if (kind.standard) {
+    if (const auto attached = masterProject->Standard(); attached.ok())
+      if (const auto road = std::dynamic_pointer_cast<hv::StandardProject>(*attached)) kind.arrangement = road->Arrangement();
+  }
+  if (const auto extras = masterProject->Extras()) kind.drawings = extras->Count();
+  kind.configurations = masterProject->Configurations()->Count();
+  kind.stdSelected = IsNodeSelected(QStringLiteral("STD"));
+  return kind;
+}
+
+void vedEdiradur::ApplyTools(const std::vector<ToolState>& states) {
+  for (const ToolState& state : states) {
+    switch (state.what) {
+      case ToolProp::Enabled: ToolEnabled(state.name, state.value); break;
+      case ToolProp::Checked: ToolChecked(state.name, state.value); break;
+      case ToolProp::Visible: ToolVisible(state.name, state.value); break;
+      case ToolProp::Band: ToolbarVisible(state.name, state.value); break;
+    }
+  }
+}
+
+void vedEdiradur::ActivateFullControl() {
+  ApplyTools(FullControlTools(CurrentProjectKind()));
+  RefreshToolbar();
+}
+
+void vedEdiradur::EnabledResultTools(bool Enabled) {
+  ResultView view = ResultView::None;
+  if (ToolChecked(QStringLiteral("ID_ViewGrid")))
+    view = ResultView::Grid;
+  else if (ToolChecked(QStringLiteral("ID_ViewShading")))
+    view = ResultView::Shading;
+  else if (ToolChecked(QStringLiteral("ID_ViewIsoCurves")))
+    view = ResultView::IsoCurves;
+  ApplyTools(ResultTools(Enabled, view));
+}
+
+void vedEdiradur::ModeSolutions(bool Active) {
+  bool upToDate = false;
+  ProjectKind kind;
+  mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Silent, [&] {
+    upToDate = masterBatch && !masterBatch->Recalculate();
+    kind = CurrentProjectKind();
+  });
+  // Every step goes on after a failing one.
+  for (const ToolState& state : SolutionsTools(Active, ChildActive(design), upToDate, kind))
+    mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Silent, [&] { ApplyTools({state}); });
+  mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Silent, [&] { RefreshToolbar(); });
+}
+
+bool vedEdiradur::ConfirmValidation() {
+  if (!masterProject) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_POINTER));
+  return ValueOrThrow(ConfirmProjectValidation(*masterProject, this));
+}
+
+// Windows ---------------------------------------------------------------------------------------
+
+void vedEdiradur::ShowChild(QWidget* child, bool visible) {
+  if (!child) return;
+  QWidget* frame = child;
+  for (QMdiSubWindow* sub : mdiArea_->subWindowList())
+    if (sub->widget() == child) frame = sub;
+  frame->setVisible(visible);
+  if (!visible) return;
+  child->show();
+  // A window shown for the first time fills the document area.
+  if (frame != child && !frame->property("hvPlaced").toBool()) {
+    frame->setProperty("hvPlaced", true);
+    if (!(frame->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+      frame->setGeometry(mdiArea_->viewport()->rect());
+  }
+}
+
+bool vedEdiradur::ChildActive(QWidget* child) const {
+  const QMdiSubWindow* active = mdiArea_->activeSubWindow();
+  return child && active && active->widget() == child;
+}
+
+void vedEdiradur::LeaveMode(std::int32_t target) {
+  const std::int32_t current = mdlGlobal::ApplicationMode();
+  const bool calculating = target == kModeResult || target == kModeReport || target == kModeCADResult;
+  auto hide = [&](QWidget* child) {
+    ShowChild(child, false);
+    ProcessMessages();
+  };
+  if (masterBatch && calculating) hide(solutions);
+  if (current != target) {
+    switch (current) {
+      case kModeDesign: hide(design); break;
+      case kModeResult: hide(result); break;
+      case kModeReport:
+        if (report) report->DeleteReport();
+        hide(report);
+        break;
+      case kModeCADResult:
+        if (target != kModeNone && CADlnk) CADlnk->RemoveResult();
+        hide(design);
+        break;
+      default: break;
+    }
+  }
+  if (masterBatch && target == kModeNone) hide(solutions);
+}
+
+// Switches --------------------------------------------------------------------------------------
+
+void vedEdiradur::ModeUndefined() {
+  LeaveMode(kModeNone);
+  mdlGlobal::ApplicationMode() = kModeNone;
+  ApplyTools(ModeTools(kModeNone, CurrentProjectKind()));
+  RefreshToolbar();
+}
+
+void vedEdiradur::ModeDesign(bool RedrawAll, bool ShowSolutionOnTop) {
+  if (!RedrawAll && mdlGlobal::ApplicationMode() == kModeDesign) return;
+  // Leaving the old mode, the tools and the tree: a failure ends the switch silently.
+  const bool ready = mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Silent, [&] {
+    ProcessMessages();
+    LeaveMode(kModeDesign);
+    if (CADlnk) CADlnk->ShowGrids(true);
+    mdlGlobal::ApplicationMode() = kModeDesign;
+    ApplyTools(ModeTools(kModeDesign, CurrentProjectKind()));
+    RefreshToolbar();
+    FillDesignHierarchy(masterProject, ShowSolutionOnTop, true);
+  });
+  if (!ready) return;
+  // The windows: each step goes on after a failing one.
+  auto step = [](const auto& work) { mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Silent, work); };
+  auto focus = [&](QWidget* child) {
+    if (!child) return;
+    child->setEnabled(true);
+    for (QMdiSubWindow* sub : mdiArea_->subWindowList())
+      if (sub->widget() == child) mdiArea_->setActiveSubWindow(sub);
+    child->setFocus();
+  };
+  step([&] {
+    if (design) design->UserActivate = false;
+  });
+  step([&] { ShowChild(design, true); });
+  step([&] { ProcessMessages(); });
+  step([&] {
+    if (design) design->UserActivate = true;
+  });
+  step([&] {
+    if (design) design->ChangeHelpID(kModeDesign);
+  });
+  if (masterBatch) {
+    step([&] { ShowChild(solutions, true); });
+    step([&] { ProcessMessages(); });
+    if (ShowSolutionOnTop) {
+      step([&] { focus(solutions); });
+      step([&] { ModeSolutions(true); });
+    } else {
+      step([&] { focus(design); });
+    }
+  } else {
+    step([&] { ShowChild(solutions, false); });
+    step([&] { focus(design); });
+  }
+  step([&] { ProcessMessages(); });
+}
+
+template <class Switch>
+void vedEdiradur::Calculating(std::int32_t target, int progressText, bool progressFirst, const Switch& switchMode) {
+  if (mdlGlobal::ApplicationMode() == target) return;
+  const bool always = target == kModeResult;
+  try {
+    if (!masterProject) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_POINTER));
+    if ((always || masterProject->Recalculate()) && !ConfirmValidation()) return;
+  } catch (...) {
+    // An engine refusal while validating is shown; the mode stays.
+    ShowError(FailureText(std::current_exception()));
+    return;
+  }
+  // The messages the calculation lets run reach only the progress window.
+  std::unique_ptr<frmStatus> status(NewStatusWindow());
+  InputHold hold(*this, {status.get()});
+  std::optional<mdlGlobal::WaitCursor> hourglass;
+  if (!progressFirst) hourglass.emplace();
+  mdlGlobal::ShowMessage(mdlGlobal::UIText(progressText), mdlGlobal::kProgress);
+  if (progressFirst) hourglass.emplace();
+
+  AbortCalculation = false;
+  status->show();
+  const auto sink = std::make_shared<CalculationProgressSink>(status.get(), AbortCalculation);
+  const std::uint32_t cookie = masterProject->Events().Advise(sink);
+  const hv::Status calculated = masterProject->Calculate();
+  (void)masterProject->Events().Unadvise(cookie);
+  status->hide();
+  if (AbortCalculation) {
+    // The user stopped it: the results stay as the engine leaves them.
+    hourglass.reset();
+    mdlGlobal::ShowMessage(QString(), mdlGlobal::kClear);
+    ModeDesign(false, false);
+    return;
+  }
+  if (calculated.failed()) {
+    hourglass.reset();
+    if (target == kModeReport) processReport = false;
+    if (target == kModeResult) ModeDesign(false, false);
+    ShowError(mdlGlobal::EngineErrorText(calculated));
+    return;
+  }
+  try {
+    switchMode();
+  } catch (...) {
+    const std::exception_ptr failure = std::current_exception();
+    hourglass.reset();
+    if (target == kModeReport) processReport = false;
+    mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Silent, [&] { ModeDesign(false, false); });
+    if (target == kModeCADResult)
+      ShowError(mdlGlobal::UIText(6100));
+    else if (target == kModeReport)
+      ShowError(mdlGlobal::UIText(6105));
+    else
+      ShowError(FailureText(failure));
+    return;
+  }
+  hourglass.reset();
+  mdlGlobal::ShowMessage(QString(), mdlGlobal::kClear);
+}
+
+void vedEdiradur::ModeResult() {
+  Calculating(kModeResult, 8002, false, [this] {
+    LeaveMode(kModeResult);
+    mdlGlobal::ApplicationMode() = kModeResult;
+    ApplyTools(ModeTools(kModeResult, CurrentProjectKind()));
+    RefreshToolbar();
+    EnabledResultTools(false);
+    if (!panes_) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_POINTER));
+    panes_->FillResultHierarchy(masterProject);
+    ProcessMessages();
+    ShowChild(result, true);
+    result->setFocus();
+    result->pnlResult()->hide();
+    result->pnlGrid()->hide();
+  });
+}
+
+void vedEdiradur::ModeCADResult() {
+  Calculating(kModeCADResult, 8003, true, [this] {
+    LeaveMode(kModeCADResult);
+    if (CADlnk) CADlnk->ShowGrids(false);
+    mdlGlobal::ApplicationMode() = kModeCADResult;
+    ApplyTools(ModeTools(kModeCADResult, CurrentProjectKind()));
+    EnabledResultTools(false);
+    RefreshToolbar();
+    if (!panes_ || !CADlnk) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_POINTER));
+    panes_->FillCADResultHierarchy(masterProject);
+    CADlnk->GenerateResult(masterProject);
+    CADlnk->RefreshResult(hosts_, masterProject,
+                          ToolChecked(QStringLiteral("ID_CADValues")) ? std::string_view("V") : std::string_view("I"));
+    CADlnk->SelectObject("");
+    ProcessMessages();
+    ShowChild(design, false);
+    ProcessMessages();
+    design->ChangeHelpID(kModeCADResult);
+    ShowChild(design, true);
+  });
+}
+
+void vedEdiradur::ModeReport() {
+  Calculating(kModeReport, 8001, true, [this] {
+    LeaveMode(kModeReport);
+    mdlGlobal::ApplicationMode() = kModeReport;
+    UpdatePages(0, 0, false);
+    ApplyTools(ModeTools(kModeReport, CurrentProjectKind()));
+    if (!panes_ || !report) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_POINTER));
+    const std::int32_t chosen = ToolComboListIndex(QStringLiteral("ID_General"), QStringLiteral("ID_Template"));
+    const hv::lifecycle::Template* t = ValueOrThrow(rptTemplates->Item(std::max(chosen, 0)));
+    panes_->FillReportHierarchy(masterProject, *t);
+    // The report window fills the client area unless the user minimised or maximised it.
+    QWidget* frame = report->parentWidget() ? report->parentWidget() : report.data();
+    if (!(frame->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+      frame->setGeometry(mdiArea_->viewport()->rect());
+    ShowChild(report, true);
+    ResetZoom();
+    if (!hv::reports::frmGenerateReport::Run(*report, *this))
+      throw mdlGlobal::StatusError(hv::Status(hv::Code::E_FAIL));
+    report->setFocus();
+  });
+}
+
+}  // namespace varizove

@@ -1,0 +1,179 @@
+// The main window's answers to its design window, CAD link, panes and sheets.
+#include "varizove/mainwindow/window_hosts.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "engine/project/project.h"
+#include "selection/fixture_manager.h"
+#include "varizove/mainwindow/ved_ediradur.h"
+#include "varizove/services/app_state.h"
+#include "varizove/services/entry_guard.h"
+#include "varizove/services/help.h"
+#include "varizove/services/status_messages.h"
+
+namespace varizove {
+
+namespace {
+
+[[noreturn]] void Missing(const char* what) {
+  throw mdlGlobal::StatusError(hv::Status(hv::Code::E_POINTER), QString::fromLatin1(what));
+}
+
+}  // namespace
+
+bool WindowHosts::PickMode() const { return w_.design && w_.design->PickMode(); }
+std::int32_t WindowHosts::ApplicationMode() const { return mdlGlobal::ApplicationMode(); }
+bool WindowHosts::IsNodeChecked(const QString& key) const { return w_.IsNodeChecked(key); }
+std::shared_ptr<hv::Project> WindowHosts::masterProject() const { return w_.masterProject; }
+bool WindowHosts::Smoothing() const { return w_.Smoothing; }
+
+QString WindowHosts::FindNode(const QString& key) {
+  if (!w_.panes_) return {};
+  return w_.panes_->Tree().Valid(w_.panes_->FindNode(key)) ? key : QString();
+}
+
+void WindowHosts::SelectNode(bool activate, const QString& node) {
+  if (!w_.panes_ || node.isEmpty()) return;
+  const hv::widgets::NodeRef found = w_.panes_->FindNode(node);
+  if (w_.panes_->Tree().Valid(found)) w_.panes_->SelectNode(activate, found);
+}
+
+void WindowHosts::BatchToQuick() { w_.lifeCycle.BatchToQuick(w_); }
+
+void WindowHosts::ShowMessage(const QString& text, int kind) { mdlGlobal::ShowMessage(text, kind); }
+QString WindowHosts::Text(std::int32_t id) { return mdlGlobal::UIText(id); }
+int WindowHosts::ApplicationMode() { return mdlGlobal::ApplicationMode(); }
+
+QString WindowHosts::SelectedNodeText() {
+  hv::widgets::TreeModel& tree = Tree();
+  return tree.Valid(tree.SelectedNode()) ? tree.Text(tree.SelectedNode()) : QString();
+}
+
+hv::Status WindowHosts::SetSelectedNodeText(const QString& text) {
+  hv::widgets::TreeModel& tree = Tree();
+  if (!tree.Valid(tree.SelectedNode())) return hv::Status(hv::Code::E_FAIL);
+  tree.SetText(tree.SelectedNode(), text);
+  return {};
+}
+
+hv::widgets::TreeModel& WindowHosts::Tree() {
+  if (!w_.hierarchy) Missing("No project tree");
+  return w_.hierarchy->lstHierarchy().Model();
+}
+
+void WindowHosts::SelectNode(bool activateForm) {
+  if (w_.panes_) w_.panes_->SelectNode(activateForm, {});
+}
+
+const hv::selection::hvFixtureManager& WindowHosts::FixtureManager() {
+  if (!w_.FixtureManager) Missing("No catalogue");
+  return *w_.FixtureManager;
+}
+
+mdlSheet::SheetGrid& WindowHosts::Properties() {
+  if (!w_.propertyGrid_) Missing("No properties pane");
+  return *w_.propertyGrid_;
+}
+
+std::shared_ptr<hv::Project> WindowHosts::masterProject() { return w_.masterProject; }
+std::shared_ptr<hv::StandardBatch> WindowHosts::masterBatch() { return w_.masterBatch; }
+
+mdlTree::TreeCad& WindowHosts::CADlnk() {
+  if (!w_.treeCad_) Missing("No CAD link");
+  return *w_.treeCad_;
+}
+
+mdlTree::PaneStandIns& WindowHosts::StandIns() { return *w_.paneStandIns; }
+bool WindowHosts::ToolChecked(const QString& id) { return w_.ToolChecked(id); }
+void WindowHosts::ToolEnabled(const QString& id, bool value) { w_.ToolEnabled(id, value); }
+void WindowHosts::RefreshToolbar() { w_.RefreshToolbar(); }
+
+void WindowHosts::ToFront(mdlTree::ChildWindow window) {
+  QWidget* child = window == mdlTree::ChildWindow::Design ? static_cast<QWidget*>(w_.design.data())
+                                                          : static_cast<QWidget*>(w_.solutions.data());
+  if (!child) return;
+  for (QMdiSubWindow* sub : w_.MdiArea().subWindowList()) {
+    if (sub->widget() != child) continue;
+    sub->show();
+    w_.MdiArea().setActiveSubWindow(sub);
+    sub->raise();
+  }
+}
+
+void WindowHosts::ProcessMessages() { QCoreApplication::processEvents(); }
+
+void WindowHosts::UserActivate(bool value) {
+  if (w_.design) w_.design->UserActivate = value;
+  if (w_.solutions) w_.solutions->UserActivate = value;
+}
+
+void WindowHosts::FocusTree() {
+  if (w_.hierarchy) w_.hierarchy->lstHierarchy().setFocus();
+}
+
+void WindowHosts::EnableTree(bool value) {
+  if (w_.hierarchy) w_.hierarchy->lstHierarchy().setEnabled(value);
+}
+
+bool WindowHosts::CADMode() { return w_.CADMode; }
+void WindowHosts::PopupHelp(int number) { (void)mdlGlobal::ShowPopupHelp(number); }
+
+void WindowHosts::UpdateInternalAverage() { w_.UpdateInternalAverage(); }
+
+void WindowHosts::Limits(float xMin, float yMin, float xMax, float yMax) {
+  if (w_.CADlnk) w_.CADlnk->Limits(xMin, yMin, xMax, yMax);
+}
+
+// The sheets work on the current project: the tree and the drawing show that one.
+void WindowHosts::FillDesignHierarchy(hv::Project& project, bool SelectBatch, bool SelectSTD) {
+  if (w_.masterProject.get() != &project) Missing("Not the current project");
+  w_.FillDesignHierarchy(w_.masterProject, SelectBatch, SelectSTD);
+}
+
+void WindowHosts::UpdateProject(hv::Project& project, std::int32_t iCfg, bool all, std::int32_t iGrid) {
+  if (w_.masterProject.get() != &project) Missing("Not the current project");
+  if (w_.CADlnk) w_.CADlnk->UpdateProject(w_.masterProject, iCfg, all, iGrid);
+}
+
+bool WindowHosts::ViewSR() { return w_.ViewSR; }
+
+mdlGlobal::AppSettings& WindowHosts::Members() { return w_; }
+
+const hv::lifecycle::Templates& WindowHosts::rptTemplates() const {
+  if (!w_.rptTemplates) Missing("No templates");
+  return *w_.rptTemplates;
+}
+
+void WindowHosts::rptTemplates(std::unique_ptr<hv::lifecycle::Templates> templates) {
+  w_.rptTemplates = std::move(templates);
+}
+
+void WindowHosts::FillTemplates() {
+  if (w_.rptTemplates) w_.FillTemplates(*w_.rptTemplates);
+}
+
+void WindowHosts::ToolChecked(const QString& ID, bool value) { w_.ToolChecked(ID, value); }
+
+const hv::selection::hvFixtureManager* WindowHosts::FixtureManager() const { return w_.FixtureManager.get(); }
+
+void WindowPaneStandIns::ModeSolutions(bool on) { w_.ModeSolutions(on); }
+void WindowPaneStandIns::EnabledResultTools(bool on) { w_.EnabledResultTools(on); }
+
+void WindowPaneStandIns::FillSummary(hv::Project& project) {
+  if (w_.result) w_.result->FillSummary(project);
+}
+void WindowPaneStandIns::SelectView(int panel) {
+  if (w_.result) w_.result->SelectView(panel);
+}
+void WindowPaneStandIns::FillGridValues(hv::Project& project, std::int32_t indexConfiguration,
+                                        std::int32_t indexGrid, std::int32_t code, std::int32_t indexExt) {
+  if (w_.result) w_.result->FillGridValues(project, indexConfiguration, indexGrid, code, indexExt);
+}
+void WindowPaneStandIns::FillView(bool JusteUpadteDec, hv::Project& project, std::int32_t code,
+                                  std::int32_t indexConfiguration, std::int32_t indexGrid, std::int32_t indexExt) {
+  if (w_.result) w_.result->FillView(JusteUpadteDec, project, code, indexConfiguration, indexGrid, indexExt);
+}
+
+}  // namespace varizove
