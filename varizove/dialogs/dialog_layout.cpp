@@ -1,7 +1,10 @@
 #include "varizove/dialogs/dialog_layout.h"
 
+#include <QComboBox>
 #include <QFont>
+#include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
 
 #include "varizove/services/app_state.h"
 
@@ -20,6 +23,28 @@ QLabel* Title(QWidget* parent, std::int32_t id, const char* design, bool bold) {
   title->setFont(font);
   return title;
 }
+
+void FieldRow(QGridLayout& grid, int row, QLabel* label, QWidget* field, const QString& unit) {
+  grid.addWidget(label, row, 0);
+  grid.addWidget(field, row, 1);
+  if (!unit.isEmpty()) grid.addWidget(new QLabel(unit, label->parentWidget()), row, 2);
+}
+
+QPushButton* Button(QWidget* parent, const QString& caption, const QString& tip) {
+  auto* button = new QPushButton(caption, parent);
+  button->setAutoDefault(false);
+  button->setToolTip(tip);
+  return button;
+}
+
+QComboBox* TypeList(QWidget* parent, std::initializer_list<std::pair<std::int32_t, const char*>> texts) {
+  auto* list = new QComboBox(parent);
+  for (const auto& [id, design] : texts) list->addItem(Caption(id, design));
+  list->setCurrentIndex(-1);
+  return list;
+}
+
+QString PickPlusCaption() { return Caption(58, "Pick") + QStringLiteral(" +"); }
 
 double Decimals3(float value) { return QString::number(double(value), 'f', 3).toDouble(); }
 
