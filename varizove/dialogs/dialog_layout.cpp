@@ -44,6 +44,13 @@ QComboBox* TypeList(QWidget* parent, std::initializer_list<std::pair<std::int32_
   return list;
 }
 
+QWidget* Section(QWidget* parent, QLayout* layout) {
+  auto* section = new QWidget(parent);
+  layout->setContentsMargins(0, 0, 0, 0);
+  section->setLayout(layout);
+  return section;
+}
+
 QString PickPlusCaption() { return Caption(58, "Pick") + QStringLiteral(" +"); }
 
 double Decimals3(float value) { return QString::number(double(value), 'f', 3).toDouble(); }

@@ -14,6 +14,7 @@
 class QComboBox;
 class QGridLayout;
 class QLabel;
+class QLayout;
 class QPushButton;
 class QWidget;
 
@@ -32,6 +33,9 @@ QPushButton* Button(QWidget* parent, const QString& caption, const QString& tip 
 // A drop-down list of the texts in this order (the position is the value),
 // none selected.
 QComboBox* TypeList(QWidget* parent, std::initializer_list<std::pair<std::int32_t, const char*>> texts);
+// A section of a window that shows and hides as one: `layout` without
+// margins in a widget of `parent`.
+QWidget* Section(QWidget* parent, QLayout* layout);
 // "Pick" followed by " +".
 QString PickPlusCaption();
 // A picked single as its text with three decimals reads: 12.3456 gives 12.346.

@@ -16,17 +16,6 @@
 
 namespace varizove {
 
-namespace {
-
-QWidget* Section(QWidget* parent, QLayout* layout) {
-  auto* section = new QWidget(parent);
-  layout->setContentsMargins(0, 0, 0, 0);
-  section->setLayout(layout);
-  return section;
-}
-
-}  // namespace
-
 FrmObstructProperties::FrmObstructProperties(QWidget* owner) : ObjectDialogOf(ObjectFamily::Obstruct, owner) {
   TakeCommonFields();
   layout()->setSizeConstraint(QLayout::SetFixedSize);

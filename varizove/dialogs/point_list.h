@@ -75,7 +75,9 @@ class PointList {
     const auto points = Points();
     mdlGlobal::ThrowIfFailed(copy.RemoveAllPositions());
     for (const auto& [x, y] : points) mdlGlobal::ThrowIfFailed(copy.AddPosition(-1, x, y));
-    if (closedRule_) mdlGlobal::ThrowIfFailed(copy.Closed(closed_));
+    if constexpr (requires { copy.Closed(true); }) {
+      if (closedRule_) mdlGlobal::ThrowIfFailed(copy.Closed(closed_));
+    }
   }
 
   // Runs after every change of the entries, the selection or the Closed box.
