@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 
 #include "varizove/services/app_state.h"
@@ -49,6 +50,14 @@ QWidget* Section(QWidget* parent, QLayout* layout) {
   layout->setContentsMargins(0, 0, 0, 0);
   section->setLayout(layout);
   return section;
+}
+
+void FitToSections(QWidget& window) {
+  // The layouts of a window not yet shown keep the sizes of its sections
+  // from before; they are asked again.
+  for (QWidget* child : window.findChildren<QWidget*>()) child->updateGeometry();
+  if (window.layout()) window.layout()->activate();
+  window.adjustSize();
 }
 
 QString PickPlusCaption() { return Caption(58, "Pick") + QStringLiteral(" +"); }

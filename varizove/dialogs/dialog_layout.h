@@ -36,6 +36,9 @@ QComboBox* TypeList(QWidget* parent, std::initializer_list<std::pair<std::int32_
 // A section of a window that shows and hides as one: `layout` without
 // margins in a widget of `parent`.
 QWidget* Section(QWidget* parent, QLayout* layout);
+// After sections were shown or hidden: the window ends under its last
+// visible section at once, not at the next pass of the event loop.
+void FitToSections(QWidget& window);
 // "Pick" followed by " +".
 QString PickPlusCaption();
 // A picked single as its text with three decimals reads: 12.3456 gives 12.346.

@@ -166,6 +166,7 @@ void FrmMaskProperties::TypeChanged(int b) {
   pictureKey_ = QString(QLatin1Char(kTypeLetters[SelectedType(0)])) + QLatin1Char(kTypeLetters[SelectedType(1)]);
   const QPixmap picture = MaskPicture(pictureKey_);
   for (Block& block : blocks) block.imgMask->setPixmap(picture);
+  FitToSections(*this);
 }
 
 void FrmMaskProperties::ArrangeSections(int b, int type) {

@@ -127,6 +127,7 @@ void FrmObstructProperties::TypeChanged(int type) {
     SetControlHelp(cmdPickPlus, box ? 207 : 212);
   }
   SetHelpContextId(box ? 31100 : curtain ? 31200 : 31000);
+  FitToSections(*this);
 }
 
 void FrmObstructProperties::ReadFields(const hv::Obstruct& obstruct) {
