@@ -507,19 +507,25 @@ TEST_F(GridDialogTest, DirectionsDialogRunsModallyWhileTheGridDialogStandsAside)
   auto dialog = Open(2);
   dialog->Model().chkCalculation[4].Set(true);
   bool returned = false;
-  QTimer::singleShot(20, dialog.get(), [&] { dialog->cmdDirections->click(); });
-  QTimer::singleShot(60, dialog.get(), [&] {
-    auto* directions = qobject_cast<varizove::FrmDirections*>(QApplication::activeModalWidget());
-    ASSERT_NE(directions, nullptr);
-    EXPECT_FALSE(dialog->isVisible());
-    directions->txtDirection.Write(90);
-    directions->Add();
-    directions->cmdOk->click();
-  });
-  QTimer::singleShot(100, dialog.get(), [&] {
+  // Each step is queued by the one before, so that a loaded machine cannot
+  // run them out of order: the directions step runs inside the directions
+  // dialog's loop, the closing step back in the grid dialog's.
+  const auto closeGrid = [&] {
     EXPECT_FALSE(returned);
     EXPECT_TRUE(dialog->isVisible());
     dialog->cmdCancel->click();
+  };
+  QTimer::singleShot(0, dialog.get(), [&] {
+    QTimer::singleShot(0, dialog.get(), [&] {
+      auto* directions = qobject_cast<varizove::FrmDirections*>(QApplication::activeModalWidget());
+      ASSERT_NE(directions, nullptr);
+      EXPECT_FALSE(dialog->isVisible());
+      directions->txtDirection.Write(90);
+      directions->Add();
+      directions->cmdOk->click();
+      QTimer::singleShot(0, dialog.get(), closeGrid);
+    });
+    dialog->cmdDirections->click();
   });
   EXPECT_EQ(varizove::ShowModal(*dialog), QDialog::Rejected);
   returned = true;
