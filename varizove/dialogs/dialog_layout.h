@@ -6,10 +6,16 @@
 #include <QString>
 
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 
 #include "varizove/services/entry_guard.h"
 
+class QComboBox;
+class QGridLayout;
 class QLabel;
+class QLayout;
+class QPushButton;
 class QWidget;
 
 namespace varizove {
@@ -20,6 +26,21 @@ QString Caption(std::int32_t id, const char* design);
 QLabel* Label(QWidget* parent, std::int32_t id, const char* design);
 // A section heading, bold unless it is a sub-heading.
 QLabel* Title(QWidget* parent, std::int32_t id, const char* design, bool bold = true);
+// A row of `grid`: the label, the field and, when given, its unit.
+void FieldRow(QGridLayout& grid, int row, QLabel* label, QWidget* field, const QString& unit = {});
+// A button that Enter does not press, with its tooltip.
+QPushButton* Button(QWidget* parent, const QString& caption, const QString& tip = {});
+// A drop-down list of the texts in this order (the position is the value),
+// none selected.
+QComboBox* TypeList(QWidget* parent, std::initializer_list<std::pair<std::int32_t, const char*>> texts);
+// A section of a window that shows and hides as one: `layout` without
+// margins in a widget of `parent`.
+QWidget* Section(QWidget* parent, QLayout* layout);
+// After sections were shown or hidden: the window ends under its last
+// visible section at once, not at the next pass of the event loop.
+void FitToSections(QWidget& window);
+// "Pick" followed by " +".
+QString PickPlusCaption();
 // A picked single as its text with three decimals reads: 12.3456 gives 12.346.
 double Decimals3(float value);
 

@@ -240,6 +240,8 @@ void ObjectDialog::SetControlHelp(QWidget* control, std::int32_t context) {
   control->installEventFilter(this);
 }
 
+std::int32_t ObjectDialog::ControlHelp(const QWidget* control) { return control->property(kHelpContext).toInt(); }
+
 bool ObjectDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut && (watched == cmdOk || watched == cmdApply)) ButtonLeft();
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {

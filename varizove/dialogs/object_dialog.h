@@ -130,6 +130,8 @@ class ObjectDialog : public QDialog {
   void ButtonLeft();
   // F1 on `control` opens help page `context`.
   void SetControlHelp(QWidget* control, std::int32_t context);
+  // The number F1 opens on `control`; 0 for none.
+  static std::int32_t ControlHelp(const QWidget* control);
   // The colour field's button, or Alt+Down in it.
   void ChooseColour();
 

@@ -1,0 +1,242 @@
+// The obstruction dialog over a real engine obstruction: layouts and help
+// numbers by type, the engine's refusals, the box's picks, the curtain's
+// point list picked and taken from the drawing, and the tree label.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <cmath>
+
+#include "dialog_fixture.h"
+#include "engine/geometry/point3d.h"
+#include "engine/project/obstruct.h"
+#include "platform/widgets/text_field.h"
+#include "support/recording_sink.h"
+#include "tests/support/scripted_presenter.h"
+#include "varizove/dialogs/frm_obstruct_properties.h"
+
+namespace {
+
+using varizove::FrmObstructProperties;
+
+class ObstructDialogTest : public ::testing::Test {
+ protected:
+  ObstructDialogTest() { obstruct = host.project->Obstructs()->Add().value(); }
+  std::unique_ptr<FrmObstructProperties> Open() {
+    auto dialog = std::make_unique<FrmObstructProperties>();
+    dialog->nId->SetValue(obstruct->ID(), -1, -1);
+    return dialog;
+  }
+  void MakeBox() {
+    ASSERT_TRUE(obstruct->Type(hv::hvBoxObstruct).ok());
+    auto start = obstruct->StartPoint().value();
+    ASSERT_TRUE(start->x(1).ok() && start->y(2).ok() && start->z(3).ok());
+    ASSERT_TRUE(obstruct->SizeX(4).ok() && obstruct->SizeY(5).ok() && obstruct->SizeZ(6).ok());
+    ASSERT_TRUE(obstruct->SetRevolving(30, 10, 5).ok());
+  }
+  QString LastStatus() const { return sink.shown.empty() ? QString() : sink.shown.back().first; }
+
+  hvtest::RecordingHost host;
+  hvtest::RecordingSink sink;
+  hv::testing::ScriptedPresenter presenter;
+  std::shared_ptr<hv::Obstruct> obstruct;
+};
+
+TEST_F(ObstructDialogTest, LayoutsAndHelpNumbersFollowTheType) {
+  auto dialog = Open();
+  EXPECT_EQ(dialog->cboType->currentIndex(), 0);
+  EXPECT_TRUE(dialog->secGeometry->isHidden());
+  EXPECT_EQ(dialog->HelpContextId(), 31000);
+  dialog->adjustSize();
+  const int shortHeight = dialog->height();
+
+  struct Case {
+    int type;
+    int form, x, y, pickPlus;
+    const char* tip;
+    const char* startTitle;
+  };
+  for (const Case c : {Case{1, 31100, 31101, 31102, 207, "Pick a rectangle", "Start position"},
+                       Case{2, 31200, 31201, 31202, 212, "Pick a polyline", "Points list"}}) {
+    dialog->cboType->setCurrentIndex(c.type);
+    EXPECT_EQ(dialog->HelpContextId(), c.form);
+    EXPECT_EQ(FrmObstructProperties::ControlHelp(dialog->txtStartField[0]), c.x);
+    EXPECT_EQ(FrmObstructProperties::ControlHelp(dialog->txtStartField[1]), c.y);
+    EXPECT_EQ(FrmObstructProperties::ControlHelp(dialog->cmdPickPlus), c.pickPlus);
+    EXPECT_EQ(dialog->cmdPickPlus->toolTip(), c.tip);
+    EXPECT_EQ(dialog->lblTitleStart->text(), c.startTitle);
+    EXPECT_EQ(dialog->secSize->isHidden(), c.type == 2);
+    EXPECT_EQ(dialog->secZ->isHidden(), c.type == 2);
+    EXPECT_EQ(dialog->secCurtain->isHidden(), c.type == 1);
+    EXPECT_EQ(dialog->cmdPickPlus->isHidden(), false);
+    EXPECT_EQ(dialog->cmdPickPlus->parentWidget(), c.type == 1 ? dialog->secSize : dialog->secCurtain);
+    dialog->adjustSize();
+    EXPECT_GT(dialog->height(), shortHeight);
+  }
+  // Back to Undefined: the short window, the control numbers as the last type set them.
+  dialog->cboType->setCurrentIndex(0);
+  EXPECT_EQ(dialog->HelpContextId(), 31000);
+  EXPECT_EQ(FrmObstructProperties::ControlHelp(dialog->txtStartField[0]), 31201);
+  EXPECT_TRUE(dialog->cmdPickPlus->toolTip().isEmpty());
+  dialog->adjustSize();
+  EXPECT_EQ(dialog->height(), shortHeight);
+}
+
+TEST_F(ObstructDialogTest, ABoxWithoutSizeIsRefusedAndOneHeightIsEnough) {
+  MakeBox();
+  auto dialog = Open();
+  EXPECT_EQ(dialog->txtStart[2].Value(), 3.0);
+  EXPECT_EQ(dialog->txtOrientation[0].Value(), 30.0);
+  for (auto& size : dialog->txtSize) size.Write(0.0);
+  const auto before = hvtest::Stream(*obstruct);
+  dialog->Ok();
+  EXPECT_EQ(LastStatus(), "The size is not defined");
+  EXPECT_EQ(hvtest::Stream(*obstruct), before);
+  EXPECT_EQ(dialog->result(), 0);
+
+  dialog->txtSize[2].Write(2.0);
+  dialog->Ok();
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_EQ(obstruct->SizeZ().value(), 2.0f);
+  EXPECT_EQ(obstruct->SizeX().value(), 0.0f);
+  EXPECT_NEAR(obstruct->Slope().value(), 10.0f, 1e-4);
+}
+
+TEST_F(ObstructDialogTest, ABoxTurnedCurtainWithoutPointsStaysABox) {
+  MakeBox();
+  auto dialog = Open();
+  const auto before = hvtest::Stream(*obstruct);
+  dialog->cboType->setCurrentIndex(hv::hvCurtainObstruct);
+  dialog->Ok();
+  EXPECT_EQ(LastStatus(), "No points defined");
+  EXPECT_EQ(obstruct->Type(), hv::hvBoxObstruct);
+  EXPECT_EQ(hvtest::Stream(*obstruct), before);
+  EXPECT_EQ(dialog->result(), 0);
+
+  // Two points and a height of 0 make a curtain.
+  for (const auto& [x, y] : {std::pair{0.0, 0.0}, {5.0, 0.0}}) {
+    dialog->txtStart[0].Write(x);
+    dialog->txtStart[1].Write(y);
+    dialog->points.Add();
+  }
+  dialog->txtHeight.Write(0.0);
+  dialog->Apply();
+  EXPECT_EQ(obstruct->Type(), hv::hvCurtainObstruct);
+  EXPECT_EQ(obstruct->CountInPolyline().value(), 2);
+  EXPECT_EQ(obstruct->x(1).value(), 5.0f);
+  EXPECT_FALSE(obstruct->Closed().value());
+  EXPECT_EQ(obstruct->SizeZ().value(), 0.0f);
+}
+
+TEST_F(ObstructDialogTest, BoxPicksFillTheirFieldsAndKeepTheRest) {
+  MakeBox();
+  hvtest::PickHost picks;
+  auto dialog = Open();
+  picks.script.Click({10, 5, 0});
+  picks.script.Click({4, 8, 0});
+  dialog->PickPlus();
+  EXPECT_EQ(dialog->txtStart[0].Value(), 4.0);
+  EXPECT_EQ(dialog->txtStart[1].Value(), 5.0);
+  EXPECT_EQ(dialog->txtSize[0].Value(), 6.0);
+  EXPECT_EQ(dialog->txtSize[1].Value(), 3.0);
+  EXPECT_EQ(dialog->txtStart[2].Value(), 3.0);
+  EXPECT_EQ(dialog->txtSize[2].Value(), 6.0);
+  EXPECT_EQ(dialog->txtOrientation[0].Value(), 30.0);
+  EXPECT_EQ(dialog->txtOrientation[2].Value(), 5.0);
+
+  // Pick moves X and Y only.
+  picks.script.Click({-1.5, 2.25, 7});
+  dialog->PickStart();
+  EXPECT_EQ(dialog->txtStart[0].Value(), -1.5);
+  EXPECT_EQ(dialog->txtStart[2].Value(), 3.0);
+
+  // 6.28318 radians from the start point is 359.99981 degrees: a whole turn.
+  picks.script.Click({-1.5 + 10 * std::cos(6.28318), 2.25 + 10 * std::sin(6.28318), 0});
+  dialog->PickAngle();
+  EXPECT_EQ(dialog->txtOrientation[0].Value(), 0.0);
+  EXPECT_NEAR(*dialog->txtOrientation[1].Value(), 10.0, 1e-4);
+  // A right click keeps the angle.
+  dialog->txtOrientation[0].Write(12.0);
+  picks.script.RightClick();
+  dialog->PickAngle();
+  EXPECT_EQ(dialog->txtOrientation[0].Value(), 12.0);
+  EXPECT_EQ(picks.lockDepth, 0);
+}
+
+TEST_F(ObstructDialogTest, CurtainPointsArePickedOrTakenFromTheDrawing) {
+  ASSERT_TRUE(obstruct->Type(hv::hvCurtainObstruct).ok());
+  for (float x : {0.f, 1.f, 2.f}) ASSERT_TRUE(obstruct->AddPosition(-1, x, 0).ok());
+  ASSERT_TRUE(obstruct->Closed(true).ok());
+  hvtest::PickHost picks;
+  auto dialog = Open();
+  EXPECT_EQ(dialog->points.Entries().size(), 3);
+  EXPECT_TRUE(dialog->points.Closed());
+  EXPECT_EQ(dialog->lstPoints->lstPoints->count(), 3);
+
+  // The list's click fills X and Y; Update and Remove follow the selection.
+  EXPECT_FALSE(dialog->lstPoints->cmdRemove->isEnabled());
+  dialog->lstPoints->lstPoints->setCurrentRow(1);
+  EXPECT_EQ(dialog->txtStart[0].Value(), 1.0);
+  EXPECT_TRUE(dialog->lstPoints->cmdRemove->isEnabled());
+
+  // Ended by the right click after one point: the list stays.
+  picks.script.Click({7, 7, 0});
+  picks.script.RightClick();
+  dialog->PickPlus();
+  EXPECT_EQ(dialog->points.Entries().size(), 3);
+
+  // Two points replace the list and open it.
+  picks.script.Click({7, 7, 0});
+  picks.script.Click({9, 7, 0});
+  picks.script.RightClick();
+  dialog->PickPlus();
+  EXPECT_EQ(dialog->points.Entries(), QStringList({"(7.000;7.000)", "(9.000;7.000)"}));
+  EXPECT_FALSE(dialog->lstPoints->chkClosed->isChecked());
+  EXPECT_FALSE(dialog->lstPoints->chkClosed->isEnabled());
+
+  // A drawing polyline, its vertices rounded into the entries.
+  hv::cad::Document& drawing = picks.control.Drawing();
+  drawing.ModelSpace().AddPolyline({{1.23456, 0, 0}, {1.23456, 10, 0}, {-3, 10, 0}});
+  drawing.ModelSpace().AddLine({0, -20, 0}, {5, -20, 0});
+  picks.view.Zoom("E", {}, {});
+  picks.script.Click({2, -20, 0});  // a line: nothing
+  dialog->Select();
+  EXPECT_EQ(dialog->points.Entries().size(), 2);
+  picks.script.Click({1.23456, 5, 0});
+  dialog->Select();
+  EXPECT_EQ(dialog->points.Entries().first(), "(1.235;0.000)");
+  dialog->Ok();
+  EXPECT_EQ(obstruct->CountInPolyline().value(), 3);
+  EXPECT_EQ(obstruct->x(0).value(), 1.235f);
+  EXPECT_EQ(obstruct->y(2).value(), 10.0f);
+}
+
+TEST_F(ObstructDialogTest, UndefinedKeepsTheGeneralFieldsAndIsLabelledByKind) {
+  MakeBox();
+  ASSERT_TRUE(obstruct->Description(u"Wall").ok());
+  auto dialog = Open();
+  dialog->txtDescription->SetText(QString());
+  dialog->chkEnabled->setChecked(false);
+  dialog->cboType->setCurrentIndex(0);
+  dialog->Ok();
+  EXPECT_EQ(obstruct->Type(), hv::hvUndefinedObstruct);
+  EXPECT_FALSE(obstruct->Enabled());
+  EXPECT_TRUE(host.calls.contains(QStringLiteral("Rename Obstruction (%1)").arg(obstruct->ID())));
+}
+
+TEST_F(ObstructDialogTest, SavesPicturesOfBoxAndCurtain) {
+  MakeBox();
+  auto box = Open();
+  hvtest::SavePicture(*box, "obstruct_box.png");
+  box->cboType->setCurrentIndex(hv::hvCurtainObstruct);
+  box->points.Replace({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}});
+  box->txtHeight.Write(2.5);
+  box->adjustSize();
+  hvtest::SavePicture(*box, "obstruct_curtain.png");
+}
+
+}  // namespace

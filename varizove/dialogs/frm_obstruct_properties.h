@@ -1,0 +1,76 @@
+// The obstruction dialog: type, general fields, and the geometry of a box
+// (start point, three sizes, three angles) or of a curtain (a point list,
+// open or closed, with a height), typed or picked in the design view.
+#pragma once
+
+#include <array>
+
+#include "engine/project/obstruct.h"
+#include "varizove/dialogs/field_controller.h"
+#include "varizove/dialogs/object_dialog.h"
+#include "varizove/dialogs/point_list.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+
+namespace varizove {
+
+class FrmObstructProperties : public ObjectDialogOf<hv::Obstruct> {
+  Q_OBJECT
+
+ public:
+  explicit FrmObstructProperties(QWidget* owner = nullptr);
+  ~FrmObstructProperties() override;
+
+  // The type list's change: tooltip of "Pick +", sections, help numbers.
+  void TypeChanged(int type);
+
+  void PickStart();
+  // A box's window, or a curtain's polyline.
+  void PickPlus();
+  // A curtain's polyline taken from the drawing.
+  void Select();
+  // The box's rotation turned in the design view.
+  void PickAngle();
+
+  QComboBox* cboType = nullptr;
+  QCheckBox* chkEnabled = nullptr;
+  // X, Y, Z; for a curtain X and Y are the point being edited.
+  std::array<NumberFieldState, 3> txtStart{NumberFieldState{{-1000000, 1000000, 3, true}},
+                                           NumberFieldState{{-1000000, 1000000, 3, true}},
+                                           NumberFieldState{{-1000000, 1000000, 3, true}}};
+  std::array<NumberFieldState, 3> txtSize{NumberFieldState{{0, 1000000, 3, true}}, NumberFieldState{{0, 1000000, 3, true}},
+                                          NumberFieldState{{0, 1000000, 3, true}}};
+  // Rotation, Tilt, Banking.
+  std::array<NumberFieldState, 3> txtOrientation{NumberFieldState{{-360, 360, 3, true}},
+                                                 NumberFieldState{{-360, 360, 3, true}},
+                                                 NumberFieldState{{-360, 360, 3, true}}};
+  NumberFieldState txtHeight{{0, 1000000, 3, true}};
+  PointList points{txtStart[0], txtStart[1], true};
+
+  QLabel* lblTitleStart = nullptr;
+  QPushButton* cmdPickStart = nullptr;
+  QPushButton* cmdPickPlus = nullptr;
+  QPushButton* cmdPickAngle = nullptr;
+  QPushButton* cmdSelect = nullptr;
+  std::array<QWidget*, 3> txtStartField{};
+  // The geometry as a whole, the Z row, the box's sizes and angles, the
+  // curtain's list block.
+  QWidget* secGeometry = nullptr;
+  QWidget* secZ = nullptr;
+  QWidget* secSize = nullptr;
+  QWidget* secOrientation = nullptr;
+  QWidget* secCurtain = nullptr;
+  std::unique_ptr<PointListView> lstPoints;
+
+ protected:
+  void ReadFields(const hv::Obstruct& obstruct) override;
+  void WriteFields(hv::Obstruct& copy) override;
+};
+
+// "ID_AddObstruct2", "ID_PropertiesObstruct" and the obstruction node's double
+// click: the dialog on obstruction `id`, shown modally over `owner`.
+int ShowObstructProperties(std::int32_t id, QWidget* owner = nullptr);
+
+}  // namespace varizove
