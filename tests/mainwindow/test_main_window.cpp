@@ -512,6 +512,17 @@ TEST_F(MainWindowTest, TheReportWindowReportsTheCurrentProjectAndSetsThePageCoun
   EXPECT_FALSE(w.report->vwReport().ReportSource());
 }
 
+// The report's CAD pictures borrow the design window's own view: what the
+// report reads of it is what the view shows.
+TEST_F(MainWindowTest, TheReportBorrowsTheDesignWindowsView) {
+  vedEdiradur& w = LoadWindow();
+  ASSERT_TRUE(w.design && w.design->vdDesign());
+  hv::reports::DesignView* view = w.ReportDesignView();
+  ASSERT_NE(view, nullptr);
+  view->Height(42.0);
+  EXPECT_DOUBLE_EQ(w.ReportDesignView()->Height(), 42.0);
+}
+
 TEST_F(MainWindowTest, WindowArrangements) {
   vedEdiradur& w = LoadWindow();
   w.show();

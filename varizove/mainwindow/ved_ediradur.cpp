@@ -16,6 +16,7 @@
 #include "platform/widgets/presenter.h"
 #include "selection/fixture_manager.h"
 #include "varizove/dialogs/frm_constraints.h"
+#include "varizove/report/cad_design_view.h"
 #include "varizove/mainwindow/frm_status.h"
 #include "varizove/mainwindow/image_lists.h"
 #include "varizove/mainwindow/tool_layout.h"
@@ -565,6 +566,13 @@ std::vector<hv::cad::Vec3>& vedEdiradur::vTempPolyline() { return DesignWindow(d
 hv::cad::Interaction& vedEdiradur::DesignView() { return DesignWindow(design).vdDesign()->GetInteraction(); }
 
 bool vedEdiradur::IsNodeChecked(const QString& key) const { return panes_ && panes_->IsNodeChecked(key); }
+
+hv::reports::DesignView* vedEdiradur::ReportDesignView() {
+  reportDesignView_.reset();
+  if (CADlnk && design && design->vdDesign())
+    reportDesignView_ = std::make_unique<hv::reports::CadDesignView>(*CADlnk, *design->vdDesign());
+  return reportDesignView_.get();
+}
 bool vedEdiradur::ChildNodeChecked(const QString& key) const { return panes_ && panes_->ChildNodeChecked(key); }
 
 void vedEdiradur::ShowStatus(const QString& text, int kind) {

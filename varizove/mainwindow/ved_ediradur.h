@@ -33,6 +33,7 @@
 #include "varizove/mainwindow/window_hosts.h"
 #include "varizove/services/state_machine.h"
 #include "varizove/results/frm_result.h"
+#include "varizove/report/design_view.h"
 #include "varizove/report/frm_report.h"
 #include "varizove/services/app_settings.h"
 #include "varizove/services/picking.h"
@@ -181,6 +182,9 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   // ReportHost: the current project and the report tree's checks.
   std::shared_ptr<hv::Project> CurrentProject() const override { return masterProject; }
   bool IsNodeChecked(const QString& key) const override;
+  // ReportHost: the design window's view, which the report's CAD pictures
+  // borrow and give back as they found it; none without a design window.
+  hv::reports::DesignView* ReportDesignView() override;
 
   // The design tree, forwarded to the project tree's procedures; without the
   // panes (after the project was released) a fill does nothing and a query
@@ -271,6 +275,8 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   // The window's objects.
   std::shared_ptr<hv::selection::hvFixtureManager> FixtureManager;
   std::unique_ptr<CADLink> CADlnk;
+  // The report's hold on the design view, remade for each generation.
+  std::unique_ptr<hv::reports::DesignView> reportDesignView_;
   std::unique_ptr<hv::lifecycle::Templates> rptTemplates;
   std::shared_ptr<hv::Project> masterProject;
   std::shared_ptr<hv::StandardBatch> masterBatch;
