@@ -176,6 +176,18 @@ TEST(ValidateDialog, ConfirmValidationAsksOnlyWhenSomethingWasFound) {
   });
   EXPECT_TRUE(ConfirmValidation({"Warning: no observer", true, false}, nullptr));
   EXPECT_TRUE(continueOffered);
+  // A caller's own modal show, answered without an event loop: each button
+  // ends the dialog, so that the show returns.
+  int finished = 0;
+  const auto answer = [&](QPushButton* frmValidate::*button) {
+    return [&finished, button](QDialog& d) {
+      QObject::connect(&d, &QDialog::finished, [&finished] { ++finished; });
+      (static_cast<frmValidate&>(d).*button)->click();
+    };
+  };
+  EXPECT_TRUE(ConfirmValidation({"Warning: no observer", true, false}, nullptr, answer(&frmValidate::cmdContinue)));
+  EXPECT_FALSE(ConfirmValidation({"Error: no luminaire", true, true}, nullptr, answer(&frmValidate::cmdCancel)));
+  EXPECT_EQ(finished, 2);
 }
 
 TEST(AboutDialog, BrandTextsAndTheAddressGoesToTheDesktop) {

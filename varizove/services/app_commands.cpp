@@ -11,12 +11,16 @@
 
 namespace mdlGlobal {
 
-bool ConfirmValidation(const ValidationResult& validation, QWidget* owner) {
+bool ConfirmValidation(const ValidationResult& validation, QWidget* owner,
+                       const std::function<void(QDialog&)>& show) {
   if (!validation.warnings && !validation.errors) return true;
   frmValidate dialog(owner);
   dialog.txtWarnings->setPlainText(validation.messages);
   dialog.cmdContinue->setEnabled(!validation.errors);
-  dialog.exec();
+  if (show)
+    show(dialog);
+  else
+    dialog.exec();
   return dialog.bContinue;
 }
 

@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <functional>
+
+class QDialog;
 class QSettings;
 class QWidget;
 
@@ -21,8 +24,11 @@ struct ValidationResult {
 };
 
 // True at once when nothing was found; otherwise the messages dialog, whose
-// Continue is offered only without an error: true when the user continued.
-bool ConfirmValidation(const ValidationResult& validation, QWidget* owner);
+// Continue is offered only without an error, shown modally by `show` (exec
+// when none; the main window passes the program's modal run): true when the
+// user continued.
+bool ConfirmValidation(const ValidationResult& validation, QWidget* owner,
+                       const std::function<void(QDialog&)>& show = {});
 
 // "ID_Options".
 void ShowOptions(OptionsHost& host, QSettings& settings, QWidget* owner);

@@ -26,7 +26,7 @@ frmValidate::frmValidate(QWidget* owner) : QDialog(owner) {
   cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
   connect(cmdContinue, &QPushButton::clicked, this, [this] {
     bContinue = true;
-    hide();
+    accept();
   });
   connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
   connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(kValidateHelpContext); });
