@@ -99,6 +99,8 @@ void frmReport::DocumentComplete() {
 void frmReport::DeleteReport() {
   fixture.reset();
   if (viewer_->ReportSource() || viewer_->ShownDocument()) viewer_->Clear();
+  // The sections' context holds the project: a closed project must not live on in it.
+  context = SectionContext{};
 }
 
 bool frmReport::GenerateReport(const std::shared_ptr<hv::Project>& p, ReportHost& frm) {

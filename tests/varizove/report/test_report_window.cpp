@@ -227,6 +227,10 @@ TEST_F(ReportWindow, DeleteReportForgetsTheLuminaireAndEmptiesTheViewer) {
   EXPECT_FALSE(window_->fixture);
   EXPECT_FALSE(window_->vwReport().ReportSource());
   EXPECT_EQ(window_->vwReport().PageCount(), 0);
+  // Nothing of the report keeps the project: a closed project goes.
+  const std::weak_ptr<hv::Project> project = host_.project;
+  host_.project.reset();
+  EXPECT_TRUE(project.expired());
 }
 
 TEST_F(ReportWindow, LoadCaptionCloseAndResize) {
