@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QDialog>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,8 @@
 #include "platform/cad/snap.h"
 #include "platform/widgets/small_controls.h"
 #include "support/qt_print.h"
+#include "support/scripted_modal_run.h"
+#include "varizove/dialogs/frm_layers.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/status_messages.h"
@@ -398,11 +401,20 @@ TEST_F(Dispatcher, CADResultChoicesAndLabelSizes) {
   EXPECT_EQ(Status(), "");
 }
 
-TEST_F(Dispatcher, DialogsOfLaterPartsAndTheTwoAssistantNames) {
-  Click("ID_Layers");
+TEST_F(Dispatcher, LayersDialogAndTheTwoAssistantNames) {
+  // The layers dialog opens modally on the design window's drawing.
+  {
+    hvtest::ScriptedModalRun modal;
+    modal.Answer(QStringLiteral("frmLayers"), {[](QDialog& d) { static_cast<varizove::FrmLayers&>(d).cmdCancel->click(); }});
+    Click("ID_Layers");
+    EXPECT_EQ(modal.shown, 1);
+  }
+  QStringList calls;
+  w.laterDialogs.ShowSolutionsAssistant = [&](vedEdiradur&) { calls << "ShowSolutionsAssistant"; };
   Click("ID_AssistantBatch");
   Click("ID_AssistantBatch2");
-  EXPECT_EQ(w.laterDialogs.calls, QStringList({"ShowLayers", "ShowSolutionsAssistant", "ShowSolutionsAssistant"}));
+  EXPECT_EQ(calls, QStringList({"ShowSolutionsAssistant", "ShowSolutionsAssistant"}));
+  EXPECT_EQ(Status(), "");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "engine/photometry/fixture.h"
+#include "engine/core/text.h"
 #include "engine/project/project.h"
 #include "engine/standards/solution.h"
 #include "engine/standards/standard_batch.h"
@@ -435,9 +436,13 @@ TEST_F(MainWindowTest, TheFirstActivationOpensTheCommandLineProject) {
 TEST_F(MainWindowTest, ClosingAChangedProjectAsksOnceAndCancelKeepsIt) {
   vedEdiradur& w = LoadWindow();
   w.show();
-  auto project = hv::Project::Create();
+  // The project the window's life cycle opened, changed since.
+  const std::string file = dir_.File("changed.lpf");
+  ASSERT_TRUE(hv::Project::Create()->Save(hv::hvCompoundProjectFileFormat, hv::Text(hv::Utf8ToUtf16(file))).ok());
+  varizove::WindowLifeCycle().OpenProjectFile(w, QString::fromStdString(file));
+  const auto project = w.masterProject;
+  ASSERT_TRUE(project);
   ASSERT_TRUE(project->Changed(true).ok());
-  w.masterProject = project;
   presenter_.AnswerMessage(MessageAnswer::Cancel);
   EXPECT_FALSE(w.close());
   ASSERT_EQ(presenter_.Requests().size(), 1u);

@@ -83,6 +83,13 @@ void ProjectLifeCycle::ReleaseProject() {
   projectCookie_ = 0;
 }
 
+hv::Status ProjectLifeCycle::RemoveBatch() {
+  if (batch_ && batchCookie_) batch_->Events().Unadvise(batchCookie_).ignore();
+  batch_.reset();
+  batchCookie_ = 0;
+  return project_ ? project_->HasABatch(false) : hv::Status();
+}
+
 void ProjectLifeCycle::SetCaption(const QString& text) {
   caption_ = text;
   host_.Caption(text);

@@ -97,11 +97,18 @@ class ProjectLifeCycle {
   // is a warning.
   void ExportCADFile();
 
+  // --- Release without a question ---------------------------------------------------------
+  // Drops the project and its batch with their event handlers (the window is
+  // closing, the user was asked already); the window is not told.
+  void ReleaseProject();
+  // Drops the solution search: its events disconnected, the project left
+  // without a batch.
+  [[nodiscard]] hv::Status RemoveBatch();
+
  private:
   // Releases the current project and batch (if still held), then holds `project`.
   void InstallProject(std::shared_ptr<hv::Project> project);
   void InstallBatch(std::shared_ptr<hv::StandardBatch> batch);
-  void ReleaseProject();
   void SetCaption(const QString& text);
   QString FileCaption() const;
   // Creates a project of the type `key`; nothing for a key outside the table.

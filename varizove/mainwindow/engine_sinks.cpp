@@ -10,6 +10,7 @@
 
 #include "engine/hvcompute.h"
 #include "texts/textlib.h"
+#include "varizove/dialogs/modal_run.h"
 #include "varizove/lifecycle/engine_answers.h"
 #include "varizove/lifecycle/validate_project.h"
 #include "varizove/mainwindow/frm_status.h"
@@ -92,8 +93,8 @@ hv::Result<bool> ConfirmProjectValidation(const hv::Project& project, QWidget* o
   const auto* language = mdlGlobal::UILanguage();
   if (!language) return hv::Code::E_POINTER;
   HV_ASSIGN(const ProjectValidation found, ValidateProject(project, *language));
-  return mdlGlobal::ConfirmValidation(
-      {QString::fromStdString(found.messages), found.warnings, found.errors}, owner);
+  return mdlGlobal::ConfirmValidation({QString::fromStdString(found.messages), found.warnings, found.errors}, owner,
+                                      [owner](QDialog& dialog) { (void)ShowModal(dialog, owner); });
 }
 
 }  // namespace varizove

@@ -1,9 +1,7 @@
-// The dialogs the dispatcher opens that are built later: the CAD layers
-// dialog and the solution-search assistant. Each member records its call in
-// `calls` until the real dialog is plugged in.
+// The dialogs the dispatcher opens over the main window: the CAD layers
+// dialog and the solution-search assistant. Each is a replaceable member so
+// that a test may record the call instead.
 #pragma once
-
-#include <QStringList>
 
 #include <functional>
 
@@ -11,14 +9,14 @@ namespace varizove {
 
 class vedEdiradur;
 
+// frmLayers on the design window's drawing, modal without owner.
+void ShowLayersOfDrawing(vedEdiradur& window);
+// frmSolutionsAssistant, modal over the main window.
+void ShowSearchAssistant(vedEdiradur& window);
+
 struct LaterDialogs {
-  // frmLayers, modal without owner.
-  std::function<void(vedEdiradur&)> ShowLayers = [this](vedEdiradur&) { calls << "ShowLayers"; };
-  // frmSolutionsAssistant, modal over the main window.
-  std::function<void(vedEdiradur&)> ShowSolutionsAssistant = [this](vedEdiradur&) {
-    calls << "ShowSolutionsAssistant";
-  };
-  QStringList calls;
+  std::function<void(vedEdiradur&)> ShowLayers = ShowLayersOfDrawing;
+  std::function<void(vedEdiradur&)> ShowSolutionsAssistant = ShowSearchAssistant;
 
   LaterDialogs() = default;
   LaterDialogs(const LaterDialogs&) = delete;

@@ -1,8 +1,8 @@
 // The project life cycle as the main window calls it: opening, saving and
 // closing projects, the CAD drawing exports and attachments, the conversion of
-// a solution and the solutions printout. Each member runs a plain stand-in
-// (StandInLifeCycle) until the headless life-cycle controller is plugged in;
-// each reports its own failures.
+// a solution and the solutions printout. Each member runs the window's
+// project life cycle (WindowLifeCycle); a test may replace one. Each reports
+// its own failures.
 #pragma once
 
 #include <QString>
@@ -36,9 +36,8 @@ struct LifeCycle {
   std::function<void(vedEdiradur&, int output)> PrintSolutions;
 };
 
-// The stand-ins: no dialog, nothing opened, saved or converted, no drawing
-// attached; the save question asked of a changed project (Yes and No go on,
-// Cancel stops).
-LifeCycle StandInLifeCycle();
+// Every member on the window's life-cycle controller, whose project and
+// batch the window's masterProject and masterBatch follow.
+LifeCycle WindowLifeCycle();
 
 }  // namespace varizove

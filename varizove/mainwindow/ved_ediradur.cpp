@@ -21,6 +21,7 @@
 #include "varizove/mainwindow/image_lists.h"
 #include "varizove/mainwindow/tool_layout.h"
 #include "varizove/mainwindow/ved_ediradur_model.h"
+#include "varizove/mainwindow/window_life_cycle_host.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/form_procedures.h"
@@ -60,29 +61,6 @@ class WindowSolutionsHost : public SolutionsHost {
 };
 
 }  // namespace
-
-LifeCycle StandInLifeCycle() {
-  LifeCycle cycle;
-  cycle.SaveProject = [](vedEdiradur&) { return false; };
-  cycle.SaveProjectAs = [](vedEdiradur&, const QString&) { return false; };
-  cycle.CloseProject = [](vedEdiradur&) {};
-  cycle.ExportCADFile = [](vedEdiradur&) {};
-  cycle.AttachCADFile = [](vedEdiradur&) { return QString(); };
-  cycle.DettachCADFile = [](vedEdiradur&) {};
-  cycle.PrintSolutions = [](vedEdiradur&, int) {};
-  cycle.NewOrOpenProject = [](vedEdiradur&, bool) {};
-  cycle.OpenProjectFile = [](vedEdiradur&, const QString&) {};
-  cycle.BatchToQuick = [](vedEdiradur&) {};
-  cycle.AskSaveChanges = [](vedEdiradur& window) {
-    const bool changed = (window.masterProject && window.masterProject->Changed()) ||
-                         (window.masterBatch && window.masterBatch->Changed());
-    if (!changed) return true;
-    return hv::widgets::ShowMessage(mdlGlobal::UIText(1781), mdlGlobal::BrandText(51),
-                                    hv::widgets::MessageButtons::YesNoCancel,
-                                    hv::widgets::MessageIcon::Question) != hv::widgets::MessageAnswer::Cancel;
-  };
-  return cycle;
-}
 
 vedEdiradur::vedEdiradur(LoadOptions options) : options_(std::move(options)) {
   setObjectName(QStringLiteral("vedEdiradur"));
@@ -184,6 +162,7 @@ void vedEdiradur::RunLoad(QSettings& settings) {
   CADlnk = std::make_unique<CADLink>(&hosts_);
   CADlnk->View(&design->Control());
   treeCad_ = std::make_unique<mdlTree::LinkCad>(*CADlnk, hosts_);
+  projectLife_ = std::make_unique<WindowLifeCycleHost>(*this);
   FillNothingHierarchy();
   groupEditionFixture_ = hv::Fixture::Create();
   ThrowIfFailed(groupEditionFixture_->ID(0));
@@ -441,6 +420,7 @@ bool vedEdiradur::QueryUnload() {
 void vedEdiradur::ReleaseProject() {
   mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Silent, [this] { ModeUndefined(); });
   mdlGlobal::ApplicationMode() = 0;  // the undefined mode: no project
+  if (projectLife_) projectLife_->Cycle().ReleaseProject();
   masterBatch.reset();
   masterProject.reset();
   if (CADlnk) CADlnk->Reset();
@@ -519,6 +499,8 @@ void vedEdiradur::closeEvent(QCloseEvent* event) {
 void vedEdiradur::Unload() {
   if (unloaded_) return;
   unloaded_ = true;
+  // The controller releases the project and its event handlers first.
+  projectLife_.reset();
   treeCad_.reset();
   if (CADlnk) CADlnk->View(nullptr);
   CADlnk.reset();
@@ -581,6 +563,16 @@ void vedEdiradur::ShowStatus(const QString& text, int kind) {
   const auto icon = ilsMsg.Picture(key);
   (void)tlbMain_->SetMessage(QStringLiteral("ID_StatusBar"), QStringLiteral("ID_Message"), text,
                              icon ? icon.value() : QPixmap());
+}
+
+void vedEdiradur::UseSettings(const std::function<void(QSettings&)>& run) const {
+  std::unique_ptr<QSettings> own;
+  QSettings* settings = options_.settings;
+  if (!settings) {
+    own = mdlGlobal::OpenSettings();
+    settings = own.get();
+  }
+  run(*settings);
 }
 
 frmStatus* vedEdiradur::NewStatusWindow() {

@@ -59,6 +59,7 @@ class hvFixtureManager;
 namespace varizove {
 
 class vedEdiradur;
+class WindowLifeCycleHost;
 
 struct LoadOptions {
   // The settings; the user's settings file when null.
@@ -67,7 +68,7 @@ struct LoadOptions {
   QStringList arguments;
   // Where the text libraries are; the program folder when empty.
   std::filesystem::path folder;
-  LifeCycle lifeCycle = StandInLifeCycle();
+  LifeCycle lifeCycle = WindowLifeCycle();
 };
 
 // The report zoom of an entry of "ID_Zoom" (100, 75, 50 %, page width -1,
@@ -308,6 +309,12 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
 
   const std::shared_ptr<hv::Fixture>& GroupEditionFixture() const { return groupEditionFixture_; }
 
+  // The project life cycle the window runs (its controller and the hosts of
+  // the assistants); null before the load and after the unload.
+  WindowLifeCycleHost* ProjectLife() const { return projectLife_.get(); }
+  // The settings file given at load, else the user's, for the time of `run`.
+  void UseSettings(const std::function<void(QSettings&)>& run) const;
+
  signals:
   // A tool was clicked (the dispatcher's entry).
   void toolClicked(const QString& tool);
@@ -357,6 +364,7 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   LoadOptions options_;
   std::shared_ptr<hv::Fixture> groupEditionFixture_;
   std::unique_ptr<SolutionsHost> solutionsHost_;
+  std::unique_ptr<WindowLifeCycleHost> projectLife_;
   int lockDepth_ = 0;
   bool loaded_ = false;
   bool unloaded_ = false;

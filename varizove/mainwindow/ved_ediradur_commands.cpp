@@ -19,6 +19,7 @@
 #include "varizove/lifecycle/solution_printout.h"
 #include "varizove/mainwindow/later_dialogs.h"
 #include "varizove/mainwindow/ved_ediradur.h"
+#include "varizove/mainwindow/window_life_cycle_host.h"
 #include "varizove/report/frm_generate_report.h"
 #include "varizove/results/frm_levels.h"
 #include "varizove/services/app_commands.h"
@@ -71,17 +72,6 @@ bool ActiveIs(W& w, QWidget* child) {
 }
 
 std::string_view CadKind(W& w) { return w.ToolChecked(QStringLiteral("ID_CADValues")) ? "V" : "I"; }
-
-// The settings file the dialogs that write settings use.
-template <class Run>
-void WithSettings(QSettings* given, const Run& run) {
-  std::unique_ptr<QSettings> own;
-  if (!given) {
-    own = mdlGlobal::OpenSettings();
-    given = own.get();
-  }
-  run(*given);
-}
 
 // Exclusive choice: nothing when `tool` is checked; otherwise the others of
 // the group unchecked and `tool` checked. Whether the choice changed.
@@ -192,7 +182,7 @@ void vedEdiradur::RegisterCommands() {
   simple("ID_FullWizard", [](W&) { (void)mdlGlobal::ShowWizardHelp(); });
   simple("ID_HelpTopics", [](W&) { (void)mdlGlobal::ShowHelpContents(); });
   simple("ID_LanguageOption", [](W& w) {
-    WithSettings(w.options_.settings, [&](QSettings& settings) {
+    w.UseSettings([&](QSettings& settings) {
       mdlGlobal::frmChoiceLanguage dialog(settings, true, &w);
       dialog.exec();
     });
@@ -248,7 +238,7 @@ void vedEdiradur::RegisterCommands() {
     w.ToolEnabled(QStringLiteral("ID_Options"), mode == kModeNone || mode == kModeDesign);
   });
   simple("ID_Options", [](W& w) {
-    WithSettings(w.options_.settings, [&](QSettings& settings) { mdlGlobal::ShowOptions(w.Hosts(), settings, &w); });
+    w.UseSettings([&](QSettings& settings) { mdlGlobal::ShowOptions(w.Hosts(), settings, &w); });
   });
   simple("ID_TemplatesManager", [](W& w) { mdlGlobal::ShowTemplatesManager(w.Hosts(), &w); });
   simple("ID_ConstraintsManager", [](W& w) { w.ConstraintsManager(); });
@@ -284,6 +274,7 @@ void vedEdiradur::RegisterCommands() {
                                  hv::widgets::MessageIcon::Question) != hv::widgets::MessageAnswer::Yes)
       return;
     w.masterBatch.reset();
+    if (WindowLifeCycleHost* life = w.ProjectLife()) ThrowIfFailed(life->Cycle().RemoveBatch());
     ThrowIfFailed(Project(w).HasABatch(false));
     w.ModeDesign(true, false);
   });

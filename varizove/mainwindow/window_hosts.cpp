@@ -8,6 +8,7 @@
 #include "engine/project/project.h"
 #include "selection/fixture_manager.h"
 #include "varizove/mainwindow/ved_ediradur.h"
+#include "varizove/mainwindow/window_life_cycle_host.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/help.h"
@@ -175,5 +176,15 @@ void WindowPaneStandIns::FillView(bool JusteUpadteDec, hv::Project& project, std
                                   std::int32_t indexConfiguration, std::int32_t indexGrid, std::int32_t indexExt) {
   if (w_.result) w_.result->FillView(JusteUpadteDec, project, code, indexConfiguration, indexGrid, indexExt);
 }
+
+hv::Status WindowPaneStandIns::GenerateProject(hv::Project& project) {
+  WindowLifeCycleHost* life = w_.ProjectLife();
+  return life ? life->StandardHost().GenerateProject(project) : hv::Status(hv::Code::E_POINTER);
+}
+void WindowPaneStandIns::BatchToQuick() { w_.lifeCycle.BatchToQuick(w_); }
+void WindowPaneStandIns::ShowStandardAssistant() {
+  if (WindowLifeCycleHost* life = w_.ProjectLife()) life->frmStandardAssistant(&w_);
+}
+void WindowPaneStandIns::ShowSolutionsAssistant() { w_.laterDialogs.ShowSolutionsAssistant(w_); }
 
 }  // namespace varizove

@@ -97,6 +97,11 @@ class WindowPaneStandIns final : public mdlTree::PaneStandIns {
                       std::int32_t code, std::int32_t indexExt) override;
   void FillView(bool JusteUpadteDec, hv::Project& project, std::int32_t code, std::int32_t indexConfiguration,
                 std::int32_t indexGrid, std::int32_t indexExt) override;
+  // The project life cycle and the two assistants of the main window.
+  hv::Status GenerateProject(hv::Project& project) override;
+  void BatchToQuick() override;
+  void ShowStandardAssistant() override;
+  void ShowSolutionsAssistant() override;
 
  private:
   vedEdiradur& w_;

@@ -1,0 +1,331 @@
+// The main window's project life cycle and its answers to the assistants.
+#include "varizove/mainwindow/window_life_cycle_host.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+#include "engine/project/project.h"
+#include "engine/standards/standard_batch.h"
+#include "selection/fixture_manager.h"
+#include "varizove/dialogs/frm_layers.h"
+#include "varizove/dialogs/modal_run.h"
+#include "varizove/lifecycle/solution_printout.h"
+#include "varizove/mainwindow/engine_sinks.h"
+#include "varizove/mainwindow/frm_status.h"
+#include "varizove/mainwindow/input_hold.h"
+#include "varizove/mainwindow/ved_ediradur.h"
+#include "varizove/search/frm_solutions_assistant.h"
+#include "varizove/services/app_settings.h"
+#include "varizove/services/app_state.h"
+#include "varizove/services/entry_guard.h"
+#include "varizove/services/help.h"
+#include "varizove/standard/frm_standard_assistant.h"
+
+namespace varizove {
+
+namespace {
+
+[[noreturn]] void Missing(const char* what) {
+  throw mdlGlobal::StatusError(hv::Status(hv::Code::E_POINTER), QString::fromLatin1(what));
+}
+
+// A member of the life cycle run on the window's controller; the window's
+// project and batch follow it afterwards, whatever the member did.
+template <class Result, class Work>
+Result OnCycle(vedEdiradur& w, Result none, const Work& work) {
+  WindowLifeCycleHost* host = w.ProjectLife();
+  if (!host) return none;
+  struct Follow {
+    WindowLifeCycleHost& host;
+    ~Follow() { host.Follow(); }
+  } follow{*host};
+  return work(host->Cycle());
+}
+
+}  // namespace
+
+LifeCycle WindowLifeCycle() {
+  LifeCycle cycle;
+  cycle.NewOrOpenProject = [](vedEdiradur& w, bool offerNew) {
+    OnCycle(w, 0, [&](ProjectLifeCycle& c) {
+      w.UseSettings([&](QSettings& settings) {
+        c.hvOpen.Context({w.ShowDraft, w.ShowLocal, w.LocalByDefault, &settings});
+        c.NewOrOpenProject(offerNew);
+      });
+      return 0;
+    });
+  };
+  cycle.OpenProjectFile = [](vedEdiradur& w, const QString& fileName) {
+    OnCycle(w, 0, [&](ProjectLifeCycle& c) {
+      c.OpenProjectFile(fileName);
+      return 0;
+    });
+  };
+  cycle.AskSaveChanges = [](vedEdiradur& w) {
+    return OnCycle(w, true, [](ProjectLifeCycle& c) { return c.AskSaveChanges(); });
+  };
+  cycle.BatchToQuick = [](vedEdiradur& w) {
+    OnCycle(w, 0, [](ProjectLifeCycle& c) {
+      c.BatchToQuick();
+      return 0;
+    });
+  };
+  cycle.SaveProject = [](vedEdiradur& w) {
+    return OnCycle(w, false, [](ProjectLifeCycle& c) { return c.SaveProject(); });
+  };
+  cycle.SaveProjectAs = [](vedEdiradur& w, const QString& fileName) {
+    return OnCycle(w, false, [&](ProjectLifeCycle& c) { return c.SaveProjectAs(fileName); });
+  };
+  cycle.CloseProject = [](vedEdiradur& w) {
+    OnCycle(w, 0, [](ProjectLifeCycle& c) {
+      c.CloseProject();
+      return 0;
+    });
+  };
+  cycle.ExportCADFile = [](vedEdiradur& w) {
+    OnCycle(w, 0, [](ProjectLifeCycle& c) {
+      c.ExportCADFile();
+      return 0;
+    });
+  };
+  cycle.AttachCADFile = [](vedEdiradur& w) {
+    return OnCycle(w, QString(), [](ProjectLifeCycle& c) { return c.AttachCADFile(); });
+  };
+  cycle.DettachCADFile = [](vedEdiradur& w) {
+    OnCycle(w, 0, [](ProjectLifeCycle& c) {
+      c.DettachCADFile();
+      return 0;
+    });
+  };
+  cycle.PrintSolutions = [](vedEdiradur& w, int output) {
+    if (w.masterBatch) hv::lifecycle::PrintSolutions(output, *w.masterBatch);
+  };
+  return cycle;
+}
+
+void ShowLayersOfDrawing(vedEdiradur& window) {
+  if (!window.design) Missing("No design window");
+  frmDesign& design = *window.design;
+  ShowLayers(design.Control().Drawing(), [&design] { design.Control().Regen(); });
+}
+
+void ShowSearchAssistant(vedEdiradur& window) {
+  if (WindowLifeCycleHost* life = window.ProjectLife()) life->frmSolutionsAssistant(&window);
+}
+
+// WindowLifeCycleHost ------------------------------------------------------------------------
+
+WindowLifeCycleHost::WindowLifeCycleHost(vedEdiradur& window) : w_(window), standard_(window), search_(window) {}
+
+WindowLifeCycleHost::~WindowLifeCycleHost() = default;
+
+void WindowLifeCycleHost::Follow() {
+  if (cycle_.masterProject() != followedProject_.lock()) {
+    w_.masterProject = cycle_.masterProject();
+    followedProject_ = cycle_.masterProject();
+  }
+  if (cycle_.masterBatch() != followedBatch_.lock()) {
+    w_.masterBatch = cycle_.masterBatch();
+    followedBatch_ = cycle_.masterBatch();
+  }
+}
+
+QWidget* WindowLifeCycleHost::Owner() { return &w_; }
+
+LifeCycleDrawing& WindowLifeCycleHost::Drawing() {
+  if (!w_.CADlnk) Missing("No CAD link");
+  if (!drawing_) drawing_ = std::make_unique<CADLinkDrawing>(*w_.CADlnk);
+  return *drawing_;
+}
+
+void WindowLifeCycleHost::Caption(const QString& text) { w_.setWindowTitle(text); }
+
+void WindowLifeCycleHost::ModeDesign(bool redrawAll, bool solutionsInFront) {
+  Follow();
+  w_.ModeDesign(redrawAll, solutionsInFront);
+}
+
+void WindowLifeCycleHost::ModeUndefined() { w_.ModeUndefined(); }
+std::int32_t WindowLifeCycleHost::ApplicationMode() const { return mdlGlobal::ApplicationMode(); }
+void WindowLifeCycleHost::UpdateInternalAverage() { w_.UpdateInternalAverage(); }
+bool WindowLifeCycleHost::ToolChecked(const QString& id) const { return w_.ToolChecked(id); }
+void WindowLifeCycleHost::ToolChecked(const QString& id, bool value) { w_.ToolChecked(id, value); }
+void WindowLifeCycleHost::FillNothingHierarchy() {
+  Follow();
+  w_.FillNothingHierarchy();
+}
+void WindowLifeCycleHost::FillDesignHierarchy(const std::shared_ptr<hv::Project>& project, bool solutionsInFront,
+                                              bool selectStandard) {
+  Follow();
+  w_.FillDesignHierarchy(project, solutionsInFront, selectStandard);
+}
+QString WindowLifeCycleHost::FindNode(const QString& key) { return w_.Hosts().FindNode(key); }
+void WindowLifeCycleHost::SelectNode(bool activateForm, const QString& node) {
+  w_.Hosts().SelectNode(activateForm, node);
+}
+
+hv::Status WindowLifeCycleHost::FillAll(const std::shared_ptr<hv::StandardBatch>& batch) {
+  Follow();
+  if (!w_.solutions) return hv::Status(hv::Code::E_POINTER);
+  return w_.solutions->FillAll(batch);
+}
+
+std::int32_t WindowLifeCycleHost::ActiveSolutionIndex() const {
+  if (!w_.solutions) return 0;
+  return w_.solutions->RetrieveIndex(w_.solutions->spdSolutions().Model().ActiveRow());
+}
+
+QString WindowLifeCycleHost::PathOfProjects() const { return w_.PathOfProjects; }
+
+void WindowLifeCycleHost::LoadDecimalPlaces() {
+  w_.UseSettings([](QSettings& settings) { mdlGlobal::LoadDecimalPlaces(settings); });
+}
+
+void WindowLifeCycleHost::AddRecent(const QString& fileName) {
+  w_.UseSettings([&](QSettings& settings) { mdlGlobal::AddRecent(settings, fileName); });
+}
+
+std::shared_ptr<hv::IProjectEvent_> WindowLifeCycleHost::ProjectEvents(const std::weak_ptr<hv::Project>& project) {
+  Follow();
+  return std::make_shared<ProjectEventSink>(project);
+}
+
+std::shared_ptr<hv::IStandardBatchEvents_> WindowLifeCycleHost::BatchEvents() {
+  Follow();
+  return std::make_shared<BatchEventSink>([this] { return search_.ProgressWindow(); }, w_.AbortCalculation,
+                                          w_.StartTime);
+}
+
+void WindowLifeCycleHost::frmStandardAssistant(QWidget* owner) {
+  standard::frmStandardAssistant form(standard_, owner);
+  (void)ShowModal(form, owner);
+}
+
+void WindowLifeCycleHost::frmSolutionsAssistant(QWidget* /*owner*/) {
+  (void)varizove::frmSolutionsAssistant::Open(search_);
+}
+
+// WindowStandardHost ------------------------------------------------------------------------
+
+std::shared_ptr<hv::Project> WindowStandardHost::masterProject() const { return w_.masterProject; }
+int WindowStandardHost::ApplicationMode() const { return mdlGlobal::ApplicationMode(); }
+bool WindowStandardHost::ViewSR() const { return w_.ViewSR; }
+
+QPixmap WindowStandardHost::ButtonPicture(const QString& key) const {
+  const auto picture = w_.ilsButton.Picture(key);
+  return picture.ok() ? *picture : QPixmap();
+}
+
+std::shared_ptr<hv::selection::hvFixtureManager> WindowStandardHost::FixtureManager() const {
+  return w_.FixtureManager;
+}
+QString WindowStandardHost::RTableByDefault() const { return w_.RTableByDefault; }
+void WindowStandardHost::ActivateFullControl() { w_.ActivateFullControl(); }
+
+std::optional<hv::selection::hvFixture> WindowStandardHost::ChooseMatrix(const hv::selection::hvFixture& current) {
+  return w_.Hosts().StandIns().ChooseMatrix(current);
+}
+
+void WindowStandardHost::ShowHelpContext(int context) { (void)mdlGlobal::ShowHelpContext(context); }
+void WindowStandardHost::ProcessPendingEvents() { QCoreApplication::processEvents(); }
+
+hv::Status WindowStandardHost::FillStandardProperties(hv::Project& project, int mode) {
+  return w_.Hosts().StandIns().FillStandardProperties(w_.Hosts().Properties(), project, mode);
+}
+
+void WindowStandardHost::FillConfigurationHierarchy(hv::Project& project, bool active) {
+  if (w_.masterProject.get() != &project) Missing("Not the current project");
+  w_.FillConfigurationHierarchy(w_.masterProject, active);
+}
+
+hv::Status WindowStandardHost::GenerateProject(hv::Project& project) {
+  WindowLifeCycleHost* life = w_.ProjectLife();
+  if (!life) return hv::Status(hv::Code::E_POINTER);
+  if (w_.masterProject.get() != &project) return hv::Status(hv::Code::E_INVALIDARG);
+  (void)life->Cycle().GenerateProject(w_.masterProject);
+  return life->Cycle().GenerationStatus();
+}
+
+void WindowStandardHost::ClearProject() {
+  if (w_.CADlnk) w_.CADlnk->ClearProject();
+}
+
+void WindowStandardHost::UpdateProject(hv::Project& project, std::int32_t configuration, bool all, std::int32_t grid) {
+  w_.Hosts().UpdateProject(project, configuration, all, grid);
+}
+
+void WindowStandardHost::ZoomAllGridsOrSpacing(hv::Project& project) {
+  if (w_.masterProject.get() != &project) Missing("Not the current project");
+  if (w_.CADlnk) w_.CADlnk->ZoomAllGridsOrSpacing(w_.masterProject);
+}
+
+void WindowStandardHost::Refresh() {
+  if (w_.CADlnk) w_.CADlnk->Refresh();
+}
+
+// WindowSearchHost --------------------------------------------------------------------------
+
+WindowSearchHost::WindowSearchHost(vedEdiradur& window) : w_(window) {}
+
+WindowSearchHost::~WindowSearchHost() {
+  hold_.reset();
+  delete progress_.data();
+}
+
+QWidget* WindowSearchHost::MainWindow() { return &w_; }
+std::shared_ptr<hv::StandardBatch> WindowSearchHost::masterBatch() const { return w_.masterBatch; }
+
+QString WindowSearchHost::ProjectFilename() const {
+  return w_.masterProject ? QString::fromStdU16String(w_.masterProject->Filename().value_or(std::u16string()))
+                          : QString();
+}
+
+QString WindowSearchHost::ConstraintsFilename() const { return w_.ConstraintsFilename; }
+bool WindowSearchHost::ViewSR() const { return w_.ViewSR; }
+bool WindowSearchHost::ViewI708090() const { return w_.ViewI708090; }
+QString WindowSearchHost::PathOfCatalog() const { return w_.PathOfCatalog; }
+QString WindowSearchHost::PathOfPictures() const { return w_.PathOfPictures; }
+QString WindowSearchHost::RTableByDefault() const { return w_.RTableByDefault; }
+std::shared_ptr<hv::selection::hvFixtureManager> WindowSearchHost::FixtureManager() const {
+  return w_.FixtureManager;
+}
+const hv::widgets::ImageList* WindowSearchHost::ButtonImages() const { return &w_.ilsButton; }
+void WindowSearchHost::ToolEnabled(const QString& tool, bool enabled) { w_.ToolEnabled(tool, enabled); }
+
+void WindowSearchHost::ShowProgressWindow() {
+  if (!progress_) progress_ = w_.NewStatusWindow();
+  progress_->show();
+  progress_->repaint();
+}
+
+void WindowSearchHost::UnloadProgressWindow() {
+  hold_.reset();
+  delete progress_.data();
+}
+
+bool& WindowSearchHost::AbortCalculation() { return w_.AbortCalculation; }
+void WindowSearchHost::StartTime(const QDateTime& time) { w_.StartTime = time.toMSecsSinceEpoch(); }
+
+void WindowSearchHost::HoldInput(bool hold) {
+  hold_.reset();
+  if (hold) hold_ = std::make_unique<InputHold>(w_, std::initializer_list<QWidget*>{progress_.data()});
+}
+
+hv::Status WindowSearchHost::FillSolutions(const std::shared_ptr<hv::StandardBatch>& batch) {
+  if (!w_.solutions) return hv::Status(hv::Code::E_POINTER);
+  return w_.solutions->FillAll(batch);
+}
+
+hv::Status WindowSearchHost::ShowStatistics(const std::shared_ptr<hv::StandardBatch>& batch) {
+  return w_.Hosts().StandIns().ShowBatchStatistics(w_.Hosts().Properties(), batch.get());
+}
+
+hv::Status WindowSearchHost::SaveProject() {
+  return w_.lifeCycle.SaveProject(w_) ? hv::Status() : hv::Status(hv::Code::E_FAIL);
+}
+
+hv::Status WindowSearchHost::SaveProjectAs(const QString& proposedName) {
+  return w_.lifeCycle.SaveProjectAs(w_, proposedName) ? hv::Status() : hv::Status(hv::Code::E_FAIL);
+}
+
+}  // namespace varizove
