@@ -1,0 +1,171 @@
+// The headless driver of the main program's end-to-end runs: the program's
+// window started in the test process with a command line and a scratch
+// home (settings file, data folder with a small catalogue and the
+// photometric and reflection-table files of tests/data), tools clicked by
+// their names, every dialog answered by the modal-run script and every
+// message box by the scripted presenter (anything unexpected fails the
+// test), and the trees, the properties pane, the status bar, the values
+// grid and the solutions list read through their models.
+#pragma once
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "catalog/catalog_test_util.h"
+#include "catalog/paths/data_folder.h"
+#include "engine/core/text.h"
+#include "engine/hvcompute.h"
+#include "engine/settings_fixture.h"
+#include "platform/widgets/small_controls.h"
+#include "support/env_scope.h"
+#include "support/scripted_modal_run.h"
+#include "support/scripted_presenter.h"
+#include "support/temp_folder.h"
+#include "varizove/dialogs/frm_open.h"
+#include "varizove/mainwindow/ved_ediradur.h"
+#include "varizove/services/app_settings.h"
+#include "varizove/services/app_state.h"
+#include "varizove/tree/tree_panes.h"
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* os) {
+  *os << '[' << list.join(QStringLiteral(" | ")).toStdString() << ']';
+}
+
+namespace endtoend {
+
+namespace fs = std::filesystem;
+
+inline fs::path Data(const char* name) { return fs::path(HV_TEST_DATA) / name; }
+
+class EndToEnd : public hvtest::SettingsFixture {
+ protected:
+  EndToEnd()
+      : home_("XDG_DATA_HOME", (folder_.Path() / "data").c_str()),
+        settings_(QString::fromStdString(folder_.File("Velluce.ini")), QSettings::IniFormat) {
+    mdlGlobal::WriteLanguageSettings(settings_, "UK", "UK", "Orvik");
+    EXPECT_TRUE(mdlGlobal::EnsureDataFiles(HV_BIN_DIR).isEmpty());
+    // The catalogue: one luminaire of the isotropic table and one reflection table.
+    const fs::path data = hv::catalog::DataFolder();
+    EXPECT_EQ(catalog_test::Exec(data / "Fixture.db", catalog_test::ReadText(Data("varizove/end_to_end_catalogue.sql"))),
+              "");
+    const fs::path matrices = hv::catalog::DefaultMatrixFolder();
+    fs::create_directories(matrices);
+    fs::copy_file(Data("calculation/isotropic.mat"), matrices / "isotropic.mat");
+    fs::copy_file(Data("calculation/rtable.typ"), matrices / "RT7.typ");
+    fs::create_directories(folder_.Path() / "projects");
+    settings_.setValue(QStringLiteral("General/PathOfProjects"), ProjectFile(""));
+    options_.settings = &settings_;
+    options_.folder = HV_BIN_DIR;
+  }
+  ~EndToEnd() override {
+    window_.reset();
+    mdlGlobal::ReleaseTextObjects();
+    mdlGlobal::StartingUp() = false;
+    mdlGlobal::ApplicationMode() = 0;
+  }
+
+  QString ProjectFile(const char* name) const {
+    return QString::fromStdString((folder_.Path() / "projects" / name).string());
+  }
+
+  // The program started with `arguments`, as the start procedure leaves it,
+  // and its first activation run (the command-line project or the New/Open
+  // dialog, which the script must answer).
+  varizove::vedEdiradur& Start(const QStringList& arguments = {}) {
+    EXPECT_TRUE(mdlGlobal::CreateUILanguage("UK", HV_BIN_DIR).ok());
+    EXPECT_TRUE(mdlGlobal::CreateBrandingCompany("Orvik", HV_BIN_DIR).ok());
+    options_.arguments = arguments;
+    mdlGlobal::StartingUp() = true;
+    window_.reset(varizove::vedEdiradur::Load(options_));
+    window_->setAttribute(Qt::WA_DeleteOnClose, false);
+    window_->resize(1000, 720);
+    window_->show();
+    window_->FirstActivation();
+    return *window_;
+  }
+  varizove::vedEdiradur& W() { return *window_; }
+
+  // A click on a tool the user can reach: it must be enabled.
+  void Click(const char* tool) {
+    const QString name = QString::fromLatin1(tool);
+    ASSERT_TRUE(W().ToolEnabled(name)) << tool << " is disabled";
+    W().DispatchTool(name);
+  }
+  QString Status() { return W().ToolEditText(QStringLiteral("ID_StatusBar"), QStringLiteral("ID_Message")); }
+
+  // The New/Open dialog answered with a new project of `key`, or an existing file.
+  void AnswerNew(const QString& key) {
+    modal_.Answer(QStringLiteral("frmOpen"), {[key](QDialog& d) {
+                    auto& open = static_cast<mdlGlobal::frmOpen&>(d);
+                    emit open.lstNewIntl().keyClicked(key);
+                    open.cmdOpen().click();
+                  }});
+  }
+  void AnswerOpen(const QString& path) {
+    modal_.Answer(QStringLiteral("frmOpen"), {[path](QDialog& d) {
+                    auto& open = static_cast<mdlGlobal::frmOpen&>(d);
+                    (void)open.tabOpen().Select(QStringLiteral("EXISTING"));
+                    open.txtFilename().setText(path);
+                    open.cmdOpen().click();
+                  }});
+  }
+
+  // The project tree, node by node in tree order: "key=text".
+  QStringList Tree() {
+    QStringList nodes;
+    if (!W().Panes()) return nodes;
+    const hv::widgets::TreeModel& tree = W().Panes()->Tree();
+    for (hv::widgets::NodeRef node = tree.FirstChild(tree.Root()); tree.Valid(node); node = tree.NextInTree(node))
+      nodes << tree.Key(node) + QLatin1Char('=') + tree.Text(node);
+    return nodes;
+  }
+  // The key of the first node whose key starts with `prefix`; empty when none.
+  QString FirstKey(const QString& prefix) {
+    const hv::widgets::TreeModel& tree = W().Panes()->Tree();
+    for (hv::widgets::NodeRef node = tree.FirstChild(tree.Root()); tree.Valid(node); node = tree.NextInTree(node))
+      if (tree.Key(node).startsWith(prefix)) return tree.Key(node);
+    return {};
+  }
+  // A node selected as a click on it does.
+  void Select(const QString& key) {
+    ASSERT_FALSE(W().Hosts().FindNode(key).isEmpty()) << key.toStdString();
+    W().Hosts().SelectNode(true, key);
+  }
+
+  // What every run leaves: no lock, no hourglass, no question left unasked.
+  void CheckClean() {
+    EXPECT_EQ(W().LockDepth(), 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(presenter_.Pending(), 0u);
+  }
+
+  void SavePicture(const char* name) {
+    QApplication::processEvents();
+    QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
+    EXPECT_TRUE(W().grab().toImage().save(QStringLiteral(HV_PICTURE_DIR "/") + QString::fromLatin1(name)));
+  }
+
+  hvtest::TempFolder folder_;
+  hvtest::EnvScope home_;
+  QSettings settings_;
+  hv::testing::ScriptedPresenter presenter_;
+  hvtest::ScriptedModalRun modal_;
+  varizove::LoadOptions options_;
+  std::unique_ptr<varizove::vedEdiradur> window_;
+};
+
+}  // namespace endtoend
