@@ -110,6 +110,9 @@ class WindowPaneStandIns final : public mdlTree::PaneStandIns {
 
  private:
   vedEdiradur& w_;
+
+ public:
+  void WorkspacePopupMenu(const QString& nodeKey) override;
 };
 
 }  // namespace varizove
