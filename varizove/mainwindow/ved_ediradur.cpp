@@ -168,6 +168,7 @@ void vedEdiradur::RunLoad(QSettings& settings) {
   ThrowIfFailed(groupEditionFixture_->ID(0));
   RefreshToolbar();
   loaded_ = true;
+  ConnectCadLink();
 }
 
 void vedEdiradur::InitialToolStates() {
