@@ -19,6 +19,8 @@
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/help.h"
+#include "varizove/sheets/standard_sheet.h"
+#include "varizove/solutions/batch_statistics.h"
 #include "varizove/standard/frm_standard_assistant.h"
 
 namespace varizove {
@@ -230,7 +232,8 @@ void WindowStandardHost::ShowHelpContext(int context) { (void)mdlGlobal::ShowHel
 void WindowStandardHost::ProcessPendingEvents() { QCoreApplication::processEvents(); }
 
 hv::Status WindowStandardHost::FillStandardProperties(hv::Project& project, int mode) {
-  return w_.Hosts().StandIns().FillStandardProperties(w_.Hosts().Properties(), project, mode);
+  WindowHosts& hosts = w_.Hosts();
+  return mdlStandard::FillStandardProperties({hosts.Properties(), hosts, hosts.StandardLinks()}, &project, mode);
 }
 
 void WindowStandardHost::FillConfigurationHierarchy(hv::Project& project, bool active) {
@@ -317,7 +320,7 @@ hv::Status WindowSearchHost::FillSolutions(const std::shared_ptr<hv::StandardBat
 }
 
 hv::Status WindowSearchHost::ShowStatistics(const std::shared_ptr<hv::StandardBatch>& batch) {
-  return w_.Hosts().StandIns().ShowBatchStatistics(w_.Hosts().Properties(), batch.get());
+  return ShowBatchStatistics(w_.Hosts().lstProperties(), batch.get());
 }
 
 hv::Status WindowSearchHost::SaveProject() {
