@@ -64,7 +64,7 @@ class EndToEnd : public hvtest::SettingsFixture {
               "");
     const fs::path matrices = hv::catalog::DefaultMatrixFolder();
     fs::create_directories(matrices);
-    fs::copy_file(Data("calculation/isotropic.mat"), matrices / "isotropic.mat");
+    fs::copy_file(Data("calculation/isotropic.mat"), matrices / "iso250.mat");
     fs::copy_file(Data("calculation/rtable.typ"), matrices / "RT7.typ");
     fs::create_directories(folder_.Path() / "projects");
     settings_.setValue(QStringLiteral("General/PathOfProjects"), ProjectFile(""));

@@ -26,7 +26,7 @@ QString WriteFreeProject(const QString& file) {
   EXPECT_TRUE(group->Type(hv::hvFreeGroup).ok());
   auto fixture = group->Fixture().value();
   EXPECT_TRUE(fixture->Format(hv::hvMATFormat).ok());
-  EXPECT_TRUE(fixture->Filename(hv::Utf8ToUtf16((hv::catalog::DefaultMatrixFolder() / "isotropic.mat").string())).ok());
+  EXPECT_TRUE(fixture->Filename(hv::Utf8ToUtf16((hv::catalog::DefaultMatrixFolder() / "iso250.mat").string())).ok());
   EXPECT_TRUE(fixture->Flux(12).ok());
   EXPECT_TRUE(fixture->MF(0.8f).ok());
   EXPECT_TRUE(group->AddPosition(-1, 5, 5, 10).ok());
