@@ -69,6 +69,8 @@ class WindowHosts final : public DesignWindowHost,
   void EnableTree(bool value) override;
   bool CADMode() override;
   void PopupHelp(int number) override;
+  QWidget* DialogOwner() override;
+  mdlGlobal::MatrixSelectionContext MatrixContext() override;
 
   // ProjectLinks.
   void UpdateInternalAverage() override;
