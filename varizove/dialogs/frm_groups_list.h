@@ -6,12 +6,14 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 #include "engine/project/configuration.h"
 #include "platform/widgets/data_grid.h"
 #include "varizove/dialogs/groups_list_rows.h"
 #include "varizove/dialogs/groups_list_stand_ins.h"
+#include "varizove/services/state_machine.h"
 
 class QComboBox;
 class QLabel;
@@ -20,15 +22,30 @@ class QPushButton;
 
 namespace varizove {
 
+// Registers the host (not owned; nullptr unregisters). Returns the one before.
+frmGroupsListRows::GroupsListHost* SetGroupsListHost(frmGroupsListRows::GroupsListHost* host);
+frmGroupsListRows::GroupsListHost* GroupsListHostOf();
+
+class frmGroupsList;
+// "ID_AssistantGroups": a fresh list over `owner`, handed the configuration
+// by `nId.SetValue(configurationId, -1, -1)` and shown modally through the
+// modal run. Rejected at once, the error in the status bar, when the
+// identifier names no configuration. `prepared` runs before the show.
+int ShowGroupsList(std::int32_t configurationId, QWidget* owner,
+                   const std::function<void(frmGroupsList&)>& prepared = {});
+
 class frmGroupsList : public QDialog, private hv::widgets::DataGridEvents, private hv::widgets::DataRowSource {
   Q_OBJECT
 
  public:
-  // The window on configuration `id` of `configurations`; none, with the
-  // engine's error in the status bar, when no configuration has that identifier.
-  static std::unique_ptr<frmGroupsList> Open(hv::Configurations& configurations, std::int32_t id,
-                                             frmGroupsListRows::GroupsListHost& host, QWidget* owner = nullptr);
+  // Loaded over `owner` (placed centred over it), reaching the project
+  // through `host`; its configuration comes with `nId`.
+  explicit frmGroupsList(QWidget* owner = nullptr, frmGroupsListRows::GroupsListHost* host = GroupsListHostOf());
 
+  // First: the configuration's identifier. Its Changed makes the working
+  // copy, or, for an identifier that names no configuration, shows the error
+  // and leaves the list without one.
+  StateMachine* nId = nullptr;
   hv::widgets::DataGrid* grdGroups = nullptr;
   QComboBox* cboType = nullptr;
   QLabel* lblType = nullptr;
@@ -45,8 +62,7 @@ class frmGroupsList : public QDialog, private hv::widgets::DataGridEvents, priva
   void SetActions(frmGroupsListRows::GroupsListActions* actions) { actions_ = actions; }
 
  private:
-  frmGroupsList(std::shared_ptr<hv::Configuration> target, std::shared_ptr<hv::Configuration> copy,
-                frmGroupsListRows::GroupsListHost& host, QWidget* owner);
+  void ConfigurationChanged();
   void LoadCaptions();
   void FillGroups();
   void SelectionRule();
@@ -67,8 +83,8 @@ class frmGroupsList : public QDialog, private hv::widgets::DataGridEvents, priva
   hv::widgets::SourceOutcome AddRow(hv::widgets::DataRow& cells) override;
   hv::widgets::SourceOutcome RemoveRows(const std::vector<int>& bookmarks) override;
   hv::widgets::SourceOutcome Outcome(const hv::Status& status);
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
-  std::shared_ptr<hv::Configuration> target_;
   frmGroupsListRows::GroupRowSource source_;
   frmGroupsListRows::GroupsListHost& host_;
   frmGroupsListRows::GroupsListActions* actions_ = nullptr;

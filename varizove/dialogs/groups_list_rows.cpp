@@ -282,6 +282,11 @@ GroupRowSource::GroupRowSource(std::shared_ptr<hv::Configuration> configuration,
   Rebind();
 }
 
+void GroupRowSource::SetConfiguration(std::shared_ptr<hv::Configuration> configuration) {
+  configuration_ = std::move(configuration);
+  Rebind();
+}
+
 void GroupRowSource::SetTypeIndex(int typeIndex) {
   typeIndex_ = typeIndex;
   Rebind();

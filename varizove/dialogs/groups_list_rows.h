@@ -22,6 +22,13 @@
 #include "engine/project/configuration.h"
 #include "engine/project/group_luminaires.h"
 
+namespace hv {
+class Project;
+}
+namespace mdlGlobal {
+struct MatrixSelectionContext;
+}
+
 namespace frmGroupsListRows {
 
 inline constexpr int kColumnCount = 39;
@@ -68,6 +75,8 @@ bool CheckGroupRow(const GroupRow& row, int typeIndex);
 class GroupRowSource {
  public:
   GroupRowSource(std::shared_ptr<hv::Configuration> configuration, int typeIndex);
+  // Another configuration (none: no rows), then Rebind.
+  void SetConfiguration(std::shared_ptr<hv::Configuration> configuration);
   void Rebind();
   void SetTypeIndex(int typeIndex);
   int TypeIndex() const { return typeIndex_; }
@@ -97,10 +106,16 @@ class GroupRowSource {
   std::vector<std::int32_t> map_;
 };
 
-// What Ok and Apply refresh once the working copy is written back.
+// What the list reaches outside itself: the project, the status bar, the
+// photometry chooser's context, and what Ok and Apply refresh once the working
+// copy is written back.
 class GroupsListHost {
  public:
   virtual ~GroupsListHost() = default;
+  // vedEdiradur.masterProject, read afresh at every use.
+  virtual std::shared_ptr<hv::Project> MasterProject() = 0;
+  // The catalogue and the folders the photometry chooser works with.
+  virtual mdlGlobal::MatrixSelectionContext MatrixContext() = 0;
   virtual void ShowMessage(const QString& text, int kind) = 0;
   virtual void FillGroupsHierarchy(hv::Configuration& target) = 0;
   virtual void FillCollectionProperties(hv::GroupsLuminaires& groups) = 0;

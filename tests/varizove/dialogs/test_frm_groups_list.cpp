@@ -2,7 +2,9 @@
 // recording host for the status bar, the tree, the property grid and the drawing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -10,6 +12,8 @@
 #include <QStringList>
 
 #include "engine/core/stream.h"
+#include "groups_list_fixture.h"
+#include "support/modal_steps.h"
 #include "engine/photometry/fixture.h"
 #include "engine/project/configuration.h"
 #include "engine/project/groups_luminaires.h"
@@ -24,31 +28,12 @@ namespace {
 using namespace frmGroupsListRows;
 using varizove::frmGroupsList;
 
-struct RecordingHost : GroupsListHost {
-  void ShowMessage(const QString& text, int kind) override { shown.emplace_back(text, kind); }
-  void FillGroupsHierarchy(hv::Configuration&) override { calls << "FillGroupsHierarchy"; }
-  void FillCollectionProperties(hv::GroupsLuminaires&) override { calls << "FillCollectionProperties"; }
-  void ClearConfiguration(std::int32_t id) override { calls << QStringLiteral("ClearConfiguration %1").arg(id); }
-  void AddGroup(hv::GroupLuminaires& group, std::int32_t, bool selected) override {
-    calls << QStringLiteral("AddGroup %1 %2").arg(group.ID()).arg(selected);
-  }
-  void Refresh() override { calls << "Refresh"; }
-  std::vector<std::pair<QString, int>> shown;
-  QStringList calls;
-};
-
-std::vector<std::uint8_t> StreamOf(hv::Persistent& object) {
-  hv::MemoryStream out;
-  EXPECT_TRUE(object.Save(out, false).ok());
-  return out.Bytes();
-}
+using hvtest::StreamOf;
 
 class GroupsListWindow : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { (void)mdlGlobal::CreateUILanguage("UK", HV_BIN_DIR); }
-  GroupsListWindow() : configurations(hv::Configurations::Create()) {
-    configuration = *configurations->Add();
-  }
+  GroupsListWindow() { configuration = *host.project->Configurations()->Add(); }
   std::shared_ptr<hv::GroupLuminaires> Add(hv::hvGroupType type, float flux = 1000, const char* description = "") {
     auto group = *configuration->GroupsLuminaires()->Add(hv::GroupLuminaires::Create());
     EXPECT_TRUE(group->Type(type).ok());
@@ -60,10 +45,14 @@ class GroupsListWindow : public ::testing::Test {
     EXPECT_TRUE(group->Fixture().value()->Description(QString(description).toStdU16String()).ok());
     return group;
   }
-  std::unique_ptr<frmGroupsList> Open() { return frmGroupsList::Open(*configurations, configuration->ID(), host); }
+  // Loaded and handed the configuration as "ID_AssistantGroups" does.
+  std::unique_ptr<frmGroupsList> Open(std::int32_t id = -1) {
+    auto window = std::make_unique<frmGroupsList>();
+    window->nId->SetValue(id < 0 ? configuration->ID() : id, -1, -1);
+    return window;
+  }
 
-  RecordingHost host;
-  std::shared_ptr<hv::Configurations> configurations;
+  hvtest::GroupsListRecordingHost host;
   std::shared_ptr<hv::Configuration> configuration;
 };
 
@@ -120,7 +109,9 @@ TEST_F(GroupsListWindow, SingleFirstHidesSizesAndAnEmptyListDisablesTheSelection
 }
 
 TEST_F(GroupsListWindow, StaleIdentifierShowsTheErrorAndOpensNothing) {
-  EXPECT_FALSE(frmGroupsList::Open(*configurations, 99, host));
+  int shown = 0;
+  EXPECT_EQ(varizove::ShowGroupsList(99, nullptr, [&](frmGroupsList&) { ++shown; }), QDialog::Rejected);
+  EXPECT_EQ(shown, 0);
   ASSERT_EQ(host.shown.size(), 1u);
   EXPECT_EQ(host.shown.back().second, int(mdlGlobal::kError));
   EXPECT_FALSE(host.shown.back().first.isEmpty());
@@ -148,11 +139,45 @@ TEST_F(GroupsListWindow, ApplyWritesTheCopyBackAndOkRefreshesInOrder) {
   ASSERT_TRUE(model.SetCell(kMF, 0.5).ok());
   window->cmdOk->click();
   const QString id = QString::number(configuration->ID());
-  EXPECT_EQ(host.calls, (QStringList{"FillGroupsHierarchy", "FillCollectionProperties", "ClearConfiguration " + id,
-                                     "AddGroup 1 0", "AddGroup 2 0", "Refresh"}));
+  EXPECT_EQ(host.calls, (QStringList{"FillGroupsHierarchy " + id, "FillCollectionProperties 2",
+                                     "ClearConfiguration " + id, "AddGroup 1 " + id + " 0",
+                                     "AddGroup 2 " + id + " 0", "Refresh"}));
   EXPECT_FLOAT_EQ(configuration->GroupsLuminaires()->Item(0).value()->Fixture().value()->MF(), 0.5f);
   EXPECT_EQ(window->result(), QDialog::Accepted);
   EXPECT_EQ(configuration->GroupsLuminaires()->Item(1).value()->Type(), hv::hvFreeGroup);
+}
+
+TEST_F(GroupsListWindow, ShownModallyUntilCancelAndLeavingOkOrApplyClearsTheStatusBar) {
+  Add(hv::hvLinearGroup);
+  bool visibleInLoop = false;
+  hvtest::ModalSteps steps({[&] {
+    auto* window = qobject_cast<frmGroupsList*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(window);
+    visibleInLoop = window->isVisible() && window->cboType->currentIndex() == kLinear;
+    for (QPushButton* button : {window->cmdOk, window->cmdApply}) {
+      host.shown.clear();
+      QFocusEvent left(QEvent::FocusOut);
+      QCoreApplication::sendEvent(button, &left);
+      EXPECT_EQ(host.shown, (std::vector<std::pair<QString, int>>{{QString(), int(mdlGlobal::kClear)}}));
+    }
+    window->cmdCancel->click();
+  }});
+  EXPECT_EQ(varizove::ShowGroupsList(configuration->ID(), nullptr), QDialog::Rejected);
+  EXPECT_TRUE(visibleInLoop);
+  EXPECT_EQ(steps.Started(), 1u);
+}
+
+TEST_F(GroupsListWindow, FiveThousandSingleGroupsListAndReachTheLastRow) {
+  for (int i = 0; i < 5000; ++i) Add(hv::hvSingleGroup);
+  Add(hv::hvLinearGroup);
+  auto window = Open();
+  auto& model = window->grdGroups->Model();
+  EXPECT_EQ(model.RowCount(), 5000);
+  ASSERT_TRUE(model.MoveLast());
+  EXPECT_EQ(model.CurrentRow(), 4999);
+  EXPECT_EQ(model.Cell(kID).toInt(), 5000);
+  ASSERT_TRUE(model.MoveTo(2500, kFlux));
+  EXPECT_EQ(model.Cell(kID).toInt(), 2501);
 }
 
 TEST_F(GroupsListWindow, CancelWritesNothingAndClearsTheStatusBar) {

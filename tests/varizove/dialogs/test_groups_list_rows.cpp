@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/stream.h"
+#include "groups_list_fixture.h"
 #include "engine/photometry/fixture.h"
 #include "engine/project/configuration.h"
 #include "engine/project/groups_luminaires.h"
@@ -21,11 +22,7 @@ namespace {
 
 using namespace frmGroupsListRows;
 
-std::vector<std::uint8_t> StreamOf(hv::Persistent& object) {
-  hv::MemoryStream out;
-  EXPECT_TRUE(object.Save(out, false).ok());
-  return out.Bytes();
-}
+using hvtest::StreamOf;
 
 std::shared_ptr<hv::GroupLuminaires> AddGroup(hv::Configuration& configuration, hv::hvGroupType type,
                                               const char* description = "") {
@@ -57,22 +54,7 @@ GroupRow ValidRow(int typeIndex) {
   return row;
 }
 
-struct RecordingHost : GroupsListHost {
-  void ShowMessage(const QString& text, int kind) override { shown.emplace_back(text, kind); }
-  void FillGroupsHierarchy(hv::Configuration& target) override {
-    calls << QStringLiteral("FillGroupsHierarchy %1").arg(target.ID());
-  }
-  void FillCollectionProperties(hv::GroupsLuminaires& groups) override {
-    calls << QStringLiteral("FillCollectionProperties %1").arg(groups.Count());
-  }
-  void ClearConfiguration(std::int32_t id) override { calls << QStringLiteral("ClearConfiguration %1").arg(id); }
-  void AddGroup(hv::GroupLuminaires& group, std::int32_t id, bool selected) override {
-    calls << QStringLiteral("AddGroup %1 %2 %3").arg(group.ID()).arg(id).arg(selected);
-  }
-  void Refresh() override { calls << QStringLiteral("Refresh"); }
-  std::vector<std::pair<QString, int>> shown;
-  QStringList calls;
-};
+using RecordingHost = hvtest::GroupsListRecordingHost;
 
 TEST(GroupsListLookups, PositionsOfEachTypeInAMixedCollectionMatchTheEngine) {
   auto configuration = NewConfiguration();
