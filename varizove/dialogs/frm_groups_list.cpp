@@ -89,7 +89,6 @@ struct GroupDesign {
   const char* caption;
   int first, count;
 };
-enum { kGroupFirst, kGroupFixture, kGroupStart, kGroupSizeX, kGroupSizeY, kGroupOrientation, kGroupGeneral };
 const GroupDesign kGroups[] = {{0, "", 0, 2},           {652, "Fixture", 2, 22},      {653, "Start", 24, 4},
                                {72, "Size X", 28, 3},   {73, "Size Y", 31, 2},        {68, "Orientation", 33, 3},
                                {654, "General", 36, 3}};
@@ -204,12 +203,8 @@ frmGroupsList::frmGroupsList(QWidget* owner, GroupsListHost* host)
     (void)grdGroups->Model().SelectAll();
     SelectionRule();
   });
-  connect(cmdDuplicate, &QPushButton::clicked, this, [this] {
-    if (actions_ && grdGroups->Model().Update()) actions_->Duplicate();
-  });
-  connect(cmdSymmetry, &QPushButton::clicked, this, [this] {
-    if (actions_ && grdGroups->Model().Update()) actions_->Symmetry();
-  });
+  connect(cmdDuplicate, &QPushButton::clicked, this, &frmGroupsList::Duplicate);
+  connect(cmdSymmetry, &QPushButton::clicked, this, &frmGroupsList::Symmetry);
   connect(cmdOk, &QPushButton::clicked, this, [this] { Final(true); });
   connect(cmdApply, &QPushButton::clicked, this, [this] { Final(false); });
   connect(cmdCancel, &QPushButton::clicked, this, [this] {
@@ -281,9 +276,13 @@ void frmGroupsList::FillGroups() {
                                                                : mdlGlobal::UIText(73, QStringLiteral("Size Y")));
   if (sizeX) (void)model.SetColumnWidth(kCountX, 630);
   if (type == kCircular) (void)model.SetColumnWidth(kSpacingX, 800);
+  RefreshRows();
+}
+
+void frmGroupsList::RefreshRows() {
   source_.Rebind();
-  model.Rebind();
-  txtDescription->setText(model.CellText(kFDescription));
+  grdGroups->Model().Rebind();
+  txtDescription->setText(grdGroups->Model().CellText(kFDescription));
 }
 
 void frmGroupsList::SelectionRule() {
@@ -324,8 +323,13 @@ void frmGroupsList::CellUpdating(int col, const QVariant&, bool&) {
   if (!model.IsAddRow()) return;
   GroupRow row = CurrentRow();
   ApplyNewRowDefaults(row, source_.TypeIndex(), col);
+  SetCells(row, col);
+}
+
+void frmGroupsList::SetCells(const GroupRow& row, int except) {
+  auto& model = grdGroups->Model();
   for (int c = 0; c < kColumnCount; ++c)
-    if (c != col && row[static_cast<std::size_t>(c)] != model.Cell(c))
+    if (c != except && row[static_cast<std::size_t>(c)] != model.Cell(c))
       (void)model.SetCell(c, row[static_cast<std::size_t>(c)]);
 }
 
@@ -340,19 +344,9 @@ void frmGroupsList::CurrentCellMoved(std::optional<int> previousRow, int) {
   SelectionRule();
 }
 
+void frmGroupsList::SelectionChanging(bool&) { SelectionRule(); }
+
 void frmGroupsList::RowsDeleting(bool&, bool& prompt) { prompt = false; }
-
-void frmGroupsList::ColumnHeadingClicked(int col) {
-  if (actions_) actions_->ColumnHeadingClicked(col);
-}
-
-void frmGroupsList::GroupHeadingClicked(int group) {
-  if (actions_) actions_->GroupHeadingClicked(group);
-}
-
-void frmGroupsList::CellButtonClicked() {
-  if (actions_) actions_->CellButtonClicked(grdGroups->Model().CurrentCol());
-}
 
 hv::widgets::SourceRows frmGroupsList::ReadRows(std::optional<int> start, bool forward, int capacity) {
   hv::widgets::SourceRows out;

@@ -12,7 +12,7 @@
 #include "engine/project/configuration.h"
 #include "platform/widgets/data_grid.h"
 #include "varizove/dialogs/groups_list_rows.h"
-#include "varizove/dialogs/groups_list_stand_ins.h"
+#include "varizove/dialogs/groups_list_actions.h"
 #include "varizove/services/state_machine.h"
 
 class QComboBox;
@@ -58,8 +58,21 @@ class frmGroupsList : public QDialog, private hv::widgets::DataGridEvents, priva
   // back and refresh. False when a row or the write-back refused.
   bool Final(bool close);
   void ChooseType(int typeIndex);
-  // Where the clicks of the list's actions go (not owned; none: nowhere).
-  void SetActions(frmGroupsListRows::GroupsListActions* actions) { actions_ = actions; }
+  // The selected rows' bookmarks, ascending.
+  std::vector<int> SelectedBookmarks() const;
+
+  // The actions on the selected rows: each does nothing without a selected
+  // row, commits the pending row first (a refused row stops it), writes into
+  // the working copy and re-reads the table, also after a refusal, which
+  // goes to the status bar.
+  // A click on the heading of `column`: its value asked once (the value
+  // editor, the photometry chooser or the CAD colour chooser) and written
+  // into every selected group.
+  void SetColumnOfSelection(int column);
+  // A start point picked in the design view while the list stands aside.
+  void PickStartPoint();
+  void Duplicate();
+  void Symmetry();
 
  private:
   void ConfigurationChanged();
@@ -67,15 +80,28 @@ class frmGroupsList : public QDialog, private hv::widgets::DataGridEvents, priva
   void FillGroups();
   void SelectionRule();
   frmGroupsListRows::GroupRow CurrentRow();
+  // Program writes of the row's cells that differ from the current row's.
+  void SetCells(const frmGroupsListRows::GroupRow& row, int except = -1);
+  void RefreshRows();
+  // Selected rows with the pending row committed; none when there is no
+  // selection or the commit was refused.
+  std::vector<int> SelectionToActOn();
+  void ShowFailure(const hv::Status& status, const QString& description = QString());
+  void EditorFlow(int column, const frmGroupsListRows::ColumnAsk& ask, const std::vector<int>& rows);
+  std::optional<hv::selection::hvFixture> ChooseLuminaire(const frmGroupsListRows::GroupRow& row);
+  void MatrixButton();
+  void ColourButton();
 
   // DataGridEvents
   void CellUpdating(int col, const QVariant& oldValue, bool& cancel) override;
   void RowUpdating(bool& cancel) override;
   void CurrentCellMoved(std::optional<int> previousRow, int previousCol) override;
+  void SelectionChanging(bool& cancel) override;
   void RowsDeleting(bool& cancel, bool& prompt) override;
   void ColumnHeadingClicked(int col) override;
   void GroupHeadingClicked(int group) override;
   void CellButtonClicked() override;
+  void CellContentChanged() override;
   // DataRowSource
   int RowCount() const override { return source_.RowCount(); }
   hv::widgets::SourceRows ReadRows(std::optional<int> start, bool forward, int capacity) override;
@@ -87,7 +113,6 @@ class frmGroupsList : public QDialog, private hv::widgets::DataGridEvents, priva
 
   frmGroupsListRows::GroupRowSource source_;
   frmGroupsListRows::GroupsListHost& host_;
-  frmGroupsListRows::GroupsListActions* actions_ = nullptr;
 };
 
 }  // namespace varizove

@@ -13,6 +13,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -43,6 +45,11 @@ enum Column : int {
 
 using GroupRow = std::array<QVariant, kColumnCount>;
 
+// The column groups in their order.
+enum ColumnGroupIndex : int {
+  kGroupFirst, kGroupFixture, kGroupStart, kGroupSizeX, kGroupSizeY, kGroupOrientation, kGroupGeneral
+};
+
 // Entries of the type choice: 0 "Single", 1 "Linear", 2 "Rectangular", 3 "Circular".
 inline constexpr int kSingle = 0, kLinear = 1, kRectangular = 2, kCircular = 3;
 
@@ -65,8 +72,14 @@ void ApplyNewRowDefaults(GroupRow& row, int typeIndex, int editedColumn);
 // True when the row is NOT valid.
 bool CheckGroupRow(const GroupRow& row, int typeIndex);
 
-// Writes the row into a clone of the group and copies the clone over the group
-// only when every write succeeded: a refusal leaves the group as it was.
+// Runs the writes in order and stops at the first refusal.
+[[nodiscard]] hv::Status WriteInOrder(std::initializer_list<std::function<hv::Status()>> writes);
+
+// Runs `write` on a clone of the group and copies the clone over the group
+// only when it succeeded: a refusal leaves the group as it was.
+[[nodiscard]] hv::Status WriteGroup(hv::GroupLuminaires& group,
+                                    const std::function<hv::Status(hv::GroupLuminaires&)>& write);
+// Writes the row into the group through WriteGroup.
 [[nodiscard]] hv::Status StoreGroupRow(const GroupRow& row, hv::GroupLuminaires& group);
 
 // Rows by position among the groups of one type of a configuration. The map

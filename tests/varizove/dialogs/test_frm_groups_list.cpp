@@ -19,7 +19,6 @@
 #include "engine/project/groups_luminaires.h"
 #include "platform/widgets/desktop.h"
 #include "varizove/dialogs/frm_groups_list.h"
-#include "varizove/dialogs/groups_list_stand_ins.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/status_messages.h"
 
@@ -193,34 +192,23 @@ TEST_F(GroupsListWindow, CancelWritesNothingAndClearsTheStatusBar) {
   EXPECT_TRUE(host.calls.isEmpty());
 }
 
-struct RecordingActions : GroupsListActions {
-  void ColumnHeadingClicked(int col) override { calls << QStringLiteral("Column %1").arg(col); }
-  void GroupHeadingClicked(int group) override { calls << QStringLiteral("Group %1").arg(group); }
-  void CellButtonClicked(int col) override { calls << QStringLiteral("Button %1").arg(col); }
-  void Duplicate() override { calls << "Duplicate"; }
-  void Symmetry() override { calls << "Symmetry"; }
-  QStringList calls;
-};
-
-TEST_F(GroupsListWindow, ActionClicksReachTheStandInAfterThePendingRowIsCommitted) {
+TEST_F(GroupsListWindow, PendingRowTheCheckRefusesStopsTheActionsButNotCancel) {
   Add(hv::hvSingleGroup);
   auto window = Open();
-  RecordingActions actions;
-  window->SetActions(&actions);
   auto& model = window->grdGroups->Model();
-  model.UserClickHeading(kFlux);
-  model.UserClickGroupHeading(1);
-  model.UserClickButton(0, kMatrix);
   window->cmdSelectAll->click();
-  window->cmdDuplicate->click();
-  window->cmdSymmetry->click();
-  EXPECT_EQ(actions.calls, (QStringList{"Column 4", "Group 1", "Button 2", "Duplicate", "Symmetry"}));
-
-  // A row the check refuses stops the action.
   ASSERT_TRUE(model.MoveTo(0, kFlux));
   ASSERT_TRUE(model.SetCell(kFlux, 0.0).ok());
   window->cmdDuplicate->click();
-  EXPECT_EQ(actions.calls.size(), 5);
+  model.UserClickGroupHeading(kGroupStart);
+  window->cmdApply->click();
+  EXPECT_EQ(window->EditedConfiguration()->GroupsLuminaires()->Count(), 1);
+  EXPECT_EQ(host.shown.back(), std::make_pair(QString("A value for this group is not valid"), int(mdlGlobal::kError)));
+  EXPECT_TRUE(model.IsRowChanged());
+  EXPECT_TRUE(host.calls.isEmpty());
+  window->cmdCancel->click();
+  EXPECT_EQ(window->result(), QDialog::Rejected);
+  EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(GroupsListWindow, MinimumSizeAndTheTableGrowsWithTheWindow) {
