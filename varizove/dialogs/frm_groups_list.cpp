@@ -127,11 +127,10 @@ GroupsListHost* SetGroupsListHost(GroupsListHost* host) {
 
 GroupsListHost* GroupsListHostOf() { return Registered(); }
 
-int ShowGroupsList(std::int32_t configurationId, QWidget* owner, const std::function<void(frmGroupsList&)>& prepared) {
+int ShowGroupsList(std::int32_t configurationId, QWidget* owner) {
   frmGroupsList window(owner);
   window.nId->SetValue(configurationId, -1, -1);
   if (!window.EditedConfiguration()) return QDialog::Rejected;
-  if (prepared) prepared(window);
   return ShowModal(window, owner);
 }
 

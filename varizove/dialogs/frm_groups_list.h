@@ -6,7 +6,6 @@
 
 #include <QDialog>
 
-#include <functional>
 #include <memory>
 
 #include "engine/project/configuration.h"
@@ -26,13 +25,11 @@ namespace varizove {
 frmGroupsListRows::GroupsListHost* SetGroupsListHost(frmGroupsListRows::GroupsListHost* host);
 frmGroupsListRows::GroupsListHost* GroupsListHostOf();
 
-class frmGroupsList;
 // "ID_AssistantGroups": a fresh list over `owner`, handed the configuration
 // by `nId.SetValue(configurationId, -1, -1)` and shown modally through the
 // modal run. Rejected at once, the error in the status bar, when the
-// identifier names no configuration. `prepared` runs before the show.
-int ShowGroupsList(std::int32_t configurationId, QWidget* owner,
-                   const std::function<void(frmGroupsList&)>& prepared = {});
+// identifier names no configuration.
+int ShowGroupsList(std::int32_t configurationId, QWidget* owner);
 
 class frmGroupsList : public QDialog, private hv::widgets::DataGridEvents, private hv::widgets::DataRowSource {
   Q_OBJECT

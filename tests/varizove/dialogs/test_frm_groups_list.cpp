@@ -14,6 +14,7 @@
 #include "engine/core/stream.h"
 #include "groups_list_fixture.h"
 #include "support/modal_steps.h"
+#include "support/scripted_presenter.h"
 #include "engine/photometry/fixture.h"
 #include "engine/project/configuration.h"
 #include "engine/project/groups_luminaires.h"
@@ -108,9 +109,9 @@ TEST_F(GroupsListWindow, SingleFirstHidesSizesAndAnEmptyListDisablesTheSelection
 }
 
 TEST_F(GroupsListWindow, StaleIdentifierShowsTheErrorAndOpensNothing) {
-  int shown = 0;
-  EXPECT_EQ(varizove::ShowGroupsList(99, nullptr, [&](frmGroupsList&) { ++shown; }), QDialog::Rejected);
-  EXPECT_EQ(shown, 0);
+  hvtest::ModalSteps steps({[] { ADD_FAILURE() << "shown"; }});
+  EXPECT_EQ(varizove::ShowGroupsList(99, nullptr), QDialog::Rejected);
+  EXPECT_EQ(steps.Started(), 0u);
   ASSERT_EQ(host.shown.size(), 1u);
   EXPECT_EQ(host.shown.back().second, int(mdlGlobal::kError));
   EXPECT_FALSE(host.shown.back().first.isEmpty());
@@ -209,6 +210,19 @@ TEST_F(GroupsListWindow, PendingRowTheCheckRefusesStopsTheActionsButNotCancel) {
   window->cmdCancel->click();
   EXPECT_EQ(window->result(), QDialog::Rejected);
   EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(GroupsListWindow, NonNumberInANumberCellIsRefusedByTheGridAndTheRowStays) {
+  Add(hv::hvSingleGroup);
+  auto window = Open();
+  auto& model = window->grdGroups->Model();
+  hv::testing::ScriptedPresenter presenter;
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+  ASSERT_TRUE(model.MoveTo(0, kFlux));
+  EXPECT_FALSE(model.UserCommitCell("many"));
+  EXPECT_EQ(presenter.Requests().size(), 1u);
+  EXPECT_EQ(model.Cell(kFlux).toDouble(), 1000.0);
+  EXPECT_FALSE(model.IsRowChanged());
 }
 
 TEST_F(GroupsListWindow, MinimumSizeAndTheTableGrowsWithTheWindow) {

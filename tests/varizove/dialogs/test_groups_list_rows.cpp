@@ -14,6 +14,7 @@
 #include "engine/photometry/fixture.h"
 #include "engine/project/configuration.h"
 #include "engine/project/groups_luminaires.h"
+#include "varizove/dialogs/groups_list_actions.h"
 #include "varizove/dialogs/groups_list_rows.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/status_messages.h"
@@ -316,6 +317,24 @@ TEST(GroupsListSource, TypeDependentCellsStayEmpty) {
   for (int column : {kCountX, kSpacingX, kOffset, kCountY, kSpacingY, kRotation, kSlope, kBanking})
     EXPECT_FALSE(single[column].isValid()) << column;
   EXPECT_EQ(single[kFmt].toString(), "MAT");
+}
+
+TEST(GroupsListSource, ChangedMatrixTextDropsTheLuminaireRecord) {
+  GroupRow row = ValidRow(kSingle);
+  for (int column : {kFilename, kFDescription, kSource, kCatalog, kPicture, kComment}) row[column] = QStringLiteral("x");
+  for (int column : {kIP, kPC, kCC, kWattage, kCategory}) row[column] = 7;
+  for (int column : {kIncLab, kLDF, kLMF, kAzimuth}) row[column] = 0.5;
+  row[kFID] = 12;
+  GroupRow reset = row;
+  ResetLuminaire(reset);
+  EXPECT_EQ(reset[kFID], -1);  // a typed matrix of no catalogue
+  for (int column : {kIP, kPC, kCC, kWattage, kIncLab, kLDF, kLMF}) EXPECT_EQ(reset[column].toDouble(), 0.0) << column;
+  for (int column : {kFilename, kFDescription, kSource, kCatalog, kPicture, kComment, kCategory})
+    EXPECT_EQ(reset[column].toString(), "") << column;
+  for (int column : {kMatrix, kFmt, kFlux, kMF, kAzimuth}) EXPECT_EQ(reset[column], row[column]) << column;
+  row[kMatrix] = QString();
+  ResetLuminaire(row);
+  EXPECT_EQ(row[kFID], 0);
 }
 
 TEST(GroupsListWriteBack, CopiesTheWorkingCopyThenRefreshesInOrder) {
