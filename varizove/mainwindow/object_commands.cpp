@@ -347,47 +347,10 @@ void PickOrigin(W& w) {
   w.ApplyPlacementRule();
 }
 
-// What the groups list asks of the main window. Its calls come from the
-// list's buttons: a failure shows in the status bar and goes no further.
-class WindowGroupsListHost final : public frmGroupsListRows::GroupsListHost {
- public:
-  explicit WindowGroupsListHost(W& window) : w_(window) {}
-  void ShowMessage(const QString& text, int kind) override { mdlGlobal::ShowMessage(text, kind); }
-  void FillGroupsHierarchy(hv::Configuration& target) override {
-    Guard([&] { Tree(w_).FillGroupsHierarchy(target); });
-  }
-  void FillCollectionProperties(hv::GroupsLuminaires& groups) override {
-    Guard([&] {
-      ThrowIfFailed(mdlCollection::FillCollectionProperties(w_.Hosts().Properties(), w_.Hosts(), groups,
-                                                            mdlGlobal::ApplicationMode()));
-    });
-  }
-  void ClearConfiguration(std::int32_t id) override {
-    Guard([&] { Cad(w_).ClearConfiguration(id); });
-  }
-  void AddGroup(hv::GroupLuminaires& group, std::int32_t id, bool selected) override {
-    Guard([&] {
-      Cad(w_).AddGroup(std::static_pointer_cast<hv::GroupLuminaires>(group.shared_from_this()), id, selected);
-    });
-  }
-  void Refresh() override {
-    Guard([&] { Cad(w_).Refresh(); });
-  }
-
- private:
-  template <class Work>
-  static void Guard(const Work& work) {
-    mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, work);
-  }
-  W& w_;
-};
-
 }  // namespace
 
 void ShowGroupsList(vedEdiradur& w, std::int32_t cfg) {
-  WindowGroupsListHost host(w);
-  const auto dialog = frmGroupsList::Open(*Project(w).Configurations(), cfg, host, &w);
-  if (dialog) ShowModal(*dialog, &w);
+  (void)varizove::ShowGroupsList(cfg, &w);
 }
 
 void vedEdiradur::RegisterObjectCommands() {
