@@ -1,8 +1,8 @@
 // The dialogs the object commands and the group-edition bar open. Each member
 // opens the real dialog where it exists; the luminaire-group dialog, the
-// groups list, the mirror dialog and the standard-road assistant are still
-// recording stand-ins that close at once (their calls go to `calls`). Tests
-// replace any member to script an answer.
+// mirror dialog and the standard-road assistant are still recording
+// stand-ins that close at once (their calls go to `calls`). Tests replace any
+// member to script an answer.
 #pragma once
 
 #include <QString>
@@ -24,6 +24,10 @@
 #include "varizove/mainwindow/ved_ediradur.h"
 
 namespace varizove {
+
+// frmGroupsList on configuration `cfg`, modal over the main window; its
+// write-back refreshes the window's tree, pane and drawing.
+void ShowGroupsList(vedEdiradur& w, std::int32_t cfg);
 
 // The mirror dialog's members as the mirror command reads them after the
 // modal showing: the stand-in leaves it cancelled.
@@ -66,16 +70,15 @@ struct vedEdiradur::ObjectDialogs {
         return mdlGlobal::ChooseMatrix(context, current, &w);
       };
 
+  // frmGroupsList with nId.SetValue(cfg, -1, -1).
+  ById ShowGroupsList = [](vedEdiradur& w, std::int32_t cfg) { varizove::ShowGroupsList(w, cfg); };
+
   // Stand-ins.
   // frmGroupProperties with nId.SetValue(cfg, group, -1).
   std::function<void(vedEdiradur&, std::int32_t cfg, std::int32_t group)> ShowGroupProperties =
       [this](vedEdiradur&, std::int32_t cfg, std::int32_t group) {
         calls << QStringLiteral("frmGroupProperties %1 %2 -1").arg(cfg).arg(group);
       };
-  // frmGroupsList with nId.SetValue(cfg, -1, -1).
-  ById ShowGroupsList = [this](vedEdiradur&, std::int32_t cfg) {
-    calls << QStringLiteral("frmGroupsList %1 -1 -1").arg(cfg);
-  };
   // frmStandardAssistant over the main window.
   std::function<void(vedEdiradur&)> ShowStandardAssistant = [this](vedEdiradur&) {
     calls << QStringLiteral("frmStandardAssistant");
@@ -89,6 +92,10 @@ struct vedEdiradur::ObjectDialogs {
   };
 
   QStringList calls;
+
+  ObjectDialogs() = default;
+  ObjectDialogs(const ObjectDialogs&) = delete;
+  ObjectDialogs& operator=(const ObjectDialogs&) = delete;
 };
 
 }  // namespace varizove

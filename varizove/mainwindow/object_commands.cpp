@@ -17,6 +17,8 @@
 #include "engine/project/shapes.h"
 #include "platform/widgets/desktop.h"
 #include "platform/widgets/presenter.h"
+#include "varizove/dialogs/frm_groups_list.h"
+#include "varizove/dialogs/modal_run.h"
 #include "varizove/mainwindow/group_edition_model.h"
 #include "varizove/mainwindow/object_command_stand_ins.h"
 #include "varizove/mainwindow/object_command_support.h"
@@ -346,6 +348,10 @@ void PickOrigin(W& w) {
 }
 
 }  // namespace
+
+void ShowGroupsList(vedEdiradur& w, std::int32_t cfg) {
+  (void)varizove::ShowGroupsList(cfg, &w);
+}
 
 void vedEdiradur::RegisterObjectCommands() {
   objectDialogs = std::make_shared<ObjectDialogs>();

@@ -126,6 +126,11 @@ void WindowHosts::EnableTree(bool value) {
 
 bool WindowHosts::CADMode() { return w_.CADMode; }
 void WindowHosts::PopupHelp(int number) { (void)mdlGlobal::ShowPopupHelp(number); }
+QWidget* WindowHosts::DialogOwner() { return &w_; }
+
+mdlGlobal::MatrixSelectionContext WindowHosts::MatrixContext() {
+  return {w_.FixtureManager, w_.PathOfPictures, w_.PathOfCatalog, w_.ViewI708090};
+}
 
 void WindowHosts::UpdateInternalAverage() { w_.UpdateInternalAverage(); }
 

@@ -1,5 +1,7 @@
-// What the design window, the CAD link, the project tree, the properties pane
-// and the project sheet ask of the main window, answered once over it.
+// What the design window, the CAD link, the project tree, the properties pane,
+// the property sheets and the object and property dialogs ask of the main
+// window, answered once over it. The dialogs' hosts are registered while the
+// window lives.
 #pragma once
 
 #include <QString>
@@ -8,6 +10,11 @@
 #include <memory>
 
 #include "varizove/cadview/frm_design.h"
+#include "varizove/dialogs/frm_observers_array.h"
+#include "varizove/dialogs/grid_dialog_model.h"
+#include "varizove/dialogs/groups_list_rows.h"
+#include "varizove/dialogs/object_dialog.h"
+#include "varizove/dialogs/property_dialogs.h"
 #include "varizove/services/options_host.h"
 #include "varizove/sheets/project_sheet.h"
 #include "varizove/sheets/standard_sheet.h"
@@ -22,9 +29,17 @@ class WindowHosts final : public DesignWindowHost,
                           public mdlTree::PaneHost,
                           public mdlProject::ProjectLinks,
                           public mdlStandard::StandardLinks,
-                          public mdlGlobal::OptionsHost {
+                          public mdlGlobal::OptionsHost,
+                          public ObjectDialogHost,
+                          public PropertyDialogsHost,
+                          public ObserverArrayHost,
+                          public RTableCatalogue,
+                          public frmGroupsListRows::GroupsListHost {
  public:
-  explicit WindowHosts(vedEdiradur& window) : w_(window) {}
+  explicit WindowHosts(vedEdiradur& window);
+  ~WindowHosts() override;
+  WindowHosts(const WindowHosts&) = delete;
+  WindowHosts& operator=(const WindowHosts&) = delete;
 
   // CADLinkHost.
   bool PickMode() const override;
@@ -39,7 +54,7 @@ class WindowHosts final : public DesignWindowHost,
   void SelectNode(bool activate, const QString& node) override;
   void BatchToQuick() override;
 
-  // SheetHost.
+  // SheetHost (ShowMessage also the groups list's).
   void ShowMessage(const QString& text, int kind) override;
   QString Text(std::int32_t id) override;
   int ApplicationMode() override;
@@ -69,8 +84,10 @@ class WindowHosts final : public DesignWindowHost,
   void EnableTree(bool value) override;
   bool CADMode() override;
   void PopupHelp(int number) override;
+  QWidget* DialogOwner() override;
+  mdlGlobal::MatrixSelectionContext MatrixContext() override;
 
-  // ProjectLinks.
+  // ProjectLinks (Limits also the property dialogs').
   void UpdateInternalAverage() override;
   void Limits(float xMin, float yMin, float xMax, float yMax) override;
   void FillDesignHierarchy(hv::Project& project, bool SelectBatch, bool SelectSTD) override;
@@ -89,6 +106,40 @@ class WindowHosts final : public DesignWindowHost,
   void FillTemplates() override;
   void ToolChecked(const QString& ID, bool value) override;
   const hv::selection::hvFixtureManager* FixtureManager() const override;
+
+  // The object and property dialogs' hosts (window_dialog_hosts.cpp). They
+  // are called from inside the dialogs' own handlers, so each shows its
+  // failure in the status bar instead of throwing it.
+  std::shared_ptr<hv::Project> MasterProject() override { return masterProject(); }
+  std::int32_t CurrentMode() override;
+  void FillProperties(PropertySheet sheet, std::int32_t first, std::int32_t second, std::int32_t mode) override;
+  void RenameSelectedNode(const QString& text) override;
+  void DrawObject(CadCall call, std::int32_t first, std::int32_t second) override;
+  void UpdateGrids() override;
+  // (also the groups list's)
+  void Refresh() override;
+  void FillConfigurationProperties(hv::Configuration& configuration, std::int32_t mode) override;
+  void FillObserverProperties(hv::FullObserver& observer, hv::Grids& grids, std::int32_t mode) override;
+  void FillProjectProperties(hv::Project& project, std::int32_t mode) override;
+  void FillDesignHierarchy(const std::shared_ptr<hv::Project>& project, bool SelectBatch, bool SelectSTD) override;
+  void AddObserver(const std::shared_ptr<hv::FullObserver>& observer, bool selected) override;
+
+  // ObserverArrayHost.
+  [[nodiscard]] hv::Status CloneObserver(std::int32_t id, const QString& keyPrefix, const QString& label,
+                                         const QString& pictureKey) override;
+  std::int32_t IDFirst() override;
+  bool MoveToNode(const QString& key) override;
+
+  // RTableCatalogue: the catalogue's reflection tables, as they are now.
+  QStringList Numbers() override;
+  std::optional<int> Chosen() override;
+  float Qo(const QString& number) override;
+
+  // GroupsListHost (with ShowMessage, MatrixContext and Refresh above).
+  void FillGroupsHierarchy(hv::Configuration& target) override;
+  void FillCollectionProperties(hv::GroupsLuminaires& groups) override;
+  void ClearConfiguration(std::int32_t configurationId) override;
+  void AddGroup(hv::GroupLuminaires& group, std::int32_t configurationId, bool selected) override;
 
  private:
   vedEdiradur& w_;

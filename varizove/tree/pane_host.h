@@ -1,13 +1,14 @@
 // What the project tree and the properties pane need of the main window,
 // beyond what the property sheets need (SheetHost): the property grid, the
 // project and search, the CAD link, the tools, the child windows, the panes'
-// own controls, and the stand-ins of the parts not built yet. The main window
-// implements it once; tests record it.
+// own controls, what the dialogs they open need, and the stand-ins of the
+// parts not built yet. The main window implements it once; tests record it.
 #pragma once
 
 #include <QString>
 #include <memory>
 
+#include "varizove/dialogs/matrix_selection.h"
 #include "varizove/sheets/project_sheet.h"
 #include "varizove/sheets/sheet_grid.h"
 #include "varizove/sheets/sheet_host.h"
@@ -61,6 +62,10 @@ class PaneHost : public mdlSheet::SheetHost {
   virtual bool CADMode() = 0;
   // Pop-up help text `number` beside the pointer.
   virtual void PopupHelp(int number) = 0;
+  // The window the panes' dialogs are modal over.
+  virtual QWidget* DialogOwner() = 0;
+  // What the photometry chooser takes from the main window.
+  virtual mdlGlobal::MatrixSelectionContext MatrixContext() = 0;
 };
 
 }  // namespace mdlTree

@@ -11,7 +11,6 @@ namespace {
 QString Arg(const QString& v) { return v; }
 QString Arg(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
 QString Arg(int v) { return QString::number(v); }
-QString Arg(float v) { return QString::number(static_cast<double>(v)); }
 
 template <class... Args>
 QString Call(const char* name, const Args&... args) {
@@ -52,55 +51,7 @@ void PaneStandIns::ShowObjectDialog(const QString& form, std::int32_t First, std
                                     std::int32_t Thirth) {
   calls.append(Call(form.toUtf8().constData(), First, Second, Thirth));
 }
-void PaneStandIns::ShowProjectProperties(bool ActiveAll) {
-  calls.append(Call("frmProjectProperties", ActiveAll));
-}
 void PaneStandIns::ShowStandardAssistant() { calls.append(Call("frmStandardAssistant")); }
 void PaneStandIns::ShowSolutionsAssistant() { calls.append(Call("frmSolutionsAssistant")); }
-
-QString PaneStandIns::EditDirections(float x, float y, float z, const QString& list) {
-  calls.append(Call("frmDirections", x, y, z, list));
-  return chosenDirections.value_or(list);
-}
-
-std::optional<hv::selection::hvFixture> PaneStandIns::ChooseMatrix(
-    const hv::selection::hvFixture& current) {
-  calls.append(Call("frmMatrixSelection", current.ID));
-  chooserCurrent = current;
-  return chosenMatrix;
-}
-
-bool PaneStandIns::PickPoint(float& x, float& y, float& z, bool Lock) {
-  calls.append(Call("PickPoint", Lock));
-  if (!pickedPoint) return false;
-  x = pickedPoint->first;
-  y = pickedPoint->second;
-  z = 0.0f;
-  return true;
-}
-bool PaneStandIns::PickOrientation(float x, float y, float z, float SizeX, float SizeY,
-                                   float& Angle, bool Lock) {
-  calls.append(Call("PickOrientation", x, y, z, SizeX, SizeY, Angle, Lock));
-  if (!pickedAngle) return false;
-  Angle = *pickedAngle;
-  return true;
-}
-bool PaneStandIns::PickArcOrientation(float x, float y, float z, float SizeX, float SizeY,
-                                      float& Angle, bool Lock) {
-  calls.append(Call("PickArcOrientation", x, y, z, SizeX, SizeY, Angle, Lock));
-  if (!pickedAngle) return false;
-  Angle = *pickedAngle;
-  return true;
-}
-bool PaneStandIns::PickAzimuth(float x, float y, float z, float& Angle, bool Lock) {
-  calls.append(Call("PickAzimuth", x, y, z, Angle, Lock));
-  if (!pickedAngle) return false;
-  Angle = *pickedAngle;
-  return true;
-}
-std::int32_t PaneStandIns::ChooseCadColor(std::int32_t Colour) {
-  calls.append(Call("ChooseCadColor", Colour));
-  return chosenColour.value_or(Colour);
-}
 
 }  // namespace mdlTree

@@ -6,9 +6,13 @@
 #include <utility>
 
 #include "engine/hvcompute.h"
+#include "varizove/dialogs/frm_directions.h"
+#include "varizove/dialogs/matrix_selection.h"
+#include "varizove/dialogs/modal_run.h"
+#include "varizove/services/design_view.h"
 #include "varizove/services/entry_guard.h"
+#include "varizove/services/picking.h"
 #include "varizove/sheets/sheet_rows.h"
-#include "varizove/tree/pane_stand_ins.h"
 #include "varizove/tree/tree_keys.h"
 #include "varizove/tree/tree_panes.h"
 
@@ -104,7 +108,6 @@ float Turn(float angle) { return std::fabs(angle - 360.0f) < 0.0001f ? 0.0f : an
 
 void TreePanes::RowButton(const QString& Key) {
   Rows rows(host_.Properties());
-  PaneStandIns& later = host_.StandIns();
   const auto L = [](const char* key) { return QString::fromLatin1(key); };
 
   if (Key == L("AZIMUTH")) {
@@ -112,7 +115,7 @@ void TreePanes::RowButton(const QString& Key) {
                 z = rows.Single(L("STARTZ"));
     if (rows.Text(L("OBJECT")) != L("Group")) return;
     float a = rows.Single(L("AZIMUTH"));
-    if (!later.PickAzimuth(x, y, z, a, true)) return;
+    if (!mdlGlobal::PickAzimuth(x, y, z, a, true)) return;
     // Relative to the group's rotation, except for a single luminaire; no
     // bringing into a range.
     const float azimuth =
@@ -141,8 +144,8 @@ void TreePanes::RowButton(const QString& Key) {
     const float sizeY = gridOrGroup && type == 1 ? 0.0f : rows.Single(L("SIZEY"));
     float angle = rows.Single(L("ROTATION"));
     const bool picked = gridOrGroup && type == 3
-                            ? later.PickArcOrientation(x, y, z, sizeX, sizeY, angle, true)
-                            : later.PickOrientation(x, y, z, sizeX, sizeY, angle, true);
+                            ? mdlGlobal::PickArcOrientation(x, y, z, sizeX, sizeY, angle, true)
+                            : mdlGlobal::PickOrientation(x, y, z, sizeX, sizeY, angle, true);
     if (!picked) return;
     angle = Turn(angle);
     rows.Set(Key, angle);
@@ -154,7 +157,7 @@ void TreePanes::RowButton(const QString& Key) {
     // Masks are drawn at height 0.
     const QString p = Key.left(1);
     float angle = rows.Single(p + L("ROTATION"));
-    if (!later.PickOrientation(rows.Single(p + L("STARTX")), rows.Single(p + L("STARTY")), 0.0f,
+    if (!mdlGlobal::PickOrientation(rows.Single(p + L("STARTX")), rows.Single(p + L("STARTY")), 0.0f,
                                rows.Single(p + L("SIZEX")), rows.Single(p + L("SIZEY")), angle,
                                true))
       return;
@@ -167,7 +170,7 @@ void TreePanes::RowButton(const QString& Key) {
   for (const auto& [button, prefix] : kPointRows) {
     if (Key != L(button)) continue;
     float x = 0.0f, y = 0.0f, z = 0.0f;
-    if (!later.PickPoint(x, y, z, true)) return;
+    if (!mdlGlobal::PickPoint(x, y, z, true)) return;
     // In plan only: the height rows keep the object's height.
     rows.Set(L(prefix) + L("X"), x);
     rows.Set(L(prefix) + L("Y"), y);
@@ -176,14 +179,17 @@ void TreePanes::RowButton(const QString& Key) {
   }
 
   if (Key == L("COLOR")) {
-    rows.Set(Key, later.ChooseCadColor(rows.Long(L("COLOR"))));
+    const auto colour = static_cast<std::uint32_t>(rows.Long(L("COLOR")));
+    rows.Set(Key, static_cast<std::int32_t>(mdlGlobal::ChooseCadColor(colour)));
     Route(L("COLOR"), rows.Value(L("COLOR")));
     return;
   }
 
   if (Key == L("DVALUES")) {
-    rows.Set(L("DVALUES"), later.EditDirections(rows.Single(L("STARTX")), rows.Single(L("STARTY")),
-                                                rows.Single(L("STARTZ")), rows.Text(L("DVALUES"))));
+    rows.Set(L("DVALUES"),
+             varizove::EditDirections(rows.Single(L("STARTX")), rows.Single(L("STARTY")),
+                                      rows.Single(L("STARTZ")), rows.Text(L("DVALUES")),
+                                      host_.DialogOwner()));
     Route(L("DVALUES"), 0);
     return;
   }
@@ -217,7 +223,12 @@ void TreePanes::RowButton(const QString& Key) {
     current.PictureName = S(rows.Text(row(kPICTURE)));
     current.Category = rows.Long(row(kCATEGORY));
   }
-  const std::optional<hv::selection::hvFixture> chosen = later.ChooseMatrix(current);
+  QWidget* owner = host_.DialogOwner();
+  const std::optional<hv::selection::hvFixture> chosen = mdlGlobal::ChooseMatrix(
+      host_.MatrixContext(), current, owner, [owner](mdlGlobal::frmMatrixSelection& chooser) {
+        chooser.setObjectName(QStringLiteral("frmMatrixSelection"));
+        varizove::ShowModal(chooser, owner);
+      });
   if (!chosen) return;
   const hv::selection::hvFixture& f = *chosen;
   rows.Set(row(kID), f.ID);

@@ -5,6 +5,12 @@
 
 #include "engine/hvcompute.h"
 #include "platform/widgets/key_codes.h"
+#include "varizove/dialogs/frm_camera_properties.h"
+#include "varizove/dialogs/frm_grid_properties.h"
+#include "varizove/dialogs/frm_mask_properties.h"
+#include "varizove/dialogs/frm_obstruct_properties.h"
+#include "varizove/dialogs/frm_shape_properties.h"
+#include "varizove/dialogs/property_dialogs.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/sheets/collection_ops.h"
 #include "varizove/tree/pane_stand_ins.h"
@@ -120,23 +126,31 @@ void TreePanes::OnDoubleClick(NodeRef) {
     const QString key = SelectedKey();
     PaneStandIns& later = host_.StandIns();
     auto has = [&](const char* word) { return key.contains(QLatin1String(word)); };
-    if (has("PRJ")) return later.ShowProjectProperties(true);
+    QWidget* owner = host_.DialogOwner();
+    if (has("PRJ")) {
+      varizove::ShowProjectProperties(true, owner);
+      return;
+    }
     if (has("STD")) return later.ShowStandardAssistant();
     if (has("SOL")) return later.ShowSolutionsAssistant();
-    static const std::array<std::pair<const char*, const char*>, 8> kDialogs{{
-        {"GRID_", "frmGridProperties"},
-        {"CFG_", "frmConfigurationProperties"},
-        {"GRP_", "frmGroupProperties"},
-        {"CAMERA_", "frmCameraProperties"},
-        {"OBSTRUCT_", "frmObstructProperties"},
-        {"MASK_", "frmMaskProperties"},
-        {"OBSERVER_", "frmObserverProperties"},
-        {"SHAPE_", "frmShapeProperties"},
+    // The group dialog is the one still to come.
+    if (has("GRP_"))
+      return later.ShowObjectDialog(QStringLiteral("frmGroupProperties"), IDFirst(), IDSecond(), -1);
+    using Show = int (*)(std::int32_t, QWidget*);
+    static const std::array<std::pair<const char*, Show>, 7> kDialogs{{
+        {"GRID_", varizove::ShowGridProperties},
+        {"CFG_", varizove::ShowConfigurationProperties},
+        {"CAMERA_", varizove::ShowCameraProperties},
+        {"OBSTRUCT_", varizove::ShowObstructProperties},
+        {"MASK_", varizove::ShowMaskProperties},
+        {"OBSERVER_", varizove::ShowObserverProperties},
+        {"SHAPE_", varizove::ShowShapeProperties},
     }};
-    for (const auto& [word, form] : kDialogs) {
-      if (!has(word)) continue;
-      const std::int32_t second = QLatin1String(word) == QLatin1String("GRP_") ? IDSecond() : -1;
-      return later.ShowObjectDialog(QString::fromLatin1(form), IDFirst(), second, -1);
+    for (const auto& [word, show] : kDialogs) {
+      if (has(word)) {
+        show(IDFirst(), owner);
+        return;
+      }
     }
   });
 }

@@ -11,14 +11,27 @@
 #include "engine/project/project.h"
 #include "mainwindow/main_window_fixture.h"
 #include "platform/cad/control.h"
+#include "varizove/dialogs/modal_run.h"
 #include "varizove/mainwindow/object_command_stand_ins.h"
 #include "varizove/services/app_state.h"
 
 namespace hvtest {
 
+// Modal windows answered without an event loop: each is written down by its
+// class and answered by `answer` (Cancel when none).
+struct RecordingModalRun final : varizove::ModalRun {
+  int Run(QDialog& window) override {
+    shown << window.metaObject()->className();
+    return answer ? answer(window) : QDialog::Rejected;
+  }
+  std::function<int(QDialog&)> answer;
+  QStringList shown;
+};
+
 class ObjectCommandsTest : public MainWindowTest {
  protected:
   ObjectCommandsTest() : w(LoadWindow()) {
+    previousRun_ = varizove::SetModalRun(&modal);
     mdlGlobal::ApplicationMode() = 1;
     w.masterProject = hv::Project::Create();
     auto& d = *w.objectDialogs;
@@ -37,7 +50,10 @@ class ObjectCommandsTest : public MainWindowTest {
       d.calls << QString("frmProjectProperties ActiveAll %1").arg(all);
     };
   }
-  ~ObjectCommandsTest() override { mdlGlobal::ApplicationMode() = 0; }
+  ~ObjectCommandsTest() override {
+    varizove::SetModalRun(previousRun_);
+    mdlGlobal::ApplicationMode() = 0;
+  }
 
   // The project drawn as it stands (its first configuration the active one)
   // and the design mode entered: the tools of a free project, the tree with
@@ -84,6 +100,10 @@ class ObjectCommandsTest : public MainWindowTest {
   }
 
   varizove::vedEdiradur& w;
+  RecordingModalRun modal;
+
+ private:
+  varizove::ModalRun* previousRun_ = nullptr;
 };
 
 }  // namespace hvtest

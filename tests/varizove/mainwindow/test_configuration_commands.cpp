@@ -5,6 +5,7 @@
 #include "engine/project/group_luminaires.h"
 #include "engine/project/groups_luminaires.h"
 #include "object_commands_fixture.h"
+#include "varizove/dialogs/frm_groups_list.h"
 
 namespace {
 
@@ -149,11 +150,33 @@ TEST_F(Configurations, AGroupFromTheToolbarGoesToTheActiveConfiguration) {
   EXPECT_FALSE(Drawn("GRP_1#3"));
   EXPECT_EQ(Groups(1)->Count(), 2);
   Select("GRPS_1");
-  Run("ID_AssistantGroups");
-  EXPECT_EQ(Calls().last(), "frmGroupsList 1 -1 -1");
   Run("ID_RemoveAllGroups");
   EXPECT_EQ(Groups(1)->Count(), 0);
   EXPECT_TRUE(ChildKeys("GRPS_1").isEmpty());
+}
+
+TEST_F(Configurations, TheGroupsListEditsTheSelectedConfigurationAndRefreshesTheWindow) {
+  AddConfiguration();
+  auto cfg = AddConfiguration();
+  AddGroup(*cfg, hv::hvSingleGroup, 1, 1);
+  AddGroup(*cfg, hv::hvSingleGroup, 5, 1);
+  Fill();
+  std::int32_t edited = -1;
+  modal.answer = [&](QDialog& window) {
+    auto& list = dynamic_cast<varizove::frmGroupsList&>(window);
+    edited = list.EditedConfiguration()->ID();
+    EXPECT_TRUE(list.Final(true));
+    return int(QDialog::Accepted);
+  };
+  Select("GRPS_2");
+  Run("ID_AssistantGroups");
+  EXPECT_EQ(modal.shown, QStringList({"varizove::frmGroupsList"}));
+  EXPECT_EQ(edited, 2);
+  // Ok wrote the copy back: the branch, the pane and the drawing follow it.
+  EXPECT_EQ(ChildKeys("GRPS_2"), QStringList({"GRP_2#1", "GRP_2#2"}));
+  EXPECT_TRUE(Drawn("GRP_2#2"));
+  EXPECT_EQ(w.Hosts().Properties().Value("COUNT").value(), QVariant("2"));
+  EXPECT_EQ(Status(), "");
 }
 
 TEST_F(Configurations, MirrorMakesTheCopiesTheDialogAsks) {

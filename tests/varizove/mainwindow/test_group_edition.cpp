@@ -456,9 +456,11 @@ TEST_F(GroupEdition, PickPointWritesTheOrigin) {
 
   // The bar as a person sees it.
   w.ToolbarVisible("ID_GroupEdition", true);
+  w.resize(1400, 600);
+  w.show();
+  QCoreApplication::processEvents();
   auto* bar = qobject_cast<QToolBar*>(w.tlbMain().BandWidget("ID_GroupEdition"));
   ASSERT_TRUE(bar);
-  bar->adjustSize();
   hvtest::SavePicture(bar->grab().toImage(), "group_edition_bar.png");
 }
 

@@ -3,6 +3,7 @@
 // dispatcher on a loaded main window.
 #include "engine/geometry/grid.h"
 #include "engine/geometry/grids.h"
+#include "engine/project/extras.h"
 #include "engine/project/mask.h"
 #include "engine/project/obstruct.h"
 #include "object_commands_fixture.h"
@@ -166,13 +167,24 @@ TEST_F(ObjectCommandsTest, MovingToAFreeProjectAsksFirst) {
   EXPECT_EQ(question.icon, hv::widgets::MessageIcon::Warning);
   EXPECT_TRUE(w.masterProject->IsAStandard());
 
-  presenter_.AnswerMessage(MessageAnswer::Yes);
-  Run("ID_StandardProject2");
-  EXPECT_FALSE(w.masterProject->IsAStandard());
-  EXPECT_TRUE(Tree().Valid(Tree().FindKey("GRIDS")));
-  EXPECT_FALSE(w.ToolVisible("ID_AssistantStandard2"));
-  EXPECT_TRUE(w.ToolEnabled("ID_AttachCADFile"));
-  EXPECT_FALSE(w.ToolEnabled("ID_DettachCADFile"));  // no drawing attached
+  // Detaching is offered exactly when a drawing is attached.
+  for (const bool attached : {false, true}) {
+    SCOPED_TRACE(attached);
+    if (attached) {
+      w.masterProject = hv::Project::Create();
+      ASSERT_TRUE(w.masterProject->IsAStandard(true).ok());
+      ASSERT_TRUE(w.masterProject->Extras()->Count(1).ok());
+      Fill();
+    }
+    w.ToolEnabled("ID_AttachCADFile", false);
+    presenter_.AnswerMessage(MessageAnswer::Yes);
+    Run("ID_StandardProject2");
+    EXPECT_FALSE(w.masterProject->IsAStandard());
+    EXPECT_TRUE(Tree().Valid(Tree().FindKey("GRIDS")));
+    EXPECT_FALSE(w.ToolVisible("ID_AssistantStandard2"));
+    EXPECT_TRUE(w.ToolEnabled("ID_AttachCADFile"));
+    EXPECT_EQ(w.ToolEnabled("ID_DettachCADFile"), attached);
+  }
 }
 
 TEST_F(ObjectCommandsTest, ClearingTheProjectAsksFirst) {

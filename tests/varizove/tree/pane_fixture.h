@@ -1,6 +1,7 @@
 // The two panes over a recording main window: the real tree and property grid
 // widgets, the English user-interface texts, the tree pictures of the main
-// window, a CAD link and stand-ins that record their calls.
+// window, a CAD link and stand-ins that record their calls. The dialogs the
+// panes open are the real ones, answered by a scripted modal run.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 
 #include "engine/hvcompute.h"
 #include "selection/fixture_manager.h"
+#include "tests/varizove/dialogs/dialog_fixture.h"
 #include "varizove/mainwindow/image_lists.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/status_messages.h"
@@ -28,10 +30,7 @@
 #include "varizove/tree/tree_cad.h"
 #include "varizove/tree/tree_panes.h"
 
-// Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) {
-  *os << '"' << text.toStdString() << '"';
-}
+// (The dialogs' fixture also gives readable texts in failure messages.)
 
 namespace treetest {
 
@@ -202,6 +201,8 @@ class Host : public mdlTree::PaneHost,
   }
   void PopupHelp(int number) override { popups.append(number); }
   bool CADMode() override { return cadMode; }
+  QWidget* DialogOwner() override { return nullptr; }
+  mdlGlobal::MatrixSelectionContext MatrixContext() override { return {}; }
 
   // ProjectLinks: recorded in `window`.
   void UpdateInternalAverage() override { window.append("UpdateInternalAverage()"); }

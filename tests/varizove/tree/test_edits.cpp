@@ -1,7 +1,13 @@
 // The properties pane: routing committed values to the sheets with the redraw
 // after them, the standard project's regeneration, the pane's help and focus,
 // and the row buttons.
+#include <QPushButton>
+
+#include "selection/matrix_browser.h"
+#include "support/scripted_modal_run.h"
+#include "support/scripted_presenter.h"
 #include "tests/varizove/tree/pane_fixture.h"
+#include "varizove/dialogs/frm_directions.h"
 
 namespace {
 
@@ -150,6 +156,7 @@ TEST_F(Edits, HelpAndFocusOfTheGrid) {
   EXPECT_EQ(host.messages, std::vector<Message>({{"", 3}}));
 }
 
+// The picks run in the design view of `picks`, clicked by script.
 struct RowButtons : Edits {
   RowButtons() {
     EXPECT_TRUE(Group().Type(hv::hvSingleGroup).ok());
@@ -159,56 +166,58 @@ struct RowButtons : Edits {
   }
   // Selects the node and fills its sheet again from the engine.
   void Show(const QString& key) { panes().SelectNode(false, tree().FindKey(key)); }
+  // After every press: the picks ended, the window unlocked.
+  void TearDown() override {
+    EXPECT_EQ(picks.lockDepth, 0);
+    EXPECT_FALSE(picks.pickMode);
+  }
+  hvtest::PickHost picks;
 };
 
 TEST_F(RowButtons, AzimuthIsMeasuredFromTheGroupsRotationExceptForASingleLuminaire) {
   struct Case {
     hv::hvGroupType type;
-    float rotation, picked, azimuth;
+    float rotation;
+    hv::cad::Vec3 target;  // clicked; the group stands at (1, 2)
+    float azimuth;
   };
-  for (const Case& c : {Case{hv::hvSingleGroup, 0, 0, 90}, Case{hv::hvSingleGroup, 0, 270, -180},
-                        Case{hv::hvLinearGroup, 30, 0, 120}}) {
-    SCOPED_TRACE(c.picked);
+  const Case cases[] = {{hv::hvSingleGroup, 0, {5, 2, 0}, 90},     // along +x
+                        {hv::hvSingleGroup, 0, {1, -3, 0}, -180},  // along -y
+                        {hv::hvLinearGroup, 30, {5, 2, 0}, 120}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.azimuth);
     ASSERT_TRUE(Group().Type(c.type).ok());
     ASSERT_TRUE(Group().Orientation(c.rotation).ok());
     Show("GRP_1#1");
-    host.later.pickedAngle = c.picked;
+    picks.script.Click(c.target);
     Forget();
     Press("AZIMUTH");
+    EXPECT_EQ(picks.script.Remaining(), 0u);
     EXPECT_EQ(Row("AZIMUTH").toFloat(), c.azimuth);
     EXPECT_EQ(Group().Fixture().value()->Azimuth(), c.azimuth);
-    ASSERT_EQ(host.later.calls.size(), 1);
-    EXPECT_TRUE(host.later.calls[0].startsWith("PickAzimuth(1, 2, 8, ")) << host.later.calls[0].toStdString();
     EXPECT_EQ(host.cad.calls, QStringList({"AddGroup(GRP_1#1, true)"}));
   }
   // A grid has no aiming: no pick.
   Show("GRID_1");
   Forget();
   Press("AZIMUTH");
-  EXPECT_TRUE(host.later.calls.isEmpty());
+  EXPECT_FALSE(picks.script.RanDry());
   EXPECT_TRUE(host.messages.empty());
 }
 
-// Which figure the rotation button drags, on rows the test writes (under the
-// grids node, whose edits go nowhere).
-TEST_F(RowButtons, RotationPicksTheFigureOfTheObjectsType) {
+// Which objects the rotation button drags a figure for, on rows the test
+// writes (under the grids node, whose edits go nowhere).
+TEST_F(RowButtons, RotationPicksForALinearRectangularOrPolarShapeOnly) {
   struct Case {
     const char* kind;
     int type;
-    const char* pick;  // nullptr: no pick
+    bool picks;
   };
   const Case cases[] = {
-      {"Grid", 4, nullptr},
-      {"Group", 4, nullptr},
-      {"Group", 5, nullptr},
-      {"Camera", 1, nullptr},
-      {"Grid", 1, "PickOrientation(1, 2, 3, 10, 0, 15, true)"},
-      {"Group", 2, "PickOrientation(1, 2, 3, 10, 4, 15, true)"},
-      {"Grid", 3, "PickArcOrientation(1, 2, 3, 10, 4, 15, true)"},
-      {"Obstruct", 0, "PickOrientation(1, 2, 3, 10, 4, 15, true)"},
+      {"Grid", 4, false},  {"Group", 4, false}, {"Group", 5, false}, {"Camera", 1, false},
+      {"Grid", 1, true},   {"Group", 2, true},  {"Grid", 3, true},   {"Obstruct", 0, true},
   };
   Click("GRIDS");
-  host.later.pickedAngle = 360.0f;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.kind) + std::to_string(c.type));
     Rows({{"OBJECT", c.kind},
@@ -219,21 +228,31 @@ TEST_F(RowButtons, RotationPicksTheFigureOfTheObjectsType) {
           {"SIZEX", 10.0f},
           {"SIZEY", 4.0f},
           {"ROTATION", 15.0f}});
+    // Straight up from the start point: 90 degrees.
+    if (c.picks) picks.script.Click({1, 7, 0});
     Forget();
     Press("ROTATION");
-    EXPECT_TRUE(host.messages.empty());
-    if (!c.pick) {
-      EXPECT_TRUE(host.later.calls.isEmpty());
-      EXPECT_EQ(Row("ROTATION").toFloat(), 15.0f);
-      continue;
-    }
-    EXPECT_EQ(host.later.calls, QStringList({c.pick}));
-    EXPECT_EQ(Row("ROTATION").toFloat(), 0.0f);  // a picked 360 is 0
+    EXPECT_TRUE(host.messages.empty() || host.messages.back() == (Message{"", 3}));
+    EXPECT_EQ(picks.script.Remaining(), 0u);
+    EXPECT_FALSE(picks.script.RanDry());
+    EXPECT_EQ(Row("ROTATION").toFloat(), c.picks ? 90.0f : 15.0f);
   }
+  // Along +x the turn is 0.
+  Rows({{"OBJECT", "Grid"},
+        {"STARTX", 1.0f},
+        {"STARTY", 2.0f},
+        {"STARTZ", 3.0f},
+        {"TYPE", 1},
+        {"SIZEX", 10.0f},
+        {"SIZEY", 4.0f},
+        {"ROTATION", 15.0f}});
+  picks.script.Click({9, 2, 0});
+  Press("ROTATION");
+  EXPECT_EQ(Row("ROTATION").toFloat(), 0.0f);
 }
 
 TEST_F(RowButtons, PointPicksWriteThePlanPositionAndARightClickChangesNothing) {
-  host.later.pickedPoint = std::pair{7.5f, -3.25f};
+  picks.script.Click({7.5, -3.25, 0});
   Forget();
   Press("START");
   const auto start = Group().StartPoint().value();
@@ -243,22 +262,22 @@ TEST_F(RowButtons, PointPicksWriteThePlanPositionAndARightClickChangesNothing) {
   EXPECT_EQ(start->x(), 7.5f);
   EXPECT_EQ(start->y(), -3.25f);
   EXPECT_EQ(start->z(), 8.0f);
-  EXPECT_EQ(host.later.calls, QStringList({"PickPoint(true)"}));
   EXPECT_EQ(host.cad.calls, QStringList({"AddGroup(GRP_1#1, true)"}));
 
-  host.later.pickedPoint.reset();
-  host.later.pickedAngle.reset();
   ASSERT_TRUE(Group().Type(hv::hvLinearGroup).ok());
   ASSERT_TRUE(Group().Orientation(15).ok());
   Show("GRP_1#1");
   const float azimuth = Group().Fixture().value()->Azimuth();
   for (const char* button : {"START", "ROTATION", "AZIMUTH"}) {
     SCOPED_TRACE(button);
+    picks.script.RightClick();
     Forget();
     Press(button);
-    EXPECT_EQ(host.later.calls.size(), 1);  // the pick only
+    EXPECT_EQ(picks.script.Remaining(), 0u);
     EXPECT_TRUE(host.cad.calls.isEmpty());
-    EXPECT_TRUE(host.messages.empty());
+    // The pick's prompt came and went: the status bar is empty.
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_EQ(host.messages.back(), (Message{"", 3}));
   }
   EXPECT_EQ(Row("STARTX").toFloat(), 7.5f);
   EXPECT_EQ(Row("ROTATION").toFloat(), 15.0f);
@@ -268,37 +287,45 @@ TEST_F(RowButtons, PointPicksWriteThePlanPositionAndARightClickChangesNothing) {
 }
 
 TEST_F(RowButtons, ShapeRotationAndMaskBoundaryRotationRunOnTheirRealSheets) {
-  host.later.pickedAngle = 30.0f;
   auto shape = host.project->Shapes()->ItemFromID(1).value();
   ASSERT_TRUE(shape->Type(hv::hvRectangularShape).ok());
   Click("SHAPE_1");
+  picks.script.Click({0, 30, 0});
   Forget();
   Press("ROTATION");
+  EXPECT_EQ(picks.script.Remaining(), 0u);
   ASSERT_FALSE(host.messages.empty());
   EXPECT_EQ(host.messages.back(), (Message{"", 3}));
-  EXPECT_TRUE(host.later.calls.first().startsWith("PickOrientation("));
   EXPECT_EQ(host.cad.calls, QStringList({"AddShape(SHAPE_1, true)"}));
 
   auto boundary =
       host.project->Masks()->ItemFromID(1).value()->Boundary(hv::hvOutsideBoundary).value();
   ASSERT_TRUE(boundary->Type(hv::hvRectangularBoundary).ok());
   Click("MASK_1");
+  picks.script.Click({0, 30, 0});
   Forget();
   Press("EROTATION");
+  EXPECT_EQ(picks.script.Remaining(), 0u);
   ASSERT_FALSE(host.messages.empty());
   EXPECT_EQ(host.messages.back(), (Message{"", 3}));
-  EXPECT_TRUE(host.later.calls.first().startsWith("PickOrientation("));
   EXPECT_EQ(host.cad.calls.first(), "AddMask(MASK_1, true)");
 }
 
-TEST_F(RowButtons, CancelledColourAndDirectionsRouteTheOldValues) {
-  ASSERT_TRUE(Group().Color(255).ok());
+TEST_F(RowButtons, ColourAndDirectionsChosenOrCancelled) {
+  constexpr std::int32_t kRed = 0x0000FF, kBlue = 0xFF0000;  // palette indexes 1 and 5
+  ASSERT_TRUE(Group().Color(kRed).ok());
   Show("GRP_1#1");
+  hv::testing::ScriptedPresenter presenter;
+  presenter.AnswerPaletteIndex(std::nullopt);
   Forget();
   Press("COLOR");
-  EXPECT_EQ(host.later.calls, QStringList({"ChooseCadColor(255)"}));
-  EXPECT_EQ(Group().Color(), 255);
+  EXPECT_EQ(presenter.Last<hv::widgets::PaletteRequest>().index, 1);
+  EXPECT_EQ(Group().Color(), kRed);
   EXPECT_EQ(host.cad.calls, QStringList({"AddGroup(GRP_1#1, true)"}));
+  presenter.AnswerPaletteIndex(5);
+  Press("COLOR");
+  EXPECT_EQ(Group().Color(), kBlue);
+  EXPECT_EQ(Row("COLOR").toInt(), kBlue);
 
   auto grid = host.project->Grids()->ItemFromID(1).value();
   ASSERT_TRUE(grid->Type(hv::hvRectangularGrid).ok());
@@ -308,13 +335,27 @@ TEST_F(RowButtons, CancelledColourAndDirectionsRouteTheOldValues) {
   for (const float d : {0.0f, 90.0f}) ASSERT_TRUE(directions->Add(d).ok());
   Show("GRID_1");
   const QString before = Row("DVALUES").toString();
-  Forget();
-  Press("DVALUES");
-  ASSERT_EQ(host.later.calls.size(), 1);
-  EXPECT_TRUE(host.later.calls[0].startsWith("frmDirections(")) << host.later.calls[0].toStdString();
+  {
+    hvtest::ScriptedModalRun run;
+    run.Answer("frmDirections", {[](QDialog& d) { d.reject(); }});
+    Forget();
+    Press("DVALUES");
+  }
   EXPECT_EQ(Row("DVALUES").toString(), before);
   EXPECT_EQ(directions->Count(), 2);
   EXPECT_EQ(host.cad.calls, QStringList({"AddGrid(GRID_1, true) masks 1"}));
+  {
+    // A direction picked in the dialog and kept with Ok.
+    hvtest::ScriptedModalRun run;
+    run.Answer("frmDirections", {[](QDialog& d) {
+                 auto& dialog = static_cast<varizove::FrmDirections&>(d);
+                 dialog.txtDirection.Write(180.0);
+                 dialog.Add();
+                 dialog.Ok();
+               }});
+    Press("DVALUES");
+  }
+  EXPECT_EQ(directions->Count(), 3);
 }
 
 // The 19 luminaire rows of a group sheet, or of luminaire `suffix` of a
@@ -362,6 +403,27 @@ hv::selection::hvFixture Chosen() {
   return f;
 }
 
+// The chooser answered by script: what it opened on, then Select with
+// `choice`, or Cancel without one.
+struct ChooserScript {
+  explicit ChooserScript(std::optional<hv::selection::hvFixture> choice) {
+    run.Answer("frmMatrixSelection", {[this, choice](QDialog& d) {
+                 auto& chooser = static_cast<mdlGlobal::frmMatrixSelection&>(d);
+                 hv::selection::hvFixtures& fixtures = chooser.hvMatrix().Fixtures();
+                 if (fixtures.Count() == 1) openedOn = *fixtures.Item(1);
+                 if (!choice) {
+                   chooser.cmdCancel().click();
+                   return;
+                 }
+                 fixtures.RemoveAll();
+                 fixtures.Add(*choice);
+                 chooser.cmdSelect().click();
+               }});
+  }
+  hvtest::ScriptedModalRun run;
+  std::optional<hv::selection::hvFixture> openedOn;
+};
+
 TEST_F(RowButtons, TheChooserOpensOnTheGroupsLuminaireAndItsChoiceFillsTheRows) {
   // Rows the test writes, under the grids node, show what the chooser opens on.
   Click("GRIDS");
@@ -369,22 +431,30 @@ TEST_F(RowButtons, TheChooserOpensOnTheGroupsLuminaireAndItsChoiceFillsTheRows) 
     SCOPED_TRACE(id);
     host.properties().Clear();
     for (const auto& [key, value] : LuminaireRows(true, "", id)) AddTestRow(key, value);
-    host.later.chosenMatrix.reset();
-    Forget();
-    Press("MATRIX");
-    ASSERT_TRUE(host.later.chooserCurrent);
-    const hv::selection::hvFixture& current = *host.later.chooserCurrent;
-    EXPECT_EQ(current.ID, id);
-    EXPECT_EQ(current.Filename, id < 0 ? "lamp.ies" : "");
-    EXPECT_EQ(current.Number, id > 0 ? "M-12" : "");
-    EXPECT_EQ(current.Fmt, id == 0 ? 0 : 3);
-    EXPECT_EQ(host.later.calls.size(), 1);  // cancelled: nothing routed
+    std::optional<hv::selection::hvFixture> current;
+    {
+      ChooserScript chooser(std::nullopt);
+      Press("MATRIX");
+      current = chooser.openedOn;
+    }
+    // Nothing selected when the ID is 0.
+    ASSERT_EQ(current.has_value(), id != 0);
+    if (!current) continue;
+    EXPECT_EQ(current->ID, id);
+    EXPECT_EQ(current->Filename, id < 0 ? "lamp.ies" : "");
+    if (id > 0) {
+      EXPECT_EQ(current->Number, "M-12");
+    }
+    EXPECT_EQ(current->Fmt, 3);
+    EXPECT_EQ(Row("ID").toInt(), id);  // cancelled: nothing written
   }
   // On the group's own sheet the choice reaches the group's luminaire.
   Show("GRP_1#1");
-  host.later.chosenMatrix = Chosen();
   Forget();
-  Press("MATRIX");
+  {
+    ChooserScript chooser(Chosen());
+    Press("MATRIX");
+  }
   EXPECT_EQ(Row("ID").toInt(), 42);
   EXPECT_EQ(Row("MATRIX").toString(), "N-42");
   EXPECT_EQ(Row("FMT").toInt(), 0);
@@ -409,17 +479,21 @@ TEST_F(RowButtons, AStandardProjectLuminaireButtonWritesItsSuffixedRowsAndRoutes
   host.properties().Clear();
   for (const char* suffix : {"", "3"})
     for (const auto& [key, value] : LuminaireRows(false, suffix, 0)) AddTestRow(key, value);
-  host.later.chosenMatrix = Chosen();
   Forget();
-  Press("FMAT3");
+  {
+    ChooserScript chooser(Chosen());
+    Press("FMAT3");
+  }
   EXPECT_EQ(Row("FID3").toInt(), 42);
   EXPECT_EQ(Row("FCATEGORY3").toInt(), 4);
   EXPECT_EQ(Row("FID").toInt(), 0);
   // "F3" is the central luminaire.
   EXPECT_EQ(standard->Fixture(hv::hvCentral, hv::hvFirst).value()->ID(), 42);
   EXPECT_TRUE(host.later.calls.contains("GenerateProject()"));
-  Forget();
-  Press("FMAT");
+  {
+    ChooserScript chooser(Chosen());
+    Press("FMAT");
+  }
   EXPECT_EQ(Row("FID").toInt(), 42);
   EXPECT_EQ(standard->Fixture(hv::hvLateral, hv::hvFirst).value()->ID(), 42);
 }

@@ -2,6 +2,11 @@
 // context menu, dragging a solution, focus, and what a failure inside a
 // handler shows.
 #include "platform/widgets/key_codes.h"
+#include "platform/widgets/text_field.h"
+#include "support/scripted_modal_run.h"
+#include "tests/varizove/dialogs/property_dialogs_fixture.h"
+#include "varizove/dialogs/frm_configuration_properties.h"
+#include "varizove/dialogs/frm_project_properties.h"
 #include "tests/varizove/tree/pane_fixture.h"
 
 namespace {
@@ -109,31 +114,69 @@ TEST_F(TreeEvents, WorkingARadioMarkMovesTheCheckAndShowsThatConfiguration) {
 }
 
 TEST_F(TreeEvents, DoubleClicksOpenTheDialogOfTheNodeInTheDesignModeOnly) {
+  // The dialogs find their objects through their hosts, on the tree's project.
+  hvtest::RecordingHost objects;
+  objects.project = host.project;
+  hvtest::RecordingDialogsHost properties;
+  properties.project = host.project;
+  ASSERT_TRUE(host.project->Description(hv::T("Harbour")).ok());
+  ASSERT_TRUE((*host.project->Configurations()->ItemFromID(2))->Description(hv::T("Night")).ok());
+  ASSERT_TRUE((*host.project->Masks()->ItemFromID(1))->Description(hv::T("Quay")).ok());
+  panes().FillDesignHierarchy(host.project, false, true);
+
   struct Case {
     const char* key;
-    const char* call;  // nullptr: nothing opens
+    const char* dialog;       // nullptr: no dialog of ours opens
+    const char* description;  // what the dialog shows of its object
   };
   const Case cases[] = {
-      {"PRJ", "frmProjectProperties(true)"},
-      {"GRIDS", nullptr},
-      {"GRID_3", "frmGridProperties(3, -1, -1)"},
-      {"CFG_2", "frmConfigurationProperties(2, -1, -1)"},
-      {"GRP_2#15", "frmGroupProperties(2, 15, -1)"},
-      {"MASK_1", "frmMaskProperties(1, -1, -1)"},
-      {"GRPS_2", nullptr},
+      {"PRJ", "frmProjectProperties", "Harbour"},
+      {"GRIDS", nullptr, nullptr},
+      {"GRID_3", "frmGridProperties", "east"},
+      {"CFG_2", "frmConfigurationProperties", "Night"},
+      {"MASK_1", "frmMaskProperties", "Quay"},
+      {"GRPS_2", nullptr, nullptr},
+  };
+  // Reads the description field of the dialog shown, then cancels it.
+  QString shown;
+  const auto readAndCancel = [&shown](QDialog& d) {
+    if (auto* object = qobject_cast<varizove::ObjectDialog*>(&d)) {
+      shown = object->txtDescription->Text();
+      object->Cancel();
+    } else if (auto* cfg = qobject_cast<varizove::frmConfigurationProperties*>(&d)) {
+      shown = cfg->txtDescription->Text();
+      cfg->Cancel();
+    } else if (auto* project = qobject_cast<varizove::frmProjectProperties*>(&d)) {
+      shown = project->txtDescription->Text();
+      project->Cancel();
+    }
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     Click(c.key);
+    shown.clear();
+    hvtest::ScriptedModalRun run;
+    if (c.dialog) run.Answer(c.dialog, {readAndCancel});
     host.later.calls.clear();
     emit control().doubleClicked(tree().SelectedNode());
-    EXPECT_EQ(host.later.calls, c.call ? QStringList{c.call} : QStringList{});
+    EXPECT_EQ(run.shown, c.dialog ? 1 : 0);
+    if (c.dialog) {
+      EXPECT_EQ(shown, c.description);
+    }
+    EXPECT_TRUE(host.later.calls.isEmpty());
+    for (const Message& m : host.messages) EXPECT_NE(m.kind, 1) << m.text.toStdString();
   }
+  // The group dialog is still to come: its stand-in hears the two numbers.
+  Click("GRP_2#15");
+  emit control().doubleClicked(tree().SelectedNode());
+  EXPECT_EQ(host.later.calls, QStringList({"frmGroupProperties(2, 15, -1)"}));
+
+  // Outside the design mode nothing opens (the run expects no window).
   host.mode = 2;
   Click("GRID_3");
-  host.later.calls.clear();
+  hvtest::ScriptedModalRun run;
   emit control().doubleClicked(tree().SelectedNode());
-  EXPECT_TRUE(host.later.calls.isEmpty());
+  EXPECT_EQ(run.shown, 0);
 }
 
 TEST_F(TreeEvents, OnlyASolutionDraggedOverTheProjectOrStandardNodeIsAccepted) {
