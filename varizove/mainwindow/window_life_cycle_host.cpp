@@ -8,6 +8,7 @@
 #include "engine/standards/standard_batch.h"
 #include "selection/fixture_manager.h"
 #include "varizove/dialogs/frm_layers.h"
+#include "varizove/dialogs/matrix_selection.h"
 #include "varizove/dialogs/modal_run.h"
 #include "varizove/lifecycle/solution_printout.h"
 #include "varizove/mainwindow/engine_sinks.h"
@@ -225,7 +226,12 @@ QString WindowStandardHost::RTableByDefault() const { return w_.RTableByDefault;
 void WindowStandardHost::ActivateFullControl() { w_.ActivateFullControl(); }
 
 std::optional<hv::selection::hvFixture> WindowStandardHost::ChooseMatrix(const hv::selection::hvFixture& current) {
-  return w_.Hosts().StandIns().ChooseMatrix(current);
+  // Shown through the program's modal run, as the properties pane shows it.
+  return mdlGlobal::ChooseMatrix(w_.Hosts().MatrixContext(), current, &w_,
+                                 [this](mdlGlobal::frmMatrixSelection& chooser) {
+                                   chooser.setObjectName(QStringLiteral("frmMatrixSelection"));
+                                   (void)ShowModal(chooser, &w_);
+                                 });
 }
 
 void WindowStandardHost::ShowHelpContext(int context) { (void)mdlGlobal::ShowHelpContext(context); }

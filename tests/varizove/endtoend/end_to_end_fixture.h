@@ -35,6 +35,8 @@
 #include "support/scripted_presenter.h"
 #include "support/temp_folder.h"
 #include "varizove/dialogs/frm_open.h"
+#include "varizove/dialogs/matrix_selection.h"
+#include "selection/matrix_browser.h"
 #include "varizove/mainwindow/ved_ediradur.h"
 #include "varizove/services/app_settings.h"
 #include "varizove/services/app_state.h"
@@ -121,6 +123,19 @@ class EndToEnd : public hvtest::SettingsFixture {
                     (void)open.tabOpen().Select(QStringLiteral("EXISTING"));
                     open.txtFilename().setText(path);
                     open.cmdOpen().click();
+                  }});
+  }
+
+  // The photometry chooser's next showing answered as a user does: the
+  // matrix typed into the find field, its row (the catalogue's only one)
+  // made current, Select.
+  void AnswerChooser(const QString& matrix) {
+    modal_.Answer(QStringLiteral("frmMatrixSelection"), {[matrix](QDialog& d) {
+                    auto& chooser = static_cast<mdlGlobal::frmMatrixSelection&>(d);
+                    chooser.Activate();
+                    chooser.hvMatrix().FindMatrix(matrix);
+                    chooser.hvMatrix().SelectRow(0);
+                    chooser.cmdSelect().click();
                   }});
   }
 

@@ -7,7 +7,6 @@
 #include "platform/widgets/text_field.h"
 #include "varizove/results/frm_result.h"
 #include "varizove/standard/frm_standard_assistant.h"
-#include "varizove/tree/pane_stand_ins.h"
 
 namespace endtoend {
 namespace {
@@ -16,20 +15,6 @@ using namespace varizove::standard;
 
 std::shared_ptr<hv::StandardProject> RoadOf(const hv::Project& project) {
   return std::dynamic_pointer_cast<hv::StandardProject>(project.Standard().value());
-}
-
-// The catalogue's luminaire as the photometry chooser hands it over.
-hv::selection::hvFixture CatalogueLuminaire() {
-  hv::selection::hvFixture chosen;
-  chosen.ID = 7;
-  chosen.Number = "iso250";
-  chosen.Fmt = hv::hvMATFormat;
-  chosen.Flux = 10;
-  chosen.MF = 0.8f;
-  chosen.Description = "Even road";
-  chosen.Source = "HST";
-  chosen.Wattage = 100;
-  return chosen;
 }
 
 // The average luminance of the first grid that computes luminance.
@@ -59,7 +44,7 @@ TEST_F(EndToEnd, StandardRoadMadeByTheAssistantEditedCalculatedSavedAndReopened)
                   model.fields[kInclination0].number.Write(0.0);
                   model.fields[kPole0].number.Write(0.5);
                   model.RTableEntryClicked(static_cast<int>(model.rTables.indexOf(QStringLiteral("RT7"))));
-                  W().paneStandIns->chosenMatrix = CatalogueLuminaire();
+                  AnswerChooser(QStringLiteral("iso250"));
                   model.ChooseFixture(0);
                   form.Sync();
                   form.cmdOk().click();
@@ -79,6 +64,7 @@ TEST_F(EndToEnd, StandardRoadMadeByTheAssistantEditedCalculatedSavedAndReopened)
   auto road = RoadOf(*w.masterProject);
   EXPECT_EQ(road->Type(), hv::hvCEN2004Standard);
   EXPECT_EQ(road->Slot_(0)->ID(), 7);
+  EXPECT_EQ(road->Slot_(0)->Matrix(), hv::Text(u"iso250"));
   EXPECT_EQ(Status(), "");
   const hv::widgets::TreeModel& tree = w.Panes()->Tree();
   ASSERT_TRUE(tree.Valid(tree.FindKey(QStringLiteral("STD")))) << Tree().join(' ').toStdString();
