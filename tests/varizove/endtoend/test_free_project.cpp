@@ -8,6 +8,7 @@
 #include <cmath>
 #include <variant>
 
+#include "varizove/dialogs/object_dialog.h"
 #include "varizove/results/frm_result.h"
 #include "platform/widgets/spread_grid.h"
 #include "varizove/services/status_messages.h"
@@ -154,6 +155,87 @@ TEST_F(EndToEnd, ADamagedFileIsReportedAndLeavesNoProject) {
   Click("ID_OpenProject");
   EXPECT_EQ(mdlGlobal::ApplicationMode(), 1);
   ASSERT_TRUE(w.masterProject);
+  EXPECT_FALSE(w.masterProject->Changed());
+  CheckClean();
+}
+
+// A value typed into a row of the properties pane, as the grid commits it.
+bool Edit(varizove::vedEdiradur& w, const char* key, const QVariant& value) {
+  QString k = QString::fromLatin1(key);
+  QVariant v = value;
+  bool cancel = false;
+  emit w.Hosts().lstProperties().ValidateBeforeChange(0, k, v, cancel);
+  return !cancel;
+}
+
+TEST_F(EndToEnd, FreeProjectFromNothingBuiltCalculatedSavedAndReopened) {
+  AnswerNew(QStringLiteral("SUPER"));
+  varizove::vedEdiradur& w = Start();
+  ASSERT_TRUE(w.masterProject);
+  EXPECT_EQ(mdlGlobal::ApplicationMode(), 1);
+
+  // A grid, its dialog closed as it opened; then 3 x 3 points 5 m apart.
+  modal_.Answer(QStringLiteral("frmGridProperties"),
+                {[](QDialog& d) { static_cast<varizove::ObjectDialog&>(d).cmdCancel->click(); }});
+  Click("ID_AddGrid2");
+  ASSERT_EQ(w.masterProject->Grids()->Count(), 1) << Status().toStdString();
+  const auto grid = w.masterProject->Grids()->Item(0).value();
+  Select(FirstKey(QStringLiteral("GRID_")));
+  for (const auto& [key, value] : {std::pair{"COUNTX", 3}, std::pair{"COUNTY", 3}})
+    EXPECT_TRUE(Edit(w, key, value)) << key << ' ' << Status().toStdString();
+  for (const char* key : {"SPACEX", "SPACEY"}) EXPECT_TRUE(Edit(w, key, 5.0)) << key << ' ' << Status().toStdString();
+  EXPECT_TRUE(Edit(w, "ILLUMINANCE", true)) << Status().toStdString();
+  EXPECT_EQ(grid->CountX().value(), 3);
+  EXPECT_FLOAT_EQ(grid->SpaceY().value(), 5.0f);
+
+  // A group in the active configuration: one luminaire (type 4), chosen in
+  // the photometry chooser from the row "MATRIX", 10 m above the grid's middle.
+  Click("ID_AddGroup2");
+  const auto configuration = w.masterProject->Configurations()->Item(0).value();
+  ASSERT_EQ(configuration->GroupsLuminaires()->Count(), 1) << Status().toStdString();
+  const auto group = configuration->GroupsLuminaires()->Item(0).value();
+  Select(FirstKey(QStringLiteral("GRP_")));
+  EXPECT_TRUE(Edit(w, "TYPE", hv::hvSingleGroup)) << Status().toStdString();
+  ASSERT_EQ(group->Type(), hv::hvSingleGroup);
+  AnswerChooser(QStringLiteral("iso250"));
+  QString matrix = QStringLiteral("MATRIX");
+  emit w.Hosts().lstProperties().ButtonClick(0, matrix);
+  EXPECT_EQ(group->Fixture().value()->ID(), 7) << Status().toStdString();
+  for (const auto& [key, value] : {std::pair{"STARTX", 5.0}, std::pair{"STARTY", 5.0}, std::pair{"STARTZ", 10.0}})
+    EXPECT_TRUE(Edit(w, key, value)) << key << ' ' << Status().toStdString();
+  SavePicture("endtoend_new_free_mode1_design.png");
+
+  // Calculated: the centre of the grid as the engine gives it for the project.
+  Click("ID_ResultView");
+  ASSERT_EQ(mdlGlobal::ApplicationMode(), 2) << Status().toStdString();
+  Select(FirstKey(QStringLiteral("IL_")));
+  const hv::widgets::SpreadModel& table = w.result->grdResult()->Model();
+  ASSERT_EQ(table.MaxRows(), 4);
+  const double centre = Number(table, 3, 2);
+  EXPECT_NEAR(centre, grid->Value(hv::hvIlluminance, 0, 4, -1, -1).value(), 1e-3);
+  EXPECT_GT(centre, 0.0);
+  double sum = 0;
+  for (int col = 2; col <= 4; ++col)
+    for (int row = 1; row <= 3; ++row) sum += Number(table, col, row);
+  EXPECT_NEAR(grid->Summary(hv::hvIlluminance, hv::hvAAve, 0).value(), sum / 9, 1e-3);
+  Click("ID_DesignView");
+
+  // Saved, closed without a question, opened again: the same tree and figure.
+  const QString file = ProjectFile("from nothing.lpf");
+  presenter_.AnswerFile(file);
+  Click("ID_SaveProject");
+  const QStringList savedTree = Tree();
+  const std::weak_ptr<hv::Project> project = w.masterProject;
+  Click("ID_CloseProject");
+  EXPECT_TRUE(project.expired());
+  AnswerOpen(file);
+  Click("ID_OpenProject");
+  EXPECT_EQ(Tree(), savedTree);
+  Click("ID_ResultView");
+  ASSERT_EQ(mdlGlobal::ApplicationMode(), 2) << Status().toStdString();
+  Select(FirstKey(QStringLiteral("IL_")));
+  EXPECT_NEAR(Number(w.result->grdResult()->Model(), 3, 2), centre, 1e-6);
+  Click("ID_DesignView");
   EXPECT_FALSE(w.masterProject->Changed());
   CheckClean();
 }
