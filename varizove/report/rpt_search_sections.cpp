@@ -7,6 +7,7 @@
 #include "engine/standards/variations.h"
 #include "varizove/report/grid_section_parts.h"
 #include "varizove/report/rpt_solution_lists.h"
+#include "varizove/report/rpt_solutions_cen.h"
 #include "varizove/report/section_factory.h"
 #include "varizove/services/entry_guard.h"
 
@@ -161,6 +162,8 @@ void RegisterSearchSections(SectionFactory& sections) {
   sections.Register(kSolutionsBS2, MakerOf<rptSolutionsBS2>());
   sections.Register(kSolutionsBS3, MakerOf<rptSolutionsBS3>());
   sections.Register(kSolutionsBS10, MakerOf<rptSolutionsBS10>());
+  sections.Register(kSolutionsCEN1, MakerOf<rptSolutionsCEN1>());
+  sections.Register(kSolutionsCEN2, MakerOf<rptSolutionsCEN2>());
 }
 
 }  // namespace hv::reports

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "varizove/report/section_frame.h"
+#include "varizove/report/solution_list_layout.h"
 
 namespace hv::reports {
 
@@ -17,6 +18,7 @@ class rptSolutionsList : public Section {
 
  protected:
   rptSolutionsList(QString name, SectionContext context, Kind kind);
+  rptSolutionsList(QString name, SectionContext context, const solution_list::Layout& layout);
 };
 
 class rptSolutionsCIE : public rptSolutionsList {
