@@ -26,8 +26,8 @@ const QColor kToleranceGrey(128, 128, 128);
 
 namespace solution_list {
 
-void AddPlacement(std::vector<Column>& c, bool withBlank, std::int32_t heightText, const int (&lefts)[4],
-                  const int (&widths)[4]) {
+void AddPlacement(std::vector<Column>& c, bool withBlank, std::int32_t heightText,
+                  const int (&lefts)[4], const int (&widths)[4]) {
   const QString blank = withBlank ? QStringLiteral(" ") : QString();
   c.push_back({"Space", 135, Cell::Spacing, {}, "0.000" + blank, lefts[0], widths[0]});
   c.push_back({"Height", heightText, Cell::Height, {}, "0.000" + blank, lefts[1], widths[1]});
@@ -364,8 +364,8 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
       if (column.cell == Cell::Matrix) {
         p.field->SetText(PlainText(fixture->Matrix()));
       } else if (column.precision) {
-        p.field->SetText(PrecisionNumberText(
-            ValueOf(column.cell, column.lane, *solution, *fixture), *column.precision));
+        p.field->SetText(PrecisionNumberText(ValueOf(column.cell, column.lane, *solution, *fixture),
+                                             *column.precision));
       } else if (const auto value = ValueOf(column.cell, column.lane, *solution, *fixture)) {
         p.field->SetValue(*value);
       }

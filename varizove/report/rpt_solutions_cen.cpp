@@ -25,12 +25,10 @@ Layout LuminanceLayout() {
   AddLanes(c, 3580, 400, When::LuminanceLane);
   c.push_back({"TI", 125, Cell::TI, hvPrecisionTI, {}, 5980, 400, When::TI});
   c.push_back({"SR", 150, Cell::SR, hvPrecisionSR, {}, 6380, 400, When::ComputedSR});
-  c.push_back({"LAveH", 306, Cell::LAve2, hvPrecisionLU, {}, 6780, 560,
-               When::HardShoulderLuminance});
   c.push_back(
-      {"UoH", 307, Cell::Uo2, hvPrecisionPE, {}, 7340, 450, When::HardShoulderLuminance});
-  c.push_back(
-      {"UlH", 308, Cell::Ul2, hvPrecisionPE, {}, 7790, 450, When::HardShoulderLuminance});
+      {"LAveH", 306, Cell::LAve2, hvPrecisionLU, {}, 6780, 560, When::HardShoulderLuminance});
+  c.push_back({"UoH", 307, Cell::Uo2, hvPrecisionPE, {}, 7340, 450, When::HardShoulderLuminance});
+  c.push_back({"UlH", 308, Cell::Ul2, hvPrecisionPE, {}, 7790, 450, When::HardShoulderLuminance});
   c.push_back({"TIH", 309, Cell::TI2, hvPrecisionTI, {}, 8240, 430, When::HardShoulderTI});
   AddLuminaire(c, true, {8670, 9470, 9970}, {800, 500, 400});
   return l;
@@ -48,10 +46,8 @@ Layout IlluminanceLayout() {
   c.push_back({"EHAve", 252, Cell::SEAve, hvPrecisionHS, {}, 5700, 550, When::Hemispheric});
   c.push_back({"ESMin", 253, Cell::CEMin, hvPrecisionHC, {}, 6250, 550, When::Cylindric});
   c.push_back({"ESAve", 254, Cell::CEAve, hvPrecisionHC, {}, 6800, 550, When::Cylindric});
-  c.push_back(
-      {"ESMin2", 253, Cell::CEMin2, hvPrecisionHC, {}, 7350, 550, When::Cylindric, 0, "2"});
-  c.push_back(
-      {"ESAve2", 254, Cell::CEAve2, hvPrecisionHC, {}, 7900, 550, When::Cylindric, 0, "2"});
+  c.push_back({"ESMin2", 253, Cell::CEMin2, hvPrecisionHC, {}, 7350, 550, When::Cylindric, 0, "2"});
+  c.push_back({"ESAve2", 254, Cell::CEAve2, hvPrecisionHC, {}, 7900, 550, When::Cylindric, 0, "2"});
   AddLuminaire(c, true, {8450, 9250, 9750}, {800, 500, 397});
   return l;
 }

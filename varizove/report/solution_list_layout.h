@@ -73,7 +73,7 @@ struct Column {
   QString format;
   int left, width;
   When when = When::Always;
-  std::int32_t lane = 0;  // 0-based, for Cell::Ul
+  std::int32_t lane = 0;    // 0-based, for Cell::Ul
   QString ownCaption = {};  // the layout's caption, after the report text
 };
 
@@ -92,12 +92,13 @@ struct Layout {
 };
 
 // Spacing, height, inclination and overhang, each with its output format
-// followed by a blank when `blank`.
-void AddPlacement(std::vector<Column>& c, bool blank, std::int32_t heightText, const int (&lefts)[4],
-                  const int (&widths)[4]);
+// followed by a blank when `withBlank`.
+void AddPlacement(std::vector<Column>& c, bool withBlank, std::int32_t heightText,
+                  const int (&lefts)[4], const int (&widths)[4]);
 // Lane columns 1 to 6 side by side from `left`.
 void AddLanes(std::vector<Column>& c, int left, int width, When when = When::Lane);
 // Matrix, flux and maintenance factor of the solution's luminaire.
-void AddLuminaire(std::vector<Column>& c, bool blank, const int (&lefts)[3], const int (&widths)[3]);
+void AddLuminaire(std::vector<Column>& c, bool withBlank, const int (&lefts)[3],
+                  const int (&widths)[3]);
 
 }  // namespace hv::reports::solution_list

@@ -65,8 +65,8 @@ class SolutionPrintout : public TextLibraries {
     for (const char* table : {"isotropic.mat", "beam.mat"}) {
       auto fixture = hv::Fixture::Create();
       Check(fixture->Format(hvMATFormat));
-      Check(fixture->Filename(
-          hv::Utf8ToUtf16(std::string(HV_TEST_DATA) + "/calculation/" + table)));
+      Check(
+          fixture->Filename(hv::Utf8ToUtf16(std::string(HV_TEST_DATA) + "/calculation/" + table)));
       Check(fixture->Flux(8));
       Check(batch_->Fixtures()->Append_(false, fixture.get()));
     }
@@ -136,9 +136,9 @@ TEST_F(SolutionPrintout, ASortedSearchPrintsToPdfWithItsListsFromANewPage) {
   const auto lastRow = ItemsOf<report::TextItem>(*document, "txtN", kSolutionsCEN1).back();
   const auto second = ItemsOf<report::TextItem>(*document, "lblSolutions", kSolutionsCEN2);
   ASSERT_EQ(second.size(), 1u);
-  EXPECT_TRUE(second[0].page > lastRow.page ||
-              (second[0].page == lastRow.page &&
-               second[0].item->rect.top() > lastRow.item->rect.top()));
+  EXPECT_TRUE(
+      second[0].page > lastRow.page ||
+      (second[0].page == lastRow.page && second[0].item->rect.top() > lastRow.item->rect.top()));
   EXPECT_GE(PagesOf(*document, "txtN", kSolutionsCEN2).size(), 2u);
 
   // Rows 1 to 120 in the list's order: the spacing of each row is that of
@@ -183,7 +183,8 @@ TEST_F(SolutionPrintout, AMissingRoadPictureWarnsOnceAndTheRestIsWritten) {
   const hv::widgets::ImageList none;
   values_.ilsButton = &none;
 
-  const auto document = report::RunReport(*lifecycle::BuildSolutionPrintout(*batch_, Sections(), values_));
+  const auto document =
+      report::RunReport(*lifecycle::BuildSolutionPrintout(*batch_, Sections(), values_));
   ASSERT_FALSE(document->errors.empty());
   for (const auto& error : document->errors) EXPECT_EQ(error.report, kStandardBatch);
   EXPECT_EQ(TextsOf(*document, "txtN", kSolutionsCEN1).size(), 120);
@@ -193,8 +194,7 @@ TEST_F(SolutionPrintout, AMissingRoadPictureWarnsOnceAndTheRestIsWritten) {
   presenter.AnswerFile(QString::fromStdString(file));
   lifecycle::PrintSolutions(lifecycle::kToPdf, *batch_, Printout());
   EXPECT_EQ(PdfPages(file), document->PageCount());
-  EXPECT_EQ(sink_.shown,
-            (hvtest::Messages{{lifecycle::kSolutionsFailed, mdlGlobal::kWarning}}));
+  EXPECT_EQ(sink_.shown, (hvtest::Messages{{lifecycle::kSolutionsFailed, mdlGlobal::kWarning}}));
 }
 
 }  // namespace
