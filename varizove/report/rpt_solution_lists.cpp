@@ -301,17 +301,15 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
   }
 
   const auto solutions = [this] { return ValueOrThrow(BatchOf(*this).Solutions()); };
-  // Solutions refused at report start are that event's failure; the walk then
-  // ends at once instead of reporting the same refusal again.
-  auto refused = std::make_shared<bool>(false);
   events.reportStart = [=, this, &title, &warning] {
     for (const Placed& p : columns) {
       p.caption->SetCaption((p.column.caption ? ReportText(p.column.caption) : QString()) +
                             p.column.ownCaption);
     }
     title.SetCaption(ReportText(132));
-    *refused = !BatchOf(*this).Solutions();
-    const std::int32_t count = solutions()->Count();
+    const auto list = BatchOf(*this).Solutions();
+    refused_ = !list;
+    const std::int32_t count = ValueOrThrow(list)->Count();
     const std::int32_t limit = Context().settings.MaxIterations;
     if (limit > 0 && limit < count) {
       title.SetCaption(ReportText(132) + QStringLiteral(" (%1/%2)").arg(limit).arg(count));
@@ -319,8 +317,8 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
       warning.SetVisible(true);
     }
   };
-  FetchRows([this, solutions, refused] {
-    return *refused ? 0
+  FetchRows([this, solutions] {
+    return refused_ ? 0
                     : mdlGlobal::LimitCount(solutions()->Count(), Context().settings.MaxIterations);
   });
 
