@@ -42,7 +42,11 @@ class SolutionPrintout : public TextLibraries {
     TextLibraries::SetUp();
     const std::string folder = std::string(HV_TEST_DATA) + "/calculation/";
     Check(hv::EngineSetting().MatrixPath(hvROADFormat, hv::Text(hv::Utf8ToUtf16(folder))));
-    for (const QString& key : RoadPictureKeys()) Check(images_.Add(key, QPixmap(25, 25)));
+    for (int i = 0; i < RoadPictureKeys().size(); ++i) {
+      QPixmap picture(25, 25);
+      picture.fill(KeyColour(i));
+      Check(images_.Add(RoadPictureKeys()[i], picture));
+    }
     values_.ilsButton = &images_;
     values_.RetrieveIndex = [this](std::int32_t row) {
       return varizove::solutions::RetrieveIndex(grid_, row);
