@@ -8,6 +8,7 @@
 #include "varizove/report/grid_section_parts.h"
 #include "varizove/report/rpt_batch_sections.h"
 #include "varizove/report/rpt_solution_lists.h"
+#include "varizove/report/rpt_solutions_cen.h"
 #include "varizove/report/section_factory.h"
 #include "varizove/services/entry_guard.h"
 
@@ -164,6 +165,8 @@ void RegisterSearchSections(SectionFactory& sections) {
   sections.Register(kSolutionsBS10, MakerOf<rptSolutionsBS10>());
   sections.Register(kStandardBatch, MakerOf<rptStandardBatch>());
   sections.Register(kStandardBatch3, MakerOf<rptStandardBatch3>());
+  sections.Register(kSolutionsCEN1, MakerOf<rptSolutionsCEN1>());
+  sections.Register(kSolutionsCEN2, MakerOf<rptSolutionsCEN2>());
 }
 
 }  // namespace hv::reports
