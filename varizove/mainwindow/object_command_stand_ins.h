@@ -1,6 +1,6 @@
 // The dialogs the object commands and the group-edition bar open. Each member
-// opens the real dialog where it exists; the luminaire-group dialog, the
-// mirror dialog and the standard-road assistant are still recording
+// opens the real dialog where it exists; the luminaire-group dialog and the
+// standard-road assistant are still recording
 // stand-ins that close at once (their calls go to `calls`). Tests replace any
 // member to script an answer.
 #pragma once
@@ -16,6 +16,7 @@
 #include "varizove/dialogs/frm_camera_properties.h"
 #include "varizove/dialogs/frm_grid_properties.h"
 #include "varizove/dialogs/frm_mask_properties.h"
+#include "varizove/dialogs/frm_mirror.h"
 #include "varizove/dialogs/frm_observers_array.h"
 #include "varizove/dialogs/frm_obstruct_properties.h"
 #include "varizove/dialogs/frm_shape_properties.h"
@@ -28,15 +29,6 @@ namespace varizove {
 // frmGroupsList on configuration `cfg`, modal over the main window; its
 // write-back refreshes the window's tree, pane and drawing.
 void ShowGroupsList(vedEdiradur& w, std::int32_t cfg);
-
-// The mirror dialog's members as the mirror command reads them after the
-// modal showing: the stand-in leaves it cancelled.
-struct frmMirror {
-  bool Cancelled = true;
-  QString txtX;
-  QString txtY;
-  bool chkMulti = false;
-};
 
 struct vedEdiradur::ObjectDialogs {
   using ById = std::function<void(vedEdiradur&, std::int32_t id)>;
@@ -70,6 +62,10 @@ struct vedEdiradur::ObjectDialogs {
         return mdlGlobal::ChooseMatrix(context, current, &w);
       };
 
+  // frmMirror, modal over the main window: the axes confirmed, none after Cancel.
+  std::function<std::optional<frmGroupsListRows::MirrorAxes>(vedEdiradur&)> AskMirror = [](vedEdiradur& w) {
+    return AskMirrorAxes(&w);
+  };
   // frmGroupsList with nId.SetValue(cfg, -1, -1).
   ById ShowGroupsList = [](vedEdiradur& w, std::int32_t cfg) { varizove::ShowGroupsList(w, cfg); };
 
@@ -83,14 +79,6 @@ struct vedEdiradur::ObjectDialogs {
   std::function<void(vedEdiradur&)> ShowStandardAssistant = [this](vedEdiradur&) {
     calls << QStringLiteral("frmStandardAssistant");
   };
-  // frmMirror shown modally; the dialog stays loaded until UnloadMirror.
-  std::function<void(vedEdiradur&, frmMirror&)> ShowMirror = [this](vedEdiradur&, frmMirror&) {
-    calls << QStringLiteral("frmMirror");
-  };
-  std::function<void(vedEdiradur&, frmMirror&)> UnloadMirror = [this](vedEdiradur&, frmMirror&) {
-    calls << QStringLiteral("Unload frmMirror");
-  };
-
   QStringList calls;
 
   ObjectDialogs() = default;

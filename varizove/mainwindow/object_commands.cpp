@@ -265,17 +265,15 @@ void RemoveAllGroups(W& w) {
                                                         mdlGlobal::ApplicationMode()));
 }
 
-hv::Variant MirrorAxis(const QString& text) {
-  const auto value = groupedition::FieldNumber(text, QLocale().decimalPoint());
-  return value ? hv::Variant(*value) : hv::Variant();
+hv::Variant MirrorAxis(const std::optional<double>& position) {
+  return position ? hv::Variant(*position) : hv::Variant();
 }
 
 void MirrorGroup(W& w) {
-  frmMirror dialog;
-  w.objectDialogs->ShowMirror(w, dialog);
-  if (!dialog.Cancelled) {
-    const hv::Variant x = MirrorAxis(dialog.txtX), y = MirrorAxis(dialog.txtY);
-    const bool multiple = dialog.chkMulti && !x.IsEmpty() && !y.IsEmpty();
+  const std::optional<frmGroupsListRows::MirrorAxes> answer = w.objectDialogs->AskMirror(w);
+  if (answer) {
+    const hv::Variant x = MirrorAxis(answer->x), y = MirrorAxis(answer->y);
+    const bool multiple = answer->multiple && !x.IsEmpty() && !y.IsEmpty();
     const std::int32_t source = Tree(w).IDSecond(), cfg = Tree(w).IDFirst();
     // Only linear and single groups mirror: anything else is left before a copy is made.
     const hv::hvGroupType type = SelectedGroup(w)->Type();
@@ -293,7 +291,6 @@ void MirrorGroup(W& w) {
       }
     }
   }
-  w.objectDialogs->UnloadMirror(w, dialog);
   Cad(w).Refresh();
 }
 
