@@ -492,6 +492,17 @@ TEST_F(GroupDialogTest, WritesWhatTheTypeAsks) {
   EXPECT_EQ(FromText(f.Picture()), "road.jpg");
   EXPECT_EQ(f.Category(), 4);
   EXPECT_NEAR(f.Inclination(), 15.0, 1e-4);
+
+  // A single luminaire takes its place and aiming; its group stays unturned.
+  auto single = AddGroup(hv::hvSingleGroup);
+  auto one = Open(*single);
+  one->Model().txtStart[0].Write(12);
+  one->Model().txtFOrientation[0].Write(40);
+  one->Ok();
+  ASSERT_EQ(one->result(), QDialog::Accepted) << LastStatus().first.toStdString();
+  EXPECT_FLOAT_EQ((*single->StartPoint())->x(), 12);
+  EXPECT_NEAR((*single->Fixture())->Azimuth(), 40, 1e-4);
+  EXPECT_EQ(*single->Orientation(), 0);
 }
 
 TEST_F(GroupDialogTest, ApplyThenOkWritesTheChosenLuminaireAgain) {
@@ -536,6 +547,17 @@ TEST_F(GroupDialogTest, BrowserAnswersEnableShowAndOpenTheTypesHelp) {
   ASSERT_EQ(none->hvMatrix->Current(), nullptr);
   none->hvMatrix->Events().Raise([](hv::selection::hvMatrixBrowserEvents& e) { e.CatalogChange(); });
   EXPECT_FALSE(none->cmdShow->isEnabled());
+
+  // Show pops the view menu of the current luminaire up: its diagrams, no
+  // I 70-80-90 check unless the main window offers it, no catalogue document.
+  presenter.AnswerPopup(std::nullopt);
+  dialog->cmdShow->click();
+  const auto& menu = presenter.Last<hv::widgets::PopupRequest>();
+  EXPECT_EQ(menu.band, "ID_View");
+  std::vector<std::pair<QString, bool>> tools;
+  for (const auto& entry : menu.entries) tools.emplace_back(entry.tool, entry.enabled);
+  EXPECT_EQ(tools, (std::vector<std::pair<QString, bool>>{
+                       {"ID_PolarDiagram", true}, {"ID_KCurvesDiagram", true}, {"ID_Catalogue", false}}));
 
   hvtest::TempFolder pages;
   for (const char* page : {"19100.html", "18300.html"}) pages.Write(page, "<html></html>");
