@@ -1,7 +1,6 @@
 // The dialogs the object commands and the group-edition bar open. Each member
-// opens the real dialog where it exists; the luminaire-group dialog and the
-// standard-road assistant are still recording
-// stand-ins that close at once (their calls go to `calls`). Tests replace any
+// opens the real dialog; the standard-road assistant is still a recording
+// stand-in that closes at once (its calls go to `calls`). Tests replace any
 // member to script an answer.
 #pragma once
 
@@ -15,6 +14,7 @@
 #include "selection/fixture.h"
 #include "varizove/dialogs/frm_camera_properties.h"
 #include "varizove/dialogs/frm_grid_properties.h"
+#include "varizove/dialogs/frm_group_properties.h"
 #include "varizove/dialogs/frm_mask_properties.h"
 #include "varizove/dialogs/frm_mirror.h"
 #include "varizove/dialogs/frm_observers_array.h"
@@ -69,12 +69,15 @@ struct vedEdiradur::ObjectDialogs {
   // frmGroupsList with nId.SetValue(cfg, -1, -1).
   ById ShowGroupsList = [](vedEdiradur& w, std::int32_t cfg) { varizove::ShowGroupsList(w, cfg); };
 
-  // Stand-ins.
   // frmGroupProperties with nId.SetValue(cfg, group, -1).
   std::function<void(vedEdiradur&, std::int32_t cfg, std::int32_t group)> ShowGroupProperties =
-      [this](vedEdiradur&, std::int32_t cfg, std::int32_t group) {
-        calls << QStringLiteral("frmGroupProperties %1 %2 -1").arg(cfg).arg(group);
+      [](vedEdiradur& w, std::int32_t cfg, std::int32_t group) {
+        mdlGlobal::MatrixSelectionContext context{w.FixtureManager, w.PathOfPictures, w.PathOfCatalog,
+                                                  w.ViewI708090};
+        varizove::ShowGroupProperties(cfg, group, context, &w);
       };
+
+  // Stand-in.
   // frmStandardAssistant over the main window.
   std::function<void(vedEdiradur&)> ShowStandardAssistant = [this](vedEdiradur&) {
     calls << QStringLiteral("frmStandardAssistant");
