@@ -82,13 +82,14 @@ TEST_F(Dispatcher, CommandsAreAddedAfterTheWindowsOwnAndANameOnlyOnce) {
   ASSERT_FALSE(names.isEmpty());
   EXPECT_EQ(names.first(), "ID_FullWizard");
   EXPECT_LT(names.indexOf("ID_Cascade"), names.indexOf("ID_About"));
-  EXPECT_LT(names.indexOf("ID_About"), names.indexOf("ID_SizeDown"));
+  // The object commands come after the window's own.
+  EXPECT_LT(names.indexOf("ID_SizeDown"), names.indexOf("ID_AddGrid"));
   EXPECT_FALSE(w.AddToolCommand("ID_ZoomAll", [](vedEdiradur&, const QString&) {}));
   QStringList heard;
-  ASSERT_TRUE(w.AddToolCommand("ID_LaterCommand", [&](vedEdiradur&, const QString& tool) { heard << tool; }));
-  EXPECT_EQ(w.ToolCommandNames().last(), "ID_LaterCommand");
-  Click("ID_LaterCommand");
-  EXPECT_EQ(heard, QStringList({"ID_LaterCommand"}));
+  ASSERT_TRUE(w.AddToolCommand("ID_Later", [&](vedEdiradur&, const QString& tool) { heard << tool; }));
+  EXPECT_EQ(w.ToolCommandNames().last(), "ID_Later");
+  w.DispatchTool("ID_Later");
+  EXPECT_EQ(heard, QStringList({"ID_Later"}));
 }
 
 TEST_F(Dispatcher, AFailureInsideACommandShowsItsTextAndReleasesCursorAndLock) {

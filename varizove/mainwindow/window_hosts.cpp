@@ -8,6 +8,7 @@
 #include "engine/project/project.h"
 #include "selection/fixture_manager.h"
 #include "varizove/mainwindow/ved_ediradur.h"
+#include "platform/widgets/presenter.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/help.h"
@@ -77,6 +78,11 @@ mdlSheet::SheetGrid& WindowHosts::Properties() {
   return *w_.propertyGrid_;
 }
 
+hv::browser::PropertiesBrowser& WindowHosts::lstProperties() {
+  if (!w_.properties) Missing("No properties pane");
+  return w_.properties->lstProperties();
+}
+
 std::shared_ptr<hv::Project> WindowHosts::masterProject() { return w_.masterProject; }
 std::shared_ptr<hv::StandardBatch> WindowHosts::masterBatch() { return w_.masterBatch; }
 
@@ -138,6 +144,9 @@ void WindowHosts::UpdateProject(hv::Project& project, std::int32_t iCfg, bool al
 }
 
 bool WindowHosts::ViewSR() { return w_.ViewSR; }
+
+void WindowHosts::ActivateFullControl() { w_.ActivateFullControl(); }
+void WindowHosts::Beep() { hv::widgets::Beep(); }
 
 mdlGlobal::AppSettings& WindowHosts::Members() { return w_; }
 

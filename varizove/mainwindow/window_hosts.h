@@ -10,6 +10,7 @@
 #include "varizove/cadview/frm_design.h"
 #include "varizove/services/options_host.h"
 #include "varizove/sheets/project_sheet.h"
+#include "varizove/sheets/standard_sheet.h"
 #include "varizove/tree/pane_host.h"
 #include "varizove/tree/pane_stand_ins.h"
 
@@ -20,6 +21,7 @@ class vedEdiradur;
 class WindowHosts final : public DesignWindowHost,
                           public mdlTree::PaneHost,
                           public mdlProject::ProjectLinks,
+                          public mdlStandard::StandardLinks,
                           public mdlGlobal::OptionsHost {
  public:
   explicit WindowHosts(vedEdiradur& window) : w_(window) {}
@@ -49,10 +51,13 @@ class WindowHosts final : public DesignWindowHost,
 
   // PaneHost.
   mdlSheet::SheetGrid& Properties() override;
+  hv::browser::PropertiesBrowser& lstProperties() override;
+  // (also StandardLinks')
   std::shared_ptr<hv::Project> masterProject() override;
   std::shared_ptr<hv::StandardBatch> masterBatch() override;
   mdlTree::TreeCad& CADlnk() override;
   mdlProject::ProjectLinks& ProjectLinks() override { return *this; }
+  mdlStandard::StandardLinks& StandardLinks() override { return *this; }
   mdlTree::PaneStandIns& StandIns() override;
   bool ToolChecked(const QString& id) override;
   void ToolEnabled(const QString& id, bool value) override;
@@ -70,7 +75,12 @@ class WindowHosts final : public DesignWindowHost,
   void Limits(float xMin, float yMin, float xMax, float yMax) override;
   void FillDesignHierarchy(hv::Project& project, bool SelectBatch, bool SelectSTD) override;
   void UpdateProject(hv::Project& project, std::int32_t iCfg, bool all, std::int32_t iGrid) override;
+  // (also StandardLinks')
   bool ViewSR() override;
+
+  // StandardLinks (with masterProject and ViewSR above).
+  void ActivateFullControl() override;
+  void Beep() override;
 
   // OptionsHost (with ToolChecked, SelectNode and FixtureManager above).
   mdlGlobal::AppSettings& Members() override;

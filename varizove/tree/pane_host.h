@@ -11,10 +11,14 @@
 #include "varizove/sheets/project_sheet.h"
 #include "varizove/sheets/sheet_grid.h"
 #include "varizove/sheets/sheet_host.h"
+#include "varizove/sheets/standard_sheet.h"
 
 namespace hv {
 class Project;
 class StandardBatch;
+namespace browser {
+class PropertiesBrowser;
+}
 }  // namespace hv
 
 namespace mdlTree {
@@ -27,13 +31,16 @@ enum class ChildWindow { Design, Solutions };
 
 class PaneHost : public mdlSheet::SheetHost {
  public:
-  // lstProperties.
+  // lstProperties, as the sheets write it and as the widget itself.
   virtual mdlSheet::SheetGrid& Properties() = 0;
+  virtual hv::browser::PropertiesBrowser& lstProperties() = 0;
   virtual std::shared_ptr<hv::Project> masterProject() = 0;
   virtual std::shared_ptr<hv::StandardBatch> masterBatch() = 0;
   virtual TreeCad& CADlnk() = 0;
   // What the project sheet needs of the main window.
   virtual mdlProject::ProjectLinks& ProjectLinks() = 0;
+  // What the standard-project sheet needs of the main window.
+  virtual mdlStandard::StandardLinks& StandardLinks() = 0;
   virtual PaneStandIns& StandIns() = 0;
 
   virtual bool ToolChecked(const QString& id) = 0;

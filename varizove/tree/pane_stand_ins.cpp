@@ -3,7 +3,6 @@
 #include "varizove/tree/pane_stand_ins.h"
 
 #include "engine/hvcompute.h"
-#include "varizove/sheets/sheet_rows.h"
 
 namespace mdlTree {
 
@@ -13,7 +12,6 @@ QString Arg(const QString& v) { return v; }
 QString Arg(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
 QString Arg(int v) { return QString::number(v); }
 QString Arg(float v) { return QString::number(static_cast<double>(v)); }
-QString Arg(const QVariant& v) { return v.toString(); }
 
 template <class... Args>
 QString Call(const char* name, const Args&... args) {
@@ -24,48 +22,6 @@ QString Call(const char* name, const Args&... args) {
 }
 
 }  // namespace
-
-hv::Status PaneStandIns::StandInSheet(mdlSheet::SheetGrid& grid, const QString& call) {
-  calls.append(call);
-  grid.Clear();
-  HV_TRY(mdlSheet::AddRow(grid, 1, QStringLiteral("STANDIN"),
-                          call.left(call.indexOf(QLatin1Char('('))), QString(),
-                          hv::browser::hvStatic, hv::browser::hvNone)
-             .status());
-  grid.Update();
-  return {};
-}
-
-hv::Status PaneStandIns::FillStandardProperties(mdlSheet::SheetGrid& grid, hv::Project&, int mode) {
-  return StandInSheet(grid, Call("FillStandardProperties", mode));
-}
-hv::Status PaneStandIns::ShowBatchStatistics(mdlSheet::SheetGrid& grid, hv::StandardBatch* batch) {
-  return StandInSheet(grid, Call("ShowBatchStatistics", batch != nullptr));
-}
-hv::Status PaneStandIns::FillGridProperties(mdlSheet::SheetGrid& grid, hv::Grid& item, int mode) {
-  return StandInSheet(grid, Call("FillGridProperties", item.ID(), mode));
-}
-hv::Status PaneStandIns::FillGroupProperties(mdlSheet::SheetGrid& grid, hv::GroupLuminaires& group,
-                                             int mode) {
-  return StandInSheet(grid, Call("FillGroupProperties", group.ID(), mode));
-}
-void PaneStandIns::ClearProperties(mdlSheet::SheetGrid& grid) {
-  calls.append(Call("ClearProperties"));
-  grid.Clear();
-}
-
-void PaneStandIns::ModifyGridProperty(mdlSheet::SheetGrid&, hv::Grid& item, const QString& Key,
-                                      const QVariant& NewValue, bool&) {
-  calls.append(Call("ModifyGridProperty", item.ID(), Key, NewValue));
-}
-void PaneStandIns::ModifyGroupProperty(mdlSheet::SheetGrid&, hv::GroupLuminaires& group,
-                                       const QString& Key, const QVariant& NewValue, bool&) {
-  calls.append(Call("ModifyGroupProperty", group.ID(), Key, NewValue));
-}
-void PaneStandIns::ModifyStandardProperty(mdlSheet::SheetGrid&, hv::StandardProject&,
-                                          const QString& Key, const QVariant& NewValue, bool&) {
-  calls.append(Call("ModifyStandardProperty", Key, NewValue));
-}
 
 void PaneStandIns::FillSummary(hv::Project&) { calls.append(Call("FillSummary")); }
 void PaneStandIns::SelectView(int panel) { calls.append(Call("SelectView", panel)); }

@@ -1,9 +1,8 @@
 // Recording stand-ins for what the panes call of parts of the program that are
-// not built yet: the property sheets of grids, groups and the standard
-// project with their result rows, the search statistics, the
-// result window, the mode services and the object menus, the project life
-// cycle, the object dialogs and assistants, the directions dialog, the picks
-// in the CAD view and the CAD colour chooser. Each member carries the name of
+// not built yet, or that the main window answers for: the result window, the
+// mode services and the object menus, the project life cycle, the object
+// dialogs and assistants, the directions dialog, the picks in the CAD view
+// and the CAD colour chooser. Each member carries the name of
 // the one it stands for, records its call in `calls` and answers what the
 // matching field says, so that a test can script it; each is replaced by the
 // real one when that lands.
@@ -17,15 +16,9 @@
 
 #include "engine/core/status.h"
 #include "selection/fixture.h"
-#include "varizove/sheets/sheet_grid.h"
 
 namespace hv {
-class Grid;
-class Grids;
-class GroupLuminaires;
 class Project;
-class StandardBatch;
-class StandardProject;
 }  // namespace hv
 
 namespace mdlTree {
@@ -33,23 +26,6 @@ namespace mdlTree {
 class PaneStandIns {
  public:
   virtual ~PaneStandIns() = default;
-
-  // --- Property sheets: each stand-in fill empties the grid and shows its own
-  // name as a header row.
-  virtual hv::Status FillStandardProperties(mdlSheet::SheetGrid& grid, hv::Project& project,
-                                            int mode);
-  virtual hv::Status ShowBatchStatistics(mdlSheet::SheetGrid& grid, hv::StandardBatch* batch);
-  virtual hv::Status FillGridProperties(mdlSheet::SheetGrid& grid, hv::Grid& item, int mode);
-  virtual hv::Status FillGroupProperties(mdlSheet::SheetGrid& grid, hv::GroupLuminaires& group,
-                                         int mode);
-  virtual void ClearProperties(mdlSheet::SheetGrid& grid);
-
-  virtual void ModifyGridProperty(mdlSheet::SheetGrid& grid, hv::Grid& item, const QString& Key,
-                                  const QVariant& NewValue, bool& Cancel);
-  virtual void ModifyGroupProperty(mdlSheet::SheetGrid& grid, hv::GroupLuminaires& group,
-                                   const QString& Key, const QVariant& NewValue, bool& Cancel);
-  virtual void ModifyStandardProperty(mdlSheet::SheetGrid& grid, hv::StandardProject& standard,
-                                      const QString& Key, const QVariant& NewValue, bool& Cancel);
 
   // --- The result window (frmResult).
   virtual void FillSummary(hv::Project& project);
@@ -105,9 +81,6 @@ class PaneStandIns {
   std::optional<hv::selection::hvFixture> chosenMatrix;
   // The record the chooser was opened on.
   std::optional<hv::selection::hvFixture> chooserCurrent;
-
- private:
-  hv::Status StandInSheet(mdlSheet::SheetGrid& grid, const QString& call);
 };
 
 }  // namespace mdlTree

@@ -5,11 +5,14 @@
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/status_messages.h"
 #include "varizove/sheets/camera_sheet.h"
+#include "varizove/sheets/grid_sheet.h"
+#include "varizove/sheets/group_sheet.h"
 #include "varizove/sheets/mask_sheet.h"
 #include "varizove/sheets/observer_sheet.h"
 #include "varizove/sheets/obstruct_sheet.h"
 #include "varizove/sheets/project_sheet.h"
 #include "varizove/sheets/shape_sheet.h"
+#include "varizove/sheets/standard_sheet.h"
 #include "varizove/tree/pane_stand_ins.h"
 #include "varizove/tree/tree_cad.h"
 #include "varizove/tree/tree_keys.h"
@@ -44,7 +47,7 @@ void TreePanes::ModifyObject(const QString& Key, const QVariant& NewValue, bool&
   } else if (has("GRID_")) {
     edit(
         *project->Grids(),
-        [&](auto& item) { later.ModifyGridProperty(grid, item, Key, NewValue, Cancel); },
+        [&](auto& item) { mdlGrid::ModifyGridProperty(grid, host_, item, Key, NewValue, Cancel); },
         [&](const auto& item) { cad.AddGrid(item, project->Masks(), true); });
   } else if (has("CFG_")) {
     mdlConfiguration::ModifyConfigurationProperty(
@@ -54,8 +57,8 @@ void TreePanes::ModifyObject(const QString& Key, const QVariant& NewValue, bool&
     const std::int32_t second = ValueOrThrow(mdlTree::IDSecond(node));
     const auto groups =
         ValueOrThrow(project->Configurations()->ItemFromID(first()))->GroupsLuminaires();
-    later.ModifyGroupProperty(grid, *ValueOrThrow(groups->ItemFromID(second)), Key, NewValue,
-                              Cancel);
+    mdlGroup::ModifyGroupProperty(grid, host_, *ValueOrThrow(groups->ItemFromID(second)), Key,
+                                  NewValue, Cancel);
     cad.AddGroup(ValueOrThrow(groups->ItemFromID(second)), first(), true);
   } else if (has("OBSTRUCT_")) {
     edit(
@@ -96,7 +99,8 @@ void TreePanes::ModifyObject(const QString& Key, const QVariant& NewValue, bool&
     const auto standard =
         std::dynamic_pointer_cast<hv::StandardProject>(ValueOrThrow(project->Standard()));
     if (!standard) throw mdlGlobal::StatusError(hv::Code::E_POINTER);
-    later.ModifyStandardProperty(grid, *standard, Key, NewValue, Cancel);
+    mdlStandard::ModifyStandardProperty({grid, host_, host_.StandardLinks()}, *standard, Key,
+                                        NewValue, Cancel);
     cad.ClearProject();
     // A failed regeneration is said, not dropped: the drawing below shows
     // what the generation left.

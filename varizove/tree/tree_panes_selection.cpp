@@ -4,14 +4,19 @@
 #include "engine/hvcompute.h"
 #include "platform/widgets/presenter.h"
 #include "varizove/services/entry_guard.h"
+#include "varizove/services/form_procedures.h"
 #include "varizove/sheets/camera_sheet.h"
 #include "varizove/sheets/collection_ops.h"
 #include "varizove/sheets/grid_result_rows.h"
+#include "varizove/sheets/grid_sheet.h"
+#include "varizove/sheets/group_sheet.h"
 #include "varizove/sheets/mask_sheet.h"
 #include "varizove/sheets/observer_sheet.h"
 #include "varizove/sheets/project_sheet.h"
 #include "varizove/sheets/obstruct_sheet.h"
 #include "varizove/sheets/shape_sheet.h"
+#include "varizove/sheets/standard_sheet.h"
+#include "varizove/solutions/batch_statistics.h"
 #include "varizove/tree/pane_stand_ins.h"
 #include "varizove/tree/tree_cad.h"
 #include "varizove/tree/tree_panes.h"
@@ -106,11 +111,11 @@ void TreePanes::React(const NodeRoute& route, const Call& call) {
   switch (route.row) {
     case NodeRow::Nothing:
     case NodeRow::Other:
-      later.ClearProperties(grid);
+      mdlGlobal::ClearProperties(host_.lstProperties());
       return;
     case NodeRow::Solutions:
       host_.UserActivate(false);
-      ThrowIfFailed(later.ShowBatchStatistics(grid, host_.masterBatch().get()));
+      ThrowIfFailed(varizove::ShowBatchStatistics(host_.lstProperties(), host_.masterBatch().get()));
       toFront(ChildWindow::Solutions);
       host_.ProcessMessages();
       later.ModeSolutions(true);
@@ -137,7 +142,8 @@ void TreePanes::React(const NodeRoute& route, const Call& call) {
     case NodeRow::Standard:
       host_.UserActivate(false);
       host_.ToolEnabled(QStringLiteral("ID_AssistantStandard2"), true);
-      ThrowIfFailed(later.FillStandardProperties(grid, requireProject(), mode));
+      ThrowIfFailed(mdlStandard::FillStandardProperties({grid, host_, host_.StandardLinks()},
+                                                        &requireProject(), mode));
       toFront(ChildWindow::Design);
       host_.ProcessMessages();
       later.ModeSolutions(false);
@@ -194,7 +200,7 @@ void TreePanes::React(const NodeRoute& route, const Call& call) {
       if (mode != kDesign && mode != kResult && mode != kCADResult) return;
       const std::int32_t id = mode == kDesign ? Need(route.first) : Need(route.second);
       const auto item = ValueOrThrow(requireProject().Grids()->ItemFromID(id));
-      ThrowIfFailed(later.FillGridProperties(grid, *item, mode));
+      ThrowIfFailed(mdlGrid::FillGridProperties(grid, host_, *item, mode));
       if (mode == kDesign)
         designAndHighlight(QStringLiteral("GRID_") + first);
       else if (mode == kResult)
@@ -217,7 +223,7 @@ void TreePanes::React(const NodeRoute& route, const Call& call) {
       const auto cfg =
           ValueOrThrow(requireProject().Configurations()->ItemFromID(Need(route.first)));
       const auto group = ValueOrThrow(cfg->GroupsLuminaires()->ItemFromID(Need(route.second)));
-      ThrowIfFailed(later.FillGroupProperties(grid, *group, mode));
+      ThrowIfFailed(mdlGroup::FillGroupProperties(grid, host_, *group, mode));
       designAndHighlight(QStringLiteral("GRP_") + first + QLatin1Char('#') +
                          QString::number(*route.second));
       return;
@@ -257,7 +263,7 @@ void TreePanes::React(const NodeRoute& route, const Call& call) {
       if (mode == kResult) {
         ShowResult(route, call);
       } else if (mode == kCADResult) {
-        later.ClearProperties(grid);
+        mdlGlobal::ClearProperties(host_.lstProperties());
         host_.ProcessMessages();
       }
       return;

@@ -137,7 +137,10 @@ struct Message {
 };
 
 // The main window as the panes see it.
-class Host : public mdlTree::PaneHost, public mdlProject::ProjectLinks, public mdlGlobal::StatusSink {
+class Host : public mdlTree::PaneHost,
+             public mdlProject::ProjectLinks,
+             public mdlStandard::StandardLinks,
+             public mdlGlobal::StatusSink {
  public:
   Host() : grid(propertiesPane.lstProperties()) {
     (void)mdlGlobal::CreateUILanguage("UK", HV_BIN_DIR);
@@ -167,11 +170,13 @@ class Host : public mdlTree::PaneHost, public mdlProject::ProjectLinks, public m
 
   // PaneHost.
   mdlSheet::SheetGrid& Properties() override { return grid; }
+  hv::browser::PropertiesBrowser& lstProperties() override { return properties(); }
   const hv::selection::hvFixtureManager& FixtureManager() override { return catalogue; }
   std::shared_ptr<hv::Project> masterProject() override { return project; }
-  std::shared_ptr<hv::StandardBatch> masterBatch() override { return nullptr; }
+  std::shared_ptr<hv::StandardBatch> masterBatch() override { return batch; }
   mdlTree::TreeCad& CADlnk() override { return cad; }
   mdlProject::ProjectLinks& ProjectLinks() override { return *this; }
+  mdlStandard::StandardLinks& StandardLinks() override { return *this; }
   mdlTree::PaneStandIns& StandIns() override { return *standIns; }
   bool ToolChecked(const QString& id) override { return checkedTools.contains(id); }
   void ToolEnabled(const QString& id, bool value) override {
@@ -210,6 +215,9 @@ class Host : public mdlTree::PaneHost, public mdlProject::ProjectLinks, public m
     window.append(QStringLiteral("UpdateProject(%1, %2, %3)").arg(iCfg).arg(all).arg(iGrid));
   }
   bool ViewSR() override { return true; }
+  // StandardLinks (with ViewSR and masterProject): recorded in `window`.
+  void ActivateFullControl() override { window.append("ActivateFullControl()"); }
+  void Beep() override { window.append("Beep()"); }
 
   hv::browser::PropertiesBrowser& properties() { return propertiesPane.lstProperties(); }
 
@@ -223,6 +231,7 @@ class Host : public mdlTree::PaneHost, public mdlProject::ProjectLinks, public m
   // The stand-ins in use: `later` unless a test swaps in its own.
   mdlTree::PaneStandIns* standIns = &later;
   std::shared_ptr<hv::Project> project;
+  std::shared_ptr<hv::StandardBatch> batch;
   int mode = 1;
   QStringList checkedTools;
   std::vector<Message> messages;
@@ -256,6 +265,10 @@ struct Panes : ::testing::Test {
     host.messages.clear();
     host.focus = 0;
   }
+  // A row of the property grid by key: its value (invalid without the row),
+  // and whether it is enabled.
+  QVariant RowValue(const QString& key) { return host.properties().Value(key).value_or(QVariant()); }
+  bool RowActive(const QString& key) { return host.properties().Model().Actived(key).value_or(false); }
   // Selects the node of `key` as a user's click does.
   void Click(const QString& key) {
     const NodeRef node = tree().FindKey(key);

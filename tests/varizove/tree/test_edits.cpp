@@ -45,6 +45,9 @@ struct Edits : Panes {
     ASSERT_TRUE(host.properties().Add(-1, 2, key, key, value, style, hvNone, 3).ok());
   }
   QVariant Row(const char* key) { return host.properties().Value(key).value(); }
+  hv::GroupLuminaires& Group() {
+    return *host.project->Configurations()->ItemFromID(1).value()->GroupsLuminaires()->ItemFromID(1).value();
+  }
 };
 
 TEST_F(Edits, EachKindRoutesToItsSheetAndIsRedrawnHighlighted) {
@@ -56,27 +59,31 @@ TEST_F(Edits, EachKindRoutesToItsSheetAndIsRedrawnHighlighted) {
 
   struct Case {
     const char* node;
-    QStringList later, cad;
+    QStringList cad;
   };
   const Case cases[] = {
-      {"GRID_3", {"ModifyGridProperty(3, DESCRIPTION, desc)"}, {"AddGrid(GRID_3, true) masks 1"}},
-      {"GRP_1#1", {"ModifyGroupProperty(1, DESCRIPTION, desc)"}, {"AddGroup(GRP_1#1, true)"}},
-      {"OBSERVER_2", {}, {"AddObserver(OBSERVER_2, true)"}},
-      {"PRJ", {}, {}},
-      {"CFG_1", {}, {}},
-      {"MASK_1", {}, {"AddMask(MASK_1, true)", "UpdateGrids(3 grids, 1 masks)"}},
-      {"SHAPE_1", {}, {"AddShape(SHAPE_1, true)"}},
-      {"GRIDS", {}, {}},
+      {"GRID_3", {"AddGrid(GRID_3, true) masks 1"}},
+      {"GRP_1#1", {"AddGroup(GRP_1#1, true)"}},
+      {"OBSERVER_2", {"AddObserver(OBSERVER_2, true)"}},
+      {"PRJ", {}},
+      {"CFG_1", {}},
+      {"MASK_1", {"AddMask(MASK_1, true)", "UpdateGrids(3 grids, 1 masks)"}},
+      {"SHAPE_1", {"AddShape(SHAPE_1, true)"}},
+      {"GRIDS", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.node);
     Click(c.node);
     Forget();
     Commit("DESCRIPTION", "desc");
-    EXPECT_EQ(host.later.calls, c.later);
+    EXPECT_TRUE(host.later.calls.isEmpty());
     EXPECT_EQ(host.cad.calls, c.cad);
   }
-  EXPECT_EQ(tree().Text(tree().FindKey("CFG_1")), "desc (1)");
+  for (const char* node : {"GRID_3", "CFG_1"})
+    EXPECT_EQ(tree().Text(tree().FindKey(node)), "desc (" + QString(node).right(1) + ")");
+  EXPECT_EQ(tree().Text(tree().FindKey("GRP_1#1")), "desc (1)");
+  EXPECT_EQ(host.project->Grids()->ItemFromID(3).value()->Description(), hv::T("desc"));
+  EXPECT_EQ(Group().Description(), hv::T("desc"));
   // The project sheet wrote the project's description and left the node's label.
   EXPECT_EQ(host.project->Description(), hv::T("desc"));
   EXPECT_EQ(tree().Text(tree().FindKey("PRJ")), "Project");
@@ -105,33 +112,34 @@ TEST_F(Edits, WithoutASelectedNodeNothingIsWrittenAndCancelIsLeftAlone) {
 
 TEST_F(Edits, AStandardProjectEditRegeneratesRedrawsAndFollowsTheArrangement) {
   host.project = FreeProject();
-  ASSERT_TRUE(host.project->IsAStandard(true).ok());
-  auto standard = std::dynamic_pointer_cast<hv::StandardProject>(host.project->Standard().value());
-  ASSERT_TRUE(standard->Type(hv::hvCEN2004Standard).ok());
+  const auto standard = MakeStandard(host.project, hv::hvCEN2004Standard);
   ASSERT_TRUE(host.project->Configurations()->Add().ok());
   panes().FillDesignHierarchy(host.project, false, true);
   ASSERT_EQ(SelectedKey(), "STD");
   Forget();
   host.cad.mirror = &host.later.calls;
-  Commit("LANES", 2);
-  EXPECT_EQ(host.later.calls,
-            QStringList({"ModifyStandardProperty(LANES, 2)", "ClearProject()", "GenerateProject()",
-                         "UpdateProject(0, true, -1)", "ZoomAllGridsOrSpacing()"}));
-  EXPECT_TRUE(host.messages.empty());
+  EXPECT_FALSE(Commit("SPACING", 37.5f));
+  EXPECT_EQ(standard->Spacing(), 37.5f);
+  EXPECT_EQ(host.later.calls, QStringList({"ClearProject()", "GenerateProject()",
+                                           "UpdateProject(0, true, -1)", "ZoomAllGridsOrSpacing()"}));
+  // The sheet's own success clears the status bar; nothing else is said.
+  EXPECT_EQ(host.messages, std::vector<Message>({{"", 3}}));
 
-  // The stand-in sheet does not write the arrangement: the test does.
-  ASSERT_TRUE(standard->Arrangement(hv::hvFreeWithoutCentral).ok());
-  Commit("ARR", 10);
+  // The arrangement list of the CEN family: 6 is free without central
+  // reserve, 1 single sided on the left.
+  Commit("ARR", 6);
+  EXPECT_EQ(standard->Arrangement(), hv::hvFreeWithoutCentral);
+  EXPECT_TRUE(host.window.contains("ActivateFullControl()"));
   EXPECT_TRUE(tree().Valid(tree().FindKey("GRPS_1")));
-  ASSERT_TRUE(standard->Arrangement(hv::hvSingleSidedLeft).ok());
-  Commit("ARR", 0);
+  Commit("ARR", 1);
+  EXPECT_EQ(standard->Arrangement(), hv::hvSingleSidedLeft);
   EXPECT_FALSE(tree().Valid(tree().FindKey("GRPS_1")));
 
   host.later.generateAnswer = hv::Status(hv::Code::E_FAIL);
   Forget();
-  Commit("LANES", 3);
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0].kind, 1);
+  Commit("SPACING", 30.0f);
+  ASSERT_EQ(host.messages.size(), 2u);
+  EXPECT_EQ(host.messages[1].kind, 1);
   EXPECT_TRUE(host.later.calls.contains("ZoomAllGridsOrSpacing()"));
 }
 
@@ -143,41 +151,46 @@ TEST_F(Edits, HelpAndFocusOfTheGrid) {
 }
 
 struct RowButtons : Edits {
-  RowButtons() { Click("GRP_1#1"); }
+  RowButtons() {
+    EXPECT_TRUE(Group().Type(hv::hvSingleGroup).ok());
+    const auto start = Group().StartPoint().value();
+    EXPECT_TRUE(start->x(1).ok() && start->y(2).ok() && start->z(8).ok());
+    Show("GRP_1#1");
+  }
+  // Selects the node and fills its sheet again from the engine.
+  void Show(const QString& key) { panes().SelectNode(false, tree().FindKey(key)); }
 };
 
 TEST_F(RowButtons, AzimuthIsMeasuredFromTheGroupsRotationExceptForASingleLuminaire) {
   struct Case {
-    int type;
+    hv::hvGroupType type;
     float rotation, picked, azimuth;
   };
-  for (const Case& c : {Case{4, 0, 0, 90}, Case{4, 0, 270, -180}, Case{1, 30, 0, 120}}) {
+  for (const Case& c : {Case{hv::hvSingleGroup, 0, 0, 90}, Case{hv::hvSingleGroup, 0, 270, -180},
+                        Case{hv::hvLinearGroup, 30, 0, 120}}) {
     SCOPED_TRACE(c.picked);
-    Rows({{"OBJECT", "Group"},
-          {"STARTX", 1.0f},
-          {"STARTY", 2.0f},
-          {"STARTZ", 8.0f},
-          {"TYPE", c.type},
-          {"ROTATION", c.rotation},
-          {"AZIMUTH", 45.0f}});
+    ASSERT_TRUE(Group().Type(c.type).ok());
+    ASSERT_TRUE(Group().Orientation(c.rotation).ok());
+    Show("GRP_1#1");
     host.later.pickedAngle = c.picked;
     Forget();
     Press("AZIMUTH");
     EXPECT_EQ(Row("AZIMUTH").toFloat(), c.azimuth);
-    EXPECT_EQ(host.later.calls.first(), "PickAzimuth(1, 2, 8, 45, true)");
-    EXPECT_EQ(host.later.calls.last(),
-              "ModifyGroupProperty(1, AZIMUTH, " + QString::number(c.azimuth) + ")");
+    EXPECT_EQ(Group().Fixture().value()->Azimuth(), c.azimuth);
+    ASSERT_EQ(host.later.calls.size(), 1);
+    EXPECT_TRUE(host.later.calls[0].startsWith("PickAzimuth(1, 2, 8, ")) << host.later.calls[0].toStdString();
+    EXPECT_EQ(host.cad.calls, QStringList({"AddGroup(GRP_1#1, true)"}));
   }
-  Rows({{"OBJECT", "Grid"},
-        {"STARTX", 1.0f},
-        {"STARTY", 2.0f},
-        {"STARTZ", 8.0f},
-        {"AZIMUTH", 45.0f}});
+  // A grid has no aiming: no pick.
+  Show("GRID_1");
   Forget();
   Press("AZIMUTH");
   EXPECT_TRUE(host.later.calls.isEmpty());
+  EXPECT_TRUE(host.messages.empty());
 }
 
+// Which figure the rotation button drags, on rows the test writes (under the
+// grids node, whose edits go nowhere).
 TEST_F(RowButtons, RotationPicksTheFigureOfTheObjectsType) {
   struct Case {
     const char* kind;
@@ -194,6 +207,7 @@ TEST_F(RowButtons, RotationPicksTheFigureOfTheObjectsType) {
       {"Grid", 3, "PickArcOrientation(1, 2, 3, 10, 4, 15, true)"},
       {"Obstruct", 0, "PickOrientation(1, 2, 3, 10, 4, 15, true)"},
   };
+  Click("GRIDS");
   host.later.pickedAngle = 360.0f;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.kind) + std::to_string(c.type));
@@ -207,46 +221,50 @@ TEST_F(RowButtons, RotationPicksTheFigureOfTheObjectsType) {
           {"ROTATION", 15.0f}});
     Forget();
     Press("ROTATION");
+    EXPECT_TRUE(host.messages.empty());
     if (!c.pick) {
       EXPECT_TRUE(host.later.calls.isEmpty());
       EXPECT_EQ(Row("ROTATION").toFloat(), 15.0f);
       continue;
     }
-    EXPECT_EQ(host.later.calls.first(), c.pick);
+    EXPECT_EQ(host.later.calls, QStringList({c.pick}));
     EXPECT_EQ(Row("ROTATION").toFloat(), 0.0f);  // a picked 360 is 0
   }
 }
 
 TEST_F(RowButtons, PointPicksWriteThePlanPositionAndARightClickChangesNothing) {
-  Rows({{"OBJECT", "Group"}, {"STARTX", 1.0f}, {"STARTY", 2.0f}, {"STARTZ", 5.0f}});
   host.later.pickedPoint = std::pair{7.5f, -3.25f};
   Forget();
   Press("START");
+  const auto start = Group().StartPoint().value();
   EXPECT_EQ(Row("STARTX").toFloat(), 7.5f);
   EXPECT_EQ(Row("STARTY").toFloat(), -3.25f);
-  EXPECT_EQ(Row("STARTZ").toFloat(), 5.0f);
-  EXPECT_EQ(host.later.calls, QStringList({"PickPoint(true)", "ModifyGroupProperty(1, START, 0)"}));
-  EXPECT_TRUE(host.cad.calls.contains("AddGroup(GRP_1#1, true)"));
+  EXPECT_EQ(Row("STARTZ").toFloat(), 8.0f);
+  EXPECT_EQ(start->x(), 7.5f);
+  EXPECT_EQ(start->y(), -3.25f);
+  EXPECT_EQ(start->z(), 8.0f);
+  EXPECT_EQ(host.later.calls, QStringList({"PickPoint(true)"}));
+  EXPECT_EQ(host.cad.calls, QStringList({"AddGroup(GRP_1#1, true)"}));
 
   host.later.pickedPoint.reset();
   host.later.pickedAngle.reset();
-  Rows({{"OBJECT", "Group"},
-        {"STARTX", 1.0f},
-        {"STARTY", 2.0f},
-        {"STARTZ", 5.0f},
-        {"TYPE", 1},
-        {"SIZEX", 10.0f},
-        {"ROTATION", 15.0f},
-        {"AZIMUTH", 45.0f}});
+  ASSERT_TRUE(Group().Type(hv::hvLinearGroup).ok());
+  ASSERT_TRUE(Group().Orientation(15).ok());
+  Show("GRP_1#1");
+  const float azimuth = Group().Fixture().value()->Azimuth();
   for (const char* button : {"START", "ROTATION", "AZIMUTH"}) {
+    SCOPED_TRACE(button);
     Forget();
     Press(button);
     EXPECT_EQ(host.later.calls.size(), 1);  // the pick only
     EXPECT_TRUE(host.cad.calls.isEmpty());
     EXPECT_TRUE(host.messages.empty());
   }
-  EXPECT_EQ(Row("STARTX").toFloat(), 1.0f);
+  EXPECT_EQ(Row("STARTX").toFloat(), 7.5f);
   EXPECT_EQ(Row("ROTATION").toFloat(), 15.0f);
+  EXPECT_EQ(start->x(), 7.5f);
+  EXPECT_EQ(Group().Orientation().value(), 15.0f);
+  EXPECT_EQ(Group().Fixture().value()->Azimuth(), azimuth);
 }
 
 TEST_F(RowButtons, ShapeRotationAndMaskBoundaryRotationRunOnTheirRealSheets) {
@@ -274,21 +292,29 @@ TEST_F(RowButtons, ShapeRotationAndMaskBoundaryRotationRunOnTheirRealSheets) {
 }
 
 TEST_F(RowButtons, CancelledColourAndDirectionsRouteTheOldValues) {
-  Rows({{"OBJECT", "Group"},
-        {"STARTX", 1.0f},
-        {"STARTY", 2.0f},
-        {"STARTZ", 5.0f},
-        {"COLOR", 255},
-        {"DVALUES", "0; 90; "}});
+  ASSERT_TRUE(Group().Color(255).ok());
+  Show("GRP_1#1");
   Forget();
   Press("COLOR");
-  EXPECT_EQ(host.later.calls,
-            QStringList({"ChooseCadColor(255)", "ModifyGroupProperty(1, COLOR, 255)"}));
+  EXPECT_EQ(host.later.calls, QStringList({"ChooseCadColor(255)"}));
+  EXPECT_EQ(Group().Color(), 255);
+  EXPECT_EQ(host.cad.calls, QStringList({"AddGroup(GRP_1#1, true)"}));
+
+  auto grid = host.project->Grids()->ItemFromID(1).value();
+  ASSERT_TRUE(grid->Type(hv::hvRectangularGrid).ok());
+  ASSERT_TRUE(grid->Calculation(hv::hvHemiCylindric, true).ok());  // the one with directions
+  auto directions = grid->Directions().value();
+  ASSERT_TRUE(directions->RemoveAll().ok());
+  for (const float d : {0.0f, 90.0f}) ASSERT_TRUE(directions->Add(d).ok());
+  Show("GRID_1");
+  const QString before = Row("DVALUES").toString();
   Forget();
   Press("DVALUES");
-  EXPECT_EQ(host.later.calls,
-            QStringList({"frmDirections(1, 2, 5, 0; 90; )", "ModifyGroupProperty(1, DVALUES, 0)"}));
-  EXPECT_EQ(Row("DVALUES").toString(), "0; 90; ");
+  ASSERT_EQ(host.later.calls.size(), 1);
+  EXPECT_TRUE(host.later.calls[0].startsWith("frmDirections(")) << host.later.calls[0].toStdString();
+  EXPECT_EQ(Row("DVALUES").toString(), before);
+  EXPECT_EQ(directions->Count(), 2);
+  EXPECT_EQ(host.cad.calls, QStringList({"AddGrid(GRID_1, true) masks 1"}));
 }
 
 // The 19 luminaire rows of a group sheet, or of luminaire `suffix` of a
@@ -337,6 +363,8 @@ hv::selection::hvFixture Chosen() {
 }
 
 TEST_F(RowButtons, TheChooserOpensOnTheGroupsLuminaireAndItsChoiceFillsTheRows) {
+  // Rows the test writes, under the grids node, show what the chooser opens on.
+  Click("GRIDS");
   for (int id : {0, -1, 7}) {
     SCOPED_TRACE(id);
     host.properties().Clear();
@@ -352,6 +380,8 @@ TEST_F(RowButtons, TheChooserOpensOnTheGroupsLuminaireAndItsChoiceFillsTheRows) 
     EXPECT_EQ(current.Fmt, id == 0 ? 0 : 3);
     EXPECT_EQ(host.later.calls.size(), 1);  // cancelled: nothing routed
   }
+  // On the group's own sheet the choice reaches the group's luminaire.
+  Show("GRP_1#1");
   host.later.chosenMatrix = Chosen();
   Forget();
   Press("MATRIX");
@@ -360,15 +390,20 @@ TEST_F(RowButtons, TheChooserOpensOnTheGroupsLuminaireAndItsChoiceFillsTheRows) 
   EXPECT_EQ(Row("FMT").toInt(), 0);
   EXPECT_EQ(Row("INCLABO").toFloat(), 2.5f);
   EXPECT_EQ(Row("CATEGORY").toInt(), 4);
-  EXPECT_EQ(host.later.calls.last(), "ModifyGroupProperty(1, F, )");
+  const auto fixture = Group().Fixture().value();
+  EXPECT_EQ(fixture->ID(), 42);
+  EXPECT_FLOAT_EQ(fixture->InclinationInLab(), 2.5f);
+  EXPECT_EQ(fixture->Category(), 4);
+  // The list row counts from 0, the engine's formats from 1.
+  EXPECT_EQ(static_cast<int>(fixture->Format()), 1);
+  EXPECT_EQ(host.cad.calls, QStringList({"AddGroup(GRP_1#1, true)"}));
 }
 
 TEST_F(RowButtons, AStandardProjectLuminaireButtonWritesItsSuffixedRowsAndRoutesItsKey) {
   host.project = FreeProject();
-  ASSERT_TRUE(host.project->IsAStandard(true).ok());
-  ASSERT_TRUE(std::dynamic_pointer_cast<hv::StandardProject>(host.project->Standard().value())
-                  ->Type(hv::hvCIE140Standard)
-                  .ok());
+  const auto standard = MakeStandard(host.project, hv::hvCIE140Standard);
+  // Lateral luminaires and a central one (suffix 3).
+  ASSERT_TRUE(standard->Arrangement(hv::hvTwinAndOpposite).ok());
   ASSERT_TRUE(host.project->Configurations()->Add().ok());
   panes().FillDesignHierarchy(host.project, false, true);
   host.properties().Clear();
@@ -380,11 +415,13 @@ TEST_F(RowButtons, AStandardProjectLuminaireButtonWritesItsSuffixedRowsAndRoutes
   EXPECT_EQ(Row("FID3").toInt(), 42);
   EXPECT_EQ(Row("FCATEGORY3").toInt(), 4);
   EXPECT_EQ(Row("FID").toInt(), 0);
-  EXPECT_TRUE(host.later.calls.contains("ModifyStandardProperty(F3, )"));
+  // "F3" is the central luminaire.
+  EXPECT_EQ(standard->Fixture(hv::hvCentral, hv::hvFirst).value()->ID(), 42);
+  EXPECT_TRUE(host.later.calls.contains("GenerateProject()"));
   Forget();
   Press("FMAT");
   EXPECT_EQ(Row("FID").toInt(), 42);
-  EXPECT_TRUE(host.later.calls.contains("ModifyStandardProperty(F, )"));
+  EXPECT_EQ(standard->Fixture(hv::hvLateral, hv::hvFirst).value()->ID(), 42);
 }
 
 }  // namespace

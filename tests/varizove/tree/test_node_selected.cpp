@@ -11,10 +11,12 @@ struct NodeSelection : Panes {
   NodeSelection() {
     host.project = FreeProject();
     auto cfg = host.project->Configurations()->Add().value();
-    for (int i = 0; i < 3; ++i) (void)host.project->Grids()->Add();
+    // Each grid is told apart on its sheet by its description.
+    for (const char* description : {"west", "middle", "east"})
+      EXPECT_TRUE(host.project->Grids()->Add().value()->Description(hv::T(description)).ok());
     for (int i = 0; i < 2; ++i) (void)host.project->Cameras()->Add();
     (*host.project->Cameras()->Item(1))->ID_(7);
-    (void)cfg->GroupsLuminaires()->Add();
+    EXPECT_TRUE(cfg->GroupsLuminaires()->Add().value()->Description(hv::T("mast")).ok());
     // Grid 3 holds a result of each quantity its result nodes name: one
     // point, with a value per camera and per viewing direction.
     auto grid = *host.project->Grids()->Item(2);
@@ -52,7 +54,11 @@ TEST_F(NodeSelection, AGridInTheDesignModeShowsItsSheetAndHighlightsItsBlock) {
   DesignTree();
   ASSERT_TRUE(panes().MoveToNode("GRID_3"));
   panes().NodeSelected(1, true, false, false);
-  EXPECT_EQ(host.later.calls, QStringList({"FillGridProperties(3, 1)"}));
+  EXPECT_TRUE(host.later.calls.isEmpty());
+  // Grid 3's own sheet, editable in the design mode.
+  EXPECT_EQ(RowValue("OBJECT"), "Grid");
+  EXPECT_EQ(RowValue("DESCRIPTION"), "east");
+  EXPECT_TRUE(RowActive("ENABLED"));
   EXPECT_EQ(host.cad.calls, QStringList({"SelectObject(GRID_3)"}));
   EXPECT_EQ(host.window, QStringList({"ToolEnabled(ID_AssistantStandard2, false)"}));
   EXPECT_EQ(host.focus, 1);
@@ -63,8 +69,9 @@ TEST_F(NodeSelection, AGridInTheDesignModeShowsItsSheetAndHighlightsItsBlock) {
 
   // SelectNode on the selected node still reacts, with RedrawAll.
   Forget();
+  host.properties().Clear();
   panes().SelectNode(false, tree().FindKey("GRID_3"));
-  EXPECT_EQ(host.later.calls, QStringList({"FillGridProperties(3, 1)"}));
+  EXPECT_EQ(RowValue("DESCRIPTION"), "east");
   EXPECT_EQ(SelectedKey(), "GRID_3");
 
   // MoveToNode on a key no node carries says so and leaves the selection.
@@ -86,13 +93,14 @@ TEST_F(NodeSelection, ResultModeRows) {
     int mode;
     bool justDecimals;
     QStringList calls;
+    // The sheet's "OBJECT" row: "" for a sheet without it, none when the
+    // rows are not looked at.
+    std::optional<QString> object = {};
   };
   const Case cases[] = {
-      {"GRID_1#3",
-       2,
-       false,
-       {"FillGridProperties(3, 2)", "SelectView(0)", "EnabledResultTools(false)"}},
-      {"GRID_1#3", 4, false, {"FillGridProperties(3, 4)"}},
+      // The result modes show grid 3's sheet (of the second number) read-only.
+      {"GRID_1#3", 2, false, {"SelectView(0)", "EnabledResultTools(false)"}, "Grid"},
+      {"GRID_1#3", 4, false, {}, "Grid"},
       {"IL_1#3",
        2,
        false,
@@ -108,14 +116,14 @@ TEST_F(NodeSelection, ResultModeRows) {
        true,
        {"SelectView(1)", "EnabledResultTools(true)", "FillGridValues(0, 2, 32, 2)",
         "FillView(true, 32, 0, 2, 2)"}},
-      {"LU_1#2", 4, false, {"ClearProperties()"}},
+      {"LU_1#2", 4, false, {}, ""},
       {"IL_1#2", 3, false, {}},
       {"PRJ",
        2,
        false,
        {"FillSummary()", "SelectView(3)", "EnabledResultTools(false)"}},
       {"GRIDSORROADDETAIL", 3, false, {"FillCollectionProperties"}},
-      {"GENERAL", 3, false, {"ClearProperties()"}},
+      {"GENERAL", 3, false, {}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " mode " + std::to_string(c.mode));
@@ -128,6 +136,17 @@ TEST_F(NodeSelection, ResultModeRows) {
       EXPECT_EQ(host.properties().Model().Row(1).Key, "COUNT");
     } else {
       EXPECT_EQ(host.later.calls, c.calls);
+    }
+    if (c.object) {
+      EXPECT_EQ(RowValue("OBJECT").toString(), *c.object);
+    }
+    if (c.object == "Grid") {
+      EXPECT_EQ(RowValue("DESCRIPTION"), "east");
+      EXPECT_FALSE(RowActive("ENABLED"));
+    }
+    // Cleared: not a row left.
+    if (c.object == "") {
+      EXPECT_EQ(host.properties().Model().RowCount(), 0);
     }
     // The result rows of the grid, the project sheet of the project.
     if (c.calls.contains("FillSummary()")) {
@@ -149,24 +168,46 @@ TEST_F(NodeSelection, EmptyTreeStandardSolutionsAndConfigurationNodes) {
   // No node: the grid is cleared and the assistant tool disabled, every time.
   for (int i = 0; i < 2; ++i) {
     Forget();
+    (void)host.properties().Add(-1, 1, "OLD", "Old", QString(), hv::browser::hvStatic,
+                                hv::browser::hvNone);
     panes().NodeSelected(0, false, true, false);
-    EXPECT_EQ(host.later.calls, QStringList({"ClearProperties()"}));
+    EXPECT_TRUE(host.later.calls.isEmpty());
+    EXPECT_EQ(host.properties().Model().RowCount(), 0);
     EXPECT_EQ(host.window, QStringList({"ToolEnabled(ID_AssistantStandard2, false)"}));
   }
 
+  // The standard-project sheet of a standard road.
+  const std::shared_ptr<hv::Project> free = host.project;
+  host.project = FreeProject();
+  const auto standard = MakeStandard(host.project, hv::hvCEN2004Standard);
+  ASSERT_TRUE(standard->Arrangement(hv::hvSingleSidedLeft).ok());
+  ASSERT_TRUE(standard->Spacing(33.5f).ok());
   ResultNode("STD");
   panes().NodeSelected(1, true, true, false);
-  EXPECT_EQ(host.later.calls, QStringList({"FillStandardProperties(1)", "ModeSolutions(false)"}));
+  EXPECT_EQ(host.later.calls, QStringList({"ModeSolutions(false)"}));
+  EXPECT_EQ(RowValue("SPACING").toFloat(), 33.5f);
   EXPECT_EQ(host.window,
             QStringList({"ToolEnabled(ID_AssistantStandard2, false)", "UserActivate(false)",
                          "ToolEnabled(ID_AssistantStandard2, true)", "ToFront(frmDesign)",
                          "UserActivate(true)"}));
   EXPECT_TRUE(host.cad.calls.isEmpty());
+  host.project = free;
 
+  // The statistics of the search: none without a batch, else the counts of
+  // a search not run yet.
   ResultNode("SOL");
   panes().NodeSelected(1, true, true, false);
-  EXPECT_EQ(host.later.calls, QStringList({"ShowBatchStatistics(false)", "ModeSolutions(true)"}));
+  EXPECT_EQ(host.later.calls, QStringList({"ModeSolutions(true)"}));
+  EXPECT_EQ(host.properties().Model().RowCount(), 0);
   EXPECT_TRUE(host.window.contains("ToFront(frmSolutions)"));
+  ASSERT_TRUE(host.project->HasABatch(true).ok());
+  host.batch = std::dynamic_pointer_cast<hv::StandardBatch>(host.project->Batch().value());
+  ASSERT_TRUE(host.batch);
+  ResultNode("SOL");
+  panes().NodeSelected(1, true, true, false);
+  EXPECT_EQ(RowValue("ITER").toInt(), host.batch->CountIterations().value());
+  EXPECT_EQ(RowValue("COUNT").toInt(), 0);
+  EXPECT_EQ(RowValue("NONEXACT").toInt(), 0);
 
   ResultNode("CFG_1");
   panes().NodeSelected(3, true, true, false);
@@ -180,7 +221,7 @@ TEST_F(NodeSelection, ASelectionArrivingDuringTheReactionRunsAfterIt) {
   DesignTree();
   host.duringMessages = [this] { Click("CAMERA_7"); };
   Click("GRID_2");
-  EXPECT_EQ(host.later.calls, QStringList({"FillGridProperties(2, 1)"}));
+  EXPECT_TRUE(host.later.calls.isEmpty());
   EXPECT_EQ(host.cad.calls, QStringList({"SelectObject(GRID_2)", "SelectObject(CAMERA_7)"}));
   EXPECT_EQ(tree().Key(panes().CurrentNode()), "CAMERA_7");
   EXPECT_EQ(host.properties().Model().Row(1).Value.toString(), "Camera");

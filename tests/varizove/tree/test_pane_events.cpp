@@ -15,8 +15,13 @@ struct TreeEvents : Panes {
     auto& cfgs = *host.project->Configurations();
     for (int i = 0; i < 3; ++i) (void)cfgs.Add();
     auto groups = (*cfgs.ItemFromID(2))->GroupsLuminaires();
-    for (int id : {14, 15, 16}) groups->Add().value()->ID_(id);
-    for (int i = 0; i < 3; ++i) (void)host.project->Grids()->Add();
+    for (int id : {14, 15, 16}) {
+      const auto group = groups->Add().value();
+      group->ID_(id);
+      EXPECT_TRUE(group->Description(hv::T("mast " + std::to_string(id))).ok());
+    }
+    for (const char* description : {"west", "middle", "east"})
+      EXPECT_TRUE(host.project->Grids()->Add().value()->Description(hv::T(description)).ok());
     (void)host.project->Masks()->Add();
     host.cad.shown = 1;
     panes().FillDesignHierarchy(host.project, false, true);
@@ -39,7 +44,8 @@ TEST_F(TreeEvents, DeleteRemovesBlockObjectAndNodeAndThePaneFollowsTheNeighbour)
   EXPECT_EQ(host.cad.calls.mid(0, 2), QStringList({"RemoveGroup(GRP_2#15)", "Refresh()"}));
   EXPECT_FALSE(Groups2().ItemFromID(15));
   EXPECT_EQ(SelectedKey(), "GRP_2#16");
-  EXPECT_EQ(host.later.calls, QStringList({"FillGroupProperties(16, 1)"}));
+  EXPECT_EQ(RowValue("OBJECT"), "Group");
+  EXPECT_EQ(RowValue("DESCRIPTION"), "mast 16");
 
   PressKey(key::Delete);  // the last group: the previous one follows
   EXPECT_EQ(SelectedKey(), "GRP_2#14");
@@ -171,7 +177,7 @@ TEST_F(TreeEvents, AFailureInAHandlerIsShownOnceAndTheTreeGoesOn) {
   EXPECT_EQ(host.project->Grids()->Count(), 3);  // it stopped before the engine removal
   host.cad.failOn.clear();
   Click("GRID_2");
-  EXPECT_EQ(host.later.calls.last(), "FillGridProperties(2, 1)");
+  EXPECT_EQ(RowValue("DESCRIPTION"), "middle");
 }
 
 TEST_F(TreeEvents, LosingTheFocusResetsTheTreeAndClearsTheStatusBar) {
