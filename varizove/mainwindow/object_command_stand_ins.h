@@ -21,6 +21,7 @@
 #include "varizove/dialogs/frm_obstruct_properties.h"
 #include "varizove/dialogs/frm_shape_properties.h"
 #include "varizove/dialogs/matrix_selection.h"
+#include "varizove/dialogs/modal_run.h"
 #include "varizove/dialogs/property_dialogs.h"
 #include "varizove/mainwindow/ved_ediradur.h"
 
@@ -53,13 +54,14 @@ struct vedEdiradur::ObjectDialogs {
   std::function<void(vedEdiradur&, bool ActiveAll)> ShowProjectProperties = [](vedEdiradur& w, bool activeAll) {
     varizove::ShowProjectProperties(activeAll, &w);
   };
-  // The photometry chooser opened on `current` (nothing when its ID is 0):
-  // the one record chosen, or nothing.
+  // The photometry chooser opened on `current` (nothing when its ID is 0),
+  // shown through the modal run: the one record chosen, or nothing.
   std::function<std::optional<hv::selection::hvFixture>(vedEdiradur&, const hv::selection::hvFixture& current)>
       ChooseMatrix = [](vedEdiradur& w, const hv::selection::hvFixture& current) {
         mdlGlobal::MatrixSelectionContext context{w.FixtureManager, w.PathOfPictures, w.PathOfCatalog,
                                                   w.ViewI708090};
-        return mdlGlobal::ChooseMatrix(context, current, &w);
+        return mdlGlobal::ChooseMatrix(context, current, &w,
+                                       [&w](mdlGlobal::frmMatrixSelection& dialog) { ShowModal(dialog, &w); });
       };
 
   // frmMirror, modal over the main window: the axes confirmed, none after Cancel.
