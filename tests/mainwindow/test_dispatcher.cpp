@@ -82,12 +82,13 @@ TEST_F(Dispatcher, CommandsAreAddedAfterTheWindowsOwnAndANameOnlyOnce) {
   ASSERT_FALSE(names.isEmpty());
   EXPECT_EQ(names.first(), "ID_FullWizard");
   EXPECT_LT(names.indexOf("ID_Cascade"), names.indexOf("ID_About"));
-  EXPECT_EQ(names.last(), "ID_SizeDown");
+  EXPECT_LT(names.indexOf("ID_About"), names.indexOf("ID_SizeDown"));
   EXPECT_FALSE(w.AddToolCommand("ID_ZoomAll", [](vedEdiradur&, const QString&) {}));
   QStringList heard;
-  ASSERT_TRUE(w.AddToolCommand("ID_AddGrid", [&](vedEdiradur&, const QString& tool) { heard << tool; }));
-  Click("ID_AddGrid");
-  EXPECT_EQ(heard, QStringList({"ID_AddGrid"}));
+  ASSERT_TRUE(w.AddToolCommand("ID_LaterCommand", [&](vedEdiradur&, const QString& tool) { heard << tool; }));
+  EXPECT_EQ(w.ToolCommandNames().last(), "ID_LaterCommand");
+  Click("ID_LaterCommand");
+  EXPECT_EQ(heard, QStringList({"ID_LaterCommand"}));
 }
 
 TEST_F(Dispatcher, AFailureInsideACommandShowsItsTextAndReleasesCursorAndLock) {

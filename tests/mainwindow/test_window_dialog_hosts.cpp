@@ -9,6 +9,7 @@
 #include "engine/hvcompute.h"
 #include "main_window_fixture.h"
 #include "platform/widgets/text_field.h"
+#include "support/modal_steps.h"
 #include "support/scripted_modal_run.h"
 #include "varizove/dialogs/frm_configuration_properties.h"
 #include "varizove/dialogs/frm_groups_list.h"
@@ -137,10 +138,13 @@ TEST_F(DialogHosts, TheGroupsListRefreshesTheWindowsTreeAndPaneAfterItsWriteBack
   tree.RemoveChildren(w.Panes()->FindNode("GRPS_1"));
   w.properties->lstProperties().Clear();
 
-  auto list = varizove::frmGroupsList::Open(*w.masterProject->Configurations(), 1, w.Hosts(), &w);
-  ASSERT_TRUE(list);
-  list->cmdOk->click();
-  EXPECT_EQ(list->result(), QDialog::Accepted);
+  // The list reaches the window through the host the window registered.
+  hvtest::ModalSteps steps({[] {
+    auto* list = qobject_cast<varizove::frmGroupsList*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(list);
+    list->cmdOk->click();
+  }});
+  EXPECT_EQ(varizove::ShowGroupsList(1, &w), QDialog::Accepted);
   for (const char* key : {"GRP_1#1", "GRP_1#2"})
     EXPECT_TRUE(tree.Valid(w.Panes()->FindNode(key))) << key;
   EXPECT_EQ(Row("COUNT").toString(), "2");

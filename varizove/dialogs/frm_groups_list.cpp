@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "engine/project/project.h"
 #include "platform/widgets/desktop.h"
+#include "varizove/dialogs/matrix_selection.h"
+#include "varizove/dialogs/modal_run.h"
+#include "varizove/services/form_procedures.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/engine_error_text.h"
 #include "varizove/services/help.h"
@@ -84,33 +89,53 @@ struct GroupDesign {
   const char* caption;
   int first, count;
 };
-enum { kGroupFirst, kGroupFixture, kGroupStart, kGroupSizeX, kGroupSizeY, kGroupOrientation, kGroupGeneral };
 const GroupDesign kGroups[] = {{0, "", 0, 2},           {652, "Fixture", 2, 22},      {653, "Start", 24, 4},
                                {72, "Size X", 28, 3},   {73, "Size Y", 31, 2},        {68, "Orientation", 33, 3},
                                {654, "General", 36, 3}};
+
+GroupsListHost*& Registered() {
+  static GroupsListHost* host = nullptr;
+  return host;
+}
+
+// Stands in while no host is registered: no project, so no list.
+struct NoListHost : GroupsListHost {
+  std::shared_ptr<hv::Project> MasterProject() override { return nullptr; }
+  mdlGlobal::MatrixSelectionContext MatrixContext() override { return {}; }
+  void ShowMessage(const QString& text, int kind) override { mdlGlobal::ShowMessage(text, kind); }
+  void FillGroupsHierarchy(hv::Configuration&) override {}
+  void FillCollectionProperties(hv::GroupsLuminaires&) override {}
+  void ClearConfiguration(std::int32_t) override {}
+  void AddGroup(hv::GroupLuminaires&, std::int32_t, bool) override {}
+  void Refresh() override {}
+};
+
+GroupsListHost& NoHost() {
+  static NoListHost host;
+  return host;
+}
 
 int Pixels(int twips, double twipsPerPixel) { return static_cast<int>(twips / twipsPerPixel + 0.5); }
 
 }  // namespace
 
-std::unique_ptr<frmGroupsList> frmGroupsList::Open(hv::Configurations& configurations, std::int32_t id,
-                                                   GroupsListHost& host, QWidget* owner) {
-  auto target = configurations.ItemFromID(id);
-  if (!target) {
-    host.ShowMessage(mdlGlobal::EngineErrorText(target.status()), mdlGlobal::kError);
-    return nullptr;
-  }
-  auto copy = (*target)->Clone();
-  if (!copy) {
-    host.ShowMessage(mdlGlobal::EngineErrorText(copy.status()), mdlGlobal::kError);
-    return nullptr;
-  }
-  return std::unique_ptr<frmGroupsList>(new frmGroupsList(*target, *copy, host, owner));
+GroupsListHost* SetGroupsListHost(GroupsListHost* host) {
+  GroupsListHost* before = Registered();
+  Registered() = host;
+  return before;
 }
 
-frmGroupsList::frmGroupsList(std::shared_ptr<hv::Configuration> target, std::shared_ptr<hv::Configuration> copy,
-                             GroupsListHost& host, QWidget* owner)
-    : QDialog(owner), target_(std::move(target)), source_(std::move(copy), kSingle), host_(host) {
+GroupsListHost* GroupsListHostOf() { return Registered(); }
+
+int ShowGroupsList(std::int32_t configurationId, QWidget* owner) {
+  frmGroupsList window(owner);
+  window.nId->SetValue(configurationId, -1, -1);
+  if (!window.EditedConfiguration()) return QDialog::Rejected;
+  return ShowModal(window, owner);
+}
+
+frmGroupsList::frmGroupsList(QWidget* owner, GroupsListHost* host)
+    : QDialog(owner), source_(nullptr, kSingle), host_(host ? *host : NoHost()) {
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   const double tx = hv::widgets::ScreenTwipsPerPixelX(), ty = hv::widgets::ScreenTwipsPerPixelY();
   setMinimumSize(Pixels(7000, tx), Pixels(3000, ty));
@@ -177,12 +202,8 @@ frmGroupsList::frmGroupsList(std::shared_ptr<hv::Configuration> target, std::sha
     (void)grdGroups->Model().SelectAll();
     SelectionRule();
   });
-  connect(cmdDuplicate, &QPushButton::clicked, this, [this] {
-    if (actions_ && grdGroups->Model().Update()) actions_->Duplicate();
-  });
-  connect(cmdSymmetry, &QPushButton::clicked, this, [this] {
-    if (actions_ && grdGroups->Model().Update()) actions_->Symmetry();
-  });
+  connect(cmdDuplicate, &QPushButton::clicked, this, &frmGroupsList::Duplicate);
+  connect(cmdSymmetry, &QPushButton::clicked, this, &frmGroupsList::Symmetry);
   connect(cmdOk, &QPushButton::clicked, this, [this] { Final(true); });
   connect(cmdApply, &QPushButton::clicked, this, [this] { Final(false); });
   connect(cmdCancel, &QPushButton::clicked, this, [this] {
@@ -191,8 +212,31 @@ frmGroupsList::frmGroupsList(std::shared_ptr<hv::Configuration> target, std::sha
   });
   connect(cmdHelp, &QPushButton::clicked, this, [] { (void)mdlGlobal::ShowHelpContext(kHelpContext); });
 
+  for (QPushButton* button : {cmdOk, cmdApply}) button->installEventFilter(this);
+  mdlGlobal::PlaceForm(this, 1, 1, owner);
+  nId = new StateMachine(this);
+  connect(nId, &StateMachine::Changed, this, &frmGroupsList::ConfigurationChanged);
+}
+
+void frmGroupsList::ConfigurationChanged() {
+  source_.SetConfiguration(nullptr);
+  const std::shared_ptr<hv::Project> project = host_.MasterProject();
+  if (!project) return;
+  auto target = project->Configurations()->ItemFromID(nId->First());
+  auto copy = target ? (*target)->Clone() : hv::Result<std::shared_ptr<hv::Configuration>>(target.status());
+  if (!copy) {
+    host_.ShowMessage(mdlGlobal::EngineErrorText(copy.status()), mdlGlobal::kError);
+    return;
+  }
+  source_.SetConfiguration(*copy);
   LoadCaptions();
-  ChooseType(FirstTypeIndexPresent(*EditedConfiguration()));
+  ChooseType(FirstTypeIndexPresent(**copy));
+}
+
+bool frmGroupsList::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut && (watched == cmdOk || watched == cmdApply))
+    host_.ShowMessage(QString(), mdlGlobal::kClear);
+  return QDialog::eventFilter(watched, event);
 }
 
 void frmGroupsList::LoadCaptions() {
@@ -231,9 +275,13 @@ void frmGroupsList::FillGroups() {
                                                                : mdlGlobal::UIText(73, QStringLiteral("Size Y")));
   if (sizeX) (void)model.SetColumnWidth(kCountX, 630);
   if (type == kCircular) (void)model.SetColumnWidth(kSpacingX, 800);
+  RefreshRows();
+}
+
+void frmGroupsList::RefreshRows() {
   source_.Rebind();
-  model.Rebind();
-  txtDescription->setText(model.CellText(kFDescription));
+  grdGroups->Model().Rebind();
+  txtDescription->setText(grdGroups->Model().CellText(kFDescription));
 }
 
 void frmGroupsList::SelectionRule() {
@@ -249,8 +297,15 @@ void frmGroupsList::SelectionRule() {
 
 bool frmGroupsList::Final(bool close) {
   host_.ShowMessage(QString(), mdlGlobal::kClear);
-  if (!grdGroups->Validate() || !grdGroups->Model().Update()) return false;
-  if (!WriteBack(*EditedConfiguration(), *target_, host_)) return false;
+  if (!EditedConfiguration() || !grdGroups->Validate() || !grdGroups->Model().Update()) return false;
+  const std::shared_ptr<hv::Project> project = host_.MasterProject();
+  if (!project) return false;
+  auto target = project->Configurations()->ItemFromID(nId->First());
+  if (!target) {
+    host_.ShowMessage(mdlGlobal::EngineErrorText(target.status()), mdlGlobal::kError);
+    return false;
+  }
+  if (!WriteBack(*EditedConfiguration(), **target, host_)) return false;
   FillGroups();
   if (close) accept();
   return true;
@@ -267,8 +322,13 @@ void frmGroupsList::CellUpdating(int col, const QVariant&, bool&) {
   if (!model.IsAddRow()) return;
   GroupRow row = CurrentRow();
   ApplyNewRowDefaults(row, source_.TypeIndex(), col);
+  SetCells(row, col);
+}
+
+void frmGroupsList::SetCells(const GroupRow& row, int except) {
+  auto& model = grdGroups->Model();
   for (int c = 0; c < kColumnCount; ++c)
-    if (c != col && row[static_cast<std::size_t>(c)] != model.Cell(c))
+    if (c != except && row[static_cast<std::size_t>(c)] != model.Cell(c))
       (void)model.SetCell(c, row[static_cast<std::size_t>(c)]);
 }
 
@@ -283,19 +343,9 @@ void frmGroupsList::CurrentCellMoved(std::optional<int> previousRow, int) {
   SelectionRule();
 }
 
+void frmGroupsList::SelectionChanging(bool&) { SelectionRule(); }
+
 void frmGroupsList::RowsDeleting(bool&, bool& prompt) { prompt = false; }
-
-void frmGroupsList::ColumnHeadingClicked(int col) {
-  if (actions_) actions_->ColumnHeadingClicked(col);
-}
-
-void frmGroupsList::GroupHeadingClicked(int group) {
-  if (actions_) actions_->GroupHeadingClicked(group);
-}
-
-void frmGroupsList::CellButtonClicked() {
-  if (actions_) actions_->CellButtonClicked(grdGroups->Model().CurrentCol());
-}
 
 hv::widgets::SourceRows frmGroupsList::ReadRows(std::optional<int> start, bool forward, int capacity) {
   hv::widgets::SourceRows out;

@@ -41,15 +41,6 @@ bool SizeInvalid(const QVariant& count, const QVariant& spacing) {
   return n == 0 || (n == 1 && space != 0.0) || (n > 1 && space <= 0.0);
 }
 
-// Runs the writes in order and stops at the first refusal.
-hv::Status Sequence(std::initializer_list<std::function<hv::Status()>> writes) {
-  for (const auto& write : writes) {
-    const hv::Status status = write();
-    if (!status.ok()) return status;
-  }
-  return hv::Status();
-}
-
 hv::Status WriteRow(const GroupRow& row, hv::GroupLuminaires& group) {
   auto fixture = group.Fixture();
   if (!fixture) return fixture.status();
@@ -57,7 +48,7 @@ hv::Status WriteRow(const GroupRow& row, hv::GroupLuminaires& group) {
   if (!start) return start.status();
   hv::Fixture& f = **fixture;
   hv::Point3D& p = **start;
-  hv::Status status = Sequence({
+  hv::Status status = WriteInOrder({
       [&] { return group.Enabled(row[kActive].toBool()); },
       [&] {
         return Whole(row[kFID]) > 0 ? f.Matrix(ToText(row[kMatrix].toString()))
@@ -91,7 +82,7 @@ hv::Status WriteRow(const GroupRow& row, hv::GroupLuminaires& group) {
   if (!status.ok()) return status;
   const hv::hvGroupType type = group.Type();
   if (HasSizeX(type)) {
-    status = Sequence({
+    status = WriteInOrder({
         [&] { return group.CountX(Whole(row[kCountX])); },
         [&] { return group.SpaceX(Single(row[kSpacingX])); },
         [&] { return group.Orientation(Single(row[kRotation])); },
@@ -103,7 +94,7 @@ hv::Status WriteRow(const GroupRow& row, hv::GroupLuminaires& group) {
   if (HasSizeY(type)) {
     // A circular group's spacing is an angle: with the old spacing a larger
     // count could pass a full turn, so the spacing is set aside first.
-    status = Sequence({
+    status = WriteInOrder({
         [&] { return type == hv::hvPolarGroup ? group.SpaceY(0.0f) : hv::Status(); },
         [&] { return group.CountY(Whole(row[kCountY])); },
         [&] { return group.SpaceY(Single(row[kSpacingY])); },
@@ -114,7 +105,7 @@ hv::Status WriteRow(const GroupRow& row, hv::GroupLuminaires& group) {
     status = group.Offset(Single(row[kOffset]));
     if (!status.ok()) return status;
   }
-  return Sequence({
+  return WriteInOrder({
       [&] { return group.Color(Whole(row[kColor])); },
       [&] { return group.Description(ToText(row[kDescription].toString())); },
       [&] { return group.ScaleOfFixtureBox(Single(row[kScale])); },
@@ -269,16 +260,33 @@ bool CheckGroupRow(const GroupRow& row, int typeIndex) {
   return invalid;
 }
 
-hv::Status StoreGroupRow(const GroupRow& row, hv::GroupLuminaires& group) {
+hv::Status WriteInOrder(std::initializer_list<std::function<hv::Status()>> writes) {
+  for (const auto& write : writes) {
+    const hv::Status status = write();
+    if (!status.ok()) return status;
+  }
+  return hv::Status();
+}
+
+hv::Status WriteGroup(hv::GroupLuminaires& group, const std::function<hv::Status(hv::GroupLuminaires&)>& write) {
   auto copy = group.Clone();
   if (!copy) return copy.status();
-  const hv::Status status = WriteRow(row, **copy);
+  const hv::Status status = write(**copy);
   if (!status.ok()) return status;
   return (*copy)->CopyTo(group);
 }
 
+hv::Status StoreGroupRow(const GroupRow& row, hv::GroupLuminaires& group) {
+  return WriteGroup(group, [&row](hv::GroupLuminaires& copy) { return WriteRow(row, copy); });
+}
+
 GroupRowSource::GroupRowSource(std::shared_ptr<hv::Configuration> configuration, int typeIndex)
     : configuration_(std::move(configuration)), typeIndex_(typeIndex) {
+  Rebind();
+}
+
+void GroupRowSource::SetConfiguration(std::shared_ptr<hv::Configuration> configuration) {
+  configuration_ = std::move(configuration);
   Rebind();
 }
 

@@ -13,6 +13,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -21,6 +23,13 @@
 #include "engine/core/status.h"
 #include "engine/project/configuration.h"
 #include "engine/project/group_luminaires.h"
+
+namespace hv {
+class Project;
+}
+namespace mdlGlobal {
+struct MatrixSelectionContext;
+}
 
 namespace frmGroupsListRows {
 
@@ -35,6 +44,11 @@ enum Column : int {
 };
 
 using GroupRow = std::array<QVariant, kColumnCount>;
+
+// The column groups in their order.
+enum ColumnGroupIndex : int {
+  kGroupFirst, kGroupFixture, kGroupStart, kGroupSizeX, kGroupSizeY, kGroupOrientation, kGroupGeneral
+};
 
 // Entries of the type choice: 0 "Single", 1 "Linear", 2 "Rectangular", 3 "Circular".
 inline constexpr int kSingle = 0, kLinear = 1, kRectangular = 2, kCircular = 3;
@@ -58,8 +72,14 @@ void ApplyNewRowDefaults(GroupRow& row, int typeIndex, int editedColumn);
 // True when the row is NOT valid.
 bool CheckGroupRow(const GroupRow& row, int typeIndex);
 
-// Writes the row into a clone of the group and copies the clone over the group
-// only when every write succeeded: a refusal leaves the group as it was.
+// Runs the writes in order and stops at the first refusal.
+[[nodiscard]] hv::Status WriteInOrder(std::initializer_list<std::function<hv::Status()>> writes);
+
+// Runs `write` on a clone of the group and copies the clone over the group
+// only when it succeeded: a refusal leaves the group as it was.
+[[nodiscard]] hv::Status WriteGroup(hv::GroupLuminaires& group,
+                                    const std::function<hv::Status(hv::GroupLuminaires&)>& write);
+// Writes the row into the group through WriteGroup.
 [[nodiscard]] hv::Status StoreGroupRow(const GroupRow& row, hv::GroupLuminaires& group);
 
 // Rows by position among the groups of one type of a configuration. The map
@@ -68,6 +88,8 @@ bool CheckGroupRow(const GroupRow& row, int typeIndex);
 class GroupRowSource {
  public:
   GroupRowSource(std::shared_ptr<hv::Configuration> configuration, int typeIndex);
+  // Another configuration (none: no rows), then Rebind.
+  void SetConfiguration(std::shared_ptr<hv::Configuration> configuration);
   void Rebind();
   void SetTypeIndex(int typeIndex);
   int TypeIndex() const { return typeIndex_; }
@@ -97,10 +119,16 @@ class GroupRowSource {
   std::vector<std::int32_t> map_;
 };
 
-// What Ok and Apply refresh once the working copy is written back.
+// What the list reaches outside itself: the project, the status bar, the
+// photometry chooser's context, and what Ok and Apply refresh once the working
+// copy is written back.
 class GroupsListHost {
  public:
   virtual ~GroupsListHost() = default;
+  // vedEdiradur.masterProject, read afresh at every use.
+  virtual std::shared_ptr<hv::Project> MasterProject() = 0;
+  // The catalogue and the folders the photometry chooser works with.
+  virtual mdlGlobal::MatrixSelectionContext MatrixContext() = 0;
   virtual void ShowMessage(const QString& text, int kind) = 0;
   virtual void FillGroupsHierarchy(hv::Configuration& target) = 0;
   virtual void FillCollectionProperties(hv::GroupsLuminaires& groups) = 0;

@@ -189,6 +189,7 @@ void vedEdiradur::RunLoad(QSettings& settings) {
   ThrowIfFailed(groupEditionFixture_->ID(0));
   RefreshToolbar();
   loaded_ = true;
+  ConnectCadLink();
 }
 
 void vedEdiradur::InitialToolStates() {

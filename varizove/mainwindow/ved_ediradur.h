@@ -362,6 +362,35 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   bool unloaded_ = false;
   mdlGlobal::StatusSink* previousSink_ = nullptr;
   mdlGlobal::PickHost* previousPickHost_ = nullptr;
+
+  // ---- Object commands, tree popups and the group-edition bar ------------------------
+ public:
+  // The dialogs these commands open (object_command_stand_ins.h).
+  struct ObjectDialogs;
+  std::shared_ptr<ObjectDialogs> objectDialogs;
+  // Adds the commands of the project's objects, configurations and groups and
+  // of the group-edition bar, and handles the bar's edit tools.
+  void RegisterObjectCommands();
+  // Follows the CAD link's changes of the active configuration.
+  void ConnectCadLink();
+  // The popup band of the right-clicked (selected) node, in the design mode.
+  void WorkspacePopupMenu(const QString& nodeKey);
+  void CADlnk_CfgChanged(std::int32_t NewID, std::int32_t OldID);
+  // The groups of the selected groups node's configuration numbered 1 to n,
+  // with their nodes, the pane and the drawing rebuilt.
+  void RegenGroupIDs();
+  // Whether the bar holds what the placement mode ("FR", "FI", "FFR", "FFI") needs.
+  bool IsPlacementReady(const QString& Mode) const;
+  // Each placement tool enabled by IsPlacementReady of its mode.
+  void ApplyPlacementRule();
+  // One placement run: a single group per accepted pick, until a right click.
+  void PlaceLuminaireAtPoints(const QString& Mode);
+  void SelectGroupEditionFixture(hv::Fixture& Fixture);
+  // The toolbar's notifications of its edit tools.
+  void EditToolChanged(const QString& band, const QString& tool);
+  void EditToolKeyDown(const QString& band, const QString& tool, int& KeyCode, int Shift);
+  void EditToolKeyPress(const QString& band, const QString& tool, int& KeyAscii);
+  void EditToolInputEnded(const QString& band, const QString& tool);
 };
 
 }  // namespace varizove

@@ -415,6 +415,7 @@ void vedEdiradur::RegisterCommands() {
     RefreshCADResult(w);
   });
   add("ID_SizeDown", commands_.back().second);
+  RegisterObjectCommands();
 }
 
 const std::vector<std::pair<const char*, const char*>>& vedEdiradur::ViewCommands() {

@@ -6,6 +6,7 @@
 
 #include "engine/hvcompute.h"
 #include "selection/fixture_manager.h"
+#include "varizove/dialogs/frm_groups_list.h"
 #include "varizove/dialogs/rtable_catalogue.h"
 #include "varizove/mainwindow/ved_ediradur.h"
 #include "varizove/mainwindow/window_hosts.h"
@@ -56,6 +57,7 @@ WindowHosts::WindowHosts(vedEdiradur& window) : w_(window) {
   SetPropertyDialogsHost(this);
   SetObserverArrayHost(this);
   SetRTableCatalogue(this);
+  SetGroupsListHost(this);
 }
 
 WindowHosts::~WindowHosts() {
@@ -66,6 +68,7 @@ WindowHosts::~WindowHosts() {
   HandOver<PropertyDialogsHost>(SetPropertyDialogsHost, this, next);
   HandOver<ObserverArrayHost>(SetObserverArrayHost, this, next);
   HandOver<RTableCatalogue>(SetRTableCatalogue, this, next);
+  HandOver<frmGroupsListRows::GroupsListHost>(SetGroupsListHost, this, next);
 }
 
 std::int32_t WindowHosts::CurrentMode() { return mdlGlobal::ApplicationMode(); }

@@ -190,4 +190,6 @@ void WindowPaneStandIns::FillView(bool JusteUpadteDec, hv::Project& project, std
   if (w_.result) w_.result->FillView(JusteUpadteDec, project, code, indexConfiguration, indexGrid, indexExt);
 }
 
+void WindowPaneStandIns::WorkspacePopupMenu(const QString& nodeKey) { w_.WorkspacePopupMenu(nodeKey); }
+
 }  // namespace varizove

@@ -135,7 +135,7 @@ class WindowHosts final : public DesignWindowHost,
   std::optional<int> Chosen() override;
   float Qo(const QString& number) override;
 
-  // GroupsListHost (with ShowMessage and Refresh above).
+  // GroupsListHost (with ShowMessage, MatrixContext and Refresh above).
   void FillGroupsHierarchy(hv::Configuration& target) override;
   void FillCollectionProperties(hv::GroupsLuminaires& groups) override;
   void ClearConfiguration(std::int32_t configurationId) override;
@@ -161,6 +161,9 @@ class WindowPaneStandIns final : public mdlTree::PaneStandIns {
 
  private:
   vedEdiradur& w_;
+
+ public:
+  void WorkspacePopupMenu(const QString& nodeKey) override;
 };
 
 }  // namespace varizove

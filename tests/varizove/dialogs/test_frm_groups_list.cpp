@@ -2,7 +2,9 @@
 // recording host for the status bar, the tree, the property grid and the drawing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -10,12 +12,14 @@
 #include <QStringList>
 
 #include "engine/core/stream.h"
+#include "groups_list_fixture.h"
+#include "support/modal_steps.h"
+#include "support/scripted_presenter.h"
 #include "engine/photometry/fixture.h"
 #include "engine/project/configuration.h"
 #include "engine/project/groups_luminaires.h"
 #include "platform/widgets/desktop.h"
 #include "varizove/dialogs/frm_groups_list.h"
-#include "varizove/dialogs/groups_list_stand_ins.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/status_messages.h"
 
@@ -24,31 +28,12 @@ namespace {
 using namespace frmGroupsListRows;
 using varizove::frmGroupsList;
 
-struct RecordingHost : GroupsListHost {
-  void ShowMessage(const QString& text, int kind) override { shown.emplace_back(text, kind); }
-  void FillGroupsHierarchy(hv::Configuration&) override { calls << "FillGroupsHierarchy"; }
-  void FillCollectionProperties(hv::GroupsLuminaires&) override { calls << "FillCollectionProperties"; }
-  void ClearConfiguration(std::int32_t id) override { calls << QStringLiteral("ClearConfiguration %1").arg(id); }
-  void AddGroup(hv::GroupLuminaires& group, std::int32_t, bool selected) override {
-    calls << QStringLiteral("AddGroup %1 %2").arg(group.ID()).arg(selected);
-  }
-  void Refresh() override { calls << "Refresh"; }
-  std::vector<std::pair<QString, int>> shown;
-  QStringList calls;
-};
-
-std::vector<std::uint8_t> StreamOf(hv::Persistent& object) {
-  hv::MemoryStream out;
-  EXPECT_TRUE(object.Save(out, false).ok());
-  return out.Bytes();
-}
+using hvtest::StreamOf;
 
 class GroupsListWindow : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { (void)mdlGlobal::CreateUILanguage("UK", HV_BIN_DIR); }
-  GroupsListWindow() : configurations(hv::Configurations::Create()) {
-    configuration = *configurations->Add();
-  }
+  GroupsListWindow() { configuration = *host.project->Configurations()->Add(); }
   std::shared_ptr<hv::GroupLuminaires> Add(hv::hvGroupType type, float flux = 1000, const char* description = "") {
     auto group = *configuration->GroupsLuminaires()->Add(hv::GroupLuminaires::Create());
     EXPECT_TRUE(group->Type(type).ok());
@@ -60,10 +45,14 @@ class GroupsListWindow : public ::testing::Test {
     EXPECT_TRUE(group->Fixture().value()->Description(QString(description).toStdU16String()).ok());
     return group;
   }
-  std::unique_ptr<frmGroupsList> Open() { return frmGroupsList::Open(*configurations, configuration->ID(), host); }
+  // Loaded and handed the configuration as "ID_AssistantGroups" does.
+  std::unique_ptr<frmGroupsList> Open(std::int32_t id = -1) {
+    auto window = std::make_unique<frmGroupsList>();
+    window->nId->SetValue(id < 0 ? configuration->ID() : id, -1, -1);
+    return window;
+  }
 
-  RecordingHost host;
-  std::shared_ptr<hv::Configurations> configurations;
+  hvtest::GroupsListRecordingHost host;
   std::shared_ptr<hv::Configuration> configuration;
 };
 
@@ -120,7 +109,9 @@ TEST_F(GroupsListWindow, SingleFirstHidesSizesAndAnEmptyListDisablesTheSelection
 }
 
 TEST_F(GroupsListWindow, StaleIdentifierShowsTheErrorAndOpensNothing) {
-  EXPECT_FALSE(frmGroupsList::Open(*configurations, 99, host));
+  hvtest::ModalSteps steps({[] { ADD_FAILURE() << "shown"; }});
+  EXPECT_EQ(varizove::ShowGroupsList(99, nullptr), QDialog::Rejected);
+  EXPECT_EQ(steps.Started(), 0u);
   ASSERT_EQ(host.shown.size(), 1u);
   EXPECT_EQ(host.shown.back().second, int(mdlGlobal::kError));
   EXPECT_FALSE(host.shown.back().first.isEmpty());
@@ -148,11 +139,45 @@ TEST_F(GroupsListWindow, ApplyWritesTheCopyBackAndOkRefreshesInOrder) {
   ASSERT_TRUE(model.SetCell(kMF, 0.5).ok());
   window->cmdOk->click();
   const QString id = QString::number(configuration->ID());
-  EXPECT_EQ(host.calls, (QStringList{"FillGroupsHierarchy", "FillCollectionProperties", "ClearConfiguration " + id,
-                                     "AddGroup 1 0", "AddGroup 2 0", "Refresh"}));
+  EXPECT_EQ(host.calls, (QStringList{"FillGroupsHierarchy " + id, "FillCollectionProperties 2",
+                                     "ClearConfiguration " + id, "AddGroup 1 " + id + " 0",
+                                     "AddGroup 2 " + id + " 0", "Refresh"}));
   EXPECT_FLOAT_EQ(configuration->GroupsLuminaires()->Item(0).value()->Fixture().value()->MF(), 0.5f);
   EXPECT_EQ(window->result(), QDialog::Accepted);
   EXPECT_EQ(configuration->GroupsLuminaires()->Item(1).value()->Type(), hv::hvFreeGroup);
+}
+
+TEST_F(GroupsListWindow, ShownModallyUntilCancelAndLeavingOkOrApplyClearsTheStatusBar) {
+  Add(hv::hvLinearGroup);
+  bool visibleInLoop = false;
+  hvtest::ModalSteps steps({[&] {
+    auto* window = qobject_cast<frmGroupsList*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(window);
+    visibleInLoop = window->isVisible() && window->cboType->currentIndex() == kLinear;
+    for (QPushButton* button : {window->cmdOk, window->cmdApply}) {
+      host.shown.clear();
+      QFocusEvent left(QEvent::FocusOut);
+      QCoreApplication::sendEvent(button, &left);
+      EXPECT_EQ(host.shown, (std::vector<std::pair<QString, int>>{{QString(), int(mdlGlobal::kClear)}}));
+    }
+    window->cmdCancel->click();
+  }});
+  EXPECT_EQ(varizove::ShowGroupsList(configuration->ID(), nullptr), QDialog::Rejected);
+  EXPECT_TRUE(visibleInLoop);
+  EXPECT_EQ(steps.Started(), 1u);
+}
+
+TEST_F(GroupsListWindow, FiveThousandSingleGroupsListAndReachTheLastRow) {
+  for (int i = 0; i < 5000; ++i) Add(hv::hvSingleGroup);
+  Add(hv::hvLinearGroup);
+  auto window = Open();
+  auto& model = window->grdGroups->Model();
+  EXPECT_EQ(model.RowCount(), 5000);
+  ASSERT_TRUE(model.MoveLast());
+  EXPECT_EQ(model.CurrentRow(), 4999);
+  EXPECT_EQ(model.Cell(kID).toInt(), 5000);
+  ASSERT_TRUE(model.MoveTo(2500, kFlux));
+  EXPECT_EQ(model.Cell(kID).toInt(), 2501);
 }
 
 TEST_F(GroupsListWindow, CancelWritesNothingAndClearsTheStatusBar) {
@@ -168,34 +193,36 @@ TEST_F(GroupsListWindow, CancelWritesNothingAndClearsTheStatusBar) {
   EXPECT_TRUE(host.calls.isEmpty());
 }
 
-struct RecordingActions : GroupsListActions {
-  void ColumnHeadingClicked(int col) override { calls << QStringLiteral("Column %1").arg(col); }
-  void GroupHeadingClicked(int group) override { calls << QStringLiteral("Group %1").arg(group); }
-  void CellButtonClicked(int col) override { calls << QStringLiteral("Button %1").arg(col); }
-  void Duplicate() override { calls << "Duplicate"; }
-  void Symmetry() override { calls << "Symmetry"; }
-  QStringList calls;
-};
-
-TEST_F(GroupsListWindow, ActionClicksReachTheStandInAfterThePendingRowIsCommitted) {
+TEST_F(GroupsListWindow, PendingRowTheCheckRefusesStopsTheActionsButNotCancel) {
   Add(hv::hvSingleGroup);
   auto window = Open();
-  RecordingActions actions;
-  window->SetActions(&actions);
   auto& model = window->grdGroups->Model();
-  model.UserClickHeading(kFlux);
-  model.UserClickGroupHeading(1);
-  model.UserClickButton(0, kMatrix);
   window->cmdSelectAll->click();
-  window->cmdDuplicate->click();
-  window->cmdSymmetry->click();
-  EXPECT_EQ(actions.calls, (QStringList{"Column 4", "Group 1", "Button 2", "Duplicate", "Symmetry"}));
-
-  // A row the check refuses stops the action.
   ASSERT_TRUE(model.MoveTo(0, kFlux));
   ASSERT_TRUE(model.SetCell(kFlux, 0.0).ok());
   window->cmdDuplicate->click();
-  EXPECT_EQ(actions.calls.size(), 5);
+  model.UserClickGroupHeading(kGroupStart);
+  window->cmdApply->click();
+  EXPECT_EQ(window->EditedConfiguration()->GroupsLuminaires()->Count(), 1);
+  EXPECT_EQ(host.shown.back(), std::make_pair(QString("A value for this group is not valid"), int(mdlGlobal::kError)));
+  EXPECT_TRUE(model.IsRowChanged());
+  EXPECT_TRUE(host.calls.isEmpty());
+  window->cmdCancel->click();
+  EXPECT_EQ(window->result(), QDialog::Rejected);
+  EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(GroupsListWindow, NonNumberInANumberCellIsRefusedByTheGridAndTheRowStays) {
+  Add(hv::hvSingleGroup);
+  auto window = Open();
+  auto& model = window->grdGroups->Model();
+  hv::testing::ScriptedPresenter presenter;
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+  ASSERT_TRUE(model.MoveTo(0, kFlux));
+  EXPECT_FALSE(model.UserCommitCell("many"));
+  EXPECT_EQ(presenter.Requests().size(), 1u);
+  EXPECT_EQ(model.Cell(kFlux).toDouble(), 1000.0);
+  EXPECT_FALSE(model.IsRowChanged());
 }
 
 TEST_F(GroupsListWindow, MinimumSizeAndTheTableGrowsWithTheWindow) {

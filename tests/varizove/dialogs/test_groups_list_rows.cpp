@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "engine/core/stream.h"
+#include "groups_list_fixture.h"
 #include "engine/photometry/fixture.h"
 #include "engine/project/configuration.h"
 #include "engine/project/groups_luminaires.h"
+#include "varizove/dialogs/groups_list_actions.h"
 #include "varizove/dialogs/groups_list_rows.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/status_messages.h"
@@ -21,11 +23,7 @@ namespace {
 
 using namespace frmGroupsListRows;
 
-std::vector<std::uint8_t> StreamOf(hv::Persistent& object) {
-  hv::MemoryStream out;
-  EXPECT_TRUE(object.Save(out, false).ok());
-  return out.Bytes();
-}
+using hvtest::StreamOf;
 
 std::shared_ptr<hv::GroupLuminaires> AddGroup(hv::Configuration& configuration, hv::hvGroupType type,
                                               const char* description = "") {
@@ -57,22 +55,7 @@ GroupRow ValidRow(int typeIndex) {
   return row;
 }
 
-struct RecordingHost : GroupsListHost {
-  void ShowMessage(const QString& text, int kind) override { shown.emplace_back(text, kind); }
-  void FillGroupsHierarchy(hv::Configuration& target) override {
-    calls << QStringLiteral("FillGroupsHierarchy %1").arg(target.ID());
-  }
-  void FillCollectionProperties(hv::GroupsLuminaires& groups) override {
-    calls << QStringLiteral("FillCollectionProperties %1").arg(groups.Count());
-  }
-  void ClearConfiguration(std::int32_t id) override { calls << QStringLiteral("ClearConfiguration %1").arg(id); }
-  void AddGroup(hv::GroupLuminaires& group, std::int32_t id, bool selected) override {
-    calls << QStringLiteral("AddGroup %1 %2 %3").arg(group.ID()).arg(id).arg(selected);
-  }
-  void Refresh() override { calls << QStringLiteral("Refresh"); }
-  std::vector<std::pair<QString, int>> shown;
-  QStringList calls;
-};
+using RecordingHost = hvtest::GroupsListRecordingHost;
 
 TEST(GroupsListLookups, PositionsOfEachTypeInAMixedCollectionMatchTheEngine) {
   auto configuration = NewConfiguration();
@@ -334,6 +317,24 @@ TEST(GroupsListSource, TypeDependentCellsStayEmpty) {
   for (int column : {kCountX, kSpacingX, kOffset, kCountY, kSpacingY, kRotation, kSlope, kBanking})
     EXPECT_FALSE(single[column].isValid()) << column;
   EXPECT_EQ(single[kFmt].toString(), "MAT");
+}
+
+TEST(GroupsListSource, ChangedMatrixTextDropsTheLuminaireRecord) {
+  GroupRow row = ValidRow(kSingle);
+  for (int column : {kFilename, kFDescription, kSource, kCatalog, kPicture, kComment}) row[column] = QStringLiteral("x");
+  for (int column : {kIP, kPC, kCC, kWattage, kCategory}) row[column] = 7;
+  for (int column : {kIncLab, kLDF, kLMF, kAzimuth}) row[column] = 0.5;
+  row[kFID] = 12;
+  GroupRow reset = row;
+  ResetLuminaire(reset);
+  EXPECT_EQ(reset[kFID], -1);  // a typed matrix of no catalogue
+  for (int column : {kIP, kPC, kCC, kWattage, kIncLab, kLDF, kLMF}) EXPECT_EQ(reset[column].toDouble(), 0.0) << column;
+  for (int column : {kFilename, kFDescription, kSource, kCatalog, kPicture, kComment, kCategory})
+    EXPECT_EQ(reset[column].toString(), "") << column;
+  for (int column : {kMatrix, kFmt, kFlux, kMF, kAzimuth}) EXPECT_EQ(reset[column], row[column]) << column;
+  row[kMatrix] = QString();
+  ResetLuminaire(row);
+  EXPECT_EQ(row[kFID], 0);
 }
 
 TEST(GroupsListWriteBack, CopiesTheWorkingCopyThenRefreshesInOrder) {

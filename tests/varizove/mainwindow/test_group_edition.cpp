@@ -1,0 +1,467 @@
+// The group-edition bar: the aiming of placed luminaires, the readiness of
+// the placement modes, the fields' key filters, moves and completion, the
+// report bar's page field, placement runs answered by scripted picks in the
+// design view, the choice of the luminaire and the pick of the origin.
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QToolBar>
+#include <QtTest/QTest>
+
+#include "engine/photometry/fixture.h"
+#include "engine/project/configuration.h"
+#include "engine/project/group_luminaires.h"
+#include "engine/project/groups_luminaires.h"
+#include "object_commands_fixture.h"
+#include "platform/cad/interaction.h"
+#include "platform/report/report.h"
+#include "platform/report/report_viewer.h"
+#include "platform/widgets/key_codes.h"
+#include "varizove/mainwindow/group_edition_model.h"
+
+namespace {
+
+namespace ge = varizove::groupedition;
+using hv::cad::ScriptedPickSource;
+using hv::cad::Vec3;
+using hvtest::ObjectCommandsTest;
+
+const QLocale kGerman(QLocale::German, QLocale::Germany);
+
+TEST(Aiming, AzimuthsCountClockwiseFromY) {
+  struct Case {
+    float xt, yt, azimuth;
+  };
+  // From the origin, 5 away along each axis.
+  for (const Case& c : {Case{0, 5, 0}, Case{5, 0, 90}, Case{0, -5, 180}, Case{-5, 0, 270}})
+    EXPECT_EQ(ge::AimAt(0, 0, 10, c.xt, c.yt).azimuth, c.azimuth) << c.xt << "," << c.yt;
+  // The same seen from another origin.
+  EXPECT_EQ(ge::AimAt(3, -2, 10, 3, 7).azimuth, 0);
+  // An aiming point on the origin: straight down, the direction 0 (azimuth 90).
+  EXPECT_EQ(ge::AimAt(3, -2, 10, 3, -2).azimuth, 90);
+  EXPECT_EQ(ge::AimAt(3, -2, 10, 3, -2).inclination, 0);
+  // 90 - 90.4 + 360 = 359.6: 360, not 0; halves go to the even degree.
+  EXPECT_EQ(ge::AzimuthOfDirection(90.4f), 360);
+  EXPECT_EQ(ge::AzimuthOfDirection(89.5f), 0);  // 0.5
+  EXPECT_EQ(ge::AzimuthOfDirection(88.5f), 2);  // 1.5
+  EXPECT_EQ(ge::AzimuthOfDirection(270), 180);
+}
+
+TEST(Aiming, InclinationsFromTheMountingHeight) {
+  struct Case {
+    float height, xt, yt, inclination;
+  };
+  const Case cases[] = {
+      {0, 3, 4, 90},     // level with the ground
+      {10, 6, 8, 45},    // d = 10
+      {8, 0, 10, 51},    // atan(10 / 8) = 51.34
+      {8, 6, 0, 37},     // atan(6 / 8) = 36.87
+      {-5, 10, 0, 117},  // below the ground: 180 - atan(10 / 5) = 116.57
+  };
+  for (const Case& c : cases) EXPECT_EQ(ge::AimAt(0, 0, c.height, c.xt, c.yt).inclination, c.inclination) << c.height;
+}
+
+TEST(BarFields, PlacementReadiness) {
+  struct Case {
+    const char* mode;
+    ge::BarTexts texts;
+    bool ready;
+  };
+  const ge::BarTexts all{"Lantern", "1", "2", "8", "10"};
+  const Case cases[] = {
+      {"FFR", all, true},
+      {"FFI", all, true},
+      {"FR", all, true},
+      {"FI", all, true},
+      {"FX", all, false},
+      {"FFR", {"Lantern", "1", "2", "8", ""}, false},
+      {"FFI", {"Lantern", "1", "2", "8", ""}, true},
+      {"FFI", {"Lantern", "", "2", "8", ""}, false},
+      {"FI", {"Lantern", "", "", "8", ""}, true},
+      {"FR", {"Lantern", "", "", "8", ""}, false},
+      {"FI", {"", "1", "2", "8", "10"}, false},
+      {"FI", {"Lantern", "1", "2", "", "10"}, false},
+      {"FR", {"Lantern", "-", "", "8", "10"}, false},  // X unused but not a number
+      {"FI", {"Lantern", "", "", " ", ""}, false},     // blanks fill but do not convert
+      {"FI", {" ", "", "", "-8.5", ""}, true},
+      {"FR", {"Lantern", "", "", "8", "abc"}, true},   // the inclination is not converted here
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ge::PlacementReady(c.mode, c.texts, "."), c.ready)
+        << c.mode << " [" << c.texts.fixture.toStdString() << "|" << c.texts.x.toStdString() << "|"
+        << c.texts.y.toStdString() << "|" << c.texts.z.toStdString() << "|" << c.texts.inclination.toStdString() << "]";
+  }
+}
+
+TEST(BarFields, TypedCharacters) {
+  struct Case {
+    const char* tool;
+    const char* text;
+    char typed;
+    const char* decimal;
+    bool passes, beeps;
+  };
+  const Case cases[] = {
+      {"ID_X", "", '-', ".", true, false},
+      {"ID_X", "12", '-', ".", true, false},  // anywhere
+      {"ID_X", "-1", '-', ".", false, true},
+      {"ID_Y", "1", '.', ".", true, false},
+      {"ID_Y", "1.5", '.', ".", false, true},
+      {"ID_Z", "1", ',', ".", false, true},
+      {"ID_Z", "1", ',', ",", true, false},   // the user's decimal comma
+      {"ID_Z", "1,2", ',', ",", false, true},
+      {"ID_Z", "1", '.', ",", false, true},
+      {"ID_Z", "", 'a', ".", false, true},
+      {"ID_Z", "1", '\b', ".", true, false},
+      {"ID_Inclination", "1", '7', ".", true, false},
+      {"ID_Inclination", "1", '.', ".", false, true},
+      {"ID_Inclination", "", 'a', ".", false, true},
+      {"ID_Inclination", "", '-', ".", false, true},
+      {"ID_Fixture", "", 'a', ".", false, false},
+      {"ID_Fixture", "", '7', ".", false, false},
+      {"ID_Pages", "", 'a', ".", true, false},  // not one of the bar's fields
+  };
+  for (const Case& c : cases) {
+    const ge::Typed typed = ge::FilterTyped(c.tool, c.text, c.typed, c.decimal);
+    EXPECT_EQ(typed.code, c.passes ? c.typed : 0) << c.tool << " '" << c.text << "' + " << c.typed;
+    EXPECT_EQ(typed.beep, c.beeps) << c.tool << " '" << c.text << "' + " << c.typed;
+  }
+  EXPECT_EQ(ge::FilterTyped("ID_X", "", 0, ".").code, 0);
+}
+
+TEST(BarFields, CompletionAndPages) {
+  const QLocale english(QLocale::English, QLocale::UnitedKingdom);
+  struct Case {
+    const char* tool;
+    const char* text;
+    const QLocale& locale;
+    std::optional<QString> shown;
+  };
+  const Case cases[] = {
+      {"ID_Z", "7", english, QString("7.000")},
+      {"ID_Z", "7", kGerman, QString("7,000")},
+      {"ID_Z", "7,5", kGerman, QString("7,500")},
+      {"ID_X", "-12.3456", english, QString("-12.346")},
+      {"ID_Y", " 3 ", english, QString("3.000")},
+      {"ID_X", "-", english, QString("")},
+      {"ID_X", "1-2", english, QString("")},
+      {"ID_Y", "   ", english, QString("   ")},  // blanks alone stay
+      {"ID_Y", "", english, QString("")},
+      {"ID_Inclination", "12", english, QString("12.0")},
+      {"ID_Inclination", "7", kGerman, QString("7,0")},
+      {"ID_Fixture", "7", english, std::nullopt},
+      {"ID_Template", "7", english, std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ge::CompletedText(c.tool, c.text, c.locale), c.shown) << c.tool << " '" << c.text << "'";
+
+  const std::pair<const char*, std::optional<std::int32_t>> pages[] = {
+      {"0", 1}, {"-3", 1}, {"5", 5}, {"40", 12}, {"2.5", 2}, {"3.5", 4}, {"a", std::nullopt}, {"4/12", std::nullopt}};
+  for (const auto& [text, page] : pages) EXPECT_EQ(ge::RequestedPage(text, 12, "."), page) << text;
+}
+
+struct GroupEdition : ObjectCommandsTest {
+  GroupEdition() : view(w.design->vdDesign()->GetInteraction()), script(view.GetView()) { view.Source(&script); }
+  ~GroupEdition() override { view.Source(nullptr); }
+
+  QString Field(const char* tool) { return w.ToolEditText("ID_GroupEdition", tool); }
+  void SetField(const char* tool, const QString& text) { w.ToolEditText("ID_GroupEdition", tool, text); }
+  std::shared_ptr<hv::GroupsLuminaires> Groups(std::int32_t cfg) {
+    return w.masterProject->Configurations()->ItemFromID(cfg).value()->GroupsLuminaires();
+  }
+  // A project with one configuration holding one group, drawn, that
+  // configuration the active one.
+  void OneConfiguration() {
+    auto cfg = w.masterProject->Configurations()->Add().value();
+    ASSERT_TRUE(cfg->GroupsLuminaires()->Add().value()->Type(hv::hvSingleGroup).ok());
+    Fill();
+    ASSERT_EQ(w.CADlnk->IDCfg(), 1);
+  }
+  std::size_t Beeps() {
+    std::size_t n = 0;
+    for (const auto& request : presenter_.Requests()) n += std::holds_alternative<hv::testing::BeepRequest>(request);
+    return n;
+  }
+
+  hv::cad::Interaction& view;
+  ScriptedPickSource script;
+};
+
+TEST_F(GroupEdition, KeysTypedInTheFieldsAreFiltered) {
+  OneConfiguration();
+  auto* x = w.findChild<QLineEdit*>("ID_X");
+  ASSERT_TRUE(x);
+  // Typed into the toolbar's field: the second minus and the letter beep.
+  QTest::keyClicks(x, "-7-a.5");
+  EXPECT_EQ(Field("ID_X"), "-7.5");
+  EXPECT_EQ(Beeps(), 2u);
+
+  int code = 'k';
+  w.EditToolKeyPress("ID_GroupEdition", "ID_Fixture", code);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(Beeps(), 2u);  // no sound for the fixture field
+  for (int key : {hv::widgets::key::Insert, hv::widgets::key::Delete}) {
+    code = key;
+    w.EditToolKeyDown("ID_GroupEdition", "ID_Fixture", code, 0);
+    EXPECT_EQ(code, 0);
+  }
+  code = hv::widgets::key::Delete;
+  w.EditToolKeyDown("ID_GroupEdition", "ID_X", code, 0);
+  EXPECT_EQ(code, hv::widgets::key::Delete);
+}
+
+TEST_F(GroupEdition, ArrowsMoveToEnabledFieldsAfterTheCompletion) {
+  OneConfiguration();
+  SetField("ID_X", "7");
+  ASSERT_TRUE(w.tlbMain().SetSelection("ID_GroupEdition", "ID_X", 1, 0).ok());
+  // A disabled neighbour: the key stays and nothing is completed.
+  w.ToolEnabled("ID_Y", false);
+  int code = hv::widgets::key::Right;
+  w.EditToolKeyDown("ID_GroupEdition", "ID_X", code, 0);
+  EXPECT_EQ(code, hv::widgets::key::Right);
+  EXPECT_EQ(Field("ID_X"), "7");
+
+  w.ToolEnabled("ID_Y", true);
+  w.EditToolKeyDown("ID_GroupEdition", "ID_X", code, 0);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(Field("ID_X"), "7.000");
+
+  // Not at the start: the caret moves within the field.
+  SetField("ID_Y", "12");
+  ASSERT_TRUE(w.tlbMain().SetSelection("ID_GroupEdition", "ID_Y", 1, 0).ok());
+  code = hv::widgets::key::Left;
+  w.EditToolKeyDown("ID_GroupEdition", "ID_Y", code, 0);
+  EXPECT_EQ(code, hv::widgets::key::Left);
+  ASSERT_TRUE(w.tlbMain().SetSelection("ID_GroupEdition", "ID_Y", 0, 0).ok());
+  w.EditToolKeyDown("ID_GroupEdition", "ID_Y", code, 0);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(Field("ID_Y"), "12.000");
+  // Nothing beyond the ends of the bar.
+  code = hv::widgets::key::Left;
+  w.EditToolKeyDown("ID_GroupEdition", "ID_Fixture", code, 0);
+  EXPECT_EQ(code, hv::widgets::key::Left);
+}
+
+TEST_F(GroupEdition, TheCompletionUsesTheUsersDecimalMark) {
+  OneConfiguration();
+  const QLocale before;
+  QLocale::setDefault(kGerman);
+  SetField("ID_Z", "7,5");
+  w.EditToolInputEnded("ID_GroupEdition", "ID_Z");
+  EXPECT_EQ(Field("ID_Z"), "7,500");
+  QLocale::setDefault(before);
+  SetField("ID_Z", "-");
+  w.EditToolInputEnded("ID_GroupEdition", "ID_Z");
+  EXPECT_EQ(Field("ID_Z"), "");
+}
+
+hv::report::ReportPtr<> TwelvePages() {
+  auto report = hv::report::CreateReport<hv::report::Report>(QStringLiteral("rptPages"));
+  hv::report::Band& detail = report->AddBand(hv::report::BandKind::Detail, QStringLiteral("Detail"), 4000);
+  detail.SetNewPage(hv::report::NewPage::Before);
+  auto row = std::make_shared<int>(0);
+  report->events.fetchData = [row](bool& end) {
+    end = *row >= 12;
+    if (!end) ++*row;
+  };
+  return report;
+}
+
+TEST_F(GroupEdition, ThePageFieldGoesToThePageAskedFor) {
+  hv::report::ReportViewer& viewer = w.report->vwReport();
+  viewer.SetReport(TwelvePages());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(viewer.PageCount(), 12);
+  const auto enter = [&](const char* text) {
+    w.ToolEditText("ID_Report", "ID_Pages", text);
+    w.EditToolInputEnded("ID_Report", "ID_Pages");
+    return w.ToolEditText("ID_Report", "ID_Pages");
+  };
+  EXPECT_EQ(enter("0"), "1/12");
+  EXPECT_EQ(viewer.CurrentPage(), 0);
+  EXPECT_EQ(enter("40"), "12/12");
+  EXPECT_EQ(viewer.CurrentPage(), 11);
+  EXPECT_EQ(enter("5"), "5/12");
+  EXPECT_EQ(viewer.CurrentPage(), 4);
+  EXPECT_EQ(enter("x"), "5/12");
+  EXPECT_EQ(viewer.CurrentPage(), 4);
+}
+
+TEST_F(GroupEdition, AFreeOriginRunAddsOneSingleGroupPerPick) {
+  OneConfiguration();
+  SetField("ID_Fixture", "Lantern");
+  SetField("ID_Z", "8");
+  ASSERT_TRUE(w.ToolEnabled("ID_FixtureImpact"));
+  QString selectedBetween;
+  bool drawnBetween = false;
+  int lockBetween = -1;
+  script.Click({1, 2, 0});
+  script.Click({1, 12, 0});  // along +y, 10 away
+  script.Then([&] {
+    selectedBetween = SelectedKey();
+    drawnBetween = DrawnSelected("GRP_1#2");
+    lockBetween = w.LockDepth();
+  });
+  script.Click({5.5, -3.25, 0});
+  script.Click({11.5, -3.25, 0});  // along +x, 6 away
+  script.RightClick();
+  Run("ID_FixtureImpact");
+
+  EXPECT_EQ(selectedBetween, "GRP_1#2");
+  EXPECT_TRUE(drawnBetween);
+  EXPECT_EQ(lockBetween, 1);
+  EXPECT_EQ(ChildKeys("GRPS_1"), QStringList({"GRP_1#1", "GRP_1#2", "GRP_1#3"}));
+  EXPECT_EQ(SelectedKey(), "GRP_1#3");
+  EXPECT_TRUE(DrawnSelected("GRP_1#3"));
+  struct Expected {
+    int id;
+    float x, y, azimuth, inclination;
+  };
+  for (const Expected& e : {Expected{2, 1, 2, 0, 51}, Expected{3, 5.5f, -3.25f, 90, 37}}) {
+    SCOPED_TRACE(e.id);
+    const auto group = Groups(1)->ItemFromID(e.id).value();
+    EXPECT_EQ(group->Type(), hv::hvSingleGroup);
+    const auto start = group->StartPoint().value();
+    EXPECT_FLOAT_EQ(start->x(), e.x);
+    EXPECT_FLOAT_EQ(start->y(), e.y);
+    EXPECT_FLOAT_EQ(start->z(), 8);
+    const auto fixture = group->Fixture().value();
+    EXPECT_FLOAT_EQ(fixture->Azimuth(), e.azimuth);
+    EXPECT_FLOAT_EQ(fixture->Inclination(), e.inclination);
+  }
+  EXPECT_EQ(Field("ID_X"), "5.500");
+  EXPECT_EQ(Field("ID_Y"), "-3.250");
+  EXPECT_EQ(w.LockDepth(), 0);
+  EXPECT_TRUE(w.ToolEnabled("ID_FixtureImpact"));
+  EXPECT_EQ(script.Remaining(), 0u);
+  EXPECT_EQ(Status(), "");
+}
+
+TEST_F(GroupEdition, AFixedOriginRotationTakesTheInclinationField) {
+  OneConfiguration();
+  SetField("ID_Fixture", "Lantern");
+  SetField("ID_X", "2");
+  SetField("ID_Y", "3");
+  SetField("ID_Z", "10");
+  SetField("ID_Inclination", "12.0");
+  script.Click({2, 13, 0});  // straight along +y from the origin
+  script.RightClick();
+  Run("ID_FixedFixtureRotation");
+  const auto group = Groups(1)->ItemFromID(2).value();
+  const auto start = group->StartPoint().value();
+  EXPECT_FLOAT_EQ(start->x(), 2);
+  EXPECT_FLOAT_EQ(start->y(), 3);
+  EXPECT_FLOAT_EQ(group->Fixture().value()->Azimuth(), 0);
+  EXPECT_FLOAT_EQ(group->Fixture().value()->Inclination(), 12);
+  EXPECT_EQ(w.LockDepth(), 0);
+}
+
+TEST_F(GroupEdition, RunsThatEndEarly) {
+  // No active configuration: nothing locked, nothing picked.
+  Fill();
+  SetField("ID_Z", "8");
+  script.RightClick();
+  Run("ID_FixtureImpact");
+  EXPECT_EQ(script.Remaining(), 1u);
+  EXPECT_EQ(w.LockDepth(), 0);
+
+  // The right click still queued answers the first pick.
+  w.masterProject = hv::Project::Create();
+  OneConfiguration();
+  Run("ID_FixtureImpact");
+  EXPECT_EQ(script.Remaining(), 0u);
+  EXPECT_EQ(Groups(1)->Count(), 1);
+  EXPECT_EQ(w.LockDepth(), 0);
+
+  // A failure at the second pick keeps the first group and reaches the dispatcher.
+  script.Click({0, 0, 0});
+  script.Click({0, 5, 0});
+  script.Then([] { throw mdlGlobal::StatusError(hv::Status(hv::Code::E_FAIL), "The view went away"); });
+  script.Click({1, 1, 0});
+  Run("ID_FixtureImpact");
+  EXPECT_EQ(Groups(1)->Count(), 2);
+  EXPECT_TRUE(Drawn("GRP_1#2"));
+  EXPECT_EQ(w.LockDepth(), 0);
+  EXPECT_TRUE(w.ToolEnabled("ID_NewProject"));
+  EXPECT_TRUE(Status().contains("The view went away")) << Status().toStdString();
+}
+
+TEST_F(GroupEdition, TheChosenLuminaireNamesItselfInTheBar) {
+  OneConfiguration();
+  std::vector<hv::selection::hvFixture> openedOn;
+  std::optional<hv::selection::hvFixture> answer;
+  w.objectDialogs->ChooseMatrix = [&](varizove::vedEdiradur&, const hv::selection::hvFixture& current) {
+    openedOn.push_back(current);
+    return answer;
+  };
+  hv::selection::hvFixture catalogue;
+  catalogue.ID = 12;
+  catalogue.Number = "RL-400";
+  catalogue.Filename = "ignored.ldt";
+  catalogue.Description = "Road lantern";
+  catalogue.Flux = 9000;
+  catalogue.Wattage = 70;
+  catalogue.Fmt = 1;
+  answer = catalogue;
+  Run("ID_FixtureSelect");
+  const hv::Fixture& fixture = *w.GroupEditionFixture();
+  EXPECT_EQ(openedOn.at(0).ID, 0);
+  EXPECT_EQ(fixture.ID(), 12);
+  EXPECT_EQ(fixture.StoredMatrix_(), hv::Text(u"RL-400"));
+  EXPECT_FLOAT_EQ(fixture.Flux(), 9000);
+  EXPECT_EQ(fixture.Wattage(), 70);
+  EXPECT_EQ(Field("ID_Fixture"), "Road lantern (RL-400)");
+
+  // The next choice opens on the current one; a file of the user's own
+  // names itself by its description.
+  hv::selection::hvFixture own;
+  own.ID = -1;
+  own.Filename = "/data/own.ies";
+  own.Description = "Own file";
+  own.Fmt = 3;
+  answer = own;
+  Run("ID_FixtureSelect");
+  EXPECT_EQ(openedOn.at(1).ID, 12);
+  EXPECT_EQ(openedOn.at(1).Number, "RL-400");
+  EXPECT_EQ(openedOn.at(1).Description, "Road lantern");
+  EXPECT_EQ(fixture.StoredFilename_(), hv::Text(u"/data/own.ies"));
+  EXPECT_EQ(Field("ID_Fixture"), "Own file");
+
+  // Cancelled: nothing changes, but the placement tools are looked at again.
+  SetField("ID_Z", "8");
+  w.ToolEnabled("ID_FixtureImpact", false);
+  answer.reset();
+  Run("ID_FixtureSelect");
+  EXPECT_EQ(fixture.ID(), -1);
+  EXPECT_EQ(Field("ID_Fixture"), "Own file");
+  EXPECT_TRUE(w.ToolEnabled("ID_FixtureImpact"));
+}
+
+TEST_F(GroupEdition, PickPointWritesTheOrigin) {
+  OneConfiguration();
+  SetField("ID_Fixture", "Lantern");
+  SetField("ID_Z", "8");
+  SetField("ID_Inclination", "5");
+  script.Click({12.3456, -4, 0});
+  Run("ID_PickPoint");
+  EXPECT_EQ(Field("ID_X"), "12.346");
+  EXPECT_EQ(Field("ID_Y"), "-4.000");
+  EXPECT_TRUE(w.ToolEnabled("ID_FixedFixtureRotation"));
+  EXPECT_EQ(w.LockDepth(), 0);
+
+  script.RightClick();
+  Run("ID_PickPoint");
+  EXPECT_EQ(Field("ID_X"), "12.346");
+  EXPECT_EQ(Field("ID_Y"), "-4.000");
+
+  // The bar as a person sees it.
+  w.ToolbarVisible("ID_GroupEdition", true);
+  w.resize(1400, 600);
+  w.show();
+  QCoreApplication::processEvents();
+  auto* bar = qobject_cast<QToolBar*>(w.tlbMain().BandWidget("ID_GroupEdition"));
+  ASSERT_TRUE(bar);
+  hvtest::SavePicture(bar->grab().toImage(), "group_edition_bar.png");
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#include "varizove/dialogs/frm_groups_change.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/widgets/number_field.h"
+#include "platform/widgets/text_field.h"
+#include "varizove/services/form_procedures.h"
+#include "varizove/services/help.h"
+
+namespace varizove {
+
+frmGroupsChange::frmGroupsChange(QWidget* owner) : QDialog(owner) {
+  setWindowTitle(QStringLiteral("Change"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  lblColumn = new QLabel(QStringLiteral("Field :"), this);
+  chkBoolean = new QCheckBox(QStringLiteral("Check :"), this);
+  txtLong = new hv::widgets::WholeNumberField(this);
+  txtSingle = new hv::widgets::DecimalField(this);
+  txtText = new hv::widgets::TextField(this);
+  cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
+  cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+  cmdOk->setDefault(true);
+
+  // The four inputs share one cell; the list shows one of them.
+  auto* fields = new QGridLayout;
+  fields->addWidget(lblColumn, 0, 0);
+  for (QWidget* input : std::initializer_list<QWidget*>{chkBoolean, txtLong, txtSingle, txtText}) {
+    fields->addWidget(input, 0, 1);
+    input->hide();
+  }
+  fields->setColumnStretch(1, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(cmdOk);
+  buttons->addWidget(cmdCancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(fields);
+  layout->addLayout(buttons);
+  setMinimumWidth(320);
+
+  connect(cmdOk, &QPushButton::clicked, this, [this] {
+    Cancelled = false;
+    hide();
+    done(QDialog::Accepted);
+  });
+  connect(cmdCancel, &QPushButton::clicked, this, &frmGroupsChange::reject);
+  adjustSize();
+  mdlGlobal::PlaceForm(this, 1, 1, owner);
+}
+
+void frmGroupsChange::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1) {
+    (void)mdlGlobal::ShowHelpContext(kHelpContext);
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void frmGroupsChange::reject() {
+  Cancelled = true;
+  QDialog::reject();
+}
+
+}  // namespace varizove
