@@ -14,6 +14,8 @@
 #include "varizove/dialogs/frm_configuration_properties.h"
 #include "varizove/dialogs/frm_groups_list.h"
 #include "varizove/dialogs/frm_observers_array.h"
+#include "varizove/dialogs/matrix_selection.h"
+#include "selection/matrix_browser.h"
 #include "varizove/services/app_state.h"
 
 namespace {
@@ -148,6 +150,37 @@ TEST_F(DialogHosts, TheGroupsListRefreshesTheWindowsTreeAndPaneAfterItsWriteBack
   for (const char* key : {"GRP_1#1", "GRP_1#2"})
     EXPECT_TRUE(tree.Valid(w.Panes()->FindNode(key))) << key;
   EXPECT_EQ(Row("COUNT").toString(), "2");
+}
+
+TEST_F(DialogHosts, TheLuminaireButtonOpensTheChooserOverTheWindowAndItsChoiceReachesTheGroup) {
+  const auto configuration = w.masterProject->Configurations()->Add().value();
+  const auto group = configuration->GroupsLuminaires()->Add().value();
+  ASSERT_TRUE(group->Type(hv::hvSingleGroup).ok());
+  w.FillDesignHierarchy(w.masterProject, false, false);
+  w.Hosts().SelectNode(false, QStringLiteral("GRP_1#1"));
+  ASSERT_TRUE(w.IsNodeSelected("GRP_1#1"));
+
+  hvtest::ScriptedModalRun run;
+  QWidget* owner = nullptr;
+  run.Answer("frmMatrixSelection", {[&owner](QDialog& d) {
+               owner = d.parentWidget();
+               auto& chooser = static_cast<mdlGlobal::frmMatrixSelection&>(d);
+               hv::selection::hvFixture record;
+               record.ID = 12;
+               record.Number = "LX-12";
+               record.Fmt = 1;
+               record.Flux = 9000;
+               chooser.hvMatrix().Fixtures().Add(record);
+               chooser.cmdSelect().click();
+             }});
+  QString key = QStringLiteral("MATRIX");
+  emit w.properties->lstProperties().ButtonClick(0, key);
+  EXPECT_EQ(run.shown, 1);
+  EXPECT_EQ(owner, &w);
+  const auto fixture = group->Fixture().value();
+  EXPECT_EQ(fixture->ID(), 12);
+  EXPECT_FLOAT_EQ(fixture->Flux(), 9000.0f);
+  EXPECT_EQ(Row("ID").toInt(), 12);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -11,13 +10,11 @@
 #include "platform/widgets/number_field.h"
 #include "platform/widgets/text_field.h"
 #include "varizove/services/form_procedures.h"
-#include "varizove/services/help.h"
 
 namespace varizove {
 
-frmGroupsChange::frmGroupsChange(QWidget* owner) : QDialog(owner) {
+frmGroupsChange::frmGroupsChange(QWidget* owner) : AnsweredDialog(owner, kHelpContext) {
   setWindowTitle(QStringLiteral("Change"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   lblColumn = new QLabel(QStringLiteral("Field :"), this);
   chkBoolean = new QCheckBox(QStringLiteral("Check :"), this);
   txtLong = new hv::widgets::WholeNumberField(this);
@@ -44,27 +41,10 @@ frmGroupsChange::frmGroupsChange(QWidget* owner) : QDialog(owner) {
   layout->addLayout(buttons);
   setMinimumWidth(320);
 
-  connect(cmdOk, &QPushButton::clicked, this, [this] {
-    Cancelled = false;
-    hide();
-    done(QDialog::Accepted);
-  });
+  connect(cmdOk, &QPushButton::clicked, this, &frmGroupsChange::Confirm);
   connect(cmdCancel, &QPushButton::clicked, this, &frmGroupsChange::reject);
   adjustSize();
   mdlGlobal::PlaceForm(this, 1, 1, owner);
-}
-
-void frmGroupsChange::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F1) {
-    (void)mdlGlobal::ShowHelpContext(kHelpContext);
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}
-
-void frmGroupsChange::reject() {
-  Cancelled = true;
-  QDialog::reject();
 }
 
 }  // namespace varizove

@@ -2,7 +2,7 @@
 // number, a decimal number and a text, prepared and read by the list.
 #pragma once
 
-#include <QDialog>
+#include "varizove/dialogs/answered_dialog.h"
 
 class QCheckBox;
 class QLabel;
@@ -16,7 +16,7 @@ class WholeNumberField;
 
 namespace varizove {
 
-class frmGroupsChange : public QDialog {
+class frmGroupsChange : public AnsweredDialog {
   Q_OBJECT
 
  public:
@@ -25,10 +25,6 @@ class frmGroupsChange : public QDialog {
   // Placed centred over `owner` (the groups list); every input hidden.
   explicit frmGroupsChange(QWidget* owner = nullptr);
 
-  // False after Ok; true after Cancel, Escape or the close box, so that
-  // nothing the user did not confirm is applied.
-  bool Cancelled = true;
-
   QLabel* lblColumn = nullptr;
   QCheckBox* chkBoolean = nullptr;
   hv::widgets::WholeNumberField* txtLong = nullptr;
@@ -36,13 +32,6 @@ class frmGroupsChange : public QDialog {
   hv::widgets::TextField* txtText = nullptr;
   QPushButton* cmdOk = nullptr;
   QPushButton* cmdCancel = nullptr;
-
-  // Escape and the close box answer as Cancel.
-  void reject() override;
-
- protected:
-  // F1 opens the form's help.
-  void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace varizove

@@ -10,8 +10,8 @@
 
 #include "engine/project/configuration.h"
 #include "platform/widgets/data_grid.h"
-#include "varizove/dialogs/groups_list_rows.h"
 #include "varizove/dialogs/groups_list_actions.h"
+#include "varizove/dialogs/groups_list_rows.h"
 #include "varizove/services/state_machine.h"
 
 class QComboBox;

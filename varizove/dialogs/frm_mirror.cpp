@@ -109,8 +109,7 @@ MirrorView MultiClicked(MirrorView view, bool checked) {
   return view;
 }
 
-frmMirror::frmMirror(QWidget* owner) : QDialog(owner) {
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+frmMirror::frmMirror(QWidget* owner) : AnsweredDialog(owner, kHelpContext) {
   setWindowTitle(mdlGlobal::UIText(2451, QStringLiteral("Mirror")));
   const QString colon = QStringLiteral(" :");
   lblStart[1] = new QLabel(mdlGlobal::UIText(2452, QStringLiteral("Position of Y axis in X direction")) + colon, this);
@@ -153,11 +152,7 @@ frmMirror::frmMirror(QWidget* owner) : QDialog(owner) {
   connect(chkMulti, &QCheckBox::clicked, this, [this](bool checked) {
     ShowView(MultiClicked(UpdateAxes(!txtX->IsEmpty(), !txtY->IsEmpty()), checked));
   });
-  connect(cmdOk, &QPushButton::clicked, this, [this] {
-    Cancelled = false;
-    hide();
-    done(QDialog::Accepted);
-  });
+  connect(cmdOk, &QPushButton::clicked, this, &frmMirror::Confirm);
   connect(cmdCancel, &QPushButton::clicked, this, &frmMirror::reject);
   connect(cmdHelp, &QPushButton::clicked, this, [] { (void)mdlGlobal::ShowHelpContext(kHelpContext); });
 
@@ -185,11 +180,6 @@ std::optional<frmGroupsListRows::MirrorAxes> frmMirror::Axes() const {
   axes.y = txtY->Value();
   axes.multiple = axes.x && axes.y && chkMulti->isChecked();
   return axes;
-}
-
-void frmMirror::reject() {
-  Cancelled = true;
-  QDialog::reject();
 }
 
 std::optional<frmGroupsListRows::MirrorAxes> AskMirrorAxes(QWidget* owner) {

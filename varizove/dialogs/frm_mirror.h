@@ -3,10 +3,9 @@
 // multiple. Its callers read the answer and mirror the groups themselves.
 #pragma once
 
-#include <QDialog>
-
 #include <optional>
 
+#include "varizove/dialogs/answered_dialog.h"
 #include "varizove/dialogs/groups_list_actions.h"
 
 class QCheckBox;
@@ -37,7 +36,7 @@ MirrorView UpdateAxes(bool hasX, bool hasY);
 // After a click of the enabled "Multiple" box.
 MirrorView MultiClicked(MirrorView view, bool checked);
 
-class frmMirror : public QDialog {
+class frmMirror : public AnsweredDialog {
   Q_OBJECT
 
  public:
@@ -46,10 +45,6 @@ class frmMirror : public QDialog {
   // Placed centred over the main window, the top window of `owner`; both
   // positions empty.
   explicit frmMirror(QWidget* owner = nullptr);
-
-  // False after Ok; true after Cancel, Escape or the close box, so that
-  // nothing the user did not confirm is applied.
-  bool Cancelled = true;
 
   hv::widgets::DecimalField* txtX = nullptr;
   hv::widgets::DecimalField* txtY = nullptr;
@@ -60,7 +55,6 @@ class frmMirror : public QDialog {
 
   // The axes confirmed with Ok; none after Cancel.
   std::optional<frmGroupsListRows::MirrorAxes> Axes() const;
-  void reject() override;
 
  private:
   void ShowView(const MirrorView& view);

@@ -129,27 +129,41 @@ std::optional<QString> PopupViewMenu(QMenu& menu, const QPoint& at) {
   return hv::widgets::CurrentPresenter().PopupChoice(menu, request);
 }
 
-class frmMatrixSelection::Answers : public hv::selection::hvMatrixBrowserEvents {
- public:
-  explicit Answers(frmMatrixSelection& dialog) : dialog_(dialog) {}
-  void ErrorMsg(std::int32_t code, std::string&) override { ErrorMsgAnswer(code); }
-  void GetPath(std::int32_t fmt, std::string& path) override { path = GetPathAnswer(fmt); }
-  void GetExtension(std::int32_t fmt, std::string& extension) override { extension = GetExtensionAnswer(fmt); }
-  void ValidateFile(const std::string& matrix, std::int32_t fmt, float, float, float& incLab,
-                    bool& valide) override {
-    valide = ValidateFileAnswer(matrix, fmt, incLab);
-  }
-  void PolarCurve(const std::string& matrix, std::int32_t fmt, std::int32_t& position, std::int32_t i,
-                  hv::photometric::Variant& values, std::uint32_t& color, std::int32_t category) override {
-    MatrixPolarCurves(matrix, fmt, position, i, values, color, category);
-  }
-  void CurrentChange() override { dialog_.CurrentChanged(); }
-  void CatalogChange() override { dialog_.CatalogChanged(); }
-  void HelpContext() override { ShowHelpContext(kHelpContext); }
+BrowserAnswers::BrowserAnswers(std::function<void()> currentChange, std::function<void()> catalogChange,
+                               std::function<void()> helpContext)
+    : currentChange_(std::move(currentChange)),
+      catalogChange_(std::move(catalogChange)),
+      helpContext_(std::move(helpContext)) {}
 
- private:
-  frmMatrixSelection& dialog_;
-};
+void BrowserAnswers::ErrorMsg(std::int32_t code, std::string&) { ErrorMsgAnswer(code); }
+void BrowserAnswers::GetPath(std::int32_t fmt, std::string& path) { path = GetPathAnswer(fmt); }
+void BrowserAnswers::GetExtension(std::int32_t fmt, std::string& extension) { extension = GetExtensionAnswer(fmt); }
+void BrowserAnswers::ValidateFile(const std::string& matrix, std::int32_t fmt, float, float, float& incLab,
+                                  bool& valide) {
+  valide = ValidateFileAnswer(matrix, fmt, incLab);
+}
+void BrowserAnswers::PolarCurve(const std::string& matrix, std::int32_t fmt, std::int32_t& position, std::int32_t i,
+                                hv::photometric::Variant& values, std::uint32_t& color, std::int32_t category) {
+  MatrixPolarCurves(matrix, fmt, position, i, values, color, category);
+}
+
+void ShowBrowserViewMenu(QMenu& menu, hv::selection::hvMatrixBrowser& browser, const QWidget& show,
+                         const MatrixSelectionContext& context, QWidget* owner) {
+  const std::shared_ptr<hv::selection::hvFixture> current = browser.Current();
+  ApplyViewMenu(menu, ViewMenuFor(current != nullptr, browser.Catalog(), context.viewI708090));
+  const std::optional<QString> chosen = PopupViewMenu(menu, show.mapToGlobal(QPoint(0, show.height())));
+  if (!chosen) return;
+  ViewMenuTarget target;
+  target.hasCurrent = current != nullptr;
+  if (current) {
+    target.filename = QString::fromStdString(current->Filename);
+    target.fmt = current->Fmt;
+    target.category = current->Category;
+  }
+  target.catalog = browser.Catalog();
+  target.pathOfCatalog = context.pathOfCatalog;
+  ViewMenuClick(*chosen, target, owner);
+}
 
 frmMatrixSelection::frmMatrixSelection(MatrixSelectionContext context, QWidget* owner)
     : QDialog(owner), context_(std::move(context)) {
@@ -186,7 +200,8 @@ frmMatrixSelection::frmMatrixSelection(MatrixSelectionContext context, QWidget* 
     ShowMessage(QString(), kClear);
     bSelect = false;
   });
-  browser_->Events().Advise(std::make_shared<Answers>(*this));
+  browser_->Events().Advise(std::make_shared<BrowserAnswers>([this] { CurrentChanged(); }, [this] { CatalogChanged(); },
+                                                             [] { ShowHelpContext(kHelpContext); }));
 }
 
 frmMatrixSelection::~frmMatrixSelection() = default;
@@ -218,22 +233,7 @@ void frmMatrixSelection::CatalogChanged() {
   show_->setEnabled(ShowEnabled(browser_->Current() != nullptr, browser_->Catalog()));
 }
 
-void frmMatrixSelection::ShowViewMenu() {
-  const std::shared_ptr<hv::selection::hvFixture> current = browser_->Current();
-  ApplyViewMenu(*menu_, ViewMenuFor(current != nullptr, browser_->Catalog(), context_.viewI708090));
-  const std::optional<QString> chosen = PopupViewMenu(*menu_, show_->mapToGlobal(QPoint(0, show_->height())));
-  if (!chosen) return;
-  ViewMenuTarget target;
-  target.hasCurrent = current != nullptr;
-  if (current) {
-    target.filename = QString::fromStdString(current->Filename);
-    target.fmt = current->Fmt;
-    target.category = current->Category;
-  }
-  target.catalog = browser_->Catalog();
-  target.pathOfCatalog = context_.pathOfCatalog;
-  ViewMenuClick(*chosen, target, this);
-}
+void frmMatrixSelection::ShowViewMenu() { ShowBrowserViewMenu(*menu_, *browser_, *show_, context_, this); }
 
 std::optional<hv::selection::hvFixture> ChooseMatrix(const MatrixSelectionContext& context,
                                                      const hv::selection::hvFixture& current, QWidget* owner,

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "selection/fixture.h"
+#include "selection/matrix_browser_events.h"
 
 class QMenu;
 class QPushButton;
@@ -93,6 +94,33 @@ struct MatrixSelectionContext {
   bool viewI708090 = false;
 };
 
+// The answers every host of a browser gives alike; what differs from host to
+// host (the current luminaire and the catalogue document changing, the help
+// request) is handed in.
+class BrowserAnswers : public hv::selection::hvMatrixBrowserEvents {
+ public:
+  BrowserAnswers(std::function<void()> currentChange, std::function<void()> catalogChange,
+                 std::function<void()> helpContext);
+  void ErrorMsg(std::int32_t code, std::string&) override;
+  void GetPath(std::int32_t fmt, std::string& path) override;
+  void GetExtension(std::int32_t fmt, std::string& extension) override;
+  void ValidateFile(const std::string& matrix, std::int32_t fmt, float, float, float& incLab, bool& valide) override;
+  void PolarCurve(const std::string& matrix, std::int32_t fmt, std::int32_t& position, std::int32_t i,
+                  hv::photometric::Variant& values, std::uint32_t& color, std::int32_t category) override;
+  void CurrentChange() override { currentChange_(); }
+  void CatalogChange() override { catalogChange_(); }
+  void HelpContext() override { helpContext_(); }
+
+ private:
+  std::function<void()> currentChange_, catalogChange_, helpContext_;
+};
+
+// The Show button beside a browser: the view menu of the browser's current
+// luminaire brought up to date, popped up under `show`, and the chosen tool
+// acted on over `owner`.
+void ShowBrowserViewMenu(QMenu& menu, hv::selection::hvMatrixBrowser& browser, const QWidget& show,
+                         const MatrixSelectionContext& context, QWidget* owner);
+
 // The photometry chooser: a luminaire browser with Show, Select, Cancel and
 // Help. The selection lives in the browser's Fixtures.
 class frmMatrixSelection : public QDialog {
@@ -122,7 +150,6 @@ class frmMatrixSelection : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  class Answers;
   void CurrentChanged();
   void CatalogChanged();
 

@@ -1,7 +1,6 @@
 // The dialogs the object commands and the group-edition bar open. Each member
-// opens the real dialog where it exists; the luminaire-group dialog, the
-// mirror dialog and the standard-road assistant are still recording
-// stand-ins that close at once (their calls go to `calls`). Tests replace any
+// opens the real dialog; the standard-road assistant is still a recording
+// stand-in that closes at once (its calls go to `calls`). Tests replace any
 // member to script an answer.
 #pragma once
 
@@ -15,11 +14,14 @@
 #include "selection/fixture.h"
 #include "varizove/dialogs/frm_camera_properties.h"
 #include "varizove/dialogs/frm_grid_properties.h"
+#include "varizove/dialogs/frm_group_properties.h"
 #include "varizove/dialogs/frm_mask_properties.h"
+#include "varizove/dialogs/frm_mirror.h"
 #include "varizove/dialogs/frm_observers_array.h"
 #include "varizove/dialogs/frm_obstruct_properties.h"
 #include "varizove/dialogs/frm_shape_properties.h"
 #include "varizove/dialogs/matrix_selection.h"
+#include "varizove/dialogs/modal_run.h"
 #include "varizove/dialogs/property_dialogs.h"
 #include "varizove/mainwindow/ved_ediradur.h"
 
@@ -28,15 +30,6 @@ namespace varizove {
 // frmGroupsList on configuration `cfg`, modal over the main window; its
 // write-back refreshes the window's tree, pane and drawing.
 void ShowGroupsList(vedEdiradur& w, std::int32_t cfg);
-
-// The mirror dialog's members as the mirror command reads them after the
-// modal showing: the stand-in leaves it cancelled.
-struct frmMirror {
-  bool Cancelled = true;
-  QString txtX;
-  QString txtY;
-  bool chkMulti = false;
-};
 
 struct vedEdiradur::ObjectDialogs {
   using ById = std::function<void(vedEdiradur&, std::int32_t id)>;
@@ -61,36 +54,36 @@ struct vedEdiradur::ObjectDialogs {
   std::function<void(vedEdiradur&, bool ActiveAll)> ShowProjectProperties = [](vedEdiradur& w, bool activeAll) {
     varizove::ShowProjectProperties(activeAll, &w);
   };
-  // The photometry chooser opened on `current` (nothing when its ID is 0):
-  // the one record chosen, or nothing.
+  // The photometry chooser opened on `current` (nothing when its ID is 0),
+  // shown through the modal run: the one record chosen, or nothing.
   std::function<std::optional<hv::selection::hvFixture>(vedEdiradur&, const hv::selection::hvFixture& current)>
       ChooseMatrix = [](vedEdiradur& w, const hv::selection::hvFixture& current) {
         mdlGlobal::MatrixSelectionContext context{w.FixtureManager, w.PathOfPictures, w.PathOfCatalog,
                                                   w.ViewI708090};
-        return mdlGlobal::ChooseMatrix(context, current, &w);
+        return mdlGlobal::ChooseMatrix(context, current, &w,
+                                       [&w](mdlGlobal::frmMatrixSelection& dialog) { ShowModal(dialog, &w); });
       };
 
+  // frmMirror, modal over the main window: the axes confirmed, none after Cancel.
+  std::function<std::optional<frmGroupsListRows::MirrorAxes>(vedEdiradur&)> AskMirror = [](vedEdiradur& w) {
+    return AskMirrorAxes(&w);
+  };
   // frmGroupsList with nId.SetValue(cfg, -1, -1).
   ById ShowGroupsList = [](vedEdiradur& w, std::int32_t cfg) { varizove::ShowGroupsList(w, cfg); };
 
-  // Stand-ins.
   // frmGroupProperties with nId.SetValue(cfg, group, -1).
   std::function<void(vedEdiradur&, std::int32_t cfg, std::int32_t group)> ShowGroupProperties =
-      [this](vedEdiradur&, std::int32_t cfg, std::int32_t group) {
-        calls << QStringLiteral("frmGroupProperties %1 %2 -1").arg(cfg).arg(group);
+      [](vedEdiradur& w, std::int32_t cfg, std::int32_t group) {
+        mdlGlobal::MatrixSelectionContext context{w.FixtureManager, w.PathOfPictures, w.PathOfCatalog,
+                                                  w.ViewI708090};
+        varizove::ShowGroupProperties(cfg, group, context, &w);
       };
+
+  // Stand-in.
   // frmStandardAssistant over the main window.
   std::function<void(vedEdiradur&)> ShowStandardAssistant = [this](vedEdiradur&) {
     calls << QStringLiteral("frmStandardAssistant");
   };
-  // frmMirror shown modally; the dialog stays loaded until UnloadMirror.
-  std::function<void(vedEdiradur&, frmMirror&)> ShowMirror = [this](vedEdiradur&, frmMirror&) {
-    calls << QStringLiteral("frmMirror");
-  };
-  std::function<void(vedEdiradur&, frmMirror&)> UnloadMirror = [this](vedEdiradur&, frmMirror&) {
-    calls << QStringLiteral("Unload frmMirror");
-  };
-
   QStringList calls;
 
   ObjectDialogs() = default;

@@ -68,8 +68,6 @@ void DrawSelected(W& w, const std::shared_ptr<T>& item) {
 }
 void DrawGrid(W& w, const std::shared_ptr<hv::Grid>& grid) { Cad(w).AddGrid(grid, Project(w).Masks(), true); }
 
-void RedrawGrids(W& w) { Cad(w).UpdateGrids(Project(w).Grids(), Project(w).Masks()); }
-
 template <class Item>
 QString CopyLabel(std::int32_t kindText, const Item& item) {
   return mdlGlobal::DescriptionOrDefault(UIText(kindText), mdlSheet::FromText(item.Description()));
@@ -83,6 +81,17 @@ void AddUnderSelected(W& w, const ObjectKind<C>& k) {
   const auto collection = k.Collection(w);
   ThrowIfFailed(mdlCollection::AddObject(w.Hosts(), *collection, k.Nodes(UIText(k.text))));
   k.draw(w, ValueOrThrow(collection->ItemFromID(Tree(w).IDFirst())));
+}
+
+// The engine's and the tree's removal `remove` with the CAD view's refresh:
+// after it, with every grid drawn again, where the grids depend on the kind.
+template <class C, class Remove>
+void RemoveAndRefresh(W& w, const ObjectKind<C>& k, const Remove& remove) {
+  if (!k.redrawsGrids) Cad(w).Refresh();
+  remove();
+  if (!k.redrawsGrids) return;
+  Cad(w).UpdateGrids(Project(w).Grids(), Project(w).Masks());
+  Cad(w).Refresh();
 }
 
 template <class C>
@@ -107,26 +116,12 @@ void RegisterKind(const Add& add, const ObjectKind<C>& k) {
     const auto collection = k.Collection(w);
     const std::int32_t id = Tree(w).IDFirst();
     (Cad(w).*k.erase)(ValueOrThrow(collection->ItemFromID(id)));
-    if (k.redrawsGrids) {
-      ThrowIfFailed(mdlCollection::RemoveObject(w.Hosts(), *collection, id));
-      RedrawGrids(w);
-      Cad(w).Refresh();
-      return;
-    }
-    Cad(w).Refresh();
-    ThrowIfFailed(mdlCollection::RemoveObject(w.Hosts(), *collection, id));
+    RemoveAndRefresh(w, k, [&] { ThrowIfFailed(mdlCollection::RemoveObject(w.Hosts(), *collection, id)); });
   });
   add("ID_RemoveAll" + word + "s", [k](W& w) {
     const auto collection = k.Collection(w);
     (Cad(w).*k.eraseAll)(collection);
-    if (k.redrawsGrids) {
-      ThrowIfFailed(mdlCollection::RemoveAllObjects(w.Hosts(), *collection));
-      RedrawGrids(w);
-      Cad(w).Refresh();
-    } else {
-      Cad(w).Refresh();
-      ThrowIfFailed(mdlCollection::RemoveAllObjects(w.Hosts(), *collection));
-    }
+    RemoveAndRefresh(w, k, [&] { ThrowIfFailed(mdlCollection::RemoveAllObjects(w.Hosts(), *collection)); });
     ThrowIfFailed(mdlCollection::FillCollectionProperties(w.Hosts().Properties(), w.Hosts(), *collection,
                                                           mdlGlobal::ApplicationMode()));
   });
@@ -265,17 +260,15 @@ void RemoveAllGroups(W& w) {
                                                         mdlGlobal::ApplicationMode()));
 }
 
-hv::Variant MirrorAxis(const QString& text) {
-  const auto value = groupedition::FieldNumber(text, QLocale().decimalPoint());
-  return value ? hv::Variant(*value) : hv::Variant();
+hv::Variant MirrorAxis(const std::optional<double>& position) {
+  return position ? hv::Variant(*position) : hv::Variant();
 }
 
 void MirrorGroup(W& w) {
-  frmMirror dialog;
-  w.objectDialogs->ShowMirror(w, dialog);
-  if (!dialog.Cancelled) {
-    const hv::Variant x = MirrorAxis(dialog.txtX), y = MirrorAxis(dialog.txtY);
-    const bool multiple = dialog.chkMulti && !x.IsEmpty() && !y.IsEmpty();
+  const std::optional<frmGroupsListRows::MirrorAxes> answer = w.objectDialogs->AskMirror(w);
+  if (answer) {
+    const hv::Variant x = MirrorAxis(answer->x), y = MirrorAxis(answer->y);
+    const bool multiple = answer->multiple && !x.IsEmpty() && !y.IsEmpty();
     const std::int32_t source = Tree(w).IDSecond(), cfg = Tree(w).IDFirst();
     // Only linear and single groups mirror: anything else is left before a copy is made.
     const hv::hvGroupType type = SelectedGroup(w)->Type();
@@ -293,7 +286,6 @@ void MirrorGroup(W& w) {
       }
     }
   }
-  w.objectDialogs->UnloadMirror(w, dialog);
   Cad(w).Refresh();
 }
 

@@ -6,9 +6,9 @@
 #include <QMdiSubWindow>
 
 #include "engine/project/project.h"
+#include "platform/widgets/presenter.h"
 #include "selection/fixture_manager.h"
 #include "varizove/mainwindow/ved_ediradur.h"
-#include "platform/widgets/presenter.h"
 #include "varizove/mainwindow/window_life_cycle_host.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"

@@ -6,7 +6,9 @@
 #include "engine/standards/standard_batch.h"
 #include "engine/standards/variations.h"
 #include "varizove/report/grid_section_parts.h"
+#include "varizove/report/rpt_batch_sections.h"
 #include "varizove/report/rpt_solution_lists.h"
+#include "varizove/report/rpt_solutions_cen.h"
 #include "varizove/report/section_factory.h"
 #include "varizove/services/entry_guard.h"
 
@@ -161,6 +163,10 @@ void RegisterSearchSections(SectionFactory& sections) {
   sections.Register(kSolutionsBS2, MakerOf<rptSolutionsBS2>());
   sections.Register(kSolutionsBS3, MakerOf<rptSolutionsBS3>());
   sections.Register(kSolutionsBS10, MakerOf<rptSolutionsBS10>());
+  sections.Register(kStandardBatch, MakerOf<rptStandardBatch>());
+  sections.Register(kStandardBatch3, MakerOf<rptStandardBatch3>());
+  sections.Register(kSolutionsCEN1, MakerOf<rptSolutionsCEN1>());
+  sections.Register(kSolutionsCEN2, MakerOf<rptSolutionsCEN2>());
 }
 
 }  // namespace hv::reports

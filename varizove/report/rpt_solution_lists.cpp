@@ -22,63 +22,20 @@ namespace {
 // desktop's colours.
 const QColor kToleranceGrey(128, 128, 128);
 
-enum class Cell {
-  Spacing,
-  Height,
-  Inclination,
-  Overhang,
-  LAve,
-  Uo,
-  Ul,
-  LAve2,
-  Uo2,
-  Ul2,
-  EMin,
-  EAve,
-  EUo,
-  TI,
-  SR,
-  Matrix,
-  Flux,
-  MF
-};
-enum class When { Always, Lane, TwoDirections, ViewSR };
+}  // namespace
 
-struct Column {
-  QString name;          // lbl<name> and txt<name>
-  std::int32_t caption;  // report text; 0 for the layout's own "SR"
-  Cell cell;
-  std::optional<hvPrecisionCode> precision;  // else the output format
-  QString format;
-  int left, width;
-  When when = When::Always;
-  std::int32_t lane = 0;  // 0-based, for Cell::Ul
-};
+namespace solution_list {
 
-struct Box {
-  int left, top, width, height;
-};
-
-struct Layout {
-  Box title, warning;
-  std::optional<int> anchor;
-  int fieldHeight;
-  std::optional<Box> rule;  // a line under every row (x1, y, x2)
-  std::vector<Column> columns;
-};
-
-// Spacing, height, inclination and overhang, each followed by a blank in
-// the BS lists.
-void AddPlacement(std::vector<Column>& c, bool bs, std::int32_t heightText, const int (&lefts)[4],
-                  const int (&widths)[4]) {
-  const QString blank = bs ? QStringLiteral(" ") : QString();
+void AddPlacement(std::vector<Column>& c, bool withBlank, std::int32_t heightText,
+                  const int (&lefts)[4], const int (&widths)[4]) {
+  const QString blank = withBlank ? QStringLiteral(" ") : QString();
   c.push_back({"Space", 135, Cell::Spacing, {}, "0.000" + blank, lefts[0], widths[0]});
   c.push_back({"Height", heightText, Cell::Height, {}, "0.000" + blank, lefts[1], widths[1]});
   c.push_back({"Inc", 115, Cell::Inclination, {}, "0.0" + blank, lefts[2], widths[2]});
   c.push_back({"Overhang", 134, Cell::Overhang, {}, "0.000" + blank, lefts[3], widths[3]});
 }
 
-void AddLanes(std::vector<Column>& c, int left, int width) {
+void AddLanes(std::vector<Column>& c, int left, int width, When when) {
   for (std::int32_t k = 0; k < 6; ++k) {
     c.push_back({QStringLiteral("Ul%1").arg(k + 1),
                  138 + k,
@@ -87,17 +44,24 @@ void AddLanes(std::vector<Column>& c, int left, int width) {
                  {},
                  left + k * width,
                  width,
-                 When::Lane,
+                 when,
                  k});
   }
 }
 
-void AddLuminaire(std::vector<Column>& c, bool bs, const int (&lefts)[3], const int (&widths)[3]) {
-  const QString blank = bs ? QStringLiteral(" ") : QString();
+void AddLuminaire(std::vector<Column>& c, bool withBlank, const int (&lefts)[3],
+                  const int (&widths)[3]) {
+  const QString blank = withBlank ? QStringLiteral(" ") : QString();
   c.push_back({"Matrix", 67, Cell::Matrix, {}, {}, lefts[0], widths[0]});
   c.push_back({"Flux", 113, Cell::Flux, {}, "0.0" + blank, lefts[1], widths[1]});
   c.push_back({"MF", 114, Cell::MF, {}, "0.00" + blank, lefts[2], widths[2]});
 }
+
+}  // namespace solution_list
+
+namespace {
+
+using namespace solution_list;
 
 Layout LayoutOf(rptSolutionsList::Kind kind) {
   using Kind = rptSolutionsList::Kind;
@@ -116,8 +80,9 @@ Layout LayoutOf(rptSolutionsList::Kind kind) {
       c.push_back({"EAve", 129, Cell::EAve, hvPrecisionIL, {}, 7080, 550});
       c.push_back({"EUo", 175, Cell::EUo, hvPrecisionPE, {}, 7630, 440});
       c.push_back({"TI", 125, Cell::TI, hvPrecisionTI, {}, 8070, 360});
-      c.push_back({"SR", 0, Cell::SR, hvPrecisionSR, {}, 8450, 390, When::ViewSR});
+      c.push_back({"SR", 0, Cell::SR, hvPrecisionSR, {}, 8450, 390, When::ViewSR, 0, "SR"});
       AddLuminaire(c, false, {8850, 9570, 9990}, {700, 400, 400});
+      l.warningShown = true;
       break;
     case Kind::BS2:
       l = {{36, 198, 1871, 284}, {1942, 198, 8348, 284}, 4880, 260, Box{75, 283, 7488, 0}, {}};
@@ -128,6 +93,7 @@ Layout LayoutOf(rptSolutionsList::Kind kind) {
       c.push_back({"TI", 125, Cell::TI, hvPrecisionTI, {}, 4360, 520});
       c.push_back({"SR", 150, Cell::SR, hvPrecisionSR, {}, 4880, 580, When::ViewSR});
       AddLuminaire(c, true, {5460, 6310, 6950}, {850, 640, 600});
+      l.ruleName = QStringLiteral("Line9");
       break;
     case Kind::BS3:
       l = {{36, 216, 1872, 288},  {1956, 213, 8348, 283},
@@ -137,6 +103,7 @@ Layout LayoutOf(rptSolutionsList::Kind kind) {
       c.push_back({"EMin", 151, Cell::EMin, hvPrecisionIL, {}, 2570, 640});
       c.push_back({"EAve", 129, Cell::EAve, hvPrecisionIL, {}, 3210, 640});
       AddLuminaire(c, true, {3850, 4750, 5410}, {900, 660, 560});
+      l.ruleName = QStringLiteral("Line16");
       break;
     case Kind::BS10:
       l = {{36, 216, 1872, 288}, {1920, 210, 8355, 285}, 3540, 260, std::nullopt, {}};
@@ -154,7 +121,10 @@ Layout LayoutOf(rptSolutionsList::Kind kind) {
   return l;
 }
 
-float ValueOf(Cell cell, std::int32_t lane, const hv::Solution& s, const hv::Fixture& f) {
+// The value of a number cell; none for an SR the search did not give and
+// for a uniformity over a mean too small to divide by.
+std::optional<float> ValueOf(Cell cell, std::int32_t lane, const hv::Solution& s,
+                             const hv::Fixture& f) {
   switch (cell) {
     case Cell::Spacing:
       return s.Spacing();
@@ -182,24 +152,116 @@ float ValueOf(Cell cell, std::int32_t lane, const hv::Solution& s, const hv::Fix
       return s.EAve();
     case Cell::EUo:
       return s.EUo();
+    case Cell::EUoOfMean:
+      if (!(s.EAve() > 0.0001f)) return std::nullopt;
+      return s.EMin() / s.EAve() * 100.0f;
+    case Cell::VEMin:
+      return s.VEMin();
+    case Cell::VEAve:
+      return s.VEAve();
+    case Cell::SEMin:
+      return s.SEMin();
+    case Cell::SEAve:
+      return s.SEAve();
+    case Cell::CEMin:
+      return s.CEMin();
+    case Cell::CEAve:
+      return s.CEAve();
+    case Cell::CEMin2:
+      return s.CEMin2();
+    case Cell::CEAve2:
+      return s.CEAve2();
     case Cell::TI:
       return s.TI();
+    case Cell::TI2:
+      return s.TI2();
+    case Cell::SR: {
+      const hv::Variant sr = s.SR();
+      if (sr.IsEmpty()) return std::nullopt;
+      return ValueOrThrow(sr.ToFloat());
+    }
     case Cell::Flux:
       return f.Flux();
     case Cell::MF:
       return f.MF();
-    case Cell::SR:
+    case Cell::RowNumber:
     case Cell::Matrix:
       break;
   }
-  return 0;
+  return std::nullopt;
 }
+
+// What decides the optional columns, each read of the batch once per band
+// and only when a column asks: HasAEmergency only of a CEN 2004 batch,
+// Calculation only of a list that prints by it.
+class Conditions {
+ public:
+  Conditions(const hv::StandardBatch& batch, bool viewSR) : batch_(batch), viewSR_(viewSR) {}
+
+  bool Hold(const Column& column) {
+    switch (column.when) {
+      case When::Always:
+        return true;
+      case When::Lane:
+        return column.lane < Lanes();
+      case When::TwoDirections:
+        if (!twoDirections_)
+          twoDirections_ = ValueOrThrow(batch_.DrivingDirections()) == hvTwoDirections;
+        return *twoDirections_;
+      case When::ViewSR:
+        return viewSR_;
+      case When::Luminance:
+        return Computes(hvSTDLuminance);
+      case When::LuminanceLane:
+        return Computes(hvSTDLuminance) && column.lane < Lanes();
+      case When::TI:
+        return Computes(hvSTDTI);
+      case When::ComputedSR:
+        return viewSR_ && Computes(hvSTDSR);
+      case When::HardShoulderLuminance:
+        return HardShoulder() && Computes(hvSTDLuminance);
+      case When::HardShoulderTI:
+        return HardShoulder() && Computes(hvSTDTI);
+      case When::Horizontal:
+        return Computes(hvSTDHorizontalIlluminance);
+      case When::Vertical:
+        return Computes(hvSTDVerticalIlluminance);
+      case When::Hemispheric:
+        return Computes(hvSTDHemiSpheric);
+      case When::Cylindric:
+        return Computes(hvSTDHemiCylindric);
+    }
+    return false;
+  }
+
+ private:
+  std::int32_t Lanes() {
+    if (!lanes_) lanes_ = ValueOrThrow(batch_.CountLanes());
+    return *lanes_;
+  }
+  bool Computes(std::int32_t code) {
+    if (!calculation_) calculation_ = ValueOrThrow(batch_.Calculation_());
+    return (*calculation_ & code) != 0;
+  }
+  bool HardShoulder() {
+    if (!hardShoulder_)
+      hardShoulder_ = batch_.Type() == hvCEN2004Standard && ValueOrThrow(batch_.HasAEmergency());
+    return *hardShoulder_;
+  }
+
+  const hv::StandardBatch& batch_;
+  const bool viewSR_;
+  std::optional<std::int32_t> lanes_, calculation_;
+  std::optional<bool> twoDirections_, hardShoulder_;
+};
 
 }  // namespace
 
 rptSolutionsList::rptSolutionsList(QString name, SectionContext context, Kind kind)
+    : rptSolutionsList(std::move(name), std::move(context), LayoutOf(kind)) {}
+
+rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const Layout& layout)
     : Section(std::move(name), std::move(context)) {
-  const Layout layout = LayoutOf(kind);
   AddBand(report::BandKind::PageHeader, QStringLiteral("PageHeader"), 0);
   report::Band& header = AddBand(report::BandKind::GroupHeader, QStringLiteral("Header"), 1020);
   report::Band& detail = AddBand(report::BandKind::Detail, QStringLiteral("Detail"), 270);
@@ -211,11 +273,11 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, Kind ki
   title.SetFont(report::TextFont(QStringLiteral("Arial"), 8.5, true));
   auto& warning = AddLabel(header, QStringLiteral("lblWarning"), layout.warning.left,
                            layout.warning.top, layout.warning.width, layout.warning.height);
-  warning.SetVisible(kind == Kind::CIE);
+  warning.SetVisible(layout.warningShown);
   AddLine(header, QStringLiteral("Line46"), 0, 576, 10368, 576);
   if (layout.rule) {
-    AddLine(detail, kind == Kind::BS2 ? QStringLiteral("Line9") : QStringLiteral("Line16"),
-            layout.rule->left, layout.rule->top, layout.rule->width, layout.rule->top);
+    AddLine(detail, layout.ruleName, layout.rule->left, layout.rule->top, layout.rule->width,
+            layout.rule->top);
   }
 
   struct Placed {
@@ -240,46 +302,34 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, Kind ki
 
   const auto solutions = [this] { return ValueOrThrow(BatchOf(*this).Solutions()); };
   events.reportStart = [=, this, &title, &warning] {
-    const std::int32_t count = solutions()->Count();
+    for (const Placed& p : columns) {
+      p.caption->SetCaption((p.column.caption ? ReportText(p.column.caption) : QString()) +
+                            p.column.ownCaption);
+    }
+    title.SetCaption(ReportText(132));
+    const auto list = BatchOf(*this).Solutions();
+    refused_ = !list;
+    const std::int32_t count = ValueOrThrow(list)->Count();
     const std::int32_t limit = Context().settings.MaxIterations;
-    const bool limited = limit > 0 && limit < count;
-    title.SetCaption(limited ? ReportText(132) + QStringLiteral(" (%1/%2)").arg(limit).arg(count)
-                             : ReportText(132));
-    warning.SetCaption(limited ? ReportText(305) : QString());
-    if (limited) warning.SetVisible(true);
-    for (const Placed& p : columns)
-      p.caption->SetCaption(p.column.caption ? ReportText(p.column.caption) : QStringLiteral("SR"));
+    if (limit > 0 && limit < count) {
+      title.SetCaption(ReportText(132) + QStringLiteral(" (%1/%2)").arg(limit).arg(count));
+      warning.SetCaption(ReportText(305));
+      warning.SetVisible(true);
+    }
   };
   FetchRows([this, solutions] {
-    return mdlGlobal::LimitCount(solutions()->Count(), Context().settings.MaxIterations);
+    return refused_ ? 0
+                    : mdlGlobal::LimitCount(solutions()->Count(), Context().settings.MaxIterations);
   });
 
   // From the anchor on, the printed columns stand side by side.
   const auto pack = [this, columns, anchor = layout.anchor](bool fields) {
     if (!anchor) return;
-    const hv::StandardBatch& batch = BatchOf(*this);
-    std::optional<std::int32_t> lanes;
-    std::optional<bool> twoDirections;
+    Conditions conditions(BatchOf(*this), Context().settings.ViewSR);
     int x = *anchor;
     for (const Placed& p : columns) {
       if (p.column.left < *anchor) continue;
-      bool printed = true;
-      switch (p.column.when) {
-        case When::Always:
-          break;
-        case When::Lane:
-          if (!lanes) lanes = ValueOrThrow(batch.CountLanes());
-          printed = p.column.lane < *lanes;
-          break;
-        case When::TwoDirections:
-          if (!twoDirections)
-            twoDirections = ValueOrThrow(batch.DrivingDirections()) == hvTwoDirections;
-          printed = *twoDirections;
-          break;
-        case When::ViewSR:
-          printed = Context().settings.ViewSR;
-          break;
-      }
+      const bool printed = conditions.Hold(p.column);
       report::TextControl* control =
           fields ? static_cast<report::TextControl*>(p.field) : p.caption;
       control->SetVisible(printed);
@@ -301,21 +351,21 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, Kind ki
     pack(true);
     const QColor color = solution->WithoutTolerance() ? QColor(Qt::black) : kToleranceGrey;
     for (const Placed& p : columns) {
+      const Column& column = p.column;
+      // The row number keeps the layout's colour.
+      if (column.cell == Cell::RowNumber) {
+        p.field->SetText(QString::number(Counter()));
+        continue;
+      }
       p.field->SetTextColor(color);
       if (!p.field->Visible()) continue;
-      const Column& column = p.column;
       if (column.cell == Cell::Matrix) {
         p.field->SetText(PlainText(fixture->Matrix()));
-      } else if (column.cell == Cell::SR) {
-        const hv::Variant sr = solution->SR();
-        p.field->SetText(sr.IsEmpty()
-                             ? QString()
-                             : PrecisionNumberText(ValueOrThrow(sr.ToFloat()), *column.precision));
       } else if (column.precision) {
         p.field->SetText(PrecisionNumberText(ValueOf(column.cell, column.lane, *solution, *fixture),
                                              *column.precision));
-      } else {
-        p.field->SetValue(ValueOf(column.cell, column.lane, *solution, *fixture));
+      } else if (const auto value = ValueOf(column.cell, column.lane, *solution, *fixture)) {
+        p.field->SetValue(*value);
       }
     }
   };

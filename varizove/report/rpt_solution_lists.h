@@ -8,15 +8,23 @@
 #pragma once
 
 #include "varizove/report/section_frame.h"
+#include "varizove/report/solution_list_layout.h"
 
 namespace hv::reports {
 
+// The frame every solution list shares; a list is its layout.
 class rptSolutionsList : public Section {
  public:
   enum class Kind { CIE, BS2, BS3, BS10 };
 
  protected:
   rptSolutionsList(QString name, SectionContext context, Kind kind);
+  rptSolutionsList(QString name, SectionContext context, const solution_list::Layout& layout);
+
+ private:
+  // Solutions refused at report start are that event's failure; the record
+  // walk then ends at once instead of reporting the same refusal again.
+  bool refused_ = false;
 };
 
 class rptSolutionsCIE : public rptSolutionsList {

@@ -1,11 +1,7 @@
-#include <QPainter>
-#include <QPolygon>
-
 #include "varizove/report/standard_section_support.h"
 #include "varizove/report/standard_sections.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/procedures.h"
-#include "platform/widgets/image_list.h"
 
 namespace hv::reports {
 namespace {
@@ -15,85 +11,6 @@ using mdlGlobal::ValueOrThrow;
 using report::CheckBox;
 using report::Image;
 
-// The pictures the layout holds until a Format sets others: 25 x 25 drawings
-// of a road seen from above.
-enum class Design { Arrangement, Driving, Way };
-
-QImage DesignPicture(Design design) {
-  QImage image(25, 25, QImage::Format_ARGB32);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  painter.fillRect(5, 0, 15, 25, QColor(160, 160, 160));
-  painter.setPen(QPen(Qt::white, 1, Qt::DashLine));
-  painter.drawLine(12, 0, 12, 24);
-  painter.setPen(Qt::black);
-  const auto arrow = [&painter](int x, bool up) {
-    painter.drawLine(x, 4, x, 20);
-    const int tip = up ? 4 : 20, back = up ? 8 : 16;
-    painter.drawLine(x, tip, x - 2, back);
-    painter.drawLine(x, tip, x + 2, back);
-  };
-  switch (design) {
-    case Design::Arrangement:
-      painter.drawLine(2, 4, 2, 20);
-      painter.drawLine(2, 4, 7, 4);
-      painter.fillRect(6, 3, 3, 3, Qt::yellow);
-      break;
-    case Design::Driving:
-      arrow(8, true);
-      break;
-    case Design::Way:
-      arrow(8, true);
-      arrow(16, false);
-      break;
-  }
-  return image;
-}
-
-// The picture of `key` in the main window's road pictures; a key the list
-// lacks ends the event.
-void SetButtonPicture(Image& image, const SectionContext& context, const QString& key) {
-  if (!context.ilsButton) throw mdlGlobal::StatusError(Code::E_POINTER, QStringLiteral("No road pictures."));
-  image.SetPicture(ValueOrThrow(context.ilsButton->Picture(key)).toImage());
-}
-
-// The picture key and the central reserve of each arrangement.
-struct ArrangementRow {
-  hvArrangement arrangement;
-  const char* key;
-  bool central;
-};
-constexpr ArrangementRow kArrangements[] = {
-    {hvSingleSidedLeft, "ARLeft", false},
-    {hvSingleSidedRight, "ARRight", false},
-    {hvOppositeWithoutCentral, "AROppositeWithout", false},
-    {hvTwin, "ARTwin", true},
-    {hvStaggeredLeftWithoutCentral, "ARStaggeredLeftWithout", false},
-    {hvStaggeredRightWithoutCentral, "ARStaggeredRightWithout", false},
-    {hvTwinAndOpposite, "ARTwinAndOpposite", true},
-    {hvOppositeWithCentral, "AROppositeWith", true},
-    {hvStaggeredLeftWithCentral, "ARStaggeredLeftWith", true},
-    {hvStaggeredRightWithCentral, "ARStaggeredRightWith", true},
-    {hvFreeWithoutCentral, "ARFreeWithout", false},
-    {hvFreeWithCentral, "ARFreeWith", true},
-};
-
-CheckBox& AddCheck(report::Band& band, const QString& name, Frame frame) {
-  auto& box = band.Add<CheckBox>(name);
-  box.SetFrame(frame.left, frame.top, frame.width, frame.height);
-  box.SetVisible(false);
-  box.SetFont(report::TextFont(QStringLiteral("Arial"), 8));
-  box.SetWordWrap(false);
-  return box;
-}
-
-Image& AddImage(report::Band& band, const QString& name, Frame frame, const QImage& picture) {
-  auto& image = band.Add<Image>(name);
-  image.SetFrame(frame.left, frame.top, frame.width, frame.height);
-  image.SetPicture(picture);
-  return image;
-}
-
 }  // namespace
 
 rptStandard::rptStandard(SectionContext context) : Section(QStringLiteral("rptStandard"), std::move(context)) {
@@ -102,11 +19,11 @@ rptStandard::rptStandard(SectionContext context) : Section(QStringLiteral("rptSt
   report::Band& detail = AddBand(report::BandKind::Detail, QStringLiteral("Detail"), 2385);
 
   AddLabel(detail, "lblArrangement", {99, 680, 1191, 270}, "Arrangement :", true, kRight);
-  AddImage(detail, "imgArrangement", {1375, 510, 425, 397}, DesignPicture(Design::Arrangement));
+  AddImage(detail, "imgArrangement", {1375, 510, 425, 397}, DesignPicture(RoadDesign::Arrangement));
   AddLabel(detail, "lblDriving", {2296, 652, 1573, 269}, "Driving :", true, kRight);
-  AddImage(detail, "imgDriving", {3940, 510, 397, 397}, DesignPicture(Design::Driving));
+  AddImage(detail, "imgDriving", {3940, 510, 397, 397}, DesignPicture(RoadDesign::Driving));
   AddLabel(detail, "lblWay", {5131, 652, 1190, 269}, "Way :", true, kRight);
-  AddImage(detail, "imgWay", {6392, 510, 397, 397}, DesignPicture(Design::Way));
+  AddImage(detail, "imgWay", {6392, 510, 397, 397}, DesignPicture(RoadDesign::Way));
   AddLabel(detail, "lblCountLanes", {0, 1006, 1290, 284}, "Count lanes :", false, kRight);
   AddField(detail, "txtCountLanes", {1375, 1006, 312, 284}, "0", false, kRight).SetOutputFormat("#,##0 ");
   AddLabel(detail, "lblLaneWidth", {1757, 1006, 2112, 284}, "Lane width  :", false, kRight);
@@ -153,17 +70,7 @@ rptStandard::rptStandard(SectionContext context) : Section(QStringLiteral("rptSt
     caption("lblCalculation", CaptionText(82));
     for (const char* unit : {"lblUnit0", "lblUnit1", "lblUnit2", "lblUnit3"})
       Control<Field>(detail, QString::fromLatin1(unit)).SetText(ReportText(159));
-    const auto box = [&detail](const char* name, const QString& text) {
-      Control<CheckBox>(detail, QString::fromLatin1(name)).SetCaption(text);
-    };
-    const QString illuminance = ReportText(83) + QStringLiteral(" (");
-    box("chkLuminance", ReportText(84));
-    box("chkHIlluminance", illuminance + ReportText(206) + QLatin1Char(')'));
-    box("chkVIlluminance", illuminance + ReportText(205) + QLatin1Char(')'));
-    box("chkSIlluminance", ReportText(87));
-    box("chkCIlluminance", ReportText(88));
-    box("chkTI", ReportText(125));
-    box("chkSR", ReportText(150));
+    SetCalculationCaptions(detail);
   };
 
   detail.events.format = [this, &detail] {
@@ -175,26 +82,13 @@ rptStandard::rptStandard(SectionContext context) : Section(QStringLiteral("rptSt
     };
     const std::shared_ptr<hv::StandardProject> road = StandardOf(*this);
 
-    // The driving side and, only after a known side, the traffic directions.
     const auto pictures = [&] {
-      const hvDriving driving = road->Driving();
-      if (driving != hvLeftDriving && driving != hvRightDriving) return;
-      SetButtonPicture(image("imgDriving"), Context(), driving == hvLeftDriving ? "Left" : "Right");
-      const hvDrivingDirections directions = ValueOrThrow(road->DrivingDirections());
-      // The list keeps the two-way pictures of each driving side under these keys.
-      if (directions == hvOneDirection) {
-        SetButtonPicture(image("imgWay"), Context(), "TwoWay");
-      } else if (directions == hvTwoDirections) {
-        SetButtonPicture(image("imgWay"), Context(), driving == hvLeftDriving ? "OneWayLeft" : "OneWayRight");
-      }
+      SetDrivingPictures(detail, Context(), road->Driving(),
+                         [&road] { return ValueOrThrow(road->DrivingDirections()); });
     };
     const auto calculationRows = [&](bool cen) {
       Show(detail, {"lblCalculation"});
-      const auto box = [&](const char* name, std::int32_t code) {
-        auto& check = Control<CheckBox>(detail, QString::fromLatin1(name));
-        check.SetChecked(Calculates(*road, code));
-        check.SetVisible(true);
-      };
+      const auto box = [&](const char* name, std::int32_t code) { ShowCheck(detail, name, Calculates(*road, code)); };
       box("chkLuminance", hvSTDLuminance);
       box("chkHIlluminance", hvSTDHorizontalIlluminance);
       if (cen) {
@@ -258,10 +152,9 @@ rptStandard::rptStandard(SectionContext context) : Section(QStringLiteral("rptSt
     }
 
     bool central = false;
-    for (const ArrangementRow& row : kArrangements) {
-      if (row.arrangement != road->Arrangement()) continue;
-      SetButtonPicture(image("imgArrangement"), Context(), QString::fromLatin1(row.key));
-      central = row.central;
+    if (const ArrangementPicture* row = ArrangementPictureOf(road->Arrangement())) {
+      SetButtonPicture(image("imgArrangement"), Context(), QString::fromLatin1(row->key));
+      central = row->central;
     }
     if (lanes) {
       field("txtCountLanes").SetValue(ValueOrThrow(road->CountLanes()));

@@ -1,9 +1,11 @@
 #include "varizove/report/standard_section_support.h"
 
+#include <QPainter>
 #include <QStringList>
 
 #include "engine/core/setting.h"
 #include "platform/widgets/desktop.h"
+#include "platform/widgets/image_list.h"
 #include "varizove/services/entry_guard.h"
 
 namespace hv::reports::standard {
@@ -120,6 +122,115 @@ QString Figure(std::optional<float> value, hvPrecisionCode code) {
 
 std::int32_t LaneRowOfColumn(std::int32_t column, std::int32_t lanes, hv::hvDriving driving) {
   return driving == hv::hvLeftDriving ? lanes - column : column - 1;
+}
+
+QImage DesignPicture(RoadDesign design) {
+  QImage image(25, 25, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.fillRect(5, 0, 15, 25, QColor(160, 160, 160));
+  painter.setPen(QPen(Qt::white, 1, Qt::DashLine));
+  painter.drawLine(12, 0, 12, 24);
+  painter.setPen(Qt::black);
+  const auto arrow = [&painter](int x, bool up) {
+    painter.drawLine(x, 4, x, 20);
+    const int tip = up ? 4 : 20, back = up ? 8 : 16;
+    painter.drawLine(x, tip, x - 2, back);
+    painter.drawLine(x, tip, x + 2, back);
+  };
+  switch (design) {
+    case RoadDesign::Arrangement:
+      painter.drawLine(2, 4, 2, 20);
+      painter.drawLine(2, 4, 7, 4);
+      painter.fillRect(6, 3, 3, 3, Qt::yellow);
+      break;
+    case RoadDesign::Driving:
+      arrow(8, true);
+      break;
+    case RoadDesign::Way:
+      arrow(8, true);
+      arrow(16, false);
+      break;
+  }
+  return image;
+}
+
+report::Image& AddImage(Band& band, const QString& name, Frame frame, const QImage& picture) {
+  auto& image = Place(band.Add<report::Image>(name), frame, true);
+  image.SetPicture(picture);
+  return image;
+}
+
+report::CheckBox& AddCheck(Band& band, const QString& name, Frame frame) {
+  auto& box = Place(band.Add<report::CheckBox>(name), frame, false);
+  box.SetFont(report::TextFont(QStringLiteral("Arial"), 8));
+  box.SetWordWrap(false);
+  return box;
+}
+
+void SetCalculationCaptions(const Band& band) {
+  const auto box = [&band](const char* name, const QString& text) {
+    Control<report::CheckBox>(band, QString::fromLatin1(name)).SetCaption(text);
+  };
+  const QString illuminance = ReportText(83) + QStringLiteral(" (");
+  box("chkLuminance", ReportText(84));
+  box("chkHIlluminance", illuminance + ReportText(206) + QLatin1Char(')'));
+  box("chkVIlluminance", illuminance + ReportText(205) + QLatin1Char(')'));
+  box("chkSIlluminance", ReportText(87));
+  box("chkCIlluminance", ReportText(88));
+  box("chkTI", ReportText(125));
+  box("chkSR", ReportText(150));
+}
+
+void ShowCheck(const Band& band, const char* name, bool checked) {
+  auto& box = Control<report::CheckBox>(band, QString::fromLatin1(name));
+  box.SetChecked(checked);
+  box.SetVisible(true);
+}
+
+void SetButtonPicture(report::Image& image, const SectionContext& context, const QString& key) {
+  if (!context.ilsButton) throw mdlGlobal::StatusError(Code::E_POINTER, QStringLiteral("No road pictures."));
+  image.SetPicture(ValueOrThrow(context.ilsButton->Picture(key)).toImage());
+}
+
+void SetDrivingPictures(const Band& band, const SectionContext& context, hv::hvDriving driving,
+                        const std::function<hv::hvDrivingDirections()>& directions) {
+  if (driving != hv::hvLeftDriving && driving != hv::hvRightDriving) return;
+  const bool left = driving == hv::hvLeftDriving;
+  SetButtonPicture(Control<report::Image>(band, QStringLiteral("imgDriving")), context,
+                   left ? QStringLiteral("Left") : QStringLiteral("Right"));
+  auto& way = Control<report::Image>(band, QStringLiteral("imgWay"));
+  // The list keeps the two-way pictures of each driving side under these keys.
+  switch (directions()) {
+    case hv::hvOneDirection:
+      SetButtonPicture(way, context, QStringLiteral("TwoWay"));
+      break;
+    case hv::hvTwoDirections:
+      SetButtonPicture(way, context, left ? QStringLiteral("OneWayLeft") : QStringLiteral("OneWayRight"));
+      break;
+    default:
+      break;
+  }
+}
+
+const ArrangementPicture* ArrangementPictureOf(hv::hvArrangement arrangement) {
+  static constexpr ArrangementPicture kArrangements[] = {
+      {hv::hvSingleSidedLeft, "ARLeft", false},
+      {hv::hvSingleSidedRight, "ARRight", false},
+      {hv::hvOppositeWithoutCentral, "AROppositeWithout", false},
+      {hv::hvTwin, "ARTwin", true},
+      {hv::hvStaggeredLeftWithoutCentral, "ARStaggeredLeftWithout", false},
+      {hv::hvStaggeredRightWithoutCentral, "ARStaggeredRightWithout", false},
+      {hv::hvTwinAndOpposite, "ARTwinAndOpposite", true},
+      {hv::hvOppositeWithCentral, "AROppositeWith", true},
+      {hv::hvStaggeredLeftWithCentral, "ARStaggeredLeftWith", true},
+      {hv::hvStaggeredRightWithCentral, "ARStaggeredRightWith", true},
+      {hv::hvFreeWithoutCentral, "ARFreeWithout", false},
+      {hv::hvFreeWithCentral, "ARFreeWith", true},
+  };
+  for (const ArrangementPicture& row : kArrangements)
+    if (row.arrangement == arrangement) return &row;
+  return nullptr;
 }
 
 }  // namespace hv::reports::standard

@@ -4,8 +4,10 @@
 // number texts of the summaries.
 #pragma once
 
+#include <QImage>
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -89,5 +91,37 @@ std::int32_t LaneRowOfColumn(std::int32_t column, std::int32_t lanes, hv::hvDriv
 
 // The lane columns of the lane tables.
 inline constexpr int kLaneColumns = 6;
+
+// What the road details of a standard road and of a search share.
+
+// The pictures the images of the road details hold until a Format sets
+// others: 25 x 25 drawings of a road seen from above.
+enum class RoadDesign { Arrangement, Driving, Way };
+QImage DesignPicture(RoadDesign design);
+report::Image& AddImage(Band& band, const QString& name, Frame frame, const QImage& picture);
+// A calculation box, hidden until a Format shows it.
+report::CheckBox& AddCheck(Band& band, const QString& name, Frame frame);
+// The captions of the seven calculation boxes chkLuminance to chkSR.
+void SetCalculationCaptions(const Band& band);
+// Shows the box `name`, ticked or not.
+void ShowCheck(const Band& band, const char* name, bool checked);
+
+// The picture of `key` in the main window's road pictures; a key the list
+// lacks ends the event.
+void SetButtonPicture(report::Image& image, const SectionContext& context, const QString& key);
+// The driving side's picture in "imgDriving" and, only after a known side,
+// the traffic's in "imgWay"; `directions` is read only then. An unknown side
+// or traffic leaves the design pictures.
+void SetDrivingPictures(const Band& band, const SectionContext& context, hv::hvDriving driving,
+                        const std::function<hv::hvDrivingDirections()>& directions);
+
+// The picture key of an arrangement and whether it has a central reserve.
+struct ArrangementPicture {
+  hv::hvArrangement arrangement;
+  const char* key;
+  bool central;
+};
+// None for an arrangement without a picture (the undefined one).
+const ArrangementPicture* ArrangementPictureOf(hv::hvArrangement arrangement);
 
 }  // namespace hv::reports::standard

@@ -7,6 +7,7 @@
 #include "platform/widgets/key_codes.h"
 #include "varizove/dialogs/frm_camera_properties.h"
 #include "varizove/dialogs/frm_grid_properties.h"
+#include "varizove/dialogs/frm_group_properties.h"
 #include "varizove/dialogs/frm_mask_properties.h"
 #include "varizove/dialogs/frm_obstruct_properties.h"
 #include "varizove/dialogs/frm_shape_properties.h"
@@ -133,9 +134,10 @@ void TreePanes::OnDoubleClick(NodeRef) {
     }
     if (has("STD")) return later.ShowStandardAssistant();
     if (has("SOL")) return later.ShowSolutionsAssistant();
-    // The group dialog is the one still to come.
-    if (has("GRP_"))
-      return later.ShowObjectDialog(QStringLiteral("frmGroupProperties"), IDFirst(), IDSecond(), -1);
+    if (has("GRP_")) {
+      varizove::ShowGroupProperties(IDFirst(), IDSecond(), host_.MatrixContext(), owner);
+      return;
+    }
     using Show = int (*)(std::int32_t, QWidget*);
     static const std::array<std::pair<const char*, Show>, 7> kDialogs{{
         {"GRID_", varizove::ShowGridProperties},

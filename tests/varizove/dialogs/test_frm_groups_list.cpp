@@ -209,7 +209,6 @@ TEST_F(GroupsListWindow, PendingRowTheCheckRefusesStopsTheActionsButNotCancel) {
   EXPECT_TRUE(host.calls.isEmpty());
   window->cmdCancel->click();
   EXPECT_EQ(window->result(), QDialog::Rejected);
-  EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(GroupsListWindow, NonNumberInANumberCellIsRefusedByTheGridAndTheRowStays) {

@@ -50,7 +50,7 @@ T* Modal() {
   return qobject_cast<T*>(QApplication::activeModalWidget());
 }
 
-struct Spec {
+struct GroupValues {
   hv::hvGroupType type = hv::hvLinearGroup;
   float x = 0, y = 0;
   float flux = 1000;
@@ -62,7 +62,7 @@ class GroupsListActionsTest : public ::testing::Test {
   static void SetUpTestSuite() { (void)mdlGlobal::CreateUILanguage("UK", HV_BIN_DIR); }
   GroupsListActionsTest() { configuration = *host.project->Configurations()->Add(); }
 
-  std::shared_ptr<hv::GroupLuminaires> Add(const Spec& s) {
+  std::shared_ptr<hv::GroupLuminaires> Add(const GroupValues& s) {
     auto group = *configuration->GroupsLuminaires()->Add(hv::GroupLuminaires::Create());
     EXPECT_TRUE(group->Type(s.type).ok());
     if (s.type != hv::hvSingleGroup) {

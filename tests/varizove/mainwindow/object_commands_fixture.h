@@ -46,6 +46,9 @@ class ObjectCommandsTest : public MainWindowTest {
     d.ShowShapeProperties = record("frmShapeProperties");
     d.ShowObserversArray = record("frmObserversArray");
     d.ShowConfigurationProperties = record("frmConfigurationProperties");
+    d.ShowGroupProperties = [&d](varizove::vedEdiradur&, std::int32_t cfg, std::int32_t group) {
+      d.calls << QString("frmGroupProperties %1 %2 -1").arg(cfg).arg(group);
+    };
     d.ShowProjectProperties = [&d](varizove::vedEdiradur&, bool all) {
       d.calls << QString("frmProjectProperties ActiveAll %1").arg(all);
     };

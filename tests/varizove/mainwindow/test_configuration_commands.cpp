@@ -1,11 +1,16 @@
 // The commands of configurations and luminaire groups, run through the
 // dispatcher on a loaded main window with the real CAD link.
+#include <QCheckBox>
+#include <QPushButton>
+
 #include "engine/geometry/point3d.h"
 #include "engine/project/configuration.h"
 #include "engine/project/group_luminaires.h"
 #include "engine/project/groups_luminaires.h"
 #include "object_commands_fixture.h"
+#include "platform/widgets/number_field.h"
 #include "varizove/dialogs/frm_groups_list.h"
+#include "varizove/dialogs/frm_mirror.h"
 
 namespace {
 
@@ -199,12 +204,15 @@ TEST_F(Configurations, MirrorMakesTheCopiesTheDialogAsks) {
     AddGroup(*AddConfiguration(), hv::hvSingleGroup, 2, 3);
     Fill();
     Calls().clear();
-    w.objectDialogs->ShowMirror = [&](varizove::vedEdiradur&, varizove::frmMirror& dialog) {
-      dialog.Cancelled = false;
-      dialog.txtX = c.x;
-      dialog.txtY = c.y;
-      dialog.chkMulti = c.multi;
-      Calls() << "frmMirror";
+    // The real dialog, answered by the window's modal run.
+    modal.shown.clear();
+    modal.answer = [&](QDialog& window) {
+      auto& mirror = dynamic_cast<varizove::frmMirror&>(window);
+      EXPECT_TRUE(mirror.txtX->SetText(c.x).ok());
+      EXPECT_TRUE(mirror.txtY->SetText(c.y).ok());
+      if (c.multi && mirror.chkMulti->isEnabled()) mirror.chkMulti->click();
+      mirror.cmdOk->click();
+      return mirror.result();
     };
     Select("GRP_1#1");
     Run("ID_MirrorGroup");
@@ -218,7 +226,7 @@ TEST_F(Configurations, MirrorMakesTheCopiesTheDialogAsks) {
       EXPECT_TRUE(Drawn(QString("GRP_1#%1").arg(copy->ID())));
     }
     EXPECT_EQ(SelectedKey(), QString("GRP_1#%1").arg(1 + c.copies.size()));
-    EXPECT_EQ(Calls(), QStringList({"frmMirror", "Unload frmMirror"}));
+    EXPECT_EQ(modal.shown, QStringList({"varizove::frmMirror"}));
     EXPECT_EQ(Status(), "");
   }
 }
@@ -229,18 +237,20 @@ TEST_F(Configurations, MirrorCopiesNothingOfAPolarGroupOrWhenCancelled) {
   AddGroup(*cfg, hv::hvSingleGroup);
   Fill();
   bool cancel = false;
-  w.objectDialogs->ShowMirror = [&](varizove::vedEdiradur&, varizove::frmMirror& dialog) {
-    dialog.Cancelled = cancel;
-    dialog.txtX = "10";
+  modal.answer = [&](QDialog& window) {
+    auto& mirror = dynamic_cast<varizove::frmMirror&>(window);
+    EXPECT_TRUE(mirror.txtX->SetText("10").ok());
+    (cancel ? mirror.cmdCancel : mirror.cmdOk)->click();
+    return mirror.result();
   };
   Select("GRP_1#1");
   Run("ID_MirrorGroup");
   cancel = true;
   Select("GRP_1#2");
   Run("ID_MirrorGroup");
+  EXPECT_EQ(modal.shown, QStringList({"varizove::frmMirror", "varizove::frmMirror"}));
   EXPECT_EQ(Groups(1)->Count(), 2);
   EXPECT_EQ(ChildKeys("GRPS_1"), QStringList({"GRP_1#1", "GRP_1#2"}));
-  EXPECT_EQ(Calls(), QStringList({"Unload frmMirror", "Unload frmMirror"}));
 }
 
 TEST_F(Configurations, SplitGivesOneSingleGroupPerLuminaireAndRemovesTheSource) {

@@ -17,6 +17,8 @@
 #include "platform/report/report.h"
 #include "platform/report/report_viewer.h"
 #include "platform/widgets/key_codes.h"
+#include "selection/matrix_browser.h"
+#include "varizove/dialogs/matrix_selection.h"
 #include "varizove/mainwindow/group_edition_model.h"
 
 namespace {
@@ -435,6 +437,38 @@ TEST_F(GroupEdition, TheChosenLuminaireNamesItselfInTheBar) {
   EXPECT_EQ(fixture.ID(), -1);
   EXPECT_EQ(Field("ID_Fixture"), "Own file");
   EXPECT_TRUE(w.ToolEnabled("ID_FixtureImpact"));
+}
+
+TEST_F(GroupEdition, TheChooserTakesOneRecordOnly) {
+  OneConfiguration();
+  hv::selection::hvFixture record;
+  record.ID = 7;
+  record.Number = "PL-7";
+  record.Description = "Park lantern";
+  record.Fmt = 1;
+  // The chooser holds what the user chose when Select closes it.
+  int records = 1;
+  std::vector<int> openedWith;
+  modal.answer = [&](QDialog& window) {
+    auto& chooser = dynamic_cast<mdlGlobal::frmMatrixSelection&>(window);
+    hv::selection::hvFixtures& fixtures = chooser.hvMatrix().Fixtures();
+    openedWith.push_back(fixtures.Count());
+    fixtures.RemoveAll();
+    for (int i = 0; i < records; ++i) fixtures.Add(record);
+    chooser.bSelect = true;
+    return int(QDialog::Accepted);
+  };
+  Run("ID_FixtureSelect");
+  EXPECT_EQ(w.GroupEditionFixture()->ID(), 7);
+  EXPECT_EQ(Field("ID_Fixture"), "Park lantern (PL-7)");
+
+  records = 2;
+  record.ID = 8;
+  Run("ID_FixtureSelect");
+  EXPECT_EQ(w.GroupEditionFixture()->ID(), 7);
+  EXPECT_EQ(Field("ID_Fixture"), "Park lantern (PL-7)");
+  // Empty for the luminaire of ID 0, then opened on the chosen one.
+  EXPECT_EQ(openedWith, std::vector<int>({0, 1}));
 }
 
 TEST_F(GroupEdition, PickPointWritesTheOrigin) {

@@ -166,10 +166,16 @@ TEST_F(TreeEvents, DoubleClicksOpenTheDialogOfTheNodeInTheDesignModeOnly) {
     EXPECT_TRUE(host.later.calls.isEmpty());
     for (const Message& m : host.messages) EXPECT_NE(m.kind, 1) << m.text.toStdString();
   }
-  // The group dialog is still to come: its stand-in hears the two numbers.
+  // The group dialog opens on the configuration and group of the node.
   Click("GRP_2#15");
-  emit control().doubleClicked(tree().SelectedNode());
-  EXPECT_EQ(host.later.calls, QStringList({"frmGroupProperties(2, 15, -1)"}));
+  {
+    hvtest::ScriptedModalRun run;
+    run.Answer("frmGroupProperties", {readAndCancel});
+    shown.clear();
+    emit control().doubleClicked(tree().SelectedNode());
+    EXPECT_EQ(run.shown, 1);
+    EXPECT_EQ(shown, "mast 15");
+  }
 
   // Outside the design mode nothing opens (the run expects no window).
   host.mode = 2;

@@ -1,0 +1,205 @@
+// Whole solution printouts of a CEN 2004 search run by the engine: the
+// program's sections under the master report, the rows in the order of a
+// solutions list sorted by a column, written to PDF through the printout's
+// file question and read back with poppler's pdfinfo; pages saved as pictures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "engine/hvcompute.h"
+#include "engine/settings_fixture.h"
+#include "engine/standards/solution.h"
+#include "engine/standards/standard_batch.h"
+#include "platform/widgets/image_list.h"
+#include "report/report_support.h"
+#include "support/recording_sink.h"
+#include "support/shell.h"
+#include "support/temp_folder.h"
+#include "tests/support/scripted_presenter.h"
+#include "tests/varizove/report/report_fixture.h"
+#include "tests/varizove/report/standard_report_fixture.h"
+#include "varizove/lifecycle/solution_printout.h"
+#include "varizove/solutions/frm_solutions_model.h"
+
+namespace hv::reports::test {
+namespace {
+
+using report::test::ItemsOf;
+using report::test::TextsOf;
+
+void Check(const hv::Status& status) { ASSERT_TRUE(status.ok()) << status.text(); }
+
+int PdfPages(const std::string& file) {
+  const auto info = hvtest::Shell("pdfinfo '" + file + "' 2>/dev/null");
+  const auto at = info.out.find("Pages:");
+  return at == std::string::npos ? -1 : std::stoi(info.out.substr(at + 6));
+}
+
+class SolutionPrintout : public TextLibraries {
+ protected:
+  void SetUp() override {
+    TextLibraries::SetUp();
+    const std::string folder = std::string(HV_TEST_DATA) + "/calculation/";
+    Check(hv::EngineSetting().MatrixPath(hvROADFormat, hv::Text(hv::Utf8ToUtf16(folder))));
+    for (int i = 0; i < RoadPictureKeys().size(); ++i) {
+      QPixmap picture(25, 25);
+      picture.fill(KeyColour(i));
+      Check(images_.Add(RoadPictureKeys()[i], picture));
+    }
+    values_.ilsButton = &images_;
+    values_.RetrieveIndex = [this](std::int32_t row) {
+      return varizove::solutions::RetrieveIndex(grid_, row);
+    };
+  }
+
+  // A two-lane CEN 2004 road searched over 10 spacings, 3 heights and 2
+  // overhangs with two luminaires: 120 solutions, none refused by a
+  // constraint that does not apply.
+  void Search() {
+    batch_ = hv::StandardBatch::Create();
+    Check(batch_->Type(hvCEN2004Standard));
+    Check(batch_->CountLanes(2));
+    Check(batch_->LaneWidth(3.5f));
+    Check(batch_->Arrangement(hvSingleSidedRight));
+    Check(batch_->Calculation_(hvSTDLuminance | hvSTDTI | hvSTDHorizontalIlluminance));
+    auto surface = *batch_->RoadSurface();
+    Check(surface->Number(hv::Text(u"rtable")));
+    Check(surface->Qo(0.07f));
+    for (const char* table : {"isotropic.mat", "beam.mat"}) {
+      auto fixture = hv::Fixture::Create();
+      Check(fixture->Format(hvMATFormat));
+      Check(
+          fixture->Filename(hv::Utf8ToUtf16(std::string(HV_TEST_DATA) + "/calculation/" + table)));
+      Check(fixture->Flux(8));
+      Check(batch_->Fixtures()->Append_(false, fixture.get()));
+    }
+    Check(batch_->Spacings()->Set(25, 43, 2));
+    Check(batch_->Heights()->Set(8, 10, 1));
+    Check(batch_->Overhangs()->Set(-1, 0, 1));
+    Check(batch_->Inclinations()->Set(0, 0, 0));
+    Check(batch_->Calculate());
+  }
+
+  // The solutions list of the batch, sorted by average luminance, highest
+  // first, as the user would sort the window.
+  void SortByLuminance() {
+    namespace s = varizove::solutions;
+    const auto inputs = s::ReadColumnInputs(*batch_);
+    ASSERT_TRUE(inputs.ok());
+    const auto columns = *s::SolutionColumns(*inputs, false);
+    s::WriteColumns(grid_, columns, [](std::int32_t id) { return mdlGlobal::UIText(id); });
+    Check(s::WriteRows(grid_, columns, *batch_));
+    const auto lAve = std::find_if(columns.begin(), columns.end(), [](const auto& column) {
+      return column.quantity == s::Quantity::LAve;
+    });
+    ASSERT_NE(lAve, columns.end());
+    s::SortAndLimit(grid_, lAve->number, false, -1);
+  }
+
+  lifecycle::PrintoutContext Printout() const {
+    lifecycle::PrintoutContext context;
+    context.values = values_;
+    return context;
+  }
+
+  hvtest::SettingsScope scope_;
+  std::shared_ptr<hv::StandardBatch> batch_;
+  hv::widgets::ImageList images_;
+  hv::widgets::SpreadModel grid_;
+  SectionContext values_;
+  hvtest::TempFolder folder_;
+  hvtest::RecordingSink sink_;
+};
+
+// The pages a section's control printed on.
+std::set<int> PagesOf(const report::Document& document, const char* control,
+                      const QString& section) {
+  std::set<int> pages;
+  for (const auto& p : ItemsOf<report::TextItem>(document, control, section)) pages.insert(p.page);
+  return pages;
+}
+
+TEST_F(SolutionPrintout, ASortedSearchPrintsToPdfWithItsListsFromANewPage) {
+  Search();
+  ASSERT_EQ((*batch_->Solutions())->Count(), 120);
+  SortByLuminance();
+
+  const auto master = lifecycle::BuildSolutionPrintout(*batch_, Sections(), values_);
+  const auto document = report::RunReport(*master);
+  for (const auto& error : document->errors)
+    ADD_FAILURE() << error.report.toStdString() << ": " << error.description.toStdString();
+
+  // The luminance list starts on a new page after the luminaires and runs
+  // over several pages; the illuminance list follows it directly.
+  const std::set<int> fixtures = PagesOf(*document, "txtMatrix", kFixtures);
+  const std::set<int> list = PagesOf(*document, "txtN", kSolutionsCEN1);
+  ASSERT_FALSE(fixtures.empty());
+  ASSERT_GE(list.size(), 2u);
+  EXPECT_EQ(*list.begin(), *fixtures.rbegin() + 1);
+  const auto lastRow = ItemsOf<report::TextItem>(*document, "txtN", kSolutionsCEN1).back();
+  const auto second = ItemsOf<report::TextItem>(*document, "lblSolutions", kSolutionsCEN2);
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_TRUE(
+      second[0].page > lastRow.page ||
+      (second[0].page == lastRow.page && second[0].item->rect.top() > lastRow.item->rect.top()));
+  EXPECT_GE(PagesOf(*document, "txtN", kSolutionsCEN2).size(), 2u);
+
+  // Rows 1 to 120 in the list's order: the spacing of each row is that of
+  // the solution the sorted list shows there.
+  QStringList numbers, spacings;
+  for (std::int32_t row = 1; row <= 120; ++row) {
+    numbers << QString::number(row);
+    const auto solution =
+        *(*batch_->Solutions())->Item(varizove::solutions::RetrieveIndex(grid_, row));
+    spacings << QStringLiteral("%1.000 ").arg(static_cast<int>(solution->Spacing()));
+  }
+  EXPECT_EQ(TextsOf(*document, "txtN", kSolutionsCEN1), numbers);
+  EXPECT_EQ(TextsOf(*document, "txtSpace", kSolutionsCEN1), spacings);
+  EXPECT_EQ(TextsOf(*document, "txtSpace", kSolutionsCEN2), spacings);
+  QList<double> luminances;
+  for (const QString& text : TextsOf(*document, "txtLAve", kSolutionsCEN1))
+    luminances << text.toDouble();
+  ASSERT_EQ(luminances.size(), 120);
+  EXPECT_TRUE(std::is_sorted(luminances.rbegin(), luminances.rend()));
+  EXPECT_GT(luminances.front(), luminances.back());
+
+  for (int page : {0, *list.begin(), document->PageCount() - 1})
+    SavePage(*document, page, ("solution_printout_page" + std::to_string(page + 1)).c_str());
+
+  // The same printout through the program's PDF output: every page written,
+  // nothing to warn of.
+  hv::testing::ScriptedPresenter presenter;
+  const std::string file = folder_.File("solutions.pdf");
+  presenter.AnswerFile(QString::fromStdString(file));
+  lifecycle::PrintSolutions(lifecycle::kToPdf, *batch_, Printout());
+  EXPECT_EQ(PdfPages(file), document->PageCount());
+  EXPECT_TRUE(sink_.shown.empty());
+}
+
+TEST_F(SolutionPrintout, AMissingRoadPictureWarnsOnceAndTheRestIsWritten) {
+  Search();
+  SortByLuminance();
+  values_.batch = batch_.get();
+  const auto made = Sections().Make(kStandardBatch, values_);
+  if (made->DesignedHeight() == StandInHeight(StandInLines(kStandardBatch)))
+    GTEST_SKIP() << "the road data section is still a stand-in";
+  const hv::widgets::ImageList none;
+  values_.ilsButton = &none;
+
+  const auto document =
+      report::RunReport(*lifecycle::BuildSolutionPrintout(*batch_, Sections(), values_));
+  ASSERT_FALSE(document->errors.empty());
+  for (const auto& error : document->errors) EXPECT_EQ(error.report, kStandardBatch);
+  EXPECT_EQ(TextsOf(*document, "txtN", kSolutionsCEN1).size(), 120);
+
+  hv::testing::ScriptedPresenter presenter;
+  const std::string file = folder_.File("warned.pdf");
+  presenter.AnswerFile(QString::fromStdString(file));
+  lifecycle::PrintSolutions(lifecycle::kToPdf, *batch_, Printout());
+  EXPECT_EQ(PdfPages(file), document->PageCount());
+  EXPECT_EQ(sink_.shown, (hvtest::Messages{{lifecycle::kSolutionsFailed, mdlGlobal::kWarning}}));
+}
+
+}  // namespace
+}  // namespace hv::reports::test

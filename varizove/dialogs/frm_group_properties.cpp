@@ -1,0 +1,297 @@
+#include "varizove/dialogs/frm_group_properties.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "platform/widgets/number_field.h"
+#include "platform/widgets/text_field.h"
+#include "selection/matrix_browser.h"
+#include "varizove/dialogs/dialog_layout.h"
+#include "varizove/dialogs/modal_run.h"
+#include "varizove/services/app_state.h"
+#include "varizove/services/catalogue_procedures.h"
+#include "varizove/services/help.h"
+#include "varizove/services/status_messages.h"
+
+namespace varizove {
+
+namespace {
+
+constexpr char kWhatsThis[] = "WhatsThisHelpID";
+
+QFrame* Line(QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  return line;
+}
+
+QLabel* Unit(QWidget* parent, std::int32_t id, const char* design) { return new QLabel(Caption(id, design), parent); }
+
+const std::pair<std::int32_t, const char*> kAxes[3] = {{55, "X"}, {56, "Y"}, {57, "Z"}};
+const std::array<std::pair<std::int32_t, const char*>, 3> kRectangularY{{{75, "Count Y"}, {77, "Spacing Y"}, {73, "Size Y"}}};
+const std::array<std::pair<std::int32_t, const char*>, 3> kPolarY{{{83, "Radial N°."}, {636, "Radial Step"}, {67, "Radial size"}}};
+
+// A row of three captioned fields, each with its unit.
+void FieldTriple(QGridLayout& grid, int row, QWidget* parent, const std::array<std::pair<std::int32_t, const char*>, 3>& captions,
+                 std::array<NumberFieldState, 3>& states, std::int32_t unit, const char* unitText) {
+  for (int k = 0; k < 3; ++k) {
+    grid.addWidget(Label(parent, captions[k].first, captions[k].second), row, 3 * k);
+    grid.addWidget(NewField(states[k], parent), row, 3 * k + 1);
+    grid.addWidget(Unit(parent, unit, unitText), row, 3 * k + 2);
+  }
+}
+
+}  // namespace
+
+FrmGroupProperties::FrmGroupProperties(mdlGlobal::MatrixSelectionContext browser, QWidget* owner)
+    : ObjectDialogOf(ObjectFamily::Group, owner), browser_(std::move(browser)) {
+  TakeCommonFields();
+  GroupDialogModel& m = model_;
+
+  // General.
+  Body()->addWidget(Title(this, 51, "General information"));
+  Body()->addWidget(Line(this));
+  auto* general = new QGridLayout;
+  cboType = TypeList(this, {{84, "Undefined"}, {85, "Linear"}, {86, "Rectangular"}, {87, "Circular"}, {88, "Single"}});
+  cboType->setObjectName(QStringLiteral("cboType"));
+  chkEnabled = new QCheckBox(Caption(63, "Activated"), this);
+  general->addWidget(Label(this, 65, "Type"), 0, 0);
+  general->addWidget(cboType, 0, 1);
+  general->addWidget(chkEnabled, 0, 2);
+  general->addWidget(Label(this, 635, "Scale of lantern symbol"), 0, 3);
+  general->addWidget(NewField(m.txtScaleOfFixtureBox, this), 0, 4);
+  general->addWidget(Label(this, 52, "Colour"), 1, 0);
+  general->addWidget(txtColor, 1, 1);
+  general->addWidget(Label(this, 53, "Description"), 1, 2);
+  general->addWidget(txtDescription, 1, 3, 1, 2);
+  Body()->addLayout(general);
+  m.chkEnabled.view = [this] {
+    const QSignalBlocker blocker(chkEnabled);
+    chkEnabled->setChecked(model_.chkEnabled.value);
+  };
+  connect(chkEnabled, &QCheckBox::clicked, this, [this](bool checked) { model_.chkEnabled.Set(checked); });
+  connect(cboType, &QComboBox::activated, this, [this](int index) {
+    mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [&] { model_.ClickType(index); });
+  });
+
+  auto* columns = new QHBoxLayout;
+  Body()->addLayout(columns);
+
+  // Geometry: start position with outreach, size, orientation.
+  auto* geometry = new QVBoxLayout;
+  secGeometry = Section(this, geometry);
+  geometry->addWidget(Title(secGeometry, 79, "Geometry"));
+  geometry->addWidget(Line(secGeometry));
+  geometry->addWidget(Title(secGeometry, 66, "Start position", false));
+  auto* start = new QGridLayout;
+  for (int axis = 0; axis < 3; ++axis) {
+    start->addWidget(Label(secGeometry, kAxes[axis].first, kAxes[axis].second), 0, 3 * axis);
+    start->addWidget(NewField(m.txtStart[axis], secGeometry), 0, 3 * axis + 1);
+    start->addWidget(Unit(secGeometry, 64, "m"), 0, 3 * axis + 2);
+  }
+  cmdPickStart = Button(secGeometry, Caption(58, "Pick"), Caption(30, "Pick a point"));
+  start->addWidget(cmdPickStart, 0, 9);
+  start->addWidget(new QLabel(Caption(637, "Outreach"), secGeometry), 1, 0);
+  start->addWidget(NewField(m.txtSetBack, secGeometry), 1, 1);
+  start->addWidget(Unit(secGeometry, 64, "m"), 1, 2);
+  geometry->addLayout(start);
+
+  auto* size = new QVBoxLayout;
+  secSize = Section(secGeometry, size);
+  size->addWidget(Title(secSize, 133, "Size", false));
+  static const std::array<std::pair<std::int32_t, const char*>, 3> rowX{{{74, "Count X"}, {76, "Spacing X"}, {72, "Size X"}}};
+  for (int row = 0; row < 2; ++row) {
+    auto* grid = new QGridLayout;
+    rows[row] = Section(secSize, grid);
+    std::array<NumberFieldState*, 3> states{&m.txtCount[row], &m.txtSpace[row], &m.txtSize[row]};
+    const auto& captions = row == 0 ? rowX : kRectangularY;
+    for (int column = 0; column < 3; ++column) {
+      auto* caption = Label(rows[row], captions[column].first, captions[column].second);
+      rowFields[row][column] = NewField(*states[column], rows[row]);
+      grid->addWidget(caption, 0, 3 * column);
+      grid->addWidget(rowFields[row][column], 0, 3 * column + 1);
+      if (row == 1) lblRowY[column] = caption;
+    }
+    for (int unit = 0; unit < 2; ++unit) {
+      auto* label = Unit(rows[row], 64, "m");
+      grid->addWidget(label, 0, 3 * unit + 5);
+      if (row == 1) lblUnitY[unit] = label;
+    }
+    size->addWidget(rows[row]);
+  }
+  auto* offset = new QHBoxLayout;
+  secOffset = Section(secSize, offset);
+  cmdPickOffset = Button(secOffset, Caption(58, "Pick"), Caption(35, "Pick an offset"));
+  offset->addWidget(Label(secOffset, 78, "Offset"));
+  offset->addWidget(NewField(m.txtOffset, secOffset));
+  offset->addWidget(Unit(secOffset, 64, "m"));
+  offset->addWidget(cmdPickOffset);
+  offset->addStretch();
+  size->addWidget(secOffset);
+  geometry->addWidget(secSize);
+
+  auto* orientation = new QGridLayout;
+  secOrientation = Section(secGeometry, orientation);
+  orientation->addWidget(Title(secOrientation, 68, "Orientation", false), 0, 0, 1, 10);
+  FieldTriple(*orientation, 1, secOrientation, {{{69, "Rotation"}, {70, "Tilt"}, {71, "Banking"}}}, m.txtOrientation,
+              80, "°");
+  cmdPickAngle = Button(secOrientation, QStringLiteral("..."));
+  orientation->addWidget(cmdPickAngle, 1, 9);
+  geometry->addWidget(secOrientation);
+  geometry->addStretch();
+  columns->addWidget(secGeometry);
+
+  // The luminaire: its aiming, the target and the browser.
+  auto* luminaire = new QVBoxLayout;
+  secLuminaire = Section(this, luminaire);
+  luminaire->addWidget(Title(secLuminaire, 602, "Luminaire"));
+  luminaire->addWidget(Line(secLuminaire));
+  auto* aiming = new QGridLayout;
+  aiming->addWidget(Title(secLuminaire, 68, "Orientation", false), 0, 0, 1, 10);
+  FieldTriple(*aiming, 1, secLuminaire, {{{603, "Azimuth"}, {604, "Incl."}, {668, "Rotation"}}}, m.txtFOrientation, 80,
+              "°");
+  cmdPickFAngle = Button(secLuminaire, QStringLiteral("..."));
+  aiming->addWidget(cmdPickFAngle, 1, 9);
+  aiming->addWidget(Title(secLuminaire, 605, "Destination", false), 2, 0, 1, 10);
+  cboTargetPlan = TypeList(secLuminaire, {kAxes[0], kAxes[1], kAxes[2]});
+  cboTargetPlan->setObjectName(QStringLiteral("cboTargetPlan"));
+  aiming->addWidget(Label(secLuminaire, 606, "Plane"), 3, 0);
+  aiming->addWidget(cboTargetPlan, 3, 1);
+  aiming->addWidget(Label(secLuminaire, 607, "Position"), 3, 3);
+  aiming->addWidget(NewField(m.txtTargetPosition, secLuminaire), 3, 4);
+  aiming->addWidget(Unit(secLuminaire, 64, "m"), 3, 5);
+  FieldTriple(*aiming, 4, secLuminaire, {kAxes[0], kAxes[1], kAxes[2]}, m.txtTarget, 64, "m");
+  cmdPickTarget = Button(secLuminaire, Caption(58, "Pick"), Caption(35, "Pick an offset"));
+  aiming->addWidget(cmdPickTarget, 4, 9);
+  luminaire->addLayout(aiming);
+  connect(cboTargetPlan, &QComboBox::activated, this, [this](int index) {
+    mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [&] { model_.ClickTargetPlan(index); });
+  });
+
+  hvMatrix = new hv::selection::hvMatrixBrowser(secLuminaire);
+  hvMatrix->setObjectName(QStringLiteral("hvMatrix"));
+  luminaire->addWidget(hvMatrix, 1);
+  cmdShow = Button(secLuminaire, Caption(638, "Show"));
+  cmdShow->setObjectName(QStringLiteral("cmdShow"));
+  auto* show = new QHBoxLayout;
+  show->addWidget(cmdShow);
+  show->addStretch();
+  luminaire->addLayout(show);
+  columns->addWidget(secLuminaire, 1);
+  tlbView = new QMenu(this);
+  mdlGlobal::FillViewMenu(*tlbView);
+  if (mdlGlobal::UILanguage()) mdlGlobal::FillMaintenanceTexts(*hvMatrix);
+  model_.fixtures = &hvMatrix->Fixtures();
+  hvMatrix->Events().Advise(std::make_shared<mdlGlobal::BrowserAnswers>(
+      [this] { CurrentChanged(); }, [this] { CatalogChanged(); },
+      [this] { mdlGlobal::ShowHelpContext(HelpContextId()); }));
+  Body()->addWidget(Line(this));  // the end line
+
+  connect(cmdPickStart, &QPushButton::clicked, this, GuardedHandler(this, &FrmGroupProperties::PickStart));
+  connect(cmdPickOffset, &QPushButton::clicked, this, GuardedHandler(this, &FrmGroupProperties::PickOffset));
+  connect(cmdPickAngle, &QPushButton::clicked, this, GuardedHandler(this, &FrmGroupProperties::PickAngle));
+  connect(cmdPickFAngle, &QPushButton::clicked, this, GuardedHandler(this, &FrmGroupProperties::PickFAngle));
+  connect(cmdPickTarget, &QPushButton::clicked, this, GuardedHandler(this, &FrmGroupProperties::PickTarget));
+  connect(cmdShow, &QPushButton::clicked, this, GuardedHandler(this, &FrmGroupProperties::ShowViewMenu));
+
+  // The numbers of the narrow geometry column stay readable.
+  for (auto* field : findChildren<hv::widgets::DecimalField*>()) field->setMinimumWidth(72);
+
+  model_.changed = [this] { Sync(); };
+  Sync();
+}
+
+FrmGroupProperties::~FrmGroupProperties() { model_.changed = nullptr; }
+
+bool FrmGroupProperties::ReadCurrent() {
+  // Reading asks the engine for the group's parts; a refusal there is shown,
+  // never thrown into the signal that set the identifiers.
+  try {
+    if (!ObjectDialogOf::ReadCurrent()) return false;
+  } catch (const mdlGlobal::StatusError& failure) {
+    ShowFailure(failure);
+    return false;
+  }
+  mdlGlobal::InitMatrixBrowser(*hvMatrix, false, browser_.pathOfPictures, browser_.manager);
+  return true;
+}
+
+void FrmGroupProperties::Sync() {
+  if (syncing_) return;
+  syncing_ = true;
+  const GroupDialogModel& m = model_;
+  const GroupSections& s = m.sections;
+  {
+    const QSignalBlocker blocker(cboType);
+    cboType->setCurrentIndex(m.type);
+    cboType->setEnabled(m.typeEnabled);
+  }
+  {
+    const QSignalBlocker blocker(cboTargetPlan);
+    cboTargetPlan->setCurrentIndex(m.targetPlan >= 0 && m.targetPlan < 3 ? m.targetPlan : -1);
+  }
+  secGeometry->setVisible(s.geometry);
+  secSize->setVisible(s.size);
+  rows[0]->setVisible(s.rowX);
+  rows[1]->setVisible(s.rowY);
+  secOffset->setVisible(s.offset);
+  secOrientation->setVisible(s.orientation);
+  cmdPickAngle->setVisible(s.pickAngle);
+  secLuminaire->setVisible(s.luminaire);
+  const auto& captions = s.polarRowY ? kPolarY : kRectangularY;
+  for (int column = 0; column < 3; ++column) {
+    lblRowY[column]->setText(Caption(captions[column].first, captions[column].second) + QStringLiteral(" :"));
+  }
+  for (QLabel* unit : lblUnitY) unit->setText(s.polarRowY ? Caption(80, "°") : Caption(64, "m"));
+
+  SetHelpContextId(m.help.form);
+  for (int row = 0; row < 2; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      const FieldHelp& help = m.help.rows[row][column];
+      if (help.context == 0) continue;
+      SetControlHelp(rowFields[row][column], help.context);
+      rowFields[row][column]->setProperty(kWhatsThis, help.whatsThis);
+    }
+  }
+  FitToSections(*this);
+  syncing_ = false;
+}
+
+FieldHelp FrmGroupProperties::HelpOf(const QWidget& control) {
+  return {ControlHelp(&control), control.property(kWhatsThis).toInt()};
+}
+
+void FrmGroupProperties::CurrentChanged() {
+  mdlGlobal::ShowMessage(QString(), mdlGlobal::kClear);
+  CatalogChanged();
+}
+
+void FrmGroupProperties::CatalogChanged() {
+  cmdShow->setEnabled(mdlGlobal::ShowEnabled(hvMatrix->Current() != nullptr, hvMatrix->Catalog()));
+}
+
+void FrmGroupProperties::ShowViewMenu() { mdlGlobal::ShowBrowserViewMenu(*tlbView, *hvMatrix, *cmdShow, browser_, this); }
+
+void FrmGroupProperties::PickStart() { PickStep(*this, [this] { return model_.PickStart(); }, {}); }
+void FrmGroupProperties::PickOffset() { PickStep(*this, [this] { return model_.PickOffset(); }, {}); }
+void FrmGroupProperties::PickAngle() { PickStep(*this, [this] { return model_.PickAngle(); }, {}); }
+void FrmGroupProperties::PickFAngle() { PickStep(*this, [this] { return model_.PickFAngle(); }, {}); }
+void FrmGroupProperties::PickTarget() { PickStep(*this, [this] { return model_.PickTarget(); }, {}); }
+
+int ShowGroupProperties(std::int32_t configuration, std::int32_t group, const mdlGlobal::MatrixSelectionContext& browser,
+                        QWidget* owner) {
+  FrmGroupProperties dialog(browser, owner);
+  dialog.nId->SetValue(configuration, group, -1);
+  return ShowModal(dialog, owner);
+}
+
+}  // namespace varizove
