@@ -190,6 +190,8 @@ TEST_F(EndToEnd, FreeProjectFromNothingBuiltCalculatedSavedAndReopened) {
 
   // A group in the active configuration: one luminaire (type 4), chosen in
   // the photometry chooser from the row "MATRIX", 10 m above the grid's middle.
+  modal_.Answer(QStringLiteral("frmGroupProperties"),
+                {[](QDialog& d) { static_cast<varizove::ObjectDialog&>(d).cmdCancel->click(); }});
   Click("ID_AddGroup2");
   const auto configuration = w.masterProject->Configurations()->Item(0).value();
   ASSERT_EQ(configuration->GroupsLuminaires()->Count(), 1) << Status().toStdString();
