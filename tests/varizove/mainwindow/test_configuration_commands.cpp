@@ -9,8 +9,11 @@
 #include "engine/project/groups_luminaires.h"
 #include "object_commands_fixture.h"
 #include "platform/widgets/number_field.h"
+#include "platform/widgets/text_field.h"
 #include "varizove/dialogs/frm_groups_list.h"
 #include "varizove/dialogs/frm_mirror.h"
+#include "varizove/dialogs/object_dialog.h"
+#include "varizove/mainwindow/object_command_stand_ins.h"
 
 namespace {
 
@@ -278,6 +281,36 @@ TEST_F(Configurations, SplitGivesOneSingleGroupPerLuminaireAndRemovesTheSource) 
   Run("ID_SplitGroup");
   EXPECT_EQ(Groups(1)->Count(), 5);
   EXPECT_FALSE(Tree().Valid(Tree().FindKey("GRP_1#2")));
+  EXPECT_EQ(Status(), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Configurations, TheGroupCommandsOpenTheRealGroupDialogOnTheirGroup) {
+  const varizove::vedEdiradur::ObjectDialogs real;
+  w.objectDialogs->ShowGroupProperties = real.ShowGroupProperties;
+  auto cfg = AddConfiguration();
+  auto group = AddGroup(*cfg, hv::hvSingleGroup);
+  ASSERT_TRUE(group->Description(hv::Text(u"Pier")).ok());
+  Fill();
+  QStringList descriptions;
+  modal.answer = [&](QDialog& window) {
+    auto& dialog = dynamic_cast<varizove::ObjectDialog&>(window);
+    descriptions << dialog.txtDescription->Text();
+    dialog.Cancel();
+    return int(QDialog::Rejected);
+  };
+  Select("GRP_1#1");
+  Run("ID_PropertiesGroup");
+  // A group added from the toolbar and its dialog cancelled keeps its defaults.
+  Run("ID_AddGroup2");
+  EXPECT_EQ(modal.shown, QStringList({"varizove::FrmGroupProperties", "varizove::FrmGroupProperties"}));
+  EXPECT_EQ(descriptions, QStringList({"Pier", ""}));
+  ASSERT_EQ(Groups(1)->Count(), 2);
+  EXPECT_EQ(Groups(1)->Item(1).value()->Type(), hv::hvUndefinedGroup);
+  EXPECT_EQ(SelectedKey(), "GRP_1#2");
   EXPECT_EQ(Status(), "");
 }
 
