@@ -236,6 +236,10 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   // The report shown in the report window to a PDF file the user chooses;
   // Cancel ends it silently.
   void ExportReportToPdf();
+  // The search's solutions printout (hv::lifecycle::kToPrinter or kToPdf), its
+  // lists in the solutions window's order, with the window's settings and
+  // pictures; nothing without a search.
+  void PrintSolutions(int output);
 
   // ---- Toolbar choices -------------------------------------------------------------
   // A combo tool's selection changed (the user's or the program's).

@@ -170,6 +170,19 @@ void vedEdiradur::ExportReportToPdf() {
   });
 }
 
+void vedEdiradur::PrintSolutions(int output) {
+  if (!masterBatch) return;
+  hv::lifecycle::PrintoutContext context;
+  context.values.project = masterProject;
+  context.values.settings = ReportSettings();
+  context.values.ilsButton = &ilsButton;
+  // The lists print in the order the solutions window shows; without the
+  // window no row can be placed, and the printout says so.
+  const QPointer<frmSolutions> list = solutions;
+  context.values.RetrieveIndex = [list](std::int32_t row) { return list ? list->RetrieveIndex(row) : 0; };
+  hv::lifecycle::PrintSolutions(output, *masterBatch, context);
+}
+
 void vedEdiradur::RegisterCommands() {
   auto add = [this](const char* name, ToolCommand command) {
     (void)AddToolCommand(QString::fromLatin1(name), std::move(command));
@@ -216,7 +229,7 @@ void vedEdiradur::RegisterCommands() {
       if (ActiveIs(w, w.design)) {
         mdlGlobal::PrintDesignView(*Design(w).vdDesign(), QString::fromStdU16String(Project(w).Filename().value_or(std::u16string())));
       } else if (ActiveIs(w, w.solutions) && w.masterBatch) {
-        hv::lifecycle::PrintSolutions(hv::lifecycle::kToPrinter, *w.masterBatch);
+        w.PrintSolutions(hv::lifecycle::kToPrinter);
       }
     } else if (mode == kModeReport) {
       // Without a printer installed at load there is nothing to print on.
@@ -229,7 +242,7 @@ void vedEdiradur::RegisterCommands() {
   simple("ID_ExportPDF", [](W& w) {
     const std::int32_t mode = mdlGlobal::ApplicationMode();
     if (mode == kModeDesign && ActiveIs(w, w.solutions) && w.masterBatch)
-      hv::lifecycle::PrintSolutions(hv::lifecycle::kToPdf, *w.masterBatch);
+      w.PrintSolutions(hv::lifecycle::kToPdf);
     else if (mode == kModeReport)
       w.ExportReportToPdf();
   });
@@ -254,10 +267,10 @@ void vedEdiradur::RegisterCommands() {
   simple("ID_SelectAllSolutions", [](W& w) { Solutions(w).SelectAll(); });
   simple("ID_ExportResultExcel", [](W& w) { Result(w).ExportResultToExcelFile(); });
   simple("ID_PrintSolutions", [](W& w) {
-    if (w.masterBatch) hv::lifecycle::PrintSolutions(hv::lifecycle::kToPrinter, *w.masterBatch);
+    w.PrintSolutions(hv::lifecycle::kToPrinter);
   });
   simple("ID_ExportSolutionsPDF", [](W& w) {
-    if (w.masterBatch) hv::lifecycle::PrintSolutions(hv::lifecycle::kToPdf, *w.masterBatch);
+    w.PrintSolutions(hv::lifecycle::kToPdf);
   });
   simple("ID_CopyResult", [](W& w) { Result(w).Copy(); });
   simple("ID_SelectAllResult", [](W& w) { Result(w).SelectAll(); });

@@ -100,9 +100,7 @@ LifeCycle WindowLifeCycle() {
       return 0;
     });
   };
-  cycle.PrintSolutions = [](vedEdiradur& w, int output) {
-    if (w.masterBatch) hv::lifecycle::PrintSolutions(output, *w.masterBatch);
-  };
+  cycle.PrintSolutions = [](vedEdiradur& w, int output) { w.PrintSolutions(output); };
   return cycle;
 }
 

@@ -4,6 +4,7 @@
 #include "end_to_end_fixture.h"
 
 #include <QComboBox>
+#include <QFile>
 
 #include "controls/statebutton/state_button.h"
 #include "engine/standards/standard_batch.h"
@@ -73,6 +74,16 @@ TEST_F(EndToEnd, SolutionSearchRunHandedOverSavedAndReopened) {
   // The statistics in the properties pane under the "SOL" node.
   Select(QStringLiteral("SOL"));
   EXPECT_GT(w.Hosts().lstProperties().Model().RowCount(), 0);
+
+  // The solutions printout to PDF, its lists in the window's order: written
+  // whole, with no warning (the script expects no message box).
+  const QString pdf = ProjectFile("solutions.pdf");
+  presenter_.AnswerFile(pdf);
+  Click("ID_ExportSolutionsPDF");
+  QFile printed(pdf);
+  ASSERT_TRUE(printed.open(QIODevice::ReadOnly)) << Status().toStdString();
+  EXPECT_TRUE(printed.read(5).startsWith("%PDF-"));
+  EXPECT_EQ(Status(), "");
 
   // The first solution becomes the project's standard road, selected.
   const std::int32_t first = w.solutions->RetrieveIndex(1);
