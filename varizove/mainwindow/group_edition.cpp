@@ -10,7 +10,7 @@
 #include "platform/widgets/key_codes.h"
 #include "platform/widgets/presenter.h"
 #include "varizove/mainwindow/group_edition_model.h"
-#include "varizove/mainwindow/object_command_stand_ins.h"
+#include "varizove/mainwindow/object_dialogs.h"
 #include "varizove/mainwindow/object_command_support.h"
 #include "varizove/services/picking.h"
 #include "varizove/services/status_messages.h"

@@ -20,7 +20,7 @@
 #include "varizove/dialogs/frm_groups_list.h"
 #include "varizove/dialogs/modal_run.h"
 #include "varizove/mainwindow/group_edition_model.h"
-#include "varizove/mainwindow/object_command_stand_ins.h"
+#include "varizove/mainwindow/object_dialogs.h"
 #include "varizove/mainwindow/object_command_support.h"
 #include "varizove/services/picking.h"
 #include "varizove/services/procedures.h"

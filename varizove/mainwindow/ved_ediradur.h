@@ -377,7 +377,7 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
 
   // ---- Object commands, tree popups and the group-edition bar ------------------------
  public:
-  // The dialogs these commands open (object_command_stand_ins.h).
+  // The dialogs these commands open (object_dialogs.h).
   struct ObjectDialogs;
   std::shared_ptr<ObjectDialogs> objectDialogs;
   // Adds the commands of the project's objects, configurations and groups and

@@ -12,7 +12,7 @@
 #include "mainwindow/main_window_fixture.h"
 #include "platform/cad/control.h"
 #include "varizove/dialogs/modal_run.h"
-#include "varizove/mainwindow/object_command_stand_ins.h"
+#include "varizove/mainwindow/object_dialogs.h"
 #include "varizove/services/app_state.h"
 
 namespace hvtest {
@@ -49,6 +49,7 @@ class ObjectCommandsTest : public MainWindowTest {
     d.ShowGroupProperties = [&d](varizove::vedEdiradur&, std::int32_t cfg, std::int32_t group) {
       d.calls << QString("frmGroupProperties %1 %2 -1").arg(cfg).arg(group);
     };
+    d.ShowStandardAssistant = [&d](varizove::vedEdiradur&) { d.calls << "frmStandardAssistant"; };
     d.ShowProjectProperties = [&d](varizove::vedEdiradur&, bool all) {
       d.calls << QString("frmProjectProperties ActiveAll %1").arg(all);
     };

@@ -13,7 +13,7 @@
 #include "varizove/dialogs/frm_groups_list.h"
 #include "varizove/dialogs/frm_mirror.h"
 #include "varizove/dialogs/object_dialog.h"
-#include "varizove/mainwindow/object_command_stand_ins.h"
+#include "varizove/mainwindow/object_dialogs.h"
 
 namespace {
 

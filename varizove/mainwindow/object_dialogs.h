@@ -1,7 +1,5 @@
 // The dialogs the object commands and the group-edition bar open. Each member
-// opens the real dialog; the standard-road assistant is still a recording
-// stand-in that closes at once (its calls go to `calls`). Tests replace any
-// member to script an answer.
+// opens the real dialog; tests replace any member to script an answer.
 #pragma once
 
 #include <QString>
@@ -24,6 +22,7 @@
 #include "varizove/dialogs/modal_run.h"
 #include "varizove/dialogs/property_dialogs.h"
 #include "varizove/mainwindow/ved_ediradur.h"
+#include "varizove/mainwindow/window_life_cycle_host.h"
 
 namespace varizove {
 
@@ -79,11 +78,12 @@ struct vedEdiradur::ObjectDialogs {
         varizove::ShowGroupProperties(cfg, group, context, &w);
       };
 
-  // Stand-in.
   // frmStandardAssistant over the main window.
-  std::function<void(vedEdiradur&)> ShowStandardAssistant = [this](vedEdiradur&) {
-    calls << QStringLiteral("frmStandardAssistant");
+  std::function<void(vedEdiradur&)> ShowStandardAssistant = [](vedEdiradur& w) {
+    if (WindowLifeCycleHost* life = w.ProjectLife()) life->frmStandardAssistant(&w);
   };
+
+  // What the recorders tests put in place of the dialogs heard.
   QStringList calls;
 
   ObjectDialogs() = default;
