@@ -41,7 +41,8 @@ TEST_F(EndToEnd, StandardRoadMadeByTheAssistantEditedCalculatedSavedAndReopened)
                   model.fields[kSpacing].number.Write(30.0);
                   model.fields[kHeight0].number.Write(10.0);
                   model.fields[kOverhang0].number.Write(0.0);
-                  model.fields[kInclination0].number.Write(0.0);
+                  // A new road has no values to show: every field is typed
+                  // but the inclination, which the assistant takes as 0.
                   model.fields[kPole0].number.Write(0.5);
                   model.RTableEntryClicked(static_cast<int>(model.rTables.indexOf(QStringLiteral("RT7"))));
                   AnswerChooser(QStringLiteral("iso250"));

@@ -97,6 +97,48 @@ TEST_F(Assistant, AnUndefinedArrangementFillsNothingUntilAButtonIsPressed) {
   EXPECT_EQ(LastKind(), mdlGlobal::kClear);
 }
 
+// A road as the New dialog makes it: only its type is set. Pressing a button
+// reads nothing, so the user types the road; an empty inclination counts as 0,
+// while an empty setback is not a number and OK fails with the conversion's
+// own text, leaving the road as it was.
+TEST_F(Assistant, ANewRoadNeedsEveryRowFieldTypedButTheInclination) {
+  host.project = Project::Create();
+  ASSERT_TRUE(host.project->IsAStandard(true).ok());
+  ASSERT_TRUE(Road()->Type(hvCEN2004Standard).ok());
+  ASSERT_EQ(Road()->Arrangement(), hvUndefined);
+  auto form = Open();
+  form->SetArrangement(0, true);
+  for (Ctl c : {kCount, kLane, kSpacing, kHeight0, kOverhang0, kPole0, kInclination0, kFlux0}) {
+    EXPECT_TRUE(form->fields[c].visible) << form->fields[c].name.toStdString();
+    EXPECT_EQ(Shown(*form, c), "") << form->fields[c].name.toStdString();
+  }
+  EXPECT_EQ(Shown(*form, kMF0), "1");
+
+  form->fields[kCount].number.Write(2.0);
+  form->fields[kLane].number.Write(3.5);
+  form->fields[kSpacing].number.Write(30.0);
+  form->fields[kHeight0].number.Write(10.0);
+  form->fields[kOverhang0].number.Write(1.0);
+  form->fields[kFlux0].number.Write(1000.0);
+  form->fixtureSlots[0].ID = 10;  // a catalogue luminaire, as the chooser leaves it
+  form->fixtureSlots[0].Matrix = "M0";
+  form->RTableEntryClicked(static_cast<int>(form->rTables.indexOf("C1")));
+  const auto before = Stream();
+  EXPECT_FALSE(form->ApplyChanges(true));
+  EXPECT_EQ(LastStatus(), "Type mismatch");
+  EXPECT_EQ(LastKind(), mdlGlobal::kError);
+  EXPECT_FALSE(form->unloaded);
+  EXPECT_EQ(Stream(), before);
+
+  form->fields[kPole0].number.Write(0.5);
+  EXPECT_TRUE(form->ApplyChanges(true)) << LastStatus().toStdString();
+  EXPECT_TRUE(form->unloaded);
+  EXPECT_EQ(Road()->Arrangement(), hvSingleSidedLeft);
+  EXPECT_FLOAT_EQ(*Road()->Pole(hvLateral), 0.5f);
+  EXPECT_FLOAT_EQ(*Road()->Height(hvLateral), 10.0f);
+  EXPECT_FLOAT_EQ((*Road()->Fixture(hvLateral, hvFirst))->Inclination(), 0.0f);
+}
+
 TEST_F(Assistant, AStaggeredArrangementWithCentralReservePressesNothingAndFillsRowZeroFromLateral) {
   auto road = NewProject(hvCIE30_2Standard, hvStaggeredLeftWithCentral);
   ASSERT_TRUE(road->Height(hvLateral, 8.0f).ok());
