@@ -322,6 +322,41 @@ TEST_F(GridDialogTest, RefusalsShowTheirTextAndLeaveTheGridAsItWas) {
   }
 }
 
+// A grid as the add command leaves it (rectangular, no calculation, no
+// points): Ok is refused until the user has said what to compute and where,
+// and each refusal says why in the status bar.
+TEST_F(GridDialogTest, NewRectangularGridIsRefusedUntilItHasCalculationAndPoints) {
+  const auto fresh = *host.project->Grids()->Add();
+  ASSERT_TRUE(fresh->Type(hv::hvRectangularGrid).ok());
+  const auto before = hvtest::Stream(*fresh);
+  hvtest::ScriptedModalRun run;
+  run.Answer("frmGridProperties", {[&](QDialog& d) {
+               auto& dialog = static_cast<FrmGridProperties&>(d);
+               GridDialogModel& m = dialog.Model();
+               hvtest::SavePicture(d, "grid_properties_new.png");
+               dialog.cmdOk->click();
+               EXPECT_EQ(LastStatus(), std::make_pair(QString("No calculation code defined"), int(mdlGlobal::kError)));
+               EXPECT_EQ(d.result(), 0);
+               m.chkCalculation[0].Set(true);
+               dialog.cmdOk->click();
+               EXPECT_EQ(LastStatus(), std::make_pair(QString("No points defined"), int(mdlGlobal::kError)));
+               EXPECT_EQ(hvtest::Stream(*fresh), before);
+               EXPECT_EQ(d.result(), 0);
+               for (int row = 0; row < 2; ++row) {
+                 m.txtCount[row].Write(3);
+                 m.txtSpace[row].Write(5.0);
+               }
+               dialog.cmdOk->click();
+             }});
+  EXPECT_EQ(varizove::ShowGridProperties(fresh->ID()), QDialog::Accepted);
+  EXPECT_EQ(fresh->Type(), hv::hvRectangularGrid);
+  EXPECT_EQ(fresh->Calculation_(), int(hv::hvIlluminance));
+  EXPECT_EQ(fresh->CountX().value(), 3);
+  EXPECT_EQ(fresh->CountY().value(), 3);
+  EXPECT_FLOAT_EQ(fresh->SpaceX().value(), 5.0f);
+  EXPECT_FLOAT_EQ(fresh->SpaceY().value(), 5.0f);
+}
+
 // The dimension rule on a fresh model: the option marked, then the writes.
 TEST(GridDimensionRule, CountSpacingAndSizeFollowTheDerivedField) {
   struct Case {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <variant>
 
+#include "varizove/dialogs/frm_grid_properties.h"
 #include "varizove/dialogs/object_dialog.h"
 #include "varizove/results/frm_result.h"
 #include "platform/widgets/spread_grid.h"
@@ -174,12 +175,26 @@ TEST_F(EndToEnd, FreeProjectFromNothingBuiltCalculatedSavedAndReopened) {
   ASSERT_TRUE(w.masterProject);
   EXPECT_EQ(mdlGlobal::ApplicationMode(), 1);
 
-  // A grid, its dialog closed as it opened; then 3 x 3 points 5 m apart.
-  modal_.Answer(QStringLiteral("frmGridProperties"),
-                {[](QDialog& d) { static_cast<varizove::ObjectDialog&>(d).cmdCancel->click(); }});
+  // A grid: its dialog refuses Ok on the empty rectangle and says why, then
+  // takes illuminance on 2 x 2 points 4 m apart; the properties pane then
+  // makes it 3 x 3 points 5 m apart.
+  modal_.Answer(QStringLiteral("frmGridProperties"), {[this](QDialog& d) {
+                  auto& dialog = static_cast<varizove::FrmGridProperties&>(d);
+                  dialog.cmdOk->click();
+                  EXPECT_EQ(Status(), "No calculation code defined");
+                  varizove::GridDialogModel& m = dialog.Model();
+                  m.chkCalculation[0].Set(true);
+                  for (int row = 0; row < 2; ++row) {
+                    m.txtCount[row].Write(2);
+                    m.txtSpace[row].Write(4.0);
+                  }
+                  dialog.cmdOk->click();
+                }});
   Click("ID_AddGrid2");
   ASSERT_EQ(w.masterProject->Grids()->Count(), 1) << Status().toStdString();
   const auto grid = w.masterProject->Grids()->Item(0).value();
+  EXPECT_EQ(grid->CountY().value(), 2);
+  EXPECT_FLOAT_EQ(grid->SpaceX().value(), 4.0f);
   Select(FirstKey(QStringLiteral("GRID_")));
   for (const auto& [key, value] : {std::pair{"COUNTX", 3}, std::pair{"COUNTY", 3}})
     EXPECT_TRUE(Edit(w, key, value)) << key << ' ' << Status().toStdString();
