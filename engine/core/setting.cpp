@@ -1,6 +1,7 @@
 #include "engine/core/setting.h"
 
 #include <cmath>
+#include <mutex>
 
 #include "engine/core/numbers.h"
 #include "engine/core/text.h"
@@ -285,11 +286,24 @@ Result<Text> Setting::GetFilename_(hvMatrixFormat format, const Text& matrix,
   return Text(std::move(name));
 }
 
+namespace {
+// Every file a calculation reads notes its name here, and a search calculates
+// on several threads at once: the name is shared, so it is guarded.
+std::mutex& LastFileErrorMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+}  // namespace
+
 Status Setting::LastFileError_(Text value) {
+  const std::lock_guard<std::mutex> lock(LastFileErrorMutex());
   State().lastFileError = std::move(value);
   return Status();
 }
-Text Setting::LastFileError() const { return State().lastFileError; }
+Text Setting::LastFileError() const {
+  const std::lock_guard<std::mutex> lock(LastFileErrorMutex());
+  return State().lastFileError;
+}
 
 Status Setting::Round(float& value, hvPrecisionCode code) const {
   if (!PrecisionInTable(code)) return Code::E_INVALIDARG;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/hvcompute.h"
 #include "settings_fixture.h"
@@ -375,4 +377,25 @@ TEST(SettingsFixtureSelfTest, StateIsRestored) {
   EXPECT_EQ(after.maxPoints, before.maxPoints);
   EXPECT_EQ(after.lastFileError, before.lastFileError);
   EXPECT_EQ(hv::ModuleVersion(), hv::kCurrentVersion);
+}
+
+// A search reads its luminaires' files on several threads at once, and each
+// read notes the file's name: the notes must not tear the shared name.
+TEST_F(Settings, FileNamesNotedFromManyThreadsAtOnceStayWhole) {
+  auto& s = settings();
+  const std::u16string names[2] = {u"/photometry/a-long-enough-name-to-live-on-the-heap.mat",
+                                   u"/photometry/another-long-enough-name-on-the-heap.ies"};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([&s, &names, t] {
+      for (int n = 0; n < 20000; ++n) {
+        (void)s.LastFileError_(Text(names[(t + n) % 2]));
+        const Text seen = s.LastFileError();
+        if (!seen || (*seen != names[0] && *seen != names[1])) {
+          ADD_FAILURE() << "a torn name";
+          return;
+        }
+      }
+    });
+  for (auto& thread : threads) thread.join();
 }
