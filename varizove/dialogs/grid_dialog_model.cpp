@@ -575,35 +575,40 @@ bool GridDialogModel::PickPlus() {
   }
 }
 
-bool GridDialogModel::PickOffset() {
+bool PickOffsetFrom(const std::array<NumberFieldState, 3>& start, NumberFieldState& offset) {
   float distance = 0;
-  if (!mdlGlobal::PickDistance(Single(txtStart[0]), Single(txtStart[1]), Single(txtStart[2]), distance, true)) {
-    return false;
-  }
-  txtOffset.Write(Decimals3(distance));
+  if (!mdlGlobal::PickDistance(Single(start[0]), Single(start[1]), Single(start[2]), distance, true)) return false;
+  offset.Write(Decimals3(distance));
   return true;
 }
 
-bool GridDialogModel::PickAngle() {
+bool PickOrientationOf(int kind, const std::array<NumberFieldState, 3>& start,
+                       const std::array<NumberFieldState, 2>& size, NumberFieldState& orientation) {
   float angle = 0;
-  const float x = Single(txtStart[0]), y = Single(txtStart[1]), z = Single(txtStart[2]);
+  const float x = Single(start[0]), y = Single(start[1]), z = Single(start[2]);
   bool picked = false;
-  switch (type) {
-    case hv::hvLinearGrid:
-      picked = mdlGlobal::PickOrientation(x, y, z, Single(txtSize[0]), 0, angle, true);
+  switch (kind) {
+    case 1:
+      picked = mdlGlobal::PickOrientation(x, y, z, Single(size[0]), 0, angle, true);
       break;
-    case hv::hvRectangularGrid:
-      picked = mdlGlobal::PickOrientation(x, y, z, Single(txtSize[0]), Single(txtSize[1]), angle, true);
+    case 2:
+      picked = mdlGlobal::PickOrientation(x, y, z, Single(size[0]), Single(size[1]), angle, true);
       break;
-    case hv::hvPolarGrid:
-      picked = mdlGlobal::PickArcOrientation(x, y, z, Single(txtSize[0]), Single(txtSize[1]), angle, true);
+    case 3:
+      picked = mdlGlobal::PickArcOrientation(x, y, z, Single(size[0]), Single(size[1]), angle, true);
       break;
     default:
       break;
   }
-  if (picked) txtOrientation[0].Write(Decimals3(angle));
+  if (picked) orientation.Write(Decimals3(angle));
   return picked;
 }
+
+static_assert(hv::hvLinearGrid == 1 && hv::hvRectangularGrid == 2 && hv::hvPolarGrid == 3);
+
+bool GridDialogModel::PickOffset() { return PickOffsetFrom(txtStart, txtOffset); }
+
+bool GridDialogModel::PickAngle() { return PickOrientationOf(type, txtStart, txtSize, txtOrientation[0]); }
 
 bool GridDialogModel::PickObserver() {
   float x = 0, y = 0, z = 0;

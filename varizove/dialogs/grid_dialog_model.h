@@ -175,4 +175,12 @@ class GridDialogModel {
   int ruleDepth_ = 0;
 };
 
+// The arrangement picks the grid and group dialogs share, each writing its
+// field only when the pick succeeded: the distance from the start point into
+// `offset`, and the orientation of a linear (1), rectangular (2) or polar (3)
+// arrangement of size `size` into `orientation` (another kind picks nothing).
+bool PickOffsetFrom(const std::array<NumberFieldState, 3>& start, NumberFieldState& offset);
+bool PickOrientationOf(int kind, const std::array<NumberFieldState, 3>& start,
+                       const std::array<NumberFieldState, 2>& size, NumberFieldState& orientation);
+
 }  // namespace varizove

@@ -349,35 +349,11 @@ bool GroupDialogModel::PickStart() {
   return true;
 }
 
-bool GroupDialogModel::PickOffset() {
-  float distance = 0;
-  if (!mdlGlobal::PickDistance(Single(txtStart[0]), Single(txtStart[1]), Single(txtStart[2]), distance, true)) {
-    return false;
-  }
-  txtOffset.Write(Decimals3(distance));
-  return true;
-}
+static_assert(hv::hvLinearGroup == 1 && hv::hvRectangularGroup == 2 && hv::hvPolarGroup == 3);
 
-bool GroupDialogModel::PickAngle() {
-  float angle = 0;
-  const float x = Single(txtStart[0]), y = Single(txtStart[1]), z = Single(txtStart[2]);
-  bool picked = false;
-  switch (type) {
-    case hv::hvLinearGroup:
-      picked = mdlGlobal::PickOrientation(x, y, z, Single(txtSize[0]), 0, angle, true);
-      break;
-    case hv::hvRectangularGroup:
-      picked = mdlGlobal::PickOrientation(x, y, z, Single(txtSize[0]), Single(txtSize[1]), angle, true);
-      break;
-    case hv::hvPolarGroup:
-      picked = mdlGlobal::PickArcOrientation(x, y, z, Single(txtSize[0]), Single(txtSize[1]), angle, true);
-      break;
-    default:
-      break;
-  }
-  if (picked) txtOrientation[0].Write(Decimals3(angle));
-  return picked;
-}
+bool GroupDialogModel::PickOffset() { return PickOffsetFrom(txtStart, txtOffset); }
+
+bool GroupDialogModel::PickAngle() { return PickOrientationOf(type, txtStart, txtSize, txtOrientation[0]); }
 
 bool GroupDialogModel::PickFAngle() {
   float theta = 0;
