@@ -2,6 +2,7 @@
 #include "assistants/assistant_cen.h"
 
 #include "assistants/frm_assistant_cen.h"
+#include "platform/widgets/modal_run.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -308,7 +309,7 @@ void AssistantCEN::Start(QWidget* frmParent) {
   m.OptionTra = optTraCEN;
   m.OptionLum = optLumCEN;
   form_->BeginDisplay();
-  form_->exec();
+  (void)hv::widgets::ShowModal(*form_);
 
   if (m.CancelValue) {
     HasCancelled = true;

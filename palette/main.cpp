@@ -4,11 +4,13 @@
 
 #include "palette/frm_tintpick.h"
 #include "platform/report/fonts.h"
+#include "platform/widgets/close_on_signal.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   hv::report::InstallFontSubstitutions();
   hv::palette::frmTintpick window;
   window.show();
+  hv::widgets::OnTerminationSignals([&window] { window.close(); });
   return app.exec();
 }

@@ -2,7 +2,8 @@
 # Builds the whole suite with AddressSanitizer and UndefinedBehaviorSanitizer
 # into build-sanitize/ and runs every test there: any memory error, leak or
 # undefined behaviour fails the test that meets it. Arguments go to ctest
-# (e.g. -R Stream), which runs twice (see below). CMAKE_BUILD_PARALLEL_LEVEL
+# (e.g. -R Stream), which runs twice (see below); --ui instead builds and
+# runs only the user interface's test programs, as CI does. CMAKE_BUILD_PARALLEL_LEVEL
 # and CTEST_PARALLEL_LEVEL set the parallelism (default: every core).
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -18,6 +19,22 @@ export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:check_initialization_order=1:strict_string_checks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+if [[ "${1:-}" == --ui ]]; then
+  # What CI runs: the programs and the test programs of the user interface
+  # (main window, dialogs, end to end, widgets, the programs as processes),
+  # each test program run whole, as one process, so that a use after free
+  # in a window fails the run.
+  ui=(ProgramProcessTests MainWindowTests DialogsTests ObjectDialogTests SmallDialogTests PropertyDialogsTests
+      OutlineDialogTests GroupDialogTests GroupsListTests ObjectCommandsTests EndToEndTests WidgetsTests)
+  cmake --build "$build" --target varizove CatalogKeeper CatalogMerge Tintpick "${ui[@]}"
+  status=0
+  for program in "${ui[@]}"; do
+    binary=$(find "$build/tests" -type f -name "$program" -perm -u+x | head -n 1)
+    echo "== $program"
+    QT_QPA_PLATFORM=offscreen "$binary" --gtest_brief=1 || status=1
+  done
+  exit "$status"
+fi
 cmake --build "$build"
 # libdime, which reads DXF files, frees arrays with the plain delete and leaks
 # by design: its tests run without the first check and with its leaks

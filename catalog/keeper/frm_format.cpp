@@ -7,9 +7,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/widgets/modal_run.h"
+
 namespace hv::keeper {
 
 FrmFormat::FrmFormat(const KeeperTexts& texts, QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("frmFormat"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setWindowTitle(texts.Text(1001));
   auto* layout = new QVBoxLayout(this);
@@ -43,7 +46,7 @@ FrmFormat::FrmFormat(const KeeperTexts& texts, QWidget* parent) : QDialog(parent
 int AskFormat(const KeeperTexts& texts, const QString& matrix, QWidget* parent) {
   FrmFormat form(texts, parent);
   form.TxtMatrix().setText(matrix);
-  form.exec();
+  (void)hv::widgets::ShowModal(form, parent);
   return form.Fmt;
 }
 

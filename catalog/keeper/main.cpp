@@ -3,6 +3,7 @@
 
 #include "catalog/keeper/frm_main.h"
 #include "platform/report/fonts.h"
+#include "platform/widgets/close_on_signal.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
   hv::report::InstallFontSubstitutions();
   hv::keeper::FrmMain window(hv::keeper::KeeperPlaces::Installed());
   window.show();
+  hv::widgets::OnTerminationSignals([&window] { window.close(); });
   window.Load();
   return QApplication::exec();
 }

@@ -22,6 +22,7 @@
 #include "controls/photometric/isodispid.h"
 #include "controls/photometric/kdiagram.h"
 #include "controls/photometric/polardiagram.h"
+#include "platform/widgets/modal_run.h"
 
 namespace hv::photometric {
 
@@ -435,6 +436,7 @@ std::unique_ptr<PropertyPage> MakePropertyPage(PropertyPageKind kind, const Diag
 
 PropertyFrame::PropertyFrame(const std::shared_ptr<DiagramControl>& control, QWidget* owner)
     : QDialog(owner) {
+  setObjectName(QStringLiteral("PropertyFrame"));
   setWindowTitle(control->TypeName());
   auto* layout = new QVBoxLayout(this);
   tabs_ = new QTabWidget(this);
@@ -475,7 +477,7 @@ Status PropertyFrame::ApplyAll() {
 Status DiagramControl::ShowPropertiesPage() {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return static_cast<Code>(0x00040181u);
   PropertyFrame frame(shared_from_this(), QApplication::activeWindow());
-  frame.exec();
+  (void)hv::widgets::ShowModal(frame);
   return Code::S_OK;
 }
 

@@ -295,6 +295,9 @@ TEST(DesignWindowInTheMdiArea, ActivatedAndNeverClosedByTheUser) {
   area.setActiveSubWindow(other);
   host.calls.clear();
   area.setActiveSubWindow(sub);
+  // The selection runs nested loops: it comes once the activation is delivered.
+  EXPECT_TRUE(host.calls.isEmpty());
+  QCoreApplication::processEvents();
   EXPECT_EQ(host.calls.join(" | ").toStdString(), "FindNode PRJ | SelectNode 0 node:PRJ");
   EXPECT_FALSE(sub->close());
   EXPECT_TRUE(form->isVisible());

@@ -16,6 +16,7 @@
 #include "dialogs/status_recorder.h"
 #include "selection/fixture_manager.h"
 #include "selection/matrix_browser.h"
+#include "support/scripted_modal_run.h"
 #include "support/scripted_presenter.h"
 #include "support/temp_folder.h"
 #include "varizove/dialogs/matrix_selection.h"
@@ -117,11 +118,14 @@ TEST_F(Chooser, ProtocolHandsBackOnlyOneSelectedRecord) {
   };
   for (const Case& c : cases) {
     int presetCount = -1;
-    const auto result = ChooseMatrix(context_, Luminaire(c.presetId), nullptr, [&](frmMatrixSelection& dialog) {
-      presetCount = dialog.hvMatrix().Fixtures().Count();
-      for (int i = 0; i < c.added; ++i) dialog.hvMatrix().Fixtures().Add(Luminaire(7));
-      (c.select ? dialog.cmdSelect() : dialog.cmdCancel()).click();
-    });
+    hvtest::ScriptedModalRun run;
+    run.Answer(QStringLiteral("frmMatrixSelection"), {[&](QDialog& shown) {
+                 auto& dialog = static_cast<frmMatrixSelection&>(shown);
+                 presetCount = dialog.hvMatrix().Fixtures().Count();
+                 for (int i = 0; i < c.added; ++i) dialog.hvMatrix().Fixtures().Add(Luminaire(7));
+                 (c.select ? dialog.cmdSelect() : dialog.cmdCancel()).click();
+               }});
+    const auto result = ChooseMatrix(context_, Luminaire(c.presetId), nullptr);
     EXPECT_EQ(presetCount, c.presetId != 0 ? 1 : 0) << c.what;
     EXPECT_EQ(result ? std::optional(result->Number) : std::nullopt, c.chosen) << c.what;
   }

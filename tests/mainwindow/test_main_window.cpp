@@ -5,11 +5,13 @@
 #include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -27,6 +29,7 @@
 #include "varizove/mainwindow/image_lists.h"
 #include "varizove/mainwindow/tool_layout.h"
 #include "varizove/services/entry_guard.h"
+#include "varizove/services/frm_splash.h"
 #include "varizove/services/start.h"
 
 namespace {
@@ -385,7 +388,6 @@ TEST_F(MainWindowTest, AnUnopenedCatalogueEndsTheStart) {
   start.programFolder = HV_BIN_DIR;
   start.settings = &settings_;
   start.splashMilliseconds = 0;
-  start.chooseLanguages = [](QSettings&) {};
   presenter_.AnswerMessage(MessageAnswer::Ok);
   EXPECT_EQ(mdlGlobal::Main([&] { return vedEdiradur::Load(options_); }, start), nullptr);
   ASSERT_EQ(presenter_.Requests().size(), 1u);
@@ -431,6 +433,47 @@ TEST_F(MainWindowTest, TheFirstActivationOpensTheCommandLineProject) {
     EXPECT_EQ(opened_.size(), c.opened.isEmpty() ? 0 : 1);
     EXPECT_EQ(newOrOpen_, c.opened.isEmpty() ? 1 : 0);
   }
+}
+
+// The first project comes through nested loops that may release windows
+// Qt is still notifying: the show and the activation only post it, once,
+// and the splash goes when it runs.
+TEST_F(MainWindowTest, TheFirstShowPostsTheFirstActivationOnce) {
+  const QString file = QString::fromStdString(dir_.File("first.lpf"));
+  options_.arguments = {file};
+  vedEdiradur& w = LoadWindow();
+  mdlGlobal::StartingUp() = true;
+  ASSERT_NE(mdlGlobal::ShowSplash(), nullptr);
+  w.show();
+  QApplication::setActiveWindow(&w);
+  EXPECT_TRUE(opened_.isEmpty());
+  EXPECT_FALSE(mdlGlobal::StartingUp());
+  EXPECT_NE(mdlGlobal::CurrentSplash(), nullptr);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(opened_, QStringList{file});
+  EXPECT_EQ(mdlGlobal::CurrentSplash(), nullptr);
+  // Hidden and shown again, activated again: nothing more opens.
+  w.hide();
+  w.show();
+  QApplication::setActiveWindow(&w);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(opened_, QStringList{file});
+  EXPECT_EQ(newOrOpen_, 0);
+}
+
+// The window a user first sees: its design size at least, most of a larger
+// screen, centred at the top; each pane keeps room for three rows.
+TEST_F(MainWindowTest, OpensAtLeastAtItsDesignSizeCentredAtTheTop) {
+  vedEdiradur& w = LoadWindow();
+  const QRect screen = w.screen()->availableGeometry();
+  EXPECT_GE(w.width(), std::min(794, screen.width()));
+  EXPECT_GE(w.height(), std::min(617, screen.height()));
+  EXPECT_LE(w.frameGeometry().width(), screen.width() + 1);
+  EXPECT_NEAR(w.frameGeometry().center().x(), screen.center().x(), 2);
+  EXPECT_LE(w.frameGeometry().top() - screen.top(), 1);
+  const int threeRows = 4 * std::max(18, w.fontMetrics().height() + 4);
+  EXPECT_GE(w.hierarchy->minimumHeight(), threeRows);
+  EXPECT_GE(w.properties->minimumHeight(), threeRows);
 }
 
 TEST_F(MainWindowTest, ClosingAChangedProjectAsksOnceAndCancelKeepsIt) {

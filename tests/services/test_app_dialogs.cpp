@@ -22,6 +22,7 @@
 #include "platform/cad/view_widget.h"
 #include "platform/widgets/desktop.h"
 #include "platform/widgets/help_window.h"
+#include "support/scripted_modal_run.h"
 #include "support/temp_folder.h"
 #include "tests/support/scripted_presenter.h"
 #include "varizove/services/app_commands.h"
@@ -176,18 +177,17 @@ TEST(ValidateDialog, ConfirmValidationAsksOnlyWhenSomethingWasFound) {
   });
   EXPECT_TRUE(ConfirmValidation({"Warning: no observer", true, false}, nullptr));
   EXPECT_TRUE(continueOffered);
-  // A caller's own modal show, answered without an event loop: each button
-  // ends the dialog, so that the show returns.
-  int finished = 0;
-  const auto answer = [&](QPushButton* frmValidate::*button) {
-    return [&finished, button](QDialog& d) {
-      QObject::connect(&d, &QDialog::finished, [&finished] { ++finished; });
-      (static_cast<frmValidate&>(d).*button)->click();
-    };
+  // Through an installed modal run, answered without an event loop: each
+  // button ends the dialog, so that the show returns.
+  hvtest::ScriptedModalRun run;
+  const auto click = [](QPushButton* frmValidate::*button) {
+    return [button](QDialog& d) { (static_cast<frmValidate&>(d).*button)->click(); };
   };
-  EXPECT_TRUE(ConfirmValidation({"Warning: no observer", true, false}, nullptr, answer(&frmValidate::cmdContinue)));
-  EXPECT_FALSE(ConfirmValidation({"Error: no luminaire", true, true}, nullptr, answer(&frmValidate::cmdCancel)));
-  EXPECT_EQ(finished, 2);
+  run.Answer(QStringLiteral("frmValidate"), {click(&frmValidate::cmdContinue)});
+  run.Answer(QStringLiteral("frmValidate"), {click(&frmValidate::cmdCancel)});
+  EXPECT_TRUE(ConfirmValidation({"Warning: no observer", true, false}, nullptr));
+  EXPECT_FALSE(ConfirmValidation({"Error: no luminaire", true, true}, nullptr));
+  EXPECT_EQ(run.shown, 2);
 }
 
 TEST(AboutDialog, BrandTextsAndTheAddressGoesToTheDesktop) {

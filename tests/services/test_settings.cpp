@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include "support/qt_print.h"
 
+#include <filesystem>
 #include <memory>
 
 #include "engine/core/setting.h"
@@ -43,6 +44,18 @@ class SettingsTest : public ::testing::Test {
   hvtest::SettingsScope engine_;
 };
 
+// The projects folder by default: the documents folder where the account has
+// one, else the home folder (many accounts have no documents folder).
+TEST_F(SettingsTest, TheDefaultProjectsFolderExists) {
+  const hvtest::TempFolder home;
+  const hvtest::EnvScope homeScope("HOME", home.Path().c_str());
+  const hvtest::EnvScope configScope("XDG_CONFIG_HOME", (home.Path() / ".config").c_str());
+  const QString homeFolder = QString::fromStdString(home.Path().string()) + '/';
+  EXPECT_EQ(ReadSettings(*File("")).PathOfProjects, homeFolder);
+  std::filesystem::create_directories(home.Path() / "Documents");
+  EXPECT_EQ(ReadSettings(*File("")).PathOfProjects, homeFolder + "Documents/");
+}
+
 TEST_F(SettingsTest, DefaultsOfAnEmptyFile) {
   const auto settings = File("");
   const AppSettings v = ReadSettings(*settings);
@@ -54,7 +67,6 @@ TEST_F(SettingsTest, DefaultsOfAnEmptyFile) {
   EXPECT_EQ(v.PathOfDocument, Data("Documents/"));
   for (const QString& folder : v.MatrixPath) EXPECT_EQ(folder, Data("Matrices/"));
   EXPECT_TRUE(v.PathOfProjects.endsWith('/'));
-  EXPECT_TRUE(v.PathOfProjects.startsWith(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
   EXPECT_EQ(v.PaletteFilename, "");
   EXPECT_FALSE(v.Palette);
   EXPECT_TRUE(v.Smoothing);

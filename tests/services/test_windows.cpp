@@ -20,6 +20,7 @@
 #include "engine/settings_fixture.h"
 #include "platform/widgets/help_window.h"
 #include "support/env_scope.h"
+#include "support/scripted_modal_run.h"
 #include "support/temp_folder.h"
 #include "tests/support/scripted_presenter.h"
 #include "varizove/services/app_settings.h"
@@ -214,7 +215,6 @@ class StartTest : public ::testing::Test {
     options_.programFolder = HV_BIN_DIR;
     options_.settings = &settings_;
     options_.splashMilliseconds = 0;
-    options_.chooseLanguages = [this](QSettings&) { ++asked_; };
     WriteLanguageSettings(settings_, "UK", "UK", "Orvik");
   }
   ~StartTest() override {
@@ -226,7 +226,8 @@ class StartTest : public ::testing::Test {
   hvtest::EnvScope data_;
   QSettings settings_;
   StartOptions options_;
-  int asked_ = 0;
+  // Only the first start asks for the languages.
+  hvtest::ScriptedModalRun modal_;
   ScriptedPresenter presenter_;
 };
 
@@ -239,7 +240,7 @@ TEST_F(StartTest, ShowsTheMainWindowWithTheBrandName) {
   ASSERT_NE(UILanguage(), nullptr);
   EXPECT_EQ(UILanguage()->Library(), "ZuririraRevaUK");
   ASSERT_NE(CurrentSplash(), nullptr);
-  EXPECT_EQ(asked_, 0);
+  EXPECT_EQ(modal_.shown, 0);
   EndStartingUp();
   EXPECT_FALSE(StartingUp());
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -248,9 +249,10 @@ TEST_F(StartTest, ShowsTheMainWindowWithTheBrandName) {
 
 TEST_F(StartTest, TheFirstStartWritesTheDefaultsAndAsks) {
   settings_.clear();
+  modal_.Answer(QStringLiteral("frmChoiceLanguage"), {[](QDialog& d) { d.reject(); }});
   std::unique_ptr<QWidget> window(Main([] { return new QWidget; }, options_));
   EXPECT_TRUE(window);
-  EXPECT_EQ(asked_, 1);
+  EXPECT_EQ(modal_.shown, 1);
   EXPECT_EQ(ReadSettings(settings_).Company, "Orvik");
 }
 

@@ -1,6 +1,7 @@
 // The modal run tests install: each window shown modally is answered by the
 // actions queued for it (field writes, picks, Ok, Apply, Cancel, the close
-// box) without an event loop, and the run returns when the window closed. A
+// box) without an event loop, and the run returns when the window closed
+// (the report's wait window, which has nothing to answer, runs its own). A
 // window nothing was queued for, another window than the one expected, or
 // actions that leave the window open fail the test.
 #pragma once
@@ -15,17 +16,21 @@
 #include <utility>
 #include <vector>
 
-#include "varizove/dialogs/modal_run.h"
+#include "platform/widgets/modal_run.h"
 
 namespace hvtest {
 
-class ScriptedModalRun : public varizove::ModalRun {
+// A wait window does its work while its own loop runs and closes itself:
+// there is nothing to answer.
+inline bool IsWaitWindow(const QDialog& window) { return window.objectName() == QLatin1String("frmGenerateReport"); }
+
+class ScriptedModalRun : public hv::widgets::ModalRun {
  public:
   using Action = std::function<void(QDialog&)>;
 
-  ScriptedModalRun() { previous_ = varizove::SetModalRun(this); }
+  ScriptedModalRun() { previous_ = hv::widgets::SetModalRun(this); }
   ~ScriptedModalRun() override {
-    varizove::SetModalRun(previous_);
+    hv::widgets::SetModalRun(previous_);
     EXPECT_TRUE(answers_.empty()) << answers_.size() << " window(s) expected but never shown";
   }
   ScriptedModalRun(const ScriptedModalRun&) = delete;
@@ -37,6 +42,7 @@ class ScriptedModalRun : public varizove::ModalRun {
   }
 
   int Run(QDialog& window) override {
+    if (IsWaitWindow(window)) return window.exec();
     ++shown;
     if (answers_.empty() || answers_.front().first != window.objectName()) {
       ADD_FAILURE() << "unexpected modal window " << window.objectName().toStdString();
@@ -62,7 +68,7 @@ class ScriptedModalRun : public varizove::ModalRun {
 
  private:
   std::deque<std::pair<QString, std::vector<Action>>> answers_;
-  varizove::ModalRun* previous_ = nullptr;
+  hv::widgets::ModalRun* previous_ = nullptr;
 };
 
 }  // namespace hvtest

@@ -56,11 +56,17 @@ QWidget* frmDesign::Frame() {
   return this;
 }
 
+// The activation selects a tree node, which runs nested loops: it runs once
+// Qt has delivered the activation, and only for an activation the user made.
+void frmDesign::ActivationDelivered() {
+  if (UserActivate) activation_.Post();
+}
+
 bool frmDesign::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate && isWindow()) Form_Activate();
+  if (event->type() == QEvent::WindowActivate && isWindow()) ActivationDelivered();
   if (event->type() == QEvent::ParentChange) {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-      connect(sub, &QMdiSubWindow::aboutToActivate, this, &frmDesign::Form_Activate, Qt::UniqueConnection);
+      connect(sub, &QMdiSubWindow::aboutToActivate, this, &frmDesign::ActivationDelivered, Qt::UniqueConnection);
   }
   return QWidget::event(event);
 }

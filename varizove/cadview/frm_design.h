@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/widgets/queued_once.h"
 #include "platform/cad/control.h"
 #include "platform/cad/view_widget.h"
 #include "varizove/cadview/cad_link_host.h"
@@ -70,6 +71,8 @@ class frmDesign : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void ActivationDelivered();
+  hv::widgets::QueuedOnce activation_{this, [this] { Form_Activate(); }};
   QString OnCursorMoved(double x, double y, double z);
   void OnViewRepainted();
   void OnMouseButtonDown(int button, int shift, double x, double y);

@@ -46,6 +46,7 @@ QString FieldLabel(int id, const char* design) {
 }  // namespace
 
 frmCLCOptions::frmCLCOptions(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("frmCLCOptions"));
   setWindowTitle(UIText(2301, QStringLiteral("Calculation Option")));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   SetHelpContextID(this, kHelpContext);

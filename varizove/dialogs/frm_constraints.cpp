@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "engine/project/project.h"
+#include "platform/widgets/modal_run.h"
 #include "platform/widgets/presenter.h"
 #include "platform/widgets/twips.h"
 #include "varizove/dialogs/constraint_rows.h"
@@ -70,6 +71,7 @@ const QLocale& CellLocale() {
 }  // namespace
 
 frmConstraints::frmConstraints(const ConstraintsHost& host, QWidget* owner) : QDialog(owner), host_(host) {
+  setObjectName(QStringLiteral("frmConstraints"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setWindowTitle(QStringLiteral("Constraints manager"));
   setFixedSize(Px(8955), Px(3015));
@@ -375,7 +377,7 @@ void frmConstraints::FocusGained() { ClearStatus(); }
 
 void ShowConstraintsManager(const ConstraintsHost& host, QWidget* owner) {
   frmConstraints dialog(host, owner);
-  dialog.exec();
+  (void)hv::widgets::ShowModal(dialog, owner);
 }
 
 }  // namespace frmConstraintsForm

@@ -134,8 +134,7 @@ void frmGroupsList::EditorFlow(int column, const ColumnAsk& ask, const std::vect
 }
 
 std::optional<hv::selection::hvFixture> frmGroupsList::ChooseLuminaire(const GroupRow& row) {
-  return mdlGlobal::ChooseMatrix(host_.MatrixContext(), RecordOfRow(row), this,
-                                 [this](mdlGlobal::frmMatrixSelection& chooser) { ShowModal(chooser, this); });
+  return mdlGlobal::ChooseMatrix(host_.MatrixContext(), RecordOfRow(row), this);
 }
 
 void frmGroupsList::PickStartPoint() {

@@ -10,6 +10,7 @@
 
 #include "engine/core/text.h"
 #include "engine/photometry/matrix.h"
+#include "platform/widgets/modal_run.h"
 #include "platform/widgets/number_field.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/form_procedures.h"
@@ -77,6 +78,7 @@ hv::widgets::DecimalField* OneDecimalField(double smallest, double largest, QWid
 }  // namespace
 
 frmI708090::frmI708090(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("frmI708090"));
   setWindowTitle(UIText(2351, QStringLiteral("I 70-80-90")));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   auto* grid = new QGridLayout(this);
@@ -124,7 +126,7 @@ void frmI708090::Prepare(const QString& file, std::int32_t format) {
 void frmI708090::ShowData(const QString& file, std::int32_t format) {
   Prepare(file, format);
   PlaceForm(this, 1, 1, parentWidget());
-  exec();
+  (void)hv::widgets::ShowModal(*this);
 }
 
 void frmI708090::Compute() {

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "engine/core/setting.h"
+#include "platform/widgets/modal_run.h"
 #include "engine/core/text.h"
 #include "platform/widgets/presenter.h"
 #include "selection/matrix_browser.h"
@@ -167,6 +168,7 @@ void ShowBrowserViewMenu(QMenu& menu, hv::selection::hvMatrixBrowser& browser, c
 
 frmMatrixSelection::frmMatrixSelection(MatrixSelectionContext context, QWidget* owner)
     : QDialog(owner), context_(std::move(context)) {
+  setObjectName(QStringLiteral("frmMatrixSelection"));
   setWindowTitle(UIText(801, QStringLiteral("Matrix selection")));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   auto* layout = new QVBoxLayout(this);
@@ -212,15 +214,18 @@ void frmMatrixSelection::Activate() {
   InitMatrixBrowser(*browser_, false, context_.pathOfPictures, context_.manager);
 }
 
+// The first activation may warn in a message box: it runs once Qt has
+// delivered the show or activation, never inside it.
 bool frmMatrixSelection::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate) Activate();
+  if (event->type() == QEvent::WindowActivate && firstActivation_)
+    QMetaObject::invokeMethod(this, &frmMatrixSelection::Activate, Qt::QueuedConnection);
   return QDialog::event(event);
 }
 
 void frmMatrixSelection::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // Offscreen and on some desktops no activation arrives for a new window.
-  Activate();
+  if (firstActivation_) QMetaObject::invokeMethod(this, &frmMatrixSelection::Activate, Qt::QueuedConnection);
 }
 
 void frmMatrixSelection::CurrentChanged() {
@@ -236,16 +241,14 @@ void frmMatrixSelection::CatalogChanged() {
 void frmMatrixSelection::ShowViewMenu() { ShowBrowserViewMenu(*menu_, *browser_, *show_, context_, this); }
 
 std::optional<hv::selection::hvFixture> ChooseMatrix(const MatrixSelectionContext& context,
-                                                     const hv::selection::hvFixture& current, QWidget* owner,
-                                                     const std::function<void(frmMatrixSelection&)>& show) {
+                                                     const hv::selection::hvFixture& current, QWidget* owner) {
   frmMatrixSelection dialog(context, owner);
   dialog.adjustSize();
   PlaceForm(&dialog, 1, 1, owner);
   hv::selection::hvFixtures& fixtures = dialog.hvMatrix().Fixtures();
   fixtures.RemoveAll();
   if (current.ID != 0) fixtures.Add(current);
-  if (show) show(dialog);
-  else dialog.exec();
+  (void)hv::widgets::ShowModal(dialog, owner);
   if (!dialog.bSelect || fixtures.Count() != 1) return std::nullopt;
   return *fixtures.Item(1);
 }

@@ -163,10 +163,9 @@ class frmMatrixSelection : public QDialog {
 };
 
 // The callers' protocol: a fresh chooser over `owner` opening on `current`
-// (when its ID is not 0), shown modally by `show` (exec when none); the one
-// record chosen after Select, nothing otherwise.
+// (when its ID is not 0), shown through the modal run; the one record
+// chosen after Select, nothing otherwise.
 std::optional<hv::selection::hvFixture> ChooseMatrix(const MatrixSelectionContext& context,
-                                                     const hv::selection::hvFixture& current, QWidget* owner,
-                                                     const std::function<void(frmMatrixSelection&)>& show = {});
+                                                     const hv::selection::hvFixture& current, QWidget* owner);
 
 }  // namespace mdlGlobal

@@ -13,6 +13,7 @@
 #include "controls/photometric/polardiagram.h"
 #include "engine/core/text.h"
 #include "engine/photometry/matrix.h"
+#include "platform/widgets/modal_run.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/catalogue_procedures.h"
 #include "varizove/services/form_procedures.h"
@@ -93,6 +94,7 @@ constexpr ToolText kTools[] = {{"ID_Polar", 852, "Polar diagram"},     {"ID_Cart
 
 frmMatrixViewer::frmMatrixViewer(QWidget* parent)
     : QDialog(parent), polar_(PolarDiagram::Create()), kCurve_(KDiagram::Create()) {
+  setObjectName(QStringLiteral("frmMatrixViewer"));
   setWindowTitle(UIText(851, QStringLiteral("View")));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setSizeGripEnabled(true);
@@ -211,14 +213,14 @@ bool frmMatrixViewer::FillKCurveDiagram(const QString& filename, std::int32_t fm
 void frmMatrixViewer::ShowPolarDiagram(const QString& filename, std::int32_t fmt, std::int32_t category) {
   if (!FillPolarDiagram(filename, fmt, category)) return;
   PlaceForm(this, 1, 1, parentWidget());
-  exec();
+  (void)hv::widgets::ShowModal(*this);
   ShowMessage(QString(), kClear);
 }
 
 void frmMatrixViewer::ShowKCurveDiagram(const QString& filename, std::int32_t fmt) {
   if (!FillKCurveDiagram(filename, fmt)) return;
   PlaceForm(this, 1, 1, parentWidget());
-  exec();
+  (void)hv::widgets::ShowModal(*this);
   ShowMessage(QString(), kClear);
 }
 

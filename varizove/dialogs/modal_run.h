@@ -1,31 +1,21 @@
-// How the program's modal windows are shown, and how one of them steps aside
-// while the user picks in the design view.
+// The main program's modal windows and the pick step of one of them.
 //
-// Every object dialog, and every other modal window that steps aside for a
-// pick, is shown through one replaceable modal run. The default runs the
-// window's own modal loop; tests and the end-to-end driver install a run that
-// answers the window without an event loop.
+// Modal windows are shown through the one modal run of the widget layer; a
+// window that steps aside while the user picks in the design view does so
+// through PickStep.
 #pragma once
 
 #include <QDialog>
 
 #include <functional>
 
+#include "platform/widgets/modal_run.h"
+
 namespace varizove {
 
-class ModalRun {
- public:
-  virtual ~ModalRun() = default;
-  // Shows `window` modally and returns when it has closed, with its result.
-  virtual int Run(QDialog& window) = 0;
-};
-
-// Installs `run` (not owned; nullptr restores the default). Returns the one
-// before, nullptr for the default.
-ModalRun* SetModalRun(ModalRun* run);
-
-// Shows `window` modally over `owner` through the installed run.
-int ShowModal(QDialog& window, QWidget* owner = nullptr);
+using hv::widgets::ModalRun;
+using hv::widgets::SetModalRun;
+using hv::widgets::ShowModal;
 
 // The pick step of a modal window: hides the window, runs `pick` (a pick
 // service with its own lock of the main window, or another modal window),

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/presenter.h"
 #include "varizove/dialogs/modal_run.h"
+#include "varizove/services/app_settings.h"
 
 namespace varizove {
 
@@ -10,7 +11,8 @@ void OpenProject::OpenDlg(QWidget* owner) {
   try {
     mdlGlobal::frmOpen dialog(context_, owner);
     dialog.setObjectName(QStringLiteral("frmOpen"));
-    if (!dialog.Prepare(newVisible_, path_)) {
+    // The folder vanished since it was chosen: the dialog opens all the same.
+    if (!dialog.Prepare(newVisible_, path_) && !dialog.Prepare(newVisible_, mdlGlobal::UsableFolder(path_).folder)) {
       hv::widgets::Beep();
       return;
     }

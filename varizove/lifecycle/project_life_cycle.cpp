@@ -10,6 +10,7 @@
 #include "varizove/lifecycle/assistant_stand_ins.h"
 #include "varizove/lifecycle/life_cycle_host.h"
 #include "varizove/lifecycle/life_cycle_support.h"
+#include "varizove/services/app_settings.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/procedures.h"
@@ -105,13 +106,24 @@ void ProjectLifeCycle::Report(const QString& text, int kind) {
   mdlGlobal::ShowMessage(text, kind);
 }
 
+QString ProjectLifeCycle::ProjectsFolder() {
+  const QString wanted = host_.PathOfProjects();
+  const mdlGlobal::SessionFolder usable = mdlGlobal::UsableFolder(wanted);
+  if (usable.fellBack)
+    Report(QStringLiteral("The projects folder \"%1\" cannot be read: \"%2\" is used instead for this session "
+                          "(Options change it for good).")
+               .arg(wanted, usable.folder),
+           mdlGlobal::kInformation);
+  return usable.folder;
+}
+
 void ProjectLifeCycle::NewOrOpenProject(bool newVisible) {
   reported_ = false;
   try {
     if (AskSaveChanges()) {
       host_.LoadDecimalPlaces();
       hvOpen.NewVisible(newVisible);
-      hvOpen.Path(host_.PathOfProjects());
+      hvOpen.Path(ProjectsFolder());
       hvOpen.OpenDlg(host_.Owner());
       switch (hvOpen.TypeOfProject()) {
         case mdlGlobal::kOpenNew:

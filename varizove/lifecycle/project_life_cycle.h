@@ -122,6 +122,9 @@ class ProjectLifeCycle {
   void OpenFailed(std::exception_ptr failure);
   // A message the procedure leaves in the status bar (an error or a warning).
   void Report(const QString& text, int kind);
+  // The projects folder of the settings while the user can read it, else a
+  // folder that exists, for this session, with a word in the status bar.
+  QString ProjectsFolder();
 
   LifeCycleHost& host_;
   std::shared_ptr<hv::Project> project_;

@@ -77,7 +77,7 @@ void ProjectLifeCycle::BatchToQuick() {
 
 QString ProjectLifeCycle::AttachCADFile() {
   const std::optional<QString> chosen = hv::widgets::AskFile(
-      DrawingRequest(hv::widgets::FileDialogKind::Open, kAttachTitle, host_.PathOfProjects()));
+      DrawingRequest(hv::widgets::FileDialogKind::Open, kAttachTitle, ProjectsFolder()));
   QCoreApplication::processEvents();
   if (!chosen || chosen->isEmpty()) return {};
   bool unreadable = false;
@@ -117,7 +117,7 @@ void ProjectLifeCycle::DettachCADFile() {
 
 void ProjectLifeCycle::ExportCADFile() {
   const std::optional<QString> chosen = hv::widgets::AskFile(
-      DrawingRequest(hv::widgets::FileDialogKind::Save, kExportTitle, host_.PathOfProjects()));
+      DrawingRequest(hv::widgets::FileDialogKind::Save, kExportTitle, ProjectsFolder()));
   if (!chosen || chosen->isEmpty()) return;
   bool written = false;
   try {

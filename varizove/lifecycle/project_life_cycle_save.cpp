@@ -36,7 +36,7 @@ bool ProjectLifeCycle::SaveProjectAs(const QString& proposed) {
   request.title = mdlGlobal::UIText(kSaveTitle);
   request.filter = QStringLiteral("Diririve files (*.lpf)|*.lpf");
   request.fileName = proposed;
-  if (proposed.isEmpty()) request.folder = host_.PathOfProjects();
+  if (proposed.isEmpty()) request.folder = ProjectsFolder();
   request.overwritePrompt = true;
   const std::optional<QString> chosen = hv::widgets::AskFile(request);
   if (!chosen || chosen->isEmpty()) return false;

@@ -93,8 +93,7 @@ hv::Result<bool> ConfirmProjectValidation(const hv::Project& project, QWidget* o
   const auto* language = mdlGlobal::UILanguage();
   if (!language) return hv::Code::E_POINTER;
   HV_ASSIGN(const ProjectValidation found, ValidateProject(project, *language));
-  return mdlGlobal::ConfirmValidation({QString::fromStdString(found.messages), found.warnings, found.errors}, owner,
-                                      [owner](QDialog& dialog) { (void)ShowModal(dialog, owner); });
+  return mdlGlobal::ConfirmValidation({QString::fromStdString(found.messages), found.warnings, found.errors}, owner);
 }
 
 }  // namespace varizove

@@ -59,8 +59,7 @@ struct vedEdiradur::ObjectDialogs {
       ChooseMatrix = [](vedEdiradur& w, const hv::selection::hvFixture& current) {
         mdlGlobal::MatrixSelectionContext context{w.FixtureManager, w.PathOfPictures, w.PathOfCatalog,
                                                   w.ViewI708090};
-        return mdlGlobal::ChooseMatrix(context, current, &w,
-                                       [&w](mdlGlobal::frmMatrixSelection& dialog) { ShowModal(dialog, &w); });
+        return mdlGlobal::ChooseMatrix(context, current, &w);
       };
 
   // frmMirror, modal over the main window: the axes confirmed, none after Cancel.

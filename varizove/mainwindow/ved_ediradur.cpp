@@ -6,6 +6,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QDockWidget>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QToolBar>
 
 #include <limits>
@@ -66,7 +68,6 @@ vedEdiradur::vedEdiradur(LoadOptions options) : options_(std::move(options)) {
   setObjectName(QStringLiteral("vedEdiradur"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Velluce"));
-  resize(794, 617);
   lifeCycle = options_.lifeCycle;
 
   mdiArea_ = new QMdiArea(this);
@@ -131,6 +132,7 @@ void vedEdiradur::RunLoad(QSettings& settings) {
               {220, 220}, Qt::Horizontal);
   mdlGlobal::SetHelpOwner(this);
   processReport = false;
+  SizeToScreen();
   mdlGlobal::PlaceForm(this, 1, 0);
   LoadToolCaptions();
   InitialToolStates();
@@ -169,6 +171,16 @@ void vedEdiradur::RunLoad(QSettings& settings) {
   RefreshToolbar();
   loaded_ = true;
   ConnectCadLink();
+}
+
+void vedEdiradur::SizeToScreen() {
+  // The design size at least; most of a larger screen, where the panes and
+  // the drawing need the room.
+  const QSize design(794, 617);
+  const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+  const QSize area = shown ? shown->availableGeometry().size() : design;
+  setMinimumSize(design.boundedTo(area));
+  resize(design.expandedTo(area * 0.9).boundedTo(area));
 }
 
 void vedEdiradur::InitialToolStates() {
@@ -388,7 +400,8 @@ void vedEdiradur::FillReportLanguages(const std::filesystem::path& folder) {
 // Activation, close and unload -------------------------------------------------
 
 void vedEdiradur::FirstActivation() {
-  if (!mdlGlobal::StartingUp()) return;
+  if (firstActivationDone_) return;
+  firstActivationDone_ = true;
   mdlGlobal::EndStartingUp();
   if (const std::optional<QString> file = CommandLineFile(options_.arguments))
     lifeCycle.OpenProjectFile(*this, *file);
@@ -398,8 +411,17 @@ void vedEdiradur::FirstActivation() {
 
 bool vedEdiradur::event(QEvent* event) {
   const bool handled = QMainWindow::event(event);
-  if (event->type() == QEvent::WindowActivate && mdlGlobal::StartingUp())
-    mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [this] { FirstActivation(); });
+  // The first project comes through modal windows and nested loops, which
+  // may release windows (the splash) that Qt is still notifying while it
+  // delivers a show or an activation: it runs once that delivery is over.
+  // Without a window manager no activation comes, so the show starts it too.
+  const QEvent::Type type = event->type();
+  if ((type == QEvent::Show || type == QEvent::WindowActivate) && mdlGlobal::StartingUp()) {
+    mdlGlobal::StartingUp() = false;
+    QMetaObject::invokeMethod(
+        this, [this] { mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [this] { FirstActivation(); }); },
+        Qt::QueuedConnection);
+  }
   return handled;
 }
 

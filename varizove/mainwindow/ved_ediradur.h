@@ -158,9 +158,13 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   // which creates ReportLanguage.
   void FillReportLanguages(const std::filesystem::path& folder = {});
 
-  // The first activation: the splash goes, then the command-line project or
-  // the New/Open choice. Later calls do nothing.
+  // The first activation, which the window's first show or activation posts
+  // while the program starts: the splash goes, then the command-line project
+  // or the New/Open choice. Later calls do nothing.
   void FirstActivation();
+  // The window's size at load: never below its design size, most of a
+  // larger screen.
+  void SizeToScreen();
   // The close query: whether the window may close now (a refusal asks or
   // tells the user as needed); when it may, the project is released.
   bool QueryUnload();
@@ -372,6 +376,7 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   int lockDepth_ = 0;
   bool loaded_ = false;
   bool unloaded_ = false;
+  bool firstActivationDone_ = false;
   mdlGlobal::StatusSink* previousSink_ = nullptr;
   mdlGlobal::PickHost* previousPickHost_ = nullptr;
 

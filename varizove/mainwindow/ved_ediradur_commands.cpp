@@ -15,6 +15,7 @@
 #include "platform/widgets/small_controls.h"
 #include "engine/project/project.h"
 #include "engine/standards/standard_batch.h"
+#include "platform/widgets/modal_run.h"
 #include "platform/widgets/presenter.h"
 #include "varizove/lifecycle/solution_printout.h"
 #include "varizove/mainwindow/later_dialogs.h"
@@ -197,7 +198,7 @@ void vedEdiradur::RegisterCommands() {
   simple("ID_LanguageOption", [](W& w) {
     w.UseSettings([&](QSettings& settings) {
       mdlGlobal::frmChoiceLanguage dialog(settings, true, &w);
-      dialog.exec();
+      (void)hv::widgets::ShowModal(dialog, &w);
     });
   });
   simple("ID_NewProject", [](W& w) { w.lifeCycle.NewOrOpenProject(w, true); });

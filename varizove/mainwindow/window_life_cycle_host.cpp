@@ -224,12 +224,7 @@ QString WindowStandardHost::RTableByDefault() const { return w_.RTableByDefault;
 void WindowStandardHost::ActivateFullControl() { w_.ActivateFullControl(); }
 
 std::optional<hv::selection::hvFixture> WindowStandardHost::ChooseMatrix(const hv::selection::hvFixture& current) {
-  // Shown through the program's modal run, as the properties pane shows it.
-  return mdlGlobal::ChooseMatrix(w_.Hosts().MatrixContext(), current, &w_,
-                                 [this](mdlGlobal::frmMatrixSelection& chooser) {
-                                   chooser.setObjectName(QStringLiteral("frmMatrixSelection"));
-                                   (void)ShowModal(chooser, &w_);
-                                 });
+  return mdlGlobal::ChooseMatrix(w_.Hosts().MatrixContext(), current, &w_);
 }
 
 void WindowStandardHost::ShowHelpContext(int context) { (void)mdlGlobal::ShowHelpContext(context); }

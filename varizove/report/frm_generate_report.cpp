@@ -5,6 +5,7 @@
 #include <QScopeGuard>
 
 #include "platform/widgets/desktop.h"
+#include "platform/widgets/modal_run.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/form_procedures.h"
 
@@ -30,7 +31,7 @@ frmGenerateReport::frmGenerateReport(frmReport& report, ReportHost& host)
 
 bool frmGenerateReport::Run(frmReport& report, ReportHost& host) {
   frmGenerateReport box(report, host);
-  box.exec();
+  (void)hv::widgets::ShowModal(box);
   return !box.Failed();
 }
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/widgets/modal_run.h"
 #include "varizove/results/frm_result.h"
 #include "varizove/results/levels_text.h"
 #include "varizove/services/app_state.h"
@@ -104,7 +105,7 @@ void frmLevels::Open() {
 
 void frmLevels::ShowModal() {
   Open();
-  exec();
+  (void)hv::widgets::ShowModal(*this);
 }
 
 bool frmLevels::CheckLevels() {

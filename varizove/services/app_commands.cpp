@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "platform/widgets/modal_run.h"
 #include "varizove/services/frm_about.h"
 #include "varizove/services/frm_options.h"
 #include "varizove/services/frm_templates.h"
@@ -11,33 +12,31 @@
 
 namespace mdlGlobal {
 
-bool ConfirmValidation(const ValidationResult& validation, QWidget* owner,
-                       const std::function<void(QDialog&)>& show) {
+using hv::widgets::ShowModal;
+
+bool ConfirmValidation(const ValidationResult& validation, QWidget* owner) {
   if (!validation.warnings && !validation.errors) return true;
   frmValidate dialog(owner);
   dialog.txtWarnings->setPlainText(validation.messages);
   dialog.cmdContinue->setEnabled(!validation.errors);
-  if (show)
-    show(dialog);
-  else
-    dialog.exec();
+  (void)ShowModal(dialog, owner);
   return dialog.bContinue;
 }
 
 void ShowOptions(OptionsHost& host, QSettings& settings, QWidget* owner) {
   frmOptions dialog(host, settings, owner);
-  dialog.exec();
+  (void)ShowModal(dialog, owner);
 }
 
 void ShowTemplatesManager(OptionsHost& host, QWidget* owner) {
   frmTemplates dialog(host, owner);
-  dialog.exec();
+  (void)ShowModal(dialog, owner);
   if (!dialog.Cancel) host.FillTemplates();
 }
 
 void ShowAbout(QWidget* owner) {
   frmAbout dialog(owner);
-  dialog.exec();
+  (void)ShowModal(dialog, owner);
 }
 
 }  // namespace mdlGlobal

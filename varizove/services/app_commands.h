@@ -24,11 +24,9 @@ struct ValidationResult {
 };
 
 // True at once when nothing was found; otherwise the messages dialog, whose
-// Continue is offered only without an error, shown modally by `show` (exec
-// when none; the main window passes the program's modal run): true when the
-// user continued.
-bool ConfirmValidation(const ValidationResult& validation, QWidget* owner,
-                       const std::function<void(QDialog&)>& show = {});
+// Continue is offered only without an error, shown through the modal run:
+// true when the user continued.
+bool ConfirmValidation(const ValidationResult& validation, QWidget* owner);
 
 // "ID_Options".
 void ShowOptions(OptionsHost& host, QSettings& settings, QWidget* owner);

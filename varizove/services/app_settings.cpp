@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <fstream>
@@ -40,9 +41,16 @@ QString EndWithSlash(QString folder) {
   return folder;
 }
 
+bool ReadableFolder(const QString& folder) {
+  const QFileInfo info(folder);
+  return !folder.isEmpty() && info.isDir() && info.isReadable() && info.isExecutable();
+}
+
+// The documents folder where the account has one (many have none, or have it
+// under another name), else the home folder.
 QString DefaultProjectsFolder() {
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  return EndWithSlash(documents.isEmpty() ? QDir::homePath() : documents);
+  return EndWithSlash(ReadableFolder(documents) ? documents : QDir::homePath());
 }
 
 // The stored text of a key, or none when it is absent. A text that QSettings
@@ -253,6 +261,12 @@ void WriteLanguageSettings(QSettings& settings, const QString& language, const Q
 QString EnsureDataFiles(const fs::path& programFolder) {
   const hv::catalog::Outcome catalogue = hv::catalog::EnsureDefaultCatalogue();
   if (!catalogue) return QString::fromStdString(catalogue.error());
+  for (const fs::path& folder : {hv::catalog::DefaultPictureFolder(), hv::catalog::DefaultCatalogueDocumentFolder(),
+                                 hv::catalog::DefaultCommentDocumentFolder(), hv::catalog::DefaultMatrixFolder()}) {
+    std::error_code ec;
+    if (!fs::create_directories(folder, ec) && ec)
+      return QStringLiteral("Cannot make the folder \"%1\" (%2)").arg(PathText(folder), QString::fromStdString(ec.message()));
+  }
   const fs::path target = hv::catalog::DataFolder() / "Diririve.lcf";
   const fs::path shipped = programFolder / "Diririve.lcf";
   std::error_code ec;
@@ -264,6 +278,11 @@ QString EnsureDataFiles(const fs::path& programFolder) {
   const hv::Status written = hv::storage::WriteFileAtomically(target, bytes, hv::storage::Existing::Keep);
   if (written.ok() || written.code() == hv::Code::STG_E_FILEALREADYEXISTS) return {};
   return QStringLiteral("Cannot copy the constraint file to \"%1\"").arg(PathText(target));
+}
+
+SessionFolder UsableFolder(const QString& wanted) {
+  if (ReadableFolder(wanted)) return {EndWithSlash(wanted), false};
+  return {DefaultProjectsFolder(), true};
 }
 
 }  // namespace mdlGlobal

@@ -105,8 +105,20 @@ void WriteLanguageSettings(QSettings& settings, const QString& language, const Q
 
 // The first start of the data folder: the shipped empty catalogue, and the
 // constraint file shipped in `programFolder`, are copied to their default
-// paths when no file is there. Empty on success, else what failed; the start
-// goes on either way (opening the catalogue reports a missing one).
+// paths when no file is there, and the default folders of pictures,
+// documents and photometric files are made. Empty on success, else what
+// failed; the start goes on either way (opening the catalogue reports a
+// missing one).
 QString EnsureDataFiles(const std::filesystem::path& programFolder);
+
+// A folder to work in this session: `wanted` while it is a folder the user
+// can read, else the documents folder where there is one, else the home
+// folder. A stored setting keeps its value: a folder of a disk that is not
+// mounted today comes back with it.
+struct SessionFolder {
+  QString folder;         // ends in "/"
+  bool fellBack = false;  // `wanted` could not be used
+};
+SessionFolder UsableFolder(const QString& wanted);
 
 }  // namespace mdlGlobal

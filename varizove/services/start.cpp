@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/report/fonts.h"
+#include "platform/widgets/modal_run.h"
 #include "platform/widgets/presenter.h"
 #include "texts/textlib.h"
 #include "varizove/services/app_settings.h"
@@ -81,12 +82,8 @@ QWidget* Main(const MainWindowLoad& load, const StartOptions& options) {
   EnsureDataFiles(folder);
   if (EnsureLanguageSettings(*settings)) {
     SetHourglass(false);
-    if (options.chooseLanguages) {
-      options.chooseLanguages(*settings);
-    } else {
-      frmChoiceLanguage dialog(*settings, false, nullptr, folder);
-      dialog.exec();
-    }
+    frmChoiceLanguage dialog(*settings, false, nullptr, folder);
+    (void)hv::widgets::ShowModal(dialog);
     SetHourglass(true);
   }
   const AppSettings stored = ReadSettings(*settings);
@@ -121,7 +118,6 @@ QWidget* Main(const MainWindowLoad& load, const StartOptions& options) {
 }
 
 void EndStartingUp() {
-  if (!StartingUp()) return;
   StartingUp() = false;
   UnloadSplash();
   SetHourglass(false);

@@ -25,8 +25,6 @@ struct StartOptions {
   // The settings; the user's settings file when null.
   QSettings* settings = nullptr;
   int splashMilliseconds = 2000;
-  // The first-start language choice; by default frmChoiceLanguage, modal.
-  std::function<void(QSettings&)> chooseLanguages;
 };
 
 // Installs the font substitutions, sets StartingUp and the hourglass, writes
@@ -38,8 +36,9 @@ struct StartOptions {
 // shown main window, or null.
 QWidget* Main(const MainWindowLoad& load, const StartOptions& options = {});
 
-// The main window's first activation: StartingUp false, the splash unloaded,
-// the normal pointer back. Later calls do nothing.
+// The end of the start, at the main window's first activation: StartingUp
+// false, the splash unloaded, the normal pointer back. Later calls change
+// nothing.
 void EndStartingUp();
 
 }  // namespace mdlGlobal

@@ -177,11 +177,17 @@ void frmSolutions::Activate() {
                      [this] { host_.SelectNode(false, host_.FindNode(QStringLiteral("SOL"))); });
 }
 
+// The activation selects a tree node, which runs nested loops: it runs once
+// Qt has delivered the activation, and only for an activation the user made.
+void frmSolutions::ActivationDelivered() {
+  if (UserActivate) activation_.Post();
+}
+
 bool frmSolutions::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate && isWindow()) Activate();
+  if (event->type() == QEvent::WindowActivate && isWindow()) ActivationDelivered();
   if (event->type() == QEvent::ParentChange) {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-      connect(sub, &QMdiSubWindow::aboutToActivate, this, &frmSolutions::Activate, Qt::UniqueConnection);
+      connect(sub, &QMdiSubWindow::aboutToActivate, this, &frmSolutions::ActivationDelivered, Qt::UniqueConnection);
   }
   return QWidget::event(event);
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/widgets/queued_once.h"
 #include "engine/core/status.h"
 #include "platform/widgets/spread_grid.h"
 #include "varizove/solutions/frm_solutions_model.h"
@@ -87,6 +88,8 @@ class frmSolutions : public QWidget, private hv::widgets::SpreadEvents {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void ActivationDelivered();
+  hv::widgets::QueuedOnce activation_{this, [this] { Activate(); }};
   [[nodiscard]] hv::Status FillColumns(const hv::StandardBatch& batch);
   [[nodiscard]] hv::Status FillRows(const hv::StandardBatch& batch);
   void FitWidths();

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "controls/statebutton/state_button.h"
+#include "platform/widgets/modal_run.h"
 #include "platform/widgets/number_field.h"
 #include "platform/widgets/text_field.h"
 #include "varizove/dialogs/frm_clc_options.h"
@@ -44,7 +45,7 @@ class FormOptions final : public OptionsDialog {
   void SetMF(double mf) override { dialog_.SetMF(mf); }
   void SetMode(int mode) override { dialog_.SetMode(mode); }
   bool Run() override {
-    dialog_.exec();
+    (void)hv::widgets::ShowModal(dialog_);
     return !dialog_.Cancel;
   }
   const mdlGlobal::CalculationOptions& Options() const override { return dialog_.Options(); }

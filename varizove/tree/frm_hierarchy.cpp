@@ -16,6 +16,8 @@ frmHierarchy::frmHierarchy(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(tree_);
+  // The docks share the left side: neither may shrink to its title.
+  setMinimumHeight(PaneMinimumHeight(fontMetrics()));
 }
 
 void frmHierarchy::Connect(TreePanes& panes) {

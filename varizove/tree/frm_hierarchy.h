@@ -3,13 +3,20 @@
 // swallowed while the pane has the focus.
 #pragma once
 
+#include <QFontMetrics>
 #include <QWidget>
+
+#include <algorithm>
 
 #include "platform/widgets/tree_control.h"
 
 namespace mdlTree {
 
 class TreePanes;
+
+// The least height of each pane of the main window: three rows of text in
+// `metrics` below a header row.
+inline int PaneMinimumHeight(const QFontMetrics& metrics) { return 4 * std::max(18, metrics.height() + 4); }
 
 class frmHierarchy : public QWidget {
   Q_OBJECT

@@ -1,5 +1,6 @@
 // frmProperties: the properties pane.
 #include "varizove/tree/frm_properties.h"
+#include "varizove/tree/frm_hierarchy.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -17,6 +18,8 @@ frmProperties::frmProperties(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(grid_);
+  // The docks share the left side: neither may shrink to its title.
+  setMinimumHeight(PaneMinimumHeight(fontMetrics()));
   grid_->installEventFilter(this);
 }
 

@@ -224,11 +224,8 @@ void TreePanes::RowButton(const QString& Key) {
     current.Category = rows.Long(row(kCATEGORY));
   }
   QWidget* owner = host_.DialogOwner();
-  const std::optional<hv::selection::hvFixture> chosen = mdlGlobal::ChooseMatrix(
-      host_.MatrixContext(), current, owner, [owner](mdlGlobal::frmMatrixSelection& chooser) {
-        chooser.setObjectName(QStringLiteral("frmMatrixSelection"));
-        varizove::ShowModal(chooser, owner);
-      });
+  const std::optional<hv::selection::hvFixture> chosen =
+      mdlGlobal::ChooseMatrix(host_.MatrixContext(), current, owner);
   if (!chosen) return;
   const hv::selection::hvFixture& f = *chosen;
   rows.Set(row(kID), f.ID);

@@ -21,6 +21,7 @@
 #include "platform/widgets/text_field.h"
 #include "support/recording_sink.h"
 #include "support/scripted_modal_run.h"
+#include "varizove/dialogs/modal_run.h"
 #include "tests/support/scripted_presenter.h"
 #include "varizove/dialogs/frm_directions.h"
 #include "varizove/dialogs/frm_grid_properties.h"

@@ -6,6 +6,11 @@
 // message box by the scripted presenter (anything unexpected fails the
 // test), and the trees, the properties pane, the status bar, the values
 // grid and the solutions list read through their models.
+//
+// Each run goes two ways: with the windows answered by the scripted modal
+// run, and through the program's real start (its start procedure, splash,
+// first show and activation, and every dialog in its own modal loop,
+// answered from the event loop as a person answers it).
 #pragma once
 
 #include <QApplication>
@@ -31,6 +36,7 @@
 #include "engine/settings_fixture.h"
 #include "platform/widgets/small_controls.h"
 #include "support/env_scope.h"
+#include "support/real_modal_driver.h"
 #include "support/scripted_modal_run.h"
 #include "support/scripted_presenter.h"
 #include "support/temp_folder.h"
@@ -40,6 +46,8 @@
 #include "varizove/mainwindow/ved_ediradur.h"
 #include "varizove/services/app_settings.h"
 #include "varizove/services/app_state.h"
+#include "varizove/services/frm_splash.h"
+#include "varizove/services/start.h"
 #include "varizove/tree/tree_panes.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -53,11 +61,40 @@ namespace fs = std::filesystem;
 
 inline fs::path Data(const char* name) { return fs::path(HV_TEST_DATA) / name; }
 
-class EndToEnd : public hvtest::SettingsFixture {
+// How the windows are answered: by the scripted run, or in their real loops.
+class ModalAnswers {
+ public:
+  explicit ModalAnswers(bool real) {
+    if (real)
+      real_ = std::make_unique<hvtest::RealModalDriver>();
+    else
+      scripted_ = std::make_unique<hvtest::ScriptedModalRun>();
+  }
+  void Answer(const QString& window, std::vector<hvtest::ScriptedModalRun::Action> actions) {
+    if (real_)
+      real_->Answer(window, std::move(actions));
+    else
+      scripted_->Answer(window, std::move(actions));
+  }
+  bool Real() const { return real_ != nullptr; }
+
+ private:
+  std::unique_ptr<hvtest::ScriptedModalRun> scripted_;
+  std::unique_ptr<hvtest::RealModalDriver> real_;
+};
+
+enum class StartPath { Scripted, RealStart };
+
+inline std::string StartPathName(const ::testing::TestParamInfo<StartPath>& info) {
+  return info.param == StartPath::RealStart ? "RealStart" : "Scripted";
+}
+
+class EndToEnd : public hvtest::SettingsFixture, public ::testing::WithParamInterface<StartPath> {
  protected:
   EndToEnd()
       : home_("XDG_DATA_HOME", (folder_.Path() / "data").c_str()),
-        settings_(QString::fromStdString(folder_.File("Velluce.ini")), QSettings::IniFormat) {
+        settings_(QString::fromStdString(folder_.File("Velluce.ini")), QSettings::IniFormat),
+        modal_(GetParam() == StartPath::RealStart) {
     mdlGlobal::WriteLanguageSettings(settings_, "UK", "UK", "Orvik");
     EXPECT_TRUE(mdlGlobal::EnsureDataFiles(HV_BIN_DIR).isEmpty());
     // The catalogue: one luminaire of the isotropic table and one reflection table.
@@ -88,15 +125,34 @@ class EndToEnd : public hvtest::SettingsFixture {
   // and its first activation run (the command-line project or the New/Open
   // dialog, which the script must answer).
   varizove::vedEdiradur& Start(const QStringList& arguments = {}) {
+    options_.arguments = arguments;
+    if (modal_.Real()) return RealStart();
     EXPECT_TRUE(mdlGlobal::CreateUILanguage("UK", HV_BIN_DIR).ok());
     EXPECT_TRUE(mdlGlobal::CreateBrandingCompany("Orvik", HV_BIN_DIR).ok());
-    options_.arguments = arguments;
     mdlGlobal::StartingUp() = true;
     window_.reset(varizove::vedEdiradur::Load(options_));
     window_->setAttribute(Qt::WA_DeleteOnClose, false);
     window_->resize(1000, 720);
     window_->show();
     window_->FirstActivation();
+    return *window_;
+  }
+  // The start procedure itself, with its splash; the first activation that
+  // the window's show posts runs from the event loop.
+  varizove::vedEdiradur& RealStart() {
+    mdlGlobal::StartOptions start;
+    start.programFolder = HV_BIN_DIR;
+    start.settings = &settings_;
+    start.splashMilliseconds = 100;
+    QWidget* shown = mdlGlobal::Main([this] { return varizove::vedEdiradur::Load(options_); }, start);
+    window_.reset(qobject_cast<varizove::vedEdiradur*>(shown));
+    EXPECT_TRUE(window_) << "the start showed no main window";
+    if (!window_) std::abort();
+    window_->setAttribute(Qt::WA_DeleteOnClose, false);
+    EXPECT_TRUE(hvtest::RealModalDriver::RunUntil([] {
+      return !mdlGlobal::CurrentSplash() && !QApplication::activeModalWidget();
+    })) << "the first activation did not end";
+    EXPECT_FALSE(mdlGlobal::StartingUp());
     return *window_;
   }
   varizove::vedEdiradur& W() { return *window_; }
@@ -178,7 +234,7 @@ class EndToEnd : public hvtest::SettingsFixture {
   hvtest::EnvScope home_;
   QSettings settings_;
   hv::testing::ScriptedPresenter presenter_;
-  hvtest::ScriptedModalRun modal_;
+  ModalAnswers modal_;
   varizove::LoadOptions options_;
   std::unique_ptr<varizove::vedEdiradur> window_;
 };

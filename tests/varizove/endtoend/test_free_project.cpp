@@ -17,6 +17,9 @@
 namespace endtoend {
 namespace {
 
+INSTANTIATE_TEST_SUITE_P(BothWays, EndToEnd, ::testing::Values(StartPath::Scripted, StartPath::RealStart),
+                         StartPathName);
+
 using hv::widgets::MessageAnswer;
 
 // One isotropic luminaire (250 cd/klm, 12 klm, MF 0.8) 10 m above the middle
@@ -56,7 +59,7 @@ double Number(const hv::widgets::SpreadModel& table, int col, int row) {
   return value ? *value : std::nan("");
 }
 
-TEST_F(EndToEnd, CommandLineFreeProjectThroughTheModesSavedClosedAndLeft) {
+TEST_P(EndToEnd, CommandLineFreeProjectThroughTheModesSavedClosedAndLeft) {
   const QString file = WriteFreeProject(ProjectFile("street.lpf"));
   varizove::vedEdiradur& w = Start({file});
   ASSERT_TRUE(w.masterProject);
@@ -135,7 +138,7 @@ TEST_F(EndToEnd, CommandLineFreeProjectThroughTheModesSavedClosedAndLeft) {
   CheckClean();
 }
 
-TEST_F(EndToEnd, ADamagedFileIsReportedAndLeavesNoProject) {
+TEST_P(EndToEnd, ADamagedFileIsReportedAndLeavesNoProject) {
   // A project file cut short.
   const QString whole = WriteFreeProject(ProjectFile("whole.lpf"));
   const auto bytes = hvtest::ReadBytes(whole.toStdString());
@@ -169,7 +172,7 @@ bool Edit(varizove::vedEdiradur& w, const char* key, const QVariant& value) {
   return !cancel;
 }
 
-TEST_F(EndToEnd, FreeProjectFromNothingBuiltCalculatedSavedAndReopened) {
+TEST_P(EndToEnd, FreeProjectFromNothingBuiltCalculatedSavedAndReopened) {
   AnswerNew(QStringLiteral("SUPER"));
   varizove::vedEdiradur& w = Start();
   ASSERT_TRUE(w.masterProject);

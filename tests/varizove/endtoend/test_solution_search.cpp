@@ -27,7 +27,7 @@ void Write(hv::widgets::DecimalField* field, const char* text) {
 
 std::int32_t SolutionCount(const hv::StandardBatch& batch) { return batch.Solutions().value()->Count(); }
 
-TEST_F(EndToEnd, SolutionSearchRunHandedOverSavedAndReopened) {
+TEST_P(EndToEnd, SolutionSearchRunHandedOverSavedAndReopened) {
   // A CEN 2004 search over two lanes of 3.5 m lit from one side: spacings 30
   // and 40, heights 8 and 10, the catalogue's luminaire and reflection table.
   AnswerNew(QStringLiteral("SFCEN2004"));

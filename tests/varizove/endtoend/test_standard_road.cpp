@@ -27,7 +27,7 @@ float MainLuminance(const hv::Project& project) {
   return -1;
 }
 
-TEST_F(EndToEnd, StandardRoadMadeByTheAssistantEditedCalculatedSavedAndReopened) {
+TEST_P(EndToEnd, StandardRoadMadeByTheAssistantEditedCalculatedSavedAndReopened) {
   // A CEN 2004 road: two lanes of 3.5 m lit from one side, 10 m high every
   // 30 m, the catalogue's reflection table and luminaire.
   AnswerNew(QStringLiteral("CEN2004"));

@@ -1,6 +1,11 @@
 // The New/Open control: what the dialog is shown with and what comes back.
 #include <QDir>
 
+#include <filesystem>
+
+#include "support/env_scope.h"
+#include "support/temp_folder.h"
+
 #include "varizove/lifecycle/life_cycle_fixture.h"
 
 namespace lifecycletest {
@@ -37,19 +42,45 @@ TEST_F(OpenControl, TheChoiceComesBackAndADialogThatCannotOpenLeavesNone) {
   EXPECT_EQ(open.TypeOfProject(), 2);
   EXPECT_EQ(open.Filename(), File("chosen.lpf"));
 
-  // A folder the dialog cannot list: a beep, no dialog, and no choice.
-  open.Path(File("missing/"));
-  open.OpenDlg(nullptr);
-  EXPECT_EQ(modal.shown, 1);
-  EXPECT_EQ(open.TypeOfProject(), 0);
-  ASSERT_FALSE(presenter.Requests().empty());
-  EXPECT_TRUE(std::holds_alternative<hv::testing::BeepRequest>(presenter.Requests().back()));
-
   ChooseNew(QStringLiteral("SFBS2"));
   open.Path(host.projects);
   open.OpenDlg(nullptr);
   EXPECT_EQ(open.TypeOfProject(), 1);
   EXPECT_EQ(open.Filename(), "SFBS2");
+}
+
+// A projects folder that has gone (removed, an unmounted disk, an account
+// without a documents folder): the New/Open dialog opens all the same, on
+// the documents folder where there is one, else the home folder, and the
+// status bar says so; the folder of the settings is kept for next time.
+TEST_F(OpenControl, AFolderThatHasGoneOpensTheDialogOnOneThatExists) {
+  const hvtest::TempFolder home;
+  const hvtest::EnvScope homeScope("HOME", home.Path().c_str());
+  const hvtest::EnvScope configScope("XDG_CONFIG_HOME", (home.Path() / ".config").c_str());
+  const QString homeFolder = QString::fromStdString(home.Path().string()) + '/';
+  struct Case {
+    const char* what;
+    bool documents;   // the account has a documents folder
+    QString shown;
+  };
+  const Case cases[] = {{"no documents folder", false, homeFolder},
+                        {"a documents folder", true, homeFolder + "Documents/"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.documents) std::filesystem::create_directories(home.Path() / "Documents");
+    host.projects = File("gone/");
+    QString shownFolder;
+    modal.Answer(QStringLiteral("frmOpen"), {[&](QDialog& d) {
+                   shownFolder = static_cast<mdlGlobal::frmOpen&>(d).Folder();
+                   static_cast<mdlGlobal::frmOpen&>(d).cmdCancel().click();
+                 }});
+    cycle.NewOrOpenProject(true);
+    EXPECT_EQ(shownFolder, c.shown);
+    EXPECT_EQ(LastMessage().first, "The projects folder \"" + File("gone/") + "\" cannot be read: \"" + c.shown +
+                                       "\" is used instead for this session (Options change it for good).");
+    EXPECT_EQ(host.projects, File("gone/"));
+  }
+  EXPECT_EQ(modal.shown, 2);
 }
 
 }  // namespace

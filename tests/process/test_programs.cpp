@@ -1,0 +1,264 @@
+// The programs as a person starts them: each in its own process, on a fresh
+// account (a home without a documents folder, its own settings and data
+// folders, nothing but what the build delivers), observed from outside and
+// asked to stop as a session or a service manager asks, by SIGTERM.
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <QString>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/child_process.h"
+#include "support/shell.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using hvtest::ChildProcess;
+using hvtest::WaitFor;
+
+const fs::path kBin = HV_BIN_DIR;
+const fs::path kData = HV_TEST_DATA;
+// Generous: the programs run under the sanitizers in CI, on a loaded machine.
+constexpr auto kStart = 60s;
+
+// A new user's account.
+class FreshAccount {
+ public:
+  FreshAccount() {
+    for (const char* sub : {".config", ".local/share", "run"}) fs::create_directories(home_.Path() / sub);
+    fs::permissions(home_.Path() / "run", fs::perms::owner_all);
+  }
+  fs::path Home() const { return home_.Path(); }
+  fs::path DataFolder() const { return home_.Path() / ".local/share/Velluce"; }
+  fs::path MainSettings() const { return home_.Path() / ".config/Velluce/Velluce.ini"; }
+
+  std::map<std::string, std::string> Environment(const std::string& platform = "offscreen") const {
+    const std::string home = home_.Path().string();
+    return {{"HOME", home},
+            {"XDG_CONFIG_HOME", home + "/.config"},
+            {"XDG_DATA_HOME", home + "/.local/share"},
+            {"XDG_CACHE_HOME", home + "/.cache"},
+            {"XDG_RUNTIME_DIR", home + "/run"},
+            {"QT_QPA_PLATFORM", platform}};
+  }
+
+  // The languages chosen once, as the first start leaves them.
+  void ChooseLanguages() const {
+    QSettings settings(QString::fromStdString(MainSettings().string()), QSettings::IniFormat);
+    settings.setValue("General/Language", "UK");
+    settings.setValue("General/ReportLanguage", "UK");
+    settings.setValue("General/Company", "Orvik");
+  }
+  QString FirstRecent() const {
+    QSettings settings(QString::fromStdString(MainSettings().string()), QSettings::IniFormat);
+    return settings.value("Recents/1").toString();
+  }
+
+  fs::path Output(const char* name) const { return home_.Path() / name; }
+
+ private:
+  hvtest::TempFolder home_;
+};
+
+// An X server of its own (Xvfb, no window manager, as on a minimal desktop
+// or a remote session) and the titles of the windows a person sees on it.
+class VirtualScreen {
+ public:
+  explicit VirtualScreen(const FreshAccount& account)
+      : numberFile_(account.Home() / "display"),
+        server_("/bin/sh",
+                {"-c", "exec Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>'" + numberFile_.string() + "'"},
+                {}, account.Output("xvfb.txt")) {
+    WaitFor([this] { return !Number().empty() || !server_.Running(); }, kStart);
+  }
+  bool Up() { return server_.Running() && !Number().empty(); }
+  std::string Display() const { return ":" + Number(); }
+
+  // xdotool on this screen: its output and status.
+  hvtest::Outcome Tool(const std::string& arguments) const {
+    return hvtest::Shell("DISPLAY=" + Display() + " xdotool " + arguments + " 2>/dev/null");
+  }
+  // The window shown with exactly the title `title`, waited for; empty when
+  // none came.
+  std::string WaitForWindow(const std::string& title, std::chrono::seconds limit = kStart) const {
+    std::string id;
+    WaitFor([&] {
+      const hvtest::Outcome found = Tool("search --onlyvisible --name '^" + title + "$'");
+      id = found.out.substr(0, found.out.find('\n'));
+      return !id.empty();
+    }, limit);
+    return id;
+  }
+  // The titles of the windows shown.
+  std::vector<std::string> Titles() const {
+    std::vector<std::string> titles;
+    const std::string ids = Tool("search --onlyvisible --name '.*'").out;
+    std::size_t start = 0;
+    for (std::size_t end; (end = ids.find('\n', start)) != std::string::npos; start = end + 1) {
+      std::string name = Tool("getwindowname " + ids.substr(start, end - start)).out;
+      while (!name.empty() && name.back() == '\n') name.pop_back();
+      if (!name.empty()) titles.push_back(name);
+    }
+    return titles;
+  }
+  // Keys typed into window `id`, as a person types them.
+  void Type(const std::string& id, const std::string& keys) const {
+    (void)Tool("windowfocus --sync " + id);
+    (void)Tool("key --delay 50 " + keys);
+  }
+
+ private:
+  std::string Number() const {
+    std::ifstream in(numberFile_);
+    std::string number;
+    in >> number;
+    return number;
+  }
+
+  fs::path numberFile_;
+  ChildProcess server_;
+};
+
+// Ends `child` with SIGTERM: it must close and exit with status 0.
+void Terminate(ChildProcess& child) {
+  child.Signal(SIGTERM);
+  const std::optional<int> status = child.Wait(kStart);
+  ASSERT_TRUE(status.has_value()) << "still running 60 s after SIGTERM\n" << child.Output();
+  EXPECT_EQ(*status, 0) << child.Output();
+}
+
+// A project of each kind on the command line: the program opens it (the
+// recent-files list names it first), keeps running, and closes on SIGTERM.
+TEST(MainProgramProcess, OpensTheCommandLineProjectAndClosesOnSigterm) {
+  for (const char* name : {"free.lpf", "road.lpf", "search.lpf"}) {
+    SCOPED_TRACE(name);
+    FreshAccount account;
+    ASSERT_FALSE(fs::exists(account.Home() / "Documents"));
+    account.ChooseLanguages();
+    const fs::path project = account.Home() / "work" / name;
+    fs::create_directories(project.parent_path());
+    fs::copy_file(kData / "projects" / name, project);
+    ChildProcess child((kBin / "varizove").string(), {project.string()}, account.Environment(),
+                       account.Output("varizove.txt"));
+    ASSERT_TRUE(child.Started());
+    const bool opened = WaitFor([&] { return account.FirstRecent() == QString::fromStdString(project.string()) ||
+                                             !child.Running(); },
+                                kStart);
+    ASSERT_TRUE(opened) << child.Output();
+    ASSERT_TRUE(child.Running()) << "ended after opening the project\n" << child.Output();
+    // A moment longer: a crash after the open shows here.
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(child.Running()) << child.Output();
+    Terminate(child);
+  }
+}
+
+// The first start with nothing on the command line, on a screen without a
+// window manager: the language question, answered with Enter, is stored;
+// then the main window, at least its design size, centred at the top of
+// the screen, with the New/Open dialog over it, which Escape dismisses; the
+// program stays with its window and closes on SIGTERM.
+TEST(MainProgramProcess, FirstStartAsksTheLanguageThenOffersNewOrOpen) {
+  FreshAccount account;
+  VirtualScreen screen(account);
+  ASSERT_TRUE(screen.Up());
+  ChildProcess child((kBin / "varizove").string(), {},
+                     [&] {
+                       auto environment = account.Environment("xcb");
+                       environment["DISPLAY"] = screen.Display();
+                       return environment;
+                     }(),
+                     account.Output("varizove.txt"));
+  ASSERT_TRUE(child.Started());
+  const std::string language = screen.WaitForWindow("Language option");
+  ASSERT_FALSE(language.empty()) << child.Output();
+  screen.Type(language, "Return");
+  ASSERT_TRUE(WaitFor([&] { return !QSettings(QString::fromStdString(account.MainSettings().string()),
+                                              QSettings::IniFormat)
+                                         .value("General/Language")
+                                         .toString()
+                                         .isEmpty(); },
+                      kStart));
+
+  const std::string main = screen.WaitForWindow("Quelvon");
+  const std::string open = screen.WaitForWindow("New project");
+  ASSERT_FALSE(main.empty()) << child.Output();
+  ASSERT_FALSE(open.empty()) << child.Output();
+  // "X=..", "Y=..", "WIDTH=..", "HEIGHT=.." of the main window.
+  std::map<std::string, int> geometry;
+  std::istringstream lines(screen.Tool("getwindowgeometry --shell " + main).out);
+  for (std::string line; std::getline(lines, line);)
+    if (const auto equal = line.find('='); equal != std::string::npos)
+      geometry[line.substr(0, equal)] = std::atoi(line.c_str() + equal + 1);
+  EXPECT_GE(geometry["WIDTH"], 794);
+  EXPECT_GE(geometry["HEIGHT"], 617);
+  EXPECT_LE(geometry["HEIGHT"], 1000);
+  EXPECT_NEAR(geometry["X"] + geometry["WIDTH"] / 2, 800, 2);
+  EXPECT_LE(geometry["Y"], 40);
+
+  screen.Type(open, "Escape");
+  ASSERT_TRUE(WaitFor([&] { return screen.WaitForWindow("New project", 0s).empty(); }, kStart));
+  EXPECT_TRUE(child.Running()) << child.Output();
+  // Only the main window is left: the splash went at the first activation.
+  const std::vector<std::string> titles = screen.Titles();
+  EXPECT_EQ(titles, std::vector<std::string>{"Quelvon"});
+  Terminate(child);
+}
+
+// The catalogue merge program with no backup copy beside the catalogue: it
+// ends at once with status 0, shows and writes nothing, and the catalogue is
+// left byte for byte as it was.
+TEST(MergeProgramProcess, WithoutABackupCopyChangesNothing) {
+  FreshAccount account;
+  fs::create_directories(account.DataFolder());
+  const fs::path catalogue = account.DataFolder() / "Fixture.db";
+  fs::copy_file(kBin / "Fixture.db", catalogue);
+  const hvtest::Bytes before = hvtest::ReadBytes(catalogue);
+  ChildProcess child((kBin / "CatalogMerge").string(), {}, account.Environment(), account.Output("merge.txt"));
+  ASSERT_TRUE(child.Started());
+  const std::optional<int> status = child.Wait(kStart);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(*status, 0);
+  EXPECT_EQ(child.Output(), "");
+  EXPECT_EQ(hvtest::ReadBytes(catalogue), before);
+  EXPECT_FALSE(fs::exists(account.DataFolder() / "Backup"));
+}
+
+// The palette program and the catalogue manager on a fresh account: each
+// shows its main window and nothing else (no box about a catalogue that
+// could not be loaded), and ends with status 0 when asked to close.
+TEST(SmallProgramsProcess, StartOnAFreshAccountAndCloseOnSigterm) {
+  struct Case {
+    const char* program;
+    const char* title;
+  };
+  for (const Case& c : {Case{"Tintpick", "Tintpick"}, Case{"CatalogKeeper", "CatalogKeeper"}}) {
+    SCOPED_TRACE(c.program);
+    FreshAccount account;
+    VirtualScreen screen(account);
+    ASSERT_TRUE(screen.Up());
+    auto environment = account.Environment("xcb");
+    environment["DISPLAY"] = screen.Display();
+    ChildProcess child((kBin / c.program).string(), {}, environment, account.Output("out.txt"));
+    ASSERT_TRUE(child.Started());
+    ASSERT_FALSE(screen.WaitForWindow(c.title).empty()) << child.Output();
+    // The catalogue manager's splash goes by itself; what stays is the window.
+    ASSERT_TRUE(WaitFor([&] { return screen.Titles() == std::vector<std::string>{c.title}; }, kStart))
+        << "windows: " << ::testing::PrintToString(screen.Titles()) << "\n" << child.Output();
+    Terminate(child);
+  }
+}
+
+}  // namespace
