@@ -836,8 +836,9 @@ Status StandardBatch::Search(std::int32_t count, bool& cancelled) {
     const auto nSpa = static_cast<std::int32_t>(spacings.size());
     const auto nHei = static_cast<std::int32_t>(heights.size());
     const auto nOve = static_cast<std::int32_t>(overhangs.size());
-    // The combinations below one value of each depth, the luminaire's first.
-    const std::int32_t below[] = {nInc * nSpa * nHei * nOve, nSpa * nHei * nOve, nHei * nOve, nOve, 1};
+    // The combinations a refusal at each depth passes over (depth 5: the
+    // accepted combination itself).
+    const std::int32_t passed[] = {0, nSpa * nHei * nOve, nHei * nOve, nOve, 1, 1};
     std::vector<std::shared_ptr<Fixture>> slots;
     Combination c, previous;
     const Combination* last = nullptr;
@@ -846,7 +847,7 @@ Status StandardBatch::Search(std::int32_t count, bool& cancelled) {
       for (c.j = 0; c.j < nInc; ++c.j) {
         for (c.r = 0; c.r < nSpa; ++c.r) {
           for (c.i = 0; c.i < nHei; ++c.i) {
-            for (c.u = 0; c.u < nOve;) {
+            for (c.u = 0; c.u < nOve; ++c.u) {
               c.inclination = inclinations[static_cast<std::size_t>(c.j)];
               c.spacing = spacings[static_cast<std::size_t>(c.r)];
               c.height = heights[static_cast<std::size_t>(c.i)];
@@ -855,13 +856,11 @@ Status StandardBatch::Search(std::int32_t count, bool& cancelled) {
               if (depth == 5) accepted.push_back(c);
               previous = c;
               last = &previous;
-              const std::int32_t passed = depth == 5 ? 1 : below[depth];
-              c.current += passed;
-              // Pass over what lies below the refused value.
-              if (depth == 1) { c.r = nSpa; c.i = nHei; c.u = nOve; }
-              else if (depth == 2) { c.i = nHei; c.u = nOve; }
-              else if (depth == 3) { c.u = nOve; }
-              else ++c.u;
+              c.current += passed[depth];
+              // The loops below a refused value end here.
+              if (depth <= 1) c.r = nSpa;
+              if (depth <= 2) c.i = nHei;
+              if (depth <= 3) c.u = nOve;
             }
           }
         }
