@@ -323,11 +323,11 @@ inline float AngleXY(Vec3f at, Vec3f p1, Vec3f p2) {
 }
 
 // Point3D::GetAzimuthA_ and GetSiteA_.
-inline float AzimuthA(Vec3f t) {
+[[gnu::always_inline]] inline float AzimuthA(Vec3f t) {
   const float a = Atan2(-t.y, t.x);
   return a < 0 ? a + kTwoPi : a;
 }
-inline float SiteA(Vec3f t, float distance) {
+[[gnu::always_inline]] inline float SiteA(Vec3f t, float distance) {
   const float a = Atan2(distance, t.z);
   return a < 0 ? a + kTwoPi : a;
 }
