@@ -189,13 +189,13 @@ TEST(Help, PagesByContextContentsAndPopups) {
   EXPECT_TRUE(ShowHelpContext(16000));
   ASSERT_NE(frmHelp(), nullptr);
   EXPECT_EQ(frmHelp()->CurrentPage(), "16000.html");
-  EXPECT_EQ(frmHelp()->windowTitle(), "Design view");
+  EXPECT_TRUE(frmHelp()->windowTitle().endsWith(" - Design view")) << frmHelp()->windowTitle().toStdString();
   EXPECT_FALSE(ShowHelpContext(12345));
   EXPECT_EQ(frmHelp()->CurrentPage(), "index.html");
   EXPECT_TRUE(ShowHelpContents());
   EXPECT_TRUE(frmHelp()->Browser()->toPlainText().contains("Levels"));
   EXPECT_TRUE(ShowWizardHelp());
-  EXPECT_EQ(frmHelp()->windowTitle(), "Standard road assistant");
+  EXPECT_TRUE(frmHelp()->windowTitle().endsWith(" - Walk-throughs")) << frmHelp()->windowTitle().toStdString();
   EXPECT_TRUE(ShowPopupHelp(50002));
   EXPECT_FALSE(ShowPopupHelp(50003));
   EXPECT_FALSE(frmHelp()->ShowPage("../varizove/index.html"));

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Refreshes the pictures of the help pages from a build's picture gallery:
+#   varizove/help/refresh_pictures.sh <build folder>
+# Each picture a page shows (<img src="pictures/NAME.png">) is copied from
+# <build>/pictures/windows/NAME.png, the windows at their opening size, or,
+# for a window the gallery lacks, from <build>/pictures/NAME.png, the picture
+# its own test saved. The copies are committed beside the pages: the pages
+# never read the build folder. Exits with 1 when a picture is found nowhere.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+build="${1:?usage: $0 <build folder>}"
+[[ -d "$build/pictures" ]] || { echo "no pictures in $build: run the tests first" >&2; exit 2; }
+target="$here/pages/pictures"
+mkdir -p "$target"
+missing=0
+while IFS= read -r name; do
+  for source in "$build/pictures/windows/$name" "$build/pictures/$name"; do
+    if [[ -f "$source" ]]; then
+      cp "$source" "$target/$name"
+      echo "refreshed $name from ${source#"$build"/}"
+      continue 2
+    fi
+  done
+  echo "missing: $name" >&2
+  missing=1
+done < <(grep -ho 'src="pictures/[^"]*"' "$here"/pages/*.html | sed 's|src="pictures/||; s|"$||' | sort -u)
+exit "$missing"
