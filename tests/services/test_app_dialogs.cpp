@@ -25,6 +25,7 @@
 #include "platform/widgets/desktop.h"
 #include "platform/widgets/help_window.h"
 #include "support/temp_folder.h"
+#include "tests/services/help_page_check.h"
 #include "tests/support/scripted_presenter.h"
 #include "varizove/services/app_commands.h"
 #include "varizove/services/app_settings.h"
@@ -307,6 +308,20 @@ class AppDialogTest : public ::testing::Test {
   RecordingSink sink_;
   MainWindowStandIn host_;
 };
+
+// The captions of the windows as shown stand on their help pages.
+TEST_F(AppDialogTest, TheCaptionsOfTheWindowsAreOnTheirHelpPages) {
+  frmOptions options(host_, settings_);
+  hvtest::ExpectCaptionsOnHelpPage(options, "options.html");
+  frmTemplates templates(host_);
+  hvtest::ExpectCaptionsOnHelpPage(templates, "templates.html");
+  frmValidate validate;
+  hvtest::ExpectCaptionsOnHelpPage(validate, "41000.html", {validate.txtWarnings});
+  frmAbout about;
+  about.ShowSystemInfo();
+  hvtest::ExpectCaptionsOnHelpPage(about, "about.html",
+                                   {about.lblBrand, about.lblCompany, about.lblAddress, about.lblVersion});
+}
 
 // The file of the default template followed by "Roads" with every switch on,
 // written out by hand from the file layout.

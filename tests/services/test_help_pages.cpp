@@ -172,8 +172,10 @@ TEST(HelpPages, TheContentsReachEveryPage) {
   EXPECT_TRUE(contents.contains("../VI_Rovovi/index.html"));
 }
 
-// The English captions of each window, by their numbers in the interface
-// texts, and the page that describes the window.
+// The English captions of each window of the main program, by their numbers
+// in the interface texts, and the page that describes the window. (The
+// windows of the application services are checked as they are shown, beside
+// their own tests.)
 struct WindowCaptions {
   const char* page;
   std::vector<int> texts;
@@ -241,11 +243,6 @@ std::vector<WindowCaptions> Captions() {
       {"37200.html", Joined({shape, {66, 68, 69, 72, 73, 133}})},
       {"37300.html", Joined({shape, {66, 1307}})},
       {"37400.html", Joined({shape, {1303, 1304, 127}})},
-      {"41000.html", {2851, 2852, 61, 62}},
-      {"about.html", {2253, 1719, 59}},
-      {"options.html", {1040, 1043, 1044, 1045, 1047, 1051, 1069, 1076, 1109, 1110, 2551, 59, 61}},
-      {"templates.html", {1552, 1553, 1554, 1555, 1556, 1563, 1779, 59, 61}},
-      {"language.html", {1784, 1738, 1047, 59, 61}},
   };
   for (const char* page : {"39000.html", "39100.html", "39200.html", "39300.html", "39400.html", "39500.html"})
     all.push_back({page, search});

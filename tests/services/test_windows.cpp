@@ -29,6 +29,7 @@
 #include "varizove/services/frm_choice_language.h"
 #include "varizove/services/frm_splash.h"
 #include "varizove/services/help.h"
+#include "tests/services/help_page_check.h"
 #include "varizove/services/start.h"
 #include "varizove/services/status_messages.h"
 
@@ -329,6 +330,7 @@ class LanguageDialog : public ::testing::Test {
 
 TEST_F(LanguageDialog, ListsThePresentLibrariesAndWritesOnOK) {
   frmChoiceLanguage dialog(settings_, false, nullptr, HV_BIN_DIR);
+  hvtest::ExpectCaptionsOnHelpPage(dialog, "language.html");
   EXPECT_EQ(dialog.cboLanguage->count(), 7);
   EXPECT_EQ(dialog.cboLanguage->currentText(), "Fr");
   EXPECT_EQ(dialog.cboReport->currentText(), "UK");
