@@ -39,16 +39,19 @@ inline QString ReadableCaption(QString caption) {
 
 // The captions of `window` and of its children that are not hidden
 // themselves (the pages of a tab widget count), but for the widgets in
-// `values`, which show data rather than a caption. Rich-text labels and
-// texts without a letter are left out.
+// `values`, which show data rather than a caption (the window itself among
+// them when its title holds data). Rich-text labels and texts without a
+// letter are left out.
 inline QStringList ShownCaptions(const QWidget& window, const std::vector<const QWidget*>& values = {}) {
-  QStringList captions{ReadableCaption(window.windowTitle())};
+  const auto isValue = [&values](const QWidget* w) { return std::find(values.begin(), values.end(), w) != values.end(); };
+  QStringList captions;
+  if (!isValue(&window)) captions << ReadableCaption(window.windowTitle());
   const auto take = [&captions](const QString& text) {
     const QString caption = ReadableCaption(text);
     if (caption.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) captions << caption;
   };
   for (const QWidget* w : window.findChildren<QWidget*>()) {
-    if (w->isHidden() || std::find(values.begin(), values.end(), w) != values.end()) continue;
+    if (w->isHidden() || isValue(w)) continue;
     if (const auto* label = qobject_cast<const QLabel*>(w)) {
       if (!Qt::mightBeRichText(label->text())) take(label->text());
     } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {

@@ -319,8 +319,9 @@ TEST_F(AppDialogTest, TheCaptionsOfTheWindowsAreOnTheirHelpPages) {
   hvtest::ExpectCaptionsOnHelpPage(validate, "41000.html", {validate.txtWarnings});
   frmAbout about;
   about.ShowSystemInfo();
+  // The box's title and its first four lines name the brand and the version.
   hvtest::ExpectCaptionsOnHelpPage(about, "about.html",
-                                   {about.lblBrand, about.lblCompany, about.lblAddress, about.lblVersion});
+                                   {&about, about.lblBrand, about.lblCompany, about.lblAddress, about.lblVersion});
 }
 
 // The file of the default template followed by "Roads" with every switch on,
