@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QImage>
+#include <QScrollBar>
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -290,6 +292,11 @@ TEST(HelpPages, TheHelpWindowOpensAFieldAtItsAnchorUnderTheBrandsName) {
   ASSERT_TRUE(mdlGlobal::ShowHelpContext(19303));  // the polar group's size, on the circular page
   EXPECT_EQ(help->CurrentPage(), "18300.html");
   EXPECT_EQ(help->Browser()->source().fragment(), "h19303");
+  // The page is long: the field's row is scrolled into view, far from the top.
+  QCoreApplication::processEvents();
+  EXPECT_GT(help->Browser()->verticalScrollBar()->value(), help->Browser()->viewport()->height());
+  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
+  EXPECT_TRUE(help->grab().save(QStringLiteral(HV_PICTURE_DIR "/help_polar_group_size.png")));
 
   ASSERT_TRUE(mdlGlobal::ShowHelpContext(101));  // Apply, on the page of the shared buttons
   EXPECT_EQ(help->CurrentPage(), "100.html");
