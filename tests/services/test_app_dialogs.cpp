@@ -25,7 +25,7 @@
 #include "platform/widgets/desktop.h"
 #include "platform/widgets/help_window.h"
 #include "support/temp_folder.h"
-#include "tests/services/help_page_check.h"
+#include "tests/support/help_page_check.h"
 #include "tests/support/scripted_presenter.h"
 #include "varizove/services/app_commands.h"
 #include "varizove/services/app_settings.h"

@@ -29,7 +29,7 @@
 #include "varizove/services/frm_choice_language.h"
 #include "varizove/services/frm_splash.h"
 #include "varizove/services/help.h"
-#include "tests/services/help_page_check.h"
+#include "tests/support/help_page_check.h"
 #include "varizove/services/start.h"
 #include "varizove/services/status_messages.h"
 
