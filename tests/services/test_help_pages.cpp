@@ -174,20 +174,15 @@ TEST(HelpPages, TheContentsReachEveryPage) {
   EXPECT_TRUE(contents.contains("../VI_Rovovi/index.html"));
 }
 
-// The English captions of each window of the main program, by their numbers
-// in the interface texts, and the page that describes the window. (The
-// windows of the application services are checked as they are shown, beside
-// their own tests.)
+// The English captions of the windows of the main program that are not
+// checked as they are shown beside their own tests, by their numbers in the
+// interface texts, and the page that describes each window.
 struct WindowCaptions {
   const char* page;
   std::vector<int> texts;
 };
 
 const std::vector<int> kButtons = {59, 60, 61, 62};
-const std::vector<int> kGridCaptions = {51,  52,  53,  63,  65,  552, 553, 554, 555, 556, 557, 558, 559,
-                                        560, 561, 562, 563, 564, 565, 566, 567, 572, 586, 587, 589, 590};
-const std::vector<int> kGroupCaptions = {51, 52, 53, 63, 65, 602, 603, 604, 605, 606, 607, 635, 637, 638, 668};
-
 std::vector<int> Joined(std::initializer_list<std::vector<int>> parts) {
   std::vector<int> all;
   for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
@@ -195,56 +190,25 @@ std::vector<int> Joined(std::initializer_list<std::vector<int>> parts) {
 }
 
 std::vector<WindowCaptions> Captions() {
-  const std::vector<int> gridGeometry = {66, 68, 69, 70, 71, 72, 74, 76, 79, 133, 571, 58};
-  const std::vector<int> shape = {1302, 51, 52, 53, 65, 79};
-  const std::vector<int> mask = {51, 52, 53, 63, 65, 752, 753, 79};
-  const std::vector<int> obstruct = {51, 52, 53, 63, 65, 79, 956, 957};
   const std::vector<int> road = {1501, 1502, 1503, 1504, 1505, 1506, 1507, 1508, 1509, 1510, 1511, 1512, 1513,
                                  1514, 1515, 1525, 1526, 1531, 2148, 2112, 2113, 2178, 2179};
   const std::vector<int> search = {1401, 1402, 1403, 1404, 1405, 1406, 1407, 1408, 1409, 1410, 1411, 1412,
                                    1413, 1414, 1415, 1416, 1440, 1441, 1443, 1445, 1446, 1456, 1457, 1458,
                                    1459, 1465, 1466, 1470, 1477, 1478, 1481, 1483, 2148, 2112, 2113, 2178, 2179};
   std::vector<WindowCaptions> all = {
-      {"11000.html", Joined({{51, 52, 53, 54, 55, 56, 57, 58, 79, 302}, kButtons})},
       {"13000.html", {2301, 2302, 2303, 2304, 2305, 2306, 2307, 2308, 2309, 2310, 2311, 2312, 955, 1362, 59, 61, 62}},
       {"14000.html", Joined({{351, 51, 53, 63}, kButtons})},
       {"15000.html", {401, 402, 416, 417, 418, 419, 420, 429, 59, 61, 62}},
-      {"17000.html", {501, 503, 58, 59, 61, 62}},
-      {"18000.html", Joined({kGridCaptions, {84, 85, 86, 87}, kButtons})},
-      {"18100.html", Joined({kGridCaptions, gridGeometry})},
-      {"18200.html", Joined({kGridCaptions, gridGeometry, {73, 75, 77}, kGroupCaptions})},
-      {"18300.html", Joined({kGridCaptions, gridGeometry, {67, 78, 83, 581}, kGroupCaptions, {636}})},
-      {"18400.html", kGroupCaptions},
-      {"19000.html", Joined({kGroupCaptions, {84, 85, 86, 87, 88}})},
-      {"19100.html", Joined({kGroupCaptions, {69, 70, 71, 72, 74, 76}})},
       {"21000.html", {651, 652, 653, 654, 655, 656, 657, 658, 659, 660, 661, 662, 663, 664, 665, 666, 667, 635,
                       52, 53, 65, 67, 68, 71, 72, 73, 78, 90, 59, 60, 61, 62}},
       {"22000.html", {2355, 2357, 2358, 59, 62}},
-      {"23000.html", {2401, 110, 2403, 59, 60, 61, 62}},
       {"24000.html", {701, 703, 59, 60, 61, 62}},
-      {"25000.html", Joined({mask, {84, 86, 87, 89}, kButtons})},
-      {"25100.html", Joined({mask, {66, 68, 69, 72, 73, 133, 58}})},
-      {"25200.html", Joined({mask, {66, 133, 756}})},
-      {"25300.html", Joined({mask, {754, 127}})},
       {"26000.html", {801, 822, 823, 831, 832, 833, 834, 61, 62}},
       {"27000.html", {851, 852, 853, 854, 855, 856, 857, 858, 859, 860, 861, 862, 863, 864}},
       {"27100.html", {851, 865, 866, 858}},
       {"28000.html", {2451, 2452, 2453, 2454, 59, 61, 62}},
-      {"29000.html",
-       Joined({{901, 902, 903, 904, 905, 906, 907, 908, 909, 910, 911, 912, 913, 914, 52, 53, 58}, kButtons})},
-      {"30000.html", {4220, 66, 68, 69, 74, 75, 76, 77, 79, 133, 2502}},
-      {"31000.html", Joined({obstruct, kButtons})},
-      {"31100.html", Joined({obstruct, {66, 68, 69, 70, 71, 133, 952, 953, 954}})},
-      {"31200.html", Joined({obstruct, {955, 958, 960, 127}})},
       {"32000.html", {1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 81, 61}},
-      {"34000.html", Joined({{1151, 1152, 1153, 1154, 1155, 1156, 1158, 1159, 1160, 1161, 1162, 1163, 1164, 1165,
-                              1166, 1167, 1168, 1169, 1170, 85, 51, 53}, kButtons})},
       {"36000.html", {1252, 1272, 1273, 1274, 1275, 1276, 1277}},
-      {"37000.html", Joined({shape, {84, 85, 86, 87, 89}, kButtons})},
-      {"37100.html", Joined({shape, {66, 1305}})},
-      {"37200.html", Joined({shape, {66, 68, 69, 72, 73, 133}})},
-      {"37300.html", Joined({shape, {66, 1307}})},
-      {"37400.html", Joined({shape, {1303, 1304, 127}})},
   };
   for (const char* page : {"39000.html", "39100.html", "39200.html", "39300.html", "39400.html", "39500.html"})
     all.push_back({page, search});
