@@ -325,6 +325,7 @@ void FrmMain::Help() {
   if (!help_) {
     help_ = new hv::widgets::HelpWindow(this);
     help_->SetFolder(places_.helpFolder);
+    help_->SetProgramName(windowTitle());
   }
   (void)help_->ShowContents();
   help_->show();

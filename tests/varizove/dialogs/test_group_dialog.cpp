@@ -28,6 +28,7 @@
 #include "support/recording_sink.h"
 #include "support/scripted_modal_run.h"
 #include "support/temp_folder.h"
+#include "tests/support/help_page_check.h"
 #include "tests/support/scripted_presenter.h"
 #include "varizove/dialogs/frm_group_properties.h"
 #include "varizove/dialogs/group_dialog_model.h"
@@ -618,6 +619,20 @@ TEST_F(GroupDialogTest, ShownThroughTheModalRunAndPictured) {
   EXPECT_EQ(hvtest::Stream(*linear), before);
   EXPECT_EQ(LastStatus(), std::make_pair(QString(), int(mdlGlobal::kClear)));
   EXPECT_EQ(varizove::ShowGroupProperties(cfg, polar->ID(), context), QDialog::Accepted);
+}
+
+// Each type opens its help page, which names every caption the dialog shows
+// for it (the luminaire browser's own captions aside); every number of a
+// field, its what's-this numbers included, opens a page.
+TEST_F(GroupDialogTest, EveryTypeHasItsHelpPage) {
+  auto undefined = AddGroup(hv::hvUndefinedGroup);
+  for (const int type : {hv::hvUndefinedGroup, hv::hvLinearGroup, hv::hvRectangularGroup, hv::hvPolarGroup,
+                         hv::hvSingleGroup}) {
+    auto dialog = Open(*undefined);
+    if (type != hv::hvUndefinedGroup) dialog->Model().ClickType(type);
+    SCOPED_TRACE(type);
+    hvtest::ExpectHelpForWindow(*dialog, dialog->HelpContextId(), {dialog->hvMatrix});
+  }
 }
 
 }  // namespace
