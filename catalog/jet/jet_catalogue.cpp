@@ -31,20 +31,30 @@ struct TableSpec {
 // The seven tables with the columns the programs address by name.
 const std::vector<TableSpec>& Tables() {
   static const std::vector<TableSpec> tables = {
-      {"hvFixture",
-       {{"nID", Kind::Int},          {"nCompetitor", Kind::Int},   {"cType", Kind::Text},
-        {"cProtector", Kind::Text},  {"cReflector", Kind::Text},   {"cSource", Kind::Text},
-        {"nWattage", Kind::Int},     {"cSetting", Kind::Text},     {"cLongSetting", Kind::Text},
-        {"cMatrix", Kind::Text},     {"nFmt", Kind::Int},          {"nIncLabo", Kind::Int},
-        {"cPicture", Kind::Text},    {"cPictureDefault", Kind::Text}, {"cCatalog", Kind::Text},
-        {"cComment", Kind::Text},    {"dLength", Kind::Single},    {"dWidth", Kind::Single},
-        {"dHeight", Kind::Single},   {"dFlashedArea", Kind::Single}, {"nIP", Kind::Int},
-        {"nFlags", Kind::Int}}},
+      {"hvFixture", {{"nID", Kind::Int},           {"nCompetitor", Kind::Int},
+                     {"cType", Kind::Text},        {"cProtector", Kind::Text},
+                     {"cReflector", Kind::Text},   {"cSource", Kind::Text},
+                     {"nWattage", Kind::Int},      {"cSetting", Kind::Text},
+                     {"cLongSetting", Kind::Text}, {"cMatrix", Kind::Text},
+                     {"nFmt", Kind::Int},          {"nIncLabo", Kind::Int},
+                     {"cPicture", Kind::Text},     {"cPictureDefault", Kind::Text},
+                     {"cCatalog", Kind::Text},     {"cComment", Kind::Text},
+                     {"dLength", Kind::Single},    {"dWidth", Kind::Single},
+                     {"dHeight", Kind::Single},    {"dFlashedArea", Kind::Single},
+                     {"nIP", Kind::Int},           {"nFlags", Kind::Int}}},
       {"hvLamp",
-       {{"cSource", Kind::Text}, {"nWattage", Kind::Int}, {"dFlux", Kind::Single}, {"dLDF", Kind::Single},
+       {{"cSource", Kind::Text},
+        {"nWattage", Kind::Int},
+        {"dFlux", Kind::Single},
+        {"dLDF", Kind::Single},
         {"nFlags", Kind::Int}}},
-      {"hvLDF", {{"cSource", Kind::Text}, {"nWattage", Kind::Int}, {"nHours", Kind::Int}, {"dLDF", Kind::Single}}},
-      {"hvLMF", {{"nIP", Kind::Int}, {"nPC", Kind::Int}, {"nCC", Kind::Int}, {"dLMF", Kind::Single}}},
+      {"hvLDF",
+       {{"cSource", Kind::Text},
+        {"nWattage", Kind::Int},
+        {"nHours", Kind::Int},
+        {"dLDF", Kind::Single}}},
+      {"hvLMF",
+       {{"nIP", Kind::Int}, {"nPC", Kind::Int}, {"nCC", Kind::Int}, {"dLMF", Kind::Single}}},
       {"hvFmt", {{"nID", Kind::Int}, {"cID", Kind::Text}, {"cExtension", Kind::Text}}},
       {"hvCategory", {{"nFlags", Kind::Int}, {"cDescription", Kind::Text}}},
       {"hvRTable", {{"cNumber", Kind::Text}, {"dQo", Kind::Single}}},
@@ -55,10 +65,13 @@ const std::vector<TableSpec>& Tables() {
 bool Fits(Kind kind, jet::ColumnType type) {
   using T = jet::ColumnType;
   switch (kind) {
-    case Kind::Text: return type == T::Text || type == T::Memo;
-    case Kind::Int: return type == T::Byte || type == T::Integer || type == T::Long;
+    case Kind::Text:
+      return type == T::Text || type == T::Memo;
+    case Kind::Int:
+      return type == T::Byte || type == T::Integer || type == T::Long;
     case Kind::Single:
-      return type == T::Single || type == T::Double || type == T::Byte || type == T::Integer || type == T::Long;
+      return type == T::Single || type == T::Double || type == T::Byte || type == T::Integer ||
+             type == T::Long;
   }
   return false;
 }
@@ -84,9 +97,12 @@ Outcome ReadAll(const fs::path& source, std::vector<ReadTable>& out) {
     t.data = std::move(*data);
     for (const ColumnSpec& c : spec.columns) {
       const auto at = t.data.Find(c.name);
-      if (!at) return Outcome::Failure(file + " is not a catalogue: its table " + spec.name + " has no column " + c.name);
+      if (!at)
+        return Outcome::Failure(file + " is not a catalogue: its table " + spec.name +
+                                " has no column " + c.name);
       if (!Fits(c.kind, t.data.columns[*at].type))
-        return Outcome::Failure(file + " is not a catalogue: its column " + spec.name + "." + c.name + " holds " +
+        return Outcome::Failure(file + " is not a catalogue: its column " + spec.name + "." +
+                                c.name + " holds " +
                                 (c.kind == Kind::Text ? "no text" : "no number"));
       t.at.push_back(*at);
     }
@@ -114,8 +130,8 @@ Outcome WriteAll(const fs::path& target, const std::vector<ReadTable>& tables) {
     }
     // Table and column names come from the fixed list above, never from the file.
     Statement insert;
-    if (Outcome o = insert.Prepare(c, "INSERT INTO " + std::string(t.spec->name) + " (" + names + ") VALUES (" +
-                                          marks + ")");
+    if (Outcome o = insert.Prepare(c, "INSERT INTO " + std::string(t.spec->name) + " (" + names +
+                                          ") VALUES (" + marks + ")");
         !o)
       return o;
     for (const auto& row : t.data.rows) {
@@ -130,15 +146,21 @@ Outcome WriteAll(const fs::path& target, const std::vector<ReadTable>& tables) {
           continue;
         }
         switch (t.spec->columns[i].kind) {
-          case Kind::Text: insert.BindText(index, v.text); break;
-          case Kind::Int: insert.BindInt(index, static_cast<std::int32_t>(v.integer)); break;
+          case Kind::Text:
+            insert.BindText(index, v.text);
+            break;
+          case Kind::Int:
+            insert.BindInt(index, static_cast<std::int32_t>(v.integer));
+            break;
           case Kind::Single:
-            insert.BindSingle(index, static_cast<float>(integral ? static_cast<double>(v.integer) : v.number));
+            insert.BindSingle(
+                index, static_cast<float>(integral ? static_cast<double>(v.integer) : v.number));
             break;
         }
       }
       if (Outcome o = insert.Run(); !o)
-        return Outcome::Failure("A row of " + std::string(t.spec->name) + " cannot be written: " + o.error());
+        return Outcome::Failure("A row of " + std::string(t.spec->name) +
+                                " cannot be written: " + o.error());
     }
   }
   return transaction.Commit();
@@ -148,12 +170,14 @@ Outcome WriteAll(const fs::path& target, const std::vector<ReadTable>& tables) {
 
 bool IsAccessCatalogue(const fs::path& path) {
   std::string ext = path.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return std::tolower(ch); });
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char ch) { return std::tolower(ch); });
   if (ext == ".mdb") return true;
   std::ifstream in(path, std::ios::binary);
   char head[19] = {};
   in.read(head, sizeof head);
-  return in.gcount() == sizeof head && std::string_view(head, 4) == std::string_view("\0\1\0\0", 4) &&
+  return in.gcount() == sizeof head &&
+         std::string_view(head, 4) == std::string_view("\0\1\0\0", 4) &&
          std::string_view(head + 4, 15) == "Standard Jet DB";
 }
 
@@ -161,7 +185,8 @@ Outcome ConvertAccessCatalogue(const fs::path& source, const fs::path& target) {
   std::vector<ReadTable> tables;
   if (Outcome o = ReadAll(source, tables); !o) return o;
   std::error_code ec;
-  if (fs::exists(target, ec) || ec) return Outcome::Failure("\"" + target.string() + "\" already exists");
+  if (fs::exists(target, ec) || ec)
+    return Outcome::Failure("\"" + target.string() + "\" already exists");
   Outcome written = WriteAll(target, tables);
   if (!written) fs::remove(target, ec);
   return written;
@@ -170,7 +195,8 @@ Outcome ConvertAccessCatalogue(const fs::path& source, const fs::path& target) {
 Outcome OpenOtherCatalogue(Connection& c, const fs::path& path) {
   if (!IsAccessCatalogue(path)) return c.Open(path, Connection::Mode::ReadOnly);
   std::string pattern = (fs::temp_directory_path() / "hvaccess-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) return Outcome::Failure("No temporary folder for reading \"" + path.string() + "\"");
+  if (!::mkdtemp(pattern.data()))
+    return Outcome::Failure("No temporary folder for reading \"" + path.string() + "\"");
   const fs::path folder = pattern;
   const fs::path copy = folder / "Fixture.db";
   Outcome o = ConvertAccessCatalogue(path, copy);

@@ -20,7 +20,8 @@ bool IsAccessCatalogue(const std::filesystem::path& path);
 // of hvRTable beyond the two named are left out. Every table is read before
 // anything is written, and the writing is one transaction: on failure
 // nothing is left at `target`.
-Outcome ConvertAccessCatalogue(const std::filesystem::path& source, const std::filesystem::path& target);
+Outcome ConvertAccessCatalogue(const std::filesystem::path& source,
+                               const std::filesystem::path& target);
 
 // Opens another catalogue read-only for a tool that reads it (the import from
 // another catalogue, the verification, the merge program): an SQLite

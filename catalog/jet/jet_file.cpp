@@ -39,6 +39,13 @@ void Rc4(const unsigned char* key, std::size_t keyLength, unsigned char* data, s
   }
 }
 
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
 bool AnyNonZero(const std::string& b) {
   return std::any_of(b.begin(), b.end(), [](char c) { return c != 0; });
 }
@@ -53,29 +60,34 @@ bool ReadFixed(const MdbField& f, T& out) {
 
 ColumnType TypeOf(int mdbType) {
   switch (mdbType) {
-    case MDB_BOOL: return ColumnType::Boolean;
-    case MDB_BYTE: return ColumnType::Byte;
-    case MDB_INT: return ColumnType::Integer;
-    case MDB_LONGINT: return ColumnType::Long;
-    case MDB_FLOAT: return ColumnType::Single;
-    case MDB_DOUBLE: return ColumnType::Double;
-    case MDB_DATETIME: return ColumnType::Date;
-    case MDB_TEXT: return ColumnType::Text;
-    case MDB_MEMO: return ColumnType::Memo;
-    default: return ColumnType::Other;
+    case MDB_BOOL:
+      return ColumnType::Boolean;
+    case MDB_BYTE:
+      return ColumnType::Byte;
+    case MDB_INT:
+      return ColumnType::Integer;
+    case MDB_LONGINT:
+      return ColumnType::Long;
+    case MDB_FLOAT:
+      return ColumnType::Single;
+    case MDB_DOUBLE:
+      return ColumnType::Double;
+    case MDB_DATETIME:
+      return ColumnType::Date;
+    case MDB_TEXT:
+      return ColumnType::Text;
+    case MDB_MEMO:
+      return ColumnType::Memo;
+    default:
+      return ColumnType::Other;
   }
 }
 
 }  // namespace
 
 std::optional<std::size_t> TableData::Find(std::string_view name) const {
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    const std::string& c = columns[i].name;
-    if (c.size() == name.size() && std::equal(c.begin(), c.end(), name.begin(), [](char a, char b) {
-          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-        }))
-      return i;
-  }
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    if (SameName(columns[i].name, name)) return i;
   return std::nullopt;
 }
 
@@ -93,15 +105,22 @@ Database::~Database() = default;
 Outcome Database::Start(std::string_view head, std::uintmax_t size, const char* path) {
   auto refuse = [this](const std::string& why) { return Outcome::Failure(label_ + " " + why); };
   if (head.size() < kHeaderEnd) return refuse("is too short to be an Access database (truncated?)");
-  if (head.substr(0, 4) != std::string_view("\0\1\0\0", 4)) return refuse("is not an Access database");
+  if (head.substr(0, 4) != std::string_view("\0\1\0\0", 4))
+    return refuse("is not an Access database");
   if (head.substr(4, 15) == "Standard ACE DB")
-    return refuse("is an Access 2007 or later database (.accdb): only Access 97 to 2003 (.mdb) catalogues are read");
+    return refuse(
+        "is an Access 2007 or later database (.accdb): only Access 97 to 2003 (.mdb) catalogues "
+        "are read");
   if (head.substr(4, 15) != "Standard Jet DB") return refuse("is not an Access database");
   const unsigned version = static_cast<unsigned char>(head[0x14]);
   if (version > 1)
-    return refuse("is an Access 2007 or later database: only Access 97 to 2003 (.mdb) catalogues are read");
+    return refuse(
+        "is an Access 2007 or later database: only Access 97 to 2003 (.mdb) catalogues are read");
   const std::uintmax_t page = version == 0 ? 2048 : 4096;
-  if (size < 3 * page || size % page != 0)
+  if (size < 3 * page)
+    return refuse("is truncated: it holds " + std::to_string(size) +
+                  " bytes, less than the three pages of the smallest database");
+  if (size % page != 0)
     return refuse("is truncated or damaged: its size (" + std::to_string(size) +
                   " bytes) is not a whole number of " + std::to_string(page) + "-byte pages");
 
@@ -118,18 +137,22 @@ Outcome Database::Start(std::string_view head, std::uintmax_t size, const char* 
     double created = 0;
     std::memcpy(&created, header.data() + 0x72, 8);
     std::int32_t days = 0;
-    if (std::isfinite(created) && std::fabs(created) < 2e9) days = static_cast<std::int32_t>(created);
+    if (std::isfinite(created) && std::fabs(created) < 2e9)
+      days = static_cast<std::int32_t>(created);
     unsigned char mask[4];
     std::memcpy(mask, &days, 4);
-    for (std::size_t i = 0; i < masked.size(); ++i) masked[i] = static_cast<char>(masked[i] ^ mask[i % 4]);
+    for (std::size_t i = 0; i < masked.size(); ++i)
+      masked[i] = static_cast<char>(masked[i] ^ mask[i % 4]);
     facts_.password = AnyNonZero(raw) && AnyNonZero(masked);
   }
 
-  MdbHandle* mdb = path ? mdb_open(path, MDB_NOFLAGS)
+  MdbHandle* mdb = path
+                       ? mdb_open(path, MDB_NOFLAGS)
                        : mdb_open_buffer(handle_->bytes.data(), handle_->bytes.size(), MDB_NOFLAGS);
   if (!mdb) return refuse("cannot be opened as an Access database");
   handle_->mdb = mdb;
-  if (!mdb_read_catalog(mdb, MDB_TABLE)) return refuse("is damaged: its list of tables cannot be read");
+  if (!mdb_read_catalog(mdb, MDB_TABLE))
+    return refuse("is damaged: its list of tables cannot be read");
   return {};
 }
 
@@ -138,7 +161,8 @@ Outcome Database::Open(const std::filesystem::path& path) {
   facts_ = {};
   label_ = "The file \"" + path.string() + "\"";
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return Outcome::Failure(label_ + " does not exist");
+  if (!std::filesystem::is_regular_file(path, ec))
+    return Outcome::Failure(label_ + " does not exist");
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
   std::ifstream in(path, std::ios::binary);
   std::string head(kHeaderEnd, '\0');
@@ -179,13 +203,14 @@ std::optional<TableData> Database::ReadTable(const std::string& name, std::strin
   MdbHandle* mdb = handle_->mdb;
   MdbCatalogEntry* entry = nullptr;
   for (const std::string& candidate : TableNames()) {
-    if (TableData{{{candidate, ColumnType::Other}}, {}}.Find(name)) {
+    if (SameName(candidate, name)) {
       entry = mdb_get_catalogentry_by_name(mdb, candidate.c_str());
       break;
     }
   }
   if (!entry) return fail("has no table " + name);
-  std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> table(mdb_read_table(entry), mdb_free_tabledef);
+  std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> table(mdb_read_table(entry),
+                                                             mdb_free_tabledef);
   if (!table || !mdb_read_columns(table.get()) || !table->columns ||
       table->columns->len != table->num_cols)
     return fail("is damaged: the definition of the table " + name + " cannot be read");
@@ -208,7 +233,8 @@ std::optional<TableData> Database::ReadTable(const std::string& name, std::strin
     // texts lose.
     int start = 0;
     std::size_t length = 0;
-    if (table->cur_row == 0 || mdb_find_row(mdb, static_cast<int>(table->cur_row - 1), &start, &length) != 0)
+    if (table->cur_row == 0 ||
+        mdb_find_row(mdb, static_cast<int>(table->cur_row - 1), &start, &length) != 0)
       return fail("is damaged: a row of the table " + name + " cannot be found");
     start &= 0x1FFF;
     if (mdb_crack_row(table.get(), start, length, fields.data()) <= 0)
@@ -256,13 +282,15 @@ std::optional<TableData> Database::ReadTable(const std::string& name, std::strin
           if (!v.null) v.text.assign(bound[i].data(), strnlen(bound[i].data(), bindSize));
           break;
       }
-      if (!ok) return fail("is damaged: a value of " + name + "." + data.columns[i].name + " is cut short");
+      if (!ok)
+        return fail("is damaged: a value of " + name + "." + data.columns[i].name +
+                    " is cut short");
     }
     data.rows.push_back(std::move(row));
   }
   if (data.rows.size() != table->num_rows)
-    return fail("is damaged: its table " + name + " counts " + std::to_string(table->num_rows) + " rows, of which " +
-                std::to_string(data.rows.size()) + " can be read");
+    return fail("is damaged: its table " + name + " counts " + std::to_string(table->num_rows) +
+                " rows, of which " + std::to_string(data.rows.size()) + " can be read");
   return data;
 }
 

@@ -17,7 +17,8 @@ using jet::ColumnType;
 
 fs::path JetFile(const std::string& name) { return fs::path(HV_JET_DIR) / name; }
 
-const char* const kTables[] = {"hvFixture", "hvLamp", "hvLDF", "hvLMF", "hvFmt", "hvCategory", "hvRTable"};
+const char* const kTables[] = {"hvFixture", "hvLamp",     "hvLDF",   "hvLMF",
+                               "hvFmt",     "hvCategory", "hvRTable"};
 
 // The first failure of opening `path` and reading the seven tables, or "".
 std::string ReadFailure(const fs::path& path) {
@@ -38,9 +39,11 @@ TEST(JetReader, ReadsEveryTypeKeepingNullsApartFromEmptyTexts) {
   const auto t = db.ReadTable("TYPES", &error);  // table names in any letter case
   ASSERT_TRUE(t) << error;
   const std::vector<std::pair<std::string, ColumnType>> columns = {
-      {"cText", ColumnType::Text},     {"nLong", ColumnType::Long},     {"nInt", ColumnType::Integer},
-      {"nByte", ColumnType::Byte},     {"dSingle", ColumnType::Single}, {"dDouble", ColumnType::Double},
-      {"bFlag", ColumnType::Boolean},  {"tWhen", ColumnType::Date},     {"mNote", ColumnType::Memo}};
+      {"cText", ColumnType::Text},     {"nLong", ColumnType::Long},
+      {"nInt", ColumnType::Integer},   {"nByte", ColumnType::Byte},
+      {"dSingle", ColumnType::Single}, {"dDouble", ColumnType::Double},
+      {"bFlag", ColumnType::Boolean},  {"tWhen", ColumnType::Date},
+      {"mNote", ColumnType::Memo}};
   ASSERT_EQ(t->columns.size(), columns.size());
   for (std::size_t i = 0; i < columns.size(); ++i) {
     EXPECT_EQ(t->columns[i].name, columns[i].first);
@@ -64,7 +67,8 @@ TEST(JetReader, ReadsEveryTypeKeepingNullsApartFromEmptyTexts) {
 
   // Every column null; a Boolean cannot be null and reads false.
   const auto& nulls = t->rows[1];
-  for (std::size_t i = 0; i < nulls.size(); ++i) EXPECT_EQ(nulls[i].null, i != 6) << columns[i].first;
+  for (std::size_t i = 0; i < nulls.size(); ++i)
+    EXPECT_EQ(nulls[i].null, i != 6) << columns[i].first;
   EXPECT_EQ(nulls[6].integer, 0);
 
   // Extremes, and empty texts that are not null.
@@ -91,14 +95,16 @@ TEST(JetReader, PasswordAndEncodedFilesReadWithoutThePassword) {
     const char* file;
     bool password, encoded;
   };
-  for (const Case& c : {Case{"merge_backup.mdb", true, false}, Case{"merge_backup_encoded.mdb", true, true},
-                        Case{"merge_backup_open.mdb", false, false}}) {
+  for (const Case& c :
+       {Case{"merge_backup.mdb", true, false}, Case{"merge_backup_encoded.mdb", true, true},
+        Case{"merge_backup_open.mdb", false, false}}) {
     jet::Database db;
     ASSERT_TRUE(db.Open(JetFile(c.file))) << c.file;
     EXPECT_EQ(db.FileFacts().jetVersion, 4) << c.file;
     EXPECT_EQ(db.FileFacts().password, c.password) << c.file;
     EXPECT_EQ(db.FileFacts().encoded, c.encoded) << c.file;
-    EXPECT_EQ(db.TableNames(), std::vector<std::string>(std::begin(kTables), std::end(kTables))) << c.file;
+    EXPECT_EQ(db.TableNames(), std::vector<std::string>(std::begin(kTables), std::end(kTables)))
+        << c.file;
     std::string error;
     const auto fixtures = db.ReadTable("hvFixture", &error);
     ASSERT_TRUE(fixtures) << error;
@@ -133,13 +139,18 @@ TEST(JetReader, RefusesTruncatedAndDamagedFiles) {
     const char* says;
   };
   const Case cases[] = {
-      {"cut inside a page", [](std::string& b) { b.resize(10000); }, "not a whole number of 4096-byte pages"},
-      {"first page only", [](std::string& b) { b.resize(4096); }, "not a whole number of 4096-byte pages"},
-      {"last page missing", [](std::string& b) { b.resize(b.size() - 4096); }, "hvRTable counts 2 rows, of which 0"},
+      {"cut inside the last page", [](std::string& b) { b.resize(b.size() - 1000); },
+       "not a whole number of 4096-byte pages"},
+      {"first page only", [](std::string& b) { b.resize(4096); },
+       "is truncated: it holds 4096 bytes"},
+      {"last page missing", [](std::string& b) { b.resize(b.size() - 4096); },
+       "hvRTable counts 2 rows, of which 0"},
       {"empty", [](std::string& b) { b.clear(); }, "too short to be an Access database"},
-      {"not a database", [](std::string& b) { b = std::string(8192, 'x'); }, "is not an Access database"},
+      {"not a database", [](std::string& b) { b = std::string(8192, 'x'); },
+       "is not an Access database"},
       {"later version", [](std::string& b) { b[0x14] = 2; }, "Access 2007 or later"},
-      {"ACE signature", [](std::string& b) { std::memcpy(&b[4], "Standard ACE DB", 15); }, "Access 2007 or later"},
+      {"ACE signature", [](std::string& b) { std::memcpy(&b[4], "Standard ACE DB", 15); },
+       "Access 2007 or later"},
       {"definition page overwritten", [&](std::string& b) { b[fixtureDef] = 0x01; },
        "the definition of the table hvFixture cannot be read"},
       {"more rows counted than stored",
@@ -181,11 +192,14 @@ TEST(JetReader, RefusesTruncatedAndDamagedFiles) {
 // Each table of a query, REAL columns as the 7 significant digits a single holds.
 std::vector<std::string> TableRows(const fs::path& db, const std::string& table) {
   std::string columns;
-  for (const std::string& c : Query(db, "SELECT name || '|' || type FROM pragma_table_info('" + table + "')")) {
+  for (const std::string& c :
+       Query(db, "SELECT name || '|' || type FROM pragma_table_info('" + table + "')")) {
     const std::string name = c.substr(0, c.find('|'));
     const bool real = c.ends_with("|REAL");
-    columns += (columns.empty() ? "" : ", ") +
-               (real ? "CASE WHEN " + name + " IS NULL THEN NULL ELSE printf('%.7g', " + name + ") END" : name);
+    columns +=
+        (columns.empty() ? "" : ", ") +
+        (real ? "CASE WHEN " + name + " IS NULL THEN NULL ELSE printf('%.7g', " + name + ") END"
+              : name);
   }
   return Query(db, "SELECT " + columns + " FROM " + table + " ORDER BY rowid");
 }
@@ -193,10 +207,13 @@ std::vector<std::string> TableRows(const fs::path& db, const std::string& table)
 TEST(JetCatalogue, ConversionCarriesEveryTableAsItsSqlHasIt) {
   Scratch dir;
   for (const char* name : {"merge_backup", "bulk_other", "verify"}) {
-    const fs::path converted = dir / (std::string(name) + ".db"), reference = dir / (std::string(name) + "-ref.db");
-    ASSERT_TRUE(hv::catalog::ConvertAccessCatalogue(JetFile(std::string(name) + ".mdb"), converted)) << name;
+    const fs::path converted = dir / (std::string(name) + ".db"),
+                   reference = dir / (std::string(name) + "-ref.db");
+    ASSERT_TRUE(hv::catalog::ConvertAccessCatalogue(JetFile(std::string(name) + ".mdb"), converted))
+        << name;
     MakeCatalogue(reference, std::string(name) + ".sql");
-    for (const char* table : kTables) EXPECT_EQ(TableRows(converted, table), TableRows(reference, table)) << name << table;
+    for (const char* table : kTables)
+      EXPECT_EQ(TableRows(converted, table), TableRows(reference, table)) << name << table;
   }
   // The identifiers of the luminaires stay: projects keep them.
   EXPECT_EQ(Query(dir / "merge_backup.db", "SELECT min(nID) || '-' || max(nID) FROM hvFixture"),

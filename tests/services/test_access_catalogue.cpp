@@ -1,9 +1,8 @@
 // The start's offer to import an Access catalogue named by General/Database,
 // on files of the tests' Jet 4 generator (tests/data/catalog/jet/make_jet.py).
-#include <QSettings>
-
 #include <gtest/gtest.h>
 
+#include <QSettings>
 #include <fstream>
 
 #include "catalog/db/catalog_db.h"
@@ -25,7 +24,8 @@ class AccessCatalogueTest : public ::testing::Test {
  protected:
   AccessCatalogueTest()
       : data_("XDG_DATA_HOME", (dir_.Path() / "data").c_str()),
-        settings_(QString::fromStdString((dir_.Path() / "Velluce.ini").string()), QSettings::IniFormat) {
+        settings_(QString::fromStdString((dir_.Path() / "Velluce.ini").string()),
+                  QSettings::IniFormat) {
     fs::create_directories(dir_.Path() / "old");
     fs::copy_file(fs::path(HV_JET_DIR) / "merge_backup.mdb", Mdb());
     settings_.setValue("General/Database", Text(Mdb()));
@@ -63,7 +63,8 @@ TEST_F(AccessCatalogueTest, NoLeavesEverythingAsItWas) {
   presenter_.AnswerMessage(MessageAnswer::No);
   EXPECT_EQ(OfferAccessCatalogue(settings_, Text(Mdb())), Text(Mdb()));
   EXPECT_EQ(settings_.value("General/Database").toString(), Text(Mdb()));
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Path() / "old"), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Path() / "old"), fs::directory_iterator()),
+            1);
 }
 
 TEST_F(AccessCatalogueTest, AnSqliteCatalogueOrNoneAsksNothing) {
@@ -78,7 +79,7 @@ TEST_F(AccessCatalogueTest, ADamagedFileIsReportedAndNothingIsLeftBehind) {
   presenter_.AnswerMessage(MessageAnswer::Ok);
   EXPECT_EQ(OfferAccessCatalogue(settings_, Text(Mdb())), Text(Mdb()));
   const auto& box = presenter_.Last<MessageRequest>();
-  EXPECT_TRUE(box.text.contains("is truncated")) << box.text;
+  EXPECT_TRUE(box.text.contains("is truncated")) << box.text.toStdString();
   EXPECT_EQ(box.icon, hv::widgets::MessageIcon::Warning);
   EXPECT_FALSE(fs::exists(dir_.Path() / "old" / "Fixture.db"));
   EXPECT_EQ(settings_.value("General/Database").toString(), Text(Mdb()));
