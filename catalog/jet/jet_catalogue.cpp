@@ -18,19 +18,19 @@ namespace {
 
 enum class Kind { Text, Int, Single };
 
-struct ColumnSpec {
+struct CatalogueColumn {
   const char* name;
   Kind kind;
 };
 
-struct TableSpec {
+struct CatalogueTable {
   const char* name;
-  std::vector<ColumnSpec> columns;
+  std::vector<CatalogueColumn> columns;
 };
 
 // The seven tables with the columns the programs address by name.
-const std::vector<TableSpec>& Tables() {
-  static const std::vector<TableSpec> tables = {
+const std::vector<CatalogueTable>& Tables() {
+  static const std::vector<CatalogueTable> tables = {
       {"hvFixture", {{"nID", Kind::Int},           {"nCompetitor", Kind::Int},
                      {"cType", Kind::Text},        {"cProtector", Kind::Text},
                      {"cReflector", Kind::Text},   {"cSource", Kind::Text},
@@ -76,10 +76,10 @@ bool Fits(Kind kind, jet::ColumnType type) {
   return false;
 }
 
-// One table read from the Access file: its rows and, per column of the spec,
+// One table read from the Access file: its rows and, per column of its shape,
 // the position in those rows.
 struct ReadTable {
-  const TableSpec* spec = nullptr;
+  const CatalogueTable* shape = nullptr;
   jet::TableData data;
   std::vector<std::size_t> at;
 };
@@ -88,20 +88,20 @@ Outcome ReadAll(const fs::path& source, std::vector<ReadTable>& out) {
   jet::Database db;
   if (Outcome o = db.Open(source); !o) return o;
   const std::string file = "The catalogue \"" + source.string() + "\"";
-  for (const TableSpec& spec : Tables()) {
+  for (const CatalogueTable& shape : Tables()) {
     ReadTable t;
-    t.spec = &spec;
+    t.shape = &shape;
     std::string error;
-    auto data = db.ReadTable(spec.name, &error);
+    auto data = db.ReadTable(shape.name, &error);
     if (!data) return Outcome::Failure(error);
     t.data = std::move(*data);
-    for (const ColumnSpec& c : spec.columns) {
+    for (const CatalogueColumn& c : shape.columns) {
       const auto at = t.data.Find(c.name);
       if (!at)
-        return Outcome::Failure(file + " is not a catalogue: its table " + spec.name +
+        return Outcome::Failure(file + " is not a catalogue: its table " + shape.name +
                                 " has no column " + c.name);
       if (!Fits(c.kind, t.data.columns[*at].type))
-        return Outcome::Failure(file + " is not a catalogue: its column " + spec.name + "." +
+        return Outcome::Failure(file + " is not a catalogue: its column " + shape.name + "." +
                                 c.name + " holds " +
                                 (c.kind == Kind::Text ? "no text" : "no number"));
       t.at.push_back(*at);
@@ -124,19 +124,19 @@ Outcome WriteAll(const fs::path& target, const std::vector<ReadTable>& tables) {
   }
   for (const ReadTable& t : tables) {
     std::string names, marks;
-    for (const ColumnSpec& col : t.spec->columns) {
+    for (const CatalogueColumn& col : t.shape->columns) {
       names += (names.empty() ? "" : ", ") + std::string(col.name);
       marks += marks.empty() ? "?" : ", ?";
     }
     // Table and column names come from the fixed list above, never from the file.
     Statement insert;
-    if (Outcome o = insert.Prepare(c, "INSERT INTO " + std::string(t.spec->name) + " (" + names +
+    if (Outcome o = insert.Prepare(c, "INSERT INTO " + std::string(t.shape->name) + " (" + names +
                                           ") VALUES (" + marks + ")");
         !o)
       return o;
     for (const auto& row : t.data.rows) {
       insert.Reset();
-      for (std::size_t i = 0; i < t.spec->columns.size(); ++i) {
+      for (std::size_t i = 0; i < t.shape->columns.size(); ++i) {
         const jet::Value& v = row[t.at[i]];
         const int index = static_cast<int>(i + 1);
         const bool integral = t.data.columns[t.at[i]].type != jet::ColumnType::Single &&
@@ -145,7 +145,7 @@ Outcome WriteAll(const fs::path& target, const std::vector<ReadTable>& tables) {
           insert.BindNull(index);
           continue;
         }
-        switch (t.spec->columns[i].kind) {
+        switch (t.shape->columns[i].kind) {
           case Kind::Text:
             insert.BindText(index, v.text);
             break;
@@ -159,7 +159,7 @@ Outcome WriteAll(const fs::path& target, const std::vector<ReadTable>& tables) {
         }
       }
       if (Outcome o = insert.Run(); !o)
-        return Outcome::Failure("A row of " + std::string(t.spec->name) +
+        return Outcome::Failure("A row of " + std::string(t.shape->name) +
                                 " cannot be written: " + o.error());
     }
   }
