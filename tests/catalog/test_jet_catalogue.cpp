@@ -93,14 +93,16 @@ TEST(JetReader, ReadsEveryTypeKeepingNullsApartFromEmptyTexts) {
 TEST(JetReader, PasswordAndEncodedFilesReadWithoutThePassword) {
   struct Case {
     const char* file;
+    int version;
     bool password, encoded;
   };
   for (const Case& c :
-       {Case{"merge_backup.mdb", true, false}, Case{"merge_backup_encoded.mdb", true, true},
-        Case{"merge_backup_open.mdb", false, false}}) {
+       {Case{"merge_backup.mdb", 4, true, false}, Case{"merge_backup_encoded.mdb", 4, true, true},
+        Case{"merge_backup_open.mdb", 4, false, false},
+        Case{"merge_backup_jet3.mdb", 3, true, false}}) {
     jet::Database db;
     ASSERT_TRUE(db.Open(JetFile(c.file))) << c.file;
-    EXPECT_EQ(db.FileFacts().jetVersion, 4) << c.file;
+    EXPECT_EQ(db.FileFacts().jetVersion, c.version) << c.file;
     EXPECT_EQ(db.FileFacts().password, c.password) << c.file;
     EXPECT_EQ(db.FileFacts().encoded, c.encoded) << c.file;
     EXPECT_EQ(db.TableNames(), std::vector<std::string>(std::begin(kTables), std::end(kTables)))
@@ -206,12 +208,14 @@ std::vector<std::string> TableRows(const fs::path& db, const std::string& table)
 
 TEST(JetCatalogue, ConversionCarriesEveryTableAsItsSqlHasIt) {
   Scratch dir;
-  for (const char* name : {"merge_backup", "bulk_other", "verify"}) {
-    const fs::path converted = dir / (std::string(name) + ".db"),
-                   reference = dir / (std::string(name) + "-ref.db");
-    ASSERT_TRUE(hv::catalog::ConvertAccessCatalogue(JetFile(std::string(name) + ".mdb"), converted))
-        << name;
-    MakeCatalogue(reference, std::string(name) + ".sql");
+  const std::pair<std::string, std::string> files[] = {{"merge_backup", "merge_backup"},
+                                                       {"merge_backup_jet3", "merge_backup"},
+                                                       {"bulk_other", "bulk_other"},
+                                                       {"verify", "verify"}};
+  for (const auto& [name, sql] : files) {
+    const fs::path converted = dir / (name + ".db"), reference = dir / (name + "-ref.db");
+    ASSERT_TRUE(hv::catalog::ConvertAccessCatalogue(JetFile(name + ".mdb"), converted)) << name;
+    MakeCatalogue(reference, sql + ".sql");
     for (const char* table : kTables)
       EXPECT_EQ(TableRows(converted, table), TableRows(reference, table)) << name << table;
   }

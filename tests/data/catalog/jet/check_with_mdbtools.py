@@ -7,7 +7,8 @@ types, mdb-json the rows (it leaves out null and empty values).
 
 Every catalogue file is compared with an SQLite catalogue made from the same
 SQL; types.mdb with the rows written out below by hand. The catalogue files
-carry a password and one of them is encoded: mdbtools reads them without it.
+carry a password and one of them is encoded: mdbtools reads them without it;
+one is in the Jet 3 (Access 97) form.
 """
 import json
 import sqlite3
@@ -17,7 +18,8 @@ import sys
 
 TABLES = ["hvFixture", "hvLamp", "hvLDF", "hvLMF", "hvFmt", "hvCategory", "hvRTable"]
 CATALOGUES = {"merge_backup": "merge_backup", "merge_backup_encoded": "merge_backup",
-              "merge_backup_open": "merge_backup", "bulk_other": "bulk_other", "verify": "verify"}
+              "merge_backup_open": "merge_backup", "merge_backup_jet3": "merge_backup",
+              "bulk_other": "bulk_other", "verify": "verify"}
 # The Access types of a few columns, as mdb-schema names them.
 SCHEMA_LINES = ["[nID]\t\t\tLong Integer", "[nCompetitor]\t\t\tInteger", "[cType]\t\t\tText (25)",
                 "[cSource]\t\t\tText (15)", "[dLength]\t\t\tSingle", "[dQo]\t\t\tSingle"]

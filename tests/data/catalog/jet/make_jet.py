@@ -9,13 +9,15 @@ usage maps, the MSysObjects table definition on page 2 that lists the tables,
 one definition page per table, and data pages with the rows. No index is
 written: a reader scans the data pages.
 
-  make_jet.py catalogue SCHEMA.sql DATA.sql OUT.mdb [--no-password] [--encode KEY]
+  make_jet.py catalogue SCHEMA.sql DATA.sql OUT.mdb [--no-password] [--encode KEY] [--jet3]
       the seven catalogue tables with the Access column types of the catalogue,
       filled from an SQLite catalogue made of SCHEMA.sql then DATA.sql (the
       same SQL the SQLite fixtures use); a catalogue carries the catalogue
       password in its header unless --no-password; --encode KEY encrypts every
       page after the first with RC4 under KEY ^ page number, as the
-      "encode database" of the original engine does.
+      "encode database" of the original engine does; --jet3 writes the Jet 3
+      (Access 97) form: 2 KB pages, one-byte row counts and offsets, texts in
+      the Windows code page.
   make_jet.py types OUT.mdb
       one table "Types" with a column of every type the reader maps (text,
       long, integer, byte, single, double, boolean, date, memo) and the rows
@@ -25,7 +27,8 @@ import sqlite3
 import struct
 import sys
 
-PAGE = 4096
+# The format written: Jet 4 (Access 2000 to 2003), or Jet 3 (Access 97) with --jet3.
+JET3 = False
 CATALOGUE_PASSWORD = "$Qorvexinated$"
 # The creation date of the header, days since 1899-12-30: 2001-03-15 12:00.
 CREATION_DATE = 36965.5
@@ -51,8 +54,13 @@ def rc4(key, data):
     return bytes(out)
 
 
-def ucs2(text):
-    return text.encode("utf-16-le")
+def page_size():
+    return 2048 if JET3 else 4096
+
+
+def text_bytes(text):
+    """Texts are UCS-2 in Jet 4, the Windows code page in Jet 3."""
+    return text.encode("cp1252" if JET3 else "utf-16-le")
 
 
 class Table:
@@ -75,7 +83,7 @@ def column_layout(table):
             layout.append((kind, number, 0, fixed, size if kind != BOOL else 1, 0x03))
             fixed += size
         else:
-            size = length * 2 if kind == TEXT else 0
+            size = length * (1 if JET3 else 2) if kind == TEXT else 0
             layout.append((kind, number, var, 0, size, 0x02))
             var += 1
     return layout, fixed, var
@@ -85,9 +93,9 @@ def encode_value(kind, value):
     if kind in PACK:
         return struct.pack(PACK[kind], value)
     if kind == TEXT:
-        return ucs2(value)
+        return text_bytes(value)
     if kind == MEMO:
-        data = ucs2(value)
+        data = text_bytes(value)
         # An inline memo: its length with the "in this row" bit, then the text.
         return struct.pack("<IIi", len(data) | 0x80000000, 0, 0) + data
     if kind == OLE:
@@ -102,7 +110,8 @@ def encode_row(table, row):
     var_data = bytearray()
     var_offsets = []
     mask = bytearray((ncols + 7) // 8)
-    head = 2 + fixed_size
+    count = "<B" if JET3 else "<H"                          # Jet 3 counts and offsets in bytes
+    head = struct.calcsize(count) + fixed_size
     for (kind, number, var_index, offset, _size, _flags), value in zip(layout, row):
         present = value is not None and (kind != BOOL or value)
         if present:
@@ -116,42 +125,50 @@ def encode_row(table, row):
         var_offsets.append(head + len(var_data))
         if value is not None:
             var_data += encode_value(kind, value)
-    out = bytearray(struct.pack("<H", ncols)) + fixed
+    out = bytearray(struct.pack(count, ncols)) + fixed
     if var_count:
         out += var_data
-        out += struct.pack("<H", head + len(var_data))           # end of the variable data
+        if JET3 and len(out) + var_count + 2 + len(mask) > 255:
+            raise ValueError("a Jet 3 row over 255 bytes needs a jump table, which this writer lacks")
+        out += struct.pack(count, head + len(var_data))          # end of the variable data
         for off in reversed(var_offsets):
-            out += struct.pack("<H", off)
-        out += struct.pack("<H", var_count)
+            out += struct.pack(count, off)
+        out += struct.pack(count, var_count)
     out += mask
     return bytes(out)
 
 
+def row_table():
+    """Where a data page counts its rows; their offsets follow."""
+    return 8 if JET3 else 12
+
+
 def data_page(tdef_page, rows):
-    page = bytearray(PAGE)
+    page = bytearray(page_size())
     page[0:2] = b"\x01\x01"
     struct.pack_into("<I", page, 4, tdef_page)
-    struct.pack_into("<H", page, 12, len(rows))
-    end = PAGE
+    struct.pack_into("<H", page, row_table(), len(rows))
+    end = page_size()
     for i, row in enumerate(rows):
         start = end - len(row)
         page[start:end] = row
-        struct.pack_into("<H", page, 14 + 2 * i, start)
+        struct.pack_into("<H", page, row_table() + 2 + 2 * i, start)
         end = start
-    struct.pack_into("<H", page, 2, end - (14 + 2 * len(rows)))
+    struct.pack_into("<H", page, 2, end - (row_table() + 2 + 2 * len(rows)))
     return page
 
 
 def pack_rows(table):
     """The data pages of a table, filled front to back."""
-    pages, current, used = [], [], 14
+    first = row_table() + 2
+    pages, current, used = [], [], first
     for row in table.rows:
         data = encode_row(table, row)
-        if len(data) + 2 > PAGE - 14:
+        if len(data) + 2 > page_size() - first:
             raise ValueError("row too long for one page in " + table.name)
-        if used + len(data) + 2 > PAGE:
+        if used + len(data) + 2 > page_size():
             pages.append(current)
-            current, used = [], 14
+            current, used = [], first
         current.append(data)
         used += len(data) + 2
     if current or not pages:
@@ -171,10 +188,12 @@ def tdef_page(table):
     layout, _fixed, var_count = column_layout(table)
     body = bytearray()
     body += struct.pack("<I", 0)                        # length, set below
-    body += struct.pack("<I", len(table.rows))          # (older readers take the row count here)
+    if not JET3:
+        body += struct.pack("<I", len(table.rows))      # (older readers take the row count here)
     body += struct.pack("<I", len(table.rows))          # number of rows
     body += struct.pack("<I", 0)                        # next autonumber
-    body += b"\x01\x00\x00\x00" + struct.pack("<I", 0) + bytes(8)
+    if not JET3:
+        body += b"\x01\x00\x00\x00" + struct.pack("<I", 0) + bytes(8)
     body += b"\x53" if table.system else b"\x4e"
     body += struct.pack("<HHH", len(table.columns), var_count, len(table.columns))
     body += struct.pack("<II", 0, 0)                    # logical and real indexes
@@ -182,35 +201,43 @@ def tdef_page(table):
     body += struct.pack("<II", (1 << 8) | used_row, (1 << 8) | free_row)
     for (kind, number, var_index, offset, size, flags), (name, _k, _l) in zip(layout, table.columns):
         sort = 0x409 if kind in (TEXT, MEMO) else 0
-        compressed = 0
-        body += struct.pack("<BIHHHHHBBIHH", kind, 0, number, var_index, number, sort, 0, flags,
-                            compressed, 0, offset, size)
+        if JET3:
+            body += struct.pack("<BHHHHHHBHH", kind, number, var_index, number, sort, 0, 0, flags, offset, size)
+        else:
+            body += struct.pack("<BIHHHHHBBIHH", kind, 0, number, var_index, number, sort, 0, flags, 0, 0,
+                                offset, size)
     for name, _kind, _length in table.columns:
-        encoded = ucs2(name)
-        body += struct.pack("<H", len(encoded)) + encoded
+        encoded = text_bytes(name)
+        body += struct.pack("<B" if JET3 else "<H", len(encoded)) + encoded
     body += b"\xff\xff"
     struct.pack_into("<I", body, 0, len(body))
-    page = bytearray(PAGE)
-    page[0:2] = b"\x02\x01"
+    page = bytearray(page_size())
+    page[0:4] = b"\x02\x01VC" if JET3 else b"\x02\x01\x00\x00"
     page[8:8 + len(body)] = body
-    struct.pack_into("<H", page, 2, PAGE - 8 - len(body) - 8)
+    if not JET3:
+        struct.pack_into("<H", page, 2, page_size() - 8 - len(body) - 8)
     return page
 
 
 def header_page(password, encode_key):
-    page = bytearray(PAGE)
+    page = bytearray(page_size())
     page[0:4] = b"\x00\x01\x00\x00"
     page[4:19] = b"Standard Jet DB"
-    struct.pack_into("<I", page, 0x14, 1)               # Jet 4
+    struct.pack_into("<I", page, 0x14, 0 if JET3 else 1)
     struct.pack_into("<H", page, 0x3C, 1252)
     struct.pack_into("<I", page, 0x3E, encode_key)
     struct.pack_into("<d", page, 0x72, CREATION_DATE)
-    # The password in UCS-2, masked with the whole days of the creation date.
-    mask = struct.pack("<i", int(CREATION_DATE))
-    secret = ucs2(password).ljust(40, b"\x00")
-    page[0x42:0x42 + 40] = bytes(b ^ mask[i % 4] if password else 0 for i, b in enumerate(secret))
-    struct.pack_into("<I", page, 0x6E, 0x409)           # general sort order
-    page[0x18:0x98] = rc4(struct.pack("<I", 0x6B39DAC7), bytes(page[0x18:0x98]))
+    if JET3:
+        page[0x42:0x42 + 20] = text_bytes(password).ljust(20, b"\x00")
+        struct.pack_into("<H", page, 0x3A, 0x409)       # general sort order
+    else:
+        # The password in UCS-2, masked with the whole days of the creation date.
+        mask = struct.pack("<i", int(CREATION_DATE))
+        secret = text_bytes(password).ljust(40, b"\x00")
+        page[0x42:0x42 + 40] = bytes(b ^ mask[i % 4] if password else 0 for i, b in enumerate(secret))
+        struct.pack_into("<I", page, 0x6E, 0x409)       # general sort order
+    masked = 126 if JET3 else 128
+    page[0x18:0x18 + masked] = rc4(struct.pack("<I", 0x6B39DAC7), bytes(page[0x18:0x18 + masked]))
     return page
 
 
@@ -294,6 +321,9 @@ def main(argv):
         while rest:
             if rest[0] == "--no-password":
                 password, rest = "", rest[1:]
+            elif rest[0] == "--jet3":
+                global JET3
+                JET3, rest = True, rest[1:]
             elif rest[0] == "--encode" and len(rest) > 1:
                 key, rest = int(rest[1], 0), rest[2:]
             else:
