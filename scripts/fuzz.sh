@@ -20,7 +20,8 @@
 #            header files of tests/data/catalog/headers behind their picking byte
 #   jet      the Access (.mdb) reader over libmdb, every table of a database;
 #            seeds: the Jet 4 files of tests/data/catalog/jet/make_jet.py
-#            (catalogues with the password, one encoded, a table of every type)
+#            (catalogues with the password, one encoded, one Jet 3, a table of
+#            every type)
 # A target fails on a crash, a leak, a broken promise it checks, an input that
 # takes over 10 s, or a single allocation over its limit (the storage inputs
 # are at most 32 KB, the rich-text inputs 64 KB; an engine stream may describe a grid of up to 10 million
@@ -94,6 +95,8 @@ for sql in merge_backup bulk_other verify; do
 done
 /usr/bin/python3 "$jet_make" catalogue "$top/catalog/schema.sql" "$top/tests/data/catalog/merge_backup.sql" \
   "$seeds/jet/encoded.mdb" --encode 0x5A3C96E1
+/usr/bin/python3 "$jet_make" catalogue "$top/catalog/schema.sql" "$top/tests/data/catalog/merge_backup.sql" \
+  "$seeds/jet/jet3.mdb" --jet3
 /usr/bin/python3 "$jet_make" types "$seeds/jet/types.mdb"
 
 failed=()
