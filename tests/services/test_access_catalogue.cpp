@@ -68,7 +68,9 @@ TEST_F(AccessCatalogueTest, NoLeavesEverythingAsItWas) {
 }
 
 TEST_F(AccessCatalogueTest, AnSqliteCatalogueOrNoneAsksNothing) {
-  for (const QString& database : {Text(dir_.Path() / "Fixture.db"), QString()})
+  // A missing Access file is a catalogue that cannot be opened: nothing to import.
+  for (const QString& database :
+       {Text(dir_.Path() / "Fixture.db"), QString(), Text(dir_.Path() / "old" / "Gone.mdb")})
     EXPECT_EQ(OfferAccessCatalogue(settings_, database), database);
   EXPECT_TRUE(presenter_.Requests().empty());
 }

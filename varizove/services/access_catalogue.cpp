@@ -22,7 +22,8 @@ fs::path AccessImportTarget(const fs::path& mdb, bool besideWritable) {
 
 QString OfferAccessCatalogue(QSettings& settings, const QString& database) {
   const fs::path mdb = database.toStdString();
-  if (database.isEmpty() || !hv::catalog::IsAccessCatalogue(mdb)) return database;
+  if (database.isEmpty() || !QFileInfo(database).isFile() || !hv::catalog::IsAccessCatalogue(mdb))
+    return database;
   const QFileInfo folder(QFileInfo(database).absolutePath());
   const fs::path target = AccessImportTarget(mdb, folder.isDir() && folder.isWritable());
   const QString targetText = QString::fromStdString(target.string());

@@ -19,7 +19,8 @@ std::filesystem::path AccessImportTarget(const std::filesystem::path& mdb, bool 
 // setting General/Database names the new file, which is returned; on No, or
 // when the import fails (a message says why and nothing is left behind),
 // `database` is returned unchanged and the start goes on as for a catalogue
-// that cannot be opened. Any other `database` is returned without a question.
+// that cannot be opened. Any other `database`, or a missing file, is returned
+// without a question.
 QString OfferAccessCatalogue(QSettings& settings, const QString& database);
 
 }  // namespace mdlGlobal
