@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <stdexcept>
 
@@ -397,6 +398,22 @@ TEST_F(MainWindowTest, AnUnopenedCatalogueEndsTheStart) {
   EXPECT_EQ(box.icon, hv::widgets::MessageIcon::Error);
   for (QWidget* top : QApplication::topLevelWidgets())
     EXPECT_FALSE(top->isVisible() && top->objectName() == "vedEdiradur");
+}
+
+// A designer's setting naming the Access catalogue of the old suite: one
+// question, then the imported catalogue opens and the setting names it.
+TEST_F(MainWindowTest, AnAccessCatalogueSettingIsImportedOnYesAndOpened) {
+  const std::string mdb = dir_.File("Fixture.mdb");
+  std::filesystem::copy_file(std::filesystem::path(HV_JET_DIR) / "merge_backup.mdb", mdb);
+  settings_.setValue("General/Database", QString::fromStdString(mdb));
+  presenter_.AnswerMessage(MessageAnswer::Yes);
+  vedEdiradur& w = LoadWindow();
+  const QString created = QString::fromStdString(dir_.File("Fixture.db"));
+  EXPECT_EQ(w.DatabaseName, created);
+  EXPECT_EQ(settings_.value("General/Database").toString(), created);
+  ASSERT_EQ(presenter_.Requests().size(), 1u);
+  EXPECT_EQ(presenter_.Last<MessageRequest>().buttons, hv::widgets::MessageButtons::YesNo);
+  EXPECT_TRUE(std::filesystem::is_regular_file(created.toStdString()));
 }
 
 TEST_F(MainWindowTest, TheFirstActivationOpensTheCommandLineProject) {

@@ -24,6 +24,7 @@
 #include "varizove/mainwindow/tool_layout.h"
 #include "varizove/mainwindow/ved_ediradur_model.h"
 #include "varizove/mainwindow/window_life_cycle_host.h"
+#include "varizove/services/access_catalogue.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/form_procedures.h"
@@ -141,6 +142,7 @@ void vedEdiradur::RunLoad(QSettings& settings) {
 
   static_cast<mdlGlobal::AppSettings&>(*this) = mdlGlobal::LoadSettings(settings);
   FixtureManager = std::make_shared<hv::selection::hvFixtureManager>();
+  DatabaseName = mdlGlobal::OfferAccessCatalogue(settings, DatabaseName);
   if (!FixtureManager->OpenDatabase(DatabaseName.toStdString())) {
     hv::widgets::ShowMessage(QStringLiteral("Error opening database : ") + DatabaseName, QStringLiteral("Error"),
                              hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Error);
