@@ -43,7 +43,11 @@ class ImportFilesModel {
   // What start-up reads after the tab was made.
   void SetPlaces(ImportPlaces places) { places_ = std::move(places); }
 
-  bool ImportEnabled() const { return fields.importEnabled && !locked && !tiltRefused; }
+  // Only with a file chosen and the mandatory fields valid: a change of
+  // format or folder leaves no file to import.
+  bool ImportEnabled() const {
+    return !clickedFile_.isEmpty() && mandatoryEnabled && fields.importEnabled && !locked && !tiltRefused;
+  }
   bool ClearEnabled() const { return mandatoryEnabled && !locked; }
 
   // Reads hvFmt; the first format chosen.
@@ -55,7 +59,8 @@ class ImportFilesModel {
   std::optional<QString> ChooseFile(const QString& name);
   void ChoosePost(const QString& text);
   void Clear();
-  // Imports and shows the outcome (message line or box).
+  // Imports and shows the outcome (message line or box); refused, with a
+  // message and nothing written, while ImportEnabled is false.
   void Import();
   void ImportLostFocus() { message.clear(); }
   void ChooseDefPicture();
