@@ -115,7 +115,7 @@ bool TabUpdateDB::KeepOrDropPending(QRadioButton* chosen) {
   // row is never dropped without a word.
   if (grid.Validate()) return true;
   const QString question =
-      QStringLiteral("The row being typed in the grid is not saved: one of its values is not valid.\n\n"
+      QStringLiteral("The row being typed in the grid could not be saved.\n\n"
                      "Discard the row and show the %1 table?")
           .arg(chosen->text());
   if (hv::widgets::ShowMessage(question, QStringLiteral("CatalogKeeper"), hv::widgets::MessageButtons::YesNo,

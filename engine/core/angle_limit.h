@@ -8,7 +8,7 @@
 
 namespace hv {
 
-// The largest angle a setter stores, in radians (about 117 342 degrees).
+// The largest angle a setter stores, in radians (117 341.76 degrees).
 // Below it single-precision values lie at most 2^-13 rad (0.007 degree)
 // apart; from it on 2^-12 rad (0.014 degree), too coarse to keep an aiming
 // or a turn to the hundredth of a degree a designer types.

@@ -16,6 +16,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -347,11 +349,23 @@ class MainWindowInput : public MainWindow {
   }
   // Types `text` into the grid's current cell: the first key opens the editor.
   static QLineEdit* TypeInCell(hv::widgets::DataGrid& grid, const QString& text) {
+    // The offscreen platform activates no window again when a box closes, as
+    // a desktop does.
+    grid.window()->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(grid.window()));
     grid.setFocus();
     QTest::keyClick(&grid, text.at(0).toLatin1());
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     if (editor) QTest::keyClicks(editor, text.mid(1));
     return editor;
+  }
+  // A click on the round of an option, which a click beside its text misses.
+  static void Click(QRadioButton* option) {
+    QStyleOptionButton look;
+    look.initFrom(option);
+    QTest::mouseClick(option, Qt::LeftButton, {},
+                      option->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &look, option).center());
+    QApplication::processEvents();
   }
   // Enter in the editor; the view commits from the event loop.
   static void Enter(QWidget* editor) {
@@ -407,10 +421,9 @@ TEST_F(MainWindowInput, ChoosingAnotherTableKeepsOrAsksAboutTheRowBeingTyped) {
   ASSERT_EQ(boxes.texts, QStringList{"The value typed is not valid for this column."});
 
   boxes.question = QMessageBox::No;
-  QTest::mouseClick(ldf, Qt::LeftButton);
-  QApplication::processEvents();
+  Click(ldf);
   ASSERT_EQ(boxes.texts.size(), 2);
-  EXPECT_TRUE(boxes.texts[1].startsWith("The row being typed in the grid is not saved"));
+  EXPECT_TRUE(boxes.texts[1].startsWith("The row being typed in the grid could not be saved."));
   EXPECT_TRUE(boxes.texts[1].contains("LDF"));
   EXPECT_TRUE(lamp->isChecked());
   EXPECT_FALSE(ldf->isChecked());
@@ -418,8 +431,7 @@ TEST_F(MainWindowInput, ChoosingAnotherTableKeepsOrAsksAboutTheRowBeingTyped) {
   EXPECT_EQ(grid.Model().CellText(3, 0), "HPS");
 
   boxes.question = QMessageBox::Yes;
-  QTest::mouseClick(ldf, Qt::LeftButton);
-  QApplication::processEvents();
+  Click(ldf);
   ASSERT_EQ(boxes.texts.size(), 3);
   EXPECT_TRUE(ldf->isChecked());
   EXPECT_EQ(grid.Model().Column(2).name, "nHours");
@@ -433,8 +445,7 @@ TEST_F(MainWindowInput, ChoosingAnotherTableKeepsOrAsksAboutTheRowBeingTyped) {
   QApplication::processEvents();
   editor = TypeInCell(grid, "100");
   ASSERT_NE(editor, nullptr);
-  QTest::mouseClick(lamp, Qt::LeftButton);
-  QApplication::processEvents();
+  Click(lamp);
   EXPECT_EQ(boxes.texts.size(), 3);
   EXPECT_TRUE(lamp->isChecked());
   EXPECT_EQ(keeper_test::Query(small_, "SELECT nWattage FROM hvLDF WHERE cSource = 'HPS'"), "100");
@@ -457,27 +468,27 @@ TEST_F(MainWindowInput, ImportNeedsAChosenFileAgainAfterTheFormatChanges) {
   auto* files = tab.findChild<QListWidget*>("flbMatPathImpFiles");
   ASSERT_EQ(files->count(), 1);
   QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(0)).center());
-  ImportFields& fields = tab.Model().fields;
-  fields.SetType("Road");
-  fields.SetProtector("Glass");
-  fields.SetReflector("R1");
-  fields.SetSetting("S1");
-  fields.ClickLamp("SON - 250 ");
-  tab.Sync();
+  // The mandatory fields as the search or the user fills them.
+  auto fillMandatory = [&tab] {
+    ImportFields& fields = tab.Model().fields;
+    fields.SetType("Road");
+    fields.SetProtector("Glass");
+    fields.SetReflector("R1");
+    fields.SetSetting("S1");
+    fields.ClickLamp("SON - 250 ");
+    tab.Sync();
+  };
+  fillMandatory();
   ASSERT_TRUE(tab.ImportButton().isEnabled());
 
   // Another format, by the keyboard: the fields empty, no file chosen.
   QTest::keyClick(&formats, Qt::Key_Up);
   EXPECT_NE(formats.currentIndex(), ies);
   EXPECT_FALSE(tab.ImportButton().isEnabled());
+  keeper_test::SavePicture(w->grab().toImage(), QStringLiteral("keeper_import_no_file.png"));
   QTest::mouseClick(&tab.ImportButton(), Qt::LeftButton);
   // Typing the fields again finds no file to import either.
-  fields.SetType("Road");
-  fields.SetProtector("Glass");
-  fields.SetReflector("R1");
-  fields.SetSetting("S1");
-  fields.ClickLamp("SON - 250 ");
-  tab.Sync();
+  fillMandatory();
   EXPECT_FALSE(tab.ImportButton().isEnabled());
   presenter_.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   tab.Model().Import();

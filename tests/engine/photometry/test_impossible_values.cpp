@@ -91,7 +91,8 @@ TEST_F(ImpossibleValues, ScalingThatWouldOverflowLeavesTheTableAsItWas) {
 
 // 2048 rad is the first value whose neighbours in single precision lie 2^-12
 // rad = 0.014 degree apart; just below it they lie 2^-13 rad = 0.007 degree
-// apart. In degrees the bound is 2048 / 0.017453292 = 117 342.01.
+// apart. In degrees the bound is 2048 / 0.017453292 = 117 341.76: 117 341
+// degrees make 2047.987 rad, 117 342 degrees 2048.004 rad.
 TEST_F(ImpossibleValues, AnglesBeyondTheBoundAreRefusedEverywhere) {
   auto fixture = hv::Fixture::Create();
   auto grid = hv::Grid::Create();
@@ -125,7 +126,7 @@ TEST_F(ImpossibleValues, AnglesBeyondTheBoundAreRefusedEverywhere) {
     hv::hvAngleUnit unit;
     float kept, refused, edge;  // the edge is just inside the bound
   };
-  const Unit units[] = {{hv::hvRadians, 1.0f, 2048.0f, 2047.999f}, {hv::hvDegrees, 30.0f, 117343.0f, 117342.0f}};
+  const Unit units[] = {{hv::hvRadians, 1.0f, 2048.0f, 2047.999f}, {hv::hvDegrees, 30.0f, 117342.0f, 117341.0f}};
   for (const Unit& u : units) {
     ASSERT_TRUE(settings().AngleUnit(u.unit).ok());
     for (const auto& [what, put, get] : setters) {
