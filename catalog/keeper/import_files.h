@@ -46,9 +46,11 @@ class ImportFilesModel {
   // Only with a file chosen and the mandatory fields valid: a change of
   // format or folder leaves no file to import.
   bool ImportEnabled() const {
-    return !clickedFile_.isEmpty() && mandatoryEnabled && fields.importEnabled && !locked && !tiltRefused;
+    return FileChosen() && mandatoryEnabled && fields.importEnabled && !locked && !tiltRefused;
   }
   bool ClearEnabled() const { return mandatoryEnabled && !locked; }
+  // Whether a file of the list is the one the fields belong to.
+  bool FileChosen() const { return !clickedFile_.isEmpty(); }
 
   // Reads hvFmt; the first format chosen.
   std::optional<QString> FillFormats();

@@ -485,6 +485,7 @@ TEST_F(MainWindowInput, ImportNeedsAChosenFileAgainAfterTheFormatChanges) {
   QTest::keyClick(&formats, Qt::Key_Up);
   EXPECT_NE(formats.currentIndex(), ies);
   EXPECT_FALSE(tab.ImportButton().isEnabled());
+  EXPECT_TRUE(files->selectedItems().isEmpty());
   keeper_test::SavePicture(w->grab().toImage(), QStringLiteral("keeper_import_no_file.png"));
   QTest::mouseClick(&tab.ImportButton(), Qt::LeftButton);
   // Typing the fields again finds no file to import either.
