@@ -359,6 +359,15 @@ class MainWindowInput : public MainWindow {
     if (editor) QTest::keyClicks(editor, text.mid(1));
     return editor;
   }
+  // Types `first` into the current cell, Tab, then `second` into the next
+  // cell, whose editor stays open.
+  static QLineEdit* TypeTwoCells(hv::widgets::DataGrid& grid, const QString& first, const QString& second) {
+    QLineEdit* editor = TypeInCell(grid, first);
+    if (!editor) return nullptr;
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QApplication::processEvents();
+    return TypeInCell(grid, second);
+  }
   // A click on the round of an option, which a click beside its text misses.
   static void Click(QRadioButton* option) {
     QStyleOptionButton look;
@@ -411,11 +420,7 @@ TEST_F(MainWindowInput, ChoosingAnotherTableKeepsOrAsksAboutTheRowBeingTyped) {
 
   // The new-row line: source "HPS", then "abc" as its wattage.
   ASSERT_TRUE(grid.Model().MoveTo(3, 0));
-  QLineEdit* editor = TypeInCell(grid, "HPS");
-  ASSERT_NE(editor, nullptr);
-  QTest::keyClick(editor, Qt::Key_Tab);
-  QApplication::processEvents();
-  editor = TypeInCell(grid, "abc");
+  QLineEdit* editor = TypeTwoCells(grid, "HPS", "abc");
   ASSERT_NE(editor, nullptr);
   Enter(editor);
   ASSERT_EQ(boxes.texts, QStringList{"The value typed is not valid for this column."});
@@ -439,12 +444,7 @@ TEST_F(MainWindowInput, ChoosingAnotherTableKeepsOrAsksAboutTheRowBeingTyped) {
 
   // A row that can be stored goes to the file before the table changes.
   ASSERT_TRUE(grid.Model().MoveTo(2, 0));  // the LDF table's new-row line
-  editor = TypeInCell(grid, "HPS");
-  ASSERT_NE(editor, nullptr);
-  QTest::keyClick(editor, Qt::Key_Tab);
-  QApplication::processEvents();
-  editor = TypeInCell(grid, "100");
-  ASSERT_NE(editor, nullptr);
+  ASSERT_NE(TypeTwoCells(grid, "HPS", "100"), nullptr);
   Click(lamp);
   EXPECT_EQ(boxes.texts.size(), 3);
   EXPECT_TRUE(lamp->isChecked());
