@@ -80,6 +80,10 @@ void ImportFilesModel::ResetForChoice() {
   postShown = false;
   tiltRefused = false;
   locked = false;
+  fields.importEnabled = false;
+  clickedFolder_.clear();
+  clickedFile_.clear();
+  clickedFormat_ = 0;
 }
 
 // File names match the pattern without regard to case; a pattern ending in
@@ -140,6 +144,8 @@ std::optional<QString> ImportFilesModel::ChooseFile(const QString& name) {
   const int number = formats[static_cast<std::size_t>(format)].nID.value_or(0);
   tiltRefused = false;
   locked = false;
+  // Known again once this file has been read: a file that fails leaves none.
+  clickedFile_.clear();
   if (id == QLatin1String("MAT")) {
     PrepareFile();
     description = {texts_.Text(1487)};
@@ -296,6 +302,13 @@ ImportRequest ImportFilesModel::Request() const {
 }
 
 void ImportFilesModel::Import() {
+  if (!ImportEnabled()) {
+    // The button is disabled then; a press that still arrives writes nothing.
+    ShowBox(clickedFile_.isEmpty() ? QStringLiteral("Choose a photometric file in the list before importing.")
+                                   : QStringLiteral("Fill in the mandatory fields before importing."),
+            QStringLiteral("Error when importing files in the database"), hv::widgets::MessageIcon::Warning);
+    return;
+  }
   const ImportResult result = ImportFiles(db_, Request());
   switch (result.outcome) {
     case ImportResult::Outcome::DatabaseFailed:

@@ -407,6 +407,14 @@ class Computation {
     std::vector<float> intensity, illuminance, luminanceWithoutMF, luminance, hemiSpheric;
     std::vector<float> radial, hemiCylindric;  // point by point, cameras or directions within
     float below = 0;
+    // An overflow (a flux near the largest real) gives infinities no grid may keep.
+    bool Finite() const {
+      for (const std::vector<float>* v : {&intensity, &illuminance, &luminanceWithoutMF, &luminance, &hemiSpheric,
+                                          &radial, &hemiCylindric})
+        for (float x : *v)
+          if (!std::isfinite(x)) return false;
+      return std::isfinite(below);
+    }
   };
 
   // The sums of one point, held in registers while its luminaires are added.
@@ -604,6 +612,7 @@ class Computation {
       return Code::E_UNEXPECTED;
     }
     sums_.below = below;
+    if (!sums_.Finite()) return Raise(Code::OutOfRange, grid.ProgID());
     StoreSums(grid, k);
     return ComputeEnd::Completed;
   }
@@ -1046,6 +1055,7 @@ class Computation {
           if (next >= veils.size()) return Code::E_UNEXPECTED;
           const GroupVeil& veil = veils[next++];
           HV_TRY(veil.status);
+          if (!std::isfinite(veil.ti) || !std::isfinite(veil.gr)) return Raise(Code::OutOfRange, observer.ProgID());
           // Refused only for a slot the observer lacks, as ResetResult_ above.
           observer.IncreaseResult_(veil.ti, hvVLForTI, k, d, -1).ignore();
           observer.IncreaseResult_(veil.gr, hvVLForGR, k, d, -1).ignore();
@@ -1071,6 +1081,7 @@ class Computation {
       ti = 95.0 * veil / p;
     }
     if (std::fabs(p) <= kTolerance) ti = 0;
+    if (!std::isfinite(static_cast<float>(ti))) return Raise(Code::OutOfRange, observer.ProgID());
     return observer.SetResult_(static_cast<float>(ti), hvTI, k, d, -1);
   }
 
