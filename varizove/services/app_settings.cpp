@@ -251,7 +251,7 @@ void WriteLanguageSettings(QSettings& settings, const QString& language, const Q
 }
 
 QString EnsureDataFiles(const fs::path& programFolder) {
-  const hv::catalog::Outcome catalogue = hv::catalog::EnsureDefaultCatalogue();
+  const hv::catalog::Outcome catalogue = hv::catalog::EnsureDeliveredData();
   if (!catalogue) return QString::fromStdString(catalogue.error());
   const fs::path target = hv::catalog::DataFolder() / "Diririve.lcf";
   const fs::path shipped = programFolder / "Diririve.lcf";
