@@ -59,7 +59,8 @@ rptConfiguration::rptConfiguration(SectionContext context)
   noPicture.SetVisible(false);
 
   events.reportStart = [captions] {
-    for (const auto& [label, text] : captions) label->SetCaption(ReportText(text));
+    for (const auto& [label, text] : captions)
+      label->SetCaption(text == kFluxText ? FluxColumnText() : ReportText(text));
   };
   const auto configuration = [this] {
     return ValueOrThrow(
