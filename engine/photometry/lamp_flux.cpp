@@ -40,18 +40,15 @@ bool Number(std::string text, double& value) {
 FileLampFlux Eulumdat(const std::vector<std::string>& lines) {
   // Line 26 holds the number of lamp sets; each set takes six lines from 27 on:
   // number of lamps, type, total flux in lm, colour, colour rendering, wattage.
-  double sets = 0;
-  if (lines.size() < 26 || !Number(lines[25], sets) || sets < 1 || sets > 20) return {};
-  FileLampFlux result{FileLampFlux::Kind::Stated, 0};
-  for (std::size_t s = 0; s < static_cast<std::size_t>(sets); ++s) {
-    const std::size_t first = 26 + 6 * s;
-    double lamps = 0, lumens = 0;
-    if (lines.size() < first + 3 || !Number(lines[first], lamps) || !Number(lines[first + 2], lumens)) return {};
-    if (lamps < 0) return {FileLampFlux::Kind::Absolute, 0};
-    result.klm += lumens / 1000;
-  }
-  if (!(result.klm > 0)) return {};
-  return result;
+  // The sets after the first are alternative equipment: the photometry is the
+  // first set's.
+  double sets = 0, lamps = 0, lumens = 0;
+  if (lines.size() < 29 || !Number(lines[25], sets) || sets < 1 || !Number(lines[26], lamps) ||
+      !Number(lines[28], lumens))
+    return {};
+  if (lamps < 0) return {FileLampFlux::Kind::Absolute, 0};
+  if (!(lumens > 0)) return {};
+  return {FileLampFlux::Kind::Stated, lumens / 1000};
 }
 
 FileLampFlux Ies(const std::vector<std::string>& lines) {

@@ -18,8 +18,8 @@ struct FileLampFlux {
   double klm = 0;  // Stated: the lamps' total flux in klm
 };
 
-// EULUMDAT: the total flux of every lamp set (absolute photometry when a set
-// has a negative number of lamps). IES: lumens per lamp times the number of
+// EULUMDAT: the total flux of the first lamp set, which the intensities refer
+// to (absolute photometry when its number of lamps is negative). IES: lumens per lamp times the number of
 // lamps (absolute photometry when the lumens are -1). Other formats: Unknown.
 FileLampFlux LampFluxOfFile(const std::string& filename, hvMatrixFormat format);
 

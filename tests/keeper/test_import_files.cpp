@@ -84,6 +84,33 @@ TEST(KeeperImportTab, FileListFollowsFormatFolderAndFilter) {
   EXPECT_EQ(inr->files, QStringList{"lum6"});
 }
 
+TEST(KeeperImportTab, ALampTheCatalogueLacksTakesTheFluxTheFileStatesInKlm) {
+  TabFixture f;
+  // Two lamps of 1250 lm: 2.5 klm.
+  f.temp.Write("source/lum30.ies",
+               "IESNA:LM-63-2002\nTILT=NONE\n2 1250 1 3 1 1 2 0.5 0.5 0.1\n1 1 60\n0 45 90\n0\n100 80 10\n");
+  auto tab = f.Tab(true, "IES");
+  ASSERT_FALSE(tab->ChooseFile("lum30.ies"));
+  tab->fields.SetSource("NEWLAMP");
+  tab->fields.SetWattage("40");
+  EXPECT_TRUE(tab->fields.flux.enabled);
+  EXPECT_EQ(tab->fields.Number(tab->fields.flux), 2.5f);
+  // A lamp the catalogue holds keeps the catalogue's flux.
+  tab->fields.ClickLamp("SON-T - 150 ");
+  EXPECT_EQ(tab->fields.Number(tab->fields.flux), std::stof(f.Q("SELECT dFlux FROM hvLamp WHERE cSource = 'SON-T'")));
+  // The new lamp is written with the file's flux.
+  tab->fields.SetType("Road");
+  tab->fields.SetProtector("Glass");
+  tab->fields.SetReflector("R1");
+  tab->fields.SetSetting("S1");
+  tab->fields.SetSource("NEWLAMP");
+  tab->fields.SetWattage("40");
+  tab->fields.SetLDF("0.9");
+  ASSERT_TRUE(tab->ImportEnabled());
+  tab->Import();
+  EXPECT_EQ(f.Q("SELECT dFlux FROM hvLamp WHERE cSource = 'NEWLAMP'"), "2.5");
+}
+
 TEST(KeeperImportTab, TiltRefusalKeepsImportClosedUntilAnotherFile) {
   TabFixture f;
   auto tab = f.Tab(true, "IES");

@@ -292,6 +292,42 @@ TEST_F(BrowserModel, ARefusedFileSelectsNothingAnAcceptedOneIsAFileRecord) {
   EXPECT_EQ(r->LDF, 0.92f);
 }
 
+TEST_F(BrowserModel, AChosenFileProposesItsLampsFluxAndATypedFluxIsKept) {
+  model.Initialization();
+  sink->valide = true;
+  const std::string data = HV_TEST_DATA "/third-party/photometry/";
+  // klm read off each file: EULUMDAT line 29 (500 lm), IES lumens x lamps (500 lm).
+  const struct {
+    std::string file;
+    std::int32_t format;
+    float typed, flux;
+    bool toType;
+  } cases[] = {
+      {data + "ldt/relative.ldt", 6, 0.0f, 0.5f, false},
+      {data + "ldt/relative.ldt", 6, 9.0f, 0.5f, false},  // the file's proposal replaces an older entry
+      {data + "ies95/relative_photometry.ies", 3, 0.0f, 0.5f, false},
+      {data + "ldt/absolute.ldt", 6, 0.0f, 0.0f, true},    // absolute photometry: the user gives it
+      {data + "ldt/absolute.ldt", 6, 3.0f, 3.0f, false},   // ... and what was typed stays
+      {HV_TEST_DATA "/photometry/formats/half.cen", 4, 2.5f, 2.5f, false},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(model.ChooseFile(c.file, c.format, c.typed)) << c.file;
+    EXPECT_EQ(model.Current()->Flux, c.flux) << c.file;
+    EXPECT_EQ(model.FileFluxToType(), c.toType) << c.file;
+  }
+  // A flux typed after choosing is the one the record keeps.
+  ASSERT_TRUE(model.ChooseFile(data + "ldt/relative.ldt", 6, 0.0f));
+  EXPECT_TRUE(model.SetFileFlux(4.0f));
+  EXPECT_EQ(model.Fixtures().Item(1)->Flux, 4.0f);
+  EXPECT_FALSE(model.SetFileFlux(-1.0f));
+  EXPECT_EQ(model.Fixtures().Item(1)->Flux, 4.0f);
+  // A catalogue luminaire's flux is its lamp's: typing in the file row leaves it.
+  model.SetCurrentRow(RowOf(12));
+  const float catalogue = model.Current()->Flux;
+  EXPECT_FALSE(model.SetFileFlux(4.0f));
+  EXPECT_EQ(model.Current()->Flux, catalogue);
+}
+
 TEST_F(BrowserModel, PreviewAsksUntilTheHostHasNoMoreCurves) {
   model.Initialization();
   model.SetCurrentRow(RowOf(5));

@@ -1,11 +1,13 @@
 // The browser window offscreen: its captions, the file dialog's set-up, the
 // lists it shows and a picture of it for a person to look at.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QTableView>
 
@@ -187,6 +189,22 @@ TEST_F(BrowserWidget, PictureOfAMultipleSelectionWithAFileLuminaire) {
   const QString dir = QStringLiteral(HV_PICTURE_DIR);
   QDir().mkpath(dir);
   EXPECT_TRUE(browser.grab().save(dir + "/matrix_browser_multiple.png"));
+}
+
+TEST_F(BrowserWidget, TheFileRowsFluxIsInKlmAndTypedAfterTheFileItCounts) {
+  browser.Initialization();
+  browser.show();
+  EXPECT_EQ(Child<QLabel>("lblFluxUnit")->text(), QStringLiteral("klm"));
+  auto* flux = Child<QLineEdit>("txtFlux");
+  Child<QLineEdit>("txtFile")->setText(QStringLiteral(HV_TEST_DATA "/third-party/photometry/ldt/relative.ldt"));
+  Child<QComboBox>("cboFormat")->setCurrentIndex(6 - 1);
+  ASSERT_TRUE(browser.ChooseFileOfRow());
+  EXPECT_EQ(browser.Fixtures().Item(1)->Flux, 0.5f);  // the file's 500 lm
+  EXPECT_EQ(QLocale().toFloat(flux->text()), 0.5f);
+  flux->setText(QLocale().toString(12.5, 'f', 1));
+  flux->setModified(true);
+  emit flux->editingFinished();
+  EXPECT_EQ(browser.Fixtures().Item(1)->Flux, 12.5f);
 }
 
 TEST_F(BrowserWidget, PictureOfTheBrowserOnACurrentLuminaire) {
