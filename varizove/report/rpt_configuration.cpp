@@ -1,4 +1,5 @@
 #include "varizove/report/rpt_configuration.h"
+#include "varizove/report/flux_caption.h"
 
 #include "engine/hvcompute.h"
 #include "platform/report/rtf_document.h"

@@ -1,4 +1,5 @@
 #include "varizove/report/rpt_search_sections.h"
+#include "varizove/report/flux_caption.h"
 
 #include <array>
 

@@ -50,7 +50,6 @@ void Section::FetchRows(std::function<std::int32_t()> count) {
 
 QString ReportText(std::int32_t id) { return mdlGlobal::ReportText(id); }
 QString CaptionText(std::int32_t id) { return ReportText(id) + QStringLiteral(" :"); }
-QString FluxColumnText() { return ReportText(kFluxText) + QStringLiteral(" (klm)"); }
 
 QString NumberText(std::optional<double> value, const QString& pattern) {
   if (!value) return {};

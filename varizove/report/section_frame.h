@@ -87,9 +87,6 @@ class Section : public report::Report {
 // in front of a value.
 QString ReportText(std::int32_t id);
 QString CaptionText(std::int32_t id);
-// The caption of a flux column, with its unit: "Flux (klm)".
-QString FluxColumnText();
-inline constexpr std::int32_t kFluxText = 113;  // the report text "Flux"
 
 // A value as text with an explicit pattern ("0", "0.000"), or with the
 // engine's pattern of a result quantity; both with the user's separators. An
