@@ -236,10 +236,13 @@ void hvMatrixBrowser::Build() {
       {hvIDReflector, headers({{table_, 3}})},
       {hvIDSource, headers({{table_, 4}, {lampItems_, 0}})},
       {hvIDWattage, headers({{table_, 5}, {lampItems_, 1}})},
-      // Flux is in klm throughout; the host's caption may not say so.
-      {hvIDFlux, [h = headers({{table_, 7}, {lampItems_, 2}}), fluxLabel](const QString& t) {
-         h(t.contains(QLatin1String("klm")) ? t : t + QStringLiteral(" (klm)"));
+      // Flux is in klm throughout; where the host's caption does not say so,
+      // the headers add it and the file row shows it after the field.
+      {hvIDFlux, [h = headers({{table_, 7}, {lampItems_, 2}}), fluxLabel, fluxUnit](const QString& t) {
+         const bool withUnit = t.contains(QLatin1String("klm"));
+         h(withUnit ? t : t + QStringLiteral(" (klm)"));
          fluxLabel->setText(t);
+         fluxUnit->setVisible(!withUnit);
        }},
       {hvIDLDF, [h = headers({{lampItems_, 3}}), l = labels[4]](const QString& t) {
          h(t);

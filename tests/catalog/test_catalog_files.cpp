@@ -144,4 +144,31 @@ TEST(EnsureDefaultCatalogue, CopiesWhenMissingAndKeepsAnExistingFile) {
   EXPECT_EQ(ReadText(target), "the user's own catalogue");
 }
 
+TEST(EnsureDeliveredData, AFirstStartGetsThePhotometryAndPicturesAndKeepsTheUsersFiles) {
+  Scratch dir;
+  EnvScope xdg("XDG_DATA_HOME", dir.path().c_str());
+  const fs::path matrices = dir / "Velluce" / "Matrices", pictures = dir / "Velluce" / "Thumbnails";
+  ASSERT_TRUE(hv::catalog::EnsureDeliveredData());
+  EXPECT_TRUE(fs::is_regular_file(dir / "Velluce" / "Fixture.db"));
+  for (const fs::path& folder : {fs::path("Matrices"), fs::path("Thumbnails")})
+    for (const auto& e : fs::directory_iterator(fs::path(HV_BIN_DIR) / folder))
+      EXPECT_EQ(ReadText(dir / "Velluce" / folder / e.path().filename()), ReadText(e.path())) << e.path();
+
+  // A file the user changed stays as it is, a delivered one removed comes back.
+  std::ofstream(matrices / "R3.typ", std::ios::trunc) << "the user's own table";
+  fs::remove(pictures / "GenericRoadWide.jpg");
+  ASSERT_TRUE(hv::catalog::EnsureDeliveredData());
+  EXPECT_EQ(ReadText(matrices / "R3.typ"), "the user's own table");
+  EXPECT_TRUE(fs::is_regular_file(pictures / "GenericRoadWide.jpg"));
+
+  // A photometry folder that cannot be made is a failure that names it.
+  Scratch blocked;
+  EnvScope other("XDG_DATA_HOME", blocked.path().c_str());
+  fs::create_directories(blocked / "Velluce");
+  std::ofstream(blocked / "Velluce" / "Matrices") << "a file in the folder's place";
+  const hv::catalog::Outcome o = hv::catalog::EnsureDeliveredData();
+  ASSERT_FALSE(o);
+  EXPECT_NE(o.error().find((blocked / "Velluce" / "Matrices").string()), std::string::npos) << o.error();
+}
+
 }  // namespace

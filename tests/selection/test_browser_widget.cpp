@@ -179,11 +179,11 @@ TEST_F(BrowserWidget, PictureOfAMultipleSelectionWithAFileLuminaire) {
   ASSERT_TRUE(browser.Model().SetUserLMF(0.75f));
   EXPECT_EQ(browser.Fixtures().Item(1)->LMF, 0.75f);
   Child<QLineEdit>("txtFile")->setText(QStringLiteral("own"));
-  Child<QLineEdit>("txtFlux")->setText(QStringLiteral("12000"));
+  Child<QLineEdit>("txtFlux")->setText(QStringLiteral("12"));
   ASSERT_TRUE(browser.ChooseFileOfRow());
   ASSERT_EQ(browser.Fixtures().Count(), 3);
   EXPECT_EQ(browser.Fixtures().Item(3)->Filename, "/m/ies/own.ies");
-  EXPECT_EQ(browser.Fixtures().Item(3)->Flux, 12000.0f);
+  EXPECT_EQ(browser.Fixtures().Item(3)->Flux, 12.0f);  // a file that states no flux keeps the typed one
   EXPECT_EQ(Child<QLabel>("lblCountValue")->text(), "3");
   QApplication::processEvents();
   const QString dir = QStringLiteral(HV_PICTURE_DIR);
@@ -194,7 +194,12 @@ TEST_F(BrowserWidget, PictureOfAMultipleSelectionWithAFileLuminaire) {
 TEST_F(BrowserWidget, TheFileRowsFluxIsInKlmAndTypedAfterTheFileItCounts) {
   browser.Initialization();
   browser.show();
+  // The built-in caption "Flux" gets its unit beside the field; a host's
+  // caption that carries it needs none.
   EXPECT_EQ(Child<QLabel>("lblFluxUnit")->text(), QStringLiteral("klm"));
+  EXPECT_TRUE(Child<QLabel>("lblFluxUnit")->isVisible());
+  browser.Ressource(hv::selection::hvIDFlux, QStringLiteral("Flux (klm)"));
+  EXPECT_FALSE(Child<QLabel>("lblFluxUnit")->isVisible());
   auto* flux = Child<QLineEdit>("txtFlux");
   Child<QLineEdit>("txtFile")->setText(QStringLiteral(HV_TEST_DATA "/third-party/photometry/ldt/relative.ldt"));
   Child<QComboBox>("cboFormat")->setCurrentIndex(6 - 1);
