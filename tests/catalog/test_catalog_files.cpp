@@ -27,7 +27,7 @@ TEST(MatrixFileName, AgreesWithTheEngineForEverySeededFormat) {
   hv::Setting& setting = hv::EngineSetting();
   const hv::SettingState saved = hv::Setting::SaveState_();
   hv::catalog::Connection c;
-  ASSERT_TRUE(c.Open(EmptyCatalogue(), hv::catalog::Connection::Mode::ReadOnly));
+  ASSERT_TRUE(c.Open(DeliveredCatalogue(), hv::catalog::Connection::Mode::ReadOnly));
   const auto formats = hv::catalog::ReadFormats(c);
   ASSERT_TRUE(formats && formats->size() == 8u);
   for (const hv::catalog::FormatRow& f : *formats) {
@@ -137,7 +137,7 @@ TEST(EnsureDefaultCatalogue, CopiesWhenMissingAndKeepsAnExistingFile) {
   const fs::path target = dir / "Velluce" / "Fixture.db";
   ASSERT_TRUE(hv::catalog::EnsureDefaultCatalogue());
   ASSERT_TRUE(fs::is_regular_file(target));
-  EXPECT_EQ(ReadText(target), ReadText(EmptyCatalogue()));
+  EXPECT_EQ(ReadText(target), ReadText(DeliveredCatalogue()));
 
   std::ofstream(target, std::ios::trunc) << "the user's own catalogue";
   ASSERT_TRUE(hv::catalog::EnsureDefaultCatalogue());

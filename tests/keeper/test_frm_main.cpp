@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "catalog/db/catalog_db.h"
 #include "catalog/keeper/frm_main.h"
 #include "catalog/keeper/tab_update_db.h"
 #include "catalog/keeper/tab_view_database.h"
@@ -64,7 +65,7 @@ class MainWindow : public ::testing::Test {
   hv::testing::ScriptedPresenter presenter_;
 };
 
-TEST_F(MainWindow, AFreshHomeOpensTheCopiedEmptyCatalogueOutsideMaintainerMode) {
+TEST_F(MainWindow, AFreshHomeOpensTheCopiedDeliveredCatalogueOutsideMaintainerMode) {
   auto w = Start();
   const std::filesystem::path copied = dir_.Path() / "data" / "Velluce" / "Fixture.db";
   EXPECT_TRUE(std::filesystem::exists(copied));
@@ -90,7 +91,18 @@ TEST_F(MainWindow, AFreshHomeOpensTheCopiedEmptyCatalogueOutsideMaintainerMode) 
   w->Help();
   ASSERT_NE(w->HelpShown(), nullptr);
   EXPECT_EQ(w->HelpShown()->CurrentPage(), "index.html");
-  // The empty catalogue has no current row: the printout says so and opens nothing.
+  // The photometry and pictures the delivered luminaires name came with it.
+  for (const char* file : {"Matrices/GenericRoadWide.ldt", "Matrices/R3.typ", "Thumbnails/GenericRoadWide.jpg"})
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir_.Path() / "data" / "Velluce" / file)) << file;
+}
+
+TEST_F(MainWindow, AnEmptyCatalogueHasNoRowToPrint) {
+  const std::filesystem::path empty = dir_.Path() / "empty.db";
+  ASSERT_TRUE(hv::catalog::CreateCatalogue(empty));
+  Velluce("[%General]\nDatabase=" + empty.string() + "\n");
+  auto w = Start();
+  ASSERT_TRUE(w->MainDB.IsOpen());
+  // No current row: the printout says so and opens nothing.
   presenter_.AnswerMessage(MessageAnswer::Ok);
   w->ViewTab().ViewReport();
   EXPECT_EQ(LastBox().title, "CatalogKeeper");
