@@ -119,7 +119,9 @@ TEST_F(DeliveredData, GenericPhotometryIsPlausible) {
     // Nothing above the horizontal; a peak a road or area luminaire can have.
     for (int a = 0; a < m->NumberOfAzimuths().value(); ++a)
       for (int s = 0; s < m->NumberOfSites().value(); ++s)
-        if (m->Site(s).value() > 90.0f) ASSERT_EQ(m->Intensity(a, s).value(), 0.0f) << name;
+        if (m->Site(s).value() > 90.0f) {
+          ASSERT_EQ(m->Intensity(a, s).value(), 0.0f) << name;
+        }
     EXPECT_LT(m->MaxIntensity().value(), 1000.0f) << name;
     if (road) {
       EXPECT_GE(m->SiteForMaxIntensity().value(), 55.0f) << name;

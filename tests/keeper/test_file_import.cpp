@@ -187,10 +187,12 @@ TEST(KeeperFileImport, AFolderThatCannotTakeTheFilesFailsBeforeAnythingIsWritten
     const auto result = ImportFiles(f.connection, r);
     EXPECT_EQ(result.outcome, c.outcome) << c.name << ": " << result.error;
     EXPECT_NE(result.error.find(c.error), std::string::npos) << c.name << ": " << result.error;
-    if (*c.formatFolder && c.outcome == Outcome::CopyFailed)
+    if (*c.formatFolder && c.outcome == Outcome::CopyFailed) {
       EXPECT_NE(result.error.find(c.formatFolder), std::string::npos) << c.name << ": " << result.error;
-    if (c.outcome == Outcome::Imported)
+    }
+    if (c.outcome == Outcome::Imported) {
       EXPECT_EQ(keeper_test::ReadText(r.formatFolder / "lum1.ies"), "IES lum1\n") << c.name;
+    }
     EXPECT_EQ(f.Q("SELECT count(*) FROM hvFixture WHERE nFmt = 3 AND cMatrix = 'lum1'"), c.rows) << c.name;
   }
 }

@@ -5,6 +5,7 @@
 #include "end_to_end_fixture.h"
 
 #include "engine/standards/standard_project.h"
+#include "platform/widgets/text_field.h"
 #include "varizove/results/frm_result.h"
 #include "varizove/standard/frm_standard_assistant.h"
 
