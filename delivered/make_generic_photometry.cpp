@@ -52,22 +52,25 @@ struct Luminaire {
 };
 
 // The delivered luminaires. Road beams point along the road, toed in towards
-// the carriageway; area luminaires light round them or to one side.
+// the carriageway; area luminaires light round them or to one side. The IES
+// file is the round one: programs turn an IES file's horizontal angles
+// against their C planes in different ways, and a distribution the same at
+// every quarter turn reads alike in all of them.
 const std::vector<Luminaire>& Luminaires() {
   static const std::vector<Luminaire> all = {
       {"GenericRoadNarrow", "Generic road", "Medium throw, narrow", false, "HPS", 70, 6600, 0.78, 0.25,
        {{15, 64, 14, 1.0}}, true, 1 | 2, 560, 260, 140},
       {"GenericRoadWide", "Generic road", "Medium throw, wide", false, "HPS", 100, 10700, 0.80, 0.30,
        {{20, 65, 18, 1.0}, {90, 50, 25, 0.35}}, true, 1 | 2, 680, 300, 150},
-      {"GenericRoadLong", "Generic road", "Long throw", true, "HPS", 150, 17500, 0.80, 0.20,
+      {"GenericRoadLong", "Generic road", "Long throw", false, "HPS", 150, 17500, 0.80, 0.20,
        {{12, 70, 12, 1.0}, {90, 55, 22, 0.25}}, true, 1, 760, 330, 160},
-      {"GenericRoadLED", "Generic road LED", "Medium throw, wide", true, "LED", 60, 8000, 0.88, 0.35,
+      {"GenericRoadLED", "Generic road LED", "Medium throw, wide", false, "LED", 60, 8000, 0.88, 0.35,
        {{18, 66, 16, 1.0}, {90, 45, 25, 0.30}}, true, 1 | 2, 600, 250, 90},
-      {"GenericAreaRound", "Generic area post-top", "Round symmetric", false, "MH", 70, 6600, 0.72, 0.4,
+      {"GenericAreaRound", "Generic area post-top", "Round symmetric", true, "MH", 70, 6600, 0.72, 0.4,
        {{0, 55, 20, 1.0}, {90, 55, 20, 1.0}, {180, 55, 20, 1.0}, {270, 55, 20, 1.0},
         {45, 55, 20, 1.0}, {135, 55, 20, 1.0}, {225, 55, 20, 1.0}, {315, 55, 20, 1.0}},
        false, 2 | 4, 500, 500, 600},
-      {"GenericAreaFlood", "Generic area flood", "Asymmetric", true, "MH", 150, 14000, 0.75, 0.15,
+      {"GenericAreaFlood", "Generic area flood", "Asymmetric", false, "MH", 150, 14000, 0.75, 0.15,
        {{90, 55, 20, 1.0}}, false, 4 | 8, 450, 380, 120},
   };
   return all;
@@ -244,6 +247,8 @@ int main(int argc, char** argv) {
   sql << "-- The generic luminaires of the starter catalogue, written by MakeGenericPhotometry.\n";
   for (const Luminaire& l : Luminaires()) {
     const Model m(l);
+    // A luminaire written in the other format by an earlier build leaves no stale file.
+    for (const char* extension : {".ies", ".ldt"}) fs::remove(matrices / (std::string(l.matrix) + extension), ec);
     const std::string file = std::string(l.matrix) + (l.ies ? ".ies" : ".ldt");
     if (l.ies)
       WriteIes(l, m, matrices / file);

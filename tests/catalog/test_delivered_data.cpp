@@ -131,7 +131,7 @@ TEST_F(DeliveredData, GenericPhotometryIsPlausible) {
 }
 
 TEST_F(DeliveredData, EulumdatFilesStateTheLightOutputRatioTheirIntensitiesGive) {
-  for (const char* name : {"GenericRoadNarrow", "GenericRoadWide", "GenericAreaRound"}) {
+  for (const char* name : {"GenericRoadNarrow", "GenericRoadWide", "GenericRoadLong", "GenericRoadLED", "GenericAreaFlood"}) {
     const fs::path file = Matrices() / (std::string(name) + ".ldt");
     std::ifstream in(file);
     std::string line;
