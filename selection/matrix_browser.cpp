@@ -280,8 +280,11 @@ void hvMatrixBrowser::Build() {
           });
   connect(lampList_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& index) {
-            if (const auto flux = model_.SetFileLamp(index.row()))
+            if (const auto flux = model_.SetFileLamp(index.row())) {
               fileFlux_->setText(QLocale().toString(*flux, 'f', 3));
+              // The file already chosen takes the lamp's flux too.
+              (void)model_.SetFileFlux(*flux);
+            }
           });
   connect(fileName_, &QLineEdit::returnPressed, this, [this] { (void)ChooseFileOfRow(); });
   // A flux typed after the file was chosen is the one its record keeps.

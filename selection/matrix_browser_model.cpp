@@ -273,9 +273,11 @@ bool MatrixBrowserModel::ChooseFile(const std::string& name, std::int32_t format
   r.Filename = CompleteFileName(name, format);
   r.Description = FileNameOnly(r.Filename);
   r.Fmt = format;
-  const FileLampFlux stated = LampFluxOfFile(r.Filename, static_cast<hvMatrixFormat>(format));
-  fileFluxToType_ = stated.kind != FileLampFlux::Kind::Stated && !(flux > 0);
+  // A lamp chosen from the list is the user's: its flux stays. Otherwise the
+  // file's own lamps give it, when the file says.
+  const FileLampFlux stated = fileLamp_ ? FileLampFlux{} : LampFluxOfFile(r.Filename, static_cast<hvMatrixFormat>(format));
   if (stated.kind == FileLampFlux::Kind::Stated) flux = static_cast<float>(stated.klm);
+  fileFluxToType_ = !(flux > 0);
   r.Flux = flux;
   if (fileLamp_) {
     r.Source = fileLamp_->cSource.value_or("");

@@ -315,6 +315,13 @@ TEST_F(BrowserModel, AChosenFileProposesItsLampsFluxAndATypedFluxIsKept) {
     EXPECT_EQ(model.Current()->Flux, c.flux) << c.file;
     EXPECT_EQ(model.FileFluxToType(), c.toType) << c.file;
   }
+  // A lamp chosen from the list for the file is the user's: its flux stays.
+  const auto lamp = model.SetFileLamp(1);
+  ASSERT_TRUE(lamp);
+  ASSERT_TRUE(model.ChooseFile(data + "ldt/relative.ldt", 6, *lamp));
+  EXPECT_EQ(model.Current()->Flux, *lamp);
+  (void)model.SetFileLamp(-1);
+
   // A flux typed after choosing is the one the record keeps.
   ASSERT_TRUE(model.ChooseFile(data + "ldt/relative.ldt", 6, 0.0f));
   EXPECT_TRUE(model.SetFileFlux(4.0f));
