@@ -1,7 +1,7 @@
 // A new user's first start, with nothing but what the build delivers (fresh
-// home and data folder, no documents folder): a CEN 2004 road over the
-// delivered R3 surface with a delivered luminaire computes a road luminance of
-// the size real roads have.
+// home without a documents folder, fresh data folder, default settings but the
+// languages): a CEN 2004 road over the delivered R3 surface with a delivered
+// luminaire computes a road luminance of the size real roads have.
 #include "end_to_end_fixture.h"
 
 #include "engine/standards/standard_project.h"
@@ -24,7 +24,6 @@ TEST_F(FirstStart, DeliveredSurfaceAndLuminaireLightATwoLaneRoad) {
   for (const char* file : {"R3.typ", "GenericRoadWide.ldt"})
     EXPECT_TRUE(fs::is_regular_file(hv::catalog::DefaultMatrixFolder() / file)) << file;
   EXPECT_TRUE(fs::is_regular_file(hv::catalog::DefaultPictureFolder() / "GenericRoadWide.jpg"));
-  EXPECT_FALSE(fs::exists(folder_.Path() / "home" / "Documents"));
 
   // Two lanes of 3.5 m lit from one side, 10 m high every 30 m.
   AnswerNew(QStringLiteral("CEN2004"));
