@@ -215,7 +215,9 @@ TEST_F(MainWindow, AReadOnlyCatalogueIsUsedAfterAWarning) {
 TEST_F(MainWindow, ConnectOpensAnotherCatalogueOrKeepsThePreviousOne) {
   auto w = Start();
   const QString first = w->DatabaseName;
-  EXPECT_EQ(w->ViewTab().Grid().Model().RowCount(), 0);
+  // The delivered catalogue's luminaires.
+  EXPECT_EQ(w->ViewTab().Grid().Model().RowCount(),
+            std::stoi(keeper_test::Query(first.toStdString(), "SELECT count(*) FROM hvFixture")));
 
   presenter_.AnswerFile(first);  // the open file again: nothing happens
   w->Connect();

@@ -197,8 +197,6 @@ TEST(KeeperImportTab, FileChoosersAndForgottenPaths) {
 TEST(KeeperImportTab, DatabaseAndCopyFailuresAreBoxes) {
   TabFixture f;
   hv::testing::ScriptedPresenter presenter;
-  f.temp.Write("plain", "x");
-  f.places.matrixFolders[2] = QString::fromStdString((f.temp.Path() / "plain").string() + "/");
   auto tab = f.Tab(true, "IES");
   ASSERT_FALSE(tab->ChooseFile("lum1.ies"));
   f.FillMandatory(*tab);
@@ -211,6 +209,11 @@ TEST(KeeperImportTab, DatabaseAndCopyFailuresAreBoxes) {
   EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().title, "Error when importing files in the database");
   EXPECT_EQ(tab->message, "");
 
+  // The format's folder lies under a plain file: nothing can be copied there,
+  // so nothing is written and the box names the folder.
+  f.temp.Write("plain", "x");
+  f.places.matrixFolders[2] = QString::fromStdString((f.temp.Path() / "plain" / "IES").string() + "/");
+  tab->SetPlaces(f.places);
   tab->fields.SetType("Road");
   tab->fields.SetProtector("Glass");
   tab->fields.SetReflector("R1");
@@ -218,8 +221,10 @@ TEST(KeeperImportTab, DatabaseAndCopyFailuresAreBoxes) {
   presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   tab->Import();
   EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().title, "Error when copying files in the good path");
+  EXPECT_TRUE(presenter.Last<hv::widgets::MessageRequest>().text.contains(QStringLiteral("plain/IES")))
+      << presenter.Last<hv::widgets::MessageRequest>().text.toStdString();
   EXPECT_EQ(tab->message, "");
-  EXPECT_EQ(f.Q("SELECT count(*) FROM hvFixture WHERE cMatrix = 'lum1' AND nFmt = 3"), "1");
+  EXPECT_EQ(f.Q("SELECT count(*) FROM hvFixture WHERE cMatrix = 'lum1' AND nFmt = 3"), "0");
 }
 
 // The widgets over the model: a search shown in both inner tabs, the keys the
