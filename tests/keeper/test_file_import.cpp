@@ -49,7 +49,7 @@ struct ImportFixture {
     r.setting = "S1";
     r.source = "SON-T";
     r.wattage = 150;
-    r.flux = 15000;
+    r.flux = 15;
     r.ldf = 0.9f;
     r.clickedFile = source / "lum1.ies";
     r.formatFolder = ies;
@@ -121,7 +121,7 @@ TEST(KeeperFileImport, NewLampsAreAddedTrimmedAndExistingOnesKept) {
   changed.flux = 1;
   changed.ldf = 0.5f;
   EXPECT_EQ(ImportFiles(f.connection, changed).outcome, Outcome::Imported);
-  EXPECT_EQ(f.Q("SELECT count(*) || ' ' || dFlux FROM hvLamp WHERE cSource = 'SON-T'"), "1 15000.0");
+  EXPECT_EQ(f.Q("SELECT count(*) || ' ' || dFlux FROM hvLamp WHERE cSource = 'SON-T'"), "1 15.0");
 
   ImportRequest fresh = f.Ies();
   fresh.source = "  HPI ";

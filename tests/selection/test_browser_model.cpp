@@ -142,7 +142,7 @@ TEST_F(BrowserModel, CatalogueRecordFields) {
   EXPECT_EQ(r->Description, "Road A/Glass/Alu/SON-T/150/Pos 1");
   EXPECT_EQ(r->Source, "SON-T");
   EXPECT_EQ(r->Wattage, 150);
-  EXPECT_EQ(r->Flux, 17500.0f);
+  EXPECT_EQ(r->Flux, 17.5f);
   EXPECT_EQ(r->InclinationInLab, 5.0f);
   EXPECT_EQ(r->IP, 3);
   EXPECT_EQ(r->Catalog, "roada.pdf");
@@ -275,8 +275,8 @@ TEST_F(BrowserModel, ARefusedFileSelectsNothingAnAcceptedOneIsAFileRecord) {
   sink->valide = true;
   sink->incLab = 15.0f;
   const auto lamp = model.SetFileLamp(1);  // SON-T 150 (lamps by source: CPO 60, SON-T 150, ...)
-  ASSERT_EQ(lamp, 17500.0f);
-  ASSERT_TRUE(model.ChooseFile("lum1.v2", 3, 16000.0f));
+  ASSERT_EQ(lamp, 17.5f);
+  ASSERT_TRUE(model.ChooseFile("lum1.v2", 3, 16.0f));
   ASSERT_EQ(model.Fixtures().Count(), 1);
   const auto r = model.Fixtures().Item(1);
   EXPECT_EQ(model.Current(), r);
@@ -287,7 +287,7 @@ TEST_F(BrowserModel, ARefusedFileSelectsNothingAnAcceptedOneIsAFileRecord) {
   EXPECT_EQ(r->Fmt, 3);
   EXPECT_EQ(r->Source, "SON-T");
   EXPECT_EQ(r->Wattage, 150);
-  EXPECT_EQ(r->Flux, 16000.0f);
+  EXPECT_EQ(r->Flux, 16.0f);
   EXPECT_EQ(r->InclinationInLab, 15.0f);
   EXPECT_EQ(r->LDF, 0.92f);
 }

@@ -225,7 +225,7 @@ TEST_F(BrowserWidget, PictureOfTheBrowserOnACurrentLuminaire) {
   }
   ASSERT_TRUE(photo.save(QString::fromStdString(folder.File("roada.jpg")), "JPG"));
 
-  browser.Fixtures().Add("123456AB", "", 17500, 3, 2, 1, 0.8f, 0.92f, 0.8f * 0.92f, 5,
+  browser.Fixtures().Add("123456AB", "", 17.5f, 3, 2, 1, 0.8f, 0.92f, 0.8f * 0.92f, 5,
                          "Road A/Glass/Alu/SON-T/150/Pos 1", "SON-T",
                          150, 5, 1, "roada.pdf", "", "roada.jpg", 1);
   sink->curves = 6;
