@@ -31,7 +31,11 @@ bool SurfaceRows(const char* name, std::string& sql) {
     std::istringstream words(line);
     std::string table, qo;
     if (!(words >> table) || table[0] == '#') continue;
-    if (!(words >> qo) || qo.find_first_not_of("0123456789.") != std::string::npos) return false;
+    // Names and numbers only: the line becomes SQL text.
+    if (table.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-") !=
+            std::string::npos ||
+        !(words >> qo) || qo.find_first_not_of("0123456789.") != std::string::npos)
+      return false;
     sql += "INSERT INTO hvRTable (cNumber, dQo) VALUES ('" + table + "', " + qo + ");\n";
   }
   return true;
