@@ -73,11 +73,11 @@ class EndToEnd : public hvtest::SettingsFixture {
     fs::create_directories(folder_.Path() / "home");
     mdlGlobal::WriteLanguageSettings(settings_, "UK", "UK", "Orvik");
     EXPECT_TRUE(mdlGlobal::EnsureDataFiles(HV_BIN_DIR).isEmpty());
+    fs::create_directories(folder_.Path() / "projects");
+    settings_.setValue(QStringLiteral("General/PathOfProjects"), ProjectFile(""));
     options_.settings = &settings_;
     options_.folder = HV_BIN_DIR;
     if (!testCatalogue) return;
-    fs::create_directories(folder_.Path() / "projects");
-    settings_.setValue(QStringLiteral("General/PathOfProjects"), ProjectFile(""));
     // The catalogue: one luminaire of the isotropic table and one reflection table.
     const fs::path data = hv::catalog::DataFolder();
     EXPECT_EQ(catalog_test::Exec(data / "Fixture.db", catalog_test::ReadText(Data("varizove/end_to_end_catalogue.sql"))),

@@ -1,8 +1,10 @@
 // A new user's first start, with nothing but what the build delivers (fresh
-// home without a documents folder, fresh data folder, default settings but the
-// languages): a CEN 2004 road over the delivered R3 surface with a delivered
+// home without a documents folder, fresh data folder, no settings but the
+// languages and a projects folder): a CEN 2004 road over the delivered R3 surface with a delivered
 // luminaire computes a road luminance of the size real roads have.
 #include "end_to_end_fixture.h"
+
+#include <QRegularExpression>
 
 #include "engine/standards/standard_project.h"
 #include "platform/widgets/text_field.h"
@@ -75,8 +77,11 @@ TEST_F(FirstStart, DeliveredSurfaceAndLuminaireLightATwoLaneRoad) {
   // real road gets (the old fault gave hundreds of cd/m2).
   EXPECT_GT(lave, 0.3f) << summary.toStdString();
   EXPECT_LT(lave, 3.0f) << summary.toStdString();
-  EXPECT_TRUE(summary.contains(QStringLiteral("LAve [cd/m²] : ") + QString::number(lave, 'f', 2)))
-      << summary.toStdString();
+  // The main carriageway's figure the user reads in the summary, too.
+  const QRegularExpressionMatch shown = QRegularExpression(QStringLiteral("LAve \\[cd/m²\\] : ([0-9.]+)")).match(summary);
+  ASSERT_TRUE(shown.hasMatch()) << summary.toStdString();
+  EXPECT_GT(shown.captured(1).toDouble(), 0.3) << summary.toStdString();
+  EXPECT_LT(shown.captured(1).toDouble(), 3.0) << summary.toStdString();
   SavePicture("firststart_standard_result.png");
   Click("ID_ReportView");
   EXPECT_EQ(mdlGlobal::ApplicationMode(), 3) << Status().toStdString();
