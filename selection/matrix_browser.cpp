@@ -134,11 +134,13 @@ void hvMatrixBrowser::Build() {
   fileFlux_ = new QLineEdit(file);
   fileFlux_->setObjectName("txtFlux");
   fileFlux_->setValidator(new QDoubleValidator(0.0, 1e9, 3, fileFlux_));
+  auto* fluxUnit = new QLabel(QStringLiteral("klm"), file);
+  fluxUnit->setObjectName("lblFluxUnit");
   auto* browse = new QPushButton(QStringLiteral("..."), file);
   browse->setObjectName("cmdBrowse");
   auto* fileLayout = new QHBoxLayout(file);
   for (QWidget* w : std::initializer_list<QWidget*>{fileLabel, fileName_, browse, formatLabel,
-                                                    fileFormat_, fluxLabel, fileFlux_})
+                                                    fileFormat_, fluxLabel, fileFlux_, fluxUnit})
     fileLayout->addWidget(w, w == fileName_ ? 1 : 0);
 
   // Maintenance factors.
@@ -234,9 +236,13 @@ void hvMatrixBrowser::Build() {
       {hvIDReflector, headers({{table_, 3}})},
       {hvIDSource, headers({{table_, 4}, {lampItems_, 0}})},
       {hvIDWattage, headers({{table_, 5}, {lampItems_, 1}})},
-      {hvIDFlux, [h = headers({{table_, 7}, {lampItems_, 2}}), fluxLabel](const QString& t) {
-         h(t);
+      // Flux is in klm throughout; where the host's caption does not say so,
+      // the headers add it and the file row shows it after the field.
+      {hvIDFlux, [h = headers({{table_, 7}, {lampItems_, 2}}), fluxLabel, fluxUnit](const QString& t) {
+         const bool withUnit = t.contains(QLatin1String("klm"));
+         h(withUnit ? t : t + QStringLiteral(" (klm)"));
          fluxLabel->setText(t);
+         fluxUnit->setVisible(!withUnit);
        }},
       {hvIDLDF, [h = headers({{lampItems_, 3}}), l = labels[4]](const QString& t) {
          h(t);
@@ -274,10 +280,21 @@ void hvMatrixBrowser::Build() {
           });
   connect(lampList_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& index) {
-            if (const auto flux = model_.SetFileLamp(index.row()))
+            if (const auto flux = model_.SetFileLamp(index.row())) {
               fileFlux_->setText(QLocale().toString(*flux, 'f', 3));
+              // The file already chosen takes the lamp's flux too.
+              (void)model_.SetFileFlux(*flux);
+            }
           });
   connect(fileName_, &QLineEdit::returnPressed, this, [this] { (void)ChooseFileOfRow(); });
+  // A flux typed after the file was chosen is the one its record keeps.
+  connect(fileFlux_, &QLineEdit::editingFinished, this, [this] {
+    if (!fileFlux_->isModified()) return;
+    fileFlux_->setModified(false);
+    bool ok = false;
+    const float flux = QLocale().toFloat(fileFlux_->text(), &ok);
+    if (ok) (void)model_.SetFileFlux(flux);
+  });
   connect(browse, &QPushButton::clicked, this, [this] { (void)BrowseFile(); });
   connect(modes_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
     if (on && !syncing_) model_.SetMode(static_cast<hvMFMode>(id));
@@ -375,8 +392,14 @@ std::int32_t hvMatrixBrowser::FileFormat() const { return fileFormat_->currentIn
 bool hvMatrixBrowser::ChooseFileOfRow() {
   bool ok = false;
   const float flux = QLocale().toFloat(fileFlux_->text(), &ok);
-  return model_.ChooseFile(fileName_->text().trimmed().toStdString(), FileFormat(),
-                           ok ? flux : 0.0f);
+  const bool chosen = model_.ChooseFile(fileName_->text().trimmed().toStdString(), FileFormat(), ok ? flux : 0.0f);
+  // A file that states no lamp flux (absolute photometry among them) leaves it to the user.
+  fileFlux_->setPlaceholderText(model_.FileFluxToType() ? QStringLiteral("type it") : QString());
+  fileFlux_->setToolTip(model_.FileFluxToType()
+                            ? QStringLiteral("The file states no lamp flux: type the flux in klm")
+                            : QString());
+  if (chosen && model_.FileFluxToType() && !(ok && flux > 0)) fileFlux_->clear();
+  return chosen;
 }
 
 bool hvMatrixBrowser::BrowseFile() {

@@ -5,6 +5,7 @@
 
 #include "catalog/db/catalog_files.h"
 #include "catalog/keeper/photometric_headers.h"
+#include "engine/photometry/lamp_flux.h"
 #include "platform/widgets/presenter.h"
 
 namespace hv::keeper {
@@ -171,10 +172,15 @@ std::optional<QString> ImportFilesModel::ChooseFile(const QString& name) {
     // INR files have no extension: the whole name is the matrix name.
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString matrix = id == QLatin1String("INR") || dot < 0 ? name : name.left(dot);
+    const hv::FileLampFlux stated =
+        hv::LampFluxOfFile((dir + name).toStdString(), static_cast<hv::hvMatrixFormat>(number));
+    if (stated.kind == hv::FileLampFlux::Kind::Stated) fields.fileFlux = stated.klm;
     if (auto error = fields.LookDBMatrix(number, matrix, false)) {
       ShowBox(*error, kTitle, hv::widgets::MessageIcon::Error);
       return error;
     }
+    // A lamp the catalogue does not know yet takes the flux the file states.
+    if (fields.flux.enabled && fields.fileFlux) fields.SetFlux(fields.ShowNumber(*fields.fileFlux));
     FillLists();
   }
   clickedFolder_ = dir;

@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "catalog/db/catalog_db.h"
 #include "catalog/keeper/frm_main.h"
 #include "catalog/keeper/tab_import_files.h"
 #include "catalog/keeper/tab_update_db.h"
@@ -74,7 +75,7 @@ class MainWindow : public ::testing::Test {
   hv::testing::ScriptedPresenter presenter_;
 };
 
-TEST_F(MainWindow, AFreshHomeOpensTheCopiedEmptyCatalogueOutsideMaintainerMode) {
+TEST_F(MainWindow, AFreshHomeOpensTheCopiedDeliveredCatalogueOutsideMaintainerMode) {
   auto w = Start();
   const std::filesystem::path copied = dir_.Path() / "data" / "Velluce" / "Fixture.db";
   EXPECT_TRUE(std::filesystem::exists(copied));
@@ -100,7 +101,18 @@ TEST_F(MainWindow, AFreshHomeOpensTheCopiedEmptyCatalogueOutsideMaintainerMode) 
   w->Help();
   ASSERT_NE(w->HelpShown(), nullptr);
   EXPECT_EQ(w->HelpShown()->CurrentPage(), "index.html");
-  // The empty catalogue has no current row: the printout says so and opens nothing.
+  // The photometry and pictures the delivered luminaires name came with it.
+  for (const char* file : {"Matrices/GenericRoadWide.ldt", "Matrices/R3.typ", "Thumbnails/GenericRoadWide.jpg"})
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir_.Path() / "data" / "Velluce" / file)) << file;
+}
+
+TEST_F(MainWindow, AnEmptyCatalogueHasNoRowToPrint) {
+  const std::filesystem::path empty = dir_.Path() / "empty.db";
+  ASSERT_TRUE(hv::catalog::CreateCatalogue(empty));
+  Velluce("[%General]\nDatabase=" + empty.string() + "\n");
+  auto w = Start();
+  ASSERT_TRUE(w->MainDB.IsOpen());
+  // No current row: the printout says so and opens nothing.
   presenter_.AnswerMessage(MessageAnswer::Ok);
   w->ViewTab().ViewReport();
   EXPECT_EQ(LastBox().title, "CatalogKeeper");
@@ -213,7 +225,9 @@ TEST_F(MainWindow, AReadOnlyCatalogueIsUsedAfterAWarning) {
 TEST_F(MainWindow, ConnectOpensAnotherCatalogueOrKeepsThePreviousOne) {
   auto w = Start();
   const QString first = w->DatabaseName;
-  EXPECT_EQ(w->ViewTab().Grid().Model().RowCount(), 0);
+  // The delivered catalogue's luminaires.
+  EXPECT_EQ(w->ViewTab().Grid().Model().RowCount(),
+            std::stoi(keeper_test::Query(first.toStdString(), "SELECT count(*) FROM hvFixture")));
 
   presenter_.AnswerFile(first);  // the open file again: nothing happens
   w->Connect();

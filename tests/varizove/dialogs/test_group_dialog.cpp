@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <functional>
@@ -21,6 +22,7 @@
 #include "engine/project/configuration.h"
 #include "engine/project/group_luminaires.h"
 #include "engine/project/groups_luminaires.h"
+#include "engine/hvcompute.h"
 #include "platform/widgets/help_window.h"
 #include "platform/widgets/text_field.h"
 #include "selection/fixture_manager.h"
@@ -523,6 +525,38 @@ TEST_F(GroupDialogTest, ApplyThenOkWritesTheChosenLuminaireAgain) {
                                      "Draw 1 " + cfg, "Refresh", "Fill 2 " + cfg + " mode 2",
                                      "Rename East row (" + QString::number(linear->ID()) + ")", "Draw 1 " + cfg,
                                      "Refresh"}));
+}
+
+TEST_F(GroupDialogTest, AFluxTypedAfterChoosingTheFileLightsTheGroundAsItShould) {
+  // One luminaire 10 m above the origin; the user chooses the isotropic table
+  // (250 cd/klm) in the file row, then types 4 klm and MF 1.
+  auto group = AddGroup(hv::hvLinearGroup);
+  ASSERT_TRUE((*group->StartPoint())->SetPosition(0, 0, 10).ok());
+  ASSERT_TRUE(group->CountX(1).ok());
+  auto dialog = Open(*group);
+  dialog->show();
+  auto* browser = dialog->hvMatrix;
+  browser->findChild<QComboBox*>(QStringLiteral("cboFormat"))->setCurrentIndex(hv::hvMATFormat - 1);
+  browser->findChild<QLineEdit*>(QStringLiteral("txtFile"))->setText(QStringLiteral(HV_TEST_DATA "/calculation/isotropic.mat"));
+  ASSERT_TRUE(browser->ChooseFileOfRow());
+  auto* flux = browser->findChild<QLineEdit*>(QStringLiteral("txtFlux"));
+  flux->setText(QStringLiteral("4"));
+  flux->setModified(true);
+  emit flux->editingFinished();
+  browser->Model().SetMode(hv::selection::hvMFMode::UserMF);
+  ASSERT_TRUE(browser->Model().SetUserMF(1.0f));
+  dialog->Ok();
+  const auto& f = **group->Fixture();
+  EXPECT_EQ(f.Flux(), 4.0f);
+  EXPECT_EQ(f.MF(), 1.0f);
+
+  // E straight below = I / h^2 = 250 cd/klm x 4 klm / 10^2 = 10 lx.
+  auto grid = *host.project->Grids()->Add();
+  ASSERT_TRUE(grid->Type(hv::hvRectangularGrid).ok());
+  ASSERT_TRUE(grid->CountX(1).ok() && grid->CountY(1).ok());
+  ASSERT_TRUE(grid->Calculation(hv::hvIlluminance, true).ok());
+  ASSERT_TRUE(host.project->CalculateAll().ok());
+  EXPECT_NEAR(grid->Value(hv::hvIlluminance, 0, 0, -1, -1).value(), 10.0, 10.0 * 0.001);
 }
 
 TEST_F(GroupDialogTest, TreeLabelCarriesTheGroupIdentifier) {

@@ -562,6 +562,40 @@ TEST_F(RealCENQuery, CancelChangesNothingAndOkOnME5MatchesItsCategory) {
   });
 }
 
+// The query over the constraint file the build delivers, as a new user has it.
+class DeliveredCENQuery : public RealCENQuery {
+ protected:
+  void SetUp() override {
+    RealCENQuery::SetUp();
+    QFile::remove(host.constraintsFile);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(HV_BIN_DIR "/Diririve.lcf"), host.constraintsFile));
+  }
+};
+
+TEST_F(DeliveredCENQuery, TheAssistantsMEClassSelectsItsCategory) {
+  for (hv::hvStandardType type : {hv::hvCEN2004Standard, hv::hvCIE140Standard}) {
+    frmSolutionsAssistant& f = Load(Applicable(type));
+    // Situation A1, dry, traffic and ambient element 0: ME5 (EN 13201-2:
+    // L 0.5 cd/m2, Uo 0.35, Ul 0.4, TI 15 %, SR 0.5).
+    Query(f, [](hv::cen::frmAssistantCEN& w) {
+      Click(w, "optSituation", 0);
+      Click(w, "cmdNextCh");
+      Click(w, "optA1WD", 0);
+      Click(w, "optTrafficA1", 0);
+      Click(w, "optLumA1", 0);
+      ASSERT_TRUE(Shows(w, "pnlME"));
+      Click(w, "cmdOkCh");
+    });
+    EXPECT_EQ(f.cboCategory->currentText(), QStringLiteral("ME5")) << type;
+    EXPECT_EQ(f.Row(Q::LAve).value->Value(), 0.5);
+    EXPECT_EQ(f.Row(Q::Uo).value->Value(), 35);
+    EXPECT_EQ(f.Row(Q::Ul).value->Value(), 40);
+    EXPECT_EQ(f.Row(Q::TI).value->Value(), 15);
+    EXPECT_TRUE(f.Row(Q::EAve).value->IsEmpty());
+    delete form.data();
+  }
+}
+
 TEST_F(ClassQueries, TheClassChoosesItsCategoryWhateverItsCase) {
   frmSolutionsAssistant& f = Load(Applicable(hv::hvCEN2004Standard));
   ASSERT_TRUE(f.Row(Q::EMin).value->SetText(QStringLiteral("9")).ok());
