@@ -5,12 +5,13 @@
 // exceptions its design names in the table below. Each window is saved at
 // its opening size as pictures/windows/<window>.png (English on the
 // 1366x768 screen; the other languages and screens in folders below it).
-#include "varizove/endtoend/end_to_end_fixture.h"
+#include "program_fixture.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTabWidget>
 
+#include <iostream>
 #include <map>
 #include <set>
 
@@ -75,6 +76,13 @@ const std::vector<WindowRow>& Windows() {
   return rows;
 }
 
+// Windows whose findings are known and not mended yet, with what remains:
+// their findings are printed, not failed, until they are mended.
+const std::map<QString, const char*>& StillToMend() {
+  static const std::map<QString, const char*> windows = {};
+  return windows;
+}
+
 const WindowRow* RowOf(const QString& window) {
   for (const WindowRow& row : Windows())
     if (window == QLatin1String(row.window)) return &row;
@@ -135,8 +143,13 @@ class Gallery {
     EXPECT_TRUE(hvtest::layout::SaveWindowPicture(window, Folder(language_), picture)) << picture.toStdString();
     const QStringList findings =
         hvtest::layout::Findings(window, {row->centred ? owner : nullptr, row->overlaps});
-    EXPECT_TRUE(findings.isEmpty()) << picture.toStdString() << " in " << language_.code << ":\n"
-                                    << findings.join(QLatin1Char('\n')).toStdString();
+    const std::string report = picture.toStdString() + " in " + language_.code + ":\n" +
+                               findings.join(QLatin1Char('\n')).toStdString();
+    if (const auto pending = StillToMend().find(name); pending != StillToMend().end()) {
+      if (!findings.isEmpty()) std::cout << "still to mend (" << pending->second << "): " << report << '\n';
+      return;
+    }
+    EXPECT_TRUE(findings.isEmpty()) << report;
   }
   // Every window of `program` in the table was looked at.
   void CheckAllSeen(Program program) const {
@@ -149,21 +162,10 @@ class Gallery {
   std::set<QString> seen_;
 };
 
-class WindowLayoutCheck : public endtoend::EndToEnd, public ::testing::WithParamInterface<Language> {
+class WindowLayoutCheck : public ProgramInLanguage, public ::testing::WithParamInterface<Language> {
  protected:
-  // The program started as its start procedure leaves it, in the language.
-  varizove::vedEdiradur& StartIn(const QStringList& arguments) {
-    const QString code = QString::fromLatin1(GetParam().code);
-    mdlGlobal::WriteLanguageSettings(settings_, code, code, QStringLiteral("Orvik"));
-    EXPECT_TRUE(mdlGlobal::CreateUILanguage(code, HV_BIN_DIR).ok());
-    EXPECT_TRUE(mdlGlobal::CreateBrandingCompany("Orvik", HV_BIN_DIR).ok());
-    options_.arguments = arguments;
-    mdlGlobal::StartingUp() = true;
-    window_.reset(varizove::vedEdiradur::Load(options_));
-    window_->setAttribute(Qt::WA_DeleteOnClose, false);
-    window_->show();
-    window_->FirstActivation();
-    return *window_;
+  varizove::vedEdiradur& StartProgram(const QStringList& arguments) {
+    return StartIn(QString::fromLatin1(GetParam().code), arguments);
   }
 
   // `tool` run with its window expected: looked at, then cancelled.
@@ -187,32 +189,8 @@ class WindowLayoutCheck : public endtoend::EndToEnd, public ::testing::WithParam
   Gallery gallery_{GetParam()};
 };
 
-// A free project with one group of a file luminaire, a grid and an observer.
-QString WriteFreeProject(const QString& file) {
-  auto project = hv::Project::Create();
-  auto configuration = project->Configurations()->Add().value();
-  auto group = configuration->GroupsLuminaires()->Add().value();
-  EXPECT_TRUE(group->Type(hv::hvFreeGroup).ok());
-  auto fixture = group->Fixture().value();
-  EXPECT_TRUE(fixture->Format(hv::hvMATFormat).ok());
-  EXPECT_TRUE(fixture->Filename(hv::Utf8ToUtf16((hv::catalog::DefaultMatrixFolder() / "iso250.mat").string())).ok());
-  EXPECT_TRUE(fixture->Flux(12).ok());
-  EXPECT_TRUE(group->AddPosition(-1, 5, 5, 10).ok());
-  EXPECT_TRUE(group->StartPoint().value()->SetPosition(5, 5, 10).ok());
-  auto grid = project->Grids()->Add().value();
-  EXPECT_TRUE(grid->Type(hv::hvRectangularGrid).ok());
-  EXPECT_TRUE(grid->CountX(3).ok());
-  EXPECT_TRUE(grid->CountY(3).ok());
-  EXPECT_TRUE(grid->SpaceX(5).ok());
-  EXPECT_TRUE(grid->SpaceY(5).ok());
-  EXPECT_TRUE(grid->Calculation(hv::hvIlluminance, true).ok());
-  EXPECT_TRUE(project->Observers()->Add().ok());
-  EXPECT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
-  return file;
-}
-
 TEST_P(WindowLayoutCheck, MainProgram) {
-  varizove::vedEdiradur& w = StartIn({WriteFreeProject(ProjectFile("street.lpf"))});
+  varizove::vedEdiradur& w = StartProgram({WriteFreeProject(ProjectFile("street.lpf"))});
   ASSERT_TRUE(w.masterProject);
   gallery_.Look(w, nullptr);
 
