@@ -185,7 +185,9 @@ TEST(LayoutNumbers, TheWidestValueOfAField) {
   for (const Row& r : rows) {
     hv::widgets::DecimalField field;
     ASSERT_TRUE(field.SetDecimals(r.decimals).ok());
-    if (r.smallest > -999999999) ASSERT_TRUE(field.SetRange(r.smallest, r.largest).ok());
+    if (r.smallest > -999999999) {
+      ASSERT_TRUE(field.SetRange(r.smallest, r.largest).ok());
+    }
     EXPECT_EQ(WidestValue(field).toStdString(), r.widest) << r.smallest << ' ' << r.largest;
   }
 }

@@ -130,7 +130,9 @@ frmSolutionsAssistant::frmSolutionsAssistant(SearchAssistantHost& host)
   BuildFixtures();
   BuildConstraints();
   BuildButtons();
-  // The tabs take what the window gives; the luminaires tab grows with it.
+  // The tabs take what the window gives; the luminaires tab grows with it,
+  // the two tabs placed by design keep at least their designed room.
+  for (QWidget* page : {pnlConfiguration, pnlConstrains}) page->setMinimumSize(P(9540), P(4380));
   auto* window = new QVBoxLayout(this);
   window->setContentsMargins(P(45), P(30), P(45), P(45));
   window->addWidget(tabAssistant, 1);
