@@ -139,6 +139,7 @@ void hvMatrixBrowser::Build() {
   fileFlux_ = new QLineEdit(file);
   fileFlux_->setObjectName("txtFlux");
   fileFlux_->setValidator(new QDoubleValidator(0.0, 1e9, 3, fileFlux_));
+  fileFlux_->setMinimumWidth(fileFlux_->fontMetrics().horizontalAdvance(QStringLiteral("99.000")) + 16);
   auto* browse = new QPushButton(QStringLiteral("..."), file);
   browse->setObjectName("cmdBrowse");
   auto* fileLayout = new QHBoxLayout(file);

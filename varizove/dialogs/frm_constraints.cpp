@@ -73,6 +73,7 @@ const QLocale& CellLocale() {
 }  // namespace
 
 frmConstraints::frmConstraints(const ConstraintsHost& host, QWidget* owner) : QDialog(owner), host_(host) {
+  setObjectName(QStringLiteral("frmConstraints"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setWindowTitle(QStringLiteral("Constraints manager"));
   resize(Px(8955), Px(3015));

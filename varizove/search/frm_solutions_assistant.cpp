@@ -273,9 +273,9 @@ void frmSolutionsAssistant::BuildConfiguration() {
   txtMaxHeight = decimal("txtMaxHeight", 129, 42);
   txtStepHeight = decimal("txtStepHeight", 129, 42);
   lblOverhang = label("lblOverhang", "Overhang (Min, Max, Step)", 152);
-  txtMinOverhang = decimal("txtMinOverhang", 166, 40);
-  txtMaxOverhang = decimal("txtMaxOverhang", 166, 40);
-  txtStepOverhang = decimal("txtStepOverhang", 166, 40);
+  txtMinOverhang = decimal("txtMinOverhang", 166, 42);
+  txtMaxOverhang = decimal("txtMaxOverhang", 166, 42);
+  txtStepOverhang = decimal("txtStepOverhang", 166, 42);
   for (QWidget* w : std::initializer_list<QWidget*>{txtMinOverhang, txtMaxOverhang, txtStepOverhang, lblOverhang})
     w->setToolTip(QStringLiteral("+ over the road / - over the footpath"));
   lblSpacing = label("lblSpacing", "Spacing (Min, Max, Step)", 187);
@@ -290,7 +290,7 @@ void frmSolutionsAssistant::BuildConfiguration() {
   cboRTable->hide();
   lblQo = label("lblQo", "Qo", 193);
   lblQo->move(258, 193);
-  txtQo = decimal("txtQo", 206, 40);
+  txtQo = decimal("txtQo", 206, 48);
   txtQo->move(257, 206);
   (void)txtQo->SetDecimals(4);
   lblRTable->move(182, 193);
@@ -303,9 +303,9 @@ void frmSolutionsAssistant::BuildConfiguration() {
   lblEqual = label("lblEqual", "=", 261);
   for (QLabel* sign : {lblMult, lblEqual}) sign->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
   lblLane = label("lblLane", "Lane width", 245);
-  txtLane = decimal("txtLane", 258, 40);
+  txtLane = decimal("txtLane", 258, 42);
   lblRoad = label("lblRoad", "Road width", 245);
-  txtRoad = decimal("txtRoad", 258, 40);
+  txtRoad = decimal("txtRoad", 258, 42);
   txtRoad->setReadOnly(true);
   txtRoad->setFocusPolicy(Qt::NoFocus);
   lblEmergency = label("lblEmergency", "Hard shoulder", 244);
