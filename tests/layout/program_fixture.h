@@ -25,7 +25,7 @@ class ProgramInLanguage : public endtoend::EndToEnd {
 };
 
 // A car park: a free group of a file luminaire at two places, an illuminance
-// grid of 5 x 4 points and an observer.
+// grid of 5 x 4 points.
 inline QString WriteFreeProject(const QString& file) {
   auto project = hv::Project::Create();
   EXPECT_TRUE(project->ShortDescription(hv::Text(u"Car park")).ok());
@@ -47,7 +47,6 @@ inline QString WriteFreeProject(const QString& file) {
   EXPECT_TRUE(grid->SpaceX(5).ok());
   EXPECT_TRUE(grid->SpaceY(5).ok());
   EXPECT_TRUE(grid->Calculation(hv::hvIlluminance, true).ok());
-  EXPECT_TRUE(project->Observers()->Add().ok());
   EXPECT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
   return file;
 }

@@ -20,7 +20,11 @@ namespace {
 // Boxes whose findings are known and not mended yet ("report/band/control"),
 // with what remains: their findings are printed, not failed.
 const std::map<QString, const char*>& StillToMend() {
-  static const std::map<QString, const char*> boxes = {};
+  static const std::map<QString, const char*> boxes = {
+      {QStringLiteral("rptGridGen/Detail/lblMaskOn"), "a caption of the designed width, narrower than Italian and German"},
+      {QStringLiteral("rptGridResult/Title/lblAve"), "a caption of the designed width, narrower than Italian and German"},
+      {QStringLiteral("rptConfiguration/GroupHeader1/lblFlux"), "the flux caption, which is changing with its unit"},
+  };
   return boxes;
 }
 

@@ -222,7 +222,8 @@ class WindowLayoutCheck : public ProgramInLanguage, public ::testing::WithParamI
   Gallery gallery_{GetParam()};
 };
 
-// The car park with a second group, a linear one: its dialog shows every section.
+// The car park with a second group, a linear one (its dialog shows every
+// section), and an observer.
 QString WriteProjectWithLinearGroup(const QString& file) {
   WriteFreeProject(file);
   auto project = hv::Project::Create();
@@ -236,6 +237,7 @@ QString WriteProjectWithLinearGroup(const QString& file) {
   EXPECT_TRUE(group->CountX(3).ok());
   EXPECT_TRUE(group->SpaceX(20).ok());
   EXPECT_TRUE(group->StartPoint().value()->SetPosition(0, 0, 8).ok());
+  EXPECT_TRUE(project->Observers()->Add().ok());
   EXPECT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
   return file;
 }
