@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "controls/commdlg/comm_dlg_ext.h"
@@ -44,6 +45,10 @@ QTableView* MakeList(QAbstractItemModel* model, QWidget* parent) {
   // Widths follow the first rows only, so that a large catalogue opens at once.
   view->horizontalHeader()->setResizeContentsPrecision(100);
   view->horizontalHeader()->setStretchLastSection(true);
+  // Room for the header and three rows, however tight the window.
+  view->setMinimumHeight(view->horizontalHeader()->sizeHint().height() +
+                         3 * view->verticalHeader()->defaultSectionSize() + 2 * view->frameWidth() +
+                         view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view));
   return view;
 }
 
@@ -134,6 +139,7 @@ void hvMatrixBrowser::Build() {
   fileFlux_ = new QLineEdit(file);
   fileFlux_->setObjectName("txtFlux");
   fileFlux_->setValidator(new QDoubleValidator(0.0, 1e9, 3, fileFlux_));
+  fileFlux_->setMinimumWidth(fileFlux_->fontMetrics().horizontalAdvance(QStringLiteral("99.000")) + 16);
   auto* fluxUnit = new QLabel(QStringLiteral("klm"), file);
   fluxUnit->setObjectName("lblFluxUnit");
   auto* browse = new QPushButton(QStringLiteral("..."), file);
@@ -194,16 +200,18 @@ void hvMatrixBrowser::Build() {
   left->addWidget(database, 3);
   left->addWidget(lamps, 1);
   left->addWidget(file);
-  auto* currentRow = new QHBoxLayout;
-  currentRow->addWidget(picture_);
+  // The luminaire's picture and description beside its diagram, so that the
+  // browser fits a dialog on a small screen.
   auto* descriptionColumn = new QVBoxLayout;
+  descriptionColumn->addWidget(picture_);
   descriptionColumn->addWidget(descriptionLabel);
   descriptionColumn->addWidget(description_, 1);
-  currentRow->addLayout(descriptionColumn, 1);
+  auto* currentRow = new QHBoxLayout;
+  currentRow->addLayout(descriptionColumn);
+  currentRow->addWidget(diagram_, 1);
   auto* right = new QVBoxLayout;
   right->addWidget(maintenance);
-  right->addLayout(currentRow);
-  right->addWidget(diagram_, 1);
+  right->addLayout(currentRow, 1);
   auto* main = new QHBoxLayout(this);
   main->addLayout(left, 3);
   main->addLayout(right, 2);

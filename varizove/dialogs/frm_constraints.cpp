@@ -2,10 +2,13 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
 
 #include <array>
 #include <filesystem>
@@ -72,9 +75,9 @@ const QLocale& CellLocale() {
 
 frmConstraints::frmConstraints(const ConstraintsHost& host, QWidget* owner) : QDialog(owner), host_(host) {
   setObjectName(QStringLiteral("frmConstraints"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setWindowTitle(QStringLiteral("Constraints manager"));
-  setFixedSize(Px(8955), Px(3015));
+  resize(Px(8955), Px(3015));
 
   lblStandard = new QLabel(QStringLiteral("Standard :"), this);
   lblStandard->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -133,7 +136,24 @@ frmConstraints::frmConstraints(const ConstraintsHost& host, QWidget* owner) : QD
     cboStandard->setCurrentIndex(0);
     if (shownEntry_ < 0) cboStandard_Changed(0);
   }
+  FitToColumns();
   Form_Resize();
+}
+
+void frmConstraints::FitToColumns() {
+  // Every column the standard shows and a few rows, as far as the screen
+  // allows; the grid scrolls beyond that. The frame around the grid takes
+  // what Form_Resize leaves around it.
+  const QHeaderView& columns = *grdConstraints->horizontalHeader();
+  const QHeaderView& rows = *grdConstraints->verticalHeader();
+  const int frame = 2 * grdConstraints->frameWidth();
+  const int bar = grdConstraints->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grdConstraints);
+  const QSize grid(rows.sizeHint().width() + columns.length() + frame + bar,
+                   columns.sizeHint().height() + 8 * rows.defaultSectionSize() + frame + bar);
+  QSize wanted = grid + QSize(Px(75), Px(980));
+  const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
+  if (screen) wanted = wanted.boundedTo(screen->availableGeometry().size() - QSize(40, 80));
+  resize(wanted.expandedTo(QSize(Px(7000), Px(3015))));
 }
 
 frmConstraints::~frmConstraints() { grdConstraints->Model().SetEvents(nullptr); }

@@ -21,6 +21,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -234,6 +235,7 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
   int shownPicture_ = 0;  // the road picture in picStandard
   bool inModalRun_ = false;  // shown by Open
   bool showAgain_ = false;   // Open shows the window once more when its run ends
+  QHBoxLayout* buttonRow_ = nullptr;
 };
 
 }  // namespace varizove

@@ -135,6 +135,9 @@ void frmStandardAssistant::Build() {
   QPixmap blank(hv::roadpictures::kRoadPictureWidth, hv::roadpictures::kRoadPictureHeight);
   blank.fill(Qt::white);
   picture_->SetPicture(blank);
+  // The captions and fields share the road picture with the road: they are
+  // drawn small, as the picture's design has them.
+  mdlGlobal::UsePictureFont(*picture_);
   BuildFields();
 
   auto* pnlDoubled = new QWidget(this);
