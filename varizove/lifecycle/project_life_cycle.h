@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 
 #include "engine/core/status.h"
@@ -122,6 +123,9 @@ class ProjectLifeCycle {
   void OpenFailed(std::exception_ptr failure);
   // A message the procedure leaves in the status bar (an error or a warning).
   void Report(const QString& text, int kind);
+  // Runs `save` for `file`; a damaged file there may be replaced (the user is
+  // asked). Reports the failure, or where the damaged file went; true on success.
+  bool SaveReplacingDamaged(const QString& file, const std::function<hv::Status()>& save);
 
   LifeCycleHost& host_;
   std::shared_ptr<hv::Project> project_;
