@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include <filesystem>
+#include <variant>
 
 #include "engine/project/project.h"
 #include "engine/standards/standard_project.h"
@@ -455,7 +456,10 @@ TEST_F(ConstraintsDialog, AnUnreadableOrUnwritableFileIsNeverReplacedUnlessTheUs
     ASSERT_TRUE(Type(*d, 0, 6, "1"));
     presenter.AnswerMessage(hv::widgets::MessageAnswer::No);
     d->cmdOk_Click();
-    EXPECT_TRUE(presenter.Last<hv::widgets::MessageRequest>().text.contains("Diririve.lcf"));
+    QString asked;  // the question, before the beep of the refusal
+    for (const auto& request : presenter.Requests())
+      if (const auto* message = std::get_if<hv::widgets::MessageRequest>(&request)) asked = message->text;
+    EXPECT_TRUE(asked.contains("Diririve.lcf")) << asked.toStdString();
     EXPECT_EQ(LastText(), "The file of constraints is not found or is not valid");
     EXPECT_NE(d->result(), QDialog::Accepted);
     EXPECT_EQ(hvtest::ReadBytes(host.file.toStdString()), content);

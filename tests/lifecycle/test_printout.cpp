@@ -277,9 +277,11 @@ TEST_F(PrintoutTest, FailuresAndCancelShowTheirMessagesAndWriteNothing) {
     SCOPED_TRACE("a target that cannot be written");
     ScriptedPresenter presenter;
     hvtest::WriteBytes(folder_.File("plain"), {1});
-    presenter.AnswerFile(QString::fromStdString(folder_.File("plain") + "/solutions.pdf"));
+    const QString target = QString::fromStdString(folder_.File("plain") + "/solutions.pdf");
+    presenter.AnswerFile(target);
     PrintSolutions(kToPdf, *batch, context_);
-    EXPECT_EQ(sink_.shown, (Messages{{kPdfFailed, mdlGlobal::kError}}));
+    EXPECT_EQ(sink_.shown,
+              (Messages{{kPdfFailed + " : The folder of \"" + target + "\" does not exist.", mdlGlobal::kError}}));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_.Path()), fs::directory_iterator()), 1);
     EXPECT_EQ(printer.fromPage(), 1);
     EXPECT_EQ(printer.toPage(), 1);

@@ -396,7 +396,7 @@ TEST_F(MainWindowTest, AnUnopenedCatalogueOffersTheDeliveredOneOrEndsTheStart) {
     start.chooseLanguages = [](QSettings&) {};
     const auto requests = presenter_.Requests().size();
     presenter_.AnswerMessage(answer);
-    vedEdiradur* window = mdlGlobal::Main([&] { return vedEdiradur::Load(options_); }, start);
+    auto* window = qobject_cast<vedEdiradur*>(mdlGlobal::Main([&] { return vedEdiradur::Load(options_); }, start));
     ASSERT_EQ(presenter_.Requests().size(), requests + 1);
     const auto& box = presenter_.Last<MessageRequest>();
     EXPECT_TRUE(box.text.startsWith("Error opening database : " + missing + "\n\nThe catalogue ")) << box.text.toStdString();

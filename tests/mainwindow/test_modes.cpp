@@ -16,6 +16,7 @@
 #include "engine/hvcompute.h"
 #include "main_window_fixture.h"
 #include "platform/widgets/small_controls.h"
+#include "platform/widgets/text_field.h"
 #include "support/qt_print.h"
 #include "varizove/lifecycle/templates.h"
 #include "varizove/mainwindow/frm_status.h"

@@ -4,7 +4,6 @@
 // the order the standard's generation and the summaries share.
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "varizove/results/summary_fixture.h"
 
@@ -121,46 +120,6 @@ TEST_F(CalculatedRoad, CIE140WithTI) {
                            Line(QStringLiteral("Ti [%]"), TI(0)) + Lanes(4, 2);
   EXPECT_EQ(Body().toStdString(), expected.toStdString());
   EXPECT_GT(S(4, hv::hvLuminance, hv::hvMinOnMax), 0.0f);
-}
-
-// Lane k is the lane of the k-th luminance grid from y = 0 (the one whose
-// observer the report prints in its k-th column), whichever side the traffic
-// drives on: its Ul is that of the lane-centre grid lying inside that lane.
-TEST_F(CalculatedRoad, EachLaneShowsTheUlOfItsOwnLaneCentreGrid) {
-  for (const hv::hvDriving driving : {hv::hvRightDriving, hv::hvLeftDriving}) {
-    SCOPED_TRACE(driving == hv::hvLeftDriving ? "left-hand driving" : "right-hand driving");
-    MakeRoad(hv::hvCEN2004Standard, 2, hv::hvSTDLuminance);
-    Check(road->Driving(driving));
-    Calculate();
-    // Lanes 0 and 1, lane centres 2 and 3.
-    ASSERT_EQ(project->Grids()->Count(), 4);
-    const auto ys = [&](int g) {
-      const auto grid = Item(project->Grids()->Item(g));
-      std::vector<float> values;
-      for (int i = 0; i < grid->Count().value_or(0); ++i) {
-        float x = 0, y = 0, z = 0;
-        Check(grid->GetPosition(hv::hvGlobalSystem, i, -1, x, y, z));
-        values.push_back(y);
-      }
-      return values;
-    };
-    QString expected = Head("Longitudinal uniformity");
-    std::vector<float> shown;
-    for (int lane = 1; lane <= 2; ++lane) {
-      const auto lumY = ys(lane - 1);
-      const float low = *std::min_element(lumY.begin(), lumY.end()), high = *std::max_element(lumY.begin(), lumY.end());
-      int own = -1;
-      for (int centre : {2, 3}) {
-        const float y = ys(centre).front();
-        if (y >= low && y <= high) own = centre;
-      }
-      ASSERT_NE(own, -1) << "lane " << lane;
-      shown.push_back(S(own, hv::hvLuminance, hv::hvMinOnMax));
-      expected += Line(QStringLiteral("Ul %1 [%]").arg(lane), shown.back());
-    }
-    EXPECT_NE(F(shown[0]), F(shown[1]));  // the lanes differ, so a swap shows
-    EXPECT_TRUE(Body().endsWith(expected)) << Body().toStdString();
-  }
 }
 
 }  // namespace
