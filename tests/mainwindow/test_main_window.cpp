@@ -415,6 +415,7 @@ TEST_F(MainWindowTest, AnUnopenedCatalogueOffersTheDeliveredOneOrEndsTheStart) {
       EXPECT_EQ(window->DatabaseName, delivered);
       EXPECT_TRUE(window->FixtureManager->IsOpen());
       EXPECT_EQ(settings_.value("General/Database").toString(), delivered);
+      mdlGlobal::EndStartingUp();  // as the first activation, which this test does not run, does
       window->close();
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

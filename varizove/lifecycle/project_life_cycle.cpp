@@ -222,11 +222,6 @@ void ProjectLifeCycle::OpenFile(const QString& fileName) {
   else drawing.ZoomAll();
   host_.AddRecent(fileName);
   SetCaption(FileCaption());
-  // The list of a search whose stored solutions do not fit its ranges stays
-  // empty: the user is told why, and what to do.
-  if (batch_ && batch_->Recalculate())
-    Report(QStringLiteral("The solutions stored with this search do not match its ranges: run the search again to list them"),
-           mdlGlobal::kWarning);
 }
 
 bool ProjectLifeCycle::LoadAttachment() {

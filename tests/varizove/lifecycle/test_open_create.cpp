@@ -136,23 +136,6 @@ TEST_F(OpenAndCreate, ADraftCenFileOffersItsConversion) {
   EXPECT_EQ(RoadOf(*Project())->Type(), hv::hvCEN2004Standard);
 }
 
-// A search saved before it ran (or whose solutions no longer fit its ranges)
-// opens with an empty list, and the status bar says the search must run.
-TEST_F(OpenAndCreate, ASearchWhoseSolutionsDoNotFitItsRangesSaysToRunItAgain) {
-  auto road = Road();
-  ASSERT_TRUE(road->HasABatch(true).ok());
-  ASSERT_TRUE(BatchOf(*road)->Type(hv::hvCEN2004Standard).ok());
-  ASSERT_TRUE(BatchOf(*road)->Spacings()->Set(30, 40, 10).ok());  // two spacings, no solution stored
-  cycle.OpenProjectFile(Saved(road, "unsearched.lpf"));
-  ASSERT_NE(cycle.masterBatch(), nullptr);
-  EXPECT_TRUE(cycle.masterBatch()->Recalculate());
-  ASSERT_FALSE(Messages().empty());
-  EXPECT_EQ(Messages().back(),
-            std::make_pair(QStringLiteral("The solutions stored with this search do not match its ranges: run the "
-                                          "search again to list them"),
-                           int(mdlGlobal::kWarning)));
-}
-
 TEST_F(OpenAndCreate, AnAttachedDrawingThatCannotBeShownIsAWarningAndTheProjectOpensDrawn) {
   struct Case {
     const char* what;

@@ -4,6 +4,8 @@
 #include "varizove/services/engine_error_text.h"
 #include "varizove/services/status_messages.h"
 
+#include <variant>
+
 namespace lifecycletest {
 namespace {
 
@@ -153,8 +155,12 @@ TEST_F(SaveAndClose, ADamagedFileIsReplacedOnlyWhenTheUserSaysSoAndIsKeptAside) 
 
   presenter.AnswerMessage(MessageAnswer::No);
   EXPECT_FALSE(cycle.SaveProject());
-  EXPECT_TRUE(presenter.Last<MessageRequest>().text.contains("site.lpf"));
-  EXPECT_EQ(presenter.Last<MessageRequest>().buttons, MessageButtons::YesNo);
+  const MessageRequest* asked = nullptr;  // the question, before the beep of the refusal
+  for (const auto& request : presenter.Requests())
+    if (const auto* message = std::get_if<MessageRequest>(&request)) asked = message;
+  ASSERT_NE(asked, nullptr);
+  EXPECT_TRUE(asked->text.contains("site.lpf"));
+  EXPECT_EQ(asked->buttons, MessageButtons::YesNo);
   EXPECT_EQ(hvtest::ReadBytes(folder.Path() / "site.lpf"), bytes);
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "site.lpf.damaged"));
   EXPECT_EQ(LastMessage().second, int(mdlGlobal::kError));

@@ -19,6 +19,7 @@
 #include "platform/widgets/image_list.h"
 #include "platform/widgets/number_field.h"
 #include "search_fixture.h"
+#include "selection/matrix_browser.h"
 #include "support/scripted_modal_run.h"
 #include "varizove/dialogs/frm_clc_options.h"
 #include "varizove/dialogs/help_context.h"
