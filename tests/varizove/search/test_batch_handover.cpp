@@ -255,7 +255,7 @@ TEST(WriteBatch, RefusedEntriesLeaveTheBatchAsItWas) {
       {"a lane count that is no number", [](BatchEntries& e) { e.count = QStringLiteral("two"); },
        hv::Code::DISP_E_TYPEMISMATCH, "Type mismatch", BatchField::Count},
       {"a negative flux on the first luminaire", [](BatchEntries& e) { e.fixtures.at(0).Flux = -1; },
-       hv::Code::FluxInvalid, "", BatchField::Luminaires, 0},
+       hv::Code::FluxNotValid, "", BatchField::Luminaires, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -549,7 +549,8 @@ TEST_F(RealCENQuery, CancelChangesNothingAndOkOnME5MatchesItsCategory) {
     Click(w, "cmdOkCh");
   });
   EXPECT_EQ(f.cboCategory->currentIndex(), 0);
-  EXPECT_TRUE(presenter.Requests().empty());
+  ASSERT_EQ(presenter.Requests().size(), 1u);  // the error's beep
+  EXPECT_TRUE(std::holds_alternative<hv::testing::BeepRequest>(presenter.Requests()[0]));
   EXPECT_EQ(status.messages.back(),
             std::make_pair(QStringLiteral("The constraints file has no category \"ME5\" for this standard"),
                            int(mdlGlobal::kError)));
@@ -636,7 +637,8 @@ TEST_F(ClassQueries, CancelUnknownClassesAndAFailedCreation) {
     const auto requests = presenter.Requests().size();
     f.cmdQueryConstraint_Click();
     EXPECT_EQ(f.cboCategory->currentIndex(), 0);
-    EXPECT_EQ(presenter.Requests().size(), requests);
+    ASSERT_EQ(presenter.Requests().size(), requests + 1);  // the error's beep
+    EXPECT_TRUE(std::holds_alternative<hv::testing::BeepRequest>(presenter.Requests().back()));
     EXPECT_EQ(status.messages.back(),
               std::make_pair(QStringLiteral("The constraints file has no category \"%1\" for this standard")
                                  .arg(QString::fromLatin1(cls)),
