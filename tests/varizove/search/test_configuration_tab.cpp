@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "controls/statebutton/state_button.h"
 #include "platform/widgets/image_list.h"
@@ -24,6 +25,7 @@
 #include "varizove/dialogs/frm_clc_options.h"
 #include "varizove/dialogs/help_context.h"
 #include "varizove/search/road_layout.h"
+#include "varizove/services/engine_error_text.h"
 #include "varizove/services/form_procedures.h"
 
 namespace {
@@ -339,7 +341,7 @@ TEST_F(ConfigurationTab, TheRTableTheListStartsOnGivesItsQo) {
   // The catalogue's first r-table is R2 with Qo 0.07; the batch is not read yet.
   frmSolutionsAssistant& f = Load(SmallBatch(hv::hvCEN2004Standard), false);
   EXPECT_EQ(f.cboRTable->currentText(), QStringLiteral("R2"));
-  EXPECT_EQ(f.txtQo->text(), QStringLiteral("0.07"));
+  EXPECT_EQ(f.txtQo->Value(), std::optional<double>(0.07));
 }
 
 // A refused write names the field by its caption, brings its tab forward and
@@ -362,7 +364,8 @@ TEST_F(ConfigurationTab, ARefusedFieldIsNamedAndTakesTheFocus) {
          record->Description = "Lantern";
        },
        [](frmSolutionsAssistant& f) -> QWidget* { return f.hvMatrix; },
-       QStringLiteral("Luminaires selected, Lantern (1) : The flux is invalid")},
+       QStringLiteral("Luminaires selected, Lantern (1) : ") +
+           mdlGlobal::EngineErrorText(hv::Status(hv::Code::FluxNotValid))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
