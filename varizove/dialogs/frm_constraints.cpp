@@ -20,6 +20,7 @@
 #include "varizove/dialogs/constraint_rows.h"
 #include "varizove/dialogs/help_context.h"
 #include "varizove/services/app_state.h"
+#include "varizove/services/damaged_file.h"
 #include "varizove/services/engine_error_text.h"
 #include "varizove/services/form_procedures.h"
 #include "varizove/services/help.h"
@@ -280,17 +281,30 @@ void frmConstraints::cmdOk_Click() {
   if (!WriteBackRows()) return;
   const QString file = host_.ConstraintsFilename();
   std::error_code error;
-  // A file that exists but could not be read is never replaced by what the
-  // dialog holds; whether it exists is the file system's answer, since the
-  // load answers "not found" also for a file of another kind.
+  // A file that exists but could not be read is replaced by what the dialog
+  // holds only when the user agrees, and is then kept aside; whether it exists
+  // is the file system's answer, since the load answers "not found" also for
+  // a file of another kind.
+  const auto save = [&] { return managed_->Save(file.toStdU16String()); };
+  hv::Status saved;
+  QString keptAs;
   if (!loadedOk_ && std::filesystem::exists(std::filesystem::path(file.toStdU16String()), error)) {
-    Error(6111);
-    return;
+    const mdlGlobal::DamagedReplacement replaced =
+        mdlGlobal::ReplaceDamaged(file, hv::Status(hv::Code::STG_E_DOCFILECORRUPT), save);
+    if (replaced.keptAs.isEmpty() && replaced.status == hv::Code::STG_E_DOCFILECORRUPT) {
+      Error(6111);
+      return;
+    }
+    saved = replaced.status;
+    keptAs = replaced.keptAs;
+  } else {
+    saved = save();
   }
-  if (const hv::Status saved = managed_->Save(file.toStdU16String()); saved.failed()) {
+  if (saved.failed()) {
     ShowMessage(mdlGlobal::EngineErrorText(saved), mdlGlobal::kError);
     return;
   }
+  if (!keptAs.isEmpty()) ShowMessage(mdlGlobal::KeptAsideText(file, keptAs), mdlGlobal::kInformation);
   accept();
 }
 

@@ -152,6 +152,8 @@ frmSolutionsAssistant::frmSolutionsAssistant(SearchAssistantHost& host)
   if (batch) FillCategories(*CategoryConstraints, *cboCategory, *batch);
   if (const auto manager = host.FixtureManager())
     mdlGlobal::FillRTables(*cboRTable, *manager, host.RTableByDefault());
+  // The entry the list starts on gives its Qo, as a choice of the user's would.
+  cboRTable_Click();
   if (batch) CopyBatchLuminaires(hvMatrix->Fixtures(), *batch);
   mdlGlobal::InitMatrixBrowser(*hvMatrix, true, host.PathOfPictures(), host.FixtureManager());
   ShowSelectedCount();
@@ -639,12 +641,39 @@ BatchEntries frmSolutionsAssistant::Entries() const {
   return e;
 }
 
+std::pair<QWidget*, QLabel*> frmSolutionsAssistant::FieldOf(BatchField field) const {
+  switch (field) {
+    case BatchField::Luminaires: return {hvMatrix, lblFixture};
+    case BatchField::Count: return {txtCount, lblCount};
+    case BatchField::Lane: return {txtLane, lblLane};
+    case BatchField::Qo: return {txtQo, lblQo};
+    case BatchField::Central: return {txtCentral, lblCentral};
+    case BatchField::None: break;
+  }
+  return {nullptr, nullptr};
+}
+
 bool frmSolutionsAssistant::WriteBatch(hv::StandardBatch& batch) {
   const auto failure = varizove::WriteBatch(Entries(), batch, [this](hv::Constraint& c, hv::hvStandardType type) {
     return PanelToConstraint(c, type);
   });
   if (failure) {
-    ShowMessage(mdlGlobal::EngineErrorText(failure->status, failure->description), mdlGlobal::kError);
+    QString text = mdlGlobal::EngineErrorText(failure->status, failure->description);
+    if (const auto [field, label] = FieldOf(failure->field); field) {
+      QString caption = label->text().trimmed();
+      while (caption.endsWith(QLatin1Char(':'))) caption = caption.chopped(1).trimmed();
+      if (failure->field == BatchField::Luminaires) {
+        const auto record = hvMatrix->Fixtures().Item(failure->luminaire + 1);
+        caption += QStringLiteral(", ") + (record ? QString::fromStdString(record->Description).trimmed() : QString());
+        caption += QStringLiteral(" (") + QString::number(failure->luminaire + 1) + QLatin1Char(')');
+      }
+      text = caption + QStringLiteral(" : ") + text;
+      // The tab that holds the field comes forward, the field takes the focus.
+      for (QWidget* tab = field->parentWidget(); tab; tab = tab->parentWidget())
+        if (tabAssistant->indexOf(tab) >= 0) tabAssistant->setCurrentWidget(tab);
+      field->setFocus(Qt::OtherFocusReason);
+    }
+    ShowMessage(text, mdlGlobal::kError);
     return false;
   }
   ShowMessage(QString(), mdlGlobal::kClear);

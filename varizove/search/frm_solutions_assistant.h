@@ -148,6 +148,8 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
   void ReadBatch(hv::StandardBatch& batch, bool pressButton);
   BatchEntries Entries() const;
   bool WriteBatch(hv::StandardBatch& batch) override;
+  // The widget of a field a write refused and the label that names it.
+  std::pair<QWidget*, QLabel*> FieldOf(BatchField field) const;
   void ResetCategory();
   void cboCategory_Click();
   void cboRTable_Change();
