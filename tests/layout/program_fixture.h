@@ -7,8 +7,10 @@
 
 namespace layoutcheck {
 
-class ProgramInLanguage : public endtoend::EndToEnd {
+class ProgramInLanguage : public endtoend::EndToEndDriver {
  protected:
+  ProgramInLanguage() : EndToEndDriver(false) {}
+
   varizove::vedEdiradur& StartIn(const QString& language, const QStringList& arguments) {
     mdlGlobal::WriteLanguageSettings(settings_, language, language, QStringLiteral("Orvik"));
     EXPECT_TRUE(mdlGlobal::CreateUILanguage(language, HV_BIN_DIR).ok());

@@ -97,16 +97,17 @@ inline std::string StartPathName(const ::testing::TestParamInfo<StartPath>& info
   return info.param == StartPath::RealStart ? "RealStart" : "Scripted";
 }
 
-class EndToEnd : public hvtest::SettingsFixture, public ::testing::WithParamInterface<StartPath> {
+// The driver; `realStart` chooses how the windows are answered.
+class EndToEndDriver : public hvtest::SettingsFixture {
  protected:
   // `testCatalogue`: the delivered catalogue gets the test's isotropic
   // luminaire and reflection table; without it the run has only what the
   // build delivers, as a new user's first start has.
-  explicit EndToEnd(bool testCatalogue = true)
+  explicit EndToEndDriver(bool realStart, bool testCatalogue = true)
       : home_("XDG_DATA_HOME", (folder_.Path() / "data").c_str()),
         user_("HOME", (folder_.Path() / "home").c_str()),
         settings_(QString::fromStdString(folder_.File("Velluce.ini")), QSettings::IniFormat),
-        modal_(GetParam() == StartPath::RealStart) {
+        modal_(realStart) {
     fs::create_directories(folder_.Path() / "home");
     mdlGlobal::WriteLanguageSettings(settings_, "UK", "UK", "Orvik");
     EXPECT_TRUE(mdlGlobal::EnsureDataFiles(HV_BIN_DIR).isEmpty());
@@ -124,7 +125,7 @@ class EndToEnd : public hvtest::SettingsFixture, public ::testing::WithParamInte
     fs::copy_file(Data("calculation/isotropic.mat"), matrices / "iso250.mat");
     fs::copy_file(Data("calculation/rtable.typ"), matrices / "RT7.typ");
   }
-  ~EndToEnd() override {
+  ~EndToEndDriver() override {
     window_.reset();
     mdlGlobal::ReleaseTextObjects();
     mdlGlobal::StartingUp() = false;
@@ -253,6 +254,12 @@ class EndToEnd : public hvtest::SettingsFixture, public ::testing::WithParamInte
   ModalAnswers modal_;
   varizove::LoadOptions options_;
   std::unique_ptr<varizove::vedEdiradur> window_;
+};
+
+// Each run both ways: scripted, and through the program's real start.
+class EndToEnd : public EndToEndDriver, public ::testing::WithParamInterface<StartPath> {
+ protected:
+  explicit EndToEnd(bool testCatalogue = true) : EndToEndDriver(GetParam() == StartPath::RealStart, testCatalogue) {}
 };
 
 }  // namespace endtoend
