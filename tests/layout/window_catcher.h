@@ -55,7 +55,8 @@ class WindowCatcher : public varizove::ModalRun {
   int Run(QDialog& window) override {
     window.show();
     QApplication::processEvents();
-    Handle(window);
+    // A window that is modal by itself may have been handled by the poll meanwhile.
+    if (window.isVisible()) Handle(window);
     return window.result();
   }
 

@@ -298,7 +298,7 @@ TEST_F(GridDialogTest, RefusalsShowTheirTextAndLeaveTheGridAsItWas) {
          m.txtCount[0].Write(200);
          m.txtCount[1].Write(100);
        },
-       "Out of limit defined in Setting (Internal error)"},
+       "The grid has more points than the limit set in the options (10000 points)"},
       {"MF not a number",
        [](GridDialogModel& m) {
          m.chkCalculation[0].Set(false);

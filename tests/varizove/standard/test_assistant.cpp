@@ -355,7 +355,7 @@ TEST_F(Assistant, AFieldWithoutANumberFailsApplyAndLeavesTheStandardAsItWas) {
   form->fields[kFlux0].number.Empty();
   host.calls.clear();
   EXPECT_FALSE(form->ApplyChanges(false));
-  EXPECT_EQ(LastStatus(), "Flux : The value enterred is not valid");
+  EXPECT_EQ(LastStatus(), "Flux (klm) : The value enterred is not valid");
   EXPECT_EQ(LastKind(), mdlGlobal::kError);
   EXPECT_EQ(Stream(), before);
   EXPECT_TRUE(host.calls.isEmpty());
