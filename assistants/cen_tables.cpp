@@ -1,6 +1,8 @@
 // The class assistant's fixed tables and the look-ups over them.
 #include "assistants/cen_tables.h"
 
+#include "assistants/class_requirements.h"
+
 #include <QLocale>
 #include <QStringList>
 
@@ -243,16 +245,29 @@ constexpr int kColumnsB[24] = {0, 1, 0, 1, 1, 1, 1, 2, 1, 2, 2, 2,
                                1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2};
 constexpr int kColumnsD34[18] = {0, 1, 1, 0, 1, 2, 1, 2, 2, 1, 1, 1, 1, 2, 2, 2, 2, 2};
 
-constexpr std::array<const char*, 9> kMeNames = {"ME1",  "ME2",  "ME3a", "ME3b", "ME3c",
-                                                 "ME4a", "ME4b", "ME5",  "ME6"};
-
 ClassRef ParseClass(const QString& name) {
-  for (int i = 0; i < static_cast<int>(kMeNames.size()); ++i)
-    if (name == QLatin1String(kMeNames[i])) return {Family::ME, i + 1};
+  for (int i = 0; i < static_cast<int>(kMEClasses.size()); ++i)
+    if (name == QLatin1String(kMEClasses[i].name)) return {Family::ME, i + 1};
   if (name.startsWith(QLatin1String("MEW"))) return {Family::MEW, name.mid(3).toInt()};
   if (name.startsWith(QLatin1String("CE"))) return {Family::CE, name.mid(2).toInt() + 1};
   assert(name.startsWith(QLatin1Char('S')));
   return {Family::S, name.mid(1).toInt()};
+}
+
+// The panel's cell texts as designed: a decimal comma, "---" where the class
+// has no requirement, and S7's "performance not determined".
+template <std::size_t N>
+std::vector<std::vector<QString>> DesignCells(const std::array<ClassRequirements, N>& classes,
+                                              std::size_t columns, const char* none) {
+  std::vector<std::vector<QString>> rows;
+  for (const ClassRequirements& c : classes) {
+    std::vector<QString>& row = rows.emplace_back();
+    for (std::size_t i = 0; i < columns; ++i) {
+      const QString value = QString::fromLatin1(c.cells[i]);
+      row.push_back(value.isEmpty() ? QString::fromLatin1(none) : QString(value).replace(QLatin1Char('.'), QLatin1Char(',')));
+    }
+  }
+  return rows;
 }
 
 const std::array<FamilyTable, kFamilyCount>& Tables() {
@@ -260,41 +275,19 @@ const std::array<FamilyTable, kFamilyCount>& Tables() {
       {Family::ME,
        9,
        {"lblMEL", "lblMEU0", "lblMEUl", "lblMETI", "lblMESR"},
-       {{"2,0", "0,4", "0,7", "10", "0,5"},
-        {"1,5", "0,4", "0,7", "10", "0,5"},
-        {"1,0", "0,4", "0,7", "15", "0,5"},
-        {"1,0", "0,4", "0,6", "15", "0,5"},
-        {"1,0", "0,4", "0,5", "15", "0,5"},
-        {"0,75", "0,4", "0,6", "15", "0,5"},
-        {"0,75", "0,4", "0,5", "15", "0,5"},
-        {"0,5", "0,35", "0,4", "15", "0,5"},
-        {"0,3", "0,35", "0,4", "15", "---"}},
+       DesignCells(kMEClasses, kMEColumns, "---"),
        {0, 1, 2, 3, 4, -1, -1}},
       // The wet-road Uo (column 3) is shown but never handed back.
       {Family::MEW,
        5,
        {"lblMEWLD", "lblMEWU0D", "lblMEWUlD", "lblMEWUOW", "lblMEWTI", "lblMEWSR"},
-       {{"2,0", "0,4", "0,6", "0,15", "10", "0,5"},
-        {"1,5", "0,4", "0,6", "0,15", "10", "0,5"},
-        {"1,0", "0,4", "0,6", "0,15", "15", "0,5"},
-        {"0,75", "0,4", "---", "0,15", "15", "0,5"},
-        {"0,5", "0,4", "---", "0,15", "15", "0,5"}},
+       DesignCells(kMEWClasses, kMEWColumns, "---"),
        {0, 1, 2, 4, 5, -1, -1}},
-      {Family::CE,
-       6,
-       {"lblCEEA", "lblCEU"},
-       {{"50", "0,4"}, {"30", "0,4"}, {"20", "0,4"}, {"15", "0,4"}, {"10", "0,4"}, {"7,5", "0,4"}},
-       {-1, 1, -1, -1, -1, 0, -1}},
+      {Family::CE, 6, {"lblCEEA", "lblCEU"}, DesignCells(kCEClasses, kCEColumns, "---"), {-1, 1, -1, -1, -1, 0, -1}},
       {Family::S,
        7,
        {"lblSEA", "lblSEM"},
-       {{"15", "5"},
-        {"10", "3"},
-        {"7,5", "1,5"},
-        {"5", "1"},
-        {"3", "0,6"},
-        {"2", "0,6"},
-        {"performance not determined", "performance not determined"}},
+       DesignCells(kSClasses, kSColumns, "performance not determined"),
        {-1, -1, -1, -1, -1, 0, 1}},
   }};
   return tables;
@@ -421,7 +414,7 @@ bool InRange(ClassRef c) { return c.number >= 1 && c.number <= Table(c.family).c
 QString ClassName(ClassRef c) {
   if (!InRange(c)) return {};
   switch (c.family) {
-    case Family::ME: return QLatin1String(kMeNames[c.number - 1]);
+    case Family::ME: return QLatin1String(kMEClasses[static_cast<std::size_t>(c.number - 1)].name);
     case Family::MEW: return QStringLiteral("MEW%1").arg(c.number);
     case Family::CE: return QStringLiteral("CE%1").arg(c.number - 1);
     case Family::S: return QStringLiteral("S%1").arg(c.number);

@@ -107,7 +107,7 @@ struct FamilyTable {
   int classes;                            // rows: 9, 5, 6, 7
   std::vector<const char*> columnArrays;  // the value-cell arrays, "lblMEL" ...
   // Cell texts as designed (decimal comma), [row][column].
-  std::vector<std::vector<const char*>> cells;
+  std::vector<std::vector<QString>> cells;
   // The column that fills each member, -1 for Empty.
   std::array<int, kMemberCount> memberColumn;
 };

@@ -19,8 +19,7 @@ FormModel::FormModel(QChar decimalSeparator) : separator_(decimalSeparator) {
   for (int f = 0; f < kFamilyCount; ++f) {
     const FamilyTable& table = Table(static_cast<Family>(f));
     for (int row = 0; row < table.classes; ++row)
-      for (const char* cell : table.cells[row])
-        cells_[f][row].push_back(FormatDecimal(QString::fromUtf8(cell), separator_));
+      for (const QString& cell : table.cells[row]) cells_[f][row].push_back(FormatDecimal(cell, separator_));
   }
   CancelValue = false;
 }

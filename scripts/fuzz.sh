@@ -18,6 +18,10 @@
 #            the damaged sizes of the tests
 #   headers  the catalogue manager's photometric header readers; seeds: the
 #            header files of tests/data/catalog/headers behind their picking byte
+#   jet      the Access (.mdb) reader over libmdb, every table of a database;
+#            seeds: the Jet 4 files of tests/data/catalog/jet/make_jet.py
+#            (catalogues with the password, one encoded, one Jet 3, a table of
+#            every type)
 # A target fails on a crash, a leak, a broken promise it checks, an input that
 # takes over 10 s, or a single allocation over its limit (the storage inputs
 # are at most 32 KB, the rich-text inputs 64 KB; an engine stream may describe a grid of up to 10 million
@@ -29,14 +33,14 @@ top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$top/build-fuzz"
 seconds="${HV_FUZZ_SECONDS:-20}"
 targets=("$@")
-((${#targets[@]})) || targets=(storage rtf files streams dxf templates headers)
+((${#targets[@]})) || targets=(storage rtf files streams dxf templates headers jet)
 
 extra=()
 command -v ccache >/dev/null && extra+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DHV_FUZZ=ON -DHV_BUILD_UI=OFF \
   -DHV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}" >/dev/null
 # Only the fuzz targets: the rest of the tree need not build under clang.
-cmake --build "$build" --target storage_fuzz rtf_fuzz engine_files_fuzz engine_streams_fuzz engine_fuzz_seeds dxf_fuzz templates_fuzz headers_fuzz
+cmake --build "$build" --target storage_fuzz rtf_fuzz engine_files_fuzz engine_streams_fuzz engine_fuzz_seeds dxf_fuzz templates_fuzz headers_fuzz jet_fuzz
 
 storage_seeds() {
   local seeds="$1" src
@@ -84,6 +88,17 @@ for f in "$top"/tests/data/catalog/headers/*; do
   { printf "$pick"; cat "$f"; } > "$seeds/headers/$(basename "$f")"
 done
 
+mkdir -p "$seeds/jet"
+jet_make="$top/tests/data/catalog/jet/make_jet.py"
+for sql in merge_backup bulk_other verify; do
+  /usr/bin/python3 "$jet_make" catalogue "$top/catalog/schema.sql" "$top/tests/data/catalog/$sql.sql" "$seeds/jet/$sql.mdb"
+done
+/usr/bin/python3 "$jet_make" catalogue "$top/catalog/schema.sql" "$top/tests/data/catalog/merge_backup.sql" \
+  "$seeds/jet/encoded.mdb" --encode 0x5A3C96E1
+/usr/bin/python3 "$jet_make" catalogue "$top/catalog/schema.sql" "$top/tests/data/catalog/merge_backup.sql" \
+  "$seeds/jet/jet3.mdb" --jet3
+/usr/bin/python3 "$jet_make" types "$seeds/jet/types.mdb"
+
 failed=()
 for target in "${targets[@]}"; do
   case "$target" in
@@ -94,7 +109,8 @@ for target in "${targets[@]}"; do
     dxf) binary=dxf_fuzz limits=(-max_len=65536 -malloc_limit_mb=512) ;;
     templates) binary=templates_fuzz limits=(-max_len=16384 -malloc_limit_mb=16) ;;
     headers) binary=headers_fuzz limits=(-max_len=16384 -malloc_limit_mb=64) ;;
-    *) echo "unknown fuzz target: $target (storage, rtf, files, streams, dxf, templates, headers)" >&2; exit 2 ;;
+    jet) binary=jet_fuzz limits=(-max_len=131072 -malloc_limit_mb=512) ;;
+    *) echo "unknown fuzz target: $target (storage, rtf, files, streams, dxf, templates, headers, jet)" >&2; exit 2 ;;
   esac
   corpus="$build/$target-corpus"
   artifacts="$build/$target-artifacts"

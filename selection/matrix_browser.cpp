@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "controls/commdlg/comm_dlg_ext.h"
@@ -44,6 +45,10 @@ QTableView* MakeList(QAbstractItemModel* model, QWidget* parent) {
   // Widths follow the first rows only, so that a large catalogue opens at once.
   view->horizontalHeader()->setResizeContentsPrecision(100);
   view->horizontalHeader()->setStretchLastSection(true);
+  // Room for the header and three rows, however tight the window.
+  view->setMinimumHeight(view->horizontalHeader()->sizeHint().height() +
+                         3 * view->verticalHeader()->defaultSectionSize() + 2 * view->frameWidth() +
+                         view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view));
   return view;
 }
 
@@ -134,11 +139,14 @@ void hvMatrixBrowser::Build() {
   fileFlux_ = new QLineEdit(file);
   fileFlux_->setObjectName("txtFlux");
   fileFlux_->setValidator(new QDoubleValidator(0.0, 1e9, 3, fileFlux_));
+  fileFlux_->setMinimumWidth(fileFlux_->fontMetrics().horizontalAdvance(QStringLiteral("99.000")) + 16);
+  auto* fluxUnit = new QLabel(QStringLiteral("klm"), file);
+  fluxUnit->setObjectName("lblFluxUnit");
   auto* browse = new QPushButton(QStringLiteral("..."), file);
   browse->setObjectName("cmdBrowse");
   auto* fileLayout = new QHBoxLayout(file);
   for (QWidget* w : std::initializer_list<QWidget*>{fileLabel, fileName_, browse, formatLabel,
-                                                    fileFormat_, fluxLabel, fileFlux_})
+                                                    fileFormat_, fluxLabel, fileFlux_, fluxUnit})
     fileLayout->addWidget(w, w == fileName_ ? 1 : 0);
 
   // Maintenance factors.
@@ -192,16 +200,18 @@ void hvMatrixBrowser::Build() {
   left->addWidget(database, 3);
   left->addWidget(lamps, 1);
   left->addWidget(file);
-  auto* currentRow = new QHBoxLayout;
-  currentRow->addWidget(picture_);
+  // The luminaire's picture and description beside its diagram, so that the
+  // browser fits a dialog on a small screen.
   auto* descriptionColumn = new QVBoxLayout;
+  descriptionColumn->addWidget(picture_);
   descriptionColumn->addWidget(descriptionLabel);
   descriptionColumn->addWidget(description_, 1);
-  currentRow->addLayout(descriptionColumn, 1);
+  auto* currentRow = new QHBoxLayout;
+  currentRow->addLayout(descriptionColumn);
+  currentRow->addWidget(diagram_, 1);
   auto* right = new QVBoxLayout;
   right->addWidget(maintenance);
-  right->addLayout(currentRow);
-  right->addWidget(diagram_, 1);
+  right->addLayout(currentRow, 1);
   auto* main = new QHBoxLayout(this);
   main->addLayout(left, 3);
   main->addLayout(right, 2);
@@ -234,9 +244,13 @@ void hvMatrixBrowser::Build() {
       {hvIDReflector, headers({{table_, 3}})},
       {hvIDSource, headers({{table_, 4}, {lampItems_, 0}})},
       {hvIDWattage, headers({{table_, 5}, {lampItems_, 1}})},
-      {hvIDFlux, [h = headers({{table_, 7}, {lampItems_, 2}}), fluxLabel](const QString& t) {
-         h(t);
+      // Flux is in klm throughout; where the host's caption does not say so,
+      // the headers add it and the file row shows it after the field.
+      {hvIDFlux, [h = headers({{table_, 7}, {lampItems_, 2}}), fluxLabel, fluxUnit](const QString& t) {
+         const bool withUnit = t.contains(QLatin1String("klm"));
+         h(withUnit ? t : t + QStringLiteral(" (klm)"));
          fluxLabel->setText(t);
+         fluxUnit->setVisible(!withUnit);
        }},
       {hvIDLDF, [h = headers({{lampItems_, 3}}), l = labels[4]](const QString& t) {
          h(t);
@@ -274,10 +288,21 @@ void hvMatrixBrowser::Build() {
           });
   connect(lampList_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& index) {
-            if (const auto flux = model_.SetFileLamp(index.row()))
+            if (const auto flux = model_.SetFileLamp(index.row())) {
               fileFlux_->setText(QLocale().toString(*flux, 'f', 3));
+              // The file already chosen takes the lamp's flux too.
+              (void)model_.SetFileFlux(*flux);
+            }
           });
   connect(fileName_, &QLineEdit::returnPressed, this, [this] { (void)ChooseFileOfRow(); });
+  // A flux typed after the file was chosen is the one its record keeps.
+  connect(fileFlux_, &QLineEdit::editingFinished, this, [this] {
+    if (!fileFlux_->isModified()) return;
+    fileFlux_->setModified(false);
+    bool ok = false;
+    const float flux = QLocale().toFloat(fileFlux_->text(), &ok);
+    if (ok) (void)model_.SetFileFlux(flux);
+  });
   connect(browse, &QPushButton::clicked, this, [this] { (void)BrowseFile(); });
   connect(modes_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
     if (on && !syncing_) model_.SetMode(static_cast<hvMFMode>(id));
@@ -375,8 +400,14 @@ std::int32_t hvMatrixBrowser::FileFormat() const { return fileFormat_->currentIn
 bool hvMatrixBrowser::ChooseFileOfRow() {
   bool ok = false;
   const float flux = QLocale().toFloat(fileFlux_->text(), &ok);
-  return model_.ChooseFile(fileName_->text().trimmed().toStdString(), FileFormat(),
-                           ok ? flux : 0.0f);
+  const bool chosen = model_.ChooseFile(fileName_->text().trimmed().toStdString(), FileFormat(), ok ? flux : 0.0f);
+  // A file that states no lamp flux (absolute photometry among them) leaves it to the user.
+  fileFlux_->setPlaceholderText(model_.FileFluxToType() ? QStringLiteral("type it") : QString());
+  fileFlux_->setToolTip(model_.FileFluxToType()
+                            ? QStringLiteral("The file states no lamp flux: type the flux in klm")
+                            : QString());
+  if (chosen && model_.FileFluxToType() && !(ok && flux > 0)) fileFlux_->clear();
+  return chosen;
 }
 
 bool hvMatrixBrowser::BrowseFile() {

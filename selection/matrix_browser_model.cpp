@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalog/db/catalog_files.h"
+#include "engine/photometry/lamp_flux.h"
 #include "controls/photometric/polardiagram.h"
 
 namespace hv::selection {
@@ -272,6 +273,11 @@ bool MatrixBrowserModel::ChooseFile(const std::string& name, std::int32_t format
   r.Filename = CompleteFileName(name, format);
   r.Description = FileNameOnly(r.Filename);
   r.Fmt = format;
+  // A lamp chosen from the list is the user's: its flux stays. Otherwise the
+  // file's own lamps give it, when the file says.
+  const FileLampFlux stated = fileLamp_ ? FileLampFlux{} : LampFluxOfFile(r.Filename, static_cast<hvMatrixFormat>(format));
+  if (stated.kind == FileLampFlux::Kind::Stated) flux = static_cast<float>(stated.klm);
+  fileFluxToType_ = !(flux > 0);
   r.Flux = flux;
   if (fileLamp_) {
     r.Source = fileLamp_->cSource.value_or("");
@@ -293,6 +299,15 @@ bool MatrixBrowserModel::ChooseFile(const std::string& name, std::int32_t format
   }
   RaiseChanged();
   SetCurrent(record);
+  return true;
+}
+
+bool MatrixBrowserModel::SetFileFlux(float flux) {
+  if (!current_ || current_->ID >= 1 || !(flux >= 0)) return false;
+  if (current_->Flux == flux) return true;
+  current_->Flux = flux;
+  fileFluxToType_ = !(flux > 0);
+  RaiseChanged();
   return true;
 }
 

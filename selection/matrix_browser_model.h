@@ -93,8 +93,17 @@ class MatrixBrowserModel {
   // "." (an extension answer with "*" adds nothing).
   std::string CompleteFileName(const std::string& name, std::int32_t format);
   // Completes, asks ValidateFile and, when the host accepts, selects a record
-  // of the file (ID -1) and makes it current. False when refused.
+  // of the file (ID -1) and makes it current. False when refused. The record's
+  // flux (klm) is `flux` when a lamp of the list was chosen for the file, else
+  // the one the file's lamps give when the file states it, else `flux`;
+  // FileFluxToType() then tells whether the user must still give it.
   bool ChooseFile(const std::string& name, std::int32_t format, float flux);
+  // True while the current file record has no flux (absolute photometry, or a
+  // format that states none, and nothing typed).
+  bool FileFluxToType() const { return fileFluxToType_; }
+  // A flux typed for the current file record (klm): it is the one used. False
+  // when the current record is a catalogue luminaire or the flux is negative.
+  bool SetFileFlux(float flux);
   // The lamp a file record gets (index into Lamps(), -1 none); answers its flux.
   std::optional<float> SetFileLamp(int index);
 
@@ -127,6 +136,7 @@ class MatrixBrowserModel {
   void RaiseChanged();
 
   EventSource<hvMatrixBrowserEvents> events_;
+  bool fileFluxToType_ = false;
   std::shared_ptr<hvFixtureManager> manager_;
   bool multiSelection_ = false;
   std::map<std::int32_t, std::string> pollution_, cleaning_;

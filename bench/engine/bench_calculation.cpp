@@ -5,6 +5,11 @@
 // with its glare observers. The argument is the number of threads: 1 and
 // every core of the machine.
 //
+// HandLoopIlluminance is the yardstick of the illuminance pass: the same
+// photometry look-up, the same angle (the engine's atan2), cosine and distance terms over flat
+// arrays of points and luminaires, with nothing else around them. Its ns per
+// pair against LargeGridIlluminance's on one thread is the pass's overhead.
+//
 //   bench_engine_calculation --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
 
@@ -19,6 +24,7 @@
 #include <vector>
 
 #include "engine/hvcompute.h"
+#include "engine/project/calc_kernels.h"
 #include "engine/project/calculation.h"
 
 namespace {
@@ -81,7 +87,7 @@ const Tables& TheTables() {
 // A straight road: rows of `perRow` luminaires at both kerbs of a 12 m road,
 // spacing 30 m, height 10 m, overhang 1 m.
 std::shared_ptr<hv::Project> Road(std::int32_t perRow) {
-  hv::EngineSetting().MaxPoints(100000).ignore();
+  hv::EngineSetting().MaxPoints(1000000).ignore();
   auto project = hv::Project::Create();
   auto configuration = *project->Configurations()->Add();
   for (int side = 0; side < 2; ++side) {
@@ -148,6 +154,9 @@ void Run(benchmark::State& state, const hv::Project& project, double pairsPerRun
   state.counters["threads"] = static_cast<double>(state.range(0));
   state.counters["pairs/s"] = benchmark::Counter(pairsPerRun * static_cast<double>(state.iterations()),
                                                  benchmark::Counter::kIsRate);
+  state.counters["ns/pair"] = benchmark::Counter(
+      pairsPerRun * static_cast<double>(state.iterations()) * 1e-9,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void Threads(benchmark::internal::Benchmark* b) {
@@ -180,6 +189,91 @@ void LargeGridIlluminance(benchmark::State& state) {
   Run(state, *project, 100.0 * 100000);
 }
 BENCHMARK(LargeGridIlluminance)->Apply(Threads)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A million points under ten luminaires (two rows of five over 150 m): the
+// pass whose every stage grows with the points.
+void MillionPointIlluminance(benchmark::State& state) {
+  auto project = Road(5);
+  auto grid = RoadGrid(*project, 100000, 10, -75, 12, hv::hvIlluminance);
+  grid->SpaceX(150.0f / 100000).ignore();
+  Run(state, *project, 10.0 * 1000000);
+}
+BENCHMARK(MillionPointIlluminance)->Apply(Threads)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The hand loop of LargeGridIlluminance's arithmetic on one thread: the
+// project's points and luminaires copied into flat arrays once, outside the
+// timing.
+void HandLoopIlluminance(benchmark::State& state) {
+  auto project = Road(50);
+  auto grid = RoadGrid(*project, 10000, 10, 0, 12, hv::hvIlluminance);
+  grid->SpaceX(300.0f / 10000).ignore();
+  const std::int32_t points = *grid->Count();
+  std::vector<float> px, py, pz;
+  for (std::int32_t l = 0; l < points; ++l) {
+    float x, y, z;
+    if (grid->GetPosition(hv::hvGlobalSystem, l, -1, x, y, z).failed()) return;
+    px.push_back(x), py.push_back(y), pz.push_back(z);
+  }
+  struct Lum {
+    float x, y, z;
+    hv::Matrix3f aim;
+  };
+  std::vector<Lum> lums;
+  auto groups = (*project->Configurations()->Item(0))->GroupsLuminaires();
+  for (std::int32_t j = 0; j < groups->Count(); ++j) {
+    auto group = *groups->Item(j);
+    for (std::int32_t b = 0; b < *group->Count(); ++b) {
+      Lum lum{};
+      if (group->GetPosition(hv::hvGlobalSystem, b, -1, lum.x, lum.y, lum.z).failed()) return;
+      const hv::AimingAngles a = *group->GetAngleToCalculate_(b, -1);
+      lum.aim = hv::PhotometricBase(a.Azimuth, a.Inclination, a.Rotation);
+      lums.push_back(lum);
+    }
+  }
+  auto matrix = hv::Matrix::Create();
+  if (matrix->Filename(hv::T(TheTables().matrix)).failed() || matrix->Read().failed()) {
+    state.SkipWithError("table not read");
+    return;
+  }
+  hv::calc::IntensitySampler sampler;
+  sampler.Bind(*matrix, project->InterpolationMethod());
+  const double flux = 20, mf = 0.8;
+  std::vector<float> sums(px.size());
+  for (auto _ : state) {
+    for (std::size_t l = 0; l < px.size(); ++l) {
+      float sum = 0;
+      for (const Lum& lum : lums) {
+        const float dx = px[l] - lum.x, dy = py[l] - lum.y, dz = pz[l] - lum.z;
+        const float tx = lum.aim.m[0] * dx + lum.aim.m[1] * dy + lum.aim.m[2] * dz;
+        const float ty = lum.aim.m[3] * dx + lum.aim.m[4] * dy + lum.aim.m[5] * dz;
+        const float tz = lum.aim.m[6] * dx + lum.aim.m[7] * dy + lum.aim.m[8] * dz;
+        const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
+        if (d < 0.001f) continue;
+        const float r = std::sqrt(tx * tx + ty * ty);
+        float azimuth = hv::calc::Atan2(-ty, tx);
+        if (azimuth < 0) azimuth += hv::kTwoPi;
+        const float site = hv::calc::Atan2(r, tz);
+        float intensity = 0;
+        if (!sampler.Sample(azimuth, site, intensity)) continue;
+        const double dd = d;
+        // The facet looks up: the cosine term is the height of the luminaire.
+        const double e = (-dz) * (intensity * flux) * mf / (dd * dd * dd);
+        if (e > 0) sum = static_cast<float>(sum + e);
+      }
+      sums[l] = sum;
+    }
+    benchmark::DoNotOptimize(sums.data());
+    benchmark::ClobberMemory();
+  }
+  const double pairs = static_cast<double>(px.size() * lums.size());
+  state.counters["threads"] = 1;
+  state.counters["pairs/s"] = benchmark::Counter(pairs * static_cast<double>(state.iterations()),
+                                                 benchmark::Counter::kIsRate);
+  state.counters["ns/pair"] = benchmark::Counter(
+      pairs * static_cast<double>(state.iterations()) * 1e-9,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(HandLoopIlluminance)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The same road with luminance, illuminance, hemispherical and intensity on the
 // grid and a row of four glare observers (TI, virtual luminaires up to x = 500).

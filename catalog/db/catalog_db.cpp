@@ -80,6 +80,16 @@ void Connection::Close() {
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
   readOnly_ = false;
+  if (!removeOnClose_.empty()) {
+    std::error_code ec;
+    fs::remove_all(removeOnClose_, ec);
+    removeOnClose_.clear();
+  }
+}
+
+void Connection::AdoptCopy(const fs::path& original, const fs::path& folder) {
+  path_ = original;
+  removeOnClose_ = folder;
 }
 
 std::string Connection::LastError() const {

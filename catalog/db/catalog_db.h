@@ -62,10 +62,15 @@ class Connection {
   // The text of the connection's last SQLite error, prefixed with the file.
   std::string LastError() const;
 
+  // For a connection open on a temporary copy of `original`: Path() and the
+  // messages name `original`, and `folder` (the copy's own) goes on Close().
+  void AdoptCopy(const std::filesystem::path& original, const std::filesystem::path& folder);
+
  private:
   sqlite3* db_ = nullptr;
   bool readOnly_ = false;
   std::filesystem::path path_;
+  std::filesystem::path removeOnClose_;
 };
 
 // BEGIN IMMEDIATE ... COMMIT: the one transaction of a bulk write. Rolls back

@@ -153,4 +153,30 @@ Outcome EnsureDefaultCatalogue() {
                           "\" (status " + code + ")");
 }
 
+namespace {
+
+Outcome CopyMissingFiles(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  if (!fs::is_directory(from, ec)) return {};
+  fs::create_directories(to, ec);
+  if (!fs::is_directory(to, ec)) return Outcome::Failure("Cannot make the folder \"" + to.string() + "\"");
+  for (const fs::directory_entry& e : fs::directory_iterator(from, ec)) {
+    if (!e.is_regular_file(ec)) continue;
+    const fs::path target = to / e.path().filename();
+    if (fs::exists(fs::symlink_status(target, ec))) continue;
+    if (!fs::copy_file(e.path(), target, fs::copy_options::skip_existing, ec) && ec)
+      return Outcome::Failure("Cannot copy \"" + e.path().string() + "\" to \"" + target.string() + "\"");
+  }
+  return {};
+}
+
+}  // namespace
+
+Outcome EnsureDeliveredData() {
+  if (Outcome o = EnsureDefaultCatalogue(); !o) return o;
+  const fs::path programs = ShippedCatalogue().parent_path();
+  if (Outcome o = CopyMissingFiles(programs / "Matrices", DefaultMatrixFolder()); !o) return o;
+  return CopyMissingFiles(programs / "Thumbnails", DefaultPictureFolder());
+}
+
 }  // namespace hv::catalog

@@ -33,11 +33,18 @@ std::filesystem::path FindFileNoCase(const std::filesystem::path& folder, std::s
 // once.
 std::string FindFileInTree(const std::string& folder, std::string_view pattern);
 
-// The empty catalogue delivered beside the programs.
+// The catalogue delivered beside the programs.
 std::filesystem::path ShippedCatalogue();
 
 // Copies the shipped catalogue to the default catalogue path when no file is
 // there, whole or not at all; an existing file is left as it is.
 Outcome EnsureDefaultCatalogue();
+
+// EnsureDefaultCatalogue, then the delivered photometry (road surfaces and
+// the starter luminaires' files) and pictures beside the programs copied into
+// the default photometry and picture folders, each file that is not there
+// yet; files already there are left as they are. Fails naming the file or
+// folder that could not be written.
+Outcome EnsureDeliveredData();
 
 }  // namespace hv::catalog

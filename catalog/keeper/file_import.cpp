@@ -100,11 +100,17 @@ bool SameFile(const fs::path& a, const fs::path& b) {
   return fs::equivalent(a, b, ec);
 }
 
-// A target folder counts when anything of its name exists: a plain file in
-// its place fails the copy rather than hiding the fault.
-bool IsFolder(const fs::path& p) {
+// The folder a file is copied into, made when it is missing (a fresh install
+// has none of them yet). A folder that is not set, or cannot be made, is a
+// failure that names it: an import that copies nothing is no success.
+std::optional<std::string> MakeFolder(const fs::path& folder, const char* what) {
+  if (folder.empty()) return std::string("No ") + what + " folder is set";
   std::error_code ec;
-  return !p.empty() && fs::exists(p.has_filename() ? p : p.parent_path(), ec);
+  if (fs::is_directory(folder, ec)) return std::nullopt;
+  fs::create_directories(folder, ec);
+  if (fs::is_directory(folder, ec)) return std::nullopt;
+  return std::string("Cannot make the ") + what + " folder " + folder.string() +
+         (ec ? " (" + ec.message() + ")" : std::string());
 }
 
 }  // namespace
@@ -131,21 +137,32 @@ std::optional<std::string> CopyField(const FileField& field, const fs::path& fol
   return CopyOver(field.source, target);
 }
 
+bool PhotometryToCopy(const ImportRequest& r) { return !SameFile(r.clickedFile.parent_path(), r.formatFolder); }
+bool FieldToCopy(const FileField& field) { return !field.text.empty() && !field.source.empty(); }
+
+// Every folder the import copies into, made before anything is written.
+std::optional<std::string> MakeFolders(const ImportRequest& r) {
+  if (PhotometryToCopy(r))
+    if (auto error = MakeFolder(r.formatFolder, "photometry")) return error;
+  if (FieldToCopy(r.picture) || FieldToCopy(r.defPicture))
+    if (auto error = MakeFolder(r.picturePath, "picture")) return error;
+  if (FieldToCopy(r.catalog))
+    if (auto error = MakeFolder(r.catalogPath, "catalogue document")) return error;
+  if (FieldToCopy(r.comment))
+    if (auto error = MakeFolder(r.documentPath, "comment document")) return error;
+  return std::nullopt;
+}
+
 std::optional<std::string> CopyFiles(const ImportRequest& r) {
-  if (IsFolder(r.formatFolder) && !SameFile(r.clickedFile.parent_path(), r.formatFolder)) {
+  if (PhotometryToCopy(r)) {
     const fs::path target =
         r.formatFolder / hv::catalog::MatrixFileName(r.format, r.matNumber, r.extension);
     if (auto error = CopyOver(r.clickedFile, target)) return error;
   }
-  if (IsFolder(r.picturePath)) {
-    if (auto error = CopyField(r.picture, r.picturePath)) return error;
-    if (auto error = CopyField(r.defPicture, r.picturePath)) return error;
-  }
-  if (IsFolder(r.catalogPath))
-    if (auto error = CopyField(r.catalog, r.catalogPath)) return error;
-  if (IsFolder(r.documentPath))
-    if (auto error = CopyField(r.comment, r.documentPath)) return error;
-  return std::nullopt;
+  if (auto error = CopyField(r.picture, r.picturePath)) return error;
+  if (auto error = CopyField(r.defPicture, r.picturePath)) return error;
+  if (auto error = CopyField(r.catalog, r.catalogPath)) return error;
+  return CopyField(r.comment, r.documentPath);
 }
 
 }  // namespace
@@ -156,6 +173,11 @@ std::string ImportMatrixName(const ImportRequest& request) {
 
 ImportResult ImportFiles(Connection& db, const ImportRequest& request) {
   ImportResult result;
+  if (auto error = MakeFolders(request)) {
+    result.outcome = ImportResult::Outcome::CopyFailed;
+    result.error = *error;
+    return result;
+  }
   if (!WriteRows(db, request, result.rowAdded, result.error)) {
     result.outcome = ImportResult::Outcome::DatabaseFailed;
     return result;

@@ -172,7 +172,7 @@ void FrmMain::Load() {
     splash_->repaint();
   }
   // A failed copy shows when the catalogue is opened; the settings may name another.
-  (void)hv::catalog::EnsureDefaultCatalogue();
+  (void)hv::catalog::EnsureDeliveredData();
   const StartSettings settings = ReadStartSettings(Open(places_.velluceSettings), Open(places_.keeperSettings));
   if (auto error = LoadTexts(settings.languageDll)) return StartFailed(*error);
   EnableAllTabs(false);
@@ -325,6 +325,7 @@ void FrmMain::Help() {
   if (!help_) {
     help_ = new hv::widgets::HelpWindow(this);
     help_->SetFolder(places_.helpFolder);
+    help_->SetProgramName(windowTitle());
   }
   (void)help_->ShowContents();
   help_->show();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalog/db/catalog_files.h"
+#include "catalog/jet/jet_catalogue.h"
 #include "catalog/keeper/file_import.h"
 
 namespace hv::keeper {
@@ -318,7 +319,7 @@ class Import {
 std::optional<BulkMessage> ImportOtherCatalogue(Connection& main, const OtherCatalogue& other,
                                                 const BulkProgress& progress) {
   Connection source;
-  if (Outcome o = source.Open(other.database, Connection::Mode::ReadOnly); !o) return Failed(o.error());
+  if (Outcome o = hv::catalog::OpenOtherCatalogue(source, other.database); !o) return Failed(o.error());
   return Import(main, source, other, progress).Run();
 }
 

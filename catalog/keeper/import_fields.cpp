@@ -105,7 +105,9 @@ void ImportFields::LookUpLamp() {
   if (watts) lamps = hv::catalog::FindLamps(db_, source.text.toStdString(), *watts);
   const bool found = lamps && !lamps->empty();
   flux.enabled = ldf.enabled = !found;
-  flux.text = found ? ShowNumber(lamps->front().dFlux.value_or(0)) : QStringLiteral("0");
+  flux.text = found      ? ShowNumber(lamps->front().dFlux.value_or(0))
+              : fileFlux ? ShowNumber(*fileFlux)
+                         : QStringLiteral("0");
   ldf.text = found ? ShowNumber(lamps->front().dLDF.value_or(0)) : QStringLiteral("0");
 }
 
@@ -174,6 +176,7 @@ void ImportFields::ClearImportFiles() {
     f->text.clear();
     f->path.clear();
   }
+  fileFlux.reset();
   competitor = !maintainer_;
 }
 

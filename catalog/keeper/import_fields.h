@@ -44,6 +44,9 @@ class ImportFields {
   ModelField picture, defPicture, catalog, comment;
   int ip = 0;
   std::vector<CategoryEntry> categories;
+  // The lamp flux (klm) the chosen file states; the flux field proposes it
+  // while the file's lamp is not in the catalogue.
+  std::optional<double> fileFlux;
   // The tab: the matrix name of the chosen file, the import button.
   QString matNumber;
   bool importEnabled = false;

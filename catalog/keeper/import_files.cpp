@@ -5,6 +5,7 @@
 
 #include "catalog/db/catalog_files.h"
 #include "catalog/keeper/photometric_headers.h"
+#include "engine/photometry/lamp_flux.h"
 #include "platform/widgets/presenter.h"
 
 namespace hv::keeper {
@@ -80,6 +81,10 @@ void ImportFilesModel::ResetForChoice() {
   postShown = false;
   tiltRefused = false;
   locked = false;
+  fields.importEnabled = false;
+  clickedFolder_.clear();
+  clickedFile_.clear();
+  clickedFormat_ = 0;
 }
 
 // File names match the pattern without regard to case; a pattern ending in
@@ -140,6 +145,8 @@ std::optional<QString> ImportFilesModel::ChooseFile(const QString& name) {
   const int number = formats[static_cast<std::size_t>(format)].nID.value_or(0);
   tiltRefused = false;
   locked = false;
+  // Known again once this file has been read: a file that fails leaves none.
+  clickedFile_.clear();
   if (id == QLatin1String("MAT")) {
     PrepareFile();
     description = {texts_.Text(1487)};
@@ -165,10 +172,15 @@ std::optional<QString> ImportFilesModel::ChooseFile(const QString& name) {
     // INR files have no extension: the whole name is the matrix name.
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString matrix = id == QLatin1String("INR") || dot < 0 ? name : name.left(dot);
+    const hv::FileLampFlux stated =
+        hv::LampFluxOfFile((dir + name).toStdString(), static_cast<hv::hvMatrixFormat>(number));
+    if (stated.kind == hv::FileLampFlux::Kind::Stated) fields.fileFlux = stated.klm;
     if (auto error = fields.LookDBMatrix(number, matrix, false)) {
       ShowBox(*error, kTitle, hv::widgets::MessageIcon::Error);
       return error;
     }
+    // A lamp the catalogue does not know yet takes the flux the file states.
+    if (fields.flux.enabled && fields.fileFlux) fields.SetFlux(fields.ShowNumber(*fields.fileFlux));
     FillLists();
   }
   clickedFolder_ = dir;
@@ -296,6 +308,13 @@ ImportRequest ImportFilesModel::Request() const {
 }
 
 void ImportFilesModel::Import() {
+  if (!ImportEnabled()) {
+    // The button is disabled then; a press that still arrives writes nothing.
+    ShowBox(clickedFile_.isEmpty() ? QStringLiteral("Choose a photometric file in the list before importing.")
+                                   : QStringLiteral("Fill in the mandatory fields before importing."),
+            QStringLiteral("Error when importing files in the database"), hv::widgets::MessageIcon::Warning);
+    return;
+  }
   const ImportResult result = ImportFiles(db_, Request());
   switch (result.outcome) {
     case ImportResult::Outcome::DatabaseFailed:

@@ -43,8 +43,14 @@ class ImportFilesModel {
   // What start-up reads after the tab was made.
   void SetPlaces(ImportPlaces places) { places_ = std::move(places); }
 
-  bool ImportEnabled() const { return fields.importEnabled && !locked && !tiltRefused; }
+  // Only with a file chosen and the mandatory fields valid: a change of
+  // format or folder leaves no file to import.
+  bool ImportEnabled() const {
+    return FileChosen() && mandatoryEnabled && fields.importEnabled && !locked && !tiltRefused;
+  }
   bool ClearEnabled() const { return mandatoryEnabled && !locked; }
+  // Whether a file of the list is the one the fields belong to.
+  bool FileChosen() const { return !clickedFile_.isEmpty(); }
 
   // Reads hvFmt; the first format chosen.
   std::optional<QString> FillFormats();
@@ -55,7 +61,8 @@ class ImportFilesModel {
   std::optional<QString> ChooseFile(const QString& name);
   void ChoosePost(const QString& text);
   void Clear();
-  // Imports and shows the outcome (message line or box).
+  // Imports and shows the outcome (message line or box); refused, with a
+  // message and nothing written, while ImportEnabled is false.
   void Import();
   void ImportLostFocus() { message.clear(); }
   void ChooseDefPicture();

@@ -85,10 +85,12 @@ HeaderRead ReadIES(const QString& folder, const QString& file) {
     read.error = CannotOpen(folder, file);
     return read;
   }
+  // The tilt line is the first that begins with "TILT=", as the engine reads
+  // it: a keyword line that mentions the word elsewhere is no tilt line.
   while (auto line = in.Next()) {
     read.lines << *line;
-    if (!line->contains(QLatin1String("TILT="))) continue;
-    if (line->contains(QLatin1String("NONE"))) {
+    if (!line->startsWith(QLatin1String("TILT="))) continue;
+    if (QStringView(*line).mid(5).startsWith(QLatin1String("NONE"))) {
       // A file ending within these lines shows what it has.
       for (int i = 0; i < 3; ++i) {
         auto more = in.Next();
@@ -123,6 +125,9 @@ HeaderRead ReadCIB(const QString& folder, const QString& file) {
   if (status.failed()) {
     HeaderRead read;
     read.error = Description(status);
+    // A file of sound form refused for what it says (a negative intensity).
+    if (!matrix->ReadRefusal().empty())
+      *read.error += QLatin1Char('\n') + QString::fromStdString(matrix->ReadRefusal());
     return read;
   }
   // Whole degrees, halves to even (the default rounding mode).

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "catalog/jet/jet_catalogue.h"
 #include "catalog/keeper/import_db.h"
 #include "catalog/paths/data_folder.h"
 #include "platform/widgets/presenter.h"
@@ -28,13 +29,13 @@ std::filesystem::path PathOf(const QString& text) { return std::filesystem::path
 
 std::optional<QString> ChooseOtherCatalogue(const QString& mainDatabase) {
   hv::widgets::FileRequest request;
-  request.filter = QStringLiteral("Catalogue (*.db)|*.db");
+  request.filter = QStringLiteral("Catalogue (*.db;*.mdb)|*.db;*.mdb|Access catalogue (*.mdb)|*.mdb");
   request.folder = DataFolderText();
   request.mustExist = true;
   const std::optional<QString> chosen = hv::widgets::AskFile(request);
   if (!chosen || chosen->isEmpty() || *chosen == mainDatabase) return std::nullopt;
   hv::catalog::Connection trial;
-  if (auto opened = trial.Open(chosen->toStdString(), hv::catalog::Connection::Mode::ReadOnly); !opened) {
+  if (auto opened = hv::catalog::OpenOtherCatalogue(trial, chosen->toStdString()); !opened) {
     hv::widgets::ShowMessage(QString::fromStdString(opened.error()), QStringLiteral("Error when connecting to database"),
                              hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Warning);
     return std::nullopt;

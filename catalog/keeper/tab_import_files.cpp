@@ -316,6 +316,8 @@ void TabImportFiles::Sync() {
   txtMatPathImpFiles_->SetText(model_.folder);
   txtFilter_->SetText(model_.filter);
   ShowItems(flbMatPathImpFiles_, model_.files);
+  // No file marked in the list while none is chosen (after a change of format).
+  if (!model_.FileChosen()) flbMatPathImpFiles_->setCurrentItem(nullptr);
   ShowText(txtMatNumber_, f.matNumber);
   // MAT: a narrow number with the post list beside it.
   cbMatPost_->setVisible(model_.postShown);

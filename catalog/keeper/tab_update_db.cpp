@@ -88,6 +88,7 @@ TabUpdateDB::TabUpdateDB(const hv::catalog::Connection& db, const KeeperTexts& t
   auto clicked = [this](QRadioButton* option, const GridLayout& table) {
     connect(option, &QRadioButton::toggled, this, [this, option, &table](bool on) {
       if (!on || !db_.IsOpen()) return;
+      if (!KeepOrDropPending(option)) return;
       if (auto error = Choose(option, table))
         hv::widgets::ShowMessage(*error, QStringLiteral("CatalogKeeper"), hv::widgets::MessageButtons::Ok,
                                  hv::widgets::MessageIcon::Warning);
@@ -103,7 +104,32 @@ TabUpdateDB::~TabUpdateDB() { grid_->Model().SetRowSource(nullptr); }
 std::optional<QString> TabUpdateDB::Choose(QRadioButton* option, const GridLayout& layout) {
   const QSignalBlocker quiet(option);
   option->setChecked(true);
+  shown_ = option;
   return BindGrid(*grid_, rows_, db_, layout, true, texts_);
+}
+
+bool TabUpdateDB::KeepOrDropPending(QRadioButton* chosen) {
+  hv::widgets::DataGrid& grid = *grid_;
+  if (!grid.Editing() && !grid.Model().IsRowChanged()) return true;
+  // The row is stored when it can be; otherwise the user decides, and the
+  // row is never dropped without a word.
+  if (grid.Validate()) return true;
+  const QString question =
+      QStringLiteral("The row being typed in the grid could not be saved.\n\n"
+                     "Discard the row and show the %1 table?")
+          .arg(chosen->text());
+  if (hv::widgets::ShowMessage(question, QStringLiteral("CatalogKeeper"), hv::widgets::MessageButtons::YesNo,
+                               hv::widgets::MessageIcon::Question) == hv::widgets::MessageAnswer::Yes) {
+    grid.Model().CancelUpdate();
+    return true;
+  }
+  // Kept: the table and its option stay as they were; the editor took the
+  // focus back when it refused its text.
+  for (QRadioButton* option : {lamp_, lmf_, ldf_}) {
+    const QSignalBlocker quiet(option);
+    option->setChecked(option == shown_);
+  }
+  return false;
 }
 
 std::optional<QString> TabUpdateDB::ChooseLamp() { return Choose(lamp_, LampLayout()); }

@@ -45,12 +45,16 @@ class TabUpdateDB : public QWidget {
 
  private:
   std::optional<QString> Choose(QRadioButton* option, const GridLayout& layout);
+  // Before another table is shown: stores the row being typed, or asks
+  // whether to discard it; false when it is kept (the table stays).
+  bool KeepOrDropPending(QRadioButton* chosen);
 
   const hv::catalog::Connection& db_;
   const KeeperTexts& texts_;
   QRadioButton* lamp_;
   QRadioButton* lmf_;
   QRadioButton* ldf_;
+  QRadioButton* shown_ = nullptr;  // the option of the table the grid shows
   hv::widgets::DataGrid* grid_;
   std::unique_ptr<CatalogRows> rows_;
 };

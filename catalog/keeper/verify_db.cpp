@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "catalog/db/catalog_files.h"
+#include "catalog/jet/jet_catalogue.h"
 
 namespace hv::keeper {
 
@@ -26,7 +27,7 @@ VerifyResult VerifyCatalogue(const Connection& main, const VerifyRequest& reques
   auto fail = [&](const std::string& error) { result.messages.push_back({error, kTitle}); };
   Connection other;
   if (!request.mainDB) {
-    if (auto opened = other.Open(request.database, Connection::Mode::ReadOnly); !opened) {
+    if (auto opened = hv::catalog::OpenOtherCatalogue(other, request.database); !opened) {
       fail(opened.error());
       return result;
     }

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "catalog/jet/jet_catalogue.h"
 #include "catalog/paths/data_folder.h"
 
 namespace hv::catalog {
@@ -16,7 +17,7 @@ Outcome MergeCatalog(const fs::path& catalogue, const fs::path& backup) {
   if (Outcome o = transaction.Begin(); !o) return o;
 
   Connection source;
-  if (Outcome o = source.Open(backup, Connection::Mode::ReadOnly); !o) return o;
+  if (Outcome o = OpenOtherCatalogue(source, backup); !o) return o;
   std::string error;
   const auto rows = ReadFixtures(source, &error);
   if (!rows) return Outcome::Failure(error);
@@ -33,8 +34,10 @@ Outcome MergeCatalog(const fs::path& catalogue, const fs::path& backup) {
 
 int RunCatalogMerge(std::FILE* err) {
   const fs::path catalogue = DefaultCatalogue();
-  const fs::path backup = DataFolder() / "Backup" / "Fixture.db";
+  // The backup copy as this platform writes it, else as the Access suite did.
   std::error_code ec;
+  fs::path backup = DataFolder() / "Backup" / "Fixture.db";
+  if (!fs::is_regular_file(backup, ec)) backup.replace_extension(".mdb");
   // Both tests are always made, the backup first.
   const bool haveBackup = fs::is_regular_file(backup, ec);
   const bool haveCatalogue = fs::is_regular_file(catalogue, ec);

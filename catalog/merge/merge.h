@@ -15,9 +15,10 @@ namespace hv::catalog {
 // changed or removed.
 Outcome MergeCatalog(const std::filesystem::path& catalogue, const std::filesystem::path& backup);
 
-// The program: both files in the data folder (the backup in its "Backup"
-// sub-folder); when either is missing nothing is done and the status is 0. A
-// failed merge writes one line to `err` and gives 1.
+// The program: both files in the data folder, the backup in its "Backup"
+// sub-folder as Fixture.db, else as the Access catalogue Fixture.mdb; when
+// either is missing nothing is done and the status is 0. A failed merge
+// writes one line to `err` and gives 1.
 int RunCatalogMerge(std::FILE* err);
 
 }  // namespace hv::catalog

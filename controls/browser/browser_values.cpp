@@ -436,6 +436,19 @@ bool AcceptsEditChar(hvStyle style, int format, QChar sep, const QString& text, 
   }
 }
 
+QString EditRefusalText(hvStyle style, int format, QChar ch) {
+  const QString refused = QStringLiteral("\u201C%1\u201D is refused: ").arg(ch);
+  switch (style) {
+    case hvText:
+      return refused + QStringLiteral("the text takes at most %1 characters.")
+                           .arg(format > 0 ? format : kDefaultTextLength);
+    case hvLong:
+      return refused + QStringLiteral("type a whole number (digits, a minus sign first).");
+    default:
+      return refused + QStringLiteral("type a number (digits, one decimal separator, a minus sign first).");
+  }
+}
+
 ListCharAction ActionForListChar(const PropertyRow& row, QChar ch, QChar sep) {
   if (!row.Actived) return ListCharAction::Ignore;
   const bool backspace = ch == u'\b';

@@ -67,6 +67,10 @@ hv::Result<QVariant> CandidateFromText(const PropertyRow& row, const QString& te
 bool AcceptsEditChar(hvStyle style, int format, QChar sep, const QString& text, int selStart,
                      int selLength, QChar ch);
 
+// What the user is told when the edit box refuses `ch`: the character and
+// what the row takes.
+QString EditRefusalText(hvStyle style, int format, QChar ch);
+
 // What a character typed on the list does to the current row.
 enum class ListCharAction { Ignore, StartEditing, Cycle };
 ListCharAction ActionForListChar(const PropertyRow& row, QChar ch, QChar sep);

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -419,6 +420,13 @@ bool PropertiesBrowser::EditAccepts(QChar ch) const {
                          length, ch);
 }
 
+void PropertiesBrowser::EditRefused(QChar ch) {
+  const PropertyRow* row = CurrentRow();
+  if (!row) return;
+  lastRefusal_ = EditRefusalText(row->Style, row->Format, ch);
+  QToolTip::showText(edit_->mapToGlobal(QPoint(0, edit_->height())), lastRefusal_, edit_);
+}
+
 void PropertiesBrowser::EditEnter() {
   if (!CurrentRow()) return;
   const auto r = CommitEdit();
@@ -674,7 +682,10 @@ GridEdit::GridEdit(PropertiesBrowser* owner, QWidget* parent) : QLineEdit(parent
 }
 
 void GridEdit::TypeChar(QChar ch) {
-  if (!owner_->EditAccepts(ch)) return;
+  if (!owner_->EditAccepts(ch)) {
+    owner_->EditRefused(ch);
+    return;
+  }
   if (ch == u'\b')
     backspace();
   else
@@ -728,6 +739,7 @@ void GridEdit::keyPressEvent(QKeyEvent* event) {
       // Shortcuts such as cut and undo: harmless in text, refused in numbers.
       if (numeric) return;
     } else if (!owner_->EditAccepts(ch)) {
+      owner_->EditRefused(ch);
       return;
     }
   } else if (numeric && (event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Undo) ||

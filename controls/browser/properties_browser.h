@@ -58,6 +58,8 @@ class PropertiesBrowser : public QWidget {
   hv::Status AddItemList(const QVariant& Index, const QVariant& Item);
   hv::Status RemoveAllItemList(const QVariant& Index);
   hv::Result<int> SearchIndex(const QString& Key) const { return model_.SearchIndex(Key); }
+  // The last keystroke the edit box refused, as the user was told it (empty before any).
+  const QString& LastRefusal() const { return lastRefusal_; }
   hv::Result<int> CheckIndex(const QVariant& Index) const { return model_.CheckIndex(Index); }
 
   hv::Result<QVariant> Value(const QVariant& Index) const { return model_.Value(Index); }
@@ -155,11 +157,14 @@ class PropertiesBrowser : public QWidget {
   void DropClosed(int chosen);
   BrowserModel::CommitResult CommitEdit();
   bool EditAccepts(QChar ch) const;
+  // Tells the user at the edit box that `ch` was refused, and why.
+  void EditRefused(QChar ch);
 
   BrowserModel model_;
   std::unique_ptr<EventBridge> bridge_;
   GridList* list_ = nullptr;
   GridEdit* edit_ = nullptr;
+  QString lastRefusal_;
   GridButton* button_ = nullptr;
   DropList* drop_ = nullptr;
 

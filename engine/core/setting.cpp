@@ -3,6 +3,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "engine/core/angle_limit.h"
 #include "engine/core/numbers.h"
 #include "engine/core/text.h"
 #include "engine/geometry/point3d.h"
@@ -101,6 +102,7 @@ Status Setting::DistanceLimit(float value) {
 float Setting::ViewingAngle() const { return AngleOut(State().viewingAngle); }
 Status Setting::ViewingAngle(float value) {
   HV_TRY(RequireFinite(value));
+  HV_TRY(RequireAngle(AngleIn(value)));
   State().viewingAngle = AngleIn(value);
   return Status();
 }
@@ -118,6 +120,7 @@ float Setting::ApertureLimit() const { return AngleOut(State().apertureLimit); }
 Status Setting::ApertureLimit(float value) {
   HV_TRY(RequireFinite(value));
   const float radians = AngleIn(value);
+  HV_TRY(RequireAngle(radians));
   if (radians < 0) return Code::E_INVALIDARG;
   State().apertureLimit = radians;
   return Status();

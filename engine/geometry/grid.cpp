@@ -6,6 +6,7 @@
 #include <limits>
 #include <new>
 
+#include "engine/core/angle_limit.h"
 #include "engine/geometry/directions.h"
 #include "engine/geometry/grids.h"
 #include "engine/geometry/observer.h"
@@ -284,6 +285,7 @@ Status Grid::PutAngle(float& held, int which, float value) {
   HV_TRY(RequireFinite(value));
   if (!Defined()) return Error(Code::GridTypeUndefined);
   const float angle = AngleIn(value);
+  HV_TRY(RequireAngle(angle));
   if (!RealChanged(held, angle)) return Status();
   const float change = angle - held;
   held = angle;
@@ -305,6 +307,7 @@ Status Grid::SetRevolving(float orientation, float slope, float banking) {
   if (!Defined()) return Error(Code::GridTypeUndefined);
   if (type_ == hvFreeGrid) return Error(Code::NotApplicable);
   const float o = AngleIn(orientation), s = AngleIn(slope), b = AngleIn(banking);
+  HV_TRY(RequireAngle(o, s, b));
   if (!RealChanged(orientation_, o) && !RealChanged(slope_, s) && !RealChanged(banking_, b))
     return Status();
   // The observer takes the three single turns in order, each about the start

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/angle_limit.h"
 #include "engine/core/version.h"
 #include "engine/geometry/rotation.h"
 #include "engine/core/setting.h"
@@ -58,6 +59,7 @@ Status Fixture::SetReal(float& field, float value) {
 Status Fixture::SetAngleField(float& field, float value) {
   HV_TRY(RequireFinite(value));
   const float radians = AngleIn(value);
+  HV_TRY(RequireAngle(radians));
   const bool changed = RealChanged(field, radians);
   field = radians;
   // The owner regenerates even for the same angle; a parent that cannot is no fault.
@@ -181,6 +183,7 @@ void Fixture::GetAngle(float& azimuth, float& inclination, float& rotation) cons
 
 Status Fixture::SetAngle(float azimuth, float inclination, float rotation) {
   HV_TRY(RequireFinite(azimuth, inclination, rotation));
+  HV_TRY(RequireAngle(AngleIn(azimuth), AngleIn(inclination), AngleIn(rotation)));
   SetAngle_(AngleIn(azimuth), AngleIn(inclination), AngleIn(rotation));
   GeneratePoints_().ignore();  // as for one angle
   return RaiseChangedAndRecalculate();

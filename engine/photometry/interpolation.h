@@ -106,7 +106,8 @@ inline int BracketIndex(const float* list, int n, float a, bool* notJustOnPlan =
 // lists or when the method is linear. A value below zero, which the parabolas
 // give past a sharp cut-off (a step from a high intensity to 0), is taken as
 // zero: no direction sends negative light. Overshoot above zero stays.
-inline bool IntensityInCell(hvInterpolationMethod method, const float* A, std::int32_t nA,
+// Inlined into the calculation's pair loop, where a call per pair shows.
+[[gnu::always_inline]] inline bool IntensityInCell(hvInterpolationMethod method, const float* A, std::int32_t nA,
                             const float* S, std::int32_t nS, const float* I, std::int32_t ia,
                             std::int32_t is, float azimuth, float site, float& value) {
   auto z = [I, nS](std::int32_t p, std::int32_t s) { return I[p * nS + s]; };

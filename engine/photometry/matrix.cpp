@@ -3,6 +3,8 @@
 #include <cmath>
 #include <new>
 
+#include "engine/core/angle_limit.h"
+#include "engine/core/numbers.h"
 #include "engine/core/text.h"
 #include "engine/geometry/rotation.h"
 #include "engine/photometry/formats/formats.h"
@@ -45,6 +47,22 @@ float AngleOut(float v) { return InDegrees() ? v * kRadiansToDegrees : v; }
 bool SameText(const Text& a, const Text& b) { return a == b; }
 
 }  // namespace
+
+std::string NegativeIntensityText(float value, std::string_view unit, std::string_view plane, float planeDegrees,
+                                  std::string_view angle, float angleDegrees) {
+  return "The intensity " + FormatGeneral(value) + " " + std::string(unit) + " at " + std::string(plane) + " " +
+         FormatGeneral(planeDegrees) + "\u00B0, " + std::string(angle) + " " + FormatGeneral(angleDegrees) +
+         "\u00B0 is below 0: no luminaire gives negative light.";
+}
+
+std::string NegativeIntensity(const MatrixTable& t) {
+  for (std::int32_t p = 0; p < t.NumberOfAzimuths(); ++p)
+    for (std::int32_t s = 0; s < t.NumberOfSites(); ++s)
+      if (const float v = t.at(p, s); v < 0)
+        return NegativeIntensityText(v, "cd/klm", "C", t.azimuths[static_cast<std::size_t>(p)] * kRadiansToDegrees, "gamma",
+                                     t.sites[static_cast<std::size_t>(s)] * kRadiansToDegrees);
+  return {};
+}
 
 std::int32_t MatrixTable::FindPlane(float angle) const {
   for (std::size_t i = 0; i < azimuths.size(); ++i)
@@ -114,6 +132,7 @@ Status Matrix::AutoRead(bool value) {
 }
 
 Status Matrix::Read() {
+  readRefusal_.clear();
   HV_ASSIGN(Text name, Filename());
   EngineSetting().LastFileError_(name).ignore();  // always S_OK
   if (!name || name->empty()) return Error(Code::NumberNotDefined);
@@ -130,8 +149,14 @@ Status Matrix::Read() {
   }
   if (read.failed()) {
     Unload();
+    readRefusal_ = std::move(scratch.Refusal);
     // Readers are free functions: their engine codes come from this class.
     return read.source().empty() ? Raise(read.code(), ProgID()) : read;
+  }
+  if (std::string negative = NegativeIntensity(scratch); !negative.empty()) {
+    Unload();
+    readRefusal_ = std::move(negative);
+    return Error(Code::InvalidFileFormat);
   }
   Adopt_(std::move(scratch));
   if (!loaded_) return Error(Code::InvalidFileFormat);
@@ -324,24 +349,28 @@ Result<std::shared_ptr<Matrix>> Matrix::Clone() const {
 float Matrix::InclinationInUse() const { return AngleOut(inclinationInUse_); }
 Status Matrix::InclinationInUse(float value) {
   HV_TRY(RequireFinite(value));
+  HV_TRY(RequireAngle(AngleIn(value)));
   inclinationInUse_ = AngleIn(value);
   return Status();
 }
 float Matrix::InclinationInLaboratory() const { return AngleOut(inclinationInLaboratory_); }
 Status Matrix::InclinationInLaboratory(float value) {
   HV_TRY(RequireFinite(value));
+  HV_TRY(RequireAngle(AngleIn(value)));
   inclinationInLaboratory_ = AngleIn(value);
   return Status();
 }
 float Matrix::AzimuthInUse() const { return AngleOut(azimuthInUse_); }
 Status Matrix::AzimuthInUse(float value) {
   HV_TRY(RequireFinite(value));
+  HV_TRY(RequireAngle(AngleIn(value)));
   azimuthInUse_ = AngleIn(value);
   return Status();
 }
 float Matrix::RotationInUse() const { return AngleOut(rotationInUse_); }
 Status Matrix::RotationInUse(float value) {
   HV_TRY(RequireFinite(value));
+  HV_TRY(RequireAngle(AngleIn(value)));
   rotationInUse_ = AngleIn(value);
   return Status();
 }

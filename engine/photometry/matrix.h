@@ -30,6 +30,9 @@ struct MatrixTable {
   std::vector<float> intensities;  // plane p, site s at p * sites.size() + s
   // Set by the formats whose files carry the tilt of the measurement.
   std::optional<float> InclinationInLaboratory;
+  // Set by a reader that refuses a file of sound form for what it says, in
+  // words that name the value and where the file has it.
+  std::string Refusal;
 
   std::int32_t NumberOfAzimuths() const { return static_cast<std::int32_t>(azimuths.size()); }
   std::int32_t NumberOfSites() const { return static_cast<std::int32_t>(sites.size()); }
@@ -42,6 +45,14 @@ struct MatrixTable {
   // The first plane whose azimuth lies within 0.00001 of `angle`, or -1.
   std::int32_t FindPlane(float angle) const;
 };
+
+// Why an intensity refuses its file: `value` (in `unit`) below 0 at the plane
+// and angle the file names (degrees), with their names in the file's terms.
+std::string NegativeIntensityText(float value, std::string_view unit, std::string_view plane, float planeDegrees,
+                                  std::string_view angle, float angleDegrees);
+// The first intensity of `table` below 0 (-0 counts as 0), named by its C
+// plane and its angle gamma from the downward vertical; empty when none is.
+std::string NegativeIntensity(const MatrixTable& table);
 
 // The header requests an exporter makes of its host. Value is preset by the
 // exporter and shared by every connected sink in turn; the last answer stands.
@@ -87,8 +98,13 @@ class Matrix : public Object {
   bool AutoRead() const { return autoRead_; }
   Status AutoRead(bool value);
   bool Loaded() const { return loaded_; }
-  // Loads the file that Filename names, in Format.
+  // Loads the file that Filename names, in Format. A file holding an
+  // intensity below 0 (-0 counts as 0) is refused as invalid: no light can be
+  // negative, whatever the format lets a file say.
   Status Read();
+  // Why the last Read refused a file whose form was sound, in words that
+  // name the value and where it lies; empty after any other outcome.
+  const std::string& ReadRefusal() const { return readRefusal_; }
   // Writes a MAT file to exactly that name (an existing file is refused).
   Status Write(const Text& filename);
 
@@ -184,6 +200,7 @@ class Matrix : public Object {
   bool autoRead_ = true;
   bool loaded_ = false;
   MatrixTable table_;
+  std::string readRefusal_;
   float inclinationInLaboratory_ = 0;
   float inclinationInUse_ = 0;
   float azimuthInUse_ = 0;

@@ -180,6 +180,10 @@ Result<FloatArray> Matrix::UtilisationFactor(hvInterpolationMethod,
 
 Status Matrix::IncreaseIntensities(float factor) {
   HV_TRY(RequireFinite(factor));
+  // A product past the largest real would leave infinities in the table:
+  // refused before any value changes.
+  for (float v : table_.intensities)
+    if (!std::isfinite(v * factor)) return Code::E_INVALIDARG;
   for (float& v : table_.intensities) v *= factor;
   return Status();
 }

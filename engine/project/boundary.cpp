@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/core/angle_limit.h"
 #include "engine/geometry/rotation.h"
 #include "engine/core/setting.h"
 
@@ -325,6 +326,7 @@ Status Boundary::Orientation(float value) {
   HV_TRY(RequireFinite(value));
   HV_TRY(Need(hvRectangularBoundary));
   const float radians = InDegrees() ? value * kDegreesToRadians : value;
+  HV_TRY(RequireAngle(radians));
   if (!RealChanged(orientation_, radians)) return Status();
   orientation_ = radians;
   return RaiseFlags();

@@ -41,7 +41,7 @@ struct Axis {
     if (!std::isfinite(scale)) scale = 0;
   }
   // The last node at or below x, for v[0] <= x < v[n - 1].
-  int Below(float x) const {
+  [[gnu::always_inline]] int Below(float x) const {
     int i = static_cast<int>((x - v[0]) * scale);
     if (i < 0) i = 0;
     if (i > n - 2) i = n - 2;
@@ -52,7 +52,7 @@ struct Axis {
 };
 
 // The same answer as BracketIndex (interpolation.h) on an ascending list.
-inline int GuidedBracket(const Axis& axis, float a) {
+[[gnu::always_inline]] inline int GuidedBracket(const Axis& axis, float a) {
   const float* list = axis.v;
   const int n = axis.n;
   if (n <= 0) return -1;
@@ -104,7 +104,7 @@ class IntensitySampler {
 
   // The intensity at (azimuth, site) in radians, 0 outside the lists. False
   // when only the matrix can answer.
-  bool Sample(float azimuth, float site, float& value) const {
+  [[gnu::always_inline]] bool Sample(float azimuth, float site, float& value) const {
     if (!usable_) return false;
     const std::int32_t ia = GuidedBracket(azimuthAxis_, azimuth);
     if (ia < 0) {
@@ -284,13 +284,51 @@ inline float AngleXY(Vec3f at, Vec3f p1, Vec3f p2) {
   return ClampedAcos((a.x * b.x + a.y * b.y) / n);
 }
 
+// The arc tangent of x >= 0 to double precision: Cody and Waite's
+// reduction to |x| <= 0.66 and a rational of degree 4 over 5 in x^2 (the
+// coefficients of the Cephes library's atan).
+[[gnu::always_inline]] inline double AtanOfNonNegative(double x) {
+  double base = 0;
+  if (x > 2.41421356237309504880) {  // tan(3 pi / 8)
+    base = 1.57079632679489661923;
+    x = -1.0 / x;
+  } else if (x > 0.66) {
+    base = 0.78539816339744830962;
+    x = (x - 1.0) / (x + 1.0);
+  }
+  const double z = x * x;
+  const double p = (((-8.750608600031904122785E-1 * z - 1.615753718733365076637E1) * z -
+                     7.500855792314704667340E1) * z - 1.228866684490136173410E2) * z -
+                   6.485021904942025371773E1;
+  const double q = ((((z + 2.485846490142306297962E1) * z + 1.650270098316988542046E2) * z +
+                     4.328810604912902668951E2) * z + 4.853903996359136964868E2) * z +
+                   1.945506571482613964425E2;
+  return base + (x + x * z * p / q);
+}
+
+// atan2 of two single values, computed in double and rounded once: the
+// correctly rounded angle nearly always (the C library's single atan2 is
+// within an ulp of it), at a third of the library's cost. The pair loop
+// takes two per pair.
+[[gnu::always_inline]] inline float Atan2(float yf, float xf) {
+  const double y = yf, x = xf;
+  const double ay = std::fabs(y), ax = std::fabs(x);
+  double a;
+  if (ay <= ax)
+    a = ax == 0 ? 0.0 : AtanOfNonNegative(ay / ax);
+  else
+    a = 1.57079632679489661923 - AtanOfNonNegative(ax / ay);
+  if (x < 0) a = 3.14159265358979323846 - a;
+  return static_cast<float>(std::signbit(y) ? -a : a);
+}
+
 // Point3D::GetAzimuthA_ and GetSiteA_.
-inline float AzimuthA(Vec3f t) {
-  const float a = std::atan2(-t.y, t.x);
+[[gnu::always_inline]] inline float AzimuthA(Vec3f t) {
+  const float a = Atan2(-t.y, t.x);
   return a < 0 ? a + kTwoPi : a;
 }
-inline float SiteA(Vec3f t, float distance) {
-  const float a = std::atan2(distance, t.z);
+[[gnu::always_inline]] inline float SiteA(Vec3f t, float distance) {
+  const float a = Atan2(distance, t.z);
   return a < 0 ? a + kTwoPi : a;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -58,11 +59,14 @@ Vec3f Fresh(Vec3f p) {
 // A point expressed in a luminaire's photometric frame: turned about the
 // luminaire into its group's axes, put back, then aimed (Point3D's
 // GlobalToLocal2_, LocalToGlobal2_ with no turn, ChangeReferenceSystem_).
-[[gnu::always_inline]] inline Vec3f PhotometricPoint(Vec3f point, Vec3f luminaire, const Turn& groupToLocal,
-                              const Matrix3f& aim) {
+// The turns by zero angles (x * 1 - y * 0) give back their vector: a group
+// that is not turned skips them, to the same values.
+[[gnu::always_inline]] inline Vec3f PhotometricPoint(Vec3f point, Vec3f luminaire, bool turned,
+                                                     const Turn& groupToLocal, const Matrix3f& aim) {
   Vec3f t = point;
-  calc::StorePosition(t, calc::ApplyGlobalToLocal(Sub(t, luminaire), groupToLocal));
-  calc::StorePosition(t, Add(luminaire, calc::ApplyLocalToGlobal(t, calc::kZeroTurn)));
+  const Vec3f offset = Sub(t, luminaire);
+  calc::StorePosition(t, turned ? calc::ApplyGlobalToLocal(offset, groupToLocal) : offset);
+  calc::StorePosition(t, Add(luminaire, t));
   calc::StorePosition(t, aim.Apply(Sub(t, luminaire)));
   return t;
 }
@@ -84,11 +88,46 @@ float ProjectionXY(Vec3f p, Vec3f origin) {
 // square of a single value is exact in double), the same on every machine.
 inline double Cube(double d) { return d * d * d; }
 
-std::int32_t Percent(std::int64_t done, std::int64_t total) {
+std::int32_t Percent(double done, double total) {
   if (total <= 0) return 0;
-  const double p = std::trunc(100.0 * static_cast<double>(done) / static_cast<double>(total));
+  const double p = std::trunc(100.0 * done / total);
   return static_cast<std::int32_t>(std::clamp(p, 0.0, 100.0));
 }
+std::int32_t Percent(std::int64_t done, std::int64_t total) {
+  return Percent(static_cast<double>(done), static_cast<double>(total));
+}
+
+// Below these sizes a stage stays on the calling thread: waking the workers
+// costs more than the part saves (measured with the lane-grid and road
+// benchmarks). A part of the pair loop holds at least kPairsPerPart
+// point-luminaire pairs; one of the stages per point at least kPointsPerPart
+// points.
+constexpr std::size_t kPairsPerPart = 8192;
+constexpr std::size_t kPointsPerPart = 4096;
+// The pairs of one chunk of a group, between two progress events: well under
+// 100 ms on one thread for the costliest pair (luminance with the
+// quadratic tables), so that a cancel is answered within that.
+constexpr std::size_t kPairsPerChunk = std::size_t{1} << 18;
+
+// The first failure, in item order, of a stage shared out among the
+// threads: each part stops at its own first failure, so the lowest index
+// noted is the one a single thread would have met first.
+class FirstFailure {
+ public:
+  void Note(std::size_t index, Status status) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (index < index_) {
+      index_ = index;
+      status_ = status;
+    }
+  }
+  Status First() const { return status_; }
+
+ private:
+  std::mutex mutex_;
+  std::size_t index_ = static_cast<std::size_t>(-1);
+  Status status_;
+};
 
 // One luminaire of the group being computed.
 struct Luminaire {
@@ -239,17 +278,27 @@ class Computation {
       }
     }
     const std::size_t n = static_cast<std::size_t>(count);
+    // Local points serve only a mobile observer.
+    const bool local = cLuminance_ && mobile;
     points_.resize(n + (below ? 1 : 0));
-    localPoints_.resize(points_.size());
-    for (std::int32_t l = 0; l < count; ++l) {
-      Vec3f& p = points_[static_cast<std::size_t>(l)];
-      Vec3f& q = localPoints_[static_cast<std::size_t>(l)];
-      HV_TRY(grid.GetPosition(hvGlobalSystem, l, -1, p.x, p.y, p.z));
-      HV_TRY(grid.GetPosition(hvLocalSystem, l, -1, q.x, q.y, q.z));
-      p = Fresh(p);
-      q = Fresh(q);
-    }
-    if (below) points_[n] = localPoints_[n] = belowPoint;
+    localPoints_.resize(local ? n : 0);
+    FirstFailure failure;
+    ParallelFor(threads_, n, kPointsPerPart, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t l = begin; l < end; ++l) {
+        const auto i = static_cast<std::int32_t>(l);
+        Vec3f& p = points_[l];
+        Status read = grid.GetPosition(hvGlobalSystem, i, -1, p.x, p.y, p.z);
+        if (read.ok() && local) {
+          Vec3f& q = localPoints_[l];
+          read = grid.GetPosition(hvLocalSystem, i, -1, q.x, q.y, q.z);
+          q = Fresh(q);
+        }
+        if (read.failed()) return failure.Note(l, read);
+        p = Fresh(p);
+      }
+    });
+    HV_TRY(failure.First());
+    if (below) points_[n] = belowPoint;
     gridPoints_ = n;
     hasBelow_ = below;
 
@@ -277,20 +326,22 @@ class Computation {
     observerAt_.clear();
     if (cLuminance_) {
       observerAt_.resize(n);
-      for (std::size_t l = 0; l < n; ++l) {
-        const Vec3f p = points_[l];
-        Vec3f o1 = observer;
-        calc::StorePosition(o1, calc::ApplyGlobalToLocal(Sub(o1, p), gridToLocal));
-        if (mobile) {
-          o1.x += localPoints_[l].x;
-          o1.y += localPoints_[l].y;
-          o1.z += 0.0f;
+      ParallelFor(threads_, n, kPointsPerPart, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t l = begin; l < end; ++l) {
+          const Vec3f p = points_[l];
+          Vec3f o1 = observer;
+          calc::StorePosition(o1, calc::ApplyGlobalToLocal(Sub(o1, p), gridToLocal));
+          if (mobile) {
+            o1.x += localPoints_[l].x;
+            o1.y += localPoints_[l].y;
+            o1.z += 0.0f;
+          }
+          Vec3f o2 = o1;
+          calc::StorePosition(o1, Add(p, calc::ApplyLocalToGlobal(o1, calc::kZeroTurn)));
+          calc::StorePosition(o2, Add(p, calc::ApplyLocalToGlobal(o2, gridToGlobal)));
+          observerAt_[l] = {o1, ProjectionXY(o1, p), Unobstructed(p, o2)};
         }
-        Vec3f o2 = o1;
-        calc::StorePosition(o1, Add(p, calc::ApplyLocalToGlobal(o1, calc::kZeroTurn)));
-        calc::StorePosition(o2, Add(p, calc::ApplyLocalToGlobal(o2, gridToGlobal)));
-        observerAt_[l] = {o1, ProjectionXY(o1, p), Unobstructed(p, o2)};
-      }
+      });
     }
 
     const bool any = cIntensity_ || cIlluminance_ || cILE_ || cLuminance_ || cRadial_ ||
@@ -323,9 +374,23 @@ class Computation {
         if (!any) continue;
         HV_TRY(GatherLuminaires(*group, luminaires));
         groupToLocal_ = calc::GlobalToLocalTurn(groupO, groupS, groupB);
+        // The zero turn leaves every vector as it is: skipped, to the same bits.
+        groupTurned_ = groupO != 0 || groupS != 0 || groupB != 0;
         flux_ = flux;
         mf_ = mf;
-        HV_TRY(ComputeGroup(grid, k));
+        // Between the group's chunks: the same event again, its percentage
+        // moving on toward the next group's.
+        auto between = [&](double done) {
+          bool cancel = false;
+          if (progress_)
+            progress_->Progress(gridIndex, k, j,
+                                Percent(static_cast<double>(progressCount_) + done,
+                                        static_cast<double>(progressTotal_)),
+                                cancel);
+          return cancel;
+        };
+        HV_ASSIGN(const ComputeEnd end, ComputeGroup(grid, k, between));
+        if (end == ComputeEnd::Cancelled) return end;
       }
     }
     grid.ResetRecalculate(false);
@@ -342,6 +407,14 @@ class Computation {
     std::vector<float> intensity, illuminance, luminanceWithoutMF, luminance, hemiSpheric;
     std::vector<float> radial, hemiCylindric;  // point by point, cameras or directions within
     float below = 0;
+    // An overflow (a flux near the largest real) gives infinities no grid may keep.
+    bool Finite() const {
+      for (const std::vector<float>* v : {&intensity, &illuminance, &luminanceWithoutMF, &luminance, &hemiSpheric,
+                                          &radial, &hemiCylindric})
+        for (float x : *v)
+          if (!std::isfinite(x)) return false;
+      return std::isfinite(below);
+    }
   };
 
   // The sums of one point, held in registers while its luminaires are added.
@@ -424,67 +497,98 @@ class Computation {
 
   void ResetSums() {
     const std::size_t n = gridPoints_;
-    auto reset = [](std::vector<float>& v, bool asked, std::size_t size) {
-      v.assign(asked ? size : 0, 0.0f);
-    };
-    reset(sums_.intensity, cIntensity_, n);
-    reset(sums_.illuminance, cIlluminance_ || cILE_, n);
-    reset(sums_.luminanceWithoutMF, cLuminance_, n);
-    reset(sums_.luminance, cLuminance_, n);
-    reset(sums_.hemiSpheric, cHemiSpheric_, n);
-    reset(sums_.radial, cRadial_, n * cameras_.size());
-    reset(sums_.hemiCylindric, cHemiCylindric_, n * directions_.size());
+    std::vector<float>* const buffers[] = {&sums_.intensity, &sums_.illuminance,
+                                           &sums_.luminanceWithoutMF, &sums_.luminance,
+                                           &sums_.hemiSpheric, &sums_.radial,
+                                           &sums_.hemiCylindric};
+    const std::size_t sizes[] = {cIntensity_ ? n : 0,
+                                 cIlluminance_ || cILE_ ? n : 0,
+                                 cLuminance_ ? n : 0,
+                                 cLuminance_ ? n : 0,
+                                 cHemiSpheric_ ? n : 0,
+                                 cRadial_ ? n * cameras_.size() : 0,
+                                 cHemiCylindric_ ? n * directions_.size() : 0};
+    for (std::size_t b = 0; b < std::size(buffers); ++b) buffers[b]->resize(sizes[b]);
+    ParallelFor(threads_, n, kPointsPerPart, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t b = 0; b < std::size(buffers); ++b) {
+        std::vector<float>& v = *buffers[b];
+        if (v.empty()) continue;
+        const std::size_t width = v.size() / n;
+        std::fill(v.begin() + static_cast<std::ptrdiff_t>(begin * width),
+                  v.begin() + static_cast<std::ptrdiff_t>(end * width), 0.0f);
+      }
+    });
     sums_.below = 0;
   }
 
   // The grid takes the sums (refusing them where it would refuse the additions).
   void StoreSums(Grid& grid, std::int32_t k) const {
     const std::size_t cameras = cameras_.size(), directions = directions_.size();
-    for (std::size_t l = 0; l < gridPoints_; ++l) {
-      const auto i = static_cast<std::int32_t>(l);
-      auto store = [&](const std::vector<float>& sums, std::int32_t code) {
-        if (!sums.empty()) grid.StoreResult_(sums[l], code, k, i, -1, -1).ignore();
-      };
-      store(sums_.intensity, hvIntensity);
-      store(sums_.illuminance, hvIlluminance);
-      store(sums_.luminanceWithoutMF, hvLuminanceWithoutMF);
-      store(sums_.luminance, hvLuminance);
-      store(sums_.hemiSpheric, hvHemiSpheric);
-      if (!sums_.radial.empty())
-        for (std::size_t c = 0; c < cameras; ++c)
-          grid.StoreResult_(sums_.radial[l * cameras + c], hvRadialIlluminance, k, i, -1,
-                            static_cast<std::int32_t>(c)).ignore();
-      if (!sums_.hemiCylindric.empty())
-        for (std::size_t m = 0; m < directions; ++m)
-          grid.StoreResult_(sums_.hemiCylindric[l * directions + m], hvHemiCylindric, k, i, -1,
-                            static_cast<std::int32_t>(m)).ignore();
-    }
+    ParallelFor(threads_, gridPoints_, kPointsPerPart, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t l = begin; l < end; ++l) {
+        const auto i = static_cast<std::int32_t>(l);
+        auto store = [&](const std::vector<float>& sums, std::int32_t code) {
+          if (!sums.empty()) grid.StoreResult_(sums[l], code, k, i, -1, -1).ignore();
+        };
+        store(sums_.intensity, hvIntensity);
+        store(sums_.illuminance, hvIlluminance);
+        store(sums_.luminanceWithoutMF, hvLuminanceWithoutMF);
+        store(sums_.luminance, hvLuminance);
+        store(sums_.hemiSpheric, hvHemiSpheric);
+        if (!sums_.radial.empty())
+          for (std::size_t c = 0; c < cameras; ++c)
+            grid.StoreResult_(sums_.radial[l * cameras + c], hvRadialIlluminance, k, i, -1,
+                              static_cast<std::int32_t>(c)).ignore();
+        if (!sums_.hemiCylindric.empty())
+          for (std::size_t m = 0; m < directions; ++m)
+            grid.StoreResult_(sums_.hemiCylindric[l * directions + m], hvHemiCylindric, k, i, -1,
+                              static_cast<std::int32_t>(m)).ignore();
+      }
+    });
     if (hasBelow_) grid.StoreBelow_(sums_.below, k).ignore();
   }
 
-  // Adds the gathered luminaires of one group to every point. The points are
+  // Adds the gathered luminaires of one group to every point, in chunks of
+  // points of a fixed number of pairs; between two chunks `between(share
+  // done)` raises the progress event on this thread, and a cancel there
+  // leaves the grid with the sums so far (the points of the chunks done
+  // with this group, the others without it). Within a chunk the points are
   // shared out among the threads; each point sums its luminaires in their
-  // order, so its values do not depend on the threads. When a pair fails, the
-  // group is done again on this thread luminaire by luminaire, straight into
-  // the grid, so that the failure reported and the values left are those of
-  // the order luminaires, then points.
-  Status ComputeGroup(Grid& grid, std::int32_t k) {
+  // order, so neither its values nor the events depend on the threads. When
+  // a pair fails, the group is done again on this thread luminaire by
+  // luminaire, straight into the grid, so that the failure reported and the
+  // values left are those of the order luminaires, then points.
+  template <typename Between>
+  Result<ComputeEnd> ComputeGroup(Grid& grid, std::int32_t k, Between&& between) {
     const std::size_t n = gridPoints_;
     const std::size_t cameras = cameras_.size(), directions = directions_.size();
+    // The work of one point in pairs: every camera, direction and
+    // obstruction costs about another pair.
+    const std::size_t obstructions = obstructs_ ? static_cast<std::size_t>(obstructs_->Count()) : 0;
+    const std::size_t perPoint = std::max<std::size_t>(
+        1, luminaires_.size() * (1 + cameras + directions) * (1 + obstructions));
+    const std::size_t chunk = std::max<std::size_t>(1, kPairsPerChunk / perPoint);
+    const std::size_t minPart = std::max<std::size_t>(1, kPairsPerPart / perPoint);
     std::atomic<bool> failed{false};
-    const std::size_t minPart = std::max<std::size_t>(16, 8192 / std::max<std::size_t>(1, luminaires_.size()));
-    ParallelFor(threads_, n, minPart, [&](std::size_t begin, std::size_t end) {
-      for (std::size_t l = begin; l < end && !failed.load(std::memory_order_relaxed); ++l) {
-        PointSink sink(sums_, l, cameras, directions);
-        for (const Luminaire& luminaire : luminaires_) {
-          if (AddPair(l, false, luminaire, sink).failed()) {
-            failed.store(true);
-            return;
-          }
-        }
-        sink.Store();
+    for (std::size_t first = 0; first < n && !failed; first += chunk) {
+      if (first > 0 && between(static_cast<double>(first) / static_cast<double>(n))) {
+        StoreSums(grid, k);
+        return ComputeEnd::Cancelled;
       }
-    });
+      const std::size_t last = std::min(n, first + chunk);
+      ParallelFor(threads_, last - first, minPart, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t l = first + begin; l < first + end && !failed.load(std::memory_order_relaxed); ++l) {
+          PointSink sink(sums_, l, cameras, directions);
+          for (const Luminaire& luminaire : luminaires_) {
+            if (AddPair(l, false, luminaire, sink).failed()) {
+              failed.store(true);
+              return;
+            }
+          }
+          sink.Store();
+        }
+      });
+    }
     float below = sums_.below;
     if (!failed && hasBelow_) {
       BelowSink sink{below};
@@ -508,8 +612,9 @@ class Computation {
       return Code::E_UNEXPECTED;
     }
     sums_.below = below;
+    if (!sums_.Finite()) return Raise(Code::OutOfRange, grid.ProgID());
     StoreSums(grid, k);
-    return Status();
+    return ComputeEnd::Completed;
   }
 
   // The luminaires of a group with the aiming the light quantities use: the
@@ -538,7 +643,7 @@ class Computation {
     const Vec3f p = points_[index];
     const Vec3f lp = luminaire.position;
     if (!Unobstructed(p, lp)) return Status();
-    const Vec3f t = PhotometricPoint(p, lp, groupToLocal, luminaire.aim);
+    const Vec3f t = PhotometricPoint(p, lp, groupTurned_, groupToLocal, luminaire.aim);
     const float d = calc::Length3(Sub(lp, p));
     const float r = std::sqrt((t.x - 0.0f) * (t.x - 0.0f) + (t.y - 0.0f) * (t.y - 0.0f));
     if (d < kNearest) return Status();
@@ -561,12 +666,12 @@ class Computation {
       const Vec3f q1{lp.x + 0.0f, lp.y + 0.0f, lp.z + -1.0f};
       const double gv = calc::AngleXYZ(lp, q1, p);
       if (cHemiCylindric_) {
-        const double sinGv = std::sin(gv);
+        const double perDirection = std::sin(gv) * I * M / (dd * dd * 3.1415927);
         for (std::size_t m = 0; m < directions_.size(); ++m) {
           Vec3f q2{1, 0, 0};
           calc::StorePosition(q2, Add(p, directions_[m]));
           const double a = calc::AngleXY(p, lp, q2);
-          const double e = (std::cos(a) + 1.0) * sinGv * I * M / (dd * dd * 3.1415927);
+          const double e = (std::cos(a) + 1.0) * perDirection;
           sink.HemiCylindric(m, static_cast<float>(e));
         }
       }
@@ -577,15 +682,16 @@ class Computation {
     }
     if (cILE_ || cIlluminance_) {
       if (magnitudeStatus.failed()) return magnitudeStatus;
-      const double rho3 = Cube(dd);
+      // One division serves both: the intensity over rho^3 and the facet.
+      const double perArea = I / (Cube(dd) * magnitude);
       if (cILE_) {
         const float dz = Dot1(lp, 0, 0, 1, p);
-        const double e = -(static_cast<double>(gridMF) * dz * I) / (rho3 * magnitude);
+        const double e = -(static_cast<double>(gridMF) * dz) * perArea;
         if (e > 0) sink.Illuminance(static_cast<float>(e));
       }
       if (cIlluminance_) {
         const float dn = Dot1(lp, a1, a2, a3, p);
-        const double e = -(dn * I * M) / (rho3 * magnitude);
+        const double e = -(dn * M) * perArea;
         if (e > 0) sink.Illuminance(static_cast<float>(e));
       }
     }
@@ -596,7 +702,7 @@ class Computation {
       if (!eye.visible) return Status();
       Vec3f l1 = lp;
       calc::StorePosition(l1, calc::ApplyGlobalToLocal(Sub(l1, p), gridToLocal));
-      calc::StorePosition(l1, Add(p, calc::ApplyLocalToGlobal(l1, calc::kZeroTurn)));
+      calc::StorePosition(l1, Add(p, l1));  // the zero turn leaves l1 as it is
       float a = ProjectionXY(l1, p);
       const float b = eye.distance;
       if (b < 1e-6f) return Code::E_FAIL;
@@ -692,6 +798,25 @@ class Computation {
     }
     progressCount_ = 0;
     if (observers > 0) LoadGlareTables(configurations);
+    // The pairs of one observer, as far as the luminaires are counted before
+    // the walk (virtual ones left out): observers whose pairs are few stay
+    // together in one part.
+    std::int64_t pairs = 0;
+    for (std::int32_t k = 0; k < configurations; ++k) {
+      HV_ASSIGN(const std::shared_ptr<Configuration> configuration, scene_.Configurations->Item(k));
+      if (!configuration->Enabled()) continue;
+      const std::shared_ptr<GroupsLuminaires> groups = configuration->GroupsLuminaires();
+      for (std::int32_t j = 0; j < groups->Count(); ++j)
+        if (auto group = groups->Item(j); group.ok()) pairs += (*group)->Count().value_or(0);
+    }
+    std::int64_t directions = 0;
+    for (std::int32_t o = 0; o < observers; ++o) {
+      HV_ASSIGN(const std::shared_ptr<FullObserver> observer, scene_.Observers->Item(o));
+      directions += observer->Count();
+    }
+    const std::int64_t perObserver = std::max<std::int64_t>(1, pairs * directions / std::max(1, observers));
+    const auto minObservers = static_cast<std::size_t>(
+        std::max<std::int64_t>(1, static_cast<std::int64_t>(kPairsPerPart) / perObserver));
     // Observers in batches of one per thread: a cancel wastes one batch at most.
     const auto batch = static_cast<std::int32_t>(std::max(1, threads_));
     std::vector<std::shared_ptr<FullObserver>> eyes;
@@ -702,7 +827,7 @@ class Computation {
       veils.assign(eyes.size(), {});
       for (std::int32_t o = first; o < last; ++o)
         eyes[static_cast<std::size_t>(o - first)] = scene_.Observers->Item(o).value_or(nullptr);
-      ParallelFor(threads_, eyes.size(), 1, [&](std::size_t begin, std::size_t end) {
+      ParallelFor(threads_, eyes.size(), minObservers, [&](std::size_t begin, std::size_t end) {
         for (std::size_t e = begin; e < end; ++e)
           if (eyes[e]) ObserverVeils(*eyes[e], configurations, veils[e]);
       });
@@ -864,7 +989,7 @@ class Computation {
         if (virtual_ && lb.x > kVirtualEnd) break;
         if (!Unobstructed(o, lb)) continue;
         const Vec3f t = PhotometricPoint(
-            o, lb, groupToLocal,
+            o, lb, true, groupToLocal,
             PhotometricBase(angles.Azimuth, angles.Inclination, angles.Rotation));
         const float dist = calc::Length3(Sub(lb, o));
         const float dv = Dot1(lb, vx, vy, vz, o);
@@ -930,6 +1055,7 @@ class Computation {
           if (next >= veils.size()) return Code::E_UNEXPECTED;
           const GroupVeil& veil = veils[next++];
           HV_TRY(veil.status);
+          if (!std::isfinite(veil.ti) || !std::isfinite(veil.gr)) return Raise(Code::OutOfRange, observer.ProgID());
           // Refused only for a slot the observer lacks, as ResetResult_ above.
           observer.IncreaseResult_(veil.ti, hvVLForTI, k, d, -1).ignore();
           observer.IncreaseResult_(veil.gr, hvVLForGR, k, d, -1).ignore();
@@ -955,6 +1081,7 @@ class Computation {
       ti = 95.0 * veil / p;
     }
     if (std::fabs(p) <= kTolerance) ti = 0;
+    if (!std::isfinite(static_cast<float>(ti))) return Raise(Code::OutOfRange, observer.ProgID());
     return observer.SetResult_(static_cast<float>(ti), hvTI, k, d, -1);
   }
 
@@ -994,6 +1121,7 @@ class Computation {
   std::size_t gridPoints_ = 0;  // the grid's points, without the one below the luminaire
   bool hasBelow_ = false;
   Turn gridToLocal_, groupToLocal_;
+  bool groupTurned_ = true;
   float gridMF_ = 1, a1_ = 0, a2_ = 0, a3_ = 0, magnitude_ = 0;
   Status magnitudeStatus_;
   float flux_ = 0, mf_ = 0;

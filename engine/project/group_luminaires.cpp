@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "engine/core/angle_limit.h"
 #include "engine/core/version.h"
 #include "engine/geometry/point3d.h"
 #include "engine/photometry/fixture.h"
@@ -537,6 +538,7 @@ Status GroupLuminaires::SetTurn(float& field, float value) {
   HV_TRY(RequireFinite(value));
   HV_TRY(CheckDefined());
   value = InRadians(value);
+  HV_TRY(RequireAngle(value));
   if (!RealChanged(field, value)) return Status();
   field = value;
   HV_TRY(Regenerate());
@@ -568,6 +570,7 @@ Status GroupLuminaires::SetRevolving(float orientation, float slope, float banki
   orientation = InRadians(orientation);
   slope = InRadians(slope);
   banking = InRadians(banking);
+  HV_TRY(RequireAngle(orientation, slope, banking));
   if (!RealChanged(orientation_, orientation) && !RealChanged(slope_, slope) &&
       !RealChanged(banking_, banking))
     return Status();
@@ -610,6 +613,7 @@ Status GroupLuminaires::SetAngle(std::int32_t indexX, std::int32_t indexY, float
   azimuth = InRadians(azimuth);
   inclination = InRadians(inclination);
   rotation = InRadians(rotation);
+  HV_TRY(RequireAngle(azimuth, inclination, rotation));
   LuminairePosition& p = positions_[k];
   if (!RealChanged(p.Azimuth, azimuth) && !RealChanged(p.Inclination, inclination) &&
       !RealChanged(p.Rotation, rotation))

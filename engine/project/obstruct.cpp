@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/core/angle_limit.h"
 #include "engine/core/version.h"
 #include "engine/core/setting.h"
 
@@ -159,6 +160,7 @@ Status Obstruct::PutAngle(float& held, float value) {
   HV_TRY(RequireFinite(value));
   HV_TRY(Need(true, false));
   const float radians = AngleIn(value);
+  HV_TRY(RequireAngle(radians));
   if (!RealChanged(held, radians)) return Status();
   held = radians;
   return RaiseFlags();
@@ -172,6 +174,7 @@ Status Obstruct::SetRevolving(float orientation, float slope, float banking) {
   HV_TRY(RequireFinite(orientation, slope, banking));
   HV_TRY(Need(true, false));
   const float o = AngleIn(orientation), s = AngleIn(slope), b = AngleIn(banking);
+  HV_TRY(RequireAngle(o, s, b));
   if (!RealChanged(orientation_, o) && !RealChanged(slope_, s) && !RealChanged(banking_, b))
     return Status();
   orientation_ = o;

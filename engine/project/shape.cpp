@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "engine/core/angle_limit.h"
 #include "engine/core/version.h"
 #include "engine/geometry/point3d.h"
 #include "engine/geometry/rotation.h"
@@ -164,6 +165,7 @@ Status Shape::Orientation(float value) {
   HV_TRY(RequireFinite(value));
   HV_TRY(Need(false, true, false, false));
   const float radians = InDegrees() ? value * kDegreesToRadians : value;
+  HV_TRY(RequireAngle(radians));
   if (!RealChanged(orientation_, radians)) return Status();
   orientation_ = radians;
   return Changed(true);

@@ -703,97 +703,6 @@ Status StandardBatch::Calculate() {
   return Status();
 }
 
-Status StandardBatch::Search(std::int32_t count, bool& cancelled) {
-  const std::int32_t threads = WorkerThreads();
-  if (threads > 1) return SharedSearch(count, threads, cancelled);
-  // Both lists are empty whatever they answer: only their flags could fail.
-  solutions_->RemoveAll().ignore();
-  otherSolutions_->RemoveAll().ignore();
-  SearchProjectMaker maker = SearchMaker();
-  if (!maker) return Code::E_NOTIMPL;
-  HV_ASSIGN(std::unique_ptr<BatchSearchProject> project, maker());
-  if (!project) return Code::E_OUTOFMEMORY;
-  StandardProject& standard = project->Standard();
-  HV_TRY(CopyCommonTo_(&standard));
-
-  const std::vector<hvGroupPosition> positions = SearchPositions(arrangement_);
-  const ScoringInputs inputs = Inputs();
-  // Counts were delivered by CountIterations just before.
-  const std::int32_t nInc = inclinations_->Count().value_or(0);
-  const std::int32_t nSpa = spacings_->Count().value_or(0);
-  const std::int32_t nHei = heights_->Count().value_or(0);
-  const std::int32_t nOve = overhangs_->Count().value_or(0);
-  std::int32_t current = 1;
-  // A value the road refuses leaves the previous one in the project: the
-  // combinations under it are passed over (their progress numbers with them),
-  // never calculated with that previous value and filed under the refused one.
-  auto everyAccepts = [](const auto& targets, auto&& put) {
-    return std::ranges::all_of(targets, [&](const auto& t) { return put(t).ok(); });
-  };
-  std::vector<std::shared_ptr<Fixture>> slots;
-  for (std::int32_t m = 0; m < fixtures_->Count(); ++m) {
-    HV_ASSIGN(std::shared_ptr<Fixture> candidate, fixtures_->Item(m));
-    slots.clear();
-    for (hvGroupPosition p : positions) {
-      HV_ASSIGN(std::shared_ptr<Fixture> slot, standard.Fixture(p, hvFirst));
-      if (!slot) return Code::E_POINTER;
-      // A copy fails only when the memory or the stream does.
-      HV_TRY(candidate->CopyTo(slot.get()));
-      slots.push_back(std::move(slot));
-    }
-    for (std::int32_t j = 0; j < nInc; ++j) {
-      const float inclination = inclinations_->At(j).value_or(0.0f);
-      if (!everyAccepts(slots, [&](const auto& slot) { return slot->Inclination(inclination); })) {
-        current += nSpa * nHei * nOve;
-        continue;
-      }
-      for (std::int32_t r = 0; r < nSpa; ++r) {
-        const float spacing = spacings_->At(r).value_or(0.0f);
-        if (standard.Spacing(spacing).failed()) {
-          current += nHei * nOve;
-          continue;
-        }
-        for (std::int32_t i = 0; i < nHei; ++i) {
-          const float height = heights_->At(i).value_or(0.0f);
-          if (!everyAccepts(positions, [&](auto p) { return standard.Height(p, height); })) {
-            current += nOve;
-            continue;
-          }
-          for (std::int32_t u = 0; u < nOve; ++u) {
-            const float overhang = overhangs_->At(u).value_or(0.0f);
-            if (!everyAccepts(positions, [&](auto p) { return standard.Overhang(p, overhang); })) {
-              ++current;
-              continue;
-            }
-            bool cancel = false;
-            const auto percent = static_cast<std::int32_t>(100.0 * static_cast<double>(current) /
-                                                           static_cast<double>(count));
-            events_.Raise([&](IStandardBatchEvents_& s) {
-              s.Progress(current, percent, cancel).ignore();
-            });
-            if (cancel) {
-              cancelled = true;
-              return Status();
-            }
-            ++current;
-            HV_TRY(project->Calculate());
-            HV_ASSIGN(auto solution, TryCreate<Solution>());
-            solution->IndexOfFixture_(m);
-            solution->Inclination_(inclination);
-            solution->Height_(height);
-            solution->Overhang_(overhang);
-            solution->Spacing_(spacing);
-            HV_TRY(ScoreCombination(inputs, *project, *solution));
-            auto added = otherSolutions_->Add(solution);
-            if (!added.ok()) return added.status();
-          }
-        }
-      }
-    }
-  }
-  return Status();
-}
-
 namespace {
 
 // One combination the search calculates: its indexes, its values and the
@@ -814,18 +723,49 @@ struct Evaluated {
 // Copies of a batch's luminaire read it through a stream: one at a time.
 std::mutex copyingLuminaires;
 
+bool EveryAccepts(const auto& targets, auto&& put) {
+  return std::ranges::all_of(targets, [&](const auto& t) { return put(t).ok(); });
+}
+
+// The search projects of the evaluations, made once per search and handed
+// from one part to the next: each holds its tables loaded from the
+// combinations before.
+class ProjectShelf {
+ public:
+  std::unique_ptr<BatchSearchProject> Take() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (free_.empty()) return nullptr;
+    std::unique_ptr<BatchSearchProject> project = std::move(free_.back());
+    free_.pop_back();
+    return project;
+  }
+  void Give(std::unique_ptr<BatchSearchProject> project) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    free_.push_back(std::move(project));
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<BatchSearchProject>> free_;
+};
+
 }  // namespace
 
-// The search on several threads. This thread sets every combination into its
-// own temporary project as the single-threaded search does, only to learn
-// which ones the road accepts; the accepted ones are shared out in blocks,
-// each part of a block evaluated in a project of its own made the same way
-// and given the same values in the same order; this thread then files the
-// results in combination order, raising each Progress just before its
+// The search walks the combinations once, on this thread, setting each into
+// its own temporary project to learn which ones the road accepts: a value
+// the road refuses leaves the previous one in the project, so the
+// combinations under it are passed over (their progress numbers with them),
+// never calculated with that previous value and filed under the refused one.
+// The accepted ones are evaluated in blocks, each part of a block in a
+// project of its own given the same values in the same order, on as many
+// threads as the run has (one: all on this thread); this thread then files
+// the results in combination order, raising each Progress just before its
 // result is filed, so that the events, a cancel, the first failure and the
-// solutions are those of the single-threaded search. Results beyond a cancel
-// or a failure are dropped.
-Status StandardBatch::SharedSearch(std::int32_t count, std::int32_t threads, bool& cancelled) {
+// solutions do not depend on the threads. Results beyond a cancel or a
+// failure are dropped.
+Status StandardBatch::Search(std::int32_t count, bool& cancelled) {
+  const std::int32_t threads = WorkerThreads();
+  // Both lists are empty whatever they answer: only their flags could fail.
   solutions_->RemoveAll().ignore();
   otherSolutions_->RemoveAll().ignore();
   SearchProjectMaker maker = SearchMaker();
@@ -838,6 +778,7 @@ Status StandardBatch::SharedSearch(std::int32_t count, std::int32_t threads, boo
   const std::vector<hvGroupPosition> positions = SearchPositions(arrangement_);
   const ScoringInputs inputs = Inputs();
   // Every value is read here once: the lists derive range values on demand.
+  // Counts were delivered by CountIterations just before.
   auto values = [](const Variations& list) {
     std::vector<float> all(static_cast<std::size_t>(list.Count().value_or(0)));
     for (std::size_t n = 0; n < all.size(); ++n)
@@ -846,24 +787,19 @@ Status StandardBatch::SharedSearch(std::int32_t count, std::int32_t threads, boo
   };
   const std::vector<float> inclinations = values(*inclinations_), spacings = values(*spacings_),
                            heights = values(*heights_), overhangs = values(*overhangs_);
-  const auto nInc = static_cast<std::int32_t>(inclinations.size());
-  const auto nSpa = static_cast<std::int32_t>(spacings.size());
-  const auto nHei = static_cast<std::int32_t>(heights.size());
-  const auto nOve = static_cast<std::int32_t>(overhangs.size());
   std::vector<std::shared_ptr<Fixture>> candidates;
   for (std::int32_t m = 0; m < fixtures_->Count(); ++m) {
     HV_ASSIGN(std::shared_ptr<Fixture> candidate, fixtures_->Item(m));
     candidates.push_back(std::move(candidate));
   }
 
-  auto everyAccepts = [](const auto& targets, auto&& put) {
-    return std::ranges::all_of(targets, [&](const auto& t) { return put(t).ok(); });
-  };
   // Sets the values of `c` that differ from those of `last` (all of them
   // without `last`) into a search project, from the luminaire down to the
-  // overhang as the nested loops do. False when the road refuses one.
+  // overhang as the nested loops of the walk do. Answers how deep the road
+  // accepted them: 5 for all, 1 when it refused the inclination, 2 the
+  // spacing, 3 the height, 4 the overhang.
   auto apply = [&](StandardProject& road, std::vector<std::shared_ptr<Fixture>>& slots,
-                   const Combination& c, const Combination* last) -> Result<bool> {
+                   const Combination& c, const Combination* last) -> Result<int> {
     const bool newFixture = !last || last->m != c.m;
     const bool newInclination = newFixture || last->j != c.j;
     const bool newSpacing = newInclination || last->r != c.r;
@@ -874,6 +810,7 @@ Status StandardBatch::SharedSearch(std::int32_t count, std::int32_t threads, boo
         HV_ASSIGN(std::shared_ptr<Fixture> slot, road.Fixture(p, hvFirst));
         if (!slot) return Code::E_POINTER;
         {
+          // A copy fails only when the memory or the stream does.
           std::lock_guard<std::mutex> lock(copyingLuminaires);
           HV_TRY(candidates[static_cast<std::size_t>(c.m)]->CopyTo(slot.get()));
         }
@@ -881,53 +818,49 @@ Status StandardBatch::SharedSearch(std::int32_t count, std::int32_t threads, boo
       }
     }
     if (newInclination &&
-        !everyAccepts(slots, [&](const auto& slot) { return slot->Inclination(c.inclination); }))
-      return false;
-    if (newSpacing && road.Spacing(c.spacing).failed()) return false;
-    if (newHeight && !everyAccepts(positions, [&](auto p) { return road.Height(p, c.height); }))
-      return false;
-    return everyAccepts(positions, [&](auto p) { return road.Overhang(p, c.overhang); });
+        !EveryAccepts(slots, [&](const auto& slot) { return slot->Inclination(c.inclination); }))
+      return 1;
+    if (newSpacing && road.Spacing(c.spacing).failed()) return 2;
+    if (newHeight && !EveryAccepts(positions, [&](auto p) { return road.Height(p, c.height); }))
+      return 3;
+    if (!EveryAccepts(positions, [&](auto p) { return road.Overhang(p, c.overhang); })) return 4;
+    return 5;
   };
 
-  // The combinations the road accepts, in search order, with their numbers.
+  // The walk: the combinations the road accepts, in search order, with
+  // their numbers. A refusal at one depth passes over every combination
+  // below it.
   std::vector<Combination> accepted;
   {
+    const auto nInc = static_cast<std::int32_t>(inclinations.size());
+    const auto nSpa = static_cast<std::int32_t>(spacings.size());
+    const auto nHei = static_cast<std::int32_t>(heights.size());
+    const auto nOve = static_cast<std::int32_t>(overhangs.size());
+    // The combinations a refusal at each depth passes over (depth 5: the
+    // accepted combination itself).
+    const std::int32_t passed[] = {0, nSpa * nHei * nOve, nHei * nOve, nOve, 1, 1};
     std::vector<std::shared_ptr<Fixture>> slots;
-    std::int32_t current = 1;
-    for (std::int32_t m = 0; m < static_cast<std::int32_t>(candidates.size()); ++m) {
-      slots.clear();
-      for (hvGroupPosition p : positions) {
-        HV_ASSIGN(std::shared_ptr<Fixture> slot, standard.Fixture(p, hvFirst));
-        if (!slot) return Code::E_POINTER;
-        HV_TRY(candidates[static_cast<std::size_t>(m)]->CopyTo(slot.get()));
-        slots.push_back(std::move(slot));
-      }
-      for (std::int32_t j = 0; j < nInc; ++j) {
-        const float inclination = inclinations[static_cast<std::size_t>(j)];
-        if (!everyAccepts(slots, [&](const auto& slot) { return slot->Inclination(inclination); })) {
-          current += nSpa * nHei * nOve;
-          continue;
-        }
-        for (std::int32_t r = 0; r < nSpa; ++r) {
-          const float spacing = spacings[static_cast<std::size_t>(r)];
-          if (standard.Spacing(spacing).failed()) {
-            current += nHei * nOve;
-            continue;
-          }
-          for (std::int32_t i = 0; i < nHei; ++i) {
-            const float height = heights[static_cast<std::size_t>(i)];
-            if (!everyAccepts(positions, [&](auto p) { return standard.Height(p, height); })) {
-              current += nOve;
-              continue;
-            }
-            for (std::int32_t u = 0; u < nOve; ++u) {
-              const float overhang = overhangs[static_cast<std::size_t>(u)];
-              if (!everyAccepts(positions, [&](auto p) { return standard.Overhang(p, overhang); })) {
-                ++current;
-                continue;
-              }
-              accepted.push_back({m, j, r, i, u, inclination, spacing, height, overhang, current});
-              ++current;
+    Combination c, previous;
+    const Combination* last = nullptr;
+    c.current = 1;
+    for (c.m = 0; c.m < static_cast<std::int32_t>(candidates.size()); ++c.m) {
+      for (c.j = 0; c.j < nInc; ++c.j) {
+        for (c.r = 0; c.r < nSpa; ++c.r) {
+          for (c.i = 0; c.i < nHei; ++c.i) {
+            for (c.u = 0; c.u < nOve; ++c.u) {
+              c.inclination = inclinations[static_cast<std::size_t>(c.j)];
+              c.spacing = spacings[static_cast<std::size_t>(c.r)];
+              c.height = heights[static_cast<std::size_t>(c.i)];
+              c.overhang = overhangs[static_cast<std::size_t>(c.u)];
+              HV_ASSIGN(const int depth, apply(standard, slots, c, last));
+              if (depth == 5) accepted.push_back(c);
+              previous = c;
+              last = &previous;
+              c.current += passed[depth];
+              // The loops below a refused value end here.
+              if (depth <= 1) c.r = nSpa;
+              if (depth <= 2) c.i = nHei;
+              if (depth <= 3) c.u = nOve;
             }
           }
         }
@@ -935,61 +868,78 @@ Status StandardBatch::SharedSearch(std::int32_t count, std::int32_t threads, boo
     }
   }
 
-  // Evaluates the combinations [begin, end) of `block` in a project of its own.
-  auto evaluate = [&](const Combination* block, Evaluated* results, std::size_t begin,
-                      std::size_t end) {
-    auto made = maker();
-    if (!made.ok() || !*made) {
-      results[begin].status = made.ok() ? Status(Code::E_OUTOFMEMORY) : made.status();
-      return;
-    }
-    BatchSearchProject& own = **made;
-    if (const Status copied = CopyCommonTo_(&own.Standard()); copied.failed()) {
-      results[begin].status = copied;
-      return;
-    }
+  // Evaluates combinations one after the other in one search project, which
+  // receives only the values that differ from the combination before.
+  // Without a project yet it takes one from the shelf or makes one.
+  ProjectShelf shelf;
+  struct Evaluator {
+    std::unique_ptr<BatchSearchProject> project;
     std::vector<std::shared_ptr<Fixture>> slots;
     const Combination* last = nullptr;
-    for (std::size_t n = begin; n < end; ++n) {
-      const Combination& c = block[n];
-      Evaluated& result = results[n];
-      auto applied = apply(own.Standard(), slots, c, last);
-      last = &c;
-      if (!applied.ok() || !*applied) {
-        // The road took these values in the search's own project: a project
-        // that does not is no search project, and the search stops there.
-        result.status = applied.ok() ? Status(Code::E_UNEXPECTED) : applied.status();
-        return;
-      }
-      result.status = own.Calculate();
-      if (result.status.failed()) return;
-      auto solution = TryCreate<Solution>();
-      if (!solution.ok()) {
-        result.status = solution.status();
-        return;
-      }
-      (*solution)->IndexOfFixture_(c.m);
-      (*solution)->Inclination_(c.inclination);
-      (*solution)->Height_(c.height);
-      (*solution)->Overhang_(c.overhang);
-      (*solution)->Spacing_(c.spacing);
-      result.status = ScoreCombination(inputs, own, **solution);
-      if (result.status.failed()) return;
-      result.solution = std::move(*solution);
+  };
+  auto evaluate = [&](Evaluator& own, const Combination& c, Evaluated& result) {
+    if (!own.project) {
+      own.project = shelf.Take();
+      own.last = nullptr;
     }
+    if (!own.project) {
+      auto made = maker();
+      if (!made.ok() || !*made) {
+        result.status = made.ok() ? Status(Code::E_OUTOFMEMORY) : made.status();
+        return false;
+      }
+      if (const Status copied = CopyCommonTo_(&(*made)->Standard()); copied.failed()) {
+        result.status = copied;
+        return false;
+      }
+      own.project = std::move(*made);
+    }
+    auto applied = apply(own.project->Standard(), own.slots, c, own.last);
+    own.last = &c;
+    if (!applied.ok() || *applied != 5) {
+      // The road took these values in the walk's project: a project that
+      // does not is no search project, and the search stops there.
+      result.status = applied.ok() ? Status(Code::E_UNEXPECTED) : applied.status();
+      return false;
+    }
+    result.status = own.project->Calculate();
+    if (result.status.failed()) return false;
+    auto solution = TryCreate<Solution>();
+    if (!solution.ok()) {
+      result.status = solution.status();
+      return false;
+    }
+    (*solution)->IndexOfFixture_(c.m);
+    (*solution)->Inclination_(c.inclination);
+    (*solution)->Height_(c.height);
+    (*solution)->Overhang_(c.overhang);
+    (*solution)->Spacing_(c.spacing);
+    result.status = ScoreCombination(inputs, *own.project, **solution);
+    if (result.status.failed()) return false;
+    result.solution = std::move(*solution);
+    return true;
   };
 
-  // Blocks of a few parts per thread: a cancel wastes one block at most.
+  // One thread calculates each combination after its event, so that a
+  // cancel calculates nothing more. Several evaluate blocks of a few parts
+  // per thread before their events: a cancel wastes one block at most.
+  const bool shared = threads > 1;
   const std::size_t partSize = 8;
-  const std::size_t blockSize = static_cast<std::size_t>(threads) * partSize * 2;
+  const std::size_t blockSize = shared ? static_cast<std::size_t>(threads) * partSize * 2 : 1;
+  Evaluator alone;
   std::vector<Evaluated> results;
   for (std::size_t first = 0; first < accepted.size(); first += blockSize) {
     const std::size_t size = std::min(blockSize, accepted.size() - first);
     results.assign(size, Evaluated{});
     const Combination* block = accepted.data() + first;
-    ParallelFor(threads, size, partSize, [&](std::size_t begin, std::size_t end) {
-      evaluate(block, results.data(), begin, end);
-    });
+    if (shared) {
+      ParallelFor(threads, size, partSize, [&](std::size_t begin, std::size_t end) {
+        Evaluator own;
+        for (std::size_t n = begin; n < end; ++n)
+          if (!evaluate(own, block[n], results[n])) return;
+        shelf.Give(std::move(own.project));
+      });
+    }
     for (std::size_t n = 0; n < size; ++n) {
       const std::int32_t current = block[n].current;
       bool cancel = false;
@@ -1002,6 +952,7 @@ Status StandardBatch::SharedSearch(std::int32_t count, std::int32_t threads, boo
         cancelled = true;
         return Status();
       }
+      if (!shared) evaluate(alone, block[n], results[n]);
       HV_TRY(results[n].status);
       auto added = otherSolutions_->Add(results[n].solution);
       if (!added.ok()) return added.status();

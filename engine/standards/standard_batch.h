@@ -171,7 +171,6 @@ class StandardBatch : public AttachedBatch, public BatchServices {
   void ReleaseRoadSurface();
   bool WritesRoadSurface() const { return UsesRoadSurface(type_) && roadSurface_ != nullptr; }
   Status Search(std::int32_t count, bool& cancelled);
-  Status SharedSearch(std::int32_t count, std::int32_t threads, bool& cancelled);
   Status Sort();
   void RaiseTerminate();
   ScoringInputs Inputs() const;

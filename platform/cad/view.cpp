@@ -68,9 +68,21 @@ View::View() { SetState(state_); }
 
 bool View::Viewport(int width, int height) {
   if (width < 1 || height < 1) return false;
+  const bool resized = width != width_ || height != height_px_;
   width_ = width;
   height_px_ = height;
+  if (resized && framed_) SetState(Framed(state_, *framed_));
   return true;
+}
+
+View::State View::Framed(State from, const Framing& framing) const {
+  const Vec2 a = framing.corner1, b = framing.corner2;
+  const double w = std::abs(b.x - a.x), h = std::abs(b.y - a.y);
+  const double aspect = static_cast<double>(height_px_) / width_;
+  from.centre = {(a.x + b.x) / 2, (a.y + b.y) / 2};
+  const double fitted = std::max(h, w * aspect) * framing.margin;
+  if (fitted > 0) from.height = fitted;
+  return from;
 }
 
 void View::SetState(const State& next) {
@@ -82,6 +94,7 @@ bool View::Apply(const State& next, bool keepHistory) {
   if (!IsSound(next)) return false;
   if (keepHistory) PushHistory();
   SetState(next);
+  framed_.reset();
   return true;
 }
 
@@ -156,14 +169,13 @@ void RecentreTarget(View::State& s, const View& view) {
 }  // namespace
 
 bool View::ZoomWindow(Vec2 c1, Vec2 c2) {
-  const double w = std::abs(c2.x - c1.x), h = std::abs(c2.y - c1.y);
-  const double aspect = static_cast<double>(height_px_) / width_;
-  State next = state_;
-  next.height = std::max(h, w * aspect);
-  next.centre = {(c1.x + c2.x) / 2, (c1.y + c2.y) / 2};
-  if (!(next.height > 0)) return false;
+  if (!(std::abs(c2.x - c1.x) > 0 || std::abs(c2.y - c1.y) > 0)) return false;
+  const Framing framing{c1, c2, 1.0};
+  State next = Framed(state_, framing);
   RecentreTarget(next, *this);
-  return Apply(next, true);
+  if (!Apply(next, true)) return false;
+  framed_ = framing;
+  return true;
 }
 
 bool View::ZoomScale(double factor) {
@@ -196,14 +208,12 @@ bool View::ZoomBox(const Box3& world) {
   if (world.IsEmpty()) return false;
   Box3 user;
   for (const Vec3& c : world.Corners()) user.Add(WorldToUser(c));
-  State next = state_;
-  next.centre = {(user.min.x + user.max.x) / 2, (user.min.y + user.max.y) / 2};
+  const Framing framing{{user.min.x, user.min.y}, {user.max.x, user.max.y}, 1 + 2 * kFrameMargin};
+  State next = Framed(state_, framing);
   next.target = (world.min + world.max) * 0.5;
-  const double w = user.max.x - user.min.x, h = user.max.y - user.min.y;
-  const double aspect = static_cast<double>(height_px_) / width_;
-  const double fitted = std::max(h, w * aspect) * (1 + 2 * kFrameMargin);
-  if (fitted > 0) next.height = fitted;
-  return Apply(next, true);
+  if (!Apply(next, true)) return false;
+  framed_ = framing;
+  return true;
 }
 
 bool View::PanPixels(Vec2 delta) {

@@ -57,6 +57,9 @@ class View {
   View();
 
   // The pixels the view fills; sizes below 1 are refused.
+  // A view that framed a window or the drawing (zooms "A", "E", "W") and
+  // was not moved since frames it again in the new viewport: a zoom asked for
+  // before the window had its size fits the view it finally has.
   bool Viewport(int width, int height);
   int ViewportWidth() const { return width_; }
   int ViewportHeight() const { return height_px_; }
@@ -119,8 +122,18 @@ class View {
   bool Command(std::string_view name);
 
  private:
+  // A window in user coordinates and the share of the view it fills.
+  struct Framing {
+    Vec2 corner1, corner2;
+    double margin;
+  };
+  // Applies `next` and forgets what the view framed.
   bool Apply(const State& next, bool keepHistory);
   void SetState(const State& next);
+  // `from` with its centre and height framing `framing` in the viewport.
+  State Framed(State from, const Framing& framing) const;
+
+  std::optional<Framing> framed_;
 
   State state_;
   Frame axes_;

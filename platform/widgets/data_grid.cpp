@@ -125,6 +125,9 @@ class DataGrid::Delegate : public QStyledItemDelegate {
       line->setValidator(new RefusingValidator(m, line));
       line->setAlignment(column.alignment);
       QObject::connect(line, &QLineEdit::textEdited, line, [&m] { m.UserTyped(); });
+      // Enter asks again: a refusal is told once for each Enter, not for each
+      // loss of focus that follows it.
+      QObject::connect(line, &QLineEdit::returnPressed, line, [this] { grid_.toldEditor_ = nullptr; });
       editor = line;
     }
     grid_.editor_ = editor;
@@ -309,7 +312,14 @@ void DataGrid::commitData(QWidget* editor) {
     text = combo->currentText();
   else if (auto* line = qobject_cast<QLineEdit*>(editor))
     text = line->text();
+  if (toldEditor_ == editor && told_ == text) {
+    commitRefused_ = true;
+    return;
+  }
+  toldEditor_ = editor;
+  told_ = text;
   commitRefused_ = !model_.UserCommitCell(text);
+  if (!commitRefused_) toldEditor_ = nullptr;
 }
 
 void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
@@ -321,6 +331,7 @@ void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
   }
   QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
   editor_ = nullptr;
+  toldEditor_ = nullptr;
   if (hint == QAbstractItemDelegate::EditNextItem) Move(model_.CurrentRow(), model_.CurrentCol() + 1);
   if (hint == QAbstractItemDelegate::EditPreviousItem) Move(model_.CurrentRow(), model_.CurrentCol() - 1);
 }

@@ -35,8 +35,11 @@ class DataGrid : public QTableView, private DataGridListener {
   // Drawing stops while off; what changed meanwhile shows when it is on again.
   void SetDrawing(bool on);
   // Keeps an open editor's text and runs the model's LeaveFocus: false when
-  // the focus must stay in the grid.
+  // the focus must stay in the grid. A text the grid has refused already is
+  // refused again without a second message.
   bool Validate();
+  // Whether a cell editor is open (its text not yet kept, or refused).
+  bool Editing() const { return editor_ != nullptr; }
   // The row position and column at a point of the viewport; none outside the cells.
   std::optional<std::pair<int, int>> CellAt(const QPoint& viewportPoint) const;
   // The tooltip shown over the cells (a host sets it as the pointer moves).
@@ -77,6 +80,12 @@ class DataGrid : public QTableView, private DataGridListener {
   GroupHeader* header_;
   QPointer<QWidget> editor_;
   bool commitRefused_ = false;
+  // The text of the open editor that is being refused or was: asked again
+  // without an Enter between (the message box takes the focus from the
+  // editor, and the view commits on that loss; a later Validate), it is
+  // refused without a second message.
+  QString told_;
+  QPointer<QWidget> toldEditor_;
   bool drawing_ = true;
   bool dirty_ = false;
   bool syncing_ = false;

@@ -109,6 +109,22 @@ QString ShowNumber(const FieldValue& value, int decimals, const QString& decimal
   return QString::fromStdString(hv::display::FormatNumber(*value, pattern, {decimal.toStdString(), ""}));
 }
 
+QString RuleText(const NumberRule& rule, bool whole, const QString& decimal) {
+  const auto bound = [&decimal](double value) {
+    QString text = QString::number(value, 'g', 15);
+    return text.replace(QLatin1Char('.'), decimal);
+  };
+  QString text = QStringLiteral("Type %1 from %2 to %3")
+                     .arg(whole ? QStringLiteral("a whole number") : QStringLiteral("a number"), bound(rule.smallest),
+                          bound(rule.largest));
+  if (!whole) {
+    if (rule.decimals <= 0) text += QStringLiteral(" with no decimals");
+    else if (rule.decimals == 1) text += QStringLiteral(" with at most 1 decimal");
+    else text += QStringLiteral(" with at most %1 decimals").arg(rule.decimals);
+  }
+  return text + QLatin1Char('.');
+}
+
 bool ValueChanges(const FieldValue& held, const FieldValue& written) { return held != written; }
 
 InputOutcome TakeInput(const QString& text, const FieldValue& held, const NumberRule& rule, const QString& decimal) {

@@ -59,6 +59,11 @@ bool Allows(const NumberRule& rule, const FieldValue& value);
 // state.
 QString ShowNumber(const FieldValue& value, int decimals, const QString& decimal);
 
+// What a field takes, said to the user when an input is refused: "Type a
+// number from 0.01 to 1000 with at most 2 decimals." ("a whole number" for a
+// whole-number field), with the bounds in the user's format.
+QString RuleText(const NumberRule& rule, bool whole, const QString& decimal);
+
 // The change rule: writing `written` changes a field that holds `held` unless
 // both are the same number or both empty.
 bool ValueChanges(const FieldValue& held, const FieldValue& written);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextBrowser>
 #include <QTextStream>
 #include <QUrl>
@@ -11,7 +12,32 @@
 namespace hv::widgets {
 
 namespace {
+
 const QString kContents = QStringLiteral("index.html");
+
+// Only a plain page name of the folder: no path, no way out of it.
+bool PlainName(const QString& page) {
+  return !page.isEmpty() && !page.contains(QLatin1Char('/')) && !page.contains(QLatin1Char('\\'));
+}
+
+}  // namespace
+
+std::optional<HelpTarget> FindHelpContext(const QString& folder, int context) {
+  if (folder.isEmpty() || context <= 0) return std::nullopt;
+  const QDir dir(folder);
+  const QString own = QString::number(context) + QStringLiteral(".html");
+  if (QFileInfo(dir.filePath(own)).isFile()) return HelpTarget{own, {}};
+  // The pages are few and small: reading them is quicker than keeping a map
+  // that could fall out of step with them.
+  const QString anchor = QStringLiteral("h") + QString::number(context);
+  const QRegularExpression named(QStringLiteral("name=\"%1\"").arg(anchor));
+  const QStringList pages = dir.entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name);
+  for (const QString& page : pages) {
+    QFile file(dir.filePath(page));
+    if (file.open(QIODevice::ReadOnly) && named.match(QString::fromUtf8(file.readAll())).hasMatch())
+      return HelpTarget{page, anchor};
+  }
+  return std::nullopt;
 }
 
 HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window), browser_(new QTextBrowser(this)) {
@@ -20,39 +46,58 @@ HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window), browser_(ne
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(browser_);
   browser_->setOpenExternalLinks(false);
-  resize(640, 480);
+  resize(760, 600);
   connect(browser_, &QTextBrowser::sourceChanged, this, [this](const QUrl& source) {
     page_ = QFileInfo(source.toLocalFile()).fileName();
-    setWindowTitle(browser_->documentTitle());
+    UpdateTitle();
   });
 }
 
 void HelpWindow::SetFolder(const QString& folder) { folder_ = folder; }
 
+void HelpWindow::SetProgramName(const QString& name) {
+  program_ = name;
+  UpdateTitle();
+}
+
+void HelpWindow::UpdateTitle() {
+  QString title = program_.isEmpty() ? QStringLiteral("Help") : program_ + QStringLiteral(" help");
+  const QString page = page_.isEmpty() ? QString() : browser_->documentTitle();
+  if (!page.isEmpty()) title += QStringLiteral(" - ") + page;
+  setWindowTitle(title);
+}
+
 bool HelpWindow::ShowContents() { return ShowPage(kContents); }
 
-bool HelpWindow::ShowContext(int context) { return ShowPage(QString::number(context) + QStringLiteral(".html")); }
+bool HelpWindow::ShowContext(int context) {
+  const std::optional<HelpTarget> target = FindHelpContext(folder_, context);
+  if (target) return ShowPage(target->page, target->anchor);
+  (void)ShowPage(kContents);
+  return false;
+}
 
-bool HelpWindow::ShowPage(const QString& page) {
-  const bool found = Open(page);
-  if (!found && !Open(kContents)) {
+bool HelpWindow::ShowPage(const QString& page, const QString& anchor) {
+  const bool found = Open(page, anchor);
+  if (!found && !Open(kContents, {})) {
     page_.clear();
     browser_->setPlainText(QStringLiteral("No help pages in ") + folder_);
-    setWindowTitle(QString());
+    UpdateTitle();
   }
   show();
   raise();
   return found;
 }
 
-bool HelpWindow::Open(const QString& page) {
-  // Only a plain page name of the folder: no path, no way out of it.
-  if (page.isEmpty() || page.contains(QLatin1Char('/')) || page.contains(QLatin1Char('\\'))) return false;
+bool HelpWindow::Open(const QString& page, const QString& anchor) {
+  if (!PlainName(page)) return false;
   const QString path = QDir(folder_).filePath(page);
   if (folder_.isEmpty() || !QFileInfo(path).isFile()) return false;
   browser_->setSearchPaths({folder_});
-  browser_->setSource(QUrl::fromLocalFile(path));
+  QUrl url = QUrl::fromLocalFile(path);
+  if (!anchor.isEmpty()) url.setFragment(anchor);
+  browser_->setSource(url);
   page_ = page;
+  UpdateTitle();
   return true;
 }
 

@@ -1,8 +1,10 @@
 // The help window of the suite's programs: a browser over a folder of local
 // HTML pages, opened at the contents ("index.html"), at a page, or at a help
-// context number (the page "<number>.html"). Each program hands it its own
-// folder. Pop-up texts come from the folder's table "popups.txt" (one
-// "number<TAB>text" per line).
+// context number. A window-level number has its own page "<number>.html"; a
+// field's number is an anchor <a name="h<number>"> on its window's page, and
+// the window opens that page scrolled to the anchor. Each program hands it
+// its own folder and its name, which titles the window. Pop-up texts come
+// from the folder's table "popups.txt" (one "number<TAB>text" per line).
 #pragma once
 
 #include <QString>
@@ -14,27 +16,44 @@ class QTextBrowser;
 
 namespace hv::widgets {
 
+// Where a help context number is shown: a page of the folder and, for a
+// field's number, the anchor on it (empty for a page of its own).
+struct HelpTarget {
+  QString page;
+  QString anchor;
+  bool operator==(const HelpTarget&) const = default;
+};
+
+// The target of `context` in `folder`: its own page when there is one, else
+// the page that holds its anchor; none when neither exists.
+std::optional<HelpTarget> FindHelpContext(const QString& folder, int context);
+
 class HelpWindow : public QWidget {
  public:
   explicit HelpWindow(QWidget* owner = nullptr);
 
   void SetFolder(const QString& folder);
   const QString& Folder() const { return folder_; }
+  // The program's name: the window reads "<name> help", followed by the title
+  // of the page shown.
+  void SetProgramName(const QString& name);
 
   // Each shows the window at its page and answers whether the page exists; a
   // missing page shows the contents instead (and a missing contents page a
   // line saying so).
   bool ShowContents();
   bool ShowContext(int context);
-  bool ShowPage(const QString& page);
+  bool ShowPage(const QString& page, const QString& anchor = {});
 
   // The page shown ("index.html", "16000.html"); empty before the first.
   const QString& CurrentPage() const { return page_; }
   QTextBrowser* Browser() const { return browser_; }
 
  private:
-  bool Open(const QString& page);
+  bool Open(const QString& page, const QString& anchor);
+  void UpdateTitle();
   QString folder_;
+  QString program_;
   QString page_;
   QTextBrowser* browser_;
 };

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QToolTip>
 
 #include <climits>
 #include <cmath>
@@ -20,14 +21,30 @@ constexpr int kMaxDecimals = 10;
 NumberField::NumberField(const NumberRule& rule, bool whole, QWidget* parent)
     : QLineEdit(parent), rule_(rule), whole_(whole) {
   setValidator(new EditFilter(
-      [this](const QString& after) { return NumberEditAllowed(lastText_, after, rule_, Separator()); }, this));
+      [this](const QString& after) {
+        const bool allowed = showing_ || NumberEditAllowed(lastText_, after, rule_, Separator());
+        if (!allowed) Refuse(after);
+        return allowed;
+      },
+      this));
   connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { lastText_ = text; });
   connect(this, &QLineEdit::textEdited, this, &NumberField::OnEdited);
 }
 
 QString NumberField::Separator() const { return locale().decimalPoint(); }
 
-void NumberField::Show() { setText(ShowNumber(value_, rule_.decimals, Separator())); }
+void NumberField::Show() {
+  showing_ = true;
+  setText(ShowNumber(value_, rule_.decimals, Separator()));
+  showing_ = false;
+}
+
+void NumberField::Refuse(const QString& typed) {
+  lastRefusal_ = (typed.isEmpty() ? QStringLiteral("An empty field is refused. ")
+                                  : QStringLiteral("\u201C%1\u201D is refused. ").arg(typed)) +
+                 RuleText(rule_, whole_, Separator());
+  QToolTip::showText(mapToGlobal(QPoint(0, height())), lastRefusal_, this);
+}
 
 void NumberField::Write(const FieldValue& value) {
   const bool changes = ValueChanges(value_, value);
@@ -68,7 +85,10 @@ void NumberField::OnEdited(const QString& text) {
 
 void NumberField::FinishInput() {
   if (text() == ShowNumber(value_, rule_.decimals, Separator())) return;
-  if (!TakeInput(text(), value_, rule_, Separator()).accepted) Beep();
+  if (!TakeInput(text(), value_, rule_, Separator()).accepted) {
+    Refuse(text());
+    Beep();
+  }
   Show();
 }
 

@@ -8,12 +8,14 @@
 //   shows it rounded to its decimals through the number display. A dialog
 //   that only shows a value therefore reads back what it wrote.
 // - The user's typing cannot leave the range: a keystroke or a paste that
-//   cannot end in an allowed value is dropped whole. As the user types, the
-//   value follows every text that holds an allowed value (emptying the field
-//   gives the empty state where the field may be empty). At the end of the
-//   input (Enter, or the focus leaving) a text that holds no allowed value,
-//   such as 5 in a field from 10 to 20, gives way to the value held, with a
-//   beep through the presenter.
+//   cannot end in an allowed value is dropped whole, and a tip under the
+//   field says what was refused and what the field takes (its range and
+//   decimals), so nothing typed vanishes without a word. As the user types,
+//   the value follows every text that holds an allowed value (emptying the
+//   field gives the empty state where the field may be empty). At the end of
+//   the input (Enter, or the focus leaving) a text that holds no allowed
+//   value, such as 5 in a field from 10 to 20, gives way to the value held,
+//   with a beep through the presenter and the same tip.
 // - changed: the value changed, by the user or by the program, and only when
 //   it really changed (change_reactions.md).
 // - keyDown: a key went down, with the codes of key_codes.h; a handler that
@@ -47,6 +49,8 @@ class NumberField : public QLineEdit {
   // refuses decimals and numbers past 32 bits) is E_INVALIDARG and changes
   // nothing.
   [[nodiscard]] hv::Status SetText(const QString& text);
+  // The last refusal the field told the user (empty before any).
+  const QString& LastRefusal() const { return lastRefusal_; }
 
  signals:
   void changed();
@@ -73,11 +77,15 @@ class NumberField : public QLineEdit {
   void OnEdited(const QString& text);
   void FinishInput();
   void Show();
+  // Tells the user at the field that `typed` was refused, and why.
+  void Refuse(const QString& typed);
 
   NumberRule rule_;
   bool whole_;
   FieldValue value_;
   QString lastText_;  // the text before the edit the filter is asked about
+  QString lastRefusal_;
+  bool showing_ = false;  // the program writes the text: nothing the user typed
 };
 
 class DecimalField : public NumberField {

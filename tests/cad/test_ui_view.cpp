@@ -263,6 +263,27 @@ TEST(ViewLooks, RenderWindowOfNoPixelsIsNull) {
   EXPECT_EQ(RenderWindow(doc, view, 10, 10, {1, 1}, {1, 1}).size(), QSize(10, 10));
 }
 
+// Zoom extents asked for before the view is on the screen (as a project
+// opens) frames the drawing in the size the widget then has.
+TEST(ViewZooms, AZoomBeforeTheWidgetHasItsSizeFitsTheSizeItTakes) {
+  Control control;
+  control.Drawing().ModelSpace().AddLine({10, 20, 0}, {110, 70, 0});
+  ViewWidget widget{control};
+  widget.GetInteraction().Zoom("E", {}, {});
+  widget.resize(900, 300 + ViewWidget::kStatusHeight);
+  widget.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+  // 50 high and 2 % either side: 52 over 300 pixels, so 156 across, centred on (60, 45).
+  const View& view = widget.GetView();
+  const Vec3 lowerLeft = view.PixelToUser({0, 300});
+  const Vec3 upperRight = view.PixelToUser({900, 0});
+  EXPECT_NEAR(lowerLeft.x, -18, 1e-6);
+  EXPECT_NEAR(upperRight.x, 138, 1e-6);
+  EXPECT_NEAR(lowerLeft.y, 19, 1e-6);
+  EXPECT_NEAR(upperRight.y, 71, 1e-6);
+  SavePicture(widget.grab().toImage(), QStringLiteral("cad_view_zoom_extents_after_sizing"));
+}
+
 class Widget : public ::testing::Test {
  protected:
   Widget() {

@@ -226,6 +226,43 @@ TEST_F(Zooms, AllTakesInTheLimitsAndExtentsIgnoresHiddenLayers) {
   EXPECT_EQ(view().Centre(), (Vec2{25, 30}));
 }
 
+// A drawing framed before its view had its size is framed in the size the
+// view then takes; a view moved since keeps where the user moved it.
+TEST_F(Zooms, AFramedDrawingStaysFramedAsTheViewTakesItsSize) {
+  Document& doc = control.Drawing();
+  doc.ModelSpace().AddLine({10, 20, 0}, {110, 70, 0});  // 100 x 50, centred on (60, 45)
+  struct Step {
+    const char* zoom;
+    int width, height;
+    double shownWidth, shownHeight;  // by hand: the box, 2 % each side where it binds
+  };
+  const Step steps[] = {
+      {"E", 300, 600, 104, 208},  // tall: the width binds, 100 * 1.04
+      {"E", 900, 300, 156, 52},   // wide: the height binds, 50 * 1.04
+      {"W", 300, 600, 100, 200},  // a zoom window fills the view exactly
+      {"W", 900, 300, 150, 50},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(step.zoom) + " " + std::to_string(step.width) + "x" + std::to_string(step.height));
+    ASSERT_TRUE(view().Viewport(800, 400));
+    if (step.zoom[0] == 'E') interaction.Zoom("E", {}, {});
+    else ZoomWindow(10, 20, 110, 70);
+    ASSERT_TRUE(view().Viewport(step.width, step.height));
+    const auto [lo, hi] = Window();
+    EXPECT_NEAR(hi.x - lo.x, step.shownWidth, 1e-9);
+    EXPECT_NEAR(hi.y - lo.y, step.shownHeight, 1e-9);
+    EXPECT_NEAR((lo.x + hi.x) / 2, 60, 1e-9);
+    EXPECT_NEAR((lo.y + hi.y) / 2, 45, 1e-9);
+  }
+
+  // Panned after the zoom, the view keeps its scale and place when resized.
+  interaction.Zoom("E", {}, {});
+  ASSERT_TRUE(view().PanPixels({30, 0}));
+  const View::State moved = view().Current();
+  ASSERT_TRUE(view().Viewport(500, 500));
+  EXPECT_EQ(view().Current(), moved);
+}
+
 TEST_F(Zooms, NamedViewsTurnAboutTheTargetAtTheCentre) {
   ZoomWindow(10, 20, 30, 30);
   EXPECT_THAT(view().Target(), NearVec(Vec3{20, 25, 0}, 1e-12));

@@ -21,7 +21,7 @@ namespace catalog_test {
 namespace fs = std::filesystem;
 
 inline fs::path DataFile(const std::string& name) { return fs::path(HV_TEST_DATA) / "catalog" / name; }
-inline fs::path EmptyCatalogue() { return fs::path(HV_BIN_DIR) / "Fixture.db"; }
+inline fs::path DeliveredCatalogue() { return fs::path(HV_BIN_DIR) / "Fixture.db"; }
 
 inline std::string ReadText(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -86,10 +86,12 @@ inline std::vector<std::string> Query(const fs::path& db, const std::string& sql
   return rows;
 }
 
-// A copy of the shipped empty catalogue at `path`, with the rows of the
-// fixture script `script` (empty: none) added by SQLite.
+// An empty catalogue (the delivered schema alone) at `path`, in place of any
+// file there, with the rows of the fixture script `script` (empty: none)
+// added by SQLite.
 inline void MakeCatalogue(const fs::path& path, const std::string& script = "") {
-  fs::copy_file(EmptyCatalogue(), path, fs::copy_options::overwrite_existing);
+  fs::remove(path);
+  ASSERT_TRUE(hv::catalog::CreateCatalogue(path)) << path;
   if (!script.empty()) {
     ASSERT_EQ(Exec(path, ReadText(DataFile(script))), "") << script;
   }

@@ -15,7 +15,7 @@ using hv::catalog::Statement;
 using hv::catalog::Transaction;
 
 TEST(CatalogueSchema, ShippedCatalogueHasTheTablesColumnsAndSeedRows) {
-  const fs::path db = EmptyCatalogue();
+  const fs::path db = DeliveredCatalogue();
   const std::vector<std::string> columns = {
       "hvCategory|nFlags|INTEGER|<null>", "hvCategory|cDescription|TEXT|<null>",
       "hvFixture|nID|INTEGER|<null>", "hvFixture|nCompetitor|INTEGER|<null>",
@@ -50,8 +50,15 @@ TEST(CatalogueSchema, ShippedCatalogueHasTheTablesColumnsAndSeedRows) {
   EXPECT_EQ(Query(db, "SELECT nFlags, cDescription FROM hvCategory ORDER BY rowid"),
             (std::vector<std::string>{"1|Road", "2|Street", "4|Area", "8|Floodlight", "16|Tunnel",
                                       "32|Decorative", "512|Withdrawn"}));
-  for (const char* table : {"hvFixture", "hvLamp", "hvLDF", "hvLMF", "hvRTable"})
-    EXPECT_EQ(Query(db, std::string("SELECT count(*) FROM ") + table), std::vector<std::string>{"0"});
+  // The schema alone has no rows in the other tables; the delivered catalogue
+  // has its starter rows there.
+  Scratch dir;
+  ASSERT_TRUE(hv::catalog::CreateCatalogue(dir / "schema.db"));
+  for (const char* table : {"hvFixture", "hvLamp", "hvLDF", "hvLMF", "hvRTable"}) {
+    const std::string count = std::string("SELECT count(*) FROM ") + table;
+    EXPECT_EQ(Query(dir / "schema.db", count), std::vector<std::string>{"0"}) << table;
+    EXPECT_NE(Query(db, count), std::vector<std::string>{"0"}) << table;
+  }
 }
 
 TEST(CatalogueOpen, RefusesWhatIsNoCatalogueAndCreatesNothing) {

@@ -27,7 +27,7 @@ TEST(MatrixFileName, AgreesWithTheEngineForEverySeededFormat) {
   hv::Setting& setting = hv::EngineSetting();
   const hv::SettingState saved = hv::Setting::SaveState_();
   hv::catalog::Connection c;
-  ASSERT_TRUE(c.Open(EmptyCatalogue(), hv::catalog::Connection::Mode::ReadOnly));
+  ASSERT_TRUE(c.Open(DeliveredCatalogue(), hv::catalog::Connection::Mode::ReadOnly));
   const auto formats = hv::catalog::ReadFormats(c);
   ASSERT_TRUE(formats && formats->size() == 8u);
   for (const hv::catalog::FormatRow& f : *formats) {
@@ -137,11 +137,38 @@ TEST(EnsureDefaultCatalogue, CopiesWhenMissingAndKeepsAnExistingFile) {
   const fs::path target = dir / "Velluce" / "Fixture.db";
   ASSERT_TRUE(hv::catalog::EnsureDefaultCatalogue());
   ASSERT_TRUE(fs::is_regular_file(target));
-  EXPECT_EQ(ReadText(target), ReadText(EmptyCatalogue()));
+  EXPECT_EQ(ReadText(target), ReadText(DeliveredCatalogue()));
 
   std::ofstream(target, std::ios::trunc) << "the user's own catalogue";
   ASSERT_TRUE(hv::catalog::EnsureDefaultCatalogue());
   EXPECT_EQ(ReadText(target), "the user's own catalogue");
+}
+
+TEST(EnsureDeliveredData, AFirstStartGetsThePhotometryAndPicturesAndKeepsTheUsersFiles) {
+  Scratch dir;
+  EnvScope xdg("XDG_DATA_HOME", dir.path().c_str());
+  const fs::path matrices = dir / "Velluce" / "Matrices", pictures = dir / "Velluce" / "Thumbnails";
+  ASSERT_TRUE(hv::catalog::EnsureDeliveredData());
+  EXPECT_TRUE(fs::is_regular_file(dir / "Velluce" / "Fixture.db"));
+  for (const fs::path& folder : {fs::path("Matrices"), fs::path("Thumbnails")})
+    for (const auto& e : fs::directory_iterator(fs::path(HV_BIN_DIR) / folder))
+      EXPECT_EQ(ReadText(dir / "Velluce" / folder / e.path().filename()), ReadText(e.path())) << e.path();
+
+  // A file the user changed stays as it is, a delivered one removed comes back.
+  std::ofstream(matrices / "R3.typ", std::ios::trunc) << "the user's own table";
+  fs::remove(pictures / "GenericRoadWide.jpg");
+  ASSERT_TRUE(hv::catalog::EnsureDeliveredData());
+  EXPECT_EQ(ReadText(matrices / "R3.typ"), "the user's own table");
+  EXPECT_TRUE(fs::is_regular_file(pictures / "GenericRoadWide.jpg"));
+
+  // A photometry folder that cannot be made is a failure that names it.
+  Scratch blocked;
+  EnvScope other("XDG_DATA_HOME", blocked.path().c_str());
+  fs::create_directories(blocked / "Velluce");
+  std::ofstream(blocked / "Velluce" / "Matrices") << "a file in the folder's place";
+  const hv::catalog::Outcome o = hv::catalog::EnsureDeliveredData();
+  ASSERT_FALSE(o);
+  EXPECT_NE(o.error().find((blocked / "Velluce" / "Matrices").string()), std::string::npos) << o.error();
 }
 
 }  // namespace

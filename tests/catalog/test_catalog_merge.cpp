@@ -15,28 +15,36 @@ const char* const kAllColumns =
     " cLongSetting, cMatrix, nFmt, nIncLabo, cPicture, cPictureDefault, cCatalog, cComment,"
     " dLength, dWidth, dHeight, dFlashedArea, nIP, nFlags FROM hvFixture ORDER BY nID";
 
+// The backup copy as SQLite writes it, and as the Access suite did: with the
+// catalogue password, and encoded.
 TEST(CatalogMerge, AddsUnmatchedCompetitorRowsUnchanged) {
-  Scratch dir;
-  MakeCatalogue(dir / "Fixture.db", "merge_catalogue.sql");
-  MakeCatalogue(dir / "Backup.db", "merge_backup.sql");
-  const std::vector<std::string> before = Query(dir / "Fixture.db", kAllColumns);
-  ASSERT_TRUE(hv::catalog::MergeCatalog(dir / "Fixture.db", dir / "Backup.db"));
+  for (const char* backup : {"Backup.db", "merge_backup.mdb", "merge_backup_encoded.mdb"}) {
+    SCOPED_TRACE(backup);
+    Scratch dir;
+    MakeCatalogue(dir / "Fixture.db", "merge_catalogue.sql");
+    if (std::string(backup) == "Backup.db")
+      MakeCatalogue(dir / backup, "merge_backup.sql");
+    else
+      fs::copy_file(fs::path(HV_JET_DIR) / backup, dir / backup);
+    const std::vector<std::string> before = Query(dir / "Fixture.db", kAllColumns);
+    ASSERT_TRUE(hv::catalog::MergeCatalog(dir / "Fixture.db", dir / backup));
 
-  std::vector<std::string> expected = before;
-  expected.push_back(
-      "3|1|Gam'ma|Glass|R3|MH|250|S3|Long 'one'|G250|6|15|g.jpg|gd.jpg|g.pdf|g.rtf|0.5|0.25|0.125|"
-      "0.100000001490116|2|5");
-  expected.push_back("4|2|Delta|<null>|<null>|<null>|<null>|<null>|<null>|D0|3|<null>|<null>|<null>|"
-                     "<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>");
-  expected.push_back("5|1|Delta|<null>|<null>|<null>|35|<null>|<null>|D35|3|<null>|<null>|<null>|"
-                     "<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>");
-  expected.push_back("6|-1|Eta|<null>|<null>|E|1|<null>|<null>|E1|3|<null>|<null>|<null>|<null>|"
-                     "<null>|<null>|<null>|<null>|<null>|<null>|<null>");
-  EXPECT_EQ(Query(dir / "Fixture.db", kAllColumns), expected);
+    std::vector<std::string> expected = before;
+    expected.push_back(
+        "3|1|Gam'ma|Glass|R3|MH|250|S3|Long 'one'|G250|6|15|g.jpg|gd.jpg|g.pdf|g.rtf|0.5|0.25|0.125|"
+        "0.100000001490116|2|5");
+    expected.push_back("4|2|Delta|<null>|<null>|<null>|<null>|<null>|<null>|D0|3|<null>|<null>|<null>|"
+                       "<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>");
+    expected.push_back("5|1|Delta|<null>|<null>|<null>|35|<null>|<null>|D35|3|<null>|<null>|<null>|"
+                       "<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>");
+    expected.push_back("6|-1|Eta|<null>|<null>|E|1|<null>|<null>|E1|3|<null>|<null>|<null>|<null>|"
+                       "<null>|<null>|<null>|<null>|<null>|<null>|<null>");
+    EXPECT_EQ(Query(dir / "Fixture.db", kAllColumns), expected);
 
-  // A second run finds every row already there.
-  ASSERT_TRUE(hv::catalog::MergeCatalog(dir / "Fixture.db", dir / "Backup.db"));
-  EXPECT_EQ(Query(dir / "Fixture.db", kAllColumns), expected);
+    // A second run finds every row already there.
+    ASSERT_TRUE(hv::catalog::MergeCatalog(dir / "Fixture.db", dir / backup));
+    EXPECT_EQ(Query(dir / "Fixture.db", kAllColumns), expected);
+  }
 }
 
 TEST(CatalogMerge, FailureLeavesTheCatalogueAsItWas) {
@@ -57,6 +65,15 @@ TEST(CatalogMerge, FailureLeavesTheCatalogueAsItWas) {
   std::ofstream(dir / "text.db") << "no database";
   EXPECT_FALSE(hv::catalog::MergeCatalog(dir / "Fixture.db", dir / "text.db"));
   EXPECT_EQ(Query(dir / "Fixture.db", kAllColumns), before);
+
+  // An Access backup whose last pages are lost: refused, naming it, nothing added.
+  std::string cut = ReadText(fs::path(HV_JET_DIR) / "merge_backup.mdb");
+  cut.resize(cut.size() / 2 + 100);
+  std::ofstream(dir / "Cut.mdb", std::ios::binary) << cut;
+  const hv::catalog::Outcome truncated = hv::catalog::MergeCatalog(dir / "Fixture.db", dir / "Cut.mdb");
+  ASSERT_FALSE(truncated);
+  EXPECT_NE(truncated.error().find("Cut.mdb\" is truncated"), std::string::npos) << truncated.error();
+  EXPECT_EQ(Query(dir / "Fixture.db", kAllColumns), before);
 }
 
 // The program as a user meets it: a fresh data folder, then a catalogue and a backup.
@@ -76,6 +93,18 @@ TEST(CatalogMerge, ProgramEndsQuietlyWhenAFileIsMissing) {
   MakeCatalogue(data / "Backup" / "Fixture.db", "merge_backup.sql");
   EXPECT_EQ(hv::catalog::RunCatalogMerge(err), 0);
   EXPECT_EQ(Query(data / "Fixture.db", "SELECT count(*) FROM hvFixture"), std::vector<std::string>{"6"});
+  EXPECT_EQ(std::ftell(err), 0);
+
+  // Backup/Fixture.db is preferred; without it Backup/Fixture.mdb is read.
+  fs::remove(data / "Backup" / "Fixture.db");
+  MakeCatalogue(data / "Fixture.db", "merge_catalogue.sql");
+  fs::copy_file(fs::path(HV_JET_DIR) / "merge_backup.mdb", data / "Backup" / "Fixture.mdb");
+  EXPECT_EQ(hv::catalog::RunCatalogMerge(err), 0);
+  EXPECT_EQ(Query(data / "Fixture.db", "SELECT count(*) FROM hvFixture"), std::vector<std::string>{"6"});
+  MakeCatalogue(data / "Fixture.db", "merge_catalogue.sql");
+  MakeCatalogue(data / "Backup" / "Fixture.db");  // an empty backup in SQLite: nothing to add
+  EXPECT_EQ(hv::catalog::RunCatalogMerge(err), 0);
+  EXPECT_EQ(Query(data / "Fixture.db", "SELECT count(*) FROM hvFixture"), std::vector<std::string>{"2"});
   EXPECT_EQ(std::ftell(err), 0);
 
   // A failure once the merge has begun: one line on the error stream, status 1.

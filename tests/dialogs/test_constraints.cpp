@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include <filesystem>
+#include <variant>
 
 #include "engine/project/project.h"
 #include "engine/standards/standard_project.h"
@@ -444,7 +445,7 @@ TEST_F(ConstraintsDialog, ARefusedRowKeepsTheTypeItsRowsAndTheCollection) {
   EXPECT_EQ(hvtest::ReadBytes(host.file.toStdString()), original);
 }
 
-TEST_F(ConstraintsDialog, AnUnreadableOrUnwritableFileIsNeverReplaced) {
+TEST_F(ConstraintsDialog, AnUnreadableOrUnwritableFileIsNeverReplacedUnlessTheUserSaysSo) {
   const hvtest::Bytes text{'n', 'o', 't', ' ', 'a', ' ', 'f', 'i', 'l', 'e'};
   hvtest::Bytes damaged = original;
   damaged.resize(damaged.size() / 2);
@@ -453,10 +454,28 @@ TEST_F(ConstraintsDialog, AnUnreadableOrUnwritableFileIsNeverReplaced) {
     auto d = Open();
     ASSERT_TRUE(Type(*d, 0, 0, "Any"));
     ASSERT_TRUE(Type(*d, 0, 6, "1"));
+    presenter.AnswerMessage(hv::widgets::MessageAnswer::No);
     d->cmdOk_Click();
+    QString asked;  // the question, before the beep of the refusal
+    for (const auto& request : presenter.Requests())
+      if (const auto* message = std::get_if<hv::widgets::MessageRequest>(&request)) asked = message->text;
+    EXPECT_TRUE(asked.contains("Diririve.lcf")) << asked.toStdString();
     EXPECT_EQ(LastText(), "The file of constraints is not found or is not valid");
     EXPECT_NE(d->result(), QDialog::Accepted);
     EXPECT_EQ(hvtest::ReadBytes(host.file.toStdString()), content);
+  }
+  // Yes: the damaged file goes aside, never away, and the dialog's constraints are written.
+  {
+    auto d = Open();
+    ASSERT_TRUE(Type(*d, 0, 0, "Any"));
+    ASSERT_TRUE(Type(*d, 0, 6, "1"));
+    presenter.AnswerMessage(hv::widgets::MessageAnswer::Yes);
+    d->cmdOk_Click();
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_EQ(hvtest::ReadBytes(host.file.toStdString() + ".damaged"), damaged);
+    EXPECT_TRUE(hv::Constraints::Create()->Load(host.file.toStdU16String()).ok());
+    EXPECT_EQ(LastText(), host.file + " was written; the damaged file was kept as " + host.file + ".damaged");
+    std::filesystem::remove(host.file.toStdString() + ".damaged");
   }
 
   hvtest::WriteBytes(host.file.toStdString(), original);

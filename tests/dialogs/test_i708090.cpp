@@ -58,8 +58,10 @@ TEST(I708090Dialog, ShowsTheMaximaAsDisplayedAndClassifiesThem) {
       {"i708090_350.04.ies", {"350.0", "100.0", "0.0", "0.0"}, "G6"},
       // 350.06 shows 350.1 and fails 350; 0.06 shows 0.1: at best G5.
       {"i708090_350.06.ies", {"350.1", "100.0", "0.1", "0.0"}, "G4"},
-      // Negative and zero intensities never count.
+      // Zero intensities, some written -0, allow G6; a table with an
+      // intensity below 0 is refused like a missing one.
       {"i708090_dark.ies", {"0.0", "0.0", "0.0", "0.0"}, "G6"},
+      {"i708090_negative.ies", {"", "", "", ""}, "Can't be classified"},
       {"i708090_to180.ies", {"600.0", "100.0", "20.0", "20.0"}, "G3"},
   };
   for (const Case& c : cases) {

@@ -22,6 +22,7 @@
 #include "platform/widgets/text_field.h"
 #include "support/env_scope.h"
 #include "support/scripted_presenter.h"
+#include "support/qt_print.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -90,6 +91,42 @@ TEST(KeeperBulkTabs, ImportDbEnablesWithAllSevenFieldsAndCompletesFolders) {
   EXPECT_EQ(tab.FieldAt(T::MatrixOther).Text(), values[4] + "/");
   EXPECT_TRUE(tab.Progress().isHidden());
   EXPECT_TRUE(fs::exists(f.temp.Path() / "to" / "cat" / "doc.pdf"));
+}
+
+// An Access catalogue as the user meets it: offered by the chooser, tried at
+// once (a truncated one is refused with the reader's reason), then imported.
+TEST(KeeperBulkTabs, ImportDbChoosesTriesAndImportsAnAccessCatalogue) {
+  Tabs f;
+  using T = hv::keeper::TabImportDB;
+  T tab(f.context);
+  const fs::path good = f.temp.Path() / "Maker.mdb", cut = f.temp.Path() / "Cut.mdb";
+  fs::copy_file(fs::path(HV_JET_DIR) / "bulk_other.mdb", good);
+  fs::copy_file(good, cut);
+  fs::resize_file(cut, fs::file_size(cut) - 1000);
+  const QString fields[] = {f.Folder("to/mat"), f.Folder("to/pic"), f.Folder("to/cat"), QString(),
+                            f.Folder("from/mat"), f.Folder("from/pic"), f.Folder("from/cat")};
+  for (int i = 0; i < 7; ++i)
+    if (i != T::Database) tab.FieldAt(static_cast<T::Field>(i)).SetText(fields[i]);
+
+  f.presenter.AnswerFile(QString::fromStdString(cut.string()));
+  f.presenter.AnswerMessage(MessageAnswer::Ok);
+  tab.Browse(T::Database);
+  EXPECT_TRUE(std::get<hv::widgets::FileRequest>(f.presenter.Requests().at(0)).filter.contains("*.mdb"));
+  const auto& refused = f.presenter.Last<MessageRequest>();
+  EXPECT_EQ(refused.title, "Error when connecting to database");
+  EXPECT_TRUE(refused.text.contains("Cut.mdb\" is truncated")) << refused.text.toStdString();
+  EXPECT_EQ(tab.FieldAt(T::Database).Text(), "");
+
+  f.presenter.AnswerFile(QString::fromStdString(good.string()));
+  tab.Browse(T::Database);
+  EXPECT_EQ(tab.FieldAt(T::Database).Text(), QString::fromStdString(good.string()));
+  for (const char* file : {"from/mat/lum2.ies", "from/mat/123456.mat", "from/pic/p.jpg", "from/cat/doc.pdf"})
+    f.temp.Write(file, "x");
+  ASSERT_TRUE(tab.ImportButton().isEnabled());
+  tab.ImportButton().click();
+  EXPECT_EQ(f.presenter.Requests().size(), 3u);  // two files chosen, one refusal: the import ends silently
+  EXPECT_EQ(keeper_test::Query(f.main, "SELECT dFlux FROM hvLamp WHERE cSource = 'O''Lamp'"), "5000.0");
+  EXPECT_TRUE(fs::exists(f.temp.Path() / "to" / "mat" / "lum2.ies"));
 }
 
 TEST(KeeperBulkTabs, VerifyDbAvailabilityAndRun) {

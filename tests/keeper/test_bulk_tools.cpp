@@ -60,28 +60,63 @@ struct ImportDb : Bulk {
   bool Copied(const std::string& file) const { return fs::exists(temp.Path() / "to" / file); }
 };
 
+// The other catalogue in SQLite, and the same rows in an Access file with the
+// catalogue password (written by tests/data/catalog/jet/make_jet.py).
 TEST(KeeperImportDb, MergesByKeyAndCopiesAfterTheCommit) {
-  ImportDb f;
-  ASSERT_EQ(f.Run(), std::nullopt);
-  // Lamps: the main row takes the values, the apostrophe lamp is added.
-  EXPECT_EQ(f.Q("SELECT count(*) || ' ' || dFlux || ' ' || round(dLDF, 2) || ' ' || nFlags FROM hvLamp"
-                " WHERE cSource = 'SON-T'"),
-            "1 16000.0 0.8 1");
-  EXPECT_EQ(f.Q("SELECT dFlux FROM hvLamp WHERE cSource = 'O''Lamp'"), "5000.0");
-  // The luminaire differing in its matrix is overwritten, not added.
-  EXPECT_EQ(f.Q("SELECT count(*) || ' ' || cMatrix || ' ' || nFmt || ' ' || nCompetitor || '|' || cCatalog || '|'"
-                " FROM hvFixture WHERE cType = 'Road' AND cProtector = 'Glass'"),
-            "1 lum2 3 1| doc.pdf |");
-  EXPECT_EQ(f.Q("SELECT cMatrix FROM hvFixture WHERE cType = 'Mat'"), "123456AB");
-  EXPECT_EQ(f.Q("SELECT count(*) || ' ' || round(dLMF, 2) FROM hvLMF"), "1 0.7");
-  EXPECT_EQ(f.Q("SELECT nHours FROM hvLDF"), "1000");
-  // Two lamps, two luminaires, one LDF and two LMF rows.
-  ASSERT_FALSE(f.progress.empty());
-  EXPECT_EQ(f.progress.front(), std::make_pair(0, 7));
-  EXPECT_EQ(f.progress.back(), std::make_pair(7, 7));
-  // The files: a MAT row's file is its number; the catalogue folder's ordinary files only.
-  for (const char* file : {"mat/lum2.ies", "mat/123456.mat", "pic/p.jpg", "cat/doc.pdf"}) EXPECT_TRUE(f.Copied(file)) << file;
-  for (const char* file : {"cat/.hidden", "cat/sub", "cat/sub/inner.pdf"}) EXPECT_FALSE(f.Copied(file)) << file;
+  for (const char* source : {"other.db", "bulk_other.mdb"}) {
+    SCOPED_TRACE(source);
+    ImportDb f;
+    if (std::string(source).ends_with(".mdb")) f.places.database = fs::path(HV_JET_DIR) / source;
+    ASSERT_EQ(f.Run(), std::nullopt);
+    // Lamps: the main row takes the values, the apostrophe lamp is added.
+    EXPECT_EQ(f.Q("SELECT count(*) || ' ' || dFlux || ' ' || round(dLDF, 2) || ' ' || nFlags FROM hvLamp"
+                  " WHERE cSource = 'SON-T'"),
+              "1 16000.0 0.8 1");
+    EXPECT_EQ(f.Q("SELECT dFlux FROM hvLamp WHERE cSource = 'O''Lamp'"), "5000.0");
+    // The luminaire differing in its matrix is overwritten, not added.
+    EXPECT_EQ(f.Q("SELECT count(*) || ' ' || cMatrix || ' ' || nFmt || ' ' || nCompetitor || '|' || cCatalog || '|'"
+                  " FROM hvFixture WHERE cType = 'Road' AND cProtector = 'Glass'"),
+              "1 lum2 3 1| doc.pdf |");
+    EXPECT_EQ(f.Q("SELECT cMatrix FROM hvFixture WHERE cType = 'Mat'"), "123456AB");
+    EXPECT_EQ(f.Q("SELECT count(*) || ' ' || round(dLMF, 2) FROM hvLMF"), "1 0.7");
+    EXPECT_EQ(f.Q("SELECT nHours FROM hvLDF"), "1000");
+    // Two lamps, two luminaires, one LDF and two LMF rows.
+    ASSERT_FALSE(f.progress.empty());
+    EXPECT_EQ(f.progress.front(), std::make_pair(0, 7));
+    EXPECT_EQ(f.progress.back(), std::make_pair(7, 7));
+    // The files: a MAT row's file is its number; the catalogue folder's ordinary files only.
+    for (const char* file : {"mat/lum2.ies", "mat/123456.mat", "pic/p.jpg", "cat/doc.pdf"}) EXPECT_TRUE(f.Copied(file)) << file;
+    for (const char* file : {"cat/.hidden", "cat/sub", "cat/sub/inner.pdf"}) EXPECT_FALSE(f.Copied(file)) << file;
+  }
+}
+
+// A damaged or truncated Access catalogue is refused before anything is written.
+TEST(KeeperImportDb, ADamagedAccessCatalogueChangesNothing) {
+  const std::string good = keeper_test::ReadText(fs::path(HV_JET_DIR) / "bulk_other.mdb");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* says;
+  };
+  std::string noRows = good;
+  // Every data page after the list of tables (page 3) loses its rows.
+  for (std::size_t p = 4096; p < noRows.size(); p += 4096)
+    if (noRows[p] == 0x01 && p > 3 * 4096) noRows[p + 12] = noRows[p + 13] = 0;
+  const Case cases[] = {{"truncated", good.substr(0, good.size() - 4096 - 512), "is truncated"},
+                        {"rows lost", noRows, "is damaged"}};
+  for (const Case& c : cases) {
+    ImportDb f;
+    f.temp.Write("damaged.mdb", c.bytes);
+    f.places.database = f.temp.Path() / "damaged.mdb";
+    const std::string lamps = f.Q("SELECT group_concat(cSource || dFlux) FROM hvLamp");
+    const auto message = f.Run();
+    ASSERT_TRUE(message) << c.name;
+    EXPECT_EQ(message->title, "Error when loading Database") << c.name;
+    EXPECT_NE(message->text.find(c.says), std::string::npos) << c.name << ": " << message->text;
+    EXPECT_EQ(f.Q("SELECT group_concat(cSource || dFlux) FROM hvLamp"), lamps) << c.name;
+    EXPECT_TRUE(fs::is_empty(f.temp.Path() / "to" / "mat")) << c.name;
+    EXPECT_TRUE(fs::is_empty(f.temp.Path() / "to" / "cat")) << c.name;
+  }
 }
 
 TEST(KeeperImportDb, AMissingFileOrFormatStopsAndLeavesEverythingAsItWas) {
@@ -147,24 +182,28 @@ struct Verify : Bulk {
 };
 
 TEST(KeeperVerify, ListsEachMissingFileOnceMatricesFirst) {
-  Verify f;
-  int calls = 0, last = -1;
-  // The folder without a final separator works as well.
-  const auto result = hv::keeper::VerifyCatalogue(
-      f.db, {false, f.checked, f.temp.Path() / "matrices"}, [&](int v, int) { ++calls, last = v; });
-  ASSERT_EQ(result.missing.size(), 3u);
-  EXPECT_EQ(std::set<std::string>(result.missing.begin(), result.missing.end() - 1),
-            (std::set<std::string>{"123456.mat", "lum2.ies"}));
-  EXPECT_EQ(result.missing.back(), "R1.typ");
-  // The format without an hvFmt row: one box, counted, not listed.
-  ASSERT_EQ(result.messages.size(), 1u);
-  EXPECT_EQ(result.messages[0], (BulkMessage{"type of matrix unknown", "Error when verifying Database"}));
-  EXPECT_EQ(last, 6);  // four matrix references and two tables
+  for (const char* source : {"verify.db", "verify.mdb"}) {
+    SCOPED_TRACE(source);
+    Verify f;
+    if (std::string(source).ends_with(".mdb")) f.checked = fs::path(HV_JET_DIR) / source;
+    int calls = 0, last = -1;
+    // The folder without a final separator works as well.
+    const auto result = hv::keeper::VerifyCatalogue(
+        f.db, {false, f.checked, f.temp.Path() / "matrices"}, [&](int v, int) { ++calls, last = v; });
+    ASSERT_EQ(result.missing.size(), 3u);
+    EXPECT_EQ(std::set<std::string>(result.missing.begin(), result.missing.end() - 1),
+              (std::set<std::string>{"123456.mat", "lum2.ies"}));
+    EXPECT_EQ(result.missing.back(), "R1.typ");
+    // The format without an hvFmt row: one box, counted, not listed.
+    ASSERT_EQ(result.messages.size(), 1u);
+    EXPECT_EQ(result.messages[0], (BulkMessage{"type of matrix unknown", "Error when verifying Database"}));
+    EXPECT_EQ(last, 6);  // four matrix references and two tables
 
-  // A missing folder lists every reference without a box beyond the format's.
-  const auto nowhere = hv::keeper::VerifyCatalogue(f.db, {false, f.checked, f.temp.Path() / "none"}, nullptr);
-  EXPECT_EQ(nowhere.missing.size(), 5u);
-  EXPECT_EQ(nowhere.messages.size(), 1u);
+    // A missing folder lists every reference without a box beyond the format's.
+    const auto nowhere = hv::keeper::VerifyCatalogue(f.db, {false, f.checked, f.temp.Path() / "none"}, nullptr);
+    EXPECT_EQ(nowhere.missing.size(), 5u);
+    EXPECT_EQ(nowhere.messages.size(), 1u);
+  }
 }
 
 TEST(KeeperVerify, TheMainCatalogueIgnoresTheOtherPath) {

@@ -49,7 +49,7 @@ struct ImportFixture {
     r.setting = "S1";
     r.source = "SON-T";
     r.wattage = 150;
-    r.flux = 15000;
+    r.flux = 15;
     r.ldf = 0.9f;
     r.clickedFile = source / "lum1.ies";
     r.formatFolder = ies;
@@ -121,7 +121,7 @@ TEST(KeeperFileImport, NewLampsAreAddedTrimmedAndExistingOnesKept) {
   changed.flux = 1;
   changed.ldf = 0.5f;
   EXPECT_EQ(ImportFiles(f.connection, changed).outcome, Outcome::Imported);
-  EXPECT_EQ(f.Q("SELECT count(*) || ' ' || dFlux FROM hvLamp WHERE cSource = 'SON-T'"), "1 15000.0");
+  EXPECT_EQ(f.Q("SELECT count(*) || ' ' || dFlux FROM hvLamp WHERE cSource = 'SON-T'"), "1 15.0");
 
   ImportRequest fresh = f.Ies();
   fresh.source = "  HPI ";
@@ -160,10 +160,41 @@ TEST(KeeperFileImport, CopiesSkipTheirOwnTargetsAndMissingFolders) {
   EXPECT_EQ(result.outcome, Outcome::Imported) << result.error;
   EXPECT_EQ(keeper_test::ReadText(f.pictures / "d.jpg"), "picture\n");
 
+  // A picture folder not made yet (a fresh install) is made on this first use.
   ImportRequest noPictures = def;
-  noPictures.picturePath = f.temp.Path() / "absent";
+  noPictures.picturePath = f.temp.Path() / "absent" / "Thumbnails";
   EXPECT_EQ(ImportFiles(f.connection, noPictures).outcome, Outcome::Imported);
-  EXPECT_FALSE(fs::exists(noPictures.picturePath));
+  EXPECT_EQ(keeper_test::ReadText(noPictures.picturePath / "d.jpg"), "picture\n");
+}
+
+TEST(KeeperFileImport, AFolderThatCannotTakeTheFilesFailsBeforeAnythingIsWritten) {
+  const struct {
+    const char* name;
+    const char* formatFolder;  // under the scratch folder; "" for none set
+    Outcome outcome;
+    const char* error;  // what the message names
+    const char* rows;
+  } cases[] = {
+      {"fresh install", "data/Matrices", Outcome::Imported, "", "1"},
+      {"no folder set", "", Outcome::CopyFailed, "No photometry folder is set", "0"},
+      {"under a plain file", "plain/IES", Outcome::CopyFailed, "Cannot make the photometry folder", "0"},
+  };
+  for (const auto& c : cases) {
+    ImportFixture f;
+    f.temp.Write("plain", "x");
+    ImportRequest r = f.Ies();
+    r.formatFolder = *c.formatFolder ? f.temp.Path() / c.formatFolder : fs::path();
+    const auto result = ImportFiles(f.connection, r);
+    EXPECT_EQ(result.outcome, c.outcome) << c.name << ": " << result.error;
+    EXPECT_NE(result.error.find(c.error), std::string::npos) << c.name << ": " << result.error;
+    if (*c.formatFolder && c.outcome == Outcome::CopyFailed) {
+      EXPECT_NE(result.error.find(c.formatFolder), std::string::npos) << c.name << ": " << result.error;
+    }
+    if (c.outcome == Outcome::Imported) {
+      EXPECT_EQ(keeper_test::ReadText(r.formatFolder / "lum1.ies"), "IES lum1\n") << c.name;
+    }
+    EXPECT_EQ(f.Q("SELECT count(*) FROM hvFixture WHERE nFmt = 3 AND cMatrix = 'lum1'"), c.rows) << c.name;
+  }
 }
 
 TEST(KeeperFileImport, FailuresOfTheDatabaseAndOfTheCopies) {
@@ -178,14 +209,14 @@ TEST(KeeperFileImport, FailuresOfTheDatabaseAndOfTheCopies) {
   EXPECT_EQ(f.Q("SELECT count(*) FROM hvFixture WHERE nFmt = 3 AND cMatrix = 'lum1'"), "0");
   EXPECT_FALSE(fs::exists(f.ies / "lum1.ies"));
 
-  // The format's folder lies under a plain file: the rows stay written.
+  // The format's folder is a plain file: the copy fails and nothing is written.
   f.temp.Write("plain", "x");
   ImportRequest blocked = f.Ies();
   blocked.formatFolder = f.temp.Path() / "plain";
   result = ImportFiles(f.connection, blocked);
   EXPECT_EQ(result.outcome, Outcome::CopyFailed);
   EXPECT_FALSE(result.error.empty());
-  EXPECT_EQ(f.Q("SELECT count(*) FROM hvFixture WHERE nFmt = 3 AND cMatrix = 'lum1'"), "1");
+  EXPECT_EQ(f.Q("SELECT count(*) FROM hvFixture WHERE nFmt = 3 AND cMatrix = 'lum1'"), "0");
 }
 
 }  // namespace

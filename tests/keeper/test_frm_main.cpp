@@ -11,15 +11,26 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 
+#include "catalog/db/catalog_db.h"
 #include "catalog/keeper/frm_main.h"
+#include "catalog/keeper/tab_import_files.h"
 #include "catalog/keeper/tab_update_db.h"
 #include "catalog/keeper/tab_view_database.h"
 #include "keeper/keeper_test_util.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/help_window.h"
+#include "platform/widgets/qt_presenter.h"
 #include "support/env_scope.h"
 #include "support/qt_print.h"
 #include "support/scripted_presenter.h"
@@ -64,7 +75,7 @@ class MainWindow : public ::testing::Test {
   hv::testing::ScriptedPresenter presenter_;
 };
 
-TEST_F(MainWindow, AFreshHomeOpensTheCopiedEmptyCatalogueOutsideMaintainerMode) {
+TEST_F(MainWindow, AFreshHomeOpensTheCopiedDeliveredCatalogueOutsideMaintainerMode) {
   auto w = Start();
   const std::filesystem::path copied = dir_.Path() / "data" / "Velluce" / "Fixture.db";
   EXPECT_TRUE(std::filesystem::exists(copied));
@@ -90,7 +101,18 @@ TEST_F(MainWindow, AFreshHomeOpensTheCopiedEmptyCatalogueOutsideMaintainerMode) 
   w->Help();
   ASSERT_NE(w->HelpShown(), nullptr);
   EXPECT_EQ(w->HelpShown()->CurrentPage(), "index.html");
-  // The empty catalogue has no current row: the printout says so and opens nothing.
+  // The photometry and pictures the delivered luminaires name came with it.
+  for (const char* file : {"Matrices/GenericRoadWide.ldt", "Matrices/R3.typ", "Thumbnails/GenericRoadWide.jpg"})
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir_.Path() / "data" / "Velluce" / file)) << file;
+}
+
+TEST_F(MainWindow, AnEmptyCatalogueHasNoRowToPrint) {
+  const std::filesystem::path empty = dir_.Path() / "empty.db";
+  ASSERT_TRUE(hv::catalog::CreateCatalogue(empty));
+  Velluce("[%General]\nDatabase=" + empty.string() + "\n");
+  auto w = Start();
+  ASSERT_TRUE(w->MainDB.IsOpen());
+  // No current row: the printout says so and opens nothing.
   presenter_.AnswerMessage(MessageAnswer::Ok);
   w->ViewTab().ViewReport();
   EXPECT_EQ(LastBox().title, "CatalogKeeper");
@@ -203,7 +225,9 @@ TEST_F(MainWindow, AReadOnlyCatalogueIsUsedAfterAWarning) {
 TEST_F(MainWindow, ConnectOpensAnotherCatalogueOrKeepsThePreviousOne) {
   auto w = Start();
   const QString first = w->DatabaseName;
-  EXPECT_EQ(w->ViewTab().Grid().Model().RowCount(), 0);
+  // The delivered catalogue's luminaires.
+  EXPECT_EQ(w->ViewTab().Grid().Model().RowCount(),
+            std::stoi(keeper_test::Query(first.toStdString(), "SELECT count(*) FROM hvFixture")));
 
   presenter_.AnswerFile(first);  // the open file again: nothing happens
   w->Connect();
@@ -291,6 +315,202 @@ TEST_F(MainWindow, PicturesOfEachTab) {
   ASSERT_FALSE(w->ViewTab().ShowLMF());
   QApplication::processEvents();
   keeper_test::SavePicture(w->grab().toImage(), QStringLiteral("keeper_main_view_lmf.png"));
+}
+
+
+// The real message boxes in their own event loops, answered as a user would
+// from the event loop: each box's text is kept, and it is answered Ok, or
+// `question` where it asks Yes or No.
+class RealBoxes : public QObject {
+ public:
+  RealBoxes() : previous_(hv::widgets::InstallPresenter(&real_)) { qApp->installEventFilter(this); }
+  ~RealBoxes() override {
+    qApp->removeEventFilter(this);
+    hv::widgets::InstallPresenter(previous_);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* box = event->type() == QEvent::Show ? qobject_cast<QMessageBox*>(watched) : nullptr;
+    if (!box) return false;
+    texts << box->text();
+    const QMessageBox::StandardButton answer = box->button(QMessageBox::No) ? question : QMessageBox::Ok;
+    QTimer::singleShot(0, box, [b = QPointer<QMessageBox>(box), answer] {
+      if (b && b->button(answer)) b->button(answer)->click();
+    });
+    return false;
+  }
+
+  QStringList texts;
+  QMessageBox::StandardButton question = QMessageBox::No;
+
+ private:
+  hv::widgets::QtPresenter real_;
+  hv::widgets::Presenter* previous_;
+};
+
+class MainWindowInput : public MainWindow {
+ protected:
+  // The window in maintainer mode, shown and active, on the tab `tab`.
+  std::unique_ptr<FrmMain> Shown(FrmMain::Tab tab) {
+    Velluce(SmallCatalogue() + "\n[MatrixPath]\nIES=" + dir_.File("IES") + "/\n");
+    Keeper("[Settings]\nUpdateDB=281739\n");
+    auto w = Start();
+    w->show();
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->Tabs().setCurrentIndex(tab - 1);
+    QApplication::processEvents();
+    return w;
+  }
+  // Types `text` into the grid's current cell: the first key opens the editor.
+  static QLineEdit* TypeInCell(hv::widgets::DataGrid& grid, const QString& text) {
+    // The offscreen platform activates no window again when a box closes, as
+    // a desktop does.
+    grid.window()->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(grid.window()));
+    grid.setFocus();
+    QTest::keyClick(&grid, text.at(0).toLatin1());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (editor) QTest::keyClicks(editor, text.mid(1));
+    return editor;
+  }
+  // Types `first` into the current cell, Tab, then `second` into the next
+  // cell, whose editor stays open.
+  static QLineEdit* TypeTwoCells(hv::widgets::DataGrid& grid, const QString& first, const QString& second) {
+    QLineEdit* editor = TypeInCell(grid, first);
+    if (!editor) return nullptr;
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QApplication::processEvents();
+    return TypeInCell(grid, second);
+  }
+  // A click on the round of an option, which a click beside its text misses.
+  static void Click(QRadioButton* option) {
+    QStyleOptionButton look;
+    look.initFrom(option);
+    QTest::mouseClick(option, Qt::LeftButton, {},
+                      option->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &look, option).center());
+    QApplication::processEvents();
+  }
+  // Enter in the editor; the view commits from the event loop.
+  static void Enter(QWidget* editor) {
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+  }
+};
+
+// A value the column cannot hold is said once, although the box that says it
+// takes the focus from the editor, which commits it a second time; each Enter
+// on it says it again, and a mended value is stored.
+TEST_F(MainWindowInput, ABadCellIsSaidOnceForEachEnter) {
+  auto w = Shown(FrmMain::UpdateDB);
+  hv::widgets::DataGrid& grid = w->UpdateDBTab().Grid();
+  RealBoxes boxes;
+  ASSERT_TRUE(grid.Model().MoveTo(0, 2));  // the flux of CDO 70 W, 12.5
+  QLineEdit* editor = TypeInCell(grid, "abc");
+  ASSERT_NE(editor, nullptr);
+  Enter(editor);
+  EXPECT_EQ(boxes.texts, QStringList{"The value typed is not valid for this column."});
+  EXPECT_TRUE(grid.Editing());
+  EXPECT_EQ(editor->text(), "abc");
+  Enter(editor);
+  EXPECT_EQ(boxes.texts.size(), 2);
+
+  editor->setText("12.75");
+  Enter(editor);
+  EXPECT_EQ(boxes.texts.size(), 2);
+  ASSERT_TRUE(grid.Validate());
+  EXPECT_EQ(keeper_test::Query(small_, "SELECT dFlux FROM hvLamp WHERE cSource = 'CDO'"), "12.75");
+}
+
+// A new row that cannot be stored is never dropped without a word when
+// another table is chosen: the user is asked, No keeps the row and its table,
+// Yes drops it; a row that can be stored is stored first.
+TEST_F(MainWindowInput, ChoosingAnotherTableKeepsOrAsksAboutTheRowBeingTyped) {
+  auto w = Shown(FrmMain::UpdateDB);
+  TabUpdateDB& tab = w->UpdateDBTab();
+  hv::widgets::DataGrid& grid = tab.Grid();
+  auto* lamp = tab.findChild<QRadioButton*>("optLampUpd");
+  auto* ldf = tab.findChild<QRadioButton*>("optLDFUpd");
+  RealBoxes boxes;
+
+  // The new-row line: source "HPS", then "abc" as its wattage.
+  ASSERT_TRUE(grid.Model().MoveTo(3, 0));
+  QLineEdit* editor = TypeTwoCells(grid, "HPS", "abc");
+  ASSERT_NE(editor, nullptr);
+  Enter(editor);
+  ASSERT_EQ(boxes.texts, QStringList{"The value typed is not valid for this column."});
+
+  boxes.question = QMessageBox::No;
+  Click(ldf);
+  ASSERT_EQ(boxes.texts.size(), 2);
+  EXPECT_TRUE(boxes.texts[1].startsWith("The row being typed in the grid could not be saved."));
+  EXPECT_TRUE(boxes.texts[1].contains("LDF"));
+  EXPECT_TRUE(lamp->isChecked());
+  EXPECT_FALSE(ldf->isChecked());
+  EXPECT_EQ(grid.Model().Column(1).name, "nWattage");
+  EXPECT_EQ(grid.Model().CellText(3, 0), "HPS");
+
+  boxes.question = QMessageBox::Yes;
+  Click(ldf);
+  ASSERT_EQ(boxes.texts.size(), 3);
+  EXPECT_TRUE(ldf->isChecked());
+  EXPECT_EQ(grid.Model().Column(2).name, "nHours");
+  EXPECT_EQ(keeper_test::Query(small_, "SELECT count(*) FROM hvLamp"), "3");
+
+  // A row that can be stored goes to the file before the table changes.
+  ASSERT_TRUE(grid.Model().MoveTo(2, 0));  // the LDF table's new-row line
+  ASSERT_NE(TypeTwoCells(grid, "HPS", "100"), nullptr);
+  Click(lamp);
+  EXPECT_EQ(boxes.texts.size(), 3);
+  EXPECT_TRUE(lamp->isChecked());
+  EXPECT_EQ(keeper_test::Query(small_, "SELECT nWattage FROM hvLDF WHERE cSource = 'HPS'"), "100");
+}
+
+// After the format changes no file is chosen: Import is disabled, and a press
+// that still reaches the model writes nothing and says why.
+TEST_F(MainWindowInput, ImportNeedsAChosenFileAgainAfterTheFormatChanges) {
+  std::filesystem::create_directories(dir_.Path() / "source");
+  std::filesystem::create_directories(dir_.Path() / "IES");
+  dir_.Write("source/lum1.ies", "IESNA:LM-63-2002\nTILT=NONE\n1\n2\n3\n");
+  auto w = Shown(FrmMain::ImportFiles);
+  TabImportFiles& tab = w->ImportFilesTab();
+  QComboBox& formats = tab.FormatList();
+  const int ies = formats.findText("IES");
+  ASSERT_GE(ies, 0);
+  formats.setFocus();
+  while (formats.currentIndex() < ies) QTest::keyClick(&formats, Qt::Key_Down);
+  tab.SetFolder(QString::fromStdString(dir_.File("source")));
+  auto* files = tab.findChild<QListWidget*>("flbMatPathImpFiles");
+  ASSERT_EQ(files->count(), 1);
+  QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(0)).center());
+  // The mandatory fields as the search or the user fills them.
+  auto fillMandatory = [&tab] {
+    ImportFields& fields = tab.Model().fields;
+    fields.SetType("Road");
+    fields.SetProtector("Glass");
+    fields.SetReflector("R1");
+    fields.SetSetting("S1");
+    fields.ClickLamp("SON - 250 ");
+    tab.Sync();
+  };
+  fillMandatory();
+  ASSERT_TRUE(tab.ImportButton().isEnabled());
+
+  // Another format, by the keyboard: the fields empty, no file chosen.
+  QTest::keyClick(&formats, Qt::Key_Up);
+  EXPECT_NE(formats.currentIndex(), ies);
+  EXPECT_FALSE(tab.ImportButton().isEnabled());
+  EXPECT_TRUE(files->selectedItems().isEmpty());
+  keeper_test::SavePicture(w->grab().toImage(), QStringLiteral("keeper_import_no_file.png"));
+  QTest::mouseClick(&tab.ImportButton(), Qt::LeftButton);
+  // Typing the fields again finds no file to import either.
+  fillMandatory();
+  EXPECT_FALSE(tab.ImportButton().isEnabled());
+  presenter_.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+  tab.Model().Import();
+  EXPECT_EQ(LastBox().text, "Choose a photometric file in the list before importing.");
+  EXPECT_EQ(keeper_test::Query(small_, "SELECT count(*) FROM hvFixture"), "5");
+  EXPECT_EQ(keeper_test::Query(small_, "SELECT count(*) FROM hvLamp"), "3");
+  EXPECT_NE(tab.Model().message, "!! Imported Successfully !!");
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ class Grids : public ::testing::Test {
 
 TEST_F(Grids, LayoutsOrdersAndFormats) {
   Bind(LampLayout(), true);
-  EXPECT_EQ(Headings(), QStringList({"Source", "W", "Flux", "LDF", "Obs"}));
+  EXPECT_EQ(Headings(), QStringList({"Source", "W", "Flux (klm)", "LDF", "Obs"}));
   EXPECT_EQ(Widths(), std::vector<int>({1500, 650, 1500, 650, 650}));
   EXPECT_EQ(Column(0), QStringList({"CDO", "SON", "SON"}));
   EXPECT_EQ(Column(1), QStringList({"70", "150", "250"}));

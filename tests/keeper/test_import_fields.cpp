@@ -52,7 +52,7 @@ TEST(KeeperImportFields, LampCompletion) {
   fields.ClickLamp("SON-T - 150 ");
   EXPECT_EQ(fields.source.text, "SON-T");
   EXPECT_EQ(fields.wattage.text, "150");
-  EXPECT_EQ(fields.flux.text, "15000");
+  EXPECT_EQ(fields.flux.text, "15");
   EXPECT_EQ(fields.ldf.text, "0.9");
   EXPECT_FALSE(fields.flux.enabled);
   EXPECT_FALSE(fields.ldf.enabled);
@@ -130,7 +130,7 @@ TEST(KeeperImportFields, SearchFillsTheFieldsByWholeName) {
   EXPECT_EQ(fields.setting.text, "S2");
   EXPECT_EQ(fields.source.text, "CDO");
   EXPECT_EQ(fields.wattage.text, "70");
-  EXPECT_EQ(fields.flux.text, "6600");
+  EXPECT_EQ(fields.flux.text, "6.6");
   EXPECT_FALSE(fields.flux.enabled);
   EXPECT_EQ(fields.incLabo.text, "5");
   EXPECT_EQ(fields.picture.text, "park.jpg");

@@ -84,6 +84,33 @@ TEST(KeeperImportTab, FileListFollowsFormatFolderAndFilter) {
   EXPECT_EQ(inr->files, QStringList{"lum6"});
 }
 
+TEST(KeeperImportTab, ALampTheCatalogueLacksTakesTheFluxTheFileStatesInKlm) {
+  TabFixture f;
+  // Two lamps of 1250 lm: 2.5 klm.
+  f.temp.Write("source/lum30.ies",
+               "IESNA:LM-63-2002\nTILT=NONE\n2 1250 1 3 1 1 2 0.5 0.5 0.1\n1 1 60\n0 45 90\n0\n100 80 10\n");
+  auto tab = f.Tab(true, "IES");
+  ASSERT_FALSE(tab->ChooseFile("lum30.ies"));
+  tab->fields.SetSource("NEWLAMP");
+  tab->fields.SetWattage("40");
+  EXPECT_TRUE(tab->fields.flux.enabled);
+  EXPECT_EQ(tab->fields.Number(tab->fields.flux), 2.5f);
+  // A lamp the catalogue holds keeps the catalogue's flux.
+  tab->fields.ClickLamp("SON-T - 150 ");
+  EXPECT_EQ(tab->fields.Number(tab->fields.flux), std::stof(f.Q("SELECT dFlux FROM hvLamp WHERE cSource = 'SON-T'")));
+  // The new lamp is written with the file's flux.
+  tab->fields.SetType("Road");
+  tab->fields.SetProtector("Glass");
+  tab->fields.SetReflector("R1");
+  tab->fields.SetSetting("S1");
+  tab->fields.SetSource("NEWLAMP");
+  tab->fields.SetWattage("40");
+  tab->fields.SetLDF("0.9");
+  ASSERT_TRUE(tab->ImportEnabled());
+  tab->Import();
+  EXPECT_EQ(f.Q("SELECT dFlux FROM hvLamp WHERE cSource = 'NEWLAMP'"), "2.5");
+}
+
 TEST(KeeperImportTab, TiltRefusalKeepsImportClosedUntilAnotherFile) {
   TabFixture f;
   auto tab = f.Tab(true, "IES");
@@ -170,8 +197,6 @@ TEST(KeeperImportTab, FileChoosersAndForgottenPaths) {
 TEST(KeeperImportTab, DatabaseAndCopyFailuresAreBoxes) {
   TabFixture f;
   hv::testing::ScriptedPresenter presenter;
-  f.temp.Write("plain", "x");
-  f.places.matrixFolders[2] = QString::fromStdString((f.temp.Path() / "plain").string() + "/");
   auto tab = f.Tab(true, "IES");
   ASSERT_FALSE(tab->ChooseFile("lum1.ies"));
   f.FillMandatory(*tab);
@@ -184,6 +209,11 @@ TEST(KeeperImportTab, DatabaseAndCopyFailuresAreBoxes) {
   EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().title, "Error when importing files in the database");
   EXPECT_EQ(tab->message, "");
 
+  // The format's folder lies under a plain file: nothing can be copied there,
+  // so nothing is written and the box names the folder.
+  f.temp.Write("plain", "x");
+  f.places.matrixFolders[2] = QString::fromStdString((f.temp.Path() / "plain" / "IES").string() + "/");
+  tab->SetPlaces(f.places);
   tab->fields.SetType("Road");
   tab->fields.SetProtector("Glass");
   tab->fields.SetReflector("R1");
@@ -191,8 +221,10 @@ TEST(KeeperImportTab, DatabaseAndCopyFailuresAreBoxes) {
   presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   tab->Import();
   EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().title, "Error when copying files in the good path");
+  EXPECT_TRUE(presenter.Last<hv::widgets::MessageRequest>().text.contains(QStringLiteral("plain/IES")))
+      << presenter.Last<hv::widgets::MessageRequest>().text.toStdString();
   EXPECT_EQ(tab->message, "");
-  EXPECT_EQ(f.Q("SELECT count(*) FROM hvFixture WHERE cMatrix = 'lum1' AND nFmt = 3"), "1");
+  EXPECT_EQ(f.Q("SELECT count(*) FROM hvFixture WHERE cMatrix = 'lum1' AND nFmt = 3"), "0");
 }
 
 // The widgets over the model: a search shown in both inner tabs, the keys the

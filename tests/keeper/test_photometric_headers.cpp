@@ -51,6 +51,33 @@ TEST(KeeperHeaders, IesShowsThroughTheTiltLineAndThreeMore) {
   EXPECT_EQ(shortFile.lines, QStringList({"IESNA:LM-63-2002", "TILT=NONE", "1 1000 1 3 1 1 2 0.5 0.5 0.1"}));
 }
 
+// Only the first line that begins with "TILT=" is the tilt line, and it passes
+// only when "NONE" follows the "=" at once, as the engine reads it: a keyword
+// line that mentions a tilt neither refuses a good file nor lets a tilted one
+// through.
+TEST(KeeperHeaders, TheTiltLineIsTheLineThatBeginsWithTilt) {
+  struct Case {
+    const char* file;
+    bool refused;
+    int lines;  // through the tilt line, and 3 more when it passes
+  };
+  const Case cases[] = {
+      {"tilt_keyword_first.ies", false, 6},  // keyword line "... TILT=INCLUDE ...", then TILT=NONE
+      {"tilt_keyword_none.ies", true, 3},    // keyword line "... TILT=NONE ...", then TILT=INCLUDE
+      {"tilt_file_none.ies", true, 3},       // TILT=lamp_NONE.tlt: a tilt file
+      {"tilt_blank_none.ies", true, 3},      // TILT= NONE
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const HeaderRead read = hv::keeper::ReadIES(Headers(), c.file);
+    EXPECT_FALSE(read.error);
+    EXPECT_EQ(read.tiltRefused, c.refused);
+    EXPECT_EQ(read.message, c.refused ? "!! Bad file , TILT=NONE required !!" : "");
+    ASSERT_EQ(read.lines.size(), c.lines);
+    EXPECT_TRUE(read.lines[2].startsWith("TILT="));
+  }
+}
+
 TEST(KeeperHeaders, FilesOfOtherProgramsShowTheirHeaders) {
   const QString folder = DataFolder("third-party/photometry");
   // CR LF lines; the tilt line is the 13th.

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "platform/report/layout.h"
 #include "platform/report/page_painter.h"
 #include "report/report_support.h"
+#include "support/file_size_limit.h"
 #include "support/qt_print.h"
 #include "support/recording_sink.h"
 #include "support/shell.h"
@@ -274,9 +277,11 @@ TEST_F(PrintoutTest, FailuresAndCancelShowTheirMessagesAndWriteNothing) {
     SCOPED_TRACE("a target that cannot be written");
     ScriptedPresenter presenter;
     hvtest::WriteBytes(folder_.File("plain"), {1});
-    presenter.AnswerFile(QString::fromStdString(folder_.File("plain") + "/solutions.pdf"));
+    const QString target = QString::fromStdString(folder_.File("plain") + "/solutions.pdf");
+    presenter.AnswerFile(target);
     PrintSolutions(kToPdf, *batch, context_);
-    EXPECT_EQ(sink_.shown, (Messages{{kPdfFailed, mdlGlobal::kError}}));
+    EXPECT_EQ(sink_.shown,
+              (Messages{{kPdfFailed + " : The folder of \"" + target + "\" does not exist.", mdlGlobal::kError}}));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_.Path()), fs::directory_iterator()), 1);
     EXPECT_EQ(printer.fromPage(), 1);
     EXPECT_EQ(printer.toPage(), 1);
@@ -318,9 +323,27 @@ TEST(PrintReportToPdf, WritesPagesOneToTheLastAndLeavesNoFileOnFailure) {
   EXPECT_TRUE(PrintReportToPdf(*document, QString::fromStdString(folder.File("a.pdf"))));
   EXPECT_EQ(PdfPages(folder.File("a.pdf")), 2);
 
-  EXPECT_FALSE(PrintReportToPdf(*document, QString::fromStdString(folder.File("no/such/folder.pdf"))));
-  EXPECT_EQ(sink.shown, (Messages{{kPdfFailed, mdlGlobal::kError}}));
+  const QString gone = QString::fromStdString(folder.File("no/such/folder.pdf"));
+  EXPECT_FALSE(PrintReportToPdf(*document, gone));
+  EXPECT_EQ(sink.shown,
+            (Messages{{kPdfFailed + " : The folder of \"" + gone + "\" does not exist.", mdlGlobal::kError}}));
   EXPECT_FALSE(fs::exists(folder.File("no")));
+
+  // A full disk: said with its reason, the PDF there before intact, no partial file beside it.
+  const std::string kept = folder.Write("kept.pdf", "an older report");
+  {
+    const hv::testing::FileSizeLimit full(1024);
+    EXPECT_FALSE(PrintReportToPdf(*document, QString::fromStdString(kept)));
+  }
+  EXPECT_EQ(sink.shown.back(), std::make_pair(kPdfFailed + " : \"" + QString::fromStdString(kept) +
+                                                  "\" cannot be written: the disk is full.",
+                                              int(mdlGlobal::kError)));
+  const auto left = hvtest::ReadBytes(kept);
+  EXPECT_EQ(std::string(left.begin(), left.end()), "an older report");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder.Path())) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a.pdf", "kept.pdf"}));
 }
 
 TEST(PrintoutPicture, PageOneOfASolutionPrintout) {

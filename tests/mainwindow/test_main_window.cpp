@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <stdexcept>
 
+#include "catalog/paths/data_folder.h"
 #include "engine/photometry/fixture.h"
 #include "engine/core/text.h"
 #include "engine/project/project.h"
@@ -382,21 +384,61 @@ TEST_F(MainWindowTest, TheCADLinkReadsItsHostThroughTheWindow) {
   mdlGlobal::ApplicationMode() = 0;
 }
 
-TEST_F(MainWindowTest, AnUnopenedCatalogueEndsTheStart) {
-  settings_.setValue("General/Database", QString::fromStdString(dir_.File("missing.db")));
-  mdlGlobal::StartOptions start;
-  start.programFolder = HV_BIN_DIR;
-  start.settings = &settings_;
-  start.splashMilliseconds = 0;
-  presenter_.AnswerMessage(MessageAnswer::Ok);
-  EXPECT_EQ(mdlGlobal::Main([&] { return vedEdiradur::Load(options_); }, start), nullptr);
+// A Database setting that names no catalogue: the message names the file and
+// the reason and offers the delivered catalogue. No ends the start; Yes opens
+// the delivered one and the setting names it from then on.
+TEST_F(MainWindowTest, AnUnopenedCatalogueOffersTheDeliveredOneOrEndsTheStart) {
+  const QString missing = QString::fromStdString(dir_.File("missing.db"));
+  const QString delivered = QString::fromStdString(hv::catalog::DefaultCatalogue().string());
+  for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+    SCOPED_TRACE(answer == MessageAnswer::Yes ? "Yes" : "No");
+    settings_.setValue("General/Database", missing);
+    mdlGlobal::StartOptions start;
+    start.programFolder = HV_BIN_DIR;
+    start.settings = &settings_;
+    start.splashMilliseconds = 0;
+    const auto requests = presenter_.Requests().size();
+    presenter_.AnswerMessage(answer);
+    auto* window = qobject_cast<vedEdiradur*>(mdlGlobal::Main([&] { return vedEdiradur::Load(options_); }, start));
+    ASSERT_EQ(presenter_.Requests().size(), requests + 1);
+    const auto& box = presenter_.Last<MessageRequest>();
+    EXPECT_TRUE(box.text.startsWith("Error opening database : " + missing + "\n\nThe catalogue ")) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains("does not exist"));
+    EXPECT_TRUE(box.text.contains(delivered));
+    EXPECT_EQ(box.buttons, hv::widgets::MessageButtons::YesNo);
+    EXPECT_EQ(box.title, "Error");
+    EXPECT_EQ(box.icon, hv::widgets::MessageIcon::Error);
+    if (answer == MessageAnswer::No) {
+      EXPECT_EQ(window, nullptr);
+      EXPECT_EQ(settings_.value("General/Database").toString(), missing);
+      for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top->isVisible() && top->objectName() == "vedEdiradur");
+    } else {
+      ASSERT_NE(window, nullptr);
+      EXPECT_EQ(window->DatabaseName, delivered);
+      EXPECT_TRUE(window->FixtureManager->IsOpen());
+      EXPECT_EQ(settings_.value("General/Database").toString(), delivered);
+      mdlGlobal::EndStartingUp();  // as the first activation, which this test does not run, does
+      window->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  }
+}
+
+// A designer's setting naming the Access catalogue of the old suite: one
+// question, then the imported catalogue opens and the setting names it.
+TEST_F(MainWindowTest, AnAccessCatalogueSettingIsImportedOnYesAndOpened) {
+  const std::string mdb = dir_.File("Fixture.mdb");
+  std::filesystem::copy_file(std::filesystem::path(HV_JET_DIR) / "merge_backup.mdb", mdb);
+  settings_.setValue("General/Database", QString::fromStdString(mdb));
+  presenter_.AnswerMessage(MessageAnswer::Yes);
+  vedEdiradur& w = LoadWindow();
+  const QString created = QString::fromStdString(dir_.File("Fixture.db"));
+  EXPECT_EQ(w.DatabaseName, created);
+  EXPECT_EQ(settings_.value("General/Database").toString(), created);
   ASSERT_EQ(presenter_.Requests().size(), 1u);
-  const auto& box = presenter_.Last<MessageRequest>();
-  EXPECT_EQ(box.text, "Error opening database : " + QString::fromStdString(dir_.File("missing.db")));
-  EXPECT_EQ(box.title, "Error");
-  EXPECT_EQ(box.icon, hv::widgets::MessageIcon::Error);
-  for (QWidget* top : QApplication::topLevelWidgets())
-    EXPECT_FALSE(top->isVisible() && top->objectName() == "vedEdiradur");
+  EXPECT_EQ(presenter_.Last<MessageRequest>().buttons, hv::widgets::MessageButtons::YesNo);
+  EXPECT_TRUE(std::filesystem::is_regular_file(created.toStdString()));
 }
 
 TEST_F(MainWindowTest, TheFirstActivationOpensTheCommandLineProject) {

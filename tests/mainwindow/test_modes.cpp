@@ -16,6 +16,7 @@
 #include "engine/hvcompute.h"
 #include "main_window_fixture.h"
 #include "platform/widgets/small_controls.h"
+#include "platform/widgets/text_field.h"
 #include "support/qt_print.h"
 #include "varizove/lifecycle/templates.h"
 #include "varizove/mainwindow/frm_status.h"
@@ -342,6 +343,57 @@ TEST_F(Modes, RefreshRedrawsTheCADResultsOfTheCheckedKind) {
   EXPECT_GT(shown('V'), 0);
   EXPECT_EQ(shown('I'), 0);
   EXPECT_EQ(Status(), "");
+}
+
+// A grid of no type can come only from a file; every calculated view and the
+// summary pass over it and show the project's other grid.
+TEST_F(Modes, AGridOfNoTypeFromAFileIsPassedOverByEveryCalculatedView) {
+  struct Case {
+    const char* name;
+    void (vedEdiradur::*enter)();
+    std::int32_t mode;
+  };
+  for (const Case& c : {Case{"result", &vedEdiradur::ModeResult, 2}, Case{"CAD result", &vedEdiradur::ModeCADResult, 4},
+                        Case{"report", &vedEdiradur::ModeReport, 3}}) {
+    SCOPED_TRACE(c.name);
+    OpenFree(false);
+    auto untyped = w.masterProject->Grids()->Add().value();
+    ASSERT_EQ(untyped->Type(), hv::hvUndefinedGrid);
+    // The validation warns (the idle grids); Continue goes on.
+    WhenModal([](QWidget* modal) {
+      auto* dialog = dynamic_cast<mdlGlobal::frmValidate*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      dialog->cmdContinue->click();
+    });
+    (w.*c.enter)();
+    EXPECT_EQ(mdlGlobal::ApplicationMode(), c.mode);
+    EXPECT_EQ(Status(), "");
+    if (c.mode == 2) {
+      // The result tree lists the computing grid's illuminance and nothing of the untyped one.
+      const hv::widgets::TreeModel& tree = w.hierarchy->lstHierarchy().Model();
+      QStringList results;
+      for (auto n = tree.FirstChild(tree.Root()); tree.Valid(n); n = tree.NextInTree(n))
+        if (tree.Key(n).startsWith("IL_")) results << tree.Key(n);
+      EXPECT_EQ(results.size(), 1) << results.join(' ').toStdString();
+      EXPECT_NO_THROW(w.result->FillSummary(*w.masterProject));
+      EXPECT_TRUE(w.result->txtSummary()->Text().contains("Grid (1)")) << w.result->txtSummary()->Text().toStdString();
+      EXPECT_FALSE(w.result->txtSummary()->Text().contains("Grid (3)"));
+    }
+    w.ModeDesign(false, false);
+  }
+}
+
+// Print in the report mode with no printer says so, as the design view does.
+TEST_F(Modes, PrintInTheReportModeWithoutAPrinterSaysSo) {
+  OpenRoad();
+  w.ModeReport();
+  ASSERT_EQ(mdlGlobal::ApplicationMode(), 3) << Status().toStdString();
+  if (w.report->PrintingEnabled()) GTEST_SKIP() << "this machine has a printer";
+  presenter_.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+  w.DispatchTool("ID_Print");
+  EXPECT_EQ(presenter_.Last<hv::widgets::MessageRequest>().text, "No printer installed");
+  EXPECT_EQ(presenter_.Pending(), 0u);
+  w.ModeDesign(false, false);
 }
 
 TEST_F(Modes, UndefinedOnlyHidesTheCADResultView) {

@@ -2,6 +2,8 @@
 // view, pick mode, status text, restoration on every path) and the results of
 // each service, the picks answered by a scripted pick source on the design
 // window's view.
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 #include <QLocale>
@@ -114,6 +116,33 @@ TEST_F(PickingTest, PickPointAnswersTheRoundedPointAndRestoresOnEveryPath) {
   script_.RightClick();
   EXPECT_FALSE(pk::PickPoint(x, y, z, false));
   EXPECT_EQ(lockDuring_, 0);
+}
+
+// While a pick holds the window locked, a tool the lock took stays disabled
+// whatever enables it meanwhile (the group-edition bar's aiming tools follow
+// their fields), and takes that state at the unlock. Escape ends the pick as a
+// right click does, wherever the keyboard focus is.
+TEST_F(PickingTest, EscapeEndsAPickAndTheLockKeepsItsToolsDisabled) {
+  w_.ToolEnabled("ID_FixtureRotation", false);
+  bool aimingDuring = true;
+  script_.Then([this, &aimingDuring] {
+    w_.ToolEnabled("ID_FixtureRotation", true);
+    aimingDuring = w_.ToolEnabled("ID_FixtureRotation");
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w_, &escape);
+  });
+  script_.Click({1, 1, 0});  // never taken: Escape ended the pick
+  float x = 7, y = 7, z = 7;
+  EXPECT_FALSE(pk::PickPoint(x, y, z, true));
+  EXPECT_EQ(x, 7.0f);
+  EXPECT_FALSE(aimingDuring);
+  EXPECT_EQ(script_.Remaining(), 1u);
+  EXPECT_EQ(w_.LockDepth(), 0);
+  EXPECT_TRUE(w_.ToolEnabled("ID_FixtureRotation"));
+  EXPECT_FALSE(view_.PickWaiting());
+  // Escape outside a pick is no business of the picking services.
+  EXPECT_TRUE(pk::PickPoint(x, y, z, false));
+  EXPECT_EQ(x, 1.0f);
 }
 
 TEST_F(PickingTest, EveryServiceButSelectPolylineTurnsToTheWireframeTopView) {

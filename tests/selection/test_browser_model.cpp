@@ -142,7 +142,7 @@ TEST_F(BrowserModel, CatalogueRecordFields) {
   EXPECT_EQ(r->Description, "Road A/Glass/Alu/SON-T/150/Pos 1");
   EXPECT_EQ(r->Source, "SON-T");
   EXPECT_EQ(r->Wattage, 150);
-  EXPECT_EQ(r->Flux, 17500.0f);
+  EXPECT_EQ(r->Flux, 17.5f);
   EXPECT_EQ(r->InclinationInLab, 5.0f);
   EXPECT_EQ(r->IP, 3);
   EXPECT_EQ(r->Catalog, "roada.pdf");
@@ -275,8 +275,8 @@ TEST_F(BrowserModel, ARefusedFileSelectsNothingAnAcceptedOneIsAFileRecord) {
   sink->valide = true;
   sink->incLab = 15.0f;
   const auto lamp = model.SetFileLamp(1);  // SON-T 150 (lamps by source: CPO 60, SON-T 150, ...)
-  ASSERT_EQ(lamp, 17500.0f);
-  ASSERT_TRUE(model.ChooseFile("lum1.v2", 3, 16000.0f));
+  ASSERT_EQ(lamp, 17.5f);
+  ASSERT_TRUE(model.ChooseFile("lum1.v2", 3, 16.0f));
   ASSERT_EQ(model.Fixtures().Count(), 1);
   const auto r = model.Fixtures().Item(1);
   EXPECT_EQ(model.Current(), r);
@@ -287,9 +287,52 @@ TEST_F(BrowserModel, ARefusedFileSelectsNothingAnAcceptedOneIsAFileRecord) {
   EXPECT_EQ(r->Fmt, 3);
   EXPECT_EQ(r->Source, "SON-T");
   EXPECT_EQ(r->Wattage, 150);
-  EXPECT_EQ(r->Flux, 16000.0f);
+  EXPECT_EQ(r->Flux, 16.0f);
   EXPECT_EQ(r->InclinationInLab, 15.0f);
   EXPECT_EQ(r->LDF, 0.92f);
+}
+
+TEST_F(BrowserModel, AChosenFileProposesItsLampsFluxAndATypedFluxIsKept) {
+  model.Initialization();
+  sink->valide = true;
+  const std::string data = HV_TEST_DATA "/third-party/photometry/";
+  // klm read off each file: EULUMDAT line 29 (500 lm), IES lumens x lamps (500 lm).
+  const struct {
+    std::string file;
+    std::int32_t format;
+    float typed, flux;
+    bool toType;
+  } cases[] = {
+      {data + "ldt/relative.ldt", 6, 0.0f, 0.5f, false},
+      {data + "ldt/relative.ldt", 6, 9.0f, 0.5f, false},  // the file's proposal replaces an older entry
+      {data + "ies95/relative_photometry.ies", 3, 0.0f, 0.5f, false},
+      {data + "ldt/absolute.ldt", 6, 0.0f, 0.0f, true},    // absolute photometry: the user gives it
+      {data + "ldt/absolute.ldt", 6, 3.0f, 3.0f, false},   // ... and what was typed stays
+      {HV_TEST_DATA "/photometry/formats/half.cen", 4, 2.5f, 2.5f, false},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(model.ChooseFile(c.file, c.format, c.typed)) << c.file;
+    EXPECT_EQ(model.Current()->Flux, c.flux) << c.file;
+    EXPECT_EQ(model.FileFluxToType(), c.toType) << c.file;
+  }
+  // A lamp chosen from the list for the file is the user's: its flux stays.
+  const auto lamp = model.SetFileLamp(1);
+  ASSERT_TRUE(lamp);
+  ASSERT_TRUE(model.ChooseFile(data + "ldt/relative.ldt", 6, *lamp));
+  EXPECT_EQ(model.Current()->Flux, *lamp);
+  (void)model.SetFileLamp(-1);
+
+  // A flux typed after choosing is the one the record keeps.
+  ASSERT_TRUE(model.ChooseFile(data + "ldt/relative.ldt", 6, 0.0f));
+  EXPECT_TRUE(model.SetFileFlux(4.0f));
+  EXPECT_EQ(model.Fixtures().Item(1)->Flux, 4.0f);
+  EXPECT_FALSE(model.SetFileFlux(-1.0f));
+  EXPECT_EQ(model.Fixtures().Item(1)->Flux, 4.0f);
+  // A catalogue luminaire's flux is its lamp's: typing in the file row leaves it.
+  model.SetCurrentRow(RowOf(12));
+  const float catalogue = model.Current()->Flux;
+  EXPECT_FALSE(model.SetFileFlux(4.0f));
+  EXPECT_EQ(model.Current()->Flux, catalogue);
 }
 
 TEST_F(BrowserModel, PreviewAsksUntilTheHostHasNoMoreCurves) {

@@ -1,11 +1,13 @@
 // The browser window offscreen: its captions, the file dialog's set-up, the
 // lists it shows and a picture of it for a person to look at.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QTableView>
 
@@ -177,16 +179,37 @@ TEST_F(BrowserWidget, PictureOfAMultipleSelectionWithAFileLuminaire) {
   ASSERT_TRUE(browser.Model().SetUserLMF(0.75f));
   EXPECT_EQ(browser.Fixtures().Item(1)->LMF, 0.75f);
   Child<QLineEdit>("txtFile")->setText(QStringLiteral("own"));
-  Child<QLineEdit>("txtFlux")->setText(QStringLiteral("12000"));
+  Child<QLineEdit>("txtFlux")->setText(QStringLiteral("12"));
   ASSERT_TRUE(browser.ChooseFileOfRow());
   ASSERT_EQ(browser.Fixtures().Count(), 3);
   EXPECT_EQ(browser.Fixtures().Item(3)->Filename, "/m/ies/own.ies");
-  EXPECT_EQ(browser.Fixtures().Item(3)->Flux, 12000.0f);
+  EXPECT_EQ(browser.Fixtures().Item(3)->Flux, 12.0f);  // a file that states no flux keeps the typed one
   EXPECT_EQ(Child<QLabel>("lblCountValue")->text(), "3");
   QApplication::processEvents();
   const QString dir = QStringLiteral(HV_PICTURE_DIR);
   QDir().mkpath(dir);
   EXPECT_TRUE(browser.grab().save(dir + "/matrix_browser_multiple.png"));
+}
+
+TEST_F(BrowserWidget, TheFileRowsFluxIsInKlmAndTypedAfterTheFileItCounts) {
+  browser.Initialization();
+  browser.show();
+  // The built-in caption "Flux" gets its unit beside the field; a host's
+  // caption that carries it needs none.
+  EXPECT_EQ(Child<QLabel>("lblFluxUnit")->text(), QStringLiteral("klm"));
+  EXPECT_TRUE(Child<QLabel>("lblFluxUnit")->isVisible());
+  browser.Ressource(hv::selection::hvIDFlux, QStringLiteral("Flux (klm)"));
+  EXPECT_FALSE(Child<QLabel>("lblFluxUnit")->isVisible());
+  auto* flux = Child<QLineEdit>("txtFlux");
+  Child<QLineEdit>("txtFile")->setText(QStringLiteral(HV_TEST_DATA "/third-party/photometry/ldt/relative.ldt"));
+  Child<QComboBox>("cboFormat")->setCurrentIndex(6 - 1);
+  ASSERT_TRUE(browser.ChooseFileOfRow());
+  EXPECT_EQ(browser.Fixtures().Item(1)->Flux, 0.5f);  // the file's 500 lm
+  EXPECT_EQ(QLocale().toFloat(flux->text()), 0.5f);
+  flux->setText(QLocale().toString(12.5, 'f', 1));
+  flux->setModified(true);
+  emit flux->editingFinished();
+  EXPECT_EQ(browser.Fixtures().Item(1)->Flux, 12.5f);
 }
 
 TEST_F(BrowserWidget, PictureOfTheBrowserOnACurrentLuminaire) {
@@ -202,7 +225,7 @@ TEST_F(BrowserWidget, PictureOfTheBrowserOnACurrentLuminaire) {
   }
   ASSERT_TRUE(photo.save(QString::fromStdString(folder.File("roada.jpg")), "JPG"));
 
-  browser.Fixtures().Add("123456AB", "", 17500, 3, 2, 1, 0.8f, 0.92f, 0.8f * 0.92f, 5,
+  browser.Fixtures().Add("123456AB", "", 17.5f, 3, 2, 1, 0.8f, 0.92f, 0.8f * 0.92f, 5,
                          "Road A/Glass/Alu/SON-T/150/Pos 1", "SON-T",
                          150, 5, 1, "roada.pdf", "", "roada.jpg", 1);
   sink->curves = 6;

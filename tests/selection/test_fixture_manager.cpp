@@ -61,7 +61,7 @@ TEST(FixtureManager, LuminairesJoinTheirLampAndLeaveOutTheWithdrawn) {
   // absent; 513 (9) is present.
   EXPECT_EQ(Ids(*rows), (std::vector<int>{20, 12, 5, 9}));
   const auto& roadA = (*rows)[2];
-  EXPECT_EQ(roadA.lamp.dFlux, 17500.0f);
+  EXPECT_EQ(roadA.lamp.dFlux, 17.5f);
   EXPECT_EQ(roadA.lamp.dLDF, 0.92f);
   EXPECT_EQ(hv::selection::CatalogueDescription(roadA.fixture), "Road A/Glass/Alu/SON-T/150/Pos 1");
 }

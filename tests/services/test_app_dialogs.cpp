@@ -3,6 +3,8 @@
 // and a recording stand-in for the main window.
 #include <QCheckBox>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDir>
 #include <QTimer>
 #include <QLabel>
@@ -24,12 +26,14 @@
 #include "platform/widgets/help_window.h"
 #include "support/scripted_modal_run.h"
 #include "support/temp_folder.h"
+#include "tests/support/help_page_check.h"
 #include "tests/support/scripted_presenter.h"
 #include "varizove/services/app_commands.h"
 #include "varizove/services/app_settings.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/design_view.h"
 #include "varizove/services/frm_about.h"
+#include "varizove/services/frm_about_model.h"
 #include "varizove/services/frm_options.h"
 #include "varizove/services/frm_options_model.h"
 #include "varizove/services/frm_templates.h"
@@ -145,7 +149,7 @@ TEST(ValidateDialog, ContinueCancelAndTheCloseBox) {
   dialog.cmdHelp->click();
   ASSERT_NE(frmHelp(), nullptr);
   EXPECT_EQ(frmHelp()->CurrentPage(), "41000.html");
-  EXPECT_EQ(frmHelp()->windowTitle(), "Messages");
+  EXPECT_EQ(frmHelp()->windowTitle(), "Quelvon help - Messages");  // the brand names the help
   SetHelpOwner(nullptr);
   SetHelpFile({});
 }
@@ -206,6 +210,63 @@ TEST(AboutDialog, BrandTextsAndTheAddressGoesToTheDesktop) {
   EXPECT_EQ(presenter.Last<hv::testing::OpenUrlRequest>().address, QUrl("https://www.drovane-orvik.example"));
 }
 
+// The system information names each fact on a line of its own, the way a
+// support request quotes it.
+TEST(AboutDialog, SystemInformationNamesVersionsSettingsAndFolders) {
+  SystemFacts facts;
+  facts.program = "Quelvon";
+  facts.version = "2.5.1";
+  facts.settingsFile = "/home/ana/.config/Velluce/Velluce.ini";
+  facts.programFolder = "/opt/quelvon/bin";
+  facts.dataFolder = "/home/ana/.local/share/Velluce";
+  facts.settings.DatabaseName = "/srv/lighting/Fixture.db";
+  facts.settings.PathOfPictures = "/srv/lighting/Thumbnails/";
+  facts.settings.MatrixPath[3] = "/srv/lighting/ies/";
+  facts.settings.Language = "UK";
+  facts.settings.ReportLanguage = "FR";
+  const QStringList lines = SystemInformation(facts).split('\n', Qt::SkipEmptyParts);
+  const auto value = [&lines](const QString& name) {
+    for (const QString& line : lines)
+      if (line.startsWith(name + ": ")) return line.mid(name.size() + 2);
+    return QStringLiteral("<missing>");
+  };
+  EXPECT_EQ(value("Program"), "Quelvon 2.5.1");
+  EXPECT_EQ(value("Settings file"), "/home/ana/.config/Velluce/Velluce.ini");
+  EXPECT_EQ(value("Catalogue"), "/srv/lighting/Fixture.db");
+  EXPECT_EQ(value("Data folder"), "/home/ana/.local/share/Velluce");
+  EXPECT_EQ(value("Program folder"), "/opt/quelvon/bin");
+  EXPECT_EQ(value("Luminaire pictures folder"), "/srv/lighting/Thumbnails/");
+  EXPECT_EQ(value("Photometric files folder, IES"), "/srv/lighting/ies/");
+  EXPECT_EQ(value("Palette"), "(none)");  // an empty setting is named, not left blank
+  EXPECT_EQ(value("Language"), "UK, reports FR");
+  // The Qt loaded, with the one built against when they differ.
+  EXPECT_TRUE(value("Qt").startsWith(QString::fromLatin1(qVersion()))) << value("Qt").toStdString();
+  for (const char* library : {"Operating system", "SQLite", "libxlsxwriter", "zlib"})
+    EXPECT_FALSE(value(library).isEmpty() || value(library) == "<missing>") << library;
+}
+
+TEST(AboutDialog, SystemInfoShowsTheFactsInTheBoxAndCopiesThem) {
+  TextsScope texts;
+  frmAbout dialog;
+  dialog.show();
+  EXPECT_EQ(dialog.cmdSysInfo->text(), "System Info...");
+  EXPECT_FALSE(dialog.txtSysInfo->isVisible());
+  EXPECT_FALSE(dialog.cmdCopy->isVisible());
+  dialog.cmdSysInfo->click();
+  ASSERT_TRUE(dialog.txtSysInfo->isVisible());
+  const QString shown = dialog.txtSysInfo->toPlainText();
+  EXPECT_TRUE(shown.startsWith("Program: Quelvon " + ProgramVersion())) << shown.toStdString();
+  EXPECT_TRUE(shown.contains("Settings file: " + QDir::toNativeSeparators(OpenSettings()->fileName())));
+  EXPECT_TRUE(dialog.txtSysInfo->isReadOnly());
+  EXPECT_TRUE(dialog.lblAddress->isVisible());  // the web address stays
+  SavePicture(dialog, "services_about_system_info.png");
+
+  QGuiApplication::clipboard()->clear();
+  ASSERT_TRUE(dialog.cmdCopy->isVisible());
+  dialog.cmdCopy->click();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), shown);
+}
+
 // --- Templates and options -----------------------------------------------------
 
 // The main window as the two dialogs see it; every call is recorded.
@@ -247,6 +308,21 @@ class AppDialogTest : public ::testing::Test {
   RecordingSink sink_;
   MainWindowStandIn host_;
 };
+
+// The captions of the windows as shown stand on their help pages.
+TEST_F(AppDialogTest, TheCaptionsOfTheWindowsAreOnTheirHelpPages) {
+  frmOptions options(host_, settings_);
+  hvtest::ExpectCaptionsOnHelpPage(options, "options.html");
+  frmTemplates templates(host_);
+  hvtest::ExpectCaptionsOnHelpPage(templates, "templates.html");
+  frmValidate validate;
+  hvtest::ExpectCaptionsOnHelpPage(validate, "41000.html", {validate.txtWarnings});
+  frmAbout about;
+  about.ShowSystemInfo();
+  // The box's title and its first four lines name the brand and the version.
+  hvtest::ExpectCaptionsOnHelpPage(about, "about.html",
+                                   {&about, about.lblBrand, about.lblCompany, about.lblAddress, about.lblVersion});
+}
 
 // The file of the default template followed by "Roads" with every switch on,
 // written out by hand from the file layout.

@@ -226,7 +226,7 @@ TEST_F(BrowserSetUp, FillMaintenanceTextsGivesTheCaptionsByTheirNumbers) {
       {1, "Luminaire database"}, {2, "Lamp database"}, {3, "Luminaire file"}, {4, "Count"},
       {5, "Global MF"},          {6, "User LMF"},      {7, "User MF"},        {8, "Matrix number :"},
       {9, "Luminaire"},          {10, "Protector"},    {11, "Reflector"},     {12, "Source"},
-      {13, "W"},                 {14, "Flux"},         {15, "LDF"},           {16, "Setting"},
+      {13, "W"},                 {14, "Flux (klm)"},   {15, "LDF"},           {16, "Setting"},
       {17, "LMF"},               {18, "MF"},           {19, "Pollution category :"},
       {20, "Cleaning cycle :"},  {21, "Hours"},        {22, "Matrix"},        {23, "Description"},
       {24, "Format"},            {25, "All"},          {26, "Selected"}};

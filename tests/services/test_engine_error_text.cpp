@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "support/qt_print.h"
 
+#include "engine/core/setting.h"
 #include "engine/core/status.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/engine_error_text.h"
@@ -20,7 +21,13 @@ TEST(EngineErrorText, InterfaceCodesTakeTheirNumberedText) {
 
 TEST(EngineErrorText, InternalCodesTakeFixedTexts) {
   EXPECT_EQ(EngineErrorText(0x8000035Fu, "", Numbered), "The type of boundary isn't defined (Internal error)");
-  EXPECT_EQ(EngineErrorText(0x8000036Du, "", Numbered), "Out of limit defined in Setting (Internal error)");
+  // A grid past the points limit names the limit the engine's settings hold.
+  hv::Setting& setting = hv::EngineSetting();
+  const std::int32_t kept = setting.MaxPoints();
+  ASSERT_TRUE(setting.MaxPoints(2500).ok());
+  EXPECT_EQ(EngineErrorText(0x8000036Du, "", Numbered),
+            "The grid has more points than the limit set in the options (2500 points)");
+  ASSERT_TRUE(setting.MaxPoints(kept).ok());
   // 0x203: "Can't open file" in the engine's table.
   EXPECT_EQ(EngineErrorText(0x80000203u, "described", Numbered), "Can't open file (Internal error)");
   EXPECT_FALSE(HasInterfaceText(612));
@@ -45,7 +52,7 @@ TEST(EngineErrorText, TheEnglishLibraryHoldsEveryNumberedText) {
     const QString text = EngineErrorText(hv::Status(entry.code));
     EXPECT_FALSE(text.isEmpty()) << code;
     EXPECT_NE(text, "NOT FOUND") << code;
-    EXPECT_EQ(text.endsWith("(Internal error)"), !HasInterfaceText(code)) << code;
+    EXPECT_EQ(text.endsWith("(Internal error)"), !HasInterfaceText(code) && code != 877) << code;
   }
   EXPECT_EQ(EngineErrorText(hv::Status(hv::Code::SpacingInvalid)), "The spacing isn't valid");
   EXPECT_EQ(EngineErrorText(hv::Status(hv::Code::NoPointsDefined)), "No points defined");

@@ -30,6 +30,7 @@
 #include "varizove/services/frm_choice_language.h"
 #include "varizove/services/frm_splash.h"
 #include "varizove/services/help.h"
+#include "tests/support/help_page_check.h"
 #include "varizove/services/start.h"
 #include "varizove/services/status_messages.h"
 
@@ -190,13 +191,13 @@ TEST(Help, PagesByContextContentsAndPopups) {
   EXPECT_TRUE(ShowHelpContext(16000));
   ASSERT_NE(frmHelp(), nullptr);
   EXPECT_EQ(frmHelp()->CurrentPage(), "16000.html");
-  EXPECT_EQ(frmHelp()->windowTitle(), "Design view");
+  EXPECT_TRUE(frmHelp()->windowTitle().endsWith(" - Design view")) << frmHelp()->windowTitle().toStdString();
   EXPECT_FALSE(ShowHelpContext(12345));
   EXPECT_EQ(frmHelp()->CurrentPage(), "index.html");
   EXPECT_TRUE(ShowHelpContents());
   EXPECT_TRUE(frmHelp()->Browser()->toPlainText().contains("Levels"));
   EXPECT_TRUE(ShowWizardHelp());
-  EXPECT_EQ(frmHelp()->windowTitle(), "Standard road assistant");
+  EXPECT_TRUE(frmHelp()->windowTitle().endsWith(" - Walk-throughs")) << frmHelp()->windowTitle().toStdString();
   EXPECT_TRUE(ShowPopupHelp(50002));
   EXPECT_FALSE(ShowPopupHelp(50003));
   EXPECT_FALSE(frmHelp()->ShowPage("../varizove/index.html"));
@@ -331,6 +332,7 @@ class LanguageDialog : public ::testing::Test {
 
 TEST_F(LanguageDialog, ListsThePresentLibrariesAndWritesOnOK) {
   frmChoiceLanguage dialog(settings_, false, nullptr, HV_BIN_DIR);
+  hvtest::ExpectCaptionsOnHelpPage(dialog, "language.html");
   EXPECT_EQ(dialog.cboLanguage->count(), 7);
   EXPECT_EQ(dialog.cboLanguage->currentText(), "Fr");
   EXPECT_EQ(dialog.cboReport->currentText(), "UK");

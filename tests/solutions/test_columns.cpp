@@ -41,7 +41,7 @@ class Columns : public hvtest::SolutionsTest {};
 
 TEST_F(Columns, EachStandardGivesItsLayout) {
   const QString lead = "Spacing|Height|Inc|O/H|";
-  const QString trail = "|Matrix|Flux|MF|[Index]|[Description]";
+  const QString trail = "|Matrix|Flux (klm)|MF|[Index]|[Description]";
   struct Case {
     const char* name;
     ColumnInputs in;
@@ -105,11 +105,11 @@ TEST_F(Columns, CountsAndPlacesOfTheWorkedCases) {
 TEST_F(Columns, SortListInColumnOrderWithoutIndexDescriptionAndHiddenSR) {
   const ColumnInputs in{hv::hvCEN2004Standard, 1, false, kLum | kTI | kSR, false};
   const auto shown = *SolutionColumns(in, true);
-  EXPECT_EQ(Sorts(shown), "Spacing@1|Height@2|Inc@3|O/H@4|LAve@5|Uo@6|Ul1@7|TI@8|SR@9|Matrix@10|Flux@11|MF@12");
+  EXPECT_EQ(Sorts(shown), "Spacing@1|Height@2|Inc@3|O/H@4|LAve@5|Uo@6|Ul1@7|TI@8|SR@9|Matrix@10|Flux (klm)@11|MF@12");
   // Without SR shown the column keeps its place, hidden, and leaves the list.
   const auto hidden = *SolutionColumns(in, false);
-  EXPECT_EQ(Headers(hidden), "Spacing|Height|Inc|O/H|LAve|Uo|Ul1|TI|[SR]|Matrix|Flux|MF|[Index]|[Description]");
-  EXPECT_EQ(Sorts(hidden), "Spacing@1|Height@2|Inc@3|O/H@4|LAve@5|Uo@6|Ul1@7|TI@8|Matrix@10|Flux@11|MF@12");
+  EXPECT_EQ(Headers(hidden), "Spacing|Height|Inc|O/H|LAve|Uo|Ul1|TI|[SR]|Matrix|Flux (klm)|MF|[Index]|[Description]");
+  EXPECT_EQ(Sorts(hidden), "Spacing@1|Height@2|Inc@3|O/H@4|LAve@5|Uo@6|Ul1@7|TI@8|Matrix@10|Flux (klm)@11|MF@12");
 }
 
 TEST_F(Columns, CenSortsTheExtraIlluminancesWithShortSuffixes) {
@@ -118,10 +118,10 @@ TEST_F(Columns, CenSortsTheExtraIlluminancesWithShortSuffixes) {
   const auto cen2004 = *SolutionColumns({hv::hvCEN2004Standard, 1, false, extra, false}, true);
   EXPECT_EQ(Headers(cen), Headers(cen2004));
   EXPECT_EQ(Sorts(cen), "Spacing@1|Height@2|Inc@3|O/H@4|EMin V@5|EAve V@6|EMin S@7|EAve S@8|EMin C1@9|EAve C1@10|"
-                        "EMin C2@11|EAve C2@12|Matrix@13|Flux@14|MF@15");
+                        "EMin C2@11|EAve C2@12|Matrix@13|Flux (klm)@14|MF@15");
   EXPECT_EQ(Sorts(cen2004), "Spacing@1|Height@2|Inc@3|O/H@4|EMin (Vert)@5|EAve (Vert)@6|EMin (HSph)@7|"
                             "EAve (HSph)@8|EMin (Scy) 0°@9|EAve (Scy) 0°@10|EMin (Scy) 180°@11|"
-                            "EAve (Scy) 180°@12|Matrix@13|Flux@14|MF@15");
+                            "EAve (Scy) 180°@12|Matrix@13|Flux (klm)@14|MF@15");
 }
 
 TEST_F(Columns, CellsOfASolution) {

@@ -48,7 +48,7 @@ TEST_F(Export, EveryRowInTheListsOrderAfterTheHeaderRow) {
 
   const Workbook book = ReadWorkbook(path);
   EXPECT_EQ(book.sheets, "Available Solutions");
-  const char* headers[] = {"Spacing", "Height", "Inc", "O/H", "EMin", "EAve", "Matrix", "Flux", "MF", "Index",
+  const char* headers[] = {"Spacing", "Height", "Inc", "O/H", "EMin", "EAve", "Matrix", "Flux (klm)", "MF", "Index",
                            "Description"};
   for (int c = 1; c <= 11; ++c) EXPECT_EQ(book.cells.at({1, c}).value, "'" + std::string(headers[c - 1]) + "'");
   // Solution i has spacing 37 i mod 120 + 1: the list runs by spacing, largest first.

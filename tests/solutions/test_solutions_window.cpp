@@ -251,7 +251,7 @@ TEST_F(SolutionsWindow, SelectAllCopiesTheHeaderAndTheShownRows) {
   window.Copy();
   // Hidden columns (index, description) and the row beyond the limit stay out.
   EXPECT_EQ(QApplication::clipboard()->text(),
-            "Spacing\tHeight\tInc\tO/H\tEMin\tEAve\tMatrix\tFlux\tMF\n"
+            "Spacing\tHeight\tInc\tO/H\tEMin\tEAve\tMatrix\tFlux (klm)\tMF\n"
             "40.00\t10.00\t0.0\t0.000\t1\t7\tM1\t1000.0\t0.80\n"
             "30.00\t8.00\t0.0\t0.000\t2\t10\tM1\t1000.0\t0.80\n");
 }

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <variant>
 
 #include "platform/widgets/field_rules.h"
@@ -170,6 +171,7 @@ TEST_F(Fields, AValueBelowTheRangeGivesWayToTheHeldOneWithABeep) {
   EXPECT_EQ(field.Text(), "15.00");
   EXPECT_EQ(field.Value(), 15.0);
   EXPECT_EQ(Beeps(presenter_), 1);
+  EXPECT_EQ(field.LastRefusal(), QStringLiteral("\u201C5\u201D is refused. Type a number from 10 to 20 with at most 2 decimals."));
 
   // Keys past the largest value never arrive; Enter ends the input too.
   field.selectAll();
@@ -178,6 +180,53 @@ TEST_F(Fields, AValueBelowTheRangeGivesWayToTheHeldOneWithABeep) {
   QTest::keyClick(&field, Qt::Key_Return);
   EXPECT_EQ(field.Text(), "15.00");
   EXPECT_EQ(Beeps(presenter_), 2);
+}
+
+// What a person types that the field cannot take never turns silently into
+// another plausible number: every refused key says, at the field, what was
+// refused and what the field takes, and the value follows only what stands.
+TEST_F(Fields, RefusedKeysAreToldWithTheRangeOfTheField) {
+  const struct {
+    const char* typed;
+    const char* left;     // the text the field shows after the keys
+    const char* refused;  // the text the last refused key would have made
+    std::optional<double> value;
+  } cases[] = {
+      {"1e308", "130", "1308", 130.0},  // the e, then the 8 that passes 1000
+      {"999999999999", "999", "9999", 999.0},
+      {"nan", "", "n", std::nullopt},
+      {"-inf", "", "f", std::nullopt},  // no minus sign in a field from 0.01
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    DecimalField field;
+    ASSERT_TRUE(field.SetRange(0.01, 1000).ok());
+    ASSERT_TRUE(field.SetDecimals(3).ok());
+    QTest::keyClicks(&field, c.typed);
+    EXPECT_EQ(field.Text(), c.left);
+    EXPECT_EQ(field.LastRefusal(),
+              QStringLiteral("\u201C%1\u201D is refused. Type a number from 0.01 to 1000 with at most 3 decimals.")
+                  .arg(QString::fromLatin1(c.refused)));
+    Leave(field);
+    EXPECT_EQ(field.Value(), c.value);
+  }
+  EXPECT_EQ(Beeps(presenter_), 0);
+
+  // A whole-number field that may not be empty: emptying it is refused at the end of the input.
+  WholeNumberField count;
+  ASSERT_TRUE(count.SetRange(1, 12).ok());
+  count.SetMayBeEmpty(false);
+  count.SetValue(4);
+  count.selectAll();
+  QTest::keyClick(&count, Qt::Key_Delete);
+  Leave(count);
+  EXPECT_EQ(count.Text(), "4");
+  EXPECT_EQ(count.LastRefusal(), "An empty field is refused. Type a whole number from 1 to 12.");
+  EXPECT_EQ(Beeps(presenter_), 1);
+  // The program's own writes are never refusals, even outside the range.
+  count.SetValue(40);
+  EXPECT_EQ(count.Text(), "40");
+  EXPECT_EQ(count.LastRefusal(), "An empty field is refused. Type a whole number from 1 to 12.");
 }
 
 TEST_F(Fields, EmptyingGivesTheEmptyStateNotZero) {

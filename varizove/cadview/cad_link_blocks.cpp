@@ -7,6 +7,7 @@
 #include "varizove/cadview/cad_link_support.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/procedures.h"
+#include "varizove/services/project_procedures.h"
 
 namespace varizove {
 
@@ -87,12 +88,12 @@ void CADLink::AddGrid(const std::shared_ptr<hv::Grid>& grid, const std::shared_p
         ThrowIfFailed(grid->GetPosition(hv::hvGlobalSystem, i, -1, x, y, z));
         addPoint(x, y, z);
       }
-      if (ValueOrThrow(grid->Calculation(hv::hvLuminance))) {
+      if (mdlGlobal::GridComputes(*grid, hv::hvLuminance)) {
         float x = 0, y = 0, z = 0;
         ValueOrThrow(grid->Observer())->GetPosition(hv::hvGlobalSystem, x, y, z);
         block.AddCircle(At(x, y, z), 0.5).Color(color);
       }
-      if (ValueOrThrow(grid->Calculation(hv::hvILE))) {
+      if (mdlGlobal::GridComputes(*grid, hv::hvILE)) {
         const auto below = ValueOrThrow(grid->PointBelowLuminaire());
         addPoint(below->x(), below->y(), below->z());
       }

@@ -13,6 +13,7 @@
 #include "varizove/cadview/cad_link_host.h"
 #include "varizove/cadview/cad_link_support.h"
 #include "varizove/services/procedures.h"
+#include "varizove/services/project_procedures.h"
 
 namespace varizove {
 
@@ -179,7 +180,7 @@ void CADLink::AddResult(std::int32_t iGrid, const std::shared_ptr<hv::Grids>& gr
     AddLabel(*block, Formatted(ValueOrThrow(grid.Value(code, iCfg, i, -1, iExt)), pattern),
              At(x, y, z));
   }
-  if (ValueOrThrow(grid.Calculation(hv::hvILE))) {
+  if (mdlGlobal::GridComputes(grid, hv::hvILE)) {
     const auto below = ValueOrThrow(grid.PointBelowLuminaire());
     const Vec3 at = At(*below);
     if (computed(below->x(), below->y(), below->z())) {
@@ -255,7 +256,7 @@ void CADLink::GenerateResult(const std::shared_ptr<hv::Project>& project) {
       const std::shared_ptr<hv::Grid> grid = ValueOrThrow(grids->Item(g));
       const std::string node = std::to_string(cfgId) + "#" + std::to_string(grid->ID());
       for (const Quantity& q : kQuantities) {
-        if (!grid->Enabled() || !ValueOrThrow(grid->Calculation(q.code))) continue;
+        if (!grid->Enabled() || !mdlGlobal::GridComputes(*grid, q.code)) continue;
         const QString pattern =
             ToQString(ValueOrThrow(hv::EngineSetting().PrecisionText(q.precision)));
         auto pair = [&](const std::string& suffix, std::int32_t ext) {
@@ -310,7 +311,7 @@ void CADLink::RefreshResult(const CADLinkHost& host, const std::shared_ptr<hv::P
         show(kind + key);
         break;
       }
-      if (ValueOrThrow(grid->Calculation(hv::hvHemiCylindric))) {
+      if (mdlGlobal::GridComputes(*grid, hv::hvHemiCylindric)) {
         const std::int32_t directions = ValueOrThrow(grid->Directions())->Count();
         for (std::int32_t k = 0; k < directions; ++k)
           if (const std::string key = "HC_" + node + "#" + std::to_string(k); checked(key))

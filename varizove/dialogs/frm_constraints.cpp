@@ -2,10 +2,13 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
 
 #include <array>
 #include <filesystem>
@@ -17,6 +20,7 @@
 #include "varizove/dialogs/constraint_rows.h"
 #include "varizove/dialogs/help_context.h"
 #include "varizove/services/app_state.h"
+#include "varizove/services/damaged_file.h"
 #include "varizove/services/engine_error_text.h"
 #include "varizove/services/form_procedures.h"
 #include "varizove/services/help.h"
@@ -72,9 +76,9 @@ const QLocale& CellLocale() {
 
 frmConstraints::frmConstraints(const ConstraintsHost& host, QWidget* owner) : QDialog(owner), host_(host) {
   setObjectName(QStringLiteral("frmConstraints"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setWindowTitle(QStringLiteral("Constraints manager"));
-  setFixedSize(Px(8955), Px(3015));
+  resize(Px(8955), Px(3015));
 
   lblStandard = new QLabel(QStringLiteral("Standard :"), this);
   lblStandard->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -133,7 +137,24 @@ frmConstraints::frmConstraints(const ConstraintsHost& host, QWidget* owner) : QD
     cboStandard->setCurrentIndex(0);
     if (shownEntry_ < 0) cboStandard_Changed(0);
   }
+  FitToColumns();
   Form_Resize();
+}
+
+void frmConstraints::FitToColumns() {
+  // Every column the standard shows and a few rows, as far as the screen
+  // allows; the grid scrolls beyond that. The frame around the grid takes
+  // what Form_Resize leaves around it.
+  const QHeaderView& columns = *grdConstraints->horizontalHeader();
+  const QHeaderView& rows = *grdConstraints->verticalHeader();
+  const int frame = 2 * grdConstraints->frameWidth();
+  const int bar = grdConstraints->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grdConstraints);
+  const QSize grid(rows.sizeHint().width() + columns.length() + frame + bar,
+                   columns.sizeHint().height() + 8 * rows.defaultSectionSize() + frame + bar);
+  QSize wanted = grid + QSize(Px(75), Px(980));
+  const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
+  if (screen) wanted = wanted.boundedTo(screen->availableGeometry().size() - QSize(40, 80));
+  resize(wanted.expandedTo(QSize(Px(7000), Px(3015))));
 }
 
 frmConstraints::~frmConstraints() { grdConstraints->Model().SetEvents(nullptr); }
@@ -260,17 +281,30 @@ void frmConstraints::cmdOk_Click() {
   if (!WriteBackRows()) return;
   const QString file = host_.ConstraintsFilename();
   std::error_code error;
-  // A file that exists but could not be read is never replaced by what the
-  // dialog holds; whether it exists is the file system's answer, since the
-  // load answers "not found" also for a file of another kind.
+  // A file that exists but could not be read is replaced by what the dialog
+  // holds only when the user agrees, and is then kept aside; whether it exists
+  // is the file system's answer, since the load answers "not found" also for
+  // a file of another kind.
+  const auto save = [&] { return managed_->Save(file.toStdU16String()); };
+  hv::Status saved;
+  QString keptAs;
   if (!loadedOk_ && std::filesystem::exists(std::filesystem::path(file.toStdU16String()), error)) {
-    Error(6111);
-    return;
+    const mdlGlobal::DamagedReplacement replaced =
+        mdlGlobal::ReplaceDamaged(file, hv::Status(hv::Code::STG_E_DOCFILECORRUPT), save);
+    if (replaced.keptAs.isEmpty() && replaced.status == hv::Code::STG_E_DOCFILECORRUPT) {
+      Error(6111);
+      return;
+    }
+    saved = replaced.status;
+    keptAs = replaced.keptAs;
+  } else {
+    saved = save();
   }
-  if (const hv::Status saved = managed_->Save(file.toStdU16String()); saved.failed()) {
+  if (saved.failed()) {
     ShowMessage(mdlGlobal::EngineErrorText(saved), mdlGlobal::kError);
     return;
   }
+  if (!keptAs.isEmpty()) ShowMessage(mdlGlobal::KeptAsideText(file, keptAs), mdlGlobal::kInformation);
   accept();
 }
 

@@ -68,6 +68,8 @@ class frmConstraints : public QDialog, private hv::widgets::DataGridEvents {
   void FillConstraintRows();
   void cboStandard_Changed(int index);
   void Form_Resize();
+  // Sized to show the standard's columns whole.
+  void FitToColumns();
   bool CurrentRowLocked();
   QStringList CurrentFields();
   bool RowIsInvalid();

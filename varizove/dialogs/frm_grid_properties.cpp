@@ -110,7 +110,6 @@ FrmGridProperties::FrmGridProperties(QWidget* owner) : ObjectDialogOf(ObjectFami
   size->addWidget(cmdPickPlus, 0, 9);
   static const std::array<std::array<std::pair<int, const char*>, 3>, 2> rowCaptions{
       {{{{74, "Count X"}, {76, "Spacing X"}, {72, "Size X"}}}, {{{75, "Count Y"}, {77, "Spacing Y"}, {73, "Size Y"}}}}};
-  rowY_ = new QWidget(secGeometry);
   for (int row = 0; row < 2; ++row) {
     std::array<NumberFieldState*, 3> states{&m.txtCount[row], &m.txtSpace[row], &m.txtSize[row]};
     for (int column = 0; column < 3; ++column) {

@@ -74,7 +74,6 @@ class FrmGridProperties : public ObjectDialogOf<hv::Grid> {
   std::array<QLabel*, 3> rowYCaptions_{};
   std::array<QLabel*, 2> rowYUnits_{};
   std::array<QLabel*, 3> observerLabels_{};
-  QWidget* rowY_ = nullptr;
   QWidget* offset_ = nullptr;
   QWidget* vector_ = nullptr;
   QWidget* directions_ = nullptr;

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <array>
@@ -162,6 +163,12 @@ ObjectDialog::ObjectDialog(ObjectFamily family, QWidget* owner)
 }
 
 ObjectDialog::~ObjectDialog() = default;
+
+void ObjectDialog::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (isVisible() && event->oldSize().isValid() && event->oldSize().height() != event->size().height())
+    mdlGlobal::PlaceForm(this, 1, 1, parentWidget() ? parentWidget()->window() : nullptr);
+}
 
 void ObjectDialog::txtDescriptionSet(const QString& text) {
   if (txtDescription) txtDescription->SetText(text);

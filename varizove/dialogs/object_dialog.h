@@ -176,6 +176,9 @@ class ObjectDialog : public QDialog {
 
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A dialog whose height follows its object's type centres itself again over
+  // its owner, so that its buttons stay on the screen.
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void txtDescriptionSet(const QString& text);

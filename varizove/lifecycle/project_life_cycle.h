@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 
 #include "engine/core/status.h"
@@ -125,6 +126,9 @@ class ProjectLifeCycle {
   // The projects folder of the settings while the user can read it, else a
   // folder that exists, for this session, with a word in the status bar.
   QString ProjectsFolder();
+  // Runs `save` for `file`; a damaged file there may be replaced (the user is
+  // asked). Reports the failure, or where the damaged file went; true on success.
+  bool SaveReplacingDamaged(const QString& file, const std::function<hv::Status()>& save);
 
   LifeCycleHost& host_;
   std::shared_ptr<hv::Project> project_;

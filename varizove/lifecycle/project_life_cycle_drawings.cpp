@@ -28,6 +28,7 @@ hv::widgets::FileRequest DrawingRequest(hv::widgets::FileDialogKind kind, std::i
   request.kind = kind;
   request.title = mdlGlobal::UIText(title);
   request.filter = QString::fromLatin1(kDrawingFilter);
+  request.defaultExtension = QStringLiteral("dxf");
   request.folder = folder;
   request.overwritePrompt = kind == hv::widgets::FileDialogKind::Save;
   request.mustExist = kind == hv::widgets::FileDialogKind::Open;

@@ -7,6 +7,7 @@
 #include "varizove/lifecycle/life_cycle_support.h"
 #include "varizove/lifecycle/project_life_cycle.h"
 #include "varizove/services/app_state.h"
+#include "varizove/services/damaged_file.h"
 #include "varizove/services/status_messages.h"
 
 namespace varizove {
@@ -21,11 +22,24 @@ bool ProjectLifeCycle::SaveProject() {
   if (!project_) return false;
   const hv::Text& name = project_->Filename();
   if (!name || name->empty()) return SaveProjectAs(QString());
-  const hv::Status saved = project_->Save(hv::hvCompoundProjectFileFormat);
+  return SaveReplacingDamaged(QString::fromStdU16String(*name), [this] {
+    return project_->Save(hv::hvCompoundProjectFileFormat);
+  });
+}
+
+bool ProjectLifeCycle::SaveReplacingDamaged(const QString& file, const std::function<hv::Status()>& save) {
+  hv::Status saved = save();
+  QString keptAs;
+  if (mdlGlobal::RefusedAsDamaged(saved)) {
+    const mdlGlobal::DamagedReplacement replaced = mdlGlobal::ReplaceDamaged(file, saved, save);
+    saved = replaced.status;
+    keptAs = replaced.keptAs;
+  }
   if (saved.failed()) {
     Report(WriteFailureText(saved), mdlGlobal::kError);
     return false;
   }
+  if (!keptAs.isEmpty()) Report(mdlGlobal::KeptAsideText(file, keptAs), mdlGlobal::kInformation);
   return true;
 }
 
@@ -35,6 +49,7 @@ bool ProjectLifeCycle::SaveProjectAs(const QString& proposed) {
   request.kind = hv::widgets::FileDialogKind::Save;
   request.title = mdlGlobal::UIText(kSaveTitle);
   request.filter = QStringLiteral("Diririve files (*.lpf)|*.lpf");
+  request.defaultExtension = QStringLiteral("lpf");
   request.fileName = proposed;
   if (proposed.isEmpty()) request.folder = ProjectsFolder();
   request.overwritePrompt = true;
@@ -42,11 +57,10 @@ bool ProjectLifeCycle::SaveProjectAs(const QString& proposed) {
   if (!chosen || chosen->isEmpty()) return false;
 
   // The engine replaces the file whole: a failed save leaves the one there.
-  const hv::Status saved = project_->Save(hv::hvCompoundProjectFileFormat, hv::Text(chosen->toStdU16String()));
-  if (saved.failed()) {
-    Report(WriteFailureText(saved), mdlGlobal::kError);
+  if (!SaveReplacingDamaged(*chosen, [&] {
+        return project_->Save(hv::hvCompoundProjectFileFormat, hv::Text(chosen->toStdU16String()));
+      }))
     return false;
-  }
   host_.AddRecent(*chosen);
   SetCaption(FileCaption());
   return true;

@@ -10,6 +10,8 @@
 #include "platform/widgets/desktop.h"
 #include "platform/widgets/presenter.h"
 #include "varizove/services/app_state.h"
+#include "varizove/services/design_view.h"
+#include "varizove/services/export_folder.h"
 #include "varizove/services/status_messages.h"
 
 namespace hv::lifecycle {
@@ -27,11 +29,6 @@ int AddPart(report::Report& master, report::Band& detail, const PrintoutPart& pa
   container.SetWidth(master.PrintWidth());
   if (!part.section.isEmpty()) container.SetReport(sections.Make(part.section, values));
   return container.Top() + container.Height();
-}
-
-void ShowNoPrinter() {
-  widgets::ShowMessage(mdlGlobal::UIText(6122), mdlGlobal::BrandText(51), widgets::MessageButtons::Ok,
-                       widgets::MessageIcon::Information);
 }
 
 // The warning of a run whose sections lost events.
@@ -75,7 +72,7 @@ void PrintSolutions(int output, const StandardBatch& batch, const PrintoutContex
   if (!toPdf) {
     const bool installed = context.printerInstalled ? context.printerInstalled() : widgets::IsPrinterInstalled();
     if (!installed) {
-      ShowNoPrinter();
+      mdlGlobal::ShowNoPrinter();
       return;
     }
   }
@@ -90,9 +87,11 @@ void PrintSolutions(int output, const StandardBatch& batch, const PrintoutContex
       request.filter = QStringLiteral("PDF file|*.pdf");
       request.filterIndex = 1;
       request.defaultExtension = QStringLiteral("pdf");
+      request.folder = mdlGlobal::ExportFolder(context.folder);
       request.overwritePrompt = true;
       const std::optional<QString> file = widgets::AskFile(request);
       if (!file || file->isEmpty()) return;
+      mdlGlobal::ExportChosen(*file);
       const auto document = report::RunReport(*master, context.run);
       if (!Printable(*document)) throw std::runtime_error("the printout gave no pages");
       if (PrintReportToPdf(*document, *file)) WarnOfRunErrors(*document);
@@ -120,13 +119,17 @@ void PrintSolutions(int output, const StandardBatch& batch, const PrintoutContex
 }
 
 bool PrintReportToPdf(const report::Document& document, const QString& file) {
+  QString reason;
   try {
     const report::OutputResult written = report::WritePdf(document, file, {1, document.PageCount()});
     if (written) return true;
+    reason = written.message;
   } catch (...) {
     // Reported below like any failure of the output.
   }
-  mdlGlobal::ShowMessage(kPdfFailed, mdlGlobal::kError);
+  // The reason (a full disk, a folder that is gone) tells the user what to mend.
+  mdlGlobal::ShowMessage(reason.isEmpty() ? kPdfFailed : kPdfFailed + QStringLiteral(" : ") + reason,
+                         mdlGlobal::kError);
   return false;
 }
 

@@ -41,6 +41,8 @@ struct PrintoutContext {
   // report layer's when empty.
   std::function<bool(QPrinter& printer, int pageCount)> askPrintSettings;
   report::RunOptions run;
+  // The projects folder, where the PDF's file dialog starts unless an export chose another folder before.
+  QString folder;
 };
 
 // The master report "rptProject" of the batch's printout, titled "Solutions":

@@ -21,9 +21,11 @@
 #include "varizove/report/cad_design_view.h"
 #include "varizove/mainwindow/frm_status.h"
 #include "varizove/mainwindow/image_lists.h"
+#include "varizove/mainwindow/start_catalogue.h"
 #include "varizove/mainwindow/tool_layout.h"
 #include "varizove/mainwindow/ved_ediradur_model.h"
 #include "varizove/mainwindow/window_life_cycle_host.h"
+#include "varizove/services/access_catalogue.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/form_procedures.h"
@@ -57,6 +59,7 @@ class WindowSolutionsHost : public SolutionsHost {
   QString FindNode(const QString& key) override { return w_.Hosts().FindNode(key); }
   void SelectNode(bool activateForm, const QString& node) override { w_.Hosts().SelectNode(activateForm, node); }
   void BatchToQuick() override { w_.lifeCycle.BatchToQuick(w_); }
+  QString PathOfProjects() const override { return w_.PathOfProjects; }
 
  private:
   vedEdiradur& w_;
@@ -141,11 +144,8 @@ void vedEdiradur::RunLoad(QSettings& settings) {
 
   static_cast<mdlGlobal::AppSettings&>(*this) = mdlGlobal::LoadSettings(settings);
   FixtureManager = std::make_shared<hv::selection::hvFixtureManager>();
-  if (!FixtureManager->OpenDatabase(DatabaseName.toStdString())) {
-    hv::widgets::ShowMessage(QStringLiteral("Error opening database : ") + DatabaseName, QStringLiteral("Error"),
-                             hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Error);
-    throw mdlGlobal::EndProgram();
-  }
+  DatabaseName = mdlGlobal::OfferAccessCatalogue(settings, DatabaseName);
+  if (!OpenStartCatalogue(*FixtureManager, DatabaseName, settings)) throw mdlGlobal::EndProgram();
   FillReportLanguages(options_.folder);
   ToolChecked(QStringLiteral("ID_SplineResult"), Smoothing);
 
@@ -215,7 +215,15 @@ void vedEdiradur::ConstraintsManager() {
   frmConstraintsForm::ShowConstraintsManager(host, this);
 }
 
-void vedEdiradur::ToolEnabled(const QString& ID, bool value) { ThrowIfFailed(tlbMain_->SetEnabled(ID, value)); }
+void vedEdiradur::ToolEnabled(const QString& ID, bool value) {
+  // While the window is locked (a pick runs) a tool the lock took stays
+  // disabled; what it is given takes effect at the unlock.
+  if (lockDepth_ > 0 && !KeptByLock(ID)) {
+    ThrowIfFailed(tlbMain_->SetTag(ID, value));
+    return;
+  }
+  ThrowIfFailed(tlbMain_->SetEnabled(ID, value));
+}
 bool vedEdiradur::ToolChecked(const QString& ID) const { return ValueOrThrow(tlbMain_->Checked(ID)); }
 void vedEdiradur::ToolChecked(const QString& ID, bool value) { ThrowIfFailed(tlbMain_->SetChecked(ID, value)); }
 bool vedEdiradur::ToolVisible(const QString& ID) const { return ValueOrThrow(tlbMain_->Visible(ID)); }
@@ -299,7 +307,7 @@ void vedEdiradur::Locked(bool value) {
     for (const QString& tool : tlbMain_->ToolNames()) {
       if (KeptByLock(tool)) continue;
       ThrowIfFailed(tlbMain_->SetTag(tool, ToolEnabled(tool)));
-      ToolEnabled(tool, false);
+      ThrowIfFailed(tlbMain_->SetEnabled(tool, false));
     }
     ToolFRMEnabled(hierarchyBand, hierarchyTool, false);
     ToolFRMEnabled(propertiesBand, propertiesTool, false);

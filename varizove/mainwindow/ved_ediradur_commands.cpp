@@ -27,6 +27,7 @@
 #include "varizove/services/app_state.h"
 #include "varizove/services/design_view.h"
 #include "varizove/services/entry_guard.h"
+#include "varizove/services/export_folder.h"
 #include "varizove/services/frm_choice_language.h"
 #include "varizove/services/help.h"
 #include "varizove/services/project_procedures.h"
@@ -159,12 +160,14 @@ void vedEdiradur::ExportReportToPdf() {
     request.filter = QStringLiteral("PDF file|*.pdf");
     request.filterIndex = 0;
     request.defaultExtension = QStringLiteral("*.pdf");
+    request.folder = mdlGlobal::ExportFolder(PathOfProjects);
     request.overwritePrompt = true;
     request.mustExist = true;
     const std::optional<QString> chosen = hv::widgets::AskFile(request);
     if (!chosen) return;
     const QString file = *chosen;
     if (file.isEmpty()) return;
+    mdlGlobal::ExportChosen(file);
     const auto& document = Report(*this).vwReport().ShownDocument();
     if (!document) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_POINTER));
     (void)hv::lifecycle::PrintReportToPdf(*document, file);
@@ -181,6 +184,7 @@ void vedEdiradur::PrintSolutions(int output) {
   // window no row can be placed, and the printout says so.
   const QPointer<frmSolutions> list = solutions;
   context.values.RetrieveIndex = [list](std::int32_t row) { return list ? list->RetrieveIndex(row) : 0; };
+  context.folder = PathOfProjects;
   hv::lifecycle::PrintSolutions(output, *masterBatch, context);
 }
 
@@ -233,8 +237,11 @@ void vedEdiradur::RegisterCommands() {
         w.PrintSolutions(hv::lifecycle::kToPrinter);
       }
     } else if (mode == kModeReport) {
-      // Without a printer installed at load there is nothing to print on.
-      if (!Report(w).PrintingEnabled()) return;
+      // Without a printer installed at load there is nothing to print on: the user is told, as in the design view.
+      if (!Report(w).PrintingEnabled()) {
+        mdlGlobal::ShowNoPrinter();
+        return;
+      }
       hv::report::ReportViewer& viewer = Report(w).vwReport();
       viewer.Printer().setFromTo(1, viewer.PageCount());
       (void)viewer.PrintReport(true);

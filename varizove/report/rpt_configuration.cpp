@@ -1,4 +1,5 @@
 #include "varizove/report/rpt_configuration.h"
+#include "varizove/report/flux_caption.h"
 
 #include "engine/hvcompute.h"
 #include "platform/report/rtf_document.h"
@@ -59,7 +60,8 @@ rptConfiguration::rptConfiguration(SectionContext context)
   noPicture.SetVisible(false);
 
   events.reportStart = [captions] {
-    for (const auto& [label, text] : captions) label->SetCaption(ReportText(text));
+    for (const auto& [label, text] : captions)
+      label->SetCaption(text == kFluxText ? FluxColumnText() : ReportText(text));
   };
   const auto configuration = [this] {
     return ValueOrThrow(

@@ -1,4 +1,5 @@
 #include "varizove/report/rpt_search_sections.h"
+#include "varizove/report/flux_caption.h"
 
 #include <array>
 
@@ -143,7 +144,8 @@ rptFixtures::rptFixtures(SectionContext context)
   auto& mf = AddField(detail, QStringLiteral("txtMF"), 8860, 0, 800, 285, QStringLiteral("0.00"));
 
   events.reportStart = [captions] {
-    for (const auto& [label, text] : captions) label->SetCaption(ReportText(text));
+    for (const auto& [label, text] : captions)
+      label->SetCaption(text == kFluxText ? FluxColumnText() : ReportText(text));
   };
   FetchRows([this] { return BatchOf(*this).Fixtures()->Count(); });
   detail.events.format = [this, &matrix, &description, &flux, &mf] {

@@ -1,4 +1,5 @@
 #include "varizove/report/rpt_solution_lists.h"
+#include "varizove/report/flux_caption.h"
 
 #include <optional>
 #include <vector>
@@ -53,7 +54,8 @@ void AddLuminaire(std::vector<Column>& c, bool withBlank, const int (&lefts)[3],
                   const int (&widths)[3]) {
   const QString blank = withBlank ? QStringLiteral(" ") : QString();
   c.push_back({"Matrix", 67, Cell::Matrix, {}, {}, lefts[0], widths[0]});
-  c.push_back({"Flux", 113, Cell::Flux, {}, "0.0" + blank, lefts[1], widths[1]});
+  c.push_back({"Flux", kFluxText, Cell::Flux, {}, "0.0" + blank, lefts[1], widths[1], When::Always, 0,
+               QLatin1String(kFluxUnit)});
   c.push_back({"MF", 114, Cell::MF, {}, "0.00" + blank, lefts[2], widths[2]});
 }
 

@@ -120,10 +120,6 @@ QString Figure(std::optional<float> value, hvPrecisionCode code) {
          QLatin1Char(' ');
 }
 
-std::int32_t LaneRowOfColumn(std::int32_t column, std::int32_t lanes, hv::hvDriving driving) {
-  return driving == hv::hvLeftDriving ? lanes - column : column - 1;
-}
-
 QImage DesignPicture(RoadDesign design) {
   QImage image(25, 25, QImage::Format_ARGB32);
   image.fill(Qt::white);

@@ -16,6 +16,7 @@
 #include "engine/hvcompute.h"
 #include "platform/report/report.h"
 #include "varizove/report/section_frame.h"
+#include "varizove/services/project_procedures.h"
 
 namespace hv::reports::standard {
 
@@ -84,10 +85,8 @@ class Reads {
 // quantity and one blank; an empty value prints an empty text.
 QString Figure(std::optional<float> value, hvPrecisionCode code);
 
-// The lane printed in column `column` (1-based) of a lane table: its lane
-// row among `lanes` rows. The rows run from the driver's side, the luminance
-// fields from y = 0, so under left-hand driving column 1 takes the last row.
-std::int32_t LaneRowOfColumn(std::int32_t column, std::int32_t lanes, hv::hvDriving driving);
+// The lane row of lane table column `column`: the result window's rule.
+using mdlGlobal::LaneRowOfColumn;
 
 // The lane columns of the lane tables.
 inline constexpr int kLaneColumns = 6;

@@ -41,6 +41,7 @@
 #include "varizove/services/app_settings.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
+#include "varizove/services/export_folder.h"
 #include "varizove/services/form_procedures.h"
 #include "varizove/services/help.h"
 #include "varizove/services/procedures.h"
@@ -163,8 +164,10 @@ void frmResult::ExportResultToExcelFile() {
   request.filterIndex = 1;
   request.overwritePrompt = true;
   request.defaultExtension = QStringLiteral("xlsx");
+  request.folder = mdlGlobal::ExportFolder(host_.Settings().PathOfProjects);
   const std::optional<QString> path = hv::widgets::AskFile(request);
   if (!path || path->isEmpty()) return;
+  mdlGlobal::ExportChosen(*path);
   const hv::widgets::WorkbookOutcome written = hv::widgets::WriteWorkbook(
       *path, mdlGlobal::UIText(1253, QStringLiteral("Result")), grdResult_->Model().ExportRows({}));
   if (!written.ok)

@@ -122,7 +122,7 @@ class FreeSummary {
     std::array<bool, kQuantities.size()> computes{};
     bool any = false;
     for (std::size_t q = 0; q < kQuantities.size(); ++q) {
-      HV_ASSIGN(computes[q], grid.Calculation(kQuantities[q].code));
+      computes[q] = mdlGlobal::GridComputes(grid, kQuantities[q].code);
       any = any || computes[q];
     }
     if (!grid.Enabled() || !any) return {};

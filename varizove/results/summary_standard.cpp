@@ -147,12 +147,15 @@ class RoadSummary {
   }
 
   // "Longitudinal uniformity" and the engine's Ul of the lane-centre grids
-  // from position `first`, lanes numbered from 1.
+  // from position `first`, lanes numbered from 1 as the report numbers them
+  // (by their luminance grids from y = 0, whatever the driving side).
   hv::Status LaneUniformities(std::int32_t first, std::int32_t n) {
     out_.Heading(0, T(1260));
+    const hv::hvDriving driving = road_->Driving();
     for (std::int32_t lane = 1; lane <= n; ++lane)
-      HV_TRY(GridFigure(LaneLabel(T(1261), QStringLiteral(" "), lane), first + lane - 1, hv::hvLuminance,
-                        hv::hvMinOnMax, hv::hvPrecisionPE));
+      HV_TRY(GridFigure(LaneLabel(T(1261), QStringLiteral(" "), lane),
+                        first + mdlGlobal::LaneRowOfColumn(lane, n, driving), hv::hvLuminance, hv::hvMinOnMax,
+                        hv::hvPrecisionPE));
     return {};
   }
 

@@ -256,6 +256,15 @@ namespace {
 // A field text that is no number fails with the conversion's own description.
 struct Conversion {
   QString description;
+  BatchField field = BatchField::None;
+  int luminaire = -1;
+  // Runs the writes of one field; the first failure names that field.
+  template <class Step>
+  hv::Status In(BatchField f, Step&& step) {
+    const hv::Status status = step();
+    if (status.failed() && field == BatchField::None) field = f;
+    return status;
+  }
   hv::Result<float> Single(const QString& text) {
     auto value = SingleOfText(text);
     if (!value) description = Describe(value.status());
@@ -273,8 +282,10 @@ struct Conversion {
 
 hv::Status WriteRoadSurface(hv::StandardBatch& work, const BatchEntries& e, Conversion& convert) {
   HV_ASSIGN(const auto road, work.RoadSurface());
-  HV_ASSIGN(const float qo, convert.Single(e.qo));
-  HV_TRY(road->Qo(qo));
+  HV_TRY(convert.In(BatchField::Qo, [&]() -> hv::Status {
+    HV_ASSIGN(const float qo, convert.Single(e.qo));
+    return road->Qo(qo);
+  }));
   return road->Number(e.rTable.toStdU16String());
 }
 
@@ -283,17 +294,23 @@ hv::Status WriteArrangement(hv::StandardBatch& work, const BatchEntries& e, hvSt
   const ArrangementWrite w = ArrangementOfButton(type, e.arrangementIndex);
   if (w.arrangement) HV_TRY(work.Arrangement(*w.arrangement));
   if (w.central && (w.arrangement || type == hv::hvBS10Standard)) {
-    HV_ASSIGN(const float central, convert.Single(e.central));
-    HV_TRY(work.CentralReserve(central));
+    HV_TRY(convert.In(BatchField::Central, [&]() -> hv::Status {
+      HV_ASSIGN(const float central, convert.Single(e.central));
+      return work.CentralReserve(central);
+    }));
   }
   return {};
 }
 
 hv::Status WriteLanes(hv::StandardBatch& work, const BatchEntries& e, Conversion& convert) {
-  HV_ASSIGN(const std::int32_t count, convert.Whole(e.count));
-  HV_TRY(work.CountLanes(count));
-  HV_ASSIGN(const float lane, convert.Single(e.lane));
-  return work.LaneWidth(lane);
+  HV_TRY(convert.In(BatchField::Count, [&]() -> hv::Status {
+    HV_ASSIGN(const std::int32_t count, convert.Whole(e.count));
+    return work.CountLanes(count);
+  }));
+  return convert.In(BatchField::Lane, [&]() -> hv::Status {
+    HV_ASSIGN(const float lane, convert.Single(e.lane));
+    return work.LaneWidth(lane);
+  });
 }
 
 hv::Status WriteRoad(hv::StandardBatch& work, const BatchEntries& e, hvStandardType type, Conversion& convert) {
@@ -303,8 +320,10 @@ hv::Status WriteRoad(hv::StandardBatch& work, const BatchEntries& e, hvStandardT
       HV_TRY(WriteRoadSurface(work, e, convert));
       return WriteArrangement(work, e, type, convert);
     case hv::hvBS3Standard: {
-      HV_ASSIGN(const float road, convert.Single(e.lane));
-      HV_TRY(work.RoadWidth(road));
+      HV_TRY(convert.In(BatchField::Lane, [&]() -> hv::Status {
+        HV_ASSIGN(const float road, convert.Single(e.lane));
+        return work.RoadWidth(road);
+      }));
       return WriteArrangement(work, e, type, convert);
     }
     case hv::hvBS10Standard:
@@ -352,7 +371,11 @@ hv::Status WriteAll(const BatchEntries& e, hv::StandardBatch& batch, const Const
   for (std::int32_t i = 0; i < n; ++i) {
     if (fixtures.Count() <= i) HV_TRY(fixtures.Add().status());
     HV_ASSIGN(const auto fixture, fixtures.Item(i));
-    HV_TRY(WriteFixture(*fixture, e.fixtures[static_cast<std::size_t>(i)]));
+    if (const hv::Status written = WriteFixture(*fixture, e.fixtures[static_cast<std::size_t>(i)]); written.failed()) {
+      convert.field = BatchField::Luminaires;
+      convert.luminaire = i;
+      return written;
+    }
   }
   const auto set = [](hv::Variations& list, const RangeEntry& r) {
     return list.Set(static_cast<float>(r.min), static_cast<float>(r.max), static_cast<float>(r.step));
@@ -379,7 +402,7 @@ std::optional<WriteFailure> WriteBatch(const BatchEntries& entries, hv::Standard
   Conversion convert;
   const hv::Status status = WriteAll(entries, batch, writeConstraint, convert);
   if (status.ok()) return std::nullopt;
-  return WriteFailure{status, convert.description};
+  return WriteFailure{status, convert.description, convert.field, convert.luminaire};
 }
 
 }  // namespace varizove

@@ -111,10 +111,16 @@ struct BatchEntries {
   bool applicable = false;
 };
 
-// The failure of a write: its status and the description a conversion gives.
+// The field a refused write came from, so that the message can name it.
+enum class BatchField { None, Luminaires, Count, Lane, Qo, Central };
+
+// The failure of a write: its status, the description a conversion gives, the
+// field it came from and, for the luminaires, the position of the refused one.
 struct WriteFailure {
   hv::Status status;
   QString description;
+  BatchField field = BatchField::None;
+  int luminaire = -1;
 };
 
 // Writes the constraint fields into the batch's constraint (called only while

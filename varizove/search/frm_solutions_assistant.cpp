@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include "controls/statebutton/state_button.h"
 #include "engine/standards/constraint.h"
@@ -64,12 +66,6 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QString::fromLatin1(name));
   return label;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& text, int left, int top, int width) {
-  auto* button = Place(new QPushButton(text, parent), name, left, top, width, 345);
-  button->setAutoDefault(false);
-  return button;
 }
 
 // A face for a state button until the main window's button images reach it.
@@ -128,12 +124,20 @@ frmSolutionsAssistant::frmSolutionsAssistant(SearchAssistantHost& host)
   setObjectName(QStringLiteral("frmSolutionsAssistant"));
   setWindowTitle(QStringLiteral("Batch"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(P(9705), P(5265));
-  tabAssistant = Place(new QTabWidget(this), "tabAssistant", 45, 30, 9630, 4800);
+  tabAssistant = new QTabWidget(this);
+  tabAssistant->setObjectName(QStringLiteral("tabAssistant"));
   BuildConfiguration();
   BuildFixtures();
   BuildConstraints();
   BuildButtons();
+  // The tabs take what the window gives; the luminaires tab grows with it,
+  // the two tabs placed by design keep at least their designed room.
+  for (QWidget* page : {pnlConfiguration, pnlConstrains}) page->setMinimumSize(P(9540), P(4380));
+  auto* window = new QVBoxLayout(this);
+  window->setContentsMargins(P(45), P(30), P(45), P(45));
+  window->addWidget(tabAssistant, 1);
+  window->addLayout(buttonRow_);
+  resize(QSize(P(9705), P(5265)).expandedTo(minimumSizeHint()));
   tabAssistant->setCurrentIndex(0);
   connect(tabAssistant, &QTabWidget::currentChanged, this, [this] { TabChanged(TabKey()); });
 
@@ -148,6 +152,8 @@ frmSolutionsAssistant::frmSolutionsAssistant(SearchAssistantHost& host)
   if (batch) FillCategories(*CategoryConstraints, *cboCategory, *batch);
   if (const auto manager = host.FixtureManager())
     mdlGlobal::FillRTables(*cboRTable, *manager, host.RTableByDefault());
+  // The entry the list starts on gives its Qo, as a choice of the user's would.
+  cboRTable_Click();
   if (batch) CopyBatchLuminaires(hvMatrix->Fixtures(), *batch);
   mdlGlobal::InitMatrixBrowser(*hvMatrix, true, host.PathOfPictures(), host.FixtureManager());
   ShowSelectedCount();
@@ -232,6 +238,9 @@ void frmSolutionsAssistant::BuildConfiguration() {
   picStandard->setObjectName(QStringLiteral("picStandard"));
   picStandard->setGeometry(61, 4, 486, 288);
   picStandard->lower();
+  // The captions and fields share the road picture with the road: they are
+  // drawn small, as the picture's design has them.
+  mdlGlobal::UsePictureFont(*picStandard);
 
   // The fields over the road picture, hidden until the first arrangement
   // choice; their lefts follow the road (ShowLayout), their tops never change.
@@ -247,9 +256,6 @@ void frmSolutionsAssistant::BuildConfiguration() {
     QLabel* l = Label(picStandard, name, QString::fromLatin1(text));
     l->move(0, top);
     l->setStyleSheet(QStringLiteral("color: rgb(255, 255, 128); background: transparent;"));
-    QFont small = l->font();
-    small.setPointSizeF(small.pointSizeF() * 0.8);  // the labels share the picture with the fields
-    l->setFont(small);
     l->hide();
     return l;
   };
@@ -269,9 +275,9 @@ void frmSolutionsAssistant::BuildConfiguration() {
   txtMaxHeight = decimal("txtMaxHeight", 129, 42);
   txtStepHeight = decimal("txtStepHeight", 129, 42);
   lblOverhang = label("lblOverhang", "Overhang (Min, Max, Step)", 152);
-  txtMinOverhang = decimal("txtMinOverhang", 166, 40);
-  txtMaxOverhang = decimal("txtMaxOverhang", 166, 40);
-  txtStepOverhang = decimal("txtStepOverhang", 166, 40);
+  txtMinOverhang = decimal("txtMinOverhang", 166, 42);
+  txtMaxOverhang = decimal("txtMaxOverhang", 166, 42);
+  txtStepOverhang = decimal("txtStepOverhang", 166, 42);
   for (QWidget* w : std::initializer_list<QWidget*>{txtMinOverhang, txtMaxOverhang, txtStepOverhang, lblOverhang})
     w->setToolTip(QStringLiteral("+ over the road / - over the footpath"));
   lblSpacing = label("lblSpacing", "Spacing (Min, Max, Step)", 187);
@@ -286,7 +292,7 @@ void frmSolutionsAssistant::BuildConfiguration() {
   cboRTable->hide();
   lblQo = label("lblQo", "Qo", 193);
   lblQo->move(258, 193);
-  txtQo = decimal("txtQo", 206, 40);
+  txtQo = decimal("txtQo", 206, 48);
   txtQo->move(257, 206);
   (void)txtQo->SetDecimals(4);
   lblRTable->move(182, 193);
@@ -299,9 +305,9 @@ void frmSolutionsAssistant::BuildConfiguration() {
   lblEqual = label("lblEqual", "=", 261);
   for (QLabel* sign : {lblMult, lblEqual}) sign->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
   lblLane = label("lblLane", "Lane width", 245);
-  txtLane = decimal("txtLane", 258, 40);
+  txtLane = decimal("txtLane", 258, 42);
   lblRoad = label("lblRoad", "Road width", 245);
-  txtRoad = decimal("txtRoad", 258, 40);
+  txtRoad = decimal("txtRoad", 258, 42);
   txtRoad->setReadOnly(true);
   txtRoad->setFocusPolicy(Qt::NoFocus);
   lblEmergency = label("lblEmergency", "Hard shoulder", 244);
@@ -334,28 +340,44 @@ void frmSolutionsAssistant::BuildFixtures() {
   pnlFixtures = new QWidget;
   pnlFixtures->setObjectName(QStringLiteral("pnlFixtures"));
   tabAssistant->addTab(pnlFixtures, QStringLiteral("&Fixtures"));
-  hvMatrix = Place(new hv::selection::hvMatrixBrowser(pnlFixtures), "hvMatrix", 45, 45, 9465, 4320);
+  hvMatrix = new hv::selection::hvMatrixBrowser(pnlFixtures);
+  hvMatrix->setObjectName(QStringLiteral("hvMatrix"));
+  auto* page = new QVBoxLayout(pnlFixtures);
+  page->setContentsMargins(P(45), P(45), P(45), P(45));
+  page->addWidget(hvMatrix);
   answers_ = std::make_shared<BrowserAnswers>(*this);
   hvMatrix->Events().Advise(answers_);
 }
 
 void frmSolutionsAssistant::BuildButtons() {
-  cmdSave = Button(this, "cmdSave", QStringLiteral("Save"), 45, 4890, 1005);
-  cmdSaveAs = Button(this, "cmdSaveAs", QStringLiteral("Save as ..."), 1110, 4890, 1245);
-  cmdCalculation = Button(this, "cmdCalculation", QStringLiteral("Calculation Option ..."), 2415, 4890, 2000);
+  const auto button = [this](const char* name, const QString& text) {
+    auto* b = new QPushButton(text, this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+  };
+  cmdSave = button("cmdSave", QStringLiteral("Save"));
+  cmdSaveAs = button("cmdSaveAs", QStringLiteral("Save as ..."));
+  cmdCalculation = button("cmdCalculation", QStringLiteral("Calculation Option ..."));
   cmdCalculation->hide();
-  lblPointsPerLane = Place(Label(this, "lblPointsPerLane", QStringLiteral("Points per lane :")), "lblPointsPerLane",
-                           2415, 4935, 1245, 255);
-  cboPointsPerLane = Place(new QComboBox(this), "cboPointsPerLane", 3700, 4890, 900, 315);
+  lblPointsPerLane = Label(this, "lblPointsPerLane", QStringLiteral("Points per lane :"));
+  cboPointsPerLane = new QComboBox(this);
+  cboPointsPerLane->setObjectName(QStringLiteral("cboPointsPerLane"));
   for (QWidget* w : std::initializer_list<QWidget*>{lblPointsPerLane, cboPointsPerLane}) {
     w->hide();
     w->setEnabled(false);
   }
-  cmdShow = Button(this, "cmdShow", QStringLiteral("Show"), 5100, 4890, 1005);
+  cmdShow = button("cmdShow", QStringLiteral("Show"));
   cmdShow->hide();
-  cmdCalculate = Button(this, "cmdCalculate", QStringLiteral("Calculate"), 6165, 4890, 1125);
-  cmdCancel = Button(this, "cmdCancel", QStringLiteral("Cancel"), 7350, 4890, 1125);
-  cmdHelp = Button(this, "cmdHelp", QStringLiteral("Help"), 8535, 4890, 1125);
+  cmdCalculate = button("cmdCalculate", QStringLiteral("Calculate"));
+  cmdCancel = button("cmdCancel", QStringLiteral("Cancel"));
+  cmdHelp = button("cmdHelp", QStringLiteral("Help"));
+  buttonRow_ = new QHBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{cmdSave, cmdSaveAs, cmdCalculation, lblPointsPerLane,
+                                                    cboPointsPerLane})
+    buttonRow_->addWidget(w);
+  buttonRow_->addStretch(1);
+  for (QWidget* w : std::initializer_list<QWidget*>{cmdShow, cmdCalculate, cmdCancel, cmdHelp}) buttonRow_->addWidget(w);
   cmdCalculate->installEventFilter(this);
   tlbView = new QMenu(this);
   mdlGlobal::FillViewMenu(*tlbView);
@@ -619,12 +641,39 @@ BatchEntries frmSolutionsAssistant::Entries() const {
   return e;
 }
 
+std::pair<QWidget*, QLabel*> frmSolutionsAssistant::FieldOf(BatchField field) const {
+  switch (field) {
+    case BatchField::Luminaires: return {hvMatrix, lblFixture};
+    case BatchField::Count: return {txtCount, lblCount};
+    case BatchField::Lane: return {txtLane, lblLane};
+    case BatchField::Qo: return {txtQo, lblQo};
+    case BatchField::Central: return {txtCentral, lblCentral};
+    case BatchField::None: break;
+  }
+  return {nullptr, nullptr};
+}
+
 bool frmSolutionsAssistant::WriteBatch(hv::StandardBatch& batch) {
   const auto failure = varizove::WriteBatch(Entries(), batch, [this](hv::Constraint& c, hv::hvStandardType type) {
     return PanelToConstraint(c, type);
   });
   if (failure) {
-    ShowMessage(mdlGlobal::EngineErrorText(failure->status, failure->description), mdlGlobal::kError);
+    QString text = mdlGlobal::EngineErrorText(failure->status, failure->description);
+    if (const auto [field, label] = FieldOf(failure->field); field) {
+      QString caption = label->text().trimmed();
+      while (caption.endsWith(QLatin1Char(':'))) caption = caption.chopped(1).trimmed();
+      if (failure->field == BatchField::Luminaires) {
+        const auto record = hvMatrix->Fixtures().Item(failure->luminaire + 1);
+        caption += QStringLiteral(", ") + (record ? QString::fromStdString(record->Description).trimmed() : QString());
+        caption += QStringLiteral(" (") + QString::number(failure->luminaire + 1) + QLatin1Char(')');
+      }
+      text = caption + QStringLiteral(" : ") + text;
+      // The tab that holds the field comes forward, the field takes the focus.
+      for (QWidget* tab = field->parentWidget(); tab; tab = tab->parentWidget())
+        if (tabAssistant->indexOf(tab) >= 0) tabAssistant->setCurrentWidget(tab);
+      field->setFocus(Qt::OtherFocusReason);
+    }
+    ShowMessage(text, mdlGlobal::kError);
     return false;
   }
   ShowMessage(QString(), mdlGlobal::kClear);

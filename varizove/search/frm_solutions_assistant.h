@@ -21,6 +21,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -147,6 +148,8 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
   void ReadBatch(hv::StandardBatch& batch, bool pressButton);
   BatchEntries Entries() const;
   bool WriteBatch(hv::StandardBatch& batch) override;
+  // The widget of a field a write refused and the label that names it.
+  std::pair<QWidget*, QLabel*> FieldOf(BatchField field) const;
   void ResetCategory();
   void cboCategory_Click();
   void cboRTable_Change();
@@ -234,6 +237,7 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
   int shownPicture_ = 0;  // the road picture in picStandard
   bool inModalRun_ = false;  // shown by Open
   bool showAgain_ = false;   // Open shows the window once more when its run ends
+  QHBoxLayout* buttonRow_ = nullptr;
 };
 
 }  // namespace varizove

@@ -370,12 +370,15 @@ void frmSolutionsAssistant::EmptyQueryFields() {
 bool frmSolutionsAssistant::MatchClass(const QString& className) {
   const int entry = FindCategoryEntry(EntriesOf(*cboCategory), className);
   if (entry >= 1) {
+    EmptyQueryFields();
     SelectCategory(-1);
     SelectCategory(entry);
     return true;
   }
+  // Nothing the user typed is lost to a class the file does not hold.
   SelectCategory(0);
-  hv::widgets::Beep();
+  ShowMessage(QStringLiteral("The constraints file has no category \"%1\" for this standard").arg(className),
+              mdlGlobal::kError);
   return false;
 }
 
@@ -390,7 +393,6 @@ void frmSolutionsAssistant::cmdQueryConstraint_Click() {
   assistant.Start(host_.MainWindow());
   if (assistant.HasCancelled()) return;
   Loading = true;
-  EmptyQueryFields();
   MatchClass(assistant.CENClass());
   Loading = false;
 }
@@ -408,7 +410,6 @@ void frmSolutionsAssistant::cmdQueryConstraint2_Click() {
   const std::optional<bool> cancelled = assistant.HasCancelled();
   if (!cancelled || *cancelled) return;
   Loading = true;
-  EmptyQueryFields();
   if (MatchClass(assistant.CENClass())) {
     const auto empty = [this](std::initializer_list<Q> qs) {
       for (Q q : qs) Row(q).value->Empty();

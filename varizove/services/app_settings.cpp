@@ -259,7 +259,7 @@ void WriteLanguageSettings(QSettings& settings, const QString& language, const Q
 }
 
 QString EnsureDataFiles(const fs::path& programFolder) {
-  const hv::catalog::Outcome catalogue = hv::catalog::EnsureDefaultCatalogue();
+  const hv::catalog::Outcome catalogue = hv::catalog::EnsureDeliveredData();
   if (!catalogue) return QString::fromStdString(catalogue.error());
   for (const fs::path& folder : {hv::catalog::DefaultPictureFolder(), hv::catalog::DefaultCatalogueDocumentFolder(),
                                  hv::catalog::DefaultCommentDocumentFolder(), hv::catalog::DefaultMatrixFolder()}) {

@@ -103,12 +103,12 @@ bool EnsureLanguageSettings(QSettings& settings);
 void WriteLanguageSettings(QSettings& settings, const QString& language, const QString& reportLanguage,
                            const QString& company);
 
-// The first start of the data folder: the shipped empty catalogue, and the
-// constraint file shipped in `programFolder`, are copied to their default
-// paths when no file is there, and the default folders of pictures,
-// documents and photometric files are made. Empty on success, else what
-// failed; the start goes on either way (opening the catalogue reports a
-// missing one).
+// The first start of the data folder: the shipped catalogue with its
+// photometry and pictures, and the constraint file shipped in
+// `programFolder`, are copied to their default paths when no file is there,
+// and the default folders of pictures, documents and photometric files are
+// made. Empty on success, else what failed; the start goes on either way
+// (opening the catalogue reports a missing one).
 QString EnsureDataFiles(const std::filesystem::path& programFolder);
 
 // A folder to work in this session: `wanted` while it is a folder the user

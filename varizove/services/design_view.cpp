@@ -41,10 +41,14 @@ bool AskCadColor(std::uint32_t& rgb) {
   return true;
 }
 
+void ShowNoPrinter() {
+  hv::widgets::ShowMessage(UIText(6122), BrandText(51), hv::widgets::MessageButtons::Ok,
+                           hv::widgets::MessageIcon::Information);
+}
+
 void PrintDesignView(const hv::cad::ViewWidget& cad, const QString& projectFile) {
   if (!hv::widgets::IsPrinterInstalled()) {
-    hv::widgets::ShowMessage(UIText(6122), BrandText(51), hv::widgets::MessageButtons::Ok,
-                             hv::widgets::MessageIcon::Information);
+    ShowNoPrinter();
     return;
   }
   const QString title =

@@ -28,5 +28,7 @@ bool AskCadColor(std::uint32_t& rgb);
 // 6122 in an information box titled with the brand name instead. A printer
 // that cannot be painted on is a StatusError.
 void PrintDesignView(const hv::cad::ViewWidget& cad, const QString& projectFile);
+// "No printer installed" (6122), which every print without a printer says.
+void ShowNoPrinter();
 
 }  // namespace mdlGlobal

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "engine/core/setting.h"
 #include "varizove/services/app_state.h"
 
 namespace mdlGlobal {
@@ -27,7 +28,10 @@ std::uint32_t EngineCodeOf(std::uint32_t number) {
 QString InternalText(std::uint32_t code) {
   // Two codes have internal texts of their own wording.
   if (code == 863) return QStringLiteral("The type of boundary isn't defined ") + kInternal;
-  if (code == 877) return QStringLiteral("Out of limit defined in Setting ") + kInternal;
+  // A grid of more points than the engine's setting allows is the user's doing, not an internal fault.
+  if (code == 877)
+    return QStringLiteral("The grid has more points than the limit set in the options (%1 points)")
+        .arg(hv::EngineSetting().MaxPoints());
   const std::string_view text = hv::ErrorText(static_cast<hv::Code>(0x80000000u | code));
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())) + QLatin1Char(' ') + kInternal;
 }

@@ -2,11 +2,14 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 #include "controls/browser/properties_browser.h"
@@ -47,19 +50,73 @@ QPoint PlacedPosition(const QRect& area, const QSize& size, int horizontal, int 
           Place(area.top(), area.height(), size.height(), vertical, current.y(), margin.height())};
 }
 
-void PlaceForm(QWidget* form, int horizontal, int vertical, const QWidget* owner) {
-  if (!form) return;
+namespace {
+
+void PlaceNow(QWidget* form, int horizontal, int vertical, const QWidget* owner) {
   QRect area;
+  const QScreen* screen = nullptr;
   if (owner) {
     area = owner->frameGeometry();
-  } else {
-    const QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    area = screen->availableGeometry();
+    screen = QGuiApplication::screenAt(area.center());
   }
+  if (!screen) screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect work = screen->availableGeometry();
+  if (!owner) area = work;
   const QSize oneTwip(static_cast<int>(std::lround(1.0 / hv::widgets::ScreenTwipsPerPixelX())),
                       static_cast<int>(std::lround(1.0 / hv::widgets::ScreenTwipsPerPixelY())));
-  form->move(PlacedPosition(area, form->frameGeometry().size(), horizontal, vertical, form->pos(), oneTwip));
+  const QSize size = form->frameGeometry().size();
+  QPoint at = PlacedPosition(area, size, horizontal, vertical, form->pos(), oneTwip);
+  // Centred over an owner near the screen's edge, a window still shows whole:
+  // its title bar and its buttons stay on the screen.
+  at.setX(std::max(work.left(), std::min(at.x(), work.right() + 1 - size.width())));
+  at.setY(std::max(work.top(), std::min(at.y(), work.bottom() + 1 - size.height())));
+  form->move(at);
+}
+
+// Places its window once more when it first shows: only then have the
+// window's layouts given it its size.
+class PlaceOnShow : public QObject {
+ public:
+  PlaceOnShow(QWidget* form, int horizontal, int vertical, const QWidget* owner)
+      : QObject(form), horizontal_(horizontal), vertical_(vertical), owner_(owner) {
+    setObjectName(QLatin1String(kName));
+  }
+  static constexpr char kName[] = "hvPlaceOnShow";
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      auto* form = static_cast<QWidget*>(watched);
+      form->removeEventFilter(this);
+      PlaceNow(form, horizontal_, vertical_, owner_.data());
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  int horizontal_, vertical_;
+  QPointer<const QWidget> owner_;
+};
+
+}  // namespace
+
+void PlaceForm(QWidget* form, int horizontal, int vertical, const QWidget* owner) {
+  if (!form) return;
+  PlaceNow(form, horizontal, vertical, owner);
+  if (!form->isVisible()) {
+    // The latest request holds.
+    for (QObject* pending : form->findChildren<QObject*>(QLatin1String(PlaceOnShow::kName), Qt::FindDirectChildrenOnly)) {
+      form->removeEventFilter(pending);
+      delete pending;
+    }
+    form->installEventFilter(new PlaceOnShow(form, horizontal, vertical, owner));
+  }
+}
+
+void UsePictureFont(QWidget& picture) {
+  QFont small = picture.font();
+  small.setPointSizeF(small.pointSizeF() * 0.8);
+  picture.setFont(small);
 }
 
 void RemoveCloseCommand(QWidget* form) {

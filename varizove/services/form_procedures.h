@@ -30,8 +30,14 @@ namespace mdlGlobal {
 QPoint PlacedPosition(const QRect& area, const QSize& size, int horizontal, int vertical, QPoint current,
                       QSize margin);
 // Moves `form` without resizing it, over `owner` (its frame), or over the work
-// area of the screen when there is no owner; the edges are kept 1 twip off.
+// area of the screen when there is no owner; the edges are kept 1 twip off,
+// and the window is kept inside the screen's work area. A window not shown yet
+// is placed again when it first shows, once its layouts have given it its size.
 void PlaceForm(QWidget* form, int horizontal, int vertical, const QWidget* owner = nullptr);
+
+// Gives `picture` and the captions and fields it carries the smaller font
+// of the road pictures' designs.
+void UsePictureFont(QWidget& picture);
 
 // The window offers no close command, and refuses a close it did not ask for
 // through CloseByProgram.

@@ -1,13 +1,18 @@
 #include "varizove/services/frm_about.h"
 
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "platform/widgets/presenter.h"
 #include "varizove/services/app_state.h"
+#include "varizove/services/frm_about_model.h"
 
 namespace mdlGlobal {
 
@@ -44,6 +49,20 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner) {
   cmdOK = new QPushButton(UIText(59, QStringLiteral("Ok")), this);
   cmdOK->setDefault(true);
   connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+  cmdSysInfo = new QPushButton(UIText(2253, QStringLiteral("System Info...")), this);
+  cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
+  connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::ShowSystemInfo);
+  txtSysInfo = new QPlainTextEdit(this);
+  txtSysInfo->setObjectName(QStringLiteral("txtSysInfo"));
+  txtSysInfo->setReadOnly(true);
+  txtSysInfo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  txtSysInfo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  txtSysInfo->setMinimumSize(560, 260);
+  txtSysInfo->hide();
+  cmdCopy = new QPushButton(UIText(1719, QStringLiteral("Copy to clipboard")), this);
+  cmdCopy->setObjectName(QStringLiteral("cmdCopy"));
+  cmdCopy->hide();
+  connect(cmdCopy, &QPushButton::clicked, this, &frmAbout::CopySystemInfo);
 
   auto* texts = new QVBoxLayout;
   for (QLabel* label : {lblBrand, lblCompany, lblAddress, lblVersion}) texts->addWidget(label);
@@ -52,11 +71,25 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner) {
   top->addWidget(imgLogo, 0, Qt::AlignTop);
   top->addLayout(texts, 1);
   auto* buttons = new QHBoxLayout;
+  buttons->addWidget(cmdSysInfo);
+  buttons->addWidget(cmdCopy);
   buttons->addStretch();
   buttons->addWidget(cmdOK);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
+  layout->addWidget(txtSysInfo, 1);
   layout->addLayout(buttons);
+}
+
+void frmAbout::ShowSystemInfo() {
+  txtSysInfo->setPlainText(SystemInformation(CurrentSystemFacts()));
+  txtSysInfo->show();
+  cmdCopy->show();
+  adjustSize();
+}
+
+void frmAbout::CopySystemInfo() {
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(txtSysInfo->toPlainText());
 }
 
 void frmAbout::OpenAddress() { hv::widgets::OpenWebAddress(BrandText(53)); }

@@ -6,6 +6,7 @@
 
 #include "platform/widgets/help_window.h"
 #include "texts/textlib.h"
+#include "varizove/services/app_state.h"
 
 namespace mdlGlobal {
 
@@ -30,6 +31,9 @@ hv::widgets::HelpWindow& Window(const QString& folder) {
   HelpState& state = State();
   if (!state.window) state.window = new hv::widgets::HelpWindow(state.owner);
   state.window->SetFolder(folder);
+  // The brand's name (text 51 of the branding library), read each time: the
+  // branding object can come after the first help.
+  state.window->SetProgramName(BrandText(51));
   return *state.window;
 }
 

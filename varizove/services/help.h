@@ -1,6 +1,8 @@
 // Help of the main program: the help window over the pages shipped beside the
-// program (help/varizove: the contents, one page per help context number and
-// the pop-up texts; help/VI_Rovovi: the wizard help).
+// program (help/varizove: the contents, a page per window and object type
+// named by its help number, the fields' numbers as anchors on those pages, and
+// the pop-up texts; help/VI_Rovovi: the walk-throughs). The window is titled
+// with the brand's name.
 #pragma once
 
 #include <QString>

@@ -1,5 +1,9 @@
 #include "varizove/services/picking.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -26,6 +30,32 @@ PickHost*& Host() {
   return host;
 }
 
+// Escape ends a pick as a right click does, wherever the keyboard focus is
+// while it waits (a dialog that stepped aside for the pick leaves it on the
+// main window's panes, never on the view).
+class EscapeEndsPick : public QObject {
+ public:
+  explicit EscapeEndsPick(Interaction& view) : view_(view) {
+    if (QCoreApplication* application = QCoreApplication::instance()) application->installEventFilter(this);
+  }
+  ~EscapeEndsPick() override {
+    if (QCoreApplication* application = QCoreApplication::instance()) application->removeEventFilter(this);
+  }
+  EscapeEndsPick(const EscapeEndsPick&) = delete;
+  EscapeEndsPick& operator=(const EscapeEndsPick&) = delete;
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) return false;
+    hv::cad::InputEvent escape;
+    escape.type = hv::cad::InputEvent::Type::Escape;
+    view_.HandleEvent(escape);
+    return true;
+  }
+
+ private:
+  Interaction& view_;
+};
+
 // The frame around one service: `work` gets the view and answers the
 // service's result. The restoration runs on every path; when the work
 // failed, a failure of the restoration itself is dropped so that the first
@@ -50,6 +80,7 @@ bool Frame(bool lock, bool topView, Work&& work) {
     if (topView) EnsureTopView(view);
     host->PickMode(true);
     ShowMessage(UIText(8007), kInformation);
+    const EscapeEndsPick escape(view);
     result = work(*host, view);
   } catch (...) {
     try {

@@ -44,6 +44,16 @@ bool GridSummary(const hv::Grid& grid, std::int32_t calculationCode, std::int32_
   return grid.Summary(calculationCode, kWeightedAverage, indexConfiguration, indexExt).ok();
 }
 
+bool GridComputes(const hv::Grid& grid, std::int32_t code) {
+  if (grid.Type() == hv::hvUndefinedGrid) return false;
+  const hv::Result<bool> computes = grid.Calculation(code);
+  return computes && *computes;
+}
+
+std::int32_t LaneRowOfColumn(std::int32_t lane, std::int32_t lanes, hv::hvDriving driving) {
+  return driving == hv::hvLeftDriving ? lanes - lane : lane - 1;
+}
+
 bool ObserverTI(const hv::Project& project, float& ti) {
   const std::shared_ptr<hv::FullObservers> observers = project.Observers();
   if (!observers || observers->Count() != 2) return false;

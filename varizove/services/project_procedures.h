@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/status.h"
+#include "engine/photometry/photometry_types.h"
 
 namespace hv {
 class Grid;
@@ -24,10 +25,21 @@ hv::Status ShrinkLabels(const hv::Project& project);
 bool GridSummary(const hv::Grid& grid, std::int32_t calculationCode, std::int32_t indexConfiguration,
                  std::int32_t indexExt);
 
+// Whether the grid computes the quantity `code`. A grid of no type (only a
+// file can hold one: every add command makes a new grid rectangular) computes
+// nothing, so the views pass over it instead of failing on its flags.
+bool GridComputes(const hv::Grid& grid, std::int32_t code);
+
 // With exactly two observers, the TI (configuration 0, direction 0) of the
 // second into `ti` and true; otherwise, or on any failure, false and `ti`
 // unchanged.
 bool ObserverTI(const hv::Project& project, float& ti);
+
+// The lane-centre grid (0-based among `lanes`) of lane `lane` (1-based), the
+// lane whose luminance grid is the lane-th from y = 0: the lane-centre grids
+// run from the driver's side, so under left-hand driving lane 1 takes the
+// last. The result window and the report number lanes alike by it.
+std::int32_t LaneRowOfColumn(std::int32_t lane, std::int32_t lanes, hv::hvDriving driving);
 
 struct Corner {
   float x = 0, y = 0;

@@ -13,6 +13,7 @@
 #include "platform/widgets/workbook_export.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
+#include "varizove/services/export_folder.h"
 #include "varizove/services/form_procedures.h"
 #include "varizove/services/status_messages.h"
 
@@ -157,9 +158,12 @@ void frmSolutions::ExportSolutionsToExcelFile() {
   request.title = Text(1371);
   request.filter = Text(109) + QStringLiteral(" (*.xlsx)|*.xlsx");
   request.filterIndex = 1;
+  request.defaultExtension = QStringLiteral("xlsx");
+  request.folder = mdlGlobal::ExportFolder(host_.PathOfProjects());
   request.overwritePrompt = true;
   const std::optional<QString> path = hv::widgets::AskFile(request);
   if (!path || path->isEmpty()) return;
+  mdlGlobal::ExportChosen(*path);
   // The list stays as it is: the export takes the header row and the hidden
   // columns from the grid's options.
   const hv::widgets::SheetRows rows = grid_->Model().ExportRows({.headerRow = true, .hiddenColumns = true});

@@ -52,6 +52,8 @@ class SolutionsHost {
   virtual void SelectNode(bool activateForm, const QString& node) = 0;
   // Turns the solution of the list's active row into a standard road project.
   virtual void BatchToQuick() = 0;
+  // The projects folder, where the export starts unless an export chose another folder before.
+  virtual QString PathOfProjects() const { return {}; }
 };
 
 class frmSolutions : public QWidget, private hv::widgets::SpreadEvents {

@@ -70,6 +70,9 @@ frmStandardAssistant::frmStandardAssistant(StandardAssistantHost& host, QWidget*
   Build();
   model_.unload = [this] { done(0); };
   model_.changed = [this] { Sync(); };
+  model_.focusField = [this](Ctl c) {
+    if (QWidget* field = Control(c)) field->setFocus(Qt::OtherFocusReason);
+  };
   model_.makeOptionsDialog = [this] { return std::make_unique<FormOptions>(this); };
   mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [this] { model_.Load(); });
   mdlGlobal::PlaceForm(this, 1, 1, owner);
@@ -79,6 +82,7 @@ frmStandardAssistant::frmStandardAssistant(StandardAssistantHost& host, QWidget*
 frmStandardAssistant::~frmStandardAssistant() {
   // The model's fields outlive no widget: they stop showing themselves first.
   model_.changed = nullptr;
+  model_.focusField = nullptr;
   for (int c = 0; c < kControlCount; ++c) {
     model_.fields[static_cast<Ctl>(c)].number.view = nullptr;
     model_.fields[static_cast<Ctl>(c)].text.view = nullptr;
@@ -135,6 +139,9 @@ void frmStandardAssistant::Build() {
   QPixmap blank(hv::roadpictures::kRoadPictureWidth, hv::roadpictures::kRoadPictureHeight);
   blank.fill(Qt::white);
   picture_->SetPicture(blank);
+  // The captions and fields share the road picture with the road: they are
+  // drawn small, as the picture's design has them.
+  mdlGlobal::UsePictureFont(*picture_);
   BuildFields();
 
   auto* pnlDoubled = new QWidget(this);

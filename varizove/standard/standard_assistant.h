@@ -150,6 +150,8 @@ class StandardAssistant {
   std::function<void()> unload;
   // Tells the window that the model changed outside the window's own events.
   std::function<void()> changed;
+  // Gives the focus to a field the writing refused.
+  std::function<void(Ctl)> focusField;
 
  private:
   std::shared_ptr<hv::StandardProject> Standard() const;

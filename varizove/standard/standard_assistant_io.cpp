@@ -5,6 +5,7 @@
 #include "engine/photometry/fixture.h"
 #include "engine/photometry/road_surface.h"
 #include "engine/project/project.h"
+#include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/status_messages.h"
 #include "varizove/standard/standard_assistant.h"
@@ -20,11 +21,28 @@ using mdlGlobal::ValueOrThrow;
 QString FromText(const hv::Text& text) { return text ? QString::fromStdU16String(*text) : QString(); }
 hv::Text ToText(const QString& text) { return text.toStdU16String(); }
 
+// A field whose text is no number: the refusal names the field by its caption.
+class FieldRefused : public mdlGlobal::StatusError {
+ public:
+  FieldRefused(Ctl field, const QString& caption)
+      : StatusError(hv::Status(hv::Code::DISP_E_TYPEMISMATCH),
+                    caption + QStringLiteral(" : ") + mdlGlobal::UIText(6120, QStringLiteral("The value enterred is not valid"))),
+        field_(field) {}
+  Ctl field() const { return field_; }
+
+ private:
+  Ctl field_;
+};
+
 }  // namespace
 
 float StandardAssistant::Single(Ctl c) const {
   const auto& value = fields[c].number.Value();
-  if (!value) throw mdlGlobal::StatusError(hv::Status(hv::Code::DISP_E_TYPEMISMATCH), QStringLiteral("Type mismatch"));
+  if (!value) {
+    QString caption = fields[CaptionOf(c)].caption.trimmed();
+    while (caption.endsWith(QLatin1Char(':'))) caption = caption.chopped(1).trimmed();
+    throw FieldRefused(c, caption.isEmpty() ? fields[c].name : caption);
+  }
   return static_cast<float>(*value);
 }
 
@@ -349,6 +367,11 @@ bool StandardAssistant::WriteStandard(hv::Project& project) {
     host_.FillConfigurationHierarchy(project, hv::IsFreeArrangement(standard->Arrangement()));
     mdlGlobal::ShowMessage(QString(), mdlGlobal::kClear);
     return true;
+  } catch (const FieldRefused& refused) {
+    // The focus moves first: leaving OK clears the status bar's message.
+    if (focusField) focusField(refused.field());
+    mdlGlobal::ShowMessage(refused.Text(), mdlGlobal::kError);
+    return false;
   } catch (const mdlGlobal::StatusError& error) {
     mdlGlobal::ShowMessage(error.Text(), mdlGlobal::kError);
     return false;

@@ -112,6 +112,28 @@ void StandardFields::Move(std::initializer_list<Ctl> controls, int x) {
   for (Ctl c : controls) (*this)[c].x = x;
 }
 
+Ctl CaptionOf(Ctl field) {
+  const auto column = [field](Ctl first) { return (field - first) / 2; };
+  if (field >= kFixture0 && field <= kFixture3) return LblFixture(column(kFixture0));
+  if (field >= kFlux0 && field <= kFlux3) return LblFlux(column(kFlux0));
+  if (field >= kMF0 && field <= kMF3) return LblMF(column(kMF0));
+  if (field == kInclination0 || field == kInclination1) return LblInclination(field - kInclination0);
+  if (field == kHeight0 || field == kHeight1) return LblHeight(field - kHeight0);
+  if (field == kOverhang0 || field == kOverhang1) return LblOverhang(field - kOverhang0);
+  if (field == kPole0 || field == kPole1) return LblPole(field - kPole0);
+  switch (field) {
+    case kSpacing: return kLblSpacing;
+    case kCount: return kLblCount;
+    case kLane: return kLblLane;
+    case kRoad: return kLblRoad;
+    case kCentral: return kLblCentral;
+    case kEmergency: return kLblEmergency;
+    case kRTable: return kLblRTable;
+    case kQo: return kLblQo;
+    default: return field;
+  }
+}
+
 void StandardFields::ShowFixtureColumn(int p, bool doubled, bool visible) {
   Show({LblFixture(p), LblFlux(p), LblMF(p), Fixture(2 * p), Flux(2 * p), MF(2 * p)}, visible);
   Show({Fixture(2 * p + 1), Flux(2 * p + 1), MF(2 * p + 1)}, doubled && visible);

@@ -52,6 +52,10 @@ inline Ctl LblHeight(int column) { return static_cast<Ctl>(kLblHeight0 + column)
 inline Ctl LblPole(int column) { return static_cast<Ctl>(kLblPole0 + column); }
 inline Ctl LblOverhang(int column) { return static_cast<Ctl>(kLblOverhang0 + column); }
 
+// The caption label that names a value field to a person (the field itself
+// when it has none of its own).
+Ctl CaptionOf(Ctl field);
+
 struct Control {
   QString name;  // the form's name of the control: "txtFlux2", "lblLane"
   Kind kind = Kind::Label;

@@ -9,6 +9,7 @@
 #include "varizove/tree/tree_cad.h"
 #include "varizove/tree/tree_nodes.h"
 #include "varizove/tree/tree_panes.h"
+#include "varizove/services/project_procedures.h"
 
 namespace mdlTree {
 
@@ -190,7 +191,7 @@ bool TreePanes::IsNodeSelected(const QString& key) const {
 bool TreePanes::HasGridCalculation(const hv::Project& project, std::int32_t code) {
   const auto& grids = *project.Grids();
   for (std::int32_t i = 0; i < grids.Count(); ++i)
-    if (ValueOrThrow(ValueOrThrow(grids.Item(i))->Calculation(code))) return true;
+    if (mdlGlobal::GridComputes(*ValueOrThrow(grids.Item(i)), code)) return true;
   return false;
 }
 

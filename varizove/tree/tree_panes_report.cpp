@@ -11,6 +11,7 @@
 #include "varizove/tree/painting_pause.h"
 #include "varizove/tree/tree_nodes.h"
 #include "varizove/tree/tree_panes.h"
+#include "varizove/services/project_procedures.h"
 
 namespace mdlTree {
 
@@ -34,7 +35,7 @@ void TreePanes::FillDetailReportHierarchy(NodeRef nSub1, const QString& IDCfg,
                                           std::int32_t Code, QString Label, const QString& Prefix,
                                           const Template& t) {
   const QString ext = IDExt.isEmpty() ? QString() : QLatin1Char('#') + IDExt;
-  if (!ValueOrThrow(g.Calculation(Code))) return;
+  if (!mdlGlobal::GridComputes(g, Code)) return;
   if (Code == hv::hvLuminance) Label += LuminanceSuffix(g);
   TreeModel& tree = Tree();
   const QString tail = IDCfg + QLatin1Char('#') + Number(g.ID()) + ext;
@@ -45,7 +46,7 @@ void TreePanes::FillDetailReportHierarchy(NodeRef nSub1, const QString& IDCfg,
   AddCheckNode(tree, quantity, host_.Text(95) + cadText, Prefix + form + "VALUES_" + tail,
                form + "VALUES", t.Values);
   const bool surface = g.Type() == hv::hvRectangularGrid || g.Type() == hv::hvPolarGrid;
-  if (!surface || ValueOrThrow(g.Calculation(hv::hvILE)) || ValueOrThrow(g.CountX()) < 2 ||
+  if (!surface || mdlGlobal::GridComputes(g, hv::hvILE) || ValueOrThrow(g.CountX()) < 2 ||
       ValueOrThrow(g.CountY()) < 2)
     return;
   AddCheckNode(tree, quantity, host_.Text(96) + cadText, Prefix + form + "ISO_" + tail,
@@ -60,7 +61,7 @@ void TreePanes::AddRecordSheets(NodeRef sheets, const QString& cfg, const hv::Gr
   const QString gridWord = host_.Text(1651);
   for (std::int32_t j = 0; j < grids.Count(); ++j) {
     const auto g = ValueOrThrow(grids.Item(j));
-    if (g->Type() == hv::hvRectangularGrid && ValueOrThrow(g->Calculation(hv::hvILE)))
+    if (g->Type() == hv::hvRectangularGrid && mdlGlobal::GridComputes(*g, hv::hvILE))
       AddCheckNode(Tree(), sheets,
                    mdlGlobal::NodeLabel(gridWord, mdlSheet::FromText(g->Description()), g->ID()),
                    QStringLiteral("SHEET_") + cfg + QLatin1Char('#') + Number(g->ID()),
@@ -292,7 +293,7 @@ void TreePanes::FillFreeConfigurations(NodeRef root, const hv::Project& project,
       FillDetailReportHierarchy(node, cfg, {}, *g, hv::hvLuminance, lu, "LU", t);
       FillDetailReportHierarchy(node, cfg, {}, *g, hv::hvIntensity, it, "IT", t);
       FillDetailReportHierarchy(node, cfg, {}, *g, hv::hvHemiSpheric, hs, "HS", t);
-      if (ValueOrThrow(g->Calculation(hv::hvHemiCylindric))) {
+      if (mdlGlobal::GridComputes(*g, hv::hvHemiCylindric)) {
         const auto directions = ValueOrThrow(g->Directions());
         for (std::int32_t k = 0; k < directions->Count(); ++k)
           FillDetailReportHierarchy(

@@ -9,6 +9,7 @@
 #include "varizove/tree/tree_cad.h"
 #include "varizove/tree/tree_nodes.h"
 #include "varizove/tree/tree_panes.h"
+#include "varizove/services/project_procedures.h"
 
 namespace mdlTree {
 
@@ -40,7 +41,7 @@ std::int32_t LeadingCode(const hv::Grid& grid) {
   for (const std::int32_t code : {hv::hvLuminance, hv::hvIlluminance, hv::hvIntensity,
                                   hv::hvHemiSpheric, hv::hvHemiCylindric,
                                   hv::hvRadialIlluminance})
-    if (ValueOrThrow(grid.Calculation(code))) return code;
+    if (mdlGlobal::GridComputes(grid, code)) return code;
   return 0;
 }
 
@@ -68,7 +69,7 @@ void TreePanes::AddResultNodes(NodeRef parent, const hv::Project& project, const
     tree.SetCheckStyle(node, MarkStyle::Radio);
     if (first && q.code == leading) tree.SetCheckState(node, 1);
   };
-  const auto computes = [&](std::int32_t code) { return ValueOrThrow(grid.Calculation(code)); };
+  const auto computes = [&](std::int32_t code) { return mdlGlobal::GridComputes(grid, code); };
 
   if (computes(kIlluminance.code)) {
     const auto code = ValueOrThrow(grid.Facet())->Code();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/numbers.h"
 #include "engine/core/text.h"
 #include "engine/geometry/rotation.h"
 #include "engine/photometry/formats/format_io.h"
@@ -17,11 +18,15 @@ using namespace formats;
 
 constexpr int kFieldBuffer = 80;  // a field holds at most 78 characters
 
-// Numbers from the field are read with either decimal separator.
-double LdtNumber(std::string field) {
+// Numbers from the field are read with either decimal separator. A field
+// without a leading number ("nan", a word, nothing) holds no angle and no
+// intensity: false, where reading it as 0 would quietly change the table.
+bool LdtNumber(std::string field, double& value) {
   for (char& c : field)
     if (c == ',') c = '.';
-  return Atof(field);
+  std::size_t used = 0;
+  value = ParseDouble(field, &used);
+  return used > 0;
 }
 
 class LdtReader {
@@ -30,7 +35,8 @@ class LdtReader {
 
   // One value: the line's field up to a blank or the line end.
   bool Real(float& v) {
-    return in_.Field(field_, kFieldBuffer, ' ') && ToSingle(LdtNumber(field_), v);
+    double value = 0;
+    return in_.Field(field_, kFieldBuffer, ' ') && LdtNumber(field_, value) && ToSingle(value, v);
   }
   bool Integer(std::int32_t& v) {
     if (!in_.Field(field_, kFieldBuffer, ' ')) return false;

@@ -300,6 +300,14 @@ Status ReadIES(const std::string& filename, MatrixTable& scratch) {
   const double scale = absolute ? multiplier : multiplier / (lamps * lumens * 0.001);
   for (float& c : g.values)
     if (!NextNumber(in, token) || !ToSingle(Atof(token) * scale, c)) return Invalid();
+  // Named by the file's own angles, before the turn and the mirrors move them.
+  for (std::size_t i = 0; i < g.values.size(); ++i)
+    if (g.values[i] < 0) {
+      scratch.Refusal = NegativeIntensityText(g.values[i], absolute ? "cd" : "cd/klm", "H",
+                                              g.angles[i / static_cast<std::size_t>(nv)], "V",
+                                              vertical[i % static_cast<std::size_t>(nv)]);
+      return Invalid();
+    }
 
   // The layout of the horizontal angles decides how the circle is completed.
   const float first = g.angles.front(), last = g.angles.back();

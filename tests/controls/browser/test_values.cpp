@@ -298,5 +298,20 @@ TEST(GridGeometry, DropListSpansTheRowUnderIt) {
   EXPECT_EQ(DropListGeometry(editor, 3, 15).height(), 45);
 }
 
+TEST(EditRefusal, SaysTheCharacterAndWhatTheRowTakes) {
+  const struct {
+    hvStyle style;
+    int format;
+    QChar ch;
+    const char* text;
+  } cases[] = {
+      {hvSingle, 2, u'e', "\u201C" "e\u201D is refused: type a number (digits, one decimal separator, a minus sign first)."},
+      {hvLong, 0, u'.', "\u201C.\u201D is refused: type a whole number (digits, a minus sign first)."},
+      {hvText, 12, u'x', "\u201Cx\u201D is refused: the text takes at most 12 characters."},
+      {hvText, 0, u'x', "\u201Cx\u201D is refused: the text takes at most 256 characters."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EditRefusalText(c.style, c.format, c.ch), QString::fromUtf8(c.text)) << c.text;
+}
+
 }  // namespace
 }  // namespace hv::browser

@@ -110,6 +110,9 @@ TEST_F(BrowserWidgetTest, TypingANumberWithADecimalComma) {
   Type("-5,2,-e");
   EXPECT_EQ(Focus(), edit);
   EXPECT_EQ(edit->text(), "-5,2");
+  // None of them goes without a word: the last is told at the box.
+  EXPECT_EQ(w->LastRefusal(),
+            "\u201C" "e\u201D is refused: type a number (digits, one decimal separator, a minus sign first).");
   Key(Qt::Key_Return);
   ASSERT_EQ(changes.size(), 1u);
   EXPECT_EQ(changes[0].index, 1);

@@ -1,6 +1,8 @@
 // The open/save dialog with placement and preview: the preview rule on bytes,
 // placement, the mapping of filters and options, and live dialogs.
 #include <QApplication>
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -329,6 +331,42 @@ TEST_F(CommDlg, OpenAsTheSelectionLibrarySetsItUp) {
   // The buttons stay at the widened right edge.
   EXPECT_GT(buttonsRight, geometry.width() - 30);
   EXPECT_EQ(M::Shared().Pane, nullptr);  // the pane ends with the dialog
+}
+
+// A name typed without its extension gets the default one, and the overwrite
+// question is asked about the name that is then written.
+TEST_F(CommDlg, SaveAddsTheDefaultExtensionBeforeAskingAboutOverwriting) {
+  const QString existing = dir_.filePath("plan.lpf");
+  {
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  CommDlgExt d;
+  d.InitDir(dir_.path());
+  d.Filter("Projects (*.lpf)|*.lpf");
+  d.DefaultExt("lpf");
+  d.flags(OFNOverwritePrompt | OFNHideReadOnly);
+  d.CancelError(true);
+  QString question;
+  Status st;
+  ASSERT_TRUE(WithDialog(
+      [&] { return d.ShowSave(); },
+      [&](QFileDialog& f) {
+        Wait(300);
+        if (auto* edit = f.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) edit->setText("plan");
+        QTimer::singleShot(50, [&] {
+          if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            question = box->text();
+            box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->click() : box->accept();
+          }
+        });
+        static_cast<QDialog&>(f).accept();
+        if (f.isVisible()) f.reject();
+      },
+      &st));
+  ASSERT_TRUE(st.ok());
+  EXPECT_TRUE(question.contains("plan.lpf")) << question.toStdString();
+  EXPECT_EQ(QFileInfo(d.FileName()).fileName(), "plan.lpf");
 }
 
 TEST_F(CommDlg, PlacedWithoutPreviewAndWithTitle) {

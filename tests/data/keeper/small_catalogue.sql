@@ -1,9 +1,9 @@
 -- A small catalogue for the catalogue manager's tests, run into a new
 -- catalogue. Rows go in out of their display order on purpose.
 INSERT INTO hvLamp (cSource, nWattage, dFlux, dLDF, nFlags) VALUES
-  ('SON', 250, 33000, 0.9, 0),
+  ('SON', 250, 33, 0.9, 0),
   ('CDO', 70, 12.5, 0.8, 0),
-  ('SON', 150, 17500, 0.85, 1);
+  ('SON', 150, 17.5, 0.85, 1);
 INSERT INTO hvLDF (cSource, nWattage, nHours, dLDF) VALUES
   ('SON', 150, 8000, 0.9),
   ('CDO', 70, 4000, 0.8);

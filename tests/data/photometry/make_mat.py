@@ -28,3 +28,10 @@ write('sym2_c45.mat', 2, az, [0, 45, 90], planes)
 
 # Symmetry 1 (90-270) without a plane at 270: the reader must refuse it.
 write('sym1_no270.mat', 1, [0, 90, 180, 360], [0, 90], [[1, 2], [3, 4], [5, 6]])
+
+# No symmetry, planes every 90 degrees, 3 sites: the value at C 180, gamma 45
+# is -999, which no luminaire can give; the reader must refuse the file.
+az = [0, 90, 180, 270, 360]
+planes = [[100, 80, 10] for p in range(5)]
+planes[2][1] = -999
+write('negative_cd.mat', 0, az, [0, 45, 90], planes)

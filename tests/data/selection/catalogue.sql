@@ -8,10 +8,10 @@
 --  20 "Alpha" IES, listed first by type
 -- Listed order (type, protector, ...): 20, 12, 5, 9.
 INSERT INTO hvLamp (cSource, nWattage, dFlux, dLDF, nFlags) VALUES
-  ('SON-T', 150, 17500, 0.92, 0),
-  ('SON-T', 250, 33000, 0.88, 0),
-  ('HPI', 400, 32000, 0.8, 1),
-  ('CPO', 60, 7000, 0.95, 0);
+  ('SON-T', 150, 17.5, 0.92, 0),
+  ('SON-T', 250, 33, 0.88, 0),
+  ('HPI', 400, 32, 0.8, 1),
+  ('CPO', 60, 7, 0.95, 0);
 
 INSERT INTO hvLDF (cSource, nWattage, nHours, dLDF) VALUES
   ('SON-T', 150, 16000, 0.85),

@@ -6,7 +6,7 @@
 -- the matrix's first six characters), with a 10 klm lamp.
 INSERT INTO hvRTable (cNumber, dQo) VALUES ('RT7', 0.07);
 
-INSERT INTO hvLamp (cSource, nWattage, dFlux, dLDF, nFlags) VALUES ('HST', 100, 10000, 0.9, 0);
+INSERT INTO hvLamp (cSource, nWattage, dFlux, dLDF, nFlags) VALUES ('HST', 100, 10, 0.9, 0);
 
 INSERT INTO hvFixture (nID, nCompetitor, cType, cProtector, cReflector, cSource, nWattage,
                        cSetting, cMatrix, nFmt, nIncLabo, nIP, nFlags)

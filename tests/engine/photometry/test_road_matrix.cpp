@@ -466,8 +466,14 @@ TEST_F(RoadMatrixTest, TheStandardR3Table) {
       {Q, 0, 0, 294},
       {Q, 90, 1, 100},
       {L, 45, 1.5f, 78},
-      {Q, 165, 5, 7},
-      {L, 180, 12.01f, 0},
+      {Q, 165, 5, 6.9f},
+      {L, 60, 4, 7.4f},
+      {L, 180, 12, 0},
+      {L, 0, 12, 53},
+      // Half-way between the rows 7.5 (87) and 8 (83) at beta 0: 85; and on
+      // the row 4, a third of the way from beta 45 (9) to 60 (7.4): 8.466667.
+      {L, 0, 7.75f, 85},
+      {L, 50, 4, 8.466667f},
       {L, 12.5f, 0.625f, 331.25f},
       {Q, 12.5f, 0.625f, 334.734375f},
       {Q, 12.5f, 0.1f, 304.05f},

@@ -6,6 +6,7 @@
 // Expected values are worked out here from the geometry, not read from the engine.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 
 #include "../settings_fixture.h"
@@ -239,6 +240,33 @@ TEST_F(CalcGrid, AMissingTableEndsTheComputationWithTheTablesStatus) {
   ASSERT_FALSE(end.ok());
   EXPECT_EQ(end.status(), hv::Code::CantOpenFile);
   EXPECT_EQ(end.status().source(), "Matrix.Matrix.1");
+}
+
+// The lamp flux is refused only below 0, so a flux near the largest real
+// passes the luminaire; the calculation then meets sums no real holds and
+// fails, leaving the grid as it was. A flux of 1e30 klm still gives real sums.
+TEST_F(CalcGrid, SumsPastTheLargestRealFailTheComputationAndAreNotStored) {
+  struct Case {
+    float flux;  // klm
+    bool computed;
+    double below;  // E straight below at 10 m: 250 cd/klm x flux x MF 0.8 / 100 m2
+  };
+  const Case cases[] = {{FLT_MAX, false, 0}, {1e30f, true, 250.0 * 1e30 * 0.8 / 100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flux);
+    SetUp();
+    AddFreeGroup(*configuration, "isotropic.mat", c.flux, 0.8f, {{0, 0, 10}});
+    auto grid = AddFreeGrid(*scene, {{0, 0, 0}, {10, 0, 0}}, hv::hvIlluminance | hv::hvIntensity);
+    const auto end = scene->Compute();
+    EXPECT_EQ(end.ok(), c.computed);
+    if (!c.computed) {
+      EXPECT_EQ(end.status(), hv::Code::OutOfRange);
+      EXPECT_EQ(end.status().text(), "Out of range");
+    }
+    for (std::int32_t point : {0, 1})
+      for (std::int32_t code : {hv::hvIlluminance, hv::hvIntensity}) EXPECT_TRUE(std::isfinite(GridValue(*grid, code, point)));
+    EXPECT_TRUE(Near(GridValue(*grid, hv::hvIlluminance, 0), c.below, 1e-6));
+  }
 }
 
 // --- Road luminance ------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // the nodes, inside and outside the axes, for both interpolation methods.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -150,6 +151,45 @@ TEST_F(CalcKernels, TurnsWithTheirTrigonometryTakenOnceAreTheTurnsOfRotationH) {
     for (auto [x, y] : {std::pair{g1.x, g2.x}, {g1.y, g2.y}, {g1.z, g2.z}, {l1.x, l2.x},
                         {l1.y, l2.y}, {l1.z, l2.z}, {z1.x, z2.x}, {z1.y, z2.y}, {z1.z, z2.z}})
       ASSERT_TRUE(SameBits(x, y)) << i;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The pair loop's atan2: the angles of the axes and diagonals exactly as
+// single values, and over a sweep of every quadrant, with tiny and large
+// ratios, the double-precision angle rounded once (within half an ulp).
+TEST(CalcAtan2, GivesTheAngleOfEveryQuadrantToHalfAnUlp) {
+  const double pi = 3.14159265358979323846;
+  struct Case {
+    float y, x;
+    double angle;
+  };
+  const Case cases[] = {{0, 1, 0},           {1, 0, pi / 2},          {0, -1, pi},
+                        {-1, 0, -pi / 2},    {1, 1, pi / 4},          {-1, -1, -3 * pi / 4},
+                        {1, -1, 3 * pi / 4}, {-2, 2, -pi / 4},        {0, 0, 0},
+                        {1, std::sqrt(3.0f), pi / 6}, {1e-30f, 1, 1e-30}, {5, 1e-30f, pi / 2}};
+  for (const Case& c : cases)
+    EXPECT_EQ(hv::calc::Atan2(c.y, c.x), static_cast<float>(c.angle)) << c.y << ", " << c.x;
+  // -0 below the negative x axis is the far side of the cut.
+  EXPECT_EQ(hv::calc::Atan2(-0.0f, -1), static_cast<float>(-pi));
+
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> any(-100, 100);
+  for (int i = 0; i < 200000; ++i) {
+    float y = any(random), x = any(random);
+    if (i % 7 == 0) y *= 1e-4f;
+    if (i % 11 == 0) x *= 1e-4f;
+    const double exact = std::atan2(static_cast<double>(y), static_cast<double>(x));
+    const float got = hv::calc::Atan2(y, x);
+    // Half the spacing of singles above |got|, and a hair for a double that
+    // lies within 1e-16 of a tie.
+    const float magnitude = std::fabs(got);
+    const double ulp = std::nextafter(magnitude, 4.0f) - magnitude;
+    ASSERT_LE(std::fabs(got - exact), 0.5 * ulp * (1 + 1e-6))
+        << y << ", " << x;
   }
 }
 

@@ -4,7 +4,9 @@
 // group, turned grids, a mobile and a fixed observer, cameras, an obstruction,
 // ILE, glare with virtual luminaires) computed by the calculation and by a
 // straightforward rendering of the passes written here with point objects and
-// the tables' own members, whose results must agree bit for bit.
+// the tables' own members, whose results must agree within a relative 1e-6
+// (the calculation's own arc tangent and its shared divisions round a few
+// values an ulp apart).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -343,9 +345,11 @@ hv::Status Reference(const hv::CalculationScene& s, bool virtualLuminaires,
   return hv::Status();
 }
 
-bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool Agree(float actual, float expected) {
+  return actual == expected || std::fabs(actual - expected) <= 1e-6 * std::fabs(expected);
+}
 
-TEST_F(CalcMulti, TheFastPassesAgreeBitForBitWithTheStraightforwardOnes) {
+TEST_F(CalcMulti, TheFastPassesAgreeWithTheStraightforwardOnesWithinAMillionth) {
   auto c0 = scene->AddConfiguration();
   auto c1 = scene->AddConfiguration();
   // Free luminaires aimed their own ways, in a turned group.
@@ -435,7 +439,7 @@ TEST_F(CalcMulti, TheFastPassesAgreeBitForBitWithTheStraightforwardOnes) {
               const float expected = sums.count({g, k, l, code, -1}) ? sums[{g, k, l, code, -1}] : 0.0f;
               const bool ile = code == 1 && *grid->Calculation(128);
               const float actual = *grid->Value(ile ? 128 : code, k, l, -1, -1);
-              ASSERT_TRUE(SameBits(actual, expected)) << g << " " << k << " " << l << " " << code
+              ASSERT_TRUE(Agree(actual, expected)) << g << " " << k << " " << l << " " << code
                                                       << ": " << actual << " vs " << expected;
               ++compared;
             }
@@ -443,14 +447,14 @@ TEST_F(CalcMulti, TheFastPassesAgreeBitForBitWithTheStraightforwardOnes) {
               if (!*grid->Calculation(code)) continue;
               for (int ext = 0; ext < 2; ++ext) {  // two cameras, two directions
                 const float expected = sums.count({g, k, l, code, ext}) ? sums[{g, k, l, code, ext}] : 0.0f;
-                ASSERT_TRUE(SameBits(*grid->Value(code, k, l, -1, ext), expected)) << g << " " << code;
+                ASSERT_TRUE(Agree(*grid->Value(code, k, l, -1, ext), expected)) << g << " " << code;
                 ++compared;
               }
             }
           }
           if (*grid->Calculation(hv::hvILE)) {
             const float expected = sums.count({g, k, -1, 128, -1}) ? sums[{g, k, -1, 128, -1}] : 0.0f;
-            ASSERT_TRUE(SameBits(*grid->ValueBelow(k), expected));
+            ASSERT_TRUE(Agree(*grid->ValueBelow(k), expected));
             EXPECT_GT(expected, 0.0f);
           }
         }
@@ -460,7 +464,7 @@ TEST_F(CalcMulti, TheFastPassesAgreeBitForBitWithTheStraightforwardOnes) {
         for (int k = 0; k < 2; ++k)
           for (int d = 0; d < eye->Count(); ++d)
             for (int code : {1, 4}) {
-              ASSERT_TRUE(SameBits(*eye->Value(code, k, d), glare[{o, k, d, code, -1}]))
+              ASSERT_TRUE(Agree(*eye->Value(code, k, d), glare[{o, k, d, code, -1}]))
                   << o << " " << k << " " << d << " " << code;
               ++compared;
             }

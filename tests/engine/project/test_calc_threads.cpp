@@ -251,6 +251,94 @@ TEST_F(CalcThreads, AGlareTableThatCannotBeReadFailsWhereItIsFirstNeeded) {
   ExpectSameAtEveryCount();
 }
 
+// One group of many luminaires over a grid: the pass reports and takes a
+// cancel between chunks of the group's pairs, not only between groups.
+class CalcChunks : public hvtest::SettingsFixture {
+ protected:
+  void SetUp() override {
+    hvtest::SettingsFixture::SetUp();
+    threads_ = hv::WorkerThreads();
+    scene = hvtest::FakeProject::Create();
+    auto configuration = scene->AddConfiguration();
+    // 1000 luminaires, 25 x 40 at 2 m over the grid, 10 m up.
+    std::vector<hvtest::Placed> many;
+    for (int i = 0; i < 25; ++i)
+      for (int j = 0; j < 40; ++j)
+        many.push_back({2.0f * static_cast<float>(i), 0.2f * static_cast<float>(j), 10});
+    AddFreeGroup(*configuration, "isotropic.mat", 10, 0.8f, many);
+    last = AddFreeGroup(*configuration, "isotropic.mat", 10, 0.8f, {{5, 2, 8}});
+    grid = *scene->grids->Add();
+    ASSERT_TRUE(grid->Type(hv::hvRectangularGrid).ok());
+    ASSERT_TRUE(grid->CountX(100).ok() && grid->CountY(10).ok());
+    ASSERT_TRUE(grid->SpaceX(0.5f).ok() && grid->SpaceY(0.5f).ok());
+    ASSERT_TRUE(grid->Calculation(hv::hvIlluminance, true).ok());
+  }
+  void TearDown() override {
+    ASSERT_TRUE(hv::WorkerThreads(threads_).ok());
+    hvtest::SettingsFixture::TearDown();
+  }
+
+  struct Run {
+    std::vector<Event> events;
+    std::vector<float> values;
+    bool cancelled = false;
+  };
+  Run Compute(std::int32_t threads, std::size_t cancelAt = 0) {
+    EXPECT_TRUE(hv::WorkerThreads(threads).ok());
+    EXPECT_TRUE(grid->ResetResult_(0).ok());
+    Recorder recorder(cancelAt);
+    auto end = scene->Compute(true, &recorder);
+    EXPECT_TRUE(end.ok());
+    Run run;
+    run.cancelled = end.ok() && *end == hv::ComputeEnd::Cancelled;
+    run.events = recorder.events;
+    for (std::int32_t l = 0; l < 1000; ++l) run.values.push_back(hvtest::GridValue(*grid, hv::hvIlluminance, l));
+    return run;
+  }
+
+  std::shared_ptr<hvtest::FakeProject> scene;
+  std::shared_ptr<hv::GroupLuminaires> last;
+  std::shared_ptr<hv::Grid> grid;
+
+ private:
+  std::int32_t threads_ = 1;
+};
+
+TEST_F(CalcChunks, ALargeGroupReportsBetweenItsChunksWithAGrowingPercentage) {
+  // 1000 pairs a point: chunks of 2^18 / 1000 = 262 points start at 0, 262,
+  // 524 and 786; the three later ones are announced with the group's own
+  // indexes, at trunc(100 * (1 + share done) / 2) of the two groups.
+  const std::vector<Event> expected{{1, 0, 0, 0, 50}, {1, 0, 0, 0, 63}, {1, 0, 0, 0, 76},
+                                    {1, 0, 0, 0, 89}, {1, 0, 0, 1, 100}};
+  for (std::int32_t threads : {1, 3, 8}) {
+    const Run run = Compute(threads);
+    EXPECT_EQ(run.events, expected) << threads << " threads";
+  }
+}
+
+TEST_F(CalcChunks, ACancelBetweenChunksLeavesTheChunksDoneWithTheGroupAndNoMore) {
+  // The group's own sums, from a run without the last group.
+  ASSERT_TRUE(last->Enabled(false).ok());
+  const Run group = Compute(1);
+  ASSERT_TRUE(last->Enabled(true).ok());
+  for (std::int32_t threads : {1, 2, 8}) {
+    SCOPED_TRACE(threads);
+    // The second event comes after the first chunk: its 262 points hold the
+    // group, the others nothing yet.
+    const Run run = Compute(threads, 2);
+    EXPECT_TRUE(run.cancelled);
+    EXPECT_EQ(run.events.size(), 2u);
+    for (std::size_t l = 0; l < 1000; ++l) {
+      if (l < 262) {
+        EXPECT_GT(run.values[l], 0.0f) << l;
+        EXPECT_EQ(run.values[l], group.values[l]) << l;
+      } else {
+        EXPECT_EQ(run.values[l], 0.0f) << l;
+      }
+    }
+  }
+}
+
 TEST(WorkerThreads, ACountOfZeroOrBelowIsRefused) {
   const std::int32_t before = hv::WorkerThreads();
   EXPECT_GE(before, 1);

@@ -4,6 +4,8 @@
 // combination fails (the same failure, the same solutions before it).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -123,6 +125,25 @@ TEST_F(BatchThreads, AWholeSearchIsTheSameOnOneAndOnFourThreads) {
   EXPECT_EQ(one.passing.size() + one.failing.size(), 72u);
   EXPECT_EQ(one.events.size(), 74u);  // validation, 72 progresses, end
   ExpectSame(Search(4, "beam.mat"), one);
+}
+
+TEST_F(BatchThreads, ThePercentageNeverFallsAndReaches100OnceAtTheLastCombination) {
+  for (std::int32_t threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    const Outcome run = Search(threads, "beam.mat");
+    std::vector<int> percents;
+    for (const std::string& event : run.events) {
+      int current = 0, percent = 0;
+      if (std::sscanf(event.c_str(), "Progress %d %d", &current, &percent) != 2) continue;
+      // Combination c of 72 is trunc(100 c / 72) percent through.
+      EXPECT_EQ(percent, current * 100 / 72) << event;
+      percents.push_back(percent);
+    }
+    ASSERT_EQ(percents.size(), 72u);
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    EXPECT_EQ(std::count(percents.begin(), percents.end(), 100), 1);
+    EXPECT_EQ(percents.back(), 100);
+  }
 }
 
 TEST_F(BatchThreads, ACancelKeepsTheCombinationsBeforeItOnly) {

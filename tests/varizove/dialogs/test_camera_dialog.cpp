@@ -10,6 +10,7 @@
 #include "platform/widgets/text_field.h"
 #include "support/recording_sink.h"
 #include "support/scripted_modal_run.h"
+#include "tests/support/help_page_check.h"
 #include "tests/support/scripted_presenter.h"
 #include "varizove/dialogs/frm_camera_properties.h"
 #include "varizove/dialogs/modal_run.h"
@@ -134,6 +135,13 @@ TEST_F(CameraDialogTest, EnterActsAsOkAndEscapeAsCancel) {
   }
   EXPECT_FLOAT_EQ(camera->z(), 2.0f);
   EXPECT_EQ(sink.shown.back().second, int(mdlGlobal::kClear));
+}
+
+// Help opens the camera's page, which names every caption of the dialog;
+// every number of a field opens a page.
+TEST_F(CameraDialogTest, HasItsHelpPage) {
+  auto dialog = Open();
+  hvtest::ExpectHelpForWindow(*dialog, dialog->HelpContextId());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/widgets/number_field.h"
 #include "platform/widgets/text_field.h"
 #include "tests/varizove/dialogs/property_dialogs_fixture.h"
+#include "tests/support/help_page_check.h"
 #include "varizove/dialogs/frm_configuration_properties.h"
 #include "varizove/dialogs/frm_observer_properties.h"
 #include "varizove/services/entry_guard.h"
@@ -362,6 +363,14 @@ TEST_F(ObserverDialogTest, PictureOfTheDialog) {
   auto dialog = Open();
   dialog->show();
   SavePicture(*dialog, "observer_properties.png");
+}
+
+// Help opens the observer's page, which names every caption the dialog shows
+// with each quantity ticked; every number of a field opens a page.
+TEST_F(ObserverDialogTest, HasItsHelpPage) {
+  auto dialog = Open();
+  for (QCheckBox* box : dialog->chkCalculation) box->setChecked(true);
+  hvtest::ExpectHelpForWindow(*dialog, 29000);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "dialog_fixture.h"
 #include "support/recording_sink.h"
 #include "support/scripted_modal_run.h"
+#include "tests/support/help_page_check.h"
 #include "tests/support/scripted_presenter.h"
 #include "varizove/dialogs/directions_list.h"
 #include "varizove/dialogs/frm_directions.h"
@@ -163,6 +164,13 @@ TEST_F(DirectionsDialogTest, EditDirectionsAnswersOkCancelAndTheCloseBox) {
   EXPECT_EQ(varizove::EditDirections(0, 0, 0, "0; 90"), "0; 45; ");
   EXPECT_EQ(varizove::EditDirections(0, 0, 0, "0; 90"), "0; 90");
   EXPECT_EQ(varizove::EditDirections(0, 0, 0, "7; x"), "7; x");
+}
+
+// Help opens the directions' page, which names every caption of the dialog;
+// every number of a field opens a page.
+TEST_F(DirectionsDialogTest, HasItsHelpPage) {
+  FrmDirections dialog;
+  hvtest::ExpectHelpForWindow(dialog, 17000);
 }
 
 }  // namespace

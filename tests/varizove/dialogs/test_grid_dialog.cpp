@@ -21,8 +21,9 @@
 #include "platform/widgets/text_field.h"
 #include "support/recording_sink.h"
 #include "support/scripted_modal_run.h"
-#include "varizove/dialogs/modal_run.h"
+#include "tests/support/help_page_check.h"
 #include "tests/support/scripted_presenter.h"
+#include "varizove/dialogs/modal_run.h"
 #include "varizove/dialogs/frm_directions.h"
 #include "varizove/dialogs/frm_grid_properties.h"
 #include "varizove/dialogs/grid_dialog_model.h"
@@ -297,7 +298,7 @@ TEST_F(GridDialogTest, RefusalsShowTheirTextAndLeaveTheGridAsItWas) {
          m.txtCount[0].Write(200);
          m.txtCount[1].Write(100);
        },
-       "Out of limit defined in Setting (Internal error)"},
+       "The grid has more points than the limit set in the options (10000 points)"},
       {"MF not a number",
        [](GridDialogModel& m) {
          m.chkCalculation[0].Set(false);
@@ -615,6 +616,21 @@ TEST_F(GridDialogTest, ShownThroughTheModalRunAndPictured) {
   EXPECT_EQ(varizove::ShowGridProperties(2), QDialog::Rejected);
   EXPECT_EQ(hvtest::Stream(*grids[1]), before);
   EXPECT_EQ(varizove::ShowGridProperties(3), QDialog::Accepted);
+}
+
+// Each type opens its help page, which names every caption the dialog shows
+// for that type (luminance ticked, so that the observer and the road surface
+// show), and every number of a field opens a page.
+TEST_F(GridDialogTest, EveryTypeHasItsHelpPage) {
+  for (const int type : {0, 1, 2, 3}) {
+    auto dialog = Open(1);
+    if (type != 0) {
+      dialog->Model().ClickType(type);
+      dialog->Model().chkCalculation[1].Set(true);
+    }
+    SCOPED_TRACE(type);
+    hvtest::ExpectHelpForWindow(*dialog, dialog->HelpContextId());
+  }
 }
 
 }  // namespace

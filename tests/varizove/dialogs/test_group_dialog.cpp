@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <functional>
@@ -21,6 +22,7 @@
 #include "engine/project/configuration.h"
 #include "engine/project/group_luminaires.h"
 #include "engine/project/groups_luminaires.h"
+#include "engine/hvcompute.h"
 #include "platform/widgets/help_window.h"
 #include "platform/widgets/text_field.h"
 #include "selection/fixture_manager.h"
@@ -28,6 +30,7 @@
 #include "support/recording_sink.h"
 #include "support/scripted_modal_run.h"
 #include "support/temp_folder.h"
+#include "tests/support/help_page_check.h"
 #include "tests/support/scripted_presenter.h"
 #include "varizove/dialogs/frm_group_properties.h"
 #include "varizove/dialogs/group_dialog_model.h"
@@ -524,6 +527,38 @@ TEST_F(GroupDialogTest, ApplyThenOkWritesTheChosenLuminaireAgain) {
                                      "Refresh"}));
 }
 
+TEST_F(GroupDialogTest, AFluxTypedAfterChoosingTheFileLightsTheGroundAsItShould) {
+  // One luminaire 10 m above the origin; the user chooses the isotropic table
+  // (250 cd/klm) in the file row, then types 4 klm and MF 1.
+  auto group = AddGroup(hv::hvLinearGroup);
+  ASSERT_TRUE((*group->StartPoint())->SetPosition(0, 0, 10).ok());
+  ASSERT_TRUE(group->CountX(1).ok());
+  auto dialog = Open(*group);
+  dialog->show();
+  auto* browser = dialog->hvMatrix;
+  browser->findChild<QComboBox*>(QStringLiteral("cboFormat"))->setCurrentIndex(hv::hvMATFormat - 1);
+  browser->findChild<QLineEdit*>(QStringLiteral("txtFile"))->setText(QStringLiteral(HV_TEST_DATA "/calculation/isotropic.mat"));
+  ASSERT_TRUE(browser->ChooseFileOfRow());
+  auto* flux = browser->findChild<QLineEdit*>(QStringLiteral("txtFlux"));
+  flux->setText(QStringLiteral("4"));
+  flux->setModified(true);
+  emit flux->editingFinished();
+  browser->Model().SetMode(hv::selection::hvMFMode::UserMF);
+  ASSERT_TRUE(browser->Model().SetUserMF(1.0f));
+  dialog->Ok();
+  const auto& f = **group->Fixture();
+  EXPECT_EQ(f.Flux(), 4.0f);
+  EXPECT_EQ(f.MF(), 1.0f);
+
+  // E straight below = I / h^2 = 250 cd/klm x 4 klm / 10^2 = 10 lx.
+  auto grid = *host.project->Grids()->Add();
+  ASSERT_TRUE(grid->Type(hv::hvRectangularGrid).ok());
+  ASSERT_TRUE(grid->CountX(1).ok() && grid->CountY(1).ok());
+  ASSERT_TRUE(grid->Calculation(hv::hvIlluminance, true).ok());
+  ASSERT_TRUE(host.project->CalculateAll().ok());
+  EXPECT_NEAR(grid->Value(hv::hvIlluminance, 0, 0, -1, -1).value(), 10.0, 10.0 * 0.001);
+}
+
 TEST_F(GroupDialogTest, TreeLabelCarriesTheGroupIdentifier) {
   std::shared_ptr<hv::GroupLuminaires> seventh;
   for (int i = 0; i < 7; ++i) seventh = AddGroup(hv::hvUndefinedGroup);
@@ -618,6 +653,20 @@ TEST_F(GroupDialogTest, ShownThroughTheModalRunAndPictured) {
   EXPECT_EQ(hvtest::Stream(*linear), before);
   EXPECT_EQ(LastStatus(), std::make_pair(QString(), int(mdlGlobal::kClear)));
   EXPECT_EQ(varizove::ShowGroupProperties(cfg, polar->ID(), context), QDialog::Accepted);
+}
+
+// Each type opens its help page, which names every caption the dialog shows
+// for it (the luminaire browser's own captions aside); every number of a
+// field, its what's-this numbers included, opens a page.
+TEST_F(GroupDialogTest, EveryTypeHasItsHelpPage) {
+  auto undefined = AddGroup(hv::hvUndefinedGroup);
+  for (const int type : {hv::hvUndefinedGroup, hv::hvLinearGroup, hv::hvRectangularGroup, hv::hvPolarGroup,
+                         hv::hvSingleGroup}) {
+    auto dialog = Open(*undefined);
+    if (type != hv::hvUndefinedGroup) dialog->Model().ClickType(type);
+    SCOPED_TRACE(type);
+    hvtest::ExpectHelpForWindow(*dialog, dialog->HelpContextId(), {dialog->hvMatrix});
+  }
 }
 
 }  // namespace

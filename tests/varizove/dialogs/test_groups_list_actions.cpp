@@ -126,7 +126,7 @@ TEST_F(GroupsListActionsTest, ColumnSetWritesTheCurrentRowsValueOrTheOneTypedInt
       [&] { Modal<frmGroupsChange>()->cmdOk->click(); },
   });
   model.UserClickHeading(kFlux);
-  EXPECT_EQ(label, "Flux :");
+  EXPECT_EQ(label, "Flux (klm) :");
   EXPECT_EQ(preset, 2000.0);
   for (auto [index, flux] : {std::pair{0, 800.f}, {1, 2000.f}, {2, 800.f}, {3, 800.f}}) EXPECT_EQ(Flux(*window, index), flux);
   EXPECT_EQ(model.DisplayText(0, kFlux), "800.00");

@@ -6,6 +6,7 @@
 #include "platform/cad/document.h"
 #include "platform/widgets/data_grid.h"
 #include "support/scripted_modal_run.h"
+#include "tests/support/help_page_check.h"
 #include "tests/support/scripted_presenter.h"
 #include "varizove/dialogs/frm_layers.h"
 
@@ -89,6 +90,12 @@ TEST_F(LayersDialogTest, ADrawingWithOnlyItsDefaultLayerOrNoneGivesItsRows) {
   EXPECT_EQ(Rows(dialog).RowCount(), static_cast<int>(plain.LayerCount()));
   dialog.Ok();
   EXPECT_EQ(regens, 1);
+}
+
+// Help opens the layers' page, which names every caption of the dialog.
+TEST_F(LayersDialogTest, HasItsHelpPage) {
+  FrmLayers dialog(drawing, Regen());
+  hvtest::ExpectHelpForWindow(dialog, 23000);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/project/boundary.h"
 #include "engine/project/mask.h"
 #include "support/recording_sink.h"
+#include "tests/support/help_page_check.h"
 #include "tests/support/scripted_presenter.h"
 #include "varizove/dialogs/frm_mask_properties.h"
 
@@ -234,6 +235,18 @@ TEST_F(MaskDialogTest, SavesAPictureWithBothBoundaries) {
   dialog->points[0].Replace({{0, 0, 0}, {20, 0, 0}, {20, 12, 0}, {0, 12, 0}});
   dialog->adjustSize();
   hvtest::SavePicture(*dialog, "mask_polyline_circle.png");
+}
+
+// Each type of the external boundary opens its help page, which names every
+// caption the dialog shows for it; every number of a field opens a page.
+TEST_F(MaskDialogTest, EveryTypeHasItsHelpPage) {
+  for (const int type : {hv::hvUndefinedBoundary, hv::hvRectangularBoundary, hv::hvCircularBoundary,
+                         hv::hvPolylineBoundary}) {
+    auto dialog = Open();
+    dialog->cboType[0]->setCurrentIndex(type);
+    SCOPED_TRACE(type);
+    hvtest::ExpectHelpForWindow(*dialog, dialog->HelpContextId());
+  }
 }
 
 }  // namespace

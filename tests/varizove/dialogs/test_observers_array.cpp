@@ -12,6 +12,7 @@
 #include "engine/geometry/full_observer.h"
 #include "support/recording_sink.h"
 #include "support/scripted_modal_run.h"
+#include "tests/support/help_page_check.h"
 #include "tests/support/scripted_presenter.h"
 #include "varizove/dialogs/frm_observers_array.h"
 #include "varizove/dialogs/modal_run.h"
@@ -230,6 +231,13 @@ TEST_F(ObserverArrayTest, CancelAddsNothingAndLeavesTheStatusBar) {
   EXPECT_EQ(varizove::ShowObserversArray(base->ID()), QDialog::Rejected);
   EXPECT_EQ(host.project->Observers()->Count(), 2);
   EXPECT_EQ(sink.shown.size(), shown);
+}
+
+// Help opens the array's page, which names every caption of the dialog;
+// every number of a field opens a page.
+TEST_F(ObserverArrayTest, HasItsHelpPage) {
+  auto dialog = Open(2, 5, 1, 0, 0);
+  hvtest::ExpectHelpForWindow(*dialog, dialog->HelpContextId());
 }
 
 }  // namespace

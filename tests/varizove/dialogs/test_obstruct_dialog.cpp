@@ -16,6 +16,7 @@
 #include "engine/project/obstruct.h"
 #include "platform/widgets/text_field.h"
 #include "support/recording_sink.h"
+#include "tests/support/help_page_check.h"
 #include "tests/support/scripted_presenter.h"
 #include "varizove/dialogs/frm_obstruct_properties.h"
 
@@ -237,6 +238,17 @@ TEST_F(ObstructDialogTest, SavesPicturesOfBoxAndCurtain) {
   box->txtHeight.Write(2.5);
   box->adjustSize();
   hvtest::SavePicture(*box, "obstruct_curtain.png");
+}
+
+// Each type opens its help page, which names every caption the dialog shows
+// for it; every number of a field opens a page.
+TEST_F(ObstructDialogTest, EveryTypeHasItsHelpPage) {
+  for (const int type : {hv::hvUndefinedObstruct, hv::hvBoxObstruct, hv::hvCurtainObstruct}) {
+    auto dialog = Open();
+    dialog->cboType->setCurrentIndex(type);
+    SCOPED_TRACE(type);
+    hvtest::ExpectHelpForWindow(*dialog, dialog->HelpContextId());
+  }
 }
 
 }  // namespace

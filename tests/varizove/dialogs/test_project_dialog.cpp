@@ -15,6 +15,7 @@
 #include "platform/widgets/text_field.h"
 #include "support/temp_folder.h"
 #include "tests/varizove/dialogs/property_dialogs_fixture.h"
+#include "tests/support/help_page_check.h"
 #include "varizove/dialogs/frm_project_properties.h"
 #include "varizove/services/procedures.h"
 #include "varizove/services/status_messages.h"
@@ -261,6 +262,12 @@ TEST_F(ProjectDialogTest, PicturesOfTheFullAndTheShortLayout) {
   brief.show();
   SavePicture(brief, "project_properties_short.png");
   EXPECT_LT(brief.sizeHint().height(), full.sizeHint().height());
+}
+
+// Help opens the project's page, which names every caption of the dialog.
+TEST_F(ProjectDialogTest, HasItsHelpPage) {
+  frmProjectProperties dialog(true);
+  hvtest::ExpectHelpForWindow(dialog, 34000);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/widgets/number_field.h"
 #include "platform/widgets/text_field.h"
 #include "support/recording_sink.h"
+#include "tests/support/help_page_check.h"
 #include "tests/support/scripted_presenter.h"
 #include "varizove/dialogs/frm_shape_properties.h"
 
@@ -233,6 +234,18 @@ TEST_F(ShapeDialogTest, SavesPicturesOfRectangleAndPolyline) {
   dialog->points.Replace({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}});
   dialog->adjustSize();
   hvtest::SavePicture(*dialog, "shape_polyline.png");
+}
+
+// Each type opens its help page, which names every caption the dialog shows
+// for it; every number of a field opens a page.
+TEST_F(ShapeDialogTest, EveryTypeHasItsHelpPage) {
+  for (const int type : {hv::hvUndefinedShape, hv::hvLinearShape, hv::hvRectangularShape, hv::hvCircularShape,
+                         hv::hvPolylineShape}) {
+    auto dialog = Open();
+    dialog->cboType->setCurrentIndex(type);
+    SCOPED_TRACE(type);
+    hvtest::ExpectHelpForWindow(*dialog, dialog->HelpContextId());
+  }
 }
 
 }  // namespace

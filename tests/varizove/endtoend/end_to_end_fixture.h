@@ -59,6 +59,14 @@ namespace endtoend {
 
 namespace fs = std::filesystem;
 
+// The browser's row of a catalogue luminaire by its matrix name, -1 when none.
+inline int RowOfMatrix(hv::selection::hvMatrixBrowser& browser, const QString& matrix) {
+  const auto& rows = browser.Model().Luminaires();
+  for (std::size_t row = 0; row < rows.size(); ++row)
+    if (QString::fromStdString(rows[row].fixture.cMatrix.value_or("")) == matrix) return static_cast<int>(row);
+  return -1;
+}
+
 inline fs::path Data(const char* name) { return fs::path(HV_TEST_DATA) / name; }
 
 // How the windows are answered: by the scripted run, or in their real loops.
@@ -89,14 +97,25 @@ inline std::string StartPathName(const ::testing::TestParamInfo<StartPath>& info
   return info.param == StartPath::RealStart ? "RealStart" : "Scripted";
 }
 
-class EndToEnd : public hvtest::SettingsFixture, public ::testing::WithParamInterface<StartPath> {
+// The driver; `realStart` chooses how the windows are answered.
+class EndToEndDriver : public hvtest::SettingsFixture {
  protected:
-  EndToEnd()
+  // `testCatalogue`: the delivered catalogue gets the test's isotropic
+  // luminaire and reflection table; without it the run has only what the
+  // build delivers, as a new user's first start has.
+  explicit EndToEndDriver(bool realStart, bool testCatalogue = true)
       : home_("XDG_DATA_HOME", (folder_.Path() / "data").c_str()),
+        user_("HOME", (folder_.Path() / "home").c_str()),
         settings_(QString::fromStdString(folder_.File("Velluce.ini")), QSettings::IniFormat),
-        modal_(GetParam() == StartPath::RealStart) {
+        modal_(realStart) {
+    fs::create_directories(folder_.Path() / "home");
     mdlGlobal::WriteLanguageSettings(settings_, "UK", "UK", "Orvik");
     EXPECT_TRUE(mdlGlobal::EnsureDataFiles(HV_BIN_DIR).isEmpty());
+    fs::create_directories(folder_.Path() / "projects");
+    settings_.setValue(QStringLiteral("General/PathOfProjects"), ProjectFile(""));
+    options_.settings = &settings_;
+    options_.folder = HV_BIN_DIR;
+    if (!testCatalogue) return;
     // The catalogue: one luminaire of the isotropic table and one reflection table.
     const fs::path data = hv::catalog::DataFolder();
     EXPECT_EQ(catalog_test::Exec(data / "Fixture.db", catalog_test::ReadText(Data("varizove/end_to_end_catalogue.sql"))),
@@ -105,12 +124,8 @@ class EndToEnd : public hvtest::SettingsFixture, public ::testing::WithParamInte
     fs::create_directories(matrices);
     fs::copy_file(Data("calculation/isotropic.mat"), matrices / "iso250.mat");
     fs::copy_file(Data("calculation/rtable.typ"), matrices / "RT7.typ");
-    fs::create_directories(folder_.Path() / "projects");
-    settings_.setValue(QStringLiteral("General/PathOfProjects"), ProjectFile(""));
-    options_.settings = &settings_;
-    options_.folder = HV_BIN_DIR;
   }
-  ~EndToEnd() override {
+  ~EndToEndDriver() override {
     window_.reset();
     mdlGlobal::ReleaseTextObjects();
     mdlGlobal::StartingUp() = false;
@@ -183,14 +198,15 @@ class EndToEnd : public hvtest::SettingsFixture, public ::testing::WithParamInte
   }
 
   // The photometry chooser's next showing answered as a user does: the
-  // matrix typed into the find field, its row (the catalogue's only one)
-  // made current, Select.
+  // matrix typed into the find field, its row made current, Select.
   void AnswerChooser(const QString& matrix) {
     modal_.Answer(QStringLiteral("frmMatrixSelection"), {[matrix](QDialog& d) {
                     auto& chooser = static_cast<mdlGlobal::frmMatrixSelection&>(d);
                     chooser.Activate();
                     chooser.hvMatrix().FindMatrix(matrix);
-                    chooser.hvMatrix().SelectRow(0);
+                    const int row = RowOfMatrix(chooser.hvMatrix(), matrix);
+                    ASSERT_GE(row, 0) << matrix.toStdString() << " is not in the catalogue";
+                    chooser.hvMatrix().SelectRow(row);
                     chooser.cmdSelect().click();
                   }});
   }
@@ -232,11 +248,18 @@ class EndToEnd : public hvtest::SettingsFixture, public ::testing::WithParamInte
 
   hvtest::TempFolder folder_;
   hvtest::EnvScope home_;
+  hvtest::EnvScope user_;
   QSettings settings_;
   hv::testing::ScriptedPresenter presenter_;
   ModalAnswers modal_;
   varizove::LoadOptions options_;
   std::unique_ptr<varizove::vedEdiradur> window_;
+};
+
+// Each run both ways: scripted, and through the program's real start.
+class EndToEnd : public EndToEndDriver, public ::testing::WithParamInterface<StartPath> {
+ protected:
+  explicit EndToEnd(bool testCatalogue = true) : EndToEndDriver(GetParam() == StartPath::RealStart, testCatalogue) {}
 };
 
 }  // namespace endtoend

@@ -52,7 +52,7 @@ TEST_P(EndToEnd, SolutionSearchRunHandedOverSavedAndReopened) {
                   f.tabAssistant->setCurrentIndex(1);
                   f.TabChanged(QStringLiteral("FIXTURES"));
                   f.hvMatrix->FindMatrix(QStringLiteral("iso250"));
-                  f.hvMatrix->Model().ToggleRow(0);
+                  f.hvMatrix->Model().ToggleRow(RowOfMatrix(*f.hvMatrix, QStringLiteral("iso250")));
                   f.cmdCalculate_Click();
                   if (frmSolutionsAssistant::Loaded()) {
                     ADD_FAILURE() << "the search did not start: " << Status().toStdString();

@@ -135,6 +135,7 @@ TEST_F(Drawings, ExportWritesTheWholeView) {
   EXPECT_EQ(request.kind, FileDialogKind::Save);
   EXPECT_EQ(request.title, "Export to CAD File ...");
   EXPECT_EQ(request.filter, "DXF files (*.dxf)|*.dxf");
+  EXPECT_EQ(request.defaultExtension, "dxf");
   EXPECT_EQ(request.folder, host.projects);
   EXPECT_TRUE(request.overwritePrompt);
   EXPECT_TRUE(Messages().empty());

@@ -4,12 +4,15 @@
 #include "varizove/services/engine_error_text.h"
 #include "varizove/services/status_messages.h"
 
+#include <variant>
+
 namespace lifecycletest {
 namespace {
 
 using hv::widgets::FileDialogKind;
 using hv::widgets::FileRequest;
 using hv::widgets::MessageAnswer;
+using hv::widgets::MessageButtons;
 using hv::widgets::MessageRequest;
 
 class SaveAndClose : public LifeCycleTest {
@@ -137,6 +140,43 @@ TEST_F(SaveAndClose, AFailedSaveLeavesTheFileAndTheProjectAsTheyWere) {
   EXPECT_EQ(GridsIn(File("kept.lpf")), 1);
 }
 
+// A project file that has become damaged (a compound header with nothing
+// behind it) cannot be written over: the user is asked once whether to
+// replace it. No keeps the refusal and the file; Yes keeps the damaged file
+// beside the new one under another name and says where.
+TEST_F(SaveAndClose, ADamagedFileIsReplacedOnlyWhenTheUserSaysSoAndIsKeptAside) {
+  New(QStringLiteral("SUPER"));
+  presenter.AnswerFile(File("site.lpf"));
+  ASSERT_TRUE(cycle.SaveProject());
+  auto bytes = hvtest::ReadBytes(folder.Path() / "site.lpf");
+  bytes.resize(512);
+  hvtest::WriteBytes(folder.Path() / "site.lpf", bytes);
+  ASSERT_TRUE(Project()->Grids()->Add().ok());
+
+  presenter.AnswerMessage(MessageAnswer::No);
+  EXPECT_FALSE(cycle.SaveProject());
+  const MessageRequest* asked = nullptr;  // the question, before the beep of the refusal
+  for (const auto& request : presenter.Requests())
+    if (const auto* message = std::get_if<MessageRequest>(&request)) asked = message;
+  ASSERT_NE(asked, nullptr);
+  EXPECT_TRUE(asked->text.contains("site.lpf"));
+  EXPECT_EQ(asked->buttons, MessageButtons::YesNo);
+  EXPECT_EQ(hvtest::ReadBytes(folder.Path() / "site.lpf"), bytes);
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "site.lpf.damaged"));
+  EXPECT_EQ(LastMessage().second, int(mdlGlobal::kError));
+
+  // Save As onto the same name asks the same; Yes writes it.
+  presenter.AnswerFile(File("site.lpf"));
+  presenter.AnswerMessage(MessageAnswer::Yes);
+  EXPECT_TRUE(cycle.SaveProjectAs(QString()));
+  EXPECT_EQ(hvtest::ReadBytes(folder.Path() / "site.lpf.damaged"), bytes);
+  EXPECT_EQ(GridsIn(File("site.lpf")), 1);
+  EXPECT_EQ(LastMessage(), std::make_pair(File("site.lpf") + " was written; the damaged file was kept as " +
+                                              File("site.lpf.damaged"),
+                                          int(mdlGlobal::kInformation)));
+  EXPECT_EQ(presenter.Pending(), 0u);
+}
+
 TEST_F(SaveAndClose, TheSaveDialogsPlaceAndWhatASaveShows) {
   New(QStringLiteral("SUPER"));
   // Never saved: the dialog opens in the projects folder with no name.
@@ -146,6 +186,7 @@ TEST_F(SaveAndClose, TheSaveDialogsPlaceAndWhatASaveShows) {
   EXPECT_EQ(request.kind, FileDialogKind::Save);
   EXPECT_EQ(request.title, Text(1780));
   EXPECT_EQ(request.filter, "Diririve files (*.lpf)|*.lpf");
+  EXPECT_EQ(request.defaultExtension, "lpf");  // a name typed without it gets it
   EXPECT_EQ(request.folder, host.projects);
   EXPECT_TRUE(request.fileName.isEmpty());
   EXPECT_TRUE(request.overwritePrompt);

@@ -375,7 +375,7 @@ TEST_F(ProjectSections, ConfigurationHeadingAndItsLuminairesWithPictures) {
   auto empty = RunFixed(*Make("rptConfiguration", {{"IsStandard", false}, {"iCfg", 2}}));
   EXPECT_TRUE(empty->errors.empty());
   EXPECT_EQ(TextsOf(*empty, "txtDescription"), QStringList{"Configuration (3)"});
-  EXPECT_EQ(TextsOf(*empty, "lblFlux"), QStringList{"Flux"});
+  EXPECT_EQ(TextsOf(*empty, "lblFlux"), QStringList{"Flux (klm)"});
   EXPECT_TRUE(TextsOf(*empty, "txtMatrix").isEmpty());
 
   // A standard project: "Luminaires details" from the left margin, no tick,

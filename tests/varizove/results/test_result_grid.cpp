@@ -2,16 +2,20 @@
 // fill that empties the table, the workbook export read back by a spreadsheet
 // reader, select all and copy under both decimal separators, the right click,
 // the iso diagram's decimals, and a picture of a table with its uniformities.
+#include <QDir>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/widgets/spread_grid.h"
+#include "support/file_size_limit.h"
 #include "support/workbook.h"
 #include "support/temp_folder.h"
 #include "tests/support/recording_sink.h"
@@ -19,6 +23,7 @@
 #include "controls/photometric/isodiagram.h"
 #include "varizove/results/result_window_fixture.h"
 #include "varizove/services/entry_guard.h"
+#include "varizove/services/export_folder.h"
 
 namespace resultstest {
 namespace {
@@ -79,6 +84,8 @@ using hvtest::Workbook;
 
 TEST_F(ResultGrid, ExportWritesTheTableOnOneSheet) {
   window.FillGridValues(*project, 0, 0, hv::hvIlluminance, -1);
+  mdlGlobal::ExportChosen(QString());  // no export yet in this session
+  host.settings.PathOfProjects = QString::fromStdString(dir.Path().string() + "/projects/");
   const std::string path = dir.File("result.xlsx");
   presenter.AnswerFile(QString::fromStdString(path));
   window.ExportResultToExcelFile();
@@ -91,7 +98,12 @@ TEST_F(ResultGrid, ExportWritesTheTableOnOneSheet) {
   EXPECT_TRUE(asked.overwritePrompt);
   EXPECT_EQ(asked.defaultExtension, "xlsx");
   EXPECT_TRUE(asked.fileName.isEmpty());
+  EXPECT_EQ(asked.folder, host.settings.PathOfProjects);  // never the program's folder
   EXPECT_TRUE(status.shown.empty());
+  // The next export starts where this one wrote.
+  presenter.AnswerFile(QString());
+  window.ExportResultToExcelFile();
+  EXPECT_EQ(QDir(presenter.Last<hv::widgets::FileRequest>().folder), QDir(QString::fromStdString(dir.Path().string())));
 
   const Workbook book = ReadWorkbook(path);
   EXPECT_EQ(book.sheets, "Result");
@@ -138,6 +150,25 @@ TEST_F(ResultGrid, ACancelledExportWritesNothingAndAFailedOneSaysWhy) {
   EXPECT_GT(status.shown[0].first.size(), 9);
   EXPECT_EQ(status.shown[0].second, 1);
   EXPECT_FALSE(std::filesystem::exists(dir.File("plain") + "/out.xlsx"));
+
+  // A full disk: said, the workbook there before intact, nothing else left in the folder.
+  const std::string kept = dir.Write("kept.xlsx", "an older workbook");
+  presenter.AnswerFile(QString::fromStdString(kept));
+  {
+    const hv::testing::FileSizeLimit full(64);
+    window.ExportResultToExcelFile();
+  }
+  ASSERT_EQ(status.shown.size(), 2u);
+  EXPECT_TRUE(status.shown[1].first.startsWith("Export : ")) << status.shown[1].first.toStdString();
+  EXPECT_GT(status.shown[1].first.size(), 9);  // with the reason
+  EXPECT_EQ(status.shown[1].second, 1);
+  const auto left = hvtest::ReadBytes(kept);
+  EXPECT_EQ(std::string(left.begin(), left.end()), "an older workbook");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"kept.xlsx", "plain"}));
 }
 
 TEST_F(ResultGrid, SelectAllThenCopyGivesTheShownTextsUnderEitherSeparator) {

@@ -38,6 +38,15 @@ QString Lanes(int first, int n, const char* gap = " ") {
                  Ul(first + lane - 1));
   return text;
 }
+// The roads here drive on the left (the engine's default): their lane-centre
+// grids run from the driver's side, so lane 1 (the first luminance grid from
+// y = 0) takes the last of them.
+QString LeftDrivingLanes(int first, int n) {
+  QString text = kLongitudinal;
+  for (int lane = 1; lane <= n; ++lane)
+    text += Line(QStringLiteral("Ul ") + QString::number(lane) + QStringLiteral(" [%]"), Ul(first + n - lane));
+  return text;
+}
 QString Horizontal(int g) {
   return Line(QStringLiteral("EMin [lux] (Z positive)"), Min(g, E)) +
          Line(QStringLiteral("EAve [lux] (Z positive)"), Ave(g, E));
@@ -141,7 +150,7 @@ TEST_F(StandardSummary, GridPositions) {
       {"CEN, 2 lanes, luminance, horizontal and semi-cylindrical",
        [&] { MakeRoad(hv::hvCENStandard, 2, 5, lum | horizontal | scy); },
        kMain + Line(kLAve, Ave(0, L)) + Line(QStringLiteral("Uo [%]"), Uo(0)) + Horizontal(1) + SemiCylindrical(2) +
-           Lanes(3, 2)},
+           LeftDrivingLanes(3, 2)},
       {"CEN without luminance: the first block from grid 0, no Ul block",
        [&] { MakeRoad(hv::hvCENStandard, 2, 2, horizontal | scy); },
        kMain + Horizontal(0) + SemiCylindrical(1)},
@@ -152,7 +161,7 @@ TEST_F(StandardSummary, GridPositions) {
            Line(QStringLiteral("EAve (Vert) (X negative)"), Ave(1, E))},
       {"CIE 30.2, 2 lanes, one direction", [&] { MakeRoad(hv::hvCIE30_2Standard, 2, 3); },
        kMain + Line(kLAve, Ave(0, L)) + Line(QStringLiteral("Uo [%]"), Uo(0)) + Line(QStringLiteral("Ti [%]"), F(50)) +
-           Lanes(1, 2)},
+           LeftDrivingLanes(1, 2)},
       {"CIE 30.2, 2 lanes, two directions",
        [&] {
          MakeRoad(hv::hvCIE30_2Standard, 2, 4);
@@ -160,7 +169,7 @@ TEST_F(StandardSummary, GridPositions) {
          project->ResetRecalculate(false);
        },
        kMain + Line(kLAve, Ave(0, L)) + Line(QStringLiteral("Uo [%]"), Uo(0)) + Line(QStringLiteral("Ti [%]"), F(50)) +
-           Lanes(1, 2) + Head("Second carriageway") + Line(kLAve, Ave(3, L)) + Line(QStringLiteral("Uo [%]"), Uo(3))},
+           LeftDrivingLanes(1, 2) + Head("Second carriageway") + Line(kLAve, Ave(3, L)) + Line(QStringLiteral("Uo [%]"), Uo(3))},
       {"BS3: the weighted average before the minimum", [&] { MakeRoad(hv::hvBS3Standard, 0, 1); },
        Head("Area to illuminate") + Line(QStringLiteral("EAve [lux]"), Ave(0, E)) +
            Line(QStringLiteral("EMin [lux]"), Min(0, E))},
@@ -178,7 +187,7 @@ TEST_F(StandardSummary, GridPositions) {
          MakeILEGrid(10);
        },
        kMain + Line(kLAve, Ave(0, L)) + Line(QStringLiteral("Uo [%]"), Uo(0)) + Horizontal(3) +
-           Line(QStringLiteral("Ti [%]"), F(50)) + Lanes(4, 3) + Head("Hard shoulder") + Line(kLAve, Ave(7, L)) +
+           Line(QStringLiteral("Ti [%]"), F(50)) + LeftDrivingLanes(4, 3) + Head("Hard shoulder") + Line(kLAve, Ave(7, L)) +
            Line(QStringLiteral("Uo [%]"), Uo(7)) + QStringLiteral("\tUl [%] : ") + Ul(9) + QStringLiteral("\r\n") +
            Line(QStringLiteral("Ti [%]"), F(51)) + Head("ILE Site Calculation Test Grid (MF = 0.80)") +
            Line(QStringLiteral("EMin [lux] (Z positive)"), Min(10, E)) +
@@ -189,7 +198,7 @@ TEST_F(StandardSummary, GridPositions) {
          Check(road->HasAEmergency(true));
          project->ResetRecalculate(false);
        },
-       kMain + Line(kLAve, Ave(0, L)) + Line(QStringLiteral("Uo [%]"), Uo(0)) + Lanes(3, 3) + Head("Hard shoulder") +
+       kMain + Line(kLAve, Ave(0, L)) + Line(QStringLiteral("Uo [%]"), Uo(0)) + LeftDrivingLanes(3, 3) + Head("Hard shoulder") +
            Line(kLAve, Ave(6, L)) + Line(QStringLiteral("Uo [%]"), Uo(6)) + QStringLiteral("\tUl [%] : ") + Ul(7) +
            QStringLiteral("\r\n")},
       {"CEN 2004, hard shoulder without luminance: the ILE grid after the shoulder's illuminance",
@@ -204,9 +213,9 @@ TEST_F(StandardSummary, GridPositions) {
       {"CIE 140, 2 lanes, luminance, horizontal and TI: the TI grid passed over",
        [&] { MakeRoad(hv::hvCIE140Standard, 2, 6, lum | horizontal | ti); },
        kMain + Line(kLAve, Ave(0, L)) + Line(QStringLiteral("Uo [%]"), Uo(0)) + Horizontal(2) +
-           Line(QStringLiteral("Ti [%]"), F(50)) + Lanes(4, 2)},
+           Line(QStringLiteral("Ti [%]"), F(50)) + LeftDrivingLanes(4, 2)},
       {"CIE 140 without TI", [&] { MakeRoad(hv::hvCIE140Standard, 2, 5, lum | horizontal); },
-       kMain + Line(kLAve, Ave(0, L)) + Line(QStringLiteral("Uo [%]"), Uo(0)) + Horizontal(2) + Lanes(3, 2)},
+       kMain + Line(kLAve, Ave(0, L)) + Line(QStringLiteral("Uo [%]"), Uo(0)) + Horizontal(2) + LeftDrivingLanes(3, 2)},
       {"CIE 140 writes no ILE figures", [&] { MakeRoad(hv::hvCIE140Standard, 1, 2, scy | ile); },
        kMain + SemiCylindrical(0)},
   };
@@ -328,8 +337,8 @@ TEST_F(StandardSummary, AFailureKeepsTheLinesBeforeIt) {
   MakeRoad(hv::hvCENStandard, 2, 2, hv::hvSTDLuminance);
   const auto beyond = Write(*project);
   EXPECT_EQ(beyond.status, hv::Code::IndexOutOfLimit);
-  EXPECT_TRUE(beyond.text.endsWith(Lanes(1, 2).section(QStringLiteral("\r\n"), 0, 1) + QStringLiteral("\r\n")))
-      << beyond.text.toStdString();
+  // Driving on the left, lane 1 reads the last lane-centre grid, the one beyond: the heading stands alone.
+  EXPECT_TRUE(beyond.text.endsWith(kLongitudinal)) << beyond.text.toStdString();
 }
 
 }  // namespace

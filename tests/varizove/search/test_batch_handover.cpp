@@ -242,12 +242,20 @@ TEST(WriteBatch, RefusedEntriesLeaveTheBatchAsItWas) {
     std::function<void(BatchEntries&)> edit;
     hv::Code code;
     const char* description;
+    BatchField field = BatchField::None;  // the field the message names
+    int luminaire = -1;
   };
   const Case cases[] = {
       {"min above max", [](BatchEntries& e) { e.height = {10, 8, 1}; }, hv::Code::MinMaxStepInvalid, ""},
       {"spacing below its bound", [](BatchEntries& e) { e.spacing = {0.005, 40, 10}; }, hv::Code::SpacingInvalid, ""},
       {"a lane width that is no number", [](BatchEntries& e) { e.lane = QStringLiteral("abc"); },
-       hv::Code::DISP_E_TYPEMISMATCH, "Type mismatch"},
+       hv::Code::DISP_E_TYPEMISMATCH, "Type mismatch", BatchField::Lane},
+      {"an empty Qo", [](BatchEntries& e) { e.qo.clear(); }, hv::Code::DISP_E_TYPEMISMATCH, "Type mismatch",
+       BatchField::Qo},
+      {"a lane count that is no number", [](BatchEntries& e) { e.count = QStringLiteral("two"); },
+       hv::Code::DISP_E_TYPEMISMATCH, "Type mismatch", BatchField::Count},
+      {"a negative flux on the first luminaire", [](BatchEntries& e) { e.fixtures.at(0).Flux = -1; },
+       hv::Code::FluxNotValid, "", BatchField::Luminaires, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -260,6 +268,8 @@ TEST(WriteBatch, RefusedEntriesLeaveTheBatchAsItWas) {
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->status, c.code);
     EXPECT_EQ(failure->description, QString::fromLatin1(c.description));
+    EXPECT_EQ(failure->field, c.field);
+    EXPECT_EQ(failure->luminaire, c.luminaire);
     EXPECT_EQ(Bytes(*batch), before);
   }
   // No arrangement chosen on a batch that has none: validation refuses it.

@@ -13,14 +13,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "controls/statebutton/state_button.h"
 #include "platform/widgets/image_list.h"
 #include "platform/widgets/number_field.h"
 #include "search_fixture.h"
+#include "selection/matrix_browser.h"
 #include "support/scripted_modal_run.h"
 #include "varizove/dialogs/frm_clc_options.h"
 #include "varizove/dialogs/help_context.h"
 #include "varizove/search/road_layout.h"
+#include "varizove/services/engine_error_text.h"
 #include "varizove/services/form_procedures.h"
 
 namespace {
@@ -330,6 +335,54 @@ TEST_F(ConfigurationTab, BS3RoadWidthLabelHelpAndAnArrangementItDoesNotOffer) {
   EXPECT_TRUE(f.txtCount->isHidden());
   EXPECT_TRUE(f.cboRTable->isHidden());
   EXPECT_EQ(f.lblLane->text(), QStringLiteral("Road width"));
+}
+
+TEST_F(ConfigurationTab, TheRTableTheListStartsOnGivesItsQo) {
+  // The catalogue's first r-table is R2 with Qo 0.07; the batch is not read yet.
+  frmSolutionsAssistant& f = Load(SmallBatch(hv::hvCEN2004Standard), false);
+  EXPECT_EQ(f.cboRTable->currentText(), QStringLiteral("R2"));
+  EXPECT_EQ(f.txtQo->Value(), std::optional<double>(0.07));
+}
+
+// A refused write names the field by its caption, brings its tab forward and
+// gives it the focus.
+TEST_F(ConfigurationTab, ARefusedFieldIsNamedAndTakesTheFocus) {
+  struct Case {
+    const char* name;
+    std::function<void(frmSolutionsAssistant&)> spoil;
+    std::function<QWidget*(frmSolutionsAssistant&)> field;
+    QString message;
+  };
+  const Case cases[] = {
+      {"empty Qo", [](frmSolutionsAssistant& f) { (void)f.txtQo->SetText(QString()); },
+       [](frmSolutionsAssistant& f) -> QWidget* { return f.txtQo; }, QStringLiteral("Qo : Type mismatch")},
+      {"negative flux",
+       [](frmSolutionsAssistant& f) {
+         auto record = f.hvMatrix->Fixtures().Item(1);
+         ASSERT_TRUE(record);
+         record->Flux = -1;
+         record->Description = "Lantern";
+       },
+       [](frmSolutionsAssistant& f) -> QWidget* { return f.hvMatrix; },
+       QStringLiteral("Luminaires selected, Lantern (1) : ") +
+           mdlGlobal::EngineErrorText(hv::Status(hv::Code::FluxNotValid))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto batch = SmallBatch(hv::hvCEN2004Standard);
+    frmSolutionsAssistant& f = Load(batch);
+    f.activateWindow();
+    f.tabAssistant->setCurrentIndex(2);
+    c.spoil(f);
+    EXPECT_FALSE(f.WriteBatch(*batch));
+    ASSERT_FALSE(status.messages.empty());
+    EXPECT_EQ(status.messages.back().first, c.message);
+    EXPECT_EQ(status.messages.back().second, mdlGlobal::kError);
+    QWidget* field = c.field(f);
+    EXPECT_TRUE(field->isVisible());
+    EXPECT_TRUE(field == f.focusWidget() || field->isAncestorOf(f.focusWidget()));
+    delete form.data();
+  }
 }
 
 TEST_F(ConfigurationTab, TwoDirectionsTakeAwayTheDividedArrangements) {

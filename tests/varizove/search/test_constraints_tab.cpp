@@ -549,8 +549,13 @@ TEST_F(RealCENQuery, CancelChangesNothingAndOkOnME5MatchesItsCategory) {
     Click(w, "cmdOkCh");
   });
   EXPECT_EQ(f.cboCategory->currentIndex(), 0);
-  ASSERT_EQ(presenter.Requests().size(), 1u);
+  ASSERT_EQ(presenter.Requests().size(), 1u);  // the error's beep
   EXPECT_TRUE(std::holds_alternative<hv::testing::BeepRequest>(presenter.Requests()[0]));
+  EXPECT_EQ(status.messages.back(),
+            std::make_pair(QStringLiteral("The constraints file has no category \"ME5\" for this standard"),
+                           int(mdlGlobal::kError)));
+  // The fields keep what ME3b gave them.
+  EXPECT_EQ(fields().mid(0, fields().size() - 2), before.mid(0, before.size() - 2));
 
   // Every query makes a fresh wizard: it opens on the situation step, not on
   // the set just answered.
@@ -560,6 +565,40 @@ TEST_F(RealCENQuery, CancelChangesNothingAndOkOnME5MatchesItsCategory) {
     EXPECT_FALSE(Shows(w, "pnlA1"));
     Click(w, "cmdCancelCh");
   });
+}
+
+// The query over the constraint file the build delivers, as a new user has it.
+class DeliveredCENQuery : public RealCENQuery {
+ protected:
+  void SetUp() override {
+    RealCENQuery::SetUp();
+    QFile::remove(host.constraintsFile);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(HV_BIN_DIR "/Diririve.lcf"), host.constraintsFile));
+  }
+};
+
+TEST_F(DeliveredCENQuery, TheAssistantsMEClassSelectsItsCategory) {
+  for (hv::hvStandardType type : {hv::hvCEN2004Standard, hv::hvCIE140Standard}) {
+    frmSolutionsAssistant& f = Load(Applicable(type));
+    // Situation A1, dry, traffic and ambient element 0: ME5 (EN 13201-2:
+    // L 0.5 cd/m2, Uo 0.35, Ul 0.4, TI 15 %, SR 0.5).
+    Query(f, [](hv::cen::frmAssistantCEN& w) {
+      Click(w, "optSituation", 0);
+      Click(w, "cmdNextCh");
+      Click(w, "optA1WD", 0);
+      Click(w, "optTrafficA1", 0);
+      Click(w, "optLumA1", 0);
+      ASSERT_TRUE(Shows(w, "pnlME"));
+      Click(w, "cmdOkCh");
+    });
+    EXPECT_EQ(f.cboCategory->currentText(), QStringLiteral("ME5")) << type;
+    EXPECT_EQ(f.Row(Q::LAve).value->Value(), 0.5);
+    EXPECT_EQ(f.Row(Q::Uo).value->Value(), 35);
+    EXPECT_EQ(f.Row(Q::Ul).value->Value(), 40);
+    EXPECT_EQ(f.Row(Q::TI).value->Value(), 15);
+    EXPECT_TRUE(f.Row(Q::EAve).value->IsEmpty());
+    delete form.data();
+  }
 }
 
 TEST_F(ClassQueries, TheClassChoosesItsCategoryWhateverItsCase) {
@@ -622,20 +661,25 @@ TEST_F(ClassQueries, CancelUnknownClassesAndAFailedCreation) {
     return std::unique_ptr<varizove::CENClassAssistant>(std::make_unique<ScriptedCEN>(script));
   });
 
+  // A class the file holds no category of: "Free", the fields as they were, and a message naming the class.
   for (const char* cls : {"ME9", "Free"}) {
     SCOPED_TRACE(cls);
     f.SelectCategory(Index(*f.cboCategory, "ME3b"));
+    const QStringList shown = fields();
     script.cancelled = false;
     script.cls = QString::fromLatin1(cls);
     const auto requests = presenter.Requests().size();
     f.cmdQueryConstraint_Click();
     EXPECT_EQ(f.cboCategory->currentIndex(), 0);
-    ASSERT_EQ(presenter.Requests().size(), requests + 1);
+    ASSERT_EQ(presenter.Requests().size(), requests + 1);  // the error's beep
     EXPECT_TRUE(std::holds_alternative<hv::testing::BeepRequest>(presenter.Requests().back()));
-    for (Q q : {Q::EMin, Q::LAve, Q::TI, Q::SR, Q::VEMin, Q::CEAve}) {
-      EXPECT_TRUE(f.Row(q).value->IsEmpty());
-      EXPECT_TRUE(f.Row(q).tolerance->IsEmpty());
-    }
+    EXPECT_EQ(status.messages.back(),
+              std::make_pair(QStringLiteral("The constraints file has no category \"%1\" for this standard")
+                                 .arg(QString::fromLatin1(cls)),
+                             int(mdlGlobal::kError)));
+    const QStringList now = fields();
+    EXPECT_EQ(now.mid(0, now.size() - 2), shown.mid(0, shown.size() - 2));
+    EXPECT_EQ(f.Row(Q::LAve).value->Value(), 1);  // ME3b's, kept
     EXPECT_EQ(f.Row(Q::LAveM).value->Value(), 4);
     EXPECT_EQ(f.Row(Q::LAve2).value->Value(), 0.5);
     EXPECT_EQ(f.txtDescription->text(), QStringLiteral("Traffic route"));

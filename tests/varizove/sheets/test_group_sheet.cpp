@@ -76,7 +76,7 @@ std::vector<RowSpec> AddedRows(bool d) {
           {"FILENAME", 4, "Filename", "", hvStatic, hvNone, 0, d, true},
           {"MATDES", 4, "Description", "", hvText, hvNone, 0, d, true},
           {"FMT", 4, "Format", "", hvStatic, hvCombo, 0, d, true},
-          {"FLUX", 4, "Flux", "0.00", hvSingle, hvNone, 2, d, true},
+          {"FLUX", 4, "Flux (klm)", "0.00", hvSingle, hvNone, 2, d, true},
           {"MF", 4, "MF", "0.00", hvSingle, hvNone, 2, d, true},
           {"ID", 4, "ID", "0", hvLong, hvNone, 0, false, false},
           {"CATALOG", 4, "Catalogue", "", hvStatic, hvNone, 0, false, false},

@@ -87,7 +87,7 @@ TEST_F(StandardSheetTest, BS3SheetRowsAsCreated) {
         {key("FFILE"), 4, "Filename", "", hvStatic, hvNone, 0, true, !second},
         {key("FDES"), 4, "Description", "", hvText, hvNone, 0, true, !second},
         {key("FFMT"), 4, "Format", nullptr, hvStatic, hvCombo, 0, true, !second},
-        {key("FFLU"), 4, "Flux", nullptr, hvSingle, hvNone, 2, true, !second},
+        {key("FFLU"), 4, "Flux (klm)", nullptr, hvSingle, hvNone, 2, true, !second},
         {key("FMF"), 4, "MF", nullptr, hvSingle, hvNone, 2, true, !second}};
     rows.insert(rows.end(), store.begin(), store.end());
     if (!second) rows.push_back({"FDOUBLED", 4, "Doubled", nullptr, hvChecked, hvCombo, 0, true, true});

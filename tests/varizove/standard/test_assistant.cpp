@@ -125,7 +125,7 @@ TEST_F(Assistant, ANewRoadNeedsEveryRowFieldTypedButTheInclination) {
   form->RTableEntryClicked(static_cast<int>(form->rTables.indexOf("C1")));
   const auto before = Stream();
   EXPECT_FALSE(form->ApplyChanges(true));
-  EXPECT_EQ(LastStatus(), "Type mismatch");
+  EXPECT_EQ(LastStatus(), "Setback : The value enterred is not valid");
   EXPECT_EQ(LastKind(), mdlGlobal::kError);
   EXPECT_FALSE(form->unloaded);
   EXPECT_EQ(Stream(), before);
@@ -355,7 +355,7 @@ TEST_F(Assistant, AFieldWithoutANumberFailsApplyAndLeavesTheStandardAsItWas) {
   form->fields[kFlux0].number.Empty();
   host.calls.clear();
   EXPECT_FALSE(form->ApplyChanges(false));
-  EXPECT_EQ(LastStatus(), "Type mismatch");
+  EXPECT_EQ(LastStatus(), "Flux (klm) : The value enterred is not valid");
   EXPECT_EQ(LastKind(), mdlGlobal::kError);
   EXPECT_EQ(Stream(), before);
   EXPECT_TRUE(host.calls.isEmpty());

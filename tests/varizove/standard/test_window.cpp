@@ -128,5 +128,27 @@ TEST_F(Window, AltDownInALuminaireFieldOpensTheChooser) {
   }
 }
 
+// OK on a road the New dialog has just made: the first field without a
+// number is named by its caption and takes the focus, and the message stays
+// although the focus left OK.
+TEST_F(Window, OkOnANewRoadNamesTheEmptyFieldAndFocusesIt) {
+  host.project = Project::Create();
+  ASSERT_TRUE(host.project->IsAStandard(true).ok());
+  ASSERT_TRUE(Road()->Type(hvCEN2004Standard).ok());
+  frmStandardAssistant form(host);
+  form.show();
+  form.activateWindow();
+  form.Model().SetArrangement(0, true);
+  for (Ctl c : {kCount, kLane, kSpacing, kHeight0, kOverhang0}) form.Model().fields[c].number.Write(3.0);
+  form.Model().fields[kFlux0].number.Write(10.0);
+  form.cmdOk().setFocus();
+  form.cmdOk().click();
+  EXPECT_FALSE(form.Model().unloaded);
+  ASSERT_FALSE(status.shown.empty());
+  EXPECT_EQ(status.shown.back().first, "Setback : The value enterred is not valid");
+  EXPECT_EQ(status.shown.back().second, mdlGlobal::kError);
+  EXPECT_EQ(form.focusWidget(), form.Control(kPole0));
+}
+
 }  // namespace
 }  // namespace standardtest

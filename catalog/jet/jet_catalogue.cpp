@@ -1,0 +1,213 @@
+#include "catalog/jet/jet_catalogue.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "catalog/jet/jet_file.h"
+
+namespace hv::catalog {
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Kind { Text, Int, Single };
+
+struct CatalogueColumn {
+  const char* name;
+  Kind kind;
+};
+
+struct CatalogueTable {
+  const char* name;
+  std::vector<CatalogueColumn> columns;
+};
+
+// The seven tables with the columns the programs address by name.
+const std::vector<CatalogueTable>& Tables() {
+  static const std::vector<CatalogueTable> tables = {
+      {"hvFixture", {{"nID", Kind::Int},           {"nCompetitor", Kind::Int},
+                     {"cType", Kind::Text},        {"cProtector", Kind::Text},
+                     {"cReflector", Kind::Text},   {"cSource", Kind::Text},
+                     {"nWattage", Kind::Int},      {"cSetting", Kind::Text},
+                     {"cLongSetting", Kind::Text}, {"cMatrix", Kind::Text},
+                     {"nFmt", Kind::Int},          {"nIncLabo", Kind::Int},
+                     {"cPicture", Kind::Text},     {"cPictureDefault", Kind::Text},
+                     {"cCatalog", Kind::Text},     {"cComment", Kind::Text},
+                     {"dLength", Kind::Single},    {"dWidth", Kind::Single},
+                     {"dHeight", Kind::Single},    {"dFlashedArea", Kind::Single},
+                     {"nIP", Kind::Int},           {"nFlags", Kind::Int}}},
+      {"hvLamp",
+       {{"cSource", Kind::Text},
+        {"nWattage", Kind::Int},
+        {"dFlux", Kind::Single},
+        {"dLDF", Kind::Single},
+        {"nFlags", Kind::Int}}},
+      {"hvLDF",
+       {{"cSource", Kind::Text},
+        {"nWattage", Kind::Int},
+        {"nHours", Kind::Int},
+        {"dLDF", Kind::Single}}},
+      {"hvLMF",
+       {{"nIP", Kind::Int}, {"nPC", Kind::Int}, {"nCC", Kind::Int}, {"dLMF", Kind::Single}}},
+      {"hvFmt", {{"nID", Kind::Int}, {"cID", Kind::Text}, {"cExtension", Kind::Text}}},
+      {"hvCategory", {{"nFlags", Kind::Int}, {"cDescription", Kind::Text}}},
+      {"hvRTable", {{"cNumber", Kind::Text}, {"dQo", Kind::Single}}},
+  };
+  return tables;
+}
+
+bool Fits(Kind kind, jet::ColumnType type) {
+  using T = jet::ColumnType;
+  switch (kind) {
+    case Kind::Text:
+      return type == T::Text || type == T::Memo;
+    case Kind::Int:
+      return type == T::Byte || type == T::Integer || type == T::Long;
+    case Kind::Single:
+      return type == T::Single || type == T::Double || type == T::Byte || type == T::Integer ||
+             type == T::Long;
+  }
+  return false;
+}
+
+// One table read from the Access file: its rows and, per column of its shape,
+// the position in those rows.
+struct ReadTable {
+  const CatalogueTable* shape = nullptr;
+  jet::TableData data;
+  std::vector<std::size_t> at;
+};
+
+Outcome ReadAll(const fs::path& source, std::vector<ReadTable>& out) {
+  jet::Database db;
+  if (Outcome o = db.Open(source); !o) return o;
+  const std::string file = "The catalogue \"" + source.string() + "\"";
+  for (const CatalogueTable& shape : Tables()) {
+    ReadTable t;
+    t.shape = &shape;
+    std::string error;
+    auto data = db.ReadTable(shape.name, &error);
+    if (!data) return Outcome::Failure(error);
+    t.data = std::move(*data);
+    for (const CatalogueColumn& c : shape.columns) {
+      const auto at = t.data.Find(c.name);
+      if (!at)
+        return Outcome::Failure(file + " is not a catalogue: its table " + shape.name +
+                                " has no column " + c.name);
+      if (!Fits(c.kind, t.data.columns[*at].type))
+        return Outcome::Failure(file + " is not a catalogue: its column " + shape.name + "." +
+                                c.name + " holds " +
+                                (c.kind == Kind::Text ? "no text" : "no number"));
+      t.at.push_back(*at);
+    }
+    out.push_back(std::move(t));
+  }
+  return {};
+}
+
+Outcome WriteAll(const fs::path& target, const std::vector<ReadTable>& tables) {
+  if (Outcome o = CreateCatalogue(target); !o) return o;
+  Connection c;
+  if (Outcome o = c.Open(target, Connection::Mode::ReadWrite); !o) return o;
+  Transaction transaction(c);
+  if (Outcome o = transaction.Begin(); !o) return o;
+  for (const char* sql : {"DELETE FROM hvFmt", "DELETE FROM hvCategory"}) {
+    Statement s;
+    if (Outcome o = s.Prepare(c, sql); !o) return o;
+    if (Outcome o = s.Run(); !o) return o;
+  }
+  for (const ReadTable& t : tables) {
+    std::string names, marks;
+    for (const CatalogueColumn& col : t.shape->columns) {
+      names += (names.empty() ? "" : ", ") + std::string(col.name);
+      marks += marks.empty() ? "?" : ", ?";
+    }
+    // Table and column names come from the fixed list above, never from the file.
+    Statement insert;
+    if (Outcome o = insert.Prepare(c, "INSERT INTO " + std::string(t.shape->name) + " (" + names +
+                                          ") VALUES (" + marks + ")");
+        !o)
+      return o;
+    for (const auto& row : t.data.rows) {
+      insert.Reset();
+      for (std::size_t i = 0; i < t.shape->columns.size(); ++i) {
+        const jet::Value& v = row[t.at[i]];
+        const int index = static_cast<int>(i + 1);
+        const bool integral = t.data.columns[t.at[i]].type != jet::ColumnType::Single &&
+                              t.data.columns[t.at[i]].type != jet::ColumnType::Double;
+        if (v.null) {
+          insert.BindNull(index);
+          continue;
+        }
+        switch (t.shape->columns[i].kind) {
+          case Kind::Text:
+            insert.BindText(index, v.text);
+            break;
+          case Kind::Int:
+            insert.BindInt(index, static_cast<std::int32_t>(v.integer));
+            break;
+          case Kind::Single:
+            insert.BindSingle(
+                index, static_cast<float>(integral ? static_cast<double>(v.integer) : v.number));
+            break;
+        }
+      }
+      if (Outcome o = insert.Run(); !o)
+        return Outcome::Failure("A row of " + std::string(t.shape->name) +
+                                " cannot be written: " + o.error());
+    }
+  }
+  return transaction.Commit();
+}
+
+}  // namespace
+
+bool IsAccessCatalogue(const fs::path& path) {
+  std::string ext = path.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char ch) { return std::tolower(ch); });
+  if (ext == ".mdb") return true;
+  std::ifstream in(path, std::ios::binary);
+  char head[19] = {};
+  in.read(head, sizeof head);
+  return in.gcount() == sizeof head &&
+         std::string_view(head, 4) == std::string_view("\0\1\0\0", 4) &&
+         std::string_view(head + 4, 15) == "Standard Jet DB";
+}
+
+Outcome ConvertAccessCatalogue(const fs::path& source, const fs::path& target) {
+  std::vector<ReadTable> tables;
+  if (Outcome o = ReadAll(source, tables); !o) return o;
+  std::error_code ec;
+  if (fs::exists(target, ec) || ec)
+    return Outcome::Failure("\"" + target.string() + "\" already exists");
+  Outcome written = WriteAll(target, tables);
+  if (!written) fs::remove(target, ec);
+  return written;
+}
+
+Outcome OpenOtherCatalogue(Connection& c, const fs::path& path) {
+  if (!IsAccessCatalogue(path)) return c.Open(path, Connection::Mode::ReadOnly);
+  std::string pattern = (fs::temp_directory_path() / "hvaccess-XXXXXX").string();
+  if (!::mkdtemp(pattern.data()))
+    return Outcome::Failure("No temporary folder for reading \"" + path.string() + "\"");
+  const fs::path folder = pattern;
+  const fs::path copy = folder / "Fixture.db";
+  Outcome o = ConvertAccessCatalogue(path, copy);
+  if (o) o = c.Open(copy, Connection::Mode::ReadOnly);
+  if (!o) {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    return o;
+  }
+  c.AdoptCopy(path, folder);
+  return {};
+}
+
+}  // namespace hv::catalog

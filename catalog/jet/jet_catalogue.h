@@ -1,0 +1,32 @@
+// Catalogues in the Access format (Fixture.mdb, Jet 3 or Jet 4): a maker's
+// catalogue, a designer's existing one, the backup copy of the merge program.
+// They are read through the reader of jet_file.h and carried into SQLite
+// catalogues, so that every tool keeps its one access path.
+#pragma once
+
+#include <filesystem>
+
+#include "catalog/db/catalog_db.h"
+
+namespace hv::catalog {
+
+// Whether `path` is to be read as an Access catalogue: its extension is
+// ".mdb" (any letter case) or its first bytes are those of a Jet file.
+bool IsAccessCatalogue(const std::filesystem::path& path);
+
+// Writes the seven tables of the Access catalogue `source` into a new SQLite
+// catalogue `target` (refused when it exists): every row, nID included, in
+// stored order, hvFmt and hvCategory as the source holds them; the columns
+// of hvRTable beyond the two named are left out. Every table is read before
+// anything is written, and the writing is one transaction: on failure
+// nothing is left at `target`.
+Outcome ConvertAccessCatalogue(const std::filesystem::path& source,
+                               const std::filesystem::path& target);
+
+// Opens another catalogue read-only for a tool that reads it (the import from
+// another catalogue, the verification, the merge program): an SQLite
+// catalogue as it is, an Access catalogue through a temporary SQLite copy
+// that goes when `c` closes. Messages name `path`.
+Outcome OpenOtherCatalogue(Connection& c, const std::filesystem::path& path);
+
+}  // namespace hv::catalog

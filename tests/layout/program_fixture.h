@@ -1,0 +1,56 @@
+// The main program started in the test process as its start procedure leaves
+// it, in one of its languages (user interface and reports), over the
+// end-to-end driver's scratch home and small catalogue.
+#pragma once
+
+#include "varizove/endtoend/end_to_end_fixture.h"
+
+namespace layoutcheck {
+
+class ProgramInLanguage : public endtoend::EndToEndDriver {
+ protected:
+  ProgramInLanguage() : EndToEndDriver(false) {}
+
+  varizove::vedEdiradur& StartIn(const QString& language, const QStringList& arguments) {
+    mdlGlobal::WriteLanguageSettings(settings_, language, language, QStringLiteral("Orvik"));
+    EXPECT_TRUE(mdlGlobal::CreateUILanguage(language, HV_BIN_DIR).ok());
+    EXPECT_TRUE(mdlGlobal::CreateReportLanguage(language, HV_BIN_DIR).ok());
+    EXPECT_TRUE(mdlGlobal::CreateBrandingCompany("Orvik", HV_BIN_DIR).ok());
+    options_.arguments = arguments;
+    mdlGlobal::StartingUp() = true;
+    window_.reset(varizove::vedEdiradur::Load(options_));
+    window_->setAttribute(Qt::WA_DeleteOnClose, false);
+    window_->show();
+    window_->FirstActivation();
+    return *window_;
+  }
+};
+
+// A car park: a free group of a file luminaire at two places, an illuminance
+// grid of 5 x 4 points.
+inline QString WriteFreeProject(const QString& file) {
+  auto project = hv::Project::Create();
+  EXPECT_TRUE(project->ShortDescription(hv::Text(u"Car park")).ok());
+  auto configuration = project->Configurations()->Add().value();
+  auto group = configuration->GroupsLuminaires()->Add().value();
+  EXPECT_TRUE(group->Type(hv::hvFreeGroup).ok());
+  auto fixture = group->Fixture().value();
+  EXPECT_TRUE(fixture->Format(hv::hvMATFormat).ok());
+  EXPECT_TRUE(fixture->Filename(hv::Utf8ToUtf16((hv::catalog::DefaultMatrixFolder() / "iso250.mat").string())).ok());
+  EXPECT_TRUE(fixture->Flux(12).ok());
+  EXPECT_TRUE(fixture->MF(0.8f).ok());
+  EXPECT_TRUE(group->AddPosition(-1, 5, 5, 8).ok());
+  EXPECT_TRUE(group->AddPosition(-1, 20, 5, 8).ok());
+  EXPECT_TRUE(group->StartPoint().value()->SetPosition(5, 5, 8).ok());
+  auto grid = project->Grids()->Add().value();
+  EXPECT_TRUE(grid->Type(hv::hvRectangularGrid).ok());
+  EXPECT_TRUE(grid->CountX(5).ok());
+  EXPECT_TRUE(grid->CountY(4).ok());
+  EXPECT_TRUE(grid->SpaceX(5).ok());
+  EXPECT_TRUE(grid->SpaceY(5).ok());
+  EXPECT_TRUE(grid->Calculation(hv::hvIlluminance, true).ok());
+  EXPECT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+  return file;
+}
+
+}  // namespace layoutcheck

@@ -1,0 +1,343 @@
+// Every window of the main program (and the CEN assistant it opens), of the
+// catalogue manager and of the palette program, opened as a user opens them,
+// with content, in English and in the two languages with the longest texts:
+// each must pass the layout check (support/layout_check.h) with only the
+// exceptions its design names in the table below. Each window is saved at
+// its opening size as pictures/windows/<window>.png (English on the
+// 1366x768 screen; the other languages and screens in folders below it).
+#include "program_fixture.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <iostream>
+#include <map>
+#include <set>
+
+#include "catalog/keeper/frm_main.h"
+#include "controls/statebutton/state_button.h"
+#include "keeper/keeper_test_util.h"
+#include "palette/frm_tintpick.h"
+#include "platform/widgets/number_field.h"
+#include "platform/widgets/presenter.h"
+#include "selection/matrix_browser.h"
+#include "varizove/dialogs/frm_grid_properties.h"
+#include "support/layout_check.h"
+#include "varizove/search/frm_solutions_assistant.h"
+#include "window_catcher.h"
+
+namespace layoutcheck {
+namespace {
+
+using hvtest::layout::Overlap;
+
+enum class Program { Main, Keeper, Palette };
+
+struct WindowRow {
+  const char* window;
+  Program program;
+  bool centred;  // over the window that opens it
+  std::vector<Overlap> overlaps;
+};
+
+// Every window, with the places where its own design puts one widget over another.
+const std::vector<WindowRow>& Windows() {
+  static const std::vector<WindowRow> rows = {
+      {"vedEdiradur", Program::Main, false, {}},
+      {"frmOpen", Program::Main, true, {}},
+      {"frmProjectProperties", Program::Main, true, {}},
+      {"frmConfigurationProperties", Program::Main, true, {}},
+      {"frmGroupProperties", Program::Main, true, {}},
+      {"frmGroupsList", Program::Main, true, {}},
+      {"frmMirror", Program::Main, true, {}},
+      {"frmGridProperties", Program::Main, true, {}},
+      {"frmObstructProperties", Program::Main, true, {}},
+      {"frmMaskProperties", Program::Main, true, {}},
+      {"frmShapeProperties", Program::Main, true, {}},
+      {"frmCameraProperties", Program::Main, true, {}},
+      {"frmObserverProperties", Program::Main, true, {}},
+      {"frmObserversArray", Program::Main, true, {}},
+      // Centred over the screen: its caller names no owner.
+      {"frmLayers", Program::Main, false, {}},
+      {"frmOptions", Program::Main, true, {}},
+      {"frmAbout", Program::Main, true, {}},
+      {"frmConstraints", Program::Main, true, {}},
+      {"frmTemplates", Program::Main, true, {}},
+      {"frmSolutionsAssistant",
+       Program::Main,
+       true,
+       // The road's fields and captions stand on its picture, where the road shows them.
+       {{"picStandard", "*", "the road picture carries its fields"}}},
+      {"frmAssistantCEN",
+       Program::Main,
+       true,
+       // The choice panel fills the window; its buttons stand on it.
+       {{"pnlChoice", "cmdOkCh", "the buttons stand on the choice panel"},
+        {"pnlChoice", "cmdCancelCh", "the buttons stand on the choice panel"}}},
+      {"frmStandardAssistant", Program::Main, true, {}},
+      {"frmMain", Program::Keeper, false, {}},
+      {"frmTintpick", Program::Palette, false, {}},
+  };
+  return rows;
+}
+
+// Parts of windows whose findings are known and not mended yet (a path of
+// object names, as the findings give it), with what remains: their findings
+// are printed, not failed, until they are mended.
+const std::map<QString, const char*>& StillToMend() {
+  static const std::map<QString, const char*> parts = {
+      {QStringLiteral("frmSolutionsAssistant/tabAssistant/qt_tabwidget_stackedwidget/pnlConstrains/"),
+       "the constraints tab keeps its designed places: captions and value fields narrower than the fonts"},
+      {QStringLiteral("frmAssistantCEN"),
+       "placed before its frame is known; situation captions wrapped into one line's height"},
+      {QStringLiteral("frmGroupProperties: the window"),
+       "wider than the smaller screen in Italian and German: the geometry column and the luminaire browser side by side"},
+      {QStringLiteral("frmSolutionsAssistant: at"),
+       "grows for the luminaires tab's longer captions in Italian and German without centring itself again"},
+      {QStringLiteral("frmSolutionsAssistant/tabAssistant/qt_tabwidget_stackedwidget/pnlConfiguration/"),
+       "Italian and German captions over the road picture longer than the road leaves them"},
+      {QStringLiteral("frmConstraints/QPushButton"), "buttons of the designed width, narrower than German captions"},
+      {QStringLiteral("frmStandardAssistant/chkHS"), "the hard-shoulder box of the designed width, narrower than German"},
+      {QStringLiteral("frmStandardAssistant/cmd"), "the button row of the designed widths, narrower than German captions"},
+  };
+  return parts;
+}
+
+// The findings outside the parts still to mend; the others are printed.
+QStringList Unexpected(const QStringList& findings, const std::string& where) {
+  QStringList unexpected;
+  for (const QString& finding : findings) {
+    const auto pending = std::find_if(StillToMend().begin(), StillToMend().end(),
+                                      [&](const auto& part) { return finding.startsWith(part.first); });
+    if (pending == StillToMend().end()) unexpected << finding;
+    else std::cout << "still to mend (" << pending->second << ") in " << where << ": " << finding.toStdString() << '\n';
+  }
+  return unexpected;
+}
+
+const WindowRow* RowOf(const QString& window) {
+  for (const WindowRow& row : Windows())
+    if (window == QLatin1String(row.window)) return &row;
+  return nullptr;
+}
+
+struct Language {
+  const char* code;    // the main program's text library
+  const char* keeper;  // the catalogue manager's, which has English and French only
+};
+
+// The pictures' folder: English on the smaller screen is the gallery itself.
+QString Folder(const Language& language) {
+  QString folder = QStringLiteral("windows");
+  const QSize screen = QGuiApplication::primaryScreen()->size();
+  if (screen != QSize(1366, 768)) folder += QStringLiteral("/%1x%2").arg(screen.width()).arg(screen.height());
+  if (QLatin1String(language.code) != QLatin1String("UK")) folder += QLatin1Char('/') + QLatin1String(language.code);
+  return folder;
+}
+
+// Answers every question with its negative button (No where there is one:
+// the projects here are never saved), so that every command goes on.
+class Refusals : public hv::widgets::Presenter {
+ public:
+  hv::widgets::MessageAnswer Message(const hv::widgets::MessageRequest& request) override {
+    asked << request.text;
+    switch (request.buttons) {
+      case hv::widgets::MessageButtons::Ok: return hv::widgets::MessageAnswer::Ok;
+      case hv::widgets::MessageButtons::OkCancel: return hv::widgets::MessageAnswer::Cancel;
+      default: return hv::widgets::MessageAnswer::No;  // nothing to keep: go on without saving
+    }
+  }
+  std::optional<QString> Input(const hv::widgets::InputRequest&) override { return std::nullopt; }
+  std::optional<QString> PopupChoice(QMenu&, const hv::widgets::PopupRequest&) override { return std::nullopt; }
+  std::optional<QString> File(const hv::widgets::FileRequest&) override { return std::nullopt; }
+  std::optional<QString> Folder(const hv::widgets::FolderRequest&) override { return std::nullopt; }
+  std::optional<quint32> Colour(const hv::widgets::ColourRequest&) override { return std::nullopt; }
+  std::optional<int> PaletteIndex(const hv::widgets::PaletteRequest&) override { return std::nullopt; }
+  void Beep() override {}
+  bool OpenUrl(const QUrl&) override { return false; }
+  bool OpenAndWait(const QString&) override { return false; }
+  QStringList asked;
+};
+
+// Looks at windows: checks each against its row and saves its picture.
+class Gallery {
+ public:
+  explicit Gallery(const Language& language) : language_(language) {}
+
+  void Look(QWidget& window, const QWidget* owner, const QString& view = {}) {
+    QApplication::processEvents();
+    const QString name = WindowName(window);
+    const WindowRow* row = RowOf(name);
+    if (!row) {
+      ADD_FAILURE() << name.toStdString() << " is not in the table of windows";
+      return;
+    }
+    seen_.insert(name);
+    const QString picture = view.isEmpty() ? name : name + QLatin1Char('-') + view;
+    EXPECT_TRUE(hvtest::layout::SaveWindowPicture(window, Folder(language_), picture)) << picture.toStdString();
+    const std::string where = picture.toStdString() + " in " + language_.code;
+    const QStringList findings =
+        Unexpected(hvtest::layout::Findings(window, {row->centred ? owner : nullptr, row->overlaps}), where);
+    EXPECT_TRUE(findings.isEmpty()) << where << ":\n" << findings.join(QLatin1Char('\n')).toStdString();
+  }
+  // Every window of `program` in the table was looked at.
+  void CheckAllSeen(Program program) const {
+    for (const WindowRow& row : Windows())
+      if (row.program == program) {
+        EXPECT_TRUE(seen_.count(QString::fromLatin1(row.window))) << row.window << " never opened";
+      }
+  }
+
+ private:
+  Language language_;
+  std::set<QString> seen_;
+};
+
+class WindowLayoutCheck : public ProgramInLanguage, public ::testing::WithParamInterface<Language> {
+ protected:
+  varizove::vedEdiradur& StartProgram(const QStringList& arguments) {
+    return StartIn(QString::fromLatin1(GetParam().code), arguments);
+  }
+
+  // `tool` run with its window expected: looked at, then cancelled.
+  void Open(const char* window, const char* tool, const char* select = nullptr) {
+    if (select) Select(QString::fromLatin1(select));
+    catcher_.Expect(QString::fromLatin1(window), [this](QDialog& d) { gallery_.Look(d, &W()); });
+    W().DispatchTool(QString::fromLatin1(tool));
+    EXPECT_TRUE(catcher_.Missed().isEmpty()) << window << " did not open from " << tool;
+  }
+  void ChooseNew(const char* key) {
+    catcher_.Expect(QStringLiteral("frmOpen"), [key](QDialog& d) {
+      auto& open = static_cast<mdlGlobal::frmOpen&>(d);
+      emit open.lstNewIntl().keyClicked(QString::fromLatin1(key));
+      open.cmdOpen().click();
+    });
+  }
+
+  Refusals refusals_;
+  hv::widgets::ScopedPresenter presenting_{refusals_};
+  WindowCatcher catcher_;
+  Gallery gallery_{GetParam()};
+};
+
+// The car park with a second group, a linear one (its dialog shows every
+// section), and an observer.
+QString WriteProjectWithLinearGroup(const QString& file) {
+  WriteFreeProject(file);
+  auto project = hv::Project::Create();
+  EXPECT_TRUE(project->Load(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+  auto group = project->Configurations()->Item(0).value()->GroupsLuminaires()->Add().value();
+  EXPECT_TRUE(group->Type(hv::hvLinearGroup).ok());
+  auto fixture = group->Fixture().value();
+  EXPECT_TRUE(fixture->Format(hv::hvMATFormat).ok());
+  EXPECT_TRUE(fixture->Filename(hv::Utf8ToUtf16((hv::catalog::DefaultMatrixFolder() / "iso250.mat").string())).ok());
+  EXPECT_TRUE(fixture->Flux(12).ok());
+  EXPECT_TRUE(group->CountX(3).ok());
+  EXPECT_TRUE(group->SpaceX(20).ok());
+  EXPECT_TRUE(group->StartPoint().value()->SetPosition(0, 0, 8).ok());
+  EXPECT_TRUE(project->Observers()->Add().ok());
+  EXPECT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+  return file;
+}
+
+TEST_P(WindowLayoutCheck, MainProgram) {
+  varizove::vedEdiradur& w = StartProgram({WriteProjectWithLinearGroup(ProjectFile("street.lpf"))});
+  ASSERT_TRUE(w.masterProject);
+  gallery_.Look(w, nullptr);
+
+  Open("frmProjectProperties", "ID_PropertiesProject");
+  Open("frmConfigurationProperties", "ID_PropertiesConfiguration", "CFG_1");
+  Open("frmGroupProperties", "ID_PropertiesGroup", "GRP_1#2");
+  Open("frmMirror", "ID_MirrorGroup", "GRP_1#1");
+  Open("frmGroupsList", "ID_AssistantGroups", "CFG_1");
+  Open("frmObserversArray", "ID_ArrayObserver", "OBSERVER_1");
+  // The grid dialog grows with the grid's type and calculations: centred
+  // again over the main window each time, its buttons on the screen.
+  catcher_.Expect(QStringLiteral("frmGridProperties"), [this](QDialog& d) {
+    auto& grid = static_cast<varizove::FrmGridProperties&>(d);
+    gallery_.Look(grid, &W());
+    grid.Model().ClickType(2);
+    gallery_.Look(grid, &W(), QStringLiteral("Rectangular"));
+    grid.Model().chkCalculation[1].Set(true);
+    gallery_.Look(grid, &W(), QStringLiteral("Luminance"));
+  });
+  W().DispatchTool(QStringLiteral("ID_AddGrid2"));
+  EXPECT_TRUE(catcher_.Missed().isEmpty()) << "the grid dialog did not open";
+  for (const auto& [window, tool] : {std::pair{"frmObstructProperties", "ID_AddObstruct2"},
+                                     std::pair{"frmMaskProperties", "ID_AddMask2"},
+                                     std::pair{"frmShapeProperties", "ID_AddShape2"},
+                                     std::pair{"frmCameraProperties", "ID_AddCamera2"},
+                                     std::pair{"frmObserverProperties", "ID_AddObserver2"},
+                                     std::pair{"frmLayers", "ID_Layers"}, std::pair{"frmOptions", "ID_Options"},
+                                     std::pair{"frmAbout", "ID_About"},
+                                     std::pair{"frmConstraints", "ID_ConstraintsManager"},
+                                     std::pair{"frmTemplates", "ID_TemplatesManager"},
+                                     std::pair{"frmOpen", "ID_OpenProject"}})
+    Open(window, tool);
+
+  // A new search: the assistant with a road of two lanes, on each tab, and
+  // the CEN assistant its constraints tab opens.
+  ChooseNew("SFCEN2004");
+  catcher_.Expect(QStringLiteral("frmSolutionsAssistant"), [this](QDialog& d) {
+    auto& f = static_cast<varizove::frmSolutionsAssistant&>(d);
+    f.optArrangement[0]->Value(true);
+    EXPECT_TRUE(f.txtCount->SetText(QStringLiteral("2")).ok());
+    EXPECT_TRUE(f.txtLane->SetText(QStringLiteral("3.5")).ok());
+    gallery_.Look(f, &W());
+    f.tabAssistant->setCurrentIndex(1);
+    gallery_.Look(f, &W(), QStringLiteral("Luminaires"));
+    f.tabAssistant->setCurrentIndex(2);
+    gallery_.Look(f, &W(), QStringLiteral("Constraints"));
+    catcher_.Expect(QStringLiteral("frmAssistantCEN"), [this](QDialog& cen) { gallery_.Look(cen, &W()); });
+    f.cmdQueryConstraint_Click();
+  });
+  W().DispatchTool(QStringLiteral("ID_NewProject"));
+  EXPECT_TRUE(catcher_.Missed().isEmpty()) << "the new search's windows did not open";
+
+  // A new standard road: its assistant.
+  ChooseNew("CEN2004");
+  catcher_.Expect(QStringLiteral("frmStandardAssistant"), [this](QDialog& d) { gallery_.Look(d, &W()); });
+  W().DispatchTool(QStringLiteral("ID_NewProject"));
+  EXPECT_TRUE(catcher_.Missed().isEmpty()) << "the new standard road's assistant did not open";
+
+  gallery_.CheckAllSeen(Program::Main);
+}
+
+TEST_P(WindowLayoutCheck, CatalogueManager) {
+  const std::filesystem::path catalogue = folder_.Path() / "small.db";
+  keeper_test::MakeSmallCatalogue(catalogue);
+  folder_.Write("CatalogKeeper.ini", "[%General]\nDatabase=" + catalogue.string() + "\n[Settings]\nLanguageDLL=FixtureText" +
+                                         GetParam().keeper + ".dll\n");
+  hv::keeper::KeeperPlaces places;
+  places.velluceSettings = QString::fromStdString(folder_.File("Velluce.ini"));
+  places.keeperSettings = QString::fromStdString(folder_.File("CatalogKeeper.ini"));
+  places.libraryFolder = HV_BIN_DIR;
+  places.helpFolder = QStringLiteral(HV_BIN_DIR "/help/CatalogKeeper");
+  places.splash = false;
+  hv::keeper::FrmMain window(places);
+  window.Load();
+  window.show();
+  gallery_.Look(window, nullptr);
+  for (int tab = 0; tab < window.Tabs().count(); ++tab) {
+    if (!window.Tabs().isTabVisible(tab) || tab == window.Tabs().currentIndex()) continue;
+    window.Tabs().setCurrentIndex(tab);
+    gallery_.Look(window, nullptr, WindowName(*window.Tabs().widget(tab)));
+  }
+  gallery_.CheckAllSeen(Program::Keeper);
+}
+
+TEST_P(WindowLayoutCheck, Palette) {
+  hv::palette::frmTintpick window;
+  window.show();
+  gallery_.Look(window, nullptr);
+  gallery_.CheckAllSeen(Program::Palette);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WindowLayoutCheck,
+                         ::testing::Values(Language{"UK", "UK"}, Language{"IT", "Fr"}, Language{"DE", "Fr"}),
+                         [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.code); });
+
+}  // namespace
+}  // namespace layoutcheck

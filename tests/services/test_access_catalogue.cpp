@@ -1,0 +1,107 @@
+// The start's offer to import an Access catalogue named by General/Database,
+// on files of the tests' Jet 4 generator (tests/data/catalog/jet/make_jet.py).
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <fstream>
+
+#include "catalog/db/catalog_db.h"
+#include "support/env_scope.h"
+#include "support/qt_print.h"
+#include "support/scripted_presenter.h"
+#include "support/temp_folder.h"
+#include "varizove/services/access_catalogue.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using hv::widgets::MessageAnswer;
+using hv::widgets::MessageRequest;
+using mdlGlobal::AccessImportTarget;
+using mdlGlobal::OfferAccessCatalogue;
+
+class AccessCatalogueTest : public ::testing::Test {
+ protected:
+  AccessCatalogueTest()
+      : data_("XDG_DATA_HOME", (dir_.Path() / "data").c_str()),
+        settings_(QString::fromStdString((dir_.Path() / "Velluce.ini").string()),
+                  QSettings::IniFormat) {
+    fs::create_directories(dir_.Path() / "old");
+    fs::copy_file(fs::path(HV_JET_DIR) / "merge_backup.mdb", Mdb());
+    settings_.setValue("General/Database", Text(Mdb()));
+  }
+  fs::path Mdb() const { return dir_.Path() / "old" / "Fixture.mdb"; }
+  static QString Text(const fs::path& p) { return QString::fromStdString(p.string()); }
+  // The luminaires of a catalogue file, read with SQLite through the library's own reader.
+  static std::size_t Luminaires(const fs::path& db) {
+    hv::catalog::Connection c;
+    if (!c.Open(db, hv::catalog::Connection::Mode::ReadOnly)) return 0;
+    const auto rows = hv::catalog::ReadFixtures(c);
+    return rows ? rows->size() : 0;
+  }
+
+  hvtest::TempFolder dir_;
+  hvtest::EnvScope data_;
+  QSettings settings_;
+  hv::testing::ScriptedPresenter presenter_;
+};
+
+TEST_F(AccessCatalogueTest, YesImportsBesideTheOldFileAndTheSettingNamesTheNewOne) {
+  presenter_.AnswerMessage(MessageAnswer::Yes);
+  const fs::path created = dir_.Path() / "old" / "Fixture.db";
+  EXPECT_EQ(OfferAccessCatalogue(settings_, Text(Mdb())), Text(created));
+  const auto& question = presenter_.Last<MessageRequest>();
+  EXPECT_EQ(question.buttons, hv::widgets::MessageButtons::YesNo);
+  EXPECT_TRUE(question.text.contains(Text(Mdb())));
+  EXPECT_TRUE(question.text.contains(Text(created)));
+  EXPECT_EQ(settings_.value("General/Database").toString(), Text(created));
+  EXPECT_EQ(Luminaires(created), 9u);  // the nine rows of merge_backup.sql
+  EXPECT_TRUE(fs::exists(Mdb()));      // the Access file stays as it was
+}
+
+TEST_F(AccessCatalogueTest, NoLeavesEverythingAsItWas) {
+  presenter_.AnswerMessage(MessageAnswer::No);
+  EXPECT_EQ(OfferAccessCatalogue(settings_, Text(Mdb())), Text(Mdb()));
+  EXPECT_EQ(settings_.value("General/Database").toString(), Text(Mdb()));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Path() / "old"), fs::directory_iterator()),
+            1);
+}
+
+TEST_F(AccessCatalogueTest, AnSqliteCatalogueOrNoneAsksNothing) {
+  // A missing Access file is a catalogue that cannot be opened: nothing to import.
+  for (const QString& database :
+       {Text(dir_.Path() / "Fixture.db"), QString(), Text(dir_.Path() / "old" / "Gone.mdb")})
+    EXPECT_EQ(OfferAccessCatalogue(settings_, database), database);
+  EXPECT_TRUE(presenter_.Requests().empty());
+}
+
+TEST_F(AccessCatalogueTest, ADamagedFileIsReportedAndNothingIsLeftBehind) {
+  fs::resize_file(Mdb(), fs::file_size(Mdb()) - 100);
+  presenter_.AnswerMessage(MessageAnswer::Yes);
+  presenter_.AnswerMessage(MessageAnswer::Ok);
+  EXPECT_EQ(OfferAccessCatalogue(settings_, Text(Mdb())), Text(Mdb()));
+  const auto& box = presenter_.Last<MessageRequest>();
+  EXPECT_TRUE(box.text.contains("is truncated")) << box.text.toStdString();
+  EXPECT_EQ(box.icon, hv::widgets::MessageIcon::Warning);
+  EXPECT_FALSE(fs::exists(dir_.Path() / "old" / "Fixture.db"));
+  EXPECT_EQ(settings_.value("General/Database").toString(), Text(Mdb()));
+}
+
+// A catalogue already there is never overwritten; an unwritable folder sends
+// the new catalogue to the data folder.
+TEST_F(AccessCatalogueTest, TheTargetIsAFreeNameBesideOrInTheDataFolder) {
+  const fs::path old = dir_.Path() / "old", data = dir_.Path() / "data" / "Velluce";
+  EXPECT_EQ(AccessImportTarget(Mdb(), true), old / "Fixture.db");
+  std::ofstream(old / "Fixture.db") << "mine";
+  std::ofstream(old / "Fixture 2.db") << "mine too";
+  EXPECT_EQ(AccessImportTarget(Mdb(), true), old / "Fixture 3.db");
+  EXPECT_EQ(AccessImportTarget(Mdb(), false), data / "Fixture.db");
+
+  presenter_.AnswerMessage(MessageAnswer::Yes);
+  EXPECT_EQ(OfferAccessCatalogue(settings_, Text(Mdb())), Text(old / "Fixture 3.db"));
+  EXPECT_EQ(Luminaires(old / "Fixture 3.db"), 9u);
+  std::ifstream kept(old / "Fixture.db");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "mine");
+}
+
+}  // namespace

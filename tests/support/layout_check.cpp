@@ -1,0 +1,261 @@
+#include "support/layout_check.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleValidator>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTabBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/widgets/number_field.h"
+
+namespace hvtest::layout {
+
+namespace {
+
+QString Name(const QWidget& widget) {
+  return widget.objectName().isEmpty() ? QString::fromLatin1(widget.metaObject()->className()) : widget.objectName();
+}
+
+QString Size(const QRect& r) {
+  return QStringLiteral("%1x%2 at (%3,%4)").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+}
+
+// Widgets whose children are their own parts (a spin box's editor, a scroll
+// area's bars): their insides are Qt's business, not the window's.
+bool Whole(const QWidget& w) {
+  return qobject_cast<const QAbstractSpinBox*>(&w) || qobject_cast<const QComboBox*>(&w) ||
+         qobject_cast<const QAbstractScrollArea*>(&w) || qobject_cast<const QTabBar*>(&w) ||
+         qobject_cast<const QAbstractButton*>(&w) || qobject_cast<const QLineEdit*>(&w) ||
+         qobject_cast<const QLabel*>(&w) || qobject_cast<const QAbstractSlider*>(&w) ||
+         qobject_cast<const QProgressBar*>(&w) || qobject_cast<const QToolBar*>(&w) ||
+         qobject_cast<const QMenuBar*>(&w) || qobject_cast<const QStatusBar*>(&w);
+}
+
+QString Plain(QString text) {
+  // A single & marks the mnemonic and takes no room; && shows one &.
+  text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  text.remove(QLatin1Char('&'));
+  text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+  return text;
+}
+
+int TextWidth(const QWidget& w, const QString& text) {
+  int widest = 0;
+  for (const QString& line : Plain(text).split(QLatin1Char('\n')))
+    widest = std::max(widest, w.fontMetrics().horizontalAdvance(line));
+  return widest;
+}
+
+// The room a push button leaves for its text and icon, as the common style
+// sizes a button around them.
+int ButtonRoom(const QPushButton& b) {
+  const QStyle* style = b.style();
+  int room = b.width() - style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &b) -
+             2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &b);
+  if (!b.icon().isNull()) room -= b.iconSize().width() + 4;
+  return room;
+}
+
+QString Fmt(double value, int decimals) { return QString::number(value, 'f', decimals); }
+
+// The widest text of a number range: the wider of its bounds where the range
+// is narrowed, two whole digits and the decimals where it is open.
+QString WidestOf(double smallest, double largest, int decimals) {
+  constexpr double kOpen = 1e6;
+  if (std::fabs(smallest) >= kOpen || std::fabs(largest) >= kOpen) return Fmt(99, decimals);
+  const QString low = Fmt(smallest, decimals);
+  const QString high = Fmt(largest, decimals);
+  return low.size() > high.size() ? low : high;
+}
+
+// The widest value a plain line edit with a number validator shows; empty for
+// an edit that takes any text.
+QString WidestOfValidator(const QLineEdit& edit) {
+  if (const auto* d = qobject_cast<const QDoubleValidator*>(edit.validator()))
+    return WidestOf(d->bottom(), d->top(), d->decimals());
+  if (const auto* i = qobject_cast<const QIntValidator*>(edit.validator())) return WidestOf(i->bottom(), i->top(), 0);
+  return {};
+}
+
+int RowHeight(const QAbstractItemView& view) {
+  if (const auto* table = qobject_cast<const QTableView*>(&view)) return table->verticalHeader()->defaultSectionSize();
+  int height = view.model() && view.model()->rowCount() > 0 ? view.sizeHintForRow(0) : -1;
+  if (height <= 0) height = view.fontMetrics().height() + 2;
+  return height;
+}
+
+class Walk {
+ public:
+  Walk(const Expectations& expected, QStringList& findings) : expected_(expected), findings_(findings) {}
+
+  void Children(const QWidget& parent, const QString& path) {
+    std::vector<const QWidget*> shown;
+    for (const QWidget* child : parent.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (!child->isWindow() && child->isVisible()) shown.push_back(child);
+    for (const QWidget* child : shown) {
+      const QString here = path + QLatin1Char('/') + Name(*child);
+      if (!parent.rect().contains(child->geometry()))
+        findings_ << here + QStringLiteral(": cut off by its parent (%1 in %2x%3)")
+                                .arg(Size(child->geometry()))
+                                .arg(parent.width())
+                                .arg(parent.height());
+      Contents(*child, here);
+      if (const auto* area = qobject_cast<const QScrollArea*>(child); area && area->widget())
+        Children(*area->widget(), here + QLatin1Char('/') + Name(*area->widget()));
+      else if (!Whole(*child))
+        Children(*child, here);
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i)
+      for (std::size_t j = i + 1; j < shown.size(); ++j) {
+        const QRect common = shown[i]->geometry().intersected(shown[j]->geometry());
+        if (common.width() < 2 || common.height() < 2 || Allowed(*shown[i], *shown[j])) continue;
+        findings_ << path + QStringLiteral(": %1 (%2) and %3 (%4) overlap")
+                                .arg(Name(*shown[i]), Size(shown[i]->geometry()), Name(*shown[j]),
+                                     Size(shown[j]->geometry()));
+      }
+  }
+
+ private:
+  bool Allowed(const QWidget& a, const QWidget& b) const {
+    const auto matches = [](const char* pattern, const QWidget& w) {
+      return QLatin1String(pattern) == QLatin1String("*") || w.objectName() == QLatin1String(pattern);
+    };
+    return std::any_of(expected_.overlaps.begin(), expected_.overlaps.end(), [&](const Overlap& o) {
+      return (matches(o.first, a) && matches(o.second, b)) || (matches(o.first, b) && matches(o.second, a));
+    });
+  }
+
+  void Short(const QString& path, const QString& what, int needed, int has) {
+    findings_ << path + QStringLiteral(": %1 needs %2 px, has %3").arg(what).arg(needed).arg(has);
+  }
+
+  // What the widget itself shows: its text, its rows, its widest value.
+  void Contents(const QWidget& w, const QString& path) {
+    if (const auto* label = qobject_cast<const QLabel*>(&w)) {
+      if (label->text().isEmpty() || label->hasScaledContents()) return;
+      if (label->wordWrap()) {
+        const int needed = label->heightForWidth(label->width());
+        if (needed > label->height()) Short(path, QStringLiteral("wrapped text \"%1\"").arg(label->text()), needed, label->height());
+        return;
+      }
+      const QSize needed = label->minimumSizeHint();
+      if (needed.width() > label->width())
+        Short(path, QStringLiteral("text \"%1\"").arg(label->text()), needed.width(), label->width());
+      else if (label->fontMetrics().height() > label->height())
+        Short(path, QStringLiteral("the height of \"%1\"").arg(label->text()), label->fontMetrics().height(),
+              label->height());
+    } else if (const auto* push = qobject_cast<const QPushButton*>(&w)) {
+      if (push->text().isEmpty()) return;
+      const int needed = TextWidth(*push, push->text());
+      if (needed > ButtonRoom(*push))
+        Short(path, QStringLiteral("button text \"%1\"").arg(push->text()), needed, ButtonRoom(*push));
+    } else if (qobject_cast<const QCheckBox*>(&w) || qobject_cast<const QRadioButton*>(&w)) {
+      const auto& box = static_cast<const QAbstractButton&>(w);
+      if (box.text().isEmpty()) return;
+      const QSize needed = box.sizeHint();
+      if (needed.width() > box.width())
+        Short(path, QStringLiteral("text \"%1\"").arg(box.text()), needed.width(), box.width());
+    } else if (const auto* group = qobject_cast<const QGroupBox*>(&w)) {
+      if (group->title().isEmpty()) return;
+      // The frame's rounded corner and the title's padding on either side.
+      const int needed = TextWidth(*group, group->title()) + 16;
+      if (needed > group->width()) Short(path, QStringLiteral("title \"%1\"").arg(group->title()), needed, group->width());
+    } else if (const auto* bar = qobject_cast<const QTabBar*>(&w)) {
+      int needed = 0;
+      for (int i = 0; i < bar->count(); ++i)
+        if (bar->isTabVisible(i)) needed += bar->tabRect(i).width();
+      if (needed > bar->width()) Short(path, QStringLiteral("the tabs' texts"), needed, bar->width());
+    } else if (const auto* view = qobject_cast<const QAbstractItemView*>(&w)) {
+      if (qobject_cast<const QHeaderView*>(view)) return;
+      const int needed = 3 * RowHeight(*view);
+      if (view->viewport()->height() < needed) Short(path, QStringLiteral("three rows"), needed, view->viewport()->height());
+    } else if (const auto* edit = qobject_cast<const QLineEdit*>(&w)) {
+      const auto* number = qobject_cast<const hv::widgets::NumberField*>(edit);
+      const QString widest = number ? WidestValue(*number) : WidestOfValidator(*edit);
+      if (widest.isEmpty()) return;
+      const int needed = edit->fontMetrics().horizontalAdvance(widest);
+      if (needed > TextRoom(*edit)) Short(path, QStringLiteral("the value %1").arg(widest), needed, TextRoom(*edit));
+    }
+  }
+
+  const Expectations& expected_;
+  QStringList& findings_;
+};
+
+}  // namespace
+
+QString WidestValue(const hv::widgets::NumberField& field) {
+  const hv::widgets::NumberRule& rule = field.Rule();
+  return WidestOf(rule.smallest, rule.largest, rule.decimals);
+}
+
+int TextRoom(const QWidget& widget) {
+  const auto& edit = static_cast<const QLineEdit&>(widget);
+  QStyleOptionFrame option;
+  option.initFrom(&edit);
+  option.rect = edit.rect();
+  option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+  option.midLineWidth = 0;
+  option.state |= QStyle::State_Sunken;
+  const QRect contents = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
+  // QLineEdit keeps two pixels clear on either side of its text.
+  return contents.width() - edit.textMargins().left() - edit.textMargins().right() - 4;
+}
+
+QStringList Findings(const QWidget& window, const Expectations& expected) {
+  QStringList findings;
+  const QString name = Name(window);
+  const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+  const QRect available = screen->availableGeometry();
+  const QRect frame = window.frameGeometry();
+  if (!available.contains(frame))
+    findings << name + QStringLiteral(": the window (%1) does not fit the screen (%2)").arg(Size(frame), Size(available));
+  if (expected.owner) {
+    const QRect owner = expected.owner->frameGeometry();
+    QPoint centred(owner.center().x() - frame.width() / 2, owner.center().y() - frame.height() / 2);
+    centred.setX(std::clamp(centred.x(), available.left(), std::max(available.left(), available.right() + 1 - frame.width())));
+    centred.setY(std::clamp(centred.y(), available.top(), std::max(available.top(), available.bottom() + 1 - frame.height())));
+    if ((frame.topLeft() - centred).manhattanLength() > 4)
+      findings << name + QStringLiteral(": at (%1,%2), not centred over its owner (%3,%4)")
+                             .arg(frame.x())
+                             .arg(frame.y())
+                             .arg(centred.x())
+                             .arg(centred.y());
+  }
+  Walk(expected, findings).Children(window, name);
+  return findings;
+}
+
+bool SaveWindowPicture(QWidget& window, const QString& folder, const QString& name) {
+  const QString path = QStringLiteral(HV_PICTURE_DIR "/") + folder;
+  QDir().mkpath(path);
+  return window.grab().save(path + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+}  // namespace hvtest::layout

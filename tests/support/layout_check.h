@@ -1,0 +1,54 @@
+// Whether a window is laid out for a person: it fits the screen, sits over
+// its owner, shows every child whole, puts no two widgets on the same spot,
+// has room for its texts (measured with the widget's own font), for three
+// rows of each list and for the widest value of each number field.
+//
+// A finding is one line: the widget's path of object names, then what is
+// wrong with the sizes that show it.
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class QWidget;
+
+namespace hv::widgets {
+class NumberField;
+}
+
+namespace hvtest::layout {
+
+// Where a window's own design puts one widget over another on purpose (a
+// caption over the picture it labels). `second` may be "*": any sibling.
+struct Overlap {
+  const char* first;
+  const char* second;
+  const char* why;
+};
+
+struct Expectations {
+  // Centred over this widget's frame (then kept inside the screen); nullptr
+  // when the window places itself otherwise.
+  const QWidget* owner = nullptr;
+  std::vector<Overlap> overlaps;
+};
+
+// Every finding on `window` as it is now (shown, sized and placed).
+QStringList Findings(const QWidget& window, const Expectations& expected = {});
+
+// The text of the widest value a number field shows: the wider of its bounds
+// where its range is narrowed, otherwise two whole digits and its decimals
+// (the field still takes more, but the designer should see 99.000 whole).
+QString WidestValue(const hv::widgets::NumberField& field);
+
+// The width a line edit has for its text.
+int TextRoom(const QWidget& lineEdit);
+
+// The window's picture as it shows now, saved as `<folder>/<name>.png` under
+// the build's pictures folder. False when it could not be written.
+bool SaveWindowPicture(QWidget& window, const QString& folder, const QString& name);
+
+}  // namespace hvtest::layout

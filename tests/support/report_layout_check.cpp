@@ -1,0 +1,103 @@
+#include "support/report_layout_check.h"
+
+#include <QPicture>
+
+#include <cmath>
+#include <variant>
+#include <vector>
+
+#include "platform/report/fonts.h"
+#include "platform/report/page_model.h"
+
+namespace hvtest::layout {
+
+namespace {
+
+using hv::report::ImageItem;
+using hv::report::PictureItem;
+using hv::report::TextItem;
+
+// A twentieth of a point: what a rounding leaves over.
+constexpr double kSlack = 1.0;
+
+QString Where(const hv::report::ItemSource& source) {
+  return source.report + QLatin1Char('/') + source.band + QLatin1Char('/') + source.control;
+}
+
+// Where the text's ink lies: its advance, placed by the item's alignment.
+QRectF Ink(const TextItem& item, double width) {
+  double left = item.rect.left();
+  if (item.alignment & Qt::AlignRight) left = item.rect.right() - width;
+  else if (item.alignment & Qt::AlignHCenter) left = item.rect.center().x() - width / 2;
+  return {left, item.rect.top(), width, item.rect.height()};
+}
+
+// Whether `inner` fills `frame` in one direction and sits in its middle.
+bool FillsCentred(const QRectF& inner, const QRectF& frame, double fill) {
+  const bool fills = inner.width() >= fill * frame.width() || inner.height() >= fill * frame.height();
+  const bool centred = std::abs(inner.center().x() - frame.center().x()) <= 0.03 * frame.width() + kSlack &&
+                       std::abs(inner.center().y() - frame.center().y()) <= 0.03 * frame.height() + kSlack;
+  return fills && centred;
+}
+
+QString Box(const QRectF& r) {
+  return QStringLiteral("%1x%2 at (%3,%4)")
+      .arg(std::lround(r.width()))
+      .arg(std::lround(r.height()))
+      .arg(std::lround(r.left()))
+      .arg(std::lround(r.top()));
+}
+
+}  // namespace
+
+QStringList PageFindings(const hv::report::Page& page) {
+  QStringList findings;
+  const auto measurer = hv::report::DefaultMeasurer();
+  struct Shown {
+    const TextItem* item;
+    QRectF ink;
+  };
+  std::vector<Shown> texts;
+  for (const hv::report::PageItem& any : page.items) {
+    if (const auto* text = std::get_if<TextItem>(&any)) {
+      if (text->text.trimmed().isEmpty()) continue;
+      QRectF ink = Ink(*text, measurer->Width(text->text, text->font));
+      if (!text->clip.isNull()) {
+        if (ink.left() < text->clip.left() - kSlack || ink.right() > text->clip.right() + kSlack)
+          findings << Where(text->source) + QStringLiteral(": \"%1\" (%2 twips) cut by its box (%3)")
+                                                .arg(text->text)
+                                                .arg(std::lround(ink.width()))
+                                                .arg(Box(text->clip));
+        ink = ink.intersected(text->clip);
+      }
+      texts.push_back({text, ink});
+    } else if (const auto* image = std::get_if<ImageItem>(&any)) {
+      if (image->image && !image->clip.isNull() && !FillsCentred(image->rect, image->clip, 0.98))
+        findings << Where(image->source) + QStringLiteral(": the picture (%1) does not fill its frame (%2) centred")
+                                               .arg(Box(image->rect), Box(image->clip));
+    } else if (const auto* picture = std::get_if<PictureItem>(&any)) {
+      if (!picture->picture || picture->size.isEmpty() || picture->clip.isNull()) continue;
+      // What the recording drew, in page twips.
+      const QRectF drawn = QRectF(picture->picture->boundingRect());
+      const double sx = picture->rect.width() / picture->size.width();
+      const double sy = picture->rect.height() / picture->size.height();
+      const QRectF ink(picture->rect.left() + drawn.left() * sx, picture->rect.top() + drawn.top() * sy,
+                       drawn.width() * sx, drawn.height() * sy);
+      if (!drawn.isEmpty() && !FillsCentred(ink, picture->clip, 0.8))
+        findings << Where(picture->source) + QStringLiteral(": the drawing (%1) does not fill its frame (%2) centred")
+                                                 .arg(Box(ink), Box(picture->clip));
+    }
+  }
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    for (std::size_t j = i + 1; j < texts.size(); ++j) {
+      if (texts[i].item->source == texts[j].item->source) continue;
+      const QRectF common = texts[i].ink.intersected(texts[j].ink);
+      if (common.width() <= kSlack * 20 || common.height() <= kSlack * 20) continue;
+      findings << QStringLiteral("%1 \"%2\" and %3 \"%4\" print over each other")
+                      .arg(Where(texts[i].item->source), texts[i].item->text, Where(texts[j].item->source),
+                           texts[j].item->text);
+    }
+  return findings;
+}
+
+}  // namespace hvtest::layout

@@ -1,0 +1,97 @@
+// A new user's first start, with nothing but what the build delivers (fresh
+// home without a documents folder, fresh data folder, no settings but the
+// languages and a projects folder): a CEN 2004 road over the delivered R3 surface with a delivered
+// luminaire computes a road luminance of the size real roads have.
+#include "end_to_end_fixture.h"
+
+#include <QRegularExpression>
+
+#include "engine/standards/standard_project.h"
+#include "platform/widgets/text_field.h"
+#include "varizove/results/frm_result.h"
+#include "varizove/standard/frm_standard_assistant.h"
+
+namespace endtoend {
+namespace {
+
+using namespace varizove::standard;
+
+class FirstStart : public EndToEnd {
+ protected:
+  FirstStart() : EndToEnd(false) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(BothWays, FirstStart, ::testing::Values(StartPath::Scripted, StartPath::RealStart),
+                         StartPathName);
+
+TEST_P(FirstStart, DeliveredSurfaceAndLuminaireLightATwoLaneRoad) {
+  // The delivered data reached the user's folders on the first start.
+  for (const char* file : {"R3.typ", "GenericRoadWide.ldt"})
+    EXPECT_TRUE(fs::is_regular_file(hv::catalog::DefaultMatrixFolder() / file)) << file;
+  EXPECT_TRUE(fs::is_regular_file(hv::catalog::DefaultPictureFolder() / "GenericRoadWide.jpg"));
+
+  // Two lanes of 3.5 m lit from one side, 10 m high every 30 m.
+  AnswerNew(QStringLiteral("CEN2004"));
+  modal_.Answer(QStringLiteral("frmStandardAssistant"), {[this](QDialog& d) {
+                  auto& form = static_cast<frmStandardAssistant&>(d);
+                  form.Activate();
+                  StandardAssistant& model = form.Model();
+                  EXPECT_TRUE(model.rTables.contains(QStringLiteral("R3")));
+                  model.SetArrangement(0, true);
+                  model.fields[kCount].number.Write(2.0);
+                  model.fields[kLane].number.Write(3.5);
+                  model.fields[kSpacing].number.Write(30.0);
+                  model.fields[kHeight0].number.Write(10.0);
+                  model.fields[kOverhang0].number.Write(0.0);
+                  model.fields[kPole0].number.Write(0.5);
+                  model.RTableEntryClicked(static_cast<int>(model.rTables.indexOf(QStringLiteral("R3"))));
+                  AnswerChooser(QStringLiteral("GenericRoadWide"));
+                  model.ChooseFixture(0);
+                  form.Sync();
+                  form.cmdOk().click();
+                  if (form.isVisible() || !model.unloaded) {
+                    ADD_FAILURE() << "assistant: " << Status().toStdString();
+                    form.cmdCancel().click();
+                  }
+                }});
+  varizove::vedEdiradur& w = Start();
+  ASSERT_TRUE(w.masterProject);
+  ASSERT_TRUE(w.masterProject->IsAStandard());
+  auto road = std::dynamic_pointer_cast<hv::StandardProject>(w.masterProject->Standard().value());
+  EXPECT_EQ(road->Slot_(0)->Matrix(), hv::Text(u"GenericRoadWide"));
+  // The catalogue's lamp: HPS 100 W, 10.7 klm.
+  EXPECT_FLOAT_EQ(road->Slot_(0)->Flux(), 10.7f);
+  EXPECT_EQ(Status(), "");
+  SavePicture("firststart_standard_design.png");
+
+  Click("ID_ResultView");
+  ASSERT_EQ(mdlGlobal::ApplicationMode(), 2) << Status().toStdString();
+  Select(QStringLiteral("PRJ"));
+  const QString summary = w.result->txtSummary()->toPlainText();
+  float lave = -1;
+  for (std::int32_t i = 0; i < w.masterProject->Grids()->Count(); ++i) {
+    const auto grid = w.masterProject->Grids()->Item(i).value();
+    if (grid->Calculation(hv::hvLuminance).value_or(false)) {
+      lave = grid->Summary(hv::hvLuminance, hv::hvAAve, 0).value();
+      break;
+    }
+  }
+  // A lit road: more than the lowest class asks (ME6, 0.3), less than any
+  // real road gets (the old fault gave hundreds of cd/m2).
+  EXPECT_GT(lave, 0.3f) << summary.toStdString();
+  EXPECT_LT(lave, 3.0f) << summary.toStdString();
+  // The main carriageway's figure the user reads in the summary, too.
+  const QRegularExpressionMatch shown = QRegularExpression(QStringLiteral("LAve \\[cd/m²\\] : ([0-9.]+)")).match(summary);
+  ASSERT_TRUE(shown.hasMatch()) << summary.toStdString();
+  EXPECT_GT(shown.captured(1).toDouble(), 0.3) << summary.toStdString();
+  EXPECT_LT(shown.captured(1).toDouble(), 3.0) << summary.toStdString();
+  SavePicture("firststart_standard_result.png");
+  Click("ID_ReportView");
+  EXPECT_EQ(mdlGlobal::ApplicationMode(), 3) << Status().toStdString();
+  SavePicture("firststart_standard_report.png");
+  Click("ID_DesignView");
+  CheckClean();
+}
+
+}  // namespace
+}  // namespace endtoend

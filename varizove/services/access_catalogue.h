@@ -1,0 +1,26 @@
+// A catalogue setting that names an Access catalogue (.mdb), as a designer's
+// settings from the Access suite do: the start offers to import it into a new
+// SQLite catalogue, which the program opens in its place.
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <filesystem>
+
+namespace mdlGlobal {
+
+// Where the import of the Access catalogue `mdb` goes: beside it when
+// `besideWritable`, else in the data folder; the first of "Fixture.db",
+// "Fixture 2.db", "Fixture 3.db" ... that does not exist there.
+std::filesystem::path AccessImportTarget(const std::filesystem::path& mdb, bool besideWritable);
+
+// When `database` names an Access catalogue, asks once whether to import it
+// into a new catalogue (AccessImportTarget). On Yes and a good import the
+// setting General/Database names the new file, which is returned; on No, or
+// when the import fails (a message says why and nothing is left behind),
+// `database` is returned unchanged and the start goes on as for a catalogue
+// that cannot be opened. Any other `database`, or a missing file, is returned
+// without a question.
+QString OfferAccessCatalogue(QSettings& settings, const QString& database);
+
+}  // namespace mdlGlobal
