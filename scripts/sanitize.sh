@@ -27,9 +27,11 @@ if [[ "${1:-}" == --ui ]]; then
   ui=(ProgramProcessTests MainWindowTests DialogsTests ObjectDialogTests SmallDialogTests PropertyDialogsTests
       OutlineDialogTests GroupDialogTests GroupsListTests ObjectCommandsTests EndToEndTests WidgetsTests)
   cmake --build "$build" --target varizove CatalogKeeper CatalogMerge Tintpick "${ui[@]}"
+  export ASAN_OPTIONS="$ASAN_OPTIONS:suppressions=$top/scripts/asan-x11.supp"
+  export LSAN_OPTIONS="suppressions=$top/scripts/lsan-system.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
   status=0
   for program in "${ui[@]}"; do
-    binary=$(find "$build/tests" -type f -name "$program" -perm -u+x | head -n 1)
+    binary="$build/bin/$program"
     echo "== $program"
     QT_QPA_PLATFORM=offscreen "$binary" --gtest_brief=1 || status=1
   done

@@ -350,11 +350,12 @@ TEST_F(Modes, RefreshRedrawsTheCADResultsOfTheCheckedKind) {
 TEST_F(Modes, AGridOfNoTypeFromAFileIsPassedOverByEveryCalculatedView) {
   struct Case {
     const char* name;
-    void (vedEdiradur::*enter)();
+    void (*enter)(vedEdiradur&);
     std::int32_t mode;
   };
-  for (const Case& c : {Case{"result", &vedEdiradur::ModeResult, 2}, Case{"CAD result", &vedEdiradur::ModeCADResult, 4},
-                        Case{"report", &vedEdiradur::ModeReport, 3}}) {
+  for (const Case& c : {Case{"result", [](vedEdiradur& v) { v.ModeResult(); }, 2},
+                        Case{"CAD result", [](vedEdiradur& v) { v.ModeCADResult(); }, 4},
+                        Case{"report", [](vedEdiradur& v) { v.ModeReport(); }, 3}}) {
     SCOPED_TRACE(c.name);
     OpenFree(false);
     auto untyped = w.masterProject->Grids()->Add().value();
@@ -365,7 +366,7 @@ TEST_F(Modes, AGridOfNoTypeFromAFileIsPassedOverByEveryCalculatedView) {
       ASSERT_NE(dialog, nullptr);
       dialog->cmdContinue->click();
     });
-    (w.*c.enter)();
+    c.enter(w);
     EXPECT_EQ(mdlGlobal::ApplicationMode(), c.mode);
     EXPECT_EQ(Status(), "");
     if (c.mode == 2) {
