@@ -4,7 +4,6 @@
 #pragma once
 
 #include "varizove/dialogs/field_controller.h"
-#include "varizove/dialogs/grid_dialog_model.h"
 
 namespace hv {
 class Configuration;

@@ -1,5 +1,6 @@
 #include "varizove/dialogs/field_controller.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLocale>
 #include <QSignalBlocker>
@@ -31,6 +32,13 @@ namespace {
 }
 
 }  // namespace
+
+void CheckState::Set(bool checked) {
+  if (checked == value) return;
+  value = checked;
+  if (view) view();
+  if (onClick) onClick();
+}
 
 void ListState::Choose(int index) {
   if (index == index_) return;
@@ -66,6 +74,15 @@ void Bind(TextFieldState& state, hv::widgets::TextField& field) {
   state.view();
   field.setEnabled(state.enabled);
   QObject::connect(&field, &hv::widgets::TextField::changed, &field, [&state, &field] { state.Write(field.Text()); });
+}
+
+void Bind(CheckState& state, QCheckBox& box) {
+  state.view = [&state, &box] {
+    const QSignalBlocker blocker(&box);
+    box.setChecked(state.value);
+  };
+  state.view();
+  QObject::connect(&box, &QCheckBox::toggled, &box, [&state](bool checked) { state.Set(checked); });
 }
 
 void Bind(ListState& state, QComboBox& list) {

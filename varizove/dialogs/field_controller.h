@@ -11,6 +11,7 @@
 
 #include "platform/widgets/field_rules.h"
 
+class QCheckBox;
 class QComboBox;
 class QWidget;
 
@@ -59,6 +60,17 @@ class TextFieldState {
   QString text_;
 };
 
+// A check box: its value, enabled and visible flags, and its click reaction,
+// which runs when the value changes, by the user or by the program.
+struct CheckState {
+  void Set(bool checked);
+  bool value = false;
+  bool enabled = true;
+  bool visible = true;
+  std::function<void()> onClick;
+  std::function<void()> view;
+};
+
 // A list's chosen index; -1 for none.
 class ListState {
  public:
@@ -88,6 +100,8 @@ float FieldNumber(const NumberFieldState& field);
 // into the state. The state must outlive the widget.
 void Bind(NumberFieldState& state, hv::widgets::DecimalField& field);
 void Bind(TextFieldState& state, hv::widgets::TextField& field);
+// Every change of the box's state, the program's as the user's.
+void Bind(CheckState& state, QCheckBox& box);
 // The list's items are the window's; the binding carries the chosen index.
 void Bind(ListState& state, QComboBox& list);
 

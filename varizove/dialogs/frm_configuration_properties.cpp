@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "engine/project/configuration.h"
@@ -41,11 +40,7 @@ frmConfigurationProperties::frmConfigurationProperties(QWidget* owner)
   row->addWidget(new QLabel(LabelText(53, "Description"), this));
   row->addWidget(txtDescription, 1);
   Body()->addLayout(row);
-  model_.chkEnabled.view = [this] {
-    const QSignalBlocker blocker(chkEnabled);
-    chkEnabled->setChecked(model_.chkEnabled.value);
-  };
-  connect(chkEnabled, &QCheckBox::toggled, this, [this](bool checked) { model_.chkEnabled.Set(checked); });
+  Bind(model_.chkEnabled, *chkEnabled);
   Bind(model_.txtDescription, *txtDescription);
   nId = new StateMachine(this);
   connect(nId, &StateMachine::Changed, this, [this] {

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "engine/geometry/full_observer.h"
@@ -165,16 +164,7 @@ void frmObserverProperties::Bind() {
   varizove::Bind(m.txtLAve, *txtLAve);
   varizove::Bind(m.txtEAve, *txtEAve);
   varizove::Bind(m.txtRau, *txtRau);
-  for (std::size_t i = 0; i < 3; ++i) {
-    CheckState& state = m.chkCalculation[i];
-    QCheckBox* box = chkCalculation[i];
-    state.view = [&state, box] {
-      const QSignalBlocker blocker(box);
-      box->setChecked(state.value);
-    };
-    state.view();
-    connect(box, &QCheckBox::toggled, this, [&state](bool checked) { state.Set(checked); });
-  }
+  for (std::size_t i = 0; i < 3; ++i) varizove::Bind(m.chkCalculation[i], *chkCalculation[i]);
   const auto bindList = [](ReferenceChoice& choice, QComboBox* list) {
     list->clear();
     for (const ReferenceGrid& grid : choice.grids) list->addItem(grid.label, grid.id);

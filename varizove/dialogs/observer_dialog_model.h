@@ -13,7 +13,6 @@
 
 #include "varizove/dialogs/directions_list.h"
 #include "varizove/dialogs/field_controller.h"
-#include "varizove/dialogs/grid_dialog_model.h"
 
 namespace hv {
 class FullObserver;
