@@ -15,6 +15,8 @@
 #include <array>
 #include <cmath>
 
+#include "platform/widgets/modal_run.h"
+
 namespace hv::commdlg {
 namespace {
 
@@ -121,7 +123,7 @@ Status CommDlgExt::Show(bool save) {
   QObject::connect(&dialog, &QFileDialog::currentChanged, &dialog,
                    [](const QString& path) { CdlgMoule::SelectionChanged(path); });
   CdlgMoule::InitDialog(dialog, owner_);
-  const int result = dialog.exec();
+  const int result = hv::widgets::ShowModal(dialog);
   CdlgMoule::DestroyDialog();
 
   if (result == QDialog::Accepted) {

@@ -17,6 +17,8 @@
 #include <bit>
 #include <cmath>
 
+#include "platform/widgets/modal_run.h"
+
 namespace hv::photometric {
 
 namespace {
@@ -195,7 +197,7 @@ std::unique_ptr<QPrinter> DefaultPrinter(bool showDialog) {
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    if (dialog.exec() != QDialog::Accepted) return nullptr;
+    if (hv::widgets::ShowModal(dialog) != QDialog::Accepted) return nullptr;
     return printer;
   }
   QPrinterInfo info = QPrinterInfo::defaultPrinter();

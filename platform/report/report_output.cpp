@@ -16,6 +16,7 @@
 #include "platform/report/page_model.h"
 #include "platform/report/page_painter.h"
 #include "platform/storage/atomic_file.h"
+#include "platform/widgets/modal_run.h"
 
 namespace hv::report {
 namespace {
@@ -108,7 +109,7 @@ bool AskPrintSettings(QPrinter& printer, int pageCount, QWidget* parent) {
   QPrintDialog dialog(&printer, parent);
   dialog.setMinMax(1, std::max(pageCount, 1));
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, pageCount > 0);
-  return dialog.exec() == QDialog::Accepted;
+  return hv::widgets::ShowModal(dialog) == QDialog::Accepted;
 }
 
 }  // namespace hv::report

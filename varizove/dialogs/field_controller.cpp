@@ -1,6 +1,9 @@
 #include "varizove/dialogs/field_controller.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLocale>
+#include <QSignalBlocker>
 
 #include "platform/widgets/number_field.h"
 #include "platform/widgets/text_field.h"
@@ -22,12 +25,37 @@ void TextFieldState::Write(const QString& text) {
   if (onChange) onChange();
 }
 
+namespace {
+
+[[noreturn]] void ThrowTypeMismatch() {
+  throw mdlGlobal::StatusError(hv::Status(hv::Code::DISP_E_TYPEMISMATCH), QStringLiteral("Type mismatch"));
+}
+
+}  // namespace
+
+void CheckState::Set(bool checked) {
+  if (checked == value) return;
+  value = checked;
+  if (view) view();
+  if (onClick) onClick();
+}
+
+void ListState::Choose(int index) {
+  if (index == index_) return;
+  index_ = index;
+  if (view) view();
+  if (onChange) onChange();
+}
+
 double NumberFromText(const QString& text) {
   const auto read = hv::widgets::ReadNumber(text.trimmed(), QLocale().decimalPoint());
-  if (!read || !*read) {
-    throw mdlGlobal::StatusError(hv::Status(hv::Code::DISP_E_TYPEMISMATCH), QStringLiteral("Type mismatch"));
-  }
+  if (!read || !*read) ThrowTypeMismatch();
   return **read;
+}
+
+float FieldNumber(const NumberFieldState& field) {
+  if (!field.Value()) ThrowTypeMismatch();
+  return static_cast<float>(*field.Value());
 }
 
 void Bind(NumberFieldState& state, hv::widgets::DecimalField& field) {
@@ -46,6 +74,24 @@ void Bind(TextFieldState& state, hv::widgets::TextField& field) {
   state.view();
   field.setEnabled(state.enabled);
   QObject::connect(&field, &hv::widgets::TextField::changed, &field, [&state, &field] { state.Write(field.Text()); });
+}
+
+void Bind(CheckState& state, QCheckBox& box) {
+  state.view = [&state, &box] {
+    const QSignalBlocker blocker(&box);
+    box.setChecked(state.value);
+  };
+  state.view();
+  QObject::connect(&box, &QCheckBox::toggled, &box, [&state](bool checked) { state.Set(checked); });
+}
+
+void Bind(ListState& state, QComboBox& list) {
+  state.view = [&state, &list] {
+    const QSignalBlocker blocker(&list);
+    list.setCurrentIndex(state.Index());
+  };
+  state.view();
+  QObject::connect(&list, &QComboBox::currentIndexChanged, &list, [&state](int index) { state.Choose(index); });
 }
 
 hv::widgets::DecimalField* NewField(NumberFieldState& state, QWidget* parent) {

@@ -11,6 +11,8 @@
 
 #include "platform/widgets/field_rules.h"
 
+class QCheckBox;
+class QComboBox;
 class QWidget;
 
 namespace hv::widgets {
@@ -58,15 +60,50 @@ class TextFieldState {
   QString text_;
 };
 
+// A check box: its value, enabled and visible flags, and its click reaction,
+// which runs when the value changes, by the user or by the program.
+struct CheckState {
+  void Set(bool checked);
+  bool value = false;
+  bool enabled = true;
+  bool visible = true;
+  std::function<void()> onClick;
+  std::function<void()> view;
+};
+
+// A list's chosen index; -1 for none.
+class ListState {
+ public:
+  int Index() const { return index_; }
+  // Kept as given; the reaction runs on a real change only.
+  void Choose(int index);
+
+  bool enabled = true;
+  bool visible = true;
+  std::function<void()> onChange;
+  std::function<void()> view;
+
+ private:
+  int index_ = -1;
+};
+
 // The number a text stands for, in the user's format; an empty text or one
 // that is no number fails as a value conversion: a StatusError with
 // DISP_E_TYPEMISMATCH and the description "Type mismatch".
 double NumberFromText(const QString& text);
 
+// The number a field holds for a write-back; an empty field fails as a value
+// conversion, as NumberFromText.
+float FieldNumber(const NumberFieldState& field);
+
 // Two-way bindings: the widget shows the state and the user's input goes
 // into the state. The state must outlive the widget.
 void Bind(NumberFieldState& state, hv::widgets::DecimalField& field);
 void Bind(TextFieldState& state, hv::widgets::TextField& field);
+// Every change of the box's state, the program's as the user's.
+void Bind(CheckState& state, QCheckBox& box);
+// The list's items are the window's; the binding carries the chosen index.
+void Bind(ListState& state, QComboBox& list);
 
 // A decimal field with the state's range and decimals (whole numbers with 0),
 // bound to the state.

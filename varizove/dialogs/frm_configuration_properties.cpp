@@ -40,11 +40,13 @@ frmConfigurationProperties::frmConfigurationProperties(QWidget* owner)
   row->addWidget(new QLabel(LabelText(53, "Description"), this));
   row->addWidget(txtDescription, 1);
   Body()->addLayout(row);
+  Bind(model_.chkEnabled, *chkEnabled);
+  Bind(model_.txtDescription, *txtDescription);
   nId = new StateMachine(this);
   connect(nId, &StateMachine::Changed, this, [this] {
     auto configuration = FindConfiguration(nId->First());
     if (!configuration) return ShowFailure(mdlGlobal::StatusError(configuration.status()));
-    ReadConfiguration(**configuration);
+    model_.Read(**configuration);
   });
 }
 
@@ -53,15 +55,7 @@ void frmConfigurationProperties::showEvent(QShowEvent* event) {
   txtDescription->setFocus();
 }
 
-void frmConfigurationProperties::ReadConfiguration(const hv::Configuration& configuration) {
-  chkEnabled->setChecked(configuration.Enabled());
-  txtDescription->SetText(FromText(configuration.Description()));
-}
-
-void frmConfigurationProperties::WriteFields(hv::Configuration& copy) {
-  mdlGlobal::ThrowIfFailed(copy.Enabled(chkEnabled->isChecked()));
-  mdlGlobal::ThrowIfFailed(copy.Description(ToText(txtDescription->Text())));
-}
+void frmConfigurationProperties::WriteFields(hv::Configuration& copy) { model_.WriteFields(copy); }
 
 bool frmConfigurationProperties::WriteConfiguration(hv::Configuration& target) {
   // No validation, and the status bar keeps its message.

@@ -1,8 +1,10 @@
 // The configuration properties dialog: whether one configuration of the
-// project is enabled, and its description. Written back through a working
-// copy without a validation; the CAD view is not redrawn.
+// project is enabled, and its description, bound to ConfigurationDialogModel.
+// Written back through a working copy without a validation; the CAD view is
+// not redrawn.
 #pragma once
 
+#include "varizove/dialogs/configuration_dialog_model.h"
 #include "varizove/dialogs/property_dialogs.h"
 #include "varizove/services/state_machine.h"
 
@@ -27,6 +29,7 @@ class frmConfigurationProperties : public PropertyDialog {
   StateMachine* nId = nullptr;
   QCheckBox* chkEnabled = nullptr;
   hv::widgets::TextField* txtDescription = nullptr;
+  ConfigurationDialogModel& Model() { return model_; }
 
  protected:
   bool ApplyChanges(bool closing) override;
@@ -35,8 +38,9 @@ class frmConfigurationProperties : public PropertyDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void ReadConfiguration(const hv::Configuration& configuration);
   bool WriteConfiguration(hv::Configuration& target);
+
+  ConfigurationDialogModel model_;
 };
 
 }  // namespace varizove

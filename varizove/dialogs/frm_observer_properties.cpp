@@ -9,11 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 #include "engine/geometry/full_observer.h"
-#include "engine/geometry/grid.h"
-#include "engine/geometry/grid_types.h"
 #include "engine/geometry/grids.h"
 #include "engine/project/project.h"
 #include "platform/widgets/key_codes.h"
@@ -23,7 +19,6 @@
 #include "varizove/dialogs/object_dialog.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/design_view.h"
-#include "varizove/services/picking.h"
 #include "varizove/services/procedures.h"
 #include "varizove/services/status_messages.h"
 
@@ -32,7 +27,6 @@ namespace varizove {
 namespace {
 
 constexpr int kDescriptionTyping = 50;
-constexpr std::int32_t kNone = -1;
 
 std::shared_ptr<hv::Project> Project() {
   PropertyDialogsHost* host = PropertyHost();
@@ -89,7 +83,6 @@ frmObserverProperties::frmObserverProperties(QWidget* owner)
   const std::array<std::pair<std::int32_t, const char*>, 3> codes{{{903, "VL"}, {904, "TI"}, {907, "GR"}}};
   for (std::size_t i = 0; i < 3; ++i) {
     chkCalculation[i] = new QCheckBox(mdlGlobal::UIText(codes[i].first, QString::fromLatin1(codes[i].second)), this);
-    connect(chkCalculation[i], &QCheckBox::toggled, this, [this] { ShowReferences(); });
   }
   cboGridTI = new QComboBox(this);
   cboGridGR = new QComboBox(this);
@@ -101,9 +94,6 @@ frmObserverProperties::frmObserverProperties(QWidget* owner)
   lblLAve = new QLabel(LabelText(906, "LAve"), this);
   lblEAve = new QLabel(LabelText(908, "EAve"), this);
   lblRau = new QLabel(LabelText(913, "Rho"), this);
-  (void)txtLAve->SetValue(0.0);
-  (void)txtEAve->SetValue(0.0);
-  (void)txtRau->SetValue(0.3);
   grid->addWidget(chkCalculation[0], row++, 0);
   grid->addWidget(chkCalculation[1], row, 0);
   grid->addWidget(lblGridTI, row, 1);
@@ -151,210 +141,103 @@ frmObserverProperties::frmObserverProperties(QWidget* owner)
   connect(lstDirections, &QListWidget::currentRowChanged, this, [this](int index) {
     if (!showing_) SelectDirection(index);
   });
-  connect(cboGridTI, &QComboBox::currentIndexChanged, this, [this] { ShowReferences(); });
-  connect(cboGridGR, &QComboBox::currentIndexChanged, this, [this] { ShowReferences(); });
 
   std::shared_ptr<hv::Project> project = Project();
-  const hv::Grids* grids = project ? project->Grids().get() : nullptr;
-  FillReferenceGrids(*cboGridTI, grids, hv::hvLuminance);
-  FillReferenceGrids(*cboGridGR, grids, hv::hvIlluminance);
-  ShowDirections();
+  model_.FillReferenceGrids(project ? project->Grids().get() : nullptr);
+  Bind();
   nId = new StateMachine(this);
   connect(nId, &StateMachine::Changed, this, [this] {
     auto observer = FindObserver(nId->First());
     if (!observer) return ShowFailure(mdlGlobal::StatusError(observer.status()));
-    ReadObserver(**observer);
+    model_.Read(**observer);
   });
 }
 
-void frmObserverProperties::FillReferenceGrids(QComboBox& list, const hv::Grids* grids, std::int32_t code) {
-  list.clear();
-  list.addItem(mdlGlobal::UIText(910, QStringLiteral("None")), kNone);
-  const QString kind = mdlGlobal::UIText(911, QStringLiteral("Grid"));
-  for (std::int32_t i = 0; grids && i < grids->Count(); ++i) {
-    auto grid = grids->Item(i);
-    if (!grid) continue;
-    const auto computes = (*grid)->Calculation(code);
-    if (!computes || !*computes) continue;
-    list.addItem(mdlGlobal::NodeLabel(kind, FromText((*grid)->Description()), (*grid)->ID()), (*grid)->ID());
-  }
-  list.setCurrentIndex(0);
-}
-
-void frmObserverProperties::SelectGridByID(QComboBox& list, std::int32_t id) {
-  const int found = list.findData(id);
-  list.setCurrentIndex(found < 0 ? 0 : found);
+void frmObserverProperties::Bind() {
+  ObserverDialogModel& m = model_;
+  m.colourView = [this] { txtColor->SetColour(model_.colour); };
+  m.colourView();
+  connect(txtColor, &hv::widgets::TextField::changed, this, [this] { model_.SetColour(txtColor->Colour()); });
+  varizove::Bind(m.txtDescription, *txtDescription);
+  varizove::Bind(m.txtScaleOfObject, *txtScaleOfObject);
+  for (std::size_t i = 0; i < 3; ++i) varizove::Bind(m.txtStart[i], *txtStart[i]);
+  varizove::Bind(m.txtLAve, *txtLAve);
+  varizove::Bind(m.txtEAve, *txtEAve);
+  varizove::Bind(m.txtRau, *txtRau);
+  for (std::size_t i = 0; i < 3; ++i) varizove::Bind(m.chkCalculation[i], *chkCalculation[i]);
+  const auto bindList = [](ReferenceChoice& choice, QComboBox* list) {
+    list->clear();
+    for (const ReferenceGrid& grid : choice.grids) list->addItem(grid.label, grid.id);
+    varizove::Bind(choice.list, *list);
+  };
+  bindList(m.cboGridTI, cboGridTI);
+  bindList(m.cboGridGR, cboGridGR);
+  m.directions.onChange = [this] { ShowDirections(); };
+  m.changed = [this] { ShowReferences(); };
+  ShowDirections();
+  ShowReferences();
 }
 
 void frmObserverProperties::ShowReferences() {
-  const bool ti = chkCalculation[1]->isChecked();
-  if (!ti) cboGridTI->setCurrentIndex(0);
-  lblGridTI->setVisible(ti);
-  cboGridTI->setVisible(ti);
-  const bool lave = ti && cboGridTI->currentIndex() == 0;
-  lblLAve->setVisible(lave);
-  txtLAve->setVisible(lave);
-
-  const bool gr = chkCalculation[2]->isChecked();
-  if (!gr) cboGridGR->setCurrentIndex(0);
-  lblGridGR->setVisible(gr);
-  cboGridGR->setVisible(gr);
-  const bool eave = gr && cboGridGR->currentIndex() == 0;
-  lblEAve->setVisible(eave);
-  txtEAve->setVisible(eave);
-  lblRau->setVisible(gr);
-  txtRau->setVisible(gr);
+  const ObserverSections& shown = model_.sections;
+  lblGridTI->setVisible(shown.gridTI);
+  cboGridTI->setVisible(shown.gridTI);
+  lblLAve->setVisible(shown.lave);
+  txtLAve->setVisible(shown.lave);
+  lblGridGR->setVisible(shown.gridGR);
+  cboGridGR->setVisible(shown.gridGR);
+  lblEAve->setVisible(shown.eave);
+  txtEAve->setVisible(shown.eave);
+  lblRau->setVisible(shown.rau);
+  txtRau->setVisible(shown.rau);
 }
 
+// A click in the list already shows itself: the list is filled again only
+// when its entries changed.
 void frmObserverProperties::ShowDirections() {
+  const DirectionsList& list = model_.directions;
+  QStringList shown;
+  for (int i = 0; i < lstDirections->count(); ++i) shown << lstDirections->item(i)->text();
   showing_ = true;
-  lstDirections->clear();
-  lstDirections->addItems(directions_.Entries());
-  lstDirections->setCurrentRow(directions_.Selected().value_or(-1));
+  if (shown != list.Entries()) {
+    lstDirections->clear();
+    lstDirections->addItems(list.Entries());
+  }
+  lstDirections->setCurrentRow(list.Selected().value_or(-1));
   showing_ = false;
   ShowSelection();
 }
 
 void frmObserverProperties::ShowSelection() {
   // Every entry here is a whole number: read from the observer, typed or picked.
-  if (auto selected = directions_.Selected()) txtDirection->SetValue(directions_.Entries().at(*selected).toInt());
-  cmdUpdate->setEnabled(directions_.CanEdit());
-  cmdRemove->setEnabled(directions_.CanEdit());
+  const DirectionsList& list = model_.directions;
+  if (auto selected = list.Selected()) txtDirection->SetValue(list.Entries().at(*selected).toInt());
+  cmdUpdate->setEnabled(list.CanEdit());
+  cmdRemove->setEnabled(list.CanEdit());
 }
 
 void frmObserverProperties::SelectDirection(int row) {
-  // The list already shows the click; only the edit field and the buttons follow.
-  directions_.Select(row < 0 ? std::nullopt : std::optional<int>(row));
-  ShowSelection();
+  model_.directions.Select(row < 0 ? std::nullopt : std::optional<int>(row));
 }
 
 void frmObserverProperties::AddDirection() {
-  const auto value = txtDirection->Value();
-  if (!value) return;
-  directions_.Add(*value);
-  ShowDirections();
+  if (const auto value = txtDirection->Value()) model_.directions.Add(*value);
 }
 
 void frmObserverProperties::UpdateDirection() {
   const auto value = txtDirection->Value();
-  if (!value || !directions_.CanEdit()) return;
-  directions_.Update(*value);
-  ShowDirections();
+  if (value && model_.directions.CanEdit()) model_.directions.Update(*value);
 }
 
-void frmObserverProperties::RemoveDirection() {
-  directions_.Remove();
-  ShowDirections();
-}
+void frmObserverProperties::RemoveDirection() { model_.directions.Remove(); }
 
-void frmObserverProperties::ChooseColour() { txtColor->SetColour(mdlGlobal::ChooseCadColor(txtColor->Colour())); }
+void frmObserverProperties::ChooseColour() { model_.SetColour(mdlGlobal::ChooseCadColor(model_.colour)); }
 
-void frmObserverProperties::PickStart() {
-  float x = 0, y = 0, z = 0;
-  PickStep(
-      *this, [&] { return mdlGlobal::PickPoint(x, y, z, true); },
-      [&] {
-        (void)txtStart[0]->SetValue(x);
-        (void)txtStart[1]->SetValue(y);
-      });
-}
+void frmObserverProperties::PickStart() { PickStep(*this, [this] { return model_.PickStart(); }, [] {}); }
 
-void frmObserverProperties::PickDirection() {
-  // From the position as typed, not as stored.
-  float angle = 0;
-  const auto base = [this](std::size_t i) { return static_cast<float>(txtStart[i]->Value().value_or(0.0)); };
-  PickStep(
-      *this, [&] { return mdlGlobal::PickDirection(base(0), base(1), base(2), angle, true); },
-      [&] {
-        txtDirection->SetValue(static_cast<qint32>(std::lround(angle)));
-        AddDirection();
-      });
-}
+void frmObserverProperties::PickDirection() { PickStep(*this, [this] { return model_.PickDirection(); }, [] {}); }
 
-void frmObserverProperties::PickDirections() {
-  std::vector<float> angles;
-  const auto base = [this](std::size_t i) { return static_cast<float>(txtStart[i]->Value().value_or(0.0)); };
-  PickStep(
-      *this, [&] { return mdlGlobal::PickDirections(base(0), base(1), base(2), angles, true); },
-      [&] {
-        if (angles.empty()) return;
-        directions_.Replace(angles);
-        ShowDirections();
-      });
-}
-
-void frmObserverProperties::ReadObserver(const hv::FullObserver& observer) {
-  txtColor->SetColour(static_cast<std::uint32_t>(observer.Color()));
-  txtDescription->SetText(FromText(observer.Description()));
-  (void)txtScaleOfObject->SetValue(observer.ScaleOfObject());
-  (void)txtStart[0]->SetValue(observer.x());
-  (void)txtStart[1]->SetValue(observer.y());
-  (void)txtStart[2]->SetValue(observer.z());
-  chkCalculation[0]->setChecked(observer.Calculation(hv::hvVLForTI));
-  chkCalculation[1]->setChecked(observer.Calculation(hv::hvTI));
-  if (observer.Calculation(hv::hvTI)) {
-    const std::int32_t reference = observer.IDOfReferenceGridForTI().value_or(kNone);
-    if (reference == kNone) {
-      if (auto lave = observer.LAve()) (void)txtLAve->SetValue(*lave);
-    } else {
-      SelectGridByID(*cboGridTI, reference);
-    }
-  }
-  chkCalculation[2]->setChecked(observer.Calculation(hv::hvGR));
-  if (observer.Calculation(hv::hvGR)) {
-    const std::int32_t reference = observer.IDOfReferenceGridForGR().value_or(kNone);
-    if (reference == kNone) {
-      if (auto eave = observer.ILAve()) (void)txtEAve->SetValue(*eave);
-    } else {
-      SelectGridByID(*cboGridGR, reference);
-    }
-    if (auto rau = observer.Rau()) (void)txtRau->SetValue(*rau);
-  }
-  std::vector<float> angles;
-  for (std::int32_t i = 0; i < observer.Count(); ++i) {
-    if (auto direction = observer.Direction(i)) angles.push_back(*direction);
-  }
-  directions_.Replace(angles);
-  directions_.Select(angles.empty() ? std::nullopt : std::optional<int>(0));
-  ShowDirections();
-  ShowReferences();
-}
-
-void frmObserverProperties::WriteFields(hv::FullObserver& copy) {
-  using mdlGlobal::ThrowIfFailed;
-  ThrowIfFailed(copy.Color(static_cast<std::int32_t>(txtColor->Colour())));
-  ThrowIfFailed(copy.Description(ToText(txtDescription->Text())));
-  ThrowIfFailed(copy.ScaleOfObject(FieldNumber(*txtScaleOfObject)));
-  ThrowIfFailed(copy.x(FieldNumber(*txtStart[0])));
-  ThrowIfFailed(copy.y(FieldNumber(*txtStart[1])));
-  ThrowIfFailed(copy.z(FieldNumber(*txtStart[2])));
-  ThrowIfFailed(copy.Calculation(hv::hvVLForTI, chkCalculation[0]->isChecked()));
-  ThrowIfFailed(copy.Calculation(hv::hvTI, chkCalculation[1]->isChecked()));
-  if (copy.Calculation(hv::hvTI)) {
-    if (cboGridTI->currentIndex() > 0) {
-      ThrowIfFailed(copy.IDOfReferenceGridForTI(cboGridTI->currentData().toInt()));
-    } else {
-      ThrowIfFailed(copy.LAve(FieldNumber(*txtLAve)));
-      ThrowIfFailed(copy.IDOfReferenceGridForTI(kNone));
-    }
-  }
-  ThrowIfFailed(copy.Calculation(hv::hvGR, chkCalculation[2]->isChecked()));
-  if (copy.Calculation(hv::hvGR)) {
-    if (cboGridGR->currentIndex() > 0) {
-      ThrowIfFailed(copy.IDOfReferenceGridForGR(cboGridGR->currentData().toInt()));
-    } else {
-      ThrowIfFailed(copy.ILAve(FieldNumber(*txtEAve)));
-      ThrowIfFailed(copy.IDOfReferenceGridForGR(kNone));
-    }
-    ThrowIfFailed(copy.Rau(FieldNumber(*txtRau)));
-  }
-  ThrowIfFailed(copy.RemoveAll());
-  for (const QString& entry : directions_.Entries()) ThrowIfFailed(copy.Add(entry.toFloat()));
-}
-
-bool frmObserverProperties::WriteObserver(hv::FullObserver& target) {
-  return WriteBack(target, true, true, [this](hv::FullObserver& copy) { WriteFields(copy); });
-}
+void frmObserverProperties::PickDirections() { PickStep(*this, [this] { return model_.PickDirections(); }, [] {}); }
 
 bool frmObserverProperties::ApplyChanges(bool closing) {
   auto observer = FindObserver(nId->First());
@@ -362,7 +245,7 @@ bool frmObserverProperties::ApplyChanges(bool closing) {
     ShowFailure(mdlGlobal::StatusError(observer.status()));
     return false;
   }
-  if (!WriteObserver(**observer)) return false;
+  if (!WriteBack(**observer, true, true, [this](hv::FullObserver& copy) { model_.WriteFields(copy); })) return false;
   PropertyDialogsHost* host = PropertyHost();
   if (host) {
     std::shared_ptr<hv::Project> project = host->MasterProject();

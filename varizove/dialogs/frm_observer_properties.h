@@ -1,13 +1,14 @@
 // The observer properties dialog: one glare observer's colour, description,
 // symbol size, position, glare quantities with their references and the
-// viewing directions. Written back through a validated working copy; the
-// observer's block is redrawn.
+// viewing directions. The window binds its widgets to ObserverDialogModel,
+// which reads and writes the observer; the write goes through a validated
+// working copy and the observer's block is redrawn.
 #pragma once
 
 #include <array>
 #include <vector>
 
-#include "varizove/dialogs/directions_list.h"
+#include "varizove/dialogs/observer_dialog_model.h"
 #include "varizove/dialogs/property_dialogs.h"
 #include "varizove/services/state_machine.h"
 
@@ -16,10 +17,6 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 
-namespace hv {
-class FullObserver;
-class Grids;
-}  // namespace hv
 namespace hv::widgets {
 class TextField;
 class WholeNumberField;
@@ -47,7 +44,8 @@ class frmObserverProperties : public PropertyDialog {
   void PickDirections();
   void ChooseColour();
 
-  const DirectionsList& Directions() const { return directions_; }
+  const DirectionsList& Directions() const { return model_.directions; }
+  ObserverDialogModel& Model() { return model_; }
 
   hv::widgets::TextField* txtColor = nullptr;
   hv::widgets::TextField* txtDescription = nullptr;
@@ -77,19 +75,15 @@ class frmObserverProperties : public PropertyDialog {
   bool ApplyChanges(bool closing) override;
 
  private:
-  void ReadObserver(const hv::FullObserver& observer);
-  bool WriteObserver(hv::FullObserver& target);
-  void WriteFields(hv::FullObserver& copy);
-  void FillReferenceGrids(QComboBox& list, const hv::Grids* grids, std::int32_t code);
-  static void SelectGridByID(QComboBox& list, std::int32_t id);
-  // The visibility rules, run on every change of a box or a list.
+  void Bind();
+  // The sections the model shows.
   void ShowReferences();
   // The list widget and the buttons after the entries changed.
   void ShowDirections();
   // The edit field and the Update and Remove buttons after the selection changed.
   void ShowSelection();
 
-  DirectionsList directions_;
+  ObserverDialogModel model_;
   bool showing_ = false;
 };
 

@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "engine/core/types.h"
-#include "engine/project/extras.h"
 #include "engine/project/project.h"
 #include "platform/widgets/number_field.h"
 #include "platform/widgets/presenter.h"
@@ -17,7 +16,6 @@
 #include "varizove/dialogs/object_dialog.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
-#include "varizove/services/picking.h"
 #include "varizove/services/procedures.h"
 #include "varizove/services/status_messages.h"
 
@@ -26,36 +24,21 @@ namespace varizove {
 namespace {
 
 constexpr int kTitleTyping = 50;
-constexpr int kDescriptionTyping = 255;
-constexpr char kVersionWithoutAverage[] = "1.0.0";
-
-float Value(hv::Result<float> value) {
-  mdlGlobal::ThrowIfFailed(value.status());
-  return *value;
-}
-
-// The six default extents of `from` set on `to` at once, so that none of
-// them is checked against an opposite extent that is about to change.
-void CopyLimits(const hv::Project& from, hv::Project& to) {
-  mdlGlobal::ThrowIfFailed(to.SetLimitsByDefault(
-      Value(from.LimitByDefault(hv::xMin)), Value(from.LimitByDefault(hv::yMin)), Value(from.LimitByDefault(hv::zMin)),
-      Value(from.LimitByDefault(hv::xMax)), Value(from.LimitByDefault(hv::yMax)), Value(from.LimitByDefault(hv::zMax))));
-}
 
 }  // namespace
 
 frmProjectProperties::frmProjectProperties(bool ActiveAll, QWidget* owner)
-    : PropertyDialog("frmProjectProperties", 1151, "Project properties", 34000, owner), activeAll_(ActiveAll) {
+    : PropertyDialog("frmProjectProperties", 1151, "Project properties", 34000, owner), model_(ActiveAll) {
   auto* general = new QGridLayout;
   int row = 0;
   general->addWidget(SectionHeading(this, 51, "General information"), row++, 0, 1, 3);
   txtShortDescription = new hv::widgets::TextField(this);
   txtShortDescription->SetMaxLength(kTitleTyping);
   txtDescription = new hv::widgets::TextField(this);
-  txtDescription->SetMaxLength(kDescriptionTyping);
+  txtDescription->SetMaxLength(ProjectDialogModel::kDescriptionTyping);
   txtDescription->setMinimumWidth(320);
   txtDescription->installEventFilter(this);
-  connect(txtDescription, &QLineEdit::textEdited, this, [this] { descriptionEdited_ = true; });
+  connect(txtDescription, &QLineEdit::textEdited, this, [this] { model_.descriptionEdited = true; });
   txtOwner = new hv::widgets::TextField(this);
   cmdOwner = new QPushButton(mdlGlobal::UIText(1154, QStringLiteral("Current user")), this);
   connect(cmdOwner, &QPushButton::clicked, this, [this] { CurrentUser(); });
@@ -71,8 +54,6 @@ frmProjectProperties::frmProjectProperties(bool ActiveAll, QWidget* owner)
   general->addWidget(cmdOwner, row++, 2);
   general->addWidget(lblAttachment, row, 0);
   general->addWidget(txtAttachment, row++, 1, 1, 2);
-  lblAttachment->setVisible(false);
-  txtAttachment->setVisible(false);
 
   general->addWidget(SectionHeading(this, 1167, "Calculation Option"), row++, 0, 1, 3);
   cboInterpolation = new QComboBox(this);
@@ -115,79 +96,47 @@ frmProjectProperties::frmProjectProperties(bool ActiveAll, QWidget* owner)
   }
   Body()->addWidget(extents);
 
+  Bind();
   if (PropertyDialogsHost* host = PropertyHost()) {
-    if (std::shared_ptr<hv::Project> project = host->MasterProject()) ReadProject(*project);
+    if (std::shared_ptr<hv::Project> project = host->MasterProject()) model_.Read(*project);
   }
 }
 
-void frmProjectProperties::ReadProject(const hv::Project& project) {
-  full_ = activeAll_ && !project.IsAStandard();
-  txtShortDescription->SetText(FromText(project.ShortDescription()));
-  txtDescription->SetText(FromText(project.Description()));
-  descriptionEdited_ = false;
-  if (!project.IsAStandard()) {
-    lblAttachment->setVisible(true);
-    txtAttachment->setVisible(true);
-    if (project.Extras() && project.Extras()->Count() > 0) {
-      if (auto attachment = project.Extras()->At(0)) txtAttachment->SetText(FromText(attachment->AsText()));
-    }
+void frmProjectProperties::Bind() {
+  ProjectDialogModel& m = model_;
+  varizove::Bind(m.txtShortDescription, *txtShortDescription);
+  varizove::Bind(m.txtDescription, *txtDescription);
+  varizove::Bind(m.txtOwner, *txtOwner);
+  varizove::Bind(m.txtAttachment, *txtAttachment);
+  for (std::size_t i = 0; i < 6; ++i) {
+    varizove::Bind(m.txtLimitUser[i], *txtLimitUser[i]);
+    varizove::Bind(m.txtLimitDerived[i], *txtLimitDerived[i]);
   }
-  txtOwner->SetText(FromText(project.Owner()));
-  cboInterpolation->setEnabled(full_);
-  cboInterpolation->setCurrentIndex(int(project.InterpolationMethod()) - 1);
-  const bool average = FromText(project.Version()) != QLatin1String(kVersionWithoutAverage);
-  lblAverage->setVisible(average);
-  cboAverage->setVisible(average);
-  cboAverage->setEnabled(full_);
-  cboAverage->setCurrentIndex(int(project.AverageMethod()) - 1);
-  extents->setVisible(full_);
-  if (full_) {
-    for (std::int32_t i = 0; i < 6; ++i) {
-      if (auto limit = project.LimitByDefault(i)) (void)txtLimitUser[std::size_t(i)]->SetValue(*limit);
-      const auto derived = project.Limit(i);
-      if (derived && *derived) {
-        (void)txtLimitDerived[std::size_t(i)]->SetValue(**derived);
-      } else {
-        txtLimitDerived[std::size_t(i)]->Empty();
-      }
-    }
-  }
+  varizove::Bind(m.cboInterpolation, *cboInterpolation);
+  varizove::Bind(m.cboAverage, *cboAverage);
+  m.changed = [this] { ShowRead(); };
+  ShowRead();
+}
+
+void frmProjectProperties::ShowRead() {
+  const ProjectDialogModel& m = model_;
+  lblAttachment->setVisible(m.txtAttachment.visible);
+  txtAttachment->setVisible(m.txtAttachment.visible);
+  cboInterpolation->setEnabled(m.cboInterpolation.enabled);
+  lblAverage->setVisible(m.cboAverage.visible);
+  cboAverage->setVisible(m.cboAverage.visible);
+  cboAverage->setEnabled(m.cboAverage.enabled);
+  extents->setVisible(m.FullMode());
   adjustSize();
 }
 
 bool frmProjectProperties::WriteProject(hv::Project& target) {
   try {
-    std::shared_ptr<hv::Project> copy = hv::Project::Create();
-    mdlGlobal::ThrowIfFailed(target.CopyPartialTo(copy.get()));
-    // The partial copy writes the extents one by one against the copy's own
-    // defaults and drops refusals: the copy takes the project's six whole.
-    CopyLimits(target, *copy);
-    mdlGlobal::ThrowIfFailed(copy->ShortDescription(ToText(txtShortDescription->Text())));
-    mdlGlobal::ThrowIfFailed(copy->Description(ToText(txtDescription->Text())));
-    mdlGlobal::ThrowIfFailed(copy->Owner(ToText(txtOwner->Text())));
-    const bool full = activeAll_ && !copy->IsAStandard();
-    if (full) {
-      // The extents are checked before anything reaches the project.
-      std::array<float, 6> typed{};
-      for (std::size_t i = 0; i < 6; ++i) typed[i] = FieldNumber(*txtLimitUser[i]);
-      mdlGlobal::ThrowIfFailed(copy->SetLimitsByDefault(typed[0], typed[1], typed[2], typed[3], typed[4], typed[5]));
-      // A list without a selection leaves its method as it is.
-      if (cboInterpolation->currentIndex() >= 0) {
-        mdlGlobal::ThrowIfFailed(
-            target.InterpolationMethod(static_cast<hv::hvInterpolationMethod>(cboInterpolation->currentIndex() + 1)));
-      }
-      if (cboAverage->currentIndex() >= 0) {
-        mdlGlobal::ThrowIfFailed(
-            target.AverageMethod(static_cast<hv::hvAverageMethod>(cboAverage->currentIndex() + 1)));
-      }
-    }
-    mdlGlobal::ThrowIfFailed(copy->CopyPartialTo(&target));
-    CopyLimits(*copy, target);
-    mdlGlobal::ThrowIfFailed(copy->Validate());
-    if (full) {
+    const std::shared_ptr<hv::Project> copy = model_.Write(target);
+    if (model_.ActiveAll() && !copy->IsAStandard()) {
       if (PropertyDialogsHost* host = PropertyHost()) {
-        host->Limits(Value(copy->LimitByDefault(hv::xMin)), Value(copy->LimitByDefault(hv::yMin)),
-                     Value(copy->LimitByDefault(hv::xMax)), Value(copy->LimitByDefault(hv::yMax)));
+        const auto limit = [&](std::int32_t which) { return mdlGlobal::ValueOrThrow(copy->LimitByDefault(which)); };
+        host->Limits(limit(hv::xMin), limit(hv::yMin), limit(hv::xMax), limit(hv::yMax));
       }
     }
   } catch (const mdlGlobal::StatusError& failure) {
@@ -207,7 +156,7 @@ bool frmProjectProperties::ApplyChanges(bool closing) {
     return false;
   }
   if (!WriteProject(*project)) return false;
-  if (activeAll_) {
+  if (model_.ActiveAll()) {
     host->FillDesignHierarchy(project, false, false);
     host->FillProjectProperties(*project, host->CurrentMode());
   }
@@ -216,7 +165,7 @@ bool frmProjectProperties::ApplyChanges(bool closing) {
 }
 
 bool frmProjectProperties::LeaveDescription() {
-  if (!descriptionEdited_ || txtDescription->Text().size() <= kDescriptionTyping) return true;
+  if (model_.DescriptionAccepted()) return true;
   hv::widgets::Beep();
   txtDescription->setFocus();
   return false;
@@ -227,17 +176,10 @@ bool frmProjectProperties::eventFilter(QObject* watched, QEvent* event) {
   return PropertyDialog::eventFilter(watched, event);
 }
 
-void frmProjectProperties::CurrentUser() { txtOwner->SetText(mdlGlobal::WindowsUserName()); }
+void frmProjectProperties::CurrentUser() { model_.CurrentUser(); }
 
 void frmProjectProperties::PickLimit(int button) {
-  float x = 0, y = 0, z = 0;
-  const std::size_t first = 3 * std::size_t(button);
-  PickStep(
-      *this, [&] { return mdlGlobal::PickPoint(x, y, z, true); },
-      [&] {
-        (void)txtLimitUser[first]->SetValue(x);
-        (void)txtLimitUser[first + 1]->SetValue(y);
-      });
+  PickStep(*this, [this, button] { return model_.PickLimit(button); }, [] {});
 }
 
 }  // namespace varizove

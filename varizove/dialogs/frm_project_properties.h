@@ -1,19 +1,18 @@
 // The project properties dialog: the project's title, description and
 // designer, and in full mode (a free project opened from the design tree)
 // the calculation methods and the default extents. Written through the
-// engine's partial copy; nothing of a refused edit reaches the project.
+// engine's partial copy; nothing of a refused edit reaches the project. The
+// window binds its widgets to ProjectDialogModel.
 #pragma once
 
 #include <array>
 
+#include "varizove/dialogs/project_dialog_model.h"
 #include "varizove/dialogs/property_dialogs.h"
 
 class QComboBox;
 class QLabel;
 
-namespace hv {
-class Project;
-}
 namespace hv::widgets {
 class TextField;
 }
@@ -27,9 +26,10 @@ class frmProjectProperties : public PropertyDialog {
   // ActiveAll is the opener's, set before the load reads the project.
   explicit frmProjectProperties(bool ActiveAll, QWidget* owner = nullptr);
 
-  bool ActiveAll() const { return activeAll_; }
+  bool ActiveAll() const { return model_.ActiveAll(); }
   // The methods and the extents are edited: a free project and ActiveAll.
-  bool FullMode() const { return full_; }
+  bool FullMode() const { return model_.FullMode(); }
+  ProjectDialogModel& Model() { return model_; }
 
   // The description's Validate: refused, with a beep and the focus kept,
   // when the user edited it to 256 characters or more.
@@ -58,12 +58,12 @@ class frmProjectProperties : public PropertyDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void ReadProject(const hv::Project& project);
+  void Bind();
+  // What the last read shows: the attachment, the lists and the extents.
+  void ShowRead();
   bool WriteProject(hv::Project& target);
 
-  bool activeAll_;
-  bool full_ = false;
-  bool descriptionEdited_ = false;
+  ProjectDialogModel model_;
 };
 
 }  // namespace varizove

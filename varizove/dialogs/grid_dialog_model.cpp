@@ -39,13 +39,6 @@ float Single(const NumberFieldState& field) { return static_cast<float>(field.Va
 
 }  // namespace
 
-void CheckState::Set(bool checked) {
-  if (checked == value) return;
-  value = checked;
-  if (view) view();
-  if (onClick) onClick();
-}
-
 RTableCatalogue* SetRTableCatalogue(RTableCatalogue* catalogue) {
   RTableCatalogue* before = Catalogue();
   Catalogue() = catalogue;

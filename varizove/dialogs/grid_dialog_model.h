@@ -19,17 +19,6 @@
 
 namespace varizove {
 
-// A check box: its value, enabled and visible flags, and its click reaction,
-// which runs when the value changes, by the user or by the program.
-struct CheckState {
-  void Set(bool checked);
-  bool value = false;
-  bool enabled = true;
-  bool visible = true;
-  std::function<void()> onClick;
-  std::function<void()> view;
-};
-
 // The reflection tables the road-surface list offers, and their Qo.
 class RTableCatalogue {
  public:

@@ -11,6 +11,7 @@
 #include "varizove/dialogs/dialog_layout.h"
 #include "varizove/dialogs/object_dialog.h"
 #include "varizove/services/entry_guard.h"
+#include "varizove/services/luminaire_record.h"
 #include "varizove/services/picking.h"
 
 namespace varizove {
@@ -42,9 +43,6 @@ void WriteThreeDecimals(NumberFieldState& field, double value) {
 
 // The product of a row as its text with up to 15 significant digits.
 double RowSize(double spacing, double count) { return QString::number(spacing * (count - 1), 'g', 15).toDouble(); }
-
-std::string Utf8(const hv::Text& text) { return FromText(text).toStdString(); }
-hv::Text FromUtf8(const std::string& text) { return ToText(QString::fromStdString(text)); }
 
 }  // namespace
 
@@ -257,10 +255,7 @@ void GroupDialogModel::ReadObject(const hv::GroupLuminaires& group) {
   txtFOrientation[2].Write(SingleValue(fixture->Rotation()));
   UpdateTargetPoint();
   if (fixture->ID() != 0 && fixtures) {
-    const hv::Fixture& f = *fixture;
-    fixtures->Add(Utf8(f.Matrix()), Utf8(Must(f.Filename())), f.Flux(), f.IP(), f.PC(), f.CC(), f.LMF(), f.LDF(),
-                  f.MF(), f.ID(), Utf8(f.Description()), Utf8(f.Source()), f.Wattage(), f.InclinationInLab(),
-                  f.Format(), Utf8(f.Catalog()), Utf8(f.Comment()), Utf8(f.Picture()), f.Category());
+    fixtures->Add(mdlGlobal::RecordOfLuminaire(*fixture));
   }
   Changed();
 }
@@ -309,34 +304,7 @@ void GroupDialogModel::WriteFields(hv::GroupLuminaires& copy) const {
   ThrowIfFailed(copy.TargetPosition(Single(txtTargetPosition)));
 
   if (!fixtures || fixtures->Count() != 1) return;
-  const hv::selection::hvFixture& r = *fixtures->Item(1);
-  hv::Fixture& f = *fixture;
-  // The engine takes an empty name for no change: a record naming no
-  // photometry would leave the old one under the record's data.
-  const std::string& photometry = r.ID < 1 ? r.Filename : r.Number;
-  if (photometry.empty()) ThrowIfFailed(hv::Status(hv::Code::MatrixNotDefined));
-  if (r.ID < 1) {
-    ThrowIfFailed(f.Filename(FromUtf8(r.Filename)));
-  } else {
-    ThrowIfFailed(f.Matrix(FromUtf8(r.Number)));
-  }
-  ThrowIfFailed(f.ID(r.ID));
-  ThrowIfFailed(f.Description(FromUtf8(r.Description)));
-  ThrowIfFailed(f.Flux(r.Flux));
-  ThrowIfFailed(f.MF(r.MF));
-  ThrowIfFailed(f.IP(r.IP));
-  ThrowIfFailed(f.PC(r.PC));
-  ThrowIfFailed(f.CC(r.CC));
-  ThrowIfFailed(f.LDF(r.LDF));
-  ThrowIfFailed(f.LMF(r.LMF));
-  ThrowIfFailed(f.Source(FromUtf8(r.Source)));
-  ThrowIfFailed(f.Wattage(r.Wattage));
-  ThrowIfFailed(f.Format(static_cast<hv::hvMatrixFormat>(r.Fmt)));
-  ThrowIfFailed(f.InclinationInLab(r.InclinationInLab));
-  ThrowIfFailed(f.Catalog(FromUtf8(r.Catalog)));
-  ThrowIfFailed(f.Comment(FromUtf8(r.Comment)));
-  ThrowIfFailed(f.Picture(FromUtf8(r.PictureName)));
-  ThrowIfFailed(f.Category(r.Category));
+  ThrowIfFailed(mdlGlobal::TakeLuminaireRecord(*fixture, *fixtures->Item(1)));
 }
 
 // ---- the picks ----------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "engine/photometry/fixture.h"
 #include "engine/project/groups_luminaires.h"
 #include "varizove/dialogs/object_dialog.h"
+#include "varizove/services/luminaire_record.h"
 #include "varizove/services/procedures.h"
 
 namespace frmGroupsListRows {
@@ -163,27 +164,7 @@ hv::Status WriteRecord(hv::GroupLuminaires& group, const hv::selection::hvFixtur
   return WriteGroup(group, [&r](hv::GroupLuminaires& copy) {
     auto fixture = copy.Fixture();
     if (!fixture) return fixture.status();
-    hv::Fixture& f = **fixture;
-    return WriteInOrder({
-        [&] { return r.ID > 0 ? f.Matrix(ToText(FromUtf8(r.Number))) : f.Filename(ToText(FromUtf8(r.Filename))); },
-        [&] { return f.Format(static_cast<hv::hvMatrixFormat>(r.Fmt)); },
-        [&] { return f.Flux(r.Flux); },
-        [&] { return f.MF(r.MF); },
-        [&] { return f.InclinationInLab(r.InclinationInLab); },
-        [&] { return f.Description(ToText(FromUtf8(r.Description))); },
-        [&] { return f.ID(r.ID); },
-        [&] { return f.IP(r.IP); },
-        [&] { return f.PC(r.PC); },
-        [&] { return f.CC(r.CC); },
-        [&] { return f.LDF(r.LDF); },
-        [&] { return f.LMF(r.LMF); },
-        [&] { return f.Source(ToText(FromUtf8(r.Source))); },
-        [&] { return f.Wattage(r.Wattage); },
-        [&] { return f.Catalog(ToText(FromUtf8(r.Catalog))); },
-        [&] { return f.Comment(ToText(FromUtf8(r.Comment))); },
-        [&] { return f.Picture(ToText(FromUtf8(r.PictureName))); },
-        [&] { return f.Category(r.Category); },
-    });
+    return mdlGlobal::TakeLuminaireRecord(**fixture, r);
   });
 }
 

@@ -12,6 +12,7 @@
 #include "varizove/mainwindow/group_edition_model.h"
 #include "varizove/mainwindow/object_dialogs.h"
 #include "varizove/mainwindow/object_command_support.h"
+#include "varizove/services/luminaire_record.h"
 #include "varizove/services/picking.h"
 #include "varizove/services/status_messages.h"
 
@@ -38,57 +39,6 @@ float FieldValue(const vedEdiradur& w, const char* tool) {
   const auto number = groupedition::FieldNumber(w.ToolEditText(kBand, QString::fromLatin1(tool)), Decimal());
   if (!number) throw mdlGlobal::StatusError(hv::Status(hv::Code::DISP_E_TYPEMISMATCH));
   return static_cast<float>(*number);
-}
-
-std::string Utf8(const hv::Text& text) { return QString::fromStdU16String(text.value_or(u"")).toStdString(); }
-hv::Text FromUtf8(const std::string& text) { return QString::fromStdString(text).toStdU16String(); }
-
-hv::selection::hvFixture RecordOf(const hv::Fixture& f) {
-  hv::selection::hvFixture r;
-  r.Number = Utf8(f.Matrix());
-  r.Filename = Utf8(f.Filename().value_or(hv::Text()));
-  r.Flux = f.Flux();
-  r.IP = f.IP();
-  r.PC = f.PC();
-  r.CC = f.CC();
-  r.LMF = f.LMF();
-  r.LDF = f.LDF();
-  r.MF = f.MF();
-  r.ID = f.ID();
-  r.Description = Utf8(f.Description());
-  r.Source = Utf8(f.Source());
-  r.Wattage = f.Wattage();
-  r.InclinationInLab = f.InclinationInLab();
-  r.Fmt = f.Format();
-  r.Catalog = Utf8(f.Catalog());
-  r.Comment = Utf8(f.Comment());
-  r.PictureName = Utf8(f.Picture());
-  r.Category = f.Category();
-  return r;
-}
-
-void TakeRecord(hv::Fixture& f, const hv::selection::hvFixture& r) {
-  ThrowIfFailed(f.ID(r.ID));
-  if (r.ID < 1)
-    ThrowIfFailed(f.Filename(FromUtf8(r.Filename)));
-  else
-    ThrowIfFailed(f.Matrix(FromUtf8(r.Number)));
-  ThrowIfFailed(f.InclinationInLab(r.InclinationInLab));
-  ThrowIfFailed(f.Description(FromUtf8(r.Description)));
-  ThrowIfFailed(f.Flux(r.Flux));
-  ThrowIfFailed(f.MF(r.MF));
-  ThrowIfFailed(f.IP(r.IP));
-  ThrowIfFailed(f.PC(r.PC));
-  ThrowIfFailed(f.CC(r.CC));
-  ThrowIfFailed(f.LDF(r.LDF));
-  ThrowIfFailed(f.LMF(r.LMF));
-  ThrowIfFailed(f.Source(FromUtf8(r.Source)));
-  ThrowIfFailed(f.Wattage(r.Wattage));
-  ThrowIfFailed(f.Format(static_cast<hv::hvMatrixFormat>(r.Fmt)));
-  ThrowIfFailed(f.Catalog(FromUtf8(r.Catalog)));
-  ThrowIfFailed(f.Comment(FromUtf8(r.Comment)));
-  ThrowIfFailed(f.Picture(FromUtf8(r.PictureName)));
-  ThrowIfFailed(f.Category(r.Category));
 }
 
 // One pick of a placement run: the luminaire's origin and its aiming; false
@@ -145,9 +95,9 @@ void vedEdiradur::ApplyPlacementRule() {
 }
 
 void vedEdiradur::SelectGroupEditionFixture(hv::Fixture& Fixture) {
-  const auto chosen = objectDialogs->ChooseMatrix(*this, RecordOf(Fixture));
+  const auto chosen = objectDialogs->ChooseMatrix(*this, mdlGlobal::RecordOfLuminaire(Fixture));
   if (!chosen) return;
-  TakeRecord(Fixture, *chosen);
+  ThrowIfFailed(mdlGlobal::TakeLuminaireRecord(Fixture, *chosen));
   QString text = QString::fromStdU16String(Fixture.Description().value_or(u""));
   if (Fixture.ID() >= 1) text += " (" + QString::fromStdU16String(Fixture.Matrix().value_or(u"")) + ")";
   ToolEditText(kBand, QStringLiteral("ID_Fixture"), text);

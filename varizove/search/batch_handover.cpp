@@ -13,6 +13,7 @@
 #include "engine/standards/constraint.h"
 #include "engine/standards/standard_batch.h"
 #include "engine/standards/variations.h"
+#include "varizove/services/luminaire_record.h"
 
 namespace varizove {
 
@@ -25,8 +26,6 @@ bool IsCalculatedType(hvStandardType type) {
   return type == hv::hvCENStandard || type == hv::hvCIE140Standard || type == hv::hvCEN2004Standard;
 }
 
-std::string Utf8(const hv::Text& text) { return text ? hv::Utf16ToUtf8(*text) : std::string(); }
-hv::Text Engine(const std::string& text) { return hv::Utf8ToUtf16(text); }
 
 QString TextOf(const hv::Text& text) { return text ? QString::fromStdU16String(*text) : QString(); }
 
@@ -127,40 +126,10 @@ void CopyBatchLuminaires(hv::selection::hvFixtures& records, const hv::StandardB
   for (std::int32_t i = 0; i < n; ++i) {
     const auto item = fixtures.Item(i);
     if (!item) continue;
-    const hv::Fixture& f = **item;
-    const auto filename = f.Filename();
-    records.Add(Utf8(f.Matrix()), filename ? Utf8(*filename) : std::string(), f.Flux(), f.IP(), f.PC(), f.CC(),
-                f.LMF(), f.LDF(), f.MF(), f.ID(), Utf8(f.Description()), Utf8(f.Source()), f.Wattage(),
-                f.InclinationInLab(), f.Format(), Utf8(f.Catalog()), Utf8(f.Comment()), Utf8(f.Picture()),
-                f.Category());
+    records.Add(mdlGlobal::RecordOfLuminaire(**item));
   }
 }
 
-namespace {
-
-hv::Status WriteFixture(hv::Fixture& f, const hv::selection::hvFixture& r) {
-  HV_TRY(f.ID(r.ID));
-  if (f.ID() > 0) HV_TRY(f.Matrix(Engine(r.Number)));
-  else HV_TRY(f.Filename(Engine(r.Filename)));
-  HV_TRY(f.Format(static_cast<hv::hvMatrixFormat>(r.Fmt)));
-  HV_TRY(f.Flux(r.Flux));
-  HV_TRY(f.MF(r.MF));
-  HV_TRY(f.Description(Engine(r.Description)));
-  HV_TRY(f.InclinationInLab(r.InclinationInLab));
-  HV_TRY(f.IP(r.IP));
-  HV_TRY(f.PC(r.PC));
-  HV_TRY(f.CC(r.CC));
-  HV_TRY(f.LDF(r.LDF));
-  HV_TRY(f.LMF(r.LMF));
-  HV_TRY(f.Source(Engine(r.Source)));
-  HV_TRY(f.Wattage(r.Wattage));
-  HV_TRY(f.Catalog(Engine(r.Catalog)));
-  HV_TRY(f.Comment(Engine(r.Comment)));
-  HV_TRY(f.Picture(Engine(r.PictureName)));
-  return f.Category(r.Category);
-}
-
-}  // namespace
 
 // --- ReadBatch -------------------------------------------------------------------
 
@@ -371,7 +340,7 @@ hv::Status WriteAll(const BatchEntries& e, hv::StandardBatch& batch, const Const
   for (std::int32_t i = 0; i < n; ++i) {
     if (fixtures.Count() <= i) HV_TRY(fixtures.Add().status());
     HV_ASSIGN(const auto fixture, fixtures.Item(i));
-    if (const hv::Status written = WriteFixture(*fixture, e.fixtures[static_cast<std::size_t>(i)]); written.failed()) {
+    if (const hv::Status written = mdlGlobal::TakeLuminaireRecord(*fixture, e.fixtures[static_cast<std::size_t>(i)]); written.failed()) {
       convert.field = BatchField::Luminaires;
       convert.luminaire = i;
       return written;

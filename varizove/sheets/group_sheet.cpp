@@ -7,6 +7,7 @@
 #include "engine/geometry/point3d.h"
 #include "engine/photometry/fixture.h"
 #include "varizove/services/form_procedures.h"
+#include "varizove/services/luminaire_record.h"
 
 namespace mdlGroup {
 
@@ -181,65 +182,38 @@ hv::Status FillGroupTarget(SheetGrid& browser, hv::GroupLuminaires& group, bool 
 namespace {
 
 // The photometry chooser's record, as it stands in the sheet's rows.
-struct ChosenLuminaire {
-  QString matrix, filename, description, catalog, comment, picture, source;
-  std::int32_t id = 0, format = 0, ip = 0, pc = 0, cc = 0, wattage = 0, category = 0;
-  float inclinationInLab = 0, flux = 0, mf = 0, ldf = 0, lmf = 0;
-};
-
-hv::Result<ChosenLuminaire> ReadChosen(const SheetGrid& browser) {
-  auto text = [&](const char* key) -> hv::Result<QString> {
+hv::Result<hv::selection::hvFixture> ReadChosen(const SheetGrid& browser) {
+  auto text = [&](const char* key) -> hv::Result<std::string> {
     HV_ASSIGN(const QVariant value, browser.Value(key));
-    return AsText(browser, value);
+    HV_ASSIGN(const QString read, AsText(browser, value));
+    return read.toStdString();
   };
   auto whole = [&](const char* key) -> hv::Result<std::int32_t> {
     HV_ASSIGN(const QVariant value, browser.Value(key));
     return AsLong(browser, value);
   };
-  ChosenLuminaire c;
-  HV_ASSIGN(c.matrix, text("MATRIX"));
-  HV_ASSIGN(c.filename, text("FILENAME"));
-  HV_ASSIGN(c.id, whole("ID"));
-  HV_ASSIGN(c.inclinationInLab, RowSingle(browser, "INCLABO"));
-  HV_ASSIGN(c.description, text("MATDES"));
+  hv::selection::hvFixture c;
+  HV_ASSIGN(c.Number, text("MATRIX"));
+  HV_ASSIGN(c.Filename, text("FILENAME"));
+  HV_ASSIGN(c.ID, whole("ID"));
+  HV_ASSIGN(c.InclinationInLab, RowSingle(browser, "INCLABO"));
+  HV_ASSIGN(c.Description, text("MATDES"));
   HV_ASSIGN(const QVariant formatRow, browser.Value("FMT"));
-  HV_ASSIGN(c.format, AsEnumeration(browser, formatRow));
-  HV_ASSIGN(c.flux, RowSingle(browser, "FLUX"));
-  HV_ASSIGN(c.mf, RowSingle(browser, "MF"));
-  HV_ASSIGN(c.catalog, text("CATALOG"));
-  HV_ASSIGN(c.comment, text("COMMENT"));
-  HV_ASSIGN(c.picture, text("PICTURE"));
-  HV_ASSIGN(c.ip, whole("IP"));
-  HV_ASSIGN(c.pc, whole("PC"));
-  HV_ASSIGN(c.cc, whole("CC"));
-  HV_ASSIGN(c.ldf, RowSingle(browser, "LDF"));
-  HV_ASSIGN(c.lmf, RowSingle(browser, "LMF"));
-  HV_ASSIGN(c.source, text("SOURCE"));
-  HV_ASSIGN(c.wattage, whole("WATTAGE"));
-  HV_ASSIGN(c.category, whole("CATEGORY"));
+  HV_ASSIGN(c.Fmt, AsEnumeration(browser, formatRow));
+  HV_ASSIGN(c.Flux, RowSingle(browser, "FLUX"));
+  HV_ASSIGN(c.MF, RowSingle(browser, "MF"));
+  HV_ASSIGN(c.Catalog, text("CATALOG"));
+  HV_ASSIGN(c.Comment, text("COMMENT"));
+  HV_ASSIGN(c.PictureName, text("PICTURE"));
+  HV_ASSIGN(c.IP, whole("IP"));
+  HV_ASSIGN(c.PC, whole("PC"));
+  HV_ASSIGN(c.CC, whole("CC"));
+  HV_ASSIGN(c.LDF, RowSingle(browser, "LDF"));
+  HV_ASSIGN(c.LMF, RowSingle(browser, "LMF"));
+  HV_ASSIGN(c.Source, text("SOURCE"));
+  HV_ASSIGN(c.Wattage, whole("WATTAGE"));
+  HV_ASSIGN(c.Category, whole("CATEGORY"));
   return c;
-}
-
-hv::Status WriteChosen(hv::Fixture& f, const ChosenLuminaire& c) {
-  HV_TRY(f.Matrix(ToEngineText(c.matrix)));
-  HV_TRY(f.Filename(ToEngineText(c.filename)));
-  HV_TRY(f.ID(c.id));
-  HV_TRY(f.InclinationInLab(c.inclinationInLab));
-  HV_TRY(f.Description(ToEngineText(c.description)));
-  HV_TRY(f.Format(static_cast<hv::hvMatrixFormat>(c.format)));
-  HV_TRY(f.Flux(c.flux));
-  HV_TRY(f.MF(c.mf));
-  HV_TRY(f.Catalog(ToEngineText(c.catalog)));
-  HV_TRY(f.Comment(ToEngineText(c.comment)));
-  HV_TRY(f.Picture(ToEngineText(c.picture)));
-  HV_TRY(f.IP(c.ip));
-  HV_TRY(f.PC(c.pc));
-  HV_TRY(f.CC(c.cc));
-  HV_TRY(f.LDF(c.ldf));
-  HV_TRY(f.LMF(c.lmf));
-  HV_TRY(f.Source(ToEngineText(c.source)));
-  HV_TRY(f.Wattage(c.wattage));
-  return f.Category(c.category);
 }
 
 // A typed matrix name: the luminaire no longer comes from the catalogue.
@@ -319,8 +293,8 @@ hv::Status Apply(SheetGrid& browser, SheetHost& host, hv::GroupLuminaires& group
   if (Key == "F" || Key == "MATRIX" || Key == "MATDES" || Key == "FMT") {
     HV_ASSIGN(const auto fixture, group.Fixture());
     if (Key == "F") {
-      HV_ASSIGN(const ChosenLuminaire chosen, ReadChosen(browser));
-      return WriteLuminaire(*fixture, [&](hv::Fixture& f) { return WriteChosen(f, chosen); });
+      HV_ASSIGN(const hv::selection::hvFixture chosen, ReadChosen(browser));
+      return WriteLuminaire(*fixture, [&](hv::Fixture& f) { return mdlGlobal::TakeLuminaireRecord(f, chosen); });
     }
     if (Key == "MATRIX") {
       HV_ASSIGN(const QString matrix, AsText(browser, NewValue));

@@ -6,6 +6,7 @@
 #include "engine/photometry/fixture.h"
 #include "engine/photometry/road_surface.h"
 #include "varizove/services/catalogue_procedures.h"
+#include "varizove/services/luminaire_record.h"
 #include "varizove/sheets/standard_sheet.h"
 #include "varizove/sheets/standard_sheet_parts.h"
 
@@ -111,55 +112,38 @@ hv::Status ModifyCalculation(const StandardSheet& s, hv::StandardProject& standa
 // The 19 record rows of the luminaire with row suffix `s`, written into it.
 hv::Status CopyRows(const SheetGrid& grid, const QString& s, hv::Fixture& f) {
   auto value = [&](const char* stem) { return grid.Value(stem + s); };
-  auto text = [&](const char* stem) -> hv::Result<hv::Text> {
+  auto text = [&](const char* stem) -> hv::Result<std::string> {
     HV_ASSIGN(const QVariant v, value(stem));
     HV_ASSIGN(const QString t, AsText(grid, v));
-    return ToEngineText(t);
+    return t.toStdString();
   };
   auto whole = [&](const char* stem) -> hv::Result<std::int32_t> {
     HV_ASSIGN(const QVariant v, value(stem));
     return AsLong(grid, v);
   };
   auto single = [&](const char* stem) { return RowSingle(grid, stem + s); };
-  HV_ASSIGN(const hv::Text matrix, text("FMAT"));
-  HV_TRY(f.Matrix(matrix));
-  HV_ASSIGN(const hv::Text filename, text("FFILE"));
-  HV_TRY(f.Filename(filename));
-  HV_ASSIGN(const std::int32_t id, whole("FID"));
-  HV_TRY(f.ID(id));
-  HV_ASSIGN(const std::int32_t ip, whole("FIP"));
-  HV_TRY(f.IP(ip));
-  HV_ASSIGN(const std::int32_t pc, whole("FPC"));
-  HV_TRY(f.PC(pc));
-  HV_ASSIGN(const std::int32_t cc, whole("FCC"));
-  HV_TRY(f.CC(cc));
-  HV_ASSIGN(const float ldf, single("FLDF"));
-  HV_TRY(f.LDF(ldf));
-  HV_ASSIGN(const float lmf, single("FLMF"));
-  HV_TRY(f.LMF(lmf));
-  HV_ASSIGN(const hv::Text source, text("FSOURCE"));
-  HV_TRY(f.Source(source));
-  HV_ASSIGN(const std::int32_t wattage, whole("FWATTAGE"));
-  HV_TRY(f.Wattage(wattage));
-  HV_ASSIGN(const float inclination, single("FINCLABO"));
-  HV_TRY(f.InclinationInLab(inclination));
-  HV_ASSIGN(const hv::Text description, text("FDES"));
-  HV_TRY(f.Description(description));
+  hv::selection::hvFixture r;
+  HV_ASSIGN(r.Number, text("FMAT"));
+  HV_ASSIGN(r.Filename, text("FFILE"));
+  HV_ASSIGN(r.ID, whole("FID"));
+  HV_ASSIGN(r.IP, whole("FIP"));
+  HV_ASSIGN(r.PC, whole("FPC"));
+  HV_ASSIGN(r.CC, whole("FCC"));
+  HV_ASSIGN(r.LDF, single("FLDF"));
+  HV_ASSIGN(r.LMF, single("FLMF"));
+  HV_ASSIGN(r.Source, text("FSOURCE"));
+  HV_ASSIGN(r.Wattage, whole("FWATTAGE"));
+  HV_ASSIGN(r.InclinationInLab, single("FINCLABO"));
+  HV_ASSIGN(r.Description, text("FDES"));
   HV_ASSIGN(const QVariant format, value("FFMT"));
-  HV_ASSIGN(const std::int32_t formatCode, AsEnumeration(grid, format));
-  HV_TRY(f.Format(static_cast<hv::hvMatrixFormat>(formatCode)));
-  HV_ASSIGN(const float flux, single("FFLU"));
-  HV_TRY(f.Flux(flux));
-  HV_ASSIGN(const float mf, single("FMF"));
-  HV_TRY(f.MF(mf));
-  HV_ASSIGN(const hv::Text catalog, text("FCATALOG"));
-  HV_TRY(f.Catalog(catalog));
-  HV_ASSIGN(const hv::Text comment, text("FCOMMENT"));
-  HV_TRY(f.Comment(comment));
-  HV_ASSIGN(const hv::Text picture, text("FPICTURE"));
-  HV_TRY(f.Picture(picture));
-  HV_ASSIGN(const std::int32_t category, whole("FCATEGORY"));
-  return f.Category(category);
+  HV_ASSIGN(r.Fmt, AsEnumeration(grid, format));
+  HV_ASSIGN(r.Flux, single("FFLU"));
+  HV_ASSIGN(r.MF, single("FMF"));
+  HV_ASSIGN(r.Catalog, text("FCATALOG"));
+  HV_ASSIGN(r.Comment, text("FCOMMENT"));
+  HV_ASSIGN(r.PictureName, text("FPICTURE"));
+  HV_ASSIGN(r.Category, whole("FCATEGORY"));
+  return mdlGlobal::TakeLuminaireRecord(f, r);
 }
 
 // A matrix typed by hand: the luminaire leaves the catalogue; its format,

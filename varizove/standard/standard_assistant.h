@@ -163,6 +163,9 @@ class StandardAssistant {
   void ReadFixture(const hv::StandardProject& standard, hv::hvGroupPosition position, hv::hvGroupIndex index,
                    int slot);
   void WriteFixture(hv::Fixture& fixture, int slot);
+  // The slot's luminaire as a record, with the description of its field and
+  // the given flux and MF.
+  hv::selection::hvFixture SlotRecord(int slot, float flux, float mf) const;
   void ReadRow(const hv::StandardProject& standard, hv::hvGroupPosition position, int row);
   void ReadGeneral(const hv::StandardProject& standard, int button, bool setButtons);
   void WriteGeneral(hv::StandardProject& target);

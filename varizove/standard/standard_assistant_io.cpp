@@ -7,6 +7,7 @@
 #include "engine/project/project.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
+#include "varizove/services/luminaire_record.h"
 #include "varizove/services/status_messages.h"
 #include "varizove/standard/standard_assistant.h"
 #include "varizove/standard/standard_tables.h"
@@ -215,28 +216,34 @@ void StandardAssistant::FillFromStandard(hv::Project& project, bool setButtons) 
 
 // --- Writing ------------------------------------------------------------------------
 
-void StandardAssistant::WriteFixture(hv::Fixture& f, int slot) {
+hv::selection::hvFixture StandardAssistant::SlotRecord(int slot, float flux, float mf) const {
   const FixtureSlot& s = fixtureSlots[static_cast<std::size_t>(slot)];
-  ThrowIfFailed(f.ID(s.ID));
-  ThrowIfFailed(f.Matrix(ToText(s.Matrix)));
-  // A file luminaire numbered 0 has no matrix: its file is all it has.
-  if (f.ID() < 0 || (f.ID() == 0 && s.Matrix.isEmpty())) ThrowIfFailed(f.Filename(ToText(s.Filename)));
-  ThrowIfFailed(f.Catalog(ToText(s.Catalog)));
-  ThrowIfFailed(f.Comment(ToText(s.Comment)));
-  ThrowIfFailed(f.Picture(ToText(s.Picture)));
-  ThrowIfFailed(f.Format(static_cast<hv::hvMatrixFormat>(s.Format)));
-  ThrowIfFailed(f.Category(s.Category));
-  ThrowIfFailed(f.InclinationInLab(s.InclinationInLab));
-  ThrowIfFailed(f.Description(ToText(fields[Fixture(slot)].text.Text())));
-  ThrowIfFailed(f.Flux(Single(Flux(slot))));
-  ThrowIfFailed(f.MF(Single(MF(slot))));
-  ThrowIfFailed(f.IP(s.IP));
-  ThrowIfFailed(f.PC(s.PC));
-  ThrowIfFailed(f.CC(s.CC));
-  ThrowIfFailed(f.LDF(s.LDF));
-  ThrowIfFailed(f.LMF(s.LMF));
-  ThrowIfFailed(f.Source(ToText(s.Source)));
-  ThrowIfFailed(f.Wattage(s.Wattage));
+  hv::selection::hvFixture r;
+  r.Number = s.Matrix.toStdString();
+  r.Filename = s.Filename.toStdString();
+  r.ID = s.ID;
+  r.Description = fields[Fixture(slot)].text.Text().toStdString();
+  r.Flux = flux;
+  r.MF = mf;
+  r.IP = s.IP;
+  r.PC = s.PC;
+  r.CC = s.CC;
+  r.LDF = s.LDF;
+  r.LMF = s.LMF;
+  r.Source = s.Source.toStdString();
+  r.Wattage = s.Wattage;
+  r.Fmt = s.Format;
+  r.InclinationInLab = s.InclinationInLab;
+  r.Catalog = s.Catalog.toStdString();
+  r.Comment = s.Comment.toStdString();
+  r.PictureName = s.Picture.toStdString();
+  r.Category = s.Category;
+  return r;
+}
+
+void StandardAssistant::WriteFixture(hv::Fixture& f, int slot) {
+  const float flux = Single(Flux(slot));
+  ThrowIfFailed(mdlGlobal::TakeLuminaireRecord(f, SlotRecord(slot, flux, Single(MF(slot)))));
 }
 
 void StandardAssistant::WritePosition(hv::StandardProject& t, hv::hvGroupPosition position, int row) {

@@ -29,25 +29,8 @@ void StandardAssistant::ChooseFixture(int slot) {
   FixtureSlot& f = fixtureSlots[s];
   hv::selection::hvFixture current;
   if (f.ID != 0) {
-    current.Number = f.Matrix.toStdString();
-    current.Filename = f.Filename.toStdString();
-    current.Flux = static_cast<float>(fields[Flux(slot)].number.ValueOrZero());
-    current.IP = f.IP;
-    current.PC = f.PC;
-    current.CC = f.CC;
-    current.LMF = f.LMF;
-    current.LDF = f.LDF;
-    current.MF = static_cast<float>(fields[MF(slot)].number.ValueOrZero());
-    current.ID = f.ID;
-    current.Description = fields[Fixture(slot)].text.Text().toStdString();
-    current.Source = f.Source.toStdString();
-    current.Wattage = f.Wattage;
-    current.InclinationInLab = f.InclinationInLab;
-    current.Fmt = f.Format;
-    current.Catalog = f.Catalog.toStdString();
-    current.Comment = f.Comment.toStdString();
-    current.PictureName = f.Picture.toStdString();
-    current.Category = f.Category;
+    current = SlotRecord(slot, static_cast<float>(fields[Flux(slot)].number.ValueOrZero()),
+                         static_cast<float>(fields[MF(slot)].number.ValueOrZero()));
   }
   const auto chosen = host_.ChooseMatrix(current);
   if (!chosen) return;

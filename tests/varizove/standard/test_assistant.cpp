@@ -313,7 +313,9 @@ TEST_F(Assistant, OnlyBS10KeepsTheStandardsQoOverTheReflectionTablesQo) {
 
 // --- Luminaire slots ------------------------------------------------------------------
 
-TEST_F(Assistant, AFileNameIsWrittenForFileLuminairesOnly) {
+// Only a catalogue luminaire is named by its number: any other keeps the file
+// it was read with.
+TEST_F(Assistant, TheMatrixNumberIsWrittenForCatalogueLuminairesOnly) {
   struct Case {
     const char* name;
     std::int32_t id;
@@ -323,7 +325,7 @@ TEST_F(Assistant, AFileNameIsWrittenForFileLuminairesOnly) {
     Text fileAfter;  // none: not the slot's file
   } cases[] = {
       {"catalogue luminaire", 10, "M9", "slot.ies", Text(u"M9"), std::nullopt},
-      {"number 0 with a matrix", 0, "M9", "slot.ies", Text(u"M9"), std::nullopt},
+      {"number 0 with a matrix", 0, "M9", "slot.ies", Text(u"slot"), Text(u"slot.ies")},
       {"file luminaire", -1, "M9", "/lum/slot.ies", Text(u"slot"), Text(u"/lum/slot.ies")},
       {"file numbered 0 over a catalogue luminaire", 0, "", "/lum/zero.ldt", Text(u"zero"), Text(u"/lum/zero.ldt")},
   };
@@ -345,6 +347,19 @@ TEST_F(Assistant, AFileNameIsWrittenForFileLuminairesOnly) {
       EXPECT_NE(*fixture.Filename(), Text(u"slot.ies"));
     }
   }
+}
+
+TEST_F(Assistant, AFileLuminaireNumberedZeroKeepsItsFileThroughReadAndWrite) {
+  NewProject(hvCIE30_2Standard, hvSingleSidedLeft);
+  ASSERT_TRUE(Road()->Slot_(0)->ID(0).ok());
+  ASSERT_TRUE(Road()->Slot_(0)->Filename(Text(u"/lum/zero.ldt")).ok());
+  auto form = Open();
+  // The slot reads the number the file stands for ...
+  ASSERT_EQ(form->fixtureSlots[0].Matrix, "zero");
+  ASSERT_TRUE(form->WriteStandard(*host.project)) << LastStatus().toStdString();
+  // ... which must not replace the file by the catalogue's file of that number.
+  EXPECT_EQ(Road()->Slot_(0)->StoredFilename_(), Text(u"/lum/zero.ldt"));
+  EXPECT_EQ(Road()->Slot_(0)->StoredMatrix_(), std::nullopt);
 }
 
 TEST_F(Assistant, AFieldWithoutANumberFailsApplyAndLeavesTheStandardAsItWas) {

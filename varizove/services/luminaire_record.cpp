@@ -1,0 +1,75 @@
+#include "varizove/services/luminaire_record.h"
+
+#include "engine/core/text.h"
+
+namespace mdlGlobal {
+
+namespace {
+
+std::string Utf8(const hv::Text& text) { return hv::Utf16ToUtf8(text.value_or(u"")); }
+hv::Text Engine(const std::string& text) { return hv::Utf8ToUtf16(text); }
+
+// A catalogue luminaire is named by its matrix number, any other by its file:
+// the number of a file luminaire is only the name its file stands for.
+bool ByNumber(const hv::selection::hvFixture& r) { return r.ID > 0; }
+
+hv::Status Write(hv::Fixture& f, const hv::selection::hvFixture& r) {
+  HV_TRY(ByNumber(r) ? f.Matrix(Engine(r.Number)) : f.Filename(Engine(r.Filename)));
+  HV_TRY(f.ID(r.ID));
+  HV_TRY(f.Description(Engine(r.Description)));
+  HV_TRY(f.Flux(r.Flux));
+  HV_TRY(f.MF(r.MF));
+  HV_TRY(f.IP(r.IP));
+  HV_TRY(f.PC(r.PC));
+  HV_TRY(f.CC(r.CC));
+  HV_TRY(f.LDF(r.LDF));
+  HV_TRY(f.LMF(r.LMF));
+  HV_TRY(f.Source(Engine(r.Source)));
+  HV_TRY(f.Wattage(r.Wattage));
+  HV_TRY(f.Format(static_cast<hv::hvMatrixFormat>(r.Fmt)));
+  HV_TRY(f.InclinationInLab(r.InclinationInLab));
+  HV_TRY(f.Catalog(Engine(r.Catalog)));
+  HV_TRY(f.Comment(Engine(r.Comment)));
+  HV_TRY(f.Picture(Engine(r.PictureName)));
+  return f.Category(r.Category);
+}
+
+}  // namespace
+
+hv::selection::hvFixture RecordOfLuminaire(const hv::Fixture& f) {
+  hv::selection::hvFixture r;
+  r.Number = Utf8(f.Matrix());
+  r.Filename = Utf8(f.Filename().value_or(hv::Text()));
+  r.Flux = f.Flux();
+  r.IP = f.IP();
+  r.PC = f.PC();
+  r.CC = f.CC();
+  r.LMF = f.LMF();
+  r.LDF = f.LDF();
+  r.MF = f.MF();
+  r.ID = f.ID();
+  r.Description = Utf8(f.Description());
+  r.Source = Utf8(f.Source());
+  r.Wattage = f.Wattage();
+  r.InclinationInLab = f.InclinationInLab();
+  r.Fmt = f.Format();
+  r.Catalog = Utf8(f.Catalog());
+  r.Comment = Utf8(f.Comment());
+  r.PictureName = Utf8(f.Picture());
+  r.Category = f.Category();
+  return r;
+}
+
+hv::Status TakeLuminaireRecord(hv::Fixture& f, const hv::selection::hvFixture& r) {
+  // An empty name would clear the luminaire's photometry under the record's
+  // catalogue data.
+  if (r.ID != 0 && (ByNumber(r) ? r.Number : r.Filename).empty()) return hv::Code::MatrixNotDefined;
+  // The engine judges the values on a detached copy first, so that a refusal
+  // leaves the luminaire as it was.
+  const auto trial = hv::Fixture::Create();
+  HV_TRY(f.CopyTo(trial.get()));
+  HV_TRY(Write(*trial, r));
+  return Write(f, r);
+}
+
+}  // namespace mdlGlobal

@@ -1,0 +1,26 @@
+// A project's luminaire and the browser's luminaire record, in both
+// directions. Every window that lets the user choose a luminaire writes the
+// choice through TakeLuminaireRecord, so that a luminaire ends in the same
+// state whichever window chose it.
+#pragma once
+
+#include "engine/core/status.h"
+#include "engine/photometry/fixture.h"
+#include "selection/fixture.h"
+
+namespace mdlGlobal {
+
+// The luminaire's 19 record values (its resolved number and file name, so a
+// file luminaire's record carries the number its file stands for).
+hv::selection::hvFixture RecordOfLuminaire(const hv::Fixture& f);
+
+// Writes the record into the luminaire; its aiming angles stay. The
+// photometry follows the record's kind: a catalogue record (ID 1 or more)
+// sets the matrix number, any other record the file name; the engine clears
+// the other name when the one set differs. The flux is the record's, in klm.
+// A catalogue or file record that names no photometry is refused with
+// MatrixNotDefined. All or nothing: a value the engine refuses fails the
+// write with the engine's status before anything is changed.
+hv::Status TakeLuminaireRecord(hv::Fixture& f, const hv::selection::hvFixture& r);
+
+}  // namespace mdlGlobal
