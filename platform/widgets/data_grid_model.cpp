@@ -539,7 +539,7 @@ bool DataGridModel::UserCommitCell(const QString& typed) {
   if (!value) {
     bool handled = false;
     if (events_) events_->EditNotStored(col, typed, handled);
-    if (!handled) Say(QStringLiteral("The value typed is not valid for this column."));
+    if (!handled) Say(RefusalText(col, typed));
     return false;
   }
   KeepCellEdit(col, *value);
@@ -600,6 +600,21 @@ bool DataGridModel::LeaveFocus() {
 
 void DataGridModel::GainFocus() {
   if (events_) events_->FocusGained();
+}
+
+QString DataGridModel::RefusalText(int col, const QString& typed) const {
+  QString takes;
+  switch (Column(col).kind) {
+    case DataKind::Long: takes = QStringLiteral("Type a whole number."); break;
+    case DataKind::Single:
+      takes = QStringLiteral("Type a number with \u201C%1\u201D as decimal separator.").arg(locale_.decimalPoint());
+      break;
+    case DataKind::Boolean: takes = QStringLiteral("Type 1 or 0."); break;
+    case DataKind::Text: break;
+  }
+  const QString caption = Column(col).caption.trimmed();
+  const QString refused = QStringLiteral("\u201C%1\u201D is not accepted. ").arg(typed) + takes;
+  return caption.isEmpty() ? refused : caption + QStringLiteral(": ") + refused;
 }
 
 void DataGridModel::Say(const QString& text) const {

@@ -226,6 +226,8 @@ class DataGridModel {
   void SetRefusedCharacters(const QString& characters) { refused_ = characters; }
   // `typed` without the refused characters.
   QString WithoutRefused(const QString& typed) const;
+  // What a refused cell says: the column's caption, the text, what it takes.
+  QString RefusalText(int col, const QString& typed) const;
 
   // ---- cells of any row -----------------------------------------------------------
   // Read from the source when the row was not read yet. Out of range: no value.
