@@ -1,6 +1,5 @@
 #include "platform/widgets/number_field.h"
 
-#include <QBoxLayout>
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
