@@ -563,8 +563,10 @@ Status StandardBatch::Load(InStream& in) {
   HV_TRY(solutions_->Load(in));
   HV_TRY(otherSolutions_->Load(in));
   auto count = CountIterations();
-  if (!count.ok() || solutions_->Count() + otherSolutions_->Count() != *count)
-    Recalculate(true).ignore();  // always S_OK
+  const std::int32_t stored = solutions_->Count() + otherSolutions_->Count();
+  const bool fits = count.ok() && stored == *count;
+  unfitSolutionsLoaded_ = fits ? 0 : stored;
+  if (!fits) Recalculate(true).ignore();  // always S_OK
   return Status();
 }
 
@@ -698,6 +700,7 @@ Status StandardBatch::Calculate() {
     }
   }
   HV_TRY(Sort());
+  unfitSolutionsLoaded_ = 0;
   ResetRecalculate(false);
   RaiseTerminate();
   return Status();

@@ -151,6 +151,11 @@ class StandardBatch : public AttachedBatch, public BatchServices {
   Status CopyTo(StandardBatch* target);
   Result<std::shared_ptr<StandardBatch>> Clone();
   Status Load(InStream& in) override;
+  // How many solutions the last Load read whose count did not fit the lists
+  // (solutions kept by another program, or with other ranges): they are not
+  // listed, Recalculate being set, until the search runs again. 0 when the
+  // stream held none (a search saved before it ran) or they fit.
+  std::int32_t UnfitSolutionsLoaded() const { return unfitSolutionsLoaded_; }
   // Writes empty solution lists while the solutions are stale; the lists in
   // memory are kept. Clears Changed afterwards.
   Status Save(OutStream& out, bool clearDirty) override;
@@ -177,6 +182,7 @@ class StandardBatch : public AttachedBatch, public BatchServices {
 
   EventSource<IStandardBatchEvents_> events_;
   bool revalidate_ = false;
+  std::int32_t unfitSolutionsLoaded_ = 0;
   hvStandardType type_ = hvUndefinedStandard;
   hvDriving driving_ = hvLeftDriving;
   hvDrivingDirections directions_ = hvOneDirection;

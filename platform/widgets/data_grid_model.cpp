@@ -1,6 +1,7 @@
 #include "platform/widgets/data_grid_model.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <utility>
 
@@ -279,20 +280,21 @@ QVariant DataGridModel::Typed(const QVariant& raw, DataKind kind) const {
 std::optional<QVariant> DataGridModel::ParseTyped(const QString& typed, DataKind kind) const {
   const QString text = typed.trimmed();
   if (typed.isEmpty() || (kind != DataKind::Text && text.isEmpty())) return QVariant();
-  bool ok = false;
   switch (kind) {
     case DataKind::Text: return QVariant(typed);
     case DataKind::Boolean:
       if (text == QLatin1String("-1") || text == QLatin1String("1")) return QVariant(true);
       if (text == QLatin1String("0")) return QVariant(false);
       return std::nullopt;
-    case DataKind::Long: {
-      const int v = locale_.toInt(text, &ok);
-      return ok ? std::optional<QVariant>(v) : std::nullopt;
-    }
+    // Numbers follow the number fields' rule: a plain number within the
+    // column's kind, never another way of writing one ("1e3", "nan") nor one
+    // the cell would keep as another number.
+    case DataKind::Long:
     case DataKind::Single: {
-      const float v = locale_.toFloat(text, &ok);
-      return ok && std::isfinite(v) ? std::optional<QVariant>(v) : std::nullopt;
+      const auto value = AcceptedInput(text, NumberRuleOf(kind), locale_.decimalPoint());
+      if (!value || !*value) return std::nullopt;
+      if (kind == DataKind::Long) return QVariant(static_cast<int>(**value));
+      return QVariant(static_cast<float>(**value));
     }
   }
   return std::nullopt;
@@ -539,7 +541,7 @@ bool DataGridModel::UserCommitCell(const QString& typed) {
   if (!value) {
     bool handled = false;
     if (events_) events_->EditNotStored(col, typed, handled);
-    if (!handled) Say(QStringLiteral("The value typed is not valid for this column."));
+    if (!handled) Say(RefusalText(col, typed));
     return false;
   }
   KeepCellEdit(col, *value);
@@ -600,6 +602,31 @@ bool DataGridModel::LeaveFocus() {
 
 void DataGridModel::GainFocus() {
   if (events_) events_->FocusGained();
+}
+
+NumberRule DataGridModel::NumberRuleOf(DataKind kind) {
+  // A whole number within 32 bits; a single within the number fields' own
+  // range, with no more decimals than a single keeps.
+  if (kind == DataKind::Long) return {INT_MIN, INT_MAX, 0, true};
+  return {-999999999.0, 999999999.0, 7, true};
+}
+
+QString DataGridModel::RefusalText(int col, const QString& typed) const {
+  const DataKind kind = Column(col).kind;
+  QString takes;
+  switch (kind) {
+    case DataKind::Long:
+    case DataKind::Single:
+      takes = RuleText(NumberRuleOf(kind), kind == DataKind::Long, locale_.decimalPoint());
+      if (kind == DataKind::Single)
+        takes += QStringLiteral(" The decimal separator is \u201C%1\u201D.").arg(locale_.decimalPoint());
+      break;
+    case DataKind::Boolean: takes = QStringLiteral("Type 1 or 0."); break;
+    case DataKind::Text: break;
+  }
+  const QString caption = Column(col).caption.trimmed();
+  const QString refused = QStringLiteral("\u201C%1\u201D is not accepted. ").arg(typed) + takes;
+  return caption.isEmpty() ? refused : caption + QStringLiteral(": ") + refused;
 }
 
 void DataGridModel::Say(const QString& text) const {

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "engine/core/status.h"
+#include "platform/widgets/field_rules.h"
 
 namespace hv::widgets {
 
@@ -226,6 +227,10 @@ class DataGridModel {
   void SetRefusedCharacters(const QString& characters) { refused_ = characters; }
   // `typed` without the refused characters.
   QString WithoutRefused(const QString& typed) const;
+  // What a refused cell says: the column's caption, the text, what it takes.
+  QString RefusalText(int col, const QString& typed) const;
+  // What a number column takes.
+  static NumberRule NumberRuleOf(DataKind kind);
 
   // ---- cells of any row -----------------------------------------------------------
   // Read from the source when the row was not read yet. Out of range: no value.

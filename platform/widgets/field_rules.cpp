@@ -66,23 +66,6 @@ QString InsertedText(const QString& before, const QString& after) {
   return after.mid(head, after.size() - head - tail);
 }
 
-bool NumberTypable(const QString& text, const NumberRule& rule, const QString& decimal) {
-  const auto n = Split(text, decimal);
-  if (!n) return false;
-  if (n->negative && rule.smallest >= 0.0) return false;
-  if (n->separator && rule.decimals <= 0) return false;
-  if (n->decimals > rule.decimals) return false;
-  if (!n->HasDigits()) return true;
-  const double value = Value(*n);
-  return value <= std::max(rule.largest, 0.0) && value >= std::min(rule.smallest, 0.0);
-}
-
-bool NumberEditAllowed(const QString& before, const QString& after, const NumberRule& rule, const QString& decimal) {
-  if (after == before) return true;
-  if (InsertedText(before, after).isEmpty()) return true;
-  return NumberTypable(after, rule, decimal);
-}
-
 bool TextEditAllowed(const QString& before, const QString& after, int maxLength, const QString& refused) {
   const QString inserted = InsertedText(before, after);
   if (inserted.isEmpty()) return true;
@@ -127,9 +110,18 @@ QString RuleText(const NumberRule& rule, bool whole, const QString& decimal) {
 
 bool ValueChanges(const FieldValue& held, const FieldValue& written) { return held != written; }
 
+std::optional<FieldValue> AcceptedInput(const QString& text, const NumberRule& rule, const QString& decimal) {
+  if (text.isEmpty()) return rule.mayBeEmpty ? std::optional<FieldValue>(FieldValue()) : std::nullopt;
+  const auto n = Split(text, decimal);
+  if (!n || !n->HasDigits() || n->decimals > std::max(rule.decimals, 0) || (n->separator && rule.decimals <= 0))
+    return std::nullopt;
+  const FieldValue value = Value(*n);
+  if (!Allows(rule, value)) return std::nullopt;
+  return value;
+}
+
 InputOutcome TakeInput(const QString& text, const FieldValue& held, const NumberRule& rule, const QString& decimal) {
-  const auto read = ReadNumber(text, decimal);
-  if (read && Allows(rule, *read)) return {*read, true};
+  if (const auto accepted = AcceptedInput(text, rule, decimal)) return {*accepted, true};
   return {held, false};
 }
 

@@ -25,21 +25,6 @@ struct NumberRule {
 // `before`. Empty for an edit that only removed characters.
 QString InsertedText(const QString& before, const QString& after);
 
-// Whether the user may leave `text` in a number field while typing, with
-// `decimal` as the decimal separator: an optional minus sign first (only when
-// the smallest value is below 0), digits, and at most one separator (none
-// without decimals) followed by at most the field's number of decimals; and
-// no number past the range on its own side (above the largest value or 0,
-// below the smallest value or 0). A number still below the smallest value,
-// such as 5 on the way to 15 in a field from 10 to 20, may stand: the end of
-// the input decides.
-bool NumberTypable(const QString& text, const NumberRule& rule, const QString& decimal);
-
-// The typing filter of a number field: an edit that only removes characters
-// may stand (the end of the input decides), any other must leave a typable
-// text.
-bool NumberEditAllowed(const QString& before, const QString& after, const NumberRule& rule, const QString& decimal);
-
 // The typing filter of a text field: nothing typed or pasted may hold a
 // refused character or make the text longer than `maxLength` (0: no limit).
 // A longer text the program wrote can still be shortened.
@@ -53,6 +38,12 @@ std::optional<FieldValue> ReadNumber(const QString& text, const QString& decimal
 // Whether a field may take `value` from the user: a number within the range,
 // or the empty state where the field may be empty.
 bool Allows(const NumberRule& rule, const FieldValue& value);
+
+// The value the user's `text` gives a field: the text's value when it is a
+// number with no more than the field's decimals that the field allows (or
+// the empty state where the field may be empty); none for anything else, such
+// as "1e308", "nan", "2,5" with "." as separator, or a number past the range.
+std::optional<FieldValue> AcceptedInput(const QString& text, const NumberRule& rule, const QString& decimal);
 
 // The text a field shows: the value rounded to `decimals` through the number
 // display, with `decimal` as separator and no grouping; empty for the empty
@@ -69,7 +60,7 @@ QString RuleText(const NumberRule& rule, bool whole, const QString& decimal);
 bool ValueChanges(const FieldValue& held, const FieldValue& written);
 
 // What the user's text makes of a field holding `held`: the text's value when
-// the field allows it (accepted), else `held` (not accepted).
+// the field accepts it (AcceptedInput), else `held` (not accepted).
 struct InputOutcome {
   FieldValue value;
   bool accepted = false;

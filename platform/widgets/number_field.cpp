@@ -1,13 +1,16 @@
 #include "platform/widgets/number_field.h"
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QToolTip>
 
 #include <climits>
 #include <cmath>
 
-#include "platform/widgets/edit_filter.h"
 #include "platform/widgets/key_codes.h"
 #include "platform/widgets/presenter.h"
 
@@ -16,34 +19,131 @@ namespace {
 
 constexpr int kMaxDecimals = 10;
 
+// A label's text as a field's name: without mnemonics and closing colon.
+QString CaptionOf(const QLabel& label) {
+  QString text = label.text();
+  text.remove(QLatin1Char('&'));
+  text = text.trimmed();
+  while (text.endsWith(QLatin1Char(':'))) text = text.chopped(1).trimmed();
+  return text;
+}
+
+// The label just before `field` in `layout` or one of its inner layouts: the
+// cell to its left in a grid, the item before it in a row.
+const QLabel* LabelBefore(const QLayout& layout, const QWidget& field) {
+  const int index = layout.indexOf(&field);
+  if (index < 0) {
+    for (int i = 0; i < layout.count(); ++i) {
+      const QLayout* inner = layout.itemAt(i)->layout();
+      if (const QLabel* label = inner ? LabelBefore(*inner, field) : nullptr) return label;
+    }
+    return nullptr;
+  }
+  const QLayoutItem* before = nullptr;
+  if (const auto* grid = qobject_cast<const QGridLayout*>(&layout)) {
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(index, &row, &column, &rows, &columns);
+    if (column > 0) before = grid->itemAtPosition(row, column - 1);
+  } else if (index > 0) {
+    before = layout.itemAt(index - 1);
+  }
+  return before ? qobject_cast<const QLabel*>(before->widget()) : nullptr;
+}
+
+// Brings forward every tab page and stacked page that holds `widget` inside
+// `window`.
+void BringForward(QWidget& widget, const QWidget& window) {
+  for (QWidget* w = &widget; w && w != &window; w = w->parentWidget()) {
+    QWidget* parent = w->parentWidget();
+    auto* stack = qobject_cast<QStackedWidget*>(parent);
+    if (!stack) continue;
+    if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()); tabs && tabs->indexOf(w) >= 0)
+      tabs->setCurrentWidget(w);
+    else
+      stack->setCurrentWidget(w);
+  }
+}
+
+// Whether `widget` lies on a page of a stack (a tab's page) that is not the
+// current one, every other ancestor up to `window` being shown.
+bool OnAHiddenPage(const QWidget& widget, const QWidget& window) {
+  bool hiddenPage = false;
+  for (const QWidget* w = &widget; w && w != &window; w = w->parentWidget()) {
+    const auto* stack = qobject_cast<const QStackedWidget*>(w->parentWidget());
+    if (stack && stack->currentWidget() != w) hiddenPage = true;
+    else if (!stack && w->isHidden()) return false;
+  }
+  return hiddenPage;
+}
+
 }  // namespace
 
 NumberField::NumberField(const NumberRule& rule, bool whole, QWidget* parent)
     : QLineEdit(parent), rule_(rule), whole_(whole) {
-  setValidator(new EditFilter(
-      [this](const QString& after) {
-        const bool allowed = showing_ || NumberEditAllowed(lastText_, after, rule_, Separator());
-        if (!allowed) Refuse(after);
-        return allowed;
-      },
-      this));
-  connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { lastText_ = text; });
   connect(this, &QLineEdit::textEdited, this, &NumberField::OnEdited);
 }
 
 QString NumberField::Separator() const { return locale().decimalPoint(); }
 
-void NumberField::Show() {
-  showing_ = true;
-  setText(ShowNumber(value_, rule_.decimals, Separator()));
-  showing_ = false;
+void NumberField::Show() { setText(ShowNumber(value_, rule_.decimals, Separator())); }
+
+bool NumberField::Accepted() const {
+  return text() == ShowNumber(value_, rule_.decimals, Separator()) ||
+         AcceptedInput(text(), rule_, Separator()).has_value();
 }
 
-void NumberField::Refuse(const QString& typed) {
-  lastRefusal_ = (typed.isEmpty() ? QStringLiteral("An empty field is refused. ")
-                                  : QStringLiteral("\u201C%1\u201D is refused. ").arg(typed)) +
-                 RuleText(rule_, whole_, Separator());
+QString NumberField::FoundCaption() const {
+  const QWidget* parent = parentWidget();
+  if (!parent) return QString();
+  for (const QLabel* label : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+    if (label->buddy() == this) return CaptionOf(*label);
+  if (parent->layout())
+    if (const QLabel* label = LabelBefore(*parent->layout(), *this)) return CaptionOf(*label);
+  return QString();
+}
+
+QString NumberField::Caption() const {
+  if (!caption_.isEmpty()) return caption_;
+  const QString found = FoundCaption();
+  return found.isEmpty() ? accessibleName() : found;
+}
+
+QString NumberField::RefusalText() const {
+  const QString typed = text();
+  QString refusal = typed.isEmpty() ? QStringLiteral("An empty field is not accepted. ")
+                                    : QStringLiteral("\u201C%1\u201D is not accepted. ").arg(typed);
+  refusal += RuleText(rule_, whole_, Separator());
+  const QString other = Separator() == QStringLiteral(",") ? QStringLiteral(".") : QStringLiteral(",");
+  if (!whole_ && typed.contains(other))
+    refusal += QStringLiteral(" The decimal separator is \u201C%1\u201D.").arg(Separator());
+  const QString caption = Caption();
+  return caption.isEmpty() ? refusal : caption + QStringLiteral(": ") + refusal;
+}
+
+void NumberField::Refuse() {
+  lastRefusal_ = RefusalText();
   QToolTip::showText(mapToGlobal(QPoint(0, height())), lastRefusal_, this);
+}
+
+bool NumberField::Check() {
+  if (Accepted()) return true;
+  if (QWidget* top = window()) BringForward(*this, *top);
+  setFocus(Qt::OtherFocusReason);
+  selectAll();
+  lastRefusal_ = RefusalText();
+  ShowMessage(lastRefusal_, window() ? window()->windowTitle() : QString(), MessageButtons::Ok, MessageIcon::Warning);
+  // The message took the focus away; the field is where the user mends it.
+  setFocus(Qt::OtherFocusReason);
+  return false;
+}
+
+bool CheckNumberFields(QWidget& window) {
+  for (NumberField* field : window.findChildren<NumberField*>()) {
+    if (!field->isEnabled() || field->Accepted()) continue;
+    if (!field->isVisibleTo(&window) && !OnAHiddenPage(*field, window)) continue;
+    return field->Check();
+  }
+  return true;
 }
 
 void NumberField::Write(const FieldValue& value) {
@@ -85,9 +185,10 @@ void NumberField::OnEdited(const QString& text) {
 
 void NumberField::FinishInput() {
   if (text() == ShowNumber(value_, rule_.decimals, Separator())) return;
-  if (!TakeInput(text(), value_, rule_, Separator()).accepted) {
-    Refuse(text());
+  if (!Accepted()) {
+    Refuse();
     Beep();
+    return;
   }
   Show();
 }

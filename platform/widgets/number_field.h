@@ -7,15 +7,17 @@
 //   given, even with more decimals than shown or outside the range; the field
 //   shows it rounded to its decimals through the number display. A dialog
 //   that only shows a value therefore reads back what it wrote.
-// - The user's typing cannot leave the range: a keystroke or a paste that
-//   cannot end in an allowed value is dropped whole, and a tip under the
-//   field says what was refused and what the field takes (its range and
-//   decimals), so nothing typed vanishes without a word. As the user types,
-//   the value follows every text that holds an allowed value (emptying the
-//   field gives the empty state where the field may be empty). At the end of
-//   the input (Enter, or the focus leaving) a text that holds no allowed
-//   value, such as 5 in a field from 10 to 20, gives way to the value held,
-//   with a beep through the presenter and the same tip.
+// - The field shows exactly what the user types: no keystroke is dropped, so
+//   that a refused key can never leave a different, plausible number behind
+//   (1e308 with the "e" dropped would read 1308). As the user types, the value
+//   follows every text the field accepts (AcceptedInput; emptying the field
+//   gives the empty state where the field may be empty); a text it does not
+//   accept leaves the value as it was and stays on screen as typed.
+// - Leaving such a text (Enter, or the focus going elsewhere) is told at once,
+//   with a beep and a tip under the field that names the field and what it
+//   takes; the text stays. The window's Ok (CheckNumberFields) refuses it with
+//   a message naming the field's caption and its range, and the field takes
+//   the focus again, so that nothing is written until the text is mended.
 // - changed: the value changed, by the user or by the program, and only when
 //   it really changed (change_reactions.md).
 // - keyDown: a key went down, with the codes of key_codes.h; a handler that
@@ -52,6 +54,22 @@ class NumberField : public QLineEdit {
   // The last refusal the field told the user (empty before any).
   const QString& LastRefusal() const { return lastRefusal_; }
 
+  // Whether the text shown is what the program wrote or a text the field
+  // accepts: false while the user's text awaits mending.
+  bool Accepted() const;
+  // The field's name in refusals: the caption given, else the text of the
+  // label whose buddy it is or that stands just before it in its layout
+  // (without its closing colon), else its accessible name.
+  QString Caption() const;
+  void SetCaption(const QString& caption) { caption_ = caption; }
+  // What a refusal of the text shown says: the field, the text, and what the
+  // field takes.
+  QString RefusalText() const;
+  // Ok's check: true when the text is accepted; otherwise the field's tab
+  // comes forward, the field takes the focus with its text selected, the
+  // user is told RefusalText through the presenter, and false.
+  bool Check();
+
  signals:
   void changed();
   void keyDown(int& keyCode, int shift);
@@ -74,18 +92,18 @@ class NumberField : public QLineEdit {
   using QLineEdit::setText;
 
   QString Separator() const;
+  QString FoundCaption() const;
   void OnEdited(const QString& text);
   void FinishInput();
   void Show();
-  // Tells the user at the field that `typed` was refused, and why.
-  void Refuse(const QString& typed);
+  // Tells the user at the field, with a tip, that its text is refused.
+  void Refuse();
 
   NumberRule rule_;
   bool whole_;
   FieldValue value_;
-  QString lastText_;  // the text before the edit the filter is asked about
+  QString caption_;
   QString lastRefusal_;
-  bool showing_ = false;  // the program writes the text: nothing the user typed
 };
 
 class DecimalField : public NumberField {
@@ -115,5 +133,12 @@ class WholeNumberField : public NumberField {
   std::optional<qint32> Value() const;
   void SetValue(std::optional<qint32> value);
 };
+
+// Ok's check of a window's number fields: the first enabled field, on the
+// window or on any page of its tabs, whose text is not accepted is refused
+// (NumberField::Check) and the answer is false; true when every one holds an
+// accepted text. Fields of hidden sections are passed over: what they show
+// does not apply.
+bool CheckNumberFields(QWidget& window);
 
 }  // namespace hv::widgets

@@ -397,9 +397,10 @@ class MainWindowInput : public MainWindow {
   }
 };
 
-// A value the column cannot hold is said once, although the box that says it
-// takes the focus from the editor, which commits it a second time; each Enter
-// on it says it again, and a mended value is stored.
+// A value the column cannot hold is said once, by the column's name and what
+// it takes, although the box that says it takes the focus from the editor,
+// which commits it a second time; each Enter on it says it again, and a
+// mended value is stored.
 TEST_F(MainWindowInput, ABadCellIsSaidOnceForEachEnter) {
   auto w = Shown(FrmMain::UpdateDB);
   hv::widgets::DataGrid& grid = w->UpdateDBTab().Grid();
@@ -408,7 +409,8 @@ TEST_F(MainWindowInput, ABadCellIsSaidOnceForEachEnter) {
   QLineEdit* editor = TypeInCell(grid, "abc");
   ASSERT_NE(editor, nullptr);
   Enter(editor);
-  EXPECT_EQ(boxes.texts, QStringList{"The value typed is not valid for this column."});
+  EXPECT_EQ(boxes.texts, QStringList{"Flux (klm): \u201Cabc\u201D is not accepted. Type a number from -999999999 to "
+                                     "999999999 with at most 7 decimals. The decimal separator is \u201C.\u201D."});
   EXPECT_TRUE(grid.Editing());
   EXPECT_EQ(editor->text(), "abc");
   Enter(editor);
@@ -437,7 +439,8 @@ TEST_F(MainWindowInput, ChoosingAnotherTableKeepsOrAsksAboutTheRowBeingTyped) {
   QLineEdit* editor = TypeTwoCells(grid, "HPS", "abc");
   ASSERT_NE(editor, nullptr);
   Enter(editor);
-  ASSERT_EQ(boxes.texts, QStringList{"The value typed is not valid for this column."});
+  ASSERT_EQ(boxes.texts,
+            QStringList{"W: \u201Cabc\u201D is not accepted. Type a whole number from -2147483648 to 2147483647."});
 
   boxes.question = QMessageBox::No;
   Click(ldf);

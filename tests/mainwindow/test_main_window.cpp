@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <map>
 #include <stdexcept>
+#include <variant>
+#include <vector>
 
 #include "catalog/paths/data_folder.h"
 #include "engine/photometry/fixture.h"
@@ -22,6 +24,7 @@
 #include "engine/project/project.h"
 #include "engine/standards/solution.h"
 #include "engine/standards/standard_batch.h"
+#include "engine/standards/variations.h"
 #include "platform/widgets/small_controls.h"
 #include "selection/fixture_manager.h"
 #include "main_window_fixture.h"
@@ -305,6 +308,67 @@ TEST_F(MainWindowTest, TheSolutionsWindowSortsThroughTheSortChoice) {
   EXPECT_TRUE(w.IsNodeSelected("SOL"));
   EXPECT_EQ(w.lastNode(), "SOL");
   mdlGlobal::ApplicationMode() = 0;
+}
+
+// A search whose file holds solutions that do not fit its variation lists
+// opens with an empty list, and one message naming the file says that the
+// search must run again; a search saved before it ran, or whose solutions
+// fit, opens without a word.
+TEST_F(MainWindowTest, ASearchSavedWithSolutionsThatDoNotFitItsListsSaysToRunItAgain) {
+  vedEdiradur& w = LoadWindow();
+  w.show();
+  const auto saved = [&](const char* name, int solutions) {
+    auto project = hv::Project::Create();
+    EXPECT_TRUE(project->HasABatch(true).ok());
+    auto batch = std::dynamic_pointer_cast<hv::StandardBatch>(project->Batch().value());
+    EXPECT_TRUE(batch->Type(hv::hvBS3Standard).ok());
+    EXPECT_TRUE(batch->Fixtures()->Add(hv::Fixture::Create()).ok());
+    EXPECT_TRUE(batch->Spacings()->Set(30, 40, 10).ok());  // 30 and 40: two combinations
+    EXPECT_EQ(batch->CountIterations().value_or(-1), 2);
+    if (solutions > 0) {  // as a finished search leaves them, whatever their count
+      batch->ResetRecalculate(false);
+      EXPECT_TRUE(batch->Revalidate(false).ok());
+      for (int i = 0; i < solutions; ++i) {
+        auto s = hv::Solution::Create();
+        s->Spacing_(30.0f + 10.0f * static_cast<float>(i % 2));
+        s->Height_(8);
+        s->IndexOfFixture_(0);
+        EXPECT_TRUE((*batch->Solutions())->Add(s).ok());
+      }
+    }
+    const std::string file = dir_.File(name);
+    EXPECT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(hv::Utf8ToUtf16(file))).ok());
+    return QString::fromStdString(file);
+  };
+  const struct {
+    const char* file;
+    int solutions;
+    bool told;
+  } cases[] = {{"unfit.lpf", 3, true}, {"unsearched.lpf", 0, false}, {"searched.lpf", 2, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const QString file = saved(c.file, c.solutions);
+    const std::size_t before = presenter_.Requests().size();
+    if (c.told) presenter_.AnswerMessage(MessageAnswer::Ok);
+    varizove::WindowLifeCycle().OpenProjectFile(w, file);
+    ASSERT_TRUE(w.masterBatch);
+    std::vector<QString> messages;
+    for (std::size_t i = before; i < presenter_.Requests().size(); ++i)
+      if (const auto* message = std::get_if<MessageRequest>(&presenter_.Requests()[i])) messages.push_back(message->text);
+    if (c.told) {
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_EQ(messages[0], QStringLiteral("The search \u201Cunfit.lpf\u201D was saved with 3 solutions that do not "
+                                            "fit its variation lists, so none is listed. Run the search again to "
+                                            "list its solutions."));
+      EXPECT_TRUE(w.masterBatch->Recalculate());
+      EXPECT_TRUE(w.solutions->DisplayedOrder().empty());
+    } else {
+      EXPECT_TRUE(messages.empty());
+      EXPECT_EQ(w.solutions->DisplayedOrder().size(), static_cast<std::size_t>(c.solutions));
+    }
+    w.masterProject->ResetChanged(false);
+    w.masterBatch->ResetChanged(false);
+  }
 }
 
 TEST_F(MainWindowTest, LockDisablesAllButTheViewToolsAndTheUnlockRestores) {

@@ -260,6 +260,12 @@ TEST(DataGridCells, TypingIsReadInTheUsersFormat) {
       {QLocale::French, "1,5", 1.5f},   {QLocale::French, "1.5", std::nullopt}, {QLocale::English, "1.5", 1.5f},
       {QLocale::English, "1,5", std::nullopt}, {QLocale::English, "0", 0.0f},  {QLocale::English, "", QVariant()},
       {QLocale::English, "1e40", std::nullopt},
+      // What the number fields refuse, a cell refuses: no other way of
+      // writing a number, nothing a single would keep as another number.
+      {QLocale::English, "1e3", std::nullopt},   {QLocale::English, "1e308", std::nullopt},
+      {QLocale::English, "nan", std::nullopt},   {QLocale::English, "inf", std::nullopt},
+      {QLocale::English, "-inf", std::nullopt},  {QLocale::English, "999999999999", std::nullopt},
+      {QLocale::English, "-12.25", -12.25f},
   };
   for (const Case& c : cases) {
     DataGridModel grid;
@@ -271,6 +277,24 @@ TEST(DataGridCells, TypingIsReadInTheUsersFormat) {
     EXPECT_EQ(grid.UserCommitCell(c.typed), c.kept.has_value()) << c.typed.toStdString();
     EXPECT_EQ(grid.Cell(0), c.kept ? *c.kept : QVariant(7.0f)) << c.typed.toStdString();
   }
+  // The refusal names the column and what it takes.
+  DataGridModel named;
+  named.SetLocale(QLocale(QLocale::English));
+  named.SetColumns({{.name = "dFlux", .caption = "Flux", .kind = DataKind::Single},
+                    {.name = "nCount", .caption = "Count", .kind = DataKind::Long}});
+  ASSERT_TRUE(named.AddItem("7\t1\t").ok());
+  ScriptedPresenter presenter;
+  presenter.AnswerMessage(MessageAnswer::Ok);
+  EXPECT_FALSE(named.UserCommitCell("2,5"));
+  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text,
+            "Flux: \u201C2,5\u201D is not accepted. Type a number from -999999999 to 999999999 with at most 7 "
+            "decimals. The decimal separator is \u201C.\u201D.");
+  ASSERT_TRUE(named.MoveTo(0, 1));
+  presenter.AnswerMessage(MessageAnswer::Ok);
+  EXPECT_FALSE(named.UserCommitCell("3000000000"));
+  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text,
+            "Count: \u201C3000000000\u201D is not accepted. Type a whole number from -2147483648 to 2147483647.");
+
   DataGridModel french;
   french.SetLocale(QLocale(QLocale::French));
   french.SetColumns({{.name = "Flux", .kind = DataKind::Single, .format = "0.00"}});

@@ -1,16 +1,20 @@
-// The input fields: first their rules as plain functions (typing filter,
+// The input fields: first their rules as plain functions (accepted input,
 // value reading, display, change rule), then one pass through the widgets.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QTabWidget>
 #include <QTextCursor>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -30,51 +34,44 @@ using namespace hv::widgets;
 
 NumberRule Rule(double smallest, double largest, int decimals) { return {smallest, largest, decimals, true}; }
 
-// The text left after typing `keys` one by one at the end of `text`.
-QString Type(const QString& keys, const NumberRule& rule, const QString& decimal, QString text = QString()) {
-  for (QChar key : keys)
-    if (NumberEditAllowed(text, text + key, rule, decimal)) text += key;
-  return text;
-}
-
-TEST(FieldRules, TypingCannotLeaveTheRange) {
+// A field takes a text only when it is a plain number (sign, digits, the
+// field's separator) with no more than its decimals, within its range; no
+// other way of writing a number, and nothing it cannot hold.
+TEST(FieldRules, AcceptedInputIsAPlainNumberOfTheField) {
+  NumberRule full = Rule(0, 1000, 3);
+  full.mayBeEmpty = false;
   const struct {
-    const char* what;
+    const char* text;
     NumberRule rule;
     const char* decimal;
-    const char* keys;
-    const char* text;
+    std::optional<FieldValue> value;
   } cases[] = {
-      {"0 to 1 takes 0.85", Rule(0, 1, 2), ".", "0.85", "0.85"},
-      {"nothing above 1", Rule(0, 1, 2), ".", "1.01", "1.0"},
-      {"nor 2", Rule(0, 1, 2), ".", "2", ""},
-      {"decimal comma", Rule(-10, 10, 1), ",", "-5,2", "-5,2"},
-      {"a point is no separator beside a comma", Rule(-10, 10, 1), ",", "5.2", "5"},
-      {"no minus from 0", Rule(0, 1000, 2), ".", "-5", "5"},
-      {"no separator without decimals", Rule(0, 1000, 0), ".", "1.5", "15"},
-      {"no third decimal with two", Rule(0, 1000, 2), ".", "1.234", "1.23"},
-      {"a digit past the largest", Rule(0, 1000, 2), ".", "1500", "150"},
-      {"a negative past the smallest", Rule(-50, 10, 0), ".", "-555", "-5"},
-      {"on the way to an allowed value", Rule(10, 20, 2), ".", "5", "5"},
-      {"one minus, first", Rule(-10, 10, 2), ".", "5-", "5"},
-      {"one separator", Rule(0, 1000, 2), ".", "1..5", "1.5"},
-      {"letters", Rule(0, 1000, 2), ".", "1e3", "13"},
+      {"0.85", Rule(0, 1, 2), ".", 0.85},
+      {"1.01", Rule(0, 1, 2), ".", std::nullopt},
+      {"-5,2", Rule(-10, 10, 1), ",", -5.2},
+      {"5.2", Rule(-10, 10, 1), ",", std::nullopt},  // the other separator
+      {"2,5", full, ".", std::nullopt},
+      {"-5", Rule(0, 1000, 2), ".", std::nullopt},
+      {"15", Rule(10, 20, 0), ".", 15.0},
+      {"1.5", Rule(0, 1000, 0), ".", std::nullopt},
+      {"1.234", Rule(0, 1000, 2), ".", std::nullopt},
+      {"1.230", Rule(0, 1000, 3), ".", 1.23},
+      {"1500", Rule(0, 1000, 2), ".", std::nullopt},
+      {"5", Rule(10, 20, 2), ".", std::nullopt},
+      {"1e308", full, ".", std::nullopt},
+      {"999999999999", full, ".", std::nullopt},
+      {"nan", full, ".", std::nullopt},
+      {"inf", full, ".", std::nullopt},
+      {"-inf", Rule(-1000, 1000, 3), ".", std::nullopt},
+      {"", full, ".", std::nullopt},
+      {"", Rule(0, 1000, 3), ".", FieldValue()},  // the empty state where the field may be empty
+      {"-", Rule(-10, 10, 2), ".", std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(Type(c.keys, c.rule, c.decimal), c.text) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(AcceptedInput(c.text, c.rule, c.decimal), c.value) << c.text;
+  EXPECT_FALSE(AcceptedInput(QString(400, '9'), full, ".").has_value());
 }
 
-TEST(FieldRules, PastedTextIsTakenOrRefusedWholeAndRemovalsStand) {
-  const NumberRule rule = Rule(0, 10, 1);
-  EXPECT_TRUE(NumberEditAllowed("5", "5.5", rule, "."));
-  EXPECT_FALSE(NumberEditAllowed("5", "5abc", rule, "."));
-  EXPECT_FALSE(NumberEditAllowed("", "12", rule, "."));
-  EXPECT_FALSE(NumberEditAllowed("", "1" + QString(400, '0'), rule, "."));
-  // Removing the separator of 1.5 leaves 15: the end of the input decides.
-  EXPECT_TRUE(NumberEditAllowed("1.5", "15", rule, "."));
-  // A program's 1500 can be shortened, not grown.
-  EXPECT_TRUE(NumberEditAllowed("1500.0", "1500.", rule, "."));
-  EXPECT_FALSE(NumberEditAllowed("1500.0", "15000.0", rule, "."));
-
+TEST(FieldRules, TextTypingKeepsItsLimits) {
   const QString fifty(50, 'x');
   EXPECT_TRUE(TextEditAllowed(fifty.left(49), fifty, 50, ""));
   EXPECT_FALSE(TextEditAllowed(fifty, fifty + "y", 50, ""));
@@ -159,7 +156,7 @@ TEST_F(Fields, TypingWithADecimalCommaFollowsTheValue) {
   EXPECT_EQ(Beeps(presenter_), 0);
 }
 
-TEST_F(Fields, AValueBelowTheRangeGivesWayToTheHeldOneWithABeep) {
+TEST_F(Fields, AValueOutsideTheRangeStaysAsTypedAndIsToldOnLeaving) {
   DecimalField field;
   ASSERT_TRUE(field.SetRange(10, 20).ok());
   ASSERT_TRUE(field.SetValue(15).ok());
@@ -167,66 +164,127 @@ TEST_F(Fields, AValueBelowTheRangeGivesWayToTheHeldOneWithABeep) {
   QTest::keyClicks(&field, "5");
   EXPECT_EQ(field.Text(), "5");
   EXPECT_EQ(field.Value(), 15.0);
+  EXPECT_FALSE(field.Accepted());
   Leave(field);
-  EXPECT_EQ(field.Text(), "15.00");
+  EXPECT_EQ(field.Text(), "5");
   EXPECT_EQ(field.Value(), 15.0);
   EXPECT_EQ(Beeps(presenter_), 1);
-  EXPECT_EQ(field.LastRefusal(), QStringLiteral("\u201C5\u201D is refused. Type a number from 10 to 20 with at most 2 decimals."));
+  EXPECT_EQ(field.LastRefusal(),
+            QStringLiteral("\u201C5\u201D is not accepted. Type a number from 10 to 20 with at most 2 decimals."));
 
-  // Keys past the largest value never arrive; Enter ends the input too.
+  // Every key arrives; Enter ends the input too.
   field.selectAll();
   QTest::keyClicks(&field, "25");
-  EXPECT_EQ(field.Text(), "2");
+  EXPECT_EQ(field.Text(), "25");
   QTest::keyClick(&field, Qt::Key_Return);
-  EXPECT_EQ(field.Text(), "15.00");
+  EXPECT_EQ(field.Text(), "25");
+  EXPECT_EQ(Beeps(presenter_), 2);
+  // Mended, it is taken and shown with the field's decimals.
+  field.selectAll();
+  QTest::keyClicks(&field, "12.5");
+  EXPECT_EQ(field.Value(), 12.5);
+  Leave(field);
+  EXPECT_EQ(field.Text(), "12.50");
+  EXPECT_TRUE(field.Accepted());
   EXPECT_EQ(Beeps(presenter_), 2);
 }
 
-// What a person types that the field cannot take never turns silently into
-// another plausible number: every refused key says, at the field, what was
-// refused and what the field takes, and the value follows only what stands.
-TEST_F(Fields, RefusedKeysAreToldWithTheRangeOfTheField) {
+// What a person types that the field cannot take stays on screen as typed:
+// it never turns into another plausible number, and Ok's check refuses it
+// with the field's caption and range and gives the field the focus.
+TEST_F(Fields, WhatCannotBeTakenStaysAsTypedAndOkRefusesItByName) {
   const struct {
     const char* typed;
-    const char* left;     // the text the field shows after the keys
-    const char* refused;  // the text the last refused key would have made
-    std::optional<double> value;
+    const char* told;  // after the caption
   } cases[] = {
-      {"1e308", "130", "1308", 130.0},  // the e, then the 8 that passes 1000
-      {"999999999999", "999", "9999", 999.0},
-      {"nan", "", "n", std::nullopt},
-      {"-inf", "", "f", std::nullopt},  // no minus sign in a field from 0.01
+      {"nan", "\u201Cnan\u201D is not accepted. Type a number from 0.01 to 1000 with at most 3 decimals."},
+      {"inf", "\u201Cinf\u201D is not accepted. Type a number from 0.01 to 1000 with at most 3 decimals."},
+      {"-inf", "\u201C-inf\u201D is not accepted. Type a number from 0.01 to 1000 with at most 3 decimals."},
+      {"1e308", "\u201C1e308\u201D is not accepted. Type a number from 0.01 to 1000 with at most 3 decimals."},
+      {"999999999999",
+       "\u201C999999999999\u201D is not accepted. Type a number from 0.01 to 1000 with at most 3 decimals."},
+      {"", "An empty field is not accepted. Type a number from 0.01 to 1000 with at most 3 decimals."},
+      {"2,5",
+       "\u201C2,5\u201D is not accepted. Type a number from 0.01 to 1000 with at most 3 decimals. The decimal "
+       "separator is \u201C.\u201D."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
-    DecimalField field;
-    ASSERT_TRUE(field.SetRange(0.01, 1000).ok());
-    ASSERT_TRUE(field.SetDecimals(3).ok());
-    QTest::keyClicks(&field, c.typed);
-    EXPECT_EQ(field.Text(), c.left);
-    EXPECT_EQ(field.LastRefusal(),
-              QStringLiteral("\u201C%1\u201D is refused. Type a number from 0.01 to 1000 with at most 3 decimals.")
-                  .arg(QString::fromLatin1(c.refused)));
-    Leave(field);
-    EXPECT_EQ(field.Value(), c.value);
-  }
-  EXPECT_EQ(Beeps(presenter_), 0);
+    QDialog dialog;
+    dialog.setWindowTitle("Grid properties");
+    auto* grid = new QGridLayout(&dialog);
+    auto* other = new DecimalField;
+    auto* spacing = new DecimalField;
+    grid->addWidget(new QLabel("Spacing X :"), 0, 0);
+    grid->addWidget(other, 0, 1);
+    grid->addWidget(new QLabel("Spacing Y :"), 0, 2);
+    grid->addWidget(spacing, 0, 3);
+    grid->addWidget(new QLabel("m"), 0, 4);
+    ASSERT_TRUE(spacing->SetRange(0.01, 1000).ok());
+    ASSERT_TRUE(spacing->SetDecimals(3).ok());
+    spacing->SetMayBeEmpty(false);
+    ASSERT_TRUE(spacing->SetValue(2).ok());
+    dialog.show();
+    spacing->setFocus();
+    spacing->selectAll();
+    if (*c.typed) QTest::keyClicks(spacing, c.typed);
+    else QTest::keyClick(spacing, Qt::Key_Delete);
+    EXPECT_EQ(spacing->Text(), c.typed);
+    EXPECT_FALSE(spacing->Accepted());
+    other->setFocus();
+    EXPECT_EQ(spacing->Text(), c.typed);
+    EXPECT_EQ(spacing->Caption(), "Spacing Y");
 
-  // A whole-number field that may not be empty: emptying it is refused at the end of the input.
-  WholeNumberField count;
-  ASSERT_TRUE(count.SetRange(1, 12).ok());
-  count.SetMayBeEmpty(false);
-  count.SetValue(4);
-  count.selectAll();
-  QTest::keyClick(&count, Qt::Key_Delete);
-  Leave(count);
-  EXPECT_EQ(count.Text(), "4");
-  EXPECT_EQ(count.LastRefusal(), "An empty field is refused. Type a whole number from 1 to 12.");
-  EXPECT_EQ(Beeps(presenter_), 1);
-  // The program's own writes are never refusals, even outside the range.
-  count.SetValue(40);
-  EXPECT_EQ(count.Text(), "40");
-  EXPECT_EQ(count.LastRefusal(), "An empty field is refused. Type a whole number from 1 to 12.");
+    presenter_.AnswerMessage(MessageAnswer::Ok);
+    EXPECT_FALSE(CheckNumberFields(dialog));
+    const auto& told = presenter_.Last<MessageRequest>();
+    EXPECT_EQ(told.text, QStringLiteral("Spacing Y: ") + QString::fromUtf8(c.told));
+    EXPECT_EQ(told.title, "Grid properties");
+    EXPECT_EQ(told.icon, MessageIcon::Warning);
+    EXPECT_EQ(dialog.focusWidget(), spacing);
+    EXPECT_EQ(spacing->Text(), c.typed);
+  }
+}
+
+TEST_F(Fields, OkPassesOverHiddenSectionsAndDisabledFieldsAndBringsATabForward) {
+  QDialog dialog;
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* tabs = new QTabWidget;
+  layout->addWidget(tabs);
+  auto* first = new QWidget;
+  auto* second = new QWidget;
+  tabs->addTab(first, "Road");
+  tabs->addTab(second, "Variations");
+  auto* road = new QHBoxLayout(first);
+  road->addWidget(new QLabel("Qo"));
+  auto* qo = new DecimalField;
+  road->addWidget(qo);
+  auto* variations = new QHBoxLayout(second);
+  variations->addWidget(new QLabel("Step :"));
+  auto* step = new DecimalField;
+  variations->addWidget(step);
+  auto* hidden = new DecimalField;
+  auto* disabled = new DecimalField;
+  layout->addWidget(hidden);
+  layout->addWidget(disabled);
+  dialog.show();
+  for (DecimalField* field : {qo, step, hidden, disabled}) ASSERT_TRUE(field->SetRange(0, 10).ok());
+  for (DecimalField* field : {hidden, disabled}) {
+    field->setFocus();
+    QTest::keyClicks(field, "x");
+  }
+  hidden->hide();
+  disabled->setEnabled(false);
+  EXPECT_TRUE(CheckNumberFields(dialog));
+
+  step->setFocus();
+  QTest::keyClicks(step, "11");
+  tabs->setCurrentIndex(0);
+  presenter_.AnswerMessage(MessageAnswer::Ok);
+  EXPECT_FALSE(CheckNumberFields(dialog));
+  EXPECT_EQ(tabs->currentIndex(), 1);
+  EXPECT_EQ(dialog.focusWidget(), step);
+  EXPECT_TRUE(presenter_.Last<MessageRequest>().text.startsWith("Step: \u201C11\u201D"));
 }
 
 TEST_F(Fields, EmptyingGivesTheEmptyStateNotZero) {
@@ -243,15 +301,21 @@ TEST_F(Fields, EmptyingGivesTheEmptyStateNotZero) {
   EXPECT_EQ(field.Text(), "");
   EXPECT_EQ(Beeps(presenter_), 0);
 
-  // A field that may not be empty brings its value back.
+  // A field that may not be empty keeps its value and says so.
   field.SetValue(7);
   field.SetMayBeEmpty(false);
   field.selectAll();
   QTest::keyClick(&field, Qt::Key_Backspace);
   EXPECT_EQ(field.Value(), 7);
   Leave(field);
-  EXPECT_EQ(field.Text(), "7");
+  EXPECT_EQ(field.Text(), "");
+  EXPECT_FALSE(field.Accepted());
+  EXPECT_EQ(field.LastRefusal(), "An empty field is not accepted. Type a whole number from 0 to 9999.");
   EXPECT_EQ(Beeps(presenter_), 1);
+  // The program's own writes are never refusals, even outside the range.
+  field.SetValue(40000);
+  EXPECT_EQ(field.Text(), "40000");
+  EXPECT_TRUE(field.Accepted());
 }
 
 TEST_F(Fields, ProgramWritesKeepTheValueExactlyAndChangeOnlyOnAChange) {
@@ -291,16 +355,13 @@ TEST_F(Fields, ProgramWritesKeepTheValueExactlyAndChangeOnlyOnAChange) {
   EXPECT_EQ(whole.Value(), -12);
 }
 
-TEST_F(Fields, PastedTextThatIsNoAllowedValueIsRefusedWhole) {
+TEST_F(Fields, PastedTextIsShownAsPastedAndTakenOnlyWhenAccepted) {
   DecimalField field;
   ASSERT_TRUE(field.SetRange(0, 100).ok());
   ASSERT_TRUE(field.SetValue(12).ok());
-  field.end(false);
-  field.insert("x7");
-  EXPECT_EQ(field.Text(), "12.00");
   field.selectAll();
   field.insert("250");
-  EXPECT_EQ(field.Text(), "12.00");
+  EXPECT_EQ(field.Text(), "250");
   EXPECT_EQ(field.Value(), 12.0);
   field.selectAll();
   field.insert("99.5");

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 
+#include "platform/widgets/number_field.h"
 #include "varizove/services/help.h"
 
 namespace varizove {
@@ -25,7 +26,9 @@ class AnsweredDialog : public QDialog {
   }
 
  protected:
+  // Nothing is confirmed while a number field holds a text it does not accept.
   void Confirm() {
+    if (!hv::widgets::CheckNumberFields(*this)) return;
     Cancelled = false;
     hide();
     done(QDialog::Accepted);

@@ -127,6 +127,7 @@ frmCLCOptions::frmCLCOptions(QWidget* parent) : QDialog(parent) {
   for (QPushButton* button : {ok_, cancel_, help_}) buttons->addWidget(button);
   buttons->addStretch();
   connect(ok_, &QPushButton::clicked, this, [this] {
+    if (!hv::widgets::CheckNumberFields(*this)) return;
     Cancel = false;
     done(Accepted);
   });

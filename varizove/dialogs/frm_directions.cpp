@@ -129,6 +129,7 @@ void FrmDirections::PickDirections() {
 }
 
 void FrmDirections::Ok() {
+  if (!hv::widgets::CheckNumberFields(*this)) return;
   accepted_ = true;
   done(QDialog::Accepted);
 }

@@ -119,6 +119,7 @@ bool FrmObserversArray::ReadCurrent() {
 }
 
 void FrmObserversArray::Ok() {
+  if (!hv::widgets::CheckNumberFields(*this)) return;
   const std::int32_t nx = Count(txtCount[0]);
   const std::int32_t ny = Count(txtCount[1]);
   const double sx = txtSpace[0].ValueOrZero();

@@ -25,8 +25,11 @@ RTableCatalogue*& Catalogue() {
   return catalogue;
 }
 
+// A field the user may not empty: an emptied field would write 0, a number
+// nobody typed. A field the program leaves empty (a new grid's) goes to the
+// engine's validation as it is.
 NumberFieldState Field(double smallest, double largest, int decimals) {
-  return NumberFieldState({smallest, largest, decimals, true});
+  return NumberFieldState({smallest, largest, decimals, false});
 }
 
 template <class T>

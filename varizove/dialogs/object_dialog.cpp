@@ -21,6 +21,7 @@
 #include "engine/project/obstruct.h"
 #include "engine/project/shape.h"
 #include "engine/project/shapes.h"
+#include "platform/widgets/number_field.h"
 #include "platform/widgets/text_field.h"
 #include "varizove/dialogs/dialog_layout.h"
 #include "varizove/services/app_state.h"
@@ -184,7 +185,7 @@ void ObjectDialog::ChooseColour() {
 }
 
 bool ObjectDialog::ApplyObject(bool close) {
-  if (!WriteCurrent(true)) return false;
+  if (!hv::widgets::CheckNumberFields(*this) || !WriteCurrent(true)) return false;
   ObjectDialogHost* host = DialogHost();
   if (host) {
     const std::int32_t first = nId->First();

@@ -82,6 +82,8 @@ QLabel* SectionHeading(QWidget* parent, std::int32_t id, const char* english) {
   return label;
 }
 
+bool PropertyDialog::CheckFields() { return hv::widgets::CheckNumberFields(*this); }
+
 PropertyDialog::PropertyDialog(const char* form, std::int32_t caption, const char* captionText, std::int32_t help,
                                QWidget* owner)
     : QDialog(owner), help_(help) {

@@ -75,8 +75,9 @@ class PropertyDialog : public QDialog {
   PropertyDialog(const char* form, std::int32_t caption, const char* captionText, std::int32_t help,
                  QWidget* owner);
 
-  void Ok() { ApplyChanges(true); }
-  void Apply() { ApplyChanges(false); }
+  // Neither writes while a number field holds a text it does not accept.
+  void Ok() { (void)(CheckFields() && ApplyChanges(true)); }
+  void Apply() { (void)(CheckFields() && ApplyChanges(false)); }
   // Clears the status bar and unloads; what Apply wrote stays.
   void Cancel();
   void Help();
@@ -90,6 +91,7 @@ class PropertyDialog : public QDialog {
  protected:
   // Write-back and refresh; false, the dialog open, when the write failed.
   virtual bool ApplyChanges(bool closing) = 0;
+  bool CheckFields();
   QVBoxLayout* Body() const { return body_; }
   // Unloads and lets the pending window messages run.
   void Unload(int result);

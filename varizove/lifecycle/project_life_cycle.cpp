@@ -2,6 +2,8 @@
 // opening a project file.
 #include "varizove/lifecycle/project_life_cycle.h"
 
+#include <QFileInfo>
+
 #include <array>
 #include <string_view>
 
@@ -234,6 +236,17 @@ void ProjectLifeCycle::OpenFile(const QString& fileName) {
   else drawing.ZoomAll();
   host_.AddRecent(fileName);
   SetCaption(FileCaption());
+  // Solutions kept for other lists are not listed (the list stays empty
+  // until the search runs): the user is told why, and what to do. A search
+  // saved before it ran kept none and says nothing.
+  if (const std::int32_t unfit = batch_ ? batch_->UnfitSolutionsLoaded() : 0; unfit > 0) {
+    hv::widgets::ShowMessage(
+        QStringLiteral("The search \u201C%1\u201D was saved with %2 solutions that do not fit its variation "
+                       "lists, so none is listed. Run the search again to list its solutions.")
+            .arg(QFileInfo(fileName).fileName())
+            .arg(unfit),
+        BrandName(), hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Information);
+  }
 }
 
 bool ProjectLifeCycle::LoadAttachment() {

@@ -654,6 +654,7 @@ std::pair<QWidget*, QLabel*> frmSolutionsAssistant::FieldOf(BatchField field) co
 }
 
 bool frmSolutionsAssistant::WriteBatch(hv::StandardBatch& batch) {
+  if (!hv::widgets::CheckNumberFields(*this)) return false;
   const auto failure = varizove::WriteBatch(Entries(), batch, [this](hv::Constraint& c, hv::hvStandardType type) {
     return PanelToConstraint(c, type);
   });

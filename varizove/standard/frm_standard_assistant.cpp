@@ -187,8 +187,12 @@ void frmStandardAssistant::Build() {
   ok_->setDefault(true);
   for (auto [b, context] : {std::pair{ok_, 100}, {apply_, 101}, {cancel_, 102}, {help_, 103}})
     mdlGlobal::SetHelpContextID(b, context);
-  connect(ok_, &QPushButton::clicked, this, [this] { Handle([this] { model_.ApplyChanges(true); }); });
-  connect(apply_, &QPushButton::clicked, this, [this] { Handle([this] { model_.ApplyChanges(false); }); });
+  connect(ok_, &QPushButton::clicked, this, [this] {
+    if (hv::widgets::CheckNumberFields(*this)) Handle([this] { model_.ApplyChanges(true); });
+  });
+  connect(apply_, &QPushButton::clicked, this, [this] {
+    if (hv::widgets::CheckNumberFields(*this)) Handle([this] { model_.ApplyChanges(false); });
+  });
   connect(cancel_, &QPushButton::clicked, this, &frmStandardAssistant::reject);
   connect(help_, &QPushButton::clicked, this, [this] { Handle([this] { model_.Help(); }); });
   connect(calculation_, &QPushButton::clicked, this, [this] { Handle([this] { model_.CalculationClick(); }); });

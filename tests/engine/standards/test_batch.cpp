@@ -348,6 +348,7 @@ TEST_F(BatchTest, StreamRoundTripAndVersionGate) {
     EXPECT_EQ(*copy->CountLanes(), 2);
     EXPECT_EQ(*copy->Calculation_(), hv::hvSTDHorizontalIlluminance);
     EXPECT_FALSE(copy->Recalculate());  // the lists match the search size
+    EXPECT_EQ(copy->UnfitSolutionsLoaded(), 0);
     EXPECT_EQ(Heights(**copy->Solutions()), (std::vector<float>{6, 5}));
     EXPECT_EQ(copy->Solutions_()->Count(), 1);
   }
@@ -374,12 +375,32 @@ TEST_F(BatchTest, ASavedStaleBatchKeepsItsSolutionsInMemory) {
   auto copy = StandardBatch::Create();
   ASSERT_TRUE(copy->Load(out).ok());
   EXPECT_TRUE(copy->Recalculate());
+  EXPECT_EQ(copy->UnfitSolutionsLoaded(), 0);  // none stored: nothing to tell
   EXPECT_EQ(copy->Solutions_()->Count(), 0);
   EXPECT_EQ(copy->Solutions().status(), Code::SolutionsAfterChange);
   // The kept lists still sort again.
   ASSERT_TRUE(batch->Constraint()->EMin(Variant(6.0f)).ok());
   ASSERT_TRUE(batch->Calculate().ok());
   EXPECT_EQ(Heights(**batch->Solutions()), (std::vector<float>{6}));
+}
+
+// Solutions stored in a number the lists do not give (another program's
+// file, or lists changed behind them) are read, not listed, and counted for
+// the program to say so.
+TEST_F(BatchTest, StoredSolutionsThatDoNotFitTheListsAreCounted) {
+  MakeSearch();
+  ASSERT_TRUE(batch->Calculate().ok());
+  const std::int32_t fitting = (*batch->Solutions())->Count() + batch->Solutions_()->Count();
+  ASSERT_EQ(fitting, *batch->CountIterations());
+  ASSERT_TRUE((*batch->Solutions())->Add(hv::Solution::Create()).ok());
+  hv::MemoryStream out;
+  ASSERT_TRUE(batch->Save(out, true).ok());
+  out.Seek(0);
+  auto copy = StandardBatch::Create();
+  ASSERT_TRUE(copy->Load(out).ok());
+  EXPECT_TRUE(copy->Recalculate());
+  EXPECT_EQ(copy->UnfitSolutionsLoaded(), fitting + 1);
+  EXPECT_EQ(copy->Solutions().status(), Code::SolutionsAfterChange);
 }
 
 TEST_F(BatchTest, CopyToHandsTheFlagsOver) {

@@ -222,6 +222,19 @@ TEST_F(GroupsListWindow, NonNumberInANumberCellIsRefusedByTheGridAndTheRowStays)
   EXPECT_EQ(presenter.Requests().size(), 1u);
   EXPECT_EQ(model.Cell(kFlux).toDouble(), 1000.0);
   EXPECT_FALSE(model.IsRowChanged());
+  // Nothing that is not plainly a number the cell can keep turns into one;
+  // each refusal names the column.
+  const QString caption = model.Column(kFlux).caption;
+  ASSERT_FALSE(caption.isEmpty());
+  for (const char* typed : {"nan", "inf", "-inf", "1e308", "1e3", "999999999999", "2,5"}) {
+    SCOPED_TRACE(typed);
+    presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+    EXPECT_FALSE(model.UserCommitCell(typed));
+    EXPECT_TRUE(presenter.Last<hv::widgets::MessageRequest>().text.startsWith(
+        caption + QStringLiteral(": \u201C") + QString::fromLatin1(typed) + QStringLiteral("\u201D is not accepted.")));
+    EXPECT_EQ(model.Cell(kFlux).toDouble(), 1000.0);
+    EXPECT_FALSE(model.IsRowChanged());
+  }
 }
 
 TEST_F(GroupsListWindow, MinimumSizeAndTheTableGrowsWithTheWindow) {

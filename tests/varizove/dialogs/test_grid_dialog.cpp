@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <cmath>
 
@@ -18,6 +20,7 @@
 #include "engine/geometry/orientation.h"
 #include "engine/geometry/point3d.h"
 #include "engine/photometry/road_surface.h"
+#include "platform/widgets/number_field.h"
 #include "platform/widgets/text_field.h"
 #include "support/recording_sink.h"
 #include "support/scripted_modal_run.h"
@@ -616,6 +619,70 @@ TEST_F(GridDialogTest, ShownThroughTheModalRunAndPictured) {
   EXPECT_EQ(varizove::ShowGridProperties(2), QDialog::Rejected);
   EXPECT_EQ(hvtest::Stream(*grids[1]), before);
   EXPECT_EQ(varizove::ShowGridProperties(3), QDialog::Accepted);
+}
+
+// What the user types into a number field is never turned into another
+// number: Ok refuses a text the field cannot take, naming the field and its
+// range, the field keeps the text and the focus, and the grid is unchanged.
+TEST_F(GridDialogTest, OkRefusesANumberTheFieldCannotTakeByItsCaptionAndRange) {
+  const struct {
+    const char* typed;
+    const char* told;
+  } cases[] = {
+      {"nan", "\u201Cnan\u201D is not accepted."},
+      {"inf", "\u201Cinf\u201D is not accepted."},
+      {"-inf", "\u201C-inf\u201D is not accepted."},
+      {"1e308", "\u201C1e308\u201D is not accepted."},
+      {"999999999999", "\u201C999999999999\u201D is not accepted."},
+      {"", "An empty field is not accepted."},
+      {"1,5", "\u201C1,5\u201D is not accepted."},
+  };
+  const QString range = QStringLiteral(" Type a number from 0 to 1000 with at most 3 decimals.");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const auto before = hvtest::Stream(*grids[1]);
+    hvtest::ScriptedModalRun run;
+    run.Answer("frmGridProperties", {[&](QDialog& d) {
+                 auto& dialog = static_cast<FrmGridProperties&>(d);
+                 hv::widgets::DecimalField* spacingY = nullptr;
+                 for (auto* field : d.findChildren<hv::widgets::DecimalField*>())
+                   if (field->Caption() == "Spacing Y") spacingY = field;
+                 ASSERT_NE(spacingY, nullptr);
+                 EXPECT_EQ(spacingY->Text(), "1.500");
+                 spacingY->setFocus();
+                 spacingY->selectAll();
+                 if (*c.typed) QTest::keyClicks(spacingY, c.typed);
+                 else QTest::keyClick(spacingY, Qt::Key_Delete);
+                 EXPECT_EQ(spacingY->Text(), c.typed);
+                 presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+                 QSignalSpy finished(&d, &QDialog::finished);
+                 dialog.cmdOk->click();
+                 EXPECT_EQ(finished.count(), 0);
+                 QString told = QStringLiteral("Spacing Y: ") + QString::fromUtf8(c.told) + range;
+                 if (QString(c.typed).contains(',')) told += QStringLiteral(" The decimal separator is \u201C.\u201D.");
+                 EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, told);
+                 EXPECT_EQ(d.focusWidget(), spacingY);
+                 EXPECT_EQ(spacingY->Text(), c.typed);
+                 EXPECT_EQ(hvtest::Stream(*grids[1]), before);
+                 dialog.Cancel();
+               }});
+    EXPECT_EQ(varizove::ShowGridProperties(2), QDialog::Rejected);
+    EXPECT_EQ(hvtest::Stream(*grids[1]), before);
+  }
+
+  // Mended, the number typed is the number written.
+  hvtest::ScriptedModalRun run;
+  run.Answer("frmGridProperties", {[&](QDialog& d) {
+               for (auto* field : d.findChildren<hv::widgets::DecimalField*>()) {
+                 if (field->Caption() != "Spacing Y") continue;
+                 field->setFocus();
+                 field->selectAll();
+                 QTest::keyClicks(field, "2.25");
+               }
+               static_cast<FrmGridProperties&>(d).cmdOk->click();
+             }});
+  EXPECT_EQ(varizove::ShowGridProperties(2), QDialog::Accepted);
+  EXPECT_EQ(grids[1]->SpaceY().value_or(0), 2.25f);
 }
 
 // Each type opens its help page, which names every caption the dialog shows

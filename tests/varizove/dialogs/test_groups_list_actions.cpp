@@ -190,13 +190,16 @@ TEST_F(GroupsListActionsTest, EditorIsPreparedForTheColumn) {
         editor->chkBoolean->setChecked(false);
         editor->cmdOk->click();
       },
-      [&] {  // MF: 0 to 1 with 2 decimals
+      [&] {  // MF: 0 to 1 with 2 decimals; what it cannot take stays as typed, unaccepted
         auto* field = Modal<frmGroupsChange>()->txtSingle;
+        for (const char* refused : {"1.01", "0.855"}) {
+          ASSERT_TRUE(field->SetText(QString()).ok());
+          hvtest::Type(*field, refused);
+          EXPECT_EQ(field->Text(), refused);
+          EXPECT_FALSE(field->Accepted());
+        }
         ASSERT_TRUE(field->SetText(QString()).ok());
-        hvtest::Type(*field, "1.01");
-        EXPECT_EQ(field->Value(), 1.0);
-        ASSERT_TRUE(field->SetText(QString()).ok());
-        hvtest::Type(*field, "0.855");
+        hvtest::Type(*field, "0.85");
         EXPECT_EQ(field->Value(), 0.85);
         Modal<frmGroupsChange>()->cmdOk->click();
       },
@@ -205,7 +208,8 @@ TEST_F(GroupsListActionsTest, EditorIsPreparedForTheColumn) {
         EXPECT_EQ(field->Value(), 1);
         field->SetValue(std::nullopt);
         hvtest::Type(*field, "99999");
-        EXPECT_EQ(field->Value(), 9999);
+        EXPECT_EQ(field->Text(), "99999");
+        EXPECT_FALSE(field->Accepted());
         Modal<frmGroupsChange>()->cmdCancel->click();
       },
       [&] {  // Description: the text, no length limit
@@ -648,11 +652,15 @@ TEST(ValueDialog, DecimalInputFromZeroToOneAndItsPicture) {
   ASSERT_TRUE(dialog.txtSingle->SetText(QString()).ok());
   hvtest::Type(*dialog.txtSingle, "0.85");
   EXPECT_EQ(dialog.txtSingle->Value(), 0.85);
-  hvtest::Type(*dialog.txtSingle, "9");
+  hvtest::Type(*dialog.txtSingle, "9");  // a third decimal: shown, not taken
+  EXPECT_EQ(dialog.txtSingle->Text(), "0.859");
   EXPECT_EQ(dialog.txtSingle->Value(), 0.85);
+  EXPECT_FALSE(dialog.txtSingle->Accepted());
   ASSERT_TRUE(dialog.txtSingle->SetText(QString()).ok());
   hvtest::Type(*dialog.txtSingle, "2");
   EXPECT_TRUE(dialog.txtSingle->IsEmpty());
+  EXPECT_FALSE(dialog.txtSingle->Accepted());
+  ASSERT_TRUE(dialog.txtSingle->SetText(QString()).ok());
   hvtest::Type(*dialog.txtSingle, "0.85");
   hvtest::SavePicture(dialog, "groups_value_dialog.png");
   dialog.cmdOk->click();

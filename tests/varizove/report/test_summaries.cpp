@@ -10,6 +10,7 @@
 #include "varizove/report/standard_section_support.h"
 #include "varizove/report/section_builders.h"
 #include "varizove/report/standard_sections.h"
+#include "varizove/results/summary.h"
 
 namespace hv::reports::test {
 namespace {
@@ -307,6 +308,47 @@ TEST_F(LaneSummaries, LaneColumnsFollowTheObserversLineUnderEitherDriving) {
       }
       EXPECT_EQ(Bold(3), QStringList{QString::number(LowestLane(3))});
     }
+  }
+}
+
+// The result window and the report give lane k the same Ul: that of the lane
+// whose observer the report prints in column k. The road is lit from one
+// side, the luminaires hanging over the middle of the lane from y = 0 to 3.5,
+// so that lane's centre line runs right under them: its luminance peaks
+// under each luminaire and falls away between them, while on the other lane,
+// 3.5 m aside, the peaks are flattened by the distance and the dips between
+// luminaires nearly the same. The lane under the luminaires therefore has
+// the lower Ul, whichever side the traffic drives on.
+TEST_F(LaneSummaries, ResultWindowAndReportGiveEachLaneTheUlOfTheLaneWhoseObserverIsPrinted) {
+  ASSERT_TRUE(mdlGlobal::CreateUILanguage("UK", HV_BIN_DIR).ok());
+  for (hvDriving driving : {hvRightDriving, hvLeftDriving}) {
+    SCOPED_TRACE(driving == hvLeftDriving ? "left-hand driving" : "right-hand driving");
+    MakeRoad({hvCEN2004Standard, hvSingleSidedRight, driving, hvOneDirection, 2, hvSTDLuminance});
+    ASSERT_TRUE(road->Overhang(hvLateral, 1.75f).ok());
+    Calculate();
+    const auto document = Run("rptSummaryCEN2004");
+    EXPECT_EQ(Errors(*document), "");
+
+    // The report: which column holds the lane under the luminaires.
+    ASSERT_EQ(TextsOf(*document, "txtObsY1"), QStringList{"1.750"});
+    ASSERT_EQ(TextsOf(*document, "txtObsY2"), QStringList{"5.250"});
+    const float under = TextsOf(*document, "txtUL1").value(0).toFloat();
+    const float aside = TextsOf(*document, "txtUL2").value(0).toFloat();
+    EXPECT_LT(under + 1.0f, aside);
+
+    // The result window's summary, lane by lane.
+    const varizove::SummarySource source{[](std::int32_t id) { return mdlGlobal::UIText(id); }, QStringLiteral("."),
+                                         false};
+    const auto summary = varizove::WriteSummary(*project, source);
+    ASSERT_TRUE(summary.status.ok());
+    const auto shown = [&](int lane) {
+      const QString label = QStringLiteral("\tUl %1 [%] : ").arg(lane);
+      const qsizetype at = summary.text.indexOf(label);
+      EXPECT_GE(at, 0) << summary.text.toStdString();
+      return summary.text.mid(at + label.size()).section(QStringLiteral("\r\n"), 0, 0) + QLatin1Char(' ');
+    };
+    EXPECT_EQ(shown(1).toStdString(), F(under).toStdString());
+    EXPECT_EQ(shown(2).toStdString(), F(aside).toStdString());
   }
 }
 
