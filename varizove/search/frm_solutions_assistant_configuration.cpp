@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QPushButton>
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "controls/statebutton/state_button.h"
@@ -201,6 +203,7 @@ void frmSolutionsAssistant::ShowLayout() {
   if (mdlGlobal::UILanguage()) lblLane->setText(UIText(l.laneLabelText));
   for (QLabel* label : picStandard->findChildren<QLabel*>())
     if (label != lblIdem) label->adjustSize();
+  chkHS->resize(std::max(chkHS->width(), chkHS->sizeHint().width()), chkHS->height());
 
   QWidget* previous = nullptr;
   for (const QString& name : l.tabOrder) {
@@ -217,7 +220,39 @@ void frmSolutionsAssistant::ShowLayout() {
       shownPicture_ = l.picture;
     }
   }
+  KeepCaptionsApart();
   DrawLaneLines();
+}
+
+void frmSolutionsAssistant::KeepCaptionsApart() {
+  // The captions of the lane row stand over their fields at the designed
+  // steps; a caption longer than its step pushes the columns after it to
+  // the right, each with its field and the sign before it.
+  struct Column {
+    QLabel* caption;
+    std::vector<QWidget*> with;
+  };
+  std::vector<Column> row = {{lblCount, {txtCount}},
+                             {lblLane, {txtLane, lblMult}},
+                             {lblRoad, {txtRoad, lblEqual}},
+                             {lblEmergency, {txtEmergency}},
+                             {lblCentral, {txtCentral}}};
+  std::erase_if(row, [](const Column& c) { return c.caption->isHidden(); });
+  std::sort(row.begin(), row.end(), [](const Column& a, const Column& b) { return a.caption->x() < b.caption->x(); });
+  int right = std::numeric_limits<int>::min() / 2;
+  for (const Column& column : row) {
+    const int shift = std::max(0, right + 4 - column.caption->x());
+    column.caption->move(column.caption->x() + shift, column.caption->y());
+    right = column.caption->geometry().right();
+    for (QWidget* w : column.with) {
+      w->move(w->x() + shift, w->y());
+      if (w != lblMult && w != lblEqual) right = std::max(right, w->geometry().right());
+    }
+  }
+  // A caption that would run past the picture's right edge ends at it.
+  for (QLabel* label : picStandard->findChildren<QLabel*>())
+    if (label->geometry().right() >= picStandard->width() - 2)
+      label->move(std::max(0, picStandard->width() - 2 - label->width()), label->y());
 }
 
 // --- Lane lines and road width ---------------------------------------------------------

@@ -362,7 +362,26 @@ void frmStandardAssistant::Sync() {
     if (previous) QWidget::setTabOrder(previous, next);
     previous = next;
   }
+  PlaceBottomRow();
   syncing_ = false;
+}
+
+void frmStandardAssistant::PlaceBottomRow() {
+  // The designed widths hold the English captions; a longer caption widens
+  // its control, the points list follows the hard-shoulder box, and the
+  // buttons stay right-aligned under the picture, in their order.
+  const int boxWidth = std::max(50, hardShoulder_->sizeHint().width());
+  hardShoulder_->resize(boxWidth, 20);
+  const int labelLeft = hardShoulder_->x() + boxWidth + 8;
+  const int labelWidth = std::max(100, pointsLabel_->sizeHint().width());
+  pointsLabel_->setGeometry(labelLeft, pointsLabel_->y(), labelWidth, 20);
+  points_->move(labelLeft + labelWidth + 4, points_->y());
+  int right = kPictureLeft + hv::roadpictures::kRoadPictureWidth;
+  for (QPushButton* b : {help_, cancel_, apply_, ok_, calculation_}) {
+    const int width = std::max(b == calculation_ ? 124 : 70, b->sizeHint().width());
+    b->setGeometry(right - width, b->y(), width, 26);
+    right -= width + 4;
+  }
 }
 
 void frmStandardAssistant::Activate() {
