@@ -3,13 +3,13 @@
 // the road width, and the calculation options of the search.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 
 #include <algorithm>
-#include <limits>
 #include <vector>
 
 #include "controls/statebutton/state_button.h"
@@ -202,7 +202,10 @@ void frmSolutionsAssistant::ShowLayout() {
   left(l.dittoLeft, {lblIdem});
   if (mdlGlobal::UILanguage()) lblLane->setText(UIText(l.laneLabelText));
   for (QLabel* label : picStandard->findChildren<QLabel*>())
-    if (label != lblIdem) label->adjustSize();
+    if (label != lblIdem) {
+      label->setFont(QFont());  // the picture's own, should an earlier layout have made it smaller
+      label->adjustSize();
+    }
   chkHS->resize(std::max(chkHS->width(), chkHS->sizeHint().width()), chkHS->height());
 
   QWidget* previous = nullptr;
@@ -225,34 +228,12 @@ void frmSolutionsAssistant::ShowLayout() {
 }
 
 void frmSolutionsAssistant::KeepCaptionsApart() {
-  // The captions of the lane row stand over their fields at the designed
-  // steps; a caption longer than its step pushes the columns after it to
-  // the right, each with its field and the sign before it.
-  struct Column {
-    QLabel* caption;
-    std::vector<QWidget*> with;
-  };
-  std::vector<Column> row = {{lblCount, {txtCount}},
-                             {lblLane, {txtLane, lblMult}},
-                             {lblRoad, {txtRoad, lblEqual}},
-                             {lblEmergency, {txtEmergency}},
-                             {lblCentral, {txtCentral}}};
-  std::erase_if(row, [](const Column& c) { return c.caption->isHidden(); });
-  std::sort(row.begin(), row.end(), [](const Column& a, const Column& b) { return a.caption->x() < b.caption->x(); });
-  int right = std::numeric_limits<int>::min() / 2;
-  for (const Column& column : row) {
-    const int shift = std::max(0, right + 4 - column.caption->x());
-    column.caption->move(column.caption->x() + shift, column.caption->y());
-    right = column.caption->geometry().right();
-    for (QWidget* w : column.with) {
-      w->move(w->x() + shift, w->y());
-      if (w != lblMult && w != lblEqual) right = std::max(right, w->geometry().right());
-    }
-  }
-  // A caption that would run past the picture's right edge ends at it.
-  for (QLabel* label : picStandard->findChildren<QLabel*>())
-    if (label->geometry().right() >= picStandard->width() - 2)
-      label->move(std::max(0, picStandard->width() - 2 - label->width()), label->y());
+  mdlGlobal::KeepCaptionsApart({{lblCount, {txtCount}},
+                                {lblLane, {txtLane, lblMult}},
+                                {lblRoad, {txtRoad, lblEqual}},
+                                {lblEmergency, {txtEmergency}},
+                                {lblCentral, {txtCentral}}});
+  mdlGlobal::KeepCaptionsInside(*picStandard);
 }
 
 // --- Lane lines and road width ---------------------------------------------------------
