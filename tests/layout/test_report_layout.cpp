@@ -5,10 +5,6 @@
 // Each page is saved as pictures/report-pages/<report>-p<N>.png.
 #include "program_fixture.h"
 
-#include <algorithm>
-#include <iostream>
-#include <map>
-
 #include "platform/report/page_painter.h"
 #include "platform/report/report_viewer.h"
 #include "support/report_layout_check.h"
@@ -16,30 +12,6 @@
 
 namespace layoutcheck {
 namespace {
-
-// Boxes whose findings are known and not mended yet ("report/band/control"),
-// with what remains: their findings are printed, not failed.
-const std::map<QString, const char*>& StillToMend() {
-  static const std::map<QString, const char*> boxes = {
-      {QStringLiteral("rptGridGen/Detail/lblMaskOn"), "a caption of the designed width, narrower than Italian and German"},
-      {QStringLiteral("rptGridResult/Title/lblAve"), "a caption of the designed width, narrower than Italian and German"},
-      {QStringLiteral("rptConfiguration/GroupHeader1/lblFlux"), "the flux caption, which is changing with its unit"},
-  };
-  return boxes;
-}
-
-// The findings that name no box still to mend; the others are printed.
-QStringList Unexpected(const QStringList& findings, const QString& page) {
-  QStringList unexpected;
-  for (const QString& finding : findings) {
-    const auto pending = std::find_if(StillToMend().begin(), StillToMend().end(),
-                                      [&](const auto& box) { return finding.contains(box.first); });
-    if (pending == StillToMend().end()) unexpected << finding;
-    else std::cout << "still to mend (" << pending->second << ") on " << page.toStdString() << ": "
-                   << finding.toStdString() << '\n';
-  }
-  return unexpected;
-}
 
 class ReportLayoutCheck : public ProgramInLanguage, public ::testing::WithParamInterface<const char*> {
  protected:
@@ -57,7 +29,7 @@ class ReportLayoutCheck : public ProgramInLanguage, public ::testing::WithParamI
       const QString page = QStringLiteral("%1-p%2").arg(name).arg(n + 1);
       EXPECT_TRUE(hv::report::PageImage(document->pages[n], document->pageSize, 96)
                       .save(folder + QLatin1Char('/') + page + QStringLiteral(".png")));
-      const QStringList findings = Unexpected(hvtest::layout::PageFindings(document->pages[n]), page);
+      const QStringList findings = hvtest::layout::PageFindings(document->pages[n]);
       EXPECT_TRUE(findings.isEmpty()) << page.toStdString() << " in " << GetParam() << ":\n"
                                       << findings.join(QLatin1Char('\n')).toStdString();
     }
