@@ -345,12 +345,13 @@ void frmConstraints::Form_Resize() {
   // three take the widest, so that the row stays even in every language.
   int buttonWidth = Px(960);
   for (const QPushButton* button : {cmdOk, cmdCancel, cmdHelp})
-    buttonWidth = std::max(buttonWidth, button->sizeHint().width());
+    buttonWidth = std::max(buttonWidth, button->fontMetrics().horizontalAdvance(button->text()) + 12);
+  const int wider = buttonWidth - Px(960);
   const int top = Px(h - 405);
-  int right = width() - Px(40);
+  int left = Px(w - 1000) - wider;
   for (QPushButton* button : {cmdHelp, cmdCancel, cmdOk}) {
-    button->setGeometry(right - buttonWidth, top, buttonWidth, Px(345));
-    right -= buttonWidth + Px(60);
+    button->setGeometry(left, top, buttonWidth, Px(345));
+    left -= Px(1000) + wider;
   }
 }
 

@@ -250,6 +250,7 @@ void FrmGroupProperties::Sync() {
   secOrientation->setVisible(s.orientation);
   cmdPickAngle->setVisible(s.pickAngle);
   secLuminaire->setVisible(s.luminaire);
+  hvMatrix->setVisible(s.luminaire);
   const auto& captions = s.polarRowY ? kPolarY : kRectangularY;
   for (int column = 0; column < 3; ++column) {
     lblRowY[column]->setText(Caption(captions[column].first, captions[column].second) + QStringLiteral(" :"));

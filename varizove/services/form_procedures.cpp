@@ -127,7 +127,7 @@ void KeepCaptionsApart(std::vector<CaptionColumn> row) {
             [](const CaptionColumn& a, const CaptionColumn& b) { return a.caption->x() < b.caption->x(); });
   int right = std::numeric_limits<int>::min() / 2;
   for (const CaptionColumn& column : row) {
-    const int shift = std::max(0, right + 8 - column.caption->x());
+    const int shift = std::max(0, right + 4 - column.caption->x());
     column.caption->move(column.caption->x() + shift, column.caption->y());
     right = column.caption->geometry().right();
     for (QWidget* w : column.with) w->move(w->x() + shift, w->y());
