@@ -1,14 +1,20 @@
-// The project report of a free project and of a solution search, made by the
-// main program in its report mode, in English and in the two languages with
-// the longest texts: on every page each text shows whole in its box, no two
-// texts print over each other and every picture fills its frame, centred.
-// Each page is saved as pictures/report-pages/<report>-p<N>.png.
+// The project reports of a free project and of one with a linear group and
+// an observer, made by the main program in its report mode, in English and
+// in the two languages with the longest texts: on every page each text shows
+// whole in its box, no two texts print over each other or run together, and
+// every picture fills its frame, centred. Each page is saved as
+// pictures/report-pages/<project>-p<N>.png.
 #include "program_fixture.h"
+
+#include <QPushButton>
+
+#include <vector>
 
 #include "platform/report/page_painter.h"
 #include "platform/report/report_viewer.h"
 #include "support/report_layout_check.h"
 #include "varizove/report/frm_report.h"
+#include "varizove/services/frm_validate.h"
 
 namespace layoutcheck {
 namespace {
@@ -36,10 +42,37 @@ class ReportLayoutCheck : public ProgramInLanguage, public ::testing::WithParamI
   }
 };
 
-TEST_P(ReportLayoutCheck, FreeProject) {
-  varizove::vedEdiradur& w = StartIn(QString::fromLatin1(GetParam()), {WriteFreeProject(ProjectFile("car park.lpf"))});
-  ASSERT_TRUE(w.masterProject);
-  CheckReport(QStringLiteral("free-project"));
+// The project reports the checks read, each with whether the report mode
+// warns before it calculates (then the user goes on).
+struct ReportedProject {
+  const char* name;
+  QString (*write)(const QString& file);
+  bool warns;
+};
+
+const std::vector<ReportedProject>& Projects() {
+  static const std::vector<ReportedProject> projects = {
+      // A free group: the general, grid, plan and configuration sections.
+      {"free-project", WriteFreeProject, false},
+      // A linear group and an observer without calculation: the group tables.
+      {"street", WriteProjectWithLinearGroup, true},
+  };
+  return projects;
+}
+
+TEST_P(ReportLayoutCheck, ProjectReports) {
+  for (const ReportedProject& project : Projects()) {
+    SCOPED_TRACE(project.name);
+    const QString file = project.write(ProjectFile((std::string(project.name) + ".lpf").c_str()));
+    // The program started on each project as a user starts it on a file.
+    window_.reset();
+    if (project.warns)
+      modal_.Answer(QStringLiteral("frmValidate"),
+                    {[](QDialog& d) { static_cast<mdlGlobal::frmValidate&>(d).cmdContinue->click(); }});
+    varizove::vedEdiradur& w = StartIn(QString::fromLatin1(GetParam()), {file});
+    ASSERT_TRUE(w.masterProject);
+    CheckReport(QString::fromLatin1(project.name));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ReportLayoutCheck, ::testing::Values("UK", "IT", "DE"),

@@ -2,6 +2,7 @@
 
 #include <QPicture>
 
+#include <algorithm>
 #include <cmath>
 #include <variant>
 #include <vector>
@@ -19,6 +20,9 @@ using hv::report::TextItem;
 
 // A twentieth of a point: what a rounding leaves over.
 constexpr double kSlack = 1.0;
+// Less room than this between two texts on one line (twips; a thin space
+// of a small report font) and they read as one.
+constexpr double kRunTogether = 25.0;
 
 QString Where(const hv::report::ItemSource& source) {
   return source.report + QLatin1Char('/') + source.band + QLatin1Char('/') + source.control;
@@ -91,11 +95,22 @@ QStringList PageFindings(const hv::report::Page& page) {
   for (std::size_t i = 0; i < texts.size(); ++i)
     for (std::size_t j = i + 1; j < texts.size(); ++j) {
       if (texts[i].item->source == texts[j].item->source) continue;
-      const QRectF common = texts[i].ink.intersected(texts[j].ink);
-      if (common.width() <= kSlack * 20 || common.height() <= kSlack * 20) continue;
-      findings << QStringLiteral("%1 \"%2\" and %3 \"%4\" print over each other")
-                      .arg(Where(texts[i].item->source), texts[i].item->text, Where(texts[j].item->source),
-                           texts[j].item->text);
+      const QRectF& a = texts[i].ink;
+      const QRectF& b = texts[j].ink;
+      const QRectF common = a.intersected(b);
+      if (common.width() > kSlack * 20 && common.height() > kSlack * 20) {
+        findings << QStringLiteral("%1 \"%2\" and %3 \"%4\" print over each other")
+                        .arg(Where(texts[i].item->source), texts[i].item->text, Where(texts[j].item->source),
+                             texts[j].item->text);
+        continue;
+      }
+      // Two texts on one line closer than a thin space read as one word.
+      const double shared = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+      const double gap = std::max(a.left(), b.left()) - std::min(a.right(), b.right());
+      if (shared > 0.5 * std::min(a.height(), b.height()) && gap > -kSlack * 20 && gap < kRunTogether)
+        findings << QStringLiteral("%1 \"%2\" and %3 \"%4\" run together")
+                        .arg(Where(texts[i].item->source), texts[i].item->text, Where(texts[j].item->source),
+                             texts[j].item->text);
     }
   return findings;
 }

@@ -37,6 +37,9 @@ enum class Value {
 
 // One column: its caption under the header's group captions (none for the
 // number column, whose caption spans the header) and its field.
+// The room a left-aligned text keeps from a right-aligned number before it.
+constexpr int kTextInset = 60;
+
 struct Column {
   const char* caption;
   std::int32_t text;
@@ -312,8 +315,11 @@ rptGroupTable::rptGroupTable(QString name, SectionContext context, hvGroupType k
                                         {column.left, layout.captionTop, column.width, 260}),
                             column.text);
     }
-    auto& field = detail.Add<report::Field>(QString::fromLatin1(column.field), column.left, 0,
-                                            column.fieldWidth, 240);
+    // The left-aligned matrix name keeps a space from the right-aligned
+    // height before it.
+    const int inset = column.value == Value::Matrix ? kTextInset : 0;
+    auto& field = detail.Add<report::Field>(QString::fromLatin1(column.field), column.left + inset, 0,
+                                            column.fieldWidth - inset, 240);
     field.SetFont(report::TextFont(QStringLiteral("Arial"), 7));
     field.SetWordWrap(false);
     field.SetAlignment(column.value == Value::Matrix ? Qt::AlignLeft : Qt::AlignRight);

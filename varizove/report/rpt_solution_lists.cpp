@@ -292,8 +292,11 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
     auto& caption = AddLabel(header, "lbl" + column.name, column.left, 720, column.width, 300);
     caption.SetFont(report::TextFont(QStringLiteral("Arial"), 7.5, true));
     caption.SetAlignment(Qt::AlignHCenter);
-    auto& field =
-        AddField(detail, "txt" + column.name, column.left, 0, column.width, layout.fieldHeight);
+    // The left-aligned matrix name keeps a space from the right-aligned
+    // number before it.
+    const int inset = column.cell == Cell::Matrix ? 60 : 0;
+    auto& field = AddField(detail, "txt" + column.name, column.left + inset, 0, column.width - inset,
+                           layout.fieldHeight);
     field.SetAlignment(column.cell == Cell::Matrix ? Qt::AlignLeft : Qt::AlignRight);
     if (!column.format.isEmpty()) field.SetOutputFormat(column.format);
     const bool optional = column.when != When::Always;
