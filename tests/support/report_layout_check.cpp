@@ -28,12 +28,20 @@ QString Where(const hv::report::ItemSource& source) {
   return source.report + QLatin1Char('/') + source.band + QLatin1Char('/') + source.control;
 }
 
-// Where the text's ink lies: its advance, placed by the item's alignment.
-QRectF Ink(const TextItem& item, double width) {
+// Where the text's ink lies: the advance of the whole text placed by the
+// item's alignment, less the blanks at either end, which leave no ink.
+QRectF Ink(const TextItem& item, const hv::report::TextMeasurer& measurer) {
+  const QString& text = item.text;
+  qsizetype first = 0, last = text.size();
+  while (first < last && text.at(first).isSpace()) ++first;
+  while (last > first && text.at(last - 1).isSpace()) --last;
+  const double whole = measurer.Width(text, item.font);
+  const double lead = measurer.Width(text.left(first), item.font);
+  const double core = measurer.Width(text.mid(first, last - first), item.font);
   double left = item.rect.left();
-  if (item.alignment & Qt::AlignRight) left = item.rect.right() - width;
-  else if (item.alignment & Qt::AlignHCenter) left = item.rect.center().x() - width / 2;
-  return {left, item.rect.top(), width, item.rect.height()};
+  if (item.alignment & Qt::AlignRight) left = item.rect.right() - whole;
+  else if (item.alignment & Qt::AlignHCenter) left = item.rect.center().x() - whole / 2;
+  return {left + lead, item.rect.top(), core, item.rect.height()};
 }
 
 // Whether `inner` fills `frame` in one direction and sits in its middle.
@@ -65,7 +73,7 @@ QStringList PageFindings(const hv::report::Page& page) {
   for (const hv::report::PageItem& any : page.items) {
     if (const auto* text = std::get_if<TextItem>(&any)) {
       if (text->text.trimmed().isEmpty()) continue;
-      QRectF ink = Ink(*text, measurer->Width(text->text, text->font));
+      QRectF ink = Ink(*text, *measurer);
       if (!text->clip.isNull()) {
         if (ink.left() < text->clip.left() - kSlack || ink.right() > text->clip.right() + kSlack)
           findings << Where(text->source) + QStringLiteral(": \"%1\" (%2 twips) cut by its box (%3)")

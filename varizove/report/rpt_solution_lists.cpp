@@ -65,6 +65,10 @@ namespace {
 
 using namespace solution_list;
 
+// The room the left-aligned matrix name keeps from the right-aligned number
+// before it, in twips.
+constexpr int kMatrixInset = 60;
+
 Layout LayoutOf(rptSolutionsList::Kind kind) {
   using Kind = rptSolutionsList::Kind;
   Layout l;
@@ -294,7 +298,7 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
     caption.SetAlignment(Qt::AlignHCenter);
     // The left-aligned matrix name keeps a space from the right-aligned
     // number before it.
-    const int inset = column.cell == Cell::Matrix ? 60 : 0;
+    const int inset = column.cell == Cell::Matrix ? kMatrixInset : 0;
     auto& field = AddField(detail, "txt" + column.name, column.left + inset, 0, column.width - inset,
                            layout.fieldHeight);
     field.SetAlignment(column.cell == Cell::Matrix ? Qt::AlignLeft : Qt::AlignRight);
@@ -339,7 +343,7 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
           fields ? static_cast<report::TextControl*>(p.field) : p.caption;
       control->SetVisible(printed);
       if (!printed) continue;
-      control->SetLeft(x);
+      control->SetLeft(x + (fields && p.column.cell == Cell::Matrix ? kMatrixInset : 0));
       x += p.column.width;
     }
   };
