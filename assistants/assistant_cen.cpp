@@ -4,6 +4,7 @@
 #include "assistants/frm_assistant_cen.h"
 #include "platform/widgets/modal_run.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -285,6 +286,30 @@ const std::vector<CaptionRow>& CaptionTable() {
   return table;
 }
 
+void CentreOver(QWidget& form, const QRect& over) {
+  const QSize size = form.frameGeometry().size();
+  form.move(over.x() + (over.width() - size.width()) / 2, over.y() + (over.height() - size.height()) / 2);
+}
+
+// Centres the form once more when it first shows, then goes.
+class CentreOnShow : public QObject {
+ public:
+  CentreOnShow(QWidget* form, const QRect& over) : QObject(form), over_(over) { setObjectName(kName); }
+  static constexpr char kName[] = "hvCentreOnShow";
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      auto* form = static_cast<QWidget*>(watched);
+      form->removeEventFilter(this);
+      CentreOver(*form, over_);
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  QRect over_;
+};
+
 }  // namespace
 
 AssistantCEN::AssistantCEN(QChar decimalSeparator)
@@ -295,14 +320,16 @@ AssistantCEN::~AssistantCEN() = default;
 void AssistantCEN::Start(QWidget* frmParent) {
   HasCancelled = false;
   // Centred over the parent's frame or the primary screen; nothing keeps
-  // the window on the screen.
+  // the window on the screen. Its own frame is known once it shows: it is
+  // centred again then.
   const QRect over = frmParent ? frmParent->frameGeometry()
                      : QGuiApplication::primaryScreen()
                          ? QGuiApplication::primaryScreen()->geometry()
                          : QRect();
-  const QSize size = form_->frameGeometry().size();
-  form_->move(over.x() + (over.width() - size.width()) / 2,
-              over.y() + (over.height() - size.height()) / 2);
+  CentreOver(*form_, over);
+  delete form_->findChild<QObject*>(QLatin1String(CentreOnShow::kName), Qt::FindDirectChildrenOnly);
+  auto* again = new CentreOnShow(form_.get(), over);
+  form_->installEventFilter(again);
 
   FormModel& m = form_->Model();
   m.Choice = ChoiceCen;

@@ -40,6 +40,10 @@ QLabel* AddLabel(QWidget* parent, const QString& array, const LabelPlace& place,
     font.setPixelSize(pixelSize);
     label->setFont(font);
   }
+  // A text that wraps takes the lines it needs, still centred on its place.
+  const int needed = label->heightForWidth(label->width());
+  if (needed > label->height())
+    label->setGeometry(label->x(), label->y() - (needed - label->height()) / 2, label->width(), needed);
   return label;
 }
 

@@ -1,6 +1,7 @@
 // The New/Open dialog: the project-type lists and sub-tabs, the choices it
 // hands back, the Recent grid read from a settings file over real files in a
 // scratch folder, and pictures of its three tabs.
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -307,6 +308,25 @@ QStringList Column(const hv::widgets::SpreadModel& model, int col) {
   QStringList texts;
   for (int r = 1; r <= model.MaxRows(); ++r) texts << model.Text(col, r);
   return texts;
+}
+
+// Tab from the file name goes through the page in reading order: the name,
+// its files, the folders, the place and the type, each reached by the key.
+TEST_F(OpenDialog, TabGoesThroughTheExistingPageInReadingOrder) {
+  RecentFixture fixture({});
+  frmOpen dialog({false, true, true, &fixture.Settings()});
+  ASSERT_TRUE(dialog.Prepare(false, fixture.Folder()));
+  dialog.show();
+  QApplication::processEvents();
+  dialog.txtFilename().setFocus(Qt::TabFocusReason);
+  QStringList reached{dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString()};
+  for (int i = 0; i < 4; ++i) {
+    QWidget* focus = dialog.focusWidget();
+    ASSERT_TRUE(focus);
+    Key(*focus, Qt::Key_Tab);
+    reached << (dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString());
+  }
+  EXPECT_EQ(reached, QStringList({"txtFilename", "lstFile", "lstDir", "cboDrive", "cboType"}));
 }
 
 TEST_F(OpenDialog, RecentGridSortsAndChooses) {

@@ -53,4 +53,24 @@ inline QString WriteFreeProject(const QString& file) {
   return file;
 }
 
+// The car park with a second group, a linear one (its dialog shows every
+// section), and an observer.
+inline QString WriteProjectWithLinearGroup(const QString& file) {
+  WriteFreeProject(file);
+  auto project = hv::Project::Create();
+  EXPECT_TRUE(project->Load(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+  auto group = project->Configurations()->Item(0).value()->GroupsLuminaires()->Add().value();
+  EXPECT_TRUE(group->Type(hv::hvLinearGroup).ok());
+  auto fixture = group->Fixture().value();
+  EXPECT_TRUE(fixture->Format(hv::hvMATFormat).ok());
+  EXPECT_TRUE(fixture->Filename(hv::Utf8ToUtf16((hv::catalog::DefaultMatrixFolder() / "iso250.mat").string())).ok());
+  EXPECT_TRUE(fixture->Flux(12).ok());
+  EXPECT_TRUE(group->CountX(3).ok());
+  EXPECT_TRUE(group->SpaceX(20).ok());
+  EXPECT_TRUE(group->StartPoint().value()->SetPosition(0, 0, 8).ok());
+  EXPECT_TRUE(project->Observers()->Add().ok());
+  EXPECT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+  return file;
+}
+
 }  // namespace layoutcheck

@@ -1,45 +1,23 @@
-// The project report of a free project and of a solution search, made by the
-// main program in its report mode, in English and in the two languages with
-// the longest texts: on every page each text shows whole in its box, no two
-// texts print over each other and every picture fills its frame, centred.
-// Each page is saved as pictures/report-pages/<report>-p<N>.png.
+// The project reports of a free project and of one with a linear group and
+// an observer, made by the main program in its report mode, in English and
+// in the two languages with the longest texts: on every page each text shows
+// whole in its box, no two texts print over each other or run together, and
+// every picture fills its frame, centred. Each page is saved as
+// pictures/report-pages/<project>-p<N>.png.
 #include "program_fixture.h"
 
-#include <algorithm>
-#include <iostream>
-#include <map>
+#include <QPushButton>
+
+#include <vector>
 
 #include "platform/report/page_painter.h"
 #include "platform/report/report_viewer.h"
 #include "support/report_layout_check.h"
 #include "varizove/report/frm_report.h"
+#include "varizove/services/frm_validate.h"
 
 namespace layoutcheck {
 namespace {
-
-// Boxes whose findings are known and not mended yet ("report/band/control"),
-// with what remains: their findings are printed, not failed.
-const std::map<QString, const char*>& StillToMend() {
-  static const std::map<QString, const char*> boxes = {
-      {QStringLiteral("rptGridGen/Detail/lblMaskOn"), "a caption of the designed width, narrower than Italian and German"},
-      {QStringLiteral("rptGridResult/Title/lblAve"), "a caption of the designed width, narrower than Italian and German"},
-      {QStringLiteral("rptConfiguration/GroupHeader1/lblFlux"), "the flux caption, which is changing with its unit"},
-  };
-  return boxes;
-}
-
-// The findings that name no box still to mend; the others are printed.
-QStringList Unexpected(const QStringList& findings, const QString& page) {
-  QStringList unexpected;
-  for (const QString& finding : findings) {
-    const auto pending = std::find_if(StillToMend().begin(), StillToMend().end(),
-                                      [&](const auto& box) { return finding.contains(box.first); });
-    if (pending == StillToMend().end()) unexpected << finding;
-    else std::cout << "still to mend (" << pending->second << ") on " << page.toStdString() << ": "
-                   << finding.toStdString() << '\n';
-  }
-  return unexpected;
-}
 
 class ReportLayoutCheck : public ProgramInLanguage, public ::testing::WithParamInterface<const char*> {
  protected:
@@ -57,17 +35,44 @@ class ReportLayoutCheck : public ProgramInLanguage, public ::testing::WithParamI
       const QString page = QStringLiteral("%1-p%2").arg(name).arg(n + 1);
       EXPECT_TRUE(hv::report::PageImage(document->pages[n], document->pageSize, 96)
                       .save(folder + QLatin1Char('/') + page + QStringLiteral(".png")));
-      const QStringList findings = Unexpected(hvtest::layout::PageFindings(document->pages[n]), page);
+      const QStringList findings = hvtest::layout::PageFindings(document->pages[n]);
       EXPECT_TRUE(findings.isEmpty()) << page.toStdString() << " in " << GetParam() << ":\n"
                                       << findings.join(QLatin1Char('\n')).toStdString();
     }
   }
 };
 
-TEST_P(ReportLayoutCheck, FreeProject) {
-  varizove::vedEdiradur& w = StartIn(QString::fromLatin1(GetParam()), {WriteFreeProject(ProjectFile("car park.lpf"))});
-  ASSERT_TRUE(w.masterProject);
-  CheckReport(QStringLiteral("free-project"));
+// The project reports the checks read, each with whether the report mode
+// warns before it calculates (then the user goes on).
+struct ReportedProject {
+  const char* name;
+  QString (*write)(const QString& file);
+  bool warns;
+};
+
+const std::vector<ReportedProject>& Projects() {
+  static const std::vector<ReportedProject> projects = {
+      // A free group: the general, grid, plan and configuration sections.
+      {"free-project", WriteFreeProject, false},
+      // A linear group and an observer without calculation: the group tables.
+      {"street", WriteProjectWithLinearGroup, true},
+  };
+  return projects;
+}
+
+TEST_P(ReportLayoutCheck, ProjectReports) {
+  for (const ReportedProject& project : Projects()) {
+    SCOPED_TRACE(project.name);
+    const QString file = project.write(ProjectFile((std::string(project.name) + ".lpf").c_str()));
+    // The program started on each project as a user starts it on a file.
+    window_.reset();
+    if (project.warns)
+      modal_.Answer(QStringLiteral("frmValidate"),
+                    {[](QDialog& d) { static_cast<mdlGlobal::frmValidate&>(d).cmdContinue->click(); }});
+    varizove::vedEdiradur& w = StartIn(QString::fromLatin1(GetParam()), {file});
+    ASSERT_TRUE(w.masterProject);
+    CheckReport(QString::fromLatin1(project.name));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ReportLayoutCheck, ::testing::Values("UK", "IT", "DE"),

@@ -11,9 +11,6 @@
 #include <QScreen>
 #include <QTabWidget>
 
-#include <algorithm>
-#include <iostream>
-#include <map>
 #include <set>
 
 #include "catalog/keeper/frm_main.h"
@@ -26,6 +23,7 @@
 #include "varizove/dialogs/frm_grid_properties.h"
 #include "support/layout_check.h"
 #include "varizove/search/frm_solutions_assistant.h"
+#include "varizove/standard/frm_standard_assistant.h"
 #include "window_catcher.h"
 
 namespace layoutcheck {
@@ -81,40 +79,6 @@ const std::vector<WindowRow>& Windows() {
       {"frmTintpick", Program::Palette, false, {}},
   };
   return rows;
-}
-
-// Parts of windows whose findings are known and not mended yet (a path of
-// object names, as the findings give it), with what remains: their findings
-// are printed, not failed, until they are mended.
-const std::map<QString, const char*>& StillToMend() {
-  static const std::map<QString, const char*> parts = {
-      {QStringLiteral("frmSolutionsAssistant/tabAssistant/qt_tabwidget_stackedwidget/pnlConstrains/"),
-       "the constraints tab keeps its designed places: captions and value fields narrower than the fonts"},
-      {QStringLiteral("frmAssistantCEN"),
-       "placed before its frame is known; situation captions wrapped into one line's height"},
-      {QStringLiteral("frmGroupProperties: the window"),
-       "wider than the smaller screen in Italian and German: the geometry column and the luminaire browser side by side"},
-      {QStringLiteral("frmSolutionsAssistant: at"),
-       "grows for the luminaires tab's longer captions in Italian and German without centring itself again"},
-      {QStringLiteral("frmSolutionsAssistant/tabAssistant/qt_tabwidget_stackedwidget/pnlConfiguration/"),
-       "Italian and German captions over the road picture longer than the road leaves them"},
-      {QStringLiteral("frmConstraints/QPushButton"), "buttons of the designed width, narrower than German captions"},
-      {QStringLiteral("frmStandardAssistant/chkHS"), "the hard-shoulder box of the designed width, narrower than German"},
-      {QStringLiteral("frmStandardAssistant/cmd"), "the button row of the designed widths, narrower than German captions"},
-  };
-  return parts;
-}
-
-// The findings outside the parts still to mend; the others are printed.
-QStringList Unexpected(const QStringList& findings, const std::string& where) {
-  QStringList unexpected;
-  for (const QString& finding : findings) {
-    const auto pending = std::find_if(StillToMend().begin(), StillToMend().end(),
-                                      [&](const auto& part) { return finding.startsWith(part.first); });
-    if (pending == StillToMend().end()) unexpected << finding;
-    else std::cout << "still to mend (" << pending->second << ") in " << where << ": " << finding.toStdString() << '\n';
-  }
-  return unexpected;
 }
 
 const WindowRow* RowOf(const QString& window) {
@@ -177,10 +141,9 @@ class Gallery {
     seen_.insert(name);
     const QString picture = view.isEmpty() ? name : name + QLatin1Char('-') + view;
     EXPECT_TRUE(hvtest::layout::SaveWindowPicture(window, Folder(language_), picture)) << picture.toStdString();
-    const std::string where = picture.toStdString() + " in " + language_.code;
-    const QStringList findings =
-        Unexpected(hvtest::layout::Findings(window, {row->centred ? owner : nullptr, row->overlaps}), where);
-    EXPECT_TRUE(findings.isEmpty()) << where << ":\n" << findings.join(QLatin1Char('\n')).toStdString();
+    const QStringList findings = hvtest::layout::Findings(window, {row->centred ? owner : nullptr, row->overlaps});
+    EXPECT_TRUE(findings.isEmpty()) << picture.toStdString() << " in " << language_.code << ":\n"
+                                    << findings.join(QLatin1Char('\n')).toStdString();
   }
   // Every window of `program` in the table was looked at.
   void CheckAllSeen(Program program) const {
@@ -221,26 +184,6 @@ class WindowLayoutCheck : public ProgramInLanguage, public ::testing::WithParamI
   WindowCatcher catcher_;
   Gallery gallery_{GetParam()};
 };
-
-// The car park with a second group, a linear one (its dialog shows every
-// section), and an observer.
-QString WriteProjectWithLinearGroup(const QString& file) {
-  WriteFreeProject(file);
-  auto project = hv::Project::Create();
-  EXPECT_TRUE(project->Load(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
-  auto group = project->Configurations()->Item(0).value()->GroupsLuminaires()->Add().value();
-  EXPECT_TRUE(group->Type(hv::hvLinearGroup).ok());
-  auto fixture = group->Fixture().value();
-  EXPECT_TRUE(fixture->Format(hv::hvMATFormat).ok());
-  EXPECT_TRUE(fixture->Filename(hv::Utf8ToUtf16((hv::catalog::DefaultMatrixFolder() / "iso250.mat").string())).ok());
-  EXPECT_TRUE(fixture->Flux(12).ok());
-  EXPECT_TRUE(group->CountX(3).ok());
-  EXPECT_TRUE(group->SpaceX(20).ok());
-  EXPECT_TRUE(group->StartPoint().value()->SetPosition(0, 0, 8).ok());
-  EXPECT_TRUE(project->Observers()->Add().ok());
-  EXPECT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
-  return file;
-}
 
 TEST_P(WindowLayoutCheck, MainProgram) {
   varizove::vedEdiradur& w = StartProgram({WriteProjectWithLinearGroup(ProjectFile("street.lpf"))});
@@ -296,9 +239,16 @@ TEST_P(WindowLayoutCheck, MainProgram) {
   W().DispatchTool(QStringLiteral("ID_NewProject"));
   EXPECT_TRUE(catcher_.Missed().isEmpty()) << "the new search's windows did not open";
 
-  // A new standard road: its assistant.
   ChooseNew("CEN2004");
-  catcher_.Expect(QStringLiteral("frmStandardAssistant"), [this](QDialog& d) { gallery_.Look(d, &W()); });
+  // A new standard road: its assistant, empty and with a single-sided
+  // arrangement chosen (the road's fields and captions on its picture).
+  catcher_.Expect(QStringLiteral("frmStandardAssistant"), [this](QDialog& d) {
+    auto& road = static_cast<varizove::standard::frmStandardAssistant&>(d);
+    gallery_.Look(road, &W());
+    road.optArrangement(0).Value(true);
+    ASSERT_TRUE(road.Control(varizove::standard::kLblFlux0)->isVisible());
+    gallery_.Look(road, &W(), QStringLiteral("Arrangement"));
+  });
   W().DispatchTool(QStringLiteral("ID_NewProject"));
   EXPECT_TRUE(catcher_.Missed().isEmpty()) << "the new standard road's assistant did not open";
 

@@ -144,6 +144,46 @@ TEST(Placement, AWindowWithoutCloseCommandClosesOnlyByProgram) {
   EXPECT_FALSE(form.isVisible());
 }
 
+// Captions over their fields on a picture, worked out by hand: a caption
+// wider than the step to the next column pushes that column (caption, field
+// and sign) right, 4 pixels after the wider of caption and field; hidden
+// columns take no room; a caption past the right edge moves left, no
+// further than the caption beside it.
+TEST(Placement, CaptionsOverFieldsKeepApartAndInside) {
+  QWidget picture;
+  picture.resize(200, 100);
+  const auto widget = [&picture](QWidget* w, int x, int y, int width) {
+    w->setParent(&picture);
+    w->setGeometry(x, y, width, 12);
+    return w;
+  };
+  QLabel first, second, third, sign, edge, beside;
+  QWidget firstField, secondField, thirdField;
+  widget(&first, 10, 0, 60);         // its last pixel 69: wider than its 40-pixel step
+  widget(&firstField, 10, 14, 30);
+  widget(&second, 50, 0, 20);
+  widget(&secondField, 50, 14, 30);
+  widget(&sign, 42, 16, 6);
+  widget(&third, 120, 0, 20);        // room enough: stays
+  widget(&thirdField, 120, 14, 30);
+  KeepCaptionsApart({{&third, {&thirdField}}, {&first, {&firstField}}, {&second, {&secondField, &sign}}});
+  EXPECT_EQ(second.x(), 73);         // the first caption's last pixel 69, then 4
+  EXPECT_EQ(secondField.x(), 73);
+  EXPECT_EQ(sign.x(), 65);           // moved with its column, by 23
+  EXPECT_EQ(third.x(), 120);         // the second column now ends at 102
+  first.hide();
+  second.move(50, 0);
+  KeepCaptionsApart({{&first, {&firstField}}, {&second, {}}});
+  EXPECT_EQ(second.x(), 50);
+
+  widget(&beside, 100, 40, 40);      // its last pixel 139
+  widget(&edge, 150, 44, 80);        // its last pixel 229, past 197
+  edge.setText(QStringLiteral("x"));
+  KeepCaptionsInside(picture);
+  EXPECT_EQ(edge.x(), 143);          // its neighbour's last pixel 139, then 4; not 117
+  EXPECT_LE(edge.geometry().right(), 197);
+}
+
 TEST(Controls, ListsAndCombos) {
   QComboBox combo;
   FillPointsPerLane(combo);

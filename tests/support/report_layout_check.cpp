@@ -2,6 +2,7 @@
 
 #include <QPicture>
 
+#include <algorithm>
 #include <cmath>
 #include <variant>
 #include <vector>
@@ -19,17 +20,28 @@ using hv::report::TextItem;
 
 // A twentieth of a point: what a rounding leaves over.
 constexpr double kSlack = 1.0;
+// Less room than this between two texts on one line (twips; a thin space
+// of a small report font) and they read as one.
+constexpr double kRunTogether = 25.0;
 
 QString Where(const hv::report::ItemSource& source) {
   return source.report + QLatin1Char('/') + source.band + QLatin1Char('/') + source.control;
 }
 
-// Where the text's ink lies: its advance, placed by the item's alignment.
-QRectF Ink(const TextItem& item, double width) {
+// Where the text's ink lies: the advance of the whole text placed by the
+// item's alignment, less the blanks at either end, which leave no ink.
+QRectF Ink(const TextItem& item, const hv::report::TextMeasurer& measurer) {
+  const QString& text = item.text;
+  qsizetype first = 0, last = text.size();
+  while (first < last && text.at(first).isSpace()) ++first;
+  while (last > first && text.at(last - 1).isSpace()) --last;
+  const double whole = measurer.Width(text, item.font);
+  const double lead = measurer.Width(text.left(first), item.font);
+  const double core = measurer.Width(text.mid(first, last - first), item.font);
   double left = item.rect.left();
-  if (item.alignment & Qt::AlignRight) left = item.rect.right() - width;
-  else if (item.alignment & Qt::AlignHCenter) left = item.rect.center().x() - width / 2;
-  return {left, item.rect.top(), width, item.rect.height()};
+  if (item.alignment & Qt::AlignRight) left = item.rect.right() - whole;
+  else if (item.alignment & Qt::AlignHCenter) left = item.rect.center().x() - whole / 2;
+  return {left + lead, item.rect.top(), core, item.rect.height()};
 }
 
 // Whether `inner` fills `frame` in one direction and sits in its middle.
@@ -61,7 +73,7 @@ QStringList PageFindings(const hv::report::Page& page) {
   for (const hv::report::PageItem& any : page.items) {
     if (const auto* text = std::get_if<TextItem>(&any)) {
       if (text->text.trimmed().isEmpty()) continue;
-      QRectF ink = Ink(*text, measurer->Width(text->text, text->font));
+      QRectF ink = Ink(*text, *measurer);
       if (!text->clip.isNull()) {
         if (ink.left() < text->clip.left() - kSlack || ink.right() > text->clip.right() + kSlack)
           findings << Where(text->source) + QStringLiteral(": \"%1\" (%2 twips) cut by its box (%3)")
@@ -91,11 +103,22 @@ QStringList PageFindings(const hv::report::Page& page) {
   for (std::size_t i = 0; i < texts.size(); ++i)
     for (std::size_t j = i + 1; j < texts.size(); ++j) {
       if (texts[i].item->source == texts[j].item->source) continue;
-      const QRectF common = texts[i].ink.intersected(texts[j].ink);
-      if (common.width() <= kSlack * 20 || common.height() <= kSlack * 20) continue;
-      findings << QStringLiteral("%1 \"%2\" and %3 \"%4\" print over each other")
-                      .arg(Where(texts[i].item->source), texts[i].item->text, Where(texts[j].item->source),
-                           texts[j].item->text);
+      const QRectF& a = texts[i].ink;
+      const QRectF& b = texts[j].ink;
+      const QRectF common = a.intersected(b);
+      if (common.width() > kSlack * 20 && common.height() > kSlack * 20) {
+        findings << QStringLiteral("%1 \"%2\" and %3 \"%4\" print over each other")
+                        .arg(Where(texts[i].item->source), texts[i].item->text, Where(texts[j].item->source),
+                             texts[j].item->text);
+        continue;
+      }
+      // Two texts on one line closer than a thin space read as one word.
+      const double shared = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+      const double gap = std::max(a.left(), b.left()) - std::min(a.right(), b.right());
+      if (shared > 0.5 * std::min(a.height(), b.height()) && gap > -kSlack * 20 && gap < kRunTogether)
+        findings << QStringLiteral("%1 \"%2\" and %3 \"%4\" run together")
+                        .arg(Where(texts[i].item->source), texts[i].item->text, Where(texts[j].item->source),
+                             texts[j].item->text);
     }
   return findings;
 }

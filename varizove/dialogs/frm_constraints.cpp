@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -340,10 +341,18 @@ void frmConstraints::Form_Resize() {
   const int h = Twips(height());
   pnlConstraints->setGeometry(pnlConstraints->x(), pnlConstraints->y(), Px(w - 45), Px(h - 950));
   grdConstraints->setGeometry(Px(15), Px(15), Px(w - 45 - 30), Px(h - 950 - 30));
+  // The buttons keep their designed width unless a caption needs more; all
+  // three take the widest, so that the row stays even in every language.
+  int buttonWidth = Px(960);
+  for (const QPushButton* button : {cmdOk, cmdCancel, cmdHelp})
+    buttonWidth = std::max(buttonWidth, button->fontMetrics().horizontalAdvance(button->text()) + 12);
+  const int wider = buttonWidth - Px(960);
   const int top = Px(h - 405);
-  cmdHelp->move(Px(w - 1000), top);
-  cmdCancel->move(cmdHelp->x() - Px(1000), top);
-  cmdOk->move(cmdCancel->x() - Px(1000), top);
+  int left = Px(w - 1000) - wider;
+  for (QPushButton* button : {cmdHelp, cmdCancel, cmdOk}) {
+    button->setGeometry(left, top, buttonWidth, Px(345));
+    left -= Px(1000) + wider;
+  }
 }
 
 // ---- the grid's notifications ----------------------------------------------------------------------------

@@ -177,16 +177,19 @@ FrmGroupProperties::FrmGroupProperties(mdlGlobal::MatrixSelectionContext browser
     mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [&] { model_.ClickTargetPlan(index); });
   });
 
-  hvMatrix = new hv::selection::hvMatrixBrowser(secLuminaire);
-  hvMatrix->setObjectName(QStringLiteral("hvMatrix"));
-  luminaire->addWidget(hvMatrix, 1);
   cmdShow = Button(secLuminaire, Caption(638, "Show"));
   cmdShow->setObjectName(QStringLiteral("cmdShow"));
   auto* show = new QHBoxLayout;
   show->addWidget(cmdShow);
   show->addStretch();
   luminaire->addLayout(show);
+  luminaire->addStretch(1);
   columns->addWidget(secLuminaire, 1);
+  // The luminaire browser follows its section across the whole window: beside
+  // the geometry column it would make the window wider than a laptop screen.
+  hvMatrix = new hv::selection::hvMatrixBrowser(this);
+  hvMatrix->setObjectName(QStringLiteral("hvMatrix"));
+  Body()->addWidget(hvMatrix, 1);
   tlbView = new QMenu(this);
   mdlGlobal::FillViewMenu(*tlbView);
   if (mdlGlobal::UILanguage()) mdlGlobal::FillMaintenanceTexts(*hvMatrix);
@@ -247,6 +250,7 @@ void FrmGroupProperties::Sync() {
   secOrientation->setVisible(s.orientation);
   cmdPickAngle->setVisible(s.pickAngle);
   secLuminaire->setVisible(s.luminaire);
+  hvMatrix->setVisible(s.luminaire);
   const auto& captions = s.polarRowY ? kPolarY : kRectangularY;
   for (int column = 0; column < 3; ++column) {
     lblRowY[column]->setText(Caption(captions[column].first, captions[column].second) + QStringLiteral(" :"));

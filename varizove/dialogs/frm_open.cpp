@@ -218,6 +218,12 @@ QWidget* frmOpen::ExistingPage() {
   right->addWidget(drive_);
   right->addWidget(new QLabel(Label(1005, "File of type :"), page));
   right->addWidget(type_);
+  // Tab goes in reading order: the name and its files, then the folders,
+  // the place and the type.
+  QWidget::setTabOrder(name_, file_);
+  QWidget::setTabOrder(file_, dir_);
+  QWidget::setTabOrder(dir_, drive_);
+  QWidget::setTabOrder(drive_, type_);
 
   connect(drive_, &QComboBox::activated, this, [this](int index) { ChoosePlace(drive_->itemText(index)); });
   connect(dir_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {

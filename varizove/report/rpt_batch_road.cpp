@@ -23,17 +23,19 @@ rptStandardBatch::rptStandardBatch(SectionContext context)
   AddImage(detail, "imgArrangement", {1332, 864, 432, 396}, DesignPicture(RoadDesign::Arrangement));
   AddLabel(detail, "lblDriving", {2100, 1005, 1590, 285}, {}, true, kRight);
   AddImage(detail, "imgDriving", {3759, 864, 396, 396}, DesignPicture(RoadDesign::Driving));
-  AddLabel(detail, "lblWay", {4947, 1008, 1188, 288}, {}, true, kRight);
+  // Right-aligned captions reach left as far as the row leaves them room,
+  // and the road width's group stands a little right, for Italian and German.
+  AddLabel(detail, "lblWay", {4300, 1008, 1835, 288}, {}, true, kRight);
   AddImage(detail, "imgWay", {6207, 864, 396, 396}, DesignPicture(RoadDesign::Way));
 
-  AddLabel(detail, "lblCountLanes", {0, 1365, 1260, 285}, {}, true, kRight);
-  AddField(detail, "txtCountLanes", {1332, 1368, 324, 270}, {}, true, kRight).SetOutputFormat("0 ");
+  AddLabel(detail, "lblCountLanes", {0, 1365, 1800, 285}, {}, true, kRight);
+  AddField(detail, "txtCountLanes", {1872, 1368, 324, 270}, {}, true, kRight).SetOutputFormat("0 ");
   AddLabel(detail, "lblLaneWidth", {1740, 1365, 1950, 285}, {}, true, kRight);
   AddField(detail, "txtLaneWidth", {3759, 1368, 648, 270}, {}, true, kRight).SetOutputFormat("0.000 ");
   AddLabel(detail, "lblUnit0", {4443, 1368, 396, 288}, {});
-  AddLabel(detail, "lblRoadWidth", {4947, 1368, 1188, 288}, {}, true, kRight);
-  AddField(detail, "txtRoadWidth", {6207, 1368, 648, 270}, {}, true, kRight).SetOutputFormat("0.000 ");
-  AddLabel(detail, "lblUnit1", {6891, 1368, 396, 288}, {});
+  AddLabel(detail, "lblRoadWidth", {4640, 1368, 1695, 288}, {}, true, kRight);
+  AddField(detail, "txtRoadWidth", {6407, 1368, 648, 270}, {}, true, kRight).SetOutputFormat("0.000 ");
+  AddLabel(detail, "lblUnit1", {7091, 1368, 396, 288}, {});
   AddLabel(detail, "lblCentral", {7251, 1368, 1332, 288}, {}, true, kRight);
   AddField(detail, "txtCentral", {8655, 1368, 648, 270}, {}, true, kRight).SetOutputFormat("0.000 ");
   AddLabel(detail, "lblUnit2", {9339, 1368, 360, 288}, {});
@@ -48,11 +50,11 @@ rptStandardBatch::rptStandardBatch(SectionContext context)
 
   AddLabel(detail, "lblCalculation", {135, 2070, 1125, 285}, {}, false, kRight);
   AddCheck(detail, "chkLuminance", {1317, 2089, 1488, 269});
-  AddCheck(detail, "chkHIlluminance", {3750, 2085, 2235, 270});
-  AddCheck(detail, "chkSIlluminance", {6331, 2089, 1630, 269});
+  AddCheck(detail, "chkHIlluminance", {3750, 2085, 2550, 270});
+  AddCheck(detail, "chkSIlluminance", {6331, 2089, 2280, 269});
   AddCheck(detail, "chkTI", {8641, 2089, 1630, 269});
-  AddCheck(detail, "chkVIlluminance", {3750, 2415, 2235, 270});
-  AddCheck(detail, "chkCIlluminance", {6331, 2415, 1630, 269});
+  AddCheck(detail, "chkVIlluminance", {3750, 2415, 2550, 270});
+  AddCheck(detail, "chkCIlluminance", {6331, 2415, 2280, 269});
   AddCheck(detail, "chkSR", {8641, 2415, 1630, 269});
 
   events.reportStart = [&detail] {

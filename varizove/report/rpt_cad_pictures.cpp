@@ -1,5 +1,6 @@
 #include "varizove/report/rpt_cad_pictures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -72,16 +73,50 @@ class BorrowedView {
   bool results_ = false;
 };
 
+// Where `picture` differs from the colour of its corner; empty when nowhere.
+QRect DrawnPart(const QImage& picture) {
+  const QRgb background = picture.pixel(0, 0);
+  int left = picture.width(), top = picture.height(), right = -1, bottom = -1;
+  for (int y = 0; y < picture.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    for (int x = 0; x < picture.width(); ++x)
+      if (line[x] != background) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  }
+  return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 // The window the view shows, rendered into `image` at twice the screen
-// resolution of the image's frame.
+// resolution of the image's frame, then once more over what it drew, so
+// that the drawing fills the frame, centred, with a small margin.
 void RenderShownWindow(DesignView& view, Image& image) {
   const cad::Vec2 centre = view.Centre();
   const double w = view.Width();
   const double h = view.Height();
-  const QImage picture =
-      view.RenderWindow(PicturePixels(image.Width(), widgets::ScreenTwipsPerPixelX()),
-                        PicturePixels(image.Height(), widgets::ScreenTwipsPerPixelY()),
-                        {centre.x - w / 2, centre.y - h / 2}, {centre.x + w / 2, centre.y + h / 2});
+  const int pixelsX = PicturePixels(image.Width(), widgets::ScreenTwipsPerPixelX());
+  const int pixelsY = PicturePixels(image.Height(), widgets::ScreenTwipsPerPixelY());
+  cad::Vec2 lowerLeft{centre.x - w / 2, centre.y - h / 2}, upperRight{centre.x + w / 2, centre.y + h / 2};
+  QImage picture = view.RenderWindow(pixelsX, pixelsY, lowerLeft, upperRight);
+  const QRect drawn = picture.isNull() ? QRect() : DrawnPart(picture.convertToFormat(QImage::Format_RGB32));
+  if (!drawn.isEmpty() && pixelsX > 0 && pixelsY > 0) {
+    // The picture shows the window at one scale both ways, centred.
+    const double per = std::max(h, w * pixelsY / pixelsX) / pixelsY;
+    const cad::Vec2 middle{centre.x + ((drawn.left() + drawn.right() + 1) / 2.0 - pixelsX / 2.0) * per,
+                           centre.y - ((drawn.top() + drawn.bottom() + 1) / 2.0 - pixelsY / 2.0) * per};
+    // The drawing's size with a margin of a twentieth, widened to the frame's proportions.
+    double across = (drawn.width() + 2) * per * 1.1;
+    double down = (drawn.height() + 2) * per * 1.1;
+    const double aspect = static_cast<double>(pixelsX) / pixelsY;
+    if (across / down < aspect) across = down * aspect;
+    else down = across / aspect;
+    lowerLeft = {middle.x - across / 2, middle.y - down / 2};
+    upperRight = {middle.x + across / 2, middle.y + down / 2};
+    picture = view.RenderWindow(pixelsX, pixelsY, lowerLeft, upperRight);
+  }
   image.SetPicture(picture);
 }
 

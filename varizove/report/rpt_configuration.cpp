@@ -31,8 +31,8 @@ rptConfiguration::rptConfiguration(SectionContext context)
     int left, width;
     std::int32_t text;
   } columns[] = {{"lblMatrix", 360, 1000, 67},
-                 {"lblDescription", 1360, 6000, 56},
-                 {"lblFlux", 7360, 700, 113},
+                 {"lblDescription", 1360, 5400, 56},
+                 {"lblFlux", 6760, 1300, 113},
                  {"lblMF", 8060, 640, 114},
                  {"lblFixture", 8700, 1000, 108}};
   std::vector<std::pair<report::Label*, std::int32_t>> captions{{&activated, 64}};
@@ -47,10 +47,12 @@ rptConfiguration::rptConfiguration(SectionContext context)
   bullet.SetFillColor(QColor(Qt::black));
 
   auto& matrix = AddField(detail, QStringLiteral("txtMatrix"), 360, 0, 1000, 735);
-  auto& luminaire = AddField(detail, QStringLiteral("txtDescLum"), 1360, 0, 6000, 735);
+  // The flux column is as wide as its caption with the unit in every
+  // language; the description gives it the room.
+  auto& luminaire = AddField(detail, QStringLiteral("txtDescLum"), 1360, 0, 5400, 735);
   luminaire.SetWordWrap(true);
   auto& flux =
-      AddField(detail, QStringLiteral("txtFlux"), 7360, 0, 700, 735, QStringLiteral("0.0 "));
+      AddField(detail, QStringLiteral("txtFlux"), 6760, 0, 1300, 735, QStringLiteral("0.0 "));
   auto& mf = AddField(detail, QStringLiteral("txtMF"), 8060, 0, 640, 735, QStringLiteral("0.00 "));
   auto& picture = detail.Add<report::Image>(QStringLiteral("imgFixture"), 8700, 0, 1005, 735);
   auto& noPicture = AddLabel(detail, QStringLiteral("lblNoPicture"), 8700, 0, 1005, 735);

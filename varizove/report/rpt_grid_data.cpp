@@ -71,14 +71,16 @@ QString FacetText(hvOrientationCode code) {
 rptGridGen::rptGridGen(SectionContext context)
     : Section(QStringLiteral("rptGridGen"), std::move(context)) {
   report::Band& detail = DetailOnly(*this, 735);
-  auto& color = detail.Add<report::Shape>(QStringLiteral("txtColor"), 7427, 454, 793, 170);
+  // The mask caption takes the room Italian and German need; the box and the
+  // colour after it move right by as much.
+  auto& color = detail.Add<report::Shape>(QStringLiteral("txtColor"), 7627, 454, 793, 170);
   AddCaption(detail, QStringLiteral("lblType"), 1020, 397, 1304, 283, 69, events.reportStart);
   auto& type = AddField(detail, QStringLiteral("txtType"), 2438, 397, 1134, 283);
   auto& enabled = AddCheck(detail, QStringLiteral("chkEnabled"), 4876, 397, 283, 283);
   AddCaption(detail, QStringLiteral("lblEnabled"), 3628, 397, 1134, 283, 64, events.reportStart);
-  auto& masks = AddCheck(detail, QStringLiteral("chkMasksOn"), 6293, 397, 283, 283);
-  AddCaption(detail, QStringLiteral("lblMaskOn"), 5159, 397, 1021, 283, 70, events.reportStart);
-  AddCaption(detail, QStringLiteral("lblColor"), 6576, 397, 737, 283, 55, events.reportStart);
+  auto& masks = AddCheck(detail, QStringLiteral("chkMasksOn"), 6493, 397, 283, 283);
+  AddCaption(detail, QStringLiteral("lblMaskOn"), 5159, 397, 1300, 283, 70, events.reportStart);
+  AddCaption(detail, QStringLiteral("lblColor"), 6776, 397, 737, 283, 55, events.reportStart);
   auto& title = AddLabel(detail, QStringLiteral("lblGeneral"), 624, 57, 1700, 283);
   title.SetFont(report::TextFont(QStringLiteral("Arial"), 8.5, true));
   AddLine(detail, QStringLiteral("Line1"), 624, 340, kRule, 340);

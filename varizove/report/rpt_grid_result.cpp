@@ -98,7 +98,8 @@ rptGridResult::rptGridResult(SectionContext context)
   auto& lblMin = label("lblMin", 694, 454, 497, 269);
   auto& txtMin = value("txtMin", 1247, 454, 723, 269);
   auto& unit1 = AddLabel(title, QStringLiteral("lblUnit1"), 2013, 454, 540, 269);
-  auto& lblAve = label("lblAve", 2565, 454, 624, 269);
+  // Right-aligned: the caption reaches left over the short unit before it.
+  auto& lblAve = label("lblAve", 2365, 454, 824, 269);
   auto& txtAve = value("txtAve", 3255, 450, 720, 270);
   auto& unit2 = AddLabel(title, QStringLiteral("lblUnit2"), 4020, 450, 540, 270);
   auto& lblMax = label("lblMax", 4575, 450, 495, 270);

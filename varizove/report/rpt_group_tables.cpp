@@ -37,6 +37,9 @@ enum class Value {
 
 // One column: its caption under the header's group captions (none for the
 // number column, whose caption spans the header) and its field.
+// The room a left-aligned text keeps from a right-aligned number before it.
+constexpr int kTextInset = 60;
+
 struct Column {
   const char* caption;
   std::int32_t text;
@@ -93,8 +96,9 @@ void AddTurnColumns(std::vector<Column>& columns, int left) {
 
 Layout LayoutOf(hvGroupType kind) {
   switch (kind) {
-    case hvSingleGroup: {
-      Layout layout{246,
+    case hvSingleGroup:
+    case hvFreeGroup: {
+      Layout layout{kind == hvFreeGroup ? 202 : 246,
                     90,
                     {600, 43, 5140, 284},
                     {360, 43, 240, 810},
@@ -189,9 +193,51 @@ report::Label& AddCaption(report::Band& band, const QString& name, const Box& bo
   return label;
 }
 
+// Where a row's luminaire stands: the group's start point, or one free position.
+struct Place {
+  double x, y, z;
+};
+
+// The group and the luminaire of each row: one row per group, or for free
+// groups one per luminaire, the groups in the collection's order.
+struct Row {
+  std::shared_ptr<hv::GroupLuminaires> group;
+  Place place;
+};
+
+Row RowAt(const hv::GroupsLuminaires& groups, hvGroupType kind, std::int32_t row) {
+  if (kind != hvFreeGroup) {
+    auto group = ValueOrThrow(groups.ItemTyped(row, kind));
+    const auto start = ValueOrThrow(group->StartPoint());
+    if (!start) throw mdlGlobal::StatusError(Code::E_POINTER, QStringLiteral("The group is incomplete."));
+    return {std::move(group), {start->x(), start->y(), start->z()}};
+  }
+  for (std::int32_t g = 0; g < groups.CountTyped(kind); ++g) {
+    auto group = ValueOrThrow(groups.ItemTyped(g, kind));
+    const std::int32_t count = ValueOrThrow(group->Count());
+    if (row >= count) {
+      row -= count;
+      continue;
+    }
+    float x = 0, y = 0, z = 0;
+    const Status read = group->GetPosition(hvGlobalSystem, row, -1, x, y, z);
+    if (read.failed()) throw mdlGlobal::StatusError(read);
+    return {std::move(group), {x, y, z}};
+  }
+  throw mdlGlobal::StatusError(Code::E_INVALIDARG, QStringLiteral("No luminaire for the row."));
+}
+
+std::int32_t RowCount(const hv::GroupsLuminaires& groups, hvGroupType kind) {
+  if (kind != hvFreeGroup) return groups.CountTyped(kind);
+  std::int32_t rows = 0;
+  for (std::int32_t g = 0; g < groups.CountTyped(kind); ++g)
+    rows += ValueOrThrow(ValueOrThrow(groups.ItemTyped(g, kind))->Count());
+  return rows;
+}
+
 // The value of one cell of group `group`.
 void FillCell(report::Field& field, const Column& column, const hv::GroupLuminaires& group,
-              const hv::Point3D& start, const hv::Fixture& fixture) {
+              const Place& start, const hv::Fixture& fixture) {
   const auto number = [&](double value) {
     if (*column.format) {
       field.SetValue(value);
@@ -204,13 +250,13 @@ void FillCell(report::Field& field, const Column& column, const hv::GroupLuminai
       number(group.ID());
       break;
     case Value::X:
-      field.SetValue(start.x());
+      field.SetValue(start.x);
       break;
     case Value::Y:
-      field.SetValue(start.y());
+      field.SetValue(start.y);
       break;
     case Value::H:
-      field.SetValue(start.z());
+      field.SetValue(start.z);
       break;
     case Value::Offset:
       field.SetValue(ValueOrThrow(group.Offset()));
@@ -312,8 +358,11 @@ rptGroupTable::rptGroupTable(QString name, SectionContext context, hvGroupType k
                                         {column.left, layout.captionTop, column.width, 260}),
                             column.text);
     }
-    auto& field = detail.Add<report::Field>(QString::fromLatin1(column.field), column.left, 0,
-                                            column.fieldWidth, 240);
+    // The left-aligned matrix name keeps a space from the right-aligned
+    // height before it.
+    const int inset = column.value == Value::Matrix ? kTextInset : 0;
+    auto& field = detail.Add<report::Field>(QString::fromLatin1(column.field), column.left + inset, 0,
+                                            column.fieldWidth - inset, 240);
     field.SetFont(report::TextFont(QStringLiteral("Arial"), 7));
     field.SetWordWrap(false);
     field.SetAlignment(column.value == Value::Matrix ? Qt::AlignLeft : Qt::AlignRight);
@@ -329,15 +378,13 @@ rptGroupTable::rptGroupTable(QString name, SectionContext context, hvGroupType k
     return ValueOrThrow(project.Configurations()->Item(Member(QStringLiteral("iCfg")).toInt()))
         ->GroupsLuminaires();
   };
-  FetchRows([groups, kind] { return groups()->CountTyped(kind); });
+  FetchRows([groups, kind] { return RowCount(*groups(), kind); });
   detail.events.format = [this, groups, kind, cells, &enabled, &reference] {
     if (Counter() < 1) return;
-    const auto group = ValueOrThrow(groups()->ItemTyped(Counter() - 1, kind));
-    const auto start = ValueOrThrow(group->StartPoint());
+    const auto [group, place] = RowAt(*groups(), kind, Counter() - 1);
     const auto fixture = ValueOrThrow(group->Fixture());
-    if (!start || !fixture)
-      throw mdlGlobal::StatusError(Code::E_POINTER, QStringLiteral("The group is incomplete."));
-    for (const auto& [field, column] : cells) FillCell(*field, column, *group, *start, *fixture);
+    if (!fixture) throw mdlGlobal::StatusError(Code::E_POINTER, QStringLiteral("The group is incomplete."));
+    for (const auto& [field, column] : cells) FillCell(*field, column, *group, place, *fixture);
     if (group->Enabled()) {
       enabled.SetPicture(reference.Picture());
     } else {
@@ -355,5 +402,7 @@ rptGroupRectangular::rptGroupRectangular(SectionContext context)
 }
 rptGroupCircular::rptGroupCircular(SectionContext context)
     : rptGroupTable(QStringLiteral("rptGroupCircular"), std::move(context), hvPolarGroup) {}
+rptGroupFree::rptGroupFree(SectionContext context)
+    : rptGroupTable(QStringLiteral("rptGroupFree"), std::move(context), hvFreeGroup) {}
 
 }  // namespace hv::reports

@@ -43,4 +43,10 @@ class rptGroupCircular : public rptGroupTable {
   explicit rptGroupCircular(SectionContext context);
 };
 
+// The free groups: one row per luminaire, under its group's number.
+class rptGroupFree : public rptGroupTable {
+ public:
+  explicit rptGroupFree(SectionContext context);
+};
+
 }  // namespace hv::reports

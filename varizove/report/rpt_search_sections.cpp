@@ -50,20 +50,24 @@ rptStandardBatch2::rptStandardBatch2(SectionContext context)
     const char* name;
     int left;
     std::int32_t text;
-  } columns[] = {{"Min", 1347, 99}, {"Max", 2175, 101}, {"Step", 2967, 168}};
+  } columns[] = {{"Min", 1947, 99}, {"Max", 2947, 101}, {"Step", 3947, 168}};
+  // The value columns stand far enough right for the longest row caption,
+  // and far enough apart for the longest column caption, in every language;
+  // each column caption ends where its values end.
+  constexpr int kCaptionRight = 1875, kColumnCaption = 1000, kUnitLeft = 4700;
   for (const auto& column : columns) {
     auto& caption = AddLabel(detail, QStringLiteral("lbl") + QLatin1String(column.name),
-                             column.left, 501, 684, 288);
+                             column.left + 684 - kColumnCaption, 501, kColumnCaption, 288);
     caption.SetFont(report::TextFont(QStringLiteral("Arial"), 8, true));
     caption.SetAlignment(Qt::AlignRight);
     captions.push_back({&caption, column.text, false});
   }
 
-  // The four rows: caption (right-aligned, ending at 1275), the three
-  // fields under their columns and the unit.
+  // The four rows: caption (right-aligned, ending before the first
+  // column), the three fields under their columns and the unit.
   struct Row {
     const char* name;
-    int top, captionLeft;
+    int top;
     std::int32_t text;
     const char* format;
     const char* unitName;
@@ -72,19 +76,18 @@ rptStandardBatch2::rptStandardBatch2(SectionContext context)
     std::shared_ptr<hv::Variations> (hv::StandardBatch::*list)() const;
   };
   static const Row kRows[] = {
-      {"Spacing", 819, 87, 165, "0.000 ", "txtUnit1", 500, 159, &hv::StandardBatch::Spacings},
-      {"Height", 1179, 411, 147, "0.000 ", "txtUnit2", 500, 159, &hv::StandardBatch::Heights},
-      {"Overhang", 1539, 267, 166, "0.000 ", "txtUnit3", 500, 159, &hv::StandardBatch::Overhangs},
-      {"Inclination", 1899, 87, 107, "0.0 ", "lblDegree", 216, 169,
+      {"Spacing", 819, 165, "0.000 ", "txtUnit1", 500, 159, &hv::StandardBatch::Spacings},
+      {"Height", 1179, 147, "0.000 ", "txtUnit2", 500, 159, &hv::StandardBatch::Heights},
+      {"Overhang", 1539, 166, "0.000 ", "txtUnit3", 500, 159, &hv::StandardBatch::Overhangs},
+      {"Inclination", 1899, 107, "0.0 ", "lblDegree", 216, 169,
        &hv::StandardBatch::Inclinations}};
   std::vector<std::pair<const Row*, std::array<report::Field*, 3>>> fields;
   for (const Row& row : kRows) {
     const QString name = QLatin1String(row.name);
-    auto& caption = AddLabel(detail, QStringLiteral("lbl") + name, row.captionLeft, row.top,
-                             1275 - row.captionLeft, 288);
+    auto& caption = AddLabel(detail, QStringLiteral("lbl") + name, 30, row.top, kCaptionRight - 30, 288);
     caption.SetAlignment(Qt::AlignRight);
     captions.push_back({&caption, row.text, true});
-    auto& unit = AddLabel(detail, QLatin1String(row.unitName), 3795, row.top, row.unitWidth, 288);
+    auto& unit = AddLabel(detail, QLatin1String(row.unitName), kUnitLeft, row.top, row.unitWidth, 288);
     captions.push_back({&unit, row.unit, false});
     std::array<report::Field*, 3> values{};
     for (std::size_t i = 0; i < 3; ++i) {
@@ -127,13 +130,15 @@ rptFixtures::rptFixtures(SectionContext context)
     std::int32_t text;
   } columns[] = {{"lblMatrix", 360, 648, 1000, 288, 67},
                  {"lblDescription", 1360, 645, 6700, 285, 56},
-                 {"lblFlux", 8060, 645, 800, 285, 113},
+                 // Right-aligned over its values, reaching left over the
+                 // description for the caption with its unit.
+                 {"lblFlux", 7460, 645, 1400, 285, 113},
                  {"lblMF", 8860, 645, 800, 285, 114}};
   for (const auto& column : columns) {
     auto& caption = AddLabel(header, QLatin1String(column.name), column.left, column.top,
                              column.width, column.height);
     caption.SetFont(report::TextFont(QStringLiteral("Arial"), 8, true));
-    if (column.left >= 8060) caption.SetAlignment(Qt::AlignRight);
+    if (column.left + column.width >= 8860) caption.SetAlignment(Qt::AlignRight);
     captions.emplace_back(&caption, column.text);
   }
   auto& matrix = AddField(detail, QStringLiteral("txtMatrix"), 360, 0, 1000, 285);

@@ -65,6 +65,10 @@ namespace {
 
 using namespace solution_list;
 
+// The room the left-aligned matrix name keeps from the right-aligned number
+// before it, in twips.
+constexpr int kMatrixInset = 60;
+
 Layout LayoutOf(rptSolutionsList::Kind kind) {
   using Kind = rptSolutionsList::Kind;
   Layout l;
@@ -292,8 +296,11 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
     auto& caption = AddLabel(header, "lbl" + column.name, column.left, 720, column.width, 300);
     caption.SetFont(report::TextFont(QStringLiteral("Arial"), 7.5, true));
     caption.SetAlignment(Qt::AlignHCenter);
-    auto& field =
-        AddField(detail, "txt" + column.name, column.left, 0, column.width, layout.fieldHeight);
+    // The left-aligned matrix name keeps a space from the right-aligned
+    // number before it.
+    const int inset = column.cell == Cell::Matrix ? kMatrixInset : 0;
+    auto& field = AddField(detail, "txt" + column.name, column.left + inset, 0, column.width - inset,
+                           layout.fieldHeight);
     field.SetAlignment(column.cell == Cell::Matrix ? Qt::AlignLeft : Qt::AlignRight);
     if (!column.format.isEmpty()) field.SetOutputFormat(column.format);
     const bool optional = column.when != When::Always;
@@ -336,7 +343,7 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
           fields ? static_cast<report::TextControl*>(p.field) : p.caption;
       control->SetVisible(printed);
       if (!printed) continue;
-      control->SetLeft(x);
+      control->SetLeft(x + (fields && p.column.cell == Cell::Matrix ? kMatrixInset : 0));
       x += p.column.width;
     }
   };

@@ -275,7 +275,10 @@ void SectionBuilders::SetReportOfGroupsDetails(report::Report& rpt, const QStrin
   } kinds[] = {{4, "_SINGLE_", "rptGroupSingle"},
                {1, "_LINEAR_", "rptGroupLinear"},
                {2, "_RECTANGULAR_", "rptGroupRectangular"},
-               {3, "_POLAR_", "rptGroupCircular"}};
+               {3, "_POLAR_", "rptGroupCircular"},
+               // A free project's luminaires would otherwise appear nowhere
+               // under the chapter's title.
+               {5, "_FREE_", "rptGroupFree"}};
   for (const auto& kind : kinds) {
     if (groups->CountTyped(kind.type) <= 0) continue;
     Append(rpt, Name + QLatin1String(kind.suffix) + Number(iCfg), QString::fromLatin1(kind.section), Top, true,

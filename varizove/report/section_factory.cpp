@@ -103,6 +103,7 @@ SectionFactory::SectionFactory() {
   makers_[QStringLiteral("rptGroupLinear")] = MakerOf<rptGroupLinear>();
   makers_[QStringLiteral("rptGroupRectangular")] = MakerOf<rptGroupRectangular>();
   makers_[QStringLiteral("rptGroupCircular")] = MakerOf<rptGroupCircular>();
+  makers_[QStringLiteral("rptGroupFree")] = MakerOf<rptGroupFree>();
   // The picture sections, in place of their stand-ins.
   makers_[QStringLiteral("rptPolarDiagram")] = MakerOf<rptPolarDiagram>();
   makers_[QStringLiteral("rptKDiagram")] = MakerOf<rptKDiagram>();

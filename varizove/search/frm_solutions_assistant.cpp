@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -145,6 +146,7 @@ frmSolutionsAssistant::frmSolutionsAssistant(SearchAssistantHost& host)
   Loading = false;
   mdlGlobal::PlaceForm(this, 1, 1, host.MainWindow());
   SetCaptions();
+  FitConstraintsTab();
   ArrangementIndex = -1;
   Calc = CalcOptions{};
   const auto batch = Batch();
@@ -448,6 +450,17 @@ void frmSolutionsAssistant::SetCaptions() {
 void frmSolutionsAssistant::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   Form_Activate();
+}
+
+void frmSolutionsAssistant::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  // A tab whose captions need more room grows the window to its layout's
+  // minimum: centred over the main window again, so that it stays on screen.
+  const QSize before = event->oldSize();
+  const QSize now = event->size();
+  const bool grownByLayout = (now.width() > before.width() && now.width() == minimumWidth()) ||
+                             (now.height() > before.height() && now.height() == minimumHeight());
+  if (isVisible() && before.isValid() && grownByLayout) mdlGlobal::PlaceForm(this, 1, 1, host_.MainWindow());
 }
 
 void frmSolutionsAssistant::Form_Activate() {

@@ -164,6 +164,8 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
   // --- The constraints tab ---
   void FillCategories(hv::Constraints& constraints, QComboBox& list, const hv::StandardBatch& batch);
   void PlaceConstraintFields(hv::StandardBatch& batch);
+  void FitConstraintsTab();
+  void KeepCaptionsApart();
   void EnableConstraint(hv::StandardBatch& batch, bool enabled, bool loadValues);
   void EnableConstraintFields(bool enabled, hv::hvStandardType type);
   PanelValues Panel() const;
@@ -215,6 +217,7 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,11 +3,13 @@
 // the road width, and the calculation options of the search.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 
+#include <algorithm>
 #include <vector>
 
 #include "controls/statebutton/state_button.h"
@@ -200,7 +202,11 @@ void frmSolutionsAssistant::ShowLayout() {
   left(l.dittoLeft, {lblIdem});
   if (mdlGlobal::UILanguage()) lblLane->setText(UIText(l.laneLabelText));
   for (QLabel* label : picStandard->findChildren<QLabel*>())
-    if (label != lblIdem) label->adjustSize();
+    if (label != lblIdem) {
+      label->setFont(QFont());  // the picture's own, should an earlier layout have made it smaller
+      label->adjustSize();
+    }
+  chkHS->resize(std::max(chkHS->width(), chkHS->sizeHint().width()), chkHS->height());
 
   QWidget* previous = nullptr;
   for (const QString& name : l.tabOrder) {
@@ -217,7 +223,17 @@ void frmSolutionsAssistant::ShowLayout() {
       shownPicture_ = l.picture;
     }
   }
+  KeepCaptionsApart();
   DrawLaneLines();
+}
+
+void frmSolutionsAssistant::KeepCaptionsApart() {
+  mdlGlobal::KeepCaptionsApart({{lblCount, {txtCount}},
+                                {lblLane, {txtLane, lblMult}},
+                                {lblRoad, {txtRoad, lblEqual}},
+                                {lblEmergency, {txtEmergency}},
+                                {lblCentral, {txtCentral}}});
+  mdlGlobal::KeepCaptionsInside(*picStandard);
 }
 
 // --- Lane lines and road width ---------------------------------------------------------

@@ -1,6 +1,7 @@
 // frmSolutionsAssistant: the constraints tab (the panel per standard, the
 // categories of the constraints file, the change handling of the fields and
 // the lighting-class queries).
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +12,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+
+#include <algorithm>
+#include <cmath>
 
 #include "engine/core/stream.h"
 #include "engine/standards/constraint.h"
@@ -36,6 +40,22 @@ using mdlGlobal::UIText;
 using Q = Quantity;
 
 constexpr int P(int twips) { return twips / 15; }
+
+// Each control of the tab keeps its designed place in twips; the tab shows
+// them stretched across as far as the widest caption or value needs.
+constexpr char kDesignTwips[] = "designTwips";
+
+void Design(QWidget* w, int left, int top, int width, int height) {
+  w->setProperty(kDesignTwips, QRect(left, top, width, height));
+}
+
+// The width `w` needs for its caption, or a number field for 99.000.
+int NeededWidth(const QWidget& w) {
+  if (qobject_cast<const hv::widgets::NumberField*>(&w))
+    return w.fontMetrics().horizontalAdvance(QStringLiteral("99.000")) + 10;
+  if (qobject_cast<const QLabel*>(&w) || qobject_cast<const QAbstractButton*>(&w)) return w.sizeHint().width();
+  return 0;
+}
 
 hv::Text EngineText(const QString& text) { return text.toStdU16String(); }
 QString TextOf(const hv::Text& text) { return text ? QString::fromStdU16String(*text) : QString(); }
@@ -70,7 +90,7 @@ void frmSolutionsAssistant::BuildConstraints() {
   QWidget* tab = pnlConstrains;
   const auto place = [](QWidget* w, const char* name, int left, int top, int width, int height) {
     w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(P(left), P(top), P(width), P(height));
+    Design(w, left, top, width, height);
   };
   chkApplicable = new QCheckBox(QStringLiteral("Applicable"), tab);
   place(chkApplicable, "chkApplicable", 75, 30, 1185, 240);
@@ -122,9 +142,9 @@ void frmSolutionsAssistant::BuildConstraints() {
     row.tolerance = new WholeNumberField(parent);
     row.tolerance->setObjectName(QStringLiteral("txtTolerance") + stem);
     const RowPlace at = DesignPlace(q);
-    row.label->setGeometry(P(at.labelLeft), P(at.labelTop), P(at.labelWidth), P(225));
-    row.value->setGeometry(P(at.valueLeft), P(at.valueTop), P(645), P(315));
-    row.tolerance->setGeometry(P(at.toleranceLeft), P(at.toleranceTop), P(645), P(315));
+    Design(row.label, at.labelLeft, at.labelTop, at.labelWidth, 225);
+    Design(row.value, at.valueLeft, at.valueTop, 645, 315);
+    Design(row.tolerance, at.toleranceLeft, at.toleranceTop, 645, 315);
     row.label->hide();
     if (q < Q::LAve2) {
       row.value->hide();
@@ -250,9 +270,9 @@ void frmSolutionsAssistant::PlaceConstraintFields(hv::StandardBatch& batch) {
       const auto q = static_cast<Q>(i);
       const RowPlace& at = layout.place[static_cast<std::size_t>(i)];
       ConstraintRow& row = Row(q);
-      row.label->move(P(at.labelLeft), P(at.labelTop));
-      row.value->move(P(at.valueLeft), P(at.valueTop));
-      row.tolerance->move(P(at.toleranceLeft), P(at.toleranceTop));
+      Design(row.label, at.labelLeft, at.labelTop, at.labelWidth, 225);
+      Design(row.value, at.valueLeft, at.valueTop, 645, 315);
+      Design(row.tolerance, at.toleranceLeft, at.toleranceTop, 645, 315);
       if (q >= Q::LAve2) {
         row.label->show();
         continue;
@@ -272,7 +292,26 @@ void frmSolutionsAssistant::PlaceConstraintFields(hv::StandardBatch& batch) {
       pnlHS->setVisible(layout.hardShoulderFrame);
     }
   }
+  FitConstraintsTab();
   EnableConstraint(batch, chkApplicable->isChecked(), true);
+}
+
+void frmSolutionsAssistant::FitConstraintsTab() {
+  // One stretch for the whole tab keeps its rows, columns and frame in
+  // their designed order and proportions.
+  const QList<QWidget*> controls = pnlConstrains->findChildren<QWidget*>();
+  double stretch = 1.0;
+  for (const QWidget* w : controls) {
+    const QRect design = w->property(kDesignTwips).toRect();
+    if (design.width() > 0) stretch = std::max(stretch, NeededWidth(*w) * 15.0 / design.width());
+  }
+  const auto across = [stretch](int twips) { return static_cast<int>(std::lround(twips * stretch / 15)); };
+  for (QWidget* w : controls) {
+    const QRect design = w->property(kDesignTwips).toRect();
+    if (design.isNull()) continue;
+    w->setGeometry(across(design.left()), P(design.top()), across(design.width()), P(design.height()));
+  }
+  pnlConstrains->setMinimumWidth(std::max(P(9540), across(9540)));
 }
 
 void frmSolutionsAssistant::EnableConstraint(hv::StandardBatch& batch, bool enabled, bool loadValues) {

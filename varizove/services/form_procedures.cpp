@@ -5,12 +5,14 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "controls/browser/properties_browser.h"
 #include "platform/widgets/desktop.h"
@@ -117,6 +119,40 @@ void UsePictureFont(QWidget& picture) {
   QFont small = picture.font();
   small.setPointSizeF(small.pointSizeF() * 0.8);
   picture.setFont(small);
+}
+
+void KeepCaptionsApart(std::vector<CaptionColumn> row) {
+  std::erase_if(row, [](const CaptionColumn& c) { return c.caption->isHidden(); });
+  std::sort(row.begin(), row.end(),
+            [](const CaptionColumn& a, const CaptionColumn& b) { return a.caption->x() < b.caption->x(); });
+  int right = std::numeric_limits<int>::min() / 2;
+  for (const CaptionColumn& column : row) {
+    const int shift = std::max(0, right + 4 - column.caption->x());
+    column.caption->move(column.caption->x() + shift, column.caption->y());
+    right = column.caption->geometry().right();
+    for (QWidget* w : column.with) w->move(w->x() + shift, w->y());
+    if (!column.with.empty()) right = std::max(right, column.with.front()->geometry().right());
+  }
+}
+
+void KeepCaptionsInside(QWidget& area) {
+  const QList<QLabel*> captions = area.findChildren<QLabel*>();
+  const int edge = area.width() - 2;
+  for (QLabel* label : captions) {
+    if (label->isHidden() || label->geometry().right() <= edge) continue;
+    int limit = 0;
+    for (const QLabel* other : captions)
+      if (other != label && !other->isHidden() && other->x() < label->x() && other->y() < label->geometry().bottom() &&
+          label->y() < other->geometry().bottom())
+        limit = std::max(limit, other->geometry().right() + 4);
+    const int left = std::max(limit, edge - label->width());
+    QFont font = label->font();
+    while (label->sizeHint().width() > edge - left && font.pointSizeF() > 5) {
+      font.setPointSizeF(font.pointSizeF() - 0.25);
+      label->setFont(font);
+    }
+    label->setGeometry(left, label->y(), std::min(label->sizeHint().width(), edge - left), label->height());
+  }
 }
 
 void RemoveCloseCommand(QWidget* form) {

@@ -39,6 +39,19 @@ void PlaceForm(QWidget* form, int horizontal, int vertical, const QWidget* owner
 // of the road pictures' designs.
 void UsePictureFont(QWidget& picture);
 
+// Captions that stand over their fields in one row of a picture, each with
+// its field first and the widgets that go with it (a sign before it): a
+// caption longer than the room to the next column pushes the columns after
+// it to the right.
+struct CaptionColumn {
+  QWidget* caption;
+  std::vector<QWidget*> with;
+};
+void KeepCaptionsApart(std::vector<CaptionColumn> row);
+// A caption on `area` that runs past its right edge moves left, not over a
+// caption beside it; what still does not fit is drawn a little smaller.
+void KeepCaptionsInside(QWidget& area);
+
 // The window offers no close command, and refuses a close it did not ask for
 // through CloseByProgram.
 void RemoveCloseCommand(QWidget* form);

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -316,6 +317,7 @@ void frmStandardAssistant::Sync() {
     widget->setEnabled(c.enabled);
     if (auto* label = qobject_cast<QLabel*>(widget)) {
       label->setText(c.caption);
+      label->setFont(QFont());  // the picture's own, should an earlier layout have made it smaller
       // A caption longer than its design width shows whole.
       label->resize(std::max(c.width, label->sizeHint().width()), c.height);
     }
@@ -366,7 +368,64 @@ void frmStandardAssistant::Sync() {
     if (previous) QWidget::setTabOrder(previous, next);
     previous = next;
   }
+  FitLuminaireRows();
+  mdlGlobal::KeepCaptionsApart({{Control(kLblCount), {Control(kCount)}},
+                                {Control(kLblLane), {Control(kLane), Control(kLblMult)}},
+                                {Control(kLblRoad), {Control(kRoad), Control(kLblEqual)}},
+                                {Control(kLblEmergency), {Control(kEmergency)}},
+                                {Control(kLblCentral), {Control(kCentral)}}});
+  for (int p = 0; p < 2; ++p)
+    mdlGlobal::KeepCaptionsApart({{Control(LblPole(p)), {Control(Pole(p))}},
+                                  {Control(LblOverhang(p)), {Control(Overhang(p))}}});
+  mdlGlobal::KeepCaptionsInside(*picture_);
+  PlaceBottomRow();
   syncing_ = false;
+}
+
+void frmStandardAssistant::FitLuminaireRows() {
+  // The flux and MF columns take the room their captions and values need
+  // from the luminaire's name field, so that the row keeps its length on
+  // the picture.
+  const auto wanted = [](const QWidget& caption, const QWidget& field, const QString& widest, int design) {
+    return std::max({design, caption.sizeHint().width() + 2,
+                     field.fontMetrics().horizontalAdvance(widest) + 10});
+  };
+  for (int slot = 0; slot < 4; ++slot) {
+    const int column = slot < 2 ? 0 : 1;
+    QWidget* fixture = Control(Fixture(slot));
+    QWidget* flux = Control(Flux(slot));
+    QWidget* mf = Control(MF(slot));
+    const int fluxWidth = wanted(*Control(LblFlux(column)), *flux, QStringLiteral("99.000"), kFluxWidth);
+    const int mfWidth = wanted(*Control(LblMF(column)), *mf, QStringLiteral("99.00"), kMFWidth);
+    const int fixtureWidth = kFixtureWidth - (fluxWidth - kFluxWidth) - (mfWidth - kMFWidth);
+    fixture->resize(fixtureWidth, fixture->height());
+    flux->setGeometry(fixture->x() + fixtureWidth - 1, flux->y(), fluxWidth, flux->height());
+    mf->setGeometry(flux->x() + fluxWidth - 1, mf->y(), mfWidth, mf->height());
+    if (slot % 2 == 0) {
+      QWidget* fluxCaption = Control(LblFlux(column));
+      QWidget* mfCaption = Control(LblMF(column));
+      fluxCaption->setGeometry(flux->x(), fluxCaption->y(), fluxWidth, fluxCaption->height());
+      mfCaption->setGeometry(mf->x(), mfCaption->y(), mfWidth, mfCaption->height());
+    }
+  }
+}
+
+void frmStandardAssistant::PlaceBottomRow() {
+  // The designed widths hold the English captions; a longer caption widens
+  // its control, the points list follows the hard-shoulder box, and the
+  // buttons stay right-aligned under the picture, in their order.
+  const int boxWidth = std::max(50, hardShoulder_->sizeHint().width());
+  hardShoulder_->resize(boxWidth, 20);
+  const int labelLeft = hardShoulder_->x() + boxWidth + 8;
+  const int labelWidth = std::max(100, pointsLabel_->sizeHint().width());
+  pointsLabel_->setGeometry(labelLeft, pointsLabel_->y(), labelWidth, 20);
+  points_->move(labelLeft + labelWidth + 4, points_->y());
+  int right = kPictureLeft + hv::roadpictures::kRoadPictureWidth;
+  for (QPushButton* b : {help_, cancel_, apply_, ok_, calculation_}) {
+    const int width = std::max(b == calculation_ ? 124 : 70, b->sizeHint().width());
+    b->setGeometry(right - width, b->y(), width, 26);
+    right -= width + 4;
+  }
 }
 
 void frmStandardAssistant::Activate() {

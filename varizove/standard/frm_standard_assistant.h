@@ -66,6 +66,8 @@ class frmStandardAssistant : public QDialog {
  private:
   void Build();
   void BuildFields();
+  void PlaceBottomRow();
+  void FitLuminaireRows();
   // Runs a handler of the model under the program's guard, then shows the model.
   template <class Work>
   void Handle(Work&& work);

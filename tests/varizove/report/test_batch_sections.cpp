@@ -174,8 +174,8 @@ TEST_F(BatchSections, RoadDataNumbersAndTheBS3RoadWidth) {
   document = Run(kStandardBatch);
   ASSERT_EQ(Errors(*document), "");
   EXPECT_EQ(Get<report::Label>("lblRoadWidth").Left(), 0);
-  EXPECT_EQ(Get<report::Field>("txtRoadWidth").Left(), 1332);
-  EXPECT_EQ(Get<report::Label>("lblUnit1").Left(), 2000);
+  EXPECT_EQ(Get<report::Field>("txtRoadWidth").Left(), 1872);
+  EXPECT_EQ(Get<report::Label>("lblUnit1").Left(), 2540);
   EXPECT_EQ(Get<report::Label>("lblQo").Left(), 2499);
   EXPECT_EQ(TextsOf(*document, "txtRoadWidth"), QStringList{"6.000 "});
   EXPECT_TRUE(TextsOf(*document, "txtCountLanes").isEmpty());

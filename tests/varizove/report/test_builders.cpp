@@ -214,13 +214,17 @@ TEST_F(Builders, GridDetailsAndGroupTables) {
   auto free = *groups->Add();
   ASSERT_TRUE(free->Type(5).ok());
   const auto before = Containers().size();
-  builders_.SetReportOfGroupsDetails(*master_, "GROUPS", top_, 0);  // free groups get no table
-  EXPECT_EQ(Containers().size(), before);
+  // Free groups get a table of their own, after the others.
+  builders_.SetReportOfGroupsDetails(*master_, "GROUPS", top_, 0);
+  EXPECT_EQ(Names().back(), QStringLiteral("GROUPS_FREE_0"));
+  EXPECT_EQ(Containers().back().section, QStringLiteral("rptGroupFree"));
+  const auto second = Containers().size();
   for (std::int32_t type : {3, 1}) ASSERT_TRUE((*groups->Add())->Type(type).ok());
   builders_.SetReportOfGroupsDetails(*master_, "GROUPS", top_, 0);
   const auto names = Names();
-  EXPECT_EQ(std::vector<QString>(names.begin() + before, names.end()),
-            (std::vector<QString>{"GROUPS_LINEAR_0", "GROUPS_POLAR_0"}));
+  EXPECT_EQ(second, before + 1);
+  EXPECT_EQ(std::vector<QString>(names.begin() + second, names.end()),
+            (std::vector<QString>{"GROUPS_LINEAR_0", "GROUPS_POLAR_0", "GROUPS_FREE_0"}));
 }
 
 TEST_F(Builders, GridSummaryChapterByConfigurations) {

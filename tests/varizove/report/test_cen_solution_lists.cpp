@@ -288,7 +288,9 @@ TEST_F(CENLists, ColumnsCloseUpByWhatTheSearchCalculates) {
     EXPECT_TRUE(document->errors.empty()) << document->errors.front().description.toStdString();
     for (const auto& [name, left] : c.expected) {
       EXPECT_EQ(LeftOf(*document, QStringLiteral("lbl") + QLatin1String(name)), left) << name;
-      EXPECT_EQ(LeftOf(*document, QStringLiteral("txt") + QLatin1String(name)), left) << name;
+      // The matrix name stands a little in, clear of the number before it.
+      const int inset = left >= 0 && QLatin1String(name) == QLatin1String("Matrix") ? 60 : 0;
+      EXPECT_EQ(LeftOf(*document, QStringLiteral("txt") + QLatin1String(name)), left + inset) << name;
     }
   }
 }

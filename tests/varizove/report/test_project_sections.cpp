@@ -479,9 +479,32 @@ TEST_F(ProjectSections, EachGroupTableListsItsOwnKindInOrder) {
     EXPECT_EQ(TextsOf(*document, "txtCount"), QStringList{"4 "});
     EXPECT_EQ(TextsOf(*document, "txtStep"), QStringList{"45.0"});
     EXPECT_EQ(TextsOf(*document, "lblStep"), QStringList{"Step"});
-    EXPECT_EQ(LeftsOf(*document, "txtMatrix"), std::vector<int>{4020});
+    // The matrix name stands a little in from its column, clear of the number before it.
+    EXPECT_EQ(LeftsOf(*document, "txtMatrix"), std::vector<int>{4080});
     SavePage(*document, 0, "group_circular");
   }
+}
+
+// A free group has no start of its own to list: each of its luminaires is a
+// row, at its own place, under the group's number; the groups follow each
+// other in the collection's order.
+TEST_F(ProjectSections, FreeGroupsListEachLuminaireAtItsPlace) {
+  auto configuration = Configuration();
+  auto first = Group(*configuration, hvFreeGroup, u"F1");
+  Check(first->AddPosition(-1, 1, 2, 6));
+  Check(first->AddPosition(-1, 11, -2, 7.5f));
+  Group(*configuration, hvSingleGroup, u"S1");
+  auto second = Group(*configuration, hvFreeGroup, u"F2");
+  Check(second->AddPosition(-1, -3, 4, 9));
+  const auto document = RunFixed(*Make("rptGroupFree", {{"iCfg", 0}}));
+  ASSERT_TRUE(document->errors.empty());
+  EXPECT_EQ(TextsOf(*document, "lblTitle"), QStringList{"Free"});
+  EXPECT_EQ(TextsOf(*document, "txtNumber"), (QStringList{"1", "1", "3"}));
+  EXPECT_EQ(TextsOf(*document, "txtMatrix"), (QStringList{"F1", "F1", "F2"}));
+  EXPECT_EQ(TextsOf(*document, "txtX"), (QStringList{"1.000", "11.000", "-3.000"}));
+  EXPECT_EQ(TextsOf(*document, "txtY"), (QStringList{"2.000", "-2.000", "4.000"}));
+  EXPECT_EQ(TextsOf(*document, "txtHeight"), (QStringList{"6.000", "7.500", "9.000"}));
+  SavePage(*document, 0, "group_free");
 }
 
 TEST_F(ProjectSections, TheCheckMarkIsABlackTickOnWhite) {

@@ -314,9 +314,11 @@ TEST_F(SolutionLists, OptionalColumnsCloseUpFromTheAnchor) {
           lefts(*document, (QStringLiteral("lbl") + QLatin1String(name)).toLatin1().constData()),
           left)
           << name;
+      // The matrix name stands a little in, clear of the number before it.
+      const int inset = left >= 0 && QLatin1String(name) == QLatin1String("Matrix") ? 60 : 0;
       EXPECT_EQ(
           lefts(*document, (QStringLiteral("txt") + QLatin1String(name)).toLatin1().constData()),
-          left)
+          left + inset)
           << name;
     }
   }
