@@ -896,10 +896,24 @@ class Computation {
     return glareTables_.back().get();
   }
 
+  // One group seen in one direction by one observer: what GroupVeils needs.
+  struct GlareUnit {
+    std::shared_ptr<GroupLuminaires> group;
+    const GlareGroup* slot = nullptr;
+    float vx = 0, vy = 0, vz = 0;
+    double vLength = 0;
+    float w1 = 0, w2 = 0, w3 = 0;
+    Vec3f sight{};
+  };
+
   // The sums of every group of every direction of every computed
   // configuration of one observer, in the pass's order, up to the first
   // failure. Writes nothing but `veils`; a read that fails here fails again
-  // when the observer is walked, before its sums are wanted.
+  // when the observer is walked, before its sums are wanted. The groups and
+  // directions are listed first, on this thread; each one's sums are then
+  // computed on its own, shared out among the threads (on this thread alone
+  // when the observers are shared out already), so the values are those of
+  // one thread.
   void ObserverVeils(const FullObserver& observer, std::int32_t configurations,
                      std::vector<GroupVeil>& veils) const {
     const bool cGR = observer.Calculation(hvGR);
@@ -915,41 +929,60 @@ class Computation {
     const Point3D& eye = **eyePoint;
     const Vec3f o = eye.Position();
 
-    for (std::int32_t k = 0; k < configurations; ++k) {
-      auto configuration = scene_.Configurations->Item(k);
-      if (!configuration.ok()) return;
-      if (!(*configuration)->Enabled()) continue;
-      const std::shared_ptr<GroupsLuminaires> groups = (*configuration)->GroupsLuminaires();
-      const std::int32_t groupCount = groups->Count();
-      const std::vector<GlareGroup>& slots = glareGroups_[static_cast<std::size_t>(k)];
-      for (std::int32_t d = 0; d < directions; ++d) {
-        auto direction = observer.Direction_(d);
-        if (!direction.ok()) return;
-        float vx = 0, vy = 0, vz = 0;
-        eye.NormalVector_(*direction, kLineOfSight, 0, vx, vy, vz);
-        const double vLength = std::sqrt(static_cast<double>(vx) * vx +
-                                         static_cast<double>(vy) * vy +
-                                         static_cast<double>(vz) * vz);
-        // The screening plane through the eye, tilted up by the aperture limit.
-        float w1 = 0, w2 = 0, w3 = 0;
-        eye.NormalVector_(*direction, -aperture_, 0, w1, w2, w3);
-        // A point along the viewing direction lowered by the viewing angle.
-        Vec3f sight{10, 0, 0};
-        calc::StorePosition(sight, Add(o, LocalToGlobalVector(sight, *direction, viewingAngle_, 0)));
-
-        for (std::int32_t j = 0; j < groupCount; ++j) {
-          auto item = groups->Item(j);
-          if (!item.ok()) return;
-          const GroupLuminaires& group = **item;
-          if (!group.Enabled() || group.Type() == hvUndefinedGroup) continue;
-          GroupVeil veil;
-          veil.status = GroupVeils(group, slots[static_cast<std::size_t>(j)], o, vx, vy, vz,
-                                   vLength, w1, w2, w3, sight, any, forTI, forGR, veil);
-          veils.push_back(veil);
-          if (veil.status.failed()) return;
+    std::vector<GlareUnit> units;
+    std::size_t luminaires = 0;
+    [&] {
+      for (std::int32_t k = 0; k < configurations; ++k) {
+        auto configuration = scene_.Configurations->Item(k);
+        if (!configuration.ok()) return;
+        if (!(*configuration)->Enabled()) continue;
+        const std::shared_ptr<GroupsLuminaires> groups = (*configuration)->GroupsLuminaires();
+        const std::int32_t groupCount = groups->Count();
+        const std::vector<GlareGroup>& slots = glareGroups_[static_cast<std::size_t>(k)];
+        for (std::int32_t d = 0; d < directions; ++d) {
+          auto direction = observer.Direction_(d);
+          if (!direction.ok()) return;
+          GlareUnit unit;
+          eye.NormalVector_(*direction, kLineOfSight, 0, unit.vx, unit.vy, unit.vz);
+          unit.vLength = std::sqrt(static_cast<double>(unit.vx) * unit.vx +
+                                   static_cast<double>(unit.vy) * unit.vy +
+                                   static_cast<double>(unit.vz) * unit.vz);
+          // The screening plane through the eye, tilted up by the aperture limit.
+          eye.NormalVector_(*direction, -aperture_, 0, unit.w1, unit.w2, unit.w3);
+          // A point along the viewing direction lowered by the viewing angle.
+          unit.sight = {10, 0, 0};
+          calc::StorePosition(unit.sight,
+                              Add(o, LocalToGlobalVector(unit.sight, *direction, viewingAngle_, 0)));
+          for (std::int32_t j = 0; j < groupCount; ++j) {
+            auto item = groups->Item(j);
+            if (!item.ok()) return;
+            if (!(*item)->Enabled() || (*item)->Type() == hvUndefinedGroup) continue;
+            unit.group = *item;
+            unit.slot = &slots[static_cast<std::size_t>(j)];
+            luminaires += static_cast<std::size_t>(std::max(0, unit.group->Count().value_or(0)));
+            units.push_back(unit);
+          }
         }
       }
-    }
+    }();
+
+    veils.assign(units.size(), {});
+    const std::size_t perUnit = std::max<std::size_t>(1, luminaires / std::max<std::size_t>(1, units.size()));
+    ParallelFor(threads_, units.size(), std::max<std::size_t>(1, kPairsPerPart / perUnit),
+                [&](std::size_t begin, std::size_t end) {
+                  for (std::size_t u = begin; u < end; ++u) {
+                    const GlareUnit& unit = units[u];
+                    veils[u].status = GroupVeils(*unit.group, *unit.slot, o, unit.vx, unit.vy, unit.vz,
+                                                 unit.vLength, unit.w1, unit.w2, unit.w3, unit.sight, any,
+                                                 forTI, forGR, veils[u]);
+                  }
+                });
+    // The list ends with the first failure, where the walk stops.
+    for (std::size_t u = 0; u < veils.size(); ++u)
+      if (veils[u].status.failed()) {
+        veils.resize(u + 1);
+        break;
+      }
   }
 
   // The veiling luminances of one group seen in one direction.
