@@ -329,6 +329,18 @@ void BM_ReportMode(benchmark::State& state) {
     S().Click("ID_ReportView");
     if (!InMode(state, 3)) return;
   }
+  if (S().W().report) {
+    const auto& document = S().W().report->vwReport().ShownDocument();
+    state.counters["pages"] = S().W().report->vwReport().PageCount();
+    std::size_t items = 0, most = 0;
+    if (document)
+      for (const auto& page : document->pages) {
+        items += page.items.size();
+        most = std::max(most, page.items.size());
+      }
+    state.counters["items"] = static_cast<double>(items);
+    state.counters["most on a page"] = static_cast<double>(most);
+  }
 }
 BENCHMARK(BM_ReportMode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
