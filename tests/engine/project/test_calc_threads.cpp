@@ -369,6 +369,18 @@ TEST_F(CalcChunks, ACancelBetweenChunksLeavesTheChunksDoneWithTheGroupAndNoMore)
   }
 }
 
+TEST_F(CalcChunks, IlluminanceAloneHasTheBitsItHasBesideOtherCodes) {
+  // Illuminance alone runs a pair loop of its own; beside the intensity it
+  // runs the loop of every code. Both give the same values, bit for bit.
+  const Run alone = Compute(1);
+  ASSERT_TRUE(grid->Calculation(hv::hvIntensity, true).ok());
+  for (std::int32_t threads : {1, 8}) {
+    const Run beside = Compute(threads);
+    EXPECT_EQ(beside.values, alone.values) << threads << " threads";
+  }
+  EXPECT_GT(alone.values[500], 0.0f);
+}
+
 TEST(WorkerThreads, ACountOfZeroOrBelowIsRefused) {
   const std::int32_t before = hv::WorkerThreads();
   EXPECT_GE(before, 1);
