@@ -1,6 +1,6 @@
 // The generation of a standard project's report with every chapter asked
 // for: a composer that calls the section builders as a full report needs them
-// (about 300 containers, stand-in sections where no section is built yet),
+// (about 260 containers, stand-in sections where no section is built yet),
 // then the run of the master report on its pages with the real fonts. The
 // counters show the containers and the pages.
 #include <QApplication>
