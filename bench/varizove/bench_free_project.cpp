@@ -4,7 +4,8 @@
 // table, as iso curves and as shading, the CAD result mode, and the report
 // mode's report written to a PDF. Each step is a benchmark of its own and
 // leaves the window as the next one needs it; what brings a step's starting
-// point back between two of its iterations is not timed.
+// point back between two of its iterations is not timed. A step that shows
+// something ends with the window painted.
 //
 // The project: 20 free groups of 5 luminaires 10 m up over a 1000 x 1000
 // illuminance grid (10^6 points, 0.2 m apart). The calculation's argument
@@ -230,6 +231,9 @@ struct Session {
     W().Hosts().SelectNode(true, key);
     QApplication::processEvents();
   }
+  // The window painted as the screen shows it: a view drawn at its paint is
+  // drawn here.
+  void Shown() { benchmark::DoNotOptimize(W().grab()); }
   int Mode() const { return mdlGlobal::ApplicationMode(); }
 };
 
@@ -292,6 +296,7 @@ void BM_ValuesTable(benchmark::State& state) {
     if (!grid.isEmpty()) S().Select(grid);
     state.ResumeTiming();
     S().Select(illuminance);
+    S().Shown();
   }
 }
 BENCHMARK(BM_ValuesTable)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
@@ -303,6 +308,7 @@ void Diagram(benchmark::State& state, const char* tool) {
     S().Click("ID_ViewGrid");
     state.ResumeTiming();
     S().Click(tool);
+    S().Shown();
   }
 }
 void BM_IsoView(benchmark::State& state) { Diagram(state, "ID_ViewIsoCurves"); }
@@ -316,6 +322,7 @@ void BM_CADResult(benchmark::State& state) {
     S().Click("ID_ResultView");
     state.ResumeTiming();
     S().Click("ID_CADResultView");
+    S().Shown();
     if (!InMode(state, 4)) return;
   }
 }
