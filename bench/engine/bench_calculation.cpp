@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/road_luminaire.h"
 #include "engine/hvcompute.h"
 #include "engine/project/calc_kernels.h"
 #include "engine/project/calculation.h"
@@ -31,19 +32,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-void WriteFloats(const std::string& name, const std::vector<float>& values) {
-  std::FILE* f = std::fopen(name.c_str(), "wb");
-  if (!f) return;
-  for (float v : values) {
-    unsigned char b[4];
-    std::uint32_t bits;
-    static_assert(sizeof bits == sizeof v);
-    std::memcpy(&bits, &v, 4);
-    for (int i = 0; i < 4; ++i) b[i] = static_cast<unsigned char>(bits >> (8 * i));
-    std::fwrite(b, 1, 4, f);
-  }
-  std::fclose(f);
-}
+using bench_support::WriteFloats;
 
 // The tables, written once into the temporary folder.
 struct Tables {
@@ -52,18 +41,7 @@ struct Tables {
     const auto folder = std::filesystem::temp_directory_path();
     matrix = (folder / "hv_bench_road.mat").string();
     road = (folder / "hv_bench_road.typ").string();
-    // A road luminaire: most light toward the road (C 90), peak near 65 degrees.
-    std::vector<float> m{0, 73, 37, 0, 0};
-    for (int c = 0; c < 73; ++c) m.push_back(static_cast<float>(c * 5 * kPi / 180));
-    for (int g = 0; g < 37; ++g) m.push_back(static_cast<float>(g * 5 * kPi / 180));
-    for (int c = 0; c < 73; ++c)
-      for (int g = 0; g < 37; ++g) {
-        const double C = c * 5 * kPi / 180, G = g * 5 * kPi / 180;
-        m.push_back(static_cast<float>(
-            std::max(0.0, 200 * std::cos(G) + 250 * std::exp(-std::pow((G - 1.13) / 0.3, 2)) *
-                                                  (1.2 + std::sin(C)))));
-      }
-    WriteFloats(matrix, m);
+    WriteFloats(matrix, bench_support::RoadLuminaireTable());
     const double betas[] = {0, 2, 5, 10, 15, 20, 25, 30, 35, 40, 45, 60, 75, 90, 105, 120, 135, 150, 165, 180};
     std::vector<float> tans;
     for (int j = 0; j <= 8; ++j) tans.push_back(0.25f * static_cast<float>(j));

@@ -5,7 +5,9 @@
 // mode's report written to a PDF. Each step is a benchmark of its own and
 // leaves the window as the next one needs it; what brings a step's starting
 // point back between two of its iterations is not timed. A step that shows
-// something ends with the window painted.
+// something ends with the window painted. The steps run in their order: a
+// filter keeps the steps before the one it wants (BM_Calculate before the
+// views and the report).
 //
 // The project: 20 free groups of 5 luminaires 10 m up over a 1000 x 1000
 // illuminance grid (10^6 points, 0.2 m apart). The calculation's argument
@@ -25,9 +27,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <cmath>
-#include <vector>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -35,6 +34,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/support/road_luminaire.h"
 #include "engine/hvcompute.h"
 #include "platform/widgets/modal_run.h"
 #include "platform/widgets/presenter.h"
@@ -116,30 +116,6 @@ void Require(const hv::Status& status, const char* what) {
   std::abort();
 }
 
-// The intensity table of every group: a road luminaire, as in the engine's
-// calculation benchmark, written as a MAT file.
-void WriteTable(const std::string& name) {
-  constexpr double kPi = 3.14159265358979323846;
-  std::vector<float> m{0, 73, 37, 0, 0};
-  for (int c = 0; c < 73; ++c) m.push_back(static_cast<float>(c * 5 * kPi / 180));
-  for (int g = 0; g < 37; ++g) m.push_back(static_cast<float>(g * 5 * kPi / 180));
-  for (int c = 0; c < 73; ++c)
-    for (int g = 0; g < 37; ++g) {
-      const double C = c * 5 * kPi / 180, G = g * 5 * kPi / 180;
-      m.push_back(static_cast<float>(std::max(
-          0.0, 200 * std::cos(G) + 250 * std::exp(-std::pow((G - 1.13) / 0.3, 2)) * (1.2 + std::sin(C)))));
-    }
-  QFile file(QString::fromStdString(name));
-  if (!file.open(QIODevice::WriteOnly)) std::abort();
-  for (float v : m) {
-    char bytes[4];
-    std::uint32_t bits;
-    std::memcpy(&bits, &v, 4);
-    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>(bits >> (8 * i));
-    file.write(bytes, 4);
-  }
-}
-
 // The free project, saved as a project file.
 void WriteProject(const QString& file, const std::string& table) {
   auto project = hv::Project::Create();
@@ -186,7 +162,8 @@ struct Session {
     // The engine's limit of points to a grid, raised to the project's.
     Require(hv::EngineSetting().MaxPoints(kSide * kSide), "points limit");
     const std::string table = (home + "/road.mat").toStdString();
-    WriteTable(table);
+    // Every group has the road luminaire of the engine's calculation benchmark.
+    bench_support::WriteFloats(table, bench_support::RoadLuminaireTable());
     windows.project = home + "/projects/large.lpf";
     answers.pdf = home + "/projects/large.pdf";
     WriteProject(windows.project, table);
