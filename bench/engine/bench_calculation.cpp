@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/road_luminaire.h"
 #include "engine/hvcompute.h"
 #include "engine/project/calc_kernels.h"
 #include "engine/project/calculation.h"
@@ -31,19 +32,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-void WriteFloats(const std::string& name, const std::vector<float>& values) {
-  std::FILE* f = std::fopen(name.c_str(), "wb");
-  if (!f) return;
-  for (float v : values) {
-    unsigned char b[4];
-    std::uint32_t bits;
-    static_assert(sizeof bits == sizeof v);
-    std::memcpy(&bits, &v, 4);
-    for (int i = 0; i < 4; ++i) b[i] = static_cast<unsigned char>(bits >> (8 * i));
-    std::fwrite(b, 1, 4, f);
-  }
-  std::fclose(f);
-}
+using bench_support::WriteFloats;
 
 // The tables, written once into the temporary folder.
 struct Tables {
@@ -52,18 +41,7 @@ struct Tables {
     const auto folder = std::filesystem::temp_directory_path();
     matrix = (folder / "hv_bench_road.mat").string();
     road = (folder / "hv_bench_road.typ").string();
-    // A road luminaire: most light toward the road (C 90), peak near 65 degrees.
-    std::vector<float> m{0, 73, 37, 0, 0};
-    for (int c = 0; c < 73; ++c) m.push_back(static_cast<float>(c * 5 * kPi / 180));
-    for (int g = 0; g < 37; ++g) m.push_back(static_cast<float>(g * 5 * kPi / 180));
-    for (int c = 0; c < 73; ++c)
-      for (int g = 0; g < 37; ++g) {
-        const double C = c * 5 * kPi / 180, G = g * 5 * kPi / 180;
-        m.push_back(static_cast<float>(
-            std::max(0.0, 200 * std::cos(G) + 250 * std::exp(-std::pow((G - 1.13) / 0.3, 2)) *
-                                                  (1.2 + std::sin(C)))));
-      }
-    WriteFloats(matrix, m);
+    WriteFloats(matrix, bench_support::RoadLuminaireTable());
     const double betas[] = {0, 2, 5, 10, 15, 20, 25, 30, 35, 40, 45, 60, 75, 90, 105, 120, 135, 150, 165, 180};
     std::vector<float> tans;
     for (int j = 0; j <= 8; ++j) tans.push_back(0.25f * static_cast<float>(j));
@@ -200,6 +178,42 @@ void MillionPointIlluminance(benchmark::State& state) {
 }
 BENCHMARK(MillionPointIlluminance)->Apply(Threads)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// A luminaire of the hand loop: its position and aiming.
+struct Lum {
+  float x, y, z;
+  hv::Matrix3f aim;
+};
+
+// The hand loop itself, a function of its own so that a profile (callgrind's
+// --toggle-collect) can count its instructions alone.
+[[gnu::noinline]] void HandPass(const std::vector<float>& px, const std::vector<float>& py,
+                                const std::vector<float>& pz, const std::vector<Lum>& lums,
+                                const hv::calc::IntensitySampler& sampler, std::vector<float>& sums) {
+  const double flux = 20, mf = 0.8;
+  for (std::size_t l = 0; l < px.size(); ++l) {
+    float sum = 0;
+    for (const Lum& lum : lums) {
+      const float dx = px[l] - lum.x, dy = py[l] - lum.y, dz = pz[l] - lum.z;
+      const float tx = lum.aim.m[0] * dx + lum.aim.m[1] * dy + lum.aim.m[2] * dz;
+      const float ty = lum.aim.m[3] * dx + lum.aim.m[4] * dy + lum.aim.m[5] * dz;
+      const float tz = lum.aim.m[6] * dx + lum.aim.m[7] * dy + lum.aim.m[8] * dz;
+      const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
+      if (d < 0.001f) continue;
+      const float r = std::sqrt(tx * tx + ty * ty);
+      float azimuth = hv::calc::Atan2(-ty, tx);
+      if (azimuth < 0) azimuth += hv::kTwoPi;
+      const float site = hv::calc::Atan2(r, tz);
+      float intensity = 0;
+      if (!sampler.Sample(azimuth, site, intensity)) continue;
+      const double dd = d;
+      // The facet looks up: the cosine term is the height of the luminaire.
+      const double e = (-dz) * (intensity * flux) * mf / (dd * dd * dd);
+      if (e > 0) sum = static_cast<float>(sum + e);
+    }
+    sums[l] = sum;
+  }
+}
+
 // The hand loop of LargeGridIlluminance's arithmetic on one thread: the
 // project's points and luminaires copied into flat arrays once, outside the
 // timing.
@@ -214,10 +228,6 @@ void HandLoopIlluminance(benchmark::State& state) {
     if (grid->GetPosition(hv::hvGlobalSystem, l, -1, x, y, z).failed()) return;
     px.push_back(x), py.push_back(y), pz.push_back(z);
   }
-  struct Lum {
-    float x, y, z;
-    hv::Matrix3f aim;
-  };
   std::vector<Lum> lums;
   auto groups = (*project->Configurations()->Item(0))->GroupsLuminaires();
   for (std::int32_t j = 0; j < groups->Count(); ++j) {
@@ -237,31 +247,9 @@ void HandLoopIlluminance(benchmark::State& state) {
   }
   hv::calc::IntensitySampler sampler;
   sampler.Bind(*matrix, project->InterpolationMethod());
-  const double flux = 20, mf = 0.8;
   std::vector<float> sums(px.size());
   for (auto _ : state) {
-    for (std::size_t l = 0; l < px.size(); ++l) {
-      float sum = 0;
-      for (const Lum& lum : lums) {
-        const float dx = px[l] - lum.x, dy = py[l] - lum.y, dz = pz[l] - lum.z;
-        const float tx = lum.aim.m[0] * dx + lum.aim.m[1] * dy + lum.aim.m[2] * dz;
-        const float ty = lum.aim.m[3] * dx + lum.aim.m[4] * dy + lum.aim.m[5] * dz;
-        const float tz = lum.aim.m[6] * dx + lum.aim.m[7] * dy + lum.aim.m[8] * dz;
-        const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
-        if (d < 0.001f) continue;
-        const float r = std::sqrt(tx * tx + ty * ty);
-        float azimuth = hv::calc::Atan2(-ty, tx);
-        if (azimuth < 0) azimuth += hv::kTwoPi;
-        const float site = hv::calc::Atan2(r, tz);
-        float intensity = 0;
-        if (!sampler.Sample(azimuth, site, intensity)) continue;
-        const double dd = d;
-        // The facet looks up: the cosine term is the height of the luminaire.
-        const double e = (-dz) * (intensity * flux) * mf / (dd * dd * dd);
-        if (e > 0) sum = static_cast<float>(sum + e);
-      }
-      sums[l] = sum;
-    }
+    HandPass(px, py, pz, lums, sampler, sums);
     benchmark::DoNotOptimize(sums.data());
     benchmark::ClobberMemory();
   }

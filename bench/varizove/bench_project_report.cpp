@@ -1,13 +1,15 @@
 // The generation of a standard project's report with every chapter asked
 // for: a composer that calls the section builders as a full report needs them
-// (about 300 containers, stand-in sections where no section is built yet),
+// (about 260 containers, stand-in sections where no section is built yet),
 // then the run of the master report on its pages with the real fonts. The
 // counters show the containers and the pages.
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 #include "bench/cadview/bench_support.h"
 #include "engine/hvcompute.h"
@@ -43,6 +45,17 @@ std::shared_ptr<hv::Project> StandardProject() {
   }
   for (int o = 0; o < kObservers; ++o) Require(Added(project->Observers())->Calculation(hv::hvTI, true));
   (void)Added(project->Cameras());
+  // Values as a calculation leaves them, varying over each grid so that its
+  // views have levels to draw.
+  for (int g = 0; g < kGrids; ++g) {
+    auto grid = *project->Grids()->Item(g);
+    const std::int32_t points = *grid->Count();
+    for (std::int32_t k = 0; k < kConfigurations; ++k)
+      for (std::int32_t l = 0; l < points; ++l)
+        for (std::int32_t code : {hv::hvIlluminance, hv::hvLuminance, hv::hvHemiSpheric})
+          Require(grid->StoreResult_(static_cast<float>(1 + (l * 7 + g) % 13), code, k, l, -1, -1));
+  }
+  project->ResetRecalculate(false);
   return project;
 }
 
@@ -70,6 +83,17 @@ class EveryChapter : public hv::reports::StandInComposers {
   explicit EveryChapter(hv::reports::frmReport& report) : report_(report) {}
 
   void GenerateCEN2004(hv::report::Report& rpt, hv::Project&, hv::reports::ReportHost&, std::int32_t& Top) override {
+    try {
+      Compose(rpt, Top);
+    } catch (const std::exception& e) {
+      // The report window keeps the reason to itself: a failing run says it here.
+      std::fprintf(stderr, "The report's composition failed: %s\n", e.what());
+      throw;
+    }
+  }
+
+ private:
+  void Compose(hv::report::Report& rpt, std::int32_t& Top) {
     hv::reports::frmReport& f = report_;
     bool newPage = false;
     f.SetReportOfTitle(rpt, "GENERAL", "General information", 36, 11, true, true, Top, 43, 10233, newPage);
@@ -95,11 +119,12 @@ class EveryChapter : public hv::reports::StandInComposers {
       f.SetReportOfTitle(rpt, "CFGRESULTS" + QString::number(c), "Configuration", 136, 10, true, true, Top, 136, 10233,
                          newPage);
       for (std::int32_t g = 0; g < kGrids; ++g) {
-        for (int calculation = 0; calculation < 3; ++calculation) {
-          for (std::int16_t mode : {-1, 0, 1, 3}) {
-            f.sv.Mode = mode;
+        for (std::int32_t code : {hv::hvIlluminance, hv::hvLuminance, hv::hvHemiSpheric}) {
+          // The values, the shading, the iso curves and the values over the CAD view.
+          for (std::int32_t mode : {-1, 1, 2, 3}) {
+            f.sv.Initialize(0, g, c, -1, QStringLiteral("Grid %1").arg(g), code, mode, 1, -1, -1);
             f.SetReportOfGridView(f.sv, rpt,
-                                  QStringLiteral("VIEW(%1#%2#%3#%4)").arg(c).arg(g).arg(calculation).arg(mode), Top,
+                                  QStringLiteral("VIEW(%1#%2#%3#%4)").arg(c).arg(g).arg(code).arg(mode), Top,
                                   newPage);
           }
         }
@@ -121,7 +146,6 @@ class EveryChapter : public hv::reports::StandInComposers {
     f.fixture.reset();
   }
 
- private:
   hv::reports::frmReport& report_;
 };
 

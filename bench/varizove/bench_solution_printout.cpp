@@ -13,6 +13,7 @@
 #include "engine/standards/solution.h"
 #include "engine/standards/standard_batch.h"
 #include "platform/report/report_output.h"
+#include "varizove/mainwindow/image_lists.h"
 #include "varizove/lifecycle/solution_printout.h"
 #include "varizove/services/app_state.h"
 
@@ -61,7 +62,10 @@ std::shared_ptr<hv::StandardBatch> SearchedBatch() {
 
 void BM_SolutionPrintoutToPdf(benchmark::State& state) {
   const auto batch = SearchedBatch();
+  // The road pictures of the printout's road details: the main window's own.
+  const hv::widgets::ImageList buttons = varizove::MakeButtonList();
   hv::reports::SectionContext values;
+  values.ilsButton = &buttons;
   values.RetrieveIndex = [](std::int32_t row) { return kSolutions - row; };  // sorted backwards
   int pages = 0;
   qsizetype bytes = 0;

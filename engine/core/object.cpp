@@ -1,5 +1,7 @@
 #include "engine/core/object.h"
 
+#include "engine/geometry/project_services.h"
+
 namespace hv {
 
 std::shared_ptr<Object> Object::Parent() const {
@@ -31,5 +33,7 @@ Status Object::GeneratePoints2_() { return NoSuchMember(); }
 Status Object::Revalidate(bool) { return NoSuchMember(); }
 
 void Object::ForEachChild(const std::function<void(Object&)>&) {}
+
+ProjectServices* Object::ProjectServices_() { return dynamic_cast<ProjectServices*>(this); }
 
 }  // namespace hv

@@ -12,6 +12,8 @@
 
 namespace hv {
 
+class ProjectServices;
+
 class Object : public std::enable_shared_from_this<Object> {
  public:
   virtual ~Object() = default;
@@ -43,6 +45,11 @@ class Object : public std::enable_shared_from_this<Object> {
   virtual Status SynchronizeInMove_(float dx, float dy, float dz);
   virtual Status GeneratePoints2_();
   virtual Status Revalidate(bool value);
+
+  // The object as the project services its children ask for, null when it is
+  // none. The project answers at once; the children ask on every change and
+  // count, where a cast to the interface showed in the search's profile.
+  virtual ProjectServices* ProjectServices_();
 
  protected:
   Object() = default;

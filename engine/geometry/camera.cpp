@@ -131,7 +131,7 @@ Result<std::shared_ptr<Camera>> Camera::Clone() { return CloneByCopyTo(*this); }
 
 std::shared_ptr<Cameras> Cameras::Create() { return MakeObject<Cameras>(); }
 
-ProjectServices* Cameras::Project_() const { return dynamic_cast<ProjectServices*>(ParentObject()); }
+ProjectServices* Cameras::Project_() const { return ParentObject() ? ParentObject()->ProjectServices_() : nullptr; }
 
 Status Cameras::MarkAdded(Camera&) {
   // The project's failure does not fail the addition.

@@ -518,7 +518,7 @@ Result<std::shared_ptr<FullObserver>> FullObserver::Clone() { return CloneByCopy
 std::shared_ptr<FullObservers> FullObservers::Create() { return MakeObject<FullObservers>(); }
 
 ProjectServices* FullObservers::Project_() const {
-  return dynamic_cast<ProjectServices*>(ParentObject());
+  return ParentObject() ? ParentObject()->ProjectServices_() : nullptr;
 }
 
 Status FullObservers::Changed(bool value) {

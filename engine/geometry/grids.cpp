@@ -4,7 +4,7 @@ namespace hv {
 
 std::shared_ptr<Grids> Grids::Create() { return MakeObject<Grids>(); }
 
-ProjectServices* Grids::Project_() const { return dynamic_cast<ProjectServices*>(ParentObject()); }
+ProjectServices* Grids::Project_() const { return ParentObject() ? ParentObject()->ProjectServices_() : nullptr; }
 
 Status Grids::Changed(bool value) {
   SetChangedFlag(value);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <mutex>
 #include <new>
+#include <span>
+#include <type_traits>
 #include <vector>
 
 #include "engine/geometry/camera.h"
@@ -175,12 +177,6 @@ class Computation {
     if (!matrix_->Loaded()) HV_TRY(matrix_->Read());
     sampler_.Bind(*matrix_, scene_.InterpolationMethod);
     return Status();
-  }
-
-  [[gnu::always_inline]] Result<float> Intensity(float azimuth, float site) const {
-    float value;
-    if (sampler_.Sample(azimuth, site, value)) return value;
-    return matrix_->IntensityByInterpolation_(scene_.InterpolationMethod, azimuth, site, false);
   }
 
   Result<float> Reflection(float beta, float tgGamma) const {
@@ -577,23 +573,32 @@ class Computation {
       }
       const std::size_t last = std::min(n, first + chunk);
       ParallelFor(threads_, last - first, minPart, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t l = first + begin; l < first + end && !failed.load(std::memory_order_relaxed); ++l) {
-          PointSink sink(sums_, l, cameras, directions);
-          for (const Luminaire& luminaire : luminaires_) {
-            if (AddPair(l, false, luminaire, sink).failed()) {
-              failed.store(true);
-              return;
+        const PairTerms terms = Terms();
+        const Luminaire* const luminaires = luminaires_.data();
+        const std::size_t count = luminaires_.size();
+        auto points = [&](auto plain) {
+          for (std::size_t l = first + begin; l < first + end && !failed.load(std::memory_order_relaxed); ++l) {
+            PointSink sink(sums_, l, cameras, directions);
+            for (const Luminaire& luminaire : std::span(luminaires, count)) {
+              if (AddPair<decltype(plain)::value>(terms, l, false, luminaire, sink).failed()) {
+                failed.store(true);
+                return;
+              }
             }
+            sink.Store();
           }
-          sink.Store();
-        }
+        };
+        if (terms.Plain())
+          points(std::true_type());
+        else
+          points(std::false_type());
       });
     }
     float below = sums_.below;
     if (!failed && hasBelow_) {
       BelowSink sink{below};
       for (const Luminaire& luminaire : luminaires_) {
-        if (AddPair(n, true, luminaire, sink).failed()) {
+        if (AddPair(Terms(), n, true, luminaire, sink).failed()) {
           failed = true;
           break;
         }
@@ -605,7 +610,7 @@ class Computation {
       for (const Luminaire& luminaire : luminaires_) {
         for (std::size_t l = 0; l < count; ++l) {
           GridSink sink{grid, k, static_cast<std::int32_t>(l)};
-          HV_TRY(AddPair(l, l == n, luminaire, sink));
+          HV_TRY(AddPair(Terms(), l, l == n, luminaire, sink));
         }
       }
       // Not reached: the same pair fails again.
@@ -630,42 +635,81 @@ class Computation {
     return Status();
   }
 
+  // What every pair of a group reads and none changes. Each part of the pair
+  // loop works on its own copy, which the compiler keeps in registers instead
+  // of reading the computation again after every call it cannot see into.
+  struct PairTerms {
+    calc::IntensitySampler sampler;
+    const Vec3f* points;
+    const Obstructs* obstructs;
+    Turn groupToLocal, gridToLocal;
+    float flux, mf, gridMF, a1, a2, a3, magnitude;
+    bool magnitudeFailed, turned, feet;
+    bool cIntensity, cHemiCylindric, cHemiSpheric, cILE, cIlluminance, cLuminance, cRadial;
+    // Illuminance alone, in metres, with nothing in the way: the most common
+    // pass, whose pair loop the compiler builds without the other terms.
+    bool Plain() const {
+      return cIlluminance && !cILE && !cIntensity && !cHemiCylindric && !cHemiSpheric && !cLuminance &&
+             !cRadial && !obstructs && !magnitudeFailed && !feet;
+    }
+  };
+  PairTerms Terms() const {
+    return {sampler_, points_.data(), obstructs_, groupToLocal_, gridToLocal_, flux_, mf_, gridMF_,
+            a1_, a2_, a3_, magnitude_, magnitudeStatus_.failed(), groupTurned_, scene_.Unit == hvFeet,
+            cIntensity_, cHemiCylindric_, cHemiSpheric_, cILE_, cIlluminance_, cLuminance_, cRadial_};
+  }
+
   // One luminaire's contributions to one point of the grid, handed to the sink
   // in the order the grid takes them. Reads only what stays fixed during a
   // group, so that points may be computed on several threads at once.
-  template <typename Sink>
-  Status AddPair(std::size_t index, bool isBelow, const Luminaire& luminaire, Sink& sink) const {
-    const Turn& groupToLocal = groupToLocal_;
-    const Turn& gridToLocal = gridToLocal_;
-    const float flux = flux_, mf = mf_, gridMF = gridMF_, a1 = a1_, a2 = a2_, a3 = a3_;
-    const float magnitude = magnitude_;
-    const Status& magnitudeStatus = magnitudeStatus_;
-    const Vec3f p = points_[index];
+  // kPlain: the terms are plain (PairTerms::Plain), known to the compiler.
+  template <bool kPlain = false, typename Sink>
+  Status AddPair(const PairTerms& c, std::size_t index, bool isBelow, const Luminaire& luminaire,
+                 Sink& sink) const {
+    const Turn& groupToLocal = c.groupToLocal;
+    const Turn& gridToLocal = c.gridToLocal;
+    const float flux = c.flux, mf = c.mf, gridMF = c.gridMF, a1 = c.a1, a2 = c.a2, a3 = c.a3;
+    const float magnitude = c.magnitude;
+    const Vec3f p = c.points[index];
     const Vec3f lp = luminaire.position;
-    if (!Unobstructed(p, lp)) return Status();
-    const Vec3f t = PhotometricPoint(p, lp, groupTurned_, groupToLocal, luminaire.aim);
-    const float d = calc::Length3(Sub(lp, p));
+    if (!kPlain && c.obstructs &&
+        !c.obstructs->MustBeCalculated1(p.x, p.y, p.z, lp.x, lp.y, lp.z))
+      return Status();
+    const Vec3f t = PhotometricPoint(p, lp, c.turned, groupToLocal, luminaire.aim);
+    // p - lp: its length and its products are those of lp - p, bit for bit.
+    const Vec3f offset = Sub(p, lp);
+    const float d = calc::Length3(offset);
     const float r = std::sqrt((t.x - 0.0f) * (t.x - 0.0f) + (t.y - 0.0f) * (t.y - 0.0f));
     if (d < kNearest) return Status();
-    HV_ASSIGN(float intensity, Intensity(calc::AzimuthA(t), calc::SiteA(t, r)));
+    const float azimuth = calc::AzimuthA(t), site = calc::SiteA(t, r);
+    float intensity;
+    if (!c.sampler.Sample(azimuth, site, intensity)) {
+      HV_ASSIGN(intensity, matrix_->IntensityByInterpolation_(scene_.InterpolationMethod, azimuth, site, false));
+    }
     if (intensity < kTolerance) return Status();
     intensity = intensity * flux;
-    if (scene_.Unit == hvFeet) intensity = intensity * kFeetFactor;
+    if (!kPlain && c.feet) intensity = intensity * kFeetFactor;
 
     const double I = intensity, M = mf, dd = d;
     if (isBelow) {
       // The grid keeps only the ILE value below the luminaire.
-      if (magnitudeStatus.failed()) return magnitudeStatus;
+      if (c.magnitudeFailed) return magnitudeStatus_;
       const float dz = Dot1(lp, 0, 0, 1, p);
       const double e = -(M * dz * I) / (Cube(dd) * magnitude);
       if (e > 0) sink.Below(static_cast<float>(e));
       return Status();
     }
-    if (cIntensity_) sink.Intensity(intensity);
-    if (cHemiCylindric_ || cHemiSpheric_) {
+    if (kPlain) {
+      const float dn = offset.x * a1 + offset.y * a2 + offset.z * a3;
+      const double e = -(dn * M) * (I / (Cube(dd) * magnitude));
+      if (e > 0) sink.Illuminance(static_cast<float>(e));
+      return Status();
+    }
+    if (c.cIntensity) sink.Intensity(intensity);
+    if (c.cHemiCylindric || c.cHemiSpheric) {
       const Vec3f q1{lp.x + 0.0f, lp.y + 0.0f, lp.z + -1.0f};
       const double gv = calc::AngleXYZ(lp, q1, p);
-      if (cHemiCylindric_) {
+      if (c.cHemiCylindric) {
         const double perDirection = std::sin(gv) * I * M / (dd * dd * 3.1415927);
         for (std::size_t m = 0; m < directions_.size(); ++m) {
           Vec3f q2{1, 0, 0};
@@ -675,27 +719,27 @@ class Computation {
           sink.HemiCylindric(m, static_cast<float>(e));
         }
       }
-      if (cHemiSpheric_) {
+      if (c.cHemiSpheric) {
         const double e = (std::cos(gv) + 1.0) * I * M / (dd * dd * 4.0);
         sink.HemiSpheric(static_cast<float>(e));
       }
     }
-    if (cILE_ || cIlluminance_) {
-      if (magnitudeStatus.failed()) return magnitudeStatus;
+    if (c.cILE || c.cIlluminance) {
+      if (c.magnitudeFailed) return magnitudeStatus_;
       // One division serves both: the intensity over rho^3 and the facet.
       const double perArea = I / (Cube(dd) * magnitude);
-      if (cILE_) {
+      if (c.cILE) {
         const float dz = Dot1(lp, 0, 0, 1, p);
         const double e = -(static_cast<double>(gridMF) * dz) * perArea;
         if (e > 0) sink.Illuminance(static_cast<float>(e));
       }
-      if (cIlluminance_) {
-        const float dn = Dot1(lp, a1, a2, a3, p);
+      if (c.cIlluminance) {
+        const float dn = offset.x * a1 + offset.y * a2 + offset.z * a3;
         const double e = -(dn * M) * perArea;
         if (e > 0) sink.Illuminance(static_cast<float>(e));
       }
     }
-    if (cLuminance_) {
+    if (c.cLuminance) {
       const ObserverAtPoint& eye = observerAt_[index];
       // An observer who cannot see the point sees no luminance; nor does the
       // point light the cameras.
@@ -726,7 +770,7 @@ class Computation {
         sink.Luminance(static_cast<float>(lw), static_cast<float>(lw * M));
       }
     }
-    if (cRadial_) {
+    if (c.cRadial) {
       const Vec3f toLuminaire = Sub(p, lp);
       const double d3 = Cube(dd);
       for (std::size_t c = 0; c < cameras_.size(); ++c) {
@@ -896,10 +940,24 @@ class Computation {
     return glareTables_.back().get();
   }
 
+  // One group seen in one direction by one observer: what GroupVeils needs.
+  struct GlareUnit {
+    std::shared_ptr<GroupLuminaires> group;
+    const GlareGroup* slot = nullptr;
+    float vx = 0, vy = 0, vz = 0;
+    double vLength = 0;
+    float w1 = 0, w2 = 0, w3 = 0;
+    Vec3f sight{};
+  };
+
   // The sums of every group of every direction of every computed
   // configuration of one observer, in the pass's order, up to the first
   // failure. Writes nothing but `veils`; a read that fails here fails again
-  // when the observer is walked, before its sums are wanted.
+  // when the observer is walked, before its sums are wanted. The groups and
+  // directions are listed first, on this thread; each one's sums are then
+  // computed on its own, shared out among the threads (on this thread alone
+  // when the observers are shared out already), so the values are those of
+  // one thread.
   void ObserverVeils(const FullObserver& observer, std::int32_t configurations,
                      std::vector<GroupVeil>& veils) const {
     const bool cGR = observer.Calculation(hvGR);
@@ -915,41 +973,60 @@ class Computation {
     const Point3D& eye = **eyePoint;
     const Vec3f o = eye.Position();
 
-    for (std::int32_t k = 0; k < configurations; ++k) {
-      auto configuration = scene_.Configurations->Item(k);
-      if (!configuration.ok()) return;
-      if (!(*configuration)->Enabled()) continue;
-      const std::shared_ptr<GroupsLuminaires> groups = (*configuration)->GroupsLuminaires();
-      const std::int32_t groupCount = groups->Count();
-      const std::vector<GlareGroup>& slots = glareGroups_[static_cast<std::size_t>(k)];
-      for (std::int32_t d = 0; d < directions; ++d) {
-        auto direction = observer.Direction_(d);
-        if (!direction.ok()) return;
-        float vx = 0, vy = 0, vz = 0;
-        eye.NormalVector_(*direction, kLineOfSight, 0, vx, vy, vz);
-        const double vLength = std::sqrt(static_cast<double>(vx) * vx +
-                                         static_cast<double>(vy) * vy +
-                                         static_cast<double>(vz) * vz);
-        // The screening plane through the eye, tilted up by the aperture limit.
-        float w1 = 0, w2 = 0, w3 = 0;
-        eye.NormalVector_(*direction, -aperture_, 0, w1, w2, w3);
-        // A point along the viewing direction lowered by the viewing angle.
-        Vec3f sight{10, 0, 0};
-        calc::StorePosition(sight, Add(o, LocalToGlobalVector(sight, *direction, viewingAngle_, 0)));
-
-        for (std::int32_t j = 0; j < groupCount; ++j) {
-          auto item = groups->Item(j);
-          if (!item.ok()) return;
-          const GroupLuminaires& group = **item;
-          if (!group.Enabled() || group.Type() == hvUndefinedGroup) continue;
-          GroupVeil veil;
-          veil.status = GroupVeils(group, slots[static_cast<std::size_t>(j)], o, vx, vy, vz,
-                                   vLength, w1, w2, w3, sight, any, forTI, forGR, veil);
-          veils.push_back(veil);
-          if (veil.status.failed()) return;
+    std::vector<GlareUnit> units;
+    std::size_t luminaires = 0;
+    [&] {
+      for (std::int32_t k = 0; k < configurations; ++k) {
+        auto configuration = scene_.Configurations->Item(k);
+        if (!configuration.ok()) return;
+        if (!(*configuration)->Enabled()) continue;
+        const std::shared_ptr<GroupsLuminaires> groups = (*configuration)->GroupsLuminaires();
+        const std::int32_t groupCount = groups->Count();
+        const std::vector<GlareGroup>& slots = glareGroups_[static_cast<std::size_t>(k)];
+        for (std::int32_t d = 0; d < directions; ++d) {
+          auto direction = observer.Direction_(d);
+          if (!direction.ok()) return;
+          GlareUnit unit;
+          eye.NormalVector_(*direction, kLineOfSight, 0, unit.vx, unit.vy, unit.vz);
+          unit.vLength = std::sqrt(static_cast<double>(unit.vx) * unit.vx +
+                                   static_cast<double>(unit.vy) * unit.vy +
+                                   static_cast<double>(unit.vz) * unit.vz);
+          // The screening plane through the eye, tilted up by the aperture limit.
+          eye.NormalVector_(*direction, -aperture_, 0, unit.w1, unit.w2, unit.w3);
+          // A point along the viewing direction lowered by the viewing angle.
+          unit.sight = {10, 0, 0};
+          calc::StorePosition(unit.sight,
+                              Add(o, LocalToGlobalVector(unit.sight, *direction, viewingAngle_, 0)));
+          for (std::int32_t j = 0; j < groupCount; ++j) {
+            auto item = groups->Item(j);
+            if (!item.ok()) return;
+            if (!(*item)->Enabled() || (*item)->Type() == hvUndefinedGroup) continue;
+            unit.group = *item;
+            unit.slot = &slots[static_cast<std::size_t>(j)];
+            luminaires += static_cast<std::size_t>(std::max(0, unit.group->Count().value_or(0)));
+            units.push_back(unit);
+          }
         }
       }
-    }
+    }();
+
+    veils.assign(units.size(), {});
+    const std::size_t perUnit = std::max<std::size_t>(1, luminaires / std::max<std::size_t>(1, units.size()));
+    ParallelFor(threads_, units.size(), std::max<std::size_t>(1, kPairsPerPart / perUnit),
+                [&](std::size_t begin, std::size_t end) {
+                  for (std::size_t u = begin; u < end; ++u) {
+                    const GlareUnit& unit = units[u];
+                    veils[u].status = GroupVeils(*unit.group, *unit.slot, o, unit.vx, unit.vy, unit.vz,
+                                                 unit.vLength, unit.w1, unit.w2, unit.w3, unit.sight, any,
+                                                 forTI, forGR, veils[u]);
+                  }
+                });
+    // The list ends with the first failure, where the walk stops.
+    for (std::size_t u = 0; u < veils.size(); ++u)
+      if (veils[u].status.failed()) {
+        veils.resize(u + 1);
+        break;
+      }
   }
 
   // The veiling luminances of one group seen in one direction.

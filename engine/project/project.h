@@ -54,6 +54,7 @@ class Project : public Object,
   static std::shared_ptr<Project> Create();
   ~Project() override;
   std::string_view ProgID() const override { return "Project.Project.1"; }
+  ProjectServices* ProjectServices_() override { return this; }
 
   // --- Change tracking ---------------------------------------------------------------------
   using Object::Changed;

@@ -8,7 +8,7 @@ namespace hv {
 
 std::shared_ptr<Shapes> Shapes::Create() { return MakeObject<Shapes>(); }
 
-ProjectServices* Shapes::Project() const { return dynamic_cast<ProjectServices*>(ParentObject()); }
+ProjectServices* Shapes::Project() const { return ParentObject() ? ParentObject()->ProjectServices_() : nullptr; }
 
 Status Shapes::Changed(bool value) {
   SetChangedFlag(value);

@@ -251,6 +251,36 @@ TEST_F(CalcThreads, AGlareTableThatCannotBeReadFailsWhereItIsFirstNeeded) {
   ExpectSameAtEveryCount();
 }
 
+TEST_F(CalcThreads, OneObserverSharesItsGroupsAndDirectionsOutWithTheSameValues) {
+  // Only the glare pass, for one observer: six arrays of 1,600 luminaires
+  // ahead of it give enough pairs for its groups to be shared out.
+  ASSERT_TRUE(scene->grids->RemoveAll().ok());
+  ASSERT_TRUE(scene->observers->Remove(2).ok() && scene->observers->Remove(1).ok());
+  auto c0 = *scene->configurations->Item(0);
+  for (int a = 0; a < 6; ++a) {
+    auto array = *c0->GroupsLuminaires()->Add();
+    ASSERT_TRUE(array->Type(hv::hvRectangularGroup).ok());
+    ASSERT_TRUE((*array->Fixture())->Filename(hv::T(hvtest::CalcData(a % 2 ? "beam.mat" : "asym.mat"))).ok());
+    ASSERT_TRUE((*array->Fixture())->Flux(10 + static_cast<float>(a)).ok());
+    ASSERT_TRUE((*array->StartPoint())->SetPosition(5.0f * static_cast<float>(a), -6, 8 + 0.5f * static_cast<float>(a)).ok());
+    ASSERT_TRUE(array->CountX(40).ok() && array->CountY(40).ok());
+    ASSERT_TRUE(array->SpaceX(2).ok() && array->SpaceY(0.3f).ok());
+  }
+  const Run one = Compute(1);
+  ASSERT_TRUE(one.status.ok());
+  // The arrays veil every direction of the first configuration (the first
+  // one given and the two added): the four values of each are not zero.
+  ASSERT_EQ(one.values.size(), 24u);
+  for (std::size_t i = 0; i < 12; ++i) EXPECT_NE(one.values[i], 0u) << i;
+  ExpectSameAtEveryCount();
+  // A table missing in the second configuration: the same failure, after
+  // the same values, on every count.
+  auto single = *(*scene->configurations->Item(1))->GroupsLuminaires()->Item(0);
+  ASSERT_TRUE((*single->Fixture())->Filename(hv::T(hvtest::CalcData("missing.mat"))).ok());
+  EXPECT_TRUE(Compute(1).status.failed());
+  ExpectSameAtEveryCount();
+}
+
 // One group of many luminaires over a grid: the pass reports and takes a
 // cancel between chunks of the group's pairs, not only between groups.
 class CalcChunks : public hvtest::SettingsFixture {
@@ -337,6 +367,18 @@ TEST_F(CalcChunks, ACancelBetweenChunksLeavesTheChunksDoneWithTheGroupAndNoMore)
       }
     }
   }
+}
+
+TEST_F(CalcChunks, IlluminanceAloneHasTheBitsItHasBesideOtherCodes) {
+  // Illuminance alone runs a pair loop of its own; beside the intensity it
+  // runs the loop of every code. Both give the same values, bit for bit.
+  const Run alone = Compute(1);
+  ASSERT_TRUE(grid->Calculation(hv::hvIntensity, true).ok());
+  for (std::int32_t threads : {1, 8}) {
+    const Run beside = Compute(threads);
+    EXPECT_EQ(beside.values, alone.values) << threads << " threads";
+  }
+  EXPECT_GT(alone.values[500], 0.0f);
 }
 
 TEST(WorkerThreads, ACountOfZeroOrBelowIsRefused) {

@@ -1,0 +1,359 @@
+// What a user of a large free project waits for, step by step, through the
+// main window's own code (headless): the project opened through the New/Open
+// dialog, calculated by the result mode, its illuminance shown in the values
+// table, as iso curves and as shading, the CAD result mode, and the report
+// mode's report written to a PDF. Each step is a benchmark of its own and
+// leaves the window as the next one needs it; what brings a step's starting
+// point back between two of its iterations is not timed. A step that shows
+// something ends with the window painted. The steps run in their order: a
+// filter keeps the steps before the one it wants (BM_Calculate before the
+// views and the report).
+//
+// The project: 20 free groups of 5 luminaires 10 m up over a 1000 x 1000
+// illuminance grid (10^6 points, 0.2 m apart). The calculation's argument
+// is the number of threads: 1 and every core.
+//
+//   bench_free_project --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "bench/support/road_luminaire.h"
+#include "engine/hvcompute.h"
+#include "platform/widgets/modal_run.h"
+#include "platform/widgets/presenter.h"
+#include "platform/widgets/small_controls.h"
+#include "varizove/dialogs/frm_open.h"
+#include "varizove/mainwindow/ved_ediradur.h"
+#include "varizove/mainwindow/window_hosts.h"
+#include "varizove/services/app_settings.h"
+#include "varizove/services/app_state.h"
+#include "varizove/services/frm_validate.h"
+#include "varizove/tree/tree_panes.h"
+
+namespace {
+
+constexpr int kGroups = 20;
+constexpr int kPerGroup = 5;
+constexpr int kSide = 1000;  // points along each side of the grid
+
+// Every question answered as a user going on answers it: Ok or Yes, the PDF
+// file when one is asked for. Each message is written out, so that a step
+// that only said why it could not run is seen.
+class Answers : public hv::widgets::Presenter {
+ public:
+  QString pdf;
+  hv::widgets::MessageAnswer Message(const hv::widgets::MessageRequest& request) override {
+    std::fprintf(stderr, "message: %s\n", qPrintable(request.text));
+    return request.buttons == hv::widgets::MessageButtons::YesNo ||
+                   request.buttons == hv::widgets::MessageButtons::YesNoCancel
+               ? hv::widgets::MessageAnswer::Yes
+               : hv::widgets::MessageAnswer::Ok;
+  }
+  std::optional<QString> Input(const hv::widgets::InputRequest&) override { return std::nullopt; }
+  std::optional<QString> PopupChoice(QMenu&, const hv::widgets::PopupRequest&) override { return std::nullopt; }
+  std::optional<QString> File(const hv::widgets::FileRequest&) override { return pdf; }
+  std::optional<QString> Folder(const hv::widgets::FolderRequest&) override { return std::nullopt; }
+  std::optional<quint32> Colour(const hv::widgets::ColourRequest&) override { return std::nullopt; }
+  std::optional<int> PaletteIndex(const hv::widgets::PaletteRequest&) override { return std::nullopt; }
+  void Beep() override {}
+  bool OpenUrl(const QUrl&) override { return false; }
+  bool OpenAndWait(const QString&) override { return false; }
+};
+
+// The modal windows: the New/Open dialog answered with the project file,
+// the report's wait window left to its own loop, any other one refused
+// and named.
+class Windows : public hv::widgets::ModalRun {
+ public:
+  QString project;
+  int Run(QDialog& window) override {
+    const QString name = window.objectName();
+    if (name == QLatin1String("frmGenerateReport")) return window.exec();
+    if (name == QLatin1String("frmOpen")) {
+      auto& open = static_cast<mdlGlobal::frmOpen&>(window);
+      (void)open.tabOpen().Select(QStringLiteral("EXISTING"));
+      open.txtFilename().setText(project);
+      open.cmdOpen().click();
+      return window.result();
+    }
+    if (name == QLatin1String("frmValidate")) {
+      // The validation's warnings, said once; the user goes on.
+      auto& validate = static_cast<mdlGlobal::frmValidate&>(window);
+      const QString warnings = validate.txtWarnings->toPlainText();
+      if (warnings != said_) std::fprintf(stderr, "validation: %s\n", qPrintable(warnings));
+      said_ = warnings;
+      if (validate.cmdContinue->isVisible() || !validate.cmdContinue->isHidden()) validate.cmdContinue->click();
+      return window.result();
+    }
+    std::fprintf(stderr, "unexpected window: %s\n", qPrintable(name));
+    return QDialog::Rejected;
+  }
+
+ private:
+  QString said_;
+};
+
+void Require(const hv::Status& status, const char* what) {
+  if (status.ok()) return;
+  std::fprintf(stderr, "%s failed\n", what);
+  std::abort();
+}
+
+// The free project, saved as a project file.
+void WriteProject(const QString& file, const std::string& table) {
+  auto project = hv::Project::Create();
+  auto configuration = *project->Configurations()->Add();
+  for (int j = 0; j < kGroups; ++j) {
+    auto group = *configuration->GroupsLuminaires()->Add();
+    Require(group->Type(hv::hvFreeGroup), "group type");
+    auto fixture = *group->Fixture();
+    Require(fixture->Format(hv::hvMATFormat), "format");
+    Require(fixture->Filename(hv::Text(hv::Utf8ToUtf16(table))), "table");
+    Require(fixture->Flux(20), "flux");
+    Require(fixture->MF(0.8f), "maintenance factor");
+    // A row of five 40 m apart, one group to a row, 10 m apart over the 200 m square.
+    const float y = 5.0f + 10.0f * static_cast<float>(j);
+    Require((*group->StartPoint())->SetPosition(10, y, 10), "group start");
+    for (int b = 0; b < kPerGroup; ++b)
+      Require(group->AddPosition(-1, 10.0f + 40.0f * static_cast<float>(b), y, 10), "luminaire");
+  }
+  auto grid = *project->Grids()->Add();
+  Require(grid->Type(hv::hvRectangularGrid), "grid type");
+  Require(grid->CountX(kSide), "grid count x");
+  Require(grid->CountY(kSide), "grid count y");
+  Require(grid->SpaceX(0.2f), "grid spacing x");
+  Require(grid->SpaceY(0.2f), "grid spacing y");
+  Require(grid->Calculation(hv::hvIlluminance, true), "illuminance");
+  Require(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())), "save");
+}
+
+// The program's window with its own folders, answers and project file, made
+// once for every benchmark.
+struct Session {
+  QTemporaryDir folder;
+  std::unique_ptr<QSettings> settings;
+  Answers answers;
+  Windows windows;
+  std::unique_ptr<varizove::vedEdiradur> window;
+
+  Session() {
+    const QString home = folder.path();
+    qputenv("HOME", (home + "/home").toUtf8());
+    qputenv("XDG_DATA_HOME", (home + "/data").toUtf8());
+    QDir().mkpath(home + "/home");
+    QDir().mkpath(home + "/projects");
+    // The engine's limit of points to a grid, raised to the project's.
+    Require(hv::EngineSetting().MaxPoints(kSide * kSide), "points limit");
+    const std::string table = (home + "/road.mat").toStdString();
+    // Every group has the road luminaire of the engine's calculation benchmark.
+    bench_support::WriteFloats(table, bench_support::RoadLuminaireTable());
+    windows.project = home + "/projects/large.lpf";
+    answers.pdf = home + "/projects/large.pdf";
+    WriteProject(windows.project, table);
+
+    settings = std::make_unique<QSettings>(home + "/Velluce.ini", QSettings::IniFormat);
+    mdlGlobal::WriteLanguageSettings(*settings, "UK", "UK", "Orvik");
+    settings->setValue(QStringLiteral("General/PathOfProjects"), home + "/projects/");
+    const std::string program = QCoreApplication::applicationDirPath().toStdString();
+    if (!mdlGlobal::EnsureDataFiles(program).isEmpty() || !mdlGlobal::CreateUILanguage("UK", program).ok() ||
+        !mdlGlobal::CreateBrandingCompany("Orvik", program).ok())
+      std::abort();
+    hv::widgets::InstallPresenter(&answers);
+    hv::widgets::SetModalRun(&windows);
+    varizove::LoadOptions options;
+    options.settings = settings.get();
+    options.folder = program;
+    mdlGlobal::StartingUp() = true;
+    window.reset(varizove::vedEdiradur::Load(options));
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->resize(1000, 720);
+    window->show();
+    // The first activation offers the New/Open dialog: the project is opened.
+    window->FirstActivation();
+    QApplication::processEvents();
+  }
+
+  varizove::vedEdiradur& W() { return *window; }
+  void Click(const char* tool) {
+    const QString name = QString::fromLatin1(tool);
+    if (!W().ToolEnabled(name)) std::fprintf(stderr, "%s is disabled\n", tool);
+    W().DispatchTool(name);
+    QApplication::processEvents();
+  }
+  // The key of the first tree node whose key starts with `prefix`.
+  QString FirstKey(const QString& prefix) {
+    const hv::widgets::TreeModel& tree = W().Panes()->Tree();
+    for (hv::widgets::NodeRef node = tree.FirstChild(tree.Root()); tree.Valid(node); node = tree.NextInTree(node))
+      if (tree.Key(node).startsWith(prefix)) return tree.Key(node);
+    return {};
+  }
+  void Select(const QString& key) {
+    W().Hosts().SelectNode(true, key);
+    QApplication::processEvents();
+  }
+  // The window painted as the screen shows it: a view drawn at its paint is
+  // drawn here.
+  void Shown() { benchmark::DoNotOptimize(W().grab()); }
+  int Mode() const { return mdlGlobal::ApplicationMode(); }
+};
+
+Session& S() {
+  static Session session;
+  return session;
+}
+
+// The step failed when the window is not in `mode` after it.
+bool InMode(benchmark::State& state, int mode) {
+  if (S().Mode() == mode) return true;
+  state.SkipWithError(("the window is in mode " + std::to_string(S().Mode()) + ", not " + std::to_string(mode))
+                          .c_str());
+  return false;
+}
+
+void BM_Open(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (S().W().masterProject) S().Click("ID_CloseProject");
+    state.ResumeTiming();
+    S().Click("ID_OpenProject");
+    if (!InMode(state, 1)) return;
+  }
+}
+BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+void BM_Calculate(benchmark::State& state) {
+  if (hv::WorkerThreads(static_cast<std::int32_t>(state.range(0))).failed()) {
+    state.SkipWithError("thread count refused");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    S().Click("ID_DesignView");
+    // Out of date, as after an edit: the result mode calculates again.
+    S().W().masterProject->ResetRecalculate(true);
+    state.ResumeTiming();
+    S().Click("ID_ResultView");
+    if (!InMode(state, 2)) return;
+  }
+  state.counters["threads"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_Calculate)
+    ->Arg(1)
+    ->Arg(std::max(1u, std::thread::hardware_concurrency()))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+
+void BM_ValuesTable(benchmark::State& state) {
+  const QString illuminance = S().FirstKey(QStringLiteral("IL_"));
+  const QString grid = S().FirstKey(QStringLiteral("GRID"));
+  if (illuminance.isEmpty()) {
+    state.SkipWithError("no illuminance node");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!grid.isEmpty()) S().Select(grid);
+    state.ResumeTiming();
+    S().Select(illuminance);
+    S().Shown();
+  }
+}
+BENCHMARK(BM_ValuesTable)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// The illuminance node's diagram of `tool`, from its values table.
+void Diagram(benchmark::State& state, const char* tool) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    S().Click("ID_ViewGrid");
+    state.ResumeTiming();
+    S().Click(tool);
+    S().Shown();
+  }
+}
+void BM_IsoView(benchmark::State& state) { Diagram(state, "ID_ViewIsoCurves"); }
+BENCHMARK(BM_IsoView)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+void BM_ShadingView(benchmark::State& state) { Diagram(state, "ID_ViewShading"); }
+BENCHMARK(BM_ShadingView)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+void BM_CADResult(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    S().Click("ID_ResultView");
+    state.ResumeTiming();
+    S().Click("ID_CADResultView");
+    S().Shown();
+    if (!InMode(state, 4)) return;
+  }
+}
+BENCHMARK(BM_CADResult)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+void BM_ReportMode(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    S().Click("ID_ResultView");
+    state.ResumeTiming();
+    S().Click("ID_ReportView");
+    if (!InMode(state, 3)) return;
+  }
+  if (S().W().report) {
+    const auto& document = S().W().report->vwReport().ShownDocument();
+    state.counters["pages"] = S().W().report->vwReport().PageCount();
+    std::size_t items = 0, most = 0;
+    if (document)
+      for (const auto& page : document->pages) {
+        items += page.items.size();
+        most = std::max(most, page.items.size());
+      }
+    state.counters["items"] = static_cast<double>(items);
+    state.counters["most on a page"] = static_cast<double>(most);
+  }
+}
+BENCHMARK(BM_ReportMode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+void BM_ReportToPdf(benchmark::State& state) {
+  qint64 bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    QFile::remove(S().answers.pdf);
+    state.ResumeTiming();
+    S().Click("ID_ExportPDF");
+    bytes = QFile(S().answers.pdf).size();
+    if (bytes <= 0) {
+      state.SkipWithError("no PDF written");
+      return;
+    }
+  }
+  state.counters["pdf kB"] = static_cast<double>(bytes) / 1024;
+}
+BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  S().window.reset();
+  mdlGlobal::ReleaseTextObjects();
+  return 0;
+}
