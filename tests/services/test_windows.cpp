@@ -33,16 +33,14 @@
 #include "tests/support/help_page_check.h"
 #include "varizove/services/start.h"
 #include "varizove/services/status_messages.h"
+#include "tests/support/picture_check.h"
 
 namespace {
 
 using namespace mdlGlobal;
 using hv::testing::ScriptedPresenter;
 
-void SavePicture(const QImage& image, const char* name) {
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(image.save(QStringLiteral(HV_PICTURE_DIR "/") + name));
-}
+using hvtest::SavePicture;
 
 struct RecordingSink : StatusSink {
   RecordingSink() { previous = SetStatusSink(this); }
