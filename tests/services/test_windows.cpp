@@ -180,7 +180,11 @@ TEST(Controls, LaneLinesOverThePictureThatStays) {
   const QImage image = box.Rendered();
   EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::darkGray));
   EXPECT_EQ(image.pixelColor(241, 255), QColor(Qt::white));  // the line's foot
-  SavePicture(image, "services_lane_lines.png");
+  // One thin white line on the grey road: little of the picture, but both colours.
+  hvtest::PictureNeeds needs;
+  needs.minDrawn = 0.0003;
+  needs.colours = {QColor(Qt::darkGray), QColor(Qt::white)};
+  SavePicture(image, "services_lane_lines.png", needs);
 }
 
 TEST(Help, PagesByContextContentsAndPopups) {
