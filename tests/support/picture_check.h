@@ -97,8 +97,9 @@ inline testing::AssertionResult ShowsWhatItMust(const QImage& picture, const Pic
     return testing::AssertionFailure() << "the picture has " << facts.colours << " colour(s), at least "
                                        << needs.minColours << " expected";
   if (facts.drawn < needs.minDrawn)
-    return testing::AssertionFailure() << "only " << facts.drawn * 100 << " % of the picture differs from its "
-                                       << "background #" << std::hex << (facts.common & 0xffffffu);
+    return testing::AssertionFailure() << "only " << QString::number(facts.drawn * 100, 'f', 2).toStdString()
+                                       << " % of the picture differs from its background "
+                                       << QColor(facts.common).name().toStdString();
   for (const QColor& colour : needs.colours)
     if (!HasColour(picture, colour, needs.tolerance))
       return testing::AssertionFailure() << "the picture lacks the colour " << colour.name().toStdString();
