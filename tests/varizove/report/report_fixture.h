@@ -72,7 +72,8 @@ class TextLibraries : public ::testing::Test {
 // Page `page` of a run as a picture in the pictures folder, for a person to
 // look at.
 inline void SavePage(const report::Document& document, int page, const char* name) {
-  hvtest::SavePicture(report::PageImage(document.pages.at(static_cast<std::size_t>(page)), document.pageSize, 96), QString::fromLatin1(name));
+  hvtest::SavePicture(report::PageImage(document.pages.at(static_cast<std::size_t>(page)), document.pageSize, 96),
+                      QString::fromLatin1(name));
 }
 
 inline std::shared_ptr<hv::Configuration> AddConfiguration(hv::Project& project, bool enabled = true) {
