@@ -2,7 +2,8 @@
 # Builds the whole suite with AddressSanitizer and UndefinedBehaviorSanitizer
 # into build-sanitize/ and runs every test there: any memory error, leak or
 # undefined behaviour fails the test that meets it. Arguments go to ctest
-# (e.g. -R Stream), which runs twice (see below); --ui instead builds and
+# (e.g. -R StorageTests: an entry is a test program, or a few suites of one),
+# which runs twice (see below); --ui instead builds and
 # runs only the user interface's test programs, as CI does. CMAKE_BUILD_PARALLEL_LEVEL
 # and CTEST_PARALLEL_LEVEL set the parallelism (default: every core).
 set -euo pipefail
@@ -39,8 +40,8 @@ if [[ "${1:-}" == --ui ]]; then
 fi
 cmake --build "$build"
 # libdime, which reads DXF files, frees arrays with the plain delete and leaks
-# by design: its tests run without the first check and with its leaks
-# suppressed, every other test with all checks.
+# by design: its tests (the entry DxfTests) run without the first check and
+# with its leaks suppressed, every other test with all checks.
 status=0
 ctest --test-dir "$build" --output-on-failure -E '^Dxf' "$@" || status=$?
 ASAN_OPTIONS="$ASAN_OPTIONS:alloc_dealloc_mismatch=0" \

@@ -13,6 +13,7 @@
 
 #include "bench/cadview/bench_support.h"
 #include "engine/hvcompute.h"
+#include "tests/support/recording_composers.h"
 #include "varizove/report/frm_report.h"
 #include "varizove/services/app_state.h"
 
@@ -78,7 +79,7 @@ class Host : public hv::reports::ReportHost {
 
 // Every chapter of a standard project's report, in the order the report
 // tree lists them.
-class EveryChapter : public hv::reports::StandInComposers {
+class EveryChapter : public hvtest::RecordingComposers {
  public:
   explicit EveryChapter(hv::reports::frmReport& report) : report_(report) {}
 

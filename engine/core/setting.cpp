@@ -4,10 +4,9 @@
 #include <mutex>
 
 #include "engine/core/angle_limit.h"
+#include "engine/core/angles.h"
 #include "engine/core/numbers.h"
 #include "engine/core/text.h"
-#include "engine/geometry/point3d.h"
-#include "engine/geometry/rotation.h"
 
 namespace hv {
 namespace {
@@ -34,10 +33,6 @@ SettingState& State() {
 bool FormatInTable(hvMatrixFormat f) { return f >= 0 && f < SettingState::kFormats; }
 bool PrecisionInTable(hvPrecisionCode c) { return c >= 0 && c < SettingState::kPrecisions; }
 
-bool InDegrees() { return State().angleUnit == hvDegrees; }
-float AngleIn(float v) { return InDegrees() ? v * kDegreesToRadians : v; }
-float AngleOut(float v) { return InDegrees() ? v * kRadiansToDegrees : v; }
-
 bool IsSeparator(char16_t c) { return c == u'/' || c == u'\\'; }
 
 }  // namespace
@@ -49,6 +44,13 @@ std::shared_ptr<Setting> Setting::Create() { return MakeObject<Setting>(); }
 Setting& EngineSetting() {
   static const std::shared_ptr<Setting> engine = MakeObject<Setting>(Setting::NoReset{});
   return *engine;
+}
+
+float Setting::AngleIn_(float value) const {
+  return State().angleUnit == hvDegrees ? value * kDegreesToRadians : value;
+}
+float Setting::AngleOut_(float value) const {
+  return State().angleUnit == hvDegrees ? value * kRadiansToDegrees : value;
 }
 
 SettingState Setting::SaveState_() { return State(); }
@@ -99,11 +101,11 @@ Status Setting::DistanceLimit(float value) {
   return Status();
 }
 
-float Setting::ViewingAngle() const { return AngleOut(State().viewingAngle); }
+float Setting::ViewingAngle() const { return AngleOut_(State().viewingAngle); }
 Status Setting::ViewingAngle(float value) {
   HV_TRY(RequireFinite(value));
-  HV_TRY(RequireAngle(AngleIn(value)));
-  State().viewingAngle = AngleIn(value);
+  HV_TRY(RequireAngle(AngleIn_(value)));
+  State().viewingAngle = AngleIn_(value);
   return Status();
 }
 float Setting::ViewingAngle_() const { return State().viewingAngle; }
@@ -116,10 +118,10 @@ Status Setting::VLLimit(float value) {
   return Status();
 }
 
-float Setting::ApertureLimit() const { return AngleOut(State().apertureLimit); }
+float Setting::ApertureLimit() const { return AngleOut_(State().apertureLimit); }
 Status Setting::ApertureLimit(float value) {
   HV_TRY(RequireFinite(value));
-  const float radians = AngleIn(value);
+  const float radians = AngleIn_(value);
   HV_TRY(RequireAngle(radians));
   if (radians < 0) return Code::E_INVALIDARG;
   State().apertureLimit = radians;
@@ -163,43 +165,6 @@ Status Setting::CountLuminairesBefore(std::int32_t value) {
   return Status();
 }
 
-Result<TargetPoint> Setting::EvaluateTarget(float xStart, float yStart, float zStart,
-                                            float orientation, float slope, float banking,
-                                            float azimuth, float rotation, float inclination,
-                                            hvTargetPlan targetPlan, float targetPosition) const {
-  if (targetPlan < xPlan || targetPlan > zPlan) return Code::E_INVALIDARG;
-  orientation = AngleIn(orientation);
-  slope = AngleIn(slope);
-  banking = AngleIn(banking);
-  azimuth = AngleIn(azimuth);
-  rotation = AngleIn(rotation);
-  inclination = AngleIn(inclination);
-
-  // A point 100 units along the aiming axis: through the luminaire system, back
-  // relative to the start, then through the start's local system.
-  const Vec3f start = {xStart, yStart, zStart};
-  const Vec3f aimed =
-      Add(start, RotateZ(RotateX(RotateY({0, 0, -100}, -rotation), inclination), -azimuth));
-  const Vec3f relative = GlobalToLocalVector(Sub(aimed, start), 0, 0, 0);
-  const auto [ax, ay, az] = Add(start, LocalToGlobalVector(relative, orientation, slope, banking));
-
-  const float s[3] = {xStart, yStart, zStart};
-  const float a[3] = {ax, ay, az};
-  TargetPoint result;
-  float e = 1;
-  const float along = a[targetPlan] - s[targetPlan];
-  if (std::fabs(along) < 0.0001f) {
-    result.Infinite = true;
-  } else {
-    e = (targetPosition - s[targetPlan]) / along;
-    if (e < 0) result.Undefined = true;
-  }
-  result.x = xStart + e * (ax - xStart);
-  result.y = yStart + e * (ay - yStart);
-  result.z = zStart + e * (az - zStart);
-  return result;
-}
-
 std::int32_t Setting::MaxPoints() const { return State().maxPoints; }
 Status Setting::MaxPoints(std::int32_t value) {
   if (value <= 0) return Code::E_INVALIDARG;
@@ -216,53 +181,13 @@ Status Setting::ExtendRTable(bool value) {
 float Setting::Atan(float x, float y) const {
   float a = std::atan2(y, x);
   if (a < 0) a += kTwoPi;
-  return AngleOut(a);
-}
-
-void Setting::LocalToGlobal(float xOrigin, float yOrigin, float zOrigin, float orientation,
-                            float slope, float banking, float& x, float& y, float& z) const {
-  const Vec3f g = LocalToGlobalVector({x, y, z}, AngleIn(orientation), AngleIn(slope),
-                                      AngleIn(banking));
-  x = g.x + xOrigin;
-  y = g.y + yOrigin;
-  z = g.z + zOrigin;
-}
-
-void Setting::GlobalToLocal(float xOrigin, float yOrigin, float zOrigin, float orientation,
-                            float slope, float banking, float& x, float& y, float& z) const {
-  const Vec3f l = GlobalToLocalVector({x - xOrigin, y - yOrigin, z - zOrigin},
-                                      AngleIn(orientation), AngleIn(slope), AngleIn(banking));
-  x = l.x;
-  y = l.y;
-  z = l.z;
+  return AngleOut_(a);
 }
 
 Text Setting::TempFilename() const { return State().tempFilename; }
 Status Setting::TempFilename(Text value) {
   State().tempFilename = std::move(value);
   return Status();
-}
-
-AimingAngles Setting::EvaluateOrientation(float xStart, float yStart, float zStart,
-                                          float orientation, float slope, float banking,
-                                          float xTarget, float yTarget, float zTarget) const {
-  orientation = AngleIn(orientation);
-  slope = AngleIn(slope);
-  banking = AngleIn(banking);
-  const Vec3f start = {xStart, yStart, 0};
-  const Vec3f local =
-      GlobalToLocalVector(Sub({xTarget, yTarget, zTarget}, start), orientation, slope, banking);
-  const auto [tx, ty, tz] = Add(start, LocalToGlobalVector(local, 0, 0, 0));
-
-  AimingAngles result;
-  result.Azimuth = std::atan2(tx - xStart, ty - yStart);
-  const float dx = tx - xStart, dy = ty - yStart;
-  result.Inclination = std::atan2(std::sqrt(dx * dx + dy * dy), zStart - tz);
-  if (result.Azimuth < 0) result.Azimuth += kTwoPi;
-  if (result.Inclination < 0) result.Inclination += kTwoPi;
-  result.Azimuth = AngleOut(result.Azimuth);
-  result.Inclination = AngleOut(result.Inclination);
-  return result;
 }
 
 Text Setting::GetMatrix_(hvMatrixFormat, const Text& matrix, const Text& filename) const {
@@ -336,10 +261,6 @@ hvSRMethod Setting::SRMethod() const { return State().srMethod; }
 Status Setting::SRMethod(hvSRMethod value) {
   State().srMethod = value;
   return Status();
-}
-
-float Setting::GetDistance(const Point3D& begin, const Point3D& end) const {
-  return begin.GetDistance_(end);
 }
 
 }  // namespace hv

@@ -11,7 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/core/status.h"
 #include "engine/core/types.h"
-#include "engine/photometry/photometry_types.h"
+#include "engine/core/setting_types.h"
 
 namespace hv {
 
@@ -137,6 +137,10 @@ class Setting : public Object {
   hvSRMethod SRMethod() const;
   Status SRMethod(hvSRMethod value);
   float GetDistance(const Point3D& begin, const Point3D& end) const;
+
+  // An angle in the angle unit in radians, and a radian angle in the unit.
+  float AngleIn_(float value) const;
+  float AngleOut_(float value) const;
 
   // The whole state, for tests that must leave the process as they found it.
   static SettingState SaveState_();

@@ -5,21 +5,13 @@
 
 #include <cmath>
 
+#include "engine/core/angles.h"
+
 namespace hv {
 
 struct Vec3f {
   float x = 0, y = 0, z = 0;
 };
-
-// 2 pi and pi as the engine holds them.
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kPi = 3.1415927f;
-constexpr float kHalfPi = 1.5707964f;
-constexpr float kThreeHalfPi = 4.712389f;
-
-// Angle conversions of the angle unit (degrees in, degrees out).
-constexpr float kDegreesToRadians = 0.017453292f;
-constexpr float kRadiansToDegrees = 57.295776f;
 
 inline Vec3f Sub(Vec3f a, Vec3f b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 inline Vec3f Add(Vec3f a, Vec3f b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }

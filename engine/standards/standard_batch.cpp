@@ -774,7 +774,6 @@ Status StandardBatch::Search(std::int32_t count, bool& cancelled) {
   SearchProjectMaker maker = SearchMaker();
   if (!maker) return Code::E_NOTIMPL;
   HV_ASSIGN(std::unique_ptr<BatchSearchProject> project, maker());
-  if (!project) return Code::E_OUTOFMEMORY;
   StandardProject& standard = project->Standard();
   HV_TRY(CopyCommonTo_(&standard));
 
@@ -887,8 +886,8 @@ Status StandardBatch::Search(std::int32_t count, bool& cancelled) {
     }
     if (!own.project) {
       auto made = maker();
-      if (!made.ok() || !*made) {
-        result.status = made.ok() ? Status(Code::E_OUTOFMEMORY) : made.status();
+      if (!made.ok()) {
+        result.status = made.status();
         return false;
       }
       if (const Status copied = CopyCommonTo_(&(*made)->Standard()); copied.failed()) {

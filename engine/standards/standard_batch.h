@@ -61,7 +61,8 @@ class BatchSearchProject : public ScoringSource {
 
 using SearchProjectMaker = Result<std::unique_ptr<BatchSearchProject>> (*)();
 // Installs the maker of search projects; the answer is the one installed
-// before. Until one is installed the search fails with E_NOTIMPL.
+// before. Until one is installed the search fails with E_NOTIMPL. A maker
+// answers a project or a failure (out of memory among them), never null.
 SearchProjectMaker SetSearchProjectMaker(SearchProjectMaker maker);
 
 // Makes projects hold StandardBatch objects as their batch (done when the

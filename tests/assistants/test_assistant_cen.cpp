@@ -3,6 +3,7 @@
 // answer through the widgets, and pictures of the window.
 #include "assistants/assistant_cen.h"
 #include "assistants/frm_assistant_cen.h"
+#include "tests/support/picture_check.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -94,10 +95,7 @@ void HandEnglishTexts(AssistantCEN& a) {
   }
 }
 
-void SavePicture(QWidget& w, const QString& name) {
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(w.grab().save(QStringLiteral(HV_PICTURE_DIR "/") + name));
-}
+using hvtest::SavePicture;
 
 TEST(AssistantCEN, AFreshObjectOpensOnTheSituationStepAndCancelHandsBackNothing) {
   AssistantCEN a(kComma);

@@ -28,6 +28,7 @@
 #include "support/cad_pictures.h"
 #include "support/shell.h"
 #include "support/temp_folder.h"
+#include "tests/support/picture_check.h"
 
 using namespace hv::cad;
 
@@ -38,10 +39,7 @@ QColor PaletteColour(int index) {
   return {c.r, c.g, c.b};
 }
 
-void SavePicture(const QImage& image, const QString& name) {
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(image.save(QStringLiteral(HV_PICTURE_DIR "/") + name + QStringLiteral(".png")));
-}
+using hvtest::SavePicture;
 
 int Distance(const QColor& a, const QColor& b) {
   return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +

@@ -25,6 +25,7 @@
 #include "platform/widgets/help_window.h"
 #include "varizove/services/form_procedures.h"
 #include "varizove/services/help.h"
+#include "tests/support/picture_check.h"
 
 namespace {
 
@@ -327,8 +328,7 @@ TEST_F(DesignWindow, PictureOfTheDesignWindow) {
   MoveTo(PixelOf({10, 4, 0}));
   const QImage picture = form.grab().toImage();
   ASSERT_FALSE(picture.isNull());
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(picture.save(QStringLiteral(HV_PICTURE_DIR "/design_window.png")));
+  hvtest::SavePicture(picture, "design_window.png");
 }
 
 }  // namespace

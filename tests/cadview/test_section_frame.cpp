@@ -8,6 +8,7 @@
 #include "cadview/cad_link_fixture.h"
 #include "cadview/section_fixture.h"
 #include "support/cad_pictures.h"
+#include "tests/support/picture_check.h"
 
 namespace cadtest {
 namespace {
@@ -134,8 +135,7 @@ TEST_F(RoadSectionLink, PictureOfTwinAndOppositeAndStaggeredWithAReserve) {
     painter.drawImage(i * (kW + 10), kH + 10, southWest);
   }
   painter.end();
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(sheet.save(QStringLiteral(HV_PICTURE_DIR "/cad_link_road_section.png")));
+  hvtest::SavePicture(sheet, "cad_link_road_section.png");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "varizove/dialogs/constraint_rows.h"
 #include "varizove/dialogs/frm_constraints.h"
 #include "varizove/services/app_state.h"
+#include "tests/support/picture_check.h"
 
 namespace {
 
@@ -393,9 +394,8 @@ TEST_F(ConstraintsDialog, LockedRowIsGreyReadOnlyAndCannotBeSelectedOrDeleted) {
   ASSERT_TRUE(grid.MoveTo(1, 0));  // the new-row line is editable
   EXPECT_TRUE(grid.CanEdit(0));
 
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
   d->show();
-  EXPECT_TRUE(d->grab().toImage().save(QStringLiteral(HV_PICTURE_DIR "/dialogs_constraints_manager.png")));
+  hvtest::SavePicture(d->grab().toImage(), "dialogs_constraints_manager.png");
   d->cmdOk_Click();
   EXPECT_TRUE(Saved(hv::hvCEN2004Standard)->Item(0).value()->Locked());
 }

@@ -17,6 +17,7 @@
 #include "support/qt_print.h"
 #include "text_libraries.h"
 #include "varizove/dialogs/frm_clc_options.h"
+#include "tests/support/picture_check.h"
 
 namespace {
 
@@ -118,8 +119,7 @@ TEST_F(CalculationOptionsDialog, CallerContractWithTheIleFields) {
   EXPECT_EQ(dialog.lblHeight().text(), QStringLiteral("Height :"));
   EXPECT_EQ(dialog.txtHeight().Text(), QStringLiteral("1.500"));
   EXPECT_EQ(dialog.txtMF().Text(), QStringLiteral("0.80"));
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(dialog.grab().save(QStringLiteral(HV_PICTURE_DIR "/dialogs_clc_options.png")));
+  hvtest::SavePicture(dialog.grab(), "dialogs_clc_options.png");
 
   // The user's clicks run the same rules.
   dialog.chkCalculation(kBoxLuminance).click();

@@ -22,6 +22,7 @@
 #include "text_libraries.h"
 #include "varizove/dialogs/frm_open.h"
 #include "varizove/services/app_state.h"
+#include "tests/support/picture_check.h"
 
 namespace {
 
@@ -155,10 +156,7 @@ TEST(OpenDialogModel, RecentRowsShowFoundMissingAndBlankEntries) {
 
 using OpenDialog = WithTextLibraries;
 
-void SavePicture(QWidget& widget, const char* name) {
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(widget.grab().save(QStringLiteral(HV_PICTURE_DIR "/") + QString::fromLatin1(name)));
-}
+using hvtest::SavePicture;
 
 void Key(QWidget& widget, int key) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);

@@ -12,6 +12,7 @@
 #include "engine/photometry/photometry_types.h"
 #include "platform/widgets/number_field.h"
 #include "varizove/dialogs/i708090.h"
+#include "tests/support/picture_check.h"
 
 namespace {
 
@@ -89,8 +90,7 @@ TEST(I708090Dialog, InclinationRecomputesAndZeroRestores) {
   EXPECT_EQ(Shown(dialog), first);
 
   dialog.resize(dialog.sizeHint());
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(dialog.grab().save(QStringLiteral(HV_PICTURE_DIR "/dialogs_i708090.png")));
+  hvtest::SavePicture(dialog.grab(), "dialogs_i708090.png");
 }
 
 }  // namespace

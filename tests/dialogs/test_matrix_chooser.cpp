@@ -20,6 +20,7 @@
 #include "support/scripted_presenter.h"
 #include "support/temp_folder.h"
 #include "varizove/dialogs/matrix_selection.h"
+#include "tests/support/picture_check.h"
 
 namespace {
 
@@ -86,8 +87,7 @@ TEST_F(Chooser, ShowAndSelectFollowTheCurrentLuminaire) {
   EXPECT_TRUE(dialog.cmdSelect().isEnabled());
 
   dialog.resize(dialog.sizeHint());
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(dialog.grab().save(QStringLiteral(HV_PICTURE_DIR "/dialogs_matrix_selection.png")));
+  hvtest::SavePicture(dialog.grab(), "dialogs_matrix_selection.png");
 }
 
 TEST_F(Chooser, CancelClearsTheStatusBarAndSelectDoesNot) {

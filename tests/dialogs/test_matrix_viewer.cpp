@@ -23,6 +23,7 @@
 #include "support/temp_folder.h"
 #include "varizove/dialogs/matrix_viewer.h"
 #include "varizove/services/catalogue_procedures.h"
+#include "tests/support/picture_check.h"
 
 namespace {
 
@@ -89,8 +90,7 @@ TEST(MatrixViewer, PolarCurvesCarryThePlanesOfTheFile) {
   EXPECT_EQ(four.vwPolar().Curves()->Count(), 4);
 
   viewer.resize(584, 479);
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(viewer.grab().save(QStringLiteral(HV_PICTURE_DIR "/dialogs_viewer_polar.png")));
+  hvtest::SavePicture(viewer.grab(), "dialogs_viewer_polar.png");
 }
 
 TEST(MatrixViewer, KCurveOfAnIsotropicTable) {
@@ -107,8 +107,7 @@ TEST(MatrixViewer, KCurveOfAnIsotropicTable) {
   EXPECT_GT(curve->NumberOfValues(hvK2), 0);
 
   viewer.resize(584, 479);
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(viewer.grab().save(QStringLiteral(HV_PICTURE_DIR "/dialogs_viewer_k.png")));
+  hvtest::SavePicture(viewer.grab(), "dialogs_viewer_k.png");
 }
 
 TEST(MatrixViewer, UnreadableFileReportsAndLeavesNoCurves) {

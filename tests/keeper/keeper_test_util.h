@@ -17,6 +17,7 @@
 
 #include "catalog/db/catalog_db.h"
 #include "support/temp_folder.h"
+#include "tests/support/picture_check.h"
 
 namespace keeper_test {
 
@@ -62,9 +63,6 @@ inline std::string Query(const std::filesystem::path& path, const std::string& s
   return out;
 }
 
-inline void SavePicture(const QImage& image, const QString& name) {
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(image.save(QStringLiteral(HV_PICTURE_DIR "/") + name));
-}
+using hvtest::SavePicture;
 
 }  // namespace keeper_test

@@ -27,6 +27,7 @@
 #include "varizove/lifecycle/solution_printout.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/status_messages.h"
+#include "tests/support/picture_check.h"
 
 namespace hv::lifecycle {
 namespace {
@@ -363,8 +364,7 @@ TEST(PrintoutPicture, PageOneOfASolutionPrintout) {
   EXPECT_EQ(report::test::TextsOf(*document, "txtPageCount", "rptProject"), (QStringList{"2", "2"}));
   const QImage page = report::PageImage(document->pages[0], document->pageSize, 96);
   EXPECT_FALSE(page.isNull());
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(page.save(QStringLiteral(HV_PICTURE_DIR "/solution_printout_page1.png")));
+  hvtest::SavePicture(page, "solution_printout_page1.png");
   RecordingSink sink;
   EXPECT_TRUE(PrintReportToPdf(*document, QStringLiteral(HV_PICTURE_DIR "/solution_printout.pdf")));
 }

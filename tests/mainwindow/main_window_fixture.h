@@ -18,13 +18,9 @@
 #include "varizove/mainwindow/ved_ediradur.h"
 #include "varizove/services/app_settings.h"
 #include "varizove/services/app_state.h"
+#include "tests/support/picture_check.h"
 
 namespace hvtest {
-
-inline void SavePicture(const QImage& image, const char* name) {
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(image.save(QStringLiteral(HV_PICTURE_DIR "/") + name));
-}
 
 // The enabled state of every tool by name.
 inline std::map<QString, bool> EnabledStates(const varizove::vedEdiradur& w) {

@@ -17,6 +17,7 @@
 #include "varizove/mainwindow/frm_status.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/frm_validate.h"
+#include "tests/support/picture_check.h"
 
 namespace {
 
@@ -41,8 +42,7 @@ TEST_F(EngineSinks, ProgressShowsTheRemainingTimeAndReturnsACancelClick) {
   EXPECT_EQ(window.lblTime->text(), "Remaining time : : 0:05:23");
   EXPECT_EQ(window.prbStatus->value(), 3);
   EXPECT_FALSE(cancel);
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(window.grab().toImage().save(QStringLiteral(HV_PICTURE_DIR "/search_progress.png")));
+  hvtest::SavePicture(window.grab().toImage(), "search_progress.png");
 
   // A click on Cancel between two events comes back with the next one.
   QTimer::singleShot(0, window.cmdCancel, &QPushButton::click);

@@ -17,6 +17,7 @@
 #include "platform/report/fonts.h"
 #include "support/scripted_presenter.h"
 #include "support/temp_folder.h"
+#include "tests/support/picture_check.h"
 
 using hv::palette::Colour;
 using hv::palette::frmTintpick;
@@ -150,8 +151,7 @@ TEST_F(Tintpick, GenerateCommandsFillTheBoxes) {
   EXPECT_EQ(shown[16], 0xD0D0D0u);  // blue 128 + 16 x 5, others 16 x 13
 
   window_.show();
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(window_.grab().save(QStringLiteral(HV_PICTURE_DIR "/tintpick_generate_a.png")));
+  hvtest::SavePicture(window_.grab(), "tintpick_generate_a.png");
 
   // Steps blue (208 - 128) / 16 = 5, green and red 208 / 16 = 13.
   Button("cmdBicolor")->click();

@@ -17,6 +17,7 @@
 #include "support/file_size_limit.h"
 #include "support/shell.h"
 #include "support/temp_folder.h"
+#include "tests/support/picture_check.h"
 
 namespace hv::report {
 namespace {
@@ -166,12 +167,11 @@ TEST(ReportOutput, ARangeWithoutPagesIsRefused) {
 // Pictures for a person to look at: the fixture's pages at 150 dots per inch.
 TEST(ReportOutput, PagesPaintedAt150DpiAreSaved) {
   const auto document = RunFixture();
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
   for (int p = 0; p < document->PageCount(); ++p) {
     const QImage image = PageImage(document->pages[static_cast<std::size_t>(p)], document->pageSize, 150);
     // A4 at 150 dpi: 8.27 x 11.69 inches.
     EXPECT_EQ(image.size(), QSize(1240, 1754));
-    EXPECT_TRUE(image.save(QStringLiteral(HV_PICTURE_DIR "/report_fixture_page%1.png").arg(p + 1)));
+    hvtest::SavePicture(image, QStringLiteral("report_fixture_page%1.png").arg(p + 1));
   }
 }
 

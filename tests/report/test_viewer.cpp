@@ -14,6 +14,7 @@
 #include "platform/widgets/desktop.h"
 #include "support/scripted_presenter.h"
 #include "support/temp_folder.h"
+#include "tests/support/picture_check.h"
 
 namespace hv::report {
 namespace {
@@ -201,8 +202,7 @@ TEST_F(ViewerTest, TheGridOfPagesIsSavedAsAPicture) {
   HandOver();
   viewer.resize(1200, 900);
   viewer.ShowMultiplePages(2, 3);
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(viewer.grab().save(QStringLiteral(HV_PICTURE_DIR "/report_viewer_grid.png")));
+  hvtest::SavePicture(viewer.grab(), "report_viewer_grid.png");
 }
 
 TEST(ReportPreview, TheContentsListJumpsToAnEntrysPage) {

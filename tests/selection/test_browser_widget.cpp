@@ -17,6 +17,7 @@
 #include "controls/photometric/polardiagram.h"
 #include "selection/matrix_browser.h"
 #include "selection_test_util.h"
+#include "tests/support/picture_check.h"
 
 namespace {
 
@@ -186,9 +187,7 @@ TEST_F(BrowserWidget, PictureOfAMultipleSelectionWithAFileLuminaire) {
   EXPECT_EQ(browser.Fixtures().Item(3)->Flux, 12.0f);  // a file that states no flux keeps the typed one
   EXPECT_EQ(Child<QLabel>("lblCountValue")->text(), "3");
   QApplication::processEvents();
-  const QString dir = QStringLiteral(HV_PICTURE_DIR);
-  QDir().mkpath(dir);
-  EXPECT_TRUE(browser.grab().save(dir + "/matrix_browser_multiple.png"));
+  hvtest::SavePicture(browser.grab(), "matrix_browser_multiple.png");
 }
 
 TEST_F(BrowserWidget, TheFileRowsFluxIsInKlmAndTypedAfterTheFileItCounts) {
@@ -243,9 +242,7 @@ TEST_F(BrowserWidget, PictureOfTheBrowserOnACurrentLuminaire) {
   EXPECT_FALSE(picture->pixmap().isNull());
   EXPECT_EQ(Child<QTableView>("lstFixtures")->currentIndex().data().toString(), "123456AB");
 
-  const QString dir = QStringLiteral(HV_PICTURE_DIR);
-  QDir().mkpath(dir);
-  EXPECT_TRUE(browser.grab().save(dir + "/matrix_browser.png"));
+  hvtest::SavePicture(browser.grab(), "matrix_browser.png");
 }
 
 }  // namespace

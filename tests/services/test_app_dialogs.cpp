@@ -41,6 +41,7 @@
 #include "varizove/services/help.h"
 #include "varizove/services/options_host.h"
 #include "varizove/services/status_messages.h"
+#include "tests/support/picture_check.h"
 
 namespace {
 
@@ -49,10 +50,7 @@ using hv::testing::ScriptedPresenter;
 using hv::widgets::MessageAnswer;
 using hv::widgets::MessageRequest;
 
-void SavePicture(QWidget& window, const char* name) {
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(window.grab().save(QStringLiteral(HV_PICTURE_DIR "/") + name));
-}
+using hvtest::SavePicture;
 
 // English and branding texts for the test.
 class TextsScope {

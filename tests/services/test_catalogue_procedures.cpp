@@ -25,6 +25,7 @@
 #include "support/temp_folder.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/catalogue_procedures.h"
+#include "tests/support/picture_check.h"
 
 namespace {
 
@@ -262,8 +263,7 @@ TEST_F(BrowserSetUp, TheLuminaireBrowserSetUpAndItsPreview) {
   browser.SelectRow(0);
   EXPECT_EQ(browser.Preview().Curves()->Count(), 6);  // category 1: with the maximum's planes
   browser.resize(900, 600);
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(browser.grab().save(QStringLiteral(HV_PICTURE_DIR "/services_luminaire_browser.png")));
+  hvtest::SavePicture(browser.grab(), "services_luminaire_browser.png");
 }
 
 // --- Photometric files ---

@@ -25,6 +25,7 @@
 #include "support/temp_folder.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/help.h"
+#include "tests/support/picture_check.h"
 
 namespace {
 
@@ -259,8 +260,7 @@ TEST(HelpPages, TheHelpWindowOpensAFieldAtItsAnchorUnderTheBrandsName) {
   // The page is long: the field's row is scrolled into view, far from the top.
   QCoreApplication::processEvents();
   EXPECT_GT(help->Browser()->verticalScrollBar()->value(), help->Browser()->viewport()->height());
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(help->grab().save(QStringLiteral(HV_PICTURE_DIR "/help_polar_group_size.png")));
+  hvtest::SavePicture(help->grab(), "help_polar_group_size.png");
 
   ASSERT_TRUE(mdlGlobal::ShowHelpContext(101));  // Apply, on the page of the shared buttons
   EXPECT_EQ(help->CurrentPage(), "100.html");

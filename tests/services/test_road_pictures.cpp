@@ -15,6 +15,7 @@
 #include "controls/viewer/arrangement_pictures.h"
 #include "varizove/services/form_procedures.h"
 #include "varizove/services/road_pictures.h"
+#include "tests/support/picture_check.h"
 
 namespace {
 
@@ -114,10 +115,7 @@ std::string Name(const LayoutRow& row) {
   return std::string(row.name) + " (" + std::to_string(row.id) + ")";
 }
 
-void SavePicture(const QImage& image, const QString& name) {
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(image.save(QStringLiteral(HV_PICTURE_DIR "/") + name));
-}
+using hvtest::SavePicture;
 
 // ---------------------------------------------------------------- the table
 

@@ -33,16 +33,14 @@
 #include "tests/support/help_page_check.h"
 #include "varizove/services/start.h"
 #include "varizove/services/status_messages.h"
+#include "tests/support/picture_check.h"
 
 namespace {
 
 using namespace mdlGlobal;
 using hv::testing::ScriptedPresenter;
 
-void SavePicture(const QImage& image, const char* name) {
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(image.save(QStringLiteral(HV_PICTURE_DIR "/") + name));
-}
+using hvtest::SavePicture;
 
 struct RecordingSink : StatusSink {
   RecordingSink() { previous = SetStatusSink(this); }
@@ -222,7 +220,11 @@ TEST(Controls, LaneLinesOverThePictureThatStays) {
   const QImage image = box.Rendered();
   EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::darkGray));
   EXPECT_EQ(image.pixelColor(241, 255), QColor(Qt::white));  // the line's foot
-  SavePicture(image, "services_lane_lines.png");
+  // One thin white line on the grey road: little of the picture, but both colours.
+  hvtest::PictureNeeds needs;
+  needs.minDrawn = 0.0003;
+  needs.colours = {QColor(Qt::darkGray), QColor(Qt::white)};
+  SavePicture(image, "services_lane_lines.png", needs);
 }
 
 TEST(Help, PagesByContextContentsAndPopups) {

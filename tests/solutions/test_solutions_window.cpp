@@ -15,6 +15,7 @@
 
 #include "platform/widgets/key_codes.h"
 #include "solutions_support.h"
+#include "tests/support/picture_check.h"
 
 namespace {
 
@@ -288,8 +289,7 @@ TEST_F(SolutionsWindow, PictureOfADozenRowsSomeGrey) {
   window.resize(820, 360);
   window.show();
   QApplication::processEvents();
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(window.grab().save(QStringLiteral(HV_PICTURE_DIR "/solutions_window.png")));
+  hvtest::SavePicture(window.grab(), "solutions_window.png");
 }
 
 }  // namespace

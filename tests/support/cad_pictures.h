@@ -13,6 +13,7 @@
 
 #include "platform/cad/interaction.h"
 #include "platform/cad/view_painter.h"
+#include "tests/support/picture_check.h"
 
 namespace hvtest {
 
@@ -45,8 +46,7 @@ inline void SaveSideBySide(const std::vector<QImage>& images, const QString& nam
     x += image.width() + 10;
   }
   painter.end();
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(row.save(QStringLiteral(HV_PICTURE_DIR "/") + name + QStringLiteral(".png")));
+  hvtest::SavePicture(row, name + QStringLiteral(".png"));
 }
 
 }  // namespace hvtest

@@ -18,6 +18,7 @@
 #include "platform/widgets/data_grid_model.h"
 #include "platform/widgets/spread_model.h"
 #include "tests/support/scripted_presenter.h"
+#include "tests/support/picture_check.h"
 
 namespace hv::widgets {
 namespace {
@@ -742,8 +743,7 @@ TEST(DataGridWidget, ClicksTypingAndAPicture) {
 
   ASSERT_TRUE(m.AddSelection(2));
   QApplication::processEvents();
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(grid.grab().save(QStringLiteral(HV_PICTURE_DIR "/data_grid_groups_list.png")));
+  hvtest::SavePicture(grid.grab(), "data_grid_groups_list.png");
 }
 
 }  // namespace

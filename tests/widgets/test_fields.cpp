@@ -27,6 +27,7 @@
 #include "platform/widgets/small_controls.h"
 #include "platform/widgets/text_field.h"
 #include "tests/support/scripted_presenter.h"
+#include "tests/support/picture_check.h"
 
 namespace {
 
@@ -461,8 +462,7 @@ TEST_F(Fields, PictureOfADialogWithFields) {
   form->addRow("Category :", categories);
   dialog.resize(300, 220);
   dialog.show();
-  const QDir dir(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(dialog.grab().save(dir.filePath("widgets_fields.png")));
+  hvtest::SavePicture(dialog.grab(), "widgets_fields.png");
 }
 
 }  // namespace

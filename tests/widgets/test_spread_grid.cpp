@@ -18,6 +18,7 @@
 #include "platform/widgets/drag_source.h"
 #include "platform/widgets/spread_grid.h"
 #include "platform/widgets/spread_model.h"
+#include "tests/support/picture_check.h"
 
 namespace hv::widgets {
 namespace {
@@ -528,8 +529,7 @@ TEST(SpreadGrid, PictureOfTheValuesGrid) {
   grid.show();
   QApplication::processEvents();
   EXPECT_EQ(grid.columnWidth(2), grid.columnWidth(5)) << "one width for the value columns";
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(grid.grab().save(QStringLiteral(HV_PICTURE_DIR "/spread_values_grid.png")));
+  hvtest::SavePicture(grid.grab(), "spread_values_grid.png");
 }
 
 }  // namespace

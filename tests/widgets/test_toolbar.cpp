@@ -28,6 +28,7 @@
 #include "platform/widgets/toolbar_control.h"
 #include "platform/widgets/widgets_status.h"
 #include "tests/support/scripted_presenter.h"
+#include "tests/support/picture_check.h"
 
 namespace {
 
@@ -497,12 +498,10 @@ TEST_F(Bars, PictureOfAWindowBuiltFromALayout) {
   bars_->Relayout();
   ShowActive();
 
-  const QDir dir(QStringLiteral(HV_PICTURE_DIR));
-  ASSERT_TRUE(QDir().mkpath(dir.path()));
-  EXPECT_TRUE(window_.grab().save(dir.filePath("widgets_command_bars.png")));
+  hvtest::SavePicture(window_.grab(), "widgets_command_bars.png");
   QWidget* file = bars_->BandWidget(kFile);
   file->resize(file->sizeHint());
-  EXPECT_TRUE(file->grab().save(dir.filePath("widgets_file_menu.png")));
+  hvtest::SavePicture(file->grab(), "widgets_file_menu.png");
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/widgets/key_codes.h"
 #include "platform/widgets/tree_control.h"
 #include "platform/widgets/widgets_status.h"
+#include "tests/support/picture_check.h"
 
 namespace {
 
@@ -486,8 +487,7 @@ TEST_F(TreeControlTest, PictureOfTheDesignTree) {
   model.Select(Node("CFG_2"));
 
   tree_.show();
-  const QDir dir(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(tree_.grab().save(dir.filePath("widgets_tree.png")));
+  hvtest::SavePicture(tree_.grab(), "widgets_tree.png");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // that draws into the design window: the main window implements
 // LifeCycleHost, and hands out the drawing through LifeCycleDrawing
 // (CADLinkDrawing, cad_link_drawing.h, over the real CAD link). Tests give
-// recording stand-ins of both.
+// recording doubles of both.
 //
 // Members may throw mdlGlobal::StatusError; the life cycle's procedures trap
 // or pass on what they meet as their own contracts say.

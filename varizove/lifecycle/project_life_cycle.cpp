@@ -9,7 +9,7 @@
 
 #include "engine/hvcompute.h"
 #include "platform/widgets/presenter.h"
-#include "varizove/lifecycle/assistant_stand_ins.h"
+#include "varizove/lifecycle/project_assistants.h"
 #include "varizove/lifecycle/life_cycle_host.h"
 #include "varizove/lifecycle/life_cycle_support.h"
 #include "varizove/services/app_settings.h"

@@ -299,9 +299,8 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   hv::widgets::ImageList ilsMsg;
   hv::widgets::ImageList ilsButton;
 
-  // What the panes call of the parts not built yet; the mode services and
-  // the result window answer for theirs.
-  std::unique_ptr<mdlTree::PaneStandIns> paneStandIns = std::make_unique<WindowPaneStandIns>(*this);
+  // What the panes call of the rest of the program.
+  std::unique_ptr<mdlTree::PaneServices> paneServices = std::make_unique<WindowPaneServices>(*this);
 
   // The panes and child windows.
   QPointer<mdlTree::frmHierarchy> hierarchy;

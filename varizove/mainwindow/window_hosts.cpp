@@ -92,7 +92,7 @@ mdlTree::TreeCad& WindowHosts::CADlnk() {
   return *w_.treeCad_;
 }
 
-mdlTree::PaneStandIns& WindowHosts::StandIns() { return *w_.paneStandIns; }
+mdlTree::PaneServices& WindowHosts::Services() { return *w_.paneServices; }
 bool WindowHosts::ToolChecked(const QString& id) { return w_.ToolChecked(id); }
 void WindowHosts::ToolEnabled(const QString& id, bool value) { w_.ToolEnabled(id, value); }
 void WindowHosts::RefreshToolbar() { w_.RefreshToolbar(); }
@@ -173,34 +173,34 @@ void WindowHosts::ToolChecked(const QString& ID, bool value) { w_.ToolChecked(ID
 
 const hv::selection::hvFixtureManager* WindowHosts::FixtureManager() const { return w_.FixtureManager.get(); }
 
-void WindowPaneStandIns::ModeSolutions(bool on) { w_.ModeSolutions(on); }
-void WindowPaneStandIns::EnabledResultTools(bool on) { w_.EnabledResultTools(on); }
+void WindowPaneServices::ModeSolutions(bool on) { w_.ModeSolutions(on); }
+void WindowPaneServices::EnabledResultTools(bool on) { w_.EnabledResultTools(on); }
 
-void WindowPaneStandIns::FillSummary(hv::Project& project) {
+void WindowPaneServices::FillSummary(hv::Project& project) {
   if (w_.result) w_.result->FillSummary(project);
 }
-void WindowPaneStandIns::SelectView(int panel) {
+void WindowPaneServices::SelectView(int panel) {
   if (w_.result) w_.result->SelectView(panel);
 }
-void WindowPaneStandIns::FillGridValues(hv::Project& project, std::int32_t indexConfiguration,
+void WindowPaneServices::FillGridValues(hv::Project& project, std::int32_t indexConfiguration,
                                         std::int32_t indexGrid, std::int32_t code, std::int32_t indexExt) {
   if (w_.result) w_.result->FillGridValues(project, indexConfiguration, indexGrid, code, indexExt);
 }
-void WindowPaneStandIns::FillView(bool JusteUpadteDec, hv::Project& project, std::int32_t code,
+void WindowPaneServices::FillView(bool JusteUpadteDec, hv::Project& project, std::int32_t code,
                                   std::int32_t indexConfiguration, std::int32_t indexGrid, std::int32_t indexExt) {
   if (w_.result) w_.result->FillView(JusteUpadteDec, project, code, indexConfiguration, indexGrid, indexExt);
 }
 
-void WindowPaneStandIns::WorkspacePopupMenu(const QString& nodeKey) { w_.WorkspacePopupMenu(nodeKey); }
+void WindowPaneServices::WorkspacePopupMenu(const QString& nodeKey) { w_.WorkspacePopupMenu(nodeKey); }
 
-hv::Status WindowPaneStandIns::GenerateProject(hv::Project& project) {
+hv::Status WindowPaneServices::GenerateProject(hv::Project& project) {
   WindowLifeCycleHost* life = w_.ProjectLife();
   return life ? life->StandardHost().GenerateProject(project) : hv::Status(hv::Code::E_POINTER);
 }
-void WindowPaneStandIns::BatchToQuick() { w_.lifeCycle.BatchToQuick(w_); }
-void WindowPaneStandIns::ShowStandardAssistant() {
+void WindowPaneServices::BatchToQuick() { w_.lifeCycle.BatchToQuick(w_); }
+void WindowPaneServices::ShowStandardAssistant() {
   if (WindowLifeCycleHost* life = w_.ProjectLife()) life->frmStandardAssistant(&w_);
 }
-void WindowPaneStandIns::ShowSolutionsAssistant() { w_.laterDialogs.ShowSolutionsAssistant(w_); }
+void WindowPaneServices::ShowSolutionsAssistant() { w_.laterDialogs.ShowSolutionsAssistant(w_); }
 
 }  // namespace varizove

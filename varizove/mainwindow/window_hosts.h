@@ -19,7 +19,7 @@
 #include "varizove/sheets/project_sheet.h"
 #include "varizove/sheets/standard_sheet.h"
 #include "varizove/tree/pane_host.h"
-#include "varizove/tree/pane_stand_ins.h"
+#include "varizove/tree/pane_services.h"
 
 namespace varizove {
 
@@ -73,7 +73,7 @@ class WindowHosts final : public DesignWindowHost,
   mdlTree::TreeCad& CADlnk() override;
   mdlProject::ProjectLinks& ProjectLinks() override { return *this; }
   mdlStandard::StandardLinks& StandardLinks() override { return *this; }
-  mdlTree::PaneStandIns& StandIns() override;
+  mdlTree::PaneServices& Services() override;
   bool ToolChecked(const QString& id) override;
   void ToolEnabled(const QString& id, bool value) override;
   void RefreshToolbar() override;
@@ -145,11 +145,11 @@ class WindowHosts final : public DesignWindowHost,
   vedEdiradur& w_;
 };
 
-// What the panes call of the parts not built yet, with the main window's own
-// mode services and result window answering for their members.
-class WindowPaneStandIns final : public mdlTree::PaneStandIns {
+// What the panes call of the rest of the program: the main window's mode
+// services, result window, life cycle and assistants.
+class WindowPaneServices final : public mdlTree::PaneServices {
  public:
-  explicit WindowPaneStandIns(vedEdiradur& window) : w_(window) {}
+  explicit WindowPaneServices(vedEdiradur& window) : w_(window) {}
   void ModeSolutions(bool on) override;
   void EnabledResultTools(bool on) override;
   void FillSummary(hv::Project& project) override;
@@ -163,12 +163,10 @@ class WindowPaneStandIns final : public mdlTree::PaneStandIns {
   void BatchToQuick() override;
   void ShowStandardAssistant() override;
   void ShowSolutionsAssistant() override;
+  void WorkspacePopupMenu(const QString& nodeKey) override;
 
  private:
   vedEdiradur& w_;
-
- public:
-  void WorkspacePopupMenu(const QString& nodeKey) override;
 };
 
 }  // namespace varizove

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "varizove/lifecycle/assistant_stand_ins.h"
+#include "varizove/lifecycle/project_assistants.h"
 #include "varizove/lifecycle/cad_link_drawing.h"
 #include "varizove/lifecycle/life_cycle_host.h"
 #include "varizove/lifecycle/project_life_cycle.h"

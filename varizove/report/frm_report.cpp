@@ -26,20 +26,6 @@ hvStandardType StandardTypeOf(const hv::Project& project) {
 
 }  // namespace
 
-#define HV_STAND_IN_COMPOSER(name)                                                        \
-  void StandInComposers::name(report::Report&, hv::Project&, ReportHost&, std::int32_t& Top) { \
-    calls.push_back({QStringLiteral(#name), Top});                                        \
-  }
-HV_STAND_IN_COMPOSER(GenerateCIE30_2)
-HV_STAND_IN_COMPOSER(GenerateBS2)
-HV_STAND_IN_COMPOSER(GenerateBS3)
-HV_STAND_IN_COMPOSER(GenerateBS10)
-HV_STAND_IN_COMPOSER(GenerateCEN)
-HV_STAND_IN_COMPOSER(GenerateCIE140)
-HV_STAND_IN_COMPOSER(GenerateCEN2004)
-HV_STAND_IN_COMPOSER(GenerateSuper)
-#undef HV_STAND_IN_COMPOSER
-
 QString ReportTitle(const QString& shortDescription, const QString& owner) {
   const QString name = shortDescription.isEmpty() ? QStringLiteral("Diririve project") : shortDescription;
   return name + QStringLiteral(" (") + owner + QLatin1Char(')');

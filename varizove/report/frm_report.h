@@ -40,27 +40,6 @@ class ReportComposers {
   virtual void GenerateSuper(report::Report& rptProject, hv::Project& p, ReportHost& frm, std::int32_t& Top) = 0;
 };
 
-// A recording composer (for tests of the report window): each call is recorded (its name and the
-// running top it was given) and adds nothing.
-class StandInComposers : public ReportComposers {
- public:
-  struct Call {
-    QString name;
-    std::int32_t top = 0;
-    bool operator==(const Call&) const = default;
-  };
-  std::vector<Call> calls;
-
-  void GenerateCIE30_2(report::Report&, hv::Project&, ReportHost&, std::int32_t& Top) override;
-  void GenerateBS2(report::Report&, hv::Project&, ReportHost&, std::int32_t& Top) override;
-  void GenerateBS3(report::Report&, hv::Project&, ReportHost&, std::int32_t& Top) override;
-  void GenerateBS10(report::Report&, hv::Project&, ReportHost&, std::int32_t& Top) override;
-  void GenerateCEN(report::Report&, hv::Project&, ReportHost&, std::int32_t& Top) override;
-  void GenerateCIE140(report::Report&, hv::Project&, ReportHost&, std::int32_t& Top) override;
-  void GenerateCEN2004(report::Report&, hv::Project&, ReportHost&, std::int32_t& Top) override;
-  void GenerateSuper(report::Report&, hv::Project&, ReportHost&, std::int32_t& Top) override;
-};
-
 // The title of a project's report: "Desc (Owner)", or "Diririve project
 // (Owner)" without a short description.
 QString ReportTitle(const QString& shortDescription, const QString& owner);

@@ -1,8 +1,8 @@
 // What the project tree and the properties pane need of the main window,
 // beyond what the property sheets need (SheetHost): the property grid, the
 // project and search, the CAD link, the tools, the child windows, the panes'
-// own controls, what the dialogs they open need, and the stand-ins of the
-// parts not built yet. The main window implements it once; tests record it.
+// own controls, what the dialogs they open need, and the pane services of
+// the rest of the program. The main window implements it once; tests record it.
 #pragma once
 
 #include <QString>
@@ -24,7 +24,7 @@ class PropertiesBrowser;
 
 namespace mdlTree {
 
-class PaneStandIns;
+class PaneServices;
 class TreeCad;
 
 // The windows the node-selected reaction brings to the front.
@@ -42,7 +42,7 @@ class PaneHost : public mdlSheet::SheetHost {
   virtual mdlProject::ProjectLinks& ProjectLinks() = 0;
   // What the standard-project sheet needs of the main window.
   virtual mdlStandard::StandardLinks& StandardLinks() = 0;
-  virtual PaneStandIns& StandIns() = 0;
+  virtual PaneServices& Services() = 0;
 
   virtual bool ToolChecked(const QString& id) = 0;
   virtual void ToolEnabled(const QString& id, bool value) = 0;

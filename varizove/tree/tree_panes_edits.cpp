@@ -13,7 +13,7 @@
 #include "varizove/sheets/project_sheet.h"
 #include "varizove/sheets/shape_sheet.h"
 #include "varizove/sheets/standard_sheet.h"
-#include "varizove/tree/pane_stand_ins.h"
+#include "varizove/tree/pane_services.h"
 #include "varizove/tree/tree_cad.h"
 #include "varizove/tree/tree_keys.h"
 #include "varizove/tree/tree_panes.h"
@@ -30,7 +30,7 @@ void TreePanes::ModifyObject(const QString& Key, const QVariant& NewValue, bool&
   const std::shared_ptr<hv::Project> project = host_.masterProject();
   if (!project) throw mdlGlobal::StatusError(hv::Code::E_POINTER);
   mdlSheet::SheetGrid& grid = host_.Properties();
-  PaneStandIns& later = host_.StandIns();
+  PaneServices& services = host_.Services();
   TreeCad& cad = host_.CADlnk();
   auto first = [&] { return ValueOrThrow(mdlTree::IDFirst(node)); };
   auto has = [&](const char* word) { return node.contains(QLatin1String(word)); };
@@ -104,7 +104,7 @@ void TreePanes::ModifyObject(const QString& Key, const QVariant& NewValue, bool&
     cad.ClearProject();
     // A failed regeneration is said, not dropped: the drawing below shows
     // what the generation left.
-    if (const hv::Status generated = later.GenerateProject(*project); generated.failed())
+    if (const hv::Status generated = services.GenerateProject(*project); generated.failed())
       host_.ShowMessage(mdlGlobal::EngineErrorText(generated), mdlGlobal::kError);
     cad.UpdateProject(project, 0, true, -1);
     cad.ZoomAllGridsOrSpacing(project);

@@ -14,7 +14,7 @@
 #include "varizove/dialogs/property_dialogs.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/sheets/collection_ops.h"
-#include "varizove/tree/pane_stand_ins.h"
+#include "varizove/tree/pane_services.h"
 #include "varizove/tree/tree_cad.h"
 #include "varizove/tree/tree_panes.h"
 
@@ -125,15 +125,15 @@ void TreePanes::OnDoubleClick(NodeRef) {
   if (host_.ApplicationMode() != kDesign) return;
   mdlGlobal::Guarded(GuardPolicy::Report, [&] {
     const QString key = SelectedKey();
-    PaneStandIns& later = host_.StandIns();
+    PaneServices& services = host_.Services();
     auto has = [&](const char* word) { return key.contains(QLatin1String(word)); };
     QWidget* owner = host_.DialogOwner();
     if (has("PRJ")) {
       varizove::ShowProjectProperties(true, owner);
       return;
     }
-    if (has("STD")) return later.ShowStandardAssistant();
-    if (has("SOL")) return later.ShowSolutionsAssistant();
+    if (has("STD")) return services.ShowStandardAssistant();
+    if (has("SOL")) return services.ShowSolutionsAssistant();
     if (has("GRP_")) {
       varizove::ShowGroupProperties(IDFirst(), IDSecond(), host_.MatrixContext(), owner);
       return;
@@ -160,7 +160,7 @@ void TreePanes::OnDoubleClick(NodeRef) {
 void TreePanes::OnRightClick(NodeRef node) {
   mdlGlobal::Guarded(GuardPolicy::Silent, [&] {
     if (Tree().Valid(node) && Tree().IsSelected(node))
-      host_.StandIns().WorkspacePopupMenu(Tree().Key(node));
+      host_.Services().WorkspacePopupMenu(Tree().Key(node));
   });
 }
 
@@ -172,7 +172,7 @@ bool TreePanes::OnDragOver(const QString& source, NodeRef node) const {
 
 void TreePanes::OnDrop(const QString& source, NodeRef node) {
   mdlGlobal::Guarded(GuardPolicy::Report, [&] {
-    if (OnDragOver(source, node)) host_.StandIns().BatchToQuick();
+    if (OnDragOver(source, node)) host_.Services().BatchToQuick();
   });
 }
 

@@ -17,7 +17,7 @@
 #include "varizove/sheets/shape_sheet.h"
 #include "varizove/sheets/standard_sheet.h"
 #include "varizove/solutions/batch_statistics.h"
-#include "varizove/tree/pane_stand_ins.h"
+#include "varizove/tree/pane_services.h"
 #include "varizove/tree/tree_cad.h"
 #include "varizove/tree/tree_panes.h"
 
@@ -76,7 +76,7 @@ void TreePanes::RunNodeSelected(const Call& call) {
 }
 
 void TreePanes::React(const NodeRoute& route, const Call& call) {
-  PaneStandIns& later = host_.StandIns();
+  PaneServices& services = host_.Services();
   TreeCad& cad = host_.CADlnk();
   mdlSheet::SheetGrid& grid = host_.Properties();
   const std::shared_ptr<hv::Project> project = host_.masterProject();
@@ -85,8 +85,8 @@ void TreePanes::React(const NodeRoute& route, const Call& call) {
     if (call.activateForm) host_.ToFront(window);
   };
   auto noPanel = [&] {
-    later.SelectView(0);
-    later.EnabledResultTools(false);
+    services.SelectView(0);
+    services.EnabledResultTools(false);
   };
   // Bring the design window up, let it show, highlight `key` (empty: none).
   auto designAndHighlight = [&](const QString& key) {
@@ -118,7 +118,7 @@ void TreePanes::React(const NodeRoute& route, const Call& call) {
       ThrowIfFailed(varizove::ShowBatchStatistics(host_.lstProperties(), host_.masterBatch().get()));
       toFront(ChildWindow::Solutions);
       host_.ProcessMessages();
-      later.ModeSolutions(true);
+      services.ModeSolutions(true);
       host_.ProcessMessages();
       host_.UserActivate(true);
       return;
@@ -129,13 +129,13 @@ void TreePanes::React(const NodeRoute& route, const Call& call) {
       if (mode == kDesign) {
         toFront(ChildWindow::Design);
         host_.ProcessMessages();
-        later.ModeSolutions(false);
+        services.ModeSolutions(false);
         host_.ProcessMessages();
         cad.SelectObject(QString());
       } else if (mode == kResult) {
-        later.FillSummary(*project);
-        later.SelectView(3);
-        later.EnabledResultTools(false);
+        services.FillSummary(*project);
+        services.SelectView(3);
+        services.EnabledResultTools(false);
       }
       host_.UserActivate(true);
       return;
@@ -146,7 +146,7 @@ void TreePanes::React(const NodeRoute& route, const Call& call) {
                                                         &requireProject(), mode));
       toFront(ChildWindow::Design);
       host_.ProcessMessages();
-      later.ModeSolutions(false);
+      services.ModeSolutions(false);
       host_.ProcessMessages();
       host_.UserActivate(true);
       return;
@@ -271,21 +271,21 @@ void TreePanes::React(const NodeRoute& route, const Call& call) {
 }
 
 void TreePanes::ShowResult(const NodeRoute& route, const Call& call) {
-  PaneStandIns& later = host_.StandIns();
+  PaneServices& services = host_.Services();
   const std::shared_ptr<hv::Project> project = host_.masterProject();
   if (!project) throw mdlGlobal::StatusError(hv::Code::E_POINTER);
-  later.SelectView(host_.ToolChecked(QStringLiteral("ID_ViewGrid")) ? 2 : 1);
-  later.EnabledResultTools(true);
+  services.SelectView(host_.ToolChecked(QStringLiteral("ID_ViewGrid")) ? 2 : 1);
+  services.EnabledResultTools(true);
   const std::int32_t gridIndex = ValueOrThrow(project->Grids()->IndexFromID(Need(route.second)));
   const std::int32_t cfgIndex =
       ValueOrThrow(project->Configurations()->IndexFromID(Need(route.first)));
   std::int32_t extra = -1;
   if (route.code == 16) extra = ValueOrThrow(project->Cameras()->IndexFromID(Need(route.third)));
   if (route.code == 32) extra = Need(route.third);
-  later.FillGridValues(*project, cfgIndex, gridIndex, route.code, extra);
+  services.FillGridValues(*project, cfgIndex, gridIndex, route.code, extra);
   ThrowIfFailed(mdlGrid::FillGridResults(host_.Properties(), host_, *project, kResult, route.code,
                                          cfgIndex, gridIndex, extra));
-  later.FillView(call.justeUpadteDec, *project, route.code, cfgIndex, gridIndex, extra);
+  services.FillView(call.justeUpadteDec, *project, route.code, cfgIndex, gridIndex, extra);
 }
 
 }  // namespace mdlTree

@@ -18,6 +18,7 @@
 #include "controls/browser/grid_geometry.h"
 #include "controls/browser/grid_painter.h"
 #include "controls/browser/properties_browser.h"
+#include "tests/support/picture_check.h"
 
 namespace hv::browser {
 namespace {
@@ -352,9 +353,7 @@ TEST_F(BrowserWidgetTest, DropListUnderTheRow) {
   EXPECT_EQ(g.top() - origin.y(), 2 * h);
   EXPECT_EQ(g.left() + g.width() - origin.x(), list->viewport()->width());
   EXPECT_EQ(g.height(), 8 * h + 2 * drop->frameWidth());
-  const QString dir = QStringLiteral(HV_PICTURE_DIR);
-  QDir().mkpath(dir);
-  ASSERT_TRUE(drop->grab().save(dir + "/browser_droplist.png"));
+  ASSERT_TRUE(hvtest::SavePicture(drop->grab(), "browser_droplist.png"));
   QTest::keyClick(drop, Qt::Key_Down);
   QTest::keyClick(drop, Qt::Key_Return);
   EXPECT_FALSE(drop->isVisible());
@@ -459,10 +458,8 @@ TEST_F(BrowserWidgetTest, PictureOfAFilledGrid) {
   list->setFocus();
   QApplication::processEvents();
 
-  const QString dir = QStringLiteral(HV_PICTURE_DIR);
-  QDir().mkpath(dir);
   const QImage focused = w->grab().toImage();
-  ASSERT_TRUE(focused.save(dir + "/browser_grid.png"));
+  ASSERT_TRUE(hvtest::SavePicture(focused, "browser_grid.png"));
 
   // The current row with its drop-down button, after the focus left the grid.
   ASSERT_TRUE(w->CurrentKey("TYPE").ok());
@@ -472,7 +469,7 @@ TEST_F(BrowserWidgetTest, PictureOfAFilledGrid) {
   elsewhere.setFocus();
   QApplication::processEvents();
   const QImage unfocused = w->grab().toImage();
-  ASSERT_TRUE(unfocused.save(dir + "/browser_grid_unfocused.png"));
+  ASSERT_TRUE(hvtest::SavePicture(unfocused, "browser_grid_unfocused.png"));
 
   // The small pictures at their own size: button faces normal, pressed and
   // disabled, for the ellipsis and the drop-down, at the item height and at
@@ -493,7 +490,7 @@ TEST_F(BrowserWidgetTest, PictureOfAFilledGrid) {
     PaintCheckBox(p, QPoint(x + 14, 4), false, false);
     PaintCheckBox(p, QPoint(x + 14, 24), true, false);
   }
-  ASSERT_TRUE(strip.scaled(strip.size() * 4).save(dir + "/browser_pictures_x4.png"));
+  ASSERT_TRUE(hvtest::SavePicture(strip.scaled(strip.size() * 4), "browser_pictures_x4.png"));
 
   // Spot checks: white background, a grey grid line at the label column.
   const int W = w->Model().LabelWidth();

@@ -18,6 +18,7 @@
 #include "controls/photometric/diagramcontrol.h"
 #include "controls/photometric/gdi.h"
 #include "tests/controls/reference_picture.h"
+#include "tests/support/picture_check.h"
 
 namespace hvtest {
 
@@ -32,10 +33,6 @@ inline QImage Render(const hv::photometric::DiagramControl& c, int w, int h,
   return img;
 }
 
-inline void SavePicture(const QImage& img, const QString& name) {
-  QDir().mkpath(HV_PICTURE_DIR);
-  img.save(QString(HV_PICTURE_DIR) + "/" + name + ".png");
-}
 
 // Draws a picture for a person to look at, saves it and compares it with its
 // accepted picture; the drawing must succeed.

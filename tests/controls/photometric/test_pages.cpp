@@ -12,6 +12,7 @@
 #include "controls/photometric/kdiagram.h"
 #include "controls/photometric/polardiagram.h"
 #include "controls/photometric/propertypages.h"
+#include "tests/support/picture_check.h"
 
 using namespace hv::photometric;
 using hv::Code;
@@ -199,7 +200,7 @@ TEST(PropertyFrame, ShowsEachControlsPagesInItsOrder) {
     for (int i = 0; i < frame.Tabs()->count(); ++i) titles << frame.Tabs()->tabText(i);
     EXPECT_EQ(titles, c.titles);
     frame.resize(frame.sizeHint());
-    frame.grab().save(QString(HV_PICTURE_DIR) + "/" + c.caption + "_property_frame.png");
+    hvtest::SavePicture(frame, c.caption + "_property_frame.png");
   }
 }
 

@@ -20,7 +20,7 @@
 #include <sys/stat.h>
 
 #include "controls/commdlg/comm_dlg_ext.h"
-#include "qt_app.h"
+#include "tests/support/picture_check.h"
 
 namespace smallctl_test {
 namespace {
@@ -309,7 +309,7 @@ TEST_F(CommDlg, OpenAsTheSelectionLibrarySetsItUp) {
           paneReadOnly = pane->isReadOnly();
         }
         if (auto* box = f.findChild<QDialogButtonBox*>()) buttonsRight = box->mapTo(&f, QPoint(box->width(), 0)).x();
-        f.grab().save(PictureDir() + "/commdlg_open_preview.png");
+        hvtest::SavePicture(f, "commdlg_open_preview.png");
         static_cast<QDialog&>(f).accept();
         if (f.isVisible()) f.reject();  // never leave the test waiting
       },

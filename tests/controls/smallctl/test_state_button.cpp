@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "controls/statebutton/state_button.h"
-#include "qt_app.h"
+#include "tests/support/picture_check.h"
 
 namespace smallctl_test {
 namespace {
@@ -387,10 +387,9 @@ TEST(StateButton, SavesPicturesOfBothStates) {
   QCoreApplication::sendEvent(buttons[2], &focus);  // raised, with the focus rectangle
   panel.adjustSize();
   const QImage image = panel.grab().toImage();
-  EXPECT_TRUE(image.save(PictureDir() + "/statebutton_states.png"));
+  hvtest::SavePicture(image, "statebutton_states.png");
   // Six times larger, so that the edges can be seen pixel by pixel.
-  EXPECT_TRUE(image.scaled(image.size() * 6, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                  .save(PictureDir() + "/statebutton_states_x6.png"));
+  hvtest::SavePicture(image.scaled(image.size() * 6, Qt::IgnoreAspectRatio, Qt::FastTransformation), "statebutton_states_x6.png");
   EXPECT_FALSE(buttons[0]->Value());
   EXPECT_TRUE(buttons[1]->Value());
 }

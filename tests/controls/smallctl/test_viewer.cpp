@@ -15,8 +15,8 @@
 #include "controls/viewer/arrangement_pictures.h"
 #include "controls/viewer/viewer.h"
 #include "fake_standard.h"
-#include "qt_app.h"
 #include "tests/controls/reference_picture.h"
+#include "tests/support/picture_check.h"
 
 namespace smallctl_test {
 namespace {
@@ -752,7 +752,7 @@ TEST(Viewer, SavesPicturesOfSeveralArrangements) {
     ASSERT_NE(v.PictureNumber(), 0) << shot.name;
     const QString name = QStringLiteral("viewer_") + shot.name;
     const QImage drawn = v.grab().toImage();
-    EXPECT_TRUE(drawn.save(PictureDir() + "/" + name + ".png")) << name.toStdString();
+    hvtest::SavePicture(drawn, name + ".png");
     hvtest::ExpectReferencePicture(drawn, name, QStringLiteral("Arial"));
   }
   // Every bare picture on one sheet, six across.
@@ -767,7 +767,7 @@ TEST(Viewer, SavesPicturesOfSeveralArrangements) {
     p.drawText(x + 4, y + 11, QString::number(numbers[i]));
   }
   p.end();
-  EXPECT_TRUE(sheet.save(PictureDir() + "/viewer_all_pictures.png"));
+  hvtest::SavePicture(sheet, "viewer_all_pictures.png");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/hvcompute.h"
 #include "settings_fixture.h"
 #include "tests/controls/reference_picture.h"
+#include "tests/support/picture_check.h"
 
 namespace {
 
@@ -101,8 +102,7 @@ TEST_F(EngineAdapterTest, TheViewerDrawsAnEngineRoad) {
   QPainter painter(&image);
   EXPECT_TRUE(viewer.Paint(painter).ok());
   painter.end();
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(image.save(QStringLiteral(HV_PICTURE_DIR "/viewer_engine_bs2_twin.png")));
+  hvtest::SavePicture(image, "viewer_engine_bs2_twin.png");
   hvtest::ExpectReferencePicture(image, QStringLiteral("viewer_engine_bs2_twin"));
 }
 

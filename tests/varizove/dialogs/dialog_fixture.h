@@ -19,6 +19,7 @@
 #include "platform/cad/interaction.h"
 #include "varizove/dialogs/object_dialog.h"
 #include "varizove/services/picking.h"
+#include "tests/support/picture_check.h"
 
 // Readable failures.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -85,11 +86,6 @@ inline void Type(QWidget& field, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
     QCoreApplication::sendEvent(&field, &press);
   }
-}
-
-inline void SavePicture(QWidget& window, const char* name) {
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(window.grab().save(QStringLiteral(HV_PICTURE_DIR "/") + name));
 }
 
 }  // namespace hvtest

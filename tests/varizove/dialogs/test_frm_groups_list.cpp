@@ -22,6 +22,7 @@
 #include "varizove/dialogs/frm_groups_list.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/status_messages.h"
+#include "tests/support/picture_check.h"
 
 namespace {
 
@@ -264,8 +265,7 @@ TEST_F(GroupsListWindow, SavesAPictureWithARowInEditing) {
   window->show();
   QCoreApplication::processEvents();
   EXPECT_EQ(window->txtDescription->text(), "Street lantern 150 W");
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(window->grab().toImage().save(QStringLiteral(HV_PICTURE_DIR "/groups_list.png")));
+  hvtest::SavePicture(window->grab().toImage(), "groups_list.png");
 }
 
 }  // namespace

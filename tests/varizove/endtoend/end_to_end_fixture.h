@@ -49,6 +49,7 @@
 #include "varizove/services/frm_splash.h"
 #include "varizove/services/start.h"
 #include "varizove/tree/tree_panes.h"
+#include "tests/support/picture_check.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 inline void PrintTo(const QStringList& list, std::ostream* os) {
@@ -242,8 +243,7 @@ class EndToEndDriver : public hvtest::SettingsFixture {
 
   void SavePicture(const char* name) {
     QApplication::processEvents();
-    QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-    EXPECT_TRUE(W().grab().toImage().save(QStringLiteral(HV_PICTURE_DIR "/") + QString::fromLatin1(name)));
+    hvtest::SavePicture(W().grab().toImage(), QString::fromLatin1(name));
   }
 
   hvtest::TempFolder folder_;

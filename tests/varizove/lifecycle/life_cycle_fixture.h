@@ -27,7 +27,7 @@
 #include "support/temp_folder.h"
 #include "platform/widgets/small_controls.h"
 #include "varizove/cadview/cad_link.h"
-#include "varizove/lifecycle/assistant_stand_ins.h"
+#include "tests/support/recording_assistants.h"
 #include "varizove/lifecycle/cad_link_drawing.h"
 #include "varizove/lifecycle/engine_answers.h"
 #include "varizove/lifecycle/life_cycle_host.h"
@@ -189,7 +189,7 @@ class RecordingHost : public varizove::LifeCycleHost {
 
   QStringList log;
   RecordingDrawing drawing{log};
-  varizove::RecordingAssistants assistants;
+  hvtest::RecordingAssistants assistants;
   QString projects;
   QString caption;
   std::int32_t mode = 0;

@@ -18,6 +18,7 @@
 #include "support/recording_sink.h"
 #include "varizove/report/section_builders.h"
 #include "varizove/services/app_state.h"
+#include "tests/support/picture_check.h"
 
 namespace hv::reports::test {
 
@@ -71,9 +72,8 @@ class TextLibraries : public ::testing::Test {
 // Page `page` of a run as a picture in the pictures folder, for a person to
 // look at.
 inline void SavePage(const report::Document& document, int page, const char* name) {
-  QDir().mkpath(HV_PICTURE_DIR);
-  EXPECT_TRUE(report::PageImage(document.pages.at(static_cast<std::size_t>(page)), document.pageSize, 96)
-                  .save(QString(HV_PICTURE_DIR "/") + name + ".png"));
+  hvtest::SavePicture(report::PageImage(document.pages.at(static_cast<std::size_t>(page)), document.pageSize, 96),
+                      QString::fromLatin1(name));
 }
 
 inline std::shared_ptr<hv::Configuration> AddConfiguration(hv::Project& project, bool enabled = true) {

@@ -20,6 +20,7 @@
 #include "report/report_support.h"
 #include "varizove/report/section_factory.h"
 #include "varizove/services/app_state.h"
+#include "tests/support/picture_check.h"
 
 namespace hv::reports::test {
 
@@ -175,9 +176,7 @@ class StandardReport : public hvtest::SettingsFixture {
     const auto document = report::RunReport(*section);
     ASSERT_GE(document->PageCount(), 1);
     EXPECT_TRUE(document->errors.empty());
-    QDir().mkpath(HV_PICTURE_DIR);
-    EXPECT_TRUE(report::PageImage(document->pages[0], document->pageSize, 96)
-                    .save(QStringLiteral(HV_PICTURE_DIR "/") + QString::fromLatin1(file)));
+    hvtest::SavePicture(report::PageImage(document->pages[0], document->pageSize, 96), QString::fromLatin1(file));
   }
 
   hv::widgets::ImageList images;

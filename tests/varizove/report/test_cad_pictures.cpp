@@ -18,6 +18,7 @@
 #include "varizove/report/cad_design_view.h"
 #include "varizove/report/rpt_cad_pictures.h"
 #include "varizove/report/section_factory.h"
+#include "tests/support/picture_check.h"
 
 // Readable lists in failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -33,9 +34,7 @@ void Check(const hv::Status& status) { ASSERT_TRUE(status.ok()) << status.text()
 
 void SavePage(const Document& document, const char* name) {
   ASSERT_GE(document.PageCount(), 1);
-  QDir().mkpath(HV_PICTURE_DIR);
-  EXPECT_TRUE(report::PageImage(document.pages.at(0), document.pageSize, 96)
-                  .save(QString(HV_PICTURE_DIR "/") + name + ".png"));
+  hvtest::SavePicture(report::PageImage(document.pages.at(0), document.pageSize, 96), QString::fromLatin1(name));
 }
 
 class CadPictures : public TextLibraries {

@@ -16,6 +16,7 @@
 #include "tests/varizove/report/composition_fixture.h"
 #include "varizove/report/frm_report.h"
 #include "varizove/services/entry_guard.h"
+#include "tests/support/picture_check.h"
 
 namespace hv::reports::test {
 namespace {
@@ -449,11 +450,9 @@ TEST_F(FreeComposition, PicturesOfAComposedFreeReport) {
   const auto document = report::test::RunFixed(*master_);
   EXPECT_TRUE(document->errors.empty());
   ASSERT_GE(document->PageCount(), 2);
-  QDir().mkpath(HV_PICTURE_DIR);
   for (int page = 0; page < 2; ++page) {
-    EXPECT_TRUE(
-        report::PageImage(document->pages[static_cast<std::size_t>(page)], document->pageSize, 96)
-            .save(QStringLiteral(HV_PICTURE_DIR "/free_project_report_page%1.png").arg(page + 1)));
+    hvtest::SavePicture(report::PageImage(document->pages[static_cast<std::size_t>(page)], document->pageSize, 96),
+                        QStringLiteral("free_project_report_page%1.png").arg(page + 1));
   }
 }
 

@@ -24,6 +24,7 @@
 #include <cmath>
 #include "varizove/report/rpt_standard_view.h"
 #include "varizove/report/section_factory.h"
+#include "tests/support/picture_check.h"
 
 namespace hv::reports::test {
 namespace {
@@ -37,9 +38,7 @@ const QString kDialogData = QStringLiteral(HV_TEST_DATA "/dialogs/");
 
 void SavePage(const Document& document, const char* name) {
   ASSERT_GE(document.PageCount(), 1);
-  QDir().mkpath(HV_PICTURE_DIR);
-  EXPECT_TRUE(report::PageImage(document.pages.at(0), document.pageSize, 96)
-                  .save(QString(HV_PICTURE_DIR "/") + name + ".png"));
+  hvtest::SavePicture(report::PageImage(document.pages.at(0), document.pageSize, 96), QString::fromLatin1(name));
 }
 
 class DiagramSections : public TextLibraries {

@@ -17,21 +17,23 @@
 #include "report/report_support.h"
 #include "support/shell.h"
 #include "support/temp_folder.h"
+#include "tests/support/recording_composers.h"
 #include "tests/support/scripted_presenter.h"
 #include "tests/varizove/report/report_fixture.h"
 #include "varizove/report/frm_generate_report.h"
 #include "varizove/report/frm_report.h"
+#include "tests/support/picture_check.h"
 
 namespace hv::reports::test {
 namespace {
 
-// The stand-in composers, with a step of the test's after any of them.
-class ScriptedComposers : public StandInComposers {
+// The recording composers, with a step of the test's after any of them.
+class ScriptedComposers : public hvtest::RecordingComposers {
  public:
   std::function<void(report::Report&, std::int32_t&)> then;
 #define HV_THEN(name)                                                                   \
   void name(report::Report& r, hv::Project& p, ReportHost& h, std::int32_t& top) override { \
-    StandInComposers::name(r, p, h, top);                                               \
+    RecordingComposers::name(r, p, h, top);                                              \
     if (then) then(r, top);                                                             \
   }
   HV_THEN(GenerateSuper)
@@ -92,15 +94,15 @@ TEST_F(ReportWindow, TheComposerFollowsTheKindOfProject) {
     SCOPED_TRACE(c.type);
     composers_->calls.clear();
     ASSERT_TRUE(window_->GenerateReport(Standard(c.type), host_));
-    const std::vector<StandInComposers::Call> expected =
-        c.composer ? std::vector<StandInComposers::Call>{{c.composer, 0}} : std::vector<StandInComposers::Call>{};
+    const std::vector<hvtest::RecordingComposers::Call> expected =
+        c.composer ? std::vector<hvtest::RecordingComposers::Call>{{c.composer, 0}} : std::vector<hvtest::RecordingComposers::Call>{};
     EXPECT_EQ(composers_->calls, expected);
     // Only the master's bands: one page.
     EXPECT_EQ(window_->vwReport().PageCount(), 1);
   }
   composers_->calls.clear();
   ASSERT_TRUE(window_->GenerateReport(host_.project, host_));
-  EXPECT_EQ(composers_->calls, (std::vector<StandInComposers::Call>{{"GenerateSuper", 0}}));
+  EXPECT_EQ(composers_->calls, (std::vector<hvtest::RecordingComposers::Call>{{"GenerateSuper", 0}}));
 }
 
 TEST_F(ReportWindow, GenerationMarksProcessReportAndShowsTheCounter) {
@@ -303,8 +305,7 @@ TEST_F(ReportWindow, PictureOfTheWindowWithAReport) {
   window_->resize(900, 700);
   window_->show();
   Settle();
-  QDir().mkpath(HV_PICTURE_DIR);
-  EXPECT_TRUE(window_->grab().save(HV_PICTURE_DIR "/report_window.png"));
+  hvtest::SavePicture(window_->grab(), "report_window.png");
 }
 
 TEST_F(ReportWindow, PdfOfATwoPageReportWithoutAPrinter) {

@@ -14,6 +14,7 @@
 #include "varizove/report/rpt_project.h"
 #include "varizove/report/rpt_titles.h"
 #include "varizove/report/section_factory.h"
+#include "tests/support/picture_check.h"
 
 namespace hv::reports::test {
 namespace {
@@ -286,8 +287,7 @@ TEST_F(ProjectReport, PictureOfTheFirstPageWithTitles) {
   const auto document = report::RunReport(*master_);
   ASSERT_EQ(document->PageCount(), 1);
   EXPECT_EQ(TextsOf(*document, "lblAverageLegend"), QStringList{"Average type : Arithmetic (A) or Weighted (W)"});
-  QDir().mkpath(HV_PICTURE_DIR);
-  EXPECT_TRUE(report::PageImage(document->pages[0], document->pageSize, 96).save(HV_PICTURE_DIR "/project_report_page1.png"));
+  hvtest::SavePicture(report::PageImage(document->pages[0], document->pageSize, 96), "project_report_page1.png");
 }
 
 TEST_F(ProjectReport, TheAverageLegendPrintsWhateverTheAverageMethod) {

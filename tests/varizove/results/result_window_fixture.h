@@ -14,6 +14,7 @@
 #include "varizove/results/frm_result.h"
 #include "varizove/results/summary_fixture.h"
 #include "varizove/services/app_settings.h"
+#include "tests/support/picture_check.h"
 
 namespace resultstest {
 
@@ -41,8 +42,7 @@ class ResultWindow : public SummaryTest {
     window.resize(520, 420);
     window.show();
     QApplication::processEvents();
-    QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-    EXPECT_TRUE(window.grab().save(QStringLiteral(HV_PICTURE_DIR "/") + QString::fromLatin1(name)));
+    hvtest::SavePicture(window.grab(), QString::fromLatin1(name));
   }
 
   Host host;

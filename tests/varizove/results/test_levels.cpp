@@ -12,6 +12,7 @@
 #include "varizove/results/frm_levels.h"
 #include "varizove/results/levels_text.h"
 #include "varizove/results/result_window_fixture.h"
+#include "tests/support/picture_check.h"
 
 namespace resultstest {
 namespace {
@@ -103,8 +104,7 @@ TEST_F(LevelsDialog, OpensOnTheViewsLevelsWithItsCaptions) {
   EXPECT_EQ(dialog->txtLevels->text(), "5 10 15 20 25 30 35 40 45");
   EXPECT_EQ(dialog->defaultLevelsText, "5 10 15 20 25 30 35 40 45");
   EXPECT_EQ(dialog->levelCount, 9);
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(dialog->grab().save(QStringLiteral(HV_PICTURE_DIR "/levels_dialog.png")));
+  hvtest::SavePicture(dialog->grab(), "levels_dialog.png");
 
   dialog->txtLevels->clear();
   EXPECT_FALSE(dialog->cmdOk->isEnabled());

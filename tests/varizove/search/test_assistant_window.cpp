@@ -21,6 +21,7 @@
 #include "selection/matrix_browser.h"
 #include "support/scripted_presenter.h"
 #include "varizove/search/class_queries.h"
+#include "tests/support/picture_check.h"
 
 namespace {
 
@@ -36,10 +37,7 @@ int ShownArrangementButtons(const frmSolutionsAssistant& f) {
   return n;
 }
 
-void SavePicture(QWidget& window, const QString& name) {
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(window.grab().save(QStringLiteral(HV_PICTURE_DIR "/") + name + QStringLiteral(".png")));
-}
+using hvtest::SavePicture;
 
 using Window = AssistantTest;
 

@@ -27,6 +27,7 @@
 #include "varizove/search/road_layout.h"
 #include "varizove/services/engine_error_text.h"
 #include "varizove/services/form_procedures.h"
+#include "tests/support/picture_check.h"
 
 namespace {
 
@@ -265,10 +266,7 @@ TEST(RoadLayout, RoadWidthAndLaneCountFromTheFieldsTexts) {
 
 // --- The window ---------------------------------------------------------------------------
 
-void SavePicture(QWidget& window, const QString& name) {
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(window.grab().save(QStringLiteral(HV_PICTURE_DIR "/") + name + QStringLiteral(".png")));
-}
+using hvtest::SavePicture;
 
 bool SameFace(const hv::statebutton::StateButton& button, const searchtest::RecordingHost& host, const char* key) {
   const auto picture = host.buttonImages.Picture(QString::fromLatin1(key));

@@ -15,6 +15,7 @@
 #include "support/temp_folder.h"
 #include "tests/varizove/sheets/recording_host.h"
 #include "varizove/sheets/grid_sheet.h"
+#include "tests/support/picture_check.h"
 
 using namespace mdlSheet;
 using namespace hv::browser;
@@ -456,8 +457,7 @@ TEST(GridSheetPicture, RectangularLuminanceGridWithARelativeObserver) {
   ASSERT_TRUE((*grid->RoadSurface())->Qo(0.07f).ok());
   ASSERT_TRUE(mdlGrid::FillGridProperties(browser, host, *grid, 1).ok());
   widget.show();
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(widget.grab().save(QStringLiteral(HV_PICTURE_DIR "/grid_sheet.png")));
+  hvtest::SavePicture(widget.grab(), "grid_sheet.png");
 }
 
 }  // namespace

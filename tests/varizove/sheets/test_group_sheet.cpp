@@ -11,6 +11,7 @@
 #include "engine/settings_fixture.h"
 #include "tests/varizove/sheets/recording_host.h"
 #include "varizove/sheets/group_sheet.h"
+#include "tests/support/picture_check.h"
 
 using namespace mdlSheet;
 using namespace hv::browser;
@@ -340,8 +341,7 @@ TEST(GroupSheetPicture, LinearGroup) {
   ASSERT_TRUE(f->Inclination(10).ok());
   ASSERT_TRUE(mdlGroup::FillGroupProperties(browser, host, *group, 1).ok());
   widget.show();
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(widget.grab().save(QStringLiteral(HV_PICTURE_DIR "/group_sheet.png")));
+  hvtest::SavePicture(widget.grab(), "group_sheet.png");
 }
 
 }  // namespace

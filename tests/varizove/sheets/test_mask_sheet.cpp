@@ -9,6 +9,7 @@
 #include "engine/geometry/point3d.h"
 #include "tests/varizove/sheets/recording_host.h"
 #include "varizove/sheets/mask_sheet.h"
+#include "tests/support/picture_check.h"
 
 using namespace mdlSheet;
 using namespace hv::browser;
@@ -175,8 +176,7 @@ TEST(MaskSheetPicture, RectangularOutsideAndCircularInside) {
   ASSERT_TRUE(inside->Radius(6).ok());
   ASSERT_TRUE(mdlMask::FillMaskProperties(grid, host, *mask, 1).ok());
   browser.show();
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(browser.grab().save(QStringLiteral(HV_PICTURE_DIR "/mask_sheet.png")));
+  hvtest::SavePicture(browser.grab(), "mask_sheet.png");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/photometry/fixture.h"
 #include "engine/photometry/road_surface.h"
 #include "tests/varizove/sheets/standard_sheet_fixture.h"
+#include "tests/support/picture_check.h"
 
 using namespace hv::browser;
 
@@ -453,8 +454,7 @@ TEST_F(StandardSheetTest, PictureOfACEN2004TwinAndOppositeSheet) {
   const mdlStandard::StandardSheet shown{browser, host, links};
   ASSERT_TRUE(mdlStandard::FillStandardProperties(shown, project.get(), 1).ok());
   widget.show();
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(widget.grab().save(QStringLiteral(HV_PICTURE_DIR "/standard_sheet_cen2004.png")));
+  hvtest::SavePicture(widget.grab(), "standard_sheet_cen2004.png");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "tests/varizove/sheets/recording_host.h"
 #include "varizove/sheets/grid_result_rows.h"
 #include "varizove/sheets/project_sheet.h"
+#include "tests/support/picture_check.h"
 
 using namespace mdlSheet;
 using namespace hv::browser;
@@ -191,8 +192,7 @@ TEST_F(StandardResults, CEN2004WithHardShoulderAndAPicture) {
   widget.resize(420, 700);
   GridOf<PropertiesBrowser> shown{widget};
   ASSERT_TRUE(mdlProject::FillProjectProperties(shown, host, links, project.get(), 2).ok());
-  QDir().mkpath(HV_PICTURE_DIR);
-  EXPECT_TRUE(widget.grab().save(QString(HV_PICTURE_DIR) + "/cen2004_result_sheet.png"));
+  hvtest::SavePicture(widget, "cen2004_result_sheet.png");
 }
 
 TEST_F(StandardResults, CEN2004WithoutLuminanceKeepsOnlyTheShoulderTI) {

@@ -14,6 +14,7 @@
 #include "varizove/services/form_procedures.h"
 #include "varizove/services/road_pictures.h"
 #include "varizove/standard/frm_standard_assistant.h"
+#include "tests/support/picture_check.h"
 
 namespace standardtest {
 namespace {
@@ -36,8 +37,7 @@ class Window : public AssistantTest {
   static void TearDownTestSuite() { mdlGlobal::ReleaseTextObjects(); }
 
   void Save(QWidget& window, const QString& name) {
-    QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-    EXPECT_TRUE(window.grab().toImage().save(QStringLiteral(HV_PICTURE_DIR "/") + name));
+    hvtest::SavePicture(window.grab().toImage(), name);
   }
 };
 

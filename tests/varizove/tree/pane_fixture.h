@@ -18,6 +18,7 @@
 
 #include "engine/hvcompute.h"
 #include "selection/fixture_manager.h"
+#include "tests/support/recording_pane_services.h"
 #include "tests/varizove/dialogs/dialog_fixture.h"
 #include "varizove/mainwindow/image_lists.h"
 #include "varizove/services/app_state.h"
@@ -26,9 +27,9 @@
 #include "varizove/tree/frm_hierarchy.h"
 #include "varizove/tree/frm_properties.h"
 #include "varizove/tree/pane_host.h"
-#include "varizove/tree/pane_stand_ins.h"
 #include "varizove/tree/tree_cad.h"
 #include "varizove/tree/tree_panes.h"
+#include "tests/support/picture_check.h"
 
 // (The dialogs' fixture also gives readable texts in failure messages.)
 
@@ -176,7 +177,7 @@ class Host : public mdlTree::PaneHost,
   mdlTree::TreeCad& CADlnk() override { return cad; }
   mdlProject::ProjectLinks& ProjectLinks() override { return *this; }
   mdlStandard::StandardLinks& StandardLinks() override { return *this; }
-  mdlTree::PaneStandIns& StandIns() override { return *standIns; }
+  mdlTree::PaneServices& Services() override { return *services; }
   bool ToolChecked(const QString& id) override { return checkedTools.contains(id); }
   void ToolEnabled(const QString& id, bool value) override {
     window.append("ToolEnabled(" + id + ", " + (value ? "true" : "false") + ")");
@@ -228,9 +229,9 @@ class Host : public mdlTree::PaneHost,
   hv::widgets::ImageList images;
   RecordingCad cad;
   hv::selection::hvFixtureManager catalogue;
-  mdlTree::PaneStandIns later;
-  // The stand-ins in use: `later` unless a test swaps in its own.
-  mdlTree::PaneStandIns* standIns = &later;
+  hvtest::RecordingPaneServices paneCalls;
+  // The pane services in use: `paneCalls` unless a test swaps in its own.
+  mdlTree::PaneServices* services = &paneCalls;
   std::shared_ptr<hv::Project> project;
   std::shared_ptr<hv::StandardBatch> batch;
   int mode = 1;
@@ -260,7 +261,7 @@ struct Panes : ::testing::Test {
   QString SelectedKey() { return tree().Key(tree().SelectedNode()); }
   // Forgets what the stand-ins, the CAD link and the window heard so far.
   void Forget() {
-    host.later.calls.clear();
+    host.paneCalls.calls.clear();
     host.cad.calls.clear();
     host.window.clear();
     host.messages.clear();
@@ -310,8 +311,7 @@ inline std::shared_ptr<hv::StandardProject> MakeStandard(const std::shared_ptr<h
 inline void SavePicture(QWidget& pane, const QString& name) {
   pane.resize(260, 360);
   pane.show();
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  EXPECT_TRUE(pane.grab().save(QStringLiteral(HV_PICTURE_DIR "/") + name + ".png"));
+  hvtest::SavePicture(pane.grab(), name + ".png");
 }
 
 }  // namespace treetest

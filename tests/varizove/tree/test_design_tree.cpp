@@ -18,7 +18,7 @@ TEST_F(DesignTree, NoProjectLeavesTheTreeAndTheGridEmptyWithoutAReaction) {
   panes().FillDesignHierarchy(nullptr, false, true);
   EXPECT_EQ(tree().NodeCount(), 0);
   EXPECT_EQ(host.properties().Model().RowCount(), 0);
-  EXPECT_TRUE(host.later.calls.isEmpty());
+  EXPECT_TRUE(host.paneCalls.calls.isEmpty());
   EXPECT_EQ(host.focus, 0);
 }
 
@@ -31,7 +31,7 @@ TEST_F(DesignTree, AFreeProjectWithoutObjectsHasTheSevenCollectionsAndSelectsThe
                          "2 OBSTRUCTS Obstructions [] 0/0", "2 CAMERAS Cameras [] 0/0",
                          "2 OBSERVERS Observers [] 0/0", "2 SHAPES Shapes [] 0/0"}));
   EXPECT_EQ(SelectedKey(), "PRJ");
-  EXPECT_EQ(host.later.calls, QStringList({"ModeSolutions(false)"}));
+  EXPECT_EQ(host.paneCalls.calls, QStringList({"ModeSolutions(false)"}));
   EXPECT_TRUE(host.properties().SearchIndex("SHORT").ok());  // the project sheet
   EXPECT_TRUE(tree().Painting());
   EXPECT_TRUE(tree().Expanded(tree().FindKey("PRJ")));

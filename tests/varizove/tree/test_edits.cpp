@@ -82,7 +82,7 @@ TEST_F(Edits, EachKindRoutesToItsSheetAndIsRedrawnHighlighted) {
     Click(c.node);
     Forget();
     Commit("DESCRIPTION", "desc");
-    EXPECT_TRUE(host.later.calls.isEmpty());
+    EXPECT_TRUE(host.paneCalls.calls.isEmpty());
     EXPECT_EQ(host.cad.calls, c.cad);
   }
   for (const char* node : {"GRID_3", "CFG_1"})
@@ -112,7 +112,7 @@ TEST_F(Edits, WithoutASelectedNodeNothingIsWrittenAndCancelIsLeftAlone) {
   bool cancel = true;
   panes().ModifyObject("DESCRIPTION", "x", cancel);
   EXPECT_TRUE(cancel);
-  EXPECT_TRUE(host.later.calls.isEmpty());
+  EXPECT_TRUE(host.paneCalls.calls.isEmpty());
   EXPECT_TRUE(host.cad.calls.isEmpty());
 }
 
@@ -123,10 +123,10 @@ TEST_F(Edits, AStandardProjectEditRegeneratesRedrawsAndFollowsTheArrangement) {
   panes().FillDesignHierarchy(host.project, false, true);
   ASSERT_EQ(SelectedKey(), "STD");
   Forget();
-  host.cad.mirror = &host.later.calls;
+  host.cad.mirror = &host.paneCalls.calls;
   EXPECT_FALSE(Commit("SPACING", 37.5f));
   EXPECT_EQ(standard->Spacing(), 37.5f);
-  EXPECT_EQ(host.later.calls, QStringList({"ClearProject()", "GenerateProject()",
+  EXPECT_EQ(host.paneCalls.calls, QStringList({"ClearProject()", "GenerateProject()",
                                            "UpdateProject(0, true, -1)", "ZoomAllGridsOrSpacing()"}));
   // The sheet's own success clears the status bar; nothing else is said.
   EXPECT_EQ(host.messages, std::vector<Message>({{"", 3}}));
@@ -141,12 +141,12 @@ TEST_F(Edits, AStandardProjectEditRegeneratesRedrawsAndFollowsTheArrangement) {
   EXPECT_EQ(standard->Arrangement(), hv::hvSingleSidedLeft);
   EXPECT_FALSE(tree().Valid(tree().FindKey("GRPS_1")));
 
-  host.later.generateAnswer = hv::Status(hv::Code::E_FAIL);
+  host.paneCalls.generateAnswer = hv::Status(hv::Code::E_FAIL);
   Forget();
   Commit("SPACING", 30.0f);
   ASSERT_EQ(host.messages.size(), 2u);
   EXPECT_EQ(host.messages[1].kind, 1);
-  EXPECT_TRUE(host.later.calls.contains("ZoomAllGridsOrSpacing()"));
+  EXPECT_TRUE(host.paneCalls.calls.contains("ZoomAllGridsOrSpacing()"));
 }
 
 TEST_F(Edits, HelpAndFocusOfTheGrid) {
@@ -489,7 +489,7 @@ TEST_F(RowButtons, AStandardProjectLuminaireButtonWritesItsSuffixedRowsAndRoutes
   EXPECT_EQ(Row("FID").toInt(), 0);
   // "F3" is the central luminaire.
   EXPECT_EQ(standard->Fixture(hv::hvCentral, hv::hvFirst).value()->ID(), 42);
-  EXPECT_TRUE(host.later.calls.contains("GenerateProject()"));
+  EXPECT_TRUE(host.paneCalls.calls.contains("GenerateProject()"));
   {
     ChooserScript chooser(Chosen());
     Press("FMAT");

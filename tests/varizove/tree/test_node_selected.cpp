@@ -54,7 +54,7 @@ TEST_F(NodeSelection, AGridInTheDesignModeShowsItsSheetAndHighlightsItsBlock) {
   DesignTree();
   ASSERT_TRUE(panes().MoveToNode("GRID_3"));
   panes().NodeSelected(1, true, false, false);
-  EXPECT_TRUE(host.later.calls.isEmpty());
+  EXPECT_TRUE(host.paneCalls.calls.isEmpty());
   // Grid 3's own sheet, editable in the design mode.
   EXPECT_EQ(RowValue("OBJECT"), "Grid");
   EXPECT_EQ(RowValue("DESCRIPTION"), "east");
@@ -81,7 +81,7 @@ TEST_F(NodeSelection, AGridInTheDesignModeShowsItsSheetAndHighlightsItsBlock) {
   // The same node again without RedrawAll only takes the focus.
   Forget();
   panes().NodeSelected(1, false, true, false);
-  EXPECT_TRUE(host.later.calls.isEmpty());
+  EXPECT_TRUE(host.paneCalls.calls.isEmpty());
   EXPECT_TRUE(host.cad.calls.isEmpty());
   EXPECT_TRUE(host.window.isEmpty());
   EXPECT_EQ(host.focus, 1);
@@ -132,10 +132,10 @@ TEST_F(NodeSelection, ResultModeRows) {
                                 hv::browser::hvNone);
     panes().NodeSelected(c.mode, true, true, c.justDecimals);
     if (c.calls == QStringList({"FillCollectionProperties"})) {
-      EXPECT_TRUE(host.later.calls.isEmpty());
+      EXPECT_TRUE(host.paneCalls.calls.isEmpty());
       EXPECT_EQ(host.properties().Model().Row(1).Key, "COUNT");
     } else {
-      EXPECT_EQ(host.later.calls, c.calls);
+      EXPECT_EQ(host.paneCalls.calls, c.calls);
     }
     if (c.object) {
       EXPECT_EQ(RowValue("OBJECT").toString(), *c.object);
@@ -161,7 +161,7 @@ TEST_F(NodeSelection, ResultModeRows) {
   host.checkedTools = {"ID_ViewGrid"};
   ResultNode("IL_1#3");
   panes().NodeSelected(2, true, true, false);
-  EXPECT_EQ(host.later.calls.first(), "SelectView(2)");
+  EXPECT_EQ(host.paneCalls.calls.first(), "SelectView(2)");
 }
 
 TEST_F(NodeSelection, EmptyTreeStandardSolutionsAndConfigurationNodes) {
@@ -171,7 +171,7 @@ TEST_F(NodeSelection, EmptyTreeStandardSolutionsAndConfigurationNodes) {
     (void)host.properties().Add(-1, 1, "OLD", "Old", QString(), hv::browser::hvStatic,
                                 hv::browser::hvNone);
     panes().NodeSelected(0, false, true, false);
-    EXPECT_TRUE(host.later.calls.isEmpty());
+    EXPECT_TRUE(host.paneCalls.calls.isEmpty());
     EXPECT_EQ(host.properties().Model().RowCount(), 0);
     EXPECT_EQ(host.window, QStringList({"ToolEnabled(ID_AssistantStandard2, false)"}));
   }
@@ -184,7 +184,7 @@ TEST_F(NodeSelection, EmptyTreeStandardSolutionsAndConfigurationNodes) {
   ASSERT_TRUE(standard->Spacing(33.5f).ok());
   ResultNode("STD");
   panes().NodeSelected(1, true, true, false);
-  EXPECT_EQ(host.later.calls, QStringList({"ModeSolutions(false)"}));
+  EXPECT_EQ(host.paneCalls.calls, QStringList({"ModeSolutions(false)"}));
   EXPECT_EQ(RowValue("SPACING").toFloat(), 33.5f);
   EXPECT_EQ(host.window,
             QStringList({"ToolEnabled(ID_AssistantStandard2, false)", "UserActivate(false)",
@@ -197,7 +197,7 @@ TEST_F(NodeSelection, EmptyTreeStandardSolutionsAndConfigurationNodes) {
   // a search not run yet.
   ResultNode("SOL");
   panes().NodeSelected(1, true, true, false);
-  EXPECT_EQ(host.later.calls, QStringList({"ModeSolutions(true)"}));
+  EXPECT_EQ(host.paneCalls.calls, QStringList({"ModeSolutions(true)"}));
   EXPECT_EQ(host.properties().Model().RowCount(), 0);
   EXPECT_TRUE(host.window.contains("ToFront(frmSolutions)"));
   ASSERT_TRUE(host.project->HasABatch(true).ok());
@@ -211,7 +211,7 @@ TEST_F(NodeSelection, EmptyTreeStandardSolutionsAndConfigurationNodes) {
 
   ResultNode("CFG_1");
   panes().NodeSelected(3, true, true, false);
-  EXPECT_TRUE(host.later.calls.isEmpty());
+  EXPECT_TRUE(host.paneCalls.calls.isEmpty());
   EXPECT_EQ(host.properties().Model().Row(1).Key, "DESCRIPTION");  // the configuration sheet
   EXPECT_TRUE(host.cad.calls.isEmpty());
   EXPECT_EQ(host.window, QStringList({"ToolEnabled(ID_AssistantStandard2, false)"}));
@@ -221,7 +221,7 @@ TEST_F(NodeSelection, ASelectionArrivingDuringTheReactionRunsAfterIt) {
   DesignTree();
   host.duringMessages = [this] { Click("CAMERA_7"); };
   Click("GRID_2");
-  EXPECT_TRUE(host.later.calls.isEmpty());
+  EXPECT_TRUE(host.paneCalls.calls.isEmpty());
   EXPECT_EQ(host.cad.calls, QStringList({"SelectObject(GRID_2)", "SelectObject(CAMERA_7)"}));
   EXPECT_EQ(tree().Key(panes().CurrentNode()), "CAMERA_7");
   EXPECT_EQ(host.properties().Model().Row(1).Value.toString(), "Camera");

@@ -157,13 +157,13 @@ TEST_F(TreeEvents, DoubleClicksOpenTheDialogOfTheNodeInTheDesignModeOnly) {
     shown.clear();
     hvtest::ScriptedModalRun run;
     if (c.dialog) run.Answer(c.dialog, {readAndCancel});
-    host.later.calls.clear();
+    host.paneCalls.calls.clear();
     emit control().doubleClicked(tree().SelectedNode());
     EXPECT_EQ(run.shown, c.dialog ? 1 : 0);
     if (c.dialog) {
       EXPECT_EQ(shown, c.description);
     }
-    EXPECT_TRUE(host.later.calls.isEmpty());
+    EXPECT_TRUE(host.paneCalls.calls.isEmpty());
     for (const Message& m : host.messages) EXPECT_NE(m.kind, 1) << m.text.toStdString();
   }
   // The group dialog opens on the configuration and group of the node.
@@ -194,26 +194,26 @@ TEST_F(TreeEvents, OnlyASolutionDraggedOverTheProjectOrStandardNodeIsAccepted) {
 
   panes().OnDrop("lstOther", project);
   panes().OnDrop("spdSolutions", grids);
-  EXPECT_TRUE(host.later.calls.isEmpty());
+  EXPECT_TRUE(host.paneCalls.calls.isEmpty());
   panes().OnDrop("spdSolutions", project);
-  EXPECT_EQ(host.later.calls, QStringList({"BatchToQuick()"}));
+  EXPECT_EQ(host.paneCalls.calls, QStringList({"BatchToQuick()"}));
 }
 
 TEST_F(TreeEvents, ARightClickOnTheSelectedNodeAsksForItsMenuAndKeepsFailuresSilent) {
   Click("GRID_2");
-  host.later.calls.clear();
+  host.paneCalls.calls.clear();
   emit control().rightClicked(tree().FindKey("GRID_3"));
-  EXPECT_TRUE(host.later.calls.isEmpty());
+  EXPECT_TRUE(host.paneCalls.calls.isEmpty());
   emit control().rightClicked(tree().FindKey("GRID_2"));
-  EXPECT_EQ(host.later.calls, QStringList({"WorkspacePopupMenu(GRID_2)"}));
+  EXPECT_EQ(host.paneCalls.calls, QStringList({"WorkspacePopupMenu(GRID_2)"}));
 
-  struct Failing : mdlTree::PaneStandIns {
+  struct Failing : hvtest::RecordingPaneServices {
     void WorkspacePopupMenu(const QString&) override { throw std::runtime_error("menu"); }
   } failing;
-  host.standIns = &failing;
+  host.services = &failing;
   emit control().rightClicked(tree().FindKey("GRID_2"));
   EXPECT_TRUE(host.messages.empty());
-  host.standIns = &host.later;
+  host.services = &host.paneCalls;
 }
 
 TEST_F(TreeEvents, AFailureInAHandlerIsShownOnceAndTheTreeGoesOn) {

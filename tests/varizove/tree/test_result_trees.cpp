@@ -13,7 +13,7 @@ TEST_F(ResultTree, NoProjectGivesAnEmptyTreeWithoutAReaction) {
   tree().AddChild(tree().Root(), "old");
   panes().FillResultHierarchy(nullptr);
   EXPECT_EQ(tree().NodeCount(), 0);
-  EXPECT_TRUE(host.later.calls.isEmpty());
+  EXPECT_TRUE(host.paneCalls.calls.isEmpty());
   panes().FillCADResultHierarchy(nullptr);
   EXPECT_EQ(tree().NodeCount(), 0);
   EXPECT_EQ(host.window, QStringList({"EnableTree(true)"}));
@@ -71,7 +71,7 @@ TEST_F(FreeResults, TheResultTreeListsGridsResultsAndObserversPerEnabledConfigur
   EXPECT_EQ(SelectedKey(), "PRJ");
   EXPECT_TRUE(tree().Painting());
   EXPECT_TRUE(tree().Expanded(tree().FindKey("GRID_3#1")));
-  EXPECT_FALSE(host.later.calls.isEmpty());  // the selection's reaction ran
+  EXPECT_FALSE(host.paneCalls.calls.isEmpty());  // the selection's reaction ran
 }
 
 TEST_F(FreeResults, NumberTextsFollowTheDecimalSeparator) {
