@@ -61,7 +61,7 @@ StandardFields::StandardFields() : tabs(DesignTabs()) {
     const int y = s % 2 == 0 ? kFirstRowY : kSecondRowY;
     set(Fixture(s), QStringLiteral("txtFixture%1").arg(s), Kind::Text, x, y, kFixtureWidth, kFieldHeight);
     set(Flux(s), QStringLiteral("txtFlux%1").arg(s), Kind::Decimal, x + kFixtureWidth - 1, y, kFluxWidth,
-        kFieldHeight, Rule(0, 0));
+        kFieldHeight, Rule(3, 0));
     set(MF(s), QStringLiteral("txtMF%1").arg(s), Kind::Decimal, x + kFixtureWidth + kFluxWidth - 2, y, kMFWidth,
         kFieldHeight, Rule(2, 0));
   }

@@ -7,8 +7,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include "controls/statebutton/state_button.h"
+#include "platform/widgets/number_field.h"
 #include "varizove/mainwindow/image_lists.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/form_procedures.h"
@@ -126,6 +128,23 @@ TEST_F(Window, AltDownInALuminaireFieldOpensTheChooser) {
     QCoreApplication::sendEvent(form.Control(kFixture0), &key);
     EXPECT_EQ(host.calls.contains("ChooseMatrix"), c.opens) << c.key << " " << c.modifiers;
   }
+}
+
+// The flux is in klm: a lamp's 10.7 klm shows as it is (not rounded to 11)
+// and a typed flux keeps its decimals.
+TEST_F(Window, AFluxInKilolumensKeepsItsDecimals) {
+  NewProject(hvCIE30_2Standard, hvSingleSidedLeft);
+  frmStandardAssistant form(host);
+  form.show();
+  auto* field = qobject_cast<hv::widgets::NumberField*>(form.Control(kFlux0));
+  ASSERT_NE(field, nullptr);
+  form.Model().fields[kFlux0].number.Write(10.7);
+  EXPECT_EQ(field->Text(), "10.700");
+  field->setFocus();
+  field->selectAll();
+  QTest::keyClicks(field, "12.35");
+  ASSERT_TRUE(form.Model().fields[kFlux0].number.Value().has_value());
+  EXPECT_DOUBLE_EQ(*form.Model().fields[kFlux0].number.Value(), 12.35);
 }
 
 // OK on a road the New dialog has just made: the first field without a
