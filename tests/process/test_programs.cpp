@@ -74,12 +74,14 @@ class FreshAccount {
 
 // An X server of its own (Xvfb, no window manager, as on a minimal desktop
 // or a remote session) and the titles of the windows a person sees on it.
+// It does not reset when its last client leaves: between two xdotool calls a
+// starting program would otherwise meet a server that refuses connections.
 class VirtualScreen {
  public:
   explicit VirtualScreen(const FreshAccount& account)
       : numberFile_(account.Home() / "display"),
         server_("/bin/sh",
-                {"-c", "exec Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>'" + numberFile_.string() + "'"},
+                {"-c", "exec Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>'" + numberFile_.string() + "'"},
                 {}, account.Output("xvfb.txt")) {
     WaitFor([this] { return !Number().empty() || !server_.Running(); }, kStart);
   }
