@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test, then every
-# fuzz target for a bounded time (scripts/fuzz.sh).
+# Installs what is missing, builds everything and runs every test, then the
+# programs and the user interface's test programs again under AddressSanitizer
+# and UndefinedBehaviorSanitizer (scripts/sanitize.sh --ui), then every fuzz
+# target for a bounded time (scripts/fuzz.sh).
 #   ./test.sh --sanitize [ctest arguments]   instead builds the whole suite with
 #   AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/ and runs
 #   it there (scripts/sanitize.sh).
@@ -14,4 +16,5 @@ esac
 scripts/deps.sh
 scripts/build.sh
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+scripts/sanitize.sh --ui
 scripts/fuzz.sh
