@@ -18,7 +18,12 @@ cmake -S "$top" -B "$build" -G Ninja -DHV_BUILD_BENCH=OFF -DHV_FUZZ=OFF \
   -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" -DCMAKE_SHARED_LINKER_FLAGS="$sanitizers" "${extra[@]}"
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:check_initialization_order=1:strict_string_checks=1}"
+# Faults of system libraries (the X keyboard library, D-Bus) are suppressed by
+# library name in both modes; LSan reads one suppressions file, so the DXF
+# entry below names its own in place of the system one.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:check_initialization_order=1:strict_string_checks=1}:suppressions=$top/scripts/asan-x11.supp"
+own_lsan="${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$top/scripts/lsan-system.supp:print_suppressions=0$own_lsan"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 if [[ "${1:-}" == --ui ]]; then
   # What CI runs: the programs and the test programs of the user interface
@@ -28,8 +33,6 @@ if [[ "${1:-}" == --ui ]]; then
   ui=(ProgramProcessTests MainWindowTests DialogsTests ObjectDialogTests SmallDialogTests PropertyDialogsTests
       OutlineDialogTests GroupDialogTests GroupsListTests ObjectCommandsTests EndToEndTests WidgetsTests)
   cmake --build "$build" --target varizove CatalogKeeper CatalogMerge Tintpick "${ui[@]}"
-  export ASAN_OPTIONS="$ASAN_OPTIONS:suppressions=$top/scripts/asan-x11.supp"
-  export LSAN_OPTIONS="suppressions=$top/scripts/lsan-system.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
   status=0
   for program in "${ui[@]}"; do
     binary="$build/bin/$program"
@@ -45,6 +48,6 @@ cmake --build "$build"
 status=0
 ctest --test-dir "$build" --output-on-failure -E '^Dxf' "$@" || status=$?
 ASAN_OPTIONS="$ASAN_OPTIONS:alloc_dealloc_mismatch=0" \
-  LSAN_OPTIONS="suppressions=$top/scripts/lsan-libdime.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+  LSAN_OPTIONS="suppressions=$top/scripts/lsan-libdime.supp:print_suppressions=0$own_lsan" \
   ctest --test-dir "$build" --output-on-failure -R '^Dxf' "$@" || status=$?
 exit "$status"
