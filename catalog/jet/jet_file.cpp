@@ -214,6 +214,10 @@ std::optional<TableData> Database::ReadTable(const std::string& name, std::strin
   if (!table || !mdb_read_columns(table.get()) || !table->columns ||
       table->columns->len != table->num_cols)
     return fail("is damaged: the definition of the table " + name + " cannot be read");
+  // libmdb keeps a usage map of no bytes as a null pointer and reads its first
+  // byte when the rows are fetched: such a table cannot say where its rows are.
+  if (!table->usage_map || table->map_sz == 0)
+    return fail("is damaged: the table " + name + " has no map of its pages");
 
   TableData data;
   const unsigned count = table->num_cols;

@@ -161,6 +161,16 @@ TEST(JetReader, RefusesTruncatedAndDamagedFiles) {
          b[fixtureDef + 16] = 6;
        },
        "hvFixture counts 6 rows, of which 5"},
+      // Page 1 holds the usage maps, two rows per table (its pages, its free
+      // pages), MSysObjects first: hvFixture's map is row 2. A row ends where
+      // the row before it starts, so starting it there leaves it no bytes.
+      {"usage map of no bytes",
+       [&](std::string& b) {
+         const std::size_t rowStarts = 4096 + 0x0E;
+         b[rowStarts + 4] = b[rowStarts + 2];
+         b[rowStarts + 5] = b[rowStarts + 3];
+       },
+       "the table hvFixture has no map of its pages"},
       {"row offset beyond the page",
        [&](std::string& b) {
          b[fixtureData + 14] = '\xFF';
