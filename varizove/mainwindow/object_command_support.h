@@ -7,6 +7,7 @@
 
 #include "engine/project/configuration.h"
 #include "engine/project/project.h"
+#include "varizove/mainwindow/command_support.h"
 #include "varizove/mainwindow/ved_ediradur.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
@@ -14,20 +15,9 @@
 
 namespace varizove::objects {
 
-inline mdlTree::TreePanes& Tree(vedEdiradur& w) {
-  if (!w.Panes()) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_POINTER), QStringLiteral("No project tree"));
-  return *w.Panes();
-}
-
-inline CADLink& Cad(vedEdiradur& w) {
-  if (!w.CADlnk) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_POINTER), QStringLiteral("No CAD link"));
-  return *w.CADlnk;
-}
-
-inline hv::Project& Project(vedEdiradur& w) {
-  if (!w.masterProject) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_POINTER), QStringLiteral("No project"));
-  return *w.masterProject;
-}
+using commands::Cad;
+using commands::Project;
+using commands::Tree;
 
 inline std::shared_ptr<hv::Configuration> ConfigurationOf(vedEdiradur& w, std::int32_t cfg) {
   return mdlGlobal::ValueOrThrow(Project(w).Configurations()->ItemFromID(cfg));

@@ -333,6 +333,14 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
  private:
   friend class WindowHosts;
   void RegisterCommands();
+  // The commands by area (commands_*.cpp).
+  void RegisterFileCommands();
+  void RegisterModeCommands();
+  void RegisterSolutionCommands();
+  void RegisterViewCommands();
+  void RegisterReportCommands();
+  void RegisterWindowCommands();
+  void RegisterResultCommands();
   void LeaveMode(std::int32_t target);
   void ShowChild(QWidget* child, bool visible);
   bool ChildActive(QWidget* child) const;
