@@ -11,7 +11,7 @@
 #include "platform/widgets/presenter.h"
 #include "varizove/mainwindow/program_presenter.h"
 #include "varizove/mainwindow/ved_ediradur.h"
-#include "varizove/services/start.h"
+#include "varizove/appdialogs/start.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -44,7 +44,7 @@
 #include "varizove/mainwindow/window_hosts.h"
 #include "varizove/services/app_settings.h"
 #include "varizove/services/app_state.h"
-#include "varizove/services/frm_validate.h"
+#include "varizove/appdialogs/frm_validate.h"
 #include "varizove/tree/tree_panes.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/report/report_viewer.h"
 #include "support/report_layout_check.h"
 #include "varizove/report/frm_report.h"
-#include "varizove/services/frm_validate.h"
+#include "varizove/appdialogs/frm_validate.h"
 
 namespace layoutcheck {
 namespace {

@@ -16,7 +16,7 @@
 #include "varizove/mainwindow/engine_sinks.h"
 #include "varizove/mainwindow/frm_status.h"
 #include "varizove/services/app_state.h"
-#include "varizove/services/frm_validate.h"
+#include "varizove/appdialogs/frm_validate.h"
 #include "tests/support/picture_check.h"
 
 namespace {

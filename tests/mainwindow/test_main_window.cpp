@@ -34,8 +34,8 @@
 #include "varizove/mainwindow/image_lists.h"
 #include "varizove/mainwindow/tool_layout.h"
 #include "varizove/services/entry_guard.h"
-#include "varizove/services/frm_splash.h"
-#include "varizove/services/start.h"
+#include "varizove/appdialogs/frm_splash.h"
+#include "varizove/appdialogs/start.h"
 
 namespace {
 

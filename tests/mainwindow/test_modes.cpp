@@ -23,7 +23,7 @@
 #include "varizove/mainwindow/input_hold.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/engine_error_text.h"
-#include "varizove/services/frm_validate.h"
+#include "varizove/appdialogs/frm_validate.h"
 
 namespace {
 

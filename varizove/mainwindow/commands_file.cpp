@@ -9,12 +9,12 @@
 #include "varizove/lifecycle/solution_printout.h"
 #include "varizove/mainwindow/command_support.h"
 #include "varizove/mainwindow/window_life_cycle_host.h"
-#include "varizove/services/app_commands.h"
+#include "varizove/appdialogs/app_commands.h"
 #include "varizove/services/design_view.h"
 #include "varizove/services/export_folder.h"
-#include "varizove/services/frm_choice_language.h"
+#include "varizove/appdialogs/frm_choice_language.h"
 #include "varizove/services/help.h"
-#include "varizove/services/start.h"
+#include "varizove/appdialogs/start.h"
 #include "varizove/services/status_messages.h"
 
 namespace varizove {

@@ -4,7 +4,7 @@
 #include "varizove/lifecycle/solution_printout.h"
 #include "varizove/mainwindow/command_support.h"
 #include "varizove/mainwindow/window_life_cycle_host.h"
-#include "varizove/services/start.h"
+#include "varizove/appdialogs/start.h"
 
 namespace varizove {
 

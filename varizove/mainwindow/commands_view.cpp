@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "varizove/mainwindow/command_support.h"
-#include "varizove/services/app_commands.h"
+#include "varizove/appdialogs/app_commands.h"
 
 namespace varizove {
 

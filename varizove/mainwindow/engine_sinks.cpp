@@ -14,7 +14,7 @@
 #include "varizove/lifecycle/engine_answers.h"
 #include "varizove/lifecycle/validate_project.h"
 #include "varizove/mainwindow/frm_status.h"
-#include "varizove/services/app_commands.h"
+#include "varizove/appdialogs/app_commands.h"
 #include "varizove/services/app_state.h"
 
 namespace varizove {

@@ -30,7 +30,7 @@
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/form_procedures.h"
 #include "varizove/services/help.h"
-#include "varizove/services/start.h"
+#include "varizove/appdialogs/start.h"
 
 namespace varizove {
 

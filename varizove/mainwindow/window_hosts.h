@@ -15,7 +15,7 @@
 #include "varizove/dialogs/groups_list_rows.h"
 #include "varizove/dialogs/object_dialog.h"
 #include "varizove/dialogs/property_dialogs.h"
-#include "varizove/services/options_host.h"
+#include "varizove/appdialogs/options_host.h"
 #include "varizove/sheets/project_sheet.h"
 #include "varizove/sheets/standard_sheet.h"
 #include "varizove/tree/pane_host.h"

@@ -46,8 +46,8 @@
 #include "varizove/mainwindow/ved_ediradur.h"
 #include "varizove/services/app_settings.h"
 #include "varizove/services/app_state.h"
-#include "varizove/services/frm_splash.h"
-#include "varizove/services/start.h"
+#include "varizove/appdialogs/frm_splash.h"
+#include "varizove/appdialogs/start.h"
 #include "varizove/tree/tree_panes.h"
 #include "tests/support/picture_check.h"
 

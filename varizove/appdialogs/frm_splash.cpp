@@ -1,4 +1,4 @@
-#include "varizove/services/frm_splash.h"
+#include "varizove/appdialogs/frm_splash.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "varizove/services/frm_choice_language_model.h"
+#include "varizove/appdialogs/frm_choice_language_model.h"
 
 class QComboBox;
 class QPushButton;

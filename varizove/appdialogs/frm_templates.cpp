@@ -1,4 +1,4 @@
-#include "varizove/services/frm_templates.h"
+#include "varizove/appdialogs/frm_templates.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -14,7 +14,7 @@
 #include "platform/widgets/presenter.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/engine_error_text.h"
-#include "varizove/services/options_host.h"
+#include "varizove/appdialogs/options_host.h"
 #include "varizove/services/status_messages.h"
 
 namespace mdlGlobal {

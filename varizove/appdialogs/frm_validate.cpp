@@ -1,4 +1,4 @@
-#include "varizove/services/frm_validate.h"
+#include "varizove/appdialogs/frm_validate.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

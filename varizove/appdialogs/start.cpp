@@ -1,4 +1,4 @@
-#include "varizove/services/start.h"
+#include "varizove/appdialogs/start.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -13,8 +13,8 @@
 #include "varizove/services/app_settings.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
-#include "varizove/services/frm_choice_language.h"
-#include "varizove/services/frm_splash.h"
+#include "varizove/appdialogs/frm_choice_language.h"
+#include "varizove/appdialogs/frm_splash.h"
 
 namespace mdlGlobal {
 

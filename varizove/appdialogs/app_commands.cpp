@@ -1,14 +1,14 @@
-#include "varizove/services/app_commands.h"
+#include "varizove/appdialogs/app_commands.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "platform/widgets/modal_run.h"
-#include "varizove/services/frm_about.h"
-#include "varizove/services/frm_options.h"
-#include "varizove/services/frm_templates.h"
-#include "varizove/services/frm_validate.h"
-#include "varizove/services/options_host.h"
+#include "varizove/appdialogs/frm_about.h"
+#include "varizove/appdialogs/frm_options.h"
+#include "varizove/appdialogs/frm_templates.h"
+#include "varizove/appdialogs/frm_validate.h"
+#include "varizove/appdialogs/options_host.h"
 
 namespace mdlGlobal {
 

@@ -1,4 +1,4 @@
-#include "varizove/services/frm_about_model.h"
+#include "varizove/appdialogs/frm_about_model.h"
 
 #include <QDir>
 #include <QStringList>
@@ -12,7 +12,7 @@
 #include "catalog/paths/data_folder.h"
 #include "texts/textlib.h"
 #include "varizove/services/app_state.h"
-#include "varizove/services/frm_about.h"
+#include "varizove/appdialogs/frm_about.h"
 
 namespace mdlGlobal {
 

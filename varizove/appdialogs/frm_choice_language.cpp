@@ -1,4 +1,4 @@
-#include "varizove/services/frm_choice_language.h"
+#include "varizove/appdialogs/frm_choice_language.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "varizove/services/frm_options.h"
+#include "varizove/appdialogs/frm_options.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,8 +20,8 @@
 #include "varizove/lifecycle/templates.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/catalogue_procedures.h"
-#include "varizove/services/frm_options_model.h"
-#include "varizove/services/options_host.h"
+#include "varizove/appdialogs/frm_options_model.h"
+#include "varizove/appdialogs/options_host.h"
 #include "varizove/services/status_messages.h"
 
 namespace mdlGlobal {

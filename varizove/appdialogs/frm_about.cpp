@@ -1,4 +1,4 @@
-#include "varizove/services/frm_about.h"
+#include "varizove/appdialogs/frm_about.h"
 
 #include <QClipboard>
 #include <QFontDatabase>
@@ -12,7 +12,7 @@
 
 #include "platform/widgets/presenter.h"
 #include "varizove/services/app_state.h"
-#include "varizove/services/frm_about_model.h"
+#include "varizove/appdialogs/frm_about_model.h"
 
 namespace mdlGlobal {
 
