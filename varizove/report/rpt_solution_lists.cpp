@@ -1,12 +1,15 @@
 #include "varizove/report/rpt_solution_lists.h"
 #include "varizove/report/flux_caption.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
 #include "engine/hvcompute.h"
 #include "engine/standards/solution.h"
 #include "engine/standards/standard_batch.h"
+#include "platform/report/fonts.h"
 #include "varizove/report/grid_section_parts.h"
 #include "varizove/report/rpt_search_sections.h"
 #include "varizove/services/entry_guard.h"
@@ -68,6 +71,10 @@ using namespace solution_list;
 // The room the left-aligned matrix name keeps from the right-aligned number
 // before it, in twips.
 constexpr int kMatrixInset = 60;
+// What a column's widest caption keeps free on either side, in twips.
+constexpr int kCaptionRoom = 60;
+// The width of the page's rows, from the left margin to the right one.
+constexpr int kRowWidth = 10368;
 
 Layout LayoutOf(rptSolutionsList::Kind kind) {
   using Kind = rptSolutionsList::Kind;
@@ -211,9 +218,8 @@ class Conditions {
       case When::Lane:
         return column.lane < Lanes();
       case When::TwoDirections:
-        if (!twoDirections_)
-          twoDirections_ = ValueOrThrow(batch_.DrivingDirections()) == hvTwoDirections;
-        return *twoDirections_;
+        return Cached(twoDirections_,
+                      [this] { return int{ValueOrThrow(batch_.DrivingDirections()) == hvTwoDirections}; }) != 0;
       case When::ViewSR:
         return viewSR_;
       case When::Luminance:
@@ -242,23 +248,32 @@ class Conditions {
 
  private:
   std::int32_t Lanes() {
-    if (!lanes_) lanes_ = ValueOrThrow(batch_.CountLanes());
-    return *lanes_;
+    return Cached(lanes_, [this] { return ValueOrThrow(batch_.CountLanes()); });
   }
   bool Computes(std::int32_t code) {
-    if (!calculation_) calculation_ = ValueOrThrow(batch_.Calculation_());
-    return (*calculation_ & code) != 0;
+    return (Cached(calculation_, [this] { return ValueOrThrow(batch_.Calculation_()); }) & code) != 0;
   }
   bool HardShoulder() {
-    if (!hardShoulder_)
-      hardShoulder_ = batch_.Type() == hvCEN2004Standard && ValueOrThrow(batch_.HasAEmergency());
-    return *hardShoulder_;
+    return Cached(hardShoulder_, [this] {
+             return int{batch_.Type() == hvCEN2004Standard && ValueOrThrow(batch_.HasAEmergency())};
+           }) != 0;
+  }
+
+  // A value read once; a plain pair rather than std::optional, which GCC
+  // takes for uninitialised once the packing inlines this class.
+  struct Once {
+    bool read = false;
+    std::int32_t value = 0;
+  };
+  template <typename Read>
+  static std::int32_t Cached(Once& once, Read read) {
+    if (!once.read) once = {true, read()};
+    return once.value;
   }
 
   const hv::StandardBatch& batch_;
   const bool viewSR_;
-  std::optional<std::int32_t> lanes_, calculation_;
-  std::optional<bool> twoDirections_, hardShoulder_;
+  Once lanes_, calculation_, twoDirections_, hardShoulder_;
 };
 
 }  // namespace
@@ -280,7 +295,7 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
   auto& warning = AddLabel(header, QStringLiteral("lblWarning"), layout.warning.left,
                            layout.warning.top, layout.warning.width, layout.warning.height);
   warning.SetVisible(layout.warningShown);
-  AddLine(header, QStringLiteral("Line46"), 0, 576, 10368, 576);
+  AddLine(header, QStringLiteral("Line46"), 0, 576, kRowWidth, 576);
   if (layout.rule) {
     AddLine(detail, layout.ruleName, layout.rule->left, layout.rule->top, layout.rule->width,
             layout.rule->top);
@@ -316,6 +331,12 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
                             p.column.ownCaption);
     }
     title.SetCaption(ReportText(132));
+    fluxWidth_ = 0;
+    for (const Placed& p : columns)
+      if (p.column.cell == Cell::Flux)
+        fluxWidth_ = static_cast<int>(std::ceil(report::DefaultMeasurer()->Width(p.caption->Caption(),
+                                                                                 p.caption->Font()))) +
+                     2 * kCaptionRoom;
     const auto list = BatchOf(*this).Solutions();
     refused_ = !list;
     const std::int32_t count = ValueOrThrow(list)->Count();
@@ -331,20 +352,53 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
                     : mdlGlobal::LimitCount(solutions()->Count(), Context().settings.MaxIterations);
   });
 
-  // From the anchor on, the printed columns stand side by side.
+  // From the anchor on, the printed columns stand side by side; the flux
+  // column is as wide as its caption in the report's language, and should
+  // the row then pass the page's right edge, the matrix column before it
+  // gives up the excess.
   const auto pack = [this, columns, anchor = layout.anchor](bool fields) {
-    if (!anchor) return;
     Conditions conditions(BatchOf(*this), Context().settings.ViewSR);
-    int x = *anchor;
+    std::vector<int> widths;  // 0: not printed
     for (const Placed& p : columns) {
-      if (p.column.left < *anchor) continue;
-      const bool printed = conditions.Hold(p.column);
-      report::TextControl* control =
-          fields ? static_cast<report::TextControl*>(p.field) : p.caption;
-      control->SetVisible(printed);
-      if (!printed) continue;
-      control->SetLeft(x + (fields && p.column.cell == Cell::Matrix ? kMatrixInset : 0));
-      x += p.column.width;
+      const bool packed = anchor && p.column.left >= *anchor;
+      bool printed = fields ? p.field->Visible() : p.caption->Visible();
+      if (packed) printed = conditions.Hold(p.column);
+      widths.push_back(!printed                        ? 0
+                       : p.column.cell == Cell::Flux ? std::max(p.column.width, fluxWidth_)
+                                                     : p.column.width);
+    }
+    // The left edges: before the anchor as laid out, moved on by what a
+    // grown column before them added; from the anchor on, packed.
+    const auto place = [&] {
+      std::vector<int> lefts;
+      int x = anchor.value_or(0), added = 0;
+      for (std::size_t i = 0; i < columns.size(); ++i) {
+        const Column& column = columns[i].column;
+        if (anchor && column.left >= *anchor) {
+          lefts.push_back(x);
+          x += widths[i];
+        } else {
+          lefts.push_back(column.left + added);
+          if (widths[i] > 0) added += widths[i] - column.width;
+          x = std::max(x, lefts.back() + widths[i]);
+        }
+      }
+      return std::pair{lefts, x};
+    };
+    auto [lefts, end] = place();
+    if (end > kRowWidth) {
+      for (std::size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].column.cell == Cell::Matrix && widths[i] > 0) widths[i] = std::max(0, widths[i] - (end - kRowWidth));
+      lefts = place().first;
+    }
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      const Placed& p = columns[i];
+      report::TextControl* control = fields ? static_cast<report::TextControl*>(p.field) : p.caption;
+      if (anchor && p.column.left >= *anchor) control->SetVisible(widths[i] > 0);
+      if (widths[i] == 0) continue;
+      const int inset = fields && p.column.cell == Cell::Matrix ? kMatrixInset : 0;
+      control->SetLeft(lefts[i] + inset);
+      control->SetWidth(widths[i] - inset);
     }
   };
   header.events.format = [pack] { pack(false); };

@@ -3,7 +3,8 @@
 // the solutions window, at most MaxIterations rows, with the placement, the
 // results and the luminaire of each. Optional columns (lanes beyond the
 // road's, the second driving direction, SR) take no room when not printed:
-// the printed ones close up from the list's anchor. A solution met only
+// the printed ones close up from the list's anchor. The flux column is as
+// wide as its caption in the report's language. A solution met only
 // within the tolerances prints in grey.
 #pragma once
 
@@ -25,6 +26,8 @@ class rptSolutionsList : public Section {
   // Solutions refused at report start are that event's failure; the record
   // walk then ends at once instead of reporting the same refusal again.
   bool refused_ = false;
+  // The room the flux column's caption needs, measured at report start.
+  int fluxWidth_ = 0;
 };
 
 class rptSolutionsCIE : public rptSolutionsList {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iostream>
 #include <set>
 
 #include "engine/hvcompute.h"
@@ -199,15 +198,7 @@ TEST_F(SolutionPrintout, EveryPageIsLaidOutForAReaderInEachLanguage) {
     ASSERT_FALSE(list.empty());
     for (std::size_t n = 0; n < document->pages.size(); ++n) {
       const QString page = QStringLiteral("solutions-%1-p%2").arg(QLatin1String(language)).arg(n + 1);
-      QStringList findings = hvtest::layout::PageFindings(document->pages[n]);
-      // Not mended yet: the CEN lists' flux column (500 twips, packed between
-      // matrix and MF) is narrower than its caption with the unit. Printed,
-      // not failed, until the column is laid out again.
-      for (const QString& pending : findings.filter(QStringLiteral("rptSolutionsCEN")).filter(QStringLiteral("/lblFlux:")))
-        std::cout << "still to mend on " << page.toStdString() << ": " << pending.toStdString() << '\n';
-      findings.removeIf([](const QString& f) {
-        return f.contains(QStringLiteral("rptSolutionsCEN")) && f.contains(QStringLiteral("/lblFlux:"));
-      });
+      const QStringList findings = hvtest::layout::PageFindings(document->pages[n]);
       EXPECT_TRUE(findings.isEmpty()) << page.toStdString() << ":\n"
                                       << findings.join(QLatin1Char('\n')).toStdString();
       if (n <= static_cast<std::size_t>(*list.begin()) || n + 1 == document->pages.size()) {
