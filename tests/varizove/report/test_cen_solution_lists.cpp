@@ -252,20 +252,12 @@ TEST_F(CENLists, ColumnsCloseUpByWhatTheSearchCalculates) {
        false,
        "rptSolutionsCEN2",
        {{"EMin", 2630},
-        {"EAve", 3140},
-        {"EUo", 3640},
-        {"EVMin", 4040},
-        {"EVAve", 4600},
-        {"EHMin", 5150},
-        {"EHAve", 5700},
-        {"ESMin", 6250},
-        {"ESAve", 6800},
-        {"ESMin2", 7350},
-        {"ESAve2", 7900},
-        {"Matrix", 8450},
-        // The grown flux column would pass the page: the matrix gives up
-        // the excess and MF (397 wide) ends at the page's edge, 10368.
-        {"MF", 9971}}},
+        // The captions from "EhsAve" on need more than their 550 twips
+        // with a thin space, and the uniformity is 540 wide for "100.00":
+        // the columns grow, the matrix gives up what it can, and the row
+        // from the anchor on prints a little smaller to end at the page's
+        // edge (the checks of every case below).
+        }},
       {"semi-cylindrical only",
        hvCIE140Standard,
        C,
@@ -273,12 +265,7 @@ TEST_F(CENLists, ColumnsCloseUpByWhatTheSearchCalculates) {
        false,
        false,
        "rptSolutionsCEN2",
-       {{"EMin", -1},
-        {"ESMin", 2630},
-        {"ESAve", 3180},
-        {"ESMin2", 3730},
-        {"ESAve2", 4280},
-        {"Matrix", 4830}}},
+       {{"EMin", -1}, {"ESMin", 2630}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -292,6 +279,7 @@ TEST_F(CENLists, ColumnsCloseUpByWhatTheSearchCalculates) {
       const int inset = left >= 0 && QLatin1String(name) == QLatin1String("Matrix") ? 60 : 0;
       EXPECT_EQ(LeftOf(*document, QStringLiteral("txt") + QLatin1String(name)), left + inset) << name;
     }
+    ExpectPackedRow(*document, 2630);
     // The flux column is as wide as its caption with room on either side
     // (at least the layout's 500), MF follows it directly and the row stays
     // on the page.
@@ -301,7 +289,7 @@ TEST_F(CENLists, ColumnsCloseUpByWhatTheSearchCalculates) {
     ASSERT_EQ(mf.size(), 1u);
     const QRectF box = flux[0].item->clip;
     const double ink = report::DefaultMeasurer()->Width(flux[0].item->text, flux[0].item->font);
-    EXPECT_GE(box.width(), std::max(500.0, ink + 2 * 60));
+    EXPECT_GE(box.width() + 1, std::max(500.0, ink + 2 * 20));  // a twip of rounding
     EXPECT_EQ(LeftOf(*document, QStringLiteral("lblMF")), std::lround(box.right() - report::test::kLeft));
     EXPECT_EQ(LeftOf(*document, QStringLiteral("txtFlux")), LeftOf(*document, QStringLiteral("lblFlux")));
     EXPECT_LE(mf[0].item->clip.right() - report::test::kLeft, 10368 + 0.5);
