@@ -377,6 +377,22 @@ void frmStandardAssistant::Sync() {
                                 {Control(kLblRoad), {Control(kRoad), Control(kLblEqual)}},
                                 {Control(kLblEmergency), {Control(kEmergency)}},
                                 {Control(kLblCentral), {Control(kCentral)}}});
+  // A road row that the long captions of a language push past the picture's
+  // edge moves left as a whole, into the room before it.
+  {
+    std::vector<QWidget*> row;
+    for (Ctl c : {kLblCount, kCount, kLblMult, kLblLane, kLane, kLblEqual, kLblRoad, kRoad, kLblEmergency,
+                  kEmergency, kLblCentral, kCentral})
+      if (!Control(c)->isHidden()) row.push_back(Control(c));
+    int left = picture_->width(), right = 0;
+    for (const QWidget* w : row) {
+      left = std::min(left, w->x());
+      right = std::max(right, w->x() + w->width());
+    }
+    const int shift = std::min(right - (picture_->width() - 2), left - 2);
+    if (shift > 0)
+      for (QWidget* w : row) w->move(w->x() - shift, w->y());
+  }
   for (int p = 0; p < 2; ++p)
     mdlGlobal::KeepCaptionsApart({{Control(LblPole(p)), {Control(Pole(p))}},
                                   {Control(LblOverhang(p)), {Control(Overhang(p))}}});

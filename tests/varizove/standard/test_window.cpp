@@ -165,6 +165,8 @@ TEST_F(Window, CaptionsLeaveTheDrawingFieldsAndEachOtherClear) {
             texts.push_back({label->objectName(), QRect(label->pos(), QSize(metrics.horizontalAdvance(label->text()),
                                                                             label->height()))});
           } else {
+            EXPECT_TRUE(picture.rect().contains(child->geometry()))
+                << child->objectName().toStdString() << " leaves the picture";
             fields.push_back({child->objectName(), child->geometry()});
           }
         }
