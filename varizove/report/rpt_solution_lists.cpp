@@ -362,8 +362,9 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
 
   // From the anchor on, the printed columns stand side by side; a column is
   // at least as wide as its caption in the report's language, and should
-  // the row then pass the page's right edge, the matrix column gives up the
-  // excess. The rule under a row keeps its length past the last column.
+  // the row then pass the page's right edge, the matrix column gives up
+  // what it can spare and the packed part prints smaller for the rest. The
+  // rule under a row keeps its length past the last column.
   const auto pack = [this, columns, rule, anchor = layout.anchor,
                      ruleEnd = layout.rule ? layout.rule->width : 0](bool fields) {
     Conditions conditions(BatchOf(*this), Context().settings.ViewSR);
@@ -409,15 +410,20 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
     }
     // Should the row still pass the edge (every quantity of a search in a
     // long language), its packed part prints a little smaller to fit.
+    // The packed part starts at the anchor or after the columns before it,
+    // should they have grown past it.
+    int start = end;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      if (anchor && columns[i].column.left >= *anchor) start = std::min(start, lefts[i]);
     const double scale =
-        anchor && end > kRowWidth ? static_cast<double>(kRowWidth - *anchor) / (end - *anchor) : 1.0;
+        anchor && end > kRowWidth && start < kRowWidth ? static_cast<double>(kRowWidth - start) / (end - start) : 1.0;
     for (std::size_t i = 0; i < columns.size(); ++i) {
       const Placed& p = columns[i];
       report::TextControl* control = fields ? static_cast<report::TextControl*>(p.field) : p.caption;
       report::TextFont font = fields ? p.fieldFont : p.captionFont;
       if (anchor && p.column.left >= *anchor) {
         font.points *= scale;
-        const auto scaled = [&](int x) { return *anchor + static_cast<int>(std::floor((x - *anchor) * scale)); };
+        const auto scaled = [&](int x) { return start + static_cast<int>(std::floor((x - start) * scale)); };
         const int right = scaled(lefts[i] + widths[i]);
         lefts[i] = scaled(lefts[i]);
         widths[i] = right - lefts[i];
