@@ -86,6 +86,19 @@ void Extension(QPainter& p, QPointF a, QPointF b) {
 }
 
 // One pole with its arms at depth t; arms lists the lamp positions (near plane x).
+// The control point of a lamp's curved arm, a quarter of the way out.
+QPointF ArmBend(const RoadGeometry& g, double poleX, double lampX, double t) {
+  return g.At(poleX + (lampX - poleX) * 0.25, kPoleTop - 3, t);
+}
+
+// The lamp's housing, hung 8 pixels beyond the arm's end.
+QRectF LampRect(const RoadGeometry& g, double poleX, double lampX, double t) {
+  const double w = 26 * t, h = 7 * t;
+  const double dir = lampX > poleX ? 1 : -1;
+  const QPointF c = g.At(lampX + dir * 8, kLampY + 2, t);
+  return {c.x() - w / 2, c.y() - h / 2, w, h};
+}
+
 void PoleWithLamps(QPainter& p, const RoadGeometry& g, double poleX, std::initializer_list<double> lampXs, double t) {
   const QPointF base = g.At(poleX, g.nearY, t);
   const QPointF top = g.At(poleX, kPoleTop, t);
@@ -99,7 +112,7 @@ void PoleWithLamps(QPainter& p, const RoadGeometry& g, double poleX, std::initia
     QPainterPath arm;
     arm.moveTo(top);
     const QPointF end = g.At(lampX, kLampY, t);
-    const QPointF bend = g.At(poleX + (lampX - poleX) * 0.25, kPoleTop - 3, t);
+    const QPointF bend = ArmBend(g, poleX, lampX, t);
     arm.quadTo(bend, end);
     QPen armPen(steel, std::max(1.0, 2.2 * t));
     p.setPen(armPen);
@@ -107,8 +120,7 @@ void PoleWithLamps(QPainter& p, const RoadGeometry& g, double poleX, std::initia
     p.drawPath(arm);
     // The lamp: a dark housing with a light bowl under it.
     const double w = 26 * t, h = 7 * t;
-    const double dir = lampX > poleX ? 1 : -1;
-    const QPointF c = g.At(lampX + dir * 8, kLampY + 2, t);
+    const QPointF c = LampRect(g, poleX, lampX, t).center();
     p.setPen(Qt::NoPen);
     p.setBrush(t > 0.99 ? Grey(3) : Grey(10));
     p.drawEllipse(QRectF(c.x() - w / 2, c.y() - h / 2, w, h));
@@ -198,7 +210,9 @@ void DrawRoad(QPainter& p, const RoadGeometry& g, const PictureScene& s, const R
   if (s.kind == RoadKind::Emergency) EdgeLine(p, g, s.drivesOnLeft ? r.shoulderRight : r.shoulderLeft, Grey(15), 1.6);
 }
 
-void DrawPoles(QPainter& p, const RoadGeometry& g, const PictureScene& s, const RoadPlan& r) {
+// Every pole of a scene with its depth, nearest rows first as the
+// arrangement lists them.
+std::vector<std::pair<double, PoleRow>> PolesOf(const PictureScene& s, const RoadPlan& r) {
   const double leftPole = kCarriagewayLeft - kPoleSetback;
   const double rightPole = kCarriagewayRight + kPoleSetback;
   const double reservePole = (r.reserveLeft + r.reserveRight) / 2;
@@ -242,6 +256,11 @@ void DrawPoles(QPainter& p, const RoadGeometry& g, const PictureScene& s, const 
     }
     default: break;  // free arrangements: no poles
   }
+  return poles;
+}
+
+void DrawPoles(QPainter& p, const RoadGeometry& g, const PictureScene& s, const RoadPlan& r) {
+  auto poles = PolesOf(s, r);
   std::stable_sort(poles.begin(), poles.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [t, pole] : poles) {
     switch (pole.lamps.size()) {
@@ -383,6 +402,23 @@ void PaintRoadAndPoles(QPainter& p, const PictureScene& scene, const RoadGeometr
   DrawRoad(p, g, scene, r);
   if (underPoles) underPoles();
   DrawPoles(p, g, scene, r);
+}
+
+NearLuminaires NearLuminairesOf(const PictureScene& scene, const RoadGeometry& g) {
+  NearLuminaires out;
+  for (const auto& [t, pole] : PolesOf(scene, PlanOf(scene))) {
+    if (t < 0.99) continue;
+    const QPointF top = g.At(pole.poleX, kPoleTop, t);
+    out.lines.emplace_back(g.At(pole.poleX, g.nearY, t), top);
+    for (double lampX : pole.lamps) {
+      // The curved arm, as the two legs of its control polygon.
+      const QPointF bend = ArmBend(g, pole.poleX, lampX, t);
+      out.lines.emplace_back(top, bend);
+      out.lines.emplace_back(bend, g.At(lampX, kLampY, t));
+      out.lamps.push_back(LampRect(g, pole.poleX, lampX, t));
+    }
+  }
+  return out;
 }
 
 std::optional<PictureScene> SceneOfPicture(int number) {

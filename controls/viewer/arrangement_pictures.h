@@ -6,6 +6,8 @@
 #pragma once
 
 #include <QImage>
+#include <QLineF>
+#include <QRectF>
 #include <QPainter>
 #include <QPointF>
 
@@ -73,6 +75,15 @@ double PoleDepth(double k);
 // caller's. underPoles draws what lies over the road and under the poles.
 void PaintRoadAndPoles(QPainter& p, const PictureScene& scene, const RoadGeometry& g,
                        const std::function<void()>& underPoles = {});
+
+// What the nearest poles of a scene draw: the poles and their arms as
+// lines, the lamps' housings as rectangles; the farther poles are drawn
+// light enough for texts over them.
+struct NearLuminaires {
+  std::vector<QLineF> lines;
+  std::vector<QRectF> lamps;
+};
+NearLuminaires NearLuminairesOf(const PictureScene& scene, const RoadGeometry& g);
 
 // The scene of a picture number; empty for a number that is no picture.
 std::optional<PictureScene> SceneOfPicture(int number);

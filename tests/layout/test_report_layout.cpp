@@ -1,11 +1,13 @@
-// The project reports of a free project and of one with a linear group and
-// an observer, made by the main program in its report mode, in English and
+// The project reports of a free project, of one with a linear group and an
+// observer, and of the generated car park, standard road and solution
+// search, made by the main program in its report mode, in English and
 // in the two languages with the longest texts: on every page each text shows
 // whole in its box, no two texts print over each other or run together, and
 // every picture fills its frame, centred. Each page is saved as
 // pictures/report-pages/<project>-p<N>.png.
 #include "program_fixture.h"
 
+#include <QFile>
 #include <QPushButton>
 
 #include <vector>
@@ -42,11 +44,12 @@ class ReportLayoutCheck : public ProgramInLanguage, public ::testing::WithParamI
   }
 };
 
-// The project reports the checks read, each with whether the report mode
-// warns before it calculates (then the user goes on).
+// The project reports the checks read, each written by the test or copied
+// from the generated projects of tests/data/projects, with whether the
+// report mode warns before it calculates (then the user goes on).
 struct ReportedProject {
   const char* name;
-  QString (*write)(const QString& file);
+  QString (*write)(const QString& file);  // none: tests/data/projects/<name>.lpf
   bool warns;
 };
 
@@ -56,6 +59,11 @@ const std::vector<ReportedProject>& Projects() {
       {"free-project", WriteFreeProject, false},
       // A linear group and an observer without calculation: the group tables.
       {"street", WriteProjectWithLinearGroup, true},
+      // The generated car park, standard road and solution search, as a
+      // user opens them from the command line.
+      {"free", nullptr, false},
+      {"road", nullptr, false},
+      {"search", nullptr, false},
   };
   return projects;
 }
@@ -63,7 +71,13 @@ const std::vector<ReportedProject>& Projects() {
 TEST_P(ReportLayoutCheck, ProjectReports) {
   for (const ReportedProject& project : Projects()) {
     SCOPED_TRACE(project.name);
-    const QString file = project.write(ProjectFile((std::string(project.name) + ".lpf").c_str()));
+    const QString file = ProjectFile((std::string(project.name) + ".lpf").c_str());
+    if (project.write) {
+      project.write(file);
+    } else {
+      QFile::remove(file);
+      ASSERT_TRUE(QFile::copy(QStringLiteral(HV_TEST_DATA "/projects/%1.lpf").arg(QLatin1String(project.name)), file));
+    }
     // The program started on each project as a user starts it on a file.
     window_.reset();
     if (project.warns)

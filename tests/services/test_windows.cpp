@@ -165,10 +165,13 @@ TEST(Placement, CaptionsOverFieldsKeepApartAndInside) {
   widget(&third, 120, 0, 20);        // room enough: stays
   widget(&thirdField, 120, 14, 30);
   KeepCaptionsApart({{&third, {&thirdField}}, {&first, {&firstField}}, {&second, {&secondField, &sign}}});
-  EXPECT_EQ(second.x(), 73);         // the first caption's last pixel 69, then 4
-  EXPECT_EQ(secondField.x(), 73);
-  EXPECT_EQ(sign.x(), 65);           // moved with its column, by 23
-  EXPECT_EQ(third.x(), 120);         // the second column now ends at 102
+  // The second column's leftmost widget is its sign, 8 left of its
+  // caption: the sign clears the first caption's last pixel 69 by 4, and
+  // the column moves with it, by 31.
+  EXPECT_EQ(sign.x(), 73);
+  EXPECT_EQ(second.x(), 81);
+  EXPECT_EQ(secondField.x(), 81);
+  EXPECT_EQ(third.x(), 120);         // the second column now ends at 110
   first.hide();
   second.move(50, 0);
   KeepCaptionsApart({{&first, {&firstField}}, {&second, {}}});

@@ -44,7 +44,8 @@ rptStandardBatch::rptStandardBatch(SectionContext context)
   AddField(detail, "txtRTable", {1332, 1728, 648, 270}, {});
   AddLabel(detail, "lblQo", {2499, 1728, 1188, 288}, {}, true, kRight);
   AddField(detail, "txtQo", {3759, 1728, 648, 270}, {}, true, kRight).SetOutputFormat("0.000 ");
-  AddLabel(detail, "lblHardShoulder", {7251, 1728, 1332, 288}, {}, true, kRight);
+  // The row is empty after Qo: the caption reaches left for Italian.
+  AddLabel(detail, "lblHardShoulder", {6500, 1728, 2083, 288}, {}, true, kRight);
   AddField(detail, "txtHardShoulder", {8655, 1728, 648, 270}, {}, true, kRight).SetOutputFormat("0.000 ");
   AddLabel(detail, "lblUnit3", {9339, 1728, 360, 288}, {});
 

@@ -1,12 +1,16 @@
 #include "varizove/report/rpt_solution_lists.h"
 #include "varizove/report/flux_caption.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "engine/hvcompute.h"
 #include "engine/standards/solution.h"
 #include "engine/standards/standard_batch.h"
+#include "platform/report/fonts.h"
 #include "varizove/report/grid_section_parts.h"
 #include "varizove/report/rpt_search_sections.h"
 #include "varizove/services/entry_guard.h"
@@ -68,6 +72,14 @@ using namespace solution_list;
 // The room the left-aligned matrix name keeps from the right-aligned number
 // before it, in twips.
 constexpr int kMatrixInset = 60;
+// What a caption keeps free on either side, in twips: two captions side by
+// side stay a thin space apart.
+constexpr int kCaptionRoom = 20;
+// What a right-aligned figure without a trailing blank keeps free before
+// the next column, in twips.
+constexpr int kFigureRoom = 30;
+// The width of the page's rows, from the left margin to the right one.
+constexpr int kRowWidth = 10368;
 
 Layout LayoutOf(rptSolutionsList::Kind kind) {
   using Kind = rptSolutionsList::Kind;
@@ -76,7 +88,9 @@ Layout LayoutOf(rptSolutionsList::Kind kind) {
   switch (kind) {
     case Kind::CIE:
       l = {{36, 216, 1872, 288}, {1928, 213, 8348, 283}, 3000, 255, std::nullopt, {}};
-      AddPlacement(c, false, 133, {70, 620, 1120, 1550}, {550, 500, 430, 500});
+      // The height column 30 twips wider than laid out and the spacing's
+      // narrower, so that "10.000" keeps a space from the spacing before it.
+      AddPlacement(c, false, 133, {70, 590, 1120, 1550}, {520, 530, 430, 500});
       c.push_back({"LAve", 128, Cell::LAve, hvPrecisionLU, {}, 2050, 520});
       c.push_back({"Uo", 148, Cell::Uo, hvPrecisionPE, {}, 2570, 430});
       AddLanes(c, 3000, 430);
@@ -211,9 +225,8 @@ class Conditions {
       case When::Lane:
         return column.lane < Lanes();
       case When::TwoDirections:
-        if (!twoDirections_)
-          twoDirections_ = ValueOrThrow(batch_.DrivingDirections()) == hvTwoDirections;
-        return *twoDirections_;
+        return Cached(twoDirections_,
+                      [this] { return int{ValueOrThrow(batch_.DrivingDirections()) == hvTwoDirections}; }) != 0;
       case When::ViewSR:
         return viewSR_;
       case When::Luminance:
@@ -242,23 +255,32 @@ class Conditions {
 
  private:
   std::int32_t Lanes() {
-    if (!lanes_) lanes_ = ValueOrThrow(batch_.CountLanes());
-    return *lanes_;
+    return Cached(lanes_, [this] { return ValueOrThrow(batch_.CountLanes()); });
   }
   bool Computes(std::int32_t code) {
-    if (!calculation_) calculation_ = ValueOrThrow(batch_.Calculation_());
-    return (*calculation_ & code) != 0;
+    return (Cached(calculation_, [this] { return ValueOrThrow(batch_.Calculation_()); }) & code) != 0;
   }
   bool HardShoulder() {
-    if (!hardShoulder_)
-      hardShoulder_ = batch_.Type() == hvCEN2004Standard && ValueOrThrow(batch_.HasAEmergency());
-    return *hardShoulder_;
+    return Cached(hardShoulder_, [this] {
+             return int{batch_.Type() == hvCEN2004Standard && ValueOrThrow(batch_.HasAEmergency())};
+           }) != 0;
+  }
+
+  // A value read once; a plain pair rather than std::optional, which GCC
+  // takes for uninitialised once the packing inlines this class.
+  struct Once {
+    bool read = false;
+    std::int32_t value = 0;
+  };
+  template <typename Read>
+  static std::int32_t Cached(Once& once, Read read) {
+    if (!once.read) once = {true, read()};
+    return once.value;
   }
 
   const hv::StandardBatch& batch_;
   const bool viewSR_;
-  std::optional<std::int32_t> lanes_, calculation_;
-  std::optional<bool> twoDirections_, hardShoulder_;
+  Once lanes_, calculation_, twoDirections_, hardShoulder_;
 };
 
 }  // namespace
@@ -280,16 +302,18 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
   auto& warning = AddLabel(header, QStringLiteral("lblWarning"), layout.warning.left,
                            layout.warning.top, layout.warning.width, layout.warning.height);
   warning.SetVisible(layout.warningShown);
-  AddLine(header, QStringLiteral("Line46"), 0, 576, 10368, 576);
+  AddLine(header, QStringLiteral("Line46"), 0, 576, kRowWidth, 576);
+  report::Line* rule = nullptr;
   if (layout.rule) {
-    AddLine(detail, layout.ruleName, layout.rule->left, layout.rule->top, layout.rule->width,
-            layout.rule->top);
+    rule = &AddLine(detail, layout.ruleName, layout.rule->left, layout.rule->top, layout.rule->width,
+                    layout.rule->top);
   }
 
   struct Placed {
     Column column;
     report::Label* caption;
     report::Field* field;
+    report::TextFont captionFont, fieldFont;  // as laid out
   };
   std::vector<Placed> columns;
   for (const Column& column : layout.columns) {
@@ -306,7 +330,7 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
     const bool optional = column.when != When::Always;
     caption.SetVisible(!optional);
     field.SetVisible(!optional);
-    columns.push_back({column, &caption, &field});
+    columns.push_back({column, &caption, &field, caption.Font(), field.Font()});
   }
 
   const auto solutions = [this] { return ValueOrThrow(BatchOf(*this).Solutions()); };
@@ -316,6 +340,11 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
                             p.column.ownCaption);
     }
     title.SetCaption(ReportText(132));
+    captionWidths_.clear();
+    for (const Placed& p : columns)
+      captionWidths_.push_back(
+          static_cast<int>(std::ceil(report::DefaultMeasurer()->Width(p.caption->Caption(), p.caption->Font()))) +
+          2 * kCaptionRoom);
     const auto list = BatchOf(*this).Solutions();
     refused_ = !list;
     const std::int32_t count = ValueOrThrow(list)->Count();
@@ -331,20 +360,83 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
                     : mdlGlobal::LimitCount(solutions()->Count(), Context().settings.MaxIterations);
   });
 
-  // From the anchor on, the printed columns stand side by side.
-  const auto pack = [this, columns, anchor = layout.anchor](bool fields) {
-    if (!anchor) return;
+  // From the anchor on, the printed columns stand side by side; a column is
+  // at least as wide as its caption in the report's language, and should
+  // the row then pass the page's right edge, the matrix column gives up
+  // what it can spare and the packed part prints smaller for the rest. The
+  // rule under a row keeps its length past the last column.
+  const auto pack = [this, columns, rule, anchor = layout.anchor,
+                     ruleEnd = layout.rule ? layout.rule->width : 0](bool fields) {
     Conditions conditions(BatchOf(*this), Context().settings.ViewSR);
-    int x = *anchor;
+    std::vector<int> widths;  // 0: not printed
     for (const Placed& p : columns) {
-      if (p.column.left < *anchor) continue;
-      const bool printed = conditions.Hold(p.column);
-      report::TextControl* control =
-          fields ? static_cast<report::TextControl*>(p.field) : p.caption;
-      control->SetVisible(printed);
-      if (!printed) continue;
-      control->SetLeft(x + (fields && p.column.cell == Cell::Matrix ? kMatrixInset : 0));
-      x += p.column.width;
+      const bool packed = anchor && p.column.left >= *anchor;
+      bool printed = fields ? p.field->Visible() : p.caption->Visible();
+      if (packed) printed = conditions.Hold(p.column);
+      const std::size_t i = widths.size();
+      widths.push_back(!printed ? 0 : std::max(p.column.width, i < captionWidths_.size() ? captionWidths_[i] : 0));
+    }
+    // The left edges: before the anchor as laid out, moved on by what a
+    // grown column before them added; from the anchor on, packed.
+    const auto place = [&] {
+      std::vector<int> lefts;
+      int x = anchor.value_or(0), added = 0;
+      for (std::size_t i = 0; i < columns.size(); ++i) {
+        const Column& column = columns[i].column;
+        if (anchor && column.left >= *anchor) {
+          lefts.push_back(x);
+          x += widths[i];
+        } else {
+          lefts.push_back(column.left + added);
+          if (widths[i] > 0) added += widths[i] - column.width;
+          x = std::max(x, lefts.back() + widths[i]);
+        }
+      }
+      return std::pair{lefts, x};
+    };
+    auto [lefts, end] = place();
+    if (rule && fields) {
+      // The row's growth over its layout moves the rule's end.
+      int grown = 0;
+      for (std::size_t i = 0; i < columns.size(); ++i)
+        if (widths[i] > 0) grown += widths[i] - columns[i].column.width;
+      rule->SetX2(std::min(kRowWidth, ruleEnd + grown));
+    }
+    if (end > kRowWidth) {
+      for (std::size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].column.cell == Cell::Matrix && widths[i] > 0)
+          widths[i] = std::max(std::min(widths[i], captionWidths_[i]), widths[i] - (end - kRowWidth));
+      std::tie(lefts, end) = place();
+    }
+    // Should the row still pass the edge (every quantity of a search in a
+    // long language), its packed part prints a little smaller to fit.
+    // The packed part starts at the anchor or after the columns before it,
+    // should they have grown past it.
+    int start = end;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      if (anchor && columns[i].column.left >= *anchor) start = std::min(start, lefts[i]);
+    const double scale =
+        anchor && end > kRowWidth && start < kRowWidth ? static_cast<double>(kRowWidth - start) / (end - start) : 1.0;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      const Placed& p = columns[i];
+      report::TextControl* control = fields ? static_cast<report::TextControl*>(p.field) : p.caption;
+      report::TextFont font = fields ? p.fieldFont : p.captionFont;
+      if (anchor && p.column.left >= *anchor) {
+        font.points *= scale;
+        const auto scaled = [&](int x) { return start + static_cast<int>(std::floor((x - start) * scale)); };
+        const int right = scaled(lefts[i] + widths[i]);
+        lefts[i] = scaled(lefts[i]);
+        widths[i] = right - lefts[i];
+      }
+      control->SetFont(font);
+      if (anchor && p.column.left >= *anchor) control->SetVisible(widths[i] > 0);
+      if (widths[i] == 0) continue;
+      const int inset = fields && p.column.cell == Cell::Matrix ? kMatrixInset : 0;
+      // A finished figure has no blank after it: its field stops short of
+      // the column's edge, so that it does not run into the next column.
+      const int end = fields && p.column.precision ? kFigureRoom : 0;
+      control->SetLeft(lefts[i] + inset);
+      control->SetWidth(widths[i] - inset - end);
     }
   };
   header.events.format = [pack] { pack(false); };

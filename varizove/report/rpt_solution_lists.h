@@ -3,9 +3,12 @@
 // the solutions window, at most MaxIterations rows, with the placement, the
 // results and the luminaire of each. Optional columns (lanes beyond the
 // road's, the second driving direction, SR) take no room when not printed:
-// the printed ones close up from the list's anchor. A solution met only
+// the printed ones close up from the list's anchor. A column is at least as
+// wide as its caption in the report's language. A solution met only
 // within the tolerances prints in grey.
 #pragma once
+
+#include <vector>
 
 #include "varizove/report/section_frame.h"
 #include "varizove/report/solution_list_layout.h"
@@ -25,6 +28,8 @@ class rptSolutionsList : public Section {
   // Solutions refused at report start are that event's failure; the record
   // walk then ends at once instead of reporting the same refusal again.
   bool refused_ = false;
+  // The room each column's caption needs, measured at report start.
+  std::vector<int> captionWidths_;
 };
 
 class rptSolutionsCIE : public rptSolutionsList {

@@ -39,7 +39,8 @@ Layout IlluminanceLayout() {
   auto& c = l.columns;
   c.push_back({"EMin", 151, Cell::EMin, hvPrecisionIL, {}, 2630, 510, When::Horizontal});
   c.push_back({"EAve", 129, Cell::EAve, hvPrecisionIL, {}, 3140, 500, When::Horizontal});
-  c.push_back({"EUo", 175, Cell::EUoOfMean, hvPrecisionPE, {}, 3640, 400, When::Horizontal});
+  // 140 twips wider than laid out: a uniformity of "100.00" % fits.
+  c.push_back({"EUo", 175, Cell::EUoOfMean, hvPrecisionPE, {}, 3640, 540, When::Horizontal});
   c.push_back({"EVMin", 249, Cell::VEMin, hvPrecisionIL, {}, 4040, 560, When::Vertical});
   c.push_back({"EVAve", 250, Cell::VEAve, hvPrecisionIL, {}, 4600, 550, When::Vertical});
   c.push_back({"EHMin", 251, Cell::SEMin, hvPrecisionHS, {}, 5150, 550, When::Hemispheric});

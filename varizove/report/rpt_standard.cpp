@@ -18,21 +18,24 @@ rptStandard::rptStandard(SectionContext context) : Section(QStringLiteral("rptSt
   AddBand(report::BandKind::PageFooter, QStringLiteral("PageFooter"), 0);
   report::Band& detail = AddBand(report::BandKind::Detail, QStringLiteral("Detail"), 2385);
 
-  AddLabel(detail, "lblArrangement", {99, 680, 1191, 270}, "Arrangement :", true, kRight);
-  AddImage(detail, "imgArrangement", {1375, 510, 425, 397}, DesignPicture(RoadDesign::Arrangement));
+  // The first column of captions ends at 1790 and the third's at 6490, room
+  // for the longest Italian and German captions; their values follow.
+
+  AddLabel(detail, "lblArrangement", {0, 680, 1790, 270}, "Arrangement :", true, kRight);
+  AddImage(detail, "imgArrangement", {1875, 510, 425, 397}, DesignPicture(RoadDesign::Arrangement));
   AddLabel(detail, "lblDriving", {2296, 652, 1573, 269}, "Driving :", true, kRight);
   AddImage(detail, "imgDriving", {3940, 510, 397, 397}, DesignPicture(RoadDesign::Driving));
-  AddLabel(detail, "lblWay", {5131, 652, 1190, 269}, "Way :", true, kRight);
-  AddImage(detail, "imgWay", {6392, 510, 397, 397}, DesignPicture(RoadDesign::Way));
-  AddLabel(detail, "lblCountLanes", {0, 1006, 1290, 284}, "Count lanes :", false, kRight);
-  AddField(detail, "txtCountLanes", {1375, 1006, 312, 284}, "0", false, kRight).SetOutputFormat("#,##0 ");
-  AddLabel(detail, "lblLaneWidth", {1757, 1006, 2112, 284}, "Lane width  :", false, kRight);
+  AddLabel(detail, "lblWay", {4800, 652, 1690, 269}, "Way :", true, kRight);
+  AddImage(detail, "imgWay", {6550, 510, 397, 397}, DesignPicture(RoadDesign::Way));
+  AddLabel(detail, "lblCountLanes", {0, 1006, 1790, 284}, "Count lanes :", false, kRight);
+  AddField(detail, "txtCountLanes", {1875, 1006, 312, 284}, "0", false, kRight).SetOutputFormat("#,##0 ");
+  AddLabel(detail, "lblLaneWidth", {2257, 1006, 1612, 284}, "Lane width  :", false, kRight);
   AddField(detail, "txtLaneWidth", {3940, 1006, 652, 284}, "0.0", false, kRight).SetOutputFormat("0.000 ");
-  AddLabel(detail, "lblRoadWidth", {5131, 1006, 1190, 284}, "Road width  :", true, kRight);
-  AddField(detail, "txtRoadWidth", {6392, 1006, 638, 284}, "0.0", true, kRight).SetOutputFormat("0.000 ");
+  AddLabel(detail, "lblRoadWidth", {4800, 1006, 1690, 284}, "Road width  :", true, kRight);
+  AddField(detail, "txtRoadWidth", {6550, 1006, 638, 284}, "0.0", true, kRight).SetOutputFormat("0.000 ");
   AddField(detail, "lblUnit2", {9524, 1006, 355, 284}, "m");
-  AddLabel(detail, "lblRTable", {113, 1375, 1177, 269}, "RTable :", true, kRight);
-  AddField(detail, "txtRTable", {1375, 1375, 638, 269}, "Rxxxx");
+  AddLabel(detail, "lblRTable", {0, 1375, 1790, 269}, "RTable :", true, kRight);
+  AddField(detail, "txtRTable", {1875, 1375, 638, 269}, "Rxxxx");
   AddLabel(detail, "lblQo", {2679, 1375, 1190, 269}, "Qo :", true, kRight);
   AddField(detail, "txtQo", {3940, 1375, 652, 269}, "0", true, kRight).SetOutputFormat("0.000 ");
   AddLabel(detail, "lblCentral", {7427, 1006, 1332, 284}, "Central reserve :", true, kRight);
@@ -40,19 +43,19 @@ rptStandard::rptStandard(SectionContext context) : Section(QStringLiteral("rptSt
   AddLabel(detail, "lblTitle", {99, 85, 8121, 269}, "Road detail", true, Qt::AlignLeft, 8.5, true);
   detail.Add<report::Line>(QStringLiteral("Line1")).SetPoints(85, 369, 10233, 369);
   AddField(detail, "lblUnit0", {4620, 1006, 397, 284}, "m", false);
-  AddField(detail, "lblUnit1", {7072, 1006, 397, 284}, "m");
+  AddField(detail, "lblUnit1", {7230, 1006, 397, 284}, "m");
   AddField(detail, "lblUnit3", {9524, 1375, 355, 269}, "m");
   AddLabel(detail, "lblHardShoulder", {7427, 1375, 1332, 269}, "Hard shoulder :", true, kRight);
   AddField(detail, "txtHardShoulder", {8830, 1375, 652, 269}, "0.0", true, kRight).SetOutputFormat("0.000 ");
-  AddField(detail, "txtModel", {1375, 2055, 885, 270}, "", false);
+  AddField(detail, "txtModel", {1875, 2055, 885, 270}, "", false);
   AddCheck(detail, "chkHIlluminance", {3940, 1729, 2423, 269});
   AddCheck(detail, "chkSIlluminance", {6392, 1729, 2296, 269});
-  AddCheck(detail, "chkLuminance", {1375, 1729, 2027, 269});
+  AddCheck(detail, "chkLuminance", {1875, 1729, 2000, 269});
   AddCheck(detail, "chkCIlluminance", {6392, 2055, 2310, 269});
   AddCheck(detail, "chkVIlluminance", {3940, 2055, 2423, 269});
   AddCheck(detail, "chkTI", {8830, 1729, 1319, 269});
   AddCheck(detail, "chkSR", {8830, 2055, 1333, 269});
-  AddLabel(detail, "lblCalculation", {170, 1729, 1120, 269}, "Calculation :", false, kRight, 8.5);
+  AddLabel(detail, "lblCalculation", {0, 1729, 1790, 269}, "Calculation :", false, kRight, 8.5);
 
   events.reportStart = [&detail] {
     const auto caption = [&detail](const char* name, const QString& text) { SetCaption(detail, name, text); };
@@ -118,7 +121,10 @@ rptStandard::rptStandard(SectionContext context) : Section(QStringLiteral("rptSt
         hideDrivingAndWay();
         // The road width takes the place of the lane row's first items.
         auto& value = field("txtRoadWidth");
-        Control<Label>(detail, QStringLiteral("lblRoadWidth")).SetLeft(Control<Label>(detail, "lblCountLanes").Left());
+        auto& caption = Control<Label>(detail, QStringLiteral("lblRoadWidth"));
+        const auto& lanesCaption = Control<Label>(detail, QStringLiteral("lblCountLanes"));
+        caption.SetLeft(lanesCaption.Left());
+        caption.SetWidth(lanesCaption.Width());
         value.SetLeft(field("txtCountLanes").Left());
         field("lblUnit1").SetLeft(value.Left() + value.Width() + 20);
         lanes = surface = false;
@@ -218,18 +224,20 @@ void AddBlock(report::Band& band, const Block& block) {
 void AddGeometry(report::Band& band, int top, int inclinationTop, const QString& suffix, int firstUnit) {
   const auto name = [&suffix](const char* stem) { return QString::fromLatin1(stem) + suffix; };
   const auto unit = [firstUnit](int i) { return QStringLiteral("txtUnit%1").arg(firstUnit + i); };
-  AddLabel(band, name("lblHeight"), {2806, top, 865, 270}, "Height :", true, kRight);
-  AddField(band, name("txtHeight"), {3742, top, 652, 270}, "", true, kRight).SetOutputFormat("0.000");
-  AddField(band, unit(0), {4422, top, 397, 270}, "m");
-  AddLabel(band, name("lblOverhang"), {5117, top, 1006, 270}, "Overhang :", true, kRight);
-  AddField(band, name("txtOverhang"), {6194, top, 652, 270}, "", true, kRight).SetOutputFormat("0.000");
-  AddField(band, unit(1), {6874, top, 397, 270}, "m");
-  AddLabel(band, name("lblSetBack"), {7554, top, 1021, 270}, "Setback :", true, kRight);
-  AddField(band, name("txtSetBack"), {8646, top, 680, 270}, "", true, kRight).SetOutputFormat("0.000");
-  AddField(band, unit(2), {9397, top, 510, 270}, "m");
-  AddLabel(band, name("lblInclination"), {113, inclinationTop, 1177, 270}, "Inclination :", true, kRight);
-  AddField(band, name("txtInclination"), {1375, inclinationTop, 382, 270}, "", true, kRight).SetOutputFormat("0.0");
-  AddLabel(band, name("lblDegree"), {1843, inclinationTop, 212, 270}, "\u00B0");
+  // Each caption as wide as its longest Italian or German text, each value
+  // close after it, the unit a little after the value.
+  AddLabel(band, name("lblHeight"), {2530, top, 1770, 270}, "Height :", true, kRight);
+  AddField(band, name("txtHeight"), {4350, top, 652, 270}, "", true, kRight).SetOutputFormat("0.000");
+  AddField(band, unit(0), {5030, top, 300, 270}, "m");
+  AddLabel(band, name("lblOverhang"), {5330, top, 1000, 270}, "Overhang :", true, kRight);
+  AddField(band, name("txtOverhang"), {6380, top, 652, 270}, "", true, kRight).SetOutputFormat("0.000");
+  AddField(band, unit(1), {7060, top, 300, 270}, "m");
+  AddLabel(band, name("lblSetBack"), {7360, top, 1880, 270}, "Setback :", true, kRight);
+  AddField(band, name("txtSetBack"), {9290, top, 640, 270}, "", true, kRight).SetOutputFormat("0.000");
+  AddField(band, unit(2), {9960, top, 273, 270}, "m");
+  AddLabel(band, name("lblInclination"), {0, inclinationTop, 1450, 270}, "Inclination :", true, kRight);
+  AddField(band, name("txtInclination"), {1500, inclinationTop, 382, 270}, "", true, kRight).SetOutputFormat("0.0");
+  AddLabel(band, name("lblDegree"), {1968, inclinationTop, 212, 270}, "\u00B0");
 }
 
 // Fills luminaire block `n` of `band` with `fixture`.
@@ -308,9 +316,9 @@ rptStandard2::rptStandard2(SectionContext context) : Section(QStringLiteral("rpt
 
   AddLabel(header, "lblFixture", {113, 71, 8887, 270}, "Luminaires details", true, Qt::AlignLeft, 8.5, true);
   header.Add<report::Line>(QStringLiteral("Line1")).SetPoints(85, 397, 10233, 397);
-  AddLabel(header, "lblSpacing", {113, 510, 1177, 270}, "Spacing :", true, kRight);
-  AddField(header, "txtSpacing", {1380, 510, 780, 270}, "", true, kRight).SetOutputFormat("0.000");
-  AddField(header, "txtUnit1", {2183, 510, 397, 270}, "m");
+  AddLabel(header, "lblSpacing", {0, 510, 1450, 270}, "Spacing :", true, kRight);
+  AddField(header, "txtSpacing", {1500, 510, 700, 270}, "", true, kRight).SetOutputFormat("0.000");
+  AddField(header, "txtUnit1", {2230, 510, 300, 270}, "m");
   AddGeometry(header, 510, 865, QString(), 2);
   AddBlock(header, {1, 1215, 1560, 1899, {9312, 1215, 978, 270}, "imgFixture", {9340, 1474, 921, 666}});
   AddBlock(header, {2, 2381, 2735, 3090, {9312, 2395, 978, 270}, "imgFixture2", {9345, 2670, 915, 675}});

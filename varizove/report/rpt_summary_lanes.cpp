@@ -115,7 +115,7 @@ void AddTIRow(Band& band, int top, const QString& suffix, Frame label, const cha
   AddLabel(band, name("lblTI"), label, labelText, false, kRight);
   AddField(band, name("txtTI"), {1389, top, 581, 241}, "0", false, kRight);
   AddLabel(band, name("lblUnitTI"), {2041, top, 298, 283}, "%", false);
-  AddLabel(band, name("lblBadObserver"), {2665, top, 1700, 241}, "Position of observer :", false, kRight);
+  AddLabel(band, name("lblBadObserver"), {2400, top, 1965, 241}, "Position of observer :", false, kRight);
   AddField(band, name("txtBadObserver"), {4436, top, 2041, 241}, "", false, kRight);
   AddLabel(band, name("lblUnitBadObserver"), {6548, top, 454, 283}, "m", false);
 }

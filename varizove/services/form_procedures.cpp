@@ -127,11 +127,17 @@ void KeepCaptionsApart(std::vector<CaptionColumn> row) {
             [](const CaptionColumn& a, const CaptionColumn& b) { return a.caption->x() < b.caption->x(); });
   int right = std::numeric_limits<int>::min() / 2;
   for (const CaptionColumn& column : row) {
-    const int shift = std::max(0, right + 4 - column.caption->x());
+    // The whole group clears what stands before it, also a widget of it
+    // that stands left of its caption (the "X" before the lane width).
+    int left = column.caption->x();
+    for (const QWidget* w : column.with) left = std::min(left, w->x());
+    const int shift = std::max(0, right + 4 - left);
     column.caption->move(column.caption->x() + shift, column.caption->y());
     right = column.caption->geometry().right();
-    for (QWidget* w : column.with) w->move(w->x() + shift, w->y());
-    if (!column.with.empty()) right = std::max(right, column.with.front()->geometry().right());
+    for (QWidget* w : column.with) {
+      w->move(w->x() + shift, w->y());
+      right = std::max(right, w->geometry().right());
+    }
   }
 }
 

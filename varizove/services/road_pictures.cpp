@@ -230,6 +230,26 @@ RoadPictureLayout LayOutRoadPicture(const RoadPictureContents& c) {
   return out;
 }
 
+DrawnShapes ShapesOfRoadPicture(const RoadPictureContents& c) {
+  DrawnShapes out;
+  const RoadPictureLayout layout = LayOutRoadPicture(c);
+  for (const DimensionMark& m : layout.marks) out.lines.push_back(m.line);
+  for (const DimensionArc& a : layout.arcs) {
+    constexpr int kChords = 6;
+    const auto at = [&a](int i) {
+      const double degrees = a.startDegrees + a.spanDegrees * i / kChords;
+      const double rad = degrees * std::numbers::pi / 180;
+      // QPainter counts angles counter-clockwise with y pointing down.
+      return a.centre + QPointF(a.radius * std::cos(rad), -a.radius * std::sin(rad));
+    };
+    for (int i = 0; i < kChords; ++i) out.lines.emplace_back(at(i), at(i + 1));
+  }
+  const sv::NearLuminaires near = sv::NearLuminairesOf(SceneOf(c), kGeometry);
+  out.lines.insert(out.lines.end(), near.lines.begin(), near.lines.end());
+  out.boxes = near.lamps;
+  return out;
+}
+
 namespace {
 
 void Arrowhead(QPainter& p, QPointF tip, QPointF from) {

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLineF>
 #include <QPointF>
+#include <QRectF>
 #include <vector>
 
 #include "engine/core/status.h"
@@ -116,5 +117,14 @@ struct RoadPictureLayout {
 };
 
 RoadPictureLayout LayOutRoadPicture(const RoadPictureContents& contents);
+
+// What a picture draws that a caption over it must leave clear: every
+// dimension line, extension and angle mark (the arcs as short chords), the
+// nearest poles with their arms, and their lamps.
+struct DrawnShapes {
+  std::vector<QLineF> lines;
+  std::vector<QRectF> boxes;
+};
+DrawnShapes ShapesOfRoadPicture(const RoadPictureContents& contents);
 
 }  // namespace hv::roadpictures

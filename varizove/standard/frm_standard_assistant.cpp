@@ -10,6 +10,8 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 #include "controls/statebutton/state_button.h"
 #include "platform/widgets/modal_run.h"
@@ -20,6 +22,7 @@
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/form_procedures.h"
 #include "varizove/services/road_pictures.h"
+#include "varizove/standard/caption_placement.h"
 #include "varizove/standard/standard_pictures.h"
 
 namespace varizove::standard {
@@ -374,12 +377,81 @@ void frmStandardAssistant::Sync() {
                                 {Control(kLblRoad), {Control(kRoad), Control(kLblEqual)}},
                                 {Control(kLblEmergency), {Control(kEmergency)}},
                                 {Control(kLblCentral), {Control(kCentral)}}});
+  // A road row that the long captions of a language push past the picture's
+  // edge moves left as a whole, into the room before it.
+  {
+    std::vector<QWidget*> row;
+    for (Ctl c : {kLblCount, kCount, kLblMult, kLblLane, kLane, kLblEqual, kLblRoad, kRoad, kLblEmergency,
+                  kEmergency, kLblCentral, kCentral})
+      if (!Control(c)->isHidden()) row.push_back(Control(c));
+    int left = picture_->width(), right = 0;
+    for (const QWidget* w : row) {
+      left = std::min(left, w->x());
+      right = std::max(right, w->x() + w->width());
+    }
+    const int shift = std::min(right - (picture_->width() - 2), left - 2);
+    if (shift > 0)
+      for (QWidget* w : row) w->move(w->x() - shift, w->y());
+  }
   for (int p = 0; p < 2; ++p)
     mdlGlobal::KeepCaptionsApart({{Control(LblPole(p)), {Control(Pole(p))}},
                                   {Control(LblOverhang(p)), {Control(Overhang(p))}}});
   mdlGlobal::KeepCaptionsInside(*picture_);
+  PlaceCaptionsClear();
   PlaceBottomRow();
   syncing_ = false;
+}
+
+void frmStandardAssistant::PlaceCaptionsClear() {
+  // Each shown caption names the shown field whose caption it is; the lane
+  // row's "X" and "=" name none and keep their places.
+  std::array<std::optional<Ctl>, kControlCount> named{};
+  PictureObstacles obstacles;
+  obstacles.area = picture_->rect();
+  for (int i = 0; i < kControlCount; ++i) {
+    const Ctl c = static_cast<Ctl>(i);
+    const QWidget* widget = Control(c);
+    if (model_.fields[c].kind == Kind::Label || widget->isHidden()) continue;
+    obstacles.fields.push_back(widget->geometry());
+    if (const Ctl caption = CaptionOf(c); caption != c && !named[static_cast<std::size_t>(caption)])
+      named[static_cast<std::size_t>(caption)] = c;
+  }
+  if (const auto contents = hv::roadpictures::RoadPictureRecord(model_.picture)) {
+    hv::roadpictures::DrawnShapes shapes = hv::roadpictures::ShapesOfRoadPicture(*contents);
+    obstacles.lines = std::move(shapes.lines);
+    obstacles.boxes = std::move(shapes.boxes);
+  }
+  obstacles.lines.insert(obstacles.lines.end(), model_.laneLines.begin(), model_.laneLines.end());
+
+  std::vector<QLabel*> labels;
+  std::vector<CaptionToPlace> captions;
+  for (int i = 0; i < kControlCount; ++i) {
+    auto* label = qobject_cast<QLabel*>(Control(static_cast<Ctl>(i)));
+    if (!label || label->isHidden() || label->text().isEmpty()) continue;
+    // The caption as wide as its text, so that only its text keeps clear.
+    label->resize(label->sizeHint().width(), label->height());
+    CaptionToPlace caption{label->size(), label->pos(), std::nullopt};
+    if (const auto& field = named[static_cast<std::size_t>(i)]) caption.field = Control(*field)->geometry();
+    labels.push_back(label);
+    captions.push_back(caption);
+  }
+  // A caption with no clear place prints a little smaller, down to 6 points,
+  // until one is found.
+  for (;;) {
+    const std::vector<PlacedCaption> places = PlaceCaptions(captions, obstacles);
+    bool smaller = false;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      labels[i]->move(places[i].at);
+      QFont font = labels[i]->font();
+      if (places[i].clear || !captions[i].field || font.pointSizeF() <= 6) continue;
+      font.setPointSizeF(font.pointSizeF() - 0.5);
+      labels[i]->setFont(font);
+      labels[i]->resize(labels[i]->sizeHint().width(), labels[i]->height());
+      captions[i].size = labels[i]->size();
+      smaller = true;
+    }
+    if (!smaller) break;
+  }
 }
 
 void frmStandardAssistant::FitLuminaireRows() {

@@ -68,6 +68,7 @@ class frmStandardAssistant : public QDialog {
   void BuildFields();
   void PlaceBottomRow();
   void FitLuminaireRows();
+  void PlaceCaptionsClear();
   // Runs a handler of the model under the program's guard, then shows the model.
   template <class Work>
   void Handle(Work&& work);

@@ -40,6 +40,10 @@ void TabSequence::Assign(const QString& name, int place) {
   names_.insert(std::clamp<qsizetype>(place, 0, names_.size()), name);
 }
 
+// The road's row at the foot of the picture: its captions stand under the
+// width dimensions drawn at 250, its fields end on the picture's last row.
+constexpr int kRoadRowY = 264;
+
 StandardFields::StandardFields() : tabs(DesignTabs()) {
   const auto set = [this](Ctl c, const QString& name, Kind kind, int x, int y, int w, int h,
                           hv::widgets::NumberRule rule = {}) {
@@ -89,18 +93,18 @@ StandardFields::StandardFields() : tabs(DesignTabs()) {
   set(kRTable, "cboRTable", Kind::Combo, 182, 206, 70, kFieldHeight);
   label(kLblQo, "lblQo", "Qo", 257, 193, 30);
   set(kQo, "txtQo", Kind::Decimal, 257, 206, 44, kFieldHeight, Rule(3));
-  label(kLblEmergency, "lblEmergency", "Hard shoulder", 118, 244, 70);
-  set(kEmergency, "txtEmergency", Kind::Decimal, 120, 257, 40, kFieldHeight, Rule(2));
-  label(kLblCount, "lblCount", "Lanes", 163, 245, 40);
-  set(kCount, "txtCount", Kind::Whole, 163, 258, 36, kFieldHeight, Rule(0));
-  label(kLblMult, "lblMult", "X", 204, 261, 12);
-  label(kLblLane, "lblLane", "Lane width", 221, 244, 60);
-  set(kLane, "txtLane", Kind::Decimal, 221, 257, 44, kFieldHeight, Rule(2));
-  label(kLblEqual, "lblEqual", "=", 269, 261, 12);
-  label(kLblRoad, "lblRoad", "Road width", 283, 244, 60);
-  set(kRoad, "txtRoad", Kind::Decimal, 283, 257, 48, kFieldHeight, Rule(2));
-  label(kLblCentral, "lblCentral", "Central", 407, 244, 50);
-  set(kCentral, "txtCentral", Kind::Decimal, 407, 257, 44, kFieldHeight, Rule(2));
+  label(kLblEmergency, "lblEmergency", "Hard shoulder", 118, kRoadRowY - kLabelHeight, 70);
+  set(kEmergency, "txtEmergency", Kind::Decimal, 120, kRoadRowY, 40, kFieldHeight, Rule(2));
+  label(kLblCount, "lblCount", "Lanes", 163, kRoadRowY - kLabelHeight, 40);
+  set(kCount, "txtCount", Kind::Whole, 163, kRoadRowY, 36, kFieldHeight, Rule(0));
+  label(kLblMult, "lblMult", "X", 204, kRoadRowY + 4, 12);
+  label(kLblLane, "lblLane", "Lane width", 221, kRoadRowY - kLabelHeight, 60);
+  set(kLane, "txtLane", Kind::Decimal, 221, kRoadRowY, 44, kFieldHeight, Rule(2));
+  label(kLblEqual, "lblEqual", "=", 269, kRoadRowY + 4, 12);
+  label(kLblRoad, "lblRoad", "Road width", 283, kRoadRowY - kLabelHeight, 60);
+  set(kRoad, "txtRoad", Kind::Decimal, 283, kRoadRowY, 48, kFieldHeight, Rule(2));
+  label(kLblCentral, "lblCentral", "Central", 407, kRoadRowY - kLabelHeight, 50);
+  set(kCentral, "txtCentral", Kind::Decimal, 407, kRoadRowY, 44, kFieldHeight, Rule(2));
   set(kAlternate, "cmdAlternate", Kind::Button, kAlternateLeft, 100, 24, 24);
 }
 

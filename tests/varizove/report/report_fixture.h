@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <variant>
 #include <utility>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "platform/report/page_painter.h"
 #include "platform/widgets/image_list.h"
 #include "support/recording_sink.h"
+#include "support/report_layout_check.h"
 #include "varizove/report/section_builders.h"
 #include "varizove/services/app_state.h"
 #include "tests/support/picture_check.h"
@@ -71,6 +74,39 @@ class TextLibraries : public ::testing::Test {
 
 // Page `page` of a run as a picture in the pictures folder, for a person to
 // look at.
+// A solution list's row as the packing leaves it: from the `anchor` on each
+// printed caption stands where the one before it ends, with its field under
+// it (the matrix name 60 twips in), the last ends within the page's 10368
+// twips, and every page passes the report check (texts whole in their
+// boxes, none over or against another).
+inline void ExpectPackedRow(const report::Document& document, int anchor) {
+  constexpr double kMargin = 723;
+  std::vector<const report::TextItem*> captions;
+  for (const auto& item : document.pages.front().items)
+    if (const auto* text = std::get_if<report::TextItem>(&item);
+        text && text->source.control.startsWith(QStringLiteral("lbl")) && text->source.band == QStringLiteral("Header") &&
+        text->source.control != QStringLiteral("lblSolutions") && text->source.control != QStringLiteral("lblWarning") &&
+        text->clip.left() >= kMargin + anchor - 0.5)
+      captions.push_back(text);
+  std::sort(captions.begin(), captions.end(), [](const auto* a, const auto* b) { return a->clip.left() < b->clip.left(); });
+  ASSERT_FALSE(captions.empty());
+  for (std::size_t i = 1; i < captions.size(); ++i)
+    EXPECT_NEAR(captions[i]->clip.left(), captions[i - 1]->clip.right(), 0.5) << captions[i]->source.control.toStdString();
+  EXPECT_LE(captions.back()->clip.right() - kMargin, 10368 + 0.5);
+  for (const auto* caption : captions) {
+    const QString field = QStringLiteral("txt") + caption->source.control.mid(3);
+    const double inset = field == QStringLiteral("txtMatrix") ? 60 : 0;
+    for (const auto& item : document.pages.front().items) {
+      const auto* text = std::get_if<report::TextItem>(&item);
+      if (text && text->source.control == field) {
+        EXPECT_NEAR(text->clip.left(), caption->clip.left() + inset, 0.5) << field.toStdString();
+      }
+    }
+  }
+  for (const auto& page : document.pages)
+    EXPECT_EQ(hvtest::layout::PageFindings(page).join(QLatin1Char('\n')).toStdString(), "");
+}
+
 inline void SavePage(const report::Document& document, int page, const char* name) {
   hvtest::SavePicture(report::PageImage(document.pages.at(static_cast<std::size_t>(page)), document.pageSize, 96),
                       QString::fromLatin1(name));

@@ -3,6 +3,7 @@
 // the test, rows in the order a solutions window gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -10,6 +11,7 @@
 #include "engine/settings_fixture.h"
 #include "engine/standards/solution.h"
 #include "engine/standards/standard_batch.h"
+#include "platform/report/fonts.h"
 #include "report/report_support.h"
 #include "tests/varizove/report/report_fixture.h"
 #include "varizove/report/rpt_solutions_cen.h"
@@ -156,8 +158,7 @@ TEST_F(CENLists, ColumnsCloseUpByWhatTheSearchCalculates) {
         {"TI", 4380},
         {"SR", -1},
         {"Matrix", 4780},
-        {"Flux", 5580},
-        {"MF", 6080}}},
+        {"Flux", 5580}}},
       {"SR viewed but not computed",
        hvCENStandard,
        L,
@@ -178,8 +179,7 @@ TEST_F(CENLists, ColumnsCloseUpByWhatTheSearchCalculates) {
         {"Ul1", -1},
         {"TI", 2630},
         {"Matrix", 3030},
-        {"Flux", 3830},
-        {"MF", 4330}}},
+        {"Flux", 3830}}},
       {"CEN 2004 with a hard shoulder, everything",
        hvCEN2004Standard,
        L | T | S,
@@ -195,8 +195,8 @@ TEST_F(CENLists, ColumnsCloseUpByWhatTheSearchCalculates) {
         {"UlH", 7790},
         {"TIH", 8240},
         {"Matrix", 8670},
-        {"Flux", 9470},
-        {"MF", 9970}}},
+        // The row fills the page: MF ends at its right edge, 10368.
+        {"MF", 9968}}},
       {"CEN 2004 with a hard shoulder, TI only",
        hvCEN2004Standard,
        T,
@@ -243,8 +243,7 @@ TEST_F(CENLists, ColumnsCloseUpByWhatTheSearchCalculates) {
         {"EHMin", -1},
         {"ESMin", -1},
         {"Matrix", 3740},
-        {"Flux", 4540},
-        {"MF", 5040}}},
+        {"Flux", 4540}}},
       {"every illuminance",
        hvCENStandard,
        H | V | HS | C,
@@ -253,19 +252,12 @@ TEST_F(CENLists, ColumnsCloseUpByWhatTheSearchCalculates) {
        false,
        "rptSolutionsCEN2",
        {{"EMin", 2630},
-        {"EAve", 3140},
-        {"EUo", 3640},
-        {"EVMin", 4040},
-        {"EVAve", 4600},
-        {"EHMin", 5150},
-        {"EHAve", 5700},
-        {"ESMin", 6250},
-        {"ESAve", 6800},
-        {"ESMin2", 7350},
-        {"ESAve2", 7900},
-        {"Matrix", 8450},
-        {"Flux", 9250},
-        {"MF", 9750}}},
+        // The captions from "EhsAve" on need more than their 550 twips
+        // with a thin space, and the uniformity is 540 wide for "100.00":
+        // the columns grow, the matrix gives up what it can, and the row
+        // from the anchor on prints a little smaller to end at the page's
+        // edge (the checks of every case below).
+        }},
       {"semi-cylindrical only",
        hvCIE140Standard,
        C,
@@ -273,12 +265,7 @@ TEST_F(CENLists, ColumnsCloseUpByWhatTheSearchCalculates) {
        false,
        false,
        "rptSolutionsCEN2",
-       {{"EMin", -1},
-        {"ESMin", 2630},
-        {"ESAve", 3180},
-        {"ESMin2", 3730},
-        {"ESAve2", 4280},
-        {"Matrix", 4830}}},
+       {{"EMin", -1}, {"ESMin", 2630}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -292,6 +279,20 @@ TEST_F(CENLists, ColumnsCloseUpByWhatTheSearchCalculates) {
       const int inset = left >= 0 && QLatin1String(name) == QLatin1String("Matrix") ? 60 : 0;
       EXPECT_EQ(LeftOf(*document, QStringLiteral("txt") + QLatin1String(name)), left + inset) << name;
     }
+    ExpectPackedRow(*document, 2630);
+    // The flux column is as wide as its caption with room on either side
+    // (at least the layout's 500), MF follows it directly and the row stays
+    // on the page.
+    const auto flux = ItemsOf<report::TextItem>(*document, QStringLiteral("lblFlux"));
+    const auto mf = ItemsOf<report::TextItem>(*document, QStringLiteral("lblMF"));
+    ASSERT_EQ(flux.size(), 1u);
+    ASSERT_EQ(mf.size(), 1u);
+    const QRectF box = flux[0].item->clip;
+    const double ink = report::DefaultMeasurer()->Width(flux[0].item->text, flux[0].item->font);
+    EXPECT_GE(box.width() + 1, std::max(500.0, ink + 2 * 20));  // a twip of rounding
+    EXPECT_EQ(LeftOf(*document, QStringLiteral("lblMF")), std::lround(box.right() - report::test::kLeft));
+    EXPECT_EQ(LeftOf(*document, QStringLiteral("txtFlux")), LeftOf(*document, QStringLiteral("lblFlux")));
+    EXPECT_LE(mf[0].item->clip.right() - report::test::kLeft, 10368 + 0.5);
   }
 }
 

@@ -148,9 +148,11 @@ TEST_F(RoadDetails, BS3PutsTheRoadWidthInTheLaneRow) {
   const auto document = Run("rptStandard");
   EXPECT_EQ(Errors(*document), "");
   const auto& caption = Get<report::Label>("lblRoadWidth");
-  EXPECT_EQ(caption.Left() + caption.Width(), 1190);
-  EXPECT_EQ(Get<report::Field>("txtRoadWidth").Left(), 1375);
-  EXPECT_EQ(Get<report::Field>("lblUnit1").Left(), 2033);
+  // The caption ends where the lane row's captions end, the value stands
+  // under the lane count's and the unit 20 twips after the value's 638.
+  EXPECT_EQ(caption.Left() + caption.Width(), 1790);
+  EXPECT_EQ(Get<report::Field>("txtRoadWidth").Left(), 1875);
+  EXPECT_EQ(Get<report::Field>("lblUnit1").Left(), 2533);
   EXPECT_EQ(TextsOf(*document, "txtRoadWidth"), QStringList{"6.000 "});
   EXPECT_EQ(TextsOf(*document, "lblUnit1"), QStringList{"m"});
   EXPECT_EQ(KeyOf("imgArrangement"), "ARStaggeredLeftWithout");

@@ -225,6 +225,7 @@ TEST_F(SolutionLists, OptionalColumnsCloseUpFromTheAnchor) {
     bool twoDirections, viewSR;
     const char* section;
     std::vector<std::pair<const char*, int>> expected;  // -1: not printed
+    int anchor;  // where the packed columns start
   } cases[] = {
       {"CIE, two lanes",
        hvCIE30_2Standard,
@@ -243,37 +244,35 @@ TEST_F(SolutionLists, OptionalColumnsCloseUpFromTheAnchor) {
         {"SR", -1},
         {"Matrix", 5760},
         {"Flux", 6460},
-        {"MF", 6860},
-        {"Space", 70}}},
+        {"Space", 70}},
+       3000},
       {"CIE, everything",
        hvCIE30_2Standard,
        6,
        true,
        true,
        "rptSolutionsCIE",
-       {{"Ul6", 5150},
-        {"LAve2", 5580},
-        {"Uo2", 6100},
-        {"EMin", 6530},
-        {"TI", 8070},
-        {"SR", 8430},
-        {"Matrix", 8820},
-        {"Flux", 9520},
-        {"MF", 9920}}},
+       // The flux caption with its unit needs more than 400 twips: the row
+       // passes the page, the matrix gives up what it can and the packed
+       // part prints a little smaller (the row checks below).
+       {{"Ul1", 3000}, {"Space", 70}},
+       3000},
       {"BS2 without SR",
        hvBS2Standard,
        2,
        false,
        false,
        "rptSolutionsBS2",
-       {{"SR", -1}, {"Matrix", 4880}, {"Flux", 5730}, {"MF", 6370}}},
+       {{"SR", -1}, {"Matrix", 4880}, {"Flux", 5730}},
+       4880},
       {"BS2 with SR",
        hvBS2Standard,
        2,
        false,
        true,
        "rptSolutionsBS2",
-       {{"SR", 4880}, {"Matrix", 5460}, {"Flux", 6310}, {"MF", 6950}}},
+       {{"SR", 4880}, {"Matrix", 5460}, {"Flux", 6310}},
+       4880},
       {"BS10, three lanes",
        hvBS10Standard,
        3,
@@ -289,15 +288,16 @@ TEST_F(SolutionLists, OptionalColumnsCloseUpFromTheAnchor) {
         {"UlH", 6040},
         {"TI", 6520},
         {"Matrix", 7000},
-        {"Flux", 7880},
-        {"MF", 8460}}},
+        {"Flux", 7880}},
+       3540},
       {"BS10, eight lanes print six",
        hvBS10Standard,
        8,
        false,
        false,
        "rptSolutionsBS10",
-       {{"Ul6", 5940}, {"LAve2", 6420}}},
+       {{"Ul6", 5940}, {"LAve2", 6420}},
+       3540},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -321,6 +321,8 @@ TEST_F(SolutionLists, OptionalColumnsCloseUpFromTheAnchor) {
           left + inset)
           << name;
     }
+    // MF follows the flux column, grown to its caption with the unit.
+    ExpectPackedRow(*document, c.anchor);
   }
 }
 

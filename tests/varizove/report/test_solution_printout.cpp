@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iostream>
 #include <set>
 
 #include "engine/hvcompute.h"
@@ -58,16 +57,38 @@ class SolutionPrintout : public TextLibraries {
   // A two-lane CEN 2004 road searched over 10 spacings, 3 heights and 2
   // overhangs with two luminaires: 120 solutions, none refused by a
   // constraint that does not apply.
-  void Search() {
+  void Search() { Search(hvCEN2004Standard, 43); }
+
+  // A two-lane road of `type` on the test's reflection table, searched over
+  // the spacings from 25 m to `lastSpacing` every 2 m, 3 heights and 2
+  // overhangs with two luminaires; each standard's own arrangement, central
+  // reserve and hard shoulder where it asks for them.
+  void Search(hvStandardType type, float lastSpacing) {
     batch_ = hv::StandardBatch::Create();
-    Check(batch_->Type(hvCEN2004Standard));
-    Check(batch_->CountLanes(2));
-    Check(batch_->LaneWidth(3.5f));
-    Check(batch_->Arrangement(hvSingleSidedRight));
-    Check(batch_->Calculation_(hvSTDLuminance | hvSTDTI | hvSTDHorizontalIlluminance));
-    auto surface = *batch_->RoadSurface();
-    Check(surface->Number(hv::Text(u"rtable")));
-    Check(surface->Qo(0.07f));
+    Check(batch_->Type(type));
+    if (type == hvBS3Standard) {
+      Check(batch_->RoadWidth(7.0f));
+    } else {
+      Check(batch_->CountLanes(2));
+      Check(batch_->LaneWidth(3.5f));
+    }
+    switch (type) {
+      case hvBS10Standard:
+        Check(batch_->Arrangement(hvTwin));
+        Check(batch_->CentralReserve(2.0f));
+        Check(batch_->Emergency(1.0f));
+        break;
+      default:
+        Check(batch_->Arrangement(hvSingleSidedRight));
+        break;
+    }
+    if (type == hvCENStandard || type == hvCIE140Standard || type == hvCEN2004Standard)
+      Check(batch_->Calculation_(hvSTDLuminance | hvSTDTI | hvSTDHorizontalIlluminance));
+    if (type != hvBS3Standard) {
+      auto surface = *batch_->RoadSurface();
+      Check(surface->Number(hv::Text(u"rtable")));
+      Check(surface->Qo(0.07f));
+    }
     for (const char* table : {"isotropic.mat", "beam.mat"}) {
       auto fixture = hv::Fixture::Create();
       Check(fixture->Format(hvMATFormat));
@@ -76,7 +97,7 @@ class SolutionPrintout : public TextLibraries {
       Check(fixture->Flux(8));
       Check(batch_->Fixtures()->Append_(false, fixture.get()));
     }
-    Check(batch_->Spacings()->Set(25, 43, 2));
+    Check(batch_->Spacings()->Set(25, lastSpacing, 2));
     Check(batch_->Heights()->Set(8, 10, 1));
     Check(batch_->Overhangs()->Set(-1, 0, 1));
     Check(batch_->Inclinations()->Set(0, 0, 0));
@@ -84,7 +105,8 @@ class SolutionPrintout : public TextLibraries {
   }
 
   // The solutions list of the batch, sorted by average luminance, highest
-  // first, as the user would sort the window.
+  // first, as the user would sort the window (by average illuminance when
+  // the search gives no luminance).
   void SortByLuminance() {
     namespace s = varizove::solutions;
     const auto inputs = s::ReadColumnInputs(*batch_);
@@ -92,9 +114,13 @@ class SolutionPrintout : public TextLibraries {
     const auto columns = *s::SolutionColumns(*inputs, false);
     s::WriteColumns(grid_, columns, [](std::int32_t id) { return mdlGlobal::UIText(id); });
     Check(s::WriteRows(grid_, columns, *batch_));
-    const auto lAve = std::find_if(columns.begin(), columns.end(), [](const auto& column) {
+    // A search without luminance (BS 5489 part 3) by its average illuminance.
+    auto lAve = std::find_if(columns.begin(), columns.end(), [](const auto& column) {
       return column.quantity == s::Quantity::LAve;
     });
+    if (lAve == columns.end())
+      lAve = std::find_if(columns.begin(), columns.end(),
+                          [](const auto& column) { return column.quantity == s::Quantity::EAve; });
     ASSERT_NE(lAve, columns.end());
     s::SortAndLimit(grid_, lAve->number, false, -1);
   }
@@ -179,40 +205,50 @@ TEST_F(SolutionPrintout, ASortedSearchPrintsToPdfWithItsListsFromANewPage) {
   EXPECT_TRUE(sink_.shown.empty());
 }
 
-// Every page of the printout, in English and in the two languages with the
-// longest texts: each text whole in its box, no two texts over each other or
-// run together, every picture filling its frame. The pages are saved as
-// pictures/report-pages/solutions-<language>-p<N>.png.
+// Every page of the printouts of a search of each list's standard, in
+// English and in the two languages with the longest texts: each text whole
+// in its box, no two texts over each other or run together, every picture
+// filling its frame. The pages are saved as
+// pictures/report-pages/solutions-<list>-<language>-p<N>.png.
 TEST_F(SolutionPrintout, EveryPageIsLaidOutForAReaderInEachLanguage) {
-  Search();
-  SortByLuminance();
+  const struct {
+    const char* name;
+    hvStandardType type;
+    float lastSpacing;
+    const QString& list;
+  } searches[] = {
+      {"CEN", hvCEN2004Standard, 43, kSolutionsCEN1},
+      {"CIE", hvCIE30_2Standard, 31, kSolutionsCIE},
+      {"BS2", hvBS2Standard, 31, kSolutionsBS2},
+      {"BS3", hvBS3Standard, 31, kSolutionsBS3},
+      {"BS10", hvBS10Standard, 31, kSolutionsBS10},
+  };
   const QString folder = QStringLiteral(HV_PICTURE_DIR "/report-pages");
   QDir().mkpath(folder);
-  for (const char* language : {"UK", "IT", "DE"}) {
-    SCOPED_TRACE(language);
-    ASSERT_TRUE(mdlGlobal::CreateReportLanguage(language, HV_BIN_DIR).ok());
-    const auto master = lifecycle::BuildSolutionPrintout(*batch_, Sections(), values_);
-    const auto document = report::RunReport(*master);
-    EXPECT_TRUE(document->errors.empty());
-    // Pictures of the pages up to the list's first and of the last.
-    const std::set<int> list = PagesOf(*document, "txtN", kSolutionsCEN1);
-    ASSERT_FALSE(list.empty());
-    for (std::size_t n = 0; n < document->pages.size(); ++n) {
-      const QString page = QStringLiteral("solutions-%1-p%2").arg(QLatin1String(language)).arg(n + 1);
-      QStringList findings = hvtest::layout::PageFindings(document->pages[n]);
-      // Not mended yet: the CEN lists' flux column (500 twips, packed between
-      // matrix and MF) is narrower than its caption with the unit. Printed,
-      // not failed, until the column is laid out again.
-      for (const QString& pending : findings.filter(QStringLiteral("rptSolutionsCEN")).filter(QStringLiteral("/lblFlux:")))
-        std::cout << "still to mend on " << page.toStdString() << ": " << pending.toStdString() << '\n';
-      findings.removeIf([](const QString& f) {
-        return f.contains(QStringLiteral("rptSolutionsCEN")) && f.contains(QStringLiteral("/lblFlux:"));
-      });
-      EXPECT_TRUE(findings.isEmpty()) << page.toStdString() << ":\n"
-                                      << findings.join(QLatin1Char('\n')).toStdString();
-      if (n <= static_cast<std::size_t>(*list.begin()) || n + 1 == document->pages.size()) {
-        EXPECT_TRUE(report::PageImage(document->pages[n], document->pageSize, 96)
-                        .save(folder + QLatin1Char('/') + page + QStringLiteral(".png")));
+  for (const auto& search : searches) {
+    SCOPED_TRACE(search.name);
+    Search(search.type, search.lastSpacing);
+    SortByLuminance();
+    for (const char* language : {"UK", "IT", "DE"}) {
+      SCOPED_TRACE(language);
+      ASSERT_TRUE(mdlGlobal::CreateReportLanguage(language, HV_BIN_DIR).ok());
+      const auto master = lifecycle::BuildSolutionPrintout(*batch_, Sections(), values_);
+      const auto document = report::RunReport(*master);
+      EXPECT_TRUE(document->errors.empty());
+      // The list prints rows; pictures of the pages up to the list's first
+      // and of the last.
+      const std::set<int> list = PagesOf(*document, "txtSpace", search.list);
+      ASSERT_FALSE(list.empty());
+      for (std::size_t n = 0; n < document->pages.size(); ++n) {
+        const QString page =
+            QStringLiteral("solutions-%1-%2-p%3").arg(QLatin1String(search.name), QLatin1String(language)).arg(n + 1);
+        const QStringList findings = hvtest::layout::PageFindings(document->pages[n]);
+        EXPECT_TRUE(findings.isEmpty()) << page.toStdString() << ":\n"
+                                        << findings.join(QLatin1Char('\n')).toStdString();
+        if (n <= static_cast<std::size_t>(*list.begin()) || n + 1 == document->pages.size()) {
+          EXPECT_TRUE(report::PageImage(document->pages[n], document->pageSize, 96)
+                          .save(folder + QLatin1Char('/') + page + QStringLiteral(".png")));
+        }
       }
     }
   }

@@ -652,7 +652,11 @@ TEST_F(ConfigurationTab, PicturesOfTheTab) {
   ASSERT_TRUE(cen->CountLanes(3).ok());
   frmSolutionsAssistant& shoulder = Load(cen);
   EXPECT_EQ(shoulder.Layout.picture, 129);
-  EXPECT_EQ(shoulder.txtEmergency->x(), 342);
+  // The "=" before the road width (14 pixels left of its caption) keeps
+  // clear of the lane width's field: the road group, and the hard shoulder
+  // after it, stand 14 pixels further right than the 342 of a row that let
+  // the sign run into that field.
+  EXPECT_EQ(shoulder.txtEmergency->x(), 356);
   EXPECT_EQ(shoulder.txtCount->x(), 145);
   SavePicture(shoulder, QStringLiteral("configuration_cen2004_hard_shoulder"));
 }

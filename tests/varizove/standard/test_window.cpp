@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cmath>
+
 #include "controls/statebutton/state_button.h"
 #include "platform/widgets/number_field.h"
 #include "varizove/mainwindow/image_lists.h"
@@ -37,6 +39,10 @@ class Window : public AssistantTest {
  protected:
   static void SetUpTestSuite() { (void)mdlGlobal::CreateUILanguage("UK", HV_BIN_DIR); }
   static void TearDownTestSuite() { mdlGlobal::ReleaseTextObjects(); }
+
+  static int Failures() {
+    return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+  }
 
   void Save(QWidget& window, const QString& name) {
     hvtest::SavePicture(window.grab().toImage(), name);
@@ -83,6 +89,117 @@ TEST_F(Window, SavedPicturesOfThreeRoads) {
     Save(form, QString::fromLatin1(c.file));
     form.close();
   }
+}
+
+// The one known exception: the right side set's height field stands
+// between its height dimension line (x 427) and the picture's edge, 54
+// pixels, and no place beside it is clear; the Italian and German captions
+// ("Altezza di installazione", "Lichtpunkthöhe"), even at 6 points, are
+// wider and stand over that line.
+bool Excepted(const char* language, const QString& caption, const QLineF& line) {
+  const double x = roadpictures::RoadFieldAnchors::kSetRight.height - 3;
+  return QLatin1String(language) != QLatin1String("UK") && caption.startsWith(QStringLiteral("lblHeight")) &&
+         line.x1() == x && line.x2() == x;
+}
+
+// Every caption over the road picture, for every arrangement of every
+// standard, with and without a hard shoulder where the road has one, in
+// English and in the two languages with the longest texts: its text covers
+// no drawn line, lamp or pole, no field and no other caption, and stays on
+// the picture. The texts are measured here with the captions' own fonts;
+// the lines are the picture's dimension lines, the nearest poles with their
+// arms and lamps, and the lane lines drawn over it. One picture per standard
+// and language is saved as standard_assistant_captions_<standard>_<language>.png.
+TEST_F(Window, CaptionsLeaveTheDrawingFieldsAndEachOtherClear) {
+  const struct {
+    const char* name;
+    hvStandardType type;
+    hvArrangement arrangement;
+    bool shoulder;
+  } roads[] = {
+      {"cie30_2", hvCIE30_2Standard, hvSingleSidedRight, false}, {"cen", hvCENStandard, hvSingleSidedRight, false},
+      {"cie140", hvCIE140Standard, hvSingleSidedRight, false},   {"cen2004", hvCEN2004Standard, hvSingleSidedRight, false},
+      {"cen2004_hs", hvCEN2004Standard, hvSingleSidedRight, true}, {"bs2", hvBS2Standard, hvSingleSidedRight, false},
+      {"bs3", hvBS3Standard, hvSingleSidedRight, false},          {"bs10", hvBS10Standard, hvTwin, false},
+  };
+  // Points of the line strictly inside the caption's text, a quarter pixel apart.
+  const auto crosses = [](const QRectF& text, const QLineF& line) {
+    const int steps = std::max(1, static_cast<int>(std::ceil(line.length() * 4)));
+    for (int i = 0; i <= steps; ++i)
+      if (text.contains(line.pointAt(static_cast<double>(i) / steps))) return true;
+    return false;
+  };
+  for (const char* language : {"UK", "IT", "DE"}) {
+    SCOPED_TRACE(language);
+    ASSERT_TRUE(mdlGlobal::CreateUILanguage(language, HV_BIN_DIR).ok());
+    for (const auto& road : roads) {
+      SCOPED_TRACE(road.name);
+      auto engineRoad = NewProject(road.type, road.arrangement);
+      if (road.shoulder) {
+        ASSERT_TRUE(engineRoad->HasAEmergency(true).ok());
+        ASSERT_TRUE(engineRoad->Emergency(2.5f).ok());
+      }
+      PictureHost pictures;
+      pictures.project = host.project;
+      pictures.manager = host.manager;
+      frmStandardAssistant form(pictures);
+      form.show();
+      bool saved = false, failedSaved = false;
+      for (int button = 0; button < 12; ++button) {
+        if (!form.optArrangement(button).isVisible()) continue;
+        SCOPED_TRACE(button);
+        const int failuresBefore = Failures();
+        form.Model().SetArrangement(button, true);
+        form.Sync();
+        const auto contents = roadpictures::RoadPictureRecord(form.Model().picture);
+        ASSERT_TRUE(contents.ok());
+        roadpictures::DrawnShapes drawn = roadpictures::ShapesOfRoadPicture(*contents);
+        drawn.lines.insert(drawn.lines.end(), form.Model().laneLines.begin(), form.Model().laneLines.end());
+        QWidget& picture = form.picStandard();
+        std::vector<std::pair<QString, QRect>> texts, fields;
+        for (QWidget* child : picture.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+          if (child->isHidden()) continue;
+          if (auto* label = qobject_cast<QLabel*>(child)) {
+            if (label->text().isEmpty()) continue;
+            const QFontMetrics metrics(label->font());
+            texts.push_back({label->objectName(), QRect(label->pos(), QSize(metrics.horizontalAdvance(label->text()),
+                                                                            label->height()))});
+          } else {
+            EXPECT_TRUE(picture.rect().contains(child->geometry()))
+                << child->objectName().toStdString() << " leaves the picture";
+            fields.push_back({child->objectName(), child->geometry()});
+          }
+        }
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+          const auto& [name, box] = texts[i];
+          const std::string what = name.toStdString() + " \"" +
+                                   picture.findChild<QLabel*>(name)->text().toStdString() + "\"";
+          EXPECT_TRUE(picture.rect().contains(box)) << what << " leaves the picture";
+          for (std::size_t j = i + 1; j < texts.size(); ++j)
+            EXPECT_FALSE(box.intersects(texts[j].second)) << what << " over " << texts[j].first.toStdString();
+          for (const auto& [field, area] : fields) EXPECT_FALSE(box.intersects(area)) << what << " over " << field.toStdString();
+          const QRectF inner = QRectF(box).adjusted(1, 1, -1, -1);
+          for (const QLineF& line : drawn.lines) {
+            if (Excepted(language, name, line)) continue;
+            EXPECT_FALSE(crosses(inner, line)) << what << " over the line from (" << line.x1() << ", " << line.y1()
+                                               << ") to (" << line.x2() << ", " << line.y2() << ")";
+          }
+          for (const QRectF& lamp : drawn.boxes) EXPECT_FALSE(inner.intersects(lamp)) << what << " over a lamp";
+        }
+        // The first arrangement, and the first that fails, for a person to see.
+        const bool failed = Failures() > failuresBefore;
+        if (!saved || (failed && !failedSaved)) {
+          Save(form, QStringLiteral("standard_assistant_captions_%1_%2%3.png")
+                         .arg(QLatin1String(road.name), QLatin1String(language),
+                              failed ? QStringLiteral("_failed") : QString()));
+          failedSaved = failedSaved || failed;
+          saved = true;
+        }
+      }
+      form.close();
+    }
+  }
+  ASSERT_TRUE(mdlGlobal::CreateUILanguage("UK", HV_BIN_DIR).ok());
 }
 
 TEST_F(Window, TheWidgetsFollowTheModelAndTheUsersChoices) {
