@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <optional>
 
 #include "controls/statebutton/state_button.h"
 #include "platform/widgets/modal_run.h"
@@ -27,6 +28,31 @@ namespace varizove::standard {
 namespace {
 
 using hv::statebutton::StateButton;
+
+// The label whose caption names a number field in its refusals (the fields
+// stand on the road picture, outside any layout a field could find it in).
+std::optional<Ctl> LabelOf(Ctl field) {
+  for (int s = 0; s < 4; ++s) {
+    if (field == Flux(s)) return LblFlux(s < 2 ? 0 : 1);
+    if (field == MF(s)) return LblMF(s < 2 ? 0 : 1);
+  }
+  for (int p = 0; p < 2; ++p) {
+    if (field == Inclination(p)) return LblInclination(p);
+    if (field == Height(p)) return LblHeight(p);
+    if (field == Pole(p)) return LblPole(p);
+    if (field == Overhang(p)) return LblOverhang(p);
+  }
+  switch (field) {
+    case kSpacing: return kLblSpacing;
+    case kCount: return kLblCount;
+    case kLane: return kLblLane;
+    case kRoad: return kLblRoad;
+    case kCentral: return kLblCentral;
+    case kEmergency: return kLblEmergency;
+    case kQo: return kLblQo;
+    default: return std::nullopt;
+  }
+}
 
 constexpr int kButtonWidth = 52, kButtonHeight = 36, kPanelLeft = 8, kPictureLeft = 120, kPictureTop = 8;
 constexpr int kBottomRow = kPictureTop + hv::roadpictures::kRoadPictureHeight + 8;
@@ -229,6 +255,7 @@ void frmStandardAssistant::BuildFields() {
         auto* field = new hv::widgets::DecimalField(picture_);
         (void)field->SetRange(control.number.Rule().smallest, control.number.Rule().largest);
         (void)field->SetDecimals(control.number.Rule().decimals);
+        field->SetMayBeEmpty(control.number.Rule().mayBeEmpty);
         varizove::Bind(control.number, *field);
         connect(field, &hv::widgets::NumberField::changed, this, [this] { Sync(); });
         widget = field;
@@ -321,6 +348,14 @@ void frmStandardAssistant::Sync() {
       // A caption longer than its design width shows whole.
       label->resize(std::max(c.width, label->sizeHint().width()), c.height);
     }
+  }
+  for (int i = 0; i < kControlCount; ++i) {
+    auto* field = qobject_cast<hv::widgets::NumberField*>(controls_[static_cast<std::size_t>(i)]);
+    const auto label = LabelOf(static_cast<Ctl>(i));
+    if (!field || !label) continue;
+    QString caption = m.fields[*label].caption.trimmed();
+    while (caption.endsWith(QLatin1Char(':'))) caption = caption.chopped(1).trimmed();
+    field->SetCaption(caption);
   }
   auto* rTables = static_cast<QComboBox*>(Control(kRTable));
   QStringList items;

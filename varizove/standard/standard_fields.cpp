@@ -25,10 +25,7 @@ QStringList DesignTabs() {
 }
 
 hv::widgets::NumberRule Rule(int decimals, double smallest = -999999999.0) {
-  hv::widgets::NumberRule rule;
-  rule.decimals = decimals;
-  rule.smallest = smallest;
-  return rule;
+  return WrittenRule(smallest, 999999999.0, decimals);
 }
 
 }  // namespace
@@ -42,7 +39,7 @@ void TabSequence::Assign(const QString& name, int place) {
 
 StandardFields::StandardFields() : tabs(DesignTabs()) {
   const auto set = [this](Ctl c, const QString& name, Kind kind, int x, int y, int w, int h,
-                          hv::widgets::NumberRule rule = {}) {
+                          hv::widgets::NumberRule rule = WrittenRule()) {
     Control& control = (*this)[c];
     control.name = name;
     control.kind = kind;
