@@ -10,7 +10,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <optional>
 
 #include "controls/statebutton/state_button.h"
 #include "platform/widgets/modal_run.h"
@@ -28,31 +27,6 @@ namespace varizove::standard {
 namespace {
 
 using hv::statebutton::StateButton;
-
-// The label whose caption names a number field in its refusals (the fields
-// stand on the road picture, outside any layout a field could find it in).
-std::optional<Ctl> LabelOf(Ctl field) {
-  for (int s = 0; s < 4; ++s) {
-    if (field == Flux(s)) return LblFlux(s < 2 ? 0 : 1);
-    if (field == MF(s)) return LblMF(s < 2 ? 0 : 1);
-  }
-  for (int p = 0; p < 2; ++p) {
-    if (field == Inclination(p)) return LblInclination(p);
-    if (field == Height(p)) return LblHeight(p);
-    if (field == Pole(p)) return LblPole(p);
-    if (field == Overhang(p)) return LblOverhang(p);
-  }
-  switch (field) {
-    case kSpacing: return kLblSpacing;
-    case kCount: return kLblCount;
-    case kLane: return kLblLane;
-    case kRoad: return kLblRoad;
-    case kCentral: return kLblCentral;
-    case kEmergency: return kLblEmergency;
-    case kQo: return kLblQo;
-    default: return std::nullopt;
-  }
-}
 
 constexpr int kButtonWidth = 52, kButtonHeight = 36, kPanelLeft = 8, kPictureLeft = 120, kPictureTop = 8;
 constexpr int kBottomRow = kPictureTop + hv::roadpictures::kRoadPictureHeight + 8;
@@ -350,12 +324,10 @@ void frmStandardAssistant::Sync() {
     }
   }
   for (int i = 0; i < kControlCount; ++i) {
-    auto* field = qobject_cast<hv::widgets::NumberField*>(controls_[static_cast<std::size_t>(i)]);
-    const auto label = LabelOf(static_cast<Ctl>(i));
-    if (!field || !label) continue;
-    QString caption = m.fields[*label].caption.trimmed();
-    while (caption.endsWith(QLatin1Char(':'))) caption = caption.chopped(1).trimmed();
-    field->SetCaption(caption);
+    // The fields stand on the road picture, outside any layout a field could
+    // find its caption in: each is named for its refusals.
+    if (auto* field = qobject_cast<hv::widgets::NumberField*>(controls_[static_cast<std::size_t>(i)]))
+      field->SetCaption(m.fields.CaptionText(static_cast<Ctl>(i)));
   }
   auto* rTables = static_cast<QComboBox*>(Control(kRTable));
   QStringList items;

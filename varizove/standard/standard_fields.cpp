@@ -131,6 +131,14 @@ Ctl CaptionOf(Ctl field) {
   }
 }
 
+QString StandardFields::CaptionText(Ctl field) const {
+  const Ctl label = CaptionOf(field);
+  if (label == field) return QString();
+  QString caption = (*this)[label].caption.trimmed();
+  while (caption.endsWith(QLatin1Char(':'))) caption = caption.chopped(1).trimmed();
+  return caption;
+}
+
 void StandardFields::ShowFixtureColumn(int p, bool doubled, bool visible) {
   Show({LblFixture(p), LblFlux(p), LblMF(p), Fixture(2 * p), Flux(2 * p), MF(2 * p)}, visible);
   Show({Fixture(2 * p + 1), Flux(2 * p + 1), MF(2 * p + 1)}, doubled && visible);
