@@ -107,7 +107,8 @@ double NumberFromText(const QString& text);
 float FieldNumber(const NumberFieldState& field);
 
 // Two-way bindings: the widget shows the state and the user's input goes
-// into the state. The state must outlive the widget.
+// into the state; a number field takes the state's word on whether the user
+// may empty it. The state must outlive the widget.
 void Bind(NumberFieldState& state, hv::widgets::DecimalField& field);
 void Bind(TextFieldState& state, hv::widgets::TextField& field);
 // Every change of the box's state, the program's as the user's.

@@ -229,7 +229,6 @@ void frmStandardAssistant::BuildFields() {
         auto* field = new hv::widgets::DecimalField(picture_);
         (void)field->SetRange(control.number.Rule().smallest, control.number.Rule().largest);
         (void)field->SetDecimals(control.number.Rule().decimals);
-        field->SetMayBeEmpty(control.number.Rule().mayBeEmpty);
         varizove::Bind(control.number, *field);
         connect(field, &hv::widgets::NumberField::changed, this, [this] { Sync(); });
         widget = field;
