@@ -4,6 +4,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -233,10 +234,14 @@ TEST_F(BrowserWidgetTest, RefusalInARealMessageBox) {
   Add(2, "Height", 8.0f, hvSingle, hvNone, 3);
   Add(2, "Name", QString("Pole"), hvText);
   w->Update();
+  QFile::remove(hvtest::PicturePath("browser_refused_text.png"));
   hvtest::RealModalDriver driver;
   QString told;
   const auto answer = [&told](QDialog& box) {
     told = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+    if (!QFile::exists(hvtest::PicturePath("browser_refused_text.png"))) {
+      EXPECT_TRUE(hvtest::SavePicture(box, "browser_refused_text.png"));
+    }
     box.accept();
   };
   driver.Answer(QString(), {answer});
