@@ -1,7 +1,7 @@
 // Plain rules of the property grid's values: conversions by style, the texts a
 // value is shown as, the C run-time style number reading, what a number row
-// takes from the user, and the character filter of in-place editing. No widget is involved, so all
-// of it can be tested headless.
+// takes from the user, and the character filter of in-place editing. No widget
+// is involved, so all of it can be tested headless.
 #pragma once
 
 #include <QChar>
