@@ -452,6 +452,7 @@ BrowserModel::CommitResult BrowserModel::Commit(const QString& text, bool edited
   auto candidate = CandidateFromText(Row(row), text, sep_);
   if (!candidate) {
     result.accepted = false;
+    result.refusal = RowRefusalText(Row(row), text, sep_);
     return result;
   }
   if (!SameValue(*candidate, Row(row).Value))

@@ -99,6 +99,9 @@ class BrowserModel {
   struct CommitResult {
     bool accepted = true;  // false: the handler refused, the old value stays
     bool raised = false;   // ValidateBeforeChange was raised
+    // Set when the row itself refused the text (a number row's text that is no
+    // number it takes): what the user is to be told. Nothing was raised.
+    QString refusal;
   };
   // Commits the edit box text for the current row. `edited` tells whether the
   // user changed the text since it was loaded from the row: an untouched text

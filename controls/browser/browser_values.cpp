@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QMetaType>
 
+#include <algorithm>
 #include <charconv>
 #include <cfloat>
 #include <cmath>
@@ -11,14 +12,15 @@
 #include <string>
 #include <system_error>
 
+#include "platform/widgets/field_rules.h"
 #include "platform/widgets/number_display.h"
 
 namespace hv::browser {
 
 namespace {
 
-// The largest single, as the number filter compares it.
-constexpr double kSingleLimit = 3.4028234663852886e38;
+// The most decimals a number row takes.
+constexpr int kMostDecimals = 10;
 // Texts longer than this do not come out of a conversion to text.
 constexpr int kConvertedTextLimit = 257;
 // An hvText row with no positive Format accepts this many characters.
@@ -370,29 +372,39 @@ double ReadDouble(const QString& text, int* used) {
   return negative ? -v : v;
 }
 
+hv::widgets::NumberRule RowNumberRule(const PropertyRow& row) {
+  if (row.Style == hvLong) return {std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), 0, false};
+  // A single keeps about 7 digits: past the number fields' own range it would
+  // store another number than the one typed.
+  hv::widgets::NumberRule rule;
+  rule.decimals = row.Format < 0 ? 6 : std::min(row.Format, kMostDecimals);
+  rule.mayBeEmpty = false;
+  return rule;
+}
+
 hv::Result<QVariant> CandidateFromText(const PropertyRow& row, const QString& text, QChar sep) {
   switch (row.Style) {
     case hvText:
       return QVariant(text);
     case hvLong:
-      return QVariant(ReadLong(text));
     case hvSingle: {
-      QString t = text;
-      const qsizetype at = t.indexOf(sep);
-      if (at >= 0) t[at] = u'.';
-      const double d = ReadDouble(t);
-      // A text pieced together with the delete keys can leave the single range;
-      // storing it would not be the number on screen.
-      if (std::fabs(d) > static_cast<double>(FLT_MAX)) return hv::Code::E_INVALIDARG;
-      return QVariant(static_cast<float>(d));
+      const auto value = hv::widgets::AcceptedInput(text, RowNumberRule(row), QString(sep));
+      if (!value || !*value) return hv::Code::E_INVALIDARG;
+      if (row.Style == hvLong) return QVariant(static_cast<qint32>(**value));
+      return QVariant(static_cast<float>(**value));
     }
     default:
       return QVariant();
   }
 }
 
+QString RowRefusalText(const PropertyRow& row, const QString& text, QChar sep) {
+  return hv::widgets::RefusalText(row.Label.trimmed(), text, RowNumberRule(row), row.Style == hvLong, QString(sep));
+}
+
 bool AcceptsEditChar(hvStyle style, int format, QChar sep, const QString& text, int selStart,
                      int selLength, QChar ch) {
+  (void)sep;
   const bool backspace = ch == u'\b';
   selStart = qBound(0, selStart, static_cast<int>(text.size()));
   selLength = qBound(0, selLength, static_cast<int>(text.size()) - selStart);
@@ -402,35 +414,12 @@ bool AcceptsEditChar(hvStyle style, int format, QChar sep, const QString& text, 
     case hvText:
       if (backspace) return true;
       return candidate.size() <= (format > 0 ? format : kDefaultTextLength);
-    case hvLong: {
-      if (backspace) return true;
-      if (candidate != QStringLiteral("-")) {
-        int used = 0;
-        const qint32 v = ReadLong(candidate, &used);
-        if (used != candidate.size()) return false;
-        // strtol answers the range ends for an overflow too, so they are refused.
-        if (v == std::numeric_limits<qint32>::max() || v == std::numeric_limits<qint32>::min())
-          return false;
-      }
-      return IsDigit(ch) || (ch == u'-' && selStart == 0);
-    }
-    case hvSingle: {
-      if (backspace) return true;
-      const qsizetype separators = candidate.count(sep);
-      const qsizetype lastMinus = candidate.lastIndexOf(u'-');
-      const QString minusSep = QStringLiteral("-") + sep;
-      if (candidate != QStringLiteral("-") && candidate != QString(sep) && candidate != minusSep) {
-        QString t = candidate;
-        const qsizetype at = t.indexOf(sep);
-        if (at >= 0) t[at] = u'.';
-        int used = 0;
-        const double v = ReadDouble(t, &used);
-        if (used != t.size()) return false;
-        if (v >= kSingleLimit || v <= -kSingleLimit) return false;
-      }
-      if (lastMinus > 0 || separators > 1) return false;
-      return ch == sep || IsDigit(ch) || (ch == u'-' && selStart == 0);
-    }
+    case hvLong:
+    case hvSingle:
+      // Every character stays as typed, so that a refused one can never leave
+      // another plausible number behind ("1e308" read as 1308); the commit
+      // judges the whole text.
+      return backspace || ch.category() != QChar::Other_Control;
     default:
       return false;
   }

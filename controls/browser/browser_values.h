@@ -1,7 +1,7 @@
 // Plain rules of the property grid's values: conversions by style, the texts a
-// value is shown as, the C run-time style number reading used by the editors,
-// and the character filters of in-place editing. No widget is involved, so all
-// of it can be tested headless.
+// value is shown as, the C run-time style number reading, what a number row
+// takes from the user, and the character filter of in-place editing. No widget
+// is involved, so all of it can be tested headless.
 #pragma once
 
 #include <QChar>
@@ -10,6 +10,7 @@
 
 #include "controls/browser/browser_types.h"
 #include "engine/core/status.h"
+#include "platform/widgets/field_rules.h"
 
 namespace hv::browser {
 
@@ -57,13 +58,25 @@ bool IsEditableStyle(hvStyle style);
 qint32 ReadLong(const QString& text, int* used = nullptr);
 double ReadDouble(const QString& text, int* used = nullptr);
 
-// The number a committed edit box text stands for: atol for hvLong, atof with
-// the first separator read as the point for hvSingle. Fails only for a single
-// that does not fit into single precision.
+// What a number row takes from the user: the shared rule of the number
+// fields. hvLong: a whole number within 32 bits; hvSingle: a number within the
+// number fields' range (a single keeps about 7 digits) with at most `Format`
+// decimals (6 for a negative Format). The empty text is refused.
+hv::widgets::NumberRule RowNumberRule(const PropertyRow& row);
+
+// The value a committed edit box text stands for: the text itself for hvText;
+// for hvLong and hvSingle the number the shared rule accepts (with `sep` as
+// the decimal separator), E_INVALIDARG for any other text ("1e308", "nan",
+// "", a number past the range or with more decimals).
 hv::Result<QVariant> CandidateFromText(const PropertyRow& row, const QString& text, QChar sep);
+// What the user is told when a number row refuses `text`: the row's label,
+// the text and what the row takes.
+QString RowRefusalText(const PropertyRow& row, const QString& text, QChar sep);
 
 // Whether the edit box takes the character `ch` typed over the selection
-// [selStart, selStart + selLength) of `text`. Backspace is '\b'.
+// [selStart, selStart + selLength) of `text`. Backspace is '\b'. Text rows
+// keep their length; number rows take every character that is not a control
+// character, and judge the text when it is committed.
 bool AcceptsEditChar(hvStyle style, int format, QChar sep, const QString& text, int selStart,
                      int selLength, QChar ch);
 

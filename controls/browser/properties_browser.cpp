@@ -10,9 +10,11 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <utility>
 
 #include "controls/browser/grid_geometry.h"
 #include "controls/browser/grid_widgets.h"
+#include "platform/widgets/presenter.h"
 
 namespace hv::browser {
 
@@ -305,6 +307,7 @@ bool PropertiesBrowser::IsValid() {
   const auto r = CommitEdit();
   Sync();
   if (r.accepted && edit_->hasFocus()) QuietFocusList();
+  if (!r.refusal.isEmpty()) TellRefusal(r.refusal);
   return r.accepted;
 }
 
@@ -433,6 +436,7 @@ void PropertiesBrowser::EditEnter() {
   Sync();
   // Accepted: back to the list. Refused: the typed text stays for correcting.
   if (r.accepted) QuietFocusList();
+  if (!r.refusal.isEmpty()) TellRefusal(r.refusal);
 }
 
 void PropertiesBrowser::EditEscape() {
@@ -455,6 +459,31 @@ void PropertiesBrowser::EditFocusOut() {
   savedText_ = edit_->text();
   QMetaObject::invokeMethod(this, &PropertiesBrowser::RestoreAfterRefusal, Qt::QueuedConnection);
   Sync();
+  // Told once the user is back in the row with the text (queued after the restore).
+  if (!r.refusal.isEmpty()) TellRefusal(r.refusal);
+}
+
+void PropertiesBrowser::TellRefusal(const QString& refusal) {
+  lastRefusal_ = refusal;
+  pendingRefusal_ = refusal;
+  // The message is a modal window: never inside the key or focus event that
+  // is still being delivered.
+  QMetaObject::invokeMethod(this, &PropertiesBrowser::ShowPendingRefusal, Qt::QueuedConnection);
+}
+
+void PropertiesBrowser::ShowPendingRefusal() {
+  const QString refusal = std::exchange(pendingRefusal_, QString());
+  if (refusal.isEmpty() || dying_) return;
+  const QPointer<PropertiesBrowser> alive(this);
+  // The message takes the focus from the edit box: that is not leaving the row.
+  quietFocus_ = true;
+  hv::widgets::ShowMessage(refusal, window()->windowTitle(), hv::widgets::MessageButtons::Ok,
+                           hv::widgets::MessageIcon::Warning);
+  if (!alive) return;
+  quietFocus_ = false;
+  if (!edit_->isVisible()) return;
+  edit_->setFocus(Qt::OtherFocusReason);
+  edit_->selectAll();
 }
 
 void PropertiesBrowser::RestoreAfterRefusal() {

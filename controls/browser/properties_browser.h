@@ -58,7 +58,8 @@ class PropertiesBrowser : public QWidget {
   hv::Status AddItemList(const QVariant& Index, const QVariant& Item);
   hv::Status RemoveAllItemList(const QVariant& Index);
   hv::Result<int> SearchIndex(const QString& Key) const { return model_.SearchIndex(Key); }
-  // The last keystroke the edit box refused, as the user was told it (empty before any).
+  // The last refusal the user was told: a keystroke the edit box refused, or
+  // a committed text a number row does not take (empty before any).
   const QString& LastRefusal() const { return lastRefusal_; }
   hv::Result<int> CheckIndex(const QVariant& Index) const { return model_.CheckIndex(Index); }
 
@@ -159,12 +160,17 @@ class PropertiesBrowser : public QWidget {
   bool EditAccepts(QChar ch) const;
   // Tells the user at the edit box that `ch` was refused, and why.
   void EditRefused(QChar ch);
+  // Tells the user, through the presenter and after the event in progress,
+  // that the row refused the committed text; the edit box keeps it.
+  void TellRefusal(const QString& refusal);
+  void ShowPendingRefusal();
 
   BrowserModel model_;
   std::unique_ptr<EventBridge> bridge_;
   GridList* list_ = nullptr;
   GridEdit* edit_ = nullptr;
   QString lastRefusal_;
+  QString pendingRefusal_;
   GridButton* button_ = nullptr;
   DropList* drop_ = nullptr;
 

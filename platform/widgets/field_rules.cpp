@@ -108,6 +108,17 @@ QString RuleText(const NumberRule& rule, bool whole, const QString& decimal) {
   return text + QLatin1Char('.');
 }
 
+QString RefusalText(const QString& caption, const QString& typed, const NumberRule& rule, bool whole,
+                    const QString& decimal) {
+  QString refusal = typed.isEmpty() ? QStringLiteral("An empty field is not accepted. ")
+                                    : QStringLiteral("\u201C%1\u201D is not accepted. ").arg(typed);
+  refusal += RuleText(rule, whole, decimal);
+  const QString other = decimal == QStringLiteral(",") ? QStringLiteral(".") : QStringLiteral(",");
+  if (!whole && typed.contains(other))
+    refusal += QStringLiteral(" The decimal separator is \u201C%1\u201D.").arg(decimal);
+  return caption.isEmpty() ? refusal : caption + QStringLiteral(": ") + refusal;
+}
+
 bool ValueChanges(const FieldValue& held, const FieldValue& written) { return held != written; }
 
 std::optional<FieldValue> AcceptedInput(const QString& text, const NumberRule& rule, const QString& decimal) {

@@ -55,6 +55,12 @@ QString ShowNumber(const FieldValue& value, int decimals, const QString& decimal
 // whole-number field), with the bounds in the user's format.
 QString RuleText(const NumberRule& rule, bool whole, const QString& decimal);
 
+// What a refusal of the user's `typed` text says: the field's caption (none:
+// no caption), the text, and what the field takes (RuleText), with a word on
+// the decimal separator when the text holds the other one.
+QString RefusalText(const QString& caption, const QString& typed, const NumberRule& rule, bool whole,
+                    const QString& decimal);
+
 // The change rule: writing `written` changes a field that holds `held` unless
 // both are the same number or both empty.
 bool ValueChanges(const FieldValue& held, const FieldValue& written);

@@ -109,15 +109,7 @@ QString NumberField::Caption() const {
 }
 
 QString NumberField::RefusalText() const {
-  const QString typed = text();
-  QString refusal = typed.isEmpty() ? QStringLiteral("An empty field is not accepted. ")
-                                    : QStringLiteral("\u201C%1\u201D is not accepted. ").arg(typed);
-  refusal += RuleText(rule_, whole_, Separator());
-  const QString other = Separator() == QStringLiteral(",") ? QStringLiteral(".") : QStringLiteral(",");
-  if (!whole_ && typed.contains(other))
-    refusal += QStringLiteral(" The decimal separator is \u201C%1\u201D.").arg(Separator());
-  const QString caption = Caption();
-  return caption.isEmpty() ? refusal : caption + QStringLiteral(": ") + refusal;
+  return widgets::RefusalText(Caption(), text(), rule_, whole_, Separator());
 }
 
 void NumberField::Refuse() {

@@ -38,8 +38,8 @@ class NumberField : public QLineEdit {
 
  public:
   const NumberRule& Rule() const { return rule_; }
-  // Whether the user may empty the field (emptying then brings the value
-  // back, with a beep, at the end of the input).
+  // Whether the user may empty the field (an emptied field that may not be
+  // empty is told at the end of the input and refused by name at Ok).
   void SetMayBeEmpty(bool mayBeEmpty) { rule_.mayBeEmpty = mayBeEmpty; }
   bool IsEmpty() const { return !value_; }
   // Gives the empty state, whether or not the user may give it.

@@ -64,6 +64,9 @@ void Bind(NumberFieldState& state, hv::widgets::DecimalField& field) {
   };
   state.view();
   field.setEnabled(state.enabled);
+  // Whether the user may empty the field is the state's to say: a field the
+  // dialog writes back may not be.
+  field.SetMayBeEmpty(state.Rule().mayBeEmpty);
   QObject::connect(&field, &hv::widgets::NumberField::changed, &field, [&state, &field] { state.Write(field.Value()); });
 }
 
@@ -98,7 +101,6 @@ hv::widgets::DecimalField* NewField(NumberFieldState& state, QWidget* parent) {
   auto* field = new hv::widgets::DecimalField(parent);
   (void)field->SetDecimals(state.Rule().decimals);
   (void)field->SetRange(state.Rule().smallest, state.Rule().largest);
-  field->SetMayBeEmpty(state.Rule().mayBeEmpty);
   Bind(state, *field);
   return field;
 }

@@ -22,14 +22,24 @@ class TextField;
 
 namespace varizove {
 
+// The rule of a field that holds a number the dialog writes back: the
+// number fields' range and decimals, and the user may not empty it (Ok then
+// refuses the field by name), so that an emptied field never goes to the
+// engine as 0.
+inline hv::widgets::NumberRule WrittenRule(double smallest = -999999999.0, double largest = 999999999.0,
+                                           int decimals = 2) {
+  return {smallest, largest, decimals, false};
+}
+
 class NumberFieldState {
  public:
-  explicit NumberFieldState(hv::widgets::NumberRule rule = {}) : rule_(rule) {}
+  explicit NumberFieldState(hv::widgets::NumberRule rule = WrittenRule()) : rule_(rule) {}
 
   const hv::widgets::NumberRule& Rule() const { return rule_; }
   const hv::widgets::FieldValue& Value() const { return value_; }
-  // What a write-back writes of the field: its value, 0 when it is empty (the
-  // engine's validation then judges it).
+  // What a write-back writes of the field: its value, 0 for an empty state
+  // the program itself gave (a user may not empty a written field, see
+  // WrittenRule; the engine's validation then judges it).
   double ValueOrZero() const { return value_.value_or(0.0); }
   // Kept as given; the reaction runs on a real change only.
   void Write(const hv::widgets::FieldValue& value);
@@ -97,7 +107,8 @@ double NumberFromText(const QString& text);
 float FieldNumber(const NumberFieldState& field);
 
 // Two-way bindings: the widget shows the state and the user's input goes
-// into the state. The state must outlive the widget.
+// into the state; a number field takes the state's word on whether the user
+// may empty it. The state must outlive the widget.
 void Bind(NumberFieldState& state, hv::widgets::DecimalField& field);
 void Bind(TextFieldState& state, hv::widgets::TextField& field);
 // Every change of the box's state, the program's as the user's.

@@ -37,6 +37,8 @@ FrmDirections::FrmDirections(QWidget* owner) : QDialog(owner) {
 
   lstDirections = new QListWidget(this);
   txtDirectionField = NewField(txtDirection, this);
+  // Its label stands above it, where the field does not look for its name.
+  txtDirectionField->SetCaption(Caption(503, "Value"));
   cmdUpdate = new QPushButton(this);
   cmdAdd = new QPushButton(this);
   cmdRemove = new QPushButton(this);
@@ -108,8 +110,14 @@ QString FrmDirections::GetDirections() const { return accepted_ ? list_.Text() :
 
 int FrmDirections::FieldValue() const { return static_cast<int>(std::lround(txtDirection.ValueOrZero())); }
 
-void FrmDirections::Add() { list_.Add(FieldValue()); }
-void FrmDirections::Update() { list_.Update(FieldValue()); }
+// Add and Update take the field's number: a text it does not take is refused
+// by name first, never added as the number the field held before.
+void FrmDirections::Add() {
+  if (txtDirectionField->Check()) list_.Add(FieldValue());
+}
+void FrmDirections::Update() {
+  if (txtDirectionField->Check()) list_.Update(FieldValue());
+}
 void FrmDirections::Remove() { list_.Remove(); }
 
 void FrmDirections::PickDirection() {

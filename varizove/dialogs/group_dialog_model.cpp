@@ -19,6 +19,11 @@ namespace varizove {
 namespace {
 
 NumberFieldState Field(double smallest, double largest, int decimals) {
+  return NumberFieldState(WrittenRule(smallest, largest, decimals));
+}
+
+// The sizes are shown, never written back: empty when they cannot be computed.
+NumberFieldState ShownField(double smallest, double largest, int decimals) {
   return NumberFieldState({smallest, largest, decimals, true});
 }
 
@@ -48,13 +53,15 @@ double RowSize(double spacing, double count) { return QString::number(spacing * 
 
 GroupDialogModel::GroupDialogModel() {
   for (auto& field : txtStart) field = Field(-1000000, 1000000, 3);
+  // The target point is empty while undefined; what the user types into it
+  // turns the written angles, so the user may not empty it.
   for (auto& field : txtTarget) field = Field(-1000000, 1000000, 3);
   for (auto& field : txtOrientation) field = Field(-360, 360, 3);
   for (auto& field : txtFOrientation) field = Field(-360, 360, 3);
   for (int row = 0; row < 2; ++row) {
     txtCount[row] = Field(0, 1000, 0);
     txtSpace[row] = Field(0, 1000, 3);
-    txtSize[row] = Field(0, 1000000, 3);
+    txtSize[row] = ShownField(0, 1000000, 3);
     txtCount[row].onChange = [this, row] { SizeRule(row); };
     txtSpace[row].onChange = [this, row] { SizeRule(row); };
   }

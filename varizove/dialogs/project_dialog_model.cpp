@@ -30,7 +30,7 @@ void CopyLimits(const hv::Project& from, hv::Project& to) {
 }  // namespace
 
 ProjectDialogModel::ProjectDialogModel(bool activeAll) : activeAll_(activeAll) {
-  for (auto& field : txtLimitUser) field = NumberFieldState({-1000000, 1000000, 3, true});
+  for (auto& field : txtLimitUser) field = NumberFieldState(WrittenRule(-1000000, 1000000, 3));
   for (auto& field : txtLimitDerived) field = NumberFieldState({-1000000, 1000000, 3, true});
   txtAttachment.visible = false;
 }

@@ -34,9 +34,19 @@ bool IsBarField(const QString& tool) {
   return false;
 }
 
-// The field's number; a text that is none fails as a value conversion.
+// The name of a number field of the bar in a refusal.
+QString BarFieldCaption(const QString& tool) {
+  if (tool == QLatin1String("ID_X")) return mdlGlobal::UIText(55, QStringLiteral("X"));
+  if (tool == QLatin1String("ID_Y")) return mdlGlobal::UIText(56, QStringLiteral("Y"));
+  if (tool == QLatin1String("ID_Z")) return mdlGlobal::UIText(1768, QStringLiteral("Height"));
+  return mdlGlobal::UIText(1769, QStringLiteral("Inclination"));
+}
+
+// The field's number; a text the field does not take fails as a value
+// conversion (the placement tools stay disabled while one is there).
 float FieldValue(const vedEdiradur& w, const char* tool) {
-  const auto number = groupedition::FieldNumber(w.ToolEditText(kBand, QString::fromLatin1(tool)), Decimal());
+  const QString name = QString::fromLatin1(tool);
+  const auto number = groupedition::BarNumber(name, w.ToolEditText(kBand, name), Decimal());
   if (!number) throw mdlGlobal::StatusError(hv::Status(hv::Code::DISP_E_TYPEMISMATCH));
   return static_cast<float>(*number);
 }
@@ -197,6 +207,10 @@ void vedEdiradur::EditToolInputEnded(const QString& band, const QString& tool) {
     }
     if (const auto text = groupedition::CompletedText(tool, ToolEditText(band, tool)))
       ToolEditText(band, tool, *text);
+    // A text the field does not take stays as typed, and the user hears and
+    // reads why (the next keystroke clears the message).
+    if (const auto refusal = groupedition::BarRefusal(tool, BarFieldCaption(tool), ToolEditText(band, tool), Decimal()))
+      mdlGlobal::ShowMessage(*refusal, mdlGlobal::kError);
   });
 }
 

@@ -2,11 +2,11 @@
 #include "varizove/mainwindow/group_edition_model.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/core/setting.h"
 #include "platform/widgets/desktop.h"
 #include "platform/widgets/field_rules.h"
-#include "platform/widgets/key_codes.h"
 
 namespace varizove::groupedition {
 
@@ -16,10 +16,14 @@ bool IsPositionField(const QString& tool) {
   return tool == QLatin1String("ID_X") || tool == QLatin1String("ID_Y") || tool == QLatin1String("ID_Z");
 }
 
-bool IsDigitOrBackspace(int code) {
-  namespace chr = hv::widgets::chr;
-  return (code >= chr::Digit0 && code <= chr::Digit0 + 9) || code == chr::Backspace;
-}
+bool IsInclination(const QString& tool) { return tool == QLatin1String("ID_Inclination"); }
+
+// What a position field takes: the range of the group dialog's coordinates.
+const hv::widgets::NumberRule kPosition{-1000000, 1000000, 3, true};
+// The inclination in whole degrees; the text the bar shows after an entry
+// has one decimal, which must then be 0.
+const hv::widgets::NumberRule kInclination{0, 360, 0, true};
+const hv::widgets::NumberRule kInclinationShown{0, 360, 1, true};
 
 }  // namespace
 
@@ -47,6 +51,23 @@ std::optional<double> FieldNumber(const QString& text, const QString& decimal) {
 
 std::int32_t WholeNumber(double value) { return static_cast<std::int32_t>(std::nearbyint(value)); }
 
+std::optional<double> BarNumber(const QString& tool, const QString& text, const QString& decimal) {
+  const bool inclination = IsInclination(tool);
+  if (!inclination && !IsPositionField(tool)) return std::nullopt;
+  const auto value = hv::widgets::AcceptedInput(text.trimmed(), inclination ? kInclinationShown : kPosition, decimal);
+  if (!value || !*value) return std::nullopt;
+  if (inclination && std::trunc(**value) != **value) return std::nullopt;
+  return **value;
+}
+
+std::optional<QString> BarRefusal(const QString& tool, const QString& caption, const QString& text,
+                                  const QString& decimal) {
+  const bool inclination = IsInclination(tool);
+  if ((!inclination && !IsPositionField(tool)) || text.trimmed().isEmpty() || BarNumber(tool, text, decimal))
+    return std::nullopt;
+  return hv::widgets::RefusalText(caption, text, inclination ? kInclination : kPosition, inclination, decimal);
+}
+
 bool PlacementReady(const QString& mode, const BarTexts& texts, const QString& decimal) {
   const bool fixed = mode == QLatin1String("FFR") || mode == QLatin1String("FFI");
   const bool rotation = mode == QLatin1String("FFR") || mode == QLatin1String("FR");
@@ -54,26 +75,19 @@ bool PlacementReady(const QString& mode, const BarTexts& texts, const QString& d
   if (texts.fixture.isEmpty() || texts.z.isEmpty()) return false;
   if (fixed && (texts.x.isEmpty() || texts.y.isEmpty())) return false;
   if (rotation && texts.inclination.isEmpty()) return false;
-  for (const QString* field : {&texts.x, &texts.y, &texts.z})
-    if (!field->isEmpty() && !FieldNumber(*field, decimal)) return false;
+  const std::pair<const char*, const QString*> fields[] = {
+      {"ID_X", &texts.x}, {"ID_Y", &texts.y}, {"ID_Z", &texts.z}, {"ID_Inclination", &texts.inclination}};
+  for (const auto& [tool, text] : fields)
+    if (!text->isEmpty() && !BarNumber(QLatin1String(tool), *text, decimal)) return false;
   return true;
 }
 
 Typed FilterTyped(const QString& tool, const QString& text, int code, const QString& decimal) {
-  namespace chr = hv::widgets::chr;
+  (void)text;
+  (void)decimal;
   if (code == 0) return {0, false};
   if (tool == QLatin1String("ID_Fixture")) return {0, false};
-  bool passes;
-  if (tool == QLatin1String("ID_Inclination")) {
-    passes = IsDigitOrBackspace(code);
-  } else if (IsPositionField(tool)) {
-    const QString typed(QChar(static_cast<char16_t>(code)));
-    passes = IsDigitOrBackspace(code) || (code == chr::Minus && !text.contains(QLatin1Char('-'))) ||
-             (typed == decimal && !text.contains(decimal));
-  } else {
-    return {code, false};
-  }
-  return passes ? Typed{code, false} : Typed{0, true};
+  return {code, false};
 }
 
 QString NeighbourField(const QString& tool, bool right) {
@@ -91,13 +105,12 @@ std::optional<QString> CompletedText(const QString& tool, const QString& text, c
   QString pattern;
   if (IsPositionField(tool))
     pattern = QStringLiteral("0.000");
-  else if (tool == QLatin1String("ID_Inclination"))
+  else if (IsInclination(tool))
     pattern = QStringLiteral("0.0");
   else
     return std::nullopt;
-  if (text.trimmed().isEmpty()) return text;
-  const auto number = FieldNumber(text, locale.decimalPoint());
-  if (!number) return QString();
+  const auto number = BarNumber(tool, text, locale.decimalPoint());
+  if (!number) return text;
   return hv::widgets::FormatNumber(static_cast<float>(*number), pattern, locale);
 }
 

@@ -46,13 +46,29 @@ std::int32_t WholeNumber(double value);
 struct BarTexts {
   QString fixture, x, y, z, inclination;
 };
+// The number fields of the bar take the number fields' rule: X, Y and the
+// height a number from -1000000 to 1000000 with at most 3 decimals, the
+// inclination a whole number of degrees from 0 to 360 (as the bar shows it,
+// "12.0" included); blanks around the number are allowed.
+// The number an accepted text of `tool` holds; none for an empty text, a
+// text the field does not take, or a tool that is not one of those fields.
+std::optional<double> BarNumber(const QString& tool, const QString& text, const QString& decimal);
+// What the user is told when the field `tool`, named `caption`, does not take
+// `text`: the field, the text and what the field takes; none when it takes
+// it, when the text is empty or blanks alone, and for other tools.
+std::optional<QString> BarRefusal(const QString& tool, const QString& caption, const QString& text,
+                                  const QString& decimal);
+
 // The required fields are filled (blanks count) and every filled one of X,
-// Y and Z is a number; false for an unknown mode.
+// Y, Z and the inclination is taken by its field (BarNumber); false for an
+// unknown mode.
 bool PlacementReady(const QString& mode, const BarTexts& texts, const QString& decimal);
 
 // A character typed in one of the bar's fields holding `text`: the code the
-// field takes (0 drops it) and whether the refusal beeps. Tools outside the
-// bar's fields are left alone.
+// field takes (0 drops it) and whether the refusal beeps. The number fields
+// take every character, so that a refused key can never leave another
+// plausible number behind; their input is judged as a whole when it ends.
+// The luminaire field takes none; tools outside the bar's fields are left alone.
 struct Typed {
   int code = 0;
   bool beep = false;
@@ -63,8 +79,8 @@ Typed FilterTyped(const QString& tool, const QString& text, int code, const QStr
 QString NeighbourField(const QString& tool, bool right);
 
 // The text a bar field shows once its input ended: blanks alone stay, a
-// number is shown with "0.000" ("0.0" for the inclination), anything else
-// empties it. None for other tools.
+// number the field takes is shown with "0.000" ("0.0" for the inclination),
+// anything else stays as typed (BarRefusal says why). None for other tools.
 std::optional<QString> CompletedText(const QString& tool, const QString& text, const QLocale& locale = QLocale());
 
 // The page (1 to count) asked for by the text of "ID_Pages"; none when the

@@ -21,6 +21,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <array>
+#include <utility>
+
 #include "controls/statebutton/state_button.h"
 #include "engine/standards/constraint.h"
 #include "engine/standards/constraints.h"
@@ -146,6 +149,7 @@ frmSolutionsAssistant::frmSolutionsAssistant(SearchAssistantHost& host)
   Loading = false;
   mdlGlobal::PlaceForm(this, 1, 1, host.MainWindow());
   SetCaptions();
+  NameFields();
   FitConstraintsTab();
   ArrangementIndex = -1;
   Calc = CalcOptions{};
@@ -395,6 +399,31 @@ void frmSolutionsAssistant::BuildButtons() {
 bool frmSolutionsAssistant::eventFilter(QObject* watched, QEvent* event) {
   if (watched == cmdCalculate && event->type() == QEvent::FocusOut) cmdCalculate_LostFocus();
   return QDialog::eventFilter(watched, event);
+}
+
+void frmSolutionsAssistant::NameFields() {
+  // The fields over the road picture have no layout to find their captions
+  // in: each is named by its caption, a range's three fields by the range's
+  // caption and their place in it. A refusal then says which field it is.
+  const std::pair<QLabel*, DecimalField*> singles[] = {
+      {lblQo, txtQo}, {lblLane, txtLane}, {lblRoad, txtRoad}, {lblEmergency, txtEmergency}, {lblCentral, txtCentral}};
+  for (const auto& [label, field] : singles) label->setBuddy(field);
+  const std::pair<QLabel*, std::array<DecimalField*, 3>> ranges[] = {
+      {lblInclination, {txtMinInclination, txtMaxInclination, txtStepInclination}},
+      {lblHeight, {txtMinHeight, txtMaxHeight, txtStepHeight}},
+      {lblOverhang, {txtMinOverhang, txtMaxOverhang, txtStepOverhang}},
+      {lblSpacing, {txtMinSpacing, txtMaxSpacing, txtStepSpacing}}};
+  const char* const places[] = {"Min", "Max", "Step"};
+  for (const auto& [label, fields] : ranges) {
+    QString name = label->text().trimmed();
+    if (const qsizetype open = name.indexOf(QLatin1String(" (")); open > 0) name.truncate(open);
+    for (std::size_t i = 0; i < 3; ++i) {
+      fields[i]->SetCaption(name + QStringLiteral(" (%1)").arg(QLatin1String(places[i])));
+      // The batch takes every range whole: an emptied one is refused by name.
+      fields[i]->SetMayBeEmpty(false);
+    }
+  }
+  txtEmergency->SetMayBeEmpty(false);
 }
 
 void frmSolutionsAssistant::SetCaptions() {

@@ -129,6 +129,8 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
 
   // --- The window ---
   void SetCaptions();
+  // Names the number fields for their refusals; the batch's ranges may not be emptied.
+  void NameFields();
   void Form_Activate();
   bool AssistantBSAvailable() const;
   void cmdShow_Click();

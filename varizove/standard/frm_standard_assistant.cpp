@@ -325,6 +325,12 @@ void frmStandardAssistant::Sync() {
       label->resize(std::max(c.width, label->sizeHint().width()), c.height);
     }
   }
+  for (int i = 0; i < kControlCount; ++i) {
+    // The fields stand on the road picture, outside any layout a field could
+    // find its caption in: each is named for its refusals.
+    if (auto* field = qobject_cast<hv::widgets::NumberField*>(controls_[static_cast<std::size_t>(i)]))
+      field->SetCaption(m.fields.CaptionText(static_cast<Ctl>(i)));
+  }
   auto* rTables = static_cast<QComboBox*>(Control(kRTable));
   QStringList items;
   for (int i = 0; i < rTables->count(); ++i) items << rTables->itemText(i);

@@ -40,8 +40,7 @@ class FieldRefused : public mdlGlobal::StatusError {
 float StandardAssistant::Single(Ctl c) const {
   const auto& value = fields[c].number.Value();
   if (!value) {
-    QString caption = fields[CaptionOf(c)].caption.trimmed();
-    while (caption.endsWith(QLatin1Char(':'))) caption = caption.chopped(1).trimmed();
+    const QString caption = fields.CaptionText(c);
     throw FieldRefused(c, caption.isEmpty() ? fields[c].name : caption);
   }
   return static_cast<float>(*value);

@@ -25,10 +25,7 @@ QStringList DesignTabs() {
 }
 
 hv::widgets::NumberRule Rule(int decimals, double smallest = -999999999.0) {
-  hv::widgets::NumberRule rule;
-  rule.decimals = decimals;
-  rule.smallest = smallest;
-  return rule;
+  return WrittenRule(smallest, 999999999.0, decimals);
 }
 
 }  // namespace
@@ -46,7 +43,7 @@ constexpr int kRoadRowY = 264;
 
 StandardFields::StandardFields() : tabs(DesignTabs()) {
   const auto set = [this](Ctl c, const QString& name, Kind kind, int x, int y, int w, int h,
-                          hv::widgets::NumberRule rule = {}) {
+                          hv::widgets::NumberRule rule = WrittenRule()) {
     Control& control = (*this)[c];
     control.name = name;
     control.kind = kind;
@@ -136,6 +133,14 @@ Ctl CaptionOf(Ctl field) {
     case kQo: return kLblQo;
     default: return field;
   }
+}
+
+QString StandardFields::CaptionText(Ctl field) const {
+  const Ctl label = CaptionOf(field);
+  if (label == field) return QString();
+  QString caption = (*this)[label].caption.trimmed();
+  while (caption.endsWith(QLatin1Char(':'))) caption = caption.chopped(1).trimmed();
+  return caption;
 }
 
 void StandardFields::ShowFixtureColumn(int p, bool doubled, bool visible) {

@@ -87,6 +87,9 @@ class StandardFields {
 
   Control& operator[](Ctl c) { return controls_[static_cast<std::size_t>(c)]; }
   const Control& operator[](Ctl c) const { return controls_[static_cast<std::size_t>(c)]; }
+  // The caption that names a value field to a person (CaptionOf), without
+  // its closing colon; empty when it has none.
+  QString CaptionText(Ctl field) const;
 
   // The tab sequence of the whole form, the picture's fields among the
   // buttons around it.

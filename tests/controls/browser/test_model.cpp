@@ -301,7 +301,21 @@ TEST_F(ModelTest, CommitRaisesOnlyForChanges) {
   EXPECT_FALSE(m.Commit("4", true).accepted);
   EXPECT_EQ(*m.Value(2), QVariant(3));
   events.onValidate = nullptr;
-  EXPECT_TRUE(m.Commit("12abc", true).accepted);  // read as atol reads it
+  m.TakeEditText();
+  // A text that is no number of the row is refused by the row itself, named
+  // for the user, and never offered to the host.
+  const auto refused = m.Commit("12abc", true);
+  EXPECT_FALSE(refused.accepted);
+  EXPECT_FALSE(refused.raised);
+  EXPECT_EQ(refused.refusal,
+            QString::fromUtf8("count: \u201C12abc\u201D is not accepted. Type a whole number from -2147483648 to "
+                              "2147483647."));
+  EXPECT_EQ(events.changes.size(), 4u);
+  EXPECT_EQ(*m.Value(2), QVariant(3));
+  EXPECT_FALSE(m.TakeEditText().has_value());  // the typed text stays
+  const auto taken = m.Commit("12", true);
+  EXPECT_TRUE(taken.accepted);
+  EXPECT_TRUE(taken.refusal.isEmpty());
   EXPECT_EQ(*m.Value(2), QVariant(12));
 }
 

@@ -148,37 +148,27 @@ TEST(BrowserValues, EditFilter) {
     bool accepted;
   };
   const Case cases[] = {
-      // Typing -5,2 with a decimal comma.
+      // Number rows drop nothing a user types, so that no refused key can
+      // leave another plausible number behind ("1e308" as 1308, "nan" as
+      // empty): the commit judges the whole text.
       {hvSingle, 2, kComma, "", 0, 0, u'-', true},
-      {hvSingle, 2, kComma, "-", 1, 0, u'5', true},
-      {hvSingle, 2, kComma, "-5", 2, 0, u',', true},
-      {hvSingle, 2, kComma, "-5,", 3, 0, u'2', true},
-      // A second comma, a late minus, a letter, the point of another locale.
-      {hvSingle, 2, kComma, "-5,2", 4, 0, u',', false},
-      {hvSingle, 2, kComma, "-5,2", 4, 0, u'-', false},
-      {hvSingle, 2, kComma, "5", 1, 0, u'-', false},
-      {hvSingle, 2, kComma, "1", 1, 0, u'e', false},
-      {hvSingle, 2, kComma, "1", 1, 0, u'.', false},
-      {hvSingle, 2, kComma, "", 0, 0, u',', true},
-      {hvSingle, 2, kComma, "-", 1, 0, u',', true},
-      {hvSingle, 2, kComma, "5", 0, 0, u'-', true},
+      {hvSingle, 2, kComma, "-5,2", 4, 0, u',', true},
+      {hvSingle, 2, kComma, "-5,2", 4, 0, u'-', true},
+      {hvSingle, 2, kComma, "1", 1, 0, u'e', true},
+      {hvSingle, 2, kComma, "1", 1, 0, u'.', true},
+      {hvSingle, 2, kComma, "", 0, 0, u'n', true},
+      {hvSingle, 2, kPoint, "34028234663852886000000000000000000000", 38, 0, u'0', true},
       {hvSingle, 2, kComma, "123", 0, 3, u'-', true},  // typed over the selection
-      // The single range: 3.4028234663852886e37 may grow by a separator, not a digit.
-      {hvSingle, 2, kPoint, "34028234663852886000000000000000000000", 38, 0, u'0', false},
-      {hvSingle, 2, kPoint, "34028234663852886000000000000000000000", 38, 0, u'.', true},
       {hvSingle, 2, kComma, "garbage", 7, 0, u'\b', true},
-      // 32-bit integers: the range ends are refused, a minus only at the start.
-      {hvLong, 0, kPoint, "214748364", 9, 0, u'7', false},
-      {hvLong, 0, kPoint, "214748364", 9, 0, u'6', true},
-      {hvLong, 0, kPoint, "-214748364", 10, 0, u'8', false},
-      {hvLong, 0, kPoint, "-214748364", 10, 0, u'7', true},
-      {hvLong, 0, kPoint, "9999999999", 10, 0, u'9', false},
-      {hvLong, 0, kPoint, "5", 0, 0, u'-', true},
-      {hvLong, 0, kPoint, "5", 1, 0, u'-', false},
-      {hvLong, 0, kPoint, "", 0, 0, u'-', true},
-      {hvLong, 0, kPoint, "", 0, 0, u'+', false},
-      {hvLong, 0, kPoint, "12", 2, 0, u'a', false},
+      {hvLong, 0, kPoint, "214748364", 9, 0, u'7', true},
+      {hvLong, 0, kPoint, "9999999999", 10, 0, u'9', true},
+      {hvLong, 0, kPoint, "5", 1, 0, u'-', true},
+      {hvLong, 0, kPoint, "", 0, 0, u'+', true},
+      {hvLong, 0, kPoint, "12", 2, 0, u'a', true},
       {hvLong, 0, kPoint, "12", 2, 0, u'\b', true},
+      // Control characters (the clipboard and undo shortcuts) do nothing in numbers.
+      {hvLong, 0, kPoint, "12", 2, 0, u'\x16', false},
+      {hvSingle, 2, kComma, "12", 2, 0, u'\x1a', false},
       // Text length by Format; 256 when Format is not positive.
       {hvText, 5, kPoint, "abcd", 4, 0, u'e', true},
       {hvText, 5, kPoint, "abcde", 5, 0, u'f', false},
@@ -225,15 +215,84 @@ TEST(BrowserValues, CharactersTypedOnTheList) {
 }
 
 TEST(BrowserValues, CommittedTextBecomesTheCandidate) {
-  PropertyRow row;
-  row.Style = hvLong;
-  EXPECT_EQ(*CandidateFromText(row, "12abc", kPoint), QVariant(12));
-  EXPECT_EQ(*CandidateFromText(row, "", kPoint), QVariant(0));
-  row.Style = hvSingle;
-  EXPECT_EQ(*CandidateFromText(row, "-5,25", kComma), QVariant(-5.25f));
-  EXPECT_EQ(*CandidateFromText(row, ",5", kComma), QVariant(0.5f));
-  // Pieced together with the delete keys, beyond single precision.
-  EXPECT_FALSE(CandidateFromText(row, QString(40, u'9'), kComma).ok());
+  // Number rows take a plain number of the row through the number fields'
+  // rule; every other text is refused, never read as another number.
+  const QVariant refused;
+  struct Case {
+    hvStyle style;
+    int format;
+    QChar sep;
+    const char* text;
+    QVariant candidate;  // invalid: refused
+  };
+  const Case cases[] = {
+      {hvLong, 0, kPoint, "12", QVariant(12)},
+      {hvLong, 0, kPoint, "-2147483648", QVariant(-2147483647 - 1)},
+      {hvLong, 0, kPoint, "2147483647", QVariant(2147483647)},
+      {hvLong, 0, kPoint, "2147483648", refused},
+      {hvLong, 0, kPoint, "999999999999", refused},
+      {hvLong, 0, kPoint, "12abc", refused},
+      {hvLong, 0, kPoint, "", refused},
+      {hvLong, 0, kPoint, "-", refused},
+      {hvLong, 0, kPoint, "nan", refused},
+      {hvLong, 0, kPoint, "1.5", refused},
+      {hvLong, 0, kPoint, "+5", refused},
+      {hvSingle, 2, kComma, "-5,25", QVariant(-5.25f)},
+      {hvSingle, 2, kComma, ",5", QVariant(0.5f)},
+      {hvSingle, 2, kComma, "999999999", QVariant(999999999.0f)},
+      {hvSingle, 2, kComma, "-999999999", QVariant(-999999999.0f)},
+      {hvSingle, 2, kComma, "1000000000", refused},
+      {hvSingle, 2, kComma, "999999999999", refused},
+      {hvSingle, 2, kComma, "1e308", refused},
+      {hvSingle, 2, kComma, "1E3", refused},
+      {hvSingle, 2, kComma, "nan", refused},
+      {hvSingle, 2, kComma, "inf", refused},
+      {hvSingle, 2, kComma, "-inf", refused},
+      {hvSingle, 2, kComma, "", refused},
+      {hvSingle, 2, kComma, "2.5", refused},    // the other separator
+      {hvSingle, 2, kComma, "2,555", refused},  // more decimals than the row shows
+      {hvSingle, 3, kPoint, "2.555", QVariant(2.555f)},
+      {hvSingle, 0, kPoint, "2.5", refused},
+      {hvSingle, -1, kPoint, "0.123456", QVariant(0.123456f)},
+      {hvSingle, 2, kComma, "9999999999999999999999999999999999999999", refused},
+  };
+  for (const Case& c : cases) {
+    PropertyRow row;
+    row.Style = c.style;
+    row.Format = c.format;
+    const auto candidate = CandidateFromText(row, QString::fromLatin1(c.text), c.sep);
+    if (!c.candidate.isValid()) {
+      EXPECT_FALSE(candidate.ok()) << c.text;
+      continue;
+    }
+    ASSERT_TRUE(candidate.ok()) << c.text;
+    EXPECT_EQ(*candidate, c.candidate) << c.text;
+  }
+  PropertyRow text;
+  text.Style = hvText;
+  EXPECT_EQ(*CandidateFromText(text, "1e308", kPoint), QVariant(QString("1e308")));
+}
+
+TEST(BrowserValues, RefusalNamesTheRowAndWhatItTakes) {
+  PropertyRow spacing;
+  spacing.Label = "Spacing Y (m)";
+  spacing.Style = hvSingle;
+  spacing.Format = 3;
+  EXPECT_EQ(RowRefusalText(spacing, "1e308", kPoint),
+            QString::fromUtf8("Spacing Y (m): \u201C1e308\u201D is not accepted. Type a number from -999999999 to "
+                              "999999999 with at most 3 decimals."));
+  EXPECT_EQ(RowRefusalText(spacing, "2.5", kComma),
+            QString::fromUtf8("Spacing Y (m): \u201C2.5\u201D is not accepted. Type a number from -999999999 to "
+                              "999999999 with at most 3 decimals. The decimal separator is \u201C,\u201D."));
+  EXPECT_EQ(RowRefusalText(spacing, "", kPoint),
+            QString::fromUtf8("Spacing Y (m): An empty field is not accepted. Type a number from -999999999 to "
+                              "999999999 with at most 3 decimals."));
+  PropertyRow count;
+  count.Label = "Points";
+  count.Style = hvLong;
+  EXPECT_EQ(RowRefusalText(count, "nan", kPoint),
+            QString::fromUtf8("Points: \u201Cnan\u201D is not accepted. Type a whole number from -2147483648 to "
+                              "2147483647."));
 }
 
 TEST(GridGeometry, FontHeightRule) {

@@ -4,6 +4,8 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -11,6 +13,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,6 +21,8 @@
 #include "controls/browser/grid_geometry.h"
 #include "controls/browser/grid_painter.h"
 #include "controls/browser/properties_browser.h"
+#include "support/real_modal_driver.h"
+#include "support/scripted_presenter.h"
 #include "tests/support/picture_check.h"
 
 namespace hv::browser {
@@ -32,6 +37,8 @@ class BrowserWidgetTest : public ::testing::Test {
   };
 
   void SetUp() override {
+    // Every message must be expected; a test of the real message box drops it.
+    presenter.emplace();
     w = std::make_unique<PropertiesBrowser>();
     w->SetDecimalSeparator(u',');
     w->resize(320, 240);
@@ -55,7 +62,10 @@ class BrowserWidgetTest : public ::testing::Test {
     QObject::connect(w.get(), &PropertiesBrowser::HelpContext, [this] { ++helps; });
   }
 
-  void TearDown() override { w.reset(); }
+  void TearDown() override {
+    w.reset();
+    presenter.reset();
+  }
 
   void Add(int level, const QString& key, const QVariant& value, hvStyle style, hvExtStyle ext = hvNone,
            int format = 0, bool enabled = true) {
@@ -84,6 +94,7 @@ class BrowserWidgetTest : public ::testing::Test {
   }
   static QWidget* Focus() { return QApplication::focusWidget(); }
 
+  std::optional<hv::testing::ScriptedPresenter> presenter;
   std::unique_ptr<PropertiesBrowser> w;
   QAbstractScrollArea* list = nullptr;
   QLineEdit* edit = nullptr;
@@ -106,14 +117,26 @@ TEST_F(BrowserWidgetTest, TypingANumberWithADecimalComma) {
   EXPECT_TRUE(edit->isVisible());
   EXPECT_EQ(edit->text(), "8,00");
   EXPECT_EQ(Focus(), list);
-  // Typing on the list starts editing afresh; the filter drops a second comma,
-  // a late minus and a letter.
+  // Typing on the list starts editing afresh; nothing typed is dropped, not a
+  // second comma, a late minus nor a letter.
   Type("-5,2,-e");
   EXPECT_EQ(Focus(), edit);
-  EXPECT_EQ(edit->text(), "-5,2");
-  // None of them goes without a word: the last is told at the box.
-  EXPECT_EQ(w->LastRefusal(),
-            "\u201C" "e\u201D is refused: type a number (digits, one decimal separator, a minus sign first).");
+  EXPECT_EQ(edit->text(), "-5,2,-e");
+  // Enter refuses the text as a whole, naming the row and what it takes, and
+  // raises nothing; the text stays for mending.
+  presenter->AnswerMessage(hv::widgets::MessageAnswer::Ok);
+  Key(Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(presenter->Pending(), 0u);
+  EXPECT_EQ(presenter->Last<hv::widgets::MessageRequest>().text,
+            QString::fromUtf8("HEIGHT: \u201C-5,2,-e\u201D is not accepted. Type a number from -999999999 to "
+                              "999999999 with at most 2 decimals."));
+  EXPECT_TRUE(changes.empty());
+  EXPECT_EQ(*w->Value("HEIGHT"), QVariant(8.0f));
+  EXPECT_EQ(Focus(), edit);
+  EXPECT_EQ(edit->text(), "-5,2,-e");
+  EXPECT_EQ(edit->selectedText(), "-5,2,-e");
+  Type("-5,2");
   Key(Qt::Key_Return);
   ASSERT_EQ(changes.size(), 1u);
   EXPECT_EQ(changes[0].index, 1);
@@ -122,6 +145,132 @@ TEST_F(BrowserWidgetTest, TypingANumberWithADecimalComma) {
   EXPECT_EQ(*w->Value("HEIGHT"), QVariant(-5.2f));
   EXPECT_EQ(Focus(), list);
   EXPECT_EQ(edit->text(), "-5,20");
+}
+
+// Every text a number row does not take, typed into the real edit box and
+// committed both ways (Enter, and leaving for another row): the text stays as
+// typed, the user is told the row and its range once, and nothing reaches the
+// host or the row.
+TEST_F(BrowserWidgetTest, TextsANumberRowRefusesStayAsTyped) {
+  Add(2, "Spacing", 2.5f, hvSingle, hvNone, 2);
+  Add(2, "Points", 12, hvLong);
+  Add(2, "Other", QString("x"), hvText);
+  w->Update();
+  const QString single = QStringLiteral(" Type a number from -999999999 to 999999999 with at most 2 decimals.");
+  const QString whole = QStringLiteral(" Type a whole number from -2147483648 to 2147483647.");
+  struct Case {
+    int position;  // the row typed into
+    const char* typed;
+    QString says;  // what the message says after the row's label
+  };
+  const Case cases[] = {
+      {0, "nan", "\u201Cnan\u201D is not accepted." + single},
+      {0, "inf", "\u201Cinf\u201D is not accepted." + single},
+      {0, "-inf", "\u201C-inf\u201D is not accepted." + single},
+      {0, "1e308", "\u201C1e308\u201D is not accepted." + single},
+      {0, "999999999999", "\u201C999999999999\u201D is not accepted." + single},
+      {0, "", "An empty field is not accepted." + single},
+      {0, "2.5", "\u201C2.5\u201D is not accepted." + single + " The decimal separator is \u201C,\u201D."},
+      {1, "nan", "\u201Cnan\u201D is not accepted." + whole},
+      {1, "inf", "\u201Cinf\u201D is not accepted." + whole},
+      {1, "-inf", "\u201C-inf\u201D is not accepted." + whole},
+      {1, "1e308", "\u201C1e308\u201D is not accepted." + whole},
+      {1, "999999999999", "\u201C999999999999\u201D is not accepted." + whole},
+      {1, "", "An empty field is not accepted." + whole},
+      {1, "2,5", "\u201C2,5\u201D is not accepted." + whole},
+  };
+  for (const bool byLeaving : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(QStringLiteral("%1 \"%2\"%3").arg(c.position).arg(c.typed).arg(byLeaving ? " left" : " Enter").toStdString());
+      const QString label = c.position == 0 ? QStringLiteral("Spacing") : QStringLiteral("Points");
+      // The double-click selects the row's whole text; typing replaces it.
+      DoubleClick(c.position);
+      ASSERT_EQ(Focus(), edit);
+      if (*c.typed)
+        Type(c.typed);
+      else
+        Key(Qt::Key_Backspace);
+      EXPECT_EQ(edit->text(), QString::fromLatin1(c.typed));
+      presenter->AnswerMessage(hv::widgets::MessageAnswer::Ok);
+      if (byLeaving)
+        Click(2);
+      else
+        Key(Qt::Key_Return);
+      QApplication::processEvents();
+      ASSERT_EQ(presenter->Pending(), 0u);
+      EXPECT_EQ(presenter->Last<hv::widgets::MessageRequest>().text, label + QStringLiteral(": ") + c.says);
+      EXPECT_EQ(presenter->Last<hv::widgets::MessageRequest>().icon, hv::widgets::MessageIcon::Warning);
+      EXPECT_EQ(w->LastRefusal(), label + QStringLiteral(": ") + c.says);
+      // Back in the row, with the text as typed and selected for mending.
+      EXPECT_EQ(w->CurrentKey(), label);
+      EXPECT_EQ(Focus(), edit);
+      EXPECT_EQ(edit->text(), QString::fromLatin1(c.typed));
+      EXPECT_TRUE(changes.empty());
+      EXPECT_EQ(*w->Value("Spacing"), QVariant(2.5f));
+      EXPECT_EQ(*w->Value("Points"), QVariant(12));
+      // Escape gives the row's own value back; leaving it then says nothing.
+      Key(Qt::Key_Escape);
+      Click(2);
+      QApplication::processEvents();
+      EXPECT_EQ(w->CurrentKey(), "Other");
+    }
+  }
+  // Plain numbers of the row still go through.
+  DoubleClick(0);
+  Type("999999999");
+  Key(Qt::Key_Return);
+  DoubleClick(1);
+  Type("-2147483648");
+  Click(2);
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_EQ(*w->Value("Spacing"), QVariant(999999999.0f));
+  EXPECT_EQ(*w->Value("Points"), QVariant(-2147483647 - 1));
+}
+
+// The refusal through the real message box: a modal window over the grid,
+// after which the user is back in the edit box with the text.
+TEST_F(BrowserWidgetTest, RefusalInARealMessageBox) {
+  presenter.reset();
+  Add(2, "Height", 8.0f, hvSingle, hvNone, 3);
+  Add(2, "Name", QString("Pole"), hvText);
+  w->Update();
+  QFile::remove(hvtest::PicturePath("browser_refused_text.png"));
+  hvtest::RealModalDriver driver;
+  QString told;
+  const auto answer = [&told](QDialog& box) {
+    told = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+    if (!QFile::exists(hvtest::PicturePath("browser_refused_text.png"))) {
+      EXPECT_TRUE(hvtest::SavePicture(box, "browser_refused_text.png"));
+    }
+    box.accept();
+  };
+  driver.Answer(QString(), {answer});
+  DoubleClick(0);
+  Type("1e308");
+  Key(Qt::Key_Return);
+  ASSERT_TRUE(hvtest::RealModalDriver::RunUntil([&] { return driver.Pending() == 0 && !told.isEmpty(); }, 20000));
+  QApplication::processEvents();
+  EXPECT_EQ(told, QString::fromUtf8("Height: \u201C1e308\u201D is not accepted. Type a number from -999999999 to "
+                                    "999999999 with at most 3 decimals."));
+  // The window's focus is in the edit box; the offscreen platform does not
+  // activate the window again by itself when the box closes, as a desktop does.
+  EXPECT_EQ(w->focusWidget(), edit);
+  QApplication::setActiveWindow(w.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  EXPECT_EQ(Focus(), edit);
+  EXPECT_EQ(edit->text(), "1e308");
+  EXPECT_EQ(*w->Value("Height"), QVariant(8.0f));
+  // Leaving for another row: the box once, then back in the row.
+  told.clear();
+  driver.Answer(QString(), {answer});
+  Click(1);
+  ASSERT_TRUE(hvtest::RealModalDriver::RunUntil([&] { return driver.Pending() == 0 && !told.isEmpty(); }, 20000));
+  QApplication::processEvents();
+  EXPECT_EQ(w->focusWidget(), edit);
+  EXPECT_EQ(w->CurrentKey(), "Height");
+  EXPECT_EQ(edit->text(), "1e308");
+  EXPECT_TRUE(changes.empty());
+  EXPECT_EQ(driver.shown, 2);
 }
 
 TEST_F(BrowserWidgetTest, EnterEscapeAndUnchangedText) {

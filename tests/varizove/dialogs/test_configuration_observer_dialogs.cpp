@@ -15,6 +15,7 @@
 #include "platform/widgets/number_field.h"
 #include "platform/widgets/text_field.h"
 #include "tests/varizove/dialogs/property_dialogs_fixture.h"
+#include "tests/varizove/dialogs/refused_texts.h"
 #include "tests/support/help_page_check.h"
 #include "varizove/dialogs/frm_configuration_properties.h"
 #include "varizove/dialogs/frm_observer_properties.h"
@@ -155,6 +156,19 @@ TEST_F(ObserverDialogTest, ReferenceListsHoldNoneThenTheGridsComputingTheQuantit
   EXPECT_EQ(dialog->cboGridGR->itemData(1).toInt(), 2);
   EXPECT_EQ(dialog->windowTitle(), "Observer properties");
   EXPECT_EQ(dialog->HelpContextId(), 29000);
+}
+
+// Every number the dialog writes back, emptied or typed as a text no field
+// takes, is refused by Ok by its caption; the observer stays as it was.
+TEST_F(ObserverDialogTest, OkRefusesEveryTextAFieldCannotTake) {
+  const auto before = hvtest::Stream(*observer);
+  auto dialog = Open();
+  dialog->show();
+  const QStringList tried = hvtest::ExpectOkRefusesEveryText(*dialog, *dialog->cmdOk, presenter, [&] {
+    EXPECT_EQ(hvtest::Stream(*observer), before);
+  });
+  for (const char* caption : {"X", "Y", "Z"})
+    EXPECT_TRUE(tried.contains(caption)) << caption << " of " << tried.join(", ").toStdString();
 }
 
 TEST_F(ObserverDialogTest, ValidationRefusesInOrderAndLeavesTheObserverAndTheDialog) {

@@ -10,6 +10,7 @@
 #include "support/recording_sink.h"
 #include "support/scripted_modal_run.h"
 #include "tests/support/help_page_check.h"
+#include "tests/varizove/dialogs/refused_texts.h"
 #include "tests/support/scripted_presenter.h"
 #include "varizove/dialogs/directions_list.h"
 #include "varizove/dialogs/frm_directions.h"
@@ -164,6 +165,44 @@ TEST_F(DirectionsDialogTest, EditDirectionsAnswersOkCancelAndTheCloseBox) {
   EXPECT_EQ(varizove::EditDirections(0, 0, 0, "0; 90"), "0; 45; ");
   EXPECT_EQ(varizove::EditDirections(0, 0, 0, "0; 90"), "0; 90");
   EXPECT_EQ(varizove::EditDirections(0, 0, 0, "7; x"), "7; x");
+}
+
+// Add and Update take only a number the field takes: every other text is
+// refused by the field's name and range, stays as typed, and the list keeps
+// its entries (never the number the field held before).
+TEST_F(DirectionsDialogTest, AddAndUpdateRefuseATextTheFieldCannotTake) {
+  FrmDirections dialog;
+  dialog.SetDirections("10; 45; ");
+  dialog.show();
+  const QString range = QStringLiteral(" Type a number from 0 to 359 with no decimals.");
+  for (const bool update : {false, true}) {
+    for (const hvtest::RefusedText& c : hvtest::kRefusedTexts) {
+      SCOPED_TRACE(std::string(c.typed) + (update ? " Update" : " Add"));
+      dialog.lstDirections->setCurrentRow(update ? 1 : -1);
+      dialog.txtDirectionField->setFocus();
+      dialog.txtDirectionField->selectAll();
+      if (*c.typed)
+        QTest::keyClicks(dialog.txtDirectionField, c.typed);
+      else
+        QTest::keyClick(dialog.txtDirectionField, Qt::Key_Delete);
+      presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+      (update ? dialog.cmdUpdate : dialog.cmdAdd)->click();
+      EXPECT_EQ(presenter.Pending(), 0u);
+      QString told = QStringLiteral("Value: ") + QString::fromUtf8(c.told);
+      told.chop(QStringLiteral(" Type ").size());
+      if (QString(c.typed).contains(',')) told += range + QStringLiteral(" The decimal separator is \u201C.\u201D.");
+      else told += range;
+      EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, told);
+      EXPECT_EQ(dialog.txtDirectionField->Text(), QString::fromLatin1(c.typed));
+      EXPECT_EQ(dialog.List().Entries(), QStringList({"10", "45"}));
+    }
+  }
+  // A number it takes goes in.
+  dialog.lstDirections->setCurrentRow(-1);
+  dialog.txtDirectionField->selectAll();
+  QTest::keyClicks(dialog.txtDirectionField, "90");
+  dialog.cmdAdd->click();
+  EXPECT_EQ(dialog.List().Entries(), QStringList({"10", "45", "90"}));
 }
 
 // Help opens the directions' page, which names every caption of the dialog;

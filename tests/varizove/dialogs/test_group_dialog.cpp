@@ -17,6 +17,7 @@
 #include "catalog/catalog_test_util.h"
 #include "catalog/db/catalog_db.h"
 #include "dialog_fixture.h"
+#include "refused_texts.h"
 #include "engine/geometry/point3d.h"
 #include "engine/photometry/fixture.h"
 #include "engine/project/configuration.h"
@@ -440,6 +441,29 @@ TEST_F(GroupDialogTest, RefusalsShowTheirTextAndLeaveTheGroupAsItWas) {
     EXPECT_EQ(*polar->CountY(), count);
     EXPECT_FLOAT_EQ(*polar->SpaceY(), float(step));
   }
+}
+
+// Every number the dialog writes back, emptied or typed as a text no field
+// takes, is refused by Ok by its caption; the group is never written with a 0
+// in its place. The sizes, which are only shown, may be emptied.
+TEST_F(GroupDialogTest, OkRefusesEveryTextAWrittenFieldCannotTake) {
+  auto polar = Polar();
+  const auto before = hvtest::Stream(*polar);
+  hvtest::ScriptedModalRun run;
+  QStringList tried;
+  run.Answer("frmGroupProperties", {[&](QDialog& d) {
+               auto& dialog = static_cast<FrmGroupProperties&>(d);
+               tried = hvtest::ExpectOkRefusesEveryText(d, *dialog.cmdOk, presenter, [&] {
+                 EXPECT_EQ(hvtest::Stream(*polar), before);
+               });
+               dialog.Cancel();
+             }});
+  EXPECT_EQ(varizove::ShowGroupProperties(configuration->ID(), polar->ID(), context), QDialog::Rejected);
+  EXPECT_EQ(hvtest::Stream(*polar), before);
+  // The start point and the target, the rings and radials, the turns and the aiming.
+  for (const char* caption : {"X", "Y", "Z", "Count X", "Spacing X", "Radial N\u00B0.", "Radial Step", "Rotation",
+                              "Tilt", "Banking", "Azimuth", "Incl."})
+    EXPECT_TRUE(tried.contains(caption)) << caption << " of " << tried.join(", ").toStdString();
 }
 
 TEST_F(GroupDialogTest, WritesWhatTheTypeAsks) {

@@ -15,6 +15,7 @@
 #include "platform/widgets/text_field.h"
 #include "support/temp_folder.h"
 #include "tests/varizove/dialogs/property_dialogs_fixture.h"
+#include "tests/varizove/dialogs/refused_texts.h"
 #include "tests/support/help_page_check.h"
 #include "varizove/dialogs/frm_project_properties.h"
 #include "varizove/services/procedures.h"
@@ -73,6 +74,19 @@ TEST_F(ProjectDialogTest, RefusedExtentsReportAndLeaveEveryPartOfTheEditOutOfThe
   dialog.Apply();
   EXPECT_EQ(LastStatus().second, int(mdlGlobal::kError));
   EXPECT_EQ(Limits(), Six({0, 0, 0, 10, 10, 10}));
+}
+
+// Every default extent, emptied or typed as a text no field takes, is
+// refused by Ok by its caption; the project keeps its extents. The derived
+// extents are only shown.
+TEST_F(ProjectDialogTest, OkRefusesEveryTextAnExtentCannotTake) {
+  const Six before = Limits();
+  frmProjectProperties dialog(true, nullptr);
+  dialog.show();
+  const QStringList tried = hvtest::ExpectOkRefusesEveryText(dialog, *dialog.cmdOk, presenter, [&] {
+    EXPECT_EQ(Limits(), before);
+  });
+  EXPECT_EQ(tried.size(), 6) << tried.join(", ").toStdString();
 }
 
 TEST_F(ProjectDialogTest, DefaultExtentsReachTheProjectExactlyAsTypedOrStayAsStored) {

@@ -86,7 +86,20 @@ TEST(BarFields, PlacementReadiness) {
       {"FR", {"Lantern", "-", "", "8", "10"}, false},  // X unused but not a number
       {"FI", {"Lantern", "", "", " ", ""}, false},     // blanks fill but do not convert
       {"FI", {" ", "", "", "-8.5", ""}, true},
-      {"FR", {"Lantern", "", "", "8", "abc"}, true},   // the inclination is not converted here
+      // Every filled number field must hold a text its field takes, the
+      // inclination's included.
+      {"FR", {"Lantern", "", "", "8", "abc"}, false},
+      {"FR", {"Lantern", "", "", "8", "12.0"}, true},
+      {"FR", {"Lantern", "", "", "8", "12.5"}, false},
+      {"FR", {"Lantern", "", "", "8", "361"}, false},
+      {"FI", {"Lantern", "nan", "", "8", ""}, false},
+      {"FI", {"Lantern", "", "1e308", "8", ""}, false},
+      {"FI", {"Lantern", "", "", "999999999999", ""}, false},
+      {"FI", {"Lantern", "", "", "-inf", ""}, false},
+      {"FI", {"Lantern", "", "", "8.1234", ""}, false},
+      {"FI", {"Lantern", "", "", "8,5", ""}, false},
+      {"FI", {"Lantern", "", "", "-1000000", ""}, true},
+      {"FI", {"Lantern", "", "", "1000000.001", ""}, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ge::PlacementReady(c.mode, c.texts, "."), c.ready)
@@ -103,22 +116,18 @@ TEST(BarFields, TypedCharacters) {
     const char* decimal;
     bool passes, beeps;
   };
+  // The number fields drop nothing typed (the input is judged when it ends);
+  // the luminaire field takes nothing, without a sound.
   const Case cases[] = {
       {"ID_X", "", '-', ".", true, false},
-      {"ID_X", "12", '-', ".", true, false},  // anywhere
-      {"ID_X", "-1", '-', ".", false, true},
-      {"ID_Y", "1", '.', ".", true, false},
-      {"ID_Y", "1.5", '.', ".", false, true},
-      {"ID_Z", "1", ',', ".", false, true},
-      {"ID_Z", "1", ',', ",", true, false},   // the user's decimal comma
-      {"ID_Z", "1,2", ',', ",", false, true},
-      {"ID_Z", "1", '.', ",", false, true},
-      {"ID_Z", "", 'a', ".", false, true},
+      {"ID_X", "-1", '-', ".", true, false},
+      {"ID_Y", "1.5", '.', ".", true, false},
+      {"ID_Z", "1", ',', ".", true, false},
+      {"ID_Z", "1", 'e', ".", true, false},
+      {"ID_Z", "", 'n', ".", true, false},
       {"ID_Z", "1", '\b', ".", true, false},
-      {"ID_Inclination", "1", '7', ".", true, false},
-      {"ID_Inclination", "1", '.', ".", false, true},
-      {"ID_Inclination", "", 'a', ".", false, true},
-      {"ID_Inclination", "", '-', ".", false, true},
+      {"ID_Inclination", "1", '.', ".", true, false},
+      {"ID_Inclination", "", '-', ".", true, false},
       {"ID_Fixture", "", 'a', ".", false, false},
       {"ID_Fixture", "", '7', ".", false, false},
       {"ID_Pages", "", 'a', ".", true, false},  // not one of the bar's fields
@@ -143,10 +152,16 @@ TEST(BarFields, CompletionAndPages) {
       {"ID_Z", "7", english, QString("7.000")},
       {"ID_Z", "7", kGerman, QString("7,000")},
       {"ID_Z", "7,5", kGerman, QString("7,500")},
-      {"ID_X", "-12.3456", english, QString("-12.346")},
+      {"ID_X", "-12.345", english, QString("-12.345")},
       {"ID_Y", " 3 ", english, QString("3.000")},
-      {"ID_X", "-", english, QString("")},
-      {"ID_X", "1-2", english, QString("")},
+      // A text the field does not take stays as typed, never another number.
+      {"ID_X", "-12.3456", english, QString("-12.3456")},
+      {"ID_X", "-", english, QString("-")},
+      {"ID_X", "1-2", english, QString("1-2")},
+      {"ID_Z", "1e308", english, QString("1e308")},
+      {"ID_Z", "7.5", kGerman, QString("7.5")},
+      {"ID_Inclination", "12.5", english, QString("12.5")},
+      {"ID_Inclination", "12.0", english, QString("12.0")},
       {"ID_Y", "   ", english, QString("   ")},  // blanks alone stay
       {"ID_Y", "", english, QString("")},
       {"ID_Inclination", "12", english, QString("12.0")},
@@ -160,6 +175,46 @@ TEST(BarFields, CompletionAndPages) {
   const std::pair<const char*, std::optional<std::int32_t>> pages[] = {
       {"0", 1}, {"-3", 1}, {"5", 5}, {"40", 12}, {"2.5", 2}, {"3.5", 4}, {"a", std::nullopt}, {"4/12", std::nullopt}};
   for (const auto& [text, page] : pages) EXPECT_EQ(ge::RequestedPage(text, 12, "."), page) << text;
+}
+
+TEST(BarFields, RefusalsNameTheFieldAndWhatItTakes) {
+  const QString position = " Type a number from -1000000 to 1000000 with at most 3 decimals.";
+  const QString degrees = " Type a whole number from 0 to 360.";
+  struct Case {
+    const char* tool;
+    const char* text;
+    const char* decimal;
+    std::optional<QString> refusal;  // after "Field: "
+  };
+  const Case cases[] = {
+      {"ID_X", "nan", ".", "\u201Cnan\u201D is not accepted." + position},
+      {"ID_Y", "inf", ".", "\u201Cinf\u201D is not accepted." + position},
+      {"ID_Z", "-inf", ".", "\u201C-inf\u201D is not accepted." + position},
+      {"ID_Z", "1e308", ".", "\u201C1e308\u201D is not accepted." + position},
+      {"ID_Z", "999999999999", ".", "\u201C999999999999\u201D is not accepted." + position},
+      {"ID_Z", "7,5", ".", "\u201C7,5\u201D is not accepted." + position + " The decimal separator is \u201C.\u201D."},
+      {"ID_Z", "7.5", ",", "\u201C7.5\u201D is not accepted." + position + " The decimal separator is \u201C,\u201D."},
+      {"ID_Inclination", "nan", ".", "\u201Cnan\u201D is not accepted." + degrees},
+      {"ID_Inclination", "12.5", ".", "\u201C12.5\u201D is not accepted." + degrees},
+      {"ID_Inclination", "-5", ".", "\u201C-5\u201D is not accepted." + degrees},
+      {"ID_Inclination", "999999999999", ".", "\u201C999999999999\u201D is not accepted." + degrees},
+      // Taken, empty, or not a number field: nothing to say.
+      {"ID_Z", "7.5", ".", std::nullopt},
+      {"ID_Z", "", ".", std::nullopt},
+      {"ID_Z", "  ", ".", std::nullopt},
+      {"ID_Inclination", "12.0", ".", std::nullopt},
+      {"ID_Pages", "x", ".", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const auto refusal = ge::BarRefusal(c.tool, "Field", c.text, c.decimal);
+    EXPECT_EQ(refusal, c.refusal ? std::optional<QString>("Field: " + *c.refusal) : std::nullopt)
+        << c.tool << " '" << c.text << "'";
+    EXPECT_EQ(ge::BarNumber(c.tool, c.text, c.decimal).has_value(), !c.refusal && QString(c.text).trimmed() != "" &&
+                                                                         QString(c.tool) != "ID_Pages")
+        << c.tool << " '" << c.text << "'";
+  }
+  EXPECT_EQ(ge::BarNumber("ID_Z", " -7.25 ", "."), -7.25);
+  EXPECT_EQ(ge::BarNumber("ID_Inclination", "12.0", "."), 12.0);
 }
 
 struct GroupEdition : ObjectCommandsTest {
@@ -193,15 +248,15 @@ TEST_F(GroupEdition, KeysTypedInTheFieldsAreFiltered) {
   OneConfiguration();
   auto* x = w.findChild<QLineEdit*>("ID_X");
   ASSERT_TRUE(x);
-  // Typed into the toolbar's field: the second minus and the letter beep.
+  // Typed into the toolbar's field: nothing is dropped.
   QTest::keyClicks(x, "-7-a.5");
-  EXPECT_EQ(Field("ID_X"), "-7.5");
-  EXPECT_EQ(Beeps(), 2u);
+  EXPECT_EQ(Field("ID_X"), "-7-a.5");
+  EXPECT_EQ(Beeps(), 0u);
 
   int code = 'k';
   w.EditToolKeyPress("ID_GroupEdition", "ID_Fixture", code);
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(Beeps(), 2u);  // no sound for the fixture field
+  EXPECT_EQ(Beeps(), 0u);  // no sound for the fixture field
   for (int key : {hv::widgets::key::Insert, hv::widgets::key::Delete}) {
     code = key;
     w.EditToolKeyDown("ID_GroupEdition", "ID_Fixture", code, 0);
@@ -254,6 +309,60 @@ TEST_F(GroupEdition, TheCompletionUsesTheUsersDecimalMark) {
   QLocale::setDefault(before);
   SetField("ID_Z", "-");
   w.EditToolInputEnded("ID_GroupEdition", "ID_Z");
+  EXPECT_EQ(Field("ID_Z"), "-");
+}
+
+// Every text the bar's number fields do not take, typed into the real
+// toolbar fields and ended with Enter: the text stays as typed, the status
+// bar names the field and what it takes with a beep, the placement tools stay
+// disabled, and the next keystroke clears the message.
+TEST_F(GroupEdition, TextsTheNumberFieldsRefuseStayAsTyped) {
+  OneConfiguration();
+  const QString position = " Type a number from -1000000 to 1000000 with at most 3 decimals.";
+  const QString degrees = " Type a whole number from 0 to 360.";
+  const struct {
+    const char* tool;
+    const char* caption;
+    const QString& takes;
+  } fields[] = {{"ID_X", "X", position}, {"ID_Y", "Y", position}, {"ID_Z", "Height", position},
+                {"ID_Inclination", "Inclination", degrees}};
+  const struct {
+    const char* typed;
+    const char* hint;
+  } texts[] = {{"nan", ""}, {"inf", ""}, {"-inf", ""}, {"1e308", ""}, {"999999999999", ""},
+               {"7,5", " The decimal separator is \u201C.\u201D."}};
+  for (const auto& field : fields) {
+    auto* edit = w.findChild<QLineEdit*>(field.tool);
+    ASSERT_TRUE(edit) << field.tool;
+    for (const auto& text : texts) {
+      SCOPED_TRACE(std::string(field.tool) + " " + text.typed);
+      SetField("ID_X", "1");
+      SetField("ID_Y", "2");
+      SetField("ID_Z", "8");
+      SetField("ID_Inclination", "10");
+      SetField("ID_Fixture", "Lantern");
+      for (const auto& tool : ge::kPlacementTools) EXPECT_TRUE(w.ToolEnabled(tool.tool)) << tool.tool;
+      SetField(field.tool, "");
+      edit->setFocus();
+      const std::size_t beeps = Beeps();
+      QTest::keyClicks(edit, text.typed);
+      QTest::keyClick(edit, Qt::Key_Return);
+      EXPECT_EQ(Field(field.tool), QString::fromLatin1(text.typed));
+      EXPECT_EQ(Status(), QString::fromUtf8(field.caption) + ": \u201C" + text.typed + "\u201D is not accepted." +
+                              field.takes + (&field.takes == &degrees ? QString() : QString::fromUtf8(text.hint)));
+      EXPECT_EQ(Beeps(), beeps + 1);
+      // A filled field that holds no number it takes holds every mode back.
+      for (const auto& tool : ge::kPlacementTools) EXPECT_FALSE(w.ToolEnabled(tool.tool)) << tool.tool;
+      QTest::keyClick(edit, Qt::Key_Backspace);
+      EXPECT_EQ(Status(), "");
+    }
+  }
+  // An emptied field says nothing: it only leaves the modes that need it disabled.
+  SetField("ID_Z", "");
+  auto* z = w.findChild<QLineEdit*>("ID_Z");
+  z->setFocus();
+  QTest::keyClick(z, Qt::Key_Return);
+  EXPECT_EQ(Status(), "");
   EXPECT_EQ(Field("ID_Z"), "");
 }
 

@@ -12,16 +12,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include <filesystem>
 #include <fstream>
 
 #include "controls/statebutton/state_button.h"
+#include "engine/core/stream.h"
 #include "platform/widgets/number_field.h"
 #include "search_fixture.h"
 #include "selection/matrix_browser.h"
 #include "support/scripted_presenter.h"
 #include "varizove/search/class_queries.h"
 #include "tests/support/picture_check.h"
+#include "tests/varizove/dialogs/refused_texts.h"
 
 namespace {
 
@@ -147,6 +152,30 @@ TEST_F(Window, ReadBatchFillsByStandard) {
     EXPECT_EQ(f.Calc.cenMode, hv::hvModeA);
     EXPECT_FALSE(f.Calc[varizove::CalcSwitch::Luminance]);
   }
+}
+
+// Every range of the search, and the hard shoulder, emptied or typed as a
+// text no field takes, is refused by Save by its caption and place in the
+// range; nothing reaches the batch or the project file.
+TEST_F(Window, SaveRefusesEveryTextARangeCannotTake) {
+  auto batch = SmallBatch(hv::hvCEN2004Standard);
+  ASSERT_TRUE(batch->HasAEmergency(true).ok());
+  ASSERT_TRUE(batch->Emergency(2.5f).ok());
+  const auto stream = [&batch] {
+    hv::MemoryStream out;
+    EXPECT_TRUE(batch->Save(out, false).ok());
+    return out.Bytes();
+  };
+  const std::vector<std::uint8_t> before = stream();
+  ScriptedPresenter presenter;
+  frmSolutionsAssistant& f = Load(batch);
+  const QStringList tried = hvtest::ExpectOkRefusesEveryText(f, *f.cmdSave, presenter, [&] {
+    EXPECT_EQ(stream(), before);
+    EXPECT_FALSE(host.log.contains(QStringLiteral("SaveProject")));
+  });
+  for (const char* caption : {"Inclination (Min)", "Inclination (Max)", "Inclination (Step)", "Height (Min)",
+                              "Overhang (Step)", "Spacing (Max)", "Hard shoulder"})
+    EXPECT_TRUE(tried.contains(caption)) << caption << " of " << tried.join(", ").toStdString();
 }
 
 TEST_F(Window, TheRTableChoiceGivesItsQo) {

@@ -19,6 +19,8 @@
 #include "varizove/services/road_pictures.h"
 #include "varizove/standard/frm_standard_assistant.h"
 #include "tests/support/picture_check.h"
+#include "tests/support/scripted_presenter.h"
+#include "tests/varizove/dialogs/refused_texts.h"
 
 namespace standardtest {
 namespace {
@@ -284,6 +286,23 @@ TEST_F(Window, OkOnANewRoadNamesTheEmptyFieldAndFocusesIt) {
   EXPECT_EQ(status.shown.back().first, "Setback : The value enterred is not valid");
   EXPECT_EQ(status.shown.back().second, mdlGlobal::kError);
   EXPECT_EQ(form.focusWidget(), form.Control(kPole0));
+}
+
+// Every number the assistant writes to the road, emptied or typed as a text
+// no field takes, is refused by OK by its caption, and the road stays as it
+// was: an emptied field never goes to the road as 0.
+TEST_F(Window, OkRefusesEveryTextAFieldCannotTake) {
+  NewProject(hvCIE30_2Standard, hvSingleSidedLeft);
+  const auto before = Stream();
+  hv::testing::ScriptedPresenter presenter;
+  frmStandardAssistant form(host);
+  form.show();
+  const QStringList tried = hvtest::ExpectOkRefusesEveryText(form, form.cmdOk(), presenter, [&] {
+    EXPECT_FALSE(form.Model().unloaded);
+    EXPECT_EQ(Stream(), before);
+  });
+  for (const char* caption : {"Flux (klm)", "MF", "Inclination", "Height", "Overhang", "Setback", "Spacing", "Lane width", "Qo"})
+    EXPECT_TRUE(tried.contains(caption)) << caption << " of " << tried.join(", ").toStdString();
 }
 
 }  // namespace

@@ -1,0 +1,80 @@
+// Ok of a dialog against every text its number fields refuse: each written
+// number field (enabled, shown, editable, not to be emptied) is typed into
+// with real key events, and Ok must refuse the text by the field's caption,
+// keep the text and give the field the focus, and write nothing.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QSignalSpy>
+#include <QtTest/QTest>
+
+#include <functional>
+
+#include "platform/widgets/number_field.h"
+#include "tests/support/scripted_presenter.h"
+
+namespace hvtest {
+
+// The texts no number field takes (with "." as the decimal separator) and
+// how a refusal begins for each, after the field's caption.
+struct RefusedText {
+  const char* typed;
+  const char* told;
+};
+inline constexpr RefusedText kRefusedTexts[] = {
+    {"nan", "\u201Cnan\u201D is not accepted. Type "},
+    {"inf", "\u201Cinf\u201D is not accepted. Type "},
+    {"-inf", "\u201C-inf\u201D is not accepted. Type "},
+    {"1e308", "\u201C1e308\u201D is not accepted. Type "},
+    {"999999999999", "\u201C999999999999\u201D is not accepted. Type "},
+    {"", "An empty field is not accepted. Type "},
+    {"1,5", "\u201C1,5\u201D is not accepted. Type "},
+};
+
+// Runs every case on every written number field of `dialog`; `unchanged`
+// checks that nothing was written. Returns the captions of the fields tried.
+inline QStringList ExpectOkRefusesEveryText(QDialog& dialog, QAbstractButton& ok,
+                                            hv::testing::ScriptedPresenter& presenter,
+                                            const std::function<void()>& unchanged) {
+  QStringList tried;
+  for (auto* field : dialog.findChildren<hv::widgets::NumberField*>()) {
+    if (!field->isVisibleTo(&dialog) || !field->isEnabled() || field->isReadOnly() || field->Rule().mayBeEmpty)
+      continue;
+    const QString caption = field->Caption();
+    EXPECT_FALSE(caption.isEmpty()) << field->objectName().toStdString();
+    tried << caption;
+    const QString original = field->Text();
+    for (const RefusedText& c : kRefusedTexts) {
+      SCOPED_TRACE(caption.toStdString() + " \"" + c.typed + "\"");
+      field->setFocus();
+      field->selectAll();
+      if (*c.typed)
+        QTest::keyClicks(field, c.typed);
+      else
+        QTest::keyClick(field, Qt::Key_Delete);
+      EXPECT_EQ(field->Text(), QString::fromLatin1(c.typed));
+      presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+      QSignalSpy finished(&dialog, &QDialog::finished);
+      ok.click();
+      EXPECT_EQ(finished.count(), 0);
+      EXPECT_EQ(presenter.Pending(), 0u);
+      const QString told = presenter.Last<hv::widgets::MessageRequest>().text;
+      EXPECT_TRUE(told.startsWith(caption + QStringLiteral(": ") + QString::fromUtf8(c.told))) << told.toStdString();
+      EXPECT_EQ(dialog.focusWidget(), field);
+      EXPECT_EQ(field->Text(), QString::fromLatin1(c.typed));
+      unchanged();
+    }
+    // Back to what the field held, so that the next field is the only one refused.
+    field->selectAll();
+    if (original.isEmpty())
+      QTest::keyClick(field, Qt::Key_Delete);
+    else
+      QTest::keyClicks(field, original);
+  }
+  return tried;
+}
+
+}  // namespace hvtest
