@@ -968,9 +968,7 @@ class Computation {
     const bool forTI = cVLForTI || cTI;
     const bool forGR = cVLForGR || cGR;
     const std::int32_t directions = observer.Count();
-    auto eyePoint = observer.GetPoint();
-    if (!eyePoint.ok()) return;
-    const Point3D& eye = **eyePoint;
+    const Point3D& eye = observer.EyePoint();
     const Vec3f o = eye.Position();
 
     std::vector<GlareUnit> units;
@@ -1054,11 +1052,11 @@ class Computation {
           if (!virtual_ || b - m >= kMaxVirtualLuminaires) break;
           // A row that cannot be continued, or that does not head along
           // +x, never reaches the end: it stops here.
-          auto point = group.GetVirtualPoint_(hvGlobalSystem, b, -1);
-          if (!point.ok() || !*point) break;
+          auto point = group.VirtualPosition_(b);
+          if (!point.ok()) break;
           auto virtualAngles = group.GetVirtualAngle_(b, -1);
           if (!virtualAngles.ok()) break;
-          lb = (*point)->Position();
+          lb = Fresh(*point);
           angles = *virtualAngles;
           if (b > 0 && !(lb.x > previousX)) break;
         }
@@ -1103,7 +1101,6 @@ class Computation {
     const bool cGR = observer.Calculation(hvGR);
     const bool cTI = observer.Calculation(hvTI);
     const std::int32_t directions = observer.Count();
-    HV_ASSIGN(const std::shared_ptr<Point3D> eye, observer.GetPoint());
     std::size_t next = 0;
 
     for (std::int32_t k = 0; k < configurations; ++k) {
@@ -1137,17 +1134,34 @@ class Computation {
           observer.IncreaseResult_(veil.ti, hvVLForTI, k, d, -1).ignore();
           observer.IncreaseResult_(veil.gr, hvVLForGR, k, d, -1).ignore();
         }
-        if (cTI) HV_TRY(SetTI(observer, k, d));
-        if (cGR) HV_TRY(SetGR(observer, k, d));
+        if (cTI) HV_TRY(SetTI(observer, k, d, ReferenceAverage(observer, k, hvTI)));
+        if (cGR) HV_TRY(SetGR(observer, k, d, ReferenceAverage(observer, k, hvGR)));
       }
     }
     observer.ResetRecalculate(false);
     return ComputeEnd::Completed;
   }
 
-  static Status SetTI(FullObserver& observer, std::int32_t k, std::int32_t d) {
+  // The average luminance (TI) or illuminance (GR) an observer's result
+  // rests on. Observers that refer to one grid share it: the grids' results
+  // stay as they are during the glare pass, so each grid is summarised once
+  // per configuration, not once per observer and direction.
+  Result<float> ReferenceAverage(const FullObserver& observer, std::int32_t k, std::int32_t code) {
+    const Result<std::int32_t> reference =
+        code == hvTI ? observer.IDOfReferenceGridForTI() : observer.IDOfReferenceGridForGR();
+    auto compute = [&] { return code == hvTI ? observer.LAve_(k) : observer.ILAve_(k); };
+    // An observer without a grid holds its own value.
+    if (!reference.ok() || *reference < 0) return compute();
+    for (const ReferenceSummary& held : averages_)
+      if (held.code == code && held.grid == *reference && held.configuration == k) return held.value;
+    averages_.push_back({code, *reference, k, compute()});
+    return averages_.back().value;
+  }
+
+  static Status SetTI(FullObserver& observer, std::int32_t k, std::int32_t d,
+                      const Result<float>& lAve) {
     HV_ASSIGN(const float veil, observer.Value(hvVLForTI, k, d, -1));
-    HV_ASSIGN(const float average, observer.LAve_(k));
+    HV_ASSIGN(const float average, lAve);
     if (average <= kTolerance) return Status();
     double p, ti;
     if (average < 5.0f) {
@@ -1162,9 +1176,10 @@ class Computation {
     return observer.SetResult_(static_cast<float>(ti), hvTI, k, d, -1);
   }
 
-  static Status SetGR(FullObserver& observer, std::int32_t k, std::int32_t d) {
+  static Status SetGR(FullObserver& observer, std::int32_t k, std::int32_t d,
+                      const Result<float>& iLAve) {
     HV_ASSIGN(const float veil, observer.Value(hvVLForGR, k, d, -1));
-    HV_ASSIGN(const float illuminance, observer.ILAve_(k));
+    HV_ASSIGN(const float illuminance, iLAve);
     HV_ASSIGN(const float reflectance, observer.Rau());
     const double environment =
         static_cast<double>(reflectance) * illuminance * 0.011140846029162947;
@@ -1209,6 +1224,11 @@ class Computation {
   float limit_ = 0.02f, viewingAngle_ = 0, aperture_ = 0;
   std::vector<std::unique_ptr<GlareTable>> glareTables_;
   std::vector<std::vector<GlareGroup>> glareGroups_;  // by configuration, then group
+  struct ReferenceSummary {
+    std::int32_t code, grid, configuration;
+    Result<float> value;
+  };
+  std::vector<ReferenceSummary> averages_;
 };
 
 // ComputeResults as the driver runs it: only when out of date or asked for
