@@ -1027,7 +1027,26 @@ class Computation {
       }
   }
 
-  // The veiling luminances of one group seen in one direction.
+  // One luminaire of a row seen by a glare observer: where it stands, how it
+  // is aimed, and whether it is one of the group's own (not a virtual one).
+  struct GlareLuminaire {
+    Vec3f position;
+    AimingAngles angles;
+    bool own;
+  };
+  // What one luminaire adds to the veiling luminance, or why it cannot.
+  struct GlareShare {
+    Status status;
+    bool counts = false, inView = false;
+    double lv = 0;
+  };
+
+  // The veiling luminances of one group seen in one direction. The row is
+  // walked on this thread (its virtual continuation ends where a position
+  // says so); each luminaire's share is then computed on its own, the
+  // shares of a large row spread over the threads; the shares are summed on
+  // this thread in the row's order, since whether a share counts for TI
+  // depends on the sum before it. So the sums are those of one thread.
   Status GroupVeils(const GroupLuminaires& group, const GlareGroup& slot, Vec3f o, float vx,
                     float vy, float vz, double vLength, float w1, float w2, float w3, Vec3f sight,
                     bool any, bool forTI, bool forGR, GroupVeil& veil) const {
@@ -1040,14 +1059,25 @@ class Computation {
     const Turn groupToLocal = calc::GlobalToLocalTurn(groupO, groupS, groupB);
     float vlTI = 0, vlGR = 0;
     if (any) {
+      std::vector<GlareLuminaire> row;
+      row.reserve(static_cast<std::size_t>(std::max(0, m)));
       float previousX = 0;
+      // A luminaire that cannot be read ends the walk; the shares before it
+      // are summed first, as their failures come first.
+      Status unread;
       for (std::int32_t b = 0;; ++b) {
-        Vec3f lb;
-        AimingAngles angles;
+        GlareLuminaire luminaire{{}, {}, b < m};
+        Vec3f& lb = luminaire.position;
         if (b < m) {
-          HV_TRY(group.GetPosition(hvGlobalSystem, b, -1, lb.x, lb.y, lb.z));
+          unread = group.GetPosition(hvGlobalSystem, b, -1, lb.x, lb.y, lb.z);
+          if (unread.failed()) break;
           lb = Fresh(lb);
-          HV_ASSIGN(angles, group.GetAngle_(b, -1));
+          auto angles = group.GetAngle_(b, -1);
+          if (!angles.ok()) {
+            unread = angles.status();
+            break;
+          }
+          luminaire.angles = *angles;
         } else {
           if (!virtual_ || b - m >= kMaxVirtualLuminaires) break;
           // A row that cannot be continued, or that does not head along
@@ -1057,22 +1087,29 @@ class Computation {
           auto virtualAngles = group.GetVirtualAngle_(b, -1);
           if (!virtualAngles.ok()) break;
           lb = Fresh(*point);
-          angles = *virtualAngles;
+          luminaire.angles = *virtualAngles;
           if (b > 0 && !(lb.x > previousX)) break;
         }
         previousX = lb.x;
         if (virtual_ && lb.x > kVirtualEnd) break;
-        if (!Unobstructed(o, lb)) continue;
+        row.push_back(luminaire);
+      }
+
+      std::vector<GlareShare> shares(row.size());
+      auto share = [&](const GlareLuminaire& luminaire, GlareShare& out) -> Status {
+        const Vec3f lb = luminaire.position;
+        const AimingAngles& angles = luminaire.angles;
+        if (!Unobstructed(o, lb)) return Status();
         const Vec3f t = PhotometricPoint(
             o, lb, true, groupToLocal,
             PhotometricBase(angles.Azimuth, angles.Inclination, angles.Rotation));
         const float dist = calc::Length3(Sub(lb, o));
         const float dv = Dot1(lb, vx, vy, vz, o);
         const float r = std::sqrt((t.x - 0.0f) * (t.x - 0.0f) + (t.y - 0.0f) * (t.y - 0.0f));
-        if (dist < kTolerance) continue;
+        if (dist < kTolerance) return Status();
         const bool inView = !(aperture_ > 1e-5f && Dot1(o, w1, w2, w3, lb) > 0);
         const float theta = calc::AngleXYZ(o, lb, sight);
-        if (theta < kGlareMin || theta > kGlareMax) continue;
+        if (theta < kGlareMin || theta > kGlareMax) return Status();
         const float azimuth = calc::AzimuthA(t), site = calc::SiteA(t, r);
         float intensity;
         if (!table.sampler.Sample(azimuth, site, intensity)) {
@@ -1082,11 +1119,27 @@ class Computation {
         if (scene_.Unit == hvFeet) intensity = intensity * kFeetFactor;
         double e = -(static_cast<double>(intensity) * dv * flux) / (Cube(dist) * vLength);
         if (!(e > 0)) e = 0;
-        const double lv = 0.003 * e / (static_cast<double>(theta) * theta);
-        if (inView && forTI && static_cast<double>(limit_) * vlTI < lv)
-          vlTI = static_cast<float>(vlTI + lv);
-        if (b < m && forGR) vlGR = static_cast<float>(vlGR + lv);
+        out.counts = true;
+        out.inView = inView;
+        out.lv = 0.003 * e / (static_cast<double>(theta) * theta);
+        return Status();
+      };
+      ParallelFor(threads_, row.size(), kPairsPerPart / 2, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t b = begin; b < end; ++b) {
+          shares[b].status = share(row[b], shares[b]);
+          // The walk stops at its first failure: nothing after it is wanted.
+          if (shares[b].status.failed()) return;
+        }
+      });
+      for (std::size_t b = 0; b < row.size(); ++b) {
+        const GlareShare& s = shares[b];
+        HV_TRY(s.status);
+        if (!s.counts) continue;
+        if (s.inView && forTI && static_cast<double>(limit_) * vlTI < s.lv)
+          vlTI = static_cast<float>(vlTI + s.lv);
+        if (row[b].own && forGR) vlGR = static_cast<float>(vlGR + s.lv);
       }
+      HV_TRY(unread);
     }
     veil.ti = vlTI;
     veil.gr = vlGR;

@@ -923,24 +923,19 @@ Status StandardBatch::Search(std::int32_t count, bool& cancelled) {
     return true;
   };
 
-  // Raises the progress of one combination and files its result. False
-  // ends the search: a cancel, or the failure `stopped` then holds.
-  Status stopped;
-  auto file = [&](const Combination& c, Evaluated& result) {
+  // Raises the progress of one combination: true when the host cancels.
+  auto announce = [&](const Combination& c) {
     bool cancel = false;
-    const std::int32_t current = c.current;
-    const auto percent = static_cast<std::int32_t>(100.0 * static_cast<double>(current) /
+    const auto percent = static_cast<std::int32_t>(100.0 * static_cast<double>(c.current) /
                                                    static_cast<double>(count));
-    events_.Raise([&](IStandardBatchEvents_& sink) { sink.Progress(current, percent, cancel).ignore(); });
-    if (cancel) {
-      cancelled = true;
-      return false;
-    }
-    stopped = result.status;
-    if (stopped.failed()) return false;
-    auto added = otherSolutions_->Add(std::move(result.solution));
-    stopped = added.status();
-    return added.ok();
+    events_.Raise([&](IStandardBatchEvents_& sink) { sink.Progress(c.current, percent, cancel).ignore(); });
+    cancelled = cancel;
+    return cancel;
+  };
+  // Files the result of one combination, or answers its failure.
+  auto keep = [&](Evaluated& result) -> Status {
+    HV_TRY(result.status);
+    return otherSolutions_->Add(std::move(result.solution)).status();
   };
 
   if (threads <= 1) {
@@ -948,19 +943,10 @@ Status StandardBatch::Search(std::int32_t count, bool& cancelled) {
     // cancel calculates nothing more.
     Evaluator alone;
     for (const Combination& c : accepted) {
+      if (announce(c)) return Status();
       Evaluated result;
-      bool cancel = false;
-      const auto percent = static_cast<std::int32_t>(100.0 * static_cast<double>(c.current) /
-                                                     static_cast<double>(count));
-      events_.Raise([&](IStandardBatchEvents_& sink) { sink.Progress(c.current, percent, cancel).ignore(); });
-      if (cancel) {
-        cancelled = true;
-        return Status();
-      }
       evaluate(alone, c, result);
-      HV_TRY(result.status);
-      auto added = otherSolutions_->Add(std::move(result.solution));
-      if (!added.ok()) return added.status();
+      HV_TRY(keep(result));
     }
     return Status();
   }
@@ -971,6 +957,7 @@ Status StandardBatch::Search(std::int32_t count, bool& cancelled) {
   // one another and a cancel wastes one part per thread at most.
   EvaluatorShelf shelf;
   std::vector<Evaluated> results(accepted.size());
+  Status stopped;  // the failure that ended the search
   constexpr std::size_t kCombinationsPerPart = 2;
   ParallelForInOrder(
       threads, accepted.size(), kCombinationsPerPart,
@@ -981,8 +968,11 @@ Status StandardBatch::Search(std::int32_t count, bool& cancelled) {
         shelf.Give(std::move(own));
       },
       [&](std::size_t begin, std::size_t end) {
-        for (std::size_t n = begin; n < end; ++n)
-          if (!file(accepted[n], results[n])) return false;
+        for (std::size_t n = begin; n < end; ++n) {
+          if (announce(accepted[n])) return false;
+          stopped = keep(results[n]);
+          if (stopped.failed()) return false;
+        }
         return true;
       });
   return stopped;
