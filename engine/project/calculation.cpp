@@ -1124,13 +1124,19 @@ class Computation {
         out.lv = 0.003 * e / (static_cast<double>(theta) * theta);
         return Status();
       };
-      ParallelFor(threads_, row.size(), kPairsPerPart / 2, [&](std::size_t begin, std::size_t end) {
+      auto shareOut = [&](std::size_t begin, std::size_t end) {
         for (std::size_t b = begin; b < end; ++b) {
           shares[b].status = share(row[b], shares[b]);
           // The walk stops at its first failure: nothing after it is wanted.
           if (shares[b].status.failed()) return;
         }
-      });
+      };
+      // A short row, the common one, stays here without the pool's overhead.
+      constexpr std::size_t kLuminairesPerPart = kPairsPerPart / 2;
+      if (row.size() < 2 * kLuminairesPerPart)
+        shareOut(0, row.size());
+      else
+        ParallelFor(threads_, row.size(), kLuminairesPerPart, shareOut);
       for (std::size_t b = 0; b < row.size(); ++b) {
         const GlareShare& s = shares[b];
         HV_TRY(s.status);
