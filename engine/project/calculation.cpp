@@ -809,10 +809,22 @@ class Computation {
   };
   // What the glare pass needs of one group of one configuration: its table
   // (or why it has none) and its flux.
+  // One luminaire of a row seen by the glare observers: where it stands, its
+  // photometric frame, and whether it is one of the group's own (not a
+  // virtual one).
+  struct GlareLuminaire {
+    Vec3f position;
+    Matrix3f aim;
+    bool own;
+  };
   struct GlareGroup {
     Status status;
     const GlareTable* table = nullptr;
     double flux = 0;
+    // The row as every observer sees it, walked once for the pass, up to a
+    // luminaire that could not be read (`unread`).
+    std::vector<GlareLuminaire> row;
+    Status unread;
   };
   // What one group adds to one direction: the two sums, or the failure that
   // ends the pass there.
@@ -916,6 +928,7 @@ class Computation {
         }
         slot.table = *table;
         slot.flux = (*fixture)->Flux();
+        slot.unread = WalkRow(**group, slot.row);
       }
     }
   }
@@ -1027,13 +1040,6 @@ class Computation {
       }
   }
 
-  // One luminaire of a row seen by a glare observer: where it stands, how it
-  // is aimed, and whether it is one of the group's own (not a virtual one).
-  struct GlareLuminaire {
-    Vec3f position;
-    AimingAngles angles;
-    bool own;
-  };
   // What one luminaire adds to the veiling luminance, or why it cannot.
   struct GlareShare {
     Status status;
@@ -1041,12 +1047,46 @@ class Computation {
     double lv = 0;
   };
 
-  // The veiling luminances of one group seen in one direction. The row is
-  // walked on this thread (its virtual continuation ends where a position
-  // says so); each luminaire's share is then computed on its own, the
-  // shares of a large row spread over the threads; the shares are summed on
-  // this thread in the row's order, since whether a share counts for TI
-  // depends on the sum before it. So the sums are those of one thread.
+  // Walks a group's row as the glare pass sees it: its own luminaires, then
+  // (road projects) its virtual continuation, which ends where a position
+  // says so. Answers the failure of a luminaire that could not be read,
+  // where the walk stopped.
+  Status WalkRow(const GroupLuminaires& group, std::vector<GlareLuminaire>& row) const {
+    row.clear();
+    HV_ASSIGN(const std::int32_t m, group.Count());
+    row.reserve(static_cast<std::size_t>(std::max(0, m)));
+    float previousX = 0;
+    for (std::int32_t b = 0;; ++b) {
+      Vec3f lb;
+      AimingAngles angles;
+      if (b < m) {
+        HV_TRY(group.GetPosition(hvGlobalSystem, b, -1, lb.x, lb.y, lb.z));
+        lb = Fresh(lb);
+        HV_ASSIGN(angles, group.GetAngle_(b, -1));
+      } else {
+        if (!virtual_ || b - m >= kMaxVirtualLuminaires) break;
+        // A row that cannot be continued, or that does not head along
+        // +x, never reaches the end: it stops here.
+        auto point = group.VirtualPosition_(b);
+        if (!point.ok()) break;
+        auto virtualAngles = group.GetVirtualAngle_(b, -1);
+        if (!virtualAngles.ok()) break;
+        lb = Fresh(*point);
+        angles = *virtualAngles;
+        if (b > 0 && !(lb.x > previousX)) break;
+      }
+      previousX = lb.x;
+      if (virtual_ && lb.x > kVirtualEnd) break;
+      row.push_back({lb, PhotometricBase(angles.Azimuth, angles.Inclination, angles.Rotation), b < m});
+    }
+    return Status();
+  }
+
+  // The veiling luminances of one group seen in one direction. Each
+  // luminaire's share is computed on its own, the shares of a large row
+  // spread over the threads; the shares are summed on this thread in the
+  // row's order, since whether a share counts for TI depends on the sum
+  // before it. So the sums are those of one thread.
   Status GroupVeils(const GroupLuminaires& group, const GlareGroup& slot, Vec3f o, float vx,
                     float vy, float vz, double vLength, float w1, float w2, float w3, Vec3f sight,
                     bool any, bool forTI, bool forGR, GroupVeil& veil) const {
@@ -1055,54 +1095,16 @@ class Computation {
     HV_TRY(slot.status);
     const GlareTable& table = *slot.table;
     const double flux = slot.flux;
-    HV_ASSIGN(const std::int32_t m, group.Count());
+    HV_TRY(group.Count().status());
     const Turn groupToLocal = calc::GlobalToLocalTurn(groupO, groupS, groupB);
     float vlTI = 0, vlGR = 0;
     if (any) {
-      std::vector<GlareLuminaire> row;
-      row.reserve(static_cast<std::size_t>(std::max(0, m)));
-      float previousX = 0;
-      // A luminaire that cannot be read ends the walk; the shares before it
-      // are summed first, as their failures come first.
-      Status unread;
-      for (std::int32_t b = 0;; ++b) {
-        GlareLuminaire luminaire{{}, {}, b < m};
-        Vec3f& lb = luminaire.position;
-        if (b < m) {
-          unread = group.GetPosition(hvGlobalSystem, b, -1, lb.x, lb.y, lb.z);
-          if (unread.failed()) break;
-          lb = Fresh(lb);
-          auto angles = group.GetAngle_(b, -1);
-          if (!angles.ok()) {
-            unread = angles.status();
-            break;
-          }
-          luminaire.angles = *angles;
-        } else {
-          if (!virtual_ || b - m >= kMaxVirtualLuminaires) break;
-          // A row that cannot be continued, or that does not head along
-          // +x, never reaches the end: it stops here.
-          auto point = group.VirtualPosition_(b);
-          if (!point.ok()) break;
-          auto virtualAngles = group.GetVirtualAngle_(b, -1);
-          if (!virtualAngles.ok()) break;
-          lb = Fresh(*point);
-          luminaire.angles = *virtualAngles;
-          if (b > 0 && !(lb.x > previousX)) break;
-        }
-        previousX = lb.x;
-        if (virtual_ && lb.x > kVirtualEnd) break;
-        row.push_back(luminaire);
-      }
-
+      const std::vector<GlareLuminaire>& row = slot.row;
       std::vector<GlareShare> shares(row.size());
       auto share = [&](const GlareLuminaire& luminaire, GlareShare& out) -> Status {
         const Vec3f lb = luminaire.position;
-        const AimingAngles& angles = luminaire.angles;
         if (!Unobstructed(o, lb)) return Status();
-        const Vec3f t = PhotometricPoint(
-            o, lb, true, groupToLocal,
-            PhotometricBase(angles.Azimuth, angles.Inclination, angles.Rotation));
+        const Vec3f t = PhotometricPoint(o, lb, true, groupToLocal, luminaire.aim);
         const float dist = calc::Length3(Sub(lb, o));
         const float dv = Dot1(lb, vx, vy, vz, o);
         const float r = std::sqrt((t.x - 0.0f) * (t.x - 0.0f) + (t.y - 0.0f) * (t.y - 0.0f));
@@ -1145,7 +1147,7 @@ class Computation {
           vlTI = static_cast<float>(vlTI + s.lv);
         if (row[b].own && forGR) vlGR = static_cast<float>(vlGR + s.lv);
       }
-      HV_TRY(unread);
+      HV_TRY(slot.unread);
     }
     veil.ti = vlTI;
     veil.gr = vlGR;
