@@ -807,8 +807,6 @@ class Computation {
     hvMatrixFormat format = hvMATFormat;
     Text name;
   };
-  // What the glare pass needs of one group of one configuration: its table
-  // (or why it has none) and its flux.
   // One luminaire of a row seen by the glare observers: where it stands, its
   // photometric frame, and whether it is one of the group's own (not a
   // virtual one).
@@ -817,6 +815,8 @@ class Computation {
     Matrix3f aim;
     bool own;
   };
+  // What the glare pass needs of one group of one configuration: its table
+  // (or why it has none), its flux and its row.
   struct GlareGroup {
     Status status;
     const GlareTable* table = nullptr;

@@ -929,7 +929,7 @@ Status StandardBatch::Search(std::int32_t count, bool& cancelled) {
     const auto percent = static_cast<std::int32_t>(100.0 * static_cast<double>(c.current) /
                                                    static_cast<double>(count));
     events_.Raise([&](IStandardBatchEvents_& sink) { sink.Progress(c.current, percent, cancel).ignore(); });
-    cancelled = cancel;
+    if (cancel) cancelled = true;
     return cancel;
   };
   // Files the result of one combination, or answers its failure.
