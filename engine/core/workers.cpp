@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace hv {
@@ -134,6 +135,48 @@ void ParallelFor(std::int32_t threads, std::size_t count, std::size_t minPart,
     if (begin < count) body(begin, std::min(count, begin + size));
   };
   if (!Pool::Instance().Run(threads, parts, part)) body(0, count);
+}
+
+void ParallelForInOrder(std::int32_t threads, std::size_t count, std::size_t partSize,
+                        const std::function<void(std::size_t begin, std::size_t end)>& body,
+                        const std::function<bool(std::size_t begin, std::size_t end)>& done) {
+  if (count == 0) return;
+  partSize = std::max<std::size_t>(partSize, 1);
+  const std::size_t parts = (count + partSize - 1) / partSize;
+  auto range = [&](std::size_t p) {
+    return std::pair(p * partSize, std::min(count, (p + 1) * partSize));
+  };
+  auto serial = [&] {
+    for (std::size_t p = 0; p < parts; ++p) {
+      const auto [begin, end] = range(p);
+      body(begin, end);
+      if (!done(begin, end)) return;
+    }
+  };
+  if (threads <= 1 || parts <= 1 || insideJob) return serial();
+
+  const std::thread::id caller = std::this_thread::get_id();
+  std::vector<std::atomic<bool>> finished(parts);
+  std::atomic<bool> stop{false};
+  std::size_t handed = 0;  // read and written by the caller only
+  // Hands over the finished parts that follow the last one handed over.
+  auto handOver = [&] {
+    while (!stop.load() && handed < parts && finished[handed].load(std::memory_order_acquire)) {
+      const auto [begin, end] = range(handed);
+      ++handed;
+      if (!done(begin, end)) stop.store(true);
+    }
+  };
+  const std::function<void(std::size_t)> part = [&](std::size_t p) {
+    if (!stop.load()) {
+      const auto [begin, end] = range(p);
+      body(begin, end);
+    }
+    finished[p].store(true, std::memory_order_release);
+    if (std::this_thread::get_id() == caller) handOver();
+  };
+  if (!Pool::Instance().Run(threads, parts, part)) return serial();
+  handOver();
 }
 
 }  // namespace hv

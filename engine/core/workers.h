@@ -27,4 +27,17 @@ Status WorkerThreads(std::int32_t count);
 void ParallelFor(std::int32_t threads, std::size_t count, std::size_t minPart,
                  const std::function<void(std::size_t begin, std::size_t end)>& body);
 
+// Runs body(begin, end) over consecutive parts of exactly `partSize` items
+// (the last may be shorter) on up to `threads` threads, and hands every
+// finished part to done(begin, end) on the calling thread, in part order:
+// between the caller's own parts and, for the last ones, after them. A done
+// that answers false stops the run: parts not yet begun are not run, and no
+// further part is handed over. Every part begun is finished before this
+// returns. On one thread, inside a part, or while another caller holds the
+// pool, each part runs and is handed over before the next begins. Neither
+// function may throw.
+void ParallelForInOrder(std::int32_t threads, std::size_t count, std::size_t partSize,
+                        const std::function<void(std::size_t begin, std::size_t end)>& body,
+                        const std::function<bool(std::size_t begin, std::size_t end)>& done);
+
 }  // namespace hv

@@ -55,6 +55,8 @@ class FullObserver : public Object, public Persistent {
   void GetPosition(float& x, float& y, float& z) const;
   Status SetPosition(float x, float y, float z);
   Result<std::shared_ptr<Point3D>> GetPoint() const;
+  // The observer's own point, for reading without a copy (GetPoint copies).
+  const Point3D& EyePoint() const { return *position_; }
   // The position's coordinate; empty for a type outside xMin..zMax.
   Result<Extent> Limit(std::int32_t type) const;
 

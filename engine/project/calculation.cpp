@@ -807,12 +807,24 @@ class Computation {
     hvMatrixFormat format = hvMATFormat;
     Text name;
   };
+  // One luminaire of a row seen by the glare observers: where it stands, its
+  // photometric frame, and whether it is one of the group's own (not a
+  // virtual one).
+  struct GlareLuminaire {
+    Vec3f position;
+    Matrix3f aim;
+    bool own;
+  };
   // What the glare pass needs of one group of one configuration: its table
-  // (or why it has none) and its flux.
+  // (or why it has none), its flux and its row.
   struct GlareGroup {
     Status status;
     const GlareTable* table = nullptr;
     double flux = 0;
+    // The row as every observer sees it, walked once for the pass, up to a
+    // luminaire that could not be read (`unread`).
+    std::vector<GlareLuminaire> row;
+    Status unread;
   };
   // What one group adds to one direction: the two sums, or the failure that
   // ends the pass there.
@@ -916,6 +928,7 @@ class Computation {
         }
         slot.table = *table;
         slot.flux = (*fixture)->Flux();
+        slot.unread = WalkRow(**group, slot.row);
       }
     }
   }
@@ -968,9 +981,7 @@ class Computation {
     const bool forTI = cVLForTI || cTI;
     const bool forGR = cVLForGR || cGR;
     const std::int32_t directions = observer.Count();
-    auto eyePoint = observer.GetPoint();
-    if (!eyePoint.ok()) return;
-    const Point3D& eye = **eyePoint;
+    const Point3D& eye = observer.EyePoint();
     const Vec3f o = eye.Position();
 
     std::vector<GlareUnit> units;
@@ -1029,7 +1040,53 @@ class Computation {
       }
   }
 
-  // The veiling luminances of one group seen in one direction.
+  // What one luminaire adds to the veiling luminance, or why it cannot.
+  struct GlareShare {
+    Status status;
+    bool counts = false, inView = false;
+    double lv = 0;
+  };
+
+  // Walks a group's row as the glare pass sees it: its own luminaires, then
+  // (road projects) its virtual continuation, which ends where a position
+  // says so. Answers the failure of a luminaire that could not be read,
+  // where the walk stopped.
+  Status WalkRow(const GroupLuminaires& group, std::vector<GlareLuminaire>& row) const {
+    row.clear();
+    HV_ASSIGN(const std::int32_t m, group.Count());
+    row.reserve(static_cast<std::size_t>(std::max(0, m)));
+    float previousX = 0;
+    for (std::int32_t b = 0;; ++b) {
+      Vec3f lb;
+      AimingAngles angles;
+      if (b < m) {
+        HV_TRY(group.GetPosition(hvGlobalSystem, b, -1, lb.x, lb.y, lb.z));
+        lb = Fresh(lb);
+        HV_ASSIGN(angles, group.GetAngle_(b, -1));
+      } else {
+        if (!virtual_ || b - m >= kMaxVirtualLuminaires) break;
+        // A row that cannot be continued, or that does not head along
+        // +x, never reaches the end: it stops here.
+        auto point = group.VirtualPosition_(b);
+        if (!point.ok()) break;
+        auto virtualAngles = group.GetVirtualAngle_(b, -1);
+        if (!virtualAngles.ok()) break;
+        lb = Fresh(*point);
+        angles = *virtualAngles;
+        if (b > 0 && !(lb.x > previousX)) break;
+      }
+      previousX = lb.x;
+      if (virtual_ && lb.x > kVirtualEnd) break;
+      row.push_back({lb, PhotometricBase(angles.Azimuth, angles.Inclination, angles.Rotation), b < m});
+    }
+    return Status();
+  }
+
+  // The veiling luminances of one group seen in one direction. Each
+  // luminaire's share is computed on its own, the shares of a large row
+  // spread over the threads; the shares are summed on this thread in the
+  // row's order, since whether a share counts for TI depends on the sum
+  // before it. So the sums are those of one thread.
   Status GroupVeils(const GroupLuminaires& group, const GlareGroup& slot, Vec3f o, float vx,
                     float vy, float vz, double vLength, float w1, float w2, float w3, Vec3f sight,
                     bool any, bool forTI, bool forGR, GroupVeil& veil) const {
@@ -1038,43 +1095,23 @@ class Computation {
     HV_TRY(slot.status);
     const GlareTable& table = *slot.table;
     const double flux = slot.flux;
-    HV_ASSIGN(const std::int32_t m, group.Count());
+    HV_TRY(group.Count().status());
     const Turn groupToLocal = calc::GlobalToLocalTurn(groupO, groupS, groupB);
     float vlTI = 0, vlGR = 0;
     if (any) {
-      float previousX = 0;
-      for (std::int32_t b = 0;; ++b) {
-        Vec3f lb;
-        AimingAngles angles;
-        if (b < m) {
-          HV_TRY(group.GetPosition(hvGlobalSystem, b, -1, lb.x, lb.y, lb.z));
-          lb = Fresh(lb);
-          HV_ASSIGN(angles, group.GetAngle_(b, -1));
-        } else {
-          if (!virtual_ || b - m >= kMaxVirtualLuminaires) break;
-          // A row that cannot be continued, or that does not head along
-          // +x, never reaches the end: it stops here.
-          auto point = group.GetVirtualPoint_(hvGlobalSystem, b, -1);
-          if (!point.ok() || !*point) break;
-          auto virtualAngles = group.GetVirtualAngle_(b, -1);
-          if (!virtualAngles.ok()) break;
-          lb = (*point)->Position();
-          angles = *virtualAngles;
-          if (b > 0 && !(lb.x > previousX)) break;
-        }
-        previousX = lb.x;
-        if (virtual_ && lb.x > kVirtualEnd) break;
-        if (!Unobstructed(o, lb)) continue;
-        const Vec3f t = PhotometricPoint(
-            o, lb, true, groupToLocal,
-            PhotometricBase(angles.Azimuth, angles.Inclination, angles.Rotation));
+      const std::vector<GlareLuminaire>& row = slot.row;
+      std::vector<GlareShare> shares(row.size());
+      auto share = [&](const GlareLuminaire& luminaire, GlareShare& out) -> Status {
+        const Vec3f lb = luminaire.position;
+        if (!Unobstructed(o, lb)) return Status();
+        const Vec3f t = PhotometricPoint(o, lb, true, groupToLocal, luminaire.aim);
         const float dist = calc::Length3(Sub(lb, o));
         const float dv = Dot1(lb, vx, vy, vz, o);
         const float r = std::sqrt((t.x - 0.0f) * (t.x - 0.0f) + (t.y - 0.0f) * (t.y - 0.0f));
-        if (dist < kTolerance) continue;
+        if (dist < kTolerance) return Status();
         const bool inView = !(aperture_ > 1e-5f && Dot1(o, w1, w2, w3, lb) > 0);
         const float theta = calc::AngleXYZ(o, lb, sight);
-        if (theta < kGlareMin || theta > kGlareMax) continue;
+        if (theta < kGlareMin || theta > kGlareMax) return Status();
         const float azimuth = calc::AzimuthA(t), site = calc::SiteA(t, r);
         float intensity;
         if (!table.sampler.Sample(azimuth, site, intensity)) {
@@ -1084,11 +1121,33 @@ class Computation {
         if (scene_.Unit == hvFeet) intensity = intensity * kFeetFactor;
         double e = -(static_cast<double>(intensity) * dv * flux) / (Cube(dist) * vLength);
         if (!(e > 0)) e = 0;
-        const double lv = 0.003 * e / (static_cast<double>(theta) * theta);
-        if (inView && forTI && static_cast<double>(limit_) * vlTI < lv)
-          vlTI = static_cast<float>(vlTI + lv);
-        if (b < m && forGR) vlGR = static_cast<float>(vlGR + lv);
+        out.counts = true;
+        out.inView = inView;
+        out.lv = 0.003 * e / (static_cast<double>(theta) * theta);
+        return Status();
+      };
+      auto shareOut = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t b = begin; b < end; ++b) {
+          shares[b].status = share(row[b], shares[b]);
+          // The walk stops at its first failure: nothing after it is wanted.
+          if (shares[b].status.failed()) return;
+        }
+      };
+      // A short row, the common one, stays here without the pool's overhead.
+      constexpr std::size_t kLuminairesPerPart = kPairsPerPart / 2;
+      if (row.size() < 2 * kLuminairesPerPart)
+        shareOut(0, row.size());
+      else
+        ParallelFor(threads_, row.size(), kLuminairesPerPart, shareOut);
+      for (std::size_t b = 0; b < row.size(); ++b) {
+        const GlareShare& s = shares[b];
+        HV_TRY(s.status);
+        if (!s.counts) continue;
+        if (s.inView && forTI && static_cast<double>(limit_) * vlTI < s.lv)
+          vlTI = static_cast<float>(vlTI + s.lv);
+        if (row[b].own && forGR) vlGR = static_cast<float>(vlGR + s.lv);
       }
+      HV_TRY(slot.unread);
     }
     veil.ti = vlTI;
     veil.gr = vlGR;
@@ -1103,7 +1162,6 @@ class Computation {
     const bool cGR = observer.Calculation(hvGR);
     const bool cTI = observer.Calculation(hvTI);
     const std::int32_t directions = observer.Count();
-    HV_ASSIGN(const std::shared_ptr<Point3D> eye, observer.GetPoint());
     std::size_t next = 0;
 
     for (std::int32_t k = 0; k < configurations; ++k) {
@@ -1137,17 +1195,34 @@ class Computation {
           observer.IncreaseResult_(veil.ti, hvVLForTI, k, d, -1).ignore();
           observer.IncreaseResult_(veil.gr, hvVLForGR, k, d, -1).ignore();
         }
-        if (cTI) HV_TRY(SetTI(observer, k, d));
-        if (cGR) HV_TRY(SetGR(observer, k, d));
+        if (cTI) HV_TRY(SetTI(observer, k, d, ReferenceAverage(observer, k, hvTI)));
+        if (cGR) HV_TRY(SetGR(observer, k, d, ReferenceAverage(observer, k, hvGR)));
       }
     }
     observer.ResetRecalculate(false);
     return ComputeEnd::Completed;
   }
 
-  static Status SetTI(FullObserver& observer, std::int32_t k, std::int32_t d) {
+  // The average luminance (TI) or illuminance (GR) an observer's result
+  // rests on. Observers that refer to one grid share it: the grids' results
+  // stay as they are during the glare pass, so each grid is summarised once
+  // per configuration, not once per observer and direction.
+  Result<float> ReferenceAverage(const FullObserver& observer, std::int32_t k, std::int32_t code) {
+    const Result<std::int32_t> reference =
+        code == hvTI ? observer.IDOfReferenceGridForTI() : observer.IDOfReferenceGridForGR();
+    auto compute = [&] { return code == hvTI ? observer.LAve_(k) : observer.ILAve_(k); };
+    // An observer without a grid holds its own value.
+    if (!reference.ok() || *reference < 0) return compute();
+    for (const ReferenceSummary& held : averages_)
+      if (held.code == code && held.grid == *reference && held.configuration == k) return held.value;
+    averages_.push_back({code, *reference, k, compute()});
+    return averages_.back().value;
+  }
+
+  static Status SetTI(FullObserver& observer, std::int32_t k, std::int32_t d,
+                      const Result<float>& lAve) {
     HV_ASSIGN(const float veil, observer.Value(hvVLForTI, k, d, -1));
-    HV_ASSIGN(const float average, observer.LAve_(k));
+    HV_ASSIGN(const float average, lAve);
     if (average <= kTolerance) return Status();
     double p, ti;
     if (average < 5.0f) {
@@ -1162,9 +1237,10 @@ class Computation {
     return observer.SetResult_(static_cast<float>(ti), hvTI, k, d, -1);
   }
 
-  static Status SetGR(FullObserver& observer, std::int32_t k, std::int32_t d) {
+  static Status SetGR(FullObserver& observer, std::int32_t k, std::int32_t d,
+                      const Result<float>& iLAve) {
     HV_ASSIGN(const float veil, observer.Value(hvVLForGR, k, d, -1));
-    HV_ASSIGN(const float illuminance, observer.ILAve_(k));
+    HV_ASSIGN(const float illuminance, iLAve);
     HV_ASSIGN(const float reflectance, observer.Rau());
     const double environment =
         static_cast<double>(reflectance) * illuminance * 0.011140846029162947;
@@ -1209,6 +1285,11 @@ class Computation {
   float limit_ = 0.02f, viewingAngle_ = 0, aperture_ = 0;
   std::vector<std::unique_ptr<GlareTable>> glareTables_;
   std::vector<std::vector<GlareGroup>> glareGroups_;  // by configuration, then group
+  struct ReferenceSummary {
+    std::int32_t code, grid, configuration;
+    Result<float> value;
+  };
+  std::vector<ReferenceSummary> averages_;
 };
 
 // ComputeResults as the driver runs it: only when out of date or asked for

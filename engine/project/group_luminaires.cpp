@@ -480,15 +480,18 @@ Result<std::shared_ptr<Point3D>> GroupLuminaires::GetPoint(hvReferenceSystem ref
 Result<std::shared_ptr<Point3D>> GroupLuminaires::GetVirtualPoint_(hvReferenceSystem,
                                                                    std::int32_t indexX,
                                                                    std::int32_t indexY) const {
-  if (type_ != hvLinearGroup || countX_ < 1 || spaceX_ < kChangeTolerance || indexY != -1)
+  if (indexY != -1) return Error(Code::NotApplicable);
+  HV_ASSIGN(const Vec3f p, VirtualPosition_(indexX));
+  return NewPoint(p.x, p.y, p.z);
+}
+
+Result<Vec3f> GroupLuminaires::VirtualPosition_(std::int32_t indexX) const {
+  if (type_ != hvLinearGroup || countX_ < 1 || spaceX_ < kChangeTolerance)
     return Error(Code::NotApplicable);
-  const float z0 = startPoint_->z();
-  auto copied = CopyOf(*startPoint_, true);
-  if (!copied.ok()) return Code::E_OUTOFMEMORY;
-  const std::shared_ptr<Point3D> base = std::move(copied).value();
-  float x = static_cast<float>(indexX) * spaceX_, y = 0, z = z0;
-  base->LocalToGlobal_(orientation_, slope_, banking_, x, y, z);
-  return NewPoint(x, y, z);
+  // The row's frame stands on the ground below the start point.
+  const Vec3f base{startPoint_->x(), startPoint_->y(), 0.0f};
+  return Add(base, LocalToGlobalVector({static_cast<float>(indexX) * spaceX_, 0.0f, startPoint_->z()},
+                                       orientation_, slope_, banking_));
 }
 
 Status GroupLuminaires::AddPosition(std::int32_t insertBefore, float x, float y, float z) {

@@ -22,6 +22,7 @@
 #include "engine/core/types.h"
 #include "engine/core/variant.h"
 #include "engine/geometry/rotation.h"
+#include "engine/geometry/rotation.h"
 #include "engine/photometry/photometry_types.h"
 #include "engine/core/setting.h"
 
@@ -124,6 +125,8 @@ class GroupLuminaires : public Object, public Persistent {
   Result<std::shared_ptr<Point3D>> GetVirtualPoint_(hvReferenceSystem reference,
                                                     std::int32_t indexX,
                                                     std::int32_t indexY = -1) const;
+  // Where GetVirtualPoint_ puts its point, without making one.
+  Result<Vec3f> VirtualPosition_(std::int32_t indexX) const;
   // Free groups: a new position (global) before InsertBefore, or appended for -1.
   Status AddPosition(std::int32_t insertBefore, float x, float y, float z);
   Status RemovePosition(std::int32_t index);

@@ -730,26 +730,36 @@ bool EveryAccepts(const auto& targets, auto&& put) {
   return std::ranges::all_of(targets, [&](const auto& t) { return put(t).ok(); });
 }
 
+// A search project with what it was last given: the luminaire copies in
+// its slots and the combination it was set to, so that the next
+// combination it evaluates sets only the values that differ.
+struct Evaluator {
+  std::unique_ptr<BatchSearchProject> project;
+  std::vector<std::shared_ptr<Fixture>> slots;
+  const Combination* last = nullptr;
+};
+
 // The search projects of the evaluations, made once per search and handed
 // from one part to the next: each holds its tables loaded from the
 // combinations before.
-class ProjectShelf {
+class EvaluatorShelf {
  public:
-  std::unique_ptr<BatchSearchProject> Take() {
+  Evaluator Take() {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (free_.empty()) return nullptr;
-    std::unique_ptr<BatchSearchProject> project = std::move(free_.back());
+    if (free_.empty()) return {};
+    Evaluator evaluator = std::move(free_.back());
     free_.pop_back();
-    return project;
+    return evaluator;
   }
-  void Give(std::unique_ptr<BatchSearchProject> project) {
+  void Give(Evaluator evaluator) {
+    if (!evaluator.project) return;
     std::lock_guard<std::mutex> lock(mutex_);
-    free_.push_back(std::move(project));
+    free_.push_back(std::move(evaluator));
   }
 
  private:
   std::mutex mutex_;
-  std::vector<std::unique_ptr<BatchSearchProject>> free_;
+  std::vector<Evaluator> free_;
 };
 
 }  // namespace
@@ -759,13 +769,13 @@ class ProjectShelf {
 // the road refuses leaves the previous one in the project, so the
 // combinations under it are passed over (their progress numbers with them),
 // never calculated with that previous value and filed under the refused one.
-// The accepted ones are evaluated in blocks, each part of a block in a
-// project of its own given the same values in the same order, on as many
-// threads as the run has (one: all on this thread); this thread then files
-// the results in combination order, raising each Progress just before its
-// result is filed, so that the events, a cancel, the first failure and the
-// solutions do not depend on the threads. Results beyond a cancel or a
-// failure are dropped.
+// The accepted ones are evaluated in small parts, each in a search project
+// of its own that is given the values that differ from the combination it
+// evaluated before, on as many threads as the run has (one: all on this
+// thread); this thread files the results in combination order, raising
+// each Progress just before its result is filed, so that the events, a
+// cancel, the first failure and the solutions do not depend on the
+// threads. Results beyond a cancel or a failure are dropped.
 Status StandardBatch::Search(std::int32_t count, bool& cancelled) {
   const std::int32_t threads = WorkerThreads();
   // Both lists are empty whatever they answer: only their flags could fail.
@@ -871,20 +881,11 @@ Status StandardBatch::Search(std::int32_t count, bool& cancelled) {
   }
 
   // Evaluates combinations one after the other in one search project, which
-  // receives only the values that differ from the combination before.
-  // Without a project yet it takes one from the shelf or makes one.
-  ProjectShelf shelf;
-  struct Evaluator {
-    std::unique_ptr<BatchSearchProject> project;
-    std::vector<std::shared_ptr<Fixture>> slots;
-    const Combination* last = nullptr;
-  };
+  // receives only the values that differ from the combination it had before.
+  // Without a project it makes one.
   auto evaluate = [&](Evaluator& own, const Combination& c, Evaluated& result) {
     if (!own.project) {
-      own.project = shelf.Take();
       own.last = nullptr;
-    }
-    if (!own.project) {
       auto made = maker();
       if (!made.ok()) {
         result.status = made.status();
@@ -922,45 +923,59 @@ Status StandardBatch::Search(std::int32_t count, bool& cancelled) {
     return true;
   };
 
-  // One thread calculates each combination after its event, so that a
-  // cancel calculates nothing more. Several evaluate blocks of a few parts
-  // per thread before their events: a cancel wastes one block at most.
-  const bool shared = threads > 1;
-  const std::size_t partSize = 8;
-  const std::size_t blockSize = shared ? static_cast<std::size_t>(threads) * partSize * 2 : 1;
-  Evaluator alone;
-  std::vector<Evaluated> results;
-  for (std::size_t first = 0; first < accepted.size(); first += blockSize) {
-    const std::size_t size = std::min(blockSize, accepted.size() - first);
-    results.assign(size, Evaluated{});
-    const Combination* block = accepted.data() + first;
-    if (shared) {
-      ParallelFor(threads, size, partSize, [&](std::size_t begin, std::size_t end) {
-        Evaluator own;
-        for (std::size_t n = begin; n < end; ++n)
-          if (!evaluate(own, block[n], results[n])) return;
-        shelf.Give(std::move(own.project));
-      });
+  // Raises the progress of one combination: true when the host cancels.
+  auto announce = [&](const Combination& c) {
+    bool cancel = false;
+    const auto percent = static_cast<std::int32_t>(100.0 * static_cast<double>(c.current) /
+                                                   static_cast<double>(count));
+    events_.Raise([&](IStandardBatchEvents_& sink) { sink.Progress(c.current, percent, cancel).ignore(); });
+    if (cancel) cancelled = true;
+    return cancel;
+  };
+  // Files the result of one combination, or answers its failure.
+  auto keep = [&](Evaluated& result) -> Status {
+    HV_TRY(result.status);
+    return otherSolutions_->Add(std::move(result.solution)).status();
+  };
+
+  if (threads <= 1) {
+    // One thread calculates each combination after its event, so that a
+    // cancel calculates nothing more.
+    Evaluator alone;
+    for (const Combination& c : accepted) {
+      if (announce(c)) return Status();
+      Evaluated result;
+      evaluate(alone, c, result);
+      HV_TRY(keep(result));
     }
-    for (std::size_t n = 0; n < size; ++n) {
-      const std::int32_t current = block[n].current;
-      bool cancel = false;
-      const auto percent = static_cast<std::int32_t>(100.0 * static_cast<double>(current) /
-                                                     static_cast<double>(count));
-      events_.Raise([&](IStandardBatchEvents_& sink) {
-        sink.Progress(current, percent, cancel).ignore();
-      });
-      if (cancel) {
-        cancelled = true;
-        return Status();
-      }
-      if (!shared) evaluate(alone, block[n], results[n]);
-      HV_TRY(results[n].status);
-      auto added = otherSolutions_->Add(results[n].solution);
-      if (!added.ok()) return added.status();
-    }
+    return Status();
   }
-  return Status();
+
+  // Several threads take small parts of the list in turn, each part in a
+  // project from the shelf; this thread files the finished parts in
+  // combination order between its own, so that the threads never wait for
+  // one another and a cancel wastes one part per thread at most.
+  EvaluatorShelf shelf;
+  std::vector<Evaluated> results(accepted.size());
+  Status stopped;  // the failure that ended the search
+  constexpr std::size_t kCombinationsPerPart = 2;
+  ParallelForInOrder(
+      threads, accepted.size(), kCombinationsPerPart,
+      [&](std::size_t begin, std::size_t end) {
+        Evaluator own = shelf.Take();
+        for (std::size_t n = begin; n < end; ++n)
+          if (!evaluate(own, accepted[n], results[n])) return;
+        shelf.Give(std::move(own));
+      },
+      [&](std::size_t begin, std::size_t end) {
+        for (std::size_t n = begin; n < end; ++n) {
+          if (announce(accepted[n])) return false;
+          stopped = keep(results[n]);
+          if (stopped.failed()) return false;
+        }
+        return true;
+      });
+  return stopped;
 }
 
 Status StandardBatch::Sort() {

@@ -281,6 +281,35 @@ TEST_F(CalcThreads, OneObserverSharesItsGroupsAndDirectionsOutWithTheSameValues)
   ExpectSameAtEveryCount();
 }
 
+TEST_F(CalcThreads, OneLargeGroupSeenInOneDirectionIsSharedOutWithTheSameValues) {
+  // Only the glare pass, for one observer looking one way at one array of
+  // 14,400 luminaires: the luminaires themselves are shared out. Far ones
+  // add less than the limit's share of what the nearer ones gave, so the
+  // threshold increment holds only when the shares are summed in the
+  // walk's order.
+  ASSERT_TRUE(scene->grids->RemoveAll().ok());
+  ASSERT_TRUE(scene->observers->Remove(2).ok() && scene->observers->Remove(1).ok());
+  ASSERT_TRUE((*scene->configurations->Item(1))->GroupsLuminaires()->RemoveAll().ok());
+  auto eye = scene->Observer(0);
+  ASSERT_TRUE(eye->RemoveAll().ok() && eye->Add(5).ok());
+  auto groups = (*scene->configurations->Item(0))->GroupsLuminaires();
+  ASSERT_TRUE(groups->RemoveAll().ok());
+  auto array = *groups->Add();
+  ASSERT_TRUE(array->Type(hv::hvRectangularGroup).ok());
+  ASSERT_TRUE((*array->Fixture())->Filename(hv::T(hvtest::CalcData("asym.mat"))).ok());
+  ASSERT_TRUE((*array->Fixture())->Flux(12).ok());
+  ASSERT_TRUE((*array->StartPoint())->SetPosition(-40, -30, 9).ok());
+  ASSERT_TRUE(array->CountX(120).ok() && array->CountY(120).ok());
+  ASSERT_TRUE(array->SpaceX(3).ok() && array->SpaceY(0.5f).ok());
+  const Run one = Compute(1);
+  ASSERT_TRUE(one.status.ok());
+  // Veil for TI, for GR, TI and GR of the one direction: all computed in the
+  // configuration that holds the array (the other one is empty).
+  ASSERT_EQ(one.values.size(), 8u);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_NE(one.values[i], 0u) << i;
+  ExpectSameAtEveryCount();
+}
+
 // One group of many luminaires over a grid: the pass reports and takes a
 // cancel between chunks of the group's pairs, not only between groups.
 class CalcChunks : public hvtest::SettingsFixture {
