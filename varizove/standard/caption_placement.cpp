@@ -23,9 +23,10 @@ struct Verdict {
 
 // A line under a caption weighs more than printing it a step smaller, and
 // about as much as moving it from above its field to beside it, so that a
-// caption crosses a line rather than leave the side it was laid out on,
-// but stands beside its field rather than over a lamp and its arm.
-constexpr int kCoveredCost = 30;
+// caption crosses a line rather than leave the side it was laid out on; a
+// lamp, which its patch would hide whole, weighs more than that move.
+constexpr int kLineCost = 30;
+constexpr int kLampCost = 100;
 constexpr int kSmallerCost = 10;
 
 // How far a place is from the designed one; a step up or down counts as
@@ -85,11 +86,12 @@ std::vector<PlacedCaption> PlaceCaptions(const std::vector<CaptionToPlace>& capt
                                          const PictureObstacles& obstacles) {
   std::vector<PlacedCaption> placed(captions.size());
   std::vector<QRect> taken;  // the captions placed so far
+  // What covering the drawing costs; nothing for a caption clear of it.
   const auto covered = [&](const QRect& box) {
-    int n = 0;
-    for (const QLineF& line : obstacles.lines) n += Covers(box, line);
-    for (const QRectF& lamp : obstacles.boxes) n += lamp.intersects(Inner(box));
-    return n;
+    int cost = 0;
+    for (const QLineF& line : obstacles.lines) cost += kLineCost * Covers(box, line);
+    for (const QRectF& lamp : obstacles.boxes) cost += kLampCost * lamp.intersects(Inner(box));
+    return cost;
   };
   const auto broken = [&](const QRect& box, const QRect& own) {
     int n = !obstacles.area.contains(box);
@@ -116,11 +118,11 @@ std::vector<PlacedCaption> PlaceCaptions(const std::vector<CaptionToPlace>& capt
         // The places come nearest first: none further on costs less.
         if (best && best->broken == 0 && smaller + Displacement(p, c.designed) >= best->cost) break;
         const QRect box(p, c.sizes[s]);
-        const int lines = covered(box);
-        const Verdict v{broken(box, *c.field), smaller + Displacement(p, c.designed) + kCoveredCost * lines};
+        const int drawing = covered(box);
+        const Verdict v{broken(box, *c.field), smaller + Displacement(p, c.designed) + drawing};
         if (!best || v < *best) {
           best = v;
-          placed[i] = {p, s, lines > 0};
+          placed[i] = {p, s, drawing > 0};
         }
       }
     }
