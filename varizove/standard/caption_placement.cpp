@@ -18,7 +18,9 @@ QRectF Inner(const QRect& box) { return QRectF(box).adjusted(1, 1, -1, -1); }
 struct Verdict {
   int broken = 0;
   int cost = 0;
-  bool operator<(const Verdict& o) const { return std::tie(broken, cost) < std::tie(o.broken, o.cost); }
+  bool operator<(const Verdict& o) const {
+    return std::tie(broken, cost) < std::tie(o.broken, o.cost);
+  }
 };
 
 // A line under a caption weighs more than printing it a step smaller, and
@@ -35,10 +37,11 @@ int Displacement(const QPoint& p, const QPoint& designed) {
   return std::abs(p.x() - designed.x()) + 2 * std::abs(p.y() - designed.y());
 }
 
-// The places beside a field for a caption of size `s`, nearest the
-// designed place first: as laid out, then above, left, right or under it. Above and under, the caption
-// stays over at least half of the field's width, or of its own when it is
-// the narrower, so that it stands on the field and not on its neighbour.
+// The places beside a field for a caption of size `s`, nearest the designed
+// place first: as laid out, then above, left, right or under it. Above and
+// under, the caption stays over at least half of the field's width, or of
+// its own when it is the narrower, so that it stands on the field and not
+// on its neighbour.
 std::vector<QPoint> Candidates(const QRect& f, QSize s, QPoint designed) {
   const int w = s.width(), h = s.height();
   const int overlap = std::max(1, std::min(w, f.width()) / 2);
@@ -95,10 +98,12 @@ std::vector<PlacedCaption> PlaceCaptions(const std::vector<CaptionToPlace>& capt
   };
   const auto broken = [&](const QRect& box, const QRect& own) {
     int n = !obstacles.area.contains(box);
-    for (const QRect& other : taken) n += other.adjusted(-kCaptionSpacing, 0, kCaptionSpacing, 0).intersects(box);
+    for (const QRect& other : taken)
+      n += other.adjusted(-kCaptionSpacing, 0, kCaptionSpacing, 0).intersects(box);
     const double near = Gap(box, own);
     n += near > kCaptionReach;
-    for (const QRect& field : obstacles.fields) n += field.intersects(box) || (field != own && Gap(box, field) <= near);
+    for (const QRect& field : obstacles.fields)
+      n += field.intersects(box) || (field != own && Gap(box, field) <= near);
     return n;
   };
   // The fixed captions first: the others keep clear of them.

@@ -1,5 +1,5 @@
-// Where the captions over the road picture stand: each one touching the
-// field it names, nearer to it than to any other field, over no field and no
+// Where the captions over the road picture stand: each one beside the
+// field it names, within a pixel or two, nearer to it than to any other field, over no field and no
 // caption placed before it, and where it can, over no drawn line, lamp or
 // pole. Widget-free; the window measures the texts.
 #pragma once
@@ -9,7 +9,6 @@
 #include <QRect>
 #include <QRectF>
 #include <QSize>
-
 #include <optional>
 #include <vector>
 
@@ -45,8 +44,8 @@ bool Covers(const QRect& box, const QLineF& line);
 double Gap(const QRect& a, const QRect& b);
 
 struct PlacedCaption {
-  QPoint at;              // the top-left corner
-  std::size_t size = 0;   // which of the caption's sizes it prints at
+  QPoint at;                 // the top-left corner
+  std::size_t size = 0;      // which of the caption's sizes it prints at
   bool overDrawing = false;  // it covers a drawn line or lamp: it needs a background of its own
 };
 

@@ -461,6 +461,8 @@ void frmStandardAssistant::PlaceCaptionsClear() {
     if (!label || label->isHidden() || label->text().isEmpty()) continue;
     CaptionToPlace caption{{}, label->pos(), std::nullopt};
     if (const auto& field = named[static_cast<std::size_t>(i)]) caption.field = Control(*field)->geometry();
+    // From the picture's own print, whatever an earlier fitting made of it.
+    label->setFont(QFont());
     const QFont own = label->font();
     std::vector<QFont> fonts{own};
     for (double points = own.pointSizeF() - 0.5; caption.field && points >= kSmallestPrint; points -= 0.5) {

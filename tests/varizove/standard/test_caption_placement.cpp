@@ -39,7 +39,9 @@ TEST(CaptionPlacement, ACaptionStaysBesideItsOwnFieldWhateverStandsInTheWay) {
   const std::vector<QSize> prints{{60, 13}, {50, 13}};
   const QPoint designed(50, 27);
   const auto vertical = [](double x) { return QLineF(x, 0, x, 100); };
-  const auto horizontal = [](double y, double from = 0, double to = 200) { return QLineF(from, y, to, y); };
+  const auto horizontal = [](double y, double from = 0, double to = 200) {
+    return QLineF(from, y, to, y);
+  };
   const struct {
     const char* name;
     std::vector<QRect> others;  // other fields
@@ -52,7 +54,13 @@ TEST(CaptionPlacement, ACaptionStaysBesideItsOwnFieldWhateverStandsInTheWay) {
       {"nothing in the way: as laid out", {}, {}, {}, 0, false, designed},
       // Lines 54 apart around the field: above or below, only the smaller
       // print fits between them; beside, the picture's edge and the lines.
-      {"a smaller print fits between the lines", {}, {vertical(48), vertical(102)}, {}, 1, false, {}},
+      {"a smaller print fits between the lines",
+       {},
+       {vertical(48), vertical(102)},
+       {},
+       1,
+       false,
+       {}},
       // A line through every place above and under the field, one left of
       // it, another field right of it; the clear place above that other
       // field must not tempt it. As laid out it would reach over the other
@@ -95,8 +103,10 @@ TEST(CaptionPlacement, ACaptionStaysBesideItsOwnFieldWhateverStandsInTheWay) {
     EXPECT_FALSE(box.intersects(field));
     bool covers = false;
     for (const QLineF& line : c.lines) covers = covers || Covers(box, line);
-    for (const QRectF& lamp : c.lamps) covers = covers || lamp.intersects(QRectF(box).adjusted(1, 1, -1, -1));
-    EXPECT_EQ(covers, c.overDrawing) << "says it stands over the drawing where it does not, or the other way";
+    for (const QRectF& lamp : c.lamps)
+      covers = covers || lamp.intersects(QRectF(box).adjusted(1, 1, -1, -1));
+    EXPECT_EQ(covers, c.overDrawing)
+        << "says it stands over the drawing where it does not, or the other way";
   }
 }
 
@@ -109,9 +119,10 @@ TEST(CaptionPlacement, CaptionsSideBySideKeepASpaceAndFixedOnesTheirPlace) {
   const QRect first(50, 40, 40, 20), second(100, 40, 40, 20);
   obstacles.fields = {first, second};
   obstacles.lines = {QLineF(20, 0, 20, 100)};
-  const std::vector<PlacedCaption> placed =
-      PlaceCaptions({{{{45, 13}}, {50, 27}, first}, {{{45, 13}}, {100, 27}, second}, {{{8, 13}}, {16, 44}, std::nullopt}},
-                    obstacles);
+  const std::vector<PlacedCaption> placed = PlaceCaptions({{{{45, 13}}, {50, 27}, first},
+                                                           {{{45, 13}}, {100, 27}, second},
+                                                           {{{8, 13}}, {16, 44}, std::nullopt}},
+                                                          obstacles);
   ASSERT_EQ(placed.size(), 3u);
   EXPECT_EQ(placed[0].at, QPoint(50, 27));
   const QRect left(placed[0].at, QSize(45, 13)), right(placed[1].at, QSize(45, 13));
