@@ -1,9 +1,11 @@
-// The assistant's window, offscreen: its widgets follow the model, Alt+Down
-// in a luminaire field opens the chooser, and pictures of three roads are
+// The assistant's window, offscreen: its widgets follow the model, the
+// captions on its road picture each stand beside their own field, Alt+Down
+// in a luminaire field opens the chooser, and pictures of the roads are
 // saved for a person to look at.
 #include "assistant_fixture.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -171,6 +173,12 @@ TEST_F(Window, CaptionsStandBesideTheirOwnFieldsAndReadOverTheDrawing) {
         if (form.Model().fields[c].kind != Kind::Label && CaptionOf(c) != c)
           owned[form.Model().fields[CaptionOf(c)].name].push_back(form.Model().fields[c].name);
       }
+      const auto pictureName = [&](const QString& suffix) {
+        return QStringLiteral("standard_assistant_captions_%1_%2%3.png")
+            .arg(QLatin1String(road.name), QLatin1String(language), suffix);
+      };
+      // A failure's picture from an earlier run would mislead.
+      QFile::remove(hvtest::PicturePath(pictureName(QStringLiteral("_failed"))));
       bool saved = false, bothSaved = false, failedSaved = false;
       for (int button = 0; button < 12; ++button) {
         if (!form.optArrangement(button).isVisible()) continue;
@@ -249,10 +257,7 @@ TEST_F(Window, CaptionsStandBesideTheirOwnFieldsAndReadOverTheDrawing) {
         // first that fails, for a person to see.
         const bool failed = Failures() > failuresBefore;
         const bool both = fields.contains(QStringLiteral("txtHeight0")) && fields.contains(QStringLiteral("txtHeight1"));
-        const auto save = [&](const QString& suffix) {
-          Save(form, QStringLiteral("standard_assistant_captions_%1_%2%3.png")
-                         .arg(QLatin1String(road.name), QLatin1String(language), suffix));
-        };
+        const auto save = [&](const QString& suffix) { Save(form, pictureName(suffix)); };
         if (!saved) save(QString());
         if (both && !bothSaved) save(QStringLiteral("_both"));
         if (failed && !failedSaved) save(QStringLiteral("_failed"));
