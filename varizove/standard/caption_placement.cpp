@@ -1,41 +1,67 @@
 #include "varizove/standard/caption_placement.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
-#include <limits>
+#include <tuple>
 
 namespace varizove::standard {
 
 namespace {
 
-// Steps of a caption sliding along its field's edge, in pixels.
-constexpr int kSlide = 2;
-// How far past its field's ends a caption may stand, in pixels.
-constexpr int kReach = 40;
-
 QRectF Inner(const QRect& box) { return QRectF(box).adjusted(1, 1, -1, -1); }
 
-// The places tried for a caption, best first: as laid out, then above,
-// beside or under its field, sliding along it and a little beyond, nearest
-// the designed place first (a step up or down counts as two sideways).
-std::vector<QPoint> Candidates(const CaptionToPlace& c) {
-  std::vector<QPoint> out{c.designed};
-  if (!c.field) return out;
-  const QRect f = *c.field;
-  const int w = c.size.width(), h = c.size.height();
+// How a caption at a place fares: the rules it breaks (outside the
+// picture, over a field or a caption, away from its field or nearer to
+// another), then what it costs a reader: each line or lamp it covers, each
+// step smaller it prints, each pixel it stands from its designed place.
+struct Verdict {
+  int broken = 0;
+  int cost = 0;
+  bool operator<(const Verdict& o) const {
+    return std::tie(broken, cost) < std::tie(o.broken, o.cost);
+  }
+};
+
+// A line under a caption weighs more than printing it a step smaller, and
+// about as much as moving it from above its field to beside it, so that a
+// caption crosses a line rather than leave the side it was laid out on; a
+// lamp, which its patch would hide whole, weighs more than that move.
+constexpr int kLineCost = 30;
+constexpr int kLampCost = 100;
+constexpr int kSmallerCost = 10;
+
+// How far a place is from the designed one; a step up or down counts as
+// two sideways.
+int Displacement(const QPoint& p, const QPoint& designed) {
+  return std::abs(p.x() - designed.x()) + 2 * std::abs(p.y() - designed.y());
+}
+
+// The places beside a field for a caption of size `s`, nearest the designed
+// place first: as laid out, then above, left, right or under it. Above and
+// under, the caption stays over at least half of the field's width, or of
+// its own when it is the narrower, so that it stands on the field and not
+// on its neighbour.
+std::vector<QPoint> Candidates(const QRect& f, QSize s, QPoint designed) {
+  const int w = s.width(), h = s.height();
+  const int overlap = std::max(1, std::min(w, f.width()) / 2);
   std::vector<QPoint> around;
-  const int rows[] = {f.top() - h,     f.top() - h - h / 2,       f.top() - 2 * h,       f.top() - 2 * h - h / 2,
-                      f.top() - 3 * h, f.center().y() - h / 2, f.bottom() + 1, f.bottom() + 1 + h / 2};
-  for (int y : rows)
-    for (int x = f.left() - w - kReach; x <= f.right() + kReach; x += kSlide) around.emplace_back(x, y);
+  for (int gap = 0; gap <= kCaptionReach; ++gap) {
+    for (int x = f.left() + overlap - w; x <= f.right() + 1 - overlap; ++x) {
+      around.emplace_back(x, f.top() - h - gap);
+      around.emplace_back(x, f.bottom() + 1 + gap);
+    }
+    for (int dy = -(h / 3); dy <= h / 3; ++dy) {
+      const int y = f.center().y() - h / 2 + dy;
+      around.emplace_back(f.left() - w - gap, y);
+      around.emplace_back(f.right() + 1 + gap, y);
+    }
+  }
   std::stable_sort(around.begin(), around.end(), [&](const QPoint& a, const QPoint& b) {
-    const auto cost = [&](const QPoint& p) {
-      return std::abs(p.x() - c.designed.x()) + 2 * std::abs(p.y() - c.designed.y());
-    };
-    return cost(a) < cost(b);
+    return Displacement(a, designed) < Displacement(b, designed);
   });
-  out.insert(out.end(), around.begin(), around.end());
-  return out;
+  around.insert(around.begin(), designed);
+  return around;
 }
 
 }  // namespace
@@ -53,41 +79,59 @@ bool Covers(const QRect& box, const QLineF& line) {
   return false;
 }
 
+double Gap(const QRect& a, const QRect& b) {
+  const int dx = std::max({0, b.left() - a.right() - 1, a.left() - b.right() - 1});
+  const int dy = std::max({0, b.top() - a.bottom() - 1, a.top() - b.bottom() - 1});
+  return std::hypot(dx, dy);
+}
+
 std::vector<PlacedCaption> PlaceCaptions(const std::vector<CaptionToPlace>& captions,
                                          const PictureObstacles& obstacles) {
   std::vector<PlacedCaption> placed(captions.size());
   std::vector<QRect> taken;  // the captions placed so far
-  // How many things a caption at `box` meets; outside the picture counts
-  // as more than any.
-  const auto conflicts = [&](const QRect& box) {
-    if (!obstacles.area.contains(box)) return std::numeric_limits<int>::max();
-    int n = 0;
-    for (const QRect& other : taken) n += other.intersects(box);
-    for (const QRect& field : obstacles.fields) n += field.intersects(box);
-    for (const QLineF& line : obstacles.lines) n += Covers(box, line);
-    for (const QRectF& lamp : obstacles.boxes) n += lamp.intersects(Inner(box));
+  // What covering the drawing costs; nothing for a caption clear of it.
+  const auto covered = [&](const QRect& box) {
+    int cost = 0;
+    for (const QLineF& line : obstacles.lines) cost += kLineCost * Covers(box, line);
+    for (const QRectF& lamp : obstacles.boxes) cost += kLampCost * lamp.intersects(Inner(box));
+    return cost;
+  };
+  const auto broken = [&](const QRect& box, const QRect& own) {
+    int n = !obstacles.area.contains(box);
+    for (const QRect& other : taken)
+      n += other.adjusted(-kCaptionSpacing, 0, kCaptionSpacing, 0).intersects(box);
+    const double near = Gap(box, own);
+    n += near > kCaptionReach;
+    for (const QRect& field : obstacles.fields)
+      n += field.intersects(box) || (field != own && Gap(box, field) <= near);
     return n;
   };
   // The fixed captions first: the others keep clear of them.
   for (std::size_t i = 0; i < captions.size(); ++i)
     if (!captions[i].field) {
-      placed[i] = {captions[i].designed, conflicts(QRect(captions[i].designed, captions[i].size)) == 0};
-      taken.emplace_back(placed[i].at, captions[i].size);
+      const QRect box(captions[i].designed, captions[i].sizes.front());
+      placed[i] = {captions[i].designed, 0, covered(box) > 0};
+      taken.push_back(box);
     }
   for (std::size_t i = 0; i < captions.size(); ++i) {
-    if (!captions[i].field) continue;
-    QPoint best = captions[i].designed;
-    int fewest = std::numeric_limits<int>::max();
-    for (const QPoint& p : Candidates(captions[i])) {
-      const int n = conflicts(QRect(p, captions[i].size));
-      if (n < fewest) {
-        fewest = n;
-        best = p;
+    const CaptionToPlace& c = captions[i];
+    if (!c.field) continue;
+    std::optional<Verdict> best;
+    for (std::size_t s = 0; s < c.sizes.size(); ++s) {
+      const int smaller = kSmallerCost * static_cast<int>(s);
+      for (const QPoint& p : Candidates(*c.field, c.sizes[s], c.designed)) {
+        // The places come nearest first: none further on costs less.
+        if (best && best->broken == 0 && smaller + Displacement(p, c.designed) >= best->cost) break;
+        const QRect box(p, c.sizes[s]);
+        const int drawing = covered(box);
+        const Verdict v{broken(box, *c.field), smaller + Displacement(p, c.designed) + drawing};
+        if (!best || v < *best) {
+          best = v;
+          placed[i] = {p, s, drawing > 0};
+        }
       }
-      if (n == 0) break;
     }
-    placed[i] = {best, fewest == 0};
-    taken.emplace_back(best, captions[i].size);
+    taken.emplace_back(placed[i].at, c.sizes[placed[i].size]);
   }
   return placed;
 }

@@ -1,6 +1,7 @@
-// Where the captions over the road picture stand: each next to the field it
-// names, where it covers no drawn line, lamp or pole, no field and no
-// caption placed before it. Widget-free; the window measures the texts.
+// Where the captions over the road picture stand: each one beside the
+// field it names, within a pixel or two, nearer to it than to any other field, over no field and no
+// caption placed before it, and where it can, over no drawn line, lamp or
+// pole. Widget-free; the window measures the texts.
 #pragma once
 
 #include <QLineF>
@@ -8,14 +9,21 @@
 #include <QRect>
 #include <QRectF>
 #include <QSize>
-
 #include <optional>
 #include <vector>
 
 namespace varizove::standard {
 
+// How far, in pixels, a caption may stand from the field it names.
+inline constexpr int kCaptionReach = 2;
+// The room, in pixels, between two captions side by side, so that they do
+// not read as one.
+inline constexpr int kCaptionSpacing = 6;
+
 struct CaptionToPlace {
-  QSize size;                  // the text's
+  // The text's size as printed, then at each smaller print that may be
+  // tried, largest first; never empty.
+  std::vector<QSize> sizes;
   QPoint designed;             // its place as laid out
   std::optional<QRect> field;  // none: the caption keeps its place (the lane row's "X" and "=")
 };
@@ -32,13 +40,21 @@ struct PictureObstacles {
 // caption's outer pixel leaves its text clear.
 bool Covers(const QRect& box, const QLineF& line);
 
+// The empty pixels between two rectangles (0 when they touch or overlap).
+double Gap(const QRect& a, const QRect& b);
+
 struct PlacedCaption {
-  QPoint at;   // the top-left corner
-  bool clear;  // false: no place was clear, this one meets the fewest
+  QPoint at;                 // the top-left corner
+  std::size_t size = 0;      // which of the caption's sizes it prints at
+  bool overDrawing = false;  // it covers a drawn line or lamp: it needs a background of its own
 };
 
-// Each caption, in the order given: the place as laid out when it is clear,
-// else the nearest clear place above, beside or below its field.
+// Each caption, in the order given. A caption that names a field stands
+// beside it (above, left, right or below, its place as laid out first),
+// where it breaks none of the rules; among those places it prefers its
+// designed place and side, a clear place to one over a line or lamp, its
+// own print to a smaller one: it may print smaller to stand clear, and
+// stands over the drawing only where no smaller print clears it.
 std::vector<PlacedCaption> PlaceCaptions(const std::vector<CaptionToPlace>& captions,
                                          const PictureObstacles& obstacles);
 

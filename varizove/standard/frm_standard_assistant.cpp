@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <optional>
 
 #include "controls/statebutton/state_button.h"
@@ -57,6 +58,31 @@ class FormOptions final : public OptionsDialog {
  private:
   mdlGlobal::frmCLCOptions dialog_;
 };
+
+// The colour most of the pixels of `area` have: the picture's ground or sky
+// there, not the thin lines drawn over it.
+QColor MostCommonColour(const QImage& image, const QRect& area) {
+  std::map<QRgb, int> counts;
+  const QRect inside = area & image.rect();
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x) ++counts[image.pixel(x, y)];
+  if (counts.empty()) return Qt::white;
+  return QColor::fromRgb(
+      std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+          ->first);
+}
+
+// A caption drawn on a patch of `colour`, or, without one, straight on
+// the picture.
+void Patch(QLabel& label, std::optional<QColor> colour) {
+  label.setAttribute(Qt::WA_TranslucentBackground, !colour);
+  label.setAttribute(Qt::WA_NoSystemBackground, !colour);
+  label.setAutoFillBackground(colour.has_value());
+  if (!colour) return;
+  QPalette palette = label.palette();
+  palette.setColor(QPalette::Window, *colour);
+  label.setPalette(palette);
+}
 
 StateButton* NewButton(QWidget* parent, const QString& name, const QString& group) {
   auto* button = new StateButton(parent);
@@ -321,6 +347,7 @@ void frmStandardAssistant::Sync() {
     if (auto* label = qobject_cast<QLabel*>(widget)) {
       label->setText(c.caption);
       label->setFont(QFont());  // the picture's own, should an earlier layout have made it smaller
+      Patch(*label, std::nullopt);
       // A caption longer than its design width shows whole.
       label->resize(std::max(c.width, label->sizeHint().width()), c.height);
     }
@@ -429,43 +456,56 @@ void frmStandardAssistant::PlaceCaptionsClear() {
   }
   obstacles.lines.insert(obstacles.lines.end(), model_.laneLines.begin(), model_.laneLines.end());
 
+  // Each caption at its own print, then smaller, half a point at a time, down
+  // to the smallest that still reads on the picture.
+  constexpr double kSmallestPrint = 7.0;
   std::vector<QLabel*> labels;
+  std::vector<std::vector<QFont>> prints;
   std::vector<CaptionToPlace> captions;
   for (int i = 0; i < kControlCount; ++i) {
     auto* label = qobject_cast<QLabel*>(Control(static_cast<Ctl>(i)));
     if (!label || label->isHidden() || label->text().isEmpty()) continue;
-    // The caption as wide as its text, so that only its text keeps clear.
-    label->resize(label->sizeHint().width(), label->height());
-    CaptionToPlace caption{label->size(), label->pos(), std::nullopt};
+    CaptionToPlace caption{{}, label->pos(), std::nullopt};
     if (const auto& field = named[static_cast<std::size_t>(i)]) caption.field = Control(*field)->geometry();
-    labels.push_back(label);
-    captions.push_back(caption);
-  }
-  // A caption with no clear place prints a little smaller, down to 6 points,
-  // until one is found.
-  for (;;) {
-    const std::vector<PlacedCaption> places = PlaceCaptions(captions, obstacles);
-    bool smaller = false;
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-      labels[i]->move(places[i].at);
-      QFont font = labels[i]->font();
-      if (places[i].clear || !captions[i].field || font.pointSizeF() <= 6) continue;
-      font.setPointSizeF(font.pointSizeF() - 0.5);
-      labels[i]->setFont(font);
-      labels[i]->resize(labels[i]->sizeHint().width(), labels[i]->height());
-      captions[i].size = labels[i]->size();
-      smaller = true;
+    // From the picture's own print, whatever an earlier fitting made of it.
+    label->setFont(QFont());
+    const QFont own = label->font();
+    std::vector<QFont> fonts{own};
+    for (double points = own.pointSizeF() - 0.5; caption.field && points >= kSmallestPrint; points -= 0.5) {
+      fonts.push_back(own);
+      fonts.back().setPointSizeF(points);
     }
-    if (!smaller) break;
+    // Each as wide as its text, so that only its text keeps clear.
+    for (const QFont& font : fonts) {
+      label->setFont(font);
+      caption.sizes.emplace_back(label->sizeHint().width(), label->height());
+    }
+    labels.push_back(label);
+    prints.push_back(std::move(fonts));
+    captions.push_back(std::move(caption));
+  }
+  const std::vector<PlacedCaption> places = PlaceCaptions(captions, obstacles);
+  QImage shown;
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    QLabel* label = labels[i];
+    label->setFont(prints[i][places[i].size]);
+    label->setGeometry(QRect(places[i].at, captions[i].sizes[places[i].size]));
+    // A caption over a line of the drawing stands on a patch of the
+    // picture's own colour there, so that the line passes under its text.
+    if (!places[i].overDrawing) continue;
+    if (shown.isNull()) shown = picture_->Rendered();
+    Patch(*label, MostCommonColour(shown, label->geometry()));
   }
 }
 
 void frmStandardAssistant::FitLuminaireRows() {
   // The flux and MF columns take the room their captions and values need
   // from the luminaire's name field, so that the row keeps its length on
-  // the picture.
+  // the picture. A caption keeps two pixels from each end of its column,
+  // whose fields share their edge pixel with the next column's, so that
+  // it stands nearer its own field than the neighbour's.
   const auto wanted = [](const QWidget& caption, const QWidget& field, const QString& widest, int design) {
-    return std::max({design, caption.sizeHint().width() + 2,
+    return std::max({design, caption.sizeHint().width() + 4,
                      field.fontMetrics().horizontalAdvance(widest) + 10});
   };
   for (int slot = 0; slot < 4; ++slot) {
@@ -482,8 +522,8 @@ void frmStandardAssistant::FitLuminaireRows() {
     if (slot % 2 == 0) {
       QWidget* fluxCaption = Control(LblFlux(column));
       QWidget* mfCaption = Control(LblMF(column));
-      fluxCaption->setGeometry(flux->x(), fluxCaption->y(), fluxWidth, fluxCaption->height());
-      mfCaption->setGeometry(mf->x(), mfCaption->y(), mfWidth, mfCaption->height());
+      fluxCaption->setGeometry(flux->x() + 2, fluxCaption->y(), fluxWidth - 4, fluxCaption->height());
+      mfCaption->setGeometry(mf->x() + 2, mfCaption->y(), mfWidth - 4, mfCaption->height());
     }
   }
 }

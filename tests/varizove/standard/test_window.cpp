@@ -1,15 +1,20 @@
-// The assistant's window, offscreen: its widgets follow the model, Alt+Down
-// in a luminaire field opens the chooser, and pictures of three roads are
+// The assistant's window, offscreen: its widgets follow the model, the
+// captions on its road picture each stand beside their own field, Alt+Down
+// in a luminaire field opens the chooser, and pictures of the roads are
 // saved for a person to look at.
 #include "assistant_fixture.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <map>
 
 #include "controls/statebutton/state_button.h"
 #include "platform/widgets/number_field.h"
@@ -93,26 +98,41 @@ TEST_F(Window, SavedPicturesOfThreeRoads) {
   }
 }
 
-// The one known exception: the right side set's height field stands
-// between its height dimension line (x 427) and the picture's edge, 54
-// pixels, and no place beside it is clear; the Italian and German captions
-// ("Altezza di installazione", "Lichtpunkthöhe"), even at 6 points, are
-// wider and stand over that line.
-bool Excepted(const char* language, const QString& caption, const QLineF& line) {
-  const double x = roadpictures::RoadFieldAnchors::kSetRight.height - 3;
-  return QLatin1String(language) != QLatin1String("UK") && caption.startsWith(QStringLiteral("lblHeight")) &&
-         line.x1() == x && line.x2() == x;
+// The empty pixels between two rectangles, 0 when they touch.
+double Apart(const QRect& a, const QRect& b) {
+  const int dx = std::max({0, b.x() - (a.x() + a.width()), a.x() - (b.x() + b.width())});
+  const int dy = std::max({0, b.y() - (a.y() + a.height()), a.y() - (b.y() + b.height())});
+  return std::hypot(dx, dy);
+}
+
+// How far apart two colours are, the largest difference of a channel.
+int Unlike(const QColor& a, const QColor& b) {
+  return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+}
+
+// How far a colour is from every blend of two others, in RGB units.
+double OffTheBlend(const QColor& c, const QColor& a, const QColor& b) {
+  const double d[] = {double(b.red() - a.red()), double(b.green() - a.green()), double(b.blue() - a.blue())};
+  const double v[] = {double(c.red() - a.red()), double(c.green() - a.green()), double(c.blue() - a.blue())};
+  const double length = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+  const double t = length > 0 ? std::clamp((v[0] * d[0] + v[1] * d[1] + v[2] * d[2]) / length, 0.0, 1.0) : 0.0;
+  return std::hypot(v[0] - t * d[0], v[1] - t * d[1], v[2] - t * d[2]);
 }
 
 // Every caption over the road picture, for every arrangement of every
 // standard, with and without a hard shoulder where the road has one, in
-// English and in the two languages with the longest texts: its text covers
-// no drawn line, lamp or pole, no field and no other caption, and stays on
-// the picture. The texts are measured here with the captions' own fonts;
+// English and in the two languages with the longest texts, reads as the
+// caption of its own field: it stands within a few pixels of that field and
+// nearer to it than to any other field, covers no field and no other
+// caption, stays on the picture and prints at 7 points at least. Where it
+// covers a drawn line, lamp or pole, it stands on an opaque patch that the
+// text reads on. The texts are measured here with the captions' own fonts;
 // the lines are the picture's dimension lines, the nearest poles with their
-// arms and lamps, and the lane lines drawn over it. One picture per standard
-// and language is saved as standard_assistant_captions_<standard>_<language>.png.
-TEST_F(Window, CaptionsLeaveTheDrawingFieldsAndEachOtherClear) {
+// arms and lamps, and the lane lines drawn over it. The first arrangement of
+// each standard and language is saved as
+// standard_assistant_captions_<standard>_<language>.png, the first with
+// poles on both sides with "_both" after it.
+TEST_F(Window, CaptionsStandBesideTheirOwnFieldsAndReadOverTheDrawing) {
   const struct {
     const char* name;
     hvStandardType type;
@@ -124,6 +144,8 @@ TEST_F(Window, CaptionsLeaveTheDrawingFieldsAndEachOtherClear) {
       {"cen2004_hs", hvCEN2004Standard, hvSingleSidedRight, true}, {"bs2", hvBS2Standard, hvSingleSidedRight, false},
       {"bs3", hvBS3Standard, hvSingleSidedRight, false},          {"bs10", hvBS10Standard, hvTwin, false},
   };
+  // How far a caption may stand from its field, in pixels.
+  constexpr double kBeside = 3;
   // Points of the line strictly inside the caption's text, a quarter pixel apart.
   const auto crosses = [](const QRectF& text, const QLineF& line) {
     const int steps = std::max(1, static_cast<int>(std::ceil(line.length() * 4)));
@@ -146,7 +168,20 @@ TEST_F(Window, CaptionsLeaveTheDrawingFieldsAndEachOtherClear) {
       pictures.manager = host.manager;
       frmStandardAssistant form(pictures);
       form.show();
-      bool saved = false, failedSaved = false;
+      // The fields each caption names.
+      std::map<QString, std::vector<QString>> owned;
+      for (int i = 0; i < kControlCount; ++i) {
+        const Ctl c = static_cast<Ctl>(i);
+        if (form.Model().fields[c].kind != Kind::Label && CaptionOf(c) != c)
+          owned[form.Model().fields[CaptionOf(c)].name].push_back(form.Model().fields[c].name);
+      }
+      const auto pictureName = [&](const QString& suffix) {
+        return QStringLiteral("standard_assistant_captions_%1_%2%3.png")
+            .arg(QLatin1String(road.name), QLatin1String(language), suffix);
+      };
+      // A failure's picture from an earlier run would mislead.
+      QFile::remove(hvtest::PicturePath(pictureName(QStringLiteral("_failed"))));
+      bool saved = false, bothSaved = false, failedSaved = false;
       for (int button = 0; button < 12; ++button) {
         if (!form.optArrangement(button).isVisible()) continue;
         SCOPED_TRACE(button);
@@ -157,46 +192,80 @@ TEST_F(Window, CaptionsLeaveTheDrawingFieldsAndEachOtherClear) {
         ASSERT_TRUE(contents.ok());
         roadpictures::DrawnShapes drawn = roadpictures::ShapesOfRoadPicture(*contents);
         drawn.lines.insert(drawn.lines.end(), form.Model().laneLines.begin(), form.Model().laneLines.end());
-        QWidget& picture = form.picStandard();
-        std::vector<std::pair<QString, QRect>> texts, fields;
+        mdlGlobal::PictureBox& picture = form.picStandard();
+        const QImage shown = picture.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage bare = picture.Rendered();
+        std::vector<std::pair<QLabel*, QRect>> texts;
+        std::map<QString, QRect> fields;
         for (QWidget* child : picture.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
           if (child->isHidden()) continue;
           if (auto* label = qobject_cast<QLabel*>(child)) {
             if (label->text().isEmpty()) continue;
             const QFontMetrics metrics(label->font());
-            texts.push_back({label->objectName(), QRect(label->pos(), QSize(metrics.horizontalAdvance(label->text()),
-                                                                            label->height()))});
+            texts.push_back({label, QRect(label->pos(), QSize(metrics.horizontalAdvance(label->text()),
+                                                               label->height()))});
           } else {
             EXPECT_TRUE(picture.rect().contains(child->geometry()))
                 << child->objectName().toStdString() << " leaves the picture";
-            fields.push_back({child->objectName(), child->geometry()});
+            fields[child->objectName()] = child->geometry();
           }
         }
         for (std::size_t i = 0; i < texts.size(); ++i) {
-          const auto& [name, box] = texts[i];
-          const std::string what = name.toStdString() + " \"" +
-                                   picture.findChild<QLabel*>(name)->text().toStdString() + "\"";
+          const auto& [label, box] = texts[i];
+          const std::string what = label->objectName().toStdString() + " \"" + label->text().toStdString() + "\"";
           EXPECT_TRUE(picture.rect().contains(box)) << what << " leaves the picture";
+          // Two captions side by side stand apart by more than a space, not to read as one.
           for (std::size_t j = i + 1; j < texts.size(); ++j)
-            EXPECT_FALSE(box.intersects(texts[j].second)) << what << " over " << texts[j].first.toStdString();
+            EXPECT_FALSE(box.adjusted(-5, 0, 5, 0).intersects(texts[j].second))
+                << what << " over or run into " << texts[j].first->objectName().toStdString();
           for (const auto& [field, area] : fields) EXPECT_FALSE(box.intersects(area)) << what << " over " << field.toStdString();
-          const QRectF inner = QRectF(box).adjusted(1, 1, -1, -1);
-          for (const QLineF& line : drawn.lines) {
-            if (Excepted(language, name, line)) continue;
-            EXPECT_FALSE(crosses(inner, line)) << what << " over the line from (" << line.x1() << ", " << line.y1()
-                                               << ") to (" << line.x2() << ", " << line.y2() << ")";
+          // Beside its own field, nearer to it than to any other.
+          double own = std::numeric_limits<double>::infinity();
+          for (const QString& field : owned[label->objectName()])
+            if (fields.contains(field)) own = std::min(own, Apart(box, fields[field]));
+          if (own != std::numeric_limits<double>::infinity()) {
+            EXPECT_GE(label->font().pointSizeF(), 7.0) << what << " printed too small to read";
+            EXPECT_LE(own, kBeside) << what << " stands away from its field";
+            const auto& mine = owned[label->objectName()];
+            for (const auto& [field, area] : fields) {
+              if (std::find(mine.begin(), mine.end(), field) != mine.end()) continue;
+              EXPECT_LT(own, Apart(box, area)) << what << " as near to " << field.toStdString() << " as to its own field";
+            }
           }
-          for (const QRectF& lamp : drawn.boxes) EXPECT_FALSE(inner.intersects(lamp)) << what << " over a lamp";
+          // Over the drawing only on a patch of its own, opaque, that its text reads on.
+          const QRectF inner = QRectF(box).adjusted(1, 1, -1, -1);
+          bool overDrawing = std::any_of(drawn.boxes.begin(), drawn.boxes.end(),
+                                         [&](const QRectF& lamp) { return inner.intersects(lamp); });
+          for (const QLineF& line : drawn.lines) overDrawing = overDrawing || crosses(inner, line);
+          if (overDrawing) {
+            // The patch has the picture's colour there, its text reads on
+            // it, and no pixel of the line shows between the letters: each
+            // is the patch's colour, the text's or a blend of the two.
+            const QColor ground = hvtest::Examine(bare.copy(box)).common;
+            const QColor text = label->palette().color(QPalette::WindowText);
+            const QImage patched = shown.copy(box);
+            const QColor patch = hvtest::Examine(patched).common;
+            EXPECT_LE(Unlike(patch, ground), 8) << what << " over the drawing on " << patch.name().toStdString()
+                                                << ", not on the picture's " << ground.name().toStdString();
+            // Black on the picture's grass differs by about 75.
+            EXPECT_GE(std::abs(ground.lightness() - text.lightness()), 64) << what << " on a patch too like its text";
+            int strays = 0;
+            for (int y = 0; y < patched.height(); ++y)
+              for (int x = 0; x < patched.width(); ++x) strays += OffTheBlend(patched.pixelColor(x, y), patch, text) > 24;
+            EXPECT_EQ(strays, 0) << what << " shows the drawing through its patch";
+          }
         }
-        // The first arrangement, and the first that fails, for a person to see.
+        // The first arrangement, the first with poles on both sides, and the
+        // first that fails, for a person to see.
         const bool failed = Failures() > failuresBefore;
-        if (!saved || (failed && !failedSaved)) {
-          Save(form, QStringLiteral("standard_assistant_captions_%1_%2%3.png")
-                         .arg(QLatin1String(road.name), QLatin1String(language),
-                              failed ? QStringLiteral("_failed") : QString()));
-          failedSaved = failedSaved || failed;
-          saved = true;
-        }
+        const bool both = fields.contains(QStringLiteral("txtHeight0")) && fields.contains(QStringLiteral("txtHeight1"));
+        const auto save = [&](const QString& suffix) { Save(form, pictureName(suffix)); };
+        if (!saved) save(QString());
+        if (both && !bothSaved) save(QStringLiteral("_both"));
+        if (failed && !failedSaved) save(QStringLiteral("_failed"));
+        saved = true;
+        bothSaved = bothSaved || both;
+        failedSaved = failedSaved || failed;
       }
       form.close();
     }

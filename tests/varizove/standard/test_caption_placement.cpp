@@ -1,0 +1,136 @@
+// Where the captions over the road picture stand, without widgets: small
+// pictures of a field or two, lines and lamps drawn where the caption would
+// like to stand, and what the placement does about them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "varizove/standard/caption_placement.h"
+
+namespace {
+
+using namespace varizove::standard;
+
+TEST(CaptionGap, CountsTheEmptyPixelsBetweenTwoRectangles) {
+  const struct {
+    QRect a, b;
+    double gap;
+  } cases[] = {
+      {{0, 0, 10, 10}, {10, 0, 10, 10}, 0},  // side by side, touching
+      {{0, 0, 10, 10}, {5, 5, 10, 10}, 0},   // overlapping
+      {{0, 0, 10, 10}, {13, 0, 10, 10}, 3},  // three empty columns between
+      {{0, 0, 10, 10}, {0, 12, 10, 10}, 2},  // two empty rows between
+      {{0, 0, 10, 10}, {13, 14, 5, 5}, 5},   // diagonally: 3 across, 4 down
+  };
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(Gap(c.a, c.b), c.gap);
+    EXPECT_DOUBLE_EQ(Gap(c.b, c.a), c.gap);
+  }
+}
+
+// A picture 200 x 100 with the field at (50, 40), 40 x 20; its caption is
+// 60 x 13 as printed and 50 x 13 one print smaller, laid out on the field's
+// top edge. Each case draws what stands in the way; every caption must stay
+// beside its own field, nearer to it than to the other field, on the
+// picture, over no field; the case tells at which print it stands and
+// whether it stands over the drawing.
+TEST(CaptionPlacement, ACaptionStaysBesideItsOwnFieldWhateverStandsInTheWay) {
+  const QRect field(50, 40, 40, 20);
+  const std::vector<QSize> prints{{60, 13}, {50, 13}};
+  const QPoint designed(50, 27);
+  const auto vertical = [](double x) { return QLineF(x, 0, x, 100); };
+  const auto horizontal = [](double y, double from = 0, double to = 200) {
+    return QLineF(from, y, to, y);
+  };
+  const struct {
+    const char* name;
+    std::vector<QRect> others;  // other fields
+    std::vector<QLineF> lines;
+    std::vector<QRectF> lamps;
+    std::size_t print;
+    bool overDrawing;
+    std::optional<QPoint> at;  // where exactly, when it matters
+  } cases[] = {
+      {"nothing in the way: as laid out", {}, {}, {}, 0, false, designed},
+      // Lines 54 apart around the field: above or below, only the smaller
+      // print fits between them; beside, the picture's edge and the lines.
+      {"a smaller print fits between the lines",
+       {},
+       {vertical(48), vertical(102)},
+       {},
+       1,
+       false,
+       {}},
+      // A line through every place above and under the field, one left of
+      // it, another field right of it; the clear place above that other
+      // field must not tempt it. As laid out it would reach over the other
+      // field's left end: it ends a pixel short of it, at 98.
+      {"no print clears the drawing: over it, at its own print",
+       {{100, 40, 40, 20}},
+       {horizontal(33, 0, 100), horizontal(66), vertical(30)},
+       {},
+       0,
+       true,
+       QPoint(39, 27)},
+      // A lamp over the top edge: beside the field rather than over the lamp.
+      {"a lamp above the field", {}, {}, {{40, 18, 60, 20}}, 0, false, {}},
+      // A field touching it on the right shares the caption's designed
+      // place: the caption slides off the shared edge.
+      {"a neighbour sharing its edge", {{89, 40, 40, 20}}, {}, {}, 0, false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PictureObstacles obstacles;
+    obstacles.area = QRect(0, 0, 200, 100);
+    obstacles.fields = c.others;
+    obstacles.fields.push_back(field);
+    obstacles.lines = c.lines;
+    obstacles.boxes = c.lamps;
+    const std::vector<PlacedCaption> placed = PlaceCaptions({{prints, designed, field}}, obstacles);
+    ASSERT_EQ(placed.size(), 1u);
+    const QRect box(placed[0].at, prints[placed[0].size]);
+    EXPECT_EQ(placed[0].size, c.print);
+    EXPECT_EQ(placed[0].overDrawing, c.overDrawing);
+    if (c.at) {
+      EXPECT_EQ(placed[0].at, *c.at);
+    }
+    EXPECT_TRUE(obstacles.area.contains(box));
+    EXPECT_LE(Gap(box, field), kCaptionReach) << "away from its field";
+    for (const QRect& other : c.others) {
+      EXPECT_FALSE(box.intersects(other));
+      EXPECT_LT(Gap(box, field), Gap(box, other)) << "as near to the other field as to its own";
+    }
+    EXPECT_FALSE(box.intersects(field));
+    bool covers = false;
+    for (const QLineF& line : c.lines) covers = covers || Covers(box, line);
+    for (const QRectF& lamp : c.lamps)
+      covers = covers || lamp.intersects(QRectF(box).adjusted(1, 1, -1, -1));
+    EXPECT_EQ(covers, c.overDrawing)
+        << "says it stands over the drawing where it does not, or the other way";
+  }
+}
+
+// Two fields side by side with captions wider than they are: the second
+// caption keeps a space from the first rather than run into it. A caption
+// that names no field keeps its place, over a line if it must, and says so.
+TEST(CaptionPlacement, CaptionsSideBySideKeepASpaceAndFixedOnesTheirPlace) {
+  PictureObstacles obstacles;
+  obstacles.area = QRect(0, 0, 200, 100);
+  const QRect first(50, 40, 40, 20), second(100, 40, 40, 20);
+  obstacles.fields = {first, second};
+  obstacles.lines = {QLineF(20, 0, 20, 100)};
+  const std::vector<PlacedCaption> placed = PlaceCaptions({{{{45, 13}}, {50, 27}, first},
+                                                           {{{45, 13}}, {100, 27}, second},
+                                                           {{{8, 13}}, {16, 44}, std::nullopt}},
+                                                          obstacles);
+  ASSERT_EQ(placed.size(), 3u);
+  EXPECT_EQ(placed[0].at, QPoint(50, 27));
+  const QRect left(placed[0].at, QSize(45, 13)), right(placed[1].at, QSize(45, 13));
+  EXPECT_GE(right.left() - left.right() - 1, kCaptionSpacing);
+  EXPECT_LE(Gap(right, second), kCaptionReach);
+  EXPECT_LT(Gap(right, second), Gap(right, first));
+  EXPECT_EQ(placed[2].at, QPoint(16, 44));
+  EXPECT_TRUE(placed[2].overDrawing);
+}
+
+}  // namespace
