@@ -36,8 +36,6 @@ void DrawOutline(QPainter& painter, QChar type, const QRectF& area) {
   }
 }
 
-float Single(const NumberFieldState& field) { return static_cast<float>(field.ValueOrZero()); }
-
 }  // namespace
 
 QPixmap MaskPicture(const QString& key) {

@@ -17,12 +17,6 @@
 
 namespace varizove {
 
-namespace {
-
-float Single(const NumberFieldState& field) { return static_cast<float>(field.ValueOrZero()); }
-
-}  // namespace
-
 FrmShapeProperties::FrmShapeProperties(QWidget* owner) : ObjectDialogOf(ObjectFamily::Shape, owner) {
   TakeCommonFields();
   layout()->setSizeConstraint(QLayout::SetFixedSize);
