@@ -37,7 +37,8 @@ void MaskDialogModel::TypeClicked(int b) {
 
 void MaskDialogModel::Read(const hv::Mask& mask) {
   chkEnabled.Set(mask.Enabled());
-  for (int b = 0; b < 2; ++b) ReadBoundary(b, *mdlGlobal::ValueOrThrow(mask.Boundary(static_cast<hv::hvBoundaryOfMask>(b))));
+  for (int b = 0; b < 2; ++b)
+    ReadBoundary(b, *mdlGlobal::ValueOrThrow(mask.Boundary(static_cast<hv::hvBoundaryOfMask>(b))));
 }
 
 void MaskDialogModel::ReadBoundary(int b, const hv::Boundary& boundary) {
@@ -108,7 +109,8 @@ bool MaskDialogModel::PickPlus(int b) {
 bool MaskDialogModel::Select(int b) { return Type(b) == hv::hvPolylineBoundary && SelectPolylineInto(points[b], true); }
 
 bool MaskDialogModel::PickAngle(int b) {
-  return PickRotationInto(txtStart[2 * b], txtStart[2 * b + 1], 0, txtSize[2 * b], txtSize[2 * b + 1], txtOrientation[b]);
+  return PickRotationInto(txtStart[2 * b], txtStart[2 * b + 1], 0, txtSize[2 * b], txtSize[2 * b + 1],
+                          txtOrientation[b]);
 }
 
 }  // namespace varizove

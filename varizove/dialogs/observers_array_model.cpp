@@ -76,8 +76,8 @@ std::vector<std::array<float, 2>> ObserversArrayModel::Positions() const {
 void ObserversArrayModel::MakeCopies(ObserverArrayHost& tree, const hv::FullObservers& observers, std::int32_t base,
                                      const std::function<void(std::int32_t id)>& drawn) const {
   using mdlGlobal::ValueOrThrow;
-  const QString label =
-      mdlGlobal::DescriptionOrDefault(Caption(2502, "Observer"), FromText(ValueOrThrow(observers.ItemFromID(base))->Description()));
+  const auto source = ValueOrThrow(observers.ItemFromID(base));
+  const QString label = mdlGlobal::DescriptionOrDefault(Caption(2502, "Observer"), FromText(source->Description()));
   const float z = Single(txtStart[2]);
   for (const auto& [x, y] : Positions()) {
     mdlGlobal::ThrowIfFailed(tree.CloneObserver(base, QStringLiteral("OBSERVER_"), label, QStringLiteral("OBSERVER")));
