@@ -1,6 +1,6 @@
-// The constraints manager: its columns and row texts without a window, then
-// the dialog over a copy of a small constraints file, driven through the data
-// grid's model as the user's keys would drive it.
+// The constraints manager: its columns, row texts and model without a window,
+// then the dialog over a copy of a small constraints file, driven through the
+// data grid's model as the user's keys would drive it.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -19,6 +19,7 @@
 #include "tests/support/temp_folder.h"
 #include "text_libraries.h"
 #include "varizove/dialogs/constraint_rows.h"
+#include "varizove/dialogs/constraints_manager_model.h"
 #include "varizove/dialogs/frm_constraints.h"
 #include "varizove/services/app_state.h"
 #include "tests/support/picture_check.h"
@@ -26,6 +27,8 @@
 namespace {
 
 using namespace frmConstraintsRows;
+using frmConstraintsForm::ConstraintsManagerModel;
+using frmConstraintsForm::ConstraintsSave;
 using frmConstraintsForm::frmConstraints;
 using hv::widgets::MessageAnswer;
 
@@ -239,6 +242,87 @@ class ConstraintsDialog : public WithTextLibraries {
   hvtest::RecordingSink sink;
   hv::testing::ScriptedPresenter presenter;
 };
+
+// No project or a free one: every standard; a standard project: its own,
+// CEN 2003 offering the 2004 set.
+TEST(ConstraintsManagerModel, OfferedStandardsFollowTheProject) {
+  const std::vector<hv::hvStandardType> all{hv::hvCIE30_2Standard, hv::hvBS2Standard,  hv::hvBS3Standard,
+                                            hv::hvBS10Standard,    hv::hvCIE140Standard, hv::hvCEN2004Standard};
+  const auto types = [](const hv::Project* project) {
+    std::vector<hv::hvStandardType> offered;
+    for (const auto& choice : frmConstraintsForm::OfferedStandards(project)) offered.push_back(choice.type);
+    return offered;
+  };
+  EXPECT_EQ(types(nullptr), all);
+  const auto project = hv::Project::Create();
+  EXPECT_EQ(types(project.get()), all);
+  ASSERT_TRUE(project->IsAStandard(true).ok());
+  auto road = std::dynamic_pointer_cast<hv::StandardProject>(*project->Standard());
+  ASSERT_TRUE(road);
+  const std::vector<std::pair<hv::hvStandardType, hv::hvStandardType>> single{
+      {hv::hvBS3Standard, hv::hvBS3Standard},
+      {hv::hvCIE140Standard, hv::hvCIE140Standard},
+      {hv::hvCENStandard, hv::hvCEN2004Standard},
+      {hv::hvCEN2004Standard, hv::hvCEN2004Standard}};
+  for (const auto& [type, offered] : single) {
+    ASSERT_TRUE(road->ChangeType(type).ok());
+    EXPECT_EQ(types(project.get()), std::vector<hv::hvStandardType>{offered}) << type;
+  }
+}
+
+TEST_F(ConstraintsDialog, TheModelShowsATypeWritesItsRowsBackAndSavesEveryType) {
+  ConstraintsManagerModel model;
+  // Nothing shown yet: nothing to write back.
+  EXPECT_TRUE(model.WriteBack({QStringList(43, "x")}));
+  ASSERT_TRUE(model.Load(host.file));
+  model.Show(hv::hvBS2Standard);
+  EXPECT_EQ(model.Columns(), VisibleColumns(hv::hvBS2Standard));
+  std::vector<QStringList> rows;
+  for (const QString& text : model.RowTexts()) rows.push_back(SplitRowText(text));
+  ASSERT_EQ(rows.size(), 2u);
+  rows[0][24] = "2";  // LAve
+  ASSERT_TRUE(model.WriteBack(rows));
+  // A row that does not convert leaves the type as it was.
+  auto bad = rows;
+  bad[1][24] = "two";
+  EXPECT_FALSE(model.WriteBack(bad));
+  EXPECT_EQ(SplitRowText(model.RowTexts().at(0)).at(24), "2");
+  model.Show(hv::hvCEN2004Standard);
+  EXPECT_EQ(model.RowTexts().size(), 1);
+
+  const ConstraintsSave saved = model.Save(host.file);
+  EXPECT_TRUE(saved.status.ok());
+  EXPECT_FALSE(saved.kept);
+  EXPECT_TRUE(saved.keptAs.isEmpty());
+  EXPECT_TRUE(presenter.Requests().empty());
+  auto bs2 = Saved(hv::hvBS2Standard);
+  ASSERT_EQ(bs2->Count().value_or(0), 2);
+  EXPECT_EQ(Number(bs2->Item(0).value()->LAve()), 2.0f);
+  EXPECT_EQ(Saved(hv::hvCEN2004Standard)->Count().value_or(0), 1);
+}
+
+// A file that cannot be read gives an empty collection, and the save asks
+// before it replaces the file; a missing file is simply written.
+TEST_F(ConstraintsDialog, TheModelReplacesAnUnreadableFileOnlyWhenTheUserSaysSo) {
+  const hvtest::Bytes text{'n', 'o', 't', ' ', 'a', ' ', 'f', 'i', 'l', 'e'};
+  hvtest::WriteBytes(host.file.toStdString(), text);
+  ConstraintsManagerModel model;
+  EXPECT_FALSE(model.Load(host.file));
+  EXPECT_FALSE(model.Loaded());
+  model.Show(hv::hvBS3Standard);
+  EXPECT_TRUE(model.RowTexts().isEmpty());
+  presenter.AnswerMessage(MessageAnswer::No);
+  const ConstraintsSave kept = model.Save(host.file);
+  EXPECT_TRUE(kept.kept);
+  EXPECT_EQ(hvtest::ReadBytes(host.file.toStdString()), text);
+
+  const QString missing = QString::fromStdString(folder.File("new.lcf"));
+  EXPECT_FALSE(model.Load(missing));
+  const ConstraintsSave written = model.Save(missing);
+  EXPECT_TRUE(written.status.ok());
+  EXPECT_FALSE(written.kept);
+  EXPECT_TRUE(hv::Constraints::Create()->Load(missing.toStdU16String()).ok());
+}
 
 TEST_F(ConstraintsDialog, StandardListFollowsTheProject) {
   auto d = Open();

@@ -21,6 +21,7 @@
 #include "support/file_size_limit.h"
 #include "support/qt_print.h"
 #include "support/recording_sink.h"
+#include "support/printout_stand_ins.h"
 #include "support/shell.h"
 #include "support/temp_folder.h"
 #include "tests/support/scripted_presenter.h"
@@ -80,8 +81,8 @@ class PrintoutTest : public ::testing::Test {
   }
 
   hvtest::TempFolder folder_;
-  SectionFactory standIns_;
-  SectionFactory sections_;
+  SectionFactory standIns_ = hvtest::PrintoutStandIns();
+  SectionFactory sections_ = hvtest::PrintoutStandIns();
   PrintoutContext context_;
   RecordingSink sink_;
 };
@@ -153,7 +154,7 @@ TEST(PrintoutFrame, SubReportsStackByHeightAcrossThePrintWidthOnA4) {
   // Stand-in heights: a 400-twip title, 260 twips a line and 120 below:
   // four lines 1560, two lines 1040, one line 780.
   const auto bs3 = Batch(hvBS3Standard, {}, true);
-  const auto master = BuildSolutionPrintout(*bs3, SectionFactory());
+  const auto master = BuildSolutionPrintout(*bs3, hvtest::PrintoutStandIns());
   EXPECT_EQ(master->Page().paperSize, 9);
   EXPECT_EQ(master->PrintWidth(), 10460);
   const std::vector<Placed> expected{
@@ -167,18 +168,18 @@ TEST(PrintoutFrame, SubReportsStackByHeightAcrossThePrintWidthOnA4) {
   EXPECT_EQ(Layout(*master), expected);
 
   const auto cen = Batch(hvCEN2004Standard, {hvSTDLuminance, hvSTDHorizontalIlluminance});
-  const auto both = Layout(*BuildSolutionPrintout(*cen, SectionFactory()));
+  const auto both = Layout(*BuildSolutionPrintout(*cen, hvtest::PrintoutStandIns()));
   ASSERT_EQ(both.size(), 6u);
   EXPECT_EQ(both[4], (Placed{"Solutions", "rptSolutionsCEN1", 0, 3640, 10460, 1560}));
   EXPECT_EQ(both[5], (Placed{"Solutions2", "rptSolutionsCEN2", 0, 5200, 10460, 1560}));
 
   // An empty "Solutions" holds no section and takes no height.
-  const auto none = Layout(*BuildSolutionPrintout(*Batch(hvUndefinedStandard), SectionFactory()));
+  const auto none = Layout(*BuildSolutionPrintout(*Batch(hvUndefinedStandard), hvtest::PrintoutStandIns()));
   EXPECT_EQ(none.back(), (Placed{"Solutions", "", 0, 3640, 10460, 0}));
 }
 
 TEST(PrintoutFrame, StackingStartsBelowWhatTheMasterAlreadyHolds) {
-  SectionFactory sections;
+  SectionFactory sections = hvtest::PrintoutStandIns();
   sections.Register(kProjectReport, [](const reports::SectionContext&) {
     auto master = report::CreateReport<report::Report>(kProjectReport);
     master->AddBand(report::BandKind::Detail, QStringLiteral("Detail"), 500);
@@ -318,7 +319,7 @@ TEST(PrintReportToPdf, WritesPagesOneToTheLastAndLeavesNoFileOnFailure) {
   RecordingSink sink;
   ScriptedPresenter presenter;
   hvtest::TempFolder folder;
-  const auto master = BuildSolutionPrintout(*Batch(hvCIE30_2Standard), SectionFactory());
+  const auto master = BuildSolutionPrintout(*Batch(hvCIE30_2Standard), hvtest::PrintoutStandIns());
   const auto document = report::RunReport(*master);
   ASSERT_EQ(document->PageCount(), 2);
   EXPECT_TRUE(PrintReportToPdf(*document, QString::fromStdString(folder.File("a.pdf"))));
@@ -351,7 +352,7 @@ TEST(PrintoutPicture, PageOneOfASolutionPrintout) {
   const auto batch = Batch(hvCEN2004Standard, {hvSTDLuminance, hvSTDHorizontalIlluminance}, true);
   ASSERT_TRUE(batch->CountLanes(2).ok());
   ASSERT_TRUE(batch->LaneWidth(3.5f).ok());
-  const auto master = BuildSolutionPrintout(*batch, SectionFactory());
+  const auto master = BuildSolutionPrintout(*batch, hvtest::PrintoutStandIns());
   const auto document = report::RunReport(*master);
   ASSERT_TRUE(document->Complete());
   ASSERT_EQ(document->PageCount(), 2);

@@ -115,8 +115,8 @@ TEST_F(DialogHosts, AnObserverArrayAddsItsCopiesToTheProjectAndTheTree) {
   hvtest::ScriptedModalRun run;
   run.Answer("frmObserversArray", {[](QDialog& d) {
                auto& dialog = static_cast<varizove::FrmObserversArray&>(d);
-               dialog.txtCount[0].Write(3.0);
-               dialog.txtSpace[0].Write(5.0);
+               dialog.Model().txtCount[0].Write(3.0);
+               dialog.Model().txtSpace[0].Write(5.0);
                dialog.Ok();
              }});
   EXPECT_EQ(varizove::ShowObserversArray(base->ID(), &w), QDialog::Accepted);

@@ -97,6 +97,8 @@ void Bind(ListState& state, QComboBox& list) {
   QObject::connect(&list, &QComboBox::currentIndexChanged, &list, [&state](int index) { state.Choose(index); });
 }
 
+float Single(const NumberFieldState& field) { return static_cast<float>(field.ValueOrZero()); }
+
 hv::widgets::DecimalField* NewField(NumberFieldState& state, QWidget* parent) {
   auto* field = new hv::widgets::DecimalField(parent);
   (void)field->SetDecimals(state.Rule().decimals);

@@ -105,6 +105,8 @@ double NumberFromText(const QString& text);
 // The number a field holds for a write-back; an empty field fails as a value
 // conversion, as NumberFromText.
 float FieldNumber(const NumberFieldState& field);
+// What a write-back writes of a field as a single: its value, 0 when empty.
+float Single(const NumberFieldState& field);
 
 // Two-way bindings: the widget shows the state and the user's input goes
 // into the state; a number field takes the state's word on whether the user

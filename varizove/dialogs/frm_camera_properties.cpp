@@ -10,7 +10,6 @@
 #include "platform/widgets/text_field.h"
 #include "varizove/dialogs/dialog_layout.h"
 #include "varizove/dialogs/modal_run.h"
-#include "varizove/services/picking.h"
 
 namespace varizove {
 
@@ -23,7 +22,7 @@ FrmCameraProperties::FrmCameraProperties(QWidget* owner) : ObjectDialogOf(Object
   general->addWidget(Label(this, 53, "Description"), 1, 0);
   general->addWidget(txtDescription, 1, 1, 1, 2);
   general->addWidget(Label(this, 302, "Scale of object"), 2, 0);
-  auto* scale = NewField(txtScaleOfObject, this);
+  auto* scale = NewField(model_.txtScaleOfObject, this);
   general->addWidget(scale, 2, 1);
   Body()->addLayout(general);
 
@@ -32,7 +31,7 @@ FrmCameraProperties::FrmCameraProperties(QWidget* owner) : ObjectDialogOf(Object
   auto* geometry = new QGridLayout;
   const int coordinateHelp[] = {11002, 11003, 11004};
   for (int axis = 0; axis < 3; ++axis) {
-    auto* field = NewField(txtStart[axis], this);
+    auto* field = NewField(model_.txtStart[axis], this);
     geometry->addWidget(Label(this, 55 + axis, axis == 0 ? "X" : axis == 1 ? "Y" : "Z"), axis, 0);
     geometry->addWidget(field, axis, 1);
     geometry->addWidget(new QLabel(Caption(64, "m"), this), axis, 2);
@@ -51,29 +50,7 @@ FrmCameraProperties::FrmCameraProperties(QWidget* owner) : ObjectDialogOf(Object
   adjustSize();
 }
 
-void FrmCameraProperties::ReadFields(const hv::Camera& camera) {
-  txtScaleOfObject.Write(SingleValue(camera.ScaleOfObject()));
-  txtStart[0].Write(SingleValue(camera.x()));
-  txtStart[1].Write(SingleValue(camera.y()));
-  txtStart[2].Write(SingleValue(camera.z()));
-}
-
-void FrmCameraProperties::WriteFields(hv::Camera& copy) {
-  mdlGlobal::ThrowIfFailed(copy.ScaleOfObject(static_cast<float>(txtScaleOfObject.ValueOrZero())));
-  mdlGlobal::ThrowIfFailed(copy.x(static_cast<float>(txtStart[0].ValueOrZero())));
-  mdlGlobal::ThrowIfFailed(copy.y(static_cast<float>(txtStart[1].ValueOrZero())));
-  mdlGlobal::ThrowIfFailed(copy.z(static_cast<float>(txtStart[2].ValueOrZero())));
-}
-
-void FrmCameraProperties::PickStart() {
-  float x = 0, y = 0, z = 0;
-  PickStep(
-      *this, [&] { return mdlGlobal::PickPoint(x, y, z, true); },
-      [&] {
-        txtStart[0].Write(Decimals3(x));
-        txtStart[1].Write(Decimals3(y));
-      });
-}
+void FrmCameraProperties::PickStart() { PickStep(*this, [this] { return model_.PickStart(); }, {}); }
 
 int ShowCameraProperties(std::int32_t id, QWidget* owner) {
   FrmCameraProperties dialog(owner);

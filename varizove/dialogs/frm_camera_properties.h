@@ -1,11 +1,10 @@
 // The camera dialog: colour, description, drawing scale and position of one
-// camera, the position also picked in the design view.
+// camera, the position also picked in the design view. The window binds its
+// fields to CameraDialogModel, which reads, writes and picks them.
 #pragma once
 
-#include <array>
-
 #include "engine/geometry/camera.h"
-#include "varizove/dialogs/field_controller.h"
+#include "varizove/dialogs/camera_dialog_model.h"
 #include "varizove/dialogs/object_dialog.h"
 
 namespace hv::widgets {
@@ -23,15 +22,16 @@ class FrmCameraProperties : public ObjectDialogOf<hv::Camera> {
   // The position pick: X and Y take the picked point, Z stays.
   void PickStart();
 
-  NumberFieldState txtScaleOfObject{{0, 100, 2, true}};
-  std::array<NumberFieldState, 3> txtStart{NumberFieldState{{-1000000, 1000000, 3, true}},
-                                           NumberFieldState{{-1000000, 1000000, 3, true}},
-                                           NumberFieldState{{-1000000, 1000000, 3, true}}};
+  CameraDialogModel& Model() { return model_; }
+
   QPushButton* cmdPickStart = nullptr;
 
  protected:
-  void ReadFields(const hv::Camera& camera) override;
-  void WriteFields(hv::Camera& copy) override;
+  void ReadFields(const hv::Camera& camera) override { model_.Read(camera); }
+  void WriteFields(hv::Camera& copy) override { model_.WriteFields(copy); }
+
+ private:
+  CameraDialogModel model_;
 };
 
 // "ID_AddCamera2", "ID_PropertiesCamera" and the camera node's double click:

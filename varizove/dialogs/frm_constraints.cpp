@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 
 #include "engine/project/project.h"
 #include "platform/widgets/modal_run.h"
@@ -38,20 +37,6 @@ constexpr double kDpi = 96.0;
 int Px(int twips) { return static_cast<int>(hv::display::PixelsFromTwips(twips, kDpi) + 0.5); }
 int Twips(int pixels) { return static_cast<int>(hv::display::TwipsFromPixels(pixels, kDpi) + 0.5); }
 
-struct StandardEntry {
-  int text;
-  const char* english;
-  hv::hvStandardType type;
-};
-constexpr std::array<StandardEntry, 6> kEntries{{
-    {416, "C.I.E. 30.2", hv::hvCIE30_2Standard},
-    {418, "BS5489 : 1992 Part 2", hv::hvBS2Standard},
-    {419, "BS5489 : 1992 Part 3", hv::hvBS3Standard},
-    {420, "BS5489 : 1992 Part 10", hv::hvBS10Standard},
-    {429, "C.I.E.140", hv::hvCIE140Standard},
-    {417, "C.E.N. : 2003", hv::hvCEN2004Standard},
-}};
-
 constexpr quint32 kLockedGrey = 0x00C0C0C0u;
 
 void Error(int text) { ShowMessage(mdlGlobal::UIText(text), mdlGlobal::kError); }
@@ -65,12 +50,6 @@ hv::widgets::DataKind KindOf(CellKind kind) {
     case CellKind::Text: break;
   }
   return hv::widgets::DataKind::Text;
-}
-
-// The grid keeps its cells in the C locale and shows them in the user's.
-const QLocale& CellLocale() {
-  static const QLocale c = QLocale::c();
-  return c;
 }
 
 }  // namespace
@@ -175,31 +154,16 @@ void frmConstraints::LoadManagerCaptions() {
 }
 
 void frmConstraints::FillStandardList() {
-  hv::hvStandardType type = hv::hvUndefinedStandard;
-  if (const auto project = host_.masterProject(); project && project->IsAStandard()) {
-    if (const auto standard = project->Standard(); standard.ok() && *standard) type = (*standard)->Type();
-  }
-  AddStandardEntries(type == hv::hvUndefinedStandard, type);
-}
-
-void frmConstraints::AddStandardEntries(bool AllTypes, hv::hvStandardType StandardType) {
-  for (const StandardEntry& entry : kEntries) {
-    const bool wanted = AllTypes || StandardType == entry.type ||
-                        (entry.type == hv::hvCEN2004Standard && StandardType == hv::hvCENStandard);
-    if (wanted)
-      cboStandard->addItem(mdlGlobal::UIText(entry.text, QString::fromLatin1(entry.english)),
-                           static_cast<int>(entry.type));
-  }
+  const std::shared_ptr<hv::Project> project = host_.masterProject();
+  for (const StandardChoice& choice : OfferedStandards(project.get()))
+    cboStandard->addItem(mdlGlobal::UIText(choice.text, QString::fromLatin1(choice.english)),
+                         static_cast<int>(choice.type));
 }
 
 void frmConstraints::LoadConstraintsFile(const QString& FileName) {
-  managed_ = hv::Constraints::Create();
-  loadedOk_ = managed_->Load(FileName.toStdU16String()).ok();
-  if (loadedOk_) {
+  if (model_.Load(FileName)) {
     ClearStatus();
   } else {
-    // Whatever was read before the failure goes: the dialog works on an empty collection.
-    managed_ = hv::Constraints::Create();
     Error(6111);
   }
 }
@@ -209,11 +173,8 @@ void frmConstraints::FillConstraintRows() {
   grdConstraints->SetDrawing(false);
   (void)model.RemoveAll();
   for (int col = 1; col <= kColumnCount - 2; ++col) (void)model.SetColumnVisible(col, false);
-  for (const int col : VisibleColumns(managed_->Type())) (void)model.SetColumnVisible(col, true);
-  const std::int32_t count = managed_->Count().value_or(0);
-  for (std::int32_t i = 0; i < count; ++i) {
-    if (const auto item = managed_->Item(i); item.ok()) (void)model.AddItem(RowText(**item, CellLocale()));
-  }
+  for (const int col : model_.Columns()) (void)model.SetColumnVisible(col, true);
+  for (const QString& row : model_.RowTexts()) (void)model.AddItem(row);
   (void)model.MoveTo(0, kCategory);
   model.SetAllowUpdate(!CurrentRowLocked());
   grdConstraints->SetDrawing(true);
@@ -243,7 +204,7 @@ bool frmConstraints::RowIsInvalid() {
 }
 
 bool frmConstraints::WriteBackRows() {
-  if (managed_->Type() == hv::hvUndefinedStandard) return true;
+  if (model_.Type() == hv::hvUndefinedStandard) return true;
   auto& model = grdConstraints->Model();
   grdConstraints->SetDrawing(false);
   bool ok = grdConstraints->Validate();
@@ -254,7 +215,7 @@ bool frmConstraints::WriteBackRows() {
       for (int col = 0; col < kColumnCount; ++col) fields << model.CellText(row, col);
       rows.push_back(std::move(fields));
     }
-    ok = WriteBack(*managed_, rows, CellLocale()).ok();
+    ok = model_.WriteBack(rows);
   }
   grdConstraints->SetDrawing(true);
   if (!ok) {
@@ -274,38 +235,23 @@ void frmConstraints::cboStandard_Changed(int index) {
     return;
   }
   shownEntry_ = index;
-  managed_->Type(static_cast<hv::hvStandardType>(cboStandard->itemData(index).toInt()));
+  model_.Show(static_cast<hv::hvStandardType>(cboStandard->itemData(index).toInt()));
   FillConstraintRows();
 }
 
 void frmConstraints::cmdOk_Click() {
   if (!WriteBackRows()) return;
   const QString file = host_.ConstraintsFilename();
-  std::error_code error;
-  // A file that exists but could not be read is replaced by what the dialog
-  // holds only when the user agrees, and is then kept aside; whether it exists
-  // is the file system's answer, since the load answers "not found" also for
-  // a file of another kind.
-  const auto save = [&] { return managed_->Save(file.toStdU16String()); };
-  hv::Status saved;
-  QString keptAs;
-  if (!loadedOk_ && std::filesystem::exists(std::filesystem::path(file.toStdU16String()), error)) {
-    const mdlGlobal::DamagedReplacement replaced =
-        mdlGlobal::ReplaceDamaged(file, hv::Status(hv::Code::STG_E_DOCFILECORRUPT), save);
-    if (replaced.keptAs.isEmpty() && replaced.status == hv::Code::STG_E_DOCFILECORRUPT) {
-      Error(6111);
-      return;
-    }
-    saved = replaced.status;
-    keptAs = replaced.keptAs;
-  } else {
-    saved = save();
-  }
-  if (saved.failed()) {
-    ShowMessage(mdlGlobal::EngineErrorText(saved), mdlGlobal::kError);
+  const ConstraintsSave saved = model_.Save(file);
+  if (saved.kept) {
+    Error(6111);
     return;
   }
-  if (!keptAs.isEmpty()) ShowMessage(mdlGlobal::KeptAsideText(file, keptAs), mdlGlobal::kInformation);
+  if (saved.status.failed()) {
+    ShowMessage(mdlGlobal::EngineErrorText(saved.status), mdlGlobal::kError);
+    return;
+  }
+  if (!saved.keptAs.isEmpty()) ShowMessage(mdlGlobal::KeptAsideText(file, saved.keptAs), mdlGlobal::kInformation);
   accept();
 }
 

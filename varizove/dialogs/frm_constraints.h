@@ -1,8 +1,8 @@
-// frmConstraints: the constraints manager. It loads the constraints file into
-// a collection of its own at each opening, shows the constraints of one
-// standard type at a time in a data grid, writes the rows back into the
-// collection when the type changes and saves the whole collection on OK.
-// Cancel and the close box drop every change.
+// frmConstraints: the constraints manager's window over
+// ConstraintsManagerModel. It shows the constraints of one standard type at
+// a time in a data grid, writes the rows back through the model when the
+// type changes and has the model save the whole collection on OK. Cancel and
+// the close box drop every change.
 #pragma once
 
 #include <QDialog>
@@ -11,6 +11,7 @@
 
 #include "engine/standards/constraints.h"
 #include "platform/widgets/data_grid.h"
+#include "varizove/dialogs/constraints_manager_model.h"
 
 class QComboBox;
 class QFrame;
@@ -47,7 +48,8 @@ class frmConstraints : public QDialog, private hv::widgets::DataGridEvents {
   QPushButton* cmdCancel;
   QPushButton* cmdHelp;
 
-  hv::Constraints& ManagedConstraints() { return *managed_; }
+  hv::Constraints& ManagedConstraints() { return model_.Managed(); }
+  ConstraintsManagerModel& Model() { return model_; }
   // The rows of the shown type into the collection, all or nothing (6106 on a failure).
   bool WriteBackRows();
   // The buttons' work (also for tests).
@@ -63,7 +65,6 @@ class frmConstraints : public QDialog, private hv::widgets::DataGridEvents {
  private:
   void LoadManagerCaptions();
   void FillStandardList();
-  void AddStandardEntries(bool AllTypes, hv::hvStandardType StandardType);
   void LoadConstraintsFile(const QString& FileName);
   void FillConstraintRows();
   void cboStandard_Changed(int index);
@@ -86,8 +87,7 @@ class frmConstraints : public QDialog, private hv::widgets::DataGridEvents {
   void FocusGained() override;
 
   const ConstraintsHost& host_;
-  std::shared_ptr<hv::Constraints> managed_;
-  bool loadedOk_ = false;
+  ConstraintsManagerModel model_;
   int shownEntry_ = -1;
 };
 

@@ -15,13 +15,10 @@
 #include "platform/widgets/text_field.h"
 #include "varizove/dialogs/dialog_layout.h"
 #include "varizove/dialogs/modal_run.h"
-#include "varizove/services/picking.h"
 
 namespace varizove {
 
 namespace {
-
-constexpr char kTypeLetters[] = "URCP";
 
 // One outline of the picture inside `area`.
 void DrawOutline(QPainter& painter, QChar type, const QRectF& area) {
@@ -35,8 +32,6 @@ void DrawOutline(QPainter& painter, QChar type, const QRectF& area) {
                                    QPointF(area.center().x(), area.top() + area.height() * 0.6)}));
   }
 }
-
-float Single(const NumberFieldState& field) { return static_cast<float>(field.ValueOrZero()); }
 
 }  // namespace
 
@@ -60,11 +55,13 @@ FrmMaskProperties::FrmMaskProperties(QWidget* owner) : ObjectDialogOf(ObjectFami
   Body()->addWidget(Title(this, 51, "General information"));
   auto* general = new QGridLayout;
   chkEnabled = new QCheckBox(Caption(63, "Activated"), this);
+  Bind(model_.chkEnabled, *chkEnabled);
   general->addWidget(chkEnabled, 0, 0, 1, 2);
   FieldRow(*general, 1, Label(this, 52, "Colour"), txtColor);
   FieldRow(*general, 2, Label(this, 53, "Description"), txtDescription);
   Body()->addLayout(general);
   for (int b = 0; b < 2; ++b) BuildBlock(b);
+  model_.typeChanged = [this](int b) { TypeChanged(b); };
   SetControlHelp(txtColor, 300);
   SetControlHelp(txtDescription, 301);
   // Until the mask is read: the external type row only.
@@ -72,7 +69,7 @@ FrmMaskProperties::FrmMaskProperties(QWidget* owner) : ObjectDialogOf(ObjectFami
   blocks[1].header->setVisible(false);
 }
 
-FrmMaskProperties::~FrmMaskProperties() = default;
+FrmMaskProperties::~FrmMaskProperties() { model_.typeChanged = nullptr; }
 
 void FrmMaskProperties::BuildBlock(int b) {
   Block& k = blocks[b];
@@ -96,7 +93,7 @@ void FrmMaskProperties::BuildBlock(int b) {
   geometry->addWidget(k.lblTitleStart);
   auto* start = new QGridLayout;
   for (int axis = 0; axis < 2; ++axis) {
-    k.startFields[axis] = NewField(txtStart[2 * b + axis], k.geometry);
+    k.startFields[axis] = NewField(model_.txtStart[2 * b + axis], k.geometry);
     FieldRow(*start, axis, Label(k.geometry, 55 + axis, axis == 0 ? "X" : "Y"), k.startFields[axis], metres);
   }
   k.cmdPickStart = Button(k.geometry, Caption(58, "Pick"), Caption(30, "Pick a point"));
@@ -107,20 +104,20 @@ void FrmMaskProperties::BuildBlock(int b) {
   k.secSize = Section(k.geometry, size);
   size->addWidget(Title(k.secSize, 133, "Size", false), 0, 0, 1, 4);
   k.lblSize0 = Label(k.secSize, 72, "Size X");
-  k.sizeFields[0] = NewField(txtSize[2 * b], k.secSize);
+  k.sizeFields[0] = NewField(model_.txtSize[2 * b], k.secSize);
   FieldRow(*size, 1, k.lblSize0, k.sizeFields[0], metres);
   k.cmdPickPlus = Button(k.secSize, PickPlusCaption());
   geometry->addWidget(k.secSize);
   auto* second = new QGridLayout;
   k.secSecondSize = Section(k.geometry, second);
-  k.sizeFields[1] = NewField(txtSize[2 * b + 1], k.secSecondSize);
+  k.sizeFields[1] = NewField(model_.txtSize[2 * b + 1], k.secSecondSize);
   FieldRow(*second, 0, Label(k.secSecondSize, 73, "Size Y"), k.sizeFields[1], metres);
   geometry->addWidget(k.secSecondSize);
 
   auto* orientation = new QGridLayout;
   k.secOrientation = Section(k.geometry, orientation);
   orientation->addWidget(Title(k.secOrientation, 68, "Orientation", false), 0, 0, 1, 4);
-  FieldRow(*orientation, 1, Label(k.secOrientation, 69, "Rotation"), NewField(txtOrientation[b], k.secOrientation),
+  FieldRow(*orientation, 1, Label(k.secOrientation, 69, "Rotation"), NewField(model_.txtOrientation[b], k.secOrientation),
            Caption(80, "°"));
   k.cmdPickAngle = Button(k.secOrientation, Caption(58, "Pick"));
   orientation->addWidget(k.cmdPickAngle, 1, 3);
@@ -128,7 +125,7 @@ void FrmMaskProperties::BuildBlock(int b) {
 
   auto* list = new QGridLayout;
   k.secPoints = Section(k.geometry, list);
-  k.lstPoints = std::make_unique<PointListView>(points[b], k.secPoints);
+  k.lstPoints = std::make_unique<PointListView>(model_.points[b], k.secPoints);
   list->addWidget(k.lstPoints->lstPoints, 0, 0, 6, 3);
   list->addWidget(k.lstPoints->cmdAdd, 0, 3);
   list->addWidget(k.lstPoints->cmdUpdate, 1, 3);
@@ -138,9 +135,7 @@ void FrmMaskProperties::BuildBlock(int b) {
   geometry->addWidget(k.secPoints);
   Body()->addWidget(k.geometry);
 
-  connect(cboType[b], &QComboBox::currentIndexChanged, this, [this, b](int type) {
-    if (type >= 0) TypeChanged(b);
-  });
+  Bind(model_.cboType[b], *cboType[b]);
   const auto handler = [this, b](void (FrmMaskProperties::*pick)(int)) {
     return [this, b, pick] { mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [&] { (this->*pick)(b); }); };
   };
@@ -150,37 +145,24 @@ void FrmMaskProperties::BuildBlock(int b) {
   connect(k.cmdSelect, &QPushButton::clicked, this, handler(&FrmMaskProperties::Select));
 }
 
-int FrmMaskProperties::SelectedType(int b) const { return std::max(0, cboType[b]->currentIndex()); }
-
+// Block 0 defined shows block 1 as its type stands; undefined, it has taken
+// block 1 with it.
 void FrmMaskProperties::TypeChanged(int b) {
-  const int type = SelectedType(b);
+  const int type = model_.Type(b);
   if (type == hv::hvRectangularBoundary) blocks[b].cmdPickPlus->setToolTip(Caption(31, "Pick a rectangle"));
   if (type == hv::hvCircularBoundary) blocks[b].cmdPickPlus->setToolTip(Caption(32, "Pick a circle"));
   if (type == hv::hvPolylineBoundary) blocks[b].cmdPickPlus->setToolTip(Caption(33, "Pick a polyline"));
-  ArrangeSections(b, type);
-  SetHelpContexts(b, type);
-  if (b == 0 && type != hv::hvUndefinedBoundary) {
-    ArrangeSections(1, SelectedType(1));
-    SetHelpContexts(1, SelectedType(1));
-  }
-  pictureKey_ = QString(QLatin1Char(kTypeLetters[SelectedType(0)])) + QLatin1Char(kTypeLetters[SelectedType(1)]);
-  const QPixmap picture = MaskPicture(pictureKey_);
-  for (Block& block : blocks) block.imgMask->setPixmap(picture);
-  FitToSections(*this);
-}
-
-void FrmMaskProperties::ArrangeSections(int b, int type) {
   const bool defined = type != hv::hvUndefinedBoundary;
   ShowBoundarySections(b, defined, type);
-  if (b == 0) {
-    if (!defined) {
-      cboType[1]->setCurrentIndex(hv::hvUndefinedBoundary);
-      layout_ = Layout::ExternalRow;
-    }
-    blocks[1].header->setVisible(defined);
-  } else {
-    layout_ = defined ? Layout::BothBlocks : Layout::InternalRow;
+  if (b == 0) blocks[1].header->setVisible(defined);
+  SetHelpContexts(b, type);
+  if (b == 0 && defined) {
+    ShowBoundarySections(1, model_.Type(1) != hv::hvUndefinedBoundary, model_.Type(1));
+    SetHelpContexts(1, model_.Type(1));
   }
+  const QPixmap picture = MaskPicture(model_.PictureKey());
+  for (Block& block : blocks) block.imgMask->setPixmap(picture);
+  FitToSections(*this);
 }
 
 void FrmMaskProperties::ShowBoundarySections(int b, bool shown, int type) {
@@ -232,110 +214,15 @@ void FrmMaskProperties::SetHelpContexts(int b, int type) {
   }
 }
 
-void FrmMaskProperties::ReadFields(const hv::Mask& mask) {
-  chkEnabled->setChecked(mask.Enabled());
-  for (int b = 0; b < 2; ++b) ReadBoundary(b, *mdlGlobal::ValueOrThrow(mask.Boundary(static_cast<hv::hvBoundaryOfMask>(b))));
-}
-
-void FrmMaskProperties::ReadBoundary(int b, const hv::Boundary& boundary) {
-  cboType[b]->setCurrentIndex(boundary.Type());
-  if (boundary.Type() == hv::hvRectangularBoundary || boundary.Type() == hv::hvCircularBoundary) {
-    const auto start = mdlGlobal::ValueOrThrow(boundary.StartPoint());
-    txtStart[2 * b].Write(SingleValue(start->x()));
-    txtStart[2 * b + 1].Write(SingleValue(start->y()));
-  }
-  if (boundary.Type() == hv::hvRectangularBoundary) {
-    txtSize[2 * b].Write(SingleValue(mdlGlobal::ValueOrThrow(boundary.SizeX())));
-    txtSize[2 * b + 1].Write(SingleValue(mdlGlobal::ValueOrThrow(boundary.SizeY())));
-    txtOrientation[b].Write(SingleValue(mdlGlobal::ValueOrThrow(boundary.Orientation())));
-  } else if (boundary.Type() == hv::hvCircularBoundary) {
-    txtSize[2 * b].Write(SingleValue(mdlGlobal::ValueOrThrow(boundary.Radius())));
-  } else if (boundary.Type() == hv::hvPolylineBoundary) {
-    points[b].Show(boundary, mdlGlobal::ValueOrThrow(boundary.Count()));
-  }
-}
-
-void FrmMaskProperties::WriteFields(hv::Mask& copy) {
-  mdlGlobal::ThrowIfFailed(copy.Enabled(chkEnabled->isChecked()));
-  for (int b = 0; b < 2; ++b) WriteBoundary(b, *mdlGlobal::ValueOrThrow(copy.Boundary(static_cast<hv::hvBoundaryOfMask>(b))));
-}
-
-void FrmMaskProperties::WriteBoundary(int b, hv::Boundary& boundary) {
-  const int type = SelectedType(b);
-  mdlGlobal::ThrowIfFailed(boundary.Type(static_cast<hv::hvBoundaryType>(type)));
-  if (type == hv::hvRectangularBoundary || type == hv::hvCircularBoundary) {
-    const auto start = mdlGlobal::ValueOrThrow(boundary.StartPoint());
-    mdlGlobal::ThrowIfFailed(start->x(Single(txtStart[2 * b])));
-    mdlGlobal::ThrowIfFailed(start->y(Single(txtStart[2 * b + 1])));
-  }
-  if (type == hv::hvRectangularBoundary) {
-    mdlGlobal::ThrowIfFailed(boundary.SizeX(Single(txtSize[2 * b])));
-    mdlGlobal::ThrowIfFailed(boundary.SizeY(Single(txtSize[2 * b + 1])));
-    mdlGlobal::ThrowIfFailed(boundary.Orientation(Single(txtOrientation[b])));
-  } else if (type == hv::hvCircularBoundary) {
-    mdlGlobal::ThrowIfFailed(boundary.Radius(Single(txtSize[2 * b])));
-  } else if (type == hv::hvPolylineBoundary) {
-    points[b].Write(boundary);
-    // Asked as the outline dialogs always have, and not held against the
-    // write: an outline closed by picking its first point again repeats a
-    // vertex, which the check answers False for. The mask's validation
-    // still refuses too few vertices.
-    (void)boundary.ValidateBoundary();
-  }
-}
-
-void FrmMaskProperties::PickStart(int b) {
-  float x = 0, y = 0, z = 0;
-  PickStep(
-      *this, [&] { return mdlGlobal::PickPoint(x, y, z, true); },
-      [&] {
-        txtStart[2 * b].Write(Decimals3(x));
-        txtStart[2 * b + 1].Write(Decimals3(y));
-      });
-}
+void FrmMaskProperties::PickStart(int b) { PickStep(*this, [this, b] { return model_.PickStart(b); }, {}); }
+void FrmMaskProperties::PickAngle(int b) { PickStep(*this, [this, b] { return model_.PickAngle(b); }, {}); }
 
 void FrmMaskProperties::PickPlus(int b) {
-  const int type = SelectedType(b);
-  if (type == hv::hvRectangularBoundary) {
-    float xmin = 0, ymin = 0, xmax = 0, ymax = 0;
-    PickStep(
-        *this, [&] { return mdlGlobal::PickWindow(xmin, ymin, xmax, ymax, true); },
-        [&] {
-          txtStart[2 * b].Write(Decimals3(xmin));
-          txtStart[2 * b + 1].Write(Decimals3(ymin));
-          txtSize[2 * b].Write(SingleValue(xmax - xmin));
-          txtSize[2 * b + 1].Write(SingleValue(ymax - ymin));
-        });
-  } else if (type == hv::hvCircularBoundary) {
-    float x = 0, y = 0, radius = 0;
-    PickStep(
-        *this, [&] { return mdlGlobal::PickCircle(x, y, radius, true); },
-        [&] {
-          txtStart[2 * b].Write(Decimals3(x));
-          txtStart[2 * b + 1].Write(Decimals3(y));
-          txtSize[2 * b].Write(Decimals3(radius));
-        });
-  } else if (type == hv::hvPolylineBoundary) {
-    mdlGlobal::PointArray picked;
-    PickStep(*this, [&] { return mdlGlobal::PickPolyline(picked, true, true); }, [&] { points[b].Replace(picked); });
-  }
+  if (model_.Type(b) != hv::hvUndefinedBoundary) PickStep(*this, [this, b] { return model_.PickPlus(b); }, {});
 }
 
 void FrmMaskProperties::Select(int b) {
-  if (SelectedType(b) != hv::hvPolylineBoundary) return;
-  mdlGlobal::PointArray picked;
-  PickStep(*this, [&] { return mdlGlobal::SelectPolyline(picked, true, true); }, [&] { points[b].Replace(picked); });
-}
-
-void FrmMaskProperties::PickAngle(int b) {
-  float angle = 0;
-  PickStep(
-      *this,
-      [&] {
-        return mdlGlobal::PickOrientation(Single(txtStart[2 * b]), Single(txtStart[2 * b + 1]), 0, Single(txtSize[2 * b]),
-                                          Single(txtSize[2 * b + 1]), angle, true);
-      },
-      [&] { txtOrientation[b].Write(Decimals3(angle)); });
+  if (model_.Type(b) == hv::hvPolylineBoundary) PickStep(*this, [this, b] { return model_.Select(b); }, {});
 }
 
 int ShowMaskProperties(std::int32_t id, QWidget* owner) {

@@ -7,23 +7,14 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 #include "engine/geometry/full_observer.h"
 #include "platform/widgets/number_field.h"
 #include "varizove/dialogs/dialog_layout.h"
 #include "varizove/dialogs/modal_run.h"
-#include "varizove/services/picking.h"
-#include "varizove/services/procedures.h"
 
 namespace varizove {
 
 namespace {
-
-ObserverArrayHost*& ArrayHost() {
-  static ObserverArrayHost* host = nullptr;
-  return host;
-}
 
 hv::Result<std::shared_ptr<hv::FullObserver>> Observer(std::int32_t id) {
   ObjectDialogHost* host = DialogHost();
@@ -32,27 +23,7 @@ hv::Result<std::shared_ptr<hv::FullObserver>> Observer(std::int32_t id) {
   return project->Observers()->ItemFromID(id);
 }
 
-std::int32_t Count(const NumberFieldState& field) { return static_cast<std::int32_t>(std::lround(field.ValueOrZero())); }
-
 }  // namespace
-
-ObserverArrayHost* SetObserverArrayHost(ObserverArrayHost* host) {
-  ObserverArrayHost* before = ArrayHost();
-  ArrayHost() = host;
-  return before;
-}
-
-bool ArrayDefined(std::int32_t nx, double sx, std::int32_t ny, double sy) {
-  return sx * (nx - 1) > 0 || sy * (ny - 1) > 0;
-}
-
-std::array<float, 2> ArrayPosition(double x0, double y0, double rotation, std::int32_t i, double sx, std::int32_t j,
-                                   double sy) {
-  const double a = rotation * 3.14159 / 180;
-  const double x = x0 + i * sx * std::cos(a) - j * sy * std::sin(a);
-  const double y = y0 + i * sx * std::sin(a) + j * sy * std::cos(a);
-  return {static_cast<float>(x), static_cast<float>(y)};
-}
 
 FrmObserversArray::FrmObserversArray(QWidget* owner) : ObjectDialog(ObjectFamily::ObserverArray, owner) {
   Body()->addWidget(Title(this, 79, "Geometry"));
@@ -61,7 +32,7 @@ FrmObserversArray::FrmObserversArray(QWidget* owner) : ObjectDialog(ObjectFamily
   auto* start = new QGridLayout;
   const int startHelp[] = {30001, 30002, 30003};
   for (int axis = 0; axis < 3; ++axis) {
-    auto* field = NewField(txtStart[axis], this);
+    auto* field = NewField(model_.txtStart[axis], this);
     start->addWidget(Label(this, 55 + axis, axis == 0 ? "X" : axis == 1 ? "Y" : "Z"), axis, 0);
     start->addWidget(field, axis, 1);
     start->addWidget(new QLabel(Caption(64, "m"), this), axis, 2);
@@ -72,8 +43,8 @@ FrmObserversArray::FrmObserversArray(QWidget* owner) : ObjectDialog(ObjectFamily
   Body()->addWidget(Title(this, 133, "Size", false));
   auto* size = new QGridLayout;
   for (int axis = 0; axis < 2; ++axis) {
-    auto* count = NewField(txtCount[axis], this);
-    auto* space = NewField(txtSpace[axis], this);
+    auto* count = NewField(model_.txtCount[axis], this);
+    auto* space = NewField(model_.txtSpace[axis], this);
     size->addWidget(Label(this, 74 + axis, axis == 0 ? "Count X" : "Count Y"), axis, 0);
     size->addWidget(count, axis, 1);
     size->addWidget(Label(this, 76 + axis, axis == 0 ? "Spacing X" : "Spacing Y"), axis, 2);
@@ -86,7 +57,7 @@ FrmObserversArray::FrmObserversArray(QWidget* owner) : ObjectDialog(ObjectFamily
 
   Body()->addWidget(Title(this, 68, "Orientation", false));
   auto* orientation = new QGridLayout;
-  auto* rotation = NewField(txtOrientation, this);
+  auto* rotation = NewField(model_.txtOrientation, this);
   cmdPickAngle = new QPushButton(this);
   cmdPickAngle->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
   cmdPickAngle->setAutoDefault(false);
@@ -99,9 +70,6 @@ FrmObserversArray::FrmObserversArray(QWidget* owner) : ObjectDialog(ObjectFamily
   SetControlHelp(cmdPickAngle, 205);
   connect(cmdPickAngle, &QPushButton::clicked, this, [this] { PickAngle(); });
 
-  for (auto& field : txtCount) field.Write(1.0);
-  for (auto& field : txtSpace) field.Write(0.0);
-  txtOrientation.Write(0.0);
   adjustSize();
 }
 
@@ -111,20 +79,13 @@ bool FrmObserversArray::ReadCurrent() {
     ShowFailure(mdlGlobal::StatusError(observer.status()));
     return false;
   }
-  txtStart[0].Write(SingleValue((*observer)->x()));
-  txtStart[1].Write(SingleValue((*observer)->y()));
-  txtStart[2].Write(SingleValue((*observer)->z()));
-  for (auto& field : txtCount) field.Write(1.0);
+  model_.Read(**observer);
   return true;
 }
 
 void FrmObserversArray::Ok() {
   if (!hv::widgets::CheckNumberFields(*this)) return;
-  const std::int32_t nx = Count(txtCount[0]);
-  const std::int32_t ny = Count(txtCount[1]);
-  const double sx = txtSpace[0].ValueOrZero();
-  const double sy = txtSpace[1].ValueOrZero();
-  if (!ArrayDefined(nx, sx, ny, sy)) {
+  if (!model_.Defined()) {
     mdlGlobal::ShowMessage(Caption(6117, "Error in the definition of the array"), mdlGlobal::kError);
     return;
   }
@@ -133,30 +94,13 @@ void FrmObserversArray::Ok() {
   if (!tree || !host) return;
 
   const std::int32_t base = tree->IDFirst();
-  const double x0 = txtStart[0].ValueOrZero();
-  const double y0 = txtStart[1].ValueOrZero();
-  const float z = static_cast<float>(txtStart[2].ValueOrZero());
-  const double rotation = txtOrientation.ValueOrZero();
   bool failed = false;
   try {
-    const auto source = Observer(base);
-    mdlGlobal::ThrowIfFailed(source.status());
-    const QString label = mdlGlobal::DescriptionOrDefault(Caption(2502, "Observer"), FromText((*source)->Description()));
-    for (std::int32_t j = 0; j < ny; ++j) {
-      for (std::int32_t i = 0; i < nx; ++i) {
-        if (i == 0 && j == 0) continue;
-        mdlGlobal::ThrowIfFailed(
-            tree->CloneObserver(base, QStringLiteral("OBSERVER_"), label, QStringLiteral("OBSERVER")));
-        const std::int32_t id = tree->IDFirst();
-        const auto copy = Observer(id);
-        mdlGlobal::ThrowIfFailed(copy.status());
-        const auto [x, y] = ArrayPosition(x0, y0, rotation, i, sx, j, sy);
-        mdlGlobal::ThrowIfFailed((*copy)->SetPosition(x, y, z));
-        host->DrawObject(CadCall::AddObserver, id, -1);
-      }
-    }
+    const std::shared_ptr<hv::Project> project = host->MasterProject();
+    if (!project || !project->Observers()) mdlGlobal::ThrowIfFailed(hv::Status(hv::Code::E_FAIL));
+    model_.MakeCopies(*tree, *project->Observers(), base,
+                      [host](std::int32_t id) { host->DrawObject(CadCall::AddObserver, id, -1); });
   } catch (const mdlGlobal::StatusError& failure) {
-    // The copies made so far stay: project, tree and drawing hold them alike.
     ShowFailure(failure);
     failed = true;
   }
@@ -167,21 +111,7 @@ void FrmObserversArray::Ok() {
   if (!failed) mdlGlobal::ShowMessage(QString(), mdlGlobal::kClear);
 }
 
-void FrmObserversArray::PickAngle() {
-  float angle = 0;
-  const auto extent = [this](int axis) {
-    return static_cast<float>(txtSpace[axis].ValueOrZero() * (Count(txtCount[axis]) - 1));
-  };
-  PickStep(
-      *this,
-      [&] {
-        return mdlGlobal::PickOrientation(static_cast<float>(txtStart[0].ValueOrZero()),
-                                          static_cast<float>(txtStart[1].ValueOrZero()),
-                                          static_cast<float>(txtStart[2].ValueOrZero()), extent(0), extent(1), angle,
-                                          true);
-      },
-      [&] { txtOrientation.Write(Decimals3(angle)); });
-}
+void FrmObserversArray::PickAngle() { PickStep(*this, [this] { return model_.PickAngle(); }, {}); }
 
 int ShowObserversArray(std::int32_t id, QWidget* owner) {
   FrmObserversArray dialog(owner);

@@ -1,48 +1,12 @@
-// The observer array: copies of one glare observer laid out on a turned
-// rectangular array from a start point, with no copy at the start itself.
+// The observer array's window: copies of one glare observer laid out on a
+// turned rectangular array from a start point, with no copy at the start
+// itself. The window binds its fields to ObserversArrayModel.
 #pragma once
 
-#include <QString>
-
-#include <array>
-#include <cstdint>
-
-#include "engine/core/status.h"
-#include "varizove/dialogs/field_controller.h"
 #include "varizove/dialogs/object_dialog.h"
+#include "varizove/dialogs/observers_array_model.h"
 
 namespace varizove {
-
-// What the array needs of the project tree beyond the frame's host. An
-// array adds up to 9999 copies: each step may cost one walk of the
-// observers, the tree or the drawing, no more, and the nodes selected on the
-// way need not refill the property pane (the final MoveToNode does).
-class ObserverArrayHost {
- public:
-  virtual ~ObserverArrayHost() = default;
-  // CloneObject on the project's observers: a copy of observer `id` added to
-  // the collection and its node (`keyPrefix` and the new identifier,
-  // labelled `label` and the identifier) added as the selected node.
-  [[nodiscard]] virtual hv::Status CloneObserver(std::int32_t id, const QString& keyPrefix, const QString& label,
-                                                 const QString& pictureKey) = 0;
-  // frmHierarchy.IDFirst: the identifier of the selected node.
-  virtual std::int32_t IDFirst() = 0;
-  // Selects the node of `key`; false when there is none.
-  virtual bool MoveToNode(const QString& key) = 0;
-};
-
-// Registers the host (not owned; nullptr unregisters). Returns the one before.
-ObserverArrayHost* SetObserverArrayHost(ObserverArrayHost* host);
-
-// Whether the counts and spacings span an array: sx × (nx − 1) or
-// sy × (ny − 1) greater than 0.
-bool ArrayDefined(std::int32_t nx, double sx, std::int32_t ny, double sy);
-
-// The position of column i, row j: the array turned by `rotation` degrees
-// (converted with the factor 3.14159 / 180) about the start, worked in double
-// and then rounded to single.
-std::array<float, 2> ArrayPosition(double x0, double y0, double rotation, std::int32_t i, double sx, std::int32_t j,
-                                   double sy);
 
 class FrmObserversArray : public ObjectDialog {
   Q_OBJECT
@@ -56,18 +20,17 @@ class FrmObserversArray : public ObjectDialog {
   // The rotation pick about the start point with the array's extent.
   void PickAngle();
 
-  std::array<NumberFieldState, 3> txtStart{NumberFieldState{{-1000000, 1000000, 3, false}},
-                                           NumberFieldState{{-1000000, 1000000, 3, false}},
-                                           NumberFieldState{{-1000000, 1000000, 3, false}}};
-  std::array<NumberFieldState, 2> txtCount{NumberFieldState{{1, 100, 0, false}}, NumberFieldState{{1, 100, 0, false}}};
-  std::array<NumberFieldState, 2> txtSpace{NumberFieldState{{0, 1000, 3, false}}, NumberFieldState{{0, 1000, 3, false}}};
-  NumberFieldState txtOrientation{{-360, 360, 3, false}};
+  ObserversArrayModel& Model() { return model_; }
+
   QPushButton* cmdPickAngle = nullptr;
 
  protected:
   bool ReadCurrent() override;
   bool WriteCurrent(bool) override { return false; }
   hv::Result<QString> CurrentDescription() override { return QString(); }
+
+ private:
+  ObserversArrayModel model_;
 };
 
 // "ID_ArrayObserver": the dialog on observer `id`, shown modally over `owner`.

@@ -12,7 +12,6 @@
 #include "platform/widgets/text_field.h"
 #include "varizove/dialogs/dialog_layout.h"
 #include "varizove/dialogs/modal_run.h"
-#include "varizove/services/picking.h"
 
 namespace varizove {
 
@@ -39,7 +38,7 @@ FrmObstructProperties::FrmObstructProperties(QWidget* owner) : ObjectDialogOf(Ob
   geometry->addWidget(lblTitleStart);
   auto* start = new QGridLayout;
   for (int axis = 0; axis < 2; ++axis) {
-    txtStartField[axis] = NewField(txtStart[axis], secGeometry);
+    txtStartField[axis] = NewField(model_.txtStart[axis], secGeometry);
     FieldRow(*start, axis, Label(secGeometry, 55 + axis, axis == 0 ? "X" : "Y"), txtStartField[axis], metres);
   }
   cmdPickStart = Button(secGeometry, Caption(58, "Pick"), Caption(30, "Pick a point"));
@@ -48,7 +47,7 @@ FrmObstructProperties::FrmObstructProperties(QWidget* owner) : ObjectDialogOf(Ob
 
   auto* z = new QGridLayout;
   secZ = Section(secGeometry, z);
-  txtStartField[2] = NewField(txtStart[2], secZ);
+  txtStartField[2] = NewField(model_.txtStart[2], secZ);
   FieldRow(*z, 0, Label(secZ, 57, "Z"), txtStartField[2], metres);
   geometry->addWidget(secZ);
 
@@ -57,7 +56,7 @@ FrmObstructProperties::FrmObstructProperties(QWidget* owner) : ObjectDialogOf(Ob
   size->addWidget(Title(secSize, 133, "Size", false), 0, 0, 1, 4);
   const char* sizeNames[] = {"d X", "d Y", "d Z"};
   for (int axis = 0; axis < 3; ++axis)
-    FieldRow(*size, axis + 1, Label(secSize, 952 + axis, sizeNames[axis]), NewField(txtSize[axis], secSize), metres);
+    FieldRow(*size, axis + 1, Label(secSize, 952 + axis, sizeNames[axis]), NewField(model_.txtSize[axis], secSize), metres);
   cmdPickPlus = Button(secSize, PickPlusCaption());
   geometry->addWidget(secSize);
 
@@ -67,7 +66,7 @@ FrmObstructProperties::FrmObstructProperties(QWidget* owner) : ObjectDialogOf(Ob
   const char* angleNames[] = {"Rotation", "Tilt", "Banking"};
   for (int axis = 0; axis < 3; ++axis) {
     FieldRow(*orientation, axis + 1, Label(secOrientation, 69 + axis, angleNames[axis]),
-             NewField(txtOrientation[axis], secOrientation), degrees);
+             NewField(model_.txtOrientation[axis], secOrientation), degrees);
   }
   cmdPickAngle = Button(secOrientation, Caption(58, "Pick"));
   orientation->addWidget(cmdPickAngle, 1, 3);
@@ -75,7 +74,7 @@ FrmObstructProperties::FrmObstructProperties(QWidget* owner) : ObjectDialogOf(Ob
 
   auto* curtain = new QGridLayout;
   secCurtain = Section(secGeometry, curtain);
-  lstPoints = std::make_unique<PointListView>(points, secCurtain, Caption(958, "Closed"));
+  lstPoints = std::make_unique<PointListView>(model_.points, secCurtain, Caption(958, "Closed"));
   curtain->addWidget(lstPoints->lstPoints, 0, 0, 6, 3);
   curtain->addWidget(lstPoints->cmdAdd, 0, 3);
   curtain->addWidget(lstPoints->cmdUpdate, 1, 3);
@@ -83,13 +82,13 @@ FrmObstructProperties::FrmObstructProperties(QWidget* owner) : ObjectDialogOf(Ob
   cmdSelect = Button(secCurtain, Caption(127, "Select"), Caption(36, "Select an existing polyline"));
   curtain->addWidget(cmdSelect, 4, 3);
   curtain->addWidget(lstPoints->chkClosed, 6, 0, 1, 3);
-  FieldRow(*curtain, 7, Label(secCurtain, 955, "Height"), NewField(txtHeight, secCurtain), metres);
+  FieldRow(*curtain, 7, Label(secCurtain, 955, "Height"), NewField(model_.txtHeight, secCurtain), metres);
   geometry->addWidget(secCurtain);
   Body()->addWidget(secGeometry);
 
-  connect(cboType, &QComboBox::currentIndexChanged, this, [this](int type) {
-    if (type >= 0) TypeChanged(type);
-  });
+  Bind(model_.cboType, *cboType);
+  Bind(model_.chkEnabled, *chkEnabled);
+  model_.typeChanged = [this] { TypeChanged(model_.Type()); };
   connect(cmdPickStart, &QPushButton::clicked, this, GuardedHandler(this, &FrmObstructProperties::PickStart));
   connect(cmdPickPlus, &QPushButton::clicked, this, GuardedHandler(this, &FrmObstructProperties::PickPlus));
   connect(cmdPickAngle, &QPushButton::clicked, this, GuardedHandler(this, &FrmObstructProperties::PickAngle));
@@ -100,7 +99,7 @@ FrmObstructProperties::FrmObstructProperties(QWidget* owner) : ObjectDialogOf(Ob
   secGeometry->setVisible(false);
 }
 
-FrmObstructProperties::~FrmObstructProperties() = default;
+FrmObstructProperties::~FrmObstructProperties() { model_.typeChanged = nullptr; }
 
 void FrmObstructProperties::TypeChanged(int type) {
   const bool box = type == hv::hvBoxObstruct;
@@ -130,91 +129,12 @@ void FrmObstructProperties::TypeChanged(int type) {
   FitToSections(*this);
 }
 
-void FrmObstructProperties::ReadFields(const hv::Obstruct& obstruct) {
-  cboType->setCurrentIndex(obstruct.Type());
-  chkEnabled->setChecked(obstruct.Enabled());
-  if (obstruct.Type() == hv::hvBoxObstruct) {
-    const auto start = mdlGlobal::ValueOrThrow(obstruct.StartPoint());
-    txtStart[0].Write(SingleValue(start->x()));
-    txtStart[1].Write(SingleValue(start->y()));
-    txtStart[2].Write(SingleValue(start->z()));
-    txtSize[0].Write(SingleValue(mdlGlobal::ValueOrThrow(obstruct.SizeX())));
-    txtSize[1].Write(SingleValue(mdlGlobal::ValueOrThrow(obstruct.SizeY())));
-    txtSize[2].Write(SingleValue(mdlGlobal::ValueOrThrow(obstruct.SizeZ())));
-    txtOrientation[0].Write(SingleValue(mdlGlobal::ValueOrThrow(obstruct.Orientation())));
-    txtOrientation[1].Write(SingleValue(mdlGlobal::ValueOrThrow(obstruct.Slope())));
-    txtOrientation[2].Write(SingleValue(mdlGlobal::ValueOrThrow(obstruct.Banking())));
-  } else if (obstruct.Type() == hv::hvCurtainObstruct) {
-    points.Show(obstruct, mdlGlobal::ValueOrThrow(obstruct.CountInPolyline()),
-                mdlGlobal::ValueOrThrow(obstruct.Closed()));
-    txtHeight.Write(SingleValue(mdlGlobal::ValueOrThrow(obstruct.SizeZ())));
-  }
-}
-
-void FrmObstructProperties::WriteFields(hv::Obstruct& copy) {
-  const auto single = [](const NumberFieldState& field) { return static_cast<float>(field.ValueOrZero()); };
-  mdlGlobal::ThrowIfFailed(copy.Type(static_cast<hv::hvObstructType>(std::max(0, cboType->currentIndex()))));
-  mdlGlobal::ThrowIfFailed(copy.Enabled(chkEnabled->isChecked()));
-  if (copy.Type() == hv::hvBoxObstruct) {
-    const auto start = mdlGlobal::ValueOrThrow(copy.StartPoint());
-    mdlGlobal::ThrowIfFailed(start->x(single(txtStart[0])));
-    mdlGlobal::ThrowIfFailed(start->y(single(txtStart[1])));
-    mdlGlobal::ThrowIfFailed(start->z(single(txtStart[2])));
-    mdlGlobal::ThrowIfFailed(copy.SizeX(single(txtSize[0])));
-    mdlGlobal::ThrowIfFailed(copy.SizeY(single(txtSize[1])));
-    mdlGlobal::ThrowIfFailed(copy.SizeZ(single(txtSize[2])));
-    mdlGlobal::ThrowIfFailed(copy.Orientation(single(txtOrientation[0])));
-    mdlGlobal::ThrowIfFailed(copy.Slope(single(txtOrientation[1])));
-    mdlGlobal::ThrowIfFailed(copy.Banking(single(txtOrientation[2])));
-  } else if (copy.Type() == hv::hvCurtainObstruct) {
-    points.Write(copy);
-    mdlGlobal::ThrowIfFailed(copy.SizeZ(single(txtHeight)));
-  }
-}
-
-void FrmObstructProperties::PickStart() {
-  float x = 0, y = 0, z = 0;
-  PickStep(
-      *this, [&] { return mdlGlobal::PickPoint(x, y, z, true); },
-      [&] {
-        txtStart[0].Write(Decimals3(x));
-        txtStart[1].Write(Decimals3(y));
-      });
-}
-
-void FrmObstructProperties::PickPlus() {
-  if (cboType->currentIndex() == hv::hvCurtainObstruct) {
-    mdlGlobal::PointArray picked;
-    PickStep(*this, [&] { return mdlGlobal::PickPolyline(picked, false, true); }, [&] { points.Replace(picked); });
-    return;
-  }
-  float xmin = 0, ymin = 0, xmax = 0, ymax = 0;
-  PickStep(
-      *this, [&] { return mdlGlobal::PickWindow(xmin, ymin, xmax, ymax, true); },
-      [&] {
-        txtStart[0].Write(Decimals3(xmin));
-        txtStart[1].Write(Decimals3(ymin));
-        txtSize[0].Write(SingleValue(xmax - xmin));
-        txtSize[1].Write(SingleValue(ymax - ymin));
-      });
-}
+void FrmObstructProperties::PickStart() { PickStep(*this, [this] { return model_.PickStart(); }, {}); }
+void FrmObstructProperties::PickPlus() { PickStep(*this, [this] { return model_.PickPlus(); }, {}); }
+void FrmObstructProperties::PickAngle() { PickStep(*this, [this] { return model_.PickAngle(); }, {}); }
 
 void FrmObstructProperties::Select() {
-  if (cboType->currentIndex() != hv::hvCurtainObstruct) return;
-  mdlGlobal::PointArray picked;
-  PickStep(*this, [&] { return mdlGlobal::SelectPolyline(picked, false, true); }, [&] { points.Replace(picked); });
-}
-
-void FrmObstructProperties::PickAngle() {
-  float angle = 0;
-  const auto single = [](const NumberFieldState& field) { return static_cast<float>(field.ValueOrZero()); };
-  PickStep(
-      *this,
-      [&] {
-        return mdlGlobal::PickOrientation(single(txtStart[0]), single(txtStart[1]), single(txtStart[2]),
-                                          single(txtSize[0]), single(txtSize[1]), angle, true);
-      },
-      [&] { txtOrientation[0].Write(Decimals3(angle)); });
+  if (model_.Type() == hv::hvCurtainObstruct) PickStep(*this, [this] { return model_.Select(); }, {});
 }
 
 int ShowObstructProperties(std::int32_t id, QWidget* owner) {

@@ -1,14 +1,16 @@
 // The obstruction dialog: type, general fields, and the geometry of a box
 // (start point, three sizes, three angles) or of a curtain (a point list,
-// open or closed, with a height), typed or picked in the design view.
+// open or closed, with a height), typed or picked in the design view. The
+// window binds its fields to ObstructDialogModel and shows the sections of
+// the model's type.
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "engine/project/obstruct.h"
-#include "varizove/dialogs/field_controller.h"
 #include "varizove/dialogs/object_dialog.h"
-#include "varizove/dialogs/point_list.h"
+#include "varizove/dialogs/obstruct_dialog_model.h"
 
 class QCheckBox;
 class QComboBox;
@@ -23,7 +25,7 @@ class FrmObstructProperties : public ObjectDialogOf<hv::Obstruct> {
   explicit FrmObstructProperties(QWidget* owner = nullptr);
   ~FrmObstructProperties() override;
 
-  // The type list's change: tooltip of "Pick +", sections, help numbers.
+  // The model's type shown: tooltip of "Pick +", sections, help numbers.
   void TypeChanged(int type);
 
   void PickStart();
@@ -36,18 +38,7 @@ class FrmObstructProperties : public ObjectDialogOf<hv::Obstruct> {
 
   QComboBox* cboType = nullptr;
   QCheckBox* chkEnabled = nullptr;
-  // X, Y, Z; for a curtain X and Y are the point being edited.
-  std::array<NumberFieldState, 3> txtStart{NumberFieldState{{-1000000, 1000000, 3, true}},
-                                           NumberFieldState{{-1000000, 1000000, 3, true}},
-                                           NumberFieldState{{-1000000, 1000000, 3, true}}};
-  std::array<NumberFieldState, 3> txtSize{NumberFieldState{{0, 1000000, 3, true}}, NumberFieldState{{0, 1000000, 3, true}},
-                                          NumberFieldState{{0, 1000000, 3, true}}};
-  // Rotation, Tilt, Banking.
-  std::array<NumberFieldState, 3> txtOrientation{NumberFieldState{{-360, 360, 3, true}},
-                                                 NumberFieldState{{-360, 360, 3, true}},
-                                                 NumberFieldState{{-360, 360, 3, true}}};
-  NumberFieldState txtHeight{{0, 1000000, 3, true}};
-  PointList points{txtStart[0], txtStart[1], true};
+  ObstructDialogModel& Model() { return model_; }
 
   QLabel* lblTitleStart = nullptr;
   QPushButton* cmdPickStart = nullptr;
@@ -65,8 +56,11 @@ class FrmObstructProperties : public ObjectDialogOf<hv::Obstruct> {
   std::unique_ptr<PointListView> lstPoints;
 
  protected:
-  void ReadFields(const hv::Obstruct& obstruct) override;
-  void WriteFields(hv::Obstruct& copy) override;
+  void ReadFields(const hv::Obstruct& obstruct) override { model_.Read(obstruct); }
+  void WriteFields(hv::Obstruct& copy) override { model_.WriteFields(copy); }
+
+ private:
+  ObstructDialogModel model_;
 };
 
 // "ID_AddObstruct2", "ID_PropertiesObstruct" and the obstruction node's double

@@ -8,20 +8,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "engine/geometry/point3d.h"
 #include "platform/widgets/number_field.h"
 #include "platform/widgets/text_field.h"
 #include "varizove/dialogs/dialog_layout.h"
 #include "varizove/dialogs/modal_run.h"
-#include "varizove/services/picking.h"
 
 namespace varizove {
-
-namespace {
-
-float Single(const NumberFieldState& field) { return static_cast<float>(field.ValueOrZero()); }
-
-}  // namespace
 
 FrmShapeProperties::FrmShapeProperties(QWidget* owner) : ObjectDialogOf(ObjectFamily::Shape, owner) {
   TakeCommonFields();
@@ -46,7 +38,7 @@ FrmShapeProperties::FrmShapeProperties(QWidget* owner) : ObjectDialogOf(ObjectFa
   geometry->addWidget(lblTitleStart);
   auto* start = new QGridLayout;
   for (int axis = 0; axis < 2; ++axis) {
-    txtStartField[axis] = NewField(txtStart[axis], secGeometry);
+    txtStartField[axis] = NewField(model_.txtStart[axis], secGeometry);
     FieldRow(*start, axis, Label(secGeometry, 55 + axis, axis == 0 ? "X" : "Y"), txtStartField[axis], metres);
   }
   cmdPickStart = Button(secGeometry, Caption(58, "Pick"));
@@ -58,22 +50,22 @@ FrmShapeProperties::FrmShapeProperties(QWidget* owner) : ObjectDialogOf(ObjectFa
   lblTitleSize = Title(secSize, 67, "Radial size", false);
   size->addWidget(lblTitleSize, 0, 0, 1, 4);
   lblSize[0] = Label(secSize, 72, "Size X");
-  txtSizeField[0] = NewField(txtSize[0], secSize);
+  txtSizeField[0] = NewField(model_.txtSize[0], secSize);
   FieldRow(*size, 1, lblSize[0], txtSizeField[0], metres);
   cmdPickPlus = Button(secSize, PickPlusCaption());
   geometry->addWidget(secSize);
   auto* second = new QGridLayout;
   secSecondSize = Section(secGeometry, second);
   lblSize[1] = Label(secSecondSize, 73, "Size Y");
-  txtSizeField[1] = NewField(txtSize[1], secSecondSize);
+  txtSizeField[1] = NewField(model_.txtSize[1], secSecondSize);
   FieldRow(*second, 0, lblSize[1], txtSizeField[1], metres);
   geometry->addWidget(secSecondSize);
-  for (int i = 0; i < 2; ++i) SetSizeMinimum(i, 0);
+  ShowSizeMinimums();
 
   auto* orientation = new QGridLayout;
   secOrientation = Section(secGeometry, orientation);
   orientation->addWidget(Title(secOrientation, 68, "Orientation", false), 0, 0, 1, 4);
-  auto* rotation = NewField(txtOrientation, secOrientation);
+  auto* rotation = NewField(model_.txtOrientation, secOrientation);
   FieldRow(*orientation, 1, Label(secOrientation, 69, "Rotation"), rotation, QStringLiteral("°"));
   cmdPickAngle = Button(secOrientation, Caption(58, "Pick"));
   orientation->addWidget(cmdPickAngle, 1, 3);
@@ -81,7 +73,7 @@ FrmShapeProperties::FrmShapeProperties(QWidget* owner) : ObjectDialogOf(ObjectFa
 
   auto* list = new QGridLayout;
   secPoints = Section(secGeometry, list);
-  lstPoints = std::make_unique<PointListView>(points, secPoints, Caption(1303, "Closed"));
+  lstPoints = std::make_unique<PointListView>(model_.points, secPoints, Caption(1303, "Closed"));
   list->addWidget(lstPoints->lstPoints, 0, 0, 6, 3);
   list->addWidget(lstPoints->cmdAdd, 0, 3);
   list->addWidget(lstPoints->cmdUpdate, 1, 3);
@@ -92,10 +84,9 @@ FrmShapeProperties::FrmShapeProperties(QWidget* owner) : ObjectDialogOf(ObjectFa
   geometry->addWidget(secPoints);
   Body()->addWidget(secGeometry);
 
-  connect(cboType, &QComboBox::currentIndexChanged, this, [this](int type) {
-    if (type >= 0) TypeChanged(type);
-  });
-  connect(chkFilled, &QCheckBox::toggled, this, [this](bool checked) { FilledChanged(checked); });
+  Bind(model_.cboType, *cboType);
+  Bind(model_.chkFilled, *chkFilled);
+  model_.typeChanged = [this] { TypeChanged(model_.Type()); };
   connect(cmdPickStart, &QPushButton::clicked, this, GuardedHandler(this, &FrmShapeProperties::PickStart));
   connect(cmdPickPlus, &QPushButton::clicked, this, GuardedHandler(this, &FrmShapeProperties::PickPlus));
   connect(cmdPickAngle, &QPushButton::clicked, this, GuardedHandler(this, &FrmShapeProperties::PickAngle));
@@ -111,11 +102,10 @@ FrmShapeProperties::FrmShapeProperties(QWidget* owner) : ObjectDialogOf(ObjectFa
   secGeometry->setVisible(false);
 }
 
-FrmShapeProperties::~FrmShapeProperties() = default;
+FrmShapeProperties::~FrmShapeProperties() { model_.typeChanged = nullptr; }
 
-void FrmShapeProperties::SetSizeMinimum(int i, double minimum) {
-  sizeMinimum_[i] = minimum;
-  (void)txtSizeField[i]->SetRange(minimum, 1000000);
+void FrmShapeProperties::ShowSizeMinimums() {
+  for (int i = 0; i < 2; ++i) (void)txtSizeField[i]->SetRange(model_.SizeMinimum(i), 1000000);
 }
 
 void FrmShapeProperties::TypeChanged(int type) {
@@ -136,15 +126,13 @@ void FrmShapeProperties::TypeChanged(int type) {
   if (linear) {
     lblSize[0]->setText(Caption(55, "X") + colon);
     lblSize[1]->setText(Caption(56, "Y") + colon);
-    for (int i = 0; i < 2; ++i) SetSizeMinimum(i, -1000000);
   } else if (rectangle) {
     lblSize[0]->setText(Caption(72, "Size X") + colon);
     lblSize[1]->setText(Caption(73, "Size Y") + colon);
-    for (int i = 0; i < 2; ++i) SetSizeMinimum(i, 0);
   } else if (circle) {
     lblSize[0]->setText(Caption(1307, "Radius") + colon);
-    SetSizeMinimum(0, 0);
   }
+  ShowSizeMinimums();
   if (polyline) {
     static_cast<QGridLayout*>(secPoints->layout())->addWidget(cmdPickPlus, 3, 3);
   } else if (type != hv::hvUndefinedShape) {
@@ -173,130 +161,15 @@ void FrmShapeProperties::SetHelpContexts(int type) {
     if (help != 0) SetControlHelp(control, help);
 }
 
-void FrmShapeProperties::FilledChanged(bool checked) {
-  if (checked && cboType->currentIndex() == hv::hvPolylineShape && points.ClosedEnabled()) points.SetClosed(true);
-}
-
-void FrmShapeProperties::ReadFields(const hv::Shape& shape) {
-  chkFilled->setChecked(shape.Filled());
-  cboType->setCurrentIndex(shape.Type());
-  const hv::hvShapeType type = shape.Type();
-  if (type == hv::hvLinearShape || type == hv::hvRectangularShape || type == hv::hvCircularShape) {
-    const auto start = mdlGlobal::ValueOrThrow(shape.StartPoint());
-    txtStart[0].Write(SingleValue(start->x()));
-    txtStart[1].Write(SingleValue(start->y()));
-  }
-  if (type == hv::hvLinearShape) {
-    const auto end = mdlGlobal::ValueOrThrow(shape.EndPoint());
-    txtSize[0].Write(SingleValue(end->x()));
-    txtSize[1].Write(SingleValue(end->y()));
-  } else if (type == hv::hvRectangularShape) {
-    txtSize[0].Write(SingleValue(mdlGlobal::ValueOrThrow(shape.SizeX())));
-    txtSize[1].Write(SingleValue(mdlGlobal::ValueOrThrow(shape.SizeY())));
-    txtOrientation.Write(SingleValue(mdlGlobal::ValueOrThrow(shape.Orientation())));
-  } else if (type == hv::hvCircularShape) {
-    txtSize[0].Write(SingleValue(mdlGlobal::ValueOrThrow(shape.Radius())));
-  } else if (type == hv::hvPolylineShape) {
-    points.Show(shape, mdlGlobal::ValueOrThrow(shape.Count()), mdlGlobal::ValueOrThrow(shape.Closed()));
-  }
-}
-
-void FrmShapeProperties::WriteFields(hv::Shape& copy) {
-  mdlGlobal::ThrowIfFailed(copy.Filled(chkFilled->isChecked()));
-  mdlGlobal::ThrowIfFailed(copy.Type(static_cast<hv::hvShapeType>(std::max(0, cboType->currentIndex()))));
-  const hv::hvShapeType type = copy.Type();
-  if (type == hv::hvLinearShape || type == hv::hvRectangularShape || type == hv::hvCircularShape) {
-    const auto start = mdlGlobal::ValueOrThrow(copy.StartPoint());
-    mdlGlobal::ThrowIfFailed(start->x(Single(txtStart[0])));
-    mdlGlobal::ThrowIfFailed(start->y(Single(txtStart[1])));
-  }
-  if (type == hv::hvLinearShape) {
-    const auto end = mdlGlobal::ValueOrThrow(copy.EndPoint());
-    mdlGlobal::ThrowIfFailed(end->x(Single(txtSize[0])));
-    mdlGlobal::ThrowIfFailed(end->y(Single(txtSize[1])));
-  } else if (type == hv::hvRectangularShape) {
-    mdlGlobal::ThrowIfFailed(copy.SizeX(Single(txtSize[0])));
-    mdlGlobal::ThrowIfFailed(copy.SizeY(Single(txtSize[1])));
-    mdlGlobal::ThrowIfFailed(copy.Orientation(Single(txtOrientation)));
-  } else if (type == hv::hvCircularShape) {
-    mdlGlobal::ThrowIfFailed(copy.Radius(Single(txtSize[0])));
-  } else if (type == hv::hvPolylineShape) {
-    points.Write(copy);
-  }
-}
-
-void FrmShapeProperties::PickStart() {
-  float x = 0, y = 0, z = 0;
-  PickStep(
-      *this, [&] { return mdlGlobal::PickPoint(x, y, z, true); },
-      [&] {
-        txtStart[0].Write(Decimals3(x));
-        txtStart[1].Write(Decimals3(y));
-      });
-}
+void FrmShapeProperties::PickStart() { PickStep(*this, [this] { return model_.PickStart(); }, {}); }
+void FrmShapeProperties::PickAngle() { PickStep(*this, [this] { return model_.PickAngle(); }, {}); }
 
 void FrmShapeProperties::PickPlus() {
-  switch (cboType->currentIndex()) {
-    case hv::hvLinearShape: {
-      float x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0;
-      PickStep(
-          *this, [&] { return mdlGlobal::PickTwoPoints(x1, y1, z1, x2, y2, z2, true, false); },
-          [&] {
-            txtStart[0].Write(Decimals3(x1));
-            txtStart[1].Write(Decimals3(y1));
-            txtSize[0].Write(Decimals3(x2));
-            txtSize[1].Write(Decimals3(y2));
-          });
-      break;
-    }
-    case hv::hvRectangularShape: {
-      float xmin = 0, ymin = 0, xmax = 0, ymax = 0;
-      PickStep(
-          *this, [&] { return mdlGlobal::PickWindow(xmin, ymin, xmax, ymax, true); },
-          [&] {
-            txtStart[0].Write(Decimals3(xmin));
-            txtStart[1].Write(Decimals3(ymin));
-            txtSize[0].Write(SingleValue(xmax - xmin));
-            txtSize[1].Write(SingleValue(ymax - ymin));
-          });
-      break;
-    }
-    case hv::hvCircularShape: {
-      float x = 0, y = 0, radius = 0;
-      PickStep(
-          *this, [&] { return mdlGlobal::PickCircle(x, y, radius, true); },
-          [&] {
-            txtStart[0].Write(Decimals3(x));
-            txtStart[1].Write(Decimals3(y));
-            txtSize[0].Write(Decimals3(radius));
-          });
-      break;
-    }
-    case hv::hvPolylineShape: {
-      mdlGlobal::PointArray picked;
-      PickStep(*this, [&] { return mdlGlobal::PickPolyline(picked, false, true); }, [&] { points.Replace(picked); });
-      break;
-    }
-    default:
-      break;
-  }
+  if (model_.Type() != hv::hvUndefinedShape) PickStep(*this, [this] { return model_.PickPlus(); }, {});
 }
 
 void FrmShapeProperties::Select() {
-  if (cboType->currentIndex() != hv::hvPolylineShape) return;
-  mdlGlobal::PointArray picked;
-  PickStep(*this, [&] { return mdlGlobal::SelectPolyline(picked, false, true); }, [&] { points.Replace(picked); });
-}
-
-void FrmShapeProperties::PickAngle() {
-  float angle = 0;
-  PickStep(
-      *this,
-      [&] {
-        return mdlGlobal::PickOrientation(Single(txtStart[0]), Single(txtStart[1]), 0, Single(txtSize[0]),
-                                          Single(txtSize[1]), angle, true);
-      },
-      [&] { txtOrientation.Write(Decimals3(angle)); });
+  if (model_.Type() == hv::hvPolylineShape) PickStep(*this, [this] { return model_.Select(); }, {});
 }
 
 int ShowShapeProperties(std::int32_t id, QWidget* owner) {

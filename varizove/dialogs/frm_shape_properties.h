@@ -1,17 +1,16 @@
 // The shape dialog: colour, description, the filled flag and the type of a
 // drawing shape, with the geometry of that type: a line's two points, a
 // rectangle's corner, sizes and rotation, a circle's centre and radius, or a
-// polyline's point list. The fields belong to no type: a change of type only
-// shows, hides and relabels them.
+// polyline's point list. The window binds its fields to ShapeDialogModel and
+// shows the sections, captions and bounds of the model's type.
 #pragma once
 
 #include <array>
 #include <memory>
 
 #include "engine/project/shape.h"
-#include "varizove/dialogs/field_controller.h"
 #include "varizove/dialogs/object_dialog.h"
-#include "varizove/dialogs/point_list.h"
+#include "varizove/dialogs/shape_dialog_model.h"
 
 class QCheckBox;
 class QComboBox;
@@ -30,10 +29,9 @@ class FrmShapeProperties : public ObjectDialogOf<hv::Shape> {
   explicit FrmShapeProperties(QWidget* owner = nullptr);
   ~FrmShapeProperties() override;
 
-  // cboType_Click: sections, captions, minimums, then help numbers.
+  // The model's type shown: sections, captions, the sizes' bounds, then help
+  // numbers.
   void TypeChanged(int type);
-  // chkFilled_Click: checking Filled closes a polyline that may be closed.
-  void FilledChanged(bool checked);
 
   void PickStart();
   void PickPlus();
@@ -41,18 +39,11 @@ class FrmShapeProperties : public ObjectDialogOf<hv::Shape> {
   void PickAngle();
 
   // The lower bound the size field `i` now takes from the user.
-  double SizeMinimum(int i) const { return sizeMinimum_[i]; }
+  double SizeMinimum(int i) const { return model_.SizeMinimum(i); }
+  ShapeDialogModel& Model() { return model_; }
 
   QComboBox* cboType = nullptr;
   QCheckBox* chkFilled = nullptr;
-  std::array<NumberFieldState, 2> txtStart{NumberFieldState{{-1000000, 1000000, 3, true}},
-                                           NumberFieldState{{-1000000, 1000000, 3, true}}};
-  // Held with the widest bounds; the widgets take the type's minimum.
-  std::array<NumberFieldState, 2> txtSize{NumberFieldState{{-1000000, 1000000, 3, true}},
-                                          NumberFieldState{{-1000000, 1000000, 3, true}}};
-  NumberFieldState txtOrientation{{-360, 360, 3, true}};
-  PointList points{txtStart[0], txtStart[1], true};
-
   QWidget* secGeometry = nullptr;
   QWidget* secSize = nullptr;
   QWidget* secSecondSize = nullptr;
@@ -70,14 +61,14 @@ class FrmShapeProperties : public ObjectDialogOf<hv::Shape> {
   std::unique_ptr<PointListView> lstPoints;
 
  protected:
-  void ReadFields(const hv::Shape& shape) override;
-  void WriteFields(hv::Shape& copy) override;
+  void ReadFields(const hv::Shape& shape) override { model_.Read(shape); }
+  void WriteFields(hv::Shape& copy) override { model_.WriteFields(copy); }
 
  private:
-  void SetSizeMinimum(int i, double minimum);
+  void ShowSizeMinimums();
   void SetHelpContexts(int type);
 
-  std::array<double, 2> sizeMinimum_{0, 0};
+  ShapeDialogModel model_;
 };
 
 // "ID_AddShape2", "ID_PropertiesShape" and the shape node's double click: the

@@ -38,8 +38,6 @@ T Must(hv::Result<T> result) {
   return *std::move(result);
 }
 
-float Single(const NumberFieldState& field) { return static_cast<float>(field.ValueOrZero()); }
-
 }  // namespace
 
 RTableCatalogue* SetRTableCatalogue(RTableCatalogue* catalogue) {

@@ -33,8 +33,6 @@ T Must(hv::Result<T> result) {
   return *std::move(result);
 }
 
-float Single(const NumberFieldState& field) { return static_cast<float>(field.ValueOrZero()); }
-
 // A value the engine computed, as the field's text with three decimals; the
 // empty state when the field cannot hold it.
 void WriteThreeDecimals(NumberFieldState& field, double value) {

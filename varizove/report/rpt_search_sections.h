@@ -30,7 +30,7 @@ class rptFixtures : public Section {
   explicit rptFixtures(SectionContext context);
 };
 
-// Puts the printout sections built so far in place of their stand-ins.
+// Registers the sections of the solution printouts.
 void RegisterSearchSections(SectionFactory& sections);
 
 }  // namespace hv::reports

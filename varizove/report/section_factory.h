@@ -1,9 +1,5 @@
-// The one factory of report sections of the suite, keyed by section name: the
-// master report "rptProject", the title bands and the luminaire header are
-// made here; every other section of the project report and of the solution
-// printouts is a stand-in until its own maker is registered: its name as a
-// title (and, for the printout's sections, a few lines read from the search)
-// in one detail band of known height.
+// The one factory of report sections of the suite, keyed by section name:
+// every section of the project report and of the solution printouts.
 #pragma once
 
 #include <QString>
@@ -46,16 +42,7 @@ class SectionFactory {
   std::map<QString, SectionMaker> makers_;
 };
 
-// The program's sections: those of a new factory, with the printout
-// sections built so far in place of their stand-ins.
+// The program's sections: those of a new factory.
 SectionFactory& Sections();
-
-// The stand-ins' layout: a title line and `lines` lines read from the search
-// in one detail band of StandInHeight(lines) twips.
-inline constexpr int kStandInTitle = 400;
-inline constexpr int kStandInLine = 260;
-inline constexpr int StandInHeight(int lines) { return kStandInTitle + lines * kStandInLine + 120; }
-// How many lines of the search the stand-in of `name` shows (0 to 4).
-int StandInLines(const QString& name);
 
 }  // namespace hv::reports

@@ -1,5 +1,7 @@
-// The camera dialog over a real engine camera: reading, the refused scale,
-// the position pick, Apply then Cancel, the status bar, Enter and Escape.
+// The camera dialog over a real engine camera: its model without the window
+// (reading, writing back, the pick), then the window: reading, the refused
+// scale, the position pick, Apply then Cancel, the status bar, Enter and
+// Escape.
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
@@ -12,12 +14,64 @@
 #include "support/scripted_modal_run.h"
 #include "tests/support/help_page_check.h"
 #include "tests/support/scripted_presenter.h"
+#include "varizove/dialogs/camera_dialog_model.h"
 #include "varizove/dialogs/frm_camera_properties.h"
 #include "varizove/dialogs/modal_run.h"
 
 namespace {
 
+using varizove::CameraDialogModel;
 using varizove::FrmCameraProperties;
+
+// A single shows as its short text: 1.1f reads 1.1, not 1.10000002.
+TEST(CameraDialogModel, ReadThenWriteGivesTheCameraBack) {
+  const auto camera = hv::Camera::Create();
+  ASSERT_TRUE(camera->SetPosition(-12.5f, 1.1f, 7.25f).ok());
+  ASSERT_TRUE(camera->ScaleOfObject(0.35f).ok());
+  CameraDialogModel model;
+  model.Read(*camera);
+  EXPECT_EQ(model.txtScaleOfObject.Value(), 0.35);
+  EXPECT_EQ(model.txtStart[0].Value(), -12.5);
+  EXPECT_EQ(model.txtStart[1].Value(), 1.1);
+  EXPECT_EQ(model.txtStart[2].Value(), 7.25);
+
+  model.txtStart[2].Write(30.0);
+  const auto copy = hv::Camera::Create();
+  model.WriteFields(*copy);
+  EXPECT_FLOAT_EQ(copy->ScaleOfObject(), 0.35f);
+  EXPECT_FLOAT_EQ(copy->x(), -12.5f);
+  EXPECT_FLOAT_EQ(copy->y(), 1.1f);
+  EXPECT_FLOAT_EQ(copy->z(), 30.0f);
+  // Only the copy was written.
+  EXPECT_FLOAT_EQ(camera->z(), 7.25f);
+}
+
+TEST(CameraDialogModel, ARefusedScaleThrowsAndAnEmptyFieldWritesZero) {
+  CameraDialogModel model;
+  model.txtScaleOfObject.Write(0.0);
+  const auto copy = hv::Camera::Create();
+  EXPECT_THROW(model.WriteFields(*copy), mdlGlobal::StatusError);
+
+  model.txtScaleOfObject.Write(1.0);
+  model.txtStart[0].Empty();
+  ASSERT_TRUE(copy->x(5.0f).ok());
+  model.WriteFields(*copy);
+  EXPECT_FLOAT_EQ(copy->x(), 0.0f);
+}
+
+TEST(CameraDialogModel, PickTakesXAndYToThreeDecimalsAndKeepsZ) {
+  hvtest::PickHost picks;
+  CameraDialogModel model;
+  model.txtStart[2].Write(4.5);
+  picks.script.Click({-3.00049, 250.1236, 9});
+  EXPECT_TRUE(model.PickStart());
+  EXPECT_EQ(model.txtStart[0].Value(), -3.0);
+  EXPECT_EQ(model.txtStart[1].Value(), 250.124);
+  EXPECT_EQ(model.txtStart[2].Value(), 4.5);
+  picks.script.RightClick();
+  EXPECT_FALSE(model.PickStart());
+  EXPECT_EQ(model.txtStart[1].Value(), 250.124);
+}
 
 class CameraDialogTest : public ::testing::Test {
  protected:
@@ -44,17 +98,17 @@ TEST_F(CameraDialogTest, ReadsTheCameraAndSavesAPicture) {
   auto dialog = Open();
   EXPECT_EQ(dialog->windowTitle(), "Camera properties");
   EXPECT_EQ(dialog->txtDescription->Text(), "Gate");
-  EXPECT_EQ(dialog->txtScaleOfObject.Value(), 2.5);
-  EXPECT_EQ(dialog->txtStart[0].Value(), 3.0);
-  EXPECT_EQ(dialog->txtStart[2].Value(), 1.5);
+  EXPECT_EQ(dialog->Model().txtScaleOfObject.Value(), 2.5);
+  EXPECT_EQ(dialog->Model().txtStart[0].Value(), 3.0);
+  EXPECT_EQ(dialog->Model().txtStart[2].Value(), 1.5);
   hvtest::SavePicture(*dialog, "camera_properties.png");
 }
 
 TEST_F(CameraDialogTest, ScaleOfZeroIsRefusedAsAnInternalErrorAndTheCameraStays) {
   const auto before = hvtest::Stream(*camera);
   auto dialog = Open();
-  dialog->txtScaleOfObject.Write(0.0);
-  dialog->txtStart[0].Write(99.0);
+  dialog->Model().txtScaleOfObject.Write(0.0);
+  dialog->Model().txtStart[0].Write(99.0);
   dialog->Ok();
   EXPECT_EQ(sink.shown.back(), std::make_pair(QString("(Internal error)"), int(mdlGlobal::kError)));
   EXPECT_EQ(hvtest::Stream(*camera), before);
@@ -67,15 +121,15 @@ TEST_F(CameraDialogTest, PositionPickFillsXAndYAndKeepsZ) {
   auto dialog = Open();
   picks.script.Click({12.3456, 7, 0});
   dialog->PickStart();
-  EXPECT_EQ(dialog->txtStart[0].Value(), 12.346);
-  EXPECT_EQ(dialog->txtStart[1].Value(), 7.0);
-  EXPECT_EQ(dialog->txtStart[2].Value(), 1.5);
+  EXPECT_EQ(dialog->Model().txtStart[0].Value(), 12.346);
+  EXPECT_EQ(dialog->Model().txtStart[1].Value(), 7.0);
+  EXPECT_EQ(dialog->Model().txtStart[2].Value(), 1.5);
   EXPECT_EQ(picks.lockDepth, 0);
 
   // A right click changes nothing.
   picks.script.RightClick();
   dialog->PickStart();
-  EXPECT_EQ(dialog->txtStart[0].Value(), 12.346);
+  EXPECT_EQ(dialog->Model().txtStart[0].Value(), 12.346);
 
   dialog->Ok();
   EXPECT_FLOAT_EQ(camera->x(), 12.346f);
@@ -85,7 +139,7 @@ TEST_F(CameraDialogTest, PositionPickFillsXAndYAndKeepsZ) {
 
 TEST_F(CameraDialogTest, ApplyThenCancelKeepsTheAppliedValuesLabelAndDrawing) {
   auto dialog = Open();
-  dialog->txtStart[1].Write(8.25);
+  dialog->Model().txtStart[1].Write(8.25);
   // An earlier message stays through a successful Apply.
   mdlGlobal::ShowMessage(QStringLiteral("earlier"), mdlGlobal::kInformation);
   const auto shown = sink.shown.size();
@@ -96,7 +150,7 @@ TEST_F(CameraDialogTest, ApplyThenCancelKeepsTheAppliedValuesLabelAndDrawing) {
   EXPECT_EQ(sink.shown.back().second, int(mdlGlobal::kClear));
 
   const auto applied = hvtest::Stream(*camera);
-  dialog->txtStart[1].Write(-1.0);
+  dialog->Model().txtStart[1].Write(-1.0);
   dialog->Cancel();
   EXPECT_EQ(dialog->result(), QDialog::Rejected);
   EXPECT_EQ(hvtest::Stream(*camera), applied);
@@ -115,7 +169,7 @@ TEST_F(CameraDialogTest, EnterActsAsOkAndEscapeAsCancel) {
     run.Answer("frmCameraProperties", {[](QDialog& d) {
                  auto& dialog = static_cast<FrmCameraProperties&>(d);
                  dialog.show();  // the default button answers a shown window
-                 dialog.txtStart[2].Write(2.0);
+                 dialog.Model().txtStart[2].Write(2.0);
                  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
                  QCoreApplication::sendEvent(&dialog, &enter);
                }});
@@ -127,7 +181,7 @@ TEST_F(CameraDialogTest, EnterActsAsOkAndEscapeAsCancel) {
     run.Answer("frmCameraProperties", {[](QDialog& d) {
                  auto& dialog = static_cast<FrmCameraProperties&>(d);
                  dialog.show();
-                 dialog.txtStart[2].Write(5.0);
+                 dialog.Model().txtStart[2].Write(5.0);
                  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
                  QCoreApplication::sendEvent(&dialog, &escape);
                }});

@@ -17,11 +17,100 @@
 #include "tests/support/help_page_check.h"
 #include "tests/support/scripted_presenter.h"
 #include "varizove/dialogs/frm_mask_properties.h"
+#include "varizove/dialogs/mask_dialog_model.h"
 
 namespace {
 
 using varizove::FrmMaskProperties;
 using Layout = FrmMaskProperties::Layout;
+using varizove::MaskDialogModel;
+
+// Each step chooses one block's type; an undefined external outline takes
+// the internal one with it.
+TEST(MaskDialogModel, TypesSetTheLayoutThePictureAndEachOther) {
+  struct Step {
+    int block, type;
+    Layout layout;
+    const char* key;
+    int internal;  // the internal type after the step
+  };
+  const Step steps[] = {
+      {0, hv::hvRectangularBoundary, Layout::InternalRow, "RU", hv::hvUndefinedBoundary},
+      {1, hv::hvCircularBoundary, Layout::BothBlocks, "RC", hv::hvCircularBoundary},
+      {0, hv::hvPolylineBoundary, Layout::BothBlocks, "PC", hv::hvCircularBoundary},
+      {1, hv::hvUndefinedBoundary, Layout::InternalRow, "PU", hv::hvUndefinedBoundary},
+      {1, hv::hvRectangularBoundary, Layout::BothBlocks, "PR", hv::hvRectangularBoundary},
+      {0, hv::hvUndefinedBoundary, Layout::ExternalRow, "UU", hv::hvUndefinedBoundary},
+  };
+  MaskDialogModel model;
+  std::vector<int> told;
+  model.typeChanged = [&](int b) { told.push_back(b); };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.key);
+    model.cboType[step.block].Choose(step.type);
+    EXPECT_EQ(model.Layout(), step.layout);
+    EXPECT_EQ(model.PictureKey(), step.key);
+    EXPECT_EQ(model.Type(1), step.internal);
+  }
+  // The last step told the internal block first, then the external one.
+  EXPECT_EQ(told, (std::vector<int>{0, 1, 0, 1, 1, 1, 0}));
+}
+
+TEST(MaskDialogModel, ReadThenWriteGivesBothOutlinesBack) {
+  const auto mask = hv::Mask::Create();
+  const auto outside = mask->Boundary(hv::hvOutsideBoundary).value();
+  ASSERT_TRUE(outside->Type(hv::hvRectangularBoundary).ok());
+  ASSERT_TRUE(outside->StartPoint().value()->x(-4).ok() && outside->StartPoint().value()->y(2.5f).ok());
+  ASSERT_TRUE(outside->SizeX(20).ok() && outside->SizeY(12).ok() && outside->Orientation(15).ok());
+  const auto inside = mask->Boundary(hv::hvInsideBoundary).value();
+  ASSERT_TRUE(inside->Type(hv::hvCircularBoundary).ok());
+  ASSERT_TRUE(inside->StartPoint().value()->x(6).ok() && inside->StartPoint().value()->y(8).ok());
+  ASSERT_TRUE(inside->Radius(1.5f).ok());
+  ASSERT_TRUE(mask->Enabled(false).ok());
+
+  MaskDialogModel model;
+  model.Read(*mask);
+  EXPECT_FALSE(model.chkEnabled.value);
+  EXPECT_EQ(model.PictureKey(), "RC");
+  EXPECT_EQ(model.txtStart[1].Value(), 2.5);
+  EXPECT_EQ(model.txtSize[1].Value(), 12.0);
+  EXPECT_EQ(model.txtOrientation[0].Value(), 15.0);
+  EXPECT_EQ(model.txtStart[2].Value(), 6.0);
+  EXPECT_EQ(model.txtSize[2].Value(), 1.5);
+
+  model.txtSize[2].Write(2.0);
+  const auto copy = hv::Mask::Create();
+  model.WriteFields(*copy);
+  EXPECT_FALSE(copy->Enabled());
+  const auto outsideCopy = copy->Boundary(hv::hvOutsideBoundary).value();
+  EXPECT_EQ(outsideCopy->Type(), hv::hvRectangularBoundary);
+  EXPECT_EQ(outsideCopy->StartPoint().value()->x(), -4.0f);
+  EXPECT_EQ(outsideCopy->SizeX().value(), 20.0f);
+  EXPECT_EQ(outsideCopy->Orientation().value(), 15.0f);
+  const auto insideCopy = copy->Boundary(hv::hvInsideBoundary).value();
+  EXPECT_EQ(insideCopy->Type(), hv::hvCircularBoundary);
+  EXPECT_EQ(insideCopy->StartPoint().value()->y(), 8.0f);
+  EXPECT_EQ(insideCopy->Radius().value(), 2.0f);
+}
+
+// Each block's picks write that block's fields only.
+TEST(MaskDialogModel, PicksWriteTheirBlockOnly) {
+  hvtest::PickHost picks;
+  MaskDialogModel model;
+  model.cboType[0].Choose(hv::hvRectangularBoundary);
+  model.cboType[1].Choose(hv::hvCircularBoundary);
+  picks.script.Click({5, 6, 0});
+  picks.script.Click({5, 7.5, 0});
+  EXPECT_TRUE(model.PickPlus(1));
+  EXPECT_EQ(model.txtStart[2].Value(), 5.0);
+  EXPECT_EQ(model.txtStart[3].Value(), 6.0);
+  EXPECT_EQ(model.txtSize[2].Value(), 1.5);
+  EXPECT_FALSE(model.txtStart[0].Value().has_value());
+  EXPECT_FALSE(model.txtSize[0].Value().has_value());
+  // Only a polyline outline is taken from the drawing.
+  EXPECT_FALSE(model.Select(0));
+  EXPECT_EQ(picks.lockDepth, 0);
+}
 
 class MaskDialogTest : public ::testing::Test {
  protected:
@@ -90,9 +179,9 @@ TEST_F(MaskDialogTest, TheTypeListsSetTheThreeWindowStates) {
   EXPECT_GT(dialog->height(), internalRow);
 
   // Undefined outside takes the inside with it.
-  dialog->txtSize[0].Write(3.0);
-  dialog->txtSize[1].Write(3.0);
-  dialog->txtSize[2].Write(1.0);
+  dialog->Model().txtSize[0].Write(3.0);
+  dialog->Model().txtSize[1].Write(3.0);
+  dialog->Model().txtSize[2].Write(1.0);
   dialog->cboType[0]->setCurrentIndex(hv::hvUndefinedBoundary);
   EXPECT_EQ(dialog->cboType[1]->currentIndex(), hv::hvUndefinedBoundary);
   EXPECT_TRUE(dialog->blocks[1].header->isHidden());
@@ -112,24 +201,24 @@ TEST_F(MaskDialogTest, TheEngineRefusesOutlinesOuterFirst) {
     const char* message;
   };
   const Case cases[] = {
-      {"rectangle of Size Y 0", [](FrmMaskProperties& d) { d.txtSize[1].Write(0.0); }, "The size is not defined"},
+      {"rectangle of Size Y 0", [](FrmMaskProperties& d) { d.Model().txtSize[1].Write(0.0); }, "The size is not defined"},
       {"outer Size X 0, inner radius 0",
        [](FrmMaskProperties& d) {
-         d.txtSize[0].Write(0.0);
+         d.Model().txtSize[0].Write(0.0);
          d.cboType[1]->setCurrentIndex(hv::hvCircularBoundary);
-         d.txtSize[2].Write(0.0);
+         d.Model().txtSize[2].Write(0.0);
        },
        "The size is not defined"},
       {"inner radius 0",
        [](FrmMaskProperties& d) {
          d.cboType[1]->setCurrentIndex(hv::hvCircularBoundary);
-         d.txtSize[2].Write(0.0);
+         d.Model().txtSize[2].Write(0.0);
        },
        "The radius is not defined"},
       {"polyline of two entries",
        [](FrmMaskProperties& d) {
          d.cboType[0]->setCurrentIndex(hv::hvPolylineBoundary);
-         d.points[0].Replace({{0, 0, 0}, {5, 0, 0}});
+         d.Model().points[0].Replace({{0, 0, 0}, {5, 0, 0}});
        },
        "No points defined"},
   };
@@ -148,7 +237,7 @@ TEST_F(MaskDialogTest, TheEngineRefusesOutlinesOuterFirst) {
 TEST_F(MaskDialogTest, AClosedOutlineRepeatingItsFirstPointIsWritten) {
   auto dialog = Open();
   dialog->cboType[0]->setCurrentIndex(hv::hvPolylineBoundary);
-  dialog->points[0].Replace({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 0, 0}});
+  dialog->Model().points[0].Replace({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 0, 0}});
   dialog->Ok();
   EXPECT_EQ(dialog->result(), QDialog::Accepted);
   EXPECT_EQ(Outline(0)->Type(), hv::hvPolylineBoundary);
@@ -164,29 +253,29 @@ TEST_F(MaskDialogTest, PicksFillTheirBlockAndKeepTheRotation) {
   picks.script.Click({10, 5, 0});
   picks.script.Click({2, 8, 0});
   dialog->PickPlus(0);
-  EXPECT_EQ(dialog->txtStart[0].Value(), 2.0);
-  EXPECT_EQ(dialog->txtStart[1].Value(), 5.0);
-  EXPECT_EQ(dialog->txtSize[0].Value(), 8.0);
-  EXPECT_EQ(dialog->txtSize[1].Value(), 3.0);
-  EXPECT_NEAR(*dialog->txtOrientation[0].Value(), 15.0, 1e-4);
+  EXPECT_EQ(dialog->Model().txtStart[0].Value(), 2.0);
+  EXPECT_EQ(dialog->Model().txtStart[1].Value(), 5.0);
+  EXPECT_EQ(dialog->Model().txtSize[0].Value(), 8.0);
+  EXPECT_EQ(dialog->Model().txtSize[1].Value(), 3.0);
+  EXPECT_NEAR(*dialog->Model().txtOrientation[0].Value(), 15.0, 1e-4);
 
   // An inner circle by its centre and a point on it.
   dialog->cboType[1]->setCurrentIndex(hv::hvCircularBoundary);
   picks.script.Click({5, 6, 0});
   picks.script.Click({5, 7.5, 0});
   dialog->PickPlus(1);
-  EXPECT_EQ(dialog->txtStart[2].Value(), 5.0);
-  EXPECT_EQ(dialog->txtSize[2].Value(), 1.5);
-  EXPECT_EQ(dialog->txtStart[0].Value(), 2.0);  // the other block stays
+  EXPECT_EQ(dialog->Model().txtStart[2].Value(), 5.0);
+  EXPECT_EQ(dialog->Model().txtSize[2].Value(), 1.5);
+  EXPECT_EQ(dialog->Model().txtStart[0].Value(), 2.0);  // the other block stays
 
   // A closed boundary needs three points: a two-point pick changes nothing.
   dialog->cboType[1]->setCurrentIndex(hv::hvPolylineBoundary);
-  dialog->points[1].Replace({{3, 6, 0}, {7, 6, 0}, {5, 7.5, 0}});
+  dialog->Model().points[1].Replace({{3, 6, 0}, {7, 6, 0}, {5, 7.5, 0}});
   picks.script.Click({1, 1, 0});
   picks.script.Click({2, 2, 0});
   picks.script.RightClick();
   dialog->PickPlus(1);
-  EXPECT_EQ(dialog->points[1].Entries().size(), 3);
+  EXPECT_EQ(dialog->Model().points[1].Entries().size(), 3);
   EXPECT_EQ(picks.lockDepth, 0);
 
   dialog->Ok();
@@ -201,7 +290,7 @@ TEST_F(MaskDialogTest, ARectangleTurnedCircleKeepsItsFirstSizeAsTheRadius) {
   dialog->cboType[0]->setCurrentIndex(hv::hvCircularBoundary);
   EXPECT_EQ(dialog->blocks[0].lblSize0->text(), "Radius :");
   EXPECT_TRUE(dialog->blocks[0].secSecondSize->isHidden());
-  EXPECT_EQ(dialog->txtSize[0].Value(), 4.0);
+  EXPECT_EQ(dialog->Model().txtSize[0].Value(), 4.0);
   dialog->Ok();
   EXPECT_EQ(Outline(0)->Type(), hv::hvCircularBoundary);
   EXPECT_EQ(Outline(0)->Radius().value(), 4.0f);
@@ -232,7 +321,7 @@ TEST_F(MaskDialogTest, SavesAPictureWithBothBoundaries) {
   auto dialog = Open();
   hvtest::SavePicture(*dialog, "mask_rectangle_circle.png");
   dialog->cboType[0]->setCurrentIndex(hv::hvPolylineBoundary);
-  dialog->points[0].Replace({{0, 0, 0}, {20, 0, 0}, {20, 12, 0}, {0, 12, 0}});
+  dialog->Model().points[0].Replace({{0, 0, 0}, {20, 0, 0}, {20, 12, 0}, {0, 12, 0}});
   dialog->adjustSize();
   hvtest::SavePicture(*dialog, "mask_polyline_circle.png");
 }

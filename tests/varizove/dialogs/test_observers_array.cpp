@@ -1,4 +1,6 @@
-// The observer array over a real engine project: the positions of the
+// The observer array's model without its window (the copies' positions, the
+// copies made through the tree), then the dialog over a real engine
+// project: the positions of the
 // copies (worked out by hand with the factor 3.14159), the array check, the
 // copies' labels and content, the base node selected afterwards, a failure
 // on the way, and the rotation pick.
@@ -16,10 +18,54 @@
 #include "tests/support/scripted_presenter.h"
 #include "varizove/dialogs/frm_observers_array.h"
 #include "varizove/dialogs/modal_run.h"
+#include "varizove/dialogs/observers_array_model.h"
 
 namespace {
 
 using varizove::FrmObserversArray;
+using varizove::ObserversArrayModel;
+
+TEST(ObserversArrayModel, PositionsGoRowByRowWithoutTheStart) {
+  struct Case {
+    std::optional<double> nx, ny;
+    double sx, sy;
+    bool defined;
+    std::vector<std::array<float, 2>> positions;
+  };
+  const Case cases[] = {
+      {2, 2, 3, 1, true, {{4, 1}, {1, 2}, {4, 2}}},
+      {3, 1, 2, 7, true, {{3, 1}, {5, 1}}},
+      {1, 1, 3, 1, false, {}},
+      // An empty count makes no column.
+      {std::nullopt, 1, 3, 1, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nx.value_or(-1));
+    ObserversArrayModel model;
+    model.txtStart[0].Write(1.0);
+    model.txtStart[1].Write(1.0);
+    model.txtCount[0].Write(c.nx);
+    model.txtCount[1].Write(c.ny);
+    model.txtSpace[0].Write(c.sx);
+    model.txtSpace[1].Write(c.sy);
+    EXPECT_EQ(model.Defined(), c.defined);
+    EXPECT_EQ(model.Positions(), c.positions);
+  }
+}
+
+TEST(ObserversArrayModel, ReadingAnObserverStartsAtItWithCountsOfOne) {
+  const auto observer = hv::FullObserver::Create();
+  ASSERT_TRUE(observer->SetPosition(-7.5f, 1.1f, 1.5f).ok());
+  ObserversArrayModel model;
+  model.txtCount[0].Write(4.0);
+  model.txtSpace[0].Write(2.0);
+  model.Read(*observer);
+  EXPECT_EQ(model.txtStart[0].Value(), -7.5);
+  EXPECT_EQ(model.txtStart[1].Value(), 1.1);
+  EXPECT_EQ(model.txtStart[2].Value(), 1.5);
+  EXPECT_EQ(model.txtCount[0].Value(), 1.0);
+  EXPECT_EQ(model.txtSpace[0].Value(), 2.0);
+}
 
 // The tree as the array sees it: CloneObject on the project's observers, the
 // selected node's identifier and MoveToNode.
@@ -67,11 +113,11 @@ class ObserverArrayTest : public ::testing::Test {
   std::unique_ptr<FrmObserversArray> Open(int nx, double sx, int ny, double sy, double rotation) {
     auto dialog = std::make_unique<FrmObserversArray>();
     dialog->nId->SetValue(base->ID(), -1, -1);
-    dialog->txtCount[0].Write(nx);
-    dialog->txtSpace[0].Write(sx);
-    dialog->txtCount[1].Write(ny);
-    dialog->txtSpace[1].Write(sy);
-    dialog->txtOrientation.Write(rotation);
+    dialog->Model().txtCount[0].Write(nx);
+    dialog->Model().txtSpace[0].Write(sx);
+    dialog->Model().txtCount[1].Write(ny);
+    dialog->Model().txtSpace[1].Write(sy);
+    dialog->Model().txtOrientation.Write(rotation);
     return dialog;
   }
   // The copies' positions, in the order they were added.
@@ -96,13 +142,13 @@ TEST_F(ObserverArrayTest, OpensOnTheObserversPositionWithCountsOfOne) {
   auto dialog = std::make_unique<FrmObserversArray>();
   dialog->nId->SetValue(base->ID(), -1, -1);
   EXPECT_EQ(dialog->windowTitle(), "Array of Observers");
-  EXPECT_EQ(dialog->txtStart[0].Value(), 10.0);
-  EXPECT_EQ(dialog->txtStart[1].Value(), 20.0);
-  EXPECT_EQ(dialog->txtStart[2].Value(), 1.5);
-  EXPECT_EQ(dialog->txtCount[0].Value(), 1.0);
-  EXPECT_EQ(dialog->txtCount[1].Value(), 1.0);
-  EXPECT_EQ(dialog->txtSpace[0].Value(), 0.0);
-  EXPECT_EQ(dialog->txtOrientation.Value(), 0.0);
+  EXPECT_EQ(dialog->Model().txtStart[0].Value(), 10.0);
+  EXPECT_EQ(dialog->Model().txtStart[1].Value(), 20.0);
+  EXPECT_EQ(dialog->Model().txtStart[2].Value(), 1.5);
+  EXPECT_EQ(dialog->Model().txtCount[0].Value(), 1.0);
+  EXPECT_EQ(dialog->Model().txtCount[1].Value(), 1.0);
+  EXPECT_EQ(dialog->Model().txtSpace[0].Value(), 0.0);
+  EXPECT_EQ(dialog->Model().txtOrientation.Value(), 0.0);
   EXPECT_FALSE(dialog->cmdApply->isVisibleTo(dialog.get()));
   hvtest::SavePicture(*dialog, "observers_array.png");
 }
@@ -198,6 +244,28 @@ TEST_F(ObserverArrayTest, AFailureOnTheWayKeepsTheCopiesMadeAndSelectsTheBase) {
   EXPECT_EQ(host.calls.last(), "Refresh");
 }
 
+// The model alone: each copy drawn as it is placed; the failure ends the
+// walk with the copies made so far kept.
+TEST_F(ObserverArrayTest, TheModelPlacesEachCopyThenStopsAtAFailure) {
+  ObserversArrayModel model;
+  model.Read(*base);
+  model.txtCount[0].Write(4.0);
+  model.txtSpace[0].Write(2.5);
+  tree.failAt = 3;
+  std::vector<std::int32_t> drawn;
+  EXPECT_THROW(model.MakeCopies(tree, *host.project->Observers(), base->ID(),
+                                [&](std::int32_t id) { drawn.push_back(id); }),
+               mdlGlobal::StatusError);
+  EXPECT_EQ(drawn, (std::vector<std::int32_t>{3, 4}));
+  ASSERT_EQ(Copies().size(), 2u);
+  EXPECT_EQ(Copies()[1], (std::array<float, 3>{15, 20, 1.5f}));
+  // No observer of that identifier: nothing is cloned.
+  tree.clones = 0;
+  tree.failAt = 0;
+  EXPECT_THROW(model.MakeCopies(tree, *host.project->Observers(), 99, {}), mdlGlobal::StatusError);
+  EXPECT_EQ(tree.clones, 0);
+}
+
 TEST_F(ObserverArrayTest, AHundredByAHundredArrayAddsEveryCopy) {
   auto dialog = Open(100, 1, 100, 1, 0);
   dialog->Ok();
@@ -212,19 +280,19 @@ TEST_F(ObserverArrayTest, RotationPickTurnsTheArraysExtentAboutTheStart) {
   auto dialog = Open(3, 5, 2, 4, 0);
   picks.script.Click({10, 30, 0});  // straight up from the start
   dialog->PickAngle();
-  EXPECT_NEAR(*dialog->txtOrientation.Value(), 90.0, 0.001);
+  EXPECT_NEAR(*dialog->Model().txtOrientation.Value(), 90.0, 0.001);
   EXPECT_EQ(picks.lockDepth, 0);
   picks.script.RightClick();
   dialog->PickAngle();
-  EXPECT_NEAR(*dialog->txtOrientation.Value(), 90.0, 0.001);
+  EXPECT_NEAR(*dialog->Model().txtOrientation.Value(), 90.0, 0.001);
 }
 
 TEST_F(ObserverArrayTest, CancelAddsNothingAndLeavesTheStatusBar) {
   hvtest::ScriptedModalRun run;
   run.Answer("frmObserversArray", {[](QDialog& d) {
                auto& dialog = static_cast<FrmObserversArray&>(d);
-               dialog.txtCount[0].Write(4.0);
-               dialog.txtSpace[0].Write(2.0);
+               dialog.Model().txtCount[0].Write(4.0);
+               dialog.Model().txtSpace[0].Write(2.0);
                dialog.Cancel();
              }});
   const auto shown = sink.shown.size();

@@ -1,5 +1,6 @@
-// The obstruction dialog over a real engine obstruction: layouts and help
-// numbers by type, the engine's refusals, the box's picks, the curtain's
+// The obstruction dialog's model without its window (what each type writes
+// back, the picks by type), then the dialog over a real engine obstruction:
+// layouts and help numbers by type, the engine's refusals, the box's picks, the curtain's
 // point list picked and taken from the drawing, and the tree label.
 #include <gtest/gtest.h>
 
@@ -19,10 +20,100 @@
 #include "tests/support/help_page_check.h"
 #include "tests/support/scripted_presenter.h"
 #include "varizove/dialogs/frm_obstruct_properties.h"
+#include "varizove/dialogs/obstruct_dialog_model.h"
 
 namespace {
 
 using varizove::FrmObstructProperties;
+using varizove::ObstructDialogModel;
+
+// Every field is filled; only the chosen type's fields reach the obstruction.
+TEST(ObstructDialogModel, WritesTheFieldsOfTheChosenTypeOnly) {
+  struct Case {
+    hv::hvObstructType type;
+    float sizeX;  // -1: the engine has none for the type
+    float height;
+    int points;
+  };
+  const Case cases[] = {{hv::hvBoxObstruct, 4.0f, 6.0f, 0}, {hv::hvCurtainObstruct, -1.0f, 2.5f, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    ObstructDialogModel model;
+    model.cboType.Choose(c.type);
+    model.chkEnabled.Set(true);
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {5.0, 0.0}, {5.0, 2.0}}) {
+      model.txtStart[0].Write(x);
+      model.txtStart[1].Write(y);
+      model.points.Add();
+    }
+    model.txtStart[0].Write(1.0);
+    model.txtStart[1].Write(2.0);
+    model.txtStart[2].Write(3.0);
+    for (int i = 0; i < 3; ++i) model.txtSize[i].Write(4.0 + i);
+    model.txtOrientation[0].Write(30.0);
+    model.txtHeight.Write(2.5);
+    const auto copy = hv::Obstruct::Create();
+    model.WriteFields(*copy);
+    EXPECT_EQ(copy->Type(), c.type);
+    EXPECT_TRUE(copy->Enabled());
+    EXPECT_EQ(copy->SizeX().value_or(-1.0f), c.sizeX);
+    EXPECT_EQ(copy->SizeZ().value(), c.height);
+    EXPECT_EQ(copy->CountInPolyline().value_or(0), c.points);
+    if (c.type == hv::hvBoxObstruct) {
+      EXPECT_EQ(copy->StartPoint().value()->z(), 3.0f);
+      EXPECT_EQ(copy->Orientation().value(), 30.0f);
+    } else {
+      EXPECT_EQ(copy->x(1).value(), 5.0f);
+      EXPECT_FALSE(copy->Closed().value());
+    }
+  }
+}
+
+TEST(ObstructDialogModel, ReadingTellsTheTypeOnceAndUndefinedWritesTypeAndActivatedOnly) {
+  const auto obstruct = hv::Obstruct::Create();
+  ASSERT_TRUE(obstruct->Type(hv::hvBoxObstruct).ok());
+  ASSERT_TRUE(obstruct->SizeY(7.5f).ok());
+  ObstructDialogModel model;
+  int told = 0;
+  model.typeChanged = [&] { ++told; };
+  model.Read(*obstruct);
+  model.Read(*obstruct);
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(model.Type(), hv::hvBoxObstruct);
+  EXPECT_EQ(model.txtSize[1].Value(), 7.5);
+
+  model.cboType.Choose(hv::hvUndefinedObstruct);
+  model.chkEnabled.Set(false);
+  model.txtSize[1].Write(-1.0);  // no longer written: not refused
+  model.WriteFields(*obstruct);
+  EXPECT_EQ(obstruct->Type(), hv::hvUndefinedObstruct);
+  EXPECT_FALSE(obstruct->Enabled());
+}
+
+// "Pick +" picks a window for a box and a polyline for a curtain; "Select"
+// answers only a curtain.
+TEST(ObstructDialogModel, PicksFollowTheType) {
+  hvtest::PickHost picks;
+  ObstructDialogModel model;
+  model.cboType.Choose(hv::hvBoxObstruct);
+  picks.script.Click({2, 1, 0});
+  picks.script.Click({6.5, 4, 0});
+  EXPECT_TRUE(model.PickPlus());
+  EXPECT_EQ(model.txtStart[0].Value(), 2.0);
+  EXPECT_EQ(model.txtSize[0].Value(), 4.5);
+  EXPECT_EQ(model.txtSize[1].Value(), 3.0);
+  EXPECT_TRUE(model.points.Entries().isEmpty());
+  EXPECT_FALSE(model.Select());
+
+  model.cboType.Choose(hv::hvCurtainObstruct);
+  picks.script.Click({0, 0, 0});
+  picks.script.Click({3, 0, 0});
+  picks.script.RightClick();
+  EXPECT_TRUE(model.PickPlus());
+  EXPECT_EQ(model.points.Entries(), QStringList({"(0.000;0.000)", "(3.000;0.000)"}));
+  EXPECT_EQ(model.txtSize[0].Value(), 4.5);
+  EXPECT_EQ(picks.lockDepth, 0);
+}
 
 class ObstructDialogTest : public ::testing::Test {
  protected:
@@ -90,16 +181,16 @@ TEST_F(ObstructDialogTest, LayoutsAndHelpNumbersFollowTheType) {
 TEST_F(ObstructDialogTest, ABoxWithoutSizeIsRefusedAndOneHeightIsEnough) {
   MakeBox();
   auto dialog = Open();
-  EXPECT_EQ(dialog->txtStart[2].Value(), 3.0);
-  EXPECT_EQ(dialog->txtOrientation[0].Value(), 30.0);
-  for (auto& size : dialog->txtSize) size.Write(0.0);
+  EXPECT_EQ(dialog->Model().txtStart[2].Value(), 3.0);
+  EXPECT_EQ(dialog->Model().txtOrientation[0].Value(), 30.0);
+  for (auto& size : dialog->Model().txtSize) size.Write(0.0);
   const auto before = hvtest::Stream(*obstruct);
   dialog->Ok();
   EXPECT_EQ(LastStatus(), "The size is not defined");
   EXPECT_EQ(hvtest::Stream(*obstruct), before);
   EXPECT_EQ(dialog->result(), 0);
 
-  dialog->txtSize[2].Write(2.0);
+  dialog->Model().txtSize[2].Write(2.0);
   dialog->Ok();
   EXPECT_EQ(dialog->result(), QDialog::Accepted);
   EXPECT_EQ(obstruct->SizeZ().value(), 2.0f);
@@ -120,11 +211,11 @@ TEST_F(ObstructDialogTest, ABoxTurnedCurtainWithoutPointsStaysABox) {
 
   // Two points and a height of 0 make a curtain.
   for (const auto& [x, y] : {std::pair{0.0, 0.0}, {5.0, 0.0}}) {
-    dialog->txtStart[0].Write(x);
-    dialog->txtStart[1].Write(y);
-    dialog->points.Add();
+    dialog->Model().txtStart[0].Write(x);
+    dialog->Model().txtStart[1].Write(y);
+    dialog->Model().points.Add();
   }
-  dialog->txtHeight.Write(0.0);
+  dialog->Model().txtHeight.Write(0.0);
   dialog->Apply();
   EXPECT_EQ(obstruct->Type(), hv::hvCurtainObstruct);
   EXPECT_EQ(obstruct->CountInPolyline().value(), 2);
@@ -140,31 +231,31 @@ TEST_F(ObstructDialogTest, BoxPicksFillTheirFieldsAndKeepTheRest) {
   picks.script.Click({10, 5, 0});
   picks.script.Click({4, 8, 0});
   dialog->PickPlus();
-  EXPECT_EQ(dialog->txtStart[0].Value(), 4.0);
-  EXPECT_EQ(dialog->txtStart[1].Value(), 5.0);
-  EXPECT_EQ(dialog->txtSize[0].Value(), 6.0);
-  EXPECT_EQ(dialog->txtSize[1].Value(), 3.0);
-  EXPECT_EQ(dialog->txtStart[2].Value(), 3.0);
-  EXPECT_EQ(dialog->txtSize[2].Value(), 6.0);
-  EXPECT_EQ(dialog->txtOrientation[0].Value(), 30.0);
-  EXPECT_EQ(dialog->txtOrientation[2].Value(), 5.0);
+  EXPECT_EQ(dialog->Model().txtStart[0].Value(), 4.0);
+  EXPECT_EQ(dialog->Model().txtStart[1].Value(), 5.0);
+  EXPECT_EQ(dialog->Model().txtSize[0].Value(), 6.0);
+  EXPECT_EQ(dialog->Model().txtSize[1].Value(), 3.0);
+  EXPECT_EQ(dialog->Model().txtStart[2].Value(), 3.0);
+  EXPECT_EQ(dialog->Model().txtSize[2].Value(), 6.0);
+  EXPECT_EQ(dialog->Model().txtOrientation[0].Value(), 30.0);
+  EXPECT_EQ(dialog->Model().txtOrientation[2].Value(), 5.0);
 
   // Pick moves X and Y only.
   picks.script.Click({-1.5, 2.25, 7});
   dialog->PickStart();
-  EXPECT_EQ(dialog->txtStart[0].Value(), -1.5);
-  EXPECT_EQ(dialog->txtStart[2].Value(), 3.0);
+  EXPECT_EQ(dialog->Model().txtStart[0].Value(), -1.5);
+  EXPECT_EQ(dialog->Model().txtStart[2].Value(), 3.0);
 
   // 6.28318 radians from the start point is 359.99981 degrees: a whole turn.
   picks.script.Click({-1.5 + 10 * std::cos(6.28318), 2.25 + 10 * std::sin(6.28318), 0});
   dialog->PickAngle();
-  EXPECT_EQ(dialog->txtOrientation[0].Value(), 0.0);
-  EXPECT_NEAR(*dialog->txtOrientation[1].Value(), 10.0, 1e-4);
+  EXPECT_EQ(dialog->Model().txtOrientation[0].Value(), 0.0);
+  EXPECT_NEAR(*dialog->Model().txtOrientation[1].Value(), 10.0, 1e-4);
   // A right click keeps the angle.
-  dialog->txtOrientation[0].Write(12.0);
+  dialog->Model().txtOrientation[0].Write(12.0);
   picks.script.RightClick();
   dialog->PickAngle();
-  EXPECT_EQ(dialog->txtOrientation[0].Value(), 12.0);
+  EXPECT_EQ(dialog->Model().txtOrientation[0].Value(), 12.0);
   EXPECT_EQ(picks.lockDepth, 0);
 }
 
@@ -174,28 +265,28 @@ TEST_F(ObstructDialogTest, CurtainPointsArePickedOrTakenFromTheDrawing) {
   ASSERT_TRUE(obstruct->Closed(true).ok());
   hvtest::PickHost picks;
   auto dialog = Open();
-  EXPECT_EQ(dialog->points.Entries().size(), 3);
-  EXPECT_TRUE(dialog->points.Closed());
+  EXPECT_EQ(dialog->Model().points.Entries().size(), 3);
+  EXPECT_TRUE(dialog->Model().points.Closed());
   EXPECT_EQ(dialog->lstPoints->lstPoints->count(), 3);
 
   // The list's click fills X and Y; Update and Remove follow the selection.
   EXPECT_FALSE(dialog->lstPoints->cmdRemove->isEnabled());
   dialog->lstPoints->lstPoints->setCurrentRow(1);
-  EXPECT_EQ(dialog->txtStart[0].Value(), 1.0);
+  EXPECT_EQ(dialog->Model().txtStart[0].Value(), 1.0);
   EXPECT_TRUE(dialog->lstPoints->cmdRemove->isEnabled());
 
   // Ended by the right click after one point: the list stays.
   picks.script.Click({7, 7, 0});
   picks.script.RightClick();
   dialog->PickPlus();
-  EXPECT_EQ(dialog->points.Entries().size(), 3);
+  EXPECT_EQ(dialog->Model().points.Entries().size(), 3);
 
   // Two points replace the list and open it.
   picks.script.Click({7, 7, 0});
   picks.script.Click({9, 7, 0});
   picks.script.RightClick();
   dialog->PickPlus();
-  EXPECT_EQ(dialog->points.Entries(), QStringList({"(7.000;7.000)", "(9.000;7.000)"}));
+  EXPECT_EQ(dialog->Model().points.Entries(), QStringList({"(7.000;7.000)", "(9.000;7.000)"}));
   EXPECT_FALSE(dialog->lstPoints->chkClosed->isChecked());
   EXPECT_FALSE(dialog->lstPoints->chkClosed->isEnabled());
 
@@ -206,10 +297,10 @@ TEST_F(ObstructDialogTest, CurtainPointsArePickedOrTakenFromTheDrawing) {
   picks.view.Zoom("E", {}, {});
   picks.script.Click({2, -20, 0});  // a line: nothing
   dialog->Select();
-  EXPECT_EQ(dialog->points.Entries().size(), 2);
+  EXPECT_EQ(dialog->Model().points.Entries().size(), 2);
   picks.script.Click({1.23456, 5, 0});
   dialog->Select();
-  EXPECT_EQ(dialog->points.Entries().first(), "(1.235;0.000)");
+  EXPECT_EQ(dialog->Model().points.Entries().first(), "(1.235;0.000)");
   dialog->Ok();
   EXPECT_EQ(obstruct->CountInPolyline().value(), 3);
   EXPECT_EQ(obstruct->x(0).value(), 1.235f);
@@ -234,8 +325,8 @@ TEST_F(ObstructDialogTest, SavesPicturesOfBoxAndCurtain) {
   auto box = Open();
   hvtest::SavePicture(*box, "obstruct_box.png");
   box->cboType->setCurrentIndex(hv::hvCurtainObstruct);
-  box->points.Replace({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}});
-  box->txtHeight.Write(2.5);
+  box->Model().points.Replace({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}});
+  box->Model().txtHeight.Write(2.5);
   box->adjustSize();
   hvtest::SavePicture(*box, "obstruct_curtain.png");
 }

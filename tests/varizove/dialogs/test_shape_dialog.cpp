@@ -1,4 +1,6 @@
-// The shape dialog over a real engine shape: fields shared across the types,
+// The shape dialog's model without its window (the sizes' bounds by type, a
+// line read and written back, Filled closing a polyline), then the dialog
+// over a real engine shape: fields shared across the types,
 // captions, minimums and help numbers by type, the engine's refusals, Filled
 // closing a polyline, the picks, the tree label and the pen style kept.
 #include <gtest/gtest.h>
@@ -18,10 +20,81 @@
 #include "tests/support/help_page_check.h"
 #include "tests/support/scripted_presenter.h"
 #include "varizove/dialogs/frm_shape_properties.h"
+#include "varizove/dialogs/shape_dialog_model.h"
 
 namespace {
 
 using varizove::FrmShapeProperties;
+using varizove::ShapeDialogModel;
+
+// Each step chooses a type; a type without the second size (the circle) or
+// without sizes leaves the bound as the type before set it.
+TEST(ShapeDialogModel, SizeBoundsFollowTheTypeChosen) {
+  struct Step {
+    hv::hvShapeType type;
+    double minimum0, minimum1;
+  };
+  const Step steps[] = {{hv::hvLinearShape, -1000000, -1000000}, {hv::hvCircularShape, 0, -1000000},
+                        {hv::hvPolylineShape, 0, -1000000},      {hv::hvRectangularShape, 0, 0},
+                        {hv::hvLinearShape, -1000000, -1000000}, {hv::hvUndefinedShape, -1000000, -1000000}};
+  ShapeDialogModel model;
+  EXPECT_EQ(model.SizeMinimum(0), 0);
+  int told = 0;
+  model.typeChanged = [&] { ++told; };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.type);
+    model.cboType.Choose(step.type);
+    EXPECT_EQ(model.SizeMinimum(0), step.minimum0);
+    EXPECT_EQ(model.SizeMinimum(1), step.minimum1);
+  }
+  EXPECT_EQ(told, 6);
+}
+
+TEST(ShapeDialogModel, ALineIsReadAndWrittenBackByItsTwoPoints) {
+  const auto shape = hv::Shape::Create();
+  ASSERT_TRUE(shape->Type(hv::hvLinearShape).ok());
+  ASSERT_TRUE(shape->StartPoint().value()->x(-2.5f).ok());
+  ASSERT_TRUE(shape->EndPoint().value()->x(8).ok() && shape->EndPoint().value()->y(-1.1f).ok());
+  ShapeDialogModel model;
+  model.Read(*shape);
+  EXPECT_EQ(model.Type(), hv::hvLinearShape);
+  EXPECT_EQ(model.txtStart[0].Value(), -2.5);
+  EXPECT_EQ(model.txtSize[0].Value(), 8.0);
+  EXPECT_EQ(model.txtSize[1].Value(), -1.1);
+  EXPECT_EQ(model.SizeMinimum(1), -1000000);
+
+  model.txtStart[1].Write(4.0);
+  model.chkFilled.Set(true);
+  const auto copy = hv::Shape::Create();
+  model.WriteFields(*copy);
+  EXPECT_EQ(copy->Type(), hv::hvLinearShape);
+  EXPECT_TRUE(copy->Filled());
+  EXPECT_EQ(copy->StartPoint().value()->y(), 4.0f);
+  EXPECT_EQ(copy->EndPoint().value()->y(), -1.1f);
+}
+
+// Filled closes a polyline that has the vertices to be closed; another type,
+// or too few vertices, leaves Closed alone.
+TEST(ShapeDialogModel, FilledClosesOnlyAPolylineThatMayBeClosed) {
+  struct Case {
+    hv::hvShapeType type;
+    int vertices;
+    bool closed;
+  };
+  for (const Case c : {Case{hv::hvPolylineShape, 3, true}, Case{hv::hvPolylineShape, 2, false},
+                       Case{hv::hvRectangularShape, 3, false}}) {
+    SCOPED_TRACE(testing::Message() << c.type << " " << c.vertices);
+    ShapeDialogModel model;
+    model.cboType.Choose(c.type);
+    for (int i = 0; i < c.vertices; ++i) {
+      model.txtStart[0].Write(i);
+      model.txtStart[1].Write(i * i);
+      model.points.Add();
+    }
+    model.chkFilled.Set(true);
+    EXPECT_EQ(model.points.Closed(), c.closed);
+  }
+}
 
 class ShapeDialogTest : public ::testing::Test {
  protected:
@@ -64,7 +137,7 @@ TEST_F(ShapeDialogTest, ARectangleTurnedCircleKeepsItsCornerAndFirstSize) {
   auto dialog = Open();
   dialog->cboType->setCurrentIndex(hv::hvCircularShape);
   EXPECT_EQ(dialog->lblSize[0]->text(), "Radius :");
-  EXPECT_EQ(dialog->txtSize[0].Value(), 5.0);
+  EXPECT_EQ(dialog->Model().txtSize[0].Value(), 5.0);
   EXPECT_TRUE(dialog->secSecondSize->isHidden());
   dialog->Ok();
   EXPECT_EQ(shape->Type(), hv::hvCircularShape);
@@ -82,8 +155,8 @@ TEST_F(ShapeDialogTest, ARectangleThroughPolylineAndBackKeepsEverything) {
   EXPECT_TRUE(dialog->secSize->isHidden());
   EXPECT_FALSE(dialog->lstPoints->chkClosed->isEnabled());
   dialog->cboType->setCurrentIndex(hv::hvRectangularShape);
-  EXPECT_EQ(dialog->txtStart[0].Value(), 1.0);
-  EXPECT_EQ(dialog->txtSize[1].Value(), 3.0);
+  EXPECT_EQ(dialog->Model().txtStart[0].Value(), 1.0);
+  EXPECT_EQ(dialog->Model().txtSize[1].Value(), 3.0);
   dialog->Ok();
   EXPECT_EQ(shape->Type(), hv::hvRectangularShape);
   EXPECT_EQ(shape->StartPoint().value()->y(), 2.0f);
@@ -99,23 +172,23 @@ TEST_F(ShapeDialogTest, PicksFillTheFieldsOfTheType) {
   picks.script.Click({5, 7, 0});
   picks.script.Click({2, 3, 0});
   dialog->PickPlus();
-  EXPECT_EQ(dialog->txtStart[0].Value(), 2.0);
-  EXPECT_EQ(dialog->txtStart[1].Value(), 3.0);
-  EXPECT_EQ(dialog->txtSize[0].Value(), 3.0);
-  EXPECT_EQ(dialog->txtSize[1].Value(), 4.0);
-  EXPECT_NEAR(*dialog->txtOrientation.Value(), 20.0, 1e-4);
+  EXPECT_EQ(dialog->Model().txtStart[0].Value(), 2.0);
+  EXPECT_EQ(dialog->Model().txtStart[1].Value(), 3.0);
+  EXPECT_EQ(dialog->Model().txtSize[0].Value(), 3.0);
+  EXPECT_EQ(dialog->Model().txtSize[1].Value(), 4.0);
+  EXPECT_NEAR(*dialog->Model().txtOrientation.Value(), 20.0, 1e-4);
   picks.script.RightClick();
   dialog->PickAngle();
-  EXPECT_NEAR(*dialog->txtOrientation.Value(), 20.0, 1e-4);
+  EXPECT_NEAR(*dialog->Model().txtOrientation.Value(), 20.0, 1e-4);
 
   // A line by two points.
   dialog->cboType->setCurrentIndex(hv::hvLinearShape);
   picks.script.Click({-1, -2, 0});
   picks.script.Click({-6, 4, 0});
   dialog->PickPlus();
-  EXPECT_EQ(dialog->txtStart[0].Value(), -1.0);
-  EXPECT_EQ(dialog->txtSize[0].Value(), -6.0);
-  EXPECT_EQ(dialog->txtSize[1].Value(), 4.0);
+  EXPECT_EQ(dialog->Model().txtStart[0].Value(), -1.0);
+  EXPECT_EQ(dialog->Model().txtSize[0].Value(), -6.0);
+  EXPECT_EQ(dialog->Model().txtSize[1].Value(), 4.0);
 
   // An open polyline needs two points.
   dialog->cboType->setCurrentIndex(hv::hvPolylineShape);
@@ -123,7 +196,7 @@ TEST_F(ShapeDialogTest, PicksFillTheFieldsOfTheType) {
   picks.script.Click({3, 0, 0});
   picks.script.RightClick();
   dialog->PickPlus();
-  EXPECT_EQ(dialog->points.Entries(), QStringList({"(0.000;0.000)", "(3.000;0.000)"}));
+  EXPECT_EQ(dialog->Model().points.Entries(), QStringList({"(0.000;0.000)", "(3.000;0.000)"}));
   EXPECT_EQ(picks.lockDepth, 0);
 }
 
@@ -131,20 +204,20 @@ TEST_F(ShapeDialogTest, ANegativeEndKeptIntoARectangleIsRefusedByTheShape) {
   ASSERT_TRUE(shape->Type(hv::hvLinearShape).ok());
   auto dialog = Open();
   EXPECT_EQ(dialog->SizeMinimum(0), -1000000);
-  dialog->txtSize[0].Write(-3.0);
-  dialog->txtSize[1].Write(-4.0);
+  dialog->Model().txtSize[0].Write(-3.0);
+  dialog->Model().txtSize[1].Write(-4.0);
   dialog->Apply();
   EXPECT_EQ(shape->EndPoint().value()->x(), -3.0f);
 
   dialog->cboType->setCurrentIndex(hv::hvRectangularShape);
   EXPECT_EQ(dialog->SizeMinimum(0), 0);
   EXPECT_EQ(dialog->SizeMinimum(1), 0);
-  EXPECT_EQ(dialog->txtSize[0].Value(), -3.0);  // kept, not clamped
+  EXPECT_EQ(dialog->Model().txtSize[0].Value(), -3.0);  // kept, not clamped
   // Typing cannot go below the new minimum.
   ASSERT_TRUE(dialog->txtSizeField[1]->SetValue(std::nullopt).ok());
   hvtest::Type(*dialog->txtSizeField[1], "-2");
   EXPECT_NE(dialog->txtSizeField[1]->Value(), std::optional<double>(-2.0));
-  dialog->txtSize[1].Write(1.0);
+  dialog->Model().txtSize[1].Write(1.0);
 
   const auto before = hvtest::Stream(*shape);
   dialog->Ok();
@@ -167,9 +240,9 @@ TEST_F(ShapeDialogTest, TheEngineRefusesShapesWithoutSize) {
                        Case{hv::hvPolylineShape, 0, 0, 1, "No points defined"}}) {
     auto dialog = Open();
     dialog->cboType->setCurrentIndex(c.type);
-    dialog->txtSize[0].Write(c.size0);
-    dialog->txtSize[1].Write(c.size1);
-    for (int i = 0; i < c.entries; ++i) dialog->points.Add();
+    dialog->Model().txtSize[0].Write(c.size0);
+    dialog->Model().txtSize[1].Write(c.size1);
+    for (int i = 0; i < c.entries; ++i) dialog->Model().points.Add();
     dialog->Ok();
     EXPECT_EQ(LastStatus(), c.message) << c.type;
     EXPECT_EQ(dialog->result(), 0) << c.type;
@@ -182,15 +255,15 @@ TEST_F(ShapeDialogTest, FilledClosesAPolylineThatMayBeClosed) {
     auto dialog = Open();
     dialog->cboType->setCurrentIndex(hv::hvPolylineShape);
     for (int i = 0; i < count; ++i) {
-      dialog->txtStart[0].Write(i);
-      dialog->points.Add();
+      dialog->Model().txtStart[0].Write(i);
+      dialog->Model().points.Add();
     }
     dialog->chkFilled->setChecked(true);
     EXPECT_EQ(dialog->lstPoints->chkClosed->isChecked(), count == 4) << count;
     EXPECT_EQ(dialog->lstPoints->chkClosed->isEnabled(), count == 4) << count;
     // Closed may be unchecked again.
     dialog->lstPoints->chkClosed->setChecked(false);
-    EXPECT_FALSE(dialog->points.Closed()) << count;
+    EXPECT_FALSE(dialog->Model().points.Closed()) << count;
   }
 }
 
@@ -231,7 +304,7 @@ TEST_F(ShapeDialogTest, SavesPicturesOfRectangleAndPolyline) {
   auto dialog = Open();
   hvtest::SavePicture(*dialog, "shape_rectangle.png");
   dialog->cboType->setCurrentIndex(hv::hvPolylineShape);
-  dialog->points.Replace({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}});
+  dialog->Model().points.Replace({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}});
   dialog->adjustSize();
   hvtest::SavePicture(*dialog, "shape_polyline.png");
 }

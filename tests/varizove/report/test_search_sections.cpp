@@ -12,8 +12,10 @@
 #include "engine/standards/standard_batch.h"
 #include "engine/standards/variations.h"
 #include "report/report_support.h"
+#include "support/printout_stand_ins.h"
 #include "tests/varizove/report/report_fixture.h"
 #include "varizove/report/rpt_search_sections.h"
+#include "varizove/report/rpt_solutions_cen.h"
 #include "varizove/report/section_factory.h"
 
 // Readable lists in failure messages.
@@ -119,14 +121,17 @@ TEST_F(SearchSections, LuminairesOfTheSearchInCollectionOrder) {
   SavePage(*document, 0, "search_luminaires");
 }
 
-TEST_F(SearchSections, OnlyTheProgramsFactoryHandsOutTheBuiltSections) {
+TEST_F(SearchSections, EveryFactoryHandsOutTheBuiltSections) {
   EXPECT_TRUE(dynamic_cast<rptFixtures*>(Sections().Make(kFixtures, context_).get()));
   EXPECT_TRUE(dynamic_cast<rptStandardBatch2*>(Sections().Make(kStandardBatch2, context_).get()));
-  // A factory made anew, as the printout's own tests use, keeps the stand-ins.
-  const SectionFactory standIns;
+  const SectionFactory made;
+  EXPECT_TRUE(dynamic_cast<rptFixtures*>(made.Make(kFixtures, context_).get()));
+  EXPECT_TRUE(dynamic_cast<rptSolutionsCEN2*>(made.Make(kSolutionsCEN2, context_).get()));
+  // The printout's own tests put stand-ins of known height in their place.
+  const SectionFactory standIns = hvtest::PrintoutStandIns();
   EXPECT_FALSE(dynamic_cast<rptFixtures*>(standIns.Make(kFixtures, context_).get()));
   EXPECT_EQ(standIns.Make(kFixtures, context_)->DesignedHeight(),
-            StandInHeight(StandInLines(kFixtures)));
+            hvtest::StandInHeight(hvtest::StandInLines(kFixtures)));
 }
 
 // ------------------------------------------------------------ solution lists

@@ -9,6 +9,7 @@
 #include "engine/core/setting.h"
 #include "platform/report/page_painter.h"
 #include "report/report_support.h"
+#include "support/printout_stand_ins.h"
 #include "support/temp_folder.h"
 #include "tests/varizove/report/report_fixture.h"
 #include "varizove/report/rpt_project.h"
@@ -102,10 +103,10 @@ TEST(RecordCounter, EveryItemOnceInOrderNothingForNone) {
 }
 
 TEST(SectionFactory, StandInsPrintTheirNameInOneBandAndUnknownNamesFail) {
-  SectionFactory sections;
+  const SectionFactory sections = hvtest::PrintoutStandIns();
   auto standIn = sections.Make("rptStandardBatch3", {});
   ASSERT_EQ(standIn->Bands().size(), 1u);
-  EXPECT_EQ(standIn->Bands()[0]->Height(), StandInHeight(1));
+  EXPECT_EQ(standIn->Bands()[0]->Height(), hvtest::StandInHeight(1));
   EXPECT_TRUE(dynamic_cast<Section*>(standIn.get()));
   EXPECT_EQ(TextsOf(*RunFixed(*standIn), "lblTitle"), QStringList{"rptStandardBatch3"});
   EXPECT_THROW((void)sections.Make("rptNothing", {}), std::exception);

@@ -258,9 +258,6 @@ TEST_F(SolutionPrintout, AMissingRoadPictureWarnsOnceAndTheRestIsWritten) {
   Search();
   SortByLuminance();
   values_.batch = batch_.get();
-  const auto made = Sections().Make(kStandardBatch, values_);
-  if (made->DesignedHeight() == StandInHeight(StandInLines(kStandardBatch)))
-    GTEST_SKIP() << "the road data section is still a stand-in";
   const hv::widgets::ImageList none;
   values_.ilsButton = &none;
 

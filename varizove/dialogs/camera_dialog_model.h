@@ -1,0 +1,34 @@
+// The logic of the camera dialog without widgets: the drawing scale and the
+// position, read from a camera, written back and picked. The description and
+// the colour are the dialog frame's. The window binds to it; tests drive it.
+#pragma once
+
+#include <array>
+
+#include "varizove/dialogs/field_controller.h"
+
+namespace hv {
+class Camera;
+}
+
+namespace varizove {
+
+class CameraDialogModel {
+ public:
+  CameraDialogModel() = default;
+  CameraDialogModel(const CameraDialogModel&) = delete;
+  CameraDialogModel& operator=(const CameraDialogModel&) = delete;
+
+  NumberFieldState txtScaleOfObject{{0, 100, 2, true}};
+  std::array<NumberFieldState, 3> txtStart{NumberFieldState{{-1000000, 1000000, 3, true}},
+                                           NumberFieldState{{-1000000, 1000000, 3, true}},
+                                           NumberFieldState{{-1000000, 1000000, 3, true}}};
+
+  void Read(const hv::Camera& camera);
+  // Throws a StatusError on a refused engine write.
+  void WriteFields(hv::Camera& copy) const;
+  // X and Y take the picked point, Z stays.
+  bool PickStart();
+};
+
+}  // namespace varizove
