@@ -67,6 +67,7 @@ void Bind(NumberFieldState& state, hv::widgets::DecimalField& field) {
   // Whether the user may empty the field is the state's to say: a field the
   // dialog writes back may not be.
   field.SetMayBeEmpty(state.Rule().mayBeEmpty);
+  state.check = [&field] { return field.Check(); };
   QObject::connect(&field, &hv::widgets::NumberField::changed, &field, [&state, &field] { state.Write(field.Value()); });
 }
 

@@ -50,6 +50,10 @@ class NumberFieldState {
   std::function<void()> onChange;
   // The bound widget's update, before the reaction.
   std::function<void()> view;
+  // The bound widget's check of the text it shows (the check of Ok: a text
+  // it does not take is refused by the field's name). True without a widget.
+  std::function<bool()> check;
+  bool Accepted() const { return !check || check(); }
 
  private:
   hv::widgets::NumberRule rule_;

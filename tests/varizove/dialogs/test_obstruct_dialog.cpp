@@ -18,6 +18,7 @@
 #include "platform/widgets/text_field.h"
 #include "support/recording_sink.h"
 #include "tests/support/help_page_check.h"
+#include "tests/varizove/dialogs/refused_texts.h"
 #include "tests/support/scripted_presenter.h"
 #include "varizove/dialogs/frm_obstruct_properties.h"
 #include "varizove/dialogs/obstruct_dialog_model.h"
@@ -305,6 +306,48 @@ TEST_F(ObstructDialogTest, CurtainPointsArePickedOrTakenFromTheDrawing) {
   EXPECT_EQ(obstruct->CountInPolyline().value(), 3);
   EXPECT_EQ(obstruct->x(0).value(), 1.235f);
   EXPECT_EQ(obstruct->y(2).value(), 10.0f);
+}
+
+// The curtain's Add and Update take only numbers the X and Y fields take:
+// every other text is refused by the field's name, stays as typed, and the
+// list keeps its entries (never the number the field held before).
+TEST_F(ObstructDialogTest, CurtainAddAndUpdateRefuseATextAPointFieldCannotTake) {
+  ASSERT_TRUE(obstruct->Type(hv::hvCurtainObstruct).ok());
+  for (float x : {0.f, 1.f}) ASSERT_TRUE(obstruct->AddPosition(-1, x, 0).ok());
+  auto dialog = Open();
+  dialog->show();
+  const QStringList entries = dialog->Model().points.Entries();
+  ASSERT_EQ(entries, QStringList({"(0.000;0.000)", "(1.000;0.000)"}));
+  for (const int axis : {0, 1}) {
+    auto* field = static_cast<hv::widgets::NumberField*>(dialog->txtStartField[axis]);
+    for (const bool update : {false, true}) {
+      for (const hvtest::RefusedText& c : hvtest::kRefusedTexts) {
+        SCOPED_TRACE(std::string(axis == 0 ? "X " : "Y ") + c.typed + (update ? " Update" : " Add"));
+        dialog->lstPoints->lstPoints->setCurrentRow(update ? 1 : -1);
+        field->setFocus();
+        field->selectAll();
+        if (*c.typed)
+          QTest::keyClicks(field, c.typed);
+        else
+          QTest::keyClick(field, Qt::Key_Delete);
+        presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+        (update ? dialog->lstPoints->cmdUpdate : dialog->lstPoints->cmdAdd)->click();
+        EXPECT_EQ(presenter.Pending(), 0u);
+        const QString told = presenter.Last<hv::widgets::MessageRequest>().text;
+        EXPECT_TRUE(told.startsWith((axis == 0 ? QStringLiteral("X: ") : QStringLiteral("Y: ")) + QString::fromUtf8(c.told)))
+            << told.toStdString();
+        EXPECT_EQ(field->Text(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(dialog->Model().points.Entries(), entries);
+      }
+    }
+    // Back to a number the field takes, so that the other field is the only one refused.
+    field->selectAll();
+    QTest::keyClicks(field, "2");
+  }
+  // Numbers both fields take go in.
+  dialog->lstPoints->lstPoints->setCurrentRow(-1);
+  dialog->lstPoints->cmdAdd->click();
+  EXPECT_EQ(dialog->Model().points.Entries(), QStringList({"(0.000;0.000)", "(1.000;0.000)", "(2.000;2.000)"}));
 }
 
 TEST_F(ObstructDialogTest, UndefinedKeepsTheGeneralFieldsAndIsLabelledByKind) {
