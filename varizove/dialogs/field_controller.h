@@ -50,10 +50,13 @@ class NumberFieldState {
   std::function<void()> onChange;
   // The bound widget's update, before the reaction.
   std::function<void()> view;
-  // The bound widget's check of the text it shows (the check of Ok: a text
-  // it does not take is refused by the field's name). True without a widget.
-  std::function<bool()> check;
-  bool Accepted() const { return !check || check(); }
+  // The bound widget's check of the text it shows, as Ok checks it: a text it
+  // does not take is refused by the field's name; with `emptyRefused` an
+  // empty field is too, whatever the rule allows. True without a widget.
+  std::function<bool(bool emptyRefused)> check;
+  // A number the field takes is shown (for a use that needs one, such as a
+  // point entered into a list).
+  bool NumberGiven() const { return check ? check(true) : value_.has_value(); }
 
  private:
   hv::widgets::NumberRule rule_;

@@ -30,16 +30,17 @@ void PointList::Show(const std::vector<std::pair<double, double>>& points, bool 
 }
 
 // Add and Update take the point fields' numbers: a text a field does not
-// take is refused by its name first, never entered as the number it held before.
+// take, or an empty field, is refused by its name first, never entered as the
+// number it held before or as 0.
 void PointList::Add() {
-  if (!x_.Accepted() || !y_.Accepted()) return;
+  if (!x_.NumberGiven() || !y_.NumberGiven()) return;
   entries_ << Entry(x_.ValueOrZero(), y_.ValueOrZero());
   if (closedRule_) closedEnabled_ = entries_.size() > 2;
   Select(static_cast<int>(entries_.size()) - 1);
 }
 
 void PointList::Update() {
-  if (!selected_ || !x_.Accepted() || !y_.Accepted()) return;
+  if (!selected_ || !x_.NumberGiven() || !y_.NumberGiven()) return;
   entries_[*selected_] = Entry(x_.ValueOrZero(), y_.ValueOrZero());
   Changed();
 }
