@@ -119,6 +119,21 @@ void NumberField::Refuse() {
 
 bool NumberField::Check() {
   if (Accepted()) return true;
+  TellRefusal();
+  return false;
+}
+
+bool NumberField::CheckNumberGiven() {
+  if (!text().isEmpty()) return Check();
+  // The refusal says what an empty field needs, as for a field that may not be emptied.
+  const bool mayBeEmpty = rule_.mayBeEmpty;
+  rule_.mayBeEmpty = false;
+  TellRefusal();
+  rule_.mayBeEmpty = mayBeEmpty;
+  return false;
+}
+
+void NumberField::TellRefusal() {
   if (QWidget* top = window()) BringForward(*this, *top);
   setFocus(Qt::OtherFocusReason);
   selectAll();
@@ -126,7 +141,6 @@ bool NumberField::Check() {
   ShowMessage(lastRefusal_, window() ? window()->windowTitle() : QString(), MessageButtons::Ok, MessageIcon::Warning);
   // The message took the focus away; the field is where the user mends it.
   setFocus(Qt::OtherFocusReason);
-  return false;
 }
 
 bool CheckNumberFields(QWidget& window) {

@@ -69,6 +69,9 @@ class NumberField : public QLineEdit {
   // comes forward, the field takes the focus with its text selected, the
   // user is told RefusalText through the presenter, and false.
   bool Check();
+  // Check for a use that needs a number whatever the rule allows (a point
+  // entered into a list): an empty field is refused too.
+  bool CheckNumberGiven();
 
  signals:
   void changed();
@@ -98,6 +101,8 @@ class NumberField : public QLineEdit {
   void Show();
   // Tells the user at the field, with a tip, that its text is refused.
   void Refuse();
+  // Check's refusal: the field forward with the focus, the message through the presenter.
+  void TellRefusal();
 
   NumberRule rule_;
   bool whole_;

@@ -67,13 +67,7 @@ void Bind(NumberFieldState& state, hv::widgets::DecimalField& field) {
   // Whether the user may empty the field is the state's to say: a field the
   // dialog writes back may not be.
   field.SetMayBeEmpty(state.Rule().mayBeEmpty);
-  state.check = [&state, &field](bool emptyRefused) {
-    if (!emptyRefused || !state.Rule().mayBeEmpty) return field.Check();
-    field.SetMayBeEmpty(false);
-    const bool accepted = field.Check();
-    field.SetMayBeEmpty(true);
-    return accepted;
-  };
+  state.checkNumberGiven = [&field] { return field.CheckNumberGiven(); };
   QObject::connect(&field, &hv::widgets::NumberField::changed, &field, [&state, &field] { state.Write(field.Value()); });
 }
 

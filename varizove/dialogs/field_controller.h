@@ -50,13 +50,12 @@ class NumberFieldState {
   std::function<void()> onChange;
   // The bound widget's update, before the reaction.
   std::function<void()> view;
-  // The bound widget's check of the text it shows, as Ok checks it: a text it
-  // does not take is refused by the field's name; with `emptyRefused` an
-  // empty field is too, whatever the rule allows. True without a widget.
-  std::function<bool(bool emptyRefused)> check;
-  // A number the field takes is shown (for a use that needs one, such as a
-  // point entered into a list).
-  bool NumberGiven() const { return check ? check(true) : value_.has_value(); }
+  // Whether a number the field takes is shown, for a use that needs one
+  // (a point entered into a list): through the bound widget, which refuses
+  // any other text, an empty one too, by the field's name; without a widget,
+  // whether the state holds a number.
+  std::function<bool()> checkNumberGiven;
+  bool NumberGiven() const { return checkNumberGiven ? checkNumberGiven() : value_.has_value(); }
 
  private:
   hv::widgets::NumberRule rule_;
