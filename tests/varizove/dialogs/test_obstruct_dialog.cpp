@@ -344,8 +344,11 @@ TEST_F(ObstructDialogTest, CurtainAddAndUpdateRefuseATextAPointFieldCannotTake) 
     field->selectAll();
     QTest::keyClicks(field, "2");
   }
-  // Numbers both fields take go in.
+  // Numbers both fields take go in (X again: the last selection filled it).
   dialog->lstPoints->lstPoints->setCurrentRow(-1);
+  auto* x = static_cast<hv::widgets::NumberField*>(dialog->txtStartField[0]);
+  x->selectAll();
+  QTest::keyClicks(x, "2");
   dialog->lstPoints->cmdAdd->click();
   EXPECT_EQ(dialog->Model().points.Entries(), QStringList({"(0.000;0.000)", "(1.000;0.000)", "(2.000;2.000)"}));
 }

@@ -242,6 +242,8 @@ TEST_F(ShapeDialogTest, TheEngineRefusesShapesWithoutSize) {
     dialog->cboType->setCurrentIndex(c.type);
     dialog->Model().txtSize[0].Write(c.size0);
     dialog->Model().txtSize[1].Write(c.size1);
+    // The point the list takes: (0;0), both fields filled.
+    for (auto& field : dialog->Model().txtStart) field.Write(0);
     for (int i = 0; i < c.entries; ++i) dialog->Model().points.Add();
     dialog->Ok();
     EXPECT_EQ(LastStatus(), c.message) << c.type;
@@ -254,6 +256,7 @@ TEST_F(ShapeDialogTest, FilledClosesAPolylineThatMayBeClosed) {
   for (const int count : {4, 2}) {
     auto dialog = Open();
     dialog->cboType->setCurrentIndex(hv::hvPolylineShape);
+    dialog->Model().txtStart[1].Write(0);
     for (int i = 0; i < count; ++i) {
       dialog->Model().txtStart[0].Write(i);
       dialog->Model().points.Add();
