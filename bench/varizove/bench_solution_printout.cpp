@@ -14,7 +14,7 @@
 #include "engine/standards/standard_batch.h"
 #include "platform/report/report_output.h"
 #include "varizove/mainwindow/image_lists.h"
-#include "varizove/lifecycle/solution_printout.h"
+#include "varizove/lifecycle/printouts/solution_printout.h"
 #include "varizove/services/app_state.h"
 
 namespace {

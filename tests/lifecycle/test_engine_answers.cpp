@@ -7,7 +7,7 @@
 
 #include "engine/hvcompute.h"
 #include "texts/textlib.h"
-#include "varizove/lifecycle/engine_answers.h"
+#include "varizove/lifecycle/checks/engine_answers.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "support/shell.h"
 #include "support/temp_folder.h"
 #include "tests/support/scripted_presenter.h"
-#include "varizove/lifecycle/solution_printout.h"
+#include "varizove/lifecycle/printouts/solution_printout.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/status_messages.h"
 #include "tests/support/picture_check.h"

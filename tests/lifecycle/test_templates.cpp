@@ -11,7 +11,7 @@
 
 #include "platform/storage/fault_injection.h"
 #include "support/temp_folder.h"
-#include "varizove/lifecycle/templates.h"
+#include "varizove/lifecycle/templates/templates.h"
 
 namespace hv::lifecycle {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/hvcompute.h"
 #include "texts/textlib.h"
-#include "varizove/lifecycle/validate_project.h"
+#include "varizove/lifecycle/checks/validate_project.h"
 
 namespace {
 

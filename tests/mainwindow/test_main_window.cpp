@@ -30,7 +30,7 @@
 #include "main_window_fixture.h"
 #include "support/qt_print.h"
 #include "varizove/dialogs/frm_constraints.h"
-#include "varizove/lifecycle/templates.h"
+#include "varizove/lifecycle/templates/templates.h"
 #include "varizove/mainwindow/image_lists.h"
 #include "varizove/mainwindow/tool_layout.h"
 #include "varizove/services/entry_guard.h"

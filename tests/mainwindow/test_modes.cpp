@@ -18,7 +18,7 @@
 #include "platform/widgets/small_controls.h"
 #include "platform/widgets/text_field.h"
 #include "support/qt_print.h"
-#include "varizove/lifecycle/templates.h"
+#include "varizove/lifecycle/templates/templates.h"
 #include "varizove/mainwindow/frm_status.h"
 #include "varizove/mainwindow/input_hold.h"
 #include "varizove/services/app_state.h"

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "varizove/lifecycle/project_assistants.h"
+#include "varizove/lifecycle/project/project_assistants.h"
 
 namespace hvtest {
 

@@ -17,7 +17,7 @@
 #include "engine/core/setting.h"
 #include "palette/palette_file.h"
 #include "platform/widgets/presenter.h"
-#include "varizove/lifecycle/templates.h"
+#include "varizove/lifecycle/templates/templates.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/catalogue_procedures.h"
 #include "varizove/appdialogs/frm_options_model.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-#include "varizove/lifecycle/templates.h"
+#include "varizove/lifecycle/templates/templates.h"
 
 class QCheckBox;
 class QListWidget;

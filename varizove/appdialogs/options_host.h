@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "varizove/lifecycle/templates.h"
+#include "varizove/lifecycle/templates/templates.h"
 #include "varizove/services/app_settings.h"
 
 namespace hv::selection {

@@ -6,7 +6,7 @@
 #include "platform/report/report_viewer.h"
 #include "platform/widgets/modal_run.h"
 #include "platform/widgets/presenter.h"
-#include "varizove/lifecycle/solution_printout.h"
+#include "varizove/lifecycle/printouts/solution_printout.h"
 #include "varizove/mainwindow/command_support.h"
 #include "varizove/mainwindow/window_life_cycle_host.h"
 #include "varizove/appdialogs/app_commands.h"

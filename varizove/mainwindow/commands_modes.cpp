@@ -1,7 +1,7 @@
 // The main window's mode switches and the commands of the solutions list.
 #include "engine/standards/standard_batch.h"
 #include "platform/widgets/presenter.h"
-#include "varizove/lifecycle/solution_printout.h"
+#include "varizove/lifecycle/printouts/solution_printout.h"
 #include "varizove/mainwindow/command_support.h"
 #include "varizove/mainwindow/window_life_cycle_host.h"
 #include "varizove/appdialogs/start.h"

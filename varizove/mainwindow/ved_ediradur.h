@@ -26,7 +26,7 @@
 #include "platform/widgets/toolbar_control.h"
 #include "varizove/cadview/cad_link.h"
 #include "varizove/cadview/frm_design.h"
-#include "varizove/lifecycle/templates.h"
+#include "varizove/lifecycle/templates/templates.h"
 #include "varizove/mainwindow/later_dialogs.h"
 #include "varizove/mainwindow/life_cycle.h"
 #include "varizove/mainwindow/mode_table.h"

@@ -10,7 +10,7 @@
 #include "varizove/dialogs/frm_layers.h"
 #include "varizove/dialogs/matrix_selection.h"
 #include "varizove/dialogs/modal_run.h"
-#include "varizove/lifecycle/solution_printout.h"
+#include "varizove/lifecycle/printouts/solution_printout.h"
 #include "varizove/mainwindow/engine_sinks.h"
 #include "varizove/mainwindow/frm_status.h"
 #include "varizove/mainwindow/input_hold.h"

@@ -10,10 +10,10 @@
 
 #include <memory>
 
-#include "varizove/lifecycle/project_assistants.h"
-#include "varizove/lifecycle/cad_link_drawing.h"
-#include "varizove/lifecycle/life_cycle_host.h"
-#include "varizove/lifecycle/project_life_cycle.h"
+#include "varizove/lifecycle/project/project_assistants.h"
+#include "varizove/lifecycle/project/cad_link_drawing.h"
+#include "varizove/lifecycle/project/life_cycle_host.h"
+#include "varizove/lifecycle/project/project_life_cycle.h"
 #include "varizove/mainwindow/frm_status.h"
 #include "varizove/search/search_host.h"
 #include "varizove/standard/standard_host.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/hvcompute.h"
-#include "varizove/lifecycle/templates.h"
+#include "varizove/lifecycle/templates/templates.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/procedures.h"
 #include "varizove/sheets/sheet_rows.h"

@@ -20,7 +20,7 @@
 #include "tests/support/scripted_presenter.h"
 #include "tests/varizove/report/report_fixture.h"
 #include "tests/varizove/report/standard_report_fixture.h"
-#include "varizove/lifecycle/solution_printout.h"
+#include "varizove/lifecycle/printouts/solution_printout.h"
 #include "varizove/solutions/frm_solutions_model.h"
 
 namespace hv::reports::test {

@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 
 #include "tests/varizove/tree/result_fixture.h"
-#include "varizove/lifecycle/templates.h"
+#include "varizove/lifecycle/templates/templates.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "engine/hvcompute.h"
 #include "platform/widgets/presenter.h"
-#include "varizove/lifecycle/life_cycle_host.h"
-#include "varizove/lifecycle/life_cycle_support.h"
-#include "varizove/lifecycle/project_life_cycle.h"
+#include "varizove/lifecycle/project/life_cycle_host.h"
+#include "varizove/lifecycle/project/life_cycle_support.h"
+#include "varizove/lifecycle/project/project_life_cycle.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/engine_error_text.h"
 #include "varizove/services/status_messages.h"

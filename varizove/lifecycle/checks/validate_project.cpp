@@ -1,4 +1,4 @@
-#include "varizove/lifecycle/validate_project.h"
+#include "varizove/lifecycle/checks/validate_project.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "varizove/lifecycle/printout_sections.h"
+#include "varizove/lifecycle/printouts/printout_sections.h"
 
 #include <optional>
 

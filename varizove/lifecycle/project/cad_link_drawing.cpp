@@ -1,4 +1,4 @@
-#include "varizove/lifecycle/cad_link_drawing.h"
+#include "varizove/lifecycle/project/cad_link_drawing.h"
 
 #include <filesystem>
 

@@ -1,4 +1,4 @@
-#include "varizove/lifecycle/engine_answers.h"
+#include "varizove/lifecycle/checks/engine_answers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "varizove/lifecycle/templates.h"
+#include "varizove/lifecycle/templates/templates.h"
 
 #include <array>
 #include <fstream>

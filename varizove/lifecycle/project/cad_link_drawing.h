@@ -3,7 +3,7 @@
 // drawing that cannot be read, and nothing is written under a DWG name.
 #pragma once
 
-#include "varizove/lifecycle/life_cycle_host.h"
+#include "varizove/lifecycle/project/life_cycle_host.h"
 
 namespace varizove {
 

@@ -1,4 +1,4 @@
-#include "varizove/lifecycle/solution_printout.h"
+#include "varizove/lifecycle/printouts/solution_printout.h"
 
 #include <QPrinter>
 

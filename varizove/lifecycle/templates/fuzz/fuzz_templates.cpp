@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "varizove/lifecycle/templates.h"
+#include "varizove/lifecycle/templates/templates.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto first = hv::lifecycle::ParseTemplatesFile(std::span<const std::uint8_t>(data, size));

@@ -7,7 +7,7 @@
 
 #include "engine/hvcompute.h"
 #include "platform/widgets/workbook_export.h"
-#include "varizove/lifecycle/life_cycle_host.h"
+#include "varizove/lifecycle/project/life_cycle_host.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/engine_error_text.h"
 #include "varizove/services/entry_guard.h"

@@ -10,7 +10,7 @@
 
 #include "platform/report/layout.h"
 #include "platform/report/report.h"
-#include "varizove/lifecycle/printout_sections.h"
+#include "varizove/lifecycle/printouts/printout_sections.h"
 
 class QPrinter;
 

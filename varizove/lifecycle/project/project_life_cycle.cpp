@@ -1,6 +1,6 @@
 // ProjectLifeCycle: holding the project and its batch, creating a project and
 // opening a project file.
-#include "varizove/lifecycle/project_life_cycle.h"
+#include "varizove/lifecycle/project/project_life_cycle.h"
 
 #include <QFileInfo>
 
@@ -9,9 +9,9 @@
 
 #include "engine/hvcompute.h"
 #include "platform/widgets/presenter.h"
-#include "varizove/lifecycle/project_assistants.h"
-#include "varizove/lifecycle/life_cycle_host.h"
-#include "varizove/lifecycle/life_cycle_support.h"
+#include "varizove/lifecycle/project/project_assistants.h"
+#include "varizove/lifecycle/project/life_cycle_host.h"
+#include "varizove/lifecycle/project/life_cycle_support.h"
 #include "varizove/services/app_settings.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"

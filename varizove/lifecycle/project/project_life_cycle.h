@@ -20,7 +20,7 @@
 #include <memory>
 
 #include "engine/core/status.h"
-#include "varizove/lifecycle/open_project.h"
+#include "varizove/lifecycle/project/open_project.h"
 
 namespace hv {
 class Project;

@@ -1,4 +1,4 @@
-#include "varizove/lifecycle/open_project.h"
+#include "varizove/lifecycle/project/open_project.h"
 
 #include "platform/widgets/presenter.h"
 #include "varizove/dialogs/modal_run.h"
