@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QtTest/QTest>
 
@@ -34,6 +35,17 @@ inline constexpr RefusedText kRefusedTexts[] = {
     {"1,5", "\u201C1,5\u201D is not accepted. Type "},
 };
 
+// What the user types over a field's whole text, with real key events; an
+// empty text is the text deleted.
+inline void TypeOver(QLineEdit* field, const QString& text) {
+  field->setFocus();
+  field->selectAll();
+  if (text.isEmpty())
+    QTest::keyClick(field, Qt::Key_Delete);
+  else
+    QTest::keyClicks(field, text);
+}
+
 // Runs every case on every written number field of `dialog`; `unchanged`
 // checks that nothing was written. Returns the captions of the fields tried.
 inline QStringList ExpectOkRefusesEveryText(QDialog& dialog, QAbstractButton& ok,
@@ -49,12 +61,7 @@ inline QStringList ExpectOkRefusesEveryText(QDialog& dialog, QAbstractButton& ok
     const QString original = field->Text();
     for (const RefusedText& c : kRefusedTexts) {
       SCOPED_TRACE(caption.toStdString() + " \"" + c.typed + "\"");
-      field->setFocus();
-      field->selectAll();
-      if (*c.typed)
-        QTest::keyClicks(field, c.typed);
-      else
-        QTest::keyClick(field, Qt::Key_Delete);
+      TypeOver(field, QString::fromLatin1(c.typed));
       EXPECT_EQ(field->Text(), QString::fromLatin1(c.typed));
       presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
       QSignalSpy finished(&dialog, &QDialog::finished);
@@ -68,11 +75,7 @@ inline QStringList ExpectOkRefusesEveryText(QDialog& dialog, QAbstractButton& ok
       unchanged();
     }
     // Back to what the field held, so that the next field is the only one refused.
-    field->selectAll();
-    if (original.isEmpty())
-      QTest::keyClick(field, Qt::Key_Delete);
-    else
-      QTest::keyClicks(field, original);
+    TypeOver(field, original);
   }
   return tried;
 }

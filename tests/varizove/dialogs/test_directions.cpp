@@ -179,12 +179,7 @@ TEST_F(DirectionsDialogTest, AddAndUpdateRefuseATextTheFieldCannotTake) {
     for (const hvtest::RefusedText& c : hvtest::kRefusedTexts) {
       SCOPED_TRACE(std::string(c.typed) + (update ? " Update" : " Add"));
       dialog.lstDirections->setCurrentRow(update ? 1 : -1);
-      dialog.txtDirectionField->setFocus();
-      dialog.txtDirectionField->selectAll();
-      if (*c.typed)
-        QTest::keyClicks(dialog.txtDirectionField, c.typed);
-      else
-        QTest::keyClick(dialog.txtDirectionField, Qt::Key_Delete);
+      hvtest::TypeOver(dialog.txtDirectionField, QString::fromLatin1(c.typed));
       presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
       (update ? dialog.cmdUpdate : dialog.cmdAdd)->click();
       EXPECT_EQ(presenter.Pending(), 0u);

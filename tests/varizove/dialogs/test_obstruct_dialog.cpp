@@ -324,12 +324,7 @@ TEST_F(ObstructDialogTest, CurtainAddAndUpdateRefuseATextAPointFieldCannotTake) 
       for (const hvtest::RefusedText& c : hvtest::kRefusedTexts) {
         SCOPED_TRACE(std::string(axis == 0 ? "X " : "Y ") + c.typed + (update ? " Update" : " Add"));
         dialog->lstPoints->lstPoints->setCurrentRow(update ? 1 : -1);
-        field->setFocus();
-        field->selectAll();
-        if (*c.typed)
-          QTest::keyClicks(field, c.typed);
-        else
-          QTest::keyClick(field, Qt::Key_Delete);
+        hvtest::TypeOver(field, QString::fromLatin1(c.typed));
         presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
         (update ? dialog->lstPoints->cmdUpdate : dialog->lstPoints->cmdAdd)->click();
         EXPECT_EQ(presenter.Pending(), 0u);
@@ -341,14 +336,11 @@ TEST_F(ObstructDialogTest, CurtainAddAndUpdateRefuseATextAPointFieldCannotTake) 
       }
     }
     // Back to a number the field takes, so that the other field is the only one refused.
-    field->selectAll();
-    QTest::keyClicks(field, "2");
+    hvtest::TypeOver(field, QStringLiteral("2"));
   }
   // Numbers both fields take go in (X again: the last selection filled it).
   dialog->lstPoints->lstPoints->setCurrentRow(-1);
-  auto* x = static_cast<hv::widgets::NumberField*>(dialog->txtStartField[0]);
-  x->selectAll();
-  QTest::keyClicks(x, "2");
+  hvtest::TypeOver(static_cast<hv::widgets::NumberField*>(dialog->txtStartField[0]), QStringLiteral("2"));
   dialog->lstPoints->cmdAdd->click();
   EXPECT_EQ(dialog->Model().points.Entries(), QStringList({"(0.000;0.000)", "(1.000;0.000)", "(2.000;2.000)"}));
 }
