@@ -119,25 +119,24 @@ void NumberField::Refuse() {
 
 bool NumberField::Check() {
   if (Accepted()) return true;
-  TellRefusal();
+  TellRefusal(RefusalText());
   return false;
 }
 
 bool NumberField::CheckNumberGiven() {
   if (!text().isEmpty()) return Check();
   // The refusal says what an empty field needs, as for a field that may not be emptied.
-  const bool mayBeEmpty = rule_.mayBeEmpty;
-  rule_.mayBeEmpty = false;
-  TellRefusal();
-  rule_.mayBeEmpty = mayBeEmpty;
+  NumberRule needed = rule_;
+  needed.mayBeEmpty = false;
+  TellRefusal(widgets::RefusalText(Caption(), text(), needed, whole_, Separator()));
   return false;
 }
 
-void NumberField::TellRefusal() {
+void NumberField::TellRefusal(const QString& refusal) {
   if (QWidget* top = window()) BringForward(*this, *top);
   setFocus(Qt::OtherFocusReason);
   selectAll();
-  lastRefusal_ = RefusalText();
+  lastRefusal_ = refusal;
   ShowMessage(lastRefusal_, window() ? window()->windowTitle() : QString(), MessageButtons::Ok, MessageIcon::Warning);
   // The message took the focus away; the field is where the user mends it.
   setFocus(Qt::OtherFocusReason);

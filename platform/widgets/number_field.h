@@ -101,8 +101,8 @@ class NumberField : public QLineEdit {
   void Show();
   // Tells the user at the field, with a tip, that its text is refused.
   void Refuse();
-  // Check's refusal: the field forward with the focus, the message through the presenter.
-  void TellRefusal();
+  // Check's refusal: the field forward with the focus, `refusal` through the presenter.
+  void TellRefusal(const QString& refusal);
 
   NumberRule rule_;
   bool whole_;
