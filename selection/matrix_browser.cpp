@@ -34,6 +34,13 @@ constexpr std::int32_t kDefaultFileFormat = 3;  // IES, the most common file of 
 
 QString Factor(float value) { return QLocale().toString(value, 'f', 2); }
 
+// Room for the header and `rows` rows, however tight the window.
+void KeepRowsInSight(QTableView& view, int rows) {
+  view.setMinimumHeight(view.horizontalHeader()->sizeHint().height() +
+                        rows * view.verticalHeader()->defaultSectionSize() + 2 * view.frameWidth() +
+                        view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view));
+}
+
 QTableView* MakeList(QAbstractItemModel* model, QWidget* parent) {
   auto* view = new QTableView(parent);
   view->setModel(model);
@@ -45,10 +52,7 @@ QTableView* MakeList(QAbstractItemModel* model, QWidget* parent) {
   // Widths follow the first rows only, so that a large catalogue opens at once.
   view->horizontalHeader()->setResizeContentsPrecision(100);
   view->horizontalHeader()->setStretchLastSection(true);
-  // Room for the header and three rows, however tight the window.
-  view->setMinimumHeight(view->horizontalHeader()->sizeHint().height() +
-                         3 * view->verticalHeader()->defaultSectionSize() + 2 * view->frameWidth() +
-                         view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view));
+  KeepRowsInSight(*view, 3);
   return view;
 }
 
@@ -130,6 +134,8 @@ void hvMatrixBrowser::Build() {
   auto* fileLabel = new QLabel(file);
   fileName_ = new QLineEdit(file);
   fileName_->setObjectName("txtFile");
+  // A file name must stay readable when the row is squeezed.
+  fileName_->setMinimumWidth(fileName_->fontMetrics().horizontalAdvance(QStringLiteral("GenericRoad.ldt")) + 16);
   auto* formatLabel = new QLabel(file);
   fileFormat_ = new QComboBox(file);
   fileFormat_->setObjectName("cboFormat");
@@ -351,6 +357,9 @@ void hvMatrixBrowser::PathOfPictures(const QString& folder) {
 
 void hvMatrixBrowser::MultiSelection(bool value) {
   model_.MultiSelection(value);
+  // Ticking several luminaires to try wants more of the list in sight than
+  // picking one does.
+  KeepRowsInSight(*fixtureList_, value ? 6 : 3);
   table_->Reload();
 }
 

@@ -1,5 +1,6 @@
 #include "controls/photometric/gdi.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPaintDevice>
 #include <QScreen>
@@ -68,6 +69,27 @@ void Text(QPainter& p, const Rect& box, int flags, const QString& text, bool opa
   p.drawText(q, flags, text);
 }
 
+void CellText(QPainter& p, const Rect& box, int flags, const QString& text) {
+  const int room = box.Width() - 2;
+  if (text.isEmpty() || room <= 0) return;
+  const QFont original = p.font();
+  QFont f = original;
+  for (int width = QFontMetrics(f, p.device()).horizontalAdvance(text); width > room;
+       width = QFontMetrics(f, p.device()).horizontalAdvance(text)) {
+    const double scale = std::max(0.5, std::min(0.95, double(room) / width));
+    if (f.pixelSize() > 0) {
+      if (f.pixelSize() <= 4) break;
+      f.setPixelSize(std::max(4, int(f.pixelSize() * scale)));
+    } else {
+      if (f.pointSizeF() <= 3) break;
+      f.setPointSizeF(std::max(3.0, f.pointSizeF() * scale));
+    }
+  }
+  p.setFont(f);
+  p.drawText(box.Q(), flags, text);
+  p.setFont(original);
+}
+
 namespace {
 QStringList Lines(const QString& t) {
   QString s = t;
@@ -124,8 +146,8 @@ void PaintLegendHeader(QPainter& p, const LegendTable& t, int columns, const std
   Line(p, t.box.l, top, t.box.r, top);
   for (int c = 0; c < columns; ++c) {
     const auto [cl, cr] = t.Column(columns, c);
-    Text(p, {cl, top, cr, bottom}, Qt::AlignCenter | Qt::TextSingleLine,
-         titles[static_cast<std::size_t>(c) % titles.size()]);
+    CellText(p, {cl, top, cr, bottom}, Qt::AlignCenter | Qt::TextSingleLine,
+             titles[static_cast<std::size_t>(c) % titles.size()]);
     Line(p, cl, top, cl, bottom);
   }
   CloseLegendRow(p, t, top, bottom);

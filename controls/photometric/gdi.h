@@ -47,6 +47,10 @@ void DottedLine(QPainter& p, int x1, int y1, int x2, int y2, const QColor& c, co
 // Draws a text in a box; `opaque` fills the text's own cell with bg first.
 void Text(QPainter& p, const Rect& box, int flags, const QString& text, bool opaque = false,
           const QColor& bg = Qt::white);
+// Draws a one-line text that must be read whole, a legend's figures: where it
+// is wider than its box the font shrinks until it fits, so that the box never
+// cuts digits off and shows another number.
+void CellText(QPainter& p, const Rect& box, int flags, const QString& text);
 
 // Text sizes in device pixels, as a layout needs them: the width of a text on
 // one line and the height of a line, with the font the drawing selected.

@@ -243,8 +243,8 @@ void PaintKLegendRow(QPainter& p, const KGeometry& g, const KCurve& curve, int r
       FormatFixed(curve.FullEfficiency(), 4, 1) + QStringLiteral("% ")};
   for (int c = 0; c < 4; ++c) {
     const auto [cl, cr] = KColumn(g, c);
-    gdi::Text(p, {cl, top, cr, bottom}, c == 0 ? int(Qt::AlignCenter | Qt::TextSingleLine) : right,
-              cells[c]);
+    gdi::CellText(p, {cl, top, cr, bottom}, c == 0 ? int(Qt::AlignCenter | Qt::TextSingleLine) : right,
+                  cells[c]);
   }
   const auto [sl, sr] = KColumn(g, 4);
   const int mid = (top + bottom) / 2;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -246,3 +247,23 @@ TEST_F(BrowserWidget, PictureOfTheBrowserOnACurrentLuminaire) {
 }
 
 }  // namespace
+
+// Squeezed to its smallest, as in the search assistant's tab: a single choice
+// keeps three luminaires in sight, ticking several to try keeps six, and the
+// file row's name field still shows a file name.
+TEST_F(BrowserWidget, SqueezedItKeepsRowsAndTheFileNameInSight) {
+  browser.Initialization();
+  browser.show();
+  auto* list = Child<QTableView>("lstFixtures");
+  auto* file = Child<QLineEdit>("txtFile");
+  ASSERT_TRUE(list && file);
+  for (const auto& [multiple, rows] : {std::pair{false, 3}, std::pair{true, 6}}) {
+    SCOPED_TRACE(rows);
+    browser.MultiSelection(multiple);
+    browser.resize(browser.minimumSizeHint());
+    QApplication::processEvents();
+    EXPECT_GE(list->viewport()->height(), rows * list->verticalHeader()->defaultSectionSize());
+    EXPECT_GE(file->width(), file->fontMetrics().horizontalAdvance(QStringLiteral("GenericRoad.ldt")));
+    hvtest::SavePicture(browser.grab(), QStringLiteral("matrix_browser_squeezed_%1.png").arg(rows));
+  }
+}

@@ -463,3 +463,40 @@ TEST(PolarDiagram, Pictures) {
   d->ScaleVisible(false);
   hvtest::ShowPicture(*d, 480, 560, "polar_without_scale");
 }
+
+// A legend's maximum intensity is read as a number: in a diagram as narrow as
+// the luminaire browser's, a figure wider than its cell is drawn smaller, never
+// cut at the cell's edge so that 605 reads 05. A wide diagram draws it as before.
+TEST(PolarDiagram, LegendFiguresStayWholeInANarrowDiagram) {
+  struct Case {
+    int w, h;
+  };
+  for (const Case c : {Case{190, 300}, Case{600, 500}}) {
+    SCOPED_TRACE(c.w);
+    auto d = UserDiagram();
+    AddCurve(*d, hvLeftPosition, {{0, 605}, {90, 50}}, 0x0000FF);
+    hv::Status s;
+    const QImage img = hvtest::Render(*d, c.w, c.h, &s);
+    ASSERT_TRUE(s.ok());
+    const PolarGeometry g = Layout(*d, c.w, c.h);
+    const auto [top, bottom] = g.legend.Row(0);
+    const auto [cl, cr] = g.legend.Column(12, 3);
+    const QRect cell = Box(cl, top, cr, bottom);
+    auto red = [](QRgb p) { return qRed(p) > 150 && qGreen(p) < 110 && qBlue(p) < 110; };
+    int first = -1, last = -1;
+    for (int x = cell.left() + 1; x < cell.right(); ++x)
+      for (int y = cell.top() + 1; y < cell.bottom(); ++y)
+        if (red(img.pixel(x, y))) {
+          if (first < 0) first = x;
+          last = x;
+        }
+    ASSERT_GE(first, 0) << "no figure in the cell";
+    EXPECT_GT(first, cell.left() + 1) << "the figure touches the cell's left edge: cut off";
+    EXPECT_LT(last, cell.right());
+    if (c.w == 600) {
+      EXPECT_TRUE(InkMatches(img, cell, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, "605 ", Font(*d),
+                             QColor(Qt::red)));
+    }
+    hvtest::SavePicture(img, QStringLiteral("polar_legend_%1").arg(c.w));
+  }
+}
