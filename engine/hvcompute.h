@@ -29,7 +29,7 @@
 #include "engine/project/extras.h"
 #include "engine/photometry/formats/formats.h"
 #include "engine/geometry/grid_types.h"
-#include "engine/geometry/project_services.h"
+#include "engine/core/project_services.h"
 #include "engine/geometry/grid.h"
 #include "engine/geometry/grids.h"
 #include "engine/geometry/observer.h"

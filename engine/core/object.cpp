@@ -1,6 +1,6 @@
 #include "engine/core/object.h"
 
-#include "engine/geometry/project_services.h"
+#include "engine/core/project_services.h"
 
 namespace hv {
 

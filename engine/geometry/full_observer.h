@@ -13,12 +13,12 @@
 
 #include "engine/core/collection.h"
 #include "engine/core/object.h"
+#include "engine/core/project_services.h"
 #include "engine/core/status.h"
 #include "engine/core/stream.h"
 #include "engine/core/types.h"
 #include "engine/core/variant.h"
 #include "engine/geometry/grid_types.h"
-#include "engine/geometry/project_services.h"
 
 namespace hv {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "engine/core/collection.h"
+#include "engine/core/project_services.h"
 #include "engine/geometry/grid.h"
-#include "engine/geometry/project_services.h"
 
 namespace hv {
 

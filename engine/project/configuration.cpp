@@ -2,8 +2,8 @@
 
 #include <new>
 
+#include "engine/core/project_services.h"
 #include "engine/core/version.h"
-#include "engine/geometry/project_services.h"
 #include "engine/photometry/fixture.h"
 
 namespace hv {

@@ -14,10 +14,10 @@
 
 #include "engine/core/events.h"
 #include "engine/core/object.h"
+#include "engine/core/project_services.h"
 #include "engine/core/status.h"
 #include "engine/core/stream.h"
 #include "engine/core/types.h"
-#include "engine/geometry/project_services.h"
 #include "engine/photometry/photometry_types.h"
 #include "engine/project/contouring.h"
 #include "engine/project/project_attachments.h"

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "engine/geometry/project_services.h"
+#include "engine/core/project_services.h"
 
 namespace hv {
 
