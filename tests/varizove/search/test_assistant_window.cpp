@@ -73,7 +73,7 @@ TEST_F(Window, DrivingAndWayButtonsFollowTheBatch) {
     EXPECT_FALSE(f.pnlDriving->isHidden());
     // The batch's single-sided right road presses its button.
     EXPECT_TRUE(f.optArrangement[2]->Value());
-    EXPECT_EQ(f.ArrangementIndex, 2);
+    EXPECT_EQ(f.Model().ArrangementIndex, 2);
     delete form.data();
   }
   // BS roads keep the design state of the driving and way buttons, hidden.
@@ -122,7 +122,7 @@ TEST_F(Window, ReadBatchFillsByStandard) {
     f.ReadBatch(*bs2, false);
     for (auto* b : f.optArrangement) EXPECT_FALSE(b->Value());
     EXPECT_EQ(f.txtCentral->Value(), 2.5);
-    EXPECT_FALSE(f.Loading);
+    EXPECT_FALSE(f.Model().Loading);
     delete form.data();
   }
   {
@@ -136,7 +136,7 @@ TEST_F(Window, ReadBatchFillsByStandard) {
     ASSERT_TRUE(cie->LaneWidth(9).ok());
     f.ReadBatch(*cie, true);
     EXPECT_EQ(f.txtLane->Value(), 3.5);
-    EXPECT_FALSE(f.Loading);
+    EXPECT_FALSE(f.Model().Loading);
     delete form.data();
   }
   {
@@ -149,8 +149,8 @@ TEST_F(Window, ReadBatchFillsByStandard) {
     frmSolutionsAssistant& f = Load(cen2004);
     EXPECT_TRUE(f.chkHS->isChecked());
     EXPECT_FALSE(f.chkHS->isEnabled());
-    EXPECT_EQ(f.Calc.cenMode, hv::hvModeA);
-    EXPECT_FALSE(f.Calc[varizove::CalcSwitch::Luminance]);
+    EXPECT_EQ(f.Model().Calc.cenMode, hv::hvModeA);
+    EXPECT_FALSE(f.Model().Calc[varizove::CalcSwitch::Luminance]);
   }
 }
 

@@ -253,15 +253,15 @@ TEST(RoadLayout, VisibleGroupsOnceAnArrangementIsChosen) {
   }
 }
 
-TEST(RoadLayout, RoadWidthAndLaneCountFromTheFieldsTexts) {
-  EXPECT_DOUBLE_EQ(*varizove::RoadWidthOf(QStringLiteral("3"), QStringLiteral("3.5")), 10.5);
-  EXPECT_DOUBLE_EQ(*varizove::RoadWidthOf(QStringLiteral("2"), QStringLiteral("3")), 6.0);
-  EXPECT_FALSE(varizove::RoadWidthOf(QString(), QStringLiteral("3")));
-  EXPECT_FALSE(varizove::RoadWidthOf(QStringLiteral("2"), QStringLiteral("abc")));
-  EXPECT_EQ(varizove::LaneCountForLines(QStringLiteral("3")), 3);
-  EXPECT_EQ(varizove::LaneCountForLines(QStringLiteral("99999999")), 8);  // the engine's lane range
-  EXPECT_EQ(varizove::LaneCountForLines(QStringLiteral("-2")), 0);
-  EXPECT_FALSE(varizove::LaneCountForLines(QStringLiteral("abc")));
+TEST(RoadLayout, RoadWidthAndLaneCountFromTheFieldsValues) {
+  EXPECT_DOUBLE_EQ(*varizove::RoadWidthOf(3, 3.5), 10.5);
+  EXPECT_DOUBLE_EQ(*varizove::RoadWidthOf(2, 3), 6.0);
+  EXPECT_FALSE(varizove::RoadWidthOf(std::nullopt, 3));
+  EXPECT_FALSE(varizove::RoadWidthOf(2, std::nullopt));
+  EXPECT_EQ(varizove::LaneCountForLines(3), 3);
+  EXPECT_EQ(varizove::LaneCountForLines(99999999), 8);  // the engine's lane range
+  EXPECT_EQ(varizove::LaneCountForLines(-2), 0);
+  EXPECT_FALSE(varizove::LaneCountForLines(std::nullopt));
 }
 
 // --- The window ---------------------------------------------------------------------------
@@ -301,7 +301,7 @@ TEST_F(ConfigurationTab, ButtonsCaptionAndHelpOfBS2AndOfAnUndefinedStandard) {
   EXPECT_EQ(f.optArrangement[0]->toolTip(), QStringLiteral("Right"));
   EXPECT_TRUE(SameFace(*f.optArrangement[5], host, "ARTwin"));
   // BS2's single-sided right: picture 109 with the side set R.
-  EXPECT_EQ(f.Layout.picture, 109);
+  EXPECT_EQ(f.Model().Layout.picture, 109);
   EXPECT_EQ(f.picStandard->size(), QSize(482, 285));
   EXPECT_EQ(f.txtMaxHeight->x(), 381);
   EXPECT_FALSE(f.txtMaxHeight->isHidden());
@@ -326,7 +326,7 @@ TEST_F(ConfigurationTab, BS3RoadWidthLabelHelpAndAnArrangementItDoesNotOffer) {
   EXPECT_EQ(mdlGlobal::HelpContextAt(f.txtLane), 39015);
   EXPECT_EQ(ShownButtons(f), 3);
   for (auto* b : f.optArrangement) EXPECT_FALSE(b->Value());
-  EXPECT_EQ(f.ArrangementIndex, -1);
+  EXPECT_EQ(f.Model().ArrangementIndex, -1);
   EXPECT_TRUE(f.txtMinHeight->isHidden());  // the fields wait for the user's choice
   f.optArrangement[1]->Value(true);
   EXPECT_FALSE(f.txtMinHeight->isHidden());
@@ -391,13 +391,13 @@ TEST_F(ConfigurationTab, TwoDirectionsTakeAwayTheDividedArrangements) {
   frmSolutionsAssistant& f = Load(batch);
   EXPECT_EQ(ShownButtons(f), 8);
   ASSERT_TRUE(f.optArrangement[5]->Value());
-  EXPECT_EQ(f.Layout.picture, 110);
+  EXPECT_EQ(f.Model().Layout.picture, 110);
   EXPECT_EQ(f.optArrangement[5]->toolTip(), QStringLiteral("Twin"));
   f.optWay[0]->Value(true);
   EXPECT_EQ(ShownButtons(f), 5);
   EXPECT_TRUE(f.optArrangement[0]->Value());
-  EXPECT_EQ(f.ArrangementIndex, 0);
-  EXPECT_EQ(f.Layout.picture, 117);  // single sided left, luminance without a hard shoulder
+  EXPECT_EQ(f.Model().ArrangementIndex, 0);
+  EXPECT_EQ(f.Model().Layout.picture, 117);  // single sided left, luminance without a hard shoulder
   EXPECT_TRUE(f.txtCentral->isHidden());
 
   // A click on the pressed button raises nothing: the fields stay where they are.
@@ -414,17 +414,17 @@ TEST_F(ConfigurationTab, TheDrivingSideSwapsTheWayPictureAndTheRoad) {
   // Before any arrangement: the prologue only, nothing placed or shown.
   f.optDriving[1]->Value(true);
   EXPECT_TRUE(SameFace(*f.optWay[0], host, "OneWayRight"));
-  EXPECT_EQ(f.Layout.picture, 0);
+  EXPECT_EQ(f.Model().Layout.picture, 0);
   EXPECT_TRUE(f.txtMinHeight->isHidden());
   EXPECT_TRUE(f.picStandard->Picture().isNull());
   // Twin under right driving, then left driving.
   f.optArrangement[5]->Value(true);
-  EXPECT_EQ(f.Layout.picture, 111);
+  EXPECT_EQ(f.Model().Layout.picture, 111);
   EXPECT_EQ(f.txtCentral->x(), 34);
   EXPECT_EQ(f.txtFixture->x(), 143);
   f.optDriving[0]->Value(true);
   EXPECT_TRUE(SameFace(*f.optWay[0], host, "OneWayLeft"));
-  EXPECT_EQ(f.Layout.picture, 110);
+  EXPECT_EQ(f.Model().Layout.picture, 110);
   EXPECT_EQ(f.txtCentral->x(), 407);
   EXPECT_EQ(f.txtFixture->x(), 304);
   EXPECT_FALSE(f.cboPointsPerLane->isHidden());
@@ -441,7 +441,7 @@ TEST_F(ConfigurationTab, LaneLinesFollowTheLayoutRecord) {
   ASSERT_TRUE(batch->HasAEmergency(true).ok());
   ASSERT_TRUE(batch->CountLanes(3).ok());
   frmSolutionsAssistant& f = Load(batch);
-  ASSERT_EQ(f.Layout.picture, 128);
+  ASSERT_EQ(f.Model().Layout.picture, 128);
   auto lines = f.picStandard->DrawnLines();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_DOUBLE_EQ(EndX(lines[0]), 232.0);  // 1 * 204 / 3 + 164
@@ -486,7 +486,7 @@ TEST_F(ConfigurationTab, RoadWidthFollowsCountAndLaneWidth) {
   // A lane-width change does not redraw (the lines stay those of the last
   // drawing although the layout now asks for a second carriageway); a count
   // change from 2 to 3 does.
-  f.Layout.DualCarriageway = true;
+  f.Model().Layout.DualCarriageway = true;
   ASSERT_TRUE(f.txtLane->SetText(QStringLiteral("3.25")).ok());
   EXPECT_EQ(f.picStandard->DrawnLines().size(), 1u);
   EXPECT_EQ(f.txtRoad->Value(), 6.5);
@@ -528,7 +528,7 @@ TEST_F(CalculationOptions, RequiredValuesLockTheirBoxesWhileApplicable) {
   frmSolutionsAssistant& f = LoadCEN2004(true, true);
   ASSERT_TRUE(f.chkApplicable->isChecked());
   ASSERT_TRUE(f.Row(Q::LAve).value->SetText(QStringLiteral("1")).ok());
-  f.Calc[CalcSwitch::SR] = true;
+  f.Model().Calc[CalcSwitch::SR] = true;
   std::array<bool, 8> ticked{}, enabled{};
   run.Answer(QStringLiteral("frmCLCOptions"), {[&](QDialog& d) {
                                                   for (int i = 0; i < 8; ++i) {
@@ -543,7 +543,7 @@ TEST_F(CalculationOptions, RequiredValuesLockTheirBoxesWhileApplicable) {
   EXPECT_TRUE(enabled[1] && enabled[2] && enabled[3] && enabled[4] && enabled[5]);
   EXPECT_FALSE(ticked[6]);  // SR of CEN 2004 with a hard shoulder
   EXPECT_FALSE(enabled[6]);
-  EXPECT_FALSE(f.Loading);
+  EXPECT_FALSE(f.Model().Loading);
 
   // Applicable cleared: every shown box can be changed, but that SR box.
   f.chkApplicable->click();
@@ -555,19 +555,19 @@ TEST_F(CalculationOptions, RequiredValuesLockTheirBoxesWhileApplicable) {
   f.cmdCalculation->click();
   for (int i = 0; i < 6; ++i) EXPECT_TRUE(enabled[i]) << i;
   EXPECT_FALSE(enabled[6]);
-  EXPECT_FALSE(f.Calc[CalcSwitch::SR]);  // read back unticked after OK
+  EXPECT_FALSE(f.Model().Calc[CalcSwitch::SR]);  // read back unticked after OK
 }
 
 TEST_F(CalculationOptions, SwitchingLuminanceOffTakesTheRoadSurfaceAndHardShoulder) {
   frmSolutionsAssistant& f = LoadCEN2004(false, true);
   ASSERT_TRUE(f.chkHS->isChecked());
-  f.chkHS_Click(true);
+  f.Model().HardShoulderClicked(host.viewSR);
   ASSERT_FALSE(f.pnlHS->isHidden());
   ASSERT_FALSE(f.txtEmergency->isHidden());
   run.Answer(QStringLiteral("frmCLCOptions"), {[](QDialog& d) { Dialog(d).chkCalculation(0).click(); }, Ok()});
   f.cmdCalculation->click();
-  EXPECT_FALSE(f.Calc[CalcSwitch::Luminance]);
-  EXPECT_FALSE(f.Calc[CalcSwitch::TI]);  // the dialog's rule
+  EXPECT_FALSE(f.Model().Calc[CalcSwitch::Luminance]);
+  EXPECT_FALSE(f.Model().Calc[CalcSwitch::TI]);  // the dialog's rule
   EXPECT_FALSE(f.chkHS->isEnabled());
   EXPECT_FALSE(f.chkHS->isChecked());
   EXPECT_TRUE(f.pnlHS->isHidden());
@@ -575,7 +575,7 @@ TEST_F(CalculationOptions, SwitchingLuminanceOffTakesTheRoadSurfaceAndHardShould
   EXPECT_TRUE(f.cboRTable->isHidden() && f.txtQo->isHidden());
   EXPECT_TRUE(f.txtEmergency->isHidden());
   EXPECT_EQ(f.lblLane->text(), QStringLiteral("Road width"));
-  EXPECT_EQ(f.Layout.picture, 124);  // single sided right, road width only
+  EXPECT_EQ(f.Model().Layout.picture, 124);  // single sided right, road width only
 
   // And on again: the box may be ticked once more, the road surface returns.
   run.Answer(QStringLiteral("frmCLCOptions"), {[](QDialog& d) { Dialog(d).chkCalculation(0).click(); }, Ok()});
@@ -589,8 +589,8 @@ TEST_F(CalculationOptions, HiddenSRBoxIsStillReadAndCIE140KeepsBoxesTwoAndThreeO
   host.viewSR = false;
   auto batch = SmallBatch(hv::hvCIE140Standard);
   frmSolutionsAssistant& f = Load(batch);
-  f.Calc[CalcSwitch::SR] = true;
-  f.Calc[CalcSwitch::VerticalIlluminance] = true;
+  f.Model().Calc[CalcSwitch::SR] = true;
+  f.Model().Calc[CalcSwitch::VerticalIlluminance] = true;
   bool srShown = true, box2Enabled = true, box3Enabled = true;
   run.Answer(QStringLiteral("frmCLCOptions"), {[&](QDialog& d) {
                                                   srShown = Dialog(d).Options().Box(6).shown;
@@ -600,17 +600,17 @@ TEST_F(CalculationOptions, HiddenSRBoxIsStillReadAndCIE140KeepsBoxesTwoAndThreeO
                                                 Ok()});
   f.cmdCalculation->click();
   EXPECT_FALSE(srShown);
-  EXPECT_TRUE(f.Calc[CalcSwitch::SR]);
+  EXPECT_TRUE(f.Model().Calc[CalcSwitch::SR]);
   EXPECT_FALSE(box2Enabled);
   EXPECT_FALSE(box3Enabled);
-  EXPECT_FALSE(f.Calc[CalcSwitch::VerticalIlluminance]);
+  EXPECT_FALSE(f.Model().Calc[CalcSwitch::VerticalIlluminance]);
 }
 
 TEST_F(CalculationOptions, CancelChangesNothing) {
   frmSolutionsAssistant& f = LoadCEN2004(false, true);
-  f.chkHS_Click(true);
-  const varizove::CalcOptions before = f.Calc;
-  const int picture = f.Layout.picture;
+  f.Model().HardShoulderClicked(host.viewSR);
+  const varizove::CalcOptions before = f.Model().Calc;
+  const int picture = f.Model().Layout.picture;
   run.Answer(QStringLiteral("frmCLCOptions"),
              {[](QDialog& d) {
                 Dialog(d).chkCalculation(0).click();
@@ -618,13 +618,13 @@ TEST_F(CalculationOptions, CancelChangesNothing) {
               },
               CancelIt()});
   f.cmdCalculation->click();
-  EXPECT_EQ(f.Calc.on, before.on);
-  EXPECT_EQ(f.Calc.cenMode, before.cenMode);
+  EXPECT_EQ(f.Model().Calc.on, before.on);
+  EXPECT_EQ(f.Model().Calc.cenMode, before.cenMode);
   EXPECT_TRUE(f.chkHS->isChecked() && f.chkHS->isEnabled());
   EXPECT_FALSE(f.pnlHS->isHidden());
-  EXPECT_EQ(f.Layout.picture, picture);
+  EXPECT_EQ(f.Model().Layout.picture, picture);
   EXPECT_FALSE(f.txtEmergency->isHidden());
-  EXPECT_FALSE(f.Loading);
+  EXPECT_FALSE(f.Model().Loading);
 }
 
 // --- Pictures ----------------------------------------------------------------------------------
@@ -639,7 +639,7 @@ TEST_F(ConfigurationTab, PicturesOfTheTab) {
   ASSERT_TRUE(cie->Driving(hv::hvLeftDriving).ok());
   ASSERT_TRUE(cie->DrivingDirections(hv::hvOneDirection).ok());
   frmSolutionsAssistant& twin = Load(cie);
-  EXPECT_EQ(twin.Layout.picture, 107);
+  EXPECT_EQ(twin.Model().Layout.picture, 107);
   EXPECT_FALSE(twin.lblIdem->isHidden());
   EXPECT_EQ(twin.lblIdem->x(), 430);
   SavePicture(twin, QStringLiteral("configuration_cie30_twin_and_opposite"));
@@ -651,7 +651,7 @@ TEST_F(ConfigurationTab, PicturesOfTheTab) {
   ASSERT_TRUE(cen->Arrangement(hv::hvSingleSidedLeft).ok());
   ASSERT_TRUE(cen->CountLanes(3).ok());
   frmSolutionsAssistant& shoulder = Load(cen);
-  EXPECT_EQ(shoulder.Layout.picture, 129);
+  EXPECT_EQ(shoulder.Model().Layout.picture, 129);
   // The "=" before the road width (14 pixels left of its caption) keeps
   // clear of the lane width's field: the road group, and the hard shoulder
   // after it, stand 14 pixels further right than the 342 of a row that let

@@ -104,7 +104,7 @@ class ConstraintsTab : public AssistantTest {
 
 TEST_F(ConstraintsTab, CategoriesOfACENBatchAreTheCEN2004Ones) {
   frmSolutionsAssistant& f = Load(Applicable(hv::hvCENStandard));
-  EXPECT_EQ(f.CategoryConstraints->Type(), hv::hvCEN2004Standard);
+  EXPECT_EQ(f.Model().CategoryConstraints->Type(), hv::hvCEN2004Standard);
   EXPECT_EQ(Entries(*f.cboCategory), QStringList({"Free", "ME1", "ME3b", "ME4a", "ME4a"}));
   EXPECT_EQ(f.cboCategory->itemData(1).toInt(), 1);
   EXPECT_EQ(f.cboCategory->itemData(2).toInt(), 0);
@@ -129,7 +129,7 @@ TEST_F(ConstraintsTab, TheApplicableSwitchEmptiesZeroesAndEnables) {
   EXPECT_EQ(f.Row(Q::TI).tolerance->Value(), 20);
   EXPECT_EQ(f.cboCategory->currentIndex(), -1);  // a category the list does not hold
 
-  f.EnableConstraint(*batch, false, true);
+  f.Model().EnableConstraint(false, true);
   for (Q q : {Q::EMin, Q::EAve, Q::LMin, Q::LAve, Q::EUo, Q::Uo, Q::Ul, Q::TI}) {
     EXPECT_TRUE(f.Row(q).value->IsEmpty());
     EXPECT_TRUE(f.Row(q).tolerance->IsEmpty());
@@ -139,17 +139,17 @@ TEST_F(ConstraintsTab, TheApplicableSwitchEmptiesZeroesAndEnables) {
   EXPECT_EQ(f.cboCategory->currentIndex(), -1);
   EXPECT_FALSE(f.cmdSaveConstraint->isEnabled());
   EXPECT_FALSE(f.cboCategory->isEnabled());
-  EXPECT_FALSE(f.Loading);
+  EXPECT_FALSE(f.Model().Loading);
 
   ASSERT_TRUE(f.Row(Q::EAve).value->SetText(QStringLiteral("7")).ok());
-  f.EnableConstraint(*batch, true, false);
+  f.Model().EnableConstraint(true, false);
   EXPECT_EQ(f.Row(Q::EAve).value->Value(), 7);
   for (Q q : {Q::EMin, Q::EAve, Q::LMin, Q::LAve, Q::EUo, Q::Uo, Q::Ul, Q::TI})
     EXPECT_EQ(f.Row(q).tolerance->Value(), 0);
   EXPECT_EQ(f.cboCategory->currentIndex(), 0);
   EXPECT_TRUE(f.cmdSaveConstraint->isEnabled());
   EXPECT_TRUE(f.Row(Q::EMin).value->isEnabled());
-  EXPECT_FALSE(f.Loading);
+  EXPECT_FALSE(f.Model().Loading);
 }
 
 TEST_F(ConstraintsTab, BS2SRFollowsOnlyTheEnabling) {
@@ -159,10 +159,10 @@ TEST_F(ConstraintsTab, BS2SRFollowsOnlyTheEnabling) {
   EXPECT_TRUE(f.Row(Q::SR).value->isHidden());
   ASSERT_TRUE(f.Row(Q::SR).value->SetText(QStringLiteral("0.5")).ok());
   ASSERT_TRUE(f.Row(Q::SR).tolerance->SetText(QStringLiteral("9")).ok());
-  f.EnableConstraint(*batch, false, false);
+  f.Model().EnableConstraint(false, false);
   EXPECT_EQ(f.Row(Q::SR).value->Value(), 0.5);
   EXPECT_FALSE(f.Row(Q::SR).value->isEnabled());
-  f.EnableConstraint(*batch, true, false);
+  f.Model().EnableConstraint(true, false);
   EXPECT_EQ(f.Row(Q::SR).tolerance->Value(), 9);
   EXPECT_TRUE(f.Row(Q::SR).value->isEnabled());
   EXPECT_EQ(f.Row(Q::LAve).value->geometry().top(), 1050 / 15);
@@ -176,12 +176,11 @@ TEST_F(ConstraintsTab, AnUndefinedStandardShowsNoQuantity) {
   for (int i = 0; i < varizove::kQuantities - 4; ++i) EXPECT_TRUE(f.Row(static_cast<Q>(i)).label->isHidden());
   EXPECT_FALSE(f.lblTolerance->isHidden());
   EXPECT_TRUE(f.lblPercent->isHidden());
-  f.chkApplicable->setChecked(true);
-  f.chkApplicable_Click();
+  f.chkApplicable->click();
   EXPECT_TRUE(f.cboCategory->isEnabled());
   EXPECT_TRUE(f.lblCategory->isEnabled());
   EXPECT_FALSE(f.lblTolerance->isEnabled());
-  EXPECT_FALSE(f.Loading);
+  EXPECT_FALSE(f.Model().Loading);
 }
 
 TEST_F(ConstraintsTab, SavingCategories) {
@@ -193,7 +192,7 @@ TEST_F(ConstraintsTab, SavingCategories) {
   const QByteArray original = FileBytes(file);
 
   // "Free" with an empty name or Cancel: nothing.
-  f.SelectCategory(0);
+  f.Model().SelectCategory(0);
   presenter.AnswerInput(QString());
   save();
   presenter.AnswerInput(std::nullopt);
@@ -206,7 +205,7 @@ TEST_F(ConstraintsTab, SavingCategories) {
   EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, QStringLiteral("You can't use this name"));
   EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().title, mdlGlobal::BrandText(51));
   // A locked category in any letter case is refused.
-  f.SelectCategory(0);
+  f.Model().SelectCategory(0);
   presenter.AnswerInput(QStringLiteral("me1"));
   presenter.AnswerMessage(MessageAnswer::Ok);
   save();
@@ -217,7 +216,7 @@ TEST_F(ConstraintsTab, SavingCategories) {
   // selection looks for the name letter case aside and finds "Free" first.
   ASSERT_TRUE(f.Row(Q::LAve).value->SetText(QStringLiteral("1.25")).ok());
   ASSERT_TRUE(f.Row(Q::LAve2).value->SetText(QStringLiteral("0.4")).ok());
-  f.SelectCategory(0);
+  f.Model().SelectCategory(0);
   presenter.AnswerInput(QStringLiteral("free"));
   save();
   EXPECT_EQ(Entries(*f.cboCategory).count(QStringLiteral("free")), 1);
@@ -236,7 +235,7 @@ TEST_F(ConstraintsTab, SavingCategories) {
 
   // An unlocked category: No changes nothing, Yes overwrites it with the
   // name as typed.
-  f.SelectCategory(0);
+  f.Model().SelectCategory(0);
   ASSERT_TRUE(f.Row(Q::Uo).value->SetText(QStringLiteral("33")).ok());
   presenter.AnswerInput(QStringLiteral("me3B"));
   presenter.AnswerMessage(MessageAnswer::No);
@@ -258,7 +257,7 @@ TEST_F(ConstraintsTab, OverwritingKeepsWhatTheStandardDoesNotShow) {
   auto batch = Applicable(hv::hvCIE30_2Standard);
   frmSolutionsAssistant& f = Load(batch);
   ScriptedPresenter presenter;
-  f.SelectCategory(Index(*f.cboCategory, "Road A"));
+  f.Model().SelectCategory(Index(*f.cboCategory, "Road A"));
   EXPECT_EQ(f.Row(Q::EMin).value->Value(), 5);
   ASSERT_TRUE(f.Row(Q::EMin).value->SetText(QStringLiteral("6")).ok());
   presenter.AnswerMessage(MessageAnswer::Yes);
@@ -276,7 +275,7 @@ TEST_F(ConstraintsTab, ACENBatchStoresItsCategoriesWithTheHardShoulder) {
   EXPECT_TRUE(f.pnlHS->isHidden());
   ASSERT_TRUE(f.Row(Q::LAve).value->SetText(QStringLiteral("1.5")).ok());
   ASSERT_TRUE(f.Row(Q::TI2).value->SetText(QStringLiteral("12")).ok());
-  f.SelectCategory(0);
+  f.Model().SelectCategory(0);
   presenter.AnswerInput(QStringLiteral("Urban"));
   f.cmdSaveConstraint_Click();
   const auto stored = Stored(host.constraintsFile, hv::hvCEN2004Standard, "Urban");
@@ -295,11 +294,11 @@ TEST_F(ConstraintsTab, ARefusedToleranceOrAnUnreadableFileSavesNothing) {
   ScriptedPresenter presenter;
   const QByteArray original = FileBytes(host.constraintsFile);
   ASSERT_TRUE(f.Row(Q::TI).tolerance->SetText(QStringLiteral("150")).ok());
-  f.SelectCategory(0);
+  f.Model().SelectCategory(0);
   presenter.AnswerInput(QStringLiteral("New"));
   f.cmdSaveConstraint_Click();
   EXPECT_EQ(Entries(*f.cboCategory).size(), 5);
-  EXPECT_EQ(*f.CategoryConstraints->Count(), 4);
+  EXPECT_EQ(*f.Model().CategoryConstraints->Count(), 4);
   EXPECT_EQ(FileBytes(host.constraintsFile), original);
   EXPECT_EQ(status.messages.back().second, int(mdlGlobal::kError));
   delete form.data();
@@ -311,7 +310,7 @@ TEST_F(ConstraintsTab, ARefusedToleranceOrAnUnreadableFileSavesNothing) {
     damaged.write("not a compound file");
   }
   frmSolutionsAssistant& g = Load(Applicable(hv::hvCEN2004Standard));
-  g.SelectCategory(0);
+  g.Model().SelectCategory(0);
   presenter.AnswerInput(QStringLiteral("New"));
   g.cmdSaveConstraint_Click();
   EXPECT_EQ(FileBytes(host.constraintsFile), QByteArray("not a compound file"));
@@ -324,11 +323,11 @@ TEST_F(ConstraintsTab, AFailedSaveTakesTheNewCategoryBack) {
   host.constraintsFile = QString::fromStdString(dir.File("no folder/Diririve.lcf"));
   frmSolutionsAssistant& f = Load(Applicable(hv::hvCEN2004Standard));
   ASSERT_TRUE(f.Row(Q::LAve).value->SetText(QStringLiteral("1")).ok());
-  f.SelectCategory(0);
+  f.Model().SelectCategory(0);
   presenter.AnswerInput(QStringLiteral("New"));
   f.cmdSaveConstraint_Click();
   EXPECT_EQ(Entries(*f.cboCategory), QStringList({"Free"}));
-  EXPECT_EQ(*f.CategoryConstraints->Count(), 0);
+  EXPECT_EQ(*f.Model().CategoryConstraints->Count(), 0);
   EXPECT_EQ(status.messages.back().second, int(mdlGlobal::kError));
 }
 
@@ -336,47 +335,45 @@ TEST_F(ConstraintsTab, TheHardShoulderBoxSwapsSRForTheFrame) {
   frmSolutionsAssistant& f = Load(Applicable(hv::hvCEN2004Standard));
   ASSERT_FALSE(f.Row(Q::SR).value->isHidden());
   ASSERT_TRUE(f.pnlHS->isHidden());
-  f.chkHS->setChecked(true);
-  f.chkHS_Click(true);
+  f.chkHS->click();
   EXPECT_FALSE(f.pnlHS->isHidden());
   EXPECT_TRUE(f.Row(Q::SR).value->isHidden());
   // The road is placed again with its hard shoulder.
-  EXPECT_TRUE(f.Layout.HardShoulderShown);
+  EXPECT_TRUE(f.Model().Layout.HardShoulderShown);
   EXPECT_FALSE(f.txtEmergency->isHidden());
   host.viewSR = false;
-  f.chkHS->setChecked(false);
-  f.chkHS_Click(false);
+  f.chkHS->click();
   EXPECT_TRUE(f.pnlHS->isHidden());
   EXPECT_TRUE(f.Row(Q::SR).value->isHidden());  // SR is not shown in the main window
-  f.Loading = true;  // a fill: the box does nothing
-  f.chkHS_Click(true);
+  f.Model().Loading = true;  // a fill: the box does nothing
+  f.chkHS->click();
   EXPECT_TRUE(f.pnlHS->isHidden());
-  f.Loading = false;
+  f.Model().Loading = false;
 }
 
 TEST_F(ConstraintsTab, EditsTurnLockedCategoriesFreeAndSwitchesOn) {
   auto batch = Applicable(hv::hvCEN2004Standard);
   frmSolutionsAssistant& f = Load(batch);
-  f.Calc[CalcSwitch::VerticalIlluminance] = false;
-  f.SelectCategory(Index(*f.cboCategory, "ME1"));
+  f.Model().Calc[CalcSwitch::VerticalIlluminance] = false;
+  f.Model().SelectCategory(Index(*f.cboCategory, "ME1"));
   ASSERT_EQ(f.cboCategory->currentText(), QStringLiteral("ME1"));
-  EXPECT_FALSE(f.Calc[CalcSwitch::VerticalIlluminance]);  // the fill under Loading turned nothing on
+  EXPECT_FALSE(f.Model().Calc[CalcSwitch::VerticalIlluminance]);  // the fill under Loading turned nothing on
   ASSERT_TRUE(f.Row(Q::VEMin).value->SetText(QStringLiteral("3")).ok());
   EXPECT_EQ(f.cboCategory->currentIndex(), 0);
-  EXPECT_TRUE(f.Calc[CalcSwitch::VerticalIlluminance]);
+  EXPECT_TRUE(f.Model().Calc[CalcSwitch::VerticalIlluminance]);
   EXPECT_EQ(f.Row(Q::LAve).value->Value(), 2);  // the values stay
 
-  f.SelectCategory(Index(*f.cboCategory, "ME1"));
-  f.Calc[CalcSwitch::HemiSpheric] = false;
+  f.Model().SelectCategory(Index(*f.cboCategory, "ME1"));
+  f.Model().Calc[CalcSwitch::HemiSpheric] = false;
   ASSERT_TRUE(f.Row(Q::SEMin).tolerance->SetText(QStringLiteral("5")).ok());
   EXPECT_EQ(f.cboCategory->currentIndex(), 0);
-  EXPECT_FALSE(f.Calc[CalcSwitch::HemiSpheric]);
+  EXPECT_FALSE(f.Model().Calc[CalcSwitch::HemiSpheric]);
 
   // An unlocked category stays; emptying a value turns no switch off.
-  f.SelectCategory(Index(*f.cboCategory, "ME3b"));
+  f.Model().SelectCategory(Index(*f.cboCategory, "ME3b"));
   f.Row(Q::TI).value->Empty();
   EXPECT_EQ(f.cboCategory->currentText(), QStringLiteral("ME3b"));
-  EXPECT_TRUE(f.Calc[CalcSwitch::TI]);
+  EXPECT_TRUE(f.Model().Calc[CalcSwitch::TI]);
 }
 
 TEST_F(ConstraintsTab, ConstraintToPanelAndBack) {
@@ -391,11 +388,11 @@ TEST_F(ConstraintsTab, ConstraintToPanelAndBack) {
   ASSERT_TRUE(c->CEMin(hv::Variant(1.0 / 3.0)).ok());
   ASSERT_TRUE(c->Category(hv::Text(u"not listed")).ok());
   ASSERT_TRUE(c->Description(hv::Text(u"Hand made")).ok());
-  f.SelectCategory(Index(*f.cboCategory, "ME4a"));
-  f.ConstraintToPanel(*c, hv::hvCEN2004Standard);
-  EXPECT_FALSE(f.Calc[CalcSwitch::Luminance]);
-  EXPECT_FALSE(f.Calc[CalcSwitch::SR]);  // a hard shoulder
-  EXPECT_TRUE(f.Calc[CalcSwitch::HemiCylindric]);
+  f.Model().SelectCategory(Index(*f.cboCategory, "ME4a"));
+  f.Model().ConstraintToPanel(*c, hv::hvCEN2004Standard);
+  EXPECT_FALSE(f.Model().Calc[CalcSwitch::Luminance]);
+  EXPECT_FALSE(f.Model().Calc[CalcSwitch::SR]);  // a hard shoulder
+  EXPECT_TRUE(f.Model().Calc[CalcSwitch::HemiCylindric]);
   EXPECT_EQ(f.txtCount->Value(), 1);
   EXPECT_TRUE(f.cboRTable->isHidden());
   EXPECT_TRUE(f.txtQo->isHidden());
@@ -406,7 +403,7 @@ TEST_F(ConstraintsTab, ConstraintToPanelAndBack) {
   // Back into a constraint: the same singles; Category from the list.
   auto back = hv::Constraint::Create();
   ASSERT_TRUE(back->Applicable(true).ok());
-  ASSERT_TRUE(f.PanelToConstraint(*back, hv::hvCEN2004Standard).ok());
+  ASSERT_TRUE(f.Model().PanelToConstraint(*back, hv::hvCEN2004Standard).ok());
   EXPECT_EQ(*back->EAve(), *c->EAve());
   EXPECT_EQ(*back->CEMin(), *c->CEMin());
   EXPECT_TRUE(back->SR()->IsEmpty());  // its field is hidden
@@ -417,12 +414,12 @@ TEST_F(ConstraintsTab, ConstraintToPanelAndBack) {
 
   // CIE 140 leaves the vertical and hemispherical switches.
   frmSolutionsAssistant& g = Load(Applicable(hv::hvCIE140Standard));
-  g.Calc[CalcSwitch::VerticalIlluminance] = true;
-  g.Calc[CalcSwitch::HemiSpheric] = true;
-  g.ConstraintToPanel(*c, hv::hvCIE140Standard);
-  EXPECT_TRUE(g.Calc[CalcSwitch::VerticalIlluminance]);
-  EXPECT_TRUE(g.Calc[CalcSwitch::HemiSpheric]);
-  EXPECT_TRUE(g.Calc[CalcSwitch::SR]);
+  g.Model().Calc[CalcSwitch::VerticalIlluminance] = true;
+  g.Model().Calc[CalcSwitch::HemiSpheric] = true;
+  g.Model().ConstraintToPanel(*c, hv::hvCIE140Standard);
+  EXPECT_TRUE(g.Model().Calc[CalcSwitch::VerticalIlluminance]);
+  EXPECT_TRUE(g.Model().Calc[CalcSwitch::HemiSpheric]);
+  EXPECT_TRUE(g.Model().Calc[CalcSwitch::SR]);
 }
 
 // A CEN class assistant that answers as told and records what it was given.
@@ -521,7 +518,7 @@ class RealCENQuery : public ConstraintsTab {
 
 TEST_F(RealCENQuery, CancelChangesNothingAndOkOnME5MatchesItsCategory) {
   frmSolutionsAssistant& f = Load(Applicable(hv::hvCEN2004Standard));
-  f.SelectCategory(Index(*f.cboCategory, "ME3b"));
+  f.Model().SelectCategory(Index(*f.cboCategory, "ME3b"));
   const auto fields = [&] {
     QStringList texts;
     for (int i = 0; i < varizove::kQuantities; ++i)
@@ -613,7 +610,7 @@ TEST_F(ClassQueries, TheClassChoosesItsCategoryWhateverItsCase) {
   EXPECT_EQ(f.txtDescription->text(), QStringLiteral("Traffic route"));
   EXPECT_TRUE(f.cmdSaveConstraint->isEnabled());
   EXPECT_EQ(script.parent, &host.main);
-  EXPECT_FALSE(f.Loading);
+  EXPECT_FALSE(f.Model().Loading);
 
   // The 86 captions in their four runs.
   ASSERT_EQ(script.captions.size(), 86u);
@@ -636,7 +633,7 @@ TEST_F(ClassQueries, TheClassChoosesItsCategoryWhateverItsCase) {
 TEST_F(ClassQueries, CancelUnknownClassesAndAFailedCreation) {
   frmSolutionsAssistant& f = Load(Applicable(hv::hvCEN2004Standard));
   ScriptedPresenter presenter;
-  f.SelectCategory(Index(*f.cboCategory, "ME3b"));
+  f.Model().SelectCategory(Index(*f.cboCategory, "ME3b"));
   ASSERT_TRUE(f.Row(Q::LAveM).value->SetText(QStringLiteral("4")).ok());
   const auto fields = [&] {
     QStringList texts;
@@ -664,7 +661,7 @@ TEST_F(ClassQueries, CancelUnknownClassesAndAFailedCreation) {
   // A class the file holds no category of: "Free", the fields as they were, and a message naming the class.
   for (const char* cls : {"ME9", "Free"}) {
     SCOPED_TRACE(cls);
-    f.SelectCategory(Index(*f.cboCategory, "ME3b"));
+    f.Model().SelectCategory(Index(*f.cboCategory, "ME3b"));
     const QStringList shown = fields();
     script.cancelled = false;
     script.cls = QString::fromLatin1(cls);
