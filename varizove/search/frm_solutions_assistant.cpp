@@ -125,7 +125,7 @@ class frmSolutionsAssistant::BrowserAnswers : public hv::selection::hvMatrixBrow
     form_.EnableShow();
   }
   void CatalogChange() override { form_.EnableShow(); }
-  void HelpContext() override { mdlGlobal::ShowHelpContext(form_.HelpContextId); }
+  void HelpContext() override { mdlGlobal::ShowHelpContext(form_.HelpContextId()); }
 
  private:
   frmSolutionsAssistant& form_;
@@ -603,7 +603,7 @@ void frmSolutionsAssistant::cmdCancel_Click() {
   Unload();
 }
 
-void frmSolutionsAssistant::cmdHelp_Click() { mdlGlobal::ShowHelpContext(HelpContextId); }
+void frmSolutionsAssistant::cmdHelp_Click() { mdlGlobal::ShowHelpContext(helpContextId_); }
 
 QString frmSolutionsAssistant::TabKey() const {
   static const char* const kKeys[] = {"CFG", "FIXTURES", "CONSTRAINTS"};

@@ -74,8 +74,42 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
   // --- The state of the fields and their rules ---
   SearchAssistantModel& Model() { return model_; }
   const SearchAssistantModel& Model() const { return model_; }
-  int HelpContextId = 0;
+  // The help page the window's Help opens.
+  int HelpContextId() const { return helpContextId_; }
 
+  // --- The user's actions ---
+  void cmdShow_Click();
+  void cmdCancel_Click();
+  // The tab whose key is `key` ("CFG", "FIXTURES", "CONSTRAINTS") is entered.
+  void TabChanged(const QString& key);
+  // A tool of the view menu.
+  void ViewCommand(const QString& tool);
+  void cboRTable_Change();
+  void cboRTable_Click();
+  void cmdSaveConstraint_Click();
+  void cmdQueryConstraint_Click();
+  void cmdQueryConstraint2_Click();
+  void cmdCalculation_Click();
+  void cmdCalculate_Click();
+  void cmdSave_Click();
+  void cmdSaveAs_Click();
+
+  // --- Fields from and to the batch ---
+  void ReadBatch(hv::StandardBatch& batch, bool pressButton) { model_.ReadBatch(batch, pressButton); }
+  bool WriteBatch(hv::StandardBatch& batch) override;
+  void HideAssistant() override;
+  void UnloadAssistant() override;
+  void ShowAssistantAgain() override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  class BrowserAnswers;
   // --- Controls ---
   QTabWidget* tabAssistant = nullptr;
   QWidget* pnlConfiguration = nullptr;
@@ -117,7 +151,6 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
     hv::widgets::WholeNumberField* tolerance = nullptr;
   };
   ConstraintRow& Row(Quantity q) { return rows_[static_cast<std::size_t>(q)]; }
-  const ConstraintRow& Row(Quantity q) const { return rows_[static_cast<std::size_t>(q)]; }
   // below the tabs
   QPushButton *cmdSave = nullptr, *cmdSaveAs = nullptr, *cmdCalculation = nullptr, *cmdShow = nullptr,
               *cmdCalculate = nullptr, *cmdCancel = nullptr, *cmdHelp = nullptr;
@@ -131,63 +164,30 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
   void NameFields();
   void Form_Activate();
   bool AssistantBSAvailable() const;
-  void cmdShow_Click();
-  void cmdCancel_Click();
   void cmdHelp_Click();
-  // The tab whose key is `key` ("CFG", "FIXTURES", "CONSTRAINTS") is entered.
-  void TabChanged(const QString& key);
+  void cmdCalculate_LostFocus();
   QString TabKey() const;
-  // A tool of the view menu.
-  void ViewCommand(const QString& tool);
+  // The widget of a field a write refused and the label that names it.
+  std::pair<QWidget*, QLabel*> FieldOf(BatchField field) const;
 
   // --- The luminaires tab ---
   void ShowSelectedCount();
   void EnableShow();
 
-  // --- Fields from and to the batch ---
-  void ReadBatch(hv::StandardBatch& batch, bool pressButton) { model_.ReadBatch(batch, pressButton); }
-  bool WriteBatch(hv::StandardBatch& batch) override;
-  // The widget of a field a write refused and the label that names it.
-  std::pair<QWidget*, QLabel*> FieldOf(BatchField field) const;
-  void cboRTable_Change();
-  void cboRTable_Click();
-  void cmdSaveConstraint_Click();
-
   // --- The constraints tab ---
   void PlaceConstraintFields();
   void FitConstraintsTab();
   void KeepCaptionsApart();
-  void cmdQueryConstraint_Click();
-  void cmdQueryConstraint2_Click();
-
-  // --- The run ---
-  void cmdCalculate_Click();
-  void cmdCalculate_LostFocus();
-  void cmdSave_Click();
-  void cmdSaveAs_Click();
-  void HideAssistant() override;
-  void UnloadAssistant() override;
-  void ShowAssistantAgain() override;
 
   // --- The configuration tab ---
   void ShowArrangements(const hv::StandardBatch& batch);
   void ArrangeButtonPanels();
   void ShowWayPicture(int rightDriving);
-  void cmdCalculation_Click();
   // The lane lines of the count, for the layout's three flags.
   void DrawLaneLines();
   // The fields over the road picture as the layout has them.
   void ShowLayout();
 
- protected:
-  void showEvent(QShowEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void reject() override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  class BrowserAnswers;
   void BuildConfiguration();
   void BuildFixtures();
   void BuildConstraints();
@@ -203,6 +203,7 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
   std::shared_ptr<BrowserAnswers> answers_;
   std::array<ConstraintRow, kQuantities> rows_{};
   bool firstActivation_ = true;
+  int helpContextId_ = 0;
   bool unloading_ = false;
   int shownPicture_ = 0;  // the road picture in picStandard
   bool inModalRun_ = false;  // shown by Open

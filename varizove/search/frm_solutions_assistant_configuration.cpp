@@ -72,7 +72,7 @@ void frmSolutionsAssistant::ShowArrangements(const hv::StandardBatch& batch) {
     optWay[1]->setToolTip(UIText(2112));
   }
   setWindowTitle(UIText(caption->caption) + QLatin1Char(' ') + UIText(caption->name));
-  HelpContextId = caption->helpContext;
+  helpContextId_ = caption->helpContext;
   lblPointsPerLane->setVisible(t == hv::hvCIE30_2Standard);
   cboPointsPerLane->setVisible(t == hv::hvCIE30_2Standard);
   const bool calculated = t == hv::hvCENStandard || t == hv::hvCIE140Standard || t == hv::hvCEN2004Standard;
