@@ -26,7 +26,6 @@
 
 #include "controls/statebutton/state_button.h"
 #include "engine/standards/constraint.h"
-#include "engine/standards/constraints.h"
 #include "engine/standards/standard_batch.h"
 #include "platform/widgets/number_field.h"
 #include "platform/widgets/presenter.h"
@@ -89,7 +88,8 @@ void BindRow(ButtonRowState& row, const std::array<StateButton*, N>& buttons, QW
   row.view = [&row, buttons, &panel] {
     for (std::size_t i = 0; i < N; ++i) {
       const QSignalBlocker block(buttons[i]);
-      if (buttons[i]->Value() != (static_cast<int>(i) == row.pressed)) buttons[i]->Value(static_cast<int>(i) == row.pressed);
+      const bool pressed = static_cast<int>(i) == row.pressed;
+      if (buttons[i]->Value() != pressed) buttons[i]->Value(pressed);
       buttons[i]->setVisible(static_cast<int>(i) < row.shown);
     }
     panel.setVisible(row.visible);
@@ -195,7 +195,8 @@ void frmSolutionsAssistant::BindFields() {
   m.cboRTable.view = [this] {
     if (cboRTable->currentText() != model_.cboRTable.Text()) cboRTable->setEditText(model_.cboRTable.Text());
   };
-  connect(cboRTable, &QComboBox::currentTextChanged, this, [this](const QString& text) { model_.cboRTable.Write(text); });
+  connect(cboRTable, &QComboBox::currentTextChanged, this,
+          [this](const QString& text) { model_.cboRTable.Write(text); });
   Bind(m.cboPointsPerLane, *cboPointsPerLane);
   Bind(m.chkApplicable, *chkApplicable);
   connect(chkApplicable, &QCheckBox::clicked, this, [this] { model_.ApplicableClicked(); });
@@ -204,7 +205,8 @@ void frmSolutionsAssistant::BindFields() {
   m.txtDescription.view = [this] {
     if (txtDescription->text() != model_.txtDescription.Text()) txtDescription->setText(model_.txtDescription.Text());
   };
-  connect(txtDescription, &QLineEdit::textChanged, this, [this](const QString& text) { model_.txtDescription.Write(text); });
+  connect(txtDescription, &QLineEdit::textChanged, this,
+          [this](const QString& text) { model_.txtDescription.Write(text); });
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     Bind(m.values[i], *rows_[i].value);
     Bind(m.tolerances[i], *rows_[i].tolerance);
@@ -226,10 +228,12 @@ void frmSolutionsAssistant::SyncFlags() {
   // The constraints tab.
   lblCategory->setEnabled(m.cboCategory.enabled);
   cboCategory->setEnabled(m.cboCategory.enabled);
-  const QStringList names = m.CategoryNames();
-  bool same = cboCategory->count() == names.size();
-  for (int i = 0; same && i < names.size(); ++i)
-    same = cboCategory->itemText(i) == names[i] && cboCategory->itemData(i).toInt() == (m.categories[static_cast<std::size_t>(i)].locked ? 1 : 0);
+  // The entries, each with 1 for a locked category, as the model has them.
+  bool same = cboCategory->count() == static_cast<int>(m.categories.size());
+  for (int i = 0; same && i < cboCategory->count(); ++i) {
+    const CategoryEntry& entry = m.categories[static_cast<std::size_t>(i)];
+    same = cboCategory->itemText(i) == entry.name && cboCategory->itemData(i).toInt() == (entry.locked ? 1 : 0);
+  }
   if (!same) {
     const QSignalBlocker block(cboCategory);
     cboCategory->clear();

@@ -13,10 +13,6 @@
 #include <array>
 #include <memory>
 
-#include "engine/standards/standard_types.h"
-#include "varizove/search/batch_handover.h"
-#include "varizove/search/constraint_panel.h"
-#include "varizove/search/road_layout.h"
 #include "varizove/search/search_assistant_model.h"
 #include "varizove/search/search_run.h"
 
@@ -35,8 +31,6 @@ class PictureBox;
 }
 
 namespace hv {
-class Constraint;
-class Constraints;
 class StandardBatch;
 namespace selection {
 class hvMatrixBrowser;

@@ -1,12 +1,11 @@
 // frmSolutionsAssistant: the configuration tab: the arrangement, driving and
 // way buttons, the road picture with the fields over it and its lane lines,
-// the road width, and the calculation options of the search.
+// and the calculation options of the search.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 
 #include <algorithm>

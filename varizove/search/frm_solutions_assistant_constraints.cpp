@@ -1,6 +1,6 @@
-// frmSolutionsAssistant: the constraints tab (the panel per standard, the
-// categories of the constraints file, the change handling of the fields and
-// the lighting-class queries).
+// frmSolutionsAssistant: the constraints tab (the panel per standard, laid
+// out across the tab, and the lighting-class queries; the categories and the
+// fields' rules are the model's).
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -15,8 +15,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/standards/constraint.h"
-#include "engine/standards/constraints.h"
 #include "engine/standards/standard_batch.h"
 #include "platform/widgets/number_field.h"
 #include "varizove/search/class_queries.h"

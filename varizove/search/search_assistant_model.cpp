@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QLocale>
-
 #include <algorithm>
 #include <climits>
 #include <utility>
@@ -26,7 +25,9 @@ using Q = Quantity;
 
 // Every range goes to the batch whole: a Min, Max or Step may not be emptied.
 NumberFieldState RangeField() { return NumberFieldState({-999999999.0, 999999999.0, 3, false}); }
-NumberFieldState Decimal(int decimals = 3) { return NumberFieldState({-999999999.0, 999999999.0, decimals, true}); }
+NumberFieldState Decimal(int decimals = 3) {
+  return NumberFieldState({-999999999.0, 999999999.0, decimals, true});
+}
 NumberFieldState Whole() { return NumberFieldState({INT_MIN, INT_MAX, 0, true}); }
 
 // The value of a field text in the user's format; none for a text that is no number.
@@ -41,7 +42,9 @@ void WriteText(NumberFieldState& field, const std::optional<QString>& text) {
 
 // The field's value as a single shown in its shortest text, so that a value
 // from the engine goes back to it unchanged.
-void WriteSingle(NumberFieldState& field, float value) { field.Write(*ValueOfText(SingleFieldText(value))); }
+void WriteSingle(NumberFieldState& field, float value) {
+  field.Write(*ValueOfText(SingleFieldText(value)));
+}
 
 // The exact text of a field's value, so that an untouched field hands the
 // batch back what it showed; empty for an empty field.
@@ -56,8 +59,9 @@ QString TextOf(const hv::Text& text) { return text ? QString::fromStdU16String(*
 bool Between(hv::hvStandardType t, int low, int high) { return t >= low && t <= high; }
 
 void Warn(std::int32_t text, const char* design) {
-  (void)hv::widgets::ShowMessage(mdlGlobal::UIText(text, QString::fromLatin1(design)), mdlGlobal::BrandText(51),
-                                 hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Warning);
+  (void)hv::widgets::ShowMessage(mdlGlobal::UIText(text, QString::fromLatin1(design)),
+                                 mdlGlobal::BrandText(51), hv::widgets::MessageButtons::Ok,
+                                 hv::widgets::MessageIcon::Warning);
 }
 
 // A constraint's content kept aside, to be put back when a save fails.
@@ -85,7 +89,8 @@ void ButtonRowState::Press(int index) {
   if (onPress) onPress(index);
 }
 
-SearchAssistantModel::SearchAssistantModel(std::function<std::shared_ptr<hv::StandardBatch>()> batch)
+SearchAssistantModel::SearchAssistantModel(
+    std::function<std::shared_ptr<hv::StandardBatch>()> batch)
     : batch_(std::move(batch)) {
   for (auto* range : {&txtSpacing, &txtHeight, &txtOverhang, &txtInclination})
     for (auto& field : *range) field = RangeField();
@@ -120,7 +125,8 @@ SearchAssistantModel::SearchAssistantModel(std::function<std::shared_ptr<hv::Sta
 }
 
 NumberFieldState& SearchAssistantModel::Range(int range, int place) {
-  std::array<NumberFieldState, 3>* const ranges[] = {&txtSpacing, &txtHeight, &txtOverhang, &txtInclination};
+  std::array<NumberFieldState, 3>* const ranges[] = {&txtSpacing, &txtHeight, &txtOverhang,
+                                                     &txtInclination};
   return (*ranges[range])[static_cast<std::size_t>(place)];
 }
 
@@ -165,7 +171,8 @@ void SearchAssistantModel::ReadBatch(const hv::StandardBatch& batch, bool pressB
     return;
   }
   const BatchFields& f = *read;
-  for (int i = 0; i < 12; ++i) WriteText(Range(i / 3, i % 3), f.ranges[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < 12; ++i)
+    WriteText(Range(i / 3, i % 3), f.ranges[static_cast<std::size_t>(i)]);
   if (pressButton && f.button >= 0) optArrangement.Press(f.button);
   WriteText(txtCentral, f.central);
   WriteText(txtCount, f.count);
@@ -176,7 +183,8 @@ void SearchAssistantModel::ReadBatch(const hv::StandardBatch& batch, bool pressB
   WriteText(txtEmergency, f.emergency);
   if (f.pointsPerLane) {
     const auto at = std::find(pointsPerLane.begin(), pointsPerLane.end(), *f.pointsPerLane);
-    if (at != pointsPerLane.end()) cboPointsPerLane.Choose(static_cast<int>(at - pointsPerLane.begin()));
+    if (at != pointsPerLane.end())
+      cboPointsPerLane.Choose(static_cast<int>(at - pointsPerLane.begin()));
   }
   for (std::size_t s = 0; s < f.calc.size(); ++s)
     if (f.calc[s]) Calc.on[s] = *f.calc[s];
@@ -267,7 +275,9 @@ void SearchAssistantModel::UpdateRoadWidth() {
 
 void SearchAssistantModel::WriteQo(float qo) { WriteSingle(txtQo, qo); }
 
-std::optional<int> SearchAssistantModel::LanesToDraw() const { return LaneCountForLines(txtCount.Value()); }
+std::optional<int> SearchAssistantModel::LanesToDraw() const {
+  return LaneCountForLines(txtCount.Value());
+}
 
 bool SearchAssistantModel::HoldsAValue(const std::vector<Quantity>& fields) const {
   if (!chkApplicable.value) return false;
@@ -414,38 +424,45 @@ PanelValues SearchAssistantModel::Panel() const {
   for (std::size_t i = 0; i < static_cast<std::size_t>(kQuantities); ++i) {
     const auto tolerance = tolerances[i].Value();
     panel.rows[i] = {values[i].Value(),
-                     tolerance ? std::optional<std::int32_t>(static_cast<std::int32_t>(*tolerance)) : std::nullopt};
+                     tolerance ? std::optional<std::int32_t>(static_cast<std::int32_t>(*tolerance))
+                               : std::nullopt};
   }
   return panel;
 }
 
-hv::Status SearchAssistantModel::PanelToConstraint(hv::Constraint& constraint, hv::hvStandardType type) const {
+hv::Status SearchAssistantModel::PanelToConstraint(hv::Constraint& constraint,
+                                                   hv::hvStandardType type) const {
   const int k = cboCategory.Index();
-  const QString category = k >= 0 && k < static_cast<int>(categories.size())
-                               ? categories[static_cast<std::size_t>(k)].name
-                               : QString();
-  return varizove::PanelToConstraint(Panel(), EngineText(category), EngineText(txtDescription.Text()), SRShown(),
-                                     constraint, type);
+  const hv::Text category = k >= 0 && k < static_cast<int>(categories.size())
+                                ? EngineText(categories[static_cast<std::size_t>(k)].name)
+                                : shownCategory_;
+  return varizove::PanelToConstraint(Panel(), category, EngineText(txtDescription.Text()),
+                                     SRShown(), constraint, type);
 }
 
-void SearchAssistantModel::ConstraintToPanel(const hv::Constraint& constraint, hv::hvStandardType type) {
+void SearchAssistantModel::ConstraintToPanel(const hv::Constraint& constraint,
+                                             hv::hvStandardType type) {
   WhileLoading(Loading, [&] {
     PanelValues panel = Panel();
     ConstraintToRows(constraint, type, panel);
     for (Q q : BlockOf(type)) {
       const PanelRow& row = panel[q];
-      if (row.value) WriteSingle(Value(q), static_cast<float>(*row.value));
-      else Value(q).Empty();
+      if (row.value)
+        WriteSingle(Value(q), static_cast<float>(*row.value));
+      else
+        Value(q).Empty();
       Tolerance(q).Write(row.tolerance ? hv::widgets::FieldValue(*row.tolerance) : std::nullopt);
     }
     const SwitchUpdate update = SwitchesFromConstraint(constraint, type, chkHS.value);
     for (std::size_t s = 0; s < update.to.size(); ++s)
       if (update.to[s]) Calc.on[s] = *update.to[s];
-    if (type == hv::hvCENStandard || type == hv::hvCIE140Standard || type == hv::hvCEN2004Standard) {
+    if (type == hv::hvCENStandard || type == hv::hvCIE140Standard ||
+        type == hv::hvCEN2004Standard) {
       ShowRoadSurfaceFields(Calc[CalcSwitch::Luminance]);
       if (type == hv::hvCEN2004Standard && !Calc[CalcSwitch::Luminance]) txtCount.Write(1);
     }
     txtDescription.Write(TextOf(constraint.Description()));
+    shownCategory_ = constraint.Category();
     const int entry = FindCategoryEntry(CategoryNames(), TextOf(constraint.Category()));
     if (entry >= 0) SelectCategory(entry, true);
   });
@@ -458,11 +475,13 @@ void SearchAssistantModel::SaveCategory(const QString& file) {
   if (selected < 0 || selected >= static_cast<int>(categories.size())) return;
   QString name = categories[static_cast<std::size_t>(selected)].name;
   if (selected == 0) {
-    const auto answer = hv::widgets::AskInput(mdlGlobal::UIText(1465, QStringLiteral("Name")),
-                                              mdlGlobal::UIText(1466, QStringLiteral("Constraint Name")), QString());
+    const auto answer = hv::widgets::AskInput(
+        mdlGlobal::UIText(1465, QStringLiteral("Name")),
+        mdlGlobal::UIText(1466, QStringLiteral("Constraint Name")), QString());
     name = answer.value_or(QString());
     if (name.isEmpty()) return;
-    if (name == mdlGlobal::UIText(1470, QStringLiteral("Free"))) return Warn(1467, "You can't use this name");
+    if (name == mdlGlobal::UIText(1470, QStringLiteral("Free")))
+      return Warn(1467, "You can't use this name");
   }
   const auto all = constraints.NewEnum_();
   std::shared_ptr<hv::Constraint> found;
@@ -473,13 +492,16 @@ void SearchAssistantModel::SaveCategory(const QString& file) {
         break;
       }
   if (found && found->Locked()) return Warn(1468, "This constraint is locked !");
-  if (found && hv::widgets::ShowMessage(mdlGlobal::UIText(1469, QStringLiteral("Override the category ?")),
-                                        mdlGlobal::BrandText(51), hv::widgets::MessageButtons::YesNo,
-                                        hv::widgets::MessageIcon::Question) != hv::widgets::MessageAnswer::Yes)
+  if (found && hv::widgets::ShowMessage(
+                   mdlGlobal::UIText(1469, QStringLiteral("Override the category ?")),
+                   mdlGlobal::BrandText(51), hv::widgets::MessageButtons::YesNo,
+                   hv::widgets::MessageIcon::Question) != hv::widgets::MessageAnswer::Yes)
     return;
   if (categoriesUnreadable_) {
-    mdlGlobal::ShowMessage(mdlGlobal::UIText(6111, QStringLiteral("The file of constraints is not found or is not valid")),
-                           mdlGlobal::kError);
+    mdlGlobal::ShowMessage(
+        mdlGlobal::UIText(6111,
+                          QStringLiteral("The file of constraints is not found or is not valid")),
+        mdlGlobal::kError);
     return;
   }
   const hv::hvStandardType type = constraints.Type();
@@ -526,7 +548,8 @@ void SearchAssistantModel::SaveCategory(const QString& file) {
 
 void SearchAssistantModel::EmptyQueryFields() {
   static constexpr Q kValues1[] = {Q::EMin, Q::EAve, Q::LMin, Q::LAve, Q::EUo, Q::Uo, Q::Ul, Q::TI};
-  static constexpr Q kValues2[] = {Q::SR, Q::VEMin, Q::VEAve, Q::SEMin, Q::SEAve, Q::CEMin, Q::CEAve};
+  static constexpr Q kValues2[] = {Q::SR,    Q::VEMin, Q::VEAve, Q::SEMin,
+                                   Q::SEAve, Q::CEMin, Q::CEAve};
   for (Q q : kValues1) Value(q).Empty();
   for (Q q : kValues1) Tolerance(q).Empty();
   for (Q q : kValues2) Value(q).Empty();
@@ -547,7 +570,8 @@ bool SearchAssistantModel::MatchClass(const QString& className) {
     // Nothing the user typed is lost to a class the file does not hold.
     SelectCategory(0);
     mdlGlobal::ShowMessage(
-        QStringLiteral("The constraints file has no category \"%1\" for this standard").arg(className),
+        QStringLiteral("The constraints file has no category \"%1\" for this standard")
+            .arg(className),
         mdlGlobal::kError);
   });
   return matched;
@@ -559,10 +583,17 @@ void SearchAssistantModel::EmptyExtensionValues(int extensionClass) {
       for (Q q : qs) Value(q).Empty();
     };
     switch (extensionClass) {
-      case 0: empty({Q::VEMin, Q::VEAve, Q::CEMin, Q::CEAve}); break;
-      case 1: empty({Q::CEMin, Q::CEAve}); break;
-      case 2: empty({Q::VEMin, Q::VEAve}); break;
-      default: break;
+      case 0:
+        empty({Q::VEMin, Q::VEAve, Q::CEMin, Q::CEAve});
+        break;
+      case 1:
+        empty({Q::CEMin, Q::CEAve});
+        break;
+      case 2:
+        empty({Q::VEMin, Q::VEAve});
+        break;
+      default:
+        break;
     }
   });
 }

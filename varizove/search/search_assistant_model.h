@@ -10,7 +10,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -65,7 +64,7 @@ class SearchAssistantModel {
   NumberFieldState txtFixture, txtCount, txtLane, txtRoad, txtCentral, txtEmergency, txtQo;
   TextFieldState cboRTable;
   ListState cboPointsPerLane;
-  std::vector<std::int32_t> pointsPerLane;  // what each entry of the list stands for
+  std::vector<std::int32_t> pointsPerLane;            // what each entry of the list stands for
   ButtonRowState optDriving, optWay, optArrangement;  // driving 0: left; way 0: two directions
   CheckState chkHS;
   CalcOptions Calc;
@@ -95,7 +94,8 @@ class SearchAssistantModel {
   std::function<void()> layoutChanged, flagsChanged, lanesChanged;
   std::function<void(int)> drivingChanged;
 
-  NumberFieldState& Range(int range, int place);  // range 0 spacing ... 3 inclination; place 0 Min ... 2 Step
+  // Range 0 spacing, 1 height, 2 overhang, 3 inclination; place 0 Min, 1 Max, 2 Step.
+  NumberFieldState& Range(int range, int place);
   NumberFieldState& Value(Quantity q) { return values[static_cast<std::size_t>(q)]; }
   NumberFieldState& Tolerance(Quantity q) { return tolerances[static_cast<std::size_t>(q)]; }
   bool SRShown() const { return values[static_cast<std::size_t>(Quantity::SR)].visible; }
@@ -131,7 +131,6 @@ class SearchAssistantModel {
   // The categories of the constraints file for the batch's standard; false
   // when none could be read.
   bool LoadCategories(const QString& file, const QString& freeText);
-  bool CategoriesUnreadable() const { return categoriesUnreadable_; }
   QStringList CategoryNames() const;
   // The panel as the batch's standard lays it out.
   void PlacePanel(bool viewSR, bool bsAvailable);
@@ -144,7 +143,11 @@ class SearchAssistantModel {
   void SelectCategory(int index, bool onlyWhenChanged = false);
   void CategoryClicked();
   PanelValues Panel() const;
-  [[nodiscard]] hv::Status PanelToConstraint(hv::Constraint& constraint, hv::hvStandardType type) const;
+  // The panel into `constraint` under the category chosen; with none chosen,
+  // under the category of the constraint the panel shows, which the list may
+  // not hold.
+  [[nodiscard]] hv::Status PanelToConstraint(hv::Constraint& constraint,
+                                             hv::hvStandardType type) const;
   void ConstraintToPanel(const hv::Constraint& constraint, hv::hvStandardType type);
   // Saves the panel under the category chosen (a name asked for "Free"),
   // asking before it overwrites one.
@@ -165,6 +168,9 @@ class SearchAssistantModel {
 
   std::function<std::shared_ptr<hv::StandardBatch>()> batch_;
   bool categoriesUnreadable_ = false;  // the constraints file exists but could not be read
+  // The category of the constraint the panel shows last, handed back while
+  // the list has no entry of it chosen.
+  hv::Text shownCategory_;
 };
 
 }  // namespace varizove

@@ -277,7 +277,8 @@ struct AssistantWindow {
   };
   ConstraintRow Row(varizove::Quantity q) const {
     const QString stem = QString::fromLatin1(varizove::Info(q).name);
-    return {Find<QLabel>(*form, QStringLiteral("lbl") + stem), Find<hv::widgets::DecimalField>(*form, QStringLiteral("txt") + stem),
+    return {Find<QLabel>(*form, QStringLiteral("lbl") + stem),
+            Find<hv::widgets::DecimalField>(*form, QStringLiteral("txt") + stem),
             Find<hv::widgets::WholeNumberField>(*form, QStringLiteral("txtTolerance") + stem)};
   }
 
@@ -287,7 +288,8 @@ struct AssistantWindow {
   QTabWidget* tabAssistant = nullptr;
   QWidget *pnlDriving = nullptr, *pnlWay = nullptr, *pnlArrangement = nullptr;
   mdlGlobal::PictureBox* picStandard = nullptr;
-  hv::widgets::DecimalField *txtMinSpacing = nullptr, *txtMaxSpacing = nullptr, *txtMinHeight = nullptr, *txtMaxHeight = nullptr;
+  hv::widgets::DecimalField *txtMinSpacing = nullptr, *txtMaxSpacing = nullptr, *txtMinHeight = nullptr,
+                            *txtMaxHeight = nullptr;
   hv::widgets::WholeNumberField *txtCount = nullptr, *txtFixture = nullptr;
   hv::widgets::DecimalField *txtLane = nullptr, *txtRoad = nullptr, *txtCentral = nullptr, *txtEmergency = nullptr,
                             *txtQo = nullptr;

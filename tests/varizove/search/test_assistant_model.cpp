@@ -11,8 +11,8 @@
 #include "engine/standards/constraint.h"
 #include "engine/standards/constraints.h"
 #include "search_fixture.h"
-#include "varizove/services/engine_error_text.h"
 #include "varizove/search/search_assistant_model.h"
+#include "varizove/services/engine_error_text.h"
 
 namespace {
 
@@ -33,18 +33,26 @@ QStringList Shown(hv::StandardBatch& batch) {
   const auto f = varizove::ReadBatchFields(batch);
   EXPECT_TRUE(f);
   QStringList shown = QStringList(f->ranges.begin(), f->ranges.end());
-  for (const auto* text : {&f->count, &f->lane, &f->road, &f->qo, &f->rTable, &f->central, &f->emergency})
+  for (const auto* text :
+       {&f->count, &f->lane, &f->road, &f->qo, &f->rTable, &f->central, &f->emergency})
     shown << text->value_or(QStringLiteral("-"));
   shown << QString::number(f->button) << QString::number(f->pointsPerLane.value_or(-1))
-        << QString::number(f->cenMode.value_or(-1)) << QString::number(f->hardShoulder.value_or(false));
+        << QString::number(f->cenMode.value_or(-1))
+        << QString::number(f->hardShoulder.value_or(false));
   for (const auto& on : f->calc) shown << QString::number(on.value_or(false));
-  shown << QString::number(batch.Driving()) << QString::number(batch.DrivingDirections().value_or(hv::hvOneDirection));
+  shown << QString::number(batch.Driving())
+        << QString::number(batch.DrivingDirections().value_or(hv::hvOneDirection));
   const auto& c = *batch.Constraint();
   const auto number = [](const hv::Result<hv::Variant>& v) {
     return v && !v->IsEmpty() ? QString::number(*v->ToFloat()) : QStringLiteral("-");
   };
-  shown << QString::number(c.Applicable()) << number(c.LAve()) << number(c.Uo()) << number(c.LAve2())
-        << QString::number(c.ToleranceUo().value_or(-1)) << QString::number(c.ToleranceLAve().value_or(-1));
+  shown << QString::number(c.Applicable()) << number(c.LAve()) << number(c.Uo())
+        << number(c.LAve2()) << QString::number(c.ToleranceUo().value_or(-1))
+        << QString::number(c.ToleranceLAve().value_or(-1));
+  const auto text = [](const hv::Text& t) {
+    return t ? QString::fromStdU16String(*t) : QStringLiteral("(none)");
+  };
+  shown << text(c.Category()) << text(c.Description());
   return shown;
 }
 
@@ -64,9 +72,9 @@ struct Assistant {
     return all;
   }
   std::optional<varizove::WriteFailure> WriteBack() {
-    return varizove::WriteBatch(model.Entries(Fixtures()), *batch, [this](hv::Constraint& c, hv::hvStandardType t) {
-      return model.PanelToConstraint(c, t);
-    });
+    return varizove::WriteBatch(
+        model.Entries(Fixtures()), *batch,
+        [this](hv::Constraint& c, hv::hvStandardType t) { return model.PanelToConstraint(c, t); });
   }
   std::shared_ptr<hv::StandardBatch> batch;
   SearchAssistantModel model{[this] { return batch; }};
@@ -84,9 +92,13 @@ TEST(AssistantModel, ABatchReadIsWrittenBackUnchanged) {
          ASSERT_TRUE(b.HasAEmergency(true).ok());
          ASSERT_TRUE(b.Emergency(2.5f).ok());
        }},
-      {"CEN 2004 with an applicable constraint", hv::hvCEN2004Standard,
+      // A category the constraints file does not hold (here there is none)
+      // is the batch's own: it goes back as it came.
+      {"CEN 2004 with an applicable constraint of a category of its own", hv::hvCEN2004Standard,
        [](hv::StandardBatch& b) {
          ASSERT_TRUE(b.Constraint()->Applicable(true).ok());
+         ASSERT_TRUE(b.Constraint()->Category(hv::Text(u"Harbour road")).ok());
+         ASSERT_TRUE(b.Constraint()->Description(hv::Text(u"Quay side")).ok());
          ASSERT_TRUE(b.Constraint()->LAve(hv::Variant(1.5)).ok());
          ASSERT_TRUE(b.Constraint()->ToleranceUo(5).ok());
          ASSERT_TRUE(b.Constraint()->LAve2(hv::Variant(0.75)).ok());
@@ -129,7 +141,8 @@ TEST(AssistantModel, TheFieldsShowTheBatch) {
   // SmallBatch: spacings 30 to 40 by 10, heights 8 to 10 by 2, overhang 0.5, inclination 0.
   const double ranges[4][3] = {{30, 40, 10}, {8, 10, 2}, {0.5, 0.5, 0}, {0, 0, 0}};
   for (int r = 0; r < 4; ++r)
-    for (int p = 0; p < 3; ++p) EXPECT_EQ(a.model.Range(r, p).Value(), ranges[r][p]) << r << " " << p;
+    for (int p = 0; p < 3; ++p)
+      EXPECT_EQ(a.model.Range(r, p).Value(), ranges[r][p]) << r << " " << p;
   EXPECT_EQ(m.txtCount.Value(), 2);
   EXPECT_EQ(m.txtLane.Value(), 3.5);
   EXPECT_EQ(m.txtQo.Value(), 0.07);
@@ -149,7 +162,8 @@ TEST(AssistantModel, ARefusedFieldIsNamed) {
   Assistant ranges(SmallBatch(hv::hvCEN2004Standard));
   for (int r = 0; r < 4; ++r)
     for (int p = 0; p < 3; ++p)
-      EXPECT_FALSE(hv::widgets::Allows(ranges.model.Range(r, p).Rule(), std::nullopt)) << r << " " << p;
+      EXPECT_FALSE(hv::widgets::Allows(ranges.model.Range(r, p).Rule(), std::nullopt))
+          << r << " " << p;
   EXPECT_FALSE(hv::widgets::Allows(ranges.model.txtEmergency.Rule(), std::nullopt));
 
   struct Case {
@@ -266,7 +280,8 @@ TEST_F(AssistantCategories, ACategoryChoiceFillsThePanel) {
   auto back = hv::Constraint::Create();
   ASSERT_TRUE(back->Applicable(true).ok());
   const auto st = m.PanelToConstraint(*back, hv::hvCEN2004Standard);
-  ASSERT_TRUE(st.ok()) << static_cast<int>(st.code()) << " " << mdlGlobal::EngineErrorText(st).toStdString();
+  ASSERT_TRUE(st.ok()) << static_cast<int>(st.code()) << " "
+                       << mdlGlobal::EngineErrorText(st).toStdString();
   EXPECT_EQ(back->Category(), hv::Text(u"Free"));
   EXPECT_FLOAT_EQ(*back->Uo()->ToFloat(), 40.0f);
 }
@@ -276,8 +291,9 @@ TEST_F(AssistantCategories, AClassQueryEmptiesItsThirtyFields) {
   for (auto& field : m.values) field.Write(7);
   for (auto& field : m.tolerances) field.Write(4);
   m.EmptyQueryFields();
-  const std::set<Q> emptied = {Q::EMin, Q::EAve, Q::LMin,  Q::LAve,  Q::EUo,   Q::Uo,    Q::Ul,   Q::TI,
-                               Q::SR,   Q::VEMin, Q::VEAve, Q::SEMin, Q::SEAve, Q::CEMin, Q::CEAve};
+  const std::set<Q> emptied = {Q::EMin,  Q::EAve,  Q::LMin,  Q::LAve,  Q::EUo,
+                               Q::Uo,    Q::Ul,    Q::TI,    Q::SR,    Q::VEMin,
+                               Q::VEAve, Q::SEMin, Q::SEAve, Q::CEMin, Q::CEAve};
   for (int i = 0; i < varizove::kQuantities; ++i) {
     const auto q = static_cast<Q>(i);
     SCOPED_TRACE(varizove::Info(q).name);

@@ -129,6 +129,9 @@ TEST_F(ConstraintsTab, TheApplicableSwitchEmptiesZeroesAndEnables) {
   EXPECT_EQ(f.Row(Q::EMin).value->Value(), 5);
   EXPECT_EQ(f.Row(Q::TI).tolerance->Value(), 20);
   EXPECT_EQ(f.cboCategory->currentIndex(), -1);  // a category the list does not hold
+  // It is the batch's own: the write gives it back.
+  ASSERT_TRUE(f->WriteBatch(*batch));
+  EXPECT_EQ(batch->Constraint()->Category(), hv::Text(u"Custom"));
 
   f->Model().EnableConstraint(false, true);
   for (Q q : {Q::EMin, Q::EAve, Q::LMin, Q::LAve, Q::EUo, Q::Uo, Q::Ul, Q::TI}) {
