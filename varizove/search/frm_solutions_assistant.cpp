@@ -191,7 +191,12 @@ void frmSolutionsAssistant::BindFields() {
   BindRow(m.optWay, optWay, *pnlWay, *this);
   BindRow(m.optArrangement, optArrangement, *pnlArrangement, *this);
   Bind(m.chkHS, *chkHS);
-  connect(chkHS, &QCheckBox::clicked, this, [this] { model_.HardShoulderClicked(host_.ViewSR()); });
+  // The user's clicks run the rules, with the state taken first whatever the
+  // order in which the widget tells of the change and of the click.
+  connect(chkHS, &QCheckBox::clicked, this, [this](bool ticked) {
+    model_.chkHS.Set(ticked);
+    model_.HardShoulderClicked(host_.ViewSR());
+  });
   m.cboRTable.view = [this] {
     if (cboRTable->currentText() != model_.cboRTable.Text()) cboRTable->setEditText(model_.cboRTable.Text());
   };
@@ -199,9 +204,15 @@ void frmSolutionsAssistant::BindFields() {
           [this](const QString& text) { model_.cboRTable.Write(text); });
   Bind(m.cboPointsPerLane, *cboPointsPerLane);
   Bind(m.chkApplicable, *chkApplicable);
-  connect(chkApplicable, &QCheckBox::clicked, this, [this] { model_.ApplicableClicked(); });
+  connect(chkApplicable, &QCheckBox::clicked, this, [this](bool ticked) {
+    model_.chkApplicable.Set(ticked);
+    model_.ApplicableClicked();
+  });
   Bind(m.cboCategory, *cboCategory);
-  connect(cboCategory, qOverload<int>(&QComboBox::activated), this, [this] { model_.CategoryClicked(); });
+  connect(cboCategory, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+    model_.cboCategory.Choose(index);
+    model_.CategoryClicked();
+  });
   m.txtDescription.view = [this] {
     if (txtDescription->text() != model_.txtDescription.Text()) txtDescription->setText(model_.txtDescription.Text());
   };

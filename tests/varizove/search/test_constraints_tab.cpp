@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -378,6 +379,22 @@ TEST_F(ConstraintsTab, EditsTurnLockedCategoriesFreeAndSwitchesOn) {
   f.Row(Q::TI).value->Empty();
   EXPECT_EQ(f.cboCategory->currentText(), QStringLiteral("ME3b"));
   EXPECT_TRUE(f->Model().Calc[CalcSwitch::TI]);
+}
+
+// The user steps through the category list with the arrow keys: each entry
+// reached fills the panel, as a choice with the mouse does.
+TEST_F(ConstraintsTab, ChoosingACategoryWithTheKeyboardFillsThePanel) {
+  AssistantWindow& f = Load(Applicable(hv::hvCEN2004Standard));
+  f.cboCategory->setFocus();
+  f.cboCategory->setCurrentIndex(0);
+  QTest::keyClick(f.cboCategory, Qt::Key_Down);
+  EXPECT_EQ(f.cboCategory->currentText(), QStringLiteral("ME1"));
+  EXPECT_EQ(f->Model().cboCategory.Index(), 1);
+  EXPECT_EQ(f.Row(Q::LAve).value->Value(), 2);
+  EXPECT_EQ(f.Row(Q::Ul).value->Value(), 70);
+  QTest::keyClick(f.cboCategory, Qt::Key_Down);
+  EXPECT_EQ(f.Row(Q::LAve).value->Value(), 1);  // ME3b
+  EXPECT_EQ(f.txtDescription->text(), QStringLiteral("Traffic route"));
 }
 
 TEST_F(ConstraintsTab, ConstraintToPanelAndBack) {
