@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
+
 #include <algorithm>
 #include <climits>
 #include <utility>

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+
 #include <array>
 #include <cstdint>
 #include <functional>
