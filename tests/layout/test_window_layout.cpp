@@ -225,13 +225,14 @@ TEST_P(WindowLayoutCheck, MainProgram) {
   ChooseNew("SFCEN2004");
   catcher_.Expect(QStringLiteral("frmSolutionsAssistant"), [this](QDialog& d) {
     auto& f = static_cast<varizove::frmSolutionsAssistant&>(d);
-    f.optArrangement[0]->Value(true);
-    EXPECT_TRUE(f.txtCount->SetText(QStringLiteral("2")).ok());
-    EXPECT_TRUE(f.txtLane->SetText(QStringLiteral("3.5")).ok());
+    f.Model().optArrangement.Press(0);
+    f.Model().txtCount.Write(2);
+    f.Model().txtLane.Write(3.5);
     gallery_.Look(f, &W());
-    f.tabAssistant->setCurrentIndex(1);
+    auto* tabs = f.findChild<QTabWidget*>(QStringLiteral("tabAssistant"));
+    tabs->setCurrentIndex(1);
     gallery_.Look(f, &W(), QStringLiteral("Luminaires"));
-    f.tabAssistant->setCurrentIndex(2);
+    tabs->setCurrentIndex(2);
     gallery_.Look(f, &W(), QStringLiteral("Constraints"));
     catcher_.Expect(QStringLiteral("frmAssistantCEN"), [this](QDialog& cen) { gallery_.Look(cen, &W()); });
     f.cmdQueryConstraint_Click();

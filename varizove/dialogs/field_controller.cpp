@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QSignalBlocker>
 
+#include <cmath>
+
 #include "platform/widgets/number_field.h"
 #include "platform/widgets/text_field.h"
 #include "varizove/services/entry_guard.h"
@@ -58,9 +60,12 @@ float FieldNumber(const NumberFieldState& field) {
   return static_cast<float>(*field.Value());
 }
 
-void Bind(NumberFieldState& state, hv::widgets::DecimalField& field) {
-  state.view = [&state, &field] {
-    if (hv::widgets::ValueChanges(field.Value(), state.Value())) (void)field.SetValue(state.Value());
+namespace {
+
+template <class Field, class Show>
+void BindNumber(NumberFieldState& state, Field& field, Show show) {
+  state.view = [&state, &field, show] {
+    if (hv::widgets::ValueChanges(field.Value(), state.Value())) show(field, state.Value());
   };
   state.view();
   field.setEnabled(state.enabled);
@@ -68,7 +73,22 @@ void Bind(NumberFieldState& state, hv::widgets::DecimalField& field) {
   // dialog writes back may not be.
   field.SetMayBeEmpty(state.Rule().mayBeEmpty);
   state.checkNumberGiven = [&field] { return field.CheckNumberGiven(); };
-  QObject::connect(&field, &hv::widgets::NumberField::changed, &field, [&state, &field] { state.Write(field.Value()); });
+  QObject::connect(&field, &hv::widgets::NumberField::changed, &field, [&state, &field] {
+    const auto value = field.Value();
+    state.Write(value ? hv::widgets::FieldValue(*value) : hv::widgets::FieldValue());
+  });
+}
+
+}  // namespace
+
+void Bind(NumberFieldState& state, hv::widgets::DecimalField& field) {
+  BindNumber(state, field, [](hv::widgets::DecimalField& f, const hv::widgets::FieldValue& v) { (void)f.SetValue(v); });
+}
+
+void Bind(NumberFieldState& state, hv::widgets::WholeNumberField& field) {
+  BindNumber(state, field, [](hv::widgets::WholeNumberField& f, const hv::widgets::FieldValue& v) {
+    f.SetValue(v ? std::optional<qint32>(static_cast<qint32>(std::lround(*v))) : std::nullopt);
+  });
 }
 
 void Bind(TextFieldState& state, hv::widgets::TextField& field) {

@@ -18,6 +18,7 @@ class QWidget;
 namespace hv::widgets {
 class DecimalField;
 class TextField;
+class WholeNumberField;
 }  // namespace hv::widgets
 
 namespace varizove {
@@ -118,6 +119,8 @@ float Single(const NumberFieldState& field);
 // into the state; a number field takes the state's word on whether the user
 // may empty it. The state must outlive the widget.
 void Bind(NumberFieldState& state, hv::widgets::DecimalField& field);
+// A whole-number field shows the state's value as a whole number.
+void Bind(NumberFieldState& state, hv::widgets::WholeNumberField& field);
 void Bind(TextFieldState& state, hv::widgets::TextField& field);
 // Every change of the box's state, the program's as the user's.
 void Bind(CheckState& state, QCheckBox& box);

@@ -26,9 +26,9 @@
 
 #include "controls/statebutton/state_button.h"
 #include "engine/standards/constraint.h"
-#include "engine/standards/constraints.h"
 #include "engine/standards/standard_batch.h"
 #include "platform/widgets/number_field.h"
+#include "platform/widgets/presenter.h"
 #include "selection/matrix_browser.h"
 #include "varizove/dialogs/matrix_selection.h"
 #include "varizove/dialogs/modal_run.h"
@@ -81,13 +81,23 @@ QPixmap NumberFace(int n) {
   return face;
 }
 
-double ValueOf(const DecimalField* field) { return field->Value().value_or(0.0); }
-
-// The exact text of a field's value, so that an untouched field hands the
-// batch back what it showed; empty for an empty field.
-QString TextOf(const DecimalField* field) {
-  const auto value = field->Value();
-  return value ? SingleFieldText(static_cast<float>(*value)) : QString();
+// Binds a row of state buttons: the row shows the model's pressed button and
+// shown count, and a button the user presses presses it in the model.
+template <std::size_t N>
+void BindRow(ButtonRowState& row, const std::array<StateButton*, N>& buttons, QWidget& panel, QObject& context) {
+  row.view = [&row, buttons, &panel] {
+    for (std::size_t i = 0; i < N; ++i) {
+      const QSignalBlocker block(buttons[i]);
+      const bool pressed = static_cast<int>(i) == row.pressed;
+      if (buttons[i]->Value() != pressed) buttons[i]->Value(pressed);
+      buttons[i]->setVisible(static_cast<int>(i) < row.shown);
+    }
+    panel.setVisible(row.visible);
+  };
+  for (std::size_t i = 0; i < N; ++i)
+    QObject::connect(buttons[i], &StateButton::Changed, &context, [&row, button = buttons[i], i] {
+      if (button->Value()) row.Press(static_cast<int>(i));
+    });
 }
 
 }  // namespace
@@ -115,7 +125,7 @@ class frmSolutionsAssistant::BrowserAnswers : public hv::selection::hvMatrixBrow
     form_.EnableShow();
   }
   void CatalogChange() override { form_.EnableShow(); }
-  void HelpContext() override { mdlGlobal::ShowHelpContext(form_.HelpContextId); }
+  void HelpContext() override { mdlGlobal::ShowHelpContext(form_.HelpContextId()); }
 
  private:
   frmSolutionsAssistant& form_;
@@ -124,7 +134,7 @@ class frmSolutionsAssistant::BrowserAnswers : public hv::selection::hvMatrixBrow
 // --- Load and unload ----------------------------------------------------------------
 
 frmSolutionsAssistant::frmSolutionsAssistant(SearchAssistantHost& host)
-    : QDialog(host.MainWindow()), host_(host) {
+    : QDialog(host.MainWindow()), host_(host), model_([&host] { return host.masterBatch(); }) {
   setObjectName(QStringLiteral("frmSolutionsAssistant"));
   setWindowTitle(QStringLiteral("Batch"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -145,17 +155,14 @@ frmSolutionsAssistant::frmSolutionsAssistant(SearchAssistantHost& host)
   tabAssistant->setCurrentIndex(0);
   connect(tabAssistant, &QTabWidget::currentChanged, this, [this] { TabChanged(TabKey()); });
 
-  FirstActivation = true;
-  Loading = false;
+  BindFields();
   mdlGlobal::PlaceForm(this, 1, 1, host.MainWindow());
   SetCaptions();
   NameFields();
   FitConstraintsTab();
-  ArrangementIndex = -1;
-  Calc = CalcOptions{};
   const auto batch = Batch();
-  CategoryConstraints = hv::Constraints::Create();
-  if (batch) FillCategories(*CategoryConstraints, *cboCategory, *batch);
+  if (batch && !model_.LoadCategories(host.ConstraintsFilename(), UIText(1470, QStringLiteral("Free"))))
+    hv::widgets::Beep();
   if (const auto manager = host.FixtureManager())
     mdlGlobal::FillRTables(*cboRTable, *manager, host.RTableByDefault());
   // The entry the list starts on gives its Qo, as a choice of the user's would.
@@ -163,12 +170,104 @@ frmSolutionsAssistant::frmSolutionsAssistant(SearchAssistantHost& host)
   if (batch) CopyBatchLuminaires(hvMatrix->Fixtures(), *batch);
   mdlGlobal::InitMatrixBrowser(*hvMatrix, true, host.PathOfPictures(), host.FixtureManager());
   ShowSelectedCount();
-  if (batch) PlaceConstraintFields(*batch);
+  if (batch) PlaceConstraintFields();
 }
 
+// The unload: the categories' collection goes with the model. The widgets go
+// first, while the model they are bound to is still there.
 frmSolutionsAssistant::~frmSolutionsAssistant() {
-  CategoryConstraints.reset();
+  model_.layoutChanged = model_.flagsChanged = model_.lanesChanged = nullptr;
+  model_.drivingChanged = nullptr;
+  const QObjectList children = this->children();
+  qDeleteAll(children);
   if (Instance() == this) Instance() = nullptr;
+}
+
+void frmSolutionsAssistant::BindFields() {
+  SearchAssistantModel& m = model_;
+  Bind(m.txtFixture, *txtFixture);
+  Bind(m.txtCount, *txtCount);
+  BindRow(m.optDriving, optDriving, *pnlDriving, *this);
+  BindRow(m.optWay, optWay, *pnlWay, *this);
+  BindRow(m.optArrangement, optArrangement, *pnlArrangement, *this);
+  Bind(m.chkHS, *chkHS);
+  // The user's clicks run the rules, with the state taken first whatever the
+  // order in which the widget tells of the change and of the click.
+  connect(chkHS, &QCheckBox::clicked, this, [this](bool ticked) {
+    model_.chkHS.Set(ticked);
+    model_.HardShoulderClicked(host_.ViewSR());
+  });
+  m.cboRTable.view = [this] {
+    if (cboRTable->currentText() != model_.cboRTable.Text()) cboRTable->setEditText(model_.cboRTable.Text());
+  };
+  connect(cboRTable, &QComboBox::currentTextChanged, this,
+          [this](const QString& text) { model_.cboRTable.Write(text); });
+  Bind(m.cboPointsPerLane, *cboPointsPerLane);
+  Bind(m.chkApplicable, *chkApplicable);
+  connect(chkApplicable, &QCheckBox::clicked, this, [this](bool ticked) {
+    model_.chkApplicable.Set(ticked);
+    model_.ApplicableClicked();
+  });
+  Bind(m.cboCategory, *cboCategory);
+  connect(cboCategory, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+    model_.cboCategory.Choose(index);
+    model_.CategoryClicked();
+  });
+  m.txtDescription.view = [this] {
+    if (txtDescription->text() != model_.txtDescription.Text()) txtDescription->setText(model_.txtDescription.Text());
+  };
+  connect(txtDescription, &QLineEdit::textChanged, this,
+          [this](const QString& text) { model_.txtDescription.Write(text); });
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    Bind(m.values[i], *rows_[i].value);
+    Bind(m.tolerances[i], *rows_[i].tolerance);
+  }
+  m.layoutChanged = [this] { ShowLayout(); };
+  m.lanesChanged = [this] { DrawLaneLines(); };
+  m.drivingChanged = [this](int index) { ShowWayPicture(index); };
+  m.flagsChanged = [this] { SyncFlags(); };
+  SyncFlags();
+}
+
+void frmSolutionsAssistant::SyncFlags() {
+  const SearchAssistantModel& m = model_;
+  for (ButtonRowState* row : {&model_.optDriving, &model_.optWay, &model_.optArrangement}) row->view();
+  chkHS->setEnabled(m.chkHS.enabled);
+  if (m.arrangementChosen)
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdCalculation, lblPointsPerLane, cboPointsPerLane})
+      w->setEnabled(true);
+  // The constraints tab.
+  lblCategory->setEnabled(m.cboCategory.enabled);
+  cboCategory->setEnabled(m.cboCategory.enabled);
+  // The entries, each with 1 for a locked category, as the model has them.
+  bool same = cboCategory->count() == static_cast<int>(m.categories.size());
+  for (int i = 0; same && i < cboCategory->count(); ++i) {
+    const CategoryEntry& entry = m.categories[static_cast<std::size_t>(i)];
+    same = cboCategory->itemText(i) == entry.name && cboCategory->itemData(i).toInt() == (entry.locked ? 1 : 0);
+  }
+  if (!same) {
+    const QSignalBlocker block(cboCategory);
+    cboCategory->clear();
+    for (const CategoryEntry& entry : m.categories) cboCategory->addItem(entry.name, entry.locked ? 1 : 0);
+  }
+  if (cboCategory->currentIndex() != m.cboCategory.Index()) {
+    const QSignalBlocker block(cboCategory);
+    cboCategory->setCurrentIndex(m.cboCategory.Index());
+  }
+  cmdSaveConstraint->setEnabled(m.saveCategoryEnabled);
+  lblTolerance->setEnabled(m.toleranceCaptionEnabled);
+  lblPercent->setEnabled(m.toleranceCaptionEnabled);
+  cmdQueryConstraint->setEnabled(m.cenQueryEnabled);
+  cmdQueryConstraint2->setEnabled(m.bsQueryEnabled);
+  pnlHS->setEnabled(m.hardShoulderFrameEnabled);
+  pnlHS->setVisible(m.hardShoulderFrame);
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    rows_[i].label->setEnabled(m.captionEnabled[i]);
+    rows_[i].value->setEnabled(m.values[i].enabled);
+    rows_[i].tolerance->setEnabled(m.tolerances[i].enabled);
+  }
+  const ConstraintRow& sr = Row(Quantity::SR);
+  for (QWidget* w : std::initializer_list<QWidget*>{sr.label, sr.value, sr.tolerance}) w->setVisible(m.SRShown());
 }
 
 frmSolutionsAssistant* frmSolutionsAssistant::Loaded() { return Instance().data(); }
@@ -235,10 +334,6 @@ void frmSolutionsAssistant::BuildConfiguration() {
     optArrangement[i] = stateButton(pnlArrangement, QStringLiteral("optArrangement(%1)").arg(i), "Arrangement",
                                     405 * (i % 2), 390 * (i / 2), i);
   optArrangement[0]->setToolTip(QStringLiteral("Arrangement"));
-  optDriving[0]->Value(true);
-  optWay[1]->Value(true);
-  pnlDriving->hide();
-  pnlWay->hide();
 
   picStandard = new mdlGlobal::PictureBox(tab);
   picStandard->setObjectName(QStringLiteral("picStandard"));
@@ -250,11 +345,11 @@ void frmSolutionsAssistant::BuildConfiguration() {
 
   // The fields over the road picture, hidden until the first arrangement
   // choice; their lefts follow the road (ShowLayout), their tops never change.
-  const auto decimal = [&](const char* name, int top, int width) {
-    auto* f = new DecimalField(picStandard);
+  SearchAssistantModel& m = model_;
+  const auto decimal = [&](NumberFieldState& state, const char* name, int top, int width) {
+    DecimalField* f = NewField(state, picStandard);
     f->setObjectName(QString::fromLatin1(name));
     f->setGeometry(0, top, width, 21);
-    (void)f->SetDecimals(3);
     f->hide();
     return f;
   };
@@ -273,23 +368,23 @@ void frmSolutionsAssistant::BuildConfiguration() {
   txtFixture->setFocusPolicy(Qt::NoFocus);
   txtFixture->hide();
   lblInclination = label("lblInclination", "Inclination (Min, Max, Step)", 70);
-  txtMinInclination = decimal("txtMinInclination", 85, 49);
-  txtMaxInclination = decimal("txtMaxInclination", 85, 49);
-  txtStepInclination = decimal("txtStepInclination", 85, 49);
+  txtMinInclination = decimal(m.txtInclination[0], "txtMinInclination", 85, 49);
+  txtMaxInclination = decimal(m.txtInclination[1], "txtMaxInclination", 85, 49);
+  txtStepInclination = decimal(m.txtInclination[2], "txtStepInclination", 85, 49);
   lblHeight = label("lblHeight", "Height (Min, Max, Step)", 114);
-  txtMinHeight = decimal("txtMinHeight", 129, 42);
-  txtMaxHeight = decimal("txtMaxHeight", 129, 42);
-  txtStepHeight = decimal("txtStepHeight", 129, 42);
+  txtMinHeight = decimal(m.txtHeight[0], "txtMinHeight", 129, 42);
+  txtMaxHeight = decimal(m.txtHeight[1], "txtMaxHeight", 129, 42);
+  txtStepHeight = decimal(m.txtHeight[2], "txtStepHeight", 129, 42);
   lblOverhang = label("lblOverhang", "Overhang (Min, Max, Step)", 152);
-  txtMinOverhang = decimal("txtMinOverhang", 166, 42);
-  txtMaxOverhang = decimal("txtMaxOverhang", 166, 42);
-  txtStepOverhang = decimal("txtStepOverhang", 166, 42);
+  txtMinOverhang = decimal(m.txtOverhang[0], "txtMinOverhang", 166, 42);
+  txtMaxOverhang = decimal(m.txtOverhang[1], "txtMaxOverhang", 166, 42);
+  txtStepOverhang = decimal(m.txtOverhang[2], "txtStepOverhang", 166, 42);
   for (QWidget* w : std::initializer_list<QWidget*>{txtMinOverhang, txtMaxOverhang, txtStepOverhang, lblOverhang})
     w->setToolTip(QStringLiteral("+ over the road / - over the footpath"));
   lblSpacing = label("lblSpacing", "Spacing (Min, Max, Step)", 187);
-  txtMinSpacing = decimal("txtMinSpacing", 202, 43);
-  txtMaxSpacing = decimal("txtMaxSpacing", 202, 43);
-  txtStepSpacing = decimal("txtStepSpacing", 202, 43);
+  txtMinSpacing = decimal(m.txtSpacing[0], "txtMinSpacing", 202, 43);
+  txtMaxSpacing = decimal(m.txtSpacing[1], "txtMaxSpacing", 202, 43);
+  txtStepSpacing = decimal(m.txtSpacing[2], "txtStepSpacing", 202, 43);
   lblRTable = label("lblRTable", "RTable", 193);
   cboRTable = new QComboBox(picStandard);
   cboRTable->setObjectName(QStringLiteral("cboRTable"));
@@ -298,9 +393,8 @@ void frmSolutionsAssistant::BuildConfiguration() {
   cboRTable->hide();
   lblQo = label("lblQo", "Qo", 193);
   lblQo->move(258, 193);
-  txtQo = decimal("txtQo", 206, 48);
+  txtQo = decimal(m.txtQo, "txtQo", 206, 48);
   txtQo->move(257, 206);
-  (void)txtQo->SetDecimals(4);
   lblRTable->move(182, 193);
   lblCount = label("lblCount", "Lanes", 244);
   txtCount = new WholeNumberField(picStandard);
@@ -311,15 +405,15 @@ void frmSolutionsAssistant::BuildConfiguration() {
   lblEqual = label("lblEqual", "=", 261);
   for (QLabel* sign : {lblMult, lblEqual}) sign->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
   lblLane = label("lblLane", "Lane width", 245);
-  txtLane = decimal("txtLane", 258, 42);
+  txtLane = decimal(m.txtLane, "txtLane", 258, 42);
   lblRoad = label("lblRoad", "Road width", 245);
-  txtRoad = decimal("txtRoad", 258, 42);
+  txtRoad = decimal(m.txtRoad, "txtRoad", 258, 42);
   txtRoad->setReadOnly(true);
   txtRoad->setFocusPolicy(Qt::NoFocus);
   lblEmergency = label("lblEmergency", "Hard shoulder", 244);
-  txtEmergency = decimal("txtEmergency", 257, 41);
+  txtEmergency = decimal(m.txtEmergency, "txtEmergency", 257, 41);
   lblCentral = label("lblCentral", "Central", 244);
-  txtCentral = decimal("txtCentral", 257, 40);
+  txtCentral = decimal(m.txtCentral, "txtCentral", 257, 40);
   lblIdem = label("lblIdem", "Ditto", 135);
   lblIdem->setAlignment(Qt::AlignCenter);
   lblIdem->setFixedWidth(42);
@@ -327,15 +421,6 @@ void frmSolutionsAssistant::BuildConfiguration() {
   chkHS->hide();
   ShowLayout();  // the designed places, every group hidden
 
-  for (int i = 0; i < 10; ++i)
-    connect(optArrangement[i], &StateButton::Changed, this, [this, i] { optArrangement_Changed(i); });
-  for (int i = 0; i < 2; ++i) {
-    connect(optDriving[i], &StateButton::Changed, this, [this, i] { optDriving_Changed(i); });
-    connect(optWay[i], &StateButton::Changed, this, [this, i] { optWay_Changed(i); });
-  }
-  connect(chkHS, &QCheckBox::clicked, this, [this](bool ticked) { chkHS_Click(ticked); });
-  connect(txtCount, &QLineEdit::textChanged, this, [this] { txtCount_Change(); });
-  connect(txtLane, &QLineEdit::textChanged, this, [this] { txtLane_Change(); });
   // Only the user's typing asks for the Qo: the batch's own Qo, shown with its
   // r-table, stays as the batch has it.
   connect(cboRTable->lineEdit(), &QLineEdit::textEdited, this, [this] { cboRTable_Change(); });
@@ -404,7 +489,8 @@ bool frmSolutionsAssistant::eventFilter(QObject* watched, QEvent* event) {
 void frmSolutionsAssistant::NameFields() {
   // The fields over the road picture have no layout to find their captions
   // in: each is named by its caption, a range's three fields by the range's
-  // caption and their place in it. A refusal then says which field it is.
+  // caption and their place in it. A refusal then says which field it is;
+  // whether a field may be emptied is the model's rule.
   const std::pair<QLabel*, DecimalField*> singles[] = {
       {lblQo, txtQo}, {lblLane, txtLane}, {lblRoad, txtRoad}, {lblEmergency, txtEmergency}, {lblCentral, txtCentral}};
   for (const auto& [label, field] : singles) label->setBuddy(field);
@@ -417,13 +503,9 @@ void frmSolutionsAssistant::NameFields() {
   for (const auto& [label, fields] : ranges) {
     QString name = label->text().trimmed();
     if (const qsizetype open = name.indexOf(QLatin1String(" (")); open > 0) name.truncate(open);
-    for (std::size_t i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 3; ++i)
       fields[i]->SetCaption(name + QStringLiteral(" (%1)").arg(QLatin1String(places[i])));
-      // The batch takes every range whole: an emptied one is refused by name.
-      fields[i]->SetMayBeEmpty(false);
-    }
   }
-  txtEmergency->SetMayBeEmpty(false);
 }
 
 void frmSolutionsAssistant::SetCaptions() {
@@ -493,20 +575,16 @@ void frmSolutionsAssistant::resizeEvent(QResizeEvent* event) {
 }
 
 void frmSolutionsAssistant::Form_Activate() {
-  if (!FirstActivation) return;
-  FirstActivation = false;
+  if (!firstActivation_) return;
+  firstActivation_ = false;
   const auto batch = Batch();
   if (!batch) return;
   ShowArrangements(*batch);
   mdlGlobal::FillPointsPerLane(*cboPointsPerLane);
-  const hv::hvStandardType type = batch->Type();
-  if (UsesDirections(type)) {
-    optDriving[batch->Driving() == hv::hvLeftDriving ? 0 : 1]->Value(true);
-    const auto directions = batch->DrivingDirections();
-    optWay[directions && *directions == hv::hvTwoDirections ? 0 : 1]->Value(true);
-    ShowArrangementButtons(optWay[1]->Value() ? 8 : 5);
-  }
-  ReadBatch(*batch, true);
+  QList<std::int32_t> entries;
+  for (int i = 0; i < cboPointsPerLane->count(); ++i) entries << cboPointsPerLane->itemData(i).toInt();
+  model_.Activate(entries);
+  ArrangeButtonPanels();
 }
 
 bool frmSolutionsAssistant::AssistantBSAvailable() const {
@@ -540,7 +618,7 @@ void frmSolutionsAssistant::cmdCancel_Click() {
   Unload();
 }
 
-void frmSolutionsAssistant::cmdHelp_Click() { mdlGlobal::ShowHelpContext(HelpContextId); }
+void frmSolutionsAssistant::cmdHelp_Click() { mdlGlobal::ShowHelpContext(helpContextId_); }
 
 QString frmSolutionsAssistant::TabKey() const {
   static const char* const kKeys[] = {"CFG", "FIXTURES", "CONSTRAINTS"};
@@ -555,132 +633,23 @@ void frmSolutionsAssistant::TabChanged(const QString& key) {
 
 // --- The luminaires tab -----------------------------------------------------------------
 
-void frmSolutionsAssistant::ShowSelectedCount() { txtFixture->SetValue(hvMatrix->Fixtures().Count()); }
+void frmSolutionsAssistant::ShowSelectedCount() { model_.txtFixture.Write(hvMatrix->Fixtures().Count()); }
 
 void frmSolutionsAssistant::EnableShow() {
   cmdShow->setEnabled(mdlGlobal::ShowEnabled(hvMatrix->Current() != nullptr, hvMatrix->Catalog()));
 }
 
-// --- Fields from the batch -------------------------------------------------------------
-
-void frmSolutionsAssistant::SetRoadField(DecimalField* field, const std::optional<QString>& text) {
-  if (text) (void)field->SetText(*text);
-}
-
-void frmSolutionsAssistant::ReadBatch(hv::StandardBatch& batch, bool pressButton) {
-  Loading = true;
-  BatchType = batch.Type();
-  const auto read = ReadBatchFields(batch);
-  if (!read || !read->arranged) {
-    Loading = false;
-    return;
-  }
-  const BatchFields& f = *read;
-  DecimalField* const ranges[] = {txtMinSpacing,     txtMaxSpacing,     txtStepSpacing,  txtMinHeight,
-                                  txtMaxHeight,      txtStepHeight,     txtMinOverhang,  txtMaxOverhang,
-                                  txtStepOverhang,   txtMinInclination, txtMaxInclination, txtStepInclination};
-  for (std::size_t i = 0; i < 12; ++i) (void)ranges[i]->SetText(f.ranges[i]);
-  if (pressButton && f.button >= 0) optArrangement[static_cast<std::size_t>(f.button)]->Value(true);
-  SetRoadField(txtCentral, f.central);
-  if (f.count) (void)txtCount->SetText(*f.count);
-  SetRoadField(txtLane, f.lane);
-  SetRoadField(txtRoad, f.road);
-  SetRoadField(txtQo, f.qo);
-  if (f.rTable) cboRTable->setEditText(*f.rTable);
-  SetRoadField(txtEmergency, f.emergency);
-  if (f.pointsPerLane) mdlGlobal::SelectComboByItemData(*cboPointsPerLane, *f.pointsPerLane);
-  for (std::size_t s = 0; s < f.calc.size(); ++s)
-    if (f.calc[s]) Calc.on[s] = *f.calc[s];
-  if (f.cenMode) Calc.cenMode = *f.cenMode;
-  if (f.hardShoulder) chkHS->setChecked(*f.hardShoulder);
-  if (f.hardShoulderEnabled) chkHS->setEnabled(*f.hardShoulderEnabled);
-  Loading = false;
-}
-
-void frmSolutionsAssistant::ResetCategory() {
-  const int index = cboCategory->currentIndex();
-  if (index >= 0 && cboCategory->itemData(index).toInt() != 0 && !Loading) SelectCategory(0);
-}
-
-void frmSolutionsAssistant::SelectCategory(int index, bool onlyWhenChanged) {
-  const bool changed = cboCategory->currentIndex() != index;
-  cboCategory->setCurrentIndex(index);
-  if (changed || !onlyWhenChanged) cboCategory_Click();
-}
-
-void frmSolutionsAssistant::cboCategory_Click() {
-  const bool before = Loading;
-  Loading = true;
-  const int k = cboCategory->currentIndex();
-  cmdSaveConstraint->setEnabled(k >= 0);
-  const auto batch = Batch();
-  if (k >= 1 && batch && CategoryConstraints) {
-    if (const auto constraint = CategoryConstraints->Item(k - 1)) {
-      ConstraintToPanel(**constraint, batch->Type());
-      PlaceFields(*batch, ArrangementIndex);
-    }
-  }
-  Loading = before;
-}
+// --- Fields to the batch -----------------------------------------------------------------
 
 void frmSolutionsAssistant::cboRTable_Change() {
   float qo = 0;
   if (const auto manager = host_.FixtureManager()) mdlGlobal::RTableQo(*manager, cboRTable->currentText(), qo);
   else mdlGlobal::DefaultQo(cboRTable->currentText(), qo);
-  (void)txtQo->SetText(SingleFieldText(qo));
+  model_.WriteQo(qo);
 }
 
 void frmSolutionsAssistant::cboRTable_Click() {
   if (cboRTable->currentIndex() >= 0) cboRTable_Change();
-}
-
-void frmSolutionsAssistant::chkApplicable_Click() {
-  if (const auto batch = Batch()) EnableConstraint(*batch, chkApplicable->isChecked(), false);
-}
-
-bool frmSolutionsAssistant::SRVisible() const { return !Row(Quantity::SR).value->isHidden(); }
-
-void frmSolutionsAssistant::chkHS_Click(bool ticked) {
-  if (Loading) return;
-  if (const auto batch = Batch()) PlaceFields(*batch, ArrangementIndex);
-  pnlHS->setVisible(ticked);
-  const bool sr = host_.ViewSR() && !ticked;
-  ConstraintRow& row = Row(Quantity::SR);
-  for (QWidget* w : std::initializer_list<QWidget*>{row.label, row.value, row.tolerance}) w->setVisible(sr);
-}
-
-void frmSolutionsAssistant::cmdSaveConstraint_Click() {
-  if (!CategoryConstraints) CategoryConstraints = hv::Constraints::Create();
-  SaveCategory(*CategoryConstraints);
-}
-
-// --- Fields to the batch -----------------------------------------------------------------
-
-BatchEntries frmSolutionsAssistant::Entries() const {
-  BatchEntries e;
-  hv::selection::hvFixtures& records = hvMatrix->Fixtures();
-  for (std::int32_t i = 1; i <= records.Count(); ++i)
-    if (const auto record = records.Item(i)) e.fixtures.push_back(*record);
-  e.spacing = {ValueOf(txtMinSpacing), ValueOf(txtMaxSpacing), ValueOf(txtStepSpacing)};
-  e.height = {ValueOf(txtMinHeight), ValueOf(txtMaxHeight), ValueOf(txtStepHeight)};
-  e.overhang = {ValueOf(txtMinOverhang), ValueOf(txtMaxOverhang), ValueOf(txtStepOverhang)};
-  e.inclination = {ValueOf(txtMinInclination), ValueOf(txtMaxInclination), ValueOf(txtStepInclination)};
-  const auto count = txtCount->Value();
-  e.count = count ? QString::number(*count) : QString();
-  e.lane = TextOf(txtLane);
-  e.qo = TextOf(txtQo);
-  e.rTable = cboRTable->currentText();
-  e.central = TextOf(txtCentral);
-  e.emergency = ValueOf(txtEmergency);
-  e.pointsPerLane = cboPointsPerLane->currentData().isValid() ? cboPointsPerLane->currentData().toInt()
-                                                              : hv::hvFive;
-  e.leftDriving = optDriving[0]->Value();
-  e.twoDirections = optWay[0]->Value();
-  e.hardShoulder = chkHS->isChecked();
-  e.arrangementIndex = ArrangementIndex;
-  e.calc = Calc;
-  e.applicable = chkApplicable->isChecked();
-  return e;
 }
 
 std::pair<QWidget*, QLabel*> frmSolutionsAssistant::FieldOf(BatchField field) const {
@@ -697,9 +666,14 @@ std::pair<QWidget*, QLabel*> frmSolutionsAssistant::FieldOf(BatchField field) co
 
 bool frmSolutionsAssistant::WriteBatch(hv::StandardBatch& batch) {
   if (!hv::widgets::CheckNumberFields(*this)) return false;
-  const auto failure = varizove::WriteBatch(Entries(), batch, [this](hv::Constraint& c, hv::hvStandardType type) {
-    return PanelToConstraint(c, type);
-  });
+  std::vector<hv::selection::hvFixture> fixtures;
+  hv::selection::hvFixtures& records = hvMatrix->Fixtures();
+  for (std::int32_t i = 1; i <= records.Count(); ++i)
+    if (const auto record = records.Item(i)) fixtures.push_back(*record);
+  const auto failure = varizove::WriteBatch(model_.Entries(std::move(fixtures)), batch,
+                                            [this](hv::Constraint& c, hv::hvStandardType type) {
+                                              return model_.PanelToConstraint(c, type);
+                                            });
   if (failure) {
     QString text = mdlGlobal::EngineErrorText(failure->status, failure->description);
     if (const auto [field, label] = FieldOf(failure->field); field) {

@@ -2,8 +2,9 @@
 // solution search of the main window's current batch on three tabs (the road
 // and its ranges, the luminaires, the constraint), hands the entries to the
 // batch and runs the search. One instance exists; the callers open it with
-// Open. Every decision lives in the models beside it (batch_handover.h,
-// constraint_panel.h, class_queries.h, search_run.h).
+// Open. Its fields are bound to a SearchAssistantModel, which holds their
+// state and rules; the hand-over, panel, queries and run are the models beside
+// it (batch_handover.h, constraint_panel.h, class_queries.h, search_run.h).
 #pragma once
 
 #include <QDialog>
@@ -12,10 +13,7 @@
 #include <array>
 #include <memory>
 
-#include "engine/standards/standard_types.h"
-#include "varizove/search/batch_handover.h"
-#include "varizove/search/constraint_panel.h"
-#include "varizove/search/road_layout.h"
+#include "varizove/search/search_assistant_model.h"
 #include "varizove/search/search_run.h"
 
 class QCheckBox;
@@ -33,8 +31,6 @@ class PictureBox;
 }
 
 namespace hv {
-class Constraint;
-class Constraints;
 class StandardBatch;
 namespace selection {
 class hvMatrixBrowser;
@@ -69,15 +65,45 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
   // Unloads the window: it goes at the next turn of the event loop.
   void Unload();
 
-  // --- Module state ---
-  bool Loading = false;
-  bool FirstActivation = true;
-  std::shared_ptr<hv::Constraints> CategoryConstraints;
-  int ArrangementIndex = -1;
-  hv::hvStandardType BatchType = hv::hvUndefinedStandard;
-  CalcOptions Calc;  // CalcLuminance ... CalcSR and CENMode
-  int HelpContextId = 0;
+  // --- The state of the fields and their rules ---
+  SearchAssistantModel& Model() { return model_; }
+  const SearchAssistantModel& Model() const { return model_; }
+  // The help page the window's Help opens.
+  int HelpContextId() const { return helpContextId_; }
 
+  // --- The user's actions ---
+  void cmdShow_Click();
+  void cmdCancel_Click();
+  // The tab whose key is `key` ("CFG", "FIXTURES", "CONSTRAINTS") is entered.
+  void TabChanged(const QString& key);
+  // A tool of the view menu.
+  void ViewCommand(const QString& tool);
+  void cboRTable_Change();
+  void cboRTable_Click();
+  void cmdSaveConstraint_Click();
+  void cmdQueryConstraint_Click();
+  void cmdQueryConstraint2_Click();
+  void cmdCalculation_Click();
+  void cmdCalculate_Click();
+  void cmdSave_Click();
+  void cmdSaveAs_Click();
+
+  // --- Fields from and to the batch ---
+  void ReadBatch(hv::StandardBatch& batch, bool pressButton) { model_.ReadBatch(batch, pressButton); }
+  bool WriteBatch(hv::StandardBatch& batch) override;
+  void HideAssistant() override;
+  void UnloadAssistant() override;
+  void ShowAssistantAgain() override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  class BrowserAnswers;
   // --- Controls ---
   QTabWidget* tabAssistant = nullptr;
   QWidget* pnlConfiguration = nullptr;
@@ -119,7 +145,6 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
     hv::widgets::WholeNumberField* tolerance = nullptr;
   };
   ConstraintRow& Row(Quantity q) { return rows_[static_cast<std::size_t>(q)]; }
-  const ConstraintRow& Row(Quantity q) const { return rows_[static_cast<std::size_t>(q)]; }
   // below the tabs
   QPushButton *cmdSave = nullptr, *cmdSaveAs = nullptr, *cmdCalculation = nullptr, *cmdShow = nullptr,
               *cmdCalculate = nullptr, *cmdCancel = nullptr, *cmdHelp = nullptr;
@@ -129,115 +154,50 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
 
   // --- The window ---
   void SetCaptions();
-  // Names the number fields for their refusals; the batch's ranges may not be emptied.
+  // Names the number fields for their refusals.
   void NameFields();
   void Form_Activate();
   bool AssistantBSAvailable() const;
-  void cmdShow_Click();
-  void cmdCancel_Click();
   void cmdHelp_Click();
-  // The tab whose key is `key` ("CFG", "FIXTURES", "CONSTRAINTS") is entered.
-  void TabChanged(const QString& key);
+  void cmdCalculate_LostFocus();
   QString TabKey() const;
-  // A tool of the view menu.
-  void ViewCommand(const QString& tool);
+  // The widget of a field a write refused and the label that names it.
+  std::pair<QWidget*, QLabel*> FieldOf(BatchField field) const;
 
   // --- The luminaires tab ---
   void ShowSelectedCount();
   void EnableShow();
 
-  // --- Fields from and to the batch ---
-  void ReadBatch(hv::StandardBatch& batch, bool pressButton);
-  BatchEntries Entries() const;
-  bool WriteBatch(hv::StandardBatch& batch) override;
-  // The widget of a field a write refused and the label that names it.
-  std::pair<QWidget*, QLabel*> FieldOf(BatchField field) const;
-  void ResetCategory();
-  void cboCategory_Click();
-  void cboRTable_Change();
-  void cboRTable_Click();
-  void chkApplicable_Click();
-  void chkHS_Click(bool ticked);
-  void cmdSaveConstraint_Click();
-  // Chooses a category entry by code: the click handling runs also when the
-  // index does not change, unless `onlyWhenChanged`.
-  void SelectCategory(int index, bool onlyWhenChanged = false);
-
   // --- The constraints tab ---
-  void FillCategories(hv::Constraints& constraints, QComboBox& list, const hv::StandardBatch& batch);
-  void PlaceConstraintFields(hv::StandardBatch& batch);
+  void PlaceConstraintFields();
   void FitConstraintsTab();
   void KeepCaptionsApart();
-  void EnableConstraint(hv::StandardBatch& batch, bool enabled, bool loadValues);
-  void EnableConstraintFields(bool enabled, hv::hvStandardType type);
-  PanelValues Panel() const;
-  [[nodiscard]] hv::Status PanelToConstraint(hv::Constraint& constraint, hv::hvStandardType type) const;
-  void ConstraintToPanel(const hv::Constraint& constraint, hv::hvStandardType type);
-  void SaveCategory(hv::Constraints& constraints);
-  // The class match of both queries: true when a category was chosen.
-  bool MatchClass(const QString& className);
-  void ValueChanged(Quantity q);
-  void ToleranceChanged(Quantity q);
-  void cmdQueryConstraint_Click();
-  void cmdQueryConstraint2_Click();
-  // The 30 fields a class query empties, in their order.
-  void EmptyQueryFields();
-
-  // --- The run ---
-  void cmdCalculate_Click();
-  void cmdCalculate_LostFocus();
-  void cmdSave_Click();
-  void cmdSaveAs_Click();
-  void HideAssistant() override;
-  void UnloadAssistant() override;
-  void ShowAssistantAgain() override;
 
   // --- The configuration tab ---
   void ShowArrangements(const hv::StandardBatch& batch);
-  void ShowArrangementButtons(int n);
   void ArrangeButtonPanels();
-  bool DrivingButtonsVisible() const;
-  void DrivingButtonsVisible(bool visible);
-  bool WayButtonsVisible() const;
-  void WayButtonsVisible(bool visible);
   void ShowWayPicture(int rightDriving);
-  void ShowFieldGroups(const hv::StandardBatch& batch);
-  void PlaceFields(const hv::StandardBatch& batch, int arrangementIndex);
-  void ShowRoadSurfaceFields(bool visible);
-  void optArrangement_Changed(int index);
-  void optDriving_Changed(int index);
-  void optWay_Changed(int index);
-  void cmdCalculation_Click();
-  void txtCount_Change();
-  void txtLane_Change();
-  void UpdateRoadWidth();
-  // The lane lines of the count in txtCount, for the layout's three flags.
+  // The lane lines of the count, for the layout's three flags.
   void DrawLaneLines();
   // The fields over the road picture as the layout has them.
-  FieldLayout Layout;
   void ShowLayout();
 
- protected:
-  void showEvent(QShowEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void reject() override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  class BrowserAnswers;
   void BuildConfiguration();
   void BuildFixtures();
   void BuildConstraints();
   void BuildButtons();
+  void BindFields();
+  // The enabled and shown flags, the lists' entries and the button rows as
+  // the model has them.
+  void SyncFlags();
   std::shared_ptr<hv::StandardBatch> Batch() const;
-  void SetRoadField(hv::widgets::DecimalField* field, const std::optional<QString>& text);
-  bool SRVisible() const;
 
   SearchAssistantHost& host_;
+  SearchAssistantModel model_;
   std::shared_ptr<BrowserAnswers> answers_;
   std::array<ConstraintRow, kQuantities> rows_{};
-  bool categoriesUnreadable_ = false;  // the constraints file exists but could not be read
+  bool firstActivation_ = true;
+  int helpContextId_ = 0;
   bool unloading_ = false;
   int shownPicture_ = 0;  // the road picture in picStandard
   bool inModalRun_ = false;  // shown by Open

@@ -1,12 +1,11 @@
 // frmSolutionsAssistant: the configuration tab: the arrangement, driving and
 // way buttons, the road picture with the fields over it and its lane lines,
-// the road width, and the calculation options of the search.
+// and the calculation options of the search.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 
 #include <algorithm>
@@ -43,13 +42,8 @@ void SetButtonPicture(StateButton& button, const hv::widgets::ImageList* images,
 
 // --- The buttons -------------------------------------------------------------------
 
-bool frmSolutionsAssistant::DrivingButtonsVisible() const { return !pnlDriving->isHidden(); }
-void frmSolutionsAssistant::DrivingButtonsVisible(bool visible) { pnlDriving->setVisible(visible); }
-bool frmSolutionsAssistant::WayButtonsVisible() const { return !pnlWay->isHidden(); }
-void frmSolutionsAssistant::WayButtonsVisible(bool visible) { pnlWay->setVisible(visible); }
-
 void frmSolutionsAssistant::ArrangeButtonPanels() {
-  const bool driving = DrivingButtonsVisible(), way = WayButtonsVisible();
+  const bool driving = model_.optDriving.visible, way = model_.optWay.visible;
   if (driving && way) return;
   if (driving) {
     pnlArrangement->move(pnlArrangement->x(), pnlWay->y());
@@ -63,9 +57,6 @@ void frmSolutionsAssistant::ArrangeButtonPanels() {
 
 void frmSolutionsAssistant::ShowArrangements(const hv::StandardBatch& batch) {
   const hv::hvStandardType t = batch.Type();
-  DrivingButtonsVisible(UsesDirections(t));
-  WayButtonsVisible(UsesDirections(t));
-  ArrangeButtonPanels();
   const auto caption = CaptionOfStandard(t);
   if (!caption) return;
   const hv::widgets::ImageList* images = host_.ButtonImages();
@@ -80,7 +71,7 @@ void frmSolutionsAssistant::ShowArrangements(const hv::StandardBatch& batch) {
     optWay[1]->setToolTip(UIText(2112));
   }
   setWindowTitle(UIText(caption->caption) + QLatin1Char(' ') + UIText(caption->name));
-  HelpContextId = caption->helpContext;
+  helpContextId_ = caption->helpContext;
   lblPointsPerLane->setVisible(t == hv::hvCIE30_2Standard);
   cboPointsPerLane->setVisible(t == hv::hvCIE30_2Standard);
   const bool calculated = t == hv::hvCENStandard || t == hv::hvCIE140Standard || t == hv::hvCEN2004Standard;
@@ -88,19 +79,11 @@ void frmSolutionsAssistant::ShowArrangements(const hv::StandardBatch& batch) {
   cmdQueryConstraint->setVisible(calculated);
   if (t == hv::hvBS3Standard) mdlGlobal::SetHelpContextID(txtLane, 39015);
   const auto buttons = ArrangementButtons(t);
-  ShowArrangementButtons(static_cast<int>(buttons.size()));
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     SetButtonPicture(*optArrangement[i], images, QString::fromLatin1(buttons[i].imageKey));
     optArrangement[i]->setToolTip(UIText(buttons[i].tooltip));
   }
-  if (t == hv::hvBS3Standard) {
-    Layout.laneLabelText = 1414;
-    lblLane->setText(UIText(1414, QStringLiteral("Road width")));
-  }
-}
-
-void frmSolutionsAssistant::ShowArrangementButtons(int n) {
-  for (int i = 0; i < 10; ++i) optArrangement[static_cast<std::size_t>(i)]->setVisible(i < n);
+  if (t == hv::hvBS3Standard) lblLane->setText(UIText(1414, QStringLiteral("Road width")));
 }
 
 void frmSolutionsAssistant::ShowWayPicture(int rightDriving) {
@@ -108,59 +91,10 @@ void frmSolutionsAssistant::ShowWayPicture(int rightDriving) {
                    rightDriving != 0 ? QStringLiteral("OneWayRight") : QStringLiteral("OneWayLeft"));
 }
 
-void frmSolutionsAssistant::optArrangement_Changed(int index) {
-  if (!optArrangement[static_cast<std::size_t>(index)]->Value()) return;
-  const auto batch = Batch();
-  if (!batch) return;
-  if (ArrangementIndex == -1) {
-    ReadBatch(*batch, false);
-    ShowFieldGroups(*batch);
-  }
-  ArrangementIndex = index;
-  PlaceFields(*batch, index);
-  for (QWidget* w : std::initializer_list<QWidget*>{cmdCalculation, lblPointsPerLane, cboPointsPerLane})
-    w->setEnabled(true);
-}
-
-void frmSolutionsAssistant::optDriving_Changed(int index) {
-  if (Loading || !optDriving[static_cast<std::size_t>(index)]->Value()) return;
-  ShowWayPicture(index);
-  if (const auto batch = Batch()) PlaceFields(*batch, ArrangementIndex);
-}
-
-void frmSolutionsAssistant::optWay_Changed(int index) {
-  if (Loading) return;
-  ShowArrangementButtons(index == 0 && optWay[0]->Value() ? 5 : 8);
-  if (optArrangement[5]->Value() || optArrangement[6]->Value() || optArrangement[7]->Value())
-    optArrangement[0]->Value(true);
-}
-
 // --- The fields over the road picture --------------------------------------------------
 
-void frmSolutionsAssistant::ShowFieldGroups(const hv::StandardBatch& batch) {
-  varizove::ShowFieldGroups(Layout, batch.Type(), Calc[CalcSwitch::Luminance]);
-  ShowLayout();
-  cmdCalculate->setEnabled(true);
-}
-
-void frmSolutionsAssistant::PlaceFields(const hv::StandardBatch& batch, int arrangementIndex) {
-  PlacementInput in;
-  in.type = batch.Type();
-  in.index = arrangementIndex;
-  in.leftDriving = optDriving[0]->Value();
-  in.luminance = Calc[CalcSwitch::Luminance];
-  in.hardShoulder = chkHS->isChecked();
-  varizove::PlaceFields(Layout, in);
-  ShowLayout();
-}
-
-void frmSolutionsAssistant::ShowRoadSurfaceFields(bool visible) {
-  Layout.roadSurface = visible;
-  ShowLayout();
-}
-
 void frmSolutionsAssistant::ShowLayout() {
-  const FieldLayout& l = Layout;
+  const FieldLayout& l = model_.Layout;
   const auto show = [](bool shown, std::initializer_list<QWidget*> widgets) {
     for (QWidget* w : widgets) w->setVisible(shown);
   };
@@ -239,50 +173,29 @@ void frmSolutionsAssistant::KeepCaptionsApart() {
 // --- Lane lines and road width ---------------------------------------------------------
 
 void frmSolutionsAssistant::DrawLaneLines() {
-  if (const auto lanes = LaneCountForLines(txtCount->text()))
-    mdlGlobal::DrawLaneLines(*picStandard, *lanes, Layout.HardShoulderShown, Layout.DualCarriageway,
-                             Layout.LeftHandLayout);
+  const FieldLayout& l = model_.Layout;
+  if (const auto lanes = model_.LanesToDraw())
+    mdlGlobal::DrawLaneLines(*picStandard, *lanes, l.HardShoulderShown, l.DualCarriageway, l.LeftHandLayout);
 }
-
-void frmSolutionsAssistant::UpdateRoadWidth() {
-  if (const auto width = RoadWidthOf(txtCount->text(), txtLane->text()))
-    (void)txtRoad->SetText(QLocale().toString(*width));
-}
-
-void frmSolutionsAssistant::txtCount_Change() {
-  UpdateRoadWidth();
-  DrawLaneLines();
-}
-
-void frmSolutionsAssistant::txtLane_Change() { UpdateRoadWidth(); }
 
 // --- The calculation options ------------------------------------------------------------
 
 void frmSolutionsAssistant::cmdCalculation_Click() {
   using namespace mdlGlobal;
-  Loading = true;
+  const SearchAssistantModel& m = model_;
   frmCLCOptions dialog(this);
   dialog.setObjectName(QStringLiteral("frmCLCOptions"));
   dialog.setEnabled(true);
   PlaceForm(&dialog, 1, 1, this);
-  const bool applicable = chkApplicable->isChecked();
-  const auto holds = [&](const std::vector<Quantity>& fields) {
-    if (!applicable) return false;
-    for (Quantity q : fields)
-      if (Row(q).value->Value()) return true;
-    return false;
-  };
-  const auto on = [&](CalcSwitch s) { return Calc[s]; };
+  const auto on = [&](CalcSwitch s) { return m.Calc[s]; };
   dialog.SetBox(kBoxLuminance, on(CalcSwitch::Luminance));
   dialog.SetBox(kBoxHorizontal, on(CalcSwitch::HorizontalIlluminance));
-  const bool cen = BatchType == hv::hvCENStandard || BatchType == hv::hvCEN2004Standard;
+  const bool cen = m.BatchType == hv::hvCENStandard || m.BatchType == hv::hvCEN2004Standard;
   if (cen) {
     dialog.SetBox(kBoxVertical, on(CalcSwitch::VerticalIlluminance));
-    dialog.SetBoxEnabled(kBoxVertical, true);
-    if (holds({Quantity::VEAve, Quantity::VEMin})) dialog.SetBoxEnabled(kBoxVertical, false);
+    dialog.SetBoxEnabled(kBoxVertical, !m.HoldsAValue({Quantity::VEAve, Quantity::VEMin}));
     dialog.SetBox(kBoxHemispherical, on(CalcSwitch::HemiSpheric));
-    dialog.SetBoxEnabled(kBoxHemispherical, true);
-    if (holds({Quantity::SEAve, Quantity::SEMin})) dialog.SetBoxEnabled(kBoxHemispherical, false);
+    dialog.SetBoxEnabled(kBoxHemispherical, !m.HoldsAValue({Quantity::SEAve, Quantity::SEMin}));
   }
   dialog.SetBox(kBoxSemiCylindrical, on(CalcSwitch::HemiCylindric));
   dialog.SetBox(kBoxTI, on(CalcSwitch::TI));
@@ -294,28 +207,21 @@ void frmSolutionsAssistant::cmdCalculation_Click() {
       {kBoxSemiCylindrical, {Quantity::CEAve, Quantity::CEMin}},
       {kBoxTI, {Quantity::TI}},
       {kBoxSR, {Quantity::SR}}};
-  for (const auto& [box, fields] : locks) dialog.SetBoxEnabled(box, !holds(fields));
-  if (BatchType == hv::hvCEN2004Standard && chkHS->isChecked()) {
+  for (const auto& [box, fields] : locks) dialog.SetBoxEnabled(box, !m.HoldsAValue(fields));
+  if (m.BatchType == hv::hvCEN2004Standard && m.chkHS.value) {
     dialog.SetBox(kBoxSR, false);
     dialog.SetBoxEnabled(kBoxSR, false);
   }
-  dialog.SetMode(Calc.cenMode != 0 ? 1 : 0);
+  dialog.SetMode(m.Calc.cenMode != 0 ? 1 : 0);
   ShowModal(dialog, this);
-  if (!dialog.Cancel) {
-    const CalcSwitch switches[] = {CalcSwitch::Luminance, CalcSwitch::HorizontalIlluminance,
-                                   CalcSwitch::VerticalIlluminance, CalcSwitch::HemiSpheric,
-                                   CalcSwitch::HemiCylindric, CalcSwitch::TI, CalcSwitch::SR};
-    for (int box = 0; box < kCalcSwitches; ++box) Calc[switches[box]] = dialog.Options().Box(box).ticked;
-    Calc.cenMode = dialog.Options().Mode == 0 ? hv::hvModeA : hv::hvModeB;
-    const bool luminance = Calc[CalcSwitch::Luminance];
-    ShowRoadSurfaceFields(luminance);
-    chkHS->setEnabled(luminance);
-    if (!luminance) (void)txtCount->SetText(QStringLiteral("1"));
-    if (!chkHS->isEnabled()) chkHS->setChecked(false);
-    pnlHS->setVisible(chkHS->isChecked());
-    if (const auto batch = Batch()) PlaceFields(*batch, ArrangementIndex);
-  }
-  Loading = false;
+  if (dialog.Cancel) return;
+  CalcOptions options = m.Calc;
+  const CalcSwitch switches[] = {CalcSwitch::Luminance, CalcSwitch::HorizontalIlluminance,
+                                 CalcSwitch::VerticalIlluminance, CalcSwitch::HemiSpheric,
+                                 CalcSwitch::HemiCylindric, CalcSwitch::TI, CalcSwitch::SR};
+  for (int box = 0; box < kCalcSwitches; ++box) options[switches[box]] = dialog.Options().Box(box).ticked;
+  options.cenMode = dialog.Options().Mode == 0 ? hv::hvModeA : hv::hvModeB;
+  model_.ApplyCalcOptions(options);
 }
 
 }  // namespace varizove

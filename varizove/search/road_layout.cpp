@@ -1,7 +1,6 @@
 // The configuration tab's tables and the layout of the fields over the road.
 #include "varizove/search/road_layout.h"
 
-#include <QLocale>
 
 #include <algorithm>
 #include <array>
@@ -176,13 +175,6 @@ void PlaceDirected(FieldLayout& l, const PlacementInput& in) {
   }
 }
 
-std::optional<double> NumberOf(const QString& text) {
-  bool ok = false;
-  const double value = QLocale().toDouble(text.trimmed(), &ok);
-  if (!ok) return std::nullopt;
-  return value;
-}
-
 }  // namespace
 
 std::vector<ArrangementButton> ArrangementButtons(hv::hvStandardType type) {
@@ -269,17 +261,14 @@ void PlaceFields(FieldLayout& l, const PlacementInput& in) {
   }
 }
 
-std::optional<int> LaneCountForLines(const QString& count) {
-  const auto value = NumberOf(count);
-  if (!value) return std::nullopt;
-  return static_cast<int>(std::clamp(*value, 0.0, 8.0));
+std::optional<int> LaneCountForLines(const std::optional<double>& count) {
+  if (!count) return std::nullopt;
+  return static_cast<int>(std::clamp(*count, 0.0, 8.0));
 }
 
-std::optional<double> RoadWidthOf(const QString& count, const QString& lane) {
-  const auto n = NumberOf(count);
-  const auto w = NumberOf(lane);
-  if (!n || !w) return std::nullopt;
-  return *n * *w;
+std::optional<double> RoadWidthOf(const std::optional<double>& count, const std::optional<double>& lane) {
+  if (!count || !lane) return std::nullopt;
+  return *count * *lane;
 }
 
 }  // namespace varizove

@@ -120,10 +120,10 @@ void PlaceFields(FieldLayout& layout, const PlacementInput& in);
 
 // --- Road width ------------------------------------------------------------------------
 
-// The lane count the lines are drawn for: the field's whole number within the
-// engine's lane range, none for a text that is no number.
-std::optional<int> LaneCountForLines(const QString& count);
-// Lane count times lane width, none when either text is no number.
-std::optional<double> RoadWidthOf(const QString& count, const QString& lane);
+// The lane count the lines are drawn for: the count's whole number within the
+// engine's lane range, none for an empty count.
+std::optional<int> LaneCountForLines(const std::optional<double>& count);
+// Lane count times lane width, none when either is empty.
+std::optional<double> RoadWidthOf(const std::optional<double>& count, const std::optional<double>& lane);
 
 }  // namespace varizove

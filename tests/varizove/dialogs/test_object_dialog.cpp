@@ -455,4 +455,18 @@ TEST(FieldStates, ReactOnlyToRealChangesAndEmptyIsNoValue) {
   EXPECT_EQ(reactions, 5);
 }
 
+TEST(FieldStates, AWholeNumberFieldShowsItsStateAndGivesTheUsersNumber) {
+  varizove::NumberFieldState field({0, 100, 0, false});
+  hv::widgets::WholeNumberField widget;
+  varizove::Bind(field, widget);
+  field.Write(12);
+  EXPECT_EQ(widget.Value(), 12);
+  field.Empty();
+  EXPECT_TRUE(widget.IsEmpty());
+  ASSERT_TRUE(widget.SetText(QStringLiteral("40")).ok());
+  EXPECT_EQ(field.Value(), 40.0);
+  // The state's rule says whether the user may empty the field.
+  EXPECT_FALSE(widget.Rule().mayBeEmpty);
+}
+
 }  // namespace

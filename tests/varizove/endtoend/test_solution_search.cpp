@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QTabWidget>
 
 #include "controls/statebutton/state_button.h"
 #include "engine/standards/standard_batch.h"
@@ -21,7 +22,7 @@ namespace {
 
 using varizove::frmSolutionsAssistant;
 
-void Write(hv::widgets::DecimalField* field, const char* text) {
+void Write(hv::widgets::NumberField* field, const char* text) {
   ASSERT_TRUE(field->SetText(QString::fromLatin1(text)).ok()) << text;
 }
 
@@ -34,25 +35,31 @@ TEST_P(EndToEnd, SolutionSearchRunHandedOverSavedAndReopened) {
   modal_.Answer(QStringLiteral("frmSolutionsAssistant"), {[this](QDialog& d) {
                   auto& f = static_cast<frmSolutionsAssistant&>(d);
                   d.show();  // the first activation reads the batch
-                  f.optArrangement[0]->Value(true);
-                  ASSERT_TRUE(f.txtCount->SetText(QStringLiteral("2")).ok());
-                  Write(f.txtLane, "3.5");
-                  f.cboRTable->setCurrentIndex(f.cboRTable->findText(QStringLiteral("RT7")));
+                  const auto field = [&d](const char* name) {
+                    return d.findChild<hv::widgets::NumberField*>(QString::fromLatin1(name));
+                  };
+                  d.findChild<hv::statebutton::StateButton*>(QStringLiteral("optArrangement(0)"))->Value(true);
+                  ASSERT_TRUE(field("txtCount")->SetText(QStringLiteral("2")).ok());
+                  Write(field("txtLane"), "3.5");
+                  auto* rTables = d.findChild<QComboBox*>(QStringLiteral("cboRTable"));
+                  rTables->setCurrentIndex(rTables->findText(QStringLiteral("RT7")));
                   f.cboRTable_Click();
-                  Write(f.txtMinSpacing, "30");
-                  Write(f.txtMaxSpacing, "40");
-                  Write(f.txtStepSpacing, "10");
-                  Write(f.txtMinHeight, "8");
-                  Write(f.txtMaxHeight, "10");
-                  Write(f.txtStepHeight, "2");
-                  for (auto* field : {f.txtMinOverhang, f.txtMaxOverhang, f.txtStepOverhang, f.txtMinInclination,
-                                      f.txtMaxInclination, f.txtStepInclination})
-                    Write(field, "0");
+                  Write(field("txtMinSpacing"), "30");
+                  Write(field("txtMaxSpacing"), "40");
+                  Write(field("txtStepSpacing"), "10");
+                  Write(field("txtMinHeight"), "8");
+                  Write(field("txtMaxHeight"), "10");
+                  Write(field("txtStepHeight"), "2");
+                  for (const char* name : {"txtMinOverhang", "txtMaxOverhang", "txtStepOverhang", "txtMinInclination",
+                                           "txtMaxInclination", "txtStepInclination"})
+                    Write(field(name), "0");
+                  EXPECT_EQ(f.Model().txtSpacing[1].Value(), 40);
                   // The luminaires tab: the catalogue's luminaire found and ticked.
-                  f.tabAssistant->setCurrentIndex(1);
+                  d.findChild<QTabWidget*>(QStringLiteral("tabAssistant"))->setCurrentIndex(1);
                   f.TabChanged(QStringLiteral("FIXTURES"));
-                  f.hvMatrix->FindMatrix(QStringLiteral("iso250"));
-                  f.hvMatrix->Model().ToggleRow(RowOfMatrix(*f.hvMatrix, QStringLiteral("iso250")));
+                  auto& browser = *d.findChild<hv::selection::hvMatrixBrowser*>(QStringLiteral("hvMatrix"));
+                  browser.FindMatrix(QStringLiteral("iso250"));
+                  browser.Model().ToggleRow(RowOfMatrix(browser, QStringLiteral("iso250")));
                   f.cmdCalculate_Click();
                   if (frmSolutionsAssistant::Loaded()) {
                     ADD_FAILURE() << "the search did not start: " << Status().toStdString();

@@ -7,6 +7,13 @@
 #pragma once
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -16,12 +23,18 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "catalog/catalog_test_util.h"
+#include "controls/statebutton/state_button.h"
+#include "platform/widgets/number_field.h"
+#include "selection/matrix_browser.h"
+#include "varizove/services/form_procedures.h"
 #include "catalog/db/catalog_db.h"
 #include "dialogs/status_recorder.h"
 #include "engine/core/text.h"
@@ -191,6 +204,112 @@ inline std::shared_ptr<hv::StandardBatch> SmallBatch(hv::hvStandardType type) {
   return batch;
 }
 
+// The control of `window` named `name`; a name no control or more than one
+// has fails the test.
+template <class W>
+W* Find(QObject& window, const QString& name) {
+  const auto all = window.findChildren<W*>(name);
+  EXPECT_EQ(all.size(), 1) << name.toStdString();
+  return all.isEmpty() ? nullptr : all.front();
+}
+
+// The assistant as its tests drive it: the window, its actions and its model
+// through ->, and its controls found by their names.
+struct AssistantWindow {
+  explicit AssistantWindow(varizove::frmSolutionsAssistant& f) : form(&f) {
+    const auto find = [&f](auto*& control, const char* name) {
+      control = Find<std::remove_reference_t<decltype(*control)>>(f, QString::fromLatin1(name));
+    };
+    const auto button = [&f](const char* row, int i) {
+      return Find<hv::statebutton::StateButton>(f, QStringLiteral("%1(%2)").arg(QLatin1String(row)).arg(i));
+    };
+    for (int i = 0; i < 2; ++i) {
+      optDriving[static_cast<std::size_t>(i)] = button("optDriving", i);
+      optWay[static_cast<std::size_t>(i)] = button("optWay", i);
+    }
+    for (int i = 0; i < 10; ++i) optArrangement[static_cast<std::size_t>(i)] = button("optArrangement", i);
+    find(tabAssistant, "tabAssistant");
+    find(pnlDriving, "pnlDriving");
+    find(pnlWay, "pnlWay");
+    find(pnlArrangement, "pnlArrangement");
+    find(picStandard, "picStandard");
+    find(txtMinSpacing, "txtMinSpacing");
+    find(txtMaxSpacing, "txtMaxSpacing");
+    find(txtMinHeight, "txtMinHeight");
+    find(txtMaxHeight, "txtMaxHeight");
+    find(txtCount, "txtCount");
+    find(txtFixture, "txtFixture");
+    find(txtLane, "txtLane");
+    find(txtRoad, "txtRoad");
+    find(txtCentral, "txtCentral");
+    find(txtEmergency, "txtEmergency");
+    find(txtQo, "txtQo");
+    find(cboRTable, "cboRTable");
+    find(lblLane, "lblLane");
+    find(lblIdem, "lblIdem");
+    find(chkHS, "chkHS");
+    find(hvMatrix, "hvMatrix");
+    find(chkApplicable, "chkApplicable");
+    find(lblCategory, "lblCategory");
+    find(cboCategory, "cboCategory");
+    find(txtDescription, "txtDescription");
+    find(cmdSaveConstraint, "cmdSaveConstraint");
+    find(cmdQueryConstraint, "cmdQueryConstraint");
+    find(lblTolerance, "lblTolerance");
+    find(lblPercent, "lblPercent");
+    find(pnlHS, "pnlHS");
+    find(cmdSave, "cmdSave");
+    find(cmdCalculation, "cmdCalculation");
+    find(cmdShow, "cmdShow");
+    find(cmdCancel, "cmdCancel");
+    find(cmdCalculate, "cmdCalculate");
+    find(cboPointsPerLane, "cboPointsPerLane");
+    find(tlbView, "ID_View");
+  }
+  varizove::frmSolutionsAssistant* operator->() const { return form; }
+  varizove::frmSolutionsAssistant& operator*() const { return *form; }
+
+  // A row of the constraint panel: its caption, value and tolerance.
+  struct ConstraintRow {
+    QLabel* label;
+    hv::widgets::DecimalField* value;
+    hv::widgets::WholeNumberField* tolerance;
+  };
+  ConstraintRow Row(varizove::Quantity q) const {
+    const QString stem = QString::fromLatin1(varizove::Info(q).name);
+    return {Find<QLabel>(*form, QStringLiteral("lbl") + stem),
+            Find<hv::widgets::DecimalField>(*form, QStringLiteral("txt") + stem),
+            Find<hv::widgets::WholeNumberField>(*form, QStringLiteral("txtTolerance") + stem)};
+  }
+
+  varizove::frmSolutionsAssistant* form;
+  std::array<hv::statebutton::StateButton*, 2> optDriving{}, optWay{};
+  std::array<hv::statebutton::StateButton*, 10> optArrangement{};
+  QTabWidget* tabAssistant = nullptr;
+  QWidget *pnlDriving = nullptr, *pnlWay = nullptr, *pnlArrangement = nullptr;
+  mdlGlobal::PictureBox* picStandard = nullptr;
+  hv::widgets::DecimalField *txtMinSpacing = nullptr, *txtMaxSpacing = nullptr, *txtMinHeight = nullptr,
+                            *txtMaxHeight = nullptr;
+  hv::widgets::WholeNumberField *txtCount = nullptr, *txtFixture = nullptr;
+  hv::widgets::DecimalField *txtLane = nullptr, *txtRoad = nullptr, *txtCentral = nullptr, *txtEmergency = nullptr,
+                            *txtQo = nullptr;
+  QComboBox* cboRTable = nullptr;
+  QLabel *lblLane = nullptr, *lblIdem = nullptr;
+  QCheckBox* chkHS = nullptr;
+  hv::selection::hvMatrixBrowser* hvMatrix = nullptr;
+  QCheckBox* chkApplicable = nullptr;
+  QLabel* lblCategory = nullptr;
+  QComboBox* cboCategory = nullptr;
+  QLineEdit* txtDescription = nullptr;
+  QPushButton *cmdSaveConstraint = nullptr, *cmdQueryConstraint = nullptr;
+  QLabel *lblTolerance = nullptr, *lblPercent = nullptr;
+  QGroupBox* pnlHS = nullptr;
+  QPushButton *cmdSave = nullptr, *cmdCalculation = nullptr, *cmdShow = nullptr, *cmdCancel = nullptr,
+              *cmdCalculate = nullptr;
+  QComboBox* cboPointsPerLane = nullptr;
+  QMenu* tlbView = nullptr;
+};
+
 // The window over a recording main window: engine settings restored after
 // each test, the English texts, a catalogue with luminaire 7, the roads
 // folder of the test tables and a constraints file path in a temporary folder.
@@ -219,11 +338,11 @@ class AssistantTest : public ::testing::Test {
 
   // Loads the window for `batch` and, with `activate`, shows it (the first
   // activation reads the batch).
-  varizove::frmSolutionsAssistant& Load(std::shared_ptr<hv::StandardBatch> batch, bool activate = true) {
+  AssistantWindow& Load(std::shared_ptr<hv::StandardBatch> batch, bool activate = true) {
     host.batch = std::move(batch);
     form = new varizove::frmSolutionsAssistant(host);
     if (activate) form->show();
-    return *form;
+    return windows_.emplace_back(*form);
   }
 
   hvtest::SettingsScope settings;
@@ -231,6 +350,9 @@ class AssistantTest : public ::testing::Test {
   StatusRecorder status;
   RecordingHost host;
   QPointer<varizove::frmSolutionsAssistant> form;
+
+ private:
+  std::list<AssistantWindow> windows_;  // each window loaded, found once
 };
 
 }  // namespace searchtest

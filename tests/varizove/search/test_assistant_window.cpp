@@ -33,10 +33,11 @@ namespace {
 namespace fs = std::filesystem;
 using hv::testing::ScriptedPresenter;
 using searchtest::AssistantTest;
+using searchtest::AssistantWindow;
 using searchtest::SmallBatch;
 using varizove::frmSolutionsAssistant;
 
-int ShownArrangementButtons(const frmSolutionsAssistant& f) {
+int ShownArrangementButtons(const AssistantWindow& f) {
   int n = 0;
   for (auto* b : f.optArrangement) n += b->isHidden() ? 0 : 1;
   return n;
@@ -64,7 +65,7 @@ TEST_F(Window, DrivingAndWayButtonsFollowTheBatch) {
     auto batch = SmallBatch(c.type);
     ASSERT_TRUE(batch->Driving(c.driving).ok());
     ASSERT_TRUE(batch->DrivingDirections(c.directions).ok());
-    frmSolutionsAssistant& f = Load(batch);
+    AssistantWindow& f = Load(batch);
     EXPECT_EQ(f.optDriving[0]->Value(), c.driving0 == 1);
     EXPECT_EQ(f.optDriving[1]->Value(), c.driving0 == 0);
     EXPECT_EQ(f.optWay[0]->Value(), c.way0 == 1);
@@ -73,23 +74,23 @@ TEST_F(Window, DrivingAndWayButtonsFollowTheBatch) {
     EXPECT_FALSE(f.pnlDriving->isHidden());
     // The batch's single-sided right road presses its button.
     EXPECT_TRUE(f.optArrangement[2]->Value());
-    EXPECT_EQ(f.ArrangementIndex, 2);
+    EXPECT_EQ(f->Model().ArrangementIndex, 2);
     delete form.data();
   }
   // BS roads keep the design state of the driving and way buttons, hidden.
-  frmSolutionsAssistant& bs = Load(SmallBatch(hv::hvBS2Standard));
+  AssistantWindow& bs = Load(SmallBatch(hv::hvBS2Standard));
   EXPECT_TRUE(bs.optDriving[0]->Value());
   EXPECT_TRUE(bs.optWay[1]->Value());
   EXPECT_TRUE(bs.pnlDriving->isHidden());
   EXPECT_TRUE(bs.pnlWay->isHidden());
   EXPECT_EQ(ShownArrangementButtons(bs), 6);
   EXPECT_TRUE(bs.optArrangement[0]->Value());  // single-sided right is BS2's button 0
-  EXPECT_EQ(bs.windowTitle(), QStringLiteral("Assistant (British Standard 2)"));
+  EXPECT_EQ(bs->windowTitle(), QStringLiteral("Assistant (British Standard 2)"));
 }
 
 TEST_F(Window, ReopeningAfterCancelShowsTheBatchAgain) {
   auto batch = SmallBatch(hv::hvCEN2004Standard);
-  frmSolutionsAssistant& f = Load(batch);
+  AssistantWindow& f = Load(batch);
   EXPECT_EQ(f.txtMinSpacing->Value(), 30);
   EXPECT_EQ(f.txtLane->Value(), 3.5);
   ASSERT_TRUE(f.txtMinSpacing->SetText(QStringLiteral("12")).ok());
@@ -98,7 +99,7 @@ TEST_F(Window, ReopeningAfterCancelShowsTheBatchAgain) {
   EXPECT_TRUE(form.isNull());
   EXPECT_EQ(status.messages.back(), std::make_pair(QString(), int(mdlGlobal::kClear)));
   EXPECT_EQ(*batch->Spacings()->Min(), 30.0f);  // Cancel writes nothing
-  frmSolutionsAssistant& again = Load(batch);
+  AssistantWindow& again = Load(batch);
   EXPECT_EQ(again.txtMinSpacing->Value(), 30);
 }
 
@@ -106,7 +107,7 @@ TEST_F(Window, ReadBatchFillsByStandard) {
   {
     // BS3: one lane, the road width in the lane field; the road field, which
     // BS3 never shows, follows the count times the lane field.
-    frmSolutionsAssistant& f = Load(SmallBatch(hv::hvBS3Standard));
+    AssistantWindow& f = Load(SmallBatch(hv::hvBS3Standard));
     EXPECT_EQ(f.txtCount->Value(), 1);
     EXPECT_EQ(f.txtLane->Value(), 7.0);
     EXPECT_EQ(f.txtRoad->Value(), 7.0);
@@ -118,11 +119,11 @@ TEST_F(Window, ReadBatchFillsByStandard) {
     auto bs2 = SmallBatch(hv::hvBS2Standard);
     ASSERT_TRUE(bs2->Arrangement(hv::hvTwin).ok());
     ASSERT_TRUE(bs2->CentralReserve(2.5f).ok());
-    frmSolutionsAssistant& f = Load(bs2, false);
-    f.ReadBatch(*bs2, false);
+    AssistantWindow& f = Load(bs2, false);
+    f->ReadBatch(*bs2, false);
     for (auto* b : f.optArrangement) EXPECT_FALSE(b->Value());
     EXPECT_EQ(f.txtCentral->Value(), 2.5);
-    EXPECT_FALSE(f.Loading);
+    EXPECT_FALSE(f->Model().Loading);
     delete form.data();
   }
   {
@@ -130,13 +131,13 @@ TEST_F(Window, ReadBatchFillsByStandard) {
     // choice stays; a batch without arrangement changes nothing.
     auto cie = SmallBatch(hv::hvCIE30_2Standard);
     ASSERT_TRUE(cie->PointsPerLane(hv::hvTwo).ok());
-    frmSolutionsAssistant& f = Load(cie);
+    AssistantWindow& f = Load(cie);
     EXPECT_EQ(f.cboPointsPerLane->currentData().toInt(), 5);
     ASSERT_TRUE(cie->Arrangement(hv::hvUndefined).ok());
     ASSERT_TRUE(cie->LaneWidth(9).ok());
-    f.ReadBatch(*cie, true);
+    f->ReadBatch(*cie, true);
     EXPECT_EQ(f.txtLane->Value(), 3.5);
-    EXPECT_FALSE(f.Loading);
+    EXPECT_FALSE(f->Model().Loading);
     delete form.data();
   }
   {
@@ -146,11 +147,11 @@ TEST_F(Window, ReadBatchFillsByStandard) {
     ASSERT_TRUE(cen2004->HasAEmergency(true).ok());
     ASSERT_TRUE(cen2004->Calculation(hv::hvSTDLuminance, false).ok());
     ASSERT_TRUE(cen2004->Mode(hv::hvModeA).ok());
-    frmSolutionsAssistant& f = Load(cen2004);
+    AssistantWindow& f = Load(cen2004);
     EXPECT_TRUE(f.chkHS->isChecked());
     EXPECT_FALSE(f.chkHS->isEnabled());
-    EXPECT_EQ(f.Calc.cenMode, hv::hvModeA);
-    EXPECT_FALSE(f.Calc[varizove::CalcSwitch::Luminance]);
+    EXPECT_EQ(f->Model().Calc.cenMode, hv::hvModeA);
+    EXPECT_FALSE(f->Model().Calc[varizove::CalcSwitch::Luminance]);
   }
 }
 
@@ -168,8 +169,8 @@ TEST_F(Window, SaveRefusesEveryTextARangeCannotTake) {
   };
   const std::vector<std::uint8_t> before = stream();
   ScriptedPresenter presenter;
-  frmSolutionsAssistant& f = Load(batch);
-  const QStringList tried = hvtest::ExpectOkRefusesEveryText(f, *f.cmdSave, presenter, [&] {
+  AssistantWindow& f = Load(batch);
+  const QStringList tried = hvtest::ExpectOkRefusesEveryText(*f, *f.cmdSave, presenter, [&] {
     EXPECT_EQ(stream(), before);
     EXPECT_FALSE(host.log.contains(QStringLiteral("SaveProject")));
   });
@@ -179,15 +180,15 @@ TEST_F(Window, SaveRefusesEveryTextARangeCannotTake) {
 }
 
 TEST_F(Window, TheRTableChoiceGivesItsQo) {
-  frmSolutionsAssistant& f = Load(SmallBatch(hv::hvCIE30_2Standard));
+  AssistantWindow& f = Load(SmallBatch(hv::hvCIE30_2Standard));
   // The batch's own table and Qo are shown as they are.
   EXPECT_EQ(f.cboRTable->currentText(), QStringLiteral("rtable"));
   EXPECT_EQ(f.txtQo->Value(), 0.07);
   f.cboRTable->setCurrentIndex(f.cboRTable->findText(QStringLiteral("C1")));
-  f.cboRTable_Click();
+  f->cboRTable_Click();
   EXPECT_EQ(f.txtQo->Value(), 0.1);
   f.cboRTable->setEditText(QStringLiteral("none of them"));
-  f.cboRTable_Change();
+  f->cboRTable_Change();
   EXPECT_EQ(f.txtQo->Value(), 0);
 }
 
@@ -201,7 +202,7 @@ TEST_F(Window, LuminairesOfTheBatchAndTheirCount) {
   ASSERT_TRUE(lantern->CopyTo(twice.get()).ok());
   ASSERT_TRUE(batch->Fixtures()->Add(lantern).ok());
   ASSERT_TRUE(batch->Fixtures()->Add(twice).ok());
-  frmSolutionsAssistant& f = Load(batch);
+  AssistantWindow& f = Load(batch);
   ASSERT_EQ(f.hvMatrix->Fixtures().Count(), 3);
   EXPECT_EQ(f.hvMatrix->Fixtures().Item(2)->Number, "peak200");
   EXPECT_EQ(f.hvMatrix->Fixtures().Item(3)->ID, 7);
@@ -224,7 +225,7 @@ TEST_F(Window, LuminairesOfTheBatchAndTheirCount) {
 }
 
 TEST_F(Window, TheBrowsersQuestionsReachTheirAnswers) {
-  frmSolutionsAssistant& f = Load(SmallBatch(hv::hvCEN2004Standard));
+  AssistantWindow& f = Load(SmallBatch(hv::hvCEN2004Standard));
   auto& events = f.hvMatrix->Events();
   status.messages.clear();
   float incLab = 3;
@@ -261,7 +262,7 @@ TEST_F(Window, ShowAndTheViewMenuFollowTheCurrentLuminaire) {
   host.pathOfCatalog = QString::fromStdString(dir.Path().string() + "/Catalogue");
   fs::create_directories(dir.Path() / "Catalogue" / "a" / "b");
   std::ofstream(dir.Path() / "Catalogue" / "a" / "b" / "doc.pdf") << "%PDF";
-  frmSolutionsAssistant& f = Load(SmallBatch(hv::hvCEN2004Standard));
+  AssistantWindow& f = Load(SmallBatch(hv::hvCEN2004Standard));
   f.tabAssistant->setCurrentIndex(1);
   const auto tool = [&](const char* name) { return f.tlbView->findChild<QAction*>(QString::fromLatin1(name)); };
 
@@ -269,7 +270,7 @@ TEST_F(Window, ShowAndTheViewMenuFollowTheCurrentLuminaire) {
   EXPECT_FALSE(f.cmdShow->isEnabled());
   ScriptedPresenter presenter;
   presenter.AnswerPopup(std::nullopt);
-  f.cmdShow_Click();
+  f->cmdShow_Click();
   EXPECT_FALSE(tool("ID_Catalogue")->isEnabled());
   EXPECT_FALSE(tool("ID_PolarDiagram")->isEnabled());
   EXPECT_FALSE(tool("ID_KCurvesDiagram")->isEnabled());
@@ -281,7 +282,7 @@ TEST_F(Window, ShowAndTheViewMenuFollowTheCurrentLuminaire) {
   host.viewI708090 = false;
   presenter.AnswerPopup(QStringLiteral("ID_Catalogue"));
   presenter.AnswerOpenAndWait(true);
-  f.cmdShow_Click();
+  f->cmdShow_Click();
   EXPECT_TRUE(tool("ID_Catalogue")->isEnabled());
   EXPECT_TRUE(tool("ID_PolarDiagram")->isEnabled());
   EXPECT_FALSE(tool("ID_I708090")->isVisible());
@@ -292,7 +293,7 @@ TEST_F(Window, ShowAndTheViewMenuFollowTheCurrentLuminaire) {
   const auto requests = presenter.Requests().size();
   f.hvMatrix->Model().Current()->Catalog = "../x.pdf";
   std::ofstream(dir.Path() / "x.pdf") << "%PDF";
-  f.ViewCommand(QStringLiteral("ID_Catalogue"));
+  f->ViewCommand(QStringLiteral("ID_Catalogue"));
   EXPECT_EQ(presenter.Requests().size(), requests);
 }
 
@@ -321,12 +322,12 @@ TEST_F(Window, PicturesOfTheThreeTabs) {
   ASSERT_TRUE(batch->Constraint()->LAve(hv::Variant(1.5)).ok());
   ASSERT_TRUE(batch->Constraint()->LAve2(hv::Variant(0.75)).ok());
   ASSERT_TRUE(batch->Constraint()->ToleranceUo(5).ok());
-  frmSolutionsAssistant& f = Load(batch);
+  AssistantWindow& f = Load(batch);
   const char* const names[] = {"search_assistant_configuration", "search_assistant_luminaires",
                                "search_assistant_constraints"};
   for (int tab = 0; tab < 3; ++tab) {
     f.tabAssistant->setCurrentIndex(tab);
-    SavePicture(f, QString::fromLatin1(names[tab]));
+    SavePicture(*f, QString::fromLatin1(names[tab]));
   }
   EXPECT_FALSE(f.pnlHS->isHidden());
   EXPECT_TRUE(f.Row(varizove::Quantity::SR).value->isHidden());

@@ -32,6 +32,7 @@
 namespace {
 
 using searchtest::AssistantTest;
+using searchtest::AssistantWindow;
 using searchtest::SmallBatch;
 using varizove::CalcSwitch;
 using varizove::FieldLayout;
@@ -253,15 +254,15 @@ TEST(RoadLayout, VisibleGroupsOnceAnArrangementIsChosen) {
   }
 }
 
-TEST(RoadLayout, RoadWidthAndLaneCountFromTheFieldsTexts) {
-  EXPECT_DOUBLE_EQ(*varizove::RoadWidthOf(QStringLiteral("3"), QStringLiteral("3.5")), 10.5);
-  EXPECT_DOUBLE_EQ(*varizove::RoadWidthOf(QStringLiteral("2"), QStringLiteral("3")), 6.0);
-  EXPECT_FALSE(varizove::RoadWidthOf(QString(), QStringLiteral("3")));
-  EXPECT_FALSE(varizove::RoadWidthOf(QStringLiteral("2"), QStringLiteral("abc")));
-  EXPECT_EQ(varizove::LaneCountForLines(QStringLiteral("3")), 3);
-  EXPECT_EQ(varizove::LaneCountForLines(QStringLiteral("99999999")), 8);  // the engine's lane range
-  EXPECT_EQ(varizove::LaneCountForLines(QStringLiteral("-2")), 0);
-  EXPECT_FALSE(varizove::LaneCountForLines(QStringLiteral("abc")));
+TEST(RoadLayout, RoadWidthAndLaneCountFromTheFieldsValues) {
+  EXPECT_DOUBLE_EQ(*varizove::RoadWidthOf(3, 3.5), 10.5);
+  EXPECT_DOUBLE_EQ(*varizove::RoadWidthOf(2, 3), 6.0);
+  EXPECT_FALSE(varizove::RoadWidthOf(std::nullopt, 3));
+  EXPECT_FALSE(varizove::RoadWidthOf(2, std::nullopt));
+  EXPECT_EQ(varizove::LaneCountForLines(3), 3);
+  EXPECT_EQ(varizove::LaneCountForLines(99999999), 8);  // the engine's lane range
+  EXPECT_EQ(varizove::LaneCountForLines(-2), 0);
+  EXPECT_FALSE(varizove::LaneCountForLines(std::nullopt));
 }
 
 // --- The window ---------------------------------------------------------------------------
@@ -283,7 +284,7 @@ void Click(QWidget* w) {
   QCoreApplication::sendEvent(w, &release);
 }
 
-int ShownButtons(const frmSolutionsAssistant& f) {
+int ShownButtons(const AssistantWindow& f) {
   int n = 0;
   for (auto* b : f.optArrangement) n += b->isHidden() ? 0 : 1;
   return n;
@@ -292,16 +293,16 @@ int ShownButtons(const frmSolutionsAssistant& f) {
 using ConfigurationTab = AssistantTest;
 
 TEST_F(ConfigurationTab, ButtonsCaptionAndHelpOfBS2AndOfAnUndefinedStandard) {
-  frmSolutionsAssistant& f = Load(SmallBatch(hv::hvBS2Standard));
+  AssistantWindow& f = Load(SmallBatch(hv::hvBS2Standard));
   EXPECT_EQ(ShownButtons(f), 6);
-  EXPECT_EQ(f.windowTitle(), QStringLiteral("Assistant (British Standard 2)"));
-  EXPECT_EQ(f.HelpContextId, 39000);
+  EXPECT_EQ(f->windowTitle(), QStringLiteral("Assistant (British Standard 2)"));
+  EXPECT_EQ(f->HelpContextId(), 39000);
   EXPECT_TRUE(f.pnlDriving->isHidden() && f.pnlWay->isHidden());
   EXPECT_EQ(f.pnlArrangement->y(), f.pnlDriving->y());
   EXPECT_EQ(f.optArrangement[0]->toolTip(), QStringLiteral("Right"));
   EXPECT_TRUE(SameFace(*f.optArrangement[5], host, "ARTwin"));
   // BS2's single-sided right: picture 109 with the side set R.
-  EXPECT_EQ(f.Layout.picture, 109);
+  EXPECT_EQ(f->Model().Layout.picture, 109);
   EXPECT_EQ(f.picStandard->size(), QSize(482, 285));
   EXPECT_EQ(f.txtMaxHeight->x(), 381);
   EXPECT_FALSE(f.txtMaxHeight->isHidden());
@@ -309,24 +310,24 @@ TEST_F(ConfigurationTab, ButtonsCaptionAndHelpOfBS2AndOfAnUndefinedStandard) {
   delete form.data();
 
   auto undefined = hv::StandardBatch::Create();
-  frmSolutionsAssistant& u = Load(undefined);
+  AssistantWindow& u = Load(undefined);
   EXPECT_TRUE(u.pnlDriving->isHidden() && u.pnlWay->isHidden());
   EXPECT_EQ(u.pnlArrangement->y(), u.pnlDriving->y());
   EXPECT_EQ(ShownButtons(u), 10);
-  EXPECT_EQ(u.HelpContextId, 0);
-  EXPECT_EQ(u.windowTitle(), QStringLiteral("Batch"));
+  EXPECT_EQ(u->HelpContextId(), 0);
+  EXPECT_EQ(u->windowTitle(), QStringLiteral("Batch"));
   EXPECT_EQ(u.optArrangement[0]->toolTip(), QStringLiteral("Arrangement"));
 }
 
 TEST_F(ConfigurationTab, BS3RoadWidthLabelHelpAndAnArrangementItDoesNotOffer) {
   auto batch = SmallBatch(hv::hvBS3Standard);
   ASSERT_TRUE(batch->Arrangement(hv::hvStaggeredLeftWithoutCentral).ok());  // held by the engine, no button of BS3
-  frmSolutionsAssistant& f = Load(batch);
+  AssistantWindow& f = Load(batch);
   EXPECT_EQ(f.lblLane->text(), QStringLiteral("Road width"));
   EXPECT_EQ(mdlGlobal::HelpContextAt(f.txtLane), 39015);
   EXPECT_EQ(ShownButtons(f), 3);
   for (auto* b : f.optArrangement) EXPECT_FALSE(b->Value());
-  EXPECT_EQ(f.ArrangementIndex, -1);
+  EXPECT_EQ(f->Model().ArrangementIndex, -1);
   EXPECT_TRUE(f.txtMinHeight->isHidden());  // the fields wait for the user's choice
   f.optArrangement[1]->Value(true);
   EXPECT_FALSE(f.txtMinHeight->isHidden());
@@ -337,7 +338,7 @@ TEST_F(ConfigurationTab, BS3RoadWidthLabelHelpAndAnArrangementItDoesNotOffer) {
 
 TEST_F(ConfigurationTab, TheRTableTheListStartsOnGivesItsQo) {
   // The catalogue's first r-table is R2 with Qo 0.07; the batch is not read yet.
-  frmSolutionsAssistant& f = Load(SmallBatch(hv::hvCEN2004Standard), false);
+  AssistantWindow& f = Load(SmallBatch(hv::hvCEN2004Standard), false);
   EXPECT_EQ(f.cboRTable->currentText(), QStringLiteral("R2"));
   EXPECT_EQ(f.txtQo->Value(), std::optional<double>(0.07));
 }
@@ -347,38 +348,38 @@ TEST_F(ConfigurationTab, TheRTableTheListStartsOnGivesItsQo) {
 TEST_F(ConfigurationTab, ARefusedFieldIsNamedAndTakesTheFocus) {
   struct Case {
     const char* name;
-    std::function<void(frmSolutionsAssistant&)> spoil;
-    std::function<QWidget*(frmSolutionsAssistant&)> field;
+    std::function<void(AssistantWindow&)> spoil;
+    std::function<QWidget*(AssistantWindow&)> field;
     QString message;
   };
   const Case cases[] = {
-      {"empty Qo", [](frmSolutionsAssistant& f) { (void)f.txtQo->SetText(QString()); },
-       [](frmSolutionsAssistant& f) -> QWidget* { return f.txtQo; }, QStringLiteral("Qo : Type mismatch")},
+      {"empty Qo", [](AssistantWindow& f) { (void)f.txtQo->SetText(QString()); },
+       [](AssistantWindow& f) -> QWidget* { return f.txtQo; }, QStringLiteral("Qo : Type mismatch")},
       {"negative flux",
-       [](frmSolutionsAssistant& f) {
+       [](AssistantWindow& f) {
          auto record = f.hvMatrix->Fixtures().Item(1);
          ASSERT_TRUE(record);
          record->Flux = -1;
          record->Description = "Lantern";
        },
-       [](frmSolutionsAssistant& f) -> QWidget* { return f.hvMatrix; },
+       [](AssistantWindow& f) -> QWidget* { return f.hvMatrix; },
        QStringLiteral("Luminaires selected, Lantern (1) : ") +
            mdlGlobal::EngineErrorText(hv::Status(hv::Code::FluxNotValid))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto batch = SmallBatch(hv::hvCEN2004Standard);
-    frmSolutionsAssistant& f = Load(batch);
-    f.activateWindow();
+    AssistantWindow& f = Load(batch);
+    f->activateWindow();
     f.tabAssistant->setCurrentIndex(2);
     c.spoil(f);
-    EXPECT_FALSE(f.WriteBatch(*batch));
+    EXPECT_FALSE(f->WriteBatch(*batch));
     ASSERT_FALSE(status.messages.empty());
     EXPECT_EQ(status.messages.back().first, c.message);
     EXPECT_EQ(status.messages.back().second, mdlGlobal::kError);
     QWidget* field = c.field(f);
     EXPECT_TRUE(field->isVisible());
-    EXPECT_TRUE(field == f.focusWidget() || field->isAncestorOf(f.focusWidget()));
+    EXPECT_TRUE(field == f->focusWidget() || field->isAncestorOf(f->focusWidget()));
     delete form.data();
   }
 }
@@ -388,16 +389,16 @@ TEST_F(ConfigurationTab, TwoDirectionsTakeAwayTheDividedArrangements) {
   ASSERT_TRUE(batch->Arrangement(hv::hvTwin).ok());
   ASSERT_TRUE(batch->Driving(hv::hvLeftDriving).ok());
   ASSERT_TRUE(batch->DrivingDirections(hv::hvOneDirection).ok());
-  frmSolutionsAssistant& f = Load(batch);
+  AssistantWindow& f = Load(batch);
   EXPECT_EQ(ShownButtons(f), 8);
   ASSERT_TRUE(f.optArrangement[5]->Value());
-  EXPECT_EQ(f.Layout.picture, 110);
+  EXPECT_EQ(f->Model().Layout.picture, 110);
   EXPECT_EQ(f.optArrangement[5]->toolTip(), QStringLiteral("Twin"));
   f.optWay[0]->Value(true);
   EXPECT_EQ(ShownButtons(f), 5);
   EXPECT_TRUE(f.optArrangement[0]->Value());
-  EXPECT_EQ(f.ArrangementIndex, 0);
-  EXPECT_EQ(f.Layout.picture, 117);  // single sided left, luminance without a hard shoulder
+  EXPECT_EQ(f->Model().ArrangementIndex, 0);
+  EXPECT_EQ(f->Model().Layout.picture, 117);  // single sided left, luminance without a hard shoulder
   EXPECT_TRUE(f.txtCentral->isHidden());
 
   // A click on the pressed button raises nothing: the fields stay where they are.
@@ -410,21 +411,21 @@ TEST_F(ConfigurationTab, TheDrivingSideSwapsTheWayPictureAndTheRoad) {
   auto batch = SmallBatch(hv::hvCIE30_2Standard);
   ASSERT_TRUE(batch->Arrangement(hv::hvUndefined).ok());
   ASSERT_TRUE(batch->DrivingDirections(hv::hvOneDirection).ok());
-  frmSolutionsAssistant& f = Load(batch);
+  AssistantWindow& f = Load(batch);
   // Before any arrangement: the prologue only, nothing placed or shown.
   f.optDriving[1]->Value(true);
   EXPECT_TRUE(SameFace(*f.optWay[0], host, "OneWayRight"));
-  EXPECT_EQ(f.Layout.picture, 0);
+  EXPECT_EQ(f->Model().Layout.picture, 0);
   EXPECT_TRUE(f.txtMinHeight->isHidden());
   EXPECT_TRUE(f.picStandard->Picture().isNull());
   // Twin under right driving, then left driving.
   f.optArrangement[5]->Value(true);
-  EXPECT_EQ(f.Layout.picture, 111);
+  EXPECT_EQ(f->Model().Layout.picture, 111);
   EXPECT_EQ(f.txtCentral->x(), 34);
   EXPECT_EQ(f.txtFixture->x(), 143);
   f.optDriving[0]->Value(true);
   EXPECT_TRUE(SameFace(*f.optWay[0], host, "OneWayLeft"));
-  EXPECT_EQ(f.Layout.picture, 110);
+  EXPECT_EQ(f->Model().Layout.picture, 110);
   EXPECT_EQ(f.txtCentral->x(), 407);
   EXPECT_EQ(f.txtFixture->x(), 304);
   EXPECT_FALSE(f.cboPointsPerLane->isHidden());
@@ -440,8 +441,8 @@ TEST_F(ConfigurationTab, LaneLinesFollowTheLayoutRecord) {
   ASSERT_TRUE(batch->Driving(hv::hvLeftDriving).ok());
   ASSERT_TRUE(batch->HasAEmergency(true).ok());
   ASSERT_TRUE(batch->CountLanes(3).ok());
-  frmSolutionsAssistant& f = Load(batch);
-  ASSERT_EQ(f.Layout.picture, 128);
+  AssistantWindow& f = Load(batch);
+  ASSERT_EQ(f->Model().Layout.picture, 128);
   auto lines = f.picStandard->DrawnLines();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_DOUBLE_EQ(EndX(lines[0]), 232.0);  // 1 * 204 / 3 + 164
@@ -455,7 +456,7 @@ TEST_F(ConfigurationTab, LaneLinesFollowTheLayoutRecord) {
   ASSERT_TRUE(twin->Driving(hv::hvLeftDriving).ok());
   ASSERT_TRUE(twin->DrivingDirections(hv::hvOneDirection).ok());
   delete form.data();
-  frmSolutionsAssistant& g = Load(twin);
+  AssistantWindow& g = Load(twin);
   lines = g.picStandard->DrawnLines();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_DOUBLE_EQ(EndX(lines[0]), 241.0);  // 254 / 2 + 114
@@ -474,7 +475,7 @@ TEST_F(ConfigurationTab, LaneLinesFollowTheLayoutRecord) {
 }
 
 TEST_F(ConfigurationTab, RoadWidthFollowsCountAndLaneWidth) {
-  frmSolutionsAssistant& f = Load(SmallBatch(hv::hvCIE30_2Standard));
+  AssistantWindow& f = Load(SmallBatch(hv::hvCIE30_2Standard));
   ASSERT_TRUE(f.txtCount->SetText(QStringLiteral("3")).ok());
   EXPECT_EQ(f.txtRoad->Value(), 7.0 * 1.5);  // 3 x 3.5
   ASSERT_TRUE(f.txtLane->SetText(QStringLiteral("3")).ok());
@@ -486,7 +487,7 @@ TEST_F(ConfigurationTab, RoadWidthFollowsCountAndLaneWidth) {
   // A lane-width change does not redraw (the lines stay those of the last
   // drawing although the layout now asks for a second carriageway); a count
   // change from 2 to 3 does.
-  f.Layout.DualCarriageway = true;
+  f->Model().Layout.DualCarriageway = true;
   ASSERT_TRUE(f.txtLane->SetText(QStringLiteral("3.25")).ok());
   EXPECT_EQ(f.picStandard->DrawnLines().size(), 1u);
   EXPECT_EQ(f.txtRoad->Value(), 6.5);
@@ -515,7 +516,7 @@ Action CancelIt() {
 
 class CalculationOptions : public AssistantTest {
  protected:
-  frmSolutionsAssistant& LoadCEN2004(bool applicable, bool hardShoulder) {
+  AssistantWindow& LoadCEN2004(bool applicable, bool hardShoulder) {
     auto batch = SmallBatch(hv::hvCEN2004Standard);
     EXPECT_TRUE(batch->Constraint()->Applicable(applicable).ok());
     EXPECT_TRUE(batch->HasAEmergency(hardShoulder).ok());
@@ -525,10 +526,10 @@ class CalculationOptions : public AssistantTest {
 };
 
 TEST_F(CalculationOptions, RequiredValuesLockTheirBoxesWhileApplicable) {
-  frmSolutionsAssistant& f = LoadCEN2004(true, true);
+  AssistantWindow& f = LoadCEN2004(true, true);
   ASSERT_TRUE(f.chkApplicable->isChecked());
   ASSERT_TRUE(f.Row(Q::LAve).value->SetText(QStringLiteral("1")).ok());
-  f.Calc[CalcSwitch::SR] = true;
+  f->Model().Calc[CalcSwitch::SR] = true;
   std::array<bool, 8> ticked{}, enabled{};
   run.Answer(QStringLiteral("frmCLCOptions"), {[&](QDialog& d) {
                                                   for (int i = 0; i < 8; ++i) {
@@ -543,7 +544,7 @@ TEST_F(CalculationOptions, RequiredValuesLockTheirBoxesWhileApplicable) {
   EXPECT_TRUE(enabled[1] && enabled[2] && enabled[3] && enabled[4] && enabled[5]);
   EXPECT_FALSE(ticked[6]);  // SR of CEN 2004 with a hard shoulder
   EXPECT_FALSE(enabled[6]);
-  EXPECT_FALSE(f.Loading);
+  EXPECT_FALSE(f->Model().Loading);
 
   // Applicable cleared: every shown box can be changed, but that SR box.
   f.chkApplicable->click();
@@ -555,19 +556,19 @@ TEST_F(CalculationOptions, RequiredValuesLockTheirBoxesWhileApplicable) {
   f.cmdCalculation->click();
   for (int i = 0; i < 6; ++i) EXPECT_TRUE(enabled[i]) << i;
   EXPECT_FALSE(enabled[6]);
-  EXPECT_FALSE(f.Calc[CalcSwitch::SR]);  // read back unticked after OK
+  EXPECT_FALSE(f->Model().Calc[CalcSwitch::SR]);  // read back unticked after OK
 }
 
 TEST_F(CalculationOptions, SwitchingLuminanceOffTakesTheRoadSurfaceAndHardShoulder) {
-  frmSolutionsAssistant& f = LoadCEN2004(false, true);
+  AssistantWindow& f = LoadCEN2004(false, true);
   ASSERT_TRUE(f.chkHS->isChecked());
-  f.chkHS_Click(true);
+  f->Model().HardShoulderClicked(host.viewSR);
   ASSERT_FALSE(f.pnlHS->isHidden());
   ASSERT_FALSE(f.txtEmergency->isHidden());
   run.Answer(QStringLiteral("frmCLCOptions"), {[](QDialog& d) { Dialog(d).chkCalculation(0).click(); }, Ok()});
   f.cmdCalculation->click();
-  EXPECT_FALSE(f.Calc[CalcSwitch::Luminance]);
-  EXPECT_FALSE(f.Calc[CalcSwitch::TI]);  // the dialog's rule
+  EXPECT_FALSE(f->Model().Calc[CalcSwitch::Luminance]);
+  EXPECT_FALSE(f->Model().Calc[CalcSwitch::TI]);  // the dialog's rule
   EXPECT_FALSE(f.chkHS->isEnabled());
   EXPECT_FALSE(f.chkHS->isChecked());
   EXPECT_TRUE(f.pnlHS->isHidden());
@@ -575,7 +576,7 @@ TEST_F(CalculationOptions, SwitchingLuminanceOffTakesTheRoadSurfaceAndHardShould
   EXPECT_TRUE(f.cboRTable->isHidden() && f.txtQo->isHidden());
   EXPECT_TRUE(f.txtEmergency->isHidden());
   EXPECT_EQ(f.lblLane->text(), QStringLiteral("Road width"));
-  EXPECT_EQ(f.Layout.picture, 124);  // single sided right, road width only
+  EXPECT_EQ(f->Model().Layout.picture, 124);  // single sided right, road width only
 
   // And on again: the box may be ticked once more, the road surface returns.
   run.Answer(QStringLiteral("frmCLCOptions"), {[](QDialog& d) { Dialog(d).chkCalculation(0).click(); }, Ok()});
@@ -588,9 +589,9 @@ TEST_F(CalculationOptions, SwitchingLuminanceOffTakesTheRoadSurfaceAndHardShould
 TEST_F(CalculationOptions, HiddenSRBoxIsStillReadAndCIE140KeepsBoxesTwoAndThreeOff) {
   host.viewSR = false;
   auto batch = SmallBatch(hv::hvCIE140Standard);
-  frmSolutionsAssistant& f = Load(batch);
-  f.Calc[CalcSwitch::SR] = true;
-  f.Calc[CalcSwitch::VerticalIlluminance] = true;
+  AssistantWindow& f = Load(batch);
+  f->Model().Calc[CalcSwitch::SR] = true;
+  f->Model().Calc[CalcSwitch::VerticalIlluminance] = true;
   bool srShown = true, box2Enabled = true, box3Enabled = true;
   run.Answer(QStringLiteral("frmCLCOptions"), {[&](QDialog& d) {
                                                   srShown = Dialog(d).Options().Box(6).shown;
@@ -600,17 +601,17 @@ TEST_F(CalculationOptions, HiddenSRBoxIsStillReadAndCIE140KeepsBoxesTwoAndThreeO
                                                 Ok()});
   f.cmdCalculation->click();
   EXPECT_FALSE(srShown);
-  EXPECT_TRUE(f.Calc[CalcSwitch::SR]);
+  EXPECT_TRUE(f->Model().Calc[CalcSwitch::SR]);
   EXPECT_FALSE(box2Enabled);
   EXPECT_FALSE(box3Enabled);
-  EXPECT_FALSE(f.Calc[CalcSwitch::VerticalIlluminance]);
+  EXPECT_FALSE(f->Model().Calc[CalcSwitch::VerticalIlluminance]);
 }
 
 TEST_F(CalculationOptions, CancelChangesNothing) {
-  frmSolutionsAssistant& f = LoadCEN2004(false, true);
-  f.chkHS_Click(true);
-  const varizove::CalcOptions before = f.Calc;
-  const int picture = f.Layout.picture;
+  AssistantWindow& f = LoadCEN2004(false, true);
+  f->Model().HardShoulderClicked(host.viewSR);
+  const varizove::CalcOptions before = f->Model().Calc;
+  const int picture = f->Model().Layout.picture;
   run.Answer(QStringLiteral("frmCLCOptions"),
              {[](QDialog& d) {
                 Dialog(d).chkCalculation(0).click();
@@ -618,31 +619,31 @@ TEST_F(CalculationOptions, CancelChangesNothing) {
               },
               CancelIt()});
   f.cmdCalculation->click();
-  EXPECT_EQ(f.Calc.on, before.on);
-  EXPECT_EQ(f.Calc.cenMode, before.cenMode);
+  EXPECT_EQ(f->Model().Calc.on, before.on);
+  EXPECT_EQ(f->Model().Calc.cenMode, before.cenMode);
   EXPECT_TRUE(f.chkHS->isChecked() && f.chkHS->isEnabled());
   EXPECT_FALSE(f.pnlHS->isHidden());
-  EXPECT_EQ(f.Layout.picture, picture);
+  EXPECT_EQ(f->Model().Layout.picture, picture);
   EXPECT_FALSE(f.txtEmergency->isHidden());
-  EXPECT_FALSE(f.Loading);
+  EXPECT_FALSE(f->Model().Loading);
 }
 
 // --- Pictures ----------------------------------------------------------------------------------
 
 TEST_F(ConfigurationTab, PicturesOfTheTab) {
-  frmSolutionsAssistant& bs2 = Load(SmallBatch(hv::hvBS2Standard));
-  SavePicture(bs2, QStringLiteral("configuration_bs2_single_sided_right"));
+  AssistantWindow& bs2 = Load(SmallBatch(hv::hvBS2Standard));
+  SavePicture(*bs2, QStringLiteral("configuration_bs2_single_sided_right"));
   delete form.data();
 
   auto cie = SmallBatch(hv::hvCIE30_2Standard);
   ASSERT_TRUE(cie->Arrangement(hv::hvTwinAndOpposite).ok());
   ASSERT_TRUE(cie->Driving(hv::hvLeftDriving).ok());
   ASSERT_TRUE(cie->DrivingDirections(hv::hvOneDirection).ok());
-  frmSolutionsAssistant& twin = Load(cie);
-  EXPECT_EQ(twin.Layout.picture, 107);
+  AssistantWindow& twin = Load(cie);
+  EXPECT_EQ(twin->Model().Layout.picture, 107);
   EXPECT_FALSE(twin.lblIdem->isHidden());
   EXPECT_EQ(twin.lblIdem->x(), 430);
-  SavePicture(twin, QStringLiteral("configuration_cie30_twin_and_opposite"));
+  SavePicture(*twin, QStringLiteral("configuration_cie30_twin_and_opposite"));
   delete form.data();
 
   auto cen = SmallBatch(hv::hvCEN2004Standard);
@@ -650,15 +651,15 @@ TEST_F(ConfigurationTab, PicturesOfTheTab) {
   ASSERT_TRUE(cen->Driving(hv::hvRightDriving).ok());
   ASSERT_TRUE(cen->Arrangement(hv::hvSingleSidedLeft).ok());
   ASSERT_TRUE(cen->CountLanes(3).ok());
-  frmSolutionsAssistant& shoulder = Load(cen);
-  EXPECT_EQ(shoulder.Layout.picture, 129);
+  AssistantWindow& shoulder = Load(cen);
+  EXPECT_EQ(shoulder->Model().Layout.picture, 129);
   // The "=" before the road width (14 pixels left of its caption) keeps
   // clear of the lane width's field: the road group, and the hard shoulder
   // after it, stand 14 pixels further right than the 342 of a row that let
   // the sign run into that field.
   EXPECT_EQ(shoulder.txtEmergency->x(), 356);
   EXPECT_EQ(shoulder.txtCount->x(), 145);
-  SavePicture(shoulder, QStringLiteral("configuration_cen2004_hard_shoulder"));
+  SavePicture(*shoulder, QStringLiteral("configuration_cen2004_hard_shoulder"));
 }
 
 }  // namespace

@@ -18,12 +18,13 @@ namespace {
 
 using hv::testing::ScriptedPresenter;
 using searchtest::AssistantTest;
+using searchtest::AssistantWindow;
 using searchtest::SmallBatch;
 using varizove::frmSolutionsAssistant;
 
 using SearchRun = AssistantTest;
 
-frmSolutionsAssistant& Form(QDialog& d) { return static_cast<frmSolutionsAssistant&>(d); }
+AssistantWindow Form(QDialog& d) { return AssistantWindow(static_cast<frmSolutionsAssistant&>(d)); }
 
 // The window opened as the callers open it, answered by `actions`.
 void OpenWith(searchtest::RecordingHost& host, hvtest::ScriptedModalRun& run,
@@ -39,13 +40,14 @@ TEST_F(SearchRun, RefusedEntriesStartNoSearch) {
   bool shown = false;
   OpenWith(host, run, {[&](QDialog& d) {
                          ASSERT_TRUE(Form(d).txtMinHeight->SetText(QStringLiteral("12")).ok());
-                         Form(d).cmdCalculate_Click();
+                         Form(d)->cmdCalculate_Click();
                          shown = d.isVisible();
                          // The focus leaving Calculate clears the reason.
                          EXPECT_EQ(status.messages.back().first, QStringLiteral("The value of min max step are invalid"));
                          EXPECT_EQ(status.messages.back().second, int(mdlGlobal::kError));
-                         Form(d).cmdCalculate_LostFocus();
-                         Form(d).cmdCancel_Click();
+                         QFocusEvent out(QEvent::FocusOut);
+                         QCoreApplication::sendEvent(Form(d).cmdCalculate, &out);
+                         Form(d)->cmdCancel_Click();
                        }});
   EXPECT_TRUE(shown);
   EXPECT_FALSE(host.log.contains(QStringLiteral("ShowProgressWindow")));
@@ -55,7 +57,7 @@ TEST_F(SearchRun, RefusedEntriesStartNoSearch) {
 TEST_F(SearchRun, SolutionsUnloadTheAssistantBeforeTheListIsFilled) {
   hvtest::ScriptedModalRun run;
   host.batch = SmallBatch(hv::hvCEN2004Standard);
-  OpenWith(host, run, {[&](QDialog& d) { Form(d).cmdCalculate_Click(); }});
+  OpenWith(host, run, {[&](QDialog& d) { Form(d)->cmdCalculate_Click(); }});
   EXPECT_EQ(frmSolutionsAssistant::Loaded(), nullptr);
   EXPECT_EQ(host.log, QStringList({"ShowProgressWindow", "StartTime", "HoldInput 1", "HoldInput 0",
                                    "UnloadProgressWindow", "FillAll 4", "ShowBatchStatistics 4"}));
@@ -75,12 +77,12 @@ TEST_F(SearchRun, NoSolutionWarnsAndShowsTheAssistantAgain) {
     // Shown again with every entry as the user left it.
     EXPECT_EQ(Form(d).txtMaxSpacing->Value(), 38);
     EXPECT_EQ(Form(d).Row(varizove::Quantity::LAve).value->Value(), 1000);
-    Form(d).cmdCancel_Click();
+    Form(d)->cmdCancel_Click();
   };
   OpenWith(host, run, {[&](QDialog& d) {
                          ASSERT_TRUE(Form(d).txtMaxSpacing->SetText(QStringLiteral("38")).ok());
                          run.Answer(QStringLiteral("frmSolutionsAssistant"), {again});
-                         Form(d).cmdCalculate_Click();
+                         Form(d)->cmdCalculate_Click();
                        }});
   EXPECT_EQ(run.shown, 2);
   EXPECT_TRUE(host.log.contains(QStringLiteral("FillAll 0")));
@@ -101,7 +103,7 @@ TEST_F(SearchRun, CancelInTheProgressWindowEndsOnTheErrorRoad) {
   host.onProgress = [&](int n) {
     if (n == 1) host.cancel->click();
   };
-  OpenWith(host, run, {[&](QDialog& d) { Form(d).cmdCalculate_Click(); }});
+  OpenWith(host, run, {[&](QDialog& d) { Form(d)->cmdCalculate_Click(); }});
   ASSERT_NE(frmSolutionsAssistant::Loaded(), nullptr);  // loaded and hidden
   EXPECT_TRUE(frmSolutionsAssistant::Loaded()->isHidden());
   EXPECT_EQ(host.progressEvents, 1);
@@ -121,7 +123,7 @@ TEST_F(SearchRun, ASecondFailureOnTheErrorRoadIsContained) {
   host.batch = SmallBatch(hv::hvCEN2004Standard);
   host.failFill = hv::Status(hv::Code::E_FAIL);
   host.onProgress = [&](int) { host.abort = true; };
-  OpenWith(host, run, {[&](QDialog& d) { Form(d).cmdCalculate_Click(); }});
+  OpenWith(host, run, {[&](QDialog& d) { Form(d)->cmdCalculate_Click(); }});
   EXPECT_EQ(status.messages.back().first, QStringLiteral("You can't access solutions when the object has be changed"));
   EXPECT_TRUE(host.log.contains(QStringLiteral("UnloadProgressWindow")));
   EXPECT_FALSE(host.tools.at(QStringLiteral("ID_Print")));
@@ -150,7 +152,7 @@ TEST_F(SearchRun, InputToTheMainWindowIsHeldWhileTheProgressWindowsCancelWorks) 
     PostClick(tool);
     PostClick(host.cancel);
   };
-  OpenWith(host, run, {[&](QDialog& d) { Form(d).cmdCalculate_Click(); }});
+  OpenWith(host, run, {[&](QDialog& d) { Form(d)->cmdCalculate_Click(); }});
   EXPECT_EQ(started, 0);
   EXPECT_GE(host.Dropped(), 2);
   EXPECT_EQ(host.progressEvents, 1);  // the Cancel click stopped the search
@@ -163,20 +165,20 @@ TEST_F(SearchRun, InputToTheMainWindowIsHeldWhileTheProgressWindowsCancelWorks) 
 
 TEST_F(SearchRun, SaveAndSaveAsWriteTheEntriesThenSave) {
   host.batch = SmallBatch(hv::hvCEN2004Standard);
-  frmSolutionsAssistant& f = Load(host.batch);
+  AssistantWindow& f = Load(host.batch);
   ASSERT_TRUE(f.txtMaxHeight->SetText(QStringLiteral("12")).ok());
-  f.cmdSaveAs_Click();
+  f->cmdSaveAs_Click();
   EXPECT_EQ(host.log.back(), QStringLiteral("SaveProjectAs ''"));
   EXPECT_EQ(*host.batch->Heights()->Max(), 12.0f);
   host.projectFile = QStringLiteral("/roads/a.prj");
-  f.cmdSaveAs_Click();
+  f->cmdSaveAs_Click();
   EXPECT_EQ(host.log.back(), QStringLiteral("SaveProjectAs '/roads/a.prj'"));
-  f.cmdSave_Click();
+  f->cmdSave_Click();
   EXPECT_EQ(host.log.back(), QStringLiteral("SaveProject"));
   ASSERT_TRUE(f.txtMaxHeight->SetText(QStringLiteral("1")).ok());  // below its minimum
-  f.cmdSave_Click();
+  f->cmdSave_Click();
   EXPECT_EQ(host.log.size(), 3);
-  EXPECT_FALSE(f.isHidden());
+  EXPECT_FALSE(f->isHidden());
 }
 
 }  // namespace
