@@ -10,7 +10,6 @@
 
 #include "platform/widgets/modal_run.h"
 #include "varizove/results/frm_result.h"
-#include "varizove/results/levels_text.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/form_procedures.h"
@@ -26,7 +25,7 @@ void ClearStatus() { mdlGlobal::ShowMessage(QString(), mdlGlobal::kClear); }
 }  // namespace
 
 frmLevels::frmLevels(frmResult& result, const hv::Project& project, QWidget* parent)
-    : QDialog(parent), result_(result), project_(project) {
+    : QDialog(parent), result_(result), project_(project), model_(result.Model()) {
   setObjectName(QStringLiteral("frmLevels"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   lblLevels = new QLabel(this);
@@ -58,9 +57,10 @@ frmLevels::frmLevels(frmResult& result, const hv::Project& project, QWidget* par
   txtLevels->setMinimumWidth(270);
 
   connect(txtLevels, &QLineEdit::textChanged, this, [this](const QString& text) {
+    model_.text = text;
     ClearStatus();
-    cmdOk->setEnabled(!text.isEmpty());
-    cmdApply->setEnabled(!text.isEmpty());
+    cmdOk->setEnabled(model_.CanStore());
+    cmdApply->setEnabled(model_.CanStore());
   });
   connect(cmdOk, &QPushButton::clicked, this, [this] {
     if (!CheckLevels()) return;
@@ -76,7 +76,8 @@ frmLevels::frmLevels(frmResult& result, const hv::Project& project, QWidget* par
   });
   connect(cmdDefault, &QPushButton::clicked, this, [this] {
     ClearStatus();
-    txtLevels->setText(defaultLevelsText);
+    model_.TakeDefault();
+    txtLevels->setText(model_.text);
     txtLevels->setFocus();
   });
   connect(cmdHelp, &QPushButton::clicked, this, [] { mdlGlobal::ShowHelpContext(kHelpContext); });
@@ -95,11 +96,9 @@ void frmLevels::LoadCaptions() {
 void frmLevels::Open() {
   mdlGlobal::PlaceForm(this, 1, 1, parentWidget());
   LoadCaptions();
-  txtLevels->setText(result_.GetLevels());
-  const std::vector<float> read = ParseLevels(txtLevels->text()).value_or(std::vector<float>{});
-  levelValues = read;
-  levelCount = static_cast<std::int32_t>(read.size());
-  defaultLevelsText = result_.GetDefaultLevels(project_);
+  const bool defaultsMade = model_.Open(project_);
+  txtLevels->setText(model_.text);
+  if (!defaultsMade) result_.Beep();
   txtLevels->setFocus();
 }
 
@@ -109,16 +108,13 @@ void frmLevels::ShowModal() {
 }
 
 bool frmLevels::CheckLevels() {
-  const std::optional<std::vector<float>> levels = varizove::CheckLevels(txtLevels->text());
-  if (!levels) {
+  if (!model_.Check()) {
     mdlGlobal::ShowMessage(mdlGlobal::UIText(6113, QStringLiteral("The list of levels is not valid")),
                            mdlGlobal::kError);
     txtLevels->setFocus();
     return false;
   }
-  levelValues = *levels;
-  levelCount = static_cast<std::int32_t>(levels->size());
-  txtLevels->setText(LevelsText(*levels));
+  txtLevels->setText(model_.text);
   ClearStatus();
   return true;
 }
@@ -126,16 +122,14 @@ bool frmLevels::CheckLevels() {
 bool frmLevels::Store() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool stored = mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report,
-                                         [this] { result_.UpdateLevels(project_, levelValues); });
+                                         [this] { result_.UpdateLevels(project_, model_.Values()); });
   QApplication::restoreOverrideCursor();
   return stored;
 }
 
 void frmLevels::done(int result) {
-  levelValues.clear();
-  levelCount = 0;
+  model_.Close();
   QDialog::done(result);
 }
-
 
 }  // namespace varizove

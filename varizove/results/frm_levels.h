@@ -1,13 +1,13 @@
 // frmLevels, the levels dialog: the user types the iso levels of the view the
 // result window shows, or takes its default levels, and stores them in the
-// grid. Everything passes through the result window's levels members.
+// grid. The field and buttons bind to a LevelsDialogModel over the result
+// window's model; storing goes through the result window, which redraws.
 #pragma once
 
 #include <QDialog>
 #include <QString>
 
-#include <cstdint>
-#include <vector>
+#include "varizove/results/levels_dialog_model.h"
 
 class QLabel;
 class QLineEdit;
@@ -43,9 +43,7 @@ class frmLevels : public QDialog {
   QPushButton* cmdCancel = nullptr;
   QPushButton* cmdHelp = nullptr;
 
-  QString defaultLevelsText;
-  std::vector<float> levelValues;
-  std::int32_t levelCount = 0;
+  LevelsDialogModel& Model() { return model_; }
 
  protected:
   void done(int result) override;
@@ -61,6 +59,7 @@ class frmLevels : public QDialog {
 
   frmResult& result_;
   const hv::Project& project_;
+  LevelsDialogModel model_;
 };
 
 }  // namespace varizove

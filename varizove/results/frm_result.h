@@ -3,7 +3,8 @@
 // the iso view (1), the values grid (2) and the summary memo (3). The main
 // window loads it hidden, shows and hides it with the result mode and closes
 // it at its own shut-down; the user cannot close it. The project tree's node
-// selection chooses the panel and fills it.
+// selection chooses the panel and fills it. What it shows, and the rules
+// behind it, are its ResultViewModel's; the window binds its panels to it.
 #pragma once
 
 #include <QString>
@@ -14,8 +15,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/status.h"
 #include "platform/widgets/spread_model.h"
+#include "varizove/results/result_view_model.h"
 
 namespace mdlGlobal {
 struct AppSettings;
@@ -69,9 +70,9 @@ class frmResult : public QWidget, private hv::widgets::SpreadEvents {
   void SelectView(std::int32_t What);
 
   // The values grid and the iso view (defined beside them).
-  QString GetDefaultLevels(const hv::Project& project);
   QString GetLevels() const;
-  void GetMinMaxValues(const hv::Project& project, float& Min, float& Max);
+  // Stores the levels of the current result and redraws it; a refusal is
+  // thrown as a StatusError.
   void UpdateLevels(const hv::Project& project, const std::vector<float>& Levels);
   // A refusal of the engine empties the table and is thrown as a StatusError.
   void FillGridValues(const hv::Project& project, std::int32_t iCfg, std::int32_t iGrid, std::int32_t Clc,
@@ -87,19 +88,16 @@ class frmResult : public QWidget, private hv::widgets::SpreadEvents {
   hv::widgets::Panel3D* pnlResult() const { return pnlResult_; }
   hv::widgets::Panel3D* pnlGrid() const { return pnlGrid_; }
   hv::widgets::Panel3D* pnlSummary() const { return pnlSummary_; }
-  hv::photometric::IsoDiagram& vwIso() const { return *vwIso_; }
+  hv::photometric::IsoDiagram& vwIso() const { return model_.Iso(); }
   hv::widgets::SpreadGrid* grdResult() const { return grdResult_; }
   hv::widgets::Memo* txtSummary() const { return txtSummary_; }
-  const std::shared_ptr<hv::Contouring>& isoContouring() const { return isoContouring_; }
+  const std::shared_ptr<hv::Contouring>& isoContouring() const { return model_.Contouring(); }
   int HelpContextID() const { return kHelpContext; }
 
-  // The iso view's state: the levels of the last view as text and what that
-  // view shows.
-  QString levelsText;
-  std::int32_t currentGrid = 0;
-  std::int32_t currentConfiguration = 0;
-  std::int32_t currentExtension = -1;
-  std::int32_t currentCalculation = 0;
+  // What the window shows and the rules behind it.
+  ResultViewModel& Model() { return model_; }
+  const ResultViewModel& Model() const { return model_; }
+
   // The beep of a failed iso view; tests replace it to count the beeps.
   std::function<void()> Beep;
 
@@ -111,20 +109,19 @@ class frmResult : public QWidget, private hv::widgets::SpreadEvents {
  private:
   void MouseDown(int button, int shift, int x, int y) override;
   void Form_Activate();
-  hv::Status DrawIso(const hv::Project& project, std::int32_t eClc, std::int32_t iCfg, std::int32_t iGrid,
-                     std::int32_t iExt);
-  hv::Status SelectResult(const hv::Project& project);
+  // The main window's settings and tools as the iso drawing takes them.
+  IsoLook Look() const;
   void LayOut();
 
   ResultWindowHost& host_;
+  // Made before the model, which fills its table.
+  hv::widgets::SpreadGrid* grdResult_ = nullptr;
+  ResultViewModel model_;
   hv::widgets::Panel3D* pnlResult_ = nullptr;
   hv::widgets::Panel3D* pnlGrid_ = nullptr;
   hv::widgets::Panel3D* pnlSummary_ = nullptr;
-  std::shared_ptr<hv::photometric::IsoDiagram> vwIso_;
   hv::photometric::DiagramWidget* vwIsoWidget_ = nullptr;
-  hv::widgets::SpreadGrid* grdResult_ = nullptr;
   hv::widgets::Memo* txtSummary_ = nullptr;
-  std::shared_ptr<hv::Contouring> isoContouring_;
 };
 
 }  // namespace varizove

@@ -64,8 +64,8 @@ TEST_F(IsoView, DefaultLevelsAreDrawnAndNotStored) {
   EXPECT_EQ(window.vwIso().TitleOfGraph(), "Illuminance");
   EXPECT_FALSE(window.isoContouring()->Project());
   EXPECT_EQ(beeps, 0);
-  EXPECT_EQ(window.currentGrid, 0);
-  EXPECT_EQ(window.currentCalculation, hv::hvIlluminance);
+  EXPECT_EQ(window.Model().Current().grid, 0);
+  EXPECT_EQ(window.Model().Current().calculation, hv::hvIlluminance);
   window.SelectView(1);
   SavePicture("result_window_iso_curves.png");
 }
@@ -80,7 +80,7 @@ TEST_F(IsoView, StoredLevelsBelongToOneConfiguration) {
   EXPECT_EQ(Drawn(), (std::vector<float>{12, 24}));
   Fill(hv::hvIlluminance, 1);
   EXPECT_EQ(window.GetLevels(), "5 10 15 20 25 30 35 40 45");
-  EXPECT_EQ(window.currentConfiguration, 1);
+  EXPECT_EQ(window.Model().Current().configuration, 1);
 }
 
 TEST_F(IsoView, RefusedStoredLevelsAreLeftOutOfTheDrawingButNotTheText) {
@@ -135,9 +135,9 @@ TEST_F(IsoView, TitleAndDecimalsFollowTheQuantity) {
   EXPECT_EQ(window.vwIso().TitleOfGraph(), "Illuminance");
   EXPECT_EQ(window.GetLevels(), levels);
   EXPECT_EQ(Drawn(), drawn);
-  EXPECT_EQ(window.currentGrid, 0);
-  EXPECT_EQ(window.currentCalculation, hv::hvILE);
-  EXPECT_EQ(window.currentExtension, -1);
+  EXPECT_EQ(window.Model().Current().grid, 0);
+  EXPECT_EQ(window.Model().Current().calculation, hv::hvILE);
+  EXPECT_EQ(window.Model().Current().extension, -1);
 }
 
 TEST_F(IsoView, OriginAndScaleByKindOfGrid) {
@@ -215,12 +215,12 @@ TEST_F(IsoView, TheLevelsApi) {
   auto grid = Spread();
   Store(*grid, {12, 24});
   Fill();
-  EXPECT_EQ(window.GetDefaultLevels(*project), "5 10 15 20 25 30 35 40 45");
+  EXPECT_EQ(window.Model().DefaultLevels(*project), "5 10 15 20 25 30 35 40 45");
   EXPECT_FALSE(window.isoContouring()->Project());
   // The diagram keeps the levels of the view.
   EXPECT_EQ(Drawn(), (std::vector<float>{12, 24}));
   float min = 0, max = 0;
-  window.GetMinMaxValues(*project, min, max);
+  window.Model().GetMinMaxValues(*project, min, max);
   EXPECT_EQ(min, 3.2f);
   EXPECT_EQ(max, 47.8f);
 

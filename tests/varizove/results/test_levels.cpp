@@ -102,8 +102,8 @@ TEST_F(LevelsDialog, OpensOnTheViewsLevelsWithItsCaptions) {
   EXPECT_EQ(dialog->cmdCancel->text(), "Cancel");
   EXPECT_EQ(dialog->cmdHelp->text(), "Help");
   EXPECT_EQ(dialog->txtLevels->text(), "5 10 15 20 25 30 35 40 45");
-  EXPECT_EQ(dialog->defaultLevelsText, "5 10 15 20 25 30 35 40 45");
-  EXPECT_EQ(dialog->levelCount, 9);
+  EXPECT_EQ(dialog->Model().DefaultText(), "5 10 15 20 25 30 35 40 45");
+  EXPECT_EQ(dialog->Model().Count(), 9);
   hvtest::SavePicture(dialog->grab(), "levels_dialog.png");
 
   dialog->txtLevels->clear();
@@ -146,7 +146,7 @@ TEST_F(LevelsDialog, ApplyRedrawsAndStaysOpenAndCancelKeepsIt) {
   dialog->cmdCancel->click();
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_EQ(Stored(), (std::vector<float>{12, 24}));
-  EXPECT_EQ(dialog->levelCount, 0);
+  EXPECT_EQ(dialog->Model().Count(), 0);
 }
 
 TEST_F(LevelsDialog, DefaultThenOkStoresTheDefaultLevels) {
