@@ -75,7 +75,7 @@ std::int32_t WindowHosts::CurrentMode() { return mdlGlobal::ApplicationMode(); }
 
 void WindowHosts::FillProperties(PropertySheet sheet, std::int32_t first, std::int32_t second, std::int32_t mode) {
   Reported([&] {
-    const std::shared_ptr<hv::Project> project = w_.masterProject;
+    const std::shared_ptr<hv::Project> project = w_.masterProject_;
     if (!project) return;
     mdlSheet::SheetGrid& grid = Properties();
     auto fill = [&](auto found, const auto& procedure) {
@@ -108,7 +108,7 @@ void WindowHosts::RenameSelectedNode(const QString& text) {
 
 void WindowHosts::DrawObject(CadCall call, std::int32_t first, std::int32_t second) {
   Reported([&] {
-    const std::shared_ptr<hv::Project> project = w_.masterProject;
+    const std::shared_ptr<hv::Project> project = w_.masterProject_;
     if (!project || !w_.treeCad_) return;
     mdlTree::TreeCad& cad = *w_.treeCad_;
     auto find = [&](auto* kind) { return ValueOrThrow(FindObject(*project, first, second, kind)); };
@@ -127,7 +127,7 @@ void WindowHosts::DrawObject(CadCall call, std::int32_t first, std::int32_t seco
 
 void WindowHosts::UpdateGrids() {
   Reported([&] {
-    if (w_.masterProject && w_.treeCad_) w_.treeCad_->UpdateGrids(w_.masterProject->Grids(), w_.masterProject->Masks());
+    if (w_.masterProject_ && w_.treeCad_) w_.treeCad_->UpdateGrids(w_.masterProject_->Grids(), w_.masterProject_->Masks());
   });
 }
 
@@ -165,8 +165,8 @@ void WindowHosts::AddObserver(const std::shared_ptr<hv::FullObserver>& observer,
 
 hv::Status WindowHosts::CloneObserver(std::int32_t id, const QString& keyPrefix, const QString& label,
                                       const QString& pictureKey) {
-  if (!w_.masterProject || !w_.hierarchy) return hv::Status(hv::Code::E_POINTER);
-  return mdlCollection::CloneObject(*this, *w_.masterProject->Observers(), id, keyPrefix, label, pictureKey);
+  if (!w_.masterProject_ || !w_.hierarchy_) return hv::Status(hv::Code::E_POINTER);
+  return mdlCollection::CloneObject(*this, *w_.masterProject_->Observers(), id, keyPrefix, label, pictureKey);
 }
 
 std::int32_t WindowHosts::IDFirst() {
@@ -182,16 +182,16 @@ bool WindowHosts::MoveToNode(const QString& key) { return w_.panes_ && w_.panes_
 // The list is read afresh at every question: the catalogue and the default
 // table may have changed since the window was built.
 QStringList WindowHosts::Numbers() {
-  return w_.FixtureManager ? FixtureRTables(*w_.FixtureManager, w_.RTableByDefault).Numbers() : QStringList();
+  return w_.FixtureManager_ ? FixtureRTables(*w_.FixtureManager_, w_.RTableByDefault).Numbers() : QStringList();
 }
 
 std::optional<int> WindowHosts::Chosen() {
-  if (!w_.FixtureManager) return std::nullopt;
-  return FixtureRTables(*w_.FixtureManager, w_.RTableByDefault).Chosen();
+  if (!w_.FixtureManager_) return std::nullopt;
+  return FixtureRTables(*w_.FixtureManager_, w_.RTableByDefault).Chosen();
 }
 
 float WindowHosts::Qo(const QString& number) {
-  return w_.FixtureManager ? FixtureRTables(*w_.FixtureManager, w_.RTableByDefault).Qo(number) : 0.0f;
+  return w_.FixtureManager_ ? FixtureRTables(*w_.FixtureManager_, w_.RTableByDefault).Qo(number) : 0.0f;
 }
 
 void WindowHosts::FillGroupsHierarchy(hv::Configuration& target) {
@@ -209,15 +209,15 @@ void WindowHosts::FillCollectionProperties(hv::GroupsLuminaires& groups) {
 
 void WindowHosts::ClearConfiguration(std::int32_t configurationId) {
   Reported([&] {
-    if (w_.CADlnk) w_.CADlnk->ClearConfiguration(configurationId);
+    if (w_.CADlnk_) w_.CADlnk_->ClearConfiguration(configurationId);
   });
 }
 
 void WindowHosts::AddGroup(hv::GroupLuminaires& group, std::int32_t configurationId, bool selected) {
   Reported([&] {
-    if (!w_.masterProject || !w_.treeCad_) return;
+    if (!w_.masterProject_ || !w_.treeCad_) return;
     // The drawing takes the project's own group of that identifier.
-    const auto configuration = ValueOrThrow(w_.masterProject->Configurations()->ItemFromID(configurationId));
+    const auto configuration = ValueOrThrow(w_.masterProject_->Configurations()->ItemFromID(configurationId));
     w_.treeCad_->AddGroup(ValueOrThrow(configuration->GroupsLuminaires()->ItemFromID(group.ID())), configurationId,
                           selected);
   });
