@@ -215,7 +215,8 @@ TEST_F(Dispatcher, AttachingADrawingRecordsItAndDetachingForgetsIt) {
   chosenDrawing_ = "/drawings/site.dxf";
   Click("ID_AttachCADFile");
   ASSERT_EQ(w.CurrentProject()->Extras()->Count(), 1);
-  EXPECT_EQ(w.CurrentProject()->Extras()->At(0).value(), hv::ExtraValue::String(hv::T("/drawings/site.dxf")));
+  EXPECT_EQ(w.CurrentProject()->Extras()->At(0).value(),
+            hv::ExtraValue::String(hv::T("/drawings/site.dxf")));
   EXPECT_TRUE(w.ToolEnabled("ID_DettachCADFile"));
   // The pane shows the project again, with its attachment row.
   EXPECT_TRUE(w.Children().properties->lstProperties().SearchIndex("ATTACHMENT").ok());
@@ -320,12 +321,16 @@ TEST_F(Dispatcher, TheAverageChoice) {
   EXPECT_EQ(w.ToolComboListIndex("ID_General", "ID_Average"), 1);
   EXPECT_FALSE(w.CurrentProject()->Changed());
   // The user's choice with the project node selected refills its sheet.
-  (void)w.Children().properties->lstProperties().Add(-1, 1, "STALE", "Stale", QString(), hv::browser::hvStatic,
-                                          hv::browser::hvNone);
+  (void)w.Children().properties->lstProperties().Add(-1, 1, "STALE", "Stale", QString(),
+                                                     hv::browser::hvStatic, hv::browser::hvNone);
   w.ToolComboListIndex("ID_General", "ID_Average", 0);
   EXPECT_EQ(w.CurrentProject()->AverageMethod(), hv::hvArithmeticAverage);
   EXPECT_FALSE(w.Children().properties->lstProperties().SearchIndex("STALE").ok());
-  EXPECT_EQ(w.Children().properties->lstProperties().Value(*w.Children().properties->lstProperties().SearchIndex("AVERAGE"))->toInt(), 0);
+  EXPECT_EQ(w.Children()
+                .properties->lstProperties()
+                .Value(*w.Children().properties->lstProperties().SearchIndex("AVERAGE"))
+                ->toInt(),
+            0);
 }
 
 TEST_F(Dispatcher, ResultDisplayStates) {
@@ -363,7 +368,8 @@ TEST_F(Dispatcher, ResultDisplayStates) {
 
   // Isotropic twice: tool and diagram as they were (the tool starts showing the diagram's state).
   w.ToolChecked("ID_Isotropic", w.Children().result->vwIso().Isotropic());
-  const bool tool = w.ToolChecked("ID_Isotropic"), diagram = w.Children().result->vwIso().Isotropic();
+  const bool tool = w.ToolChecked("ID_Isotropic"),
+             diagram = w.Children().result->vwIso().Isotropic();
   Click("ID_Isotropic");
   EXPECT_NE(w.Children().result->vwIso().Isotropic(), diagram);
   EXPECT_EQ(w.Children().result->vwIso().Isotropic(), w.ToolChecked("ID_Isotropic"));

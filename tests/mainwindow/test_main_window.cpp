@@ -152,10 +152,13 @@ TEST_F(MainWindowTest, InitialStatesAfterTheLoad) {
   // The panes: an empty tree and grid, the tree's pictures from the window's list.
   ASSERT_TRUE(w.Children().hierarchy && w.Children().properties && w.Panes());
   EXPECT_FALSE(w.Children().hierarchy->lstHierarchy().Model().HoldsNodes());
-  EXPECT_EQ(w.Children().hierarchy->lstHierarchy().Model().Images(), &w.Pictures(vedEdiradur::PictureList::Hierarchy));
+  EXPECT_EQ(w.Children().hierarchy->lstHierarchy().Model().Images(),
+            &w.Pictures(vedEdiradur::PictureList::Hierarchy));
   EXPECT_EQ(w.Children().properties->lstProperties().Model().RowCount(), 0);
-  EXPECT_EQ(w.tlbMain().PaneWindow("ID_Hierarchy", "FRM_Hierarchy").value(), w.Children().hierarchy);
-  EXPECT_EQ(w.tlbMain().PaneWindow("ID_Properties", "FRM_Properties").value(), w.Children().properties);
+  EXPECT_EQ(w.tlbMain().PaneWindow("ID_Hierarchy", "FRM_Hierarchy").value(),
+            w.Children().hierarchy);
+  EXPECT_EQ(w.tlbMain().PaneWindow("ID_Properties", "FRM_Properties").value(),
+            w.Children().properties);
   EXPECT_EQ(w.MdiArea().subWindowList().size(), 4);
   // The result window waits hidden in the document area, its panels hidden.
   ASSERT_TRUE(w.Children().result);
@@ -364,7 +367,8 @@ TEST_F(MainWindowTest, ASearchSavedWithSolutionsThatDoNotFitItsListsSaysToRunItA
       EXPECT_TRUE(w.Children().solutions->DisplayedOrder().empty());
     } else {
       EXPECT_TRUE(messages.empty());
-      EXPECT_EQ(w.Children().solutions->DisplayedOrder().size(), static_cast<std::size_t>(c.solutions));
+      EXPECT_EQ(w.Children().solutions->DisplayedOrder().size(),
+                static_cast<std::size_t>(c.solutions));
     }
     w.CurrentProject()->ResetChanged(false);
     w.CurrentBatch()->ResetChanged(false);
@@ -606,7 +610,7 @@ TEST_F(MainWindowTest, ClosingAChangedProjectAsksOnceAndCancelKeepsIt) {
   EXPECT_EQ(presenter_.Requests().size(), 2u);
   EXPECT_FALSE(w.CurrentProject());
   EXPECT_EQ(mdlGlobal::ApplicationMode(), 0);
-  EXPECT_EQ(w.CadLink()->IDCfg(), -1);  // the drawing was reset
+  EXPECT_EQ(w.CadLink()->IDCfg(), -1);   // the drawing was reset
   EXPECT_FALSE(w.Children().hierarchy);  // the panes are gone
   EXPECT_FALSE(w.Panes());
   EXPECT_EQ(w.tlbMain().PaneWindow("ID_Hierarchy", "FRM_Hierarchy").value(), nullptr);
@@ -705,17 +709,19 @@ TEST_F(MainWindowTest, ImageListsHoldEveryKeyAndAMissingKeyFails) {
   for (const char* key : {"SOL", "PRJ", "STD", "GRID", "CFG", "GRP", "MASK", "OBSTRUCT", "CAMERA", "OBSERVER",
                           "SHAPE", "CURRENTVIEW", "CADVALUES", "3D"})
     EXPECT_TRUE(hierarchy.Contains(key)) << key;
-  EXPECT_EQ(buttons.Keys(),
-            QStringList({"OneWayLeft", "Left", "OneWayRight", "Right", "TwoWay", "ARLeft", "ARRight",
-                         "AROppositeWithout", "ARStaggeredLeftWithout", "ARStaggeredRightWithout", "AROppositeWith",
-                         "ARTwin", "ARTwinAndOpposite", "ARStaggeredLeftWith", "ARStaggeredRightWith",
-                         "ARFreeWithout", "ARFreeWith", "ARFreeWithDisabled"}));
+  EXPECT_EQ(
+      buttons.Keys(),
+      QStringList({"OneWayLeft", "Left", "OneWayRight", "Right", "TwoWay", "ARLeft", "ARRight",
+                   "AROppositeWithout", "ARStaggeredLeftWithout", "ARStaggeredRightWithout",
+                   "AROppositeWith", "ARTwin", "ARTwinAndOpposite", "ARStaggeredLeftWith",
+                   "ARStaggeredRightWith", "ARFreeWithout", "ARFreeWith", "ARFreeWithDisabled"}));
   for (int kind : {mdlGlobal::kInformation, mdlGlobal::kError, mdlGlobal::kWarning, mdlGlobal::kProgress})
     EXPECT_TRUE(messages.Contains(varizove::MessageKey(kind))) << kind;
 
   w.ToolPicture("ID_General", "ID_NewProject", hierarchy, "PRJ");
   EXPECT_FALSE(w.tlbMain().Action("ID_General", "ID_NewProject")->icon().isNull());
-  EXPECT_THROW(w.ToolPicture("ID_General", "ID_OpenProject", buttons, "Nowhere"), mdlGlobal::StatusError);
+  EXPECT_THROW(w.ToolPicture("ID_General", "ID_OpenProject", buttons, "Nowhere"),
+               mdlGlobal::StatusError);
   EXPECT_TRUE(w.tlbMain().Action("ID_General", "ID_OpenProject")->icon().isNull());
   // Under the entry-point guard the failure shows in the status bar.
   EXPECT_FALSE(mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [&] {

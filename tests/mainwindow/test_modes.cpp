@@ -394,7 +394,8 @@ TEST_F(Modes, AGridOfNoTypeFromAFileIsPassedOverByEveryCalculatedView) {
         if (tree.Key(n).startsWith("IL_")) results << tree.Key(n);
       EXPECT_EQ(results.size(), 1) << results.join(' ').toStdString();
       EXPECT_NO_THROW(w.Children().result->FillSummary(*w.CurrentProject()));
-      EXPECT_TRUE(w.Children().result->txtSummary()->Text().contains("Grid (1)")) << w.Children().result->txtSummary()->Text().toStdString();
+      EXPECT_TRUE(w.Children().result->txtSummary()->Text().contains("Grid (1)"))
+          << w.Children().result->txtSummary()->Text().toStdString();
       EXPECT_FALSE(w.Children().result->txtSummary()->Text().contains("Grid (3)"));
     }
     w.ModeDesign(false, false);
@@ -423,7 +424,8 @@ TEST_F(Modes, UndefinedOnlyHidesTheCADResultView) {
   w.ModeUndefined();
   EXPECT_EQ(mdlGlobal::ApplicationMode(), 0);
   EXPECT_FALSE(Shown(w.Children().design));
-  EXPECT_EQ(ResultLayers(w.Children().design->Control().Drawing()), layers);  // the result drawing stays
+  EXPECT_EQ(ResultLayers(w.Children().design->Control().Drawing()),
+            layers);  // the result drawing stays
   EXPECT_FALSE(w.ToolEnabled("ID_DesignView"));
   EXPECT_TRUE(w.ToolChecked("ID_UndefinedView"));
 }

@@ -33,7 +33,10 @@ Vec3 At(Vec3 base, double degrees) {
 
 class PickingTest : public hvtest::MainWindowTest {
  protected:
-  PickingTest() : w_(LoadWindow()), view_(w_.Children().design->vdDesign()->GetInteraction()), script_(view_.GetView()) {
+  PickingTest()
+      : w_(LoadWindow()),
+        view_(w_.Children().design->vdDesign()->GetInteraction()),
+        script_(view_.GetView()) {
     view_.Source(&script_);
   }
   ~PickingTest() override { view_.Source(nullptr); }

@@ -1,17 +1,17 @@
 // The progress window, the dialogs' identifier object and the report view record.
+#include <gtest/gtest.h>
+
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
-#include <gtest/gtest.h>
-
 #include "main_window_fixture.h"
 #include "support/qt_print.h"
 #include "varizove/mainwindow/frm_status.h"
-#include "varizove/mainwindow/window_life_cycle_host.h"
 #include "varizove/mainwindow/program_presenter.h"
+#include "varizove/mainwindow/window_life_cycle_host.h"
 #include "varizove/services/state_machine.h"
 
 namespace {

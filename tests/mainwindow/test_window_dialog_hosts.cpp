@@ -38,7 +38,9 @@ struct DialogHosts : MainWindowTest {
   QString NodeText(const QString& key) {
     return w.Children().hierarchy->lstHierarchy().Model().Text(w.Panes()->FindNode(key));
   }
-  QVariant Row(const char* key) { return w.Children().properties->lstProperties().Value(key).value_or(QVariant()); }
+  QVariant Row(const char* key) {
+    return w.Children().properties->lstProperties().Value(key).value_or(QVariant());
+  }
   vedEdiradur& w;
 };
 
@@ -123,7 +125,8 @@ TEST_F(DialogHosts, AnObserverArrayAddsItsCopiesToTheProjectAndTheTree) {
   // Three columns, the first at the base itself: two copies.
   ASSERT_EQ(w.CurrentProject()->Observers()->Count(), 3);
   for (const char* key : {"OBSERVER_2", "OBSERVER_3"})
-    EXPECT_TRUE(w.Children().hierarchy->lstHierarchy().Model().Valid(w.Panes()->FindNode(key))) << key;
+    EXPECT_TRUE(w.Children().hierarchy->lstHierarchy().Model().Valid(w.Panes()->FindNode(key)))
+        << key;
   // The array ends on its base.
   EXPECT_TRUE(w.IsNodeSelected("OBSERVER_1"));
 }

@@ -20,7 +20,9 @@ struct WindowPanes : MainWindowTest {
     w.InstallProject(hv::Project::Create());
   }
   ~WindowPanes() override { mdlGlobal::ApplicationMode() = 0; }
-  const hv::browser::BrowserModel& Grid() { return w.Children().properties->lstProperties().Model(); }
+  const hv::browser::BrowserModel& Grid() {
+    return w.Children().properties->lstProperties().Model();
+  }
   vedEdiradur& w;
 };
 

@@ -94,7 +94,8 @@ inline bool Toggle(W& w, const QString& tool) {
 
 // The CAD result drawn again as values or iso-curves, as the band chooses.
 inline void RefreshCADResult(W& w) {
-  Cad(w).RefreshResult(w.Hosts(), w.CurrentProject(), w.ToolChecked(QStringLiteral("ID_CADValues")) ? "V" : "I");
+  Cad(w).RefreshResult(w.Hosts(), w.CurrentProject(),
+                       w.ToolChecked(QStringLiteral("ID_CADValues")) ? "V" : "I");
 }
 
 // The window's command table; `Simple` for the commands that do not read the

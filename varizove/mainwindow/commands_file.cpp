@@ -42,7 +42,8 @@ void vedEdiradur::RegisterFileCommands() {
   t.Simple("ID_OpenProject", [](W& w) { w.lifeCycle_.NewOrOpenProject(w, false); });
   t.Simple("ID_SaveProject", [](W& w) { (void)w.lifeCycle_.SaveProject(w); });
   t.Simple("ID_SaveProjectAs", [](W& w) {
-    (void)w.lifeCycle_.SaveProjectAs(w, QString::fromStdU16String(Project(w).Filename().value_or(std::u16string())));
+    (void)w.lifeCycle_.SaveProjectAs(
+        w, QString::fromStdU16String(Project(w).Filename().value_or(std::u16string())));
   });
   t.Simple("ID_ExportCAD", [](W& w) { w.lifeCycle_.ExportCADFile(w); });
   t.Simple("ID_AttachCADFile", [](W& w) {
@@ -104,7 +105,7 @@ void vedEdiradur::ExportReportToPdf() {
   // Cancel, and any failure before the writing, end it without a message;
   // the writing reports its own failure.
   mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Silent, [&] {
-    // Through the presenter, which asks with the window's dlgCommon.
+    // Through the presenter, which asks with the window's own file dialog.
     hv::widgets::FileRequest request;
     request.kind = hv::widgets::FileDialogKind::Save;
     request.title = mdlGlobal::UIText(1744);

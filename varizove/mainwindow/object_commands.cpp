@@ -128,28 +128,73 @@ void RegisterKind(const Add& add, const ObjectKind<C>& k) {
   add("ID_Properties" + word, [k](W& w) { (Dialogs(w).*k.dialog)(w, Tree(w).IDFirst()); });
 }
 
-const ObjectKind<hv::Grids> kGrids{"Grid", "GRIDS", "GRID_", "GRID", 1651, &hv::Project::Grids, &DrawGrid,
-                                   &CADLink::RemoveGrid, &CADLink::RemoveAllGrids, &ObjectDialogs::ShowGridProperties,
+const ObjectKind<hv::Grids> kGrids{"Grid",
+                                   "GRIDS",
+                                   "GRID_",
+                                   "GRID",
+                                   1651,
+                                   &hv::Project::Grids,
+                                   &DrawGrid,
+                                   &CADLink::RemoveGrid,
+                                   &CADLink::RemoveAllGrids,
+                                   &ObjectDialogs::ShowGridProperties,
                                    false};
-const ObjectKind<hv::Masks> kMasks{"Mask", "MASKS", "MASK_", "MASK", 1664, &hv::Project::Masks,
-                                   &DrawSelected<hv::Mask, &CADLink::AddMask>, &CADLink::RemoveMask,
-                                   &CADLink::RemoveAllMasks, &ObjectDialogs::ShowMaskProperties, true};
-const ObjectKind<hv::Obstructs> kObstructs{"Obstruct", "OBSTRUCTS", "OBSTRUCT_", "OBSTRUCT", 1662,
+const ObjectKind<hv::Masks> kMasks{"Mask",
+                                   "MASKS",
+                                   "MASK_",
+                                   "MASK",
+                                   1664,
+                                   &hv::Project::Masks,
+                                   &DrawSelected<hv::Mask, &CADLink::AddMask>,
+                                   &CADLink::RemoveMask,
+                                   &CADLink::RemoveAllMasks,
+                                   &ObjectDialogs::ShowMaskProperties,
+                                   true};
+const ObjectKind<hv::Obstructs> kObstructs{"Obstruct",
+                                           "OBSTRUCTS",
+                                           "OBSTRUCT_",
+                                           "OBSTRUCT",
+                                           1662,
                                            &hv::Project::Obstructs,
                                            &DrawSelected<hv::Obstruct, &CADLink::AddObstruct>,
-                                           &CADLink::RemoveObstruct, &CADLink::RemoveAllObstructs,
-                                           &ObjectDialogs::ShowObstructProperties, false};
-const ObjectKind<hv::Cameras> kCameras{"Camera", "CAMERAS", "CAMERA_", "CAMERA", 1666, &hv::Project::Cameras,
-                                       &DrawSelected<hv::Camera, &CADLink::AddCamera>, &CADLink::RemoveCamera,
-                                       &CADLink::RemoveAllCameras, &ObjectDialogs::ShowCameraProperties, false};
-const ObjectKind<hv::FullObservers> kObservers{"Observer", "OBSERVERS", "OBSERVER_", "OBSERVER", 1668,
-                                               &hv::Project::Observers,
-                                               &DrawSelected<hv::FullObserver, &CADLink::AddObserver>,
-                                               &CADLink::RemoveObserver, &CADLink::RemoveAllObservers,
-                                               &ObjectDialogs::ShowObserverProperties, false};
-const ObjectKind<hv::Shapes> kShapes{"Shape", "SHAPES", "SHAPE_", "SHAPE", 1670, &hv::Project::Shapes,
-                                     &DrawSelected<hv::Shape, &CADLink::AddShape>, &CADLink::RemoveShape,
-                                     &CADLink::RemoveAllShapes, &ObjectDialogs::ShowShapeProperties, false};
+                                           &CADLink::RemoveObstruct,
+                                           &CADLink::RemoveAllObstructs,
+                                           &ObjectDialogs::ShowObstructProperties,
+                                           false};
+const ObjectKind<hv::Cameras> kCameras{"Camera",
+                                       "CAMERAS",
+                                       "CAMERA_",
+                                       "CAMERA",
+                                       1666,
+                                       &hv::Project::Cameras,
+                                       &DrawSelected<hv::Camera, &CADLink::AddCamera>,
+                                       &CADLink::RemoveCamera,
+                                       &CADLink::RemoveAllCameras,
+                                       &ObjectDialogs::ShowCameraProperties,
+                                       false};
+const ObjectKind<hv::FullObservers> kObservers{
+    "Observer",
+    "OBSERVERS",
+    "OBSERVER_",
+    "OBSERVER",
+    1668,
+    &hv::Project::Observers,
+    &DrawSelected<hv::FullObserver, &CADLink::AddObserver>,
+    &CADLink::RemoveObserver,
+    &CADLink::RemoveAllObservers,
+    &ObjectDialogs::ShowObserverProperties,
+    false};
+const ObjectKind<hv::Shapes> kShapes{"Shape",
+                                     "SHAPES",
+                                     "SHAPE_",
+                                     "SHAPE",
+                                     1670,
+                                     &hv::Project::Shapes,
+                                     &DrawSelected<hv::Shape, &CADLink::AddShape>,
+                                     &CADLink::RemoveShape,
+                                     &CADLink::RemoveAllShapes,
+                                     &ObjectDialogs::ShowShapeProperties,
+                                     false};
 
 // Asks the warning question of `text`; true for Yes.
 bool ConfirmWarning(std::int32_t text) {
@@ -346,7 +391,8 @@ void ShowGroupsList(vedEdiradur& w, std::int32_t cfg) {
 }
 
 void vedEdiradur::RegisterObjectCommands() {
-  objectDialogs_ = options_.objectDialogs ? options_.objectDialogs : std::make_shared<ObjectDialogs>();
+  objectDialogs_ =
+      options_.objectDialogs ? options_.objectDialogs : std::make_shared<ObjectDialogs>();
   const Add add = [this](const QString& name, std::function<void(W&)> run) {
     (void)AddToolCommand(name, [run = std::move(run)](W& w, const QString&) { run(w); });
   };
@@ -410,7 +456,9 @@ void vedEdiradur::RegisterObjectCommands() {
 }
 
 void vedEdiradur::ConnectCadLink() {
-  if (CADlnk_) connect(CADlnk_.get(), &CADLink::CfgChanged, this, &vedEdiradur::CADlnk_CfgChanged, Qt::UniqueConnection);
+  if (CADlnk_)
+    connect(CADlnk_.get(), &CADLink::CfgChanged, this, &vedEdiradur::CADlnk_CfgChanged,
+            Qt::UniqueConnection);
 }
 
 }  // namespace varizove

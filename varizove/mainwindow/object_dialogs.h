@@ -55,7 +55,8 @@ struct ObjectDialogs {
   };
   // The photometry chooser opened on `current` (nothing when its ID is 0),
   // shown through the modal run: the one record chosen, or nothing.
-  std::function<std::optional<hv::selection::hvFixture>(vedEdiradur&, const hv::selection::hvFixture& current)>
+  std::function<std::optional<hv::selection::hvFixture>(vedEdiradur&,
+                                                        const hv::selection::hvFixture& current)>
       ChooseMatrix = [](vedEdiradur& w, const hv::selection::hvFixture& current) {
         return mdlGlobal::ChooseMatrix(w.Hosts().MatrixContext(), current, &w);
       };

@@ -3,13 +3,12 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QToolBar>
-
 #include <limits>
 
 #include "engine/photometry/fixture.h"
@@ -17,8 +16,8 @@
 #include "engine/standards/standard_batch.h"
 #include "platform/widgets/presenter.h"
 #include "selection/fixture_manager.h"
+#include "varizove/appdialogs/start.h"
 #include "varizove/dialogs/frm_constraints.h"
-#include "varizove/report/cad_design_view.h"
 #include "varizove/mainwindow/command_support.h"
 #include "varizove/mainwindow/frm_status.h"
 #include "varizove/mainwindow/image_lists.h"
@@ -27,12 +26,12 @@
 #include "varizove/mainwindow/tool_layout.h"
 #include "varizove/mainwindow/ved_ediradur_model.h"
 #include "varizove/mainwindow/window_life_cycle_host.h"
+#include "varizove/report/cad_design_view.h"
 #include "varizove/services/access_catalogue.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/form_procedures.h"
 #include "varizove/services/help.h"
-#include "varizove/appdialogs/start.h"
 
 namespace varizove {
 
@@ -161,8 +160,9 @@ void vedEdiradur::RunLoad(QSettings& settings) {
   solutionsHost_ = std::make_unique<WindowSolutionsHost>(*this);
   solutions_ = new frmSolutions(*solutionsHost_);
   report_ = new hv::reports::frmReport(*this);
-  for (QWidget* child : {static_cast<QWidget*>(design_.data()), static_cast<QWidget*>(result_.data()),
-                         static_cast<QWidget*>(solutions_.data()), static_cast<QWidget*>(report_.data())})
+  for (QWidget* child :
+       {static_cast<QWidget*>(design_.data()), static_cast<QWidget*>(result_.data()),
+        static_cast<QWidget*>(solutions_.data()), static_cast<QWidget*>(report_.data())})
     mdiArea_->addSubWindow(child)->hide();
   CADlnk_ = std::make_unique<CADLink>(&hosts_);
   CADlnk_->View(&design_->Control());
@@ -462,20 +462,25 @@ void vedEdiradur::ReleaseProject() {
   RemovePanes();
 }
 
-void vedEdiradur::InstallProject(std::shared_ptr<hv::Project> project, std::shared_ptr<hv::StandardBatch> batch) {
+void vedEdiradur::InstallProject(std::shared_ptr<hv::Project> project,
+                                 std::shared_ptr<hv::StandardBatch> batch) {
   masterProject_ = std::move(project);
   masterBatch_ = std::move(batch);
 }
 
 vedEdiradur::ChildWindows vedEdiradur::Children() const {
-  return {hierarchy_.data(), properties_.data(), design_.data(), result_.data(), solutions_.data(), report_.data()};
+  return {hierarchy_.data(), properties_.data(), design_.data(),
+          result_.data(),    solutions_.data(),  report_.data()};
 }
 
 const hv::widgets::ImageList& vedEdiradur::Pictures(PictureList list) const {
   switch (list) {
-    case PictureList::Hierarchy: return ilsHierarchy_;
-    case PictureList::Messages: return ilsMsg_;
-    case PictureList::Buttons: break;
+    case PictureList::Hierarchy:
+      return ilsHierarchy_;
+    case PictureList::Messages:
+      return ilsMsg_;
+    case PictureList::Buttons:
+      break;
   }
   return ilsButton_;
 }
@@ -488,10 +493,12 @@ void vedEdiradur::MakePanes() {
   hierarchy_ = new mdlTree::frmHierarchy;
   properties_ = new mdlTree::frmProperties;
   hierarchy_->lstHierarchy().SetImageList(&ilsHierarchy_);
-  ThrowIfFailed(tlbMain_->SetPaneWindow(QStringLiteral("ID_Hierarchy"), QStringLiteral("FRM_Hierarchy"), hierarchy_));
-  ThrowIfFailed(
-      tlbMain_->SetPaneWindow(QStringLiteral("ID_Properties"), QStringLiteral("FRM_Properties"), properties_));
-  propertyGrid_ = std::make_unique<mdlSheet::GridOf<hv::browser::PropertiesBrowser>>(properties_->lstProperties());
+  ThrowIfFailed(tlbMain_->SetPaneWindow(QStringLiteral("ID_Hierarchy"),
+                                        QStringLiteral("FRM_Hierarchy"), hierarchy_));
+  ThrowIfFailed(tlbMain_->SetPaneWindow(QStringLiteral("ID_Properties"),
+                                        QStringLiteral("FRM_Properties"), properties_));
+  propertyGrid_ = std::make_unique<mdlSheet::GridOf<hv::browser::PropertiesBrowser>>(
+      properties_->lstProperties());
   panes_ = std::make_unique<mdlTree::TreePanes>(hosts_);
   hierarchy_->Connect(*panes_);
   properties_->Connect(*panes_);
@@ -594,16 +601,21 @@ void vedEdiradur::Arrange(int arrangement) {
 
 void vedEdiradur::PickMode(bool value) { commands::Design(*this).PickMode(value); }
 
-std::vector<hv::cad::Vec3>& vedEdiradur::vTempPolyline() { return commands::Design(*this).vTempPolyline; }
+std::vector<hv::cad::Vec3>& vedEdiradur::vTempPolyline() {
+  return commands::Design(*this).vTempPolyline;
+}
 
-hv::cad::Interaction& vedEdiradur::DesignView() { return commands::Design(*this).vdDesign()->GetInteraction(); }
+hv::cad::Interaction& vedEdiradur::DesignView() {
+  return commands::Design(*this).vdDesign()->GetInteraction();
+}
 
 bool vedEdiradur::IsNodeChecked(const QString& key) const { return panes_ && panes_->IsNodeChecked(key); }
 
 hv::reports::DesignView* vedEdiradur::ReportDesignView() {
   reportDesignView_.reset();
   if (CADlnk_ && design_ && design_->vdDesign())
-    reportDesignView_ = std::make_unique<hv::reports::CadDesignView>(*CADlnk_, *design_->vdDesign());
+    reportDesignView_ =
+        std::make_unique<hv::reports::CadDesignView>(*CADlnk_, *design_->vdDesign());
   return reportDesignView_.get();
 }
 bool vedEdiradur::ChildNodeChecked(const QString& key) const { return panes_ && panes_->ChildNodeChecked(key); }

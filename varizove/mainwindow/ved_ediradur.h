@@ -203,7 +203,8 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   // none); the tree, the panes and the drawing are the caller's to fill.
   // The life cycle's controller installs what it opens or creates through
   // this, keeping the events it connected.
-  void InstallProject(std::shared_ptr<hv::Project> project, std::shared_ptr<hv::StandardBatch> batch = {});
+  void InstallProject(std::shared_ptr<hv::Project> project,
+                      std::shared_ptr<hv::StandardBatch> batch = {});
   bool IsNodeChecked(const QString& key) const override;
   // ReportHost: the design window's view, which the report's CAD pictures
   // borrow and give back as they found it; none without a design window.
@@ -407,7 +408,8 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   hv::widgets::ImageList ilsButton_;
 
   // What the panes call of the rest of the program.
-  std::unique_ptr<mdlTree::PaneServices> paneServices_ = std::make_unique<WindowPaneServices>(*this);
+  std::unique_ptr<mdlTree::PaneServices> paneServices_ =
+      std::make_unique<WindowPaneServices>(*this);
 
   // The panes and child windows.
   QPointer<mdlTree::frmHierarchy> hierarchy_;

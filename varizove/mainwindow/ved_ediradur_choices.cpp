@@ -43,7 +43,8 @@ void vedEdiradur::ToolComboChanged(const QString& band, const QString& tool) {
   if (tool == QLatin1String("ID_Sort")) {
     if (solutions_ && index >= 0) solutions_->Sort(IndexSort(), Ascending());
   } else if (tool == QLatin1String("ID_Zoom")) {
-    if (const std::optional<int> zoom = ZoomOfEntry(index); zoom && report_) report_->vwReport().SetZoom(*zoom);
+    if (const std::optional<int> zoom = ZoomOfEntry(index); zoom && report_)
+      report_->vwReport().SetZoom(*zoom);
   } else if (tool == QLatin1String("ID_Template")) {
     if (mdlGlobal::ApplicationMode() != kModeReport || index < 0 || !panes_ || !report_) return;
     panes_->FillReportHierarchy(masterProject_, *ValueOrThrow(rptTemplates_->Item(index)));
@@ -62,8 +63,8 @@ void vedEdiradur::ToolComboChanged(const QString& band, const QString& tool) {
     if (bInternalAverage_ || !masterProject_ || index < 0) return;
     ThrowIfFailed(masterProject_->AverageMethod(static_cast<hv::hvAverageMethod>(index + 1)));
     if (IsNodeSelected(QStringLiteral("PRJ")))
-      ThrowIfFailed(mdlProject::FillProjectProperties(hosts_.Properties(), hosts_, hosts_, masterProject_.get(),
-                                                      kModeDesign));
+      ThrowIfFailed(mdlProject::FillProjectProperties(hosts_.Properties(), hosts_, hosts_,
+                                                      masterProject_.get(), kModeDesign));
   }
 }
 

@@ -150,8 +150,12 @@ void vedEdiradur::LeaveMode(std::int32_t target) {
   if (masterBatch_ && calculating) hide(solutions_);
   if (current != target) {
     switch (current) {
-      case kModeDesign: hide(design_); break;
-      case kModeResult: hide(result_); break;
+      case kModeDesign:
+        hide(design_);
+        break;
+      case kModeResult:
+        hide(result_);
+        break;
       case kModeReport:
         if (report_) report_->DeleteReport();
         hide(report_);
@@ -313,7 +317,8 @@ void vedEdiradur::ModeCADResult() {
     panes_->FillCADResultHierarchy(masterProject_);
     CADlnk_->GenerateResult(masterProject_);
     CADlnk_->RefreshResult(hosts_, masterProject_,
-                          ToolChecked(QStringLiteral("ID_CADValues")) ? std::string_view("V") : std::string_view("I"));
+                           ToolChecked(QStringLiteral("ID_CADValues")) ? std::string_view("V")
+                                                                       : std::string_view("I"));
     CADlnk_->SelectObject("");
     ProcessMessages();
     ShowChild(design_, false);

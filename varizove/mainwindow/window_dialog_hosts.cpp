@@ -82,7 +82,8 @@ void WindowHosts::FillProperties(PropertySheet sheet, std::int32_t first, std::i
       ThrowIfFailed(procedure(grid, *this, *ValueOrThrow(std::move(found)), mode));
     };
     switch (sheet) {
-      case PropertySheet::None: return;
+      case PropertySheet::None:
+        return;
       case PropertySheet::Grid:
         return fill(FindObject(*project, first, second, static_cast<hv::Grid*>(nullptr)), mdlGrid::FillGridProperties);
       case PropertySheet::Group:
@@ -113,12 +114,18 @@ void WindowHosts::DrawObject(CadCall call, std::int32_t first, std::int32_t seco
     mdlTree::TreeCad& cad = *w_.treeCad_;
     auto find = [&](auto* kind) { return ValueOrThrow(FindObject(*project, first, second, kind)); };
     switch (call) {
-      case CadCall::AddGrid: return cad.AddGrid(find(static_cast<hv::Grid*>(nullptr)), project->Masks(), true);
-      case CadCall::AddGroup: return cad.AddGroup(find(static_cast<hv::GroupLuminaires*>(nullptr)), first, true);
-      case CadCall::AddObstruct: return cad.AddObstruct(find(static_cast<hv::Obstruct*>(nullptr)), true);
-      case CadCall::AddMask: return cad.AddMask(find(static_cast<hv::Mask*>(nullptr)), true);
-      case CadCall::AddShape: return cad.AddShape(find(static_cast<hv::Shape*>(nullptr)), true);
-      case CadCall::AddCamera: return cad.AddCamera(find(static_cast<hv::Camera*>(nullptr)), true);
+      case CadCall::AddGrid:
+        return cad.AddGrid(find(static_cast<hv::Grid*>(nullptr)), project->Masks(), true);
+      case CadCall::AddGroup:
+        return cad.AddGroup(find(static_cast<hv::GroupLuminaires*>(nullptr)), first, true);
+      case CadCall::AddObstruct:
+        return cad.AddObstruct(find(static_cast<hv::Obstruct*>(nullptr)), true);
+      case CadCall::AddMask:
+        return cad.AddMask(find(static_cast<hv::Mask*>(nullptr)), true);
+      case CadCall::AddShape:
+        return cad.AddShape(find(static_cast<hv::Shape*>(nullptr)), true);
+      case CadCall::AddCamera:
+        return cad.AddCamera(find(static_cast<hv::Camera*>(nullptr)), true);
       case CadCall::AddObserver:
         return cad.AddObserver(ValueOrThrow(project->Observers()->ItemFromID(first)), true);
     }
@@ -127,7 +134,8 @@ void WindowHosts::DrawObject(CadCall call, std::int32_t first, std::int32_t seco
 
 void WindowHosts::UpdateGrids() {
   Reported([&] {
-    if (w_.masterProject_ && w_.treeCad_) w_.treeCad_->UpdateGrids(w_.masterProject_->Grids(), w_.masterProject_->Masks());
+    if (w_.masterProject_ && w_.treeCad_)
+      w_.treeCad_->UpdateGrids(w_.masterProject_->Grids(), w_.masterProject_->Masks());
   });
 }
 
@@ -166,7 +174,8 @@ void WindowHosts::AddObserver(const std::shared_ptr<hv::FullObserver>& observer,
 hv::Status WindowHosts::CloneObserver(std::int32_t id, const QString& keyPrefix, const QString& label,
                                       const QString& pictureKey) {
   if (!w_.masterProject_ || !w_.hierarchy_) return hv::Status(hv::Code::E_POINTER);
-  return mdlCollection::CloneObject(*this, *w_.masterProject_->Observers(), id, keyPrefix, label, pictureKey);
+  return mdlCollection::CloneObject(*this, *w_.masterProject_->Observers(), id, keyPrefix, label,
+                                    pictureKey);
 }
 
 std::int32_t WindowHosts::IDFirst() {
@@ -182,7 +191,8 @@ bool WindowHosts::MoveToNode(const QString& key) { return w_.panes_ && w_.panes_
 // The list is read afresh at every question: the catalogue and the default
 // table may have changed since the window was built.
 QStringList WindowHosts::Numbers() {
-  return w_.FixtureManager_ ? FixtureRTables(*w_.FixtureManager_, w_.RTableByDefault).Numbers() : QStringList();
+  return w_.FixtureManager_ ? FixtureRTables(*w_.FixtureManager_, w_.RTableByDefault).Numbers()
+                            : QStringList();
 }
 
 std::optional<int> WindowHosts::Chosen() {
@@ -191,7 +201,8 @@ std::optional<int> WindowHosts::Chosen() {
 }
 
 float WindowHosts::Qo(const QString& number) {
-  return w_.FixtureManager_ ? FixtureRTables(*w_.FixtureManager_, w_.RTableByDefault).Qo(number) : 0.0f;
+  return w_.FixtureManager_ ? FixtureRTables(*w_.FixtureManager_, w_.RTableByDefault).Qo(number)
+                            : 0.0f;
 }
 
 void WindowHosts::FillGroupsHierarchy(hv::Configuration& target) {
@@ -217,7 +228,8 @@ void WindowHosts::AddGroup(hv::GroupLuminaires& group, std::int32_t configuratio
   Reported([&] {
     if (!w_.masterProject_ || !w_.treeCad_) return;
     // The drawing takes the project's own group of that identifier.
-    const auto configuration = ValueOrThrow(w_.masterProject_->Configurations()->ItemFromID(configurationId));
+    const auto configuration =
+        ValueOrThrow(w_.masterProject_->Configurations()->ItemFromID(configurationId));
     w_.treeCad_->AddGroup(ValueOrThrow(configuration->GroupsLuminaires()->ItemFromID(group.ID())), configurationId,
                           selected);
   });

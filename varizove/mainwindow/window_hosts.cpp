@@ -98,8 +98,9 @@ void WindowHosts::ToolEnabled(const QString& id, bool value) { w_.ToolEnabled(id
 void WindowHosts::RefreshToolbar() { w_.RefreshToolbar(); }
 
 void WindowHosts::ToFront(mdlTree::ChildWindow window) {
-  QWidget* child = window == mdlTree::ChildWindow::Design ? static_cast<QWidget*>(w_.design_.data())
-                                                          : static_cast<QWidget*>(w_.solutions_.data());
+  QWidget* child = window == mdlTree::ChildWindow::Design
+                       ? static_cast<QWidget*>(w_.design_.data())
+                       : static_cast<QWidget*>(w_.solutions_.data());
   if (!child) return;
   for (QMdiSubWindow* sub : w_.MdiArea().subWindowList()) {
     if (sub->widget() != child) continue;
@@ -171,7 +172,9 @@ void WindowHosts::FillTemplates() {
 
 void WindowHosts::ToolChecked(const QString& ID, bool value) { w_.ToolChecked(ID, value); }
 
-const hv::selection::hvFixtureManager* WindowHosts::FixtureManager() const { return w_.FixtureManager_.get(); }
+const hv::selection::hvFixtureManager* WindowHosts::FixtureManager() const {
+  return w_.FixtureManager_.get();
+}
 
 void WindowPaneServices::ModeSolutions(bool on) { w_.ModeSolutions(on); }
 void WindowPaneServices::EnabledResultTools(bool on) { w_.EnabledResultTools(on); }
@@ -184,11 +187,13 @@ void WindowPaneServices::SelectView(int panel) {
 }
 void WindowPaneServices::FillGridValues(hv::Project& project, std::int32_t indexConfiguration,
                                         std::int32_t indexGrid, std::int32_t code, std::int32_t indexExt) {
-  if (w_.result_) w_.result_->FillGridValues(project, indexConfiguration, indexGrid, code, indexExt);
+  if (w_.result_)
+    w_.result_->FillGridValues(project, indexConfiguration, indexGrid, code, indexExt);
 }
 void WindowPaneServices::FillView(bool JusteUpadteDec, hv::Project& project, std::int32_t code,
                                   std::int32_t indexConfiguration, std::int32_t indexGrid, std::int32_t indexExt) {
-  if (w_.result_) w_.result_->FillView(JusteUpadteDec, project, code, indexConfiguration, indexGrid, indexExt);
+  if (w_.result_)
+    w_.result_->FillView(JusteUpadteDec, project, code, indexConfiguration, indexGrid, indexExt);
 }
 
 void WindowPaneServices::WorkspacePopupMenu(const QString& nodeKey) { w_.WorkspacePopupMenu(nodeKey); }

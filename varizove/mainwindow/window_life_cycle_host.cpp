@@ -192,8 +192,8 @@ std::shared_ptr<hv::IProjectEvent_> WindowLifeCycleHost::ProjectEvents(const std
 
 std::shared_ptr<hv::IStandardBatchEvents_> WindowLifeCycleHost::BatchEvents() {
   Follow();
-  return std::make_shared<BatchEventSink>([this] { return search_.ProgressWindow(); }, w_.AbortCalculation_,
-                                          w_.StartTime_);
+  return std::make_shared<BatchEventSink>([this] { return search_.ProgressWindow(); },
+                                          w_.AbortCalculation_, w_.StartTime_);
 }
 
 void WindowLifeCycleHost::frmStandardAssistant(QWidget* owner) {
@@ -277,8 +277,9 @@ QWidget* WindowSearchHost::MainWindow() { return &w_; }
 std::shared_ptr<hv::StandardBatch> WindowSearchHost::masterBatch() const { return w_.masterBatch_; }
 
 QString WindowSearchHost::ProjectFilename() const {
-  return w_.masterProject_ ? QString::fromStdU16String(w_.masterProject_->Filename().value_or(std::u16string()))
-                          : QString();
+  return w_.masterProject_
+             ? QString::fromStdU16String(w_.masterProject_->Filename().value_or(std::u16string()))
+             : QString();
 }
 
 QString WindowSearchHost::ConstraintsFilename() const { return w_.ConstraintsFilename; }
@@ -305,7 +306,9 @@ void WindowSearchHost::UnloadProgressWindow() {
 }
 
 bool& WindowSearchHost::AbortCalculation() { return w_.AbortCalculation_; }
-void WindowSearchHost::StartTime(const QDateTime& time) { w_.StartTime_ = time.toMSecsSinceEpoch(); }
+void WindowSearchHost::StartTime(const QDateTime& time) {
+  w_.StartTime_ = time.toMSecsSinceEpoch();
+}
 
 void WindowSearchHost::HoldInput(bool hold) {
   hold_.reset();
@@ -326,7 +329,8 @@ hv::Status WindowSearchHost::SaveProject() {
 }
 
 hv::Status WindowSearchHost::SaveProjectAs(const QString& proposedName) {
-  return w_.lifeCycle_.SaveProjectAs(w_, proposedName) ? hv::Status() : hv::Status(hv::Code::E_FAIL);
+  return w_.lifeCycle_.SaveProjectAs(w_, proposedName) ? hv::Status()
+                                                       : hv::Status(hv::Code::E_FAIL);
 }
 
 }  // namespace varizove

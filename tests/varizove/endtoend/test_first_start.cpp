@@ -57,7 +57,8 @@ TEST_P(FirstStart, DeliveredSurfaceAndLuminaireLightATwoLaneRoad) {
   varizove::vedEdiradur& w = Start();
   ASSERT_TRUE(w.CurrentProject());
   ASSERT_TRUE(w.CurrentProject()->IsAStandard());
-  auto road = std::dynamic_pointer_cast<hv::StandardProject>(w.CurrentProject()->Standard().value());
+  auto road =
+      std::dynamic_pointer_cast<hv::StandardProject>(w.CurrentProject()->Standard().value());
   EXPECT_EQ(road->Slot_(0)->Matrix(), hv::Text(u"GenericRoadWide"));
   // The catalogue's lamp: HPS 100 W, 10.7 klm.
   EXPECT_FLOAT_EQ(road->Slot_(0)->Flux(), 10.7f);

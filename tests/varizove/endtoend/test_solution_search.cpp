@@ -89,7 +89,8 @@ TEST_P(EndToEnd, SolutionSearchRunHandedOverSavedAndReopened) {
   const std::int32_t first = w.Children().solutions->RetrieveIndex(1);
   Click("ID_CopyToQuick");
   ASSERT_TRUE(w.CurrentProject()->IsAStandard()) << Status().toStdString();
-  auto road = std::dynamic_pointer_cast<hv::StandardProject>(w.CurrentProject()->Standard().value());
+  auto road =
+      std::dynamic_pointer_cast<hv::StandardProject>(w.CurrentProject()->Standard().value());
   const auto solution = w.CurrentBatch()->Solutions().value()->Item(first).value();
   EXPECT_FLOAT_EQ(road->Spacing(), solution->Spacing());
   EXPECT_TRUE(w.IsNodeSelected(QStringLiteral("STD")));

@@ -105,7 +105,9 @@ class ObjectCommandsTest : public MainWindowTest {
   QString Status() const { return w.ToolEditText("ID_StatusBar", "ID_Message"); }
 
   // The CAD view's insert labelled `key`; invalid when none.
-  hv::cad::EntityRef Insert(const QString& key) { return w.CadLink()->RetrieveObject(key.toStdString()); }
+  hv::cad::EntityRef Insert(const QString& key) {
+    return w.CadLink()->RetrieveObject(key.toStdString());
+  }
   bool Drawn(const QString& key) { return Insert(key).IsValid(); }
   bool DrawnSelected(const QString& key) {
     return Drawn(key) && w.CadLink()->SelectedObject() == Insert(key).Id();

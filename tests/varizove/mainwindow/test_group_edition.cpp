@@ -218,7 +218,9 @@ TEST(BarFields, RefusalsNameTheFieldAndWhatItTakes) {
 }
 
 struct GroupEdition : ObjectCommandsTest {
-  GroupEdition() : view(w.Children().design->vdDesign()->GetInteraction()), script(view.GetView()) { view.Source(&script); }
+  GroupEdition() : view(w.Children().design->vdDesign()->GetInteraction()), script(view.GetView()) {
+    view.Source(&script);
+  }
   ~GroupEdition() override { view.Source(nullptr); }
 
   QString Field(const char* tool) { return w.ToolEditText("ID_GroupEdition", tool); }
