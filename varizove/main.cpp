@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   const auto load = [&] {
     auto* window = varizove::vedEdiradur::Load(options);
     // File names are asked through the window's own dialog from now on.
-    presenter = std::make_unique<varizove::ProgramPresenter>(window->dlgCommon, window);
+    presenter = window->NewPresenter();
     hv::widgets::InstallPresenter(presenter.get());
     return window;
   };

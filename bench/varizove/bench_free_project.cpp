@@ -230,7 +230,7 @@ bool InMode(benchmark::State& state, int mode) {
 void BM_Open(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    if (S().W().masterProject) S().Click("ID_CloseProject");
+    if (S().W().CurrentProject()) S().Click("ID_CloseProject");
     state.ResumeTiming();
     S().Click("ID_OpenProject");
     if (!InMode(state, 1)) return;
@@ -247,7 +247,7 @@ void BM_Calculate(benchmark::State& state) {
     state.PauseTiming();
     S().Click("ID_DesignView");
     // Out of date, as after an edit: the result mode calculates again.
-    S().W().masterProject->ResetRecalculate(true);
+    S().W().CurrentProject()->ResetRecalculate(true);
     state.ResumeTiming();
     S().Click("ID_ResultView");
     if (!InMode(state, 2)) return;
@@ -313,9 +313,9 @@ void BM_ReportMode(benchmark::State& state) {
     S().Click("ID_ReportView");
     if (!InMode(state, 3)) return;
   }
-  if (S().W().report) {
-    const auto& document = S().W().report->vwReport().ShownDocument();
-    state.counters["pages"] = S().W().report->vwReport().PageCount();
+  if (S().W().Children().report) {
+    const auto& document = S().W().Children().report->vwReport().ShownDocument();
+    state.counters["pages"] = S().W().Children().report->vwReport().PageCount();
     std::size_t items = 0, most = 0;
     if (document)
       for (const auto& page : document->pages) {

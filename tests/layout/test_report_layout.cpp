@@ -26,8 +26,8 @@ class ReportLayoutCheck : public ProgramInLanguage, public ::testing::WithParamI
   // The report mode's pages, each checked and saved as `<name>-p<N>.png`.
   void CheckReport(const QString& name) {
     W().DispatchTool(QStringLiteral("ID_ReportView"));
-    ASSERT_FALSE(W().report.isNull()) << Status().toStdString();
-    const auto document = W().report->vwReport().ShownDocument();
+    ASSERT_TRUE(W().Children().report) << Status().toStdString();
+    const auto document = W().Children().report->vwReport().ShownDocument();
     ASSERT_TRUE(document) << Status().toStdString();
     ASSERT_FALSE(document->pages.empty());
     QString folder = QStringLiteral(HV_PICTURE_DIR "/report-pages");
@@ -84,7 +84,7 @@ TEST_P(ReportLayoutCheck, ProjectReports) {
       modal_.Answer(QStringLiteral("frmValidate"),
                     {[](QDialog& d) { static_cast<mdlGlobal::frmValidate&>(d).cmdContinue->click(); }});
     varizove::vedEdiradur& w = StartIn(QString::fromLatin1(GetParam()), {file});
-    ASSERT_TRUE(w.masterProject);
+    ASSERT_TRUE(w.CurrentProject());
     CheckReport(QString::fromLatin1(project.name));
   }
 }

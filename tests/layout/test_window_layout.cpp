@@ -187,7 +187,7 @@ class WindowLayoutCheck : public ProgramInLanguage, public ::testing::WithParamI
 
 TEST_P(WindowLayoutCheck, MainProgram) {
   varizove::vedEdiradur& w = StartProgram({WriteProjectWithLinearGroup(ProjectFile("street.lpf"))});
-  ASSERT_TRUE(w.masterProject);
+  ASSERT_TRUE(w.CurrentProject());
   gallery_.Look(w, nullptr);
 
   Open("frmProjectProperties", "ID_PropertiesProject");

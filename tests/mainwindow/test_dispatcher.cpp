@@ -43,7 +43,7 @@ struct RecordingView final : hv::cad::ViewCommands {
   void Zoom(std::string_view kind, const hv::cad::ZoomArg&, const hv::cad::ZoomArg&) override {
     calls << "Zoom " + QString::fromUtf8(kind.data(), static_cast<int>(kind.size()));
   }
-  void Pan() override { calls << QString("Pan pick %1").arg(window.design->PickMode()); }
+  void Pan() override { calls << QString("Pan pick %1").arg(window.Children().design->PickMode()); }
   void CancelCommand() override { calls << "Cancel"; }
   void AfterCancel() override {}
   void Regen() override {}
@@ -61,11 +61,23 @@ struct RecordingView final : hv::cad::ViewCommands {
 
 class Dispatcher : public MainWindowTest {
  protected:
-  Dispatcher() : w(LoadWindow()) {}
+  Dispatcher() : w(LoadWithRecorders()) {}
   ~Dispatcher() override { mdlGlobal::ApplicationMode() = 0; }
   QString Status() const { return w.ToolEditText("ID_StatusBar", "ID_Message"); }
   void Click(const char* tool) { w.DispatchTool(QString::fromLatin1(tool)); }
+  // The window with the real dialogs, kept here so that a test may replace
+  // one, and a drawing chooser that answers chosenDrawing_ (empty: cancelled)
+  // and counts the detachments.
+  vedEdiradur& LoadWithRecorders() {
+    options_.laterDialogs = std::make_shared<varizove::LaterDialogs>();
+    options_.lifeCycle.AttachCADFile = [this](vedEdiradur&) { return chosenDrawing_; };
+    options_.lifeCycle.DettachCADFile = [this](vedEdiradur&) { ++detached_; };
+    return LoadWindow();
+  }
+  varizove::LaterDialogs& Dialogs() { return *options_.laterDialogs; }
   vedEdiradur& w;
+  QString chosenDrawing_;
+  int detached_ = 0;
 };
 
 TEST_F(Dispatcher, ANameWithoutACommandOnlyClearsTheStatusMessage) {
@@ -122,23 +134,23 @@ TEST_F(Dispatcher, ExclusiveChoiceOfTheSortDirection) {
     s->IndexOfFixture_(0);
     ASSERT_TRUE((*batch->Solutions())->Add(s).ok());
   }
-  w.masterBatch = batch;
-  ASSERT_TRUE(w.solutions->FillAll(batch).ok());
+  w.InstallProject(w.CurrentProject(), batch);
+  ASSERT_TRUE(w.Children().solutions->FillAll(batch).ok());
   ASSERT_FALSE(w.Ascending());
-  const auto descending = w.solutions->DisplayedOrder();
+  const auto descending = w.Children().solutions->DisplayedOrder();
   EXPECT_EQ(descending, (std::vector<std::int32_t>{0, 2, 1}));
   // Already checked: nothing.
   Click("ID_Descending");
   EXPECT_FALSE(w.ToolChecked("ID_Ascending"));
-  EXPECT_EQ(w.solutions->DisplayedOrder(), descending);
+  EXPECT_EQ(w.Children().solutions->DisplayedOrder(), descending);
   Click("ID_Ascending");
   EXPECT_TRUE(w.ToolChecked("ID_Ascending"));
   EXPECT_FALSE(w.ToolChecked("ID_Descending"));
-  EXPECT_EQ(w.solutions->DisplayedOrder(), (std::vector<std::int32_t>{1, 2, 0}));
+  EXPECT_EQ(w.Children().solutions->DisplayedOrder(), (std::vector<std::int32_t>{1, 2, 0}));
 }
 
 TEST_F(Dispatcher, NearAndInsertBlockSwitchEachOtherAndTheSnap) {
-  const hv::cad::Document& drawing = w.design->Control().Drawing();
+  const hv::cad::Document& drawing = w.Children().design->Control().Drawing();
   w.ToolChecked("ID_InsertBlock", true);
   w.ToolChecked("ID_Near", true);
   Click("ID_Near");
@@ -154,7 +166,7 @@ TEST_F(Dispatcher, NearAndInsertBlockSwitchEachOtherAndTheSnap) {
 
 TEST_F(Dispatcher, ViewToolsSendTheirNamedViewsAndPanKeepsThePick) {
   RecordingView view(w);
-  w.design->Control().AttachView(&view);
+  w.Children().design->Control().AttachView(&view);
   QStringList sent;
   for (const auto& [tool, name] : vedEdiradur::ViewCommands()) {
     Click(tool);
@@ -166,14 +178,14 @@ TEST_F(Dispatcher, ViewToolsSendTheirNamedViewsAndPanKeepsThePick) {
   // The pan runs with pick mode on (no cancel) and leaves the mode and the picked points as found.
   for (const bool picking : {false, true}) {
     view.calls.clear();
-    w.design->PickMode(picking);
-    w.design->vTempPolyline = {{1, 2, 0}};
+    w.Children().design->PickMode(picking);
+    w.Children().design->vTempPolyline = {{1, 2, 0}};
     Click("ID_Pan");
     EXPECT_EQ(view.calls, QStringList({"Pan pick 1"}));
-    EXPECT_EQ(w.design->PickMode(), picking);
-    EXPECT_EQ(w.design->vTempPolyline.size(), 1u);
+    EXPECT_EQ(w.Children().design->PickMode(), picking);
+    EXPECT_EQ(w.Children().design->vTempPolyline.size(), 1u);
   }
-  w.design->Control().AttachView(nullptr);
+  w.Children().design->Control().AttachView(nullptr);
 }
 
 TEST_F(Dispatcher, ModeDependentCommands) {
@@ -193,59 +205,56 @@ TEST_F(Dispatcher, ModeDependentCommands) {
 
 TEST_F(Dispatcher, AttachingADrawingRecordsItAndDetachingForgetsIt) {
   mdlGlobal::ApplicationMode() = 1;
-  w.masterProject = hv::Project::Create();
-  w.FillDesignHierarchy(w.masterProject, false, false);
-  QString chosen;
-  int detached = 0;
-  w.lifeCycle.AttachCADFile = [&](vedEdiradur&) { return chosen; };
-  w.lifeCycle.DettachCADFile = [&](vedEdiradur&) { ++detached; };
+  w.InstallProject(hv::Project::Create());
+  w.FillDesignHierarchy(w.CurrentProject(), false, false);
   w.ToolEnabled("ID_DettachCADFile", false);
   Click("ID_AttachCADFile");  // cancelled
-  EXPECT_EQ(w.masterProject->Extras()->Count(), 0);
+  EXPECT_EQ(w.CurrentProject()->Extras()->Count(), 0);
   EXPECT_FALSE(w.ToolEnabled("ID_DettachCADFile"));
 
-  chosen = "/drawings/site.dxf";
+  chosenDrawing_ = "/drawings/site.dxf";
   Click("ID_AttachCADFile");
-  ASSERT_EQ(w.masterProject->Extras()->Count(), 1);
-  EXPECT_EQ(w.masterProject->Extras()->At(0).value(), hv::ExtraValue::String(hv::T("/drawings/site.dxf")));
+  ASSERT_EQ(w.CurrentProject()->Extras()->Count(), 1);
+  EXPECT_EQ(w.CurrentProject()->Extras()->At(0).value(),
+            hv::ExtraValue::String(hv::T("/drawings/site.dxf")));
   EXPECT_TRUE(w.ToolEnabled("ID_DettachCADFile"));
   // The pane shows the project again, with its attachment row.
-  EXPECT_TRUE(w.properties->lstProperties().SearchIndex("ATTACHMENT").ok());
+  EXPECT_TRUE(w.Children().properties->lstProperties().SearchIndex("ATTACHMENT").ok());
 
   Click("ID_DettachCADFile");
-  EXPECT_EQ(detached, 1);
-  EXPECT_EQ(w.masterProject->Extras()->Count(), 0);
+  EXPECT_EQ(detached_, 1);
+  EXPECT_EQ(w.CurrentProject()->Extras()->Count(), 0);
   EXPECT_FALSE(w.ToolEnabled("ID_DettachCADFile"));
-  EXPECT_FALSE(w.properties->lstProperties().SearchIndex("ATTACHMENT").ok());
+  EXPECT_FALSE(w.Children().properties->lstProperties().SearchIndex("ATTACHMENT").ok());
 }
 
 TEST_F(Dispatcher, RemovingTheSolutionsAsksFirst) {
   mdlGlobal::ApplicationMode() = 1;
-  w.masterProject = hv::Project::Create();
-  ASSERT_TRUE(w.masterProject->HasABatch(true).ok());
-  w.masterBatch = hv::StandardBatch::Create();
+  w.InstallProject(hv::Project::Create());
+  ASSERT_TRUE(w.CurrentProject()->HasABatch(true).ok());
+  w.InstallProject(w.CurrentProject(), hv::StandardBatch::Create());
   presenter_.AnswerMessage(MessageAnswer::No);
   Click("ID_RemoveSolutions");
   ASSERT_EQ(presenter_.Requests().size(), 1u);
   EXPECT_EQ(presenter_.Last<MessageRequest>().text, "Are you sure to remove solutions of this project ?");
   EXPECT_EQ(presenter_.Last<MessageRequest>().buttons, hv::widgets::MessageButtons::YesNo);
-  EXPECT_TRUE(w.masterBatch);
-  EXPECT_TRUE(w.masterProject->HasABatch());
+  EXPECT_TRUE(w.CurrentBatch());
+  EXPECT_TRUE(w.CurrentProject()->HasABatch());
   EXPECT_FALSE(w.IsNodeSelected("PRJ"));  // no rebuild
 
   presenter_.AnswerMessage(MessageAnswer::Yes);
   Click("ID_RemoveSolutions");
-  EXPECT_FALSE(w.masterBatch);
-  EXPECT_FALSE(w.masterProject->HasABatch());
+  EXPECT_FALSE(w.CurrentBatch());
+  EXPECT_FALSE(w.CurrentProject()->HasABatch());
   EXPECT_TRUE(w.IsNodeSelected("PRJ"));  // the design mode was rebuilt
   EXPECT_EQ(w.Hosts().FindNode("SOL"), "");
 }
 
 TEST_F(Dispatcher, ReportPagesStopAtTheEndsAndRewriteTheCounter) {
-  w.masterProject = hv::Project::Create();
-  w.report->Regen();
+  w.InstallProject(hv::Project::Create());
+  w.Children().report->Regen();
   QApplication::processEvents();
-  const hv::report::ReportViewer& viewer = w.report->vwReport();
+  const hv::report::ReportViewer& viewer = w.Children().report->vwReport();
   // A free project's report: the master's own page and the one it breaks to.
   ASSERT_EQ(viewer.PageCount(), 2);
   w.ToolEditText("ID_Report", "ID_Pages", "x");
@@ -277,7 +286,7 @@ TEST_F(Dispatcher, ZoomEntriesAndDecimalPlaces) {
   EXPECT_EQ(varizove::ZoomOfEntry(-1), std::nullopt);
   for (int entry = 0; entry < 5; ++entry) {
     w.ToolComboListIndex("ID_Report", "ID_Zoom", entry);
-    EXPECT_EQ(w.report->vwReport().Zoom(), *varizove::ZoomOfEntry(entry));
+    EXPECT_EQ(w.Children().report->vwReport().Zoom(), *varizove::ZoomOfEntry(entry));
   }
 
   struct Key {
@@ -303,21 +312,25 @@ TEST_F(Dispatcher, ZoomEntriesAndDecimalPlaces) {
 
 TEST_F(Dispatcher, TheAverageChoice) {
   mdlGlobal::ApplicationMode() = 1;
-  w.masterProject = hv::Project::Create();
-  ASSERT_TRUE(w.masterProject->AverageMethod(hv::hvWeightedAverage).ok());
-  w.masterProject->ResetChanged(false);
-  w.FillDesignHierarchy(w.masterProject, false, false);
+  w.InstallProject(hv::Project::Create());
+  ASSERT_TRUE(w.CurrentProject()->AverageMethod(hv::hvWeightedAverage).ok());
+  w.CurrentProject()->ResetChanged(false);
+  w.FillDesignHierarchy(w.CurrentProject(), false, false);
   // Shown without being written back.
   w.UpdateInternalAverage();
   EXPECT_EQ(w.ToolComboListIndex("ID_General", "ID_Average"), 1);
-  EXPECT_FALSE(w.masterProject->Changed());
+  EXPECT_FALSE(w.CurrentProject()->Changed());
   // The user's choice with the project node selected refills its sheet.
-  (void)w.properties->lstProperties().Add(-1, 1, "STALE", "Stale", QString(), hv::browser::hvStatic,
-                                          hv::browser::hvNone);
+  (void)w.Children().properties->lstProperties().Add(-1, 1, "STALE", "Stale", QString(),
+                                                     hv::browser::hvStatic, hv::browser::hvNone);
   w.ToolComboListIndex("ID_General", "ID_Average", 0);
-  EXPECT_EQ(w.masterProject->AverageMethod(), hv::hvArithmeticAverage);
-  EXPECT_FALSE(w.properties->lstProperties().SearchIndex("STALE").ok());
-  EXPECT_EQ(w.properties->lstProperties().Value(*w.properties->lstProperties().SearchIndex("AVERAGE"))->toInt(), 0);
+  EXPECT_EQ(w.CurrentProject()->AverageMethod(), hv::hvArithmeticAverage);
+  EXPECT_FALSE(w.Children().properties->lstProperties().SearchIndex("STALE").ok());
+  EXPECT_EQ(w.Children()
+                .properties->lstProperties()
+                .Value(*w.Children().properties->lstProperties().SearchIndex("AVERAGE"))
+                ->toInt(),
+            0);
 }
 
 TEST_F(Dispatcher, ResultDisplayStates) {
@@ -340,28 +353,29 @@ TEST_F(Dispatcher, ResultDisplayStates) {
     EXPECT_EQ(w.ToolEnabled("ID_Isotropic"), s.isotropic);
     EXPECT_EQ(w.ToolEnabled("ID_SplineResult"), s.spline);
     EXPECT_EQ(w.ToolEnabled("ID_Levels"), s.levels);
-    EXPECT_EQ(!w.result->pnlResult()->isHidden(), s.diagram);
-    EXPECT_EQ(!w.result->pnlGrid()->isHidden(), !s.diagram);
+    EXPECT_EQ(!w.Children().result->pnlResult()->isHidden(), s.diagram);
+    EXPECT_EQ(!w.Children().result->pnlGrid()->isHidden(), !s.diagram);
   }
-  EXPECT_EQ(w.result->vwIso().Mode(), hv::photometric::hvIsoCurves);
+  EXPECT_EQ(w.Children().result->vwIso().Mode(), hv::photometric::hvIsoCurves);
   // The grid view keeps the diagram's mode; the checked view again changes nothing.
   Click("ID_ViewShading");
   Click("ID_ViewGrid");
-  EXPECT_EQ(w.result->vwIso().Mode(), hv::photometric::hvShading);
+  EXPECT_EQ(w.Children().result->vwIso().Mode(), hv::photometric::hvShading);
   w.ToolEnabled("ID_Levels", true);
   Click("ID_ViewGrid");
   EXPECT_TRUE(w.ToolEnabled("ID_Levels"));
-  EXPECT_TRUE(w.result->pnlResult()->isHidden());
+  EXPECT_TRUE(w.Children().result->pnlResult()->isHidden());
 
   // Isotropic twice: tool and diagram as they were (the tool starts showing the diagram's state).
-  w.ToolChecked("ID_Isotropic", w.result->vwIso().Isotropic());
-  const bool tool = w.ToolChecked("ID_Isotropic"), diagram = w.result->vwIso().Isotropic();
+  w.ToolChecked("ID_Isotropic", w.Children().result->vwIso().Isotropic());
+  const bool tool = w.ToolChecked("ID_Isotropic"),
+             diagram = w.Children().result->vwIso().Isotropic();
   Click("ID_Isotropic");
-  EXPECT_NE(w.result->vwIso().Isotropic(), diagram);
-  EXPECT_EQ(w.result->vwIso().Isotropic(), w.ToolChecked("ID_Isotropic"));
+  EXPECT_NE(w.Children().result->vwIso().Isotropic(), diagram);
+  EXPECT_EQ(w.Children().result->vwIso().Isotropic(), w.ToolChecked("ID_Isotropic"));
   Click("ID_Isotropic");
   EXPECT_EQ(w.ToolChecked("ID_Isotropic"), tool);
-  EXPECT_EQ(w.result->vwIso().Isotropic(), diagram);
+  EXPECT_EQ(w.Children().result->vwIso().Isotropic(), diagram);
 }
 
 TEST_F(Dispatcher, SplineChangesTheSmoothingAndWritesNoSetting) {
@@ -375,8 +389,8 @@ TEST_F(Dispatcher, SplineChangesTheSmoothingAndWritesNoSetting) {
 
 TEST_F(Dispatcher, CADResultChoicesAndLabelSizes) {
   mdlGlobal::ApplicationMode() = 4;
-  w.masterProject = hv::Project::Create();
-  auto grid = w.masterProject->Grids()->Add().value();
+  w.InstallProject(hv::Project::Create());
+  auto grid = w.CurrentProject()->Grids()->Add().value();
   ASSERT_TRUE(grid->Type(hv::hvRectangularGrid).ok());
   ASSERT_TRUE(grid->ScaleOfLabel(0.0015f).ok());
   w.ToolChecked("ID_CADValues", true);
@@ -411,7 +425,7 @@ TEST_F(Dispatcher, LayersDialogAndTheTwoAssistantNames) {
     EXPECT_EQ(modal.shown, 1);
   }
   QStringList calls;
-  w.laterDialogs.ShowSolutionsAssistant = [&](vedEdiradur&) { calls << "ShowSolutionsAssistant"; };
+  Dialogs().ShowSolutionsAssistant = [&](vedEdiradur&) { calls << "ShowSolutionsAssistant"; };
   Click("ID_AssistantBatch");
   Click("ID_AssistantBatch2");
   EXPECT_EQ(calls, QStringList({"ShowSolutionsAssistant", "ShowSolutionsAssistant"}));

@@ -143,26 +143,29 @@ TEST_F(MainWindowTest, InitialStatesAfterTheLoad) {
   w.ResetZoom();
   EXPECT_EQ(w.ToolComboListIndex("ID_Report", "ID_Zoom"), 0);
   // The objects of the window.
-  ASSERT_TRUE(w.FixtureManager);
-  EXPECT_TRUE(w.FixtureManager->IsOpen());
+  EXPECT_TRUE(w.Hosts().FixtureManager().IsOpen());
   ASSERT_TRUE(w.GroupEditionFixture());
   EXPECT_EQ(w.GroupEditionFixture()->ID(), 0);
-  ASSERT_TRUE(w.CADlnk);
-  EXPECT_EQ(w.CADlnk->View(), &w.design->Control());
-  EXPECT_EQ(w.CADlnk->Host(), &w.Hosts());
+  ASSERT_TRUE(w.CadLink());
+  EXPECT_EQ(w.CadLink()->View(), &w.Children().design->Control());
+  EXPECT_EQ(w.CadLink()->Host(), &w.Hosts());
   // The panes: an empty tree and grid, the tree's pictures from the window's list.
-  ASSERT_TRUE(w.hierarchy && w.properties && w.Panes());
-  EXPECT_FALSE(w.hierarchy->lstHierarchy().Model().HoldsNodes());
-  EXPECT_EQ(w.properties->lstProperties().Model().RowCount(), 0);
-  EXPECT_EQ(w.tlbMain().PaneWindow("ID_Hierarchy", "FRM_Hierarchy").value(), w.hierarchy.data());
-  EXPECT_EQ(w.tlbMain().PaneWindow("ID_Properties", "FRM_Properties").value(), w.properties.data());
+  ASSERT_TRUE(w.Children().hierarchy && w.Children().properties && w.Panes());
+  EXPECT_FALSE(w.Children().hierarchy->lstHierarchy().Model().HoldsNodes());
+  EXPECT_EQ(w.Children().hierarchy->lstHierarchy().Model().Images(),
+            &w.Pictures(vedEdiradur::PictureList::Hierarchy));
+  EXPECT_EQ(w.Children().properties->lstProperties().Model().RowCount(), 0);
+  EXPECT_EQ(w.tlbMain().PaneWindow("ID_Hierarchy", "FRM_Hierarchy").value(),
+            w.Children().hierarchy);
+  EXPECT_EQ(w.tlbMain().PaneWindow("ID_Properties", "FRM_Properties").value(),
+            w.Children().properties);
   EXPECT_EQ(w.MdiArea().subWindowList().size(), 4);
   // The result window waits hidden in the document area, its panels hidden.
-  ASSERT_TRUE(w.result);
-  EXPECT_TRUE(w.result->parentWidget()->isHidden());
-  EXPECT_TRUE(w.result->pnlSummary()->isHidden());
+  ASSERT_TRUE(w.Children().result);
+  EXPECT_TRUE(w.Children().result->parentWidget()->isHidden());
+  EXPECT_TRUE(w.Children().result->pnlSummary()->isHidden());
   EXPECT_EQ(w.lastNode(), "");
-  EXPECT_FALSE(w.processReport);
+  EXPECT_FALSE(w.ReportRunning());
 }
 
 TEST_F(MainWindowTest, TheTemplateChoiceOffersDefaultAndTheNamesOfTheOtherTemplates) {
@@ -272,8 +275,8 @@ TEST_F(MainWindowTest, SortChoiceAndPageCounter) {
 
 TEST_F(MainWindowTest, TheSolutionsWindowSortsThroughTheSortChoice) {
   vedEdiradur& w = LoadWindow();
-  ASSERT_TRUE(w.solutions);
-  EXPECT_EQ(w.solutions->objectName(), "frmSolutions");
+  ASSERT_TRUE(w.Children().solutions);
+  EXPECT_EQ(w.Children().solutions->objectName(), "frmSolutions");
   // A BS3 batch holding three solutions: spacings 30, 10, 20 at heights 5, 9, 7.
   auto batch = hv::StandardBatch::Create();
   ASSERT_TRUE(batch->Type(hv::hvBS3Standard).ok());
@@ -287,24 +290,24 @@ TEST_F(MainWindowTest, TheSolutionsWindowSortsThroughTheSortChoice) {
     s->IndexOfFixture_(0);
     ASSERT_TRUE((*batch->Solutions())->Add(s).ok());
   }
-  w.masterBatch = batch;
-  ASSERT_TRUE(w.solutions->FillAll(batch).ok());
+  w.InstallProject(w.CurrentProject(), batch);
+  ASSERT_TRUE(w.Children().solutions->FillAll(batch).ok());
   EXPECT_EQ(w.ToolComboListCount("ID_Solutions", "ID_Sort"), 9);
   EXPECT_EQ(w.ToolComboList("ID_Solutions", "ID_Sort", 0), "Spacing");
   EXPECT_EQ(w.IndexSort(), 1);
   EXPECT_FALSE(w.Ascending());
-  EXPECT_EQ(w.solutions->DisplayedOrder(), (std::vector<std::int32_t>{0, 2, 1}));
+  EXPECT_EQ(w.Children().solutions->DisplayedOrder(), (std::vector<std::int32_t>{0, 2, 1}));
   // The "Height" header selects its entry of the sort choice, which sorts by it.
-  w.solutions->spdSolutions().Model().UserPressColumnHeading(2, false);
+  w.Children().solutions->spdSolutions().Model().UserPressColumnHeading(2, false);
   EXPECT_EQ(w.IndexSort(), 2);
-  EXPECT_EQ(w.solutions->DisplayedOrder(), (std::vector<std::int32_t>{1, 2, 0}));
+  EXPECT_EQ(w.Children().solutions->DisplayedOrder(), (std::vector<std::int32_t>{1, 2, 0}));
   // Activating the window selects the solutions node of the tree.
   mdlGlobal::ApplicationMode() = 1;
-  w.masterProject = hv::Project::Create();
-  ASSERT_TRUE(w.masterProject->HasABatch(true).ok());
-  w.FillDesignHierarchy(w.masterProject, false, false);
+  w.InstallProject(hv::Project::Create(), w.CurrentBatch());
+  ASSERT_TRUE(w.CurrentProject()->HasABatch(true).ok());
+  w.FillDesignHierarchy(w.CurrentProject(), false, false);
   ASSERT_TRUE(w.IsNodeSelected("PRJ"));
-  w.solutions->Activate();
+  w.Children().solutions->Activate();
   EXPECT_TRUE(w.IsNodeSelected("SOL"));
   EXPECT_EQ(w.lastNode(), "SOL");
   mdlGlobal::ApplicationMode() = 0;
@@ -351,7 +354,7 @@ TEST_F(MainWindowTest, ASearchSavedWithSolutionsThatDoNotFitItsListsSaysToRunItA
     const std::size_t before = presenter_.Requests().size();
     if (c.told) presenter_.AnswerMessage(MessageAnswer::Ok);
     varizove::WindowLifeCycle().OpenProjectFile(w, file);
-    ASSERT_TRUE(w.masterBatch);
+    ASSERT_TRUE(w.CurrentBatch());
     std::vector<QString> messages;
     for (std::size_t i = before; i < presenter_.Requests().size(); ++i)
       if (const auto* message = std::get_if<MessageRequest>(&presenter_.Requests()[i])) messages.push_back(message->text);
@@ -360,14 +363,15 @@ TEST_F(MainWindowTest, ASearchSavedWithSolutionsThatDoNotFitItsListsSaysToRunItA
       EXPECT_EQ(messages[0], QStringLiteral("The search \u201Cunfit.lpf\u201D was saved with 3 solutions that do not "
                                             "fit its variation lists, so none is listed. Run the search again to "
                                             "list its solutions."));
-      EXPECT_TRUE(w.masterBatch->Recalculate());
-      EXPECT_TRUE(w.solutions->DisplayedOrder().empty());
+      EXPECT_TRUE(w.CurrentBatch()->Recalculate());
+      EXPECT_TRUE(w.Children().solutions->DisplayedOrder().empty());
     } else {
       EXPECT_TRUE(messages.empty());
-      EXPECT_EQ(w.solutions->DisplayedOrder().size(), static_cast<std::size_t>(c.solutions));
+      EXPECT_EQ(w.Children().solutions->DisplayedOrder().size(),
+                static_cast<std::size_t>(c.solutions));
     }
-    w.masterProject->ResetChanged(false);
-    w.masterBatch->ResetChanged(false);
+    w.CurrentProject()->ResetChanged(false);
+    w.CurrentBatch()->ResetChanged(false);
   }
 }
 
@@ -389,7 +393,7 @@ TEST_F(MainWindowTest, LockDisablesAllButTheViewToolsAndTheUnlockRestores) {
   EXPECT_FALSE(w.ToolEnabled("ID_Message"));
   EXPECT_TRUE(w.ToolEnabled("ID_Pan"));
   EXPECT_FALSE(w.ToolFRMEnabled("ID_Hierarchy", "FRM_Hierarchy"));
-  EXPECT_FALSE(w.hierarchy->isEnabled());
+  EXPECT_FALSE(w.Children().hierarchy->isEnabled());
   // A nested lock and its unlock leave the window locked.
   w.Locked(true);
   w.Locked(false);
@@ -417,17 +421,17 @@ TEST_F(MainWindowTest, TheLockGuardUnlocksOnEveryPath) {
   }
   EXPECT_EQ(w.LockDepth(), 0);
   EXPECT_EQ(EnabledStates(w), before);
-  EXPECT_TRUE(w.hierarchy->isEnabled());
+  EXPECT_TRUE(w.Children().hierarchy->isEnabled());
 }
 
 TEST_F(MainWindowTest, TheCADLinkReadsItsHostThroughTheWindow) {
   vedEdiradur& w = LoadWindow();
-  const varizove::CADLinkHost& host = *w.CADlnk->Host();
-  w.design->PickMode(true);
+  const varizove::CADLinkHost& host = *w.CadLink()->Host();
+  w.Children().design->PickMode(true);
   mdlGlobal::ApplicationMode() = 4;
-  w.masterProject = hv::Project::Create();
+  w.InstallProject(hv::Project::Create());
   // A CAD-result tree with one checked node.
-  hv::widgets::TreeModel& tree = w.hierarchy->lstHierarchy().Model();
+  hv::widgets::TreeModel& tree = w.Children().hierarchy->lstHierarchy().Model();
   for (const char* key : {"IL_1#2", "LU_1#2"}) {
     const auto node = tree.AddChild(tree.Root(), QString::fromLatin1(key));
     tree.SetKey(node, QString::fromLatin1(key));
@@ -438,12 +442,12 @@ TEST_F(MainWindowTest, TheCADLinkReadsItsHostThroughTheWindow) {
   EXPECT_EQ(host.ApplicationMode(), 4);
   EXPECT_TRUE(host.IsNodeChecked("IL_1#2"));
   EXPECT_FALSE(host.IsNodeChecked("LU_1#2"));
-  EXPECT_EQ(host.masterProject(), w.masterProject);
+  EXPECT_EQ(host.masterProject(), w.CurrentProject());
   w.Smoothing = true;
   EXPECT_TRUE(host.Smoothing());
   w.Smoothing = false;
   EXPECT_FALSE(host.Smoothing());
-  w.design->PickMode(false);
+  w.Children().design->PickMode(false);
   EXPECT_FALSE(host.PickMode());
   mdlGlobal::ApplicationMode() = 0;
 }
@@ -480,7 +484,7 @@ TEST_F(MainWindowTest, AnUnopenedCatalogueOffersTheDeliveredOneOrEndsTheStart) {
     } else {
       ASSERT_NE(window, nullptr);
       EXPECT_EQ(window->DatabaseName, delivered);
-      EXPECT_TRUE(window->FixtureManager->IsOpen());
+      EXPECT_TRUE(window->Hosts().FixtureManager().IsOpen());
       EXPECT_EQ(settings_.value("General/Database").toString(), delivered);
       mdlGlobal::EndStartingUp();  // as the first activation, which this test does not run, does
       window->close();
@@ -578,8 +582,8 @@ TEST_F(MainWindowTest, OpensAtLeastAtItsDesignSizeCentredAtTheTop) {
   EXPECT_NEAR(w.frameGeometry().center().x(), screen.center().x(), 2);
   EXPECT_LE(w.frameGeometry().top() - screen.top(), 1);
   const int threeRows = 4 * std::max(18, w.fontMetrics().height() + 4);
-  EXPECT_GE(w.hierarchy->minimumHeight(), threeRows);
-  EXPECT_GE(w.properties->minimumHeight(), threeRows);
+  EXPECT_GE(w.Children().hierarchy->minimumHeight(), threeRows);
+  EXPECT_GE(w.Children().properties->minimumHeight(), threeRows);
 }
 
 TEST_F(MainWindowTest, ClosingAChangedProjectAsksOnceAndCancelKeepsIt) {
@@ -589,7 +593,7 @@ TEST_F(MainWindowTest, ClosingAChangedProjectAsksOnceAndCancelKeepsIt) {
   const std::string file = dir_.File("changed.lpf");
   ASSERT_TRUE(hv::Project::Create()->Save(hv::hvCompoundProjectFileFormat, hv::Text(hv::Utf8ToUtf16(file))).ok());
   varizove::WindowLifeCycle().OpenProjectFile(w, QString::fromStdString(file));
-  const auto project = w.masterProject;
+  const auto project = w.CurrentProject();
   ASSERT_TRUE(project);
   ASSERT_TRUE(project->Changed(true).ok());
   presenter_.AnswerMessage(MessageAnswer::Cancel);
@@ -598,16 +602,16 @@ TEST_F(MainWindowTest, ClosingAChangedProjectAsksOnceAndCancelKeepsIt) {
   EXPECT_EQ(presenter_.Last<MessageRequest>().text, "The project has been changed. Save it ?");
   EXPECT_EQ(presenter_.Last<MessageRequest>().buttons, hv::widgets::MessageButtons::YesNoCancel);
   EXPECT_TRUE(w.isVisible());
-  EXPECT_EQ(w.masterProject, project);
+  EXPECT_EQ(w.CurrentProject(), project);
 
   mdlGlobal::ApplicationMode() = 1;
   presenter_.AnswerMessage(MessageAnswer::No);
   EXPECT_TRUE(w.close());
   EXPECT_EQ(presenter_.Requests().size(), 2u);
-  EXPECT_FALSE(w.masterProject);
+  EXPECT_FALSE(w.CurrentProject());
   EXPECT_EQ(mdlGlobal::ApplicationMode(), 0);
-  EXPECT_EQ(w.CADlnk->IDCfg(), -1);  // the drawing was reset
-  EXPECT_FALSE(w.hierarchy);  // the panes are gone
+  EXPECT_EQ(w.CadLink()->IDCfg(), -1);   // the drawing was reset
+  EXPECT_FALSE(w.Children().hierarchy);  // the panes are gone
   EXPECT_FALSE(w.Panes());
   EXPECT_EQ(w.tlbMain().PaneWindow("ID_Hierarchy", "FRM_Hierarchy").value(), nullptr);
 }
@@ -618,16 +622,16 @@ TEST_F(MainWindowTest, ClosingIsRefusedWhileDisabledOrReportingOrWithOpenCADComm
   w.setEnabled(false);
   EXPECT_FALSE(w.close());
   w.setEnabled(true);
-  w.processReport = true;
+  w.ProcessReport(true);
   EXPECT_FALSE(w.close());
-  w.processReport = false;
+  w.ProcessReport(false);
   EXPECT_TRUE(presenter_.Requests().empty());  // refused without a message
 
   // A view holding two commands, one of which refuses to end.
   StubbornCommands commands;
   commands.pending = 2;
   commands.stubborn = 1;
-  w.design->Control().AttachView(&commands);
+  w.Children().design->Control().AttachView(&commands);
   presenter_.AnswerMessage(MessageAnswer::Ok);
   EXPECT_FALSE(w.close());
   ASSERT_EQ(presenter_.Requests().size(), 1u);
@@ -641,36 +645,36 @@ TEST_F(MainWindowTest, ClosingIsRefusedWhileDisabledOrReportingOrWithOpenCADComm
   EXPECT_TRUE(w.close());
   EXPECT_EQ(presenter_.Requests().size(), 1u);
   EXPECT_EQ(commands.pending, 0);
-  w.design->Control().AttachView(nullptr);
+  w.Children().design->Control().AttachView(nullptr);
 }
 
 TEST_F(MainWindowTest, TheReportWindowReportsTheCurrentProjectAndSetsThePageCounter) {
   vedEdiradur& w = LoadWindow();
-  ASSERT_TRUE(w.report);
-  EXPECT_EQ(w.report->windowTitle(), "Report");
-  w.masterProject = hv::Project::Create();
-  w.report->Regen();
-  EXPECT_FALSE(w.processReport);  // the run has ended
-  ASSERT_TRUE(w.report->vwReport().ReportSource());
+  ASSERT_TRUE(w.Children().report);
+  EXPECT_EQ(w.Children().report->windowTitle(), "Report");
+  w.InstallProject(hv::Project::Create());
+  w.Children().report->Regen();
+  EXPECT_FALSE(w.ReportRunning());  // the run has ended
+  ASSERT_TRUE(w.Children().report->vwReport().ReportSource());
   QApplication::processEvents();
   // A free project's report breaks the page after the master's own content.
   EXPECT_EQ(w.ToolEditText("ID_Report", "ID_Pages"), "1/2");
   EXPECT_EQ(mdlGlobal::ApplicationMode(), 0);
 
   // Without a project the generation fails: back to the design mode.
-  w.masterProject.reset();
-  w.report->Regen();
+  w.InstallProject(nullptr);
+  w.Children().report->Regen();
   EXPECT_EQ(mdlGlobal::ApplicationMode(), 1);
   mdlGlobal::ApplicationMode() = 0;
-  EXPECT_FALSE(w.processReport);
-  EXPECT_FALSE(w.report->vwReport().ReportSource());
+  EXPECT_FALSE(w.ReportRunning());
+  EXPECT_FALSE(w.Children().report->vwReport().ReportSource());
 }
 
 // The report's CAD pictures borrow the design window's own view: what the
 // report reads of it is what the view shows.
 TEST_F(MainWindowTest, TheReportBorrowsTheDesignWindowsView) {
   vedEdiradur& w = LoadWindow();
-  ASSERT_TRUE(w.design && w.design->vdDesign());
+  ASSERT_TRUE(w.Children().design && w.Children().design->vdDesign());
   hv::reports::DesignView* view = w.ReportDesignView();
   ASSERT_NE(view, nullptr);
   view->Height(42.0);
@@ -696,25 +700,32 @@ TEST_F(MainWindowTest, WindowArrangements) {
 
 TEST_F(MainWindowTest, ImageListsHoldEveryKeyAndAMissingKeyFails) {
   vedEdiradur& w = LoadWindow();
-  EXPECT_EQ(w.ilsHierarchy.Keys().size(), 38);
+  using List = vedEdiradur::PictureList;
+  const hv::widgets::ImageList& hierarchy = w.Pictures(List::Hierarchy);
+  const hv::widgets::ImageList& buttons = w.Pictures(List::Buttons);
+  const hv::widgets::ImageList& messages = w.Pictures(List::Messages);
+  EXPECT_EQ(w.ButtonImages(), &buttons);
+  EXPECT_EQ(hierarchy.Keys().size(), 38);
   for (const char* key : {"SOL", "PRJ", "STD", "GRID", "CFG", "GRP", "MASK", "OBSTRUCT", "CAMERA", "OBSERVER",
                           "SHAPE", "CURRENTVIEW", "CADVALUES", "3D"})
-    EXPECT_TRUE(w.ilsHierarchy.Contains(key)) << key;
-  EXPECT_EQ(w.ilsButton.Keys(),
-            QStringList({"OneWayLeft", "Left", "OneWayRight", "Right", "TwoWay", "ARLeft", "ARRight",
-                         "AROppositeWithout", "ARStaggeredLeftWithout", "ARStaggeredRightWithout", "AROppositeWith",
-                         "ARTwin", "ARTwinAndOpposite", "ARStaggeredLeftWith", "ARStaggeredRightWith",
-                         "ARFreeWithout", "ARFreeWith", "ARFreeWithDisabled"}));
+    EXPECT_TRUE(hierarchy.Contains(key)) << key;
+  EXPECT_EQ(
+      buttons.Keys(),
+      QStringList({"OneWayLeft", "Left", "OneWayRight", "Right", "TwoWay", "ARLeft", "ARRight",
+                   "AROppositeWithout", "ARStaggeredLeftWithout", "ARStaggeredRightWithout",
+                   "AROppositeWith", "ARTwin", "ARTwinAndOpposite", "ARStaggeredLeftWith",
+                   "ARStaggeredRightWith", "ARFreeWithout", "ARFreeWith", "ARFreeWithDisabled"}));
   for (int kind : {mdlGlobal::kInformation, mdlGlobal::kError, mdlGlobal::kWarning, mdlGlobal::kProgress})
-    EXPECT_TRUE(w.ilsMsg.Contains(varizove::MessageKey(kind))) << kind;
+    EXPECT_TRUE(messages.Contains(varizove::MessageKey(kind))) << kind;
 
-  w.ToolPicture("ID_General", "ID_NewProject", w.ilsHierarchy, "PRJ");
+  w.ToolPicture("ID_General", "ID_NewProject", hierarchy, "PRJ");
   EXPECT_FALSE(w.tlbMain().Action("ID_General", "ID_NewProject")->icon().isNull());
-  EXPECT_THROW(w.ToolPicture("ID_General", "ID_OpenProject", w.ilsButton, "Nowhere"), mdlGlobal::StatusError);
+  EXPECT_THROW(w.ToolPicture("ID_General", "ID_OpenProject", buttons, "Nowhere"),
+               mdlGlobal::StatusError);
   EXPECT_TRUE(w.tlbMain().Action("ID_General", "ID_OpenProject")->icon().isNull());
   // Under the entry-point guard the failure shows in the status bar.
   EXPECT_FALSE(mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [&] {
-    w.ToolPicture("ID_General", "ID_OpenProject", w.ilsButton, "Nowhere");
+    w.ToolPicture("ID_General", "ID_OpenProject", buttons, "Nowhere");
   }));
   EXPECT_FALSE(w.ToolEditText("ID_StatusBar", "ID_Message").isEmpty());
 }

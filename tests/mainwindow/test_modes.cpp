@@ -25,6 +25,16 @@
 #include "varizove/services/engine_error_text.h"
 #include "varizove/appdialogs/frm_validate.h"
 
+namespace varizove {
+
+// The program never takes the CAD link away; a test does, to see a drawing
+// failure handled.
+struct WindowTestAccess {
+  static std::unique_ptr<CADLink>& CadLink(vedEdiradur& w) { return w.CADlnk_; }
+};
+
+}  // namespace varizove
+
 namespace {
 
 using hvtest::MainWindowTest;
@@ -91,16 +101,16 @@ class Modes : public MainWindowTest {
     ASSERT_TRUE(road->Calculation_(hv::hvSTDLuminance | hv::hvSTDHorizontalIlluminance).ok());
     // As opened: the road's objects generated.
     ASSERT_TRUE(project->Generate().ok());
-    w.masterProject = project;
+    w.InstallProject(project);
     w.ModeDesign(true, false);
     ASSERT_EQ(mdlGlobal::ApplicationMode(), 1);
   }
   // A free project whose validation finds `errors`: none (a warning) or some.
   void OpenFree(bool errors) {
-    w.masterProject = hv::Project::Create();
+    w.InstallProject(hv::Project::Create());
     if (!errors) {
-      ASSERT_TRUE(w.masterProject->Configurations()->Add().ok());
-      auto grid = w.masterProject->Grids()->Add().value();
+      ASSERT_TRUE(w.CurrentProject()->Configurations()->Add().ok());
+      auto grid = w.CurrentProject()->Grids()->Add().value();
       ASSERT_TRUE(grid->Type(hv::hvRectangularGrid).ok());
       ASSERT_TRUE(grid->CountX(2).ok());
       ASSERT_TRUE(grid->CountY(2).ok());
@@ -108,7 +118,7 @@ class Modes : public MainWindowTest {
       ASSERT_TRUE(grid->SpaceY(1).ok());
       ASSERT_TRUE(grid->Calculation(hv::hvIlluminance, true).ok());
       // A grid asking for nothing: a warning.
-      auto idle = w.masterProject->Grids()->Add().value();
+      auto idle = w.CurrentProject()->Grids()->Add().value();
       ASSERT_TRUE(idle->Type(hv::hvRectangularGrid).ok());
       ASSERT_TRUE(idle->CountX(2).ok());
       ASSERT_TRUE(idle->CountY(2).ok());
@@ -145,11 +155,11 @@ TEST_F(Modes, TheResultModeValidatesOnEveryEntryAndTheDialogDecides) {
   EXPECT_TRUE(shown.contains("No calculation asked")) << shown.toStdString();
   EXPECT_TRUE(continueEnabled);
   EXPECT_EQ(mdlGlobal::ApplicationMode(), 2);
-  EXPECT_FALSE(w.masterProject->Recalculate());
+  EXPECT_FALSE(w.CurrentProject()->Recalculate());
   // Neither panel shows until a result node is chosen; the result tools are off.
-  EXPECT_TRUE(Shown(w.result));
-  EXPECT_TRUE(w.result->pnlResult()->isHidden());
-  EXPECT_TRUE(w.result->pnlGrid()->isHidden());
+  EXPECT_TRUE(Shown(w.Children().result));
+  EXPECT_TRUE(w.Children().result->pnlResult()->isHidden());
+  EXPECT_TRUE(w.Children().result->pnlGrid()->isHidden());
   for (const char* tool : {"ID_ViewGrid", "ID_Isotropic", "ID_IncreaseDecimal", "ID_Levels"})
     EXPECT_FALSE(w.ToolEnabled(tool)) << tool;
   EXPECT_TRUE(w.ToolbarVisible("ID_Result"));
@@ -200,16 +210,16 @@ TEST_F(Modes, AValidationThatFailsShowsTheEngineTextAndKeepsTheMode) {
 
 TEST_F(Modes, AClearRoadEntersEachModeAndTheCADResultModeDrawsItsResults) {
   OpenRoad();
-  ASSERT_TRUE(w.masterProject->Recalculate());
+  ASSERT_TRUE(w.CurrentProject()->Recalculate());
   // No messages: no dialog, calculated on entry.
   w.ModeCADResult();
   ASSERT_EQ(mdlGlobal::ApplicationMode(), 4) << Status().toStdString();
-  EXPECT_FALSE(w.masterProject->Recalculate());
+  EXPECT_FALSE(w.CurrentProject()->Recalculate());
   EXPECT_TRUE(w.ToolbarVisible("ID_CAD"));
   EXPECT_TRUE(w.ToolbarVisible("ID_Design"));
-  EXPECT_TRUE(Shown(w.design));
-  EXPECT_EQ(w.design->HelpContextID(), 16500);
-  const hv::cad::Document& drawing = w.design->Control().Drawing();
+  EXPECT_TRUE(Shown(w.Children().design));
+  EXPECT_EQ(w.Children().design->HelpContextID(), 16500);
+  const hv::cad::Document& drawing = w.Children().design->Control().Drawing();
   // The grid layers are hidden, the result layers exist.
   bool gridLayerShown = false;
   for (std::size_t i = 0; i < drawing.LayerCount(); ++i) {
@@ -224,24 +234,24 @@ TEST_F(Modes, AClearRoadEntersEachModeAndTheCADResultModeDrawsItsResults) {
   w.ModeResult();
   ASSERT_EQ(mdlGlobal::ApplicationMode(), 2);
   // A result node shows its view, its result rows and enables the result tools.
-  const hv::widgets::TreeModel& tree = w.hierarchy->lstHierarchy().Model();
+  const hv::widgets::TreeModel& tree = w.Children().hierarchy->lstHierarchy().Model();
   QString luminance;
   for (auto n = tree.FirstChild(tree.Root()); tree.Valid(n) && luminance.isEmpty(); n = tree.NextInTree(n))
     if (tree.Key(n).startsWith("LU_")) luminance = tree.Key(n);
   ASSERT_FALSE(luminance.isEmpty());
   w.ToolChecked("ID_ViewGrid", true);
   w.Hosts().SelectNode(false, luminance);
-  EXPECT_FALSE(w.result->pnlGrid()->isHidden());
+  EXPECT_FALSE(w.Children().result->pnlGrid()->isHidden());
   EXPECT_TRUE(w.ToolEnabled("ID_ViewShading"));
   EXPECT_FALSE(w.ToolEnabled("ID_Levels"));  // not for the values grid
-  EXPECT_TRUE(w.properties->lstProperties().SearchIndex("SUMMARY").ok());
+  EXPECT_TRUE(w.Children().properties->lstProperties().SearchIndex("SUMMARY").ok());
   EXPECT_EQ(ResultLayers(drawing), 0);
-  EXPECT_FALSE(Shown(w.design));
+  EXPECT_FALSE(Shown(w.Children().design));
 
   // Back to design: the grid layers show again.
   w.ModeDesign(false, false);
   EXPECT_EQ(mdlGlobal::ApplicationMode(), 1);
-  EXPECT_EQ(w.design->HelpContextID(), 16000);
+  EXPECT_EQ(w.Children().design->HelpContextID(), 16000);
   EXPECT_TRUE(w.IsNodeSelected("STD"));
   EXPECT_TRUE(w.ToolVisible("ID_AssistantStandard2"));
 }
@@ -263,26 +273,30 @@ TEST_F(Modes, ADrawingFailureAfterTheCalculationGives6100AndTheDesignMode) {
   OpenRoad();
   w.ToolChecked("ID_CADValues", true);
   // Without its CAD link the CAD-result mode cannot draw.
-  auto link = std::move(w.CADlnk);
+  std::unique_ptr<varizove::CADLink>& held = varizove::WindowTestAccess::CadLink(w);
+  auto link = std::move(held);
   w.ModeCADResult();
-  w.CADlnk = std::move(link);
+  held = std::move(link);
   EXPECT_EQ(mdlGlobal::ApplicationMode(), 1);
   EXPECT_EQ(Status(), mdlGlobal::UIText(6100));
-  EXPECT_FALSE(w.masterProject->Recalculate());  // the calculation itself went through
+  EXPECT_FALSE(w.CurrentProject()->Recalculate());  // the calculation itself went through
 }
 
 TEST_F(Modes, AReportFailureGives6105AndLeavesNoReportRunning) {
   OpenRoad();
-  w.rptTemplates->RemoveAll();  // no template to build the report tree from
+  // No template to build the report tree from.
+  auto none = w.Hosts().rptTemplates().Clone();
+  none->RemoveAll();
+  w.Hosts().rptTemplates(std::move(none));
   w.ModeReport();
   EXPECT_EQ(mdlGlobal::ApplicationMode(), 1);
   EXPECT_EQ(Status(), mdlGlobal::UIText(6105));
-  EXPECT_FALSE(w.processReport);
+  EXPECT_FALSE(w.ReportRunning());
 }
 
 // The nodes of the tree the hierarchy pane shows, and how many are checked.
 std::pair<int, int> TreeNodes(const vedEdiradur& w) {
-  const hv::widgets::TreeModel& tree = w.hierarchy->lstHierarchy().Model();
+  const hv::widgets::TreeModel& tree = w.Children().hierarchy->lstHierarchy().Model();
   std::pair<int, int> count;
   for (auto n = tree.FirstChild(tree.Root()); tree.Valid(n); n = tree.NextInTree(n)) {
     ++count.first;
@@ -293,10 +307,13 @@ std::pair<int, int> TreeNodes(const vedEdiradur& w) {
 
 TEST_F(Modes, ATemplateChosenInTheReportModeRebuildsTheReportElsewhereOnlyTheChoiceChanges) {
   OpenRoad();
-  hv::lifecycle::Template& summaryOnly = w.rptTemplates->Add();
+  // A template added as the templates manager adds one.
+  auto edited = w.Hosts().rptTemplates().Clone();
+  hv::lifecycle::Template& summaryOnly = edited->Add();
   summaryOnly.Name = u"Summary only";
   summaryOnly.Summary = true;
-  w.FillTemplates(*w.rptTemplates);
+  w.Hosts().rptTemplates(std::move(edited));
+  w.Hosts().FillTemplates();
   // In the design mode: the design tree stays.
   const auto designNodes = TreeNodes(w);
   w.ToolComboListIndex("ID_General", "ID_Template", 1);
@@ -310,11 +327,11 @@ TEST_F(Modes, ATemplateChosenInTheReportModeRebuildsTheReportElsewhereOnlyTheCho
   w.ToolComboListIndex("ID_General", "ID_Template", 1);
   // The summary-only template checks fewer sections.
   EXPECT_LT(TreeNodes(w).second, full.second);
-  EXPECT_TRUE(w.report->vwReport().ReportSource());
+  EXPECT_TRUE(w.Children().report->vwReport().ReportSource());
   EXPECT_EQ(mdlGlobal::ApplicationMode(), 3);
   // Leaving the report mode empties the viewer.
   w.ModeDesign(false, false);
-  EXPECT_FALSE(w.report->vwReport().ReportSource());
+  EXPECT_FALSE(w.Children().report->vwReport().ReportSource());
 }
 
 TEST_F(Modes, RefreshRedrawsTheCADResultsOfTheCheckedKind) {
@@ -325,7 +342,7 @@ TEST_F(Modes, RefreshRedrawsTheCADResultsOfTheCheckedKind) {
   ASSERT_EQ(mdlGlobal::ApplicationMode(), 4);
   // The shown result layers are those of the checked kind.
   auto shown = [&](char kind) {
-    const hv::cad::Document& drawing = w.design->Control().Drawing();
+    const hv::cad::Document& drawing = w.Children().design->Control().Drawing();
     int count = 0;
     for (std::size_t i = 0; i < drawing.LayerCount(); ++i) {
       const hv::cad::Layer& layer = drawing.LayerItem(i);
@@ -358,7 +375,7 @@ TEST_F(Modes, AGridOfNoTypeFromAFileIsPassedOverByEveryCalculatedView) {
                         Case{"report", [](vedEdiradur& v) { v.ModeReport(); }, 3}}) {
     SCOPED_TRACE(c.name);
     OpenFree(false);
-    auto untyped = w.masterProject->Grids()->Add().value();
+    auto untyped = w.CurrentProject()->Grids()->Add().value();
     ASSERT_EQ(untyped->Type(), hv::hvUndefinedGrid);
     // The validation warns (the idle grids); Continue goes on.
     WhenModal([](QWidget* modal) {
@@ -371,14 +388,15 @@ TEST_F(Modes, AGridOfNoTypeFromAFileIsPassedOverByEveryCalculatedView) {
     EXPECT_EQ(Status(), "");
     if (c.mode == 2) {
       // The result tree lists the computing grid's illuminance and nothing of the untyped one.
-      const hv::widgets::TreeModel& tree = w.hierarchy->lstHierarchy().Model();
+      const hv::widgets::TreeModel& tree = w.Children().hierarchy->lstHierarchy().Model();
       QStringList results;
       for (auto n = tree.FirstChild(tree.Root()); tree.Valid(n); n = tree.NextInTree(n))
         if (tree.Key(n).startsWith("IL_")) results << tree.Key(n);
       EXPECT_EQ(results.size(), 1) << results.join(' ').toStdString();
-      EXPECT_NO_THROW(w.result->FillSummary(*w.masterProject));
-      EXPECT_TRUE(w.result->txtSummary()->Text().contains("Grid (1)")) << w.result->txtSummary()->Text().toStdString();
-      EXPECT_FALSE(w.result->txtSummary()->Text().contains("Grid (3)"));
+      EXPECT_NO_THROW(w.Children().result->FillSummary(*w.CurrentProject()));
+      EXPECT_TRUE(w.Children().result->txtSummary()->Text().contains("Grid (1)"))
+          << w.Children().result->txtSummary()->Text().toStdString();
+      EXPECT_FALSE(w.Children().result->txtSummary()->Text().contains("Grid (3)"));
     }
     w.ModeDesign(false, false);
   }
@@ -389,7 +407,7 @@ TEST_F(Modes, PrintInTheReportModeWithoutAPrinterSaysSo) {
   OpenRoad();
   w.ModeReport();
   ASSERT_EQ(mdlGlobal::ApplicationMode(), 3) << Status().toStdString();
-  if (w.report->PrintingEnabled()) GTEST_SKIP() << "this machine has a printer";
+  if (w.Children().report->PrintingEnabled()) GTEST_SKIP() << "this machine has a printer";
   presenter_.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   w.DispatchTool("ID_Print");
   EXPECT_EQ(presenter_.Last<hv::widgets::MessageRequest>().text, "No printer installed");
@@ -401,12 +419,13 @@ TEST_F(Modes, UndefinedOnlyHidesTheCADResultView) {
   OpenRoad();
   w.ModeCADResult();
   ASSERT_EQ(mdlGlobal::ApplicationMode(), 4);
-  const int layers = ResultLayers(w.design->Control().Drawing());
+  const int layers = ResultLayers(w.Children().design->Control().Drawing());
   ASSERT_GT(layers, 0);
   w.ModeUndefined();
   EXPECT_EQ(mdlGlobal::ApplicationMode(), 0);
-  EXPECT_FALSE(Shown(w.design));
-  EXPECT_EQ(ResultLayers(w.design->Control().Drawing()), layers);  // the result drawing stays
+  EXPECT_FALSE(Shown(w.Children().design));
+  EXPECT_EQ(ResultLayers(w.Children().design->Control().Drawing()),
+            layers);  // the result drawing stays
   EXPECT_FALSE(w.ToolEnabled("ID_DesignView"));
   EXPECT_TRUE(w.ToolChecked("ID_UndefinedView"));
 }
@@ -460,14 +479,14 @@ TEST_F(Modes, AClickDuringTheCalculationIsDroppedAndTheProgressWindowCancels) {
         QTest::mouseClick(status->cmdCancel, Qt::LeftButton);  // the progress window stays usable
       }
   };
-  const std::uint32_t cookie = w.masterProject->Events().Advise(prober);
+  const std::uint32_t cookie = w.CurrentProject()->Events().Advise(prober);
   w.ModeResult();
-  (void)w.masterProject->Events().Unadvise(cookie);
+  (void)w.CurrentProject()->Events().Unadvise(cookie);
   EXPECT_TRUE(progressShown);
   EXPECT_EQ(clicks, 0);
   // Cancelled: the results wait for a new calculation and the design mode stays.
   EXPECT_EQ(mdlGlobal::ApplicationMode(), 1);
-  EXPECT_TRUE(w.masterProject->Recalculate());
+  EXPECT_TRUE(w.CurrentProject()->Recalculate());
   QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_EQ(clicks, 1);
 }
@@ -480,9 +499,9 @@ TEST_F(Modes, PicturesOfTheFiveModes) {
   hvtest::SavePicture(w.grab().toImage(), "mainwindow_mode0_none.png");
   OpenRoad();
   // The drawing the opening of a project makes.
-  w.CADlnk->start();
-  w.CADlnk->UpdateProject(w.masterProject, 0, true, -1);
-  w.CADlnk->ZoomAllGridsOrSpacing(w.masterProject);
+  w.CadLink()->start();
+  w.CadLink()->UpdateProject(w.CurrentProject(), 0, true, -1);
+  w.CadLink()->ZoomAllGridsOrSpacing(w.CurrentProject());
   QApplication::processEvents();
   hvtest::SavePicture(w.grab().toImage(), "mainwindow_mode1_design.png");
   w.ModeResult();

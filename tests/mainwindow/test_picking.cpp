@@ -33,7 +33,10 @@ Vec3 At(Vec3 base, double degrees) {
 
 class PickingTest : public hvtest::MainWindowTest {
  protected:
-  PickingTest() : w_(LoadWindow()), view_(w_.design->vdDesign()->GetInteraction()), script_(view_.GetView()) {
+  PickingTest()
+      : w_(LoadWindow()),
+        view_(w_.Children().design->vdDesign()->GetInteraction()),
+        script_(view_.GetView()) {
     view_.Source(&script_);
   }
   ~PickingTest() override { view_.Source(nullptr); }
@@ -43,7 +46,7 @@ class PickingTest : public hvtest::MainWindowTest {
   // What the frame shows while the pick waits, read between two inputs.
   void RecordDuringPick() {
     script_.Then([this] {
-      pickModeDuring_ = w_.design->PickMode();
+      pickModeDuring_ = w_.Children().design->PickMode();
       statusDuring_ = Status();
       lockDuring_ = w_.LockDepth();
     });
@@ -51,7 +54,7 @@ class PickingTest : public hvtest::MainWindowTest {
 
   // Everything the frame changes is back, the tools as `before`.
   void ExpectRestored(const std::map<QString, bool>& before) {
-    EXPECT_FALSE(w_.design->PickMode());
+    EXPECT_FALSE(w_.Children().design->PickMode());
     EXPECT_EQ(Status(), "");
     EXPECT_EQ(w_.LockDepth(), 0);
     EXPECT_EQ(hvtest::EnabledStates(w_), before);
@@ -60,7 +63,7 @@ class PickingTest : public hvtest::MainWindowTest {
     EXPECT_FALSE(view_.PickWaiting());
     EXPECT_TRUE(view_.CommandFigures().lines.empty());
     EXPECT_TRUE(view_.TemporaryLines().empty());
-    EXPECT_TRUE(w_.design->vTempPolyline.empty());
+    EXPECT_TRUE(w_.Children().design->vTempPolyline.empty());
     EXPECT_EQ(script_.Remaining(), 0u);
   }
 
@@ -327,7 +330,7 @@ TEST_F(PickingTest, PickPolylineNeedsEnoughPointsAndShowsThePointsSoFar) {
   script_.Click({4, 0, 0});
   script_.Click({4, 3.00049, 0});
   script_.Then([&] {
-    tempDuring = w_.design->vTempPolyline.size();
+    tempDuring = w_.Children().design->vTempPolyline.size();
     linesDuring = view_.CommandFigures().lines.size();
   });
   script_.RightClick();
@@ -337,7 +340,7 @@ TEST_F(PickingTest, PickPolylineNeedsEnoughPointsAndShowsThePointsSoFar) {
   EXPECT_EQ(points[2].y, 3.0f);
   EXPECT_EQ(tempDuring, 3u);
   EXPECT_GE(linesDuring, 2u);  // the polyline so far, and the rubber line
-  EXPECT_TRUE(w_.design->vTempPolyline.empty());
+  EXPECT_TRUE(w_.Children().design->vTempPolyline.empty());
   EXPECT_TRUE(view_.CommandFigures().lines.empty());
 }
 

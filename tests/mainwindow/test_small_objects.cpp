@@ -1,16 +1,17 @@
 // The progress window, the dialogs' identifier object and the report view record.
+#include <gtest/gtest.h>
+
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
-#include <gtest/gtest.h>
-
 #include "main_window_fixture.h"
 #include "support/qt_print.h"
 #include "varizove/mainwindow/frm_status.h"
 #include "varizove/mainwindow/program_presenter.h"
+#include "varizove/mainwindow/window_life_cycle_host.h"
 #include "varizove/services/state_machine.h"
 
 namespace {
@@ -31,9 +32,11 @@ TEST_F(MainWindowTest, ProgressWindowGeometryCaptionAndCancel) {
   // Centred over the main window.
   EXPECT_LE(std::abs(status->frameGeometry().center().x() - w.frameGeometry().center().x()), 1);
 
-  EXPECT_FALSE(w.AbortCalculation);
+  // Cancel asks the running search to stop, through the flag the search reads.
+  bool& abort = w.ProjectLife()->SearchHost().AbortCalculation();
+  EXPECT_FALSE(abort);
   QTest::mouseClick(status->cmdCancel, Qt::LeftButton);
-  EXPECT_TRUE(w.AbortCalculation);
+  EXPECT_TRUE(abort);
   status->lblTime->setText("Remaining time : 00:01:40");
   status->prbStatus->setValue(40);
   status->show();

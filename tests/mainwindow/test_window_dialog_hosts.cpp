@@ -26,19 +26,21 @@ using varizove::vedEdiradur;
 struct DialogHosts : MainWindowTest {
   DialogHosts() : w(LoadWindow()) {
     mdlGlobal::ApplicationMode() = 1;
-    w.masterProject = hv::Project::Create();
+    w.InstallProject(hv::Project::Create());
   }
   ~DialogHosts() override { mdlGlobal::ApplicationMode() = 0; }
   // Selects the node as a user's click does and double-clicks it.
   void DoubleClick(const QString& key) {
-    hv::widgets::TreeModel& tree = w.hierarchy->lstHierarchy().Model();
+    hv::widgets::TreeModel& tree = w.Children().hierarchy->lstHierarchy().Model();
     tree.UserSelect(w.Panes()->FindNode(key));
-    emit w.hierarchy->lstHierarchy().doubleClicked(tree.SelectedNode());
+    emit w.Children().hierarchy->lstHierarchy().doubleClicked(tree.SelectedNode());
   }
   QString NodeText(const QString& key) {
-    return w.hierarchy->lstHierarchy().Model().Text(w.Panes()->FindNode(key));
+    return w.Children().hierarchy->lstHierarchy().Model().Text(w.Panes()->FindNode(key));
   }
-  QVariant Row(const char* key) { return w.properties->lstProperties().Value(key).value_or(QVariant()); }
+  QVariant Row(const char* key) {
+    return w.Children().properties->lstProperties().Value(key).value_or(QVariant());
+  }
   vedEdiradur& w;
 };
 
@@ -76,8 +78,8 @@ TEST_F(DialogHosts, TheHostsAreTheWindowsWhileItLives) {
 
 TEST_F(DialogHosts, AGridDialogOpenedFromTheTreeWritesThePaneTheNodeAndTheProject) {
   // A grid of no type yet: nothing for the validation to refuse.
-  const auto grid = w.masterProject->Grids()->Add().value();
-  w.FillDesignHierarchy(w.masterProject, false, false);
+  const auto grid = w.CurrentProject()->Grids()->Add().value();
+  w.FillDesignHierarchy(w.CurrentProject(), false, false);
   hvtest::ScriptedModalRun run;
   run.Answer("frmGridProperties", {[](QDialog& d) {
                auto& dialog = static_cast<varizove::ObjectDialog&>(d);
@@ -92,8 +94,8 @@ TEST_F(DialogHosts, AGridDialogOpenedFromTheTreeWritesThePaneTheNodeAndTheProjec
 }
 
 TEST_F(DialogHosts, AConfigurationDialogOpenedFromTheTreeWritesThePaneAndTheNode) {
-  const auto configuration = w.masterProject->Configurations()->Add().value();
-  w.FillDesignHierarchy(w.masterProject, false, false);
+  const auto configuration = w.CurrentProject()->Configurations()->Add().value();
+  w.FillDesignHierarchy(w.CurrentProject(), false, false);
   hvtest::ScriptedModalRun run;
   run.Answer("frmConfigurationProperties", {[](QDialog& d) {
                auto& dialog = static_cast<varizove::frmConfigurationProperties&>(d);
@@ -108,9 +110,9 @@ TEST_F(DialogHosts, AConfigurationDialogOpenedFromTheTreeWritesThePaneAndTheNode
 }
 
 TEST_F(DialogHosts, AnObserverArrayAddsItsCopiesToTheProjectAndTheTree) {
-  const auto base = w.masterProject->Observers()->Add().value();
+  const auto base = w.CurrentProject()->Observers()->Add().value();
   ASSERT_TRUE(base->SetPosition(10, 20, 1.5f).ok());
-  w.FillDesignHierarchy(w.masterProject, false, false);
+  w.FillDesignHierarchy(w.CurrentProject(), false, false);
   ASSERT_TRUE(w.Panes()->MoveToNode("OBSERVER_1"));
   hvtest::ScriptedModalRun run;
   run.Answer("frmObserversArray", {[](QDialog& d) {
@@ -121,24 +123,25 @@ TEST_F(DialogHosts, AnObserverArrayAddsItsCopiesToTheProjectAndTheTree) {
              }});
   EXPECT_EQ(varizove::ShowObserversArray(base->ID(), &w), QDialog::Accepted);
   // Three columns, the first at the base itself: two copies.
-  ASSERT_EQ(w.masterProject->Observers()->Count(), 3);
+  ASSERT_EQ(w.CurrentProject()->Observers()->Count(), 3);
   for (const char* key : {"OBSERVER_2", "OBSERVER_3"})
-    EXPECT_TRUE(w.hierarchy->lstHierarchy().Model().Valid(w.Panes()->FindNode(key))) << key;
+    EXPECT_TRUE(w.Children().hierarchy->lstHierarchy().Model().Valid(w.Panes()->FindNode(key)))
+        << key;
   // The array ends on its base.
   EXPECT_TRUE(w.IsNodeSelected("OBSERVER_1"));
 }
 
 TEST_F(DialogHosts, TheGroupsListRefreshesTheWindowsTreeAndPaneAfterItsWriteBack) {
-  const auto configuration = w.masterProject->Configurations()->Add().value();
+  const auto configuration = w.CurrentProject()->Configurations()->Add().value();
   for (int i = 0; i < 2; ++i)
     ASSERT_TRUE(configuration->GroupsLuminaires()->Add().value()->Type(hv::hvLinearGroup).ok());
-  w.FillDesignHierarchy(w.masterProject, false, false);
-  hv::widgets::TreeModel& tree = w.hierarchy->lstHierarchy().Model();
+  w.FillDesignHierarchy(w.CurrentProject(), false, false);
+  hv::widgets::TreeModel& tree = w.Children().hierarchy->lstHierarchy().Model();
   w.Hosts().SelectNode(false, QStringLiteral("GRPS_1"));
   ASSERT_TRUE(w.IsNodeSelected("GRPS_1"));
   // What the write-back must bring back.
   tree.RemoveChildren(w.Panes()->FindNode("GRPS_1"));
-  w.properties->lstProperties().Clear();
+  w.Children().properties->lstProperties().Clear();
 
   // The list reaches the window through the host the window registered.
   hvtest::ModalSteps steps({[] {
@@ -153,10 +156,10 @@ TEST_F(DialogHosts, TheGroupsListRefreshesTheWindowsTreeAndPaneAfterItsWriteBack
 }
 
 TEST_F(DialogHosts, TheLuminaireButtonOpensTheChooserOverTheWindowAndItsChoiceReachesTheGroup) {
-  const auto configuration = w.masterProject->Configurations()->Add().value();
+  const auto configuration = w.CurrentProject()->Configurations()->Add().value();
   const auto group = configuration->GroupsLuminaires()->Add().value();
   ASSERT_TRUE(group->Type(hv::hvSingleGroup).ok());
-  w.FillDesignHierarchy(w.masterProject, false, false);
+  w.FillDesignHierarchy(w.CurrentProject(), false, false);
   w.Hosts().SelectNode(false, QStringLiteral("GRP_1#1"));
   ASSERT_TRUE(w.IsNodeSelected("GRP_1#1"));
 
@@ -174,7 +177,7 @@ TEST_F(DialogHosts, TheLuminaireButtonOpensTheChooserOverTheWindowAndItsChoiceRe
                chooser.cmdSelect().click();
              }});
   QString key = QStringLiteral("MATRIX");
-  emit w.properties->lstProperties().ButtonClick(0, key);
+  emit w.Children().properties->lstProperties().ButtonClick(0, key);
   EXPECT_EQ(run.shown, 1);
   EXPECT_EQ(owner, &w);
   const auto fixture = group->Fixture().value();

@@ -17,27 +17,29 @@ using varizove::vedEdiradur;
 struct WindowPanes : MainWindowTest {
   WindowPanes() : w(LoadWindow()) {
     mdlGlobal::ApplicationMode() = 1;
-    w.masterProject = hv::Project::Create();
+    w.InstallProject(hv::Project::Create());
   }
   ~WindowPanes() override { mdlGlobal::ApplicationMode() = 0; }
-  const hv::browser::BrowserModel& Grid() { return w.properties->lstProperties().Model(); }
+  const hv::browser::BrowserModel& Grid() {
+    return w.Children().properties->lstProperties().Model();
+  }
   vedEdiradur& w;
 };
 
 TEST_F(WindowPanes, TheDesignTreeMembersReachTheTreeAndThePropertySheet) {
-  const auto grid = w.masterProject->Grids()->Add().value();
+  const auto grid = w.CurrentProject()->Grids()->Add().value();
   ASSERT_TRUE(grid->Type(hv::hvRectangularGrid).ok());
-  w.FillDesignHierarchy(w.masterProject, false, false);
+  w.FillDesignHierarchy(w.CurrentProject(), false, false);
   EXPECT_TRUE(w.IsNodeSelected("PRJ"));
   EXPECT_EQ(w.lastNode(), "PRJ");
   // The real project sheet fills the window's pane.
-  EXPECT_TRUE(w.properties->lstProperties().SearchIndex("SHORT").ok());
-  EXPECT_FALSE(vedEdiradur::HasGridCalculation(*w.masterProject, hv::hvLuminance));
+  EXPECT_TRUE(w.Children().properties->lstProperties().SearchIndex("SHORT").ok());
+  EXPECT_FALSE(vedEdiradur::HasGridCalculation(*w.CurrentProject(), hv::hvLuminance));
 
   w.CollapseAll();
-  EXPECT_FALSE(w.hierarchy->lstHierarchy().Model().Expanded(w.Panes()->FindNode("PRJ")));
+  EXPECT_FALSE(w.Children().hierarchy->lstHierarchy().Model().Expanded(w.Panes()->FindNode("PRJ")));
   w.ExpandAll();
-  EXPECT_TRUE(w.hierarchy->lstHierarchy().Model().Expanded(w.Panes()->FindNode("PRJ")));
+  EXPECT_TRUE(w.Children().hierarchy->lstHierarchy().Model().Expanded(w.Panes()->FindNode("PRJ")));
 
   // Selecting a node through the design window's host runs the reaction.
   w.Hosts().SelectNode(false, w.Hosts().FindNode("GRIDS"));
@@ -51,27 +53,29 @@ TEST_F(WindowPanes, TheDesignTreeMembersReachTheTreeAndThePropertySheet) {
 }
 
 TEST_F(WindowPanes, AProjectEditGoesThroughTheProjectSheetAndItsLinksActOnTheWindow) {
-  w.FillDesignHierarchy(w.masterProject, false, false);
+  w.FillDesignHierarchy(w.CurrentProject(), false, false);
   ASSERT_EQ(w.ToolComboListIndex("ID_General", "ID_Average"), 0);
   bool cancel = false;
   w.ModifyObject("DESCRIPTION", QStringLiteral("Ring road"), cancel);
   EXPECT_FALSE(cancel);
-  EXPECT_EQ(w.masterProject->Description(), hv::T("Ring road"));
+  EXPECT_EQ(w.CurrentProject()->Description(), hv::T("Ring road"));
   // "Weighted": the project's method, shown by the window's average choice
   // without being written back.
   w.ModifyObject("AVERAGE", 1, cancel);
   EXPECT_FALSE(cancel);
-  EXPECT_EQ(w.masterProject->AverageMethod(), hv::hvWeightedAverage);
+  EXPECT_EQ(w.CurrentProject()->AverageMethod(), hv::hvWeightedAverage);
   EXPECT_EQ(w.ToolComboListIndex("ID_General", "ID_Average"), 1);
-  EXPECT_FALSE(w.bInternalAverage);
+  // Showing it left the choice live: a new choice is written back.
+  w.ToolComboListIndex("ID_General", "ID_Average", 0);
+  EXPECT_EQ(w.CurrentProject()->AverageMethod(), hv::hvArithmeticAverage);
 }
 
 TEST_F(WindowPanes, WithoutPanesTheTreeMembersDoNothing) {
-  w.FillDesignHierarchy(w.masterProject, false, false);
+  w.FillDesignHierarchy(w.CurrentProject(), false, false);
   w.show();
   EXPECT_TRUE(w.close());
   EXPECT_FALSE(w.Panes());
-  w.FillDesignHierarchy(w.masterProject, false, false);
+  w.FillDesignHierarchy(w.CurrentProject(), false, false);
   w.NodeSelected(1, true, true, false);
   EXPECT_FALSE(w.IsNodeSelected("PRJ"));
   EXPECT_EQ(w.lastNode(), "");

@@ -21,10 +21,10 @@ class OptionsHost {
   virtual ~OptionsHost() = default;
   // The main window's members that hold the settings.
   virtual AppSettings& Members() = 0;
-  // vedEdiradur.rptTemplates, and its replacement by an edited collection.
+  // The main window's report templates, and their replacement by an edited collection.
   virtual const hv::lifecycle::Templates& rptTemplates() const = 0;
   virtual void rptTemplates(std::unique_ptr<hv::lifecycle::Templates> templates) = 0;
-  // vedEdiradur.FillTemplates: the template choice refilled from rptTemplates.
+  // vedEdiradur.FillTemplates: the template choice refilled from the templates.
   virtual void FillTemplates() = 0;
   // vedEdiradur.ToolChecked.
   virtual void ToolChecked(const QString& ID, bool value) = 0;

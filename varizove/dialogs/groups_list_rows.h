@@ -125,7 +125,7 @@ class GroupRowSource {
 class GroupsListHost {
  public:
   virtual ~GroupsListHost() = default;
-  // vedEdiradur.masterProject, read afresh at every use.
+  // The main window's current project, read afresh at every use.
   virtual std::shared_ptr<hv::Project> MasterProject() = 0;
   // The catalogue and the folders the photometry chooser works with.
   virtual mdlGlobal::MatrixSelectionContext MatrixContext() = 0;

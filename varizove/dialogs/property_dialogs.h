@@ -30,7 +30,7 @@ namespace varizove {
 class PropertyDialogsHost {
  public:
   virtual ~PropertyDialogsHost() = default;
-  // vedEdiradur.masterProject, read afresh at every use.
+  // The main window's current project, read afresh at every use.
   virtual std::shared_ptr<hv::Project> MasterProject() = 0;
   virtual std::int32_t CurrentMode() = 0;
   // The property sheets' fills into frmProperties.lstProperties.

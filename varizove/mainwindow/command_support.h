@@ -20,6 +20,12 @@ namespace varizove::commands {
 
 using W = vedEdiradur;
 
+// What the helpers of the command files reach of the window beyond its public
+// face (the commands themselves are the window's members).
+struct WindowParts {
+  static ObjectDialogs& Dialogs(W& w) { return *w.objectDialogs_; }
+};
+
 [[noreturn]] inline void Missing(const char* what = nullptr) {
   if (what) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_POINTER), QString::fromLatin1(what));
   throw mdlGlobal::StatusError(hv::Status(hv::Code::E_POINTER));
@@ -30,28 +36,28 @@ inline mdlTree::TreePanes& Tree(W& w) {
   return *w.Panes();
 }
 inline CADLink& Cad(W& w) {
-  if (!w.CADlnk) Missing("No CAD link");
-  return *w.CADlnk;
+  if (!w.CadLink()) Missing("No CAD link");
+  return *w.CadLink();
 }
 inline hv::Project& Project(W& w) {
-  if (!w.masterProject) Missing("No project");
-  return *w.masterProject;
+  if (!w.CurrentProject()) Missing("No project");
+  return *w.CurrentProject();
 }
 inline frmDesign& Design(W& w) {
-  if (!w.design) Missing("No design window");
-  return *w.design;
+  if (!w.Children().design) Missing("No design window");
+  return *w.Children().design;
 }
 inline frmResult& Result(W& w) {
-  if (!w.result) Missing();
-  return *w.result;
+  if (!w.Children().result) Missing();
+  return *w.Children().result;
 }
 inline frmSolutions& Solutions(W& w) {
-  if (!w.solutions) Missing();
-  return *w.solutions;
+  if (!w.Children().solutions) Missing();
+  return *w.Children().solutions;
 }
 inline hv::reports::frmReport& Report(W& w) {
-  if (!w.report) Missing();
-  return *w.report;
+  if (!w.Children().report) Missing();
+  return *w.Children().report;
 }
 
 // Whether `child` is the active document window.
@@ -88,7 +94,8 @@ inline bool Toggle(W& w, const QString& tool) {
 
 // The CAD result drawn again as values or iso-curves, as the band chooses.
 inline void RefreshCADResult(W& w) {
-  Cad(w).RefreshResult(w.Hosts(), w.masterProject, w.ToolChecked(QStringLiteral("ID_CADValues")) ? "V" : "I");
+  Cad(w).RefreshResult(w.Hosts(), w.CurrentProject(),
+                       w.ToolChecked(QStringLiteral("ID_CADValues")) ? "V" : "I");
 }
 
 // The window's command table; `Simple` for the commands that do not read the

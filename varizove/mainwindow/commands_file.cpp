@@ -38,15 +38,16 @@ void vedEdiradur::RegisterFileCommands() {
       (void)hv::widgets::ShowModal(dialog, &w);
     });
   });
-  t.Simple("ID_NewProject", [](W& w) { w.lifeCycle.NewOrOpenProject(w, true); });
-  t.Simple("ID_OpenProject", [](W& w) { w.lifeCycle.NewOrOpenProject(w, false); });
-  t.Simple("ID_SaveProject", [](W& w) { (void)w.lifeCycle.SaveProject(w); });
+  t.Simple("ID_NewProject", [](W& w) { w.lifeCycle_.NewOrOpenProject(w, true); });
+  t.Simple("ID_OpenProject", [](W& w) { w.lifeCycle_.NewOrOpenProject(w, false); });
+  t.Simple("ID_SaveProject", [](W& w) { (void)w.lifeCycle_.SaveProject(w); });
   t.Simple("ID_SaveProjectAs", [](W& w) {
-    (void)w.lifeCycle.SaveProjectAs(w, QString::fromStdU16String(Project(w).Filename().value_or(std::u16string())));
+    (void)w.lifeCycle_.SaveProjectAs(
+        w, QString::fromStdU16String(Project(w).Filename().value_or(std::u16string())));
   });
-  t.Simple("ID_ExportCAD", [](W& w) { w.lifeCycle.ExportCADFile(w); });
+  t.Simple("ID_ExportCAD", [](W& w) { w.lifeCycle_.ExportCADFile(w); });
   t.Simple("ID_AttachCADFile", [](W& w) {
-    const QString file = w.lifeCycle.AttachCADFile(w);
+    const QString file = w.lifeCycle_.AttachCADFile(w);
     if (file.isEmpty()) return;
     const auto extras = Project(w).Extras();
     ThrowIfFailed(extras->Count(1));
@@ -55,18 +56,18 @@ void vedEdiradur::RegisterFileCommands() {
     SelectNodeAgain(w);
   });
   t.Simple("ID_DettachCADFile", [](W& w) {
-    w.lifeCycle.DettachCADFile(w);
+    w.lifeCycle_.DettachCADFile(w);
     ThrowIfFailed(Project(w).Extras()->Count(0));
     w.ToolEnabled(QStringLiteral("ID_DettachCADFile"), false);
     SelectNodeAgain(w);
   });
-  t.Simple("ID_CloseProject", [](W& w) { w.lifeCycle.CloseProject(w); });
+  t.Simple("ID_CloseProject", [](W& w) { w.lifeCycle_.CloseProject(w); });
   t.Simple("ID_Print", [](W& w) {
     const std::int32_t mode = mdlGlobal::ApplicationMode();
     if (mode == kModeDesign || mode == kModeCADResult) {
-      if (ActiveIs(w, w.design)) {
+      if (ActiveIs(w, w.design_)) {
         mdlGlobal::PrintDesignView(*Design(w).vdDesign(), QString::fromStdU16String(Project(w).Filename().value_or(std::u16string())));
-      } else if (ActiveIs(w, w.solutions) && w.masterBatch) {
+      } else if (ActiveIs(w, w.solutions_) && w.masterBatch_) {
         w.PrintSolutions(hv::lifecycle::kToPrinter);
       }
     } else if (mode == kModeReport) {
@@ -82,7 +83,7 @@ void vedEdiradur::RegisterFileCommands() {
   });
   t.Simple("ID_ExportPDF", [](W& w) {
     const std::int32_t mode = mdlGlobal::ApplicationMode();
-    if (mode == kModeDesign && ActiveIs(w, w.solutions) && w.masterBatch)
+    if (mode == kModeDesign && ActiveIs(w, w.solutions_) && w.masterBatch_)
       w.PrintSolutions(hv::lifecycle::kToPdf);
     else if (mode == kModeReport)
       w.ExportReportToPdf();
@@ -96,7 +97,7 @@ void vedEdiradur::RegisterFileCommands() {
   });
   t.Simple("ID_TemplatesManager", [](W& w) { mdlGlobal::ShowTemplatesManager(w.Hosts(), &w); });
   t.Simple("ID_ConstraintsManager", [](W& w) { w.ConstraintsManager(); });
-  t.Simple("ID_Layers", [](W& w) { w.laterDialogs.ShowLayers(w); });
+  t.Simple("ID_Layers", [](W& w) { w.laterDialogs_->ShowLayers(w); });
   t.Simple("ID_Exit", [](W& w) { w.close(); });
 }
 
@@ -104,7 +105,7 @@ void vedEdiradur::ExportReportToPdf() {
   // Cancel, and any failure before the writing, end it without a message;
   // the writing reports its own failure.
   mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Silent, [&] {
-    // Through the presenter, which asks with the window's dlgCommon.
+    // Through the presenter, which asks with the window's own file dialog.
     hv::widgets::FileRequest request;
     request.kind = hv::widgets::FileDialogKind::Save;
     request.title = mdlGlobal::UIText(1744);
@@ -126,17 +127,17 @@ void vedEdiradur::ExportReportToPdf() {
 }
 
 void vedEdiradur::PrintSolutions(int output) {
-  if (!masterBatch) return;
+  if (!masterBatch_) return;
   hv::lifecycle::PrintoutContext context;
-  context.values.project = masterProject;
+  context.values.project = masterProject_;
   context.values.settings = ReportSettings();
-  context.values.ilsButton = &ilsButton;
+  context.values.ilsButton = &ilsButton_;
   // The lists print in the order the solutions window shows; without the
   // window no row can be placed, and the printout says so.
-  const QPointer<frmSolutions> list = solutions;
+  const QPointer<frmSolutions> list = solutions_;
   context.values.RetrieveIndex = [list](std::int32_t row) { return list ? list->RetrieveIndex(row) : 0; };
   context.folder = PathOfProjects;
-  hv::lifecycle::PrintSolutions(output, *masterBatch, context);
+  hv::lifecycle::PrintSolutions(output, *masterBatch_, context);
 }
 
 }  // namespace varizove

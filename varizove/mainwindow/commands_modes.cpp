@@ -23,7 +23,7 @@ void vedEdiradur::RegisterSolutionCommands() {
   Table t(*this);
   t.Simple("ID_ExportSolutionsExcel", [](W& w) { Solutions(w).ExportSolutionsToExcelFile(); });
   t.Simple("ID_CopySolutions", [](W& w) { Solutions(w).Copy(); });
-  t.Simple("ID_CopyToQuick", [](W& w) { w.lifeCycle.BatchToQuick(w); });
+  t.Simple("ID_CopyToQuick", [](W& w) { w.lifeCycle_.BatchToQuick(w); });
   t.Simple("ID_SelectAllSolutions", [](W& w) { Solutions(w).SelectAll(); });
   t.Simple("ID_PrintSolutions", [](W& w) {
     w.PrintSolutions(hv::lifecycle::kToPrinter);
@@ -43,7 +43,7 @@ void vedEdiradur::RegisterSolutionCommands() {
     if (hv::widgets::ShowMessage(mdlGlobal::UIText(1782), mdlGlobal::BrandText(51), hv::widgets::MessageButtons::YesNo,
                                  hv::widgets::MessageIcon::Question) != hv::widgets::MessageAnswer::Yes)
       return;
-    w.masterBatch.reset();
+    w.masterBatch_.reset();
     if (WindowLifeCycleHost* life = w.ProjectLife()) ThrowIfFailed(life->Cycle().RemoveBatch());
     ThrowIfFailed(Project(w).HasABatch(false));
     w.ModeDesign(true, false);

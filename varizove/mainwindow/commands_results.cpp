@@ -55,7 +55,7 @@ void vedEdiradur::RegisterResultCommands() {
     w.NodeSelected(mdlGlobal::ApplicationMode(), true, true, false);
   });
   for (const char* tool : {"ID_AssistantBatch", "ID_AssistantBatch2"})
-    t.Simple(tool, [](W& w) { w.laterDialogs.ShowSolutionsAssistant(w); });
+    t.Simple(tool, [](W& w) { w.laterDialogs_->ShowSolutionsAssistant(w); });
   for (const auto& entry : {std::pair{"ID_CADValues", "ID_CADIsocurves"}, std::pair{"ID_CADIsocurves", "ID_CADValues"}}) {
     const char* tool = entry.first;
     const char* partner = entry.second;
@@ -76,7 +76,7 @@ void vedEdiradur::RegisterResultCommands() {
     else
       ThrowIfFailed(mdlGlobal::ShrinkLabels(Project(w)));
     Cad(w).RemoveResult();
-    Cad(w).GenerateResult(w.masterProject);
+    Cad(w).GenerateResult(w.masterProject_);
     RefreshCADResult(w);
   });
   t.Add("ID_SizeDown", commands_.back().second);

@@ -16,7 +16,7 @@ class frmStatus : public QDialog {
   Q_OBJECT
 
  public:
-  // `cancel` runs on a click of Cancel (the main window sets AbortCalculation).
+  // `cancel` runs on a click of Cancel (the main window asks the running search to stop).
   // Centred over `owner`.
   frmStatus(QWidget* owner, std::function<void()> cancel);
 

@@ -105,7 +105,7 @@ void vedEdiradur::ApplyPlacementRule() {
 }
 
 void vedEdiradur::SelectGroupEditionFixture(hv::Fixture& Fixture) {
-  const auto chosen = objectDialogs->ChooseMatrix(*this, mdlGlobal::RecordOfLuminaire(Fixture));
+  const auto chosen = objectDialogs_->ChooseMatrix(*this, mdlGlobal::RecordOfLuminaire(Fixture));
   if (!chosen) return;
   ThrowIfFailed(mdlGlobal::TakeLuminaireRecord(Fixture, *chosen));
   QString text = QString::fromStdU16String(Fixture.Description().value_or(u""));
@@ -194,8 +194,8 @@ void vedEdiradur::EditToolKeyPress(const QString& band, const QString& tool, int
 void vedEdiradur::EditToolInputEnded(const QString& band, const QString& tool) {
   mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [&] {
     if (tool == QLatin1String("ID_Pages")) {
-      if (!report) return;
-      hv::report::ReportViewer& viewer = report->vwReport();
+      if (!report_) return;
+      hv::report::ReportViewer& viewer = report_->vwReport();
       const std::int32_t count = viewer.PageCount();
       if (const auto page = groupedition::RequestedPage(ToolEditText(band, tool), count, Decimal())) {
         UpdatePages(*page, count, false);

@@ -17,7 +17,8 @@ hv::widgets::ImageList MakeHierarchyList();
 hv::widgets::ImageList MakeMessageList();
 hv::widgets::ImageList MakeButtonList();
 
-// The key of ilsMsg for a message kind of mdlGlobal; empty for none (kClear).
+// The key in the message pictures (MakeMessageList) for a message kind of
+// mdlGlobal; empty for none (kClear).
 QString MessageKey(int kind);
 
 }  // namespace varizove

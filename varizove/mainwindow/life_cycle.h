@@ -37,7 +37,7 @@ struct LifeCycle {
 };
 
 // Every member on the window's life-cycle controller, whose project and
-// batch the window's masterProject and masterBatch follow.
+// batch the window's current project and search follow.
 LifeCycle WindowLifeCycle();
 
 }  // namespace varizove

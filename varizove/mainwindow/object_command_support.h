@@ -8,6 +8,7 @@
 #include "engine/project/configuration.h"
 #include "engine/project/project.h"
 #include "varizove/mainwindow/command_support.h"
+#include "varizove/mainwindow/object_dialogs.h"
 #include "varizove/mainwindow/ved_ediradur.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
@@ -18,6 +19,9 @@ namespace varizove::objects {
 using commands::Cad;
 using commands::Project;
 using commands::Tree;
+
+// The dialogs the object commands open.
+inline ObjectDialogs& Dialogs(vedEdiradur& w) { return commands::WindowParts::Dialogs(w); }
 
 inline std::shared_ptr<hv::Configuration> ConfigurationOf(vedEdiradur& w, std::int32_t cfg) {
   return mdlGlobal::ValueOrThrow(Project(w).Configurations()->ItemFromID(cfg));

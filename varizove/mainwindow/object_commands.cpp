@@ -32,13 +32,13 @@ using mdlGlobal::ThrowIfFailed;
 using mdlGlobal::UIText;
 using mdlGlobal::ValueOrThrow;
 using objects::Cad;
+using objects::Dialogs;
 using objects::Project;
 using objects::Tree;
 
 namespace {
 
 using W = vedEdiradur;
-using Dialogs = vedEdiradur::ObjectDialogs;
 
 // One row of the kind table of the project's plain object collections.
 template <class C>
@@ -53,7 +53,7 @@ struct ObjectKind {
   void (*draw)(W&, const std::shared_ptr<Item>&);  // drawn as the selected block
   void (CADLink::*erase)(const std::shared_ptr<Item>&);
   void (CADLink::*eraseAll)(const std::shared_ptr<C>&);
-  Dialogs::ById Dialogs::*dialog;
+  ObjectDialogs::ById ObjectDialogs::*dialog;
   bool redrawsGrids;  // the grids are drawn again once the objects are gone
 
   std::shared_ptr<C> Collection(W& w) const { return (Project(w).*collection)(); }
@@ -101,7 +101,7 @@ void RegisterKind(const Add& add, const ObjectKind<C>& k) {
     // A project without the collection node (a standard one) has nothing to add to.
     if (!Tree(w).MoveToNode(QString::fromLatin1(k.node))) return;
     AddUnderSelected(w, k);
-    ((*w.objectDialogs).*k.dialog)(w, Tree(w).IDFirst());
+    (Dialogs(w).*k.dialog)(w, Tree(w).IDFirst());
   });
   add("ID_Add" + word, [k](W& w) { AddUnderSelected(w, k); });
   add("ID_Duplicate" + word, [k](W& w) {
@@ -125,31 +125,76 @@ void RegisterKind(const Add& add, const ObjectKind<C>& k) {
     ThrowIfFailed(mdlCollection::FillCollectionProperties(w.Hosts().Properties(), w.Hosts(), *collection,
                                                           mdlGlobal::ApplicationMode()));
   });
-  add("ID_Properties" + word, [k](W& w) { ((*w.objectDialogs).*k.dialog)(w, Tree(w).IDFirst()); });
+  add("ID_Properties" + word, [k](W& w) { (Dialogs(w).*k.dialog)(w, Tree(w).IDFirst()); });
 }
 
-const ObjectKind<hv::Grids> kGrids{"Grid", "GRIDS", "GRID_", "GRID", 1651, &hv::Project::Grids, &DrawGrid,
-                                   &CADLink::RemoveGrid, &CADLink::RemoveAllGrids, &Dialogs::ShowGridProperties,
+const ObjectKind<hv::Grids> kGrids{"Grid",
+                                   "GRIDS",
+                                   "GRID_",
+                                   "GRID",
+                                   1651,
+                                   &hv::Project::Grids,
+                                   &DrawGrid,
+                                   &CADLink::RemoveGrid,
+                                   &CADLink::RemoveAllGrids,
+                                   &ObjectDialogs::ShowGridProperties,
                                    false};
-const ObjectKind<hv::Masks> kMasks{"Mask", "MASKS", "MASK_", "MASK", 1664, &hv::Project::Masks,
-                                   &DrawSelected<hv::Mask, &CADLink::AddMask>, &CADLink::RemoveMask,
-                                   &CADLink::RemoveAllMasks, &Dialogs::ShowMaskProperties, true};
-const ObjectKind<hv::Obstructs> kObstructs{"Obstruct", "OBSTRUCTS", "OBSTRUCT_", "OBSTRUCT", 1662,
+const ObjectKind<hv::Masks> kMasks{"Mask",
+                                   "MASKS",
+                                   "MASK_",
+                                   "MASK",
+                                   1664,
+                                   &hv::Project::Masks,
+                                   &DrawSelected<hv::Mask, &CADLink::AddMask>,
+                                   &CADLink::RemoveMask,
+                                   &CADLink::RemoveAllMasks,
+                                   &ObjectDialogs::ShowMaskProperties,
+                                   true};
+const ObjectKind<hv::Obstructs> kObstructs{"Obstruct",
+                                           "OBSTRUCTS",
+                                           "OBSTRUCT_",
+                                           "OBSTRUCT",
+                                           1662,
                                            &hv::Project::Obstructs,
                                            &DrawSelected<hv::Obstruct, &CADLink::AddObstruct>,
-                                           &CADLink::RemoveObstruct, &CADLink::RemoveAllObstructs,
-                                           &Dialogs::ShowObstructProperties, false};
-const ObjectKind<hv::Cameras> kCameras{"Camera", "CAMERAS", "CAMERA_", "CAMERA", 1666, &hv::Project::Cameras,
-                                       &DrawSelected<hv::Camera, &CADLink::AddCamera>, &CADLink::RemoveCamera,
-                                       &CADLink::RemoveAllCameras, &Dialogs::ShowCameraProperties, false};
-const ObjectKind<hv::FullObservers> kObservers{"Observer", "OBSERVERS", "OBSERVER_", "OBSERVER", 1668,
-                                               &hv::Project::Observers,
-                                               &DrawSelected<hv::FullObserver, &CADLink::AddObserver>,
-                                               &CADLink::RemoveObserver, &CADLink::RemoveAllObservers,
-                                               &Dialogs::ShowObserverProperties, false};
-const ObjectKind<hv::Shapes> kShapes{"Shape", "SHAPES", "SHAPE_", "SHAPE", 1670, &hv::Project::Shapes,
-                                     &DrawSelected<hv::Shape, &CADLink::AddShape>, &CADLink::RemoveShape,
-                                     &CADLink::RemoveAllShapes, &Dialogs::ShowShapeProperties, false};
+                                           &CADLink::RemoveObstruct,
+                                           &CADLink::RemoveAllObstructs,
+                                           &ObjectDialogs::ShowObstructProperties,
+                                           false};
+const ObjectKind<hv::Cameras> kCameras{"Camera",
+                                       "CAMERAS",
+                                       "CAMERA_",
+                                       "CAMERA",
+                                       1666,
+                                       &hv::Project::Cameras,
+                                       &DrawSelected<hv::Camera, &CADLink::AddCamera>,
+                                       &CADLink::RemoveCamera,
+                                       &CADLink::RemoveAllCameras,
+                                       &ObjectDialogs::ShowCameraProperties,
+                                       false};
+const ObjectKind<hv::FullObservers> kObservers{
+    "Observer",
+    "OBSERVERS",
+    "OBSERVER_",
+    "OBSERVER",
+    1668,
+    &hv::Project::Observers,
+    &DrawSelected<hv::FullObserver, &CADLink::AddObserver>,
+    &CADLink::RemoveObserver,
+    &CADLink::RemoveAllObservers,
+    &ObjectDialogs::ShowObserverProperties,
+    false};
+const ObjectKind<hv::Shapes> kShapes{"Shape",
+                                     "SHAPES",
+                                     "SHAPE_",
+                                     "SHAPE",
+                                     1670,
+                                     &hv::Project::Shapes,
+                                     &DrawSelected<hv::Shape, &CADLink::AddShape>,
+                                     &CADLink::RemoveShape,
+                                     &CADLink::RemoveAllShapes,
+                                     &ObjectDialogs::ShowShapeProperties,
+                                     false};
 
 // Asks the warning question of `text`; true for Yes.
 bool ConfirmWarning(std::int32_t text) {
@@ -225,7 +270,7 @@ void AddGroupToActiveConfiguration(W& w) {
   if (Cad(w).IDCfg() < 1) return;
   if (!Tree(w).MoveToNode(objects::GroupsKey(Cad(w).IDCfg()))) return;
   AddGroupUnderSelected(w);
-  w.objectDialogs->ShowGroupProperties(w, Tree(w).IDFirst(), Tree(w).IDSecond());
+  Dialogs(w).ShowGroupProperties(w, Tree(w).IDFirst(), Tree(w).IDSecond());
 }
 
 // A copy of the selected group appended to its configuration and selected.
@@ -265,7 +310,7 @@ hv::Variant MirrorAxis(const std::optional<double>& position) {
 }
 
 void MirrorGroup(W& w) {
-  const std::optional<frmGroupsListRows::MirrorAxes> answer = w.objectDialogs->AskMirror(w);
+  const std::optional<frmGroupsListRows::MirrorAxes> answer = Dialogs(w).AskMirror(w);
   if (answer) {
     const hv::Variant x = MirrorAxis(answer->x), y = MirrorAxis(answer->y);
     const bool multiple = answer->multiple && !x.IsEmpty() && !y.IsEmpty();
@@ -346,7 +391,8 @@ void ShowGroupsList(vedEdiradur& w, std::int32_t cfg) {
 }
 
 void vedEdiradur::RegisterObjectCommands() {
-  objectDialogs = std::make_shared<ObjectDialogs>();
+  objectDialogs_ =
+      options_.objectDialogs ? options_.objectDialogs : std::make_shared<ObjectDialogs>();
   const Add add = [this](const QString& name, std::function<void(W&)> run) {
     (void)AddToolCommand(name, [run = std::move(run)](W& w, const QString&) { run(w); });
   };
@@ -354,22 +400,22 @@ void vedEdiradur::RegisterObjectCommands() {
   for (const char* tool : {"ID_StandardProject", "ID_StandardProject2"}) add(tool, MoveToFreeProject);
   add("ID_ClearProject", ClearProject);
   add("ID_ExpandAllProject", [](W& w) { w.ExpandAll(); });
-  add("ID_PropertiesProject", [](W& w) { w.objectDialogs->ShowProjectProperties(w, true); });
-  add("ID_PropertiesProject2", [](W& w) { w.objectDialogs->ShowProjectProperties(w, false); });
+  add("ID_PropertiesProject", [](W& w) { Dialogs(w).ShowProjectProperties(w, true); });
+  add("ID_PropertiesProject2", [](W& w) { Dialogs(w).ShowProjectProperties(w, false); });
   for (const char* tool : {"ID_AssistantStandard", "ID_AssistantStandard2"})
-    add(tool, [](W& w) { w.objectDialogs->ShowStandardAssistant(w); });
+    add(tool, [](W& w) { Dialogs(w).ShowStandardAssistant(w); });
   RegisterKind(add, kGrids);
 
   (void)AddToolCommand("ID_ActivedConfiguration", SwitchConfiguration);
   add("ID_AddConfiguration2", [](W& w) {
     if (!Tree(w).MoveToNode(QStringLiteral("CFGS"))) return;
     AddConfigurationUnderSelected(w);
-    w.objectDialogs->ShowConfigurationProperties(w, Tree(w).IDFirst());
+    Dialogs(w).ShowConfigurationProperties(w, Tree(w).IDFirst());
   });
   add("ID_AddConfiguration", AddConfigurationUnderSelected);
   add("ID_DuplicateConfiguration", DuplicateConfiguration);
   add("ID_PropertiesConfiguration",
-      [](W& w) { w.objectDialogs->ShowConfigurationProperties(w, Tree(w).IDFirst()); });
+      [](W& w) { Dialogs(w).ShowConfigurationProperties(w, Tree(w).IDFirst()); });
   add("ID_RemoveConfiguration", RemoveConfiguration);
   add("ID_RemoveAllConfigurations", RemoveAllConfigurations);
   add("ID_AddGroup2", AddGroupToActiveConfiguration);
@@ -380,15 +426,15 @@ void vedEdiradur::RegisterObjectCommands() {
   add("ID_RemoveAllGroups", RemoveAllGroups);
   add("ID_SplitGroup", SplitGroup);
   add("ID_PropertiesGroup",
-      [](W& w) { w.objectDialogs->ShowGroupProperties(w, Tree(w).IDFirst(), Tree(w).IDSecond()); });
-  add("ID_AssistantGroups", [](W& w) { w.objectDialogs->ShowGroupsList(w, Tree(w).IDFirst()); });
+      [](W& w) { Dialogs(w).ShowGroupProperties(w, Tree(w).IDFirst(), Tree(w).IDSecond()); });
+  add("ID_AssistantGroups", [](W& w) { Dialogs(w).ShowGroupsList(w, Tree(w).IDFirst()); });
   add("ID_RegenID", [](W& w) { w.RegenGroupIDs(); });
 
   RegisterKind(add, kMasks);
   RegisterKind(add, kObstructs);
   RegisterKind(add, kCameras);
   RegisterKind(add, kObservers);
-  add("ID_ArrayObserver", [](W& w) { w.objectDialogs->ShowObserversArray(w, Tree(w).IDFirst()); });
+  add("ID_ArrayObserver", [](W& w) { Dialogs(w).ShowObserversArray(w, Tree(w).IDFirst()); });
   RegisterKind(add, kShapes);
 
   // The group-edition bar.
@@ -410,7 +456,9 @@ void vedEdiradur::RegisterObjectCommands() {
 }
 
 void vedEdiradur::ConnectCadLink() {
-  if (CADlnk) connect(CADlnk.get(), &CADLink::CfgChanged, this, &vedEdiradur::CADlnk_CfgChanged, Qt::UniqueConnection);
+  if (CADlnk_)
+    connect(CADlnk_.get(), &CADLink::CfgChanged, this, &vedEdiradur::CADlnk_CfgChanged,
+            Qt::UniqueConnection);
 }
 
 }  // namespace varizove

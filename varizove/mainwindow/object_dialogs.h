@@ -30,7 +30,7 @@ namespace varizove {
 // write-back refreshes the window's tree, pane and drawing.
 void ShowGroupsList(vedEdiradur& w, std::int32_t cfg);
 
-struct vedEdiradur::ObjectDialogs {
+struct ObjectDialogs {
   using ById = std::function<void(vedEdiradur&, std::int32_t id)>;
 
   // The object dialogs, each loaded with nId.SetValue(id, -1, -1) and shown
@@ -55,11 +55,10 @@ struct vedEdiradur::ObjectDialogs {
   };
   // The photometry chooser opened on `current` (nothing when its ID is 0),
   // shown through the modal run: the one record chosen, or nothing.
-  std::function<std::optional<hv::selection::hvFixture>(vedEdiradur&, const hv::selection::hvFixture& current)>
+  std::function<std::optional<hv::selection::hvFixture>(vedEdiradur&,
+                                                        const hv::selection::hvFixture& current)>
       ChooseMatrix = [](vedEdiradur& w, const hv::selection::hvFixture& current) {
-        mdlGlobal::MatrixSelectionContext context{w.FixtureManager, w.PathOfPictures, w.PathOfCatalog,
-                                                  w.ViewI708090};
-        return mdlGlobal::ChooseMatrix(context, current, &w);
+        return mdlGlobal::ChooseMatrix(w.Hosts().MatrixContext(), current, &w);
       };
 
   // frmMirror, modal over the main window: the axes confirmed, none after Cancel.
@@ -72,9 +71,7 @@ struct vedEdiradur::ObjectDialogs {
   // frmGroupProperties with nId.SetValue(cfg, group, -1).
   std::function<void(vedEdiradur&, std::int32_t cfg, std::int32_t group)> ShowGroupProperties =
       [](vedEdiradur& w, std::int32_t cfg, std::int32_t group) {
-        mdlGlobal::MatrixSelectionContext context{w.FixtureManager, w.PathOfPictures, w.PathOfCatalog,
-                                                  w.ViewI708090};
-        varizove::ShowGroupProperties(cfg, group, context, &w);
+        varizove::ShowGroupProperties(cfg, group, w.Hosts().MatrixContext(), &w);
       };
 
   // frmStandardAssistant over the main window.

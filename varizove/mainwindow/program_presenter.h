@@ -1,5 +1,5 @@
 // The program's presenter: Qt's dialogs, except that file names are asked
-// through the main window's open/save dialog (dlgCommon). Tests install
+// through the main window's open/save dialog (vedEdiradur::NewPresenter). Tests install
 // their scripted presenter instead, so that no dialog blocks them.
 #pragma once
 

@@ -3,13 +3,12 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QToolBar>
-
 #include <limits>
 
 #include "engine/photometry/fixture.h"
@@ -17,20 +16,22 @@
 #include "engine/standards/standard_batch.h"
 #include "platform/widgets/presenter.h"
 #include "selection/fixture_manager.h"
+#include "varizove/appdialogs/start.h"
 #include "varizove/dialogs/frm_constraints.h"
-#include "varizove/report/cad_design_view.h"
+#include "varizove/mainwindow/command_support.h"
 #include "varizove/mainwindow/frm_status.h"
 #include "varizove/mainwindow/image_lists.h"
+#include "varizove/mainwindow/program_presenter.h"
 #include "varizove/mainwindow/start_catalogue.h"
 #include "varizove/mainwindow/tool_layout.h"
 #include "varizove/mainwindow/ved_ediradur_model.h"
 #include "varizove/mainwindow/window_life_cycle_host.h"
+#include "varizove/report/cad_design_view.h"
 #include "varizove/services/access_catalogue.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/form_procedures.h"
 #include "varizove/services/help.h"
-#include "varizove/appdialogs/start.h"
 
 namespace varizove {
 
@@ -52,13 +53,13 @@ class WindowSolutionsHost : public SolutionsHost {
   void Ascending(bool value) override { w_.Ascending(value); }
   bool ViewSR() const override { return w_.ViewSR; }
   std::int32_t MaxIterations() const override { return w_.MaxIterations; }
-  std::shared_ptr<hv::StandardBatch> Batch() const override { return w_.masterBatch; }
+  std::shared_ptr<hv::StandardBatch> Batch() const override { return w_.CurrentBatch(); }
   void ToolVisible(const QString& tool, bool value) override { w_.ToolVisible(tool, value); }
   void ToolEnabled(const QString& tool, bool value) override { w_.ToolEnabled(tool, value); }
   void ToolbarPopupMenu(const QString& band) override { w_.ToolbarPopupMenu(band); }
   QString FindNode(const QString& key) override { return w_.Hosts().FindNode(key); }
   void SelectNode(bool activateForm, const QString& node) override { w_.Hosts().SelectNode(activateForm, node); }
-  void BatchToQuick() override { w_.lifeCycle.BatchToQuick(w_); }
+  void BatchToQuick() override { w_.Hosts().BatchToQuick(); }
   QString PathOfProjects() const override { return w_.PathOfProjects; }
 
  private:
@@ -71,7 +72,8 @@ vedEdiradur::vedEdiradur(LoadOptions options) : options_(std::move(options)) {
   setObjectName(QStringLiteral("vedEdiradur"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Velluce"));
-  lifeCycle = options_.lifeCycle;
+  lifeCycle_ = options_.lifeCycle;
+  laterDialogs_ = options_.laterDialogs ? options_.laterDialogs : std::make_shared<LaterDialogs>();
 
   mdiArea_ = new QMdiArea(this);
   mdiArea_->setBackground(QColor(0x80, 0x80, 0x80));
@@ -94,9 +96,9 @@ vedEdiradur::vedEdiradur(LoadOptions options) : options_(std::move(options)) {
   }
   // The message field shows messages, not its design caption.
   ThrowIfFailed(tlbMain_->SetMessage(QStringLiteral("ID_StatusBar"), QStringLiteral("ID_Message"), QString(), {}));
-  ilsHierarchy = MakeHierarchyList();
-  ilsMsg = MakeMessageList();
-  ilsButton = MakeButtonList();
+  ilsHierarchy_ = MakeHierarchyList();
+  ilsMsg_ = MakeMessageList();
+  ilsButton_ = MakeButtonList();
   previousSink_ = mdlGlobal::SetStatusSink(this);
   previousPickHost_ = mdlGlobal::SetPickHost(this);
 }
@@ -104,10 +106,10 @@ vedEdiradur::vedEdiradur(LoadOptions options) : options_(std::move(options)) {
 vedEdiradur::~vedEdiradur() {
   // The child windows and panes ask their hosts until they go, and the hosts
   // are members that go before the child windows: the windows go first.
-  delete solutions.data();
-  delete result.data();
+  delete solutions_.data();
+  delete result_.data();
   Unload();
-  delete design.data();
+  delete design_.data();
   RemovePanes();
   // Unregisters only itself: a sink registered after the window stays.
   if (mdlGlobal::StatusSink* current = mdlGlobal::SetStatusSink(previousSink_); current != this)
@@ -134,7 +136,7 @@ void vedEdiradur::RunLoad(QSettings& settings) {
                qobject_cast<QDockWidget*>(tlbMain_->BandWidget(QStringLiteral("ID_Properties")))},
               {220, 220}, Qt::Horizontal);
   mdlGlobal::SetHelpOwner(this);
-  processReport = false;
+  processReport_ = false;
   SizeToScreen();
   mdlGlobal::PlaceForm(this, 1, 0);
   LoadToolCaptions();
@@ -143,27 +145,28 @@ void vedEdiradur::RunLoad(QSettings& settings) {
   setWindowTitle(QCoreApplication::applicationName());
 
   static_cast<mdlGlobal::AppSettings&>(*this) = mdlGlobal::LoadSettings(settings);
-  FixtureManager = std::make_shared<hv::selection::hvFixtureManager>();
+  FixtureManager_ = std::make_shared<hv::selection::hvFixtureManager>();
   DatabaseName = mdlGlobal::OfferAccessCatalogue(settings, DatabaseName);
-  if (!OpenStartCatalogue(*FixtureManager, DatabaseName, settings)) throw mdlGlobal::EndProgram();
+  if (!OpenStartCatalogue(*FixtureManager_, DatabaseName, settings)) throw mdlGlobal::EndProgram();
   FillReportLanguages(options_.folder);
   ToolChecked(QStringLiteral("ID_SplineResult"), Smoothing);
 
-  rptTemplates = hv::lifecycle::LoadTemplates(TemplatesFilename.toStdString());
-  FillTemplates(*rptTemplates);
+  rptTemplates_ = hv::lifecycle::LoadTemplates(TemplatesFilename.toStdString());
+  FillTemplates(*rptTemplates_);
 
   // The child windows, hidden until a mode shows them.
-  design = new frmDesign(hosts_);
-  result = new frmResult(resultHost_);
+  design_ = new frmDesign(hosts_);
+  result_ = new frmResult(resultHost_);
   solutionsHost_ = std::make_unique<WindowSolutionsHost>(*this);
-  solutions = new frmSolutions(*solutionsHost_);
-  report = new hv::reports::frmReport(*this);
-  for (QWidget* child : {static_cast<QWidget*>(design.data()), static_cast<QWidget*>(result.data()),
-                         static_cast<QWidget*>(solutions.data()), static_cast<QWidget*>(report.data())})
+  solutions_ = new frmSolutions(*solutionsHost_);
+  report_ = new hv::reports::frmReport(*this);
+  for (QWidget* child :
+       {static_cast<QWidget*>(design_.data()), static_cast<QWidget*>(result_.data()),
+        static_cast<QWidget*>(solutions_.data()), static_cast<QWidget*>(report_.data())})
     mdiArea_->addSubWindow(child)->hide();
-  CADlnk = std::make_unique<CADLink>(&hosts_);
-  CADlnk->View(&design->Control());
-  treeCad_ = std::make_unique<mdlTree::LinkCad>(*CADlnk, hosts_);
+  CADlnk_ = std::make_unique<CADLink>(&hosts_);
+  CADlnk_->View(&design_->Control());
+  treeCad_ = std::make_unique<mdlTree::LinkCad>(*CADlnk_, hosts_);
   projectLife_ = std::make_unique<WindowLifeCycleHost>(*this);
   FillNothingHierarchy();
   groupEditionFixture_ = hv::Fixture::Create();
@@ -208,7 +211,7 @@ void vedEdiradur::ConstraintsManager() {
   struct Host : frmConstraintsForm::ConstraintsHost {
     explicit Host(const vedEdiradur& w) : window(w) {}
     QString ConstraintsFilename() const override { return window.ConstraintsFilename; }
-    std::shared_ptr<hv::Project> masterProject() const override { return window.masterProject; }
+    std::shared_ptr<hv::Project> masterProject() const override { return window.masterProject_; }
     const vedEdiradur& window;
   };
   const Host host(*this);
@@ -412,9 +415,9 @@ void vedEdiradur::FirstActivation() {
   firstActivationDone_ = true;
   mdlGlobal::EndStartingUp();
   if (const std::optional<QString> file = CommandLineFile(options_.arguments))
-    lifeCycle.OpenProjectFile(*this, *file);
+    lifeCycle_.OpenProjectFile(*this, *file);
   else
-    lifeCycle.NewOrOpenProject(*this, true);
+    lifeCycle_.NewOrOpenProject(*this, true);
 }
 
 bool vedEdiradur::event(QEvent* event) {
@@ -434,16 +437,16 @@ bool vedEdiradur::event(QEvent* event) {
 }
 
 bool vedEdiradur::QueryUnload() {
-  if (!isEnabled() || processReport) return false;
-  if (CADlnk) {
-    CADlnk->ResetOpenLoops();
-    if (CADlnk->OpenLoopsExist()) {
+  if (!isEnabled() || processReport_) return false;
+  if (CADlnk_) {
+    CADlnk_->ResetOpenLoops();
+    if (CADlnk_->OpenLoopsExist()) {
       hv::widgets::ShowMessage(mdlGlobal::UIText(6895), mdlGlobal::BrandText(51), hv::widgets::MessageButtons::Ok,
                                hv::widgets::MessageIcon::None);
       return false;
     }
   }
-  if (!lifeCycle.AskSaveChanges(*this)) return false;
+  if (!lifeCycle_.AskSaveChanges(*this)) return false;
   ReleaseProject();
   return true;
 }
@@ -452,24 +455,53 @@ void vedEdiradur::ReleaseProject() {
   mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Silent, [this] { ModeUndefined(); });
   mdlGlobal::ApplicationMode() = 0;  // the undefined mode: no project
   if (projectLife_) projectLife_->Cycle().ReleaseProject();
-  masterBatch.reset();
-  masterProject.reset();
-  if (CADlnk) CADlnk->Reset();
+  masterBatch_.reset();
+  masterProject_.reset();
+  if (CADlnk_) CADlnk_->Reset();
   FillNothingHierarchy();
   RemovePanes();
 }
 
+void vedEdiradur::InstallProject(std::shared_ptr<hv::Project> project,
+                                 std::shared_ptr<hv::StandardBatch> batch) {
+  masterProject_ = std::move(project);
+  masterBatch_ = std::move(batch);
+}
+
+vedEdiradur::ChildWindows vedEdiradur::Children() const {
+  return {hierarchy_.data(), properties_.data(), design_.data(),
+          result_.data(),    solutions_.data(),  report_.data()};
+}
+
+const hv::widgets::ImageList& vedEdiradur::Pictures(PictureList list) const {
+  switch (list) {
+    case PictureList::Hierarchy:
+      return ilsHierarchy_;
+    case PictureList::Messages:
+      return ilsMsg_;
+    case PictureList::Buttons:
+      break;
+  }
+  return ilsButton_;
+}
+
+std::unique_ptr<ProgramPresenter> vedEdiradur::NewPresenter() {
+  return std::make_unique<ProgramPresenter>(dlgCommon_, this);
+}
+
 void vedEdiradur::MakePanes() {
-  hierarchy = new mdlTree::frmHierarchy;
-  properties = new mdlTree::frmProperties;
-  hierarchy->lstHierarchy().SetImageList(&ilsHierarchy);
-  ThrowIfFailed(tlbMain_->SetPaneWindow(QStringLiteral("ID_Hierarchy"), QStringLiteral("FRM_Hierarchy"), hierarchy));
-  ThrowIfFailed(
-      tlbMain_->SetPaneWindow(QStringLiteral("ID_Properties"), QStringLiteral("FRM_Properties"), properties));
-  propertyGrid_ = std::make_unique<mdlSheet::GridOf<hv::browser::PropertiesBrowser>>(properties->lstProperties());
+  hierarchy_ = new mdlTree::frmHierarchy;
+  properties_ = new mdlTree::frmProperties;
+  hierarchy_->lstHierarchy().SetImageList(&ilsHierarchy_);
+  ThrowIfFailed(tlbMain_->SetPaneWindow(QStringLiteral("ID_Hierarchy"),
+                                        QStringLiteral("FRM_Hierarchy"), hierarchy_));
+  ThrowIfFailed(tlbMain_->SetPaneWindow(QStringLiteral("ID_Properties"),
+                                        QStringLiteral("FRM_Properties"), properties_));
+  propertyGrid_ = std::make_unique<mdlSheet::GridOf<hv::browser::PropertiesBrowser>>(
+      properties_->lstProperties());
   panes_ = std::make_unique<mdlTree::TreePanes>(hosts_);
-  hierarchy->Connect(*panes_);
-  properties->Connect(*panes_);
+  hierarchy_->Connect(*panes_);
+  properties_->Connect(*panes_);
 }
 
 void vedEdiradur::RemovePanes() {
@@ -533,12 +565,12 @@ void vedEdiradur::Unload() {
   // The controller releases the project and its event handlers first.
   projectLife_.reset();
   treeCad_.reset();
-  if (CADlnk) CADlnk->View(nullptr);
-  CADlnk.reset();
-  rptTemplates.reset();
-  FixtureManager.reset();
-  masterBatch.reset();
-  masterProject.reset();
+  if (CADlnk_) CADlnk_->View(nullptr);
+  CADlnk_.reset();
+  rptTemplates_.reset();
+  FixtureManager_.reset();
+  masterBatch_.reset();
+  masterProject_.reset();
   // A failed load leaves the text objects to the start procedure, which reports the failure with them.
   if (loaded_) mdlGlobal::ReleaseTextObjects();
   groupEditionFixture_.reset();
@@ -567,23 +599,23 @@ void vedEdiradur::Arrange(int arrangement) {
 
 // CAD link host, status sink, progress window -----------------------------------
 
-static frmDesign& DesignWindow(const QPointer<frmDesign>& design) {
-  if (!design) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_POINTER), QStringLiteral("No design window"));
-  return *design;
+void vedEdiradur::PickMode(bool value) { commands::Design(*this).PickMode(value); }
+
+std::vector<hv::cad::Vec3>& vedEdiradur::vTempPolyline() {
+  return commands::Design(*this).vTempPolyline;
 }
 
-void vedEdiradur::PickMode(bool value) { DesignWindow(design).PickMode(value); }
-
-std::vector<hv::cad::Vec3>& vedEdiradur::vTempPolyline() { return DesignWindow(design).vTempPolyline; }
-
-hv::cad::Interaction& vedEdiradur::DesignView() { return DesignWindow(design).vdDesign()->GetInteraction(); }
+hv::cad::Interaction& vedEdiradur::DesignView() {
+  return commands::Design(*this).vdDesign()->GetInteraction();
+}
 
 bool vedEdiradur::IsNodeChecked(const QString& key) const { return panes_ && panes_->IsNodeChecked(key); }
 
 hv::reports::DesignView* vedEdiradur::ReportDesignView() {
   reportDesignView_.reset();
-  if (CADlnk && design && design->vdDesign())
-    reportDesignView_ = std::make_unique<hv::reports::CadDesignView>(*CADlnk, *design->vdDesign());
+  if (CADlnk_ && design_ && design_->vdDesign())
+    reportDesignView_ =
+        std::make_unique<hv::reports::CadDesignView>(*CADlnk_, *design_->vdDesign());
   return reportDesignView_.get();
 }
 bool vedEdiradur::ChildNodeChecked(const QString& key) const { return panes_ && panes_->ChildNodeChecked(key); }
@@ -591,7 +623,7 @@ bool vedEdiradur::ChildNodeChecked(const QString& key) const { return panes_ && 
 void vedEdiradur::ShowStatus(const QString& text, int kind) {
   const QString key = MessageKey(kind);
   // The sink is where failures are reported: it throws nothing itself.
-  const auto icon = ilsMsg.Picture(key);
+  const auto icon = ilsMsg_.Picture(key);
   (void)tlbMain_->SetMessage(QStringLiteral("ID_StatusBar"), QStringLiteral("ID_Message"), text,
                              icon ? icon.value() : QPixmap());
 }
@@ -607,7 +639,7 @@ void vedEdiradur::UseSettings(const std::function<void(QSettings&)>& run) const 
 }
 
 frmStatus* vedEdiradur::NewStatusWindow() {
-  return new frmStatus(this, [this] { AbortCalculation = true; });
+  return new frmStatus(this, [this] { AbortCalculation_ = true; });
 }
 
 }  // namespace varizove

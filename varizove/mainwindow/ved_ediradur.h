@@ -58,8 +58,13 @@ class hvFixtureManager;
 
 namespace varizove {
 
+class ProgramPresenter;
 class vedEdiradur;
 class WindowLifeCycleHost;
+struct ObjectDialogs;
+namespace commands {
+struct WindowParts;
+}
 
 struct LoadOptions {
   // The settings; the user's settings file when null.
@@ -69,6 +74,10 @@ struct LoadOptions {
   // Where the text libraries are; the program folder when empty.
   std::filesystem::path folder;
   LifeCycle lifeCycle = WindowLifeCycle();
+  // The dialogs the commands open (later_dialogs.h, object_dialogs.h); the
+  // real ones when null. A caller that keeps them may change one afterwards.
+  std::shared_ptr<LaterDialogs> laterDialogs;
+  std::shared_ptr<ObjectDialogs> objectDialogs;
 };
 
 // The report zoom of an entry of "ID_Zoom" (100, 75, 50 %, page width -1,
@@ -177,15 +186,25 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
 
   // ReportHost (with CurrentProject, IsNodeChecked and UpdatePages).
   QWidget* HostWindow() override { return this; }
-  void ProcessReport(bool value) override { processReport = value; }
+  void ProcessReport(bool value) override { processReport_ = value; }
+  // Whether a report is being built or run (the close query refuses meanwhile).
+  bool ReportRunning() const { return processReport_; }
   bool ChildNodeChecked(const QString& key) const override;
   // The report's failure returns to the design mode.
   void ModeDesign() override { ModeDesign(false, false); }
   const mdlGlobal::AppSettings& ReportSettings() const override { return *this; }
-  const hv::widgets::ImageList* ButtonImages() const override { return &ilsButton; }
+  const hv::widgets::ImageList* ButtonImages() const override { return &ilsButton_; }
 
   // ReportHost: the current project and the report tree's checks.
-  std::shared_ptr<hv::Project> CurrentProject() const override { return masterProject; }
+  std::shared_ptr<hv::Project> CurrentProject() const override { return masterProject_; }
+  // The current project's solution search; null when it has none.
+  std::shared_ptr<hv::StandardBatch> CurrentBatch() const { return masterBatch_; }
+  // The window works on `project` and its search `batch` from now on (null:
+  // none); the tree, the panes and the drawing are the caller's to fill.
+  // The life cycle's controller installs what it opens or creates through
+  // this, keeping the events it connected.
+  void InstallProject(std::shared_ptr<hv::Project> project,
+                      std::shared_ptr<hv::StandardBatch> batch = {});
   bool IsNodeChecked(const QString& key) const override;
   // ReportHost: the design window's view, which the report's CAD pictures
   // borrow and give back as they found it; none without a design window.
@@ -256,13 +275,9 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
 
   // The fifteen view and render tools and the named view each sends to the CAD view.
   static const std::vector<std::pair<const char*, const char*>>& ViewCommands();
-  // The dialogs of later parts the commands open.
-  LaterDialogs laterDialogs;
-
   // Shows the project's average method in "ID_Average" without writing it
-  // back (bInternalAverage is true meanwhile).
+  // back.
   void UpdateInternalAverage();
-  bool bInternalAverage = false;
 
   // The tree and pane procedures; null while the panes are gone.
   mdlTree::TreePanes* Panes() const { return panes_.get(); }
@@ -281,37 +296,30 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   hv::widgets::ToolbarControl& tlbMain() const { return *tlbMain_; }
   QMdiArea& MdiArea() const { return *mdiArea_; }
 
-  // The window's objects.
-  std::shared_ptr<hv::selection::hvFixtureManager> FixtureManager;
-  std::unique_ptr<CADLink> CADlnk;
-  // The report's hold on the design view, remade for each generation.
-  std::unique_ptr<hv::reports::DesignView> reportDesignView_;
-  std::unique_ptr<hv::lifecycle::Templates> rptTemplates;
-  std::shared_ptr<hv::Project> masterProject;
-  std::shared_ptr<hv::StandardBatch> masterBatch;
-  bool processReport = false;
-  bool AbortCalculation = false;
-  qint64 StartTime = 0;  // ms since the epoch, set by the search
-  hv::commdlg::CommDlgExt dlgCommon;
-  LifeCycle lifeCycle;
-
-  hv::widgets::ImageList ilsHierarchy;
-  hv::widgets::ImageList ilsMsg;
-  hv::widgets::ImageList ilsButton;
-
-  // What the panes call of the rest of the program.
-  std::unique_ptr<mdlTree::PaneServices> paneServices = std::make_unique<WindowPaneServices>(*this);
-
-  // The panes and child windows.
-  QPointer<mdlTree::frmHierarchy> hierarchy;
-  QPointer<mdlTree::frmProperties> properties;
-  QPointer<frmDesign> design;
-  QPointer<frmResult> result;
-  QPointer<frmSolutions> solutions;
-  QPointer<hv::reports::frmReport> report;
+  // The child windows and the panes; null where one is not there (the panes
+  // after the project was released).
+  struct ChildWindows {
+    mdlTree::frmHierarchy* hierarchy;
+    mdlTree::frmProperties* properties;
+    frmDesign* design;
+    frmResult* result;
+    frmSolutions* solutions;
+    hv::reports::frmReport* report;
+  };
+  ChildWindows Children() const;
+  // The link between the project and the design window's drawing; null
+  // before the load and after the unload.
+  CADLink* CadLink() const { return CADlnk_.get(); }
+  // The window's picture lists: the project tree's, the status messages' and
+  // the road buttons'.
+  enum class PictureList { Hierarchy, Messages, Buttons };
+  const hv::widgets::ImageList& Pictures(PictureList list) const;
+  // The program's presenter: file names asked through this window's
+  // open/save dialog; the caller installs it and keeps it no longer than the window.
+  std::unique_ptr<ProgramPresenter> NewPresenter();
 
   // A new progress window over this one (the caller's to show and delete):
-  // its Cancel sets AbortCalculation.
+  // its Cancel asks the running search to stop (the search host's AbortCalculation).
   class frmStatus* NewStatusWindow();
 
   const std::shared_ptr<hv::Fixture>& GroupEditionFixture() const { return groupEditionFixture_; }
@@ -331,7 +339,16 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The window's answers to the rest of the program, and its commands'
+  // helpers, work on its members.
   friend class WindowHosts;
+  friend class WindowPaneServices;
+  friend class WindowLifeCycleHost;
+  friend class WindowStandardHost;
+  friend class WindowSearchHost;
+  friend struct commands::WindowParts;
+  // Tests that take away what the program never removes (the CAD link).
+  friend struct WindowTestAccess;
   void RegisterCommands();
   // The commands by area (commands_*.cpp).
   void RegisterFileCommands();
@@ -368,6 +385,40 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
     vedEdiradur& window_;
   };
 
+  // The dialogs the commands open.
+  std::shared_ptr<LaterDialogs> laterDialogs_;
+  // True while UpdateInternalAverage shows the project's method: the choice is not written back.
+  bool bInternalAverage_ = false;
+  // The window's objects.
+  std::shared_ptr<hv::selection::hvFixtureManager> FixtureManager_;
+  std::unique_ptr<CADLink> CADlnk_;
+  // The report's hold on the design view, remade for each generation.
+  std::unique_ptr<hv::reports::DesignView> reportDesignView_;
+  std::unique_ptr<hv::lifecycle::Templates> rptTemplates_;
+  std::shared_ptr<hv::Project> masterProject_;
+  std::shared_ptr<hv::StandardBatch> masterBatch_;
+  bool processReport_ = false;
+  bool AbortCalculation_ = false;
+  qint64 StartTime_ = 0;  // ms since the epoch, set by the search
+  hv::commdlg::CommDlgExt dlgCommon_;
+  LifeCycle lifeCycle_;
+
+  hv::widgets::ImageList ilsHierarchy_;
+  hv::widgets::ImageList ilsMsg_;
+  hv::widgets::ImageList ilsButton_;
+
+  // What the panes call of the rest of the program.
+  std::unique_ptr<mdlTree::PaneServices> paneServices_ =
+      std::make_unique<WindowPaneServices>(*this);
+
+  // The panes and child windows.
+  QPointer<mdlTree::frmHierarchy> hierarchy_;
+  QPointer<mdlTree::frmProperties> properties_;
+  QPointer<frmDesign> design_;
+  QPointer<frmResult> result_;
+  QPointer<frmSolutions> solutions_;
+  QPointer<hv::reports::frmReport> report_;
+
   ResultHost resultHost_{*this};
   WindowHosts hosts_{*this};
   std::unique_ptr<mdlTree::TreePanes> panes_;
@@ -386,12 +437,11 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   bool firstActivationDone_ = false;
   mdlGlobal::StatusSink* previousSink_ = nullptr;
   mdlGlobal::PickHost* previousPickHost_ = nullptr;
+  // The dialogs the object commands open (object_dialogs.h).
+  std::shared_ptr<ObjectDialogs> objectDialogs_;
 
   // ---- Object commands, tree popups and the group-edition bar ------------------------
  public:
-  // The dialogs these commands open (object_dialogs.h).
-  struct ObjectDialogs;
-  std::shared_ptr<ObjectDialogs> objectDialogs;
   // Adds the commands of the project's objects, configurations and groups and
   // of the group-edition bar, and handles the bar's edit tools.
   void RegisterObjectCommands();

@@ -41,29 +41,30 @@ void vedEdiradur::ToolComboChanged(const QString& band, const QString& tool) {
   mdlGlobal::ShowMessage(QString(), mdlGlobal::kClear);
   const std::int32_t index = ToolComboListIndex(band, tool);
   if (tool == QLatin1String("ID_Sort")) {
-    if (solutions && index >= 0) solutions->Sort(IndexSort(), Ascending());
+    if (solutions_ && index >= 0) solutions_->Sort(IndexSort(), Ascending());
   } else if (tool == QLatin1String("ID_Zoom")) {
-    if (const std::optional<int> zoom = ZoomOfEntry(index); zoom && report) report->vwReport().SetZoom(*zoom);
+    if (const std::optional<int> zoom = ZoomOfEntry(index); zoom && report_)
+      report_->vwReport().SetZoom(*zoom);
   } else if (tool == QLatin1String("ID_Template")) {
-    if (mdlGlobal::ApplicationMode() != kModeReport || index < 0 || !panes_ || !report) return;
-    panes_->FillReportHierarchy(masterProject, *ValueOrThrow(rptTemplates->Item(index)));
-    report->Regen();
+    if (mdlGlobal::ApplicationMode() != kModeReport || index < 0 || !panes_ || !report_) return;
+    panes_->FillReportHierarchy(masterProject_, *ValueOrThrow(rptTemplates_->Item(index)));
+    report_->Regen();
   } else if (tool == QLatin1String("ID_Language")) {
     if (index < 0) return;
     // A library that cannot be created leaves the report texts empty.
     const hv::Status created = mdlGlobal::CreateReportLanguage(ToolComboList(band, tool, index), options_.folder);
-    if (mdlGlobal::ApplicationMode() == kModeReport && report) {
+    if (mdlGlobal::ApplicationMode() == kModeReport && report_) {
       mdlGlobal::ShowMessage(mdlGlobal::UIText(8001), mdlGlobal::kProgress);
-      report->Regen();
+      report_->Regen();
       mdlGlobal::ShowMessage(QString(), mdlGlobal::kClear);
     }
     ThrowIfFailed(created);
   } else if (tool == QLatin1String("ID_Average")) {
-    if (bInternalAverage || !masterProject || index < 0) return;
-    ThrowIfFailed(masterProject->AverageMethod(static_cast<hv::hvAverageMethod>(index + 1)));
+    if (bInternalAverage_ || !masterProject_ || index < 0) return;
+    ThrowIfFailed(masterProject_->AverageMethod(static_cast<hv::hvAverageMethod>(index + 1)));
     if (IsNodeSelected(QStringLiteral("PRJ")))
-      ThrowIfFailed(mdlProject::FillProjectProperties(hosts_.Properties(), hosts_, hosts_, masterProject.get(),
-                                                      kModeDesign));
+      ThrowIfFailed(mdlProject::FillProjectProperties(hosts_.Properties(), hosts_, hosts_,
+                                                      masterProject_.get(), kModeDesign));
   }
 }
 
@@ -78,15 +79,15 @@ void vedEdiradur::FillTemplates(const hv::lifecycle::Templates& templates) {
 }
 
 void vedEdiradur::UpdateInternalAverage() {
-  if (!masterProject) return;
+  if (!masterProject_) return;
   // The flag goes down on every path: a failed selection must not leave the
   // average choice deaf to the user.
   struct Internal {
     bool& flag;
     explicit Internal(bool& f) : flag(f) { flag = true; }
     ~Internal() { flag = false; }
-  } internal(bInternalAverage);
-  ToolComboListIndex(kGeneral, QStringLiteral("ID_Average"), masterProject->AverageMethod() - 1);
+  } internal(bInternalAverage_);
+  ToolComboListIndex(kGeneral, QStringLiteral("ID_Average"), masterProject_->AverageMethod() - 1);
 }
 
 void vedEdiradur::ModifyDecimalPlace(bool Increase) {

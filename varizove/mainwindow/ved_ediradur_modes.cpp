@@ -60,14 +60,14 @@ struct CalculationRun {
 
 ProjectKind vedEdiradur::CurrentProjectKind() const {
   ProjectKind kind;
-  if (!masterProject) return kind;
-  kind.standard = masterProject->IsAStandard();
+  if (!masterProject_) return kind;
+  kind.standard = masterProject_->IsAStandard();
   if (kind.standard) {
-    if (const auto attached = masterProject->Standard(); attached.ok())
+    if (const auto attached = masterProject_->Standard(); attached.ok())
       if (const auto road = std::dynamic_pointer_cast<hv::StandardProject>(*attached)) kind.arrangement = road->Arrangement();
   }
-  if (const auto extras = masterProject->Extras()) kind.drawings = extras->Count();
-  kind.configurations = masterProject->Configurations()->Count();
+  if (const auto extras = masterProject_->Extras()) kind.drawings = extras->Count();
+  kind.configurations = masterProject_->Configurations()->Count();
   kind.stdSelected = IsNodeSelected(QStringLiteral("STD"));
   return kind;
 }
@@ -103,18 +103,18 @@ void vedEdiradur::ModeSolutions(bool Active) {
   bool upToDate = false;
   ProjectKind kind;
   mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Silent, [&] {
-    upToDate = masterBatch && !masterBatch->Recalculate();
+    upToDate = masterBatch_ && !masterBatch_->Recalculate();
     kind = CurrentProjectKind();
   });
   // Every step goes on after a failing one.
-  for (const ToolState& state : SolutionsTools(Active, ChildActive(design), upToDate, kind))
+  for (const ToolState& state : SolutionsTools(Active, ChildActive(design_), upToDate, kind))
     mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Silent, [&] { ApplyTools({state}); });
   mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Silent, [&] { RefreshToolbar(); });
 }
 
 bool vedEdiradur::ConfirmValidation() {
-  if (!masterProject) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_POINTER));
-  return ValueOrThrow(ConfirmProjectValidation(*masterProject, this));
+  if (!masterProject_) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_POINTER));
+  return ValueOrThrow(ConfirmProjectValidation(*masterProject_, this));
 }
 
 // Windows ---------------------------------------------------------------------------------------
@@ -147,23 +147,27 @@ void vedEdiradur::LeaveMode(std::int32_t target) {
     ShowChild(child, false);
     ProcessMessages();
   };
-  if (masterBatch && calculating) hide(solutions);
+  if (masterBatch_ && calculating) hide(solutions_);
   if (current != target) {
     switch (current) {
-      case kModeDesign: hide(design); break;
-      case kModeResult: hide(result); break;
+      case kModeDesign:
+        hide(design_);
+        break;
+      case kModeResult:
+        hide(result_);
+        break;
       case kModeReport:
-        if (report) report->DeleteReport();
-        hide(report);
+        if (report_) report_->DeleteReport();
+        hide(report_);
         break;
       case kModeCADResult:
-        if (target != kModeNone && CADlnk) CADlnk->RemoveResult();
-        hide(design);
+        if (target != kModeNone && CADlnk_) CADlnk_->RemoveResult();
+        hide(design_);
         break;
       default: break;
     }
   }
-  if (masterBatch && target == kModeNone) hide(solutions);
+  if (masterBatch_ && target == kModeNone) hide(solutions_);
 }
 
 // Switches --------------------------------------------------------------------------------------
@@ -181,11 +185,11 @@ void vedEdiradur::ModeDesign(bool RedrawAll, bool ShowSolutionOnTop) {
   const bool ready = mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Silent, [&] {
     ProcessMessages();
     LeaveMode(kModeDesign);
-    if (CADlnk) CADlnk->ShowGrids(true);
+    if (CADlnk_) CADlnk_->ShowGrids(true);
     mdlGlobal::ApplicationMode() = kModeDesign;
     ApplyTools(ModeTools(kModeDesign, CurrentProjectKind()));
     RefreshToolbar();
-    FillDesignHierarchy(masterProject, ShowSolutionOnTop, true);
+    FillDesignHierarchy(masterProject_, ShowSolutionOnTop, true);
   });
   if (!ready) return;
   // The windows: each step goes on after a failing one.
@@ -198,28 +202,28 @@ void vedEdiradur::ModeDesign(bool RedrawAll, bool ShowSolutionOnTop) {
     child->setFocus();
   };
   step([&] {
-    if (design) design->UserActivate = false;
+    if (design_) design_->UserActivate = false;
   });
-  step([&] { ShowChild(design, true); });
+  step([&] { ShowChild(design_, true); });
   step([&] { ProcessMessages(); });
   step([&] {
-    if (design) design->UserActivate = true;
+    if (design_) design_->UserActivate = true;
   });
   step([&] {
-    if (design) design->ChangeHelpID(kModeDesign);
+    if (design_) design_->ChangeHelpID(kModeDesign);
   });
-  if (masterBatch) {
-    step([&] { ShowChild(solutions, true); });
+  if (masterBatch_) {
+    step([&] { ShowChild(solutions_, true); });
     step([&] { ProcessMessages(); });
     if (ShowSolutionOnTop) {
-      step([&] { focus(solutions); });
+      step([&] { focus(solutions_); });
       step([&] { ModeSolutions(true); });
     } else {
-      step([&] { focus(design); });
+      step([&] { focus(design_); });
     }
   } else {
-    step([&] { ShowChild(solutions, false); });
-    step([&] { focus(design); });
+    step([&] { ShowChild(solutions_, false); });
+    step([&] { focus(design_); });
   }
   step([&] { ProcessMessages(); });
 }
@@ -229,8 +233,8 @@ void vedEdiradur::Calculating(std::int32_t target, int progressText, bool progre
   if (mdlGlobal::ApplicationMode() == target) return;
   const bool always = target == kModeResult;
   try {
-    if (!masterProject) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_POINTER));
-    if ((always || masterProject->Recalculate()) && !ConfirmValidation()) return;
+    if (!masterProject_) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_POINTER));
+    if ((always || masterProject_->Recalculate()) && !ConfirmValidation()) return;
   } catch (...) {
     // An engine refusal while validating is shown; the mode stays.
     ShowError(FailureText(std::current_exception()));
@@ -244,14 +248,14 @@ void vedEdiradur::Calculating(std::int32_t target, int progressText, bool progre
   mdlGlobal::ShowMessage(mdlGlobal::UIText(progressText), mdlGlobal::kProgress);
   if (progressFirst) hourglass.emplace();
 
-  AbortCalculation = false;
+  AbortCalculation_ = false;
   status->show();
-  const auto sink = std::make_shared<CalculationProgressSink>(status.get(), AbortCalculation);
-  const std::uint32_t cookie = masterProject->Events().Advise(sink);
-  const hv::Status calculated = masterProject->Calculate();
-  (void)masterProject->Events().Unadvise(cookie);
+  const auto sink = std::make_shared<CalculationProgressSink>(status.get(), AbortCalculation_);
+  const std::uint32_t cookie = masterProject_->Events().Advise(sink);
+  const hv::Status calculated = masterProject_->Calculate();
+  (void)masterProject_->Events().Unadvise(cookie);
   status->hide();
-  if (AbortCalculation) {
+  if (AbortCalculation_) {
     // The user stopped it: the results stay as the engine leaves them.
     hourglass.reset();
     mdlGlobal::ShowMessage(QString(), mdlGlobal::kClear);
@@ -260,7 +264,7 @@ void vedEdiradur::Calculating(std::int32_t target, int progressText, bool progre
   }
   if (calculated.failed()) {
     hourglass.reset();
-    if (target == kModeReport) processReport = false;
+    if (target == kModeReport) processReport_ = false;
     if (target == kModeResult) ModeDesign(false, false);
     ShowError(mdlGlobal::EngineErrorText(calculated));
     return;
@@ -270,7 +274,7 @@ void vedEdiradur::Calculating(std::int32_t target, int progressText, bool progre
   } catch (...) {
     const std::exception_ptr failure = std::current_exception();
     hourglass.reset();
-    if (target == kModeReport) processReport = false;
+    if (target == kModeReport) processReport_ = false;
     mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Silent, [&] { ModeDesign(false, false); });
     if (target == kModeCADResult)
       ShowError(mdlGlobal::UIText(6100));
@@ -292,34 +296,35 @@ void vedEdiradur::ModeResult() {
     RefreshToolbar();
     EnabledResultTools(false);
     if (!panes_) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_POINTER));
-    panes_->FillResultHierarchy(masterProject);
+    panes_->FillResultHierarchy(masterProject_);
     ProcessMessages();
-    ShowChild(result, true);
-    result->setFocus();
-    result->pnlResult()->hide();
-    result->pnlGrid()->hide();
+    ShowChild(result_, true);
+    result_->setFocus();
+    result_->pnlResult()->hide();
+    result_->pnlGrid()->hide();
   });
 }
 
 void vedEdiradur::ModeCADResult() {
   Calculating(kModeCADResult, 8003, true, [this] {
     LeaveMode(kModeCADResult);
-    if (CADlnk) CADlnk->ShowGrids(false);
+    if (CADlnk_) CADlnk_->ShowGrids(false);
     mdlGlobal::ApplicationMode() = kModeCADResult;
     ApplyTools(ModeTools(kModeCADResult, CurrentProjectKind()));
     EnabledResultTools(false);
     RefreshToolbar();
-    if (!panes_ || !CADlnk) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_POINTER));
-    panes_->FillCADResultHierarchy(masterProject);
-    CADlnk->GenerateResult(masterProject);
-    CADlnk->RefreshResult(hosts_, masterProject,
-                          ToolChecked(QStringLiteral("ID_CADValues")) ? std::string_view("V") : std::string_view("I"));
-    CADlnk->SelectObject("");
+    if (!panes_ || !CADlnk_) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_POINTER));
+    panes_->FillCADResultHierarchy(masterProject_);
+    CADlnk_->GenerateResult(masterProject_);
+    CADlnk_->RefreshResult(hosts_, masterProject_,
+                           ToolChecked(QStringLiteral("ID_CADValues")) ? std::string_view("V")
+                                                                       : std::string_view("I"));
+    CADlnk_->SelectObject("");
     ProcessMessages();
-    ShowChild(design, false);
+    ShowChild(design_, false);
     ProcessMessages();
-    design->ChangeHelpID(kModeCADResult);
-    ShowChild(design, true);
+    design_->ChangeHelpID(kModeCADResult);
+    ShowChild(design_, true);
   });
 }
 
@@ -329,19 +334,19 @@ void vedEdiradur::ModeReport() {
     mdlGlobal::ApplicationMode() = kModeReport;
     UpdatePages(0, 0, false);
     ApplyTools(ModeTools(kModeReport, CurrentProjectKind()));
-    if (!panes_ || !report) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_POINTER));
+    if (!panes_ || !report_) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_POINTER));
     const std::int32_t chosen = ToolComboListIndex(QStringLiteral("ID_General"), QStringLiteral("ID_Template"));
-    const hv::lifecycle::Template* t = ValueOrThrow(rptTemplates->Item(std::max(chosen, 0)));
-    panes_->FillReportHierarchy(masterProject, *t);
+    const hv::lifecycle::Template* t = ValueOrThrow(rptTemplates_->Item(std::max(chosen, 0)));
+    panes_->FillReportHierarchy(masterProject_, *t);
     // The report window fills the client area unless the user minimised or maximised it.
-    QWidget* frame = report->parentWidget() ? report->parentWidget() : report.data();
+    QWidget* frame = report_->parentWidget() ? report_->parentWidget() : report_.data();
     if (!(frame->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
       frame->setGeometry(mdiArea_->viewport()->rect());
-    ShowChild(report, true);
+    ShowChild(report_, true);
     ResetZoom();
-    if (!hv::reports::frmGenerateReport::Run(*report, *this))
+    if (!hv::reports::frmGenerateReport::Run(*report_, *this))
       throw mdlGlobal::StatusError(hv::Status(hv::Code::E_FAIL));
-    report->setFocus();
+    report_->setFocus();
   });
 }
 

@@ -75,14 +75,15 @@ std::int32_t WindowHosts::CurrentMode() { return mdlGlobal::ApplicationMode(); }
 
 void WindowHosts::FillProperties(PropertySheet sheet, std::int32_t first, std::int32_t second, std::int32_t mode) {
   Reported([&] {
-    const std::shared_ptr<hv::Project> project = w_.masterProject;
+    const std::shared_ptr<hv::Project> project = w_.masterProject_;
     if (!project) return;
     mdlSheet::SheetGrid& grid = Properties();
     auto fill = [&](auto found, const auto& procedure) {
       ThrowIfFailed(procedure(grid, *this, *ValueOrThrow(std::move(found)), mode));
     };
     switch (sheet) {
-      case PropertySheet::None: return;
+      case PropertySheet::None:
+        return;
       case PropertySheet::Grid:
         return fill(FindObject(*project, first, second, static_cast<hv::Grid*>(nullptr)), mdlGrid::FillGridProperties);
       case PropertySheet::Group:
@@ -108,17 +109,23 @@ void WindowHosts::RenameSelectedNode(const QString& text) {
 
 void WindowHosts::DrawObject(CadCall call, std::int32_t first, std::int32_t second) {
   Reported([&] {
-    const std::shared_ptr<hv::Project> project = w_.masterProject;
+    const std::shared_ptr<hv::Project> project = w_.masterProject_;
     if (!project || !w_.treeCad_) return;
     mdlTree::TreeCad& cad = *w_.treeCad_;
     auto find = [&](auto* kind) { return ValueOrThrow(FindObject(*project, first, second, kind)); };
     switch (call) {
-      case CadCall::AddGrid: return cad.AddGrid(find(static_cast<hv::Grid*>(nullptr)), project->Masks(), true);
-      case CadCall::AddGroup: return cad.AddGroup(find(static_cast<hv::GroupLuminaires*>(nullptr)), first, true);
-      case CadCall::AddObstruct: return cad.AddObstruct(find(static_cast<hv::Obstruct*>(nullptr)), true);
-      case CadCall::AddMask: return cad.AddMask(find(static_cast<hv::Mask*>(nullptr)), true);
-      case CadCall::AddShape: return cad.AddShape(find(static_cast<hv::Shape*>(nullptr)), true);
-      case CadCall::AddCamera: return cad.AddCamera(find(static_cast<hv::Camera*>(nullptr)), true);
+      case CadCall::AddGrid:
+        return cad.AddGrid(find(static_cast<hv::Grid*>(nullptr)), project->Masks(), true);
+      case CadCall::AddGroup:
+        return cad.AddGroup(find(static_cast<hv::GroupLuminaires*>(nullptr)), first, true);
+      case CadCall::AddObstruct:
+        return cad.AddObstruct(find(static_cast<hv::Obstruct*>(nullptr)), true);
+      case CadCall::AddMask:
+        return cad.AddMask(find(static_cast<hv::Mask*>(nullptr)), true);
+      case CadCall::AddShape:
+        return cad.AddShape(find(static_cast<hv::Shape*>(nullptr)), true);
+      case CadCall::AddCamera:
+        return cad.AddCamera(find(static_cast<hv::Camera*>(nullptr)), true);
       case CadCall::AddObserver:
         return cad.AddObserver(ValueOrThrow(project->Observers()->ItemFromID(first)), true);
     }
@@ -127,7 +134,8 @@ void WindowHosts::DrawObject(CadCall call, std::int32_t first, std::int32_t seco
 
 void WindowHosts::UpdateGrids() {
   Reported([&] {
-    if (w_.masterProject && w_.treeCad_) w_.treeCad_->UpdateGrids(w_.masterProject->Grids(), w_.masterProject->Masks());
+    if (w_.masterProject_ && w_.treeCad_)
+      w_.treeCad_->UpdateGrids(w_.masterProject_->Grids(), w_.masterProject_->Masks());
   });
 }
 
@@ -165,8 +173,9 @@ void WindowHosts::AddObserver(const std::shared_ptr<hv::FullObserver>& observer,
 
 hv::Status WindowHosts::CloneObserver(std::int32_t id, const QString& keyPrefix, const QString& label,
                                       const QString& pictureKey) {
-  if (!w_.masterProject || !w_.hierarchy) return hv::Status(hv::Code::E_POINTER);
-  return mdlCollection::CloneObject(*this, *w_.masterProject->Observers(), id, keyPrefix, label, pictureKey);
+  if (!w_.masterProject_ || !w_.hierarchy_) return hv::Status(hv::Code::E_POINTER);
+  return mdlCollection::CloneObject(*this, *w_.masterProject_->Observers(), id, keyPrefix, label,
+                                    pictureKey);
 }
 
 std::int32_t WindowHosts::IDFirst() {
@@ -182,16 +191,18 @@ bool WindowHosts::MoveToNode(const QString& key) { return w_.panes_ && w_.panes_
 // The list is read afresh at every question: the catalogue and the default
 // table may have changed since the window was built.
 QStringList WindowHosts::Numbers() {
-  return w_.FixtureManager ? FixtureRTables(*w_.FixtureManager, w_.RTableByDefault).Numbers() : QStringList();
+  return w_.FixtureManager_ ? FixtureRTables(*w_.FixtureManager_, w_.RTableByDefault).Numbers()
+                            : QStringList();
 }
 
 std::optional<int> WindowHosts::Chosen() {
-  if (!w_.FixtureManager) return std::nullopt;
-  return FixtureRTables(*w_.FixtureManager, w_.RTableByDefault).Chosen();
+  if (!w_.FixtureManager_) return std::nullopt;
+  return FixtureRTables(*w_.FixtureManager_, w_.RTableByDefault).Chosen();
 }
 
 float WindowHosts::Qo(const QString& number) {
-  return w_.FixtureManager ? FixtureRTables(*w_.FixtureManager, w_.RTableByDefault).Qo(number) : 0.0f;
+  return w_.FixtureManager_ ? FixtureRTables(*w_.FixtureManager_, w_.RTableByDefault).Qo(number)
+                            : 0.0f;
 }
 
 void WindowHosts::FillGroupsHierarchy(hv::Configuration& target) {
@@ -209,15 +220,16 @@ void WindowHosts::FillCollectionProperties(hv::GroupsLuminaires& groups) {
 
 void WindowHosts::ClearConfiguration(std::int32_t configurationId) {
   Reported([&] {
-    if (w_.CADlnk) w_.CADlnk->ClearConfiguration(configurationId);
+    if (w_.CADlnk_) w_.CADlnk_->ClearConfiguration(configurationId);
   });
 }
 
 void WindowHosts::AddGroup(hv::GroupLuminaires& group, std::int32_t configurationId, bool selected) {
   Reported([&] {
-    if (!w_.masterProject || !w_.treeCad_) return;
+    if (!w_.masterProject_ || !w_.treeCad_) return;
     // The drawing takes the project's own group of that identifier.
-    const auto configuration = ValueOrThrow(w_.masterProject->Configurations()->ItemFromID(configurationId));
+    const auto configuration =
+        ValueOrThrow(w_.masterProject_->Configurations()->ItemFromID(configurationId));
     w_.treeCad_->AddGroup(ValueOrThrow(configuration->GroupsLuminaires()->ItemFromID(group.ID())), configurationId,
                           selected);
   });

@@ -25,10 +25,10 @@ namespace {
 
 }  // namespace
 
-bool WindowHosts::PickMode() const { return w_.design && w_.design->PickMode(); }
+bool WindowHosts::PickMode() const { return w_.design_ && w_.design_->PickMode(); }
 std::int32_t WindowHosts::ApplicationMode() const { return mdlGlobal::ApplicationMode(); }
 bool WindowHosts::IsNodeChecked(const QString& key) const { return w_.IsNodeChecked(key); }
-std::shared_ptr<hv::Project> WindowHosts::masterProject() const { return w_.masterProject; }
+std::shared_ptr<hv::Project> WindowHosts::masterProject() const { return w_.masterProject_; }
 bool WindowHosts::Smoothing() const { return w_.Smoothing; }
 
 QString WindowHosts::FindNode(const QString& key) {
@@ -42,7 +42,7 @@ void WindowHosts::SelectNode(bool activate, const QString& node) {
   if (w_.panes_->Tree().Valid(found)) w_.panes_->SelectNode(activate, found);
 }
 
-void WindowHosts::BatchToQuick() { w_.lifeCycle.BatchToQuick(w_); }
+void WindowHosts::BatchToQuick() { w_.lifeCycle_.BatchToQuick(w_); }
 
 void WindowHosts::ShowMessage(const QString& text, int kind) { mdlGlobal::ShowMessage(text, kind); }
 QString WindowHosts::Text(std::int32_t id) { return mdlGlobal::UIText(id); }
@@ -61,8 +61,8 @@ hv::Status WindowHosts::SetSelectedNodeText(const QString& text) {
 }
 
 hv::widgets::TreeModel& WindowHosts::Tree() {
-  if (!w_.hierarchy) Missing("No project tree");
-  return w_.hierarchy->lstHierarchy().Model();
+  if (!w_.hierarchy_) Missing("No project tree");
+  return w_.hierarchy_->lstHierarchy().Model();
 }
 
 void WindowHosts::SelectNode(bool activateForm) {
@@ -70,8 +70,8 @@ void WindowHosts::SelectNode(bool activateForm) {
 }
 
 const hv::selection::hvFixtureManager& WindowHosts::FixtureManager() {
-  if (!w_.FixtureManager) Missing("No catalogue");
-  return *w_.FixtureManager;
+  if (!w_.FixtureManager_) Missing("No catalogue");
+  return *w_.FixtureManager_;
 }
 
 mdlSheet::SheetGrid& WindowHosts::Properties() {
@@ -80,26 +80,27 @@ mdlSheet::SheetGrid& WindowHosts::Properties() {
 }
 
 hv::browser::PropertiesBrowser& WindowHosts::lstProperties() {
-  if (!w_.properties) Missing("No properties pane");
-  return w_.properties->lstProperties();
+  if (!w_.properties_) Missing("No properties pane");
+  return w_.properties_->lstProperties();
 }
 
-std::shared_ptr<hv::Project> WindowHosts::masterProject() { return w_.masterProject; }
-std::shared_ptr<hv::StandardBatch> WindowHosts::masterBatch() { return w_.masterBatch; }
+std::shared_ptr<hv::Project> WindowHosts::masterProject() { return w_.masterProject_; }
+std::shared_ptr<hv::StandardBatch> WindowHosts::masterBatch() { return w_.masterBatch_; }
 
 mdlTree::TreeCad& WindowHosts::CADlnk() {
   if (!w_.treeCad_) Missing("No CAD link");
   return *w_.treeCad_;
 }
 
-mdlTree::PaneServices& WindowHosts::Services() { return *w_.paneServices; }
+mdlTree::PaneServices& WindowHosts::Services() { return *w_.paneServices_; }
 bool WindowHosts::ToolChecked(const QString& id) { return w_.ToolChecked(id); }
 void WindowHosts::ToolEnabled(const QString& id, bool value) { w_.ToolEnabled(id, value); }
 void WindowHosts::RefreshToolbar() { w_.RefreshToolbar(); }
 
 void WindowHosts::ToFront(mdlTree::ChildWindow window) {
-  QWidget* child = window == mdlTree::ChildWindow::Design ? static_cast<QWidget*>(w_.design.data())
-                                                          : static_cast<QWidget*>(w_.solutions.data());
+  QWidget* child = window == mdlTree::ChildWindow::Design
+                       ? static_cast<QWidget*>(w_.design_.data())
+                       : static_cast<QWidget*>(w_.solutions_.data());
   if (!child) return;
   for (QMdiSubWindow* sub : w_.MdiArea().subWindowList()) {
     if (sub->widget() != child) continue;
@@ -112,16 +113,16 @@ void WindowHosts::ToFront(mdlTree::ChildWindow window) {
 void WindowHosts::ProcessMessages() { QCoreApplication::processEvents(); }
 
 void WindowHosts::UserActivate(bool value) {
-  if (w_.design) w_.design->UserActivate = value;
-  if (w_.solutions) w_.solutions->UserActivate = value;
+  if (w_.design_) w_.design_->UserActivate = value;
+  if (w_.solutions_) w_.solutions_->UserActivate = value;
 }
 
 void WindowHosts::FocusTree() {
-  if (w_.hierarchy) w_.hierarchy->lstHierarchy().setFocus();
+  if (w_.hierarchy_) w_.hierarchy_->lstHierarchy().setFocus();
 }
 
 void WindowHosts::EnableTree(bool value) {
-  if (w_.hierarchy) w_.hierarchy->lstHierarchy().setEnabled(value);
+  if (w_.hierarchy_) w_.hierarchy_->lstHierarchy().setEnabled(value);
 }
 
 bool WindowHosts::CADMode() { return w_.CADMode; }
@@ -129,24 +130,24 @@ void WindowHosts::PopupHelp(int number) { (void)mdlGlobal::ShowPopupHelp(number)
 QWidget* WindowHosts::DialogOwner() { return &w_; }
 
 mdlGlobal::MatrixSelectionContext WindowHosts::MatrixContext() {
-  return {w_.FixtureManager, w_.PathOfPictures, w_.PathOfCatalog, w_.ViewI708090};
+  return {w_.FixtureManager_, w_.PathOfPictures, w_.PathOfCatalog, w_.ViewI708090};
 }
 
 void WindowHosts::UpdateInternalAverage() { w_.UpdateInternalAverage(); }
 
 void WindowHosts::Limits(float xMin, float yMin, float xMax, float yMax) {
-  if (w_.CADlnk) w_.CADlnk->Limits(xMin, yMin, xMax, yMax);
+  if (w_.CADlnk_) w_.CADlnk_->Limits(xMin, yMin, xMax, yMax);
 }
 
 // The sheets work on the current project: the tree and the drawing show that one.
 void WindowHosts::FillDesignHierarchy(hv::Project& project, bool SelectBatch, bool SelectSTD) {
-  if (w_.masterProject.get() != &project) Missing("Not the current project");
-  w_.FillDesignHierarchy(w_.masterProject, SelectBatch, SelectSTD);
+  if (w_.masterProject_.get() != &project) Missing("Not the current project");
+  w_.FillDesignHierarchy(w_.masterProject_, SelectBatch, SelectSTD);
 }
 
 void WindowHosts::UpdateProject(hv::Project& project, std::int32_t iCfg, bool all, std::int32_t iGrid) {
-  if (w_.masterProject.get() != &project) Missing("Not the current project");
-  if (w_.CADlnk) w_.CADlnk->UpdateProject(w_.masterProject, iCfg, all, iGrid);
+  if (w_.masterProject_.get() != &project) Missing("Not the current project");
+  if (w_.CADlnk_) w_.CADlnk_->UpdateProject(w_.masterProject_, iCfg, all, iGrid);
 }
 
 bool WindowHosts::ViewSR() { return w_.ViewSR; }
@@ -157,38 +158,42 @@ void WindowHosts::Beep() { hv::widgets::Beep(); }
 mdlGlobal::AppSettings& WindowHosts::Members() { return w_; }
 
 const hv::lifecycle::Templates& WindowHosts::rptTemplates() const {
-  if (!w_.rptTemplates) Missing("No templates");
-  return *w_.rptTemplates;
+  if (!w_.rptTemplates_) Missing("No templates");
+  return *w_.rptTemplates_;
 }
 
 void WindowHosts::rptTemplates(std::unique_ptr<hv::lifecycle::Templates> templates) {
-  w_.rptTemplates = std::move(templates);
+  w_.rptTemplates_ = std::move(templates);
 }
 
 void WindowHosts::FillTemplates() {
-  if (w_.rptTemplates) w_.FillTemplates(*w_.rptTemplates);
+  if (w_.rptTemplates_) w_.FillTemplates(*w_.rptTemplates_);
 }
 
 void WindowHosts::ToolChecked(const QString& ID, bool value) { w_.ToolChecked(ID, value); }
 
-const hv::selection::hvFixtureManager* WindowHosts::FixtureManager() const { return w_.FixtureManager.get(); }
+const hv::selection::hvFixtureManager* WindowHosts::FixtureManager() const {
+  return w_.FixtureManager_.get();
+}
 
 void WindowPaneServices::ModeSolutions(bool on) { w_.ModeSolutions(on); }
 void WindowPaneServices::EnabledResultTools(bool on) { w_.EnabledResultTools(on); }
 
 void WindowPaneServices::FillSummary(hv::Project& project) {
-  if (w_.result) w_.result->FillSummary(project);
+  if (w_.result_) w_.result_->FillSummary(project);
 }
 void WindowPaneServices::SelectView(int panel) {
-  if (w_.result) w_.result->SelectView(panel);
+  if (w_.result_) w_.result_->SelectView(panel);
 }
 void WindowPaneServices::FillGridValues(hv::Project& project, std::int32_t indexConfiguration,
                                         std::int32_t indexGrid, std::int32_t code, std::int32_t indexExt) {
-  if (w_.result) w_.result->FillGridValues(project, indexConfiguration, indexGrid, code, indexExt);
+  if (w_.result_)
+    w_.result_->FillGridValues(project, indexConfiguration, indexGrid, code, indexExt);
 }
 void WindowPaneServices::FillView(bool JusteUpadteDec, hv::Project& project, std::int32_t code,
                                   std::int32_t indexConfiguration, std::int32_t indexGrid, std::int32_t indexExt) {
-  if (w_.result) w_.result->FillView(JusteUpadteDec, project, code, indexConfiguration, indexGrid, indexExt);
+  if (w_.result_)
+    w_.result_->FillView(JusteUpadteDec, project, code, indexConfiguration, indexGrid, indexExt);
 }
 
 void WindowPaneServices::WorkspacePopupMenu(const QString& nodeKey) { w_.WorkspacePopupMenu(nodeKey); }
@@ -197,10 +202,10 @@ hv::Status WindowPaneServices::GenerateProject(hv::Project& project) {
   WindowLifeCycleHost* life = w_.ProjectLife();
   return life ? life->StandardHost().GenerateProject(project) : hv::Status(hv::Code::E_POINTER);
 }
-void WindowPaneServices::BatchToQuick() { w_.lifeCycle.BatchToQuick(w_); }
+void WindowPaneServices::BatchToQuick() { w_.lifeCycle_.BatchToQuick(w_); }
 void WindowPaneServices::ShowStandardAssistant() {
   if (WindowLifeCycleHost* life = w_.ProjectLife()) life->frmStandardAssistant(&w_);
 }
-void WindowPaneServices::ShowSolutionsAssistant() { w_.laterDialogs.ShowSolutionsAssistant(w_); }
+void WindowPaneServices::ShowSolutionsAssistant() { w_.laterDialogs_->ShowSolutionsAssistant(w_); }
 
 }  // namespace varizove

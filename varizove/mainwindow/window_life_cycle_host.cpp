@@ -11,6 +11,7 @@
 #include "varizove/dialogs/matrix_selection.h"
 #include "varizove/dialogs/modal_run.h"
 #include "varizove/lifecycle/printouts/solution_printout.h"
+#include "varizove/mainwindow/command_support.h"
 #include "varizove/mainwindow/engine_sinks.h"
 #include "varizove/mainwindow/frm_status.h"
 #include "varizove/mainwindow/input_hold.h"
@@ -105,8 +106,7 @@ LifeCycle WindowLifeCycle() {
 }
 
 void ShowLayersOfDrawing(vedEdiradur& window) {
-  if (!window.design) Missing("No design window");
-  frmDesign& design = *window.design;
+  frmDesign& design = commands::Design(window);
   ShowLayers(design.Control().Drawing(), [&design] { design.Control().Regen(); });
 }
 
@@ -121,21 +121,20 @@ WindowLifeCycleHost::WindowLifeCycleHost(vedEdiradur& window) : w_(window), stan
 WindowLifeCycleHost::~WindowLifeCycleHost() = default;
 
 void WindowLifeCycleHost::Follow() {
-  if (cycle_.masterProject() != followedProject_.lock()) {
-    w_.masterProject = cycle_.masterProject();
-    followedProject_ = cycle_.masterProject();
-  }
-  if (cycle_.masterBatch() != followedBatch_.lock()) {
-    w_.masterBatch = cycle_.masterBatch();
-    followedBatch_ = cycle_.masterBatch();
-  }
+  const bool newProject = cycle_.masterProject() != followedProject_.lock();
+  const bool newBatch = cycle_.masterBatch() != followedBatch_.lock();
+  if (!newProject && !newBatch) return;
+  w_.InstallProject(newProject ? cycle_.masterProject() : w_.CurrentProject(),
+                    newBatch ? cycle_.masterBatch() : w_.CurrentBatch());
+  followedProject_ = cycle_.masterProject();
+  followedBatch_ = cycle_.masterBatch();
 }
 
 QWidget* WindowLifeCycleHost::Owner() { return &w_; }
 
 LifeCycleDrawing& WindowLifeCycleHost::Drawing() {
-  if (!w_.CADlnk) Missing("No CAD link");
-  if (!drawing_) drawing_ = std::make_unique<CADLinkDrawing>(*w_.CADlnk);
+  if (!w_.CADlnk_) Missing("No CAD link");
+  if (!drawing_) drawing_ = std::make_unique<CADLinkDrawing>(*w_.CADlnk_);
   return *drawing_;
 }
 
@@ -167,13 +166,13 @@ void WindowLifeCycleHost::SelectNode(bool activateForm, const QString& node) {
 
 hv::Status WindowLifeCycleHost::FillAll(const std::shared_ptr<hv::StandardBatch>& batch) {
   Follow();
-  if (!w_.solutions) return hv::Status(hv::Code::E_POINTER);
-  return w_.solutions->FillAll(batch);
+  if (!w_.solutions_) return hv::Status(hv::Code::E_POINTER);
+  return w_.solutions_->FillAll(batch);
 }
 
 std::int32_t WindowLifeCycleHost::ActiveSolutionIndex() const {
-  if (!w_.solutions) return 0;
-  return w_.solutions->RetrieveIndex(w_.solutions->spdSolutions().Model().ActiveRow());
+  if (!w_.solutions_) return 0;
+  return w_.solutions_->RetrieveIndex(w_.solutions_->spdSolutions().Model().ActiveRow());
 }
 
 QString WindowLifeCycleHost::PathOfProjects() const { return w_.PathOfProjects; }
@@ -193,8 +192,8 @@ std::shared_ptr<hv::IProjectEvent_> WindowLifeCycleHost::ProjectEvents(const std
 
 std::shared_ptr<hv::IStandardBatchEvents_> WindowLifeCycleHost::BatchEvents() {
   Follow();
-  return std::make_shared<BatchEventSink>([this] { return search_.ProgressWindow(); }, w_.AbortCalculation,
-                                          w_.StartTime);
+  return std::make_shared<BatchEventSink>([this] { return search_.ProgressWindow(); },
+                                          w_.AbortCalculation_, w_.StartTime_);
 }
 
 void WindowLifeCycleHost::frmStandardAssistant(QWidget* owner) {
@@ -208,17 +207,17 @@ void WindowLifeCycleHost::frmSolutionsAssistant(QWidget* /*owner*/) {
 
 // WindowStandardHost ------------------------------------------------------------------------
 
-std::shared_ptr<hv::Project> WindowStandardHost::masterProject() const { return w_.masterProject; }
+std::shared_ptr<hv::Project> WindowStandardHost::masterProject() const { return w_.masterProject_; }
 int WindowStandardHost::ApplicationMode() const { return mdlGlobal::ApplicationMode(); }
 bool WindowStandardHost::ViewSR() const { return w_.ViewSR; }
 
 QPixmap WindowStandardHost::ButtonPicture(const QString& key) const {
-  const auto picture = w_.ilsButton.Picture(key);
+  const auto picture = w_.ilsButton_.Picture(key);
   return picture.ok() ? *picture : QPixmap();
 }
 
 std::shared_ptr<hv::selection::hvFixtureManager> WindowStandardHost::FixtureManager() const {
-  return w_.FixtureManager;
+  return w_.FixtureManager_;
 }
 QString WindowStandardHost::RTableByDefault() const { return w_.RTableByDefault; }
 void WindowStandardHost::ActivateFullControl() { w_.ActivateFullControl(); }
@@ -236,20 +235,20 @@ hv::Status WindowStandardHost::FillStandardProperties(hv::Project& project, int 
 }
 
 void WindowStandardHost::FillConfigurationHierarchy(hv::Project& project, bool active) {
-  if (w_.masterProject.get() != &project) Missing("Not the current project");
-  w_.FillConfigurationHierarchy(w_.masterProject, active);
+  if (w_.masterProject_.get() != &project) Missing("Not the current project");
+  w_.FillConfigurationHierarchy(w_.masterProject_, active);
 }
 
 hv::Status WindowStandardHost::GenerateProject(hv::Project& project) {
   WindowLifeCycleHost* life = w_.ProjectLife();
   if (!life) return hv::Status(hv::Code::E_POINTER);
-  if (w_.masterProject.get() != &project) return hv::Status(hv::Code::E_INVALIDARG);
-  (void)life->Cycle().GenerateProject(w_.masterProject);
+  if (w_.masterProject_.get() != &project) return hv::Status(hv::Code::E_INVALIDARG);
+  (void)life->Cycle().GenerateProject(w_.masterProject_);
   return life->Cycle().GenerationStatus();
 }
 
 void WindowStandardHost::ClearProject() {
-  if (w_.CADlnk) w_.CADlnk->ClearProject();
+  if (w_.CADlnk_) w_.CADlnk_->ClearProject();
 }
 
 void WindowStandardHost::UpdateProject(hv::Project& project, std::int32_t configuration, bool all, std::int32_t grid) {
@@ -257,12 +256,12 @@ void WindowStandardHost::UpdateProject(hv::Project& project, std::int32_t config
 }
 
 void WindowStandardHost::ZoomAllGridsOrSpacing(hv::Project& project) {
-  if (w_.masterProject.get() != &project) Missing("Not the current project");
-  if (w_.CADlnk) w_.CADlnk->ZoomAllGridsOrSpacing(w_.masterProject);
+  if (w_.masterProject_.get() != &project) Missing("Not the current project");
+  if (w_.CADlnk_) w_.CADlnk_->ZoomAllGridsOrSpacing(w_.masterProject_);
 }
 
 void WindowStandardHost::Refresh() {
-  if (w_.CADlnk) w_.CADlnk->Refresh();
+  if (w_.CADlnk_) w_.CADlnk_->Refresh();
 }
 
 // WindowSearchHost --------------------------------------------------------------------------
@@ -275,11 +274,12 @@ WindowSearchHost::~WindowSearchHost() {
 }
 
 QWidget* WindowSearchHost::MainWindow() { return &w_; }
-std::shared_ptr<hv::StandardBatch> WindowSearchHost::masterBatch() const { return w_.masterBatch; }
+std::shared_ptr<hv::StandardBatch> WindowSearchHost::masterBatch() const { return w_.masterBatch_; }
 
 QString WindowSearchHost::ProjectFilename() const {
-  return w_.masterProject ? QString::fromStdU16String(w_.masterProject->Filename().value_or(std::u16string()))
-                          : QString();
+  return w_.masterProject_
+             ? QString::fromStdU16String(w_.masterProject_->Filename().value_or(std::u16string()))
+             : QString();
 }
 
 QString WindowSearchHost::ConstraintsFilename() const { return w_.ConstraintsFilename; }
@@ -289,9 +289,9 @@ QString WindowSearchHost::PathOfCatalog() const { return w_.PathOfCatalog; }
 QString WindowSearchHost::PathOfPictures() const { return w_.PathOfPictures; }
 QString WindowSearchHost::RTableByDefault() const { return w_.RTableByDefault; }
 std::shared_ptr<hv::selection::hvFixtureManager> WindowSearchHost::FixtureManager() const {
-  return w_.FixtureManager;
+  return w_.FixtureManager_;
 }
-const hv::widgets::ImageList* WindowSearchHost::ButtonImages() const { return &w_.ilsButton; }
+const hv::widgets::ImageList* WindowSearchHost::ButtonImages() const { return &w_.ilsButton_; }
 void WindowSearchHost::ToolEnabled(const QString& tool, bool enabled) { w_.ToolEnabled(tool, enabled); }
 
 void WindowSearchHost::ShowProgressWindow() {
@@ -305,8 +305,10 @@ void WindowSearchHost::UnloadProgressWindow() {
   delete progress_.data();
 }
 
-bool& WindowSearchHost::AbortCalculation() { return w_.AbortCalculation; }
-void WindowSearchHost::StartTime(const QDateTime& time) { w_.StartTime = time.toMSecsSinceEpoch(); }
+bool& WindowSearchHost::AbortCalculation() { return w_.AbortCalculation_; }
+void WindowSearchHost::StartTime(const QDateTime& time) {
+  w_.StartTime_ = time.toMSecsSinceEpoch();
+}
 
 void WindowSearchHost::HoldInput(bool hold) {
   hold_.reset();
@@ -314,8 +316,8 @@ void WindowSearchHost::HoldInput(bool hold) {
 }
 
 hv::Status WindowSearchHost::FillSolutions(const std::shared_ptr<hv::StandardBatch>& batch) {
-  if (!w_.solutions) return hv::Status(hv::Code::E_POINTER);
-  return w_.solutions->FillAll(batch);
+  if (!w_.solutions_) return hv::Status(hv::Code::E_POINTER);
+  return w_.solutions_->FillAll(batch);
 }
 
 hv::Status WindowSearchHost::ShowStatistics(const std::shared_ptr<hv::StandardBatch>& batch) {
@@ -323,11 +325,12 @@ hv::Status WindowSearchHost::ShowStatistics(const std::shared_ptr<hv::StandardBa
 }
 
 hv::Status WindowSearchHost::SaveProject() {
-  return w_.lifeCycle.SaveProject(w_) ? hv::Status() : hv::Status(hv::Code::E_FAIL);
+  return w_.lifeCycle_.SaveProject(w_) ? hv::Status() : hv::Status(hv::Code::E_FAIL);
 }
 
 hv::Status WindowSearchHost::SaveProjectAs(const QString& proposedName) {
-  return w_.lifeCycle.SaveProjectAs(w_, proposedName) ? hv::Status() : hv::Status(hv::Code::E_FAIL);
+  return w_.lifeCycle_.SaveProjectAs(w_, proposedName) ? hv::Status()
+                                                       : hv::Status(hv::Code::E_FAIL);
 }
 
 }  // namespace varizove

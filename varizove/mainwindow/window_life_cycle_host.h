@@ -1,7 +1,7 @@
 // The main window's project life cycle: the controller (ProjectLifeCycle)
 // over the window, drawing into the design window through the CAD link, and
 // the window's answers to the two assistants a new standard road or search
-// opens with. The window's masterProject and masterBatch follow the
+// opens with. The window's current project and search follow the
 // controller's whenever it installs or releases one.
 #pragma once
 
@@ -98,7 +98,7 @@ class WindowLifeCycleHost final : public LifeCycleHost, public ProjectAssistants
   ProjectLifeCycle& Cycle() { return cycle_; }
   WindowStandardHost& StandardHost() { return standard_; }
   WindowSearchHost& SearchHost() { return search_; }
-  // The window's masterProject and masterBatch take the controller's where
+  // The window's current project and search take the controller's where
   // the controller changed them since the last time; what the window set
   // itself meanwhile stays.
   void Follow();

@@ -16,7 +16,7 @@ enum MessageKind : int {
 };
 
 // Where the messages go: the message tool "ID_Message" of the band
-// "ID_StatusBar", with the icon of the kind from the window's list `ilsMsg`.
+// "ID_StatusBar", with the icon of the kind from the window's message pictures.
 class StatusSink {
  public:
   virtual ~StatusSink() = default;

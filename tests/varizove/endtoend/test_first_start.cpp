@@ -55,9 +55,10 @@ TEST_P(FirstStart, DeliveredSurfaceAndLuminaireLightATwoLaneRoad) {
                   }
                 }});
   varizove::vedEdiradur& w = Start();
-  ASSERT_TRUE(w.masterProject);
-  ASSERT_TRUE(w.masterProject->IsAStandard());
-  auto road = std::dynamic_pointer_cast<hv::StandardProject>(w.masterProject->Standard().value());
+  ASSERT_TRUE(w.CurrentProject());
+  ASSERT_TRUE(w.CurrentProject()->IsAStandard());
+  auto road =
+      std::dynamic_pointer_cast<hv::StandardProject>(w.CurrentProject()->Standard().value());
   EXPECT_EQ(road->Slot_(0)->Matrix(), hv::Text(u"GenericRoadWide"));
   // The catalogue's lamp: HPS 100 W, 10.7 klm.
   EXPECT_FLOAT_EQ(road->Slot_(0)->Flux(), 10.7f);
@@ -67,10 +68,10 @@ TEST_P(FirstStart, DeliveredSurfaceAndLuminaireLightATwoLaneRoad) {
   Click("ID_ResultView");
   ASSERT_EQ(mdlGlobal::ApplicationMode(), 2) << Status().toStdString();
   Select(QStringLiteral("PRJ"));
-  const QString summary = w.result->txtSummary()->toPlainText();
+  const QString summary = w.Children().result->txtSummary()->toPlainText();
   float lave = -1;
-  for (std::int32_t i = 0; i < w.masterProject->Grids()->Count(); ++i) {
-    const auto grid = w.masterProject->Grids()->Item(i).value();
+  for (std::int32_t i = 0; i < w.CurrentProject()->Grids()->Count(); ++i) {
+    const auto grid = w.CurrentProject()->Grids()->Item(i).value();
     if (grid->Calculation(hv::hvLuminance).value_or(false)) {
       lave = grid->Summary(hv::hvLuminance, hv::hvAAve, 0).value();
       break;

@@ -62,7 +62,7 @@ double Number(const hv::widgets::SpreadModel& table, int col, int row) {
 TEST_P(EndToEnd, CommandLineFreeProjectThroughTheModesSavedClosedAndLeft) {
   const QString file = WriteFreeProject(ProjectFile("street.lpf"));
   varizove::vedEdiradur& w = Start({file});
-  ASSERT_TRUE(w.masterProject);
+  ASSERT_TRUE(w.CurrentProject());
   EXPECT_EQ(mdlGlobal::ApplicationMode(), 1);
   const QStringList designTree = Tree();
   EXPECT_FALSE(FirstKey(QStringLiteral("GRID")).isEmpty()) << designTree.join(' ').toStdString();
@@ -74,7 +74,7 @@ TEST_P(EndToEnd, CommandLineFreeProjectThroughTheModesSavedClosedAndLeft) {
   const QString illuminance = FirstKey(QStringLiteral("IL_"));
   ASSERT_FALSE(illuminance.isEmpty()) << Tree().join(' ').toStdString();
   Select(illuminance);
-  const hv::widgets::SpreadModel& table = w.result->grdResult()->Model();
+  const hv::widgets::SpreadModel& table = w.Children().result->grdResult()->Model();
   ASSERT_EQ(table.MaxCols(), 4);
   ASSERT_EQ(table.MaxRows(), 4);
   // The engine on the same file: the values, row by row from the largest y down.
@@ -110,15 +110,15 @@ TEST_P(EndToEnd, CommandLineFreeProjectThroughTheModesSavedClosedAndLeft) {
   Click("ID_SaveProjectAs");
   auto reloaded = hv::Project::Create();
   ASSERT_TRUE(reloaded->Load(hv::hvCompoundProjectFileFormat, hv::Text(copy.toStdU16String())).ok());
-  EXPECT_EQ(Bytes(*reloaded), Bytes(*w.masterProject));
+  EXPECT_EQ(Bytes(*reloaded), Bytes(*w.CurrentProject()));
   EXPECT_EQ(w.windowTitle(), mdlGlobal::BrandText(51) + " (" + copy + ")");
   const QStringList savedTree = Tree();
 
   // Closed without a question: mode 0, and nothing of the project lives on.
-  const std::weak_ptr<hv::Project> project = w.masterProject;
+  const std::weak_ptr<hv::Project> project = w.CurrentProject();
   Click("ID_CloseProject");
   EXPECT_EQ(mdlGlobal::ApplicationMode(), 0);
-  EXPECT_FALSE(w.masterProject);
+  EXPECT_FALSE(w.CurrentProject());
   EXPECT_TRUE(project.expired()) << project.use_count();
   SavePicture("endtoend_free_mode0_none.png");
   CheckClean();
@@ -128,10 +128,10 @@ TEST_P(EndToEnd, CommandLineFreeProjectThroughTheModesSavedClosedAndLeft) {
   Click("ID_OpenProject");
   EXPECT_EQ(mdlGlobal::ApplicationMode(), 1);
   EXPECT_EQ(Tree(), savedTree);
-  EXPECT_FALSE(w.masterProject->Changed());
+  EXPECT_FALSE(w.CurrentProject()->Changed());
 
   // Left without a question (nothing changed); the window lets the project go.
-  const std::weak_ptr<hv::Project> opened = w.masterProject;
+  const std::weak_ptr<hv::Project> opened = w.CurrentProject();
   Click("ID_Exit");
   EXPECT_FALSE(w.isVisible());
   EXPECT_TRUE(opened.expired());
@@ -150,7 +150,7 @@ TEST_P(EndToEnd, ADamagedFileIsReportedAndLeavesNoProject) {
   varizove::vedEdiradur& w = Start();
   EXPECT_EQ(Status(), "Error when opening project. The file may be not valid");
   EXPECT_EQ(mdlGlobal::ApplicationMode(), 0);
-  EXPECT_FALSE(w.masterProject);
+  EXPECT_FALSE(w.CurrentProject());
   EXPECT_EQ(w.windowTitle(), mdlGlobal::BrandText(51));
   CheckClean();
 
@@ -158,8 +158,8 @@ TEST_P(EndToEnd, ADamagedFileIsReportedAndLeavesNoProject) {
   AnswerOpen(whole);
   Click("ID_OpenProject");
   EXPECT_EQ(mdlGlobal::ApplicationMode(), 1);
-  ASSERT_TRUE(w.masterProject);
-  EXPECT_FALSE(w.masterProject->Changed());
+  ASSERT_TRUE(w.CurrentProject());
+  EXPECT_FALSE(w.CurrentProject()->Changed());
   CheckClean();
 }
 
@@ -175,7 +175,7 @@ bool Edit(varizove::vedEdiradur& w, const char* key, const QVariant& value) {
 TEST_P(EndToEnd, FreeProjectFromNothingBuiltCalculatedSavedAndReopened) {
   AnswerNew(QStringLiteral("SUPER"));
   varizove::vedEdiradur& w = Start();
-  ASSERT_TRUE(w.masterProject);
+  ASSERT_TRUE(w.CurrentProject());
   EXPECT_EQ(mdlGlobal::ApplicationMode(), 1);
 
   // A grid: its dialog refuses Ok on the empty rectangle and says why, then
@@ -194,8 +194,8 @@ TEST_P(EndToEnd, FreeProjectFromNothingBuiltCalculatedSavedAndReopened) {
                   dialog.cmdOk->click();
                 }});
   Click("ID_AddGrid2");
-  ASSERT_EQ(w.masterProject->Grids()->Count(), 1) << Status().toStdString();
-  const auto grid = w.masterProject->Grids()->Item(0).value();
+  ASSERT_EQ(w.CurrentProject()->Grids()->Count(), 1) << Status().toStdString();
+  const auto grid = w.CurrentProject()->Grids()->Item(0).value();
   EXPECT_EQ(grid->CountY().value(), 2);
   EXPECT_FLOAT_EQ(grid->SpaceX().value(), 4.0f);
   Select(FirstKey(QStringLiteral("GRID_")));
@@ -211,7 +211,7 @@ TEST_P(EndToEnd, FreeProjectFromNothingBuiltCalculatedSavedAndReopened) {
   modal_.Answer(QStringLiteral("frmGroupProperties"),
                 {[](QDialog& d) { static_cast<varizove::ObjectDialog&>(d).cmdCancel->click(); }});
   Click("ID_AddGroup2");
-  const auto configuration = w.masterProject->Configurations()->Item(0).value();
+  const auto configuration = w.CurrentProject()->Configurations()->Item(0).value();
   ASSERT_EQ(configuration->GroupsLuminaires()->Count(), 1) << Status().toStdString();
   const auto group = configuration->GroupsLuminaires()->Item(0).value();
   Select(FirstKey(QStringLiteral("GRP_")));
@@ -229,7 +229,7 @@ TEST_P(EndToEnd, FreeProjectFromNothingBuiltCalculatedSavedAndReopened) {
   Click("ID_ResultView");
   ASSERT_EQ(mdlGlobal::ApplicationMode(), 2) << Status().toStdString();
   Select(FirstKey(QStringLiteral("IL_")));
-  const hv::widgets::SpreadModel& table = w.result->grdResult()->Model();
+  const hv::widgets::SpreadModel& table = w.Children().result->grdResult()->Model();
   ASSERT_EQ(table.MaxRows(), 4);
   const double centre = Number(table, 3, 2);
   EXPECT_NEAR(centre, grid->Value(hv::hvIlluminance, 0, 4, -1, -1).value(), 1e-3);
@@ -245,7 +245,7 @@ TEST_P(EndToEnd, FreeProjectFromNothingBuiltCalculatedSavedAndReopened) {
   presenter_.AnswerFile(file);
   Click("ID_SaveProject");
   const QStringList savedTree = Tree();
-  const std::weak_ptr<hv::Project> project = w.masterProject;
+  const std::weak_ptr<hv::Project> project = w.CurrentProject();
   Click("ID_CloseProject");
   EXPECT_TRUE(project.expired());
   AnswerOpen(file);
@@ -254,9 +254,9 @@ TEST_P(EndToEnd, FreeProjectFromNothingBuiltCalculatedSavedAndReopened) {
   Click("ID_ResultView");
   ASSERT_EQ(mdlGlobal::ApplicationMode(), 2) << Status().toStdString();
   Select(FirstKey(QStringLiteral("IL_")));
-  EXPECT_NEAR(Number(w.result->grdResult()->Model(), 3, 2), centre, 1e-6);
+  EXPECT_NEAR(Number(w.Children().result->grdResult()->Model(), 3, 2), centre, 1e-6);
   Click("ID_DesignView");
-  EXPECT_FALSE(w.masterProject->Changed());
+  EXPECT_FALSE(w.CurrentProject()->Changed());
   CheckClean();
 }
 

@@ -67,14 +67,14 @@ TEST_P(EndToEnd, SolutionSearchRunHandedOverSavedAndReopened) {
                   }
                 }});
   varizove::vedEdiradur& w = Start();
-  ASSERT_TRUE(w.masterBatch);
-  const std::int32_t solutions = SolutionCount(*w.masterBatch);
+  ASSERT_TRUE(w.CurrentBatch());
+  const std::int32_t solutions = SolutionCount(*w.CurrentBatch());
   EXPECT_GT(solutions, 0);
   EXPECT_LE(solutions, 4);
-  EXPECT_EQ(w.masterBatch->CountIterations().value_or(-1), 4);
+  EXPECT_EQ(w.CurrentBatch()->CountIterations().value_or(-1), 4);
   // The progress window went with the search, and so did the hold on input.
   EXPECT_EQ(w.ProjectLife()->SearchHost().ProgressWindow(), nullptr);
-  const hv::widgets::SpreadModel& list = w.solutions->spdSolutions().Model();
+  const hv::widgets::SpreadModel& list = w.Children().solutions->spdSolutions().Model();
   EXPECT_EQ(list.MaxRows(), solutions);
   SavePicture("endtoend_search_mode1_design.png");
 
@@ -93,11 +93,12 @@ TEST_P(EndToEnd, SolutionSearchRunHandedOverSavedAndReopened) {
   EXPECT_EQ(Status(), "");
 
   // The first solution becomes the project's standard road, selected.
-  const std::int32_t first = w.solutions->RetrieveIndex(1);
+  const std::int32_t first = w.Children().solutions->RetrieveIndex(1);
   Click("ID_CopyToQuick");
-  ASSERT_TRUE(w.masterProject->IsAStandard()) << Status().toStdString();
-  auto road = std::dynamic_pointer_cast<hv::StandardProject>(w.masterProject->Standard().value());
-  const auto solution = w.masterBatch->Solutions().value()->Item(first).value();
+  ASSERT_TRUE(w.CurrentProject()->IsAStandard()) << Status().toStdString();
+  auto road =
+      std::dynamic_pointer_cast<hv::StandardProject>(w.CurrentProject()->Standard().value());
+  const auto solution = w.CurrentBatch()->Solutions().value()->Item(first).value();
   EXPECT_FLOAT_EQ(road->Spacing(), solution->Spacing());
   EXPECT_TRUE(w.IsNodeSelected(QStringLiteral("STD")));
   EXPECT_EQ(Status(), "");
@@ -119,8 +120,8 @@ TEST_P(EndToEnd, SolutionSearchRunHandedOverSavedAndReopened) {
   presenter_.AnswerFile(file);
   Click("ID_SaveProject");
   const QStringList savedTree = Tree();
-  const std::weak_ptr<hv::Project> project = w.masterProject;
-  const std::weak_ptr<hv::StandardBatch> batch = w.masterBatch;
+  const std::weak_ptr<hv::Project> project = w.CurrentProject();
+  const std::weak_ptr<hv::StandardBatch> batch = w.CurrentBatch();
   Click("ID_CloseProject");
   EXPECT_EQ(mdlGlobal::ApplicationMode(), 0);
   EXPECT_TRUE(project.expired());
@@ -129,11 +130,11 @@ TEST_P(EndToEnd, SolutionSearchRunHandedOverSavedAndReopened) {
 
   AnswerOpen(file);
   Click("ID_OpenProject");
-  ASSERT_TRUE(w.masterBatch);
-  EXPECT_EQ(SolutionCount(*w.masterBatch), solutions);
-  EXPECT_EQ(w.solutions->spdSolutions().Model().MaxRows(), solutions);
+  ASSERT_TRUE(w.CurrentBatch());
+  EXPECT_EQ(SolutionCount(*w.CurrentBatch()), solutions);
+  EXPECT_EQ(w.Children().solutions->spdSolutions().Model().MaxRows(), solutions);
   EXPECT_EQ(Tree(), savedTree);
-  EXPECT_FALSE(w.masterProject->Changed());
+  EXPECT_FALSE(w.CurrentProject()->Changed());
   CheckClean();
 }
 

@@ -60,9 +60,9 @@ TEST_P(EndToEnd, StandardRoadMadeByTheAssistantEditedCalculatedSavedAndReopened)
                   }
                 }});
   varizove::vedEdiradur& w = Start();
-  ASSERT_TRUE(w.masterProject);
-  ASSERT_TRUE(w.masterProject->IsAStandard());
-  auto road = RoadOf(*w.masterProject);
+  ASSERT_TRUE(w.CurrentProject());
+  ASSERT_TRUE(w.CurrentProject()->IsAStandard());
+  auto road = RoadOf(*w.CurrentProject());
   EXPECT_EQ(road->Type(), hv::hvCEN2004Standard);
   EXPECT_EQ(road->Slot_(0)->ID(), 7);
   EXPECT_EQ(road->Slot_(0)->Matrix(), hv::Text(u"iso250"));
@@ -81,16 +81,16 @@ TEST_P(EndToEnd, StandardRoadMadeByTheAssistantEditedCalculatedSavedAndReopened)
   EXPECT_EQ(Status(), "");
   // The regenerated road: its rectangles among the shapes and its grids named
   // in the interface's language, both answers of the window to engine events.
-  EXPECT_GT(w.masterProject->Shapes()->Count(), 0);
-  const auto first = w.masterProject->Grids()->Item(0).value();
+  EXPECT_GT(w.CurrentProject()->Shapes()->Count(), 0);
+  const auto first = w.CurrentProject()->Grids()->Item(0).value();
   EXPECT_EQ(QString::fromStdU16String(first->Description().value_or(u"")), mdlGlobal::UIText(103));  // "Master grid"
 
   Click("ID_ResultView");
   ASSERT_EQ(mdlGlobal::ApplicationMode(), 2) << Status().toStdString();
   Select(QStringLiteral("PRJ"));
-  const QString summary = w.result->txtSummary()->toPlainText();
+  const QString summary = w.Children().result->txtSummary()->toPlainText();
   // The average luminance of the main carriageway, as the engine works it out.
-  const float lave = MainLuminance(*w.masterProject);
+  const float lave = MainLuminance(*w.CurrentProject());
   EXPECT_TRUE(summary.contains(QStringLiteral("LAve [cd/m²] : ") + QString::number(lave, 'f', 2)))
       << summary.toStdString() << "\nengine: " << lave;
   SavePicture("endtoend_standard_mode2_result.png");
@@ -106,7 +106,7 @@ TEST_P(EndToEnd, StandardRoadMadeByTheAssistantEditedCalculatedSavedAndReopened)
   presenter_.AnswerFile(file);
   Click("ID_SaveProject");
   const QStringList savedTree = Tree();
-  const std::weak_ptr<hv::Project> project = w.masterProject;
+  const std::weak_ptr<hv::Project> project = w.CurrentProject();
   Click("ID_CloseProject");
   EXPECT_TRUE(project.expired());
   EXPECT_EQ(mdlGlobal::ApplicationMode(), 0);
@@ -116,12 +116,12 @@ TEST_P(EndToEnd, StandardRoadMadeByTheAssistantEditedCalculatedSavedAndReopened)
   AnswerOpen(file);
   Click("ID_OpenProject");
   EXPECT_EQ(Tree(), savedTree);
-  EXPECT_FALSE(w.masterProject->Changed());
-  EXPECT_FLOAT_EQ(RoadOf(*w.masterProject)->Spacing(), 35.0f);
+  EXPECT_FALSE(w.CurrentProject()->Changed());
+  EXPECT_FLOAT_EQ(RoadOf(*w.CurrentProject())->Spacing(), 35.0f);
   Click("ID_ResultView");
   ASSERT_EQ(mdlGlobal::ApplicationMode(), 2) << Status().toStdString();
   Select(QStringLiteral("PRJ"));
-  EXPECT_EQ(w.result->txtSummary()->toPlainText(), summary);
+  EXPECT_EQ(w.Children().result->txtSummary()->toPlainText(), summary);
   auto engine = hv::Project::Create();
   ASSERT_TRUE(engine->Load(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
   ASSERT_TRUE(engine->CalculateAll().ok());

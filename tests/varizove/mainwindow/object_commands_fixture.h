@@ -30,11 +30,21 @@ struct RecordingModalRun final : varizove::ModalRun {
 
 class ObjectCommandsTest : public MainWindowTest {
  protected:
-  ObjectCommandsTest() : w(LoadWindow()) {
+  ObjectCommandsTest() : w(LoadWithRecorders()) {
     previousRun_ = varizove::SetModalRun(&modal);
     mdlGlobal::ApplicationMode() = 1;
-    w.masterProject = hv::Project::Create();
-    auto& d = *w.objectDialogs;
+    w.InstallProject(hv::Project::Create());
+  }
+  ~ObjectCommandsTest() override {
+    varizove::SetModalRun(previousRun_);
+    mdlGlobal::ApplicationMode() = 0;
+  }
+
+  // The window with the object dialogs replaced by recorders, kept here so
+  // that a test may put a real one back or script one.
+  varizove::vedEdiradur& LoadWithRecorders() {
+    options_.objectDialogs = std::make_shared<varizove::ObjectDialogs>();
+    auto& d = *options_.objectDialogs;
     const auto record = [&d](const char* form) {
       return [&d, form](varizove::vedEdiradur&, std::int32_t id) { d.calls << QString("%1 %2").arg(form).arg(id); };
     };
@@ -53,18 +63,16 @@ class ObjectCommandsTest : public MainWindowTest {
     d.ShowProjectProperties = [&d](varizove::vedEdiradur&, bool all) {
       d.calls << QString("frmProjectProperties ActiveAll %1").arg(all);
     };
+    return LoadWindow();
   }
-  ~ObjectCommandsTest() override {
-    varizove::SetModalRun(previousRun_);
-    mdlGlobal::ApplicationMode() = 0;
-  }
+  varizove::ObjectDialogs& Dialogs() { return *options_.objectDialogs; }
 
   // The project drawn as it stands (its first configuration the active one)
   // and the design mode entered: the tools of a free project, the tree with
   // the project node selected.
   void Fill() {
-    w.CADlnk->start();
-    w.CADlnk->UpdateProject(w.masterProject, 0, true, -1);
+    w.CadLink()->start();
+    w.CadLink()->UpdateProject(w.CurrentProject(), 0, true, -1);
     w.ModeDesign(true, false);
   }
 
@@ -86,21 +94,23 @@ class ObjectCommandsTest : public MainWindowTest {
   }
   // A grid of 2 by 2 points, which the CAD view draws (a new one has none).
   std::shared_ptr<hv::Grid> DrawableGrid() {
-    auto grid = w.masterProject->Grids()->Add().value();
+    auto grid = w.CurrentProject()->Grids()->Add().value();
     EXPECT_TRUE(grid->Type(hv::hvRectangularGrid).ok());
     EXPECT_TRUE(grid->CountX(2).ok());
     EXPECT_TRUE(grid->CountY(2).ok());
     return grid;
   }
   void Run(const char* tool) { w.DispatchTool(QString::fromLatin1(tool)); }
-  QStringList& Calls() { return w.objectDialogs->calls; }
+  QStringList& Calls() { return Dialogs().calls; }
   QString Status() const { return w.ToolEditText("ID_StatusBar", "ID_Message"); }
 
   // The CAD view's insert labelled `key`; invalid when none.
-  hv::cad::EntityRef Insert(const QString& key) { return w.CADlnk->RetrieveObject(key.toStdString()); }
+  hv::cad::EntityRef Insert(const QString& key) {
+    return w.CadLink()->RetrieveObject(key.toStdString());
+  }
   bool Drawn(const QString& key) { return Insert(key).IsValid(); }
   bool DrawnSelected(const QString& key) {
-    return Drawn(key) && w.CADlnk->SelectedObject() == Insert(key).Id();
+    return Drawn(key) && w.CadLink()->SelectedObject() == Insert(key).Id();
   }
 
   varizove::vedEdiradur& w;

@@ -21,7 +21,7 @@ using hvtest::ObjectCommandsTest;
 
 struct Configurations : ObjectCommandsTest {
   std::shared_ptr<hv::Configuration> AddConfiguration() {
-    return w.masterProject->Configurations()->Add().value();
+    return w.CurrentProject()->Configurations()->Add().value();
   }
   // A group of `type` starting at (x, y, 8).
   std::shared_ptr<hv::GroupLuminaires> AddGroup(hv::Configuration& cfg, hv::hvGroupType type, float x = 0,
@@ -32,28 +32,28 @@ struct Configurations : ObjectCommandsTest {
     return group;
   }
   std::shared_ptr<hv::GroupsLuminaires> Groups(std::int32_t cfg) {
-    return w.masterProject->Configurations()->ItemFromID(cfg).value()->GroupsLuminaires();
+    return w.CurrentProject()->Configurations()->ItemFromID(cfg).value()->GroupsLuminaires();
   }
   bool Marked(const QString& key) { return Tree().CheckState(Tree().FindKey(key)) == 1; }
 };
 
 TEST_F(Configurations, AnAddedConfigurationBecomesTheActiveOne) {
   Fill();
-  ASSERT_EQ(w.CADlnk->IDCfg(), -1);
+  ASSERT_EQ(w.CadLink()->IDCfg(), -1);
   Select("GRIDS");
   Run("ID_AddConfiguration2");
   EXPECT_EQ(SelectedKey(), "CFG_1");
   EXPECT_EQ(Label("CFG_1"), "Configuration (1)");
   EXPECT_EQ(ChildKeys("CFG_1"), QStringList({"GRPS_1"}));
   EXPECT_EQ(Label("GRPS_1"), "Groups");
-  EXPECT_EQ(w.CADlnk->IDCfg(), 1);
+  EXPECT_EQ(w.CadLink()->IDCfg(), 1);
   EXPECT_TRUE(Marked("CFG_1"));
   EXPECT_TRUE(w.ToolEnabled("ID_AddGroup2"));
   EXPECT_EQ(Calls(), QStringList({"frmConfigurationProperties 1"}));
 
   Select("CFGS");
   Run("ID_AddConfiguration");
-  EXPECT_EQ(w.CADlnk->IDCfg(), 2);
+  EXPECT_EQ(w.CadLink()->IDCfg(), 2);
   EXPECT_TRUE(Marked("CFG_2"));
   EXPECT_FALSE(Marked("CFG_1"));
   EXPECT_EQ(Calls().size(), 1);
@@ -63,11 +63,11 @@ TEST_F(Configurations, ADuplicatedConfigurationDrawsItsGroupsInItsOwnLayer) {
   auto cfg = AddConfiguration();
   for (int i = 0; i < 3; ++i) AddGroup(*cfg, hv::hvSingleGroup, 4.0f * i, 1);
   Fill();
-  ASSERT_EQ(w.CADlnk->IDCfg(), 1);
+  ASSERT_EQ(w.CadLink()->IDCfg(), 1);
   Select("CFG_1");
   Run("ID_DuplicateConfiguration");
-  EXPECT_EQ(w.CADlnk->IDCfg(), 2);
-  EXPECT_EQ(w.CADlnk->CfgLayer(), "CFG_2");
+  EXPECT_EQ(w.CadLink()->IDCfg(), 2);
+  EXPECT_EQ(w.CadLink()->CfgLayer(), "CFG_2");
   EXPECT_EQ(ChildKeys("GRPS_2"), QStringList({"GRP_2#1", "GRP_2#2", "GRP_2#3"}));
   for (const char* key : {"GRP_2#1", "GRP_2#2", "GRP_2#3"}) {
     SCOPED_TRACE(key);
@@ -80,21 +80,21 @@ TEST_F(Configurations, ADuplicatedConfigurationDrawsItsGroupsInItsOwnLayer) {
 TEST_F(Configurations, RemovingAConfigurationActivatesTheFirstOneLeft) {
   for (int i = 0; i < 3; ++i) AddConfiguration();
   Fill();
-  w.CADlnk->SelectConfiguration("CFG_2");
+  w.CadLink()->SelectConfiguration("CFG_2");
   // Not the active one, and the tree's neighbour is another: still the first one.
   Select("CFG_3");
   Run("ID_RemoveConfiguration");
-  EXPECT_EQ(w.CADlnk->IDCfg(), 1);
+  EXPECT_EQ(w.CadLink()->IDCfg(), 1);
   EXPECT_TRUE(Marked("CFG_1"));
   Select("CFG_1");
   Run("ID_RemoveConfiguration");
-  EXPECT_EQ(w.CADlnk->IDCfg(), 2);
+  EXPECT_EQ(w.CadLink()->IDCfg(), 2);
   EXPECT_TRUE(w.ToolEnabled("ID_AddGroup2"));
   // The last one: none is active and groups cannot be added.
   Select("CFG_2");
   Run("ID_RemoveConfiguration");
-  EXPECT_EQ(w.CADlnk->IDCfg(), -1);
-  EXPECT_EQ(w.masterProject->Configurations()->Count(), 0);
+  EXPECT_EQ(w.CadLink()->IDCfg(), -1);
+  EXPECT_EQ(w.CurrentProject()->Configurations()->Count(), 0);
   EXPECT_FALSE(w.ToolEnabled("ID_AddGroup2"));
   EXPECT_FALSE(w.ToolEnabled("ID_X"));
   EXPECT_EQ(Status(), "");
@@ -105,7 +105,7 @@ TEST_F(Configurations, RemoveAllLeavesNoneActive) {
   Fill();
   Select("CFGS");
   Run("ID_RemoveAllConfigurations");
-  EXPECT_EQ(w.CADlnk->IDCfg(), -1);
+  EXPECT_EQ(w.CadLink()->IDCfg(), -1);
   EXPECT_TRUE(ChildKeys("CFGS").isEmpty());
   EXPECT_FALSE(Drawn("GRP_1#1"));
   EXPECT_EQ(w.Hosts().Properties().Value("COUNT").value(), QVariant("0"));
@@ -135,7 +135,7 @@ TEST_F(Configurations, AGroupFromTheToolbarGoesToTheActiveConfiguration) {
 
   for (int i = 0; i < 2; ++i) AddGroup(*AddConfiguration(), hv::hvSingleGroup);
   Fill();
-  w.CADlnk->SelectConfiguration("CFG_2");
+  w.CadLink()->SelectConfiguration("CFG_2");
   Select("GRP_1#1");
   Run("ID_AddGroup2");
   EXPECT_EQ(SelectedKey(), "GRP_2#2");
@@ -203,7 +203,7 @@ TEST_F(Configurations, MirrorMakesTheCopiesTheDialogAsks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.x) + "/" + c.y + (c.multi ? " multiple" : ""));
-    w.masterProject = hv::Project::Create();
+    w.InstallProject(hv::Project::Create());
     AddGroup(*AddConfiguration(), hv::hvSingleGroup, 2, 3);
     Fill();
     Calls().clear();
@@ -289,8 +289,8 @@ TEST_F(Configurations, SplitGivesOneSingleGroupPerLuminaireAndRemovesTheSource) 
 namespace {
 
 TEST_F(Configurations, TheGroupCommandsOpenTheRealGroupDialogOnTheirGroup) {
-  const varizove::vedEdiradur::ObjectDialogs real;
-  w.objectDialogs->ShowGroupProperties = real.ShowGroupProperties;
+  const varizove::ObjectDialogs real;
+  Dialogs().ShowGroupProperties = real.ShowGroupProperties;
   auto cfg = AddConfiguration();
   auto group = AddGroup(*cfg, hv::hvSingleGroup);
   ASSERT_TRUE(group->Description(hv::Text(u"Pier")).ok());

@@ -218,21 +218,23 @@ TEST(BarFields, RefusalsNameTheFieldAndWhatItTakes) {
 }
 
 struct GroupEdition : ObjectCommandsTest {
-  GroupEdition() : view(w.design->vdDesign()->GetInteraction()), script(view.GetView()) { view.Source(&script); }
+  GroupEdition() : view(w.Children().design->vdDesign()->GetInteraction()), script(view.GetView()) {
+    view.Source(&script);
+  }
   ~GroupEdition() override { view.Source(nullptr); }
 
   QString Field(const char* tool) { return w.ToolEditText("ID_GroupEdition", tool); }
   void SetField(const char* tool, const QString& text) { w.ToolEditText("ID_GroupEdition", tool, text); }
   std::shared_ptr<hv::GroupsLuminaires> Groups(std::int32_t cfg) {
-    return w.masterProject->Configurations()->ItemFromID(cfg).value()->GroupsLuminaires();
+    return w.CurrentProject()->Configurations()->ItemFromID(cfg).value()->GroupsLuminaires();
   }
   // A project with one configuration holding one group, drawn, that
   // configuration the active one.
   void OneConfiguration() {
-    auto cfg = w.masterProject->Configurations()->Add().value();
+    auto cfg = w.CurrentProject()->Configurations()->Add().value();
     ASSERT_TRUE(cfg->GroupsLuminaires()->Add().value()->Type(hv::hvSingleGroup).ok());
     Fill();
-    ASSERT_EQ(w.CADlnk->IDCfg(), 1);
+    ASSERT_EQ(w.CadLink()->IDCfg(), 1);
   }
   std::size_t Beeps() {
     std::size_t n = 0;
@@ -379,7 +381,7 @@ hv::report::ReportPtr<> TwelvePages() {
 }
 
 TEST_F(GroupEdition, ThePageFieldGoesToThePageAskedFor) {
-  hv::report::ReportViewer& viewer = w.report->vwReport();
+  hv::report::ReportViewer& viewer = w.Children().report->vwReport();
   viewer.SetReport(TwelvePages());
   QCoreApplication::processEvents();
   ASSERT_EQ(viewer.PageCount(), 12);
@@ -477,7 +479,7 @@ TEST_F(GroupEdition, RunsThatEndEarly) {
   EXPECT_EQ(w.LockDepth(), 0);
 
   // The right click still queued answers the first pick.
-  w.masterProject = hv::Project::Create();
+  w.InstallProject(hv::Project::Create());
   OneConfiguration();
   Run("ID_FixtureImpact");
   EXPECT_EQ(script.Remaining(), 0u);
@@ -501,7 +503,7 @@ TEST_F(GroupEdition, TheChosenLuminaireNamesItselfInTheBar) {
   OneConfiguration();
   std::vector<hv::selection::hvFixture> openedOn;
   std::optional<hv::selection::hvFixture> answer;
-  w.objectDialogs->ChooseMatrix = [&](varizove::vedEdiradur&, const hv::selection::hvFixture& current) {
+  Dialogs().ChooseMatrix = [&](varizove::vedEdiradur&, const hv::selection::hvFixture& current) {
     openedOn.push_back(current);
     return answer;
   };

@@ -95,7 +95,7 @@ TEST_F(ObjectCommandsTest, AddGridFromTheToolbarFindsTheCollapsedGridsNode) {
   EXPECT_EQ(ChildKeys("GRIDS"), QStringList({"GRID_1", "GRID_2"}));
   EXPECT_EQ(SelectedKey(), "GRID_2");
   EXPECT_EQ(Label("GRID_2"), "Grid (2)");
-  EXPECT_EQ(w.masterProject->Grids()->ItemFromID(2).value()->Type(), hv::hvRectangularGrid);
+  EXPECT_EQ(w.CurrentProject()->Grids()->ItemFromID(2).value()->Type(), hv::hvRectangularGrid);
   EXPECT_EQ(Calls(), QStringList({"frmGridProperties 2"}));
 
   // A copy of a grid with points is drawn as the selected block.
@@ -112,21 +112,21 @@ TEST_F(ObjectCommandsTest, AddGridFromTheToolbarFindsTheCollapsedGridsNode) {
 }
 
 TEST_F(ObjectCommandsTest, AStandardProjectHasNoGridsNodeToAddTo) {
-  ASSERT_TRUE(w.masterProject->IsAStandard(true).ok());
+  ASSERT_TRUE(w.CurrentProject()->IsAStandard(true).ok());
   Fill();
   ASSERT_FALSE(Tree().Valid(Tree().FindKey("GRIDS")));
   const int nodes = Tree().NodeCount();
-  const auto grids = w.masterProject->Grids()->Count();
+  const auto grids = w.CurrentProject()->Grids()->Count();
   const QString selected = SelectedKey();
   Run("ID_AddGrid2");
   EXPECT_EQ(Tree().NodeCount(), nodes);
-  EXPECT_EQ(w.masterProject->Grids()->Count(), grids);
+  EXPECT_EQ(w.CurrentProject()->Grids()->Count(), grids);
   EXPECT_EQ(SelectedKey(), selected);
   EXPECT_TRUE(Calls().isEmpty());
 }
 
 TEST_F(ObjectCommandsTest, RemovingMasksRedrawsTheGridsAndOtherRemovalsDoNot) {
-  auto& p = *w.masterProject;
+  auto& p = *w.CurrentProject();
   DrawableGrid();
   for (int i = 0; i < 2; ++i) {
     ASSERT_TRUE(p.Masks()->Add().ok());
@@ -155,7 +155,7 @@ TEST_F(ObjectCommandsTest, RemovingMasksRedrawsTheGridsAndOtherRemovalsDoNot) {
 }
 
 TEST_F(ObjectCommandsTest, MovingToAFreeProjectAsksFirst) {
-  ASSERT_TRUE(w.masterProject->IsAStandard(true).ok());
+  ASSERT_TRUE(w.CurrentProject()->IsAStandard(true).ok());
   Fill();
   w.ToolVisible("ID_AssistantStandard2", true);
   presenter_.AnswerMessage(MessageAnswer::No);
@@ -165,21 +165,21 @@ TEST_F(ObjectCommandsTest, MovingToAFreeProjectAsksFirst) {
   EXPECT_EQ(question.title, "Warning");
   EXPECT_EQ(question.buttons, hv::widgets::MessageButtons::YesNo);
   EXPECT_EQ(question.icon, hv::widgets::MessageIcon::Warning);
-  EXPECT_TRUE(w.masterProject->IsAStandard());
+  EXPECT_TRUE(w.CurrentProject()->IsAStandard());
 
   // Detaching is offered exactly when a drawing is attached.
   for (const bool attached : {false, true}) {
     SCOPED_TRACE(attached);
     if (attached) {
-      w.masterProject = hv::Project::Create();
-      ASSERT_TRUE(w.masterProject->IsAStandard(true).ok());
-      ASSERT_TRUE(w.masterProject->Extras()->Count(1).ok());
+      w.InstallProject(hv::Project::Create());
+      ASSERT_TRUE(w.CurrentProject()->IsAStandard(true).ok());
+      ASSERT_TRUE(w.CurrentProject()->Extras()->Count(1).ok());
       Fill();
     }
     w.ToolEnabled("ID_AttachCADFile", false);
     presenter_.AnswerMessage(MessageAnswer::Yes);
     Run("ID_StandardProject2");
-    EXPECT_FALSE(w.masterProject->IsAStandard());
+    EXPECT_FALSE(w.CurrentProject()->IsAStandard());
     EXPECT_TRUE(Tree().Valid(Tree().FindKey("GRIDS")));
     EXPECT_FALSE(w.ToolVisible("ID_AssistantStandard2"));
     EXPECT_TRUE(w.ToolEnabled("ID_AttachCADFile"));
@@ -195,18 +195,18 @@ TEST_F(ObjectCommandsTest, ClearingTheProjectAsksFirst) {
   Run("ID_ClearProject");
   EXPECT_EQ(presenter_.Last<MessageRequest>().text, "With this operation, you will loose ALL information. Continue ?");
   EXPECT_EQ(presenter_.Last<MessageRequest>().title, "Warning");
-  EXPECT_EQ(w.masterProject->Grids()->Count(), 1);
+  EXPECT_EQ(w.CurrentProject()->Grids()->Count(), 1);
   EXPECT_TRUE(Drawn("GRID_1"));
 
   presenter_.AnswerMessage(MessageAnswer::Yes);
   Run("ID_ClearProject");
-  EXPECT_EQ(w.masterProject->Grids()->Count(), 0);
+  EXPECT_EQ(w.CurrentProject()->Grids()->Count(), 0);
   EXPECT_FALSE(Drawn("GRID_1"));
   EXPECT_FALSE(Tree().Valid(Tree().FindKey("GRID_1")));
 }
 
 TEST_F(ObjectCommandsTest, ProjectDialogsAssistantsAndExpansion) {
-  ASSERT_TRUE(w.masterProject->Observers()->Add().ok());
+  ASSERT_TRUE(w.CurrentProject()->Observers()->Add().ok());
   Fill();
   Run("ID_PropertiesProject2");
   Run("ID_PropertiesProject");

@@ -63,7 +63,7 @@ TEST_F(Popups, TheProjectNodeOffersTheMoveOrTheClear) {
   EXPECT_EQ(EntryEnabled(free, "ID_StandardProject"), false);
   EXPECT_EQ(EntryEnabled(free, "ID_ClearProject"), true);
 
-  ASSERT_TRUE(w.masterProject->IsAStandard(true).ok());
+  ASSERT_TRUE(w.CurrentProject()->IsAStandard(true).ok());
   Fill();
   const auto& standard = PopupOf("PRJ");
   EXPECT_EQ(EntryEnabled(standard, "ID_StandardProject"), true);
@@ -80,7 +80,7 @@ TEST_F(Popups, GroupEntriesFollowTheGroupKind) {
                         {hv::hvPolarGroup, true, false},
                         {hv::hvSingleGroup, false, true},
                         {hv::hvFreeGroup, false, false}};
-  auto cfg = w.masterProject->Configurations()->Add().value();
+  auto cfg = w.CurrentProject()->Configurations()->Add().value();
   for (const Case& c : cases) ASSERT_TRUE(cfg->GroupsLuminaires()->Add().value()->Type(c.type).ok());
   ASSERT_TRUE(cfg->Enabled(false).ok());
   Fill();
@@ -122,7 +122,7 @@ const char* const kGroupTools[] = {"ID_AddGroup2", "ID_Fixture",      "ID_Fixtur
                                    "ID_LabelZ",    "ID_Z",            "ID_LabelInclination", "ID_Inclination"};
 
 TEST_F(Popups, AConfigurationChangeMovesTheMarkAndSwitchesTheGroupTools) {
-  auto& configurations = *w.masterProject->Configurations();
+  auto& configurations = *w.CurrentProject()->Configurations();
   for (int i = 0; i < 2; ++i) ASSERT_TRUE(configurations.Add().ok());
   Fill();
   const auto marked = [&](const char* key) { return Tree().CheckState(Tree().FindKey(key)) == 1; };
@@ -160,7 +160,7 @@ TEST_F(Popups, AConfigurationChangeMovesTheMarkAndSwitchesTheGroupTools) {
 }
 
 TEST_F(Popups, RegenIdNumbersTheGroupsAndRedrawsThem) {
-  auto& configurations = *w.masterProject->Configurations();
+  auto& configurations = *w.CurrentProject()->Configurations();
   auto cfg = configurations.Add().value();
   cfg->ID_(4);
   for (int id : {2, 5, 9}) {
