@@ -62,7 +62,6 @@ struct RecordingView final : hv::cad::ViewCommands {
 class Dispatcher : public MainWindowTest {
  protected:
   Dispatcher() : w(LoadWithRecorders()) {}
-  ~Dispatcher() override { mdlGlobal::ApplicationMode() = 0; }
   QString Status() const { return w.ToolEditText("ID_StatusBar", "ID_Message"); }
   void Click(const char* tool) { w.DispatchTool(QString::fromLatin1(tool)); }
   // The window with the real dialogs, kept here so that a test may replace
@@ -190,13 +189,13 @@ TEST_F(Dispatcher, ViewToolsSendTheirNamedViewsAndPanKeepsThePick) {
 
 TEST_F(Dispatcher, ModeDependentCommands) {
   for (int mode = 0; mode <= 4; ++mode) {
-    mdlGlobal::ApplicationMode() = mode;
+    w.Session().Mode(mode);
     w.ToolEnabled("ID_Options", mode >= 2);
     Click("ID_Tools");
     EXPECT_EQ(w.ToolEnabled("ID_Options"), mode <= 1) << mode;
   }
   // Printing and PDF do nothing in the result mode.
-  mdlGlobal::ApplicationMode() = 2;
+  w.Session().Mode(2);
   Click("ID_Print");
   Click("ID_ExportPDF");
   EXPECT_TRUE(presenter_.Requests().empty());
@@ -204,8 +203,8 @@ TEST_F(Dispatcher, ModeDependentCommands) {
 }
 
 TEST_F(Dispatcher, AttachingADrawingRecordsItAndDetachingForgetsIt) {
-  mdlGlobal::ApplicationMode() = 1;
   w.InstallProject(hv::Project::Create());
+  w.Session().Mode(1);
   w.FillDesignHierarchy(w.CurrentProject(), false, false);
   w.ToolEnabled("ID_DettachCADFile", false);
   Click("ID_AttachCADFile");  // cancelled
@@ -229,8 +228,8 @@ TEST_F(Dispatcher, AttachingADrawingRecordsItAndDetachingForgetsIt) {
 }
 
 TEST_F(Dispatcher, RemovingTheSolutionsAsksFirst) {
-  mdlGlobal::ApplicationMode() = 1;
   w.InstallProject(hv::Project::Create());
+  w.Session().Mode(1);
   ASSERT_TRUE(w.CurrentProject()->HasABatch(true).ok());
   w.InstallProject(w.CurrentProject(), hv::StandardBatch::Create());
   presenter_.AnswerMessage(MessageAnswer::No);
@@ -267,7 +266,7 @@ TEST_F(Dispatcher, ReportPagesStopAtTheEndsAndRewriteTheCounter) {
   EXPECT_EQ(viewer.CurrentPage(), 1);
   EXPECT_EQ(w.ToolEditText("ID_Report", "ID_Pages"), "2/2");
   // The export cancelled writes nothing and says nothing.
-  mdlGlobal::ApplicationMode() = 3;
+  w.Session().Mode(3);
   presenter_.AnswerFile(std::nullopt);
   Click("ID_ExportPDF");
   ASSERT_EQ(presenter_.Requests().size(), 1u);
@@ -311,8 +310,8 @@ TEST_F(Dispatcher, ZoomEntriesAndDecimalPlaces) {
 }
 
 TEST_F(Dispatcher, TheAverageChoice) {
-  mdlGlobal::ApplicationMode() = 1;
   w.InstallProject(hv::Project::Create());
+  w.Session().Mode(1);
   ASSERT_TRUE(w.CurrentProject()->AverageMethod(hv::hvWeightedAverage).ok());
   w.CurrentProject()->ResetChanged(false);
   w.FillDesignHierarchy(w.CurrentProject(), false, false);
@@ -388,8 +387,8 @@ TEST_F(Dispatcher, SplineChangesTheSmoothingAndWritesNoSetting) {
 }
 
 TEST_F(Dispatcher, CADResultChoicesAndLabelSizes) {
-  mdlGlobal::ApplicationMode() = 4;
   w.InstallProject(hv::Project::Create());
+  w.Session().Mode(4);
   auto grid = w.CurrentProject()->Grids()->Add().value();
   ASSERT_TRUE(grid->Type(hv::hvRectangularGrid).ok());
   ASSERT_TRUE(grid->ScaleOfLabel(0.0015f).ok());

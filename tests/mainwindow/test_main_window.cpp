@@ -109,7 +109,7 @@ TEST_F(MainWindowTest, WithoutTextObjectsNothingIsCaptioned) {
 TEST_F(MainWindowTest, InitialStatesAfterTheLoad) {
   settings_.setValue("General/Smoothing", "0");
   vedEdiradur& w = LoadWindow();
-  EXPECT_EQ(mdlGlobal::ApplicationMode(), 0);
+  EXPECT_EQ(w.Mode(), 0);
   EXPECT_FALSE(w.ToolbarVisible("ID_Properties"));
   EXPECT_TRUE(w.ToolbarVisible("ID_Hierarchy"));
   EXPECT_TRUE(w.ToolbarVisible("ID_General"));
@@ -302,15 +302,14 @@ TEST_F(MainWindowTest, TheSolutionsWindowSortsThroughTheSortChoice) {
   EXPECT_EQ(w.IndexSort(), 2);
   EXPECT_EQ(w.Children().solutions->DisplayedOrder(), (std::vector<std::int32_t>{1, 2, 0}));
   // Activating the window selects the solutions node of the tree.
-  mdlGlobal::ApplicationMode() = 1;
   w.InstallProject(hv::Project::Create(), w.CurrentBatch());
+  w.Session().Mode(1);
   ASSERT_TRUE(w.CurrentProject()->HasABatch(true).ok());
   w.FillDesignHierarchy(w.CurrentProject(), false, false);
   ASSERT_TRUE(w.IsNodeSelected("PRJ"));
   w.Children().solutions->Activate();
   EXPECT_TRUE(w.IsNodeSelected("SOL"));
   EXPECT_EQ(w.lastNode(), "SOL");
-  mdlGlobal::ApplicationMode() = 0;
 }
 
 // A search whose file holds solutions that do not fit its variation lists
@@ -428,8 +427,8 @@ TEST_F(MainWindowTest, TheCADLinkReadsItsHostThroughTheWindow) {
   vedEdiradur& w = LoadWindow();
   const varizove::CADLinkHost& host = *w.CadLink()->Host();
   w.Children().design->PickMode(true);
-  mdlGlobal::ApplicationMode() = 4;
   w.InstallProject(hv::Project::Create());
+  w.Session().Mode(4);
   // A CAD-result tree with one checked node.
   hv::widgets::TreeModel& tree = w.Children().hierarchy->lstHierarchy().Model();
   for (const char* key : {"IL_1#2", "LU_1#2"}) {
@@ -449,7 +448,6 @@ TEST_F(MainWindowTest, TheCADLinkReadsItsHostThroughTheWindow) {
   EXPECT_FALSE(host.Smoothing());
   w.Children().design->PickMode(false);
   EXPECT_FALSE(host.PickMode());
-  mdlGlobal::ApplicationMode() = 0;
 }
 
 // A Database setting that names no catalogue: the message names the file and
@@ -604,12 +602,12 @@ TEST_F(MainWindowTest, ClosingAChangedProjectAsksOnceAndCancelKeepsIt) {
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(w.CurrentProject(), project);
 
-  mdlGlobal::ApplicationMode() = 1;
+  w.Session().Mode(1);
   presenter_.AnswerMessage(MessageAnswer::No);
   EXPECT_TRUE(w.close());
   EXPECT_EQ(presenter_.Requests().size(), 2u);
   EXPECT_FALSE(w.CurrentProject());
-  EXPECT_EQ(mdlGlobal::ApplicationMode(), 0);
+  EXPECT_EQ(w.Mode(), 0);
   EXPECT_EQ(w.CadLink()->IDCfg(), -1);   // the drawing was reset
   EXPECT_FALSE(w.Children().hierarchy);  // the panes are gone
   EXPECT_FALSE(w.Panes());
@@ -659,13 +657,12 @@ TEST_F(MainWindowTest, TheReportWindowReportsTheCurrentProjectAndSetsThePageCoun
   QApplication::processEvents();
   // A free project's report breaks the page after the master's own content.
   EXPECT_EQ(w.ToolEditText("ID_Report", "ID_Pages"), "1/2");
-  EXPECT_EQ(mdlGlobal::ApplicationMode(), 0);
+  EXPECT_EQ(w.Mode(), 0);
 
   // Without a project the generation fails: back to the design mode.
   w.InstallProject(nullptr);
   w.Children().report->Regen();
-  EXPECT_EQ(mdlGlobal::ApplicationMode(), 1);
-  mdlGlobal::ApplicationMode() = 0;
+  EXPECT_EQ(w.Mode(), 1);
   EXPECT_FALSE(w.ReportRunning());
   EXPECT_FALSE(w.Children().report->vwReport().ReportSource());
 }

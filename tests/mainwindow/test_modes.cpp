@@ -77,7 +77,6 @@ class Modes : public MainWindowTest {
   }
   ~Modes() override {
     (void)hv::EngineSetting().MatrixPath(hv::hvROADFormat, kept_);
-    mdlGlobal::ApplicationMode() = 0;
   }
 
   // A CEN road of two lanes (luminance and horizontal illuminance), in the design mode.
@@ -103,7 +102,7 @@ class Modes : public MainWindowTest {
     ASSERT_TRUE(project->Generate().ok());
     w.InstallProject(project);
     w.ModeDesign(true, false);
-    ASSERT_EQ(mdlGlobal::ApplicationMode(), 1);
+    ASSERT_EQ(w.Mode(), 1);
   }
   // A free project whose validation finds `errors`: none (a warning) or some.
   void OpenFree(bool errors) {
@@ -154,7 +153,7 @@ TEST_F(Modes, TheResultModeValidatesOnEveryEntryAndTheDialogDecides) {
   w.ModeResult();
   EXPECT_TRUE(shown.contains("No calculation asked")) << shown.toStdString();
   EXPECT_TRUE(continueEnabled);
-  EXPECT_EQ(mdlGlobal::ApplicationMode(), 2);
+  EXPECT_EQ(w.Mode(), 2);
   EXPECT_FALSE(w.CurrentProject()->Recalculate());
   // Neither panel shows until a result node is chosen; the result tools are off.
   EXPECT_TRUE(Shown(w.Children().result));
@@ -167,11 +166,11 @@ TEST_F(Modes, TheResultModeValidatesOnEveryEntryAndTheDialogDecides) {
   EXPECT_EQ(Status(), "");
   // Choosing the current mode's tool does nothing: no second dialog.
   w.DispatchTool("ID_ResultView");
-  EXPECT_EQ(mdlGlobal::ApplicationMode(), 2);
+  EXPECT_EQ(w.Mode(), 2);
 
   // Back and in again: asked again although nothing needs calculating; Cancel keeps the mode.
   w.DispatchTool("ID_DesignView");
-  ASSERT_EQ(mdlGlobal::ApplicationMode(), 1);
+  ASSERT_EQ(w.Mode(), 1);
   shown.clear();
   WhenModal([&](QWidget* modal) {
     shown = dynamic_cast<mdlGlobal::frmValidate*>(modal)->txtWarnings->toPlainText();
@@ -179,7 +178,7 @@ TEST_F(Modes, TheResultModeValidatesOnEveryEntryAndTheDialogDecides) {
   });
   w.DispatchTool("ID_ResultView");
   EXPECT_FALSE(shown.isEmpty());
-  EXPECT_EQ(mdlGlobal::ApplicationMode(), 1);
+  EXPECT_EQ(w.Mode(), 1);
   EXPECT_EQ(Status(), "");
 }
 
@@ -194,7 +193,7 @@ TEST_F(Modes, ErrorsLeaveOnlyCancel) {
   });
   w.ModeResult();
   EXPECT_FALSE(continueEnabled);
-  EXPECT_EQ(mdlGlobal::ApplicationMode(), 1);
+  EXPECT_EQ(w.Mode(), 1);
   EXPECT_EQ(Status(), "");
   EXPECT_TRUE(w.IsNodeSelected("PRJ"));
 }
@@ -204,7 +203,7 @@ TEST_F(Modes, AValidationThatFailsShowsTheEngineTextAndKeepsTheMode) {
   // Without the interface texts the validation cannot run.
   mdlGlobal::ReleaseTextObjects();
   w.ModeResult();
-  EXPECT_EQ(mdlGlobal::ApplicationMode(), 1);
+  EXPECT_EQ(w.Mode(), 1);
   EXPECT_EQ(Status(), mdlGlobal::EngineErrorText(hv::Status(hv::Code::E_POINTER)));
 }
 
@@ -213,7 +212,7 @@ TEST_F(Modes, AClearRoadEntersEachModeAndTheCADResultModeDrawsItsResults) {
   ASSERT_TRUE(w.CurrentProject()->Recalculate());
   // No messages: no dialog, calculated on entry.
   w.ModeCADResult();
-  ASSERT_EQ(mdlGlobal::ApplicationMode(), 4) << Status().toStdString();
+  ASSERT_EQ(w.Mode(), 4) << Status().toStdString();
   EXPECT_FALSE(w.CurrentProject()->Recalculate());
   EXPECT_TRUE(w.ToolbarVisible("ID_CAD"));
   EXPECT_TRUE(w.ToolbarVisible("ID_Design"));
@@ -232,7 +231,7 @@ TEST_F(Modes, AClearRoadEntersEachModeAndTheCADResultModeDrawsItsResults) {
 
   // To the result mode: the result drawing goes.
   w.ModeResult();
-  ASSERT_EQ(mdlGlobal::ApplicationMode(), 2);
+  ASSERT_EQ(w.Mode(), 2);
   // A result node shows its view, its result rows and enables the result tools.
   const hv::widgets::TreeModel& tree = w.Children().hierarchy->lstHierarchy().Model();
   QString luminance;
@@ -250,7 +249,7 @@ TEST_F(Modes, AClearRoadEntersEachModeAndTheCADResultModeDrawsItsResults) {
 
   // Back to design: the grid layers show again.
   w.ModeDesign(false, false);
-  EXPECT_EQ(mdlGlobal::ApplicationMode(), 1);
+  EXPECT_EQ(w.Mode(), 1);
   EXPECT_EQ(w.Children().design->HelpContextID(), 16000);
   EXPECT_TRUE(w.IsNodeSelected("STD"));
   EXPECT_TRUE(w.ToolVisible("ID_AssistantStandard2"));
@@ -260,11 +259,11 @@ TEST_F(Modes, ACalculationFailureInTheResultModeReturnsToDesignWithTheEngineText
   OpenRoad(std::string(HV_TEST_DATA) + "/calculation/missing.mat");
   w.ModeCADResult();
   // The CAD-result mode stays where it was and shows the text.
-  EXPECT_EQ(mdlGlobal::ApplicationMode(), 1);
+  EXPECT_EQ(w.Mode(), 1);
   const QString text = Status();
   EXPECT_FALSE(text.isEmpty());
   w.ModeResult();
-  EXPECT_EQ(mdlGlobal::ApplicationMode(), 1);
+  EXPECT_EQ(w.Mode(), 1);
   EXPECT_EQ(Status(), text);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
@@ -277,7 +276,7 @@ TEST_F(Modes, ADrawingFailureAfterTheCalculationGives6100AndTheDesignMode) {
   auto link = std::move(held);
   w.ModeCADResult();
   held = std::move(link);
-  EXPECT_EQ(mdlGlobal::ApplicationMode(), 1);
+  EXPECT_EQ(w.Mode(), 1);
   EXPECT_EQ(Status(), mdlGlobal::UIText(6100));
   EXPECT_FALSE(w.CurrentProject()->Recalculate());  // the calculation itself went through
 }
@@ -289,7 +288,7 @@ TEST_F(Modes, AReportFailureGives6105AndLeavesNoReportRunning) {
   none->RemoveAll();
   w.Hosts().rptTemplates(std::move(none));
   w.ModeReport();
-  EXPECT_EQ(mdlGlobal::ApplicationMode(), 1);
+  EXPECT_EQ(w.Mode(), 1);
   EXPECT_EQ(Status(), mdlGlobal::UIText(6105));
   EXPECT_FALSE(w.ReportRunning());
 }
@@ -322,13 +321,13 @@ TEST_F(Modes, ATemplateChosenInTheReportModeRebuildsTheReportElsewhereOnlyTheCho
 
   w.ToolComboListIndex("ID_General", "ID_Template", 0);
   w.ModeReport();
-  ASSERT_EQ(mdlGlobal::ApplicationMode(), 3) << Status().toStdString();
+  ASSERT_EQ(w.Mode(), 3) << Status().toStdString();
   const auto full = TreeNodes(w);
   w.ToolComboListIndex("ID_General", "ID_Template", 1);
   // The summary-only template checks fewer sections.
   EXPECT_LT(TreeNodes(w).second, full.second);
   EXPECT_TRUE(w.Children().report->vwReport().ReportSource());
-  EXPECT_EQ(mdlGlobal::ApplicationMode(), 3);
+  EXPECT_EQ(w.Mode(), 3);
   // Leaving the report mode empties the viewer.
   w.ModeDesign(false, false);
   EXPECT_FALSE(w.Children().report->vwReport().ReportSource());
@@ -339,7 +338,7 @@ TEST_F(Modes, RefreshRedrawsTheCADResultsOfTheCheckedKind) {
   w.ToolChecked("ID_CADValues", false);
   w.ToolChecked("ID_CADIsocurves", true);
   w.ModeCADResult();
-  ASSERT_EQ(mdlGlobal::ApplicationMode(), 4);
+  ASSERT_EQ(w.Mode(), 4);
   // The shown result layers are those of the checked kind.
   auto shown = [&](char kind) {
     const hv::cad::Document& drawing = w.Children().design->Control().Drawing();
@@ -384,7 +383,7 @@ TEST_F(Modes, AGridOfNoTypeFromAFileIsPassedOverByEveryCalculatedView) {
       dialog->cmdContinue->click();
     });
     c.enter(w);
-    EXPECT_EQ(mdlGlobal::ApplicationMode(), c.mode);
+    EXPECT_EQ(w.Mode(), c.mode);
     EXPECT_EQ(Status(), "");
     if (c.mode == 2) {
       // The result tree lists the computing grid's illuminance and nothing of the untyped one.
@@ -406,7 +405,7 @@ TEST_F(Modes, AGridOfNoTypeFromAFileIsPassedOverByEveryCalculatedView) {
 TEST_F(Modes, PrintInTheReportModeWithoutAPrinterSaysSo) {
   OpenRoad();
   w.ModeReport();
-  ASSERT_EQ(mdlGlobal::ApplicationMode(), 3) << Status().toStdString();
+  ASSERT_EQ(w.Mode(), 3) << Status().toStdString();
   if (w.Children().report->PrintingEnabled()) GTEST_SKIP() << "this machine has a printer";
   presenter_.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   w.DispatchTool("ID_Print");
@@ -418,11 +417,11 @@ TEST_F(Modes, PrintInTheReportModeWithoutAPrinterSaysSo) {
 TEST_F(Modes, UndefinedOnlyHidesTheCADResultView) {
   OpenRoad();
   w.ModeCADResult();
-  ASSERT_EQ(mdlGlobal::ApplicationMode(), 4);
+  ASSERT_EQ(w.Mode(), 4);
   const int layers = ResultLayers(w.Children().design->Control().Drawing());
   ASSERT_GT(layers, 0);
   w.ModeUndefined();
-  EXPECT_EQ(mdlGlobal::ApplicationMode(), 0);
+  EXPECT_EQ(w.Mode(), 0);
   EXPECT_FALSE(Shown(w.Children().design));
   EXPECT_EQ(ResultLayers(w.Children().design->Control().Drawing()),
             layers);  // the result drawing stays
@@ -485,7 +484,7 @@ TEST_F(Modes, AClickDuringTheCalculationIsDroppedAndTheProgressWindowCancels) {
   EXPECT_TRUE(progressShown);
   EXPECT_EQ(clicks, 0);
   // Cancelled: the results wait for a new calculation and the design mode stays.
-  EXPECT_EQ(mdlGlobal::ApplicationMode(), 1);
+  EXPECT_EQ(w.Mode(), 1);
   EXPECT_TRUE(w.CurrentProject()->Recalculate());
   QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_EQ(clicks, 1);
@@ -493,7 +492,7 @@ TEST_F(Modes, AClickDuringTheCalculationIsDroppedAndTheProgressWindowCancels) {
 
 TEST_F(Modes, PicturesOfTheFiveModes) {
   w.resize(1100, 760);
-  mdlGlobal::ApplicationMode() = 0;
+  w.Session().Mode(0);
   w.ModeUndefined();
   QApplication::processEvents();
   hvtest::SavePicture(w.grab().toImage(), "mainwindow_mode0_none.png");
@@ -512,7 +511,7 @@ TEST_F(Modes, PicturesOfTheFiveModes) {
   hvtest::SavePicture(w.grab().toImage(), "mainwindow_mode4_cadresult.png");
   w.ModeReport();
   QApplication::processEvents();
-  EXPECT_EQ(mdlGlobal::ApplicationMode(), 3) << Status().toStdString();
+  EXPECT_EQ(w.Mode(), 3) << Status().toStdString();
   hvtest::SavePicture(w.grab().toImage(), "mainwindow_mode3_report.png");
 }
 

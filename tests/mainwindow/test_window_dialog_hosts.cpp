@@ -25,10 +25,9 @@ using varizove::vedEdiradur;
 
 struct DialogHosts : MainWindowTest {
   DialogHosts() : w(LoadWindow()) {
-    mdlGlobal::ApplicationMode() = 1;
     w.InstallProject(hv::Project::Create());
+    w.Session().Mode(1);
   }
-  ~DialogHosts() override { mdlGlobal::ApplicationMode() = 0; }
   // Selects the node as a user's click does and double-clicks it.
   void DoubleClick(const QString& key) {
     hv::widgets::TreeModel& tree = w.Children().hierarchy->lstHierarchy().Model();

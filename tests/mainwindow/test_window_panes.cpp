@@ -16,10 +16,9 @@ using varizove::vedEdiradur;
 
 struct WindowPanes : MainWindowTest {
   WindowPanes() : w(LoadWindow()) {
-    mdlGlobal::ApplicationMode() = 1;
     w.InstallProject(hv::Project::Create());
+    w.Session().Mode(1);
   }
-  ~WindowPanes() override { mdlGlobal::ApplicationMode() = 0; }
   const hv::browser::BrowserModel& Grid() {
     return w.Children().properties->lstProperties().Model();
   }

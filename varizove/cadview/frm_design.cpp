@@ -42,6 +42,16 @@ frmDesign::frmDesign(DesignWindowHost& host, QWidget* parent) : QWidget(parent),
 
 frmDesign::~frmDesign() = default;
 
+void frmDesign::ResetView() {
+  hv::cad::View& view = vdDesign_->GetView();
+  const int width = view.ViewportWidth();
+  const int height = view.ViewportHeight();
+  view = hv::cad::View();
+  (void)view.Viewport(width, height);
+  PickMode(false);
+  vdDesign_->update();
+}
+
 void frmDesign::PickMode(bool value) {
   pickMode_ = value;
   vTempPolyline.clear();

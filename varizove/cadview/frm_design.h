@@ -47,6 +47,11 @@ class frmDesign : public QWidget {
   hv::cad::Control& Control() { return control_; }
   hv::cad::ViewWidget* vdDesign() const { return vdDesign_; }
 
+  // The view a freshly started program shows: from the top, over the
+  // origin, wire frame, no previous views; the viewport stays. A project
+  // that is opened or created starts from it and frames its own drawing.
+  void ResetView();
+
   // True while a picking procedure waits for clicks; setting it empties
   // vTempPolyline.
   bool PickMode() const { return pickMode_; }

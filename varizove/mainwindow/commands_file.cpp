@@ -63,11 +63,11 @@ void vedEdiradur::RegisterFileCommands() {
   });
   t.Simple("ID_CloseProject", [](W& w) { w.lifeCycle_.CloseProject(w); });
   t.Simple("ID_Print", [](W& w) {
-    const std::int32_t mode = mdlGlobal::ApplicationMode();
+    const std::int32_t mode = w.Mode();
     if (mode == kModeDesign || mode == kModeCADResult) {
       if (ActiveIs(w, w.design_)) {
         mdlGlobal::PrintDesignView(*Design(w).vdDesign(), QString::fromStdU16String(Project(w).Filename().value_or(std::u16string())));
-      } else if (ActiveIs(w, w.solutions_) && w.masterBatch_) {
+      } else if (ActiveIs(w, w.solutions_) && w.session_->Batch()) {
         w.PrintSolutions(hv::lifecycle::kToPrinter);
       }
     } else if (mode == kModeReport) {
@@ -82,14 +82,14 @@ void vedEdiradur::RegisterFileCommands() {
     }
   });
   t.Simple("ID_ExportPDF", [](W& w) {
-    const std::int32_t mode = mdlGlobal::ApplicationMode();
-    if (mode == kModeDesign && ActiveIs(w, w.solutions_) && w.masterBatch_)
+    const std::int32_t mode = w.Mode();
+    if (mode == kModeDesign && ActiveIs(w, w.solutions_) && w.session_->Batch())
       w.PrintSolutions(hv::lifecycle::kToPdf);
     else if (mode == kModeReport)
       w.ExportReportToPdf();
   });
   t.Simple("ID_Tools", [](W& w) {
-    const std::int32_t mode = mdlGlobal::ApplicationMode();
+    const std::int32_t mode = w.Mode();
     w.ToolEnabled(QStringLiteral("ID_Options"), mode == kModeNone || mode == kModeDesign);
   });
   t.Simple("ID_Options", [](W& w) {
@@ -127,9 +127,9 @@ void vedEdiradur::ExportReportToPdf() {
 }
 
 void vedEdiradur::PrintSolutions(int output) {
-  if (!masterBatch_) return;
+  if (!session_->Batch()) return;
   hv::lifecycle::PrintoutContext context;
-  context.values.project = masterProject_;
+  context.values.project = session_->Project();
   context.values.settings = ReportSettings();
   context.values.ilsButton = &ilsButton_;
   // The lists print in the order the solutions window shows; without the
@@ -137,7 +137,7 @@ void vedEdiradur::PrintSolutions(int output) {
   const QPointer<frmSolutions> list = solutions_;
   context.values.RetrieveIndex = [list](std::int32_t row) { return list ? list->RetrieveIndex(row) : 0; };
   context.folder = PathOfProjects;
-  hv::lifecycle::PrintSolutions(output, *masterBatch_, context);
+  hv::lifecycle::PrintSolutions(output, *session_->Batch(), context);
 }
 
 }  // namespace varizove

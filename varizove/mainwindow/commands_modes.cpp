@@ -43,7 +43,7 @@ void vedEdiradur::RegisterSolutionCommands() {
     if (hv::widgets::ShowMessage(mdlGlobal::UIText(1782), mdlGlobal::BrandText(51), hv::widgets::MessageButtons::YesNo,
                                  hv::widgets::MessageIcon::Question) != hv::widgets::MessageAnswer::Yes)
       return;
-    w.masterBatch_.reset();
+    w.session_->Batch(nullptr);
     if (WindowLifeCycleHost* life = w.ProjectLife()) ThrowIfFailed(life->Cycle().RemoveBatch());
     ThrowIfFailed(Project(w).HasABatch(false));
     w.ModeDesign(true, false);

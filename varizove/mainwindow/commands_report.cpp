@@ -39,7 +39,7 @@ void vedEdiradur::RegisterReportCommands() {
       report.vwReport().ShowMultiplePages(2, 3);
   });
   t.Simple("ID_Refresh", [](W& w) {
-    const std::int32_t mode = mdlGlobal::ApplicationMode();
+    const std::int32_t mode = w.Mode();
     if (mode == kModeReport) {
       (void)hv::reports::frmGenerateReport::Run(Report(w), w);
       mdlGlobal::ShowMessage(QString(), mdlGlobal::kClear);

@@ -47,12 +47,12 @@ void vedEdiradur::RegisterResultCommands() {
     const bool increase = entry.second;
     t.Simple(entry.first, [increase](W& w) {
       w.ModifyDecimalPlace(increase);
-      w.NodeSelected(mdlGlobal::ApplicationMode(), true, true, true);
+      w.NodeSelected(w.Mode(), true, true, true);
     });
   }
   t.Simple("ID_SplineResult", [](W& w) {
     w.Smoothing = Toggle(w, QStringLiteral("ID_SplineResult"));
-    w.NodeSelected(mdlGlobal::ApplicationMode(), true, true, false);
+    w.NodeSelected(w.Mode(), true, true, false);
   });
   for (const char* tool : {"ID_AssistantBatch", "ID_AssistantBatch2"})
     t.Simple(tool, [](W& w) { w.laterDialogs_->ShowSolutionsAssistant(w); });
@@ -76,7 +76,7 @@ void vedEdiradur::RegisterResultCommands() {
     else
       ThrowIfFailed(mdlGlobal::ShrinkLabels(Project(w)));
     Cad(w).RemoveResult();
-    Cad(w).GenerateResult(w.masterProject_);
+    Cad(w).GenerateResult(w.session_->Project());
     RefreshCADResult(w);
   });
   t.Add("ID_SizeDown", commands_.back().second);

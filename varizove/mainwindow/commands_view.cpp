@@ -29,7 +29,7 @@ void vedEdiradur::RegisterViewCommands() {
     design.PickMode(true);
     Cad(w).Pan();
   });
-  t.Simple("ID_ZoomAllGrids", [](W& w) { Cad(w).ZoomAllGridsOrSpacing(w.masterProject_); });
+  t.Simple("ID_ZoomAllGrids", [](W& w) { Cad(w).ZoomAllGridsOrSpacing(w.session_->Project()); });
   t.Simple("ID_ZoomAll", [](W& w) { Cad(w).ZoomAll(); });
   t.Simple("ID_ZoomExtend", [](W& w) { Cad(w).ZoomExtend(); });
   t.Simple("ID_ZoomWindow", [](W& w) { Cad(w).ZoomWindow(); });

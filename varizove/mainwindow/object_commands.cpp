@@ -123,7 +123,7 @@ void RegisterKind(const Add& add, const ObjectKind<C>& k) {
     (Cad(w).*k.eraseAll)(collection);
     RemoveAndRefresh(w, k, [&] { ThrowIfFailed(mdlCollection::RemoveAllObjects(w.Hosts(), *collection)); });
     ThrowIfFailed(mdlCollection::FillCollectionProperties(w.Hosts().Properties(), w.Hosts(), *collection,
-                                                          mdlGlobal::ApplicationMode()));
+                                                          w.Mode()));
   });
   add("ID_Properties" + word, [k](W& w) { (Dialogs(w).*k.dialog)(w, Tree(w).IDFirst()); });
 }
@@ -244,7 +244,7 @@ void RemoveAllConfigurations(W& w) {
   Cad(w).Refresh();
   ThrowIfFailed(mdlCollection::RemoveAllObjects(w.Hosts(), *configurations));
   ThrowIfFailed(mdlCollection::FillCollectionProperties(w.Hosts().Properties(), w.Hosts(), *configurations,
-                                                        mdlGlobal::ApplicationMode()));
+                                                        w.Mode()));
 }
 
 void SwitchConfiguration(W& w, const QString& tool) {
@@ -302,7 +302,7 @@ void RemoveAllGroups(W& w) {
   Cad(w).Refresh();
   ThrowIfFailed(mdlCollection::RemoveAllObjects(w.Hosts(), *groups));
   ThrowIfFailed(mdlCollection::FillCollectionProperties(w.Hosts().Properties(), w.Hosts(), *groups,
-                                                        mdlGlobal::ApplicationMode()));
+                                                        w.Mode()));
 }
 
 hv::Variant MirrorAxis(const std::optional<double>& position) {

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QToolBar>
 #include <limits>
+#include <utility>
 
 #include "engine/photometry/fixture.h"
 #include "engine/project/project.h"
@@ -141,7 +142,6 @@ void vedEdiradur::RunLoad(QSettings& settings) {
   mdlGlobal::PlaceForm(this, 1, 0);
   LoadToolCaptions();
   InitialToolStates();
-  mdlGlobal::ApplicationMode() = 0;
   setWindowTitle(QCoreApplication::applicationName());
 
   static_cast<mdlGlobal::AppSettings&>(*this) = mdlGlobal::LoadSettings(settings);
@@ -452,11 +452,8 @@ bool vedEdiradur::QueryUnload() {
 }
 
 void vedEdiradur::ReleaseProject() {
-  mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Silent, [this] { ModeUndefined(); });
-  mdlGlobal::ApplicationMode() = 0;  // the undefined mode: no project
   if (projectLife_) projectLife_->Cycle().ReleaseProject();
-  masterBatch_.reset();
-  masterProject_.reset();
+  ReplaceSession(std::make_unique<mdlGlobal::ProjectSession>());
   if (CADlnk_) CADlnk_->Reset();
   FillNothingHierarchy();
   RemovePanes();
@@ -464,8 +461,32 @@ void vedEdiradur::ReleaseProject() {
 
 void vedEdiradur::InstallProject(std::shared_ptr<hv::Project> project,
                                  std::shared_ptr<hv::StandardBatch> batch) {
-  masterProject_ = std::move(project);
-  masterBatch_ = std::move(batch);
+  if (project && project == session_->Project()) {
+    session_->Batch(std::move(batch));
+    return;
+  }
+  ReplaceSession(std::make_unique<mdlGlobal::ProjectSession>(std::move(project), std::move(batch)));
+}
+
+void vedEdiradur::ReplaceSession(std::unique_ptr<mdlGlobal::ProjectSession> next) {
+  // The old project's windows are hidden, and its tools put away, in its own mode.
+  mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Silent, [this] { ModeUndefined(); });
+  const std::unique_ptr<mdlGlobal::ProjectSession> previous = std::exchange(session_, std::move(next));
+  ResetLifetimeWindows();
+}
+
+void vedEdiradur::ResetLifetimeWindows() {
+  for (QWidget* child : {static_cast<QWidget*>(design_.data()), static_cast<QWidget*>(result_.data()),
+                         static_cast<QWidget*>(solutions_.data()), static_cast<QWidget*>(report_.data())}) {
+    if (!child) continue;
+    // Shown again, each fills the document area as at its first showing,
+    // whatever size the previous project left it.
+    for (QMdiSubWindow* sub : mdiArea_->subWindowList())
+      if (sub->widget() == child) sub->setProperty("hvPlaced", false);
+  }
+  if (design_) design_->ResetView();
+  if (solutions_) solutions_->Reset();
+  if (report_) report_->DeleteReport();
 }
 
 vedEdiradur::ChildWindows vedEdiradur::Children() const {
@@ -569,8 +590,7 @@ void vedEdiradur::Unload() {
   CADlnk_.reset();
   rptTemplates_.reset();
   FixtureManager_.reset();
-  masterBatch_.reset();
-  masterProject_.reset();
+  session_ = std::make_unique<mdlGlobal::ProjectSession>();
   // A failed load leaves the text objects to the start procedure, which reports the failure with them.
   if (loaded_) mdlGlobal::ReleaseTextObjects();
   groupEditionFixture_.reset();

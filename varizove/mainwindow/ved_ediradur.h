@@ -37,6 +37,7 @@
 #include "varizove/report/frm_report.h"
 #include "varizove/services/app_settings.h"
 #include "varizove/services/picking.h"
+#include "varizove/services/project_session.h"
 #include "varizove/services/status_messages.h"
 #include "varizove/sheets/sheet_grid.h"
 #include "varizove/solutions/frm_solutions.h"
@@ -196,13 +197,21 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   const hv::widgets::ImageList* ButtonImages() const override { return &ilsButton_; }
 
   // ReportHost: the current project and the report tree's checks.
-  std::shared_ptr<hv::Project> CurrentProject() const override { return masterProject_; }
+  std::shared_ptr<hv::Project> CurrentProject() const override { return session_->Project(); }
   // The current project's solution search; null when it has none.
-  std::shared_ptr<hv::StandardBatch> CurrentBatch() const { return masterBatch_; }
+  std::shared_ptr<hv::StandardBatch> CurrentBatch() const { return session_->Batch(); }
+  // The open project's session: the project, its search, its mode and its
+  // own windows.
+  mdlGlobal::ProjectSession& Session() const { return *session_; }
+  // The mode the open project is shown in (0 without a project).
+  std::int32_t Mode() const { return session_->Mode(); }
   // The window works on `project` and its search `batch` from now on (null:
   // none); the tree, the panes and the drawing are the caller's to fill.
-  // The life cycle's controller installs what it opens or creates through
-  // this, keeping the events it connected.
+  // Another project than the open one replaces the whole session: what
+  // belonged to the old one goes with it, and the windows kept for the
+  // program's life are reset (ReplaceSession). The same project with another
+  // search keeps its session. The life cycle's controller installs what it
+  // opens or creates through this, keeping the events it connected.
   void InstallProject(std::shared_ptr<hv::Project> project,
                       std::shared_ptr<hv::StandardBatch> batch = {});
   bool IsNodeChecked(const QString& key) const override;
@@ -369,6 +378,11 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   void RunLoad(QSettings& settings);
   void InitialToolStates();
   void ReleaseProject();
+  // The one path by which the open project changes: the old session leaves
+  // its mode and goes (with its own windows), then the windows kept for the
+  // program's life show what they show in a freshly started program.
+  void ReplaceSession(std::unique_ptr<mdlGlobal::ProjectSession> next);
+  void ResetLifetimeWindows();
   void Unload();
 
   // What the result window reads of this window.
@@ -395,8 +409,9 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   // The report's hold on the design view, remade for each generation.
   std::unique_ptr<hv::reports::DesignView> reportDesignView_;
   std::unique_ptr<hv::lifecycle::Templates> rptTemplates_;
-  std::shared_ptr<hv::Project> masterProject_;
-  std::shared_ptr<hv::StandardBatch> masterBatch_;
+  // The open project and all that belongs to it; never null (a session
+  // without a project while none is open).
+  std::unique_ptr<mdlGlobal::ProjectSession> session_ = std::make_unique<mdlGlobal::ProjectSession>();
   bool processReport_ = false;
   bool AbortCalculation_ = false;
   qint64 StartTime_ = 0;  // ms since the epoch, set by the search

@@ -46,25 +46,25 @@ void vedEdiradur::ToolComboChanged(const QString& band, const QString& tool) {
     if (const std::optional<int> zoom = ZoomOfEntry(index); zoom && report_)
       report_->vwReport().SetZoom(*zoom);
   } else if (tool == QLatin1String("ID_Template")) {
-    if (mdlGlobal::ApplicationMode() != kModeReport || index < 0 || !panes_ || !report_) return;
-    panes_->FillReportHierarchy(masterProject_, *ValueOrThrow(rptTemplates_->Item(index)));
+    if (Mode() != kModeReport || index < 0 || !panes_ || !report_) return;
+    panes_->FillReportHierarchy(session_->Project(), *ValueOrThrow(rptTemplates_->Item(index)));
     report_->Regen();
   } else if (tool == QLatin1String("ID_Language")) {
     if (index < 0) return;
     // A library that cannot be created leaves the report texts empty.
     const hv::Status created = mdlGlobal::CreateReportLanguage(ToolComboList(band, tool, index), options_.folder);
-    if (mdlGlobal::ApplicationMode() == kModeReport && report_) {
+    if (Mode() == kModeReport && report_) {
       mdlGlobal::ShowMessage(mdlGlobal::UIText(8001), mdlGlobal::kProgress);
       report_->Regen();
       mdlGlobal::ShowMessage(QString(), mdlGlobal::kClear);
     }
     ThrowIfFailed(created);
   } else if (tool == QLatin1String("ID_Average")) {
-    if (bInternalAverage_ || !masterProject_ || index < 0) return;
-    ThrowIfFailed(masterProject_->AverageMethod(static_cast<hv::hvAverageMethod>(index + 1)));
+    if (bInternalAverage_ || !session_->Project() || index < 0) return;
+    ThrowIfFailed(session_->Project()->AverageMethod(static_cast<hv::hvAverageMethod>(index + 1)));
     if (IsNodeSelected(QStringLiteral("PRJ")))
       ThrowIfFailed(mdlProject::FillProjectProperties(hosts_.Properties(), hosts_, hosts_,
-                                                      masterProject_.get(), kModeDesign));
+                                                      session_->Project().get(), kModeDesign));
   }
 }
 
@@ -79,7 +79,7 @@ void vedEdiradur::FillTemplates(const hv::lifecycle::Templates& templates) {
 }
 
 void vedEdiradur::UpdateInternalAverage() {
-  if (!masterProject_) return;
+  if (!session_->Project()) return;
   // The flag goes down on every path: a failed selection must not leave the
   // average choice deaf to the user.
   struct Internal {
@@ -87,7 +87,7 @@ void vedEdiradur::UpdateInternalAverage() {
     explicit Internal(bool& f) : flag(f) { flag = true; }
     ~Internal() { flag = false; }
   } internal(bInternalAverage_);
-  ToolComboListIndex(kGeneral, QStringLiteral("ID_Average"), masterProject_->AverageMethod() - 1);
+  ToolComboListIndex(kGeneral, QStringLiteral("ID_Average"), session_->Project()->AverageMethod() - 1);
 }
 
 void vedEdiradur::ModifyDecimalPlace(bool Increase) {

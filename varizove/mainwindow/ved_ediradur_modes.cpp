@@ -60,14 +60,14 @@ struct CalculationRun {
 
 ProjectKind vedEdiradur::CurrentProjectKind() const {
   ProjectKind kind;
-  if (!masterProject_) return kind;
-  kind.standard = masterProject_->IsAStandard();
+  if (!session_->Project()) return kind;
+  kind.standard = session_->Project()->IsAStandard();
   if (kind.standard) {
-    if (const auto attached = masterProject_->Standard(); attached.ok())
+    if (const auto attached = session_->Project()->Standard(); attached.ok())
       if (const auto road = std::dynamic_pointer_cast<hv::StandardProject>(*attached)) kind.arrangement = road->Arrangement();
   }
-  if (const auto extras = masterProject_->Extras()) kind.drawings = extras->Count();
-  kind.configurations = masterProject_->Configurations()->Count();
+  if (const auto extras = session_->Project()->Extras()) kind.drawings = extras->Count();
+  kind.configurations = session_->Project()->Configurations()->Count();
   kind.stdSelected = IsNodeSelected(QStringLiteral("STD"));
   return kind;
 }
@@ -103,7 +103,7 @@ void vedEdiradur::ModeSolutions(bool Active) {
   bool upToDate = false;
   ProjectKind kind;
   mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Silent, [&] {
-    upToDate = masterBatch_ && !masterBatch_->Recalculate();
+    upToDate = session_->Batch() && !session_->Batch()->Recalculate();
     kind = CurrentProjectKind();
   });
   // Every step goes on after a failing one.
@@ -113,8 +113,8 @@ void vedEdiradur::ModeSolutions(bool Active) {
 }
 
 bool vedEdiradur::ConfirmValidation() {
-  if (!masterProject_) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_POINTER));
-  return ValueOrThrow(ConfirmProjectValidation(*masterProject_, this));
+  if (!session_->Project()) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_POINTER));
+  return ValueOrThrow(ConfirmProjectValidation(*session_->Project(), this));
 }
 
 // Windows ---------------------------------------------------------------------------------------
@@ -141,13 +141,13 @@ bool vedEdiradur::ChildActive(QWidget* child) const {
 }
 
 void vedEdiradur::LeaveMode(std::int32_t target) {
-  const std::int32_t current = mdlGlobal::ApplicationMode();
+  const std::int32_t current = Mode();
   const bool calculating = target == kModeResult || target == kModeReport || target == kModeCADResult;
   auto hide = [&](QWidget* child) {
     ShowChild(child, false);
     ProcessMessages();
   };
-  if (masterBatch_ && calculating) hide(solutions_);
+  if (session_->Batch() && calculating) hide(solutions_);
   if (current != target) {
     switch (current) {
       case kModeDesign:
@@ -167,29 +167,29 @@ void vedEdiradur::LeaveMode(std::int32_t target) {
       default: break;
     }
   }
-  if (masterBatch_ && target == kModeNone) hide(solutions_);
+  if (session_->Batch() && target == kModeNone) hide(solutions_);
 }
 
 // Switches --------------------------------------------------------------------------------------
 
 void vedEdiradur::ModeUndefined() {
   LeaveMode(kModeNone);
-  mdlGlobal::ApplicationMode() = kModeNone;
+  session_->Mode(kModeNone);
   ApplyTools(ModeTools(kModeNone, CurrentProjectKind()));
   RefreshToolbar();
 }
 
 void vedEdiradur::ModeDesign(bool RedrawAll, bool ShowSolutionOnTop) {
-  if (!RedrawAll && mdlGlobal::ApplicationMode() == kModeDesign) return;
+  if (!RedrawAll && Mode() == kModeDesign) return;
   // Leaving the old mode, the tools and the tree: a failure ends the switch silently.
   const bool ready = mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Silent, [&] {
     ProcessMessages();
     LeaveMode(kModeDesign);
     if (CADlnk_) CADlnk_->ShowGrids(true);
-    mdlGlobal::ApplicationMode() = kModeDesign;
+    session_->Mode(kModeDesign);
     ApplyTools(ModeTools(kModeDesign, CurrentProjectKind()));
     RefreshToolbar();
-    FillDesignHierarchy(masterProject_, ShowSolutionOnTop, true);
+    FillDesignHierarchy(session_->Project(), ShowSolutionOnTop, true);
   });
   if (!ready) return;
   // The windows: each step goes on after a failing one.
@@ -212,7 +212,7 @@ void vedEdiradur::ModeDesign(bool RedrawAll, bool ShowSolutionOnTop) {
   step([&] {
     if (design_) design_->ChangeHelpID(kModeDesign);
   });
-  if (masterBatch_) {
+  if (session_->Batch()) {
     step([&] { ShowChild(solutions_, true); });
     step([&] { ProcessMessages(); });
     if (ShowSolutionOnTop) {
@@ -230,11 +230,11 @@ void vedEdiradur::ModeDesign(bool RedrawAll, bool ShowSolutionOnTop) {
 
 template <class Switch>
 void vedEdiradur::Calculating(std::int32_t target, int progressText, bool progressFirst, const Switch& switchMode) {
-  if (mdlGlobal::ApplicationMode() == target) return;
+  if (Mode() == target) return;
   const bool always = target == kModeResult;
   try {
-    if (!masterProject_) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_POINTER));
-    if ((always || masterProject_->Recalculate()) && !ConfirmValidation()) return;
+    if (!session_->Project()) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_POINTER));
+    if ((always || session_->Project()->Recalculate()) && !ConfirmValidation()) return;
   } catch (...) {
     // An engine refusal while validating is shown; the mode stays.
     ShowError(FailureText(std::current_exception()));
@@ -251,9 +251,9 @@ void vedEdiradur::Calculating(std::int32_t target, int progressText, bool progre
   AbortCalculation_ = false;
   status->show();
   const auto sink = std::make_shared<CalculationProgressSink>(status.get(), AbortCalculation_);
-  const std::uint32_t cookie = masterProject_->Events().Advise(sink);
-  const hv::Status calculated = masterProject_->Calculate();
-  (void)masterProject_->Events().Unadvise(cookie);
+  const std::uint32_t cookie = session_->Project()->Events().Advise(sink);
+  const hv::Status calculated = session_->Project()->Calculate();
+  (void)session_->Project()->Events().Unadvise(cookie);
   status->hide();
   if (AbortCalculation_) {
     // The user stopped it: the results stay as the engine leaves them.
@@ -291,12 +291,12 @@ void vedEdiradur::Calculating(std::int32_t target, int progressText, bool progre
 void vedEdiradur::ModeResult() {
   Calculating(kModeResult, 8002, false, [this] {
     LeaveMode(kModeResult);
-    mdlGlobal::ApplicationMode() = kModeResult;
+    session_->Mode(kModeResult);
     ApplyTools(ModeTools(kModeResult, CurrentProjectKind()));
     RefreshToolbar();
     EnabledResultTools(false);
     if (!panes_) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_POINTER));
-    panes_->FillResultHierarchy(masterProject_);
+    panes_->FillResultHierarchy(session_->Project());
     ProcessMessages();
     ShowChild(result_, true);
     result_->setFocus();
@@ -309,14 +309,14 @@ void vedEdiradur::ModeCADResult() {
   Calculating(kModeCADResult, 8003, true, [this] {
     LeaveMode(kModeCADResult);
     if (CADlnk_) CADlnk_->ShowGrids(false);
-    mdlGlobal::ApplicationMode() = kModeCADResult;
+    session_->Mode(kModeCADResult);
     ApplyTools(ModeTools(kModeCADResult, CurrentProjectKind()));
     EnabledResultTools(false);
     RefreshToolbar();
     if (!panes_ || !CADlnk_) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_POINTER));
-    panes_->FillCADResultHierarchy(masterProject_);
-    CADlnk_->GenerateResult(masterProject_);
-    CADlnk_->RefreshResult(hosts_, masterProject_,
+    panes_->FillCADResultHierarchy(session_->Project());
+    CADlnk_->GenerateResult(session_->Project());
+    CADlnk_->RefreshResult(hosts_, session_->Project(),
                            ToolChecked(QStringLiteral("ID_CADValues")) ? std::string_view("V")
                                                                        : std::string_view("I"));
     CADlnk_->SelectObject("");
@@ -331,13 +331,13 @@ void vedEdiradur::ModeCADResult() {
 void vedEdiradur::ModeReport() {
   Calculating(kModeReport, 8001, true, [this] {
     LeaveMode(kModeReport);
-    mdlGlobal::ApplicationMode() = kModeReport;
+    session_->Mode(kModeReport);
     UpdatePages(0, 0, false);
     ApplyTools(ModeTools(kModeReport, CurrentProjectKind()));
     if (!panes_ || !report_) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_POINTER));
     const std::int32_t chosen = ToolComboListIndex(QStringLiteral("ID_General"), QStringLiteral("ID_Template"));
     const hv::lifecycle::Template* t = ValueOrThrow(rptTemplates_->Item(std::max(chosen, 0)));
-    panes_->FillReportHierarchy(masterProject_, *t);
+    panes_->FillReportHierarchy(session_->Project(), *t);
     // The report window fills the client area unless the user minimised or maximised it.
     QWidget* frame = report_->parentWidget() ? report_->parentWidget() : report_.data();
     if (!(frame->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))

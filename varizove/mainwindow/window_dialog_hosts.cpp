@@ -71,11 +71,11 @@ WindowHosts::~WindowHosts() {
   HandOver<frmGroupsListRows::GroupsListHost>(SetGroupsListHost, this, next);
 }
 
-std::int32_t WindowHosts::CurrentMode() { return mdlGlobal::ApplicationMode(); }
+std::int32_t WindowHosts::CurrentMode() { return w_.Mode(); }
 
 void WindowHosts::FillProperties(PropertySheet sheet, std::int32_t first, std::int32_t second, std::int32_t mode) {
   Reported([&] {
-    const std::shared_ptr<hv::Project> project = w_.masterProject_;
+    const std::shared_ptr<hv::Project> project = w_.session_->Project();
     if (!project) return;
     mdlSheet::SheetGrid& grid = Properties();
     auto fill = [&](auto found, const auto& procedure) {
@@ -109,7 +109,7 @@ void WindowHosts::RenameSelectedNode(const QString& text) {
 
 void WindowHosts::DrawObject(CadCall call, std::int32_t first, std::int32_t second) {
   Reported([&] {
-    const std::shared_ptr<hv::Project> project = w_.masterProject_;
+    const std::shared_ptr<hv::Project> project = w_.session_->Project();
     if (!project || !w_.treeCad_) return;
     mdlTree::TreeCad& cad = *w_.treeCad_;
     auto find = [&](auto* kind) { return ValueOrThrow(FindObject(*project, first, second, kind)); };
@@ -134,8 +134,8 @@ void WindowHosts::DrawObject(CadCall call, std::int32_t first, std::int32_t seco
 
 void WindowHosts::UpdateGrids() {
   Reported([&] {
-    if (w_.masterProject_ && w_.treeCad_)
-      w_.treeCad_->UpdateGrids(w_.masterProject_->Grids(), w_.masterProject_->Masks());
+    if (w_.session_->Project() && w_.treeCad_)
+      w_.treeCad_->UpdateGrids(w_.session_->Project()->Grids(), w_.session_->Project()->Masks());
   });
 }
 
@@ -173,8 +173,8 @@ void WindowHosts::AddObserver(const std::shared_ptr<hv::FullObserver>& observer,
 
 hv::Status WindowHosts::CloneObserver(std::int32_t id, const QString& keyPrefix, const QString& label,
                                       const QString& pictureKey) {
-  if (!w_.masterProject_ || !w_.hierarchy_) return hv::Status(hv::Code::E_POINTER);
-  return mdlCollection::CloneObject(*this, *w_.masterProject_->Observers(), id, keyPrefix, label,
+  if (!w_.session_->Project() || !w_.hierarchy_) return hv::Status(hv::Code::E_POINTER);
+  return mdlCollection::CloneObject(*this, *w_.session_->Project()->Observers(), id, keyPrefix, label,
                                     pictureKey);
 }
 
@@ -214,7 +214,7 @@ void WindowHosts::FillGroupsHierarchy(hv::Configuration& target) {
 void WindowHosts::FillCollectionProperties(hv::GroupsLuminaires& groups) {
   Reported([&] {
     ThrowIfFailed(
-        mdlCollection::FillCollectionProperties(Properties(), *this, groups, mdlGlobal::ApplicationMode()));
+        mdlCollection::FillCollectionProperties(Properties(), *this, groups, w_.Mode()));
   });
 }
 
@@ -226,10 +226,10 @@ void WindowHosts::ClearConfiguration(std::int32_t configurationId) {
 
 void WindowHosts::AddGroup(hv::GroupLuminaires& group, std::int32_t configurationId, bool selected) {
   Reported([&] {
-    if (!w_.masterProject_ || !w_.treeCad_) return;
+    if (!w_.session_->Project() || !w_.treeCad_) return;
     // The drawing takes the project's own group of that identifier.
     const auto configuration =
-        ValueOrThrow(w_.masterProject_->Configurations()->ItemFromID(configurationId));
+        ValueOrThrow(w_.session_->Project()->Configurations()->ItemFromID(configurationId));
     w_.treeCad_->AddGroup(ValueOrThrow(configuration->GroupsLuminaires()->ItemFromID(group.ID())), configurationId,
                           selected);
   });

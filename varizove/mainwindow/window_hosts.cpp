@@ -26,9 +26,9 @@ namespace {
 }  // namespace
 
 bool WindowHosts::PickMode() const { return w_.design_ && w_.design_->PickMode(); }
-std::int32_t WindowHosts::ApplicationMode() const { return mdlGlobal::ApplicationMode(); }
+std::int32_t WindowHosts::ApplicationMode() const { return w_.Mode(); }
 bool WindowHosts::IsNodeChecked(const QString& key) const { return w_.IsNodeChecked(key); }
-std::shared_ptr<hv::Project> WindowHosts::masterProject() const { return w_.masterProject_; }
+std::shared_ptr<hv::Project> WindowHosts::masterProject() const { return w_.session_->Project(); }
 bool WindowHosts::Smoothing() const { return w_.Smoothing; }
 
 QString WindowHosts::FindNode(const QString& key) {
@@ -46,7 +46,7 @@ void WindowHosts::BatchToQuick() { w_.lifeCycle_.BatchToQuick(w_); }
 
 void WindowHosts::ShowMessage(const QString& text, int kind) { mdlGlobal::ShowMessage(text, kind); }
 QString WindowHosts::Text(std::int32_t id) { return mdlGlobal::UIText(id); }
-int WindowHosts::ApplicationMode() { return mdlGlobal::ApplicationMode(); }
+int WindowHosts::ApplicationMode() { return w_.Mode(); }
 
 QString WindowHosts::SelectedNodeText() {
   hv::widgets::TreeModel& tree = Tree();
@@ -84,8 +84,8 @@ hv::browser::PropertiesBrowser& WindowHosts::lstProperties() {
   return w_.properties_->lstProperties();
 }
 
-std::shared_ptr<hv::Project> WindowHosts::masterProject() { return w_.masterProject_; }
-std::shared_ptr<hv::StandardBatch> WindowHosts::masterBatch() { return w_.masterBatch_; }
+std::shared_ptr<hv::Project> WindowHosts::masterProject() { return w_.session_->Project(); }
+std::shared_ptr<hv::StandardBatch> WindowHosts::masterBatch() { return w_.session_->Batch(); }
 
 mdlTree::TreeCad& WindowHosts::CADlnk() {
   if (!w_.treeCad_) Missing("No CAD link");
@@ -141,13 +141,13 @@ void WindowHosts::Limits(float xMin, float yMin, float xMax, float yMax) {
 
 // The sheets work on the current project: the tree and the drawing show that one.
 void WindowHosts::FillDesignHierarchy(hv::Project& project, bool SelectBatch, bool SelectSTD) {
-  if (w_.masterProject_.get() != &project) Missing("Not the current project");
-  w_.FillDesignHierarchy(w_.masterProject_, SelectBatch, SelectSTD);
+  if (w_.session_->Project().get() != &project) Missing("Not the current project");
+  w_.FillDesignHierarchy(w_.session_->Project(), SelectBatch, SelectSTD);
 }
 
 void WindowHosts::UpdateProject(hv::Project& project, std::int32_t iCfg, bool all, std::int32_t iGrid) {
-  if (w_.masterProject_.get() != &project) Missing("Not the current project");
-  if (w_.CADlnk_) w_.CADlnk_->UpdateProject(w_.masterProject_, iCfg, all, iGrid);
+  if (w_.session_->Project().get() != &project) Missing("Not the current project");
+  if (w_.CADlnk_) w_.CADlnk_->UpdateProject(w_.session_->Project(), iCfg, all, iGrid);
 }
 
 bool WindowHosts::ViewSR() { return w_.ViewSR; }

@@ -146,7 +146,7 @@ void WindowLifeCycleHost::ModeDesign(bool redrawAll, bool solutionsInFront) {
 }
 
 void WindowLifeCycleHost::ModeUndefined() { w_.ModeUndefined(); }
-std::int32_t WindowLifeCycleHost::ApplicationMode() const { return mdlGlobal::ApplicationMode(); }
+std::int32_t WindowLifeCycleHost::ApplicationMode() const { return w_.Mode(); }
 void WindowLifeCycleHost::UpdateInternalAverage() { w_.UpdateInternalAverage(); }
 bool WindowLifeCycleHost::ToolChecked(const QString& id) const { return w_.ToolChecked(id); }
 void WindowLifeCycleHost::ToolChecked(const QString& id, bool value) { w_.ToolChecked(id, value); }
@@ -207,8 +207,8 @@ void WindowLifeCycleHost::frmSolutionsAssistant(QWidget* /*owner*/) {
 
 // WindowStandardHost ------------------------------------------------------------------------
 
-std::shared_ptr<hv::Project> WindowStandardHost::masterProject() const { return w_.masterProject_; }
-int WindowStandardHost::ApplicationMode() const { return mdlGlobal::ApplicationMode(); }
+std::shared_ptr<hv::Project> WindowStandardHost::masterProject() const { return w_.session_->Project(); }
+int WindowStandardHost::ApplicationMode() const { return w_.Mode(); }
 bool WindowStandardHost::ViewSR() const { return w_.ViewSR; }
 
 QPixmap WindowStandardHost::ButtonPicture(const QString& key) const {
@@ -235,15 +235,15 @@ hv::Status WindowStandardHost::FillStandardProperties(hv::Project& project, int 
 }
 
 void WindowStandardHost::FillConfigurationHierarchy(hv::Project& project, bool active) {
-  if (w_.masterProject_.get() != &project) Missing("Not the current project");
-  w_.FillConfigurationHierarchy(w_.masterProject_, active);
+  if (w_.session_->Project().get() != &project) Missing("Not the current project");
+  w_.FillConfigurationHierarchy(w_.session_->Project(), active);
 }
 
 hv::Status WindowStandardHost::GenerateProject(hv::Project& project) {
   WindowLifeCycleHost* life = w_.ProjectLife();
   if (!life) return hv::Status(hv::Code::E_POINTER);
-  if (w_.masterProject_.get() != &project) return hv::Status(hv::Code::E_INVALIDARG);
-  (void)life->Cycle().GenerateProject(w_.masterProject_);
+  if (w_.session_->Project().get() != &project) return hv::Status(hv::Code::E_INVALIDARG);
+  (void)life->Cycle().GenerateProject(w_.session_->Project());
   return life->Cycle().GenerationStatus();
 }
 
@@ -256,8 +256,8 @@ void WindowStandardHost::UpdateProject(hv::Project& project, std::int32_t config
 }
 
 void WindowStandardHost::ZoomAllGridsOrSpacing(hv::Project& project) {
-  if (w_.masterProject_.get() != &project) Missing("Not the current project");
-  if (w_.CADlnk_) w_.CADlnk_->ZoomAllGridsOrSpacing(w_.masterProject_);
+  if (w_.session_->Project().get() != &project) Missing("Not the current project");
+  if (w_.CADlnk_) w_.CADlnk_->ZoomAllGridsOrSpacing(w_.session_->Project());
 }
 
 void WindowStandardHost::Refresh() {
@@ -274,11 +274,11 @@ WindowSearchHost::~WindowSearchHost() {
 }
 
 QWidget* WindowSearchHost::MainWindow() { return &w_; }
-std::shared_ptr<hv::StandardBatch> WindowSearchHost::masterBatch() const { return w_.masterBatch_; }
+mdlGlobal::ProjectSession& WindowSearchHost::Session() { return w_.Session(); }
 
 QString WindowSearchHost::ProjectFilename() const {
-  return w_.masterProject_
-             ? QString::fromStdU16String(w_.masterProject_->Filename().value_or(std::u16string()))
+  return w_.session_->Project()
+             ? QString::fromStdU16String(w_.session_->Project()->Filename().value_or(std::u16string()))
              : QString();
 }
 

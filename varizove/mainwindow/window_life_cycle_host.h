@@ -58,7 +58,7 @@ class WindowSearchHost final : public SearchAssistantHost {
   ~WindowSearchHost() override;
 
   QWidget* MainWindow() override;
-  std::shared_ptr<hv::StandardBatch> masterBatch() const override;
+  mdlGlobal::ProjectSession& Session() override;
   QString ProjectFilename() const override;
   QString ConstraintsFilename() const override;
   bool ViewSR() const override;

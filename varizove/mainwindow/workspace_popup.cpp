@@ -15,7 +15,7 @@ using objects::Project;
 using objects::Tree;
 
 void vedEdiradur::WorkspacePopupMenu(const QString& nodeKey) {
-  if (mdlGlobal::ApplicationMode() != kModeDesign) return;
+  if (Mode() != kModeDesign) return;
   const QString band = groupedition::PopupBandOfKey(nodeKey);
   if (band == QLatin1String("ID_SolutionsObject")) {
     for (const char* tool : {"ID_RemoveSolutions", "ID_AssistantBatch"}) ToolVisible(QString::fromLatin1(tool), true);
@@ -50,7 +50,7 @@ void vedEdiradur::CADlnk_CfgChanged(std::int32_t NewID, std::int32_t OldID) {
         tree.SetCheckState(node, state);
       }
     }
-    if (mdlGlobal::ApplicationMode() != kModeDesign) return;
+    if (Mode() != kModeDesign) return;
     const bool active = NewID > 0;
     for (const char* tool : {"ID_AddGroup2", "ID_Fixture", "ID_FixtureSelect", "ID_LabelX", "ID_X", "ID_LabelY", "ID_Y",
                              "ID_PickPoint", "ID_LabelZ", "ID_Z", "ID_LabelInclination", "ID_Inclination"})
@@ -67,7 +67,7 @@ void vedEdiradur::RegenGroupIDs() {
   ThrowIfFailed(groups->RegenID());
   Tree(*this).FillGroupsHierarchy(*configuration);
   ThrowIfFailed(mdlCollection::FillCollectionProperties(hosts_.Properties(), hosts_, *groups,
-                                                        mdlGlobal::ApplicationMode()));
+                                                        Mode()));
   CADLink& cad = Cad(*this);
   cad.ClearConfiguration(cfg);
   for (std::int32_t i = 0; i < groups->Count(); ++i) cad.AddGroup(ValueOrThrow(groups->Item(i)), cfg, false);

@@ -51,11 +51,6 @@ using hv::widgets::WholeNumberField;
 using mdlGlobal::ShowMessage;
 using mdlGlobal::UIText;
 
-QPointer<frmSolutionsAssistant>& Instance() {
-  static QPointer<frmSolutionsAssistant> instance;
-  return instance;
-}
-
 // Design places are twips; the window is laid out at 15 twips a pixel.
 constexpr int P(int twips) { return twips / 15; }
 
@@ -134,7 +129,7 @@ class frmSolutionsAssistant::BrowserAnswers : public hv::selection::hvMatrixBrow
 // --- Load and unload ----------------------------------------------------------------
 
 frmSolutionsAssistant::frmSolutionsAssistant(SearchAssistantHost& host)
-    : QDialog(host.MainWindow()), host_(host), model_([&host] { return host.masterBatch(); }) {
+    : QDialog(host.MainWindow()), host_(host), model_([&host] { return host.Session().Batch(); }) {
   setObjectName(QStringLiteral("frmSolutionsAssistant"));
   setWindowTitle(QStringLiteral("Batch"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -180,7 +175,6 @@ frmSolutionsAssistant::~frmSolutionsAssistant() {
   model_.drivingChanged = nullptr;
   const QObjectList children = this->children();
   qDeleteAll(children);
-  if (Instance() == this) Instance() = nullptr;
 }
 
 void frmSolutionsAssistant::BindFields() {
@@ -270,11 +264,15 @@ void frmSolutionsAssistant::SyncFlags() {
   for (QWidget* w : std::initializer_list<QWidget*>{sr.label, sr.value, sr.tolerance}) w->setVisible(m.SRShown());
 }
 
-frmSolutionsAssistant* frmSolutionsAssistant::Loaded() { return Instance().data(); }
+frmSolutionsAssistant* frmSolutionsAssistant::Loaded(SearchAssistantHost& host) {
+  return qobject_cast<frmSolutionsAssistant*>(host.Session().SearchAssistant().data());
+}
 
 int frmSolutionsAssistant::Open(SearchAssistantHost& host) {
-  if (!Instance()) Instance() = new frmSolutionsAssistant(host);
-  const QPointer<frmSolutionsAssistant> form = Instance().data();
+  // The assistant belongs to the open project: another project's never shows.
+  QPointer<QDialog>& slot = host.Session().SearchAssistant();
+  if (!slot) slot = new frmSolutionsAssistant(host);
+  const QPointer<frmSolutionsAssistant> form = qobject_cast<frmSolutionsAssistant*>(slot.data());
   int result = QDialog::Rejected;
   // A search without solution asks for the window again while its modal run
   // is ending: the run starts once more here rather than inside itself.
@@ -289,7 +287,7 @@ int frmSolutionsAssistant::Open(SearchAssistantHost& host) {
 }
 
 void frmSolutionsAssistant::Unload() {
-  if (Instance() == this) Instance() = nullptr;
+  if (QPointer<QDialog>& slot = host_.Session().SearchAssistant(); slot == this) slot = nullptr;
   if (unloading_) return;
   unloading_ = true;
   done(QDialog::Rejected);
@@ -304,7 +302,7 @@ void frmSolutionsAssistant::closeEvent(QCloseEvent* event) {
 // Escape leaves as the close box does: the window is unloaded, never kept hidden.
 void frmSolutionsAssistant::reject() { Unload(); }
 
-std::shared_ptr<hv::StandardBatch> frmSolutionsAssistant::Batch() const { return host_.masterBatch(); }
+std::shared_ptr<hv::StandardBatch> frmSolutionsAssistant::Batch() const { return host_.Session().Batch(); }
 
 // --- The design ---------------------------------------------------------------------
 

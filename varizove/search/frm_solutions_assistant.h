@@ -1,8 +1,8 @@
 // The batch assistant: the modal window in which the user sets up the
 // solution search of the main window's current batch on three tabs (the road
 // and its ranges, the luminaires, the constraint), hands the entries to the
-// batch and runs the search. One instance exists; the callers open it with
-// Open. Its fields are bound to a SearchAssistantModel, which holds their
+// batch and runs the search. It belongs to the open project (one for each,
+// held by the project's session, gone with it); the callers open it with Open. Its fields are bound to a SearchAssistantModel, which holds their
 // state and rules; the hand-over, panel, queries and run are the models beside
 // it (batch_handover.h, constraint_panel.h, class_queries.h, search_run.h).
 #pragma once
@@ -57,10 +57,12 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
   // The unload: the categories' collection is released with the window.
   ~frmSolutionsAssistant() override;
 
-  // --- The one instance ---
-  static frmSolutionsAssistant* Loaded();
-  // Loads the window when it is not loaded and shows it modally over the main
-  // window (through the program's modal run); the run's result.
+  // --- The open project's instance ---
+  // The assistant of the host's open project; null when it is not loaded.
+  static frmSolutionsAssistant* Loaded(SearchAssistantHost& host);
+  // Loads the open project's window when it is not loaded and shows it
+  // modally over the main window (through the program's modal run); the
+  // run's result.
   static int Open(SearchAssistantHost& host);
   // Unloads the window: it goes at the next turn of the event loop.
   void Unload();

@@ -1,5 +1,5 @@
 // What the batch assistant and the run of its search ask of the main window:
-// the current batch and project, the settings the window shows, its tools,
+// the open project (its batch, and the assistant that belongs to it), the settings the window shows, its tools,
 // its progress window, the solutions window and the properties pane, the
 // project's saving, and the hold of user input while a search runs. The main
 // window implements it; tests use a recording stand-in.
@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "engine/core/status.h"
+#include "varizove/services/project_session.h"
 
 class QWidget;
 
@@ -32,7 +33,8 @@ class SearchAssistantHost {
 
   // --- The main window's state ---
   virtual QWidget* MainWindow() = 0;
-  virtual std::shared_ptr<hv::StandardBatch> masterBatch() const = 0;
+  // The open project: its batch, and the slot of its batch assistant.
+  virtual mdlGlobal::ProjectSession& Session() = 0;
   // masterProject.Filename: empty for a project never saved.
   virtual QString ProjectFilename() const = 0;
   virtual QString ConstraintsFilename() const = 0;

@@ -80,7 +80,7 @@ QString NoSolutionText() {
 
 void RunSearch(SearchAssistantHost& host, SearchAssistantView& view) {
   ShowMessage(QString(), mdlGlobal::kClear);
-  const std::shared_ptr<hv::StandardBatch> batch = host.masterBatch();
+  const std::shared_ptr<hv::StandardBatch> batch = host.Session().Batch();
   if (!batch || !view.WriteBatch(*batch)) return;
   Hourglass hourglass;
   view.HideAssistant();
@@ -114,13 +114,13 @@ void RunSearch(SearchAssistantHost& host, SearchAssistantView& view) {
 }
 
 void SaveFromAssistant(SearchAssistantHost& host, SearchAssistantView& view) {
-  const auto batch = host.masterBatch();
+  const auto batch = host.Session().Batch();
   if (!batch || !view.WriteBatch(*batch)) return;
   if (host.SaveProject().failed()) hv::widgets::Beep();
 }
 
 void SaveAsFromAssistant(SearchAssistantHost& host, SearchAssistantView& view) {
-  const auto batch = host.masterBatch();
+  const auto batch = host.Session().Batch();
   if (!batch || !view.WriteBatch(*batch)) return;
   if (host.SaveProjectAs(host.ProjectFilename()).failed()) hv::widgets::Beep();
 }

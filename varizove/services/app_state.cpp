@@ -14,7 +14,6 @@ namespace {
 
 struct ModuleState {
   bool startingUp = false;
-  std::int32_t applicationMode = 0;
   std::optional<TextObject> ui, report, branding;
 };
 
@@ -47,7 +46,6 @@ hv::Status Create(std::optional<TextObject>& slot, const fs::path& folder, Famil
 }  // namespace
 
 bool& StartingUp() { return State().startingUp; }
-std::int32_t& ApplicationMode() { return State().applicationMode; }
 
 const TextObject* UILanguage() { return Held(State().ui); }
 const TextObject* ReportLanguage() { return Held(State().report); }

@@ -1,5 +1,4 @@
-// The start module's state: the start-up flag, the application mode and the
-// three text objects (user interface, reports, branding), with their creation
+// The start module's state: the start-up flag and the three text objects (user interface, reports, branding), with their creation
 // from the libraries beside the program.
 #pragma once
 
@@ -16,9 +15,6 @@ namespace mdlGlobal {
 
 // True from the start procedure until the main window's first activation.
 bool& StartingUp();
-// 0 no project, 1 design, 2 result, 3 report, 4 CAD result; written only by
-// the main window's load and its mode switches.
-std::int32_t& ApplicationMode();
 
 // The text objects; null while none is created.
 const hv::texts::TextObject* UILanguage();

@@ -100,9 +100,17 @@ hv::Status frmSolutions::FillAll(const std::shared_ptr<hv::StandardBatch>& batch
   return status;
 }
 
+void frmSolutions::Reset() {
+  grid_->Model().ClearSelection();
+  grid_->Model().SetMaxRows(0);
+  SetCaptions();
+  description_->clear();
+}
+
 hv::Status frmSolutions::FillColumns(const hv::StandardBatch& batch) {
   SpreadModel& grid = grid_->Model();
-  grid.ClearSelection();
+  // The list starts again: the caption and the panel of rows that go, go too.
+  Reset();
   host_.ClearSort();
   HV_ASSIGN(const ColumnInputs inputs, ReadColumnInputs(batch));
   // An undefined standard keeps the columns it had; its rows go all the same.
@@ -126,7 +134,6 @@ hv::Status frmSolutions::FillRows(const hv::StandardBatch& batch) {
   HV_TRY(WriteRows(grid_->Model(), columns_, batch));
   FitWidths();
   Sort(1, false);
-  ShowRowDescription(grid_->Model().MaxCols(), 1);
   return {};
 }
 
@@ -139,11 +146,14 @@ void frmSolutions::Sort(std::int32_t col, bool ascending) {
   grid_->SuspendPainting();
   const DisplayedRows rows = SortAndLimit(grid_->Model(), col, ascending, host_.MaxIterations());
   setWindowTitle(SolutionsCaption(rows, Text));
+  // The rows moved under the active one: the panel follows what it now holds.
+  ShowRowDescription(grid_->Model().MaxCols(), grid_->Model().ActiveRow());
   grid_->ResumePainting();
 }
 
 void frmSolutions::ShowRowDescription(int col, int row) {
-  description_->setText(grid_->Model().Text(col, row));
+  const SpreadModel& grid = grid_->Model();
+  description_->setText(row >= 1 && row <= grid.MaxRows() ? grid.Text(col, row) : QString());
 }
 
 // ---- the user's work on the list ---------------------------------------------------

@@ -64,8 +64,12 @@ class frmSolutions : public QWidget, private hv::widgets::SpreadEvents {
   // Columns, then rows, sorted by "Spacing" descending under the display
   // limit. An engine refusal is returned with the list emptied.
   [[nodiscard]] hv::Status FillAll(const std::shared_ptr<hv::StandardBatch>& batch);
-  // Sorts every row by column `col`, applies the display limit, sets the caption.
+  // Sorts every row by column `col`, applies the display limit, sets the
+  // caption; the panel describes the row then active.
   void Sort(std::int32_t col, bool ascending);
+  // What a freshly started program shows: no rows, no selection, no
+  // description, the window's own caption.
+  void Reset();
   void SelectAll();
   void Copy();
   void ExportSolutionsToExcelFile();
@@ -95,6 +99,8 @@ class frmSolutions : public QWidget, private hv::widgets::SpreadEvents {
   [[nodiscard]] hv::Status FillColumns(const hv::StandardBatch& batch);
   [[nodiscard]] hv::Status FillRows(const hv::StandardBatch& batch);
   void FitWidths();
+  // The panel describes row `row` by the text of column `col`; a row outside
+  // the list empties it.
   void ShowRowDescription(int col, int row);
   void SetCaptions();
   void Refresh();  // F5

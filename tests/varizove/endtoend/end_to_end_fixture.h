@@ -130,7 +130,6 @@ class EndToEndDriver : public hvtest::SettingsFixture {
     window_.reset();
     mdlGlobal::ReleaseTextObjects();
     mdlGlobal::StartingUp() = false;
-    mdlGlobal::ApplicationMode() = 0;
   }
 
   QString ProjectFile(const char* name) const {

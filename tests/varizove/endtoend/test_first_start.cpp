@@ -66,7 +66,7 @@ TEST_P(FirstStart, DeliveredSurfaceAndLuminaireLightATwoLaneRoad) {
   SavePicture("firststart_standard_design.png");
 
   Click("ID_ResultView");
-  ASSERT_EQ(mdlGlobal::ApplicationMode(), 2) << Status().toStdString();
+  ASSERT_EQ(W().Mode(), 2) << Status().toStdString();
   Select(QStringLiteral("PRJ"));
   const QString summary = w.Children().result->txtSummary()->toPlainText();
   float lave = -1;
@@ -88,7 +88,7 @@ TEST_P(FirstStart, DeliveredSurfaceAndLuminaireLightATwoLaneRoad) {
   EXPECT_LT(shown.captured(1).toDouble(), 3.0) << summary.toStdString();
   SavePicture("firststart_standard_result.png");
   Click("ID_ReportView");
-  EXPECT_EQ(mdlGlobal::ApplicationMode(), 3) << Status().toStdString();
+  EXPECT_EQ(W().Mode(), 3) << Status().toStdString();
   SavePicture("firststart_standard_report.png");
   Click("ID_DesignView");
   CheckClean();

@@ -63,14 +63,14 @@ TEST_P(EndToEnd, CommandLineFreeProjectThroughTheModesSavedClosedAndLeft) {
   const QString file = WriteFreeProject(ProjectFile("street.lpf"));
   varizove::vedEdiradur& w = Start({file});
   ASSERT_TRUE(w.CurrentProject());
-  EXPECT_EQ(mdlGlobal::ApplicationMode(), 1);
+  EXPECT_EQ(W().Mode(), 1);
   const QStringList designTree = Tree();
   EXPECT_FALSE(FirstKey(QStringLiteral("GRID")).isEmpty()) << designTree.join(' ').toStdString();
   SavePicture("endtoend_free_mode1_design.png");
 
   // The result mode calculates; the illuminance node fills the values grid.
   Click("ID_ResultView");
-  ASSERT_EQ(mdlGlobal::ApplicationMode(), 2) << Status().toStdString();
+  ASSERT_EQ(W().Mode(), 2) << Status().toStdString();
   const QString illuminance = FirstKey(QStringLiteral("IL_"));
   ASSERT_FALSE(illuminance.isEmpty()) << Tree().join(' ').toStdString();
   Select(illuminance);
@@ -95,13 +95,13 @@ TEST_P(EndToEnd, CommandLineFreeProjectThroughTheModesSavedClosedAndLeft) {
   SavePicture("endtoend_free_mode2_result.png");
 
   Click("ID_CADResultView");
-  EXPECT_EQ(mdlGlobal::ApplicationMode(), 4) << Status().toStdString();
+  EXPECT_EQ(W().Mode(), 4) << Status().toStdString();
   SavePicture("endtoend_free_mode4_cadresult.png");
   Click("ID_ReportView");
-  EXPECT_EQ(mdlGlobal::ApplicationMode(), 3) << Status().toStdString();
+  EXPECT_EQ(W().Mode(), 3) << Status().toStdString();
   SavePicture("endtoend_free_mode3_report.png");
   Click("ID_DesignView");
-  EXPECT_EQ(mdlGlobal::ApplicationMode(), 1);
+  EXPECT_EQ(W().Mode(), 1);
   EXPECT_EQ(Tree(), designTree);
 
   // Saved under another name: the file loads back as the window's project.
@@ -117,7 +117,7 @@ TEST_P(EndToEnd, CommandLineFreeProjectThroughTheModesSavedClosedAndLeft) {
   // Closed without a question: mode 0, and nothing of the project lives on.
   const std::weak_ptr<hv::Project> project = w.CurrentProject();
   Click("ID_CloseProject");
-  EXPECT_EQ(mdlGlobal::ApplicationMode(), 0);
+  EXPECT_EQ(W().Mode(), 0);
   EXPECT_FALSE(w.CurrentProject());
   EXPECT_TRUE(project.expired()) << project.use_count();
   SavePicture("endtoend_free_mode0_none.png");
@@ -126,7 +126,7 @@ TEST_P(EndToEnd, CommandLineFreeProjectThroughTheModesSavedClosedAndLeft) {
   // Opened again through the New/Open dialog: the tree as it was saved.
   AnswerOpen(copy);
   Click("ID_OpenProject");
-  EXPECT_EQ(mdlGlobal::ApplicationMode(), 1);
+  EXPECT_EQ(W().Mode(), 1);
   EXPECT_EQ(Tree(), savedTree);
   EXPECT_FALSE(w.CurrentProject()->Changed());
 
@@ -149,7 +149,7 @@ TEST_P(EndToEnd, ADamagedFileIsReportedAndLeavesNoProject) {
   AnswerOpen(damaged);
   varizove::vedEdiradur& w = Start();
   EXPECT_EQ(Status(), "Error when opening project. The file may be not valid");
-  EXPECT_EQ(mdlGlobal::ApplicationMode(), 0);
+  EXPECT_EQ(W().Mode(), 0);
   EXPECT_FALSE(w.CurrentProject());
   EXPECT_EQ(w.windowTitle(), mdlGlobal::BrandText(51));
   CheckClean();
@@ -157,7 +157,7 @@ TEST_P(EndToEnd, ADamagedFileIsReportedAndLeavesNoProject) {
   // The whole file opens afterwards through the command.
   AnswerOpen(whole);
   Click("ID_OpenProject");
-  EXPECT_EQ(mdlGlobal::ApplicationMode(), 1);
+  EXPECT_EQ(W().Mode(), 1);
   ASSERT_TRUE(w.CurrentProject());
   EXPECT_FALSE(w.CurrentProject()->Changed());
   CheckClean();
@@ -176,7 +176,7 @@ TEST_P(EndToEnd, FreeProjectFromNothingBuiltCalculatedSavedAndReopened) {
   AnswerNew(QStringLiteral("SUPER"));
   varizove::vedEdiradur& w = Start();
   ASSERT_TRUE(w.CurrentProject());
-  EXPECT_EQ(mdlGlobal::ApplicationMode(), 1);
+  EXPECT_EQ(W().Mode(), 1);
 
   // A grid: its dialog refuses Ok on the empty rectangle and says why, then
   // takes illuminance on 2 x 2 points 4 m apart; the properties pane then
@@ -227,7 +227,7 @@ TEST_P(EndToEnd, FreeProjectFromNothingBuiltCalculatedSavedAndReopened) {
 
   // Calculated: the centre of the grid as the engine gives it for the project.
   Click("ID_ResultView");
-  ASSERT_EQ(mdlGlobal::ApplicationMode(), 2) << Status().toStdString();
+  ASSERT_EQ(W().Mode(), 2) << Status().toStdString();
   Select(FirstKey(QStringLiteral("IL_")));
   const hv::widgets::SpreadModel& table = w.Children().result->grdResult()->Model();
   ASSERT_EQ(table.MaxRows(), 4);
@@ -252,7 +252,7 @@ TEST_P(EndToEnd, FreeProjectFromNothingBuiltCalculatedSavedAndReopened) {
   Click("ID_OpenProject");
   EXPECT_EQ(Tree(), savedTree);
   Click("ID_ResultView");
-  ASSERT_EQ(mdlGlobal::ApplicationMode(), 2) << Status().toStdString();
+  ASSERT_EQ(W().Mode(), 2) << Status().toStdString();
   Select(FirstKey(QStringLiteral("IL_")));
   EXPECT_NEAR(Number(w.Children().result->grdResult()->Model(), 3, 2), centre, 1e-6);
   Click("ID_DesignView");

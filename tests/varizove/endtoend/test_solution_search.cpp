@@ -61,7 +61,7 @@ TEST_P(EndToEnd, SolutionSearchRunHandedOverSavedAndReopened) {
                   browser.FindMatrix(QStringLiteral("iso250"));
                   browser.Model().ToggleRow(RowOfMatrix(browser, QStringLiteral("iso250")));
                   f.cmdCalculate_Click();
-                  if (frmSolutionsAssistant::Loaded()) {
+                  if (frmSolutionsAssistant::Loaded(W().ProjectLife()->SearchHost())) {
                     ADD_FAILURE() << "the search did not start: " << Status().toStdString();
                     f.cmdCancel_Click();
                   }
@@ -105,13 +105,13 @@ TEST_P(EndToEnd, SolutionSearchRunHandedOverSavedAndReopened) {
   SavePicture("endtoend_search_handed_over.png");
 
   Click("ID_ResultView");
-  EXPECT_EQ(mdlGlobal::ApplicationMode(), 2) << Status().toStdString();
+  EXPECT_EQ(W().Mode(), 2) << Status().toStdString();
   SavePicture("endtoend_search_mode2_result.png");
   Click("ID_CADResultView");
-  EXPECT_EQ(mdlGlobal::ApplicationMode(), 4) << Status().toStdString();
+  EXPECT_EQ(W().Mode(), 4) << Status().toStdString();
   SavePicture("endtoend_search_mode4_cadresult.png");
   Click("ID_ReportView");
-  EXPECT_EQ(mdlGlobal::ApplicationMode(), 3) << Status().toStdString();
+  EXPECT_EQ(W().Mode(), 3) << Status().toStdString();
   SavePicture("endtoend_search_mode3_report.png");
   Click("ID_DesignView");
 
@@ -123,7 +123,7 @@ TEST_P(EndToEnd, SolutionSearchRunHandedOverSavedAndReopened) {
   const std::weak_ptr<hv::Project> project = w.CurrentProject();
   const std::weak_ptr<hv::StandardBatch> batch = w.CurrentBatch();
   Click("ID_CloseProject");
-  EXPECT_EQ(mdlGlobal::ApplicationMode(), 0);
+  EXPECT_EQ(W().Mode(), 0);
   EXPECT_TRUE(project.expired());
   EXPECT_TRUE(batch.expired());
   SavePicture("endtoend_search_mode0_none.png");

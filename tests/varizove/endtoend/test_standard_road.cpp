@@ -86,7 +86,7 @@ TEST_P(EndToEnd, StandardRoadMadeByTheAssistantEditedCalculatedSavedAndReopened)
   EXPECT_EQ(QString::fromStdU16String(first->Description().value_or(u"")), mdlGlobal::UIText(103));  // "Master grid"
 
   Click("ID_ResultView");
-  ASSERT_EQ(mdlGlobal::ApplicationMode(), 2) << Status().toStdString();
+  ASSERT_EQ(W().Mode(), 2) << Status().toStdString();
   Select(QStringLiteral("PRJ"));
   const QString summary = w.Children().result->txtSummary()->toPlainText();
   // The average luminance of the main carriageway, as the engine works it out.
@@ -95,10 +95,10 @@ TEST_P(EndToEnd, StandardRoadMadeByTheAssistantEditedCalculatedSavedAndReopened)
       << summary.toStdString() << "\nengine: " << lave;
   SavePicture("endtoend_standard_mode2_result.png");
   Click("ID_CADResultView");
-  EXPECT_EQ(mdlGlobal::ApplicationMode(), 4) << Status().toStdString();
+  EXPECT_EQ(W().Mode(), 4) << Status().toStdString();
   SavePicture("endtoend_standard_mode4_cadresult.png");
   Click("ID_ReportView");
-  EXPECT_EQ(mdlGlobal::ApplicationMode(), 3) << Status().toStdString();
+  EXPECT_EQ(W().Mode(), 3) << Status().toStdString();
   SavePicture("endtoend_standard_mode3_report.png");
   Click("ID_DesignView");
 
@@ -109,7 +109,7 @@ TEST_P(EndToEnd, StandardRoadMadeByTheAssistantEditedCalculatedSavedAndReopened)
   const std::weak_ptr<hv::Project> project = w.CurrentProject();
   Click("ID_CloseProject");
   EXPECT_TRUE(project.expired());
-  EXPECT_EQ(mdlGlobal::ApplicationMode(), 0);
+  EXPECT_EQ(W().Mode(), 0);
 
   // Opened again: the same tree; calculated, the same figures, which the
   // engine gives for the saved file on its own.
@@ -119,7 +119,7 @@ TEST_P(EndToEnd, StandardRoadMadeByTheAssistantEditedCalculatedSavedAndReopened)
   EXPECT_FALSE(w.CurrentProject()->Changed());
   EXPECT_FLOAT_EQ(RoadOf(*w.CurrentProject())->Spacing(), 35.0f);
   Click("ID_ResultView");
-  ASSERT_EQ(mdlGlobal::ApplicationMode(), 2) << Status().toStdString();
+  ASSERT_EQ(W().Mode(), 2) << Status().toStdString();
   Select(QStringLiteral("PRJ"));
   EXPECT_EQ(w.Children().result->txtSummary()->toPlainText(), summary);
   auto engine = hv::Project::Create();
@@ -128,7 +128,7 @@ TEST_P(EndToEnd, StandardRoadMadeByTheAssistantEditedCalculatedSavedAndReopened)
   EXPECT_FLOAT_EQ(MainLuminance(*engine), lave);
   Click("ID_DesignView");
   Click("ID_CloseProject");
-  EXPECT_EQ(mdlGlobal::ApplicationMode(), 0);
+  EXPECT_EQ(W().Mode(), 0);
   CheckClean();
 }
 

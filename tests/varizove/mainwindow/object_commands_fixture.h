@@ -32,12 +32,11 @@ class ObjectCommandsTest : public MainWindowTest {
  protected:
   ObjectCommandsTest() : w(LoadWithRecorders()) {
     previousRun_ = varizove::SetModalRun(&modal);
-    mdlGlobal::ApplicationMode() = 1;
     w.InstallProject(hv::Project::Create());
+    w.Session().Mode(1);
   }
   ~ObjectCommandsTest() override {
     varizove::SetModalRun(previousRun_);
-    mdlGlobal::ApplicationMode() = 0;
   }
 
   // The window with the object dialogs replaced by recorders, kept here so

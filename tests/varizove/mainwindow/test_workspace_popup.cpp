@@ -47,7 +47,7 @@ struct Popups : ObjectCommandsTest {
 TEST_F(Popups, NoMenuOutsideTheDesignMode) {
   Fill();
   for (int mode : {0, 2, 3, 4}) {
-    mdlGlobal::ApplicationMode() = mode;
+    w.Session().Mode(mode);
     w.WorkspacePopupMenu("PRJ");
   }
   EXPECT_TRUE(presenter_.Requests().empty());
@@ -152,7 +152,7 @@ TEST_F(Popups, AConfigurationChangeMovesTheMarkAndSwitchesTheGroupTools) {
   for (const char* tool : kGroupTools) EXPECT_FALSE(w.ToolEnabled(tool)) << tool;
 
   // Outside the design mode the tools are left alone.
-  mdlGlobal::ApplicationMode() = 2;
+  w.Session().Mode(2);
   w.CADlnk_CfgChanged(2, 0);
   EXPECT_TRUE(marked("CFG_2"));
   EXPECT_FALSE(w.ToolEnabled("ID_X"));

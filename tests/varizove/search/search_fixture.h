@@ -90,7 +90,11 @@ class RecordingHost : public varizove::SearchAssistantHost, private hv::IStandar
   }
 
   QWidget* MainWindow() override { return &main; }
-  std::shared_ptr<hv::StandardBatch> masterBatch() const override { return batch; }
+  // The open project's session follows `batch` as the test sets it.
+  mdlGlobal::ProjectSession& Session() override {
+    session.Batch(batch);
+    return session;
+  }
   QString ProjectFilename() const override { return projectFile; }
   QString ConstraintsFilename() const override { return constraintsFile; }
   bool ViewSR() const override { return viewSR; }
@@ -148,6 +152,7 @@ class RecordingHost : public varizove::SearchAssistantHost, private hv::IStandar
 
   QWidget main;
   std::shared_ptr<hv::StandardBatch> batch;
+  mdlGlobal::ProjectSession session;
   QString projectFile, constraintsFile, pathOfCatalog, pathOfPictures;
   bool viewSR = true, viewI708090 = true, abort = false;
   std::shared_ptr<hv::selection::hvFixtureManager> manager;

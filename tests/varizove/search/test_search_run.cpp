@@ -58,7 +58,7 @@ TEST_F(SearchRun, SolutionsUnloadTheAssistantBeforeTheListIsFilled) {
   hvtest::ScriptedModalRun run;
   host.batch = SmallBatch(hv::hvCEN2004Standard);
   OpenWith(host, run, {[&](QDialog& d) { Form(d)->cmdCalculate_Click(); }});
-  EXPECT_EQ(frmSolutionsAssistant::Loaded(), nullptr);
+  EXPECT_EQ(frmSolutionsAssistant::Loaded(host), nullptr);
   EXPECT_EQ(host.log, QStringList({"ShowProgressWindow", "StartTime", "HoldInput 1", "HoldInput 0",
                                    "UnloadProgressWindow", "FillAll 4", "ShowBatchStatistics 4"}));
   EXPECT_TRUE(host.tools.at(QStringLiteral("ID_Print")));
@@ -104,8 +104,8 @@ TEST_F(SearchRun, CancelInTheProgressWindowEndsOnTheErrorRoad) {
     if (n == 1) host.cancel->click();
   };
   OpenWith(host, run, {[&](QDialog& d) { Form(d)->cmdCalculate_Click(); }});
-  ASSERT_NE(frmSolutionsAssistant::Loaded(), nullptr);  // loaded and hidden
-  EXPECT_TRUE(frmSolutionsAssistant::Loaded()->isHidden());
+  ASSERT_NE(frmSolutionsAssistant::Loaded(host), nullptr);  // loaded and hidden
+  EXPECT_TRUE(frmSolutionsAssistant::Loaded(host)->isHidden());
   EXPECT_EQ(host.progressEvents, 1);
   EXPECT_EQ(status.messages.back(),
             std::make_pair(QStringLiteral("You can't access solutions when the object has be changed"),
@@ -115,7 +115,7 @@ TEST_F(SearchRun, CancelInTheProgressWindowEndsOnTheErrorRoad) {
   EXPECT_TRUE(host.log.contains(QStringLiteral("UnloadProgressWindow")));
   EXPECT_FALSE(host.tools.at(QStringLiteral("ID_Print")));
   EXPECT_FALSE(host.tools.at(QStringLiteral("ID_ExportPDF")));
-  delete frmSolutionsAssistant::Loaded();
+  delete frmSolutionsAssistant::Loaded(host);
 }
 
 TEST_F(SearchRun, ASecondFailureOnTheErrorRoadIsContained) {
@@ -128,7 +128,7 @@ TEST_F(SearchRun, ASecondFailureOnTheErrorRoadIsContained) {
   EXPECT_TRUE(host.log.contains(QStringLiteral("UnloadProgressWindow")));
   EXPECT_FALSE(host.tools.at(QStringLiteral("ID_Print")));
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-  delete frmSolutionsAssistant::Loaded();
+  delete frmSolutionsAssistant::Loaded(host);
 }
 
 void PostClick(QWidget* widget) {
@@ -160,7 +160,7 @@ TEST_F(SearchRun, InputToTheMainWindowIsHeldWhileTheProgressWindowsCancelWorks) 
   PostClick(tool);
   QCoreApplication::processEvents();
   EXPECT_EQ(started, 1);
-  delete frmSolutionsAssistant::Loaded();
+  delete frmSolutionsAssistant::Loaded(host);
 }
 
 TEST_F(SearchRun, SaveAndSaveAsWriteTheEntriesThenSave) {
