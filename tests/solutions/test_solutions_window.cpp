@@ -99,15 +99,20 @@ TEST_F(SolutionsWindow, RowsOfASearchedBatchFollowTheSettingsAndTheirSolutions) 
 
 TEST_F(SolutionsWindow, OutOfDateResultsShowHeadersOnlyAndUndefinedKeepsTheColumns) {
   auto batch = hvtest::Scrambled120();
+  host.maxIterations = 50;
   Fill(batch);
   ASSERT_EQ(Grid().MaxRows(), 120);
-  window.setWindowTitle("untouched");
+  ASSERT_EQ(window.windowTitle(), "Available Solutions - Displayed solutions : 50/120");
+  ASSERT_FALSE(window.pnlDescription().text().isEmpty());
+  // A cancelled search: the list empties, and with it the count above it
+  // and the luminaire described below it.
   ASSERT_TRUE(batch->Recalculate(true).ok());
   Fill(batch);
   EXPECT_EQ(Grid().MaxCols(), 11);
   EXPECT_EQ(Grid().Text(1, 0), "Spacing");
   EXPECT_EQ(Grid().MaxRows(), 0);
-  EXPECT_EQ(window.windowTitle(), "untouched");
+  EXPECT_EQ(window.windowTitle(), "Available Solutions");
+  EXPECT_EQ(window.pnlDescription().text(), "");
   EXPECT_EQ(host.sorts.size(), 9u);
 
   // A batch of no standard yet.
@@ -116,6 +121,39 @@ TEST_F(SolutionsWindow, OutOfDateResultsShowHeadersOnlyAndUndefinedKeepsTheColum
   EXPECT_EQ(Grid().Text(5, 0), "EMin");
   EXPECT_TRUE(host.sorts.empty());
   EXPECT_EQ(Grid().MaxRows(), 0);
+}
+
+// The panel describes the luminaire of the row the user is on, whichever
+// solution a sort brings to that row.
+TEST_F(SolutionsWindow, AfterASortThePanelDescribesTheActiveRow) {
+  auto batch = SearchedBatch();
+  Fill(batch);
+  const auto described = [&](int row) {
+    const auto solution = *(*batch->Solutions())->Item(window.RetrieveIndex(row));
+    return QString::fromStdU16String(*(*batch->Fixtures()->Item(*solution->IndexOfFixture()))->Description());
+  };
+  bool moved = false;  // a sort brought another luminaire under the active row
+  for (int row : {2, 5, 8}) {
+    SCOPED_TRACE(row);
+    bool cancel = false;
+    Events().ActiveCellMoving(1, Grid().ActiveRow(), 1, row, cancel);
+    ASSERT_TRUE(Grid().SetActiveCell(1, row).ok());
+    const QString before = window.pnlDescription().text();
+    EXPECT_EQ(before, described(row));
+    for (const char* column : {"TI", "EMin", "Height", "LAve"}) {
+      for (bool up : {true, false}) {
+        window.Sort(Column(column), up);
+        EXPECT_EQ(window.pnlDescription().text(), described(row)) << column << up;
+        moved = moved || window.pnlDescription().text() != before;
+      }
+    }
+  }
+  EXPECT_TRUE(moved);
+  // Emptied for the next project, as the window is when the program starts.
+  window.Reset();
+  EXPECT_EQ(Grid().MaxRows(), 0);
+  EXPECT_EQ(window.pnlDescription().text(), "");
+  EXPECT_EQ(window.windowTitle(), "Available Solutions");
 }
 
 TEST_F(SolutionsWindow, DisplayLimitAppliesAfterEverySort) {
