@@ -14,6 +14,7 @@
 #include "engine/hvcompute.h"
 #include "platform/cad/control.h"
 #include "varizove/cadview/cad_link.h"
+#include "tests/support/fake_session.h"
 #include "varizove/cadview/cad_link_host.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
@@ -29,10 +30,15 @@ using hv::cad::Vec3;
 class StandInHost : public varizove::CADLinkHost {
  public:
   bool PickMode() const override { return false; }
-  std::int32_t ApplicationMode() const override { return 1; }
+  const mdlGlobal::ProjectSession& Session() const override { return session_.Of(project, {}, mode); }
   bool IsNodeChecked(const QString&) const override { return false; }
-  std::shared_ptr<hv::Project> masterProject() const override { return nullptr; }
   bool Smoothing() const override { return false; }
+
+  std::shared_ptr<hv::Project> project;
+  std::int32_t mode = 1;
+
+ private:
+  hvtest::FakeSession session_;
 };
 
 // OLE colours of palette indexes 1 (red), 3 (green), 5 (blue) and one that no index has.

@@ -18,12 +18,10 @@ class ResultHost : public StandInHost {
     asked.insert(key.toStdString());
     return checked.count(key.toStdString()) > 0;
   }
-  std::shared_ptr<hv::Project> masterProject() const override { return project; }
   bool Smoothing() const override { return smoothing; }
 
   std::set<std::string> checked;
   mutable std::set<std::string> asked;
-  std::shared_ptr<hv::Project> project;
   bool smoothing = false;
 };
 

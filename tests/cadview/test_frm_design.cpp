@@ -25,6 +25,7 @@
 #include "platform/widgets/help_window.h"
 #include "varizove/services/form_procedures.h"
 #include "varizove/services/help.h"
+#include "tests/support/fake_session.h"
 #include "tests/support/picture_check.h"
 
 namespace {
@@ -73,9 +74,8 @@ TEST(DesignWindowModel, ActivationNodeHelpContextAndLeastSize) {
 class MainWindowStandIn : public varizove::DesignWindowHost {
  public:
   bool PickMode() const override { return false; }
-  std::int32_t ApplicationMode() const override { return mode; }
+  const mdlGlobal::ProjectSession& Session() const override { return session_.Of(project, {}, mode); }
   bool IsNodeChecked(const QString&) const override { return false; }
-  std::shared_ptr<hv::Project> masterProject() const override { return project; }
   bool Smoothing() const override { return false; }
 
   QString FindNode(const QString& key) override {
@@ -105,6 +105,7 @@ class MainWindowStandIn : public varizove::DesignWindowHost {
   void Fail() const {
     if (failing) throw mdlGlobal::StatusError(hv::Code::E_FAIL);
   }
+  hvtest::FakeSession session_;
 };
 
 class DesignWindow : public ::testing::Test {

@@ -26,9 +26,7 @@ using varizove::ZoomBox;
 class ZoomHost : public cadtest::StandInHost {
  public:
   bool PickMode() const override { return pickMode; }
-  std::int32_t ApplicationMode() const override { return mode; }
   bool pickMode = false;
-  std::int32_t mode = 1;
 };
 
 mdlGlobal::RoadSpacing Road(std::int32_t type, std::int32_t arrangement, float spacing = 30) {

@@ -438,7 +438,7 @@ TEST_F(MainWindowTest, TheCADLinkReadsItsHostThroughTheWindow) {
   }
   tree.SetCheckState(tree.FindKey("IL_1#2"), 1);
   EXPECT_TRUE(host.PickMode());
-  EXPECT_EQ(host.ApplicationMode(), 4);
+  EXPECT_EQ(host.Session().Mode(), 4);
   EXPECT_TRUE(host.IsNodeChecked("IL_1#2"));
   EXPECT_FALSE(host.IsNodeChecked("LU_1#2"));
   EXPECT_EQ(host.masterProject(), w.CurrentProject());

@@ -205,7 +205,7 @@ void CADLink::AddResult2(std::int32_t iGrid, const std::shared_ptr<hv::Grids>& g
         OpenResultBlock(*this, iGrid, grids, key, iCfg, iExt, code, pattern, visible);
     if (!block) return;
     const std::shared_ptr<hv::Contouring> contouring = hv::Contouring::Create();
-    ThrowIfFailed(contouring->Project(host_ ? host_->masterProject() : nullptr));
+    ThrowIfFailed(contouring->Project(host_ ? host_->Session().Project() : nullptr));
     contouring->Calculation(code);
     ThrowIfFailed(contouring->IndexOfGrid(iGrid));
     ThrowIfFailed(contouring->IndexOfConfiguration(iCfg));

@@ -24,7 +24,7 @@ hv::cad::ViewCommands& CancelUnlessPicking(const CADLinkHost* host, hv::cad::Vie
   return commands;
 }
 
-std::int32_t ApplicationMode(const CADLinkHost* host) { return host ? host->ApplicationMode() : 0; }
+std::int32_t ApplicationMode(const CADLinkHost* host) { return host ? host->Session().Mode() : 0; }
 
 hv::cad::Vec3 UserPoint(hv::cad::ViewCommands& commands, hv::cad::Vec3 world) {
   commands.WorldToUser(world);

@@ -84,8 +84,8 @@ bool frmDesign::event(QEvent* event) {
 void frmDesign::Form_Activate() {
   if (!UserActivate) return;
   mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [this] {
-    const auto project = host_.masterProject();
-    const QString key = ActivationNode(host_.ApplicationMode(), project && project->IsAStandard());
+    const auto& project = host_.Session().Project();
+    const QString key = ActivationNode(host_.Session().Mode(), project && project->IsAStandard());
     host_.SelectNode(false, host_.FindNode(key));
   });
 }

@@ -26,9 +26,8 @@ namespace {
 }  // namespace
 
 bool WindowHosts::PickMode() const { return w_.design_ && w_.design_->PickMode(); }
-std::int32_t WindowHosts::ApplicationMode() const { return w_.Mode(); }
+const mdlGlobal::ProjectSession& WindowHosts::Session() const { return w_.Session(); }
 bool WindowHosts::IsNodeChecked(const QString& key) const { return w_.IsNodeChecked(key); }
-std::shared_ptr<hv::Project> WindowHosts::masterProject() const { return w_.session_->Project(); }
 bool WindowHosts::Smoothing() const { return w_.Smoothing; }
 
 QString WindowHosts::FindNode(const QString& key) {

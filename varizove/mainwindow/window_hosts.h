@@ -43,9 +43,8 @@ class WindowHosts final : public DesignWindowHost,
 
   // CADLinkHost.
   bool PickMode() const override;
-  std::int32_t ApplicationMode() const override;
+  const mdlGlobal::ProjectSession& Session() const override;
   bool IsNodeChecked(const QString& key) const override;
-  std::shared_ptr<hv::Project> masterProject() const override;
   bool Smoothing() const override;
 
   // DesignWindowHost: a node is named by its key; a key the tree lacks is no node.

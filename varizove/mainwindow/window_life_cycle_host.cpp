@@ -146,7 +146,7 @@ void WindowLifeCycleHost::ModeDesign(bool redrawAll, bool solutionsInFront) {
 }
 
 void WindowLifeCycleHost::ModeUndefined() { w_.ModeUndefined(); }
-std::int32_t WindowLifeCycleHost::ApplicationMode() const { return w_.Mode(); }
+const mdlGlobal::ProjectSession& WindowLifeCycleHost::Session() const { return w_.Session(); }
 void WindowLifeCycleHost::UpdateInternalAverage() { w_.UpdateInternalAverage(); }
 bool WindowLifeCycleHost::ToolChecked(const QString& id) const { return w_.ToolChecked(id); }
 void WindowLifeCycleHost::ToolChecked(const QString& id, bool value) { w_.ToolChecked(id, value); }
@@ -207,8 +207,7 @@ void WindowLifeCycleHost::frmSolutionsAssistant(QWidget* /*owner*/) {
 
 // WindowStandardHost ------------------------------------------------------------------------
 
-std::shared_ptr<hv::Project> WindowStandardHost::masterProject() const { return w_.session_->Project(); }
-int WindowStandardHost::ApplicationMode() const { return w_.Mode(); }
+const mdlGlobal::ProjectSession& WindowStandardHost::Session() const { return w_.Session(); }
 bool WindowStandardHost::ViewSR() const { return w_.ViewSR; }
 
 QPixmap WindowStandardHost::ButtonPicture(const QString& key) const {

@@ -28,8 +28,7 @@ class WindowStandardHost final : public standard::StandardAssistantHost {
  public:
   explicit WindowStandardHost(vedEdiradur& window) : w_(window) {}
 
-  std::shared_ptr<hv::Project> masterProject() const override;
-  int ApplicationMode() const override;
+  const mdlGlobal::ProjectSession& Session() const override;
   bool ViewSR() const override;
   QPixmap ButtonPicture(const QString& key) const override;
   std::shared_ptr<hv::selection::hvFixtureManager> FixtureManager() const override;
@@ -110,7 +109,7 @@ class WindowLifeCycleHost final : public LifeCycleHost, public ProjectAssistants
   void Caption(const QString& text) override;
   void ModeDesign(bool redrawAll, bool solutionsInFront) override;
   void ModeUndefined() override;
-  std::int32_t ApplicationMode() const override;
+  const mdlGlobal::ProjectSession& Session() const override;
   void UpdateInternalAverage() override;
   bool ToolChecked(const QString& id) const override;
   void ToolChecked(const QString& id, bool value) override;

@@ -29,7 +29,7 @@ StandardAssistant::StandardAssistant(StandardAssistantHost& host) : host_(host) 
 }
 
 std::shared_ptr<hv::StandardProject> StandardAssistant::Standard() const {
-  const auto project = host_.masterProject();
+  const auto project = host_.Session().Project();
   if (!project) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_POINTER));
   auto standard = std::dynamic_pointer_cast<hv::StandardProject>(mdlGlobal::ValueOrThrow(project->Standard()));
   if (!standard) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_FAIL));
@@ -103,7 +103,7 @@ void StandardAssistant::Activate() {
       SetWay(directions == hv::hvTwoDirections ? 0 : 1, true);
       ArrangementCount(optWay[1].value ? 10 : 6);
     }
-    FillFromStandard(*host_.masterProject(), true);
+    FillFromStandard(*host_.Session().Project(), true);
   });
   Notify();
 }
@@ -111,14 +111,14 @@ void StandardAssistant::Activate() {
 // --- Apply, OK, Cancel, Help ----------------------------------------------------------
 
 bool StandardAssistant::ApplyChanges(bool close) {
-  const auto project = host_.masterProject();
+  const auto project = host_.Session().Project();
   if (!project || !WriteStandard(*project)) return false;
   if (close) {
     unloaded = true;
     if (unload) unload();
     host_.ProcessPendingEvents();
   }
-  (void)host_.FillStandardProperties(*project, host_.ApplicationMode());
+  (void)host_.FillStandardProperties(*project, host_.Session().Mode());
   host_.ActivateFullControl();
   host_.ClearProject();
   if (const hv::Status generated = host_.GenerateProject(*project); generated.failed()) {
@@ -235,7 +235,7 @@ void StandardAssistant::SetArrangement(int index, bool value) {
   if (iArrangement == -1) {
     const auto standard = Standard();
     ShowCommonFields(*standard);
-    FillFromStandard(*host_.masterProject(), false);
+    FillFromStandard(*host_.Session().Project(), false);
   }
   iArrangement = index;
   PlaceFields(index);
@@ -331,7 +331,7 @@ void StandardAssistant::CalculationClick() {
     d.SetBox(kBoxTI, bTI);
     d.SetBoxShown(kBoxSR, host_.ViewSR());
     d.SetBox(kBoxSR, bSR);
-    const auto project = host_.masterProject();
+    const auto project = host_.Session().Project();
     const bool version104 = project && project->Version() == hv::Text(u"1.0.4");
     if (nStandardType == hv::hvCEN2004Standard) {
       if (chkHSValue) {

@@ -1,5 +1,5 @@
 // What the standard-road assistant uses of the program around it: the main
-// window's project, mode and settings, its button pictures and photometry
+// window's open project (with its mode), its settings, its button pictures and photometry
 // chooser, the property sheet, the tools, the project tree, the project life
 // cycle and the CAD link. The main window implements it; tests record it.
 #pragma once
@@ -13,6 +13,7 @@
 
 #include "engine/core/status.h"
 #include "selection/fixture.h"
+#include "varizove/services/project_session.h"
 
 namespace hv {
 class Project;
@@ -28,8 +29,8 @@ class StandardAssistantHost {
   virtual ~StandardAssistantHost() = default;
 
   // --- The main window --------------------------------------------------------
-  virtual std::shared_ptr<hv::Project> masterProject() const = 0;
-  virtual int ApplicationMode() const = 0;
+  // The open project and its mode.
+  virtual const mdlGlobal::ProjectSession& Session() const = 0;
   virtual bool ViewSR() const = 0;
   // The picture of a key of the main window's button images (ilsButton); a
   // null pixmap for a key it lacks.

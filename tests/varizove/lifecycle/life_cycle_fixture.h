@@ -30,6 +30,7 @@
 #include "tests/support/recording_assistants.h"
 #include "varizove/lifecycle/project/cad_link_drawing.h"
 #include "varizove/lifecycle/checks/engine_answers.h"
+#include "support/fake_session.h"
 #include "varizove/lifecycle/project/life_cycle_host.h"
 #include "varizove/lifecycle/project/project_life_cycle.h"
 #include "varizove/services/app_state.h"
@@ -148,7 +149,7 @@ class RecordingHost : public varizove::LifeCycleHost {
     mode = 0;
     log << "ModeUndefined";
   }
-  std::int32_t ApplicationMode() const override { return mode; }
+  const mdlGlobal::ProjectSession& Session() const override { return session_.Of(nullptr, {}, mode); }
   void UpdateInternalAverage() override { log << "UpdateInternalAverage"; }
   bool ToolChecked(const QString& id) const override { return checked.contains(id); }
   void ToolChecked(const QString& id, bool value) override {
@@ -200,6 +201,9 @@ class RecordingHost : public varizove::LifeCycleHost {
   int decimalPlacesLoaded = 0;
   QStringList recents;
   std::shared_ptr<RoadEvents> events;
+
+ private:
+  hvtest::FakeSession session_;
 };
 
 // The texts, the scripted questions, dialogs and status bar, a scratch folder

@@ -22,6 +22,7 @@
 #include "engine/settings_fixture.h"
 #include "selection/fixture_manager.h"
 #include "support/recording_sink.h"
+#include "support/fake_session.h"
 #include "support/temp_folder.h"
 #include "varizove/standard/standard_assistant.h"
 
@@ -35,8 +36,7 @@ using namespace varizove::standard;
 
 class RecordingHost : public StandardAssistantHost {
  public:
-  std::shared_ptr<hv::Project> masterProject() const override { return project; }
-  int ApplicationMode() const override { return 1; }
+  const mdlGlobal::ProjectSession& Session() const override { return session_.Of(project); }
   bool ViewSR() const override { return viewSR; }
   QPixmap ButtonPicture(const QString& key) const override {
     QPixmap picture(48, 32);
@@ -79,6 +79,9 @@ class RecordingHost : public StandardAssistantHost {
   hv::Status generateAnswer;
   std::optional<hv::selection::hvFixture> chosen;
   std::optional<hv::selection::hvFixture> chooserCurrent;
+
+ private:
+  hvtest::FakeSession session_;
 };
 
 // The options dialog's model, answered by a script (Cancel without one).

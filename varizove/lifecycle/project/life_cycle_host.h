@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "engine/core/status.h"
+#include "varizove/services/project_session.h"
 
 class QWidget;
 
@@ -80,8 +81,9 @@ class LifeCycleHost {
   virtual void ModeDesign(bool redrawAll, bool solutionsInFront) = 0;
   // No-project mode (0).
   virtual void ModeUndefined() = 0;
-  // 0 no project, 1 design, 2 result, 3 report, 4 CAD result.
-  virtual std::int32_t ApplicationMode() const = 0;
+  // The window's open project, with the mode it is shown in (0 no project,
+  // 1 design, 2 result, 3 report, 4 CAD result).
+  virtual const mdlGlobal::ProjectSession& Session() const = 0;
   // The average-method choice shows the project's, not as a user edit.
   virtual void UpdateInternalAverage() = 0;
   virtual bool ToolChecked(const QString& id) const = 0;

@@ -109,7 +109,7 @@ void ProjectLifeCycle::DettachCADFile() {
   drawing.ResetOpenLoops();
   drawing.Reset();
   drawing.UpdateProject(project_, 0, true, -1);
-  if (host_.ApplicationMode() == kCadResultMode) {
+  if (host_.Session().Mode() == kCadResultMode) {
     drawing.GenerateResult(project_);
     drawing.RefreshResult(project_, host_.ToolChecked(QStringLiteral("ID_CADValues")) ? "V" : "I");
   }
