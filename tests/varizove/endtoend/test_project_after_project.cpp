@@ -16,6 +16,7 @@
 
 #include <optional>
 #include <tuple>
+#include <utility>
 
 #include "controls/statebutton/state_button.h"
 #include "engine/standards/standard_batch.h"
@@ -110,9 +111,10 @@ QStringList FieldsOf(const QWidget& window) {
     if (!o->objectName().isEmpty()) fields << o->objectName() + QLatin1Char('=') + value;
   };
   for (const QLineEdit* e : window.findChildren<QLineEdit*>()) add(e, e->text());
-  for (const QCheckBox* c : window.findChildren<QCheckBox*>()) add(c, c->isChecked() ? "1" : "0");
+  const auto tick = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+  for (const QCheckBox* c : window.findChildren<QCheckBox*>()) add(c, tick(c->isChecked()));
   for (const QComboBox* c : window.findChildren<QComboBox*>()) add(c, c->currentText());
-  for (const auto* b : window.findChildren<hv::statebutton::StateButton*>()) add(b, b->Value() ? "1" : "0");
+  for (const auto* b : window.findChildren<hv::statebutton::StateButton*>()) add(b, tick(b->Value()));
   fields.sort();
   return fields;
 }
@@ -226,10 +228,10 @@ class ProjectAfterProject : public EndToEndDriver,
                     auto* rTables = d.findChild<QComboBox*>(QStringLiteral("cboRTable"));
                     rTables->setCurrentIndex(rTables->findText(QStringLiteral("RT7")));
                     f.cboRTable_Click();
-                    for (const auto& [name, text] : {std::pair{"txtMinSpacing", "30"}, {"txtMaxSpacing", "40"},
-                                                     {"txtStepSpacing", "10"}, {"txtMaxHeight", "10"},
-                                                     {"txtStepHeight", "2"}})
-                      write(name, text);
+                    static const std::pair<const char*, const char*> kRanges[] = {
+                        {"txtMinSpacing", "30"}, {"txtMaxSpacing", "40"}, {"txtStepSpacing", "10"},
+                        {"txtMaxHeight", "10"},  {"txtStepHeight", "2"}};
+                    for (const auto& [name, text] : kRanges) write(name, text);
                     write("txtMinHeight", failing ? "-5" : "8");
                     for (const char* name : {"txtMinOverhang", "txtMaxOverhang", "txtStepOverhang",
                                              "txtMinInclination", "txtMaxInclination", "txtStepInclination"})
