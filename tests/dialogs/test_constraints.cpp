@@ -23,6 +23,7 @@
 #include "varizove/dialogs/frm_constraints.h"
 #include "varizove/services/app_state.h"
 #include "tests/support/picture_check.h"
+#include "tests/support/fake_session.h"
 
 namespace {
 
@@ -204,7 +205,8 @@ struct Host : frmConstraintsForm::ConstraintsHost {
   QString file;
   std::shared_ptr<hv::Project> project;
   QString ConstraintsFilename() const override { return file; }
-  std::shared_ptr<hv::Project> masterProject() const override { return project; }
+  const mdlGlobal::ProjectSession& Session() const override { return session.Of(project); }
+  hvtest::FakeSession session;
 };
 
 class ConstraintsDialog : public WithTextLibraries {

@@ -426,8 +426,8 @@ TEST_F(MainWindowTest, TheLockGuardUnlocksOnEveryPath) {
 TEST_F(MainWindowTest, TheCADLinkReadsItsHostThroughTheWindow) {
   vedEdiradur& w = LoadWindow();
   const varizove::CADLinkHost& host = *w.CadLink()->Host();
-  w.Children().design->PickMode(true);
   w.InstallProject(hv::Project::Create());
+  w.Children().design->PickMode(true);
   w.Session().Mode(4);
   // A CAD-result tree with one checked node.
   hv::widgets::TreeModel& tree = w.Children().hierarchy->lstHierarchy().Model();
@@ -441,7 +441,7 @@ TEST_F(MainWindowTest, TheCADLinkReadsItsHostThroughTheWindow) {
   EXPECT_EQ(host.Session().Mode(), 4);
   EXPECT_TRUE(host.IsNodeChecked("IL_1#2"));
   EXPECT_FALSE(host.IsNodeChecked("LU_1#2"));
-  EXPECT_EQ(host.masterProject(), w.CurrentProject());
+  EXPECT_EQ(host.Session().Project(), w.CurrentProject());
   w.Smoothing = true;
   EXPECT_TRUE(host.Smoothing());
   w.Smoothing = false;

@@ -154,7 +154,7 @@ void frmConstraints::LoadManagerCaptions() {
 }
 
 void frmConstraints::FillStandardList() {
-  const std::shared_ptr<hv::Project> project = host_.masterProject();
+  const std::shared_ptr<hv::Project> project = host_.Session().Project();
   for (const StandardChoice& choice : OfferedStandards(project.get()))
     cboStandard->addItem(mdlGlobal::UIText(choice.text, QString::fromLatin1(choice.english)),
                          static_cast<int>(choice.type));

@@ -12,6 +12,7 @@
 #include "engine/standards/constraints.h"
 #include "platform/widgets/data_grid.h"
 #include "varizove/dialogs/constraints_manager_model.h"
+#include "varizove/services/project_session.h"
 
 class QComboBox;
 class QFrame;
@@ -29,7 +30,8 @@ class ConstraintsHost {
  public:
   virtual ~ConstraintsHost() = default;
   virtual QString ConstraintsFilename() const = 0;
-  virtual std::shared_ptr<hv::Project> masterProject() const = 0;
+  // The open project (its standard, for the categories offered).
+  virtual const mdlGlobal::ProjectSession& Session() const = 0;
 };
 
 class frmConstraints : public QDialog, private hv::widgets::DataGridEvents {

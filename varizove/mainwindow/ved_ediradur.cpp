@@ -211,7 +211,7 @@ void vedEdiradur::ConstraintsManager() {
   struct Host : frmConstraintsForm::ConstraintsHost {
     explicit Host(const vedEdiradur& w) : window(w) {}
     QString ConstraintsFilename() const override { return window.ConstraintsFilename; }
-    std::shared_ptr<hv::Project> masterProject() const override { return window.masterProject_; }
+    const mdlGlobal::ProjectSession& Session() const override { return window.Session(); }
     const vedEdiradur& window;
   };
   const Host host(*this);

@@ -45,7 +45,6 @@ void WindowHosts::BatchToQuick() { w_.lifeCycle_.BatchToQuick(w_); }
 
 void WindowHosts::ShowMessage(const QString& text, int kind) { mdlGlobal::ShowMessage(text, kind); }
 QString WindowHosts::Text(std::int32_t id) { return mdlGlobal::UIText(id); }
-int WindowHosts::ApplicationMode() { return w_.Mode(); }
 
 QString WindowHosts::SelectedNodeText() {
   hv::widgets::TreeModel& tree = Tree();
@@ -84,7 +83,6 @@ hv::browser::PropertiesBrowser& WindowHosts::lstProperties() {
 }
 
 std::shared_ptr<hv::Project> WindowHosts::masterProject() { return w_.session_->Project(); }
-std::shared_ptr<hv::StandardBatch> WindowHosts::masterBatch() { return w_.session_->Batch(); }
 
 mdlTree::TreeCad& WindowHosts::CADlnk() {
   if (!w_.treeCad_) Missing("No CAD link");

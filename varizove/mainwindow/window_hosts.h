@@ -56,7 +56,6 @@ class WindowHosts final : public DesignWindowHost,
   // SheetHost (ShowMessage also the groups list's).
   void ShowMessage(const QString& text, int kind) override;
   QString Text(std::int32_t id) override;
-  int ApplicationMode() override;
   QString SelectedNodeText() override;
   [[nodiscard]] hv::Status SetSelectedNodeText(const QString& text) override;
   hv::widgets::TreeModel& Tree() override;
@@ -68,7 +67,6 @@ class WindowHosts final : public DesignWindowHost,
   hv::browser::PropertiesBrowser& lstProperties() override;
   // (also StandardLinks')
   std::shared_ptr<hv::Project> masterProject() override;
-  std::shared_ptr<hv::StandardBatch> masterBatch() override;
   mdlTree::TreeCad& CADlnk() override;
   mdlProject::ProjectLinks& ProjectLinks() override { return *this; }
   mdlStandard::StandardLinks& StandardLinks() override { return *this; }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/core/status.h"
+#include "varizove/services/project_session.h"
 
 namespace hv::selection {
 class hvFixtureManager;
@@ -33,7 +34,8 @@ class SheetHost {
   virtual void ShowMessage(const QString& text, int kind) = 0;
   // A user-interface text by number.
   virtual QString Text(std::int32_t id) = 0;
-  virtual int ApplicationMode() = 0;
+  // The open project, with the mode it is shown in.
+  virtual const mdlGlobal::ProjectSession& Session() const = 0;
   // The label of the tree's selected node.
   virtual QString SelectedNodeText() = 0;
   [[nodiscard]] virtual hv::Status SetSelectedNodeText(const QString& text) = 0;

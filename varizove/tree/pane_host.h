@@ -35,8 +35,6 @@ class PaneHost : public mdlSheet::SheetHost {
   // lstProperties, as the sheets write it and as the widget itself.
   virtual mdlSheet::SheetGrid& Properties() = 0;
   virtual hv::browser::PropertiesBrowser& lstProperties() = 0;
-  virtual std::shared_ptr<hv::Project> masterProject() = 0;
-  virtual std::shared_ptr<hv::StandardBatch> masterBatch() = 0;
   virtual TreeCad& CADlnk() = 0;
   // What the project sheet needs of the main window.
   virtual mdlProject::ProjectLinks& ProjectLinks() = 0;

@@ -32,7 +32,7 @@ void TreePanes::SelectNode(bool ActivateForm, NodeRef node) {
     tree.BringIntoView(node);
     if (!tree.IsSelected(node)) tree.Select(node);
   }
-  NodeSelected(host_.ApplicationMode(), true, ActivateForm, false);
+  NodeSelected(host_.Session().Mode(), true, ActivateForm, false);
 }
 
 bool TreePanes::MoveToNode(const QString& ID) {

@@ -135,7 +135,7 @@ void TreePanes::RowButton(const QString& Key) {
     // The shape sheet has no height row: the figure stands at the shape's own height.
     float z = 0.0f;
     if (kind == L("Shape")) {
-      const auto shape = ValueOrThrow(host_.masterProject()->Shapes()->ItemFromID(IDFirst()));
+      const auto shape = ValueOrThrow(host_.Session().Project()->Shapes()->ItemFromID(IDFirst()));
       z = ValueOrThrow(shape->StartPoint())->z();
     } else {
       z = rows.Single(L("STARTZ"));

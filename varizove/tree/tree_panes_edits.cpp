@@ -27,7 +27,7 @@ void TreePanes::ModifyObject(const QString& Key, const QVariant& NewValue, bool&
   const NodeRef selected = tree.SelectedNode();
   if (!tree.Valid(selected)) return;
   const QString node = tree.Key(selected);
-  const std::shared_ptr<hv::Project> project = host_.masterProject();
+  const std::shared_ptr<hv::Project> project = host_.Session().Project();
   if (!project) throw mdlGlobal::StatusError(hv::Code::E_POINTER);
   mdlSheet::SheetGrid& grid = host_.Properties();
   PaneServices& services = host_.Services();

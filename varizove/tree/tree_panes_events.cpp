@@ -34,7 +34,7 @@ constexpr int kPopupHelp = 50002;
 void TreePanes::OnSelected() {
   mdlGlobal::Guarded(GuardPolicy::Report, [&] {
     mdlGlobal::WaitCursor wait;
-    NodeSelected(host_.ApplicationMode(), false, true, false);
+    NodeSelected(host_.Session().Mode(), false, true, false);
   });
 }
 
@@ -46,7 +46,7 @@ void TreePanes::OnPreSelect(NodeRef node) {
 
 void TreePanes::OnCheckChanged(NodeRef node) {
   mdlGlobal::Guarded(GuardPolicy::Report, [&] {
-    const int mode = host_.ApplicationMode();
+    const int mode = host_.Session().Mode();
     if (mode != kDesign && mode != kCADResult) return;
     hv::widgets::TreeModel& tree = Tree();
     if (tree.Valid(node) && tree.CheckStyle(node) == MarkStyle::Radio) {
@@ -64,7 +64,7 @@ void TreePanes::OnCheckChanged(NodeRef node) {
     }
     host_.CADlnk().SelectConfiguration(QStringLiteral("CFG_") + QString::number(IDFirst()));
     if (mode == kCADResult)
-      host_.CADlnk().RefreshResult(host_.masterProject(),
+      host_.CADlnk().RefreshResult(host_.Session().Project(),
                                    host_.ToolChecked(QStringLiteral("ID_CADValues"))
                                        ? QStringLiteral("V")
                                        : QStringLiteral("I"));
@@ -72,7 +72,7 @@ void TreePanes::OnCheckChanged(NodeRef node) {
 }
 
 void TreePanes::OnKeyDown(int& keyCode) {
-  if (host_.ApplicationMode() != kDesign || keyCode != hv::widgets::key::Delete) return;
+  if (host_.Session().Mode() != kDesign || keyCode != hv::widgets::key::Delete) return;
   if (!Tree().Valid(Tree().SelectedNode())) return;
   // The tree never acts on the key itself, whatever the removal does.
   keyCode = 0;
@@ -81,7 +81,7 @@ void TreePanes::OnKeyDown(int& keyCode) {
 
 void TreePanes::DeleteSelected() {
   const QString key = SelectedKey();
-  const std::shared_ptr<hv::Project> project = host_.masterProject();
+  const std::shared_ptr<hv::Project> project = host_.Session().Project();
   if (!project) return;
   TreeCad& cad = host_.CADlnk();
   auto has = [&](const char* word) { return key.contains(QLatin1String(word)); };
@@ -122,7 +122,7 @@ void TreePanes::DeleteSelected() {
 
 void TreePanes::OnDoubleClick(NodeRef) {
   while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
-  if (host_.ApplicationMode() != kDesign) return;
+  if (host_.Session().Mode() != kDesign) return;
   mdlGlobal::Guarded(GuardPolicy::Report, [&] {
     const QString key = SelectedKey();
     PaneServices& services = host_.Services();

@@ -79,7 +79,7 @@ void TreePanes::React(const NodeRoute& route, const Call& call) {
   PaneServices& services = host_.Services();
   TreeCad& cad = host_.CADlnk();
   mdlSheet::SheetGrid& grid = host_.Properties();
-  const std::shared_ptr<hv::Project> project = host_.masterProject();
+  const std::shared_ptr<hv::Project> project = host_.Session().Project();
   const int mode = call.mode;
   auto toFront = [&](ChildWindow window) {
     if (call.activateForm) host_.ToFront(window);
@@ -115,7 +115,7 @@ void TreePanes::React(const NodeRoute& route, const Call& call) {
       return;
     case NodeRow::Solutions:
       host_.UserActivate(false);
-      ThrowIfFailed(varizove::ShowBatchStatistics(host_.lstProperties(), host_.masterBatch().get()));
+      ThrowIfFailed(varizove::ShowBatchStatistics(host_.lstProperties(), host_.Session().Batch().get()));
       toFront(ChildWindow::Solutions);
       host_.ProcessMessages();
       services.ModeSolutions(true);
@@ -272,7 +272,7 @@ void TreePanes::React(const NodeRoute& route, const Call& call) {
 
 void TreePanes::ShowResult(const NodeRoute& route, const Call& call) {
   PaneServices& services = host_.Services();
-  const std::shared_ptr<hv::Project> project = host_.masterProject();
+  const std::shared_ptr<hv::Project> project = host_.Session().Project();
   if (!project) throw mdlGlobal::StatusError(hv::Code::E_POINTER);
   services.SelectView(host_.ToolChecked(QStringLiteral("ID_ViewGrid")) ? 2 : 1);
   services.EnabledResultTools(true);

@@ -316,11 +316,11 @@ TEST_P(ProjectAfterProject, TheNextProjectShowsWhatAFreshProgramShows) {
   ASSERT_TRUE(W().CurrentProject()) << Status().toStdString();
   after = Read(after);
   EXPECT_EQ(after, fresh);
-  // The previous project's batch assistant went with it.
-  if (next.kind != Kind::Search || next.opened)
-    EXPECT_EQ(frmSolutionsAssistant::Loaded(W().ProjectLife()->SearchHost()), nullptr);
-  EXPECT_TRUE(W().findChildren<frmSolutionsAssistant*>().isEmpty() ||
-              !W().findChildren<frmSolutionsAssistant*>().front()->isVisible());
+  // The previous project's batch assistant went with it, even the one a
+  // failed or cancelled search left loaded and hidden.
+  EXPECT_EQ(frmSolutionsAssistant::Loaded(W().ProjectLife()->SearchHost()), nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(W().findChildren<frmSolutionsAssistant*>().isEmpty());
   CheckClean();
 }
 

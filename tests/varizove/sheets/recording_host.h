@@ -23,7 +23,7 @@ struct RecordingHost : mdlSheet::SheetHost {
 
   void ShowMessage(const QString& text, int kind) override { messages.push_back({text, kind}); }
   QString Text(std::int32_t id) override { return mdlGlobal::UIText(id); }
-  int ApplicationMode() override { return mode; }
+  const mdlGlobal::ProjectSession& Session() const override { return session.Of(nullptr, {}, mode); }
   QString SelectedNodeText() override { return tree.Text(tree.SelectedNode()); }
   hv::Status SetSelectedNodeText(const QString& text) override {
     nodeText = text;
@@ -36,6 +36,7 @@ struct RecordingHost : mdlSheet::SheetHost {
   const Message& Last() const { return messages.back(); }
 
   int mode = 1;
+  hvtest::FakeSession session;
   std::vector<Message> messages;
   QString nodeText;
   std::vector<bool> selectNodeCalls;
@@ -47,6 +48,7 @@ struct RecordingHost : mdlSheet::SheetHost {
 
 #include "controls/browser/browser_model.h"
 #include "controls/browser/browser_values.h"
+#include "support/fake_session.h"
 
 // One expected row: what Add was given, the value as the grid shows it.
 struct RowSpec {

@@ -30,6 +30,7 @@
 #include "varizove/tree/tree_cad.h"
 #include "varizove/tree/tree_panes.h"
 #include "tests/support/picture_check.h"
+#include "support/fake_session.h"
 
 // (The dialogs' fixture also gives readable texts in failure messages.)
 
@@ -157,7 +158,7 @@ class Host : public mdlTree::PaneHost,
   // SheetHost.
   void ShowMessage(const QString& text, int kind) override { messages.push_back({text, kind}); }
   QString Text(std::int32_t id) override { return mdlGlobal::UIText(id); }
-  int ApplicationMode() override { return mode; }
+  const mdlGlobal::ProjectSession& Session() const override { return session.Of(project, batch, mode); }
   QString SelectedNodeText() override { return Tree().Text(Tree().SelectedNode()); }
   hv::Status SetSelectedNodeText(const QString& text) override {
     Tree().SetText(Tree().SelectedNode(), text);
@@ -172,8 +173,8 @@ class Host : public mdlTree::PaneHost,
   mdlSheet::SheetGrid& Properties() override { return grid; }
   hv::browser::PropertiesBrowser& lstProperties() override { return properties(); }
   const hv::selection::hvFixtureManager& FixtureManager() override { return catalogue; }
+  // StandardLinks (the project sheet's).
   std::shared_ptr<hv::Project> masterProject() override { return project; }
-  std::shared_ptr<hv::StandardBatch> masterBatch() override { return batch; }
   mdlTree::TreeCad& CADlnk() override { return cad; }
   mdlProject::ProjectLinks& ProjectLinks() override { return *this; }
   mdlStandard::StandardLinks& StandardLinks() override { return *this; }
@@ -235,6 +236,7 @@ class Host : public mdlTree::PaneHost,
   std::shared_ptr<hv::Project> project;
   std::shared_ptr<hv::StandardBatch> batch;
   int mode = 1;
+  hvtest::FakeSession session;
   QStringList checkedTools;
   std::vector<Message> messages;
   QStringList window;
