@@ -20,6 +20,7 @@
 #include "varizove/services/app_state.h"
 #include "varizove/services/status_messages.h"
 #include "varizove/solutions/frm_solutions.h"
+#include "tests/support/fake_session.h"
 
 namespace hvtest {
 
@@ -47,7 +48,7 @@ class RecordingHost : public varizove::SolutionsHost {
   }
   bool ViewSR() const override { return viewSR; }
   std::int32_t MaxIterations() const override { return maxIterations; }
-  std::shared_ptr<hv::StandardBatch> Batch() const override { return batch; }
+  const mdlGlobal::ProjectSession& Session() const override { return session.Of(nullptr, batch); }
   void ToolVisible(const QString& tool, bool value) override { visible[tool] = value; }
   void ToolEnabled(const QString& tool, bool value) override { enabled[tool] = value; }
   void ToolbarPopupMenu(const QString& band) override { log << QStringLiteral("Popup ") + band; }
@@ -73,6 +74,7 @@ class RecordingHost : public varizove::SolutionsHost {
   bool viewSR = true;
   std::int32_t maxIterations = -1;
   std::shared_ptr<hv::StandardBatch> batch;
+  hvtest::FakeSession session;
   std::map<QString, bool> visible, enabled;
   QStringList log;
 };

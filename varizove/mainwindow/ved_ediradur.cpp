@@ -54,7 +54,7 @@ class WindowSolutionsHost : public SolutionsHost {
   void Ascending(bool value) override { w_.Ascending(value); }
   bool ViewSR() const override { return w_.ViewSR; }
   std::int32_t MaxIterations() const override { return w_.MaxIterations; }
-  std::shared_ptr<hv::StandardBatch> Batch() const override { return w_.CurrentBatch(); }
+  const mdlGlobal::ProjectSession& Session() const override { return w_.Session(); }
   void ToolVisible(const QString& tool, bool value) override { w_.ToolVisible(tool, value); }
   void ToolEnabled(const QString& tool, bool value) override { w_.ToolEnabled(tool, value); }
   void ToolbarPopupMenu(const QString& band) override { w_.ToolbarPopupMenu(band); }

@@ -207,7 +207,7 @@ bool frmSolutions::event(QEvent* event) {
 }
 
 void frmSolutions::Refresh() {
-  const std::shared_ptr<hv::StandardBatch> batch = host_.Batch();
+  const std::shared_ptr<hv::StandardBatch> batch = host_.Session().Batch();
   if (!batch) return;
   mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [&] { mdlGlobal::ThrowIfFailed(FillAll(batch)); });
 }
@@ -237,7 +237,7 @@ void frmSolutions::MouseDown(int button, int, int, int) {
     for (const char* tool : {"ID_CopySolutions", "ID_SelectAllSolutions", "ID_CopyToQuick", "ID_ExportSolutionsExcel",
                              "ID_PrintSolutions", "ID_ExportSolutionsPDF"})
       host_.ToolVisible(QString::fromLatin1(tool), true);
-    const std::shared_ptr<hv::StandardBatch> batch = host_.Batch();
+    const std::shared_ptr<hv::StandardBatch> batch = host_.Session().Batch();
     const bool current = batch && !batch->Recalculate();
     host_.ToolEnabled(QStringLiteral("ID_ExportSolutionsPDF"), current);
     host_.ToolEnabled(QStringLiteral("ID_PrintSolutions"), current);

@@ -18,6 +18,7 @@
 #include "engine/core/status.h"
 #include "platform/widgets/spread_grid.h"
 #include "varizove/solutions/frm_solutions_model.h"
+#include "varizove/services/project_session.h"
 
 namespace hv {
 class StandardBatch;
@@ -40,8 +41,8 @@ class SolutionsHost {
   // The settings: SR shown and offered; the display limit (-1: none).
   virtual bool ViewSR() const = 0;
   virtual std::int32_t MaxIterations() const = 0;
-  // masterBatch; null without one.
-  virtual std::shared_ptr<hv::StandardBatch> Batch() const = 0;
+  // The open project; its batch is the one listed (null without one).
+  virtual const mdlGlobal::ProjectSession& Session() const = 0;
   virtual void ToolVisible(const QString& tool, bool value) = 0;
   virtual void ToolEnabled(const QString& tool, bool value) = 0;
   virtual void ToolbarPopupMenu(const QString& band) = 0;
