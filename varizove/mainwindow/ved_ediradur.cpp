@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QToolBar>
 #include <limits>
@@ -79,6 +80,7 @@ vedEdiradur::vedEdiradur(LoadOptions options) : options_(std::move(options)) {
   mdiArea_ = new QMdiArea(this);
   mdiArea_->setBackground(QColor(0x80, 0x80, 0x80));
   setCentralWidget(mdiArea_);
+  mdiArea_->viewport()->installEventFilter(this);
   tlbMain_ = ValueOrThrow(hv::widgets::ToolbarControl::Create(*this, MainToolbarLayout()));
   connect(tlbMain_, &hv::widgets::ToolbarControl::toolClicked, this, &vedEdiradur::toolClicked);
   connect(tlbMain_, &hv::widgets::ToolbarControl::toolClicked, this, &vedEdiradur::DispatchTool);
@@ -418,6 +420,21 @@ void vedEdiradur::FirstActivation() {
     lifeCycle_.OpenProjectFile(*this, *file);
   else
     lifeCycle_.NewOrOpenProject(*this, true);
+}
+
+bool vedEdiradur::eventFilter(QObject* watched, QEvent* event) {
+  // A child window that fills the document area keeps filling it as the area
+  // changes (panes and bands come and go with the modes): neither past its
+  // edge nor short of it. One the user sized otherwise keeps its size.
+  if (mdiArea_ && watched == mdiArea_->viewport() && event->type() == QEvent::Resize) {
+    const auto* resize = static_cast<const QResizeEvent*>(event);
+    const QRect filled(QPoint(0, 0), resize->oldSize());
+    for (QMdiSubWindow* sub : mdiArea_->subWindowList())
+      if (sub->property("hvPlaced").toBool() && sub->geometry() == filled &&
+          !(sub->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+        sub->setGeometry(QRect(QPoint(0, 0), resize->size()));
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 bool vedEdiradur::event(QEvent* event) {

@@ -345,6 +345,7 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
 
  protected:
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
