@@ -735,6 +735,42 @@ TEST_F(MainWindowTest, StatusMessagesGoToTheStatusBar) {
   EXPECT_EQ(w.ToolEditText("ID_StatusBar", "ID_Message"), "");
 }
 
+// A child window the program made fill the document area keeps filling it
+// whichever way the area changes; one the user sized keeps its size; each
+// project shows the design window over the whole area again.
+TEST_F(MainWindowTest, ChildWindowsFollowTheDocumentArea) {
+  vedEdiradur& w = LoadWindow();
+  w.resize(1000, 700);
+  w.show();
+  w.InstallProject(hv::Project::Create());
+  w.ModeDesign(true, false);
+  QCoreApplication::processEvents();
+  QMdiSubWindow* design = nullptr;
+  for (QMdiSubWindow* sub : w.MdiArea().subWindowList())
+    if (sub->widget() == w.Children().design) design = sub;
+  ASSERT_NE(design, nullptr);
+  const auto area = [&w] { return w.MdiArea().viewport()->rect(); };
+  ASSERT_TRUE(design->isVisible());
+  EXPECT_EQ(design->geometry(), area());
+  for (const QSize size : {QSize(1200, 760), QSize(900, 650)}) {
+    w.resize(size);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.MdiArea().viewport()->size().width() > 0, true);
+    EXPECT_EQ(design->geometry(), area()) << size.width();
+  }
+  // Sized by the user: left as it is.
+  const QRect own(10, 10, 300, 200);
+  design->setGeometry(own);
+  w.resize(1100, 720);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(design->geometry(), own);
+  // The next project's design window fills the area again.
+  w.InstallProject(hv::Project::Create());
+  w.ModeDesign(true, false);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(design->geometry(), area());
+}
+
 TEST_F(MainWindowTest, PicturesOfTheMainWindow) {
   vedEdiradur& w = LoadWindow();
   w.setWindowTitle(mdlGlobal::BrandText(51));
