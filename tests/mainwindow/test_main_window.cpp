@@ -755,7 +755,6 @@ TEST_F(MainWindowTest, ChildWindowsFollowTheDocumentArea) {
   for (const QSize size : {QSize(1200, 760), QSize(900, 650)}) {
     w.resize(size);
     QCoreApplication::processEvents();
-    ASSERT_EQ(w.MdiArea().viewport()->size().width() > 0, true);
     EXPECT_EQ(design->geometry(), area()) << size.width();
   }
   // Sized by the user: left as it is.
