@@ -211,7 +211,7 @@ struct Session {
   // The window painted as the screen shows it: a view drawn at its paint is
   // drawn here.
   void Shown() { benchmark::DoNotOptimize(W().grab()); }
-  int Mode() const { return mdlGlobal::ApplicationMode(); }
+  int Mode() const { return window->Mode(); }
 };
 
 Session& S() {
