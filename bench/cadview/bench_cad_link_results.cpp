@@ -18,15 +18,14 @@ using cadview_bench::Require;
 
 class Host final : public varizove::CADLinkHost {
  public:
-  explicit Host(std::shared_ptr<hv::Project> project) : project_(std::move(project)) {}
+  explicit Host(std::shared_ptr<hv::Project> project) : session_(std::move(project)) { session_.Mode(4); }
   bool PickMode() const override { return false; }
-  std::int32_t ApplicationMode() const override { return 4; }
+  const mdlGlobal::ProjectSession& Session() const override { return session_; }
   bool IsNodeChecked(const QString&) const override { return true; }
-  std::shared_ptr<hv::Project> masterProject() const override { return project_; }
   bool Smoothing() const override { return false; }
 
  private:
-  std::shared_ptr<hv::Project> project_;
+  mdlGlobal::ProjectSession session_;
 };
 
 constexpr std::int32_t kCodes[] = {hv::hvIlluminance, hv::hvIntensity, hv::hvHemiSpheric,

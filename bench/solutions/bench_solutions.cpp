@@ -19,7 +19,10 @@ class Host : public varizove::SolutionsHost {
   void Ascending(bool) override {}
   bool ViewSR() const override { return true; }
   std::int32_t MaxIterations() const override { return 50; }
-  std::shared_ptr<hv::StandardBatch> Batch() const override { return batch; }
+  const mdlGlobal::ProjectSession& Session() const override {
+    session.Batch(batch);
+    return session;
+  }
   void ToolVisible(const QString&, bool) override {}
   void ToolEnabled(const QString&, bool) override {}
   void ToolbarPopupMenu(const QString&) override {}
@@ -27,6 +30,7 @@ class Host : public varizove::SolutionsHost {
   void SelectNode(bool, const QString&) override {}
   void BatchToQuick() override {}
   std::shared_ptr<hv::StandardBatch> batch;
+  mutable mdlGlobal::ProjectSession session;
 };
 
 std::shared_ptr<hv::StandardBatch> Batch(int count) {
