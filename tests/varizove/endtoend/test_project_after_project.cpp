@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <map>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -299,13 +300,19 @@ class ProjectAfterProject : public EndToEndDriver,
 
 TEST_P(ProjectAfterProject, TheNextProjectShowsWhatAFreshProgramShows) {
   const auto& [previous, next] = GetParam();
-  // The next project in a freshly started program.
-  Shown fresh;
-  AnswerNext(next, fresh);
-  Start();
-  ASSERT_TRUE(W().CurrentProject());
-  fresh = Read(fresh);
-  EndProgram();
+  // The next project in a freshly started program, once for each kind: every
+  // case's account is made alike.
+  static std::map<std::pair<Kind, bool>, Shown> freshPrograms;
+  const std::pair<Kind, bool> key{next.kind, next.opened};
+  if (!freshPrograms.contains(key)) {
+    Shown shown;
+    AnswerNext(next, shown);
+    Start();
+    ASSERT_TRUE(W().CurrentProject());
+    freshPrograms[key] = Read(shown);
+    EndProgram();
+  }
+  const Shown& fresh = freshPrograms.at(key);
 
   RunPrevious(previous);
   if (HasFatalFailure()) return;
