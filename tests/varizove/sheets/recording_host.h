@@ -10,6 +10,7 @@
 
 #include "platform/widgets/tree_model.h"
 #include "selection/fixture_manager.h"
+#include "support/fake_session.h"
 #include "varizove/services/app_state.h"
 #include "varizove/sheets/sheet_host.h"
 
@@ -48,7 +49,6 @@ struct RecordingHost : mdlSheet::SheetHost {
 
 #include "controls/browser/browser_model.h"
 #include "controls/browser/browser_values.h"
-#include "support/fake_session.h"
 
 // One expected row: what Add was given, the value as the grid shows it.
 struct RowSpec {
