@@ -3,18 +3,18 @@
 // a dialog's pick in the design view leaves the tree labels to their
 // objects, and the common file dialog opens as each opener asks, whatever
 // the one before asked.
-#include "end_to_end_fixture.h"
-
+#include <QComboBox>
 #include <QFileDialog>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
-
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "end_to_end_fixture.h"
 #include "platform/cad/view_widget.h"
 #include "platform/widgets/presenter.h"
 #include "platform/widgets/text_field.h"
@@ -29,8 +29,7 @@
 namespace endtoend {
 namespace {
 
-INSTANTIATE_TEST_SUITE_P(BothWays, EndToEnd, ::testing::Values(StartPath::Scripted, StartPath::RealStart),
-                         StartPathName);
+// Both ways, as every run of EndToEnd (instantiated with the free project's runs).
 
 // Two illuminance grids of 3 x 3 points 5 m apart, side by side.
 QString WriteTwoGrids(const QString& file) {
@@ -72,27 +71,33 @@ TEST_P(EndToEnd, ASelectedNodeShowsItsHighlightAndTheOneBeforeLosesIt) {
   EXPECT_NE(second, first);
   EXPECT_NE(second, plain);
   EXPECT_EQ(none, plain);
-  if (!modal_.Real()) hvtest::SavePicture(second, QStringLiteral("endtoend_second_grid_highlighted.png"));
+  if (!modal_.Real())
+    hvtest::SavePicture(second, QStringLiteral("endtoend_second_grid_highlighted.png"));
   CheckClean();
 }
 
 // Answers the design view's picks as a person does: each time the view waits
-// for a pick, the next click of the list at a pixel of the view (a right click
-// ends a polyline).
+// for a pick, the next click of the list at a pixel of the view.
 class ViewClicks : public QObject {
  public:
   using Click = std::pair<Qt::MouseButton, QPoint>;
-  ViewClicks(hv::cad::ViewWidget& view, std::vector<Click> clicks) : view_(view), clicks_(std::move(clicks)) {
+  ViewClicks(varizove::frmDesign& design, std::vector<Click> clicks)
+      : design_(design), view_(*design.vdDesign()), clicks_(std::move(clicks)) {
     connect(&poll_, &QTimer::timeout, this, [this] {
       if (next_ >= clicks_.size() || !view_.GetInteraction().PickWaiting()) return;
       const Click click = clicks_[next_++];
       QTest::mouseClick(&view_, click.first, {}, click.second);
+      // A click in the design window activates it, as the offscreen screen
+      // does not: the activation selects the project's node.
+      if (auto* sub = qobject_cast<QMdiSubWindow*>(design_.parentWidget()))
+        emit sub->aboutToActivate();
     });
     poll_.start(10);
   }
   std::size_t Given() const { return next_; }
 
  private:
+  varizove::frmDesign& design_;
   hv::cad::ViewWidget& view_;
   std::vector<Click> clicks_;
   std::size_t next_ = 0;
@@ -105,7 +110,7 @@ struct PickCase {
   const char* tool;
   const char* form;
   const char* prefix;
-  int clicks;  // left clicks before a right click; 0: one click alone
+  int clicks;  // the left clicks the pick takes
   std::function<void(QDialog&)> fill;
   std::function<void(QDialog&)> pick;
 };
@@ -114,11 +119,12 @@ TEST_P(EndToEnd, OkAfterAPickInTheDesignViewLabelsTheObjectsOwnNode) {
   AnswerNew(QStringLiteral("SUPER"));
   varizove::vedEdiradur& w = Start();
   ASSERT_TRUE(w.CurrentProject());
-  hv::cad::ViewWidget& view = *w.Children().design->vdDesign();
+  varizove::frmDesign& design = *w.Children().design;
+  const hv::cad::ViewWidget& view = *design.vdDesign();
   const QString projectLabel = w.Panes()->Tree().Text(w.Panes()->FindNode(QStringLiteral("PRJ")));
 
   const std::vector<PickCase> cases{
-      {"ID_AddGrid2", "frmGridProperties", "GRID_", 0,
+      {"ID_AddGrid2", "frmGridProperties", "GRID_", 1,
        [](QDialog& d) {
          varizove::GridDialogModel& m = static_cast<varizove::FrmGridProperties&>(d).Model();
          m.chkCalculation[0].Set(true);
@@ -128,7 +134,7 @@ TEST_P(EndToEnd, OkAfterAPickInTheDesignViewLabelsTheObjectsOwnNode) {
          }
        },
        [](QDialog& d) { static_cast<varizove::FrmGridProperties&>(d).PickStart(); }},
-      {"ID_AddGroup2", "frmGroupProperties", "GRP_", 0,
+      {"ID_AddGroup2", "frmGroupProperties", "GRP_", 1,
        [](QDialog& d) {
          auto& dialog = static_cast<varizove::FrmGroupProperties&>(d);
          dialog.Model().ClickType(hv::hvSingleGroup);
@@ -138,29 +144,38 @@ TEST_P(EndToEnd, OkAfterAPickInTheDesignViewLabelsTheObjectsOwnNode) {
          dialog.hvMatrix->SelectRow(row);
        },
        [](QDialog& d) { static_cast<varizove::FrmGroupProperties&>(d).PickStart(); }},
-      {"ID_AddObserver2", "frmObserverProperties", "OBSERVER_", 0, [](QDialog&) {},
+      {"ID_AddObserver2", "frmObserverProperties", "OBSERVER_", 1,
+       [](QDialog& d) {
+         static_cast<varizove::frmObserverProperties&>(d).Model().chkCalculation[0].Set(true);
+       },
        [](QDialog& d) { static_cast<varizove::frmObserverProperties&>(d).PickStart(); }},
-      {"ID_AddObstruct2", "frmObstructProperties", "OBSTRUCT_", 3, [](QDialog&) {},
+      // A new obstruction is a rectangle: Pick + takes its two corners.
+      {"ID_AddObstruct2", "frmObstructProperties", "OBSTRUCT_", 2, [](QDialog&) {},
        [](QDialog& d) { static_cast<varizove::FrmObstructProperties&>(d).PickPlus(); }},
   };
   for (const PickCase& c : cases) {
     SCOPED_TRACE(c.tool);
-    const QString description = QStringLiteral("Picked ") + QString::fromLatin1(c.prefix).chopped(1).toLower();
+    const QString description =
+        QStringLiteral("Picked ") + QString::fromLatin1(c.prefix).chopped(1).toLower();
     std::vector<ViewClicks::Click> clicks;
     const QPoint centre = view.rect().center();
-    for (int i = 0; i < std::max(c.clicks, 1); ++i)
-      clicks.emplace_back(Qt::LeftButton, centre + QPoint(40 * i, 25 * (i % 2)));
-    if (c.clicks > 0) clicks.emplace_back(Qt::RightButton, centre);
+    for (int i = 0; i < c.clicks; ++i)
+      clicks.emplace_back(Qt::LeftButton, centre + QPoint(40 * i, 25 * i));
     auto picker = std::make_shared<std::unique_ptr<ViewClicks>>();
-    auto before = [&c, &view, clicks, picker, description](QDialog& d) {
+    auto before = [&c, &design, clicks, picker, description](QDialog& d) {
       c.fill(d);
-      if (auto* object = qobject_cast<varizove::ObjectDialog*>(&d)) object->txtDescription->SetText(description);
+      if (auto* object = qobject_cast<varizove::ObjectDialog*>(&d))
+        object->txtDescription->SetText(description);
       if (auto* observer = qobject_cast<varizove::frmObserverProperties*>(&d))
         observer->txtDescription->SetText(description);
-      *picker = std::make_unique<ViewClicks>(view, clicks);
+      *picker = std::make_unique<ViewClicks>(design, clicks);
       c.pick(d);
     };
-    auto ok = [](QDialog& d) {
+    auto ok = [&w](QDialog& d) {
+      // The click activated the design window, which selected the project's
+      // node once the activation was delivered.
+      QApplication::processEvents();
+      EXPECT_TRUE(w.IsNodeSelected("PRJ"));
       if (auto* object = qobject_cast<varizove::ObjectDialog*>(&d)) object->cmdOk->click();
       if (auto* property = qobject_cast<varizove::PropertyDialog*>(&d)) property->cmdOk->click();
     };
@@ -175,7 +190,8 @@ TEST_P(EndToEnd, OkAfterAPickInTheDesignViewLabelsTheObjectsOwnNode) {
     EXPECT_EQ((*picker)->Given(), clicks.size()) << Status().toStdString();
     const QString key = FirstKey(QString::fromLatin1(c.prefix));
     ASSERT_FALSE(key.isEmpty());
-    EXPECT_EQ(w.Panes()->Tree().Text(w.Panes()->FindNode(key)), description + QStringLiteral(" (1)"))
+    EXPECT_EQ(w.Panes()->Tree().Text(w.Panes()->FindNode(key)),
+              description + QStringLiteral(" (1)"))
         << Status().toStdString();
     EXPECT_EQ(w.Panes()->Tree().Text(w.Panes()->FindNode(QStringLiteral("PRJ"))), projectLabel);
   }
@@ -211,16 +227,17 @@ TEST_P(EndToEnd, SaveProjectAsOpensWithoutThePreviewThePhotometricFileDialogShow
   modal_.Answer(fileDialog, {SeeAndCancel(first)});
   Click("ID_SaveProjectAs");
   // A group's photometric file chosen among IES files: the dialog previews them.
-  modal_.Answer(QStringLiteral("frmGroupProperties"), {[](QDialog& d) {
-                  auto& dialog = static_cast<varizove::FrmGroupProperties&>(d);
-                  dialog.Model().ClickType(hv::hvSingleGroup);
-                  auto* format = dialog.hvMatrix->findChild<QComboBox*>(QStringLiteral("cboFormat"));
-                  ASSERT_TRUE(format);
-                  format->setCurrentIndex(format->findText(QStringLiteral("IES"), Qt::MatchContains));
-                  ASSERT_GT(format->currentIndex(), 0);
-                  dialog.hvMatrix->findChild<QPushButton*>(QStringLiteral("cmdBrowse"))->click();
-                  dialog.cmdCancel->click();
-                }});
+  modal_.Answer(
+      QStringLiteral("frmGroupProperties"), {[](QDialog& d) {
+        auto& dialog = static_cast<varizove::FrmGroupProperties&>(d);
+        dialog.Model().ClickType(hv::hvSingleGroup);
+        auto* format = dialog.hvMatrix->findChild<QComboBox*>(QStringLiteral("cboFormat"));
+        ASSERT_TRUE(format);
+        format->setCurrentIndex(format->findText(QStringLiteral("IES"), Qt::MatchContains));
+        ASSERT_GT(format->currentIndex(), 0);
+        dialog.hvMatrix->findChild<QPushButton*>(QStringLiteral("cmdBrowse"))->click();
+        dialog.cmdCancel->click();
+      }});
   modal_.Answer(fileDialog, {SeeAndCancel(photometric)});
   Click("ID_AddGroup2");
   modal_.Answer(fileDialog, {SeeAndCancel(again)});
