@@ -428,7 +428,12 @@ bool hvMatrixBrowser::BrowseFile() {
   const auto current = model_.Current();
   dialog.hOwner(this);
   dialog.CancelError(true);
+  // The preview and the placement are shared by every dialog of the thread:
+  // each opener sets its own.
   dialog.ShowPreview(format != kMatFormat);  // MAT files are binary
+  dialog.NoPreviewRes(QString());
+  dialog.Left(0);
+  dialog.Top(0);
   dialog.InitDir(QString::fromStdString(model_.HostPath(format)));
   dialog.FileName(current && current->ID < 1 ? QString::fromStdString(current->Filename)
                                              : QString());

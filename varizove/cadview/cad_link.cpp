@@ -228,10 +228,20 @@ hv::cad::EntityRef CADLink::RetrieveObject(std::string_view label) const {
 void CADLink::SelectObject(std::string_view key) {
   if (!view_) return;
   hv::cad::Document& doc = view_->Drawing();
-  if (selected_.id != ObjectId::None) doc.EntityById(selected_.id).Highlight(0);
+  bool changed = false;
+  if (selected_.id != ObjectId::None) {
+    doc.EntityById(selected_.id).Highlight(0);
+    changed = true;
+  }
   const hv::cad::EntityRef found = RetrieveObject(key);
   selected_ = found.IsValid() ? Selection{found.Id(), std::string(key)} : Selection{};
-  if (view_->IsValid(found.Id())) found.Highlight(1);
+  if (view_->IsValid(found.Id())) {
+    found.Highlight(1);
+    changed = true;
+  }
+  // The view shows a picture of the drawing it keeps: a highlight changed
+  // under it shows only once the view draws the drawing again.
+  if (changed) view_->Refresh();
 }
 
 void CADLink::Refresh() { Control().Refresh(); }

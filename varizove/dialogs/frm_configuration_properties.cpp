@@ -71,9 +71,10 @@ bool frmConfigurationProperties::ApplyChanges(bool closing) {
   if (!WriteConfiguration(**configuration)) return false;
   if (PropertyDialogsHost* host = PropertyHost()) {
     host->FillConfigurationProperties(**configuration, host->CurrentMode());
-    host->RenameSelectedNode(mdlGlobal::NodeLabel(mdlGlobal::UIText(1655, QStringLiteral("Configuration")),
-                                                  FromText((*configuration)->Description()),
-                                                  (*configuration)->ID()));
+    host->RenameNode(OpenedFrom(),
+                     mdlGlobal::NodeLabel(mdlGlobal::UIText(1655, QStringLiteral("Configuration")),
+                                          FromText((*configuration)->Description()),
+                                          (*configuration)->ID()));
   }
   if (closing) Unload(QDialog::Accepted);
   return true;

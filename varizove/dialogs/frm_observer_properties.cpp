@@ -252,8 +252,9 @@ bool frmObserverProperties::ApplyChanges(bool closing) {
     if (project && project->Grids()) {
       host->FillObserverProperties(**observer, *project->Grids(), host->CurrentMode());
     }
-    host->RenameSelectedNode(mdlGlobal::NodeLabel(mdlGlobal::UIText(914, QStringLiteral("Observer")),
-                                                  FromText((*observer)->Description()), (*observer)->ID()));
+    host->RenameNode(OpenedFrom(), mdlGlobal::NodeLabel(mdlGlobal::UIText(914, QStringLiteral("Observer")),
+                                                        FromText((*observer)->Description()),
+                                                        (*observer)->ID()));
     host->AddObserver(*observer, true);
   }
   if (closing) Unload(QDialog::Accepted);

@@ -112,6 +112,7 @@ hv::Text ToText(const QString& text) { return text.toStdU16String(); }
 
 ObjectDialog::ObjectDialog(ObjectFamily family, QWidget* owner)
     : QDialog(owner), row_(FamilyOf(family)), help_(row_.help) {
+  if (ObjectDialogHost* host = DialogHost()) node_ = host->SelectedNodeKey();
   setObjectName(QString::fromLatin1(row_.form));
   auto* layout = new QVBoxLayout(this);
   body_ = new QVBoxLayout;
@@ -194,8 +195,8 @@ bool ObjectDialog::ApplyObject(bool close) {
     if (row_.labelText != 0) {
       const auto description = CurrentDescription();
       const QString kind = mdlGlobal::UIText(row_.labelText, QString::fromLatin1(row_.labelEnglish));
-      host->RenameSelectedNode(
-          mdlGlobal::NodeLabel(kind, description ? *description : QString(), row_.labelBySecond ? second : first));
+      host->RenameNode(node_, mdlGlobal::NodeLabel(kind, description ? *description : QString(),
+                                                   row_.labelBySecond ? second : first));
     }
     host->DrawObject(row_.cad, first, second);
     if (row_.redrawsGrids) host->UpdateGrids();

@@ -65,7 +65,7 @@ struct FamilyRow {
 const FamilyRow& FamilyOf(ObjectFamily family);
 
 // What the dialogs reach outside themselves: the project, the application
-// mode, the property grid, the tree's selected node and the CAD link.
+// mode, the property grid, the tree's nodes and the CAD link.
 class ObjectDialogHost {
  public:
   virtual ~ObjectDialogHost() = default;
@@ -73,7 +73,10 @@ class ObjectDialogHost {
   virtual std::int32_t CurrentMode() = 0;
   // The family's property-sheet fill with the object of the identifiers.
   virtual void FillProperties(PropertySheet sheet, std::int32_t first, std::int32_t second, std::int32_t mode) = 0;
-  virtual void RenameSelectedNode(const QString& text) = 0;
+  // The key of the tree's selected node, which a dialog is opened from.
+  virtual QString SelectedNodeKey() = 0;
+  // The label of the node of `key`; nothing when the tree no longer has it.
+  virtual void RenameNode(const QString& key, const QString& text) = 0;
   // The family's CAD call on the object of the identifiers, highlighted.
   virtual void DrawObject(CadCall call, std::int32_t first, std::int32_t second) = 0;
   // CADLink.UpdateGrids with the project's grids and masks.
@@ -189,6 +192,9 @@ class ObjectDialog : public QDialog {
 
   const FamilyRow& row_;
   std::int32_t help_;
+  // The node the dialog was opened from: a pick's click in the design view
+  // moves the tree's selection, and Ok relabels this node, not the selected one.
+  QString node_;
   QVBoxLayout* body_ = nullptr;
   QLayout* common_ = nullptr;
 };

@@ -87,6 +87,7 @@ bool PropertyDialog::CheckFields() { return hv::widgets::CheckNumberFields(*this
 PropertyDialog::PropertyDialog(const char* form, std::int32_t caption, const char* captionText, std::int32_t help,
                                QWidget* owner)
     : QDialog(owner), help_(help) {
+  if (PropertyDialogsHost* host = PropertyHost()) node_ = host->SelectedNodeKey();
   setObjectName(QString::fromLatin1(form));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
   auto* layout = new QVBoxLayout(this);

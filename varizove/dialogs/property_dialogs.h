@@ -40,7 +40,10 @@ class PropertyDialogsHost {
   // vedEdiradur.FillDesignHierarchy; the project node is selected afterwards.
   virtual void FillDesignHierarchy(const std::shared_ptr<hv::Project>& project, bool SelectBatch,
                                    bool SelectSTD) = 0;
-  virtual void RenameSelectedNode(const QString& text) = 0;
+  // The key of the tree's selected node, which a dialog is opened from.
+  virtual QString SelectedNodeKey() = 0;
+  // The label of the node of `key`; nothing when the tree no longer has it.
+  virtual void RenameNode(const QString& key, const QString& text) = 0;
   // CADLink.AddObserver, CADLink.Refresh and CADLink.Limits.
   virtual void AddObserver(const std::shared_ptr<hv::FullObserver>& observer, bool selected) = 0;
   virtual void Refresh() = 0;
@@ -93,6 +96,9 @@ class PropertyDialog : public QDialog {
   virtual bool ApplyChanges(bool closing) = 0;
   bool CheckFields();
   QVBoxLayout* Body() const { return body_; }
+  // The node the dialog was opened from: a pick's click in the design view
+  // moves the tree's selection, and the write-back relabels this node.
+  const QString& OpenedFrom() const { return node_; }
   // Unloads and lets the pending window messages run.
   void Unload(int result);
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -100,6 +106,7 @@ class PropertyDialog : public QDialog {
  private:
   std::int32_t help_;
   QVBoxLayout* body_ = nullptr;
+  QString node_;
 };
 
 }  // namespace varizove

@@ -16,6 +16,12 @@ void ConfigureFileDialog(CommDlgExt& dialog, const hv::widgets::FileRequest& req
   if (request.mustExist) flags |= OFNFileMustExist | OFNPathMustExist;
   dialog.flags(flags);
   dialog.CancelError(true);
+  // The preview and the placement are shared by every dialog of the thread:
+  // each opener sets its own, so that none shows what the last one asked for.
+  dialog.ShowPreview(false);
+  dialog.NoPreviewRes(QString());
+  dialog.Left(0);
+  dialog.Top(0);
 }
 
 std::optional<QString> ProgramPresenter::File(const hv::widgets::FileRequest& request) {

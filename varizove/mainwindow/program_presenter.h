@@ -12,7 +12,8 @@
 namespace varizove {
 
 // Sets up `dialog` for `request`: title, filter, folder, name, extension and
-// options; a cancelled dialog is a failure, so that it answers none.
+// options, no preview, centred over its owner; a cancelled dialog is a
+// failure, so that it answers none.
 void ConfigureFileDialog(hv::commdlg::CommDlgExt& dialog, const hv::widgets::FileRequest& request);
 
 class ProgramPresenter : public hv::widgets::QtPresenter {

@@ -103,8 +103,21 @@ void WindowHosts::FillProperties(PropertySheet sheet, std::int32_t first, std::i
   });
 }
 
-void WindowHosts::RenameSelectedNode(const QString& text) {
-  Reported([&] { ThrowIfFailed(SetSelectedNodeText(text)); });
+QString WindowHosts::SelectedNodeKey() {
+  QString key;
+  Reported([&] {
+    hv::widgets::TreeModel& tree = Tree();
+    if (tree.Valid(tree.SelectedNode())) key = tree.Key(tree.SelectedNode());
+  });
+  return key;
+}
+
+void WindowHosts::RenameNode(const QString& key, const QString& text) {
+  if (key.isEmpty()) return;
+  Reported([&] {
+    hv::widgets::TreeModel& tree = Tree();
+    if (const hv::widgets::NodeRef node = tree.FindKey(key); tree.Valid(node)) tree.SetText(node, text);
+  });
 }
 
 void WindowHosts::DrawObject(CadCall call, std::int32_t first, std::int32_t second) {

@@ -110,7 +110,8 @@ class WindowHosts final : public DesignWindowHost,
   std::shared_ptr<hv::Project> MasterProject() override { return masterProject(); }
   std::int32_t CurrentMode() override;
   void FillProperties(PropertySheet sheet, std::int32_t first, std::int32_t second, std::int32_t mode) override;
-  void RenameSelectedNode(const QString& text) override;
+  QString SelectedNodeKey() override;
+  void RenameNode(const QString& key, const QString& text) override;
   void DrawObject(CadCall call, std::int32_t first, std::int32_t second) override;
   void UpdateGrids() override;
   // (also the groups list's)

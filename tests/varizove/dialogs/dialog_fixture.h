@@ -34,7 +34,13 @@ struct RecordingHost : varizove::ObjectDialogHost {
   void FillProperties(varizove::PropertySheet sheet, std::int32_t first, std::int32_t, std::int32_t mode) override {
     calls << QStringLiteral("Fill %1 %2 mode %3").arg(int(sheet)).arg(first).arg(mode);
   }
-  void RenameSelectedNode(const QString& text) override { calls << QStringLiteral("Rename ") + text; }
+  // The tree's selection as the dialog finds it when it opens; the key of
+  // every node relabelled goes to `renamedKeys`.
+  QString SelectedNodeKey() override { return selectedKey; }
+  void RenameNode(const QString& key, const QString& text) override {
+    calls << QStringLiteral("Rename ") + text;
+    renamedKeys << key;
+  }
   void DrawObject(varizove::CadCall call, std::int32_t first, std::int32_t) override {
     calls << QStringLiteral("Draw %1 %2").arg(int(call)).arg(first);
   }
@@ -42,6 +48,8 @@ struct RecordingHost : varizove::ObjectDialogHost {
   void Refresh() override { calls << QStringLiteral("Refresh"); }
   std::shared_ptr<hv::Project> project = hv::Project::Create();
   QStringList calls;
+  QString selectedKey;
+  QStringList renamedKeys;
   varizove::ObjectDialogHost* previous = nullptr;
 };
 

@@ -42,7 +42,13 @@ struct RecordingDialogsHost : varizove::PropertyDialogsHost {
     EXPECT_EQ(filled, project);
     calls << QStringLiteral("FillDesignHierarchy %1 %2").arg(SelectBatch).arg(SelectSTD);
   }
-  void RenameSelectedNode(const QString& text) override { calls << QStringLiteral("Rename ") + text; }
+  // The tree's selection as the dialog finds it when it opens; the key of
+  // every node relabelled goes to `renamedKeys`.
+  QString SelectedNodeKey() override { return selectedKey; }
+  void RenameNode(const QString& key, const QString& text) override {
+    calls << QStringLiteral("Rename ") + text;
+    renamedKeys << key;
+  }
   void AddObserver(const std::shared_ptr<hv::FullObserver>& observer, bool selected) override {
     calls << QStringLiteral("AddObserver %1 %2").arg(observer->ID()).arg(selected);
   }
@@ -52,6 +58,8 @@ struct RecordingDialogsHost : varizove::PropertyDialogsHost {
   }
   std::shared_ptr<hv::Project> project = hv::Project::Create();
   QStringList calls;
+  QString selectedKey;
+  QStringList renamedKeys;
   varizove::PropertyDialogsHost* previous = nullptr;
 };
 

@@ -326,6 +326,7 @@ TEST_F(ObserverDialogTest, PickedDirectionsReplaceTheListInPickOrderAndADuplicat
 }
 
 TEST_F(ObserverDialogTest, PositionPickKeepsZAndACancelledPickChangesNothing) {
+  host.selectedKey = "OBSERVER_5";
   auto dialog = Open();
   dialog->show();
   picks.script.RightClick();
@@ -338,6 +339,9 @@ TEST_F(ObserverDialogTest, PositionPickKeepsZAndACancelledPickChangesNothing) {
   ASSERT_EQ(dialog->lstDirections->count(), 1);
   EXPECT_TRUE(dialog->isVisible());
 
+  // The click moves the tree's selection to the project's node, as the
+  // design window's activation does.
+  picks.script.Then([&] { host.selectedKey = "PRJ"; });
   picks.script.Click({3.25, -7.5, 99});
   dialog->PickStart();
   EXPECT_EQ(dialog->txtStart[0]->Value(), 3.25);
@@ -354,6 +358,8 @@ TEST_F(ObserverDialogTest, PositionPickKeepsZAndACancelledPickChangesNothing) {
   EXPECT_EQ(observer->z(), 1.5f);
   EXPECT_EQ(observer->Count(), 2);
   EXPECT_EQ(picks.lockDepth, 0);
+  // The node the dialog was opened from takes the label, not the selected one.
+  EXPECT_EQ(host.renamedKeys, QStringList({"OBSERVER_5"}));
 }
 
 TEST_F(ObserverDialogTest, OpenerShowsTheDialogModallyAndOkRedrawsTheObserverThenRefreshes) {

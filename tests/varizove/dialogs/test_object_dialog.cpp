@@ -386,6 +386,26 @@ TEST_F(ModalLoopTest, PickStepWritesOnSuccessAndTheDialogStaysModalUntilClosed) 
   EXPECT_EQ(picks.script.Remaining(), 0u);
 }
 
+// A click in the design view during a pick moves the tree's selection (to the
+// project's node, as the design window's activation does): Ok relabels the
+// node the dialog was opened from all the same, and Apply before and after.
+TEST_F(ModalLoopTest, OkAfterAPickThatMovedTheSelectionRelabelsTheNodeOpenedFrom) {
+  host.selectedKey = "GRID_3";
+  auto dialog = Open();
+  picks.script.Then([&] { host.selectedKey = "PRJ"; });
+  picks.script.Click({1, 2, 0});
+  const int result = RunModal(*dialog, {
+      [&] { dialog->cmdPick->click(); },
+      [&] {
+        dialog->txtDescription->SetText("Kerb");
+        dialog->cmdOk->click();
+      },
+  });
+  EXPECT_EQ(result, QDialog::Accepted);
+  EXPECT_EQ(host.renamedKeys, QStringList({"GRID_3"}));
+  EXPECT_TRUE(host.calls.contains("Rename Kerb (3)"));
+}
+
 TEST_F(ModalLoopTest, FailedPickShowsTheDialogAgainWithTheErrorAndCancelAndCloseBoxReturn) {
   auto dialog = Open();
   picks.script.Then([] { throw mdlGlobal::StatusError(hv::Status(hv::Code::E_FAIL), "lost the view"); });
