@@ -451,6 +451,11 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
         ValueOrThrow(batch.Fixtures()->Item(ValueOrThrow(solution->IndexOfFixture())));
     pack(true);
     const QColor color = solution->WithoutTolerance() ? QColor(Qt::black) : kToleranceGrey;
+    // Lane column k shows lane k; the solution keeps its Ul in lane-row order.
+    const auto row = [&batch](const Column& column) {
+      if (column.cell != Cell::Ul) return column.lane;
+      return hv::LaneRowOfLane(batch.Type(), batch.Driving(), ValueOrThrow(batch.CountLanes()), column.lane + 1);
+    };
     for (const Placed& p : columns) {
       const Column& column = p.column;
       // The row number keeps the layout's colour.
@@ -463,9 +468,9 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
       if (column.cell == Cell::Matrix) {
         p.field->SetText(PlainText(fixture->Matrix()));
       } else if (column.precision) {
-        p.field->SetText(PrecisionNumberText(ValueOf(column.cell, column.lane, *solution, *fixture),
+        p.field->SetText(PrecisionNumberText(ValueOf(column.cell, row(column), *solution, *fixture),
                                              *column.precision));
-      } else if (const auto value = ValueOf(column.cell, column.lane, *solution, *fixture)) {
+      } else if (const auto value = ValueOf(column.cell, row(column), *solution, *fixture)) {
         p.field->SetValue(*value);
       }
     }

@@ -76,12 +76,14 @@ void SecondTI(const Band& band, const Section& section) {
   Show(band, {"lblTI2", "txtTI2", "lblUnitTI2"});
 }
 
-// The Ul of the lane centre lines, grids first .. first + n - 1; lanes
-// beyond the sixth have no column.
+// The Ul of the lane centre lines, grids first .. first + n - 1, column k
+// for lane k; lanes beyond the sixth have no column.
 void LaneUniformities(const Band& band, const Reads& reads, std::int32_t first, std::int32_t lanes) {
+  const hv::StandardProject& road = reads.Standard();
   for (std::int32_t k = 1; k <= std::min(lanes, kLaneColumns); ++k) {
     for (const char* stem : {"lblUL", "lblUnitUL", "txtUL"}) Control<report::Control>(band, Numbered(stem, k)).SetVisible(true);
-    SetText(band, Numbered("txtUL", k), Figure(reads.Summary(first + k - 1, hvLuminance, hvMinOnMax), hvPrecisionPE));
+    const std::int32_t row = first + hv::LaneRowOfLane(road.Type(), road.Driving(), lanes, k);
+    SetText(band, Numbered("txtUL", k), Figure(reads.Summary(row, hvLuminance, hvMinOnMax), hvPrecisionPE));
   }
 }
 

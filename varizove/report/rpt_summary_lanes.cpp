@@ -76,10 +76,10 @@ int LaneLuminances(const Band& band, const Reads& reads, std::int32_t& k, std::i
 // The lane rows, grids k on: column c takes the row on the line of its
 // luminance field's observer.
 void LaneRowUniformities(const Band& band, const Reads& reads, std::int32_t& k, std::int32_t lanes) {
-  const hvDriving driving = reads.Standard().Driving();
+  const hv::StandardProject& road = reads.Standard();
   for (std::int32_t column = 1; column <= std::min(lanes, kLaneColumns); ++column) {
     auto& field = Control<report::Field>(band, Numbered("txtUL", column));
-    const std::int32_t row = LaneRowOfColumn(column, lanes, driving);
+    const std::int32_t row = hv::LaneRowOfLane(road.Type(), road.Driving(), lanes, column);
     field.SetText(Figure(reads.Summary(k + row, hvLuminance, hvMinOnMax), hvPrecisionPE));
     field.SetVisible(true);
   }

@@ -10,6 +10,7 @@
 #include "platform/widgets/desktop.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/documents.h"
+#include "varizove/services/project_procedures.h"
 
 namespace hv::reports {
 
@@ -58,8 +59,8 @@ QString NumberText(std::optional<double> value, const QString& pattern) {
 
 QString PrecisionNumberText(std::optional<double> value, hvPrecisionCode code) {
   if (!value) return {};
-  const auto pattern = hv::EngineSetting().PrecisionText(code);
-  return NumberText(value, pattern ? PlainText(*pattern) : QStringLiteral("0"));
+  if (!hv::EngineSetting().PrecisionText(code)) return NumberText(value, QStringLiteral("0"));
+  return NumberText(value, mdlGlobal::ShownPattern(code));
 }
 
 QString PlainText(const hv::Text& text) { return text ? QString::fromStdU16String(*text) : QString(); }

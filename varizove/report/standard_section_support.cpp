@@ -115,9 +115,7 @@ std::optional<float> Reads::SR() const { return ValueOrThrow(standard_->SR()); }
 
 QString Figure(std::optional<float> value, hvPrecisionCode code) {
   if (!value) return {};
-  const auto pattern = hv::EngineSetting().PrecisionText(code);
-  return hv::widgets::FormatNumber(*value, pattern ? PlainText(*pattern) : QStringLiteral("0")) +
-         QLatin1Char(' ');
+  return PrecisionNumberText(*value, code) + QLatin1Char(' ');
 }
 
 QImage DesignPicture(RoadDesign design) {

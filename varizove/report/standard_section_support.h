@@ -86,7 +86,6 @@ class Reads {
 QString Figure(std::optional<float> value, hvPrecisionCode code);
 
 // The lane row of lane table column `column`: the result window's rule.
-using mdlGlobal::LaneRowOfColumn;
 
 // The lane columns of the lane tables.
 inline constexpr int kLaneColumns = 6;

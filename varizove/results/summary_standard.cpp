@@ -11,6 +11,7 @@
 #include "engine/geometry/grid.h"
 #include "engine/geometry/grids.h"
 #include "engine/project/project.h"
+#include "engine/standards/road_layout.h"
 #include "engine/standards/standard_project.h"
 #include "varizove/results/summary.h"
 #include "varizove/services/procedures.h"
@@ -151,11 +152,10 @@ class RoadSummary {
   // (by their luminance grids from y = 0, whatever the driving side).
   hv::Status LaneUniformities(std::int32_t first, std::int32_t n) {
     out_.Heading(0, T(1260));
-    const hv::hvDriving driving = road_->Driving();
     for (std::int32_t lane = 1; lane <= n; ++lane)
       HV_TRY(GridFigure(LaneLabel(T(1261), QStringLiteral(" "), lane),
-                        first + mdlGlobal::LaneRowOfColumn(lane, n, driving), hv::hvLuminance, hv::hvMinOnMax,
-                        hv::hvPrecisionPE));
+                        first + hv::LaneRowOfLane(road_->Type(), road_->Driving(), n, lane), hv::hvLuminance,
+                        hv::hvMinOnMax, hv::hvPrecisionPE));
     return {};
   }
 

@@ -5,9 +5,11 @@
 
 #include "engine/core/setting.h"
 #include "engine/photometry/fixture.h"
+#include "engine/standards/road_layout.h"
 #include "engine/standards/solution.h"
 #include "engine/standards/standard_batch.h"
 #include "varizove/services/procedures.h"
+#include "varizove/services/project_procedures.h"
 
 namespace varizove::solutions {
 
@@ -19,6 +21,7 @@ using hv::widgets::kAllCells;
 hv::Result<ColumnInputs> ReadColumnInputs(const hv::StandardBatch& batch) {
   ColumnInputs in;
   in.type = batch.Type();
+  in.driving = batch.Driving();
   const bool grouped = in.type == hv::hvCENStandard || in.type == hv::hvCIE140Standard ||
                        in.type == hv::hvCEN2004Standard;
   if (grouped) {
@@ -62,9 +65,11 @@ class Layout {
     c.decimals = decimals;
     return c;
   }
-  void Lanes(std::int32_t lanes) {
-    for (std::int32_t i = 1; i <= lanes; ++i)
-      Add({1359, QString::number(i)}, 500, Quantity::Ul, hv::hvPrecisionPE).lane = i - 1;
+  // Column k for lane k; the solution keeps its Ul in lane-row order.
+  void Lanes(const ColumnInputs& in) {
+    for (std::int32_t i = 1; i <= in.lanes; ++i)
+      Add({1359, QString::number(i)}, 500, Quantity::Ul, hv::hvPrecisionPE).lane =
+          hv::LaneRowOfLane(in.type, in.driving, in.lanes, i);
   }
   void SR() {
     SolutionColumn& c = Add({1361, {}}, 400, Quantity::SR, hv::hvPrecisionSR);
@@ -103,7 +108,7 @@ void CieBlock(Layout& l, const ColumnInputs& in) {
   l.Add({1372, {}}, 500, Quantity::EUo, hv::hvPrecisionPE);
   l.Add({1357, {}}, 500, Quantity::LAve, hv::hvPrecisionLU);
   l.Add({1358, {}}, 500, Quantity::Uo, hv::hvPrecisionPE);
-  l.Lanes(in.lanes);
+  l.Lanes(in);
   if (in.twoDirections) {
     l.Add({1369, {}}, 500, Quantity::LAve2, hv::hvPrecisionLU);
     l.Add({1370, {}}, 500, Quantity::Uo2, hv::hvPrecisionPE);
@@ -115,7 +120,7 @@ void CieBlock(Layout& l, const ColumnInputs& in) {
 void Bs10Block(Layout& l, const ColumnInputs& in) {
   l.Add({1357, {}}, 500, Quantity::LAve, hv::hvPrecisionLU);
   l.Add({1358, {}}, 500, Quantity::Uo, hv::hvPrecisionPE);
-  l.Lanes(in.lanes);
+  l.Lanes(in);
   l.Add({1366, {}}, 500, Quantity::LAve2, hv::hvPrecisionLU);
   l.Add({1367, {}}, 500, Quantity::Uo2, hv::hvPrecisionPE);
   l.Add({1368, {}}, 500, Quantity::Ul2, hv::hvPrecisionPE);
@@ -138,7 +143,7 @@ void GroupBlock(Layout& l, const ColumnInputs& in) {
   if (on(hv::hvSTDLuminance)) {
     l.Add({1357, {}}, 500, Quantity::LAve, hv::hvPrecisionLU);
     l.Add({1358, {}}, 500, Quantity::Uo, hv::hvPrecisionPE);
-    l.Lanes(in.lanes);
+    l.Lanes(in);
   }
   if (on(hv::hvSTDHorizontalIlluminance)) {
     l.Add({1364, {}}, 500, Quantity::EMin, hv::hvPrecisionIL);
@@ -209,10 +214,7 @@ SolutionCell ColumnFormat(const SolutionColumn& column) {
     default:
       cell.kind = CellKind::Float;
       cell.decimals = column.decimals;
-      if (column.precision) {
-        const auto places = hv::EngineSetting().Precision(*column.precision);
-        cell.decimals = places.ok() ? *places : 0;
-      }
+      if (column.precision) cell.decimals = mdlGlobal::ShownDecimals(*column.precision);
   }
   return cell;
 }

@@ -31,6 +31,7 @@ struct ColumnInputs {
   hv::hvStandardType type = hv::hvUndefinedStandard;
   std::int32_t lanes = 0;
   bool twoDirections = false;     // CIE 30.2
+  hv::hvDriving driving = hv::hvLeftDriving;  // pairs lane columns with the stored lane rows
   std::int32_t calculation = 0;   // hvSTDCalculationCode bits: CEN, CIE 140, CEN 2004
   bool emergency = false;         // a hard shoulder: CEN 2004
 };
@@ -64,7 +65,7 @@ struct SolutionColumn {
   bool hidden = false;
   std::optional<TextRef> sort;  // the entry of the sort list, none for no entry
   Quantity quantity = Quantity::Spacing;
-  std::int32_t lane = 0;  // Ul: the lane index asked
+  std::int32_t lane = 0;  // Ul: the solution's lane row shown (lane column k shows lane k)
   // Decimals of a number: the settings' precision of `precision` when given,
   // else `decimals`.
   std::optional<hv::hvPrecisionCode> precision;
