@@ -5,6 +5,7 @@
 
 #include "engine/core/setting.h"
 #include "engine/photometry/fixture.h"
+#include "engine/standards/constraint.h"
 #include "engine/standards/road_layout.h"
 #include "engine/standards/solution.h"
 #include "engine/standards/standard_batch.h"
@@ -295,6 +296,34 @@ void WriteColumns(hv::widgets::SpreadModel& grid, const std::vector<SolutionColu
   }
 }
 
+std::optional<float> RequirementOf(const SolutionColumn& column, const hv::StandardBatch& batch) {
+  const std::shared_ptr<hv::Constraint> constraint = batch.Constraint();
+  if (!constraint) return std::nullopt;
+  hv::Result<hv::Variant> required = hv::Code::E_INVALIDARG;
+  switch (column.quantity) {
+    case Quantity::SR: required = constraint->SR(); break;
+    case Quantity::Uo: required = constraint->Uo(); break;
+    case Quantity::Ul: required = constraint->Ul(); break;
+    case Quantity::EUo: required = constraint->EUo(); break;
+    case Quantity::Ul2: required = constraint->Ul2(); break;
+    // CIE 30.2 holds the second carriageway to the first one's Uo.
+    case Quantity::Uo2:
+      required = batch.Type() == hv::hvCIE30_2Standard ? constraint->Uo() : constraint->Uo2();
+      break;
+    default: return std::nullopt;
+  }
+  if (!required || required->IsEmpty()) return std::nullopt;
+  const hv::Result<float> value = required->ToFloat();
+  return value ? std::optional<float>(*value) : std::nullopt;
+}
+
+bool MeetsOnlyRounded(float figure, float requirement, hv::hvPrecisionCode code) {
+  if (!(figure < requirement)) return false;
+  float rounded = figure;
+  if (!hv::EngineSetting().Round(rounded, code).ok()) return false;
+  return rounded >= requirement;
+}
+
 hv::Status WriteRows(hv::widgets::SpreadModel& grid, const std::vector<SolutionColumn>& columns,
                      const hv::StandardBatch& batch) {
   if (batch.Recalculate()) return {};
@@ -302,9 +331,13 @@ hv::Status WriteRows(hv::widgets::SpreadModel& grid, const std::vector<SolutionC
   const std::int32_t count = list->Count();
   grid.SetMaxRows(count);
   if (count == 0) return {};
-  // Kinds and decimals are the same down a column: set once per column.
+  // Kinds and decimals are the same down a column: set once per column; a
+  // figure compared with a requirement one decimal finer than it.
+  std::vector<std::optional<float>> required;
   for (const SolutionColumn& c : columns) {
-    const SolutionCell format = ColumnFormat(c);
+    required.push_back(RequirementOf(c, batch));
+    SolutionCell format = ColumnFormat(c);
+    if (c.precision && required.back()) format.decimals = mdlGlobal::ShownDecimals(*c.precision, required.back());
     HV_TRY(grid.SetKind({c.number, kAllCells, c.number, kAllCells}, format.kind, format.decimals));
   }
   const auto fixtures = batch.Fixtures();
@@ -315,12 +348,17 @@ hv::Status WriteRows(hv::widgets::SpreadModel& grid, const std::vector<SolutionC
     const SpreadBlock row{kAllCells, r, kAllCells, r};
     HV_TRY(grid.SetLocked(row, true));
     HV_TRY(grid.SetForeColour(row, s->WithoutTolerance() ? kExactColour : kToleranceColour));
-    for (const SolutionColumn& c : columns) {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      const SolutionColumn& c = columns[i];
       HV_ASSIGN(const SolutionCell cell, CellOf(c, *s, *fixture, r - 1));
-      if (const double* number = std::get_if<double>(&cell.value))
+      if (const double* number = std::get_if<double>(&cell.value)) {
         HV_TRY(grid.SetNumber(c.number, r, *number));
-      else if (const QString* text = std::get_if<QString>(&cell.value))
+        if (c.precision && required[i] &&
+            MeetsOnlyRounded(static_cast<float>(*number), *required[i], *c.precision))
+          HV_TRY(grid.SetBackColour({c.number, r, c.number, r}, kRoundedColour));
+      } else if (const QString* text = std::get_if<QString>(&cell.value)) {
         HV_TRY(grid.SetText(c.number, r, *text));
+      }
     }
   }
   return {};
