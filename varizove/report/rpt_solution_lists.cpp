@@ -15,6 +15,7 @@
 #include "varizove/report/rpt_search_sections.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/procedures.h"
+#include "varizove/services/project_procedures.h"
 
 namespace hv::reports {
 
@@ -468,8 +469,9 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
       if (column.cell == Cell::Matrix) {
         p.field->SetText(PlainText(fixture->Matrix()));
       } else if (column.precision) {
-        p.field->SetText(PrecisionNumberText(ValueOf(column.cell, row(column), *solution, *fixture),
-                                             *column.precision));
+        // SR and the uniformities one decimal finer than their requirements.
+        p.field->SetText(NumberText(ValueOf(column.cell, row(column), *solution, *fixture),
+                                    mdlGlobal::ShownPattern(*column.precision)));
       } else if (const auto value = ValueOf(column.cell, row(column), *solution, *fixture)) {
         p.field->SetValue(*value);
       }

@@ -10,7 +10,6 @@
 #include "platform/widgets/desktop.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/documents.h"
-#include "varizove/services/project_procedures.h"
 
 namespace hv::reports {
 
@@ -59,8 +58,8 @@ QString NumberText(std::optional<double> value, const QString& pattern) {
 
 QString PrecisionNumberText(std::optional<double> value, hvPrecisionCode code) {
   if (!value) return {};
-  if (!hv::EngineSetting().PrecisionText(code)) return NumberText(value, QStringLiteral("0"));
-  return NumberText(value, mdlGlobal::ShownPattern(code));
+  const auto pattern = hv::EngineSetting().PrecisionText(code);
+  return NumberText(value, pattern ? PlainText(*pattern) : QStringLiteral("0"));
 }
 
 QString PlainText(const hv::Text& text) { return text ? QString::fromStdU16String(*text) : QString(); }

@@ -115,7 +115,14 @@ std::optional<float> Reads::SR() const { return ValueOrThrow(standard_->SR()); }
 
 QString Figure(std::optional<float> value, hvPrecisionCode code) {
   if (!value) return {};
-  return PrecisionNumberText(*value, code) + QLatin1Char(' ');
+  const auto pattern = hv::EngineSetting().PrecisionText(code);
+  return hv::widgets::FormatNumber(*value, pattern ? PlainText(*pattern) : QStringLiteral("0")) +
+         QLatin1Char(' ');
+}
+
+QString ComparedFigure(std::optional<float> value, hvPrecisionCode code) {
+  if (!value) return {};
+  return hv::widgets::FormatNumber(*value, mdlGlobal::ShownPattern(code)) + QLatin1Char(' ');
 }
 
 QImage DesignPicture(RoadDesign design) {

@@ -5,7 +5,6 @@
 
 #include "engine/core/setting.h"
 #include "platform/widgets/number_display.h"
-#include "varizove/services/project_procedures.h"
 
 namespace varizove {
 
@@ -35,8 +34,9 @@ hv::Status SummaryWriter::Figure(int level, const QString& label, float value, h
 }
 
 hv::Result<QString> SummaryWriter::Number(float value, hv::hvPrecisionCode code) const {
-  HV_TRY(hv::EngineSetting().PrecisionText(code).status());
-  return Fixed(value, mdlGlobal::ShownPattern(code).toStdString());
+  HV_ASSIGN(const hv::Text pattern, hv::EngineSetting().PrecisionText(code));
+  const std::u16string& p = pattern ? *pattern : std::u16string();
+  return Fixed(value, QString::fromStdU16String(p).toStdString());
 }
 
 QString SummaryWriter::Fixed(float value, std::string_view pattern) const {

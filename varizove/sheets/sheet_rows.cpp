@@ -10,7 +10,6 @@
 #include "engine/geometry/point3d.h"
 #include "platform/widgets/number_display.h"
 #include "varizove/services/procedures.h"
-#include "varizove/services/project_procedures.h"
 
 namespace mdlSheet {
 
@@ -187,8 +186,8 @@ QString FigureText(float value, const QString& pattern, QChar decimalSeparator) 
 }
 
 hv::Result<QString> PrecisionFigure(const SheetGrid& grid, float value, hv::hvPrecisionCode code) {
-  HV_TRY(hv::EngineSetting().PrecisionText(code).status());
-  return FigureText(value, mdlGlobal::ShownPattern(code), grid.DecimalSeparator());
+  HV_ASSIGN(const hv::Text pattern, hv::EngineSetting().PrecisionText(code));
+  return FigureText(value, FromText(pattern), grid.DecimalSeparator());
 }
 
 }  // namespace mdlSheet

@@ -45,8 +45,10 @@ class Rows {
   hv::Status Heading(const QString& key, std::int32_t text) {
     return AddRow(c_.grid, 3, key, c_.host.Text(text), QString(), hvStatic, hvNone).status();
   }
+  // SR and the uniformities one decimal finer than their requirements.
   hv::Status Figure(const QString& key, const QString& label, float value, hv::hvPrecisionCode code) {
-    HV_ASSIGN(const QString text, PrecisionFigure(c_.grid, value, code));
+    HV_TRY(hv::EngineSetting().PrecisionText(code).status());
+    const QString text = FigureText(value, mdlGlobal::ShownPattern(code), c_.grid.DecimalSeparator());
     return AddRow(c_.grid, 4, key, label, text, hvStatic, hvNone).status();
   }
   hv::Status Figure(const QString& key, std::int32_t text, float value, hv::hvPrecisionCode code) {
