@@ -118,7 +118,7 @@ TEST_F(StandardRoad, LaneCentreGridsAreNamedAfterTheLaneTheyRunAlong) {
       {hv::hvBS10Standard, hv::hvLeftDriving, 2, -1, 1, {"Lane Centre 1", "Lane Centre 2"}},  // its own side
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "type " << c.type << " driving " << c.driving << " lanes " << c.lanes);
+    SCOPED_TRACE(::testing::Message() << "type " << c.type << " driving " << c.driving << " lanes " << c.lanes);
     Make(c.type, c.lanes, c.codes, c.driving);
     std::vector<std::pair<std::int32_t, std::string>> expected;
     for (std::size_t j = 0; j < c.names.size(); ++j)

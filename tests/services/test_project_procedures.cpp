@@ -1,6 +1,8 @@
 // The procedures over engine objects: label scales, the summary probe, the
 // TI of two observers and the zoom window around the grids.
 #include <gtest/gtest.h>
+
+#include <optional>
 #include "support/qt_print.h"
 
 #include "engine/geometry/full_observer.h"
@@ -168,7 +170,7 @@ TEST_F(ProjectProcedures, ComparedFiguresAreShownOneDecimalFinerThanTheirRequire
       {hv::hvPrecisionTI, 0, 10.0f, 0, "0"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "code " << c.code << " setting " << c.setting << " requirement "
+    SCOPED_TRACE(::testing::Message() << "code " << c.code << " setting " << c.setting << " requirement "
                                     << c.requirement.value_or(-1));
     ASSERT_TRUE(settings().Precision(c.code, c.setting).ok());
     EXPECT_EQ(ShownDecimals(c.code, c.requirement), c.decimals);

@@ -1,6 +1,7 @@
 // The result rows of the seven road standards.
 #include "varizove/sheets/standard_result_rows.h"
 
+#include "engine/core/setting.h"
 #include "engine/core/types.h"
 #include "engine/geometry/full_observer.h"
 #include "engine/geometry/grid_types.h"

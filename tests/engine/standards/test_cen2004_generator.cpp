@@ -192,7 +192,7 @@ TEST_F(CEN2004Test, StripsLieAtTheCarriagewaysEdges) {
       {hvRightDriving, true, 3, 2.5f, 13.0f},  {hvLeftDriving, true, 3, 0, 10.5f},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "driving " << c.driving << " shoulder " << c.shoulder << " lanes "
+    SCOPED_TRACE(::testing::Message() << "driving " << c.driving << " shoulder " << c.shoulder << " lanes "
                                     << c.lanes);
     auto road = Road(c.driving, c.shoulder);
     ASSERT_TRUE(road->CountLanes(c.lanes).ok());
