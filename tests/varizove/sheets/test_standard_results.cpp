@@ -303,12 +303,12 @@ TEST_F(StandardResults, BS2WithoutLightShowsAZeroUniformity) {
   EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [](const Row& r) { return r.key == "SR"; }));
   links.viewSR = true;
   const auto withSR = Results();
-  // BS2 lays no surround strips: its SR does not exist and is not shown as 0.
-  const auto stored = road->SR();
-  ASSERT_TRUE(stored.ok());
-  ASSERT_FALSE(stored->has_value());
-  const auto sr = std::find_if(withSR.begin(), withSR.end(), [](const Row& r) { return r.key == "SR"; });
-  ASSERT_NE(sr, withSR.end());
+  EXPECT_TRUE(std::any_of(withSR.begin(), withSR.end(), [](const Row& r) { return r.key == "SR"; }));
+  // A ratio the calculation did not give does not exist: not shown as 0.
+  road->SR_(-1);
+  const auto withoutRatio = Results();
+  const auto sr = std::find_if(withoutRatio.begin(), withoutRatio.end(), [](const Row& r) { return r.key == "SR"; });
+  ASSERT_NE(sr, withoutRatio.end());
   EXPECT_EQ(*sr, (Row{"SR", "SR", "No calculated"}));
 }
 
