@@ -31,9 +31,9 @@ struct ColumnInputs {
   hv::hvStandardType type = hv::hvUndefinedStandard;
   std::int32_t lanes = 0;
   bool twoDirections = false;     // CIE 30.2
-  hv::hvDriving driving = hv::hvLeftDriving;  // pairs lane columns with the stored lane rows
   std::int32_t calculation = 0;   // hvSTDCalculationCode bits: CEN, CIE 140, CEN 2004
   bool emergency = false;         // a hard shoulder: CEN 2004
+  hv::hvDriving driving = hv::hvLeftDriving;  // pairs lane columns with the stored lane rows
 };
 
 // Reads each property only for the standards that have it: the lane count for
