@@ -146,15 +146,17 @@ StripRows EvenRows(float w, std::int32_t n) {
 }
 
 // The surround-ratio strips along the edges of the carriageway(s), outer strip
-// first in each pair.
+// first in each pair; `shift` moves them with a carriageway that does not
+// start at y = 0.
 template <class RowsOf>
 Status AddStrips(RoadGeneration& generation, const RoadLayout& layout, float x,
-                 std::int32_t countX, float spaceX, RowsOf rowsOf) {
+                 std::int32_t countX, float spaceX, RowsOf rowsOf, float shift = 0.0f) {
   const StripPlan plan = SurroundStrips(layout.Arrangement, layout.Width, layout.CentralReserve);
   const StripRows rows = rowsOf(plan.Width);
   for (std::int32_t b = 0; b < plan.Count; ++b) {
     const float y = StripFirstRow(layout.Arrangement, layout.Driving, layout.Width,
-                                  layout.CentralReserve, rows.h, rows.g, b);
+                                  layout.CentralReserve, rows.h, rows.g, b) +
+                    shift;
     HV_ASSIGN(std::shared_ptr<Grid> strip, generation.AddVirtualStrip());
     HV_TRY(RoadGeneration::Place(*strip, x, y, 0.0f, countX, spaceX, rows.count, rows.spaceY));
   }
@@ -174,7 +176,7 @@ bool Has(std::int32_t code, std::int32_t bit) { return (code & bit) != 0; }
 
 // Lane L (1-based from the observers' kerb) of the j-th lane grid or observer line.
 std::int32_t LaneOf(const StandardRoad& road, std::int32_t j) {
-  return road.Driving != hvLeftDriving ? j + 1 : road.CountLanes - j;
+  return LaneRowOfLane(road.Type, road.Driving, road.CountLanes, j + 1) + 1;
 }
 
 float LaneMiddle(std::int32_t lane, float laneWidth) {
@@ -248,7 +250,7 @@ Status GenerateCIE30_2(StandardProject& standard, bool virtualGeneration) {
       xObserver = 2.0f * P - DX;
       yObserver = (4.0f - k) * W / 4.0f;
     } else {
-      const std::int32_t lane = road.Driving != hvLeftDriving ? i : lanes + 1 - i;
+      const std::int32_t lane = LaneOf(road, i - 1);
       y = LaneMiddle(lane, LW);
       yObserver = y;
     }
@@ -546,10 +548,12 @@ Status GenerateCEN2004(StandardProject& standard, bool virtualGeneration) {
     HV_TRY(Lay(*testGrid, 0.0f, 0.0f, road.ILEHeight, 5, road.Spacing * 0.25f, 3, W * 0.5f));
   }
 
-  // The strips follow the carriageway itself, without the shoulder's shift.
+  // The strips lie at the carriageway's own edges, y = e and y = e + W: a
+  // shoulder before the carriageway moves them with it, so that no strip
+  // covers carriageway or shoulder in place of the surround.
   if (virtualGeneration) {
     HV_TRY(AddStrips(generation, layout, x, CX, SX,
-                     [](float w) { return EvenRows(w, PointsAcrossCEN2004(w)); }));
+                     [](float w) { return EvenRows(w, PointsAcrossCEN2004(w)); }, e));
   }
 
   HV_TRY(AddLuminaires(generation, layout, luminance, road.CountLuminairesBefore));

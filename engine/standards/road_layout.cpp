@@ -221,4 +221,19 @@ float StripFirstRow(hvArrangement arrangement, hvDriving driving, float width,
   return 0.0f;
 }
 
+std::int32_t LaneRowOfLane(hvStandardType type, hvDriving driving, std::int32_t lanes,
+                           std::int32_t lane) {
+  switch (type) {
+    case hvCIE30_2Standard:
+    case hvCENStandard:
+    case hvCIE140Standard:
+    case hvCEN2004Standard:
+      if (driving == hvLeftDriving) return lanes - lane;
+      break;
+    default:
+      break;
+  }
+  return lane - 1;
+}
+
 }  // namespace hv

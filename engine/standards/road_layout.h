@@ -84,4 +84,15 @@ StripPlan SurroundStrips(hvArrangement arrangement, float width, float centralRe
 float StripFirstRow(hvArrangement arrangement, hvDriving driving, float width,
                     float centralReserve, float h, float g, std::int32_t b);
 
+// Lane numbering, shared by every view and file that names a lane: lane k
+// (1-based) is the lane whose luminance field and centre line lie k-th from
+// y = 0. The CIE 30.2, CEN, CIE 140 and CEN 2004 generators lay their
+// lane-centre grids from the driver's side, so under left-hand driving lane 1
+// takes the last of them; the BS standards keep their grids in lane order
+// whatever they store as driving side. The result is the 0-based index of
+// lane `lane` among the `lanes` lane-centre grids, and, the pairing being its
+// own inverse, also the 0-based lane of the lane-th grid.
+std::int32_t LaneRowOfLane(hvStandardType type, hvDriving driving, std::int32_t lanes,
+                           std::int32_t lane);
+
 }  // namespace hv

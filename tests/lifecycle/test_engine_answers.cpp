@@ -40,8 +40,14 @@ class StandardRoad : public ::testing::Test {
     EXPECT_TRUE(made.ok());
     language = std::make_unique<hv::texts::TextObject>(std::move(made).value());
   }
-  void Make(hv::hvStandardType type, std::int32_t lanes, std::int32_t codes = -1) {
+  // Right-hand driving, whose lanes run in grid order, for the standards that
+  // have a driving side (the British ones keep left-hand traffic).
+  void Make(hv::hvStandardType type, std::int32_t lanes, std::int32_t codes = -1,
+            hv::hvDriving driving = hv::hvRightDriving) {
     ASSERT_TRUE(road->Type(type).ok());
+    if (type != hv::hvBS2Standard && type != hv::hvBS3Standard && type != hv::hvBS10Standard) {
+      ASSERT_TRUE(road->Driving(driving).ok());
+    }
     if (type != hv::hvBS3Standard) {
       ASSERT_TRUE(road->CountLanes(lanes).ok());
     }
@@ -86,6 +92,43 @@ TEST_F(StandardRoad, GridNamesOfTheMasterRunStandards) {
   ASSERT_TRUE(road->HasAEmergency(true).ok());
   ASSERT_TRUE(road->Calculation_(hv::hvSTDHorizontalIlluminance).ok());
   ExpectNames({{0, "Master grid"}, {1, "Hard shoulder"}, {2, ""}});
+}
+
+// Under left-hand driving the four lane-generating standards make their
+// lane-centre grids from the far lane inward: the first made runs along the
+// lane farthest from y = 0 and is named after it. BS10 numbers its grids in
+// order whatever the driving side, and so do all right-hand roads.
+TEST_F(StandardRoad, LaneCentreGridsAreNamedAfterTheLaneTheyRunAlong) {
+  struct Case {
+    hv::hvStandardType type;
+    hv::hvDriving driving;
+    std::int32_t lanes, codes;
+    std::int32_t first;                  // index of the first lane-centre grid
+    std::vector<std::string> names;  // of the lane-centre grids in the order made
+  };
+  const std::int32_t L = hv::hvSTDLuminance;
+  const Case cases[] = {
+      {hv::hvCIE30_2Standard, hv::hvLeftDriving, 3, -1, 1, {"Lane Centre 3", "Lane Centre 2", "Lane Centre 1"}},
+      {hv::hvCIE30_2Standard, hv::hvRightDriving, 3, -1, 1, {"Lane Centre 1", "Lane Centre 2", "Lane Centre 3"}},
+      {hv::hvCENStandard, hv::hvLeftDriving, 2, L, 1, {"Lane Centre 2", "Lane Centre 1"}},
+      {hv::hvCIE140Standard, hv::hvLeftDriving, 2, L | hv::hvSTDTI, 3, {"Lane Centre 2", "Lane Centre 1"}},
+      {hv::hvCIE140Standard, hv::hvLeftDriving, 3, L, 3, {"Lane Centre 3", "Lane Centre 2", "Lane Centre 1"}},
+      {hv::hvCEN2004Standard, hv::hvLeftDriving, 2, L, 2, {"Lane Centre 2", "Lane Centre 1"}},
+      {hv::hvCEN2004Standard, hv::hvRightDriving, 2, L, 2, {"Lane Centre 1", "Lane Centre 2"}},
+      {hv::hvBS10Standard, hv::hvLeftDriving, 2, -1, 1, {"Lane Centre 1", "Lane Centre 2"}},  // its own side
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "type " << c.type << " driving " << c.driving << " lanes " << c.lanes);
+    Make(c.type, c.lanes, c.codes, c.driving);
+    std::vector<std::pair<std::int32_t, std::string>> expected;
+    for (std::size_t j = 0; j < c.names.size(); ++j)
+      expected.emplace_back(c.first + static_cast<std::int32_t>(j), c.names[j]);
+    ExpectNames(expected);
+  }
+  // CIE 140 without TI names one index past its lanes "Lane Centre N + 1";
+  // no lane runs there, so the name is left as it was given.
+  Make(hv::hvCIE140Standard, 2, hv::hvSTDLuminance, hv::hvLeftDriving);
+  ExpectNames({{4, "Lane Centre 3"}});
 }
 
 TEST_F(StandardRoad, GridNamesOfTheOtherStandards) {

@@ -165,6 +165,21 @@ TEST_F(ValidateProjectTest, ObserverAveragesAreNeededOnlyWithoutAReferenceGrid) 
   EXPECT_EQ(Validate().messages, "Warning : " + line + "No calculation asked\r\n");
 }
 
+// Of several configurations without groups, the named one is told apart by
+// its name after its identifier; an unnamed one keeps word and identifier.
+TEST_F(ValidateProjectTest, AConfigurationWithoutGroupsIsNamed) {
+  AddGrid(hv::hvRectangularGrid, 2, 2, 1, 1, hv::hvIlluminance);
+  auto unnamed = project->Configurations()->Add().value();
+  auto night = project->Configurations()->Add().value();
+  ASSERT_TRUE(night->Description(hv::Text(u"Night \u00E9t\u00E9")).ok());
+  const auto found = Validate();
+  EXPECT_EQ(found.messages, "Warning : (Configuration " + std::to_string(unnamed->ID()) +
+                                ") No luminaires group defined for the configuration\r\n"
+                                "Warning : (Configuration " + std::to_string(night->ID()) +
+                                " \"Night \u00E9t\u00E9\") No luminaires group defined for the configuration\r\n");
+  EXPECT_FALSE(found.errors);
+}
+
 TEST_F(ValidateProjectTest, ConfigurationAndGroupLines) {
   AddGrid(hv::hvRectangularGrid, 2, 2, 1, 1, hv::hvIlluminance);
   auto empty = project->Configurations()->Add().value();

@@ -1,6 +1,8 @@
 // The procedures over engine objects: label scales, the summary probe, the
 // TI of two observers and the zoom window around the grids.
 #include <gtest/gtest.h>
+
+#include <optional>
 #include "support/qt_print.h"
 
 #include "engine/geometry/full_observer.h"
@@ -134,6 +136,62 @@ TEST_F(StandardExtents, WidenedToTheSpacingInTheDesignModeOnly) {
     EXPECT_FLOAT_EQ(c1.y, -2);
     EXPECT_FLOAT_EQ(c2.y, 10);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// SR and the uniformities are shown one decimal finer than the requirement
+// they are compared with, never coarser than the settings ask; every other
+// quantity keeps the settings' precision.
+TEST_F(ProjectProcedures, ComparedFiguresAreShownOneDecimalFinerThanTheirRequirement) {
+  struct Case {
+    hv::hvPrecisionCode code;
+    std::int32_t setting;
+    std::optional<float> requirement;
+    std::int32_t decimals;
+    const char* pattern;  // without a requirement at hand
+  };
+  const Case cases[] = {
+      // SR requirements come in tenths (0.5): two decimals at least.
+      {hv::hvPrecisionSR, 1, std::nullopt, 2, "0.00"},
+      {hv::hvPrecisionSR, 3, std::nullopt, 3, "0.000"},
+      {hv::hvPrecisionSR, 1, 0.5f, 2, "0.00"},
+      {hv::hvPrecisionSR, 1, 0.45f, 3, "0.00"},
+      {hv::hvPrecisionSR, 0, 1.0f, 1, "0.00"},
+      // Uniformities in percent come whole (40): one decimal at least.
+      {hv::hvPrecisionPE, 0, std::nullopt, 1, "0.0"},
+      {hv::hvPrecisionPE, 1, 40.0f, 1, "0.0"},
+      {hv::hvPrecisionPE, 2, 40.0f, 2, "0.00"},
+      {hv::hvPrecisionPE, 0, 37.5f, 2, "0.0"},
+      // Not compared: as the settings say.
+      {hv::hvPrecisionLU, 2, std::nullopt, 2, "0.00"},
+      {hv::hvPrecisionTI, 0, 10.0f, 0, "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "code " << c.code << " setting " << c.setting << " requirement "
+                                    << c.requirement.value_or(-1));
+    ASSERT_TRUE(settings().Precision(c.code, c.setting).ok());
+    EXPECT_EQ(ShownDecimals(c.code, c.requirement), c.decimals);
+    EXPECT_EQ(ShownPattern(c.code), QString::fromLatin1(c.pattern));
+  }
+}
+
+// A configuration lights when one of its groups holds a luminaire; a
+// configuration without groups, or with groups of no luminaire, has no
+// glare to rate.
+TEST_F(ProjectProcedures, AConfigurationWithoutLuminairesHasNone) {
+  auto configuration = *project->Configurations()->Item(0);
+  EXPECT_FALSE(ConfigurationHasLuminaire(*project, 0));
+  auto group = *configuration->GroupsLuminaires()->Add();
+  ASSERT_TRUE(group->Type(hv::hvLinearGroup).ok());
+  ASSERT_TRUE(group->Count(0).ok());
+  EXPECT_FALSE(ConfigurationHasLuminaire(*project, 0));
+  ASSERT_TRUE(group->Count(3).ok());
+  EXPECT_TRUE(ConfigurationHasLuminaire(*project, 0));
+  // A configuration that cannot be read is taken as lit: its figures stay.
+  EXPECT_TRUE(ConfigurationHasLuminaire(*project, 5));
 }
 
 }  // namespace

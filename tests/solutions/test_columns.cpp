@@ -153,4 +153,70 @@ TEST_F(Columns, CellsOfASolution) {
   EXPECT_EQ(std::get<double>(cell(Quantity::EUoRatio).value), 0.0);
 }
 
+// The search rounds a figure to the settings' precision before it compares
+// it: 0.46 passes an SR of 0.5 with one decimal. The list shows such a figure
+// one decimal finer than its requirement and marks its cell; a figure that
+// meets the requirement outright, or fails it even rounded, is not marked.
+TEST_F(Columns, AFigureThatMeetsItsRequirementOnlyOnceRoundedIsMarked) {
+  ASSERT_TRUE(settings().Precision(hv::hvPrecisionSR, 1).ok());
+  ASSERT_TRUE(settings().Precision(hv::hvPrecisionPE, 0).ok());
+  std::vector<hvtest::Made> made(3);
+  made[0].uo = 39.6f;  // 40 once rounded
+  made[1].uo = 40.0f;
+  made[2].uo = 39.4f;  // 39 once rounded
+  auto batch = hvtest::MadeBatch(hv::hvCEN2004Standard, kLum | kSR, {{u"M", u"Lamp", 1000}}, made);
+  const float sr[] = {0.46f, 0.5f, 0.44f};
+  for (int i = 0; i < 3; ++i) (*(*batch->Solutions())->Item(i))->SR_(sr[i]);
+  ASSERT_TRUE(batch->Constraint()->Applicable(true).ok());
+  ASSERT_TRUE(batch->Constraint()->SR(hv::Variant(0.5f)).ok());
+  ASSERT_TRUE(batch->Constraint()->Uo(hv::Variant(40.0f)).ok());
+  batch->ResetRecalculate(false);
+  ASSERT_FALSE(batch->Recalculate());
+
+  const auto columns = *SolutionColumns(*ReadColumnInputs(*batch), true);
+  hv::widgets::SpreadModel grid;
+  WriteColumns(grid, columns, English);
+  ASSERT_TRUE(WriteRows(grid, columns, *batch).ok());
+  const auto number = [&](Quantity q) {
+    return std::find_if(columns.begin(), columns.end(), [&](const SolutionColumn& c) { return c.quantity == q; })
+        ->number;
+  };
+  const int srColumn = number(Quantity::SR), uoColumn = number(Quantity::Uo);
+  const bool marked[] = {true, false, false};
+  for (int r = 1; r <= 3; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(grid.Cell(srColumn, r).back == kRoundedColour, marked[r - 1]);
+    EXPECT_EQ(grid.Cell(uoColumn, r).back == kRoundedColour, marked[r - 1]);
+    EXPECT_EQ(grid.Cell(srColumn, r).decimals, 2);
+    EXPECT_EQ(grid.Cell(uoColumn, r).decimals, 1);
+  }
+  EXPECT_EQ(grid.Text(srColumn, 1), "0.46");
+  EXPECT_EQ(grid.Text(uoColumn, 1), "39.6");
+}
+
+// Lane column k shows lane k, the lane k-th from y = 0: under left-hand
+// driving the solution keeps that lane's Ul last (its lane-centre grid is
+// made last); under right-hand driving, and for BS10, in lane order.
+TEST_F(Columns, LaneColumnKShowsLaneK) {
+  struct Case {
+    hv::hvStandardType type;
+    hv::hvDriving driving;
+    std::vector<std::int32_t> rows;
+  };
+  const Case cases[] = {{hv::hvCEN2004Standard, hv::hvLeftDriving, {2, 1, 0}},
+                        {hv::hvCIE30_2Standard, hv::hvLeftDriving, {2, 1, 0}},
+                        {hv::hvCEN2004Standard, hv::hvRightDriving, {0, 1, 2}},
+                        {hv::hvBS10Standard, hv::hvLeftDriving, {0, 1, 2}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "type " << c.type << " driving " << c.driving);
+    ColumnInputs in{c.type, 3, false, kLum, false};
+    in.driving = c.driving;
+    const auto columns = *SolutionColumns(in, false);
+    std::vector<std::int32_t> rows;
+    for (const SolutionColumn& column : columns)
+      if (column.quantity == Quantity::Ul) rows.push_back(column.lane);
+    EXPECT_EQ(rows, c.rows);
+  }
+}
+
 }  // namespace

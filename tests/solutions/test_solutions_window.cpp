@@ -80,14 +80,18 @@ TEST_F(SolutionsWindow, RowsOfASearchedBatchFollowTheSettingsAndTheirSolutions) 
       auto s = *list->Item(index);
       EXPECT_EQ(Grid().Text(lave, r), QString::number(s->LAve(), 'f', 3));
       EXPECT_EQ(Grid().Text(emin, r), QString::number(s->EMin(), 'f', 1));
-      EXPECT_EQ(Grid().Text(ul2, r), QString::number(*s->Ul(1), 'f', 0));
+      // Left-hand driving (the batch's default): lane 2, the lane farther
+      // from y = 0, is the one whose lane-centre grid the search made first.
+      // Uniformities show one decimal finer than their whole-percent
+      // requirements, whatever the settings' 0.
+      EXPECT_EQ(Grid().Text(ul2, r), QString::number(*s->Ul(0), 'f', 1));
       EXPECT_EQ(Grid().Cell(1, r).decimals, 2);
       EXPECT_EQ(Grid().Cell(1, r).fore, s->WithoutTolerance() ? 0x000000u : 0x808080u);
       EXPECT_TRUE(Grid().Cell(5, r).locked);
       EXPECT_EQ(Grid().Text(Grid().MaxCols(), r), QString::fromStdU16String(
                     *(*batch->Fixtures()->Item(*s->IndexOfFixture()))->Description()));
       if (index == 3 || index == 4) {
-        EXPECT_EQ(Grid().Text(euo, r), index == 3 ? "0" : "25");
+        EXPECT_EQ(Grid().Text(euo, r), index == 3 ? "0.0" : "25.0");
       }
     }
   }

@@ -6,7 +6,9 @@
 #include "engine/hvcompute.h"
 #include "varizove/report/grid_section_parts.h"
 #include "varizove/services/entry_guard.h"
+#include "varizove/services/app_state.h"
 #include "varizove/services/procedures.h"
+#include "varizove/services/project_procedures.h"
 
 namespace hv::reports {
 
@@ -16,6 +18,8 @@ using namespace grid;
 namespace {
 
 const QColor kGrey(224, 224, 224);
+// "No calculated": a value that does not exist.
+constexpr std::int32_t kNotComputed = 6872;
 
 // VL, TI and GR: the observer codes read and their precisions.
 constexpr std::array<std::int32_t, 3> kCodes{hvVLForTI, hvTI, hvGR};
@@ -254,8 +258,13 @@ rptSummaryObserverClc::rptSummaryObserverClc(SectionContext context)
       }
       const auto observer = ValueOrThrow(observers->Item(o));
       row.observer->SetText(ObserverLabel(*observer));
-      row.value->SetText(
-          PrecisionNumberText(ValueOrThrow(observer->Value(row.code, cfg, d, -1)), row.precision));
+      // Without a luminaire there is no glare to rate: the 0 the observer
+      // holds is no figure.
+      if (row.code == hvGR && !mdlGlobal::ConfigurationHasLuminaire(ProjectOf(*this), cfg))
+        row.value->SetText(mdlGlobal::UIText(kNotComputed));
+      else
+        row.value->SetText(
+            PrecisionNumberText(ValueOrThrow(observer->Value(row.code, cfg, d, -1)), row.precision));
       row.direction->SetText(mdlGlobal::SingleText(ValueOrThrow(observer->Direction(d))));
       shown[r / 2] = true;
     }

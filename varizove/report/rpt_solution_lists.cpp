@@ -15,6 +15,7 @@
 #include "varizove/report/rpt_search_sections.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/procedures.h"
+#include "varizove/services/project_procedures.h"
 
 namespace hv::reports {
 
@@ -451,6 +452,11 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
         ValueOrThrow(batch.Fixtures()->Item(ValueOrThrow(solution->IndexOfFixture())));
     pack(true);
     const QColor color = solution->WithoutTolerance() ? QColor(Qt::black) : kToleranceGrey;
+    // Lane column k shows lane k; the solution keeps its Ul in lane-row order.
+    const auto row = [&batch](const Column& column) {
+      if (column.cell != Cell::Ul) return column.lane;
+      return hv::LaneRowOfLane(batch.Type(), batch.Driving(), ValueOrThrow(batch.CountLanes()), column.lane + 1);
+    };
     for (const Placed& p : columns) {
       const Column& column = p.column;
       // The row number keeps the layout's colour.
@@ -463,9 +469,10 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
       if (column.cell == Cell::Matrix) {
         p.field->SetText(PlainText(fixture->Matrix()));
       } else if (column.precision) {
-        p.field->SetText(PrecisionNumberText(ValueOf(column.cell, column.lane, *solution, *fixture),
-                                             *column.precision));
-      } else if (const auto value = ValueOf(column.cell, column.lane, *solution, *fixture)) {
+        // SR and the uniformities one decimal finer than their requirements.
+        p.field->SetText(NumberText(ValueOf(column.cell, row(column), *solution, *fixture),
+                                    mdlGlobal::ShownPattern(*column.precision)));
+      } else if (const auto value = ValueOf(column.cell, row(column), *solution, *fixture)) {
         p.field->SetValue(*value);
       }
     }

@@ -64,7 +64,7 @@ void SetText(const Band& band, const QString& name, const QString& text) {
 // The main carriageway's row: LAve and Uo of grid 0, the TI of observer 0.
 void MainRow(const Band& band, const Reads& reads) {
   SetText(band, "txtLAve", Figure(reads.Summary(0, hvLuminance, hvAAve), hvPrecisionLU));
-  SetText(band, "txtUo", Figure(reads.Summary(0, hvLuminance, hvMinOnAAve), hvPrecisionPE));
+  SetText(band, "txtUo", ComparedFigure(reads.Summary(0, hvLuminance, hvMinOnAAve), hvPrecisionPE));
   SetText(band, "txtTI", Figure(reads.TI(0), hvPrecisionTI));
 }
 
@@ -76,12 +76,14 @@ void SecondTI(const Band& band, const Section& section) {
   Show(band, {"lblTI2", "txtTI2", "lblUnitTI2"});
 }
 
-// The Ul of the lane centre lines, grids first .. first + n - 1; lanes
-// beyond the sixth have no column.
+// The Ul of the lane centre lines, grids first .. first + n - 1, column k
+// for lane k; lanes beyond the sixth have no column.
 void LaneUniformities(const Band& band, const Reads& reads, std::int32_t first, std::int32_t lanes) {
+  const hv::StandardProject& road = reads.Standard();
   for (std::int32_t k = 1; k <= std::min(lanes, kLaneColumns); ++k) {
     for (const char* stem : {"lblUL", "lblUnitUL", "txtUL"}) Control<report::Control>(band, Numbered(stem, k)).SetVisible(true);
-    SetText(band, Numbered("txtUL", k), Figure(reads.Summary(first + k - 1, hvLuminance, hvMinOnMax), hvPrecisionPE));
+    const std::int32_t row = first + hv::LaneRowOfLane(road.Type(), road.Driving(), lanes, k);
+    SetText(band, Numbered("txtUL", k), ComparedFigure(reads.Summary(row, hvLuminance, hvMinOnMax), hvPrecisionPE));
   }
 }
 
@@ -158,7 +160,7 @@ rptSummaryCIE::rptSummaryCIE(SectionContext context) : Section(QStringLiteral("r
     SecondTI(detail, *this);
     if (Context().settings.ViewSR) {
       Show(detail, {"lblSR", "txtSR"});
-      SetText(detail, "txtSR", Figure(reads.SR(), hvPrecisionSR));
+      SetText(detail, "txtSR", ComparedFigure(reads.SR(), hvPrecisionSR));
     }
     const std::int32_t lanes = reads.CountLanes();
     LaneUniformities(detail, reads, 1, lanes);
@@ -170,7 +172,7 @@ rptSummaryCIE::rptSummaryCIE(SectionContext context) : Section(QStringLiteral("r
     Show(detail, {"shpSecond", "lblSecond", "lblLAve2", "txtLAve2", "lblUnitLAve2"});
     SetText(detail, "txtLAve2", Figure(reads.Summary(lanes + 1, hvLuminance, hvAAve), hvPrecisionLU));
     Show(detail, {"lblUo2", "txtUo2"});
-    SetText(detail, "txtUo2", Figure(reads.Summary(lanes + 1, hvLuminance, hvMinOnAAve), hvPrecisionPE));
+    SetText(detail, "txtUo2", ComparedFigure(reads.Summary(lanes + 1, hvLuminance, hvMinOnAAve), hvPrecisionPE));
     Show(detail, {"lblUnitUo2"});
   };
 }
@@ -207,8 +209,8 @@ rptSummaryBS2::rptSummaryBS2(SectionContext context) : Section(QStringLiteral("r
     SecondTI(detail, *this);
     // The ratio is read whether shown or not.
     Show(detail, {"lblSR", "txtSR"}, Context().settings.ViewSR);
-    SetText(detail, "txtSR", Figure(reads.SR(), hvPrecisionSR));
-    SetText(detail, "txtUL", Figure(reads.Summary(1, hvLuminance, hvMinOnMax), hvPrecisionPE));
+    SetText(detail, "txtSR", ComparedFigure(reads.SR(), hvPrecisionSR));
+    SetText(detail, "txtUL", ComparedFigure(reads.Summary(1, hvLuminance, hvMinOnMax), hvPrecisionPE));
   };
 }
 
@@ -257,8 +259,8 @@ rptSummaryBS10::rptSummaryBS10(SectionContext context)
     LaneUniformities(detail, reads, 1, lanes);
     // The hard shoulder is printed whether the road has one or not.
     SetText(detail, "txtLAve2", Figure(reads.Summary(lanes + 1, hvLuminance, hvAAve), hvPrecisionLU));
-    SetText(detail, "txtUo2", Figure(reads.Summary(lanes + 1, hvLuminance, hvMinOnAAve), hvPrecisionPE));
-    SetText(detail, "txtUL", Figure(reads.Summary(lanes + 2, hvLuminance, hvMinOnMax), hvPrecisionPE));
+    SetText(detail, "txtUo2", ComparedFigure(reads.Summary(lanes + 1, hvLuminance, hvMinOnAAve), hvPrecisionPE));
+    SetText(detail, "txtUL", ComparedFigure(reads.Summary(lanes + 2, hvLuminance, hvMinOnMax), hvPrecisionPE));
   };
 }
 
@@ -352,7 +354,7 @@ rptSummaryCEN::rptSummaryCEN(SectionContext context) : Section(QStringLiteral("r
     if (luminance) {
       Show(detail, {"lblLAve", "txtLAve", "lblUnitLAve", "lblUo", "lblUnitUo", "txtUo"});
       SetText(detail, "txtLAve", Figure(reads.Summary(0, hvLuminance, hvAAve), hvPrecisionLU));
-      SetText(detail, "txtUo", Figure(reads.Summary(0, hvLuminance, hvMinOnAAve), hvPrecisionPE));
+      SetText(detail, "txtUo", ComparedFigure(reads.Summary(0, hvLuminance, hvMinOnAAve), hvPrecisionPE));
       k = 1;
     }
     if (Calculates(road, hvSTDTI)) {
@@ -361,7 +363,7 @@ rptSummaryCEN::rptSummaryCEN(SectionContext context) : Section(QStringLiteral("r
     }
     if (Context().settings.ViewSR && Calculates(road, hvSTDSR)) {
       Show(detail, {"lblSR", "txtSR"});
-      SetText(detail, "txtSR", Figure(reads.SR(), hvPrecisionSR));
+      SetText(detail, "txtSR", ComparedFigure(reads.SR(), hvPrecisionSR));
     }
     const bool horizontal = Calculates(road, hvSTDHorizontalIlluminance);
     const bool hemispheric = Calculates(road, hvSTDHemiSpheric);

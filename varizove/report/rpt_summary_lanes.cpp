@@ -61,7 +61,7 @@ int LaneLuminances(const Band& band, const Reads& reads, std::int32_t& k, std::i
     lave.SetText(Figure(average, hvPrecisionLU));
     lave.SetVisible(true);
     auto& uniformity = Control<report::Field>(band, Numbered("txtUo", lane));
-    uniformity.SetText(Figure(uo, hvPrecisionPE));
+    uniformity.SetText(ComparedFigure(uo, hvPrecisionPE));
     uniformity.SetVisible(true);
   }
   if (lowest >= 1 && lowest <= kLaneColumns) {
@@ -76,11 +76,11 @@ int LaneLuminances(const Band& band, const Reads& reads, std::int32_t& k, std::i
 // The lane rows, grids k on: column c takes the row on the line of its
 // luminance field's observer.
 void LaneRowUniformities(const Band& band, const Reads& reads, std::int32_t& k, std::int32_t lanes) {
-  const hvDriving driving = reads.Standard().Driving();
+  const hv::StandardProject& road = reads.Standard();
   for (std::int32_t column = 1; column <= std::min(lanes, kLaneColumns); ++column) {
     auto& field = Control<report::Field>(band, Numbered("txtUL", column));
-    const std::int32_t row = LaneRowOfColumn(column, lanes, driving);
-    field.SetText(Figure(reads.Summary(k + row, hvLuminance, hvMinOnMax), hvPrecisionPE));
+    const std::int32_t row = hv::LaneRowOfLane(road.Type(), road.Driving(), lanes, column);
+    field.SetText(ComparedFigure(reads.Summary(k + row, hvLuminance, hvMinOnMax), hvPrecisionPE));
     field.SetVisible(true);
   }
   k += lanes;
@@ -237,7 +237,7 @@ rptSummaryCIE140::rptSummaryCIE140(SectionContext context)
     if (Context().settings.ViewSR && horizontal && Calculates(road, hvSTDSR)) {
       MoveTop(detail, {"lblSR", "txtSR"}, illuminanceTop - top("lblIlluminance"));
       Show(detail, {"lblSR"});
-      SetField(detail, "txtSR", Figure(reads.SR(), hvPrecisionSR));
+      SetField(detail, "txtSR", ComparedFigure(reads.SR(), hvPrecisionSR));
     }
     // Every move is relative to the heading's current place and the heading
     // is set last, so a second Format leaves everything where it is.
@@ -392,7 +392,7 @@ rptSummaryCEN2004::rptSummaryCEN2004(SectionContext context)
     }
     if (Context().settings.ViewSR && horizontal && Calculates(road, hvSTDSR)) {
       Show(il, {"lblSR"});
-      SetField(il, "txtSR", Figure(reads.SR(), hvPrecisionSR));
+      SetField(il, "txtSR", ComparedFigure(reads.SR(), hvPrecisionSR));
     }
     const bool hemispheric = Calculates(road, hvSTDHemiSpheric);
     if (horizontal || hemispheric) {
@@ -452,11 +452,11 @@ rptSummaryCEN2004::rptSummaryCEN2004(SectionContext context)
     const float average = reads.Summary(i, hvLuminance, hvAAve);
     SetField(lu, "txtObsYHS", hv::widgets::FormatNumber(reads.ObserverY(i), QStringLiteral("0.000")));
     SetField(lu, "txtLAveHS", Figure(average, hvPrecisionLU));
-    SetField(lu, "txtUoHS", Figure(uo, hvPrecisionPE));
+    SetField(lu, "txtUoHS", ComparedFigure(uo, hvPrecisionPE));
     // The hard shoulder's illuminance grid lies between its luminance grid
     // and its centre line.
     i += horizontal ? 2 : 1;
-    SetField(lu, "txtULHS", Figure(reads.Summary(i, hvLuminance, hvMinOnMax), hvPrecisionPE));
+    SetField(lu, "txtULHS", ComparedFigure(reads.Summary(i, hvLuminance, hvMinOnMax), hvPrecisionPE));
   };
 }
 

@@ -120,6 +120,11 @@ QString Figure(std::optional<float> value, hvPrecisionCode code) {
          QLatin1Char(' ');
 }
 
+QString ComparedFigure(std::optional<float> value, hvPrecisionCode code) {
+  if (!value) return {};
+  return hv::widgets::FormatNumber(*value, mdlGlobal::ShownPattern(code)) + QLatin1Char(' ');
+}
+
 QImage DesignPicture(RoadDesign design) {
   QImage image(25, 25, QImage::Format_ARGB32);
   image.fill(Qt::white);

@@ -84,9 +84,11 @@ class Reads {
 // A figure of the summaries: the value through the engine's pattern of its
 // quantity and one blank; an empty value prints an empty text.
 QString Figure(std::optional<float> value, hvPrecisionCode code);
+// The same for a figure compared with a requirement (SR, the uniformities):
+// one decimal finer than the requirement, never coarser than the settings.
+QString ComparedFigure(std::optional<float> value, hvPrecisionCode code);
 
 // The lane row of lane table column `column`: the result window's rule.
-using mdlGlobal::LaneRowOfColumn;
 
 // The lane columns of the lane tables.
 inline constexpr int kLaneColumns = 6;

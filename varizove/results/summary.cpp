@@ -44,6 +44,7 @@ constexpr std::array<Quantity, 7> kQuantities = {{
 }};
 
 constexpr std::int32_t kConfiguration = 1746;
+constexpr std::int32_t kNotComputed = 6872;
 
 class FreeSummary {
  public:
@@ -104,9 +105,16 @@ class FreeSummary {
         out_.Heading(2, out_.Text(kBlocks[b].heading) + QLatin1Char(' ') + out_.Text(kBlocks[b].bound) +
                             QString::fromUtf8(kBlocks[b].unit));
         HV_ASSIGN(const float angle, item->Direction(direction[b]));
+        const QString label =
+            out_.Text(1964) + QStringLiteral(" (") + out_.Fixed(angle, "0") + QStringLiteral(") ");
+        // Without a luminaire there is no glare to rate: the 0 the observer
+        // holds is no figure.
+        if (kBlocks[b].code == hv::hvGR && !mdlGlobal::ConfigurationHasLuminaire(project_, j)) {
+          out_.Line(3, label, out_.Text(kNotComputed));
+          continue;
+        }
         HV_ASSIGN(const float value, item->Value(kBlocks[b].code, j, direction[b], -1));
-        HV_TRY(out_.Figure(3, out_.Text(1964) + QStringLiteral(" (") + out_.Fixed(angle, "0") + QStringLiteral(") "),
-                           value, kBlocks[b].precision));
+        HV_TRY(out_.Figure(3, label, value, kBlocks[b].precision));
       }
     }
     return {};

@@ -6,11 +6,13 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/setting.h"
 #include "engine/core/types.h"
 #include "engine/geometry/full_observer.h"
 #include "engine/geometry/grid.h"
 #include "engine/geometry/grids.h"
 #include "engine/project/project.h"
+#include "engine/standards/road_layout.h"
 #include "engine/standards/standard_project.h"
 #include "varizove/results/summary.h"
 #include "varizove/services/procedures.h"
@@ -22,11 +24,23 @@ namespace {
 
 using hv::hvPrecisionCode;
 
+// "No calculated": a value that does not exist.
+constexpr std::int32_t kNotComputed = 6872;
+
 // 100 a / b in single precision; 0 where the divisor is too small to divide
 // by, as the engine's own ratios are.
 float Percent(float a, float b) {
   if (std::fabs(b) <= hv::kChangeTolerance) return 0.0f;
   return 100.0f * a / b;
+}
+
+// A road's figure at level 1; SR and the uniformities one decimal finer than
+// the requirements they are compared with.
+hv::Status RoadFigure(SummaryWriter& out, const QString& label, float value, hvPrecisionCode code,
+                      QStringView separator = u" : ") {
+  HV_TRY(hv::EngineSetting().PrecisionText(code).status());
+  out.Line(1, label, out.Fixed(value, mdlGlobal::ShownPattern(code).toStdString()), separator);
+  return {};
 }
 
 QString LaneLabel(const QString& ul, const QString& gap, std::int32_t lane) {
@@ -63,7 +77,7 @@ class RoadSummary {
 
   // A figure line at level 1.
   hv::Status Figure(const QString& label, float value, hvPrecisionCode code) {
-    return out_.Figure(1, label, value, code);
+    return RoadFigure(out_, label, value, code);
   }
   // A figure line of summary s of grid g.
   hv::Status GridFigure(const QString& label, std::int32_t g, std::int32_t q, std::int32_t s,
@@ -75,16 +89,16 @@ class RoadSummary {
     HV_ASSIGN(const float value, TI(observer));
     return Figure(T(label), value, hv::hvPrecisionTI);
   }
-  // The SR line; an SR the engine did not compute shows as 0 when `zero`,
-  // else as an empty value.
-  hv::Status SRLine(const std::optional<float>& sr, bool zero) {
-    if (sr || zero) return Figure(T(1361), sr.value_or(0.0f), hv::hvPrecisionSR);
-    out_.Line(1, T(1361), QString());
+  // The SR line; an SR the engine did not compute does not exist, and the
+  // line says it is not computed.
+  hv::Status SRLine(const std::optional<float>& sr) {
+    if (sr) return Figure(T(1361), *sr, hv::hvPrecisionSR);
+    out_.Line(1, T(1361), T(kNotComputed));
     return {};
   }
   hv::Status SRLine() {
     HV_ASSIGN(const auto sr, road_->SR());
-    return SRLine(sr, false);
+    return SRLine(sr);
   }
   // "LAve [cd/m²]" and "Uo [%]".
   hv::Status AverageAndUo(float average, float uo) {
@@ -151,11 +165,10 @@ class RoadSummary {
   // (by their luminance grids from y = 0, whatever the driving side).
   hv::Status LaneUniformities(std::int32_t first, std::int32_t n) {
     out_.Heading(0, T(1260));
-    const hv::hvDriving driving = road_->Driving();
     for (std::int32_t lane = 1; lane <= n; ++lane)
       HV_TRY(GridFigure(LaneLabel(T(1261), QStringLiteral(" "), lane),
-                        first + mdlGlobal::LaneRowOfColumn(lane, n, driving), hv::hvLuminance, hv::hvMinOnMax,
-                        hv::hvPrecisionPE));
+                        first + hv::LaneRowOfLane(road_->Type(), road_->Driving(), n, lane), hv::hvLuminance,
+                        hv::hvMinOnMax, hv::hvPrecisionPE));
     return {};
   }
 
@@ -192,7 +205,7 @@ hv::Status FillSummaryBS2(const hv::Project& project, SummaryWriter& out) {
   HV_ASSIGN(const float ul, r.OwnUl(1));
   HV_TRY(r.MainCarriageway(average, uo, ti));
   HV_TRY(r.SecondTILine(second, ti2));
-  if (out.ViewSR()) HV_TRY(r.SRLine(sr, true));
+  if (out.ViewSR()) HV_TRY(r.SRLine(sr));
   out.Heading(0, r.T(1260));
   return r.Figure(r.T(1261), ul, hv::hvPrecisionPE);
 }
@@ -225,7 +238,7 @@ hv::Status FillSummaryBS10(const hv::Project& project, SummaryWriter& out) {
   HV_ASSIGN(const float shoulderUl, r.OwnUl(n + 2));
   out.Heading(0, r.T(1411));
   HV_TRY(r.AverageAndUo(shoulderAverage, shoulderUo));
-  return out.Figure(1, r.T(1261), shoulderUl, hv::hvPrecisionPE, u" [%] : ");
+  return RoadFigure(out, r.T(1261), shoulderUl, hv::hvPrecisionPE, u" [%] : ");
 }
 
 hv::Status FillSummaryCIE30_2(const hv::Project& project, SummaryWriter& out) {
@@ -325,7 +338,7 @@ hv::Status FillSummaryCEN2004(const hv::Project& project, SummaryWriter& out) {
       HV_ASSIGN(const float ul, r.S(centre, hv::hvLuminance, hv::hvMinOnMax));
       out.Heading(0, r.T(1411));
       HV_TRY(r.AverageAndUo(average, Percent(minimum, average)));
-      HV_TRY(out.Figure(1, r.T(1261), ul, hv::hvPrecisionPE, u" [%] : "));
+      HV_TRY(RoadFigure(out, r.T(1261), ul, hv::hvPrecisionPE, u" [%] : "));
       p = centre + 1;
     } else {
       // Without luminance the shoulder has no luminance grid and no centre

@@ -1,10 +1,16 @@
 #include "varizove/services/project_procedures.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
+#include "engine/core/setting.h"
 #include "engine/geometry/full_observer.h"
 #include "engine/geometry/grid.h"
 #include "engine/geometry/grids.h"
+#include "engine/project/configuration.h"
+#include "engine/project/group_luminaires.h"
+#include "engine/project/groups_luminaires.h"
 #include "engine/project/project.h"
 #include "engine/standards/standard_project.h"
 
@@ -50,8 +56,46 @@ bool GridComputes(const hv::Grid& grid, std::int32_t code) {
   return computes && *computes;
 }
 
-std::int32_t LaneRowOfColumn(std::int32_t lane, std::int32_t lanes, hv::hvDriving driving) {
-  return driving == hv::hvLeftDriving ? lanes - lane : lane - 1;
+namespace {
+
+// The decimals `value` is written with, up to five (the settings' limit).
+std::int32_t DecimalsOf(float value) {
+  constexpr std::int32_t kMost = 5;
+  double scaled = std::fabs(static_cast<double>(value));
+  for (std::int32_t d = 0; d < kMost; ++d, scaled *= 10)
+    if (std::fabs(scaled - std::round(scaled)) < 1e-4 * std::max(1.0, scaled)) return d;
+  return kMost;
+}
+
+}  // namespace
+
+std::int32_t ShownDecimals(hv::hvPrecisionCode code, std::optional<float> requirement) {
+  const hv::Result<std::int32_t> setting = hv::EngineSetting().Precision(code);
+  const std::int32_t precision = setting ? *setting : 0;
+  if (code != hv::hvPrecisionSR && code != hv::hvPrecisionPE) return precision;
+  const std::int32_t given = requirement ? DecimalsOf(*requirement) : code == hv::hvPrecisionSR ? 1 : 0;
+  return std::max(precision, given + 1);
+}
+
+QString ShownPattern(hv::hvPrecisionCode code) {
+  const std::int32_t decimals = ShownDecimals(code);
+  return decimals > 0 ? QStringLiteral("0.") + QString(decimals, QLatin1Char('0')) : QStringLiteral("0");
+}
+
+bool ConfigurationHasLuminaire(const hv::Project& project, std::int32_t index) {
+  const auto configurations = project.Configurations();
+  if (!configurations) return true;
+  const auto configuration = configurations->Item(index);
+  if (!configuration || !*configuration) return true;
+  const auto groups = (*configuration)->GroupsLuminaires();
+  if (!groups) return true;
+  for (std::int32_t g = 0; g < groups->Count(); ++g) {
+    const auto group = groups->Item(g);
+    if (!group || !*group) return true;
+    const hv::Result<std::int32_t> count = (*group)->Count();
+    if (!count || *count > 0) return true;
+  }
+  return false;
 }
 
 bool ObserverTI(const hv::Project& project, float& ti) {

@@ -3,8 +3,12 @@
 // zoom window around the grids.
 #pragma once
 
-#include <cstdint>
+#include <QString>
 
+#include <cstdint>
+#include <optional>
+
+#include "engine/core/setting_types.h"
 #include "engine/core/status.h"
 #include "engine/photometry/photometry_types.h"
 
@@ -35,11 +39,22 @@ bool GridComputes(const hv::Grid& grid, std::int32_t code);
 // unchanged.
 bool ObserverTI(const hv::Project& project, float& ti);
 
-// The lane-centre grid (0-based among `lanes`) of lane `lane` (1-based), the
-// lane whose luminance grid is the lane-th from y = 0: the lane-centre grids
-// run from the driver's side, so under left-hand driving lane 1 takes the
-// last. The result window and the report number lanes alike by it.
-std::int32_t LaneRowOfColumn(std::int32_t lane, std::int32_t lanes, hv::hvDriving driving);
+// The decimals a figure of quantity `code` is shown with: the settings'
+// precision, except for the figures a requirement is compared with (SR and
+// the uniformities in percent), shown with one decimal more than their
+// requirement and never fewer than the settings' precision, so that 0.46
+// does not read as the 0.5 it is compared with. A requirement at hand gives
+// its own decimals; without one, those the standards give theirs with: SR in
+// tenths (0.5), uniformities in whole percent (40).
+std::int32_t ShownDecimals(hv::hvPrecisionCode code, std::optional<float> requirement = std::nullopt);
+// The same as a display pattern: "0", "0.0", "0.00"...
+QString ShownPattern(hv::hvPrecisionCode code);
+
+// Whether configuration `index` holds a luminaire: without one there is no
+// glare rating, and the GR the observers hold for it is printed as not
+// computed rather than as 0. A configuration that cannot be read counts as
+// holding one, so that its figures are shown as they are.
+bool ConfigurationHasLuminaire(const hv::Project& project, std::int32_t index);
 
 struct Corner {
   float x = 0, y = 0;

@@ -1,10 +1,12 @@
 // The result rows of the seven road standards.
 #include "varizove/sheets/standard_result_rows.h"
 
+#include "engine/core/setting.h"
 #include "engine/core/types.h"
 #include "engine/geometry/full_observer.h"
 #include "engine/geometry/grid_types.h"
 #include "engine/geometry/grids.h"
+#include "engine/standards/road_layout.h"
 #include "engine/standards/standard_project.h"
 #include "varizove/services/project_procedures.h"
 
@@ -14,6 +16,9 @@ using namespace mdlSheet;
 using namespace hv::browser;
 
 namespace {
+
+// "No calculated": a value that does not exist.
+constexpr std::int32_t kNotComputed = 6872;
 
 // min / divisor x 100 in single precision; 0 for a divisor of (nearly) 0,
 // as the engine's own ratios are.
@@ -41,8 +46,10 @@ class Rows {
   hv::Status Heading(const QString& key, std::int32_t text) {
     return AddRow(c_.grid, 3, key, c_.host.Text(text), QString(), hvStatic, hvNone).status();
   }
+  // SR and the uniformities one decimal finer than their requirements.
   hv::Status Figure(const QString& key, const QString& label, float value, hv::hvPrecisionCode code) {
-    HV_ASSIGN(const QString text, PrecisionFigure(c_.grid, value, code));
+    HV_TRY(hv::EngineSetting().PrecisionText(code).status());
+    const QString text = FigureText(value, mdlGlobal::ShownPattern(code), c_.grid.DecimalSeparator());
     return AddRow(c_.grid, 4, key, label, text, hvStatic, hvNone).status();
   }
   hv::Status Figure(const QString& key, std::int32_t text, float value, hv::hvPrecisionCode code) {
@@ -88,16 +95,21 @@ class Rows {
     HV_ASSIGN(const std::optional<float> sr, standard_->SR());
     return sr.value_or(0.0f);
   }
+  // A road whose search gave no SR has none: the row says it is not
+  // computed rather than showing 0.
   hv::Status SRRow() {
     if (!c_.viewSR) return {};
-    HV_ASSIGN(const float sr, SR());
-    return Figure("SR", 2010, sr, hv::hvPrecisionSR);
+    HV_ASSIGN(const std::optional<float> sr, standard_->SR());
+    if (!sr) return AddRow(c_.grid, 4, "SR", c_.host.Text(2010), c_.host.Text(kNotComputed), hvStatic, hvNone).status();
+    return Figure("SR", 2010, *sr, hv::hvPrecisionSR);
   }
-  // "UL1"... labelled "Ul1[%]"... from grids first, first + 1, ...
+  // "UL1"... labelled "Ul1[%]"... from the lane-centre grids first,
+  // first + 1, ..., row k for lane k.
   template <class Ratio>
   hv::Status LaneRows(std::int32_t first, Ratio ratio) {
     for (std::int32_t n = 1; n <= lanes_; ++n) {
-      HV_ASSIGN(const float value, ratio(first + n - 1));
+      HV_ASSIGN(const float value,
+                ratio(first + hv::LaneRowOfLane(standard_->Type(), standard_->Driving(), lanes_, n)));
       HV_TRY(Figure("UL" + QString::number(n),
                     c_.host.Text(2006) + QString::number(n) + c_.host.Text(2007), value,
                     hv::hvPrecisionPE));

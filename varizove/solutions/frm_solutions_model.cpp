@@ -5,9 +5,12 @@
 
 #include "engine/core/setting.h"
 #include "engine/photometry/fixture.h"
+#include "engine/standards/constraint.h"
+#include "engine/standards/road_layout.h"
 #include "engine/standards/solution.h"
 #include "engine/standards/standard_batch.h"
 #include "varizove/services/procedures.h"
+#include "varizove/services/project_procedures.h"
 
 namespace varizove::solutions {
 
@@ -19,6 +22,7 @@ using hv::widgets::kAllCells;
 hv::Result<ColumnInputs> ReadColumnInputs(const hv::StandardBatch& batch) {
   ColumnInputs in;
   in.type = batch.Type();
+  in.driving = batch.Driving();
   const bool grouped = in.type == hv::hvCENStandard || in.type == hv::hvCIE140Standard ||
                        in.type == hv::hvCEN2004Standard;
   if (grouped) {
@@ -62,9 +66,11 @@ class Layout {
     c.decimals = decimals;
     return c;
   }
-  void Lanes(std::int32_t lanes) {
-    for (std::int32_t i = 1; i <= lanes; ++i)
-      Add({1359, QString::number(i)}, 500, Quantity::Ul, hv::hvPrecisionPE).lane = i - 1;
+  // Column k for lane k; the solution keeps its Ul in lane-row order.
+  void Lanes(const ColumnInputs& in) {
+    for (std::int32_t i = 1; i <= in.lanes; ++i)
+      Add({1359, QString::number(i)}, 500, Quantity::Ul, hv::hvPrecisionPE).lane =
+          hv::LaneRowOfLane(in.type, in.driving, in.lanes, i);
   }
   void SR() {
     SolutionColumn& c = Add({1361, {}}, 400, Quantity::SR, hv::hvPrecisionSR);
@@ -103,7 +109,7 @@ void CieBlock(Layout& l, const ColumnInputs& in) {
   l.Add({1372, {}}, 500, Quantity::EUo, hv::hvPrecisionPE);
   l.Add({1357, {}}, 500, Quantity::LAve, hv::hvPrecisionLU);
   l.Add({1358, {}}, 500, Quantity::Uo, hv::hvPrecisionPE);
-  l.Lanes(in.lanes);
+  l.Lanes(in);
   if (in.twoDirections) {
     l.Add({1369, {}}, 500, Quantity::LAve2, hv::hvPrecisionLU);
     l.Add({1370, {}}, 500, Quantity::Uo2, hv::hvPrecisionPE);
@@ -115,7 +121,7 @@ void CieBlock(Layout& l, const ColumnInputs& in) {
 void Bs10Block(Layout& l, const ColumnInputs& in) {
   l.Add({1357, {}}, 500, Quantity::LAve, hv::hvPrecisionLU);
   l.Add({1358, {}}, 500, Quantity::Uo, hv::hvPrecisionPE);
-  l.Lanes(in.lanes);
+  l.Lanes(in);
   l.Add({1366, {}}, 500, Quantity::LAve2, hv::hvPrecisionLU);
   l.Add({1367, {}}, 500, Quantity::Uo2, hv::hvPrecisionPE);
   l.Add({1368, {}}, 500, Quantity::Ul2, hv::hvPrecisionPE);
@@ -138,7 +144,7 @@ void GroupBlock(Layout& l, const ColumnInputs& in) {
   if (on(hv::hvSTDLuminance)) {
     l.Add({1357, {}}, 500, Quantity::LAve, hv::hvPrecisionLU);
     l.Add({1358, {}}, 500, Quantity::Uo, hv::hvPrecisionPE);
-    l.Lanes(in.lanes);
+    l.Lanes(in);
   }
   if (on(hv::hvSTDHorizontalIlluminance)) {
     l.Add({1364, {}}, 500, Quantity::EMin, hv::hvPrecisionIL);
@@ -209,10 +215,7 @@ SolutionCell ColumnFormat(const SolutionColumn& column) {
     default:
       cell.kind = CellKind::Float;
       cell.decimals = column.decimals;
-      if (column.precision) {
-        const auto places = hv::EngineSetting().Precision(*column.precision);
-        cell.decimals = places.ok() ? *places : 0;
-      }
+      if (column.precision) cell.decimals = mdlGlobal::ShownDecimals(*column.precision);
   }
   return cell;
 }
@@ -293,6 +296,34 @@ void WriteColumns(hv::widgets::SpreadModel& grid, const std::vector<SolutionColu
   }
 }
 
+std::optional<float> RequirementOf(const SolutionColumn& column, const hv::StandardBatch& batch) {
+  const std::shared_ptr<hv::Constraint> constraint = batch.Constraint();
+  if (!constraint) return std::nullopt;
+  hv::Result<hv::Variant> required = hv::Code::E_INVALIDARG;
+  switch (column.quantity) {
+    case Quantity::SR: required = constraint->SR(); break;
+    case Quantity::Uo: required = constraint->Uo(); break;
+    case Quantity::Ul: required = constraint->Ul(); break;
+    case Quantity::EUo: required = constraint->EUo(); break;
+    case Quantity::Ul2: required = constraint->Ul2(); break;
+    // CIE 30.2 holds the second carriageway to the first one's Uo.
+    case Quantity::Uo2:
+      required = batch.Type() == hv::hvCIE30_2Standard ? constraint->Uo() : constraint->Uo2();
+      break;
+    default: return std::nullopt;
+  }
+  if (!required || required->IsEmpty()) return std::nullopt;
+  const hv::Result<float> value = required->ToFloat();
+  return value ? std::optional<float>(*value) : std::nullopt;
+}
+
+bool MeetsOnlyRounded(float figure, float requirement, hv::hvPrecisionCode code) {
+  if (!(figure < requirement)) return false;
+  float rounded = figure;
+  if (!hv::EngineSetting().Round(rounded, code).ok()) return false;
+  return rounded >= requirement;
+}
+
 hv::Status WriteRows(hv::widgets::SpreadModel& grid, const std::vector<SolutionColumn>& columns,
                      const hv::StandardBatch& batch) {
   if (batch.Recalculate()) return {};
@@ -300,9 +331,13 @@ hv::Status WriteRows(hv::widgets::SpreadModel& grid, const std::vector<SolutionC
   const std::int32_t count = list->Count();
   grid.SetMaxRows(count);
   if (count == 0) return {};
-  // Kinds and decimals are the same down a column: set once per column.
+  // Kinds and decimals are the same down a column: set once per column; a
+  // figure compared with a requirement one decimal finer than it.
+  std::vector<std::optional<float>> required;
   for (const SolutionColumn& c : columns) {
-    const SolutionCell format = ColumnFormat(c);
+    required.push_back(RequirementOf(c, batch));
+    SolutionCell format = ColumnFormat(c);
+    if (c.precision && required.back()) format.decimals = mdlGlobal::ShownDecimals(*c.precision, required.back());
     HV_TRY(grid.SetKind({c.number, kAllCells, c.number, kAllCells}, format.kind, format.decimals));
   }
   const auto fixtures = batch.Fixtures();
@@ -313,12 +348,17 @@ hv::Status WriteRows(hv::widgets::SpreadModel& grid, const std::vector<SolutionC
     const SpreadBlock row{kAllCells, r, kAllCells, r};
     HV_TRY(grid.SetLocked(row, true));
     HV_TRY(grid.SetForeColour(row, s->WithoutTolerance() ? kExactColour : kToleranceColour));
-    for (const SolutionColumn& c : columns) {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      const SolutionColumn& c = columns[i];
       HV_ASSIGN(const SolutionCell cell, CellOf(c, *s, *fixture, r - 1));
-      if (const double* number = std::get_if<double>(&cell.value))
+      if (const double* number = std::get_if<double>(&cell.value)) {
         HV_TRY(grid.SetNumber(c.number, r, *number));
-      else if (const QString* text = std::get_if<QString>(&cell.value))
+        if (c.precision && required[i] &&
+            MeetsOnlyRounded(static_cast<float>(*number), *required[i], *c.precision))
+          HV_TRY(grid.SetBackColour({c.number, r, c.number, r}, kRoundedColour));
+      } else if (const QString* text = std::get_if<QString>(&cell.value)) {
         HV_TRY(grid.SetText(c.number, r, *text));
+      }
     }
   }
   return {};

@@ -33,6 +33,7 @@ struct ColumnInputs {
   bool twoDirections = false;     // CIE 30.2
   std::int32_t calculation = 0;   // hvSTDCalculationCode bits: CEN, CIE 140, CEN 2004
   bool emergency = false;         // a hard shoulder: CEN 2004
+  hv::hvDriving driving = hv::hvLeftDriving;  // pairs lane columns with the stored lane rows
 };
 
 // Reads each property only for the standards that have it: the lane count for
@@ -64,7 +65,7 @@ struct SolutionColumn {
   bool hidden = false;
   std::optional<TextRef> sort;  // the entry of the sort list, none for no entry
   Quantity quantity = Quantity::Spacing;
-  std::int32_t lane = 0;  // Ul: the lane index asked
+  std::int32_t lane = 0;  // Ul: the solution's lane row shown (lane column k shows lane k)
   // Decimals of a number: the settings' precision of `precision` when given,
   // else `decimals`.
   std::optional<hv::hvPrecisionCode> precision;
@@ -94,6 +95,16 @@ hv::Result<SolutionCell> CellOf(const SolutionColumn& column, const hv::Solution
 // of button shadows for one within its tolerance only.
 inline constexpr quint32 kExactColour = hv::widgets::Rgb(0, 0, 0);
 inline constexpr quint32 kToleranceColour = hv::widgets::Rgb(128, 128, 128);
+// The background of a figure that meets its requirement only once rounded to
+// the settings' precision, as the search compares it (0.46 against 0.5 with
+// one decimal): the list shows the figure with a finer decimal and marks it.
+inline constexpr quint32 kRoundedColour = hv::widgets::Rgb(255, 240, 160);
+// The requirement the batch's constraint sets for a column's figure; none
+// for a column no requirement is compared with, or one left unset.
+std::optional<float> RequirementOf(const SolutionColumn& column, const hv::StandardBatch& batch);
+// Whether `figure` is below `requirement` yet meets it once rounded to the
+// settings' precision of `code`.
+bool MeetsOnlyRounded(float figure, float requirement, hv::hvPrecisionCode code);
 
 // Writes the header row (row 0) of `columns` into `grid`, its widths and hidden
 // states, with the column count set first.

@@ -165,12 +165,53 @@ TEST_F(CEN2004Test, TestGridForTheILEThenStrips) {
   EXPECT_EQ(host->namings.back(), (Naming{99, u"Test Grid"}));
   EXPECT_EQ(host->namings.size(), 9u);
 
-  // Strips of width 3.5 with n(3.5) = 3 rows, on the carriageway without the shift.
+  // Strips of width 3.5 with n(3.5) = 3 rows, at the carriageway's edges
+  // 2.5 and 9.5 (after the shoulder).
   const float h = 3.5f / 6, g = 3.5f - 3.5f / 6;
-  const float first[] = {7 + h, 7 - g, -g, h};
+  const float first[] = {9.5f + h, 9.5f - g, 2.5f - g, 2.5f + h};
   for (std::int32_t b = 0; b < 4; ++b) {
     SCOPED_TRACE(b);
     ExpectStrip(Grid(9 + b), 1.5f, first[b], 10, 3, 3, 3.5f / 3);
+  }
+}
+
+// The surround-ratio strips lie at the carriageway's own edges y = E and
+// y = E + W when a shoulder precedes it (right-hand driving), at 0 and W
+// otherwise: each pair is one strip outside the edge and one inside it, never
+// a strip over the shoulder in place of carriageway.
+TEST_F(CEN2004Test, StripsLieAtTheCarriagewaysEdges) {
+  struct Case {
+    hvDriving driving;
+    bool shoulder;
+    std::int32_t lanes;
+    float nearEdge, farEdge;  // the carriageway between them, worked out by hand
+  };
+  const Case cases[] = {
+      {hvRightDriving, true, 2, 2.5f, 9.5f},   {hvRightDriving, false, 2, 0, 7},
+      {hvLeftDriving, true, 2, 0, 7},          {hvLeftDriving, false, 2, 0, 7},
+      {hvRightDriving, true, 3, 2.5f, 13.0f},  {hvLeftDriving, true, 3, 0, 10.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "driving " << c.driving << " shoulder " << c.shoulder << " lanes "
+                                    << c.lanes);
+    auto road = Road(c.driving, c.shoulder);
+    ASSERT_TRUE(road->CountLanes(c.lanes).ok());
+    ASSERT_TRUE(GenerateCEN2004(*road, true).ok());
+    // Width 3.5 (half of 7) or 5 (half of 10.5 above the limit of 5): 3 or
+    // 4 rows spaced w / n, the first half a spacing from the edge.
+    const float w = c.lanes == 2 ? 3.5f : 5.0f;
+    const std::int32_t n = c.lanes == 2 ? 3 : 4;
+    const float h = w / (2 * n), g = w - h;
+    const std::int32_t strips = 4;
+    const std::int32_t firstStrip = Grids() - strips;
+    const float first[] = {c.farEdge + h, c.farEdge - g, c.nearEdge - g, c.nearEdge + h};
+    for (std::int32_t b = 0; b < strips; ++b) {
+      SCOPED_TRACE(b);
+      const hv::Grid& strip = Grid(firstStrip + b);
+      EXPECT_EQ(strip.Description(), hv::Text(u"Virtual grid for SR"));
+      EXPECT_NEAR(standards_test::StartOf(strip).y, first[b], 1e-5f);
+      EXPECT_EQ(*strip.CountY(), n);
+    }
   }
 }
 

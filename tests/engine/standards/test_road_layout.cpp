@@ -267,3 +267,38 @@ TEST(RoadLayout, StripPairsFlankOneCarriagewayEdge) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lane k is the lane k-th from y = 0. The four generators that lay lane-centre
+// grids from the driver's side reverse them under left-hand driving; BS10
+// (stored as left-hand) and every right-hand road keep them in order.
+TEST(LaneNumbering, LaneKTakesTheLaneCentreGridAlongIt) {
+  struct Case {
+    hv::hvStandardType type;
+    hv::hvDriving driving;
+    std::int32_t lanes;
+    std::vector<std::int32_t> rows;  // 0-based grid of lanes 1, 2, ...
+  };
+  const Case cases[] = {
+      {hv::hvCIE30_2Standard, hv::hvLeftDriving, 2, {1, 0}},
+      {hv::hvCENStandard, hv::hvLeftDriving, 3, {2, 1, 0}},
+      {hv::hvCIE140Standard, hv::hvLeftDriving, 1, {0}},
+      {hv::hvCEN2004Standard, hv::hvLeftDriving, 4, {3, 2, 1, 0}},
+      {hv::hvCIE30_2Standard, hv::hvRightDriving, 3, {0, 1, 2}},
+      {hv::hvCEN2004Standard, hv::hvRightDriving, 2, {0, 1}},
+      {hv::hvBS10Standard, hv::hvLeftDriving, 3, {0, 1, 2}},
+      {hv::hvBS2Standard, hv::hvLeftDriving, 1, {0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "type " << c.type << " driving " << c.driving << " lanes " << c.lanes);
+    for (std::int32_t k = 1; k <= c.lanes; ++k) {
+      const std::int32_t row = hv::LaneRowOfLane(c.type, c.driving, c.lanes, k);
+      EXPECT_EQ(row, c.rows[static_cast<std::size_t>(k - 1)]) << "lane " << k;
+      // The same pairing read backwards: grid `row` runs along lane k.
+      EXPECT_EQ(hv::LaneRowOfLane(c.type, c.driving, c.lanes, row + 1), k - 1);
+    }
+  }
+}
+
+}  // namespace

@@ -334,7 +334,9 @@ TEST_F(CENLists, LuminanceRowsAreNumberedInPrintedOrderAndGreyWithinTolerance) {
       {"txtSpace", {"34.000 ", "33.000 "}},
       {"txtLAve", {"1.50", "1.50"}},
       {"txtUo", {"0.40", "0.40"}},
-      {"txtUl2", {"0.63", "0.63"}},
+      // Left-hand driving, the batch's default: lane 2 lies along the
+      // lane-centre grid made first, whose Ul the solution keeps first.
+      {"txtUl2", {"0.50", "0.50"}},
       {"txtTI", {"12", "12"}},
       {"txtSR", {"0.50"}},  // the fourth solution has no ratio: an empty cell
       {"txtUoH", {"0.35", "0.35"}},
@@ -375,7 +377,8 @@ TEST_F(CENLists, IlluminanceListWorksOutItsOwnUniformity) {
   const auto document = Run(kSolutionsCEN2);
   EXPECT_TRUE(document->errors.empty());
   // 1 / 3 x 100 = 33.33...; the EUo the engine would give is not read.
-  EXPECT_EQ(TextsOf(*document, "txtEUo"), (QStringList{"40", "33"}));
+  // Uniformities one decimal finer than their whole-percent requirements.
+  EXPECT_EQ(TextsOf(*document, "txtEUo"), (QStringList{"40.0", "33.3"}));
   EXPECT_EQ(TextsOf(*document, "txtEAve"), (QStringList{"20", "0", "0", "3"}));
   EXPECT_EQ(TextsOf(*document, "txtEVMin"), (QStringList{"3", "3", "3", "3"}));
   EXPECT_EQ(TextsOf(*document, "txtESMin2"), (QStringList{"1.8", "1.8", "1.8", "1.8"}));

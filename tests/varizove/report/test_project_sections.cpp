@@ -280,6 +280,27 @@ TEST_F(ProjectSections, SummaryRowsOfQuantitiesNobodyComputesAreHiddenAndTheRest
   }
 }
 
+// A configuration without a luminaire has no glare to rate: its GR rows
+// name the observer and direction but print the value as not computed; a
+// group with a luminaire brings the figures back. VL and TI stay figures.
+TEST_F(ProjectSections, SummaryPrintsTheGlareRatingOfAnUnlitConfigurationAsNotComputed) {
+  auto configuration = Configuration();
+  auto observer = Observer(hvVLForTI | hvTI | hvGR, {0, 90});
+  Results(*observer, 1, 2, 3);
+  const auto unlit = RunFixed(*Make("rptSummaryObserverClc", {{"iCfg", 0}}));
+  EXPECT_TRUE(unlit->errors.empty());
+  EXPECT_EQ(TextsOf(*unlit, "txtGRMin"), QStringList{"No calculated"});
+  EXPECT_EQ(TextsOf(*unlit, "txtGRMax"), QStringList{"No calculated"});
+  EXPECT_EQ(TextsOf(*unlit, "txtGRDirectionMax"), QStringList{"90"});
+  EXPECT_EQ(TextsOf(*unlit, "txtTIMax"), QStringList{"3"});
+
+  auto lamps = Group(*configuration, hvLinearGroup, u"M-1");
+  Check(lamps->Count(2));
+  const auto lit = RunFixed(*Make("rptSummaryObserverClc", {{"iCfg", 0}}));
+  EXPECT_EQ(TextsOf(*lit, "txtGRMin"), QStringList{"3.0"});
+  EXPECT_EQ(TextsOf(*lit, "txtGRMax"), QStringList{"4.0"});
+}
+
 TEST_F(ProjectSections, SummaryNamesTheFirstObserverAndDirectionOfEachExtreme) {
   Configuration();
   // Observer 1 does not compute TI; observers 2 and 3 tie on the highest TI.

@@ -369,7 +369,8 @@ TEST_F(SolutionLists, NumbersGreyRowsAndAnEmptyList) {
   Check(hv::EngineSetting().Precision(hvPrecisionPE, 0));
   document = Run(kSolutionsCIE);
   EXPECT_EQ(TextsOf(*document, "txtSpace"), QStringList{"30.000"});
-  EXPECT_EQ(TextsOf(*document, "txtEUo"), QStringList{"40"});
+  // One decimal finer than the whole-percent requirements, whatever the settings' 0.
+  EXPECT_EQ(TextsOf(*document, "txtEUo"), QStringList{"40.0"});
   SavePage(*document, 0, "solutions_cie");
 
   Check((*batch_->Solutions())->RemoveAll());

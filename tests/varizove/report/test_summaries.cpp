@@ -94,6 +94,27 @@ TEST_F(Summaries, FiguresFollowThePrecisionOfTheirQuantity) {
   EXPECT_EQ(standard::Figure(std::nullopt, hvPrecisionSR), "");
 }
 
+// The figures compared with a requirement, one decimal finer than it:
+// uniformities than their whole-percent requirements, SR than its tenths,
+// so that 0.46 does not read as the 0.5 it is held to.
+TEST_F(Summaries, ComparedFiguresShowOneDecimalMoreThanTheirRequirement) {
+  const struct {
+    hvPrecisionCode code;
+    int decimals;
+    float value;
+    const char* text;
+  } cases[] = {
+      {hvPrecisionPE, 0, 100.0f * 0.5f / 1.25f, "40.0 "}, {hvPrecisionPE, 2, 57.84f, "57.84 "},
+      {hvPrecisionSR, 1, 0.46f, "0.46 "},                {hvPrecisionSR, 3, 0.46f, "0.460 "},
+      {hvPrecisionLU, 2, 1.2345f, "1.23 "},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(settings().Precision(c.code, c.decimals).ok());
+    EXPECT_EQ(standard::ComparedFigure(c.value, c.code), c.text) << c.value;
+  }
+  EXPECT_EQ(standard::ComparedFigure(std::nullopt, hvPrecisionSR), "");
+}
+
 TEST_F(Summaries, CIE302LanesCarriagewaysAndSecondObserver) {
   const struct {
     const char* what;

@@ -77,6 +77,10 @@ TEST_F(FreeSummary, WholeProject) {
   Check(project->AverageMethod(hv::hvWeightedAverage));
   auto winter = Item(project->Configurations()->Add());
   Check(winter->Description(hv::Text(u"Winter")));
+  // A luminaire for the glare rating to rate.
+  auto lamps = Item(winter->GroupsLuminaires()->Add());
+  Check(lamps->Type(hv::hvLinearGroup));
+  Check(lamps->Count(1));
   auto summer = Item(project->Configurations()->Add());
   auto camera = Item(project->Cameras()->Add());
   camera->ID_(4);
@@ -256,17 +260,27 @@ TEST_F(FreeSummary, ObserverPass) {
   Check(observer->SetResult_(0.25f, hv::hvVLForTI, 0, 0));
   Check(observer->SetResult_(7, hv::hvTI, 0, 0));
   Check(observer->SetResult_(30, hv::hvGR, 0, 0));
-  EXPECT_EQ(Write(*project).text, kHead + QStringLiteral("Configuration (1)\r\n"
-                                                         "Configuration (1)\r\n"
-                                                         "\tObserver (1)\r\n"
-                                                         "\t\tVL Maximum [cd/m\u00B2]\r\n"
-                                                         "\t\t\tDirections (15)  : 0.3\r\n"
-                                                         "\tObserver (1)\r\n"
-                                                         "\t\tTI Maximum [%]\r\n"
-                                                         "\t\t\tDirections (15)  : 7.0\r\n"
-                                                         "\tObserver (1)\r\n"
-                                                         "\t\tGR Maximum [%]\r\n"
-                                                         "\t\t\tDirections (15)  : 30.0\r\n"));
+  const QString extremes = kHead + QStringLiteral("Configuration (1)\r\n"
+                                                  "Configuration (1)\r\n"
+                                                  "\tObserver (1)\r\n"
+                                                  "\t\tVL Maximum [cd/m\u00B2]\r\n"
+                                                  "\t\t\tDirections (15)  : 0.3\r\n"
+                                                  "\tObserver (1)\r\n"
+                                                  "\t\tTI Maximum [%]\r\n"
+                                                  "\t\t\tDirections (15)  : 7.0\r\n"
+                                                  "\tObserver (1)\r\n"
+                                                  "\t\tGR Maximum [%]\r\n"
+                                                  "\t\t\tDirections (15)  : ");
+  // A configuration without a luminaire has no glare rating, whatever the
+  // observer holds; one group of one luminaire gives it one.
+  EXPECT_EQ(Write(*project).text, extremes + QStringLiteral("No calculated\r\n"));
+  auto configuration = Item(project->Configurations()->Item(0));
+  auto lamps = Item(configuration->GroupsLuminaires()->Add());
+  Check(lamps->Type(hv::hvLinearGroup));
+  Check(lamps->Count(0));
+  EXPECT_EQ(Write(*project).text, extremes + QStringLiteral("No calculated\r\n"));
+  Check(lamps->Count(1));
+  EXPECT_EQ(Write(*project).text, extremes + QStringLiteral("30.0\r\n"));
 }
 
 TEST_F(FreeSummary, NumbersFollowTheDisplayRuleAndTheDecimalSeparator) {

@@ -252,7 +252,8 @@ TEST_F(StandardSummary, SurroundRatioLines) {
   for (const Case& c : cases) {
     MakeRoad(c.type, 1, 4, c.stdSR ? hv::hvSTDSR : 0);
     source.viewSR = c.viewSR;
-    EXPECT_EQ(Body().contains(QStringLiteral("\tSR : 0.6\r\n")), c.shown)
+    // One decimal finer than the tenths SR requirements come in.
+    EXPECT_EQ(Body().contains(QStringLiteral("\tSR : 0.60\r\n")), c.shown)
         << c.type << " view " << c.viewSR << " calculated " << c.stdSR;
   }
 }
@@ -265,9 +266,9 @@ TEST_F(StandardSummary, EmptySurroundRatio) {
     const char* line;
   };
   const Case cases[] = {
-      {hv::hvCENStandard, "\tSR : \r\n"},
-      {hv::hvCIE30_2Standard, "\tSR : \r\n"},
-      {hv::hvBS2Standard, "\tSR : 0.00\r\n"},
+      {hv::hvCENStandard, "\tSR : No calculated\r\n"},
+      {hv::hvCIE30_2Standard, "\tSR : No calculated\r\n"},
+      {hv::hvBS2Standard, "\tSR : No calculated\r\n"},
   };
   for (const Case& c : cases) {
     MakeRoad(c.type, 1, 4, hv::hvSTDSR);

@@ -304,6 +304,12 @@ TEST_F(StandardResults, BS2WithoutLightShowsAZeroUniformity) {
   links.viewSR = true;
   const auto withSR = Results();
   EXPECT_TRUE(std::any_of(withSR.begin(), withSR.end(), [](const Row& r) { return r.key == "SR"; }));
+  // A ratio the calculation did not give does not exist: not shown as 0.
+  road->SR_(-1);
+  const auto withoutRatio = Results();
+  const auto sr = std::find_if(withoutRatio.begin(), withoutRatio.end(), [](const Row& r) { return r.key == "SR"; });
+  ASSERT_NE(sr, withoutRatio.end());
+  EXPECT_EQ(*sr, (Row{"SR", "SR", "No calculated"}));
 }
 
 TEST_F(StandardResults, QuickToSuperKeepsTheGeneratedObjectsAsFreeOnes) {

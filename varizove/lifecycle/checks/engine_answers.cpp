@@ -59,7 +59,9 @@ hv::Result<std::int32_t> MasterRun(const hv::StandardProject& standard, std::int
   return run + horizontal + vertical;
 }
 
-hv::Result<std::optional<Name>> NameOf(const hv::StandardProject& standard, std::int32_t index) {
+// The name by the grid's place in the generation; lane names count the
+// lane-centre grids in the order they are made.
+hv::Result<std::optional<Name>> NameInGridOrder(const hv::StandardProject& standard, std::int32_t index) {
   using Answer = std::optional<Name>;
   const hv::hvStandardType type = standard.Type();
   if (index < 0 || type < hv::hvCIE30_2Standard || type > hv::hvCEN2004Standard) return Answer();
@@ -96,6 +98,17 @@ hv::Result<std::optional<Name>> NameOf(const hv::StandardProject& standard, std:
     if (index == m + n + 2) return Answer(Name{kCentreOfHardShoulder});
   }
   return index < m + n ? Answer(Name{kLaneCentre, index - m + 1}) : Answer();
+}
+
+// A lane-centre grid takes the number of the lane it runs along, as every
+// view numbers lanes.
+hv::Result<std::optional<Name>> NameOf(const hv::StandardProject& standard, std::int32_t index) {
+  HV_ASSIGN(std::optional<Name> name, NameInGridOrder(standard, index));
+  if (!name || name->text != kLaneCentre) return name;
+  HV_ASSIGN(const std::int32_t n, standard.CountLanes());
+  if (name->lane >= 1 && name->lane <= n)
+    name->lane = hv::LaneRowOfLane(standard.Type(), standard.Driving(), n, name->lane) + 1;
+  return name;
 }
 
 }  // namespace

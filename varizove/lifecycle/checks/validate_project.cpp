@@ -44,10 +44,14 @@ class Writer {
 
   // Kind : message
   hv::Status Line(std::int32_t kind, std::int32_t message) { return Write(kind, "", message); }
-  // Kind : (Word id) message
-  hv::Status Line(std::int32_t kind, std::int32_t word, std::int32_t id, std::int32_t message) {
-    HV_ASSIGN(std::string name, language_.GetResString(word));
-    return Write(kind, "(" + name + " " + std::to_string(id) + ") ", message);
+  // Kind : (Word id) message, or (Word id "name") message for an object the
+  // user named, so that the message points at one of several alike.
+  hv::Status Line(std::int32_t kind, std::int32_t word, std::int32_t id, std::int32_t message,
+                  const hv::Text& name = {}) {
+    HV_ASSIGN(std::string wordText, language_.GetResString(word));
+    std::string object = "(" + wordText + " " + std::to_string(id);
+    if (!IsEmpty(name)) object += " \"" + hv::Utf16ToUtf8(*name) + "\"";
+    return Write(kind, object + ") ", message);
   }
   // Kind : (Configuration c Group g) message
   hv::Status GroupLine(std::int32_t kind, std::int32_t configuration, std::int32_t group,
@@ -197,7 +201,8 @@ hv::Status Walk(const hv::Project& project, Writer& out) {
     HV_ASSIGN(auto configuration, project.Configurations()->Item(c));
     const std::int32_t id = configuration->ID();
     const auto groups = configuration->GroupsLuminaires();
-    if (groups->Count() == 0) HV_TRY(out.Line(kWarning, kConfigurationWord, id, kNoGroup));
+    if (groups->Count() == 0)
+      HV_TRY(out.Line(kWarning, kConfigurationWord, id, kNoGroup, configuration->Description()));
     for (std::int32_t g = 0; g < groups->Count(); ++g) HV_TRY(CheckGroup(*groups, id, g, out));
   }
   return {};
