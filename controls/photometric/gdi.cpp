@@ -90,6 +90,28 @@ void CellText(QPainter& p, const Rect& box, int flags, const QString& text) {
   p.setFont(original);
 }
 
+void NameText(QPainter& p, const Rect& box, int flags, const QString& text) {
+  const int room = box.Width() - 2;
+  if (text.isEmpty() || room <= 0) return;
+  constexpr double kLegiblePoints = 7.0;
+  constexpr int kLegiblePixels = 9;
+  const QFont original = p.font();
+  QFont f = original;
+  const auto width = [&] { return QFontMetrics(f, p.device()).horizontalAdvance(text); };
+  if (const int wide = width(); wide > room) {
+    const double scale = double(room) / wide;
+    if (f.pixelSize() > 0) {
+      f.setPixelSize(std::min(f.pixelSize(), std::max(kLegiblePixels, int(f.pixelSize() * scale))));
+    } else {
+      f.setPointSizeF(std::min(f.pointSizeF(), std::max(kLegiblePoints, f.pointSizeF() * scale)));
+    }
+  }
+  p.setFont(f);
+  const QString shown = QFontMetrics(f, p.device()).elidedText(text, Qt::ElideRight, room);
+  p.drawText(box.Q(), flags, shown);
+  p.setFont(original);
+}
+
 namespace {
 QStringList Lines(const QString& t) {
   QString s = t;
