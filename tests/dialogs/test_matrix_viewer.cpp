@@ -173,7 +173,9 @@ TEST(MatrixViewer, ARightClickOnTheShownDiagramOpensItsMenu) {
                   opened = shown.ViewMenu().isVisible();
                   for (QAction* action : shown.ViewMenu().actions())
                     if (action->isVisible()) tools << action->objectName();
-                  if (opened) hvtest::SavePicture(shown.ViewMenu().grab(), "dialogs_viewer_menu.png");
+                  if (opened) {
+                    hvtest::SavePicture(shown.ViewMenu().grab(), "dialogs_viewer_menu.png");
+                  }
                   shown.Tool(QStringLiteral("ID_Cartesian"))->trigger();
                   shown.ViewMenu().hide();
                   // A left click opens nothing.

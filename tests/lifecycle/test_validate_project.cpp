@@ -230,9 +230,15 @@ TEST_F(ValidateProjectTest, AGroupDirectionWithOneLuminaireNeedsNoSpacing) {
     auto group = AddGroup(configuration);
     ASSERT_TRUE(group->Type(k.type).ok());
     ASSERT_TRUE(group->CountX(k.countX).ok());
-    if (k.type != hv::hvLinearGroup) ASSERT_TRUE(group->CountY(k.countY).ok());
-    if (k.spaceX) ASSERT_TRUE(group->SpaceX(k.spaceX).ok());
-    if (k.spaceY) ASSERT_TRUE(group->SpaceY(k.spaceY).ok());
+    if (k.type != hv::hvLinearGroup) {
+      ASSERT_TRUE(group->CountY(k.countY).ok());
+    }
+    if (k.spaceX) {
+      ASSERT_TRUE(group->SpaceX(k.spaceX).ok());
+    }
+    if (k.spaceY) {
+      ASSERT_TRUE(group->SpaceY(k.spaceY).ok());
+    }
     const std::string g = std::to_string(group->ID());
     const auto found = Validate();
     EXPECT_EQ(found.messages,

@@ -46,8 +46,11 @@ TEST(LampFluxOfFile, WhatEachFileStates) {
   for (const auto& c : cases) {
     const hv::FileLampFlux flux = hv::LampFluxOfFile(Data(c.file), c.format);
     EXPECT_EQ(flux.kind, c.kind) << c.file;
-    if (c.klm == kAnyFlux) EXPECT_GT(flux.klm, 0) << c.file;
-    else EXPECT_NEAR(flux.klm, c.klm, 1e-9) << c.file;
+    if (c.klm == kAnyFlux) {
+      EXPECT_GT(flux.klm, 0) << c.file;
+    } else {
+      EXPECT_NEAR(flux.klm, c.klm, 1e-9) << c.file;
+    }
   }
 }
 
