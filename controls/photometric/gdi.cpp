@@ -104,7 +104,7 @@ void NameText(QPainter& p, const Rect& box, int flags, const QString& text) {
   const int room = box.Width() - 2;
   if (text.isEmpty() || room <= 0) return;
   const QFont original = p.font();
-  const QFont f = FontToFit(p, text, room, 7.0, 9);
+  const QFont f = FontToFit(p, text, room, 6.5, 9);
   p.setFont(f);
   p.drawText(box.Q(), flags, QFontMetrics(f, p.device()).elidedText(text, Qt::ElideRight, room));
   p.setFont(original);

@@ -52,7 +52,7 @@ void Text(QPainter& p, const Rect& box, int flags, const QString& text, bool opa
 // cuts digits off and shows another number.
 void CellText(QPainter& p, const Rect& box, int flags, const QString& text);
 // Draws a one-line name, a legend's luminaire: where it is wider than its box
-// the font shrinks no further than stays legible (7 pt, or 9 px for a font
+// the font shrinks no further than stays legible (6.5 pt, or 9 px for a font
 // sized in pixels), and the rest of the name gives way to an ellipsis.
 void NameText(QPainter& p, const Rect& box, int flags, const QString& text);
 

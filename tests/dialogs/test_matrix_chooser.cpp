@@ -14,6 +14,8 @@
 #include <string>
 
 #include "catalog/catalog_test_util.h"
+#include "controls/photometric/curves.h"
+#include "controls/photometric/polardiagram.h"
 #include "catalog/db/catalog_db.h"
 #include "dialogs/status_recorder.h"
 #include "selection/fixture_manager.h"
@@ -112,8 +114,10 @@ TEST_F(Chooser, AFileLuminaireGetsItsPreviewAndItsOwnFlux) {
   // 400 cd straight down per klm of the luminaire's own flux.
   EXPECT_NEAR((*curves->Item(0))->IntensityMax(), 400.0f / 2.356194f, 0.05f);
   dialog.resize(dialog.sizeHint());
-  hvtest::SavePicture(dialog.grab(), "dialogs_matrix_selection_file.png",
-                      {.colours = {QColor(255, 0, 0), QColor(0, 255, 0)}, .tolerance = 40});
+  hvtest::PictureNeeds needs;
+  needs.colours = {QColor(255, 0, 0), QColor(0, 255, 0)};
+  needs.tolerance = 40;
+  hvtest::SavePicture(dialog.grab(), "dialogs_matrix_selection_file.png", needs);
 }
 
 TEST_F(Chooser, CancelClearsTheStatusBarAndSelectDoesNot) {

@@ -766,8 +766,9 @@ TEST_F(MainWindowTest, TrafficPicturesShowTheDrivingSideAndTheDirections) {
     const auto picture = buttons.Picture(QString::fromLatin1(c.key));
     ASSERT_TRUE(picture);
     const QImage image = picture->toImage();
-    hvtest::SavePicture(image, QStringLiteral("traffic_") + QString::fromLatin1(c.key),
-                        {.colours = {QColor(90, 90, 90), arrowColour}});
+    hvtest::PictureNeeds needs;
+    needs.colours = {QColor(90, 90, 90), arrowColour};
+    hvtest::SavePicture(image, QStringLiteral("traffic_") + QString::fromLatin1(c.key), needs);
     const int middle = image.width() / 2;
     EXPECT_EQ(wayOf(image, 0, middle - 2), c.left);
     EXPECT_EQ(wayOf(image, middle + 2, image.width() - 1), c.right);

@@ -465,7 +465,7 @@ TEST(PolarDiagram, Pictures) {
 }
 
 // A luminaire's name is read, not measured: a long one in the viewer's
-// legend keeps a legible height (capitals of 6 px and more at the default
+// legend keeps a legible height (capitals of 6 px and more from the default
 // 8 pt, where shrinking it to fit drew them 4 px high) and gives way at its
 // end, inside its cell; a short name is drawn at the diagram's own size.
 TEST(PolarDiagram, LegendNamesStayLegibleAndInsideTheirCell) {
