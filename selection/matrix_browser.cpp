@@ -82,6 +82,9 @@ hvMatrixBrowser::hvMatrixBrowser(QWidget* parent)
     : QWidget(parent),
       refresher_(std::make_shared<Refresher>(*this)),
       preview_(photometric::PolarDiagram::Create()) {
+  // A new diagram's defaults, the legend's titles among them: without them
+  // the legend heads its columns with nothing.
+  (void)preview_->InitNew();
   (void)model_.Events().Advise(refresher_);
   Build();
 }

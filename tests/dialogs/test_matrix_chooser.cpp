@@ -111,6 +111,9 @@ TEST_F(Chooser, AFileLuminaireGetsItsPreviewAndItsOwnFlux) {
   ASSERT_EQ(curves->Count(), 6);
   for (std::int32_t i = 0; i < curves->Count(); ++i)
     EXPECT_EQ((*curves->Item(i))->Matrix(), QStringLiteral("absolute_400cd.ies")) << i;
+  // The legend heads its columns.
+  EXPECT_EQ(browser.Preview().TitleOfMatrix(), QStringLiteral("Matrix"));
+  EXPECT_TRUE(browser.Preview().LegendVisible());
   // 400 cd straight down per klm of the luminaire's own flux.
   EXPECT_NEAR((*curves->Item(0))->IntensityMax(), 400.0f / 2.356194f, 0.05f);
   dialog.resize(dialog.sizeHint());
