@@ -160,7 +160,18 @@ TEST_P(EndToEnd, AGroupMadeInTheGroupsListWithOneRowCalculates) {
                   ASSERT_TRUE(model.MoveTo(model.RowCount(), kMatrix));
                   ASSERT_TRUE(model.IsAddRow());
                   for (const auto& [column, value] :
-                       std::vector<std::pair<int, QVariant>>{{kMatrix, QStringLiteral("iso250")},
+                       std::vector<std::pair<int, QVariant>>{{kActive, true},
+                                                             {kMatrix, QStringLiteral("iso250")},
+                                                             {kFmt, QStringLiteral("MAT")},
+                                                             {kAzimuth, 0.0},
+                                                             {kIncl, 0.0},
+                                                             {kFRotation, 0.0},
+                                                             {kSetBack, 0.0},
+                                                             {kRotation, 0.0},
+                                                             {kSlope, 0.0},
+                                                             {kBanking, 0.0},
+                                                             {kColor, 0},
+                                                             {kScale, 1.0},
                                                              {kFID, 7},
                                                              {kFlux, 12.0},
                                                              {kMF, 0.8},
