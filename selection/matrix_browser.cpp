@@ -82,6 +82,9 @@ hvMatrixBrowser::hvMatrixBrowser(QWidget* parent)
     : QWidget(parent),
       refresher_(std::make_shared<Refresher>(*this)),
       preview_(photometric::PolarDiagram::Create()) {
+  // A new diagram's defaults, the legend's titles among them: without them
+  // the legend heads its columns with nothing.
+  (void)preview_->InitNew();
   (void)model_.Events().Advise(refresher_);
   Build();
 }
@@ -410,11 +413,16 @@ bool hvMatrixBrowser::ChooseFileOfRow() {
   bool ok = false;
   const float flux = QLocale().toFloat(fileFlux_->text(), &ok);
   const bool chosen = model_.ChooseFile(fileName_->text().trimmed().toStdString(), FileFormat(), ok ? flux : 0.0f);
-  // A file that states no lamp flux (absolute photometry among them) leaves it to the user.
+  // A file that states no lamp flux leaves it to the user; one of absolute
+  // photometry proposes its luminaire's own flux and says so, also beside a
+  // flux the user typed, which stays.
   fileFlux_->setPlaceholderText(model_.FileFluxToType() ? QStringLiteral("type it") : QString());
-  fileFlux_->setToolTip(model_.FileFluxToType()
-                            ? QStringLiteral("The file states no lamp flux: type the flux in klm")
-                            : QString());
+  QString tip;
+  if (const auto own = model_.FileOwnFlux())
+    tip = QStringLiteral("Absolute photometry: the luminaire's own flux is %1 klm").arg(QLocale().toString(*own, 'f', 3));
+  else if (model_.FileFluxToType())
+    tip = QStringLiteral("The file states no lamp flux: type the flux in klm");
+  fileFlux_->setToolTip(tip);
   if (chosen && model_.FileFluxToType() && !(ok && flux > 0)) fileFlux_->clear();
   return chosen;
 }

@@ -55,9 +55,10 @@ class hvMatrixBrowserEvents {
   // inclination. Valide is True on entry.
   virtual void ValidateFile(const std::string& /*Matrix*/, std::int32_t /*Fmt*/, float /*Flux*/,
                             float /*MF*/, float& /*IncLab*/, bool& /*Valide*/) {}
-  // Curve i of the preview: its (2, n) array of (angle, intensity) singles, its
-  // colour (0x00BBGGRR) and side (0 left, 1 right). Values left without such
-  // an array ends the curves.
+  // Curve i of the preview of `Matrix` (a catalogue luminaire's matrix
+  // number, or the full name of the user's file, which holds a folder): its
+  // (2, n) array of (angle, intensity) singles, its colour (0x00BBGGRR) and
+  // side (0 left, 1 right). Values left without such an array ends the curves.
   virtual void PolarCurve(const std::string& /*Matrix*/, std::int32_t /*Fmt*/,
                           std::int32_t& /*Position*/, std::int32_t /*i*/,
                           photometric::Variant& /*Values*/, std::uint32_t& /*Color*/,

@@ -277,6 +277,13 @@ bool MatrixBrowserModel::ChooseFile(const std::string& name, std::int32_t format
   // file's own lamps give it, when the file says.
   const FileLampFlux stated = fileLamp_ ? FileLampFlux{} : LampFluxOfFile(r.Filename, static_cast<hvMatrixFormat>(format));
   if (stated.kind == FileLampFlux::Kind::Stated) flux = static_cast<float>(stated.klm);
+  // Absolute photometry: the luminaire's own flux is the one that gives the
+  // file's candela back. It is proposed, and a flux the user typed stays.
+  fileOwnFlux_.reset();
+  if (stated.kind == FileLampFlux::Kind::Absolute && stated.klm > 0) {
+    fileOwnFlux_ = static_cast<float>(stated.klm);
+    if (!(flux > 0)) flux = *fileOwnFlux_;
+  }
   fileFluxToType_ = !(flux > 0);
   r.Flux = flux;
   if (fileLamp_) {
@@ -396,8 +403,13 @@ void MatrixBrowserModel::FillPreview(photometric::PolarDiagram& diagram) {
   const auto curves = diagram.Curves();
   curves->RemoveAll();
   if (current_) {
-    const std::string matrix =
-        current_->Fmt == kMatFormat ? current_->Number.substr(0, 6) : current_->Number;
+    // A catalogue luminaire is asked for by its matrix number, the user's
+    // file by its full name; the legend names the luminaire either way.
+    const bool fromFile = current_->ID < 1;
+    const std::string matrix = fromFile                      ? current_->Filename
+                               : current_->Fmt == kMatFormat ? current_->Number.substr(0, 6)
+                                                             : current_->Number;
+    const QString name = QString::fromStdString(fromFile ? FileNameOnly(current_->Filename) : current_->Number);
     const std::int32_t format = current_->Fmt, category = current_->Category;
     for (std::int32_t i = 0; i < kMaxPreviewCurves; ++i) {
       std::int32_t position = 0;
@@ -416,6 +428,7 @@ void MatrixBrowserModel::FillPreview(photometric::PolarDiagram& diagram) {
         continue;
       }
       (*curve)->Color(color);
+      (*curve)->Matrix(name);
     }
   }
   (void)diagram.Refresh();

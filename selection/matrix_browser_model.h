@@ -95,12 +95,17 @@ class MatrixBrowserModel {
   // Completes, asks ValidateFile and, when the host accepts, selects a record
   // of the file (ID -1) and makes it current. False when refused. The record's
   // flux (klm) is `flux` when a lamp of the list was chosen for the file, else
-  // the one the file's lamps give when the file states it, else `flux`;
+  // the one the file's lamps give when the file states it, else `flux` when
+  // given, else the luminaire's own flux of a file of absolute photometry;
   // FileFluxToType() then tells whether the user must still give it.
   bool ChooseFile(const std::string& name, std::int32_t format, float flux);
   // True while the current file record has no flux (absolute photometry, or a
   // format that states none, and nothing typed).
   bool FileFluxToType() const { return fileFluxToType_; }
+  // The luminaire flux (klm) of the file chosen last when it is of absolute
+  // photometry and its candela give it; what ChooseFile proposed, or would
+  // have where a flux was typed.
+  std::optional<float> FileOwnFlux() const { return fileOwnFlux_; }
   // A flux typed for the current file record (klm): it is the one used. False
   // when the current record is a catalogue luminaire or the flux is negative.
   bool SetFileFlux(float flux);
@@ -137,6 +142,7 @@ class MatrixBrowserModel {
 
   EventSource<hvMatrixBrowserEvents> events_;
   bool fileFluxToType_ = false;
+  std::optional<float> fileOwnFlux_;
   std::shared_ptr<hvFixtureManager> manager_;
   bool multiSelection_ = false;
   std::map<std::int32_t, std::string> pollution_, cleaning_;

@@ -69,24 +69,44 @@ void Text(QPainter& p, const Rect& box, int flags, const QString& text, bool opa
   p.drawText(q, flags, text);
 }
 
-void CellText(QPainter& p, const Rect& box, int flags, const QString& text) {
-  const int room = box.Width() - 2;
-  if (text.isEmpty() || room <= 0) return;
-  const QFont original = p.font();
-  QFont f = original;
+namespace {
+
+// The painter's font made smaller until `text` fits `room` pixels, but no
+// smaller than `points` (or `pixels` for a font sized in pixels).
+QFont FontToFit(const QPainter& p, const QString& text, int room, double points, int pixels) {
+  QFont f = p.font();
   for (int width = QFontMetrics(f, p.device()).horizontalAdvance(text); width > room;
        width = QFontMetrics(f, p.device()).horizontalAdvance(text)) {
     const double scale = std::max(0.5, std::min(0.95, double(room) / width));
     if (f.pixelSize() > 0) {
-      if (f.pixelSize() <= 4) break;
-      f.setPixelSize(std::max(4, int(f.pixelSize() * scale)));
+      if (f.pixelSize() <= pixels) break;
+      f.setPixelSize(std::max(pixels, int(f.pixelSize() * scale)));
     } else {
-      if (f.pointSizeF() <= 3) break;
-      f.setPointSizeF(std::max(3.0, f.pointSizeF() * scale));
+      if (f.pointSizeF() <= points) break;
+      f.setPointSizeF(std::max(points, f.pointSizeF() * scale));
     }
   }
-  p.setFont(f);
+  return f;
+}
+
+}  // namespace
+
+void CellText(QPainter& p, const Rect& box, int flags, const QString& text) {
+  const int room = box.Width() - 2;
+  if (text.isEmpty() || room <= 0) return;
+  const QFont original = p.font();
+  p.setFont(FontToFit(p, text, room, 3.0, 4));
   p.drawText(box.Q(), flags, text);
+  p.setFont(original);
+}
+
+void NameText(QPainter& p, const Rect& box, int flags, const QString& text) {
+  const int room = box.Width() - 2;
+  if (text.isEmpty() || room <= 0) return;
+  const QFont original = p.font();
+  const QFont f = FontToFit(p, text, room, 6.5, 9);
+  p.setFont(f);
+  p.drawText(box.Q(), flags, QFontMetrics(f, p.device()).elidedText(text, Qt::ElideRight, room));
   p.setFont(original);
 }
 

@@ -51,6 +51,10 @@ void Text(QPainter& p, const Rect& box, int flags, const QString& text, bool opa
 // is wider than its box the font shrinks until it fits, so that the box never
 // cuts digits off and shows another number.
 void CellText(QPainter& p, const Rect& box, int flags, const QString& text);
+// Draws a one-line name, a legend's luminaire: where it is wider than its box
+// the font shrinks no further than stays legible (6.5 pt, or 9 px for a font
+// sized in pixels), and the rest of the name gives way to an ellipsis.
+void NameText(QPainter& p, const Rect& box, int flags, const QString& text);
 
 // Text sizes in device pixels, as a layout needs them: the width of a text on
 // one line and the height of a line, with the font the drawing selected.

@@ -243,8 +243,8 @@ void PaintKLegendRow(QPainter& p, const KGeometry& g, const KCurve& curve, int r
       FormatFixed(curve.FullEfficiency(), 4, 1) + QStringLiteral("% ")};
   for (int c = 0; c < 4; ++c) {
     const auto [cl, cr] = KColumn(g, c);
-    gdi::CellText(p, {cl, top, cr, bottom}, c == 0 ? int(Qt::AlignCenter | Qt::TextSingleLine) : right,
-                  cells[c]);
+    if (c == 0) gdi::NameText(p, {cl, top, cr, bottom}, Qt::AlignCenter | Qt::TextSingleLine, cells[c]);
+    else gdi::CellText(p, {cl, top, cr, bottom}, right, cells[c]);
   }
   const auto [sl, sr] = KColumn(g, 4);
   const int mid = (top + bottom) / 2;

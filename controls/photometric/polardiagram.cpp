@@ -418,8 +418,8 @@ Status PaintPolarLegendRow(QPainter& p, const PolarGeometry& g, const PolarCurve
                             FormatFixed(imax, 3, 0) + QStringLiteral(" "), Degrees(site)};
   for (int c = 0; c < 5; ++c) {
     const auto [cl, cr] = PolarColumn(g, base + c);
-    gdi::CellText(p, {cl, top, cr, bottom},
-                  c == 0 ? int(Qt::AlignCenter | Qt::TextSingleLine) : textFlags, cells[c]);
+    if (c == 0) gdi::NameText(p, {cl, top, cr, bottom}, Qt::AlignCenter | Qt::TextSingleLine, cells[c]);
+    else gdi::CellText(p, {cl, top, cr, bottom}, textFlags, cells[c]);
   }
   const auto [sl, sr] = PolarColumn(g, base + 5);
   p.setPen(pen);

@@ -1,4 +1,5 @@
-// The lamp flux that EULUMDAT and IES files state in their headers.
+// The lamp flux that EULUMDAT and IES files state in their headers, and the
+// luminaire flux of an IES file of absolute photometry.
 #include "engine/photometry/lamp_flux.h"
 
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/numbers.h"
+#include "engine/photometry/formats/formats.h"
 
 namespace hv {
 namespace {
@@ -51,7 +53,7 @@ FileLampFlux Eulumdat(const std::vector<std::string>& lines) {
   return {FileLampFlux::Kind::Stated, lumens / 1000};
 }
 
-FileLampFlux Ies(const std::vector<std::string>& lines) {
+FileLampFlux Ies(const std::string& filename, const std::vector<std::string>& lines) {
   std::size_t tilt = 0;
   while (tilt < lines.size() && lines[tilt].rfind("TILT=", 0) != 0) ++tilt;
   if (tilt == lines.size()) return {};
@@ -78,7 +80,10 @@ FileLampFlux Ies(const std::vector<std::string>& lines) {
   }
   double lamps = 0, lumens = 0;
   if (!next(lamps) || !next(lumens)) return {};
-  if (lumens == -1) return {FileLampFlux::Kind::Absolute, 0};
+  if (lumens == -1) {
+    const std::optional<double> flux = IESAbsoluteFlux(filename);
+    return {FileLampFlux::Kind::Absolute, flux ? *flux / 1000 : 0};
+  }
   if (!(lamps > 0) || !(lumens > 0)) return {};
   return {FileLampFlux::Kind::Stated, lamps * lumens / 1000};
 }
@@ -88,7 +93,7 @@ FileLampFlux Ies(const std::vector<std::string>& lines) {
 FileLampFlux LampFluxOfFile(const std::string& filename, hvMatrixFormat format) {
   switch (format) {
     case hvEULUMDATFormat: return Eulumdat(Lines(filename));
-    case hvIESFormat: return Ies(Lines(filename));
+    case hvIESFormat: return Ies(filename, Lines(filename));
     default: return {};
   }
 }

@@ -1,7 +1,9 @@
 // The photometry chooser around the real luminaire browser, on a catalogue made
 // from tests/data/services/catalogue.sql (luminaire 7 only), and the callers'
 // protocol that hands back the chosen record.
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -12,6 +14,8 @@
 #include <string>
 
 #include "catalog/catalog_test_util.h"
+#include "controls/photometric/curves.h"
+#include "controls/photometric/polardiagram.h"
 #include "catalog/db/catalog_db.h"
 #include "dialogs/status_recorder.h"
 #include "selection/fixture_manager.h"
@@ -88,6 +92,35 @@ TEST_F(Chooser, ShowAndSelectFollowTheCurrentLuminaire) {
 
   dialog.resize(dialog.sizeHint());
   hvtest::SavePicture(dialog.grab(), "dialogs_matrix_selection.png");
+}
+
+// A luminaire taken from a file (absolute photometry, lumens -1) in the
+// chooser: its preview draws the file's curves, each named by the file, and
+// the flux field proposes the luminaire's own flux (750 pi lm).
+TEST_F(Chooser, AFileLuminaireGetsItsPreviewAndItsOwnFlux) {
+  frmMatrixSelection dialog(context_);
+  dialog.Activate();
+  auto& browser = dialog.hvMatrix();
+  browser.findChild<QComboBox*>(QStringLiteral("cboFormat"))->setCurrentIndex(3 - 1);
+  browser.findChild<QLineEdit*>(QStringLiteral("txtFile"))
+      ->setText(QStringLiteral(HV_TEST_DATA "/photometry/formats/absolute_400cd.ies"));
+  ASSERT_TRUE(browser.ChooseFileOfRow());
+  EXPECT_EQ(browser.findChild<QLineEdit*>(QStringLiteral("txtFlux"))->text(), QLocale().toString(2.356, 'f', 3));
+  const auto curves = browser.Preview().Curves();
+  // A file without a category: the four main planes and the maximum's two.
+  ASSERT_EQ(curves->Count(), 6);
+  for (std::int32_t i = 0; i < curves->Count(); ++i)
+    EXPECT_EQ((*curves->Item(i))->Matrix(), QStringLiteral("absolute_400cd.ies")) << i;
+  // The legend heads its columns.
+  EXPECT_EQ(browser.Preview().TitleOfMatrix(), QStringLiteral("Matrix"));
+  EXPECT_TRUE(browser.Preview().LegendVisible());
+  // 400 cd straight down per klm of the luminaire's own flux.
+  EXPECT_NEAR((*curves->Item(0))->IntensityMax(), 400.0f / 2.356194f, 0.05f);
+  dialog.resize(dialog.sizeHint());
+  hvtest::PictureNeeds needs;
+  needs.colours = {QColor(255, 0, 0), QColor(0, 255, 0)};
+  needs.tolerance = 40;
+  hvtest::SavePicture(dialog.grab(), "dialogs_matrix_selection_file.png", needs);
 }
 
 TEST_F(Chooser, CancelClearsTheStatusBarAndSelectDoesNot) {

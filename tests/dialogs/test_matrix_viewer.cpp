@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPrinter>
+#include <QTest>
 
 #include <gtest/gtest.h>
 #include "support/qt_print.h"
@@ -20,6 +21,7 @@
 #include "controls/photometric/polardiagram.h"
 #include "dialogs/status_recorder.h"
 #include "engine/photometry/photometry_types.h"
+#include "support/real_modal_driver.h"
 #include "support/temp_folder.h"
 #include "varizove/dialogs/matrix_viewer.h"
 #include "varizove/services/catalogue_procedures.h"
@@ -153,6 +155,39 @@ TEST(MatrixViewer, ContextMenuFollowsTheDiagram) {
   viewer.PrepareMenu(false);
   EXPECT_TRUE(checked("ID_TwoSide"));
   EXPECT_FALSE(checked("ID_OneSide"));
+}
+
+// The viewer shown as the program shows it, in its own modal loop: a right
+// click on the diagram opens the menu of that diagram, and a tool chosen
+// there changes the view.
+TEST(MatrixViewer, ARightClickOnTheShownDiagramOpensItsMenu) {
+  hvtest::RealModalDriver driver;
+  frmMatrixViewer viewer;
+  bool opened = false;
+  QStringList tools;
+  driver.Answer(QStringLiteral("frmMatrixViewer"), {[&](QDialog& window) {
+                  auto& shown = static_cast<frmMatrixViewer&>(window);
+                  DiagramWidget& diagram = shown.PolarWidget();
+                  ASSERT_TRUE(diagram.isVisible());
+                  QTest::mouseClick(&diagram, Qt::RightButton, {}, diagram.rect().center());
+                  opened = shown.ViewMenu().isVisible();
+                  for (QAction* action : shown.ViewMenu().actions())
+                    if (action->isVisible()) tools << action->objectName();
+                  if (opened) {
+                    hvtest::SavePicture(shown.ViewMenu().grab(), "dialogs_viewer_menu.png");
+                  }
+                  shown.Tool(QStringLiteral("ID_Cartesian"))->trigger();
+                  shown.ViewMenu().hide();
+                  // A left click opens nothing.
+                  QTest::mouseClick(&diagram, Qt::LeftButton, {}, diagram.rect().center());
+                  EXPECT_FALSE(shown.ViewMenu().isVisible());
+                  shown.accept();
+                }});
+  viewer.ShowPolarDiagram(kData + "max_c120.ies", hv::hvIESFormat, 0);
+  EXPECT_EQ(driver.shown, 1);
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(tools, QStringList({"ID_Polar", "ID_Cartesian", "ID_0-90", "ID_0-180", "ID_Print"}));
+  EXPECT_EQ(viewer.vwPolar().Type(), hvCartesianDiagram);
 }
 
 TEST(MatrixViewer, PrintPrintsTheShownDiagramOnly) {

@@ -215,3 +215,58 @@ TEST_F(ValidateProjectTest, ConfigurationAndGroupLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// A group direction with one luminaire has no spacing, so a spacing of 0
+// there is no missing size; between two or more luminaires it is. Grids keep
+// needing every spacing of their type.
+TEST_F(ValidateProjectTest, AGroupDirectionWithOneLuminaireNeedsNoSpacing) {
+  AddGrid(hv::hvRectangularGrid, 2, 2, 1, 1, hv::hvIlluminance);
+  auto& configuration = SoundConfiguration();
+  const std::string c = std::to_string(configuration.ID());
+  struct Case {
+    hv::hvGroupType type;
+    std::int32_t countX, countY;
+    float spaceX, spaceY;
+    bool missing;
+  };
+  for (const Case& k : {Case{hv::hvLinearGroup, 1, 1, 0, 0, false},
+                        Case{hv::hvLinearGroup, 2, 1, 0, 0, true},
+                        Case{hv::hvLinearGroup, 2, 1, 30, 0, false},
+                        Case{hv::hvRectangularGroup, 3, 1, 4, 0, false},
+                        Case{hv::hvRectangularGroup, 1, 3, 0, 4, false},
+                        Case{hv::hvRectangularGroup, 1, 1, 0, 0, false},
+                        Case{hv::hvRectangularGroup, 3, 2, 4, 0, true},
+                        Case{hv::hvRectangularGroup, 3, 2, 0, 4, true},
+                        Case{hv::hvPolarGroup, 1, 1, 0, 0, false},
+                        Case{hv::hvPolarGroup, 1, 4, 0, 0, true},
+                        Case{hv::hvPolarGroup, 1, 4, 0, 90, false}}) {
+    auto group = AddGroup(configuration);
+    ASSERT_TRUE(group->Type(k.type).ok());
+    ASSERT_TRUE(group->CountX(k.countX).ok());
+    if (k.type != hv::hvLinearGroup) {
+      ASSERT_TRUE(group->CountY(k.countY).ok());
+    }
+    if (k.spaceX) {
+      ASSERT_TRUE(group->SpaceX(k.spaceX).ok());
+    }
+    if (k.spaceY) {
+      ASSERT_TRUE(group->SpaceY(k.spaceY).ok());
+    }
+    const std::string g = std::to_string(group->ID());
+    const auto found = Validate();
+    EXPECT_EQ(found.messages,
+              k.missing ? "Error : (Configuration " + c + " Group " + g + ") No size defined\r\n" : "")
+        << k.type << " " << k.countX << " x " << k.countY << ", " << k.spaceX << " / " << k.spaceY;
+    EXPECT_EQ(found.errors, k.missing);
+    // What this check accepts the engine calculates, and the other way round.
+    EXPECT_EQ(group->Validate().ok(), !k.missing);
+    ASSERT_TRUE(configuration.GroupsLuminaires()->Remove(configuration.GroupsLuminaires()->Count() - 1).ok());
+  }
+  // A grid of three points in one row and none between rows keeps its rule.
+  AddGrid(hv::hvRectangularGrid, 3, 1, 4, 0, hv::hvIlluminance);
+  EXPECT_EQ(Validate().messages, "Error : (Grid 2) No size defined\r\n");
+}
+
+}  // namespace

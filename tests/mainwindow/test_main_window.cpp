@@ -28,6 +28,7 @@
 #include "platform/widgets/small_controls.h"
 #include "selection/fixture_manager.h"
 #include "main_window_fixture.h"
+#include "support/picture_check.h"
 #include "support/qt_print.h"
 #include "varizove/dialogs/frm_constraints.h"
 #include "varizove/lifecycle/templates/templates.h"
@@ -725,6 +726,53 @@ TEST_F(MainWindowTest, ImageListsHoldEveryKeyAndAMissingKeyFails) {
     w.ToolPicture("ID_General", "ID_OpenProject", buttons, "Nowhere");
   }));
   EXPECT_FALSE(w.ToolEditText("ID_StatusBar", "ID_Message").isEmpty());
+}
+
+// The traffic pictures of the report's "Driving" and "Way" and of the
+// assistant's direction button, read lane by lane: the arrow in each lane and
+// the way it points (its wide head above or below the middle), and whether
+// the line between the lanes is solid (two directions) or broken (one).
+TEST_F(MainWindowTest, TrafficPicturesShowTheDrivingSideAndTheDirections) {
+  vedEdiradur& w = LoadWindow();
+  const hv::widgets::ImageList& buttons = w.Pictures(vedEdiradur::PictureList::Buttons);
+  const QColor arrowColour(255, 210, 0);
+  // +1 an arrow pointing up, -1 down, 0 none.
+  const auto wayOf = [&](const QImage& image, int from, int to) {
+    int widestRow = -1, widest = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      int count = 0;
+      for (int x = from; x <= to; ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (std::abs(c.red() - arrowColour.red()) < 40 && std::abs(c.green() - arrowColour.green()) < 40 &&
+            c.blue() < 60)
+          ++count;
+      }
+      if (count > widest) widest = count, widestRow = y;
+    }
+    if (widest == 0) return 0;
+    return widestRow < image.height() / 2 ? 1 : -1;
+  };
+  struct Case {
+    const char* key;
+    int left, right;
+    bool solidMiddle;
+  };
+  for (const Case& c : {Case{"Left", 1, 0, false}, Case{"Right", 0, 1, false}, Case{"TwoWay", 1, 1, false},
+                        Case{"OneWayLeft", 1, -1, true}, Case{"OneWayRight", -1, 1, true}}) {
+    SCOPED_TRACE(c.key);
+    const auto picture = buttons.Picture(QString::fromLatin1(c.key));
+    ASSERT_TRUE(picture);
+    const QImage image = picture->toImage();
+    hvtest::PictureNeeds needs;
+    needs.colours = {QColor(90, 90, 90), arrowColour};
+    hvtest::SavePicture(image, QStringLiteral("traffic_") + QString::fromLatin1(c.key), needs);
+    const int middle = image.width() / 2;
+    EXPECT_EQ(wayOf(image, 0, middle - 2), c.left);
+    EXPECT_EQ(wayOf(image, middle + 2, image.width() - 1), c.right);
+    int lineRows = 0;
+    for (int y = 0; y < image.height(); ++y) lineRows += qGray(image.pixel(middle, y)) > 200;
+    EXPECT_EQ(lineRows == image.height(), c.solidMiddle) << lineRows;
+  }
 }
 
 TEST_F(MainWindowTest, StatusMessagesGoToTheStatusBar) {

@@ -315,6 +315,22 @@ TEST_F(BrowserModel, AChosenFileProposesItsLampsFluxAndATypedFluxIsKept) {
     EXPECT_EQ(model.Current()->Flux, c.flux) << c.file;
     EXPECT_EQ(model.FileFluxToType(), c.toType) << c.file;
   }
+  // An IES file of absolute photometry (lumens -1) proposes its luminaire's
+  // own flux, 750 pi lm from its candela (worked out beside the file's engine
+  // test); a flux typed before choosing it stays, the proposal still known.
+  const std::string absolute = HV_TEST_DATA "/photometry/formats/absolute_400cd.ies";
+  ASSERT_TRUE(model.ChooseFile(absolute, 3, 0.0f));
+  EXPECT_NEAR(model.Current()->Flux, 2.356194f, 1e-5f);
+  EXPECT_FALSE(model.FileFluxToType());
+  ASSERT_TRUE(model.FileOwnFlux());
+  EXPECT_NEAR(*model.FileOwnFlux(), 2.356194f, 1e-5f);
+  ASSERT_TRUE(model.ChooseFile(absolute, 3, 3.0f));
+  EXPECT_EQ(model.Current()->Flux, 3.0f);
+  EXPECT_NEAR(model.FileOwnFlux().value_or(0), 2.356194f, 1e-5f);
+  // A file of relative photometry has no such flux.
+  ASSERT_TRUE(model.ChooseFile(data + "ldt/relative.ldt", 6, 0.0f));
+  EXPECT_FALSE(model.FileOwnFlux());
+
   // A lamp chosen from the list for the file is the user's: its flux stays.
   const auto lamp = model.SetFileLamp(1);
   ASSERT_TRUE(lamp);
@@ -372,6 +388,29 @@ TEST_F(BrowserModel, PreviewAsksUntilTheHostHasNoMoreCurves) {
   model.FillPreview(*diagram);
   EXPECT_TRUE(sink->curveRequests.empty());
   EXPECT_EQ(diagram->Curves()->Count(), 0);
+}
+
+// The legend names the luminaire of each curve; the user's file is asked for
+// by its full name (it has no matrix number) and named by its file name.
+TEST_F(BrowserModel, PreviewCurvesNameTheirLuminaireAndAFileIsAskedByItsName) {
+  model.Initialization();
+  sink->valide = true;
+  sink->curves = 2;
+  auto diagram = hv::photometric::PolarDiagram::Create();
+  model.SetCurrentRow(RowOf(12));
+  model.FillPreview(*diagram);
+  ASSERT_EQ(diagram->Curves()->Count(), 2);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ((*diagram->Curves()->Item(i))->Matrix(), "AREA60") << i;
+
+  const std::string file = HV_TEST_DATA "/photometry/formats/absolute_400cd.ies";
+  ASSERT_TRUE(model.ChooseFile(file, 3, 1.0f));
+  sink->curveRequests.clear();
+  model.FillPreview(*diagram);
+  ASSERT_EQ(sink->curveRequests.size(), 3u);
+  EXPECT_EQ(sink->curveRequests[0].matrix, file);
+  EXPECT_EQ(sink->curveRequests[0].fmt, 3);
+  ASSERT_EQ(diagram->Curves()->Count(), 2);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ((*diagram->Curves()->Item(i))->Matrix(), "absolute_400cd.ies") << i;
 }
 
 }  // namespace

@@ -210,6 +210,23 @@ TEST_F(BrowserWidget, TheFileRowsFluxIsInKlmAndTypedAfterTheFileItCounts) {
   flux->setModified(true);
   emit flux->editingFinished();
   EXPECT_EQ(browser.Fixtures().Item(1)->Flux, 12.5f);
+
+  // Absolute photometry: the field shows the luminaire's own flux (750 pi lm)
+  // and says what it is; chosen again with a flux typed, the typed one stays
+  // and the field still tells the file's own.
+  Child<QLineEdit>("txtFile")->setText(QStringLiteral(HV_TEST_DATA "/photometry/formats/absolute_400cd.ies"));
+  Child<QComboBox>("cboFormat")->setCurrentIndex(3 - 1);
+  flux->clear();
+  ASSERT_TRUE(browser.ChooseFileOfRow());
+  EXPECT_EQ(flux->text(), QLocale().toString(2.356, 'f', 3));
+  EXPECT_NEAR(browser.Fixtures().Item(1)->Flux, 2.356194f, 1e-5f);
+  EXPECT_TRUE(flux->toolTip().contains(QLocale().toString(2.356, 'f', 3))) << flux->toolTip().toStdString();
+  EXPECT_TRUE(flux->placeholderText().isEmpty());
+  flux->setText(QLocale().toString(3.0, 'f', 1));
+  ASSERT_TRUE(browser.ChooseFileOfRow());
+  EXPECT_EQ(browser.Fixtures().Item(1)->Flux, 3.0f);
+  EXPECT_EQ(QLocale().toFloat(flux->text()), 3.0f);
+  EXPECT_TRUE(flux->toolTip().contains(QLocale().toString(2.356, 'f', 3)));
 }
 
 TEST_F(BrowserWidget, PictureOfTheBrowserOnACurrentLuminaire) {

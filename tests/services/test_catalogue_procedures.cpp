@@ -357,6 +357,34 @@ TEST_F(PolarCurves, TheMaximumsPlanesOnlyForRoadAndStreetCategories) {
   }
 }
 
+// The user's file, outside the format's folder, is read by its full name:
+// the curves of the same file as by its number, none for a missing one.
+TEST_F(PolarCurves, TheUsersFileByItsFullName) {
+  const std::string file = (kData / "photometry" / "formats" / "absolute_400cd.ies").string();
+  Answer a;
+  MatrixPolarCurves(file, hv::hvIESFormat, a.position, 0, a.values, a.colour, 4);
+  const auto* values = a.values.get<hv::photometric::FloatArray>();
+  ASSERT_TRUE(values);
+  // 400 cd straight down, per klm of the luminaire's own 750 pi lm.
+  EXPECT_NEAR(values->at(1, 0), 400.0f / (0.75f * 3.14159265f), 1e-2f);
+  EXPECT_EQ(a.colour, 0x0000FFu);
+  EXPECT_EQ(a.position, 0);
+
+  const std::string byName = (kData / "services" / "peak200.ldt").string();
+  for (std::int32_t index = 0; index <= 5; ++index) {
+    Answer named;
+    MatrixPolarCurves(byName, hv::hvEULUMDATFormat, named.position, index, named.values, named.colour, 0);
+    const Answer numbered = Curve("peak200", index, 0);
+    ASSERT_FALSE(named.values.IsEmpty()) << index;
+    EXPECT_EQ(named.values.get<hv::photometric::FloatArray>()->data,
+              numbered.values.get<hv::photometric::FloatArray>()->data) << index;
+  }
+  Answer missing;
+  MatrixPolarCurves((kData / "services" / "nothere.ldt").string(), hv::hvEULUMDATFormat, missing.position, 0,
+                    missing.values, missing.colour, 0);
+  EXPECT_TRUE(missing.values.IsEmpty());
+}
+
 TEST_F(PolarCurves, NoCurveBeyondTheSixNorOfAMissingFile) {
   for (std::int32_t index : {-1, 6, 7}) EXPECT_TRUE(Curve("peak200", index, 0).values.IsEmpty()) << index;
   for (std::int32_t index = 0; index <= 5; ++index) {

@@ -136,6 +136,7 @@ int ShowGroupsList(std::int32_t configurationId, QWidget* owner) {
 
 frmGroupsList::frmGroupsList(QWidget* owner, GroupsListHost* host)
     : QDialog(owner), source_(nullptr, kSingle), host_(host ? *host : NoHost()) {
+  setObjectName(QStringLiteral("frmGroupsList"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   const double tx = hv::widgets::ScreenTwipsPerPixelX(), ty = hv::widgets::ScreenTwipsPerPixelY();
   setMinimumSize(Pixels(7000, tx), Pixels(3000, ty));

@@ -125,7 +125,11 @@ frmMatrixViewer::frmMatrixViewer(QWidget* parent)
     action->setCheckable(QLatin1String(tool.name) != QLatin1String("ID_Print"));
     connect(action, &QAction::triggered, this, [this, action] { ToolClick(action->objectName()); });
   }
-  // The right button (2) opens the menu; the others do nothing.
+  // A diagram starts disabled and fires no click: the viewer's menu is its
+  // only way to switch views and print. The right button (2) opens the menu;
+  // the others do nothing.
+  polar_->Enabled(true);
+  kCurve_->Enabled(true);
   polar_->AdviseClick([this](int button) {
     if (button == 2) Popup(true);
   });

@@ -53,7 +53,7 @@ QPixmap MessagePicture(const QColor& colour, const QString& sign) {
 }
 
 // A road from above with its luminaires: the sides that carry them by the
-// arrangement's name.
+// arrangement's name ("AR...").
 QPixmap RoadPicture(const QString& key) {
   QPixmap picture(48, 32);
   picture.fill(Qt::white);
@@ -62,16 +62,15 @@ QPixmap RoadPicture(const QString& key) {
   const bool disabled = key.endsWith(QLatin1String("Disabled"));
   const QColor asphalt = disabled ? QColor(190, 190, 190) : QColor(90, 90, 90);
   painter.fillRect(QRect(0, 8, 48, 16), asphalt);
-  painter.setPen(QPen(Qt::white, 1, key.contains(QLatin1String("OneWay")) ? Qt::SolidLine : Qt::DashLine));
-  if (!key.contains(QLatin1String("OneWay"))) painter.drawLine(0, 16, 48, 16);
+  painter.setPen(QPen(Qt::white, 1, Qt::DashLine));
+  painter.drawLine(0, 16, 48, 16);
   if (key.contains(QLatin1String("With")) && !key.contains(QLatin1String("Without")))
     painter.fillRect(QRect(0, 15, 48, 2), QColor(60, 160, 60));  // central reserve
   painter.setPen(Qt::NoPen);
   painter.setBrush(disabled ? QColor(200, 200, 120) : QColor(240, 200, 0));
   auto pole = [&](double x, bool top) { painter.drawEllipse(QPointF(x, top ? 5 : 27), 2.5, 2.5); };
   const bool left = key.contains(QLatin1String("Left")) || key.contains(QLatin1String("Opposite")) ||
-                    key.contains(QLatin1String("Staggered")) || key == QLatin1String("TwoWay") ||
-                    key.contains(QLatin1String("Free"));
+                    key.contains(QLatin1String("Staggered")) || key.contains(QLatin1String("Free"));
   const bool right = key.contains(QLatin1String("Right")) || key.contains(QLatin1String("Opposite")) ||
                      key.contains(QLatin1String("Staggered")) || key.contains(QLatin1String("Free"));
   const bool staggered = key.contains(QLatin1String("Staggered"));
@@ -84,6 +83,59 @@ QPixmap RoadPicture(const QString& key) {
     for (double x : {8.0, 24.0, 40.0}) painter.drawEllipse(QPointF(x, 16), 2.5, 2.5);
   }
   return picture;
+}
+
+// The traffic pictures: a two-lane road seen from above, running up the
+// picture, with an arrow in each lane that carries traffic. `left` and
+// `right` say which way each lane runs: +1 up, -1 down, 0 no arrow.
+QPixmap TrafficPicture(int left, int right, bool twoDirections) {
+  QPixmap picture(48, 32);
+  picture.fill(Qt::white);
+  QPainter painter(&picture);
+  painter.fillRect(QRect(10, 0, 28, 32), QColor(90, 90, 90));
+  // A solid line between opposite streams, a broken one between lanes of one way.
+  painter.setPen(QPen(QColor(250, 250, 250), 1));
+  if (twoDirections) painter.drawLine(QPoint(24, 0), QPoint(24, 31));
+  else
+    for (int y = 1; y < 32; y += 6) painter.drawLine(QPoint(24, y), QPoint(24, y + 2));
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(255, 210, 0));
+  const auto arrow = [&](double x, int way) {
+    if (way == 0) return;
+    // Drawn pointing up about the lane's middle, then turned for a downward lane.
+    QPainterPath path;
+    path.moveTo(0, -13);
+    path.lineTo(6, -4);
+    path.lineTo(2, -4);
+    path.lineTo(2, 13);
+    path.lineTo(-2, 13);
+    path.lineTo(-2, -4);
+    path.lineTo(-6, -4);
+    path.closeSubpath();
+    painter.save();
+    painter.translate(x, 16);
+    if (way < 0) painter.rotate(180);
+    painter.drawPath(path);
+    painter.restore();
+  };
+  arrow(17, left);
+  arrow(31, right);
+  return picture;
+}
+
+// The button list's picture of `key`. The traffic keys are named the other
+// way round from what they show, and reports and assistants rely on those
+// names: "Left" and "Right" mark the driving side of a two-lane road,
+// "TwoWay" is a road of one direction, "OneWayLeft" and "OneWayRight" a
+// road of two directions under left- and right-hand traffic.
+QPixmap ButtonPicture(const QString& key) {
+  if (key == QLatin1String("Left")) return TrafficPicture(1, 0, false);
+  if (key == QLatin1String("Right")) return TrafficPicture(0, 1, false);
+  if (key == QLatin1String("TwoWay")) return TrafficPicture(1, 1, false);
+  if (key == QLatin1String("OneWayLeft")) return TrafficPicture(1, -1, true);
+  if (key == QLatin1String("OneWayRight")) return TrafficPicture(-1, 1, true);
+  return RoadPicture(key);
 }
 
 template <class Draw>
@@ -145,7 +197,7 @@ hv::widgets::ImageList MakeMessageList() {
 }
 
 hv::widgets::ImageList MakeButtonList() {
-  return MakeList(ButtonKeys(), [](int, const QString& key) { return RoadPicture(key); });
+  return MakeList(ButtonKeys(), [](int, const QString& key) { return ButtonPicture(key); });
 }
 
 QString MessageKey(int kind) {

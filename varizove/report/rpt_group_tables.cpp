@@ -199,10 +199,13 @@ struct Place {
 };
 
 // The group and the luminaire of each row: one row per group, or for free
-// groups one per luminaire, the groups in the collection's order.
+// groups one per luminaire, the groups in the collection's order. A free
+// group's row is one of its luminaires (`index`), numbered and aimed as that
+// luminaire; the other kinds' rows are the whole group (`index` -1).
 struct Row {
   std::shared_ptr<hv::GroupLuminaires> group;
   Place place;
+  std::int32_t index = -1;
 };
 
 Row RowAt(const hv::GroupsLuminaires& groups, hvGroupType kind, std::int32_t row) {
@@ -222,7 +225,7 @@ Row RowAt(const hv::GroupsLuminaires& groups, hvGroupType kind, std::int32_t row
     float x = 0, y = 0, z = 0;
     const Status read = group->GetPosition(hvGlobalSystem, row, -1, x, y, z);
     if (read.failed()) throw mdlGlobal::StatusError(read);
-    return {std::move(group), {x, y, z}};
+    return {std::move(group), {x, y, z}, row};
   }
   throw mdlGlobal::StatusError(Code::E_INVALIDARG, QStringLiteral("No luminaire for the row."));
 }
@@ -235,9 +238,17 @@ std::int32_t RowCount(const hv::GroupsLuminaires& groups, hvGroupType kind) {
   return rows;
 }
 
-// The value of one cell of group `group`.
-void FillCell(report::Field& field, const Column& column, const hv::GroupLuminaires& group,
-              const Place& start, const hv::Fixture& fixture) {
+// The aiming of a row: the free luminaire's own angles, or the group's fixture's.
+AimingAngles AnglesOf(const Row& row, const hv::Fixture& fixture) {
+  if (row.index >= 0) return ValueOrThrow(row.group->GetAngle(row.index));
+  return {fixture.Azimuth(), fixture.Rotation(), fixture.Inclination()};
+}
+
+// The value of one cell of row `row`.
+void FillCell(report::Field& field, const Column& column, const Row& row,
+              const AimingAngles& angles, const hv::Fixture& fixture) {
+  const hv::GroupLuminaires& group = *row.group;
+  const Place& start = row.place;
   const auto number = [&](double value) {
     if (*column.format) {
       field.SetValue(value);
@@ -247,7 +258,7 @@ void FillCell(report::Field& field, const Column& column, const hv::GroupLuminai
   };
   switch (column.value) {
     case Value::ID:
-      number(group.ID());
+      number(row.index >= 0 ? row.index + 1 : group.ID());
       break;
     case Value::X:
       field.SetValue(start.x);
@@ -265,13 +276,13 @@ void FillCell(report::Field& field, const Column& column, const hv::GroupLuminai
       field.SetText(PlainText(fixture.Matrix()));
       break;
     case Value::Azimuth:
-      field.SetValue(fixture.Azimuth());
+      field.SetValue(angles.Azimuth);
       break;
     case Value::Inclination:
-      field.SetValue(fixture.Inclination());
+      field.SetValue(angles.Inclination);
       break;
     case Value::Rotation:
-      field.SetValue(fixture.Rotation());
+      field.SetValue(angles.Rotation);
       break;
     case Value::CountX:
       field.SetValue(ValueOrThrow(group.CountX()));
@@ -381,11 +392,12 @@ rptGroupTable::rptGroupTable(QString name, SectionContext context, hvGroupType k
   FetchRows([groups, kind] { return RowCount(*groups(), kind); });
   detail.events.format = [this, groups, kind, cells, &enabled, &reference] {
     if (Counter() < 1) return;
-    const auto [group, place] = RowAt(*groups(), kind, Counter() - 1);
-    const auto fixture = ValueOrThrow(group->Fixture());
+    const Row row = RowAt(*groups(), kind, Counter() - 1);
+    const auto fixture = ValueOrThrow(row.group->Fixture());
     if (!fixture) throw mdlGlobal::StatusError(Code::E_POINTER, QStringLiteral("The group is incomplete."));
-    for (const auto& [field, column] : cells) FillCell(*field, column, *group, place, *fixture);
-    if (group->Enabled()) {
+    const AimingAngles angles = AnglesOf(row, *fixture);
+    for (const auto& [field, column] : cells) FillCell(*field, column, row, angles, *fixture);
+    if (row.group->Enabled()) {
       enabled.SetPicture(reference.Picture());
     } else {
       enabled.ClearPicture();

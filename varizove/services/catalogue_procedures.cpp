@@ -125,9 +125,12 @@ void MatrixPolarCurves(const std::string& matrix, std::int32_t format, std::int3
   if (index < 0 || index > 5) return;
   if (index >= 4 && !DrawsMaximumPlanes(category)) return;
 
+  // The user's file is named with its folder; a catalogue matrix by its number.
+  const bool file = matrix.find_first_of("/\\") != std::string::npos;
   const auto table = hv::Matrix::Create();
   if (table->AutoRead(true).failed() || table->Format(static_cast<hv::hvMatrixFormat>(format)).failed() ||
-      table->Number(hv::Utf8ToUtf16(matrix)).failed() || !table->Loaded())
+      (file ? table->Filename(hv::Utf8ToUtf16(matrix)) : table->Number(hv::Utf8ToUtf16(matrix))).failed() ||
+      !table->Loaded())
     return;
   float maxPlane = 0;
   if (index >= 4) {

@@ -123,7 +123,8 @@ std::vector<PolarCurvePlan> PolarCurvesOf(std::int32_t category, float maxPlane)
 // Whether the plan of `category` holds the two curves of the maximum.
 bool DrawsMaximumPlanes(std::int32_t category);
 
-// Curve `index` of the preview of matrix number `matrix` in `format`: the
+// Curve `index` of the preview of matrix number `matrix` in `format` (or of
+// the file `matrix` names when it holds a folder separator): the
 // intensities of one C-plane, (2, n) with the sites in row 0, its colour and
 // its side (0 left, 1 right). 0: C0 red left, 1: C180 red right, 2: C90 green
 // left, 3: C270 green right; when `category` is 0 or holds the value 1 or 2

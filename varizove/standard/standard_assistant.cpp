@@ -368,7 +368,15 @@ void StandardAssistant::CalculationClick() {
     }
     fields.RoadSurfaceVisible(bLuminance);
     chkHSEnabled = bLuminance;
-    if (!bLuminance) PutWhole(kCount, 1);
+    if (!bLuminance) {
+      // Without lanes the lane field holds the whole road: it takes the width
+      // of all the lanes before the count becomes 1, and keeps it as one wide
+      // lane when luminance comes back.
+      const auto& lane = fields[kLane].number.Value();
+      const auto& count = fields[kCount].number.Value();
+      if (lane && count) fields[kLane].number.Write(*lane * *count);
+      PutWhole(kCount, 1);
+    }
     if (!chkHSEnabled) chkHSValue = false;
     PlaceFields(iArrangement);
   });

@@ -7,6 +7,7 @@
 // `_IMatrixEvent` sinks.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/status.h"
@@ -23,6 +24,11 @@ void RegisterFormatReaders();
 
 // --- Readers -------------------------------------------------------------------
 Status ReadIES(const std::string& filename, MatrixTable& scratch);
+// The flux (lm) of the luminaire of an IES file of absolute photometry
+// (lumens -1): what its candela integrate to, the flux ReadIES refers the
+// table to, so that exactly this flux gives back the file's candela. None for
+// a file of relative photometry or one that cannot be read.
+std::optional<double> IESAbsoluteFlux(const std::string& filename);
 Status ReadEULUMDAT(const std::string& filename, MatrixTable& scratch);
 Status ReadCEN(const std::string& filename, MatrixTable& scratch);
 // A CIE file is read exactly as a CEN file.

@@ -6,6 +6,7 @@
 // Vertical angles are the engine's sites unchanged.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -255,7 +256,11 @@ Status WriteKeyword(OutputFile& out, std::string_view keyword, std::string_view 
 
 }  // namespace
 
-Status ReadIES(const std::string& filename, MatrixTable& scratch) {
+namespace {
+
+// ReadIES, and for a file of absolute photometry the luminaire's flux (lm)
+// its candela integrate to, which the table is referred to.
+Status ReadIESTable(const std::string& filename, MatrixTable& scratch, double* absoluteFlux) {
   InputFile in;
   if (!in.Open(filename)) return Fail(Code::CantOpenFile);
 
@@ -329,8 +334,22 @@ Status ReadIES(const std::string& filename, MatrixTable& scratch) {
     const double factor = 1000 / flux;
     for (float& c : scratch.intensities)
       if (!ToSingle(c * factor, c)) return Invalid();
+    if (absoluteFlux) *absoluteFlux = flux;
   }
   return Status();
+}
+
+}  // namespace
+
+Status ReadIES(const std::string& filename, MatrixTable& scratch) {
+  return ReadIESTable(filename, scratch, nullptr);
+}
+
+std::optional<double> IESAbsoluteFlux(const std::string& filename) {
+  MatrixTable scratch;
+  double flux = 0;
+  if (ReadIESTable(filename, scratch, &flux).failed() || !(flux > 0)) return std::nullopt;
+  return flux;
 }
 
 Status ExportToIES(Matrix& matrix, const Text& Filename, hvIESVersion Version) {

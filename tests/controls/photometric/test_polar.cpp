@@ -464,6 +464,48 @@ TEST(PolarDiagram, Pictures) {
   hvtest::ShowPicture(*d, 480, 560, "polar_without_scale");
 }
 
+// A luminaire's name is read, not measured: a long one in the viewer's
+// legend keeps a legible height (capitals of 6 px and more from the default
+// 8 pt, where shrinking it to fit drew them 4 px high) and gives way at its
+// end, inside its cell; a short name is drawn at the diagram's own size.
+TEST(PolarDiagram, LegendNamesStayLegibleAndInsideTheirCell) {
+  struct Case {
+    const char* name;
+    bool elided;
+  };
+  for (const Case c : {Case{"HIGHWAY LUMINAIRE 250 W HPS ASYMMETRIC", true}, Case{"L1", false}}) {
+    SCOPED_TRACE(c.name);
+    auto d = UserDiagram();
+    AddCurve(*d, hvLeftPosition, {{0, 100}, {90, 50}}, 0x0000FF)->Matrix(QString::fromLatin1(c.name));
+    hv::Status s;
+    const QImage img = hvtest::Render(*d, 584, 479, &s);
+    ASSERT_TRUE(s.ok());
+    const PolarGeometry g = Layout(*d, 584, 479);
+    const auto [top, bottom] = g.legend.Row(0);
+    const auto [cl, cr] = g.legend.Column(12, 0);
+    const QRect cell = Box(cl, top, cr, bottom);
+    auto red = [](QRgb p) { return qRed(p) > 150 && qGreen(p) < 110 && qBlue(p) < 110; };
+    int left = -1, right = -1, upper = -1, lower = -1;
+    for (int x = cell.left() + 1; x < cell.right(); ++x)
+      for (int y = cell.top() + 1; y < cell.bottom(); ++y)
+        if (red(img.pixel(x, y))) {
+          if (left < 0) left = x;
+          right = x;
+          upper = upper < 0 ? y : std::min(upper, y);
+          lower = std::max(lower, y);
+        }
+    ASSERT_GE(left, 0) << "no name in the cell";
+    EXPECT_GE(lower - upper + 1, 6) << "the name is drawn too small to read";
+    EXPECT_GT(left, cell.left() + 1);
+    EXPECT_LT(right, cell.right());
+    if (!c.elided) {
+      EXPECT_TRUE(InkMatches(img, cell, Qt::AlignCenter | Qt::TextSingleLine, c.name, Font(*d),
+                             QColor(Qt::red)));
+    }
+    hvtest::SavePicture(img, QStringLiteral("polar_legend_name_%1").arg(c.elided ? "long" : "short"));
+  }
+}
+
 // A legend's maximum intensity is read as a number: in a diagram as narrow as
 // the luminaire browser's, a figure wider than its cell is drawn smaller, never
 // cut at the cell's edge so that 605 reads 05. A wide diagram draws it as before.

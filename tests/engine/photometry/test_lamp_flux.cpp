@@ -4,12 +4,16 @@
 #include <string>
 
 #include "engine/photometry/lamp_flux.h"
+#include "engine/photometry/matrix.h"
 
 namespace {
 
 using Kind = hv::FileLampFlux::Kind;
 
 std::string Data(const char* name) { return std::string(HV_TEST_DATA) + "/" + name; }
+
+// A flux the case does not work out, only asks to be there.
+constexpr double kAnyFlux = -1;
 
 TEST(LampFluxOfFile, WhatEachFileStates) {
   const struct {
@@ -28,7 +32,9 @@ TEST(LampFluxOfFile, WhatEachFileStates) {
       // IES: 1 lamp of 500 lm; the multiplier scales candela, not the flux.
       {"third-party/photometry/ies95/relative_photometry.ies", hv::hvIESFormat, Kind::Stated, 0.5},
       {"third-party/photometry/ies95/relative_photometry_with_multiplier.ies", hv::hvIESFormat, Kind::Stated, 0.5},
-      {"third-party/photometry/ies95/absolute_photometry.ies", hv::hvIESFormat, Kind::Absolute, 0},
+      // Lumens -1: absolute photometry, with the flux its candela integrate to
+      // (checked by hand on a file of our own below).
+      {"third-party/photometry/ies95/absolute_photometry.ies", hv::hvIESFormat, Kind::Absolute, kAnyFlux},
       // Two lamps of 1250 lm behind a tilt table.
       {"photometry/formats/tilt_include_2x1250lm.ies", hv::hvIESFormat, Kind::Stated, 2.5},
       // Formats that state no lamp flux, a missing file, a file of another format.
@@ -40,7 +46,37 @@ TEST(LampFluxOfFile, WhatEachFileStates) {
   for (const auto& c : cases) {
     const hv::FileLampFlux flux = hv::LampFluxOfFile(Data(c.file), c.format);
     EXPECT_EQ(flux.kind, c.kind) << c.file;
-    EXPECT_NEAR(flux.klm, c.klm, 1e-9) << c.file;
+    if (c.klm == kAnyFlux) {
+      EXPECT_GT(flux.klm, 0) << c.file;
+    } else {
+      EXPECT_NEAR(flux.klm, c.klm, 1e-9) << c.file;
+    }
+  }
+}
+
+// An absolute file gives its own candela back only with its own flux, the
+// one proposed for it: the zones of its one plane, 2 pi (cos a - cos b) times
+// the mean of their ends' candela, are 2 pi x (0.5 x 400 + 0.5 x 250 + 1 x 50)
+// = 750 pi = 2356.194 lm. Any other flux scales them.
+TEST(LampFluxOfFile, AnAbsoluteFileGivesItsOwnCandelaWithTheProposedFlux) {
+  const std::string file = Data("photometry/formats/absolute_400cd.ies");
+  const hv::FileLampFlux flux = hv::LampFluxOfFile(file, hv::hvIESFormat);
+  ASSERT_EQ(flux.kind, Kind::Absolute);
+  EXPECT_NEAR(flux.klm, 0.75 * 3.14159265358979, 1e-6);
+
+  auto m = hv::Matrix::Create();
+  ASSERT_TRUE(m->AutoRead(true).ok());
+  ASSERT_TRUE(m->Format(hv::hvIESFormat).ok());
+  ASSERT_TRUE(m->Filename(std::u16string(file.begin(), file.end())).ok());
+  ASSERT_TRUE(m->Loaded());
+  const struct {
+    float site, candela;
+  } directions[] = {{0, 400}, {30, 400}, {60, 400}, {90, 100}, {180, 0}};
+  for (const auto& d : directions) {
+    const auto perKlm = m->IntensityByInterpolation(hv::hvLinearInterpolation, 0, d.site);
+    ASSERT_TRUE(perKlm.ok()) << d.site;
+    EXPECT_NEAR(*perKlm * flux.klm, d.candela, 1e-3) << d.site;
+    EXPECT_NEAR(*perKlm * 10.0, d.candela * 10.0 / (0.75 * 3.14159265358979), 1e-2) << d.site;
   }
 }
 

@@ -583,6 +583,44 @@ TEST_F(GroupDialogTest, AFluxTypedAfterChoosingTheFileLightsTheGroundAsItShould)
   EXPECT_NEAR(grid->Value(hv::hvIlluminance, 0, 0, -1, -1).value(), 10.0, 10.0 * 0.001);
 }
 
+// An IES file of absolute photometry chosen with no flux typed: the field
+// shows the luminaire's own flux (750 pi lm from the file's candela), Ok
+// writes it, and the ground gets the file's own candela: 400 cd straight down
+// from 10 m, 400 / 10^2 = 4 lx; with 10 klm typed instead the same point
+// gets 4 x 10 / 2.356194 = 16.977 lx.
+TEST_F(GroupDialogTest, AnAbsoluteFileProposesTheFluxThatGivesItsOwnCandela) {
+  auto group = AddGroup(hv::hvLinearGroup);
+  ASSERT_TRUE((*group->StartPoint())->SetPosition(0, 0, 10).ok());
+  ASSERT_TRUE(group->CountX(1).ok());
+  auto grid = *host.project->Grids()->Add();
+  ASSERT_TRUE(grid->Type(hv::hvRectangularGrid).ok());
+  ASSERT_TRUE(grid->CountX(1).ok() && grid->CountY(1).ok());
+  ASSERT_TRUE(grid->Calculation(hv::hvIlluminance, true).ok());
+  const auto lit = [&](const QString& typed) {
+    auto dialog = Open(*group);
+    dialog->show();
+    auto* browser = dialog->hvMatrix;
+    browser->findChild<QComboBox*>(QStringLiteral("cboFormat"))->setCurrentIndex(hv::hvIESFormat - 1);
+    browser->findChild<QLineEdit*>(QStringLiteral("txtFile"))
+        ->setText(QStringLiteral(HV_TEST_DATA "/photometry/formats/absolute_400cd.ies"));
+    auto* flux = browser->findChild<QLineEdit*>(QStringLiteral("txtFlux"));
+    flux->setText(typed);
+    EXPECT_TRUE(browser->ChooseFileOfRow());
+    if (typed.isEmpty()) {
+      EXPECT_EQ(flux->text(), QLocale().toString(2.356, 'f', 3));
+    }
+    browser->Model().SetMode(hv::selection::hvMFMode::UserMF);
+    EXPECT_TRUE(browser->Model().SetUserMF(1.0f));
+    dialog->Ok();
+    EXPECT_TRUE(host.project->CalculateAll().ok());
+    return grid->Value(hv::hvIlluminance, 0, 0, -1, -1).value_or(-1);
+  };
+  EXPECT_NEAR(lit(QString()), 4.0, 4.0 * 0.001);
+  EXPECT_NEAR((**group->Fixture()).Flux(), 2.356194f, 1e-5f);
+  EXPECT_NEAR(lit(QStringLiteral("10")), 16.977, 16.977 * 0.001);
+  EXPECT_EQ((**group->Fixture()).Flux(), 10.0f);
+}
+
 TEST_F(GroupDialogTest, TreeLabelCarriesTheGroupIdentifier) {
   std::shared_ptr<hv::GroupLuminaires> seventh;
   for (int i = 0; i < 7; ++i) seventh = AddGroup(hv::hvUndefinedGroup);

@@ -9,6 +9,9 @@
 #include <variant>
 
 #include "varizove/dialogs/frm_grid_properties.h"
+#include "varizove/dialogs/frm_groups_list.h"
+#include "varizove/dialogs/groups_list_rows.h"
+#include "platform/widgets/data_grid.h"
 #include "varizove/dialogs/object_dialog.h"
 #include "varizove/results/frm_result.h"
 #include "platform/widgets/spread_grid.h"
@@ -135,6 +138,69 @@ TEST_P(EndToEnd, CommandLineFreeProjectThroughTheModesSavedClosedAndLeft) {
   Click("ID_Exit");
   EXPECT_FALSE(w.isVisible());
   EXPECT_TRUE(opened.expired());
+  CheckClean();
+}
+
+// A row of three luminaires added in the groups list: a rectangular group of
+// 3 x 1, whose single row has no spacing (the list asks 0 there). The
+// project calculates with it: at the grid's centre (5, 5), below the free
+// luminaire and the middle one of the row, E = 2400 / 10^2 each, and from
+// the two 5 m to each side 2400 cos^3(atan(0.5)) / 10^2 = 17.1730 each:
+// 24 + 24 + 2 x 17.1730 = 82.3460 lx.
+TEST_P(EndToEnd, AGroupMadeInTheGroupsListWithOneRowCalculates) {
+  const QString file = WriteFreeProject(ProjectFile("row.lpf"));
+  varizove::vedEdiradur& w = Start({file});
+  ASSERT_TRUE(w.CurrentProject());
+  const auto configuration = w.CurrentProject()->Configurations()->Item(0).value();
+  using namespace frmGroupsListRows;
+  modal_.Answer(QStringLiteral("frmGroupsList"), {[](QDialog& d) {
+                  auto& list = static_cast<varizove::frmGroupsList&>(d);
+                  list.ChooseType(kRectangular);
+                  auto& model = list.grdGroups->Model();
+                  ASSERT_TRUE(model.MoveTo(model.RowCount(), kMatrix));
+                  ASSERT_TRUE(model.IsAddRow());
+                  for (const auto& [column, value] :
+                       std::vector<std::pair<int, QVariant>>{{kActive, true},
+                                                             {kMatrix, QStringLiteral("iso250")},
+                                                             {kFmt, QStringLiteral("MAT")},
+                                                             {kAzimuth, 0.0},
+                                                             {kIncl, 0.0},
+                                                             {kFRotation, 0.0},
+                                                             {kSetBack, 0.0},
+                                                             {kRotation, 0.0},
+                                                             {kSlope, 0.0},
+                                                             {kBanking, 0.0},
+                                                             {kColor, 0},
+                                                             {kScale, 1.0},
+                                                             {kFID, 7},
+                                                             {kFlux, 12.0},
+                                                             {kMF, 0.8},
+                                                             {kStartX, 0.0},
+                                                             {kStartY, 5.0},
+                                                             {kStartZ, 10.0},
+                                                             {kCountX, 3},
+                                                             {kSpacingX, 5.0},
+                                                             {kCountY, 1},
+                                                             {kSpacingY, 0.0}})
+                    ASSERT_TRUE(model.SetCell(column, value).ok()) << column;
+                  ASSERT_TRUE(model.Update());
+                  list.cmdOk->click();
+                }});
+  Select(FirstKey(QStringLiteral("GRPS_")));
+  Click("ID_AssistantGroups");
+  ASSERT_EQ(configuration->GroupsLuminaires()->Count(), 2) << Status().toStdString();
+  const auto row = w.CurrentProject()->Configurations()->Item(0).value()->GroupsLuminaires()->Item(1).value();
+  ASSERT_EQ(row->Type(), hv::hvRectangularGroup);
+  EXPECT_EQ(row->CountY().value(), 1);
+  EXPECT_EQ(row->SpaceY().value(), 0.0f);
+
+  Click("ID_ResultView");
+  ASSERT_EQ(mdlGlobal::ApplicationMode(), 2) << Status().toStdString();
+  Select(FirstKey(QStringLiteral("IL_")));
+  const hv::widgets::SpreadModel& table = w.Children().result->grdResult()->Model();
+  ASSERT_EQ(table.MaxRows(), 4);
+  EXPECT_NEAR(Number(table, 3, 2), 82.3460, 1e-3);
+  Click("ID_DesignView");
   CheckClean();
 }
 

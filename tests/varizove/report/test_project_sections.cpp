@@ -507,24 +507,33 @@ TEST_F(ProjectSections, EachGroupTableListsItsOwnKindInOrder) {
 }
 
 // A free group has no start of its own to list: each of its luminaires is a
-// row, at its own place, under the group's number; the groups follow each
-// other in the collection's order.
+// row, at its own place, numbered by its place in its group and aimed as
+// that luminaire (not as the group's fixture); the groups follow each other
+// in the collection's order.
 TEST_F(ProjectSections, FreeGroupsListEachLuminaireAtItsPlace) {
   auto configuration = Configuration();
   auto first = Group(*configuration, hvFreeGroup, u"F1");
+  Check((*first->Fixture())->SetAngle(33, 44, 55));
   Check(first->AddPosition(-1, 1, 2, 6));
   Check(first->AddPosition(-1, 11, -2, 7.5f));
+  Check(first->SetAngle(0, -1, 30, 10, -5));
+  Check(first->SetAngle(1, -1, -120.4f, 25, 90));
   Group(*configuration, hvSingleGroup, u"S1");
   auto second = Group(*configuration, hvFreeGroup, u"F2");
   Check(second->AddPosition(-1, -3, 4, 9));
+  Check(second->SetAngle(0, -1, 0, 0, 0));
   const auto document = RunFixed(*Make("rptGroupFree", {{"iCfg", 0}}));
   ASSERT_TRUE(document->errors.empty());
   EXPECT_EQ(TextsOf(*document, "lblTitle"), QStringList{"Free"});
-  EXPECT_EQ(TextsOf(*document, "txtNumber"), (QStringList{"1", "1", "3"}));
+  EXPECT_EQ(TextsOf(*document, "txtNumber"), (QStringList{"1", "2", "1"}));
   EXPECT_EQ(TextsOf(*document, "txtMatrix"), (QStringList{"F1", "F1", "F2"}));
   EXPECT_EQ(TextsOf(*document, "txtX"), (QStringList{"1.000", "11.000", "-3.000"}));
   EXPECT_EQ(TextsOf(*document, "txtY"), (QStringList{"2.000", "-2.000", "4.000"}));
   EXPECT_EQ(TextsOf(*document, "txtHeight"), (QStringList{"6.000", "7.500", "9.000"}));
+  // Azimuth, inclination and rotation of each luminaire, one decimal.
+  EXPECT_EQ(TextsOf(*document, "txtAzimuth"), (QStringList{"30.0", "-120.4", "0.0"}));
+  EXPECT_EQ(TextsOf(*document, "txtInclination"), (QStringList{"10.0", "25.0", "0.0"}));
+  EXPECT_EQ(TextsOf(*document, "txtRotation"), (QStringList{"-5.0", "90.0", "0.0"}));
   SavePage(*document, 0, "group_free");
 }
 

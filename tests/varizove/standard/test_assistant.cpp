@@ -566,6 +566,41 @@ TEST_F(Assistant, OkWithoutLuminanceHidesTheSurfaceAndTheShoulderAndLeavesOneLan
   EXPECT_EQ(form->fields[kLblLane].caption, "Road width");
 }
 
+// The single field left without luminance is the road's width: 3 lanes of
+// 3.25 m become one field of 9.75 m, not one lane's 3.25 m, and ticking
+// luminance again keeps that one lane of the whole width.
+TEST_F(Assistant, LuminanceOffCarriesTheWholeRoadIntoTheSingleFieldAndBackOn) {
+  NewProject(hvCEN2004Standard, hvSingleSidedLeft);
+  auto form = Open();
+  form->fields[kCount].number.Write(3.0);
+  form->fields[kLane].number.Write(3.25);
+  const auto tick = [&](bool luminance) {
+    optionsScript = [luminance](mdlGlobal::CalculationOptions& o) {
+      o.SetBox(mdlGlobal::kBoxLuminance, luminance);
+      return true;
+    };
+    form->CalculationClick();
+  };
+  tick(false);
+  EXPECT_EQ(form->fields[kLblLane].caption, "Road width");
+  EXPECT_EQ(Shown(*form, kCount), "1");
+  ASSERT_TRUE(form->fields[kLane].number.Value());
+  EXPECT_DOUBLE_EQ(*form->fields[kLane].number.Value(), 9.75);
+  EXPECT_DOUBLE_EQ(*form->fields[kRoad].number.Value(), 9.75);
+  ASSERT_TRUE(form->WriteStandard(*host.project));
+  EXPECT_FLOAT_EQ(Road()->RoadWidth(), 9.75f);
+
+  // Unticked again while already off: nothing shrinks or grows.
+  tick(false);
+  EXPECT_DOUBLE_EQ(*form->fields[kLane].number.Value(), 9.75);
+
+  tick(true);
+  EXPECT_EQ(form->fields[kLblLane].caption, "Lane width");
+  EXPECT_EQ(Shown(*form, kCount), "1");
+  EXPECT_DOUBLE_EQ(*form->fields[kLane].number.Value(), 9.75);
+  EXPECT_DOUBLE_EQ(*form->fields[kRoad].number.Value(), 9.75);
+}
+
 TEST_F(Assistant, CancelledOptionsChangeNothing) {
   NewProject(hvCENStandard, hvSingleSidedLeft);
   auto form = Open();

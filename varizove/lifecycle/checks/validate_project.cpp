@@ -78,21 +78,25 @@ class Writer {
 };
 
 // The size check shared by grids and groups: linear 1, rectangular 2, polar 3
-// (whose SpaceX is an angle that may be 0); other types have no size.
+// (whose SpaceX is an angle that may be 0); other types have no size. A grid
+// needs every spacing of its type; a group's direction with one luminaire has
+// no spacing (`spacingOnlyBetween`), as the engine's own group check has it.
 template <class Item>
-hv::Result<bool> SizeMissing(const Item& item, std::int32_t type) {
+hv::Result<bool> SizeMissing(const Item& item, std::int32_t type, bool spacingOnlyBetween) {
   if (type < 1 || type > 3) return false;
   HV_ASSIGN(std::int32_t countX, item.CountX());
   if (countX == 0) return true;
+  std::int32_t countY = 0;
   if (type != 1) {
-    HV_ASSIGN(std::int32_t countY, item.CountY());
+    HV_ASSIGN(countY, item.CountY());
     if (countY == 0) return true;
   }
-  if (type != 3) {
+  const auto needed = [&](std::int32_t count) { return !spacingOnlyBetween || count > 1; };
+  if (type != 3 && needed(countX)) {
     HV_ASSIGN(float spaceX, item.SpaceX());
     if (spaceX <= 0.0f) return true;
   }
-  if (type != 1) {
+  if (type != 1 && needed(countY)) {
     HV_ASSIGN(float spaceY, item.SpaceY());
     if (spaceY <= 0.0f) return true;
   }
@@ -104,7 +108,7 @@ hv::Status CheckGrid(const hv::Project& project, std::int32_t index, Writer& out
   const std::int32_t id = grid->ID();
   if (grid->Type() == 0) return out.Line(kWarning, kGridWord, id, kNoType);
 
-  HV_ASSIGN(bool noSize, SizeMissing(*grid, grid->Type()));
+  HV_ASSIGN(bool noSize, SizeMissing(*grid, grid->Type(), false));
   if (noSize) HV_TRY(out.Line(kError, kGridWord, id, kNoSize));
 
   const auto asked = [&](std::int32_t code) -> hv::Result<bool> {
@@ -171,7 +175,7 @@ hv::Status CheckGroup(const hv::GroupsLuminaires& groups, std::int32_t configura
   const std::int32_t id = group->ID();
   if (group->Type() == 0) return out.GroupLine(kWarning, configuration, id, kNoType);
 
-  HV_ASSIGN(bool noSize, SizeMissing(*group, group->Type()));
+  HV_ASSIGN(bool noSize, SizeMissing(*group, group->Type(), true));
   if (noSize) HV_TRY(out.GroupLine(kError, configuration, id, kNoSize));
 
   HV_ASSIGN(auto fresh, groups.Item(index));
