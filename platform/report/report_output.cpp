@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <span>
 #include <utility>
 
 #include "platform/report/page_model.h"
 #include "platform/report/page_painter.h"
+#include "platform/report/rich_text.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/widgets/modal_run.h"
 
@@ -41,10 +43,15 @@ QPageSize PaperOf(const Document& document) {
 // Paints the pages on a device that is set up and has begun nothing yet.
 template <class NextPage>
 bool PaintPages(QPainter& painter, const Document& document, std::pair<int, int> pages, double dotsPerInch,
-                NextPage nextPage) {
+                NextPage nextPage, const PageProgress& progress = {}) {
+  const int count = pages.second - pages.first + 1;
   for (int i = pages.first; i <= pages.second; ++i) {
     if (i > pages.first && !nextPage()) return false;
     PaintPage(painter, document.pages[static_cast<std::size_t>(i)], dotsPerInch / kTwipsPerInch);
+    if (progress && !progress(i - pages.first + 1, count)) {
+      painter.end();
+      return false;
+    }
   }
   return painter.end();
 }
@@ -60,7 +67,7 @@ QString WriteFailure(const QString& path, Status status) {
 
 }  // namespace
 
-QByteArray PdfBytes(const Document& document, PageRange range) {
+QByteArray PdfBytes(const Document& document, PageRange range, const PageProgress& progress) {
   const auto pages = Pages(document, range);
   if (!pages) return {};
   QByteArray bytes;
@@ -73,23 +80,53 @@ QByteArray PdfBytes(const Document& document, PageRange range) {
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter;
     if (!painter.begin(&writer)) return {};
-    if (!PaintPages(painter, document, *pages, writer.resolution(), [&] { return writer.newPage(); })) return {};
+    if (!PaintPages(painter, document, *pages, writer.resolution(), [&] { return writer.newPage(); }, progress))
+      return {};
   }
   return bytes;
 }
 
-OutputResult WritePdf(const Document& document, const QString& path, PageRange range) {
+OutputResult WritePdf(const Document& document, const QString& path, PageRange range, const PageProgress& progress) {
   const std::filesystem::path target(path.toStdU16String());
   if (const Status writable = storage::CheckWritable(target); writable.failed())
     return {false, WriteFailure(path, writable)};
   if (!Pages(document, range)) return {false, QStringLiteral("The report has no pages to write.")};
-  const QByteArray bytes = PdfBytes(document, range);
+  bool stopped = false;
+  const QByteArray bytes = PdfBytes(document, range, [&](int painted, int count) {
+    stopped = progress && !progress(painted, count);
+    return !stopped;
+  });
+  if (stopped) return {false, QString(), true};
   if (bytes.isEmpty()) return {false, QStringLiteral("The pages of the report could not be painted.")};
   const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                            static_cast<std::size_t>(bytes.size()));
   if (const Status written = storage::WriteFileAtomically(target, data); written.failed())
     return {false, WriteFailure(path, written)};
   return {};
+}
+
+std::shared_ptr<const Document> ForAnotherThread(const std::shared_ptr<const Document>& document) {
+  if (!document) return document;
+  auto copy = std::make_shared<Document>(*document);
+  std::map<const QTextDocument*, StyleRef> copies;
+  for (Page& page : copy->pages) {
+    for (PageItem& item : page.items) {
+      auto* slice = std::get_if<RichTextItem>(&item);
+      if (!slice || !slice->style->document) continue;
+      StyleRef& style = copies[slice->style->document.get()];
+      if (!style) {
+        const QTextDocument& original = *slice->style->document;
+        std::shared_ptr<QTextDocument> clone(original.clone());
+        LayOutDocument(*clone, original.textWidth());
+        (void)clone->size();  // laid out now, on this thread
+        ItemStyle look = *slice->style;
+        look.document = std::move(clone);
+        style = std::make_shared<const ItemStyle>(std::move(look));
+      }
+      slice->style = style;
+    }
+  }
+  return copy;
 }
 
 OutputResult PrintDocument(const Document& document, QPrinter& printer, PageRange range) {

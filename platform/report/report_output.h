@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 class QPrinter;
 class QWidget;
 
@@ -20,18 +23,33 @@ struct PageRange {
 
 struct [[nodiscard]] OutputResult {
   bool ok = true;
-  QString message;  // why it failed
+  QString message;       // why it failed
+  bool stopped = false;  // the caller stopped it: nothing was written
   explicit operator bool() const { return ok; }
 };
+
+// Told after each page painted, with the pages painted and the pages to
+// paint; answering false stops the output there.
+using PageProgress = std::function<bool(int painted, int count)>;
 
 // Writes the pages of `range` to the PDF file `path`: A4, the document's title
 // as the PDF title, texts kept as text, fonts embedded. The file appears only
 // when it is complete (hv::storage::WriteFileAtomically); a failure leaves no
 // partial file and an existing file as it was.
-OutputResult WritePdf(const Document& document, const QString& path, PageRange range = {});
+// With `progress`, a stop leaves no file either, and an existing file as it
+// was.
+OutputResult WritePdf(const Document& document, const QString& path, PageRange range = {},
+                      const PageProgress& progress = {});
 
-// The PDF file's bytes, or empty when the pages could not be painted.
-QByteArray PdfBytes(const Document& document, PageRange range = {});
+// The PDF file's bytes, or empty when the pages could not be painted or
+// `progress` stopped the painting.
+QByteArray PdfBytes(const Document& document, PageRange range = {}, const PageProgress& progress = {});
+
+// The document as another thread may paint it while this one goes on: the
+// same pages, their rich text shown by copies of its documents laid out
+// here, so that nothing the painting reads belongs to this thread's objects.
+// Call it on the thread that made the document.
+std::shared_ptr<const Document> ForAnotherThread(const std::shared_ptr<const Document>& document);
 
 // Prints the pages of `range` on `printer`, A4, the job named after the
 // document's title. The printer's other settings (copies, its device or
