@@ -17,7 +17,7 @@ constexpr double kTwipsPerInch = 1440.0;
 
 class ItemPainter {
  public:
-  explicit ItemPainter(QPainter& painter) : p_(painter) {}
+  ItemPainter(QPainter& painter, const RichTextCopies* richText) : p_(painter), richText_(richText) {}
 
   void operator()(const TextItem& item) {
     const ItemStyle& style = *item.style;
@@ -78,8 +78,12 @@ class ItemPainter {
   }
 
   void operator()(const RichTextItem& item) {
-    const auto& document = item.style->document;
+    const QTextDocument* document = item.style->document.get();
     if (!document) return;
+    if (richText_) {
+      const auto copy = richText_->find(document);
+      if (copy != richText_->end()) document = copy->second.get();
+    }
     textStyle_ = nullptr;
     p_.save();
     p_.translate(item.rect.left(), item.rect.top() - item.documentTop);
@@ -130,6 +134,7 @@ class ItemPainter {
   }
 
   QPainter& p_;
+  const RichTextCopies* richText_;
   std::vector<std::pair<TextFont, QFont>> fonts_;
   // The style whose font and pen the painter holds, if any.
   const ItemStyle* textStyle_ = nullptr;
@@ -137,11 +142,11 @@ class ItemPainter {
 
 }  // namespace
 
-void PaintPage(QPainter& painter, const Page& page, double scale) {
+void PaintPage(QPainter& painter, const Page& page, double scale, const RichTextCopies* richText) {
   painter.save();
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.scale(scale, scale);
-  ItemPainter items(painter);
+  ItemPainter items(painter, richText);
   for (const PageItem& item : page.items) std::visit(items, item);
   painter.restore();
 }

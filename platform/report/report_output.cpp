@@ -43,11 +43,11 @@ QPageSize PaperOf(const Document& document) {
 // Paints the pages on a device that is set up and has begun nothing yet.
 template <class NextPage>
 bool PaintPages(QPainter& painter, const Document& document, std::pair<int, int> pages, double dotsPerInch,
-                NextPage nextPage, const PageProgress& progress = {}) {
+                NextPage nextPage, const PageProgress& progress = {}, const RichTextCopies* richText = nullptr) {
   const int count = pages.second - pages.first + 1;
   for (int i = pages.first; i <= pages.second; ++i) {
     if (i > pages.first && !nextPage()) return false;
-    PaintPage(painter, document.pages[static_cast<std::size_t>(i)], dotsPerInch / kTwipsPerInch);
+    PaintPage(painter, document.pages[static_cast<std::size_t>(i)], dotsPerInch / kTwipsPerInch, richText);
     if (progress && !progress(i - pages.first + 1, count)) {
       painter.end();
       return false;
@@ -65,9 +65,8 @@ QString WriteFailure(const QString& path, Status status) {
   }
 }
 
-}  // namespace
-
-QByteArray PdfBytes(const Document& document, PageRange range, const PageProgress& progress) {
+QByteArray Pdf(const Document& document, PageRange range, const PageProgress& progress,
+               const RichTextCopies* richText) {
   const auto pages = Pages(document, range);
   if (!pages) return {};
   QByteArray bytes;
@@ -80,22 +79,27 @@ QByteArray PdfBytes(const Document& document, PageRange range, const PageProgres
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter;
     if (!painter.begin(&writer)) return {};
-    if (!PaintPages(painter, document, *pages, writer.resolution(), [&] { return writer.newPage(); }, progress))
+    if (!PaintPages(painter, document, *pages, writer.resolution(), [&] { return writer.newPage(); }, progress,
+                    richText))
       return {};
   }
   return bytes;
 }
 
-OutputResult WritePdf(const Document& document, const QString& path, PageRange range, const PageProgress& progress) {
+OutputResult WriteFile(const Document& document, const QString& path, PageRange range, const PageProgress& progress,
+                       const RichTextCopies* richText) {
   const std::filesystem::path target(path.toStdU16String());
   if (const Status writable = storage::CheckWritable(target); writable.failed())
     return {false, WriteFailure(path, writable)};
   if (!Pages(document, range)) return {false, QStringLiteral("The report has no pages to write.")};
   bool stopped = false;
-  const QByteArray bytes = PdfBytes(document, range, [&](int painted, int count) {
-    stopped = progress && !progress(painted, count);
-    return !stopped;
-  });
+  const QByteArray bytes = Pdf(
+      document, range,
+      [&](int painted, int count) {
+        stopped = progress && !progress(painted, count);
+        return !stopped;
+      },
+      richText);
   if (stopped) return {false, QString(), true};
   if (bytes.isEmpty()) return {false, QStringLiteral("The pages of the report could not be painted.")};
   const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
@@ -105,28 +109,39 @@ OutputResult WritePdf(const Document& document, const QString& path, PageRange r
   return {};
 }
 
-std::shared_ptr<const Document> ForAnotherThread(const std::shared_ptr<const Document>& document) {
-  if (!document) return document;
-  auto copy = std::make_shared<Document>(*document);
-  std::map<const QTextDocument*, StyleRef> copies;
-  for (Page& page : copy->pages) {
-    for (PageItem& item : page.items) {
-      auto* slice = std::get_if<RichTextItem>(&item);
+}  // namespace
+
+QByteArray PdfBytes(const Document& document, PageRange range, const PageProgress& progress) {
+  return Pdf(document, range, progress, nullptr);
+}
+
+OutputResult WritePdf(const Document& document, const QString& path, PageRange range, const PageProgress& progress) {
+  return WriteFile(document, path, range, progress, nullptr);
+}
+
+OutputResult WritePdf(const HandedDocument& handed, const QString& path, PageRange range,
+                      const PageProgress& progress) {
+  if (!handed.document) return {false, QStringLiteral("The report has no pages to write.")};
+  return WriteFile(*handed.document, path, range, progress, &handed.richText);
+}
+
+HandedDocument ForAnotherThread(std::shared_ptr<const Document> document) {
+  HandedDocument handed{std::move(document), {}};
+  if (!handed.document) return handed;
+  for (const Page& page : handed.document->pages) {
+    for (const PageItem& item : page.items) {
+      const auto* slice = std::get_if<RichTextItem>(&item);
       if (!slice || !slice->style->document) continue;
-      StyleRef& style = copies[slice->style->document.get()];
-      if (!style) {
-        const QTextDocument& original = *slice->style->document;
-        std::shared_ptr<QTextDocument> clone(original.clone());
-        LayOutDocument(*clone, original.textWidth());
-        (void)clone->size();  // laid out now, on this thread
-        ItemStyle look = *slice->style;
-        look.document = std::move(clone);
-        style = std::make_shared<const ItemStyle>(std::move(look));
-      }
-      slice->style = style;
+      auto& copy = handed.richText[slice->style->document.get()];
+      if (copy) continue;
+      const QTextDocument& original = *slice->style->document;
+      std::shared_ptr<QTextDocument> clone(original.clone());
+      LayOutDocument(*clone, original.textWidth());
+      (void)clone->size();  // laid out now, on this thread
+      copy = std::move(clone);
     }
   }
-  return copy;
+  return handed;
 }
 
 OutputResult PrintDocument(const Document& document, QPrinter& printer, PageRange range) {

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/report/page_painter.h"
+
 class QPrinter;
 class QWidget;
 
@@ -45,11 +47,20 @@ OutputResult WritePdf(const Document& document, const QString& path, PageRange r
 // `progress` stopped the painting.
 QByteArray PdfBytes(const Document& document, PageRange range = {}, const PageProgress& progress = {});
 
-// The document as another thread may paint it while this one goes on: the
-// same pages, their rich text shown by copies of its documents laid out
-// here, so that nothing the painting reads belongs to this thread's objects.
+// A document as another thread may write it while this one goes on: the
+// pages shared, held for as long as the writing needs them, and copies of
+// their rich-text documents laid out here, which the writing shows in their
+// place, so that nothing it reads is an object of this thread.
+struct HandedDocument {
+  std::shared_ptr<const Document> document;
+  RichTextCopies richText;
+};
 // Call it on the thread that made the document.
-std::shared_ptr<const Document> ForAnotherThread(const std::shared_ptr<const Document>& document);
+HandedDocument ForAnotherThread(std::shared_ptr<const Document> document);
+
+// WritePdf of a handed document, on any thread.
+OutputResult WritePdf(const HandedDocument& handed, const QString& path, PageRange range = {},
+                      const PageProgress& progress = {});
 
 // Prints the pages of `range` on `printer`, A4, the job named after the
 // document's title. The printer's other settings (copies, its device or

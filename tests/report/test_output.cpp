@@ -152,12 +152,12 @@ TEST(ReportOutput, APdfWrittenOnAnotherThreadHoldsTheSameTexts) {
   const auto document = RunFixture();
   ASSERT_TRUE(WritePdf(*document, QString::fromStdString(here)).ok);
 
-  const auto handed = ForAnotherThread(document);
-  ASSERT_NE(handed, document);
+  const HandedDocument handed = ForAnotherThread(document);
+  ASSERT_EQ(handed.document, document);  // the pages shared, not copied
   OutputResult written{false, QStringLiteral("never ran")};
   std::vector<int> painted;
   jobs::Job job([&](jobs::JobContext& context) {
-    written = WritePdf(*handed, QString::fromStdString(there), {}, [&](int page, int count) {
+    written = WritePdf(handed, QString::fromStdString(there), {}, [&](int page, int count) {
       painted.push_back(page);
       context.Report(page, count);
       return !context.StopRequested();
@@ -177,13 +177,12 @@ TEST(ReportOutput, APdfWrittenOnAnotherThreadHoldsTheSameTexts) {
   }
   // The rich text is painted from copies: the report's own documents stay
   // the window's.
-  for (std::size_t p = 0; p < handed->pages.size(); ++p)
-    for (std::size_t i = 0; i < handed->pages[p].items.size(); ++i)
-      if (const auto* slice = std::get_if<RichTextItem>(&handed->pages[p].items[i])) {
-        const auto& original = std::get<RichTextItem>(document->pages[p].items[i]);
-        EXPECT_NE(slice->style->document, original.style->document);
-        EXPECT_EQ(slice->style->document->toPlainText(), original.style->document->toPlainText());
-      }
+  ASSERT_EQ(handed.richText.size(), 1u);
+  for (const auto& [original, copy] : handed.richText) {
+    EXPECT_NE(copy.get(), original);
+    EXPECT_EQ(copy->toPlainText(), original->toPlainText());
+    EXPECT_EQ(copy->textWidth(), original->textWidth());
+  }
 }
 
 // Cancel while the PDF is written: the job stops after the page it paints,
@@ -193,14 +192,14 @@ TEST(ReportOutput, StoppingAPdfMidwayLeavesNoFileAndTheReportUsable) {
   hvtest::TempFolder folder;
   const std::string target = folder.Write("report.pdf", std::string("%PDF previous version"));
   const hvtest::Bytes before = hvtest::ReadBytes(target);
-  const auto document = ForAnotherThread(RunFixture());
+  const HandedDocument document = ForAnotherThread(RunFixture());
   std::mutex mutex;
   std::condition_variable changed;
   bool firstPage = false, asked = false;
   OutputResult written;
   int lastPainted = 0;
   jobs::Job job([&](jobs::JobContext& context) {
-    written = WritePdf(*document, QString::fromStdString(target), {}, [&](int page, int count) {
+    written = WritePdf(document, QString::fromStdString(target), {}, [&](int page, int count) {
       lastPainted = page;
       context.Report(page, count);
       if (page == 1) {
@@ -229,7 +228,7 @@ TEST(ReportOutput, StoppingAPdfMidwayLeavesNoFileAndTheReportUsable) {
   EXPECT_EQ(hvtest::ReadBytes(target), before);
   EXPECT_EQ(Entries(folder.Path()), std::vector<fs::path>{"report.pdf"});
 
-  const OutputResult again = WritePdf(*document, QString::fromStdString(target));
+  const OutputResult again = WritePdf(*document.document, QString::fromStdString(target));
   ASSERT_TRUE(again.ok) << again.message.toStdString();
   EXPECT_EQ(PdfInfo(target, QStringLiteral("Pages")), QStringLiteral("3"));
   EXPECT_TRUE(PdfText(target, 3).contains(QStringLiteral("Page 3 of 3")));
