@@ -5,7 +5,8 @@
 
 namespace hv::jobs {
 
-Job::Job(Work work) : thread_([this, w = std::move(work)](std::stop_token token) mutable { Run(token, std::move(w)); }) {}
+Job::Job(Work work)
+    : thread_([this, w = std::move(work)](std::stop_token token) mutable { Run(token, std::move(w)); }) {}
 
 Job::~Job() {
   thread_.request_stop();

@@ -60,9 +60,7 @@ class Job {
   // Blocks until the work has ended.
   void Wait() const { ended_.wait(false, std::memory_order_acquire); }
   JobState State() const { return state_.load(std::memory_order_acquire); }
-  Progress Current() const {
-    return {done_.load(std::memory_order_relaxed), total_.load(std::memory_order_relaxed)};
-  }
+  Progress Current() const { return {done_.load(std::memory_order_relaxed), total_.load(std::memory_order_relaxed)}; }
   // Why a Failed job failed.
   const std::string& Failure() const { return failure_; }
 

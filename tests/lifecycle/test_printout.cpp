@@ -322,11 +322,11 @@ TEST(PrintReportToPdf, WritesPagesOneToTheLastAndLeavesNoFileOnFailure) {
   const auto master = BuildSolutionPrintout(*Batch(hvCIE30_2Standard), hvtest::PrintoutStandIns());
   const auto document = report::RunReport(*master);
   ASSERT_EQ(document->PageCount(), 2);
-  EXPECT_TRUE(PrintReportToPdf(*document, QString::fromStdString(folder.File("a.pdf"))));
+  EXPECT_TRUE(PrintReportToPdf(document, QString::fromStdString(folder.File("a.pdf"))));
   EXPECT_EQ(PdfPages(folder.File("a.pdf")), 2);
 
   const QString gone = QString::fromStdString(folder.File("no/such/folder.pdf"));
-  EXPECT_FALSE(PrintReportToPdf(*document, gone));
+  EXPECT_FALSE(PrintReportToPdf(document, gone));
   EXPECT_EQ(sink.shown,
             (Messages{{kPdfFailed + " : The folder of \"" + gone + "\" does not exist.", mdlGlobal::kError}}));
   EXPECT_FALSE(fs::exists(folder.File("no")));
@@ -335,7 +335,7 @@ TEST(PrintReportToPdf, WritesPagesOneToTheLastAndLeavesNoFileOnFailure) {
   const std::string kept = folder.Write("kept.pdf", "an older report");
   {
     const hv::testing::FileSizeLimit full(1024);
-    EXPECT_FALSE(PrintReportToPdf(*document, QString::fromStdString(kept)));
+    EXPECT_FALSE(PrintReportToPdf(document, QString::fromStdString(kept)));
   }
   EXPECT_EQ(sink.shown.back(), std::make_pair(kPdfFailed + " : \"" + QString::fromStdString(kept) +
                                                   "\" cannot be written: the disk is full.",
@@ -367,7 +367,7 @@ TEST(PrintoutPicture, PageOneOfASolutionPrintout) {
   EXPECT_FALSE(page.isNull());
   hvtest::SavePicture(page, "solution_printout_page1.png");
   RecordingSink sink;
-  EXPECT_TRUE(PrintReportToPdf(*document, QStringLiteral(HV_PICTURE_DIR "/solution_printout.pdf")));
+  EXPECT_TRUE(PrintReportToPdf(document, QStringLiteral(HV_PICTURE_DIR "/solution_printout.pdf")));
 }
 
 }  // namespace
