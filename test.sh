@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test, then the
 # programs and the user interface's test programs again under AddressSanitizer
-# and UndefinedBehaviorSanitizer (scripts/sanitize.sh --ui), then every fuzz
-# target for a bounded time (scripts/fuzz.sh).
+# and UndefinedBehaviorSanitizer (scripts/sanitize.sh --ui), the work that
+# runs off the window's thread under ThreadSanitizer (scripts/tsan.sh), then
+# every fuzz target for a bounded time (scripts/fuzz.sh).
 #   ./test.sh --sanitize [ctest arguments]   instead builds the whole suite with
 #   AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/ and runs
 #   it there (scripts/sanitize.sh).
@@ -17,4 +18,5 @@ scripts/deps.sh
 scripts/build.sh
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 scripts/sanitize.sh --ui
+scripts/tsan.sh
 scripts/fuzz.sh

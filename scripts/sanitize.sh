@@ -29,9 +29,12 @@ if [[ "${1:-}" == --ui ]]; then
   # What CI runs: the programs and the test programs of the user interface
   # (main window, dialogs, end to end, widgets, the programs as processes),
   # each test program run whole, as one process, so that a use after free
-  # in a window fails the run.
+  # in a window fails the run. The report's wait window and the PDF written off
+  # the window's thread under its progress window (ProjectReportTests,
+  # LifecycleTests) are among them.
   ui=(ProgramProcessTests MainWindowTests DialogsTests ObjectDialogTests SmallDialogTests PropertyDialogsTests
-      OutlineDialogTests GroupDialogTests GroupsListTests ObjectCommandsTests EndToEndTests WidgetsTests)
+      OutlineDialogTests GroupDialogTests GroupsListTests ObjectCommandsTests EndToEndTests WidgetsTests
+      ProjectReportTests LifecycleTests)
   cmake --build "$build" --target varizove CatalogKeeper CatalogMerge Tintpick "${ui[@]}"
   status=0
   for program in "${ui[@]}"; do

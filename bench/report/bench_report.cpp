@@ -98,7 +98,7 @@ void RunMaster(benchmark::State& state, AddSections addSections) {
     std::set<const QImage*> pictures;
     for (const Page& page : document->pages) {
       for (const PageItem& item : page.items) {
-        if (const auto* image = std::get_if<ImageItem>(&item)) pictures.insert(image->image.get());
+        if (const auto* image = std::get_if<ImageItem>(&item)) pictures.insert(image->style->image.get());
       }
     }
     state.counters["pages"] = document->PageCount();

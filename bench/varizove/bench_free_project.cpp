@@ -2,7 +2,8 @@
 // main window's own code (headless): the project opened through the New/Open
 // dialog, calculated by the result mode, its illuminance shown in the values
 // table, as iso curves and as shading, the CAD result mode, and the report
-// mode's report written to a PDF. Each step is a benchmark of its own and
+// mode's report written to a PDF. Each step is a benchmark of its own, with
+// the most memory the process held during it as its "peak MB" counter, and
 // leaves the window as the next one needs it; what brings a step's starting
 // point back between two of its iterations is not timed. A step that shows
 // something ends with the window painted. The steps run in their order: a
@@ -219,6 +220,30 @@ Session& S() {
   return session;
 }
 
+// The most memory the process held while a step ran, in megabytes: the
+// kernel's high-water mark, brought down to what is held when the step
+// begins.
+class PeakMemory {
+ public:
+  PeakMemory() {
+    if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+      std::fputs("5", refs);
+      std::fclose(refs);
+    }
+  }
+  static double Megabytes() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    char line[256];
+    double kb = 0;
+    while (std::fgets(line, sizeof line, status))
+      if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1) break;
+    std::fclose(status);
+    return kb / 1024;
+  }
+  void Report(benchmark::State& state) const { state.counters["peak MB"] = Megabytes(); }
+};
+
 // The step failed when the window is not in `mode` after it.
 bool InMode(benchmark::State& state, int mode) {
   if (S().Mode() == mode) return true;
@@ -228,6 +253,7 @@ bool InMode(benchmark::State& state, int mode) {
 }
 
 void BM_Open(benchmark::State& state) {
+  const PeakMemory peak;
   for (auto _ : state) {
     state.PauseTiming();
     if (S().W().CurrentProject()) S().Click("ID_CloseProject");
@@ -235,10 +261,12 @@ void BM_Open(benchmark::State& state) {
     S().Click("ID_OpenProject");
     if (!InMode(state, 1)) return;
   }
+  peak.Report(state);
 }
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 void BM_Calculate(benchmark::State& state) {
+  const PeakMemory peak;
   if (hv::WorkerThreads(static_cast<std::int32_t>(state.range(0))).failed()) {
     state.SkipWithError("thread count refused");
     return;
@@ -253,6 +281,7 @@ void BM_Calculate(benchmark::State& state) {
     if (!InMode(state, 2)) return;
   }
   state.counters["threads"] = static_cast<double>(state.range(0));
+  peak.Report(state);
 }
 BENCHMARK(BM_Calculate)
     ->Arg(1)
@@ -262,6 +291,7 @@ BENCHMARK(BM_Calculate)
     ->Iterations(2);
 
 void BM_ValuesTable(benchmark::State& state) {
+  const PeakMemory peak;
   const QString illuminance = S().FirstKey(QStringLiteral("IL_"));
   const QString grid = S().FirstKey(QStringLiteral("GRID"));
   if (illuminance.isEmpty()) {
@@ -275,11 +305,13 @@ void BM_ValuesTable(benchmark::State& state) {
     S().Select(illuminance);
     S().Shown();
   }
+  peak.Report(state);
 }
 BENCHMARK(BM_ValuesTable)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 // The illuminance node's diagram of `tool`, from its values table.
 void Diagram(benchmark::State& state, const char* tool) {
+  const PeakMemory peak;
   for (auto _ : state) {
     state.PauseTiming();
     S().Click("ID_ViewGrid");
@@ -287,6 +319,7 @@ void Diagram(benchmark::State& state, const char* tool) {
     S().Click(tool);
     S().Shown();
   }
+  peak.Report(state);
 }
 void BM_IsoView(benchmark::State& state) { Diagram(state, "ID_ViewIsoCurves"); }
 BENCHMARK(BM_IsoView)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
@@ -294,6 +327,7 @@ void BM_ShadingView(benchmark::State& state) { Diagram(state, "ID_ViewShading");
 BENCHMARK(BM_ShadingView)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 void BM_CADResult(benchmark::State& state) {
+  const PeakMemory peak;
   for (auto _ : state) {
     state.PauseTiming();
     S().Click("ID_ResultView");
@@ -302,10 +336,12 @@ void BM_CADResult(benchmark::State& state) {
     S().Shown();
     if (!InMode(state, 4)) return;
   }
+  peak.Report(state);
 }
 BENCHMARK(BM_CADResult)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 void BM_ReportMode(benchmark::State& state) {
+  const PeakMemory peak;
   for (auto _ : state) {
     state.PauseTiming();
     S().Click("ID_ResultView");
@@ -325,10 +361,12 @@ void BM_ReportMode(benchmark::State& state) {
     state.counters["items"] = static_cast<double>(items);
     state.counters["most on a page"] = static_cast<double>(most);
   }
+  peak.Report(state);
 }
 BENCHMARK(BM_ReportMode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 void BM_ReportToPdf(benchmark::State& state) {
+  const PeakMemory peak;
   qint64 bytes = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -342,6 +380,7 @@ void BM_ReportToPdf(benchmark::State& state) {
     }
   }
   state.counters["pdf kB"] = static_cast<double>(bytes) / 1024;
+  peak.Report(state);
 }
 BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 

@@ -24,15 +24,15 @@ constexpr double kHairline = 15;
 constexpr double kCheckBoxSide = 195;
 constexpr double kCheckBoxGap = 60;
 
-QRectF Restricted(const QRectF& clip, double from, double to) {
-  const double top = std::max(clip.top(), from);
-  const double bottom = std::min(clip.bottom(), to);
-  return QRectF(clip.left(), top, clip.width(), std::max(0.0, bottom - top));
-}
+ClipSpan Span(const QRectF& clip) { return {float(clip.top()), float(clip.bottom())}; }
 
 template <class Item>
 void Restrict(Item& item, double from, double to) {
-  if constexpr (requires { item.clip; }) item.clip = Restricted(item.clip, from, to);
+  if constexpr (requires { item.clip; }) {
+    const double top = std::max<double>(item.clip.top, from);
+    const double bottom = std::max(top, std::min<double>(item.clip.bottom, to));
+    item.clip = {float(top), float(bottom)};
+  }
 }
 
 void Move(PageItem& item, double dy) {
@@ -41,10 +41,12 @@ void Move(PageItem& item, double dy) {
         if constexpr (requires { i.from; }) {
           i.from.ry() += dy;
           i.to.ry() += dy;
+        } else if constexpr (requires { i.top; }) {
+          i.top += dy;
         } else {
           i.rect.translate(0, dy);
         }
-        if constexpr (requires { i.clip; }) i.clip.translate(0, dy);
+        if constexpr (requires { i.clip; }) i.clip = {float(i.clip.top + dy), float(i.clip.bottom + dy)};
       },
       item);
 }
@@ -91,7 +93,19 @@ class Builder {
   }
 
  private:
-  ItemSource Source(const Control& control) const { return {context_.report, context_.band, control.Name()}; }
+  // What a control's items of one role share; the run keeps it while the
+  // control prints alike, so that rows of a table hold one style a column.
+  enum class Role { Background, Border, Text, Box, Tick, Content };
+  StyleRef Style(const Control& control, Role role, ItemStyle style) const {
+    style.source = {context_.report, context_.band, control.Name()};
+    return context_.styles.Shared(&control, static_cast<int>(role), std::move(style));
+  }
+  static ItemStyle Across(const QRectF& clip) {
+    ItemStyle style;
+    style.clipLeft = clip.left();
+    style.clipRight = clip.right();
+    return style;
+  }
   QRectF Frame(const Control& control, double height) const {
     return QRectF(context_.left + control.Left(), control.Top() - context_.origin, control.Width(), height);
   }
@@ -112,15 +126,21 @@ class Builder {
 
   void Background(const TextControl& control, const QRectF& frame) {
     if (!control.BackColor()) return;
-    ShapeItem shape{Source(control), frame, ShapeKind::Rectangle, control.BackColor(), std::nullopt, 0, 0, frame};
-    Push(std::move(shape), frame.top(), frame.bottom(), false);
+    ItemStyle style = Across(frame);
+    style.fill = control.BackColor();
+    Push(ShapeItem{Style(control, Role::Background, std::move(style)), frame, Span(frame)}, frame.top(), frame.bottom(),
+         false);
   }
 
   void Borders(const TextControl& control, const QRectF& frame) {
     const auto& b = control.Border();
+    if (!b.top && !b.left && !b.right && !b.bottom) return;
+    ItemStyle look;
+    look.color = b.color;
+    look.penWidth = kHairline;
+    const StyleRef style = Style(control, Role::Border, std::move(look));
     auto line = [&](QPointF from, QPointF to) {
-      Push(LineItem{Source(control), from, to, b.color, kHairline}, std::min(from.y(), to.y()),
-           std::max(from.y(), to.y()), false);
+      Push(LineItem{style, from, to}, std::min(from.y(), to.y()), std::max(from.y(), to.y()), false);
     };
     if (b.top) line(frame.topLeft(), frame.topRight());
     if (b.left) line(frame.topLeft(), frame.bottomLeft());
@@ -136,10 +156,21 @@ class Builder {
                                 const QString& format = {}) {
     const double lineHeight = context_.measurer.LineHeight(control.Font());
     std::vector<double> bottoms;
+    StyleRef style;
     for (qsizetype i = 0; i < lines.size(); ++i) {
       const QRectF rect(left, top + i * lineHeight, width, lineHeight);
       if (cut && rect.top() >= clip.bottom() - kEpsilon) break;
-      TextItem text{Source(control), rect, lines[i], control.Font(), control.TextColor(), control.Alignment(), clip};
+      if (!style) {
+        ItemStyle look = Across(clip);
+        look.font = control.Font();
+        look.color = control.TextColor();
+        look.alignment = control.Alignment();
+        look.left = left;
+        look.width = width;
+        look.lineHeight = lineHeight;
+        style = Style(control, Role::Text, std::move(look));
+      }
+      TextItem text{style, lines[i], rect.top(), Span(clip)};
       block_.items.push_back({std::move(text), rect.top(), rect.bottom(), counter, format});
       block_.keep.emplace_back(rect.top(), rect.bottom());
       bottoms.push_back(rect.bottom());
@@ -179,14 +210,22 @@ class Builder {
     Background(box, frame);
     const double side = std::min({kCheckBoxSide, frame.width(), frame.height()});
     const QRectF square(frame.left(), frame.top() + (frame.height() - side) / 2, side, side);
-    Push(ShapeItem{Source(box), square, ShapeKind::Rectangle, QColor(Qt::white), box.TextColor(), kHairline, 0, square},
-         square.top(), square.bottom(), true);
+    ItemStyle boxLook = Across(square);
+    boxLook.fill = QColor(Qt::white);
+    boxLook.outline = box.TextColor();
+    boxLook.penWidth = kHairline;
+    Push(ShapeItem{Style(box, Role::Box, std::move(boxLook)), square, Span(square)}, square.top(), square.bottom(),
+         true);
     if (box.Checked()) {
       const QPointF a(square.left() + side * 0.2, square.top() + side * 0.5);
       const QPointF b(square.left() + side * 0.42, square.top() + side * 0.75);
       const QPointF c(square.left() + side * 0.8, square.top() + side * 0.25);
-      Push(LineItem{Source(box), a, b, box.TextColor(), kHairline * 1.5}, square.top(), square.bottom(), false);
-      Push(LineItem{Source(box), b, c, box.TextColor(), kHairline * 1.5}, square.top(), square.bottom(), false);
+      ItemStyle tickLook;
+      tickLook.color = box.TextColor();
+      tickLook.penWidth = kHairline * 1.5;
+      const StyleRef tick = Style(box, Role::Tick, std::move(tickLook));
+      Push(LineItem{tick, a, b}, square.top(), square.bottom(), false);
+      Push(LineItem{tick, b, c}, square.top(), square.bottom(), false);
     }
     const double lineHeight = context_.measurer.LineHeight(box.Font());
     const double textLeft = frame.left() + side + kCheckBoxGap;
@@ -206,14 +245,19 @@ class Builder {
     const QSizeF size(picture->width() * scale, picture->height() * scale);
     const QRectF rect(frame.left() + (frame.width() - size.width()) / 2,
                       frame.top() + (frame.height() - size.height()) / 2, size.width(), size.height());
-    Push(ImageItem{Source(image), rect, picture, frame}, frame.top(), frame.bottom(), true);
+    ItemStyle look = Across(frame);
+    look.image = picture;
+    Push(ImageItem{Style(image, Role::Content, std::move(look)), rect, Span(frame)}, frame.top(), frame.bottom(), true);
   }
 
   void LineItems(const Line& line) {
     const QPointF from(context_.left + line.X1(), line.Y1() - context_.origin);
     const QPointF to(context_.left + line.X2(), line.Y2() - context_.origin);
-    Push(LineItem{Source(line), from, to, line.Color(), static_cast<double>(line.LineWidth())},
-         std::min(from.y(), to.y()), std::max(from.y(), to.y()), false);
+    ItemStyle look;
+    look.color = line.Color();
+    look.penWidth = static_cast<double>(line.LineWidth());
+    Push(LineItem{Style(line, Role::Content, std::move(look)), from, to}, std::min(from.y(), to.y()),
+         std::max(from.y(), to.y()), false);
   }
 
   void ShapeItems(const Shape& shape) {
@@ -221,8 +265,14 @@ class Builder {
     const double radius = shape.Style() == ShapeKind::RoundedRectangle
                               ? 0.1 * std::min(frame.width(), frame.height())
                               : 0.0;
-    Push(ShapeItem{Source(shape), frame, shape.Style(), shape.FillColor(), shape.LineColor(), kHairline, radius, frame},
-         frame.top(), frame.bottom(), false);
+    ItemStyle look = Across(frame);
+    look.kind = shape.Style();
+    look.fill = shape.FillColor();
+    look.outline = shape.LineColor();
+    look.penWidth = kHairline;
+    look.radius = radius;
+    Push(ShapeItem{Style(shape, Role::Content, std::move(look)), frame, Span(frame)}, frame.top(), frame.bottom(),
+         false);
   }
 
   void RichTextItems(RichTextBox& box) {
@@ -237,7 +287,9 @@ class Builder {
     }
     if (!bottoms.empty()) bottoms.pop_back();
     const QRectF rect = Frame(box, height);
-    Push(RichTextItem{Source(box), rect, document, 0}, rect.top(), rect.bottom(), false);
+    ItemStyle look;
+    look.document = document;
+    Push(RichTextItem{Style(box, Role::Content, std::move(look)), rect, 0}, rect.top(), rect.bottom(), false);
     Grew(box, height, bottoms);
   }
 
@@ -261,7 +313,10 @@ class Builder {
     }
     if (!drawn) failures_.push_back({hosted.Name(), failure});
     const QRectF frame = Frame(hosted, hosted.Height());
-    Push(PictureItem{Source(hosted), frame, std::move(picture), QSizeF(size), frame}, frame.top(), frame.bottom(),
+    ItemStyle look = Across(frame);
+    look.picture = std::move(picture);
+    look.pictureSize = QSizeF(size);
+    Push(PictureItem{Style(hosted, Role::Content, std::move(look)), frame, Span(frame)}, frame.top(), frame.bottom(),
          true);
   }
 
@@ -358,6 +413,13 @@ std::pair<Block, Block> SplitBlock(const Block& block, double y) {
 }
 
 void MoveItem(PageItem& item, double dy) { Move(item, dy); }
+
+StyleRef StyleCache::Shared(const void* control, int role, ItemStyle style) {
+  if (style.image) style.image = images_.try_emplace(style.image->cacheKey(), style.image).first->second;
+  StyleRef& last = last_[{control, role}];
+  if (!last || !(*last == style)) last = std::make_shared<const ItemStyle>(std::move(style));
+  return last;
+}
 
 QString FormatValue(double value, const QString& pattern, const hv::display::NumberSeparators& separators) {
   return QString::fromStdString(hv::display::FormatNumber(value, pattern.toStdString(), separators));

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,18 @@ struct Block {
   std::vector<std::pair<double, double>> keep;
 };
 
+// The styles a run has handed out: a control that prints alike row after
+// row gets the one it had, and one picture shows as one image however often
+// it prints.
+class StyleCache {
+ public:
+  StyleRef Shared(const void* control, int role, ItemStyle style);
+
+ private:
+  std::map<std::pair<const void*, int>, StyleRef> last_;
+  std::map<qint64, std::shared_ptr<const QImage>> images_;
+};
+
 struct BlockContext {
   const TextMeasurer& measurer;
   const hv::display::NumberSeparators& separators;
@@ -45,6 +58,7 @@ struct BlockContext {
   double origin = 0;      // band y of the block's top
   double baseHeight = 0;  // the block's height before growth
   bool record = true;     // run hosted controls' callbacks
+  StyleCache& styles;
 };
 
 // A hosted control whose callback failed.

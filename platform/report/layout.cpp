@@ -247,7 +247,8 @@ void Engine::RunRows(Report& report, double left) {
 Block Engine::Build(Report& report, Band& band, const std::vector<Control*>& controls, double left, double origin,
                     double baseHeight, bool record) {
   std::vector<PaintFailure> failures;
-  const BlockContext context{*measurer_, separators_, report.Name(), band.Name(), left, origin, baseHeight, record};
+  const BlockContext context{*measurer_, separators_, report.Name(), band.Name(), left, origin, baseHeight, record,
+                             styles_};
   Block block = BuildBlock(context, controls, failures);
   for (const PaintFailure& failure : failures) {
     Raise(report, &band, failure.control, QStringLiteral("Paint"), failure.description);
@@ -330,10 +331,12 @@ void Engine::PrintPageBand(BandKind kind) {
   if (kind == BandKind::PageHeader) {
     const double room = std::max(0.0, bottom_ - y_);
     if (block.height > room) block = SplitBlock(block, room).first;
-    Emit(block, y_, false);
-    y_ += block.height;
+    const double height = block.height;
+    Emit(std::move(block), y_, false);
+    y_ += height;
   } else {
-    Emit(block, kA4Height - master_.Page().bottomMargin - block.height, false);
+    const double height = block.height;
+    Emit(std::move(block), kA4Height - master_.Page().bottomMargin - height, false);
   }
   if (band->events.afterPrint) Fire(master_, band, "AfterPrint", band->events.afterPrint);
 }
@@ -342,14 +345,15 @@ void Engine::PlaceBlock(Block block) {
   while (!stopped_) {
     const double room = bottom_ - y_;
     if (block.height <= room + kEpsilon) {
-      Emit(block, y_, true);
-      y_ += block.height;
-      placed_ += block.height;
+      const double height = block.height;
+      Emit(std::move(block), y_, true);
+      y_ += height;
+      placed_ += height;
       return;
     }
     if (const double split = LastBreak(block, room); split > 0) {
       auto [first, rest] = SplitBlock(block, split);
-      Emit(first, y_, true);
+      Emit(std::move(first), y_, true);
       placed_ += split;
       NewPage();
       block = std::move(rest);
@@ -376,22 +380,18 @@ void Engine::PlaceSpace(double height) {
   pageHasContent_ = true;
 }
 
-void Engine::Emit(const Block& block, double y, bool body) {
+void Engine::Emit(Block&& block, double y, bool body) {
   if (document_->pages.empty()) return;
   const int pageIndex = document_->PageCount() - 1;
   Page& page = document_->pages.back();
-  for (const BlockItem& placed : block.items) {
-    PageItem item = placed.item;
-    MoveItem(item, y);
-    if (auto* image = std::get_if<ImageItem>(&item)) {
-      image->image = pictures_.try_emplace(image->image->cacheKey(), image->image).first->second;
-    }
+  for (BlockItem& placed : block.items) {
+    MoveItem(placed.item, y);
     if (placed.counter == PageCounter::PageNumber) {
-      std::get<TextItem>(item).text = FormatValue(pageIndex + 1, placed.counterFormat, separators_);
+      std::get<TextItem>(placed.item).text = FormatValue(pageIndex + 1, placed.counterFormat, separators_);
     } else if (placed.counter == PageCounter::PageCount) {
       pageCounts_.push_back({pageIndex, page.items.size(), placed.counterFormat});
     }
-    page.items.push_back(std::move(item));
+    page.items.push_back(std::move(placed.item));
   }
   if (body && (block.height > kEpsilon || !block.items.empty())) pageHasContent_ = true;
 }
@@ -409,7 +409,11 @@ void Engine::BeginPage() {
     stopped_ = true;
     return;
   }
+  // Pages of a report hold about as many items as the one before: room for
+  // them at once spares the page's storage from growing item by item.
+  const std::size_t expected = document_->pages.empty() ? 0 : document_->pages.back().items.size();
   document_->pages.emplace_back();
+  document_->pages.back().items.reserve(expected);
   pageOpen_ = true;
   const PageSettings& page = master_.Page();
   y_ = page.topMargin;

@@ -2,9 +2,9 @@
 // prints or writes a report reads. Positions and sizes are twips on the
 // paper, measured from its top-left corner (A4 is 11,906 x 16,838).
 //
-// Pictures, recorded drawings and rich-text documents are shared, not
-// copied: a logo on every page is one image. The model keeps them alive on
-// its own, so it outlives the report objects that made it.
+// Styles, pictures, recorded drawings and rich-text documents are shared,
+// not copied: a logo on every page is one image. The model keeps them alive
+// on its own, so it outlives the report objects that made it.
 #pragma once
 
 #include <QColor>
@@ -33,78 +33,138 @@ struct ItemSource {
   bool operator==(const ItemSource&) const = default;
 };
 
-// One line of text in `font`, aligned horizontally inside `rect` (whose
-// height is one line) and drawn from its top; nothing outside `clip` shows.
-struct TextItem {
+// What the items a control prints alike share: a field printed on every row
+// holds one style and its own text and place, so that a large report costs
+// what it shows. Each kind of item reads the members it needs: texts the
+// font, colour, alignment and their horizontal place; lines the colour and
+// width; shapes the kind, fill, outline and radius; pictures and rich text
+// what they show. `clipLeft` and `clipRight` bound what shows across;
+// `penWidth` is a line's or an outline's width.
+struct ItemStyle {
   ItemSource source;
-  QRectF rect;
-  QString text;
   TextFont font;
   QColor color;
   Qt::Alignment alignment = Qt::AlignLeft;
-  QRectF clip;
-  bool operator==(const TextItem&) const = default;
-};
-
-// A straight line between two points, `width` twips wide.
-struct LineItem {
-  ItemSource source;
-  QPointF from;
-  QPointF to;
-  QColor color;
+  double left = 0;
   double width = 0;
-  bool operator==(const LineItem&) const = default;
-};
-
-// A rectangle, ellipse or rounded rectangle filling `rect`; no fill or no
-// outline when the colour is absent. `radius` rounds the corners of a
-// rounded rectangle. Nothing outside `clip` shows.
-struct ShapeItem {
-  ItemSource source;
-  QRectF rect;
+  double lineHeight = 0;
+  double penWidth = 0;
+  double clipLeft = 0;
+  double clipRight = 0;
   ShapeKind kind = ShapeKind::Rectangle;
   std::optional<QColor> fill;
   std::optional<QColor> outline;
-  double outlineWidth = 0;
   double radius = 0;
-  QRectF clip;
-  bool operator==(const ShapeItem&) const = default;
-};
-
-// A picture scaled into `rect` (already fitted to the control's frame with
-// its aspect ratio kept); nothing outside `clip` shows.
-struct ImageItem {
-  ItemSource source;
-  QRectF rect;
   std::shared_ptr<const QImage> image;
-  QRectF clip;
-  bool operator==(const ImageItem&) const = default;
-};
-
-// A hosted control's drawing, recorded when its band was laid out: the
-// recording's (0, 0, size) maps onto `rect`; nothing outside `clip` shows.
-struct PictureItem {
-  ItemSource source;
-  QRectF rect;
   std::shared_ptr<const QPicture> picture;
-  QSizeF size;
-  QRectF clip;
-  bool operator==(const PictureItem&) const = default;
+  QSizeF pictureSize;
+  std::shared_ptr<const QTextDocument> document;
+  bool operator==(const ItemStyle&) const = default;
 };
 
-// A slice of a rich-text document: the document's part from `documentTop`
-// down (document coordinates, twips, the document laid out at 1,440 dots
-// per inch as rich_text.h does it) shows in `rect`, which is as wide as the
-// document and as high as the slice.
-struct RichTextItem {
-  ItemSource source;
+using StyleRef = std::shared_ptr<const ItemStyle>;
+
+// Items of two runs are alike when their styles are, wherever each is kept.
+inline bool SameStyle(const StyleRef& a, const StyleRef& b) { return a == b || (a && b && *a == *b); }
+
+// What shows of an item from top to bottom; across, its style's clip holds.
+// Single precision keeps the items small; a clip is exact to far below a
+// printed dot.
+struct ClipSpan {
+  float top = 0;
+  float bottom = 0;
+  bool operator==(const ClipSpan&) const = default;
+};
+
+// One line of text in the style's font, aligned horizontally inside
+// `Rect()` (the style's left and width, one line high from `top`) and drawn
+// from its top; nothing outside `Clip()` shows.
+struct TextItem {
+  StyleRef style;
+  QString text;
+  double top = 0;
+  ClipSpan clip;
+
+  QRectF Rect() const { return QRectF(style->left, top, style->width, style->lineHeight); }
+  QRectF Clip() const { return ClipRect(*style, clip); }
+  bool operator==(const TextItem& other) const {
+    return SameStyle(style, other.style) && text == other.text && top == other.top && clip == other.clip;
+  }
+
+  static QRectF ClipRect(const ItemStyle& style, ClipSpan span) {
+    return QRectF(style.clipLeft, span.top, style.clipRight - style.clipLeft, double(span.bottom) - span.top);
+  }
+};
+
+// A straight line between two points in the style's colour, its `width`
+// twips wide.
+struct LineItem {
+  StyleRef style;
+  QPointF from;
+  QPointF to;
+  bool operator==(const LineItem& other) const {
+    return SameStyle(style, other.style) && from == other.from && to == other.to;
+  }
+};
+
+// A rectangle, ellipse or rounded rectangle of the style's kind filling
+// `rect`; no fill or no outline when the style's colour is absent. Nothing
+// outside `Clip()` shows.
+struct ShapeItem {
+  StyleRef style;
   QRectF rect;
-  std::shared_ptr<const QTextDocument> document;
+  ClipSpan clip;
+
+  QRectF Clip() const { return TextItem::ClipRect(*style, clip); }
+  bool operator==(const ShapeItem& other) const {
+    return SameStyle(style, other.style) && rect == other.rect && clip == other.clip;
+  }
+};
+
+// The style's picture scaled into `rect` (already fitted to the control's
+// frame with its aspect ratio kept); nothing outside `Clip()` shows.
+struct ImageItem {
+  StyleRef style;
+  QRectF rect;
+  ClipSpan clip;
+
+  QRectF Clip() const { return TextItem::ClipRect(*style, clip); }
+  bool operator==(const ImageItem& other) const {
+    return SameStyle(style, other.style) && rect == other.rect && clip == other.clip;
+  }
+};
+
+// A hosted control's drawing, recorded when its band was laid out (the
+// style's picture): the recording's (0, 0, pictureSize) maps onto `rect`;
+// nothing outside `Clip()` shows.
+struct PictureItem {
+  StyleRef style;
+  QRectF rect;
+  ClipSpan clip;
+
+  QRectF Clip() const { return TextItem::ClipRect(*style, clip); }
+  bool operator==(const PictureItem& other) const {
+    return SameStyle(style, other.style) && rect == other.rect && clip == other.clip;
+  }
+};
+
+// A slice of the style's rich-text document: the document's part from
+// `documentTop` down (document coordinates, twips, the document laid out at
+// 1,440 dots per inch as rich_text.h does it) shows in `rect`, which is as
+// wide as the document and as high as the slice.
+struct RichTextItem {
+  StyleRef style;
+  QRectF rect;
   double documentTop = 0;
-  bool operator==(const RichTextItem&) const = default;
+  bool operator==(const RichTextItem& other) const {
+    return SameStyle(style, other.style) && rect == other.rect && documentTop == other.documentTop;
+  }
 };
 
 using PageItem = std::variant<TextItem, LineItem, ShapeItem, ImageItem, PictureItem, RichTextItem>;
+
+// A printed number costs its text and this much in its page.
+static_assert(sizeof(PageItem) <= 64);
 
 const ItemSource& SourceOf(const PageItem& item);
 

@@ -17,56 +17,74 @@ constexpr double kTwipsPerInch = 1440.0;
 
 class ItemPainter {
  public:
-  explicit ItemPainter(QPainter& painter) : p_(painter) {}
+  ItemPainter(QPainter& painter, const RichTextCopies* richText) : p_(painter), richText_(richText) {}
 
   void operator()(const TextItem& item) {
-    Clipped clip(p_, item.clip, item.rect);
-    p_.setFont(Font(item.font));
-    p_.setPen(item.color);
-    p_.drawText(item.rect, static_cast<int>(item.alignment | Qt::AlignTop) | Qt::TextSingleLine | Qt::TextDontClip,
+    const ItemStyle& style = *item.style;
+    const QRectF rect = item.Rect();
+    Clipped clip(p_, item.Clip(), rect);
+    // Rows of a table print in one style: its font and pen are set once.
+    if (&style != textStyle_ || clip.On()) {
+      p_.setFont(Font(style.font));
+      p_.setPen(style.color);
+      textStyle_ = clip.On() ? nullptr : &style;
+    }
+    p_.drawText(rect, static_cast<int>(style.alignment | Qt::AlignTop) | Qt::TextSingleLine | Qt::TextDontClip,
                 item.text);
   }
 
   void operator()(const LineItem& item) {
-    p_.setPen(Pen(item.color, item.width));
+    textStyle_ = nullptr;
+    p_.setPen(Pen(item.style->color, item.style->penWidth));
     p_.drawLine(item.from, item.to);
   }
 
   void operator()(const ShapeItem& item) {
-    Clipped clip(p_, item.clip, item.rect);
-    p_.setPen(item.outline ? Pen(*item.outline, item.outlineWidth) : QPen(Qt::NoPen));
-    p_.setBrush(item.fill ? QBrush(*item.fill) : QBrush(Qt::NoBrush));
-    switch (item.kind) {
+    textStyle_ = nullptr;
+    const ItemStyle& style = *item.style;
+    Clipped clip(p_, item.Clip(), item.rect);
+    p_.setPen(style.outline ? Pen(*style.outline, style.penWidth) : QPen(Qt::NoPen));
+    p_.setBrush(style.fill ? QBrush(*style.fill) : QBrush(Qt::NoBrush));
+    switch (style.kind) {
       case ShapeKind::Rectangle: p_.drawRect(item.rect); break;
       case ShapeKind::Ellipse: p_.drawEllipse(item.rect); break;
-      case ShapeKind::RoundedRectangle: p_.drawRoundedRect(item.rect, item.radius, item.radius); break;
+      case ShapeKind::RoundedRectangle: p_.drawRoundedRect(item.rect, style.radius, style.radius); break;
     }
   }
 
   void operator()(const ImageItem& item) {
-    if (!item.image || item.image->isNull()) return;
-    Clipped clip(p_, item.clip, item.rect);
-    p_.drawImage(item.rect, *item.image);
+    const auto& image = item.style->image;
+    if (!image || image->isNull()) return;
+    Clipped clip(p_, item.Clip(), item.rect);
+    p_.drawImage(item.rect, *image);
   }
 
   void operator()(const PictureItem& item) {
-    if (!item.picture || item.size.isEmpty()) return;
-    Clipped clip(p_, item.clip, item.rect);
+    const ItemStyle& style = *item.style;
+    if (!style.picture || style.pictureSize.isEmpty()) return;
+    textStyle_ = nullptr;
+    Clipped clip(p_, item.Clip(), item.rect);
     p_.save();
     p_.translate(item.rect.topLeft());
-    p_.scale(item.rect.width() / item.size.width(), item.rect.height() / item.size.height());
+    p_.scale(item.rect.width() / style.pictureSize.width(), item.rect.height() / style.pictureSize.height());
     // A picture played on a device of another resolution is scaled by the
     // ratio of the two; the frame above already fits it, so that is undone.
     if (const QPaintDevice* device = p_.device()) {
-      p_.scale(double(item.picture->logicalDpiX()) / device->logicalDpiX(),
-               double(item.picture->logicalDpiY()) / device->logicalDpiY());
+      p_.scale(double(style.picture->logicalDpiX()) / device->logicalDpiX(),
+               double(style.picture->logicalDpiY()) / device->logicalDpiY());
     }
-    p_.drawPicture(QPointF(0, 0), *item.picture);
+    p_.drawPicture(QPointF(0, 0), *style.picture);
     p_.restore();
   }
 
   void operator()(const RichTextItem& item) {
-    if (!item.document) return;
+    const QTextDocument* document = item.style->document.get();
+    if (!document) return;
+    if (richText_) {
+      const auto copy = richText_->find(document);
+      if (copy != richText_->end()) document = copy->second.get();
+    }
+    textStyle_ = nullptr;
     p_.save();
     p_.translate(item.rect.left(), item.rect.top() - item.documentTop);
     const QRectF slice(0, item.documentTop, item.rect.width(), item.rect.height());
@@ -74,7 +92,7 @@ class ItemPainter {
     QAbstractTextDocumentLayout::PaintContext context;
     context.clip = slice;
     context.palette.setColor(QPalette::Text, Qt::black);
-    item.document->documentLayout()->draw(&p_, context);
+    document->documentLayout()->draw(&p_, context);
     p_.restore();
   }
 
@@ -91,6 +109,7 @@ class ItemPainter {
     ~Clipped() {
       if (on_) p_.restore();
     }
+    bool On() const { return on_; }
     Clipped(const Clipped&) = delete;
     Clipped& operator=(const Clipped&) = delete;
 
@@ -115,16 +134,19 @@ class ItemPainter {
   }
 
   QPainter& p_;
+  const RichTextCopies* richText_;
   std::vector<std::pair<TextFont, QFont>> fonts_;
+  // The style whose font and pen the painter holds, if any.
+  const ItemStyle* textStyle_ = nullptr;
 };
 
 }  // namespace
 
-void PaintPage(QPainter& painter, const Page& page, double scale) {
+void PaintPage(QPainter& painter, const Page& page, double scale, const RichTextCopies* richText) {
   painter.save();
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.scale(scale, scale);
-  ItemPainter items(painter);
+  ItemPainter items(painter, richText);
   for (const PageItem& item : page.items) std::visit(items, item);
   painter.restore();
 }

@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <span>
 #include <utility>
 
 #include "platform/report/page_model.h"
 #include "platform/report/page_painter.h"
+#include "platform/report/rich_text.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/widgets/modal_run.h"
 
@@ -41,10 +43,15 @@ QPageSize PaperOf(const Document& document) {
 // Paints the pages on a device that is set up and has begun nothing yet.
 template <class NextPage>
 bool PaintPages(QPainter& painter, const Document& document, std::pair<int, int> pages, double dotsPerInch,
-                NextPage nextPage) {
+                NextPage nextPage, const PageProgress& progress = {}, const RichTextCopies* richText = nullptr) {
+  const int count = pages.second - pages.first + 1;
   for (int i = pages.first; i <= pages.second; ++i) {
     if (i > pages.first && !nextPage()) return false;
-    PaintPage(painter, document.pages[static_cast<std::size_t>(i)], dotsPerInch / kTwipsPerInch);
+    PaintPage(painter, document.pages[static_cast<std::size_t>(i)], dotsPerInch / kTwipsPerInch, richText);
+    if (progress && !progress(i - pages.first + 1, count)) {
+      painter.end();
+      return false;
+    }
   }
   return painter.end();
 }
@@ -58,9 +65,8 @@ QString WriteFailure(const QString& path, Status status) {
   }
 }
 
-}  // namespace
-
-QByteArray PdfBytes(const Document& document, PageRange range) {
+QByteArray Pdf(const Document& document, PageRange range, const PageProgress& progress,
+               const RichTextCopies* richText) {
   const auto pages = Pages(document, range);
   if (!pages) return {};
   QByteArray bytes;
@@ -73,23 +79,69 @@ QByteArray PdfBytes(const Document& document, PageRange range) {
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter;
     if (!painter.begin(&writer)) return {};
-    if (!PaintPages(painter, document, *pages, writer.resolution(), [&] { return writer.newPage(); })) return {};
+    if (!PaintPages(painter, document, *pages, writer.resolution(), [&] { return writer.newPage(); }, progress,
+                    richText))
+      return {};
   }
   return bytes;
 }
 
-OutputResult WritePdf(const Document& document, const QString& path, PageRange range) {
+OutputResult WriteFile(const Document& document, const QString& path, PageRange range, const PageProgress& progress,
+                       const RichTextCopies* richText) {
   const std::filesystem::path target(path.toStdU16String());
   if (const Status writable = storage::CheckWritable(target); writable.failed())
     return {false, WriteFailure(path, writable)};
   if (!Pages(document, range)) return {false, QStringLiteral("The report has no pages to write.")};
-  const QByteArray bytes = PdfBytes(document, range);
+  bool stopped = false;
+  const QByteArray bytes = Pdf(
+      document, range,
+      [&](int painted, int count) {
+        stopped = progress && !progress(painted, count);
+        return !stopped;
+      },
+      richText);
+  if (stopped) return {false, QString(), true};
   if (bytes.isEmpty()) return {false, QStringLiteral("The pages of the report could not be painted.")};
   const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                            static_cast<std::size_t>(bytes.size()));
   if (const Status written = storage::WriteFileAtomically(target, data); written.failed())
     return {false, WriteFailure(path, written)};
   return {};
+}
+
+}  // namespace
+
+QByteArray PdfBytes(const Document& document, PageRange range, const PageProgress& progress) {
+  return Pdf(document, range, progress, nullptr);
+}
+
+OutputResult WritePdf(const Document& document, const QString& path, PageRange range, const PageProgress& progress) {
+  return WriteFile(document, path, range, progress, nullptr);
+}
+
+OutputResult WritePdf(const HandedDocument& handed, const QString& path, PageRange range,
+                      const PageProgress& progress) {
+  if (!handed.document) return {false, QStringLiteral("The report has no pages to write.")};
+  return WriteFile(*handed.document, path, range, progress, &handed.richText);
+}
+
+HandedDocument ForAnotherThread(std::shared_ptr<const Document> document) {
+  HandedDocument handed{std::move(document), {}};
+  if (!handed.document) return handed;
+  for (const Page& page : handed.document->pages) {
+    for (const PageItem& item : page.items) {
+      const auto* slice = std::get_if<RichTextItem>(&item);
+      if (!slice || !slice->style->document) continue;
+      auto& copy = handed.richText[slice->style->document.get()];
+      if (copy) continue;
+      const QTextDocument& original = *slice->style->document;
+      std::shared_ptr<QTextDocument> clone(original.clone());
+      LayOutDocument(*clone, original.textWidth());
+      (void)clone->size();  // laid out now, on this thread
+      copy = std::move(clone);
+    }
+  }
+  return handed;
 }
 
 OutputResult PrintDocument(const Document& document, QPrinter& printer, PageRange range) {

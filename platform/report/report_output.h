@@ -5,6 +5,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
+#include "platform/report/page_painter.h"
+
 class QPrinter;
 class QWidget;
 
@@ -20,18 +25,42 @@ struct PageRange {
 
 struct [[nodiscard]] OutputResult {
   bool ok = true;
-  QString message;  // why it failed
+  QString message;       // why it failed
+  bool stopped = false;  // the caller stopped it: nothing was written
   explicit operator bool() const { return ok; }
 };
+
+// Told after each page painted, with the pages painted and the pages to
+// paint; answering false stops the output there.
+using PageProgress = std::function<bool(int painted, int count)>;
 
 // Writes the pages of `range` to the PDF file `path`: A4, the document's title
 // as the PDF title, texts kept as text, fonts embedded. The file appears only
 // when it is complete (hv::storage::WriteFileAtomically); a failure leaves no
 // partial file and an existing file as it was.
-OutputResult WritePdf(const Document& document, const QString& path, PageRange range = {});
+// With `progress`, a stop leaves no file either, and an existing file as it
+// was.
+OutputResult WritePdf(const Document& document, const QString& path, PageRange range = {},
+                      const PageProgress& progress = {});
 
-// The PDF file's bytes, or empty when the pages could not be painted.
-QByteArray PdfBytes(const Document& document, PageRange range = {});
+// The PDF file's bytes, or empty when the pages could not be painted or
+// `progress` stopped the painting.
+QByteArray PdfBytes(const Document& document, PageRange range = {}, const PageProgress& progress = {});
+
+// A document as another thread may write it while this one goes on: the
+// pages shared, held for as long as the writing needs them, and copies of
+// their rich-text documents laid out here, which the writing shows in their
+// place, so that nothing it reads is an object of this thread.
+struct HandedDocument {
+  std::shared_ptr<const Document> document;
+  RichTextCopies richText;
+};
+// Call it on the thread that made the document.
+HandedDocument ForAnotherThread(std::shared_ptr<const Document> document);
+
+// WritePdf of a handed document, on any thread.
+OutputResult WritePdf(const HandedDocument& handed, const QString& path, PageRange range = {},
+                      const PageProgress& progress = {});
 
 // Prints the pages of `range` on `printer`, A4, the job named after the
 // document's title. The printer's other settings (copies, its device or

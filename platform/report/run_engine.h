@@ -6,7 +6,6 @@
 #include <QVariant>
 
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -35,9 +34,9 @@ class Engine {
               double baseHeight, bool record);
   void PlaceBlock(Block block);
   void PlaceSpace(double height);
-  // Puts the block's items on the current page at `y`; body content marks
+  // Moves the block's items onto the current page at `y`; body content marks
   // the page as holding something.
-  void Emit(const Block& block, double y, bool body);
+  void Emit(Block&& block, double y, bool body);
   void NewPage();
   void BeginPage();
   void FinishPage();
@@ -76,9 +75,8 @@ class Engine {
     QString format;
   };
   std::vector<PendingCount> pageCounts_;
-  // Every distinct picture the pages hold, by its cache key: one copy however
-  // many controls and pages show it.
-  std::unordered_map<qint64, std::shared_ptr<const QImage>> pictures_;
+  // The styles the pages share, and every distinct picture once.
+  StyleCache styles_;
 };
 
 }  // namespace hv::report::detail

@@ -39,14 +39,14 @@ class Printouts : public ::testing::Test {
     QStringList texts;
     for (const Page& page : doc.pages)
       for (const PageItem& item : page.items)
-        if (auto* t = std::get_if<TextItem>(&item); t && t->source.control == control) texts << t->text;
+        if (auto* t = std::get_if<TextItem>(&item); t && t->style->source.control == control) texts << t->text;
     return texts;
   }
   static std::vector<LineItem> Lines(const Document& doc, const QString& control) {
     std::vector<LineItem> lines;
     for (const Page& page : doc.pages)
       for (const PageItem& item : page.items)
-        if (auto* l = std::get_if<LineItem>(&item); l && l->source.control == control) lines.push_back(*l);
+        if (auto* l = std::get_if<LineItem>(&item); l && l->style->source.control == control) lines.push_back(*l);
     return lines;
   }
   static int Images(const Document& doc) {

@@ -1,8 +1,11 @@
 // Solution printouts on stand-in sections of known heights: which sections
 // are stacked where, the PDF output checked with poppler's pdfinfo, the
 // printer path through a stubbed print dialog, and every message of a failure.
+#include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPrinter>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -315,6 +318,52 @@ TEST_F(PrintoutTest, SectionEventsThatFailGiveThePagesAndOneWarning) {
   }
 }
 
+// The writing runs off the window's thread under an application-modal
+// window counting its pages, which goes away by itself once the file is
+// written; the file holds every page.
+TEST(PrintReportToPdf, AProgressWindowCountsThePagesWhileTheFileIsWritten) {
+  class Shown : public QObject {
+   public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Show && watched->objectName() == QStringLiteral("frmPdfProgress")) {
+        auto& window = static_cast<QWidget&>(*watched);
+        modality = window.windowModality();
+        if (const auto* label = window.findChild<QLabel*>(QStringLiteral("lblPages"))) text = label->text();
+        cancel = window.findChild<QPushButton*>(QStringLiteral("cmdCancel")) != nullptr;
+        picture = window.grab().toImage();
+        ++shows;
+      }
+      return false;
+    }
+    int shows = 0;
+    Qt::WindowModality modality = Qt::NonModal;
+    QString text;
+    bool cancel = false;
+    QImage picture;
+  };
+  RecordingSink sink;
+  ScriptedPresenter presenter;
+  hvtest::TempFolder folder;
+  const auto master = BuildSolutionPrintout(*Batch(hvCIE30_2Standard), hvtest::PrintoutStandIns());
+  const auto document = report::RunReport(*master);
+  ASSERT_EQ(document->PageCount(), 2);
+  Shown shown;
+  qApp->installEventFilter(&shown);
+  const bool written = PrintReportToPdf(document, QString::fromStdString(folder.File("b.pdf")));
+  qApp->removeEventFilter(&shown);
+  EXPECT_TRUE(written);
+  EXPECT_EQ(PdfPages(folder.File("b.pdf")), 2);
+  EXPECT_EQ(shown.shows, 1);
+  EXPECT_EQ(shown.modality, Qt::ApplicationModal);
+  EXPECT_TRUE(shown.text.startsWith(QStringLiteral("Page "))) << shown.text.toStdString();
+  EXPECT_TRUE(shown.text.endsWith(QStringLiteral(" of 2"))) << shown.text.toStdString();
+  EXPECT_TRUE(shown.cancel);
+  EXPECT_TRUE(hvtest::SavePicture(shown.picture, "pdf_progress", {.minColours = 2, .minDrawn = 0.02}));
+  for (QWidget* top : QApplication::topLevelWidgets())
+    EXPECT_FALSE(top->objectName() == QStringLiteral("frmPdfProgress") && top->isVisible());
+  EXPECT_TRUE(sink.shown.empty());
+}
+
 TEST(PrintReportToPdf, WritesPagesOneToTheLastAndLeavesNoFileOnFailure) {
   RecordingSink sink;
   ScriptedPresenter presenter;
@@ -322,11 +371,11 @@ TEST(PrintReportToPdf, WritesPagesOneToTheLastAndLeavesNoFileOnFailure) {
   const auto master = BuildSolutionPrintout(*Batch(hvCIE30_2Standard), hvtest::PrintoutStandIns());
   const auto document = report::RunReport(*master);
   ASSERT_EQ(document->PageCount(), 2);
-  EXPECT_TRUE(PrintReportToPdf(*document, QString::fromStdString(folder.File("a.pdf"))));
+  EXPECT_TRUE(PrintReportToPdf(document, QString::fromStdString(folder.File("a.pdf"))));
   EXPECT_EQ(PdfPages(folder.File("a.pdf")), 2);
 
   const QString gone = QString::fromStdString(folder.File("no/such/folder.pdf"));
-  EXPECT_FALSE(PrintReportToPdf(*document, gone));
+  EXPECT_FALSE(PrintReportToPdf(document, gone));
   EXPECT_EQ(sink.shown,
             (Messages{{kPdfFailed + " : The folder of \"" + gone + "\" does not exist.", mdlGlobal::kError}}));
   EXPECT_FALSE(fs::exists(folder.File("no")));
@@ -335,7 +384,7 @@ TEST(PrintReportToPdf, WritesPagesOneToTheLastAndLeavesNoFileOnFailure) {
   const std::string kept = folder.Write("kept.pdf", "an older report");
   {
     const hv::testing::FileSizeLimit full(1024);
-    EXPECT_FALSE(PrintReportToPdf(*document, QString::fromStdString(kept)));
+    EXPECT_FALSE(PrintReportToPdf(document, QString::fromStdString(kept)));
   }
   EXPECT_EQ(sink.shown.back(), std::make_pair(kPdfFailed + " : \"" + QString::fromStdString(kept) +
                                                   "\" cannot be written: the disk is full.",
@@ -367,7 +416,7 @@ TEST(PrintoutPicture, PageOneOfASolutionPrintout) {
   EXPECT_FALSE(page.isNull());
   hvtest::SavePicture(page, "solution_printout_page1.png");
   RecordingSink sink;
-  EXPECT_TRUE(PrintReportToPdf(*document, QStringLiteral(HV_PICTURE_DIR "/solution_printout.pdf")));
+  EXPECT_TRUE(PrintReportToPdf(document, QStringLiteral(HV_PICTURE_DIR "/solution_printout.pdf")));
 }
 
 }  // namespace

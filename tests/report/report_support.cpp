@@ -40,9 +40,12 @@ Extent ExtentOf(const Document& document, int page, const QString& report) {
           if constexpr (requires { i.from; }) {
             extent.top = std::min({extent.top, i.from.y(), i.to.y()});
             extent.bottom = std::max({extent.bottom, i.from.y(), i.to.y()});
-          } else {
+          } else if constexpr (requires { i.rect; }) {
             extent.top = std::min(extent.top, i.rect.top());
             extent.bottom = std::max(extent.bottom, i.rect.bottom());
+          } else {
+            extent.top = std::min(extent.top, i.Rect().top());
+            extent.bottom = std::max(extent.bottom, i.Rect().bottom());
           }
         },
         item);

@@ -52,7 +52,8 @@ std::vector<Placed<T>> ItemsOf(const Document& document, const QString& control,
   for (int p = 0; p < document.PageCount(); ++p) {
     for (const PageItem& item : document.pages[p].items) {
       const T* typed = std::get_if<T>(&item);
-      if (typed && typed->source.control == control && (report.isEmpty() || typed->source.report == report)) {
+      if (typed && typed->style->source.control == control &&
+          (report.isEmpty() || typed->style->source.report == report)) {
         found.push_back({typed, p});
       }
     }

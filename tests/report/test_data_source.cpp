@@ -59,10 +59,10 @@ TEST(ReportRows, AGroupHeaderBeginsWhenTheTypeChanges) {
   // Header, two rows, header, one row.
   const auto headers = ItemsOf<TextItem>(*document, "txtType");
   const auto rows = ItemsOf<TextItem>(*document, "txtMatrix");
-  EXPECT_EQ(headers[0].item->rect.top(), kTop + 142);
-  EXPECT_EQ(rows[0].item->rect.top(), kTop + 600 + 30);
-  EXPECT_EQ(headers[1].item->rect.top(), kTop + 600 + 2 * 300 + 142);
-  EXPECT_EQ(rows[2].item->rect.top(), kTop + 2 * 600 + 2 * 300 + 30);
+  EXPECT_EQ(headers[0].item->Rect().top(), kTop + 142);
+  EXPECT_EQ(rows[0].item->Rect().top(), kTop + 600 + 30);
+  EXPECT_EQ(headers[1].item->Rect().top(), kTop + 600 + 2 * 300 + 142);
+  EXPECT_EQ(rows[2].item->Rect().top(), kTop + 2 * 600 + 2 * 300 + 30);
 }
 
 TEST(ReportRows, AMultiLineCategoryGrowsTheRowAndItsRules) {

@@ -98,15 +98,15 @@ TEST(ReportFields, CellsAddedAtRunTimeTakeTheirTemplate) {
   for (int i = 1; i <= 15; ++i) {
     const auto texts = ItemsOf<TextItem>(*document, QString::number(i) + "txtV");
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].item->rect.left(), kLeft + 340 + 610 * i);
-    EXPECT_EQ(texts[0].item->font, (TextFont{"Arial", 7}));
+    EXPECT_EQ(texts[0].item->Rect().left(), kLeft + 340 + 610 * i);
+    EXPECT_EQ(texts[0].item->style->font, (TextFont{"Arial", 7}));
   }
   const QRectF cell(kLeft + 340 + 3 * 610, kTop + 10, 610, 283);
   const auto background = ItemsOf<ShapeItem>(*document, "3txtV");
   ASSERT_EQ(background.size(), 1u);
   EXPECT_EQ(background[0].item->rect, cell);
-  EXPECT_EQ(background[0].item->fill, QColor(224, 224, 224));
-  EXPECT_EQ(background[0].item->outline, std::nullopt);
+  EXPECT_EQ(background[0].item->style->fill, QColor(224, 224, 224));
+  EXPECT_EQ(background[0].item->style->outline, std::nullopt);
   std::vector<std::pair<QPointF, QPointF>> borders;
   for (const auto& line : ItemsOf<LineItem>(*document, "3txtV")) borders.emplace_back(line.item->from, line.item->to);
   EXPECT_EQ(borders, (std::vector<std::pair<QPointF, QPointF>>{{cell.topLeft(), cell.topRight()},
@@ -124,8 +124,8 @@ TEST(ReportFields, ColoursFromLayoutValues) {
     f.SetFont({"Arial", 8, true});
   });
   const TextItem& text = *ItemsOf<TextItem>(*document, "txtValue").at(0).item;
-  EXPECT_EQ(text.color, QColor(128, 128, 128));
-  EXPECT_TRUE(text.font.bold);
+  EXPECT_EQ(text.style->color, QColor(128, 128, 128));
+  EXPECT_TRUE(text.style->font.bold);
 }
 
 TEST(ReportFields, CheckBoxesAndShapes) {
@@ -146,11 +146,11 @@ TEST(ReportFields, CheckBoxesAndShapes) {
   const auto box = ItemsOf<ShapeItem>(*document, "chkTI");
   ASSERT_EQ(box.size(), 1u);
   EXPECT_EQ(box[0].item->rect.left(), kLeft + 8830);
-  EXPECT_GE(ItemsOf<TextItem>(*document, "chkTI").at(0).item->rect.left(), box[0].item->rect.right());
+  EXPECT_GE(ItemsOf<TextItem>(*document, "chkTI").at(0).item->Rect().left(), box[0].item->rect.right());
   const ShapeItem& shape = *ItemsOf<ShapeItem>(*document, "Shape1").at(0).item;
-  EXPECT_EQ(shape.kind, ShapeKind::Ellipse);
+  EXPECT_EQ(shape.style->kind, ShapeKind::Ellipse);
   EXPECT_EQ(shape.rect, QRectF(kLeft + 150, kTop + 495, 75, 75));
-  EXPECT_EQ(shape.fill, QColor(Qt::black));
+  EXPECT_EQ(shape.style->fill, QColor(Qt::black));
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ TEST(ReportFormat, HiddenBandsTakeNoRoom) {
     EXPECT_EQ(ItemsOf<TextItem>(*document, "lblHeader").size(), c.hide == Hide::No ? 1u : 0u);
     const auto rows = ItemsOf<TextItem>(*document, "txtRow");
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].item->rect.top(), c.rowTop);
-    EXPECT_EQ(rows[1].item->rect.top(), c.rowTop + 250);
+    EXPECT_EQ(rows[0].item->Rect().top(), c.rowTop);
+    EXPECT_EQ(rows[1].item->Rect().top(), c.rowTop + 250);
   }
 }
 
@@ -51,7 +51,7 @@ TEST(ReportFormat, AHiddenControlKeepsItsSpace) {
   report->FindBand("Detail")->events.format = [&row] { row.SetVisible(false); };
   const auto document = RunFixed(*report);
   EXPECT_TRUE(ItemsOf<TextItem>(*document, "txtRow").empty());
-  EXPECT_EQ(ItemsOf<TextItem>(*document, "lblEnd").at(0).item->rect.top(), kTop + 300 + 2 * 250);
+  EXPECT_EQ(ItemsOf<TextItem>(*document, "lblEnd").at(0).item->Rect().top(), kTop + 300 + 2 * 250);
 }
 
 TEST(ReportFormat, MovedAndWidenedControlsPrintAtTheirNewFrame) {
@@ -64,7 +64,7 @@ TEST(ReportFormat, MovedAndWidenedControlsPrintAtTheirNewFrame) {
   };
   const auto document = RunFixed(*report);
   const TextItem& text = *ItemsOf<TextItem>(*document, "lblTitle").at(0).item;
-  EXPECT_EQ(text.rect, QRectF(kLeft + 113, kTop + 85, 8000, kLineHeight));
+  EXPECT_EQ(text.Rect(), QRectF(kLeft + 113, kTop + 85, 8000, kLineHeight));
 }
 
 TEST(ReportFormat, ABandHeightSetInFormatIsThePrintedHeight) {
@@ -77,7 +77,7 @@ TEST(ReportFormat, ABandHeightSetInFormatIsThePrintedHeight) {
   detail.events.afterPrint = [&] { printed.push_back(detail.PrintedHeight()); };
   const auto document = RunFixed(*report);
   EXPECT_EQ(printed, (std::vector<double>{2880, 2880}));
-  EXPECT_EQ(ItemsOf<TextItem>(*document, "lblEnd").at(0).item->rect.top(), kTop + 300 + 2 * 2880);
+  EXPECT_EQ(ItemsOf<TextItem>(*document, "lblEnd").at(0).item->Rect().top(), kTop + 300 + 2 * 2880);
 }
 
 TEST(ReportFormat, ALineEndMovesAlone) {

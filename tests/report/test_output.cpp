@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 #include "output_fixture.h"
+#include "platform/jobs/job.h"
 #include "platform/report/layout.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/report_output.h"
@@ -138,6 +141,97 @@ TEST(ReportOutput, AWriteThatFailsMidwayLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_FALSE(written.message.isEmpty());
   EXPECT_EQ(hvtest::ReadBytes(target), before);
   EXPECT_EQ(Entries(folder.Path()), std::vector<fs::path>{"report.pdf"});
+}
+
+// The export runs on a job of its own: what it writes there is the PDF the
+// window's thread writes, page for page.
+TEST(ReportOutput, APdfWrittenOnAnotherThreadHoldsTheSameTexts) {
+  hvtest::TempFolder folder;
+  const std::string here = folder.File("here.pdf");
+  const std::string there = folder.File("there.pdf");
+  const auto document = RunFixture();
+  ASSERT_TRUE(WritePdf(*document, QString::fromStdString(here)).ok);
+
+  const HandedDocument handed = ForAnotherThread(document);
+  ASSERT_EQ(handed.document, document);  // the pages shared, not copied
+  OutputResult written{false, QStringLiteral("never ran")};
+  std::vector<int> painted;
+  jobs::Job job([&](jobs::JobContext& context) {
+    written = WritePdf(handed, QString::fromStdString(there), {}, [&](int page, int count) {
+      painted.push_back(page);
+      context.Report(page, count);
+      return !context.StopRequested();
+    });
+    return written.ok;
+  });
+  job.Wait();
+  ASSERT_EQ(job.State(), jobs::JobState::Finished);
+  ASSERT_TRUE(written.ok) << written.message.toStdString();
+  EXPECT_EQ(painted, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(job.Current().done, 3);
+  EXPECT_EQ(job.Current().total, 3);
+  EXPECT_EQ(PdfInfo(there, QStringLiteral("Pages")), QStringLiteral("3"));
+  for (int page = 1; page <= 3; ++page) {
+    EXPECT_FALSE(PdfText(here, page).trimmed().isEmpty()) << page;
+    EXPECT_EQ(PdfText(there, page), PdfText(here, page)) << page;
+  }
+  // The rich text is painted from copies: the report's own documents stay
+  // the window's.
+  ASSERT_EQ(handed.richText.size(), 1u);
+  for (const auto& [original, copy] : handed.richText) {
+    EXPECT_NE(copy.get(), original);
+    EXPECT_EQ(copy->toPlainText(), original->toPlainText());
+    EXPECT_EQ(copy->textWidth(), original->textWidth());
+  }
+}
+
+// Cancel while the PDF is written: the job stops after the page it paints,
+// no file appears, an older one stays as it was, and the report writes whole
+// afterwards.
+TEST(ReportOutput, StoppingAPdfMidwayLeavesNoFileAndTheReportUsable) {
+  hvtest::TempFolder folder;
+  const std::string target = folder.Write("report.pdf", std::string("%PDF previous version"));
+  const hvtest::Bytes before = hvtest::ReadBytes(target);
+  const HandedDocument document = ForAnotherThread(RunFixture());
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool firstPage = false, asked = false;
+  OutputResult written;
+  int lastPainted = 0;
+  jobs::Job job([&](jobs::JobContext& context) {
+    written = WritePdf(document, QString::fromStdString(target), {}, [&](int page, int count) {
+      lastPainted = page;
+      context.Report(page, count);
+      if (page == 1) {
+        std::unique_lock lock(mutex);
+        firstPage = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return asked; });
+      }
+      return !context.StopRequested();
+    });
+    return written.ok;
+  });
+  {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return firstPage; });
+    job.Stop();
+    asked = true;
+    changed.notify_all();
+  }
+  job.Wait();
+  EXPECT_EQ(job.State(), jobs::JobState::Stopped);
+  EXPECT_FALSE(written.ok);
+  EXPECT_TRUE(written.stopped);
+  EXPECT_TRUE(written.message.isEmpty());
+  EXPECT_EQ(lastPainted, 1);
+  EXPECT_EQ(hvtest::ReadBytes(target), before);
+  EXPECT_EQ(Entries(folder.Path()), std::vector<fs::path>{"report.pdf"});
+
+  const OutputResult again = WritePdf(*document.document, QString::fromStdString(target));
+  ASSERT_TRUE(again.ok) << again.message.toStdString();
+  EXPECT_EQ(PdfInfo(target, QStringLiteral("Pages")), QStringLiteral("3"));
+  EXPECT_TRUE(PdfText(target, 3).contains(QStringLiteral("Page 3 of 3")));
 }
 
 TEST(ReportOutput, PrintingARangeGivesThosePagesUnderTheReportTitle) {

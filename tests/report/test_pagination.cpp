@@ -14,7 +14,7 @@ constexpr double kBodyTop = kTop + 400;
 constexpr double kBodyBottom = kPageBottom - 300;
 
 double TopOf(const Document& document, const QString& control, const QString& report, int index = 0) {
-  return ItemsOf<TextItem>(document, control, report).at(index).item->rect.top();
+  return ItemsOf<TextItem>(document, control, report).at(index).item->Rect().top();
 }
 
 int PageOf(const Document& document, const QString& control, const QString& report, int index = 0) {
@@ -34,7 +34,7 @@ TEST(ReportPagination, HundredRowsUnderThePageHeaderAndFooter) {
   std::vector<int> perPage(3);
   for (const auto& row : ItemsOf<TextItem>(*document, "txtRow")) {
     ++perPage[row.page];
-    EXPECT_LE(row.item->rect.bottom(), kBodyBottom);
+    EXPECT_LE(row.item->Rect().bottom(), kBodyBottom);
   }
   EXPECT_EQ(perPage, (std::vector<int>{48, 48, 4}));
   EXPECT_EQ(TopOf(*document, "txtRow", "T", 48), kBodyTop);
@@ -42,9 +42,44 @@ TEST(ReportPagination, HundredRowsUnderThePageHeaderAndFooter) {
   EXPECT_EQ(TextsOf(*document, "txtPage"), (QStringList{"1", "2", "3"}));
   EXPECT_EQ(TextsOf(*document, "txtPageCount"), (QStringList{"3", "3", "3"}));
   for (const auto& placed : ItemsOf<TextItem>(*document, "txtPage")) {
-    EXPECT_EQ(placed.item->rect.top(), kBodyBottom + 43);
-    EXPECT_EQ(ItemsOf<TextItem>(*document, "lblProject").at(placed.page).item->rect.top(), kTop + 14);
+    EXPECT_EQ(placed.item->Rect().top(), kBodyBottom + 43);
+    EXPECT_EQ(ItemsOf<TextItem>(*document, "lblProject").at(placed.page).item->Rect().top(), kTop + 14);
   }
+}
+
+// A column printed row after row holds one style for all its rows, however
+// many pages they fill; a row whose Format hook changes the colour gets a
+// style of its own and the rows after it keep theirs.
+TEST(ReportPagination, RowsOfAColumnShareTheirStyleUntilItChanges) {
+  auto master = MakeMaster({});
+  auto table = MakeTable({.name = "T", .rows = 100, .header = 0, .detail = 300, .footer = 0});
+  Field& row = *table->Find<Field>("txtRow");
+  Band& detail = *table->FindBand("Detail");
+  auto format = detail.events.format;
+  detail.events.format = [format, &row] {
+    format();
+    row.SetTextColor(row.Text().toInt() > 60 ? QColor(Qt::red) : QColor(Qt::black));
+  };
+  AddSection(*master, "T", 0, std::move(table));
+  const auto document = RunFixed(*master);
+
+  const auto rows = ItemsOf<TextItem>(*document, "txtRow");
+  ASSERT_EQ(rows.size(), 100u);
+  ASSERT_EQ(document->PageCount(), 3);  // 48 rows a page: the black ones span two pages
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const TextItem& text = *rows[i].item;
+    const TextItem& first = *rows[i < 60 ? 0 : 60].item;
+    EXPECT_EQ(text.style.get(), first.style.get()) << i;
+    EXPECT_EQ(text.style->color, i < 60 ? QColor(Qt::black) : QColor(Qt::red)) << i;
+    EXPECT_EQ(text.style->source.control, "txtRow");
+    EXPECT_EQ(text.Rect().top(), kBodyTop + (i % 48) * 300) << i;
+  }
+  EXPECT_NE(rows[0].item->style, rows[60].item->style);
+  // The page numbers share the footer's style on every page, each its own text.
+  const auto numbers = ItemsOf<TextItem>(*document, "txtPage");
+  ASSERT_EQ(numbers.size(), 3u);
+  EXPECT_EQ(numbers[0].item->style, numbers[2].item->style);
+  EXPECT_EQ(numbers[2].item->text, "3");
 }
 
 TEST(ReportPagination, ContainersFlowInTheOrderOfTheirTops) {
@@ -176,8 +211,8 @@ TEST(ReportPagination, AGrownFieldSplitsBetweenItsLines) {
   std::vector<int> perPage(document->PageCount());
   for (const auto& line : ItemsOf<TextItem>(*document, "txtLong")) {
     ++perPage[line.page];
-    EXPECT_GE(line.item->rect.top(), kBodyTop);
-    EXPECT_LE(line.item->rect.bottom(), kBodyBottom);
+    EXPECT_GE(line.item->Rect().top(), kBodyTop);
+    EXPECT_LE(line.item->Rect().bottom(), kBodyBottom);
   }
   EXPECT_EQ(perPage, (std::vector<int>{73, 73, 54}));
   // The side rules run with the text on every page.

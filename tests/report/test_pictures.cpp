@@ -110,11 +110,11 @@ TEST(ReportPictures, APictureOnEveryPageIsStoredOnce) {
   ASSERT_EQ(document->PageCount(), 3);
   const auto logos = ItemsOf<ImageItem>(*document, "imgLogo");
   ASSERT_EQ(logos.size(), 3u);
-  for (const auto& placed : logos) EXPECT_EQ(placed.item->image, stored);
-  for (const auto& placed : ItemsOf<ImageItem>(*document, "imgBrand")) EXPECT_EQ(placed.item->image, stored);
+  for (const auto& placed : logos) EXPECT_EQ(placed.item->style->image, stored);
+  for (const auto& placed : ItemsOf<ImageItem>(*document, "imgBrand")) EXPECT_EQ(placed.item->style->image, stored);
   const auto marks = ItemsOf<ImageItem>(*document, "imgEnabled");
   ASSERT_EQ(marks.size(), 100u);
-  for (const auto& placed : marks) EXPECT_EQ(placed.item->image, reference.Picture());
+  for (const auto& placed : marks) EXPECT_EQ(placed.item->style->image, reference.Picture());
   EXPECT_TRUE(ItemsOf<ImageItem>(*document, "imgReference").empty());
 }
 
@@ -135,9 +135,9 @@ TEST(ReportPictures, HostedControlsAreRecordedAtEveryPrinting) {
   const auto pictures = ItemsOf<PictureItem>(*document, "vwIso");
   ASSERT_EQ(pictures.size(), 2u);
   EXPECT_EQ(pictures[0].item->rect, QRectF(kLeft + 326, kTop + 300 + 300, 9000, 4350));
-  EXPECT_EQ(pictures[0].item->size, QSizeF(expected.size()));
-  EXPECT_NE(pictures[0].item->picture, pictures[1].item->picture);
-  EXPECT_FALSE(pictures[0].item->picture->boundingRect().isEmpty());
+  EXPECT_EQ(pictures[0].item->style->pictureSize, QSizeF(expected.size()));
+  EXPECT_NE(pictures[0].item->style->picture, pictures[1].item->style->picture);
+  EXPECT_FALSE(pictures[0].item->style->picture->boundingRect().isEmpty());
   EXPECT_TRUE(document->Complete());
 }
 

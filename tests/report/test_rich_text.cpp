@@ -41,12 +41,12 @@ TEST(ReportRichText, ALongDocumentFlowsOverPagesWithNoLineLostOrRepeated) {
   const auto slices = ItemsOf<RichTextItem>(*run, "rtfDoc");
   ASSERT_GE(run->PageCount(), 3);
   ASSERT_EQ(slices.size(), static_cast<std::size_t>(run->PageCount()));
-  const auto lines = DocumentLines(*slices[0].item->document);
+  const auto lines = DocumentLines(*slices[0].item->style->document);
   ASSERT_EQ(lines.size(), 220u);
   std::vector<int> printed(lines.size());
   double expectedTop = 0;
   for (const auto& slice : slices) {
-    EXPECT_EQ(slice.item->document, slices[0].item->document);
+    EXPECT_EQ(slice.item->style->document, slices[0].item->style->document);
     EXPECT_EQ(slice.item->documentTop, expectedTop);  // each slice begins where the last ended
     const double from = slice.item->documentTop;
     const double to = from + slice.item->rect.height();
@@ -71,7 +71,7 @@ TEST(ReportRichText, ARunLaysOutTheSameLinesTwice) {
   const auto b = ItemsOf<RichTextItem>(*second, "rtfDoc");
   ASSERT_EQ(a.size(), b.size());
   for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].item->rect, b[i].item->rect);
-  EXPECT_EQ(DocumentLines(*a[0].item->document), DocumentLines(*b[0].item->document));
+  EXPECT_EQ(DocumentLines(*a[0].item->style->document), DocumentLines(*b[0].item->style->document));
 }
 
 TEST(ReportRichText, ADocumentPrintedAtAnotherWidthIsCopied) {
@@ -86,9 +86,9 @@ TEST(ReportRichText, ADocumentPrintedAtAnotherWidthIsCopied) {
   const auto run = RunReport(*section);
   const auto slices = ItemsOf<RichTextItem>(*run, "rtfDoc");
   ASSERT_EQ(slices.size(), 2u);
-  EXPECT_NE(slices[0].item->document, slices[1].item->document);
-  EXPECT_EQ(slices[0].item->document->textWidth(), 10134);
-  EXPECT_EQ(slices[1].item->document->textWidth(), 3000);
+  EXPECT_NE(slices[0].item->style->document, slices[1].item->style->document);
+  EXPECT_EQ(slices[0].item->style->document->textWidth(), 10134);
+  EXPECT_EQ(slices[1].item->style->document->textWidth(), 3000);
 }
 
 TEST(ReportRichText, PlainTextTakesTheBoxFont) {
@@ -97,7 +97,7 @@ TEST(ReportRichText, PlainTextTakesTheBoxFont) {
   box.SetFont({"Arial", 8});
   box.SetText("Document not found");
   const auto run = RunReport(*report);
-  const auto& document = *ItemsOf<RichTextItem>(*run, "rtfDoc").at(0).item->document;
+  const auto& document = *ItemsOf<RichTextItem>(*run, "rtfDoc").at(0).item->style->document;
   EXPECT_EQ(document.toPlainText(), "Document not found");
   EXPECT_EQ(document.defaultFont().pointSizeF(), 8);
   // One line of 8-point type on the 1,440-dpi device: about 8 x 20 x 1.15 twips.

@@ -76,8 +76,8 @@ TEST(ReportText, TheRunMeasuresWithTheInjectedMeasurer) {
   const auto lines = ItemsOf<TextItem>(*document, "lblTitle");
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].item->text, "aaaa bbbb");
-  EXPECT_EQ(lines[1].item->rect, QRectF(kLeft, kTop + kLineHeight, 1000, kLineHeight));
-  EXPECT_EQ(lines[1].item->clip, QRectF(kLeft, kTop, 1000, 1000));
+  EXPECT_EQ(lines[1].item->Rect(), QRectF(kLeft, kTop + kLineHeight, 1000, kLineHeight));
+  EXPECT_EQ(lines[1].item->Clip(), QRectF(kLeft, kTop, 1000, 1000));
 }
 
 TEST(ReportText, ALabelCutsWhatDoesNotFitItsFrame) {

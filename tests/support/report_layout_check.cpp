@@ -35,13 +35,15 @@ QRectF Ink(const TextItem& item, const hv::report::TextMeasurer& measurer) {
   qsizetype first = 0, last = text.size();
   while (first < last && text.at(first).isSpace()) ++first;
   while (last > first && text.at(last - 1).isSpace()) --last;
-  const double whole = measurer.Width(text, item.font);
-  const double lead = measurer.Width(text.left(first), item.font);
-  const double core = measurer.Width(text.mid(first, last - first), item.font);
-  double left = item.rect.left();
-  if (item.alignment & Qt::AlignRight) left = item.rect.right() - whole;
-  else if (item.alignment & Qt::AlignHCenter) left = item.rect.center().x() - whole / 2;
-  return {left + lead, item.rect.top(), core, item.rect.height()};
+  const auto& style = *item.style;
+  const double whole = measurer.Width(text, style.font);
+  const double lead = measurer.Width(text.left(first), style.font);
+  const double core = measurer.Width(text.mid(first, last - first), style.font);
+  const QRectF rect = item.Rect();
+  double left = rect.left();
+  if (style.alignment & Qt::AlignRight) left = rect.right() - whole;
+  else if (style.alignment & Qt::AlignHCenter) left = rect.center().x() - whole / 2;
+  return {left + lead, rect.top(), core, rect.height()};
 }
 
 // Whether `inner` fills `frame` in one direction and sits in its middle.
@@ -74,41 +76,45 @@ QStringList PageFindings(const hv::report::Page& page) {
     if (const auto* text = std::get_if<TextItem>(&any)) {
       if (text->text.trimmed().isEmpty()) continue;
       QRectF ink = Ink(*text, *measurer);
-      if (!text->clip.isNull()) {
-        if (ink.left() < text->clip.left() - kSlack || ink.right() > text->clip.right() + kSlack)
-          findings << Where(text->source) + QStringLiteral(": \"%1\" (%2 twips) cut by its box (%3)")
-                                                .arg(text->text)
-                                                .arg(std::lround(ink.width()))
-                                                .arg(Box(text->clip));
-        ink = ink.intersected(text->clip);
+      if (const QRectF clip = text->Clip(); !clip.isNull()) {
+        if (ink.left() < clip.left() - kSlack || ink.right() > clip.right() + kSlack)
+          findings << Where(text->style->source) + QStringLiteral(": \"%1\" (%2 twips) cut by its box (%3)")
+                                                       .arg(text->text)
+                                                       .arg(std::lround(ink.width()))
+                                                       .arg(Box(clip));
+        ink = ink.intersected(clip);
       }
       texts.push_back({text, ink});
     } else if (const auto* image = std::get_if<ImageItem>(&any)) {
-      if (image->image && !image->clip.isNull() && !FillsCentred(image->rect, image->clip, 0.98))
-        findings << Where(image->source) + QStringLiteral(": the picture (%1) does not fill its frame (%2) centred")
-                                               .arg(Box(image->rect), Box(image->clip));
+      const QRectF clip = image->Clip();
+      if (image->style->image && !clip.isNull() && !FillsCentred(image->rect, clip, 0.98))
+        findings << Where(image->style->source) +
+                        QStringLiteral(": the picture (%1) does not fill its frame (%2) centred")
+                            .arg(Box(image->rect), Box(clip));
     } else if (const auto* picture = std::get_if<PictureItem>(&any)) {
-      if (!picture->picture || picture->size.isEmpty() || picture->clip.isNull()) continue;
+      const auto& style = *picture->style;
+      const QRectF clip = picture->Clip();
+      if (!style.picture || style.pictureSize.isEmpty() || clip.isNull()) continue;
       // What the recording drew, in page twips.
-      const QRectF drawn = QRectF(picture->picture->boundingRect());
-      const double sx = picture->rect.width() / picture->size.width();
-      const double sy = picture->rect.height() / picture->size.height();
+      const QRectF drawn = QRectF(style.picture->boundingRect());
+      const double sx = picture->rect.width() / style.pictureSize.width();
+      const double sy = picture->rect.height() / style.pictureSize.height();
       const QRectF ink(picture->rect.left() + drawn.left() * sx, picture->rect.top() + drawn.top() * sy,
                        drawn.width() * sx, drawn.height() * sy);
-      if (!drawn.isEmpty() && !FillsCentred(ink, picture->clip, 0.8))
-        findings << Where(picture->source) + QStringLiteral(": the drawing (%1) does not fill its frame (%2) centred")
-                                                 .arg(Box(ink), Box(picture->clip));
+      if (!drawn.isEmpty() && !FillsCentred(ink, clip, 0.8))
+        findings << Where(style.source) + QStringLiteral(": the drawing (%1) does not fill its frame (%2) centred")
+                                              .arg(Box(ink), Box(clip));
     }
   }
   for (std::size_t i = 0; i < texts.size(); ++i)
     for (std::size_t j = i + 1; j < texts.size(); ++j) {
-      if (texts[i].item->source == texts[j].item->source) continue;
+      if (texts[i].item->style->source == texts[j].item->style->source) continue;
       const QRectF& a = texts[i].ink;
       const QRectF& b = texts[j].ink;
       const QRectF common = a.intersected(b);
       if (common.width() > kSlack * 20 && common.height() > kSlack * 20) {
         findings << QStringLiteral("%1 \"%2\" and %3 \"%4\" print over each other")
-                        .arg(Where(texts[i].item->source), texts[i].item->text, Where(texts[j].item->source),
+                        .arg(Where(texts[i].item->style->source), texts[i].item->text, Where(texts[j].item->style->source),
                              texts[j].item->text);
         continue;
       }
@@ -117,7 +123,7 @@ QStringList PageFindings(const hv::report::Page& page) {
       const double gap = std::max(a.left(), b.left()) - std::min(a.right(), b.right());
       if (shared > 0.5 * std::min(a.height(), b.height()) && gap > -kSlack * 20 && gap < kRunTogether)
         findings << QStringLiteral("%1 \"%2\" and %3 \"%4\" run together")
-                        .arg(Where(texts[i].item->source), texts[i].item->text, Where(texts[j].item->source),
+                        .arg(Where(texts[i].item->style->source), texts[i].item->text, Where(texts[j].item->style->source),
                              texts[j].item->text);
     }
   return findings;

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/widgets/desktop.h"
+#include "platform/widgets/number_display.h"
 #include "varizove/cadview/cad_link.h"
 #include "varizove/cadview/cad_link_host.h"
 #include "varizove/cadview/cad_link_support.h"
@@ -59,9 +61,21 @@ bool HasMarker(std::string_view name, const std::array<std::string_view, N>& mar
                      [name](std::string_view m) { return name.find(m) != std::string_view::npos; });
 }
 
-std::string Formatted(double value, const QString& pattern) {
-  return mdlGlobal::FixedText(value, pattern).toStdString();
-}
+// A block's values as its labels show them (mdlGlobal::FixedText's text),
+// each formatted once, straight into the label's own string: the pattern and
+// the user's separators are read once a block, not once a point.
+class ValueText {
+ public:
+  explicit ValueText(const QString& pattern)
+      : pattern_(pattern.toStdString()), separators_(hv::widgets::LocaleSeparators()) {}
+  std::string operator()(double value) const {
+    return hv::display::FormatNumber(value, pattern_, separators_);
+  }
+
+ private:
+  std::string pattern_;
+  hv::display::NumberSeparators separators_;
+};
 
 // What the content of a result block is drawn with.
 struct ResultBlock {
@@ -172,13 +186,13 @@ void CADLink::AddResult(std::int32_t iGrid, const std::shared_ptr<hv::Grids>& gr
   auto computed = [&](float x, float y, float z) {
     return !masked || masks->MustBeCalculated1(x, y, z);
   };
+  const ValueText text(pattern);
   const std::int32_t count = ValueOrThrow(grid.Count());
   for (std::int32_t i = 0; i < count; ++i) {
     float x = 0, y = 0, z = 0;
     ThrowIfFailed(block->grid->GetPosition(hv::hvGlobalSystem, i, -1, x, y, z));
     if (!computed(x, y, z)) continue;
-    AddLabel(*block, Formatted(ValueOrThrow(grid.Value(code, iCfg, i, -1, iExt)), pattern),
-             At(x, y, z));
+    AddLabel(*block, text(ValueOrThrow(grid.Value(code, iCfg, i, -1, iExt))), At(x, y, z));
   }
   if (mdlGlobal::GridComputes(grid, hv::hvILE)) {
     const auto below = ValueOrThrow(grid.PointBelowLuminaire());
@@ -186,8 +200,7 @@ void CADLink::AddResult(std::int32_t iGrid, const std::shared_ptr<hv::Grids>& gr
     if (computed(below->x(), below->y(), below->z())) {
       const Vec3 beside{at.x - ValueOrThrow(grid.SpaceX()), at.y + ValueOrThrow(grid.SpaceY()),
                         at.z};
-      AddLabel(*block, Formatted(ValueOrThrow(grid.ValueBelow(iCfg)), pattern), beside)
-          .Alignment(2);
+      AddLabel(*block, text(ValueOrThrow(grid.ValueBelow(iCfg))), beside).Alignment(2);
       block->entities.AddLine(beside, at).Color(block->color);
     }
   }
@@ -223,7 +236,7 @@ void CADLink::AddResult2(std::int32_t iGrid, const std::shared_ptr<hv::Grids>& g
     ThrowIfFailed(contouring->GenerateCurves());
     for (std::int32_t i = 0; i < levels->Count(); ++i) {
       const std::shared_ptr<hv::Level> level = ValueOrThrow(levels->Item(i));
-      const std::string text = Formatted(level->Value(), pattern);
+      const std::string text = ValueText(pattern)(level->Value());
       // Labels of neighbouring levels stand apart along their curves.
       const float along = i % 2 == 0 ? 0.33f : 0.66f;
       const std::shared_ptr<hv::Curves> curves = level->Curves();

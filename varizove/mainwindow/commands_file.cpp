@@ -120,9 +120,10 @@ void vedEdiradur::ExportReportToPdf() {
     const QString file = *chosen;
     if (file.isEmpty()) return;
     mdlGlobal::ExportChosen(file);
-    const auto& document = Report(*this).vwReport().ShownDocument();
+    // The writing holds the pages for as long as it runs.
+    const auto document = Report(*this).vwReport().ShownDocument();
     if (!document) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_POINTER));
-    (void)hv::lifecycle::PrintReportToPdf(*document, file);
+    (void)hv::lifecycle::PrintReportToPdf(document, file);
   });
 }
 

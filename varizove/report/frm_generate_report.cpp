@@ -35,12 +35,19 @@ bool frmGenerateReport::Run(frmReport& report, ReportHost& host) {
   return !box.Failed();
 }
 
-void frmGenerateReport::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
+void frmGenerateReport::paintEvent(QPaintEvent* event) {
+  QDialog::paintEvent(event);
   if (started_) return;
   started_ = true;
-  // Queued, so that the box has painted before the composition begins.
+  // Not at its showing: a window is mapped before the display has asked it
+  // to paint, and a composition begun then leaves it blank. Queued from its
+  // first paint, the composition begins once that frame is flushed.
   QMetaObject::invokeMethod(this, &frmGenerateReport::Generate, Qt::QueuedConnection);
+}
+
+void frmGenerateReport::ShowPage(int page) {
+  message_->setText(mdlGlobal::UIText(8001) + QLatin1Char(' ') + QString::number(page));
+  message_->repaint();
 }
 
 void frmGenerateReport::keyPressEvent(QKeyEvent* event) { event->accept(); }

@@ -1,6 +1,7 @@
 // The small modal box under which the project report is generated: the brand
 // name as title, user-interface text 8001 as its message, no close box, every
-// key swallowed. Once it has painted it starts the generation; the report
+// key swallowed. Once it has painted it starts the generation (queued from
+// its first paint, so that its frame is on the screen first); the report
 // viewer's notification that the report is loaded (or failed) closes it, and a
 // generation that fails before the hand-over closes it at once.
 #pragma once
@@ -24,10 +25,13 @@ class frmGenerateReport : public QDialog {
   [[nodiscard]] static bool Run(frmReport& report, ReportHost& host);
 
   QLabel& lblMessage() const { return *message_; }
+  // The composition has reached page `page`: said in the message at once,
+  // the window's thread being held by the composition.
+  void ShowPage(int page);
   bool Failed() const { return failed_; }
 
  protected:
-  void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:

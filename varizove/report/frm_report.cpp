@@ -7,6 +7,7 @@
 #include "engine/standards/standard_project.h"
 #include "platform/widgets/desktop.h"
 #include "platform/widgets/key_codes.h"
+#include "varizove/report/frm_generate_report.h"
 #include "varizove/report/report_composition.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
@@ -126,6 +127,11 @@ bool frmReport::GenerateReport(const std::shared_ptr<hv::Project>& p, ReportHost
       frm.ProcessReport(false);
     };
     rpt_->events.error = [](const report::RunError&, bool& cancelDisplay) { cancelDisplay = true; };
+    auto pageStart = rpt_->events.pageStart;
+    rpt_->events.pageStart = [pageStart, this](int number, int soFar) {
+      if (pageStart) pageStart(number, soFar);
+      if (auto* box = qobject_cast<frmGenerateReport*>(wait_.data())) box->ShowPage(number);
+    };
 
     ReportComposers& composers = *composers_;
     if (p->IsAStandard()) {

@@ -84,22 +84,22 @@ inline void ExpectPackedRow(const report::Document& document, int anchor) {
   std::vector<const report::TextItem*> captions;
   for (const auto& item : document.pages.front().items)
     if (const auto* text = std::get_if<report::TextItem>(&item);
-        text && text->source.control.startsWith(QStringLiteral("lbl")) && text->source.band == QStringLiteral("Header") &&
-        text->source.control != QStringLiteral("lblSolutions") && text->source.control != QStringLiteral("lblWarning") &&
-        text->clip.left() >= kMargin + anchor - 0.5)
+        text && text->style->source.control.startsWith(QStringLiteral("lbl")) && text->style->source.band == QStringLiteral("Header") &&
+        text->style->source.control != QStringLiteral("lblSolutions") && text->style->source.control != QStringLiteral("lblWarning") &&
+        text->Clip().left() >= kMargin + anchor - 0.5)
       captions.push_back(text);
-  std::sort(captions.begin(), captions.end(), [](const auto* a, const auto* b) { return a->clip.left() < b->clip.left(); });
+  std::sort(captions.begin(), captions.end(), [](const auto* a, const auto* b) { return a->Clip().left() < b->Clip().left(); });
   ASSERT_FALSE(captions.empty());
   for (std::size_t i = 1; i < captions.size(); ++i)
-    EXPECT_NEAR(captions[i]->clip.left(), captions[i - 1]->clip.right(), 0.5) << captions[i]->source.control.toStdString();
-  EXPECT_LE(captions.back()->clip.right() - kMargin, 10368 + 0.5);
+    EXPECT_NEAR(captions[i]->Clip().left(), captions[i - 1]->Clip().right(), 0.5) << captions[i]->style->source.control.toStdString();
+  EXPECT_LE(captions.back()->Clip().right() - kMargin, 10368 + 0.5);
   for (const auto* caption : captions) {
-    const QString field = QStringLiteral("txt") + caption->source.control.mid(3);
+    const QString field = QStringLiteral("txt") + caption->style->source.control.mid(3);
     const double inset = field == QStringLiteral("txtMatrix") ? 60 : 0;
     for (const auto& item : document.pages.front().items) {
       const auto* text = std::get_if<report::TextItem>(&item);
-      if (text && text->source.control == field) {
-        EXPECT_NEAR(text->clip.left(), caption->clip.left() + inset, 0.5) << field.toStdString();
+      if (text && text->style->source.control == field) {
+        EXPECT_NEAR(text->Clip().left(), caption->Clip().left() + inset, 0.5) << field.toStdString();
       }
     }
   }

@@ -121,20 +121,20 @@ TEST_F(Builders, TheFiveHeadingLevelsPrintWhereAndHowTheyAreAsked) {
   ASSERT_EQ(texts.size(), std::size(levels));
   ASSERT_EQ(rules.size(), 3u);
   // Positions are measured from the first heading's text, which is at left 0.
-  const double origin = texts[0].item->rect.left();
+  const double origin = texts[0].item->Rect().left();
   auto rule = rules.begin();
   for (std::size_t i = 0; i < std::size(levels); ++i) {
     const auto& level = levels[i];
     SCOPED_TRACE(level.what);
     const report::TextItem& text = *texts[i].item;
     EXPECT_EQ(text.text, level.what);
-    EXPECT_DOUBLE_EQ(text.rect.left() - origin, level.left);
-    EXPECT_EQ(text.font, report::TextFont("Arial", level.size, level.bold));
+    EXPECT_DOUBLE_EQ(text.Rect().left() - origin, level.left);
+    EXPECT_EQ(text.style->font, report::TextFont("Arial", level.size, level.bold));
     if (!level.rule) continue;
     EXPECT_DOUBLE_EQ(rule->item->from.x() - origin, level.x1);
     EXPECT_DOUBLE_EQ(rule->item->to.x() - origin, level.x2);
     // Just below its own heading.
-    EXPECT_NEAR(rule->item->from.y(), text.rect.top() + 369 - 71, 1e-6);
+    EXPECT_NEAR(rule->item->from.y(), text.Rect().top() + 369 - 71, 1e-6);
     ++rule;
   }
 }

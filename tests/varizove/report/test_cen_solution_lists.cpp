@@ -115,12 +115,12 @@ int LeftOf(const report::Document& document, const QString& control) {
   const auto items = ItemsOf<report::TextItem>(document, control);
   return items.empty()
              ? -1
-             : static_cast<int>(std::lround(items.front().item->rect.left() - report::test::kLeft));
+             : static_cast<int>(std::lround(items.front().item->Rect().left() - report::test::kLeft));
 }
 
 std::vector<QColor> ColoursOf(const report::Document& document, const QString& control) {
   std::vector<QColor> found;
-  for (const auto& p : ItemsOf<report::TextItem>(document, control)) found.push_back(p.item->color);
+  for (const auto& p : ItemsOf<report::TextItem>(document, control)) found.push_back(p.item->style->color);
   return found;
 }
 
@@ -287,12 +287,12 @@ TEST_F(CENLists, ColumnsCloseUpByWhatTheSearchCalculates) {
     const auto mf = ItemsOf<report::TextItem>(*document, QStringLiteral("lblMF"));
     ASSERT_EQ(flux.size(), 1u);
     ASSERT_EQ(mf.size(), 1u);
-    const QRectF box = flux[0].item->clip;
-    const double ink = report::DefaultMeasurer()->Width(flux[0].item->text, flux[0].item->font);
+    const QRectF box = flux[0].item->Clip();
+    const double ink = report::DefaultMeasurer()->Width(flux[0].item->text, flux[0].item->style->font);
     EXPECT_GE(box.width() + 1, std::max(500.0, ink + 2 * 20));  // a twip of rounding
     EXPECT_EQ(LeftOf(*document, QStringLiteral("lblMF")), std::lround(box.right() - report::test::kLeft));
     EXPECT_EQ(LeftOf(*document, QStringLiteral("txtFlux")), LeftOf(*document, QStringLiteral("lblFlux")));
-    EXPECT_LE(mf[0].item->clip.right() - report::test::kLeft, 10368 + 0.5);
+    EXPECT_LE(mf[0].item->Clip().right() - report::test::kLeft, 10368 + 0.5);
   }
 }
 

@@ -231,7 +231,7 @@ TEST_F(GridSections, ObserverCaptionsFollowItsReferenceAndTheGeneralData) {
   EXPECT_EQ(TextsOf(*document, "txtType"), QStringList{"Rectangular"});
   const auto swatch = ItemsOf<report::ShapeItem>(*document, "txtColor");
   ASSERT_EQ(swatch.size(), 1u);
-  EXPECT_EQ(swatch[0].item->fill, QColor(255, 0, 0));
+  EXPECT_EQ(swatch[0].item->style->fill, QColor(255, 0, 0));
 }
 
 // ------------------------------------------------------------------ values table

@@ -42,7 +42,7 @@ void Check(const hv::Status& status) { ASSERT_TRUE(status.ok()) << status.text()
 std::vector<int> LeftsOf(const Document& document, const QString& control) {
   std::vector<int> lefts;
   for (const auto& placed : ItemsOf<TextItem>(document, control))
-    lefts.push_back(static_cast<int>(std::lround(placed.item->rect.left() - kLeft)));
+    lefts.push_back(static_cast<int>(std::lround(placed.item->Rect().left() - kLeft)));
   return lefts;
 }
 // The design tops of a control of a one-band section.
@@ -50,7 +50,7 @@ int TopOf(const Document& document, const QString& control) {
   const auto items = ItemsOf<TextItem>(document, control);
   return items.empty()
              ? -1
-             : static_cast<int>(std::lround(items.front().item->rect.top() - report::test::kTop));
+             : static_cast<int>(std::lround(items.front().item->Rect().top() - report::test::kTop));
 }
 
 class ProjectSections : public TextLibraries {
@@ -385,7 +385,7 @@ TEST_F(ProjectSections, ConfigurationHeadingAndItsLuminairesWithPictures) {
   // keeping what the row before showed, for L3 too.
   const auto images = ItemsOf<ImageItem>(*document, "imgFixture");
   ASSERT_EQ(images.size(), 2u);
-  EXPECT_EQ(images[0].item->image->pixelColor(0, 0), QColor(Qt::darkGreen));
+  EXPECT_EQ(images[0].item->style->image->pixelColor(0, 0), QColor(Qt::darkGreen));
   EXPECT_EQ(ItemsOf<TextItem>(*document, "lblNoPicture").size(), 2u * 2u);  // two lines per caption
   const auto check = ItemsOf<report::ShapeItem>(*document, "chkEnabled");
   EXPECT_FALSE(check.empty());
@@ -463,7 +463,7 @@ TEST_F(ProjectSections, EachGroupTableListsItsOwnKindInOrder) {
     const auto marks = ItemsOf<ImageItem>(*document, "imgEnabled");
     ASSERT_EQ(marks.size(), 2u);
     EXPECT_LT(marks[0].item->rect.top(), marks[1].item->rect.top() - 400);
-    EXPECT_EQ(marks[0].item->image, CheckMark());
+    EXPECT_EQ(marks[0].item->style->image, CheckMark());
     EXPECT_TRUE(ItemsOf<ImageItem>(*document, "imgReference").empty());
     SavePage(*document, 0, "group_single");
   }
@@ -581,14 +581,14 @@ TEST_F(ProjectSections, DocumentPrintsTheRichTextOrDocumentNotFound) {
     EXPECT_EQ(TextsOf(*document, "txtTitle"), QStringList{"L-42"});
     const auto texts = ItemsOf<report::RichTextItem>(*document, "rtfDoc");
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].item->document->toPlainText(), "Document not found");
+    EXPECT_EQ(texts[0].item->style->document->toPlainText(), "Document not found");
   }
   {
     SCOPED_TRACE("a file cut short keeps what was read");
     const auto cut = run(documents, "cut.rtf");
     const auto texts = ItemsOf<report::RichTextItem>(*cut, "rtfDoc");
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_TRUE(texts[0].item->document->toPlainText().startsWith("Cut"));
+    EXPECT_TRUE(texts[0].item->style->document->toPlainText().startsWith("Cut"));
   }
 
   // Found without regard to letter case; its characters and styles kept.
@@ -596,7 +596,7 @@ TEST_F(ProjectSections, DocumentPrintsTheRichTextOrDocumentNotFound) {
   EXPECT_TRUE(document->errors.empty());
   const auto texts = ItemsOf<report::RichTextItem>(*document, "rtfDoc");
   ASSERT_EQ(texts.size(), 1u);
-  const QTextDocument& rich = *texts[0].item->document;
+  const QTextDocument& rich = *texts[0].item->style->document;
   EXPECT_EQ(rich.toPlainText(),
             QStringLiteral("Lantern bold and italic café at €5.\nSecond paragraph."));
   const auto formatAt = [&](const QString& word) {

@@ -293,6 +293,39 @@ TEST_F(ReportWindow, WaitWindowRunsTheGenerationOnceAndLeavesOnEveryPath) {
   for (QWidget* top : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<QDialog*>(top) && top->isVisible());
 }
 
+// The box is on the screen before the composition holds the window's
+// thread: its first paint comes before the composition begins.
+TEST_F(ReportWindow, TheWaitWindowPaintsBeforeTheCompositionBegins) {
+  class PaintLog : public QObject {
+   public:
+    explicit PaintLog(QStringList& log) : log_(log) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() != QEvent::Paint) return false;
+      if (watched->objectName() == QStringLiteral("frmGenerateReport")) log_ << QStringLiteral("paint");
+      // The message as it shows while the pages are laid out.
+      if (const auto* label = qobject_cast<QLabel*>(watched); label && label->objectName() == "lblMessage")
+        log_ << label->text();
+      return false;
+    }
+
+   private:
+    QStringList& log_;
+  };
+  QStringList log;
+  PaintLog paints(log);
+  qApp->installEventFilter(&paints);
+  composers_->then = [&log](report::Report&, std::int32_t&) { log << QStringLiteral("compose"); };
+  EXPECT_TRUE(frmGenerateReport::Run(*window_, host_));
+  qApp->removeEventFilter(&paints);
+  ASSERT_TRUE(log.contains(QStringLiteral("compose"))) << log.join(' ').toStdString();
+  EXPECT_EQ(log.front(), QStringLiteral("paint")) << log.join(' ').toStdString();
+  EXPECT_EQ(log.count(QStringLiteral("compose")), 1) << log.join(' ').toStdString();
+  // The report's one page is counted in the message while the window's
+  // thread composes it.
+  const qsizetype counted = log.indexOf(QStringLiteral("Generation of report in progress ... 1"));
+  EXPECT_GT(counted, log.indexOf(QStringLiteral("compose"))) << log.join('|').toStdString();
+}
+
 TEST_F(ReportWindow, PictureOfTheWindowWithAReport) {
   composers_->then = [this](report::Report& rpt, std::int32_t& top) {
     bool newPage = false;

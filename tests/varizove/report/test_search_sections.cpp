@@ -221,7 +221,7 @@ TEST_F(SolutionLists, OptionalColumnsCloseUpFromTheAnchor) {
     const auto items = report::test::ItemsOf<report::TextItem>(document, control);
     return items.empty() ? -1
                          : static_cast<int>(
-                               std::lround(items.front().item->rect.left() - report::test::kLeft));
+                               std::lround(items.front().item->Rect().left() - report::test::kLeft));
   };
   const struct {
     const char* what;
@@ -344,7 +344,7 @@ TEST_F(SolutionLists, NumbersGreyRowsAndAnEmptyList) {
   const auto colours = [&](const char* control) {
     std::vector<QColor> found;
     for (const auto& p : report::test::ItemsOf<report::TextItem>(*document, control))
-      found.push_back(p.item->color);
+      found.push_back(p.item->style->color);
     return found;
   };
   const std::vector<QColor> rows{QColor(128, 128, 128), QColor(Qt::black)};

@@ -170,7 +170,7 @@ TEST_F(SolutionPrintout, ASortedSearchPrintsToPdfWithItsListsFromANewPage) {
   ASSERT_EQ(second.size(), 1u);
   EXPECT_TRUE(
       second[0].page > lastRow.page ||
-      (second[0].page == lastRow.page && second[0].item->rect.top() > lastRow.item->rect.top()));
+      (second[0].page == lastRow.page && second[0].item->Rect().top() > lastRow.item->Rect().top()));
   EXPECT_GE(PagesOf(*document, "txtN", kSolutionsCEN2).size(), 2u);
 
   // Rows 1 to 120 in the list's order: the spacing of each row is that of

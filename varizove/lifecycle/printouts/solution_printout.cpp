@@ -1,13 +1,24 @@
 #include "varizove/lifecycle/printouts/solution_printout.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include <memory>
 #include <stdexcept>
 
 #include "engine/standards/standard_batch.h"
+#include "platform/jobs/job.h"
 #include "platform/report/report_output.h"
 #include "platform/widgets/desktop.h"
+#include "platform/widgets/modal_run.h"
 #include "platform/widgets/presenter.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/design_view.h"
@@ -34,6 +45,82 @@ int AddPart(report::Report& master, report::Band& detail, const PrintoutPart& pa
 // The warning of a run whose sections lost events.
 void WarnOfRunErrors(const report::Document& document) {
   if (!document.errors.empty()) mdlGlobal::ShowMessage(kSolutionsFailed, mdlGlobal::kWarning);
+}
+
+// The progress of a PDF written off the window's thread: the pages painted
+// of all, and Cancel, which stops the writing after the page it paints.
+// Application-modal, so that no command runs (nor Exit, nor closing the
+// project) while the file is written; only the writing's end takes it away.
+class PdfProgress : public QDialog {
+ public:
+  PdfProgress(jobs::Job& job, int pages) : QDialog(QApplication::activeWindow()), job_(job), pages_(pages) {
+    setObjectName(QStringLiteral("frmPdfProgress"));
+    setWindowTitle(mdlGlobal::UIText(1744));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowModality(Qt::ApplicationModal);
+    auto* layout = new QVBoxLayout(this);
+    label_ = new QLabel(this);
+    label_->setObjectName(QStringLiteral("lblPages"));
+    bar_ = new QProgressBar(this);
+    bar_->setObjectName(QStringLiteral("prbPages"));
+    bar_->setRange(0, std::max(pages, 1));
+    cancel_ = new QPushButton(mdlGlobal::UILanguage() ? mdlGlobal::UIText(61) : QStringLiteral("Cancel"), this);
+    cancel_->setObjectName(QStringLiteral("cmdCancel"));
+    layout->addWidget(label_);
+    layout->addWidget(bar_);
+    layout->addWidget(cancel_, 0, Qt::AlignHCenter);
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+      job_.Stop();
+      cancel_->setEnabled(false);
+    });
+    // Often enough for the count to move with the pages and Cancel to answer at once.
+    poll_.setInterval(40);
+    connect(&poll_, &QTimer::timeout, this, [this] { Update(); });
+    poll_.start();
+    Update();
+  }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override { event->ignore(); }
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() != Qt::Key_Escape) QDialog::keyPressEvent(event);
+  }
+
+ private:
+  void Update() {
+    const jobs::Progress progress = job_.Current();
+    bar_->setValue(static_cast<int>(progress.done));
+    label_->setText(QStringLiteral("Page %1 of %2").arg(progress.done).arg(pages_));
+    if (job_.Ended() && isVisible()) done(QDialog::Accepted);
+  }
+
+  jobs::Job& job_;
+  int pages_;
+  QLabel* label_;
+  QProgressBar* bar_;
+  QPushButton* cancel_;
+  QTimer poll_;
+};
+
+// Writes the PDF on a job of its own while PdfProgress counts its pages. The
+// job holds the document and paints copies of its rich text, so that nothing
+// it reads belongs to the window's thread or goes away under it.
+report::OutputResult WriteWithProgress(const std::shared_ptr<const report::Document>& document, const QString& file) {
+  const int pages = document->PageCount();
+  const report::HandedDocument handed = report::ForAnotherThread(document);
+  const QString target = file;
+  report::OutputResult written;
+  jobs::Job job([&handed, &target, &written, pages](jobs::JobContext& context) {
+    written = report::WritePdf(handed, target, {1, pages}, [&context](int painted, int count) {
+      context.Report(painted, count);
+      return !context.StopRequested();
+    });
+    return !written.stopped;
+  });
+  PdfProgress window(job, pages);
+  (void)widgets::ShowModal(window);
+  job.Wait();
+  return written;
 }
 
 // A run that made no pages without being cancelled cannot be printed.
@@ -94,7 +181,7 @@ void PrintSolutions(int output, const StandardBatch& batch, const PrintoutContex
       mdlGlobal::ExportChosen(*file);
       const auto document = report::RunReport(*master, context.run);
       if (!Printable(*document)) throw std::runtime_error("the printout gave no pages");
-      if (PrintReportToPdf(*document, *file)) WarnOfRunErrors(*document);
+      if (PrintReportToPdf(document, *file)) WarnOfRunErrors(*document);
       return;
     }
 
@@ -118,11 +205,13 @@ void PrintSolutions(int output, const StandardBatch& batch, const PrintoutContex
   }
 }
 
-bool PrintReportToPdf(const report::Document& document, const QString& file) {
+bool PrintReportToPdf(const std::shared_ptr<const report::Document>& document, const QString& file) {
   QString reason;
   try {
-    const report::OutputResult written = report::WritePdf(document, file, {1, document.PageCount()});
+    if (!document) throw std::runtime_error("no report");
+    const report::OutputResult written = WriteWithProgress(document, file);
     if (written) return true;
+    if (written.stopped) return false;  // the user's Cancel: nothing to say
     reason = written.message;
   } catch (...) {
     // Reported below like any failure of the output.

@@ -64,9 +64,12 @@ report::ReportPtr<> BuildSolutionPrintout(const StandardBatch& batch, const Sect
 void PrintSolutions(int output, const StandardBatch& batch, const PrintoutContext& context = {});
 
 // Writes pages 1 to the last of a finished report to `file` as PDF, without a
-// dialog and without touching any printer; the file appears only complete. A
-// failure shows "A error in the generation of the PDF" as an error and leaves
-// no file. True when written.
-bool PrintReportToPdf(const report::Document& document, const QString& file);
+// file dialog and without touching any printer; the file appears only
+// complete. The writing runs off the window's thread, holding the document,
+// under an application-modal window that counts its pages; its Cancel stops
+// it after the page it paints, leaves no file and says nothing. A failure
+// shows "A error in the generation of the PDF" as an error and leaves no
+// file. True when written.
+bool PrintReportToPdf(const std::shared_ptr<const report::Document>& document, const QString& file);
 
 }  // namespace hv::lifecycle
