@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/numbers.h"
+#include "engine/photometry/formats/formats.h"
 
 namespace hv {
 namespace {
@@ -88,7 +89,11 @@ FileLampFlux Ies(const std::vector<std::string>& lines) {
 FileLampFlux LampFluxOfFile(const std::string& filename, hvMatrixFormat format) {
   switch (format) {
     case hvEULUMDATFormat: return Eulumdat(Lines(filename));
-    case hvIESFormat: return Ies(Lines(filename));
+    case hvIESFormat: {
+      FileLampFlux flux = Ies(Lines(filename));
+      if (flux.kind == FileLampFlux::Kind::Absolute) flux.klm = IesLuminaireFlux(filename).value_or(0) / 1000;
+      return flux;
+    }
     default: return {};
   }
 }

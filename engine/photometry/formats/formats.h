@@ -7,6 +7,7 @@
 // `_IMatrixEvent` sinks.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/status.h"
@@ -23,6 +24,10 @@ void RegisterFormatReaders();
 
 // --- Readers -------------------------------------------------------------------
 Status ReadIES(const std::string& filename, MatrixTable& scratch);
+// The luminous flux (lm) of the luminaire an absolute IES file (lumens -1)
+// describes, integrated over its candela table: the flux ReadIES normalises
+// the file to. None for a relative file or one that cannot be read.
+std::optional<double> IesLuminaireFlux(const std::string& filename);
 Status ReadEULUMDAT(const std::string& filename, MatrixTable& scratch);
 Status ReadCEN(const std::string& filename, MatrixTable& scratch);
 // A CIE file is read exactly as a CEN file.

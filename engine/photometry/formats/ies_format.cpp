@@ -255,7 +255,11 @@ Status WriteKeyword(OutputFile& out, std::string_view keyword, std::string_view 
 
 }  // namespace
 
-Status ReadIES(const std::string& filename, MatrixTable& scratch) {
+namespace {
+
+// The file's table as it stands: with `absolute` the intensities are candela
+// of the whole luminaire, else candela per 1000 lumen.
+Status ReadTable(const std::string& filename, MatrixTable& scratch, bool& absolute) {
   InputFile in;
   if (!in.Open(filename)) return Fail(Code::CantOpenFile);
 
@@ -280,7 +284,7 @@ Status ReadIES(const std::string& filename, MatrixTable& scratch) {
   if (nv < 1 || nh < 1 || type != 1) return Invalid();
   // Lumens per lamp of -1: absolute photometry, the values are candela of the
   // whole luminaire. Other counts of lamps or lumens must be positive.
-  const bool absolute = lumens == -1.0;
+  absolute = lumens == -1.0;
   if (lamps <= 0 || (!absolute && !(lumens > 0)) || !std::isfinite(multiplier) ||
       SpellsNonFinite(header[2]))
     return Invalid();
@@ -320,8 +324,14 @@ Status ReadIES(const std::string& filename, MatrixTable& scratch) {
 
   if (nh > 1 && g.LastNear(90, kAngleTolerance) < 0) HV_TRY(g.Insert(g.FirstAbove(89.9999f), 90));
 
-  HV_TRY(FillTable(layout, lm1995, g, vertical, scratch));
+  return FillTable(layout, lm1995, g, vertical, scratch);
+}
 
+}  // namespace
+
+Status ReadIES(const std::string& filename, MatrixTable& scratch) {
+  bool absolute = false;
+  HV_TRY(ReadTable(filename, scratch, absolute));
   if (absolute) {
     // Candela of the luminaire become candela per 1000 lumen of its own flux.
     const double flux = TableFlux(scratch);
@@ -331,6 +341,15 @@ Status ReadIES(const std::string& filename, MatrixTable& scratch) {
       if (!ToSingle(c * factor, c)) return Invalid();
   }
   return Status();
+}
+
+std::optional<double> IesLuminaireFlux(const std::string& filename) {
+  MatrixTable table;
+  bool absolute = false;
+  if (!ReadTable(filename, table, absolute).ok() || !absolute) return std::nullopt;
+  const double flux = TableFlux(table);
+  if (!(flux > 0) || !std::isfinite(flux)) return std::nullopt;
+  return flux;
 }
 
 Status ExportToIES(Matrix& matrix, const Text& Filename, hvIESVersion Version) {
