@@ -288,6 +288,35 @@ TEST_F(MainWindow, ConnectConvertsAnAccessCatalogueWithItsFiles) {
   EXPECT_FALSE(missing.text.contains("lum2"));
 }
 
+// The main program's setting still naming the Access catalogue: the start
+// offers the same conversion; declined, the start fails as for any file that
+// is no catalogue.
+TEST_F(MainWindow, AStartOnAnAccessCatalogueOffersItsConversion) {
+  namespace fs = std::filesystem;
+  fs::create_directories(dir_.Path() / "old");
+  fs::copy_file(fs::path(HV_JET_DIR) / "bulk_other.mdb", dir_.Path() / "old" / "Fixture.mdb");
+  Velluce("[General]\nDatabase=" + dir_.File("old/Fixture.mdb") + "\n");
+  presenter_.AnswerMessage(MessageAnswer::No);
+  presenter_.AnswerMessage(MessageAnswer::Ok);
+  {
+    auto refused = Start();
+    EXPECT_EQ(LastBox().title, "Error when loading Program");
+    EXPECT_TRUE(AllTabsEnabled(*refused, false));
+    EXPECT_FALSE(fs::exists(dir_.Path() / "old" / "Fixture.db"));
+  }
+  presenter_.AnswerMessage(MessageAnswer::Yes);  // convert
+  presenter_.AnswerMessage(MessageAnswer::No);   // the fluxes stay as they are
+  presenter_.AnswerFolder(std::nullopt);
+  presenter_.AnswerMessage(MessageAnswer::Ok);   // the luminaires without their file
+  auto w = Start();
+  EXPECT_EQ(w->DatabaseName.toStdString(), dir_.File("old/Fixture.db"));
+  EXPECT_TRUE(AllTabsEnabled(*w, true));
+  EXPECT_EQ(keeper_test::Query(dir_.File("old/Fixture.db"), "SELECT dFlux FROM hvLamp WHERE cSource = 'SON-T'"),
+            "16000.0");
+  // The main program's settings are not the catalogue manager's to write.
+  EXPECT_NE(keeper_test::ReadText(dir_.File("Velluce.ini")).find("Fixture.mdb"), std::string::npos);
+}
+
 TEST_F(MainWindow, ViewDatabaseLegendMenuAndCatalogue) {
   Velluce(SmallCatalogue() + "PathOfCatalog=" + dir_.File("docs") + "/\n");
   std::filesystem::create_directories(dir_.Path() / "docs" / "maker");
