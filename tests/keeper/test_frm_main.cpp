@@ -295,7 +295,7 @@ TEST_F(MainWindow, AStartOnAnAccessCatalogueOffersItsConversion) {
   namespace fs = std::filesystem;
   fs::create_directories(dir_.Path() / "old");
   fs::copy_file(fs::path(HV_JET_DIR) / "bulk_other.mdb", dir_.Path() / "old" / "Fixture.mdb");
-  Velluce("[General]\nDatabase=" + dir_.File("old/Fixture.mdb") + "\n");
+  Velluce("[%General]\nDatabase=" + dir_.File("old/Fixture.mdb") + "\n");
   presenter_.AnswerMessage(MessageAnswer::No);
   presenter_.AnswerMessage(MessageAnswer::Ok);
   {
