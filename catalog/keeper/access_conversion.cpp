@@ -22,15 +22,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("Access catalogue");
 
-std::string LuminaireName(const hv::catalog::FixtureRow& r) {
-  const std::string lamp = r.cSource.value_or("") + " " + std::to_string(r.nWattage.value_or(0)) + " W";
-  std::string name;
-  for (const std::string& part :
-       {r.cType.value_or(""), r.cProtector.value_or(""), r.cReflector.value_or(""), lamp, r.cSetting.value_or("")})
-    if (!part.empty()) name += (name.empty() ? "" : " / ") + part;
-  return name;
-}
-
 QString Lines(const std::vector<std::string>& lines, std::size_t most) {
   QStringList out;
   for (std::size_t i = 0; i < lines.size() && i < most; ++i) out << QString::fromStdString(lines[i]);
@@ -92,7 +83,7 @@ BroughtFiles BringFiles(const Connection& db, const CatalogueFolders& folders, c
       if (!folder.empty() && !hv::catalog::FindFileNoCase(folder, name).empty()) continue;
       const fs::path found = folder.empty() ? fs::path() : find(name);
       if (found.empty()) {
-        out.missing.push_back(LuminaireName(r) + ": " + name);
+        out.missing.push_back(hv::catalog::FixtureName(r) + ": " + name);
         continue;
       }
       if (auto failure = copies.Stage(found, folder / name)) {

@@ -10,15 +10,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The luminaire as a user knows it: its identifying values that are set.
+// The luminaire as a user knows it, and its matrix.
 std::string LuminaireName(const FixtureRow& row) {
-  std::string lamp = row.cSource.value_or("");
-  if (row.nWattage) lamp += (lamp.empty() ? "" : " ") + std::to_string(*row.nWattage) + " W";
-  std::string name;
-  for (const std::string& part : {row.cType.value_or(""), row.cProtector.value_or(""), row.cReflector.value_or(""),
-                                  lamp, row.cSetting.value_or("")})
-    if (!part.empty()) name += (name.empty() ? "" : " / ") + part;
-  return "\"" + name + "\" (matrix " + row.cMatrix.value_or("") + ")";
+  return "\"" + FixtureName(row) + "\" (matrix " + row.cMatrix.value_or("") + ")";
 }
 
 // A refusal of the catalogue said by its field where a length check gave it
