@@ -423,6 +423,16 @@ std::optional<std::vector<CategoryRow>> ReadCategories(const Connection& c, std:
       error);
 }
 
+std::string FixtureName(const FixtureRow& row) {
+  std::string lamp = row.cSource.value_or("");
+  if (row.nWattage) lamp += (lamp.empty() ? "" : " ") + std::to_string(*row.nWattage) + " W";
+  std::string name;
+  for (const std::string& part : {row.cType.value_or(""), row.cProtector.value_or(""), row.cReflector.value_or(""),
+                                  lamp, row.cSetting.value_or("")})
+    if (!part.empty()) name += (name.empty() ? "" : " / ") + part;
+  return name;
+}
+
 std::optional<bool> HasFixtureIdentity(const Connection& c, const FixtureRow& r,
                                        std::string* error) {
   auto rows = Collect<int>(

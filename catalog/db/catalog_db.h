@@ -249,6 +249,10 @@ Outcome AddLamp(const Connection& c, const LampRow& row);
 // cMatrix, or the same six fields cType, cProtector, cReflector, cSource,
 // nWattage and cSetting. Texts compare without regard to case, a NULL text as
 // an empty one; a NULL wattage equals only a NULL wattage.
+// The luminaire as a user knows it in a message: its identifying values that
+// are set, "type / protector / reflector / source wattage W / setting".
+std::string FixtureName(const FixtureRow& row);
+
 [[nodiscard]] std::optional<bool> HasFixtureIdentity(const Connection& c, const FixtureRow& row,
                                                      std::string* error = nullptr);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalog/jet/jet_file.h"
+#include "catalog/paths/data_folder.h"
 
 namespace hv::catalog {
 namespace fs = std::filesystem;
@@ -190,6 +191,14 @@ Outcome ConvertAccessCatalogue(const fs::path& source, const fs::path& target) {
   Outcome written = WriteAll(target, tables);
   if (!written) fs::remove(target, ec);
   return written;
+}
+
+fs::path AccessImportTarget(const fs::path& mdb, bool besideWritable) {
+  const fs::path folder = besideWritable ? fs::absolute(mdb).parent_path() : DataFolder();
+  std::error_code ec;
+  fs::path target = folder / "Fixture.db";
+  for (int n = 2; fs::exists(target, ec) || ec; ++n) target = folder / ("Fixture " + std::to_string(n) + ".db");
+  return target;
 }
 
 Outcome OpenOtherCatalogue(Connection& c, const fs::path& path) {

@@ -23,6 +23,11 @@ bool IsAccessCatalogue(const std::filesystem::path& path);
 Outcome ConvertAccessCatalogue(const std::filesystem::path& source,
                                const std::filesystem::path& target);
 
+// Where the conversion of the Access catalogue `mdb` goes: beside it when
+// `besideWritable`, else in the data folder; the first of "Fixture.db",
+// "Fixture 2.db", "Fixture 3.db" ... that does not exist there.
+std::filesystem::path AccessImportTarget(const std::filesystem::path& mdb, bool besideWritable);
+
 // Opens another catalogue read-only for a tool that reads it (the import from
 // another catalogue, the verification, the merge program): an SQLite
 // catalogue as it is, an Access catalogue through a temporary SQLite copy

@@ -1,13 +1,10 @@
 #include "catalog/keeper/file_import.h"
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <vector>
 
 #include "catalog/db/catalog_files.h"
-#include "platform/storage/atomic_file.h"
+#include "catalog/keeper/staged_copies.h"
 
 namespace hv::keeper {
 
@@ -115,26 +112,12 @@ std::optional<std::string> MakeFolder(const fs::path& folder, const char* what) 
 
 }  // namespace
 
-std::optional<std::string> CopyOver(const fs::path& from, const fs::path& to) {
-  std::ifstream in(from, std::ios::binary);
-  if (!in) return "Cannot read the file " + from.string();
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return "Cannot read the file " + from.string();
-  const hv::Status status = hv::storage::WriteFileAtomically(to, bytes);
-  if (status.ok()) return std::nullopt;
-  char code[16];
-  std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(status.value()));
-  return "Cannot write the file " + to.string() + " (" + code + ")";
-}
-
 namespace {
 
-// A chosen file copied into `folder` under its text, unless it is that file.
-std::optional<std::string> CopyField(const FileField& field, const fs::path& folder) {
+// A chosen file staged for `folder` under its text, unless it is that file.
+std::optional<std::string> StageField(const FileField& field, const fs::path& folder, StagedCopies& copies) {
   if (field.text.empty() || field.source.empty()) return std::nullopt;
-  const fs::path target = folder / field.text;
-  if (SameFile(field.source, target)) return std::nullopt;
-  return CopyOver(field.source, target);
+  return copies.Stage(field.source, folder / field.text);
 }
 
 bool PhotometryToCopy(const ImportRequest& r) { return !SameFile(r.clickedFile.parent_path(), r.formatFolder); }
@@ -153,16 +136,16 @@ std::optional<std::string> MakeFolders(const ImportRequest& r) {
   return std::nullopt;
 }
 
-std::optional<std::string> CopyFiles(const ImportRequest& r) {
+std::optional<std::string> StageFiles(const ImportRequest& r, StagedCopies& copies) {
   if (PhotometryToCopy(r)) {
     const fs::path target =
         r.formatFolder / hv::catalog::MatrixFileName(r.format, r.matNumber, r.extension);
-    if (auto error = CopyOver(r.clickedFile, target)) return error;
+    if (auto error = copies.Stage(r.clickedFile, target)) return error;
   }
-  if (auto error = CopyField(r.picture, r.picturePath)) return error;
-  if (auto error = CopyField(r.defPicture, r.picturePath)) return error;
-  if (auto error = CopyField(r.catalog, r.catalogPath)) return error;
-  return CopyField(r.comment, r.documentPath);
+  if (auto error = StageField(r.picture, r.picturePath, copies)) return error;
+  if (auto error = StageField(r.defPicture, r.picturePath, copies)) return error;
+  if (auto error = StageField(r.catalog, r.catalogPath, copies)) return error;
+  return StageField(r.comment, r.documentPath, copies);
 }
 
 }  // namespace
@@ -173,19 +156,21 @@ std::string ImportMatrixName(const ImportRequest& request) {
 
 ImportResult ImportFiles(Connection& db, const ImportRequest& request) {
   ImportResult result;
-  if (auto error = MakeFolders(request)) {
+  // Every file is staged before a row is written and put in place after the
+  // commit: a failure at any step leaves the catalogue and its files as they were.
+  StagedCopies copies;
+  auto copyFailed = [&result](const std::string& error) {
     result.outcome = ImportResult::Outcome::CopyFailed;
-    result.error = *error;
+    result.error = error;
     return result;
-  }
+  };
+  if (auto error = MakeFolders(request)) return copyFailed(*error);
+  if (auto error = StageFiles(request, copies)) return copyFailed(*error);
   if (!WriteRows(db, request, result.rowAdded, result.error)) {
     result.outcome = ImportResult::Outcome::DatabaseFailed;
     return result;
   }
-  if (auto error = CopyFiles(request)) {
-    result.outcome = ImportResult::Outcome::CopyFailed;
-    result.error = *error;
-  }
+  if (auto error = copies.Place()) return copyFailed(*error);
   return result;
 }
 

@@ -1,6 +1,6 @@
 // The import of one photometric file into the catalogue: the lamp and the
 // luminaire row in one transaction, then the copies of the matrix file, the
-// pictures and the documents into the main program's folders.
+// pictures and the documents into the main program's folders, all or nothing.
 #pragma once
 
 #include <cstdint>
@@ -47,20 +47,15 @@ struct ImportResult {
   bool rowAdded = false;    // a new luminaire row (a MAT post joins the post list)
 };
 
-// Copies `from` over `to` whole, through a temporary file beside `to`, so
-// that a failed copy leaves a former `to` as it was; the failure's
-// description otherwise.
-std::optional<std::string> CopyOver(const std::filesystem::path& from, const std::filesystem::path& to);
-
 // The row's matrix name: MAT adds the post to the number.
 std::string ImportMatrixName(const ImportRequest& request);
 
 // Writes the lamp (when new, with the source trimmed) and the luminaire row
 // (added, or the first row of the same matrix name, compared without regard
-// to case, and format overwritten) in one transaction; a failure writes
-// nothing and copies nothing. Then copies each file that is not already its
-// own target, skipping missing target folders; a failed copy stops the
-// copies and leaves the rows written. Each copy replaces its target whole.
+// to case, and format overwritten) in one transaction, and each file that is
+// not already its own target into its folder (made when missing): the files
+// are staged before the rows are written and put in place after the commit,
+// so that a failure at any step writes no row and replaces no file.
 ImportResult ImportFiles(hv::catalog::Connection& db, const ImportRequest& request);
 
 }  // namespace hv::keeper

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,6 +20,8 @@
 #include <QVBoxLayout>
 
 #include "catalog/db/catalog_files.h"
+#include "catalog/jet/jet_catalogue.h"
+#include "catalog/keeper/access_conversion.h"
 #include "catalog/keeper/tab_import_db.h"
 #include "catalog/keeper/tab_import_files.h"
 #include "catalog/keeper/tab_import_version1.h"
@@ -189,6 +192,10 @@ void FrmMain::Load() {
   const QString dataFolder = WithFinalSlash(QString::fromStdString(hv::catalog::DataFolder().string()));
   importFiles_->Start(Maintainer, {MatrixFolders, PicturePath, CatalogPath, DocumentPath, dataFolder});
 
+  // The main program's setting may still name the Access catalogue it was converted from.
+  if (!DatabaseName.isEmpty() && QFileInfo(DatabaseName).isFile() &&
+      hv::catalog::IsAccessCatalogue(DatabaseName.toStdString()))
+    if (std::optional<QString> converted = OfferAccessConversion(DatabaseName, Folders())) DatabaseName = *converted;
   if (!DatabaseName.isEmpty()) {
     if (auto error = OpenCatalogue()) return StartFailed(*error);
   } else {
@@ -288,14 +295,26 @@ void FrmMain::CloseSplash() {
   if (splash_) splash_->close();
 }
 
+CatalogueFolders FrmMain::Folders() const {
+  CatalogueFolders folders;
+  for (std::size_t i = 0; i < MatrixFolders.size(); ++i) folders.matrix[i] = MatrixFolders[i].toStdString();
+  folders.pictures = PicturePath.toStdString();
+  return folders;
+}
+
 void FrmMain::Connect() {
   hv::widgets::FileRequest request;
   request.kind = hv::widgets::FileDialogKind::Open;
-  request.filter = QStringLiteral("*.Db|*.db");
+  request.filter = QStringLiteral("Catalogues|*.db;*.mdb");
   request.folder = QString::fromStdString(hv::catalog::DataFolder().string());
   request.mustExist = true;
-  const std::optional<QString> chosen = hv::widgets::AskFile(request);
+  std::optional<QString> chosen = hv::widgets::AskFile(request);
   if (!chosen || chosen->isEmpty() || *chosen == DatabaseName) return;
+  // An old Access catalogue is converted into a new catalogue, as the main program does.
+  if (hv::catalog::IsAccessCatalogue(chosen->toStdString())) {
+    chosen = OfferAccessConversion(*chosen, Folders());
+    if (!chosen) return;
+  }
   const QString title = QStringLiteral("Error when connecting to database");
   {
     hv::catalog::Connection test;

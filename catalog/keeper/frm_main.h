@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "catalog/db/catalog_db.h"
+#include "catalog/keeper/access_conversion.h"
 #include "catalog/keeper/keeper_model.h"
 
 class QCheckBox;
@@ -117,6 +118,8 @@ class FrmMain : public QWidget {
   std::optional<QString> LoadTexts(const QString& languageDll);
   std::optional<QString> ApplyCaptions();
   std::optional<QString> OpenCatalogue();
+  // The main program's folders as the settings name them.
+  CatalogueFolders Folders() const;
   // The fills that start-up and Connect share.
   std::optional<QString> FillTabs();
   void StartFailed(const QString& description);

@@ -7,7 +7,7 @@
 
 #include "catalog/db/catalog_files.h"
 #include "catalog/jet/jet_catalogue.h"
-#include "catalog/keeper/file_import.h"
+#include "catalog/keeper/staged_copies.h"
 
 namespace hv::keeper {
 
@@ -19,10 +19,7 @@ using hv::catalog::Statement;
 namespace {
 
 const char* const kLoadTitle = "Error when loading Database";
-
-struct Copy {
-  fs::path from, to;
-};
+const char* const kCopyTitle = "Error when copying files in the good path";
 
 std::string Trim(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
@@ -92,12 +89,7 @@ class Import {
     for (auto step : {&Import::Lamps, &Import::Fixtures, &Import::CatalogueFolder, &Import::Ldf, &Import::Lmf})
       if (auto message = (this->*step)()) return message;
     if (Outcome o = transaction.Commit(); !o) return Failed(o.error());
-    for (const Copy& copy : copies_) {
-      std::error_code ec;
-      if (fs::equivalent(copy.from, copy.to, ec)) continue;
-      if (auto failure = CopyOver(copy.from, copy.to))
-        return BulkMessage{*failure, "Error when copying files in the good path"};
-    }
+    if (auto failure = copies_.Place()) return BulkMessage{*failure, kCopyTitle};
     return std::nullopt;
   }
 
@@ -142,8 +134,8 @@ class Import {
     return std::nullopt;
   }
 
-  // The presence checks of a luminaire's files, in order; the copies are
-  // queued for after the commit.
+  // The presence checks of a luminaire's files, in order; each found file is
+  // staged at once, to be put in place after the commit.
   std::optional<BulkMessage> Files(const hv::catalog::FixtureRow& r) {
     const auto format = extensions_.find(r.nFmt.value_or(0));
     if (!r.nFmt || format == extensions_.end())
@@ -153,7 +145,7 @@ class Import {
     const fs::path found = hv::catalog::FindFileNoCase(places_.matrixFrom, name);
     if (found.empty())
       return BulkMessage{"Matrix (" + matrix + ") cannot be found in the specified path", "Error when looking for matrix"};
-    copies_.push_back({found, places_.matrixTo / name});
+    if (auto failure = copies_.Stage(found, places_.matrixTo / name)) return BulkMessage{*failure, kCopyTitle};
     const std::pair<const hv::catalog::OptText*, const char*> pictures[] = {
         {&r.cPicture, "Picture"}, {&r.cPictureDefault, "Default Picture"}};
     for (const auto& [picture, what] : pictures) {
@@ -163,7 +155,7 @@ class Import {
         return BulkMessage{std::string(what) + " (" + **picture + ") cannot be found in the specified path",
                            std::string("Error when looking for ") + what +
                                (picture == &r.cPictureDefault ? " " : "")};
-      copies_.push_back({file, places_.pictureTo / **picture});
+      if (auto failure = copies_.Stage(file, places_.pictureTo / **picture)) return BulkMessage{*failure, kCopyTitle};
     }
     if (r.cCatalog && !r.cCatalog->empty() &&
         hv::catalog::FindFileNoCase(places_.catalogFrom, Trim(*r.cCatalog)).empty())
@@ -236,7 +228,8 @@ class Import {
       if (entry.is_regular_file(ec) && entry.path().filename().string().rfind('.', 0) != 0)
         files.push_back(entry.path());
     std::sort(files.begin(), files.end());
-    for (const fs::path& f : files) copies_.push_back({f, places_.catalogTo / f.filename()});
+    for (const fs::path& f : files)
+      if (auto failure = copies_.Stage(f, places_.catalogTo / f.filename())) return BulkMessage{*failure, kCopyTitle};
     return std::nullopt;
   }
 
@@ -310,7 +303,7 @@ class Import {
   const OtherCatalogue& places_;
   const BulkProgress& progress_;
   std::map<std::int32_t, std::string> extensions_;
-  std::vector<Copy> copies_;
+  StagedCopies copies_;
   int total_ = 0, done_ = 0;
 };
 

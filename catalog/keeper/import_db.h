@@ -1,8 +1,9 @@
 // The import of another catalogue into the open one: lamps, luminaires with
 // their files, the other catalogue's documents, lamp depreciation and
 // luminaire maintenance factors, merged by key in one transaction; the files
-// are copied only once the rows are committed, so a failed import changes
-// neither the catalogue nor any file.
+// are staged beside their targets as the rows are written and put in place
+// only once the rows are committed, so a failed import changes neither the
+// catalogue nor any file.
 #pragma once
 
 #include <filesystem>
@@ -34,9 +35,9 @@ struct OtherCatalogue {
 // first such row) takes the other row's values, any other row is added; rows
 // added earlier in the run count. The other catalogue is opened read-only.
 // None on success; else the one message to show (a missing file or format
-// stops the import with its own message, any other failure is titled "Error
-// when loading Database", a copy failing after the commit "Error when copying
-// files in the good path").
+// stops the import with its own message, a file that cannot be staged or put
+// in place "Error when copying files in the good path", any other failure
+// "Error when loading Database"). The target folders are made when missing.
 std::optional<BulkMessage> ImportOtherCatalogue(hv::catalog::Connection& main, const OtherCatalogue& other,
                                                 const BulkProgress& progress);
 

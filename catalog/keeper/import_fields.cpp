@@ -1,5 +1,6 @@
 #include "catalog/keeper/import_fields.h"
 
+#include <cmath>
 #include <string>
 
 #include "catalog/keeper/keeper_model.h"
@@ -158,6 +159,24 @@ void ImportFields::SetLDF(const QString& text) {
   Validate();
 }
 
+// The file's flux is never replaced without a word: a catalogue lamp's flux
+// that differs from it is said, and so is a flux proposed from the intensities.
+void ImportFields::NoteFlux() {
+  fluxNote.clear();
+  if (!fileFlux) return;
+  const QString stated = ShowNumber(*fileFlux);
+  if (flux.enabled) {
+    const auto typed = Number(flux);
+    if (fileAbsolute && typed && std::abs(*typed - *fileFlux) <= 1e-6 * *fileFlux)
+      fluxNote = QStringLiteral("Absolute photometry: the flux of the luminaire, %1 klm, is proposed.").arg(stated);
+    return;
+  }
+  const auto lamp = Number(flux);
+  if (lamp && std::abs(*lamp - *fileFlux) <= 1e-4 * *fileFlux) return;
+  fluxNote = QStringLiteral("The file states %1 klm; the catalogue's lamp %2 %3 W has %4 klm, which is used.")
+                 .arg(stated, source.text.trimmed(), wattage.text.trimmed(), flux.text);
+}
+
 bool ImportFields::ValidImport() const {
   for (const ModelField* f : {&type, &protector, &reflector, &setting, &source})
     if (f->text.trimmed().isEmpty()) return false;
@@ -177,6 +196,8 @@ void ImportFields::ClearImportFiles() {
     f->path.clear();
   }
   fileFlux.reset();
+  fileAbsolute = false;
+  fluxNote.clear();
   competitor = !maintainer_;
 }
 

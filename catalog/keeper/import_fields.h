@@ -44,9 +44,14 @@ class ImportFields {
   ModelField picture, defPicture, catalog, comment;
   int ip = 0;
   std::vector<CategoryEntry> categories;
-  // The lamp flux (klm) the chosen file states; the flux field proposes it
-  // while the file's lamp is not in the catalogue.
+  // The lamp flux (klm) the chosen file states, or for absolute photometry
+  // the luminaire's own flux; the flux field proposes it while the file's
+  // lamp is not in the catalogue.
   std::optional<double> fileFlux;
+  bool fileAbsolute = false;
+  // What became of the file's flux, for the message line: proposed for an
+  // absolute file, or replaced by the flux of the catalogue's lamp.
+  QString fluxNote;
   // The tab: the matrix name of the chosen file, the import button.
   QString matNumber;
   bool importEnabled = false;
@@ -97,7 +102,11 @@ class ImportFields {
  private:
   void Dependent(ModelField& field, const char* sql, const QStringList& keys);
   void LookUpLamp();
-  void Validate() { importEnabled = ValidImport(); }
+  void Validate() {
+    importEnabled = ValidImport();
+    NoteFlux();
+  }
+  void NoteFlux();
 
   const hv::catalog::Connection& db_;
   bool maintainer_;

@@ -174,7 +174,10 @@ std::optional<QString> ImportFilesModel::ChooseFile(const QString& name) {
     const QString matrix = id == QLatin1String("INR") || dot < 0 ? name : name.left(dot);
     const hv::FileLampFlux stated =
         hv::LampFluxOfFile((dir + name).toStdString(), static_cast<hv::hvMatrixFormat>(number));
-    if (stated.kind == hv::FileLampFlux::Kind::Stated) fields.fileFlux = stated.klm;
+    if (stated.kind == hv::FileLampFlux::Kind::Stated ||
+        (stated.kind == hv::FileLampFlux::Kind::Absolute && stated.klm > 0))
+      fields.fileFlux = stated.klm;
+    fields.fileAbsolute = stated.kind == hv::FileLampFlux::Kind::Absolute;
     if (auto error = fields.LookDBMatrix(number, matrix, false)) {
       ShowBox(*error, kTitle, hv::widgets::MessageIcon::Error);
       return error;
@@ -211,6 +214,12 @@ void ImportFilesModel::ChoosePost(const QString& text) {
   // Outside maintainer mode a maker's row can be looked at, not changed.
   LockImportFiles(!fields.competitor && !fields.Maintainer());
   FillLists();
+}
+
+QString ImportFilesModel::MessageLine() const {
+  if (message.isEmpty()) return fields.fluxNote;
+  if (fields.fluxNote.isEmpty()) return message;
+  return message + QStringLiteral("  ") + fields.fluxNote;
 }
 
 void ImportFilesModel::Clear() {

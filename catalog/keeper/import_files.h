@@ -65,6 +65,8 @@ class ImportFilesModel {
   // message and nothing written, while ImportEnabled is false.
   void Import();
   void ImportLostFocus() { message.clear(); }
+  // The message line: the message, then what became of the file's flux.
+  QString MessageLine() const;
   void ChooseDefPicture();
   void ChoosePicture();
   void ChooseCatalog();

@@ -131,11 +131,15 @@ TabImportFiles::TabImportFiles(hv::catalog::Connection& db, const KeeperTexts& t
   txtReflector_ = MakeCombo("txtReflector", f.reflector, &ImportFields::SetReflector);
   txtSetting_ = MakeCombo("txtSetting", f.setting, &ImportFields::SetSetting);
   txtSource_ = MakeCombo("txtSource", f.source, &ImportFields::SetSource);
+  // A typed source is only a source: completing it would pick the first lamp
+  // of that source without the user choosing it.
+  txtSource_->setCompleter(nullptr);
   txtSource_->installEventFilter(this);
   txtSource_->lineEdit()->installEventFilter(this);
   txtWattage_ = Named(new QLineEdit(this), "txtWattage");
   txtFlux_ = Named(new QLineEdit(this), "txtFlux");
   txtLDF_ = Named(new QLineEdit(this), "txtLDF");
+  for (QLineEdit* number : {txtWattage_, txtFlux_, txtLDF_}) number->installEventFilter(this);
   chkCompetitor_ = Named(new QCheckBox(this), "chkCompetitor");
   chkCompetitor_->hide();
   auto* m = new QFormLayout(mandatory);
@@ -303,6 +307,12 @@ bool TabImportFiles::eventFilter(QObject* watched, QEvent* event) {
     return key != Qt::Key_Tab && key != Qt::Key_Backtab;
   }
   if (watched == cmdImpFiles_ && event->type() == QEvent::FocusOut) Run([&] { model_.ImportLostFocus(); });
+  // A number field entered is typed over, not appended to (a wattage of 25
+  // and a typed 58 would make 2558); the selection follows the click that
+  // gave the focus.
+  if (event->type() == QEvent::FocusIn)
+    for (QLineEdit* number : {txtWattage_, txtFlux_, txtLDF_})
+      if (watched == number) QMetaObject::invokeMethod(number, &QLineEdit::selectAll, Qt::QueuedConnection);
   return QWidget::eventFilter(watched, event);
 }
 
@@ -341,14 +351,15 @@ void TabImportFiles::Sync() {
   ShowText(txtWattage_, f.wattage.text);
   ShowText(txtFlux_, f.flux.text);
   ShowText(txtLDF_, f.ldf.text);
+  // Flux, LDF and inclination take no key before a file is chosen.
   txtWattage_->setEnabled(f.wattage.enabled && !locked);
-  txtFlux_->setEnabled(f.flux.enabled && !locked);
-  txtLDF_->setEnabled(f.ldf.enabled && !locked);
+  txtFlux_->setEnabled(f.flux.enabled && mandatory);
+  txtLDF_->setEnabled(f.ldf.enabled && mandatory);
   chkCompetitor_->setVisible(f.Maintainer());
   chkCompetitor_->setChecked(f.competitor);
 
   ShowText(txtIncLabo_, f.incLabo.text);
-  txtIncLabo_->setEnabled(!locked);
+  txtIncLabo_->setEnabled(mandatory);
   const std::pair<QLineEdit*, const ModelField*> plain[] = {
       {txtFlashedArea_, &f.flashedArea}, {txtLongSetting_, &f.longSetting}, {txtLength_, &f.length},
       {txtWidth_, &f.width},             {txtHeight_, &f.height},           {txtDefPicture_, &f.defPicture},
@@ -370,7 +381,7 @@ void TabImportFiles::Sync() {
     w->setEnabled(!locked);
   }
 
-  pnlErrMessage_->setText(model_.message);
+  pnlErrMessage_->setText(model_.MessageLine());
   cmdImpFiles_->setEnabled(model_.ImportEnabled());
   cmdClear_->setEnabled(model_.ClearEnabled());
   syncing_ = false;

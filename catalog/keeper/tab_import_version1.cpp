@@ -94,10 +94,11 @@ void TabImportVersion1::Import() {
   std::error_code ec;
   std::filesystem::create_directories(hv::catalog::DataFolder(), ec);
   Version1Callbacks callbacks;
+  // Enter keeps the catalogue: clearing it must be chosen.
   callbacks.clear = [] {
     return hv::widgets::ShowMessage(QStringLiteral("Do you want to clear database"), QString(),
-                                    hv::widgets::MessageButtons::YesNo,
-                                    hv::widgets::MessageIcon::Question) == hv::widgets::MessageAnswer::Yes;
+                                    hv::widgets::MessageButtons::YesNo, hv::widgets::MessageIcon::Question,
+                                    hv::widgets::MessageAnswer::No) == hv::widgets::MessageAnswer::Yes;
   };
   callbacks.format = [this](const QString& matrix) { return AskFormat(context_.texts, matrix, window()); };
   callbacks.error = [](const QString& text) {

@@ -22,9 +22,15 @@ Presenter* InstallPresenter(Presenter* presenter) {
   return previous;
 }
 
+MessageAnswer DefaultAnswer(const MessageRequest& request) {
+  if (request.defaultButton) return *request.defaultButton;
+  return request.buttons == MessageButtons::Ok || request.buttons == MessageButtons::OkCancel ? MessageAnswer::Ok
+                                                                                              : MessageAnswer::Yes;
+}
+
 MessageAnswer ShowMessage(const QString& text, const QString& title, MessageButtons buttons,
-                          MessageIcon icon) {
-  return CurrentPresenter().Message({text, title, buttons, icon});
+                          MessageIcon icon, std::optional<MessageAnswer> defaultButton) {
+  return CurrentPresenter().Message({text, title, buttons, icon, defaultButton});
 }
 
 std::optional<QString> AskInput(const QString& prompt, const QString& title, const QString& defaultText) {

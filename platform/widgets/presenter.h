@@ -29,7 +29,12 @@ struct MessageRequest {
   QString title;
   MessageButtons buttons = MessageButtons::Ok;
   MessageIcon icon = MessageIcon::None;
+  // The button Enter presses; none: the box's first one (Ok, or Yes).
+  std::optional<MessageAnswer> defaultButton = std::nullopt;
 };
+
+// The button Enter presses in a box of the request.
+MessageAnswer DefaultAnswer(const MessageRequest& request);
 
 struct InputRequest {
   QString prompt;
@@ -140,7 +145,7 @@ class ScopedPresenter {
 
 // The questions, through the current presenter.
 MessageAnswer ShowMessage(const QString& text, const QString& title, MessageButtons buttons,
-                          MessageIcon icon);
+                          MessageIcon icon, std::optional<MessageAnswer> defaultButton = std::nullopt);
 std::optional<QString> AskInput(const QString& prompt, const QString& title,
                                 const QString& defaultText = QString());
 std::optional<QString> AskFile(const FileRequest& request);

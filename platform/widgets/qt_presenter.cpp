@@ -55,6 +55,12 @@ MessageAnswer QtPresenter::Message(const MessageRequest& request) {
     case MessageButtons::YesNo: box.setEscapeButton(QMessageBox::No); break;
     default: box.setEscapeButton(QMessageBox::Cancel); break;
   }
+  switch (DefaultAnswer(request)) {
+    case MessageAnswer::Ok: box.setDefaultButton(QMessageBox::Ok); break;
+    case MessageAnswer::Cancel: box.setDefaultButton(QMessageBox::Cancel); break;
+    case MessageAnswer::Yes: box.setDefaultButton(QMessageBox::Yes); break;
+    case MessageAnswer::No: box.setDefaultButton(QMessageBox::No); break;
+  }
   switch (box.exec()) {
     case QMessageBox::Yes: return MessageAnswer::Yes;
     case QMessageBox::No: return MessageAnswer::No;

@@ -76,6 +76,37 @@ TEST(CatalogMerge, FailureLeavesTheCatalogueAsItWas) {
   EXPECT_EQ(Query(dir / "Fixture.db", kAllColumns), before);
 }
 
+// A value longer than its column takes stops the whole merge; the message
+// names the row, by its luminaire and its place in the backup, and the field.
+TEST(CatalogMerge, AnOverLongFieldIsNamedWithItsRow) {
+  Scratch dir;
+  MakeCatalogue(dir / "Fixture.db", "merge_catalogue.sql");
+  MakeCatalogue(dir / "Backup.db", "merge_backup.sql");
+  // A backup written without the checks (27 characters, 16 for the source).
+  ASSERT_EQ(Exec(dir / "Backup.db",
+                 "PRAGMA ignore_check_constraints = 1;"
+                 " UPDATE hvFixture SET cType = 'Delta-with-a-very-long-name' WHERE nID = 107;"
+                 " UPDATE hvFixture SET cSource = 'ABCDEFGHIJKLMNOP' WHERE nID = 109;"),
+            "");
+  const std::vector<std::string> before = Query(dir / "Fixture.db", kAllColumns);
+  const std::string backup = (dir / "Backup.db").string();
+  const hv::catalog::Outcome o = hv::catalog::MergeCatalog(dir / "Fixture.db", dir / "Backup.db");
+  ASSERT_FALSE(o);
+  EXPECT_EQ(o.error(), "The luminaire \"Delta-with-a-very-long-name / 35 W\" (matrix D35), row 7 of 9 in \"" + backup +
+                           "\", cannot be added: its field cType holds \"Delta-with-a-very-long-name\", longer than "
+                           "the 25 characters the catalogue takes. Nothing was merged.");
+  EXPECT_EQ(Query(dir / "Fixture.db", kAllColumns), before);
+
+  // Mended, the next row refused is named the same way.
+  ASSERT_EQ(Exec(dir / "Backup.db", "UPDATE hvFixture SET cType = 'Delta' WHERE nID = 107"), "");
+  const hv::catalog::Outcome next = hv::catalog::MergeCatalog(dir / "Fixture.db", dir / "Backup.db");
+  ASSERT_FALSE(next);
+  EXPECT_EQ(next.error(), "The luminaire \"Eta / ABCDEFGHIJKLMNOP 1 W\" (matrix E1), row 9 of 9 in \"" + backup +
+                              "\", cannot be added: its field cSource holds \"ABCDEFGHIJKLMNOP\", longer than "
+                              "the 15 characters the catalogue takes. Nothing was merged.");
+  EXPECT_EQ(Query(dir / "Fixture.db", kAllColumns), before);
+}
+
 // The program as a user meets it: a fresh data folder, then a catalogue and a backup.
 TEST(CatalogMerge, ProgramEndsQuietlyWhenAFileIsMissing) {
   Scratch dir;

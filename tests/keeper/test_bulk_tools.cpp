@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <set>
 
 #include "catalog/keeper/catalog_grids.h"
@@ -12,6 +14,7 @@
 #include "catalog/keeper/verify_db.h"
 #include "catalog/keeper/version1_import.h"
 #include "keeper_test_util.h"
+#include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -148,7 +151,7 @@ TEST(KeeperImportDb, AMissingFileOrFormatStopsAndLeavesEverythingAsItWas) {
   }
 }
 
-TEST(KeeperImportDb, EmptyTablesStillCopyTheCatalogueFolderAndLateCopyFailuresKeepTheRows) {
+TEST(KeeperImportDb, EmptyTablesStillCopyTheCatalogueFolder) {
   {
     ImportDb f;
     for (const char* table : {"hvLamp", "hvFixture", "hvLDF", "hvLMF"}) f.Other(std::string("DELETE FROM ") + table);
@@ -156,16 +159,105 @@ TEST(KeeperImportDb, EmptyTablesStillCopyTheCatalogueFolderAndLateCopyFailuresKe
     EXPECT_EQ(f.progress.front(), std::make_pair(0, 0));
     EXPECT_TRUE(f.Copied("cat/doc.pdf"));
   }
-  ImportDb f;
-  f.temp.Write("plain", "x");
-  f.places.matrixTo = f.temp.Path() / "plain" / "mat";
-  const auto message = f.Run();
-  ASSERT_TRUE(message);
-  EXPECT_EQ(message->title, "Error when copying files in the good path");
-  EXPECT_EQ(f.Q("SELECT cMatrix FROM hvFixture WHERE cType = 'Road' AND cProtector = 'Glass'"), "lum2");
   // An other catalogue that cannot be opened.
+  ImportDb f;
   f.places.database = f.temp.Path() / "none.db";
   EXPECT_EQ(f.Run().value_or(BulkMessage{}).title, "Error when loading Database");
+}
+
+// Every file and folder under `root` with its bytes (folders as "/"), so that
+// a leftover staging folder shows as well as a changed file.
+std::map<std::string, std::string> Snapshot(const fs::path& root) {
+  std::map<std::string, std::string> out;
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    out[fs::relative(entry.path(), root).string()] =
+        entry.is_directory() ? "/" : keeper_test::ReadText(entry.path());
+  return out;
+}
+
+// A fresh install: none of the target folders exists yet; they are made.
+TEST(KeeperImportDb, TheTargetFoldersAreMadeWhenMissing) {
+  ImportDb f;
+  f.places.matrixTo = f.temp.Path() / "fresh" / "Catalogue" / "Matrices";
+  f.places.pictureTo = f.temp.Path() / "fresh" / "Catalogue" / "Pictures";
+  f.places.catalogTo = f.temp.Path() / "fresh" / "Catalogue";
+  ASSERT_EQ(f.Run(), std::nullopt);
+  EXPECT_EQ(Snapshot(f.temp.Path() / "fresh"),
+            (std::map<std::string, std::string>{{"Catalogue", "/"},
+                                                {"Catalogue/Matrices", "/"},
+                                                {"Catalogue/Matrices/lum2.ies", "lum2"},
+                                                {"Catalogue/Matrices/123456.mat", "mat"},
+                                                {"Catalogue/Pictures", "/"},
+                                                {"Catalogue/Pictures/p.jpg", "jpg"},
+                                                {"Catalogue/doc.pdf", "pdf"}}));
+}
+
+// The import failing at each of its steps leaves the catalogue file and every
+// file of its folders byte-identical, with no staging folder left behind.
+TEST(KeeperImportDb, AFailureAtAnyStepLeavesTheCatalogueAndItsFilesByteIdentical) {
+  struct Case {
+    const char* name;
+    std::function<void(ImportDb&)> arrange;
+    const char* title;
+    const char* says;  // part of the message
+  };
+  const Case cases[] = {
+      {"a source file missing",
+       [](ImportDb& f) { f.Other("UPDATE hvFixture SET cMatrix = 'lum3' WHERE cMatrix = 'lum2'"); },
+       "Error when looking for matrix", "Matrix (lum3) cannot be found"},
+      {"a target file read-only",
+       [](ImportDb& f) { fs::permissions(f.temp.Path() / "to/cat/doc.pdf", fs::perms::owner_read); },
+       "Error when copying files in the good path", "to/cat/doc.pdf (access denied)"},
+      {"a target folder that cannot be made",
+       [](ImportDb& f) {
+         f.temp.Write("plain", "x");
+         f.places.pictureTo = f.temp.Path() / "plain" / "pic";
+       },
+       "Error when copying files in the good path", "plain/pic"},
+      {"the last step's column missing",
+       [](ImportDb& f) { f.Other("ALTER TABLE hvLMF RENAME COLUMN dLMF TO dOther"); }, "Error when loading Database",
+       "dLMF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImportDb f;
+    // The main catalogue's folders already hold older copies of the files.
+    f.temp.Write("to/mat/lum2.ies", "old lum2");
+    f.temp.Write("to/pic/p.jpg", "old jpg");
+    f.temp.Write("to/cat/doc.pdf", "old pdf");
+    c.arrange(f);
+    const std::string db = keeper_test::ReadText(f.main);
+    const auto files = Snapshot(f.temp.Path() / "to");
+    const auto message = f.Run();
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->title, c.title);
+    EXPECT_NE(message->text.find(c.says), std::string::npos) << message->text;
+    EXPECT_EQ(keeper_test::ReadText(f.main), db);
+    EXPECT_EQ(Snapshot(f.temp.Path() / "to"), files);
+  }
+}
+
+// The disk filling while the files are copied: the rows merged before are
+// undone and the files already there stay whole.
+TEST(KeeperImportDb, AFullDiskWhileCopyingChangesNothing) {
+  ImportDb f;
+  f.temp.Write("to/mat/lum2.ies", "old lum2");
+  f.temp.Write("from/cat/doc.pdf", std::string(1 << 20, 'p'));
+  const std::string db = keeper_test::ReadText(f.main);
+  const auto files = Snapshot(f.temp.Path() / "to");
+  std::optional<BulkMessage> message;
+  {
+    hv::testing::FileSizeLimit limit(512 << 10);
+    message = f.Run();
+  }
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->title, "Error when copying files in the good path");
+  EXPECT_NE(message->text.find("to/cat/doc.pdf (the disk is full)"), std::string::npos) << message->text;
+  EXPECT_EQ(keeper_test::ReadText(f.main), db);
+  EXPECT_EQ(Snapshot(f.temp.Path() / "to"), files);
+  // With room again the same import goes through.
+  EXPECT_EQ(f.Run(), std::nullopt);
+  EXPECT_EQ(keeper_test::ReadText(f.temp.Path() / "to/mat/lum2.ies"), "lum2");
 }
 
 // ---- the verification ----

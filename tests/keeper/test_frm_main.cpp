@@ -4,6 +4,7 @@
 // of each tab.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,12 +26,14 @@
 #include "catalog/db/catalog_db.h"
 #include "catalog/keeper/frm_main.h"
 #include "catalog/keeper/tab_import_files.h"
+#include "catalog/keeper/tab_import_version1.h"
 #include "catalog/keeper/tab_update_db.h"
 #include "catalog/keeper/tab_view_database.h"
 #include "keeper/keeper_test_util.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/help_window.h"
 #include "platform/widgets/qt_presenter.h"
+#include "platform/widgets/text_field.h"
 #include "support/env_scope.h"
 #include "support/qt_print.h"
 #include "support/scripted_presenter.h"
@@ -231,7 +234,7 @@ TEST_F(MainWindow, ConnectOpensAnotherCatalogueOrKeepsThePreviousOne) {
 
   presenter_.AnswerFile(first);  // the open file again: nothing happens
   w->Connect();
-  EXPECT_EQ(presenter_.Last<hv::widgets::FileRequest>().filter, "*.Db|*.db");
+  EXPECT_EQ(presenter_.Last<hv::widgets::FileRequest>().filter, "Catalogues|*.db;*.mdb");
 
   presenter_.AnswerFile(QString::fromStdString(dir_.Write("other.db", "no catalogue")));
   presenter_.AnswerMessage(MessageAnswer::Ok);
@@ -248,6 +251,70 @@ TEST_F(MainWindow, ConnectOpensAnotherCatalogueOrKeepsThePreviousOne) {
   EXPECT_EQ(w->ViewTab().Grid().Model().RowCount(), 5);
   EXPECT_EQ(w->RTableTab().Grid().Model().RowCount(), 2);
   EXPECT_TRUE(AllTabsEnabled(*w, true));
+}
+
+// A designer's old Access catalogue chosen with Connect: converted beside
+// it, its lamp fluxes in lumens made klm, its photometric file and picture
+// brought from the folders beside it into the main program's, and the
+// luminaire whose file is nowhere listed.
+TEST_F(MainWindow, ConnectConvertsAnAccessCatalogueWithItsFiles) {
+  namespace fs = std::filesystem;
+  Velluce(SmallCatalogue() + "PathOfPictures=" + dir_.File("pictures") + "/\n[MatrixPath]\nIES=" + dir_.File("IES") +
+          "/\n");
+  fs::create_directories(dir_.Path() / "old" / "Photometry");
+  fs::create_directories(dir_.Path() / "old" / "Pictures");
+  fs::copy_file(fs::path(HV_JET_DIR) / "bulk_other.mdb", dir_.Path() / "old" / "Fixture.mdb");
+  const std::string ies = keeper_test::ReadText(fs::path(HV_TEST_DATA) / "photometry/formats/full_older.ies");
+  dir_.Write("old/Photometry/LUM2.IES", ies);
+  dir_.Write("old/Pictures/p.jpg", "jpg");
+  auto w = Start();
+
+  presenter_.AnswerFile(QString::fromStdString(dir_.File("old/Fixture.mdb")));
+  presenter_.AnswerMessage(MessageAnswer::Yes);  // convert
+  presenter_.AnswerMessage(MessageAnswer::Yes);  // the fluxes in lumens
+  presenter_.AnswerFolder(std::nullopt);         // no other folder for the MAT file
+  presenter_.AnswerMessage(MessageAnswer::Ok);   // the luminaire still missing its file
+  w->Connect();
+  const std::string converted = dir_.File("old/Fixture.db");
+  EXPECT_EQ(w->DatabaseName.toStdString(), converted);
+  EXPECT_TRUE(AllTabsEnabled(*w, true));
+  // SON-T 16000 and O'Lamp 5000 were lumens.
+  EXPECT_EQ(keeper_test::Query(converted, "SELECT group_concat(cSource || ' ' || dFlux, ', ') FROM hvLamp"),
+            "SON-T 16.0, O'Lamp 5.0");
+  EXPECT_EQ(keeper_test::ReadText(dir_.Path() / "IES" / "lum2.ies"), ies);
+  EXPECT_EQ(keeper_test::ReadText(dir_.Path() / "pictures" / "p.jpg"), "jpg");
+  const auto& missing = LastBox();
+  EXPECT_TRUE(missing.text.contains("Mat / Glass / R9 / O'Lamp 70 W / S1: 123456.mat")) << missing.text.toStdString();
+  EXPECT_FALSE(missing.text.contains("lum2"));
+}
+
+// The main program's setting still naming the Access catalogue: the start
+// offers the same conversion; declined, the start fails as for any file that
+// is no catalogue.
+TEST_F(MainWindow, AStartOnAnAccessCatalogueOffersItsConversion) {
+  namespace fs = std::filesystem;
+  fs::create_directories(dir_.Path() / "old");
+  fs::copy_file(fs::path(HV_JET_DIR) / "bulk_other.mdb", dir_.Path() / "old" / "Fixture.mdb");
+  Velluce("[%General]\nDatabase=" + dir_.File("old/Fixture.mdb") + "\n");
+  presenter_.AnswerMessage(MessageAnswer::No);
+  presenter_.AnswerMessage(MessageAnswer::Ok);
+  {
+    auto refused = Start();
+    EXPECT_EQ(LastBox().title, "Error when loading Program");
+    EXPECT_TRUE(AllTabsEnabled(*refused, false));
+    EXPECT_FALSE(fs::exists(dir_.Path() / "old" / "Fixture.db"));
+  }
+  presenter_.AnswerMessage(MessageAnswer::Yes);  // convert
+  presenter_.AnswerMessage(MessageAnswer::No);   // the fluxes stay as they are
+  presenter_.AnswerFolder(std::nullopt);
+  presenter_.AnswerMessage(MessageAnswer::Ok);   // the luminaires without their file
+  auto w = Start();
+  EXPECT_EQ(w->DatabaseName.toStdString(), dir_.File("old/Fixture.db"));
+  EXPECT_TRUE(AllTabsEnabled(*w, true));
+  EXPECT_EQ(keeper_test::Query(dir_.File("old/Fixture.db"), "SELECT dFlux FROM hvLamp WHERE cSource = 'SON-T'"),
+            "16000.0");
+  // The main program's settings are not the catalogue manager's to write.
+  EXPECT_NE(keeper_test::ReadText(dir_.File("Velluce.ini")).find("Fixture.mdb"), std::string::npos);
 }
 
 TEST_F(MainWindow, ViewDatabaseLegendMenuAndCatalogue) {
@@ -320,7 +387,7 @@ TEST_F(MainWindow, PicturesOfEachTab) {
 
 // The real message boxes in their own event loops, answered as a user would
 // from the event loop: each box's text is kept, and it is answered Ok, or
-// `question` where it asks Yes or No.
+// `question` where it asks Yes or No, or with `enter` by the Enter key.
 class RealBoxes : public QObject {
  public:
   RealBoxes() : previous_(hv::widgets::InstallPresenter(&real_)) { qApp->installEventFilter(this); }
@@ -333,14 +400,18 @@ class RealBoxes : public QObject {
     if (!box) return false;
     texts << box->text();
     const QMessageBox::StandardButton answer = box->button(QMessageBox::No) ? question : QMessageBox::Ok;
-    QTimer::singleShot(0, box, [b = QPointer<QMessageBox>(box), answer] {
-      if (b && b->button(answer)) b->button(answer)->click();
+    QTimer::singleShot(0, box, [b = QPointer<QMessageBox>(box), answer, byEnter = enter] {
+      if (b && byEnter)
+        QTest::keyClick(b, Qt::Key_Return);
+      else if (b && b->button(answer))
+        b->button(answer)->click();
     });
     return false;
   }
 
   QStringList texts;
   QMessageBox::StandardButton question = QMessageBox::No;
+  bool enter = false;
 
  private:
   hv::widgets::QtPresenter real_;
@@ -514,6 +585,106 @@ TEST_F(MainWindowInput, ImportNeedsAChosenFileAgainAfterTheFormatChanges) {
   EXPECT_EQ(keeper_test::Query(small_, "SELECT count(*) FROM hvFixture"), "5");
   EXPECT_EQ(keeper_test::Query(small_, "SELECT count(*) FROM hvLamp"), "3");
   EXPECT_NE(tab.Model().message, "!! Imported Successfully !!");
+}
+
+// The version-1 import asks whether to clear the catalogue: Enter keeps it;
+// Yes followed by an import that fails on its second line leaves the
+// catalogue file as it was, its rows included.
+TEST_F(MainWindowInput, Version1ClearQuestionEnterKeepsAndAFailedImportUndoesTheClearing) {
+  auto w = Shown(FrmMain::ImportVersion1);
+  TabImportVersion1& tab = w->ImportVersion1Tab();
+  std::filesystem::create_directories(dir_.Path() / "matrices");
+  dir_.Write("matrices/m1.cen", "x");
+  dir_.Write("matrices/m2.cen", "x");
+  dir_.Write("cat.flu", "h\r\nh\r\nNEW|70|6600|0.8\r\n");
+  dir_.Write("cat.lum", "h\r\nh\r\nT1|R|P|NEW|70|S|m1|0|0|1\r\n");
+  tab.FluFile().SetText(QString::fromStdString(dir_.File("cat.flu")));
+  tab.LumFile().SetText(QString::fromStdString(dir_.File("cat.lum")));
+  tab.MatrixPath().SetText(QString::fromStdString(dir_.File("matrices")));
+  ASSERT_TRUE(tab.ImportButton().isEnabled());
+  const std::string rows = keeper_test::Query(small_, "SELECT group_concat(cType || cMatrix) FROM hvFixture");
+  {
+    RealBoxes boxes;
+    boxes.enter = true;
+    QTest::mouseClick(&tab.ImportButton(), Qt::LeftButton);
+    EXPECT_EQ(boxes.texts, QStringList{"Do you want to clear database"});
+  }
+  // Kept: the five rows and the one imported.
+  EXPECT_EQ(keeper_test::Query(small_, "SELECT count(*) FROM hvFixture"), "6");
+  EXPECT_EQ(keeper_test::Query(small_, "SELECT group_concat(cType || cMatrix) FROM hvFixture WHERE cMatrix <> 'm1'"),
+            rows);
+
+  dir_.Write("cat.lum", "h\r\nh\r\nT2|R|P|NEW|70|S|m2|0|0|1\r\nT3|R|P|NEW|bad|S|m3|0|0|1\r\n");
+  const std::string before = keeper_test::ReadText(small_);
+  {
+    RealBoxes boxes;
+    boxes.question = QMessageBox::Yes;
+    QTest::mouseClick(&tab.ImportButton(), Qt::LeftButton);
+    ASSERT_EQ(boxes.texts.size(), 2);
+    EXPECT_EQ(boxes.texts[0], "Do you want to clear database");
+  }
+  EXPECT_EQ(keeper_test::ReadText(small_), before);
+  EXPECT_EQ(keeper_test::Query(small_, "SELECT count(*) FROM hvFixture"), "6");
+}
+
+// Flux, LDF and inclination of the Import Files tab take no key before a file is chosen; a
+// typed source picks no lamp by itself; a number field entered is typed over.
+TEST_F(MainWindowInput, ImportFilesNumbersAndTheTypedSource) {
+  std::filesystem::create_directories(dir_.Path() / "source");
+  std::filesystem::create_directories(dir_.Path() / "IES");
+  dir_.Write("source/lum1.ies", "IESNA:LM-63-2002\nTILT=NONE\n1\n2\n3\n");
+  auto w = Shown(FrmMain::ImportFiles);
+  TabImportFiles& tab = w->ImportFilesTab();
+  QComboBox& formats = tab.FormatList();
+  const int ies = formats.findText("IES");
+  ASSERT_GE(ies, 0);
+  formats.setFocus();
+  while (formats.currentIndex() < ies) QTest::keyClick(&formats, Qt::Key_Down);
+  tab.SetFolder(QString::fromStdString(dir_.File("source")));
+  auto* wattage = tab.findChild<QLineEdit*>("txtWattage");
+  auto* flux = tab.findChild<QLineEdit*>("txtFlux");
+  auto* ldf = tab.findChild<QLineEdit*>("txtLDF");
+  auto* inclination = tab.findChild<QLineEdit*>("txtIncLabo");
+  auto* source = tab.findChild<QComboBox*>("txtSource");
+  for (QLineEdit* field : {flux, ldf, inclination}) {
+    ASSERT_NE(field, nullptr);
+    EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
+  }
+
+  auto* files = tab.findChild<QListWidget*>("flbMatPathImpFiles");
+  ASSERT_EQ(files->count(), 1);
+  QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(0)).center());
+  for (QLineEdit* field : {wattage, flux, ldf, inclination}) EXPECT_TRUE(field->isEnabled());
+
+  // "SON" typed: two lamps of the catalogue begin so, neither is taken.
+  source->lineEdit()->setFocus();
+  QTest::keyClicks(source->lineEdit(), "SON");
+  EXPECT_EQ(source->currentText(), "SON");
+  EXPECT_EQ(tab.Model().fields.source.text, "SON");
+  EXPECT_NE(wattage->text(), "250");
+  EXPECT_TRUE(flux->isEnabled());
+
+  // A lamp chosen from the list, then a wattage typed: it replaces the lamp's.
+  const int lamp = source->findText("SON - 250 ");
+  ASSERT_GE(lamp, 0);
+  source->showPopup();
+  QAbstractItemView* list = source->view();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(lamp, 0)).center());
+  QApplication::processEvents();
+  EXPECT_EQ(wattage->text(), "250");
+  EXPECT_EQ(flux->text(), "33");
+  // The offscreen platform activates no window again when the list closes, as a desktop does.
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  QTest::mouseClick(wattage, Qt::LeftButton, {}, QPoint(wattage->width() - 4, wattage->height() / 2));
+  // The event loop runs between the click and the keys, as it does for a user.
+  QApplication::processEvents();
+  QApplication::processEvents();
+  QTest::keyClicks(wattage, "58");
+  EXPECT_EQ(wattage->text(), "58");
+  EXPECT_EQ(tab.Model().fields.wattage.text, "58");
+  // SON 58 W is no lamp of the catalogue: its flux is typed.
+  EXPECT_TRUE(flux->isEnabled());
 }
 
 }  // namespace

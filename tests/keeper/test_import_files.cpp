@@ -111,6 +111,42 @@ TEST(KeeperImportTab, ALampTheCatalogueLacksTakesTheFluxTheFileStatesInKlm) {
   EXPECT_EQ(f.Q("SELECT dFlux FROM hvLamp WHERE cSource = 'NEWLAMP'"), "2.5");
 }
 
+// An absolute file (lumens -1) proposes the flux its intensities integrate
+// to, and says so; a catalogue lamp whose flux takes the place of the file's
+// is said as well, in either mode.
+TEST(KeeperImportTab, TheFilesFluxIsProposedAndNeverReplacedWithoutAWord) {
+  TabFixture f;
+  // Turned about the vertical: 1000 cd from 0 to 60 degrees, 400 cd at 90
+  // (500 and 200 times the multiplier 2). Zones 0-60 and 60-90:
+  // 2 pi (1 - 0.5) 1000 + 2 pi (0.5 - 0) 700 = 1700 pi lm = 5.340708 klm.
+  f.temp.Write("source/abs.ies",
+               "IESNA:LM-63-2002\nTILT=NONE\n1 -1 2 3 1 1 2 0.5 0.5 0\n1 1 30\n0 60 90\n0\n500 500 200\n");
+  for (bool maintainer : {true, false}) {
+    SCOPED_TRACE(maintainer ? "maintainer" : "user");
+    auto tab = f.Tab(maintainer, "IES");
+    ASSERT_FALSE(tab->ChooseFile("abs.ies"));
+    ASSERT_TRUE(tab->fields.fileFlux);
+    EXPECT_NEAR(*tab->fields.fileFlux, 1.7 * 3.14159265358979, 1e-6);
+    EXPECT_EQ(tab->fields.flux.text, "5.340708");
+    EXPECT_EQ(tab->MessageLine(), "Absolute photometry: the flux of the luminaire, 5.340708 klm, is proposed.");
+    // The only way outside maintainer mode: a lamp of the list, with its own flux.
+    tab->fields.ClickLamp("SON-T - 150 ");
+    EXPECT_EQ(tab->fields.flux.text, "15");
+    EXPECT_EQ(tab->MessageLine(),
+              "The file states 5.340708 klm; the catalogue's lamp SON-T 150 W has 15 klm, which is used.");
+    tab->Clear();
+    EXPECT_EQ(tab->MessageLine(), "");
+  }
+  // A relative file stating the lamp's own flux needs no word.
+  f.temp.Write("source/lum15.ies",
+               "IESNA:LM-63-2002\nTILT=NONE\n1 15000 1 3 1 1 2 0.5 0.5 0.1\n1 1 150\n0 45 90\n0\n100 80 10\n");
+  auto tab = f.Tab(false, "IES");
+  ASSERT_FALSE(tab->ChooseFile("lum15.ies"));
+  EXPECT_EQ(tab->MessageLine(), "");
+  tab->fields.ClickLamp("SON-T - 150 ");
+  EXPECT_EQ(tab->MessageLine(), "");
+}
+
 TEST(KeeperImportTab, TiltRefusalKeepsImportClosedUntilAnotherFile) {
   TabFixture f;
   auto tab = f.Tab(true, "IES");

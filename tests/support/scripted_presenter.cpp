@@ -31,6 +31,7 @@ ScriptedPresenter::Answer& ScriptedPresenter::Queue() {
 void ScriptedPresenter::AnswerMessage(widgets::MessageAnswer answer) {
   Queue<widgets::MessageRequest>().message = answer;
 }
+void ScriptedPresenter::AnswerMessageEnter() { Queue<widgets::MessageRequest>().enter = true; }
 void ScriptedPresenter::AnswerInput(std::optional<QString> text) {
   Queue<widgets::InputRequest>().text = std::move(text);
 }
@@ -72,7 +73,8 @@ std::optional<ScriptedPresenter::Answer> ScriptedPresenter::Take(Request request
 
 widgets::MessageAnswer ScriptedPresenter::Message(const widgets::MessageRequest& request) {
   const auto a = Take(request, request.text.toStdString());
-  return a ? a->message : widgets::MessageAnswer::Cancel;
+  if (!a) return widgets::MessageAnswer::Cancel;
+  return a->enter ? widgets::DefaultAnswer(request) : a->message;
 }
 
 std::optional<QString> ScriptedPresenter::Input(const widgets::InputRequest& request) {

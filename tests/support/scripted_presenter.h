@@ -39,6 +39,8 @@ class ScriptedPresenter : public widgets::Presenter {
   ~ScriptedPresenter() override;
 
   void AnswerMessage(widgets::MessageAnswer answer);
+  // Answers the next message box as Enter would: with its default button.
+  void AnswerMessageEnter();
   void AnswerInput(std::optional<QString> text);
   void AnswerPopup(std::optional<QString> tool);
   void AnswerFile(std::optional<QString> path);
@@ -73,6 +75,7 @@ class ScriptedPresenter : public widgets::Presenter {
   struct Answer {
     std::size_t kind = 0;  // the index of the request kind in Request
     widgets::MessageAnswer message = widgets::MessageAnswer::Cancel;
+    bool enter = false;  // a message box answered by its default button
     std::optional<QString> text;
     std::optional<quint32> colour;
     std::optional<int> index;

@@ -4,21 +4,10 @@
 #include <system_error>
 
 #include "catalog/jet/jet_catalogue.h"
-#include "catalog/paths/data_folder.h"
 #include "platform/widgets/presenter.h"
 
 namespace mdlGlobal {
 namespace fs = std::filesystem;
-
-fs::path AccessImportTarget(const fs::path& mdb, bool besideWritable) {
-  const fs::path folder =
-      besideWritable ? fs::absolute(mdb).parent_path() : hv::catalog::DataFolder();
-  std::error_code ec;
-  fs::path target = folder / "Fixture.db";
-  for (int n = 2; fs::exists(target, ec) || ec; ++n)
-    target = folder / ("Fixture " + std::to_string(n) + ".db");
-  return target;
-}
 
 QString OfferAccessCatalogue(QSettings& settings, const QString& database) {
   const fs::path mdb = database.toStdString();

@@ -7,12 +7,13 @@
 #include <QString>
 #include <filesystem>
 
+#include "catalog/jet/jet_catalogue.h"
+
 namespace mdlGlobal {
 
-// Where the import of the Access catalogue `mdb` goes: beside it when
-// `besideWritable`, else in the data folder; the first of "Fixture.db",
-// "Fixture 2.db", "Fixture 3.db" ... that does not exist there.
-std::filesystem::path AccessImportTarget(const std::filesystem::path& mdb, bool besideWritable);
+// Where the import of the Access catalogue goes (the catalogue manager's
+// conversion uses the same place).
+using hv::catalog::AccessImportTarget;
 
 // When `database` names an Access catalogue, asks once whether to import it
 // into a new catalogue (AccessImportTarget). On Yes and a good import the

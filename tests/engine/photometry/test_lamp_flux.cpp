@@ -1,8 +1,10 @@
 // The lamp flux that a photometric file states, read off each file by hand.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
+#include "engine/photometry/formats/formats.h"
 #include "engine/photometry/lamp_flux.h"
 #include "engine/photometry/matrix.h"
 
@@ -12,15 +14,13 @@ using Kind = hv::FileLampFlux::Kind;
 
 std::string Data(const char* name) { return std::string(HV_TEST_DATA) + "/" + name; }
 
-// A flux the case does not work out, only asks to be there.
-constexpr double kAnyFlux = -1;
-
 TEST(LampFluxOfFile, WhatEachFileStates) {
   const struct {
     const char* file;
     hv::hvMatrixFormat format;
     Kind kind;
     double klm;
+    double within = 1e-9;  // an integrated flux sums single-precision angles
   } cases[] = {
       // EULUMDAT line 29: the total flux of the first lamp set (2 lamps, 500 lm).
       {"third-party/photometry/ldt/relative.ldt", hv::hvEULUMDATFormat, Kind::Stated, 0.5},
@@ -32,9 +32,10 @@ TEST(LampFluxOfFile, WhatEachFileStates) {
       // IES: 1 lamp of 500 lm; the multiplier scales candela, not the flux.
       {"third-party/photometry/ies95/relative_photometry.ies", hv::hvIESFormat, Kind::Stated, 0.5},
       {"third-party/photometry/ies95/relative_photometry_with_multiplier.ies", hv::hvIESFormat, Kind::Stated, 0.5},
-      // Lumens -1: absolute photometry, with the flux its candela integrate to
-      // (checked by hand on a file of our own below).
-      {"third-party/photometry/ies95/absolute_photometry.ies", hv::hvIESFormat, Kind::Absolute, kAnyFlux},
+      // Lumens -1: the luminaire's flux, its candela table integrated (one
+      // plane turned about the vertical, zones of 2.5 degrees):
+      // 2 pi sum (cos g0 - cos g1) (I0 + I1) / 2 = 906.574 lm.
+      {"third-party/photometry/ies95/absolute_photometry.ies", hv::hvIESFormat, Kind::Absolute, 0.906574, 1e-5},
       // Two lamps of 1250 lm behind a tilt table.
       {"photometry/formats/tilt_include_2x1250lm.ies", hv::hvIESFormat, Kind::Stated, 2.5},
       // Formats that state no lamp flux, a missing file, a file of another format.
@@ -46,12 +47,34 @@ TEST(LampFluxOfFile, WhatEachFileStates) {
   for (const auto& c : cases) {
     const hv::FileLampFlux flux = hv::LampFluxOfFile(Data(c.file), c.format);
     EXPECT_EQ(flux.kind, c.kind) << c.file;
-    if (c.klm == kAnyFlux) {
-      EXPECT_GT(flux.klm, 0) << c.file;
-    } else {
-      EXPECT_NEAR(flux.klm, c.klm, 1e-9) << c.file;
-    }
+    EXPECT_NEAR(flux.klm, c.klm, c.within) << c.file;
   }
+}
+
+// Absolute photometry is read as candela per 1000 lm of the luminaire's own
+// flux: only that flux gives the file's candela back. The file: zones 0-60
+// and 60-90 degrees, 2 pi (1 - 0.5) 1000 + 2 pi (0.5 - 0) (1000 + 400) / 2
+// = 1700 pi lm = 5340.708 lm.
+TEST(LampFluxOfFile, AnAbsoluteFileProposesTheFluxThatGivesItsCandelaBack) {
+  const std::string file = Data("photometry/formats/absolute_1700pi_lm.ies");
+  const auto lumens = hv::IESAbsoluteFlux(file);
+  ASSERT_TRUE(lumens);
+  EXPECT_NEAR(*lumens, 1700 * 3.14159265358979, 0.01);
+  const hv::FileLampFlux proposed = hv::LampFluxOfFile(file, hv::hvIESFormat);
+  EXPECT_EQ(proposed.kind, Kind::Absolute);
+  EXPECT_NEAR(proposed.klm, 5.340708, 1e-5);
+  hv::MatrixTable table;
+  ASSERT_TRUE(hv::ReadIES(file, table).ok());
+  // Straight down and at 90 degrees, in every plane: 1000 cd and 400 cd.
+  std::int32_t horizontal = 0;
+  while (horizontal < table.NumberOfSites() && std::abs(table.sites[horizontal] - 1.5707963f) > 1e-4f) ++horizontal;
+  ASSERT_LT(horizontal, table.NumberOfSites());
+  for (std::int32_t plane = 0; plane < table.NumberOfAzimuths(); ++plane) {
+    EXPECT_NEAR(table.at(plane, 0) * proposed.klm, 1000, 0.05) << plane;
+    EXPECT_NEAR(table.at(plane, horizontal) * proposed.klm, 400, 0.05) << plane;
+  }
+  // A relative file has no luminaire flux of its own to propose.
+  EXPECT_FALSE(hv::IESAbsoluteFlux(Data("third-party/photometry/ies95/relative_photometry.ies")));
 }
 
 // An absolute file gives its own candela back only with its own flux, the

@@ -1,0 +1,42 @@
+// Files an import brings into the catalogue's folders, copied first into a
+// staging folder inside each target folder and moved over their targets only
+// once the rows are committed, so that a failed import replaces no file.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hv::keeper {
+
+class StagedCopies {
+ public:
+  StagedCopies() = default;
+  // What was not placed goes: the staging folders, and the target folders
+  // made for this import when they are still empty.
+  ~StagedCopies();
+  StagedCopies(const StagedCopies&) = delete;
+  StagedCopies& operator=(const StagedCopies&) = delete;
+
+  // Copies `from` to the staging place of `to`, making `to`'s folder when it
+  // is missing; a later copy to the same target takes the place of an earlier
+  // one. Nothing is done when `from` is `to`. The failure's description
+  // otherwise, naming `to` and the cause.
+  std::optional<std::string> Stage(const std::filesystem::path& from, const std::filesystem::path& to);
+  // Moves every staged file over its target, in the order staged; the
+  // failure's description otherwise (the files placed before stay).
+  std::optional<std::string> Place();
+
+ private:
+  std::optional<std::string> StagingFolder(const std::filesystem::path& folder, std::filesystem::path& staging);
+
+  std::map<std::filesystem::path, std::filesystem::path> staging_;  // target folder -> its staging folder
+  std::vector<std::filesystem::path> order_;                        // the targets, first staged first
+  std::map<std::filesystem::path, std::filesystem::path> staged_;   // target -> staged copy
+  std::vector<std::filesystem::path> madeFolders_;                  // outermost first
+  bool placed_ = false;
+};
+
+}  // namespace hv::keeper
