@@ -18,6 +18,7 @@
 #include "catalog/db/catalog_db.h"
 #include "dialog_fixture.h"
 #include "refused_texts.h"
+#include "engine/core/text.h"
 #include "engine/geometry/point3d.h"
 #include "engine/photometry/fixture.h"
 #include "engine/project/configuration.h"
@@ -59,7 +60,7 @@ void CatalogueLuminaire(hv::Fixture& f) {
 hvFixture FileRecord() {
   hvFixture r;
   r.Number = "road150";
-  r.Filename = "/lum/road150.ldt";
+  r.Filename = HV_TEST_DATA "/services/peak200.ldt";
   r.ID = -1;
   r.Flux = 12000;
   r.MF = 0.7f;
@@ -314,7 +315,7 @@ TEST(GroupReading, ALuminaireWithAnIdentifierSeedsOneRecordInTheBrowsersOrder) {
   auto& f = **group->Fixture();
   const hvFixture expected = FileRecord();
   ASSERT_TRUE(f.Format(hv::hvEULUMDATFormat).ok());
-  ASSERT_TRUE(f.Filename(u"/lum/road150.ldt").ok());
+  ASSERT_TRUE(f.Filename(hv::Utf8ToUtf16(HV_TEST_DATA "/services/peak200.ldt")).ok());
   ASSERT_TRUE(f.ID(-1).ok());
   ASSERT_TRUE(f.Flux(12000).ok());
   ASSERT_TRUE(f.MF(0.7f).ok());
@@ -422,8 +423,11 @@ TEST_F(GroupDialogTest, RefusalsShowTheirTextAndLeaveTheGroupAsItWas) {
     const auto before = hvtest::Stream(*polar);
     auto dialog = Open(*polar);
     c.edit(*dialog);
+    presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
     dialog->Ok();
     EXPECT_EQ(LastStatus(), std::make_pair(c.text, int(mdlGlobal::kError))) << c.name;
+    // Said over the dialog too, which covers the status bar.
+    EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, c.text) << c.name;
     EXPECT_EQ(dialog->result(), 0) << c.name;
     EXPECT_EQ(hvtest::Stream(*polar), before) << c.name;
   }
@@ -507,7 +511,7 @@ TEST_F(GroupDialogTest, WritesWhatTheTypeAsks) {
   chosen->Ok();
   ASSERT_EQ(chosen->result(), QDialog::Accepted) << LastStatus().first.toStdString();
   const auto& f = **linear->Fixture();
-  EXPECT_EQ(FromText(*f.Filename()), "/lum/road150.ldt");
+  EXPECT_EQ(FromText(*f.Filename()), HV_TEST_DATA "/services/peak200.ldt");
   EXPECT_FALSE(f.StoredMatrix_() && !f.StoredMatrix_()->empty());
   EXPECT_EQ(f.ID(), -1);
   EXPECT_EQ(FromText(f.Description()), "Road 150");
@@ -530,6 +534,39 @@ TEST_F(GroupDialogTest, WritesWhatTheTypeAsks) {
   EXPECT_FLOAT_EQ((*single->StartPoint())->x(), 12);
   EXPECT_NEAR((*single->Fixture())->Azimuth(), 40, 1e-4);
   EXPECT_EQ(*single->Orientation(), 0);
+}
+
+// A newly chosen luminaire whose photometry cannot be read is refused by name
+// over the dialog, and the group keeps every byte; the luminaire the group
+// already holds is not looked at again.
+TEST_F(GroupDialogTest, AChosenLuminaireWithoutReadablePhotometryIsRefusedByName) {
+  struct Case {
+    const char* file;
+    QString said;
+  };
+  const QString gone = QString::fromStdString(folder.File("gone.ldt"));
+  const Case cases[] = {
+      {"gone.ldt", QStringLiteral("Luminaire \"Road 150\" : the photometric file \"%1\" is missing").arg(gone)},
+      {"../services/peak200.ldt",
+       QStringLiteral("Luminaire \"Road 150\" : the photometric file \"%1\" lies outside the photometry folders")
+           .arg(QString::fromStdString(folder.Path().string()) + "/../services/peak200.ldt")},
+  };
+  auto linear = Linear();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto before = hvtest::Stream(*linear);
+    auto dialog = Open(*linear);
+    hvFixture r = FileRecord();
+    r.Filename = folder.Path().string() + "/" + c.file;
+    dialog->hvMatrix->Fixtures().RemoveAll();
+    dialog->hvMatrix->Fixtures().Add(r);
+    presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+    dialog->Ok();
+    EXPECT_EQ(dialog->result(), 0);
+    EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, c.said);
+    EXPECT_EQ(LastStatus(), std::make_pair(c.said, int(mdlGlobal::kError)));
+    EXPECT_EQ(hvtest::Stream(*linear), before);
+  }
 }
 
 TEST_F(GroupDialogTest, ApplyThenOkWritesTheChosenLuminaireAgain) {

@@ -68,5 +68,8 @@ void PrintSolutions(int output, const StandardBatch& batch, const PrintoutContex
 // failure shows "A error in the generation of the PDF" as an error and leaves
 // no file. True when written.
 bool PrintReportToPdf(const report::Document& document, const QString& file);
+// That failure's message: "A error in the generation of the PDF", the file
+// (unless `reason` names it) and the reason the writing gave, if any.
+QString PdfFailureText(const QString& file, const QString& reason);
 
 }  // namespace hv::lifecycle
