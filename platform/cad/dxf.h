@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 
+#include "engine/core/status.h"
 #include "platform/cad/document.h"
 
 namespace hv::cad {

@@ -22,7 +22,6 @@
 #include "engine/project/shape.h"
 #include "engine/project/shapes.h"
 #include "platform/widgets/number_field.h"
-#include "platform/widgets/presenter.h"
 #include "platform/widgets/text_field.h"
 #include "varizove/dialogs/dialog_layout.h"
 #include "varizove/services/app_state.h"
@@ -103,11 +102,7 @@ hv::Result<std::shared_ptr<hv::Camera>> FindObject(hv::Project& project, std::in
 }
 
 void ShowFailure(const mdlGlobal::StatusError& failure) {
-  const QString text = mdlGlobal::EngineErrorText(failure.status(), failure.description());
-  mdlGlobal::ShowMessage(text, mdlGlobal::kError);
-  // The dialog covers the status bar: the refusal is said over the dialog too.
-  (void)hv::widgets::ShowMessage(text, mdlGlobal::BrandText(51), hv::widgets::MessageButtons::Ok,
-                                 hv::widgets::MessageIcon::Warning);
+  mdlGlobal::ShowMessage(mdlGlobal::EngineErrorText(failure.status(), failure.description()), mdlGlobal::kError);
 }
 
 QString FromText(const hv::Text& text) {

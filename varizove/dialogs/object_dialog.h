@@ -97,7 +97,7 @@ hv::Result<std::shared_ptr<hv::Shape>> FindObject(hv::Project& project, std::int
 hv::Result<std::shared_ptr<hv::Camera>> FindObject(hv::Project& project, std::int32_t first, std::int32_t second, hv::Camera*);
 
 // Shows a failure as the write-back does: EngineErrorText of its status and
-// description as an error in the status bar, and in a message over the dialog.
+// description as an error in the status bar.
 void ShowFailure(const mdlGlobal::StatusError& failure);
 
 QString FromText(const hv::Text& text);

@@ -519,7 +519,11 @@ std::optional<WriteFailure> WriteBatch(const BatchEntries& entries, hv::Standard
   Conversion convert;
   const hv::Status status = WriteAll(entries, batch, writeConstraint, convert);
   if (status.ok()) return std::nullopt;
-  WriteFailure failure{status, convert.description, convert.field, convert.luminaire};
+  WriteFailure failure;
+  failure.status = status;
+  failure.description = convert.description;
+  failure.field = convert.field;
+  failure.luminaire = convert.luminaire;
   if (failure.field == BatchField::None) std::tie(failure.field, failure.place) = FieldOfCode(status);
   return failure;
 }

@@ -423,11 +423,8 @@ TEST_F(GroupDialogTest, RefusalsShowTheirTextAndLeaveTheGroupAsItWas) {
     const auto before = hvtest::Stream(*polar);
     auto dialog = Open(*polar);
     c.edit(*dialog);
-    presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
     dialog->Ok();
     EXPECT_EQ(LastStatus(), std::make_pair(c.text, int(mdlGlobal::kError))) << c.name;
-    // Said over the dialog too, which covers the status bar.
-    EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, c.text) << c.name;
     EXPECT_EQ(dialog->result(), 0) << c.name;
     EXPECT_EQ(hvtest::Stream(*polar), before) << c.name;
   }
@@ -536,8 +533,8 @@ TEST_F(GroupDialogTest, WritesWhatTheTypeAsks) {
   EXPECT_EQ(*single->Orientation(), 0);
 }
 
-// A newly chosen luminaire whose photometry cannot be read is refused by name
-// over the dialog, and the group keeps every byte; the luminaire the group
+// A newly chosen luminaire whose photometry cannot be read is refused by name,
+// and the group keeps every byte; the luminaire the group
 // already holds is not looked at again.
 TEST_F(GroupDialogTest, AChosenLuminaireWithoutReadablePhotometryIsRefusedByName) {
   struct Case {
@@ -560,10 +557,8 @@ TEST_F(GroupDialogTest, AChosenLuminaireWithoutReadablePhotometryIsRefusedByName
     r.Filename = folder.Path().string() + "/" + c.file;
     dialog->hvMatrix->Fixtures().RemoveAll();
     dialog->hvMatrix->Fixtures().Add(r);
-    presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
     dialog->Ok();
     EXPECT_EQ(dialog->result(), 0);
-    EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, c.said);
     EXPECT_EQ(LastStatus(), std::make_pair(c.said, int(mdlGlobal::kError)));
     EXPECT_EQ(hvtest::Stream(*linear), before);
   }

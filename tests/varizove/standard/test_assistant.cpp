@@ -128,7 +128,11 @@ TEST_F(Assistant, ANewRoadNeedsEveryRowFieldTypedButTheInclination) {
   form->fixtureSlots[0].Matrix = "M0";
   form->RTableEntryClicked(static_cast<int>(form->rTables.indexOf("C1")));
   const auto before = Stream();
-  EXPECT_FALSE(form->ApplyChanges(true));
+  {
+    hv::testing::ScriptedPresenter presenter;
+    presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+    EXPECT_FALSE(form->ApplyChanges(true));
+  }
   EXPECT_EQ(LastStatus(), "Setback : The value enterred is not valid");
   EXPECT_EQ(LastKind(), mdlGlobal::kError);
   EXPECT_FALSE(form->unloaded);
