@@ -9,9 +9,8 @@
 #include <tuple>
 #include <utility>
 
-#include "engine/core/types.h"
-
 #include "engine/core/text.h"
+#include "engine/core/types.h"
 #include "engine/photometry/fixture.h"
 #include "engine/photometry/road_surface.h"
 #include "engine/standards/constraint.h"

@@ -15,6 +15,7 @@
 #include "support/scripted_modal_run.h"
 #include "support/scripted_presenter.h"
 #include "varizove/search/search_run.h"
+#include "varizove/services/engine_error_text.h"
 
 namespace {
 
