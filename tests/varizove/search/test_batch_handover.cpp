@@ -340,7 +340,7 @@ TEST(WriteBatch, HostileEntriesAreRefusedByTheirFieldBeforeAnyWrite) {
        "above 0 and up to 1"},
       {"Qo 1.5", hv::hvCIE30_2Standard, [](BatchEntries& e) { e.qo = QStringLiteral("1.5"); }, BatchField::Qo, -1,
        "above 0 and up to 1"},
-      {"no r-table", hv::hvBS10Standard, [](BatchEntries& e) { e.rTable.clear(); }, BatchField::RTable, -1,
+      {"no r-table", hv::hvBS2Standard, [](BatchEntries& e) { e.rTable.clear(); }, BatchField::RTable, -1,
        "r-table"},
       {"a twin's central reserve of 0", hv::hvBS2Standard,
        [](BatchEntries& e) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/stream.h"
 #include "engine/core/variant.h"
 #include "engine/standards/constraint.h"
@@ -168,7 +170,10 @@ TEST_F(SearchRun, AnErrorOfTheSearchShowsTheAssistantAgainWithItsEntries) {
   const auto& box = presenter.Last<hv::widgets::MessageRequest>();
   EXPECT_EQ(box.text, mdlGlobal::EngineErrorText(hv::Status(hv::Code::E_FAIL)));
   EXPECT_EQ(box.icon, hv::widgets::MessageIcon::Warning);
-  EXPECT_EQ(status.messages.back().second, int(mdlGlobal::kError));
+  // The status bar had it too (the Cancel of the assistant shown again clears it).
+  EXPECT_NE(std::find(status.messages.begin(), status.messages.end(),
+                      std::make_pair(box.text, int(mdlGlobal::kError))),
+            status.messages.end());
   EXPECT_TRUE(host.log.contains(QStringLiteral("UnloadProgressWindow")));
   delete frmSolutionsAssistant::Loaded();
 }
