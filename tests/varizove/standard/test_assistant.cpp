@@ -196,7 +196,7 @@ TEST_F(Assistant, WritingThenReadingAgainGivesTheSameButtonAndFields) {
     for (int b = 0; b < 10; ++b) all.push_back({type, general[b], b});
 
   for (const RoundTrip& c : all) {
-    SCOPED_TRACE(testing::Message() << "type " << c.type << " button " << c.button);
+    SCOPED_TRACE(::testing::Message() << "type " << c.type << " button " << c.button);
     NewProject(c.type, c.arrangement);
     auto first = Open();
     ASSERT_EQ(first->iArrangement, c.button);
