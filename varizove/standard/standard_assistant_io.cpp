@@ -384,9 +384,9 @@ bool StandardAssistant::WriteStandard(hv::Project& project) {
     // The focus moves first: leaving OK clears the status bar's message. The
     // refusal is said over the assistant too, where the user looks.
     if (focusField) focusField(refused.field());
+    mdlGlobal::ShowMessage(refused.Text(), mdlGlobal::kError);
     (void)hv::widgets::ShowMessage(refused.Text(), mdlGlobal::BrandText(51), hv::widgets::MessageButtons::Ok,
                                    hv::widgets::MessageIcon::Warning);
-    mdlGlobal::ShowMessage(refused.Text(), mdlGlobal::kError);
     return false;
   } catch (const mdlGlobal::StatusError& error) {
     mdlGlobal::ShowMessage(error.Text(), mdlGlobal::kError);
