@@ -59,7 +59,7 @@ void CatalogueLuminaire(hv::Fixture& f) {
 // A photometric file of the user, as the browser hands it back.
 hvFixture FileRecord() {
   hvFixture r;
-  r.Number = "road150";
+  r.Number = "peak200";  // the name its file stands for
   r.Filename = HV_TEST_DATA "/services/peak200.ldt";
   r.ID = -1;
   r.Flux = 12000;
