@@ -151,8 +151,8 @@ void frmTintpick::LoadPalette() {
   if (!path) return;
   // Only a whole palette of colours reaches the boxes: a value with a top
   // byte is no colour, and half a palette would pass for a loaded one.
-  const std::optional<Palette> colours = ReadPalette(LocalPath(*path));
-  if (!colours || std::any_of(colours->begin(), colours->end(), [](Colour c) { return c > kWhite; })) {
+  const std::optional<Palette> colours = ReadColourPalette(LocalPath(*path));
+  if (!colours) {
     widgets::ShowMessage(QStringLiteral("The file is not a palette"), kTitle, widgets::MessageButtons::Ok,
                          widgets::MessageIcon::Information);
     return;

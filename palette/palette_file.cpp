@@ -18,6 +18,14 @@ std::optional<Palette> ReadPalette(const std::filesystem::path& path) {
   return colours;
 }
 
+std::optional<Palette> ReadColourPalette(const std::filesystem::path& path) {
+  const std::optional<Palette> colours = ReadPalette(path);
+  if (!colours) return std::nullopt;
+  for (const Colour c : *colours)
+    if (c > 0xFFFFFFu) return std::nullopt;
+  return colours;
+}
+
 Status WritePalette(const std::filesystem::path& path, const Palette& colours) {
   std::array<std::uint8_t, kPaletteFileSize> bytes{};
   for (std::size_t i = 0; i < kPaletteSize; ++i)

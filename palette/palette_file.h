@@ -28,6 +28,9 @@ using Palette = std::array<Colour, kPaletteSize>;
 // None when the file cannot be opened or holds fewer than 68 bytes; bytes
 // after the 68th are ignored.
 std::optional<Palette> ReadPalette(const std::filesystem::path& path);
+// A palette of colours only: none also when a value has a top byte, which no
+// colour has (a file that is not a palette, but 68 bytes or more long).
+std::optional<Palette> ReadColourPalette(const std::filesystem::path& path);
 
 // Writes the 17 values as the whole file, through the storage layer's safe
 // replacement: a failure leaves any former file as it was. The failures of

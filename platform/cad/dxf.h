@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 
+#include "engine/core/status.h"
 #include "platform/cad/document.h"
 
 namespace hv::cad {
@@ -24,6 +25,9 @@ namespace hv::cad {
 // an existing file unchanged, when it cannot be written or the name ends ".dwg".
 [[nodiscard]] bool ExportDxf(const Document& doc, const std::filesystem::path& path,
                              int version = 100);
+// The same, with the cause of a failure: the atomic writer's status, or
+// E_INVALIDARG for a name ending ".dwg".
+[[nodiscard]] Status WriteDxf(const Document& doc, const std::filesystem::path& path);
 // The bytes ExportDxf writes.
 std::string FormatDxf(const Document& doc);
 

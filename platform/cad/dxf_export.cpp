@@ -427,11 +427,15 @@ bool IsDwgName(const std::filesystem::path& path) {
 
 std::string FormatDxf(const Document& doc) { return Exporter{doc, {}, 0, {}}.Run(); }
 
-bool ExportDxf(const Document& doc, const std::filesystem::path& path, int /*version*/) {
-  if (IsDwgName(path)) return false;
+Status WriteDxf(const Document& doc, const std::filesystem::path& path) {
+  if (IsDwgName(path)) return Code::E_INVALIDARG;
   const std::string bytes = FormatDxf(doc);
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  return storage::WriteFileAtomically(path, {data, bytes.size()}).ok();
+  return storage::WriteFileAtomically(path, {data, bytes.size()});
+}
+
+bool ExportDxf(const Document& doc, const std::filesystem::path& path, int /*version*/) {
+  return WriteDxf(doc, path).ok();
 }
 
 }  // namespace hv::cad

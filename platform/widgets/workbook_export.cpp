@@ -6,7 +6,9 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -44,7 +46,16 @@ bool IsUsed(const QString& name, const QStringList& used) {
 }
 
 WorkbookOutcome Failure(QString reason) { return {false, std::move(reason)}; }
-WorkbookOutcome LibraryFailure(lxw_error error) { return Failure(QString::fromUtf8(lxw_strerror(error))); }
+// The library's text of its error and, where the system told it why (the
+// library leaves errno set after a failed file call), the system's cause: a
+// full temporary disk says so instead of the library's words alone.
+WorkbookOutcome LibraryFailure(lxw_error error, int systemError = 0) {
+  QString reason = QString::fromUtf8(lxw_strerror(error));
+  if (systemError == ENOSPC || systemError == EDQUOT || systemError == EFBIG)
+    return Failure(QStringLiteral("the disk is full (%1)").arg(reason));
+  if (systemError != 0) reason += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(systemError)));
+  return Failure(reason);
+}
 
 // A folder only this process writes into, removed with everything in it when
 // the guard goes, whatever happened meanwhile.
@@ -203,28 +214,34 @@ QString CleanSheetName(const QString& name, const QStringList& used) {
   }
 }
 
-WorkbookOutcome WriteWorkbook(const QString& path, const QString& sheetName, const SheetRows& rows) {
+namespace {
+
+WorkbookOutcome Write(const QString& path, const QString& sheetName, const SheetRows& rows) {
   const fs::path target(QFile::encodeName(path).toStdString());
   // A target that cannot be written is refused before the work is done.
   if (const hv::Status refused = hv::storage::CheckWritable(target); refused.failed())
     return Failure(StorageReason(refused));
 
   PrivateFolder folder;
-  if (folder.Path().empty()) return Failure(QStringLiteral("no temporary folder could be made"));
+  if (folder.Path().empty())
+    return Failure(QStringLiteral("no temporary folder could be made (%1)").arg(QString::fromLocal8Bit(std::strerror(errno))));
   const fs::path written = folder.Path() / "workbook.xlsx";
   std::string scratch = folder.Path().string();
   lxw_workbook_options options{};
   options.tmpdir = scratch.data();
+  errno = 0;
   lxw_workbook* book = workbook_new_opt(written.c_str(), &options);
-  if (!book) return LibraryFailure(LXW_ERROR_MEMORY_MALLOC_FAILED);
+  if (!book) return LibraryFailure(LXW_ERROR_MEMORY_MALLOC_FAILED, errno);
 
   const QByteArray name = CleanSheetName(sheetName).toUtf8();
   lxw_worksheet* sheet = workbook_add_worksheet(book, name.constData());
   lxw_error error = sheet ? WriteCells(book, sheet, rows) : LXW_ERROR_PARAMETER_VALIDATION;
   // Closing writes the file and frees the workbook in every case.
+  errno = 0;
   const lxw_error closed = workbook_close(book);
+  const int systemError = closed != LXW_NO_ERROR ? errno : 0;
   if (error == LXW_NO_ERROR) error = closed;
-  if (error != LXW_NO_ERROR) return LibraryFailure(error);
+  if (error != LXW_NO_ERROR) return LibraryFailure(error, systemError);
 
   std::ifstream in(written, std::ios::binary);
   std::vector<std::uint8_t> bytes;
@@ -234,6 +251,15 @@ WorkbookOutcome WriteWorkbook(const QString& path, const QString& sheetName, con
   if (const hv::Status status = hv::storage::WriteFileAtomically(target, bytes); status.failed())
     return Failure(StorageReason(status));
   return {};
+}
+
+}  // namespace
+
+WorkbookOutcome WriteWorkbook(const QString& path, const QString& sheetName, const SheetRows& rows) {
+  WorkbookOutcome outcome = Write(path, sheetName, rows);
+  // The reason names the file it is about.
+  if (!outcome.ok) outcome.reason = QStringLiteral("\"%1\" : %2").arg(path, outcome.reason);
+  return outcome;
 }
 
 QString StorageReason(const hv::Status& status) {

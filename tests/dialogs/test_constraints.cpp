@@ -390,17 +390,29 @@ TEST_F(ConstraintsDialog, CellAndRowChecksKeepTheRowInEditing) {
   EXPECT_EQ(grid.DisplayText(0, 24), "1.50");
   EXPECT_EQ(grid.DisplayText(0, 28), "40");
 
-  EXPECT_FALSE(Type(*d, 1, 0, "bs2 main"));
-  EXPECT_EQ(LastText(), "The constraint already exist");
-  EXPECT_FALSE(Type(*d, 1, 0, ""));
-  EXPECT_EQ(LastText(), "The constraint has no name");
-  EXPECT_FALSE(Type(*d, 1, 24, "-0.5"));
-  EXPECT_EQ(LastText(), "The value is not defined or is out of limit");
-  EXPECT_FALSE(Type(*d, 1, 25, "101"));
-  EXPECT_FALSE(Type(*d, 1, 25, "-1"));
-  for (const char* refused : {"abc"}) EXPECT_FALSE(Type(*d, 1, 24, refused));
-  EXPECT_EQ(LastText(), "The constraint is not defined properly");
-  EXPECT_FALSE(Type(*d, 1, 28, "40.5"));
+  // Each refusal names its column and what it takes, in the status bar and
+  // in a message over the dialog.
+  struct Refused {
+    int col;
+    const char* typed;
+    const char* said;
+  };
+  const Refused refusals[] = {
+      {0, "bs2 main", "Category : The constraint already exist"},
+      {0, "", "Category : The constraint has no name"},
+      {24, "-0.5", "LAve : The value is not defined or is out of limit (a number from 0 up, or empty for none)"},
+      {25, "101", "LAve tolerance (%) : The value is not defined or is out of limit (a whole number from 0 to 100)"},
+      {25, "-1", "LAve tolerance (%) : The value is not defined or is out of limit (a whole number from 0 to 100)"},
+      {24, "abc", "LAve : The constraint is not defined properly (a number from 0 up, or empty for none)"},
+      {28, "40.5", "Uo : The constraint is not defined properly (a whole number from 0 up, or empty for none)"},
+  };
+  for (const Refused& r : refusals) {
+    SCOPED_TRACE(r.typed);
+    presenter.AnswerMessage(MessageAnswer::Ok);
+    EXPECT_FALSE(Type(*d, 1, r.col, r.typed));
+    EXPECT_EQ(LastText(), r.said);
+    EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, r.said);
+  }
   EXPECT_TRUE(Type(*d, 1, 25, "100"));
   EXPECT_TRUE(Type(*d, 1, 28, "0"));
   EXPECT_TRUE(Type(*d, 1, 36, "12.25"));

@@ -521,4 +521,58 @@ TEST_F(AppDialogTest, OptionsTakeANewTemplatesFileOnlyWhenItReads) {
   EXPECT_EQ(host_.rptTemplates().Count(), 2);
 }
 
+// A palette file that is not a palette is refused before anything is
+// written: too short, or holding a value with a top byte, which no colour has.
+TEST_F(AppDialogTest, OptionsRefuseAPaletteFileThatIsNotAPalette) {
+  hvtest::Bytes topByte(68, 0);
+  topByte[3] = 0x01;  // the first value 0x01000000
+  const std::pair<const char*, hvtest::Bytes> files[] = {
+      {"three.lrf", {1, 2, 3}}, {"short.lrf", hvtest::Bytes(67, 0)}, {"top.lrf", topByte}};
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    hvtest::WriteBytes(dir_.File(name), bytes);
+    const AppSettings before = host_.members;
+    frmOptions dialog(host_, settings_);
+    dialog.show();
+    dialog.txtPalette->setText(QString::fromStdString(dir_.File(name)));
+    dialog.txtAddress->setText("must not be written");
+    presenter_.AnswerMessage(MessageAnswer::Ok);
+    dialog.OK();
+    const auto& box = presenter_.Last<MessageRequest>();
+    EXPECT_EQ(box.text, QStringLiteral("The file is not a palette : \"%1\"").arg(QString::fromStdString(dir_.File(name))));
+    EXPECT_EQ(box.icon, hv::widgets::MessageIcon::Warning);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.focusWidget(), dialog.txtPalette);
+    EXPECT_TRUE(settings_.allKeys().isEmpty());
+    EXPECT_EQ(host_.members.PaletteFilename, before.PaletteFilename);
+    EXPECT_EQ(host_.members.Address, before.Address);
+  }
+}
+
+// The templates file keeps names in the Windows-1252 code page: a name with
+// characters outside it is refused with a message naming them, never stored
+// with "?" in their place; a name within it (accents, the euro sign) is taken.
+TEST_F(AppDialogTest, TemplatesRefuseANameTheFileCannotStore) {
+  frmTemplates dialog(host_);
+  const std::pair<QString, QString> refused[] = {
+      {QStringLiteral("Stra\u00DFe \u0141\u00F3d\u017A"), QStringLiteral("\u0141\u017A")},
+      {QStringLiteral("Route \u65E5\u672C"), QStringLiteral("\u65E5\u672C")},
+      {QStringLiteral("Lamp \U0001F4A1"), QStringLiteral("\U0001F4A1")},
+  };
+  for (const auto& [name, characters] : refused) {
+    SCOPED_TRACE(name.toStdString());
+    presenter_.AnswerInput(name);
+    presenter_.AnswerMessage(MessageAnswer::Ok);
+    dialog.NewTemplate();
+    EXPECT_EQ(presenter_.Last<MessageRequest>().text,
+              QStringLiteral("The template name \"%1\" holds characters the templates file cannot store: %2")
+                  .arg(name, characters));
+    EXPECT_EQ(dialog.lstTemplates->count(), 1);
+  }
+  presenter_.AnswerInput(QStringLiteral("Caf\u00E9 \u20AC"));
+  dialog.NewTemplate();
+  ASSERT_EQ(dialog.lstTemplates->count(), 2);
+  EXPECT_EQ(dialog.lstTemplates->item(1)->text(), QStringLiteral("Caf\u00E9 \u20AC"));
+}
+
 }  // namespace

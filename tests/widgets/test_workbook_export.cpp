@@ -219,7 +219,8 @@ TEST_F(WorkbookExport, FailuresLeaveNothingBehind) {
   for (const Case& c : cases) {
     const WorkbookOutcome outcome = WriteWorkbook(Target(c.target), "Result", rows);
     EXPECT_FALSE(outcome.ok) << c.target;
-    EXPECT_EQ(outcome.reason, c.reason) << c.target;
+    // The reason names the file, then why it was not written.
+    EXPECT_EQ(outcome.reason, QStringLiteral("\"%1\" : %2").arg(Target(c.target), c.reason)) << c.target;
     EXPECT_EQ(Listing(), (std::vector<std::string>{"kept.xlsx", "plain.txt"})) << c.target;
     EXPECT_TRUE(TemporaryFolderEmpty()) << c.target;
   }
@@ -243,7 +244,9 @@ TEST_F(WorkbookExport, AWriteThatFailsHalfWayKeepsTheWorkbookThatWasThere) {
     outcome = WriteWorkbook(path, "Result", rows);
   }
   EXPECT_FALSE(outcome.ok);
-  EXPECT_FALSE(outcome.reason.isEmpty());
+  // A file that may grow no more is what a full disk gives: the user is told so.
+  EXPECT_TRUE(outcome.reason.startsWith(QStringLiteral("\"%1\" : ").arg(path))) << outcome.reason.toStdString();
+  EXPECT_TRUE(outcome.reason.contains(QStringLiteral("disk"))) << outcome.reason.toStdString();
   EXPECT_EQ(Read(dir_ / "book.xlsx"), before);
   EXPECT_EQ(Listing(), std::vector<std::string>{"book.xlsx"});
   EXPECT_TRUE(TemporaryFolderEmpty());

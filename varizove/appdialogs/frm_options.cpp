@@ -239,6 +239,17 @@ void frmOptions::OK() {
   std::array<std::int32_t, kDecimalPlaces> places{};
   for (std::size_t code = 0; code < places.size(); ++code) places[code] = txtDecimals[code]->value();
 
+  // A palette file that is not a palette is refused before anything is
+  // written, as the palette program refuses it; the field takes the focus.
+  if (!next.PaletteFilename.isEmpty() && next.PaletteFilename != members.PaletteFilename &&
+      !hv::palette::ReadColourPalette(next.PaletteFilename.toStdString())) {
+    hv::widgets::ShowMessage(QStringLiteral("The file is not a palette : \"%1\"").arg(next.PaletteFilename),
+                             windowTitle(), hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Warning);
+    if (auto* tabs = findChild<QTabWidget*>()) tabs->setCurrentIndex(0);  // the General tab holds it
+    txtPalette->setFocus(Qt::OtherFocusReason);
+    txtPalette->selectAll();
+    return;
+  }
   // A templates file that cannot be read is not taken: the templates dialog
   // would otherwise write the old templates over it.
   const bool newTemplates = next.TemplatesFilename != members.TemplatesFilename;

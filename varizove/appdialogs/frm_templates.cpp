@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <map>
 #include <new>
+#include <string>
 
+#include "engine/core/text.h"
 #include "platform/widgets/presenter.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/engine_error_text.h"
@@ -150,6 +152,20 @@ void frmTemplates::ShowSelected() {
 std::optional<QString> frmTemplates::AskName(const QString& title, const QString& current, int except) {
   const auto name = hv::widgets::AskInput(UIText(1553, QStringLiteral("Template name")), title, current);
   if (!name || name->trimmed().isEmpty()) return std::nullopt;
+  // The templates file stores names in the Windows-1252 code page: a name
+  // it cannot hold is refused rather than stored with "?" in its place.
+  QString refused;
+  for (const QChar ch : name->trimmed()) {
+    const std::u16string one(1, ch.unicode());
+    if (hv::Cp1252ToUtf16(hv::Utf16ToCp1252(one)) != one && !refused.contains(ch)) refused += ch;
+  }
+  if (!refused.isEmpty()) {
+    hv::widgets::ShowMessage(
+        QStringLiteral("The template name \"%1\" holds characters the templates file cannot store: %2")
+            .arg(name->trimmed(), refused),
+        title, hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Warning);
+    return std::nullopt;
+  }
   for (int i = 1; i < edited_->Count(); ++i) {
     if (i != except && NameOf(**edited_->Item(i)).compare(name->trimmed(), Qt::CaseInsensitive) == 0) {
       hv::widgets::ShowMessage(UIText(1558, QStringLiteral("This name is already used")), title,

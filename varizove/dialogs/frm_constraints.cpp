@@ -316,17 +316,39 @@ void frmConstraints::CellUpdating(int col, const QVariant& /*oldValue*/, bool& c
     taken = CategoryExists(categories, value.toString(), r);
   }
   if (const int refusal = CellRefusal(col, value, taken); refusal != 0) {
-    Error(refusal);
+    RefuseCell(col, mdlGlobal::UIText(refusal));
     cancel = true;
     return;
   }
   ClearStatus();
 }
 
+QString frmConstraints::CellCaption(int col) const {
+  const auto& model = grdConstraints->Model();
+  if (IsToleranceColumn(col))
+    return model.Column(col - 1).caption.trimmed() + QStringLiteral(" tolerance (%)");
+  return model.Column(col).caption.trimmed();
+}
+
+void frmConstraints::RefuseCell(int col, const QString& text) {
+  // The refusal names the column and what it takes, over the dialog where the
+  // user looks as well as in the status bar behind it.
+  QString said = CellCaption(col) + QStringLiteral(" : ") + text;
+  if (IsToleranceColumn(col)) said += QStringLiteral(" (a whole number from 0 to 100)");
+  else if (IsValueColumn(col) && Columns()[static_cast<std::size_t>(col)].kind == CellKind::Whole)
+    said += QStringLiteral(" (a whole number from 0 up, or empty for none)");
+  else if (IsValueColumn(col))
+    said += QStringLiteral(" (a number from 0 up, or empty for none)");
+  ShowMessage(said, mdlGlobal::kError);
+  (void)hv::widgets::ShowMessage(said, windowTitle(), hv::widgets::MessageButtons::Ok,
+                                 hv::widgets::MessageIcon::Warning);
+}
+
 void frmConstraints::RowUpdating(bool& cancel) { cancel = RowIsInvalid(); }
 
-void frmConstraints::EditNotStored(int /*col*/, const QString& /*text*/, bool& handled) {
+void frmConstraints::EditNotStored(int col, const QString& /*text*/, bool& handled) {
   handled = true;
+  if (IsValueColumn(col) || IsToleranceColumn(col)) return RefuseCell(col, mdlGlobal::UIText(6107));
   Error(6107);
 }
 

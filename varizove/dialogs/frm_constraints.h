@@ -66,6 +66,9 @@ class frmConstraints : public QDialog, private hv::widgets::DataGridEvents {
 
  private:
   void LoadManagerCaptions();
+  // A cell's name in refusals: its column's caption (a tolerance's after its value's).
+  QString CellCaption(int col) const;
+  void RefuseCell(int col, const QString& text);
   void FillStandardList();
   void LoadConstraintsFile(const QString& FileName);
   void FillConstraintRows();

@@ -12,8 +12,12 @@
 #include "varizove/dialogs/field_controller.h"
 #include "varizove/dialogs/grid_dialog_model.h"
 
+namespace hv {
+class Fixture;
+}
 namespace hv::selection {
 class hvFixtures;
+class hvFixture;
 }
 
 namespace varizove {
@@ -110,5 +114,9 @@ class GroupDialogModel {
   void Guarded(void (GroupDialogModel::*rule)());
   void Changed() const;
 };
+
+// Throws a StatusError that names the luminaire and its file when the
+// luminaire's photometric file is named with ".." or is not there.
+void CheckPhotometry(const hv::Fixture& fixture, const hv::selection::hvFixture& record);
 
 }  // namespace varizove

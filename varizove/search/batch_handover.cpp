@@ -6,8 +6,11 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <tuple>
+#include <utility>
 
 #include "engine/core/text.h"
+#include "engine/core/types.h"
 #include "engine/photometry/fixture.h"
 #include "engine/photometry/road_surface.h"
 #include "engine/standards/constraint.h"
@@ -366,12 +369,162 @@ hv::Status WriteAll(const BatchEntries& e, hv::StandardBatch& batch, const Const
 
 }  // namespace
 
+namespace {
+
+QString Number(double value) { return QLocale().toString(value, 'g', 7).remove(QLocale().groupSeparator()); }
+
+WriteFailure Refused(BatchField field, int place, QString refusal) {
+  WriteFailure failure;
+  failure.status = hv::Code::E_INVALIDARG;
+  failure.field = field;
+  failure.place = place;
+  failure.refusal = std::move(refusal);
+  return failure;
+}
+
+// What a range's fields take, the search's bounds of that quantity included.
+struct RangeRule {
+  BatchField field;
+  const char* noun;
+  float smallest;  // the least minimum
+  float largest;   // the largest maximum
+  const char* bounds;
+};
+
+constexpr float kLowest = std::numeric_limits<float>::lowest();
+constexpr float kHighest = std::numeric_limits<float>::max();
+
+std::optional<WriteFailure> CheckRange(const RangeEntry& entry, const RangeRule& rule, std::int32_t& values) {
+  const auto min = static_cast<float>(entry.min), max = static_cast<float>(entry.max),
+             step = static_cast<float>(entry.step);
+  const QString noun = QString::fromLatin1(rule.noun);
+  const float given[] = {min, max, step};
+  for (int place = 0; place < 3; ++place)
+    if (!std::isfinite(given[place]))
+      return Refused(rule.field, place, QStringLiteral("The value is too large a number for the search."));
+  if (min < rule.smallest)
+    return Refused(rule.field, 0, QStringLiteral("The %1 isn't valid: it takes %2.").arg(noun, QString::fromLatin1(rule.bounds)));
+  if (max > rule.largest)
+    return Refused(rule.field, 1, QStringLiteral("The %1 isn't valid: it takes %2.").arg(noun, QString::fromLatin1(rule.bounds)));
+  if (min > max)
+    return Refused(rule.field, 1,
+                   QStringLiteral("The maximum (%1) is below the minimum (%2): it takes the minimum or more.")
+                       .arg(Number(max), Number(min)));
+  if (step < 0) return Refused(rule.field, 2, QStringLiteral("The step takes 0 or more."));
+  if (step <= hv::kChangeTolerance && max - min > hv::kChangeTolerance)
+    return Refused(rule.field, 2,
+                   QStringLiteral("A step of 0 would search the minimum (%1) alone: the step takes a value "
+                                  "above 0 while the minimum is below the maximum.")
+                       .arg(Number(min)));
+  // The range's values as the search derives them; it refuses a range of more.
+  const auto list = hv::Variations::Create();
+  const auto count = list->Set(min, max, step).ok() ? list->Count() : hv::Result<std::int32_t>(hv::Code::E_FAIL);
+  if (!count)
+    return Refused(rule.field, 2,
+                   QStringLiteral("From %1 to %2 by %3 gives more than %4 values: the search takes at most %4 "
+                                  "values of a range (a larger step or a smaller range).")
+                       .arg(Number(min), Number(max), Number(step))
+                       .arg(static_cast<qulonglong>(hv::Variations::kMaxDerivedValues)));
+  values = *count;
+  return std::nullopt;
+}
+
+bool WritesRoadSurface(hvStandardType type, const BatchEntries& e) {
+  if (type == hv::hvBS2Standard || type == hv::hvBS10Standard || type == hv::hvCIE30_2Standard) return true;
+  return IsCalculatedType(type) && e.calc[CalcSwitch::Luminance];
+}
+
+// A road field given as text: nothing to say of a text that is no number,
+// whose conversion fails by itself with its own description.
+std::optional<float> ReadSingle(const QString& text) {
+  const auto value = SingleOfText(text);
+  return value ? std::optional<float>(*value) : std::nullopt;
+}
+
+std::optional<WriteFailure> CheckRoad(const BatchEntries& e, hvStandardType type) {
+  const auto width = [](BatchField field, const QString& text, const char* noun) -> std::optional<WriteFailure> {
+    const auto value = ReadSingle(text);
+    if (value && *value < hv::kChangeTolerance)
+      return Refused(field, -1, QStringLiteral("The %1 isn't valid: it takes a width above 0.").arg(QString::fromLatin1(noun)));
+    return std::nullopt;
+  };
+  if (type == hv::hvBS3Standard) return width(BatchField::Lane, e.lane, "road width");
+  if (const auto count = WholeOfText(e.count); count && (*count < 1 || *count > 8))
+    return Refused(BatchField::Count, -1, QStringLiteral("The count of lanes isn't correct: it takes 1 to 8 lanes."));
+  if (auto refused = width(BatchField::Lane, e.lane, "width of lane")) return refused;
+  if (WritesRoadSurface(type, e)) {
+    if (const auto qo = ReadSingle(e.qo); qo && (*qo < hv::kChangeTolerance || *qo > 1.0f))
+      return Refused(BatchField::Qo, -1, QStringLiteral("The Qo isn't valid: it takes a value above 0 and up to 1."));
+    if (e.rTable.trimmed().isEmpty())
+      return Refused(BatchField::RTable, -1, QStringLiteral("The road matrix is not defined: choose an r-table."));
+  }
+  const ArrangementWrite w = ArrangementOfButton(type, e.arrangementIndex);
+  if (w.central && (w.arrangement || type == hv::hvBS10Standard))
+    if (auto refused = width(BatchField::Central, e.central, "central reserve")) return refused;
+  const bool shoulder = type == hv::hvBS10Standard ||
+                        (type == hv::hvCEN2004Standard && e.hardShoulder);
+  if (shoulder && e.emergency < hv::kChangeTolerance)
+    return Refused(BatchField::Emergency, -1, QStringLiteral("The hard shoulder width isn't valid: it takes a width above 0."));
+  return std::nullopt;
+}
+
+// The field of an engine code that a check of the batch gives.
+std::pair<BatchField, int> FieldOfCode(const hv::Status& status) {
+  switch (status.code()) {
+    case hv::Code::NoFixture: return {BatchField::Luminaires, -1};
+    case hv::Code::LaneCountIncorrect: return {BatchField::Count, -1};
+    case hv::Code::LaneWidthInvalid: return {BatchField::Lane, -1};
+    case hv::Code::CentralReserveInvalid:
+    case hv::Code::CentralReserveNegative: return {BatchField::Central, -1};
+    case hv::Code::EmergencyInvalid: return {BatchField::Emergency, -1};
+    case hv::Code::RoadMatrixNotDefined: return {BatchField::Qo, -1};
+    case hv::Code::SpacingInvalid: return {BatchField::Spacing, 0};
+    case hv::Code::HeightInvalid: return {BatchField::Height, 0};
+    case hv::Code::OverhangInvalid: return {BatchField::Overhang, 0};
+    case hv::Code::InclinationInvalid: return {BatchField::Inclination, 0};
+    default: return {BatchField::None, -1};
+  }
+}
+
+}  // namespace
+
+std::optional<WriteFailure> CheckEntries(const BatchEntries& e, hvStandardType type) {
+  // The order of the batch's own check: heights, inclinations, overhangs, spacings.
+  const std::pair<const RangeEntry*, RangeRule> ranges[] = {
+      {&e.height, {BatchField::Height, "height", 0.0f, kHighest, "0 or more"}},
+      {&e.inclination, {BatchField::Inclination, "inclination", -360.0f, 360.0f, "-360 to 360 degrees"}},
+      {&e.overhang, {BatchField::Overhang, "overhang", kLowest, kHighest, "any value"}},
+      {&e.spacing, {BatchField::Spacing, "spacing", 0.01f, kHighest, "0.01 or more"}}};
+  double combinations = static_cast<double>(e.fixtures.size());
+  for (const auto& [entry, rule] : ranges) {
+    std::int32_t values = 0;
+    if (auto refused = CheckRange(*entry, rule, values)) return refused;
+    combinations *= values;
+  }
+  if (combinations > std::numeric_limits<std::int32_t>::max())
+    return Refused(BatchField::Spacing, 2,
+                   QStringLiteral("The ranges and the %1 luminaires give %2 combinations: the search takes at most "
+                                  "%3 (a larger step or a smaller range).")
+                       .arg(e.fixtures.size())
+                       .arg(Number(combinations))
+                       .arg(std::numeric_limits<std::int32_t>::max()));
+  if (type >= hv::hvCIE30_2Standard && type <= hv::hvCEN2004Standard) return CheckRoad(e, type);
+  return std::nullopt;
+}
+
 std::optional<WriteFailure> WriteBatch(const BatchEntries& entries, hv::StandardBatch& batch,
                                        const ConstraintWriter& writeConstraint) {
+  if (auto refused = CheckEntries(entries, batch.Type())) return refused;
   Conversion convert;
   const hv::Status status = WriteAll(entries, batch, writeConstraint, convert);
   if (status.ok()) return std::nullopt;
-  return WriteFailure{status, convert.description, convert.field, convert.luminaire};
+  WriteFailure failure;
+  failure.status = status;
+  failure.description = convert.description;
+  failure.field = convert.field;
+  failure.luminaire = convert.luminaire;
+  if (failure.field == BatchField::None) std::tie(failure.field, failure.place) = FieldOfCode(status);
+  return failure;
 }
 
 }  // namespace varizove

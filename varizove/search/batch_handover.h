@@ -112,16 +112,34 @@ struct BatchEntries {
 };
 
 // The field a refused write came from, so that the message can name it.
-enum class BatchField { None, Luminaires, Count, Lane, Qo, Central };
+enum class BatchField {
+  None, Luminaires, Count, Lane, Qo, RTable, Central, Emergency, Spacing, Height, Overhang, Inclination
+};
 
 // The failure of a write: its status, the description a conversion gives, the
-// field it came from and, for the luminaires, the position of the refused one.
+// field it came from and, for the luminaires, the position of the refused one;
+// for a range, which of its fields (0 Min, 1 Max, 2 Step); and, for an entry
+// refused before the engine is asked, what the field takes, said instead of
+// the engine's text.
 struct WriteFailure {
   hv::Status status;
   QString description;
   BatchField field = BatchField::None;
   int luminaire = -1;
+  int place = -1;
+  QString refusal;
 };
+
+// What the search would refuse or could not use, found before anything is
+// written, so that the batch and its solutions stay as they were: a range
+// whose minimum is above its maximum, whose step is negative, or 0 while the
+// minimum is below the maximum (the search would try the minimum alone); a
+// range of more values than the search derives; bounds the generation
+// refuses (a height below 0, a spacing below 0.01, an inclination beyond
+// 360 degrees); more combinations than the search counts; a lane count
+// outside 1 to 8, a lane width, central reserve or hard shoulder of 0 or
+// less, a Qo outside (0, 1] and an empty r-table where the type uses them.
+[[nodiscard]] std::optional<WriteFailure> CheckEntries(const BatchEntries& entries, hv::hvStandardType type);
 
 // Writes the constraint fields into the batch's constraint (called only while
 // the constraint is applicable, after Applicable was set).

@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -50,6 +51,15 @@ using hv::widgets::DecimalField;
 using hv::widgets::WholeNumberField;
 using mdlGlobal::ShowMessage;
 using mdlGlobal::UIText;
+
+// The range of a field's state on its widget, so that the field refuses by
+// name what the state does not take.
+void TakeRange(const NumberFieldState& state, DecimalField& field) {
+  (void)field.SetRange(state.Rule().smallest, state.Rule().largest);
+}
+void TakeRange(const NumberFieldState& state, WholeNumberField& field) {
+  (void)field.SetRange(static_cast<qint32>(state.Rule().smallest), static_cast<qint32>(state.Rule().largest));
+}
 
 // Design places are twips; the window is laid out at 15 twips a pixel.
 constexpr int P(int twips) { return twips / 15; }
@@ -181,6 +191,7 @@ void frmSolutionsAssistant::BindFields() {
   SearchAssistantModel& m = model_;
   Bind(m.txtFixture, *txtFixture);
   Bind(m.txtCount, *txtCount);
+  TakeRange(m.txtCount, *txtCount);
   BindRow(m.optDriving, optDriving, *pnlDriving, *this);
   BindRow(m.optWay, optWay, *pnlWay, *this);
   BindRow(m.optArrangement, optArrangement, *pnlArrangement, *this);
@@ -215,6 +226,8 @@ void frmSolutionsAssistant::BindFields() {
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     Bind(m.values[i], *rows_[i].value);
     Bind(m.tolerances[i], *rows_[i].tolerance);
+    TakeRange(m.values[i], *rows_[i].value);
+    TakeRange(m.tolerances[i], *rows_[i].tolerance);
   }
   m.layoutChanged = [this] { ShowLayout(); };
   m.lanesChanged = [this] { DrawLaneLines(); };
@@ -492,6 +505,7 @@ void frmSolutionsAssistant::NameFields() {
   const std::pair<QLabel*, DecimalField*> singles[] = {
       {lblQo, txtQo}, {lblLane, txtLane}, {lblRoad, txtRoad}, {lblEmergency, txtEmergency}, {lblCentral, txtCentral}};
   for (const auto& [label, field] : singles) label->setBuddy(field);
+  lblCount->setBuddy(txtCount);
   const std::pair<QLabel*, std::array<DecimalField*, 3>> ranges[] = {
       {lblInclination, {txtMinInclination, txtMaxInclination, txtStepInclination}},
       {lblHeight, {txtMinHeight, txtMaxHeight, txtStepHeight}},
@@ -650,16 +664,31 @@ void frmSolutionsAssistant::cboRTable_Click() {
   if (cboRTable->currentIndex() >= 0) cboRTable_Change();
 }
 
-std::pair<QWidget*, QLabel*> frmSolutionsAssistant::FieldOf(BatchField field) const {
+std::pair<QWidget*, QString> frmSolutionsAssistant::FieldOf(BatchField field, int place) const {
+  const auto named = [](QLabel* label) {
+    QString caption = label->text().trimmed();
+    while (caption.endsWith(QLatin1Char(':'))) caption = caption.chopped(1).trimmed();
+    return caption;
+  };
+  const auto range = [place](std::array<DecimalField*, 3> fields) -> std::pair<QWidget*, QString> {
+    DecimalField* field = fields[static_cast<std::size_t>(std::clamp(place, 0, 2))];
+    return {field, field->Caption()};
+  };
   switch (field) {
-    case BatchField::Luminaires: return {hvMatrix, lblFixture};
-    case BatchField::Count: return {txtCount, lblCount};
-    case BatchField::Lane: return {txtLane, lblLane};
-    case BatchField::Qo: return {txtQo, lblQo};
-    case BatchField::Central: return {txtCentral, lblCentral};
+    case BatchField::Luminaires: return {hvMatrix, named(lblFixture)};
+    case BatchField::Count: return {txtCount, named(lblCount)};
+    case BatchField::Lane: return {txtLane, named(lblLane)};
+    case BatchField::Qo: return {txtQo, named(lblQo)};
+    case BatchField::RTable: return {cboRTable, named(lblRTable)};
+    case BatchField::Central: return {txtCentral, named(lblCentral)};
+    case BatchField::Emergency: return {txtEmergency, named(lblEmergency)};
+    case BatchField::Spacing: return range({txtMinSpacing, txtMaxSpacing, txtStepSpacing});
+    case BatchField::Height: return range({txtMinHeight, txtMaxHeight, txtStepHeight});
+    case BatchField::Overhang: return range({txtMinOverhang, txtMaxOverhang, txtStepOverhang});
+    case BatchField::Inclination: return range({txtMinInclination, txtMaxInclination, txtStepInclination});
     case BatchField::None: break;
   }
-  return {nullptr, nullptr};
+  return {nullptr, QString()};
 }
 
 bool frmSolutionsAssistant::WriteBatch(hv::StandardBatch& batch) {
@@ -673,22 +702,28 @@ bool frmSolutionsAssistant::WriteBatch(hv::StandardBatch& batch) {
                                               return model_.PanelToConstraint(c, type);
                                             });
   if (failure) {
-    QString text = mdlGlobal::EngineErrorText(failure->status, failure->description);
-    if (const auto [field, label] = FieldOf(failure->field); field) {
-      QString caption = label->text().trimmed();
-      while (caption.endsWith(QLatin1Char(':'))) caption = caption.chopped(1).trimmed();
-      if (failure->field == BatchField::Luminaires) {
+    QString text = failure->refusal.isEmpty() ? mdlGlobal::EngineErrorText(failure->status, failure->description)
+                                              : failure->refusal;
+    auto [field, caption] = FieldOf(failure->field, failure->place);
+    if (field) {
+      if (failure->field == BatchField::Luminaires && failure->luminaire >= 0) {
         const auto record = hvMatrix->Fixtures().Item(failure->luminaire + 1);
         caption += QStringLiteral(", ") + (record ? QString::fromStdString(record->Description).trimmed() : QString());
         caption += QStringLiteral(" (") + QString::number(failure->luminaire + 1) + QLatin1Char(')');
       }
       text = caption + QStringLiteral(" : ") + text;
-      // The tab that holds the field comes forward, the field takes the focus.
+    }
+    ShowMessage(text, mdlGlobal::kError);
+    // The status bar lies behind the window: the refusal is said over it too,
+    // and the field it names takes the focus on the tab that holds it.
+    (void)hv::widgets::ShowMessage(text, windowTitle(), hv::widgets::MessageButtons::Ok,
+                                   hv::widgets::MessageIcon::Warning);
+    if (field) {
       for (QWidget* tab = field->parentWidget(); tab; tab = tab->parentWidget())
         if (tabAssistant->indexOf(tab) >= 0) tabAssistant->setCurrentWidget(tab);
       field->setFocus(Qt::OtherFocusReason);
+      if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
     }
-    ShowMessage(text, mdlGlobal::kError);
     return false;
   }
   ShowMessage(QString(), mdlGlobal::kClear);

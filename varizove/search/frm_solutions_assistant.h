@@ -163,8 +163,9 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
   void cmdHelp_Click();
   void cmdCalculate_LostFocus();
   QString TabKey() const;
-  // The widget of a field a write refused and the label that names it.
-  std::pair<QWidget*, QLabel*> FieldOf(BatchField field) const;
+  // The widget of a field a write refused (`place`: which of a range's
+  // three) and the caption that names it.
+  std::pair<QWidget*, QString> FieldOf(BatchField field, int place) const;
 
   // --- The luminaires tab ---
   void ShowSelectedCount();

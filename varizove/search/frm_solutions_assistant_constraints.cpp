@@ -114,6 +114,9 @@ void frmSolutionsAssistant::BuildConstraints() {
     (void)row.value->SetDecimals(3);
     row.tolerance = new WholeNumberField(parent);
     row.tolerance->setObjectName(QStringLiteral("txtTolerance") + stem);
+    // A refusal names the row: the value by its caption, the tolerance after it.
+    row.label->setBuddy(row.value);
+    row.tolerance->SetCaption(QString::fromLatin1(info.design) + QStringLiteral(" tolerance (%)"));
     const RowPlace at = DesignPlace(q);
     Design(row.label, at.labelLeft, at.labelTop, at.labelWidth, 225);
     Design(row.value, at.valueLeft, at.valueTop, 645, 315);

@@ -25,7 +25,9 @@ namespace {
 using Q = Quantity;
 
 // Every range goes to the batch whole: a Min, Max or Step may not be emptied.
-NumberFieldState RangeField() { return NumberFieldState({-999999999.0, 999999999.0, 3, false}); }
+NumberFieldState RangeField(double smallest = -999999999.0, double largest = 999999999.0) {
+  return NumberFieldState({smallest, largest, 3, false});
+}
 NumberFieldState Decimal(int decimals = 3) {
   return NumberFieldState({-999999999.0, 999999999.0, decimals, true});
 }
@@ -95,11 +97,17 @@ SearchAssistantModel::SearchAssistantModel(
     : batch_(std::move(batch)) {
   for (auto* range : {&txtSpacing, &txtHeight, &txtOverhang, &txtInclination})
     for (auto& field : *range) field = RangeField();
+  // What the search takes of a typed value; the ranges' bounds against each
+  // other and the values the program wrote are CheckEntries' to refuse.
+  for (auto& field : txtHeight) field = RangeField(0);
+  for (auto& field : txtInclination) field = RangeField(-360, 360);
+  for (auto* range : {&txtSpacing, &txtOverhang, &txtInclination}) (*range)[2] = RangeField(0);
+  txtInclination[2] = RangeField(0, 720);
   txtFixture = Whole();
-  txtCount = Whole();
+  txtCount = NumberFieldState({1, 8, 0, true});
   for (auto* field : {&txtLane, &txtRoad, &txtCentral}) *field = Decimal();
   txtEmergency = NumberFieldState({-999999999.0, 999999999.0, 3, false});
-  txtQo = Decimal(4);
+  txtQo = NumberFieldState({0.0001, 1, 4, true});
   // The design: left driving and one direction pressed, every button shown.
   optDriving.pressed = 0;
   optWay.pressed = 1;
@@ -117,8 +125,10 @@ SearchAssistantModel::SearchAssistantModel(
   cboCategory.enabled = false;
   for (int i = 0; i < kQuantities; ++i) {
     const auto q = static_cast<Q>(i);
-    values[static_cast<std::size_t>(i)] = Decimal();
-    tolerances[static_cast<std::size_t>(i)] = Whole();
+    // A required value is 0 or more, empty when not set (stored as -1); a
+    // tolerance is a whole percentage.
+    values[static_cast<std::size_t>(i)] = NumberFieldState({0, 999999999.0, 3, true});
+    tolerances[static_cast<std::size_t>(i)] = NumberFieldState({0, 100, 0, true});
     values[static_cast<std::size_t>(i)].onChange = [this, q] { ValueChanged(q); };
     tolerances[static_cast<std::size_t>(i)].onChange = [this] { ResetCategory(); };
   }

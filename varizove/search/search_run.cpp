@@ -71,6 +71,19 @@ void ErrorRoad(SearchAssistantHost& host, const std::shared_ptr<hv::StandardBatc
   ShowMessage(mdlGlobal::EngineErrorText(first), mdlGlobal::kError);
 }
 
+// An error of the search while the assistant is hidden: the error road, then
+// the error over the main window and the assistant again with its entries, so
+// that the user sees what failed and mends it there. A search the user
+// cancelled leaves the assistant hidden.
+void SearchFailed(SearchAssistantHost& host, SearchAssistantView& view,
+                  const std::shared_ptr<hv::StandardBatch>& batch, const hv::Status& first, Hourglass& hourglass) {
+  ErrorRoad(host, batch, first, hourglass);
+  if (host.AbortCalculation()) return;
+  (void)hv::widgets::ShowMessage(mdlGlobal::EngineErrorText(first), mdlGlobal::UIText(6587, QStringLiteral("Warning")),
+                                 hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Warning);
+  view.ShowAssistantAgain();
+}
+
 }  // namespace
 
 QString NoSolutionText() {
@@ -92,10 +105,10 @@ void RunSearch(SearchAssistantHost& host, SearchAssistantView& view) {
     InputHold hold(host);
     searched = batch->Calculate();
   }
-  if (searched.failed()) return ErrorRoad(host, batch, searched, hourglass);
+  if (searched.failed()) return SearchFailed(host, view, batch, searched, hourglass);
   host.UnloadProgressWindow();
   const auto solutions = batch->Solutions();
-  if (!solutions) return ErrorRoad(host, batch, solutions.status(), hourglass);
+  if (!solutions) return SearchFailed(host, view, batch, solutions.status(), hourglass);
   if ((*solutions)->Count() != 0) {
     view.UnloadAssistant();
     QApplication::processEvents();
@@ -105,7 +118,7 @@ void RunSearch(SearchAssistantHost& host, SearchAssistantView& view) {
     return;
   }
   if (const hv::Status shown = ShowOutcome(host, batch); shown.failed())
-    return ErrorRoad(host, batch, shown, hourglass);
+    return SearchFailed(host, view, batch, shown, hourglass);
   SetPrintTools(host, *batch);
   hourglass.Restore();
   (void)hv::widgets::ShowMessage(NoSolutionText(), mdlGlobal::UIText(6587, QStringLiteral("Warning")),

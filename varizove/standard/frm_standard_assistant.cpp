@@ -265,8 +265,8 @@ void frmStandardAssistant::BuildFields() {
       }
       case Kind::Whole: {
         auto* field = new hv::widgets::WholeNumberField(picture_);
-        (void)field->SetRange(0, 99);
         auto& state = control.number;
+        (void)field->SetRange(static_cast<qint32>(state.Rule().smallest), static_cast<qint32>(state.Rule().largest));
         state.view = [&state, field] {
           const auto value = state.Value();
           field->SetValue(value ? std::optional<qint32>(static_cast<qint32>(*value)) : std::nullopt);

@@ -5,6 +5,8 @@
 #include "engine/photometry/fixture.h"
 #include "engine/photometry/road_surface.h"
 #include "engine/project/project.h"
+#include "platform/widgets/field_rules.h"
+#include "platform/widgets/presenter.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/luminaire_record.h"
@@ -22,12 +24,13 @@ using mdlGlobal::ValueOrThrow;
 QString FromText(const hv::Text& text) { return text ? QString::fromStdU16String(*text) : QString(); }
 hv::Text ToText(const QString& text) { return text.toStdU16String(); }
 
-// A field whose text is no number: the refusal names the field by its caption.
+// A field whose text is no number, or whose value lies outside what the
+// field takes: the refusal names the field by its caption.
 class FieldRefused : public mdlGlobal::StatusError {
  public:
-  FieldRefused(Ctl field, const QString& caption)
-      : StatusError(hv::Status(hv::Code::DISP_E_TYPEMISMATCH),
-                    caption + QStringLiteral(" : ") + mdlGlobal::UIText(6120, QStringLiteral("The value enterred is not valid"))),
+  FieldRefused(Ctl field, const QString& caption,
+               const QString& why = mdlGlobal::UIText(6120, QStringLiteral("The value enterred is not valid")))
+      : StatusError(hv::Status(hv::Code::DISP_E_TYPEMISMATCH), caption + QStringLiteral(" : ") + why),
         field_(field) {}
   Ctl field() const { return field_; }
 
@@ -39,10 +42,14 @@ class FieldRefused : public mdlGlobal::StatusError {
 
 float StandardAssistant::Single(Ctl c) const {
   const auto& value = fields[c].number.Value();
-  if (!value) {
-    const QString caption = fields.CaptionText(c);
-    throw FieldRefused(c, caption.isEmpty() ? fields[c].name : caption);
-  }
+  const QString caption = fields.CaptionText(c).isEmpty() ? fields[c].name : fields.CaptionText(c);
+  if (!value) throw FieldRefused(c, caption);
+  // A value the program wrote (a stored road) is held as given: one outside
+  // what the field takes is refused here, before the engine is asked.
+  const hv::widgets::NumberRule& rule = fields[c].number.Rule();
+  if (*value < rule.smallest || *value > rule.largest)
+    throw FieldRefused(c, caption,
+                       hv::widgets::RuleText(rule, fields[c].kind == Kind::Whole, QLocale().decimalPoint()));
   return static_cast<float>(*value);
 }
 
@@ -374,9 +381,12 @@ bool StandardAssistant::WriteStandard(hv::Project& project) {
     mdlGlobal::ShowMessage(QString(), mdlGlobal::kClear);
     return true;
   } catch (const FieldRefused& refused) {
-    // The focus moves first: leaving OK clears the status bar's message.
+    // The focus moves first: leaving OK clears the status bar's message. The
+    // refusal is said over the assistant too, where the user looks.
     if (focusField) focusField(refused.field());
     mdlGlobal::ShowMessage(refused.Text(), mdlGlobal::kError);
+    (void)hv::widgets::ShowMessage(refused.Text(), mdlGlobal::BrandText(51), hv::widgets::MessageButtons::Ok,
+                                   hv::widgets::MessageIcon::Warning);
     return false;
   } catch (const mdlGlobal::StatusError& error) {
     mdlGlobal::ShowMessage(error.Text(), mdlGlobal::kError);

@@ -78,30 +78,32 @@ StandardFields::StandardFields() : tabs(DesignTabs()) {
     label(LblInclination(p), "lblInclination" + n, "Inclination", inclination, 69, 60);
     set(Inclination(p), "txtInclination" + n, Kind::Decimal, inclination, 84, 40, kFieldHeight, Rule(1));
     label(LblHeight(p), "lblHeight" + n, "Height", height, 128, 45);
-    set(Height(p), "txtHeight" + n, Kind::Decimal, height, 142, 42, kFieldHeight, Rule(2));
+    // The road generation refuses a height below 0.
+    set(Height(p), "txtHeight" + n, Kind::Decimal, height, 142, 42, kFieldHeight, Rule(2, 0));
     label(LblPole(p), "lblPole" + n, "Setback", pole, 152, 50);
     set(Pole(p), "txtPole" + n, Kind::Decimal, pole, 165, 42, kFieldHeight, Rule(2));
     label(LblOverhang(p), "lblOverhang" + n, "Overhang", overhang, 152, 55);
     set(Overhang(p), "txtOverhang" + n, Kind::Decimal, overhang, 166, 42, kFieldHeight, Rule(2));
   }
   label(kLblSpacing, "lblSpacing", "Spacing", 67, 187, 50);
-  set(kSpacing, "txtSpacing", Kind::Decimal, 67, 202, 44, kFieldHeight, Rule(2));
+  // Widths and the spacing are above 0, the smallest the field shows.
+  set(kSpacing, "txtSpacing", Kind::Decimal, 67, 202, 44, kFieldHeight, Rule(2, 0.01));
   label(kLblRTable, "lblRTable", "RTable", 182, 193, 50);
   set(kRTable, "cboRTable", Kind::Combo, 182, 206, 70, kFieldHeight);
   label(kLblQo, "lblQo", "Qo", 257, 193, 30);
-  set(kQo, "txtQo", Kind::Decimal, 257, 206, 44, kFieldHeight, Rule(3));
+  set(kQo, "txtQo", Kind::Decimal, 257, 206, 44, kFieldHeight, WrittenRule(0.001, 1, 3));
   label(kLblEmergency, "lblEmergency", "Hard shoulder", 118, kRoadRowY - kLabelHeight, 70);
   set(kEmergency, "txtEmergency", Kind::Decimal, 120, kRoadRowY, 40, kFieldHeight, Rule(2));
   label(kLblCount, "lblCount", "Lanes", 163, kRoadRowY - kLabelHeight, 40);
-  set(kCount, "txtCount", Kind::Whole, 163, kRoadRowY, 36, kFieldHeight, Rule(0));
+  set(kCount, "txtCount", Kind::Whole, 163, kRoadRowY, 36, kFieldHeight, WrittenRule(1, 8, 0));
   label(kLblMult, "lblMult", "X", 204, kRoadRowY + 4, 12);
   label(kLblLane, "lblLane", "Lane width", 221, kRoadRowY - kLabelHeight, 60);
-  set(kLane, "txtLane", Kind::Decimal, 221, kRoadRowY, 44, kFieldHeight, Rule(2));
+  set(kLane, "txtLane", Kind::Decimal, 221, kRoadRowY, 44, kFieldHeight, Rule(2, 0.01));
   label(kLblEqual, "lblEqual", "=", 269, kRoadRowY + 4, 12);
   label(kLblRoad, "lblRoad", "Road width", 283, kRoadRowY - kLabelHeight, 60);
   set(kRoad, "txtRoad", Kind::Decimal, 283, kRoadRowY, 48, kFieldHeight, Rule(2));
   label(kLblCentral, "lblCentral", "Central", 407, kRoadRowY - kLabelHeight, 50);
-  set(kCentral, "txtCentral", Kind::Decimal, 407, kRoadRowY, 44, kFieldHeight, Rule(2));
+  set(kCentral, "txtCentral", Kind::Decimal, 407, kRoadRowY, 44, kFieldHeight, Rule(2, 0.01));
   set(kAlternate, "cmdAlternate", Kind::Button, kAlternateLeft, 100, 24, 24);
 }
 

@@ -18,6 +18,7 @@
 #include "catalog/db/catalog_db.h"
 #include "dialog_fixture.h"
 #include "refused_texts.h"
+#include "engine/core/text.h"
 #include "engine/geometry/point3d.h"
 #include "engine/photometry/fixture.h"
 #include "engine/project/configuration.h"
@@ -58,8 +59,8 @@ void CatalogueLuminaire(hv::Fixture& f) {
 // A photometric file of the user, as the browser hands it back.
 hvFixture FileRecord() {
   hvFixture r;
-  r.Number = "road150";
-  r.Filename = "/lum/road150.ldt";
+  r.Number = "peak200";  // the name its file stands for
+  r.Filename = HV_TEST_DATA "/services/peak200.ldt";
   r.ID = -1;
   r.Flux = 12000;
   r.MF = 0.7f;
@@ -314,7 +315,7 @@ TEST(GroupReading, ALuminaireWithAnIdentifierSeedsOneRecordInTheBrowsersOrder) {
   auto& f = **group->Fixture();
   const hvFixture expected = FileRecord();
   ASSERT_TRUE(f.Format(hv::hvEULUMDATFormat).ok());
-  ASSERT_TRUE(f.Filename(u"/lum/road150.ldt").ok());
+  ASSERT_TRUE(f.Filename(hv::Utf8ToUtf16(HV_TEST_DATA "/services/peak200.ldt")).ok());
   ASSERT_TRUE(f.ID(-1).ok());
   ASSERT_TRUE(f.Flux(12000).ok());
   ASSERT_TRUE(f.MF(0.7f).ok());
@@ -507,7 +508,7 @@ TEST_F(GroupDialogTest, WritesWhatTheTypeAsks) {
   chosen->Ok();
   ASSERT_EQ(chosen->result(), QDialog::Accepted) << LastStatus().first.toStdString();
   const auto& f = **linear->Fixture();
-  EXPECT_EQ(FromText(*f.Filename()), "/lum/road150.ldt");
+  EXPECT_EQ(FromText(*f.Filename()), HV_TEST_DATA "/services/peak200.ldt");
   EXPECT_FALSE(f.StoredMatrix_() && !f.StoredMatrix_()->empty());
   EXPECT_EQ(f.ID(), -1);
   EXPECT_EQ(FromText(f.Description()), "Road 150");
@@ -530,6 +531,37 @@ TEST_F(GroupDialogTest, WritesWhatTheTypeAsks) {
   EXPECT_FLOAT_EQ((*single->StartPoint())->x(), 12);
   EXPECT_NEAR((*single->Fixture())->Azimuth(), 40, 1e-4);
   EXPECT_EQ(*single->Orientation(), 0);
+}
+
+// A newly chosen luminaire whose photometry cannot be read is refused by name,
+// and the group keeps every byte; the luminaire the group
+// already holds is not looked at again.
+TEST_F(GroupDialogTest, AChosenLuminaireWithoutReadablePhotometryIsRefusedByName) {
+  struct Case {
+    const char* file;
+    QString said;
+  };
+  const QString gone = QString::fromStdString(folder.File("gone.ldt"));
+  const Case cases[] = {
+      {"gone.ldt", QStringLiteral("Luminaire \"Road 150\" : the photometric file \"%1\" is missing").arg(gone)},
+      {"../services/peak200.ldt",
+       QStringLiteral("Luminaire \"Road 150\" : the photometric file \"%1\" lies outside the photometry folders")
+           .arg(QString::fromStdString(folder.Path().string()) + "/../services/peak200.ldt")},
+  };
+  auto linear = Linear();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto before = hvtest::Stream(*linear);
+    auto dialog = Open(*linear);
+    hvFixture r = FileRecord();
+    r.Filename = folder.Path().string() + "/" + c.file;
+    dialog->hvMatrix->Fixtures().RemoveAll();
+    dialog->hvMatrix->Fixtures().Add(r);
+    dialog->Ok();
+    EXPECT_EQ(dialog->result(), 0);
+    EXPECT_EQ(LastStatus(), std::make_pair(c.said, int(mdlGlobal::kError)));
+    EXPECT_EQ(hvtest::Stream(*linear), before);
+  }
 }
 
 TEST_F(GroupDialogTest, ApplyThenOkWritesTheChosenLuminaireAgain) {

@@ -98,8 +98,8 @@ class RecordingDrawing : public varizove::LifeCycleDrawing {
     Call("OpenDrawing(" + QFileInfo(fileName).fileName() + ")", [&] { answer = real.OpenDrawing(fileName); });
     return answer;
   }
-  bool SaveDrawing(const QString& fileName) override {
-    bool written = false;
+  hv::Status SaveDrawing(const QString& fileName) override {
+    hv::Status written = hv::Code::E_FAIL;
     Call("SaveDrawing(" + QFileInfo(fileName).fileName() + ")", [&] { written = real.SaveDrawing(fileName); });
     return written;
   }

@@ -1,7 +1,10 @@
 // Drawings attached to a project, taken away again, and the view exported.
 #include <QGuiApplication>
 
+#include <optional>
+
 #include "support/cad_pictures.h"
+#include "support/file_size_limit.h"
 #include "support/shell.h"
 #include "varizove/lifecycle/life_cycle_fixture.h"
 #include "varizove/services/status_messages.h"
@@ -151,17 +154,34 @@ TEST_F(Drawings, ExportWritesTheWholeView) {
             "LINE SITE 0,12 40,12\n");
 }
 
-TEST_F(Drawings, AnExportThatCannotBeWrittenWarns) {
+// The warning keeps its text and adds the file and the cause the system gave.
+TEST_F(Drawings, AnExportThatCannotBeWrittenWarnsWithTheFileAndTheCause) {
   FreeProject();
   hvtest::WriteBytes(folder.Path() / "plain", {'x'});
-  for (const QString& target : {File("plain/export.dxf"), File("export.dwg")}) {
-    SCOPED_TRACE(target.toStdString());
+  struct Case {
+    QString target;
+    const char* cause;
+    bool fullDisk = false;
+  };
+  const Case cases[] = {
+      {File("plain/export.dxf"), "the folder does not exist"},
+      {File("export.dwg"), "drawings are written as DXF only"},
+      {File("export.dxf"), "the disk is full", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target.toStdString());
     Messages().clear();
-    presenter.AnswerFile(target);
-    cycle.ExportCADFile();
-    EXPECT_EQ(Messages(), (std::vector<std::pair<QString, int>>{{"Export fail", int(mdlGlobal::kWarning)}}));
+    presenter.AnswerFile(c.target);
+    {
+      std::optional<hv::testing::FileSizeLimit> limit;
+      if (c.fullDisk) limit.emplace(16);
+      cycle.ExportCADFile();
+    }
+    const QString said = QStringLiteral("Export fail : \"%1\" : %2").arg(c.target, QString::fromLatin1(c.cause));
+    EXPECT_EQ(Messages(), (std::vector<std::pair<QString, int>>{{said, int(mdlGlobal::kWarning)}}));
   }
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "export.dwg"));
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "export.dxf"));
 }
 
 }  // namespace

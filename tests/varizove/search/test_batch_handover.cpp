@@ -246,8 +246,10 @@ TEST(WriteBatch, RefusedEntriesLeaveTheBatchAsItWas) {
     int luminaire = -1;
   };
   const Case cases[] = {
-      {"min above max", [](BatchEntries& e) { e.height = {10, 8, 1}; }, hv::Code::MinMaxStepInvalid, ""},
-      {"spacing below its bound", [](BatchEntries& e) { e.spacing = {0.005, 40, 10}; }, hv::Code::SpacingInvalid, ""},
+      {"min above max", [](BatchEntries& e) { e.height = {10, 8, 1}; }, hv::Code::E_INVALIDARG, "",
+       BatchField::Height},
+      {"spacing below its bound", [](BatchEntries& e) { e.spacing = {0.005, 40, 10}; }, hv::Code::E_INVALIDARG, "",
+       BatchField::Spacing},
       {"a lane width that is no number", [](BatchEntries& e) { e.lane = QStringLiteral("abc"); },
        hv::Code::DISP_E_TYPEMISMATCH, "Type mismatch", BatchField::Lane},
       {"an empty Qo", [](BatchEntries& e) { e.qo.clear(); }, hv::Code::DISP_E_TYPEMISMATCH, "Type mismatch",
@@ -280,6 +282,132 @@ TEST(WriteBatch, RefusedEntriesLeaveTheBatchAsItWas) {
   const auto failure = WriteBatch(e, *none, {});
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->status, hv::Code::ArrangementNotDefined);
+}
+
+// Entries the search would refuse or could not use: each is refused before
+// anything is written, by the field it came from (0 Min, 1 Max, 2 Step) and
+// with what that field takes, and the batch keeps every byte.
+TEST(WriteBatch, HostileEntriesAreRefusedByTheirFieldBeforeAnyWrite) {
+  hvtest::SettingsScope settings;
+  struct Case {
+    const char* name;
+    hv::hvStandardType type;
+    std::function<void(BatchEntries&)> edit;
+    BatchField field;
+    int place;
+    const char* says;  // a part of the refusal
+  };
+  const auto kCEN = hv::hvCEN2004Standard;
+  const Case cases[] = {
+      {"height minimum below 0", kCEN, [](BatchEntries& e) { e.height = {-5, 10, 1}; }, BatchField::Height, 0,
+       "it takes 0 or more"},
+      {"height maximum of 1e308", kCEN, [](BatchEntries& e) { e.height = {8, 1e308, 1}; }, BatchField::Height, 1,
+       "too large"},
+      {"spacing minimum 0", kCEN, [](BatchEntries& e) { e.spacing = {0, 40, 10}; }, BatchField::Spacing, 0,
+       "0.01 or more"},
+      {"spacing maximum of 1e308", kCEN, [](BatchEntries& e) { e.spacing = {30, 1e308, 10}; }, BatchField::Spacing,
+       1, "too large"},
+      {"spacing maximum of 1e6 by 1", kCEN, [](BatchEntries& e) { e.spacing = {30, 1e6, 1}; }, BatchField::Spacing,
+       2, "more than 100000 values"},
+      {"spacing step 0 below the maximum", kCEN, [](BatchEntries& e) { e.spacing = {30, 40, 0}; },
+       BatchField::Spacing, 2, "would search the minimum (30) alone"},
+      {"spacing step -0 below the maximum", kCEN, [](BatchEntries& e) { e.spacing = {30, 40, -0.0}; },
+       BatchField::Spacing, 2, "would search the minimum"},
+      {"negative overhang step", kCEN, [](BatchEntries& e) { e.overhang = {0, 2, -1}; }, BatchField::Overhang, 2,
+       "The step takes 0 or more"},
+      {"overhang minimum above the maximum", kCEN, [](BatchEntries& e) { e.overhang = {2, -1, 1}; },
+       BatchField::Overhang, 1, "below the minimum"},
+      {"inclination beyond 360", kCEN, [](BatchEntries& e) { e.inclination = {0, 400, 10}; },
+       BatchField::Inclination, 1, "-360 to 360 degrees"},
+      {"100001 spacings", kCEN, [](BatchEntries& e) { e.spacing = {1, 100001, 1}; }, BatchField::Spacing, 2,
+       "more than 100000 values"},
+      // 100000 spacings and 100000 heights: 10^10 combinations, past the 2^31 - 1 the search counts.
+      {"too many combinations", kCEN,
+       [](BatchEntries& e) {
+         e.spacing = {1, 100000, 1};
+         e.height = {0, 99999, 1};
+       },
+       BatchField::Spacing, 2, "2147483647"},
+      {"0 lanes", kCEN, [](BatchEntries& e) { e.count = QStringLiteral("0"); }, BatchField::Count, -1, "1 to 8"},
+      {"9 lanes", kCEN, [](BatchEntries& e) { e.count = QStringLiteral("9"); }, BatchField::Count, -1, "1 to 8"},
+      {"-2 lanes", hv::hvBS2Standard, [](BatchEntries& e) { e.count = QStringLiteral("-2"); }, BatchField::Count, -1,
+       "1 to 8"},
+      {"a lane width of 0", kCEN, [](BatchEntries& e) { e.lane = QStringLiteral("0"); }, BatchField::Lane, -1,
+       "above 0"},
+      {"a BS3 road width of -0", hv::hvBS3Standard, [](BatchEntries& e) { e.lane = QStringLiteral("-0"); },
+       BatchField::Lane, -1, "road width"},
+      {"Qo -0.1", kCEN, [](BatchEntries& e) { e.qo = QStringLiteral("-0.1"); }, BatchField::Qo, -1,
+       "above 0 and up to 1"},
+      {"Qo 1.5", hv::hvCIE30_2Standard, [](BatchEntries& e) { e.qo = QStringLiteral("1.5"); }, BatchField::Qo, -1,
+       "above 0 and up to 1"},
+      {"no r-table", hv::hvBS2Standard, [](BatchEntries& e) { e.rTable.clear(); }, BatchField::RTable, -1,
+       "r-table"},
+      {"a twin's central reserve of 0", hv::hvBS2Standard,
+       [](BatchEntries& e) {
+         e.arrangementIndex = 5;
+         e.central = QStringLiteral("0");
+       },
+       BatchField::Central, -1, "central reserve"},
+      {"a hard shoulder of 0", kCEN,
+       [](BatchEntries& e) {
+         e.hardShoulder = true;
+         e.emergency = 0;
+       },
+       BatchField::Emergency, -1, "hard shoulder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto batch = SmallBatch(c.type);
+    const auto before = Bytes(*batch);
+    BatchEntries e = EntriesOf(*batch);
+    e.calc[CalcSwitch::Luminance] = true;
+    c.edit(e);
+    const auto refused = CheckEntries(e, c.type);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->field, c.field);
+    EXPECT_EQ(refused->place, c.place);
+    EXPECT_TRUE(refused->refusal.contains(QString::fromLatin1(c.says))) << refused->refusal.toStdString();
+    const auto failure = WriteBatch(e, *batch, {});
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->refusal, refused->refusal);
+    EXPECT_EQ(Bytes(*batch), before);
+  }
+}
+
+// The edges of what the search takes are taken.
+TEST(WriteBatch, TheEdgesOfEachRangeAreTaken) {
+  hvtest::SettingsScope settings;
+  const std::function<void(BatchEntries&)> edits[] = {
+      [](BatchEntries& e) { e.height = {0, 0, 0}; },
+      [](BatchEntries& e) { e.height = {-0.0, 10, 2}; },
+      [](BatchEntries& e) { e.spacing = {0.01, 0.01, 0}; },      // one value, step 0
+      [](BatchEntries& e) { e.spacing = {1, 100000, 1}; },       // exactly 100000 values
+      [](BatchEntries& e) { e.inclination = {-360, 360, 720}; },
+      [](BatchEntries& e) { e.overhang = {-3, -1, 1}; },         // over the footpath
+      [](BatchEntries& e) { e.count = QStringLiteral("8"); },
+      [](BatchEntries& e) { e.qo = QStringLiteral("1"); },
+  };
+  for (std::size_t i = 0; i < std::size(edits); ++i) {
+    SCOPED_TRACE(i);
+    auto batch = SmallBatch(hv::hvCEN2004Standard);
+    BatchEntries e = EntriesOf(*batch);
+    edits[i](e);
+    EXPECT_FALSE(CheckEntries(e, hv::hvCEN2004Standard));
+    const auto failure = WriteBatch(e, *batch, {});
+    EXPECT_FALSE(failure) << failure->refusal.toStdString() << " " << failure->status.value();
+  }
+}
+
+// A fault only the batch's own check finds still names its field.
+TEST(WriteBatch, TheBatchsOwnRefusalNamesItsField) {
+  hvtest::SettingsScope settings;
+  auto batch = SmallBatch(hv::hvCEN2004Standard);
+  BatchEntries e = EntriesOf(*batch);
+  e.fixtures.clear();
+  const auto failure = WriteBatch(e, *batch, {});
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->status, hv::Code::NoFixture);
+  EXPECT_EQ(failure->field, BatchField::Luminaires);
 }
 
 TEST(WriteBatch, WhatEachStandardWrites) {

@@ -20,6 +20,7 @@
 #include "platform/widgets/image_list.h"
 #include "platform/widgets/number_field.h"
 #include "search_fixture.h"
+#include "support/scripted_presenter.h"
 #include "selection/matrix_browser.h"
 #include "support/scripted_modal_run.h"
 #include "varizove/dialogs/frm_clc_options.h"
@@ -373,7 +374,11 @@ TEST_F(ConfigurationTab, ARefusedFieldIsNamedAndTakesTheFocus) {
     f->activateWindow();
     f.tabAssistant->setCurrentIndex(2);
     c.spoil(f);
+    hv::testing::ScriptedPresenter presenter;
+    presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
     EXPECT_FALSE(f->WriteBatch(*batch));
+    // Said over the window too, where the user looks.
+    EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, c.message);
     ASSERT_FALSE(status.messages.empty());
     EXPECT_EQ(status.messages.back().first, c.message);
     EXPECT_EQ(status.messages.back().second, mdlGlobal::kError);

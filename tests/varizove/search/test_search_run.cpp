@@ -3,9 +3,13 @@
 // tools, the status bar and the message box are told on each road.
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/core/stream.h"
 #include "engine/core/variant.h"
 #include "engine/standards/constraint.h"
 #include "platform/widgets/number_field.h"
@@ -13,6 +17,7 @@
 #include "support/scripted_modal_run.h"
 #include "support/scripted_presenter.h"
 #include "varizove/search/search_run.h"
+#include "varizove/services/engine_error_text.h"
 
 namespace {
 
@@ -36,15 +41,23 @@ void OpenWith(searchtest::RecordingHost& host, hvtest::ScriptedModalRun& run,
 
 TEST_F(SearchRun, RefusedEntriesStartNoSearch) {
   hvtest::ScriptedModalRun run;
+  ScriptedPresenter presenter;
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   host.batch = SmallBatch(hv::hvCEN2004Standard);
   bool shown = false;
   OpenWith(host, run, {[&](QDialog& d) {
                          ASSERT_TRUE(Form(d).txtMinHeight->SetText(QStringLiteral("12")).ok());
                          Form(d)->cmdCalculate_Click();
                          shown = d.isVisible();
-                         // The focus leaving Calculate clears the reason.
-                         EXPECT_EQ(status.messages.back().first, QStringLiteral("The value of min max step are invalid"));
+                         // Said over the window and in the status bar, naming the field; the
+                         // focus leaving Calculate clears the status bar.
+                         const QString said =
+                             QStringLiteral("Height (Max) : The maximum (10) is below the minimum (12): it takes the "
+                                            "minimum or more.");
+                         EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, said);
+                         EXPECT_EQ(status.messages.back().first, said);
                          EXPECT_EQ(status.messages.back().second, int(mdlGlobal::kError));
+                         EXPECT_EQ(d.focusWidget(), Form(d).txtMaxHeight);
                          QFocusEvent out(QEvent::FocusOut);
                          QCoreApplication::sendEvent(Form(d).cmdCalculate, &out);
                          Form(d)->cmdCancel_Click();
@@ -131,6 +144,110 @@ TEST_F(SearchRun, ASecondFailureOnTheErrorRoadIsContained) {
   delete frmSolutionsAssistant::Loaded(host);
 }
 
+// An error of the search itself (here the list failing to show the outcome of
+// a search that found nothing): the error is said over the main window and
+// the assistant comes back with its entries.
+TEST_F(SearchRun, AnErrorOfTheSearchShowsTheAssistantAgainWithItsEntries) {
+  hvtest::ScriptedModalRun run;
+  ScriptedPresenter presenter;
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+  host.batch = SmallBatch(hv::hvCEN2004Standard);
+  ASSERT_TRUE(host.batch->Constraint()->Applicable(true).ok());
+  ASSERT_TRUE(host.batch->Constraint()->LAve(hv::Variant(1000.0)).ok());
+  host.failFill = hv::Status(hv::Code::E_FAIL);
+  bool again = false;
+  OpenWith(host, run, {[&](QDialog& d) {
+                         ASSERT_TRUE(Form(d).txtMaxSpacing->SetText(QStringLiteral("38")).ok());
+                         run.Answer(QStringLiteral("frmSolutionsAssistant"), {[&](QDialog& shownAgain) {
+                                      again = true;
+                                      EXPECT_EQ(Form(shownAgain).txtMaxSpacing->Value(), 38);
+                                      Form(shownAgain)->cmdCancel_Click();
+                                    }});
+                         Form(d)->cmdCalculate_Click();
+                       }});
+  EXPECT_TRUE(again);
+  EXPECT_EQ(run.shown, 2);
+  const auto& box = presenter.Last<hv::widgets::MessageRequest>();
+  EXPECT_EQ(box.text, mdlGlobal::EngineErrorText(hv::Status(hv::Code::E_FAIL)));
+  EXPECT_EQ(box.icon, hv::widgets::MessageIcon::Warning);
+  // The status bar had it too (the Cancel of the assistant shown again clears it).
+  EXPECT_NE(std::find(status.messages.begin(), status.messages.end(),
+                      std::make_pair(box.text, int(mdlGlobal::kError))),
+            status.messages.end());
+  EXPECT_TRUE(host.log.contains(QStringLiteral("UnloadProgressWindow")));
+  delete frmSolutionsAssistant::Loaded();
+}
+
+// Hostile entries typed into the assistant, each refused at Calculate before
+// anything is written: the batch keeps every byte, no search starts, the
+// message over the window names the field, and the field has the focus.
+TEST_F(SearchRun, HostileEntriesAreRefusedBeforeAnyWrite) {
+  struct Case {
+    const char* field;  // the field typed into
+    const char* typed;
+    const char* named;  // what the message names
+    const char* refused = nullptr;  // the field refused, when another than the one typed into
+  };
+  const Case cases[] = {
+      {"txtMinHeight", "", "Height (Min)"},
+      {"txtMinHeight", "abc", "Height (Min)"},
+      {"txtMinHeight", "-5", "Height (Min)"},
+      {"txtMaxHeight", "1e308", "Height (Max)"},
+      {"txtMinHeight", "12", "Height (Max)", "txtMaxHeight"},  // min above max
+      {"txtMinSpacing", "0", "Spacing (Min)"},
+      {"txtMinSpacing", "-0", "Spacing (Min)"},
+      {"txtStepSpacing", "0", "Spacing (Step)"},  // 30 to 40 by 0
+      {"txtStepSpacing", "-1", "Spacing (Step)"},
+      {"txtMaxSpacing", "200000", "Spacing (Step)", "txtStepSpacing"},  // 199971 values by 1
+      {"txtMaxInclination", "400", "Inclination (Max)"},
+      {"txtCount", "9", "Lanes"},
+      {"txtCount", "0", "Lanes"},
+      {"txtLane", "0", "Lane width"},
+      {"txtQo", "-0.1", "Qo"},
+      {"txtQo", "1.5", "Qo"},
+      {"txtLAve", "-1", "LAve"},
+      {"txtToleranceLAve", "150", "LAve tolerance (%)"},
+      {"txtToleranceLAve", "40.5", "LAve tolerance (%)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " = '" + c.typed + "'");
+    hvtest::ScriptedModalRun run;
+    ScriptedPresenter presenter;
+    presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+    host.batch = SmallBatch(hv::hvCEN2004Standard);
+    ASSERT_TRUE(host.batch->Spacings()->Set(30, 40, 1).ok());
+    ASSERT_TRUE(host.batch->Constraint()->Applicable(true).ok());
+    ASSERT_TRUE(host.batch->Constraint()->LAve(hv::Variant(0.5)).ok());
+    hv::MemoryStream saved;
+    ASSERT_TRUE(host.batch->Save(saved, false).ok());
+    const std::vector<std::uint8_t> before = saved.Take();
+    host.log.clear();
+    OpenWith(host, run, {[&](QDialog& d) {
+                           auto* field = searchtest::Find<hv::widgets::NumberField>(d, QString::fromLatin1(c.field));
+                           for (QWidget* tab = field->parentWidget(); tab; tab = tab->parentWidget())
+                             if (Form(d).tabAssistant->indexOf(tab) >= 0) Form(d).tabAssistant->setCurrentWidget(tab);
+                           field->setFocus();
+                           field->selectAll();
+                           if (*c.typed) QTest::keyClicks(field, QString::fromLatin1(c.typed));
+                           else QTest::keyClick(field, Qt::Key_Backspace);
+                           Form(d)->cmdCalculate_Click();
+                           EXPECT_TRUE(d.isVisible());
+                           const auto& box = presenter.Last<hv::widgets::MessageRequest>();
+                           EXPECT_TRUE(box.text.startsWith(QString::fromLatin1(c.named))) << box.text.toStdString();
+                           const QString refused = QString::fromLatin1(c.refused ? c.refused : c.field);
+                           ASSERT_NE(d.focusWidget(), nullptr);
+                           EXPECT_EQ(d.focusWidget()->objectName(), refused);
+                           Form(d)->cmdCancel_Click();
+                         }});
+    EXPECT_FALSE(host.log.contains(QStringLiteral("ShowProgressWindow")));
+    hv::MemoryStream after;
+    ASSERT_TRUE(host.batch->Save(after, false).ok());
+    EXPECT_EQ(after.Take(), before);
+    delete frmSolutionsAssistant::Loaded();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
 void PostClick(QWidget* widget) {
   const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
   const QPointF global = widget->mapToGlobal(at);
@@ -176,6 +293,8 @@ TEST_F(SearchRun, SaveAndSaveAsWriteTheEntriesThenSave) {
   f->cmdSave_Click();
   EXPECT_EQ(host.log.back(), QStringLiteral("SaveProject"));
   ASSERT_TRUE(f.txtMaxHeight->SetText(QStringLiteral("1")).ok());  // below its minimum
+  ScriptedPresenter presenter;
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   f->cmdSave_Click();
   EXPECT_EQ(host.log.size(), 3);
   EXPECT_FALSE(f->isHidden());

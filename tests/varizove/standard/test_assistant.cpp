@@ -3,6 +3,10 @@
 // chain, the arrangement and road choices and the calculation options.
 #include "assistant_fixture.h"
 
+#include <optional>
+
+#include "support/scripted_presenter.h"
+
 #include "varizove/services/app_state.h"
 #include "varizove/services/engine_error_text.h"
 
@@ -124,7 +128,11 @@ TEST_F(Assistant, ANewRoadNeedsEveryRowFieldTypedButTheInclination) {
   form->fixtureSlots[0].Matrix = "M0";
   form->RTableEntryClicked(static_cast<int>(form->rTables.indexOf("C1")));
   const auto before = Stream();
-  EXPECT_FALSE(form->ApplyChanges(true));
+  {
+    hv::testing::ScriptedPresenter presenter;
+    presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+    EXPECT_FALSE(form->ApplyChanges(true));
+  }
   EXPECT_EQ(LastStatus(), "Setback : The value enterred is not valid");
   EXPECT_EQ(LastKind(), mdlGlobal::kError);
   EXPECT_FALSE(form->unloaded);
@@ -188,7 +196,7 @@ TEST_F(Assistant, WritingThenReadingAgainGivesTheSameButtonAndFields) {
     for (int b = 0; b < 10; ++b) all.push_back({type, general[b], b});
 
   for (const RoundTrip& c : all) {
-    SCOPED_TRACE(testing::Message() << "type " << c.type << " button " << c.button);
+    SCOPED_TRACE(::testing::Message() << "type " << c.type << " button " << c.button);
     NewProject(c.type, c.arrangement);
     auto first = Open();
     ASSERT_EQ(first->iArrangement, c.button);
@@ -369,11 +377,60 @@ TEST_F(Assistant, AFieldWithoutANumberFailsApplyAndLeavesTheStandardAsItWas) {
   form->fields[kSpacing].number.Write(45.0);
   form->fields[kFlux0].number.Empty();
   host.calls.clear();
+  hv::testing::ScriptedPresenter presenter;
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   EXPECT_FALSE(form->ApplyChanges(false));
   EXPECT_EQ(LastStatus(), "Flux (klm) : The value enterred is not valid");
+  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, LastStatus());
   EXPECT_EQ(LastKind(), mdlGlobal::kError);
   EXPECT_EQ(Stream(), before);
   EXPECT_TRUE(host.calls.isEmpty());
+}
+
+// Values the road cannot take, held by the fields as a stored road or the
+// program gave them: each is refused by its field and the range the field
+// takes, over the form and in the status bar, before the engine is asked;
+// the standard keeps every byte and nothing is generated.
+TEST_F(Assistant, ValuesOutsideTheirFieldsRangeAreRefusedByNameBeforeAnyWrite) {
+  struct Case {
+    Ctl field;
+    std::optional<double> value;
+    const char* said;
+  };
+  const char* const lanes = "Lanes : Type a whole number from 1 to 8.";
+  const char* const spacing = "Spacing : Type a number from 0.01 to 999999999 with at most 2 decimals.";
+  const char* const qo = "Qo : Type a number from 0.001 to 1 with at most 3 decimals.";
+  const Case cases[] = {
+      {kCount, -2, lanes},
+      {kCount, 0, lanes},
+      {kCount, 9, lanes},
+      {kSpacing, -5, spacing},
+      {kSpacing, 0, spacing},
+      {kSpacing, -0.0, spacing},
+      {kSpacing, 1e308, spacing},
+      {kSpacing, std::nullopt, "Spacing : The value enterred is not valid"},
+      {kQo, -0.1, qo},
+      {kQo, 0, qo},
+      {kQo, 1.5, qo},
+      {kLane, 0, "Lane width : Type a number from 0.01 to 999999999 with at most 2 decimals."},
+      {kHeight0, -5, "Height : Type a number from 0 to 999999999 with at most 2 decimals."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    NewProject(hvCIE30_2Standard, hvSingleSidedLeft);
+    auto form = Open();
+    const auto before = Stream();
+    form->fields[c.field].number.Write(c.value);
+    host.calls.clear();
+    hv::testing::ScriptedPresenter presenter;
+    presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+    EXPECT_FALSE(form->ApplyChanges(false));
+    EXPECT_EQ(LastStatus(), QString::fromLatin1(c.said));
+    EXPECT_EQ(LastKind(), mdlGlobal::kError);
+    EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, LastStatus());
+    EXPECT_EQ(Stream(), before);
+    EXPECT_TRUE(host.calls.isEmpty());
+  }
 }
 
 // --- Apply, OK and Cancel ------------------------------------------------------------------

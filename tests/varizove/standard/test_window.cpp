@@ -349,8 +349,12 @@ TEST_F(Window, OkOnANewRoadNamesTheEmptyFieldAndFocusesIt) {
   for (Ctl c : {kCount, kLane, kSpacing, kHeight0, kOverhang0}) form.Model().fields[c].number.Write(3.0);
   form.Model().fields[kFlux0].number.Write(10.0);
   form.cmdOk().setFocus();
+  hv::testing::ScriptedPresenter presenter;
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   form.cmdOk().click();
   EXPECT_FALSE(form.Model().unloaded);
+  // Said over the assistant, where the user looks, and in the status bar.
+  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, "Setback : The value enterred is not valid");
   ASSERT_FALSE(status.shown.empty());
   EXPECT_EQ(status.shown.back().first, "Setback : The value enterred is not valid");
   EXPECT_EQ(status.shown.back().second, mdlGlobal::kError);

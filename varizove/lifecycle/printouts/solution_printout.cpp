@@ -216,10 +216,16 @@ bool PrintReportToPdf(const std::shared_ptr<const report::Document>& document, c
   } catch (...) {
     // Reported below like any failure of the output.
   }
-  // The reason (a full disk, a folder that is gone) tells the user what to mend.
-  mdlGlobal::ShowMessage(reason.isEmpty() ? kPdfFailed : kPdfFailed + QStringLiteral(" : ") + reason,
-                         mdlGlobal::kError);
+  mdlGlobal::ShowMessage(PdfFailureText(file, reason), mdlGlobal::kError);
   return false;
+}
+
+QString PdfFailureText(const QString& file, const QString& reason) {
+  // The file and the reason (a full disk, a folder that is gone) tell the
+  // user what to mend; a reason that names the file already is said as it is.
+  QString text = kPdfFailed;
+  if (!reason.contains(file)) text += QStringLiteral(" : \"%1\"").arg(file);
+  return reason.isEmpty() ? text : text + QStringLiteral(" : ") + reason;
 }
 
 }  // namespace hv::lifecycle

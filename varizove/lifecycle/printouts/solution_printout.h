@@ -71,5 +71,8 @@ void PrintSolutions(int output, const StandardBatch& batch, const PrintoutContex
 // shows "A error in the generation of the PDF" as an error and leaves no
 // file. True when written.
 bool PrintReportToPdf(const std::shared_ptr<const report::Document>& document, const QString& file);
+// That failure's message: "A error in the generation of the PDF", the file
+// (unless `reason` names it) and the reason the writing gave, if any.
+QString PdfFailureText(const QString& file, const QString& reason);
 
 }  // namespace hv::lifecycle

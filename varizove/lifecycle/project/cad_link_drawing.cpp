@@ -52,9 +52,10 @@ std::int32_t CADLinkDrawing::OpenDrawing(const QString& fileName) {
   return hv::cad::ImportDxf(LocalPath(fileName), control->Drawing()) ? 1 : 0;
 }
 
-bool CADLinkDrawing::SaveDrawing(const QString& fileName) {
+hv::Status CADLinkDrawing::SaveDrawing(const QString& fileName) {
   const hv::cad::Control* control = link_.View();
-  return control && hv::cad::ExportDxf(control->Drawing(), LocalPath(fileName), 100);
+  if (!control) return hv::Code::E_POINTER;
+  return hv::cad::WriteDxf(control->Drawing(), LocalPath(fileName));
 }
 
 }  // namespace varizove

@@ -28,8 +28,8 @@ class CADLinkDrawing : public LifeCycleDrawing {
   void RefreshResult(const std::shared_ptr<hv::Project>& project, std::string_view prefix) override;
   // Without a view: 0.
   std::int32_t OpenDrawing(const QString& fileName) override;
-  // Without a view: false.
-  bool SaveDrawing(const QString& fileName) override;
+  // Without a view: E_POINTER.
+  hv::Status SaveDrawing(const QString& fileName) override;
 
  private:
   CADLink& link_;

@@ -57,8 +57,8 @@ class LifeCycleDrawing {
   // it was read, any other value when it could not be (the document is then
   // left as it was).
   virtual std::int32_t OpenDrawing(const QString& fileName) = 0;
-  // Writes the whole drawing into the file: true when it was written.
-  virtual bool SaveDrawing(const QString& fileName) = 0;
+  // Writes the whole drawing into the file; the failure's cause otherwise.
+  virtual hv::Status SaveDrawing(const QString& fileName) = 0;
 };
 
 // The main window as the life cycle sees it.

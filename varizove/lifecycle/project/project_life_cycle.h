@@ -141,4 +141,8 @@ class ProjectLifeCycle {
   bool reported_ = false;
 };
 
+// The message of a drawing export that failed: "Export fail", the file and
+// the cause the system gave.
+QString DrawingExportFailureText(const QString& file, const hv::Status& cause);
+
 }  // namespace varizove

@@ -5,6 +5,7 @@
 
 #include "engine/hvcompute.h"
 #include "platform/widgets/presenter.h"
+#include "platform/widgets/workbook_export.h"
 #include "varizove/lifecycle/project/life_cycle_host.h"
 #include "varizove/lifecycle/project/life_cycle_support.h"
 #include "varizove/lifecycle/project/project_life_cycle.h"
@@ -120,12 +121,20 @@ void ProjectLifeCycle::ExportCADFile() {
   const std::optional<QString> chosen = hv::widgets::AskFile(
       DrawingRequest(hv::widgets::FileDialogKind::Save, kExportTitle, ProjectsFolder()));
   if (!chosen || chosen->isEmpty()) return;
-  bool written = false;
+  hv::Status written = hv::Code::E_FAIL;
   try {
     written = host_.Drawing().SaveDrawing(*chosen);
   } catch (...) {
   }
-  if (!written) mdlGlobal::ShowMessage(mdlGlobal::UIText(kExportFailed), mdlGlobal::kWarning);
+  if (written.failed()) mdlGlobal::ShowMessage(DrawingExportFailureText(*chosen, written), mdlGlobal::kWarning);
+}
+
+QString DrawingExportFailureText(const QString& file, const hv::Status& cause) {
+  // The message names the file and why it was not written, so that the user
+  // knows what to mend.
+  const QString why = cause == hv::Code::E_INVALIDARG ? QStringLiteral("drawings are written as DXF only")
+                                                      : hv::widgets::StorageReason(cause);
+  return mdlGlobal::UIText(kExportFailed) + QStringLiteral(" : \"%1\" : %2").arg(file, why);
 }
 
 }  // namespace varizove
