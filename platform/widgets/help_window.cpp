@@ -1,5 +1,6 @@
 #include "platform/widgets/help_window.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,6 +46,13 @@ HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window), browser_(ne
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(browser_);
+  // A close button of its own: without a window manager there is no other,
+  // and a person reading beside a dialog reaches it with the mouse.
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  buttons->setObjectName(QStringLiteral("cmdClose"));
+  buttons->setContentsMargins(6, 0, 6, 6);
+  layout->addWidget(buttons);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QWidget::close);
   browser_->setOpenExternalLinks(false);
   resize(760, 600);
   connect(browser_, &QTextBrowser::sourceChanged, this, [this](const QUrl& source) {
