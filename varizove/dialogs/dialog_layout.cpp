@@ -2,10 +2,18 @@
 
 #include <QComboBox>
 #include <QFont>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "varizove/services/app_state.h"
 
@@ -52,12 +60,81 @@ QWidget* Section(QWidget* parent, QLayout* layout) {
   return section;
 }
 
+namespace {
+
+// Asks for the whole size of its fields: a scroll area's own wish stops at a
+// few dozen lines, which would make every window scroll.
+class FieldsArea : public QScrollArea {
+ public:
+  explicit FieldsArea(QWidget* parent) : QScrollArea(parent) {
+    setObjectName(QStringLiteral("scrFields"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Not expanding: the toolkit would cap a window that expands at two
+    // thirds of the screen, and scroll fields that fit.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  }
+  QSize sizeHint() const override {
+    if (!widget()) return QScrollArea::sizeHint();
+    const QSize whole = widget()->sizeHint();
+    // The vertical bar's room once the window is shorter than the fields.
+    const int bar = height() < whole.height() ? verticalScrollBar()->sizeHint().width() : 0;
+    return whole + QSize(bar + 2 * frameWidth(), 2 * frameWidth());
+  }
+  QSize minimumSizeHint() const override {
+    if (!widget()) return QScrollArea::minimumSizeHint();
+    const QSize least = widget()->minimumSizeHint();
+    return {least.width() + verticalScrollBar()->sizeHint().width(), std::min(least.height(), 120)};
+  }
+};
+
+// The window's frame around its inside: known once it is shown under a
+// window manager, else what a title bar and borders usually take.
+QMargins FrameOf(const QWidget& window) {
+  if (window.isVisible()) {
+    const QRect frame = window.frameGeometry(), inside = window.geometry();
+    return {inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+            frame.bottom() - inside.bottom()};
+  }
+  const int border = window.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+  return {border, window.style()->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border};
+}
+
+}  // namespace
+
+void FitScreen(QWidget& window) {
+  const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QMargins frame = FrameOf(window);
+  const QSize room = screen->availableGeometry().size().shrunkBy(frame);
+  const QSize now = window.size();
+  if (now.width() <= room.width() && now.height() <= room.height()) return;
+  QSize fitted = now.boundedTo(room);
+  // A window cut in height shows a vertical bar beside its fields.
+  if (now.height() > room.height())
+    fitted.setWidth(std::min(room.width(), now.width() + window.style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
+  window.resize(fitted);
+}
+
+QVBoxLayout* ScrolledBody(QWidget& window, QBoxLayout& outer) {
+  auto* area = new FieldsArea(&window);
+  auto* fields = new QWidget(area);
+  fields->setObjectName(QStringLiteral("pnlFields"));
+  auto* body = new QVBoxLayout(fields);
+  body->setContentsMargins(0, 0, 0, 0);
+  area->setWidget(fields);
+  outer.addWidget(area, 1);
+  return body;
+}
+
 void FitToSections(QWidget& window) {
   // The layouts of a window not yet shown keep the sizes of its sections
   // from before; they are asked again.
   for (QWidget* child : window.findChildren<QWidget*>()) child->updateGeometry();
   if (window.layout()) window.layout()->activate();
   window.adjustSize();
+  FitScreen(window);
 }
 
 QString PickPlusCaption() { return Caption(58, "Pick") + QStringLiteral(" +"); }

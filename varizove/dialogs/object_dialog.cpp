@@ -114,8 +114,9 @@ ObjectDialog::ObjectDialog(ObjectFamily family, QWidget* owner)
     : QDialog(owner), row_(FamilyOf(family)), help_(row_.help) {
   setObjectName(QString::fromLatin1(row_.form));
   auto* layout = new QVBoxLayout(this);
-  body_ = new QVBoxLayout;
-  layout->addLayout(body_);
+  // The fields scroll where the screen is too small for them; the buttons
+  // stay in view below them.
+  body_ = ScrolledBody(*this, *layout);
 
   if (row_.family != ObjectFamily::ObserverArray) {
     auto* common = new QHBoxLayout;
