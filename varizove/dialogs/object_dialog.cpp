@@ -256,11 +256,23 @@ bool ObjectDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
     const QVariant context = watched->property(kHelpContext);
     if (context.isValid()) {
-      mdlGlobal::ShowHelpContext(context.toInt());
+      mdlGlobal::ShowFieldHelp(context.toInt(), help_);
       return true;
     }
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void ObjectDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_F1) return QDialog::keyPressEvent(event);
+  // A field without a number of its own is helped by the nearest part of the
+  // window that has one, else by the window's page.
+  for (const QWidget* w = focusWidget(); w && w != this; w = w->parentWidget())
+    if (const QVariant context = w->property(kHelpContext); context.isValid()) {
+      mdlGlobal::ShowFieldHelp(context.toInt(), help_);
+      return;
+    }
+  mdlGlobal::ShowHelpContext(help_);
 }
 
 }  // namespace varizove

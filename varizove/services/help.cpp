@@ -111,6 +111,8 @@ bool ShowHelpContents() { return Window(HelpFolder()).ShowContents(); }
 
 bool ShowHelpContext(int context) { return Window(HelpFolder()).ShowContext(context); }
 
+bool ShowFieldHelp(int field, int form) { return Window(HelpFolder()).ShowField(field, form); }
+
 bool ShowWizardHelp() { return Window(ProgramHelp("VI_Rovovi")).ShowContents(); }
 
 bool ShowPopupHelp(int number) {
