@@ -113,6 +113,8 @@ bool ShowHelpContext(int context) { return Window(HelpFolder()).ShowContext(cont
 
 bool ShowFieldHelp(int field, int form) { return Window(HelpFolder()).ShowField(field, form); }
 
+bool ShowHelpPage(const QString& page) { return Window(HelpFolder()).ShowPage(page); }
+
 bool ShowWizardHelp() { return Window(ProgramHelp("VI_Rovovi")).ShowContents(); }
 
 bool ShowPopupHelp(int number) {
