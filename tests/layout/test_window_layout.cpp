@@ -7,6 +7,7 @@
 // 1366x768 screen; the other languages and screens in folders below it).
 #include "program_fixture.h"
 
+#include <QDockWidget>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTabWidget>
@@ -324,6 +325,10 @@ TEST_P(WorstWindowLayoutCheck, MainProgram) {
   varizove::vedEdiradur& w = StartProgram({WriteWorstProject(ProjectFile("worst.lpf"))});
   ASSERT_TRUE(w.CurrentProject());
   gallery_.Look(w, nullptr);
+  // The properties pane shows ten rows at least without its splitter dragged.
+  const auto* properties = w.findChild<QDockWidget*>(QStringLiteral("ID_Properties"));
+  ASSERT_TRUE(properties);
+  EXPECT_GE(properties->height(), 10 * (properties->fontMetrics().height() + 4));
   Open("frmProjectProperties", "ID_PropertiesProject");
   // Each group type shows its own sections.
   const char* const groups[][2] = {{"GRP_1#1", "Linear"},

@@ -138,6 +138,11 @@ void vedEdiradur::RunLoad(QSettings& settings) {
   mdlGlobal::SetHelpOwner(this);
   processReport_ = false;
   SizeToScreen();
+  // The tree and the properties share the left side evenly: the properties
+  // show a useful number of rows without the splitter being dragged.
+  resizeDocks({qobject_cast<QDockWidget*>(tlbMain_->BandWidget(QStringLiteral("ID_Hierarchy"))),
+               qobject_cast<QDockWidget*>(tlbMain_->BandWidget(QStringLiteral("ID_Properties")))},
+              {height(), height()}, Qt::Vertical);
   mdlGlobal::PlaceForm(this, 1, 0);
   LoadToolCaptions();
   InitialToolStates();
