@@ -187,6 +187,16 @@ class WindowLayoutCheck : public ProgramInLanguage, public ::testing::WithParamI
     });
   }
 
+  // The search assistant given a road of two lanes, looked at on its first tab.
+  varizove::frmSolutionsAssistant& TwoLaneSearch(QDialog& d) {
+    auto& f = static_cast<varizove::frmSolutionsAssistant&>(d);
+    f.Model().optArrangement.Press(0);
+    f.Model().txtCount.Write(2);
+    f.Model().txtLane.Write(3.5);
+    gallery_.Look(f, &W());
+    return f;
+  }
+
   Refusals refusals_;
   hv::widgets::ScopedPresenter presenting_{refusals_};
   WindowCatcher catcher_;
@@ -232,11 +242,7 @@ TEST_P(WindowLayoutCheck, MainProgram) {
   // the CEN assistant its constraints tab opens.
   ChooseNew("SFCEN2004");
   catcher_.Expect(QStringLiteral("frmSolutionsAssistant"), [this](QDialog& d) {
-    auto& f = static_cast<varizove::frmSolutionsAssistant&>(d);
-    f.Model().optArrangement.Press(0);
-    f.Model().txtCount.Write(2);
-    f.Model().txtLane.Write(3.5);
-    gallery_.Look(f, &W());
+    auto& f = TwoLaneSearch(d);
     auto* tabs = f.findChild<QTabWidget*>(QStringLiteral("tabAssistant"));
     tabs->setCurrentIndex(1);
     gallery_.Look(f, &W(), QStringLiteral("Luminaires"));
@@ -356,11 +362,7 @@ TEST_P(WorstWindowLayoutCheck, MainProgram) {
   // The search assistant neither moves nor grows from one tab to the next.
   ChooseNew("SFCEN2004");
   catcher_.Expect(QStringLiteral("frmSolutionsAssistant"), [this](QDialog& d) {
-    auto& f = static_cast<varizove::frmSolutionsAssistant&>(d);
-    f.Model().optArrangement.Press(0);
-    f.Model().txtCount.Write(2);
-    f.Model().txtLane.Write(3.5);
-    gallery_.Look(f, &W());
+    auto& f = TwoLaneSearch(d);
     const QRect first = f.frameGeometry();
     auto* tabs = f.findChild<QTabWidget*>(QStringLiteral("tabAssistant"));
     for (const int tab : {1, 2, 0, 1}) {
