@@ -83,7 +83,8 @@ inline const char16_t* kLongest = u"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
 // lines and a designer's name; a group of each type (linear, rectangular,
 // polar, single, free: GRP_1#1 to #5) of a luminaire whose matrix,
 // description and catalogue are 40 characters long; a mask whose two
-// outlines are polylines of twelve points each; an observer.
+// outlines are polylines of twelve points each; a curtain obstruction and a
+// polyline shape of twelve points each; an observer.
 inline QString WriteWorstProject(const QString& file) {
   auto project = hv::Project::Create();
   EXPECT_TRUE(project->ShortDescription(hv::Text(kLongest)).ok());
@@ -115,6 +116,17 @@ inline QString WriteWorstProject(const QString& file) {
     const float radius = which == hv::hvOutsideBoundary ? 40.0f : 20.0f;
     for (int i = 0; i < 12; ++i)
       EXPECT_TRUE(outline->AddPosition(-1, radius * std::cos(i * 0.5236f), radius * std::sin(i * 0.5236f)).ok());
+  }
+  // A curtain and a polyline of twelve points each.
+  auto curtain = project->Obstructs()->Add().value();
+  EXPECT_TRUE(curtain->Description(hv::Text(kLongest)).ok());
+  EXPECT_TRUE(curtain->Type(hv::hvCurtainObstruct).ok());
+  auto shape = project->Shapes()->Add().value();
+  EXPECT_TRUE(shape->Description(hv::Text(kLongest)).ok());
+  EXPECT_TRUE(shape->Type(hv::hvPolylineShape).ok());
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_TRUE(curtain->AddPosition(-1, 3.0f * i, (i % 2) * 4.0f).ok());
+    EXPECT_TRUE(shape->AddPosition(-1, 3.0f * i, 10 + (i % 2) * 4.0f).ok());
   }
   EXPECT_TRUE(project->Observers()->Add().ok());
   EXPECT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());

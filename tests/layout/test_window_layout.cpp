@@ -356,6 +356,8 @@ TEST_P(WorstWindowLayoutCheck, MainProgram) {
   for (const auto& [key, type] : groups)
     OpenAs("frmGroupProperties", "ID_PropertiesGroup", key, QString::fromLatin1(type));
   OpenAs("frmMaskProperties", "ID_PropertiesMask", "MASK_1", QStringLiteral("TwoPolylines"));
+  OpenAs("frmObstructProperties", "ID_PropertiesObstruct", "OBSTRUCT_1", QStringLiteral("Curtain"));
+  OpenAs("frmShapeProperties", "ID_PropertiesShape", "SHAPE_1", QStringLiteral("Polyline"));
   // Every delivered lighting class.
   Open("frmConstraints", "ID_ConstraintsManager");
 
