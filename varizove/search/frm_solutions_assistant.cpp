@@ -585,6 +585,18 @@ void frmSolutionsAssistant::Form_Activate() {
   for (int i = 0; i < cboPointsPerLane->count(); ++i) entries << cboPointsPerLane->itemData(i).toInt();
   model_.Activate(entries);
   ArrangeButtonPanels();
+  // Each tab shown once before the window is: a tab whose parts size
+  // themselves when first shown (the luminaire browser) grows the window now,
+  // not when a person chooses it, so that the window never moves between tabs.
+  const int shown = tabAssistant->currentIndex();
+  for (int tab = 0; tab < tabAssistant->count(); ++tab) tabAssistant->setCurrentIndex(tab);
+  tabAssistant->setCurrentIndex(shown);
+  if (layout()) layout()->activate();
+  const QSize least = minimumSizeHint();
+  if (least.width() > width() || least.height() > height()) {
+    resize(size().expandedTo(least));
+    mdlGlobal::PlaceForm(this, 1, 1, host_.MainWindow());
+  }
 }
 
 bool frmSolutionsAssistant::AssistantBSAvailable() const {
