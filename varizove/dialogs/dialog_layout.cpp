@@ -77,10 +77,8 @@ class FieldsArea : public QScrollArea {
   }
   QSize sizeHint() const override {
     if (!widget()) return QScrollArea::sizeHint();
-    const QSize whole = widget()->sizeHint();
-    // The vertical bar's room once the window is shorter than the fields.
-    const int bar = height() < whole.height() ? verticalScrollBar()->sizeHint().width() : 0;
-    return whole + QSize(bar + 2 * frameWidth(), 2 * frameWidth());
+    // FitScreen adds the vertical bar's room when it cuts the window.
+    return widget()->sizeHint() + QSize(2 * frameWidth(), 2 * frameWidth());
   }
   QSize minimumSizeHint() const override {
     if (!widget()) return QScrollArea::minimumSizeHint();
