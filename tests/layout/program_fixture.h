@@ -105,7 +105,9 @@ inline QString WriteWorstProject(const QString& file) {
     EXPECT_TRUE(fixture->Description(hv::Text(kLongest)).ok());
     EXPECT_TRUE(fixture->Catalog(hv::Text(kLongest)).ok());
     EXPECT_TRUE(fixture->Flux(12).ok());
-    if (type == hv::hvFreeGroup) EXPECT_TRUE(group->AddPosition(-1, 5, 5, 8).ok());
+    if (type == hv::hvFreeGroup) {
+      EXPECT_TRUE(group->AddPosition(-1, 5, 5, 8).ok());
+    }
   }
   auto mask = project->Masks()->Add().value();
   EXPECT_TRUE(mask->Description(hv::Text(kLongest)).ok());

@@ -275,7 +275,9 @@ TEST_F(MainWindowTest, EveryToolbarToolShowsAPictureAndItsCaptionAsTip) {
     ASSERT_TRUE(first) << k.tool;
     EXPECT_EQ(first->shortcuts(), QKeySequence::keyBindings(k.keys)) << k.tool;
     EXPECT_FALSE(first->shortcut().isEmpty()) << k.tool;
-    if (k.bar) EXPECT_TRUE(w.tlbMain().Action(k.bar, k.tool)->shortcuts().isEmpty()) << k.tool;
+    if (k.bar) {
+      EXPECT_TRUE(w.tlbMain().Action(k.bar, k.tool)->shortcuts().isEmpty()) << k.tool;
+    }
   }
 }
 
