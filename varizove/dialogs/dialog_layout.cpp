@@ -62,6 +62,18 @@ QWidget* Section(QWidget* parent, QLayout* layout) {
 
 namespace {
 
+// The window's frame around its inside: known once it is shown under a
+// window manager, else what a title bar and borders usually take.
+QMargins FrameOf(const QWidget& window) {
+  if (window.isVisible()) {
+    const QRect frame = window.frameGeometry(), inside = window.geometry();
+    return {inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+            frame.bottom() - inside.bottom()};
+  }
+  const int border = window.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+  return {border, window.style()->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border};
+}
+
 // Asks for the whole size of its fields: a scroll area's own wish stops at a
 // few dozen lines, which would make every window scroll.
 class FieldsArea : public QScrollArea {
@@ -77,8 +89,31 @@ class FieldsArea : public QScrollArea {
   }
   QSize sizeHint() const override {
     if (!widget()) return QScrollArea::sizeHint();
-    // FitScreen adds the vertical bar's room when it cuts the window.
-    return widget()->sizeHint() + QSize(2 * frameWidth(), 2 * frameWidth());
+    QSize whole = widget()->sizeHint() + QSize(2 * frameWidth(), 2 * frameWidth());
+    // No taller than the screen leaves beside the window's other rows (its
+    // buttons), with the vertical bar's room when the fields are cut.
+    const int room = Room();
+    if (room > 0 && whole.height() > room) {
+      whole.setHeight(room);
+      whole.rwidth() += verticalScrollBar()->sizeHint().width();
+    }
+    return whole;
+  }
+  // The height the screen leaves the fields: its available height less the
+  // window's frame, margins and other rows; 0 when unknown.
+  int Room() const {
+    const QWidget* window = this->window();
+    const auto* outer = qobject_cast<const QBoxLayout*>(window->layout());
+    const QScreen* screen = window->screen();
+    if (!outer || !screen) return 0;
+    const QMargins frame = FrameOf(*window);
+    int others = outer->contentsMargins().top() + outer->contentsMargins().bottom();
+    for (int i = 0; i < outer->count(); ++i) {
+      QLayoutItem* item = outer->itemAt(i);
+      if (item->widget() == this || item->isEmpty()) continue;
+      others += item->sizeHint().height() + std::max(0, outer->spacing());
+    }
+    return screen->availableGeometry().height() - frame.top() - frame.bottom() - others;
   }
   QSize minimumSizeHint() const override {
     if (!widget()) return QScrollArea::minimumSizeHint();
@@ -86,18 +121,6 @@ class FieldsArea : public QScrollArea {
     return {least.width() + verticalScrollBar()->sizeHint().width(), std::min(least.height(), 120)};
   }
 };
-
-// The window's frame around its inside: known once it is shown under a
-// window manager, else what a title bar and borders usually take.
-QMargins FrameOf(const QWidget& window) {
-  if (window.isVisible()) {
-    const QRect frame = window.frameGeometry(), inside = window.geometry();
-    return {inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
-            frame.bottom() - inside.bottom()};
-  }
-  const int border = window.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
-  return {border, window.style()->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border};
-}
 
 }  // namespace
 
@@ -108,6 +131,10 @@ void FitScreen(QWidget& window) {
   const QSize room = screen->availableGeometry().size().shrunkBy(frame);
   const QSize now = window.size();
   if (now.width() <= room.width() && now.height() <= room.height()) return;
+  // A window fixed at its layout's size could not be made smaller: it keeps
+  // its layout's bounds instead, within which it fits the screen.
+  if (QLayout* layout = window.layout(); layout && layout->sizeConstraint() == QLayout::SetFixedSize)
+    layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
   QSize fitted = now.boundedTo(room);
   // A window cut in height shows a vertical bar beside its fields.
   if (now.height() > room.height())

@@ -459,6 +459,11 @@ void frmSolutionsAssistant::BuildButtons() {
     w->setEnabled(false);
   }
   cmdShow = button("cmdShow", QStringLiteral("Show"));
+  // Shown on the luminaires tab only; its room kept on the others, so that
+  // the window neither grows nor moves from one tab to the next.
+  QSizePolicy keepRoom = cmdShow->sizePolicy();
+  keepRoom.setRetainSizeWhenHidden(true);
+  cmdShow->setSizePolicy(keepRoom);
   cmdShow->hide();
   cmdCalculate = button("cmdCalculate", QStringLiteral("Calculate"));
   cmdCancel = button("cmdCancel", QStringLiteral("Cancel"));
