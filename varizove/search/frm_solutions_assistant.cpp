@@ -459,11 +459,6 @@ void frmSolutionsAssistant::BuildButtons() {
     w->setEnabled(false);
   }
   cmdShow = button("cmdShow", QStringLiteral("Show"));
-  // Shown on the luminaires tab only; its room kept on the others, so that
-  // the window neither grows nor moves from one tab to the next.
-  QSizePolicy keepRoom = cmdShow->sizePolicy();
-  keepRoom.setRetainSizeWhenHidden(true);
-  cmdShow->setSizePolicy(keepRoom);
   cmdShow->hide();
   cmdCalculate = button("cmdCalculate", QStringLiteral("Calculate"));
   cmdCancel = button("cmdCancel", QStringLiteral("Cancel"));
@@ -590,18 +585,6 @@ void frmSolutionsAssistant::Form_Activate() {
   for (int i = 0; i < cboPointsPerLane->count(); ++i) entries << cboPointsPerLane->itemData(i).toInt();
   model_.Activate(entries);
   ArrangeButtonPanels();
-  // Each tab shown once before the window is: a tab whose parts size
-  // themselves when first shown (the luminaire browser) grows the window now,
-  // not when a person chooses it, so that the window never moves between tabs.
-  const int shown = tabAssistant->currentIndex();
-  for (int tab = 0; tab < tabAssistant->count(); ++tab) tabAssistant->setCurrentIndex(tab);
-  tabAssistant->setCurrentIndex(shown);
-  if (layout()) layout()->activate();
-  const QSize least = minimumSizeHint();
-  if (least.width() > width() || least.height() > height()) {
-    resize(size().expandedTo(least));
-    mdlGlobal::PlaceForm(this, 1, 1, host_.MainWindow());
-  }
 }
 
 bool frmSolutionsAssistant::AssistantBSAvailable() const {
