@@ -336,8 +336,8 @@ TEST_P(WorstWindowLayoutCheck, MainProgram) {
   const auto* properties = w.findChild<QDockWidget*>(QStringLiteral("ID_Properties"));
   ASSERT_TRUE(properties);
   EXPECT_GE(properties->height(), 10 * (properties->fontMetrics().height() + 4));
-  // The toolbars: two rows at most, each tool on its bar, none in an
-  // overflow menu.
+  // The toolbars: pictures in three rows at most (the general tools, the
+  // group edition, the views), each tool on its bar, none in an overflow menu.
   std::set<int> rows;
   for (QToolBar* bar : w.findChildren<QToolBar*>()) {
     if (!bar->isVisible()) continue;
@@ -345,7 +345,7 @@ TEST_P(WorstWindowLayoutCheck, MainProgram) {
     const auto* overflow = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"));
     EXPECT_FALSE(overflow && overflow->isVisible()) << bar->objectName().toStdString() << " hides tools in a menu";
   }
-  EXPECT_LE(rows.size(), 2u) << "rows of toolbars";
+  EXPECT_LE(rows.size(), 3u) << "rows of toolbars";
   Open("frmProjectProperties", "ID_PropertiesProject");
   // Each group type shows its own sections.
   const char* const groups[][2] = {{"GRP_1#1", "Linear"},
