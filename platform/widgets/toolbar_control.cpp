@@ -531,8 +531,11 @@ hv::Result<QString> ToolbarControl::ToolTip(const QString& band, const QString& 
 hv::Status ToolbarControl::SetToolTip(const QString& band, const QString& tool, const QString& tip) {
   HV_ASSIGN(Entry * e, Find(band, tool));
   e->tip = tip;
-  e->action->setToolTip(tip);
-  if (auto* w = qobject_cast<QWidgetAction*>(e->action)) w->defaultWidget()->setToolTip(tip);
+  // A caption given as the tip shows without its mnemonic marks ("&&" is one &).
+  QString shown = tip;
+  shown.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
+  e->action->setToolTip(shown);
+  if (auto* w = qobject_cast<QWidgetAction*>(e->action)) w->defaultWidget()->setToolTip(shown);
   return hv::Code::S_OK;
 }
 

@@ -1,6 +1,7 @@
 // Windows whose fields are taller than the screen: the fields scroll and the
 // buttons below them stay in view; a window that fits keeps its size and
 // shows no scroll bar.
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -25,6 +26,7 @@ struct RowsDialog {
     outer->addWidget(ok);
     varizove::FitToSections(dialog);
     dialog.show();
+    QCoreApplication::processEvents();  // the area lays out its bars
   }
   QScrollArea& Area() { return *dialog.findChild<QScrollArea*>(); }
   QDialog dialog;

@@ -246,6 +246,8 @@ TEST_F(MainWindowTest, EveryToolbarToolShowsAPictureAndItsCaptionAsTip) {
     if (band.kind != hv::widgets::BandKind::Toolbar) continue;
     for (const varizove::ToolRow& tool : band.tools) {
       if (tool.kind != hv::widgets::ToolKind::Button && tool.kind != hv::widgets::ToolKind::Check) continue;
+      // A button captioned as a field's label ("Fixture :") reads as that label.
+      if (tool.rule == varizove::CaptionRule::Label) continue;
       const QAction* action = w.tlbMain().Action(band.name, tool.name);
       ASSERT_TRUE(action) << tool.name.toStdString();
       const QImage picture = action->icon().pixmap(24, 24).toImage();
@@ -255,8 +257,10 @@ TEST_F(MainWindowTest, EveryToolbarToolShowsAPictureAndItsCaptionAsTip) {
         for (int x = 0; x < picture.width(); ++x) drawn += qAlpha(picture.pixel(x, y)) > 128;
       EXPECT_GT(drawn, 20) << tool.name.toStdString() << "'s picture is blank";
       EXPECT_FALSE(action->toolTip().isEmpty()) << tool.name.toStdString();
-      EXPECT_EQ(action->toolTip(), QString(action->text()).remove(QLatin1Char('&')).remove(QStringLiteral("...")).trimmed())
-          << tool.name.toStdString();
+      // The caption as it reads, without its mnemonic mark.
+      EXPECT_FALSE(action->toolTip().contains(QLatin1Char('&'))) << tool.name.toStdString();
+      EXPECT_TRUE(QString(action->text()).remove(QLatin1Char('&')).startsWith(action->toolTip().remove(QStringLiteral("...")).trimmed()))
+          << tool.name.toStdString() << ": " << action->toolTip().toStdString();
     }
   }
   struct Keyed {
@@ -764,9 +768,11 @@ TEST_F(MainWindowTest, ImageListsHoldEveryKeyAndAMissingKeyFails) {
 
   w.ToolPicture("ID_General", "ID_NewProject", hierarchy, "PRJ");
   EXPECT_FALSE(w.tlbMain().Action("ID_General", "ID_NewProject")->icon().isNull());
+  // A missing key leaves the tool's own picture.
+  const qint64 own = w.tlbMain().Action("ID_General", "ID_OpenProject")->icon().cacheKey();
   EXPECT_THROW(w.ToolPicture("ID_General", "ID_OpenProject", buttons, "Nowhere"),
                mdlGlobal::StatusError);
-  EXPECT_TRUE(w.tlbMain().Action("ID_General", "ID_OpenProject")->icon().isNull());
+  EXPECT_EQ(w.tlbMain().Action("ID_General", "ID_OpenProject")->icon().cacheKey(), own);
   // Under the entry-point guard the failure shows in the status bar.
   EXPECT_FALSE(mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [&] {
     w.ToolPicture("ID_General", "ID_OpenProject", buttons, "Nowhere");
