@@ -33,6 +33,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/help_window.h"
 #include "platform/widgets/presenter.h"
+#include "platform/widgets/toolkit_language.h"
 
 namespace hv::keeper {
 
@@ -224,6 +225,9 @@ std::optional<QString> FrmMain::LoadTexts(const QString& languageDll) {
     auto object = hv::texts::TextObject::Create(places_.libraryFolder, className->toStdString());
     if (!object) return QStringLiteral("The class \"%1\" cannot be created.").arg(*className);
     objLanguage = KeeperTexts(std::move(*object));
+    // The toolkit's own texts follow the library's language ("FixtureTextFr").
+    (void)hv::widgets::InstallToolkitLanguage(className->left(className->indexOf(QLatin1Char('.')))
+                                                  .remove(QStringLiteral("FixtureText")));
   }
   return ApplyCaptions();
 }

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -13,6 +14,11 @@
 #include "platform/widgets/presenter.h"
 
 namespace hv::report {
+
+namespace {
+// What a window manager's title bar and borders take around a window.
+constexpr int kFrameRoom = 40;
+}  // namespace
 
 ReportPreview::ReportPreview(QWidget* parent)
     : QWidget(parent, Qt::Window),
@@ -44,7 +50,12 @@ ReportPreview::ReportPreview(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(bar);
   layout->addWidget(split, 1);
-  resize(900, 1000);
+  // A page's height where the screen has room; on a smaller screen the
+  // window fits it whole, title bar and frame included, and the page scrolls.
+  QSize wanted(900, 1000);
+  if (const QScreen* screen = this->screen())
+    wanted = wanted.boundedTo(screen->availableGeometry().size() - QSize(kFrameRoom, kFrameRoom));
+  resize(wanted);
 
   connect(previous_, &QToolButton::clicked, this, [this] {
     viewer_->SetCurrentPage(viewer_->CurrentPage() - 1);

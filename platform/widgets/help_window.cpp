@@ -1,5 +1,6 @@
 #include "platform/widgets/help_window.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,11 +41,32 @@ std::optional<HelpTarget> FindHelpContext(const QString& folder, int context) {
   return std::nullopt;
 }
 
+std::optional<HelpTarget> FindFieldHelp(const QString& folder, int field, int form) {
+  const std::optional<HelpTarget> page = FindHelpContext(folder, form);
+  if (page && page->anchor.isEmpty() && field > 0) {
+    QFile file(QDir(folder).filePath(page->page));
+    const QString anchor = QStringLiteral("h") + QString::number(field);
+    if (file.open(QIODevice::ReadOnly) &&
+        QString::fromUtf8(file.readAll()).contains(QStringLiteral("name=\"%1\"").arg(anchor)))
+      return HelpTarget{page->page, anchor};
+  }
+  const std::optional<HelpTarget> own = FindHelpContext(folder, field);
+  if (own && own->anchor.isEmpty()) return own;
+  return page ? page : own;
+}
+
 HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window), browser_(new QTextBrowser(this)) {
   setObjectName(QStringLiteral("frmHelp"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(browser_);
+  // A close button of its own: without a window manager there is no other,
+  // and a person reading beside a dialog reaches it with the mouse.
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  buttons->setObjectName(QStringLiteral("cmdClose"));
+  buttons->setContentsMargins(6, 0, 6, 6);
+  layout->addWidget(buttons);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QWidget::close);
   browser_->setOpenExternalLinks(false);
   resize(760, 600);
   connect(browser_, &QTextBrowser::sourceChanged, this, [this](const QUrl& source) {
@@ -71,6 +93,13 @@ bool HelpWindow::ShowContents() { return ShowPage(kContents); }
 
 bool HelpWindow::ShowContext(int context) {
   const std::optional<HelpTarget> target = FindHelpContext(folder_, context);
+  if (target) return ShowPage(target->page, target->anchor);
+  (void)ShowPage(kContents);
+  return false;
+}
+
+bool HelpWindow::ShowField(int field, int form) {
+  const std::optional<HelpTarget> target = FindFieldHelp(folder_, field, form);
   if (target) return ShowPage(target->page, target->anchor);
   (void)ShowPage(kContents);
   return false;

@@ -28,6 +28,12 @@ struct HelpTarget {
 // the page that holds its anchor; none when neither exists.
 std::optional<HelpTarget> FindHelpContext(const QString& folder, int context);
 
+// The target of field `field` of a window whose page is `form` (a number
+// that follows what the window shows, as a group's type): the field's anchor
+// on that page; else the field's own page; else the window's page, so that
+// a field shared by several kinds of object never opens another kind's page.
+std::optional<HelpTarget> FindFieldHelp(const QString& folder, int field, int form);
+
 class HelpWindow : public QWidget {
  public:
   explicit HelpWindow(QWidget* owner = nullptr);
@@ -43,6 +49,8 @@ class HelpWindow : public QWidget {
   // line saying so).
   bool ShowContents();
   bool ShowContext(int context);
+  // FindFieldHelp's target.
+  bool ShowField(int field, int form);
   bool ShowPage(const QString& page, const QString& anchor = {});
 
   // The page shown ("index.html", "16000.html"); empty before the first.

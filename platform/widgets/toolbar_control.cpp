@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/widgets/key_codes.h"
@@ -203,6 +204,10 @@ void ToolbarControl::Build(const ToolbarLayout& layout) {
         toolNames_ << tool.name;
       }
     }
+    // A band of a few pictures has room for their captions beside them; a
+    // long one shows the pictures alone, their captions as tooltips.
+    const auto pictured = std::count_if(b.tools.begin(), b.tools.end(), [](const ToolLayout& t) { return !t.icon.isNull(); });
+    if (band.toolbar && pictured > 0 && pictured <= 4) band.toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   }
 }
 
@@ -272,6 +277,11 @@ void ToolbarControl::AddEntry(Band& band, const ToolLayout& tool) {
   }
   e.action->setObjectName(tool.name);
   e.action->setText(tool.caption);
+  if (!tool.icon.isNull()) e.action->setIcon(tool.icon);
+  if (tool.keys != QKeySequence::UnknownKey && !keyed_.contains(tool.name)) {
+    keyed_.insert(tool.name);
+    e.action->setShortcuts(tool.keys);
+  }
   if (tool.kind == ToolKind::Separator) e.action->setSeparator(true);
   if (tool.kind == ToolKind::Check) e.action->setCheckable(true);
   if (e.opens) e.action->setMenu(e.opens->menu);
@@ -521,8 +531,11 @@ hv::Result<QString> ToolbarControl::ToolTip(const QString& band, const QString& 
 hv::Status ToolbarControl::SetToolTip(const QString& band, const QString& tool, const QString& tip) {
   HV_ASSIGN(Entry * e, Find(band, tool));
   e->tip = tip;
-  e->action->setToolTip(tip);
-  if (auto* w = qobject_cast<QWidgetAction*>(e->action)) w->defaultWidget()->setToolTip(tip);
+  // A caption given as the tip shows without its mnemonic marks ("&&" is one &).
+  QString shown = tip;
+  shown.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
+  e->action->setToolTip(shown);
+  if (auto* w = qobject_cast<QWidgetAction*>(e->action)) w->defaultWidget()->setToolTip(shown);
   return hv::Code::S_OK;
 }
 

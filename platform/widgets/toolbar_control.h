@@ -40,10 +40,13 @@
 #pragma once
 
 #include <QHash>
+#include <QIcon>
+#include <QKeySequence>
 #include <QList>
 #include <QObject>
 #include <QPixmap>
 #include <QPoint>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -89,6 +92,12 @@ struct ToolLayout {
   QString caption;  // the design caption
   bool separatorBefore = false;
   QString opens;  // Submenu: the band it opens
+  // The tool's picture (a toolbar shows it in place of the caption, which
+  // becomes its tooltip) and the platform's standard keys for it, shown in
+  // the menus; the keys are taken by the tool's first entry only, so that
+  // one key never names two actions.
+  QIcon icon;
+  QKeySequence::StandardKey keys = QKeySequence::UnknownKey;
 };
 
 // Which kinds a band takes: menu bar, drop-down and popup bands and toolbars
@@ -231,6 +240,7 @@ class ToolbarControl : public QObject {
   std::vector<std::unique_ptr<Entry>> entries_;
   QHash<QString, State> states_;
   QStringList toolNames_;
+  QSet<QString> keyed_;  // tools whose standard keys an entry took
   QHash<const QObject*, Entry*> editors_;
   int popupDepth_ = 0;
   const QMenu* popping_ = nullptr;

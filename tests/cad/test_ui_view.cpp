@@ -29,6 +29,7 @@
 #include "support/shell.h"
 #include "support/temp_folder.h"
 #include "tests/support/picture_check.h"
+#include "support/picture_folder.h"
 
 using namespace hv::cad;
 
@@ -432,7 +433,7 @@ TEST_F(Widget, PrintsTheViewUnderItsTitleOnOnePage) {
   const auto text = hvtest::Shell("pdftotext '" + file + "' -");
   EXPECT_NE(text.out.find("Design view of Riverside"), std::string::npos) << text.out;
   EXPECT_NE(text.out.find("20.00"), std::string::npos) << text.out;  // the dimension, as text
-  const QString kept = QStringLiteral(HV_PICTURE_DIR "/cad_view_printed.pdf");
+  const QString kept = QString::fromStdString(hvtest::PictureFile("cad_view_printed.pdf"));
   QFile::remove(kept);
   QFile::copy(QString::fromStdString(file), kept);
 }

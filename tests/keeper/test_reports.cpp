@@ -11,6 +11,7 @@
 #include "platform/report/page_painter.h"
 #include "platform/report/report_output.h"
 #include "support/qt_print.h"
+#include "support/picture_folder.h"
 
 namespace hv::keeper {
 namespace {
@@ -56,8 +57,7 @@ class Printouts : public ::testing::Test {
     return n;
   }
   static void Keep(const Document& doc, const QString& name) {
-    QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-    EXPECT_TRUE(WritePdf(doc, QStringLiteral(HV_PICTURE_DIR "/") + name + ".pdf").ok);
+    EXPECT_TRUE(WritePdf(doc, QString::fromStdString(hvtest::PictureFile((name + ".pdf").toStdString()))).ok);
     const double scale = 96.0 / 1440.0;
     QImage image(QSize(int(kA4Width * scale), int(kA4Height * scale)), QImage::Format_RGB32);
     image.fill(Qt::white);

@@ -3,6 +3,8 @@
 // end-to-end driver's scratch home and small catalogue.
 #pragma once
 
+#include <cmath>
+
 #include "varizove/endtoend/end_to_end_fixture.h"
 
 namespace layoutcheck {
@@ -14,7 +16,7 @@ class ProgramInLanguage : public endtoend::EndToEndDriver {
   varizove::vedEdiradur& StartIn(const QString& language, const QStringList& arguments) {
     mdlGlobal::WriteLanguageSettings(settings_, language, language, QStringLiteral("Orvik"));
     EXPECT_TRUE(mdlGlobal::CreateUILanguage(language, HV_BIN_DIR).ok());
-    EXPECT_TRUE(mdlGlobal::CreateReportLanguage(language, HV_BIN_DIR).ok());
+    EXPECT_TRUE(mdlGlobal::CreateReportLanguage(language, HV_BIN_DIR).ok()) << language.toStdString();
     EXPECT_TRUE(mdlGlobal::CreateBrandingCompany("Orvik", HV_BIN_DIR).ok());
     options_.arguments = arguments;
     mdlGlobal::StartingUp() = true;
@@ -68,6 +70,66 @@ inline QString WriteProjectWithLinearGroup(const QString& file) {
   EXPECT_TRUE(group->CountX(3).ok());
   EXPECT_TRUE(group->SpaceX(20).ok());
   EXPECT_TRUE(group->StartPoint().value()->SetPosition(0, 0, 8).ok());
+  EXPECT_TRUE(project->Observers()->Add().ok());
+  EXPECT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+  return file;
+}
+
+// The longest texts a person types or a catalogue row brings: 40 wide
+// letters.
+inline const char16_t* kLongest = u"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
+
+// The worst a project brings to its windows: a title, a description of three
+// lines and a designer's name; a group of each type (linear, rectangular,
+// polar, single, free: GRP_1#1 to #5) of a luminaire whose matrix,
+// description and catalogue are 40 characters long; a mask whose two
+// outlines are polylines of twelve points each; a curtain obstruction and a
+// polyline shape of twelve points each; an observer.
+inline QString WriteWorstProject(const QString& file) {
+  auto project = hv::Project::Create();
+  EXPECT_TRUE(project->ShortDescription(hv::Text(kLongest)).ok());
+  EXPECT_TRUE(project->Description(hv::Text(u"Main road of the northern district, both carriageways\r\n"
+                                            u"from the roundabout to the bridge over the canal\r\n"
+                                            u"third revision after the council's meeting")).ok());
+  EXPECT_TRUE(project->Owner(hv::Text(u"Wilhelmina Wolkenstein-Wappenhausen")).ok());
+  auto configuration = project->Configurations()->Add().value();
+  for (const hv::hvGroupType type : {hv::hvLinearGroup, hv::hvRectangularGroup, hv::hvPolarGroup, hv::hvSingleGroup,
+                                     hv::hvFreeGroup}) {
+    auto group = configuration->GroupsLuminaires()->Add().value();
+    EXPECT_TRUE(group->Type(type).ok());
+    EXPECT_TRUE(group->Description(hv::Text(kLongest)).ok());
+    auto fixture = group->Fixture().value();
+    EXPECT_TRUE(fixture->Format(hv::hvMATFormat).ok());
+    EXPECT_TRUE(fixture->Filename(hv::Utf8ToUtf16((hv::catalog::DefaultMatrixFolder() / "iso250.mat").string())).ok());
+    EXPECT_TRUE(fixture->Matrix(hv::Text(kLongest)).ok());
+    EXPECT_TRUE(fixture->Description(hv::Text(kLongest)).ok());
+    EXPECT_TRUE(fixture->Catalog(hv::Text(kLongest)).ok());
+    EXPECT_TRUE(fixture->Flux(12).ok());
+    if (type == hv::hvFreeGroup) {
+      EXPECT_TRUE(group->AddPosition(-1, 5, 5, 8).ok());
+    }
+  }
+  auto mask = project->Masks()->Add().value();
+  EXPECT_TRUE(mask->Description(hv::Text(kLongest)).ok());
+  for (const hv::hvBoundaryOfMask which : {hv::hvOutsideBoundary, hv::hvInsideBoundary}) {
+    auto outline = mask->Boundary(which).value();
+    EXPECT_TRUE(outline->Type(hv::hvPolylineBoundary).ok());
+    // Twelve points round a circle, the inside one within the outside one.
+    const float radius = which == hv::hvOutsideBoundary ? 40.0f : 20.0f;
+    for (int i = 0; i < 12; ++i)
+      EXPECT_TRUE(outline->AddPosition(-1, radius * std::cos(i * 0.5236f), radius * std::sin(i * 0.5236f)).ok());
+  }
+  // A curtain and a polyline of twelve points each.
+  auto curtain = project->Obstructs()->Add().value();
+  EXPECT_TRUE(curtain->Description(hv::Text(kLongest)).ok());
+  EXPECT_TRUE(curtain->Type(hv::hvCurtainObstruct).ok());
+  auto shape = project->Shapes()->Add().value();
+  EXPECT_TRUE(shape->Description(hv::Text(kLongest)).ok());
+  EXPECT_TRUE(shape->Type(hv::hvPolylineShape).ok());
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_TRUE(curtain->AddPosition(-1, 3.0f * i, (i % 2) * 4.0f).ok());
+    EXPECT_TRUE(shape->AddPosition(-1, 3.0f * i, 10 + (i % 2) * 4.0f).ok());
+  }
   EXPECT_TRUE(project->Observers()->Add().ok());
   EXPECT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
   return file;

@@ -17,6 +17,7 @@
 #include "support/report_layout_check.h"
 #include "varizove/report/frm_report.h"
 #include "varizove/appdialogs/frm_validate.h"
+#include "support/picture_folder.h"
 
 namespace layoutcheck {
 namespace {
@@ -30,7 +31,7 @@ class ReportLayoutCheck : public ProgramInLanguage, public ::testing::WithParamI
     const auto document = W().Children().report->vwReport().ShownDocument();
     ASSERT_TRUE(document) << Status().toStdString();
     ASSERT_FALSE(document->pages.empty());
-    QString folder = QStringLiteral(HV_PICTURE_DIR "/report-pages");
+    QString folder = QString::fromStdString(hvtest::PictureFile("report-pages"));
     if (QLatin1String(GetParam()) != QLatin1String("UK")) folder += QLatin1Char('/') + QLatin1String(GetParam());
     QDir().mkpath(folder);
     for (std::size_t n = 0; n < document->pages.size(); ++n) {

@@ -7,13 +7,17 @@
 // 1366x768 screen; the other languages and screens in folders below it).
 #include "program_fixture.h"
 
+#include <QDockWidget>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTabWidget>
+#include <QToolBar>
 
 #include <set>
 
+#include "catalog/catalog_test_util.h"
 #include "catalog/keeper/frm_main.h"
+#include "catalog/paths/data_folder.h"
 #include "controls/statebutton/state_button.h"
 #include "keeper/keeper_test_util.h"
 #include "palette/frm_tintpick.h"
@@ -92,9 +96,11 @@ struct Language {
   const char* keeper;  // the catalogue manager's, which has English and French only
 };
 
-// The pictures' folder: English on the smaller screen is the gallery itself.
-QString Folder(const Language& language) {
-  QString folder = QStringLiteral("windows");
+// The pictures' folder: English on the smaller screen is the gallery itself
+// (the help pages show its pictures); the worst cases go to a gallery of
+// their own.
+QString Folder(const Language& language, const QString& root) {
+  QString folder = root;
   const QSize screen = QGuiApplication::primaryScreen()->size();
   if (screen != QSize(1366, 768)) folder += QStringLiteral("/%1x%2").arg(screen.width()).arg(screen.height());
   if (QLatin1String(language.code) != QLatin1String("UK")) folder += QLatin1Char('/') + QLatin1String(language.code);
@@ -128,7 +134,8 @@ class Refusals : public hv::widgets::Presenter {
 // Looks at windows: checks each against its row and saves its picture.
 class Gallery {
  public:
-  explicit Gallery(const Language& language) : language_(language) {}
+  explicit Gallery(const Language& language, QString root = QStringLiteral("windows"))
+      : language_(language), root_(std::move(root)) {}
 
   void Look(QWidget& window, const QWidget* owner, const QString& view = {}) {
     QApplication::processEvents();
@@ -140,7 +147,7 @@ class Gallery {
     }
     seen_.insert(name);
     const QString picture = view.isEmpty() ? name : name + QLatin1Char('-') + view;
-    EXPECT_TRUE(hvtest::layout::SaveWindowPicture(window, Folder(language_), picture)) << picture.toStdString();
+    EXPECT_TRUE(hvtest::layout::SaveWindowPicture(window, Folder(language_, root_), picture)) << picture.toStdString();
     const QStringList findings = hvtest::layout::Findings(window, {row->centred ? owner : nullptr, row->overlaps});
     EXPECT_TRUE(findings.isEmpty()) << picture.toStdString() << " in " << language_.code << ":\n"
                                     << findings.join(QLatin1Char('\n')).toStdString();
@@ -155,6 +162,7 @@ class Gallery {
 
  private:
   Language language_;
+  QString root_;
   std::set<QString> seen_;
 };
 
@@ -177,6 +185,16 @@ class WindowLayoutCheck : public ProgramInLanguage, public ::testing::WithParamI
       emit open.lstNewIntl().keyClicked(QString::fromLatin1(key));
       open.cmdOpen().click();
     });
+  }
+
+  // The search assistant given a road of two lanes, looked at on its first tab.
+  varizove::frmSolutionsAssistant& TwoLaneSearch(QDialog& d) {
+    auto& f = static_cast<varizove::frmSolutionsAssistant&>(d);
+    f.Model().optArrangement.Press(0);
+    f.Model().txtCount.Write(2);
+    f.Model().txtLane.Write(3.5);
+    gallery_.Look(f, &W());
+    return f;
   }
 
   Refusals refusals_;
@@ -224,11 +242,7 @@ TEST_P(WindowLayoutCheck, MainProgram) {
   // the CEN assistant its constraints tab opens.
   ChooseNew("SFCEN2004");
   catcher_.Expect(QStringLiteral("frmSolutionsAssistant"), [this](QDialog& d) {
-    auto& f = static_cast<varizove::frmSolutionsAssistant&>(d);
-    f.Model().optArrangement.Press(0);
-    f.Model().txtCount.Write(2);
-    f.Model().txtLane.Write(3.5);
-    gallery_.Look(f, &W());
+    auto& f = TwoLaneSearch(d);
     auto* tabs = f.findChild<QTabWidget*>(QStringLiteral("tabAssistant"));
     tabs->setCurrentIndex(1);
     gallery_.Look(f, &W(), QStringLiteral("Luminaires"));
@@ -286,9 +300,85 @@ TEST_P(WindowLayoutCheck, Palette) {
   gallery_.CheckAllSeen(Program::Palette);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, WindowLayoutCheck,
-                         ::testing::Values(Language{"UK", "UK"}, Language{"IT", "Fr"}, Language{"DE", "Fr"}),
-                         [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.code); });
+// English, and the languages with the longest texts (the catalogue manager
+// has English and French only).
+const auto kLanguages = ::testing::Values(Language{"UK", "UK"}, Language{"IT", "Fr"}, Language{"DE", "Fr"},
+                                          Language{"HU", "Fr"}, Language{"Fr", "Fr"});
+std::string LanguageName(const ::testing::TestParamInfo<Language>& info) { return info.param.code; }
+
+INSTANTIATE_TEST_SUITE_P(Languages, WindowLayoutCheck, kLanguages, LanguageName);
+
+// The same windows with the worst content a person brings them: the longest
+// names and texts, every variant of a dialog; their pictures go to
+// pictures/worst.
+class WorstWindowLayoutCheck : public WindowLayoutCheck {
+ protected:
+  WorstWindowLayoutCheck() {
+    gallery_ = Gallery(GetParam(), QStringLiteral("worst"));
+    EXPECT_EQ(catalog_test::Exec(hv::catalog::DataFolder() / "Fixture.db",
+                                 catalog_test::ReadText(endtoend::Data("layout/longest_luminaire.sql"))),
+              "");
+  }
+  // `tool` on the node `select` opens `window`, looked at as `view`.
+  void OpenAs(const char* window, const char* tool, const char* select, const QString& view) {
+    Select(QString::fromLatin1(select));
+    catcher_.Expect(QString::fromLatin1(window), [this, view](QDialog& d) { gallery_.Look(d, &W(), view); });
+    W().DispatchTool(QString::fromLatin1(tool));
+    EXPECT_TRUE(catcher_.Missed().isEmpty()) << window << " did not open from " << tool << " on " << select;
+  }
+};
+
+TEST_P(WorstWindowLayoutCheck, MainProgram) {
+  varizove::vedEdiradur& w = StartProgram({WriteWorstProject(ProjectFile("worst.lpf"))});
+  ASSERT_TRUE(w.CurrentProject());
+  gallery_.Look(w, nullptr);
+  // The properties pane shows ten rows at least without its splitter dragged.
+  const auto* properties = w.findChild<QDockWidget*>(QStringLiteral("ID_Properties"));
+  ASSERT_TRUE(properties);
+  EXPECT_GE(properties->height(), 10 * (properties->fontMetrics().height() + 4));
+  // The toolbars: pictures in three rows at most (the general tools, the
+  // group edition, the views), each tool on its bar, none in an overflow menu.
+  std::set<int> rows;
+  for (QToolBar* bar : w.findChildren<QToolBar*>()) {
+    if (!bar->isVisible()) continue;
+    if (w.toolBarArea(bar) == Qt::TopToolBarArea) rows.insert(bar->y());
+    const auto* overflow = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"));
+    EXPECT_FALSE(overflow && overflow->isVisible()) << bar->objectName().toStdString() << " hides tools in a menu";
+  }
+  EXPECT_LE(rows.size(), 3u) << "rows of toolbars";
+  Open("frmProjectProperties", "ID_PropertiesProject");
+  // Each group type shows its own sections.
+  const char* const groups[][2] = {{"GRP_1#1", "Linear"},
+                                   {"GRP_1#2", "Rectangular"},
+                                   {"GRP_1#3", "Polar"},
+                                   {"GRP_1#4", "Single"},
+                                   {"GRP_1#5", "Free"}};
+  for (const auto& [key, type] : groups)
+    OpenAs("frmGroupProperties", "ID_PropertiesGroup", key, QString::fromLatin1(type));
+  OpenAs("frmMaskProperties", "ID_PropertiesMask", "MASK_1", QStringLiteral("TwoPolylines"));
+  OpenAs("frmObstructProperties", "ID_PropertiesObstruct", "OBSTRUCT_1", QStringLiteral("Curtain"));
+  OpenAs("frmShapeProperties", "ID_PropertiesShape", "SHAPE_1", QStringLiteral("Polyline"));
+  // Every delivered lighting class.
+  Open("frmConstraints", "ID_ConstraintsManager");
+
+  // The search assistant neither moves nor grows from one tab to the next.
+  ChooseNew("SFCEN2004");
+  catcher_.Expect(QStringLiteral("frmSolutionsAssistant"), [this](QDialog& d) {
+    auto& f = TwoLaneSearch(d);
+    const QRect first = f.frameGeometry();
+    auto* tabs = f.findChild<QTabWidget*>(QStringLiteral("tabAssistant"));
+    for (const int tab : {1, 2, 0, 1}) {
+      tabs->setCurrentIndex(tab);
+      QApplication::processEvents();
+      EXPECT_EQ(f.frameGeometry(), first) << "on tab " << tab;
+    }
+    gallery_.Look(f, &W(), QStringLiteral("Luminaires"));
+  });
+  W().DispatchTool(QStringLiteral("ID_NewProject"));
+  EXPECT_TRUE(catcher_.Missed().isEmpty()) << "the search assistant did not open";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WorstWindowLayoutCheck, kLanguages, LanguageName);
 
 }  // namespace
 }  // namespace layoutcheck

@@ -32,6 +32,7 @@
 #include "varizove/services/app_state.h"
 #include "varizove/services/status_messages.h"
 #include "tests/support/picture_check.h"
+#include "support/picture_folder.h"
 
 namespace hv::lifecycle {
 namespace {
@@ -416,7 +417,7 @@ TEST(PrintoutPicture, PageOneOfASolutionPrintout) {
   EXPECT_FALSE(page.isNull());
   hvtest::SavePicture(page, "solution_printout_page1.png");
   RecordingSink sink;
-  EXPECT_TRUE(PrintReportToPdf(document, QStringLiteral(HV_PICTURE_DIR "/solution_printout.pdf")));
+  EXPECT_TRUE(PrintReportToPdf(document, QString::fromStdString(hvtest::PictureFile("solution_printout.pdf"))));
 }
 
 }  // namespace

@@ -238,6 +238,54 @@ TEST_F(MainWindowTest, ToolServicesByNameAndByBand) {
   EXPECT_EQ(w.ToolComboItemData("ID_Report", "ID_Zoom", 1), 75);
 }
 
+// Every tool of a toolbar shows a picture, drawn (not blank), with its
+// caption as its tooltip; the standard actions answer the platform's keys,
+// shown in the menus, and one key names one action only.
+TEST_F(MainWindowTest, EveryToolbarToolShowsAPictureAndItsCaptionAsTip) {
+  vedEdiradur& w = LoadWindow();
+  for (const varizove::BandRow& band : varizove::MainToolTable()) {
+    if (band.kind != hv::widgets::BandKind::Toolbar) continue;
+    for (const varizove::ToolRow& tool : band.tools) {
+      if (tool.kind != hv::widgets::ToolKind::Button && tool.kind != hv::widgets::ToolKind::Check) continue;
+      // A button captioned as a field's label ("Fixture :") reads as that label.
+      if (tool.rule == varizove::CaptionRule::Label) continue;
+      const QAction* action = w.tlbMain().Action(band.name, tool.name);
+      ASSERT_TRUE(action) << tool.name.toStdString();
+      const QImage picture = action->icon().pixmap(24, 24).toImage();
+      ASSERT_FALSE(picture.isNull()) << tool.name.toStdString() << " has no picture";
+      int drawn = 0;
+      for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) drawn += qAlpha(picture.pixel(x, y)) > 128;
+      EXPECT_GT(drawn, 20) << tool.name.toStdString() << "'s picture is blank";
+      EXPECT_FALSE(action->toolTip().isEmpty()) << tool.name.toStdString();
+      // The caption as it reads, without its mnemonic mark.
+      EXPECT_FALSE(action->toolTip().contains(QLatin1Char('&'))) << tool.name.toStdString();
+      EXPECT_TRUE(QString(action->text()).remove(QLatin1Char('&')).startsWith(action->toolTip().remove(QStringLiteral("...")).trimmed()))
+          << tool.name.toStdString() << ": " << action->toolTip().toStdString();
+    }
+  }
+  struct Keyed {
+    const char* menu;
+    const char* bar;  // the same tool on a toolbar, which takes no key of its own
+    const char* tool;
+    QKeySequence::StandardKey keys;
+  };
+  for (const Keyed& k : {Keyed{"ID_File", "ID_General", "ID_NewProject", QKeySequence::New},
+                         Keyed{"ID_File", "ID_General", "ID_OpenProject", QKeySequence::Open},
+                         Keyed{"ID_File", "ID_General", "ID_SaveProject", QKeySequence::Save},
+                         Keyed{"ID_File", "ID_General", "ID_Print", QKeySequence::Print},
+                         Keyed{"ID_Design", nullptr, "ID_ZoomIn", QKeySequence::ZoomIn},
+                         Keyed{"ID_Design", nullptr, "ID_ZoomOut", QKeySequence::ZoomOut}}) {
+    const QAction* first = w.tlbMain().Action(k.menu, k.tool);
+    ASSERT_TRUE(first) << k.tool;
+    EXPECT_EQ(first->shortcuts(), QKeySequence::keyBindings(k.keys)) << k.tool;
+    EXPECT_FALSE(first->shortcut().isEmpty()) << k.tool;
+    if (k.bar) {
+      EXPECT_TRUE(w.tlbMain().Action(k.bar, k.tool)->shortcuts().isEmpty()) << k.tool;
+    }
+  }
+}
+
 TEST_F(MainWindowTest, SortChoiceAndPageCounter) {
   vedEdiradur& w = LoadWindow();
   EXPECT_EQ(w.IndexSort(), 1);  // empty choice
@@ -718,9 +766,11 @@ TEST_F(MainWindowTest, ImageListsHoldEveryKeyAndAMissingKeyFails) {
 
   w.ToolPicture("ID_General", "ID_NewProject", hierarchy, "PRJ");
   EXPECT_FALSE(w.tlbMain().Action("ID_General", "ID_NewProject")->icon().isNull());
+  // A missing key leaves the tool's own picture.
+  const qint64 own = w.tlbMain().Action("ID_General", "ID_OpenProject")->icon().cacheKey();
   EXPECT_THROW(w.ToolPicture("ID_General", "ID_OpenProject", buttons, "Nowhere"),
                mdlGlobal::StatusError);
-  EXPECT_TRUE(w.tlbMain().Action("ID_General", "ID_OpenProject")->icon().isNull());
+  EXPECT_EQ(w.tlbMain().Action("ID_General", "ID_OpenProject")->icon().cacheKey(), own);
   // Under the entry-point guard the failure shows in the status bar.
   EXPECT_FALSE(mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [&] {
     w.ToolPicture("ID_General", "ID_OpenProject", buttons, "Nowhere");

@@ -1,5 +1,6 @@
 // The report viewer and the preview window on the three-page fixture.
 #include <QApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
@@ -224,6 +225,18 @@ TEST(ReportPreview, TheContentsListJumpsToAnEntrysPage) {
   preview->ZoomChoice().setCurrentIndex(4);
   EXPECT_EQ(preview->Viewer().Zoom(), kZoomWholePage);
   preview->close();  // deletes itself
+  QCoreApplication::processEvents();
+}
+
+// A page is taller than a small screen: the window opens inside the screen,
+// with room for a title bar, and the page scrolls in it.
+TEST(ReportPreview, OpensInsideItsScreen) {
+  ReportPreview* preview = ReportPreview::Open(MakeOutputFixture());
+  ASSERT_TRUE(preview);
+  const QRect room = preview->screen()->availableGeometry();
+  EXPECT_LE(preview->width(), std::min(900, room.width() - 40));
+  EXPECT_LE(preview->height(), std::min(1000, room.height() - 40));
+  preview->close();
   QCoreApplication::processEvents();
 }
 

@@ -288,4 +288,32 @@ TEST(HelpPages, FindsAFieldsPageByItsWholeAnchor) {
   EXPECT_FALSE(FindHelpContext(QString(), 500).has_value());
 }
 
+// F1 on a field opens the page of the kind of object the window shows: the
+// field's anchor there, else the field's own page, else that kind's page,
+// never the page of another kind that shares the field.
+TEST(HelpPages, AFieldsHelpStaysOnThePageOfTheObjectShown) {
+  hvtest::TempFolder pages;
+  pages.Write("100.html", "<html>Ok</html>");
+  pages.Write("700.html", "<html><a name=\"h701\"></a><a name=\"h702\"></a></html>");
+  pages.Write("800.html", "<html><a name=\"h802\"></a></html>");
+  const QString folder = QString::fromStdString(pages.Path().string());
+  struct Case {
+    int field, form;
+    HelpTarget target;
+  };
+  for (const Case& c : {Case{701, 700, {"700.html", "h701"}}, Case{802, 800, {"800.html", "h802"}},
+                        // 701 belongs to the 700 kind: on an 800 window, the 800 page.
+                        Case{701, 800, {"800.html", {}}}, Case{100, 800, {"100.html", {}}},
+                        // No page for the window: the field's anchor where it stands.
+                        Case{701, 900, {"700.html", "h701"}}})
+    EXPECT_EQ(hv::widgets::FindFieldHelp(folder, c.field, c.form), c.target) << c.field << " on " << c.form;
+  EXPECT_FALSE(hv::widgets::FindFieldHelp(folder, 5, 900).has_value());
+
+  // The shipped pages: a rectangular group's first row shares its numbers
+  // with the linear group, its second row has them on its own page.
+  EXPECT_EQ(hv::widgets::FindFieldHelp(kMain, 19007, 18200), (HelpTarget{"18200.html", {}}));
+  EXPECT_EQ(hv::widgets::FindFieldHelp(kMain, 19201, 18200), (HelpTarget{"18200.html", "h19201"}));
+  EXPECT_EQ(hv::widgets::FindFieldHelp(kMain, 19007, 19100), (HelpTarget{"19100.html", "h19007"}));
+}
+
 }  // namespace

@@ -33,6 +33,7 @@
 #include <cmath>
 
 #include "platform/widgets/number_field.h"
+#include "support/picture_folder.h"
 
 namespace hvtest::layout {
 
@@ -253,7 +254,7 @@ QStringList Findings(const QWidget& window, const Expectations& expected) {
 }
 
 bool SaveWindowPicture(QWidget& window, const QString& folder, const QString& name) {
-  const QString path = QStringLiteral(HV_PICTURE_DIR "/") + folder;
+  const QString path = QString::fromStdString(hvtest::PictureFile(folder.toStdString()));
   QDir().mkpath(path);
   return window.grab().save(path + QLatin1Char('/') + name + QStringLiteral(".png"));
 }

@@ -22,6 +22,7 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+#include "support/picture_folder.h"
 
 namespace hvtest {
 
@@ -113,8 +114,7 @@ inline testing::AssertionResult ShowsWhatItMust(const QImage& picture, const Pic
 // without a suffix is a PNG.
 inline QString PicturePath(QString name) {
   if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".png");
-  QDir().mkpath(QStringLiteral(HV_PICTURE_DIR));
-  return QStringLiteral(HV_PICTURE_DIR "/") + name;
+  return QString::fromStdString(hvtest::PictureFile(name.toStdString()));
 }
 
 // Checks the picture and saves it under `name` in the picture folder (saved

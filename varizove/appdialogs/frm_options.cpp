@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -20,6 +21,7 @@
 #include "varizove/lifecycle/templates/templates.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/catalogue_procedures.h"
+#include "varizove/services/help.h"
 #include "varizove/appdialogs/frm_options_model.h"
 #include "varizove/appdialogs/options_host.h"
 #include "varizove/services/status_messages.h"
@@ -285,6 +287,11 @@ void frmOptions::OK() {
                              hv::widgets::MessageIcon::Warning);
   accept();
   host_.SelectNode(false, QString());
+}
+
+void frmOptions::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_F1) return QDialog::keyPressEvent(event);
+  (void)ShowHelpPage(QStringLiteral("options.html"));
 }
 
 }  // namespace mdlGlobal

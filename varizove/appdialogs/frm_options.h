@@ -64,6 +64,10 @@ class frmOptions : public QDialog {
   // The OK button's work (also for tests).
   void OK();
 
+ protected:
+  // F1: the options' help page.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   QLineEdit* FileRow(QFormLayout& form, int label, const QString& text, bool folder);
 

@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QTimer>
 
 #include <memory>
@@ -68,6 +69,10 @@ QWidget* Failed() {
 
 QWidget* Main(const MainWindowLoad& load, const StartOptions& options) {
   hv::report::InstallFontSubstitutions();
+  // Every window of the program, its documents' windows among them, shows
+  // the program's own picture.
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/program.svg")));
   StartingUp() = true;
   SetHourglass(true);
   const fs::path folder = options.programFolder.empty() ? hv::texts::ProgramFolder() : options.programFolder;

@@ -11,11 +11,13 @@
 
 #include "varizove/services/entry_guard.h"
 
+class QBoxLayout;
 class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLayout;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace varizove {
@@ -37,8 +39,17 @@ QComboBox* TypeList(QWidget* parent, std::initializer_list<std::pair<std::int32_
 // margins in a widget of `parent`.
 QWidget* Section(QWidget* parent, QLayout* layout);
 // After sections were shown or hidden: the window ends under its last
-// visible section at once, not at the next pass of the event loop.
+// visible section at once, not at the next pass of the event loop, and no
+// taller or wider than the screen it is on (FitScreen).
 void FitToSections(QWidget& window);
+// A window larger than the room its screen leaves (its frame included) is
+// made as large as that room: the part of it that scrolls (ScrolledBody)
+// takes the difference. Smaller windows are left as they are.
+void FitScreen(QWidget& window);
+// A window's fields that scroll when the window cannot show them whole on
+// its screen: the answer is the layout to put them in, inside a scroll area
+// added to `outer` that asks for their whole size while the screen has room.
+QVBoxLayout* ScrolledBody(QWidget& window, QBoxLayout& outer);
 // "Pick" followed by " +".
 QString PickPlusCaption();
 // A picked single as its text with three decimals reads: 12.3456 gives 12.346.

@@ -122,15 +122,16 @@ frmConstraints::frmConstraints(const ConstraintsHost& host, QWidget* owner) : QD
 }
 
 void frmConstraints::FitToColumns() {
-  // Every column the standard shows and a few rows, as far as the screen
-  // allows; the grid scrolls beyond that. The frame around the grid takes
-  // what Form_Resize leaves around it.
+  // Every column the standard shows and every class (at least eight rows'
+  // room), as far as the screen allows; the grid scrolls beyond that. The
+  // frame around the grid takes what Form_Resize leaves around it.
   const QHeaderView& columns = *grdConstraints->horizontalHeader();
   const QHeaderView& rows = *grdConstraints->verticalHeader();
   const int frame = 2 * grdConstraints->frameWidth();
   const int bar = grdConstraints->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grdConstraints);
   const QSize grid(rows.sizeHint().width() + columns.length() + frame + bar,
-                   columns.sizeHint().height() + 8 * rows.defaultSectionSize() + frame + bar);
+                   columns.sizeHint().height() +
+                       std::max(8, grdConstraints->Model().RowCount() + 1) * rows.defaultSectionSize() + frame + bar);
   QSize wanted = grid + QSize(Px(75), Px(980));
   const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
   if (screen) wanted = wanted.boundedTo(screen->availableGeometry().size() - QSize(40, 80));

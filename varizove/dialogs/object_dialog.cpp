@@ -115,8 +115,9 @@ ObjectDialog::ObjectDialog(ObjectFamily family, QWidget* owner)
   if (ObjectDialogHost* host = DialogHost()) node_ = host->SelectedNodeKey();
   setObjectName(QString::fromLatin1(row_.form));
   auto* layout = new QVBoxLayout(this);
-  body_ = new QVBoxLayout;
-  layout->addLayout(body_);
+  // The fields scroll where the screen is too small for them; the buttons
+  // stay in view below them.
+  body_ = ScrolledBody(*this, *layout);
 
   if (row_.family != ObjectFamily::ObserverArray) {
     auto* common = new QHBoxLayout;
@@ -256,11 +257,23 @@ bool ObjectDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
     const QVariant context = watched->property(kHelpContext);
     if (context.isValid()) {
-      mdlGlobal::ShowHelpContext(context.toInt());
+      mdlGlobal::ShowFieldHelp(context.toInt(), help_);
       return true;
     }
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void ObjectDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_F1) return QDialog::keyPressEvent(event);
+  // A field without a number of its own is helped by the nearest part of the
+  // window that has one, else by the window's page.
+  for (const QWidget* w = focusWidget(); w && w != this; w = w->parentWidget())
+    if (const QVariant context = w->property(kHelpContext); context.isValid()) {
+      mdlGlobal::ShowFieldHelp(context.toInt(), help_);
+      return;
+    }
+  mdlGlobal::ShowHelpContext(help_);
 }
 
 }  // namespace varizove

@@ -129,6 +129,8 @@ class ObjectDialog : public QDialog {
   void Help();
   // Escape answers as Cancel.
   void reject() override { Cancel(); }
+  // F1: the help of the focused field, on the page of the object shown.
+  void keyPressEvent(QKeyEvent* event) override;
   // The Ok or the Apply button lost the focus.
   void ButtonLeft();
   // F1 on `control` opens help page `context`.

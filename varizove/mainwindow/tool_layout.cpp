@@ -1,6 +1,8 @@
 // The main window's command bars as data; the load captions them by number.
 #include "varizove/mainwindow/tool_layout.h"
 
+#include <vector>
+
 namespace varizove {
 
 namespace {
@@ -201,12 +203,129 @@ const QList<BandRow>& MainToolTable() {
   return table;
 }
 
+namespace {
+
+// A tool's picture: its file in the program's resources (tools/<file>.svg,
+// drawn for this program: a session without a desktop theme has no other),
+// the desktop theme's standard name preferred where the tool is a standard
+// action, and the platform's standard keys of that action.
+struct ToolPicture {
+  const char* tool;
+  const char* file;
+  const char* theme = nullptr;
+  QKeySequence::StandardKey keys = QKeySequence::UnknownKey;
+};
+
+const std::vector<ToolPicture>& Pictures() {
+  using K = QKeySequence;
+  static const std::vector<ToolPicture> pictures = {
+      {"ID_NewProject", "new", "document-new", K::New},
+      {"ID_OpenProject", "open", "document-open", K::Open},
+      {"ID_CloseProject", "", nullptr, K::Close},
+      {"ID_SaveProject", "save", "document-save", K::Save},
+      {"ID_SaveProjectAs", "save-as", "document-save-as", K::SaveAs},
+      {"ID_Print", "print", "document-print", K::Print},
+      {"ID_Exit", "", nullptr, K::Quit},
+      {"ID_HelpTopics", "help", "help-contents"},
+      {"ID_UndefinedView", "view-undefined"},
+      {"ID_DesignView", "view-design"},
+      {"ID_ResultView", "view-result"},
+      {"ID_CADResultView", "view-cad-result"},
+      {"ID_ReportView", "view-report"},
+      {"ID_AssistantStandard2", "assistant-standard"},
+      {"ID_AssistantBatch2", "assistant-batch"},
+      {"ID_FullWizard", "full-wizard"},
+      {"ID_StandardProject2", "standard-project"},
+      {"ID_Ascending", "ascending", "view-sort-ascending"},
+      {"ID_Descending", "descending", "view-sort-descending"},
+      {"ID_CADValues", "cad-values"},
+      {"ID_CADIsocurves", "iso-curves"},
+      {"ID_SizeUp", "size-up"},
+      {"ID_SizeDown", "size-down"},
+      {"ID_PreviousPage", "previous-page", "go-previous"},
+      {"ID_NextPage", "next-page", "go-next"},
+      {"ID_MultiPage", "multi-page"},
+      {"ID_Refresh", "refresh", "view-refresh", K::Refresh},
+      {"ID_ViewGrid", "view-grid"},
+      {"ID_ViewShading", "view-shading"},
+      {"ID_ViewIsoCurves", "iso-curves"},
+      {"ID_Isotropic", "isotropic"},
+      {"ID_IncreaseDecimal", "increase-decimal"},
+      {"ID_DecreaseDecimal", "decrease-decimal"},
+      {"ID_SplineResult", "spline"},
+      {"ID_Levels", "levels"},
+      {"ID_PickPoint", "pick-point"},
+      {"ID_FixedFixtureImpact", "fixed-origin-aiming"},
+      {"ID_FixtureImpact", "free-origin-aiming"},
+      {"ID_FixedFixtureRotation", "fixed-origin-azimuth"},
+      {"ID_FixtureRotation", "free-origin-azimuth"},
+      {"ID_TopView", "view-top"},
+      {"ID_LeftView", "view-left"},
+      {"ID_FrontView", "view-front"},
+      {"ID_BottomView", "view-bottom"},
+      {"ID_RightView", "view-right"},
+      {"ID_BackView", "view-back"},
+      {"ID_SudWestView", "view-south-west"},
+      {"ID_SudEstView", "view-south-east"},
+      {"ID_NordEstView", "view-north-east"},
+      {"ID_NordWestView", "view-north-west"},
+      {"ID_RotationView", "view-rotation"},
+      {"ID_WireView", "view-wire"},
+      {"ID_HideView", "view-hide"},
+      {"ID_ShadingView", "view-shading-3d"},
+      {"ID_WireAndShadingView", "view-wire-shading"},
+      {"ID_Pan", "pan"},
+      {"ID_ZoomAll", "zoom-all"},
+      {"ID_ZoomExtend", "zoom-extents", "zoom-fit-best"},
+      {"ID_ZoomAllGrids", "zoom-all-grids"},
+      {"ID_ZoomWindow", "zoom-window"},
+      {"ID_ZoomIn", "zoom-in", "zoom-in", K::ZoomIn},
+      {"ID_ZoomOut", "zoom-out", "zoom-out", K::ZoomOut},
+      {"ID_ZoomPrevious", "zoom-previous"},
+      {"ID_Near", "snap-nearest"},
+      {"ID_InsertBlock", "snap-insert"},
+      {"ID_AddGrid2", "add-grid"},
+      {"ID_AddConfiguration2", "add-configuration"},
+      {"ID_AddGroup2", "add-group"},
+      {"ID_AddMask2", "add-mask"},
+      {"ID_AddObstruct2", "add-obstruction"},
+      {"ID_AddCamera2", "add-camera"},
+      {"ID_AddObserver2", "add-observer"},
+      {"ID_AddShape2", "add-shape"},
+  };
+  return pictures;
+}
+
+const ToolPicture* PictureOf(const QString& tool) {
+  for (const ToolPicture& picture : Pictures())
+    if (tool == QLatin1String(picture.tool)) return &picture;
+  return nullptr;
+}
+
+}  // namespace
+
+QIcon ToolIcon(const QString& tool) {
+  const ToolPicture* picture = PictureOf(tool);
+  if (!picture || !*picture->file) return {};
+  const QIcon own(QStringLiteral(":/icons/tools/%1.svg").arg(QLatin1String(picture->file)));
+  return picture->theme ? QIcon::fromTheme(QLatin1String(picture->theme), own) : own;
+}
+
+QKeySequence::StandardKey ToolKeys(const QString& tool) {
+  const ToolPicture* picture = PictureOf(tool);
+  return picture ? picture->keys : QKeySequence::UnknownKey;
+}
+
 hv::widgets::ToolbarLayout MainToolbarLayout() {
   hv::widgets::ToolbarLayout layout;
   for (const BandRow& band : MainToolTable()) {
     hv::widgets::BandLayout built{band.name, band.kind, band.side, {}};
-    for (const ToolRow& tool : band.tools)
-      built.tools.append(hv::widgets::ToolLayout(tool.name, tool.kind, tool.design, tool.separatorBefore, tool.opens));
+    for (const ToolRow& tool : band.tools) {
+      hv::widgets::ToolLayout entry(tool.name, tool.kind, tool.design, tool.separatorBefore, tool.opens);
+      entry.icon = ToolIcon(tool.name);
+      entry.keys = ToolKeys(tool.name);
+      built.tools.append(entry);
+    }
     layout.append(built);
   }
   return layout;

@@ -4,6 +4,8 @@
 // how the load captions it from the user-interface library.
 #pragma once
 
+#include <QIcon>
+#include <QKeySequence>
 #include <QList>
 #include <QString>
 
@@ -39,8 +41,12 @@ struct BandRow {
 
 // The whole layout, bands in building order.
 const QList<BandRow>& MainToolTable();
-// The same as the toolbar control takes it.
+// The same as the toolbar control takes it, with every tool's picture and
+// standard keys.
 hv::widgets::ToolbarLayout MainToolbarLayout();
+// A tool's picture (none for a tool without one) and standard keys.
+QIcon ToolIcon(const QString& tool);
+QKeySequence::StandardKey ToolKeys(const QString& tool);
 
 // Tools a lock leaves as they are: the CAD view's navigation and snaps, and
 // nameless tools.

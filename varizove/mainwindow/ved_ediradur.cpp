@@ -90,12 +90,20 @@ vedEdiradur::vedEdiradur(LoadOptions options) : options_(std::move(options)) {
   });
   RegisterCommands();
 
-  // Each top bar on a row of its own: the bars of a mode show whole, side by side they would overflow.
-  bool first = true;
+  // The top bars side by side while the screen has room for them all, a new
+  // row where it has not: every bar of a mode shows whole, none overflows.
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  const int room = screen ? screen->availableGeometry().width() : 1024;
+  int used = 0;
   for (const BandRow& band : MainToolTable()) {
     if (band.kind != hv::widgets::BandKind::Toolbar || band.side != hv::widgets::DockSide::Top) continue;
-    if (!first) insertToolBarBreak(qobject_cast<QToolBar*>(tlbMain_->BandWidget(band.name)));
-    first = false;
+    auto* bar = qobject_cast<QToolBar*>(tlbMain_->BandWidget(band.name));
+    const int width = bar->sizeHint().width();
+    if (used > 0 && used + width > room) {
+      insertToolBarBreak(bar);
+      used = 0;
+    }
+    used += width;
   }
   // The message field shows messages, not its design caption.
   ThrowIfFailed(tlbMain_->SetMessage(QStringLiteral("ID_StatusBar"), QStringLiteral("ID_Message"), QString(), {}));
@@ -141,6 +149,11 @@ void vedEdiradur::RunLoad(QSettings& settings) {
   mdlGlobal::SetHelpOwner(this);
   processReport_ = false;
   SizeToScreen();
+  // The tree and the properties share the left side evenly: the properties
+  // show a useful number of rows without the splitter being dragged.
+  resizeDocks({qobject_cast<QDockWidget*>(tlbMain_->BandWidget(QStringLiteral("ID_Hierarchy"))),
+               qobject_cast<QDockWidget*>(tlbMain_->BandWidget(QStringLiteral("ID_Properties")))},
+              {height(), height()}, Qt::Vertical);
   mdlGlobal::PlaceForm(this, 1, 0);
   LoadToolCaptions();
   InitialToolStates();

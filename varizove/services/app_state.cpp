@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/widgets/toolkit_language.h"
 #include "varizove/services/app_settings.h"
 
 namespace mdlGlobal {
@@ -59,7 +60,11 @@ QString UIText(std::int32_t id, const QString& designText) {
 }
 
 hv::Status CreateUILanguage(const QString& code, const fs::path& folder) {
-  return Create(State().ui, folder, Family::UserInterface, code);
+  hv::Status created = Create(State().ui, folder, Family::UserInterface, code);
+  // The toolkit's own buttons and menus speak the interface's language; a
+  // language the toolkit has no translation for leaves them English.
+  if (created.ok()) (void)hv::widgets::InstallToolkitLanguage(code);
+  return created;
 }
 hv::Status CreateReportLanguage(const QString& code, const fs::path& folder) {
   return Create(State().report, folder, Family::Report, code);

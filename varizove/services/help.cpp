@@ -1,6 +1,9 @@
 #include "varizove/services/help.h"
 
+#include <QApplication>
 #include <QCursor>
+#include <QTimer>
+#include <QWindow>
 #include <QPointer>
 #include <QWhatsThis>
 
@@ -27,9 +30,57 @@ QString ProgramHelp(const char* folder) {
   return QString::fromStdString((hv::texts::ProgramFolder() / "help" / folder).string());
 }
 
+// The window the help stands by: the modal window open now, else the owner.
+// The help window stays the owner's child (a dialog's child would die with
+// it); only its transient parent follows the modal windows, which is what
+// the toolkit asks before it lets a window be used beside a modal one.
+QWidget* Anchor() {
+  QWidget* modal = QApplication::activeModalWidget();
+  return modal ? modal->window() : State().owner.data();
+}
+
+class ModalWatch : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+ModalWatch& Watch() {
+  static ModalWatch watch;
+  return watch;
+}
+
+void StandBy() {
+  hv::widgets::HelpWindow* window = State().window;
+  QWidget* anchor = Anchor();
+  if (!window || !anchor) return;
+  (void)window->winId();
+  (void)anchor->winId();
+  QWindow* handle = window->windowHandle();
+  QWindow* parent = anchor->windowHandle();
+  if (!handle || handle->transientParent() == parent) return;
+  handle->setTransientParent(parent);
+  if (anchor != State().owner) anchor->installEventFilter(&Watch());
+  // The toolkit decides whether a window is blocked when it is shown: a
+  // shown help window is shown again to be judged by its new parent.
+  if (window->isVisible()) {
+    window->hide();
+    window->show();
+  }
+}
+
+bool ModalWatch::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Hide) {
+    watched->removeEventFilter(this);
+    // Back to the window under the closing dialog once it is gone.
+    QTimer::singleShot(0, &Watch(), [] { StandBy(); });
+  }
+  return false;
+}
+
 hv::widgets::HelpWindow& Window(const QString& folder) {
   HelpState& state = State();
   if (!state.window) state.window = new hv::widgets::HelpWindow(state.owner);
+  StandBy();
   state.window->SetFolder(folder);
   // The brand's name (text 51 of the branding library), read each time: the
   // branding object can come after the first help.
@@ -59,6 +110,10 @@ void SetHelpOwner(QWidget* owner) {
 bool ShowHelpContents() { return Window(HelpFolder()).ShowContents(); }
 
 bool ShowHelpContext(int context) { return Window(HelpFolder()).ShowContext(context); }
+
+bool ShowFieldHelp(int field, int form) { return Window(HelpFolder()).ShowField(field, form); }
+
+bool ShowHelpPage(const QString& page) { return Window(HelpFolder()).ShowPage(page); }
 
 bool ShowWizardHelp() { return Window(ProgramHelp("VI_Rovovi")).ShowContents(); }
 

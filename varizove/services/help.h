@@ -27,7 +27,11 @@ void SetHelpOwner(QWidget* owner);
 // Each opens the help window and answers whether its page exists.
 bool ShowHelpContents();
 bool ShowHelpContext(int context);
+// Field `field` of a window whose current page is `form` (FindFieldHelp).
+bool ShowFieldHelp(int field, int form);
 bool ShowWizardHelp();
+// A page of the help without a number ("options.html").
+bool ShowHelpPage(const QString& page);
 // Pop-up text `number` (50002: the property pane's help) beside the mouse
 // pointer; false when the table lacks it.
 bool ShowPopupHelp(int number);

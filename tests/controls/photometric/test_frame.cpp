@@ -17,6 +17,7 @@
 #include "controls/photometric/kdiagram.h"
 #include "controls/photometric/polardiagram.h"
 #include "support.h"
+#include "support/picture_folder.h"
 
 using namespace hv::photometric;
 using hv::Code;
@@ -325,7 +326,7 @@ TEST(Frame, PrintOutPrintsOnePageOrNothing) {
   EXPECT_EQ(d->PrintOut(false, false), Code::S_OK);
   EXPECT_TRUE(QFile::exists(file));
   EXPECT_GT(QFileInfo(file).size(), 1000);
-  const QString kept = QString(HV_PICTURE_DIR) + "/polar_printed.pdf";
+  const QString kept = QString::fromStdString(hvtest::PictureFile("polar_printed.pdf"));
   QFile::remove(kept);
   QFile::copy(file, kept);
 

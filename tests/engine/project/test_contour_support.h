@@ -16,6 +16,7 @@
 
 #include "engine/hvcompute.h"
 #include "support/fake_project.h"
+#include "support/picture_folder.h"
 
 namespace hvtest {
 
@@ -171,7 +172,7 @@ inline hv::RgbImage WithCurves(const hv::Contouring& contouring, const hv::Shadi
 }
 
 inline std::string PicturePath(const std::string& name) {
-  return std::string(HV_PICTURE_DIR) + "/" + name;
+  return hvtest::PictureFile(name);
 }
 
 }  // namespace hvtest

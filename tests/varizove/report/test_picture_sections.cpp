@@ -25,6 +25,7 @@
 #include "varizove/report/rpt_standard_view.h"
 #include "varizove/report/section_factory.h"
 #include "tests/support/picture_check.h"
+#include "support/picture_folder.h"
 
 namespace hv::reports::test {
 namespace {
@@ -228,10 +229,9 @@ TEST_F(DiagramSections, PicturesAndAVectorPdf) {
   SavePage(*kDocument, "k_diagram_section");
 
   // The diagrams stay vector in a PDF: their titles are text.
-  QDir().mkpath(HV_PICTURE_DIR);
   for (const auto& [doc, file, title] : {std::tuple{document, "polar_diagram_section.pdf", "Imax"},
                                          std::tuple{kDocument, "k_diagram_section.pdf", "Efficiency"}}) {
-    const QString pdf = QString(HV_PICTURE_DIR "/") + file;
+    const QString pdf = QString::fromStdString(hvtest::PictureFile(file.toStdString()));
     ASSERT_TRUE(report::WritePdf(*doc, pdf));
     const auto text = hvtest::Shell("pdftotext '" + pdf.toStdString() + "' -");
     EXPECT_NE(text.out.find(title), std::string::npos) << file;

@@ -23,6 +23,7 @@
 #include "varizove/report/frm_generate_report.h"
 #include "varizove/report/frm_report.h"
 #include "tests/support/picture_check.h"
+#include "support/picture_folder.h"
 
 namespace hv::reports::test {
 namespace {
@@ -375,8 +376,7 @@ TEST_F(ReportWindow, PdfOfATwoPageReportWithoutAPrinter) {
     EXPECT_TRUE(page.contains("User : Ann"));
   }
 
-  QDir().mkpath(HV_PICTURE_DIR);
-  const std::string prefix = std::string(HV_PICTURE_DIR) + "/project_report_pdf";
+  const std::string prefix = hvtest::PictureFile("project_report_pdf");
   ASSERT_EQ(hvtest::Shell("pdftoppm -png -r 50 '" + pdf + "' '" + prefix + "'").status, 0);
   for (const char* page : {"-1.png", "-2.png"}) {
     const QImage picture(QString::fromStdString(prefix + page));

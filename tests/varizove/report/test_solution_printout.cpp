@@ -22,6 +22,7 @@
 #include "tests/varizove/report/standard_report_fixture.h"
 #include "varizove/lifecycle/printouts/solution_printout.h"
 #include "varizove/solutions/frm_solutions_model.h"
+#include "support/picture_folder.h"
 
 namespace hv::reports::test {
 namespace {
@@ -223,7 +224,7 @@ TEST_F(SolutionPrintout, EveryPageIsLaidOutForAReaderInEachLanguage) {
       {"BS3", hvBS3Standard, 31, kSolutionsBS3},
       {"BS10", hvBS10Standard, 31, kSolutionsBS10},
   };
-  const QString folder = QStringLiteral(HV_PICTURE_DIR "/report-pages");
+  const QString folder = QString::fromStdString(hvtest::PictureFile("report-pages"));
   QDir().mkpath(folder);
   for (const auto& search : searches) {
     SCOPED_TRACE(search.name);
