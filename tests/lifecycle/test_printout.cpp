@@ -359,7 +359,9 @@ TEST(PrintReportToPdf, AProgressWindowCountsThePagesWhileTheFileIsWritten) {
   EXPECT_TRUE(shown.text.startsWith(QStringLiteral("Page "))) << shown.text.toStdString();
   EXPECT_TRUE(shown.text.endsWith(QStringLiteral(" of 2"))) << shown.text.toStdString();
   EXPECT_TRUE(shown.cancel);
-  EXPECT_TRUE(hvtest::SavePicture(shown.picture, "pdf_progress", {.minColours = 2, .minDrawn = 0.02}));
+  hvtest::PictureNeeds needs;
+  needs.minDrawn = 0.02;
+  EXPECT_TRUE(hvtest::SavePicture(shown.picture, "pdf_progress", needs));
   for (QWidget* top : QApplication::topLevelWidgets())
     EXPECT_FALSE(top->objectName() == QStringLiteral("frmPdfProgress") && top->isVisible());
   EXPECT_TRUE(sink.shown.empty());

@@ -195,7 +195,7 @@ TEST_P(EndToEnd, AGroupMadeInTheGroupsListWithOneRowCalculates) {
   EXPECT_EQ(row->SpaceY().value(), 0.0f);
 
   Click("ID_ResultView");
-  ASSERT_EQ(mdlGlobal::ApplicationMode(), 2) << Status().toStdString();
+  ASSERT_EQ(w.Mode(), 2) << Status().toStdString();
   Select(FirstKey(QStringLiteral("IL_")));
   const hv::widgets::SpreadModel& table = w.Children().result->grdResult()->Model();
   ASSERT_EQ(table.MaxRows(), 4);

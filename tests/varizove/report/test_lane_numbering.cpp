@@ -16,6 +16,7 @@
 #include "controls/browser/browser_model.h"
 #include "engine/standards/solution.h"
 #include "engine/standards/standard_batch.h"
+#include "support/fake_session.h"
 #include "support/temp_folder.h"
 #include "support/workbook.h"
 #include "tests/support/scripted_presenter.h"
@@ -47,7 +48,7 @@ struct ListHost : varizove::SolutionsHost {
   void Ascending(bool) override {}
   bool ViewSR() const override { return false; }
   std::int32_t MaxIterations() const override { return -1; }
-  std::shared_ptr<hv::StandardBatch> Batch() const override { return batch; }
+  const mdlGlobal::ProjectSession& Session() const override { return session.Of(nullptr, batch); }
   void ToolVisible(const QString&, bool) override {}
   void ToolEnabled(const QString&, bool) override {}
   void ToolbarPopupMenu(const QString&) override {}
@@ -55,6 +56,7 @@ struct ListHost : varizove::SolutionsHost {
   void SelectNode(bool, const QString&) override {}
   void BatchToQuick() override {}
   std::shared_ptr<hv::StandardBatch> batch;
+  hvtest::FakeSession session;
 };
 
 struct Case {

@@ -231,7 +231,7 @@ TEST_F(DiagramSections, PicturesAndAVectorPdf) {
   // The diagrams stay vector in a PDF: their titles are text.
   for (const auto& [doc, file, title] : {std::tuple{document, "polar_diagram_section.pdf", "Imax"},
                                          std::tuple{kDocument, "k_diagram_section.pdf", "Efficiency"}}) {
-    const QString pdf = QString::fromStdString(hvtest::PictureFile(file.toStdString()));
+    const QString pdf = QString::fromStdString(hvtest::PictureFile(file));
     ASSERT_TRUE(report::WritePdf(*doc, pdf));
     const auto text = hvtest::Shell("pdftotext '" + pdf.toStdString() + "' -");
     EXPECT_NE(text.out.find(title), std::string::npos) << file;

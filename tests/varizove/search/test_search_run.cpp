@@ -175,7 +175,7 @@ TEST_F(SearchRun, AnErrorOfTheSearchShowsTheAssistantAgainWithItsEntries) {
                       std::make_pair(box.text, int(mdlGlobal::kError))),
             status.messages.end());
   EXPECT_TRUE(host.log.contains(QStringLiteral("UnloadProgressWindow")));
-  delete frmSolutionsAssistant::Loaded();
+  delete frmSolutionsAssistant::Loaded(host);
 }
 
 // Hostile entries typed into the assistant, each refused at Calculate before
@@ -243,7 +243,7 @@ TEST_F(SearchRun, HostileEntriesAreRefusedBeforeAnyWrite) {
     hv::MemoryStream after;
     ASSERT_TRUE(host.batch->Save(after, false).ok());
     EXPECT_EQ(after.Take(), before);
-    delete frmSolutionsAssistant::Loaded();
+    delete frmSolutionsAssistant::Loaded(host);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 }
