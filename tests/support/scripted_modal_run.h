@@ -20,9 +20,12 @@
 
 namespace hvtest {
 
-// A wait window does its work while its own loop runs and closes itself:
-// there is nothing to answer.
-inline bool IsWaitWindow(const QDialog& window) { return window.objectName() == QLatin1String("frmGenerateReport"); }
+// A wait window (the report's composition, the PDF's page count) does its
+// work while its own loop runs and closes itself: there is nothing to answer.
+inline bool IsWaitWindow(const QDialog& window) {
+  return window.objectName() == QLatin1String("frmGenerateReport") ||
+         window.objectName() == QLatin1String("frmPdfProgress");
+}
 
 class ScriptedModalRun : public hv::widgets::ModalRun {
  public:

@@ -379,9 +379,10 @@ void frmSolutionsAssistant::BuildConfiguration() {
   txtFixture->setFocusPolicy(Qt::NoFocus);
   txtFixture->hide();
   lblInclination = label("lblInclination", "Inclination (Min, Max, Step)", 70);
-  txtMinInclination = decimal(m.txtInclination[0], "txtMinInclination", 85, 49);
-  txtMaxInclination = decimal(m.txtInclination[1], "txtMaxInclination", 85, 49);
-  txtStepInclination = decimal(m.txtInclination[2], "txtStepInclination", 85, 49);
+  // Wide enough for the largest inclination taken, -360.000.
+  txtMinInclination = decimal(m.txtInclination[0], "txtMinInclination", 85, 52);
+  txtMaxInclination = decimal(m.txtInclination[1], "txtMaxInclination", 85, 52);
+  txtStepInclination = decimal(m.txtInclination[2], "txtStepInclination", 85, 52);
   lblHeight = label("lblHeight", "Height (Min, Max, Step)", 114);
   txtMinHeight = decimal(m.txtHeight[0], "txtMinHeight", 129, 42);
   txtMaxHeight = decimal(m.txtHeight[1], "txtMaxHeight", 129, 42);

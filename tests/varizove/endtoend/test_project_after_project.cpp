@@ -214,7 +214,8 @@ class ProjectAfterProject : public EndToEndDriver,
   }
 
   // A small search the first project runs: spacings 30 and 40, heights 8 and
-  // 10 (a height of -5 when it is to fail), the catalogue's luminaire.
+  // 10 (a height of -5, which the assistant refuses, when it is to fail),
+  // the catalogue's luminaire.
   void AnswerSearch(bool failing, bool cancelled) {
     modal_.Answer(QStringLiteral("frmSolutionsAssistant"), {[this, failing, cancelled](QDialog& d) {
                     auto& f = static_cast<frmSolutionsAssistant&>(d);
@@ -244,6 +245,8 @@ class ProjectAfterProject : public EndToEndDriver,
                     browser.Model().ToggleRow(RowOfMatrix(browser, QStringLiteral("iso250")));
                     // Cancel in the progress window as soon as it is there.
                     if (cancelled) CancelWhenShown();
+                    // A refused height is said over the assistant, which stays open.
+                    if (failing) presenter_.AnswerMessage(hv::widgets::MessageAnswer::Ok);
                     f.cmdCalculate_Click();
                     // Entries the assistant refused leave it open: the user gives up.
                     if (d.isVisible()) f.cmdCancel_Click();
