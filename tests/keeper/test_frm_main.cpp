@@ -432,6 +432,23 @@ class MainWindowInput : public MainWindow {
     QApplication::processEvents();
     return w;
   }
+  // The Import Files tab on the IES format, its folder holding one IES file
+  // ("source/lum1.ies"), the format chosen with the keyboard as a user does.
+  std::unique_ptr<FrmMain> ShownOnOneIesFile() {
+    std::filesystem::create_directories(dir_.Path() / "source");
+    std::filesystem::create_directories(dir_.Path() / "IES");
+    dir_.Write("source/lum1.ies", "IESNA:LM-63-2002\nTILT=NONE\n1\n2\n3\n");
+    auto w = Shown(FrmMain::ImportFiles);
+    TabImportFiles& tab = w->ImportFilesTab();
+    QComboBox& formats = tab.FormatList();
+    const int ies = formats.findText("IES");
+    EXPECT_GE(ies, 0);
+    if (ies < 0) return nullptr;
+    formats.setFocus();
+    while (formats.currentIndex() < ies) QTest::keyClick(&formats, Qt::Key_Down);
+    tab.SetFolder(QString::fromStdString(dir_.File("source")));
+    return w;
+  }
   // Types `text` into the grid's current cell: the first key opens the editor.
   static QLineEdit* TypeInCell(hv::widgets::DataGrid& grid, const QString& text) {
     // The offscreen platform activates no window again when a box closes, as
@@ -542,17 +559,11 @@ TEST_F(MainWindowInput, ChoosingAnotherTableKeepsOrAsksAboutTheRowBeingTyped) {
 // After the format changes no file is chosen: Import is disabled, and a press
 // that still reaches the model writes nothing and says why.
 TEST_F(MainWindowInput, ImportNeedsAChosenFileAgainAfterTheFormatChanges) {
-  std::filesystem::create_directories(dir_.Path() / "source");
-  std::filesystem::create_directories(dir_.Path() / "IES");
-  dir_.Write("source/lum1.ies", "IESNA:LM-63-2002\nTILT=NONE\n1\n2\n3\n");
-  auto w = Shown(FrmMain::ImportFiles);
+  auto w = ShownOnOneIesFile();
+  ASSERT_TRUE(w);
   TabImportFiles& tab = w->ImportFilesTab();
   QComboBox& formats = tab.FormatList();
   const int ies = formats.findText("IES");
-  ASSERT_GE(ies, 0);
-  formats.setFocus();
-  while (formats.currentIndex() < ies) QTest::keyClick(&formats, Qt::Key_Down);
-  tab.SetFolder(QString::fromStdString(dir_.File("source")));
   auto* files = tab.findChild<QListWidget*>("flbMatPathImpFiles");
   ASSERT_EQ(files->count(), 1);
   QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(0)).center());
@@ -630,17 +641,9 @@ TEST_F(MainWindowInput, Version1ClearQuestionEnterKeepsAndAFailedImportUndoesThe
 // Flux, LDF and inclination of the Import Files tab take no key before a file is chosen; a
 // typed source picks no lamp by itself; a number field entered is typed over.
 TEST_F(MainWindowInput, ImportFilesNumbersAndTheTypedSource) {
-  std::filesystem::create_directories(dir_.Path() / "source");
-  std::filesystem::create_directories(dir_.Path() / "IES");
-  dir_.Write("source/lum1.ies", "IESNA:LM-63-2002\nTILT=NONE\n1\n2\n3\n");
-  auto w = Shown(FrmMain::ImportFiles);
+  auto w = ShownOnOneIesFile();
+  ASSERT_TRUE(w);
   TabImportFiles& tab = w->ImportFilesTab();
-  QComboBox& formats = tab.FormatList();
-  const int ies = formats.findText("IES");
-  ASSERT_GE(ies, 0);
-  formats.setFocus();
-  while (formats.currentIndex() < ies) QTest::keyClick(&formats, Qt::Key_Down);
-  tab.SetFolder(QString::fromStdString(dir_.File("source")));
   auto* wattage = tab.findChild<QLineEdit*>("txtWattage");
   auto* flux = tab.findChild<QLineEdit*>("txtFlux");
   auto* ldf = tab.findChild<QLineEdit*>("txtLDF");
