@@ -57,12 +57,13 @@ class hvMatrixBrowserEvents {
                             float /*MF*/, float& /*IncLab*/, bool& /*Valide*/) {}
   // Curve i of the preview of `Matrix` (a catalogue luminaire's matrix
   // number, or the full name of the user's file, which holds a folder): its
-  // (2, n) array of (angle, intensity) singles, its colour (0x00BBGGRR) and
-  // side (0 left, 1 right). Values left without such an array ends the curves.
+  // (2, n) array of (angle, intensity) singles, its colour (0x00BBGGRR),
+  // side (0 left, 1 right) and C-plane in degrees, which the legend names.
+  // Values left without such an array ends the curves.
   virtual void PolarCurve(const std::string& /*Matrix*/, std::int32_t /*Fmt*/,
                           std::int32_t& /*Position*/, std::int32_t /*i*/,
                           photometric::Variant& /*Values*/, std::uint32_t& /*Color*/,
-                          std::int32_t /*Category*/) {}
+                          std::int32_t /*Category*/, float& /*Plane*/) {}
   virtual void CurrentChange() {}
   virtual void CatalogChange() {}
   virtual void HelpContext() {}

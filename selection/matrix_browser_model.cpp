@@ -415,8 +415,9 @@ void MatrixBrowserModel::FillPreview(photometric::PolarDiagram& diagram) {
       std::int32_t position = 0;
       photometric::Variant values;
       std::uint32_t color = 0;
+      float plane = 0;
       events_.Raise([&](hvMatrixBrowserEvents& sink) {
-        sink.PolarCurve(matrix, format, position, i, values, color, category);
+        sink.PolarCurve(matrix, format, position, i, values, color, category, plane);
       });
       if (!values.get<photometric::FloatArray>()) break;
       auto curve = curves->Add(position == 1 ? photometric::hvRightPosition
@@ -429,6 +430,7 @@ void MatrixBrowserModel::FillPreview(photometric::PolarDiagram& diagram) {
       }
       (*curve)->Color(color);
       (*curve)->Matrix(name);
+      (*curve)->Plan(plane);
     }
   }
   (void)diagram.Refresh();

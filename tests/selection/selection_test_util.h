@@ -80,7 +80,7 @@ class ScriptedSink : public hv::selection::hvMatrixBrowserEvents {
   }
   void PolarCurve(const std::string& matrix, std::int32_t fmt, std::int32_t& position,
                   std::int32_t i, hv::photometric::Variant& values, std::uint32_t& color,
-                  std::int32_t category) override {
+                  std::int32_t category, float& plane) override {
     curveRequests.push_back({matrix, fmt, i, category});
     if (curves >= 0 && i >= curves) return;
     // Curve i: a cosine-like distribution of peak 100 * (i + 1), every 30 degrees.
@@ -89,6 +89,7 @@ class ScriptedSink : public hv::selection::hvMatrixBrowserEvents {
         {{0.0f, peak}, {30.0f, peak * 0.8f}, {60.0f, peak * 0.5f}, {90.0f, 0.0f}});
     color = 0x0000FFu << (8 * (i % 3));  // red, green, blue
     position = i % 2;
+    plane = 90.0f * static_cast<float>(i);
   }
   void CurrentChange() override { log.push_back("CurrentChange"); }
   void CatalogChange() override { log.push_back("CatalogChange"); }

@@ -373,6 +373,7 @@ TEST_F(BrowserModel, PreviewAsksUntilTheHostHasNoMoreCurves) {
                                        : hv::photometric::hvLeftPosition);
     EXPECT_EQ(curve->NumberOfValues(), 4);
     EXPECT_EQ(*curve->Intensity(0), 100.0f * static_cast<float>(i + 1));
+    EXPECT_EQ(curve->Plan(), 90.0f * static_cast<float>(i)) << i;  // the legend's plane column
   }
 
   sink->curves = -1;  // a host that never stops

@@ -242,8 +242,9 @@ struct ProceduresHost : hv::selection::hvMatrixBrowserEvents {
     valide = MatrixFileExists(matrix, fmt, incLab);
   }
   void PolarCurve(const std::string& matrix, std::int32_t fmt, std::int32_t& position, std::int32_t i,
-                  hv::photometric::Variant& values, std::uint32_t& color, std::int32_t category) override {
-    MatrixPolarCurves(matrix, fmt, position, i, values, color, category);
+                  hv::photometric::Variant& values, std::uint32_t& color, std::int32_t category,
+                  float& plane) override {
+    MatrixPolarCurves(matrix, fmt, position, i, values, color, category, &plane);
   }
 };
 
@@ -305,10 +306,11 @@ class PolarCurves : public CatalogueProcedures {
     hv::photometric::Variant values;
     std::int32_t position = -7;
     std::uint32_t colour = 7;
+    float plane = -7;
   };
   static Answer Curve(const char* matrix, std::int32_t index, std::int32_t category) {
     Answer a;
-    MatrixPolarCurves(matrix, hv::hvEULUMDATFormat, a.position, index, a.values, a.colour, category);
+    MatrixPolarCurves(matrix, hv::hvEULUMDATFormat, a.position, index, a.values, a.colour, category, &a.plane);
     return a;
   }
 };
@@ -319,13 +321,14 @@ TEST_F(PolarCurves, PlanesColoursAndSides) {
     std::vector<float> intensities;  // at gammas 0, 45, 90
     std::uint32_t colour;
     std::int32_t position;
+    float plane;
   } cases[] = {
-      {0, {100, 80, 10}, 0x0000FF, 0},   // C0, red
-      {1, {300, 250, 30}, 0x0000FF, 1},  // C180
-      {2, {200, 150, 20}, 0x00FF00, 0},  // C90, green
-      {3, {150, 120, 15}, 0x00FF00, 1},  // C270
-      {4, {500, 400, 50}, 0xFF0000, 0},  // C200 holds the maximum, blue
-      {5, {120, 90, 12}, 0xFF0000, 1},   // 180 - 200 + 360 = C340
+      {0, {100, 80, 10}, 0x0000FF, 0, 0},      // C0, red
+      {1, {300, 250, 30}, 0x0000FF, 1, 180},   // C180
+      {2, {200, 150, 20}, 0x00FF00, 0, 90},    // C90, green
+      {3, {150, 120, 15}, 0x00FF00, 1, 270},   // C270
+      {4, {500, 400, 50}, 0xFF0000, 0, 200},   // C200 holds the maximum, blue
+      {5, {120, 90, 12}, 0xFF0000, 1, 340},    // 180 - 200 + 360 = C340
   };
   for (const Case& c : cases) {
     const Answer a = Curve("peak200", c.index, 0);
@@ -338,6 +341,7 @@ TEST_F(PolarCurves, PlanesColoursAndSides) {
     }
     EXPECT_EQ(a.colour, c.colour) << c.index;
     EXPECT_EQ(a.position, c.position) << c.index;
+    EXPECT_NEAR(a.plane, c.plane, 1e-3f) << c.index;
   }
 }
 

@@ -20,7 +20,7 @@ constexpr int kDescriptionTyping = 50;
 
 hv::Result<std::shared_ptr<hv::Configuration>> FindConfiguration(std::int32_t id) {
   PropertyDialogsHost* host = PropertyHost();
-  std::shared_ptr<hv::Project> project = host ? host->MasterProject() : nullptr;
+  std::shared_ptr<hv::Project> project = host ? host->Session().Project() : nullptr;
   if (!project || !project->Configurations()) return hv::Status(hv::Code::E_FAIL);
   return project->Configurations()->ItemFromID(id);
 }
@@ -70,7 +70,7 @@ bool frmConfigurationProperties::ApplyChanges(bool closing) {
   }
   if (!WriteConfiguration(**configuration)) return false;
   if (PropertyDialogsHost* host = PropertyHost()) {
-    host->FillConfigurationProperties(**configuration, host->CurrentMode());
+    host->FillConfigurationProperties(**configuration, host->Session().Mode());
     host->RenameNode(OpenedFrom(),
                      mdlGlobal::NodeLabel(mdlGlobal::UIText(1655, QStringLiteral("Configuration")),
                                           FromText((*configuration)->Description()),

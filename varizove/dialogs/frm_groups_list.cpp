@@ -100,7 +100,7 @@ GroupsListHost*& Registered() {
 
 // Stands in while no host is registered: no project, so no list.
 struct NoListHost : GroupsListHost {
-  std::shared_ptr<hv::Project> MasterProject() override { return nullptr; }
+  const mdlGlobal::ProjectSession& Session() const override { return none; }
   mdlGlobal::MatrixSelectionContext MatrixContext() override { return {}; }
   void ShowMessage(const QString& text, int kind) override { mdlGlobal::ShowMessage(text, kind); }
   void FillGroupsHierarchy(hv::Configuration&) override {}
@@ -108,6 +108,7 @@ struct NoListHost : GroupsListHost {
   void ClearConfiguration(std::int32_t) override {}
   void AddGroup(hv::GroupLuminaires&, std::int32_t, bool) override {}
   void Refresh() override {}
+  mdlGlobal::ProjectSession none;
 };
 
 GroupsListHost& NoHost() {
@@ -221,7 +222,7 @@ frmGroupsList::frmGroupsList(QWidget* owner, GroupsListHost* host)
 
 void frmGroupsList::ConfigurationChanged() {
   source_.SetConfiguration(nullptr);
-  const std::shared_ptr<hv::Project> project = host_.MasterProject();
+  const std::shared_ptr<hv::Project> project = host_.Session().Project();
   if (!project) return;
   auto target = project->Configurations()->ItemFromID(nId->First());
   auto copy = target ? (*target)->Clone() : hv::Result<std::shared_ptr<hv::Configuration>>(target.status());
@@ -299,7 +300,7 @@ void frmGroupsList::SelectionRule() {
 bool frmGroupsList::Final(bool close) {
   host_.ShowMessage(QString(), mdlGlobal::kClear);
   if (!EditedConfiguration() || !grdGroups->Validate() || !grdGroups->Model().Update()) return false;
-  const std::shared_ptr<hv::Project> project = host_.MasterProject();
+  const std::shared_ptr<hv::Project> project = host_.Session().Project();
   if (!project) return false;
   auto target = project->Configurations()->ItemFromID(nId->First());
   if (!target) {

@@ -30,7 +30,7 @@ constexpr int kDescriptionTyping = 50;
 
 std::shared_ptr<hv::Project> Project() {
   PropertyDialogsHost* host = PropertyHost();
-  return host ? host->MasterProject() : nullptr;
+  return host ? host->Session().Project() : nullptr;
 }
 
 hv::Result<std::shared_ptr<hv::FullObserver>> FindObserver(std::int32_t id) {
@@ -248,9 +248,9 @@ bool frmObserverProperties::ApplyChanges(bool closing) {
   if (!WriteBack(**observer, true, true, [this](hv::FullObserver& copy) { model_.WriteFields(copy); })) return false;
   PropertyDialogsHost* host = PropertyHost();
   if (host) {
-    std::shared_ptr<hv::Project> project = host->MasterProject();
+    std::shared_ptr<hv::Project> project = host->Session().Project();
     if (project && project->Grids()) {
-      host->FillObserverProperties(**observer, *project->Grids(), host->CurrentMode());
+      host->FillObserverProperties(**observer, *project->Grids(), host->Session().Mode());
     }
     host->RenameNode(OpenedFrom(), mdlGlobal::NodeLabel(mdlGlobal::UIText(914, QStringLiteral("Observer")),
                                                         FromText((*observer)->Description()),

@@ -18,7 +18,7 @@ namespace {
 
 hv::Result<std::shared_ptr<hv::FullObserver>> Observer(std::int32_t id) {
   ObjectDialogHost* host = DialogHost();
-  std::shared_ptr<hv::Project> project = host ? host->MasterProject() : nullptr;
+  std::shared_ptr<hv::Project> project = host ? host->Session().Project() : nullptr;
   if (!project || !project->Observers()) return hv::Status(hv::Code::E_FAIL);
   return project->Observers()->ItemFromID(id);
 }
@@ -96,7 +96,7 @@ void FrmObserversArray::Ok() {
   const std::int32_t base = tree->IDFirst();
   bool failed = false;
   try {
-    const std::shared_ptr<hv::Project> project = host->MasterProject();
+    const std::shared_ptr<hv::Project> project = host->Session().Project();
     if (!project || !project->Observers()) mdlGlobal::ThrowIfFailed(hv::Status(hv::Code::E_FAIL));
     model_.MakeCopies(*tree, *project->Observers(), base,
                       [host](std::int32_t id) { host->DrawObject(CadCall::AddObserver, id, -1); });

@@ -98,7 +98,7 @@ frmProjectProperties::frmProjectProperties(bool ActiveAll, QWidget* owner)
 
   Bind();
   if (PropertyDialogsHost* host = PropertyHost()) {
-    if (std::shared_ptr<hv::Project> project = host->MasterProject()) model_.Read(*project);
+    if (std::shared_ptr<hv::Project> project = host->Session().Project()) model_.Read(*project);
   }
 }
 
@@ -150,7 +150,7 @@ bool frmProjectProperties::WriteProject(hv::Project& target) {
 bool frmProjectProperties::ApplyChanges(bool closing) {
   if (!LeaveDescription()) return false;
   PropertyDialogsHost* host = PropertyHost();
-  std::shared_ptr<hv::Project> project = host ? host->MasterProject() : nullptr;
+  std::shared_ptr<hv::Project> project = host ? host->Session().Project() : nullptr;
   if (!project) {
     ShowFailure(mdlGlobal::StatusError(hv::Status(hv::Code::E_FAIL)));
     return false;
@@ -158,7 +158,7 @@ bool frmProjectProperties::ApplyChanges(bool closing) {
   if (!WriteProject(*project)) return false;
   if (model_.ActiveAll()) {
     host->FillDesignHierarchy(project, false, false);
-    host->FillProjectProperties(*project, host->CurrentMode());
+    host->FillProjectProperties(*project, host->Session().Mode());
   }
   if (closing) Unload(QDialog::Accepted);
   return true;

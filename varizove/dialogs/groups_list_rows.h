@@ -23,6 +23,7 @@
 #include "engine/core/status.h"
 #include "engine/project/configuration.h"
 #include "engine/project/group_luminaires.h"
+#include "varizove/services/project_session.h"
 
 namespace hv {
 class Project;
@@ -125,8 +126,8 @@ class GroupRowSource {
 class GroupsListHost {
  public:
   virtual ~GroupsListHost() = default;
-  // The main window's current project, read afresh at every use.
-  virtual std::shared_ptr<hv::Project> MasterProject() = 0;
+  // The open project, read afresh at every use.
+  virtual const mdlGlobal::ProjectSession& Session() const = 0;
   // The catalogue and the folders the photometry chooser works with.
   virtual mdlGlobal::MatrixSelectionContext MatrixContext() = 0;
   virtual void ShowMessage(const QString& text, int kind) = 0;

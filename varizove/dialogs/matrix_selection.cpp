@@ -144,8 +144,9 @@ void BrowserAnswers::ValidateFile(const std::string& matrix, std::int32_t fmt, f
   valide = ValidateFileAnswer(matrix, fmt, incLab);
 }
 void BrowserAnswers::PolarCurve(const std::string& matrix, std::int32_t fmt, std::int32_t& position, std::int32_t i,
-                                hv::photometric::Variant& values, std::uint32_t& color, std::int32_t category) {
-  MatrixPolarCurves(matrix, fmt, position, i, values, color, category);
+                                hv::photometric::Variant& values, std::uint32_t& color, std::int32_t category,
+                                float& plane) {
+  MatrixPolarCurves(matrix, fmt, position, i, values, color, category, &plane);
 }
 
 void ShowBrowserViewMenu(QMenu& menu, hv::selection::hvMatrixBrowser& browser, const QWidget& show,

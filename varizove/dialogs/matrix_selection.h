@@ -106,7 +106,8 @@ class BrowserAnswers : public hv::selection::hvMatrixBrowserEvents {
   void GetExtension(std::int32_t fmt, std::string& extension) override;
   void ValidateFile(const std::string& matrix, std::int32_t fmt, float, float, float& incLab, bool& valide) override;
   void PolarCurve(const std::string& matrix, std::int32_t fmt, std::int32_t& position, std::int32_t i,
-                  hv::photometric::Variant& values, std::uint32_t& color, std::int32_t category) override;
+                  hv::photometric::Variant& values, std::uint32_t& color, std::int32_t category,
+                  float& plane) override;
   void CurrentChange() override { currentChange_(); }
   void CatalogChange() override { catalogChange_(); }
   void HelpContext() override { helpContext_(); }

@@ -192,7 +192,7 @@ bool ObjectDialog::ApplyObject(bool close) {
   if (host) {
     const std::int32_t first = nId->First();
     const std::int32_t second = nId->Second();
-    if (row_.sheet != PropertySheet::None) host->FillProperties(row_.sheet, first, second, host->CurrentMode());
+    if (row_.sheet != PropertySheet::None) host->FillProperties(row_.sheet, first, second, host->Session().Mode());
     if (row_.labelText != 0) {
       const auto description = CurrentDescription();
       const QString kind = mdlGlobal::UIText(row_.labelText, QString::fromLatin1(row_.labelEnglish));

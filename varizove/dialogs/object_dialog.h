@@ -16,6 +16,7 @@
 #include "varizove/services/state_machine.h"
 #include "varizove/services/engine_error_text.h"
 #include "varizove/services/entry_guard.h"
+#include "varizove/services/project_session.h"
 #include "varizove/services/status_messages.h"
 
 class QPushButton;
@@ -69,8 +70,8 @@ const FamilyRow& FamilyOf(ObjectFamily family);
 class ObjectDialogHost {
  public:
   virtual ~ObjectDialogHost() = default;
-  virtual std::shared_ptr<hv::Project> MasterProject() = 0;
-  virtual std::int32_t CurrentMode() = 0;
+  // The open project and the mode it is shown in, read afresh at every use.
+  virtual const mdlGlobal::ProjectSession& Session() const = 0;
   // The family's property-sheet fill with the object of the identifiers.
   virtual void FillProperties(PropertySheet sheet, std::int32_t first, std::int32_t second, std::int32_t mode) = 0;
   // The key of the tree's selected node, which a dialog is opened from.
@@ -246,7 +247,7 @@ class ObjectDialogOf : public ObjectDialog {
 
   hv::Result<std::shared_ptr<T>> Current() {
     ObjectDialogHost* host = DialogHost();
-    std::shared_ptr<hv::Project> project = host ? host->MasterProject() : nullptr;
+    std::shared_ptr<hv::Project> project = host ? host->Session().Project() : nullptr;
     if (!project) return hv::Status(hv::Code::E_FAIL);
     return FindObject(*project, nId->First(), nId->Second(), static_cast<T*>(nullptr));
   }

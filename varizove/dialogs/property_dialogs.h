@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "varizove/services/project_session.h"
+
 namespace hv {
 class Configuration;
 class FullObserver;
@@ -30,9 +32,8 @@ namespace varizove {
 class PropertyDialogsHost {
  public:
   virtual ~PropertyDialogsHost() = default;
-  // The main window's current project, read afresh at every use.
-  virtual std::shared_ptr<hv::Project> MasterProject() = 0;
-  virtual std::int32_t CurrentMode() = 0;
+  // The open project and the mode it is shown in, read afresh at every use.
+  virtual const mdlGlobal::ProjectSession& Session() const = 0;
   // The property sheets' fills into frmProperties.lstProperties.
   virtual void FillConfigurationProperties(hv::Configuration& configuration, std::int32_t mode) = 0;
   virtual void FillObserverProperties(hv::FullObserver& observer, hv::Grids& grids, std::int32_t mode) = 0;

@@ -185,7 +185,7 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   // returns when it closes.
   void ConstraintsManager();
 
-  // ReportHost (with CurrentProject, IsNodeChecked and UpdatePages).
+  // ReportHost (with Session, IsNodeChecked and UpdatePages).
   QWidget* HostWindow() override { return this; }
   void ProcessReport(bool value) override { processReport_ = value; }
   // Whether a report is being built or run (the close query refuses meanwhile).
@@ -196,13 +196,13 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   const mdlGlobal::AppSettings& ReportSettings() const override { return *this; }
   const hv::widgets::ImageList* ButtonImages() const override { return &ilsButton_; }
 
-  // ReportHost: the current project and the report tree's checks.
-  std::shared_ptr<hv::Project> CurrentProject() const override { return session_->Project(); }
+  // The open project.
+  std::shared_ptr<hv::Project> CurrentProject() const { return session_->Project(); }
   // The current project's solution search; null when it has none.
   std::shared_ptr<hv::StandardBatch> CurrentBatch() const { return session_->Batch(); }
-  // The open project's session: the project, its search, its mode and its
-  // own windows.
-  mdlGlobal::ProjectSession& Session() const { return *session_; }
+  // ReportHost: the open project's session (the project, its search, its
+  // mode and its own windows).
+  mdlGlobal::ProjectSession& Session() const override { return *session_; }
   // The mode the open project is shown in (0 without a project).
   std::int32_t Mode() const { return session_->Mode(); }
   // The window works on `project` and its search `batch` from now on (null:

@@ -71,8 +71,6 @@ WindowHosts::~WindowHosts() {
   HandOver<frmGroupsListRows::GroupsListHost>(SetGroupsListHost, this, next);
 }
 
-std::int32_t WindowHosts::CurrentMode() { return w_.Mode(); }
-
 void WindowHosts::FillProperties(PropertySheet sheet, std::int32_t first, std::int32_t second, std::int32_t mode) {
   Reported([&] {
     const std::shared_ptr<hv::Project> project = w_.session_->Project();

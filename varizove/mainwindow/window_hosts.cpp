@@ -82,8 +82,6 @@ hv::browser::PropertiesBrowser& WindowHosts::lstProperties() {
   return w_.properties_->lstProperties();
 }
 
-std::shared_ptr<hv::Project> WindowHosts::masterProject() { return w_.session_->Project(); }
-
 mdlTree::TreeCad& WindowHosts::CADlnk() {
   if (!w_.treeCad_) Missing("No CAD link");
   return *w_.treeCad_;

@@ -41,7 +41,7 @@ class WindowHosts final : public DesignWindowHost,
   WindowHosts(const WindowHosts&) = delete;
   WindowHosts& operator=(const WindowHosts&) = delete;
 
-  // CADLinkHost.
+  // CADLinkHost (Session also the sheets', the dialogs' and the groups list's).
   bool PickMode() const override;
   const mdlGlobal::ProjectSession& Session() const override;
   bool IsNodeChecked(const QString& key) const override;
@@ -65,8 +65,6 @@ class WindowHosts final : public DesignWindowHost,
   // PaneHost.
   mdlSheet::SheetGrid& Properties() override;
   hv::browser::PropertiesBrowser& lstProperties() override;
-  // (also StandardLinks')
-  std::shared_ptr<hv::Project> masterProject() override;
   mdlTree::TreeCad& CADlnk() override;
   mdlProject::ProjectLinks& ProjectLinks() override { return *this; }
   mdlStandard::StandardLinks& StandardLinks() override { return *this; }
@@ -92,7 +90,7 @@ class WindowHosts final : public DesignWindowHost,
   // (also StandardLinks')
   bool ViewSR() override;
 
-  // StandardLinks (with masterProject and ViewSR above).
+  // StandardLinks (with ViewSR above).
   void ActivateFullControl() override;
   void Beep() override;
 
@@ -107,8 +105,6 @@ class WindowHosts final : public DesignWindowHost,
   // The object and property dialogs' hosts (window_dialog_hosts.cpp). They
   // are called from inside the dialogs' own handlers, so each shows its
   // failure in the status bar instead of throwing it.
-  std::shared_ptr<hv::Project> MasterProject() override { return masterProject(); }
-  std::int32_t CurrentMode() override;
   void FillProperties(PropertySheet sheet, std::int32_t first, std::int32_t second, std::int32_t mode) override;
   QString SelectedNodeKey() override;
   void RenameNode(const QString& key, const QString& text) override;

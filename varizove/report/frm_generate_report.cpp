@@ -59,7 +59,7 @@ void frmGenerateReport::Generate() {
     done(QDialog::Rejected);
   });
   report_.SetWaitWindow(this);
-  if (!report_.GenerateReport(host_.CurrentProject(), host_)) {
+  if (!report_.GenerateReport(host_.Session().Project(), host_)) {
     failed_ = true;
     return;
   }

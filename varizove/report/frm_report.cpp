@@ -160,7 +160,7 @@ bool frmReport::GenerateReport(const std::shared_ptr<hv::Project>& p, ReportHost
 }
 
 void frmReport::Regen() {
-  if (GenerateReport(host_.CurrentProject(), host_)) return;
+  if (GenerateReport(host_.Session().Project(), host_)) return;
   host_.ProcessReport(false);
   host_.ModeDesign();
   mdlGlobal::ShowMessage(mdlGlobal::UIText(6105), mdlGlobal::kError);

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "platform/report/report.h"
+#include "varizove/services/project_session.h"
 #include "varizove/services/state_machine.h"
 #include "varizove/report/section_factory.h"
 #include "varizove/report/section_frame.h"
@@ -40,8 +41,8 @@ class ReportHost {
   virtual ~ReportHost() = default;
   // The main window itself (owner of the wait window).
   virtual QWidget* HostWindow() = 0;
-  // masterProject.
-  virtual std::shared_ptr<hv::Project> CurrentProject() const = 0;
+  // The open project.
+  virtual const mdlGlobal::ProjectSession& Session() const = 0;
   // processReport: true while a report is built or run; the main window does
   // not close then.
   virtual void ProcessReport(bool value) = 0;

@@ -122,8 +122,9 @@ class frmSolutionsAssistant::BrowserAnswers : public hv::selection::hvMatrixBrow
     valide = mdlGlobal::ValidateFileAnswer(matrix, fmt, incLab);
   }
   void PolarCurve(const std::string& matrix, std::int32_t fmt, std::int32_t& position, std::int32_t i,
-                  hv::photometric::Variant& values, std::uint32_t& color, std::int32_t category) override {
-    mdlGlobal::MatrixPolarCurves(matrix, fmt, position, i, values, color, category);
+                  hv::photometric::Variant& values, std::uint32_t& color, std::int32_t category,
+                  float& plane) override {
+    mdlGlobal::MatrixPolarCurves(matrix, fmt, position, i, values, color, category, &plane);
   }
   void CurrentChange() override {
     ShowMessage(QString(), mdlGlobal::kClear);

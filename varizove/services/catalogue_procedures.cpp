@@ -120,7 +120,7 @@ bool DrawsMaximumPlanes(std::int32_t category) { return category == 0 || (catego
 
 void MatrixPolarCurves(const std::string& matrix, std::int32_t format, std::int32_t& position,
                        std::int32_t index, hv::photometric::Variant& values, std::uint32_t& colour,
-                       std::int32_t category) {
+                       std::int32_t category, float* plane) {
   values = {};
   if (index < 0 || index > 5) return;
   if (index >= 4 && !DrawsMaximumPlanes(category)) return;
@@ -144,6 +144,7 @@ void MatrixPolarCurves(const std::string& matrix, std::int32_t format, std::int3
   values = hv::photometric::FromEngineArray(*intensities);
   colour = curve.colour;
   position = curve.position;
+  if (plane) *plane = curve.plane;
 }
 
 }  // namespace mdlGlobal

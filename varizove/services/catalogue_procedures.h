@@ -131,9 +131,9 @@ bool DrawsMaximumPlanes(std::int32_t category);
 // among its bits also 4: the plane of the maximum intensity, blue, left, and
 // 5: the plane 180 minus that one (plus 360 below 0), blue, right. Any other
 // index, and any failure, leaves `values` empty and the side and colour as
-// they were.
+// they were. `plane`, when given, gets the curve's C-plane in degrees.
 void MatrixPolarCurves(const std::string& matrix, std::int32_t format, std::int32_t& position,
                        std::int32_t index, hv::photometric::Variant& values, std::uint32_t& colour,
-                       std::int32_t category);
+                       std::int32_t category, float* plane = nullptr);
 
 }  // namespace mdlGlobal

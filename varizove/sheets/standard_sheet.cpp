@@ -223,8 +223,8 @@ hv::hvGroupPosition FirstPosition(hv::hvArrangement arrangement) {
   return arrangement == hv::hvTwin ? hv::hvCentral : hv::hvLateral;
 }
 
-bool NewestVersion(StandardLinks& links) {
-  const auto master = links.masterProject();
+bool NewestVersion(const mdlSheet::SheetHost& host) {
+  const auto& master = host.Session().Project();
   return master && FromText(master->Version()) == QStringLiteral("1.0.4");
 }
 

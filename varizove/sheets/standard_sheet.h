@@ -22,8 +22,6 @@ class StandardLinks {
   virtual ~StandardLinks() = default;
   // Whether the calculation section shows the SR row.
   virtual bool ViewSR() = 0;
-  // The project whose version decides the ILE rows.
-  virtual std::shared_ptr<hv::Project> masterProject() = 0;
   // The tools follow a standard project with or without a free arrangement.
   virtual void ActivateFullControl() = 0;
   // The system beep.

@@ -35,7 +35,7 @@ hv::hvGroupPosition FirstPosition(hv::hvArrangement arrangement);
 [[nodiscard]] hv::Status ShowSecondLuminaireRows(mdlSheet::SheetGrid& grid, const QString& suffix,
                                                  bool refresh, bool shown);
 
-// The master project's version is the newest one.
-bool NewestVersion(StandardLinks& links);
+// The open project's version is the newest one.
+bool NewestVersion(const mdlSheet::SheetHost& host);
 
 }  // namespace mdlStandard

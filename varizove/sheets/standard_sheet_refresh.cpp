@@ -143,7 +143,7 @@ hv::Status CalculationRows(const StandardSheet& s, const hv::StandardProject& st
   if (type != hv::hvCEN2004Standard) return {};
   HV_ASSIGN(const bool emergency, standard.HasAEmergency());
   if (emergency) HV_TRY(grid.SetActived(refresh, "SR", false));
-  if (!NewestVersion(s.links)) return {};
+  if (!NewestVersion(s.host)) return {};
   HV_ASSIGN(const bool ile, standard.Calculation(hv::hvSTDILE));
   HV_TRY(grid.SetShowed(refresh, "ILE", true));
   HV_TRY(grid.SetValue(refresh, "ILE", ile));

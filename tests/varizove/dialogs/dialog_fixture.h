@@ -19,6 +19,7 @@
 #include "platform/cad/interaction.h"
 #include "varizove/dialogs/object_dialog.h"
 #include "varizove/services/picking.h"
+#include "tests/support/fake_session.h"
 #include "tests/support/picture_check.h"
 
 // Readable failures.
@@ -29,8 +30,7 @@ namespace hvtest {
 struct RecordingHost : varizove::ObjectDialogHost {
   RecordingHost() { previous = varizove::SetObjectDialogHost(this); }
   ~RecordingHost() override { varizove::SetObjectDialogHost(previous); }
-  std::shared_ptr<hv::Project> MasterProject() override { return project; }
-  std::int32_t CurrentMode() override { return 2; }
+  const mdlGlobal::ProjectSession& Session() const override { return session.Of(project, {}, 2); }
   void FillProperties(varizove::PropertySheet sheet, std::int32_t first, std::int32_t, std::int32_t mode) override {
     calls << QStringLiteral("Fill %1 %2 mode %3").arg(int(sheet)).arg(first).arg(mode);
   }
@@ -47,6 +47,7 @@ struct RecordingHost : varizove::ObjectDialogHost {
   void UpdateGrids() override { calls << QStringLiteral("UpdateGrids"); }
   void Refresh() override { calls << QStringLiteral("Refresh"); }
   std::shared_ptr<hv::Project> project = hv::Project::Create();
+  FakeSession session;
   QStringList calls;
   QString selectedKey;
   QStringList renamedKeys;

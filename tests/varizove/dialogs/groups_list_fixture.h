@@ -19,13 +19,14 @@
 #include "varizove/dialogs/frm_groups_list.h"
 #include "varizove/dialogs/groups_list_rows.h"
 #include "varizove/dialogs/matrix_selection.h"
+#include "tests/support/fake_session.h"
 
 namespace hvtest {
 
 struct GroupsListRecordingHost : frmGroupsListRows::GroupsListHost {
   GroupsListRecordingHost() { previous = varizove::SetGroupsListHost(this); }
   ~GroupsListRecordingHost() override { varizove::SetGroupsListHost(previous); }
-  std::shared_ptr<hv::Project> MasterProject() override { return project; }
+  const mdlGlobal::ProjectSession& Session() const override { return session.Of(project); }
   mdlGlobal::MatrixSelectionContext MatrixContext() override { return matrixContext; }
   void ShowMessage(const QString& text, int kind) override { shown.emplace_back(text, kind); }
   void FillGroupsHierarchy(hv::Configuration& target) override {
@@ -41,6 +42,7 @@ struct GroupsListRecordingHost : frmGroupsListRows::GroupsListHost {
   void Refresh() override { calls << QStringLiteral("Refresh"); }
 
   std::shared_ptr<hv::Project> project = hv::Project::Create();
+  FakeSession session;
   mdlGlobal::MatrixSelectionContext matrixContext;
   std::vector<std::pair<QString, int>> shown;
   QStringList calls;

@@ -27,8 +27,7 @@ namespace hvtest {
 struct RecordingDialogsHost : varizove::PropertyDialogsHost {
   RecordingDialogsHost() { previous = varizove::SetPropertyDialogsHost(this); }
   ~RecordingDialogsHost() override { varizove::SetPropertyDialogsHost(previous); }
-  std::shared_ptr<hv::Project> MasterProject() override { return project; }
-  std::int32_t CurrentMode() override { return 1; }
+  const mdlGlobal::ProjectSession& Session() const override { return session.Of(project); }
   void FillConfigurationProperties(hv::Configuration& configuration, std::int32_t mode) override {
     calls << QStringLiteral("FillConfigurationProperties %1 mode %2").arg(configuration.ID()).arg(mode);
   }
@@ -57,6 +56,7 @@ struct RecordingDialogsHost : varizove::PropertyDialogsHost {
     calls << QStringLiteral("Limits %1 %2 %3 %4").arg(xo).arg(yo).arg(xe).arg(ye);
   }
   std::shared_ptr<hv::Project> project = hv::Project::Create();
+  FakeSession session;
   QStringList calls;
   QString selectedKey;
   QStringList renamedKeys;

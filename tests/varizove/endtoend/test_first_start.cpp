@@ -4,10 +4,16 @@
 // luminaire computes a road luminance of the size real roads have.
 #include "end_to_end_fixture.h"
 
+#include <QAbstractItemView>
+#include <QLocale>
 #include <QRegularExpression>
 
+#include "engine/project/configuration.h"
+#include "engine/project/group_luminaires.h"
+#include "engine/project/groups_luminaires.h"
 #include "engine/standards/standard_project.h"
 #include "platform/widgets/text_field.h"
+#include "varizove/dialogs/frm_group_properties.h"
 #include "varizove/results/frm_result.h"
 #include "varizove/standard/frm_standard_assistant.h"
 
@@ -91,6 +97,85 @@ TEST_P(FirstStart, DeliveredSurfaceAndLuminaireLightATwoLaneRoad) {
   EXPECT_EQ(W().Mode(), 3) << Status().toStdString();
   SavePicture("firststart_standard_report.png");
   Click("ID_DesignView");
+  CheckClean();
+}
+
+
+// A group given a delivered luminaire in its dialog: opened again, the dialog
+// shows that luminaire with the catalogue's lamp and flux, as when it was
+// chosen.
+TEST_P(FirstStart, AGroupOfADeliveredLuminaireReopensOnItsLampAndFlux) {
+  AnswerNew(QStringLiteral("SUPER"));
+  varizove::vedEdiradur& w = Start();
+  ASSERT_TRUE(w.CurrentProject());
+
+  // What the dialog's browser shows of its current luminaire: the list row's
+  // matrix, lamp, wattage and flux, and the record the dialog would write.
+  struct Seen {
+    QString matrix, source, wattage, flux;
+    std::string recordSource;
+    float recordFlux = 0;
+    std::int32_t recordWattage = 0;
+  };
+  const auto read = [](varizove::FrmGroupProperties& dialog) {
+    Seen seen;
+    QApplication::processEvents();
+    auto* list = dialog.hvMatrix->findChild<QAbstractItemView*>(QStringLiteral("lstFixtures"));
+    const QModelIndex current = list ? list->currentIndex() : QModelIndex();
+    const auto cell = [&](int column) { return current.siblingAtColumn(column).data().toString(); };
+    if (current.isValid()) {
+      seen.matrix = cell(0);
+      seen.source = cell(4);
+      seen.wattage = cell(5);
+      seen.flux = cell(7);
+    }
+    if (const auto record = dialog.hvMatrix->Model().Current()) {
+      seen.recordSource = record->Source;
+      seen.recordFlux = record->Flux;
+      seen.recordWattage = record->Wattage;
+    }
+    return seen;
+  };
+  // The catalogue's lamp of GenericRoadWide: HPS 100 W, 10.7 klm.
+  const auto expectLamp = [](const Seen& seen, const char* when) {
+    EXPECT_EQ(seen.matrix, "GenericRoadWide") << when;
+    EXPECT_EQ(seen.source, "HPS") << when;
+    EXPECT_EQ(seen.wattage, "100") << when;
+    EXPECT_EQ(seen.flux, QLocale().toString(10.7, 'f', 3)) << when;
+    EXPECT_EQ(seen.recordSource, "HPS") << when;
+    EXPECT_EQ(seen.recordWattage, 100) << when;
+    EXPECT_FLOAT_EQ(seen.recordFlux, 10.7f) << when;
+  };
+
+  modal_.Answer(QStringLiteral("frmGroupProperties"), {[&](QDialog& d) {
+                  auto& dialog = static_cast<varizove::FrmGroupProperties&>(d);
+                  dialog.Model().ClickType(hv::hvSingleGroup);
+                  dialog.hvMatrix->FindMatrix(QStringLiteral("GenericRoadWide"));
+                  const int row = RowOfMatrix(*dialog.hvMatrix, QStringLiteral("GenericRoadWide"));
+                  ASSERT_GE(row, 0);
+                  dialog.hvMatrix->SelectRow(row);
+                  dialog.hvMatrix->FindMatrix(QString());
+                  expectLamp(read(dialog), "chosen");
+                  dialog.cmdOk->click();
+                }});
+  Click("ID_AddGroup2");
+  const auto configuration = w.CurrentProject()->Configurations()->Item(0).value();
+  ASSERT_EQ(configuration->GroupsLuminaires()->Count(), 1) << Status().toStdString();
+  const auto fixture = configuration->GroupsLuminaires()->Item(0).value()->Fixture().value();
+  EXPECT_EQ(fixture->Matrix(), hv::Text(u"GenericRoadWide"));
+  EXPECT_FLOAT_EQ(fixture->Flux(), 10.7f);
+
+  Select(FirstKey(QStringLiteral("GRP_")));
+  bool reopened = false;
+  modal_.Answer(QStringLiteral("frmGroupProperties"), {[&](QDialog& d) {
+                  auto& dialog = static_cast<varizove::FrmGroupProperties&>(d);
+                  reopened = true;
+                  expectLamp(read(dialog), "reopened");
+                  EXPECT_TRUE(hvtest::SavePicture(d, "firststart_group_reopened.png"));
+                  dialog.cmdCancel->click();
+                }});
+  Click("ID_PropertiesGroup");
+  EXPECT_TRUE(reopened);
   CheckClean();
 }
 

@@ -21,6 +21,7 @@
 #include "support/report_layout_check.h"
 #include "varizove/report/section_builders.h"
 #include "varizove/services/app_state.h"
+#include "tests/support/fake_session.h"
 #include "tests/support/picture_check.h"
 
 namespace hv::reports::test {
@@ -37,7 +38,7 @@ struct Pages {
 class RecordingHost : public ReportHost {
  public:
   QWidget* HostWindow() override { return &window; }
-  std::shared_ptr<hv::Project> CurrentProject() const override { return project; }
+  const mdlGlobal::ProjectSession& Session() const override { return session.Of(project); }
   void ProcessReport(bool value) override {
     processReport = value;
     processReportHistory.push_back(value);
@@ -53,6 +54,7 @@ class RecordingHost : public ReportHost {
 
   QWidget window;
   std::shared_ptr<hv::Project> project;
+  hvtest::FakeSession session;
   bool processReport = false;
   std::vector<bool> processReportHistory;
   std::vector<Pages> pages;

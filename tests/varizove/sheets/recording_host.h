@@ -24,7 +24,7 @@ struct RecordingHost : mdlSheet::SheetHost {
 
   void ShowMessage(const QString& text, int kind) override { messages.push_back({text, kind}); }
   QString Text(std::int32_t id) override { return mdlGlobal::UIText(id); }
-  const mdlGlobal::ProjectSession& Session() const override { return session.Of(nullptr, {}, mode); }
+  const mdlGlobal::ProjectSession& Session() const override { return session.Of(project, {}, mode); }
   QString SelectedNodeText() override { return tree.Text(tree.SelectedNode()); }
   hv::Status SetSelectedNodeText(const QString& text) override {
     nodeText = text;
@@ -37,6 +37,8 @@ struct RecordingHost : mdlSheet::SheetHost {
   const Message& Last() const { return messages.back(); }
 
   int mode = 1;
+  // The open project; none unless the test gives one.
+  std::shared_ptr<hv::Project> project;
   hvtest::FakeSession session;
   std::vector<Message> messages;
   QString nodeText;

@@ -15,11 +15,9 @@
 
 struct RecordingLinks : mdlStandard::StandardLinks {
   bool ViewSR() override { return viewSR; }
-  std::shared_ptr<hv::Project> masterProject() override { return master; }
   void ActivateFullControl() override { calls << "ActivateFullControl"; }
   void Beep() override { calls << "Beep"; }
   bool viewSR = false;
-  std::shared_ptr<hv::Project> master;
   QStringList calls;
 };
 
@@ -115,7 +113,7 @@ class StandardSheetTest : public hvtest::SettingsFixture {
       ASSERT_TRUE((*surface)->Number(hv::T("R3")).ok());
       ASSERT_TRUE((*surface)->Qo(0.07f).ok());
     }
-    links.master = project;
+    host.project = project;
   }
 
   hv::Status Build(int mode = 1) {

@@ -254,7 +254,7 @@ TEST_F(StandardSheetTest, CEN2004OfAnOlderVersionHasTheHardShoulderButNoIleRows)
   ASSERT_TRUE(road->Type(hv::hvCEN2004Standard).ok());
   ASSERT_TRUE(road->Arrangement(hv::hvSingleSidedLeft).ok());
   ASSERT_TRUE(road->Calculation(hv::hvSTDILE, true).ok());
-  links.master = project;
+  host.project = project;
   ASSERT_TRUE(Build().ok());
   for (const char* key : {"ILE", "ILEDETAIL", "ILEHEIGHT", "ILEMF"}) EXPECT_FALSE(Has(key)) << key;
   EXPECT_TRUE(Has("HS"));

@@ -173,8 +173,6 @@ class Host : public mdlTree::PaneHost,
   mdlSheet::SheetGrid& Properties() override { return grid; }
   hv::browser::PropertiesBrowser& lstProperties() override { return properties(); }
   const hv::selection::hvFixtureManager& FixtureManager() override { return catalogue; }
-  // StandardLinks (the project sheet's).
-  std::shared_ptr<hv::Project> masterProject() override { return project; }
   mdlTree::TreeCad& CADlnk() override { return cad; }
   mdlProject::ProjectLinks& ProjectLinks() override { return *this; }
   mdlStandard::StandardLinks& StandardLinks() override { return *this; }
@@ -218,7 +216,7 @@ class Host : public mdlTree::PaneHost,
     window.append(QStringLiteral("UpdateProject(%1, %2, %3)").arg(iCfg).arg(all).arg(iGrid));
   }
   bool ViewSR() override { return true; }
-  // StandardLinks (with ViewSR and masterProject): recorded in `window`.
+  // StandardLinks (with ViewSR): recorded in `window`.
   void ActivateFullControl() override { window.append("ActivateFullControl()"); }
   void Beep() override { window.append("Beep()"); }
 
