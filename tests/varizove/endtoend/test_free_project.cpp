@@ -16,6 +16,10 @@
 #include "varizove/results/frm_result.h"
 #include "platform/widgets/spread_grid.h"
 #include "varizove/services/status_messages.h"
+#include "varizove/standard/frm_standard_assistant.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace endtoend {
 namespace {
@@ -323,6 +327,44 @@ TEST_P(EndToEnd, FreeProjectFromNothingBuiltCalculatedSavedAndReopened) {
   EXPECT_NEAR(Number(w.Children().result->grdResult()->Model(), 3, 2), centre, 1e-6);
   Click("ID_DesignView");
   EXPECT_FALSE(w.CurrentProject()->Changed());
+  CheckClean();
+}
+
+
+// A free project opened after a road: the design window fills the document
+// area in the design mode and in the CAD-result mode, neither past its right
+// edge nor short of it, however the road's panes and bands left the area.
+TEST_P(EndToEnd, AFreeProjectAfterARoadFillsTheDocumentAreaInItsModes) {
+  const QString file = WriteFreeProject(ProjectFile("after a road.lpf"));
+  AnswerNew(QStringLiteral("CEN2004"));
+  modal_.Answer(QStringLiteral("frmStandardAssistant"), {[](QDialog& d) {
+                  static_cast<varizove::standard::frmStandardAssistant&>(d).cmdCancel().click();
+                }});
+  varizove::vedEdiradur& w = Start();
+  ASSERT_TRUE(w.CurrentProject());
+  ASSERT_TRUE(w.CurrentProject()->IsAStandard());
+  if (w.CurrentProject()->Changed()) presenter_.AnswerMessage(MessageAnswer::No);
+  AnswerOpen(file);
+  Click("ID_OpenProject");
+  ASSERT_TRUE(w.CurrentProject());
+  ASSERT_FALSE(w.CurrentProject()->IsAStandard());
+
+  const auto designFrame = [&w]() -> QMdiSubWindow* {
+    for (QMdiSubWindow* sub : w.MdiArea().subWindowList())
+      if (sub->widget() == w.Children().design) return sub;
+    return nullptr;
+  };
+  for (const auto& [tool, mode] : {std::pair{"ID_DesignView", 1}, std::pair{"ID_CADResultView", 4}}) {
+    SCOPED_TRACE(tool);
+    if (w.Mode() != mode) Click(tool);
+    ASSERT_EQ(w.Mode(), mode) << Status().toStdString();
+    QApplication::processEvents();
+    QMdiSubWindow* frame = designFrame();
+    ASSERT_TRUE(frame && frame->isVisible());
+    EXPECT_EQ(frame->geometry(), w.MdiArea().viewport()->rect());
+  }
+  SavePicture("endtoend_free_after_road_mode4_cadresult.png");
+  Click("ID_DesignView");
   CheckClean();
 }
 

@@ -5,15 +5,21 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTabWidget>
 
+#include <cmath>
+
+#include "controls/browser/browser_model.h"
 #include "controls/statebutton/state_button.h"
 #include "engine/standards/standard_batch.h"
 #include "engine/standards/standard_project.h"
 #include "platform/widgets/number_field.h"
+#include "platform/widgets/presenter.h"
 #include "platform/widgets/spread_grid.h"
 #include "selection/matrix_browser.h"
 #include "varizove/mainwindow/window_life_cycle_host.h"
+#include "varizove/results/frm_result.h"
 #include "varizove/search/frm_solutions_assistant.h"
 #include "varizove/solutions/frm_solutions.h"
 
@@ -135,6 +141,122 @@ TEST_P(EndToEnd, SolutionSearchRunHandedOverSavedAndReopened) {
   EXPECT_EQ(w.Children().solutions->spdSolutions().Model().MaxRows(), solutions);
   EXPECT_EQ(Tree(), savedTree);
   EXPECT_FALSE(w.CurrentProject()->Changed());
+  CheckClean();
+}
+
+
+// One lane, one number through the main window: a CEN 2004 search of one
+// pole arrangement on either driving side, over two and three lanes, its row
+// handed over with "copy to quick" and calculated. Lane k of the row, of the
+// handed-over road's summary and of its properties pane is the lane whose
+// centre line lies k-th from y = 0, as its lane-centre grid shows.
+TEST_P(EndToEnd, TheRoadHandedOverReadsEachLaneAsTheSolutionRow) {
+  struct Case {
+    bool rightHand;
+    int lanes;
+  };
+  constexpr float kLaneWidth = 3.5f;
+  bool started = false;
+  for (const Case c : {Case{false, 2}, Case{true, 2}, Case{false, 3}, Case{true, 3}}) {
+    SCOPED_TRACE(std::string(c.rightHand ? "right-hand, " : "left-hand, ") + std::to_string(c.lanes) + " lanes");
+    AnswerNew(QStringLiteral("SFCEN2004"));
+    modal_.Answer(QStringLiteral("frmSolutionsAssistant"), {[this, c](QDialog& d) {
+                    auto& f = static_cast<frmSolutionsAssistant&>(d);
+                    d.show();
+                    const auto field = [&d](const char* name) {
+                      return d.findChild<hv::widgets::NumberField*>(QString::fromLatin1(name));
+                    };
+                    d.findChild<hv::statebutton::StateButton*>(
+                         QStringLiteral("optDriving(%1)").arg(c.rightHand ? 1 : 0))->Value(true);
+                    d.findChild<hv::statebutton::StateButton*>(QStringLiteral("optArrangement(0)"))->Value(true);
+                    Write(field("txtCount"), c.lanes == 2 ? "2" : "3");
+                    Write(field("txtLane"), "3.5");
+                    auto* rTables = d.findChild<QComboBox*>(QStringLiteral("cboRTable"));
+                    rTables->setCurrentIndex(rTables->findText(QStringLiteral("RT7")));
+                    f.cboRTable_Click();
+                    for (const auto& [name, text] :
+                         {std::pair{"txtMinSpacing", "30"}, std::pair{"txtMaxSpacing", "30"},
+                          std::pair{"txtStepSpacing", "0"}, std::pair{"txtMinHeight", "10"},
+                          std::pair{"txtMaxHeight", "10"}, std::pair{"txtStepHeight", "0"},
+                          std::pair{"txtMinOverhang", "1"}, std::pair{"txtMaxOverhang", "1"}})
+                      Write(field(name), text);
+                    for (const char* name : {"txtStepOverhang", "txtMinInclination", "txtMaxInclination",
+                                             "txtStepInclination"})
+                      Write(field(name), "0");
+                    d.findChild<QTabWidget*>(QStringLiteral("tabAssistant"))->setCurrentIndex(1);
+                    f.TabChanged(QStringLiteral("FIXTURES"));
+                    auto& browser = *d.findChild<hv::selection::hvMatrixBrowser*>(QStringLiteral("hvMatrix"));
+                    browser.FindMatrix(QStringLiteral("iso250"));
+                    browser.Model().ToggleRow(RowOfMatrix(browser, QStringLiteral("iso250")));
+                    f.cmdCalculate_Click();
+                    if (frmSolutionsAssistant::Loaded(W().ProjectLife()->SearchHost())) {
+                      ADD_FAILURE() << "the search did not start: " << Status().toStdString();
+                      f.cmdCancel_Click();
+                    }
+                  }});
+    if (!started) {
+      Start();
+      started = true;
+    } else {
+      const auto batch = W().CurrentBatch();
+      if (W().CurrentProject() && (W().CurrentProject()->Changed() || (batch && batch->Changed())))
+        presenter_.AnswerMessage(hv::widgets::MessageAnswer::No);
+      Click("ID_NewProject");
+    }
+    varizove::vedEdiradur& w = W();
+    ASSERT_TRUE(w.CurrentBatch()) << Status().toStdString();
+    ASSERT_EQ(SolutionCount(*w.CurrentBatch()), 1) << Status().toStdString();
+
+    // The row's Ul k as the list shows it, and its last shown decimal.
+    const hv::widgets::SpreadModel& list = w.Children().solutions->spdSolutions().Model();
+    std::vector<QString> row;
+    for (int k = 1; k <= c.lanes; ++k) {
+      int column = 0;
+      for (int col = 1; col <= list.MaxCols(); ++col)
+        if (list.Text(col, 0) == QStringLiteral("Ul%1").arg(k)) column = col;
+      ASSERT_GT(column, 0) << "no column Ul" << k;
+      row.push_back(list.Text(column, 1));
+    }
+
+    Click("ID_CopyToQuick");
+    ASSERT_TRUE(w.CurrentProject()->IsAStandard()) << Status().toStdString();
+    Click("ID_ResultView");
+    ASSERT_EQ(w.Mode(), 2) << Status().toStdString();
+    Select(QStringLiteral("PRJ"));
+    const QString memo = w.Children().result->txtSummary()->toPlainText();
+    const hv::browser::BrowserModel& pane = w.Hosts().lstProperties().Model();
+    const hv::Project& project = *w.CurrentProject();
+
+    std::vector<float> lane;
+    for (int k = 1; k <= c.lanes; ++k) {
+      SCOPED_TRACE("lane " + std::to_string(k));
+      // Lane k's own lane-centre grid: the luminance row along y = (k - 0.5) x 3.5.
+      float expected = -1;
+      for (int g = 0; g < project.Grids()->Count(); ++g) {
+        const auto grid = project.Grids()->Item(g).value();
+        if (grid->Type() != hv::hvLinearGrid || !grid->Calculation(hv::hvLuminance).value_or(false)) continue;
+        if (std::fabs(grid->y(hv::hvGlobalSystem, 0).value() - (static_cast<float>(k) - 0.5f) * kLaneWidth) < 0.01f)
+          expected = grid->Summary(hv::hvLuminance, hv::hvMinOnMax, 0, -1).value();
+      }
+      ASSERT_GE(expected, 0) << "no lane-centre grid";
+      lane.push_back(expected);
+      const QString text = row[static_cast<std::size_t>(k - 1)];
+      const qsizetype point = text.indexOf(QLatin1Char('.'));
+      const int decimals = point < 0 ? 0 : static_cast<int>(text.size() - point - 1);
+      EXPECT_NEAR(text.toDouble(), expected, 0.5 * std::pow(10.0, -decimals) + 1e-3) << "solutions row " << text.toStdString();
+      const QRegularExpressionMatch shown =
+          QRegularExpression(QStringLiteral("\\tUl ?%1 \\[%\\] : ([-0-9.]+)").arg(k)).match(memo);
+      ASSERT_TRUE(shown.hasMatch()) << memo.toStdString();
+      EXPECT_NEAR(shown.captured(1).toDouble(), expected, 0.002) << "summary";
+      QString paneValue;
+      for (int i = 0; i < pane.RowCount(); ++i)
+        if (pane.Row(i).Key == QStringLiteral("UL%1").arg(k)) paneValue = pane.Row(i).Value.toString();
+      EXPECT_NEAR(paneValue.toDouble(), expected, 0.002) << "pane " << paneValue.toStdString();
+    }
+    // The outer lanes lie on either side of the luminaires' row: a swap would show.
+    EXPECT_GT(std::fabs(lane.front() - lane.back()), 0.5f);
+    Click("ID_DesignView");
+  }
   CheckClean();
 }
 
