@@ -121,5 +121,52 @@ TEST_F(StandardCalculationTest, BS2RoadLeavesItsTwoGridsAndASurroundRatio) {
   EXPECT_NEAR(road->SR()->value(), 0.739769f, 2e-5f);
 }
 
+
+// A CEN 2004 road with a hard shoulder under right-hand driving: its
+// surround-ratio strips lie at the carriageway's own edges (y = 2.5 and
+// 13.75), not at y = 0 and W, whose ratio (0.824435 by the same script) the
+// road would give were the strips laid without the shoulder's shift.
+TEST_F(StandardCalculationTest, CEN2004WithAHardShoulderTakesItsSurroundRatioAtTheCarriagewaysEdges) {
+  const std::string folder = CalculationData();
+  ASSERT_TRUE(settings().MatrixPath(hvROADFormat, Text(std::u16string(folder.begin(), folder.end()))).ok());
+  ASSERT_EQ(settings().SRMethod(), hvSRAve);
+
+  auto host = FakeProject::Road();
+  auto road = NewRoad(host.get(), hvCEN2004Standard);
+  ASSERT_TRUE(road->Driving(hvRightDriving).ok());
+  ASSERT_TRUE(road->Arrangement(hvSingleSidedRight).ok());
+  ASSERT_TRUE(road->Calculation(hvSTDLuminance, true).ok());
+  ASSERT_TRUE(road->CountLanes(3).ok());
+  ASSERT_TRUE(road->LaneWidth(3.75f).ok());
+  ASSERT_TRUE(road->HasAEmergency(true).ok());
+  ASSERT_TRUE(road->Emergency(2.5f).ok());
+  ASSERT_TRUE(road->Spacing(40.0f).ok());
+  ASSERT_TRUE(road->Height(hvLateral, 12.0f).ok());
+  ASSERT_TRUE(road->Overhang(hvLateral, 1.0f).ok());
+  const std::string table = folder + "isotropic.mat";
+  ASSERT_TRUE(road->Slot_(0)->Filename(Text(std::u16string(table.begin(), table.end()))).ok());
+  ASSERT_TRUE(road->Slot_(0)->Flux(10000.0f).ok());
+  ASSERT_TRUE(road->Slot_(0)->Inclination(10.0f).ok());
+  ASSERT_TRUE((*road->RoadSurface())->Number(Text(u"rtable")).ok());
+  ASSERT_TRUE((*road->RoadSurface())->Qo(0.07f).ok());
+  ASSERT_TRUE(road->Validate().ok());
+
+  RoadCalculation calculation(*host, *road);
+  const Status calculated = Calculate(calculation);
+  ASSERT_TRUE(calculated.ok()) << calculated.text();
+  EXPECT_EQ(host->grids->CountVirtual_(), 0);
+  auto sr = road->SR();
+  ASSERT_TRUE(sr.ok()) << sr.status().text();
+  ASSERT_TRUE(sr->has_value());
+  // Worked out from the geometry in tests/data/standards/road/cen2004_shoulder_surround_ratio.py.
+  EXPECT_NEAR(sr->value(), 0.925478f, 2e-5f);
+
+  // The minimum method takes the near edge's ratio alone.
+  ASSERT_TRUE(settings().SRMethod(hvSRMin).ok());
+  host->ResetRecalculate(true);
+  ASSERT_TRUE(Calculate(calculation).ok());
+  EXPECT_NEAR(road->SR()->value(), 0.659072f, 2e-5f);
+}
+
 }  // namespace
 }  // namespace standards_test
