@@ -70,6 +70,15 @@ inline int RowOfMatrix(hv::selection::hvMatrixBrowser& browser, const QString& m
 
 inline fs::path Data(const char* name) { return fs::path(HV_TEST_DATA) / name; }
 
+// A value typed into a row of the properties pane, as the grid commits it.
+inline bool Edit(varizove::vedEdiradur& w, const char* key, const QVariant& value) {
+  QString k = QString::fromLatin1(key);
+  QVariant v = value;
+  bool cancel = false;
+  emit w.Hosts().lstProperties().ValidateBeforeChange(0, k, v, cancel);
+  return !cancel;
+}
+
 // How the windows are answered: by the scripted run, or in their real loops.
 class ModalAnswers {
  public:

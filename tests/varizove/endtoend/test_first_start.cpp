@@ -101,9 +101,9 @@ TEST_P(FirstStart, DeliveredSurfaceAndLuminaireLightATwoLaneRoad) {
 }
 
 
-// A group given a delivered luminaire in its dialog: opened again, the dialog
-// shows that luminaire with the catalogue's lamp and flux, as when it was
-// chosen.
+// A group given a delivered luminaire, in its own dialog or through the
+// properties pane's photometry chooser: opened again, its dialog shows that
+// luminaire with the catalogue's lamp and flux, as when it was chosen.
 TEST_P(FirstStart, AGroupOfADeliveredLuminaireReopensOnItsLampAndFlux) {
   AnswerNew(QStringLiteral("SUPER"));
   varizove::vedEdiradur& w = Start();
@@ -137,7 +137,7 @@ TEST_P(FirstStart, AGroupOfADeliveredLuminaireReopensOnItsLampAndFlux) {
     return seen;
   };
   // The catalogue's lamp of GenericRoadWide: HPS 100 W, 10.7 klm.
-  const auto expectLamp = [](const Seen& seen, const char* when) {
+  const auto expectLamp = [](const Seen& seen, const std::string& when) {
     EXPECT_EQ(seen.matrix, "GenericRoadWide") << when;
     EXPECT_EQ(seen.source, "HPS") << when;
     EXPECT_EQ(seen.wattage, "100") << when;
@@ -147,6 +147,7 @@ TEST_P(FirstStart, AGroupOfADeliveredLuminaireReopensOnItsLampAndFlux) {
     EXPECT_FLOAT_EQ(seen.recordFlux, 10.7f) << when;
   };
 
+  // The first group chosen in its dialog.
   modal_.Answer(QStringLiteral("frmGroupProperties"), {[&](QDialog& d) {
                   auto& dialog = static_cast<varizove::FrmGroupProperties&>(d);
                   dialog.Model().ClickType(hv::hvSingleGroup);
@@ -155,27 +156,43 @@ TEST_P(FirstStart, AGroupOfADeliveredLuminaireReopensOnItsLampAndFlux) {
                   ASSERT_GE(row, 0);
                   dialog.hvMatrix->SelectRow(row);
                   dialog.hvMatrix->FindMatrix(QString());
-                  expectLamp(read(dialog), "chosen");
+                  expectLamp(read(dialog), "chosen in the dialog");
                   dialog.cmdOk->click();
                 }});
   Click("ID_AddGroup2");
-  const auto configuration = w.CurrentProject()->Configurations()->Item(0).value();
-  ASSERT_EQ(configuration->GroupsLuminaires()->Count(), 1) << Status().toStdString();
-  const auto fixture = configuration->GroupsLuminaires()->Item(0).value()->Fixture().value();
-  EXPECT_EQ(fixture->Matrix(), hv::Text(u"GenericRoadWide"));
-  EXPECT_FLOAT_EQ(fixture->Flux(), 10.7f);
+  // The second made empty, then given its luminaire from the pane.
+  modal_.Answer(QStringLiteral("frmGroupProperties"),
+                {[](QDialog& d) { static_cast<varizove::ObjectDialog&>(d).cmdCancel->click(); }});
+  Click("ID_AddGroup2");
+  const auto groups = w.CurrentProject()->Configurations()->Item(0).value()->GroupsLuminaires();
+  ASSERT_EQ(groups->Count(), 2) << Status().toStdString();
+  QStringList keys;
+  for (const QString& node : Tree())
+    if (node.startsWith(QStringLiteral("GRP_"))) keys << node.section(QLatin1Char('='), 0, 0);
+  ASSERT_EQ(keys.size(), 2) << Tree().join(' ').toStdString();
+  Select(keys[1]);
+  EXPECT_TRUE(Edit(w, "TYPE", hv::hvSingleGroup)) << Status().toStdString();
+  AnswerChooser(QStringLiteral("GenericRoadWide"));
+  QString matrix = QStringLiteral("MATRIX");
+  emit w.Hosts().lstProperties().ButtonClick(0, matrix);
 
-  Select(FirstKey(QStringLiteral("GRP_")));
-  bool reopened = false;
-  modal_.Answer(QStringLiteral("frmGroupProperties"), {[&](QDialog& d) {
-                  auto& dialog = static_cast<varizove::FrmGroupProperties&>(d);
-                  reopened = true;
-                  expectLamp(read(dialog), "reopened");
-                  EXPECT_TRUE(hvtest::SavePicture(d, "firststart_group_reopened.png"));
-                  dialog.cmdCancel->click();
-                }});
-  Click("ID_PropertiesGroup");
-  EXPECT_TRUE(reopened);
+  for (int g = 0; g < 2; ++g) {
+    const std::string route = g == 0 ? "the dialog's" : "the pane's";
+    const auto fixture = groups->Item(g).value()->Fixture().value();
+    EXPECT_EQ(fixture->Matrix(), hv::Text(u"GenericRoadWide")) << route;
+    EXPECT_FLOAT_EQ(fixture->Flux(), 10.7f) << route;
+    Select(keys[g]);
+    bool reopened = false;
+    modal_.Answer(QStringLiteral("frmGroupProperties"), {[&](QDialog& d) {
+                    auto& dialog = static_cast<varizove::FrmGroupProperties&>(d);
+                    reopened = true;
+                    expectLamp(read(dialog), route + " group reopened");
+                    EXPECT_TRUE(hvtest::SavePicture(d, QStringLiteral("firststart_group_reopened_%1.png").arg(g)));
+                    dialog.cmdCancel->click();
+                  }});
+    Click("ID_PropertiesGroup");
+    EXPECT_TRUE(reopened) << route;
+  }
   CheckClean();
 }
 

@@ -233,15 +233,6 @@ TEST_P(EndToEnd, ADamagedFileIsReportedAndLeavesNoProject) {
   CheckClean();
 }
 
-// A value typed into a row of the properties pane, as the grid commits it.
-bool Edit(varizove::vedEdiradur& w, const char* key, const QVariant& value) {
-  QString k = QString::fromLatin1(key);
-  QVariant v = value;
-  bool cancel = false;
-  emit w.Hosts().lstProperties().ValidateBeforeChange(0, k, v, cancel);
-  return !cancel;
-}
-
 TEST_P(EndToEnd, FreeProjectFromNothingBuiltCalculatedSavedAndReopened) {
   AnswerNew(QStringLiteral("SUPER"));
   varizove::vedEdiradur& w = Start();

@@ -16,6 +16,7 @@
 #include "engine/standards/standard_project.h"
 #include "platform/widgets/number_field.h"
 #include "platform/widgets/presenter.h"
+#include "platform/widgets/text_field.h"
 #include "platform/widgets/spread_grid.h"
 #include "selection/matrix_browser.h"
 #include "varizove/mainwindow/window_life_cycle_host.h"
@@ -240,18 +241,24 @@ TEST_P(EndToEnd, TheRoadHandedOverReadsEachLaneAsTheSolutionRow) {
       }
       ASSERT_GE(expected, 0) << "no lane-centre grid";
       lane.push_back(expected);
-      const QString text = row[static_cast<std::size_t>(k - 1)];
-      const qsizetype point = text.indexOf(QLatin1Char('.'));
-      const int decimals = point < 0 ? 0 : static_cast<int>(text.size() - point - 1);
-      EXPECT_NEAR(text.toDouble(), expected, 0.5 * std::pow(10.0, -decimals) + 1e-3) << "solutions row " << text.toStdString();
+      // A shown figure is the expected one rounded to the decimals it shows.
+      const auto reads = [expected](const QString& text) {
+        const qsizetype point = text.indexOf(QLatin1Char('.'));
+        const int decimals = point < 0 ? 0 : static_cast<int>(text.size() - point - 1);
+        bool ok = false;
+        const double value = text.toDouble(&ok);
+        return ok && std::fabs(value - expected) <= 0.5 * std::pow(10.0, -decimals) + 1e-3;
+      };
+      const QString listed = row[static_cast<std::size_t>(k - 1)];
+      EXPECT_TRUE(reads(listed)) << "solutions row " << listed.toStdString() << ", lane grid " << expected;
       const QRegularExpressionMatch shown =
           QRegularExpression(QStringLiteral("\\tUl ?%1 \\[%\\] : ([-0-9.]+)").arg(k)).match(memo);
       ASSERT_TRUE(shown.hasMatch()) << memo.toStdString();
-      EXPECT_NEAR(shown.captured(1).toDouble(), expected, 0.002) << "summary";
+      EXPECT_TRUE(reads(shown.captured(1))) << "summary " << shown.captured(1).toStdString() << ", lane grid " << expected;
       QString paneValue;
       for (int i = 0; i < pane.RowCount(); ++i)
         if (pane.Row(i).Key == QStringLiteral("UL%1").arg(k)) paneValue = pane.Row(i).Value.toString();
-      EXPECT_NEAR(paneValue.toDouble(), expected, 0.002) << "pane " << paneValue.toStdString();
+      EXPECT_TRUE(reads(paneValue)) << "pane " << paneValue.toStdString() << ", lane grid " << expected;
     }
     // The outer lanes lie on either side of the luminaires' row: a swap would show.
     EXPECT_GT(std::fabs(lane.front() - lane.back()), 0.5f);
