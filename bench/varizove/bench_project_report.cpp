@@ -63,7 +63,7 @@ std::shared_ptr<hv::Project> StandardProject() {
 class Host : public hv::reports::ReportHost {
  public:
   QWidget* HostWindow() override { return &window; }
-  std::shared_ptr<hv::Project> CurrentProject() const override { return project; }
+  const mdlGlobal::ProjectSession& Session() const override { return session; }
   void ProcessReport(bool) override {}
   void UpdatePages(std::int32_t, std::int32_t, bool) override {}
   bool IsNodeChecked(const QString&) const override { return true; }
@@ -73,7 +73,7 @@ class Host : public hv::reports::ReportHost {
   const hv::widgets::ImageList* ButtonImages() const override { return nullptr; }
 
   QWidget window;
-  std::shared_ptr<hv::Project> project = StandardProject();
+  mdlGlobal::ProjectSession session{StandardProject()};
   mdlGlobal::AppSettings settings;
 };
 
@@ -160,7 +160,7 @@ void BM_GenerateStandardProjectReport(benchmark::State& state) {
   hv::reports::frmReport report(host);
   report.SetComposers(std::make_unique<EveryChapter>(report));
   for (auto _ : state) {
-    if (!report.GenerateReport(host.project, host)) std::abort();
+    if (!report.GenerateReport(host.Session().Project(), host)) std::abort();
   }
   state.counters["containers"] = Containers(*report.vwReport().ReportSource());
   state.counters["pages"] = report.vwReport().PageCount();

@@ -35,6 +35,22 @@ void Write(hv::widgets::NumberField* field, const char* text) {
 
 std::int32_t SolutionCount(const hv::StandardBatch& batch) { return batch.Solutions().value()->Count(); }
 
+// The assistant's luminaires tab: the catalogue's luminaire found and ticked;
+// then the search run. One that does not start is said and cancelled.
+void TickIsoAndCalculate(frmSolutionsAssistant& f, varizove::vedEdiradur& w) {
+  f.findChild<QTabWidget*>(QStringLiteral("tabAssistant"))->setCurrentIndex(1);
+  f.TabChanged(QStringLiteral("FIXTURES"));
+  auto& browser = *f.findChild<hv::selection::hvMatrixBrowser*>(QStringLiteral("hvMatrix"));
+  browser.FindMatrix(QStringLiteral("iso250"));
+  browser.Model().ToggleRow(RowOfMatrix(browser, QStringLiteral("iso250")));
+  f.cmdCalculate_Click();
+  if (frmSolutionsAssistant::Loaded(w.ProjectLife()->SearchHost())) {
+    ADD_FAILURE() << "the search did not start: "
+                  << w.ToolEditText(QStringLiteral("ID_StatusBar"), QStringLiteral("ID_Message")).toStdString();
+    f.cmdCancel_Click();
+  }
+}
+
 TEST_P(EndToEnd, SolutionSearchRunHandedOverSavedAndReopened) {
   // A CEN 2004 search over two lanes of 3.5 m lit from one side: spacings 30
   // and 40, heights 8 and 10, the catalogue's luminaire and reflection table.
@@ -61,17 +77,7 @@ TEST_P(EndToEnd, SolutionSearchRunHandedOverSavedAndReopened) {
                                            "txtMaxInclination", "txtStepInclination"})
                     Write(field(name), "0");
                   EXPECT_EQ(f.Model().txtSpacing[1].Value(), 40);
-                  // The luminaires tab: the catalogue's luminaire found and ticked.
-                  d.findChild<QTabWidget*>(QStringLiteral("tabAssistant"))->setCurrentIndex(1);
-                  f.TabChanged(QStringLiteral("FIXTURES"));
-                  auto& browser = *d.findChild<hv::selection::hvMatrixBrowser*>(QStringLiteral("hvMatrix"));
-                  browser.FindMatrix(QStringLiteral("iso250"));
-                  browser.Model().ToggleRow(RowOfMatrix(browser, QStringLiteral("iso250")));
-                  f.cmdCalculate_Click();
-                  if (frmSolutionsAssistant::Loaded(W().ProjectLife()->SearchHost())) {
-                    ADD_FAILURE() << "the search did not start: " << Status().toStdString();
-                    f.cmdCancel_Click();
-                  }
+                  TickIsoAndCalculate(f, W());
                 }});
   varizove::vedEdiradur& w = Start();
   ASSERT_TRUE(w.CurrentBatch());
@@ -184,16 +190,7 @@ TEST_P(EndToEnd, TheRoadHandedOverReadsEachLaneAsTheSolutionRow) {
                     for (const char* name : {"txtStepOverhang", "txtMinInclination", "txtMaxInclination",
                                              "txtStepInclination"})
                       Write(field(name), "0");
-                    d.findChild<QTabWidget*>(QStringLiteral("tabAssistant"))->setCurrentIndex(1);
-                    f.TabChanged(QStringLiteral("FIXTURES"));
-                    auto& browser = *d.findChild<hv::selection::hvMatrixBrowser*>(QStringLiteral("hvMatrix"));
-                    browser.FindMatrix(QStringLiteral("iso250"));
-                    browser.Model().ToggleRow(RowOfMatrix(browser, QStringLiteral("iso250")));
-                    f.cmdCalculate_Click();
-                    if (frmSolutionsAssistant::Loaded(W().ProjectLife()->SearchHost())) {
-                      ADD_FAILURE() << "the search did not start: " << Status().toStdString();
-                      f.cmdCancel_Click();
-                    }
+                    TickIsoAndCalculate(f, W());
                   }});
     if (!started) {
       Start();
