@@ -111,6 +111,9 @@ TEST_F(Chooser, AFileLuminaireGetsItsPreviewAndItsOwnFlux) {
   ASSERT_EQ(curves->Count(), 6);
   for (std::int32_t i = 0; i < curves->Count(); ++i)
     EXPECT_EQ((*curves->Item(i))->Matrix(), QStringLiteral("absolute_400cd.ies")) << i;
+  // The legend's plane column: C0, C180, C90 and C270 for the main planes.
+  const float planes[] = {0, 180, 90, 270};
+  for (std::int32_t i = 0; i < 4; ++i) EXPECT_EQ((*curves->Item(i))->Plan(), planes[i]) << i;
   // The legend heads its columns.
   EXPECT_EQ(browser.Preview().TitleOfMatrix(), QStringLiteral("Matrix"));
   EXPECT_TRUE(browser.Preview().LegendVisible());
