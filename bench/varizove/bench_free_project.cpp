@@ -33,6 +33,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <algorithm>
 #include <functional>
@@ -258,14 +259,22 @@ Session& S() {
 
 // The most memory the process held while a step ran, in megabytes: the
 // kernel's high-water mark, brought down to what is held when the step
-// begins.
+// begins. With it the processor time of every thread of the process over
+// the step, its untimed parts included, a figure a busy machine does not
+// inflate as it does the real time (the worker of an export is not on the
+// benchmark's own thread).
 class PeakMemory {
  public:
-  PeakMemory() {
+  PeakMemory() : cpu_(ProcessCpu()) {
     if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
       std::fputs("5", refs);
       std::fclose(refs);
     }
+  }
+  static double ProcessCpu() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
   }
   static double Megabytes() {
     std::FILE* status = std::fopen("/proc/self/status", "r");
@@ -277,7 +286,14 @@ class PeakMemory {
     std::fclose(status);
     return kb / 1024;
   }
-  void Report(benchmark::State& state) const { state.counters["peak MB"] = Megabytes(); }
+  void Report(benchmark::State& state) const {
+    state.counters["peak MB"] = Megabytes();
+    const double iterations = std::max<double>(1, static_cast<double>(state.iterations()));
+    state.counters["process CPU s"] = (ProcessCpu() - cpu_) / iterations;
+  }
+
+ private:
+  double cpu_;
 };
 
 // The step failed when the window is not in `mode` after it.
@@ -322,6 +338,7 @@ BENCHMARK(BM_EngineCalculate)
     ->Iterations(2);
 
 void BM_Open(benchmark::State& state) {
+  (void)S();  // the window started, the project first opened: not this step's
   const PeakMemory peak;
   for (auto _ : state) {
     state.PauseTiming();
