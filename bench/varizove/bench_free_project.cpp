@@ -395,24 +395,28 @@ void BM_ValuesTable(benchmark::State& state) {
 }
 BENCHMARK(BM_ValuesTable)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
-// The values table shown, written to a workbook through its own command.
-void BM_ResultToXlsx(benchmark::State& state) {
+// A file written by the command `tool` to `file` (the file chosen in its
+// dialog), with the file's size as a counter named `size`.
+void Export(benchmark::State& state, const char* tool, const QString& file, const char* size) {
   const PeakMemory peak;
   qint64 bytes = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    QFile::remove(S().answers.xlsx);
+    QFile::remove(file);
     state.ResumeTiming();
-    S().Click("ID_ExportResultExcel");
-    bytes = QFile(S().answers.xlsx).size();
+    S().Click(tool);
+    bytes = QFile(file).size();
     if (bytes <= 0) {
-      state.SkipWithError("no workbook written");
+      state.SkipWithError((std::string(tool) + " wrote nothing").c_str());
       return;
     }
   }
-  state.counters["xlsx kB"] = static_cast<double>(bytes) / 1024;
+  state.counters[size] = static_cast<double>(bytes) / 1024;
   peak.Report(state);
 }
+
+// The values table shown, written to a workbook through its own command.
+void BM_ResultToXlsx(benchmark::State& state) { Export(state, "ID_ExportResultExcel", S().answers.xlsx, "xlsx kB"); }
 BENCHMARK(BM_ResultToXlsx)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 // The illuminance node's diagram of `tool`, from its values table.
@@ -471,23 +475,7 @@ void BM_ReportMode(benchmark::State& state) {
 }
 BENCHMARK(BM_ReportMode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
-void BM_ReportToPdf(benchmark::State& state) {
-  const PeakMemory peak;
-  qint64 bytes = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    QFile::remove(S().answers.pdf);
-    state.ResumeTiming();
-    S().Click("ID_ExportPDF");
-    bytes = QFile(S().answers.pdf).size();
-    if (bytes <= 0) {
-      state.SkipWithError("no PDF written");
-      return;
-    }
-  }
-  state.counters["pdf kB"] = static_cast<double>(bytes) / 1024;
-  peak.Report(state);
-}
+void BM_ReportToPdf(benchmark::State& state) { Export(state, "ID_ExportPDF", S().answers.pdf, "pdf kB"); }
 BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 }  // namespace
