@@ -16,6 +16,7 @@
 #include "varizove/results/frm_result.h"
 #include "platform/widgets/job_window.h"
 #include "platform/widgets/workbook_export.h"
+#include "support/shell.h"
 #include "support/workbook.h"
 #include <QFile>
 #include <QPushButton>
@@ -180,8 +181,9 @@ struct HeldExports {
 // The exports run under their count with Cancel; the program's own way out
 // stops them first. The result's workbook: cancelled, no file; written to
 // the end, the cells the table's direct writing gives. The report's PDF:
-// under way when the project is closed, and again when the program is
-// left, it is cancelled, no file is left, and the project goes.
+// cancelled, no file and the report still whole; under way when the project
+// is closed, and again when the program is left, it is cancelled, no file
+// is left, and the project goes.
 TEST_P(EndToEnd, ExportsUnderWayStopForCancelCloseAndExit) {
   const QString file = WriteFreeProject(ProjectFile("street.lpf"));
   varizove::vedEdiradur& w = Start({file});
@@ -221,6 +223,34 @@ TEST_P(EndToEnd, ExportsUnderWayStopForCancelCloseAndExit) {
     EXPECT_EQ(written.cells.at(at).format, cell.format);
     EXPECT_EQ(written.cells.at(at).value, cell.value);
   }
+
+  // The report's PDF cancelled in its page count: no file, and the report
+  // stays shown and is written whole the next time.
+  Click("ID_ReportView");
+  ASSERT_EQ(W().Mode(), 3) << Status().toStdString();
+  const int pages = w.Children().report->vwReport().PageCount();
+  ASSERT_GT(pages, 1);
+  const QString cancelled = ProjectFile("cancelled.pdf");
+  {
+    const HeldExports held;
+    WhenShown cancel("frmPdfProgress", [](QWidget& window) {
+      window.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+    });
+    presenter_.AnswerFile(cancelled);
+    Click("ID_ExportPDF");
+    EXPECT_EQ(cancel.shows, 1);
+  }
+  EXPECT_FALSE(QFile::exists(cancelled));
+  EXPECT_EQ(W().Mode(), 3);
+  EXPECT_EQ(w.Children().report->vwReport().PageCount(), pages);
+  presenter_.AnswerFile(cancelled);
+  Click("ID_ExportPDF");
+  EXPECT_TRUE(QFile::exists(cancelled));
+  const hvtest::Outcome info = hvtest::Shell("pdfinfo '" + cancelled.toStdString() + "'");
+  const std::size_t count = info.out.find("Pages:");
+  ASSERT_NE(count, std::string::npos) << info.out;
+  EXPECT_EQ(std::stoi(info.out.substr(count + 6)), pages) << info.out;
+  CheckClean();
 
   struct WayOut {
     const char* tool;
