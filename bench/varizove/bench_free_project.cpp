@@ -252,9 +252,12 @@ struct Session {
   int Mode() const { return window->Mode(); }
 };
 
+// Made by the first step that needs the window; the anchor alone leaves it unmade.
+std::unique_ptr<Session> session;
+
 Session& S() {
-  static Session session;
-  return session;
+  if (!session) session = std::make_unique<Session>();
+  return *session;
 }
 
 // The most memory the process held while a step ran, in megabytes: the
@@ -486,7 +489,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  S().window.reset();
+  // The window goes before the application does.
+  if (session) session->window.reset();
   mdlGlobal::ReleaseTextObjects();
   return 0;
 }
