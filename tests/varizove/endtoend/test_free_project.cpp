@@ -193,16 +193,19 @@ TEST_P(EndToEnd, ExportsUnderWayStopForCancelCloseAndExit) {
   const hv::widgets::SpreadModel& table = w.Children().result->grdResult()->Model();
   ASSERT_EQ(table.MaxRows(), 4);
 
-  const QString xlsx = ProjectFile("result.xlsx");
-  {
+  // The export of `tool` to `target`, cancelled in its window `window`
+  // while it is under way.
+  const auto cancelled = [this](const char* tool, const char* window, const QString& target) {
     const HeldExports held;
-    WhenShown cancel("frmExportProgress", [](QWidget& window) {
-      window.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+    WhenShown cancel(window, [](QWidget& shown) {
+      shown.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
     });
-    presenter_.AnswerFile(xlsx);
-    Click("ID_ExportResultExcel");
-    EXPECT_EQ(cancel.shows, 1);
-  }
+    presenter_.AnswerFile(target);
+    Click(tool);
+    EXPECT_EQ(cancel.shows, 1) << tool;
+  };
+  const QString xlsx = ProjectFile("result.xlsx");
+  cancelled("ID_ExportResultExcel", "frmExportProgress", xlsx);
   EXPECT_FALSE(QFile::exists(xlsx));
   EXPECT_EQ(Status(), "");
   CheckClean();
@@ -230,23 +233,15 @@ TEST_P(EndToEnd, ExportsUnderWayStopForCancelCloseAndExit) {
   ASSERT_EQ(W().Mode(), 3) << Status().toStdString();
   const int pages = w.Children().report->vwReport().PageCount();
   ASSERT_GT(pages, 1);
-  const QString cancelled = ProjectFile("cancelled.pdf");
-  {
-    const HeldExports held;
-    WhenShown cancel("frmPdfProgress", [](QWidget& window) {
-      window.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
-    });
-    presenter_.AnswerFile(cancelled);
-    Click("ID_ExportPDF");
-    EXPECT_EQ(cancel.shows, 1);
-  }
-  EXPECT_FALSE(QFile::exists(cancelled));
+  const QString firstPdf = ProjectFile("first.pdf");
+  cancelled("ID_ExportPDF", "frmPdfProgress", firstPdf);
+  EXPECT_FALSE(QFile::exists(firstPdf));
   EXPECT_EQ(W().Mode(), 3);
   EXPECT_EQ(w.Children().report->vwReport().PageCount(), pages);
-  presenter_.AnswerFile(cancelled);
+  presenter_.AnswerFile(firstPdf);
   Click("ID_ExportPDF");
-  EXPECT_TRUE(QFile::exists(cancelled));
-  const hvtest::Outcome info = hvtest::Shell("pdfinfo '" + cancelled.toStdString() + "'");
+  EXPECT_TRUE(QFile::exists(firstPdf));
+  const hvtest::Outcome info = hvtest::Shell("pdfinfo '" + firstPdf.toStdString() + "'");
   const std::size_t count = info.out.find("Pages:");
   ASSERT_NE(count, std::string::npos) << info.out;
   EXPECT_EQ(std::stoi(info.out.substr(count + 6)), pages) << info.out;
