@@ -1,20 +1,26 @@
 // What a user of a large free project waits for, step by step, through the
 // main window's own code (headless): the project opened through the New/Open
 // dialog, calculated by the result mode, its illuminance shown in the values
-// table, as iso curves and as shading, the CAD result mode, and the report
-// mode's report written to a PDF. Each step is a benchmark of its own, with
-// the most memory the process held during it as its "peak MB" counter, and
-// leaves the window as the next one needs it; what brings a step's starting
-// point back between two of its iterations is not timed. A step that shows
-// something ends with the window painted. The steps run in their order: a
-// filter keeps the steps before the one it wants (BM_Calculate before the
-// views and the report).
+// table, exported to .xlsx, shown as iso curves and as shading, the CAD
+// result mode, and the report mode's report written to a PDF. Each step is a
+// benchmark of its own, with the most memory the process held during it as
+// its "peak MB" counter, and leaves the window as the next one needs it; what
+// brings a step's starting point back between two of its iterations is not
+// timed. A step that shows something ends with the window painted. The steps
+// run in their order: a filter keeps the steps before the one it wants
+// (BM_Calculate before the views and the report).
 //
-// The project: 20 free groups of 5 luminaires 10 m up over a 1000 x 1000
-// illuminance grid (10^6 points, 0.2 m apart). The calculation's argument
-// is the number of threads: 1 and every core.
+// The anchor comes first: the engine alone loading the same project file
+// and calculating it, without any window. Each step is read as a ratio of
+// its anchor (opening against the engine's load, the calculation against
+// the engine's calculation).
 //
-//   bench_free_project --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+// The project: 20 free groups of 5 luminaires of the delivered area flood
+// light, 10 m up, over 100 rectangular illuminance grids of 100 x 100 points
+// (0.2 m apart) tiling a 200 m square: 10^6 points. The calculations'
+// argument is the number of threads: 1 and every core.
+//
+//   nice bench_free_project --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -27,6 +33,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <algorithm>
 #include <functional>
@@ -35,7 +42,6 @@
 #include <string>
 #include <thread>
 
-#include "bench/support/road_luminaire.h"
 #include "engine/hvcompute.h"
 #include "platform/widgets/modal_run.h"
 #include "platform/widgets/presenter.h"
@@ -52,7 +58,9 @@ namespace {
 
 constexpr int kGroups = 20;
 constexpr int kPerGroup = 5;
-constexpr int kSide = 1000;  // points along each side of the grid
+constexpr int kTiles = 10;  // grids along each side of the site
+constexpr int kSide = 100;  // points along each side of a grid
+constexpr float kSpacing = 0.2f;
 
 // Every question answered as a user going on answers it: Ok or Yes, the PDF
 // file when one is asked for. Each message is written out, so that a step
@@ -60,6 +68,7 @@ constexpr int kSide = 1000;  // points along each side of the grid
 class Answers : public hv::widgets::Presenter {
  public:
   QString pdf;
+  QString xlsx;
   hv::widgets::MessageAnswer Message(const hv::widgets::MessageRequest& request) override {
     std::fprintf(stderr, "message: %s\n", qPrintable(request.text));
     return request.buttons == hv::widgets::MessageButtons::YesNo ||
@@ -69,7 +78,9 @@ class Answers : public hv::widgets::Presenter {
   }
   std::optional<QString> Input(const hv::widgets::InputRequest&) override { return std::nullopt; }
   std::optional<QString> PopupChoice(QMenu&, const hv::widgets::PopupRequest&) override { return std::nullopt; }
-  std::optional<QString> File(const hv::widgets::FileRequest&) override { return pdf; }
+  std::optional<QString> File(const hv::widgets::FileRequest& request) override {
+    return request.filter.contains(QLatin1String("xlsx")) ? xlsx : pdf;
+  }
   std::optional<QString> Folder(const hv::widgets::FolderRequest&) override { return std::nullopt; }
   std::optional<quint32> Colour(const hv::widgets::ColourRequest&) override { return std::nullopt; }
   std::optional<int> PaletteIndex(const hv::widgets::PaletteRequest&) override { return std::nullopt; }
@@ -79,14 +90,16 @@ class Answers : public hv::widgets::Presenter {
 };
 
 // The modal windows: the New/Open dialog answered with the project file,
-// the report's wait window left to its own loop, any other one refused
-// and named.
+// the wait and progress windows left to their own loops, any other one
+// refused and named.
 class Windows : public hv::widgets::ModalRun {
  public:
   QString project;
   int Run(QDialog& window) override {
     const QString name = window.objectName();
-    if (name == QLatin1String("frmGenerateReport")) return window.exec();
+    if (name == QLatin1String("frmGenerateReport") || name == QLatin1String("frmPdfProgress") ||
+        name == QLatin1String("frmExportProgress"))
+      return window.exec();
     if (name == QLatin1String("frmOpen")) {
       auto& open = static_cast<mdlGlobal::frmOpen&>(window);
       (void)open.tabOpen().Select(QStringLiteral("EXISTING"));
@@ -118,15 +131,15 @@ void Require(const hv::Status& status, const char* what) {
 }
 
 // The free project, saved as a project file.
-void WriteProject(const QString& file, const std::string& table) {
+void WriteProject(const QString& file, const std::string& luminaire) {
   auto project = hv::Project::Create();
   auto configuration = *project->Configurations()->Add();
   for (int j = 0; j < kGroups; ++j) {
     auto group = *configuration->GroupsLuminaires()->Add();
     Require(group->Type(hv::hvFreeGroup), "group type");
     auto fixture = *group->Fixture();
-    Require(fixture->Format(hv::hvMATFormat), "format");
-    Require(fixture->Filename(hv::Text(hv::Utf8ToUtf16(table))), "table");
+    Require(fixture->Format(hv::hvEULUMDATFormat), "format");
+    Require(fixture->Filename(hv::Text(hv::Utf8ToUtf16(luminaire))), "photometry");
     Require(fixture->Flux(20), "flux");
     Require(fixture->MF(0.8f), "maintenance factor");
     // A row of five 40 m apart, one group to a row, 10 m apart over the 200 m square.
@@ -135,39 +148,63 @@ void WriteProject(const QString& file, const std::string& table) {
     for (int b = 0; b < kPerGroup; ++b)
       Require(group->AddPosition(-1, 10.0f + 40.0f * static_cast<float>(b), y, 10), "luminaire");
   }
-  auto grid = *project->Grids()->Add();
-  Require(grid->Type(hv::hvRectangularGrid), "grid type");
-  Require(grid->CountX(kSide), "grid count x");
-  Require(grid->CountY(kSide), "grid count y");
-  Require(grid->SpaceX(0.2f), "grid spacing x");
-  Require(grid->SpaceY(0.2f), "grid spacing y");
-  Require(grid->Calculation(hv::hvIlluminance, true), "illuminance");
+  // The grids side by side, each a tile of the square.
+  const float tile = kSpacing * kSide;
+  for (int i = 0; i < kTiles * kTiles; ++i) {
+    auto grid = *project->Grids()->Add();
+    Require(grid->Type(hv::hvRectangularGrid), "grid type");
+    Require(grid->CountX(kSide), "grid count x");
+    Require(grid->CountY(kSide), "grid count y");
+    Require(grid->SpaceX(kSpacing), "grid spacing x");
+    Require(grid->SpaceY(kSpacing), "grid spacing y");
+    Require((*grid->StartPoint())->SetPosition(tile * static_cast<float>(i % kTiles),
+                                               tile * static_cast<float>(i / kTiles), 0),
+            "grid start");
+    Require(grid->Calculation(hv::hvIlluminance, true), "illuminance");
+  }
   Require(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())), "save");
+}
+
+// The folders and the project file, made once for the anchor and the window.
+struct Files {
+  QTemporaryDir folder;
+  QString project;
+
+  Files() {
+    const QString home = folder.path();
+    qputenv("HOME", (home + "/home").toUtf8());
+    qputenv("XDG_DATA_HOME", (home + "/data").toUtf8());
+    QDir().mkpath(home + "/home");
+    QDir().mkpath(home + "/projects");
+    project = home + "/projects/large.lpf";
+    // A luminaire delivered with the program.
+    const QString luminaire = QCoreApplication::applicationDirPath() + "/Matrices/GenericAreaFlood.ldt";
+    if (!QFile::exists(luminaire)) {
+      std::fprintf(stderr, "no delivered luminaire %s\n", qPrintable(luminaire));
+      std::abort();
+    }
+    WriteProject(project, luminaire.toStdString());
+  }
+};
+
+Files& F() {
+  static Files files;
+  return files;
 }
 
 // The program's window with its own folders, answers and project file, made
 // once for every benchmark.
 struct Session {
-  QTemporaryDir folder;
   std::unique_ptr<QSettings> settings;
   Answers answers;
   Windows windows;
   std::unique_ptr<varizove::vedEdiradur> window;
 
   Session() {
-    const QString home = folder.path();
-    qputenv("HOME", (home + "/home").toUtf8());
-    qputenv("XDG_DATA_HOME", (home + "/data").toUtf8());
-    QDir().mkpath(home + "/home");
-    QDir().mkpath(home + "/projects");
-    // The engine's limit of points to a grid, raised to the project's.
-    Require(hv::EngineSetting().MaxPoints(kSide * kSide), "points limit");
-    const std::string table = (home + "/road.mat").toStdString();
-    // Every group has the road luminaire of the engine's calculation benchmark.
-    bench_support::WriteFloats(table, bench_support::RoadLuminaireTable());
-    windows.project = home + "/projects/large.lpf";
+    const QString home = F().folder.path();
+    windows.project = F().project;
     answers.pdf = home + "/projects/large.pdf";
-    WriteProject(windows.project, table);
+    answers.xlsx = home + "/projects/large.xlsx";
 
     settings = std::make_unique<QSettings>(home + "/Velluce.ini", QSettings::IniFormat);
     mdlGlobal::WriteLanguageSettings(*settings, "UK", "UK", "Orvik");
@@ -215,21 +252,32 @@ struct Session {
   int Mode() const { return window->Mode(); }
 };
 
+// Made by the first step that needs the window; the anchor alone leaves it unmade.
+std::unique_ptr<Session> session;
+
 Session& S() {
-  static Session session;
-  return session;
+  if (!session) session = std::make_unique<Session>();
+  return *session;
 }
 
 // The most memory the process held while a step ran, in megabytes: the
 // kernel's high-water mark, brought down to what is held when the step
-// begins.
+// begins. With it the processor time of every thread of the process over
+// the step, its untimed parts included, a figure a busy machine does not
+// inflate as it does the real time (the worker of an export is not on the
+// benchmark's own thread).
 class PeakMemory {
  public:
-  PeakMemory() {
+  PeakMemory() : cpu_(ProcessCpu()) {
     if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
       std::fputs("5", refs);
       std::fclose(refs);
     }
+  }
+  static double ProcessCpu() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
   }
   static double Megabytes() {
     std::FILE* status = std::fopen("/proc/self/status", "r");
@@ -241,7 +289,14 @@ class PeakMemory {
     std::fclose(status);
     return kb / 1024;
   }
-  void Report(benchmark::State& state) const { state.counters["peak MB"] = Megabytes(); }
+  void Report(benchmark::State& state) const {
+    state.counters["peak MB"] = Megabytes();
+    const double iterations = std::max<double>(1, static_cast<double>(state.iterations()));
+    state.counters["process CPU s"] = (ProcessCpu() - cpu_) / iterations;
+  }
+
+ private:
+  double cpu_;
 };
 
 // The step failed when the window is not in `mode` after it.
@@ -252,7 +307,41 @@ bool InMode(benchmark::State& state, int mode) {
   return false;
 }
 
+// The anchor: the engine alone, on the same file.
+std::shared_ptr<hv::Project> Loaded() {
+  auto project = hv::Project::Create();
+  Require(project->Load(hv::hvCompoundProjectFileFormat, hv::Text(F().project.toStdU16String())), "engine load");
+  return project;
+}
+
+void BM_EngineLoad(benchmark::State& state) {
+  (void)F();
+  const PeakMemory peak;
+  for (auto _ : state) benchmark::DoNotOptimize(Loaded());
+  peak.Report(state);
+}
+BENCHMARK(BM_EngineLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+void BM_EngineCalculate(benchmark::State& state) {
+  const std::shared_ptr<hv::Project> project = Loaded();
+  if (hv::WorkerThreads(static_cast<std::int32_t>(state.range(0))).failed()) {
+    state.SkipWithError("thread count refused");
+    return;
+  }
+  const PeakMemory peak;
+  for (auto _ : state) Require(project->CalculateAll(), "engine calculation");
+  state.counters["threads"] = static_cast<double>(state.range(0));
+  peak.Report(state);
+}
+BENCHMARK(BM_EngineCalculate)
+    ->Arg(1)
+    ->Arg(std::max(1u, std::thread::hardware_concurrency()))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+
 void BM_Open(benchmark::State& state) {
+  (void)S();  // the window started, the project first opened: not this step's
   const PeakMemory peak;
   for (auto _ : state) {
     state.PauseTiming();
@@ -308,6 +397,30 @@ void BM_ValuesTable(benchmark::State& state) {
   peak.Report(state);
 }
 BENCHMARK(BM_ValuesTable)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// A file written by the command `tool` to `file` (the file chosen in its
+// dialog), with the file's size as a counter named `size`.
+void Export(benchmark::State& state, const char* tool, const QString& file, const char* size) {
+  const PeakMemory peak;
+  qint64 bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    QFile::remove(file);
+    state.ResumeTiming();
+    S().Click(tool);
+    bytes = QFile(file).size();
+    if (bytes <= 0) {
+      state.SkipWithError((std::string(tool) + " wrote nothing").c_str());
+      return;
+    }
+  }
+  state.counters[size] = static_cast<double>(bytes) / 1024;
+  peak.Report(state);
+}
+
+// The values table shown, written to a workbook through its own command.
+void BM_ResultToXlsx(benchmark::State& state) { Export(state, "ID_ExportResultExcel", S().answers.xlsx, "xlsx kB"); }
+BENCHMARK(BM_ResultToXlsx)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 // The illuminance node's diagram of `tool`, from its values table.
 void Diagram(benchmark::State& state, const char* tool) {
@@ -365,23 +478,7 @@ void BM_ReportMode(benchmark::State& state) {
 }
 BENCHMARK(BM_ReportMode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
-void BM_ReportToPdf(benchmark::State& state) {
-  const PeakMemory peak;
-  qint64 bytes = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    QFile::remove(S().answers.pdf);
-    state.ResumeTiming();
-    S().Click("ID_ExportPDF");
-    bytes = QFile(S().answers.pdf).size();
-    if (bytes <= 0) {
-      state.SkipWithError("no PDF written");
-      return;
-    }
-  }
-  state.counters["pdf kB"] = static_cast<double>(bytes) / 1024;
-  peak.Report(state);
-}
+void BM_ReportToPdf(benchmark::State& state) { Export(state, "ID_ExportPDF", S().answers.pdf, "pdf kB"); }
 BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 }  // namespace
@@ -392,7 +489,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  S().window.reset();
+  // The window goes before the application does.
+  if (session) session->window.reset();
   mdlGlobal::ReleaseTextObjects();
   return 0;
 }

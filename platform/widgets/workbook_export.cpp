@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/storage/atomic_file.h"
+#include "platform/widgets/job_window.h"
 
 namespace hv::widgets {
 namespace {
@@ -99,7 +100,10 @@ class NumberFormats {
   std::map<int, lxw_format*> formats_;
 };
 
-lxw_error WriteCells(lxw_workbook* book, lxw_worksheet* sheet, const SheetRows& rows) {
+// Any error of the library, or LXW_NO_ERROR with `stopped` set when
+// `progress` asked to stop.
+lxw_error WriteCells(lxw_workbook* book, lxw_worksheet* sheet, const SheetRows& rows, const RowProgress& progress,
+                     bool& stopped) {
   NumberFormats formats(book);
   hv::display::NumberSeparators plain;
   for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -121,6 +125,10 @@ lxw_error WriteCells(lxw_workbook* book, lxw_worksheet* sheet, const SheetRows& 
         error = worksheet_write_string(sheet, row, col, text->toUtf8().constData(), nullptr);
       }
       if (error != LXW_NO_ERROR) return error;
+    }
+    if (progress && !progress(static_cast<std::int64_t>(r + 1), static_cast<std::int64_t>(rows.size()))) {
+      stopped = true;
+      return LXW_NO_ERROR;
     }
   }
   return LXW_NO_ERROR;
@@ -216,7 +224,15 @@ QString CleanSheetName(const QString& name, const QStringList& used) {
 
 namespace {
 
-WorkbookOutcome Write(const QString& path, const QString& sheetName, const SheetRows& rows) {
+WorkbookOutcome Stopped() {
+  WorkbookOutcome outcome;
+  outcome.ok = false;
+  outcome.stopped = true;
+  return outcome;
+}
+
+WorkbookOutcome Write(const QString& path, const QString& sheetName, const SheetRows& rows,
+                      const RowProgress& progress) {
   const fs::path target(QFile::encodeName(path).toStdString());
   // A target that cannot be written is refused before the work is done.
   if (const hv::Status refused = hv::storage::CheckWritable(target); refused.failed())
@@ -235,7 +251,13 @@ WorkbookOutcome Write(const QString& path, const QString& sheetName, const Sheet
 
   const QByteArray name = CleanSheetName(sheetName).toUtf8();
   lxw_worksheet* sheet = workbook_add_worksheet(book, name.constData());
-  lxw_error error = sheet ? WriteCells(book, sheet, rows) : LXW_ERROR_PARAMETER_VALIDATION;
+  bool stopped = false;
+  lxw_error error = sheet ? WriteCells(book, sheet, rows, progress, stopped) : LXW_ERROR_PARAMETER_VALIDATION;
+  if (stopped) {
+    // Freed without packing what was written so far: the stop is prompt.
+    lxw_workbook_free(book);
+    return Stopped();
+  }
   // Closing writes the file and frees the workbook in every case.
   errno = 0;
   const lxw_error closed = workbook_close(book);
@@ -248,6 +270,9 @@ WorkbookOutcome Write(const QString& path, const QString& sheetName, const Sheet
   if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (!in || in.bad()) return Failure(QStringLiteral("the workbook written could not be read back"));
   if (!PackageIsWhole(bytes)) return Failure(QStringLiteral("the workbook was written incompletely (the disk may be full)"));
+  // A stop asked for while the library packed the workbook still leaves nothing.
+  if (progress && !progress(static_cast<std::int64_t>(rows.size()), static_cast<std::int64_t>(rows.size())))
+    return Stopped();
   if (const hv::Status status = hv::storage::WriteFileAtomically(target, bytes); status.failed())
     return Failure(StorageReason(status));
   return {};
@@ -255,11 +280,30 @@ WorkbookOutcome Write(const QString& path, const QString& sheetName, const Sheet
 
 }  // namespace
 
-WorkbookOutcome WriteWorkbook(const QString& path, const QString& sheetName, const SheetRows& rows) {
-  WorkbookOutcome outcome = Write(path, sheetName, rows);
+WorkbookOutcome WriteWorkbook(const QString& path, const QString& sheetName, const SheetRows& rows,
+                              const RowProgress& progress) {
+  WorkbookOutcome outcome = Write(path, sheetName, rows, progress);
   // The reason names the file it is about.
-  if (!outcome.ok) outcome.reason = QStringLiteral("\"%1\" : %2").arg(path, outcome.reason);
+  if (!outcome.ok && !outcome.stopped) outcome.reason = QStringLiteral("\"%1\" : %2").arg(path, outcome.reason);
   return outcome;
+}
+
+WorkbookOutcome WriteWorkbookWithWindow(const QString& path, const QString& sheetName, SheetRows rows,
+                                        const QString& title, const QString& cancel) {
+  // The job owns its rows: the grid they came from may change meanwhile.
+  WorkbookOutcome written;
+  const JobWindowTexts texts{QStringLiteral("frmExportProgress"), title, QStringLiteral("Row %1 of %2"), cancel};
+  const auto total = static_cast<std::int64_t>(rows.size());
+  const JobOutcome ran = RunJobWithWindow(texts, total, [&](jobs::JobContext& context) {
+    written = WriteWorkbook(path, sheetName, rows, [&context](std::int64_t done, std::int64_t all) {
+      context.Report(done, all);
+      return !context.StopRequested();
+    });
+    return !written.stopped;
+  });
+  if (ran.state == jobs::JobState::Failed)
+    return {false, QStringLiteral("\"%1\" : %2").arg(path, QString::fromStdString(ran.failure))};
+  return written;
 }
 
 QString StorageReason(const hv::Status& status) {

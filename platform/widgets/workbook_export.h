@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <functional>
+
 #include "engine/core/status.h"
 #include "platform/widgets/spread_model.h"
 
@@ -24,13 +27,25 @@ QString CleanSheetName(const QString& name, const QStringList& used = {});
 struct [[nodiscard]] WorkbookOutcome {
   bool ok = true;
   QString reason;
+  bool stopped = false;  // stopped on request: nothing written, nothing to say
 };
+
+// Told after each row written, with the rows done and all of them; false
+// stops the writing.
+using RowProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
 
 // Writes `rows` to `path` as a workbook of one sheet named `sheetName`
 // (cleaned first): numbers as numbers with their decimals as number format
 // (a number that is not finite as its text), texts as texts, empty cells left
-// out. A file at `path` is replaced.
-WorkbookOutcome WriteWorkbook(const QString& path, const QString& sheetName, const SheetRows& rows);
+// out. A file at `path` is replaced. Stopped by `progress`, it leaves no
+// file and the one there before untouched.
+WorkbookOutcome WriteWorkbook(const QString& path, const QString& sheetName, const SheetRows& rows,
+                              const RowProgress& progress = {});
+
+// WriteWorkbook off the window's thread, under a window counting the rows
+// with Cancel (RunJobWithWindow, titled `title`).
+WorkbookOutcome WriteWorkbookWithWindow(const QString& path, const QString& sheetName, SheetRows rows,
+                                        const QString& title, const QString& cancel);
 
 // Why a file could not be written, for a status of the atomic file writer:
 // "access denied", "the folder does not exist"... or the code in hexadecimal.

@@ -1,6 +1,7 @@
 // The .xlsx export of the spreadsheet grid: sheet names the format accepts,
-// a workbook read back by another reader (openpyxl), and writes that fail
-// without leaving anything behind or touching the file that was there.
+// a workbook read back by another reader (openpyxl), writes that fail or are
+// stopped without leaving anything behind or touching the file that was
+// there, and the export off the window's thread under its row count.
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,9 +18,16 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "platform/widgets/job_window.h"
 #include "platform/widgets/spread_model.h"
 #include "platform/widgets/workbook_export.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/picture_check.h"
 
 namespace hv::widgets {
 namespace {
@@ -253,6 +261,110 @@ TEST_F(WorkbookExport, AWriteThatFailsHalfWayKeepsTheWorkbookThatWasThere) {
   // With room again the same list is written.
   ASSERT_TRUE(WriteWorkbook(path, "Result", rows).ok);
   EXPECT_GT(fs::file_size(dir_ / "book.xlsx"), 64u * 1024u);
+}
+
+TEST_F(WorkbookExport, AStopAtAnyRowWritesNothingAndKeepsTheWorkbookThatWasThere) {
+  const SheetRows rows = Solutions().ExportRows({.headerRow = true});  // 4 rows
+  const QString path = Target("book.xlsx");
+  Write(dir_ / "book.xlsx", "a workbook written before");
+  const Bytes before = Read(dir_ / "book.xlsx");
+  // The calls the writing makes: after each of the 4 rows, then once more
+  // when the workbook is packed. Stopping at any of them leaves nothing.
+  for (int stopAt = 1; stopAt <= 5; ++stopAt) {
+    SCOPED_TRACE(stopAt);
+    std::vector<std::pair<std::int64_t, std::int64_t>> told;
+    const WorkbookOutcome outcome = WriteWorkbook(path, "Result", rows, [&](std::int64_t done, std::int64_t all) {
+      told.emplace_back(done, all);
+      return static_cast<int>(told.size()) < stopAt;
+    });
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_TRUE(outcome.reason.isEmpty()) << outcome.reason.toStdString();
+    ASSERT_EQ(told.size(), static_cast<std::size_t>(stopAt));
+    for (std::size_t i = 0; i < told.size(); ++i)
+      EXPECT_EQ(told[i], std::make_pair(std::min<std::int64_t>(static_cast<std::int64_t>(i) + 1, 4), std::int64_t{4}));
+    EXPECT_EQ(Read(dir_ / "book.xlsx"), before);
+    EXPECT_EQ(Listing(), std::vector<std::string>{"book.xlsx"});
+    EXPECT_TRUE(TemporaryFolderEmpty());
+  }
+  // Told to go on at every row, it writes the workbook.
+  int calls = 0;
+  ASSERT_TRUE(WriteWorkbook(path, "Result", rows, [&](std::int64_t, std::int64_t) { return ++calls > 0; }).ok);
+  EXPECT_EQ(calls, 5);
+  EXPECT_NE(Read(dir_ / "book.xlsx"), before);
+}
+
+// Looks at the export's window when it shows and, when asked, clicks its
+// Cancel from the window's own loop.
+class ExportWindowWatch : public QObject {
+ public:
+  explicit ExportWindowWatch(bool cancel) : cancel_(cancel) { qApp->installEventFilter(this); }
+  ~ExportWindowWatch() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("frmExportProgress")) {
+      auto& window = static_cast<QWidget&>(*watched);
+      ++shows;
+      title = window.windowTitle();
+      modality = window.windowModality();
+      if (const auto* label = window.findChild<QLabel*>(QStringLiteral("lblCount"))) count = label->text();
+      if (auto* button = window.findChild<QPushButton*>(QStringLiteral("cmdCancel"))) {
+        cancelText = button->text();
+        if (cancel_) QTimer::singleShot(0, button, [button] { button->click(); });
+      }
+      picture = window.grab().toImage();
+    }
+    return false;
+  }
+  int shows = 0;
+  QString title, count, cancelText;
+  Qt::WindowModality modality = Qt::NonModal;
+  QImage picture;
+
+ private:
+  bool cancel_;
+};
+
+TEST_F(WorkbookExport, UnderItsWindowTheWorkbookIsTheOneWrittenDirectly) {
+  const SheetRows rows = Solutions().ExportRows({.headerRow = true, .hiddenColumns = true});
+  ASSERT_TRUE(WriteWorkbook(Target("direct.xlsx"), "Available Solutions", rows).ok);
+  ExportWindowWatch watch(false);
+  const WorkbookOutcome outcome =
+      WriteWorkbookWithWindow(Target("windowed.xlsx"), "Available Solutions", rows, "Export", "Stop");
+  ASSERT_TRUE(outcome.ok) << outcome.reason.toStdString();
+  EXPECT_EQ(watch.shows, 1);
+  EXPECT_EQ(watch.title, "Export");
+  EXPECT_EQ(watch.modality, Qt::ApplicationModal);
+  EXPECT_TRUE(watch.count.startsWith("Row ")) << watch.count.toStdString();
+  EXPECT_TRUE(watch.count.endsWith(" of 4")) << watch.count.toStdString();
+  EXPECT_EQ(watch.cancelText, "Stop");
+  hvtest::PictureNeeds needs;
+  needs.minDrawn = 0.02;
+  EXPECT_TRUE(hvtest::SavePicture(watch.picture, "xlsx_progress", needs));
+  const Shell direct = ReadBack(Target("direct.xlsx"));
+  const Shell windowed = ReadBack(Target("windowed.xlsx"));
+  ASSERT_EQ(windowed.status, 0);
+  EXPECT_EQ(windowed.lines, direct.lines);
+  EXPECT_EQ(windowed.lines.size(), 1u + 19);
+  for (QWidget* top : QApplication::topLevelWidgets())
+    EXPECT_FALSE(top->objectName() == QLatin1String("frmExportProgress") && top->isVisible());
+}
+
+TEST_F(WorkbookExport, CancelInItsWindowWritesNothing) {
+  Write(dir_ / "book.xlsx", "a workbook written before");
+  const Bytes before = Read(dir_ / "book.xlsx");
+  ExportWindowWatch watch(true);
+  // The work waits for the Cancel, so that it finds the writing under way.
+  HoldWorkUntilStopped(true);
+  const WorkbookOutcome outcome =
+      WriteWorkbookWithWindow(Target("book.xlsx"), "Result", Solutions().ExportRows({}), "Export", "Cancel");
+  HoldWorkUntilStopped(false);
+  EXPECT_EQ(watch.shows, 1);
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_TRUE(outcome.stopped);
+  EXPECT_TRUE(outcome.reason.isEmpty());
+  EXPECT_EQ(Read(dir_ / "book.xlsx"), before);
+  EXPECT_EQ(Listing(), std::vector<std::string>{"book.xlsx"});
+  EXPECT_TRUE(TemporaryFolderEmpty());
 }
 
 }  // namespace

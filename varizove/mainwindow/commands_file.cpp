@@ -5,6 +5,7 @@
 #include "engine/project/extras.h"
 #include "platform/report/report_viewer.h"
 #include "platform/widgets/modal_run.h"
+#include "platform/widgets/job_window.h"
 #include "platform/widgets/presenter.h"
 #include "varizove/lifecycle/printouts/solution_printout.h"
 #include "varizove/mainwindow/command_support.h"
@@ -61,7 +62,11 @@ void vedEdiradur::RegisterFileCommands() {
     w.ToolEnabled(QStringLiteral("ID_DettachCADFile"), false);
     SelectNodeAgain(w);
   });
-  t.Simple("ID_CloseProject", [](W& w) { w.lifeCycle_.CloseProject(w); });
+  t.Simple("ID_CloseProject", [](W& w) {
+    // An export that runs is cancelled first, as for Exit.
+    if (hv::widgets::StopRunningJob(&w, [&w] { w.DispatchTool(QStringLiteral("ID_CloseProject")); })) return;
+    w.lifeCycle_.CloseProject(w);
+  });
   t.Simple("ID_Print", [](W& w) {
     const std::int32_t mode = w.Mode();
     if (mode == kModeDesign || mode == kModeCADResult) {

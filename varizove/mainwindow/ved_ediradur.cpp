@@ -16,6 +16,7 @@
 #include "engine/photometry/fixture.h"
 #include "engine/project/project.h"
 #include "engine/standards/standard_batch.h"
+#include "platform/widgets/job_window.h"
 #include "platform/widgets/presenter.h"
 #include "selection/fixture_manager.h"
 #include "varizove/appdialogs/start.h"
@@ -602,6 +603,12 @@ void vedEdiradur::ModifyObject(const QString& Key, const QVariant& NewValue, boo
 }
 
 void vedEdiradur::closeEvent(QCloseEvent* event) {
+  // An export that runs is cancelled first; the close comes back once it has
+  // ended and its window has gone.
+  if (hv::widgets::StopRunningJob(this, [this] { close(); })) {
+    event->ignore();
+    return;
+  }
   bool allowed = false;
   mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [&] { allowed = QueryUnload(); });
   if (allowed)

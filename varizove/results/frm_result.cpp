@@ -127,9 +127,10 @@ void frmResult::ExportResultToExcelFile() {
   const std::optional<QString> path = hv::widgets::AskFile(request);
   if (!path || path->isEmpty()) return;
   mdlGlobal::ExportChosen(*path);
-  const hv::widgets::WorkbookOutcome written = hv::widgets::WriteWorkbook(
-      *path, mdlGlobal::UIText(1253, QStringLiteral("Result")), grdResult_->Model().ExportRows({}));
-  if (!written.ok)
+  const hv::widgets::WorkbookOutcome written = hv::widgets::WriteWorkbookWithWindow(
+      *path, mdlGlobal::UIText(1253, QStringLiteral("Result")), grdResult_->Model().ExportRows({}), request.title,
+      mdlGlobal::UIText(61, QStringLiteral("Cancel")));
+  if (!written.ok && !written.stopped)
     mdlGlobal::ShowMessage(request.title + QStringLiteral(" : ") + written.reason, mdlGlobal::kError);
 }
 

@@ -176,9 +176,10 @@ void frmSolutions::ExportSolutionsToExcelFile() {
   mdlGlobal::ExportChosen(*path);
   // The list stays as it is: the export takes the header row and the hidden
   // columns from the grid's options.
-  const hv::widgets::SheetRows rows = grid_->Model().ExportRows({.headerRow = true, .hiddenColumns = true});
-  const hv::widgets::WorkbookOutcome written = hv::widgets::WriteWorkbook(*path, Text(1351), rows);
-  if (!written.ok) mdlGlobal::ShowMessage(Text(1371) + QStringLiteral(" : ") + written.reason, mdlGlobal::kError);
+  hv::widgets::SheetRows rows = grid_->Model().ExportRows({.headerRow = true, .hiddenColumns = true});
+  const hv::widgets::WorkbookOutcome written =
+      hv::widgets::WriteWorkbookWithWindow(*path, Text(1351), std::move(rows), Text(1371), Text(61));
+  if (!written.ok && !written.stopped) mdlGlobal::ShowMessage(Text(1371) + QStringLiteral(" : ") + written.reason, mdlGlobal::kError);
 }
 
 std::int32_t frmSolutions::RetrieveIndex(std::int32_t row) const { return solutions::RetrieveIndex(grid_->Model(), row); }

@@ -14,6 +14,14 @@
 #include "platform/widgets/data_grid.h"
 #include "varizove/dialogs/object_dialog.h"
 #include "varizove/results/frm_result.h"
+#include "platform/widgets/job_window.h"
+#include "platform/widgets/workbook_export.h"
+#include "support/shell.h"
+#include "support/workbook.h"
+#include <QFile>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
 #include "platform/widgets/spread_grid.h"
 #include "varizove/services/status_messages.h"
 #include "varizove/standard/frm_standard_assistant.h"
@@ -143,6 +151,142 @@ TEST_P(EndToEnd, CommandLineFreeProjectThroughTheModesSavedClosedAndLeft) {
   EXPECT_FALSE(w.isVisible());
   EXPECT_TRUE(opened.expired());
   CheckClean();
+}
+
+// Does `action` from the window's loop once the window named `name` shows.
+class WhenShown : public QObject {
+ public:
+  WhenShown(const char* name, std::function<void(QWidget&)> action) : name_(name), action_(std::move(action)) {
+    qApp->installEventFilter(this);
+  }
+  ~WhenShown() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->objectName() == QLatin1String(name_)) {
+      ++shows;
+      auto* window = static_cast<QWidget*>(watched);
+      QTimer::singleShot(0, window, [this, window] { action_(*window); });
+    }
+    return false;
+  }
+  int shows = 0;
+
+ private:
+  const char* name_;
+  std::function<void(QWidget&)> action_;
+};
+
+// While an export is held under way (its work waits until it is asked to
+// stop), whatever the machine's speed.
+struct HeldExports {
+  HeldExports() { hv::widgets::HoldWorkUntilStopped(true); }
+  ~HeldExports() { hv::widgets::HoldWorkUntilStopped(false); }
+};
+
+// The exports run under their count with Cancel; the program's own way out
+// stops them first. The result's workbook: cancelled, no file; written to
+// the end, the cells the table's direct writing gives. The report's PDF:
+// cancelled, no file and the report still whole; under way when the project
+// is closed, and again when the program is left, it is cancelled, no file
+// is left, and the project goes.
+TEST_P(EndToEnd, ExportsUnderWayStopForCancelCloseAndExit) {
+  const QString file = WriteFreeProject(ProjectFile("street.lpf"));
+  varizove::vedEdiradur& w = Start({file});
+  Click("ID_ResultView");
+  ASSERT_EQ(W().Mode(), 2) << Status().toStdString();
+  Select(FirstKey(QStringLiteral("IL_")));
+  const hv::widgets::SpreadModel& table = w.Children().result->grdResult()->Model();
+  ASSERT_EQ(table.MaxRows(), 4);
+
+  // The export of `tool` to `target`, cancelled in its window `window`
+  // while it is under way.
+  const auto cancelled = [this](const char* tool, const char* window, const QString& target) {
+    const HeldExports held;
+    WhenShown cancel(window, [](QWidget& shown) {
+      shown.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+    });
+    presenter_.AnswerFile(target);
+    Click(tool);
+    EXPECT_EQ(cancel.shows, 1) << tool;
+  };
+  const QString xlsx = ProjectFile("result.xlsx");
+  cancelled("ID_ExportResultExcel", "frmExportProgress", xlsx);
+  EXPECT_FALSE(QFile::exists(xlsx));
+  EXPECT_EQ(Status(), "");
+  CheckClean();
+
+  presenter_.AnswerFile(xlsx);
+  Click("ID_ExportResultExcel");
+  ASSERT_TRUE(QFile::exists(xlsx));
+  const std::string direct = folder_.File("direct.xlsx");
+  ASSERT_TRUE(hv::widgets::WriteWorkbook(QString::fromStdString(direct), "Result", table.ExportRows({})).ok);
+  const hvtest::Workbook expected = hvtest::ReadWorkbook(direct);
+  const hvtest::Workbook written = hvtest::ReadWorkbook(xlsx.toStdString());
+  EXPECT_EQ(written.sheets, "Result");
+  ASSERT_EQ(written.cells.size(), expected.cells.size());
+  ASSERT_GT(written.cells.size(), 9u);
+  for (const auto& [at, cell] : expected.cells) {
+    SCOPED_TRACE(testing::Message() << at.first << "," << at.second);
+    ASSERT_EQ(written.cells.count(at), 1u);
+    EXPECT_EQ(written.cells.at(at).format, cell.format);
+    EXPECT_EQ(written.cells.at(at).value, cell.value);
+  }
+
+  // The report's PDF cancelled in its page count: no file, and the report
+  // stays shown and is written whole the next time.
+  Click("ID_ReportView");
+  ASSERT_EQ(W().Mode(), 3) << Status().toStdString();
+  const int pages = w.Children().report->vwReport().PageCount();
+  ASSERT_GT(pages, 1);
+  const QString firstPdf = ProjectFile("first.pdf");
+  cancelled("ID_ExportPDF", "frmPdfProgress", firstPdf);
+  EXPECT_FALSE(QFile::exists(firstPdf));
+  EXPECT_EQ(W().Mode(), 3);
+  EXPECT_EQ(w.Children().report->vwReport().PageCount(), pages);
+  presenter_.AnswerFile(firstPdf);
+  Click("ID_ExportPDF");
+  EXPECT_TRUE(QFile::exists(firstPdf));
+  const hvtest::Outcome info = hvtest::Shell("pdfinfo '" + firstPdf.toStdString() + "'");
+  const std::size_t count = info.out.find("Pages:");
+  ASSERT_NE(count, std::string::npos) << info.out;
+  EXPECT_EQ(std::stoi(info.out.substr(count + 6)), pages) << info.out;
+  CheckClean();
+
+  struct WayOut {
+    const char* tool;
+    bool leaves;  // the program itself goes
+  };
+  for (const WayOut way : {WayOut{"ID_CloseProject", false}, WayOut{"ID_Exit", true}}) {
+    SCOPED_TRACE(way.tool);
+    if (!w.CurrentProject()) {
+      AnswerOpen(file);
+      Click("ID_OpenProject");
+    }
+    Click("ID_ReportView");
+    ASSERT_EQ(W().Mode(), 3) << Status().toStdString();
+    const std::weak_ptr<hv::Project> project = w.CurrentProject();
+    const QString pdf = ProjectFile("street.pdf");
+    bool underWay = false;
+    {
+      const HeldExports held;
+      // The way out taken while the PDF is written: nothing else can reach
+      // the window then, the progress being application-modal.
+      WhenShown leave("frmPdfProgress", [&](QWidget&) {
+        underWay = hv::widgets::JobRunning();
+        W().DispatchTool(QString::fromLatin1(way.tool));
+      });
+      presenter_.AnswerFile(pdf);
+      Click("ID_ExportPDF");
+      EXPECT_EQ(leave.shows, 1);
+    }
+    EXPECT_TRUE(underWay);
+    EXPECT_FALSE(hv::widgets::JobRunning());
+    // The way out goes on once the export has ended.
+    EXPECT_TRUE(hvtest::RealModalDriver::RunUntil([&] { return project.expired(); }));
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(W().Mode(), 0);
+    EXPECT_EQ(W().isVisible(), !way.leaves);
+    CheckClean();
+  }
 }
 
 // A row of three luminaires added in the groups list: a rectangular group of
