@@ -291,6 +291,10 @@ FrmGridProperties::FrmGridProperties(QWidget* owner) : ObjectDialogOf(ObjectFami
   Sync();
 }
 
+QWidget* FrmGridProperties::RefusedField(const hv::Status& status) {
+  return status.code() == hv::Code::NoCalculationCode ? chkCalculation[0] : nullptr;
+}
+
 FrmGridProperties::~FrmGridProperties() {
   model_.changed = nullptr;
   model_.refused = nullptr;

@@ -346,6 +346,7 @@ TEST_F(GridDialogTest, NewRectangularGridIsRefusedUntilItHasCalculationAndPoints
                presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
                dialog.cmdOk->click();
                EXPECT_EQ(Told(), "No calculation code defined");
+               EXPECT_EQ(d.focusWidget(), dialog.chkCalculation[0]);
                EXPECT_EQ(d.result(), 0);
                m.chkCalculation[0].Set(true);
                presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
