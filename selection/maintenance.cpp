@@ -22,6 +22,7 @@ MaintenanceFactors ComputeFactors(const MaintenanceFrame& frame, std::optional<f
   MaintenanceFactors f;
   f.LDF = hoursLDF.value_or(lampLDF.value_or(1.0f));
   f.LMF = frame.mode == hvMFMode::UserLMF ? frame.userLMF : catalogueLMF.value_or(1.0f);
+  f.noLMFRow = frame.mode != hvMFMode::UserLMF && !catalogueLMF;
   f.MF = frame.mode == hvMFMode::UserMF ? frame.userMF : f.LMF * f.LDF;
   return f;
 }

@@ -26,6 +26,9 @@ struct MaintenanceFrame {
 
 struct MaintenanceFactors {
   float LMF = 1.0f, LDF = 1.0f, MF = 1.0f;
+  // The catalogue has no LMF row for the luminaire's IP, pollution category
+  // and cleaning cycle: LMF counts as 1, and the browser says that no row applies.
+  bool noLMFRow = false;
   bool operator==(const MaintenanceFactors&) const = default;
 };
 

@@ -173,6 +173,7 @@ void hvMatrixBrowser::Build() {
   cleaning_ = new QComboBox(maintenance);
   hours_ = new QComboBox(maintenance);
   lmf_ = new QLineEdit(maintenance);
+  lmf_->setObjectName("txtLMF");
   ldf_ = new QLineEdit(maintenance);
   mf_ = new QLineEdit(maintenance);
   ldf_->setReadOnly(true);
@@ -279,13 +280,18 @@ void hvMatrixBrowser::Build() {
       {hvIDFormat, setText(formatLabel)},
       {hvIDAll, setText(showAll_)},
       {hvIDSelected, setText(showSelected_)},
+      {hvIDNoLMFRow, [this](const QString& t) {
+         noLMFRow_ = t;
+         RefreshFactors();
+       }},
   };
   static const char* const kCaptions[] = {
       "Luminaire database", "Lamp database", "Luminaire file", "Count", "Global MF", "User LMF",
       "User MF", "Matrix number :", "Luminaire", "Protector", "Reflector", "Source", "W", "Flux",
       "LDF", "Setting", "LMF", "MF", "Pollution category :", "Cleaning cycle :", "Hours",
-      "Matrix", "Description", "Format", "All", "Selected"};
-  for (std::int32_t id = hvIDDatabase; id <= hvIDSelected; ++id)
+      "Matrix", "Description", "Format", "All", "Selected",
+      "No maintenance factor row applies to this luminaire: LMF counts as 1"};
+  for (std::int32_t id = hvIDDatabase; id <= hvIDNoLMFRow; ++id)
     Ressource(id, QString::fromLatin1(kCaptions[id - 1]));
 
   // The user's acts.
@@ -537,7 +543,14 @@ void hvMatrixBrowser::RefreshFactors() {
   lmf_->setReadOnly(frame.mode != hvMFMode::UserLMF);
   mf_->setReadOnly(frame.mode != hvMFMode::UserMF);
   const auto current = model_.Current();
-  lmf_->setText(current ? Factor(current->LMF) : frame.mode == hvMFMode::UserLMF ? Factor(frame.userLMF) : QString());
+  // Where the catalogue has no LMF row, 1.00 would pass for a factor read
+  // from it: the field says that none applies.
+  const bool noRow = model_.CurrentHasNoLMFRow();
+  lmf_->setText(noRow     ? QStringLiteral("\u2014")
+                : current ? Factor(current->LMF)
+                : frame.mode == hvMFMode::UserLMF ? Factor(frame.userLMF)
+                                                  : QString());
+  lmf_->setToolTip(noRow ? noLMFRow_ : QString());
   ldf_->setText(current ? Factor(current->LDF) : QString());
   mf_->setText(current ? Factor(current->MF) : frame.mode == hvMFMode::UserMF ? Factor(frame.userMF) : QString());
 }

@@ -121,6 +121,7 @@ class hvMatrixBrowser : public QWidget {
   QComboBox* cleaning_ = nullptr;
   QComboBox* hours_ = nullptr;
   QLineEdit* lmf_ = nullptr;
+  QString noLMFRow_;
   QLineEdit* ldf_ = nullptr;
   QLineEdit* mf_ = nullptr;
   QLabel* picture_ = nullptr;

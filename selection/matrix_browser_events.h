@@ -39,6 +39,8 @@ enum hvIDRes : std::int32_t {
   hvIDFormat = 24,
   hvIDAll = 25,
   hvIDSelected = 26,
+  // The tip of the LMF field where the catalogue has no row for the luminaire.
+  hvIDNoLMFRow = 27,
 };
 
 class hvMatrixBrowserEvents {

@@ -325,6 +325,8 @@ MaintenanceFactors MatrixBrowserModel::FactorsFor(const hvFixture& r) const {
   return ComputeFactors(*manager_, frame_, r.IP, r.Source, r.Wattage);
 }
 
+bool MatrixBrowserModel::CurrentHasNoLMFRow() const { return current_ && FactorsFor(*current_).noLMFRow; }
+
 void MatrixBrowserModel::ApplyFrame(hvFixture& r) const {
   const MaintenanceFactors f = FactorsFor(r);
   r.PC = frame_.pc;

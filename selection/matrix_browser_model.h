@@ -123,6 +123,8 @@ class MatrixBrowserModel {
   bool SetUserMF(float value);
   // The burning hours the catalogue knows for the current luminaire's lamp.
   std::vector<std::int32_t> HoursOfCurrent() const;
+  // Whether the catalogue has no LMF row for the current luminaire (its LMF counts as 1).
+  bool CurrentHasNoLMFRow() const;
 
   // Asks the host for the current luminaire's curves and puts them in the
   // diagram in place of the ones there.

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <system_error>
 
@@ -431,6 +432,43 @@ std::string FixtureName(const FixtureRow& row) {
                                   lamp, row.cSetting.value_or("")})
     if (!part.empty()) name += (name.empty() ? "" : " / ") + part;
   return name;
+}
+
+std::string LampName(const LampRow& row) {
+  std::string name = row.cSource.value_or("");
+  if (row.nWattage) name += (name.empty() ? "" : " ") + std::to_string(*row.nWattage) + " W";
+  return name;
+}
+
+namespace {
+
+std::string FieldRefusal(const std::string& error,
+                         std::initializer_list<std::pair<const char*, const OptText*>> texts) {
+  const auto open = error.find("length(");
+  const auto close = open == std::string::npos ? open : error.find(')', open);
+  const auto limit = close == std::string::npos ? close : error.find("<= ", close);
+  if (limit == std::string::npos) return error;
+  const std::string field = error.substr(open + 7, close - open - 7);
+  std::string said = "its field " + field;
+  for (const auto& [name, value] : texts)
+    if (field == name && *value) said += " holds \"" + **value + "\"";
+  const auto digits = error.find_first_not_of("0123456789", limit + 3);
+  return said + ", longer than the " + error.substr(limit + 3, digits - limit - 3) +
+         " characters the catalogue takes";
+}
+
+}  // namespace
+
+std::string FixtureRefusal(const std::string& error, const FixtureRow& row) {
+  return FieldRefusal(error, {{"cType", &row.cType},
+                              {"cProtector", &row.cProtector},
+                              {"cReflector", &row.cReflector},
+                              {"cSource", &row.cSource},
+                              {"cSetting", &row.cSetting}});
+}
+
+std::string LampRefusal(const std::string& error, const LampRow& row) {
+  return FieldRefusal(error, {{"cSource", &row.cSource}});
 }
 
 std::optional<bool> HasFixtureIdentity(const Connection& c, const FixtureRow& r,

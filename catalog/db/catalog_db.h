@@ -245,13 +245,23 @@ Outcome AddLamp(const Connection& c, const LampRow& row);
 [[nodiscard]] std::optional<std::vector<CategoryRow>> ReadCategories(const Connection& c,
                                                                      std::string* error = nullptr);
 
+// The luminaire as a user knows it in a message: its identifying values that
+// are set, "type / protector / reflector / source wattage W / setting".
+std::string FixtureName(const FixtureRow& row);
+// The lamp as a user knows it in a message: "source wattage W".
+std::string LampName(const LampRow& row);
+
+// The catalogue's refusal of a row as a person reads it: for a length check
+// ("CHECK constraint failed: length(cType) <= 25") "its field cType holds
+// "...", longer than the 25 characters the catalogue takes"; any other
+// refusal as the database gave it.
+std::string FixtureRefusal(const std::string& error, const FixtureRow& row);
+std::string LampRefusal(const std::string& error, const LampRow& row);
+
 // Whether the catalogue holds a row with the identity of `row`: the same
 // cMatrix, or the same six fields cType, cProtector, cReflector, cSource,
 // nWattage and cSetting. Texts compare without regard to case, a NULL text as
 // an empty one; a NULL wattage equals only a NULL wattage.
-// The luminaire as a user knows it in a message: its identifying values that
-// are set, "type / protector / reflector / source wattage W / setting".
-std::string FixtureName(const FixtureRow& row);
 
 [[nodiscard]] std::optional<bool> HasFixtureIdentity(const Connection& c, const FixtureRow& row,
                                                      std::string* error = nullptr);

@@ -8,7 +8,9 @@
 
 #include "catalog/db/catalog_files.h"
 #include "catalog/jet/jet_catalogue.h"
+#include "catalog/keeper/keeper_model.h"
 #include "catalog/keeper/staged_copies.h"
+#include "catalog/paths/data_folder.h"
 #include "platform/widgets/presenter.h"
 
 namespace hv::keeper {
@@ -40,6 +42,18 @@ std::vector<std::string> LampsInLumens(const Connection& db) {
                QString::number(s.Single(2).value_or(0), 'g', 9).toStdString();
       });
   return rows.value_or(std::vector<std::string>{});
+}
+
+CatalogueFolders FoldersOfSettings(const QSettings& velluce) {
+  CatalogueFolders folders;
+  const auto read = [&velluce](const QString& key, const fs::path& fallback) {
+    return fs::path(velluce.value(key, QString::fromStdString(fallback.string())).toString().toStdString());
+  };
+  for (std::size_t i = 0; i < kMatrixKeys.size(); ++i)
+    folders.matrix[i] =
+        read(QStringLiteral("MatrixPath/") + QLatin1String(kMatrixKeys[i]), hv::catalog::DefaultMatrixFolder());
+  folders.pictures = read(QStringLiteral("General/PathOfPictures"), hv::catalog::DefaultPictureFolder());
+  return folders;
 }
 
 Outcome ConvertLampsToKlm(Connection& db) {

@@ -5,6 +5,7 @@
 // brought from the folders beside the old catalogue.
 #pragma once
 
+#include <QSettings>
 #include <QString>
 
 #include <array>
@@ -31,6 +32,10 @@ struct CatalogueFolders {
   std::array<std::filesystem::path, 8> matrix;  // by format nID - 1
   std::filesystem::path pictures;
 };
+
+// The folders the main program's settings name (MatrixPath/<format>,
+// General/PathOfPictures), the data folder's where they name none.
+CatalogueFolders FoldersOfSettings(const QSettings& velluce);
 
 struct BroughtFiles {
   int copied = 0;

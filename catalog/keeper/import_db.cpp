@@ -128,7 +128,9 @@ class Import {
         m.insert.BindSingle(4, r.dLDF);
         m.insert.BindInt(5, r.nFlags);
       }
-      if (auto e = m.Run(*id ? m.update : m.insert)) return e;
+      if (auto e = m.Run(*id ? m.update : m.insert))
+        return Failed("The lamp \"" + hv::catalog::LampName(r) + "\" cannot be written: " +
+                      hv::catalog::LampRefusal(e->text, r));
       Step(1);
     }
     return std::nullopt;
@@ -164,6 +166,12 @@ class Import {
     return std::nullopt;
   }
 
+  // A luminaire the catalogue refuses, named with its matrix and the field refused.
+  static std::string FixtureRefused(const hv::catalog::FixtureRow& r, const std::string& error) {
+    return "The luminaire \"" + hv::catalog::FixtureName(r) + "\" (matrix " + r.cMatrix.value_or("") +
+           ") cannot be written: " + hv::catalog::FixtureRefusal(error, r);
+  }
+
   std::optional<BulkMessage> Fixtures() {
     std::string error;
     const auto formats = hv::catalog::ReadFormats(main_, &error);
@@ -193,7 +201,7 @@ class Import {
       if (!id) return Failed(error);
       if (auto message = Files(r)) return message;
       if (!*id) {
-        if (Outcome o = hv::catalog::AddFixture(main_, r); !o) return Failed(o.error());
+        if (Outcome o = hv::catalog::AddFixture(main_, r); !o) return Failed(FixtureRefused(r, o.error()));
       } else {
         Statement& s = m.update;
         s.BindInt(1, r.nCompetitor);
@@ -212,7 +220,7 @@ class Import {
         s.BindSingle(14, r.dHeight);
         s.BindInt(15, r.nFlags);
         s.BindInt(16, *id);
-        if (auto e = m.Run(s)) return e;
+        if (auto e = m.Run(s)) return Failed(FixtureRefused(r, e->text));
       }
       Step(1);
     }

@@ -15,27 +15,6 @@ std::string LuminaireName(const FixtureRow& row) {
   return "\"" + FixtureName(row) + "\" (matrix " + row.cMatrix.value_or("") + ")";
 }
 
-// A refusal of the catalogue said by its field where a length check gave it
-// ("CHECK constraint failed: length(cType) <= 25"), else as the database
-// gave it.
-std::string RefusalOf(const std::string& error, const FixtureRow& row) {
-  const auto open = error.find("length(");
-  const auto close = open == std::string::npos ? open : error.find(')', open);
-  const auto limit = close == std::string::npos ? close : error.find("<= ", close);
-  if (limit == std::string::npos) return error;
-  const std::string field = error.substr(open + 7, close - open - 7);
-  const std::pair<const char*, const OptText*> texts[] = {{"cType", &row.cType},
-                                                          {"cProtector", &row.cProtector},
-                                                          {"cReflector", &row.cReflector},
-                                                          {"cSource", &row.cSource},
-                                                          {"cSetting", &row.cSetting}};
-  std::string said = "its field " + field;
-  for (const auto& [name, value] : texts)
-    if (field == name && *value) said += " holds \"" + **value + "\"";
-  return said + ", longer than the " + error.substr(limit + 3, error.find_first_not_of("0123456789", limit + 3) - limit - 3) +
-         " characters the catalogue takes";
-}
-
 }  // namespace
 
 Outcome MergeCatalog(const fs::path& catalogue, const fs::path& backup) {
@@ -63,7 +42,7 @@ Outcome MergeCatalog(const fs::path& catalogue, const fs::path& backup) {
     if (Outcome o = AddFixture(target, row); !o)
       return Outcome::Failure("The luminaire " + LuminaireName(row) + ", row " + std::to_string(i + 1) + " of " +
                               std::to_string(rows->size()) + " in \"" + backup.string() +
-                              "\", cannot be added: " + RefusalOf(o.error(), row) + ". Nothing was merged.");
+                              "\", cannot be added: " + FixtureRefusal(o.error(), row) + ". Nothing was merged.");
   }
   return transaction.Commit();
 }

@@ -8,6 +8,8 @@
 #include <map>
 #include <set>
 
+#include <sqlite3.h>
+
 #include "catalog/keeper/catalog_grids.h"
 #include "catalog/keeper/import_db.h"
 #include "catalog/keeper/update_fixtures.h"
@@ -232,6 +234,46 @@ TEST(KeeperImportDb, AFailureAtAnyStepLeavesTheCatalogueAndItsFilesByteIdentical
     ASSERT_TRUE(message);
     EXPECT_EQ(message->title, c.title);
     EXPECT_NE(message->text.find(c.says), std::string::npos) << message->text;
+    EXPECT_EQ(keeper_test::ReadText(f.main), db);
+    EXPECT_EQ(Snapshot(f.temp.Path() / "to"), files);
+  }
+}
+
+// A value longer than its column takes, in a catalogue written without the
+// checks (an Access catalogue has none): the import stops naming the lamp or
+// the luminaire and the field, and the catalogue and its files stay as they were.
+TEST(KeeperImportDb, AnOverLongFieldIsNamedWithItsRowAndChangesNothing) {
+  struct Case {
+    const char* name;
+    const char* sql;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a lamp's source of 16 characters",
+       "INSERT INTO hvLamp (cSource, nWattage, dFlux, dLDF, nFlags) VALUES ('ABCDEFGHIJKLMNOP', 250, 33, 0.9, 0)",
+       "The lamp \"ABCDEFGHIJKLMNOP 250 W\" cannot be written: its field cSource holds \"ABCDEFGHIJKLMNOP\", "
+       "longer than the 15 characters the catalogue takes"},
+      {"a luminaire's type of 26 characters",
+       "UPDATE hvFixture SET cType = 'Road-with-a-long-long-name' WHERE cMatrix = 'lum2'",
+       "The luminaire \"Road-with-a-long-long-name / Glass / R1 / SON-T 150 W / S1\" (matrix lum2) cannot be "
+       "written: its field cType holds \"Road-with-a-long-long-name\", longer than the 25 characters the "
+       "catalogue takes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImportDb f;
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(f.other.c_str(), &h), SQLITE_OK);
+    const std::string sql = std::string("PRAGMA ignore_check_constraints = 1; ") + c.sql;
+    EXPECT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(h);
+    f.temp.Write("to/mat/lum2.ies", "old lum2");
+    const std::string db = keeper_test::ReadText(f.main);
+    const auto files = Snapshot(f.temp.Path() / "to");
+    const auto message = f.Run();
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->text, c.says);
+    EXPECT_EQ(message->title, "Error when loading Database");
     EXPECT_EQ(keeper_test::ReadText(f.main), db);
     EXPECT_EQ(Snapshot(f.temp.Path() / "to"), files);
   }

@@ -2,7 +2,11 @@
 // the two flags, on real engine projects.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/hvcompute.h"
 #include "texts/textlib.h"
@@ -54,6 +58,7 @@ class ValidateProjectTest : public ::testing::Test {
     EXPECT_TRUE(group->Type(hv::hvSingleGroup).ok());
     auto fixture = group->Fixture().value();
     EXPECT_TRUE(fixture->Matrix(T("SR-150")).ok());
+    MakePhotometricFile(*fixture);
     EXPECT_TRUE(fixture->Flux(15000).ok());
     EXPECT_TRUE(fixture->MF(mf).ok());
     EXPECT_TRUE(group->StartPoint().value()->SetPosition(0, 0, height).ok());
@@ -66,8 +71,33 @@ class ValidateProjectTest : public ::testing::Test {
     return *configuration;
   }
 
+  // The luminaire's photometric file, in a folder of the test's own: the
+  // check looks for the file, never into it.
+  void MakePhotometricFile(hv::Fixture& fixture) {
+    const hv::hvMatrixFormat format = fixture.Format();
+    if (!previousPath) {
+      previousPath = {format, hv::EngineSetting().MatrixPath(format).value_or(hv::Text())};
+      EXPECT_TRUE(hv::EngineSetting().MatrixPath(format, T(folder.string() + "/")).ok());
+    }
+    const std::string file = hv::Utf16ToUtf8(*fixture.Filename().value());
+    std::ofstream(file, std::ios::binary) << "photometry";
+  }
+  ~ValidateProjectTest() override {
+    if (previousPath) {
+      EXPECT_TRUE(hv::EngineSetting().MatrixPath(previousPath->first, previousPath->second).ok());
+    }
+    std::filesystem::remove_all(folder);
+  }
+
   std::shared_ptr<hv::Project> project = hv::Project::Create();
   std::unique_ptr<hv::texts::TextObject> language;
+  const std::filesystem::path folder = [] {
+    auto made = std::filesystem::temp_directory_path() /
+                ("hv-validate-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::create_directories(made);
+    return made;
+  }();
+  std::optional<std::pair<hv::hvMatrixFormat, hv::Text>> previousPath;
 };
 
 TEST_F(ValidateProjectTest, EmptyProjectGivesBothProjectErrors) {
@@ -267,6 +297,35 @@ TEST_F(ValidateProjectTest, AGroupDirectionWithOneLuminaireNeedsNoSpacing) {
   // A grid of three points in one row and none between rows keeps its rule.
   AddGrid(hv::hvRectangularGrid, 3, 1, 4, 0, hv::hvIlluminance);
   EXPECT_EQ(Validate().messages, "Error : (Grid 2) No size defined\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A luminaire whose photometric file is missing is refused before the
+// calculation, by its group and the file's whole name; a file that is there
+// passes.
+TEST_F(ValidateProjectTest, AMissingPhotometricFileIsNamedWithItsGroup) {
+  AddGrid(hv::hvRectangularGrid, 2, 2, 1, 1, hv::hvIlluminance);
+  auto& configuration = SoundConfiguration();
+  EXPECT_EQ(Validate().messages, "");
+  auto group = AddGroup(configuration);
+  auto fixture = group->Fixture().value();
+  ASSERT_TRUE(fixture->Matrix(T("GONE-70")).ok());
+  const std::string missing = hv::Utf16ToUtf8(*fixture->Filename().value());
+  ASSERT_EQ(missing.rfind(folder.string(), 0), 0u) << missing;
+  const auto found = Validate();
+  EXPECT_EQ(found.messages, "Error : (Configuration " + std::to_string(configuration.ID()) + " Group " +
+                                std::to_string(group->ID()) + ") The photometric file can't be found: \"" + missing +
+                                "\"\r\n");
+  EXPECT_TRUE(found.errors);
+  // A folder by the file's name is no file either.
+  std::filesystem::create_directories(missing);
+  EXPECT_EQ(Validate().messages, found.messages);
+  std::filesystem::remove(missing);
+  std::ofstream(missing, std::ios::binary) << "photometry";
+  EXPECT_EQ(Validate().messages, "");
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST_F(BrowserWidget, RessourceSetsACaptionAndIgnoresUnknownNumbers) {
   const QList<QLabel*> before = browser.findChildren<QLabel*>();
   QStringList texts;
   for (QLabel* l : before) texts << l->text();
-  browser.Ressource(27, QStringLiteral("changed"));
+  browser.Ressource(28, QStringLiteral("changed"));
   browser.Ressource(0, QStringLiteral("changed"));
   QStringList after;
   for (QLabel* l : browser.findChildren<QLabel*>()) after << l->text();
@@ -227,6 +227,33 @@ TEST_F(BrowserWidget, TheFileRowsFluxIsInKlmAndTypedAfterTheFileItCounts) {
   EXPECT_EQ(browser.Fixtures().Item(1)->Flux, 3.0f);
   EXPECT_EQ(QLocale().toFloat(flux->text()), 3.0f);
   EXPECT_TRUE(flux->toolTip().contains(QLocale().toString(2.356, 'f', 3)));
+}
+
+// Where the catalogue has no LMF row for the luminaire's IP, pollution
+// category and cleaning cycle, the LMF field says that none applies instead
+// of showing 1.00 as if the catalogue gave it; a typed LMF needs no row.
+TEST_F(BrowserWidget, TheLMFFieldSaysWhenNoCatalogueRowApplies) {
+  struct Case {
+    std::int32_t pc;
+    float lmf;
+    QString shown;
+    bool told;
+  };
+  for (const Case& c : {Case{2, 0.8f, QLocale().toString(0.8, 'f', 2), false},
+                        Case{3, 1.0f, QStringLiteral("\u2014"), true}}) {
+    SCOPED_TRACE(c.pc);
+    browser.Fixtures().RemoveAll();
+    browser.Fixtures().Add("123456AB", "", 17.5f, 3, c.pc, 1, c.lmf, 0.92f, c.lmf * 0.92f, 5,
+                           "Road A/Glass/Alu/SON-T/150/Pos 1", "SON-T", 150, 5, 1, "", "", "", 1);
+    browser.Initialization();
+    ASSERT_TRUE(browser.Current());
+    auto* lmf = Child<QLineEdit>("txtLMF");
+    EXPECT_EQ(lmf->text(), c.shown);
+    EXPECT_EQ(lmf->toolTip().contains(QStringLiteral("No maintenance factor row")), c.told) << lmf->toolTip().toStdString();
+  }
+  browser.Model().SetMode(hv::selection::hvMFMode::UserLMF);
+  EXPECT_EQ(Child<QLineEdit>("txtLMF")->text(), QLocale().toString(1.0, 'f', 2));
+  EXPECT_TRUE(Child<QLineEdit>("txtLMF")->toolTip().isEmpty());
 }
 
 TEST_F(BrowserWidget, PictureOfTheBrowserOnACurrentLuminaire) {

@@ -2,6 +2,8 @@
 // mode a preset record implies.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "selection/fixture.h"
 #include "selection/maintenance.h"
 #include "selection_test_util.h"
@@ -31,8 +33,33 @@ TEST(Maintenance, FactorsFromTheCatalogue) {
   EXPECT_EQ(ComputeFactors(*manager, frame, 3, "SON-T", 150).LDF, 0.92f);
   frame.hours = 12000;  // no row for these hours
   EXPECT_EQ(ComputeFactors(*manager, frame, 3, "SON-T", 150).LDF, 0.92f);
-  // Neither a maintenance row nor a lamp: nothing is lost.
-  EXPECT_EQ(ComputeFactors(*manager, frame, 4, "XENON", 75), (hv::selection::MaintenanceFactors{1, 1, 1}));
+  // Neither a maintenance row nor a lamp: nothing is lost, and the missing
+  // LMF row is told as such rather than passed off as a factor of 1.
+  EXPECT_EQ(ComputeFactors(*manager, frame, 4, "XENON", 75), (hv::selection::MaintenanceFactors{1, 1, 1, true}));
+  EXPECT_FALSE(ComputeFactors(*manager, frame, 3, "SON-T", 150).noLMFRow);
+}
+
+// Whether the missing LMF row is told depends on whether the LMF is the
+// catalogue's: a typed LMF needs no row, a typed MF still shows the catalogue's LMF.
+TEST(Maintenance, AMissingLMFRowIsToldWhereTheCatalogueFactorIsShown) {
+  struct Case {
+    hvMFMode mode;
+    std::optional<float> catalogueLMF;
+    bool told;
+    float lmf;
+  };
+  for (const Case& c : {Case{hvMFMode::GlobalMF, std::nullopt, true, 1.0f},
+                        Case{hvMFMode::GlobalMF, 0.8f, false, 0.8f},
+                        Case{hvMFMode::UserMF, std::nullopt, true, 1.0f},
+                        Case{hvMFMode::UserLMF, std::nullopt, false, 0.7f},
+                        Case{hvMFMode::UserLMF, 0.8f, false, 0.7f}}) {
+    MaintenanceFrame frame;
+    frame.mode = c.mode;
+    frame.userLMF = 0.7f;
+    const auto f = ComputeFactors(frame, c.catalogueLMF, std::nullopt, 0.9f);
+    EXPECT_EQ(f.noLMFRow, c.told) << static_cast<int>(c.mode);
+    EXPECT_EQ(f.LMF, c.lmf) << static_cast<int>(c.mode);
+  }
 }
 
 TEST(Maintenance, TypedFactors) {

@@ -40,6 +40,13 @@ class AccessCatalogueTest : public ::testing::Test {
     return rows ? rows->size() : 0;
   }
 
+  // The luminaires' files are nowhere: no other folder is given, and the list
+  // of the luminaires without their file is read.
+  void AnswerNoFiles() {
+    presenter_.AnswerFolder(std::nullopt);
+    presenter_.AnswerMessage(MessageAnswer::Ok);
+  }
+
   hvtest::TempFolder dir_;
   hvtest::EnvScope data_;
   QSettings settings_;
@@ -48,9 +55,10 @@ class AccessCatalogueTest : public ::testing::Test {
 
 TEST_F(AccessCatalogueTest, YesImportsBesideTheOldFileAndTheSettingNamesTheNewOne) {
   presenter_.AnswerMessage(MessageAnswer::Yes);
+  AnswerNoFiles();
   const fs::path created = dir_.Path() / "old" / "Fixture.db";
   EXPECT_EQ(OfferAccessCatalogue(settings_, Text(Mdb())), Text(created));
-  const auto& question = presenter_.Last<MessageRequest>();
+  const auto& question = std::get<MessageRequest>(presenter_.Requests().front());
   EXPECT_EQ(question.buttons, hv::widgets::MessageButtons::YesNo);
   EXPECT_TRUE(question.text.contains(Text(Mdb())));
   EXPECT_TRUE(question.text.contains(Text(created)));
@@ -98,10 +106,45 @@ TEST_F(AccessCatalogueTest, TheTargetIsAFreeNameBesideOrInTheDataFolder) {
   EXPECT_EQ(AccessImportTarget(Mdb(), false), data / "Fixture.db");
 
   presenter_.AnswerMessage(MessageAnswer::Yes);
+  AnswerNoFiles();
   EXPECT_EQ(OfferAccessCatalogue(settings_, Text(Mdb())), Text(old / "Fixture 3.db"));
   EXPECT_EQ(Luminaires(old / "Fixture 3.db"), 9u);
   std::ifstream kept(old / "Fixture.db");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "mine");
+}
+
+// The start's conversion is the catalogue manager's: the lamp fluxes that are
+// surely lumens made klm on Yes, the photometric file and the picture
+// brought from beside the old catalogue into the folders the settings name,
+// and the luminaire whose file is nowhere listed.
+TEST_F(AccessCatalogueTest, TheConversionBringsTheFilesFromBesideTheOldCatalogue) {
+  fs::remove(Mdb());
+  fs::copy_file(fs::path(HV_JET_DIR) / "bulk_other.mdb", Mdb());
+  fs::create_directories(dir_.Path() / "old" / "Photometry");
+  fs::create_directories(dir_.Path() / "old" / "Pictures");
+  std::ofstream(dir_.Path() / "old" / "Photometry" / "LUM2.IES") << "IESNA:LM-63-2002";
+  std::ofstream(dir_.Path() / "old" / "Pictures" / "p.jpg") << "jpg";
+  settings_.setValue("MatrixPath/IES", Text(dir_.Path() / "ies") + "/");
+  settings_.setValue("General/PathOfPictures", Text(dir_.Path() / "pictures") + "/");
+  presenter_.AnswerMessage(MessageAnswer::Yes);  // convert
+  presenter_.AnswerMessage(MessageAnswer::Yes);  // the fluxes in lumens
+  presenter_.AnswerFolder(std::nullopt);         // no other folder for the MAT file
+  presenter_.AnswerMessage(MessageAnswer::Ok);   // the luminaire still without its file
+  const fs::path created = dir_.Path() / "old" / "Fixture.db";
+  EXPECT_EQ(OfferAccessCatalogue(settings_, Text(Mdb())), Text(created));
+  EXPECT_EQ(settings_.value("General/Database").toString(), Text(created));
+  std::ifstream ies(dir_.Path() / "ies" / "lum2.ies");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(ies), {}), "IESNA:LM-63-2002");
+  EXPECT_TRUE(fs::exists(dir_.Path() / "pictures" / "p.jpg"));
+  const auto& missing = presenter_.Last<MessageRequest>();
+  EXPECT_TRUE(missing.text.contains("123456.mat")) << missing.text.toStdString();
+  EXPECT_FALSE(missing.text.contains("lum2"));
+  hv::catalog::Connection c;
+  ASSERT_TRUE(c.Open(created, hv::catalog::Connection::Mode::ReadOnly));
+  // SON-T 150 W was given as 16000 lm.
+  const auto lamps = hv::catalog::FindLamps(c, "SON-T", 150);
+  ASSERT_TRUE(lamps && lamps->size() == 1u);
+  EXPECT_EQ(lamps->front().dFlux, 16.0f);
 }
 
 }  // namespace

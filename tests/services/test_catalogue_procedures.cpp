@@ -230,7 +230,8 @@ TEST_F(BrowserSetUp, FillMaintenanceTextsGivesTheCaptionsByTheirNumbers) {
       {13, "W"},                 {14, "Flux (klm)"},   {15, "LDF"},           {16, "Setting"},
       {17, "LMF"},               {18, "MF"},           {19, "Pollution category :"},
       {20, "Cleaning cycle :"},  {21, "Hours"},        {22, "Matrix"},        {23, "Description"},
-      {24, "Format"},            {25, "All"},          {26, "Selected"}};
+      {24, "Format"},            {25, "All"},          {26, "Selected"},
+      {27, "No maintenance factor row applies to this luminaire: LMF counts as 1"}};
   EXPECT_EQ(browser.captions, expected);
 }
 

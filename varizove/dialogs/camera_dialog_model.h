@@ -19,7 +19,8 @@ class CameraDialogModel {
   CameraDialogModel(const CameraDialogModel&) = delete;
   CameraDialogModel& operator=(const CameraDialogModel&) = delete;
 
-  NumberFieldState txtScaleOfObject{{0, 100, 2, true}};
+  // The engine takes a scale above 0 only: the field refuses 0 and an empty text by its caption.
+  NumberFieldState txtScaleOfObject{{0.01, 100, 2, false}};
   std::array<NumberFieldState, 3> txtStart{NumberFieldState{{-1000000, 1000000, 3, true}},
                                            NumberFieldState{{-1000000, 1000000, 3, true}},
                                            NumberFieldState{{-1000000, 1000000, 3, true}}};

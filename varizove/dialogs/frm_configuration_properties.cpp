@@ -45,7 +45,7 @@ frmConfigurationProperties::frmConfigurationProperties(QWidget* owner)
   nId = new StateMachine(this);
   connect(nId, &StateMachine::Changed, this, [this] {
     auto configuration = FindConfiguration(nId->First());
-    if (!configuration) return ShowFailure(mdlGlobal::StatusError(configuration.status()));
+    if (!configuration) return Refuse(mdlGlobal::StatusError(configuration.status()));
     model_.Read(**configuration);
   });
 }
@@ -59,13 +59,15 @@ void frmConfigurationProperties::WriteFields(hv::Configuration& copy) { model_.W
 
 bool frmConfigurationProperties::WriteConfiguration(hv::Configuration& target) {
   // No validation, and the status bar keeps its message.
-  return WriteBack(target, false, false, [this](hv::Configuration& copy) { WriteFields(copy); });
+  return WriteBack(
+      target, false, false, [this](hv::Configuration& copy) { WriteFields(copy); },
+      [this](const mdlGlobal::StatusError& failure) { Refuse(failure); });
 }
 
 bool frmConfigurationProperties::ApplyChanges(bool closing) {
   auto configuration = FindConfiguration(nId->First());
   if (!configuration) {
-    ShowFailure(mdlGlobal::StatusError(configuration.status()));
+    Refuse(mdlGlobal::StatusError(configuration.status()));
     return false;
   }
   if (!WriteConfiguration(**configuration)) return false;

@@ -287,10 +287,18 @@ FrmGridProperties::FrmGridProperties(QWidget* owner) : ObjectDialogOf(ObjectFami
   }
 
   model_.changed = [this] { Sync(); };
+  model_.refused = [this](const mdlGlobal::StatusError& failure) { Refuse(failure); };
   Sync();
 }
 
-FrmGridProperties::~FrmGridProperties() { model_.changed = nullptr; }
+QWidget* FrmGridProperties::RefusedField(const hv::Status& status) {
+  return status.code() == hv::Code::NoCalculationCode ? chkCalculation[0] : nullptr;
+}
+
+FrmGridProperties::~FrmGridProperties() {
+  model_.changed = nullptr;
+  model_.refused = nullptr;
+}
 
 void FrmGridProperties::Track(QWidget* widget, const bool* enabled, const bool* visible) {
   bound_.push_back({widget, enabled, visible});
@@ -306,14 +314,14 @@ bool FrmGridProperties::ReadCurrent() {
   try {
     if (!ObjectDialogOf::ReadCurrent()) return false;
   } catch (const mdlGlobal::StatusError& failure) {
-    ShowFailure(failure);
+    Refuse(failure);
     return false;
   }
   auto grid = Current();
   if (!grid) return false;
   auto preview = (*grid)->Clone();
   if (!preview) {
-    ShowFailure(mdlGlobal::StatusError(preview.status()));
+    Refuse(mdlGlobal::StatusError(preview.status()));
     return false;
   }
   model_.SetPreview(*preview);

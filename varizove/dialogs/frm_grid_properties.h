@@ -58,6 +58,8 @@ class FrmGridProperties : public ObjectDialogOf<hv::Grid> {
   bool ReadCurrent() override;
   void ReadFields(const hv::Grid& grid) override { model_.ReadObject(grid); }
   void WriteFields(hv::Grid& copy) override { model_.WriteFields(copy, true); }
+  // A grid with nothing to compute: the first calculation box.
+  QWidget* RefusedField(const hv::Status& status) override;
 
  private:
   struct Bound {

@@ -221,7 +221,7 @@ bool FrmGroupProperties::ReadCurrent() {
   try {
     if (!ObjectDialogOf::ReadCurrent()) return false;
   } catch (const mdlGlobal::StatusError& failure) {
-    ShowFailure(failure);
+    Refuse(failure);
     return false;
   }
   mdlGlobal::InitMatrixBrowser(*hvMatrix, false, browser_.pathOfPictures, browser_.manager);

@@ -117,6 +117,8 @@ frmObserverProperties::frmObserverProperties(QWidget* owner)
   lstDirections->setMaximumHeight(110);
   txtDirection = new hv::widgets::WholeNumberField(this);
   (void)txtDirection->SetRange(0, 359);
+  // No label stands before the field: its refusals are named by its section.
+  txtDirection->SetCaption(mdlGlobal::UIText(909, QStringLiteral("Directions")));
   cmdAdd = new QPushButton(QStringLiteral("+"), this);
   cmdUpdate = new QPushButton(QStringLiteral("="), this);
   cmdRemove = new QPushButton(QStringLiteral("-"), this);
@@ -148,7 +150,7 @@ frmObserverProperties::frmObserverProperties(QWidget* owner)
   nId = new StateMachine(this);
   connect(nId, &StateMachine::Changed, this, [this] {
     auto observer = FindObserver(nId->First());
-    if (!observer) return ShowFailure(mdlGlobal::StatusError(observer.status()));
+    if (!observer) return Refuse(mdlGlobal::StatusError(observer.status()));
     model_.Read(**observer);
   });
 }
@@ -239,13 +241,33 @@ void frmObserverProperties::PickDirection() { PickStep(*this, [this] { return mo
 
 void frmObserverProperties::PickDirections() { PickStep(*this, [this] { return model_.PickDirections(); }, [] {}); }
 
+QWidget* frmObserverProperties::RefusedField(const hv::Status& status) {
+  // A missing average goes to its field where the user types it, else to the
+  // grid it would be read from.
+  switch (static_cast<hv::Code>(status.value())) {
+    case hv::Code::NoCalculationCode:
+      return chkCalculation[0];
+    case hv::Code::DirectionsNotDefined:
+      return txtDirection;
+    case hv::Code::NoLAveReference:
+      return txtLAve->isVisibleTo(this) ? static_cast<QWidget*>(txtLAve) : cboGridTI;
+    case hv::Code::NoILAveReference:
+      return txtEAve->isVisibleTo(this) ? static_cast<QWidget*>(txtEAve) : cboGridGR;
+    default:
+      return nullptr;
+  }
+}
+
 bool frmObserverProperties::ApplyChanges(bool closing) {
   auto observer = FindObserver(nId->First());
   if (!observer) {
-    ShowFailure(mdlGlobal::StatusError(observer.status()));
+    Refuse(mdlGlobal::StatusError(observer.status()));
     return false;
   }
-  if (!WriteBack(**observer, true, true, [this](hv::FullObserver& copy) { model_.WriteFields(copy); })) return false;
+  if (!WriteBack(
+          **observer, true, true, [this](hv::FullObserver& copy) { model_.WriteFields(copy); },
+          [this](const mdlGlobal::StatusError& failure) { Refuse(failure); }))
+    return false;
   PropertyDialogsHost* host = PropertyHost();
   if (host) {
     std::shared_ptr<hv::Project> project = host->Session().Project();

@@ -73,6 +73,7 @@ class frmObserverProperties : public PropertyDialog {
 
  protected:
   bool ApplyChanges(bool closing) override;
+  QWidget* RefusedField(const hv::Status& status) override;
 
  private:
   void Bind();

@@ -76,7 +76,7 @@ FrmObserversArray::FrmObserversArray(QWidget* owner) : ObjectDialog(ObjectFamily
 bool FrmObserversArray::ReadCurrent() {
   const auto observer = Observer(nId->First());
   if (!observer) {
-    ShowFailure(mdlGlobal::StatusError(observer.status()));
+    Refuse(mdlGlobal::StatusError(observer.status()));
     return false;
   }
   model_.Read(**observer);
@@ -86,7 +86,8 @@ bool FrmObserversArray::ReadCurrent() {
 void FrmObserversArray::Ok() {
   if (!hv::widgets::CheckNumberFields(*this)) return;
   if (!model_.Defined()) {
-    mdlGlobal::ShowMessage(Caption(6117, "Error in the definition of the array"), mdlGlobal::kError);
+    // Said over the dialog: the status bar lies behind it.
+    Refuse(mdlGlobal::StatusError(hv::Status(hv::Code::E_FAIL), Caption(6117, "Error in the definition of the array")));
     return;
   }
   ObserverArrayHost* tree = ArrayHost();
@@ -101,7 +102,7 @@ void FrmObserversArray::Ok() {
     model_.MakeCopies(*tree, *project->Observers(), base,
                       [host](std::int32_t id) { host->DrawObject(CadCall::AddObserver, id, -1); });
   } catch (const mdlGlobal::StatusError& failure) {
-    ShowFailure(failure);
+    Refuse(failure);
     failed = true;
   }
   tree->MoveToNode(QStringLiteral("OBSERVER_%1").arg(base));

@@ -130,6 +130,17 @@ void frmProjectProperties::ShowRead() {
   adjustSize();
 }
 
+QWidget* frmProjectProperties::RefusedField(const hv::Status& status) {
+  if (status.code() != hv::Code::LimitValueInvalid) return nullptr;
+  // The first minimum that is not below its maximum.
+  for (std::size_t i = 0; i < 3; ++i) {
+    const auto minimum = txtLimitUser[i]->Value();
+    const auto maximum = txtLimitUser[i + 3]->Value();
+    if (minimum && maximum && !(*minimum < *maximum)) return txtLimitUser[i];
+  }
+  return nullptr;
+}
+
 bool frmProjectProperties::WriteProject(hv::Project& target) {
   try {
     const std::shared_ptr<hv::Project> copy = model_.Write(target);
@@ -140,7 +151,7 @@ bool frmProjectProperties::WriteProject(hv::Project& target) {
       }
     }
   } catch (const mdlGlobal::StatusError& failure) {
-    ShowFailure(failure);
+    Refuse(failure);
     return false;
   }
   mdlGlobal::ShowMessage(QString(), mdlGlobal::kClear);
@@ -152,7 +163,7 @@ bool frmProjectProperties::ApplyChanges(bool closing) {
   PropertyDialogsHost* host = PropertyHost();
   std::shared_ptr<hv::Project> project = host ? host->Session().Project() : nullptr;
   if (!project) {
-    ShowFailure(mdlGlobal::StatusError(hv::Status(hv::Code::E_FAIL)));
+    Refuse(mdlGlobal::StatusError(hv::Status(hv::Code::E_FAIL)));
     return false;
   }
   if (!WriteProject(*project)) return false;

@@ -55,6 +55,7 @@ class frmProjectProperties : public PropertyDialog {
 
  protected:
   bool ApplyChanges(bool closing) override;
+  QWidget* RefusedField(const hv::Status& status) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

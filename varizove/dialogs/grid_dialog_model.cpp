@@ -516,7 +516,13 @@ void GridDialogModel::WriteFields(hv::Grid& copy, bool validate) const {
 void GridDialogModel::UpdateObserver2() {
   if (!preview_) return;
   const bool written =
-      WriteBack(*preview_, false, true, [this](hv::Grid& copy) { WriteFields(copy, false); });
+      WriteBack(*preview_, false, true, [this](hv::Grid& copy) { WriteFields(copy, false); },
+                [this](const mdlGlobal::StatusError& failure) {
+                  if (refused)
+                    refused(failure);
+                  else
+                    mdlGlobal::ShowMessage(mdlGlobal::EngineErrorText(failure.status(), failure.description()), mdlGlobal::kError);
+                });
   if (written) ReadObserver(*preview_);
 }
 

@@ -16,6 +16,7 @@
 
 #include "engine/geometry/grid.h"
 #include "varizove/dialogs/field_controller.h"
+#include "varizove/services/entry_guard.h"
 
 namespace varizove {
 
@@ -108,6 +109,8 @@ class GridDialogModel {
   QString pickPlusTip;
   // Runs after a reaction that changed flags, sections or help numbers.
   std::function<void()> changed;
+  // Tells the user a refused write of the preview; the window shows it over itself.
+  std::function<void(const mdlGlobal::StatusError&)> refused;
 
   // ---- the user's choices ----
   void ClickType(int index);

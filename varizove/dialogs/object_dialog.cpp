@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -22,6 +23,7 @@
 #include "engine/project/shape.h"
 #include "engine/project/shapes.h"
 #include "platform/widgets/number_field.h"
+#include "platform/widgets/presenter.h"
 #include "platform/widgets/text_field.h"
 #include "varizove/dialogs/dialog_layout.h"
 #include "varizove/services/app_state.h"
@@ -101,8 +103,16 @@ hv::Result<std::shared_ptr<hv::Camera>> FindObject(hv::Project& project, std::in
   return ById(project.Cameras(), first);
 }
 
-void ShowFailure(const mdlGlobal::StatusError& failure) {
-  mdlGlobal::ShowMessage(mdlGlobal::EngineErrorText(failure.status(), failure.description()), mdlGlobal::kError);
+void ShowFailure(const mdlGlobal::StatusError& failure, QWidget& dialog, QWidget* field) {
+  QString text = mdlGlobal::EngineErrorText(failure.status(), failure.description());
+  if (auto* number = qobject_cast<hv::widgets::NumberField*>(field); number && !number->Caption().isEmpty())
+    text = number->Caption() + QStringLiteral(": ") + text;
+  // The status bar lies behind the modal dialog: the message goes over it.
+  if (field) {
+    field->setFocus(Qt::OtherFocusReason);
+    if (auto* line = qobject_cast<QLineEdit*>(field)) line->selectAll();
+  }
+  hv::widgets::ShowMessage(text, dialog.windowTitle(), hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Error);
 }
 
 QString FromText(const hv::Text& text) {

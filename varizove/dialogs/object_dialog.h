@@ -100,9 +100,11 @@ hv::Result<std::shared_ptr<hv::Mask>> FindObject(hv::Project& project, std::int3
 hv::Result<std::shared_ptr<hv::Shape>> FindObject(hv::Project& project, std::int32_t first, std::int32_t second, hv::Shape*);
 hv::Result<std::shared_ptr<hv::Camera>> FindObject(hv::Project& project, std::int32_t first, std::int32_t second, hv::Camera*);
 
-// Shows a failure as the write-back does: EngineErrorText of its status and
-// description as an error in the status bar.
-void ShowFailure(const mdlGlobal::StatusError& failure);
+// Shows a refused write where the user is looking: EngineErrorText of its
+// status and description, through the presenter over `dialog`. `field`, when
+// the refusal is one field's, takes the focus and names the refusal by its
+// caption.
+void ShowFailure(const mdlGlobal::StatusError& failure, QWidget& dialog, QWidget* field = nullptr);
 
 QString FromText(const hv::Text& text);
 hv::Text ToText(const QString& text);
@@ -162,6 +164,10 @@ class ObjectDialog : public QDialog {
   virtual bool WriteCurrent(bool validate) = 0;
   // The project object's description, for the tree label.
   virtual hv::Result<QString> CurrentDescription() = 0;
+  // The field a refusal of the engine is about, where one is; none by default.
+  virtual QWidget* RefusedField(const hv::Status&) { return nullptr; }
+  // Shows a refused read or write over this dialog (ShowFailure).
+  void Refuse(const mdlGlobal::StatusError& failure) { ShowFailure(failure, *this, RefusedField(failure.status())); }
 
   // The common part of ReadObject and WriteObject: the description and colour.
   template <class T>
@@ -204,8 +210,8 @@ class ObjectDialog : public QDialog {
 
 // The write-back of one engine class: a working copy made by `Create`, the
 // project's object copied into it, the fields written by `writeFields`,
-// `Validate` when asked, the copy written back. Any failure is shown
-// (EngineErrorText, as an error) and leaves the project's object untouched.
+// `Validate` when asked, the copy written back. Any failure goes to `refuse`
+// and leaves the project's object untouched.
 template <class T>
 hv::Status CopyObject(T& from, T& to) {
   if constexpr (requires { from.CopyTo(&to); }) {
@@ -215,8 +221,8 @@ hv::Status CopyObject(T& from, T& to) {
   }
 }
 
-template <class T, class WriteFields>
-bool WriteBack(T& object, bool validate, bool clearStatus, WriteFields&& writeFields) {
+template <class T, class WriteFields, class Refuse>
+bool WriteBack(T& object, bool validate, bool clearStatus, WriteFields&& writeFields, Refuse&& refuse) {
   try {
     std::shared_ptr<T> copy = T::Create();
     mdlGlobal::ThrowIfFailed(CopyObject(object, *copy));
@@ -224,7 +230,7 @@ bool WriteBack(T& object, bool validate, bool clearStatus, WriteFields&& writeFi
     if (validate) mdlGlobal::ThrowIfFailed(copy->Validate());
     mdlGlobal::ThrowIfFailed(CopyObject(*copy, object));
   } catch (const mdlGlobal::StatusError& failure) {
-    ShowFailure(failure);
+    refuse(failure);
     return false;
   }
   if (clearStatus) mdlGlobal::ShowMessage(QString(), mdlGlobal::kClear);
@@ -255,7 +261,7 @@ class ObjectDialogOf : public ObjectDialog {
   bool ReadCurrent() override {
     auto object = Current();
     if (!object) {
-      ShowFailure(mdlGlobal::StatusError(object.status()));
+      Refuse(mdlGlobal::StatusError(object.status()));
       return false;
     }
     ReadCommon(**object);
@@ -266,13 +272,16 @@ class ObjectDialogOf : public ObjectDialog {
   bool WriteCurrent(bool validate) override {
     auto object = Current();
     if (!object) {
-      ShowFailure(mdlGlobal::StatusError(object.status()));
+      Refuse(mdlGlobal::StatusError(object.status()));
       return false;
     }
-    return WriteBack(**object, validate, Row().writeBackClearsStatus, [this](T& copy) {
-      WriteCommon(copy);
-      WriteFields(copy);
-    });
+    return WriteBack(
+        **object, validate, Row().writeBackClearsStatus,
+        [this](T& copy) {
+          WriteCommon(copy);
+          WriteFields(copy);
+        },
+        [this](const mdlGlobal::StatusError& failure) { Refuse(failure); });
   }
 
   hv::Result<QString> CurrentDescription() override {

@@ -57,7 +57,8 @@ class ObserverDialogModel {
   std::uint32_t colour = 0;
   std::function<void()> colourView;
   TextFieldState txtDescription;
-  NumberFieldState txtScaleOfObject{{0, 100, 2, true}};
+  // The engine takes a scale above 0 only: the field refuses 0 and an empty text by its caption.
+  NumberFieldState txtScaleOfObject{{0.01, 100, 2, false}};
   std::array<NumberFieldState, 3> txtStart;
   std::array<CheckState, 3> chkCalculation;  // VL, TI, GR
   ReferenceChoice cboGridTI, cboGridGR;

@@ -13,6 +13,7 @@
 #include "varizove/dialogs/frm_project_properties.h"
 #include "varizove/dialogs/help_context.h"
 #include "varizove/dialogs/modal_run.h"
+#include "varizove/dialogs/object_dialog.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/form_procedures.h"
@@ -83,6 +84,10 @@ QLabel* SectionHeading(QWidget* parent, std::int32_t id, const char* english) {
 }
 
 bool PropertyDialog::CheckFields() { return hv::widgets::CheckNumberFields(*this); }
+
+void PropertyDialog::Refuse(const mdlGlobal::StatusError& failure) {
+  ShowFailure(failure, *this, RefusedField(failure.status()));
+}
 
 PropertyDialog::PropertyDialog(const char* form, std::int32_t caption, const char* captionText, std::int32_t help,
                                QWidget* owner)

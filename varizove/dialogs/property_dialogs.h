@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/status.h"
+#include "varizove/services/entry_guard.h"
 #include "varizove/services/project_session.h"
 
 namespace hv {
@@ -103,6 +105,11 @@ class PropertyDialog : public QDialog {
   // Unloads and lets the pending window messages run.
   void Unload(int result);
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The field a refusal of the engine is about, where one is; none by default.
+  virtual QWidget* RefusedField(const hv::Status&) { return nullptr; }
+  // Shows a refused read or write over this dialog, the field (when known)
+  // with the focus.
+  void Refuse(const mdlGlobal::StatusError& failure);
 
  private:
   std::int32_t help_;

@@ -16,8 +16,10 @@ namespace mdlGlobal {
 using hv::catalog::AccessImportTarget;
 
 // When `database` names an Access catalogue, asks once whether to import it
-// into a new catalogue (AccessImportTarget). On Yes and a good import the
-// setting General/Database names the new file, which is returned; on No, or
+// into a new catalogue (AccessImportTarget), as the catalogue manager does,
+// with the luminaires' files brought into the folders `settings` names. On
+// Yes and a good import the setting General/Database names the new file,
+// which is returned; on No, or
 // when the import fails (a message says why and nothing is left behind),
 // `database` is returned unchanged and the start goes on as for a catalogue
 // that cannot be opened. Any other `database`, or a missing file, is returned

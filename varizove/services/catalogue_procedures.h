@@ -80,7 +80,7 @@ QString CleaningCycleText(std::int32_t code);
 // The 26 captions of the browser.
 template <MatrixBrowserSetup Browser>
 void FillMaintenanceTexts(Browser& browser) {
-  for (std::int32_t id = 1; id <= 26; ++id) browser.Ressource(id, MatrixBrowserCaption(id));
+  for (std::int32_t id = 1; id <= 27; ++id) browser.Ressource(id, MatrixBrowserCaption(id));
 }
 
 // The maintenance lists, the pictures folder, the selection mode and the

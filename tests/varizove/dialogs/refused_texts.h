@@ -1,5 +1,5 @@
 // Ok of a dialog against every text its number fields refuse: each written
-// number field (enabled, shown, editable, not to be emptied) is typed into
+// number field (enabled, shown, editable) is typed into
 // with real key events, and Ok must refuse the text by the field's caption,
 // keep the text and give the field the focus, and write nothing.
 #pragma once
@@ -12,7 +12,10 @@
 #include <QSignalSpy>
 #include <QtTest/QTest>
 
+#include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/widgets/number_field.h"
 #include "tests/support/scripted_presenter.h"
@@ -35,6 +38,26 @@ inline constexpr RefusedText kRefusedTexts[] = {
     {"1,5", "\u201C1,5\u201D is not accepted. Type "},
 };
 
+// The texts every field refuses, then those its own range refuses: just
+// below its smallest value and just above its largest (where the range is
+// the field's own, not the widest a field takes), 0 and -0 where it starts
+// above 0, and a word. Each with the start of its refusal after the caption.
+struct RefusedCase {
+  std::string typed, told;
+};
+inline std::vector<RefusedCase> RefusedTextsOf(const hv::widgets::NumberRule& rule) {
+  std::vector<RefusedCase> out;
+  for (const RefusedText& c : kRefusedTexts) out.push_back({c.typed, c.told});
+  std::vector<std::string> outside;
+  if (rule.smallest > -999999999.0) outside.push_back(QString::number(std::floor(rule.smallest) - 1, 'f', 0).toStdString());
+  if (rule.largest < 999999999.0) outside.push_back(QString::number(std::floor(rule.largest) + 1, 'f', 0).toStdString());
+  if (rule.smallest > 0) outside.insert(outside.end(), {"0", "-0"});
+  outside.push_back("abc");
+  for (const std::string& typed : outside)
+    out.push_back({typed, "\u201C" + typed + "\u201D is not accepted. Type "});
+  return out;
+}
+
 // What the user types over a field's whole text, with real key events; an
 // empty text is the text deleted.
 inline void TypeOver(QLineEdit* field, const QString& text) {
@@ -53,25 +76,27 @@ inline QStringList ExpectOkRefusesEveryText(QDialog& dialog, QAbstractButton& ok
                                             const std::function<void()>& unchanged) {
   QStringList tried;
   for (auto* field : dialog.findChildren<hv::widgets::NumberField*>()) {
-    if (!field->isVisibleTo(&dialog) || !field->isEnabled() || field->isReadOnly() || field->Rule().mayBeEmpty)
-      continue;
+    if (!field->isVisibleTo(&dialog) || !field->isEnabled() || field->isReadOnly()) continue;
     const QString caption = field->Caption();
     EXPECT_FALSE(caption.isEmpty()) << field->objectName().toStdString();
     tried << caption;
     const QString original = field->Text();
-    for (const RefusedText& c : kRefusedTexts) {
+    for (const RefusedCase& c : RefusedTextsOf(field->Rule())) {
+      if (c.typed.empty() && field->Rule().mayBeEmpty) continue;  // an empty field is taken there
+      const QString typed = QString::fromStdString(c.typed);
       SCOPED_TRACE(caption.toStdString() + " \"" + c.typed + "\"");
-      TypeOver(field, QString::fromLatin1(c.typed));
-      EXPECT_EQ(field->Text(), QString::fromLatin1(c.typed));
+      TypeOver(field, typed);
+      EXPECT_EQ(field->Text(), typed);
       presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
       QSignalSpy finished(&dialog, &QDialog::finished);
       ok.click();
       EXPECT_EQ(finished.count(), 0);
       EXPECT_EQ(presenter.Pending(), 0u);
       const QString told = presenter.Last<hv::widgets::MessageRequest>().text;
-      EXPECT_TRUE(told.startsWith(caption + QStringLiteral(": ") + QString::fromUtf8(c.told))) << told.toStdString();
+      EXPECT_TRUE(told.startsWith(caption + QStringLiteral(": ") + QString::fromStdString(c.told)))
+          << told.toStdString();
       EXPECT_EQ(dialog.focusWidget(), field);
-      EXPECT_EQ(field->Text(), QString::fromLatin1(c.typed));
+      EXPECT_EQ(field->Text(), typed);
       unchanged();
     }
     // Back to what the field held, so that the next field is the only one refused.

@@ -1,6 +1,6 @@
 // The camera dialog over a real engine camera: its model without the window
 // (reading, writing back, the pick), then the window: reading, the refused
-// scale, the position pick, Apply then Cancel, the status bar, Enter and
+// texts, the position pick, Apply then Cancel, the status bar, Enter and
 // Escape.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "dialog_fixture.h"
+#include "refused_texts.h"
 #include "engine/geometry/camera.h"
 #include "platform/widgets/text_field.h"
 #include "support/recording_sink.h"
@@ -104,16 +105,19 @@ TEST_F(CameraDialogTest, ReadsTheCameraAndSavesAPicture) {
   hvtest::SavePicture(*dialog, "camera_properties.png");
 }
 
-TEST_F(CameraDialogTest, ScaleOfZeroIsRefusedAsAnInternalErrorAndTheCameraStays) {
+// A scale of 0, which the engine cannot take, is refused by the field before
+// anything is written, as is every other text a field cannot take; the
+// camera, the tree and the drawing stay as they were.
+TEST_F(CameraDialogTest, OkRefusesAScaleOf0AndEveryTextAFieldCannotTake) {
   const auto before = hvtest::Stream(*camera);
   auto dialog = Open();
-  dialog->Model().txtScaleOfObject.Write(0.0);
-  dialog->Model().txtStart[0].Write(99.0);
-  dialog->Ok();
-  EXPECT_EQ(sink.shown.back(), std::make_pair(QString("(Internal error)"), int(mdlGlobal::kError)));
-  EXPECT_EQ(hvtest::Stream(*camera), before);
-  EXPECT_EQ(dialog->result(), 0);  // still open
-  EXPECT_TRUE(host.calls.isEmpty());
+  dialog->show();
+  const QStringList tried = hvtest::ExpectOkRefusesEveryText(*dialog, *dialog->cmdOk, presenter, [&] {
+    EXPECT_EQ(hvtest::Stream(*camera), before);
+    EXPECT_TRUE(host.calls.isEmpty());
+  });
+  for (const char* caption : {"Scale of object", "X", "Y", "Z"})
+    EXPECT_TRUE(tried.contains(caption)) << caption << " of " << tried.join(", ").toStdString();
 }
 
 TEST_F(CameraDialogTest, PositionPickFillsXAndYAndKeepsZ) {

@@ -108,8 +108,15 @@ TEST_F(ConfigurationDialogTest, EngineErrorShowsAnErrorKeepsTheConfigurationAndR
   dialog.nId->SetValue(3, -1, -1);
   dialog.show();
   dialog.chkEnabled->setChecked(false);
+  const std::size_t shownBefore = sink.shown.size();
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   dialog.Apply();
-  EXPECT_EQ(LastStatus(), std::make_pair(QString("The drive went away"), int(mdlGlobal::kError)));
+  // Told over the dialog, where the user is looking, not in the status bar behind it.
+  const auto& told = presenter.Last<hv::widgets::MessageRequest>();
+  EXPECT_EQ(told.text, "The drive went away");
+  EXPECT_EQ(told.title, "Configuration properties");
+  EXPECT_EQ(told.icon, hv::widgets::MessageIcon::Error);
+  EXPECT_EQ(sink.shown.size(), shownBefore);
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_FALSE(dialog.chkEnabled->isChecked());
   EXPECT_EQ(Stream(*configuration), before);
@@ -176,20 +183,22 @@ TEST_F(ObserverDialogTest, ValidationRefusesInOrderAndLeavesTheObserverAndTheDia
     const char* what;
     std::function<void(frmObserverProperties&)> edit;
     QString message;  // empty: validates
+    std::function<QWidget*(frmObserverProperties&)> field;  // the one given the focus
   };
   const std::vector<Case> cases{
       {"no box", [](frmObserverProperties& d) { d.chkCalculation[0]->setChecked(false); },
-       "No calculation code defined"},
-      {"no direction", [](frmObserverProperties& d) { d.RemoveDirection(); }, "The directions aren't defined"},
+       "No calculation code defined", [](frmObserverProperties& d) -> QWidget* { return d.chkCalculation[0]; }},
+      {"no direction", [](frmObserverProperties& d) { d.RemoveDirection(); }, "The directions aren't defined",
+       [](frmObserverProperties& d) -> QWidget* { return d.txtDirection; }},
       {"GR on None, EAve 0",
        [](frmObserverProperties& d) {
          d.chkCalculation[2]->setChecked(true);
          d.chkCalculation[1]->setChecked(true);  // TI also refused, but GR is judged first
        },
-       "No value or reference for Eave"},
+       "No value or reference for Eave", [](frmObserverProperties& d) -> QWidget* { return d.txtEAve; }},
       {"TI on None, LAve 0", [](frmObserverProperties& d) { d.chkCalculation[1]->setChecked(true); },
-       "No value or reference for Lave"},
-      {"VL with one direction", [](frmObserverProperties&) {}, ""},
+       "No value or reference for Lave", [](frmObserverProperties& d) -> QWidget* { return d.txtLAve; }},
+      {"VL with one direction", [](frmObserverProperties&) {}, "", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -198,13 +207,16 @@ TEST_F(ObserverDialogTest, ValidationRefusesInOrderAndLeavesTheObserverAndTheDia
     auto dialog = Open();
     dialog->show();
     c.edit(*dialog);
+    if (!c.message.isEmpty()) presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
     dialog->Apply();
     if (c.message.isEmpty()) {
       EXPECT_EQ(LastStatus().second, int(mdlGlobal::kClear));
       EXPECT_EQ(host.calls, QStringList({"FillObserverProperties 5 mode 1", "Rename Observer (5)", "AddObserver 5 1",
                                          "Refresh"}));
     } else {
-      EXPECT_EQ(LastStatus(), std::make_pair(c.message, int(mdlGlobal::kError)));
+      const QString told = presenter.Last<hv::widgets::MessageRequest>().text;
+      EXPECT_TRUE(told.endsWith(c.message)) << told.toStdString();
+      EXPECT_EQ(dialog->focusWidget(), c.field(*dialog));
       EXPECT_EQ(Stream(*observer), before);
       EXPECT_TRUE(host.calls.isEmpty());
       EXPECT_TRUE(dialog->isVisible());
@@ -318,8 +330,9 @@ TEST_F(ObserverDialogTest, PickedDirectionsReplaceTheListInPickOrderAndADuplicat
   EXPECT_EQ(picks.lockDepth, 0);
 
   const auto before = Stream(*observer);
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   dialog->Ok();
-  EXPECT_EQ(LastStatus(), std::make_pair(QString("(Internal error)"), int(mdlGlobal::kError)));
+  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, "(Internal error)");
   EXPECT_EQ(Stream(*observer), before);
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_EQ(dialog->lstDirections->count(), 3);

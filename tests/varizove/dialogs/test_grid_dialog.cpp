@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "dialog_fixture.h"
+#include "refused_texts.h"
 #include "support/modal_steps.h"
 #include "engine/geometry/directions.h"
 #include "engine/geometry/grid.h"
@@ -79,6 +80,8 @@ class GridDialogTest : public ::testing::Test {
     return dialog;
   }
   const std::pair<QString, int>& LastStatus() const { return sink.shown.back(); }
+  // A refusal is said over the dialog, where the user is looking.
+  QString Told() const { return presenter.Last<hv::widgets::MessageRequest>().text; }
 
   hvtest::RecordingHost host;
   hvtest::RecordingSink sink;
@@ -320,8 +323,9 @@ TEST_F(GridDialogTest, RefusalsShowTheirTextAndLeaveTheGridAsItWas) {
     const auto before = hvtest::Stream(*grids[1]);
     auto dialog = Open(2);
     c.edit(dialog->Model());
+    presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
     dialog->Ok();
-    EXPECT_EQ(LastStatus(), std::make_pair(c.text, int(mdlGlobal::kError))) << c.name;
+    EXPECT_EQ(Told(), c.text) << c.name;
     EXPECT_EQ(dialog->result(), 0) << c.name;
     EXPECT_EQ(hvtest::Stream(*grids[1]), before) << c.name;
   }
@@ -329,7 +333,7 @@ TEST_F(GridDialogTest, RefusalsShowTheirTextAndLeaveTheGridAsItWas) {
 
 // A grid as the add command leaves it (rectangular, no calculation, no
 // points): Ok is refused until the user has said what to compute and where,
-// and each refusal says why in the status bar.
+// and each refusal says why over the dialog.
 TEST_F(GridDialogTest, NewRectangularGridIsRefusedUntilItHasCalculationAndPoints) {
   const auto fresh = *host.project->Grids()->Add();
   ASSERT_TRUE(fresh->Type(hv::hvRectangularGrid).ok());
@@ -339,12 +343,15 @@ TEST_F(GridDialogTest, NewRectangularGridIsRefusedUntilItHasCalculationAndPoints
                auto& dialog = static_cast<FrmGridProperties&>(d);
                GridDialogModel& m = dialog.Model();
                hvtest::SavePicture(d, "grid_properties_new.png");
+               presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
                dialog.cmdOk->click();
-               EXPECT_EQ(LastStatus(), std::make_pair(QString("No calculation code defined"), int(mdlGlobal::kError)));
+               EXPECT_EQ(Told(), "No calculation code defined");
+               EXPECT_EQ(d.focusWidget(), dialog.chkCalculation[0]);
                EXPECT_EQ(d.result(), 0);
                m.chkCalculation[0].Set(true);
+               presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
                dialog.cmdOk->click();
-               EXPECT_EQ(LastStatus(), std::make_pair(QString("No points defined"), int(mdlGlobal::kError)));
+               EXPECT_EQ(Told(), "No points defined");
                EXPECT_EQ(hvtest::Stream(*fresh), before);
                EXPECT_EQ(d.result(), 0);
                for (int row = 0; row < 2; ++row) {
@@ -697,6 +704,23 @@ TEST_F(GridDialogTest, EveryTypeHasItsHelpPage) {
     }
     SCOPED_TRACE(type);
     hvtest::ExpectHelpForWindow(*dialog, dialog->HelpContextId());
+  }
+}
+
+// Every text a field of a rectangular or a polar grid cannot take (a word,
+// outside its range, 1e308, nan...) is refused by Ok by its caption with the
+// focus in the field; the grid, the tree and the drawing stay as they were.
+TEST_F(GridDialogTest, OkRefusesEveryTextAFieldCannotTake) {
+  for (const std::int32_t id : {2, 3}) {
+    SCOPED_TRACE(id);
+    const auto before = hvtest::Stream(*grids[std::size_t(id - 1)]);
+    auto dialog = Open(id);
+    dialog->show();
+    const QStringList tried = hvtest::ExpectOkRefusesEveryText(*dialog, *dialog->cmdOk, presenter, [&] {
+      EXPECT_EQ(hvtest::Stream(*grids[std::size_t(id - 1)]), before);
+      EXPECT_TRUE(host.calls.isEmpty());
+    });
+    EXPECT_GE(tried.size(), 4) << tried.join(", ").toStdString();
   }
 }
 

@@ -370,8 +370,9 @@ TEST_F(GroupDialogTest, OkWithoutAChoiceKeepsTheLuminaire) {
   const auto before = hvtest::Stream(*bare);
   auto empty = Open(*bare);
   EXPECT_EQ(empty->hvMatrix->Fixtures().Count(), 0);
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   empty->Ok();
-  EXPECT_EQ(LastStatus(), std::make_pair(QString("The matrix is not defined"), int(mdlGlobal::kError)));
+  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, "The matrix is not defined");
   EXPECT_EQ(empty->result(), 0);
   EXPECT_EQ(hvtest::Stream(*bare), before);
 }
@@ -423,8 +424,10 @@ TEST_F(GroupDialogTest, RefusalsShowTheirTextAndLeaveTheGroupAsItWas) {
     const auto before = hvtest::Stream(*polar);
     auto dialog = Open(*polar);
     c.edit(*dialog);
+    presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
     dialog->Ok();
-    EXPECT_EQ(LastStatus(), std::make_pair(c.text, int(mdlGlobal::kError))) << c.name;
+    // Said over the dialog, where the user is looking.
+    EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, c.text) << c.name;
     EXPECT_EQ(dialog->result(), 0) << c.name;
     EXPECT_EQ(hvtest::Stream(*polar), before) << c.name;
   }
@@ -557,9 +560,10 @@ TEST_F(GroupDialogTest, AChosenLuminaireWithoutReadablePhotometryIsRefusedByName
     r.Filename = folder.Path().string() + "/" + c.file;
     dialog->hvMatrix->Fixtures().RemoveAll();
     dialog->hvMatrix->Fixtures().Add(r);
+    presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
     dialog->Ok();
     EXPECT_EQ(dialog->result(), 0);
-    EXPECT_EQ(LastStatus(), std::make_pair(c.said, int(mdlGlobal::kError)));
+    EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, c.said);
     EXPECT_EQ(hvtest::Stream(*linear), before);
   }
 }

@@ -227,8 +227,10 @@ TEST_F(MaskDialogTest, TheEngineRefusesOutlinesOuterFirst) {
   for (const Case& c : cases) {
     auto dialog = Open();
     c.edit(*dialog);
+    presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
     dialog->Ok();
-    EXPECT_EQ(LastStatus(), c.message) << c.name;
+    // Said over the dialog, where the user is looking.
+    EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, c.message) << c.name;
     EXPECT_EQ(hvtest::Stream(*mask), before) << c.name;
     EXPECT_EQ(dialog->result(), 0) << c.name;
   }

@@ -180,37 +180,49 @@ TEST_F(ObjectDialogTest, RefusedWriteBackShowsTheErrorKeepsTheDialogAndTheObject
   QObject::connect(dialog.get(), &QDialog::finished, [&] { finished = true; });
 
   // Validation refuses a grid without a calculation code.
+  // Every refusal is said over the dialog, where the user is looking, as an
+  // error with the dialog's title; the status bar behind it is left alone.
+  const std::size_t shownBefore = sink.shown.size();
+  const auto told = [&] {
+    const auto& box = presenter.Last<hv::widgets::MessageRequest>();
+    EXPECT_EQ(box.icon, hv::widgets::MessageIcon::Error);
+    EXPECT_EQ(box.title, dialog->windowTitle());
+    return box.text;
+  };
   dialog->txtCalculation->SetText("0");
   dialog->txtDescription->SetText("changed");
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   dialog->Ok();
   EXPECT_FALSE(finished);
-  EXPECT_EQ(LastStatus(), std::make_pair(QString("No calculation code defined"), int(mdlGlobal::kError)));
+  EXPECT_EQ(told(), "No calculation code defined");
   EXPECT_EQ(Stream(*grid), before);
   EXPECT_TRUE(host.calls.isEmpty());
-  dialog->ButtonLeft();
-  EXPECT_EQ(LastStatus().second, int(mdlGlobal::kClear));
+  EXPECT_EQ(sink.shown.size(), shownBefore);
 
   // A text converted to a number that is none, or empty.
   for (const char* text : {"abc", ""}) {
     dialog->txtCalculation->SetText(text);
+    presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
     dialog->Apply();
-    EXPECT_EQ(LastStatus(), std::make_pair(QString("Type mismatch"), int(mdlGlobal::kError))) << text;
+    EXPECT_EQ(told(), "Type mismatch") << text;
     EXPECT_EQ(Stream(*grid), before);
   }
 
   // A value the engine refuses.
   dialog->txtCalculation->SetText("1");
   dialog->spaceX.Write(-5);
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   dialog->Apply();
-  EXPECT_EQ(LastStatus().second, int(mdlGlobal::kError));
+  EXPECT_FALSE(told().isEmpty());
   EXPECT_EQ(Stream(*grid), before);
 
   // The object removed under the dialog: a message, the dialog stays open.
   ASSERT_TRUE(host.project->Grids()->RemoveFromID(3).ok());
   dialog->spaceX.Write(2);
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   dialog->Ok();
   EXPECT_FALSE(finished);
-  EXPECT_EQ(LastStatus().second, int(mdlGlobal::kError));
+  EXPECT_FALSE(told().isEmpty());
   EXPECT_TRUE(host.calls.isEmpty());
 }
 

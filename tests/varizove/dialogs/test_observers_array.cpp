@@ -210,8 +210,11 @@ TEST_F(ObserverArrayTest, AnArrayWithoutExtentIsRefusedAndAddsNothing) {
     EXPECT_EQ(varizove::ArrayDefined(c.nx, c.sx, c.ny, c.sy), c.defined) << c.nx << " " << c.sx;
   }
   auto dialog = Open(1, 5, 1, 4, 0);
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   dialog->Ok();
-  EXPECT_EQ(sink.shown.back(), std::make_pair(QString("Error in the definition of the array"), int(mdlGlobal::kError)));
+  // Said over the dialog, not in the status bar behind it.
+  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, "Error in the definition of the array");
+  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().title, dialog->windowTitle());
   EXPECT_EQ(host.project->Observers()->Count(), 2);
   EXPECT_EQ(dialog->result(), 0);
   EXPECT_TRUE(tree.moves.isEmpty());
@@ -234,11 +237,12 @@ TEST_F(ObserverArrayTest, DescriptionLabelsTheCopies) {
 TEST_F(ObserverArrayTest, AFailureOnTheWayKeepsTheCopiesMadeAndSelectsTheBase) {
   tree.failAt = 3;
   auto dialog = Open(3, 5, 2, 4, 0);
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   dialog->Ok();
   EXPECT_EQ(host.project->Observers()->Count(), 2 + 2);
   EXPECT_EQ(host.calls.filter("Draw 6").size(), 2);
-  EXPECT_EQ(sink.shown.back(),
-            std::make_pair(mdlGlobal::EngineErrorText(hv::Status(hv::Code::E_OUTOFMEMORY)), int(mdlGlobal::kError)));
+  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text,
+            mdlGlobal::EngineErrorText(hv::Status(hv::Code::E_OUTOFMEMORY)));
   EXPECT_EQ(tree.moves, QStringList({"OBSERVER_2"}));
   EXPECT_EQ(dialog->result(), QDialog::Accepted);
   EXPECT_EQ(host.calls.last(), "Refresh");

@@ -132,6 +132,8 @@ class ObstructDialogTest : public ::testing::Test {
     ASSERT_TRUE(obstruct->SetRevolving(30, 10, 5).ok());
   }
   QString LastStatus() const { return sink.shown.empty() ? QString() : sink.shown.back().first; }
+  // A refusal is said over the dialog, where the user is looking.
+  QString Told() const { return presenter.Last<hv::widgets::MessageRequest>().text; }
 
   hvtest::RecordingHost host;
   hvtest::RecordingSink sink;
@@ -186,8 +188,9 @@ TEST_F(ObstructDialogTest, ABoxWithoutSizeIsRefusedAndOneHeightIsEnough) {
   EXPECT_EQ(dialog->Model().txtOrientation[0].Value(), 30.0);
   for (auto& size : dialog->Model().txtSize) size.Write(0.0);
   const auto before = hvtest::Stream(*obstruct);
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   dialog->Ok();
-  EXPECT_EQ(LastStatus(), "The size is not defined");
+  EXPECT_EQ(Told(), "The size is not defined");
   EXPECT_EQ(hvtest::Stream(*obstruct), before);
   EXPECT_EQ(dialog->result(), 0);
 
@@ -204,8 +207,9 @@ TEST_F(ObstructDialogTest, ABoxTurnedCurtainWithoutPointsStaysABox) {
   auto dialog = Open();
   const auto before = hvtest::Stream(*obstruct);
   dialog->cboType->setCurrentIndex(hv::hvCurtainObstruct);
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   dialog->Ok();
-  EXPECT_EQ(LastStatus(), "No points defined");
+  EXPECT_EQ(Told(), "No points defined");
   EXPECT_EQ(obstruct->Type(), hv::hvBoxObstruct);
   EXPECT_EQ(hvtest::Stream(*obstruct), before);
   EXPECT_EQ(dialog->result(), 0);
@@ -378,6 +382,20 @@ TEST_F(ObstructDialogTest, EveryTypeHasItsHelpPage) {
     SCOPED_TRACE(type);
     hvtest::ExpectHelpForWindow(*dialog, dialog->HelpContextId());
   }
+}
+
+// Every text a field of a box cannot take is refused by Ok by its caption
+// with the focus in the field; the obstruction stays as it was.
+TEST_F(ObstructDialogTest, OkRefusesEveryTextAFieldOfABoxCannotTake) {
+  MakeBox();
+  const auto before = hvtest::Stream(*obstruct);
+  auto dialog = Open();
+  dialog->show();
+  const QStringList tried = hvtest::ExpectOkRefusesEveryText(*dialog, *dialog->cmdOk, presenter, [&] {
+    EXPECT_EQ(hvtest::Stream(*obstruct), before);
+    EXPECT_TRUE(host.calls.isEmpty());
+  });
+  EXPECT_GE(tried.size(), 6) << tried.join(", ").toStdString();
 }
 
 }  // namespace

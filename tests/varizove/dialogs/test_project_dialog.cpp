@@ -59,8 +59,11 @@ TEST_F(ProjectDialogTest, RefusedExtentsReportAndLeaveEveryPartOfTheEditOutOfThe
   dialog.txtDescription->SetText("Other works");
   dialog.txtOwner->SetText("Someone");
   TypeLimits(dialog, {10, 0, 0, 10, 10, 10});
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   dialog.Ok();
-  EXPECT_EQ(LastStatus(), std::make_pair(QString("A value of the limits is not valid"), int(mdlGlobal::kError)));
+  // Told over the dialog by the field that holds the refused extent, which takes the focus.
+  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, "X Min: A value of the limits is not valid");
+  EXPECT_EQ(dialog.focusWidget(), dialog.txtLimitUser[0]);
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(host.project->InterpolationMethod(), interpolation);
   EXPECT_EQ(host.project->AverageMethod(), average);
@@ -69,10 +72,13 @@ TEST_F(ProjectDialogTest, RefusedExtentsReportAndLeaveEveryPartOfTheEditOutOfThe
   EXPECT_EQ(varizove::FromText(host.project->Owner()), "A. Planner");
   EXPECT_EQ(Limits(), Six({0, 0, 0, 10, 10, 10}));
   EXPECT_TRUE(host.calls.isEmpty());
-  // An empty extent is a conversion failure, reported the same way.
+  // An extent emptied by the program (the user's emptying is refused by its
+  // caption) is a conversion failure, told over the dialog the same way.
   dialog.txtLimitUser[4]->Empty();
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   dialog.Apply();
-  EXPECT_EQ(LastStatus().second, int(mdlGlobal::kError));
+  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().icon, hv::widgets::MessageIcon::Error);
+  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().title, dialog.windowTitle());
   EXPECT_EQ(Limits(), Six({0, 0, 0, 10, 10, 10}));
 }
 

@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "dialog_fixture.h"
+#include "refused_texts.h"
 #include "engine/geometry/point3d.h"
 #include "engine/project/shape.h"
 #include "engine/project/shapes.h"
@@ -220,10 +221,11 @@ TEST_F(ShapeDialogTest, ANegativeEndKeptIntoARectangleIsRefusedByTheShape) {
   dialog->Model().txtSize[1].Write(1.0);
 
   const auto before = hvtest::Stream(*shape);
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   dialog->Ok();
   EXPECT_EQ(dialog->result(), 0);
-  EXPECT_EQ(sink.shown.back().second, int(mdlGlobal::kError));
-  EXPECT_FALSE(LastStatus().isEmpty());
+  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().icon, hv::widgets::MessageIcon::Error);
+  EXPECT_FALSE(presenter.Last<hv::widgets::MessageRequest>().text.isEmpty());
   EXPECT_EQ(hvtest::Stream(*shape), before);
 }
 
@@ -245,8 +247,9 @@ TEST_F(ShapeDialogTest, TheEngineRefusesShapesWithoutSize) {
     // The point the list takes: (0;0), both fields filled.
     for (auto& field : dialog->Model().txtStart) field.Write(0);
     for (int i = 0; i < c.entries; ++i) dialog->Model().points.Add();
+    presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
     dialog->Ok();
-    EXPECT_EQ(LastStatus(), c.message) << c.type;
+    EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, c.message) << c.type;
     EXPECT_EQ(dialog->result(), 0) << c.type;
     EXPECT_EQ(hvtest::Stream(*shape), before) << c.type;
   }
@@ -322,6 +325,20 @@ TEST_F(ShapeDialogTest, EveryTypeHasItsHelpPage) {
     SCOPED_TRACE(type);
     hvtest::ExpectHelpForWindow(*dialog, dialog->HelpContextId());
   }
+}
+
+// Every text a field of a rectangle cannot take is refused by Ok by its
+// caption with the focus in the field; the shape stays as it was.
+TEST_F(ShapeDialogTest, OkRefusesEveryTextAFieldOfARectangleCannotTake) {
+  MakeRectangle();
+  const auto before = hvtest::Stream(*shape);
+  auto dialog = Open();
+  dialog->show();
+  const QStringList tried = hvtest::ExpectOkRefusesEveryText(*dialog, *dialog->cmdOk, presenter, [&] {
+    EXPECT_EQ(hvtest::Stream(*shape), before);
+    EXPECT_TRUE(host.calls.isEmpty());
+  });
+  EXPECT_GE(tried.size(), 4) << tried.join(", ").toStdString();
 }
 
 }  // namespace

@@ -110,6 +110,28 @@ TEST_F(SearchRun, NoSolutionWarnsAndShowsTheAssistantAgain) {
   EXPECT_EQ(*host.batch->Spacings()->Max(), 38.0f);
 }
 
+// A CIE 140 search whose every iteration is calculated and none meets the
+// constraint ends with no solution: the user is told so, and the assistant
+// comes back with the entries.
+TEST_F(SearchRun, ACie140SearchWithoutASolutionSaysSo) {
+  hvtest::ScriptedModalRun run;
+  ScriptedPresenter presenter;
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+  host.batch = SmallBatch(hv::hvCIE140Standard);
+  ASSERT_TRUE(host.batch->Constraint()->Applicable(true).ok());
+  ASSERT_TRUE(host.batch->Constraint()->LAve(hv::Variant(1000.0)).ok());
+  OpenWith(host, run, {[&](QDialog& d) {
+                         run.Answer(QStringLiteral("frmSolutionsAssistant"),
+                                    {[](QDialog& again) { Form(again)->cmdCancel_Click(); }});
+                         Form(d)->cmdCalculate_Click();
+                       }});
+  EXPECT_EQ(run.shown, 2);
+  EXPECT_GT(*host.batch->CountIterations(), 0);
+  EXPECT_EQ((*host.batch->Solutions())->Count(), 0);
+  const auto& box = presenter.Last<hv::widgets::MessageRequest>();
+  EXPECT_TRUE(box.text.startsWith(QStringLiteral("There are no solutions to display."))) << box.text.toStdString();
+}
+
 TEST_F(SearchRun, CancelInTheProgressWindowEndsOnTheErrorRoad) {
   hvtest::ScriptedModalRun run;
   host.batch = SmallBatch(hv::hvCEN2004Standard);

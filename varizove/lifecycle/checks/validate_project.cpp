@@ -1,6 +1,9 @@
 #include "varizove/lifecycle/checks/validate_project.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
 #include <string_view>
 
 #include "engine/hvcompute.h"
@@ -33,9 +36,16 @@ enum : std::int32_t {
   kNullHeight = 2869,
   kNoLuminanceAverage = 2870,
   kNoIlluminanceAverage = 2871,
+  kNoPhotometricFile = 2872,
 };
 
 bool IsEmpty(const hv::Text& text) { return !text || text->empty(); }
+
+bool IsReadableFile(const std::string& name) {
+  std::error_code failure;
+  if (!std::filesystem::is_regular_file(std::filesystem::path(name), failure)) return false;
+  return std::ifstream(name, std::ios::binary).is_open();
+}
 
 class Writer {
  public:
@@ -54,20 +64,23 @@ class Writer {
     return Write(kind, object + ") ", message);
   }
   // Kind : (Configuration c Group g) message
+  // `detail`, when given, follows the message (a file's name).
   hv::Status GroupLine(std::int32_t kind, std::int32_t configuration, std::int32_t group,
-                       std::int32_t message) {
+                       std::int32_t message, const std::string& detail = {}) {
     HV_ASSIGN(std::string configurationWord, language_.GetResString(kConfigurationWord));
     HV_ASSIGN(std::string groupWord, language_.GetResString(kGroupWord));
     return Write(kind,
                  "(" + configurationWord + " " + std::to_string(configuration) + " " + groupWord +
                      " " + std::to_string(group) + ") ",
-                 message);
+                 message, detail);
   }
 
  private:
-  hv::Status Write(std::int32_t kind, const std::string& object, std::int32_t message) {
+  hv::Status Write(std::int32_t kind, const std::string& object, std::int32_t message,
+                   const std::string& detail = {}) {
     HV_ASSIGN(std::string kindWord, language_.GetResString(kind));
     HV_ASSIGN(std::string text, language_.GetResString(message));
+    if (!detail.empty()) text += " " + detail;
     out_.messages += kindWord + " : " + object + text + "\r\n";
     (kind == kError ? out_.errors : out_.warnings) = true;
     return {};
@@ -180,8 +193,15 @@ hv::Status CheckGroup(const hv::GroupsLuminaires& groups, std::int32_t configura
 
   HV_ASSIGN(auto fresh, groups.Item(index));
   HV_ASSIGN(auto fixture, fresh->Fixture());
-  if (IsEmpty(fixture->Matrix()) || fixture->Flux() <= 0.0f || fixture->MF() <= 0.0f)
+  if (IsEmpty(fixture->Matrix()) || fixture->Flux() <= 0.0f || fixture->MF() <= 0.0f) {
     HV_TRY(out.GroupLine(kError, configuration, id, kNoFixture));
+  } else {
+    // The calculation would stop at the file with no name to show: the file
+    // is looked for here, and named.
+    HV_ASSIGN(const hv::Text file, fixture->Filename());
+    if (!IsEmpty(file) && !IsReadableFile(hv::Utf16ToUtf8(*file)))
+      HV_TRY(out.GroupLine(kError, configuration, id, kNoPhotometricFile, "\"" + hv::Utf16ToUtf8(*file) + "\""));
+  }
 
   HV_ASSIGN(fresh, groups.Item(index));
   HV_ASSIGN(auto start, fresh->StartPoint());
