@@ -153,11 +153,22 @@ QVBoxLayout* ScrolledBody(QWidget& window, QBoxLayout& outer) {
   return body;
 }
 
-void FitToSections(QWidget& window) {
+void FitToSections(QWidget& window, QBoxLayout* columns) {
   // The layouts of a window not yet shown keep the sizes of its sections
   // from before; they are asked again.
-  for (QWidget* child : window.findChildren<QWidget*>()) child->updateGeometry();
-  if (window.layout()) window.layout()->activate();
+  const auto measure = [&window] {
+    for (QWidget* child : window.findChildren<QWidget*>()) child->updateGeometry();
+    if (window.layout()) window.layout()->activate();
+  };
+  if (columns) {
+    columns->setDirection(QBoxLayout::LeftToRight);
+    measure();
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    const QMargins frame = FrameOf(window);
+    if (screen && window.minimumSizeHint().width() > screen->availableGeometry().width() - frame.left() - frame.right())
+      columns->setDirection(QBoxLayout::TopToBottom);
+  }
+  measure();
   window.adjustSize();
   FitScreen(window);
 }

@@ -40,8 +40,10 @@ QComboBox* TypeList(QWidget* parent, std::initializer_list<std::pair<std::int32_
 QWidget* Section(QWidget* parent, QLayout* layout);
 // After sections were shown or hidden: the window ends under its last
 // visible section at once, not at the next pass of the event loop, and no
-// taller or wider than the screen it is on (FitScreen).
-void FitToSections(QWidget& window);
+// taller or wider than the screen it is on (FitScreen). Its `columns`, when
+// given, stand side by side where the screen is wide enough for them and one
+// under the other where it is not, so that only the height ever scrolls.
+void FitToSections(QWidget& window, QBoxLayout* columns = nullptr);
 // A window larger than the room its screen leaves (its frame included) is
 // made as large as that room: the part of it that scrolls (ScrolledBody)
 // takes the difference. Smaller windows are left as they are.

@@ -12,8 +12,20 @@
 
 namespace varizove {
 
-frmStatus::frmStatus(QWidget* owner, std::function<void()> cancel) : QDialog(owner) {
+namespace {
+
+constexpr std::int32_t kSearchInProgress = 1723;
+constexpr std::int32_t kCalculationInProgress = 8002;
+
+}  // namespace
+
+frmStatus::frmStatus(QWidget* owner, std::function<void()> cancel, Work work) : QDialog(owner) {
   setObjectName(QStringLiteral("frmStatus"));
+  // The title tells a search from a calculation, the two long works that show it.
+  const bool search = work == Work::Search;
+  setWindowTitle(mdlGlobal::UIText(search ? kSearchInProgress : kCalculationInProgress,
+                                   search ? QStringLiteral("Search in progress ...")
+                                          : QStringLiteral("Calculation in progress ...")));
   // A fixed dialog without close, minimise or maximise buttons, kept off the task bar.
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setFixedSize(308, 88);
@@ -31,7 +43,11 @@ frmStatus::frmStatus(QWidget* owner, std::function<void()> cancel) : QDialog(own
   panel->setGeometry(5, 6, 299, 16);
   prbStatus = new QProgressBar(panel);
   prbStatus->setObjectName(QStringLiteral("prbStatus"));
-  prbStatus->setTextVisible(false);
+  // The share done, written on the bar itself: the bar alone cannot be read
+  // to the percent.
+  prbStatus->setTextVisible(true);
+  prbStatus->setFormat(QStringLiteral("%p %"));
+  prbStatus->setAlignment(Qt::AlignCenter);
   prbStatus->setRange(0, 100);
   prbStatus->setValue(0);
   prbStatus->setGeometry(panel->contentsRect());

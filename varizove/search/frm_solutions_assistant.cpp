@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -176,6 +177,24 @@ frmSolutionsAssistant::frmSolutionsAssistant(SearchAssistantHost& host)
   mdlGlobal::InitMatrixBrowser(*hvMatrix, true, host.PathOfPictures(), host.FixtureManager());
   ShowSelectedCount();
   if (batch) PlaceConstraintFields();
+  TakeRoomOfEveryTab();
+}
+
+void frmSolutionsAssistant::TakeRoomOfEveryTab() {
+  // The tabs not shown yet are measured as they will show, with their
+  // captions and luminaires, so that the window takes the room of the
+  // largest at once: it neither grows nor moves when a tab is first chosen.
+  // The layouts of hidden tabs keep the sizes they measured before the
+  // captions and luminaires came: they are asked again.
+  for (int i = 0; i < tabAssistant->count(); ++i) tabAssistant->widget(i)->ensurePolished();
+  for (QLayout* inner : findChildren<QLayout*>()) inner->invalidate();
+  for (QWidget* child : findChildren<QWidget*>()) child->updateGeometry();
+  layout()->activate();
+  const QSize room = size().expandedTo(minimumSizeHint());
+  if (room != size()) {
+    resize(room);
+    mdlGlobal::PlaceForm(this, 1, 1, host_.MainWindow());
+  }
 }
 
 // The unload: the categories' collection goes with the model. The widgets go
@@ -471,6 +490,11 @@ void frmSolutionsAssistant::BuildButtons() {
     w->setEnabled(false);
   }
   cmdShow = button("cmdShow", QStringLiteral("Show"));
+  // Shown on the luminaires tab only; its room is kept on the others, so that
+  // the window neither grows nor moves from one tab to the next.
+  QSizePolicy keepRoom = cmdShow->sizePolicy();
+  keepRoom.setRetainSizeWhenHidden(true);
+  cmdShow->setSizePolicy(keepRoom);
   cmdShow->hide();
   cmdCalculate = button("cmdCalculate", QStringLiteral("Calculate"));
   cmdCancel = button("cmdCancel", QStringLiteral("Cancel"));
