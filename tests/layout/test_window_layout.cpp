@@ -7,6 +7,8 @@
 // 1366x768 screen; the other languages and screens in folders below it).
 #include "program_fixture.h"
 
+#include <QDebug>
+#include <QLayout>
 #include <QDockWidget>
 #include <QLabel>
 #include <QProgressBar>
@@ -386,6 +388,7 @@ TEST_P(WorstWindowLayoutCheck, MainProgram) {
       for (const QScrollArea* area : d.findChildren<QScrollArea*>())
         if (area->isVisible()) {
           EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << type << " scrolls sideways";
+          qWarning() << "DBG" << d.size() << d.minimumSizeHint() << d.minimumSize() << d.layout()->sizeConstraint() << area->size() << area->minimumSizeHint() << area->widget()->minimumSizeHint() << area->widget()->size() << area->viewport()->size() << area->widget()->minimumSize();
         }
       EXPECT_LE(d.frameGeometry().width(), d.screen()->availableGeometry().width()) << type;
     });

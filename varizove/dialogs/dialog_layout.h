@@ -38,6 +38,10 @@ QComboBox* TypeList(QWidget* parent, std::initializer_list<std::pair<std::int32_
 // A section of a window that shows and hides as one: `layout` without
 // margins in a widget of `parent`.
 QWidget* Section(QWidget* parent, QLayout* layout);
+// The layouts of a window not yet shown, and of its hidden parts, keep the
+// sizes they measured before their captions and contents came: each is
+// asked again, and the window's layout set anew.
+void MeasureAgain(QWidget& window);
 // After sections were shown or hidden: the window ends under its last
 // visible section at once, not at the next pass of the event loop, and no
 // taller or wider than the screen it is on (FitScreen). Its `columns`, when

@@ -7,6 +7,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "varizove/services/app_state.h"
 #include "varizove/services/form_procedures.h"
 
@@ -56,6 +58,9 @@ frmStatus::frmStatus(QWidget* owner, std::function<void()> cancel, Work work) : 
   cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
   cmdCancel->setGeometry(119, 56, 70, 22);
   if (mdlGlobal::UILanguage()) cmdCancel->setText(mdlGlobal::UIText(61));
+  // A longer caption ("Abbrechen") widens the button about its centre.
+  const int wide = std::max(cmdCancel->width(), cmdCancel->sizeHint().width());
+  cmdCancel->setGeometry(cmdCancel->geometry().center().x() + 1 - wide / 2, 56, wide, 22);
   connect(cmdCancel, &QPushButton::clicked, this, [cancel = std::move(cancel)] {
     if (cancel) cancel();
   });

@@ -10,7 +10,6 @@
 #include <QFont>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -32,6 +31,7 @@
 #include "platform/widgets/number_field.h"
 #include "platform/widgets/presenter.h"
 #include "selection/matrix_browser.h"
+#include "varizove/dialogs/dialog_layout.h"
 #include "varizove/dialogs/matrix_selection.h"
 #include "varizove/dialogs/modal_run.h"
 #include "varizove/search/class_queries.h"
@@ -184,12 +184,8 @@ void frmSolutionsAssistant::TakeRoomOfEveryTab() {
   // The tabs not shown yet are measured as they will show, with their
   // captions and luminaires, so that the window takes the room of the
   // largest at once: it neither grows nor moves when a tab is first chosen.
-  // The layouts of hidden tabs keep the sizes they measured before the
-  // captions and luminaires came: they are asked again.
   for (int i = 0; i < tabAssistant->count(); ++i) tabAssistant->widget(i)->ensurePolished();
-  for (QLayout* inner : findChildren<QLayout*>()) inner->invalidate();
-  for (QWidget* child : findChildren<QWidget*>()) child->updateGeometry();
-  layout()->activate();
+  MeasureAgain(*this);
   const QSize room = size().expandedTo(minimumSizeHint());
   if (room != size()) {
     resize(room);
