@@ -440,7 +440,8 @@ void frmSolutionsAssistant::BuildConfiguration() {
   lblEmergency = label("lblEmergency", "Hard shoulder", 244);
   txtEmergency = decimal(m.txtEmergency, "txtEmergency", 257, 41);
   lblCentral = label("lblCentral", "Central", 244);
-  txtCentral = decimal(m.txtCentral, "txtCentral", 257, 40);
+  // Wide enough for 99.000, as the other road fields.
+  txtCentral = decimal(m.txtCentral, "txtCentral", 257, 42);
   lblIdem = label("lblIdem", "Ditto", 135);
   lblIdem->setAlignment(Qt::AlignCenter);
   lblIdem->setFixedWidth(42);
