@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -59,7 +60,10 @@ frmStatus::frmStatus(QWidget* owner, std::function<void()> cancel, Work work) : 
   cmdCancel->setGeometry(119, 56, 70, 22);
   if (mdlGlobal::UILanguage()) cmdCancel->setText(mdlGlobal::UIText(61));
   // A longer caption ("Abbrechen") widens the button about its centre.
-  const int wide = std::max(cmdCancel->width(), cmdCancel->sizeHint().width());
+  const QStyle* style = cmdCancel->style();
+  const int wide = std::max(cmdCancel->width(), cmdCancel->fontMetrics().horizontalAdvance(cmdCancel->text()) +
+                                                    style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, cmdCancel) +
+                                                    2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, cmdCancel));
   cmdCancel->setGeometry(cmdCancel->geometry().center().x() + 1 - wide / 2, 56, wide, 22);
   connect(cmdCancel, &QPushButton::clicked, this, [cancel = std::move(cancel)] {
     if (cancel) cancel();
