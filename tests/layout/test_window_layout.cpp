@@ -421,9 +421,9 @@ TEST_P(WorstWindowLayoutCheck, MainProgram) {
 
   LookAtProgress(true, QStringLiteral("Calculation"));
 
-  // The search assistant of every standard on every tab (the British
-  // standards with two lanes in their own check below).
-  for (const char* standard : {"SFCEN2004", "SFCIE30_2", "SFCIE140", "SFBS3"}) LookAtSearch(standard);
+  // The search assistant of every standard on every tab (BS10 in its own
+  // check below).
+  for (const char* standard : {"SFCEN2004", "SFCIE30_2", "SFCIE140", "SFBS2", "SFBS3"}) LookAtSearch(standard);
   // The standard-road assistant of every standard, empty and with a
   // single-sided arrangement chosen.
   for (const char* standard : {"CEN2004", "CIE30_2", "CIE140", "BS2", "BS3", "BS10"}) {
@@ -439,15 +439,14 @@ TEST_P(WorstWindowLayoutCheck, MainProgram) {
   }
 }
 
-// BS2 and BS10 with two lanes, whose road captions in the longer languages
-// do not fit the road picture yet: the spacing caption of BS2 runs under the
-// r-table and Qo captions, and the central-reserve field of BS10 is pushed
-// past the picture's right edge by the lane row (Italian, German, Hungarian,
-// French; English passes). Enabled once those captions fit.
-TEST_P(WorstWindowLayoutCheck, DISABLED_BritishSearchAssistants) {
+// BS10 with two lanes, whose road row does not fit the road picture yet in
+// the longer languages: the lanes from 190 and the road width's caption push
+// the central-reserve caption and field past the picture's right edge
+// (Italian, German, Hungarian, French; English passes). Enabled once they fit.
+TEST_P(WorstWindowLayoutCheck, DISABLED_BS10SearchAssistant) {
   varizove::vedEdiradur& w = StartProgram({WriteWorstProject(ProjectFile("worst.lpf"))});
   ASSERT_TRUE(w.CurrentProject());
-  for (const char* standard : {"SFBS2", "SFBS10"}) LookAtSearch(standard);
+  LookAtSearch("SFBS10");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WorstWindowLayoutCheck, kLanguages, LanguageName);

@@ -125,69 +125,50 @@ void KeepCaptionsApart(std::vector<CaptionColumn> row) {
   std::erase_if(row, [](const CaptionColumn& c) { return c.caption->isHidden(); });
   std::sort(row.begin(), row.end(),
             [](const CaptionColumn& a, const CaptionColumn& b) { return a.caption->x() < b.caption->x(); });
-  const auto leftOf = [](const CaptionColumn& column) {
-    int left = column.caption->x();
-    for (const QWidget* w : column.with) left = std::min(left, w->x());
-    return left;
-  };
-  const auto move = [](const CaptionColumn& column, int by) {
-    column.caption->move(column.caption->x() + by, column.caption->y());
-    for (QWidget* w : column.with) w->move(w->x() + by, w->y());
-  };
-  std::vector<int> shifts;
   int right = std::numeric_limits<int>::min() / 2;
   for (const CaptionColumn& column : row) {
     // The whole group clears what stands before it, also a widget of it
     // that stands left of its caption (the "X" before the lane width).
-    const int shift = std::max(0, right + 4 - leftOf(column));
-    move(column, shift);
-    shifts.push_back(shift);
+    int left = column.caption->x();
+    for (const QWidget* w : column.with) left = std::min(left, w->x());
+    const int shift = std::max(0, right + 4 - left);
+    column.caption->move(column.caption->x() + shift, column.caption->y());
     right = column.caption->geometry().right();
-    for (const QWidget* w : column.with) right = std::max(right, w->geometry().right());
-  }
-  // A field pushed past the picture's edge could not be typed in: from the
-  // last column back, each comes back as far as its fields need, never left
-  // of where it was placed nor over the column before it (a caption still
-  // too long is narrowed by KeepCaptionsInside).
-  const QWidget* area = row.empty() ? nullptr : row.front().caption->parentWidget();
-  if (!area) return;
-  const auto fieldsRight = [](const CaptionColumn& column) {
-    int right = column.with.empty() ? column.caption->geometry().right() : std::numeric_limits<int>::min();
-    for (const QWidget* w : column.with) right = std::max(right, w->geometry().right());
-    return right;
-  };
-  int limit = area->width() - 1;
-  for (std::size_t i = row.size(); i-- > 0;) {
-    const CaptionColumn& column = row[i];
-    int back = std::min(shifts[i], std::max(0, fieldsRight(column) - limit));
-    if (i > 0) {
-      const CaptionColumn& before = row[i - 1];
-      int room = column.caption->x() - before.caption->geometry().right() - 4;
-      for (const QWidget* w : column.with) room = std::min(room, w->x() - fieldsRight(before) - 4);
-      back = std::min(back, std::max(0, room));
+    for (QWidget* w : column.with) {
+      w->move(w->x() + shift, w->y());
+      right = std::max(right, w->geometry().right());
     }
-    move(column, -back);
-    limit = leftOf(column) - 4;
   }
 }
 
 void KeepCaptionsInside(QWidget& area) {
   const QList<QLabel*> captions = area.findChildren<QLabel*>();
   const int edge = area.width() - 2;
+  const auto beside = [](const QLabel* a, const QLabel* b) {
+    return a != b && !b->isHidden() && b->y() < a->geometry().bottom() && a->y() < b->geometry().bottom();
+  };
   for (QLabel* label : captions) {
-    if (label->isHidden() || label->geometry().right() <= edge) continue;
-    int limit = 0;
+    if (label->isHidden()) continue;
+    // The caption ends before the picture's edge and before the next caption
+    // on its line.
+    int right = edge;
     for (const QLabel* other : captions)
-      if (other != label && !other->isHidden() && other->x() < label->x() && other->y() < label->geometry().bottom() &&
-          label->y() < other->geometry().bottom())
-        limit = std::max(limit, other->geometry().right() + 4);
-    const int left = std::max(limit, edge - label->width());
+      if (beside(label, other) && other->x() > label->x()) right = std::min(right, other->x() - 4);
+    if (label->geometry().right() <= right) continue;
+    int left = label->x();
+    if (label->geometry().right() > edge && right == edge) {
+      // Past the edge: it moves left, as far as the caption before it allows.
+      int limit = 0;
+      for (const QLabel* other : captions)
+        if (beside(label, other) && other->x() < label->x()) limit = std::max(limit, other->geometry().right() + 4);
+      left = std::max(limit, edge - label->width());
+    }
     QFont font = label->font();
-    while (label->sizeHint().width() > edge - left && font.pointSizeF() > 5) {
+    while (label->sizeHint().width() > right - left && font.pointSizeF() > 5) {
       font.setPointSizeF(font.pointSizeF() - 0.25);
       label->setFont(font);
     }
-    label->setGeometry(left, label->y(), std::min(label->sizeHint().width(), edge - left), label->height());
+    label->setGeometry(left, label->y(), std::min(label->sizeHint().width(), right - left), label->height());
   }
 }
 
