@@ -629,6 +629,14 @@ void GridList::mouseDoubleClickEvent(QMouseEvent* event) {
   if (position >= 0) owner_->ListDoubleClicked(position);
 }
 
+bool GridList::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+    event->accept();
+    return true;
+  }
+  return QAbstractScrollArea::event(event);
+}
+
 void GridList::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
   if (key == Qt::Key_F1) {

@@ -20,11 +20,10 @@
 #include "varizove/cadview/cad_link.h"
 #include "varizove/cadview/frm_design.h"
 #include "varizove/cadview/frm_design_model.h"
+#include "varizove/dialogs/help_context.h"
 #include "platform/widgets/desktop.h"
 #include "platform/widgets/drag_source.h"
-#include "platform/widgets/help_window.h"
 #include "varizove/services/form_procedures.h"
-#include "varizove/services/help.h"
 #include "tests/support/fake_session.h"
 #include "tests/support/picture_check.h"
 
@@ -314,12 +313,8 @@ TEST_F(DesignWindow, HelpContextByMode) {
   form.ChangeHelpID(2);
   EXPECT_EQ(form.HelpContextID(), 16500);
 
-  // F1 in the view opens that page.
-  mdlGlobal::SetHelpFile(QStringLiteral(HV_BIN_DIR "/help/varizove"));
-  QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-  QCoreApplication::sendEvent(form.vdDesign(), &f1);
-  ASSERT_NE(mdlGlobal::frmHelp(), nullptr);
-  EXPECT_EQ(mdlGlobal::frmHelp()->CurrentPage(), "16500.html");
+  // The main window's help key opens that page while the view has the focus.
+  EXPECT_EQ(mdlGlobal::HelpContextAt(form.vdDesign()), 16500);
 }
 
 TEST_F(DesignWindow, PictureOfTheDesignWindow) {

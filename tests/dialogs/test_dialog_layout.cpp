@@ -1,8 +1,12 @@
 // Windows whose fields are taller than the screen: the fields scroll and the
 // buttons below them stay in view; a window that fits keeps its size and
-// shows no scroll bar.
+// shows no scroll bar; two columns stand side by side where the screen is
+// wide enough and one under the other where it is not, never scrolling
+// sideways.
 #include <QCoreApplication>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -11,6 +15,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 #include "varizove/dialogs/dialog_layout.h"
 
@@ -52,6 +58,53 @@ TEST(ScrolledBody, FieldsThatFitShowWholeWithoutABar) {
   EXPECT_FALSE(small.Area().horizontalScrollBar()->isVisible());
   for (QLabel* row : small.dialog.findChildren<QLabel*>())
     EXPECT_GE(row->width(), row->sizeHint().width()) << row->text().toStdString();
+}
+
+// A dialog of two columns of fields, each `width` pixels at least.
+struct ColumnsDialog {
+  explicit ColumnsDialog(int width) {
+    auto* outer = new QVBoxLayout(&dialog);
+    QVBoxLayout* body = varizove::ScrolledBody(dialog, *outer);
+    columns = new QHBoxLayout;
+    body->addLayout(columns);
+    for (QLabel*& column : sides) {
+      column = new QLabel(QStringLiteral("A column of fields"), &dialog);
+      column->setMinimumSize(width, 40);
+      columns->addWidget(column);
+    }
+    outer->addWidget(new QPushButton(QStringLiteral("Ok"), &dialog));
+    varizove::FitToSections(dialog, columns);
+    dialog.show();
+    QCoreApplication::processEvents();
+  }
+  QScrollArea& Area() { return *dialog.findChild<QScrollArea*>(); }
+  QDialog dialog;
+  QHBoxLayout* columns = nullptr;
+  std::array<QLabel*, 2> sides{};
+};
+
+TEST(ScrolledBody, ColumnsStackWhereTheScreenIsTooNarrowForBoth) {
+  const int screen = QGuiApplication::primaryScreen()->availableGeometry().width();
+  struct Case {
+    int width;         // of each column
+    bool sideBySide;
+  };
+  // Two columns of a third of the screen fit side by side; two of two
+  // thirds do not, while one alone does.
+  for (const Case c : {Case{screen / 3, true}, Case{screen * 2 / 3, false}}) {
+    ColumnsDialog d(c.width);
+    const QPoint first = d.sides[0]->mapTo(&d.dialog, QPoint(0, 0));
+    const QPoint second = d.sides[1]->mapTo(&d.dialog, QPoint(0, 0));
+    if (c.sideBySide) {
+      EXPECT_EQ(first.y(), second.y()) << c.width;
+      EXPECT_GE(second.x(), first.x() + c.width) << c.width;
+    } else {
+      EXPECT_EQ(first.x(), second.x()) << c.width;
+      EXPECT_GE(second.y(), first.y() + 40) << c.width;
+    }
+    EXPECT_LE(d.dialog.frameGeometry().width(), screen) << c.width;
+    EXPECT_EQ(d.Area().horizontalScrollBar()->maximum(), 0) << c.width << " scrolls sideways";
+  }
 }
 
 }  // namespace

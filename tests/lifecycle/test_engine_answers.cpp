@@ -26,9 +26,23 @@ TEST(RemainingTime, EstimateRoundedHalvesToEvenAndUnpaddedHours) {
                        // Outside 0-100: read as 100 and 0.
                        Case{60, 150, "0:00:00"}, Case{60, -5, "1:40:00"}}) {
     EXPECT_EQ(varizove::RemainingTimeText("Remaining time :", c.elapsed, c.percent),
-              std::string("Remaining time : : ") + c.shown)
+              std::string("Remaining time : ") + c.shown)
         << c.elapsed << " s at " << c.percent << " %";
   }
+}
+
+// One colon between the caption and the time, whether the language's caption
+// ends in one of its own, ends in one without a space, or has none.
+TEST(RemainingTime, OneColonBetweenCaptionAndTime) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Remaining time :", "Remaining time : 0:05:23"},
+      {"Verbleibende Zeit:", "Verbleibende Zeit: 0:05:23"},
+      {"Temps restant :  ", "Temps restant : 0:05:23"},
+      {"Restzeit", "Restzeit : 0:05:23"},
+      {"", "0:05:23"},
+  };
+  for (const auto& [label, shown] : cases)
+    EXPECT_EQ(varizove::RemainingTimeText(label, 10, 3), shown) << '"' << label << '"';
 }
 
 class StandardRoad : public ::testing::Test {

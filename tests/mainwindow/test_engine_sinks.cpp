@@ -39,18 +39,23 @@ TEST_F(EngineSinks, ProgressShowsTheRemainingTimeAndReturnsACancelClick) {
 
   bool cancel = true;
   ASSERT_TRUE(sink.Progress(7, 3, cancel).ok());
-  EXPECT_EQ(window.lblTime->text(), "Remaining time : : 0:05:23");
+  EXPECT_EQ(window.lblTime->text(), "Remaining time : 0:05:23");
   EXPECT_EQ(window.prbStatus->value(), 3);
+  EXPECT_EQ(window.prbStatus->text(), "3 %");
+  EXPECT_EQ(window.windowTitle(), "Search in progress ...");
   EXPECT_FALSE(cancel);
-  hvtest::SavePicture(window.grab().toImage(), "search_progress.png");
+  // The bar shows the share done in the bar's own colour of a filled part.
+  hvtest::SavePicture(window.grab().toImage(), "search_progress.png",
+                      {.colours = {window.prbStatus->palette().color(QPalette::Highlight)}});
 
   // A click on Cancel between two events comes back with the next one.
   QTimer::singleShot(0, window.cmdCancel, &QPushButton::click);
   now = 7'200'999;
   ASSERT_TRUE(sink.Progress(8, 150, cancel).ok());
   EXPECT_TRUE(cancel);
-  EXPECT_EQ(window.lblTime->text(), "Remaining time : : 0:00:00");
+  EXPECT_EQ(window.lblTime->text(), "Remaining time : 0:00:00");
   EXPECT_EQ(window.prbStatus->value(), 100);
+  EXPECT_EQ(window.prbStatus->text(), "100 %");
 }
 
 TEST_F(EngineSinks, TerminateEndsTheWaitCursor) {

@@ -475,6 +475,8 @@ TEST_F(Modes, AClickDuringTheCalculationIsDroppedAndTheProgressWindowCancels) {
     for (QWidget* top : QApplication::topLevelWidgets())
       if (auto* status = dynamic_cast<varizove::frmStatus*>(top); status && status->isVisible()) {
         progressShown = true;
+        // Titled as a calculation, not as the search the same window shows.
+        EXPECT_EQ(status->windowTitle(), "Calculation in progress ...");
         QTest::mouseClick(status->cmdCancel, Qt::LeftButton);  // the progress window stays usable
       }
   };

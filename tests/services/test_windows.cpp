@@ -185,6 +185,21 @@ TEST(Placement, CaptionsOverFieldsKeepApartAndInside) {
   EXPECT_LE(edge.geometry().right(), 197);
 }
 
+// A caption that runs into the next one on its line is drawn smaller,
+// ending before it; the next one stays.
+TEST(Placement, CaptionStopsBeforeTheNextOnItsLine) {
+  QWidget picture;
+  picture.resize(200, 100);
+  QLabel left(QStringLiteral("A caption far too long for its place"), &picture), right(QStringLiteral("Next"), &picture);
+  left.setGeometry(0, 50, left.sizeHint().width(), 14);
+  right.setGeometry(60, 52, right.sizeHint().width(), 14);
+  const qreal size = left.font().pointSizeF();
+  KeepCaptionsInside(picture);
+  EXPECT_LE(left.geometry().right(), 55);
+  EXPECT_LT(left.font().pointSizeF(), size);
+  EXPECT_EQ(right.x(), 60);
+}
+
 TEST(Controls, ListsAndCombos) {
   QComboBox combo;
   FillPointsPerLane(combo);

@@ -12,6 +12,7 @@
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/form_procedures.h"
+#include "varizove/dialogs/help_context.h"
 #include "varizove/services/help.h"
 
 namespace varizove {
@@ -59,6 +60,8 @@ void frmDesign::PickMode(bool value) {
 
 void frmDesign::ChangeHelpID(std::int32_t mode) {
   if (const auto context = HelpContextOfMode(mode)) helpContextID_ = *context;
+  // The main window's help key reads it from the view that has the focus.
+  if (helpContextID_ != 0) mdlGlobal::SetHelpContextID(this, helpContextID_);
 }
 
 QWidget* frmDesign::Frame() {
@@ -100,14 +103,6 @@ void frmDesign::resizeEvent(QResizeEvent* event) {
       frame->resize(std::max(frame->width(), leastWidth), std::max(frame->height(), leastHeight));
   }
   vdDesign_->setGeometry(rect());
-}
-
-void frmDesign::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F1 && helpContextID_ != 0) {
-    mdlGlobal::ShowHelpContext(helpContextID_);
-    return;
-  }
-  QWidget::keyPressEvent(event);
 }
 
 QString frmDesign::OnCursorMoved(double x, double y, double z) {

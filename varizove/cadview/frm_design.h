@@ -61,8 +61,8 @@ class frmDesign : public QWidget {
   // False around the activations the main window causes itself.
   bool UserActivate = true;
 
-  // The help context F1 opens for a mode (1 design, 4 CAD result); any other
-  // mode keeps the current one.
+  // The help context F1 opens for a mode (1 design, 4 CAD result) while the
+  // view has the focus; any other mode keeps the current one.
   void ChangeHelpID(std::int32_t mode);
   int HelpContextID() const { return helpContextID_; }
 
@@ -73,7 +73,6 @@ class frmDesign : public QWidget {
  protected:
   bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void ActivationDelivered();

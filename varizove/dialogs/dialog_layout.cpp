@@ -153,12 +153,28 @@ QVBoxLayout* ScrolledBody(QWidget& window, QBoxLayout& outer) {
   return body;
 }
 
-void FitToSections(QWidget& window) {
-  // The layouts of a window not yet shown keep the sizes of its sections
-  // from before; they are asked again.
+void MeasureAgain(QWidget& window) {
+  for (QLayout* inner : window.findChildren<QLayout*>()) inner->invalidate();
   for (QWidget* child : window.findChildren<QWidget*>()) child->updateGeometry();
   if (window.layout()) window.layout()->activate();
+}
+
+void FitToSections(QWidget& window, QBoxLayout* columns) {
+  const auto measure = [&window] { MeasureAgain(window); };
+  const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+  const QMargins frame = FrameOf(window);
+  const int room = screen ? screen->availableGeometry().width() - frame.left() - frame.right() : 0;
+  if (columns) {
+    columns->setDirection(QBoxLayout::LeftToRight);
+    measure();
+    if (room > 0 && window.minimumSizeHint().width() > room) columns->setDirection(QBoxLayout::TopToBottom);
+  }
+  measure();
   window.adjustSize();
+  // Narrower than its fields, the window would scroll them sideways: it
+  // takes their width where the screen has it.
+  const int least = window.minimumSizeHint().width();
+  if (window.width() < least) window.resize(room > 0 ? std::min(least, room) : least, window.height());
   FitScreen(window);
 }
 

@@ -38,10 +38,16 @@ QComboBox* TypeList(QWidget* parent, std::initializer_list<std::pair<std::int32_
 // A section of a window that shows and hides as one: `layout` without
 // margins in a widget of `parent`.
 QWidget* Section(QWidget* parent, QLayout* layout);
+// The layouts of a window not yet shown, and of its hidden parts, keep the
+// sizes they measured before their captions and contents came: each is
+// asked again, and the window's layout set anew.
+void MeasureAgain(QWidget& window);
 // After sections were shown or hidden: the window ends under its last
 // visible section at once, not at the next pass of the event loop, and no
-// taller or wider than the screen it is on (FitScreen).
-void FitToSections(QWidget& window);
+// taller or wider than the screen it is on (FitScreen). Its `columns`, when
+// given, stand side by side where the screen is wide enough for them and one
+// under the other where it is not, so that only the height ever scrolls.
+void FitToSections(QWidget& window, QBoxLayout* columns = nullptr);
 // A window larger than the room its screen leaves (its frame included) is
 // made as large as that room: the part of it that scrolls (ScrolledBody)
 // takes the difference. Smaller windows are left as they are.

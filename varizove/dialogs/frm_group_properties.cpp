@@ -83,8 +83,8 @@ FrmGroupProperties::FrmGroupProperties(mdlGlobal::MatrixSelectionContext browser
     mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [&] { model_.ClickType(index); });
   });
 
-  auto* columns = new QHBoxLayout;
-  Body()->addLayout(columns);
+  columns_ = new QHBoxLayout;
+  Body()->addLayout(columns_);
 
   // Geometry: start position with outreach, size, orientation.
   auto* geometry = new QVBoxLayout;
@@ -148,7 +148,7 @@ FrmGroupProperties::FrmGroupProperties(mdlGlobal::MatrixSelectionContext browser
   orientation->addWidget(cmdPickAngle, 1, 9);
   geometry->addWidget(secOrientation);
   geometry->addStretch();
-  columns->addWidget(secGeometry);
+  columns_->addWidget(secGeometry);
 
   // The luminaire: its aiming, the target and the browser.
   auto* luminaire = new QVBoxLayout;
@@ -184,7 +184,7 @@ FrmGroupProperties::FrmGroupProperties(mdlGlobal::MatrixSelectionContext browser
   show->addStretch();
   luminaire->addLayout(show);
   luminaire->addStretch(1);
-  columns->addWidget(secLuminaire, 1);
+  columns_->addWidget(secLuminaire, 1);
   // The luminaire browser follows its section across the whole window: beside
   // the geometry column it would make the window wider than a laptop screen.
   hvMatrix = new hv::selection::hvMatrixBrowser(this);
@@ -266,7 +266,7 @@ void FrmGroupProperties::Sync() {
       rowFields[row][column]->setProperty(kWhatsThis, help.whatsThis);
     }
   }
-  FitToSections(*this);
+  FitToSections(*this, columns_);
   syncing_ = false;
 }
 

@@ -11,6 +11,7 @@
 #include "varizove/dialogs/matrix_selection.h"
 #include "varizove/dialogs/object_dialog.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -81,6 +82,8 @@ class FrmGroupProperties : public ObjectDialogOf<hv::GroupLuminaires> {
 
   mdlGlobal::MatrixSelectionContext browser_;
   GroupDialogModel model_;
+  // The geometry and luminaire sections: side by side, or stacked on a narrow screen.
+  QBoxLayout* columns_ = nullptr;
   bool syncing_ = false;
 };
 

@@ -1,5 +1,6 @@
 // The main window's help, file, project and tools commands, and the printing
 // and PDF output they start.
+#include <QApplication>
 #include <QSettings>
 
 #include "engine/project/extras.h"
@@ -14,6 +15,7 @@
 #include "varizove/services/design_view.h"
 #include "varizove/services/export_folder.h"
 #include "varizove/appdialogs/frm_choice_language.h"
+#include "varizove/dialogs/help_context.h"
 #include "varizove/services/help.h"
 #include "varizove/appdialogs/start.h"
 #include "varizove/services/status_messages.h"
@@ -32,7 +34,13 @@ void SelectNodeAgain(W& w) { w.Hosts().SelectNode(false); }
 void vedEdiradur::RegisterFileCommands() {
   Table t(*this);
   t.Simple("ID_FullWizard", [](W&) { (void)mdlGlobal::ShowWizardHelp(); });
-  t.Simple("ID_HelpTopics", [](W&) { (void)mdlGlobal::ShowHelpContents(); });
+  // The one help key of the window (F1) and its menu: the page of the field
+  // or view that has the focus when it has one, else the contents.
+  t.Simple("ID_HelpTopics", [](W& w) {
+    const QWidget* focus = QApplication::focusWidget();
+    const int context = focus && w.isAncestorOf(focus) ? mdlGlobal::HelpContextAt(focus) : 0;
+    (void)(context != 0 ? mdlGlobal::ShowHelpContext(context) : mdlGlobal::ShowHelpContents());
+  });
   t.Simple("ID_LanguageOption", [](W& w) {
     w.UseSettings([&](QSettings& settings) {
       mdlGlobal::frmChoiceLanguage dialog(settings, true, &w);

@@ -6,14 +6,29 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
+
+#include <algorithm>
 
 #include "varizove/services/app_state.h"
 #include "varizove/services/form_procedures.h"
 
 namespace varizove {
 
-frmStatus::frmStatus(QWidget* owner, std::function<void()> cancel) : QDialog(owner) {
+namespace {
+
+constexpr std::int32_t kSearchInProgress = 1723;
+constexpr std::int32_t kCalculationInProgress = 8002;
+
+}  // namespace
+
+frmStatus::frmStatus(QWidget* owner, std::function<void()> cancel, Work work) : QDialog(owner) {
   setObjectName(QStringLiteral("frmStatus"));
+  // The title tells a search from a calculation, the two long works that show it.
+  const bool search = work == Work::Search;
+  setWindowTitle(mdlGlobal::UIText(search ? kSearchInProgress : kCalculationInProgress,
+                                   search ? QStringLiteral("Search in progress ...")
+                                          : QStringLiteral("Calculation in progress ...")));
   // A fixed dialog without close, minimise or maximise buttons, kept off the task bar.
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setFixedSize(308, 88);
@@ -31,7 +46,11 @@ frmStatus::frmStatus(QWidget* owner, std::function<void()> cancel) : QDialog(own
   panel->setGeometry(5, 6, 299, 16);
   prbStatus = new QProgressBar(panel);
   prbStatus->setObjectName(QStringLiteral("prbStatus"));
-  prbStatus->setTextVisible(false);
+  // The share done, written on the bar itself: the bar alone cannot be read
+  // to the percent.
+  prbStatus->setTextVisible(true);
+  prbStatus->setFormat(QStringLiteral("%p %"));
+  prbStatus->setAlignment(Qt::AlignCenter);
   prbStatus->setRange(0, 100);
   prbStatus->setValue(0);
   prbStatus->setGeometry(panel->contentsRect());
@@ -40,6 +59,12 @@ frmStatus::frmStatus(QWidget* owner, std::function<void()> cancel) : QDialog(own
   cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
   cmdCancel->setGeometry(119, 56, 70, 22);
   if (mdlGlobal::UILanguage()) cmdCancel->setText(mdlGlobal::UIText(61));
+  // A longer caption ("Abbrechen") widens the button about its centre.
+  const QStyle* style = cmdCancel->style();
+  const int wide = std::max(cmdCancel->width(), cmdCancel->fontMetrics().horizontalAdvance(cmdCancel->text()) +
+                                                    style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, cmdCancel) +
+                                                    2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, cmdCancel));
+  cmdCancel->setGeometry(cmdCancel->geometry().center().x() + 1 - wide / 2, 56, wide, 22);
   connect(cmdCancel, &QPushButton::clicked, this, [cancel = std::move(cancel)] {
     if (cancel) cancel();
   });

@@ -1,5 +1,6 @@
-// The progress window of long searches: the remaining time, a progress bar
-// and a Cancel button that asks the search to stop.
+// The progress window of long searches and calculations: titled with what
+// runs, the remaining time, a progress bar that shows its percentage and a
+// Cancel button that asks the work to stop.
 #pragma once
 
 #include <QDialog>
@@ -16,9 +17,10 @@ class frmStatus : public QDialog {
   Q_OBJECT
 
  public:
+  enum class Work { Search, Calculation };
   // `cancel` runs on a click of Cancel (the main window asks the running search to stop).
-  // Centred over `owner`.
-  frmStatus(QWidget* owner, std::function<void()> cancel);
+  // Centred over `owner`; its title says which `work` runs.
+  frmStatus(QWidget* owner, std::function<void()> cancel, Work work = Work::Search);
 
   QLabel* lblTime = nullptr;
   QProgressBar* prbStatus = nullptr;

@@ -226,7 +226,7 @@ const std::vector<ToolPicture>& Pictures() {
       {"ID_SaveProjectAs", "save-as", "document-save-as", K::SaveAs},
       {"ID_Print", "print", "document-print", K::Print},
       {"ID_Exit", "", nullptr, K::Quit},
-      {"ID_HelpTopics", "help", "help-contents"},
+      {"ID_HelpTopics", "help", "help-contents", K::HelpContents},
       {"ID_UndefinedView", "view-undefined"},
       {"ID_DesignView", "view-design"},
       {"ID_ResultView", "view-result"},

@@ -695,8 +695,9 @@ void vedEdiradur::UseSettings(const std::function<void(QSettings&)>& run) const 
   run(*settings);
 }
 
-frmStatus* vedEdiradur::NewStatusWindow() {
-  return new frmStatus(this, [this] { AbortCalculation_ = true; });
+frmStatus* vedEdiradur::NewStatusWindow(bool calculation) {
+  return new frmStatus(this, [this] { AbortCalculation_ = true; },
+                       calculation ? frmStatus::Work::Calculation : frmStatus::Work::Search);
 }
 
 }  // namespace varizove

@@ -328,8 +328,9 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   std::unique_ptr<ProgramPresenter> NewPresenter();
 
   // A new progress window over this one (the caller's to show and delete):
-  // its Cancel asks the running search to stop (the search host's AbortCalculation).
-  class frmStatus* NewStatusWindow();
+  // its Cancel asks the running search or `calculation` to stop (the search
+  // host's AbortCalculation).
+  class frmStatus* NewStatusWindow(bool calculation = false);
 
   const std::shared_ptr<hv::Fixture>& GroupEditionFixture() const { return groupEditionFixture_; }
 

@@ -241,7 +241,7 @@ void vedEdiradur::Calculating(std::int32_t target, int progressText, bool progre
     return;
   }
   // The messages the calculation lets run reach only the progress window.
-  std::unique_ptr<frmStatus> status(NewStatusWindow());
+  std::unique_ptr<frmStatus> status(NewStatusWindow(true));
   InputHold hold(*this, {status.get()});
   std::optional<mdlGlobal::WaitCursor> hourglass;
   if (!progressFirst) hourglass.emplace();

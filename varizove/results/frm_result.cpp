@@ -25,6 +25,7 @@
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/export_folder.h"
 #include "varizove/services/form_procedures.h"
+#include "varizove/dialogs/help_context.h"
 #include "varizove/services/help.h"
 #include "varizove/services/status_messages.h"
 
@@ -67,6 +68,8 @@ frmResult::frmResult(ResultWindowHost& host, QWidget* parent)
 
   mdlGlobal::RemoveCloseCommand(this);
   setWindowTitle(mdlGlobal::UIText(1251, QStringLiteral("Result")));
+  // The page the main window's help key opens while a result view has the focus.
+  mdlGlobal::SetHelpContextID(this, kHelpContext);
   Beep = [] { QApplication::beep(); };
   Form_Activate();
 }
@@ -191,12 +194,5 @@ void frmResult::resizeEvent(QResizeEvent* event) {
   LayOut();
 }
 
-void frmResult::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F1) {
-    mdlGlobal::ShowHelpContext(kHelpContext);
-    return;
-  }
-  QWidget::keyPressEvent(event);
-}
 
 }  // namespace varizove

@@ -104,7 +104,6 @@ class frmResult : public QWidget, private hv::widgets::SpreadEvents {
  protected:
   bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void MouseDown(int button, int shift, int x, int y) override;

@@ -31,6 +31,7 @@
 #include "platform/widgets/number_field.h"
 #include "platform/widgets/presenter.h"
 #include "selection/matrix_browser.h"
+#include "varizove/dialogs/dialog_layout.h"
 #include "varizove/dialogs/matrix_selection.h"
 #include "varizove/dialogs/modal_run.h"
 #include "varizove/search/class_queries.h"
@@ -177,6 +178,20 @@ frmSolutionsAssistant::frmSolutionsAssistant(SearchAssistantHost& host)
   mdlGlobal::InitMatrixBrowser(*hvMatrix, true, host.PathOfPictures(), host.FixtureManager());
   ShowSelectedCount();
   if (batch) PlaceConstraintFields();
+  TakeRoomOfEveryTab();
+}
+
+void frmSolutionsAssistant::TakeRoomOfEveryTab() {
+  // The tabs not shown yet are measured as they will show, with their
+  // captions and luminaires, so that the window takes the room of the
+  // largest at once: it neither grows nor moves when a tab is first chosen.
+  for (int i = 0; i < tabAssistant->count(); ++i) tabAssistant->widget(i)->ensurePolished();
+  MeasureAgain(*this);
+  const QSize room = size().expandedTo(minimumSizeHint());
+  if (room != size()) {
+    resize(room);
+    mdlGlobal::PlaceForm(this, 1, 1, host_.MainWindow());
+  }
 }
 
 // The unload: the categories' collection goes with the model. The widgets go
@@ -426,7 +441,8 @@ void frmSolutionsAssistant::BuildConfiguration() {
   lblEmergency = label("lblEmergency", "Hard shoulder", 244);
   txtEmergency = decimal(m.txtEmergency, "txtEmergency", 257, 41);
   lblCentral = label("lblCentral", "Central", 244);
-  txtCentral = decimal(m.txtCentral, "txtCentral", 257, 40);
+  // Wide enough for 99.000, as the other road fields.
+  txtCentral = decimal(m.txtCentral, "txtCentral", 257, 42);
   lblIdem = label("lblIdem", "Ditto", 135);
   lblIdem->setAlignment(Qt::AlignCenter);
   lblIdem->setFixedWidth(42);
@@ -472,6 +488,11 @@ void frmSolutionsAssistant::BuildButtons() {
     w->setEnabled(false);
   }
   cmdShow = button("cmdShow", QStringLiteral("Show"));
+  // Shown on the luminaires tab only; its room is kept on the others, so that
+  // the window neither grows nor moves from one tab to the next.
+  QSizePolicy keepRoom = cmdShow->sizePolicy();
+  keepRoom.setRetainSizeWhenHidden(true);
+  cmdShow->setSizePolicy(keepRoom);
   cmdShow->hide();
   cmdCalculate = button("cmdCalculate", QStringLiteral("Calculate"));
   cmdCancel = button("cmdCancel", QStringLiteral("Cancel"));

@@ -105,6 +105,8 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Sizes the window for the largest of its tabs before it first shows.
+  void TakeRoomOfEveryTab();
   class BrowserAnswers;
   // --- Controls ---
   QTabWidget* tabAssistant = nullptr;

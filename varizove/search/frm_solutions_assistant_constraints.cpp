@@ -178,6 +178,17 @@ void frmSolutionsAssistant::FitConstraintsTab() {
     if (design.isNull()) continue;
     w->setGeometry(across(design.left()), P(design.top()), across(design.width()), P(design.height()));
   }
+  // A caption moved into another row keeps its own width (LAveM in the row
+  // of EMin): it ends before its field, towards which it is aligned.
+  for (const ConstraintRow& row : rows_) {
+    const QRect field = row.value->geometry();
+    QRect caption = row.label->geometry();
+    if (caption.right() >= field.left() && caption.left() < field.left() &&
+        caption.bottom() >= field.top() && caption.top() <= field.bottom()) {
+      caption.setRight(field.left() - 2);
+      row.label->setGeometry(caption);
+    }
+  }
   pnlConstrains->setMinimumWidth(std::max(P(9540), across(9540)));
 }
 

@@ -144,20 +144,31 @@ void KeepCaptionsApart(std::vector<CaptionColumn> row) {
 void KeepCaptionsInside(QWidget& area) {
   const QList<QLabel*> captions = area.findChildren<QLabel*>();
   const int edge = area.width() - 2;
+  const auto beside = [](const QLabel* a, const QLabel* b) {
+    return a != b && !b->isHidden() && b->y() < a->geometry().bottom() && a->y() < b->geometry().bottom();
+  };
   for (QLabel* label : captions) {
-    if (label->isHidden() || label->geometry().right() <= edge) continue;
-    int limit = 0;
+    if (label->isHidden()) continue;
+    // The caption ends before the picture's edge and before the next caption
+    // on its line.
+    int right = edge;
     for (const QLabel* other : captions)
-      if (other != label && !other->isHidden() && other->x() < label->x() && other->y() < label->geometry().bottom() &&
-          label->y() < other->geometry().bottom())
-        limit = std::max(limit, other->geometry().right() + 4);
-    const int left = std::max(limit, edge - label->width());
+      if (beside(label, other) && other->x() > label->x()) right = std::min(right, other->x() - 4);
+    if (label->geometry().right() <= right) continue;
+    int left = label->x();
+    if (label->geometry().right() > edge && right == edge) {
+      // Past the edge: it moves left, as far as the caption before it allows.
+      int limit = 0;
+      for (const QLabel* other : captions)
+        if (beside(label, other) && other->x() < label->x()) limit = std::max(limit, other->geometry().right() + 4);
+      left = std::max(limit, edge - label->width());
+    }
     QFont font = label->font();
-    while (label->sizeHint().width() > edge - left && font.pointSizeF() > 5) {
+    while (label->sizeHint().width() > right - left && font.pointSizeF() > 5) {
       font.setPointSizeF(font.pointSizeF() - 0.25);
       label->setFont(font);
     }
-    label->setGeometry(left, label->y(), std::min(label->sizeHint().width(), edge - left), label->height());
+    label->setGeometry(left, label->y(), std::min(label->sizeHint().width(), right - left), label->height());
   }
 }
 

@@ -49,7 +49,8 @@ struct CaptionColumn {
 };
 void KeepCaptionsApart(std::vector<CaptionColumn> row);
 // A caption on `area` that runs past its right edge moves left, not over a
-// caption beside it; what still does not fit is drawn a little smaller.
+// caption beside it; a caption that runs into the next one on its line, or
+// still past the edge, is drawn a little smaller.
 void KeepCaptionsInside(QWidget& area);
 
 // The window offers no close command, and refuses a close it did not ask for

@@ -1,6 +1,7 @@
 // frmHierarchy: the hierarchy pane.
 #include "varizove/tree/frm_hierarchy.h"
 
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include "platform/widgets/key_codes.h"
@@ -18,6 +19,16 @@ frmHierarchy::frmHierarchy(QWidget* parent)
   layout->addWidget(tree_);
   // The docks share the left side: neither may shrink to its title.
   setMinimumHeight(PaneMinimumHeight(fontMetrics()));
+}
+
+bool frmHierarchy::event(QEvent* event) {
+  // The key reaches the tree, whose handler swallows it, before the window's
+  // shortcut could take it.
+  if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+    event->accept();
+    return true;
+  }
+  return QWidget::event(event);
 }
 
 void frmHierarchy::Connect(TreePanes& panes) {

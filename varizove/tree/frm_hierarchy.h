@@ -28,6 +28,10 @@ class frmHierarchy : public QWidget {
   // (which takes the model's selection and check notifications itself).
   void Connect(TreePanes& panes);
 
+ protected:
+  // Keeps F1 from the main window's help key while the tree has the focus.
+  bool event(QEvent* event) override;
+
  private:
   hv::widgets::TreeControl* tree_;
 };

@@ -4,6 +4,7 @@
 // once the dialog is gone.
 #include "end_to_end_fixture.h"
 
+#include <QAction>
 #include <QTest>
 #include <QTextBrowser>
 #include <QWindow>
@@ -69,6 +70,35 @@ TEST_F(HelpBesideDialog, ReadAndClosedWhileTheDialogWaits) {
   QApplication::processEvents();
   EXPECT_EQ(mdlGlobal::frmHelp()->windowHandle()->transientParent(), W().windowHandle());
   mdlGlobal::frmHelp()->close();
+}
+
+// The main window's one help key: the page of the view that has the focus,
+// nothing while the project tree has it (its pane keeps the key), the
+// contents where the focus has no page of its own.
+TEST_F(HelpBesideDialog, OneHelpKeyInTheMainWindow) {
+  Start({layoutcheck::WriteFreeProject(ProjectFile("park.lpf"))});
+  ASSERT_TRUE(W().CurrentProject());
+  int keyed = 0;
+  for (const QAction* action : W().findChildren<QAction*>())
+    keyed += action->shortcuts().contains(QKeySequence(Qt::Key_F1)) ? 1 : 0;
+  EXPECT_EQ(keyed, 1) << "actions on F1";
+  W().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&W()));
+  // The page F1 opens with the focus on `widget`; empty when none opens.
+  const auto pressF1 = [](QWidget& widget) {
+    widget.setFocus();
+    QTest::keyClick(&widget, Qt::Key_F1);
+    hv::widgets::HelpWindow* help = mdlGlobal::frmHelp();
+    const QString page = help && help->isVisible() ? help->CurrentPage() : QString();
+    if (help) help->close();
+    return page;
+  };
+  auto* design = W().findChild<QWidget*>(QStringLiteral("vdDesign"));
+  auto* tree = W().findChild<QWidget*>(QStringLiteral("lstHierarchy"));
+  ASSERT_TRUE(design && tree);
+  EXPECT_EQ(pressF1(*design), QStringLiteral("16000.html"));
+  EXPECT_EQ(pressF1(*tree), QString());
+  EXPECT_EQ(pressF1(W()), QStringLiteral("index.html"));
 }
 
 }  // namespace

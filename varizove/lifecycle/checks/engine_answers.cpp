@@ -123,7 +123,13 @@ std::string RemainingTimeText(std::string_view label, std::int64_t elapsedSecond
   char clock[48];
   std::snprintf(clock, sizeof clock, "%lld:%02lld:%02lld", static_cast<long long>(remaining / 3600),
                 static_cast<long long>(remaining % 3600 / 60), static_cast<long long>(remaining % 60));
-  return std::string(label) + " : " + clock;
+  // A label that ends in a colon of its own (the English one does, some
+  // languages' do not) takes no second one: "Remaining time : : 0:05:00"
+  // would be read as a missing value.
+  std::string text(label);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  if (!text.empty()) text += text.back() == ':' ? " " : " : ";
+  return text + clock;
 }
 
 hv::Result<std::optional<std::string>> StandardGridName(const hv::StandardProject& standard,

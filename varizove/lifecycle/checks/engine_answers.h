@@ -21,8 +21,9 @@ class TextObject;
 
 namespace varizove {
 
-// `label`, " : ", then h:mm:ss of the time a search still needs after
-// `elapsedSeconds` at `percent` (clamped to 0-100), rounded halves to even.
+// `label`, a colon where the label has none of its own, then h:mm:ss of the
+// time a search still needs after `elapsedSeconds` at `percent` (clamped to
+// 0-100), rounded halves to even.
 std::string RemainingTimeText(std::string_view label, std::int64_t elapsedSeconds,
                               std::int32_t percent);
 
