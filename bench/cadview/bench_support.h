@@ -2,6 +2,8 @@
 // stops the benchmark at once.
 #pragma once
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <memory>
 
@@ -20,5 +22,10 @@ auto Added(const std::shared_ptr<C>& collection) {
   if (!item.ok()) std::abort();
   return *item;
 }
+
+// The heap bytes in use now, with the allocator's own overhead; what a
+// drawing costs is the difference across the step that fills it, whatever
+// memory earlier iterations gave back.
+inline double HeapBytes() { return static_cast<double>(mallinfo2().uordblks); }
 
 }  // namespace cadview_bench
