@@ -358,7 +358,9 @@ TEST(Document, ManyEntitiesMadeAndRemovedStayFoundByIdAndInOrder) {
     const std::string label = doc.FindEntity(m.id)->Label();
     const int step = static_cast<int>(m.x);
     EXPECT_EQ(label, step % 7 == 0 ? "P" + std::to_string(step) : std::string());
-    if (!label.empty()) EXPECT_EQ(lists[m.list].FindByLabel(label).Id(), m.id);
+    if (!label.empty()) {
+      EXPECT_EQ(lists[m.list].FindByLabel(label).Id(), m.id);
+    }
   }
   // A removed block takes its entities' ids with it.
   std::vector<ObjectId> inFirst;
@@ -367,6 +369,9 @@ TEST(Document, ManyEntitiesMadeAndRemovedStayFoundByIdAndInOrder) {
   ASSERT_FALSE(inFirst.empty());
   doc.RemoveBlock("GRID_1");
   for (ObjectId id : inFirst) EXPECT_FALSE(doc.IsValid(id));
-  for (const Made& m : alive)
-    if (m.list != 1) EXPECT_NE(doc.FindEntity(m.id), nullptr);
+  for (const Made& m : alive) {
+    if (m.list != 1) {
+      EXPECT_NE(doc.FindEntity(m.id), nullptr);
+    }
+  }
 }

@@ -329,7 +329,7 @@ TEST(PrintReportToPdf, AProgressWindowCountsThePagesWhileTheFileIsWritten) {
       if (event->type() == QEvent::Show && watched->objectName() == QStringLiteral("frmPdfProgress")) {
         auto& window = static_cast<QWidget&>(*watched);
         modality = window.windowModality();
-        if (const auto* label = window.findChild<QLabel*>(QStringLiteral("lblPages"))) text = label->text();
+        if (const auto* label = window.findChild<QLabel*>(QStringLiteral("lblProgress"))) text = label->text();
         cancel = window.findChild<QPushButton*>(QStringLiteral("cmdCancel")) != nullptr;
         picture = window.grab().toImage();
         ++shows;

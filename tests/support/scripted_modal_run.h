@@ -20,11 +20,13 @@
 
 namespace hvtest {
 
-// A wait window (the report's composition, the PDF's page count) does its
-// work while its own loop runs and closes itself: there is nothing to answer.
+// A wait window (the report's composition, the PDF's pages, the drawing's
+// export) does its work while its own loop runs and closes itself: there is
+// nothing to answer.
 inline bool IsWaitWindow(const QDialog& window) {
   return window.objectName() == QLatin1String("frmGenerateReport") ||
-         window.objectName() == QLatin1String("frmPdfProgress");
+         window.objectName() == QLatin1String("frmPdfProgress") ||
+         window.objectName() == QLatin1String("frmDxfProgress");
 }
 
 class ScriptedModalRun : public hv::widgets::ModalRun {

@@ -1,15 +1,6 @@
 #include "varizove/lifecycle/printouts/solution_printout.h"
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QDialog>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QPrinter>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QTimer>
-#include <QVBoxLayout>
 
 #include <memory>
 #include <stdexcept>
@@ -18,6 +9,7 @@
 #include "platform/jobs/job.h"
 #include "platform/report/report_output.h"
 #include "platform/widgets/desktop.h"
+#include "platform/widgets/job_progress.h"
 #include "platform/widgets/modal_run.h"
 #include "platform/widgets/presenter.h"
 #include "varizove/services/app_state.h"
@@ -47,64 +39,10 @@ void WarnOfRunErrors(const report::Document& document) {
   if (!document.errors.empty()) mdlGlobal::ShowMessage(kSolutionsFailed, mdlGlobal::kWarning);
 }
 
-// The progress of a PDF written off the window's thread: the pages painted
-// of all, and Cancel, which stops the writing after the page it paints.
-// Application-modal, so that no command runs (nor Exit, nor closing the
-// project) while the file is written; only the writing's end takes it away.
-class PdfProgress : public QDialog {
- public:
-  PdfProgress(jobs::Job& job, int pages) : QDialog(QApplication::activeWindow()), job_(job), pages_(pages) {
-    setObjectName(QStringLiteral("frmPdfProgress"));
-    setWindowTitle(mdlGlobal::UIText(1744));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setWindowModality(Qt::ApplicationModal);
-    auto* layout = new QVBoxLayout(this);
-    label_ = new QLabel(this);
-    label_->setObjectName(QStringLiteral("lblPages"));
-    bar_ = new QProgressBar(this);
-    bar_->setObjectName(QStringLiteral("prbPages"));
-    bar_->setRange(0, std::max(pages, 1));
-    cancel_ = new QPushButton(mdlGlobal::UILanguage() ? mdlGlobal::UIText(61) : QStringLiteral("Cancel"), this);
-    cancel_->setObjectName(QStringLiteral("cmdCancel"));
-    layout->addWidget(label_);
-    layout->addWidget(bar_);
-    layout->addWidget(cancel_, 0, Qt::AlignHCenter);
-    connect(cancel_, &QPushButton::clicked, this, [this] {
-      job_.Stop();
-      cancel_->setEnabled(false);
-    });
-    // Often enough for the count to move with the pages and Cancel to answer at once.
-    poll_.setInterval(40);
-    connect(&poll_, &QTimer::timeout, this, [this] { Update(); });
-    poll_.start();
-    Update();
-  }
-
- protected:
-  void closeEvent(QCloseEvent* event) override { event->ignore(); }
-  void keyPressEvent(QKeyEvent* event) override {
-    if (event->key() != Qt::Key_Escape) QDialog::keyPressEvent(event);
-  }
-
- private:
-  void Update() {
-    const jobs::Progress progress = job_.Current();
-    bar_->setValue(static_cast<int>(progress.done));
-    label_->setText(QStringLiteral("Page %1 of %2").arg(progress.done).arg(pages_));
-    if (job_.Ended() && isVisible()) done(QDialog::Accepted);
-  }
-
-  jobs::Job& job_;
-  int pages_;
-  QLabel* label_;
-  QProgressBar* bar_;
-  QPushButton* cancel_;
-  QTimer poll_;
-};
-
-// Writes the PDF on a job of its own while PdfProgress counts its pages. The
-// job holds the document and paints copies of its rich text, so that nothing
-// it reads belongs to the window's thread or goes away under it.
+// Writes the PDF on a job of its own while its progress window counts the
+// pages painted of all; Cancel stops the writing after the page it paints.
+// The job holds the document and paints copies of its rich text, so that
+// nothing it reads belongs to the window's thread or goes away under it.
 report::OutputResult WriteWithProgress(const std::shared_ptr<const report::Document>& document, const QString& file) {
   const int pages = document->PageCount();
   const report::HandedDocument handed = report::ForAnotherThread(document);
@@ -117,7 +55,11 @@ report::OutputResult WriteWithProgress(const std::shared_ptr<const report::Docum
     });
     return !written.stopped;
   });
-  PdfProgress window(job, pages);
+  widgets::JobProgress window(job, QStringLiteral("frmPdfProgress"), mdlGlobal::UIText(1744),
+                              mdlGlobal::UILanguage() ? mdlGlobal::UIText(61) : QStringLiteral("Cancel"),
+                              [pages](const jobs::Progress& progress) {
+                                return QStringLiteral("Page %1 of %2").arg(progress.done).arg(pages);
+                              });
   (void)widgets::ShowModal(window);
   job.Wait();
   return written;

@@ -3,11 +3,19 @@
 #include <filesystem>
 
 #include "platform/cad/dxf.h"
+#include "platform/jobs/job.h"
+#include "platform/widgets/job_progress.h"
+#include "platform/widgets/modal_run.h"
+#include "varizove/services/app_state.h"
 #include "varizove/cadview/cad_link.h"
 #include "varizove/services/entry_guard.h"
 
 namespace varizove {
 namespace {
+
+// User-interface texts: the title of the export's file dialog, and "Cancel".
+constexpr std::int32_t kExportTitle = 1612;
+constexpr std::int32_t kCancel = 61;
 
 bool IsDwgName(const QString& fileName) {
   return fileName.endsWith(QLatin1String(".dwg"), Qt::CaseInsensitive);
@@ -52,10 +60,33 @@ std::int32_t CADLinkDrawing::OpenDrawing(const QString& fileName) {
   return hv::cad::ImportDxf(LocalPath(fileName), control->Drawing()) ? 1 : 0;
 }
 
+// Written on a job of its own from a copy of the drawing made here, on the
+// window's thread: the view fills the drawing's cached boxes while it paints,
+// so the job must not read the drawing itself. The progress window counts the
+// entities written; Cancel leaves no file (the write is atomic) and answers
+// E_ABORT.
 hv::Status CADLinkDrawing::SaveDrawing(const QString& fileName) {
   const hv::cad::Control* control = link_.View();
   if (!control) return hv::Code::E_POINTER;
-  return hv::cad::WriteDxf(control->Drawing(), LocalPath(fileName));
+  const std::shared_ptr<const hv::cad::Document> copy = control->Drawing().Copy();
+  const std::filesystem::path path = LocalPath(fileName);
+  hv::Status written = hv::Code::E_FAIL;
+  hv::jobs::Job job([copy, path, &written](hv::jobs::JobContext& context) {
+    written = hv::cad::WriteDxf(*copy, path, [&context](std::int64_t done, std::int64_t total) {
+      context.Report(done, total);
+      return !context.StopRequested();
+    });
+    return written != hv::Code::E_ABORT;
+  });
+  hv::widgets::JobProgress window(
+      job, QStringLiteral("frmDxfProgress"), mdlGlobal::UIText(kExportTitle, QStringLiteral("Export to CAD File ...")),
+      mdlGlobal::UIText(kCancel, QStringLiteral("Cancel")),
+      [](const hv::jobs::Progress& progress) {
+        return QStringLiteral("%1 of %2 entities").arg(progress.done).arg(progress.total);
+      });
+  (void)hv::widgets::ShowModal(window);
+  job.Wait();
+  return written;
 }
 
 }  // namespace varizove
