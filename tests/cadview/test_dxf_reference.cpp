@@ -85,14 +85,7 @@ TEST_F(DxfReference, StandardRoadWithItsCrossSection) {
   ASSERT_TRUE(project->IsAStandard(true).ok());
   const auto road = std::dynamic_pointer_cast<hv::StandardProject>(*project->Standard());
   ASSERT_TRUE(road);
-  Check(road->Type(hv::hvCEN2004Standard));
-  Check(road->Arrangement(hv::hvSingleSidedRight));
-  Check(road->RoadWidth(7));
-  Check(road->Emergency(2.5f));
-  Check(road->Spacing(30));
-  Check(road->Height(hv::hvLateral, 10));
-  Check(road->Overhang(hv::hvLateral, 1.5f));
-  Check((*road->Fixture(hv::hvLateral, hv::hvFirst))->Inclination(5));
+  SingleSidedRoad(*road);
   link.UpdateProject(project, 0, true, -1);
   ASSERT_NE(BlockNamed("STDCOTATION"), nullptr);
   ExpectReference("standard_road.dxf");

@@ -1,6 +1,7 @@
 // Drawings attached to a project, taken away again, and the view exported.
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 
 #include <filesystem>
@@ -171,6 +172,7 @@ TEST_F(Drawings, CancellingTheExportLeavesNoFileAndTheFileWrittenIsTheDrawings) 
       if (event->type() == QEvent::Show && watched->objectName() == QStringLiteral("frmDxfProgress")) {
         auto& window = static_cast<QWidget&>(*watched);
         modality = window.windowModality();
+        if (const auto* label = window.findChild<QLabel*>(QStringLiteral("lblProgress"))) text = label->text();
         picture = window.grab().toImage();
         ++shows;
         if (cancel)
@@ -181,6 +183,7 @@ TEST_F(Drawings, CancellingTheExportLeavesNoFileAndTheFileWrittenIsTheDrawings) 
     bool cancel = true;
     int shows = 0;
     Qt::WindowModality modality = Qt::NonModal;
+    QString text;
     QImage picture;
   };
   FreeProject();
@@ -196,6 +199,10 @@ TEST_F(Drawings, CancellingTheExportLeavesNoFileAndTheFileWrittenIsTheDrawings) 
   cycle.ExportCADFile();
   EXPECT_EQ(shown.shows, 1);
   EXPECT_EQ(shown.modality, Qt::ApplicationModal);
+  // Every entity of the drawing counted: the points only, as the project's
+  // grid was made after the new project was drawn.
+  EXPECT_EQ(Count("GRID_1"), 0u);
+  EXPECT_TRUE(shown.text.endsWith(QStringLiteral(" of 200000 entities"))) << shown.text.toStdString();
   EXPECT_TRUE(Messages().empty());
   // No file, nor the atomic write's temporary one.
   for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))

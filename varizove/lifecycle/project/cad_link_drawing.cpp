@@ -69,6 +69,8 @@ hv::Status CADLinkDrawing::SaveDrawing(const QString& fileName) {
   const hv::cad::Control* control = link_.View();
   if (!control) return hv::Code::E_POINTER;
   const std::shared_ptr<const hv::cad::Document> copy = control->Drawing().Copy();
+  std::size_t entities = copy->ModelSpaceEntities().Count();
+  for (std::size_t b = 0; b < copy->BlockCount(); ++b) entities += copy->BlockItem(b).Entities().Count();
   const std::filesystem::path path = LocalPath(fileName);
   hv::Status written = hv::Code::E_FAIL;
   hv::jobs::Job job([copy, path, &written](hv::jobs::JobContext& context) {
@@ -81,8 +83,8 @@ hv::Status CADLinkDrawing::SaveDrawing(const QString& fileName) {
   hv::widgets::JobProgress window(
       job, QStringLiteral("frmDxfProgress"), mdlGlobal::UIText(kExportTitle, QStringLiteral("Export to CAD File ...")),
       mdlGlobal::UIText(kCancel, QStringLiteral("Cancel")),
-      [](const hv::jobs::Progress& progress) {
-        return QStringLiteral("%1 of %2 entities").arg(progress.done).arg(progress.total);
+      [entities](const hv::jobs::Progress& progress) {
+        return QStringLiteral("%1 of %2 entities").arg(progress.done).arg(entities);
       });
   (void)hv::widgets::ShowModal(window);
   job.Wait();
