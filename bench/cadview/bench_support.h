@@ -23,9 +23,12 @@ auto Added(const std::shared_ptr<C>& collection) {
   return *item;
 }
 
-// The heap bytes in use now, with the allocator's own overhead; what a
-// drawing costs is the difference across the step that fills it, whatever
-// memory earlier iterations gave back.
-inline double HeapBytes() { return static_cast<double>(mallinfo2().uordblks); }
+// The heap bytes in use now, with the allocator's own overhead and the large
+// blocks it maps apart; what a drawing costs is the difference across the
+// step that fills it, whatever memory earlier iterations gave back.
+inline double HeapBytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd);
+}
 
 }  // namespace cadview_bench
