@@ -92,9 +92,11 @@ Entity* EntityStore::Make() {
     return e;
   }
   if (usedInLast_ == lastSize_) {
-    // Doubling, so that a list of n entities makes about log n chunks, up
-    // to a size where a half-used last chunk costs little.
-    constexpr std::size_t kFirst = 4, kLargest = 4096;
+    // Doubling up to a size whose unused rest, in the last chunk of a list
+    // that grew without knowing its count (a grid under masks), costs
+    // little beside the list: a small block stays small, a large one makes
+    // a chunk every 256 entities.
+    constexpr std::size_t kFirst = 4, kLargest = 256;
     lastSize_ = std::clamp(made_, kFirst, kLargest);
     chunks_.push_back(std::make_unique<Entity[]>(lastSize_));
     usedInLast_ = 0;
