@@ -6,8 +6,8 @@
 #include "platform/jobs/job.h"
 #include "platform/widgets/job_progress.h"
 #include "platform/widgets/modal_run.h"
-#include "varizove/services/app_state.h"
 #include "varizove/cadview/cad_link.h"
+#include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
 
 namespace varizove {
@@ -68,6 +68,8 @@ std::int32_t CADLinkDrawing::OpenDrawing(const QString& fileName) {
 hv::Status CADLinkDrawing::SaveDrawing(const QString& fileName) {
   const hv::cad::Control* control = link_.View();
   if (!control) return hv::Code::E_POINTER;
+  // Refused before any copy or window: only DXF is written.
+  if (IsDwgName(fileName)) return hv::Code::E_INVALIDARG;
   const std::shared_ptr<const hv::cad::Document> copy = control->Drawing().Copy();
   std::size_t entities = copy->ModelSpaceEntities().Count();
   for (std::size_t b = 0; b < copy->BlockCount(); ++b) entities += copy->BlockItem(b).Entities().Count();
