@@ -1,6 +1,7 @@
 // The drawing under the loads of a project with an attached site plan: a grid
 // block of many points, and picking over many inserts and foreign entities.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cmath>
 #include <string>
@@ -33,6 +34,28 @@ void BM_GridBlockOf100000Points(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GridBlockOf100000Points)->Unit(benchmark::kMillisecond);
+
+// The drawing of the largest free project's grids: 100 blocks of 100 x 100
+// points, each block's room reserved as the CAD link reserves it for a grid
+// without masks, with the heap bytes the drawing holds a point.
+void BM_HundredGridsOf10000Points(benchmark::State& state) {
+  constexpr int kGrids = 100, kPoints = 10000;
+  double held = 0;
+  for (auto _ : state) {
+    Document doc;
+    const struct mallinfo2 before = mallinfo2();
+    for (int g = 0; g < kGrids; ++g) {
+      const EntityListRef content = doc.AddBlock("GRID_" + std::to_string(g), {0, 0, 0}).Entities();
+      content.Reserve(kPoints);
+      for (int i = 0; i < kPoints; ++i)
+        content.Add(PointData{{i % 100 * 1.0, i / 100 * 1.0, g * 1.0}, {0, 0, 1}}).Color(3);
+    }
+    const struct mallinfo2 after = mallinfo2();
+    held = static_cast<double>(after.uordblks + after.hblkhd) - static_cast<double>(before.uordblks + before.hblkhd);
+  }
+  state.counters["bytes a point"] = held / (kGrids * kPoints);
+}
+BENCHMARK(BM_HundredGridsOf10000Points)->Unit(benchmark::kMillisecond);
 
 void BM_BoxOfA100000PointBlock(benchmark::State& state) {
   Document doc;

@@ -2,6 +2,7 @@
 // about 20 MB of DXF for 200,000 entities.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/cad/document.h"
@@ -29,6 +30,18 @@ void BM_ExportSitePlan(benchmark::State& state) {
   state.counters["MB"] = static_cast<double>(bytes) / 1e6;
 }
 BENCHMARK(BM_ExportSitePlan)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+// What the export costs the window's thread before the writing moves to a
+// thread of its own: the copy of the drawing.
+void BM_CopySitePlan(benchmark::State& state) {
+  Document doc;
+  FillSitePlan(doc, static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    const std::unique_ptr<Document> copy = doc.Copy();
+    benchmark::DoNotOptimize(copy->ModelSpaceEntities().Count());
+  }
+}
+BENCHMARK(BM_CopySitePlan)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 void BM_ImportSitePlan(benchmark::State& state) {
   Document source;

@@ -70,6 +70,14 @@ void BM_UpdateProject(benchmark::State& state) {
     if (control.Drawing().BlockItem(b).Name().starts_with("GRID_"))
       points += control.Drawing().BlockItem(b).Entities().Count();
   state.counters["points"] = static_cast<double>(points);
+  // What the drawing holds a point, from a first redraw into an empty drawing.
+  hv::cad::Control fresh;
+  varizove::CADLink first;
+  first.View(&fresh);
+  first.Reset();
+  const double before = cadview_bench::HeapBytes();
+  first.UpdateProject(project, 0, true, -1);
+  state.counters["bytes a point"] = (cadview_bench::HeapBytes() - before) / static_cast<double>(points);
 }
 BENCHMARK(BM_UpdateProject)->Unit(benchmark::kMillisecond);
 

@@ -61,18 +61,27 @@ std::shared_ptr<hv::Project> ResultProject() {
 void BM_GenerateResult(benchmark::State& state) {
   const auto project = ResultProject();
   Host host(project);
-  std::size_t blocks = 0, inserts = 0;
+  std::size_t blocks = 0, inserts = 0, labels = 0;
+  double held = 0;
   for (auto _ : state) {
     hv::cad::Control control;
     varizove::CADLink link(&host);
     link.View(&control);
+    const double before = cadview_bench::HeapBytes();
     link.GenerateResult(project);
+    held = cadview_bench::HeapBytes() - before;
     blocks = control.Drawing().BlockCount();
     inserts = control.Drawing().ModelSpaceEntities().Count();
+    labels = 0;
+    for (std::size_t b = 0; b < blocks; ++b)
+      if (control.Drawing().BlockItem(b).Name().starts_with("V"))
+        labels += control.Drawing().BlockItem(b).Entities().Count();
   }
   // 80 value blocks and 80 iso-curve blocks, each with its insert.
   state.counters["blocks"] = static_cast<double>(blocks);
   state.counters["inserts"] = static_cast<double>(inserts);
+  // What the drawing holds a value label (the iso-curve blocks counted in).
+  state.counters["bytes a label"] = held / static_cast<double>(labels);
 }
 BENCHMARK(BM_GenerateResult)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,8 @@
 // stops the benchmark at once.
 #pragma once
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <memory>
 
@@ -19,6 +21,14 @@ auto Added(const std::shared_ptr<C>& collection) {
   auto item = collection->Add();
   if (!item.ok()) std::abort();
   return *item;
+}
+
+// The heap bytes in use now, with the allocator's own overhead and the large
+// blocks it maps apart; what a drawing costs is the difference across the
+// step that fills it, whatever memory earlier iterations gave back.
+inline double HeapBytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd);
 }
 
 }  // namespace cadview_bench

@@ -85,6 +85,94 @@ int Entity::FillColorShown() const {
 
 namespace detail {
 
+Entity* EntityStore::Make() {
+  if (!free_.empty()) {
+    Entity* e = free_.back();
+    free_.pop_back();
+    return e;
+  }
+  if (usedInLast_ == lastSize_) {
+    // Doubling up to a size whose unused rest, in the last chunk of a list
+    // that grew without knowing its count (a grid under masks), costs
+    // little beside the list: a small block stays small, a large one makes
+    // a chunk every 256 entities.
+    constexpr std::size_t kFirst = 4, kLargest = 256;
+    lastSize_ = std::clamp(made_, kFirst, kLargest);
+    chunks_.push_back(std::make_unique<Entity[]>(lastSize_));
+    usedInLast_ = 0;
+  }
+  ++made_;
+  return &chunks_.back()[usedInLast_++];
+}
+
+void EntityStore::Reserve(std::size_t count) {
+  const std::size_t room = free_.size() + (lastSize_ - usedInLast_);
+  if (count <= room) return;
+  // What is left of the last chunk stays unused: little beside a chunk made to measure.
+  lastSize_ = count - free_.size();
+  chunks_.push_back(std::make_unique<Entity[]>(lastSize_));
+  usedInLast_ = 0;
+}
+
+void EntityStore::Release(Entity* e) {
+  *e = Entity();
+  free_.push_back(e);
+}
+
+std::size_t EntityTable::Home(ObjectId id) const {
+  // Fibonacci hashing: consecutive ids land far apart.
+  const auto mixed = static_cast<std::uint64_t>(id) * 0x9E3779B97F4A7C15ull;
+  return static_cast<std::size_t>(mixed >> 32) & (slots_.size() - 1);
+}
+
+Entity* EntityTable::Find(ObjectId id) const {
+  if (slots_.empty() || id == ObjectId::None) return nullptr;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = Home(id);; i = (i + 1) & mask) {
+    if (slots_[i].id == id) return slots_[i].entity;
+    if (slots_[i].id == ObjectId::None) return nullptr;
+  }
+}
+
+void EntityTable::Grow() {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{});
+  count_ = 0;
+  for (const Slot& s : old)
+    if (s.id != ObjectId::None) Put(s.id, s.entity);
+}
+
+void EntityTable::Put(ObjectId id, Entity* e) {
+  // At most three quarters full, so that a probe ends soon.
+  if ((count_ + 1) * 4 > slots_.size() * 3) Grow();
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = Home(id);
+  while (slots_[i].id != ObjectId::None) i = (i + 1) & mask;
+  slots_[i] = {id, e};
+  ++count_;
+}
+
+void EntityTable::Erase(ObjectId id) {
+  if (slots_.empty() || id == ObjectId::None) return;
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t hole = Home(id);
+  while (slots_[hole].id != id) {
+    if (slots_[hole].id == ObjectId::None) return;
+    hole = (hole + 1) & mask;
+  }
+  // Backward shift: each later entry of the run moves into the hole unless
+  // its home lies cyclically after the hole, so no probe meets a gap early.
+  for (std::size_t j = (hole + 1) & mask; slots_[j].id != ObjectId::None; j = (j + 1) & mask) {
+    const std::size_t home = Home(slots_[j].id);
+    const bool stays = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
+    if (stays) continue;
+    slots_[hole] = slots_[j];
+    hole = j;
+  }
+  slots_[hole] = Slot{};
+  --count_;
+}
+
 DocumentData::DocumentData() : metrics(BuiltInMetrics()) {
   AddLayer("0");
   styles.push_back({"STANDARD", 1, {}});
@@ -129,15 +217,29 @@ std::optional<std::size_t> DocumentData::IndexIn(const EntityList& list, ObjectI
 
 Entity* DocumentData::Add(EntityList& list, Geometry geometry) {
   if (!std::visit(Prepare{}, geometry)) return nullptr;
-  auto e = std::make_unique<Entity>();
+  Entity* e = list.store_.Make();
   e->id_ = NextId();
   e->owner_ = &list;
   e->layer_ = Intern(currentLayer);
   e->geometry_ = std::move(geometry);
-  entities[e->id_] = e.get();
-  list.items_.push_back(std::move(e));
+  entities.Put(e->id_, e);
+  list.items_.push_back(e);
   ++geometryGeneration;
-  return list.items_.back().get();
+  return e;
+}
+
+void DocumentData::CopyList(const EntityList& from, EntityList& to) {
+  to.store_.Reserve(from.items_.size());
+  to.items_.reserve(from.items_.size());
+  for (const Entity* e : from.items_) {
+    Entity* copy = to.store_.Make();
+    *copy = *e;
+    copy->owner_ = &to;
+    copy->layer_ = Intern(e->Layer());
+    entities.Put(copy->id_, copy);
+    to.items_.push_back(copy);
+  }
+  to.byLabel_ = from.byLabel_;
 }
 
 void DocumentData::IndexLabel(EntityList& list, const Entity& e) {
@@ -155,10 +257,11 @@ void DocumentData::UnindexLabel(EntityList& list, const Entity& e) {
 }
 
 void DocumentData::RemoveAt(EntityList& list, std::size_t index) {
-  const Entity& e = *list.items_[index];
-  UnindexLabel(list, e);
-  entities.erase(e.id_);
+  Entity* e = list.items_[index];
+  UnindexLabel(list, *e);
+  entities.Erase(e->id_);
   list.items_.erase(list.items_.begin() + static_cast<std::ptrdiff_t>(index));
+  list.store_.Release(e);
   ++geometryGeneration;
 }
 
@@ -167,10 +270,7 @@ void DocumentData::RemoveAt(EntityList& list, std::size_t index) {
 // ---- EntityRef ----
 
 Entity* EntityRef::Mutable() const {
-  if (!doc_) return nullptr;
-  const auto& map = doc_->d_->entities;
-  const auto it = map.find(id_);
-  return it == map.end() ? nullptr : it->second;
+  return doc_ ? doc_->d_->entities.Find(id_) : nullptr;
 }
 
 const Entity* EntityRef::Get() const { return Mutable(); }
@@ -436,6 +536,13 @@ EntityRef EntityListRef::AddInsert(std::string block, Vec3 position, Vec3 scale,
   return Add(std::move(insert));
 }
 
+void EntityListRef::Reserve(std::size_t count) const {
+  if (EntityList* list = Mutable()) {
+    list->store_.Reserve(count);
+    list->items_.reserve(list->items_.size() + count);
+  }
+}
+
 void EntityListRef::Remove(ObjectId id) const {
   EntityList* list = Mutable();
   if (!list) return;
@@ -554,6 +661,44 @@ void Document::Swap(Document& other) {
   ++other.d_->geometryGeneration;
 }
 
+std::unique_ptr<Document> Document::Copy() const {
+  auto copy = std::make_unique<Document>();
+  detail::DocumentData& to = *copy->d_;
+  const detail::DocumentData& from = *d_;
+  to.layers.clear();
+  to.layerById.clear();
+  to.layerNames.clear();
+  for (const auto& [name, entry] : from.layerNames) to.Intern(name);
+  for (const auto& layer : from.layers) {
+    auto l = std::make_unique<cad::Layer>(*layer);
+    l->name_ = to.Intern(layer->Name());
+    l->name_->layer = l.get();
+    to.layerById[l->id_] = l.get();
+    to.layers.push_back(std::move(l));
+  }
+  to.styles = from.styles;
+  to.currentLayer = from.currentLayer;
+  to.currentStyle = from.currentStyle;
+  to.limits = from.limits;
+  to.snapMode = from.snapMode;
+  to.settings = from.settings;
+  to.metrics = from.metrics;
+  to.CopyList(from.modelSpace, to.modelSpace);
+  for (const auto& block : from.blocks) {
+    auto b = std::make_unique<Block>();
+    b->id_ = block->id_;
+    b->name_ = block->name_;
+    b->base_ = block->base_;
+    b->owned_ = block->owned_;
+    b->entities_.block_ = b.get();
+    to.CopyList(block->entities_, b->entities_);
+    to.blockById[b->id_] = b.get();
+    to.blockByName[b->name_] = b.get();
+    to.blocks.push_back(std::move(b));
+  }
+  return copy;
+}
+
 void Document::Empty() {
   auto metrics = std::move(d_->metrics);
   d_ = std::make_unique<detail::DocumentData>();
@@ -561,16 +706,15 @@ void Document::Empty() {
 }
 
 bool Document::IsValid(ObjectId id) const {
-  return d_->entities.contains(id) || d_->blockById.contains(id) || d_->layerById.contains(id);
+  return d_->entities.Contains(id) || d_->blockById.contains(id) || d_->layerById.contains(id);
 }
 
 EntityRef Document::EntityById(ObjectId id) {
-  return d_->entities.contains(id) ? EntityRef(this, id) : EntityRef();
+  return d_->entities.Contains(id) ? EntityRef(this, id) : EntityRef();
 }
 
 const Entity* Document::FindEntity(ObjectId id) const {
-  const auto it = d_->entities.find(id);
-  return it == d_->entities.end() ? nullptr : it->second;
+  return d_->entities.Find(id);
 }
 
 EntityListRef Document::ModelSpace() { return {this, ObjectId::None}; }
@@ -612,7 +756,7 @@ void Document::RemoveBlock(std::string_view name) {
   const auto it = d_->blockByName.find(name);
   if (it == d_->blockByName.end()) return;
   Block* block = it->second;
-  for (const auto& e : block->entities_.items_) d_->entities.erase(e->id_);
+  for (const Entity* e : block->entities_.items_) d_->entities.Erase(e->id_);
   d_->blockById.erase(block->id_);
   d_->blockByName.erase(it);
   std::erase_if(d_->blocks, [block](const auto& b) { return b.get() == block; });

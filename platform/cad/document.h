@@ -113,6 +113,10 @@ class EntityListRef {
   EntityRef AddInsert(std::string block, Vec3 position, Vec3 scale = {1, 1, 1},
                       double rotation = 0) const;
 
+  // Room for `count` more entities, so that a list filled at once (a grid's
+  // points, a block of values) is held in one piece.
+  void Reserve(std::size_t count) const;
+
   // A missing entity or index changes nothing.
   void Remove(ObjectId id) const;
   void RemoveAt(std::size_t index) const;
@@ -179,6 +183,11 @@ class Document {
   ~Document();
   Document(const Document&) = delete;
   Document& operator=(const Document&) = delete;
+
+  // A copy of the whole drawing, ids included, sharing only the text
+  // metrics (which never change). Made on the thread that uses this drawing,
+  // it may then be read on another: the cached boxes it fills are its own.
+  [[nodiscard]] std::unique_ptr<Document> Copy() const;
 
   // Exchanges everything but the text metrics. Handles keep their document,
   // so those of the old content find nothing here any more.

@@ -11,6 +11,28 @@
 
 namespace hv::cad::detail {
 
+// The entities of a document by id, in one open-addressed table: a lookup is
+// a probe or two in one array, with no node per entity.
+class EntityTable {
+ public:
+  Entity* Find(ObjectId id) const;
+  bool Contains(ObjectId id) const { return Find(id) != nullptr; }
+  // `id` must not be in the table yet.
+  void Put(ObjectId id, Entity* e);
+  void Erase(ObjectId id);
+
+ private:
+  struct Slot {
+    ObjectId id = ObjectId::None;
+    Entity* entity = nullptr;
+  };
+  std::size_t Home(ObjectId id) const;
+  void Grow();
+
+  std::vector<Slot> slots_;
+  std::size_t count_ = 0;
+};
+
 struct DocumentData {
   DocumentData();
 
@@ -21,7 +43,7 @@ struct DocumentData {
   // Every layer name an entity or the table has used.
   NameMap<std::unique_ptr<LayerName>> layerNames;
   std::vector<TextStyle> styles;
-  std::unordered_map<ObjectId, Entity*> entities;
+  EntityTable entities;
   std::unordered_map<ObjectId, Block*> blockById;
   std::unordered_map<ObjectId, Layer*> layerById;
 
@@ -48,6 +70,8 @@ struct DocumentData {
   static std::optional<std::size_t> IndexIn(const EntityList& list, ObjectId id);
   Entity* Add(EntityList& list, Geometry geometry);
   void RemoveAt(EntityList& list, std::size_t index);
+  // Appends copies of the entities of `from` (another document's) to `to`.
+  void CopyList(const EntityList& from, EntityList& to);
   void IndexLabel(EntityList& list, const Entity& e);
   void UnindexLabel(EntityList& list, const Entity& e);
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -28,6 +29,13 @@ namespace hv::cad {
 // The same, with the cause of a failure: the atomic writer's status, or
 // E_INVALIDARG for a name ending ".dwg".
 [[nodiscard]] Status WriteDxf(const Document& doc, const std::filesystem::path& path);
+// How far an export has come, in entities written of all of the drawing's
+// (model space and blocks); answering false stops it.
+using DxfProgress = std::function<bool(std::int64_t written, std::int64_t total)>;
+// WriteDxf that reports its progress every few hundred entities. Stopped, it
+// answers E_ABORT and writes nothing: an existing file stays as it was.
+[[nodiscard]] Status WriteDxf(const Document& doc, const std::filesystem::path& path,
+                              const DxfProgress& progress);
 // The bytes ExportDxf writes.
 std::string FormatDxf(const Document& doc);
 

@@ -64,12 +64,26 @@ class Writer {
 // World (or block) coordinates into the entity's own, as DXF stores planar entities.
 Vec3 ToOcs(Vec3 p, const Frame& f) { return {Dot(p, f.x), Dot(p, f.y), Dot(p, f.z)}; }
 
+// Thrown out of the writing when its progress asks it to stop.
+struct Stopped {};
+
+// Entities written between two reports of the progress.
+constexpr std::int64_t kReportEvery = 256;
+
 struct Exporter {
   const Document& doc;
   Writer w;
   int dimensionCount = 0;
   // The geometry block names of the dimensions, in the order they are met.
   std::vector<std::pair<const Entity*, std::string>> dimensionBlocks;
+  const DxfProgress* progress = nullptr;
+  std::int64_t written = 0, total = 0;
+
+  void Count() {
+    ++written;
+    if (progress && (written % kReportEvery == 0 || written == total) && !(*progress)(written, total))
+      throw Stopped{};
+  }
 
   std::string DimensionBlockName(const Entity& e) {
     for (const auto& [entity, name] : dimensionBlocks)
@@ -243,7 +257,10 @@ struct Exporter {
   }
 
   void WriteList(const EntityList& list) {
-    for (std::size_t i = 0; i < list.Count(); ++i) WriteEntity(list.Item(i));
+    for (std::size_t i = 0; i < list.Count(); ++i) {
+      WriteEntity(list.Item(i));
+      Count();
+    }
   }
 
   void CollectDimensions(const EntityList& list) {
@@ -402,6 +419,9 @@ struct Exporter {
   }
 
   std::string Run() {
+    total = static_cast<std::int64_t>(doc.ModelSpaceEntities().Count());
+    for (std::size_t b = 0; b < doc.BlockCount(); ++b)
+      total += static_cast<std::int64_t>(doc.BlockItem(b).Entities().Count());
     CollectDimensions(doc.ModelSpaceEntities());
     for (std::size_t b = 0; b < doc.BlockCount(); ++b) CollectDimensions(doc.BlockItem(b).Entities());
     Header();
@@ -425,14 +445,21 @@ bool IsDwgName(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::string FormatDxf(const Document& doc) { return Exporter{doc, {}, 0, {}}.Run(); }
+std::string FormatDxf(const Document& doc) { return Exporter{doc, {}, 0, {}, nullptr, 0, 0}.Run(); }
 
-Status WriteDxf(const Document& doc, const std::filesystem::path& path) {
+Status WriteDxf(const Document& doc, const std::filesystem::path& path, const DxfProgress& progress) {
   if (IsDwgName(path)) return Code::E_INVALIDARG;
-  const std::string bytes = FormatDxf(doc);
+  std::string bytes;
+  try {
+    bytes = Exporter{doc, {}, 0, {}, progress ? &progress : nullptr, 0, 0}.Run();
+  } catch (const Stopped&) {
+    return Code::E_ABORT;
+  }
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   return storage::WriteFileAtomically(path, {data, bytes.size()});
 }
+
+Status WriteDxf(const Document& doc, const std::filesystem::path& path) { return WriteDxf(doc, path, {}); }
 
 bool ExportDxf(const Document& doc, const std::filesystem::path& path, int /*version*/) {
   return WriteDxf(doc, path).ok();

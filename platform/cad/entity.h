@@ -182,6 +182,25 @@ class Entity {
 
 class Block;
 
+namespace detail {
+// The entities of one list, made in chunks that grow with the list, so that a
+// grid's ten thousand points cost their own size and a few allocations, not a
+// heap block each. An entity keeps its address while it lives; the slot of a
+// removed one is used again.
+class EntityStore {
+ public:
+  Entity* Make();
+  void Release(Entity* e);
+  // Room for `count` more entities in one chunk.
+  void Reserve(std::size_t count);
+
+ private:
+  std::vector<std::unique_ptr<Entity[]>> chunks_;
+  std::size_t lastSize_ = 0, usedInLast_ = 0, made_ = 0;
+  std::vector<Entity*> free_;
+};
+}  // namespace detail
+
 // Model space or the content of one block, in order.
 class EntityList {
  public:
@@ -197,7 +216,8 @@ class EntityList {
   friend class EntityListRef;
 
   Block* block_ = nullptr;
-  std::vector<std::unique_ptr<Entity>> items_;
+  detail::EntityStore store_;
+  std::vector<Entity*> items_;
   // Ids by label, ascending: ids grow with every entity made and entities are
   // only appended, so the smallest id of a label is its first in list order.
   detail::NameMap<std::vector<ObjectId>> byLabel_;

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "cad_test_util.h"
 #include "platform/cad/document.h"
@@ -295,3 +298,80 @@ TEST(Document, SwapExchangesContentsAndLeavesOldHandlesEmpty) {
 }
 
 }  // namespace
+
+// Thousands of entities made and removed in an irregular order across model
+// space and two blocks, each step checked against a plain record of what
+// should exist: every lookup by id, every list's order, and removed slots
+// taken again by new entities without their old content.
+TEST(Document, ManyEntitiesMadeAndRemovedStayFoundByIdAndInOrder) {
+  Document doc;
+  const BlockRef first = doc.AddBlock("GRID_1", {0, 0, 0});
+  const BlockRef second = doc.AddBlock("GRID_2", {0, 0, 0});
+  const EntityListRef lists[] = {doc.ModelSpace(), first.Entities(), second.Entities()};
+  struct Made {
+    ObjectId id;
+    int list;
+    double x;
+  };
+  std::vector<Made> alive;
+  std::vector<ObjectId> removed;
+  std::uint32_t seed = 12345;  // a fixed linear congruential sequence
+  const auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  for (int step = 0; step < 6000; ++step) {
+    // Two makes to one removal, so that the lists grow through several chunks.
+    if (alive.empty() || next() % 3 != 0) {
+      const int list = static_cast<int>(next() % 3);
+      const double x = step;
+      const EntityRef e = lists[list].AddPoint({x, 1, 2});
+      ASSERT_TRUE(e.IsValid());
+      if (step % 7 == 0) e.Label("P" + std::to_string(step));
+      alive.push_back({e.Id(), list, x});
+    } else {
+      const std::size_t at = next() % alive.size();
+      lists[alive[at].list].Remove(alive[at].id);
+      removed.push_back(alive[at].id);
+      alive.erase(alive.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+  }
+  for (const Made& m : alive) {
+    const Entity* e = doc.FindEntity(m.id);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->As<PointData>()->position.x, m.x);
+    EXPECT_EQ(&e->Owner(), lists[m.list].Get());
+  }
+  for (ObjectId id : removed) EXPECT_FALSE(doc.IsValid(id));
+  // Each list in the order its entities were made, those left out that went.
+  for (int list = 0; list < 3; ++list) {
+    std::vector<double> expected, held;
+    for (const Made& m : alive)
+      if (m.list == list) expected.push_back(m.x);
+    for (std::size_t i = 0; i < lists[list].Count(); ++i)
+      held.push_back(lists[list].Get()->Item(i).As<PointData>()->position.x);
+    EXPECT_EQ(held, expected) << "list " << list;
+  }
+  // Labels: those given are found, an entity never labelled has none (even
+  // in the slot of a removed labelled one).
+  for (const Made& m : alive) {
+    const std::string label = doc.FindEntity(m.id)->Label();
+    const int step = static_cast<int>(m.x);
+    EXPECT_EQ(label, step % 7 == 0 ? "P" + std::to_string(step) : std::string());
+    if (!label.empty()) {
+      EXPECT_EQ(lists[m.list].FindByLabel(label).Id(), m.id);
+    }
+  }
+  // A removed block takes its entities' ids with it.
+  std::vector<ObjectId> inFirst;
+  for (const Made& m : alive)
+    if (m.list == 1) inFirst.push_back(m.id);
+  ASSERT_FALSE(inFirst.empty());
+  doc.RemoveBlock("GRID_1");
+  for (ObjectId id : inFirst) EXPECT_FALSE(doc.IsValid(id));
+  for (const Made& m : alive) {
+    if (m.list != 1) {
+      EXPECT_NE(doc.FindEntity(m.id), nullptr);
+    }
+  }
+}

@@ -10,7 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "platform/cad/document.h"
@@ -316,6 +319,82 @@ TEST_F(DxfTest, FailedSavesLeaveNoFileAndKeepTheOldOne) {
   Write(dir_ / "taken.dxf" / "inner", "old");
   EXPECT_FALSE(ExportDxf(doc, dir_ / "taken.dxf", 100));
   EXPECT_EQ(Read(dir_ / "taken.dxf" / "inner"), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+}
+
+// The export reads a copy of the drawing on another thread: the copy must
+// write the very same bytes, keep the ids, and not follow later changes of
+// the drawing it was made from (nor they the copy's cached boxes).
+TEST_F(DxfTest, ACopyWritesTheSameBytesAndStandsApart) {
+  Document doc;
+  BuildDxfFixture(doc);
+  doc.ModelSpace().Item(0).Label("SHAPE_1");
+  doc.AddLayer("GONE");
+  doc.RemoveLayer("GONE");
+  const std::string before = FormatDxf(doc);
+  const std::unique_ptr<Document> copy = doc.Copy();
+  EXPECT_EQ(FormatDxf(*copy), before);
+  // The same ids find the same entities, blocks and layers.
+  const EntityRef first = doc.ModelSpace().Item(0);
+  EXPECT_EQ(copy->FindEntity(first.Id())->Label(), "SHAPE_1");
+  EXPECT_EQ(copy->ModelSpace().FindByLabel("SHAPE_1").Id(), first.Id());
+  EXPECT_EQ(copy->FindBlock("GRID_1").Id(), doc.FindBlock("GRID_1").Id());
+  EXPECT_EQ(&copy->FindEntity(copy->BlockNamed("GRID_1")->Entities().Item(0).Id())->Owner(),
+            &copy->BlockNamed("GRID_1")->Entities());
+  EXPECT_TRUE(copy->LayerNamed("CFG_1")->Hidden());
+  EXPECT_EQ(copy->DrawingExtents(false).max.x, doc.DrawingExtents(false).max.x);
+  // Changing the drawing leaves the copy as it was, and the other way round.
+  doc.ModelSpace().AddLine({0, 0, 0}, {100, 100, 0});
+  doc.FindLayer("CFG_1").Hidden(false);
+  first.Label("SHAPE_2");
+  doc.RemoveBlock("GRID_1");
+  EXPECT_EQ(FormatDxf(*copy), before);
+  const double left = doc.DrawingExtents(false).min.x;
+  copy->ModelSpace().AddPoint({-50, 0, 0});
+  EXPECT_EQ(copy->DrawingExtents(false).min.x, -50);
+  EXPECT_EQ(doc.DrawingExtents(false).min.x, left);
+  EXPECT_EQ(doc.ModelSpace().FindByLabel("SHAPE_2").Id(), first.Id());
+}
+
+// The progress counts every entity of model space and the blocks, ends at
+// the total, and a stop leaves no file and an existing one as it was; the
+// file written with progress is the file written without it.
+TEST_F(DxfTest, ProgressCountsTheEntitiesAndAStopWritesNothing) {
+  Document doc;
+  BuildDxfFixture(doc);
+  const BlockRef many = doc.AddBlock("GRID_2", {0, 0, 0});
+  for (int i = 0; i < 1000; ++i) many.Entities().AddPoint({i * 0.5, 2, 0});
+  std::int64_t entities = static_cast<std::int64_t>(doc.ModelSpaceEntities().Count());
+  for (std::size_t b = 0; b < doc.BlockCount(); ++b)
+    entities += static_cast<std::int64_t>(doc.BlockItem(b).Entities().Count());
+
+  std::vector<std::pair<std::int64_t, std::int64_t>> reports;
+  const hv::Status written = WriteDxf(doc, dir_ / "whole.dxf", [&](std::int64_t done, std::int64_t total) {
+    reports.emplace_back(done, total);
+    return true;
+  });
+  ASSERT_TRUE(written.ok());
+  EXPECT_EQ(Read(dir_ / "whole.dxf"), FormatDxf(doc));
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.back(), std::make_pair(entities, entities));
+  for (std::size_t i = 1; i < reports.size(); ++i) EXPECT_LT(reports[i - 1].first, reports[i].first);
+  // 1000 points and the fixture's entities: reports every 256 and at the end.
+  EXPECT_EQ(reports.size(), static_cast<std::size_t>(entities / 256 + (entities % 256 ? 1 : 0)));
+
+  Write(dir_ / "old.dxf", "old");
+  for (int stopAt : {1, 3}) {
+    int calls = 0;
+    const hv::Status stopped = WriteDxf(doc, dir_ / "old.dxf", [&](std::int64_t, std::int64_t) {
+      return ++calls < stopAt;
+    });
+    EXPECT_EQ(stopped, hv::Code::E_ABORT);
+    EXPECT_EQ(calls, stopAt);
+    EXPECT_EQ(Read(dir_ / "old.dxf"), "old");
+    EXPECT_EQ(WriteDxf(doc, dir_ / "new.dxf", [](std::int64_t, std::int64_t) { return false; }),
+              hv::Code::E_ABORT);
+    EXPECT_FALSE(fs::exists(dir_ / "new.dxf"));
+  }
+  // Nothing else in the folder: no temporary file left behind.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
 }
 

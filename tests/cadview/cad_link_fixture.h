@@ -200,4 +200,18 @@ inline std::shared_ptr<hv::Project> FixtureProject() {
   return project;
 }
 
+// A right-driving EN 13201:2004 road of 7 m with an emergency lane of 2.5 m,
+// lit from one side by poles of 10 m every 30 m, overhang 1.5 m, 5 degrees up.
+inline void SingleSidedRoad(hv::StandardProject& road) {
+  Check(road.Type(hv::hvCEN2004Standard));
+  Check(road.Arrangement(hv::hvSingleSidedRight));
+  Check(road.RoadWidth(7));
+  Check(road.Emergency(2.5f));
+  Check(road.Spacing(30));
+  Check(road.Height(hv::hvLateral, 10));
+  Check(road.Overhang(hv::hvLateral, 1.5f));
+  Check(road.Pole(hv::hvLateral, 0));
+  Check((*road.Fixture(hv::hvLateral, hv::hvFirst))->Inclination(5));
+}
+
 }  // namespace cadtest

@@ -20,15 +20,7 @@ class RoadSectionLink : public CadLinkTest {
     ASSERT_TRUE(project->IsAStandard(true).ok());
     road = std::dynamic_pointer_cast<hv::StandardProject>(*project->Standard());
     ASSERT_TRUE(road);
-    Check(road->Type(hv::hvCEN2004Standard));
-    Check(road->Arrangement(hv::hvSingleSidedRight));
-    Check(road->RoadWidth(7));
-    Check(road->Emergency(2.5f));
-    Check(road->Spacing(30));
-    Check(road->Height(hv::hvLateral, 10));
-    Check(road->Overhang(hv::hvLateral, 1.5f));
-    Check(road->Pole(hv::hvLateral, 0));
-    Check((*road->Fixture(hv::hvLateral, hv::hvFirst))->Inclination(5));
+    SingleSidedRoad(*road);
   }
   std::size_t Named(std::string_view name) {
     std::size_t blocks = 0, inserts = 0;

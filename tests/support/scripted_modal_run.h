@@ -20,13 +20,14 @@
 
 namespace hvtest {
 
-// A wait window (the report's composition, the count of an export's pages or
-// rows) does its work while its own loop runs and closes itself: there is
+// A wait window (the report's composition, the count of an export's pages,
+// rows or entities) does its work while its own loop runs and closes itself: there is
 // nothing to answer.
 inline bool IsWaitWindow(const QDialog& window) {
   return window.objectName() == QLatin1String("frmGenerateReport") ||
          window.objectName() == QLatin1String("frmPdfProgress") ||
-         window.objectName() == QLatin1String("frmExportProgress");
+         window.objectName() == QLatin1String("frmExportProgress") ||
+         window.objectName() == QLatin1String("frmDxfProgress");
 }
 
 class ScriptedModalRun : public hv::widgets::ModalRun {

@@ -83,6 +83,9 @@ void CADLink::AddGrid(const std::shared_ptr<hv::Grid>& grid, const std::shared_p
         if (masked && !masks->MustBeCalculated1(x, y, z)) return;
         block.Add(hv::cad::PointData{At(x, y, z), normal}).Color(color);
       };
+      // The points, the observer's circle and the point below the luminaire;
+      // under masks the count is not known before (and most grids have none).
+      if (!masked) block.Reserve(static_cast<std::size_t>(count) + 2);
       for (std::int32_t i = 0; i < count; ++i) {
         float x = 0, y = 0, z = 0;
         ThrowIfFailed(grid->GetPosition(hv::hvGlobalSystem, i, -1, x, y, z));

@@ -188,6 +188,9 @@ void CADLink::AddResult(std::int32_t iGrid, const std::shared_ptr<hv::Grids>& gr
   };
   const ValueText text(pattern);
   const std::int32_t count = ValueOrThrow(grid.Count());
+  // A label a point, and the label and line of the value below the luminaire;
+  // under masks the count is not known before.
+  if (!masked) block->entities.Reserve(static_cast<std::size_t>(count) + 2);
   for (std::int32_t i = 0; i < count; ++i) {
     float x = 0, y = 0, z = 0;
     ThrowIfFailed(block->grid->GetPosition(hv::hvGlobalSystem, i, -1, x, y, z));

@@ -1,10 +1,18 @@
 // Drawings attached to a project, taken away again, and the view exported.
+#include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 
 #include "support/cad_pictures.h"
+#include "platform/cad/dxf.h"
 #include "support/file_size_limit.h"
+#include "support/picture_check.h"
 #include "support/shell.h"
 #include "varizove/lifecycle/life_cycle_fixture.h"
 #include "varizove/services/status_messages.h"
@@ -152,6 +160,68 @@ TEST_F(Drawings, ExportWritesTheWholeView) {
             "INSERT GRID_1 GRID_1\n"
             "LINE SITE 0,0 40,0\n"
             "LINE SITE 0,12 40,12\n");
+}
+
+// The export runs off the window's thread under an application-modal window
+// counting entities; Cancel stops it with no file left and nothing said, and
+// the file written in the end is byte for byte the one the drawing formats.
+TEST_F(Drawings, CancellingTheExportLeavesNoFileAndTheFileWrittenIsTheDrawings) {
+  class Shown : public QObject {
+   public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Show && watched->objectName() == QStringLiteral("frmDxfProgress")) {
+        auto& window = static_cast<QWidget&>(*watched);
+        modality = window.windowModality();
+        if (const auto* label = window.findChild<QLabel*>(QStringLiteral("lblCount"))) text = label->text();
+        picture = window.grab().toImage();
+        ++shows;
+        if (cancel)
+          if (auto* button = window.findChild<QPushButton*>(QStringLiteral("cmdCancel"))) button->click();
+      }
+      return false;
+    }
+    bool cancel = true;
+    int shows = 0;
+    Qt::WindowModality modality = Qt::NonModal;
+    QString text;
+    QImage picture;
+  };
+  FreeProject();
+  // Large enough that the writing is still under way when Cancel is pressed
+  // as the window first shows.
+  const hv::cad::BlockRef points = host.drawing.control.Drawing().AddBlock("SITE_POINTS", {0, 0, 0});
+  points.Entities().Reserve(200000);
+  for (int i = 0; i < 200000; ++i) points.Entities().AddPoint({i * 0.01, 1.5, 0});
+
+  Shown shown;
+  qApp->installEventFilter(&shown);
+  presenter.AnswerFile(File("cancelled.dxf"));
+  cycle.ExportCADFile();
+  EXPECT_EQ(shown.shows, 1);
+  EXPECT_EQ(shown.modality, Qt::ApplicationModal);
+  // Every entity of the drawing counted: the points only, as the project's
+  // grid was made after the new project was drawn.
+  EXPECT_EQ(Count("GRID_1"), 0u);
+  EXPECT_TRUE(shown.text.endsWith(QStringLiteral(" of 200000 entities"))) << shown.text.toStdString();
+  EXPECT_TRUE(Messages().empty());
+  // No file, nor the atomic write's temporary one.
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+    EXPECT_EQ(entry.path().filename().string().find("cancelled"), std::string::npos) << entry.path();
+
+  shown.cancel = false;
+  presenter.AnswerFile(File("whole.dxf"));
+  cycle.ExportCADFile();
+  qApp->removeEventFilter(&shown);
+  EXPECT_EQ(shown.shows, 2);
+  EXPECT_TRUE(Messages().empty());
+  std::ifstream in(folder.Path() / "whole.dxf", std::ios::binary);
+  const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_TRUE(written == hv::cad::FormatDxf(host.drawing.control.Drawing())) << written.size() << " bytes";
+  for (QWidget* top : QApplication::topLevelWidgets())
+    EXPECT_FALSE(top->objectName() == QStringLiteral("frmDxfProgress") && top->isVisible());
+  hvtest::PictureNeeds needs;
+  needs.minDrawn = 0.02;
+  EXPECT_TRUE(hvtest::SavePicture(shown.picture, "dxf_progress", needs));
 }
 
 // The warning keeps its text and adds the file and the cause the system gave.

@@ -3,11 +3,18 @@
 #include <filesystem>
 
 #include "platform/cad/dxf.h"
+#include "platform/jobs/job.h"
+#include "platform/widgets/job_window.h"
 #include "varizove/cadview/cad_link.h"
+#include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
 
 namespace varizove {
 namespace {
+
+// User-interface texts: the title of the export's file dialog, and "Cancel".
+constexpr std::int32_t kExportTitle = 1612;
+constexpr std::int32_t kCancel = 61;
 
 bool IsDwgName(const QString& fileName) {
   return fileName.endsWith(QLatin1String(".dwg"), Qt::CaseInsensitive);
@@ -52,10 +59,35 @@ std::int32_t CADLinkDrawing::OpenDrawing(const QString& fileName) {
   return hv::cad::ImportDxf(LocalPath(fileName), control->Drawing()) ? 1 : 0;
 }
 
+// Written on a job of its own from a copy of the drawing made here, on the
+// window's thread: the view fills the drawing's cached boxes while it paints,
+// so the job must not read the drawing itself. The progress window counts the
+// entities written; Cancel leaves no file (the write is atomic) and answers
+// E_ABORT.
 hv::Status CADLinkDrawing::SaveDrawing(const QString& fileName) {
   const hv::cad::Control* control = link_.View();
   if (!control) return hv::Code::E_POINTER;
-  return hv::cad::WriteDxf(control->Drawing(), LocalPath(fileName));
+  // Refused before any copy or window: only DXF is written.
+  if (IsDwgName(fileName)) return hv::Code::E_INVALIDARG;
+  const std::shared_ptr<const hv::cad::Document> copy = control->Drawing().Copy();
+  std::size_t entities = copy->ModelSpaceEntities().Count();
+  for (std::size_t b = 0; b < copy->BlockCount(); ++b) entities += copy->BlockItem(b).Entities().Count();
+  const std::filesystem::path path = LocalPath(fileName);
+  hv::Status written = hv::Code::E_FAIL;
+  hv::widgets::JobWindowTexts texts;
+  texts.objectName = QStringLiteral("frmDxfProgress");
+  texts.title = mdlGlobal::UIText(kExportTitle, QStringLiteral("Export to CAD File ..."));
+  texts.count = QStringLiteral("%1 of %2 entities");
+  texts.cancel = mdlGlobal::UIText(kCancel, QStringLiteral("Cancel"));
+  (void)hv::widgets::RunJobWithWindow(
+      texts, static_cast<std::int64_t>(entities), [copy, path, &written](hv::jobs::JobContext& context) {
+        written = hv::cad::WriteDxf(*copy, path, [&context](std::int64_t done, std::int64_t total) {
+          context.Report(done, total);
+          return !context.StopRequested();
+        });
+        return written != hv::Code::E_ABORT;
+      });
+  return written;
 }
 
 }  // namespace varizove

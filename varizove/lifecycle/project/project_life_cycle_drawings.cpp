@@ -126,6 +126,8 @@ void ProjectLifeCycle::ExportCADFile() {
     written = host_.Drawing().SaveDrawing(*chosen);
   } catch (...) {
   }
+  // Cancelled by the user in the progress window: nothing written, nothing to say.
+  if (written == hv::Code::E_ABORT) return;
   if (written.failed()) mdlGlobal::ShowMessage(DrawingExportFailureText(*chosen, written), mdlGlobal::kWarning);
 }
 
