@@ -77,7 +77,9 @@ rptProject::rptProject(SectionContext context) : Section(QStringLiteral("rptProj
   address.SetFont(kSmall);
   auto& logoOpt = header.Add<Image>(QStringLiteral("imgLogoOpt"), 135, 85, 1523, 1502);
   header.Add<Line>(QStringLiteral("Line5")).SetPoints(57, 1984, 10247, 1984);
-  auto& description = header.Add<Field>(QStringLiteral("txtDescription"), 57, 1899, 10176, 43);
+  // The description under the header's rule: a description of several
+  // lines grows the band downward, clear of the rule.
+  auto& description = header.Add<Field>(QStringLiteral("txtDescription"), 57, 2000, 10176, 43);
   description.SetText(QStringLiteral("Description"));
   description.SetFont(TextFont(QStringLiteral("Arial"), 9));
   auto& interpolation = header.Add<CheckBox>(QStringLiteral("chkInterpolation"), 43, 1630, 2310, 213);
