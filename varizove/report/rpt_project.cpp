@@ -122,6 +122,8 @@ rptProject::rptProject(SectionContext context) : Section(QStringLiteral("rptProj
     text->SetFont(kSmall);
     text->SetWordWrap(false);
   }
+  // A designer's long name is shortened before the page number.
+  user.SetElides(true);
   AddBand(BandKind::ReportFooter, QStringLiteral("ReportFooter"), 0);
 
   events.reportStart = [&project, &fileLabel, &interpolation] {

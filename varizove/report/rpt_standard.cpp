@@ -217,6 +217,10 @@ void AddBlock(report::Band& band, const Block& block) {
   AddLabel(band, name("lblUnitFlux"), {6874, block.c, 369, 270}, "klm");
   AddLabel(band, name("lblMF"), {7540, block.c, 610, 270}, "MF :", true, kRight);
   AddField(band, name("txtMF"), {8220, block.c, 638, 270}, "", true, kRight).SetOutputFormat("0.00");
+  // A name longer than its field is shortened, never run past the page or
+  // into the thumbnail.
+  for (const char* stem : {"txtDescription", "txtProtector", "txtMatrix", "txtReflector", "txtSetting", "txtSource"})
+    Control<Field>(band, name(stem)).SetElides(true);
 }
 
 // The geometry columns of a group: height, overhang and setback, then the
