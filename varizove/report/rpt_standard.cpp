@@ -240,6 +240,9 @@ void AddGeometry(report::Band& band, int top, int inclinationTop, const QString&
   AddField(band, name("txtSetBack"), {9290, top, 640, 270}, "", true, kRight).SetOutputFormat("0.000");
   AddField(band, unit(2), {9960, top, 273, 270}, "m");
   AddLabel(band, name("lblInclination"), {0, inclinationTop, 1450, 270}, "Inclination :", true, kRight);
+  // A caption longer than its room is shortened rather than run into its value.
+  for (const char* stem : {"lblHeight", "lblOverhang", "lblSetBack", "lblInclination"})
+    Control<Label>(band, name(stem)).SetElides(true);
   AddField(band, name("txtInclination"), {1500, inclinationTop, 382, 270}, "", true, kRight).SetOutputFormat("0.0");
   AddLabel(band, name("lblDegree"), {1968, inclinationTop, 212, 270}, "\u00B0");
 }
