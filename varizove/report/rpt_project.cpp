@@ -71,7 +71,8 @@ QString LogoFile(const QString& logoName) {
 
 rptProject::rptProject(SectionContext context) : Section(QStringLiteral("rptProject"), std::move(context)) {
   using namespace report;
-  Band& header = AddBand(BandKind::ReportHeader, QStringLiteral("ReportHeader"), 2040);
+  // A little room under the description before the page header.
+  Band& header = AddBand(BandKind::ReportHeader, QStringLiteral("ReportHeader"), 2100);
   auto& logo = header.Add<Image>(QStringLiteral("imgLogo"), 5910, 90, 4305, 1502);
   auto& address = header.Add<Label>(QStringLiteral("lblAddress"), 2190, 90, 3000, 1502);
   address.SetFont(kSmall);

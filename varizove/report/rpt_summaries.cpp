@@ -1,4 +1,6 @@
 // The one-band summaries: CIE 30.2, BS2, BS10, BS3 and CEN.
+#include <algorithm>
+
 #include "varizove/report/standard_section_support.h"
 #include "varizove/report/standard_sections.h"
 #include "varizove/services/entry_guard.h"
@@ -40,6 +42,7 @@ void AddTriple(Band& band, const Triple& t) {
 // A title stands on a line of its own: its frame reaches to the third of
 // the page, and a longer title is shortened.
 void AddGroupTitle(Band& band, const char* name, Frame frame, const char* text, bool visible = true) {
+  frame.width = std::max(frame.width, 2900);
   AddLabel(band, name, frame, text, visible, Qt::AlignLeft, 8, true).SetElides(true);
 }
 
@@ -132,7 +135,7 @@ rptSummaryCIE::rptSummaryCIE(SectionContext context) : Section(QStringLiteral("r
   AddTriple(detail, {"lblSR", {7512, 808, 439, 283}, "txtSR", {8022, 808, 439, 269}, nullptr, {}, "SR :", "0", "",
                      false});
   AddMarker(detail, "Shape2", {144, 1296, 72, 72});
-  AddGroupTitle(detail, "lblLongitudinal", {288, 1188, 2900, 288}, "Longitudinal uniformities");
+  AddGroupTitle(detail, "lblLongitudinal", {288, 1188, 2232, 288}, "Longitudinal uniformities");
   static constexpr LaneColumn kColumns[kLaneColumns] = {{684, 576, 1332, 432, 1800, 324},
                                                         {2520, 576, 3168, 432, 3636, 324},
                                                         {4212, 576, 4860, 432, 5328, 288},
@@ -195,7 +198,7 @@ rptSummaryBS2::rptSummaryBS2(SectionContext context) : Section(QStringLiteral("r
   AddTriple(detail, {"lblSR", {7781, 794, 439, 269}, "txtSR", {8291, 794, 539, 269}, nullptr, {}, "SR :", "0", "",
                      true});
   AddMarker(detail, "Shape2", {144, 1296, 75, 75});
-  AddGroupTitle(detail, "lblObserverLane", {288, 1188, 2900, 288}, "Observer's lane");
+  AddGroupTitle(detail, "lblObserverLane", {288, 1188, 2232, 288}, "Observer's lane");
   AddTriple(detail, {"lblUL", {684, 1548, 576, 270}, "txtUL", {1335, 1545, 525, 270}, "lblUnitUL",
                      {1890, 1545, 345, 270}, "Ul :", "0", "%", true});
 
@@ -229,7 +232,7 @@ rptSummaryBS10::rptSummaryBS10(SectionContext context)
   AddTriple(detail, {"lblTI", {4356, 792, 432, 270}, "txtTI", {4860, 795, 525, 270}, "lblUnitTI",
                      {5414, 794, 298, 270}, "TI :", "0", "%", true});
   AddMarker(detail, "Shape2", {144, 1296, 72, 72});
-  AddGroupTitle(detail, "lblLongitudinal", {288, 1188, 2900, 270}, "Longitudinal uniformities");
+  AddGroupTitle(detail, "lblLongitudinal", {288, 1188, 2232, 270}, "Longitudinal uniformities");
   static constexpr LaneColumn kColumns[kLaneColumns] = {{684, 576, 1335, 555, 1913, 326},
                                                         {2520, 576, 3165, 555, 3756, 326},
                                                         {4212, 576, 4860, 555, 5443, 283},
@@ -315,7 +318,7 @@ rptSummaryCEN::rptSummaryCEN(SectionContext context) : Section(QStringLiteral("r
   row("lblC2EMin", 4935, "txtC2EMin", 6264, nullptr, 0, 1890, "EMin (SC2) :", "");
   row("lblC2EAve", 7410, "txtC2EAve", 8992, nullptr, 0, 1890, "EAve (SC2) :", "");
   AddMarker(detail, "Shape2", {142, 2364, 71, 71}, false, true);
-  AddGroupTitle(detail, "lblLongitudinal", {283, 2251, 2900, 270}, "Longitudinal uniformities", false);
+  AddGroupTitle(detail, "lblLongitudinal", {283, 2251, 2232, 270}, "Longitudinal uniformities", false);
   static constexpr LaneColumn kColumns[kLaneColumns] = {{680, 600, 1332, 425, 1800, 300},
                                                         {2523, 600, 3175, 425, 3643, 300},
                                                         {4209, 600, 4861, 425, 5329, 300},

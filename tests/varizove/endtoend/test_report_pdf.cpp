@@ -108,7 +108,7 @@ TEST_P(ReportPdf, FreeProjectReport) {
   // The grid's average and smallest illuminance as calculated, at the report's one decimal.
   const auto grid = W().CurrentProject()->Grids()->Item(0).value();
   const float average = grid->Summary(hv::hvIlluminance, hv::hvAAve, 0).value();
-  const float least = grid->Summary(hv::hvIlluminance, hv::hvAMin, 0).value();
+  const float least = grid->Summary(hv::hvIlluminance, hv::hvMin, 0).value();
   EXPECT_GT(average, 0);
   EXPECT_TRUE(Holds(words, Figure(average, 1))) << Figure(average, 1).toStdString();
   EXPECT_TRUE(Holds(words, Figure(least, 1))) << Figure(least, 1).toStdString();
