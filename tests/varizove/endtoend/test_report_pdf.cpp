@@ -135,7 +135,7 @@ TEST_P(ReportPdf, StandardRoadReport) {
 }
 
 TEST_P(ReportPdf, SolutionSearchPrintout) {
-  // The generated search with three solutions of known figures, as a search
+  // The generated search with two solutions of known figures, as a search
   // leaves them, and its luminaire named as long as a catalogue allows.
   const QString file = ProjectFile("search.lpf");
   {
@@ -147,11 +147,11 @@ TEST_P(ReportPdf, SolutionSearchPrintout) {
     ASSERT_TRUE(batch);
     ASSERT_TRUE(batch->Fixtures()->Item(0).value()->Matrix(hv::Text(u"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW")).ok());
     batch->ResetRecalculate(false);
-    const float spacings[] = {30, 35, 40};
-    for (const float spacing : spacings) {
+    // The search's own variations: 30 m spacing, heights of 8 and 10 m.
+    for (const float height : {8.0f, 10.0f}) {
       auto solution = hv::Solution::Create();
-      solution->Spacing_(spacing);
-      solution->Height_(10);
+      solution->Spacing_(30);
+      solution->Height_(height);
       solution->LAve_(1.234f);
       solution->Uo_(45.6f);
       solution->TI_(8.5f);
@@ -170,7 +170,7 @@ TEST_P(ReportPdf, SolutionSearchPrintout) {
   Click("ID_ExportSolutionsPDF");
   ASSERT_TRUE(QFile::exists(pdf)) << Status().toStdString();
   const std::vector<Word> words = WordsOf(pdf);
-  for (const char* figure : {"30.000", "35.000", "40.000", "1.23", "8.5"})
+  for (const char* figure : {"30.000", "8.000", "10.000", "1.23", "8.5"})
     EXPECT_TRUE(Holds(words, QLatin1String(figure))) << figure;
   const QStringList overprinted = Overprinted(words);
   EXPECT_TRUE(overprinted.isEmpty()) << overprinted.join(QLatin1Char('\n')).toStdString();
