@@ -130,9 +130,9 @@ Band& AddDetail(hv::report::Report& report, const std::array<ColumnPlace, 8>& co
                                  category ? 227 : fieldHeight);
     if (category) continue;
     f.SetDataField(QString::fromLatin1(c.field));
-    // A name longer than its column is shortened, never carried over
-    // into the next one.
-    if (c.field[0] == 'c') f.SetElides(true);
+    // A name longer than its column wraps within it, the row growing,
+    // never carried over into the next one.
+    if (c.field[0] == 'c') f.SetWordWrap(true);
   }
   for (std::size_t i = 0; i < rules.size(); ++i)
     AddLine(detail, QString::fromLatin1(kDetailRuleNames[i]), rules[i], 0, rules[i], ruleEnd);
