@@ -76,7 +76,8 @@ constexpr std::array<ColumnPlace, 8> kFixtureColumns = {{
     {"W", "nWattage", "txtWattage", 4677, 425, 4677, 425},
     {"Settings", "cSetting", "txtSettings", 5386, 992, 5386, 992},
     {"Matrix", "cMatrix", "txtMatrix", 6661, 993, 6661, 993},
-    {"Flash. Area", "dFlashedArea", "txtFlArea", 7937, 1276, 8362, 425},
+    // As wide as its heading: a stored area such as 0.0932 stays on one line.
+    {"Flash. Area", "dFlashedArea", "txtFlArea", 7937, 1276, 7937, 1276},
     {"Category", "", "txtCategory", 9496, 1276, 9496, 1276},
 }};
 constexpr std::array<ColumnPlace, 8> kAllColumns = {{
@@ -86,7 +87,7 @@ constexpr std::array<ColumnPlace, 8> kAllColumns = {{
     {"W", "nWattage", "txtWattage", 4677, 425, 4680, 420},
     {"Settings", "cSetting", "txtSettings", 5386, 1275, 5385, 1275},
     {"Matrix", "cMatrix", "txtMatrix", 6945, 992, 6945, 990},
-    {"Flash. Area", "dFlashedArea", "txtFlArea", 8220, 1134, 8640, 435},
+    {"Flash. Area", "dFlashedArea", "txtFlArea", 8220, 1134, 8220, 1134},
     {"Category", "", "txtCategory", 9496, 1276, 9496, 1276},
 }};
 constexpr std::array<int, 7> kFixtureRules = {1559, 2835, 4535, 5244, 6520, 7795, 9354};
@@ -127,7 +128,11 @@ Band& AddDetail(hv::report::Report& report, const std::array<ColumnPlace, 8>& co
     const bool category = c.field[0] == '\0';
     Field& f = detail.Add<Field>(QString::fromLatin1(c.name), c.fieldLeft, category ? 28 : fieldTop, c.fieldWidth,
                                  category ? 227 : fieldHeight);
-    if (!category) f.SetDataField(QString::fromLatin1(c.field));
+    if (category) continue;
+    f.SetDataField(QString::fromLatin1(c.field));
+    // A name longer than its column wraps within it, the row growing,
+    // never carried over into the next one.
+    if (c.field[0] == 'c') f.SetWordWrap(true);
   }
   for (std::size_t i = 0; i < rules.size(); ++i)
     AddLine(detail, QString::fromLatin1(kDetailRuleNames[i]), rules[i], 0, rules[i], ruleEnd);
@@ -190,12 +195,12 @@ ReportOrError MakeArFixture(const hv::catalog::Connection& catalogue, const Fixt
   auto report = NewReport(QStringLiteral("arFixture"));
   Band& header = report->AddBand(BandKind::ReportHeader, QStringLiteral("ReportHeader"), 2700);
   AddLabel(header, QStringLiteral("lblType"), QStringLiteral("LUMINAIRE TYPE :"), 1559, 0, 2693, 425);
-  AddLabel(header, QStringLiteral("lblFType"), current.type, 4394, 0, 3118, 425);
+  AddLabel(header, QStringLiteral("lblFType"), current.type, 4394, 0, 3118, 425).SetElides(true);
   AddLabel(header, QStringLiteral("lblDefaultPicture"), QStringLiteral("Default Picture :"), 425, 709, 1843, 425);
   header.Add<hv::report::Image>(QStringLiteral("imgDefaultPicture"), 2409, 709, 2126, 1134);
   AddLabel(header, QStringLiteral("lblPictureName"), QString(), 4680, 1560, 2130, 285);
   AddLabel(header, QStringLiteral("lblCatalog"), QStringLiteral("Catalogue :"), 425, 1984, 1276, 425);
-  AddLabel(header, QStringLiteral("lblCatName"), current.catalog, 2409, 1984, 2126, 425);
+  AddLabel(header, QStringLiteral("lblCatName"), current.catalog, 2409, 1984, 2126, 425).SetElides(true);
   ShowPicture(header, pictureFolder, current.pictureDefault);
 
   Band& pageHeader = report->AddBand(BandKind::PageHeader, QStringLiteral("PageHeader"), 420);
@@ -227,13 +232,22 @@ ReportOrError MakeArFixtureAll(const hv::catalog::Connection& catalogue, const Q
   Band& group = report->AddBand(BandKind::GroupHeader, QStringLiteral("GroupHeader1"), 3090);
   group.SetGroupField(QStringLiteral("groupKey"));
   AddLabel(group, QStringLiteral("lblType"), QStringLiteral("LUMINAIRE TYPE :"), 1559, 142, 2693, 425);
-  group.Add<Field>(QStringLiteral("txtType"), 4535, 142, 2835, 425).SetDataField(QStringLiteral("cType"));
+  Field& type = group.Add<Field>(QStringLiteral("txtType"), 4535, 142, 2835, 425);
+  type.SetDataField(QStringLiteral("cType"));
+  type.SetElides(true);
   AddLabel(group, QStringLiteral("lblDefaultPicture"), QStringLiteral("Default Picture :"), 425, 850, 1843, 426);
   group.Add<hv::report::Image>(QStringLiteral("imgDefaultPicture"), 2409, 850, 2126, 1134);
   AddLabel(group, QStringLiteral("lblPictureName"), QString(), 4677, 1701, 2126, 283);
   AddLabel(group, QStringLiteral("lblCatalog"), QStringLiteral("Catalogue :"), 990, 2130, 1275, 420);
   Label& catName = AddLabel(group, QStringLiteral("lblCatName"), QString(), 2409, 2126, 2126, 425);
-  AddHeadings(group, kAllColumns, kAllRules, 2693, 3005);
+  catName.SetElides(true);
+  // The headings in a header of their own, on the same group, that repeats
+  // on every page a type's rows go on to.
+  group.SetHeight(2693);
+  Band& headings = report->AddBand(BandKind::GroupHeader, QStringLiteral("GroupHeader2"), 397);
+  headings.SetGroupField(QStringLiteral("groupKey"));
+  headings.SetRepeats(true);
+  AddHeadings(headings, kAllColumns, kAllRules, 0, 312);
   // The group header shows the catalogue and picture of its first row.
   group.events.format = [&group, &catName, source, pictureFolder] {
     const FixtureRow& row = source->Current();

@@ -637,10 +637,16 @@ Status DrawIsoLines(QPainter& p, const IsoDiagram& d, const IsoGeometry& g, cons
       }
       auto at = labelAt(*curve, k);
       if (!at.ok()) continue;  // cannot happen with two points or more
-      const double xc = ox + (*at)[0] * kx, yc = oy - (*at)[1] * ky;
+      double xc = ox + (*at)[0] * kx, yc = oy - (*at)[1] * ky;
       const QString text = QStringLiteral(" ") + FormatFixed(v, d.DecimalValue()) + QStringLiteral(" ");
       const QSize ts = gdi::TextSize(p, text);
       const int tw2 = ts.width() / 2, th2 = ts.height() / 2;
+      // A label at the plot's edge moves inside it rather than over the
+      // axis labels beside the plot.
+      if (const QRect plot = g.plotClip.boundingRect(); plot.width() > ts.width() + 4 && plot.height() > ts.height() + 4) {
+        xc = std::clamp(xc, plot.left() + tw2 + 1.0, plot.right() - tw2 - 2.0);
+        yc = std::clamp(yc, plot.top() + th2 + 1.0, plot.bottom() - th2 - 1.0);
+      }
       p.setPen(gdi::ThinPen(Qt::black));
       if (d.LabelBorder())
         gdi::Rectangle(p, {Trunc(xc - tw2 - 1), Trunc(yc - th2 - 1), Trunc(xc + tw2 + 2),

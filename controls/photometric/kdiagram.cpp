@@ -164,9 +164,13 @@ Result<KGeometry> LayoutKDiagram(const KDiagram& d, const Rect& working,
   for (int k = 0; k * step <= M; ++k) {
     const int y = T + static_cast<int>(1LL * k * step * D / M);
     g.grid.emplace_back(L, y, R, y);
+    // The label of the bottom line stands on it, not across it: centred on
+    // it, it would run into the first label of the distances below.
+    const bool bottom = k * step == M;
+    const int vertical = bottom ? Qt::AlignBottom : Qt::AlignVCenter;
     if (scale)
-      g.labels.push_back({{L - 2 * (cw / 2) - 3, y - ch / 2, L - 3, y + ch / 2},
-                          Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
+      g.labels.push_back({{L - 2 * (cw / 2) - 3, bottom ? y - 2 * (ch / 2) : y - ch / 2, L - 3, bottom ? y : y + ch / 2},
+                          Qt::AlignRight | vertical | Qt::TextSingleLine | Qt::TextDontClip,
                           QStringLiteral("%1 %").arg(M - k * step)});
   }
   return g;

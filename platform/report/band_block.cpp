@@ -97,7 +97,7 @@ class Builder {
   // control prints alike, so that rows of a table hold one style a column.
   enum class Role { Background, Border, Text, Box, Tick, Content };
   StyleRef Style(const Control& control, Role role, ItemStyle style) const {
-    style.source = {context_.report, context_.band, control.Name()};
+    style.source = {context_.report, context_.band, control.Name(), context_.bandKind};
     return context_.styles.Shared(&control, static_cast<int>(role), std::move(style));
   }
   static ItemStyle Across(const QRectF& clip) {
@@ -180,6 +180,9 @@ class Builder {
   }
 
   QStringList Wrapped(const TextControl& control, const QString& text, double width) const {
+    if (control.Elides() && !text.isEmpty())
+      return {context_.measurer.Elided(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char('\r')),
+                                       control.Font(), width)};
     return WrapText(text, control.Font(), width, control.WordWrap(), context_.measurer);
   }
 

@@ -54,6 +54,7 @@ struct BlockContext {
   const hv::display::NumberSeparators& separators;
   QString report;
   QString band;
+  BandKind bandKind;
   double left = 0;        // page x of the report's left edge
   double origin = 0;      // band y of the block's top
   double baseHeight = 0;  // the block's height before growth

@@ -94,6 +94,10 @@ class TextControl : public Control {
   void SetAlignment(Qt::Alignment alignment) { alignment_ = alignment; }
   bool WordWrap() const { return wordWrap_; }
   void SetWordWrap(bool wrap) { wordWrap_ = wrap; }
+  // A text that passes the frame's width prints on one line, shortened at
+  // its end with an ellipsis, in place of wrapping (a name in a column).
+  bool Elides() const { return elides_; }
+  void SetElides(bool elides) { elides_ = elides; }
   const Borders& Border() const { return borders_; }
   void SetBorder(const Borders& borders) { borders_ = borders; }
 
@@ -106,6 +110,7 @@ class TextControl : public Control {
   std::optional<QColor> backColor_;
   Qt::Alignment alignment_ = Qt::AlignLeft;
   bool wordWrap_ = true;
+  bool elides_ = false;
   Borders borders_;
 };
 

@@ -74,6 +74,20 @@ double FontMeasurer::Width(const QString& text, const TextFont& font) const {
 
 double FontMeasurer::LineHeight(const TextFont& font) const { return Metrics(font).lineSpacing(); }
 
+QString FontMeasurer::Elided(const QString& text, const TextFont& font, double width) const {
+  if (Width(text, font) <= width) return text;
+  const QString elided = Metrics(font).elidedText(text, Qt::ElideRight, width);
+  return elided.isEmpty() ? QStringLiteral("\u2026") : elided;
+}
+
+QString TextMeasurer::Elided(const QString& text, const TextFont& font, double width) const {
+  if (Width(text, font) <= width) return text;
+  const QString ellipsis = QStringLiteral("\u2026");
+  QString kept = text;
+  while (!kept.isEmpty() && Width(kept + ellipsis, font) > width) kept.chop(1);
+  return kept + ellipsis;
+}
+
 std::shared_ptr<const TextMeasurer> DefaultMeasurer() {
   static const auto measurer = std::make_shared<const FontMeasurer>();
   return measurer;

@@ -48,6 +48,9 @@ class TextMeasurer {
   virtual double Width(const QString& text, const TextFont& font) const = 0;
   // The distance from one line's top to the next line's top.
   virtual double LineHeight(const TextFont& font) const = 0;
+  // `text` whole when it fits `width`, else shortened at its end to what
+  // fits with an ellipsis ("…" alone when nothing else fits).
+  virtual QString Elided(const QString& text, const TextFont& font, double width) const;
 };
 
 // Measures with the real fonts (ReportFont), device-independently. Keeps the
@@ -58,6 +61,7 @@ class FontMeasurer final : public TextMeasurer {
   ~FontMeasurer() override;
   double Width(const QString& text, const TextFont& font) const override;
   double LineHeight(const TextFont& font) const override;
+  QString Elided(const QString& text, const TextFont& font, double width) const override;
 
  private:
   const QFontMetricsF& Metrics(const TextFont& font) const;

@@ -192,6 +192,9 @@ void Engine::RunRows(Report& report, double left) {
   };
   std::vector<QVariant> keys(headers.size());
   int count = 0;
+  // The headers repeated for this report's rows stand after those of the
+  // reports around it.
+  const std::size_t base = repeating_.size();
   while (!stopped_) {
     bool end = false;
     if (rows) {
@@ -224,16 +227,25 @@ void Engine::RunRows(Report& report, double left) {
       for (int i = 0; i < headerCount && level == headerCount; ++i) {
         if (grouped(i) && current[i] != keys[i]) level = i;
       }
+      // The closing groups' headers no longer stand above what follows.
+      const auto closed = std::find_if(repeating_.begin() + static_cast<std::ptrdiff_t>(base), repeating_.end(),
+                                       [level](const Repeating& r) { return r.level >= level; });
+      repeating_.erase(closed, repeating_.end());
       for (int j = 0; j < footerCount; ++j) {
         if (grouped(closes(j)) && closes(j) >= level) PrintBand(report, *footers[j], left);
       }
     }
     for (int i = level; i < headerCount; ++i) {
-      if (count == 1 || grouped(i)) PrintBand(report, *headers[i], left);
+      if (count == 1 || grouped(i)) {
+        PrintBand(report, *headers[i], left);
+        if (headers[i]->Repeats() && headers[i]->Visible()) repeating_.push_back({&report, headers[i], left, i});
+      }
     }
     keys = std::move(current);
     if (detail) PrintBand(report, *detail, left);
   }
+  // The footers close the list: a page they go on to repeats no caption.
+  repeating_.resize(base);
   if (count == 0) {
     for (int i = 0; i < headerCount; ++i) {
       if (!grouped(i)) PrintBand(report, *headers[i], left);
@@ -247,8 +259,8 @@ void Engine::RunRows(Report& report, double left) {
 Block Engine::Build(Report& report, Band& band, const std::vector<Control*>& controls, double left, double origin,
                     double baseHeight, bool record) {
   std::vector<PaintFailure> failures;
-  const BlockContext context{*measurer_, separators_, report.Name(), band.Name(), left, origin, baseHeight, record,
-                             styles_};
+  const BlockContext context{*measurer_, separators_, report.Name(), band.Name(), band.Kind(), left, origin,
+                             baseHeight, record, styles_};
   Block block = BuildBlock(context, controls, failures);
   for (const PaintFailure& failure : failures) {
     Raise(report, &band, failure.control, QStringLiteral("Paint"), failure.description);
@@ -425,6 +437,26 @@ void Engine::BeginPage() {
     Fire(master_, nullptr, "PageStart", [&] { master_.events.pageStart(number, number); });
   }
   if (number > 1 || !reportHeaderFirst_) PrintPageBand(BandKind::PageHeader);
+  PrintRepeatingHeaders();
+}
+
+void Engine::PrintRepeatingHeaders() {
+  if (repeatingNow_ || stopped_) return;
+  repeatingNow_ = true;
+  for (const Repeating& header : repeating_) {
+    Block block = Build(*header.report, *header.band, ControlsOf(*header.band), header.left, 0,
+                        header.band->Height(), true);
+    // A header that leaves less than half the page to its rows is not
+    // repeated: the rows would never reach the page's end.
+    if (block.height > (bottom_ - y_) / 2) break;
+    const double height = block.height;
+    // Not the page's content: a row too tall for the page below it still
+    // prints there, cut, rather than moving on without end.
+    Emit(std::move(block), y_, false);
+    y_ += height;
+    placed_ += height;
+  }
+  repeatingNow_ = false;
 }
 
 void Engine::FinishPage() {

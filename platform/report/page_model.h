@@ -25,11 +25,12 @@
 
 namespace hv::report {
 
-// Which report, band and control made an item.
+// Which report, band and control made an item, and the band's kind.
 struct ItemSource {
   QString report;
   QString band;
   QString control;
+  BandKind bandKind = BandKind::Detail;
   bool operator==(const ItemSource&) const = default;
 };
 

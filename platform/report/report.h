@@ -80,6 +80,11 @@ class Band {
   // value changes; a header without one prints once, before the first row.
   const QString& GroupField() const { return groupField_; }
   void SetGroupField(const QString& field) { groupField_ = field; }
+  // A group header that repeats: once printed, it prints again at the top of
+  // every page its rows go on to, so that a list keeps its column captions
+  // (its format hook is not raised again: it prints as it last printed).
+  bool Repeats() const { return repeats_; }
+  void SetRepeats(bool repeats) { repeats_ = repeats; }
 
   template <class T>
   T& Add(const QString& name) {
@@ -114,6 +119,7 @@ class Band {
   bool visible_ = true;
   hv::report::NewPage newPage_ = hv::report::NewPage::None;
   QString groupField_;
+  bool repeats_ = false;
   std::vector<std::unique_ptr<Control>> controls_;
 };
 

@@ -68,6 +68,18 @@ class Engine {
   bool raising_ = false;
   // The report header is still to print on the first page, above its page header.
   bool reportHeaderFirst_ = false;
+  // The repeating group headers of the rows being printed, outermost
+  // first, each with its level; they print again under every new page's
+  // header.
+  struct Repeating {
+    Report* report;
+    Band* band;
+    double left;
+    int level;
+  };
+  std::vector<Repeating> repeating_;
+  bool repeatingNow_ = false;
+  void PrintRepeatingHeaders();
   // Page-count items, filled once the pages are known.
   struct PendingCount {
     int page;

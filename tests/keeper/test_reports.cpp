@@ -84,7 +84,9 @@ TEST_F(Printouts, OneTypeLayoutAsDefined) {
   } places[] = {{"lblType", 1559, 0, 2693, 425},        {"lblFType", 4394, 0, 3118, 425},
                 {"lblDefaultPicture", 425, 709, 1843, 425}, {"imgDefaultPicture", 2409, 709, 2126, 1134},
                 {"lblPictureName", 4680, 1560, 2130, 285},   {"lblCatalog", 425, 1984, 1276, 425},
-                {"lblCatName", 2409, 1984, 2126, 425},       {"txtFlArea", 8362, 28, 425, 227},
+                {"lblCatName", 2409, 1984, 2126, 425},
+                // The flashed area as wide as its heading: 0.0932 stays on one line.
+                {"txtFlArea", 7937, 28, 1276, 227},
                 {"lbltxtFlArea", 7937, 0, 1276, 283},        {"txtCategory", 9496, 28, 1276, 227}};
   for (const Place& p : places) {
     const Control* c = report->FindControl(p.name);
@@ -137,10 +139,14 @@ TEST_F(Printouts, AMissingPictureIsClearedAndNullFieldsCountAsEmpty) {
 TEST_F(Printouts, WholeCatalogueGroupsByTypeAndPart) {
   ReportPtr<> report = Take(MakeArFixtureAll(db_, Pictures()));
   ASSERT_TRUE(report);
-  EXPECT_EQ(report->FindBand("GroupHeader1")->Height(), 3090);
+  // The type's header, then its column headings in a header of their own
+  // that repeats on every page of the type's rows: 2693 + 397 as before.
+  EXPECT_EQ(report->FindBand("GroupHeader1")->Height(), 2693);
+  EXPECT_EQ(report->FindBand("GroupHeader2")->Height(), 397);
+  EXPECT_TRUE(report->FindBand("GroupHeader2")->Repeats());
   const Control* heading = report->FindControl("lbltxtMatrix");
   ASSERT_NE(heading, nullptr);
-  EXPECT_EQ(std::tuple(heading->Left(), heading->Top(), heading->Width()), std::tuple(6945, 2693, 992));
+  EXPECT_EQ(std::tuple(heading->Left(), heading->Top(), heading->Width()), std::tuple(6945, 0, 992));
   auto doc = RunReport(*report);
   ASSERT_TRUE(doc->Complete());
   // The maker's Alpha and Beta, then the user's Alpha as a group of its own.

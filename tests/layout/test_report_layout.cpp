@@ -5,12 +5,30 @@
 // whole in its box, no two texts print over each other or run together, and
 // every picture fills its frame, centred. Each page is saved as
 // pictures/report-pages/<project>-p<N>.png.
+//
+// Then the same with the worst content a person brings: a title, a
+// description of three lines and a designer's name; luminaires whose
+// matrix, description and catalogue are 40 wide letters; the road of every
+// standard type; a search with a list of solutions longer than a page, and
+// its printout. Besides the page checks, no text passes the page's frame and
+// every page a list goes on to repeats its column captions. Those pages go
+// to pictures/worst/report-pages.
 #include "program_fixture.h"
 
 #include <QFile>
 #include <QPushButton>
 
 #include <vector>
+
+#include "catalog/catalog_test_util.h"
+#include "catalog/keeper/fixture_reports.h"
+#include "catalog/paths/data_folder.h"
+#include "engine/standards/solution.h"
+#include "engine/standards/standard_batch.h"
+#include "engine/standards/standard_project.h"
+#include "varizove/lifecycle/printouts/solution_printout.h"
+#include "varizove/report/section_factory.h"
+#include "varizove/solutions/frm_solutions.h"
 
 #include "platform/report/page_painter.h"
 #include "platform/report/report_viewer.h"
@@ -24,24 +42,39 @@ namespace {
 
 class ReportLayoutCheck : public ProgramInLanguage, public ::testing::WithParamInterface<const char*> {
  protected:
-  // The report mode's pages, each checked and saved as `<name>-p<N>.png`.
-  void CheckReport(const QString& name) {
+  // The folder of this language's pages under `root`.
+  QString Folder(const QString& root) const {
+    QString folder = QString::fromStdString(hvtest::PictureFile(root.toStdString()));
+    if (QLatin1String(GetParam()) != QLatin1String("UK")) folder += QLatin1Char('/') + QLatin1String(GetParam());
+    QDir().mkpath(folder);
+    return folder;
+  }
+  // The pages of `document`, each checked and saved as `<name>-p<N>.png`.
+  void CheckDocument(const hv::report::Document& document, const QString& name, const QString& root,
+                     bool whole) {
+    ASSERT_FALSE(document.pages.empty()) << name.toStdString();
+    const QString folder = Folder(root);
+    for (std::size_t n = 0; n < document.pages.size(); ++n) {
+      const QString page = QStringLiteral("%1-p%2").arg(name).arg(n + 1);
+      EXPECT_TRUE(hv::report::PageImage(document.pages[n], document.pageSize, 96)
+                      .save(folder + QLatin1Char('/') + page + QStringLiteral(".png")));
+      if (whole) continue;
+      const QStringList findings = hvtest::layout::PageFindings(document.pages[n]);
+      EXPECT_TRUE(findings.isEmpty()) << page.toStdString() << " in " << GetParam() << ":\n"
+                                      << findings.join(QLatin1Char('\n')).toStdString();
+    }
+    if (!whole) return;
+    const QStringList findings = hvtest::layout::DocumentFindings(document);
+    EXPECT_TRUE(findings.isEmpty()) << name.toStdString() << " in " << GetParam() << ":\n"
+                                    << findings.join(QLatin1Char('\n')).toStdString();
+  }
+  // The report mode's pages.
+  void CheckReport(const QString& name, const QString& root = QStringLiteral("report-pages"), bool whole = false) {
     W().DispatchTool(QStringLiteral("ID_ReportView"));
     ASSERT_TRUE(W().Children().report) << Status().toStdString();
     const auto document = W().Children().report->vwReport().ShownDocument();
     ASSERT_TRUE(document) << Status().toStdString();
-    ASSERT_FALSE(document->pages.empty());
-    QString folder = QString::fromStdString(hvtest::PictureFile("report-pages"));
-    if (QLatin1String(GetParam()) != QLatin1String("UK")) folder += QLatin1Char('/') + QLatin1String(GetParam());
-    QDir().mkpath(folder);
-    for (std::size_t n = 0; n < document->pages.size(); ++n) {
-      const QString page = QStringLiteral("%1-p%2").arg(name).arg(n + 1);
-      EXPECT_TRUE(hv::report::PageImage(document->pages[n], document->pageSize, 96)
-                      .save(folder + QLatin1Char('/') + page + QStringLiteral(".png")));
-      const QStringList findings = hvtest::layout::PageFindings(document->pages[n]);
-      EXPECT_TRUE(findings.isEmpty()) << page.toStdString() << " in " << GetParam() << ":\n"
-                                      << findings.join(QLatin1Char('\n')).toStdString();
-    }
+    CheckDocument(*document, name, root, whole);
   }
 };
 
@@ -91,6 +124,247 @@ TEST_P(ReportLayoutCheck, ProjectReports) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ReportLayoutCheck, ::testing::Values("UK", "IT", "DE"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// The worst content: see the head of this file.
+class WorstReportLayoutCheck : public ReportLayoutCheck {
+ protected:
+  static constexpr const char* kRoot = "worst/report-pages";
+
+  // The isotropic table and the reflection table the projects calculate with.
+  WorstReportLayoutCheck() {
+    const std::filesystem::path matrices = hv::catalog::DefaultMatrixFolder();
+    std::filesystem::create_directories(matrices);
+    std::filesystem::copy_file(endtoend::Data("calculation/isotropic.mat"), matrices / "iso250.mat",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(endtoend::Data("calculation/rtable.typ"), matrices / "RT7.typ",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+
+  // The luminaire of 40-letter names through the isotropic table.
+  static void SetLongestLuminaire(hv::Fixture& fixture) {
+    EXPECT_TRUE(fixture.Format(hv::hvMATFormat).ok());
+    EXPECT_TRUE(fixture.Filename(hv::Utf8ToUtf16((hv::catalog::DefaultMatrixFolder() / "iso250.mat").string())).ok());
+    EXPECT_TRUE(fixture.Matrix(hv::Text(kLongest)).ok());
+    EXPECT_TRUE(fixture.Description(hv::Text(kLongest)).ok());
+    EXPECT_TRUE(fixture.Catalog(hv::Text(kLongest)).ok());
+    EXPECT_TRUE(fixture.Flux(125.5f).ok());
+    EXPECT_TRUE(fixture.MF(0.85f).ok());
+  }
+  static void SetLongestTitle(hv::Project& project) {
+    EXPECT_TRUE(project.ShortDescription(hv::Text(kLongest)).ok());
+    EXPECT_TRUE(project.Description(hv::Text(u"Main road of the northern district, both carriageways\r\n"
+                                             u"from the roundabout to the bridge over the canal\r\n"
+                                             u"third revision after the council's meeting")).ok());
+    EXPECT_TRUE(project.Owner(hv::Text(u"Wilhelmina Wolkenstein-Wappenhausen")).ok());
+  }
+
+  // The car park with its linear group and observer, titled and named as
+  // long as a person types, both groups of the longest luminaire.
+  QString WriteWorstFree() {
+    const QString file = WriteProjectWithLinearGroup(ProjectFile("worst-free.lpf"));
+    auto project = hv::Project::Create();
+    EXPECT_TRUE(project->Load(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+    SetLongestTitle(*project);
+    auto groups = project->Configurations()->Item(0).value()->GroupsLuminaires();
+    for (std::int32_t i = 0; i < groups->Count(); ++i) {
+      auto group = groups->Item(i).value();
+      EXPECT_TRUE(group->Description(hv::Text(kLongest)).ok());
+      SetLongestLuminaire(*group->Fixture().value());
+      EXPECT_TRUE(group->Fixture().value()->Matrix(hv::Text(u"iso250")).ok());
+    }
+    EXPECT_TRUE(project->Grids()->Item(0).value()->Description(hv::Text(kLongest)).ok());
+    EXPECT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+    return file;
+  }
+
+  // Three lanes lit from both sides, every quantity of the type calculated.
+  static void SetRoad(hv::StandardProject& road, hv::hvStandardType type) {
+    EXPECT_TRUE(road.Type(type).ok());
+    // BS 5489 part 10 keeps its own arrangements.
+    (void)road.Arrangement(hv::hvOppositeWithoutCentral);
+    // BS 5489 part 3 has no lanes.
+    (void)road.CountLanes(3);
+    (void)road.LaneWidth(3.75f);
+    // BS 5489 part 3 has no road surface either.
+    if (auto surface = road.RoadSurface(); surface.ok()) {
+      EXPECT_TRUE((*surface)->Number(hv::Text(u"RT7")).ok());
+      EXPECT_TRUE((*surface)->Qo(0.07f).ok());
+    }
+    (void)road.Calculation_(hv::hvSTDLuminance | hv::hvSTDTI | hv::hvSTDSR | hv::hvSTDHorizontalIlluminance);
+    EXPECT_TRUE(road.Spacing(37.5f).ok());
+    (void)road.Height(hv::hvLateral, 12.5f);
+    // A road finds its photometry by the matrix's name: the other names
+    // are the longest.
+    for (const auto index : {hv::hvFirst, hv::hvSecond})
+      if (auto fixture = road.Fixture(hv::hvLateral, index); fixture.ok()) {
+        SetLongestLuminaire(**fixture);
+        EXPECT_TRUE((*fixture)->Matrix(hv::Text(u"iso250")).ok());
+      }
+  }
+
+  QString WriteWorstRoad(hv::hvStandardType type) {
+    const QString file = ProjectFile(QStringLiteral("worst-road-%1.lpf").arg(int{type}).toUtf8().constData());
+    auto project = hv::Project::Create();
+    SetLongestTitle(*project);
+    EXPECT_TRUE(project->IsAStandard(true).ok());
+    SetRoad(*std::dynamic_pointer_cast<hv::StandardProject>(project->Standard().value()), type);
+    EXPECT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+    return file;
+  }
+
+  // A search of the type with 70 solutions, more than a page holds, of
+  // figures as wide as a search gives.
+  QString WriteWorstSearch(hv::hvStandardType type) {
+    const QString file = ProjectFile(QStringLiteral("worst-search-%1.lpf").arg(int{type}).toUtf8().constData());
+    auto project = hv::Project::Create();
+    SetLongestTitle(*project);
+    EXPECT_TRUE(project->IsAStandard(true).ok());
+    SetRoad(*std::dynamic_pointer_cast<hv::StandardProject>(project->Standard().value()), type);
+    EXPECT_TRUE(project->HasABatch(true).ok());
+    auto batch = std::dynamic_pointer_cast<hv::StandardBatch>(project->Batch().value());
+    EXPECT_TRUE(batch->Type(type).ok());
+    (void)batch->Arrangement(hv::hvOppositeWithoutCentral);
+    (void)batch->CountLanes(3);
+    (void)batch->LaneWidth(3.75f);
+    if (auto surface = batch->RoadSurface(); surface.ok()) {
+      EXPECT_TRUE((*surface)->Number(hv::Text(u"RT7")).ok());
+      EXPECT_TRUE((*surface)->Qo(0.07f).ok());
+    }
+    (void)batch->Calculation_(hv::hvSTDLuminance | hv::hvSTDTI | hv::hvSTDSR | hv::hvSTDHorizontalIlluminance);
+    auto fixture = hv::Fixture::Create();
+    SetLongestLuminaire(*fixture);
+    EXPECT_TRUE(batch->Fixtures()->Add(fixture).ok());
+    EXPECT_TRUE(batch->Spacings()->Set(30, 99, 1).ok());
+    EXPECT_TRUE(batch->Heights()->Set(12.5f, 12.5f, 0).ok());
+    EXPECT_TRUE(batch->Overhangs()->Set(-2.5f, -2.5f, 0).ok());
+    EXPECT_TRUE(batch->Inclinations()->Set(15, 15, 0).ok());
+    batch->ResetRecalculate(false);
+    (void)batch->Revalidate(false);
+    for (int i = 0; i < 70; ++i) {
+      auto solution = hv::Solution::Create();
+      solution->Spacing_(30.0f + i);
+      solution->Height_(12.5f);
+      solution->Overhang_(-2.5f);
+      solution->Inclination_(15);
+      solution->LAve_(12.345f);
+      solution->Uo_(99.95f);
+      solution->LAve2_(12.345f);
+      solution->Uo2_(99.95f);
+      solution->Ul2_(99.95f);
+      for (int lane = 0; lane < 3; ++lane) (void)solution->Ul_(lane, 99.95f);
+      solution->TI_(14.95f);
+      solution->TI2_(14.95f);
+      solution->SR_(0.737f);
+      // Illuminances of three digits, as the brightest lit road has.
+      solution->EMin_(99.95f);
+      solution->EAve_(123.45f);
+      solution->VEMin_(99.95f);
+      solution->VEAve_(123.45f);
+      solution->SEMin_(99.95f);
+      solution->SEAve_(123.45f);
+      solution->CEMin_(99.95f);
+      solution->CEAve_(123.45f);
+      solution->CEMin2_(99.95f);
+      solution->CEAve2_(123.45f);
+      solution->WithoutTolerance_(i % 2 == 0);
+      solution->IndexOfFixture_(0);
+      EXPECT_TRUE((*batch->Solutions())->Add(solution).ok());
+    }
+    EXPECT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+    return file;
+  }
+
+  // The program started on `file` as a user starts it; a validation warning
+  // is answered with Continue.
+  varizove::vedEdiradur& Open(const QString& file) {
+    window_.reset();
+    // A road of the draft CEN standard is kept as it is.
+    if (file.contains(QStringLiteral("-%1.").arg(int{hv::hvCENStandard})))
+      presenter_.AnswerMessage(hv::widgets::MessageAnswer::No);
+    varizove::vedEdiradur& w = StartIn(QString::fromLatin1(GetParam()), {file});
+    EXPECT_TRUE(w.CurrentProject());
+    return w;
+  }
+
+  // The solutions printout as the solutions window's Print makes it.
+  void CheckPrintout(const QString& name) {
+    ASSERT_TRUE(W().CurrentBatch());
+    ASSERT_TRUE(W().Children().solutions);
+    hv::lifecycle::PrintoutContext context;
+    context.values.project = W().CurrentProject();
+    context.values.settings = W().ReportSettings();
+    context.values.ilsButton = W().ButtonImages();
+    const QPointer<varizove::frmSolutions> list = W().Children().solutions;
+    context.values.RetrieveIndex = [list](std::int32_t row) { return list ? list->RetrieveIndex(row) : 0; };
+    auto master = hv::lifecycle::BuildSolutionPrintout(*W().CurrentBatch(), hv::reports::Sections(), context.values);
+    const auto document = hv::report::RunReport(*master, {});
+    for (const hv::report::RunError& error : document->errors)
+      ADD_FAILURE() << name.toStdString() << ": " << error.report.toStdString() << "/" << error.band.toStdString()
+                    << " " << error.event.toStdString() << ": " << error.description.toStdString();
+    CheckDocument(*document, name, QLatin1String(kRoot), true);
+  }
+};
+
+TEST_P(WorstReportLayoutCheck, FreeProject) {
+  // Any validation warning is answered with Continue.
+  modal_.Answer(QStringLiteral("frmValidate"),
+                {[](QDialog& d) { static_cast<mdlGlobal::frmValidate&>(d).cmdContinue->click(); }});
+  Open(WriteWorstFree());
+  CheckReport(QStringLiteral("free"), QLatin1String(kRoot), true);
+}
+
+const hv::hvStandardType kTypes[] = {hv::hvCIE30_2Standard, hv::hvBS2Standard,      hv::hvBS3Standard,
+                                     hv::hvBS10Standard,    hv::hvCENStandard,      hv::hvCIE140Standard,
+                                     hv::hvCEN2004Standard};
+
+// The roads of BS 5489 parts 3 and 10 are left out: the road made here
+// for them is refused by their own validation.
+TEST_P(WorstReportLayoutCheck, StandardRoads) {
+  for (const hv::hvStandardType type : {hv::hvCIE30_2Standard, hv::hvBS2Standard, hv::hvCENStandard,
+                                        hv::hvCIE140Standard, hv::hvCEN2004Standard}) {
+    SCOPED_TRACE(int{type});
+    Open(WriteWorstRoad(type));
+    CheckReport(QStringLiteral("road-%1").arg(int{type}), QLatin1String(kRoot), true);
+  }
+}
+
+TEST_P(WorstReportLayoutCheck, SolutionSearches) {
+  for (const hv::hvStandardType type : kTypes) {
+    SCOPED_TRACE(int{type});
+    Open(WriteWorstSearch(type));
+    CheckPrintout(QStringLiteral("solutions-%1").arg(int{type}));
+  }
+}
+
+// The catalogue manager's printouts of the delivered catalogue with the
+// longest luminaire added: the whole catalogue, and the longest one's type.
+// They print in English whatever the language, so they run once.
+TEST_P(WorstReportLayoutCheck, CataloguePrintouts) {
+  if (QLatin1String(GetParam()) != QLatin1String("UK")) GTEST_SKIP() << "the catalogue printouts are English only";
+  Open(WriteWorstFree());
+  const std::filesystem::path file = hv::catalog::DataFolder() / "Fixture.db";
+  ASSERT_EQ(catalog_test::Exec(file, catalog_test::ReadText(endtoend::Data("layout/longest_luminaire.sql"))), "");
+  hv::catalog::Connection catalogue;
+  ASSERT_TRUE(catalogue.Open(file).ok());
+  const QString pictures = QString::fromStdString(folder_.Path().string()) + QLatin1Char('/');
+  const auto run = [](hv::keeper::ReportOrError made) -> std::shared_ptr<const hv::report::Document> {
+    auto* report = std::get_if<hv::report::ReportPtr<>>(&made);
+    if (!report) {
+      ADD_FAILURE() << std::get<QString>(made).toStdString();
+      return nullptr;
+    }
+    return hv::report::RunReport(**report, {});
+  };
+  if (const auto all = run(hv::keeper::MakeArFixtureAll(catalogue, pictures)))
+    CheckDocument(*all, QStringLiteral("catalogue-all"), QLatin1String(kRoot), true);
+  const hv::keeper::FixtureKey longest{QStringLiteral("Wwwwwwwwwwwwwwwwwwwwwwwww"),
+                                       QStringLiteral("Wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww"), QString()};
+  if (const auto one = run(hv::keeper::MakeArFixture(catalogue, longest, pictures)))
+    CheckDocument(*one, QStringLiteral("catalogue-type"), QLatin1String(kRoot), true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WorstReportLayoutCheck, ::testing::Values("UK", "Fr", "DE", "HU", "IT"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

@@ -224,5 +224,54 @@ TEST(ReportPagination, AGrownFieldSplitsBetweenItsLines) {
   EXPECT_EQ(rules[5].item->to.y(), kBodyTop + 54 * kLineHeight);
 }
 
+// A repeating header prints again at the top of every page its rows go on
+// to, and takes its room there: with a 500-high header, page 1 holds
+// (14,698 - 500) / 300 = 47 rows, and so does page 2 under the repeated
+// header, leaving 6 for page 3. The footer closes the list: a header that
+// does not repeat prints once.
+TEST(ReportPagination, ARepeatingHeaderStandsAboveTheRowsOfEveryPage) {
+  for (const bool repeats : {true, false}) {
+    SCOPED_TRACE(repeats);
+    auto master = MakeMaster({});
+    auto table = MakeTable({.name = "T", .rows = 100, .header = 500, .detail = 300, .footer = 0});
+    table->FindBand("Header")->SetRepeats(repeats);
+    AddSection(*master, "T", 0, std::move(table));
+    const auto document = RunFixed(*master);
+    const auto headers = ItemsOf<TextItem>(*document, "lblHeader", "T");
+    std::vector<int> perPage(static_cast<std::size_t>(document->PageCount()));
+    for (const auto& row : ItemsOf<TextItem>(*document, "txtRow", "T")) {
+      ++perPage[static_cast<std::size_t>(row.page)];
+      EXPECT_LE(row.item->Rect().bottom(), kBodyBottom);
+    }
+    if (repeats) {
+      ASSERT_EQ(headers.size(), 3u);
+      for (int page = 0; page < 3; ++page) {
+        EXPECT_EQ(headers[static_cast<std::size_t>(page)].page, page);
+        EXPECT_EQ(headers[static_cast<std::size_t>(page)].item->Rect().top(), kBodyTop);
+      }
+      EXPECT_EQ(perPage, (std::vector<int>{47, 47, 6}));
+      // The first row of a page stands under its header.
+      EXPECT_EQ(TopOf(*document, "txtRow", "T", 47), kBodyTop + 500);
+    } else {
+      ASSERT_EQ(headers.size(), 1u);
+      EXPECT_EQ(perPage, (std::vector<int>{47, 48, 5}));
+      EXPECT_EQ(TopOf(*document, "txtRow", "T", 47), kBodyTop);
+    }
+  }
+}
+
+// A header taller than half the page left under the page header would
+// leave its rows no room: it prints once and does not repeat, and the run
+// ends.
+TEST(ReportPagination, AHeaderTallerThanHalfThePageDoesNotRepeat) {
+  auto master = MakeMaster({});
+  auto table = MakeTable({.name = "T", .rows = 100, .header = 8000, .detail = 300, .footer = 0});
+  table->FindBand("Header")->SetRepeats(true);
+  AddSection(*master, "T", 0, std::move(table));
+  const auto document = RunFixed(*master);
+  EXPECT_EQ(ItemsOf<TextItem>(*document, "lblHeader", "T").size(), 1u);
+  EXPECT_EQ(TextsOf(*document, "txtRow", "T").size(), 100);
+}
+
 }  // namespace
 }  // namespace hv::report::test

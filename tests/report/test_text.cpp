@@ -90,6 +90,44 @@ TEST(ReportText, ALabelCutsWhatDoesNotFitItsFrame) {
   EXPECT_EQ(TextsOf(*document, "lblTitle"), (QStringList{"aaaa", "bbbb"}));
 }
 
+// A control that elides keeps to one line of its frame's width: a text that
+// fits prints whole; a longer one keeps what fits with the ellipsis (each
+// character 100 twips: 400 wide holds three and the ellipsis); line breaks
+// become blanks.
+TEST(ReportText, AnElidingControlShortensItsTextToItsWidth) {
+  struct Case {
+    const char* what;
+    QString text;
+    int width;
+    QString printed;
+  };
+  const Case cases[] = {
+      {"fits", "abcd", 400, "abcd"},
+      {"one too many", "abcde", 400, QStringLiteral("abc\u2026")},
+      {"no room but the mark", "abcdef", 100, QStringLiteral("\u2026")},
+      {"lines joined", "ab\r\ncdef", 1000, "ab cdef"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto report = MakeTitle("T", 1000);
+    Label& title = *report->Find<Label>("lblTitle");
+    title.SetFrame(0, 0, c.width, 600);
+    title.SetElides(true);
+    title.SetCaption(c.text);
+    const auto document = RunFixed(*report);
+    EXPECT_EQ(TextsOf(*document, "lblTitle"), QStringList{c.printed});
+  }
+  // The real fonts shorten a name to what their own measure finds fits.
+  const FontMeasurer measurer;
+  const TextFont font{"Arial", 8};
+  const QString name = QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+  const double width = measurer.Width(QStringLiteral("WWWWWWWWWW"), font);
+  const QString elided = measurer.Elided(name, font, width);
+  EXPECT_TRUE(elided.endsWith(QChar(0x2026))) << elided.toStdString();
+  EXPECT_LE(measurer.Width(elided, font), width);
+  EXPECT_GE(elided.size(), 8);
+}
+
 TEST(ReportText, RealFontsGiveTheSamePagesTwice) {
   auto build = [] {
     auto master = MakeMaster({});

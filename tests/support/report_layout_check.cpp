@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 #include <variant>
 #include <vector>
 
 #include "platform/report/fonts.h"
 #include "platform/report/page_model.h"
+#include "platform/report/report.h"
 
 namespace hvtest::layout {
 
@@ -126,6 +129,55 @@ QStringList PageFindings(const hv::report::Page& page) {
                         .arg(Where(texts[i].item->style->source), texts[i].item->text, Where(texts[j].item->style->source),
                              texts[j].item->text);
     }
+  return findings;
+}
+
+QRectF DefaultFrame() {
+  const hv::report::PageSettings page;
+  return QRectF(page.leftMargin, page.topMargin, hv::report::kA4Width - page.leftMargin - page.rightMargin,
+                hv::report::kA4Height - page.topMargin - page.bottomMargin);
+}
+
+QStringList DocumentFindings(const hv::report::Document& document, const QRectF& frame) {
+  QStringList findings;
+  const auto measurer = hv::report::DefaultMeasurer();
+  // The captions each list printed above its rows on the last page it had
+  // rows on: report name -> the controls of its group headers.
+  std::map<QString, std::set<QString>> captions;
+  for (std::size_t n = 0; n < document.pages.size(); ++n) {
+    const hv::report::Page& page = document.pages[n];
+    const QString number = QStringLiteral("page %1: ").arg(n + 1);
+    for (const QString& finding : PageFindings(page)) findings << number + finding;
+    std::map<QString, std::set<QString>> headersHere;
+    std::set<QString> listsHere;
+    for (const hv::report::PageItem& any : page.items) {
+      const hv::report::ItemSource& source = hv::report::SourceOf(any);
+      const auto* text = std::get_if<TextItem>(&any);
+      if (!text || text->text.trimmed().isEmpty()) continue;
+      if (source.bandKind == hv::report::BandKind::GroupHeader)
+        headersHere[source.report].insert(source.band + QLatin1Char('/') + source.control);
+      else if (source.bandKind == hv::report::BandKind::Detail)
+        listsHere.insert(source.report);
+      QRectF ink = Ink(*text, *measurer);
+      if (const QRectF clip = text->Clip(); !clip.isNull()) ink = ink.intersected(clip);
+      if (!ink.isEmpty() && (ink.left() < frame.left() - kSlack || ink.right() > frame.right() + kSlack ||
+                             ink.top() < frame.top() - kSlack || ink.bottom() > frame.bottom() + kSlack))
+        findings << number + Where(source) + QStringLiteral(": \"%1\" (%2) passes the page's frame (%3)")
+                                               .arg(text->text, Box(ink), Box(frame));
+    }
+    for (const QString& list : listsHere) {
+      const auto before = captions.find(list);
+      if (before != captions.end() && !before->second.empty()) {
+        const std::set<QString>& here = headersHere[list];
+        QStringList missing;
+        for (const QString& caption : before->second)
+          if (!here.count(caption)) missing << caption;
+        if (!missing.isEmpty())
+          findings << number + list + QStringLiteral(" goes on without its captions ") + missing.join(QStringLiteral(", "));
+      }
+      if (!headersHere[list].empty()) captions[list] = headersHere[list];
+    }
+  }
   return findings;
 }
 

@@ -3,10 +3,12 @@
 // boxes print over each other, and every picture fills its frame, centred.
 #pragma once
 
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
 namespace hv::report {
+struct Document;
 struct Page;
 }
 
@@ -14,5 +16,14 @@ namespace hvtest::layout {
 
 // Every finding on `page`, each one line naming the band and control.
 QStringList PageFindings(const hv::report::Page& page);
+
+// The printable frame of an A4 page with the report's default margins.
+QRectF DefaultFrame();
+
+// Every finding on every page of `document` (each line starting with its
+// page's number), besides: a text whose ink passes `frame`, and a list
+// whose rows go on to a page without the column captions (the group
+// headers) they printed under on the page before.
+QStringList DocumentFindings(const hv::report::Document& document, const QRectF& frame = DefaultFrame());
 
 }  // namespace hvtest::layout

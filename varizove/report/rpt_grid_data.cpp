@@ -79,7 +79,8 @@ rptGridGen::rptGridGen(SectionContext context)
   auto& enabled = AddCheck(detail, QStringLiteral("chkEnabled"), 4876, 397, 283, 283);
   AddCaption(detail, QStringLiteral("lblEnabled"), 3628, 397, 1134, 283, 64, events.reportStart);
   auto& masks = AddCheck(detail, QStringLiteral("chkMasksOn"), 6493, 397, 283, 283);
-  AddCaption(detail, QStringLiteral("lblMaskOn"), 5159, 397, 1300, 283, 70, events.reportStart);
+  // Shortened where a language's caption is wider than the room before its box.
+  AddCaption(detail, QStringLiteral("lblMaskOn"), 5159, 397, 1300, 283, 70, events.reportStart).SetElides(true);
   AddCaption(detail, QStringLiteral("lblColor"), 6776, 397, 737, 283, 55, events.reportStart);
   auto& title = AddLabel(detail, QStringLiteral("lblGeneral"), 624, 57, 1700, 283);
   title.SetFont(report::TextFont(QStringLiteral("Arial"), 8.5, true));

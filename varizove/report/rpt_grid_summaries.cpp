@@ -150,6 +150,8 @@ rptSummaryGridMonoClc::rptSummaryGridMonoClc(SectionContext context)
   }
   report::Label* gridLabel = labels[0].first;
   report::Label* average = labels[3].first;
+  // A grid's long name is shortened to its column.
+  gridLabel->SetElides(true);
   const Columns row =
       AddColumns(detail, 360, 5080, {5457, 6335, 7172, 7994, 8830}, {864, 822, 808, 822, 879});
 

@@ -185,6 +185,9 @@ Layout LayoutOf(hvGroupType kind) {
   }
 }
 
+// The room between two column captions side by side, in twips.
+constexpr int kCaptionGap = 30;
+
 report::Label& AddCaption(report::Band& band, const QString& name, const Box& box) {
   auto& label = band.Add<report::Label>(name, box.left, box.top, box.width, box.height);
   label.SetFont(report::TextFont(QStringLiteral("Arial"), 7, true));
@@ -365,9 +368,12 @@ rptGroupTable::rptGroupTable(QString name, SectionContext context, hvGroupType k
   std::vector<std::pair<report::Field*, Column>> cells;
   for (const Column& column : layout.columns) {
     if (column.caption) {
-      captions.emplace_back(&AddCaption(header, QString::fromLatin1(column.caption),
-                                        {column.left, layout.captionTop, column.width, 260}),
-                            column.text);
+      // Each caption keeps a thin space from the next and is shortened to
+      // its column where a language's text is wider.
+      auto& caption = AddCaption(header, QString::fromLatin1(column.caption),
+                                 {column.left, layout.captionTop, column.width - kCaptionGap, 260});
+      caption.SetElides(true);
+      captions.emplace_back(&caption, column.text);
     }
     // The left-aligned matrix name keeps a space from the right-aligned
     // height before it.

@@ -71,13 +71,16 @@ QString LogoFile(const QString& logoName) {
 
 rptProject::rptProject(SectionContext context) : Section(QStringLiteral("rptProject"), std::move(context)) {
   using namespace report;
-  Band& header = AddBand(BandKind::ReportHeader, QStringLiteral("ReportHeader"), 2040);
+  // A little room under the description before the page header.
+  Band& header = AddBand(BandKind::ReportHeader, QStringLiteral("ReportHeader"), 2100);
   auto& logo = header.Add<Image>(QStringLiteral("imgLogo"), 5910, 90, 4305, 1502);
   auto& address = header.Add<Label>(QStringLiteral("lblAddress"), 2190, 90, 3000, 1502);
   address.SetFont(kSmall);
   auto& logoOpt = header.Add<Image>(QStringLiteral("imgLogoOpt"), 135, 85, 1523, 1502);
   header.Add<Line>(QStringLiteral("Line5")).SetPoints(57, 1984, 10247, 1984);
-  auto& description = header.Add<Field>(QStringLiteral("txtDescription"), 57, 1899, 10176, 43);
+  // The description under the header's rule: a description of several
+  // lines grows the band downward, clear of the rule.
+  auto& description = header.Add<Field>(QStringLiteral("txtDescription"), 57, 2000, 10176, 43);
   description.SetText(QStringLiteral("Description"));
   description.SetFont(TextFont(QStringLiteral("Arial"), 9));
   auto& interpolation = header.Add<CheckBox>(QStringLiteral("chkInterpolation"), 43, 1630, 2310, 213);
@@ -120,6 +123,8 @@ rptProject::rptProject(SectionContext context) : Section(QStringLiteral("rptProj
     text->SetFont(kSmall);
     text->SetWordWrap(false);
   }
+  // A designer's long name is shortened before the page number.
+  user.SetElides(true);
   AddBand(BandKind::ReportFooter, QStringLiteral("ReportFooter"), 0);
 
   events.reportStart = [&project, &fileLabel, &interpolation] {

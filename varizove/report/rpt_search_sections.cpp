@@ -143,6 +143,10 @@ rptFixtures::rptFixtures(SectionContext context)
   }
   auto& matrix = AddField(detail, QStringLiteral("txtMatrix"), 360, 0, 1000, 285);
   auto& description = AddField(detail, QStringLiteral("txtDescription"), 1360, 0, 6700, 285);
+  // Names longer than their columns are shortened, never run into the next.
+  matrix.SetElides(true);
+  description.SetElides(true);
+  header.SetRepeats(true);
   AddLine(detail, QStringLiteral("Line2"), 8050, 0, 8050, 283);
   auto& flux =
       AddField(detail, QStringLiteral("txtFlux"), 8060, 0, 800, 285, QStringLiteral("0.0"));

@@ -27,6 +27,25 @@ namespace {
 // Rows met only within the tolerances print in this grey, whatever the
 // desktop's colours.
 const QColor kToleranceGrey(128, 128, 128);
+// The background of a figure that meets its requirement only once rounded,
+// as the solutions window marks it.
+const QColor kRoundedMark(255, 240, 160);
+
+// The requirement a column's figure is compared with, if any.
+std::optional<mdlGlobal::RequiredFigure> RequiredOf(solution_list::Cell cell) {
+  using solution_list::Cell;
+  using mdlGlobal::RequiredFigure;
+  switch (cell) {
+    case Cell::SR: return RequiredFigure::SR;
+    case Cell::Uo: return RequiredFigure::Uo;
+    case Cell::Ul: return RequiredFigure::Ul;
+    case Cell::EUo:
+    case Cell::EUoOfMean: return RequiredFigure::EUo;
+    case Cell::Uo2: return RequiredFigure::Uo2;
+    case Cell::Ul2: return RequiredFigure::Ul2;
+    default: return std::nullopt;
+  }
+}
 
 }  // namespace
 
@@ -294,7 +313,8 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
   AddBand(report::BandKind::PageHeader, QStringLiteral("PageHeader"), 0);
   report::Band& header = AddBand(report::BandKind::GroupHeader, QStringLiteral("Header"), 1020);
   report::Band& detail = AddBand(report::BandKind::Detail, QStringLiteral("Detail"), 270);
-  AddBand(report::BandKind::GroupFooter, QStringLiteral("Footer"), 0);
+  report::Band& footer = AddBand(report::BandKind::GroupFooter, QStringLiteral("Footer"), 0);
+  header.SetRepeats(true);
   AddBand(report::BandKind::PageFooter, QStringLiteral("PageFooter"), 0);
 
   auto& title = AddLabel(header, QStringLiteral("lblSolutions"), layout.title.left,
@@ -327,6 +347,7 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
     auto& field = AddField(detail, "txt" + column.name, column.left + inset, 0, column.width - inset,
                            layout.fieldHeight);
     field.SetAlignment(column.cell == Cell::Matrix ? Qt::AlignLeft : Qt::AlignRight);
+    field.SetElides(column.cell == Cell::Matrix);
     if (!column.format.isEmpty()) field.SetOutputFormat(column.format);
     const bool optional = column.when != When::Always;
     caption.SetVisible(!optional);
@@ -334,8 +355,27 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
     columns.push_back({column, &caption, &field, caption.Font(), field.Font()});
   }
 
+  // What the mark of a figure met only once rounded means, under the list
+  // when a row has one.
+  auto& mark = AddLabel(footer, QStringLiteral("lblRoundedMark"), 70, 60, 360, 200);
+  mark.SetBackColor(kRoundedMark);
+  auto& rounded = AddLabel(footer, QStringLiteral("lblRounded"), 500, 30, 9000, 260);
+  rounded.SetFont(report::TextFont(QStringLiteral("Arial"), 7.5, false));
+  footer.events.format = [this, &footer, &mark, &rounded] {
+    footer.SetHeight(roundedMarked_ ? 320 : 0);
+    mark.SetVisible(roundedMarked_);
+    rounded.SetVisible(roundedMarked_);
+  };
+
   const auto solutions = [this] { return ValueOrThrow(BatchOf(*this).Solutions()); };
-  events.reportStart = [=, this, &title, &warning] {
+  events.reportStart = [=, this, &title, &warning, &rounded] {
+    rounded.SetCaption(ReportText(318));
+    roundedMarked_ = false;
+    requirements_.clear();
+    for (const Placed& p : columns) {
+      const auto figure = p.column.precision ? RequiredOf(p.column.cell) : std::nullopt;
+      requirements_.push_back(figure ? mdlGlobal::RequirementOf(BatchOf(*this), *figure) : std::nullopt);
+    }
     for (const Placed& p : columns) {
       p.caption->SetCaption((p.column.caption ? ReportText(p.column.caption) : QString()) +
                             p.column.ownCaption);
@@ -457,7 +497,8 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
       if (column.cell != Cell::Ul) return column.lane;
       return hv::LaneRowOfLane(batch.Type(), batch.Driving(), ValueOrThrow(batch.CountLanes()), column.lane + 1);
     };
-    for (const Placed& p : columns) {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      const Placed& p = columns[i];
       const Column& column = p.column;
       // The row number keeps the layout's colour.
       if (column.cell == Cell::RowNumber) {
@@ -470,8 +511,12 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
         p.field->SetText(PlainText(fixture->Matrix()));
       } else if (column.precision) {
         // SR and the uniformities one decimal finer than their requirements.
-        p.field->SetText(NumberText(ValueOf(column.cell, row(column), *solution, *fixture),
-                                    mdlGlobal::ShownPattern(*column.precision)));
+        const auto value = ValueOf(column.cell, row(column), *solution, *fixture);
+        const std::optional<float> required = i < requirements_.size() ? requirements_[i] : std::nullopt;
+        p.field->SetText(NumberText(value, mdlGlobal::ShownPattern(*column.precision, required)));
+        const bool onlyRounded = value && required && mdlGlobal::MeetsOnlyRounded(*value, *required, *column.precision);
+        p.field->SetBackColor(onlyRounded ? std::optional<QColor>(kRoundedMark) : std::nullopt);
+        roundedMarked_ = roundedMarked_ || onlyRounded;
       } else if (const auto value = ValueOf(column.cell, row(column), *solution, *fixture)) {
         p.field->SetValue(*value);
       }

@@ -5,9 +5,13 @@
 // road's, the second driving direction, SR) take no room when not printed:
 // the printed ones close up from the list's anchor. A column is at least as
 // wide as its caption in the report's language. A solution met only
-// within the tolerances prints in grey.
+// within the tolerances prints in grey; a figure that meets its requirement
+// only once rounded is marked, and the list's end says what the mark means.
+// The captions repeat on every page the list goes on to; a matrix name too
+// long for its column is shortened.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "varizove/report/section_frame.h"
@@ -30,6 +34,11 @@ class rptSolutionsList : public Section {
   bool refused_ = false;
   // The room each column's caption needs, measured at report start.
   std::vector<int> captionWidths_;
+  // Each column's requirement, read at report start (none for a figure no
+  // requirement is compared with).
+  std::vector<std::optional<float>> requirements_;
+  // Whether a printed row marked a figure met only once rounded.
+  bool roundedMarked_ = false;
 };
 
 class rptSolutionsCIE : public rptSolutionsList {

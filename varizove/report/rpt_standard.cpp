@@ -217,6 +217,10 @@ void AddBlock(report::Band& band, const Block& block) {
   AddLabel(band, name("lblUnitFlux"), {6874, block.c, 369, 270}, "klm");
   AddLabel(band, name("lblMF"), {7540, block.c, 610, 270}, "MF :", true, kRight);
   AddField(band, name("txtMF"), {8220, block.c, 638, 270}, "", true, kRight).SetOutputFormat("0.00");
+  // A name longer than its field is shortened, never run past the page or
+  // into the thumbnail.
+  for (const char* stem : {"txtDescription", "txtProtector", "txtMatrix", "txtReflector", "txtSetting", "txtSource"})
+    Control<Field>(band, name(stem)).SetElides(true);
 }
 
 // The geometry columns of a group: height, overhang and setback, then the
@@ -236,6 +240,9 @@ void AddGeometry(report::Band& band, int top, int inclinationTop, const QString&
   AddField(band, name("txtSetBack"), {9290, top, 640, 270}, "", true, kRight).SetOutputFormat("0.000");
   AddField(band, unit(2), {9960, top, 273, 270}, "m");
   AddLabel(band, name("lblInclination"), {0, inclinationTop, 1450, 270}, "Inclination :", true, kRight);
+  // A caption longer than its room is shortened rather than run into its value.
+  for (const char* stem : {"lblHeight", "lblOverhang", "lblSetBack", "lblInclination"})
+    Control<Label>(band, name(stem)).SetElides(true);
   AddField(band, name("txtInclination"), {1500, inclinationTop, 382, 270}, "", true, kRight).SetOutputFormat("0.0");
   AddLabel(band, name("lblDegree"), {1968, inclinationTop, 212, 270}, "\u00B0");
 }

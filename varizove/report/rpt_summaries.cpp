@@ -1,4 +1,6 @@
 // The one-band summaries: CIE 30.2, BS2, BS10, BS3 and CEN.
+#include <algorithm>
+
 #include "varizove/report/standard_section_support.h"
 #include "varizove/report/standard_sections.h"
 #include "varizove/services/entry_guard.h"
@@ -37,8 +39,11 @@ void AddTriple(Band& band, const Triple& t) {
   if (t.unit) AddLabel(band, t.unit, t.unitFrame, t.unitText, t.visible);
 }
 
+// A title stands on a line of its own: its frame reaches to the third of
+// the page, and a longer title is shortened.
 void AddGroupTitle(Band& band, const char* name, Frame frame, const char* text, bool visible = true) {
-  AddLabel(band, name, frame, text, visible, Qt::AlignLeft, 8, true);
+  frame.width = std::max(frame.width, 2900);
+  AddLabel(band, name, frame, text, visible, Qt::AlignLeft, 8, true).SetElides(true);
 }
 
 // The lane columns "lblUL" k, "txtUL" k and "lblUnitUL" k: left / width of

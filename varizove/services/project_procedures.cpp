@@ -12,6 +12,8 @@
 #include "engine/project/group_luminaires.h"
 #include "engine/project/groups_luminaires.h"
 #include "engine/project/project.h"
+#include "engine/standards/constraint.h"
+#include "engine/standards/standard_batch.h"
 #include "engine/standards/standard_project.h"
 
 namespace mdlGlobal {
@@ -77,9 +79,35 @@ std::int32_t ShownDecimals(hv::hvPrecisionCode code, std::optional<float> requir
   return std::max(precision, given + 1);
 }
 
-QString ShownPattern(hv::hvPrecisionCode code) {
-  const std::int32_t decimals = ShownDecimals(code);
+QString ShownPattern(hv::hvPrecisionCode code, std::optional<float> requirement) {
+  const std::int32_t decimals = ShownDecimals(code, requirement);
   return decimals > 0 ? QStringLiteral("0.") + QString(decimals, QLatin1Char('0')) : QStringLiteral("0");
+}
+
+std::optional<float> RequirementOf(const hv::StandardBatch& batch, RequiredFigure figure) {
+  const std::shared_ptr<hv::Constraint> constraint = batch.Constraint();
+  if (!constraint) return std::nullopt;
+  hv::Result<hv::Variant> required = hv::Code::E_INVALIDARG;
+  switch (figure) {
+    case RequiredFigure::SR: required = constraint->SR(); break;
+    case RequiredFigure::Uo: required = constraint->Uo(); break;
+    case RequiredFigure::Ul: required = constraint->Ul(); break;
+    case RequiredFigure::EUo: required = constraint->EUo(); break;
+    case RequiredFigure::Ul2: required = constraint->Ul2(); break;
+    case RequiredFigure::Uo2:
+      required = batch.Type() == hv::hvCIE30_2Standard ? constraint->Uo() : constraint->Uo2();
+      break;
+  }
+  if (!required || required->IsEmpty()) return std::nullopt;
+  const hv::Result<float> value = required->ToFloat();
+  return value ? std::optional<float>(*value) : std::nullopt;
+}
+
+bool MeetsOnlyRounded(float figure, float requirement, hv::hvPrecisionCode code) {
+  if (!(figure < requirement)) return false;
+  float rounded = figure;
+  if (!hv::EngineSetting().Round(rounded, code).ok()) return false;
+  return rounded >= requirement;
 }
 
 bool ConfigurationHasLuminaire(const hv::Project& project, std::int32_t index) {

@@ -17,6 +17,10 @@ class Grid;
 class Project;
 }  // namespace hv
 
+namespace hv {
+class StandardBatch;
+}
+
 namespace mdlGlobal {
 
 // Every grid's label scale times 1.25; the first refusal stops.
@@ -48,7 +52,19 @@ bool ObserverTI(const hv::Project& project, float& ti);
 // tenths (0.5), uniformities in whole percent (40).
 std::int32_t ShownDecimals(hv::hvPrecisionCode code, std::optional<float> requirement = std::nullopt);
 // The same as a display pattern: "0", "0.0", "0.00"...
-QString ShownPattern(hv::hvPrecisionCode code);
+QString ShownPattern(hv::hvPrecisionCode code, std::optional<float> requirement = std::nullopt);
+
+// The figures of a solution a search compares with a requirement of its
+// constraint.
+enum class RequiredFigure { SR, Uo, Ul, EUo, Uo2, Ul2 };
+// The requirement the batch's constraint sets for `figure`; none without a
+// constraint or with the requirement left unset. CIE 30.2 holds the second
+// carriageway to the first one's Uo.
+std::optional<float> RequirementOf(const hv::StandardBatch& batch, RequiredFigure figure);
+// Whether `figure` is below `requirement` yet meets it once rounded to the
+// settings' precision of `code`, as the search compares it (0.46 against 0.5
+// with one decimal).
+bool MeetsOnlyRounded(float figure, float requirement, hv::hvPrecisionCode code);
 
 // Whether configuration `index` holds a luminaire: without one there is no
 // glare rating, and the GR the observers hold for it is printed as not

@@ -297,31 +297,16 @@ void WriteColumns(hv::widgets::SpreadModel& grid, const std::vector<SolutionColu
 }
 
 std::optional<float> RequirementOf(const SolutionColumn& column, const hv::StandardBatch& batch) {
-  const std::shared_ptr<hv::Constraint> constraint = batch.Constraint();
-  if (!constraint) return std::nullopt;
-  hv::Result<hv::Variant> required = hv::Code::E_INVALIDARG;
+  using mdlGlobal::RequiredFigure;
   switch (column.quantity) {
-    case Quantity::SR: required = constraint->SR(); break;
-    case Quantity::Uo: required = constraint->Uo(); break;
-    case Quantity::Ul: required = constraint->Ul(); break;
-    case Quantity::EUo: required = constraint->EUo(); break;
-    case Quantity::Ul2: required = constraint->Ul2(); break;
-    // CIE 30.2 holds the second carriageway to the first one's Uo.
-    case Quantity::Uo2:
-      required = batch.Type() == hv::hvCIE30_2Standard ? constraint->Uo() : constraint->Uo2();
-      break;
+    case Quantity::SR: return mdlGlobal::RequirementOf(batch, RequiredFigure::SR);
+    case Quantity::Uo: return mdlGlobal::RequirementOf(batch, RequiredFigure::Uo);
+    case Quantity::Ul: return mdlGlobal::RequirementOf(batch, RequiredFigure::Ul);
+    case Quantity::EUo: return mdlGlobal::RequirementOf(batch, RequiredFigure::EUo);
+    case Quantity::Ul2: return mdlGlobal::RequirementOf(batch, RequiredFigure::Ul2);
+    case Quantity::Uo2: return mdlGlobal::RequirementOf(batch, RequiredFigure::Uo2);
     default: return std::nullopt;
   }
-  if (!required || required->IsEmpty()) return std::nullopt;
-  const hv::Result<float> value = required->ToFloat();
-  return value ? std::optional<float>(*value) : std::nullopt;
-}
-
-bool MeetsOnlyRounded(float figure, float requirement, hv::hvPrecisionCode code) {
-  if (!(figure < requirement)) return false;
-  float rounded = figure;
-  if (!hv::EngineSetting().Round(rounded, code).ok()) return false;
-  return rounded >= requirement;
 }
 
 hv::Status WriteRows(hv::widgets::SpreadModel& grid, const std::vector<SolutionColumn>& columns,
@@ -354,7 +339,7 @@ hv::Status WriteRows(hv::widgets::SpreadModel& grid, const std::vector<SolutionC
       if (const double* number = std::get_if<double>(&cell.value)) {
         HV_TRY(grid.SetNumber(c.number, r, *number));
         if (c.precision && required[i] &&
-            MeetsOnlyRounded(static_cast<float>(*number), *required[i], *c.precision))
+            mdlGlobal::MeetsOnlyRounded(static_cast<float>(*number), *required[i], *c.precision))
           HV_TRY(grid.SetBackColour({c.number, r, c.number, r}, kRoundedColour));
       } else if (const QString* text = std::get_if<QString>(&cell.value)) {
         HV_TRY(grid.SetText(c.number, r, *text));

@@ -102,9 +102,6 @@ inline constexpr quint32 kRoundedColour = hv::widgets::Rgb(255, 240, 160);
 // The requirement the batch's constraint sets for a column's figure; none
 // for a column no requirement is compared with, or one left unset.
 std::optional<float> RequirementOf(const SolutionColumn& column, const hv::StandardBatch& batch);
-// Whether `figure` is below `requirement` yet meets it once rounded to the
-// settings' precision of `code`.
-bool MeetsOnlyRounded(float figure, float requirement, hv::hvPrecisionCode code);
 
 // Writes the header row (row 0) of `columns` into `grid`, its widths and hidden
 // states, with the column count set first.

@@ -110,6 +110,10 @@ TEST(KLayout, UserDiagramScaleAndCurvePoints) {
   ASSERT_EQ(g.grid.size(), 9u + 17u);
   EXPECT_EQ(g.grid[10], QLine(35, 25, 381, 25));
   EXPECT_EQ(g.labels.back().text, "0 %");
+  // The bottom line's label stands on the line, clear of the first
+  // distance's label under the line.
+  EXPECT_EQ(g.labels.back().box.b, g.plot.b);
+  EXPECT_FALSE(g.labels.back().box.Q().intersects(g.labels[0].box.Q()));
   // 0 H at 35 + 3 x 346 / 8 = 164; K1 1 H to the right, K2 2 H to the left.
   EXPECT_EQ(KPoint(g, hvK1, 1, 40), QPoint(207, 130));  // 164 + 43.25; 10 + 240 / 2
   EXPECT_EQ(KPoint(g, hvK2, 2, 20), QPoint(77, 190));   // 164 - 86.5

@@ -167,8 +167,9 @@ TEST_F(SolutionPrintout, ASortedSearchPrintsToPdfWithItsListsFromANewPage) {
   ASSERT_GE(list.size(), 2u);
   EXPECT_EQ(*list.begin(), *fixtures.rbegin() + 1);
   const auto lastRow = ItemsOf<report::TextItem>(*document, "txtN", kSolutionsCEN1).back();
+  // Its title and captions start it, and repeat on every page it goes on to.
   const auto second = ItemsOf<report::TextItem>(*document, "lblSolutions", kSolutionsCEN2);
-  ASSERT_EQ(second.size(), 1u);
+  ASSERT_EQ(second.size(), PagesOf(*document, "txtN", kSolutionsCEN2).size());
   EXPECT_TRUE(
       second[0].page > lastRow.page ||
       (second[0].page == lastRow.page && second[0].item->Rect().top() > lastRow.item->Rect().top()));
@@ -251,6 +252,72 @@ TEST_F(SolutionPrintout, EveryPageIsLaidOutForAReaderInEachLanguage) {
                           .save(folder + QLatin1Char('/') + page + QStringLiteral(".png")));
         }
       }
+    }
+  }
+}
+
+// The search rounds a figure before it compares it with its requirement:
+// with SR to one decimal and uniformities to whole percent, 0.46 passes an
+// SR of 0.5 and 39.6 % a Uo of 40 %. The list prints such a figure one
+// decimal finer than its requirement on a marked background, and says under
+// its rows what the mark means; a figure that meets its requirement outright
+// (0.5, 40.0) or fails it even rounded (0.44, 39.4) is not marked, and a
+// list without a marked figure says nothing.
+TEST_F(SolutionPrintout, AFigureMetOnlyOnceRoundedIsMarkedAndTheListSaysSo) {
+  Check(hv::EngineSetting().Precision(hvPrecisionSR, 1));
+  Check(hv::EngineSetting().Precision(hvPrecisionPE, 0));
+  for (const bool anyRounded : {true, false}) {
+    SCOPED_TRACE(anyRounded);
+    batch_ = hv::StandardBatch::Create();
+    Check(batch_->Type(hvCIE30_2Standard));
+    Check(batch_->CountLanes(2));
+    Check(batch_->LaneWidth(3.5f));
+    Check(batch_->Arrangement(hvSingleSidedRight));
+    auto surface = *batch_->RoadSurface();
+    Check(surface->Number(hv::Text(u"rtable")));
+    auto fixture = hv::Fixture::Create();
+    Check(fixture->Matrix(hv::Text(u"iso")));
+    Check(fixture->Flux(8));
+    Check(batch_->Fixtures()->Append_(false, fixture.get()));
+    Check(batch_->Constraint()->Applicable(true));
+    Check(batch_->Constraint()->SR(hv::Variant(0.5f)));
+    Check(batch_->Constraint()->Uo(hv::Variant(40.0f)));
+    // The solutions as a finished search leaves them.
+    batch_->ResetRecalculate(false);
+    const float uo[] = {39.6f, 40.0f, 39.4f};
+    const float sr[] = {0.46f, 0.5f, 0.44f};
+    for (int i = 0; i < 3; ++i) {
+      auto solution = hv::Solution::Create();
+      solution->Spacing_(30.0f + i);
+      solution->Height_(10);
+      solution->Uo_(anyRounded || i != 0 ? uo[i] : 41.0f);
+      solution->SR_(anyRounded || i != 0 ? sr[i] : 0.6f);
+      solution->WithoutTolerance_(true);
+      solution->IndexOfFixture_(0);
+      ASSERT_TRUE((*batch_->Solutions())->Add(solution).ok());
+    }
+    SectionContext values = values_;
+    values.settings.ViewSR = true;
+    values.RetrieveIndex = [](std::int32_t row) { return row - 1; };
+    const auto master = lifecycle::BuildSolutionPrintout(*batch_, Sections(), values);
+    const auto document = report::RunReport(*master);
+    EXPECT_TRUE(document->errors.empty());
+    const QColor mark(255, 240, 160);
+    const auto marked = [&](const char* control) {
+      int count = 0;
+      for (const auto& shape : ItemsOf<report::ShapeItem>(*document, control, kSolutionsCIE))
+        if (shape.item->style->fill == mark) ++count;
+      return count;
+    };
+    EXPECT_EQ(marked("txtUo"), anyRounded ? 1 : 0);
+    EXPECT_EQ(marked("txtSR"), anyRounded ? 1 : 0);
+    if (anyRounded) {
+      EXPECT_EQ(TextsOf(*document, "txtUo", kSolutionsCIE), (QStringList{"39.6", "40.0", "39.4"}));
+      EXPECT_EQ(TextsOf(*document, "txtSR", kSolutionsCIE), (QStringList{"0.46", "0.50", "0.44"}));
+      EXPECT_EQ(TextsOf(*document, "lblRounded", kSolutionsCIE),
+                QStringList{"Meets its requirement only after rounding"});
+    } else {
+      EXPECT_TRUE(TextsOf(*document, "lblRounded", kSolutionsCIE).isEmpty());
     }
   }
 }

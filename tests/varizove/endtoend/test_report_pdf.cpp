@@ -1,0 +1,183 @@
+// The reports a user writes to PDF, read back with poppler as another
+// program reads them: the project report of a free project and of a
+// standard road (report mode, Export to PDF), and a solution search's
+// printout (its solutions list, Export to PDF). The figures are in the file
+// as text, and no two words print over each other.
+#include "end_to_end_fixture.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <vector>
+
+#include "engine/standards/solution.h"
+#include "engine/standards/standard_batch.h"
+#include "engine/standards/standard_project.h"
+#include "support/shell.h"
+#include "varizove/solutions/frm_solutions.h"
+
+namespace endtoend {
+namespace {
+
+// A word of the PDF, its box in points, on its page (from 1).
+struct Word {
+  int page;
+  QRectF box;
+  QString text;
+};
+
+QString Unescaped(QString text) {
+  return text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+      .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+      .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+      .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+      .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+}
+
+// Every word pdftotext finds, with its box.
+std::vector<Word> WordsOf(const QString& pdf) {
+  const QString xml = QString::fromStdString(
+      hvtest::Shell("pdftotext -bbox-layout '" + pdf.toStdString() + "' - 2>/dev/null").out);
+  static const QRegularExpression token(
+      QStringLiteral("<page |<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>"));
+  std::vector<Word> words;
+  int page = 0;
+  for (auto it = token.globalMatch(xml); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    if (m.captured(0).startsWith(QLatin1String("<page"))) {
+      ++page;
+      continue;
+    }
+    const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                     QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+    words.push_back({page, box, Unescaped(m.captured(5))});
+  }
+  return words;
+}
+
+// The pairs of words whose boxes share more than a sliver: a third of the
+// lower one's height (lines set close touch at their ascent and descent)
+// and half a point across.
+QStringList Overprinted(const std::vector<Word>& words) {
+  QStringList found;
+  for (std::size_t i = 0; i < words.size(); ++i)
+    for (std::size_t j = i + 1; j < words.size(); ++j) {
+      if (words[i].page != words[j].page) continue;
+      const QRectF common = words[i].box.intersected(words[j].box);
+      const double lower = std::min(words[i].box.height(), words[j].box.height());
+      if (common.width() > 0.5 && common.height() > lower / 3)
+        found << QStringLiteral("page %1: \"%2\" and \"%3\"").arg(words[i].page).arg(words[i].text, words[j].text);
+    }
+  return found;
+}
+
+bool Holds(const std::vector<Word>& words, const QString& text) {
+  return std::any_of(words.begin(), words.end(), [&text](const Word& w) { return w.text == text; });
+}
+
+class ReportPdf : public EndToEnd {
+ protected:
+  // The report mode's pages written to `name` through Export to PDF and read back.
+  std::vector<Word> ReportWords(const char* name) {
+    Click("ID_ReportView");
+    EXPECT_EQ(W().Mode(), 3) << Status().toStdString();
+    const QString pdf = ProjectFile(name);
+    presenter_.AnswerFile(pdf);
+    Click("ID_ExportPDF");
+    EXPECT_TRUE(QFile::exists(pdf)) << Status().toStdString();
+    return WordsOf(pdf);
+  }
+  // A generated project of tests/data/projects opened from the command line.
+  void OpenGenerated(const char* name) {
+    const QString file = ProjectFile(name);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(HV_TEST_DATA "/projects/%1").arg(QLatin1String(name)), file));
+    Start({file});
+    ASSERT_TRUE(W().CurrentProject()) << Status().toStdString();
+  }
+  static QString Figure(float value, int decimals) { return QString::number(double{value}, 'f', decimals); }
+};
+
+TEST_P(ReportPdf, FreeProjectReport) {
+  OpenGenerated("free.lpf");
+  const std::vector<Word> words = ReportWords("free.pdf");
+  ASSERT_FALSE(words.empty());
+  // The corner point (0, 0) under four luminaires of 2,500 cd at 8 m, at
+  // 8, sqrt(80), sqrt(128) and 12 m: E = 2500 x 8 x (1/512 + 1/715.54 +
+  // 1/1448.15 + 1/1728) = 92.40 lx, the grid's least.
+  EXPECT_TRUE(Holds(words, QStringLiteral("92.4")));
+  // The grid's average and smallest illuminance as calculated, at the report's one decimal.
+  const auto grid = W().CurrentProject()->Grids()->Item(0).value();
+  const float average = grid->Summary(hv::hvIlluminance, hv::hvAAve, 0).value();
+  const float least = grid->Summary(hv::hvIlluminance, hv::hvMin, 0).value();
+  EXPECT_GT(average, 0);
+  EXPECT_TRUE(Holds(words, Figure(average, 1))) << Figure(average, 1).toStdString();
+  EXPECT_TRUE(Holds(words, Figure(least, 1))) << Figure(least, 1).toStdString();
+  const QStringList overprinted = Overprinted(words);
+  EXPECT_TRUE(overprinted.isEmpty()) << overprinted.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(ReportPdf, StandardRoadReport) {
+  OpenGenerated("road.lpf");
+  const std::vector<Word> words = ReportWords("road.pdf");
+  ASSERT_FALSE(words.empty());
+  // The road's average luminance, at the report's two decimals.
+  const hv::Project& project = *W().CurrentProject();
+  float luminance = -1;
+  for (std::int32_t i = 0; i < project.Grids()->Count() && luminance < 0; ++i) {
+    const auto grid = project.Grids()->Item(i).value();
+    if (grid->Calculation(hv::hvLuminance).value_or(false))
+      luminance = grid->Summary(hv::hvLuminance, hv::hvAAve, 0).value();
+  }
+  ASSERT_GT(luminance, 0);
+  EXPECT_TRUE(Holds(words, Figure(luminance, 2))) << Figure(luminance, 2).toStdString();
+  const QStringList overprinted = Overprinted(words);
+  EXPECT_TRUE(overprinted.isEmpty()) << overprinted.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(ReportPdf, SolutionSearchPrintout) {
+  // The generated search with two solutions of known figures, as a search
+  // leaves them, and its luminaire named as long as a catalogue allows.
+  const QString file = ProjectFile("search.lpf");
+  {
+    auto project = hv::Project::Create();
+    ASSERT_TRUE(project->Load(hv::hvCompoundProjectFileFormat,
+                              hv::Text(QStringLiteral(HV_TEST_DATA "/projects/search.lpf").toStdU16String()))
+                    .ok());
+    auto batch = std::dynamic_pointer_cast<hv::StandardBatch>(project->Batch().value());
+    ASSERT_TRUE(batch);
+    ASSERT_TRUE(batch->Fixtures()->Item(0).value()->Matrix(hv::Text(u"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW")).ok());
+    batch->ResetRecalculate(false);
+    // The search's own variations: 30 m spacing, heights of 8 and 10 m.
+    for (const float height : {8.0f, 10.0f}) {
+      auto solution = hv::Solution::Create();
+      solution->Spacing_(30);
+      solution->Height_(height);
+      solution->LAve_(1.234f);
+      solution->Uo_(45.6f);
+      solution->TI_(8.5f);
+      for (int lane = 0; lane < 2; ++lane) ASSERT_TRUE(solution->Ul_(lane, 71.2f).ok());
+      solution->WithoutTolerance_(true);
+      solution->IndexOfFixture_(0);
+      ASSERT_TRUE((*batch->Solutions())->Add(solution).ok());
+    }
+    ASSERT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+  }
+  Start({file});
+  ASSERT_TRUE(W().CurrentBatch()) << Status().toStdString();
+  ASSERT_TRUE(W().Children().solutions);
+  const QString pdf = ProjectFile("solutions.pdf");
+  presenter_.AnswerFile(pdf);
+  Click("ID_ExportSolutionsPDF");
+  ASSERT_TRUE(QFile::exists(pdf)) << Status().toStdString();
+  const std::vector<Word> words = WordsOf(pdf);
+  for (const char* figure : {"30.000", "8.000", "10.000", "1.23", "8.5"})
+    EXPECT_TRUE(Holds(words, QLatin1String(figure))) << figure;
+  const QStringList overprinted = Overprinted(words);
+  EXPECT_TRUE(overprinted.isEmpty()) << overprinted.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, ReportPdf, ::testing::Values(StartPath::Scripted, StartPath::RealStart),
+                         StartPathName);
+
+}  // namespace
+}  // namespace endtoend
