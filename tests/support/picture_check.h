@@ -31,8 +31,8 @@ struct PictureNeeds {
   int minWidth = 8, minHeight = 8;
   int minColours = 2;      // distinct colours
   double minDrawn = 0.002; // share of pixels not of the picture's most common colour
-  std::vector<QColor> colours;   // each present somewhere in the picture
-  std::vector<QColor> absent;    // none of these anywhere (a fill that must be painted over)
+  std::vector<QColor> colours{}; // each present somewhere in the picture
+  std::vector<QColor> absent{};  // none of these anywhere (a fill that must be painted over)
   int tolerance = 16;            // per channel, for colours and absent
 };
 
