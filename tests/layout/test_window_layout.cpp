@@ -359,6 +359,16 @@ class WorstWindowLayoutCheck : public WindowLayoutCheck {
     catcher_.Expect(QStringLiteral("frmSolutionsAssistant"), [this, standard](QDialog& d) {
       auto& f = TwoLaneSearch(d, QString::fromLatin1(standard));
       const QRect first = f.frameGeometry();
+      // Captions over the road picture are kept apart by wrapping or moving
+      // them, never by shrinking them past legibility.
+      auto* picture = f.findChild<QWidget*>(QStringLiteral("picStandard"));
+      ASSERT_TRUE(picture);
+      for (const QLabel* caption : picture->findChildren<QLabel*>())
+        if (caption->isVisible()) {
+          EXPECT_GE(caption->font().pointSizeF(), 7.0)
+              << standard << ": " << caption->objectName().toStdString() << " \"" << caption->text().toStdString()
+              << "\" is drawn too small";
+        }
       auto* tabs = f.findChild<QTabWidget*>(QStringLiteral("tabAssistant"));
       for (const int tab : {1, 2, 0, 1}) {
         tabs->setCurrentIndex(tab);
@@ -439,11 +449,10 @@ TEST_P(WorstWindowLayoutCheck, MainProgram) {
   }
 }
 
-// BS10 with two lanes, whose road row does not fit the road picture yet in
-// the longer languages: the lanes from 190 and the road width's caption push
-// the central-reserve caption and field past the picture's right edge
-// (Italian, German, Hungarian, French; English passes). Enabled once they fit.
-TEST_P(WorstWindowLayoutCheck, DISABLED_BS10SearchAssistant) {
+// BS10 with two lanes: its road row starts at 190 with the hard shoulder
+// before it, so the long captions of the lane and road width leave the
+// central reserve the least room of any standard.
+TEST_P(WorstWindowLayoutCheck, BS10SearchAssistant) {
   varizove::vedEdiradur& w = StartProgram({WriteWorstProject(ProjectFile("worst.lpf"))});
   ASSERT_TRUE(w.CurrentProject());
   LookAtSearch("SFBS10");
