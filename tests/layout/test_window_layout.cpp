@@ -354,11 +354,22 @@ class WorstWindowLayoutCheck : public WindowLayoutCheck {
 
   // The search assistant of `standard` given a road of two lanes, on every
   // tab: it neither moves nor grows from one tab to the next.
-  void LookAtSearch(const char* standard) {
+  // `legible`: no caption over the road picture is drawn below 7 pt.
+  void LookAtSearch(const char* standard, bool legible = false) {
     ChooseNew(standard);
-    catcher_.Expect(QStringLiteral("frmSolutionsAssistant"), [this, standard](QDialog& d) {
+    catcher_.Expect(QStringLiteral("frmSolutionsAssistant"), [this, standard, legible](QDialog& d) {
       auto& f = TwoLaneSearch(d, QString::fromLatin1(standard));
       const QRect first = f.frameGeometry();
+      // Captions over the road picture are kept apart by wrapping or moving
+      // them, never by shrinking them past legibility.
+      auto* picture = f.findChild<QWidget*>(QStringLiteral("picStandard"));
+      ASSERT_TRUE(picture);
+      for (const QLabel* caption : picture->findChildren<QLabel*>())
+        if (legible && caption->isVisible()) {
+          EXPECT_GE(caption->font().pointSizeF(), 7.0)
+              << standard << ": " << caption->objectName().toStdString() << " \"" << caption->text().toStdString()
+              << "\" is drawn too small";
+        }
       auto* tabs = f.findChild<QTabWidget*>(QStringLiteral("tabAssistant"));
       for (const int tab : {1, 2, 0, 1}) {
         tabs->setCurrentIndex(tab);
@@ -439,14 +450,13 @@ TEST_P(WorstWindowLayoutCheck, MainProgram) {
   }
 }
 
-// BS10 with two lanes, whose road row does not fit the road picture yet in
-// the longer languages: the lanes from 190 and the road width's caption push
-// the central-reserve caption and field past the picture's right edge
-// (Italian, German, Hungarian, French; English passes). Enabled once they fit.
-TEST_P(WorstWindowLayoutCheck, DISABLED_BS10SearchAssistant) {
+// BS10 with two lanes: its road row starts at 190 with the hard shoulder
+// before it, so the long captions of the lane and road width leave the
+// central reserve the least room of any standard.
+TEST_P(WorstWindowLayoutCheck, BS10SearchAssistant) {
   varizove::vedEdiradur& w = StartProgram({WriteWorstProject(ProjectFile("worst.lpf"))});
   ASSERT_TRUE(w.CurrentProject());
-  LookAtSearch("SFBS10");
+  LookAtSearch("SFBS10", true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WorstWindowLayoutCheck, kLanguages, LanguageName);

@@ -138,6 +138,7 @@ void frmSolutionsAssistant::ShowLayout() {
   for (QLabel* label : picStandard->findChildren<QLabel*>())
     if (label != lblIdem) {
       label->setFont(QFont());  // the picture's own, should an earlier layout have made it smaller
+      mdlGlobal::UnwrapCaption(*label);
       label->adjustSize();
     }
   chkHS->resize(std::max(chkHS->width(), chkHS->sizeHint().width()), chkHS->height());
@@ -162,11 +163,15 @@ void frmSolutionsAssistant::ShowLayout() {
 }
 
 void frmSolutionsAssistant::KeepCaptionsApart() {
-  mdlGlobal::KeepCaptionsApart({{lblCount, {txtCount}},
-                                {lblLane, {txtLane, lblMult}},
-                                {lblRoad, {txtRoad, lblEqual}},
-                                {lblEmergency, {txtEmergency}},
-                                {lblCentral, {txtCentral}}});
+  // A long caption of the road row takes a second line before it pushes the
+  // columns after it, which would push the central reserve off the picture.
+  const std::vector<mdlGlobal::CaptionColumn> road{{lblCount, {txtCount}},
+                                                   {lblLane, {txtLane, lblMult}},
+                                                   {lblRoad, {txtRoad, lblEqual}},
+                                                   {lblEmergency, {txtEmergency}},
+                                                   {lblCentral, {txtCentral}}};
+  mdlGlobal::WrapCaptionsToColumns(road, picStandard->width() - 2);
+  mdlGlobal::KeepCaptionsApart(road);
   mdlGlobal::KeepCaptionsInside(*picStandard);
 }
 

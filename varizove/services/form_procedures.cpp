@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -121,6 +122,17 @@ void UsePictureFont(QWidget& picture) {
   picture.setFont(small);
 }
 
+namespace {
+// Where a caption stood on its one line before it was raised or wrapped.
+constexpr const char* kOneLineTop = "hvOneLineTop";
+
+bool CaptionRaised(const QWidget& caption) {
+  const QVariant top = caption.property(kOneLineTop);
+  return top.isValid() && caption.geometry().bottom() < top.toInt();
+}
+
+}  // namespace
+
 void KeepCaptionsApart(std::vector<CaptionColumn> row) {
   std::erase_if(row, [](const CaptionColumn& c) { return c.caption->isHidden(); });
   std::sort(row.begin(), row.end(),
@@ -133,12 +145,65 @@ void KeepCaptionsApart(std::vector<CaptionColumn> row) {
     for (const QWidget* w : column.with) left = std::min(left, w->x());
     const int shift = std::max(0, right + 4 - left);
     column.caption->move(column.caption->x() + shift, column.caption->y());
-    right = column.caption->geometry().right();
+    // A caption raised above the row's line stands over the next column, not before it.
+    right = CaptionRaised(*column.caption) ? column.caption->x() : column.caption->geometry().right();
     for (QWidget* w : column.with) {
       w->move(w->x() + shift, w->y());
       right = std::max(right, w->geometry().right());
     }
   }
+}
+
+void WrapCaptionsToColumns(std::vector<CaptionColumn> row, int edge) {
+  std::erase_if(row, [](const CaptionColumn& c) { return c.caption->isHidden(); });
+  const auto leftOf = [](const CaptionColumn& c) {
+    int left = c.caption->x();
+    for (const QWidget* w : c.with) left = std::min(left, w->x());
+    return left;
+  };
+  std::sort(row.begin(), row.end(),
+            [&](const CaptionColumn& a, const CaptionColumn& b) { return leftOf(a) < leftOf(b); });
+  const auto endBefore = [&](std::size_t i) { return i < row.size() ? leftOf(row[i]) - 4 : edge; };
+  int raisedRight = std::numeric_limits<int>::min() / 2;
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    auto* label = qobject_cast<QLabel*>(row[i].caption);
+    if (!label) continue;
+    const int room = endBefore(i + 1) - label->x();
+    if (label->sizeHint().width() <= room) continue;
+    if (!label->property(kOneLineTop).isValid()) label->setProperty(kOneLineTop, label->y());
+    // One line higher it runs over the next column, whose caption stays on
+    // its own line, up to the column after it.
+    // The next caption must then stay on one line of its own (a single word
+    // does, pushing the columns after it), clear of it.
+    const auto* next = i + 1 < row.size() ? qobject_cast<QLabel*>(row[i + 1].caption) : nullptr;
+    const bool nextClear = !next || label->x() + label->sizeHint().width() + 4 <= next->x() ||
+                           next->sizeHint().width() <= endBefore(i + 2) - next->x() ||
+                           !next->text().trimmed().contains(QLatin1Char(' '));
+    if (nextClear && label->x() > raisedRight + 4 && label->sizeHint().width() <= endBefore(i + 2) - label->x()) {
+      label->move(label->x(), label->y() - label->height());
+      raisedRight = label->geometry().right();
+      continue;
+    }
+    const QFontMetrics metrics(label->font());
+    int widestWord = 0;
+    for (const QString& word : label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+      widestWord = std::max(widestWord, metrics.horizontalAdvance(word) + 2);
+    int width = std::max(room, widestWord);
+    const int bottom = label->geometry().bottom();
+    label->setWordWrap(true);
+    // Two lines at most: the line above them belongs to the fields over the row.
+    while (label->heightForWidth(width) > 2 * metrics.lineSpacing() + 2 && width < label->sizeHint().width()) width += 2;
+    const int height = label->heightForWidth(width);
+    label->setGeometry(label->x(), bottom + 1 - height, width, height);
+  }
+}
+
+void UnwrapCaption(QLabel& caption) {
+  const QVariant top = caption.property(kOneLineTop);
+  if (!top.isValid()) return;
+  caption.setWordWrap(false);
+  caption.move(caption.x(), top.toInt());
+  caption.setProperty(kOneLineTop, QVariant());
 }
 
 void KeepCaptionsInside(QWidget& area) {

@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <QWidget>
 
+class QLabel;
+
 #include <cstdint>
 #include <vector>
 
@@ -48,6 +50,13 @@ struct CaptionColumn {
   std::vector<QWidget*> with;
 };
 void KeepCaptionsApart(std::vector<CaptionColumn> row);
+// A caption longer than the room to the next column of its row (or to `edge`)
+// goes one line higher, over the next column, when it fits there; otherwise on
+// two lines, growing upwards so that it still ends above its field (a word
+// longer than the room keeps the caption as wide as that word).
+// UnwrapCaption puts it back on its one line.
+void WrapCaptionsToColumns(std::vector<CaptionColumn> row, int edge);
+void UnwrapCaption(QLabel& caption);
 // A caption on `area` that runs past its right edge moves left, not over a
 // caption beside it; a caption that runs into the next one on its line, or
 // still past the edge, is drawn a little smaller.

@@ -659,10 +659,17 @@ TEST_F(ConfigurationTab, PicturesOfTheTab) {
   AssistantWindow& shoulder = Load(cen);
   EXPECT_EQ(shoulder->Model().Layout.picture, 129);
   // The "=" before the road width (14 pixels left of its caption) keeps
-  // clear of the lane width's field: the road group, and the hard shoulder
-  // after it, stand 14 pixels further right than the 342 of a row that let
-  // the sign run into that field.
-  EXPECT_EQ(shoulder.txtEmergency->x(), 356);
+  // clear of the lane width's field, whose caption, longer than the room
+  // before the sign, goes a line higher rather than push the row; the hard
+  // shoulder after the road group stays on the picture.
+  const auto at = [&](const char* name) {
+    const auto* w = shoulder.picStandard->findChild<QWidget*>(QString::fromLatin1(name));
+    return w ? w->geometry() : QRect();
+  };
+  EXPECT_GT(at("lblEqual").left(), at("txtLane").right());
+  EXPECT_FALSE(at("lblLane").intersects(at("lblRoad")));
+  EXPECT_GT(shoulder.txtEmergency->x(), shoulder.txtRoad->geometry().right());
+  EXPECT_LE(shoulder.txtEmergency->geometry().right(), shoulder.picStandard->width());
   EXPECT_EQ(shoulder.txtCount->x(), 145);
   SavePicture(*shoulder, QStringLiteral("configuration_cen2004_hard_shoulder"));
 }
