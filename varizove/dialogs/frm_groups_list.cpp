@@ -227,6 +227,7 @@ void frmGroupsList::ConfigurationChanged() {
   auto target = project->Configurations()->ItemFromID(nId->First());
   auto copy = target ? (*target)->Clone() : hv::Result<std::shared_ptr<hv::Configuration>>(target.status());
   if (!copy) {
+    // Not shown yet: the caller's window is the one the user looks at.
     host_.ShowMessage(mdlGlobal::EngineErrorText(copy.status()), mdlGlobal::kError);
     return;
   }
@@ -304,10 +305,13 @@ bool frmGroupsList::Final(bool close) {
   if (!project) return false;
   auto target = project->Configurations()->ItemFromID(nId->First());
   if (!target) {
-    host_.ShowMessage(mdlGlobal::EngineErrorText(target.status()), mdlGlobal::kError);
+    ShowFailure(target.status());
     return false;
   }
-  if (!WriteBack(*EditedConfiguration(), **target, host_)) return false;
+  if (const hv::Status status = WriteBack(*EditedConfiguration(), **target, host_); !status.ok()) {
+    ShowFailure(status);
+    return false;
+  }
   FillGroups();
   if (close) accept();
   return true;
@@ -335,8 +339,9 @@ void frmGroupsList::SetCells(const GroupRow& row, int except) {
 }
 
 void frmGroupsList::RowUpdating(bool& cancel) {
-  cancel = CheckGroupRow(CurrentRow(), source_.TypeIndex());
-  if (cancel) host_.ShowMessage(mdlGlobal::UIText(6112), mdlGlobal::kError);
+  const std::optional<int> refused = CheckGroupRow(CurrentRow(), source_.TypeIndex());
+  cancel = refused.has_value();
+  if (refused) Refuse(mdlGlobal::UIText(6112), *refused);
 }
 
 void frmGroupsList::CurrentCellMoved(std::optional<int> previousRow, int) {
@@ -361,9 +366,8 @@ hv::widgets::SourceOutcome frmGroupsList::Outcome(const hv::Status& status) {
     host_.ShowMessage(QString(), mdlGlobal::kClear);
     return {};
   }
-  const QString text = mdlGlobal::EngineErrorText(status);
-  host_.ShowMessage(text, mdlGlobal::kError);
-  return {false, text};
+  // The grid says the refusal over the list.
+  return {false, mdlGlobal::EngineErrorText(status)};
 }
 
 hv::widgets::SourceOutcome frmGroupsList::WriteRow(int bookmark, const hv::widgets::DataRow& cells) {

@@ -60,8 +60,8 @@ class frmGroupsList : public QDialog, private hv::widgets::DataGridEvents, priva
 
   // The actions on the selected rows: each does nothing without a selected
   // row, commits the pending row first (a refused row stops it), writes into
-  // the working copy and re-reads the table, also after a refusal, which
-  // goes to the status bar.
+  // the working copy and re-reads the table, also after a refusal, which is
+  // said over the list.
   // A click on the heading of `column`: its value asked once (the value
   // editor, the photometry chooser or the CAD colour chooser) and written
   // into every selected group.
@@ -84,6 +84,10 @@ class frmGroupsList : public QDialog, private hv::widgets::DataGridEvents, priva
   // selection or the commit was refused.
   std::vector<int> SelectionToActOn();
   void ShowFailure(const hv::Status& status, const QString& description = QString());
+  // Says a refusal over the list, where the user is looking (the status bar
+  // lies behind it). A refusal of one column's cell names the column and
+  // puts the current cell and the focus on it.
+  void Refuse(QString text, int column = -1);
   void EditorFlow(int column, const frmGroupsListRows::ColumnAsk& ask, const std::vector<int>& rows);
   std::optional<hv::selection::hvFixture> ChooseLuminaire(const frmGroupsListRows::GroupRow& row);
   void MatrixButton();

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/widgets/number_field.h"
+#include "platform/widgets/presenter.h"
 #include "platform/widgets/text_field.h"
 #include "varizove/dialogs/frm_groups_change.h"
 #include "varizove/dialogs/frm_groups_list.h"
@@ -48,7 +49,17 @@ std::vector<int> frmGroupsList::SelectionToActOn() {
 }
 
 void frmGroupsList::ShowFailure(const hv::Status& status, const QString& description) {
-  host_.ShowMessage(mdlGlobal::EngineErrorText(status, description), mdlGlobal::kError);
+  Refuse(mdlGlobal::EngineErrorText(status, description));
+}
+
+void frmGroupsList::Refuse(QString text, int column) {
+  auto& model = grdGroups->Model();
+  if (column >= 0 && model.ColumnShown(column)) {
+    text = model.Column(column).caption + QStringLiteral(": ") + text;
+    (void)model.MoveTo(model.CurrentRow(), column);
+    grdGroups->setFocus(Qt::OtherFocusReason);
+  }
+  (void)hv::widgets::ShowMessage(text, windowTitle(), hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Error);
 }
 
 void frmGroupsList::SetColumnOfSelection(int column) {
@@ -66,7 +77,7 @@ void frmGroupsList::SetColumnOfSelection(int column) {
     }
     case Ask::Colour: {
       const auto preset = CellNumber(grdGroups->Model().Cell(kColor));
-      if (!preset) return ShowFailure(kTypeMismatch, QStringLiteral("Type mismatch"));
+      if (!preset) return Refuse(mdlGlobal::EngineErrorText(kTypeMismatch, QStringLiteral("Type mismatch")), kColor);
       auto rgb = static_cast<std::uint32_t>(static_cast<std::int64_t>(*preset));
       if (!mdlGlobal::AskCadColor(rgb)) return;
       const QVariant value = static_cast<std::int32_t>(rgb);
@@ -84,7 +95,7 @@ void frmGroupsList::EditorFlow(int column, const ColumnAsk& ask, const std::vect
   std::optional<double> number;
   if (ask.ask == Ask::Decimal || ask.ask == Ask::Whole) {
     number = CellNumber(cell);
-    if (!number) return ShowFailure(kTypeMismatch, QStringLiteral("Type mismatch"));
+    if (!number) return Refuse(mdlGlobal::EngineErrorText(kTypeMismatch, QStringLiteral("Type mismatch")), column);
   }
   frmGroupsChange editor(this);
   const QString caption = grdGroups->Model().Column(column).caption;

@@ -240,24 +240,31 @@ void ApplyNewRowDefaults(GroupRow& row, int typeIndex, int editedColumn) {
   fill(kScale, 1.0);
 }
 
-bool CheckGroupRow(const GroupRow& row, int typeIndex) {
-  bool invalid = row[kMatrix].toString().trimmed().isEmpty();
-  invalid |= mdlGlobal::FormatCode(row[kFmt].toString()) < 1;
-  invalid |= Number(row[kFlux]) <= 0.0;
-  invalid |= Number(row[kMF]) <= 0.0 || Number(row[kMF]) > 1.0;
+std::optional<int> CheckGroupRow(const GroupRow& row, int typeIndex) {
+  // In the order of the columns, so that the cell named is the first the user
+  // meets.
+  std::vector<std::pair<int, bool>> checks{
+      {kMatrix, row[kMatrix].toString().trimmed().isEmpty()},
+      {kFmt, mdlGlobal::FormatCode(row[kFmt].toString()) < 1},
+      {kFlux, Number(row[kFlux]) <= 0.0},
+      {kMF, Number(row[kMF]) <= 0.0 || Number(row[kMF]) > 1.0}};
   for (int column : {kAzimuth, kIncl, kFRotation, kStartX, kStartY, kStartZ, kSetBack})
-    invalid |= !HasValue(row[column]);
-  if (HasSizeX(typeIndex)) {
-    invalid |= SizeInvalid(row[kCountX], row[kSpacingX]) || Whole(row[kCountX]) < 0;
-    for (int column : {kRotation, kSlope, kBanking}) invalid |= !HasValue(row[column]);
-  }
-  if (HasSizeY(typeIndex)) invalid |= SizeInvalid(row[kCountY], row[kSpacingY]) || Whole(row[kCountY]) < 0;
-  if (typeIndex == kCircular) {
-    invalid |= !HasValue(row[kOffset]) || Number(row[kOffset]) < 0.0;
-    invalid |= Number(row[kSpacingY]) * Whole(row[kCountY]) > 360.0;
-  }
-  invalid |= !HasValue(row[kScale]) || Number(row[kScale]) <= 0.0;
-  return invalid;
+    checks.emplace_back(column, !HasValue(row[column]));
+  const auto size = [&](int count, int spacing) {
+    const bool countInvalid = !HasValue(row[count]) || Whole(row[count]) <= 0;
+    checks.emplace_back(count, countInvalid);
+    checks.emplace_back(spacing, !countInvalid && SizeInvalid(row[count], row[spacing]));
+  };
+  if (HasSizeX(typeIndex)) size(kCountX, kSpacingX);
+  if (typeIndex == kCircular) checks.emplace_back(kOffset, !HasValue(row[kOffset]) || Number(row[kOffset]) < 0.0);
+  if (HasSizeY(typeIndex)) size(kCountY, kSpacingY);
+  if (typeIndex == kCircular) checks.emplace_back(kSpacingY, Number(row[kSpacingY]) * Whole(row[kCountY]) > 360.0);
+  if (HasSizeX(typeIndex))
+    for (int column : {kRotation, kSlope, kBanking}) checks.emplace_back(column, !HasValue(row[column]));
+  checks.emplace_back(kScale, !HasValue(row[kScale]) || Number(row[kScale]) <= 0.0);
+  for (const auto& [column, invalid] : checks)
+    if (invalid) return column;
+  return std::nullopt;
 }
 
 hv::Status WriteInOrder(std::initializer_list<std::function<hv::Status()>> writes) {
@@ -373,19 +380,15 @@ bool CommitRow(GroupRowSource& source, std::optional<std::int32_t> bookmark, Gro
   return true;
 }
 
-bool WriteBack(hv::Configuration& workingCopy, hv::Configuration& target, GroupsListHost& host) {
-  const hv::Status status = workingCopy.CopyTo(target);
-  if (!status.ok()) {
-    host.ShowMessage(mdlGlobal::EngineErrorText(status), mdlGlobal::kError);
-    return false;
-  }
+hv::Status WriteBack(hv::Configuration& workingCopy, hv::Configuration& target, GroupsListHost& host) {
+  if (hv::Status status = workingCopy.CopyTo(target); !status.ok()) return status;
   const std::int32_t id = target.ID();
   host.FillGroupsHierarchy(target);
   host.FillCollectionProperties(*target.GroupsLuminaires());
   host.ClearConfiguration(id);
   for (const auto& group : target.GroupsLuminaires()->NewEnum_()) host.AddGroup(*group, id, false);
   host.Refresh();
-  return true;
+  return hv::Status();
 }
 
 }  // namespace frmGroupsListRows

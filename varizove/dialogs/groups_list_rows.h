@@ -70,8 +70,8 @@ GroupRow ReadGroupRow(hv::GroupLuminaires& group);
 bool IsBlank(const QVariant& cell);
 // Fills every blank cell of the new-row defaults except `editedColumn`.
 void ApplyNewRowDefaults(GroupRow& row, int typeIndex, int editedColumn);
-// True when the row is NOT valid.
-bool CheckGroupRow(const GroupRow& row, int typeIndex);
+// The first column whose cell makes the row invalid; none for a valid row.
+std::optional<int> CheckGroupRow(const GroupRow& row, int typeIndex);
 
 // Runs the writes in order and stops at the first refusal.
 [[nodiscard]] hv::Status WriteInOrder(std::initializer_list<std::function<hv::Status()>> writes);
@@ -145,9 +145,9 @@ class GroupsListHost {
 bool CommitRow(GroupRowSource& source, std::optional<std::int32_t> bookmark, GroupRow& row,
                GroupsListHost& host);
 
-// Copies the working copy onto the target; a failure goes to the status bar
-// and nothing is refreshed. On success the tree, the property grid and the
-// drawing of the configuration are refreshed.
-bool WriteBack(hv::Configuration& workingCopy, hv::Configuration& target, GroupsListHost& host);
+// Copies the working copy onto the target; a failure is returned and nothing
+// is refreshed. On success the tree, the property grid and the drawing of the
+// configuration are refreshed.
+hv::Status WriteBack(hv::Configuration& workingCopy, hv::Configuration& target, GroupsListHost& host);
 
 }  // namespace frmGroupsListRows

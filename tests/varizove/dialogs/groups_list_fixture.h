@@ -20,6 +20,7 @@
 #include "varizove/dialogs/groups_list_rows.h"
 #include "varizove/dialogs/matrix_selection.h"
 #include "tests/support/fake_session.h"
+#include "tests/support/scripted_presenter.h"
 
 namespace hvtest {
 
@@ -48,6 +49,15 @@ struct GroupsListRecordingHost : frmGroupsListRows::GroupsListHost {
   QStringList calls;
   frmGroupsListRows::GroupsListHost* previous = nullptr;
 };
+
+// The last refusal, said over `window` as an error with its title (the status
+// bar behind the modal list is left alone): its text.
+inline QString RefusalOver(const hv::testing::ScriptedPresenter& presenter, const QWidget& window) {
+  const auto& box = presenter.Last<hv::widgets::MessageRequest>();
+  EXPECT_EQ(box.icon, hv::widgets::MessageIcon::Error);
+  EXPECT_EQ(box.title, window.windowTitle());
+  return box.text;
+}
 
 inline std::vector<std::uint8_t> StreamOf(hv::Persistent& object) {
   hv::MemoryStream out;

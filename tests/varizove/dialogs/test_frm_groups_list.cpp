@@ -132,11 +132,20 @@ TEST_F(GroupsListWindow, ApplyWritesTheCopyBackAndOkRefreshesInOrder) {
   EXPECT_FLOAT_EQ(configuration->GroupsLuminaires()->Item(0).value()->Fixture().value()->Flux(), 2500.0f);
   host.calls.clear();
 
-  // A pending invalid row stops Ok; the project keeps the applied value.
+  // A pending invalid row stops Ok; the project keeps the applied value. The
+  // refusal names the column and its cell becomes the current one.
   ASSERT_TRUE(model.SetCell(kMF, 0.0).ok());
+  ASSERT_TRUE(model.MoveTo(0, kStartX));
+  hv::testing::ScriptedPresenter presenter;
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+  const std::size_t shownBefore = host.shown.size();
   window->cmdOk->click();
   EXPECT_TRUE(host.calls.isEmpty());
-  EXPECT_EQ(host.shown.back(), std::make_pair(QString("A value for this group is not valid"), int(mdlGlobal::kError)));
+  EXPECT_EQ(hvtest::RefusalOver(presenter, *window), model.Column(kMF).caption + ": A value for this group is not valid");
+  EXPECT_EQ(model.CurrentCol(), kMF);
+  EXPECT_EQ(model.CurrentRow(), 0);
+  for (std::size_t i = shownBefore; i < host.shown.size(); ++i)
+    EXPECT_NE(host.shown[i].second, int(mdlGlobal::kError)) << host.shown[i].first.toStdString();
   ASSERT_TRUE(model.SetCell(kMF, 0.5).ok());
   window->cmdOk->click();
   const QString id = QString::number(configuration->ID());
@@ -201,11 +210,14 @@ TEST_F(GroupsListWindow, PendingRowTheCheckRefusesStopsTheActionsButNotCancel) {
   window->cmdSelectAll->click();
   ASSERT_TRUE(model.MoveTo(0, kFlux));
   ASSERT_TRUE(model.SetCell(kFlux, 0.0).ok());
+  hv::testing::ScriptedPresenter presenter;
+  for (int i = 0; i < 3; ++i) presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   window->cmdDuplicate->click();
   model.UserClickGroupHeading(kGroupStart);
   window->cmdApply->click();
+  EXPECT_EQ(presenter.Pending(), 0u);
   EXPECT_EQ(window->EditedConfiguration()->GroupsLuminaires()->Count(), 1);
-  EXPECT_EQ(host.shown.back(), std::make_pair(QString("A value for this group is not valid"), int(mdlGlobal::kError)));
+  EXPECT_EQ(hvtest::RefusalOver(presenter, *window), model.Column(kFlux).caption + ": A value for this group is not valid");
   EXPECT_TRUE(model.IsRowChanged());
   EXPECT_TRUE(host.calls.isEmpty());
   window->cmdCancel->click();

@@ -169,10 +169,11 @@ TEST_F(GroupsListActionsTest, CancelTheCloseBoxAndHeadingsWithoutAValueChangeNot
 
   // The new-row line has no value to preset the editor with.
   ASSERT_TRUE(model.MoveTo(model.RowCount(), kFlux));
+  hv::testing::ScriptedPresenter presenter;
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   model.UserClickHeading(kFlux);
   EXPECT_EQ(steps.Started(), 2u);
-  EXPECT_EQ(host.shown.back().second, int(mdlGlobal::kError));
-  EXPECT_FALSE(host.shown.back().first.isEmpty());
+  EXPECT_TRUE(hvtest::RefusalOver(presenter, *window).startsWith(model.Column(kFlux).caption + ": "));
 }
 
 TEST_F(GroupsListActionsTest, EditorIsPreparedForTheColumn) {
@@ -242,8 +243,10 @@ TEST_F(GroupsListActionsTest, EngineRefusalStopsTheColumnSetAndTheTableShowsTheW
     ASSERT_TRUE(Modal<frmGroupsChange>()->txtSingle->SetValue(-2).ok());
     Modal<frmGroupsChange>()->cmdOk->click();
   }});
+  hv::testing::ScriptedPresenter presenter;
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   model.UserClickHeading(kSpacingX);
-  EXPECT_EQ(host.shown.back(), std::make_pair(QString("The value must be positive"), int(mdlGlobal::kError)));
+  EXPECT_EQ(hvtest::RefusalOver(presenter, *window), "The value must be positive");
   for (int index : {0, 1}) EXPECT_EQ(Copy(*window, index)->SpaceX().value(), 0.0f);
 
   // Three circular groups: 40 degrees fit 4 and 8 luminaires round, not 10.
@@ -256,8 +259,9 @@ TEST_F(GroupsListActionsTest, EngineRefusalStopsTheColumnSetAndTheTableShowsTheW
     ASSERT_TRUE(Modal<frmGroupsChange>()->txtSingle->SetValue(40).ok());
     Modal<frmGroupsChange>()->cmdOk->click();
   }});
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   rows.UserClickHeading(kSpacingY);
-  EXPECT_EQ(host.shown.back().second, int(mdlGlobal::kError));
+  EXPECT_FALSE(hvtest::RefusalOver(presenter, *circular).isEmpty());
   for (auto [index, spacing] : {std::pair{0, 40.0}, {1, 40.0}, {2, 0.0}}) {
     EXPECT_NEAR(Copy(*circular, index)->SpaceY().value(), spacing, 1e-4) << index;
     EXPECT_NEAR(rows.CellValue(index, kSpacingY).toDouble(), spacing, 1e-4) << index;

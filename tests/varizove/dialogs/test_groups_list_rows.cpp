@@ -102,38 +102,41 @@ TEST(GroupsListRowCheck, TableOfCellValues) {
     const char* name;
     int typeIndex;
     std::vector<std::pair<int, QVariant>> cells;
-    bool invalid;
+    int refused;  // the column named; kNone for a valid row
   };
+  constexpr int kNone = -1;
   const Case cases[] = {
-      {"defaults", kSingle, {}, false},
-      {"MF 1", kSingle, {{kMF, 1.0}}, false},
-      {"MF 0", kSingle, {{kMF, 0.0}}, true},
-      {"MF 1.01", kSingle, {{kMF, 1.01}}, true},
-      {"Flux 0", kSingle, {{kFlux, 0.0}}, true},
-      {"empty flux", kSingle, {{kFlux, QString()}}, true},
-      {"blank matrix", kSingle, {{kMatrix, QStringLiteral("  ")}}, true},
-      {"unknown format", kSingle, {{kFmt, QStringLiteral("LDT")}}, true},
-      {"no Z", kSingle, {{kStartZ, QVariant()}}, true},
-      {"count 1 spacing 0", kLinear, {{kCountX, 1}, {kSpacingX, 0.0}}, false},
-      {"count 1 spacing 2", kLinear, {{kCountX, 1}, {kSpacingX, 2.0}}, true},
-      {"count 3 spacing 0", kLinear, {{kCountX, 3}, {kSpacingX, 0.0}}, true},
-      {"count 3 spacing 2", kLinear, {{kCountX, 3}, {kSpacingX, 2.0}}, false},
-      {"count 0", kLinear, {{kCountX, 0}}, true},
-      {"negative count", kLinear, {{kCountX, -2}, {kSpacingX, -1.0}}, true},
-      {"no slope", kLinear, {{kSlope, QVariant()}}, true},
-      {"size Y unchecked for linear", kLinear, {{kCountY, 0}}, false},
-      {"size Y count 0", kRectangular, {{kCountY, 0}}, true},
-      {"radial 12 x 30", kCircular, {{kCountY, 12}, {kSpacingY, 30.0}}, false},
-      {"radial 12 x 31", kCircular, {{kCountY, 12}, {kSpacingY, 31.0}}, true},
-      {"negative offset", kCircular, {{kOffset, -1.0}}, true},
-      {"no offset", kCircular, {{kOffset, QVariant()}}, true},
-      {"scale 0", kSingle, {{kScale, 0.0}}, true},
-      {"negative scale", kLinear, {{kScale, -1.0}}, true},
+      {"defaults", kSingle, {}, kNone},
+      {"MF 1", kSingle, {{kMF, 1.0}}, kNone},
+      {"MF 0", kSingle, {{kMF, 0.0}}, kMF},
+      {"MF 1.01", kSingle, {{kMF, 1.01}}, kMF},
+      {"Flux 0", kSingle, {{kFlux, 0.0}}, kFlux},
+      {"empty flux", kSingle, {{kFlux, QString()}}, kFlux},
+      {"blank matrix", kSingle, {{kMatrix, QStringLiteral("  ")}}, kMatrix},
+      {"unknown format", kSingle, {{kFmt, QStringLiteral("LDT")}}, kFmt},
+      {"no Z", kSingle, {{kStartZ, QVariant()}}, kStartZ},
+      {"count 1 spacing 0", kLinear, {{kCountX, 1}, {kSpacingX, 0.0}}, kNone},
+      {"count 1 spacing 2", kLinear, {{kCountX, 1}, {kSpacingX, 2.0}}, kSpacingX},
+      {"count 3 spacing 0", kLinear, {{kCountX, 3}, {kSpacingX, 0.0}}, kSpacingX},
+      {"count 3 spacing 2", kLinear, {{kCountX, 3}, {kSpacingX, 2.0}}, kNone},
+      {"count 0", kLinear, {{kCountX, 0}}, kCountX},
+      {"negative count", kLinear, {{kCountX, -2}, {kSpacingX, -1.0}}, kCountX},
+      {"no slope", kLinear, {{kSlope, QVariant()}}, kSlope},
+      {"size Y unchecked for linear", kLinear, {{kCountY, 0}}, kNone},
+      {"size Y count 0", kRectangular, {{kCountY, 0}}, kCountY},
+      {"radial 12 x 30", kCircular, {{kCountY, 12}, {kSpacingY, 30.0}}, kNone},
+      {"radial 12 x 31", kCircular, {{kCountY, 12}, {kSpacingY, 31.0}}, kSpacingY},
+      {"negative offset", kCircular, {{kOffset, -1.0}}, kOffset},
+      {"no offset", kCircular, {{kOffset, QVariant()}}, kOffset},
+      {"scale 0", kSingle, {{kScale, 0.0}}, kScale},
+      {"negative scale", kLinear, {{kScale, -1.0}}, kScale},
+      {"flux and MF both 0", kSingle, {{kMF, 0.0}, {kFlux, 0.0}}, kFlux},
   };
   for (const Case& c : cases) {
     GroupRow row = ValidRow(c.typeIndex);
     for (const auto& [column, value] : c.cells) row[column] = value;
-    EXPECT_EQ(CheckGroupRow(row, c.typeIndex), c.invalid) << c.name;
+    const std::optional<int> refused = CheckGroupRow(row, c.typeIndex);
+    EXPECT_EQ(refused.value_or(kNone), c.refused) << c.name;
   }
 
   // A new circular row gets no Size X and Orientation defaults: the user must fill them.
@@ -344,7 +347,7 @@ TEST(GroupsListWriteBack, CopiesTheWorkingCopyThenRefreshesInOrder) {
   auto copy = target->Clone().value();
   AddGroup(*copy, hv::hvLinearGroup);
   RecordingHost host;
-  ASSERT_TRUE(WriteBack(*copy, *target, host));
+  ASSERT_TRUE(WriteBack(*copy, *target, host).ok());
   EXPECT_EQ(StreamOf(*target), StreamOf(*copy));
   const QString id = QString::number(target->ID());
   EXPECT_EQ(host.calls, (QStringList{"FillGroupsHierarchy " + id, "FillCollectionProperties 3",
