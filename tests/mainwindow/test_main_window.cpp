@@ -540,19 +540,24 @@ TEST_F(MainWindowTest, AnUnopenedCatalogueOffersTheDeliveredOneOrEndsTheStart) {
   }
 }
 
-// A designer's setting naming the Access catalogue of the old suite: one
-// question, then the imported catalogue opens and the setting names it.
+// A designer's setting naming the Access catalogue of the old suite: the
+// question, then the imported catalogue opens and the setting names it. Its
+// photometric files are not beside it here: the folder holding them is asked
+// for (none given), and the luminaires left without one are listed.
 TEST_F(MainWindowTest, AnAccessCatalogueSettingIsImportedOnYesAndOpened) {
   const std::string mdb = dir_.File("Fixture.mdb");
   std::filesystem::copy_file(std::filesystem::path(HV_JET_DIR) / "merge_backup.mdb", mdb);
   settings_.setValue("General/Database", QString::fromStdString(mdb));
   presenter_.AnswerMessage(MessageAnswer::Yes);
+  presenter_.AnswerFolder(std::nullopt);
+  presenter_.AnswerMessage(MessageAnswer::Ok);
   vedEdiradur& w = LoadWindow();
   const QString created = QString::fromStdString(dir_.File("Fixture.db"));
   EXPECT_EQ(w.DatabaseName, created);
   EXPECT_EQ(settings_.value("General/Database").toString(), created);
-  ASSERT_EQ(presenter_.Requests().size(), 1u);
-  EXPECT_EQ(presenter_.Last<MessageRequest>().buttons, hv::widgets::MessageButtons::YesNo);
+  ASSERT_EQ(presenter_.Requests().size(), 3u);
+  EXPECT_EQ(std::get<MessageRequest>(presenter_.Requests().front()).buttons, hv::widgets::MessageButtons::YesNo);
+  EXPECT_TRUE(presenter_.Last<MessageRequest>().text.contains(QStringLiteral("M1.ies")));
   EXPECT_TRUE(std::filesystem::is_regular_file(created.toStdString()));
 }
 

@@ -255,17 +255,33 @@ TEST_F(Modes, AClearRoadEntersEachModeAndTheCADResultModeDrawsItsResults) {
   EXPECT_TRUE(w.ToolVisible("ID_AssistantStandard2"));
 }
 
-TEST_F(Modes, ACalculationFailureInTheResultModeReturnsToDesignWithTheEngineText) {
-  OpenRoad(std::string(HV_TEST_DATA) + "/calculation/missing.mat");
-  w.ModeCADResult();
-  // The CAD-result mode stays where it was and shows the text.
-  EXPECT_EQ(w.Mode(), 1);
-  const QString text = Status();
-  EXPECT_FALSE(text.isEmpty());
-  w.ModeResult();
-  EXPECT_EQ(w.Mode(), 1);
-  EXPECT_EQ(Status(), text);
-  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+// A luminaire whose photometric file is gone is refused before the engine is
+// called: the check names the file, Continue stays off, and the window stays
+// in the design mode, for either result mode asked.
+TEST_F(Modes, AMissingPhotometricFileIsNamedBeforeTheCalculationAndKeepsTheDesignMode) {
+  const std::string missing = std::string(HV_TEST_DATA) + "/calculation/missing.mat";
+  OpenRoad(missing);
+  for (const bool cad : {true, false}) {
+    SCOPED_TRACE(cad);
+    QString shown;
+    bool continuable = true;
+    WhenModal([&](QWidget* modal) {
+      auto* dialog = dynamic_cast<mdlGlobal::frmValidate*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      shown = dialog->txtWarnings->toPlainText();
+      continuable = dialog->cmdContinue->isEnabled();
+      dialog->cmdCancel->click();
+    });
+    if (cad) {
+      w.ModeCADResult();
+    } else {
+      w.ModeResult();
+    }
+    EXPECT_TRUE(shown.contains(QStringLiteral("missing.mat"))) << shown.toStdString();
+    EXPECT_FALSE(continuable);
+    EXPECT_EQ(w.Mode(), 1);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  }
 }
 
 TEST_F(Modes, ADrawingFailureAfterTheCalculationGives6100AndTheDesignMode) {

@@ -388,8 +388,9 @@ TEST_P(EndToEnd, FreeProjectFromNothingBuiltCalculatedSavedAndReopened) {
   // makes it 3 x 3 points 5 m apart.
   modal_.Answer(QStringLiteral("frmGridProperties"), {[this](QDialog& d) {
                   auto& dialog = static_cast<varizove::FrmGridProperties&>(d);
+                  presenter_.AnswerMessage(MessageAnswer::Ok);
                   dialog.cmdOk->click();
-                  EXPECT_EQ(Status(), "No calculation code defined");
+                  EXPECT_EQ(presenter_.Last<hv::widgets::MessageRequest>().text, "No calculation code defined");
                   varizove::GridDialogModel& m = dialog.Model();
                   m.chkCalculation[0].Set(true);
                   for (int row = 0; row < 2; ++row) {

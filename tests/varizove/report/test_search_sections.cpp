@@ -206,7 +206,10 @@ TEST_F(SolutionLists, RowsFollowTheWindowsOrderUpToTheLimit) {
     ASSERT_EQ(spacings.size(), c.rows);
     // The window lists the solutions backwards: its first row is the last one.
     EXPECT_EQ(spacings.first(), QStringLiteral("%1.000 ").arg(30 + c.solutions - 1));
-    EXPECT_EQ(TextsOf(*document, "lblSolutions"), QStringList{c.title});
+    // The list's title heads each of its pages with its captions.
+    const QStringList titles = TextsOf(*document, "lblSolutions");
+    ASSERT_FALSE(titles.isEmpty());
+    EXPECT_EQ(titles.count(QString::fromLatin1(c.title)), titles.size());
     EXPECT_EQ(TextsOf(*document, "lblWarning").isEmpty(), !c.warning);
   }
   // Sorted otherwise, printed otherwise.
