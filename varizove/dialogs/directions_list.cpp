@@ -1,6 +1,11 @@
 #include "varizove/dialogs/directions_list.h"
 
+#include <QLocale>
+#include <QSet>
+
 #include <cmath>
+
+#include "platform/widgets/field_rules.h"
 
 namespace varizove {
 
@@ -80,6 +85,21 @@ QString DirectionsList::Text() const {
   QString text;
   for (const QString& entry : entries_) text += entry + QStringLiteral("; ");
   return text;
+}
+
+QString DirectionsList::Refusal(const QStringList& entries) {
+  const QString takes = QStringLiteral(" Type angles of 0 to 360 degrees, each once and followed by \u201C;\u201D.");
+  QSet<long> seen;
+  for (const QString& entry : entries) {
+    const auto read = hv::widgets::ReadNumber(entry.trimmed(), QLocale().decimalPoint());
+    if (!read || !*read || !std::isfinite(**read) || std::fabs(**read) > 1e9)
+      return QStringLiteral("\u201C%1\u201D is not an angle.").arg(entry) + takes;
+    const long degrees = std::lround(std::nearbyint(**read));
+    if (degrees < 0 || degrees > 360) return QStringLiteral("%1 is outside 0 to 360.").arg(degrees) + takes;
+    if (seen.contains(degrees)) return QStringLiteral("%1 is given twice.").arg(degrees) + takes;
+    seen.insert(degrees);
+  }
+  return QString();
 }
 
 void DirectionsList::Changed() {

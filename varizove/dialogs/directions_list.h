@@ -48,6 +48,12 @@ class DirectionsList {
   // Each entry followed by "; "; empty for an empty list.
   QString Text() const;
 
+  // Why `entries` cannot be a grid's or an observer's viewing directions,
+  // each entry taken to the nearest whole degree: a word, an angle outside
+  // 0 to 360 or one given twice, which the engine would refuse only after
+  // part of the list was written; empty when all are taken.
+  static QString Refusal(const QStringList& entries);
+
   // Runs after every change of the entries or the selection, so that a
   // dialog shows the list, copies a selected entry into its value field and
   // enables its buttons.

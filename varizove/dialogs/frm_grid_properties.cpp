@@ -188,7 +188,7 @@ FrmGridProperties::FrmGridProperties(QWidget* owner) : ObjectDialogOf(ObjectFami
   directions_ = new QWidget(secCalculation);
   auto* directionsRow = new QHBoxLayout(directions_);
   directionsRow->setContentsMargins(0, 0, 0, 0);
-  auto* txtDirections = new hv::widgets::TextField(directions_);
+  txtDirections = new hv::widgets::TextField(directions_);
   Bind(m.txtDirections, *txtDirections);
   cmdDirections = new QPushButton(QStringLiteral("..."), directions_);
   directionsRow->addWidget(new QLabel(Caption(560, "Directions ->"), directions_));
@@ -292,7 +292,9 @@ FrmGridProperties::FrmGridProperties(QWidget* owner) : ObjectDialogOf(ObjectFami
 }
 
 QWidget* FrmGridProperties::RefusedField(const hv::Status& status) {
-  return status.code() == hv::Code::NoCalculationCode ? chkCalculation[0] : nullptr;
+  if (status.code() == hv::Code::NoCalculationCode) return chkCalculation[0];
+  if (status.code() == hv::Code::E_INVALIDARG && !model_.DirectionsRefusal().isEmpty()) return txtDirections;
+  return nullptr;
 }
 
 FrmGridProperties::~FrmGridProperties() {

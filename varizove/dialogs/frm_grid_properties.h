@@ -53,12 +53,14 @@ class FrmGridProperties : public ObjectDialogOf<hv::Grid> {
   QPushButton* cmdPickPlus = nullptr;
   QPushButton* cmdPickObserver = nullptr;
   QPushButton* cmdDirections = nullptr;
+  hv::widgets::TextField* txtDirections = nullptr;
 
  protected:
   bool ReadCurrent() override;
   void ReadFields(const hv::Grid& grid) override { model_.ReadObject(grid); }
   void WriteFields(hv::Grid& copy) override { model_.WriteFields(copy, true); }
-  // A grid with nothing to compute: the first calculation box.
+  // A grid with nothing to compute: the first calculation box; directions
+  // the engine would refuse: their field.
   QWidget* RefusedField(const hv::Status& status) override;
 
  private:

@@ -249,6 +249,8 @@ QWidget* frmObserverProperties::RefusedField(const hv::Status& status) {
       return chkCalculation[0];
     case hv::Code::DirectionsNotDefined:
       return txtDirection;
+    case hv::Code::E_INVALIDARG:
+      return DirectionsList::Refusal(model_.directions.Entries()).isEmpty() ? nullptr : txtDirection;
     case hv::Code::NoLAveReference:
       return txtLAve->isVisibleTo(this) ? static_cast<QWidget*>(txtLAve) : cboGridTI;
     case hv::Code::NoILAveReference:

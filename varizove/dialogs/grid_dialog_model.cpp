@@ -8,7 +8,9 @@
 #include "engine/geometry/point3d.h"
 #include "engine/photometry/road_surface.h"
 #include "varizove/dialogs/dialog_layout.h"
+#include "varizove/dialogs/directions_list.h"
 #include "varizove/dialogs/object_dialog.h"
+#include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/picking.h"
 
@@ -442,8 +444,16 @@ std::int32_t GridDialogModel::GetDirectionAt(int index) const {
   return static_cast<std::int32_t>(RoundEven(NumberFromText(pieces.at(index))));
 }
 
+QString GridDialogModel::DirectionsRefusal() const {
+  if (type < 0 || type == hv::hvUndefinedGrid || !chkCalculation[4].value) return QString();
+  const QString why = DirectionsList::Refusal(DirectionsList::Split(QStringLiteral(" ") + txtDirections.Text()));
+  return why.isEmpty() ? why : mdlGlobal::UIText(909, QStringLiteral("Directions")) + QStringLiteral(": ") + why;
+}
+
 void GridDialogModel::WriteFields(hv::Grid& copy, bool validate) const {
   using mdlGlobal::ThrowIfFailed;
+  if (const QString why = DirectionsRefusal(); !why.isEmpty())
+    throw mdlGlobal::StatusError(hv::Status(hv::Code::E_INVALIDARG), why);
   const bool free = type < 0;
   // The engine keeps no codes on an undefined grid and refuses to reset them
   // there: a grid made undefined drops them before its type changes.

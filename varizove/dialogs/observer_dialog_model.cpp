@@ -121,6 +121,10 @@ void ObserverDialogModel::Read(const hv::FullObserver& observer) {
 
 void ObserverDialogModel::WriteFields(hv::FullObserver& copy) const {
   using mdlGlobal::ThrowIfFailed;
+  // The engine takes the list one angle at a time and refuses a repeated one
+  // only halfway through it.
+  if (const QString why = DirectionsList::Refusal(directions.Entries()); !why.isEmpty())
+    throw mdlGlobal::StatusError(hv::Status(hv::Code::E_INVALIDARG), why);
   ThrowIfFailed(copy.Color(static_cast<std::int32_t>(colour)));
   ThrowIfFailed(copy.Description(ToText(txtDescription.Text())));
   ThrowIfFailed(copy.ScaleOfObject(FieldNumber(txtScaleOfObject)));
