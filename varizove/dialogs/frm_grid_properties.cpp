@@ -189,6 +189,7 @@ FrmGridProperties::FrmGridProperties(QWidget* owner) : ObjectDialogOf(ObjectFami
   auto* directionsRow = new QHBoxLayout(directions_);
   directionsRow->setContentsMargins(0, 0, 0, 0);
   txtDirections = new hv::widgets::TextField(directions_);
+  txtDirections->setAccessibleName(Caption(909, "Directions"));
   Bind(m.txtDirections, *txtDirections);
   cmdDirections = new QPushButton(QStringLiteral("..."), directions_);
   directionsRow->addWidget(new QLabel(Caption(560, "Directions ->"), directions_));

@@ -11,6 +11,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 #include "platform/widgets/number_field.h"
 #include "platform/widgets/text_field.h"
 #include "selection/matrix_browser.h"
@@ -189,6 +191,7 @@ FrmGroupProperties::FrmGroupProperties(mdlGlobal::MatrixSelectionContext browser
   // the geometry column it would make the window wider than a laptop screen.
   hvMatrix = new hv::selection::hvMatrixBrowser(this);
   hvMatrix->setObjectName(QStringLiteral("hvMatrix"));
+  hvMatrix->setAccessibleName(Caption(602, "Luminaire"));
   Body()->addWidget(hvMatrix, 1);
   tlbView = new QMenu(this);
   mdlGlobal::FillViewMenu(*tlbView);
@@ -214,6 +217,19 @@ FrmGroupProperties::FrmGroupProperties(mdlGlobal::MatrixSelectionContext browser
 }
 
 FrmGroupProperties::~FrmGroupProperties() { model_.changed = nullptr; }
+
+QWidget* FrmGroupProperties::RefusedField(const hv::Status& status) {
+  if (status.code() == hv::Code::MatrixNotDefined) return hvMatrix;
+  if (status.code() != hv::Code::NoPointsDefined) return nullptr;
+  // In the engine's order: the count, then the spacing, of X and then of Y.
+  for (std::size_t row = 0; row < 2; ++row) {
+    if (!rows[row]->isVisibleTo(this)) continue;
+    const long count = std::lround(model_.txtCount[row].ValueOrZero());
+    if (count < 1) return rowFields[row][0];
+    if (count > 1 && model_.txtSpace[row].ValueOrZero() < 0.0001) return rowFields[row][1];
+  }
+  return nullptr;
+}
 
 bool FrmGroupProperties::ReadCurrent() {
   // Reading asks the engine for the group's parts; a refusal there is shown,

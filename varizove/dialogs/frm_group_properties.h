@@ -74,6 +74,9 @@ class FrmGroupProperties : public ObjectDialogOf<hv::GroupLuminaires> {
   bool ReadCurrent() override;
   void ReadFields(const hv::GroupLuminaires& group) override { model_.ReadObject(group); }
   void WriteFields(hv::GroupLuminaires& copy) override { model_.WriteFields(copy); }
+  // A count of 0 or a spacing of 0 between several luminaires: that field;
+  // no luminaire chosen: the browser.
+  QWidget* RefusedField(const hv::Status& status) override;
 
  private:
   // The browser's current luminaire or catalogue document changed.

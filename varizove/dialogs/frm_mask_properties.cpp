@@ -71,6 +71,34 @@ FrmMaskProperties::FrmMaskProperties(QWidget* owner) : ObjectDialogOf(ObjectFami
 
 FrmMaskProperties::~FrmMaskProperties() { model_.typeChanged = nullptr; }
 
+QWidget* FrmMaskProperties::RefusedField(const hv::Status& status) {
+  // The status does not say which boundary: the outside one is judged first,
+  // so the first block shown whose entries the engine refuses is the one.
+  constexpr double kSmallest = 0.0001;
+  for (int b = 0; b < 2; ++b) {
+    const Block& k = blocks[std::size_t(b)];
+    const bool size = k.secSize->isVisibleTo(this), second = k.secSecondSize->isVisibleTo(this);
+    const double first = model_.txtSize[std::size_t(2 * b)].ValueOrZero();
+    const double other = model_.txtSize[std::size_t(2 * b + 1)].ValueOrZero();
+    switch (status.code()) {
+      case hv::Code::SizeNotDefined:
+        if (size && second && first < kSmallest) return k.sizeFields[0];
+        if (size && second && other < kSmallest) return k.sizeFields[1];
+        break;
+      case hv::Code::RadiusNotDefined:
+        if (size && !second && first < kSmallest) return k.sizeFields[0];
+        break;
+      case hv::Code::NoPointsDefined:
+        if (k.secPoints->isVisibleTo(this) && model_.points[std::size_t(b)].Entries().size() < 3)
+          return k.lstPoints->lstPoints;
+        break;
+      default:
+        return nullptr;
+    }
+  }
+  return nullptr;
+}
+
 void FrmMaskProperties::BuildBlock(int b) {
   Block& k = blocks[b];
   const QString metres = Caption(64, "m");

@@ -72,6 +72,9 @@ class FrmMaskProperties : public ObjectDialogOf<hv::Mask> {
  protected:
   void ReadFields(const hv::Mask& mask) override { model_.Read(mask); }
   void WriteFields(hv::Mask& copy) override { model_.WriteFields(copy); }
+  // The field of the first boundary the engine refuses: a size or a radius
+  // too small, or a polyline with too few points.
+  QWidget* RefusedField(const hv::Status& status) override;
 
  private:
   void BuildBlock(int b);

@@ -56,7 +56,7 @@ FrmObstructProperties::FrmObstructProperties(QWidget* owner) : ObjectDialogOf(Ob
   size->addWidget(Title(secSize, 133, "Size", false), 0, 0, 1, 4);
   const char* sizeNames[] = {"d X", "d Y", "d Z"};
   for (int axis = 0; axis < 3; ++axis)
-    FieldRow(*size, axis + 1, Label(secSize, 952 + axis, sizeNames[axis]), NewField(model_.txtSize[axis], secSize), metres);
+    FieldRow(*size, axis + 1, Label(secSize, 952 + axis, sizeNames[axis]), (txtSizeField[axis] = NewField(model_.txtSize[axis], secSize)), metres);
   cmdPickPlus = Button(secSize, PickPlusCaption());
   geometry->addWidget(secSize);
 
@@ -100,6 +100,17 @@ FrmObstructProperties::FrmObstructProperties(QWidget* owner) : ObjectDialogOf(Ob
 }
 
 FrmObstructProperties::~FrmObstructProperties() { model_.typeChanged = nullptr; }
+
+QWidget* FrmObstructProperties::RefusedField(const hv::Status& status) {
+  switch (status.code()) {
+    case hv::Code::SizeNotDefined:
+      return txtSizeField[0];
+    case hv::Code::NoPointsDefined:
+      return lstPoints->lstPoints;
+    default:
+      return nullptr;
+  }
+}
 
 void FrmObstructProperties::TypeChanged(int type) {
   const bool box = type == hv::hvBoxObstruct;

@@ -46,6 +46,7 @@ class FrmObstructProperties : public ObjectDialogOf<hv::Obstruct> {
   QPushButton* cmdPickAngle = nullptr;
   QPushButton* cmdSelect = nullptr;
   std::array<QWidget*, 3> txtStartField{};
+  std::array<QWidget*, 3> txtSizeField{};
   // The geometry as a whole, the Z row, the box's sizes and angles, the
   // curtain's list block.
   QWidget* secGeometry = nullptr;
@@ -58,6 +59,9 @@ class FrmObstructProperties : public ObjectDialogOf<hv::Obstruct> {
  protected:
   void ReadFields(const hv::Obstruct& obstruct) override { model_.Read(obstruct); }
   void WriteFields(hv::Obstruct& copy) override { model_.WriteFields(copy); }
+  // A box without a size: its first size field; a curtain with too few
+  // points: their list.
+  QWidget* RefusedField(const hv::Status& status) override;
 
  private:
   ObstructDialogModel model_;

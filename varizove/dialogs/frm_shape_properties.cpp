@@ -104,6 +104,20 @@ FrmShapeProperties::FrmShapeProperties(QWidget* owner) : ObjectDialogOf(ObjectFa
 
 FrmShapeProperties::~FrmShapeProperties() { model_.typeChanged = nullptr; }
 
+QWidget* FrmShapeProperties::RefusedField(const hv::Status& status) {
+  switch (status.code()) {
+    case hv::Code::SizeNotDefined:
+      // The engine takes neither size below a tenth of a millimetre.
+      return model_.txtSize[0].ValueOrZero() < 0.0001 ? txtSizeField[0] : txtSizeField[1];
+    case hv::Code::RadiusNotDefined:
+      return txtSizeField[0];
+    case hv::Code::NoPointsDefined:
+      return lstPoints->lstPoints;
+    default:
+      return nullptr;
+  }
+}
+
 void FrmShapeProperties::ShowSizeMinimums() {
   for (int i = 0; i < 2; ++i) (void)txtSizeField[i]->SetRange(model_.SizeMinimum(i), 1000000);
 }

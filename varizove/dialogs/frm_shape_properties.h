@@ -63,6 +63,8 @@ class FrmShapeProperties : public ObjectDialogOf<hv::Shape> {
  protected:
   void ReadFields(const hv::Shape& shape) override { model_.Read(shape); }
   void WriteFields(hv::Shape& copy) override { model_.WriteFields(copy); }
+  // A size or a radius too small: its field; too few points: their list.
+  QWidget* RefusedField(const hv::Status& status) override;
 
  private:
   void ShowSizeMinimums();

@@ -10,7 +10,6 @@
 #include "varizove/dialogs/dialog_layout.h"
 #include "varizove/dialogs/directions_list.h"
 #include "varizove/dialogs/object_dialog.h"
-#include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/picking.h"
 
@@ -446,8 +445,7 @@ std::int32_t GridDialogModel::GetDirectionAt(int index) const {
 
 QString GridDialogModel::DirectionsRefusal() const {
   if (type < 0 || type == hv::hvUndefinedGrid || !chkCalculation[4].value) return QString();
-  const QString why = DirectionsList::Refusal(DirectionsList::Split(QStringLiteral(" ") + txtDirections.Text()));
-  return why.isEmpty() ? why : mdlGlobal::UIText(909, QStringLiteral("Directions")) + QStringLiteral(": ") + why;
+  return DirectionsList::Refusal(DirectionsList::Split(QStringLiteral(" ") + txtDirections.Text()));
 }
 
 void GridDialogModel::WriteFields(hv::Grid& copy, bool validate) const {

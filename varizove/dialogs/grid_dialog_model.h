@@ -126,8 +126,8 @@ class GridDialogModel {
   // Every field but the description and colour, the frame's; throws a
   // StatusError. The observer's coordinates only when `validate`.
   void WriteFields(hv::Grid& copy, bool validate) const;
-  // Why the directions typed cannot be written, headed by their caption;
-  // empty when they can or are not written.
+  // Why the directions typed cannot be written; empty when they can or are
+  // not written.
   QString DirectionsRefusal() const;
   // The preview: a clone of the grid, made when the grid is set.
   void SetPreview(std::shared_ptr<hv::Grid> preview) { preview_ = std::move(preview); }

@@ -105,8 +105,14 @@ hv::Result<std::shared_ptr<hv::Camera>> FindObject(hv::Project& project, std::in
 
 void ShowFailure(const mdlGlobal::StatusError& failure, QWidget& dialog, QWidget* field) {
   QString text = mdlGlobal::EngineErrorText(failure.status(), failure.description());
-  if (auto* number = qobject_cast<hv::widgets::NumberField*>(field); number && !number->Caption().isEmpty())
-    text = number->Caption() + QStringLiteral(": ") + text;
+  // A number field finds its caption in its label; a list or a text field
+  // that has no label of its own carries it as its accessible name.
+  QString caption;
+  if (auto* number = qobject_cast<hv::widgets::NumberField*>(field))
+    caption = number->Caption();
+  else if (field)
+    caption = field->accessibleName();
+  if (!caption.isEmpty()) text = caption + QStringLiteral(": ") + text;
   // The status bar lies behind the modal dialog: the message goes over it.
   if (field) {
     field->setFocus(Qt::OtherFocusReason);

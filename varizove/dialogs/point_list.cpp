@@ -143,6 +143,7 @@ QPushButton* PictureButton(char kind, QWidget* parent) {
 PointListView::PointListView(PointList& list, QWidget* parent, const QString& closedCaption) : list_(list) {
   lstPoints = new QListWidget(parent);
   lstPoints->setMinimumHeight(90);
+  lstPoints->setAccessibleName(QStringLiteral("Points"));
   cmdAdd = PictureButton('+', parent);
   cmdUpdate = PictureButton('v', parent);
   cmdRemove = PictureButton('-', parent);
