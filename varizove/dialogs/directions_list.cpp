@@ -89,15 +89,18 @@ QString DirectionsList::Text() const {
 
 QString DirectionsList::Refusal(const QStringList& entries) {
   const QString takes = QStringLiteral(" Type angles of 0 to 360 degrees, each once and followed by \u201C;\u201D.");
-  QSet<long> seen;
+  QSet<int> seen;
   for (const QString& entry : entries) {
     const auto read = hv::widgets::ReadNumber(entry.trimmed(), QLocale().decimalPoint());
-    if (!read || !*read || !std::isfinite(**read) || std::fabs(**read) > 1e9)
+    if (!read || !*read || !std::isfinite(**read))
       return QStringLiteral("\u201C%1\u201D is not an angle.").arg(entry) + takes;
-    const long degrees = std::lround(std::nearbyint(**read));
-    if (degrees < 0 || degrees > 360) return QStringLiteral("%1 is outside 0 to 360.").arg(degrees) + takes;
-    if (seen.contains(degrees)) return QStringLiteral("%1 is given twice.").arg(degrees) + takes;
-    seen.insert(degrees);
+    // Ties go to the even degree, as the entries are written.
+    const double degrees = std::nearbyint(**read);
+    if (!(degrees >= 0 && degrees <= 360))
+      return QStringLiteral("\u201C%1\u201D is outside 0 to 360.").arg(entry) + takes;
+    const int whole = static_cast<int>(degrees);
+    if (seen.contains(whole)) return QStringLiteral("\u201C%1\u201D gives the angle %2 a second time.").arg(entry).arg(whole) + takes;
+    seen.insert(whole);
   }
   return QString();
 }

@@ -198,6 +198,12 @@ TEST_F(ObserverDialogTest, ValidationRefusesInOrderAndLeavesTheObserverAndTheDia
        "No value or reference for Eave", [](frmObserverProperties& d) -> QWidget* { return d.txtEAve; }},
       {"TI on None, LAve 0", [](frmObserverProperties& d) { d.chkCalculation[1]->setChecked(true); },
        "No value or reference for Lave", [](frmObserverProperties& d) -> QWidget* { return d.txtLAve; }},
+      // Two picked angles of the same whole degree: refused before the engine,
+      // which would take the list one angle at a time.
+      {"the same direction twice", [](frmObserverProperties& d) { d.Model().directions.Replace({10.2f, 9.8f}); },
+       "Directions: \u201C10\u201D gives the angle 10 a second time. Type angles of 0 to 360 degrees, each once and "
+       "followed by \u201C;\u201D.",
+       [](frmObserverProperties& d) -> QWidget* { return d.txtDirection; }},
       {"VL with one direction", [](frmObserverProperties&) {}, "", nullptr},
   };
   for (const Case& c : cases) {

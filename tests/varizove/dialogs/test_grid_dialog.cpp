@@ -289,7 +289,15 @@ TEST_F(GridDialogTest, RefusalsShowTheirTextAndLeaveTheGridAsItWas) {
     const char* name;
     std::function<void(GridDialogModel&)> edit;
     QString text;
+    bool onDirections = false;  // the directions field takes the focus
   };
+  const auto directions = [](const char* text) {
+    return [text](GridDialogModel& m) {
+      m.chkCalculation[4].Set(true);
+      m.txtDirections.Write(text);
+    };
+  };
+  const QString takes = " Type angles of 0 to 360 degrees, each once and followed by \u201C;\u201D.";
   const std::vector<Case> cases{
       {"no calculation", [](GridDialogModel& m) { m.chkCalculation[0].Set(false); }, "No calculation code defined"},
       {"no points", [](GridDialogModel& m) { m.txtCount[0].Write(0); }, "No points defined"},
@@ -312,20 +320,29 @@ TEST_F(GridDialogTest, RefusalsShowTheirTextAndLeaveTheGridAsItWas) {
          m.txtMF.Write("abc");
        },
        "Type mismatch"},
-      {"directions entry not a number",
-       [](GridDialogModel& m) {
-         m.chkCalculation[4].Set(true);
-         m.txtDirections.Write("10; x; ");
-       },
-       "Type mismatch"},
+      // The engine takes the directions one at a time: each of these is
+      // refused before the first is written.
+      {"directions entry not a number", directions("10; x; "),
+       "Directions: \u201Cx\u201D is not an angle." + takes, true},
+      {"directions entry empty", directions("10; ; 20; "), "Directions: \u201C\u201D is not an angle." + takes, true},
+      {"directions entry 1e308", directions("1e308; "), "Directions: \u201C1e308\u201D is outside 0 to 360." + takes,
+       true},
+      {"directions entry below 0", directions("90; -1; "), "Directions: \u201C-1\u201D is outside 0 to 360." + takes,
+       true},
+      {"directions entry above 360", directions("361; "), "Directions: \u201C361\u201D is outside 0 to 360." + takes,
+       true},
+      {"directions twice the same degree", directions("10; 20; 9.6; "),
+       "Directions: \u201C9.6\u201D gives the angle 10 a second time." + takes, true},
   };
   for (const Case& c : cases) {
     const auto before = hvtest::Stream(*grids[1]);
     auto dialog = Open(2);
+    dialog->show();
     c.edit(dialog->Model());
     presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
     dialog->Ok();
     EXPECT_EQ(Told(), c.text) << c.name;
+    if (c.onDirections) EXPECT_EQ(dialog->focusWidget(), dialog->txtDirections) << c.name;
     EXPECT_EQ(dialog->result(), 0) << c.name;
     EXPECT_EQ(hvtest::Stream(*grids[1]), before) << c.name;
   }

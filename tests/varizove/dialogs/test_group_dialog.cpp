@@ -372,7 +372,7 @@ TEST_F(GroupDialogTest, OkWithoutAChoiceKeepsTheLuminaire) {
   EXPECT_EQ(empty->hvMatrix->Fixtures().Count(), 0);
   presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   empty->Ok();
-  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, "The matrix is not defined");
+  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, "Luminaire: The matrix is not defined");
   EXPECT_EQ(empty->result(), 0);
   EXPECT_EQ(hvtest::Stream(*bare), before);
 }
@@ -382,7 +382,10 @@ TEST_F(GroupDialogTest, RefusalsShowTheirTextAndLeaveTheGroupAsItWas) {
     const char* name;
     std::function<void(FrmGroupProperties&)> edit;
     QString text;
+    // The field that takes the focus, where the refusal is about one.
+    std::function<QWidget*(FrmGroupProperties&)> field = nullptr;
   };
+  const auto luminaire = [](FrmGroupProperties& d) -> QWidget* { return d.hvMatrix; };
   const auto choose = [](FrmGroupProperties& d, std::function<void(hvFixture&)> change) {
     hvFixture r = FileRecord();
     change(r);
@@ -396,8 +399,16 @@ TEST_F(GroupDialogTest, RefusalsShowTheirTextAndLeaveTheGroupAsItWas) {
          d.Model().txtSpace[1].Write(90);
        },
        "The spacing in Y  isn't valid"},
-      {"no rings", [](FrmGroupProperties& d) { d.Model().txtCount[0].Write(0); }, "No points defined"},
-      {"radials emptied", [](FrmGroupProperties& d) { d.Model().txtCount[1].Empty(); }, "No points defined"},
+      {"no rings", [](FrmGroupProperties& d) { d.Model().txtCount[0].Write(0); }, "Count X: No points defined",
+       [](FrmGroupProperties& d) { return d.rowFields[0][0]; }},
+      {"three rings 0 apart",
+       [](FrmGroupProperties& d) {
+         d.Model().txtCount[0].Write(3);
+         d.Model().txtSpace[0].Write(0);
+       },
+       "Spacing X: No points defined", [](FrmGroupProperties& d) { return d.rowFields[0][1]; }},
+      {"radials emptied", [](FrmGroupProperties& d) { d.Model().txtCount[1].Empty(); },
+       "Radial N\u00B0.: No points defined", [](FrmGroupProperties& d) { return d.rowFields[1][0]; }},
       {"no flux", [&](FrmGroupProperties& d) { choose(d, [](hvFixture& r) { r.Flux = 0; }); }, "The flux is invalid"},
       {"MF above 1", [&](FrmGroupProperties& d) { choose(d, [](hvFixture& r) { r.MF = 1.2f; }); }, "The MF isn't valid"},
       // The engine would keep the old photometry under the record's data.
@@ -408,7 +419,7 @@ TEST_F(GroupDialogTest, RefusalsShowTheirTextAndLeaveTheGroupAsItWas) {
            r.Number.clear();
          });
        },
-       "The matrix is not defined"},
+       "Luminaire: The matrix is not defined", luminaire},
       {"catalogue record without number",
        [&](FrmGroupProperties& d) {
          choose(d, [](hvFixture& r) {
@@ -417,17 +428,22 @@ TEST_F(GroupDialogTest, RefusalsShowTheirTextAndLeaveTheGroupAsItWas) {
            r.Filename.clear();
          });
        },
-       "The matrix is not defined"},
+       "Luminaire: The matrix is not defined", luminaire},
   };
   auto polar = Polar();
   for (const Case& c : cases) {
     const auto before = hvtest::Stream(*polar);
     auto dialog = Open(*polar);
+    dialog->show();
     c.edit(*dialog);
     presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
     dialog->Ok();
     // Said over the dialog, where the user is looking.
     EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, c.text) << c.name;
+    if (c.field) {
+      QWidget* field = c.field(*dialog);
+      EXPECT_TRUE(dialog->focusWidget() == field || field->isAncestorOf(dialog->focusWidget())) << c.name;
+    }
     EXPECT_EQ(dialog->result(), 0) << c.name;
     EXPECT_EQ(hvtest::Stream(*polar), before) << c.name;
   }

@@ -199,38 +199,44 @@ TEST_F(MaskDialogTest, TheEngineRefusesOutlinesOuterFirst) {
     const char* name;
     std::function<void(FrmMaskProperties&)> edit;
     const char* message;
+    // The field that takes the focus.
+    std::function<QWidget*(FrmMaskProperties&)> field;
   };
   const Case cases[] = {
-      {"rectangle of Size Y 0", [](FrmMaskProperties& d) { d.Model().txtSize[1].Write(0.0); }, "The size is not defined"},
+      {"rectangle of Size Y 0", [](FrmMaskProperties& d) { d.Model().txtSize[1].Write(0.0); },
+       "Size Y: The size is not defined", [](FrmMaskProperties& d) { return d.blocks[0].sizeFields[1]; }},
       {"outer Size X 0, inner radius 0",
        [](FrmMaskProperties& d) {
          d.Model().txtSize[0].Write(0.0);
          d.cboType[1]->setCurrentIndex(hv::hvCircularBoundary);
          d.Model().txtSize[2].Write(0.0);
        },
-       "The size is not defined"},
+       "Size X: The size is not defined", [](FrmMaskProperties& d) { return d.blocks[0].sizeFields[0]; }},
       {"inner radius 0",
        [](FrmMaskProperties& d) {
          d.cboType[1]->setCurrentIndex(hv::hvCircularBoundary);
          d.Model().txtSize[2].Write(0.0);
        },
-       "The radius is not defined"},
+       "Radius: The radius is not defined", [](FrmMaskProperties& d) { return d.blocks[1].sizeFields[0]; }},
       {"polyline of two entries",
        [](FrmMaskProperties& d) {
          d.cboType[0]->setCurrentIndex(hv::hvPolylineBoundary);
          d.Model().points[0].Replace({{0, 0, 0}, {5, 0, 0}});
        },
-       "No points defined"},
+       "Points: No points defined",
+       [](FrmMaskProperties& d) -> QWidget* { return d.blocks[0].lstPoints->lstPoints; }},
   };
   MakeRectangle(0, 1, 2, 10, 8);
   const auto before = hvtest::Stream(*mask);
   for (const Case& c : cases) {
     auto dialog = Open();
+    dialog->show();
     c.edit(*dialog);
     presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
     dialog->Ok();
     // Said over the dialog, where the user is looking.
     EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, c.message) << c.name;
+    EXPECT_EQ(dialog->focusWidget(), c.field(*dialog)) << c.name;
     EXPECT_EQ(hvtest::Stream(*mask), before) << c.name;
     EXPECT_EQ(dialog->result(), 0) << c.name;
   }

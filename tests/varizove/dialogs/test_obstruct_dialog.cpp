@@ -186,11 +186,14 @@ TEST_F(ObstructDialogTest, ABoxWithoutSizeIsRefusedAndOneHeightIsEnough) {
   auto dialog = Open();
   EXPECT_EQ(dialog->Model().txtStart[2].Value(), 3.0);
   EXPECT_EQ(dialog->Model().txtOrientation[0].Value(), 30.0);
+  dialog->show();
   for (auto& size : dialog->Model().txtSize) size.Write(0.0);
   const auto before = hvtest::Stream(*obstruct);
   presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   dialog->Ok();
-  EXPECT_EQ(Told(), "The size is not defined");
+  // Headed by the first size, which takes the focus.
+  EXPECT_EQ(Told(), "Size X: The size is not defined");
+  EXPECT_EQ(dialog->focusWidget(), dialog->txtSizeField[0]);
   EXPECT_EQ(hvtest::Stream(*obstruct), before);
   EXPECT_EQ(dialog->result(), 0);
 
@@ -206,10 +209,12 @@ TEST_F(ObstructDialogTest, ABoxTurnedCurtainWithoutPointsStaysABox) {
   MakeBox();
   auto dialog = Open();
   const auto before = hvtest::Stream(*obstruct);
+  dialog->show();
   dialog->cboType->setCurrentIndex(hv::hvCurtainObstruct);
   presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   dialog->Ok();
-  EXPECT_EQ(Told(), "No points defined");
+  EXPECT_EQ(Told(), "Points: No points defined");
+  EXPECT_EQ(dialog->focusWidget(), dialog->lstPoints->lstPoints);
   EXPECT_EQ(obstruct->Type(), hv::hvBoxObstruct);
   EXPECT_EQ(hvtest::Stream(*obstruct), before);
   EXPECT_EQ(dialog->result(), 0);

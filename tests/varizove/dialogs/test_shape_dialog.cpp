@@ -5,9 +5,12 @@
 // closing a polyline, the picks, the tree label and the pen style kept.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 
 #include "dialog_fixture.h"
@@ -21,6 +24,7 @@
 #include "tests/support/help_page_check.h"
 #include "tests/support/scripted_presenter.h"
 #include "varizove/dialogs/frm_shape_properties.h"
+#include "varizove/dialogs/point_list.h"
 #include "varizove/dialogs/shape_dialog_model.h"
 
 namespace {
@@ -229,18 +233,28 @@ TEST_F(ShapeDialogTest, ANegativeEndKeptIntoARectangleIsRefusedByTheShape) {
   EXPECT_EQ(hvtest::Stream(*shape), before);
 }
 
+// The engine's refusal is said over the dialog headed by the caption of the
+// field it is about, and that field takes the focus.
 TEST_F(ShapeDialogTest, TheEngineRefusesShapesWithoutSize) {
   struct Case {
     int type;
     double size0, size1;
     int entries;
     const char* message;
+    std::function<QWidget*(FrmShapeProperties&)> field;
   };
   const auto before = hvtest::Stream(*shape);
-  for (const Case c : {Case{hv::hvRectangularShape, 5, 0, 0, "The size is not defined"},
-                       Case{hv::hvCircularShape, 0, 0, 0, "The radius is not defined"},
-                       Case{hv::hvPolylineShape, 0, 0, 1, "No points defined"}}) {
+  for (const Case& c :
+       {Case{hv::hvRectangularShape, 5, 0, 0, "Size Y: The size is not defined",
+             [](FrmShapeProperties& d) -> QWidget* { return d.txtSizeField[1]; }},
+        Case{hv::hvRectangularShape, 0, 5, 0, "Size X: The size is not defined",
+             [](FrmShapeProperties& d) -> QWidget* { return d.txtSizeField[0]; }},
+        Case{hv::hvCircularShape, 0, 0, 0, "Radius: The radius is not defined",
+             [](FrmShapeProperties& d) -> QWidget* { return d.txtSizeField[0]; }},
+        Case{hv::hvPolylineShape, 0, 0, 1, "Points: No points defined",
+             [](FrmShapeProperties& d) -> QWidget* { return d.lstPoints->lstPoints; }}}) {
     auto dialog = Open();
+    dialog->show();
     dialog->cboType->setCurrentIndex(c.type);
     dialog->Model().txtSize[0].Write(c.size0);
     dialog->Model().txtSize[1].Write(c.size1);
@@ -250,6 +264,7 @@ TEST_F(ShapeDialogTest, TheEngineRefusesShapesWithoutSize) {
     presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
     dialog->Ok();
     EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, c.message) << c.type;
+    EXPECT_EQ(dialog->focusWidget(), c.field(*dialog)) << c.type;
     EXPECT_EQ(dialog->result(), 0) << c.type;
     EXPECT_EQ(hvtest::Stream(*shape), before) << c.type;
   }
