@@ -338,7 +338,11 @@ TEST_F(ObserverDialogTest, PickedDirectionsReplaceTheListInPickOrderAndADuplicat
   const auto before = Stream(*observer);
   presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   dialog->Ok();
-  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, "(Internal error)");
+  // Named by the field and the angle, before the engine is asked.
+  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text,
+            "Directions: \u201C90\u201D gives the angle 90 a second time. Type angles of 0 to 360 degrees, each once "
+            "and followed by \u201C;\u201D.");
+  EXPECT_EQ(dialog->focusWidget(), dialog->txtDirection);
   EXPECT_EQ(Stream(*observer), before);
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_EQ(dialog->lstDirections->count(), 3);

@@ -87,6 +87,36 @@ TEST(DirectionsList, AddUpdateAndRemoveFollowTheWalk) {
   }
 }
 
+// Entries are judged as the whole degrees they are written as: both ends of
+// 0 to 360 are taken, a half degree goes to the even one, and a list is
+// refused at its first entry the engine would not take.
+TEST(DirectionsList, RefusalJudgesEachEntryAsItsWholeDegree) {
+  struct Case {
+    QStringList entries;
+    const char* starts;  // empty: taken
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{"0", "360"}, ""},
+      {{"-0.4", "359.6"}, ""},
+      {{"0.5", "1"}, ""},
+      {{"1.5", "2.5"}, "\u201C2.5\u201D gives the angle 2 a second time."},
+      {{"0.5", "0"}, "\u201C0\u201D gives the angle 0 a second time."},
+      {{"-0.6"}, "\u201C-0.6\u201D is outside 0 to 360."},
+      {{"360.6"}, "\u201C360.6\u201D is outside 0 to 360."},
+      {{"abc", "-1"}, "\u201Cabc\u201D is not an angle."},
+      {{"nan"}, "\u201Cnan\u201D is not an angle."},
+  };
+  for (const Case& c : cases) {
+    const QString why = DirectionsList::Refusal(c.entries);
+    SCOPED_TRACE(c.entries.join(QStringLiteral("; ")).toStdString() + " -> " + why.toStdString());
+    if (QString(c.starts).isEmpty())
+      EXPECT_TRUE(why.isEmpty());
+    else
+      EXPECT_TRUE(why.startsWith(QString(c.starts)));
+  }
+}
+
 TEST(DirectionsList, FillSelectsTheFirstOnlyWhenAskedAndPicksReplaceUnselected) {
   DirectionsList list;
   list.Fill("30; 60; ", true);

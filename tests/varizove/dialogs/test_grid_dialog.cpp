@@ -325,8 +325,7 @@ TEST_F(GridDialogTest, RefusalsShowTheirTextAndLeaveTheGridAsItWas) {
       {"directions entry not a number", directions("10; x; "),
        "Directions: \u201Cx\u201D is not an angle." + takes, true},
       {"directions entry empty", directions("10; ; 20; "), "Directions: \u201C\u201D is not an angle." + takes, true},
-      {"directions entry 1e308", directions("1e308; "), "Directions: \u201C1e308\u201D is outside 0 to 360." + takes,
-       true},
+      {"directions entry 1e308", directions("1e308; "), "Directions: \u201C1e308\u201D is not an angle." + takes, true},
       {"directions entry below 0", directions("90; -1; "), "Directions: \u201C-1\u201D is outside 0 to 360." + takes,
        true},
       {"directions entry above 360", directions("361; "), "Directions: \u201C361\u201D is outside 0 to 360." + takes,
@@ -342,7 +341,9 @@ TEST_F(GridDialogTest, RefusalsShowTheirTextAndLeaveTheGridAsItWas) {
     presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
     dialog->Ok();
     EXPECT_EQ(Told(), c.text) << c.name;
-    if (c.onDirections) EXPECT_EQ(dialog->focusWidget(), dialog->txtDirections) << c.name;
+    if (c.onDirections) {
+      EXPECT_EQ(dialog->focusWidget(), dialog->txtDirections) << c.name;
+    }
     EXPECT_EQ(dialog->result(), 0) << c.name;
     EXPECT_EQ(hvtest::Stream(*grids[1]), before) << c.name;
   }

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 
 #include "dialog_fixture.h"
@@ -17,6 +18,7 @@
 #include "tests/support/help_page_check.h"
 #include "tests/support/scripted_presenter.h"
 #include "varizove/dialogs/frm_mask_properties.h"
+#include "varizove/dialogs/point_list.h"
 #include "varizove/dialogs/mask_dialog_model.h"
 
 namespace {

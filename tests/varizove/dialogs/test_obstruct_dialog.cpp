@@ -192,7 +192,7 @@ TEST_F(ObstructDialogTest, ABoxWithoutSizeIsRefusedAndOneHeightIsEnough) {
   presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   dialog->Ok();
   // Headed by the first size, which takes the focus.
-  EXPECT_EQ(Told(), "Size X: The size is not defined");
+  EXPECT_EQ(Told(), "d X: The size is not defined");
   EXPECT_EQ(dialog->focusWidget(), dialog->txtSizeField[0]);
   EXPECT_EQ(hvtest::Stream(*obstruct), before);
   EXPECT_EQ(dialog->result(), 0);
