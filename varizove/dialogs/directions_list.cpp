@@ -99,7 +99,8 @@ QString DirectionsList::Refusal(const QStringList& entries) {
     if (!(degrees >= 0 && degrees <= 360))
       return QStringLiteral("\u201C%1\u201D is outside 0 to 360.").arg(entry) + takes;
     const int whole = static_cast<int>(degrees);
-    if (seen.contains(whole)) return QStringLiteral("\u201C%1\u201D gives the angle %2 a second time.").arg(entry).arg(whole) + takes;
+    if (seen.contains(whole))
+      return QStringLiteral("\u201C%1\u201D gives the angle %2 a second time.").arg(entry).arg(whole) + takes;
     seen.insert(whole);
   }
   return QString();

@@ -55,8 +55,10 @@ FrmObstructProperties::FrmObstructProperties(QWidget* owner) : ObjectDialogOf(Ob
   secSize = Section(secGeometry, size);
   size->addWidget(Title(secSize, 133, "Size", false), 0, 0, 1, 4);
   const char* sizeNames[] = {"d X", "d Y", "d Z"};
-  for (int axis = 0; axis < 3; ++axis)
-    FieldRow(*size, axis + 1, Label(secSize, 952 + axis, sizeNames[axis]), (txtSizeField[axis] = NewField(model_.txtSize[axis], secSize)), metres);
+  for (int axis = 0; axis < 3; ++axis) {
+    txtSizeField[axis] = NewField(model_.txtSize[axis], secSize);
+    FieldRow(*size, axis + 1, Label(secSize, 952 + axis, sizeNames[axis]), txtSizeField[axis], metres);
+  }
   cmdPickPlus = Button(secSize, PickPlusCaption());
   geometry->addWidget(secSize);
 
