@@ -222,7 +222,7 @@ TEST(Placement, CaptionWrapsUpwardsOnlyWhereClear) {
     above.setGeometry(10 + lines / 2, bottom - 2 * metrics.lineSpacing() - 8, 30, 12);
     above.setVisible(fieldAbove);
     const qreal size = caption.font().pointSizeF();
-    KeepCaptionsInside(picture);
+    KeepCaptionsInside(picture, CaptionFit::WrapUpwardsOrShrink);
     EXPECT_LE(caption.geometry().right(), next.x() - 4) << fieldAbove;
     EXPECT_EQ(next.x(), 10 + lines + 12);
     if (fieldAbove) {

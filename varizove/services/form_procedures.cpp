@@ -238,7 +238,7 @@ bool WrapUpwardsWhenClear(QLabel& label, int left, int room, const QWidget& area
 
 }  // namespace
 
-void KeepCaptionsInside(QWidget& area) {
+void KeepCaptionsInside(QWidget& area, CaptionFit fit) {
   const QList<QLabel*> captions = area.findChildren<QLabel*>();
   const int edge = area.width() - 2;
   const auto beside = [](const QLabel* a, const QLabel* b) {
@@ -260,8 +260,9 @@ void KeepCaptionsInside(QWidget& area) {
         if (beside(label, other) && other->x() < label->x()) limit = std::max(limit, other->geometry().right() + 4);
       left = std::max(limit, edge - label->width());
     }
-    if (WrapUpwardsWhenClear(*label, label->x(), right - label->x(), area) ||
-        WrapUpwardsWhenClear(*label, left, right - left, area))
+    if (fit == CaptionFit::WrapUpwardsOrShrink &&
+        (WrapUpwardsWhenClear(*label, label->x(), right - label->x(), area) ||
+         WrapUpwardsWhenClear(*label, left, right - left, area)))
       continue;
     QFont font = label->font();
     while (label->sizeHint().width() > right - left && font.pointSizeF() > 5) {

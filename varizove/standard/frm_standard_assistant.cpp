@@ -341,8 +341,6 @@ void frmStandardAssistant::Sync() {
   for (int i = 0; i < kControlCount; ++i) {
     const varizove::standard::Control& c = m.fields[static_cast<Ctl>(i)];
     QWidget* widget = controls_[static_cast<std::size_t>(i)];
-    // On one line again, should an earlier layout have wrapped it.
-    if (auto* label = qobject_cast<QLabel*>(widget)) mdlGlobal::UnwrapCaption(*label);
     widget->setGeometry(c.x, c.y, c.width, c.height);
     widget->setVisible(c.visible);
     widget->setEnabled(c.enabled);
