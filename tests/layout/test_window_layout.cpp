@@ -354,10 +354,10 @@ class WorstWindowLayoutCheck : public WindowLayoutCheck {
 
   // The search assistant of `standard` given a road of two lanes, on every
   // tab: it neither moves nor grows from one tab to the next.
-  // `legible`: no caption over the road picture is drawn below 7 pt.
-  void LookAtSearch(const char* standard, bool legible = false) {
+  // No caption over the road picture is drawn below 7 pt.
+  void LookAtSearch(const char* standard) {
     ChooseNew(standard);
-    catcher_.Expect(QStringLiteral("frmSolutionsAssistant"), [this, standard, legible](QDialog& d) {
+    catcher_.Expect(QStringLiteral("frmSolutionsAssistant"), [this, standard](QDialog& d) {
       auto& f = TwoLaneSearch(d, QString::fromLatin1(standard));
       const QRect first = f.frameGeometry();
       // Captions over the road picture are kept apart by wrapping or moving
@@ -365,7 +365,7 @@ class WorstWindowLayoutCheck : public WindowLayoutCheck {
       auto* picture = f.findChild<QWidget*>(QStringLiteral("picStandard"));
       ASSERT_TRUE(picture);
       for (const QLabel* caption : picture->findChildren<QLabel*>())
-        if (legible && caption->isVisible()) {
+        if (caption->isVisible()) {
           EXPECT_GE(caption->font().pointSizeF(), 7.0)
               << standard << ": " << caption->objectName().toStdString() << " \"" << caption->text().toStdString()
               << "\" is drawn too small";
@@ -456,7 +456,7 @@ TEST_P(WorstWindowLayoutCheck, MainProgram) {
 TEST_P(WorstWindowLayoutCheck, BS10SearchAssistant) {
   varizove::vedEdiradur& w = StartProgram({WriteWorstProject(ProjectFile("worst.lpf"))});
   ASSERT_TRUE(w.CurrentProject());
-  LookAtSearch("SFBS10", true);
+  LookAtSearch("SFBS10");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WorstWindowLayoutCheck, kLanguages, LanguageName);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -198,6 +199,45 @@ TEST(Placement, CaptionStopsBeforeTheNextOnItsLine) {
   EXPECT_LE(left.geometry().right(), 55);
   EXPECT_LT(left.font().pointSizeF(), size);
   EXPECT_EQ(right.x(), 60);
+}
+
+// A caption too long for its line takes two lines upwards, at its own size,
+// where nothing stands above it; a field over it (also one of another row)
+// keeps it on one line, drawn smaller.
+TEST(Placement, CaptionWrapsUpwardsOnlyWhereClear) {
+  const QString first = QStringLiteral("Lichtpunktabstand"), second = QStringLiteral("(Min, Max)");
+  for (const bool fieldAbove : {false, true}) {
+    QWidget picture;
+    picture.resize(300, 120);
+    QLabel caption(first + QLatin1Char(' ') + second, &picture), next(QStringLiteral("Qo"), &picture);
+    QLineEdit field(&picture), above(&picture);
+    const QFontMetrics metrics(caption.font());
+    const int lines = std::max(metrics.horizontalAdvance(first), metrics.horizontalAdvance(second));
+    const int bottom = 80;
+    caption.setGeometry(10, bottom - 13, caption.sizeHint().width(), 14);
+    // Room for each line, not for the whole caption on one.
+    next.setGeometry(10 + lines + 12, bottom - 10, next.sizeHint().width(), 14);
+    field.setGeometry(10, bottom + 2, 40, 20);
+    // Over the caption's second line, right of the column it stands over.
+    above.setGeometry(10 + lines / 2, bottom - 2 * metrics.lineSpacing() - 8, 30, 12);
+    above.setVisible(fieldAbove);
+    const qreal size = caption.font().pointSizeF();
+    KeepCaptionsInside(picture, CaptionFit::WrapUpwardsOrShrink);
+    EXPECT_LE(caption.geometry().right(), next.x() - 4) << fieldAbove;
+    EXPECT_EQ(next.x(), 10 + lines + 12);
+    if (fieldAbove) {
+      EXPECT_LT(caption.font().pointSizeF(), size);
+      EXPECT_FALSE(caption.geometry().intersects(above.geometry()));
+      continue;
+    }
+    EXPECT_EQ(caption.font().pointSizeF(), size);
+    EXPECT_EQ(caption.geometry().bottom(), bottom);
+    EXPECT_GE(caption.height(), 2 * metrics.lineSpacing());
+    EXPECT_FALSE(caption.geometry().intersects(field.geometry()));
+    UnwrapCaption(caption);
+    EXPECT_EQ(caption.y(), bottom - 13);
+    EXPECT_FALSE(caption.wordWrap());
+  }
 }
 
 TEST(Controls, ListsAndCombos) {

@@ -172,7 +172,7 @@ void frmSolutionsAssistant::KeepCaptionsApart() {
                                                    {lblCentral, {txtCentral}}};
   mdlGlobal::WrapCaptionsToColumns(road, picStandard->width() - 2);
   mdlGlobal::KeepCaptionsApart(road);
-  mdlGlobal::KeepCaptionsInside(*picStandard);
+  mdlGlobal::KeepCaptionsInside(*picStandard, mdlGlobal::CaptionFit::WrapUpwardsOrShrink);
 }
 
 // --- Lane lines and road width ---------------------------------------------------------

@@ -206,7 +206,39 @@ void UnwrapCaption(QLabel& caption) {
   caption.setProperty(kOneLineTop, QVariant());
 }
 
-void KeepCaptionsInside(QWidget& area) {
+namespace {
+
+// Puts `label` on two lines between `left` and `left + room`, growing upwards
+// so that it still ends above its fields, when the place it then takes is
+// clear of every other widget on `area`, also those of the rows above.
+bool WrapUpwardsWhenClear(QLabel& label, int left, int room, const QWidget& area) {
+  if (!label.text().trimmed().contains(QLatin1Char(' '))) return false;
+  const QFontMetrics metrics(label.font());
+  int width = 0;
+  for (const QString& word : label.text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    width = std::max(width, metrics.horizontalAdvance(word) + 2);
+  if (width > room) return false;
+  const bool wrapped = label.wordWrap();
+  label.setWordWrap(true);
+  // The narrowest two lines, to take no more of the rows above than needed.
+  while (label.heightForWidth(width) > 2 * metrics.lineSpacing() + 2 && width < room) width += 2;
+  const int height = label.heightForWidth(width);
+  const QRect place(left, label.geometry().bottom() + 1 - height, width, height);
+  bool clear = height <= 2 * metrics.lineSpacing() + 2 && place.top() >= 0;
+  for (const QWidget* other : area.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (clear && other != &label && !other->isHidden() && other->geometry().intersects(place)) clear = false;
+  if (!clear) {
+    label.setWordWrap(wrapped);
+    return false;
+  }
+  if (!label.property(kOneLineTop).isValid()) label.setProperty(kOneLineTop, label.y());
+  label.setGeometry(place);
+  return true;
+}
+
+}  // namespace
+
+void KeepCaptionsInside(QWidget& area, CaptionFit fit) {
   const QList<QLabel*> captions = area.findChildren<QLabel*>();
   const int edge = area.width() - 2;
   const auto beside = [](const QLabel* a, const QLabel* b) {
@@ -228,6 +260,10 @@ void KeepCaptionsInside(QWidget& area) {
         if (beside(label, other) && other->x() < label->x()) limit = std::max(limit, other->geometry().right() + 4);
       left = std::max(limit, edge - label->width());
     }
+    if (fit == CaptionFit::WrapUpwardsOrShrink &&
+        (WrapUpwardsWhenClear(*label, label->x(), right - label->x(), area) ||
+         WrapUpwardsWhenClear(*label, left, right - left, area)))
+      continue;
     QFont font = label->font();
     while (label->sizeHint().width() > right - left && font.pointSizeF() > 5) {
       font.setPointSizeF(font.pointSizeF() - 0.25);

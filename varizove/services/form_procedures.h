@@ -59,8 +59,11 @@ void WrapCaptionsToColumns(std::vector<CaptionColumn> row, int edge);
 void UnwrapCaption(QLabel& caption);
 // A caption on `area` that runs past its right edge moves left, not over a
 // caption beside it; a caption that runs into the next one on its line, or
-// still past the edge, is drawn a little smaller.
-void KeepCaptionsInside(QWidget& area);
+// still past the edge, is drawn a little smaller. With WrapUpwardsOrShrink it
+// first takes two lines upwards, where they are clear of every other widget
+// (UnwrapCaption puts it back).
+enum class CaptionFit { Shrink, WrapUpwardsOrShrink };
+void KeepCaptionsInside(QWidget& area, CaptionFit fit = CaptionFit::Shrink);
 
 // The window offers no close command, and refuses a close it did not ask for
 // through CloseByProgram.
