@@ -8,7 +8,7 @@
 
 #include "assistants/class_requirements.h"
 #include "engine/core/numbers.h"
-#include "engine/core/text.h"
+#include "base/text.h"
 #include "engine/standards/constraints.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/numbers.h"
-#include "engine/core/text.h"
+#include "base/text.h"
 #include "engine/photometry/road_matrix.h"
 
 namespace {

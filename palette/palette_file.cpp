@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "platform/storage/atomic_file.h"
+#include "base/storage/atomic_file.h"
 
 namespace hv::palette {
 

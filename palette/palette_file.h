@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 
 namespace hv::palette {
 

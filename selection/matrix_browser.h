@@ -12,7 +12,7 @@
 #include <map>
 #include <memory>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "selection/matrix_browser_model.h"
 
 class QButtonGroup;

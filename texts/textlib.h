@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 
 struct hv_text_class;
 

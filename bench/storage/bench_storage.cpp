@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/storage/compound_file.h"
+#include "base/storage/compound_file.h"
 
 namespace {
 

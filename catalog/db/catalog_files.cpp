@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "catalog/paths/data_folder.h"
-#include "platform/storage/atomic_file.h"
+#include "base/storage/atomic_file.h"
 
 namespace hv::catalog {
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 
 #include "catalog/db/catalog_files.h"
 #include "engine/core/setting.h"
-#include "engine/core/text.h"
+#include "base/text.h"
 #include "engine/photometry/matrix.h"
 
 namespace hv::keeper {

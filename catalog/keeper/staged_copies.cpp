@@ -6,7 +6,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "platform/storage/atomic_file.h"
+#include "base/storage/atomic_file.h"
 #include "platform/widgets/workbook_export.h"
 
 namespace hv::keeper {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "catalog/keeper/keeper_model.h"
-#include "engine/core/text.h"
+#include "base/text.h"
 
 namespace hv::keeper {
 

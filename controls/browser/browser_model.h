@@ -14,7 +14,7 @@
 
 #include "controls/browser/browser_types.h"
 #include "controls/browser/browser_values.h"
-#include "engine/core/status.h"
+#include "base/status.h"
 
 namespace hv::browser {
 

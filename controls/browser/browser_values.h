@@ -9,7 +9,7 @@
 #include <QVariant>
 
 #include "controls/browser/browser_types.h"
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "platform/widgets/field_rules.h"
 
 namespace hv::browser {

@@ -19,7 +19,7 @@
 #include "controls/browser/browser_model.h"
 #include "controls/browser/browser_types.h"
 #include "controls/browser/grid_painter.h"
-#include "engine/core/status.h"
+#include "base/status.h"
 
 namespace hv::browser {
 

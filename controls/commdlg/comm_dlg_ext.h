@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 
 class QPlainTextEdit;
 class QWidget;

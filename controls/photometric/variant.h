@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "controls/photometric/picture.h"
-#include "engine/core/status.h"
+#include "base/status.h"
 
 namespace hv::photometric {
 

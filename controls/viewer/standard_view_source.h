@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "engine/core/types.h"
 #include "engine/photometry/photometry_types.h"
 #include "engine/standards/standard_project.h"

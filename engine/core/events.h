@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 
 namespace hv {
 

@@ -7,7 +7,7 @@
 #include <new>
 #include <string_view>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "engine/core/types.h"
 
 namespace hv {

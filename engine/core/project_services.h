@@ -26,7 +26,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 
 namespace hv {
 

@@ -6,7 +6,7 @@
 #include "engine/core/angle_limit.h"
 #include "engine/core/angles.h"
 #include "engine/core/numbers.h"
-#include "engine/core/text.h"
+#include "base/text.h"
 
 namespace hv {
 namespace {

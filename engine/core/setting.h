@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "engine/core/object.h"
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "engine/core/types.h"
 #include "engine/core/setting_types.h"
 

@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "engine/core/types.h"
 
 namespace hv {

@@ -6,10 +6,9 @@
 #include <optional>
 #include <string>
 
-namespace hv {
+#include "base/text.h"
 
-// A text that may be absent: null and empty differ, in the objects and in the streams.
-using Text = std::optional<std::u16string>;
+namespace hv {
 
 // An automation Boolean as it crosses the interfaces: -1 TRUE, 0 FALSE.
 using VBool = std::int16_t;

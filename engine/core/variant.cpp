@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/numbers.h"
-#include "engine/core/text.h"
+#include "base/text.h"
 
 namespace hv {
 namespace {

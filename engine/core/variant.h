@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "engine/core/types.h"
 
 namespace hv {

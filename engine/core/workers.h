@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 
 namespace hv {
 

@@ -10,7 +10,7 @@
 #include "engine/core/collection.h"
 #include "engine/core/object.h"
 #include "engine/core/project_services.h"
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "engine/core/stream.h"
 #include "engine/core/types.h"
 #include "engine/core/variant.h"

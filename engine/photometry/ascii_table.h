@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/numbers.h"
-#include "engine/core/text.h"
+#include "base/text.h"
 #include "engine/core/types.h"
 
 namespace hv::ascii_table {

@@ -12,7 +12,7 @@
 
 #include "engine/core/collection.h"
 #include "engine/core/object.h"
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "engine/core/stream.h"
 #include "engine/core/types.h"
 #include "engine/photometry/photometry_types.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/angle_limit.h"
 #include "engine/core/numbers.h"
-#include "engine/core/text.h"
+#include "base/text.h"
 #include "engine/geometry/rotation.h"
 #include "engine/photometry/formats/formats.h"
 #include "engine/photometry/interpolation.h"

@@ -14,7 +14,7 @@
 
 #include "engine/core/events.h"
 #include "engine/core/object.h"
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "engine/core/types.h"
 #include "engine/core/variant.h"
 #include "engine/photometry/photometry_types.h"

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/status.h"
-#include "platform/storage/atomic_file.h"
+#include "base/status.h"
+#include "base/storage/atomic_file.h"
 
 namespace hv {
 

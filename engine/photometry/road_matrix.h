@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "engine/core/types.h"
 #include "engine/photometry/photometry_types.h"
 

@@ -8,7 +8,7 @@
 #include <new>
 
 #include "engine/core/numbers.h"
-#include "engine/core/text.h"
+#include "base/text.h"
 #include "engine/geometry/rotation.h"
 #include "engine/photometry/ascii_table.h"
 #include "engine/photometry/formats/format_io.h"

@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "engine/photometry/photometry_types.h"
 
 namespace hv {

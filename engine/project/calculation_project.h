@@ -6,7 +6,7 @@
 //   Status Project::Generate()     { return GenerateProject(*this); }
 #pragma once
 
-#include "engine/core/status.h"
+#include "base/status.h"
 
 namespace hv {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/core/status.h"
+#include "base/status.h"
 
 namespace hv {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "engine/core/object.h"
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "engine/core/types.h"
 #include "engine/core/variant.h"
 #include "engine/project/clipping.h"

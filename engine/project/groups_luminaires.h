@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "engine/core/collection.h"
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "engine/project/group_luminaires.h"
 
 namespace hv {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "engine/geometry/rotation.h"
 #include "engine/project/contour_list.h"
 #include "engine/project/curves.h"

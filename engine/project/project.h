@@ -15,7 +15,7 @@
 #include "engine/core/events.h"
 #include "engine/core/object.h"
 #include "engine/core/project_services.h"
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "engine/core/stream.h"
 #include "engine/core/types.h"
 #include "engine/photometry/photometry_types.h"

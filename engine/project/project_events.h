@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "engine/core/types.h"
 
 namespace hv {

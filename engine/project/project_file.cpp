@@ -4,7 +4,7 @@
 #include <new>
 #include <vector>
 
-#include "engine/core/text.h"
+#include "base/text.h"
 #include "engine/core/version.h"
 #include "engine/geometry/camera.h"
 #include "engine/geometry/full_observer.h"
@@ -17,7 +17,7 @@
 #include "engine/project/project.h"
 #include "engine/project/shapes.h"
 #include "engine/project/walls.h"
-#include "platform/storage/compound_file.h"
+#include "base/storage/compound_file.h"
 
 namespace hv {
 namespace {

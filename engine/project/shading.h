@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "engine/project/ranges.h"
 
 namespace hv {

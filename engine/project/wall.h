@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/core/object.h"
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "engine/core/stream.h"
 #include "engine/core/types.h"
 

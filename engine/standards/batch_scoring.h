@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "engine/standards/standard_types.h"
 
 namespace hv {

@@ -17,7 +17,7 @@
 
 #include <cstdint>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "engine/standards/standard_types.h"
 
 namespace hv {

@@ -5,7 +5,7 @@
 // start of the calculation field, y across it from the near kerb, z upward.
 #pragma once
 
-#include "engine/core/status.h"
+#include "base/status.h"
 
 namespace hv {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 
 namespace hv {
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <new>
 
-#include "engine/core/text.h"
+#include "base/text.h"
 #include "engine/core/version.h"
-#include "platform/storage/compound_file.h"
+#include "base/storage/compound_file.h"
 
 namespace hv {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "engine/core/events.h"
 #include "engine/core/object.h"
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "engine/core/stream.h"
 #include "engine/photometry/photometry_types.h"
 #include "engine/project/project_attachments.h"

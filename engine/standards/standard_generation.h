@@ -10,7 +10,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "engine/core/types.h"
 #include "engine/geometry/grid_types.h"
 #include "engine/photometry/photometry_types.h"

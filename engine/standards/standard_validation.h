@@ -3,7 +3,7 @@
 // fails. Validation only reads.
 #pragma once
 
-#include "engine/core/status.h"
+#include "base/status.h"
 
 namespace hv {
 

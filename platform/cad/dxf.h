@@ -11,7 +11,7 @@
 #include <span>
 #include <string>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "platform/cad/document.h"
 
 namespace hv::cad {

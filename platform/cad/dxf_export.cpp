@@ -10,7 +10,7 @@
 #include "platform/cad/drawing_geometry.h"
 #include "platform/cad/dxf.h"
 #include "platform/cad/dxf_text.h"
-#include "platform/storage/atomic_file.h"
+#include "base/storage/atomic_file.h"
 
 namespace hv::cad {
 namespace {

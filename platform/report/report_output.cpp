@@ -17,7 +17,7 @@
 #include "platform/report/page_model.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/rich_text.h"
-#include "platform/storage/atomic_file.h"
+#include "base/storage/atomic_file.h"
 #include "platform/widgets/modal_run.h"
 
 namespace hv::report {

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string_view>
 
-#include "engine/core/text.h"
+#include "base/text.h"
 
 namespace hv::report::rtf {
 namespace {

@@ -30,7 +30,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "platform/widgets/field_rules.h"
 
 namespace hv::widgets {

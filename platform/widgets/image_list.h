@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 
 namespace hv::widgets {
 

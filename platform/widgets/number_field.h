@@ -28,7 +28,7 @@
 
 #include <optional>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "platform/widgets/field_rules.h"
 
 namespace hv::widgets {

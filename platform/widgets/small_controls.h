@@ -15,7 +15,7 @@
 
 #include <optional>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 
 class QButtonGroup;
 class QRadioButton;

@@ -23,7 +23,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "platform/widgets/number_display.h"
 
 namespace hv::widgets {

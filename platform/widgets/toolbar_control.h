@@ -56,7 +56,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 
 class QAction;
 class QComboBox;

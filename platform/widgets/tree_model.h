@@ -30,7 +30,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 
 namespace hv::widgets {
 

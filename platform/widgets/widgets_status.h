@@ -1,7 +1,7 @@
 // The errors the widget layer hands its callers, as the suite's status codes.
 #pragma once
 
-#include "engine/core/status.h"
+#include "base/status.h"
 
 namespace hv::widgets {
 

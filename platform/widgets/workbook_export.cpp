@@ -18,7 +18,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/storage/atomic_file.h"
+#include "base/storage/atomic_file.h"
 #include "platform/widgets/job_window.h"
 
 namespace hv::widgets {

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "platform/widgets/spread_model.h"
 
 namespace hv::widgets {

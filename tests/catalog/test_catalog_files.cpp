@@ -4,7 +4,7 @@
 #include "catalog/db/catalog_files.h"
 #include "catalog/paths/data_folder.h"
 #include "catalog_test_util.h"
-#include "engine/core/text.h"
+#include "base/text.h"
 #include "engine/hvcompute.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/core/setting.h"
-#include "engine/core/text.h"
+#include "base/text.h"
 #include "engine/settings_fixture.h"
 #include "dialogs/status_recorder.h"
 #include "platform/widgets/qt_presenter.h"

@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/storage/fault_injection.h"
+#include "base/storage/fault_injection.h"
 #include "support/temp_folder.h"
 #include "varizove/lifecycle/templates/templates.h"
 

@@ -20,7 +20,7 @@
 
 #include "catalog/paths/data_folder.h"
 #include "engine/photometry/fixture.h"
-#include "engine/core/text.h"
+#include "base/text.h"
 #include "engine/project/project.h"
 #include "engine/standards/solution.h"
 #include "engine/standards/standard_batch.h"

@@ -4,7 +4,7 @@
 #include "support/qt_print.h"
 
 #include "engine/core/setting.h"
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/engine_error_text.h"
 

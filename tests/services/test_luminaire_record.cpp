@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/text.h"
+#include "base/text.h"
 #include "varizove/services/luminaire_record.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/storage/compound_file.h"
+#include "base/storage/compound_file.h"
 #include "support/shell.h"
 #include "support/temp_folder.h"
 

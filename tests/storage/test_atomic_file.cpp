@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/storage/atomic_file.h"
-#include "platform/storage/fault_injection.h"
+#include "base/storage/atomic_file.h"
+#include "base/storage/fault_injection.h"
 #include "storage_test_util.h"
 
 using hv::Code;

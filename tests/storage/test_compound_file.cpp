@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/storage/compound_file.h"
-#include "platform/storage/compound_format.h"
+#include "base/storage/compound_file.h"
+#include "base/storage/compound_format.h"
 #include "storage_test_util.h"
 
 using hv::Code;

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/storage/atomic_file.h"
-#include "platform/storage/compound_file.h"
+#include "base/storage/atomic_file.h"
+#include "base/storage/compound_file.h"
 #include "storage_test_util.h"
 #include "tests/support/file_size_limit.h"
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "varizove/tree/pane_services.h"
 
 namespace hvtest {

@@ -12,7 +12,7 @@
 #include <new>
 #include <string>
 
-#include "engine/core/text.h"
+#include "base/text.h"
 #include "platform/widgets/presenter.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/engine_error_text.h"

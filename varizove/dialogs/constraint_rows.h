@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "engine/standards/constraint.h"
 #include "engine/standards/constraints.h"
 #include "engine/standards/standard_types.h"

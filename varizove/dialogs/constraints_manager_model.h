@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "engine/standards/constraints.h"
 #include "engine/standards/standard_types.h"
 

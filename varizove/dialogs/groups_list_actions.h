@@ -16,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "selection/fixture.h"
 #include "varizove/dialogs/groups_list_rows.h"
 

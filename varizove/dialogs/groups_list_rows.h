@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "engine/project/configuration.h"
 #include "engine/project/group_luminaires.h"
 #include "varizove/services/project_session.h"

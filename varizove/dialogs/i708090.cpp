@@ -8,7 +8,7 @@
 
 #include <limits>
 
-#include "engine/core/text.h"
+#include "base/text.h"
 #include "engine/photometry/matrix.h"
 #include "platform/widgets/modal_run.h"
 #include "platform/widgets/number_field.h"

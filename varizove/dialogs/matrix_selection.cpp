@@ -10,7 +10,7 @@
 
 #include "engine/core/setting.h"
 #include "platform/widgets/modal_run.h"
-#include "engine/core/text.h"
+#include "base/text.h"
 #include "platform/widgets/presenter.h"
 #include "selection/matrix_browser.h"
 #include "varizove/dialogs/i708090.h"

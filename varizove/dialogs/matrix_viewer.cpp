@@ -11,7 +11,7 @@
 #include "controls/photometric/engine_array.h"
 #include "controls/photometric/kdiagram.h"
 #include "controls/photometric/polardiagram.h"
-#include "engine/core/text.h"
+#include "base/text.h"
 #include "engine/photometry/matrix.h"
 #include "platform/widgets/modal_run.h"
 #include "varizove/services/app_state.h"

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "engine/core/types.h"
 #include "engine/project/project.h"
 #include "varizove/services/state_machine.h"

@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "varizove/dialogs/field_controller.h"
 
 namespace hv {

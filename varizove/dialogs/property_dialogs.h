@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/project_session.h"
 

@@ -4,7 +4,7 @@
 // shading pictures make the same copy.
 #pragma once
 
-#include "engine/core/status.h"
+#include "base/status.h"
 
 namespace hv {
 class Contouring;

@@ -12,7 +12,7 @@
 
 #include <QString>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "varizove/results/summary_writer.h"
 
 namespace hv {

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "engine/photometry/photometry_types.h"
 #include "varizove/services/engine_error_text.h"
 

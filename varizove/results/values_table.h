@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "engine/photometry/photometry_types.h"
 #include "platform/widgets/spread_model.h"
 

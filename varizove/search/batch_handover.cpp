@@ -9,7 +9,7 @@
 #include <tuple>
 #include <utility>
 
-#include "engine/core/text.h"
+#include "base/text.h"
 #include "engine/core/types.h"
 #include "engine/photometry/fixture.h"
 #include "engine/photometry/road_surface.h"

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "engine/standards/standard_project.h"
 #include "engine/standards/standard_types.h"
 #include "selection/fixture.h"

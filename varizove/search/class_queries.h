@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 
 class QWidget;
 

@@ -18,7 +18,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "engine/standards/standard_types.h"
 #include "selection/fixture.h"
 #include "varizove/dialogs/field_controller.h"

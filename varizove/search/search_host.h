@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "varizove/services/project_session.h"
 
 class QWidget;

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 
 namespace hv {
 class StandardBatch;

@@ -12,7 +12,7 @@
 #include "catalog/db/catalog_files.h"
 #include "catalog/paths/data_folder.h"
 #include "engine/core/setting.h"
-#include "platform/storage/atomic_file.h"
+#include "base/storage/atomic_file.h"
 
 namespace mdlGlobal {
 

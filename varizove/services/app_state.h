@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "texts/textlib.h"
 
 namespace mdlGlobal {

@@ -4,7 +4,7 @@
 
 #include "catalog/db/catalog_files.h"
 #include "controls/photometric/engine_array.h"
-#include "engine/core/text.h"
+#include "base/text.h"
 #include "engine/photometry/matrix.h"
 #include "engine/photometry/road_matrix.h"
 #include "varizove/services/app_state.h"

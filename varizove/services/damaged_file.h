@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 
 namespace mdlGlobal {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 
 namespace mdlGlobal {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 
 namespace mdlGlobal {
 

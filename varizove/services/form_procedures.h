@@ -14,7 +14,7 @@ class QLabel;
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "varizove/services/procedures.h"
 
 class QComboBox;

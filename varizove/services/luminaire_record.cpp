@@ -1,6 +1,6 @@
 #include "varizove/services/luminaire_record.h"
 
-#include "engine/core/text.h"
+#include "base/text.h"
 
 namespace mdlGlobal {
 

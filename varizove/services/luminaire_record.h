@@ -4,7 +4,7 @@
 // state whichever window chose it.
 #pragma once
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "engine/photometry/fixture.h"
 #include "selection/fixture.h"
 

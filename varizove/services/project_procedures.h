@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "engine/core/setting_types.h"
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "engine/photometry/photometry_types.h"
 
 namespace hv {

@@ -11,7 +11,7 @@
 #include <QRectF>
 #include <vector>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "engine/standards/standard_project.h"
 
 namespace hv::roadpictures {

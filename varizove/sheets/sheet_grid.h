@@ -10,7 +10,7 @@
 
 #include "controls/browser/browser_model.h"
 #include "controls/browser/browser_types.h"
-#include "engine/core/status.h"
+#include "base/status.h"
 
 namespace mdlSheet {
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "varizove/services/project_session.h"
 
 namespace hv::selection {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "varizove/sheets/sheet_grid.h"
-#include "engine/core/status.h"
-#include "engine/core/text.h"
+#include "base/status.h"
+#include "base/text.h"
 #include "engine/photometry/photometry_types.h"
 #include "varizove/sheets/sheet_host.h"
 

@@ -3,7 +3,7 @@
 // meet the constraint outright or only within its tolerance.
 #pragma once
 
-#include "engine/core/status.h"
+#include "base/status.h"
 
 namespace hv {
 class StandardBatch;

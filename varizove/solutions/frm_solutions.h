@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/widgets/queued_once.h"
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "platform/widgets/spread_grid.h"
 #include "varizove/solutions/frm_solutions_model.h"
 #include "varizove/services/project_session.h"

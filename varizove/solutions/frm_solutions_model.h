@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "engine/photometry/photometry_types.h"
 #include "engine/standards/standard_types.h"
 #include "platform/widgets/spread_model.h"

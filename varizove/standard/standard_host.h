@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "selection/fixture.h"
 #include "varizove/services/project_session.h"
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 
 namespace mdlTree {
 

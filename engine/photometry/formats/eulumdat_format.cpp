@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/numbers.h"
-#include "engine/core/text.h"
+#include "base/text.h"
 #include "engine/geometry/rotation.h"
 #include "engine/photometry/formats/format_io.h"
 #include "engine/photometry/formats/formats.h"

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "engine/core/numbers.h"
-#include "engine/core/text.h"
+#include "base/text.h"
 #include "engine/geometry/rotation.h"
 #include "engine/core/setting.h"
 

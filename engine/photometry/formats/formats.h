@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "engine/core/types.h"
 #include "engine/photometry/matrix.h"
 #include "engine/photometry/photometry_types.h"

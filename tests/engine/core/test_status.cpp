@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 
 using hv::Code;
 

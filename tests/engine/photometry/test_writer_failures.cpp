@@ -15,7 +15,7 @@
 #include "photometry/formats/format_support.h"
 #include "photometry/matrix_tables.h"
 #include "support/temp_folder.h"
-#include "platform/storage/fault_injection.h"
+#include "base/storage/fault_injection.h"
 #include "settings_fixture.h"
 
 using hv::Code;

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/storage/compound_file.h"
+#include "base/storage/compound_file.h"
 #include "project/test_project_support.h"
 #include "support/shell.h"
 #include "support/temp_folder.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/storage/compound_file.h"
+#include "base/storage/compound_file.h"
 #include "settings_fixture.h"
 #include "standards_support.h"
 

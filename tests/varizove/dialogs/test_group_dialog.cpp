@@ -18,7 +18,7 @@
 #include "catalog/db/catalog_db.h"
 #include "dialog_fixture.h"
 #include "refused_texts.h"
-#include "engine/core/text.h"
+#include "base/text.h"
 #include "engine/geometry/point3d.h"
 #include "engine/photometry/fixture.h"
 #include "engine/project/configuration.h"

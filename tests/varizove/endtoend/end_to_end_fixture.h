@@ -31,7 +31,7 @@
 
 #include "catalog/catalog_test_util.h"
 #include "catalog/paths/data_folder.h"
-#include "engine/core/text.h"
+#include "base/text.h"
 #include "engine/hvcompute.h"
 #include "engine/settings_fixture.h"
 #include "platform/widgets/small_controls.h"

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "varizove/report/design_view.h"
 #include "varizove/services/entry_guard.h"
 

@@ -37,7 +37,7 @@
 #include "varizove/services/form_procedures.h"
 #include "catalog/db/catalog_db.h"
 #include "dialogs/status_recorder.h"
-#include "engine/core/text.h"
+#include "base/text.h"
 #include "engine/hvcompute.h"
 #include "engine/settings_fixture.h"
 #include "engine/standards/standard_batch.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 
 namespace hv {
 class Project;

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "varizove/services/project_session.h"
 
 class QWidget;

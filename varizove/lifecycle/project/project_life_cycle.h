@@ -19,7 +19,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 #include "varizove/lifecycle/project/open_project.h"
 
 namespace hv {

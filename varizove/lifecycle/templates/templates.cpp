@@ -5,8 +5,8 @@
 #include <iterator>
 #include <new>
 
-#include "engine/core/text.h"
-#include "platform/storage/atomic_file.h"
+#include "base/text.h"
+#include "base/storage/atomic_file.h"
 
 namespace hv::lifecycle {
 namespace {

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 
 namespace hv::lifecycle {
 

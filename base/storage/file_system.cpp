@@ -1,4 +1,4 @@
-#include "platform/storage/file_system.h"
+#include "base/storage/file_system.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -19,7 +19,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/storage/fault_injection.h"
+#include "base/storage/fault_injection.h"
 
 namespace hv::storage {
 namespace testing {

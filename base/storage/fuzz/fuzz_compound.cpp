@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "platform/storage/compound_format.h"
+#include "base/storage/compound_format.h"
 
 namespace {
 using hv::storage::detail::Image;

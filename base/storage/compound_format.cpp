@@ -1,4 +1,4 @@
-#include "platform/storage/compound_format.h"
+#include "base/storage/compound_format.h"
 
 #include <algorithm>
 #include <cstring>

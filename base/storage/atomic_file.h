@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <span>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 
 namespace hv::storage {
 

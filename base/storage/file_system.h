@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/status.h"
-#include "platform/storage/atomic_file.h"
+#include "base/status.h"
+#include "base/storage/atomic_file.h"
 
 namespace hv::storage::detail {
 

@@ -1,4 +1,4 @@
-#include "platform/storage/compound_file.h"
+#include "base/storage/compound_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,9 +9,9 @@
 #include <optional>
 #include <stdexcept>
 
-#include "platform/storage/atomic_file.h"
-#include "platform/storage/compound_format.h"
-#include "platform/storage/file_system.h"
+#include "base/storage/atomic_file.h"
+#include "base/storage/compound_format.h"
+#include "base/storage/file_system.h"
 
 namespace hv::storage {
 namespace fs = std::filesystem;

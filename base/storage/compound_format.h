@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 
 namespace hv::storage::detail {
 

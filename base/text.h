@@ -2,12 +2,14 @@
 // UTF-8 for file names and the user interface, UTF-16 inside the objects.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "engine/core/types.h"
-
 namespace hv {
+
+// A text that may be absent: null and empty differ, in the objects and in the streams.
+using Text = std::optional<std::u16string>;
 
 std::u16string Cp1252ToUtf16(std::string_view bytes);
 // Characters CP1252 cannot hold become `replacement`.

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/status.h"
+#include "base/status.h"
 
 namespace hv::storage {
 

@@ -1,4 +1,4 @@
-#include "engine/core/text.h"
+#include "base/text.h"
 
 #include <array>
 #include <cstdint>
