@@ -17,7 +17,7 @@ constexpr double kTwipsPerInch = 1440.0;
 
 class ItemPainter {
  public:
-  ItemPainter(QPainter& painter, const RichTextCopies* richText) : p_(painter), richText_(richText) {}
+  ItemPainter(QPainter& painter, const PaintCopies* copies) : p_(painter), copies_(copies) {}
 
   void operator()(const TextItem& item) {
     const ItemStyle& style = *item.style;
@@ -62,6 +62,7 @@ class ItemPainter {
   void operator()(const PictureItem& item) {
     const ItemStyle& style = *item.style;
     if (!style.picture || style.pictureSize.isEmpty()) return;
+    const QPicture& picture = CopyOf(*style.picture, copies_ ? &copies_->pictures : nullptr);
     textStyle_ = nullptr;
     Clipped clip(p_, item.Clip(), item.rect);
     p_.save();
@@ -70,20 +71,16 @@ class ItemPainter {
     // A picture played on a device of another resolution is scaled by the
     // ratio of the two; the frame above already fits it, so that is undone.
     if (const QPaintDevice* device = p_.device()) {
-      p_.scale(double(style.picture->logicalDpiX()) / device->logicalDpiX(),
-               double(style.picture->logicalDpiY()) / device->logicalDpiY());
+      p_.scale(double(picture.logicalDpiX()) / device->logicalDpiX(),
+               double(picture.logicalDpiY()) / device->logicalDpiY());
     }
-    p_.drawPicture(QPointF(0, 0), *style.picture);
+    p_.drawPicture(QPointF(0, 0), picture);
     p_.restore();
   }
 
   void operator()(const RichTextItem& item) {
-    const QTextDocument* document = item.style->document.get();
-    if (!document) return;
-    if (richText_) {
-      const auto copy = richText_->find(document);
-      if (copy != richText_->end()) document = copy->second.get();
-    }
+    if (!item.style->document) return;
+    const QTextDocument* document = &CopyOf(*item.style->document, copies_ ? &copies_->richText : nullptr);
     textStyle_ = nullptr;
     p_.save();
     p_.translate(item.rect.left(), item.rect.top() - item.documentTop);
@@ -118,6 +115,13 @@ class ItemPainter {
     bool on_ = false;
   };
 
+  template <class T>
+  static const T& CopyOf(const T& original, const std::map<const T*, std::shared_ptr<const T>>* copies) {
+    if (!copies) return original;
+    const auto copy = copies->find(&original);
+    return copy != copies->end() ? *copy->second : original;
+  }
+
   static QPen Pen(const QColor& color, double width) {
     QPen pen(color, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     pen.setCosmetic(width <= 0);
@@ -134,7 +138,7 @@ class ItemPainter {
   }
 
   QPainter& p_;
-  const RichTextCopies* richText_;
+  const PaintCopies* copies_;
   std::vector<std::pair<TextFont, QFont>> fonts_;
   // The style whose font and pen the painter holds, if any.
   const ItemStyle* textStyle_ = nullptr;
@@ -142,11 +146,11 @@ class ItemPainter {
 
 }  // namespace
 
-void PaintPage(QPainter& painter, const Page& page, double scale, const RichTextCopies* richText) {
+void PaintPage(QPainter& painter, const Page& page, double scale, const PaintCopies* copies) {
   painter.save();
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.scale(scale, scale);
-  ItemPainter items(painter, richText);
+  ItemPainter items(painter, copies);
   for (const PageItem& item : page.items) std::visit(items, item);
   painter.restore();
 }

@@ -11,18 +11,29 @@
 
 class QImage;
 class QPainter;
+class QPicture;
 class QTextDocument;
 
 namespace hv::report {
 
 struct Page;
 
+// What a painter on another thread shows in place of the page model's own
+// rich-text documents and recorded drawings: copies of its own, made on the
+// model's thread. Neither can be painted from two threads at once (a
+// document lays itself out as it is painted, a drawing replays from a buffer
+// it reads through).
+struct PaintCopies {
+  std::map<const QTextDocument*, std::shared_ptr<const QTextDocument>> richText;
+  std::map<const QPicture*, std::shared_ptr<const QPicture>> pictures;
+};
+
 // Paints `page` with the painter's origin at the paper's top-left corner and
 // `scale` device units to the twip (the device's dots per inch / 1,440). The
 // painter's state is as before afterwards; nothing is painted behind the items.
-// With `richText`, a rich-text slice shows the copy its document maps to.
-using RichTextCopies = std::map<const QTextDocument*, std::shared_ptr<const QTextDocument>>;
-void PaintPage(QPainter& painter, const Page& page, double scale, const RichTextCopies* richText = nullptr);
+// With `copies`, a rich-text slice or recorded drawing shows the copy its
+// original maps to.
+void PaintPage(QPainter& painter, const Page& page, double scale, const PaintCopies* copies = nullptr);
 
 // `page` (of `paperSize` twips) on a white image of `dotsPerInch`.
 QImage PageImage(const Page& page, QSizeF paperSize, double dotsPerInch);

@@ -12,9 +12,13 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <string_view>
+#include <thread>
 #include <utility>
 
+#include "platform/jobs/shares.h"
 #include "platform/report/page_model.h"
+#include "platform/report/pdf_merge.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/rich_text.h"
 #include "base/storage/atomic_file.h"
@@ -25,6 +29,15 @@ namespace {
 
 constexpr double kTwipsPerInch = 1440.0;
 constexpr double kTwipsPerPoint = 20.0;
+
+// Below this many pages one writer paints the whole; each further writer
+// takes on at least kPagesPerWriter pages, so that what each part costs of
+// its own (its fonts, joining it) stays small beside its pages.
+constexpr int kOneWriterBelow = 40;
+constexpr int kPagesPerWriter = 20;
+constexpr int kMostWriters = 8;
+// What painting a page costs besides its items, counted in items.
+constexpr std::size_t kPageCost = 20;
 
 // The 0-based pages [first, last] of `range`, none when it holds no page.
 std::optional<std::pair<int, int>> Pages(const Document& document, PageRange range) {
@@ -40,15 +53,16 @@ QPageSize PaperOf(const Document& document) {
   return QPageSize(points, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
 }
 
-// Paints the pages on a device that is set up and has begun nothing yet.
+// Paints the pages on a device that is set up and has begun nothing yet;
+// `pageDone` is told after each page and stops the painting when it answers
+// false.
 template <class NextPage>
 bool PaintPages(QPainter& painter, const Document& document, std::pair<int, int> pages, double dotsPerInch,
-                NextPage nextPage, const PageProgress& progress = {}, const RichTextCopies* richText = nullptr) {
-  const int count = pages.second - pages.first + 1;
+                NextPage nextPage, const std::function<bool()>& pageDone = {}, const PaintCopies* copies = nullptr) {
   for (int i = pages.first; i <= pages.second; ++i) {
     if (i > pages.first && !nextPage()) return false;
-    PaintPage(painter, document.pages[static_cast<std::size_t>(i)], dotsPerInch / kTwipsPerInch, richText);
-    if (progress && !progress(i - pages.first + 1, count)) {
+    PaintPage(painter, document.pages[static_cast<std::size_t>(i)], dotsPerInch / kTwipsPerInch, copies);
+    if (pageDone && !pageDone()) {
       painter.end();
       return false;
     }
@@ -65,10 +79,10 @@ QString WriteFailure(const QString& path, Status status) {
   }
 }
 
-QByteArray Pdf(const Document& document, PageRange range, const PageProgress& progress,
-               const RichTextCopies* richText) {
-  const auto pages = Pages(document, range);
-  if (!pages) return {};
+// One writer's PDF of the pages [first, last], empty when they could not be
+// painted or `pageDone` stopped it.
+QByteArray PaintPdf(const Document& document, std::pair<int, int> pages, const std::function<bool()>& pageDone,
+                    const PaintCopies* copies) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -79,69 +93,190 @@ QByteArray Pdf(const Document& document, PageRange range, const PageProgress& pr
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter;
     if (!painter.begin(&writer)) return {};
-    if (!PaintPages(painter, document, *pages, writer.resolution(), [&] { return writer.newPage(); }, progress,
-                    richText))
+    if (!PaintPages(painter, document, pages, writer.resolution(), [&] { return writer.newPage(); }, pageDone, copies))
       return {};
   }
   return bytes;
 }
 
-OutputResult WriteFile(const Document& document, const QString& path, PageRange range, const PageProgress& progress,
-                       const RichTextCopies* richText) {
+// Runs of the pages [first, last] for `writers` writers, each of about the
+// same work (a page costs its items), in their order.
+std::vector<std::pair<int, int>> SharePages(const Document& document, std::pair<int, int> pages, int writers) {
+  const auto cost = [&document](int page) {
+    return document.pages[static_cast<std::size_t>(page)].items.size() + kPageCost;
+  };
+  double total = 0;
+  for (int i = pages.first; i <= pages.second; ++i) total += static_cast<double>(cost(i));
+  std::vector<std::pair<int, int>> shares;
+  int start = pages.first;
+  double done = 0;
+  for (int i = pages.first; i < pages.second && static_cast<int>(shares.size()) < writers - 1; ++i) {
+    done += static_cast<double>(cost(i));
+    if (done >= total * static_cast<double>(shares.size() + 1) / writers) {
+      shares.emplace_back(start, i);
+      start = i + 1;
+    }
+  }
+  shares.emplace_back(start, pages.second);
+  return shares;
+}
+
+// The copies a writer of `share` paints in place of the document's own.
+void CopyForShare(const Document& document, HandedDocument::Share& share) {
+  for (int i = share.first; i <= share.last; ++i) {
+    for (const PageItem& item : document.pages[static_cast<std::size_t>(i)].items) {
+      if (const auto* slice = std::get_if<RichTextItem>(&item); slice && slice->style->document) {
+        auto& copy = share.copies.richText[slice->style->document.get()];
+        if (copy) continue;
+        const QTextDocument& original = *slice->style->document;
+        std::shared_ptr<QTextDocument> clone(original.clone());
+        LayOutDocument(*clone, original.textWidth());
+        (void)clone->size();  // laid out now, on this thread
+        copy = std::move(clone);
+      } else if (const auto* drawing = std::get_if<PictureItem>(&item); drawing && drawing->style->picture) {
+        auto& copy = share.copies.pictures[drawing->style->picture.get()];
+        if (copy) continue;
+        // A copy of a picture shares its buffer; one of its data has its own.
+        const QPicture& original = *drawing->style->picture;
+        auto own = std::make_shared<QPicture>();
+        own->setData(original.data(), original.size());
+        copy = std::move(own);
+      }
+    }
+  }
+}
+
+// The document's pages of `range` shared out among the writers, each share
+// with its copies when the writers are not this thread alone.
+HandedDocument ShareOut(std::shared_ptr<const Document> document, PageRange range, bool onThisThread) {
+  HandedDocument handed{std::move(document), {}};
+  if (!handed.document) return handed;
+  const auto pages = Pages(*handed.document, range);
+  if (!pages) return handed;
+  const auto shares = SharePages(*handed.document, *pages, PdfWriters(pages->second - pages->first + 1));
+  for (const auto& [first, last] : shares) {
+    HandedDocument::Share& share = handed.shares.emplace_back();
+    share.first = first;
+    share.last = last;
+    if (!onThisThread || shares.size() > 1) CopyForShare(*handed.document, share);
+  }
+  return handed;
+}
+
+// The whole file, or why there is none.
+struct Pdf {
+  QByteArray painted;                // written by one writer
+  std::vector<std::uint8_t> joined;  // or joined from several
+  bool stopped = false;
+  QString failure;
+
+  std::span<const std::uint8_t> Bytes() const {
+    if (!joined.empty()) return joined;
+    return {reinterpret_cast<const std::uint8_t*>(painted.constData()), static_cast<std::size_t>(painted.size())};
+  }
+};
+
+Pdf MakePdf(const HandedDocument& handed, const PageProgress& progress) {
+  Pdf pdf;
+  const Document& document = *handed.document;
+  const auto& shares = handed.shares;
+  const int count = shares.back().last - shares.front().first + 1;
+  const auto told = [&](int painted) {
+    if (progress && !progress(painted, count)) pdf.stopped = true;
+    return !pdf.stopped;
+  };
+  const QString unpainted = QStringLiteral("The pages of the report could not be painted.");
+
+  if (shares.size() == 1) {
+    int painted = 0;
+    const HandedDocument::Share& share = shares.front();
+    pdf.painted = PaintPdf(document, {share.first, share.last}, [&] { return told(++painted); }, &share.copies);
+    if (!pdf.stopped && pdf.painted.isEmpty()) pdf.failure = unpainted;
+    return pdf;
+  }
+
+  // Each writer paints its own pages into a part of its own; the parts are
+  // joined once all are painted.
+  std::vector<QByteArray> parts(shares.size());
+  const bool painted = jobs::RunShares(
+      shares.size(),
+      [&](std::size_t i, jobs::ShareContext& context) {
+        const HandedDocument::Share& share = shares[i];
+        parts[i] = PaintPdf(
+            document, {share.first, share.last},
+            [&context] {
+              context.PieceDone();
+              return !context.StopRequested();
+            },
+            &share.copies);
+        return !parts[i].isEmpty();
+      },
+      [&](std::int64_t pages) { return told(static_cast<int>(pages)); });
+  if (pdf.stopped) return pdf;
+  if (!painted) {
+    pdf.failure = unpainted;
+    return pdf;
+  }
+  std::vector<std::string_view> views;
+  views.reserve(parts.size());
+  for (const QByteArray& part : parts) views.emplace_back(part.constData(), static_cast<std::size_t>(part.size()));
+  MergedPdf merged = MergePdfs(views, [&] { return told(count); });
+  if (pdf.stopped || merged.stopped) {
+    pdf.stopped = true;
+    return pdf;
+  }
+  if (merged.bytes.empty())
+    pdf.failure = QStringLiteral("The parts of the report could not be joined: %1")
+                      .arg(QString::fromStdString(merged.failure));
+  pdf.joined = std::move(merged.bytes);
+  return pdf;
+}
+
+// The document as the thread that made it writes it, held by the caller.
+HandedDocument OnThisThread(const Document& document, PageRange range) {
+  return ShareOut(std::shared_ptr<const Document>(std::shared_ptr<const Document>(), &document), range, true);
+}
+
+OutputResult WriteFile(const HandedDocument& handed, const QString& path, const PageProgress& progress) {
   const std::filesystem::path target(path.toStdU16String());
   if (const Status writable = storage::CheckWritable(target); writable.failed())
     return {false, WriteFailure(path, writable)};
-  if (!Pages(document, range)) return {false, QStringLiteral("The report has no pages to write.")};
-  bool stopped = false;
-  const QByteArray bytes = Pdf(
-      document, range,
-      [&](int painted, int count) {
-        stopped = progress && !progress(painted, count);
-        return !stopped;
-      },
-      richText);
-  if (stopped) return {false, QString(), true};
-  if (bytes.isEmpty()) return {false, QStringLiteral("The pages of the report could not be painted.")};
-  const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                           static_cast<std::size_t>(bytes.size()));
-  if (const Status written = storage::WriteFileAtomically(target, data); written.failed())
+  if (!handed.document || handed.shares.empty()) return {false, QStringLiteral("The report has no pages to write.")};
+  const Pdf pdf = MakePdf(handed, progress);
+  if (pdf.stopped) return {false, QString(), true};
+  if (!pdf.failure.isEmpty()) return {false, pdf.failure};
+  if (const Status written = storage::WriteFileAtomically(target, pdf.Bytes()); written.failed())
     return {false, WriteFailure(path, written)};
   return {};
 }
 
 }  // namespace
 
+int PdfWriters(int pages) {
+  if (pages < kOneWriterBelow) return 1;
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  return std::max(1, std::min({cores, kMostWriters, pages / kPagesPerWriter}));
+}
+
 QByteArray PdfBytes(const Document& document, PageRange range, const PageProgress& progress) {
-  return Pdf(document, range, progress, nullptr);
+  const HandedDocument handed = OnThisThread(document, range);
+  if (handed.shares.empty()) return {};
+  const Pdf pdf = MakePdf(handed, progress);
+  if (pdf.stopped || !pdf.failure.isEmpty()) return {};
+  if (pdf.joined.empty()) return pdf.painted;
+  return QByteArray(reinterpret_cast<const char*>(pdf.joined.data()), static_cast<qsizetype>(pdf.joined.size()));
 }
 
 OutputResult WritePdf(const Document& document, const QString& path, PageRange range, const PageProgress& progress) {
-  return WriteFile(document, path, range, progress, nullptr);
+  return WriteFile(OnThisThread(document, range), path, progress);
 }
 
-OutputResult WritePdf(const HandedDocument& handed, const QString& path, PageRange range,
-                      const PageProgress& progress) {
-  if (!handed.document) return {false, QStringLiteral("The report has no pages to write.")};
-  return WriteFile(*handed.document, path, range, progress, &handed.richText);
+OutputResult WritePdf(const HandedDocument& handed, const QString& path, const PageProgress& progress) {
+  return WriteFile(handed, path, progress);
 }
 
-HandedDocument ForAnotherThread(std::shared_ptr<const Document> document) {
-  HandedDocument handed{std::move(document), {}};
-  if (!handed.document) return handed;
-  for (const Page& page : handed.document->pages) {
-    for (const PageItem& item : page.items) {
-      const auto* slice = std::get_if<RichTextItem>(&item);
-      if (!slice || !slice->style->document) continue;
-      auto& copy = handed.richText[slice->style->document.get()];
-      if (copy) continue;
-      const QTextDocument& original = *slice->style->document;
-      std::shared_ptr<QTextDocument> clone(original.clone());
-      LayOutDocument(*clone, original.textWidth());
-      (void)clone->size();  // laid out now, on this thread
-      copy = std::move(clone);
-    }
-  }
-  return handed;
+HandedDocument ForAnotherThread(std::shared_ptr<const Document> document, PageRange range) {
+  return ShareOut(std::move(document), range, false);
 }
 
 OutputResult PrintDocument(const Document& document, QPrinter& printer, PageRange range) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/report/page_painter.h"
 
@@ -30,9 +31,18 @@ struct [[nodiscard]] OutputResult {
   explicit operator bool() const { return ok; }
 };
 
-// Told after each page painted, with the pages painted and the pages to
-// paint; answering false stops the output there.
+// Told as the pages are painted, with the pages painted and the pages to
+// paint, on the thread that writes: after each page when one writer paints
+// them all; when several paint at once, each time their count has grown and
+// every few hundredths of a second; and now and then with every page painted
+// while the writers' parts are joined. Answering false stops the output there.
 using PageProgress = std::function<bool(int painted, int count)>;
+
+// How many writers paint a PDF of `pages` pages at once, each its own run of
+// pages, the runs then joined into the one file: one for a short report,
+// otherwise one for each core of the machine, at most 8 and each with 20
+// pages or more.
+int PdfWriters(int pages);
 
 // Writes the pages of `range` to the PDF file `path`: A4, the document's title
 // as the PDF title, texts kept as text, fonts embedded. The file appears only
@@ -48,19 +58,25 @@ OutputResult WritePdf(const Document& document, const QString& path, PageRange r
 QByteArray PdfBytes(const Document& document, PageRange range = {}, const PageProgress& progress = {});
 
 // A document as another thread may write it while this one goes on: the
-// pages shared, held for as long as the writing needs them, and copies of
-// their rich-text documents laid out here, which the writing shows in their
-// place, so that nothing it reads is an object of this thread.
+// pages shared, held for as long as the writing needs them, shared out among
+// the writers (PdfWriters), and for each writer copies of the rich-text
+// documents (laid out here) and recorded drawings of its pages, which it
+// shows in their place, so that nothing a writer reads is an object of this
+// thread or of another writer.
 struct HandedDocument {
+  struct Share {
+    int first = 0;  // the writer's pages, from 0
+    int last = -1;
+    PaintCopies copies;
+  };
   std::shared_ptr<const Document> document;
-  RichTextCopies richText;
+  std::vector<Share> shares;  // in the order of their pages; none when `range` holds no page
 };
-// Call it on the thread that made the document.
-HandedDocument ForAnotherThread(std::shared_ptr<const Document> document);
+// The pages of `range`. Call it on the thread that made the document.
+HandedDocument ForAnotherThread(std::shared_ptr<const Document> document, PageRange range = {});
 
-// WritePdf of a handed document, on any thread.
-OutputResult WritePdf(const HandedDocument& handed, const QString& path, PageRange range = {},
-                      const PageProgress& progress = {});
+// WritePdf of a handed document's pages, on any thread.
+OutputResult WritePdf(const HandedDocument& handed, const QString& path, const PageProgress& progress = {});
 
 // Prints the pages of `range` on `printer`, A4, the job named after the
 // document's title. The printer's other settings (copies, its device or

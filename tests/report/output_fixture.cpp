@@ -18,7 +18,7 @@ QImage Gradient() {
 
 }  // namespace
 
-ReportPtr<> MakeOutputFixture() {
+ReportPtr<> MakeOutputFixture(int pages) {
   auto report = CreateReport<Report>(QStringLiteral("rptFixture"));
   report->SetTitle(QString::fromLatin1(kFixtureTitle));
 
@@ -63,15 +63,16 @@ ReportPtr<> MakeOutputFixture() {
       "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 {\\b Rich text} on the third page\\par Second paragraph\\par}")));
 
   auto row = std::make_shared<int>(0);
-  report->events.fetchData = [row](bool& end) {
-    end = *row >= 3;
+  report->events.fetchData = [row, pages](bool& end) {
+    end = *row >= pages;
     if (!end) ++*row;
   };
   detail.events.format = [row, first, &image, &caption, &rich] {
-    for (Control* control : first) control->SetVisible(*row == 1);
-    image.SetVisible(*row == 2);
-    caption.SetVisible(*row == 2);
-    rich.SetVisible(*row == 3);
+    const int kind = (*row - 1) % 3 + 1;
+    for (Control* control : first) control->SetVisible(kind == 1);
+    image.SetVisible(kind == 2);
+    caption.SetVisible(kind == 2);
+    rich.SetVisible(kind == 3);
   };
 
   Band& footer = report->AddBand(BandKind::PageFooter, QStringLiteral("PageFooter"), 400);

@@ -19,7 +19,8 @@ inline constexpr char kFixtureTitle[] = "Fixture report";
 inline constexpr double kRuleTop = 720 + 450;
 inline constexpr double kRuleWidth = 30;
 
-ReportPtr<> MakeOutputFixture();
+// With `pages`, the three kinds of page again and again, as many pages.
+ReportPtr<> MakeOutputFixture(int pages = 3);
 
 // pdfinfo's value of `key` ("Pages", "Title", "Page size") for a PDF file.
 QString PdfInfo(const std::string& file, const QString& key);

@@ -2,14 +2,18 @@
 // poppler's pdfinfo and pdftotext, and the failures of a PDF target.
 #include <QDir>
 #include <QPrinter>
+#include <QPainter>
+#include <QPicture>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <set>
 
 #include "output_fixture.h"
 #include "platform/jobs/job.h"
@@ -30,8 +34,8 @@ using test::MakeOutputFixture;
 using test::PdfInfo;
 using test::PdfText;
 
-std::shared_ptr<const Document> RunFixture() {
-  auto report = MakeOutputFixture();
+std::shared_ptr<const Document> RunFixture(int pages = 3) {
+  auto report = MakeOutputFixture(pages);
   return RunReport(*report);
 }
 
@@ -154,10 +158,11 @@ TEST(ReportOutput, APdfWrittenOnAnotherThreadHoldsTheSameTexts) {
 
   const HandedDocument handed = ForAnotherThread(document);
   ASSERT_EQ(handed.document, document);  // the pages shared, not copied
+  ASSERT_EQ(handed.shares.size(), 1u);
   OutputResult written{false, QStringLiteral("never ran")};
   std::vector<int> painted;
   jobs::Job job([&](jobs::JobContext& context) {
-    written = WritePdf(handed, QString::fromStdString(there), {}, [&](int page, int count) {
+    written = WritePdf(handed, QString::fromStdString(there), [&](int page, int count) {
       painted.push_back(page);
       context.Report(page, count);
       return !context.StopRequested();
@@ -177,8 +182,8 @@ TEST(ReportOutput, APdfWrittenOnAnotherThreadHoldsTheSameTexts) {
   }
   // The rich text is painted from copies: the report's own documents stay
   // the window's.
-  ASSERT_EQ(handed.richText.size(), 1u);
-  for (const auto& [original, copy] : handed.richText) {
+  ASSERT_EQ(handed.shares[0].copies.richText.size(), 1u);
+  for (const auto& [original, copy] : handed.shares[0].copies.richText) {
     EXPECT_NE(copy.get(), original);
     EXPECT_EQ(copy->toPlainText(), original->toPlainText());
     EXPECT_EQ(copy->textWidth(), original->textWidth());
@@ -199,7 +204,7 @@ TEST(ReportOutput, StoppingAPdfMidwayLeavesNoFileAndTheReportUsable) {
   OutputResult written;
   int lastPainted = 0;
   jobs::Job job([&](jobs::JobContext& context) {
-    written = WritePdf(document, QString::fromStdString(target), {}, [&](int page, int count) {
+    written = WritePdf(document, QString::fromStdString(target), [&](int page, int count) {
       lastPainted = page;
       context.Report(page, count);
       if (page == 1) {
@@ -232,6 +237,175 @@ TEST(ReportOutput, StoppingAPdfMidwayLeavesNoFileAndTheReportUsable) {
   ASSERT_TRUE(again.ok) << again.message.toStdString();
   EXPECT_EQ(PdfInfo(target, QStringLiteral("Pages")), QStringLiteral("3"));
   EXPECT_TRUE(PdfText(target, 3).contains(QStringLiteral("Page 3 of 3")));
+}
+
+// pdftotext's text of every page, in their order.
+QStringList PageTexts(const std::string& file) {
+  QStringList pages = QString::fromUtf8(hvtest::Shell("pdftotext -layout '" + file + "' - 2>/dev/null").out)
+                          .split(u'\f');
+  if (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.removeLast();
+  for (QString& page : pages) page = page.simplified();
+  return pages;
+}
+
+// Each page's size as pdfinfo says it.
+QStringList PageSizes(const std::string& file, int pages) {
+  QStringList sizes;
+  const QString info = QString::fromUtf8(
+      hvtest::Shell("pdfinfo -f 1 -l " + std::to_string(pages) + " '" + file + "' 2>/dev/null").out);
+  static const QRegularExpression size(QStringLiteral("Page +\\d+ size: +([^\\n]*)"));
+  for (auto it = size.globalMatch(info); it.hasNext();) sizes << it.next().captured(1);
+  return sizes;
+}
+
+// A report of many pages is painted by several writers at once, each its own
+// run of pages, joined into one file: it reads as the one painter of the
+// printer writes it, page for page, and each page is the one its number says.
+TEST(ReportOutput, APdfPaintedByManyWritersReadsAsOnePainterWritesIt) {
+  constexpr int kPages = 120;
+  if (PdfWriters(kPages) < 2) GTEST_SKIP() << "one core: one writer";
+  hvtest::TempFolder folder;
+  const std::string joined = folder.File("joined.pdf");
+  const std::string printed = folder.File("printed.pdf");
+  const auto document = RunFixture(kPages);
+  ASSERT_EQ(document->PageCount(), kPages);
+  const HandedDocument handed = ForAnotherThread(document);
+  ASSERT_EQ(static_cast<int>(handed.shares.size()), PdfWriters(kPages));
+  std::vector<int> told;
+  const OutputResult written = WritePdf(handed, QString::fromStdString(joined), [&](int page, int count) {
+    EXPECT_EQ(count, kPages);
+    told.push_back(page);
+    return true;
+  });
+  ASSERT_TRUE(written.ok) << written.message.toStdString();
+  ASSERT_FALSE(told.empty());
+  EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+  EXPECT_EQ(told.back(), kPages);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(printed));
+  ASSERT_TRUE(PrintDocument(*document, printer).ok);
+
+  EXPECT_EQ(PdfInfo(joined, QStringLiteral("Pages")), QString::number(kPages));
+  EXPECT_EQ(PdfInfo(joined, QStringLiteral("Title")), QString::fromLatin1(test::kFixtureTitle));
+  const QStringList sizes = PageSizes(joined, kPages);
+  ASSERT_EQ(sizes.size(), kPages);
+  EXPECT_EQ(sizes, PageSizes(printed, kPages));
+  // A4: 595.3 x 841.9 points.
+  for (const QString& size : sizes) EXPECT_EQ(size, QStringLiteral("595 x 842 pts (A4)"));
+  const QStringList texts = PageTexts(joined);
+  ASSERT_EQ(texts.size(), kPages);
+  EXPECT_EQ(texts, PageTexts(printed));
+  const char* kinds[] = {"Streetlight A1", "Picture of the luminaire", "Rich text on the third page"};
+  for (int page = 1; page <= kPages; ++page) {
+    const QString& text = texts[page - 1];
+    EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of %2").arg(page).arg(kPages))) << page;
+    EXPECT_TRUE(text.contains(QLatin1String(kinds[(page - 1) % 3]))) << page << ": " << text.toStdString();
+  }
+  // Every part's fonts are embedded ("emb sub uni object ID").
+  const QStringList fonts = QString::fromUtf8(hvtest::Shell("pdffonts '" + joined + "' 2>/dev/null").out)
+                                .split(u'\n', Qt::SkipEmptyParts)
+                                .mid(2);
+  EXPECT_GE(fonts.size(), PdfWriters(kPages));
+  for (const QString& font : fonts) {
+    const QStringList columns = font.split(u' ', Qt::SkipEmptyParts);
+    ASSERT_GE(columns.size(), 5);
+    EXPECT_EQ(columns[columns.size() - 5], QStringLiteral("yes")) << font.toStdString();
+  }
+}
+
+// The writers share the pages out in their order, each run whole; each has
+// its own copies of the rich text and recorded drawings it paints, none
+// shared with another writer or the window's thread.
+TEST(ReportOutput, EachWriterPaintsItsOwnCopies) {
+  constexpr int kPages = 100;
+  auto document = std::make_shared<Document>();
+  document->title = QStringLiteral("Drawings");
+  document->pageSize = QSizeF(11906, 16838);
+  auto picture = std::make_shared<QPicture>();
+  {
+    QPainter painter(picture.get());
+    painter.drawText(QPointF(10, 40), QStringLiteral("Recorded drawing"));
+  }
+  auto drawing = std::make_shared<ItemStyle>();
+  drawing->picture = picture;
+  drawing->pictureSize = QSizeF(2000, 600);
+  const auto fixture = RunFixture(3);
+  const RichTextItem slice = std::get<RichTextItem>(*std::find_if(
+      fixture->pages[2].items.begin(), fixture->pages[2].items.end(),
+      [](const PageItem& item) { return std::holds_alternative<RichTextItem>(item); }));
+  for (int i = 0; i < kPages; ++i) {
+    Page& page = document->pages.emplace_back();
+    page.items.emplace_back(PictureItem{drawing, QRectF(1000, 1000, 4000, 1200), {}});
+    page.items.emplace_back(slice);
+  }
+  const HandedDocument handed = ForAnotherThread(document);
+  ASSERT_EQ(static_cast<int>(handed.shares.size()), PdfWriters(kPages));
+  int next = 0;
+  std::set<const void*> copies;
+  for (const HandedDocument::Share& share : handed.shares) {
+    EXPECT_EQ(share.first, next);
+    EXPECT_LE(share.first, share.last);
+    next = share.last + 1;
+    ASSERT_EQ(share.copies.pictures.size(), 1u);
+    ASSERT_EQ(share.copies.richText.size(), 1u);
+    const auto& [pictureOriginal, pictureCopy] = *share.copies.pictures.begin();
+    const auto& [textOriginal, textCopy] = *share.copies.richText.begin();
+    EXPECT_EQ(pictureOriginal, picture.get());
+    EXPECT_EQ(textOriginal, slice.style->document.get());
+    EXPECT_EQ(QByteArray(pictureCopy->data(), pictureCopy->size()), QByteArray(picture->data(), picture->size()));
+    EXPECT_EQ(textCopy->toPlainText(), textOriginal->toPlainText());
+    EXPECT_TRUE(copies.insert(pictureCopy.get()).second);
+    EXPECT_TRUE(copies.insert(textCopy.get()).second);
+    EXPECT_NE(pictureCopy->data(), picture->data());
+  }
+  EXPECT_EQ(next, kPages);
+
+  hvtest::TempFolder folder;
+  const std::string file = folder.File("drawings.pdf");
+  const OutputResult written = WritePdf(handed, QString::fromStdString(file));
+  ASSERT_TRUE(written.ok) << written.message.toStdString();
+  const QStringList texts = PageTexts(file);
+  ASSERT_EQ(texts.size(), kPages);
+  for (const QString& text : texts) {
+    EXPECT_TRUE(text.contains(QStringLiteral("Recorded drawing"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Second paragraph"))) << text.toStdString();
+  }
+}
+
+// Cancel while several writers paint: they all stop, no file appears, an
+// older one stays as it was, and the report writes whole afterwards.
+TEST(ReportOutput, StoppingAPdfWhileItsWritersPaintLeavesNoFileAndTheReportUsable) {
+  constexpr int kPages = 120;
+  hvtest::TempFolder folder;
+  const std::string target = folder.Write("report.pdf", std::string("%PDF previous version"));
+  const hvtest::Bytes before = hvtest::ReadBytes(target);
+  const HandedDocument document = ForAnotherThread(RunFixture(kPages));
+  OutputResult written;
+  std::vector<int> told;
+  jobs::Job job([&](jobs::JobContext& context) {
+    written = WritePdf(document, QString::fromStdString(target), [&](int page, int count) {
+      told.push_back(page);
+      context.Report(page, count);
+      return page == 0;  // Cancel once a page is painted
+    });
+    return written.ok;
+  });
+  job.Wait();
+  EXPECT_EQ(job.State(), jobs::JobState::Stopped);
+  EXPECT_FALSE(written.ok);
+  EXPECT_TRUE(written.stopped);
+  EXPECT_TRUE(written.message.isEmpty());
+  ASSERT_FALSE(told.empty());
+  // Nothing is told once the stop was answered.
+  EXPECT_EQ(std::count_if(told.begin(), told.end(), [](int page) { return page > 0; }), 1);
+  EXPECT_EQ(hvtest::ReadBytes(target), before);
+  EXPECT_EQ(Entries(folder.Path()), std::vector<fs::path>{"report.pdf"});
+
+  const OutputResult again = WritePdf(*document.document, QString::fromStdString(target));
+  ASSERT_TRUE(again.ok) << again.message.toStdString();
+  EXPECT_EQ(PdfInfo(target, QStringLiteral("Pages")), QString::number(kPages));
+  EXPECT_TRUE(PdfText(target, kPages).contains(QStringLiteral("Page %1 of %1").arg(kPages)));
 }
 
 TEST(ReportOutput, PrintingARangeGivesThosePagesUnderTheReportTitle) {

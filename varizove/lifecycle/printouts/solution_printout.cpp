@@ -53,8 +53,8 @@ report::OutputResult WriteWithProgress(const std::shared_ptr<const report::Docum
   texts.title = mdlGlobal::UIText(1744);
   texts.count = QStringLiteral("Page %1 of %2");
   texts.cancel = mdlGlobal::UILanguage() ? mdlGlobal::UIText(61) : QStringLiteral("Cancel");
-  (void)widgets::RunJobWithWindow(texts, pages, [&handed, &target, &written, pages](jobs::JobContext& context) {
-    written = report::WritePdf(handed, target, {1, pages}, [&context](int painted, int count) {
+  (void)widgets::RunJobWithWindow(texts, pages, [&handed, &target, &written](jobs::JobContext& context) {
+    written = report::WritePdf(handed, target, [&context](int painted, int count) {
       context.Report(painted, count);
       return !context.StopRequested();
     });
