@@ -6,6 +6,7 @@
 #include "end_to_end_fixture.h"
 
 #include <QFile>
+#include <QPrinter>
 #include <QRegularExpression>
 
 #include <vector>
@@ -13,7 +14,9 @@
 #include "engine/standards/solution.h"
 #include "engine/standards/standard_batch.h"
 #include "engine/standards/standard_project.h"
+#include "platform/report/report_output.h"
 #include "support/shell.h"
+#include "varizove/report/frm_report.h"
 #include "varizove/solutions/frm_solutions.h"
 
 namespace endtoend {
@@ -174,6 +177,78 @@ TEST_P(ReportPdf, SolutionSearchPrintout) {
     EXPECT_TRUE(Holds(words, QLatin1String(figure))) << figure;
   const QStringList overprinted = Overprinted(words);
   EXPECT_TRUE(overprinted.isEmpty()) << overprinted.join(QLatin1Char('\n')).toStdString();
+}
+
+// pdftotext's text of every page of a PDF, in their order.
+QStringList PageTexts(const QString& pdf) {
+  QStringList pages =
+      QString::fromUtf8(hvtest::Shell("pdftotext -layout '" + pdf.toStdString() + "' - 2>/dev/null").out).split(u'\f');
+  if (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.removeLast();
+  for (QString& page : pages) page = page.simplified();
+  return pages;
+}
+
+// A report long enough to be painted by several writers at once (a free
+// project of one isotropic luminaire 10 m above the middle of four grids of
+// 100 x 100 points, 0.1 m apart, that tile a 20 m square):
+// Export to PDF gives the pages the printer's one painter gives, page for
+// page, and the page numbers in their order.
+TEST_P(ReportPdf, ALongReportReadsPageForPageAsOnePainterWritesIt) {
+  const QString file = ProjectFile("long.lpf");
+  {
+    auto project = hv::Project::Create();
+    auto configuration = project->Configurations()->Add().value();
+    auto group = configuration->GroupsLuminaires()->Add().value();
+    ASSERT_TRUE(group->Type(hv::hvFreeGroup).ok());
+    auto fixture = group->Fixture().value();
+    ASSERT_TRUE(fixture->Format(hv::hvMATFormat).ok());
+    ASSERT_TRUE(
+        fixture->Filename(hv::Utf8ToUtf16((hv::catalog::DefaultMatrixFolder() / "iso250.mat").string())).ok());
+    ASSERT_TRUE(fixture->Flux(12).ok());
+    ASSERT_TRUE(fixture->MF(0.8f).ok());
+    ASSERT_TRUE(group->AddPosition(-1, 10, 10, 10).ok());
+    ASSERT_TRUE(group->StartPoint().value()->SetPosition(10, 10, 10).ok());
+    for (int i = 0; i < 4; ++i) {
+      auto grid = project->Grids()->Add().value();
+      ASSERT_TRUE(grid->Type(hv::hvRectangularGrid).ok());
+      ASSERT_TRUE(grid->CountX(100).ok());
+      ASSERT_TRUE(grid->CountY(100).ok());
+      ASSERT_TRUE(grid->SpaceX(0.1f).ok());
+      ASSERT_TRUE(grid->SpaceY(0.1f).ok());
+      ASSERT_TRUE(grid->StartPoint().value()->SetPosition(10.0f * (i % 2), 10.0f * (i / 2), 0).ok());
+      ASSERT_TRUE(grid->Calculation(hv::hvIlluminance, true).ok());
+    }
+    ASSERT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+  }
+  Start({file});
+  ASSERT_TRUE(W().CurrentProject()) << Status().toStdString();
+  Click("ID_ReportView");
+  ASSERT_EQ(W().Mode(), 3) << Status().toStdString();
+  const std::shared_ptr<const hv::report::Document> document =
+      W().Children().report->vwReport().ShownDocument();
+  ASSERT_TRUE(document);
+  const int pages = document->PageCount();
+  ASSERT_GE(pages, 40);
+  if (hv::report::PdfWriters(pages) < 2) GTEST_SKIP() << "one core: one writer";
+
+  const QString pdf = ProjectFile("long.pdf");
+  presenter_.AnswerFile(pdf);
+  Click("ID_ExportPDF");
+  ASSERT_TRUE(QFile::exists(pdf)) << Status().toStdString();
+  const QString printed = ProjectFile("printed.pdf");
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(printed);
+  ASSERT_TRUE(hv::report::PrintDocument(*document, printer).ok);
+
+  const QStringList texts = PageTexts(pdf);
+  ASSERT_EQ(texts.size(), pages);
+  EXPECT_EQ(texts, PageTexts(printed));
+  // The figures as another program reads them: at the square's corner (0, 0),
+  // 10 sqrt(3) m from the luminaire (cos = 1 / sqrt(3)), the least:
+  // E = 250 x 12 x 0.8 x cos / 300 = 4.619 lx.
+  const std::vector<Word> words = WordsOf(pdf);
+  EXPECT_TRUE(Holds(words, QStringLiteral("4.6")));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWays, ReportPdf, ::testing::Values(StartPath::Scripted, StartPath::RealStart),
