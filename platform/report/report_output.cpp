@@ -195,8 +195,12 @@ Pdf MakePdf(const HandedDocument& handed, const PageProgress& progress) {
     return pdf;
   }
 
-  // Each writer paints its own pages into a part of its own; the parts are
-  // joined once all are painted.
+  // Each writer paints its own pages into a part of its own on a thread of
+  // its own; the parts are joined once all are painted. Qt 6 draws text on
+  // any thread (each thread keeps its own font cache and font engines, the
+  // font database is locked); what the writers share of the document (pages,
+  // styles, images) they only read, and each paints its own copies of the
+  // rich text and recorded drawings.
   std::vector<QByteArray> parts(shares.size());
   const bool painted = jobs::RunShares(
       shares.size(),

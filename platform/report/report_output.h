@@ -49,12 +49,13 @@ int PdfWriters(int pages);
 // when it is complete (hv::storage::WriteFileAtomically); a failure leaves no
 // partial file and an existing file as it was.
 // With `progress`, a stop leaves no file either, and an existing file as it
-// was.
+// was. On the thread that made the document: it waits here while the
+// writers of a long report paint (ForAnotherThread).
 OutputResult WritePdf(const Document& document, const QString& path, PageRange range = {},
                       const PageProgress& progress = {});
 
 // The PDF file's bytes, or empty when the pages could not be painted or
-// `progress` stopped the painting.
+// `progress` stopped the painting. On the thread that made the document.
 QByteArray PdfBytes(const Document& document, PageRange range = {}, const PageProgress& progress = {});
 
 // A document as another thread may write it while this one goes on: the
