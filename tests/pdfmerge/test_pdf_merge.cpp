@@ -8,7 +8,8 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <zlib.h>
 
-#include <atomic>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <thread>
