@@ -294,6 +294,11 @@ FrmGridProperties::FrmGridProperties(QWidget* owner) : ObjectDialogOf(ObjectFami
 
 QWidget* FrmGridProperties::RefusedField(const hv::Status& status) {
   if (status.code() == hv::Code::NoCalculationCode) return chkCalculation[0];
+  if (status.code() == hv::Code::NoPointsDefined) {
+    const auto at = PointsRefusedAt(model_.txtCount, model_.txtSpace,
+                                    {model_.sections.geometry, model_.sections.rowY});
+    return at ? rowFields_[std::size_t(at->first)][std::size_t(at->second)] : nullptr;
+  }
   if (status.code() == hv::Code::E_INVALIDARG && !model_.DirectionsRefusal().isEmpty()) return txtDirections;
   return nullptr;
 }

@@ -612,6 +612,19 @@ bool PickOrientationOf(int kind, const std::array<NumberFieldState, 3>& start,
   return picked;
 }
 
+std::optional<std::pair<int, int>> PointsRefusedAt(const std::array<NumberFieldState, 2>& count,
+                                                   const std::array<NumberFieldState, 2>& space,
+                                                   std::array<bool, 2> shown) {
+  for (int row = 0; row < 2; ++row) {
+    if (!shown[std::size_t(row)]) continue;
+    const long n = std::lround(count[std::size_t(row)].ValueOrZero());
+    if (n < 1) return std::pair(row, 0);
+    // The engine takes no spacing below a tenth of a millimetre between points.
+    if (n > 1 && space[std::size_t(row)].ValueOrZero() < 0.0001) return std::pair(row, 1);
+  }
+  return std::nullopt;
+}
+
 static_assert(hv::hvLinearGrid == 1 && hv::hvRectangularGrid == 2 && hv::hvPolarGrid == 3);
 
 bool GridDialogModel::PickOffset() { return PickOffsetFrom(txtStart, txtOffset); }

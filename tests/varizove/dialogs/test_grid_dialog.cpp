@@ -52,6 +52,13 @@ struct Catalogue : varizove::RTableCatalogue {
   varizove::RTableCatalogue* previous = nullptr;
 };
 
+// The caption a refusal names a field by: a number field's label, any other
+// field's accessible name.
+QString CaptionOf(const QWidget* field) {
+  if (auto* number = qobject_cast<const hv::widgets::NumberField*>(field)) return number->Caption();
+  return field ? field->accessibleName() : QString();
+}
+
 class GridDialogTest : public ::testing::Test {
  protected:
   // Grid `id` of a fresh project: 1 undefined, 2 rectangular 10 by 4 with
@@ -289,7 +296,7 @@ TEST_F(GridDialogTest, RefusalsShowTheirTextAndLeaveTheGridAsItWas) {
     const char* name;
     std::function<void(GridDialogModel&)> edit;
     QString text;
-    bool onDirections = false;  // the directions field takes the focus
+    QString focus = QString();  // the caption of the field that takes the focus; empty: none looked at
   };
   const auto directions = [](const char* text) {
     return [text](GridDialogModel& m) {
@@ -300,7 +307,21 @@ TEST_F(GridDialogTest, RefusalsShowTheirTextAndLeaveTheGridAsItWas) {
   const QString takes = " Type angles of 0 to 360 degrees, each once and followed by \u201C;\u201D.";
   const std::vector<Case> cases{
       {"no calculation", [](GridDialogModel& m) { m.chkCalculation[0].Set(false); }, "No calculation code defined"},
-      {"no points", [](GridDialogModel& m) { m.txtCount[0].Write(0); }, "No points defined"},
+      // The engine's order: the count, then the spacing, of X and then of Y.
+      {"no points across", [](GridDialogModel& m) { m.txtCount[0].Write(0); }, "Count X: No points defined",
+       "Count X"},
+      {"points on top of each other across", [](GridDialogModel& m) { m.txtSpace[0].Write(0); },
+       "Spacing X: No points defined", "Spacing X"},
+      {"no points along", [](GridDialogModel& m) { m.txtCount[1].Write(0); }, "Count Y: No points defined",
+       "Count Y"},
+      {"points on top of each other along", [](GridDialogModel& m) { m.txtSpace[1].Write(0); },
+       "Spacing Y: No points defined", "Spacing Y"},
+      {"both counts 0, X named first",
+       [](GridDialogModel& m) {
+         m.txtCount[1].Write(0);
+         m.txtCount[0].Write(0);
+       },
+       "Count X: No points defined", "Count X"},
       {"directions emptied",
        [](GridDialogModel& m) {
          m.chkCalculation[4].Set(true);
@@ -323,15 +344,17 @@ TEST_F(GridDialogTest, RefusalsShowTheirTextAndLeaveTheGridAsItWas) {
       // The engine takes the directions one at a time: each of these is
       // refused before the first is written.
       {"directions entry not a number", directions("10; x; "),
-       "Directions: \u201Cx\u201D is not an angle." + takes, true},
-      {"directions entry empty", directions("10; ; 20; "), "Directions: \u201C\u201D is not an angle." + takes, true},
-      {"directions entry 1e308", directions("1e308; "), "Directions: \u201C1e308\u201D is not an angle." + takes, true},
+       "Directions: \u201Cx\u201D is not an angle." + takes, "Directions"},
+      {"directions entry empty", directions("10; ; 20; "), "Directions: \u201C\u201D is not an angle." + takes,
+       "Directions"},
+      {"directions entry 1e308", directions("1e308; "),
+       "Directions: \u201C1e308\u201D is not an angle." + takes, "Directions"},
       {"directions entry below 0", directions("90; -1; "), "Directions: \u201C-1\u201D is outside 0 to 360." + takes,
-       true},
+       "Directions"},
       {"directions entry above 360", directions("361; "), "Directions: \u201C361\u201D is outside 0 to 360." + takes,
-       true},
+       "Directions"},
       {"directions twice the same degree", directions("10; 20; 9.6; "),
-       "Directions: \u201C9.6\u201D gives the angle 10 a second time." + takes, true},
+       "Directions: \u201C9.6\u201D gives the angle 10 a second time." + takes, "Directions"},
   };
   for (const Case& c : cases) {
     const auto before = hvtest::Stream(*grids[1]);
@@ -341,8 +364,8 @@ TEST_F(GridDialogTest, RefusalsShowTheirTextAndLeaveTheGridAsItWas) {
     presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
     dialog->Ok();
     EXPECT_EQ(Told(), c.text) << c.name;
-    if (c.onDirections) {
-      EXPECT_EQ(dialog->focusWidget(), dialog->txtDirections) << c.name;
+    if (!c.focus.isEmpty()) {
+      EXPECT_EQ(CaptionOf(dialog->focusWidget()), c.focus) << c.name;
     }
     EXPECT_EQ(dialog->result(), 0) << c.name;
     EXPECT_EQ(hvtest::Stream(*grids[1]), before) << c.name;
@@ -369,7 +392,8 @@ TEST_F(GridDialogTest, NewRectangularGridIsRefusedUntilItHasCalculationAndPoints
                m.chkCalculation[0].Set(true);
                presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
                dialog.cmdOk->click();
-               EXPECT_EQ(Told(), "No points defined");
+               EXPECT_EQ(Told(), "Count X: No points defined");
+               EXPECT_EQ(CaptionOf(d.focusWidget()), "Count X");
                EXPECT_EQ(hvtest::Stream(*fresh), before);
                EXPECT_EQ(d.result(), 0);
                for (int row = 0; row < 2; ++row) {
