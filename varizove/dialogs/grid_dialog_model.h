@@ -101,8 +101,8 @@ class GridDialogModel {
   QStringList rTables;
   TextFieldState cboRTable;
   NumberFieldState txtQo{{0, 1, 3, true}};
-  TextFieldState txtMF;
-  std::array<TextFieldState, 3> txtBelow;
+  NumberFieldState txtMF;
+  std::array<NumberFieldState, 3> txtBelow;
 
   bool EventsEnabled = true;
   GridSections sections;

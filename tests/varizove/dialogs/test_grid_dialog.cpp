@@ -334,13 +334,6 @@ TEST_F(GridDialogTest, RefusalsShowTheirTextAndLeaveTheGridAsItWas) {
          m.txtCount[1].Write(100);
        },
        "The grid has more points than the limit set in the options (10000 points)"},
-      {"MF not a number",
-       [](GridDialogModel& m) {
-         m.chkCalculation[0].Set(false);
-         m.chkCalculation[6].Set(true);
-         m.txtMF.Write("abc");
-       },
-       "Type mismatch"},
       // The engine takes the directions one at a time: each of these is
       // refused before the first is written.
       {"directions entry not a number", directions("10; x; "),
@@ -475,7 +468,7 @@ TEST_F(GridDialogTest, IleForcesItsTestGridAndStandsAlone) {
   EXPECT_EQ(m.txtCount[1].Value(), 3.0);
   for (int box = 0; box < 6; ++box) EXPECT_FALSE(m.chkCalculation[box].enabled) << box;
   EXPECT_TRUE(m.sections.ile);
-  EXPECT_FALSE(m.txtMF.Text().isEmpty());  // from the preview
+  EXPECT_EQ(m.txtMF.Value(), 1.0);  // from the preview
   hvtest::SavePicture(*dialog, "grid_properties_ile.png");
 
   m.txtCount[0].Write(6);
@@ -753,17 +746,68 @@ TEST_F(GridDialogTest, EveryTypeHasItsHelpPage) {
 // outside its range, 1e308, nan...) is refused by Ok by its caption with the
 // focus in the field; the grid, the tree and the drawing stay as they were.
 TEST_F(GridDialogTest, OkRefusesEveryTextAFieldCannotTake) {
-  for (const std::int32_t id : {2, 3}) {
-    SCOPED_TRACE(id);
-    const auto before = hvtest::Stream(*grids[std::size_t(id - 1)]);
-    auto dialog = Open(id);
+  struct Case {
+    std::int32_t id;
+    // The ILE test grid ticked: its maintenance factor and point beneath the
+    // luminaire are tried (a count typed unticks the test grid, and hides them).
+    bool ile;
+  };
+  for (const Case c : {Case{2, false}, Case{3, false}, Case{2, true}}) {
+    SCOPED_TRACE(c.id);
+    SCOPED_TRACE(c.ile);
+    const auto before = hvtest::Stream(*grids[std::size_t(c.id - 1)]);
+    auto dialog = Open(c.id);
     dialog->show();
-    const QStringList tried = hvtest::ExpectOkRefusesEveryText(*dialog, *dialog->cmdOk, presenter, [&] {
-      EXPECT_EQ(hvtest::Stream(*grids[std::size_t(id - 1)]), before);
-      EXPECT_TRUE(host.calls.isEmpty());
-    });
+    if (c.ile) {
+      dialog->chkCalculation[0]->click();
+      dialog->chkCalculation[GridDialogModel::kIle]->click();
+      ASSERT_TRUE(dialog->secILE->isVisible());
+    }
+    const QStringList tried = hvtest::ExpectOkRefusesEveryText(
+        *dialog, *dialog->cmdOk, presenter,
+        [&] {
+          EXPECT_EQ(hvtest::Stream(*grids[std::size_t(c.id - 1)]), before);
+          EXPECT_TRUE(host.calls.isEmpty());
+        },
+        c.ile ? dialog->secILE : nullptr);
     EXPECT_GE(tried.size(), 4) << tried.join(", ").toStdString();
+    if (c.ile) {
+      EXPECT_EQ(tried, (QStringList{"MF", "X", "Y", "Z"}));
+    }
   }
+}
+
+// The ILE test grid's maintenance factor typed as a word or above 1 is
+// refused by its caption and range before anything is written; a factor it
+// takes is the one written.
+TEST_F(GridDialogTest, TheIleMaintenanceFactorIsRefusedByItsCaptionAndRange) {
+  const auto before = hvtest::Stream(*grids[1]);
+  hvtest::ScriptedModalRun run;
+  run.Answer("frmGridProperties", {[&](QDialog& d) {
+               auto& dialog = static_cast<FrmGridProperties&>(d);
+               dialog.chkCalculation[0]->click();
+               dialog.chkCalculation[GridDialogModel::kIle]->click();
+               hv::widgets::NumberField* mf = nullptr;
+               for (auto* field : d.findChildren<hv::widgets::NumberField*>())
+                 if (field->Caption() == "MF") mf = field;
+               ASSERT_NE(mf, nullptr);
+               for (const char* typed : {"abc", "1.5", "-0.1"}) {
+                 hvtest::TypeOver(mf, typed);
+                 presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+                 dialog.cmdOk->click();
+                 EXPECT_EQ(Told(), QStringLiteral("MF: \u201C%1\u201D is not accepted. Type a number from 0 to 1 "
+                                                  "with at most 2 decimals.")
+                                       .arg(typed));
+                 EXPECT_EQ(d.focusWidget(), mf);
+                 EXPECT_EQ(d.result(), 0);
+                 EXPECT_EQ(hvtest::Stream(*grids[1]), before);
+               }
+               hvtest::TypeOver(mf, "0.75");
+               dialog.cmdOk->click();
+             }});
+  EXPECT_EQ(varizove::ShowGridProperties(2), QDialog::Accepted);
+  EXPECT_TRUE(grids[1]->Calculation(hv::hvILE).value_or(false));
+  EXPECT_FLOAT_EQ(grids[1]->MF().value_or(0), 0.75f);
 }
 
 }  // namespace
