@@ -5,6 +5,7 @@
 
 #include "selection/matrix_browser.h"
 #include "support/scripted_modal_run.h"
+#include "support/format_folder.h"
 #include "support/scripted_presenter.h"
 #include "tests/varizove/tree/pane_fixture.h"
 #include "varizove/dialogs/frm_directions.h"
@@ -451,6 +452,8 @@ TEST_F(RowButtons, TheChooserOpensOnTheGroupsLuminaireAndItsChoiceFillsTheRows) 
   // On the group's own sheet the choice reaches the group's luminaire.
   Show("GRP_1#1");
   Forget();
+  // N-42 is a MAT table: its file takes the matrix's first six characters.
+  const hvtest::FormatFolder files(hv::hvMATFormat, {"N-42.mat"});
   {
     ChooserScript chooser(Chosen());
     Press("MATRIX");
@@ -480,6 +483,8 @@ TEST_F(RowButtons, AStandardProjectLuminaireButtonWritesItsSuffixedRowsAndRoutes
   for (const char* suffix : {"", "3"})
     for (const auto& [key, value] : LuminaireRows(false, suffix, 0)) AddTestRow(key, value);
   Forget();
+  // N-42 is a MAT table: its file takes the matrix's first six characters.
+  const hvtest::FormatFolder files(hv::hvMATFormat, {"N-42.mat"});
   {
     ChooserScript chooser(Chosen());
     Press("FMAT3");
@@ -496,6 +501,56 @@ TEST_F(RowButtons, AStandardProjectLuminaireButtonWritesItsSuffixedRowsAndRoutes
   }
   EXPECT_EQ(Row("FID").toInt(), 42);
   EXPECT_EQ(standard->Fixture(hv::hvLateral, hv::hvFirst).value()->ID(), 42);
+}
+
+// A luminaire whose photometric file is not there is refused by name over
+// the pane's window before anything is written: the rows and the luminaire
+// keep what they had, and the row where it is chosen is current with the
+// focus; a group's row and a standard project's suffixed row alike.
+TEST_F(RowButtons, AChosenLuminaireWithoutItsFileIsRefusedByNameAndNothingIsWritten) {
+  const hvtest::FormatFolder files(hv::hvMATFormat, {});
+  const QString said = QStringLiteral("Luminaire \"Globe\" : the photometric file \"%1\" is missing")
+                           .arg(QString::fromStdString(files.Path("N-42.mat").string()));
+  QWidget& window = *host.properties().window();
+  window.setWindowTitle(QStringLiteral("Design of the east car park"));
+  hv::testing::ScriptedPresenter presenter;
+  const auto fixture = Group().Fixture().value();
+  const std::int32_t held = fixture->ID();
+  Forget();
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+  {
+    ChooserScript chooser(Chosen());
+    Press("MATRIX");
+  }
+  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, said);
+  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().title, "Design of the east car park");
+  EXPECT_EQ(fixture->ID(), held);
+  EXPECT_EQ(Row("ID").toInt(), held);
+  EXPECT_EQ(host.properties().CurrentKey(), "MATRIX");
+  EXPECT_TRUE(window.focusWidget() == &host.properties() || host.properties().isAncestorOf(window.focusWidget()));
+  EXPECT_TRUE(host.cad.calls.isEmpty());
+
+  host.project = FreeProject();
+  const auto standard = MakeStandard(host.project, hv::hvCIE140Standard);
+  ASSERT_TRUE(standard->Arrangement(hv::hvTwinAndOpposite).ok());
+  ASSERT_TRUE(host.project->Configurations()->Add().ok());
+  panes().FillDesignHierarchy(host.project, false, true);
+  host.properties().Clear();
+  for (const char* suffix : {"", "3"})
+    for (const auto& [key, value] : LuminaireRows(false, suffix, 0)) AddTestRow(key, value);
+  host.properties().Update();
+  Forget();
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+  {
+    ChooserScript chooser(Chosen());
+    Press("FMAT3");
+  }
+  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, said);
+  EXPECT_EQ(Row("FID3").toInt(), 0);
+  EXPECT_EQ(standard->Fixture(hv::hvCentral, hv::hvFirst).value()->ID(), 0);
+  EXPECT_EQ(host.properties().CurrentKey(), "FMAT3");
+  EXPECT_FALSE(host.paneCalls.calls.contains("GenerateProject()"));
+  EXPECT_EQ(presenter.Pending(), 0u);
 }
 
 }  // namespace
