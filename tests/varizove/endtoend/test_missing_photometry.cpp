@@ -9,11 +9,7 @@
 #include <QLineEdit>
 
 #include "engine/photometry/fixture.h"
-#include "engine/project/configuration.h"
-#include "engine/project/group_luminaires.h"
-#include "engine/project/groups_luminaires.h"
 #include "controls/browser/properties_browser.h"
-#include "varizove/dialogs/object_dialog.h"
 #include "varizove/services/app_state.h"
 #include "varizove/standard/frm_standard_assistant.h"
 
@@ -49,14 +45,8 @@ TEST_P(MissingPhotometry, AFreeProjectsGroupRowAndTheGroupEditionBarRefuseItByNa
   AnswerNew(QStringLiteral("SUPER"));
   varizove::vedEdiradur& w = Start();
   ASSERT_TRUE(w.CurrentProject());
-  modal_.Answer(QStringLiteral("frmGroupProperties"),
-                {[](QDialog& d) { static_cast<varizove::ObjectDialog&>(d).cmdCancel->click(); }});
-  Click("ID_AddGroup2");
-  const auto configuration = w.CurrentProject()->Configurations()->Item(0).value();
-  ASSERT_EQ(configuration->GroupsLuminaires()->Count(), 1) << Status().toStdString();
-  const auto group = configuration->GroupsLuminaires()->Item(0).value();
-  Select(FirstKey(QStringLiteral("GRP_")));
-  ASSERT_TRUE(Edit(w, "TYPE", hv::hvSingleGroup)) << Status().toStdString();
+  const auto group = AddSingleGroup();
+  ASSERT_TRUE(group);
   Remove();
 
   // The group's row: nothing taken, the row where it is chosen has the focus.

@@ -555,14 +555,20 @@ TEST_F(GroupEdition, TheChosenLuminaireNamesItselfInTheBar) {
   EXPECT_TRUE(w.ToolEnabled("ID_FixtureImpact"));
 }
 
-TEST_F(GroupEdition, TheChooserTakesOneRecordOnly) {
-  OneConfiguration();
-  const hvtest::FormatFolder files(hv::hvMATFormat, {"PL-7.mat"});
+// A catalogue luminaire whose MAT table is PL-7.mat.
+hv::selection::hvFixture ParkLantern() {
   hv::selection::hvFixture record;
   record.ID = 7;
   record.Number = "PL-7";
   record.Description = "Park lantern";
-  record.Fmt = 1;
+  record.Fmt = hv::hvMATFormat;
+  return record;
+}
+
+TEST_F(GroupEdition, TheChooserTakesOneRecordOnly) {
+  OneConfiguration();
+  const hvtest::FormatFolder files(hv::hvMATFormat, {"PL-7.mat"});
+  hv::selection::hvFixture record = ParkLantern();
   // The chooser holds what the user chose when Select closes it.
   int records = 1;
   std::vector<int> openedWith;
@@ -593,11 +599,7 @@ TEST_F(GroupEdition, TheChooserTakesOneRecordOnly) {
 TEST_F(GroupEdition, ALuminaireWithoutItsFileIsRefusedByNameAndTheBarKeepsItsOwn) {
   OneConfiguration();
   const hvtest::FormatFolder files(hv::hvMATFormat, {"PL-7.mat"});
-  hv::selection::hvFixture record;
-  record.ID = 7;
-  record.Number = "PL-7";
-  record.Description = "Park lantern";
-  record.Fmt = 1;
+  const hv::selection::hvFixture record = ParkLantern();
   std::optional<hv::selection::hvFixture> answer = record;
   Dialogs().ChooseMatrix = [&](varizove::vedEdiradur&, const hv::selection::hvFixture&) { return answer; };
   Run("ID_FixtureSelect");

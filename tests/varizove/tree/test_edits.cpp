@@ -404,6 +404,21 @@ hv::selection::hvFixture Chosen() {
   return f;
 }
 
+// A CIE 140 road of lateral luminaires and a central one (suffix 3) in a new
+// project, with the luminaire rows of both on the pane, listed.
+std::shared_ptr<hv::StandardProject> TwinAndOppositeRoad(Edits& test) {
+  test.host.project = FreeProject();
+  const auto standard = MakeStandard(test.host.project, hv::hvCIE140Standard);
+  EXPECT_TRUE(standard->Arrangement(hv::hvTwinAndOpposite).ok());
+  EXPECT_TRUE(test.host.project->Configurations()->Add().ok());
+  test.panes().FillDesignHierarchy(test.host.project, false, true);
+  test.host.properties().Clear();
+  for (const char* suffix : {"", "3"})
+    for (const auto& [key, value] : LuminaireRows(false, suffix, 0)) test.AddTestRow(key, value);
+  test.host.properties().Update();
+  return standard;
+}
+
 // The chooser answered by script: what it opened on, then Select with
 // `choice`, or Cancel without one.
 struct ChooserScript {
@@ -473,15 +488,7 @@ TEST_F(RowButtons, TheChooserOpensOnTheGroupsLuminaireAndItsChoiceFillsTheRows) 
 }
 
 TEST_F(RowButtons, AStandardProjectLuminaireButtonWritesItsSuffixedRowsAndRoutesItsKey) {
-  host.project = FreeProject();
-  const auto standard = MakeStandard(host.project, hv::hvCIE140Standard);
-  // Lateral luminaires and a central one (suffix 3).
-  ASSERT_TRUE(standard->Arrangement(hv::hvTwinAndOpposite).ok());
-  ASSERT_TRUE(host.project->Configurations()->Add().ok());
-  panes().FillDesignHierarchy(host.project, false, true);
-  host.properties().Clear();
-  for (const char* suffix : {"", "3"})
-    for (const auto& [key, value] : LuminaireRows(false, suffix, 0)) AddTestRow(key, value);
+  const auto standard = TwinAndOppositeRoad(*this);
   Forget();
   // N-42 is a MAT table: its file takes the matrix's first six characters.
   const hvtest::FormatFolder files(hv::hvMATFormat, {"N-42.mat"});
@@ -530,15 +537,7 @@ TEST_F(RowButtons, AChosenLuminaireWithoutItsFileIsRefusedByNameAndNothingIsWrit
   EXPECT_TRUE(window.focusWidget() == &host.properties() || host.properties().isAncestorOf(window.focusWidget()));
   EXPECT_TRUE(host.cad.calls.isEmpty());
 
-  host.project = FreeProject();
-  const auto standard = MakeStandard(host.project, hv::hvCIE140Standard);
-  ASSERT_TRUE(standard->Arrangement(hv::hvTwinAndOpposite).ok());
-  ASSERT_TRUE(host.project->Configurations()->Add().ok());
-  panes().FillDesignHierarchy(host.project, false, true);
-  host.properties().Clear();
-  for (const char* suffix : {"", "3"})
-    for (const auto& [key, value] : LuminaireRows(false, suffix, 0)) AddTestRow(key, value);
-  host.properties().Update();
+  const auto standard = TwinAndOppositeRoad(*this);
   Forget();
   presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   {
