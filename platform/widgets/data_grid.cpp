@@ -501,6 +501,8 @@ void DataGrid::StateChanged() {
   SyncCurrent();
 }
 
+QString DataGrid::MessageTitle() const { return window()->windowTitle(); }
+
 void DataGrid::ApplyLayout() {
   const double perPixel = ScreenTwipsPerPixelX();
   for (int c = 0; c < model_.ColumnCount(); ++c) {

@@ -64,6 +64,7 @@ class DataGrid : public QTableView, private DataGridListener {
   void Reset() override;
   void RowChanged(int row) override;
   void StateChanged() override;
+  QString MessageTitle() const override;
 
   void ApplyLayout();
   void SyncCurrent();

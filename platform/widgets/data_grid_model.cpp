@@ -630,7 +630,7 @@ QString DataGridModel::RefusalText(int col, const QString& typed) const {
 }
 
 void DataGridModel::Say(const QString& text) const {
-  ShowMessage(text, QString(), MessageButtons::Ok, MessageIcon::Error);
+  ShowMessage(text, listener_ ? listener_->MessageTitle() : QString(), MessageButtons::Ok, MessageIcon::Error);
 }
 
 // ---- notifications to the widget -------------------------------------------------------------------------------

@@ -170,6 +170,9 @@ class DataGridListener {
   virtual void RowChanged(int row) = 0;
   // The current cell, the selection or the editing state changed.
   virtual void StateChanged() = 0;
+  // The title of the grid's own messages: that of the window the grid stands
+  // in, as the window's other messages have.
+  virtual QString MessageTitle() const { return QString(); }
 };
 
 class DataGridModel {

@@ -399,6 +399,7 @@ class RealBoxes : public QObject {
     auto* box = event->type() == QEvent::Show ? qobject_cast<QMessageBox*>(watched) : nullptr;
     if (!box) return false;
     texts << box->text();
+    titles << box->windowTitle();
     const QMessageBox::StandardButton answer = box->button(QMessageBox::No) ? question : QMessageBox::Ok;
     QTimer::singleShot(0, box, [b = QPointer<QMessageBox>(box), answer, byEnter = enter] {
       if (b && byEnter)
@@ -409,7 +410,7 @@ class RealBoxes : public QObject {
     return false;
   }
 
-  QStringList texts;
+  QStringList texts, titles;
   QMessageBox::StandardButton question = QMessageBox::No;
   bool enter = false;
 
@@ -499,6 +500,8 @@ TEST_F(MainWindowInput, ABadCellIsSaidOnceForEachEnter) {
   Enter(editor);
   EXPECT_EQ(boxes.texts, QStringList{"Flux (klm): \u201Cabc\u201D is not accepted. Type a number from -999999999 to "
                                      "999999999 with at most 7 decimals. The decimal separator is \u201C.\u201D."});
+  EXPECT_EQ(boxes.titles, QStringList{w->windowTitle()});
+  EXPECT_EQ(w->windowTitle(), "CatalogKeeper");
   EXPECT_TRUE(grid.Editing());
   EXPECT_EQ(editor->text(), "abc");
   Enter(editor);

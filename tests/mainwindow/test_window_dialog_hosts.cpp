@@ -9,6 +9,7 @@
 #include "engine/hvcompute.h"
 #include "main_window_fixture.h"
 #include "platform/widgets/text_field.h"
+#include "support/format_folder.h"
 #include "support/modal_steps.h"
 #include "support/scripted_modal_run.h"
 #include "varizove/dialogs/frm_configuration_properties.h"
@@ -162,6 +163,8 @@ TEST_F(DialogHosts, TheLuminaireButtonOpensTheChooserOverTheWindowAndItsChoiceRe
   w.Hosts().SelectNode(false, QStringLiteral("GRP_1#1"));
   ASSERT_TRUE(w.IsNodeSelected("GRP_1#1"));
 
+  // The chosen luminaire's photometric file, where the catalogue's MAT tables are.
+  const hvtest::FormatFolder files(hv::hvMATFormat, {"LX-12.mat"});
   hvtest::ScriptedModalRun run;
   QWidget* owner = nullptr;
   run.Answer("frmMatrixSelection", {[&owner](QDialog& d) {

@@ -577,6 +577,36 @@ TEST(CatalogueGrid, AFailedWriteIsToldAndTheRowStaysChanged) {
   EXPECT_EQ(grid.DisplayText(0, 2), "6500.000");
 }
 
+// The grid's own messages bear the title of the window it stands in, as the
+// window's other messages do; a grid without a window gives none.
+TEST(CatalogueGrid, ItsOwnMessagesBearItsWindowsTitle) {
+  FailingCatalogue table;
+  table.Add("HPS\t70\t6500", 3);
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("Lamps of the catalogue"));
+  auto* grid = new DataGrid(&window);
+  grid->Model().SetColumns({{.name = "cSource"}, {.name = "nWattage", .kind = DataKind::Long}});
+  grid->Model().SetRowSource(&table);
+  ScriptedPresenter presenter;
+  ASSERT_TRUE(grid->Model().MoveTo(0, 1));
+  presenter.AnswerMessage(MessageAnswer::Ok);
+  EXPECT_FALSE(grid->Model().UserCommitCell("abc"));  // not a whole number
+  EXPECT_EQ(presenter.Last<MessageRequest>().title, "Lamps of the catalogue");
+  grid->Model().CancelUpdate();
+  ASSERT_TRUE(grid->Model().UserCommitCell("150"));
+  presenter.AnswerMessage(MessageAnswer::Ok);
+  EXPECT_FALSE(grid->Model().Update());  // the write fails
+  EXPECT_EQ(presenter.Last<MessageRequest>().title, "Lamps of the catalogue");
+
+  DataGridModel alone;
+  alone.SetColumns({{.name = "nWattage", .kind = DataKind::Long}});
+  alone.SetRowSource(&table);
+  ASSERT_TRUE(alone.MoveTo(0, 0));
+  presenter.AnswerMessage(MessageAnswer::Ok);
+  EXPECT_FALSE(alone.UserCommitCell("abc"));
+  EXPECT_EQ(presenter.Last<MessageRequest>().title, "");
+}
+
 class UnreadableSource : public OwnRows {
  public:
   int reads = 0;

@@ -203,16 +203,12 @@ FrmGridProperties::FrmGridProperties(QWidget* owner) : ObjectDialogOf(ObjectFami
   ile->setContentsMargins(0, 0, 0, 0);
   ile->addWidget(Title(secILE, 586, "ILE TR 28 Detail"), 0, 0, 1, 9);
   ile->addWidget(Line(secILE), 1, 0, 1, 9);
-  auto* txtMF = new hv::widgets::TextField(secILE);
-  Bind(m.txtMF, *txtMF);
   ile->addWidget(Label(secILE, 587, "MF"), 2, 0);
-  ile->addWidget(txtMF, 2, 1);
+  ile->addWidget(NewField(m.txtMF, secILE), 2, 1);
   ile->addWidget(Title(secILE, 588, "Location of point beneath luminaire", false), 3, 0, 1, 9);
   for (int axis = 0; axis < 3; ++axis) {
-    auto* field = new hv::widgets::TextField(secILE);
-    Bind(m.txtBelow[axis], *field);
     ile->addWidget(Label(secILE, 55 + axis, kAxes[axis]), 4, 3 * axis);
-    ile->addWidget(field, 4, 3 * axis + 1);
+    ile->addWidget(NewField(m.txtBelow[axis], secILE), 4, 3 * axis + 1);
     ile->addWidget(new QLabel(Caption(64, "m"), secILE), 4, 3 * axis + 2);
   }
   auto* note = new QLabel(Caption(589, "Note : This point will be calculated with the project maintenance factor, "
@@ -294,6 +290,11 @@ FrmGridProperties::FrmGridProperties(QWidget* owner) : ObjectDialogOf(ObjectFami
 
 QWidget* FrmGridProperties::RefusedField(const hv::Status& status) {
   if (status.code() == hv::Code::NoCalculationCode) return chkCalculation[0];
+  if (status.code() == hv::Code::NoPointsDefined) {
+    const auto at = PointsRefusedAt(model_.txtCount, model_.txtSpace,
+                                    {model_.sections.geometry, model_.sections.rowY});
+    return at ? rowFields_[std::size_t(at->first)][std::size_t(at->second)] : nullptr;
+  }
   if (status.code() == hv::Code::E_INVALIDARG && !model_.DirectionsRefusal().isEmpty()) return txtDirections;
   return nullptr;
 }

@@ -11,8 +11,6 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 #include "platform/widgets/number_field.h"
 #include "platform/widgets/text_field.h"
 #include "selection/matrix_browser.h"
@@ -221,14 +219,9 @@ FrmGroupProperties::~FrmGroupProperties() { model_.changed = nullptr; }
 QWidget* FrmGroupProperties::RefusedField(const hv::Status& status) {
   if (status.code() == hv::Code::MatrixNotDefined) return hvMatrix;
   if (status.code() != hv::Code::NoPointsDefined) return nullptr;
-  // In the engine's order: the count, then the spacing, of X and then of Y.
-  for (std::size_t row = 0; row < 2; ++row) {
-    if (!rows[row]->isVisibleTo(this)) continue;
-    const long count = std::lround(model_.txtCount[row].ValueOrZero());
-    if (count < 1) return rowFields[row][0];
-    if (count > 1 && model_.txtSpace[row].ValueOrZero() < 0.0001) return rowFields[row][1];
-  }
-  return nullptr;
+  const auto at = PointsRefusedAt(model_.txtCount, model_.txtSpace,
+                                  {rows[0]->isVisibleTo(this), rows[1]->isVisibleTo(this)});
+  return at ? rowFields[std::size_t(at->first)][std::size_t(at->second)] : nullptr;
 }
 
 bool FrmGroupProperties::ReadCurrent() {

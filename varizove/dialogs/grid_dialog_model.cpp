@@ -62,6 +62,8 @@ GridDialogModel::GridDialogModel() {
   for (auto& field : txtObserver) field = Field(-1000000, 1000000, 3);
   for (auto& field : txtOrientation) field = Field(-360, 360, 3);
   for (auto& field : txtA) field = Field(-1, 1, 2);
+  txtMF = Field(0, 1, 2);
+  for (auto& field : txtBelow) field = Field(-1000000, 1000000, 3);
   for (int row = 0; row < 2; ++row) {
     txtCount[row] = Field(0, 1000, 0);
     txtSpace[row] = Field(0, 1000, 3);
@@ -393,11 +395,11 @@ void GridDialogModel::ReadObject(const hv::Grid& grid) {
       txtDirections.Write(text);
     }
     if (chkCalculation[kIle].value) {
-      txtMF.Write(QString::number(double(Must(grid.MF()))));
+      txtMF.Write(SingleValue(Must(grid.MF())));
       const auto below = Must(grid.PointBelowLuminaire());
-      txtBelow[0].Write(QString::number(double(below->x())));
-      txtBelow[1].Write(QString::number(double(below->y())));
-      txtBelow[2].Write(QString::number(double(below->z())));
+      txtBelow[0].Write(SingleValue(below->x()));
+      txtBelow[1].Write(SingleValue(below->y()));
+      txtBelow[2].Write(SingleValue(below->z()));
     }
   }
   EventsEnabled = true;
@@ -423,11 +425,11 @@ void GridDialogModel::ReadILE(const hv::Grid& grid) {
   if (!chkCalculation[kIle].value) return;
   const bool events = EventsEnabled;
   EventsEnabled = false;
-  txtMF.Write(QString::number(double(Must(grid.MF()))));
+  txtMF.Write(SingleValue(Must(grid.MF())));
   const auto below = Must(grid.PointBelowLuminaire());
-  txtBelow[0].Write(QString::number(double(below->x())));
-  txtBelow[1].Write(QString::number(double(below->y())));
-  txtBelow[2].Write(QString::number(double(below->z())));
+  txtBelow[0].Write(SingleValue(below->x()));
+  txtBelow[1].Write(SingleValue(below->y()));
+  txtBelow[2].Write(SingleValue(below->z()));
   EventsEnabled = events;
 }
 
@@ -494,11 +496,11 @@ void GridDialogModel::WriteFields(hv::Grid& copy, bool validate) const {
     for (int i = 0; i < CountDirections(); ++i) ThrowIfFailed(directions->Add(float(GetDirectionAt(i))));
   }
   if (chkCalculation[kIle].value) {
-    ThrowIfFailed(copy.MF(static_cast<float>(NumberFromText(txtMF.Text()))));
+    ThrowIfFailed(copy.MF(Single(txtMF)));
     const auto below = Must(copy.PointBelowLuminaire());
-    ThrowIfFailed(below->x(static_cast<float>(NumberFromText(txtBelow[0].Text()))));
-    ThrowIfFailed(below->y(static_cast<float>(NumberFromText(txtBelow[1].Text()))));
-    ThrowIfFailed(below->z(static_cast<float>(NumberFromText(txtBelow[2].Text()))));
+    ThrowIfFailed(below->x(Single(txtBelow[0])));
+    ThrowIfFailed(below->y(Single(txtBelow[1])));
+    ThrowIfFailed(below->z(Single(txtBelow[2])));
   }
   const auto start = Must(copy.StartPoint());
   ThrowIfFailed(start->x(Single(txtStart[0])));
@@ -610,6 +612,19 @@ bool PickOrientationOf(int kind, const std::array<NumberFieldState, 3>& start,
   }
   if (picked) orientation.Write(Decimals3(angle));
   return picked;
+}
+
+std::optional<std::pair<int, int>> PointsRefusedAt(const std::array<NumberFieldState, 2>& count,
+                                                   const std::array<NumberFieldState, 2>& space,
+                                                   std::array<bool, 2> shown) {
+  for (int row = 0; row < 2; ++row) {
+    if (!shown[std::size_t(row)]) continue;
+    const long n = std::lround(count[std::size_t(row)].ValueOrZero());
+    if (n < 1) return std::pair(row, 0);
+    // The engine takes no spacing below a tenth of a millimetre between points.
+    if (n > 1 && space[std::size_t(row)].ValueOrZero() < 0.0001) return std::pair(row, 1);
+  }
+  return std::nullopt;
 }
 
 static_assert(hv::hvLinearGrid == 1 && hv::hvRectangularGrid == 2 && hv::hvPolarGrid == 3);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "engine/geometry/grid.h"
 #include "varizove/dialogs/field_controller.h"
@@ -100,8 +101,8 @@ class GridDialogModel {
   QStringList rTables;
   TextFieldState cboRTable;
   NumberFieldState txtQo{{0, 1, 3, true}};
-  TextFieldState txtMF;
-  std::array<TextFieldState, 3> txtBelow;
+  NumberFieldState txtMF;
+  std::array<NumberFieldState, 3> txtBelow;
 
   bool EventsEnabled = true;
   GridSections sections;
@@ -177,5 +178,13 @@ class GridDialogModel {
 bool PickOffsetFrom(const std::array<NumberFieldState, 3>& start, NumberFieldState& offset);
 bool PickOrientationOf(int kind, const std::array<NumberFieldState, 3>& start,
                        const std::array<NumberFieldState, 2>& size, NumberFieldState& orientation);
+
+// The field the engine's "No points defined" of a grid or a group is about,
+// in the engine's order: the count, then the spacing, of the first row and
+// then of the second, each row only where `shown`. {row, 0} is a count,
+// {row, 1} a spacing; none when every row shown makes points.
+std::optional<std::pair<int, int>> PointsRefusedAt(const std::array<NumberFieldState, 2>& count,
+                                                   const std::array<NumberFieldState, 2>& space,
+                                                   std::array<bool, 2> shown);
 
 }  // namespace varizove

@@ -1,8 +1,6 @@
 #include "varizove/dialogs/group_dialog_model.h"
 
-#include <QFileInfo>
 #include <QString>
-#include <QStringList>
 
 #include <cmath>
 
@@ -318,26 +316,9 @@ void GroupDialogModel::WriteFields(hv::GroupLuminaires& copy) const {
   const bool chosen = record.ID != held.ID || record.Fmt != held.Fmt ||
                       (record.ID > 0 ? record.Number != held.Number : record.Filename != held.Filename);
   ThrowIfFailed(mdlGlobal::TakeLuminaireRecord(*fixture, record));
-  if (chosen) CheckPhotometry(*fixture, record);
-}
-
-void CheckPhotometry(const hv::Fixture& fixture, const hv::selection::hvFixture& record) {
-  // A luminaire is taken only with photometry the calculation can read: a
-  // file named out of the photometry folders, or one that is not there,
-  // is refused by name instead of an empty diagram taken without a word.
-  const QString named = QString::fromStdString(record.ID > 0 ? record.Number : record.Filename);
-  const QString description = QString::fromStdString(record.Description).trimmed();
-  const auto refuse = [&](const QString& why) {
-    throw mdlGlobal::StatusError(hv::Status(hv::Code::STG_E_FILENOTFOUND),
-                                 QStringLiteral("Luminaire \"%1\" : %2").arg(description, why));
-  };
-  const QStringList parts = QString(named).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
-  if (parts.contains(QStringLiteral("..")))
-    refuse(QStringLiteral("the photometric file \"%1\" lies outside the photometry folders").arg(named));
-  const auto resolved = fixture.Filename();
-  const QString path = resolved && *resolved ? QString::fromStdU16String(**resolved) : QString();
-  if (path.isEmpty() || !QFileInfo(path).isFile())
-    refuse(QStringLiteral("the photometric file \"%1\" is missing").arg(path.isEmpty() ? named : path));
+  if (!chosen) return;
+  if (const QString why = mdlGlobal::PhotometryRefusal(record); !why.isEmpty())
+    throw mdlGlobal::StatusError(hv::Status(hv::Code::STG_E_FILENOTFOUND), why);
 }
 
 // ---- the picks ----------------------------------------------------------------------------------------

@@ -115,8 +115,4 @@ class GroupDialogModel {
   void Changed() const;
 };
 
-// Throws a StatusError that names the luminaire and its file when the
-// luminaire's photometric file is named with ".." or is not there.
-void CheckPhotometry(const hv::Fixture& fixture, const hv::selection::hvFixture& record);
-
 }  // namespace varizove

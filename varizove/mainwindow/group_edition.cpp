@@ -12,6 +12,7 @@
 #include "varizove/mainwindow/group_edition_model.h"
 #include "varizove/mainwindow/object_dialogs.h"
 #include "varizove/mainwindow/object_command_support.h"
+#include "varizove/services/app_state.h"
 #include "varizove/services/luminaire_record.h"
 #include "varizove/services/picking.h"
 #include "varizove/services/status_messages.h"
@@ -107,6 +108,13 @@ void vedEdiradur::ApplyPlacementRule() {
 void vedEdiradur::SelectGroupEditionFixture(hv::Fixture& Fixture) {
   const auto chosen = objectDialogs_->ChooseMatrix(*this, mdlGlobal::RecordOfLuminaire(Fixture));
   if (!chosen) return;
+  if (const QString why = mdlGlobal::PhotometryRefusal(*chosen); !why.isEmpty()) {
+    // The bar keeps the luminaire it had; the user chooses again in its field.
+    ToolSetFocus(kBand, QStringLiteral("ID_Fixture"));
+    hv::widgets::ShowMessage(why, mdlGlobal::BrandText(51), hv::widgets::MessageButtons::Ok,
+                             hv::widgets::MessageIcon::Error);
+    return;
+  }
   ThrowIfFailed(mdlGlobal::TakeLuminaireRecord(Fixture, *chosen));
   QString text = QString::fromStdU16String(Fixture.Description().value_or(u""));
   if (Fixture.ID() >= 1) text += " (" + QString::fromStdU16String(Fixture.Matrix().value_or(u"")) + ")";

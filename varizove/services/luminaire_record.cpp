@@ -1,5 +1,8 @@
 #include "varizove/services/luminaire_record.h"
 
+#include <QFileInfo>
+#include <QStringList>
+
 #include "base/text.h"
 
 namespace mdlGlobal {
@@ -70,6 +73,27 @@ hv::Status TakeLuminaireRecord(hv::Fixture& f, const hv::selection::hvFixture& r
   HV_TRY(f.CopyTo(trial.get()));
   HV_TRY(Write(*trial, r));
   return Write(f, r);
+}
+
+QString PhotometryRefusal(const hv::selection::hvFixture& r) {
+  // A luminaire is taken only with photometry the calculation can read: a
+  // file named out of the photometry folders, or one that is not there, is
+  // refused by name instead of an empty diagram taken without a word.
+  const auto taken = hv::Fixture::Create();
+  if (TakeLuminaireRecord(*taken, r).failed()) return QString();
+  const QString named = QString::fromStdString(ByNumber(r) ? r.Number : r.Filename);
+  const QString description = QString::fromStdString(r.Description).trimmed();
+  const auto refusal = [&](const QString& why) {
+    return QStringLiteral("Luminaire \"%1\" : %2").arg(description, why);
+  };
+  const QStringList parts = QString(named).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+  if (parts.contains(QStringLiteral("..")))
+    return refusal(QStringLiteral("the photometric file \"%1\" lies outside the photometry folders").arg(named));
+  const auto resolved = taken->Filename();
+  const QString path = resolved && *resolved ? QString::fromStdU16String(**resolved) : QString();
+  if (path.isEmpty() || !QFileInfo(path).isFile())
+    return refusal(QStringLiteral("the photometric file \"%1\" is missing").arg(path.isEmpty() ? named : path));
+  return QString();
 }
 
 }  // namespace mdlGlobal

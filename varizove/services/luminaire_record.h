@@ -4,6 +4,8 @@
 // state whichever window chose it.
 #pragma once
 
+#include <QString>
+
 #include "base/status.h"
 #include "engine/photometry/fixture.h"
 #include "selection/fixture.h"
@@ -22,5 +24,11 @@ hv::selection::hvFixture RecordOfLuminaire(const hv::Fixture& f);
 // MatrixNotDefined. All or nothing: a value the engine refuses fails the
 // write with the engine's status before anything is changed.
 hv::Status TakeLuminaireRecord(hv::Fixture& f, const hv::selection::hvFixture& r);
+
+// Why the luminaire of record `r` cannot be taken: its photometric file is
+// named with ".." or is not there, said with the luminaire's description and
+// the file. Empty when the file is there, and for a record the engine refuses
+// (TakeLuminaireRecord says why).
+QString PhotometryRefusal(const hv::selection::hvFixture& r);
 
 }  // namespace mdlGlobal

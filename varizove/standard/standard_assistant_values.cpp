@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/widgets/presenter.h"
 #include "selection/fixture_manager.h"
+#include "varizove/services/app_state.h"
 #include "varizove/services/catalogue_procedures.h"
 #include "varizove/services/form_procedures.h"
+#include "varizove/services/luminaire_record.h"
 #include "varizove/services/road_pictures.h"
 #include "varizove/standard/standard_assistant.h"
 
@@ -34,6 +37,13 @@ void StandardAssistant::ChooseFixture(int slot) {
   }
   const auto chosen = host_.ChooseMatrix(current);
   if (!chosen) return;
+  if (const QString why = mdlGlobal::PhotometryRefusal(*chosen); !why.isEmpty()) {
+    // The slot keeps its luminaire; the user chooses again from its field.
+    if (focusField) focusField(Fixture(slot));
+    (void)hv::widgets::ShowMessage(why, mdlGlobal::BrandText(51), hv::widgets::MessageButtons::Ok,
+                                   hv::widgets::MessageIcon::Error);
+    return;
+  }
   const auto text = [](const std::string& value) { return QString::fromStdString(value); };
   f.ID = chosen->ID;
   if (f.ID < 1) {

@@ -5,12 +5,15 @@
 #include <cmath>
 #include <utility>
 
+#include "controls/browser/properties_browser.h"
 #include "engine/hvcompute.h"
+#include "platform/widgets/presenter.h"
 #include "varizove/dialogs/frm_directions.h"
 #include "varizove/dialogs/matrix_selection.h"
 #include "varizove/dialogs/modal_run.h"
 #include "varizove/services/design_view.h"
 #include "varizove/services/entry_guard.h"
+#include "varizove/services/luminaire_record.h"
 #include "varizove/services/picking.h"
 #include "varizove/sheets/sheet_rows.h"
 #include "varizove/tree/tree_keys.h"
@@ -227,6 +230,16 @@ void TreePanes::RowButton(const QString& Key) {
   const std::optional<hv::selection::hvFixture> chosen =
       mdlGlobal::ChooseMatrix(host_.MatrixContext(), current, owner);
   if (!chosen) return;
+  if (const QString why = mdlGlobal::PhotometryRefusal(*chosen); !why.isEmpty()) {
+    // The rows keep the luminaire they show; the row where it is chosen has
+    // the focus under the message.
+    hv::browser::PropertiesBrowser& grid = host_.lstProperties();
+    (void)grid.CurrentKey(row(kMATRIX));
+    grid.setFocus(Qt::OtherFocusReason);
+    hv::widgets::ShowMessage(why, grid.window()->windowTitle(), hv::widgets::MessageButtons::Ok,
+                             hv::widgets::MessageIcon::Error);
+    return;
+  }
   const hv::selection::hvFixture& f = *chosen;
   rows.Set(row(kID), f.ID);
   rows.Set(row(kMATRIX), S(f.Number));

@@ -69,13 +69,15 @@ inline void TypeOver(QLineEdit* field, const QString& text) {
     QTest::keyClicks(field, text);
 }
 
-// Runs every case on every written number field of `dialog`; `unchanged`
-// checks that nothing was written. Returns the captions of the fields tried.
+// Runs every case on every written number field of `dialog` (of `part` of
+// it, when given: a part that other fields' values hide); `unchanged` checks
+// that nothing was written. Returns the captions of the fields tried.
 inline QStringList ExpectOkRefusesEveryText(QDialog& dialog, QAbstractButton& ok,
                                             hv::testing::ScriptedPresenter& presenter,
-                                            const std::function<void()>& unchanged) {
+                                            const std::function<void()>& unchanged,
+                                            const QWidget* part = nullptr) {
   QStringList tried;
-  for (auto* field : dialog.findChildren<hv::widgets::NumberField*>()) {
+  for (auto* field : (part ? *part : dialog).findChildren<hv::widgets::NumberField*>()) {
     if (!field->isVisibleTo(&dialog) || !field->isEnabled() || field->isReadOnly()) continue;
     const QString caption = field->Caption();
     EXPECT_FALSE(caption.isEmpty()) << field->objectName().toStdString();

@@ -52,6 +52,13 @@ struct Catalogue : varizove::RTableCatalogue {
   varizove::RTableCatalogue* previous = nullptr;
 };
 
+// The caption a refusal names a field by: a number field's label, any other
+// field's accessible name.
+QString CaptionOf(const QWidget* field) {
+  if (auto* number = qobject_cast<const hv::widgets::NumberField*>(field)) return number->Caption();
+  return field ? field->accessibleName() : QString();
+}
+
 class GridDialogTest : public ::testing::Test {
  protected:
   // Grid `id` of a fresh project: 1 undefined, 2 rectangular 10 by 4 with
@@ -289,7 +296,7 @@ TEST_F(GridDialogTest, RefusalsShowTheirTextAndLeaveTheGridAsItWas) {
     const char* name;
     std::function<void(GridDialogModel&)> edit;
     QString text;
-    bool onDirections = false;  // the directions field takes the focus
+    QString focus = QString();  // the caption of the field that takes the focus; empty: none looked at
   };
   const auto directions = [](const char* text) {
     return [text](GridDialogModel& m) {
@@ -300,7 +307,21 @@ TEST_F(GridDialogTest, RefusalsShowTheirTextAndLeaveTheGridAsItWas) {
   const QString takes = " Type angles of 0 to 360 degrees, each once and followed by \u201C;\u201D.";
   const std::vector<Case> cases{
       {"no calculation", [](GridDialogModel& m) { m.chkCalculation[0].Set(false); }, "No calculation code defined"},
-      {"no points", [](GridDialogModel& m) { m.txtCount[0].Write(0); }, "No points defined"},
+      // The engine's order: the count, then the spacing, of X and then of Y.
+      {"no points across", [](GridDialogModel& m) { m.txtCount[0].Write(0); }, "Count X: No points defined",
+       "Count X"},
+      {"points on top of each other across", [](GridDialogModel& m) { m.txtSpace[0].Write(0); },
+       "Spacing X: No points defined", "Spacing X"},
+      {"no points along", [](GridDialogModel& m) { m.txtCount[1].Write(0); }, "Count Y: No points defined",
+       "Count Y"},
+      {"points on top of each other along", [](GridDialogModel& m) { m.txtSpace[1].Write(0); },
+       "Spacing Y: No points defined", "Spacing Y"},
+      {"both counts 0, X named first",
+       [](GridDialogModel& m) {
+         m.txtCount[1].Write(0);
+         m.txtCount[0].Write(0);
+       },
+       "Count X: No points defined", "Count X"},
       {"directions emptied",
        [](GridDialogModel& m) {
          m.chkCalculation[4].Set(true);
@@ -313,25 +334,20 @@ TEST_F(GridDialogTest, RefusalsShowTheirTextAndLeaveTheGridAsItWas) {
          m.txtCount[1].Write(100);
        },
        "The grid has more points than the limit set in the options (10000 points)"},
-      {"MF not a number",
-       [](GridDialogModel& m) {
-         m.chkCalculation[0].Set(false);
-         m.chkCalculation[6].Set(true);
-         m.txtMF.Write("abc");
-       },
-       "Type mismatch"},
       // The engine takes the directions one at a time: each of these is
       // refused before the first is written.
       {"directions entry not a number", directions("10; x; "),
-       "Directions: \u201Cx\u201D is not an angle." + takes, true},
-      {"directions entry empty", directions("10; ; 20; "), "Directions: \u201C\u201D is not an angle." + takes, true},
-      {"directions entry 1e308", directions("1e308; "), "Directions: \u201C1e308\u201D is not an angle." + takes, true},
+       "Directions: \u201Cx\u201D is not an angle." + takes, "Directions"},
+      {"directions entry empty", directions("10; ; 20; "), "Directions: \u201C\u201D is not an angle." + takes,
+       "Directions"},
+      {"directions entry 1e308", directions("1e308; "),
+       "Directions: \u201C1e308\u201D is not an angle." + takes, "Directions"},
       {"directions entry below 0", directions("90; -1; "), "Directions: \u201C-1\u201D is outside 0 to 360." + takes,
-       true},
+       "Directions"},
       {"directions entry above 360", directions("361; "), "Directions: \u201C361\u201D is outside 0 to 360." + takes,
-       true},
+       "Directions"},
       {"directions twice the same degree", directions("10; 20; 9.6; "),
-       "Directions: \u201C9.6\u201D gives the angle 10 a second time." + takes, true},
+       "Directions: \u201C9.6\u201D gives the angle 10 a second time." + takes, "Directions"},
   };
   for (const Case& c : cases) {
     const auto before = hvtest::Stream(*grids[1]);
@@ -341,8 +357,8 @@ TEST_F(GridDialogTest, RefusalsShowTheirTextAndLeaveTheGridAsItWas) {
     presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
     dialog->Ok();
     EXPECT_EQ(Told(), c.text) << c.name;
-    if (c.onDirections) {
-      EXPECT_EQ(dialog->focusWidget(), dialog->txtDirections) << c.name;
+    if (!c.focus.isEmpty()) {
+      EXPECT_EQ(CaptionOf(dialog->focusWidget()), c.focus) << c.name;
     }
     EXPECT_EQ(dialog->result(), 0) << c.name;
     EXPECT_EQ(hvtest::Stream(*grids[1]), before) << c.name;
@@ -369,7 +385,8 @@ TEST_F(GridDialogTest, NewRectangularGridIsRefusedUntilItHasCalculationAndPoints
                m.chkCalculation[0].Set(true);
                presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
                dialog.cmdOk->click();
-               EXPECT_EQ(Told(), "No points defined");
+               EXPECT_EQ(Told(), "Count X: No points defined");
+               EXPECT_EQ(CaptionOf(d.focusWidget()), "Count X");
                EXPECT_EQ(hvtest::Stream(*fresh), before);
                EXPECT_EQ(d.result(), 0);
                for (int row = 0; row < 2; ++row) {
@@ -451,7 +468,7 @@ TEST_F(GridDialogTest, IleForcesItsTestGridAndStandsAlone) {
   EXPECT_EQ(m.txtCount[1].Value(), 3.0);
   for (int box = 0; box < 6; ++box) EXPECT_FALSE(m.chkCalculation[box].enabled) << box;
   EXPECT_TRUE(m.sections.ile);
-  EXPECT_FALSE(m.txtMF.Text().isEmpty());  // from the preview
+  EXPECT_EQ(m.txtMF.Value(), 1.0);  // from the preview
   hvtest::SavePicture(*dialog, "grid_properties_ile.png");
 
   m.txtCount[0].Write(6);
@@ -729,17 +746,68 @@ TEST_F(GridDialogTest, EveryTypeHasItsHelpPage) {
 // outside its range, 1e308, nan...) is refused by Ok by its caption with the
 // focus in the field; the grid, the tree and the drawing stay as they were.
 TEST_F(GridDialogTest, OkRefusesEveryTextAFieldCannotTake) {
-  for (const std::int32_t id : {2, 3}) {
-    SCOPED_TRACE(id);
-    const auto before = hvtest::Stream(*grids[std::size_t(id - 1)]);
-    auto dialog = Open(id);
+  struct Case {
+    std::int32_t id;
+    // The ILE test grid ticked: its maintenance factor and point beneath the
+    // luminaire are tried (a count typed unticks the test grid, and hides them).
+    bool ile;
+  };
+  for (const Case c : {Case{2, false}, Case{3, false}, Case{2, true}}) {
+    SCOPED_TRACE(c.id);
+    SCOPED_TRACE(c.ile);
+    const auto before = hvtest::Stream(*grids[std::size_t(c.id - 1)]);
+    auto dialog = Open(c.id);
     dialog->show();
-    const QStringList tried = hvtest::ExpectOkRefusesEveryText(*dialog, *dialog->cmdOk, presenter, [&] {
-      EXPECT_EQ(hvtest::Stream(*grids[std::size_t(id - 1)]), before);
-      EXPECT_TRUE(host.calls.isEmpty());
-    });
+    if (c.ile) {
+      dialog->chkCalculation[0]->click();
+      dialog->chkCalculation[GridDialogModel::kIle]->click();
+      ASSERT_TRUE(dialog->secILE->isVisible());
+    }
+    const QStringList tried = hvtest::ExpectOkRefusesEveryText(
+        *dialog, *dialog->cmdOk, presenter,
+        [&] {
+          EXPECT_EQ(hvtest::Stream(*grids[std::size_t(c.id - 1)]), before);
+          EXPECT_TRUE(host.calls.isEmpty());
+        },
+        c.ile ? dialog->secILE : nullptr);
     EXPECT_GE(tried.size(), 4) << tried.join(", ").toStdString();
+    if (c.ile) {
+      EXPECT_EQ(tried, (QStringList{"MF", "X", "Y", "Z"}));
+    }
   }
+}
+
+// The ILE test grid's maintenance factor typed as a word or above 1 is
+// refused by its caption and range before anything is written; a factor it
+// takes is the one written.
+TEST_F(GridDialogTest, TheIleMaintenanceFactorIsRefusedByItsCaptionAndRange) {
+  const auto before = hvtest::Stream(*grids[1]);
+  hvtest::ScriptedModalRun run;
+  run.Answer("frmGridProperties", {[&](QDialog& d) {
+               auto& dialog = static_cast<FrmGridProperties&>(d);
+               dialog.chkCalculation[0]->click();
+               dialog.chkCalculation[GridDialogModel::kIle]->click();
+               hv::widgets::NumberField* mf = nullptr;
+               for (auto* field : d.findChildren<hv::widgets::NumberField*>())
+                 if (field->Caption() == "MF") mf = field;
+               ASSERT_NE(mf, nullptr);
+               for (const char* typed : {"abc", "1.5", "-0.1"}) {
+                 hvtest::TypeOver(mf, typed);
+                 presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+                 dialog.cmdOk->click();
+                 EXPECT_EQ(Told(), QStringLiteral("MF: \u201C%1\u201D is not accepted. Type a number from 0 to 1 "
+                                                  "with at most 2 decimals.")
+                                       .arg(typed));
+                 EXPECT_EQ(d.focusWidget(), mf);
+                 EXPECT_EQ(d.result(), 0);
+                 EXPECT_EQ(hvtest::Stream(*grids[1]), before);
+               }
+               hvtest::TypeOver(mf, "0.75");
+               dialog.cmdOk->click();
+             }});
+  EXPECT_EQ(varizove::ShowGridProperties(2), QDialog::Accepted);
+  EXPECT_TRUE(grids[1]->Calculation(hv::hvILE).value_or(false));
+  EXPECT_FLOAT_EQ(grids[1]->MF().value_or(0), 0.75f);
 }
 
 }  // namespace

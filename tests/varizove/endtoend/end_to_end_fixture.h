@@ -33,6 +33,9 @@
 #include "catalog/paths/data_folder.h"
 #include "base/text.h"
 #include "engine/hvcompute.h"
+#include "engine/project/configuration.h"
+#include "engine/project/group_luminaires.h"
+#include "engine/project/groups_luminaires.h"
 #include "engine/settings_fixture.h"
 #include "platform/widgets/small_controls.h"
 #include "support/env_scope.h"
@@ -41,6 +44,7 @@
 #include "support/scripted_presenter.h"
 #include "support/temp_folder.h"
 #include "varizove/dialogs/frm_open.h"
+#include "varizove/dialogs/object_dialog.h"
 #include "varizove/dialogs/matrix_selection.h"
 #include "selection/matrix_browser.h"
 #include "varizove/mainwindow/ved_ediradur.h"
@@ -240,6 +244,23 @@ class EndToEndDriver : public hvtest::SettingsFixture {
   void Select(const QString& key) {
     ASSERT_FALSE(W().Hosts().FindNode(key).isEmpty()) << key.toStdString();
     W().Hosts().SelectNode(true, key);
+  }
+
+  // A single luminaire added to the active configuration as a user adds one:
+  // its dialog cancelled, its type chosen in the properties pane, its node
+  // selected. None, after the failure, when the configuration did not get it.
+  std::shared_ptr<hv::GroupLuminaires> AddSingleGroup() {
+    modal_.Answer(QStringLiteral("frmGroupProperties"),
+                  {[](QDialog& d) { static_cast<varizove::ObjectDialog&>(d).cmdCancel->click(); }});
+    Click("ID_AddGroup2");
+    const auto groups = W().CurrentProject()->Configurations()->Item(0).value()->GroupsLuminaires();
+    EXPECT_EQ(groups->Count(), 1) << Status().toStdString();
+    if (groups->Count() != 1) return nullptr;
+    auto group = groups->Item(0).value();
+    Select(FirstKey(QStringLiteral("GRP_")));
+    EXPECT_TRUE(Edit(W(), "TYPE", hv::hvSingleGroup)) << Status().toStdString();
+    EXPECT_EQ(group->Type(), hv::hvSingleGroup);
+    return group;
   }
 
   // What every run leaves: no lock, no hourglass, no question left unasked.

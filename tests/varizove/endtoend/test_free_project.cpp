@@ -414,15 +414,8 @@ TEST_P(EndToEnd, FreeProjectFromNothingBuiltCalculatedSavedAndReopened) {
 
   // A group in the active configuration: one luminaire (type 4), chosen in
   // the photometry chooser from the row "MATRIX", 10 m above the grid's middle.
-  modal_.Answer(QStringLiteral("frmGroupProperties"),
-                {[](QDialog& d) { static_cast<varizove::ObjectDialog&>(d).cmdCancel->click(); }});
-  Click("ID_AddGroup2");
-  const auto configuration = w.CurrentProject()->Configurations()->Item(0).value();
-  ASSERT_EQ(configuration->GroupsLuminaires()->Count(), 1) << Status().toStdString();
-  const auto group = configuration->GroupsLuminaires()->Item(0).value();
-  Select(FirstKey(QStringLiteral("GRP_")));
-  EXPECT_TRUE(Edit(w, "TYPE", hv::hvSingleGroup)) << Status().toStdString();
-  ASSERT_EQ(group->Type(), hv::hvSingleGroup);
+  const auto group = AddSingleGroup();
+  ASSERT_TRUE(group);
   AnswerChooser(QStringLiteral("iso250"));
   QString matrix = QStringLiteral("MATRIX");
   emit w.Hosts().lstProperties().ButtonClick(0, matrix);

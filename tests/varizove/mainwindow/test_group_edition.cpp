@@ -18,6 +18,7 @@
 #include "platform/report/report_viewer.h"
 #include "platform/widgets/key_codes.h"
 #include "selection/matrix_browser.h"
+#include "support/format_folder.h"
 #include "varizove/dialogs/matrix_selection.h"
 #include "varizove/mainwindow/group_edition_model.h"
 
@@ -501,6 +502,10 @@ TEST_F(GroupEdition, RunsThatEndEarly) {
 
 TEST_F(GroupEdition, TheChosenLuminaireNamesItselfInTheBar) {
   OneConfiguration();
+  // The photometric files of the luminaires chosen: RL-400 a MAT table of the
+  // catalogue, own.ies a file of the user's own.
+  const hvtest::FormatFolder files(hv::hvMATFormat, {"RL-400.mat", "own.ies"});
+  const std::string ownFile = files.Path("own.ies").string();
   std::vector<hv::selection::hvFixture> openedOn;
   std::optional<hv::selection::hvFixture> answer;
   Dialogs().ChooseMatrix = [&](varizove::vedEdiradur&, const hv::selection::hvFixture& current) {
@@ -529,7 +534,7 @@ TEST_F(GroupEdition, TheChosenLuminaireNamesItselfInTheBar) {
   // names itself by its description.
   hv::selection::hvFixture own;
   own.ID = -1;
-  own.Filename = "/data/own.ies";
+  own.Filename = ownFile;
   own.Description = "Own file";
   own.Fmt = 3;
   answer = own;
@@ -537,7 +542,7 @@ TEST_F(GroupEdition, TheChosenLuminaireNamesItselfInTheBar) {
   EXPECT_EQ(openedOn.at(1).ID, 12);
   EXPECT_EQ(openedOn.at(1).Number, "RL-400");
   EXPECT_EQ(openedOn.at(1).Description, "Road lantern");
-  EXPECT_EQ(fixture.StoredFilename_(), hv::Text(u"/data/own.ies"));
+  EXPECT_EQ(fixture.StoredFilename_(), hv::Text(hv::Utf8ToUtf16(ownFile)));
   EXPECT_EQ(Field("ID_Fixture"), "Own file");
 
   // Cancelled: nothing changes, but the placement tools are looked at again.
@@ -550,13 +555,20 @@ TEST_F(GroupEdition, TheChosenLuminaireNamesItselfInTheBar) {
   EXPECT_TRUE(w.ToolEnabled("ID_FixtureImpact"));
 }
 
-TEST_F(GroupEdition, TheChooserTakesOneRecordOnly) {
-  OneConfiguration();
+// A catalogue luminaire whose MAT table is PL-7.mat.
+hv::selection::hvFixture ParkLantern() {
   hv::selection::hvFixture record;
   record.ID = 7;
   record.Number = "PL-7";
   record.Description = "Park lantern";
-  record.Fmt = 1;
+  record.Fmt = hv::hvMATFormat;
+  return record;
+}
+
+TEST_F(GroupEdition, TheChooserTakesOneRecordOnly) {
+  OneConfiguration();
+  const hvtest::FormatFolder files(hv::hvMATFormat, {"PL-7.mat"});
+  hv::selection::hvFixture record = ParkLantern();
   // The chooser holds what the user chose when Select closes it.
   int records = 1;
   std::vector<int> openedWith;
@@ -580,6 +592,41 @@ TEST_F(GroupEdition, TheChooserTakesOneRecordOnly) {
   EXPECT_EQ(Field("ID_Fixture"), "Park lantern (PL-7)");
   // Empty for the luminaire of ID 0, then opened on the chosen one.
   EXPECT_EQ(openedWith, std::vector<int>({0, 1}));
+}
+
+// A luminaire whose photometric file is not there is refused by name over the
+// main window: the bar keeps its luminaire and its field, which has the focus.
+TEST_F(GroupEdition, ALuminaireWithoutItsFileIsRefusedByNameAndTheBarKeepsItsOwn) {
+  OneConfiguration();
+  const hvtest::FormatFolder files(hv::hvMATFormat, {"PL-7.mat"});
+  const hv::selection::hvFixture record = ParkLantern();
+  std::optional<hv::selection::hvFixture> answer = record;
+  Dialogs().ChooseMatrix = [&](varizove::vedEdiradur&, const hv::selection::hvFixture&) { return answer; };
+  Run("ID_FixtureSelect");
+  ASSERT_EQ(Field("ID_Fixture"), "Park lantern (PL-7)");
+
+  hv::selection::hvFixture gone = record;
+  gone.ID = 9;
+  gone.Number = "GONE-9";
+  gone.Description = "Bollard";
+  answer = gone;
+  // The bar as the user has it, shown, the focus in another of its fields.
+  w.ToolbarVisible("ID_GroupEdition", true);
+  w.show();
+  auto* field = w.findChild<QLineEdit*>("ID_Fixture");
+  ASSERT_TRUE(field);
+  w.findChild<QLineEdit*>("ID_X")->setFocus();
+  ASSERT_EQ(w.focusWidget(), w.findChild<QLineEdit*>("ID_X"));
+  presenter_.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+  Run("ID_FixtureSelect");
+  const auto& said = presenter_.Last<hv::widgets::MessageRequest>();
+  EXPECT_EQ(said.text, QStringLiteral("Luminaire \"Bollard\" : the photometric file \"%1\" is missing")
+                           .arg(QString::fromStdString(files.Path("GONE-9.mat").string())));
+  EXPECT_EQ(said.title, mdlGlobal::BrandText(51));
+  EXPECT_EQ(presenter_.Pending(), 0u);
+  EXPECT_EQ(w.GroupEditionFixture()->ID(), 7);
+  EXPECT_EQ(Field("ID_Fixture"), "Park lantern (PL-7)");
+  EXPECT_EQ(w.focusWidget(), field);
 }
 
 TEST_F(GroupEdition, PickPointWritesTheOrigin) {

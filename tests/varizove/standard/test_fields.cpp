@@ -1,6 +1,7 @@
 // The value fields of the assistant: the road width, the lane lines, the
 // luminaire choice and the Qo of the reflection table.
 #include "assistant_fixture.h"
+#include "support/format_folder.h"
 
 namespace standardtest {
 namespace {
@@ -101,10 +102,13 @@ TEST_F(Fields, TheChooserOpensOnTheSlotsLuminaire) {
 TEST_F(Fields, AChosenLuminaireKeepsEitherItsMatrixOrItsFile) {
   NewProject(hvCIE30_2Standard, hvSingleSidedLeft);
   auto form = Open();
+  // The files of the two luminaires chosen: one of the user's own, one of the catalogue's.
+  const hvtest::FormatFolder files(hv::hvIESFormat, {"lum.ies", "peak200.ies"});
+  const std::string own = files.Path("lum.ies").string();
   selection::hvFixture file;
   file.ID = -1;
   file.Number = "lum";
-  file.Filename = "/photometry/lum.ies";
+  file.Filename = own;
   file.Description = "From a file";
   file.Flux = 900;
   file.MF = 0.9f;
@@ -113,7 +117,7 @@ TEST_F(Fields, AChosenLuminaireKeepsEitherItsMatrixOrItsFile) {
   form->ChooseFixture(0);
   EXPECT_EQ(form->fixtureSlots[0].ID, -1);
   EXPECT_EQ(form->fixtureSlots[0].Matrix, "");
-  EXPECT_EQ(form->fixtureSlots[0].Filename, "/photometry/lum.ies");
+  EXPECT_EQ(form->fixtureSlots[0].Filename, QString::fromStdString(own));
   EXPECT_EQ(form->fixtureSlots[0].Format, 3);
   EXPECT_EQ(Shown(*form, kFixture0), "From a file");
   EXPECT_EQ(Shown(*form, kFlux0), "900");

@@ -3,6 +3,7 @@
 // in a luminaire field opens the chooser, and pictures of the roads are
 // saved for a person to look at.
 #include "assistant_fixture.h"
+#include "support/format_folder.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -316,6 +317,42 @@ TEST_F(Window, AltDownInALuminaireFieldOpensTheChooser) {
     QCoreApplication::sendEvent(form.Control(kFixture0), &key);
     EXPECT_EQ(host.calls.contains("ChooseMatrix"), c.opens) << c.key << " " << c.modifiers;
   }
+}
+
+// A luminaire chosen from its field whose photometric file is not there is
+// refused by name over the assistant: the slot keeps its luminaire and the
+// field has the focus again.
+TEST_F(Window, ALuminaireWithoutItsFileIsRefusedByNameAndTheSlotKeepsItsOwn) {
+  NewProject(hvCIE30_2Standard, hvSingleSidedLeft);
+  frmStandardAssistant form(host);
+  form.show();
+  const hvtest::FormatFolder files(hv::hvMATFormat, {});
+  hv::selection::hvFixture gone;
+  gone.ID = 12;
+  gone.Number = "GONE12";
+  gone.Description = "Lantern without its table";
+  gone.Fmt = hv::hvMATFormat;
+  gone.Flux = 8;
+  gone.MF = 0.8f;
+  host.chosen = gone;
+  StandardAssistant& model = form.Model();
+  const FixtureSlot before = model.fixtureSlots[0];
+  const QString shown = model.fields[kFixture0].text.Text();
+  hv::testing::ScriptedPresenter presenter;
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+  form.Control(kFlux0)->setFocus();
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
+  QCoreApplication::sendEvent(form.Control(kFixture0), &key);
+  ASSERT_TRUE(host.calls.contains("ChooseMatrix"));
+  const auto& said = presenter.Last<hv::widgets::MessageRequest>();
+  EXPECT_EQ(said.text, QStringLiteral("Luminaire \"Lantern without its table\" : the photometric file \"%1\" is missing")
+                           .arg(QString::fromStdString(files.Path("GONE12.mat").string())));
+  EXPECT_EQ(said.title, mdlGlobal::BrandText(51));
+  EXPECT_EQ(presenter.Pending(), 0u);
+  EXPECT_EQ(model.fixtureSlots[0].ID, before.ID);
+  EXPECT_EQ(model.fixtureSlots[0].Matrix, before.Matrix);
+  EXPECT_EQ(model.fields[kFixture0].text.Text(), shown);
+  EXPECT_EQ(form.focusWidget(), form.Control(kFixture0));
 }
 
 // The flux is in klm: a lamp's 10.7 klm shows as it is (not rounded to 11)

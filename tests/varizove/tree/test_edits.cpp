@@ -5,6 +5,7 @@
 
 #include "selection/matrix_browser.h"
 #include "support/scripted_modal_run.h"
+#include "support/format_folder.h"
 #include "support/scripted_presenter.h"
 #include "tests/varizove/tree/pane_fixture.h"
 #include "varizove/dialogs/frm_directions.h"
@@ -403,6 +404,21 @@ hv::selection::hvFixture Chosen() {
   return f;
 }
 
+// A CIE 140 road of lateral luminaires and a central one (suffix 3) in a new
+// project, with the luminaire rows of both on the pane, listed.
+std::shared_ptr<hv::StandardProject> TwinAndOppositeRoad(Edits& test) {
+  test.host.project = FreeProject();
+  const auto standard = MakeStandard(test.host.project, hv::hvCIE140Standard);
+  EXPECT_TRUE(standard->Arrangement(hv::hvTwinAndOpposite).ok());
+  EXPECT_TRUE(test.host.project->Configurations()->Add().ok());
+  test.panes().FillDesignHierarchy(test.host.project, false, true);
+  test.host.properties().Clear();
+  for (const char* suffix : {"", "3"})
+    for (const auto& [key, value] : LuminaireRows(false, suffix, 0)) test.AddTestRow(key, value);
+  test.host.properties().Update();
+  return standard;
+}
+
 // The chooser answered by script: what it opened on, then Select with
 // `choice`, or Cancel without one.
 struct ChooserScript {
@@ -451,6 +467,8 @@ TEST_F(RowButtons, TheChooserOpensOnTheGroupsLuminaireAndItsChoiceFillsTheRows) 
   // On the group's own sheet the choice reaches the group's luminaire.
   Show("GRP_1#1");
   Forget();
+  // N-42 is a MAT table: its file takes the matrix's first six characters.
+  const hvtest::FormatFolder files(hv::hvMATFormat, {"N-42.mat"});
   {
     ChooserScript chooser(Chosen());
     Press("MATRIX");
@@ -470,16 +488,10 @@ TEST_F(RowButtons, TheChooserOpensOnTheGroupsLuminaireAndItsChoiceFillsTheRows) 
 }
 
 TEST_F(RowButtons, AStandardProjectLuminaireButtonWritesItsSuffixedRowsAndRoutesItsKey) {
-  host.project = FreeProject();
-  const auto standard = MakeStandard(host.project, hv::hvCIE140Standard);
-  // Lateral luminaires and a central one (suffix 3).
-  ASSERT_TRUE(standard->Arrangement(hv::hvTwinAndOpposite).ok());
-  ASSERT_TRUE(host.project->Configurations()->Add().ok());
-  panes().FillDesignHierarchy(host.project, false, true);
-  host.properties().Clear();
-  for (const char* suffix : {"", "3"})
-    for (const auto& [key, value] : LuminaireRows(false, suffix, 0)) AddTestRow(key, value);
+  const auto standard = TwinAndOppositeRoad(*this);
   Forget();
+  // N-42 is a MAT table: its file takes the matrix's first six characters.
+  const hvtest::FormatFolder files(hv::hvMATFormat, {"N-42.mat"});
   {
     ChooserScript chooser(Chosen());
     Press("FMAT3");
@@ -496,6 +508,48 @@ TEST_F(RowButtons, AStandardProjectLuminaireButtonWritesItsSuffixedRowsAndRoutes
   }
   EXPECT_EQ(Row("FID").toInt(), 42);
   EXPECT_EQ(standard->Fixture(hv::hvLateral, hv::hvFirst).value()->ID(), 42);
+}
+
+// A luminaire whose photometric file is not there is refused by name over
+// the pane's window before anything is written: the rows and the luminaire
+// keep what they had, and the row where it is chosen is current with the
+// focus; a group's row and a standard project's suffixed row alike.
+TEST_F(RowButtons, AChosenLuminaireWithoutItsFileIsRefusedByNameAndNothingIsWritten) {
+  const hvtest::FormatFolder files(hv::hvMATFormat, {});
+  const QString said = QStringLiteral("Luminaire \"Globe\" : the photometric file \"%1\" is missing")
+                           .arg(QString::fromStdString(files.Path("N-42.mat").string()));
+  QWidget& window = *host.properties().window();
+  window.setWindowTitle(QStringLiteral("Design of the east car park"));
+  hv::testing::ScriptedPresenter presenter;
+  const auto fixture = Group().Fixture().value();
+  const std::int32_t held = fixture->ID();
+  Forget();
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+  {
+    ChooserScript chooser(Chosen());
+    Press("MATRIX");
+  }
+  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, said);
+  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().title, "Design of the east car park");
+  EXPECT_EQ(fixture->ID(), held);
+  EXPECT_EQ(Row("ID").toInt(), held);
+  EXPECT_EQ(host.properties().CurrentKey(), "MATRIX");
+  EXPECT_TRUE(window.focusWidget() == &host.properties() || host.properties().isAncestorOf(window.focusWidget()));
+  EXPECT_TRUE(host.cad.calls.isEmpty());
+
+  const auto standard = TwinAndOppositeRoad(*this);
+  Forget();
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+  {
+    ChooserScript chooser(Chosen());
+    Press("FMAT3");
+  }
+  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, said);
+  EXPECT_EQ(Row("FID3").toInt(), 0);
+  EXPECT_EQ(standard->Fixture(hv::hvCentral, hv::hvFirst).value()->ID(), 0);
+  EXPECT_EQ(host.properties().CurrentKey(), "FMAT3");
+  EXPECT_FALSE(host.paneCalls.calls.contains("GenerateProject()"));
+  EXPECT_EQ(presenter.Pending(), 0u);
 }
 
 }  // namespace
