@@ -178,14 +178,25 @@ class WorstReportLayoutCheck : public ReportLayoutCheck {
     return file;
   }
 
-  // Three lanes lit from both sides, every quantity of the type calculated.
+  // Three lanes lit from both sides, every quantity of the type calculated;
+  // each road as its standard takes it: BS 5489 part 10 a dual carriageway
+  // with its central reserve and hard shoulder, part 3 a road given by its
+  // width alone.
   static void SetRoad(hv::StandardProject& road, hv::hvStandardType type) {
     EXPECT_TRUE(road.Type(type).ok());
-    // BS 5489 part 10 keeps its own arrangements.
-    (void)road.Arrangement(hv::hvOppositeWithoutCentral);
-    // BS 5489 part 3 has no lanes.
-    (void)road.CountLanes(3);
-    (void)road.LaneWidth(3.75f);
+    if (type == hv::hvBS10Standard) {
+      EXPECT_TRUE(road.Arrangement(hv::hvOppositeWithCentral).ok());
+      EXPECT_TRUE(road.CentralReserve(3.5f).ok());
+      EXPECT_TRUE(road.Emergency(2.5f).ok());
+    } else {
+      EXPECT_TRUE(road.Arrangement(hv::hvOppositeWithoutCentral).ok());
+    }
+    if (type == hv::hvBS3Standard) {
+      EXPECT_TRUE(road.RoadWidth(7.5f).ok());
+    } else {
+      EXPECT_TRUE(road.CountLanes(3).ok());
+      EXPECT_TRUE(road.LaneWidth(3.75f).ok());
+    }
     // BS 5489 part 3 has no road surface either.
     if (auto surface = road.RoadSurface(); surface.ok()) {
       EXPECT_TRUE((*surface)->Number(hv::Text(u"RT7")).ok());
@@ -208,7 +219,10 @@ class WorstReportLayoutCheck : public ReportLayoutCheck {
     auto project = hv::Project::Create();
     SetLongestTitle(*project);
     EXPECT_TRUE(project->IsAStandard(true).ok());
-    SetRoad(*std::dynamic_pointer_cast<hv::StandardProject>(project->Standard().value()), type);
+    const auto road = std::dynamic_pointer_cast<hv::StandardProject>(project->Standard().value());
+    SetRoad(*road, type);
+    // A road its own standard takes, as the report mode checks it.
+    EXPECT_TRUE(road->Validate().ok()) << "type " << int{type};
     EXPECT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
     return file;
   }
@@ -318,11 +332,8 @@ const hv::hvStandardType kTypes[] = {hv::hvCIE30_2Standard, hv::hvBS2Standard,  
                                      hv::hvBS10Standard,    hv::hvCENStandard,      hv::hvCIE140Standard,
                                      hv::hvCEN2004Standard};
 
-// The roads of BS 5489 parts 3 and 10 are left out: the road made here
-// for them is refused by their own validation.
 TEST_P(WorstReportLayoutCheck, StandardRoads) {
-  for (const hv::hvStandardType type : {hv::hvCIE30_2Standard, hv::hvBS2Standard, hv::hvCENStandard,
-                                        hv::hvCIE140Standard, hv::hvCEN2004Standard}) {
+  for (const hv::hvStandardType type : kTypes) {
     SCOPED_TRACE(int{type});
     Open(WriteWorstRoad(type));
     CheckReport(QStringLiteral("road-%1").arg(int{type}), QLatin1String(kRoot), true);
