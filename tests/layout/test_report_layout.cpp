@@ -8,9 +8,9 @@
 //
 // Then the same with the worst content a person brings: a title, a
 // description of three lines and a designer's name; luminaires whose
-// matrix, description and catalogue are 40 wide letters; the road of every
-// standard type; a search with a list of solutions longer than a page, and
-// its printout. Besides the page checks, no text passes the page's frame and
+// matrix, description and catalogue are 40 wide letters (the matrix a real
+// file of that name); the road of every standard type; a search with a list
+// of solutions longer than a page, and its printout. Besides the page checks, no text passes the page's frame and
 // every page a list goes on to repeats its column captions. Those pages go
 // to pictures/worst/report-pages.
 #include "program_fixture.h"
@@ -131,20 +131,22 @@ class WorstReportLayoutCheck : public ReportLayoutCheck {
  protected:
   static constexpr const char* kRoot = "worst/report-pages";
 
-  // The isotropic table and the reflection table the projects calculate with.
+  // The reflection table the projects calculate with, and a delivered road
+  // luminaire's EULUMDAT file under a matrix name of 40 letters, which a
+  // project finds its photometry by.
   WorstReportLayoutCheck() {
     const std::filesystem::path matrices = hv::catalog::DefaultMatrixFolder();
     std::filesystem::create_directories(matrices);
-    std::filesystem::copy_file(endtoend::Data("calculation/isotropic.mat"), matrices / "iso250.mat",
-                               std::filesystem::copy_options::overwrite_existing);
     std::filesystem::copy_file(endtoend::Data("calculation/rtable.typ"), matrices / "RT7.typ",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(std::filesystem::path(HV_BIN_DIR) / "Matrices" / "GenericRoadWide.ldt",
+                               matrices / (hv::Utf16ToUtf8(kLongest) + ".ldt"),
                                std::filesystem::copy_options::overwrite_existing);
   }
 
-  // The luminaire of 40-letter names through the isotropic table.
+  // The luminaire of 40-letter names, its photometry found by its matrix name.
   static void SetLongestLuminaire(hv::Fixture& fixture) {
-    EXPECT_TRUE(fixture.Format(hv::hvMATFormat).ok());
-    EXPECT_TRUE(fixture.Filename(hv::Utf8ToUtf16((hv::catalog::DefaultMatrixFolder() / "iso250.mat").string())).ok());
+    EXPECT_TRUE(fixture.Format(hv::hvEULUMDATFormat).ok());
     EXPECT_TRUE(fixture.Matrix(hv::Text(kLongest)).ok());
     EXPECT_TRUE(fixture.Description(hv::Text(kLongest)).ok());
     EXPECT_TRUE(fixture.Catalog(hv::Text(kLongest)).ok());
@@ -171,7 +173,6 @@ class WorstReportLayoutCheck : public ReportLayoutCheck {
       auto group = groups->Item(i).value();
       EXPECT_TRUE(group->Description(hv::Text(kLongest)).ok());
       SetLongestLuminaire(*group->Fixture().value());
-      EXPECT_TRUE(group->Fixture().value()->Matrix(hv::Text(u"iso250")).ok());
     }
     EXPECT_TRUE(project->Grids()->Item(0).value()->Description(hv::Text(kLongest)).ok());
     EXPECT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
@@ -205,13 +206,8 @@ class WorstReportLayoutCheck : public ReportLayoutCheck {
     (void)road.Calculation_(hv::hvSTDLuminance | hv::hvSTDTI | hv::hvSTDSR | hv::hvSTDHorizontalIlluminance);
     EXPECT_TRUE(road.Spacing(37.5f).ok());
     (void)road.Height(hv::hvLateral, 12.5f);
-    // A road finds its photometry by the matrix's name: the other names
-    // are the longest.
     for (const auto index : {hv::hvFirst, hv::hvSecond})
-      if (auto fixture = road.Fixture(hv::hvLateral, index); fixture.ok()) {
-        SetLongestLuminaire(**fixture);
-        EXPECT_TRUE((*fixture)->Matrix(hv::Text(u"iso250")).ok());
-      }
+      if (auto fixture = road.Fixture(hv::hvLateral, index); fixture.ok()) SetLongestLuminaire(**fixture);
   }
 
   QString WriteWorstRoad(hv::hvStandardType type) {

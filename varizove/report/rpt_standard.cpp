@@ -279,7 +279,16 @@ void FillBlock(const report::Band& band, int n, const QString& image, const hv::
     field("txtFlux").SetTop(fields);
     field("txtMF").SetTop(fields);
   }
-  field("txtMatrix").SetText(PlainText(fixture.Matrix()));
+  // The matrix name ends over the thumbnail, taking the room its line
+  // leaves, so that the delivered names show whole.
+  auto& matrix = field("txtMatrix");
+  const int right = matrix.Left() + matrix.Width();
+  const int left = fixture.ID() >= 1 ? field("txtProtector").Left() + field("txtProtector").Width() + 60
+                                     : field("txtDescription").Left() + field("txtDescription").Width() + 60;
+  matrix.SetLeft(left);
+  matrix.SetWidth(right - left);
+  matrix.SetAlignment(Qt::AlignRight);
+  matrix.SetText(PlainText(fixture.Matrix()));
   field("txtFlux").SetValue(fixture.Flux());
   field("txtMF").SetValue(fixture.MF());
   // A picture that cannot be found or read leaves the image as it was.
