@@ -456,30 +456,50 @@ void frmStandardAssistant::PlaceCaptionsClear() {
   }
   obstacles.lines.insert(obstacles.lines.end(), model_.laneLines.begin(), model_.laneLines.end());
 
-  // Each caption at its own print, then smaller, half a point at a time, down
-  // to the smallest that still reads on the picture.
+  // Each caption at its own print on one line, then on two lines, then
+  // smaller, half a point at a time, down to the smallest that still reads
+  // on the picture.
   constexpr double kSmallestPrint = 7.0;
+  struct Print {
+    QFont font;
+    bool wrapped = false;
+  };
   std::vector<QLabel*> labels;
-  std::vector<std::vector<QFont>> prints;
+  std::vector<std::vector<Print>> prints;
   std::vector<CaptionToPlace> captions;
   for (int i = 0; i < kControlCount; ++i) {
     auto* label = qobject_cast<QLabel*>(Control(static_cast<Ctl>(i)));
     if (!label || label->isHidden() || label->text().isEmpty()) continue;
     CaptionToPlace caption{{}, label->pos(), std::nullopt};
     if (const auto& field = named[static_cast<std::size_t>(i)]) caption.field = Control(*field)->geometry();
-    // From the picture's own print, whatever an earlier fitting made of it.
+    // From the picture's own print on one line, whatever an earlier fitting
+    // made of it.
     label->setFont(QFont());
+    label->setWordWrap(false);
     const QFont own = label->font();
-    std::vector<QFont> fonts{own};
+    std::vector<Print> fonts{{own, false}};
+    if (caption.field && label->text().trimmed().contains(QLatin1Char(' '))) fonts.push_back({own, true});
     for (double points = own.pointSizeF() - 0.5; caption.field && points >= kSmallestPrint; points -= 0.5) {
-      fonts.push_back(own);
-      fonts.back().setPointSizeF(points);
+      fonts.push_back({own, false});
+      fonts.back().font.setPointSizeF(points);
     }
-    // Each as wide as its text, so that only its text keeps clear.
-    for (const QFont& font : fonts) {
-      label->setFont(font);
-      caption.sizes.emplace_back(label->sizeHint().width(), label->height());
+    // Each as wide as its text, so that only its text keeps clear; on two
+    // lines as narrow as they can be.
+    for (const Print& print : fonts) {
+      label->setFont(print.font);
+      label->setWordWrap(print.wrapped);
+      if (!print.wrapped) {
+        caption.sizes.emplace_back(label->sizeHint().width(), label->height());
+        continue;
+      }
+      const QFontMetrics metrics(print.font);
+      int width = 0;
+      for (const QString& word : label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        width = std::max(width, metrics.horizontalAdvance(word) + 2);
+      while (label->heightForWidth(width) > 2 * metrics.lineSpacing() + 2) width += 2;
+      caption.sizes.emplace_back(width, label->heightForWidth(width));
     }
+    label->setWordWrap(false);
     labels.push_back(label);
     prints.push_back(std::move(fonts));
     captions.push_back(std::move(caption));
@@ -488,7 +508,8 @@ void frmStandardAssistant::PlaceCaptionsClear() {
   QImage shown;
   for (std::size_t i = 0; i < labels.size(); ++i) {
     QLabel* label = labels[i];
-    label->setFont(prints[i][places[i].size]);
+    label->setFont(prints[i][places[i].size].font);
+    label->setWordWrap(prints[i][places[i].size].wrapped);
     label->setGeometry(QRect(places[i].at, captions[i].sizes[places[i].size]));
     // A caption over a line of the drawing stands on a patch of the
     // picture's own colour there, so that the line passes under its text.
