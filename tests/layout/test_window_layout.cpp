@@ -33,8 +33,8 @@
 #include "varizove/mainwindow/frm_status.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/form_procedures.h"
+#include "varizove/services/caption_placement.h"
 #include "varizove/services/road_pictures.h"
-#include "varizove/standard/caption_placement.h"
 #include "support/layout_check.h"
 #include "varizove/search/frm_solutions_assistant.h"
 #include "varizove/standard/frm_standard_assistant.h"
@@ -207,7 +207,7 @@ QStringList RoadPictureFindings(const mdlGlobal::PictureBox& picture, int id,
                            .boundingRect(caption->contentsRect(), flags, caption->text())
                            .translated(caption->pos());
     for (const QLineF& line : drawn.lines)
-      if (varizove::standard::Covers(text, line)) {
+      if (hv::roadpictures::Covers(text, line)) {
         findings << what + QStringLiteral(" crosses the line (%1,%2)-(%3,%4)")
                                .arg(line.x1()).arg(line.y1()).arg(line.x2()).arg(line.y2());
         break;
@@ -411,13 +411,12 @@ class WorstWindowLayoutCheck : public WindowLayoutCheck {
       // them, never by shrinking them past legibility, and clear of the drawing.
       auto* picture = f.findChild<mdlGlobal::PictureBox*>(QStringLiteral("picStandard"));
       ASSERT_TRUE(picture);
-      // Every range caption and the road row's still stand on their
-      // dimension lines.
+      // The road row's captions, and in some standards and languages the
+      // height, spacing and surface captions, still stand on the drawing.
       static const std::set<QString> overDrawing = {
-          QStringLiteral("lblInclination"), QStringLiteral("lblHeight"), QStringLiteral("lblOverhang"),
-          QStringLiteral("lblSpacing"),     QStringLiteral("lblRTable"), QStringLiteral("lblQo"),
-          QStringLiteral("lblCount"),       QStringLiteral("lblLane"),   QStringLiteral("lblRoad"),
-          QStringLiteral("lblEmergency")};
+          QStringLiteral("lblHeight"), QStringLiteral("lblSpacing"), QStringLiteral("lblRTable"),
+          QStringLiteral("lblQo"),     QStringLiteral("lblCount"),   QStringLiteral("lblLane"),
+          QStringLiteral("lblRoad"),   QStringLiteral("lblEmergency")};
       const QStringList findings = RoadPictureFindings(*picture, f.Model().Layout.picture, overDrawing);
       EXPECT_TRUE(findings.isEmpty()) << standard << " in " << GetParam().code << ":\n"
                                       << findings.join(QLatin1Char('\n')).toStdString();

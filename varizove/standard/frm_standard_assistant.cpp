@@ -22,8 +22,8 @@
 #include "varizove/dialogs/help_context.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/form_procedures.h"
+#include "varizove/services/caption_placement.h"
 #include "varizove/services/road_pictures.h"
-#include "varizove/standard/caption_placement.h"
 #include "varizove/standard/standard_pictures.h"
 
 namespace varizove::standard {
@@ -31,6 +31,7 @@ namespace varizove::standard {
 namespace {
 
 using hv::statebutton::StateButton;
+using namespace hv::roadpictures;
 
 constexpr int kButtonWidth = 52, kButtonHeight = 36, kPanelLeft = 8, kPictureLeft = 120, kPictureTop = 8;
 constexpr int kBottomRow = kPictureTop + hv::roadpictures::kRoadPictureHeight + 8;

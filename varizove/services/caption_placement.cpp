@@ -1,11 +1,11 @@
-#include "varizove/standard/caption_placement.h"
+#include "varizove/services/caption_placement.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <tuple>
 
-namespace varizove::standard {
+namespace hv::roadpictures {
 
 namespace {
 
@@ -137,4 +137,4 @@ std::vector<PlacedCaption> PlaceCaptions(const std::vector<CaptionToPlace>& capt
   return placed;
 }
 
-}  // namespace varizove::standard
+}  // namespace hv::roadpictures
