@@ -232,16 +232,8 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
     CaptionToPlace caption{{label->size()}, label->pos(), area};
     // On two lines at its print, as narrow as they go, where one line finds
     // no clear place.
-    if (!label->wordWrap() && label->text().trimmed().contains(QLatin1Char(' '))) {
-      const QFontMetrics metrics(label->font());
-      int width = 0;
-      for (const QString& word : label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        width = std::max(width, metrics.horizontalAdvance(word) + 2);
-      label->setWordWrap(true);
-      while (label->heightForWidth(width) > 2 * metrics.lineSpacing() + 2) width += 2;
-      caption.sizes.emplace_back(width, label->heightForWidth(width));
-      label->setWordWrap(false);
-    }
+    if (!label->wordWrap() && label->text().trimmed().contains(QLatin1Char(' ')))
+      caption.sizes.push_back(mdlGlobal::TwoLineSize(*label));
     labels.push_back(label);
     captions.push_back(std::move(caption));
   }

@@ -493,12 +493,7 @@ void frmStandardAssistant::PlaceCaptionsClear() {
         caption.sizes.emplace_back(label->sizeHint().width(), label->height());
         continue;
       }
-      const QFontMetrics metrics(print.font);
-      int width = 0;
-      for (const QString& word : label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        width = std::max(width, metrics.horizontalAdvance(word) + 2);
-      while (label->heightForWidth(width) > 2 * metrics.lineSpacing() + 2) width += 2;
-      caption.sizes.emplace_back(width, label->heightForWidth(width));
+      caption.sizes.push_back(mdlGlobal::TwoLineSize(*label));
     }
     label->setWordWrap(false);
     labels.push_back(label);
