@@ -220,7 +220,6 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
   std::vector<const QWidget*> grouped;
   std::vector<QLabel*> labels;
   std::vector<CaptionToPlace> captions;
-  std::vector<bool> wrapsTo;
   for (const auto& [label, fields] : named) {
     QRect area;
     for (const QWidget* field : fields)
