@@ -1,5 +1,7 @@
 #include "controls/viewer/arrangement.h"
 
+#include <algorithm>
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLocale>
@@ -329,6 +331,19 @@ Status DrawDimensionTexts(const StandardViewSource& standard, const ArrangementL
   auto centred = [&](double centre, double y, const QString& text) {
     print(centre - width(text) / 2, y, text);
   };
+  // A luminaire's name is centred over its pole where the picture has room,
+  // else moved or shortened to stay whole on the picture.
+  auto name = [&](double centre, double y, QString text) {
+    constexpr double kMargin = 4;
+    const double room = sw - 2 * kMargin;
+    if (width(text) > room) {
+      const QString ellipsis(QChar(0x2026));
+      while (!text.isEmpty() && width(text + ellipsis) > room) text.chop(1);
+      text += ellipsis;
+    }
+    const double w = width(text);
+    print(std::clamp(centre - w / 2, kMargin, sw - kMargin - w), y, text);
+  };
 
   // 1. The road.
   const hvStandardType type = standard.Type();
@@ -382,10 +397,10 @@ Status DrawDimensionTexts(const StandardViewSource& standard, const ArrangementL
     HV_ASSIGN(const FixtureView first, standard.Fixture(p, hvFirst));
     centred(group.InclinationX, sh - 230, FormatNumber(first.Inclination, 1) + QChar(0x00B0));
     const int namesY = g == 0 ? sh - 258 : sh - 283;
-    centred(group.DescriptionX, namesY, TextOf(first.Description));
+    name(group.DescriptionX, namesY, TextOf(first.Description));
     if (group.GroupDoubled) {
       HV_ASSIGN(const FixtureView second, standard.Fixture(p, hvSecond));
-      centred(group.DescriptionX, namesY + 13, TextOf(second.Description));
+      name(group.DescriptionX, namesY + 13, TextOf(second.Description));
     }
   }
   return {};

@@ -48,8 +48,15 @@ Status Viewer::Refresh() {
 Status Viewer::Paint(QPainter& painter) const {
   painter.fillRect(QRect(0, 0, kSurfaceWidth, kSurfaceHeight), backColor_);
   if (picture_.isNull()) return {};
+  // The lanes of a far carriageway run on past the picture's edge, as its
+  // road does: they end where the picture ends.
+  painter.save();
+  painter.setClipRect(QRect(0, 0, kSurfaceWidth, kSurfaceHeight), Qt::IntersectClip);
   painter.drawImage(QPoint(0, 0), picture_);
-  if (!standard_) return {};
+  if (!standard_) {
+    painter.restore();
+    return {};
+  }
 
   const QSize surface(kSurfaceWidth, kSurfaceHeight);
   const QFontMetricsF metrics(font(), painter.device());
@@ -60,6 +67,7 @@ Status Viewer::Paint(QPainter& painter) const {
                                 [&](const QString& text) { return metrics.horizontalAdvance(text); }, overlay);
   // What was gathered before a refusal is still drawn; the rest of the paint stops.
   PaintOverlay(painter, overlay, font());
+  painter.restore();
   return status;
 }
 

@@ -8,9 +8,9 @@
 //
 // Then the same with the worst content a person brings: a title, a
 // description of three lines and a designer's name; luminaires whose
-// matrix, description and catalogue are 40 wide letters; the road of every
-// standard type; a search with a list of solutions longer than a page, and
-// its printout. Besides the page checks, no text passes the page's frame and
+// matrix, description and catalogue are 40 wide letters (the matrix a real
+// file of that name); the road of every standard type; a search with a list
+// of solutions longer than a page, and its printout. Besides the page checks, no text passes the page's frame and
 // every page a list goes on to repeats its column captions. Those pages go
 // to pictures/worst/report-pages.
 #include "program_fixture.h"
@@ -131,20 +131,22 @@ class WorstReportLayoutCheck : public ReportLayoutCheck {
  protected:
   static constexpr const char* kRoot = "worst/report-pages";
 
-  // The isotropic table and the reflection table the projects calculate with.
+  // The reflection table the projects calculate with, and a delivered road
+  // luminaire's EULUMDAT file under a matrix name of 40 letters, which a
+  // project finds its photometry by.
   WorstReportLayoutCheck() {
     const std::filesystem::path matrices = hv::catalog::DefaultMatrixFolder();
     std::filesystem::create_directories(matrices);
-    std::filesystem::copy_file(endtoend::Data("calculation/isotropic.mat"), matrices / "iso250.mat",
-                               std::filesystem::copy_options::overwrite_existing);
     std::filesystem::copy_file(endtoend::Data("calculation/rtable.typ"), matrices / "RT7.typ",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(std::filesystem::path(HV_BIN_DIR) / "Matrices" / "GenericRoadWide.ldt",
+                               matrices / (hv::Utf16ToUtf8(kLongest) + ".ldt"),
                                std::filesystem::copy_options::overwrite_existing);
   }
 
-  // The luminaire of 40-letter names through the isotropic table.
+  // The luminaire of 40-letter names, its photometry found by its matrix name.
   static void SetLongestLuminaire(hv::Fixture& fixture) {
-    EXPECT_TRUE(fixture.Format(hv::hvMATFormat).ok());
-    EXPECT_TRUE(fixture.Filename(hv::Utf8ToUtf16((hv::catalog::DefaultMatrixFolder() / "iso250.mat").string())).ok());
+    EXPECT_TRUE(fixture.Format(hv::hvEULUMDATFormat).ok());
     EXPECT_TRUE(fixture.Matrix(hv::Text(kLongest)).ok());
     EXPECT_TRUE(fixture.Description(hv::Text(kLongest)).ok());
     EXPECT_TRUE(fixture.Catalog(hv::Text(kLongest)).ok());
@@ -171,21 +173,31 @@ class WorstReportLayoutCheck : public ReportLayoutCheck {
       auto group = groups->Item(i).value();
       EXPECT_TRUE(group->Description(hv::Text(kLongest)).ok());
       SetLongestLuminaire(*group->Fixture().value());
-      EXPECT_TRUE(group->Fixture().value()->Matrix(hv::Text(u"iso250")).ok());
     }
     EXPECT_TRUE(project->Grids()->Item(0).value()->Description(hv::Text(kLongest)).ok());
     EXPECT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
     return file;
   }
 
-  // Three lanes lit from both sides, every quantity of the type calculated.
+  // Three lanes lit from both sides, every quantity of the type calculated;
+  // each road as its standard takes it: BS 5489 part 10 a dual carriageway
+  // with its central reserve and hard shoulder, part 3 a road given by its
+  // width alone.
   static void SetRoad(hv::StandardProject& road, hv::hvStandardType type) {
     EXPECT_TRUE(road.Type(type).ok());
-    // BS 5489 part 10 keeps its own arrangements.
-    (void)road.Arrangement(hv::hvOppositeWithoutCentral);
-    // BS 5489 part 3 has no lanes.
-    (void)road.CountLanes(3);
-    (void)road.LaneWidth(3.75f);
+    if (type == hv::hvBS10Standard) {
+      EXPECT_TRUE(road.Arrangement(hv::hvOppositeWithCentral).ok());
+      EXPECT_TRUE(road.CentralReserve(3.5f).ok());
+      EXPECT_TRUE(road.Emergency(2.5f).ok());
+    } else {
+      EXPECT_TRUE(road.Arrangement(hv::hvOppositeWithoutCentral).ok());
+    }
+    if (type == hv::hvBS3Standard) {
+      EXPECT_TRUE(road.RoadWidth(7.5f).ok());
+    } else {
+      EXPECT_TRUE(road.CountLanes(3).ok());
+      EXPECT_TRUE(road.LaneWidth(3.75f).ok());
+    }
     // BS 5489 part 3 has no road surface either.
     if (auto surface = road.RoadSurface(); surface.ok()) {
       EXPECT_TRUE((*surface)->Number(hv::Text(u"RT7")).ok());
@@ -194,13 +206,8 @@ class WorstReportLayoutCheck : public ReportLayoutCheck {
     (void)road.Calculation_(hv::hvSTDLuminance | hv::hvSTDTI | hv::hvSTDSR | hv::hvSTDHorizontalIlluminance);
     EXPECT_TRUE(road.Spacing(37.5f).ok());
     (void)road.Height(hv::hvLateral, 12.5f);
-    // A road finds its photometry by the matrix's name: the other names
-    // are the longest.
     for (const auto index : {hv::hvFirst, hv::hvSecond})
-      if (auto fixture = road.Fixture(hv::hvLateral, index); fixture.ok()) {
-        SetLongestLuminaire(**fixture);
-        EXPECT_TRUE((*fixture)->Matrix(hv::Text(u"iso250")).ok());
-      }
+      if (auto fixture = road.Fixture(hv::hvLateral, index); fixture.ok()) SetLongestLuminaire(**fixture);
   }
 
   QString WriteWorstRoad(hv::hvStandardType type) {
@@ -208,7 +215,10 @@ class WorstReportLayoutCheck : public ReportLayoutCheck {
     auto project = hv::Project::Create();
     SetLongestTitle(*project);
     EXPECT_TRUE(project->IsAStandard(true).ok());
-    SetRoad(*std::dynamic_pointer_cast<hv::StandardProject>(project->Standard().value()), type);
+    const auto road = std::dynamic_pointer_cast<hv::StandardProject>(project->Standard().value());
+    SetRoad(*road, type);
+    // A road its own standard takes, as the report mode checks it.
+    EXPECT_TRUE(road->Validate().ok()) << "type " << int{type};
     EXPECT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
     return file;
   }
@@ -318,11 +328,8 @@ const hv::hvStandardType kTypes[] = {hv::hvCIE30_2Standard, hv::hvBS2Standard,  
                                      hv::hvBS10Standard,    hv::hvCENStandard,      hv::hvCIE140Standard,
                                      hv::hvCEN2004Standard};
 
-// The roads of BS 5489 parts 3 and 10 are left out: the road made here
-// for them is refused by their own validation.
 TEST_P(WorstReportLayoutCheck, StandardRoads) {
-  for (const hv::hvStandardType type : {hv::hvCIE30_2Standard, hv::hvBS2Standard, hv::hvCENStandard,
-                                        hv::hvCIE140Standard, hv::hvCEN2004Standard}) {
+  for (const hv::hvStandardType type : kTypes) {
     SCOPED_TRACE(int{type});
     Open(WriteWorstRoad(type));
     CheckReport(QStringLiteral("road-%1").arg(int{type}), QLatin1String(kRoot), true);

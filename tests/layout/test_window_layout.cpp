@@ -32,6 +32,9 @@
 #include "varizove/lifecycle/checks/engine_answers.h"
 #include "varizove/mainwindow/frm_status.h"
 #include "varizove/services/app_state.h"
+#include "varizove/services/form_procedures.h"
+#include "varizove/services/caption_placement.h"
+#include "varizove/services/road_pictures.h"
 #include "support/layout_check.h"
 #include "varizove/search/frm_solutions_assistant.h"
 #include "varizove/standard/frm_standard_assistant.h"
@@ -173,6 +176,50 @@ class Gallery {
   QString root_;
   std::set<QString> seen_;
 };
+
+// What a person cannot read on an assistant's road picture (picture `id`):
+// a caption drawn smaller than 7 pt, or one whose text crosses a line the
+// picture draws (a dimension or guide line, a pole with its arm, a lane
+// line) or covers a lamp.
+// Before an arrangement is chosen (id 0) the picture is blank. The captions
+// named in `overDrawing` are the ones the assistant's layout still stands
+// on a dimension line, the pole or a lamp in some standard or language
+// (their fields leave no clear place beside them): only their print is
+// checked.
+QStringList RoadPictureFindings(const mdlGlobal::PictureBox& picture, int id,
+                                const std::set<QString>& overDrawing) {
+  hv::roadpictures::DrawnShapes drawn;
+  if (id != 0) {
+    const auto contents = hv::roadpictures::RoadPictureRecord(id);
+    if (!contents.ok()) return {QStringLiteral("picture %1 is no road picture").arg(id)};
+    drawn = hv::roadpictures::ShapesOfRoadPicture(*contents);
+  }
+  drawn.lines.insert(drawn.lines.end(), picture.DrawnLines().begin(), picture.DrawnLines().end());
+  QStringList findings;
+  for (const QLabel* caption : picture.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    if (caption->isHidden() || caption->text().trimmed().isEmpty()) continue;
+    const QString what = caption->objectName() + QStringLiteral(" \"") + caption->text() + QLatin1Char('"');
+    if (caption->font().pointSizeF() < 7.0)
+      findings << what + QStringLiteral(" is drawn at %1 pt").arg(caption->font().pointSizeF());
+    if (overDrawing.count(caption->objectName())) continue;
+    const int flags = int(caption->alignment()) | (caption->wordWrap() ? int(Qt::TextWordWrap) : 0);
+    const QRect text = QFontMetrics(caption->font())
+                           .boundingRect(caption->contentsRect(), flags, caption->text())
+                           .translated(caption->pos());
+    for (const QLineF& line : drawn.lines)
+      if (hv::roadpictures::Covers(text, line)) {
+        findings << what + QStringLiteral(" crosses the line (%1,%2)-(%3,%4)")
+                               .arg(line.x1()).arg(line.y1()).arg(line.x2()).arg(line.y2());
+        break;
+      }
+    for (const QRectF& lamp : drawn.boxes)
+      if (QRectF(text).adjusted(1, 1, -1, -1).intersects(lamp)) {
+        findings << what + QStringLiteral(" covers a lamp");
+        break;
+      }
+  }
+  return findings;
+}
 
 class WindowLayoutCheck : public ProgramInLanguage, public ::testing::WithParamInterface<Language> {
  protected:
@@ -361,15 +408,18 @@ class WorstWindowLayoutCheck : public WindowLayoutCheck {
       auto& f = TwoLaneSearch(d, QString::fromLatin1(standard));
       const QRect first = f.frameGeometry();
       // Captions over the road picture are kept apart by wrapping or moving
-      // them, never by shrinking them past legibility.
-      auto* picture = f.findChild<QWidget*>(QStringLiteral("picStandard"));
+      // them, never by shrinking them past legibility, and clear of the drawing.
+      auto* picture = f.findChild<mdlGlobal::PictureBox*>(QStringLiteral("picStandard"));
       ASSERT_TRUE(picture);
-      for (const QLabel* caption : picture->findChildren<QLabel*>())
-        if (caption->isVisible()) {
-          EXPECT_GE(caption->font().pointSizeF(), 7.0)
-              << standard << ": " << caption->objectName().toStdString() << " \"" << caption->text().toStdString()
-              << "\" is drawn too small";
-        }
+      // The road row's captions, and in some standards and languages the
+      // height, spacing and surface captions, still stand on the drawing.
+      static const std::set<QString> overDrawing = {
+          QStringLiteral("lblHeight"), QStringLiteral("lblSpacing"), QStringLiteral("lblRTable"),
+          QStringLiteral("lblQo"),     QStringLiteral("lblCount"),   QStringLiteral("lblLane"),
+          QStringLiteral("lblRoad"),   QStringLiteral("lblEmergency")};
+      const QStringList findings = RoadPictureFindings(*picture, f.Model().Layout.picture, overDrawing);
+      EXPECT_TRUE(findings.isEmpty()) << standard << " in " << GetParam().code << ":\n"
+                                      << findings.join(QLatin1Char('\n')).toStdString();
       auto* tabs = f.findChild<QTabWidget*>(QStringLiteral("tabAssistant"));
       for (const int tab : {1, 2, 0, 1}) {
         tabs->setCurrentIndex(tab);
@@ -441,9 +491,22 @@ TEST_P(WorstWindowLayoutCheck, MainProgram) {
     ChooseNew(standard);
     catcher_.Expect(QStringLiteral("frmStandardAssistant"), [this, standard](QDialog& d) {
       auto& road = static_cast<varizove::standard::frmStandardAssistant&>(d);
+      const auto readable = [&](const char* view) {
+        // The first side's mounting height and setback between the pole,
+        // its dimension lines and the picture's edge, and BS10's road width
+        // before its hard shoulder, still stand on the drawing in the longer
+        // languages.
+        static const std::set<QString> overDrawing = {QStringLiteral("lblHeight0"), QStringLiteral("lblPole0"),
+                                                      QStringLiteral("lblRoad")};
+        const QStringList findings = RoadPictureFindings(road.picStandard(), road.Model().picture, overDrawing);
+        EXPECT_TRUE(findings.isEmpty()) << standard << view << " in " << GetParam().code << ":\n"
+                                        << findings.join(QLatin1Char('\n')).toStdString();
+      };
       gallery_.Look(road, &W(), QString::fromLatin1(standard));
+      readable("");
       road.optArrangement(0).Value(true);
       gallery_.Look(road, &W(), QString::fromLatin1(standard) + QStringLiteral("-Arrangement"));
+      readable("-Arrangement");
     });
     W().DispatchTool(QStringLiteral("ID_NewProject"));
     EXPECT_TRUE(catcher_.Missed().isEmpty()) << "the standard-road assistant of " << standard << " did not open";

@@ -30,8 +30,8 @@ rptConfiguration::rptConfiguration(SectionContext context)
     const char* name;
     int left, width;
     std::int32_t text;
-  } columns[] = {{"lblMatrix", 360, 1000, 67},
-                 {"lblDescription", 1360, 5400, 56},
+  } columns[] = {{"lblMatrix", 360, 2000, 67},
+                 {"lblDescription", 2360, 4400, 56},
                  {"lblFlux", 6760, 1300, 113},
                  {"lblMF", 8060, 640, 114},
                  {"lblFixture", 8700, 1000, 108}};
@@ -46,10 +46,13 @@ rptConfiguration::rptConfiguration(SectionContext context)
   auto& bullet = header.Add<report::Shape>(QStringLiteral("shpPic"), 227, 175, 75, 75);
   bullet.SetFillColor(QColor(Qt::black));
 
-  auto& matrix = AddField(detail, QStringLiteral("txtMatrix"), 360, 0, 1000, 735);
+  // The matrix column holds the delivered catalogue's names whole; a longer
+  // name is shortened, never run into the description.
+  auto& matrix = AddField(detail, QStringLiteral("txtMatrix"), 360, 0, 1960, 735);
+  matrix.SetElides(true);
   // The flux column is as wide as its caption with the unit in every
   // language; the description gives it the room.
-  auto& luminaire = AddField(detail, QStringLiteral("txtDescLum"), 1360, 0, 5400, 735);
+  auto& luminaire = AddField(detail, QStringLiteral("txtDescLum"), 2360, 0, 4400, 735);
   luminaire.SetWordWrap(true);
   auto& flux =
       AddField(detail, QStringLiteral("txtFlux"), 6760, 0, 1300, 735, QStringLiteral("0.0 "));

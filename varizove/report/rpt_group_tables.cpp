@@ -382,6 +382,9 @@ rptGroupTable::rptGroupTable(QString name, SectionContext context, hvGroupType k
                                             column.fieldWidth - inset, 240);
     field.SetFont(report::TextFont(QStringLiteral("Arial"), 7));
     field.SetWordWrap(false);
+    // A matrix name longer than its column is shortened, never run into
+    // the angles after it.
+    field.SetElides(column.value == Value::Matrix);
     field.SetAlignment(column.value == Value::Matrix ? Qt::AlignLeft : Qt::AlignRight);
     if (*column.format) field.SetOutputFormat(QString::fromLatin1(column.format));
     cells.emplace_back(&field, column);

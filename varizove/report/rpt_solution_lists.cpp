@@ -100,6 +100,9 @@ constexpr int kCaptionRoom = 20;
 constexpr int kFigureRoom = 30;
 // The width of the page's rows, from the left margin to the right one.
 constexpr int kRowWidth = 10368;
+// How much wider than laid out the matrix column grows where a row leaves
+// room, in twips: the delivered names of up to 17 letters print whole.
+constexpr int kMatrixGrowth = 1000;
 
 Layout LayoutOf(rptSolutionsList::Kind kind) {
   using Kind = rptSolutionsList::Kind;
@@ -436,6 +439,15 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
       return std::pair{lefts, x};
     };
     auto [lefts, end] = place();
+    // A row that leaves room before the page's edge gives some of it to the
+    // matrix column, where the delivered catalogue's names then print whole.
+    if (end < kRowWidth)
+      for (std::size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].column.cell == Cell::Matrix && widths[i] > 0) {
+          widths[i] += std::min(kRowWidth - end, kMatrixGrowth);
+          std::tie(lefts, end) = place();
+          break;
+        }
     if (rule && fields) {
       // The row's growth over its layout moves the rule's end.
       int grown = 0;

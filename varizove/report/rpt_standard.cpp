@@ -19,7 +19,10 @@ rptStandard::rptStandard(SectionContext context) : Section(QStringLiteral("rptSt
   report::Band& detail = AddBand(report::BandKind::Detail, QStringLiteral("Detail"), 2385);
 
   // The first column of captions ends at 1790 and the third's at 6490, room
-  // for the longest Italian and German captions; their values follow.
+  // for the longest Italian and German captions; their values follow. The
+  // central reserve and hard shoulder end their captions at 9060, the
+  // French ones whole, the hard shoulder's reaching back over the empty
+  // middle of its row.
 
   AddLabel(detail, "lblArrangement", {0, 680, 1790, 270}, "Arrangement :", true, kRight);
   AddImage(detail, "imgArrangement", {1875, 510, 425, 397}, DesignPicture(RoadDesign::Arrangement));
@@ -33,20 +36,20 @@ rptStandard::rptStandard(SectionContext context) : Section(QStringLiteral("rptSt
   AddField(detail, "txtLaneWidth", {3940, 1006, 652, 284}, "0.0", false, kRight).SetOutputFormat("0.000 ");
   AddLabel(detail, "lblRoadWidth", {4800, 1006, 1690, 284}, "Road width  :", true, kRight);
   AddField(detail, "txtRoadWidth", {6550, 1006, 638, 284}, "0.0", true, kRight).SetOutputFormat("0.000 ");
-  AddField(detail, "lblUnit2", {9524, 1006, 355, 284}, "m");
+  AddField(detail, "lblUnit2", {9830, 1006, 355, 284}, "m");
   AddLabel(detail, "lblRTable", {0, 1375, 1790, 269}, "RTable :", true, kRight);
   AddField(detail, "txtRTable", {1875, 1375, 638, 269}, "Rxxxx");
   AddLabel(detail, "lblQo", {2679, 1375, 1190, 269}, "Qo :", true, kRight);
   AddField(detail, "txtQo", {3940, 1375, 652, 269}, "0", true, kRight).SetOutputFormat("0.000 ");
-  AddLabel(detail, "lblCentral", {7427, 1006, 1332, 284}, "Central reserve :", true, kRight);
-  AddField(detail, "txtCentral", {8830, 1006, 652, 284}, "0.0", true, kRight).SetOutputFormat("0.000 ");
+  AddLabel(detail, "lblCentral", {7480, 1006, 1580, 284}, "Central reserve :", true, kRight);
+  AddField(detail, "txtCentral", {9130, 1006, 652, 284}, "0.0", true, kRight).SetOutputFormat("0.000 ");
   AddLabel(detail, "lblTitle", {99, 85, 8121, 269}, "Road detail", true, Qt::AlignLeft, 8.5, true);
   detail.Add<report::Line>(QStringLiteral("Line1")).SetPoints(85, 369, 10233, 369);
   AddField(detail, "lblUnit0", {4620, 1006, 397, 284}, "m", false);
-  AddField(detail, "lblUnit1", {7230, 1006, 397, 284}, "m");
-  AddField(detail, "lblUnit3", {9524, 1375, 355, 269}, "m");
-  AddLabel(detail, "lblHardShoulder", {7427, 1375, 1332, 269}, "Hard shoulder :", true, kRight);
-  AddField(detail, "txtHardShoulder", {8830, 1375, 652, 269}, "0.0", true, kRight).SetOutputFormat("0.000 ");
+  AddField(detail, "lblUnit1", {7230, 1006, 240, 284}, "m");
+  AddField(detail, "lblUnit3", {9830, 1375, 355, 269}, "m");
+  AddLabel(detail, "lblHardShoulder", {4700, 1375, 4360, 269}, "Hard shoulder :", true, kRight);
+  AddField(detail, "txtHardShoulder", {9130, 1375, 652, 269}, "0.0", true, kRight).SetOutputFormat("0.000 ");
   AddField(detail, "txtModel", {1875, 2055, 885, 270}, "", false);
   AddCheck(detail, "chkHIlluminance", {3940, 1729, 2423, 269});
   AddCheck(detail, "chkSIlluminance", {6392, 1729, 2296, 269});
@@ -276,7 +279,16 @@ void FillBlock(const report::Band& band, int n, const QString& image, const hv::
     field("txtFlux").SetTop(fields);
     field("txtMF").SetTop(fields);
   }
-  field("txtMatrix").SetText(PlainText(fixture.Matrix()));
+  // The matrix name ends over the thumbnail, taking the room its line
+  // leaves, so that the delivered names show whole.
+  auto& matrix = field("txtMatrix");
+  const int right = matrix.Left() + matrix.Width();
+  const int left = fixture.ID() >= 1 ? field("txtProtector").Left() + field("txtProtector").Width() + 60
+                                     : field("txtDescription").Left() + field("txtDescription").Width() + 60;
+  matrix.SetLeft(left);
+  matrix.SetWidth(right - left);
+  matrix.SetAlignment(Qt::AlignRight);
+  matrix.SetText(PlainText(fixture.Matrix()));
   field("txtFlux").SetValue(fixture.Flux());
   field("txtMF").SetValue(fixture.MF());
   // A picture that cannot be found or read leaves the image as it was.

@@ -182,8 +182,10 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
   void ShowArrangements(const hv::StandardBatch& batch);
   void ArrangeButtonPanels();
   void ShowWayPicture(int rightDriving);
-  // The lane lines of the count, for the layout's three flags.
+  // The lane lines of the count, for the layout's three flags; the captions
+  // then stand clear of the drawing where their fields leave room.
   void DrawLaneLines();
+  void PlaceCaptionsClear();
   // The fields over the road picture as the layout has them.
   void ShowLayout();
 

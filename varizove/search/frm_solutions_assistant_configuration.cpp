@@ -21,12 +21,17 @@
 #include "varizove/search/frm_solutions_assistant.h"
 #include "varizove/search/search_host.h"
 #include "varizove/services/app_state.h"
+#include "varizove/services/caption_placement.h"
 #include "varizove/services/form_procedures.h"
 #include "varizove/services/road_pictures.h"
 
 namespace varizove {
 
 namespace {
+
+// Where a caption over the road picture stands as designed, before it was
+// moved clear of the drawing.
+constexpr const char* kDesignedTop = "hvDesignedTop";
 
 using hv::statebutton::StateButton;
 using mdlGlobal::UIText;
@@ -139,6 +144,12 @@ void frmSolutionsAssistant::ShowLayout() {
     if (label != lblIdem) {
       label->setFont(QFont());  // the picture's own, should an earlier layout have made it smaller
       mdlGlobal::UnwrapCaption(*label);
+      // On its one line at its designed height, wherever an earlier layout
+      // moved it clear of the drawing.
+      label->setWordWrap(false);
+      const QVariant top = label->property(kDesignedTop);
+      if (top.isValid()) label->move(label->x(), top.toInt());
+      else label->setProperty(kDesignedTop, label->y());
       label->adjustSize();
     }
   chkHS->resize(std::max(chkHS->width(), chkHS->sizeHint().width()), chkHS->height());
@@ -181,6 +192,75 @@ void frmSolutionsAssistant::DrawLaneLines() {
   const FieldLayout& l = model_.Layout;
   if (const auto lanes = model_.LanesToDraw())
     mdlGlobal::DrawLaneLines(*picStandard, *lanes, l.HardShoulderShown, l.DualCarriageway, l.LeftHandLayout);
+  PlaceCaptionsClear();
+}
+
+void frmSolutionsAssistant::PlaceCaptionsClear() {
+  using namespace hv::roadpictures;
+  if (model_.Layout.picture == 0) return;
+  const auto contents = RoadPictureRecord(model_.Layout.picture);
+  if (!contents.ok()) return;
+  PictureObstacles obstacles;
+  obstacles.area = picStandard->rect();
+  DrawnShapes shapes = ShapesOfRoadPicture(*contents);
+  obstacles.lines = std::move(shapes.lines);
+  obstacles.boxes = std::move(shapes.boxes);
+  obstacles.lines.insert(obstacles.lines.end(), picStandard->DrawnLines().begin(), picStandard->DrawnLines().end());
+  // Each caption names the fields under it: a range caption its three
+  // fields as one. The road row's captions keep the places its own fitting
+  // gave them (KeepCaptionsApart), and the others keep clear of them.
+  const std::vector<std::pair<QLabel*, std::vector<QWidget*>>> named = {
+      {lblFixture, {txtFixture}},
+      {lblInclination, {txtMinInclination, txtMaxInclination, txtStepInclination}},
+      {lblHeight, {txtMinHeight, txtMaxHeight, txtStepHeight}},
+      {lblOverhang, {txtMinOverhang, txtMaxOverhang, txtStepOverhang}},
+      {lblSpacing, {txtMinSpacing, txtMaxSpacing, txtStepSpacing}},
+      {lblRTable, {cboRTable}},
+      {lblQo, {txtQo}}};
+  std::vector<const QWidget*> grouped;
+  std::vector<QLabel*> labels;
+  std::vector<CaptionToPlace> captions;
+  for (const auto& [label, fields] : named) {
+    QRect area;
+    for (const QWidget* field : fields)
+      if (!field->isHidden()) area = area.united(field->geometry());
+    grouped.insert(grouped.end(), fields.begin(), fields.end());
+    if (area.isNull()) continue;
+    obstacles.fields.push_back(area);
+    if (label->isHidden() || label->text().isEmpty()) continue;
+    CaptionToPlace caption{{label->size()}, label->pos(), area};
+    // On two lines at its print, as narrow as they go, where one line finds
+    // no clear place.
+    if (!label->wordWrap() && label->text().trimmed().contains(QLatin1Char(' ')))
+      caption.sizes.push_back(mdlGlobal::TwoLineSize(*label));
+    labels.push_back(label);
+    captions.push_back(std::move(caption));
+  }
+  // The other fields, and the other captions (the road row's, and its "X"
+  // and "=") keep their places.
+  for (QWidget* child : picStandard->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child->isHidden() || std::find(grouped.begin(), grouped.end(), child) != grouped.end()) continue;
+    auto* label = qobject_cast<QLabel*>(child);
+    if (!label) {
+      obstacles.fields.push_back(child->geometry());
+    } else if (std::none_of(named.begin(), named.end(), [label](const auto& n) { return n.first == label; }) &&
+               !label->text().isEmpty()) {
+      labels.push_back(label);
+      captions.push_back({{label->size()}, label->pos(), std::nullopt});
+    }
+  }
+  // A caption whose field leaves it no place inside the picture and clear of
+  // every field keeps the place the row's fitting gave it.
+  const std::vector<PlacedCaption> places = PlaceCaptions(captions, obstacles);
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    if (!captions[i].field) continue;
+    const QRect box(places[i].at, captions[i].sizes[places[i].size]);
+    if (!obstacles.area.contains(box) ||
+        std::any_of(obstacles.fields.begin(), obstacles.fields.end(), [&](const QRect& f) { return f.intersects(box); }))
+      continue;
+    labels[i]->setWordWrap(places[i].size == 1 || labels[i]->wordWrap());
+    labels[i]->setGeometry(box);
+  }
 }
 
 // --- The calculation options ------------------------------------------------------------

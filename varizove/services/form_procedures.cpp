@@ -198,6 +198,19 @@ void WrapCaptionsToColumns(std::vector<CaptionColumn> row, int edge) {
   }
 }
 
+QSize TwoLineSize(QLabel& caption) {
+  const QFontMetrics metrics(caption.font());
+  int width = 0;
+  for (const QString& word : caption.text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    width = std::max(width, metrics.horizontalAdvance(word) + 2);
+  const bool wrapped = caption.wordWrap();
+  caption.setWordWrap(true);
+  while (caption.heightForWidth(width) > 2 * metrics.lineSpacing() + 2) width += 2;
+  const QSize size(width, caption.heightForWidth(width));
+  caption.setWordWrap(wrapped);
+  return size;
+}
+
 void UnwrapCaption(QLabel& caption) {
   const QVariant top = caption.property(kOneLineTop);
   if (!top.isValid()) return;

@@ -57,6 +57,10 @@ void KeepCaptionsApart(std::vector<CaptionColumn> row);
 // UnwrapCaption puts it back on its one line.
 void WrapCaptionsToColumns(std::vector<CaptionColumn> row, int edge);
 void UnwrapCaption(QLabel& caption);
+// The size of `caption` on two lines at most, as narrow as they go (a word
+// longer than that keeps it as wide as the word); its word wrap is left as
+// it was.
+QSize TwoLineSize(QLabel& caption);
 // A caption on `area` that runs past its right edge moves left, not over a
 // caption beside it; a caption that runs into the next one on its line, or
 // still past the edge, is drawn a little smaller. With WrapUpwardsOrShrink it

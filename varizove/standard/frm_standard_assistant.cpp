@@ -22,8 +22,8 @@
 #include "varizove/dialogs/help_context.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/form_procedures.h"
+#include "varizove/services/caption_placement.h"
 #include "varizove/services/road_pictures.h"
-#include "varizove/standard/caption_placement.h"
 #include "varizove/standard/standard_pictures.h"
 
 namespace varizove::standard {
@@ -31,6 +31,7 @@ namespace varizove::standard {
 namespace {
 
 using hv::statebutton::StateButton;
+using namespace hv::roadpictures;
 
 constexpr int kButtonWidth = 52, kButtonHeight = 36, kPanelLeft = 8, kPictureLeft = 120, kPictureTop = 8;
 constexpr int kBottomRow = kPictureTop + hv::roadpictures::kRoadPictureHeight + 8;
@@ -456,30 +457,45 @@ void frmStandardAssistant::PlaceCaptionsClear() {
   }
   obstacles.lines.insert(obstacles.lines.end(), model_.laneLines.begin(), model_.laneLines.end());
 
-  // Each caption at its own print, then smaller, half a point at a time, down
-  // to the smallest that still reads on the picture.
+  // Each caption at its own print on one line, then on two lines, then
+  // smaller, half a point at a time, down to the smallest that still reads
+  // on the picture.
   constexpr double kSmallestPrint = 7.0;
+  struct Print {
+    QFont font;
+    bool wrapped = false;
+  };
   std::vector<QLabel*> labels;
-  std::vector<std::vector<QFont>> prints;
+  std::vector<std::vector<Print>> prints;
   std::vector<CaptionToPlace> captions;
   for (int i = 0; i < kControlCount; ++i) {
     auto* label = qobject_cast<QLabel*>(Control(static_cast<Ctl>(i)));
     if (!label || label->isHidden() || label->text().isEmpty()) continue;
     CaptionToPlace caption{{}, label->pos(), std::nullopt};
     if (const auto& field = named[static_cast<std::size_t>(i)]) caption.field = Control(*field)->geometry();
-    // From the picture's own print, whatever an earlier fitting made of it.
+    // From the picture's own print on one line, whatever an earlier fitting
+    // made of it.
     label->setFont(QFont());
+    label->setWordWrap(false);
     const QFont own = label->font();
-    std::vector<QFont> fonts{own};
+    std::vector<Print> fonts{{own, false}};
+    if (caption.field && label->text().trimmed().contains(QLatin1Char(' '))) fonts.push_back({own, true});
     for (double points = own.pointSizeF() - 0.5; caption.field && points >= kSmallestPrint; points -= 0.5) {
-      fonts.push_back(own);
-      fonts.back().setPointSizeF(points);
+      fonts.push_back({own, false});
+      fonts.back().font.setPointSizeF(points);
     }
-    // Each as wide as its text, so that only its text keeps clear.
-    for (const QFont& font : fonts) {
-      label->setFont(font);
-      caption.sizes.emplace_back(label->sizeHint().width(), label->height());
+    // Each as wide as its text, so that only its text keeps clear; on two
+    // lines as narrow as they can be.
+    for (const Print& print : fonts) {
+      label->setFont(print.font);
+      label->setWordWrap(print.wrapped);
+      if (!print.wrapped) {
+        caption.sizes.emplace_back(label->sizeHint().width(), label->height());
+        continue;
+      }
+      caption.sizes.push_back(mdlGlobal::TwoLineSize(*label));
     }
+    label->setWordWrap(false);
     labels.push_back(label);
     prints.push_back(std::move(fonts));
     captions.push_back(std::move(caption));
@@ -488,7 +504,8 @@ void frmStandardAssistant::PlaceCaptionsClear() {
   QImage shown;
   for (std::size_t i = 0; i < labels.size(); ++i) {
     QLabel* label = labels[i];
-    label->setFont(prints[i][places[i].size]);
+    label->setFont(prints[i][places[i].size].font);
+    label->setWordWrap(prints[i][places[i].size].wrapped);
     label->setGeometry(QRect(places[i].at, captions[i].sizes[places[i].size]));
     // A caption over a line of the drawing stands on a patch of the
     // picture's own colour there, so that the line passes under its text.

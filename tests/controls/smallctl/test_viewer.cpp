@@ -498,6 +498,27 @@ TEST(DrawDimensionTexts, Cen2004TwinWithEmergencyAndDoubledPosition) {
   EXPECT_EQ(b->topLeft, QPointF(320 - 27, 38));  // 13 pixels below the first name
 }
 
+// A name longer than the picture is wide stays whole on it, shortened; a
+// long one that fits moves in from the edge instead of running past it.
+TEST(DrawDimensionTexts, LuminaireNamesStayOnThePicture) {
+  FakeStandard s;
+  s.doubled = {true, false};
+  s.fixtures[0][0] = {U("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"), 5.0f};
+  s.fixtures[0][1] = {U("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"), 5.0f};
+  ArrangementLayout layout;
+  ASSERT_EQ(*SelectArrangementPicture(s, layout), 117);
+  Overlay o;
+  ASSERT_TRUE(DrawDimensionTexts(s, layout, kSurface, FixedWidth, o).ok());
+  // 474 pixels of room hold 79 characters: 78 letters and the ellipsis.
+  const auto* first = FindText(o, QString(78, QLatin1Char('W')) + QChar(0x2026));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->topLeft, QPointF(4, 25));
+  // 240 pixels wide centred at 160 would start at 40: it does, whole.
+  const auto* second = FindText(o, QString(40, QLatin1Char('W')));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->topLeft, QPointF(40, 38));
+}
+
 TEST(DrawDimensionTexts, TwinAndOppositeSecondGroupAboveTheFirst) {
   FakeStandard s;
   s.arrangement = hvTwinAndOpposite;

@@ -128,6 +128,8 @@ constexpr std::int32_t L = hvSTDLuminance, T = hvSTDTI, S = hvSTDSR, H = hvSTDHo
                        V = hvSTDVerticalIlluminance, HS = hvSTDHemiSpheric, C = hvSTDHemiCylindric;
 
 TEST_F(CENLists, ColumnsCloseUpByWhatTheSearchCalculates) {
+  // Where a row leaves room before the page's edge, the matrix column is
+  // 1000 twips wider than laid out: the flux stands that much further on.
   // Every column printed gives a value, so its field and caption both print.
   Values all;
   all.lAve = all.uo = all.ul1 = all.ul2 = all.ti = all.lAve2 = all.uo2 = all.ulH = all.ti2 = 1;
@@ -158,7 +160,7 @@ TEST_F(CENLists, ColumnsCloseUpByWhatTheSearchCalculates) {
         {"TI", 4380},
         {"SR", -1},
         {"Matrix", 4780},
-        {"Flux", 5580}}},
+        {"Flux", 6580}}},
       {"SR viewed but not computed",
        hvCENStandard,
        L,
@@ -179,7 +181,7 @@ TEST_F(CENLists, ColumnsCloseUpByWhatTheSearchCalculates) {
         {"Ul1", -1},
         {"TI", 2630},
         {"Matrix", 3030},
-        {"Flux", 3830}}},
+        {"Flux", 4830}}},
       {"CEN 2004 with a hard shoulder, everything",
        hvCEN2004Standard,
        L | T | S,
@@ -243,7 +245,7 @@ TEST_F(CENLists, ColumnsCloseUpByWhatTheSearchCalculates) {
         {"EHMin", -1},
         {"ESMin", -1},
         {"Matrix", 3740},
-        {"Flux", 4540}}},
+        {"Flux", 5540}}},
       {"every illuminance",
        hvCENStandard,
        H | V | HS | C,

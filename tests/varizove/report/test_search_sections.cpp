@@ -220,6 +220,8 @@ TEST_F(SolutionLists, RowsFollowTheWindowsOrderUpToTheLimit) {
 }
 
 TEST_F(SolutionLists, OptionalColumnsCloseUpFromTheAnchor) {
+  // Where a row leaves room before the page's edge, the matrix column is
+  // 1000 twips wider than laid out: the flux stands that much further on.
   const auto lefts = [](const report::Document& document, const char* control) {
     const auto items = report::test::ItemsOf<report::TextItem>(document, control);
     return items.empty() ? -1
@@ -251,7 +253,7 @@ TEST_F(SolutionLists, OptionalColumnsCloseUpFromTheAnchor) {
         {"TI", 5400},
         {"SR", -1},
         {"Matrix", 5760},
-        {"Flux", 6460},
+        {"Flux", 7460},
         {"Space", 70}},
        3000},
       {"CIE, everything",
@@ -271,7 +273,7 @@ TEST_F(SolutionLists, OptionalColumnsCloseUpFromTheAnchor) {
        false,
        false,
        "rptSolutionsBS2",
-       {{"SR", -1}, {"Matrix", 4880}, {"Flux", 5730}},
+       {{"SR", -1}, {"Matrix", 4880}, {"Flux", 6730}},
        4880},
       {"BS2 with SR",
        hvBS2Standard,
@@ -279,7 +281,7 @@ TEST_F(SolutionLists, OptionalColumnsCloseUpFromTheAnchor) {
        false,
        true,
        "rptSolutionsBS2",
-       {{"SR", 4880}, {"Matrix", 5460}, {"Flux", 6310}},
+       {{"SR", 4880}, {"Matrix", 5460}, {"Flux", 7310}},
        4880},
       {"BS10, three lanes",
        hvBS10Standard,
@@ -296,7 +298,7 @@ TEST_F(SolutionLists, OptionalColumnsCloseUpFromTheAnchor) {
         {"UlH", 6040},
         {"TI", 6520},
         {"Matrix", 7000},
-        {"Flux", 7880}},
+        {"Flux", 8880}},
        3540},
       {"BS10, eight lanes print six",
        hvBS10Standard,

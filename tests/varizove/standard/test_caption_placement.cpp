@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "varizove/standard/caption_placement.h"
+#include "varizove/services/caption_placement.h"
 
 namespace {
 
-using namespace varizove::standard;
+using namespace hv::roadpictures;
 
 TEST(CaptionGap, CountsTheEmptyPixelsBetweenTwoRectangles) {
   const struct {

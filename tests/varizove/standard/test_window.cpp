@@ -202,9 +202,11 @@ TEST_F(Window, CaptionsStandBesideTheirOwnFieldsAndReadOverTheDrawing) {
           if (child->isHidden()) continue;
           if (auto* label = qobject_cast<QLabel*>(child)) {
             if (label->text().isEmpty()) continue;
-            const QFontMetrics metrics(label->font());
-            texts.push_back({label, QRect(label->pos(), QSize(metrics.horizontalAdvance(label->text()),
-                                                               label->height()))});
+            // Its text as drawn, on one line or wrapped on two.
+            const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+            texts.push_back({label, QFontMetrics(label->font())
+                                        .boundingRect(label->contentsRect(), flags, label->text())
+                                        .translated(label->pos())});
           } else {
             EXPECT_TRUE(picture.rect().contains(child->geometry()))
                 << child->objectName().toStdString() << " leaves the picture";

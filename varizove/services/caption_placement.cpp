@@ -1,11 +1,11 @@
-#include "varizove/standard/caption_placement.h"
+#include "varizove/services/caption_placement.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <tuple>
 
-namespace varizove::standard {
+namespace hv::roadpictures {
 
 namespace {
 
@@ -23,12 +23,13 @@ struct Verdict {
   }
 };
 
-// A line under a caption weighs more than printing it a step smaller, and
-// about as much as moving it from above its field to beside it, so that a
-// caption crosses a line rather than leave the side it was laid out on; a
-// lamp, which its patch would hide whole, weighs more than that move.
-constexpr int kLineCost = 30;
-constexpr int kLampCost = 100;
+// A line under a caption weighs more than any move round its field and any
+// smaller print: a guide line or the pole's arm that a caption hides, even
+// on a patch of its own, leaves the reader guessing which field it points
+// at, so a caption stands over the drawing only where no place beside its
+// field is clear; a lamp, which its patch would hide whole, weighs more still.
+constexpr int kLineCost = 1000;
+constexpr int kLampCost = 3000;
 constexpr int kSmallerCost = 10;
 
 // How far a place is from the designed one; a step up or down counts as
@@ -136,4 +137,4 @@ std::vector<PlacedCaption> PlaceCaptions(const std::vector<CaptionToPlace>& capt
   return placed;
 }
 
-}  // namespace varizove::standard
+}  // namespace hv::roadpictures

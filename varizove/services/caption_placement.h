@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-namespace varizove::standard {
+namespace hv::roadpictures {
 
 // How far, in pixels, a caption may stand from the field it names.
 inline constexpr int kCaptionReach = 2;
@@ -58,4 +58,4 @@ struct PlacedCaption {
 std::vector<PlacedCaption> PlaceCaptions(const std::vector<CaptionToPlace>& captions,
                                          const PictureObstacles& obstacles);
 
-}  // namespace varizove::standard
+}  // namespace hv::roadpictures
