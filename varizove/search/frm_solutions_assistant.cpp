@@ -256,6 +256,9 @@ void frmSolutionsAssistant::SyncFlags() {
   const SearchAssistantModel& m = model_;
   for (ButtonRowState* row : {&model_.optDriving, &model_.optWay, &model_.optArrangement}) row->view();
   chkHS->setEnabled(m.chkHS.enabled);
+  // Until an arrangement is chosen the road's fields are hidden, and a search
+  // would refuse entries the user cannot see.
+  cmdCalculate->setEnabled(m.arrangementChosen);
   if (m.arrangementChosen)
     for (QWidget* w : std::initializer_list<QWidget*>{cmdCalculation, lblPointsPerLane, cboPointsPerLane})
       w->setEnabled(true);

@@ -88,6 +88,26 @@ TEST_F(Window, DrivingAndWayButtonsFollowTheBatch) {
   EXPECT_EQ(bs->windowTitle(), QStringLiteral("Assistant (British Standard 2)"));
 }
 
+// A new batch has no arrangement: its road fields stay hidden, so Calculate
+// waits for the first arrangement instead of refusing fields not on screen.
+TEST_F(Window, CalculateWaitsForTheFirstArrangement) {
+  for (const auto type : {hv::hvCENStandard, hv::hvCEN2004Standard, hv::hvBS2Standard}) {
+    SCOPED_TRACE(type);
+    auto batch = SmallBatch(type);
+    ASSERT_TRUE(batch->Arrangement(hv::hvUndefined).ok());
+    AssistantWindow& f = Load(batch);
+    EXPECT_FALSE(f.cmdCalculate->isEnabled());
+    EXPECT_TRUE(f.txtMinSpacing->isHidden());
+    f.optArrangement[0]->Click();
+    EXPECT_TRUE(f.cmdCalculate->isEnabled());
+    EXPECT_FALSE(f.txtMinSpacing->isHidden());
+    delete form.data();
+  }
+  // A batch that has its arrangement can be calculated at once.
+  AssistantWindow& f = Load(SmallBatch(hv::hvCENStandard));
+  EXPECT_TRUE(f.cmdCalculate->isEnabled());
+}
+
 TEST_F(Window, ReopeningAfterCancelShowsTheBatchAgain) {
   auto batch = SmallBatch(hv::hvCEN2004Standard);
   AssistantWindow& f = Load(batch);
