@@ -260,7 +260,7 @@ Block Engine::Build(Report& report, Band& band, const std::vector<Control*>& con
                     double baseHeight, bool record) {
   std::vector<PaintFailure> failures;
   const BlockContext context{*measurer_, separators_, report.Name(), band.Name(), band.Kind(), left, origin,
-                             baseHeight, record, styles_};
+                             baseHeight, record, styles_, lineHeights_};
   Block block = BuildBlock(context, controls, failures);
   for (const PaintFailure& failure : failures) {
     Raise(report, &band, failure.control, QStringLiteral("Paint"), failure.description);

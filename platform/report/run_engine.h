@@ -89,6 +89,7 @@ class Engine {
   std::vector<PendingCount> pageCounts_;
   // The styles the pages share, and every distinct picture once.
   StyleCache styles_;
+  LineHeights lineHeights_;
 };
 
 }  // namespace hv::report::detail
