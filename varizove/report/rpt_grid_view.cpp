@@ -53,6 +53,18 @@ rptGridView::rptGridView(SectionContext context)
 
   // A failure here fails the section's creation and so the generation.
   Initialize();
+  // Once printed, the picture is in the pages: a report of many grids holds
+  // the shading of the grid it prints, not of every grid until it closes. A
+  // run of the section after that makes them again.
+  events.reportStart = [this, start = events.reportStart] {
+    if (start) start();
+    if (!contouring_) Initialize();
+  };
+  events.reportEnd = [this, end = events.reportEnd] {
+    if (end) end();
+    contouring_.reset();
+    (void)diagram_->PutRefShading(nullptr);
+  };
   events.terminate = [this] { contouring_.reset(); };
 }
 

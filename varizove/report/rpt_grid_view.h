@@ -22,7 +22,7 @@ class rptGridView : public Section {
  public:
   explicit rptGridView(SectionContext context);
   photometric::IsoDiagram& Diagram() const { return *diagram_; }
-  // The section's contouring; none once the section has terminated.
+  // The section's contouring; none once the section has printed.
   const std::shared_ptr<hv::Contouring>& Contouring() const { return contouring_; }
 
  private:
