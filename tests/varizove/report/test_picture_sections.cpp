@@ -419,6 +419,27 @@ TEST_F(IsoSections, ShadingPrintedAgainAfterItWasGivenBack) {
   EXPECT_GT(coloured, 200);
 }
 
+// In a report's generation the iso curves and the shading of one grid
+// result come from one contouring; each prints as it does made alone.
+TEST_F(IsoSections, IsoAndShadingOfOneResultShareTheirContouring) {
+  auto isoAlone = Make(2);
+  auto shadingAlone = Make(1);
+  context_.lastContouring = std::make_shared<SectionContext::LastContouring>();
+  auto iso = Make(2);
+  auto shading = Make(1);
+  ASSERT_TRUE(Iso(iso).Contouring());
+  EXPECT_EQ(Iso(iso).Contouring(), Iso(shading).Contouring());
+  EXPECT_NE(Iso(isoAlone).Contouring(), Iso(shadingAlone).Contouring());
+  EXPECT_EQ(Levels(iso), Levels(isoAlone));
+  for (const auto& [shared, alone] : {std::pair{&iso, &isoAlone}, std::pair{&shading, &shadingAlone}}) {
+    const auto a = report::RunReport(**shared);
+    const auto b = report::RunReport(**alone);
+    ASSERT_EQ(a->PageCount(), 1);
+    ASSERT_EQ(b->PageCount(), 1);
+    EXPECT_EQ(report::PageImage(a->pages[0], a->pageSize, 96), report::PageImage(b->pages[0], b->pageSize, 96));
+  }
+}
+
 TEST_F(IsoSections, PolarGridAndAGridWithoutResults) {
   Check(grid_->Type(hvPolarGrid));
   Check(grid_->Offset(1.5f));
