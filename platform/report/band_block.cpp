@@ -87,7 +87,8 @@ class Builder {
     }
   }
 
-  // A text control prints its text, background and up to four borders.
+  // A control prints from one item (a line) to six (a text with its
+  // background and four borders): room for three each spares most growing.
   void Reserve(std::size_t controls) {
     block_.items.reserve(controls * 3);
     block_.keep.reserve(controls);
