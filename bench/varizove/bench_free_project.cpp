@@ -41,6 +41,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <variant>
 
 #include "engine/hvcompute.h"
 #include "platform/widgets/modal_run.h"
@@ -466,11 +467,19 @@ void BM_ReportMode(benchmark::State& state) {
     const auto& document = S().W().Children().report->vwReport().ShownDocument();
     state.counters["pages"] = S().W().Children().report->vwReport().PageCount();
     std::size_t items = 0, most = 0;
+    // What the pages themselves hold: their item storage and the texts' own
+    // blocks (a header and the UTF-16 letters, as Qt allocates them).
+    double bytes = 0;
     if (document)
       for (const auto& page : document->pages) {
         items += page.items.size();
         most = std::max(most, page.items.size());
+        bytes += static_cast<double>(page.items.capacity() * sizeof(page.items.front()));
+        for (const auto& item : page.items)
+          if (const auto* text = std::get_if<hv::report::TextItem>(&item))
+            bytes += text->text.isEmpty() ? 0 : 16.0 + 2.0 * static_cast<double>(text->text.capacity() + 1);
       }
+    state.counters["pages MB"] = bytes / (1024 * 1024);
     state.counters["items"] = static_cast<double>(items);
     state.counters["most on a page"] = static_cast<double>(most);
   }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <type_traits>
 #include <variant>
 
@@ -86,6 +87,13 @@ class Builder {
     }
   }
 
+  // A control prints from one item (a line) to six (a text with its
+  // background and four borders): room for three each spares most growing.
+  void Reserve(std::size_t controls) {
+    block_.items.reserve(controls * 3);
+    block_.keep.reserve(controls);
+  }
+
   Block Finish() {
     block_.height = extent_;
     std::sort(block_.breaks.begin(), block_.breaks.end());
@@ -154,8 +162,11 @@ class Builder {
   std::vector<double> TextLines(const TextControl& control, const QStringList& lines, double left, double top,
                                 double width, const QRectF& clip, bool cut, PageCounter counter = PageCounter::None,
                                 const QString& format = {}) {
-    const double lineHeight = context_.measurer.LineHeight(control.Font());
+    const double lineHeight = context_.lineHeights.Of(context_.measurer, control.Font());
     std::vector<double> bottoms;
+    // The bottom of the line before: the last line's is no break, and a
+    // single line, as most fields print, asks for no storage.
+    std::optional<double> before;
     StyleRef style;
     for (qsizetype i = 0; i < lines.size(); ++i) {
       const QRectF rect(left, top + i * lineHeight, width, lineHeight);
@@ -171,11 +182,12 @@ class Builder {
         style = Style(control, Role::Text, std::move(look));
       }
       TextItem text{style, lines[i], rect.top(), Span(clip)};
-      block_.items.push_back({std::move(text), rect.top(), rect.bottom(), counter, format});
+      block_.items.push_back(
+          {std::move(text), rect.top(), rect.bottom(), counter, counter == PageCounter::None ? QString() : format});
       block_.keep.emplace_back(rect.top(), rect.bottom());
-      bottoms.push_back(rect.bottom());
+      if (before) bottoms.push_back(*before);
+      before = rect.bottom();
     }
-    if (!bottoms.empty()) bottoms.pop_back();
     return bottoms;
   }
 
@@ -195,7 +207,7 @@ class Builder {
   }
 
   void FieldItems(const Field& field) {
-    const double lineHeight = context_.measurer.LineHeight(field.Font());
+    const double lineHeight = context_.lineHeights.Of(context_.measurer, field.Font());
     const bool counter = field.Counter() != PageCounter::None;
     const QStringList lines =
         counter ? QStringList{QString()} : Wrapped(field, PrintedText(field, context_.separators), field.Width());
@@ -230,7 +242,7 @@ class Builder {
       Push(LineItem{tick, a, b}, square.top(), square.bottom(), false);
       Push(LineItem{tick, b, c}, square.top(), square.bottom(), false);
     }
-    const double lineHeight = context_.measurer.LineHeight(box.Font());
+    const double lineHeight = context_.lineHeights.Of(context_.measurer, box.Font());
     const double textLeft = frame.left() + side + kCheckBoxGap;
     const double textWidth = std::max(0.0, frame.right() - textLeft);
     const double textTop = frame.top() + std::max(0.0, (frame.height() - lineHeight) / 2);
@@ -334,6 +346,7 @@ class Builder {
 Block BuildBlock(const BlockContext& context, const std::vector<Control*>& controls,
                  std::vector<PaintFailure>& failures) {
   Builder builder(context, failures);
+  builder.Reserve(controls.size());
   for (Control* control : controls) {
     if (control->Visible()) builder.Add(*control);
   }
@@ -422,6 +435,13 @@ StyleRef StyleCache::Shared(const void* control, int role, ItemStyle style) {
   StyleRef& last = last_[{control, role}];
   if (!last || !(*last == style)) last = std::make_shared<const ItemStyle>(std::move(style));
   return last;
+}
+
+double LineHeights::Of(const TextMeasurer& measurer, const TextFont& font) {
+  for (const auto& [known, height] : known_) {
+    if (known == font) return height;
+  }
+  return known_.emplace_back(font, measurer.LineHeight(font)).second;
 }
 
 QString FormatValue(double value, const QString& pattern, const hv::display::NumberSeparators& separators) {

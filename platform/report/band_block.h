@@ -49,6 +49,16 @@ class StyleCache {
   std::map<qint64, std::shared_ptr<const QImage>> images_;
 };
 
+// The line height of each font a run prints with, measured once: a table
+// asks for it on every cell of every row.
+class LineHeights {
+ public:
+  double Of(const TextMeasurer& measurer, const TextFont& font);
+
+ private:
+  std::vector<std::pair<TextFont, double>> known_;
+};
+
 struct BlockContext {
   const TextMeasurer& measurer;
   const hv::display::NumberSeparators& separators;
@@ -60,6 +70,7 @@ struct BlockContext {
   double baseHeight = 0;  // the block's height before growth
   bool record = true;     // run hosted controls' callbacks
   StyleCache& styles;
+  LineHeights& lineHeights;
 };
 
 // A hosted control whose callback failed.

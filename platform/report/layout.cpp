@@ -260,7 +260,7 @@ Block Engine::Build(Report& report, Band& band, const std::vector<Control*>& con
                     double baseHeight, bool record) {
   std::vector<PaintFailure> failures;
   const BlockContext context{*measurer_, separators_, report.Name(), band.Name(), band.Kind(), left, origin,
-                             baseHeight, record, styles_};
+                             baseHeight, record, styles_, lineHeights_};
   Block block = BuildBlock(context, controls, failures);
   for (const PaintFailure& failure : failures) {
     Raise(report, &band, failure.control, QStringLiteral("Paint"), failure.description);
@@ -421,11 +421,11 @@ void Engine::BeginPage() {
     stopped_ = true;
     return;
   }
-  // Pages of a report hold about as many items as the one before: room for
-  // them at once spares the page's storage from growing item by item.
-  const std::size_t expected = document_->pages.empty() ? 0 : document_->pages.back().items.size();
+  // Room for as many items as the fullest page so far holds: a table's pages
+  // then never move their items to grow, and FinishPage gives back what a
+  // page left unused.
   document_->pages.emplace_back();
-  document_->pages.back().items.reserve(expected);
+  document_->pages.back().items.reserve(mostItems_);
   pageOpen_ = true;
   const PageSettings& page = master_.Page();
   y_ = page.topMargin;
@@ -463,6 +463,11 @@ void Engine::FinishPage() {
   if (!pageOpen_) return;
   pageOpen_ = false;
   PrintPageBand(BandKind::PageFooter);
+  if (document_->pages.empty()) return;
+  auto& items = document_->pages.back().items;
+  mostItems_ = std::max(mostItems_, items.size());
+  // A page that filled less than three quarters of its room keeps only what it uses.
+  if (items.size() < items.capacity() - items.capacity() / 4) items.shrink_to_fit();
 }
 
 }  // namespace detail

@@ -87,8 +87,11 @@ class Engine {
     QString format;
   };
   std::vector<PendingCount> pageCounts_;
+  // The most items a finished page holds.
+  std::size_t mostItems_ = 0;
   // The styles the pages share, and every distinct picture once.
   StyleCache styles_;
+  LineHeights lineHeights_;
 };
 
 }  // namespace hv::report::detail

@@ -10,6 +10,9 @@ QString TrimEnd(const QString& s) {
 }
 
 QStringList Paragraphs(const QString& text) {
+  // Most printed texts are one line, numbers above all: kept whole, they share
+  // the text's storage instead of being copied letter by letter.
+  if (!text.contains(u'\r') && !text.contains(u'\n')) return text.isEmpty() ? QStringList() : QStringList{text};
   QStringList paragraphs;
   QString current;
   for (qsizetype i = 0; i < text.size(); ++i) {

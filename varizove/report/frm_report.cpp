@@ -102,6 +102,7 @@ bool frmReport::GenerateReport(const std::shared_ptr<hv::Project>& p, ReportHost
     context.settings = frm.ReportSettings();
     context.ilsButton = frm.ButtonImages();
     context.designView = frm.ReportDesignView();
+    context.lastContouring = std::make_shared<SectionContext::LastContouring>();
     context.UpdatePages = [&frm](std::int32_t current, std::int32_t count, bool progress) {
       frm.UpdatePages(current, count, progress);
     };

@@ -140,9 +140,20 @@ QString FixedText(float value, const QString& pattern) {
   return hv::widgets::FormatNumber(value, pattern);
 }
 
-QString QuantityText(float value, hvPrecisionCode code, const QString& tail) {
+QuantityFormat::QuantityFormat(hvPrecisionCode code, const QString& tail)
+    : separators_(hv::widgets::LocaleSeparators()), tail_(tail.toStdString()) {
   const auto pattern = hv::EngineSetting().PrecisionText(code);
-  return FixedText(value, pattern ? PlainText(*pattern) : QStringLiteral("0")) + tail;
+  pattern_ = pattern ? PlainText(*pattern).toStdString() : std::string("0");
+}
+
+QString QuantityFormat::operator()(float value) const {
+  std::string text = hv::display::FormatNumber(value, pattern_, separators_);
+  text += tail_;
+  return QString::fromStdString(text);
+}
+
+QString QuantityText(float value, hvPrecisionCode code, const QString& tail) {
+  return QuantityFormat(code, tail)(value);
 }
 
 }  // namespace hv::reports::grid

@@ -6,9 +6,11 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/core/types.h"
 #include "platform/report/report.h"
+#include "platform/widgets/number_display.h"
 #include "varizove/report/section_frame.h"
 
 namespace hv {
@@ -57,6 +59,19 @@ QString AverageCaption(bool weighted);
 // A value with the pattern of its precision code (or a percentage with PE),
 // followed by `tail`.
 QString QuantityText(float value, hvPrecisionCode code, const QString& tail = {});
+
+// QuantityText for the many values of a table: the pattern and the user's
+// separators are read once, when the table is made.
+class QuantityFormat {
+ public:
+  explicit QuantityFormat(hvPrecisionCode code, const QString& tail = {});
+  QString operator()(float value) const;
+
+ private:
+  std::string pattern_;
+  hv::display::NumberSeparators separators_;
+  std::string tail_;
+};
 // A coordinate with "0.000" or another fixed pattern.
 QString FixedText(float value, const QString& pattern);
 

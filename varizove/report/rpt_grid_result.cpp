@@ -226,10 +226,9 @@ rptGridResult::rptGridResult(SectionContext context)
   };
   FetchRows([countY] { return countY; });
 
-  const auto percent = [](float v) { return QuantityText(v, hvPrecisionPE, QStringLiteral(" ")); };
-  const auto quantity = [precision](float v) {
-    return QuantityText(v, precision, QStringLiteral(" "));
-  };
+  // A block prints up to 15 values a row on every row of the grid.
+  const QuantityFormat percent(hvPrecisionPE, QStringLiteral(" "));
+  const QuantityFormat quantity(precision, QStringLiteral(" "));
   const auto summary = [this, iGrid, code, cfg, ext](std::int32_t which) {
     return ValueOrThrow(GridOf(*this, iGrid)->Summary(code, which, cfg, ext));
   };

@@ -53,7 +53,54 @@ rptGridView::rptGridView(SectionContext context)
 
   // A failure here fails the section's creation and so the generation.
   Initialize();
+  // Once printed, the picture is in the pages: a report of many grids holds
+  // the shading of the grid it prints, not of every grid until it closes. A
+  // run of the section after that makes them again.
+  events.reportStart = [this, start = events.reportStart] {
+    if (start) start();
+    if (!contouring_) Initialize();
+  };
+  events.reportEnd = [this, end = events.reportEnd] {
+    if (end) end();
+    contouring_.reset();
+    (void)diagram_->PutRefShading(nullptr);
+  };
   events.terminate = [this] { contouring_.reset(); };
+}
+
+// The contouring of the view's grid result, with the grid's stored levels
+// (the engine's default levels without them). A failure before the curves
+// are generated throws; from the generation on, a failing step is passed over.
+std::shared_ptr<hv::Contouring> rptGridView::MakeContouring(const varizove::SettingView& view,
+                                                            const std::shared_ptr<hv::Project>& project,
+                                                            const hv::Grid& grid) const {
+  auto contouring = hv::Contouring::Create();
+  hv::Contouring& c = *contouring;
+  c.Reference(hv::hvLocalSystem);
+  Must(c.MaxBitmapSize(512));
+  const auto& palette = Context().settings.Palette;
+  Must(palette ? c.RangeColors(std::span<const hv::OleColor>(palette->data(), palette->size()))
+               : c.RangeColors(hv::Variant()));
+  Must(c.Project(project));
+  Must(c.IndexOfGrid(view.Grid));
+  Must(c.IndexOfConfiguration(view.Cfg));
+  Must(c.IndexOfExtension(view.Ext));
+  c.Calculation(view.Calculation);
+  const hv::Variant stored = ValueOrThrow(grid.Levels(view.Calculation, view.Cfg, view.Ext));
+  if (stored.IsEmpty()) {
+    Must(c.GenerateLevels2());
+  } else {
+    c.Levels()->RemoveAll();
+    // A stored level the contouring refuses (a duplicate, one out of range)
+    // is left out.
+    if (const auto values = stored.ToFloatVector())
+      for (const float value : *values) (void)c.Levels()->Add(value);
+  }
+  c.TypeOfCurve(Context().settings.Smoothing ? hv::hvSplineCurve : hv::hvLinearCurve);
+
+  // From here on a failing step is passed over.
+  (void)c.Generate();
+  return contouring;
 }
 
 void rptGridView::Initialize() {
@@ -85,33 +132,19 @@ void rptGridView::Initialize() {
   }
   if (!text.isEmpty()) Find<Field>(QStringLiteral("txtCalculation"))->SetText(text);
 
-  // The contouring of the result.
-  contouring_ = hv::Contouring::Create();
-  hv::Contouring& c = *contouring_;
-  c.Reference(hv::hvLocalSystem);
-  Must(c.MaxBitmapSize(512));
-  const auto& palette = Context().settings.Palette;
-  Must(palette ? c.RangeColors(std::span<const hv::OleColor>(palette->data(), palette->size()))
-               : c.RangeColors(hv::Variant()));
-  Must(c.Project(project));
-  Must(c.IndexOfGrid(view.Grid));
-  Must(c.IndexOfConfiguration(view.Cfg));
-  Must(c.IndexOfExtension(view.Ext));
-  c.Calculation(view.Calculation);
-  const hv::Variant stored = ValueOrThrow(grid->Levels(view.Calculation, view.Cfg, view.Ext));
-  if (stored.IsEmpty()) {
-    Must(c.GenerateLevels2());
+  // The contouring of the result, unless the section before made it.
+  SectionContext::LastContouring* const last = Context().lastContouring.get();
+  const bool same = last && last->contouring && last->grid == view.Grid && last->cfg == view.Cfg &&
+                    last->ext == view.Ext && last->calculation == view.Calculation;
+  if (same) {
+    contouring_ = last->contouring;
   } else {
-    c.Levels()->RemoveAll();
-    // A stored level the contouring refuses (a duplicate, one out of range)
-    // is left out.
-    if (const auto values = stored.ToFloatVector())
-      for (const float value : *values) (void)c.Levels()->Add(value);
+    // The one before has lent all it will: dropping its project lets its results go.
+    if (last && last->contouring) (void)last->contouring->Project(nullptr);
+    contouring_ = MakeContouring(view, project, *grid);
+    if (last) *last = {view.Grid, view.Cfg, view.Ext, view.Calculation, contouring_};
   }
-  c.TypeOfCurve(Context().settings.Smoothing ? hv::hvSplineCurve : hv::hvLinearCurve);
-
-  // From here on a failing step is passed over.
-  (void)c.Generate();
+  hv::Contouring& c = *contouring_;
   (void)varizove::CopyIsoShading(c, *diagram_);
   diagram_->Mode(view.Mode == 2 ? photometric::hvIsoCurves : photometric::hvShading);
   if (const auto decimals = hv::EngineSetting().Precision(grid::QuantityPrecision(view.Calculation)))
@@ -136,7 +169,8 @@ void rptGridView::Initialize() {
   (void)varizove::CopyIsoLevels(c, *diagram_);
   (void)varizove::CopyIsoRanges(c, *diagram_);
   (void)varizove::CopyIsoRegions(c, *diagram_);
-  (void)c.Project(nullptr);
+  // Dropped at the end, unless the next section may take it.
+  if (!last) (void)c.Project(nullptr);
 }
 
 }  // namespace hv::reports

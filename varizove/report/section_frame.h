@@ -23,6 +23,7 @@
 #include "varizove/services/app_settings.h"
 
 namespace hv {
+class Contouring;
 class Project;
 class StandardBatch;
 namespace widgets {
@@ -48,6 +49,15 @@ struct SectionContext {
   const varizove::SettingView* sv = nullptr;
   // The design window's view the picture sections borrow; none without one.
   DesignView* designView = nullptr;
+  // The contouring the last iso-curve or shading section made, which the
+  // next one of the same grid result takes instead of making it again (a
+  // grid's iso curves and its shading come from one contouring); none
+  // outside a report's generation.
+  struct LastContouring {
+    std::int32_t grid = -1, cfg = -1, ext = -1, calculation = -1;
+    std::shared_ptr<hv::Contouring> contouring;
+  };
+  std::shared_ptr<LastContouring> lastContouring;
 };
 
 class Section : public report::Report {

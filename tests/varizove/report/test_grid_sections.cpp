@@ -14,6 +14,7 @@
 #include "platform/widgets/desktop.h"
 #include "report/report_support.h"
 #include "tests/varizove/report/report_fixture.h"
+#include "varizove/report/grid_section_parts.h"
 #include "varizove/report/rpt_grid_result.h"
 #include "varizove/report/section_factory.h"
 
@@ -645,6 +646,33 @@ TEST_F(GridSections, ASheetOfTooFewPointsFillsWhatItCanAndReportsTheRest) {
   ASSERT_EQ(document->errors.size(), 1u);
   EXPECT_EQ(document->errors[0].report, "rptSheet");
   EXPECT_EQ(document->errors[0].band, "Detail");
+}
+
+// A value table's numbers read their pattern once, when the table is made,
+// and print as each value alone would: rounded half away from zero from the
+// value's shortest decimal form, a rounded zero without its sign, no
+// grouping, the tail after the number.
+TEST_F(GridSections, TableNumbersPrintAsEachValueAlone) {
+  struct Case {
+    hvPrecisionCode code;
+    float value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {hvPrecisionIL, 92.4f, "92 "},   {hvPrecisionIL, 2.5f, "3 "},         {hvPrecisionIL, -0.4f, "0 "},
+      {hvPrecisionIL, 12345.6f, "12346 "}, {hvPrecisionLU, 1.005f, "1.01 "}, {hvPrecisionLU, 0.125f, "0.13 "},
+      {hvPrecisionLU, -0.004f, "0.00 "}, {hvPrecisionLU, -2.675f, "-2.68 "}, {hvPrecisionPE, 47.5f, "48 "},
+  };
+  for (const Case& c : cases) {
+    const grid::QuantityFormat format(c.code, QStringLiteral(" "));
+    EXPECT_EQ(format(c.value), QString::fromLatin1(c.text)) << c.value;
+    EXPECT_EQ(grid::QuantityText(c.value, c.code, QStringLiteral(" ")), QString::fromLatin1(c.text)) << c.value;
+  }
+  // Made before the precision changes, a table keeps the pattern it was made with.
+  const grid::QuantityFormat before(hvPrecisionLU);
+  Check(hv::EngineSetting().Precision(hvPrecisionLU, 3));
+  EXPECT_EQ(before(1.2345f), "1.23");
+  EXPECT_EQ(grid::QuantityFormat(hvPrecisionLU)(1.2345f), "1.235");
 }
 
 }  // namespace

@@ -393,6 +393,53 @@ TEST_F(IsoSections, ShadingAndIsoDifferOnlyInMode) {
   SavePage(*document, "shading_section");
 }
 
+// A shading section gives back its shading once printed (a report of many
+// grids holds one at a time); run again, it prints the same picture.
+TEST_F(IsoSections, ShadingPrintedAgainAfterItWasGivenBack) {
+  auto section = Make(1);
+  const auto first = report::RunReport(*section);
+  ASSERT_TRUE(first->errors.empty());
+  EXPECT_FALSE(Iso(section).Diagram().Shading());
+  EXPECT_FALSE(Iso(section).Contouring());
+  const auto second = report::RunReport(*section);
+  ASSERT_TRUE(second->errors.empty());
+  ASSERT_EQ(first->PageCount(), 1);
+  ASSERT_EQ(second->PageCount(), 1);
+  const QImage once = report::PageImage(first->pages[0], first->pageSize, 96);
+  const QImage again = report::PageImage(second->pages[0], second->pageSize, 96);
+  EXPECT_EQ(once, again);
+  SavePage(*second, "shading_section_again");
+  // The picture holds the shading's colours, not only the frame and axes.
+  int coloured = 0;
+  for (int y = 0; y < again.height(); y += 2)
+    for (int x = 0; x < again.width(); x += 2) {
+      const QColor c = again.pixelColor(x, y);
+      coloured += c.saturation() > 60;
+    }
+  EXPECT_GT(coloured, 200);
+}
+
+// In a report's generation the iso curves and the shading of one grid
+// result come from one contouring; each prints as it does made alone.
+TEST_F(IsoSections, IsoAndShadingOfOneResultShareTheirContouring) {
+  auto isoAlone = Make(2);
+  auto shadingAlone = Make(1);
+  context_.lastContouring = std::make_shared<SectionContext::LastContouring>();
+  auto iso = Make(2);
+  auto shading = Make(1);
+  ASSERT_TRUE(Iso(iso).Contouring());
+  EXPECT_EQ(Iso(iso).Contouring(), Iso(shading).Contouring());
+  EXPECT_NE(Iso(isoAlone).Contouring(), Iso(shadingAlone).Contouring());
+  EXPECT_EQ(Levels(iso), Levels(isoAlone));
+  for (const auto& [shared, alone] : {std::pair{&iso, &isoAlone}, std::pair{&shading, &shadingAlone}}) {
+    const auto a = report::RunReport(**shared);
+    const auto b = report::RunReport(**alone);
+    ASSERT_EQ(a->PageCount(), 1);
+    ASSERT_EQ(b->PageCount(), 1);
+    EXPECT_EQ(report::PageImage(a->pages[0], a->pageSize, 96), report::PageImage(b->pages[0], b->pageSize, 96));
+  }
+}
+
 TEST_F(IsoSections, PolarGridAndAGridWithoutResults) {
   Check(grid_->Type(hvPolarGrid));
   Check(grid_->Offset(1.5f));
