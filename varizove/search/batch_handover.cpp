@@ -495,6 +495,15 @@ std::optional<WriteFailure> CheckEntries(const BatchEntries& e, hvStandardType t
       {&e.inclination, {BatchField::Inclination, "inclination", -360.0f, 360.0f, "-360 to 360 degrees"}},
       {&e.overhang, {BatchField::Overhang, "overhang", kLowest, kHighest, "any value"}},
       {&e.spacing, {BatchField::Spacing, "spacing", 0.01f, kHighest, "0.01 or more"}}};
+  // The luminaires first, as they are written first: one whose photometric
+  // file is not there would fail the search on its first calculation.
+  for (std::size_t i = 0; i < e.fixtures.size(); ++i)
+    if (QString why = mdlGlobal::PhotometryRefusal(e.fixtures[i]); !why.isEmpty()) {
+      WriteFailure failure = Refused(BatchField::Luminaires, -1, std::move(why));
+      failure.status = hv::Code::STG_E_FILENOTFOUND;
+      failure.luminaire = static_cast<int>(i);
+      return failure;
+    }
   double combinations = static_cast<double>(e.fixtures.size());
   for (const auto& [entry, rule] : ranges) {
     std::int32_t values = 0;
