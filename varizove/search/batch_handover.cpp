@@ -489,12 +489,6 @@ std::pair<BatchField, int> FieldOfCode(const hv::Status& status) {
 }  // namespace
 
 std::optional<WriteFailure> CheckEntries(const BatchEntries& e, hvStandardType type) {
-  // The order of the batch's own check: heights, inclinations, overhangs, spacings.
-  const std::pair<const RangeEntry*, RangeRule> ranges[] = {
-      {&e.height, {BatchField::Height, "height", 0.0f, kHighest, "0 or more"}},
-      {&e.inclination, {BatchField::Inclination, "inclination", -360.0f, 360.0f, "-360 to 360 degrees"}},
-      {&e.overhang, {BatchField::Overhang, "overhang", kLowest, kHighest, "any value"}},
-      {&e.spacing, {BatchField::Spacing, "spacing", 0.01f, kHighest, "0.01 or more"}}};
   // The luminaires first, as they are written first: one whose photometric
   // file is not there would fail the search on its first calculation.
   for (std::size_t i = 0; i < e.fixtures.size(); ++i)
@@ -504,6 +498,12 @@ std::optional<WriteFailure> CheckEntries(const BatchEntries& e, hvStandardType t
       failure.luminaire = static_cast<int>(i);
       return failure;
     }
+  // The order of the batch's own check: heights, inclinations, overhangs, spacings.
+  const std::pair<const RangeEntry*, RangeRule> ranges[] = {
+      {&e.height, {BatchField::Height, "height", 0.0f, kHighest, "0 or more"}},
+      {&e.inclination, {BatchField::Inclination, "inclination", -360.0f, 360.0f, "-360 to 360 degrees"}},
+      {&e.overhang, {BatchField::Overhang, "overhang", kLowest, kHighest, "any value"}},
+      {&e.spacing, {BatchField::Spacing, "spacing", 0.01f, kHighest, "0.01 or more"}}};
   double combinations = static_cast<double>(e.fixtures.size());
   for (const auto& [entry, rule] : ranges) {
     std::int32_t values = 0;
