@@ -302,8 +302,8 @@ bool TabUpdateFix::LampAllowed() {
   bool ok = false;
   const int watts = model.Cell(kWattageColumn).toInt(&ok);
   if (ok && ValidLamp(context_.db, model.Cell(kSourceColumn).toString(), watts)) return true;
-  hv::widgets::ShowMessage(QStringLiteral("The lamp is not valid"), QString(), hv::widgets::MessageButtons::Ok,
-                           hv::widgets::MessageIcon::Error);
+  hv::widgets::ShowMessage(QStringLiteral("The lamp is not valid"), QStringLiteral("CatalogKeeper"),
+                           hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Error);
   return false;
 }
 

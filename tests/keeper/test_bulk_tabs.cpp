@@ -190,13 +190,16 @@ TEST(KeeperBulkTabs, UpdateFixtureTableSelectsTicksAndUpdates) {
   EXPECT_FALSE(tab.ApplyButton().isEnabled());
   EXPECT_EQ(keeper_test::Query(f.main, "SELECT count(*) FROM hvFixture WHERE cPicture = 'd.jpg'"), "1");
 
-  // A grid edit naming a lamp that is not current is refused.
+  // A grid edit naming a lamp that is not current is refused, under the
+  // program's title as its other messages are.
   ASSERT_TRUE(grid.MoveTo(0, 3));
   ASSERT_TRUE(grid.SetCell(3, QStringLiteral("OLD")).ok());
   ASSERT_TRUE(grid.SetCell(4, 50).ok());
   f.presenter.AnswerMessage(MessageAnswer::Ok);
   EXPECT_FALSE(grid.Update());
   EXPECT_EQ(f.presenter.Last<MessageRequest>().text, "The lamp is not valid");
+  EXPECT_EQ(f.presenter.Last<MessageRequest>().title, "CatalogKeeper");
+  EXPECT_EQ(f.presenter.Last<MessageRequest>().icon, hv::widgets::MessageIcon::Error);
   grid.CancelUpdate();
 }
 

@@ -217,7 +217,9 @@ FrmGroupProperties::FrmGroupProperties(mdlGlobal::MatrixSelectionContext browser
 FrmGroupProperties::~FrmGroupProperties() { model_.changed = nullptr; }
 
 QWidget* FrmGroupProperties::RefusedField(const hv::Status& status) {
-  if (status.code() == hv::Code::MatrixNotDefined) return hvMatrix;
+  // A luminaire without photometry, or whose photometric file is not there,
+  // is chosen again in the browser.
+  if (status.code() == hv::Code::MatrixNotDefined || status.code() == hv::Code::STG_E_FILENOTFOUND) return hvMatrix;
   if (status.code() != hv::Code::NoPointsDefined) return nullptr;
   const auto at = PointsRefusedAt(model_.txtCount, model_.txtSpace,
                                   {rows[0]->isVisibleTo(this), rows[1]->isVisibleTo(this)});

@@ -89,6 +89,8 @@ class frmGroupsList : public QDialog, private hv::widgets::DataGridEvents, priva
   // puts the current cell and the focus on it.
   void Refuse(QString text, int column = -1);
   void EditorFlow(int column, const frmGroupsListRows::ColumnAsk& ask, const std::vector<int>& rows);
+  // The luminaire chosen for `row`, or none: a luminaire whose photometric
+  // file is not there is refused over the list on the row's "Matrix" cell.
   std::optional<hv::selection::hvFixture> ChooseLuminaire(const frmGroupsListRows::GroupRow& row);
   void MatrixButton();
   void ColourButton();

@@ -16,6 +16,7 @@
 #include "varizove/dialogs/modal_run.h"
 #include "varizove/services/design_view.h"
 #include "varizove/services/engine_error_text.h"
+#include "varizove/services/luminaire_record.h"
 #include "varizove/services/picking.h"
 #include "varizove/services/status_messages.h"
 
@@ -145,7 +146,14 @@ void frmGroupsList::EditorFlow(int column, const ColumnAsk& ask, const std::vect
 }
 
 std::optional<hv::selection::hvFixture> frmGroupsList::ChooseLuminaire(const GroupRow& row) {
-  return mdlGlobal::ChooseMatrix(host_.MatrixContext(), RecordOfRow(row), this);
+  auto chosen = mdlGlobal::ChooseMatrix(host_.MatrixContext(), RecordOfRow(row), this);
+  if (!chosen) return chosen;
+  if (const QString why = mdlGlobal::PhotometryRefusal(*chosen); !why.isEmpty()) {
+    // Neither the row nor a group takes it; the user chooses again from the cell.
+    Refuse(why, kMatrix);
+    return std::nullopt;
+  }
+  return chosen;
 }
 
 void frmGroupsList::PickStartPoint() {

@@ -489,6 +489,15 @@ std::pair<BatchField, int> FieldOfCode(const hv::Status& status) {
 }  // namespace
 
 std::optional<WriteFailure> CheckEntries(const BatchEntries& e, hvStandardType type) {
+  // The luminaires first, as they are written first: one whose photometric
+  // file is not there would fail the search on its first calculation.
+  for (std::size_t i = 0; i < e.fixtures.size(); ++i)
+    if (QString why = mdlGlobal::PhotometryRefusal(e.fixtures[i]); !why.isEmpty()) {
+      WriteFailure failure = Refused(BatchField::Luminaires, -1, std::move(why));
+      failure.status = hv::Code::STG_E_FILENOTFOUND;
+      failure.luminaire = static_cast<int>(i);
+      return failure;
+    }
   // The order of the batch's own check: heights, inclinations, overhangs, spacings.
   const std::pair<const RangeEntry*, RangeRule> ranges[] = {
       {&e.height, {BatchField::Height, "height", 0.0f, kHighest, "0 or more"}},

@@ -131,7 +131,8 @@ struct WriteFailure {
 };
 
 // What the search would refuse or could not use, found before anything is
-// written, so that the batch and its solutions stay as they were: a range
+// written, so that the batch and its solutions stay as they were: a
+// luminaire whose photometric file is not there (by its position); a range
 // whose minimum is above its maximum, whose step is negative, or 0 while the
 // minimum is below the maximum (the search would try the minimum alone); a
 // range of more values than the search derives; bounds the generation

@@ -552,9 +552,10 @@ TEST_F(GroupDialogTest, WritesWhatTheTypeAsks) {
   EXPECT_EQ(*single->Orientation(), 0);
 }
 
-// A newly chosen luminaire whose photometry cannot be read is refused by name,
-// and the group keeps every byte; the luminaire the group
-// already holds is not looked at again.
+// A newly chosen luminaire whose photometry cannot be read is refused by name
+// over the dialog, the luminaire field has the focus again, and the group
+// keeps every byte; the luminaire the group already holds is not looked at
+// again.
 TEST_F(GroupDialogTest, AChosenLuminaireWithoutReadablePhotometryIsRefusedByName) {
   struct Case {
     const char* file;
@@ -572,14 +573,20 @@ TEST_F(GroupDialogTest, AChosenLuminaireWithoutReadablePhotometryIsRefusedByName
     SCOPED_TRACE(c.file);
     const auto before = hvtest::Stream(*linear);
     auto dialog = Open(*linear);
+    dialog->show();
     hvFixture r = FileRecord();
     r.Filename = folder.Path().string() + "/" + c.file;
     dialog->hvMatrix->Fixtures().RemoveAll();
     dialog->hvMatrix->Fixtures().Add(r);
+    dialog->rowFields[0][0]->setFocus();
     presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
     dialog->Ok();
     EXPECT_EQ(dialog->result(), 0);
-    EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, c.said);
+    const auto& said = presenter.Last<hv::widgets::MessageRequest>();
+    EXPECT_EQ(said.text, QStringLiteral("Luminaire: ") + c.said);
+    EXPECT_EQ(said.title, dialog->windowTitle());
+    QWidget* focus = dialog->focusWidget();
+    EXPECT_TRUE(focus == dialog->hvMatrix || dialog->hvMatrix->isAncestorOf(focus));
     EXPECT_EQ(hvtest::Stream(*linear), before);
   }
 }

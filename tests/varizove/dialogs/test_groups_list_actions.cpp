@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <numbers>
@@ -28,6 +29,7 @@
 #include "platform/widgets/text_field.h"
 #include "selection/fixture_manager.h"
 #include "selection/matrix_browser.h"
+#include "support/format_folder.h"
 #include "support/modal_steps.h"
 #include "support/scripted_presenter.h"
 #include "support/temp_folder.h"
@@ -282,11 +284,11 @@ class GroupsListChooserTest : public GroupsListActionsTest {
   }
 
   // A catalogue luminaire (ID above 0) or a file (ID -1), each value its own.
-  static hvFixture Record(std::int32_t id) {
+  hvFixture Record(std::int32_t id) const {
     hvFixture r;
     r.ID = id;
     r.Number = id > 0 ? "peak200" : "";
-    r.Filename = id > 0 ? "" : "/lum/road.ies";
+    r.Filename = id > 0 ? "" : RoadFile();
     r.Flux = 17500;
     r.IP = 66;
     r.PC = 2;
@@ -327,10 +329,10 @@ class GroupsListChooserTest : public GroupsListActionsTest {
   // The luminaire holds the record; the engine names the file of a matrix
   // and the matrix of a file itself, so only the one set is compared, and the
   // one it replaced is gone.
-  static void ExpectLuminaire(hv::Fixture& f, const hvFixture& r) {
+  void ExpectLuminaire(hv::Fixture& f, const hvFixture& r) const {
     if (r.ID > 0) {
       EXPECT_EQ(varizove::FromText(f.Matrix()), QString::fromStdString(r.Number));
-      EXPECT_FALSE(Filename(f).startsWith("/lum/"));
+      EXPECT_NE(Filename(f).toStdString(), RoadFile());
     } else {
       EXPECT_EQ(Filename(f), QString::fromStdString(r.Filename));
       EXPECT_NE(varizove::FromText(f.Matrix()), "1234");
@@ -357,7 +359,12 @@ class GroupsListChooserTest : public GroupsListActionsTest {
     EXPECT_NEAR(f.Rotation(), 10, 1e-4);
   }
 
+  std::string RoadFile() const { return photometry_.Path("road.ies").string(); }
+
   hvtest::TempFolder dir_;
+  // The photometric files of the records chosen: the catalogue's peak200 and
+  // a file of the user's own.
+  const hvtest::FormatFolder photometry_{hv::hvIESFormat, {"peak200.ies", "road.ies"}};
   // The records the chooser opened on, one list per opening.
   std::vector<std::vector<hvFixture>> openings;
 };
@@ -386,7 +393,7 @@ TEST_F(GroupsListChooserTest, ChosenLuminaireReachesEverySelectedGroupAndTwoReco
   ASSERT_TRUE(model.MoveTo(3, kFlux));  // a catalogue luminaire: its record
   model.UserClickGroupHeading(kGroupFixture);
   ExpectLuminaire(*Copy(*window, 2)->Fixture().value(), Record(-1));
-  EXPECT_EQ(model.CellText(2, kFilename), "/lum/road.ies");
+  EXPECT_EQ(model.CellText(2, kFilename).toStdString(), RoadFile());
 
   const auto before = hvtest::StreamOf(*window->EditedConfiguration());
   model.UserClickHeading(kMatrix);
@@ -421,6 +428,69 @@ TEST_F(GroupsListChooserTest, MatrixButtonFillsTheRowWhichReachesTheGroupOnItsCo
   EXPECT_EQ(hvtest::StreamOf(*window->EditedConfiguration()), before);
   ASSERT_TRUE(model.Update());
   ExpectLuminaire(*Copy(*window, 0)->Fixture().value(), Record(7));
+}
+
+// A luminaire whose photometric file is not there is refused by name over the
+// list, from the heading and from the cell's button alike: no group and no
+// row takes it, and the row's "Matrix" cell has the current cell and the focus.
+TEST_F(GroupsListChooserTest, ALuminaireWithoutItsFileIsRefusedByNameOnTheMatrixCell) {
+  for (int i = 0; i < 2; ++i) Add({hv::hvSingleGroup});
+  auto window = Open();
+  window->show();
+  auto& model = window->grdGroups->Model();
+  const QString caption = model.Column(kMatrix).caption;
+  ASSERT_FALSE(caption.isEmpty());
+  // The catalogue still lists peak200, but its file was taken away.
+  ASSERT_TRUE(std::filesystem::remove(photometry_.Path("peak200.ies")));
+  const hvFixture catalogued = Record(7);
+  hvFixture own = Record(-1);
+  own.Filename = photometry_.Path("gone.ies").string();
+  hvFixture outside = Record(-1);
+  outside.Filename = photometry_.Path("../road.ies").string();
+  const struct {
+    hvFixture record;
+    QString why;
+  } cases[] = {
+      {catalogued, QStringLiteral("the photometric file \"%1\" is missing")
+                       .arg(QString::fromStdString(photometry_.Path("peak200.ies").string()))},
+      {own, QStringLiteral("the photometric file \"%1\" is missing").arg(QString::fromStdString(own.Filename))},
+      {outside, QStringLiteral("the photometric file \"%1\" lies outside the photometry folders")
+                    .arg(QString::fromStdString(outside.Filename))},
+  };
+  const auto before = hvtest::StreamOf(*window->EditedConfiguration());
+  const auto rowBefore = [&] {
+    std::vector<QString> cells;
+    for (int col = 0; col < kColumnCount; ++col) cells.push_back(model.CellText(1, col));
+    return cells;
+  }();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why.toStdString());
+    const QString expected = caption + QStringLiteral(": Luminaire \"Road S\" : ") + c.why;
+    hv::testing::ScriptedPresenter presenter;
+    presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+    presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+    hvtest::ModalSteps steps({Answer({c.record}), Answer({c.record})});
+
+    window->cmdSelectAll->click();
+    ASSERT_TRUE(model.MoveTo(1, kFlux));
+    window->cmdOk->setFocus();
+    model.UserClickHeading(kMatrix);
+    EXPECT_EQ(hvtest::RefusalOver(presenter, *window), expected);
+    EXPECT_EQ(model.CurrentRow(), 1);
+    EXPECT_EQ(model.CurrentCol(), kMatrix);
+    EXPECT_EQ(window->focusWidget(), window->grdGroups);
+
+    ASSERT_TRUE(model.MoveTo(1, kFlux));
+    window->cmdOk->setFocus();
+    model.UserClickButton(1, kMatrix);
+    EXPECT_EQ(hvtest::RefusalOver(presenter, *window), expected);
+    EXPECT_EQ(model.CurrentCol(), kMatrix);
+    EXPECT_EQ(window->focusWidget(), window->grdGroups);
+    EXPECT_FALSE(model.IsRowChanged());
+    EXPECT_EQ(presenter.Pending(), 0u);
+    for (int col = 0; col < kColumnCount; ++col) EXPECT_EQ(model.CellText(1, col), rowBefore[col]) << col;
+    EXPECT_EQ(hvtest::StreamOf(*window->EditedConfiguration()), before);
+  }
 }
 
 // ---- colours --------------------------------------------------------------------------

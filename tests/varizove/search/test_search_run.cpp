@@ -14,6 +14,7 @@
 #include "engine/standards/constraint.h"
 #include "platform/widgets/number_field.h"
 #include "search_fixture.h"
+#include "support/format_folder.h"
 #include "support/scripted_modal_run.h"
 #include "support/scripted_presenter.h"
 #include "varizove/search/search_run.h"
@@ -268,6 +269,55 @@ TEST_F(SearchRun, HostileEntriesAreRefusedBeforeAnyWrite) {
     delete frmSolutionsAssistant::Loaded(host);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+}
+
+// A luminaire the user added to the list whose photometric file is not there
+// is refused at Calculate by its place and name before anything is written:
+// the batch and the solutions of the previous search keep every byte, no
+// search starts, and the list of luminaires has the focus.
+TEST_F(SearchRun, ALuminaireWithoutItsFileIsRefusedByItsPlaceBeforeAnyWrite) {
+  const hvtest::FormatFolder tables(hv::hvMATFormat, {});
+  host.batch = SmallBatch(hv::hvCEN2004Standard);
+  {
+    hvtest::ScriptedModalRun run;
+    OpenWith(host, run, {[&](QDialog& d) { Form(d)->cmdCalculate_Click(); }});
+  }
+  ASSERT_EQ((*host.batch->Solutions())->Count(), 4);
+  hv::MemoryStream saved;
+  ASSERT_TRUE(host.batch->Save(saved, false).ok());
+  const std::vector<std::uint8_t> before = saved.Take();
+  host.log.clear();
+
+  hv::selection::hvFixture bollard;
+  bollard.ID = 9;
+  bollard.Number = "GONE-9";
+  bollard.Description = "Bollard";
+  bollard.Fmt = hv::hvMATFormat;
+  bollard.Flux = 3;
+  bollard.MF = 0.8f;
+  hvtest::ScriptedModalRun run;
+  ScriptedPresenter presenter;
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+  OpenWith(host, run, {[&](QDialog& d) {
+                         Form(d).hvMatrix->Fixtures().Add(bollard);
+                         Form(d).txtMinHeight->setFocus();
+                         Form(d)->cmdCalculate_Click();
+                         EXPECT_TRUE(d.isVisible());
+                         EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text,
+                                   QStringLiteral("Luminaires selected, Bollard (2) : Luminaire \"Bollard\" : the "
+                                                  "photometric file \"%1\" is missing")
+                                       .arg(QString::fromStdString(tables.Path("GONE-9.mat").string())));
+                         QWidget* focus = d.focusWidget();
+                         EXPECT_TRUE(focus == Form(d).hvMatrix || Form(d).hvMatrix->isAncestorOf(focus));
+                         Form(d)->cmdCancel_Click();
+                       }});
+  EXPECT_EQ(presenter.Pending(), 0u);
+  EXPECT_FALSE(host.log.contains(QStringLiteral("ShowProgressWindow")));
+  hv::MemoryStream after;
+  ASSERT_TRUE(host.batch->Save(after, false).ok());
+  EXPECT_EQ(after.Take(), before);
+  EXPECT_EQ((*host.batch->Solutions())->Count(), 4);
+  delete frmSolutionsAssistant::Loaded(host);
 }
 
 void PostClick(QWidget* widget) {
