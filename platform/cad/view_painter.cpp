@@ -77,7 +77,8 @@ void ViewPainter::Walk(Phase phase) {
 void ViewPainter::WalkList(const EntityList& list, const Context& context, Phase phase, int flag) {
   const std::vector<Box3>& boxes = doc_->ModelSpaceBoxes();
   for (std::size_t i = 0; i < list.Count(); ++i) {
-    const Entity& e = list.Item(i);
+    const EntityView view = list.Item(i);
+    const Entity& e = *view;
     if (e.DrawOrder() != flag || !InView(boxes[i], context.toPixel) || !doc_->IsShown(e)) continue;
     if (e.Highlight() == 1) {
       Context highlighted = context;
@@ -120,8 +121,8 @@ void ViewPainter::Insert(const Entity& e, const InsertData& g, const Context& co
   // Block content is drawn in its own order; order flags sort model space.
   const EntityList& content = block->Entities();
   for (std::size_t i = 0; i < content.Count(); ++i) {
-    const Entity& item = content.Item(i);
-    if (doc_->IsShown(item)) Visit(item, local, phase);
+    const EntityView item = content.Item(i);
+    if (doc_->IsShown(*item)) Visit(*item, local, phase);
   }
 }
 
