@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/cad/document.h"
 #include "platform/cad/hit_test.h"
@@ -56,6 +57,27 @@ void BM_HundredGridsOf10000Points(benchmark::State& state) {
   state.counters["bytes a point"] = held / (kGrids * kPoints);
 }
 BENCHMARK(BM_HundredGridsOf10000Points)->Unit(benchmark::kMillisecond);
+
+// The same points as the CAD link adds a grid's: in bulk, one run a grid.
+void BM_HundredGridsOf10000PointsInBulk(benchmark::State& state) {
+  constexpr int kGrids = 100, kPoints = 10000;
+  double held = 0;
+  for (auto _ : state) {
+    Document doc;
+    const struct mallinfo2 before = mallinfo2();
+    for (int g = 0; g < kGrids; ++g) {
+      const EntityListRef content = doc.AddBlock("GRID_" + std::to_string(g), {0, 0, 0}).Entities();
+      std::vector<Vec3> points;
+      points.reserve(kPoints);
+      for (int i = 0; i < kPoints; ++i) points.push_back({i % 100 * 1.0, i / 100 * 1.0, g * 1.0});
+      content.AddPoints(std::move(points), {0, 0, 1}, 3);
+    }
+    const struct mallinfo2 after = mallinfo2();
+    held = static_cast<double>(after.uordblks + after.hblkhd) - static_cast<double>(before.uordblks + before.hblkhd);
+  }
+  state.counters["bytes a point"] = held / (kGrids * kPoints);
+}
+BENCHMARK(BM_HundredGridsOf10000PointsInBulk)->Unit(benchmark::kMillisecond);
 
 void BM_BoxOfA100000PointBlock(benchmark::State& state) {
   Document doc;

@@ -137,6 +137,12 @@ EntityView EntityList::Item(std::size_t index) const {
   return p.run ? EntityView(p.run->Make(p.at)) : EntityView(items_[p.at]);
 }
 
+EntityList::RunSpan EntityList::RunFrom(std::size_t index) const {
+  const Place p = Locate(index);
+  if (!p.run) return {};
+  return {&p.run->look, p.run->items.Positions().subspan(p.at)};
+}
+
 ObjectId EntityList::IdAt(std::size_t index) const {
   const Place p = Locate(index);
   return p.run ? static_cast<ObjectId>(static_cast<std::uint64_t>(p.run->first) + p.at)

@@ -67,7 +67,15 @@ Box3 DocumentData::BlockBox(const Block& b, int depth) const {
   b.boxInProgress_ = true;
   Box3 box;
   const EntityList& list = b.Entities();
-  for (std::size_t i = 0; i < list.Count(); ++i) box.Add(EntityBox(*list.Item(i), depth));
+  for (std::size_t i = 0; i < list.Count();) {
+    // A point is its position: a run of points needs no entity made for each.
+    if (const EntityList::RunSpan run = list.RunFrom(i); run.look && run.look->As<PointData>()) {
+      for (const Vec3& p : run.positions) box.Add(p);
+      i += run.positions.size();
+      continue;
+    }
+    box.Add(EntityBox(*list.Item(i++), depth));
+  }
   b.boxInProgress_ = false;
   b.box_ = box;
   b.boxGeneration_ = geometryGeneration;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -227,6 +228,7 @@ class TextBatch {
   std::size_t Count() const { return positions_.size(); }
   std::string_view Text(std::size_t index) const;
   Vec3 Position(std::size_t index) const { return positions_[index]; }
+  std::span<const Vec3> Positions() const { return positions_; }
 
  private:
   friend struct detail::DocumentData;
@@ -283,6 +285,14 @@ class EntityList {
   std::size_t Count() const { return items_.size() + compactCount_; }
   EntityView Item(std::size_t index) const;
   ObjectId IdAt(std::size_t index) const;
+  // When the entity at `index` is one of a run, what the run's entities share
+  // (all but id, position and text) and the positions from it to the run's
+  // end, so that a reader may take many at once; no look for a stored entity.
+  struct RunSpan {
+    const Entity* look = nullptr;
+    std::span<const Vec3> positions;
+  };
+  RunSpan RunFrom(std::size_t index) const;
   // The block that holds this list; null for model space.
   const Block* OwnerBlock() const { return block_; }
 

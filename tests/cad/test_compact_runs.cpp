@@ -30,7 +30,8 @@ struct Expected {
 };
 
 // Every entity of the list in order, and each found by its id in `doc`.
-void ExpectList(const Document& doc, const EntityList& list, const std::vector<Expected>& expected) {
+void ExpectList(const Document& doc, const EntityList& list,
+                const std::vector<Expected>& expected) {
   ASSERT_EQ(list.Count(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(i);
@@ -260,8 +261,8 @@ TEST(CompactRuns, APointOrATextOfARunIsPickedAsItsInsert) {
   insert.Label("GRID_1");
   // World (x, y) lands on pixel (10 x, 1000 - 10 y).
   const Projection top = Projection::Top(0, 100, 10);
-  EXPECT_EQ(HitTest(doc, top, {100, 1000}, 3), insert.Id());   // the point at (10, 0)
-  EXPECT_EQ(HitTest(doc, top, {230, 990}, 3), insert.Id());    // inside "12.5"
+  EXPECT_EQ(HitTest(doc, top, {100, 1000}, 3), insert.Id());     // the point at (10, 0)
+  EXPECT_EQ(HitTest(doc, top, {230, 990}, 3), insert.Id());      // inside "12.5"
   EXPECT_EQ(HitTest(doc, top, {150, 1000}, 3), ObjectId::None);  // between the points
   EXPECT_EQ(doc.FindEntity(HitTest(doc, top, {0, 1000}, 3))->Label(), "GRID_1");
   EXPECT_EQ(doc.ModelSpace().FindByLabel("GRID_1").Id(), insert.Id());

@@ -64,7 +64,9 @@ class CadLinkTest : public ::testing::Test {
   hv::cad::Document& doc() { return control.Drawing(); }
 
   // The model-space entity labelled `key`; null when none.
-  hv::cad::EntityView Insert(const std::string& key) { return doc().ModelSpace().FindByLabel(key).Get(); }
+  hv::cad::EntityView Insert(const std::string& key) {
+    return doc().ModelSpace().FindByLabel(key).Get();
+  }
   const Block* BlockNamed(const std::string& key) { return doc().BlockNamed(key); }
   // The entities of block `key` of one kind.
   std::vector<hv::cad::EntityView> Drawn(const std::string& key, EntityKind kind) {

@@ -35,7 +35,8 @@ class Blocks : public CadLinkTest {
   }
   std::vector<Vec3> Points(const std::string& key) {
     std::vector<Vec3> points;
-    for (const hv::cad::EntityView& e : Drawn(key, EntityKind::Point)) points.push_back(e->As<PointData>()->position);
+    for (const hv::cad::EntityView& e : Drawn(key, EntityKind::Point))
+      points.push_back(e->As<PointData>()->position);
     return points;
   }
 

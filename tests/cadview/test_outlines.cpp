@@ -17,7 +17,8 @@ class Outlines : public CadLinkTest {
  protected:
   std::vector<LineData> Lines(const std::string& key) {
     std::vector<LineData> lines;
-    for (const hv::cad::EntityView& e : Drawn(key, EntityKind::Line)) lines.push_back(*e->As<LineData>());
+    for (const hv::cad::EntityView& e : Drawn(key, EntityKind::Line))
+      lines.push_back(*e->As<LineData>());
     return lines;
   }
   Faces FacesOf(const PolyfaceData& mesh) {

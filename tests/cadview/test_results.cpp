@@ -28,7 +28,9 @@ class ResultTest : public CadLinkTest {
     results.project = p;
     link.AddResult2(0, p->Grids(), p->Masks(), key, 0, -1, hv::hvIlluminance, "0.0", true);
   }
-  std::vector<hv::cad::EntityView> Texts(const std::string& key) { return Drawn(key, EntityKind::Text); }
+  std::vector<hv::cad::EntityView> Texts(const std::string& key) {
+    return Drawn(key, EntityKind::Text);
+  }
 
   ResultHost results;
 };

@@ -89,7 +89,8 @@ TEST(ValueText, AgreesWithTheGeneralRuleOnManyValues) {
         float value = 0;
         const std::uint32_t bits = next();
         if (i % 4 == 0) {
-          value = static_cast<float>(static_cast<int>(next() % 200001) - 100000) / 1000.0f + 0.0005f;
+          value =
+              static_cast<float>(static_cast<int>(next() % 200001) - 100000) / 1000.0f + 0.0005f;
         } else {
           std::memcpy(&value, &bits, sizeof value);
           if (!std::isfinite(value) || std::fabs(value) > 1e12f) continue;

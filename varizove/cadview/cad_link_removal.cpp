@@ -92,7 +92,8 @@ void CADLink::ClearConfiguration(std::int32_t id) {
   for (std::size_t i = doc.ModelSpaceEntities().Count(); i-- > 0;) {
     const hv::cad::EntityView e = doc.ModelSpaceEntities().Item(i);
     if (e->Layer() != layer) continue;
-    if (const auto* insert = e->As<hv::cad::InsertData>()) doc.RemoveBlock(std::string(insert->block));
+    if (const auto* insert = e->As<hv::cad::InsertData>())
+      doc.RemoveBlock(std::string(insert->block));
     doc.ModelSpace().RemoveAt(i);
   }
 }

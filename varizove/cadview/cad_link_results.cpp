@@ -182,8 +182,11 @@ void CADLink::AddResult(std::int32_t iGrid, const std::shared_ptr<hv::Grids>& gr
   // A label a point, each value written once straight after the one before,
   // the block's labels added at once; under masks the count is not known before.
   hv::cad::TextBatch labels;
-  constexpr std::size_t kCharsGuess = 6;
-  if (!masked) labels.Reserve(static_cast<std::size_t>(count), kCharsGuess * static_cast<std::size_t>(count));
+  constexpr std::size_t kCharsALabel = 6;  // "123.45": room to start with, the rest grows
+  if (!masked) {
+    const auto points = static_cast<std::size_t>(count);
+    labels.Reserve(points, kCharsALabel * points);
+  }
   for (std::int32_t i = 0; i < count; ++i) {
     float x = 0, y = 0, z = 0;
     ThrowIfFailed(block->grid->GetPosition(hv::hvGlobalSystem, i, -1, x, y, z));
@@ -233,9 +236,10 @@ void CADLink::AddResult2(std::int32_t iGrid, const std::shared_ptr<hv::Grids>& g
     }
     contouring->TypeOfCurve(host_ && host_->Smoothing() ? hv::hvSplineCurve : hv::hvLinearCurve);
     ThrowIfFailed(contouring->GenerateCurves());
+    const ValueText levelText = BlockValueText(pattern);
     for (std::int32_t i = 0; i < levels->Count(); ++i) {
       const std::shared_ptr<hv::Level> level = ValueOrThrow(levels->Item(i));
-      const std::string text = BlockValueText(pattern)(level->Value());
+      const std::string text = levelText(level->Value());
       // Labels of neighbouring levels stand apart along their curves.
       const float along = i % 2 == 0 ? 0.33f : 0.66f;
       const std::shared_ptr<hv::Curves> curves = level->Curves();

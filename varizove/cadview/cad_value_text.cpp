@@ -32,8 +32,8 @@ void ValueText::Append(double value, std::string& out) const {
   // The shortest digits that read back as the value, "d.ddde+XX", as the
   // general rule starts from; then rounded half away from zero on them.
   char text[40];
-  const auto written = std::to_chars(text, text + sizeof text, std::fabs(value),
-                                     std::chars_format::scientific);
+  const auto written =
+      std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific);
   // One place in front for a carry out of the first digit.
   char digits[40];
   int n = 0;
