@@ -140,7 +140,7 @@ EntityView EntityList::Item(std::size_t index) const {
 EntityList::RunSpan EntityList::RunFrom(std::size_t index) const {
   const Place p = Locate(index);
   if (!p.run) return {};
-  return {&p.run->look, p.run->items.Positions().subspan(p.at)};
+  return {&p.run->look, p.run->items.Positions().subspan(p.at), &p.run->items, p.at};
 }
 
 ObjectId EntityList::IdAt(std::size_t index) const {

@@ -69,8 +69,18 @@ Box3 DocumentData::BlockBox(const Block& b, int depth) const {
   const EntityList& list = b.Entities();
   for (std::size_t i = 0; i < list.Count();) {
     // A point is its position: a run of points needs no entity made for each.
-    if (const EntityList::RunSpan run = list.RunFrom(i); run.look && run.look->As<PointData>()) {
-      for (const Vec3& p : run.positions) box.Add(p);
+    // A run of texts lays each out in directions worked out once.
+    if (const EntityList::RunSpan run = list.RunFrom(i); run.look) {
+      if (const auto* text = run.look->As<TextData>()) {
+        const TextRunLayout layout(*text);
+        for (std::size_t k = 0; k < run.positions.size(); ++k)
+          for (const Vec3& c : layout(run.Text(k), run.positions[k], *metrics).corners) box.Add(c);
+      } else if (run.look->As<PointData>()) {
+        for (const Vec3& p : run.positions) box.Add(p);
+      } else {
+        box.Add(EntityBox(*list.Item(i++), depth));
+        continue;
+      }
       i += run.positions.size();
       continue;
     }

@@ -291,6 +291,10 @@ class EntityList {
   struct RunSpan {
     const Entity* look = nullptr;
     std::span<const Vec3> positions;
+    const TextBatch* texts = nullptr;  // of a run of texts
+    std::size_t first = 0;             // the place of positions[0] in the run
+    // The string of the entity at positions[k], of a run of texts.
+    std::string_view Text(std::size_t k) const { return texts->Text(first + k); }
   };
   RunSpan RunFrom(std::size_t index) const;
   // The block that holds this list; null for model space.

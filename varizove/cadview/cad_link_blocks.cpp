@@ -79,13 +79,15 @@ void CADLink::AddGrid(const std::shared_ptr<hv::Grid>& grid, const std::shared_p
       const Vec3 normal = At(n[0], n[1], n[2]);
       const bool masked = grid->MasksON();
       if (masked && !masks) throw mdlGlobal::StatusError(hv::Code::E_POINTER);
+      // Under no mask at all every point stays.
+      const bool filtered = masked && masks->Count() > 0;
       auto computed = [&](float x, float y, float z) {
-        return !masked || masks->MustBeCalculated1(x, y, z);
+        return !filtered || masks->MustBeCalculated1(x, y, z);
       };
       // The points, added at once as positions sharing their colour and
       // normal, then the observer's circle and the point below the luminaire.
       std::vector<Vec3> points;
-      points.reserve(static_cast<std::size_t>(count));
+      if (!filtered) points.reserve(static_cast<std::size_t>(count));
       for (std::int32_t i = 0; i < count; ++i) {
         float x = 0, y = 0, z = 0;
         ThrowIfFailed(grid->GetPosition(hv::hvGlobalSystem, i, -1, x, y, z));

@@ -174,24 +174,28 @@ void CADLink::AddResult(std::int32_t iGrid, const std::shared_ptr<hv::Grids>& gr
   const hv::Grid& grid = *block->grid;
   const bool masked = grid.MasksON();
   if (masked && !masks) throw mdlGlobal::StatusError(hv::Code::E_POINTER);
+  // Under no mask at all every point is computed, and the count is known before.
+  const bool filtered = masked && masks->Count() > 0;
   auto computed = [&](float x, float y, float z) {
-    return !masked || masks->MustBeCalculated1(x, y, z);
+    return !filtered || masks->MustBeCalculated1(x, y, z);
   };
   const ValueText text = BlockValueText(pattern);
-  const std::int32_t count = ValueOrThrow(grid.Count());
+  // Every point's position and value in one answer: a column a point, rows 0
+  // to 2 its position, row 3 its value.
+  const hv::FloatArray values = ValueOrThrow(grid.Values(hv::hvGlobalSystem, code, iCfg, iExt));
+  const std::int32_t count = values.counts.size() == 2 ? values.counts[1] : 0;
   // A label a point, each value written once straight after the one before,
   // the block's labels added at once; under masks the count is not known before.
   hv::cad::TextBatch labels;
   constexpr std::size_t kCharsALabel = 6;  // "123.45": room to start with, the rest grows
-  if (!masked) {
+  if (!filtered) {
     const auto points = static_cast<std::size_t>(count);
     labels.Reserve(points, kCharsALabel * points);
   }
   for (std::int32_t i = 0; i < count; ++i) {
-    float x = 0, y = 0, z = 0;
-    ThrowIfFailed(block->grid->GetPosition(hv::hvGlobalSystem, i, -1, x, y, z));
+    const float x = values.at(0, i), y = values.at(1, i), z = values.at(2, i);
     if (!computed(x, y, z)) continue;
-    text.Append(ValueOrThrow(grid.Value(code, iCfg, i, -1, iExt)), labels.Chars());
+    text.Append(values.at(3, i), labels.Chars());
     labels.End(At(x, y, z));
   }
   block->entities.AddTexts(std::move(labels), block->height, block->normal, block->color);
