@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/cad/document.h"
 #include "platform/cad/hit_test.h"
@@ -36,26 +37,44 @@ void BM_GridBlockOf100000Points(benchmark::State& state) {
 BENCHMARK(BM_GridBlockOf100000Points)->Unit(benchmark::kMillisecond);
 
 // The drawing of the largest free project's grids: 100 blocks of 100 x 100
-// points, each block's room reserved as the CAD link reserves it for a grid
-// without masks, with the heap bytes the drawing holds a point.
-void BM_HundredGridsOf10000Points(benchmark::State& state) {
+// points, each filled by `fill` (the block, the grid's number), with the heap
+// bytes the drawing holds a point.
+template <class Fill>
+void HundredGridsOf10000Points(benchmark::State& state, Fill fill) {
   constexpr int kGrids = 100, kPoints = 10000;
   double held = 0;
   for (auto _ : state) {
     Document doc;
     const struct mallinfo2 before = mallinfo2();
-    for (int g = 0; g < kGrids; ++g) {
-      const EntityListRef content = doc.AddBlock("GRID_" + std::to_string(g), {0, 0, 0}).Entities();
-      content.Reserve(kPoints);
-      for (int i = 0; i < kPoints; ++i)
-        content.Add(PointData{{i % 100 * 1.0, i / 100 * 1.0, g * 1.0}, {0, 0, 1}}).Color(3);
-    }
+    for (int g = 0; g < kGrids; ++g)
+      fill(doc.AddBlock("GRID_" + std::to_string(g), {0, 0, 0}).Entities(), kPoints, g * 1.0);
     const struct mallinfo2 after = mallinfo2();
-    held = static_cast<double>(after.uordblks + after.hblkhd) - static_cast<double>(before.uordblks + before.hblkhd);
+    held = static_cast<double>(after.uordblks + after.hblkhd) -
+           static_cast<double>(before.uordblks + before.hblkhd);
   }
   state.counters["bytes a point"] = held / (kGrids * kPoints);
 }
+
+// Point by point, the room reserved.
+void BM_HundredGridsOf10000Points(benchmark::State& state) {
+  HundredGridsOf10000Points(state, [](const EntityListRef& content, int count, double z) {
+    content.Reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+      content.Add(PointData{{i % 100 * 1.0, i / 100 * 1.0, z}, {0, 0, 1}}).Color(3);
+  });
+}
 BENCHMARK(BM_HundredGridsOf10000Points)->Unit(benchmark::kMillisecond);
+
+// As the CAD link adds a grid's points: in bulk, one run a grid.
+void BM_HundredGridsOf10000PointsInBulk(benchmark::State& state) {
+  HundredGridsOf10000Points(state, [](const EntityListRef& content, int count, double z) {
+    std::vector<Vec3> points;
+    points.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) points.push_back({i % 100 * 1.0, i / 100 * 1.0, z});
+    content.AddPoints(std::move(points), {0, 0, 1}, 3);
+  });
+}
+BENCHMARK(BM_HundredGridsOf10000PointsInBulk)->Unit(benchmark::kMillisecond);
 
 void BM_BoxOfA100000PointBlock(benchmark::State& state) {
   Document doc;

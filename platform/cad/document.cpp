@@ -15,6 +15,8 @@ namespace {
 
 std::atomic<std::uint64_t> gLastId{0};
 ObjectId NextId() { return static_cast<ObjectId>(gLastId.fetch_add(1) + 1); }
+// The first of `count` ids that follow one another.
+ObjectId NextIds(std::size_t count) { return static_cast<ObjectId>(gLastId.fetch_add(count) + 1); }
 
 bool PrepareNormal(Vec3& n) {
   if (!UsableNormal(n)) return false;
@@ -73,6 +75,78 @@ std::string_view KindName(EntityKind kind) {
       "VDLINE",     "VDPOLYLINE", "VDCIRCLE", "VDARC",       "VDPOINT",
       "VDPOLYFACE", "VDSOLID",    "VDTEXT",   "VDDIMENSION", "VDINSERT"};  // in EntityKind's order
   return kNames[static_cast<std::size_t>(kind)];
+}
+
+// ---- EntityList, TextBatch and compact runs ----
+
+void TextBatch::Reserve(std::size_t count, std::size_t chars) {
+  chars_.reserve(chars_.size() + chars);
+  ends_.reserve(ends_.size() + count);
+  positions_.reserve(positions_.size() + count);
+}
+
+void TextBatch::Add(std::string_view text, Vec3 position) {
+  chars_.append(text);
+  End(position);
+}
+
+void TextBatch::End(Vec3 position) {
+  ends_.push_back(chars_.size());
+  positions_.push_back(position);
+}
+
+std::string_view TextBatch::Text(std::size_t index) const {
+  if (index >= ends_.size()) return {};
+  const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
+  return std::string_view(chars_).substr(begin, ends_[index] - begin);
+}
+
+Entity detail::CompactRun::Make(std::size_t k) const {
+  Entity e = look;
+  e.id_ = static_cast<ObjectId>(static_cast<std::uint64_t>(first) + k);
+  if (auto* text = std::get_if<TextData>(&e.geometry_)) {
+    text->position = items.Position(k);
+    text->text = items.Text(k);
+  } else if (auto* point = std::get_if<PointData>(&e.geometry_)) {
+    point->position = items.Position(k);
+  }
+  return e;
+}
+
+EntityList::Place EntityList::Locate(std::size_t index) const {
+  // The last run that starts at or before the index.
+  const auto after = std::upper_bound(runs_.begin(), runs_.end(), index,
+                                      [](std::size_t i, const auto& r) { return i < r->index; });
+  if (after == runs_.begin()) return {nullptr, index};
+  const detail::CompactRun& run = **std::prev(after);
+  if (index < run.index + run.Count()) return {&run, index - run.index};
+  return {nullptr, index - run.index - run.Count() + run.storedBefore};
+}
+
+std::size_t EntityList::IndexOfStored(std::size_t stored) const {
+  const auto after =
+      std::upper_bound(runs_.begin(), runs_.end(), stored,
+                       [](std::size_t s, const auto& r) { return s < r->storedBefore; });
+  if (after == runs_.begin()) return stored;
+  const detail::CompactRun& run = **std::prev(after);
+  return stored + (run.index - run.storedBefore) + run.Count();
+}
+
+EntityView EntityList::Item(std::size_t index) const {
+  const Place p = Locate(index);
+  return p.run ? EntityView(p.run->Make(p.at)) : EntityView(items_[p.at]);
+}
+
+EntityList::RunSpan EntityList::RunFrom(std::size_t index) const {
+  const Place p = Locate(index);
+  if (!p.run) return {};
+  return {&p.run->look, p.run->items.Positions().subspan(p.at), &p.run->items, p.at};
+}
+
+ObjectId EntityList::IdAt(std::size_t index) const {
+  const Place p = Locate(index);
+  return p.run ? static_cast<ObjectId>(static_cast<std::uint64_t>(p.run->first) + p.at)
+               : items_[p.at]->Id();
 }
 
 int Entity::FillColorShown() const {
@@ -208,11 +282,14 @@ EntityList* DocumentData::List(ObjectId block) {
 }
 
 std::optional<std::size_t> DocumentData::IndexIn(const EntityList& list, ObjectId id) {
+  for (const auto& run : list.runs_)
+    if (run->Holds(id))
+      return run->index + (static_cast<std::uint64_t>(id) - static_cast<std::uint64_t>(run->first));
   const auto& items = list.items_;
   const auto it = std::lower_bound(items.begin(), items.end(), id,
                                    [](const auto& e, ObjectId v) { return e->id_ < v; });
   if (it == items.end() || (*it)->id_ != id) return std::nullopt;
-  return static_cast<std::size_t>(it - items.begin());
+  return list.IndexOfStored(static_cast<std::size_t>(it - items.begin()));
 }
 
 Entity* DocumentData::Add(EntityList& list, Geometry geometry) {
@@ -228,6 +305,71 @@ Entity* DocumentData::Add(EntityList& list, Geometry geometry) {
   return e;
 }
 
+std::size_t DocumentData::AddRun(EntityList& list, Entity look, TextBatch items) {
+  const std::size_t count = items.Count();
+  if (count == 0) return 0;
+  auto run = std::make_unique<CompactRun>();
+  run->first = NextIds(count);
+  run->index = list.Count();
+  run->storedBefore = list.items_.size();
+  run->look = std::move(look);
+  run->look.owner_ = &list;
+  run->look.layer_ = Intern(currentLayer);
+  run->items = std::move(items);
+  runs.push_back({run->first, run.get(), &list});
+  list.runs_.push_back(std::move(run));
+  list.compactCount_ += count;
+  ++geometryGeneration;
+  return count;
+}
+
+const DocumentData::RunEntry* DocumentData::FindRun(ObjectId id) const {
+  const auto after = std::upper_bound(runs.begin(), runs.end(), id,
+                                      [](ObjectId v, const RunEntry& r) { return v < r.first; });
+  if (after == runs.begin()) return nullptr;
+  const RunEntry& entry = *std::prev(after);
+  return entry.run->Holds(id) ? &entry : nullptr;
+}
+
+void DocumentData::ForgetRun(const CompactRun* run) {
+  std::erase_if(runs, [run](const RunEntry& r) { return r.run == run; });
+}
+
+void DocumentData::Promote(EntityList& list, std::size_t r) {
+  const std::unique_ptr<CompactRun> run = std::move(list.runs_[r]);
+  list.runs_.erase(list.runs_.begin() + static_cast<std::ptrdiff_t>(r));
+  ForgetRun(run.get());
+  const std::size_t count = run->Count();
+  std::vector<Entity*> made;
+  made.reserve(count);
+  list.store_.Reserve(count);
+  for (std::size_t k = 0; k < count; ++k) {
+    Entity* e = list.store_.Make();
+    *e = run->Make(k);
+    entities.Put(e->id_, e);
+    made.push_back(e);
+  }
+  list.items_.insert(list.items_.begin() + static_cast<std::ptrdiff_t>(run->storedBefore),
+                     made.begin(), made.end());
+  for (std::size_t i = r; i < list.runs_.size(); ++i) list.runs_[i]->storedBefore += count;
+  list.compactCount_ -= count;
+}
+
+Entity* DocumentData::Stored(ObjectId id) {
+  if (Entity* e = entities.Find(id)) return e;
+  const RunEntry* entry = FindRun(id);
+  if (!entry) return nullptr;
+  EntityList& list = *entry->list;
+  const CompactRun* run = entry->run;
+  for (std::size_t r = 0; r < list.runs_.size(); ++r) {
+    if (list.runs_[r].get() == run) {
+      Promote(list, r);
+      break;
+    }
+  }
+  return entities.Find(id);
+}
+
 void DocumentData::CopyList(const EntityList& from, EntityList& to) {
   to.store_.Reserve(from.items_.size());
   to.items_.reserve(from.items_.size());
@@ -239,6 +381,14 @@ void DocumentData::CopyList(const EntityList& from, EntityList& to) {
     entities.Put(copy->id_, copy);
     to.items_.push_back(copy);
   }
+  for (const auto& run : from.runs_) {
+    auto copy = std::make_unique<CompactRun>(*run);
+    copy->look.owner_ = &to;
+    copy->look.layer_ = Intern(run->look.Layer());
+    runs.push_back({copy->first, copy.get(), &to});
+    to.runs_.push_back(std::move(copy));
+  }
+  to.compactCount_ = from.compactCount_;
   to.byLabel_ = from.byLabel_;
 }
 
@@ -257,10 +407,24 @@ void DocumentData::UnindexLabel(EntityList& list, const Entity& e) {
 }
 
 void DocumentData::RemoveAt(EntityList& list, std::size_t index) {
-  Entity* e = list.items_[index];
+  EntityList::Place place = list.Locate(index);
+  if (place.run) {
+    const auto r = std::find_if(list.runs_.begin(), list.runs_.end(),
+                                [&](const auto& run) { return run.get() == place.run; });
+    Promote(list, static_cast<std::size_t>(r - list.runs_.begin()));
+    place = list.Locate(index);
+  }
+  Entity* e = list.items_[place.at];
   UnindexLabel(list, *e);
   entities.Erase(e->id_);
-  list.items_.erase(list.items_.begin() + static_cast<std::ptrdiff_t>(index));
+  list.items_.erase(list.items_.begin() + static_cast<std::ptrdiff_t>(place.at));
+  // The runs after it move up one place.
+  for (auto& run : list.runs_) {
+    if (run->storedBefore > place.at) {
+      --run->storedBefore;
+      --run->index;
+    }
+  }
   list.store_.Release(e);
   ++geometryGeneration;
 }
@@ -269,14 +433,12 @@ void DocumentData::RemoveAt(EntityList& list, std::size_t index) {
 
 // ---- EntityRef ----
 
-Entity* EntityRef::Mutable() const {
-  return doc_ ? doc_->d_->entities.Find(id_) : nullptr;
-}
+Entity* EntityRef::Mutable() const { return doc_ ? doc_->d_->Stored(id_) : nullptr; }
 
-const Entity* EntityRef::Get() const { return Mutable(); }
+EntityView EntityRef::Get() const { return doc_ ? doc_->FindEntity(id_) : EntityView(); }
 
 std::string_view EntityRef::KindName() const {
-  const Entity* e = Get();
+  const EntityView e = Get();
   return e ? cad::KindName(e->Kind()) : std::string_view();
 }
 
@@ -287,7 +449,7 @@ void EntityRef::Change(F&& change) const {
 }
 
 std::string EntityRef::Label() const {
-  const Entity* e = Get();
+  const EntityView e = Get();
   return e ? e->label_ : std::string();
 }
 
@@ -300,7 +462,7 @@ void EntityRef::Label(std::string label) const {
 }
 
 std::string EntityRef::Layer() const {
-  const Entity* e = Get();
+  const EntityView e = Get();
   return e ? e->Layer() : std::string();
 }
 
@@ -312,7 +474,7 @@ void EntityRef::Layer(std::string name) const {
 }
 
 int EntityRef::Color() const {
-  const Entity* e = Get();
+  const EntityView e = Get();
   return e ? e->color_ : kColorByLayer;
 }
 
@@ -322,7 +484,7 @@ void EntityRef::Color(int index) const {
 }
 
 int EntityRef::Highlight() const {
-  const Entity* e = Get();
+  const EntityView e = Get();
   return e ? e->highlight_ : 0;
 }
 
@@ -351,7 +513,7 @@ void EntityRef::FillBkColor(int index) const {
 }
 
 bool EntityRef::Owned() const {
-  const Entity* e = Get();
+  const EntityView e = Get();
   return e && e->owned_;
 }
 
@@ -464,7 +626,7 @@ std::size_t EntityListRef::Count() const {
 EntityRef EntityListRef::Item(std::size_t index) const {
   const EntityList* list = Get();
   if (!list || index >= list->Count()) return {};
-  return {doc_, list->Item(index).Id()};
+  return {doc_, list->IdAt(index)};
 }
 
 EntityRef EntityListRef::FindByLabel(std::string_view label) const {
@@ -534,6 +696,42 @@ EntityRef EntityListRef::AddInsert(std::string block, Vec3 position, Vec3 scale,
   insert.scale = scale;
   insert.rotation = rotation;
   return Add(std::move(insert));
+}
+
+std::size_t EntityListRef::AddPoints(std::vector<Vec3> positions, Vec3 normal, int color) const {
+  EntityList* list = Mutable();
+  if (!list || !PrepareNormal(normal)) return 0;
+  std::erase_if(positions, [](const Vec3& p) { return !IsFinite(p); });
+  Entity look;
+  look.geometry_ = PointData{{}, normal};
+  if (InRange(color, kColorByBlock, kColorByLayer)) look.color_ = static_cast<std::int16_t>(color);
+  TextBatch items;
+  items.positions_ = std::move(positions);
+  return doc_->d_->AddRun(*list, std::move(look), std::move(items));
+}
+
+std::size_t EntityListRef::AddTexts(TextBatch texts, double height, Vec3 normal, int color) const {
+  EntityList* list = Mutable();
+  if (!list) return 0;
+  TextData t;
+  t.height = height;
+  t.style = doc_->CurrentTextStyle();
+  if (const TextStyle* style = doc_->FindTextStyle(t.style)) t.widthFactor = style->widthFactor;
+  if (UsableNormal(normal)) t.normal = normal;
+  if (!Prepare{}(t)) return 0;
+  const auto finite = [&](std::size_t i) { return IsFinite(texts.Position(i)); };
+  bool allFinite = true;
+  for (std::size_t i = 0; i < texts.Count() && allFinite; ++i) allFinite = finite(i);
+  if (!allFinite) {
+    TextBatch kept;
+    for (std::size_t i = 0; i < texts.Count(); ++i)
+      if (finite(i)) kept.Add(texts.Text(i), texts.Position(i));
+    texts = std::move(kept);
+  }
+  Entity look;
+  look.geometry_ = std::move(t);
+  if (InRange(color, kColorByBlock, kColorByLayer)) look.color_ = static_cast<std::int16_t>(color);
+  return doc_->d_->AddRun(*list, std::move(look), std::move(texts));
 }
 
 void EntityListRef::Reserve(std::size_t count) const {
@@ -696,6 +894,8 @@ std::unique_ptr<Document> Document::Copy() const {
     to.blockByName[b->name_] = b.get();
     to.blocks.push_back(std::move(b));
   }
+  std::sort(to.runs.begin(), to.runs.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
   return copy;
 }
 
@@ -706,15 +906,20 @@ void Document::Empty() {
 }
 
 bool Document::IsValid(ObjectId id) const {
-  return d_->entities.Contains(id) || d_->blockById.contains(id) || d_->layerById.contains(id);
+  return d_->entities.Contains(id) || d_->FindRun(id) || d_->blockById.contains(id) ||
+         d_->layerById.contains(id);
 }
 
 EntityRef Document::EntityById(ObjectId id) {
-  return d_->entities.Contains(id) ? EntityRef(this, id) : EntityRef();
+  return d_->entities.Contains(id) || d_->FindRun(id) ? EntityRef(this, id) : EntityRef();
 }
 
-const Entity* Document::FindEntity(ObjectId id) const {
-  return d_->entities.Find(id);
+EntityView Document::FindEntity(ObjectId id) const {
+  if (const Entity* e = d_->entities.Find(id)) return EntityView(e);
+  if (const detail::DocumentData::RunEntry* entry = d_->FindRun(id))
+    return EntityView(entry->run->Make(static_cast<std::uint64_t>(id) -
+                                       static_cast<std::uint64_t>(entry->first)));
+  return {};
 }
 
 EntityListRef Document::ModelSpace() { return {this, ObjectId::None}; }
@@ -757,6 +962,7 @@ void Document::RemoveBlock(std::string_view name) {
   if (it == d_->blockByName.end()) return;
   Block* block = it->second;
   for (const Entity* e : block->entities_.items_) d_->entities.Erase(e->id_);
+  for (const auto& run : block->entities_.runs_) d_->ForgetRun(run.get());
   d_->blockById.erase(block->id_);
   d_->blockByName.erase(it);
   std::erase_if(d_->blocks, [block](const auto& b) { return b.get() == block; });

@@ -37,7 +37,7 @@ class EntityRef {
   ObjectId Id() const { return id_; }
   bool IsValid() const { return Get() != nullptr; }
   // The entity, or null once it is removed.
-  const Entity* Get() const;
+  EntityView Get() const;
   // "VDPOLYLINE", "VDINSERT"...; empty when not valid.
   std::string_view KindName() const;
 
@@ -112,6 +112,15 @@ class EntityListRef {
   EntityRef AddDimension(Vec3 a, Vec3 b, Vec3 textPoint) const;
   EntityRef AddInsert(std::string block, Vec3 position, Vec3 scale = {1, 1, 1},
                       double rotation = 0) const;
+
+  // Many points or texts at once, held as their positions (and texts) with
+  // what they share, and seen one by one as the adders above would have made
+  // them: on the current layer, with consecutive ids. Positions that are not
+  // finite are left out; a colour other than 0 to 256 leaves them by layer.
+  // Both answer how many they added. Points with an unusable normal are not
+  // added; texts keep the normal of AddText then, and take the current style.
+  std::size_t AddPoints(std::vector<Vec3> positions, Vec3 normal, int color) const;
+  std::size_t AddTexts(TextBatch texts, double height, Vec3 normal, int color) const;
 
   // Room for `count` more entities, so that a list filled at once (a grid's
   // points, a block of values) is held in one piece.
@@ -199,7 +208,7 @@ class Document {
   // The object check: true while the id names an entity, block or layer here.
   bool IsValid(ObjectId id) const;
   EntityRef EntityById(ObjectId id);
-  const Entity* FindEntity(ObjectId id) const;
+  EntityView FindEntity(ObjectId id) const;
 
   EntityListRef ModelSpace();
   const EntityList& ModelSpaceEntities() const;

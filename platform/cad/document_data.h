@@ -44,6 +44,13 @@ struct DocumentData {
   NameMap<std::unique_ptr<LayerName>> layerNames;
   std::vector<TextStyle> styles;
   EntityTable entities;
+  // The compact runs of every list by their first id, ascending.
+  struct RunEntry {
+    ObjectId first;
+    CompactRun* run;
+    EntityList* list;
+  };
+  std::vector<RunEntry> runs;
   std::unordered_map<ObjectId, Block*> blockById;
   std::unordered_map<ObjectId, Layer*> layerById;
 
@@ -69,6 +76,15 @@ struct DocumentData {
   EntityList* List(ObjectId block);
   static std::optional<std::size_t> IndexIn(const EntityList& list, ObjectId id);
   Entity* Add(EntityList& list, Geometry geometry);
+  // Appends a run of entities like `look` (sound already) on the current
+  // layer, one a position of `items`; answers how many.
+  std::size_t AddRun(EntityList& list, Entity look, TextBatch items);
+  const RunEntry* FindRun(ObjectId id) const;
+  void ForgetRun(const CompactRun* run);
+  // Makes the entities of the list's run `r` stored ones, with their ids and places.
+  void Promote(EntityList& list, std::size_t r);
+  // The stored entity of the id, its run made stored first; null when none.
+  Entity* Stored(ObjectId id);
   void RemoveAt(EntityList& list, std::size_t index);
   // Appends copies of the entities of `from` (another document's) to `to`.
   void CopyList(const EntityList& from, EntityList& to);

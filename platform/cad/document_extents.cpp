@@ -67,7 +67,25 @@ Box3 DocumentData::BlockBox(const Block& b, int depth) const {
   b.boxInProgress_ = true;
   Box3 box;
   const EntityList& list = b.Entities();
-  for (std::size_t i = 0; i < list.Count(); ++i) box.Add(EntityBox(list.Item(i), depth));
+  for (std::size_t i = 0; i < list.Count();) {
+    // A point is its position: a run of points needs no entity made for each.
+    // A run of texts lays each out in directions worked out once.
+    if (const EntityList::RunSpan run = list.RunFrom(i); run.look) {
+      if (const auto* text = run.look->As<TextData>()) {
+        const TextRunLayout layout(*text);
+        for (std::size_t k = 0; k < run.positions.size(); ++k)
+          for (const Vec3& c : layout(run.Text(k), run.positions[k], *metrics).corners) box.Add(c);
+      } else if (run.look->As<PointData>()) {
+        for (const Vec3& p : run.positions) box.Add(p);
+      } else {
+        box.Add(EntityBox(*list.Item(i++), depth));
+        continue;
+      }
+      i += run.positions.size();
+      continue;
+    }
+    box.Add(EntityBox(*list.Item(i++), depth));
+  }
   b.boxInProgress_ = false;
   b.box_ = box;
   b.boxGeneration_ = geometryGeneration;
@@ -77,7 +95,7 @@ Box3 DocumentData::BlockBox(const Block& b, int depth) const {
 }  // namespace detail
 
 Box3 Document::Extents(ObjectId entity) const {
-  const Entity* e = FindEntity(entity);
+  const EntityView e = FindEntity(entity);
   return e ? d_->EntityBox(*e, 0) : Box3{};
 }
 
@@ -92,7 +110,7 @@ const std::vector<Box3>& Document::ModelSpaceBoxes() const {
     d.modelBoxes.clear();
     d.modelBoxes.reserve(d.modelSpace.Count());
     for (std::size_t i = 0; i < d.modelSpace.Count(); ++i)
-      d.modelBoxes.push_back(d.EntityBox(d.modelSpace.Item(i), 0));
+      d.modelBoxes.push_back(d.EntityBox(*d.modelSpace.Item(i), 0));
     d.modelBoxesGeneration = d.geometryGeneration;
   }
   return d.modelBoxes;
@@ -108,7 +126,7 @@ Box3 Document::DrawingExtents(bool shownOnly) const {
   box = {};
   const std::vector<Box3>& boxes = ModelSpaceBoxes();
   for (std::size_t i = 0; i < boxes.size(); ++i) {
-    if (!shownOnly || IsShown(d.modelSpace.Item(i))) box.Add(boxes[i]);
+    if (!shownOnly || IsShown(*d.modelSpace.Item(i))) box.Add(boxes[i]);
   }
   generation = d.geometryGeneration;
   if (shownOnly) d.shownBoxVisibility = d.visibilityGeneration;
@@ -118,13 +136,14 @@ Box3 Document::DrawingExtents(bool shownOnly) const {
 const Block* Document::BlockOf(const InsertData& insert) const { return BlockNamed(insert.block); }
 
 std::optional<std::vector<Vec3>> Document::PolylineWorldVertices(ObjectId id) const {
-  const Entity* e = FindEntity(id);
+  const EntityView e = FindEntity(id);
   if (!e || e->Owner().OwnerBlock()) return std::nullopt;
   if (const auto* polyline = e->As<PolylineData>()) return polyline->vertices;
   const auto* insert = e->As<InsertData>();
   const Block* block = insert ? BlockOf(*insert) : nullptr;
   if (!block || block->Entities().Count() != 1) return std::nullopt;
-  const auto* polyline = block->Entities().Item(0).As<PolylineData>();
+  const EntityView only = block->Entities().Item(0);
+  const auto* polyline = only->As<PolylineData>();
   if (!polyline) return std::nullopt;
   const Transform t = InsertTransform(*insert, block->BasePoint());
   std::vector<Vec3> world;

@@ -14,14 +14,25 @@ Transform InsertTransform(const InsertData& insert, Vec3 blockBase) {
 }
 
 TextLayout LayoutText(const TextData& text, const TextMetrics& metrics) {
+  return TextRunLayout(text)(text.text, text.position, metrics);
+}
+
+TextRunLayout::TextRunLayout(const TextData& look) : look_(look) {
+  const Frame f = ArbitraryAxis(look.normal);
+  const double c = std::cos(look.rotation), s = std::sin(look.rotation);
+  baseline_ = f.x * c + f.y * s;
+  up_ = f.y * c - f.x * s;
+}
+
+TextLayout TextRunLayout::operator()(std::string_view string, Vec3 position,
+                                     const TextMetrics& metrics) const {
+  const TextData& text = look_;
   TextLayout l;
-  const Frame f = ArbitraryAxis(text.normal);
-  const double c = std::cos(text.rotation), s = std::sin(text.rotation);
-  l.baseline = f.x * c + f.y * s;
-  l.up = f.y * c - f.x * s;
+  l.baseline = baseline_;
+  l.up = up_;
 
   double widest = 0;
-  std::string_view rest = text.text;
+  std::string_view rest = string;
   for (;;) {
     const std::size_t brk = rest.find('\n');
     widest = std::max(widest, metrics.Width(rest.substr(0, brk)));
@@ -39,7 +50,7 @@ TextLayout LayoutText(const TextData& text, const TextMetrics& metrics) {
   const double dx = -l.width * 0.5 * static_cast<int>(text.horizontal);
   const double anchors[] = {0, bottom, (top + bottom) / 2, top};  // in VerticalAlignment's order
   const double dy = -anchors[static_cast<int>(text.vertical)];
-  const auto at = [&](double x, double y) { return text.position + l.baseline * x + l.up * y; };
+  const auto at = [&](double x, double y) { return position + l.baseline * x + l.up * y; };
   l.corners = {at(dx, bottom + dy), at(dx + l.width, bottom + dy), at(dx + l.width, top + dy),
                at(dx, top + dy)};
   return l;

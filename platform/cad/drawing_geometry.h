@@ -38,6 +38,17 @@ struct TextLayout {
   std::array<Vec3, 4> corners;
 };
 TextLayout LayoutText(const TextData& text, const TextMetrics& metrics);
+// The same for texts alike but for their string and position (those of a
+// run), the directions worked out once from `look`.
+class TextRunLayout {
+ public:
+  explicit TextRunLayout(const TextData& look);
+  TextLayout operator()(std::string_view text, Vec3 position, const TextMetrics& metrics) const;
+
+ private:
+  const TextData& look_;
+  Vec3 baseline_, up_;
+};
 
 // The alignment codes of the CAD link: 0 puts the insertion point at the left
 // end of the baseline, 2 at the right end, 6 at its middle. False (and the

@@ -258,14 +258,15 @@ struct Exporter {
 
   void WriteList(const EntityList& list) {
     for (std::size_t i = 0; i < list.Count(); ++i) {
-      WriteEntity(list.Item(i));
+      WriteEntity(*list.Item(i));
       Count();
     }
   }
 
   void CollectDimensions(const EntityList& list) {
     for (std::size_t i = 0; i < list.Count(); ++i)
-      if (list.Item(i).Kind() == EntityKind::Dimension) DimensionBlockName(list.Item(i));
+      if (const EntityView e = list.Item(i); e->Kind() == EntityKind::Dimension)
+        DimensionBlockName(*e);
   }
 
   void Header() {
@@ -303,7 +304,8 @@ struct Exporter {
                     std::set<std::string>& seenLayers, std::vector<std::string>& styles,
                     std::set<std::string>& seenStyles) {
     for (std::size_t i = 0; i < list.Count(); ++i) {
-      const Entity& e = list.Item(i);
+      const EntityView view = list.Item(i);
+      const Entity& e = *view;
       if (seenLayers.insert(e.Layer()).second) layers.push_back(e.Layer());
       if (const auto* t = e.As<TextData>(); t && seenStyles.insert(t->style).second)
         styles.push_back(t->style);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -118,6 +120,7 @@ std::string_view KindName(EntityKind kind);
 
 namespace detail {
 struct DocumentData;
+struct CompactRun;
 struct LayerName;
 // Lets maps keyed by std::string be searched with a string_view.
 struct StringHash {
@@ -129,6 +132,7 @@ using NameMap = std::unordered_map<std::string, V, StringHash, std::equal_to<>>;
 }  // namespace detail
 
 class EntityList;
+class EntityListRef;
 
 class Entity {
  public:
@@ -163,8 +167,10 @@ class Entity {
 
  private:
   friend struct detail::DocumentData;
+  friend struct detail::CompactRun;
   friend class Document;
   friend class EntityRef;
+  friend class EntityListRef;
 
   ObjectId id_ = ObjectId::None;
   EntityList* owner_ = nullptr;
@@ -180,9 +186,81 @@ class Entity {
   Geometry geometry_;
 };
 
+// One entity as a reader sees it: one the list stores, or one of a compact
+// run (the points of a grid, the values of a result) made for the moment from
+// its run. Used as a pointer: null when there is no such entity. What it
+// points to lives as long as the view does, or as the stored entity does.
+class EntityView {
+ public:
+  EntityView() = default;
+  explicit EntityView(const Entity* stored) : e_(stored) {}
+  explicit EntityView(Entity made) : made_(std::move(made)), e_(&*made_) {}
+  EntityView(const EntityView& other) : made_(other.made_), e_(made_ ? &*made_ : other.e_) {}
+  EntityView& operator=(const EntityView& other) {
+    if (this != &other) {
+      made_ = other.made_;
+      e_ = made_ ? &*made_ : other.e_;
+    }
+    return *this;
+  }
+
+  explicit operator bool() const { return e_ != nullptr; }
+  const Entity& operator*() const { return *e_; }
+  const Entity* operator->() const { return e_; }
+  friend bool operator==(const EntityView& v, std::nullptr_t) { return v.e_ == nullptr; }
+
+ private:
+  std::optional<Entity> made_;
+  const Entity* e_ = nullptr;
+};
+
+// Texts given in bulk, each its string and its position; the strings are
+// kept one after another, so that a block of short numbers costs their
+// characters, not a string object each.
+class TextBatch {
+ public:
+  void Reserve(std::size_t count, std::size_t chars);
+  void Add(std::string_view text, Vec3 position);
+  // The characters of the texts so far, the one under way at their end: a
+  // writer appends to them, then closes the text with End.
+  std::string& Chars() { return chars_; }
+  void End(Vec3 position);
+  std::size_t Count() const { return positions_.size(); }
+  std::string_view Text(std::size_t index) const;
+  Vec3 Position(std::size_t index) const { return positions_[index]; }
+  std::span<const Vec3> Positions() const { return positions_; }
+
+ private:
+  friend struct detail::DocumentData;
+  friend struct detail::CompactRun;
+  friend class EntityListRef;
+  std::string chars_;
+  std::vector<std::size_t> ends_;
+  std::vector<Vec3> positions_;
+};
+
 class Block;
 
 namespace detail {
+// Entities of one look stored as their positions (and texts) only: the points
+// of a grid, the value labels of a result. Their ids follow one another from
+// `first`; they have no label. Readers see each as a whole entity (Make); a
+// change to one of them turns the run into stored entities first.
+struct CompactRun {
+  ObjectId first = ObjectId::None;
+  std::size_t index = 0;         // in its list
+  std::size_t storedBefore = 0;  // stored entities before it in its list
+  Entity look;                   // everything but the id, position and text
+  TextBatch items;               // positions, with texts for a run of texts
+
+  std::size_t Count() const { return items.Count(); }
+  bool Holds(ObjectId id) const {
+    const auto v = static_cast<std::uint64_t>(id), f = static_cast<std::uint64_t>(first);
+    return v >= f && v - f < Count();
+  }
+  Entity Make(std::size_t k) const;
+};
+
 // The entities of one list, made in chunks that grow with the list, so that a
 // grid's ten thousand points cost their own size and a few allocations, not a
 // heap block each. An entity keeps its address while it lives; the slot of a
@@ -204,8 +282,21 @@ class EntityStore {
 // Model space or the content of one block, in order.
 class EntityList {
  public:
-  std::size_t Count() const { return items_.size(); }
-  const Entity& Item(std::size_t index) const { return *items_[index]; }
+  std::size_t Count() const { return items_.size() + compactCount_; }
+  EntityView Item(std::size_t index) const;
+  ObjectId IdAt(std::size_t index) const;
+  // When the entity at `index` is one of a run, what the run's entities share
+  // (all but id, position and text) and the positions from it to the run's
+  // end, so that a reader may take many at once; no look for a stored entity.
+  struct RunSpan {
+    const Entity* look = nullptr;
+    std::span<const Vec3> positions;
+    const TextBatch* texts = nullptr;  // of a run of texts
+    std::size_t first = 0;             // the place of positions[0] in the run
+    // The string of the entity at positions[k], of a run of texts.
+    std::string_view Text(std::size_t k) const { return texts->Text(first + k); }
+  };
+  RunSpan RunFrom(std::size_t index) const;
   // The block that holds this list; null for model space.
   const Block* OwnerBlock() const { return block_; }
 
@@ -215,9 +306,21 @@ class EntityList {
   friend class EntityRef;
   friend class EntityListRef;
 
+  // Where the entity at `index` is: in a run (with its place there) or stored.
+  struct Place {
+    const detail::CompactRun* run = nullptr;
+    std::size_t at = 0;  // in the run, or in items_
+  };
+  Place Locate(std::size_t index) const;
+  // The list index of the stored entity items_[stored].
+  std::size_t IndexOfStored(std::size_t stored) const;
+
   Block* block_ = nullptr;
   detail::EntityStore store_;
+  // The stored entities in order; the runs, in order, sit among them.
   std::vector<Entity*> items_;
+  std::vector<std::unique_ptr<detail::CompactRun>> runs_;
+  std::size_t compactCount_ = 0;
   // Ids by label, ascending: ids grow with every entity made and entities are
   // only appended, so the smallest id of a label is its first in list order.
   detail::NameMap<std::vector<ObjectId>> byLabel_;

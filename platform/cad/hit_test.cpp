@@ -160,8 +160,8 @@ class Probe {
     bool hit = false;
     const EntityList& content = block->Entities();
     for (std::size_t i = 0; i < content.Count() && !hit; ++i) {
-      const Entity& e = content.Item(i);
-      hit = doc_.IsShown(e) && Hits(e, local);
+      const EntityView e = content.Item(i);
+      hit = doc_.IsShown(*e) && Hits(*e, local);
     }
     --depth_;
     return hit;
@@ -187,7 +187,8 @@ ObjectId HitTest(const Document& doc, const Projection& projection, Vec2 pixel, 
     if (flag == 1 && !near1) break;
     for (std::size_t i = list.Count(); i-- > 0;) {
       if (!probe.NearBox(boxes[i], projection)) continue;
-      const Entity& e = list.Item(i);
+      const EntityView view = list.Item(i);
+      const Entity& e = *view;
       if (e.DrawOrder() != flag) {
         near1 = true;
         continue;

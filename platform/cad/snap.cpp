@@ -127,8 +127,8 @@ class Nearest {
     const Transform toWorld = w * t;
     const EntityList& content = block->Entities();
     for (std::size_t i = 0; i < content.Count(); ++i) {
-      const Entity& e = content.Item(i);
-      if (doc_.IsShown(e)) Visit(e, toWorld, local, depth + 1);
+      const EntityView e = content.Item(i);
+      if (doc_.IsShown(*e)) Visit(*e, toWorld, local, depth + 1);
     }
   }
 
@@ -149,7 +149,8 @@ std::optional<Vec3> SnapPoint(const Document& doc, const Projection& projection,
   Nearest nearest(doc, pixel, std::max(0.0, tolerance));
   std::optional<Vec3> insertion;
   for (std::size_t i = 0; i < list.Count(); ++i) {
-    const Entity& e = list.Item(i);
+    const EntityView view = list.Item(i);
+    const Entity& e = *view;
     if (!nearest.NearBox(boxes[i], projection) || !doc.IsShown(e)) continue;
     if (mode == kSnapNearest) {
       nearest.Visit(e, Transform{}, projection, 0);

@@ -77,7 +77,8 @@ void ViewPainter::Walk(Phase phase) {
 void ViewPainter::WalkList(const EntityList& list, const Context& context, Phase phase, int flag) {
   const std::vector<Box3>& boxes = doc_->ModelSpaceBoxes();
   for (std::size_t i = 0; i < list.Count(); ++i) {
-    const Entity& e = list.Item(i);
+    const EntityView view = list.Item(i);
+    const Entity& e = *view;
     if (e.DrawOrder() != flag || !InView(boxes[i], context.toPixel) || !doc_->IsShown(e)) continue;
     if (e.Highlight() == 1) {
       Context highlighted = context;
@@ -119,9 +120,22 @@ void ViewPainter::Insert(const Entity& e, const InsertData& g, const Context& co
   local.depth = context.depth + 1;
   // Block content is drawn in its own order; order flags sort model space.
   const EntityList& content = block->Entities();
-  for (std::size_t i = 0; i < content.Count(); ++i) {
-    const Entity& item = content.Item(i);
-    if (doc_->IsShown(item)) Visit(item, local, phase);
+  for (std::size_t i = 0; i < content.Count();) {
+    // The points of a run are drawn from their positions; runs of points and
+    // texts draw nothing but strokes.
+    if (const EntityList::RunSpan run = content.RunFrom(i); run.look) {
+      if (phase == Phase::Strokes && run.look->As<PointData>()) {
+        if (doc_->IsShown(*run.look)) Points(*run.look, run.positions, local);
+        i += run.positions.size();
+        continue;
+      }
+      if (phase != Phase::Strokes) {
+        i += run.positions.size();
+        continue;
+      }
+    }
+    const EntityView item = content.Item(i++);
+    if (doc_->IsShown(*item)) Visit(*item, local, phase);
   }
 }
 
@@ -301,6 +315,13 @@ void ViewPainter::Stroke(const Entity& e, const Context& context) {
     }
     Text(std::move(parts.text), context, context.highlight ? style_->highlight : colour);
   }
+}
+
+void ViewPainter::Points(const Entity& look, std::span<const Vec3> positions,
+                         const Context& context) {
+  Pen(Colour(look.Color(), look, context), context.highlight);
+  const Projection& pr = context.toPixel;
+  for (const Vec3& p : positions) points_.push_back(Px(pr.Apply(p)));
 }
 
 void ViewPainter::Text(TextData text, const Context& context, const QColor& colour) {

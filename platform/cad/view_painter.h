@@ -14,6 +14,7 @@
 #include <QPointF>
 #include <QString>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,8 @@ class ViewPainter {
   void CollectFaces(const Entity& e, const PolyfaceData& g, const Context& context);
   void DrawFaces();
   void Stroke(const Entity& e, const Context& context);
+  // Points alike but for their positions, as Stroke draws each.
+  void Points(const Entity& look, std::span<const Vec3> positions, const Context& context);
   void Text(TextData text, const Context& context, const QColor& colour);
   void Curve(Vec3 c, double r, Vec3 normal, double start, double sweep, const Context& context);
   bool InView(const Box3& box, const Projection& projection) const;

@@ -337,7 +337,7 @@ TEST(Document, ManyEntitiesMadeAndRemovedStayFoundByIdAndInOrder) {
     }
   }
   for (const Made& m : alive) {
-    const Entity* e = doc.FindEntity(m.id);
+    const EntityView e = doc.FindEntity(m.id);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->As<PointData>()->position.x, m.x);
     EXPECT_EQ(&e->Owner(), lists[m.list].Get());
@@ -349,7 +349,7 @@ TEST(Document, ManyEntitiesMadeAndRemovedStayFoundByIdAndInOrder) {
     for (const Made& m : alive)
       if (m.list == list) expected.push_back(m.x);
     for (std::size_t i = 0; i < lists[list].Count(); ++i)
-      held.push_back(lists[list].Get()->Item(i).As<PointData>()->position.x);
+      held.push_back(lists[list].Get()->Item(i)->As<PointData>()->position.x);
     EXPECT_EQ(held, expected) << "list " << list;
   }
   // Labels: those given are found, an entity never labelled has none (even

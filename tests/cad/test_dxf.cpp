@@ -87,7 +87,7 @@ TEST_F(DxfTest, RoundTripThroughOurReaderKeepsTheDrawing) {
   EXPECT_FALSE(group->Owned());
   EXPECT_THAT(group->BasePoint(), NearVec(Vec3{1, 2, 0}, 1e-9));
   ASSERT_EQ(group->Entities().Count(), 3u);
-  const auto* mesh = group->Entities().Item(0).As<PolyfaceData>();
+  const auto* mesh = group->Entities().Item(0)->As<PolyfaceData>();
   ASSERT_NE(mesh, nullptr);
   ASSERT_EQ(mesh->faces.size(), 2u);
   EXPECT_EQ(mesh->faces[1].vertex, (std::array<int, 4>{5, 6, 7, 8}));
@@ -96,32 +96,33 @@ TEST_F(DxfTest, RoundTripThroughOurReaderKeepsTheDrawing) {
 
   const EntityList& model = back.ModelSpaceEntities();
   ASSERT_EQ(model.Count(), 6u);  // the insert of the missing block is not written
-  const Entity& shape = model.Item(0);
+  const EntityView view = model.Item(0);
+  const Entity& shape = *view;
   EXPECT_TRUE(shape.Filled());
   EXPECT_EQ(shape.FillColor(), 3);
   EXPECT_EQ(shape.DrawOrder(), 1);
   EXPECT_FALSE(shape.Owned());
-  const auto* degrees = model.Item(1).As<TextData>();
+  const auto* degrees = model.Item(1)->As<TextData>();
   ASSERT_NE(degrees, nullptr);
   EXPECT_EQ(degrees->text, "5.0°");
   EXPECT_EQ(degrees->horizontal, HorizontalAlignment::Right);
   EXPECT_THAT(degrees->position, NearVec(Vec3{10, 10, 0}, 1e-9));
-  const auto* side = model.Item(2).As<TextData>();
+  const auto* side = model.Item(2)->As<TextData>();
   ASSERT_NE(side, nullptr);
   EXPECT_EQ(side->horizontal, HorizontalAlignment::Center);
   EXPECT_THAT(side->position, NearVec(Vec3{1, 2, 3}, 1e-9));
   EXPECT_THAT(side->normal, NearVec(Vec3{-1, 0, 0}, 1e-9));
   // The dimension comes back as an insert of its geometry block.
-  const auto* dimension = model.Item(3).As<InsertData>();
+  const auto* dimension = model.Item(3)->As<InsertData>();
   ASSERT_NE(dimension, nullptr);
   ASSERT_NE(back.BlockOf(*dimension), nullptr);
-  const auto* luminaire = model.Item(4).As<InsertData>();
+  const auto* luminaire = model.Item(4)->As<InsertData>();
   ASSERT_NE(luminaire, nullptr);
-  EXPECT_EQ(model.Item(4).Label(), "GRP_1");
-  EXPECT_EQ(model.Item(4).Layer(), "CFG_1");
+  EXPECT_EQ(model.Item(4)->Label(), "GRP_1");
+  EXPECT_EQ(model.Item(4)->Layer(), "CFG_1");
   EXPECT_NEAR(luminaire->rotation, 0.5, 1e-7);  // libdime keeps angles in single precision
-  EXPECT_EQ(model.Item(5).Label(), "GRID_1");
-  EXPECT_EQ(model.Item(5).As<InsertData>()->description, "grid");
+  EXPECT_EQ(model.Item(5)->Label(), "GRID_1");
+  EXPECT_EQ(model.Item(5)->As<InsertData>()->description, "grid");
 }
 
 TEST_F(DxfTest, ReadsWhatEzdxfWrites) {
@@ -136,38 +137,38 @@ TEST_F(DxfTest, ReadsWhatEzdxfWrites) {
   ASSERT_NE(group, nullptr);
   EXPECT_THAT(group->BasePoint(), NearVec(Vec3{1.5, 2.5, 10}, 1e-9));
   ASSERT_EQ(group->Entities().Count(), 2u);
-  const auto* mesh = group->Entities().Item(0).As<PolyfaceData>();
+  const auto* mesh = group->Entities().Item(0)->As<PolyfaceData>();
   ASSERT_NE(mesh, nullptr);
   ASSERT_EQ(mesh->faces.size(), 2u);
   EXPECT_EQ(mesh->faces[0].vertex, (std::array<int, 4>{1, 2, 3, 4}));
   EXPECT_EQ(mesh->faces[1].vertex, (std::array<int, 4>{5, 6, 7, 8}));
   EXPECT_EQ(mesh->faces[0].color, 5);
-  const auto* path = group->Entities().Item(1).As<PolylineData>();
+  const auto* path = group->Entities().Item(1)->As<PolylineData>();
   ASSERT_NE(path, nullptr);
   EXPECT_TRUE(path->is3d);
   EXPECT_THAT(path->vertices.at(2), NearVec(Vec3{4, 5, 6}, 1e-9));
 
   const EntityList& model = doc.ModelSpaceEntities();
   std::vector<EntityKind> kinds;
-  for (std::size_t i = 0; i < model.Count(); ++i) kinds.push_back(model.Item(i).Kind());
+  for (std::size_t i = 0; i < model.Count(); ++i) kinds.push_back(model.Item(i)->Kind());
   const std::vector<EntityKind> expected{
       EntityKind::Circle, EntityKind::Point,    EntityKind::Text,     EntityKind::Insert,
       EntityKind::Polyline, EntityKind::Arc,    EntityKind::Polyface, EntityKind::Text,
       EntityKind::Insert};
   ASSERT_EQ(kinds, expected);
-  EXPECT_EQ(model.Item(0).Layer(), "Walls");
-  EXPECT_DOUBLE_EQ(model.Item(0).As<CircleData>()->radius, 3);
-  EXPECT_THAT(model.Item(1).As<PointData>()->position, NearVec(Vec3{7, 8, 9}, 1e-9));
-  const auto* number = model.Item(2).As<TextData>();
+  EXPECT_EQ(model.Item(0)->Layer(), "Walls");
+  EXPECT_DOUBLE_EQ(model.Item(0)->As<CircleData>()->radius, 3);
+  EXPECT_THAT(model.Item(1)->As<PointData>()->position, NearVec(Vec3{7, 8, 9}, 1e-9));
+  const auto* number = model.Item(2)->As<TextData>();
   EXPECT_EQ(number->text, "12.5");
   // (2, 3, 4) in the frame of the normal (-1, 0, 0), whose axes are
   // x = (0, -1, 0) and y = (0, 0, 1) by the arbitrary-axis rule.
   EXPECT_THAT(number->position, NearVec(Vec3{-4, -2, 3}, 1e-9)) << "read in world coordinates";
   EXPECT_THAT(number->normal, NearVec(Vec3{-1, 0, 0}, 1e-9));
-  EXPECT_EQ(model.Item(3).Label(), "GRP_1#2");
-  EXPECT_EQ(model.Item(3).Layer(), "CFG_1");
+  EXPECT_EQ(model.Item(3)->Label(), "GRP_1#2");
+  EXPECT_EQ(model.Item(3)->Layer(), "CFG_1");
   // The bulge of 1 between (0, 0) and (2, 0) is a half circle about (1, 0) below the chord.
-  const auto* outline = model.Item(4).As<PolylineData>();
+  const auto* outline = model.Item(4)->As<PolylineData>();
   EXPECT_TRUE(outline->closed);
   ASSERT_GT(outline->vertices.size(), 4u);
   for (std::size_t i = 1; i + 2 < outline->vertices.size(); ++i) {
@@ -175,19 +176,19 @@ TEST_F(DxfTest, ReadsWhatEzdxfWrites) {
     EXPECT_NEAR(std::hypot(p.x - 1, p.y), 1, 1e-9);
     EXPECT_LT(p.y, 1e-9);
   }
-  EXPECT_NEAR(model.Item(5).As<ArcData>()->endAngle, std::numbers::pi / 2, 1e-12);
-  EXPECT_EQ(model.Item(6).As<PolyfaceData>()->faces.at(0).vertex, (std::array<int, 4>{1, 2, 3, 4}));
-  EXPECT_EQ(model.Item(7).As<TextData>()->text, "first\nsecond");
-  const auto* dimension = model.Item(8).As<InsertData>();
+  EXPECT_NEAR(model.Item(5)->As<ArcData>()->endAngle, std::numbers::pi / 2, 1e-12);
+  EXPECT_EQ(model.Item(6)->As<PolyfaceData>()->faces.at(0).vertex, (std::array<int, 4>{1, 2, 3, 4}));
+  EXPECT_EQ(model.Item(7)->As<TextData>()->text, "first\nsecond");
+  const auto* dimension = model.Item(8)->As<InsertData>();
   ASSERT_NE(doc.BlockOf(*dimension), nullptr) << "the dimension draws its geometry block";
   EXPECT_GT(doc.BlockOf(*dimension)->Entities().Count(), 0u);
-  for (std::size_t i = 0; i < model.Count(); ++i) EXPECT_FALSE(model.Item(i).Owned());
+  for (std::size_t i = 0; i < model.Count(); ++i) EXPECT_FALSE(model.Item(i)->Owned());
 
   for (const char* name : {"text_r12.dxf", "text_r2018.dxf"}) {
     Document text;
     ASSERT_TRUE(ImportDxf(dir_ / name, text)) << name;
     ASSERT_EQ(text.ModelSpaceEntities().Count(), 1u) << name;
-    EXPECT_EQ(text.ModelSpaceEntities().Item(0).As<TextData>()->text, "Grüße 5.0°") << name;
+    EXPECT_EQ(text.ModelSpaceEntities().Item(0)->As<TextData>()->text, "Grüße 5.0°") << name;
   }
 }
 
@@ -197,14 +198,14 @@ TEST_F(DxfTest, EllipsesAndSplinesBecomePolylines) {
   ASSERT_TRUE(ImportDxf(dir_ / "curves.dxf", doc));
   const EntityList& model = doc.ModelSpaceEntities();
   ASSERT_EQ(model.Count(), 2u);
-  const auto* ellipse = model.Item(0).As<PolylineData>();
+  const auto* ellipse = model.Item(0)->As<PolylineData>();
   ASSERT_NE(ellipse, nullptr);
   EXPECT_TRUE(ellipse->closed);
   for (const Vec3& v : ellipse->vertices)  // (x - 1)^2 / 9 + (y - 2)^2 / 2.25 = 1
     EXPECT_NEAR((v.x - 1) * (v.x - 1) / 9 + (v.y - 2) * (v.y - 2) / 2.25, 1, 1e-9);
   // A clamped cubic Bezier: its ends are the end control points and its
   // middle is (0 + 3 * 1 + 3 * 3 + 4) / 8 = 2 across, (3 * 2 + 3 * 2) / 8 = 1.5 up.
-  const auto* spline = model.Item(1).As<PolylineData>();
+  const auto* spline = model.Item(1)->As<PolylineData>();
   ASSERT_NE(spline, nullptr);
   EXPECT_THAT(spline->vertices.front(), NearVec(Vec3{0, 0, 0}, 1e-9));
   EXPECT_THAT(spline->vertices.back(), NearVec(Vec3{4, 0, 0}, 1e-9));
@@ -214,7 +215,7 @@ TEST_F(DxfTest, EllipsesAndSplinesBecomePolylines) {
 // A target that a failed import must leave exactly as it was.
 void Mark(Document& doc) { doc.ModelSpace().AddLine({0, 0, 0}, {1, 1, 1}).Label("kept"); }
 bool Marked(const Document& doc) {
-  return doc.ModelSpaceEntities().Count() == 1 && doc.ModelSpaceEntities().Item(0).Label() == "kept";
+  return doc.ModelSpaceEntities().Count() == 1 && doc.ModelSpaceEntities().Item(0)->Label() == "kept";
 }
 
 TEST_F(DxfTest, RefusesWhatIsNotAReadableAsciiDxf) {
@@ -269,10 +270,10 @@ TEST_F(DxfTest, HostileContentGivesASoundDocument) {
   ASSERT_TRUE(ImportText(text, doc));
   const EntityList& model = doc.ModelSpaceEntities();
   ASSERT_EQ(model.Count(), 3u);
-  const auto* mesh = model.Item(0).As<PolyfaceData>();
+  const auto* mesh = model.Item(0)->As<PolyfaceData>();
   ASSERT_NE(mesh, nullptr);
   EXPECT_EQ(mesh->faces.size(), 1u) << "the face naming a missing vertex is dropped";
-  EXPECT_EQ(doc.BlockOf(*model.Item(2).As<InsertData>()), nullptr) << "kept, draws nothing";
+  EXPECT_EQ(doc.BlockOf(*model.Item(2)->As<InsertData>()), nullptr) << "kept, draws nothing";
   const Box3 box = doc.DrawingExtents(false);  // the self-inserting block ends
   EXPECT_FALSE(box.IsEmpty());
 }
@@ -339,7 +340,7 @@ TEST_F(DxfTest, ACopyWritesTheSameBytesAndStandsApart) {
   EXPECT_EQ(copy->FindEntity(first.Id())->Label(), "SHAPE_1");
   EXPECT_EQ(copy->ModelSpace().FindByLabel("SHAPE_1").Id(), first.Id());
   EXPECT_EQ(copy->FindBlock("GRID_1").Id(), doc.FindBlock("GRID_1").Id());
-  EXPECT_EQ(&copy->FindEntity(copy->BlockNamed("GRID_1")->Entities().Item(0).Id())->Owner(),
+  EXPECT_EQ(&copy->FindEntity(copy->BlockNamed("GRID_1")->Entities().Item(0)->Id())->Owner(),
             &copy->BlockNamed("GRID_1")->Entities());
   EXPECT_TRUE(copy->LayerNamed("CFG_1")->Hidden());
   EXPECT_EQ(copy->DrawingExtents(false).max.x, doc.DrawingExtents(false).max.x);

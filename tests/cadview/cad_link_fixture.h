@@ -64,14 +64,16 @@ class CadLinkTest : public ::testing::Test {
   hv::cad::Document& doc() { return control.Drawing(); }
 
   // The model-space entity labelled `key`; null when none.
-  const Entity* Insert(const std::string& key) { return doc().ModelSpace().FindByLabel(key).Get(); }
+  hv::cad::EntityView Insert(const std::string& key) {
+    return doc().ModelSpace().FindByLabel(key).Get();
+  }
   const Block* BlockNamed(const std::string& key) { return doc().BlockNamed(key); }
   // The entities of block `key` of one kind.
-  std::vector<const Entity*> Drawn(const std::string& key, EntityKind kind) {
-    std::vector<const Entity*> found;
+  std::vector<hv::cad::EntityView> Drawn(const std::string& key, EntityKind kind) {
+    std::vector<hv::cad::EntityView> found;
     if (const Block* b = BlockNamed(key))
       for (std::size_t i = 0; i < b->Entities().Count(); ++i)
-        if (b->Entities().Item(i).Kind() == kind) found.push_back(&b->Entities().Item(i));
+        if (hv::cad::EntityView e = b->Entities().Item(i); e->Kind() == kind) found.push_back(e);
     return found;
   }
   std::size_t DrawnCount(const std::string& key) {
@@ -87,7 +89,7 @@ class CadLinkTest : public ::testing::Test {
   std::vector<std::string> Labels() {
     std::vector<std::string> labels;
     const auto& model = doc().ModelSpaceEntities();
-    for (std::size_t i = 0; i < model.Count(); ++i) labels.push_back(model.Item(i).Label());
+    for (std::size_t i = 0; i < model.Count(); ++i) labels.push_back(model.Item(i)->Label());
     return labels;
   }
   int Regens() {

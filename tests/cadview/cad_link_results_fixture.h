@@ -64,9 +64,9 @@ inline std::shared_ptr<hv::Grid> GridOf(const hv::Project& project, std::int32_t
 }
 
 // The texts of a block, in order.
-inline std::vector<std::string> TextsOf(const std::vector<const hv::cad::Entity*>& texts) {
+inline std::vector<std::string> TextsOf(const std::vector<hv::cad::EntityView>& texts) {
   std::vector<std::string> out;
-  for (const hv::cad::Entity* e : texts) out.push_back(e->As<hv::cad::TextData>()->text);
+  for (const hv::cad::EntityView& e : texts) out.push_back(e->As<hv::cad::TextData>()->text);
   return out;
 }
 

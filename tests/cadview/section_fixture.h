@@ -84,7 +84,8 @@ inline Item Label(std::string text, hv::cad::Vec3 at) {
 inline std::vector<Item> ItemsOf(const hv::cad::Block& block) {
   std::vector<Item> items;
   for (std::size_t i = 0; i < block.Entities().Count(); ++i) {
-    const hv::cad::Entity& e = block.Entities().Item(i);
+    const hv::cad::EntityView eView = block.Entities().Item(i);
+    const hv::cad::Entity& e = *eView;
     EXPECT_EQ(e.Color(), 5) << "entity " << i;
     if (const auto* d = e.As<hv::cad::DimensionData>()) {
       items.push_back({false, d->a, d->b, d->textPoint, d->normal, {}});

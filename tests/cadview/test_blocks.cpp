@@ -35,7 +35,8 @@ class Blocks : public CadLinkTest {
   }
   std::vector<Vec3> Points(const std::string& key) {
     std::vector<Vec3> points;
-    for (const Entity* e : Drawn(key, EntityKind::Point)) points.push_back(e->As<PointData>()->position);
+    for (const hv::cad::EntityView& e : Drawn(key, EntityKind::Point))
+      points.push_back(e->As<PointData>()->position);
     return points;
   }
 
@@ -47,7 +48,7 @@ TEST_F(Blocks, GridPointsObeyTheMasksWhenTheGridSaysSo) {
   MaskFirstColumn();
   link.AddGrid(grid, project->Masks(), false);
   EXPECT_EQ(Points("GRID_1"), (std::vector<Vec3>{{1, 0, 0}, {2, 0, 0}, {1, 1, 0}, {2, 1, 0}}));
-  const Entity* insert = Insert("GRID_1");
+  const hv::cad::EntityView insert = Insert("GRID_1");
   ASSERT_NE(insert, nullptr);
   EXPECT_EQ(insert->As<InsertData>()->position, (Vec3{0, 0, 0}));
   EXPECT_EQ(BlockNamed("GRID_1")->BasePoint(), (Vec3{0, 0, 0}));
@@ -114,7 +115,8 @@ TEST_F(Blocks, GridNormalColourAndUndefinedGrid) {
   const Block* block = BlockNamed("GRID_1");
   ASSERT_EQ(block->Entities().Count(), 6u);
   for (std::size_t i = 0; i < block->Entities().Count(); ++i) {
-    const Entity& e = block->Entities().Item(i);
+    const hv::cad::EntityView eView = block->Entities().Item(i);
+    const Entity& e = *eView;
     EXPECT_EQ(e.Color(), 0);
     ExpectNear(e.As<PointData>()->normal, {a, b, c});
   }
@@ -181,13 +183,15 @@ TEST_F(GroupBlocks, LineBoxAndBracketPerLuminaire) {
   EXPECT_EQ(block->BasePoint(), (Vec3{3, 4, 8}));
   EXPECT_EQ(Insert("GRP_1#1")->Layer(), "CFG_1");
 
-  const Entity& line = block->Entities().Item(0);
+  const hv::cad::EntityView lineView = block->Entities().Item(0);
+  const Entity& line = *lineView;
   ASSERT_EQ(line.Kind(), EntityKind::Line);
   ExpectNear(line.As<LineData>()->start, {3, 4, 8});
   ExpectNear(line.As<LineData>()->end, {3, 4, 0});
   EXPECT_EQ(line.Color(), 5);
 
-  const Entity& box = block->Entities().Item(1);
+  const hv::cad::EntityView boxView = block->Entities().Item(1);
+  const Entity& box = *boxView;
   ASSERT_EQ(box.Kind(), EntityKind::Polyface);
   const PolyfaceData& mesh = *box.As<PolyfaceData>();
   // (±0.15, -0.4 or 0.2, ±0.15) times the scale 2, at the luminaire.
@@ -204,7 +208,8 @@ TEST_F(GroupBlocks, LineBoxAndBracketPerLuminaire) {
   }
   EXPECT_EQ(box.Color(), 5);
 
-  const Entity& bracket = block->Entities().Item(2);
+  const hv::cad::EntityView bracketView = block->Entities().Item(2);
+  const Entity& bracket = *bracketView;
   ASSERT_EQ(bracket.Kind(), EntityKind::Polyline);
   const auto& arm = bracket.As<PolylineData>()->vertices;
   ASSERT_EQ(arm.size(), 3u);
@@ -281,7 +286,7 @@ TEST_F(Blocks, ObserverCircleAndDirections) {
   link.AddObserver(observer, false);
   const auto lines = Drawn("OBSERVER_1", EntityKind::Line);
   ASSERT_EQ(lines.size(), 2u);
-  for (const Entity* e : lines) {
+  for (const hv::cad::EntityView& e : lines) {
     const LineData& l = *e->As<LineData>();
     EXPECT_EQ(l.start, (Vec3{2, 3, 1.5}));
     EXPECT_NEAR(hv::cad::Length(l.end - l.start), 2, 1e-5);

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "cadview/cad_link_fixture.h"
+#include "cadview/cad_link_results_fixture.h"
 #include "varizove/cadview/cad_link.h"
 #include "varizove/cadview/frm_design.h"
 #include "varizove/cadview/frm_design_model.h"
@@ -193,6 +194,20 @@ TEST_F(DesignWindow, ALeftClickSelectsTheClickedObjectsNode) {
   DrawProject();
   Press(Qt::LeftButton, PixelOf({22, 2, 0}));
   EXPECT_EQ(Calls(), "RetrieveNode GRID_3 | SelectNode 1 node:GRID_3");
+}
+
+// A value label is picked as the insert of its result, which its key finds.
+TEST_F(DesignWindow, ALeftClickOnAValueLabelNamesItsResult) {
+  host.project = cadtest::ResultProject();
+  link.AddResult(0, host.project->Grids(), host.project->Masks(), "VIL_1#1", 0, -1,
+                 hv::hvIlluminance, "0.0", true);
+  link.ZoomExtend();
+  const hv::cad::EntityRef insert = link.RetrieveObject("VIL_1#1");
+  ASSERT_TRUE(insert.IsValid());
+  EXPECT_EQ(insert.KindName(), "VDINSERT");
+  // On "20.0", written from (15, 25) upwards.
+  Press(Qt::LeftButton, PixelOf({15.6, 25.8, 0}));
+  EXPECT_EQ(Calls(), "RetrieveNode VIL_1#1 | SelectNode 1 ");
 }
 
 TEST_F(DesignWindow, ClicksThatSelectNothing) {

@@ -17,7 +17,8 @@ class Outlines : public CadLinkTest {
  protected:
   std::vector<LineData> Lines(const std::string& key) {
     std::vector<LineData> lines;
-    for (const Entity* e : Drawn(key, EntityKind::Line)) lines.push_back(*e->As<LineData>());
+    for (const hv::cad::EntityView& e : Drawn(key, EntityKind::Line))
+      lines.push_back(*e->As<LineData>());
     return lines;
   }
   Faces FacesOf(const PolyfaceData& mesh) {
@@ -56,7 +57,7 @@ TEST_F(Outlines, MaskBoundaries) {
   EXPECT_EQ(lines[4].start, (Vec3{1, 1, 0}));
   EXPECT_EQ(BlockNamed("MASK_1")->BasePoint(), (Vec3{0, 0, 3}));
   EXPECT_EQ(Insert("MASK_1")->As<InsertData>()->position, (Vec3{0, 0, 3}));
-  for (const Entity* e : Drawn("MASK_1", EntityKind::Line)) EXPECT_EQ(e->Color(), 3);
+  for (const hv::cad::EntityView& e : Drawn("MASK_1", EntityKind::Line)) EXPECT_EQ(e->Color(), 3);
 
   // A polygon of 2 vertices runs there and back; an empty inside polygon adds nothing.
   Polygon(outside, {{0, 0}, {5, 1}});
@@ -155,7 +156,7 @@ TEST_F(Outlines, ShapeOutlinesFillAndHeight) {
   Check(line->Filled(true));
   Check(line->Color(kRed));
   link.AddShape(line, false);
-  const Entity* drawn = Drawn("SHAPE_1", EntityKind::Polyline).at(0);
+  hv::cad::EntityView drawn = Drawn("SHAPE_1", EntityKind::Polyline).at(0);
   EXPECT_EQ(drawn->As<PolylineData>()->vertices, (std::vector<Vec3>{{1, 1, 0}, {4, 5, 0}}));
   EXPECT_FALSE(drawn->Filled());
   EXPECT_EQ(Insert("SHAPE_1")->DrawOrder(), 1);

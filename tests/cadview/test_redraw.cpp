@@ -36,7 +36,7 @@ TEST_F(Redraw, FreeProjectGivesOneInsertAndBlockPerObject) {
   EXPECT_EQ(Labels(), keys);
   for (const Expected& e : expected) {
     SCOPED_TRACE(e.key);
-    const Entity* insert = Insert(e.key);
+    const hv::cad::EntityView insert = Insert(e.key);
     ASSERT_NE(insert, nullptr);
     ASSERT_EQ(insert->Kind(), EntityKind::Insert);
     EXPECT_EQ(insert->As<InsertData>()->block, e.key);
@@ -48,7 +48,7 @@ TEST_F(Redraw, FreeProjectGivesOneInsertAndBlockPerObject) {
     ASSERT_NE(block, nullptr);
     ASSERT_GT(block->Entities().Count(), 0u);
     for (std::size_t i = 0; i < block->Entities().Count(); ++i)
-      EXPECT_EQ(block->Entities().Item(i).Color(), e.color) << i;
+      EXPECT_EQ(block->Entities().Item(i)->Color(), e.color) << i;
   }
   EXPECT_EQ(doc().BlockCount(), std::size(expected));
   for (const char* layer : {"PRJ", "GRID_1", "GRID_2", "CFG_1", "CFG_2"})

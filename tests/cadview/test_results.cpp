@@ -28,7 +28,9 @@ class ResultTest : public CadLinkTest {
     results.project = p;
     link.AddResult2(0, p->Grids(), p->Masks(), key, 0, -1, hv::hvIlluminance, "0.0", true);
   }
-  std::vector<const Entity*> Texts(const std::string& key) { return Drawn(key, EntityKind::Text); }
+  std::vector<hv::cad::EntityView> Texts(const std::string& key) {
+    return Drawn(key, EntityKind::Text);
+  }
 
   ResultHost results;
 };
@@ -82,7 +84,7 @@ TEST_F(ResultTest, ValueBlockLabelsEveryPointAtItsPlaceWithTheMaximumsHeight) {
     EXPECT_NEAR(t->position.y, places[i].y, 1e-5);
     EXPECT_EQ(texts[i]->Color(), 1);  // red
   }
-  const Entity* insert = Insert("VIL_1#1");
+  const hv::cad::EntityView insert = Insert("VIL_1#1");
   ASSERT_NE(insert, nullptr);
   EXPECT_EQ(insert->Layer(), "VIL_1#1");
   EXPECT_EQ(insert->As<InsertData>()->position, (Vec3{10, 20, 0}));
@@ -426,7 +428,7 @@ TEST_F(ResultTest, RemovalTakesTheLinksResultsAndKeepsGridsAndForeignItems) {
   EXPECT_NE(BlockNamed("ISOLATION"), nullptr);
   std::size_t onProfile = 0;
   for (std::size_t i = 0; i < doc().ModelSpaceEntities().Count(); ++i)
-    onProfile += doc().ModelSpaceEntities().Item(i).Layer() == "PROFIL_EN_LONG";
+    onProfile += doc().ModelSpaceEntities().Item(i)->Layer() == "PROFIL_EN_LONG";
   EXPECT_EQ(onProfile, 1u);
 
   // Without results it only redraws.

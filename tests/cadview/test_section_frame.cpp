@@ -26,7 +26,7 @@ class RoadSectionLink : public CadLinkTest {
     std::size_t blocks = 0, inserts = 0;
     for (std::size_t i = 0; i < doc().BlockCount(); ++i) blocks += doc().BlockItem(i).Name() == name;
     const auto& model = doc().ModelSpaceEntities();
-    for (std::size_t i = 0; i < model.Count(); ++i) inserts += model.Item(i).Label() == name;
+    for (std::size_t i = 0; i < model.Count(); ++i) inserts += model.Item(i)->Label() == name;
     EXPECT_EQ(blocks, inserts);
     return blocks;
   }
@@ -39,7 +39,7 @@ TEST_F(RoadSectionLink, EveryRedrawReplacesTheOneBlockAndInsert) {
   Check(road->Driving(hv::hvRightDriving));
   for (int i = 0; i < 2; ++i) link.UpdateProject(project, 0, true, -1);
   EXPECT_EQ(Named("STDCOTATION"), 1u);
-  const Entity* insert = Insert("STDCOTATION");
+  const hv::cad::EntityView insert = Insert("STDCOTATION");
   ASSERT_NE(insert, nullptr);
   EXPECT_EQ(insert->Layer(), "PRJ");
   const auto* data = insert->As<InsertData>();

@@ -131,8 +131,8 @@ void CADLink::ClearProject() {
   // Items brought by a drawing file are not the link's, whatever their names.
   hv::cad::EntityListRef model = doc.ModelSpace();
   for (std::size_t i = doc.ModelSpaceEntities().Count(); i-- > 0;) {
-    const hv::cad::Entity& e = doc.ModelSpaceEntities().Item(i);
-    if (e.Owned() && NamesProjectItem(e.Label())) model.RemoveAt(i);
+    const hv::cad::EntityView e = doc.ModelSpaceEntities().Item(i);
+    if (e->Owned() && NamesProjectItem(e->Label())) model.RemoveAt(i);
   }
   for (std::size_t i = doc.BlockCount(); i-- > 0;) {
     const hv::cad::Block& b = doc.BlockItem(i);

@@ -79,18 +79,21 @@ void CADLink::AddGrid(const std::shared_ptr<hv::Grid>& grid, const std::shared_p
       const Vec3 normal = At(n[0], n[1], n[2]);
       const bool masked = grid->MasksON();
       if (masked && !masks) throw mdlGlobal::StatusError(hv::Code::E_POINTER);
-      auto addPoint = [&](float x, float y, float z) {
-        if (masked && !masks->MustBeCalculated1(x, y, z)) return;
-        block.Add(hv::cad::PointData{At(x, y, z), normal}).Color(color);
+      // Under no mask at all every point stays.
+      const bool filtered = masked && masks->Count() > 0;
+      auto computed = [&](float x, float y, float z) {
+        return !filtered || masks->MustBeCalculated1(x, y, z);
       };
-      // The points, the observer's circle and the point below the luminaire;
-      // under masks the count is not known before (and most grids have none).
-      if (!masked) block.Reserve(static_cast<std::size_t>(count) + 2);
+      // The points, added at once as positions sharing their colour and
+      // normal, then the observer's circle and the point below the luminaire.
+      std::vector<Vec3> points;
+      if (!filtered) points.reserve(static_cast<std::size_t>(count));
       for (std::int32_t i = 0; i < count; ++i) {
         float x = 0, y = 0, z = 0;
         ThrowIfFailed(grid->GetPosition(hv::hvGlobalSystem, i, -1, x, y, z));
-        addPoint(x, y, z);
+        if (computed(x, y, z)) points.push_back(At(x, y, z));
       }
+      block.AddPoints(std::move(points), normal, color);
       if (mdlGlobal::GridComputes(*grid, hv::hvLuminance)) {
         float x = 0, y = 0, z = 0;
         ValueOrThrow(grid->Observer())->GetPosition(hv::hvGlobalSystem, x, y, z);
@@ -98,7 +101,8 @@ void CADLink::AddGrid(const std::shared_ptr<hv::Grid>& grid, const std::shared_p
       }
       if (mdlGlobal::GridComputes(*grid, hv::hvILE)) {
         const auto below = ValueOrThrow(grid->PointBelowLuminaire());
-        addPoint(below->x(), below->y(), below->z());
+        if (computed(below->x(), below->y(), below->z()))
+          block.Add(hv::cad::PointData{At(*below), normal}).Color(color);
       }
     });
   }

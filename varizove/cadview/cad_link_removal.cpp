@@ -90,9 +90,10 @@ void CADLink::ClearConfiguration(std::int32_t id) {
   hv::cad::Document& doc = view_->Drawing();
   const std::string layer = Key("CFG_", id);
   for (std::size_t i = doc.ModelSpaceEntities().Count(); i-- > 0;) {
-    const hv::cad::Entity& e = doc.ModelSpaceEntities().Item(i);
-    if (e.Layer() != layer) continue;
-    if (const auto* insert = e.As<hv::cad::InsertData>()) doc.RemoveBlock(std::string(insert->block));
+    const hv::cad::EntityView e = doc.ModelSpaceEntities().Item(i);
+    if (e->Layer() != layer) continue;
+    if (const auto* insert = e->As<hv::cad::InsertData>())
+      doc.RemoveBlock(std::string(insert->block));
     doc.ModelSpace().RemoveAt(i);
   }
 }

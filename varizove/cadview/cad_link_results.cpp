@@ -14,6 +14,7 @@
 #include "varizove/cadview/cad_link.h"
 #include "varizove/cadview/cad_link_host.h"
 #include "varizove/cadview/cad_link_support.h"
+#include "varizove/cadview/cad_value_text.h"
 #include "varizove/services/procedures.h"
 #include "varizove/services/project_procedures.h"
 
@@ -61,21 +62,11 @@ bool HasMarker(std::string_view name, const std::array<std::string_view, N>& mar
                      [name](std::string_view m) { return name.find(m) != std::string_view::npos; });
 }
 
-// A block's values as its labels show them (mdlGlobal::FixedText's text),
-// each formatted once, straight into the label's own string: the pattern and
-// the user's separators are read once a block, not once a point.
-class ValueText {
- public:
-  explicit ValueText(const QString& pattern)
-      : pattern_(pattern.toStdString()), separators_(hv::widgets::LocaleSeparators()) {}
-  std::string operator()(double value) const {
-    return hv::display::FormatNumber(value, pattern_, separators_);
-  }
-
- private:
-  std::string pattern_;
-  hv::display::NumberSeparators separators_;
-};
+// A block's values as its labels show them (mdlGlobal::FixedText's text):
+// the pattern and the user's separators are read once a block, not once a point.
+ValueText BlockValueText(const QString& pattern) {
+  return ValueText(pattern.toStdString(), hv::widgets::LocaleSeparators());
+}
 
 // What the content of a result block is drawn with.
 struct ResultBlock {
@@ -183,20 +174,32 @@ void CADLink::AddResult(std::int32_t iGrid, const std::shared_ptr<hv::Grids>& gr
   const hv::Grid& grid = *block->grid;
   const bool masked = grid.MasksON();
   if (masked && !masks) throw mdlGlobal::StatusError(hv::Code::E_POINTER);
+  // Under no mask at all every point is computed, and the count is known before.
+  const bool filtered = masked && masks->Count() > 0;
   auto computed = [&](float x, float y, float z) {
-    return !masked || masks->MustBeCalculated1(x, y, z);
+    return !filtered || masks->MustBeCalculated1(x, y, z);
   };
-  const ValueText text(pattern);
-  const std::int32_t count = ValueOrThrow(grid.Count());
-  // A label a point, and the label and line of the value below the luminaire;
-  // under masks the count is not known before.
-  if (!masked) block->entities.Reserve(static_cast<std::size_t>(count) + 2);
-  for (std::int32_t i = 0; i < count; ++i) {
-    float x = 0, y = 0, z = 0;
-    ThrowIfFailed(block->grid->GetPosition(hv::hvGlobalSystem, i, -1, x, y, z));
-    if (!computed(x, y, z)) continue;
-    AddLabel(*block, text(ValueOrThrow(grid.Value(code, iCfg, i, -1, iExt))), At(x, y, z));
+  const ValueText text = BlockValueText(pattern);
+  // Every point's position and value in one answer: a column a point, rows 0
+  // to 2 its position, row 3 its value.
+  const hv::FloatArray values = ValueOrThrow(grid.Values(hv::hvGlobalSystem, code, iCfg, iExt));
+  const std::int32_t count = values.counts.size() == 2 ? values.counts[1] : 0;
+  // A label a point, each value written once straight after the one before,
+  // the block's labels added at once; under masks the count is not known before.
+  hv::cad::TextBatch labels;
+  constexpr std::size_t kCharsALabel = 6;  // "123.45": room to start with, the rest grows
+  if (!filtered) {
+    const auto points = static_cast<std::size_t>(count);
+    labels.Reserve(points, kCharsALabel * points);
   }
+  for (std::int32_t i = 0; i < count; ++i) {
+    const float x = values.at(0, i), y = values.at(1, i), z = values.at(2, i);
+    if (!computed(x, y, z)) continue;
+    text.Append(values.at(3, i), labels.Chars());
+    labels.End(At(x, y, z));
+  }
+  block->entities.AddTexts(std::move(labels), block->height, block->normal, block->color);
+  // The label and line of the value below the luminaire.
   if (mdlGlobal::GridComputes(grid, hv::hvILE)) {
     const auto below = ValueOrThrow(grid.PointBelowLuminaire());
     const Vec3 at = At(*below);
@@ -237,9 +240,10 @@ void CADLink::AddResult2(std::int32_t iGrid, const std::shared_ptr<hv::Grids>& g
     }
     contouring->TypeOfCurve(host_ && host_->Smoothing() ? hv::hvSplineCurve : hv::hvLinearCurve);
     ThrowIfFailed(contouring->GenerateCurves());
+    const ValueText levelText = BlockValueText(pattern);
     for (std::int32_t i = 0; i < levels->Count(); ++i) {
       const std::shared_ptr<hv::Level> level = ValueOrThrow(levels->Item(i));
-      const std::string text = ValueText(pattern)(level->Value());
+      const std::string text = levelText(level->Value());
       // Labels of neighbouring levels stand apart along their curves.
       const float along = i % 2 == 0 ? 0.33f : 0.66f;
       const std::shared_ptr<hv::Curves> curves = level->Curves();
@@ -349,8 +353,8 @@ void CADLink::RemoveResult() {
   // ("PROFIL_", "ISOLATION") and are never the link's results.
   const hv::cad::EntityList& model = doc.ModelSpaceEntities();
   for (std::size_t i = model.Count(); i-- > 0;) {
-    const hv::cad::Entity& e = model.Item(i);
-    if (e.Owned() && HasMarker(e.Layer(), kRemovalMarkers)) doc.ModelSpace().RemoveAt(i);
+    const hv::cad::EntityView e = model.Item(i);
+    if (e->Owned() && HasMarker(e->Layer(), kRemovalMarkers)) doc.ModelSpace().RemoveAt(i);
   }
   for (std::size_t i = doc.BlockCount(); i-- > 0;) {
     const hv::cad::Block& b = doc.BlockItem(i);

@@ -123,7 +123,7 @@ void frmDesign::OnMouseButtonDown(int button, int, double x, double y) {
     if (button != hv::cad::kLeftButton || commands.PendingCommands() > 0) return;
     const hv::cad::ObjectId hit = commands.EntityAt({x, y, 0});
     if (hit == hv::cad::ObjectId::None || !control_.IsValid(hit)) return;
-    const hv::cad::Entity* entity = control_.Drawing().FindEntity(hit);
+    const hv::cad::EntityView entity = control_.Drawing().FindEntity(hit);
     if (!entity) return;
     host_.SelectNode(true, host_.RetrieveNode(QString::fromStdString(entity->Label())));
   });

@@ -110,7 +110,7 @@ class RecordingDrawing : public varizove::LifeCycleDrawing {
     const auto& entities = control.Drawing().ModelSpaceEntities();
     for (std::size_t i = 0; i < entities.Count(); ++i) {
       const auto& e = entities.Item(i);
-      labels.insert(e.Label().empty() ? "layer " + e.Layer() : e.Label());
+      labels.insert(e->Label().empty() ? "layer " + e->Layer() : e->Label());
     }
     return labels;
   }
