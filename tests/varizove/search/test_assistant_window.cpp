@@ -98,7 +98,7 @@ TEST_F(Window, CalculateWaitsForTheFirstArrangement) {
     AssistantWindow& f = Load(batch);
     EXPECT_FALSE(f.cmdCalculate->isEnabled());
     EXPECT_TRUE(f.txtMinSpacing->isHidden());
-    f.optArrangement[0]->Click();
+    f.optArrangement[0]->Value(true);
     EXPECT_TRUE(f.cmdCalculate->isEnabled());
     EXPECT_FALSE(f.txtMinSpacing->isHidden());
     delete form.data();
