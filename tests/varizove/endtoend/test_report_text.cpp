@@ -67,10 +67,23 @@ class ReportText : public EndToEnd {
   }
   // The text against the kept one; a text that differs is left in the
   // working folder under the kept one's name, to be compared line by line.
+  // pdftotext's reading order of blocks on a page follows their widths, which
+  // the hour printed in the footer changes: each page is compared as its set
+  // of lines, which still differs for any text added, lost or changed.
+  static QString LinesByPage(const QString& text) {
+    QStringList pages = text.split(QLatin1Char('\f'));
+    for (QString& page : pages) {
+      QStringList lines = page.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+      lines.sort();
+      page = lines.join(QLatin1Char('\n'));
+    }
+    return pages.join(QLatin1Char('\f'));
+  }
   static void Compare(const QString& printed, const char* name) {
     QFile kept(QStringLiteral(HV_TEST_DATA "/varizove/report_text/%1").arg(QLatin1String(name)));
     ASSERT_FALSE(printed.trimmed().isEmpty());
-    if (kept.open(QIODevice::ReadOnly) && printed == QString::fromUtf8(kept.readAll())) return;
+    if (kept.open(QIODevice::ReadOnly) && LinesByPage(printed) == LinesByPage(QString::fromUtf8(kept.readAll())))
+      return;
     QFile left(QString::fromLatin1(name));
     if (left.open(QIODevice::WriteOnly)) left.write(printed.toUtf8());
     ADD_FAILURE() << name << " differs from the kept text; the printed one is " << left.fileName().toStdString()
