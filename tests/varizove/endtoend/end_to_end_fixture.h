@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -192,6 +193,18 @@ class EndToEndDriver : public hvtest::SettingsFixture {
     W().DispatchTool(name);
   }
   QString Status() { return W().ToolEditText(QStringLiteral("ID_StatusBar"), QStringLiteral("ID_Message")); }
+
+  // The report mode's pages written through Export to PDF into the projects
+  // folder under `name`; the file's path.
+  QString ExportReportPdf(const char* name) {
+    Click("ID_ReportView");
+    EXPECT_EQ(W().Mode(), 3) << Status().toStdString();
+    const QString pdf = ProjectFile(name);
+    presenter_.AnswerFile(pdf);
+    Click("ID_ExportPDF");
+    EXPECT_TRUE(QFile::exists(pdf)) << Status().toStdString();
+    return pdf;
+  }
 
   // The New/Open dialog answered with a new project of `key`, or an existing file.
   void AnswerNew(const QString& key) {

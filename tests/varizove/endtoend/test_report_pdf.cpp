@@ -81,15 +81,7 @@ bool Holds(const std::vector<Word>& words, const QString& text) {
 class ReportPdf : public EndToEnd {
  protected:
   // The report mode's pages written to `name` through Export to PDF and read back.
-  std::vector<Word> ReportWords(const char* name) {
-    Click("ID_ReportView");
-    EXPECT_EQ(W().Mode(), 3) << Status().toStdString();
-    const QString pdf = ProjectFile(name);
-    presenter_.AnswerFile(pdf);
-    Click("ID_ExportPDF");
-    EXPECT_TRUE(QFile::exists(pdf)) << Status().toStdString();
-    return WordsOf(pdf);
-  }
+  std::vector<Word> ReportWords(const char* name) { return WordsOf(ExportReportPdf(name)); }
   // A generated project of tests/data/projects opened from the command line.
   void OpenGenerated(const char* name) {
     const QString file = ProjectFile(name);

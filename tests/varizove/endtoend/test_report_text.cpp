@@ -52,12 +52,7 @@ class ReportText : public EndToEnd {
   QString PrintedText(const QString& project, const char* pdfName) {
     Start({project});
     EXPECT_TRUE(W().CurrentProject()) << Status().toStdString();
-    Click("ID_ReportView");
-    EXPECT_EQ(W().Mode(), 3) << Status().toStdString();
-    const QString pdf = ProjectFile(pdfName);
-    presenter_.AnswerFile(pdf);
-    Click("ID_ExportPDF");
-    EXPECT_TRUE(QFile::exists(pdf)) << Status().toStdString();
+    const QString pdf = ExportReportPdf(pdfName);
     QString text = QString::fromStdString(hvtest::Shell("pdftotext '" + pdf.toStdString() + "' - 2>/dev/null").out);
     static const QRegularExpression day(QStringLiteral("\\b\\d{1,2}/\\d{1,2}/\\d{2,4}\\b"));
     static const QRegularExpression hour(QStringLiteral("\\b\\d{1,2}:\\d{2}( [AP]M)?\\b"));
