@@ -466,22 +466,29 @@ void BM_ReportMode(benchmark::State& state) {
   if (S().W().Children().report) {
     const auto& document = S().W().Children().report->vwReport().ShownDocument();
     state.counters["pages"] = S().W().Children().report->vwReport().PageCount();
-    std::size_t items = 0, most = 0;
+    std::size_t items = 0, most = 0, numbers = 0;
     // What the pages themselves hold: their item storage and the texts' own
     // blocks (a header and the UTF-16 letters, as Qt allocates them).
-    double bytes = 0;
+    double bytes = 0, storage = 0;
     if (document)
       for (const auto& page : document->pages) {
         items += page.items.size();
         most = std::max(most, page.items.size());
-        bytes += static_cast<double>(page.items.capacity() * sizeof(page.items.front()));
+        storage += static_cast<double>(page.items.capacity() * sizeof(page.items.front()));
         for (const auto& item : page.items)
-          if (const auto* text = std::get_if<hv::report::TextItem>(&item))
+          if (const auto* text = std::get_if<hv::report::TextItem>(&item)) {
             bytes += text->text.isEmpty() ? 0 : 16.0 + 2.0 * static_cast<double>(text->text.capacity() + 1);
+            bool number = false;
+            text->text.trimmed().toDouble(&number);
+            numbers += number;
+          }
       }
+    bytes += storage;
     state.counters["pages MB"] = bytes / (1024 * 1024);
     state.counters["items"] = static_cast<double>(items);
     state.counters["most on a page"] = static_cast<double>(most);
+    // All the pages' item storage shared out among the numbers they print.
+    if (numbers > 0) state.counters["bytes per printed number"] = storage / static_cast<double>(numbers);
   }
   peak.Report(state);
 }

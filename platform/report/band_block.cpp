@@ -36,6 +36,21 @@ void Restrict(Item& item, double from, double to) {
   }
 }
 
+// The band heights an item covers, as its block holds them.
+std::pair<double, double> Extent(const PageItem& item) {
+  return std::visit(
+      [](const auto& i) -> std::pair<double, double> {
+        if constexpr (requires { i.from; }) {
+          return {std::min(i.from.y(), i.to.y()), std::max(i.from.y(), i.to.y())};
+        } else if constexpr (requires { i.text; }) {
+          return {i.top, i.top + i.style->lineHeight};
+        } else {
+          return {i.rect.top(), i.rect.bottom()};
+        }
+      },
+      item);
+}
+
 void Move(PageItem& item, double dy) {
   std::visit(
       [dy](auto& i) {
@@ -132,6 +147,44 @@ class Builder {
     block_.breaks.insert(block_.breaks.end(), lineBottoms.begin(), lineBottoms.end());
   }
 
+  ItemStyle TextLook(const TextControl& control, double left, double width, double lineHeight,
+                     const QRectF& clip) const {
+    ItemStyle look = Across(clip);
+    look.font = control.Font();
+    look.color = control.TextColor();
+    look.alignment = control.Alignment();
+    look.left = left;
+    look.width = width;
+    look.lineHeight = lineHeight;
+    return look;
+  }
+
+  // A text of one line at the top of its decorated frame, as a table's cell
+  // prints row after row, is one item whose style carries the background and
+  // borders: a printed number then costs one item, not six. Answers whether
+  // the control printed so.
+  bool FramedLine(const TextControl& control, const QStringList& lines, const QRectF& frame,
+                  PageCounter counter = PageCounter::None, const QString& format = {}) {
+    const auto& b = control.Border();
+    const FrameSides sides{b.top, b.left, b.right, b.bottom};
+    if (lines.size() != 1 || frame.height() <= kEpsilon || (!control.BackColor() && !sides.Any())) return false;
+    const double lineHeight = context_.lineHeights.Of(context_.measurer, control.Font());
+    ItemStyle look = TextLook(control, frame.left(), frame.width(), lineHeight, frame);
+    look.fill = control.BackColor();
+    if (sides.Any()) {
+      look.sides = sides;
+      look.outline = b.color;
+      look.penWidth = kHairline;
+    }
+    look.frameHeight = frame.height();
+    TextItem text{Style(control, Role::Text, std::move(look)), lines.front(), frame.top(), Span(frame)};
+    const double textBottom = frame.top() + lineHeight;
+    block_.items.push_back({std::move(text), frame.top(), std::max(frame.bottom(), textBottom), counter,
+                            counter == PageCounter::None ? QString() : format});
+    block_.keep.emplace_back(frame.top(), textBottom);
+    return true;
+  }
+
   void Background(const TextControl& control, const QRectF& frame) {
     if (!control.BackColor()) return;
     ItemStyle style = Across(frame);
@@ -171,16 +224,7 @@ class Builder {
     for (qsizetype i = 0; i < lines.size(); ++i) {
       const QRectF rect(left, top + i * lineHeight, width, lineHeight);
       if (cut && rect.top() >= clip.bottom() - kEpsilon) break;
-      if (!style) {
-        ItemStyle look = Across(clip);
-        look.font = control.Font();
-        look.color = control.TextColor();
-        look.alignment = control.Alignment();
-        look.left = left;
-        look.width = width;
-        look.lineHeight = lineHeight;
-        style = Style(control, Role::Text, std::move(look));
-      }
+      if (!style) style = Style(control, Role::Text, TextLook(control, left, width, lineHeight, clip));
       TextItem text{style, lines[i], rect.top(), Span(clip)};
       block_.items.push_back(
           {std::move(text), rect.top(), rect.bottom(), counter, counter == PageCounter::None ? QString() : format});
@@ -200,9 +244,10 @@ class Builder {
 
   void LabelItems(const Label& label) {
     const QRectF frame = Frame(label, label.Height());
+    const QStringList lines = Wrapped(label, label.Caption(), frame.width());
+    if (FramedLine(label, lines, frame)) return;
     Background(label, frame);
-    TextLines(label, Wrapped(label, label.Caption(), frame.width()), frame.left(), frame.top(), frame.width(), frame,
-              true);
+    TextLines(label, lines, frame.left(), frame.top(), frame.width(), frame, true);
     Borders(label, frame);
   }
 
@@ -213,6 +258,10 @@ class Builder {
         counter ? QStringList{QString()} : Wrapped(field, PrintedText(field, context_.separators), field.Width());
     const double height = std::max<double>(field.Height(), lines.size() * lineHeight);
     const QRectF frame = Frame(field, height);
+    if (FramedLine(field, lines, frame, field.Counter(), field.OutputFormat())) {
+      Grew(field, height, {});
+      return;
+    }
     Background(field, frame);
     const auto bottoms = TextLines(field, lines, frame.left(), frame.top(), frame.width(), frame, false,
                                    field.Counter(), field.OutputFormat());
@@ -383,7 +432,7 @@ std::pair<Block, Block> SplitBlock(const Block& block, double y) {
     item.bottom -= y;
     rest.items.push_back(std::move(item));
   };
-  for (const BlockItem& item : block.items) {
+  auto place = [&](const BlockItem& item) {
     if (item.bottom <= y + kEpsilon) {
       toFirst(item);
     } else if (item.top >= y - kEpsilon) {
@@ -415,6 +464,20 @@ std::pair<Block, Block> SplitBlock(const Block& block, double y) {
     } else {
       toFirst(item);
       toRest(item);
+    }
+  };
+  for (const BlockItem& item : block.items) {
+    const auto* text = std::get_if<TextItem>(&item.item);
+    if (!text || !text->style->Framed() || item.bottom <= y + kEpsilon || item.top >= y - kEpsilon) {
+      place(item);
+      continue;
+    }
+    // A cut cell prints as its background, text and borders each cut on its own.
+    for (PageItem& part : SeparateFrame(*text)) {
+      const auto [top, bottom] = Extent(part);
+      const bool isText = std::holds_alternative<TextItem>(part);
+      place({std::move(part), top, bottom, isText ? item.counter : PageCounter::None,
+             isText ? item.counterFormat : QString()});
     }
   }
   for (double b : block.breaks) {

@@ -6,4 +6,39 @@ const ItemSource& SourceOf(const PageItem& item) {
   return std::visit([](const auto& i) -> const ItemSource& { return i.style->source; }, item);
 }
 
+std::vector<PageItem> SeparateFrame(const TextItem& text) {
+  const ItemStyle& style = *text.style;
+  if (!style.Framed()) return {text};
+  std::vector<PageItem> items;
+  const QRectF frame = text.Frame();
+  if (style.fill) {
+    ItemStyle back;
+    back.source = style.source;
+    back.clipLeft = style.clipLeft;
+    back.clipRight = style.clipRight;
+    back.fill = style.fill;
+    items.emplace_back(ShapeItem{std::make_shared<const ItemStyle>(std::move(back)), frame, text.clip});
+  }
+  ItemStyle alone = style;
+  alone.fill.reset();
+  alone.outline.reset();
+  alone.penWidth = 0;
+  alone.frameHeight = 0;
+  alone.sides = {};
+  items.emplace_back(TextItem{std::make_shared<const ItemStyle>(std::move(alone)), text.text, text.top, text.clip});
+  if (style.sides.Any()) {
+    ItemStyle look;
+    look.source = style.source;
+    look.color = style.outline.value_or(Qt::black);
+    look.penWidth = style.penWidth;
+    const auto border = std::make_shared<const ItemStyle>(std::move(look));
+    const FrameSides& s = style.sides;
+    if (s.top) items.emplace_back(LineItem{border, frame.topLeft(), frame.topRight()});
+    if (s.left) items.emplace_back(LineItem{border, frame.topLeft(), frame.bottomLeft()});
+    if (s.right) items.emplace_back(LineItem{border, frame.topRight(), frame.bottomRight()});
+    if (s.bottom) items.emplace_back(LineItem{border, frame.bottomLeft(), frame.bottomRight()});
+  }
+  return items;
+}
+
 }  // namespace hv::report

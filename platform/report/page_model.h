@@ -34,6 +34,16 @@ struct ItemSource {
   bool operator==(const ItemSource&) const = default;
 };
 
+// The sides of a text's frame drawn as lines.
+struct FrameSides {
+  bool top = false;
+  bool left = false;
+  bool right = false;
+  bool bottom = false;
+  bool Any() const { return top || left || right || bottom; }
+  bool operator==(const FrameSides&) const = default;
+};
+
 // What the items a control prints alike share: a field printed on every row
 // holds one style and its own text and place, so that a large report costs
 // what it shows. Each kind of item reads the members it needs: texts the
@@ -41,6 +51,12 @@ struct ItemSource {
 // width; shapes the kind, fill, outline and radius; pictures and rich text
 // what they show. `clipLeft` and `clipRight` bound what shows across;
 // `penWidth` is a line's or an outline's width.
+//
+// A text of one line at the top of its frame carries the frame with it, as
+// a table's cell does on every row: `fill` paints the frame behind the text
+// and the `sides` of it are drawn over the text in `outline`, `penWidth`
+// wide. The frame is the text's left and width across and `frameHeight`
+// down from its top.
 struct ItemStyle {
   ItemSource source;
   TextFont font;
@@ -60,7 +76,12 @@ struct ItemStyle {
   std::shared_ptr<const QPicture> picture;
   QSizeF pictureSize;
   std::shared_ptr<const QTextDocument> document;
+  double frameHeight = 0;
+  FrameSides sides;
   bool operator==(const ItemStyle&) const = default;
+
+  // Whether a text's frame prints with it.
+  bool Framed() const { return frameHeight > 0 && (fill || sides.Any()); }
 };
 
 using StyleRef = std::shared_ptr<const ItemStyle>;
@@ -88,6 +109,8 @@ struct TextItem {
 
   QRectF Rect() const { return QRectF(style->left, top, style->width, style->lineHeight); }
   QRectF Clip() const { return ClipRect(*style, clip); }
+  // The frame printed with the text, when its style has one.
+  QRectF Frame() const { return QRectF(style->left, top, style->width, style->frameHeight); }
   bool operator==(const TextItem& other) const {
     return SameStyle(style, other.style) && text == other.text && top == other.top && clip == other.clip;
   }
@@ -168,6 +191,11 @@ using PageItem = std::variant<TextItem, LineItem, ShapeItem, ImageItem, PictureI
 static_assert(sizeof(PageItem) <= 64);
 
 const ItemSource& SourceOf(const PageItem& item);
+
+// What a text printed with its frame paints, as items of their own and in
+// the order they paint: the background, the text alone, then the sides of
+// the frame (top, left, right, bottom). Any other text is itself alone.
+std::vector<PageItem> SeparateFrame(const TextItem& text);
 
 struct Page {
   std::vector<PageItem> items;

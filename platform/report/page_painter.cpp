@@ -21,27 +21,51 @@ class ItemPainter {
 
   void operator()(const TextItem& item) {
     const ItemStyle& style = *item.style;
-    const QRectF rect = item.Rect();
-    Clipped clip(p_, item.Clip(), rect);
-    // Rows of a table print in one style: its font and pen are set once.
-    if (&style != textStyle_ || clip.On()) {
-      p_.setFont(Font(style.font));
-      p_.setPen(style.color);
-      textStyle_ = clip.On() ? nullptr : &style;
+    const bool framed = style.Framed();
+    // A framed text paints as its background, its text and its borders
+    // would one after another.
+    if (framed && style.fill) Fill(style, item.Frame(), item.Clip());
+    {
+      const QRectF rect = item.Rect();
+      Clipped clip(p_, item.Clip(), rect);
+      // Rows of a table print in one style: its font is set once, and its
+      // pen whenever something else drew in between.
+      if (&style != fontStyle_) {
+        p_.setFont(Font(style.font));
+        fontStyle_ = &style;
+      }
+      if (&style != penStyle_) {
+        p_.setPen(style.color);
+        penStyle_ = &style;
+      }
+      p_.drawText(rect, static_cast<int>(style.alignment | Qt::AlignTop) | Qt::TextSingleLine | Qt::TextDontClip,
+                  item.text);
+      // What was set inside the clip goes with it.
+      if (clip.On()) Forget();
     }
-    p_.drawText(rect, static_cast<int>(style.alignment | Qt::AlignTop) | Qt::TextSingleLine | Qt::TextDontClip,
-                item.text);
+    if (!framed || !style.sides.Any()) return;
+    const QRectF frame = item.Frame();
+    p_.setPen(Pen(style.outline.value_or(Qt::black), style.penWidth));
+    penStyle_ = nullptr;
+    if (style.sides.top) p_.drawLine(frame.topLeft(), frame.topRight());
+    if (style.sides.left) p_.drawLine(frame.topLeft(), frame.bottomLeft());
+    if (style.sides.right) p_.drawLine(frame.topRight(), frame.bottomRight());
+    if (style.sides.bottom) p_.drawLine(frame.bottomLeft(), frame.bottomRight());
   }
 
   void operator()(const LineItem& item) {
-    textStyle_ = nullptr;
+    penStyle_ = nullptr;
     p_.setPen(Pen(item.style->color, item.style->penWidth));
     p_.drawLine(item.from, item.to);
   }
 
   void operator()(const ShapeItem& item) {
-    textStyle_ = nullptr;
     const ItemStyle& style = *item.style;
+    if (style.kind == ShapeKind::Rectangle && !style.outline) {
+      Fill(style, item.rect, item.Clip());
+      return;
+    }
+    penStyle_ = nullptr;
     Clipped clip(p_, item.Clip(), item.rect);
     p_.setPen(style.outline ? Pen(*style.outline, style.penWidth) : QPen(Qt::NoPen));
     p_.setBrush(style.fill ? QBrush(*style.fill) : QBrush(Qt::NoBrush));
@@ -63,7 +87,7 @@ class ItemPainter {
     const ItemStyle& style = *item.style;
     if (!style.picture || style.pictureSize.isEmpty()) return;
     const QPicture& picture = CopyOf(*style.picture, copies_ ? &copies_->pictures : nullptr);
-    textStyle_ = nullptr;
+    Forget();
     Clipped clip(p_, item.Clip(), item.rect);
     p_.save();
     p_.translate(item.rect.topLeft());
@@ -81,7 +105,7 @@ class ItemPainter {
   void operator()(const RichTextItem& item) {
     if (!item.style->document) return;
     const QTextDocument* document = &CopyOf(*item.style->document, copies_ ? &copies_->richText : nullptr);
-    textStyle_ = nullptr;
+    Forget();
     p_.save();
     p_.translate(item.rect.left(), item.rect.top() - item.documentTop);
     const QRectF slice(0, item.documentTop, item.rect.width(), item.rect.height());
@@ -94,6 +118,22 @@ class ItemPainter {
   }
 
  private:
+  // A rectangle filled without an outline: a text's background.
+  void Fill(const ItemStyle& style, const QRectF& rect, const QRectF& clipRect) {
+    penStyle_ = nullptr;
+    Clipped clip(p_, clipRect, rect);
+    p_.setPen(Qt::NoPen);
+    p_.setBrush(style.fill ? QBrush(*style.fill) : QBrush(Qt::NoBrush));
+    p_.drawRect(rect);
+  }
+
+  // What the painter holds is no longer known: a restore gives back the
+  // state of before, whatever was set since.
+  void Forget() {
+    fontStyle_ = nullptr;
+    penStyle_ = nullptr;
+  }
+
   // Clips to `clip` while it lives, where the item reaches outside it.
   class Clipped {
    public:
@@ -140,8 +180,9 @@ class ItemPainter {
   QPainter& p_;
   const PaintCopies* copies_;
   std::vector<std::pair<TextFont, QFont>> fonts_;
-  // The style whose font and pen the painter holds, if any.
-  const ItemStyle* textStyle_ = nullptr;
+  // The styles whose font and text colour the painter holds, if any.
+  const ItemStyle* fontStyle_ = nullptr;
+  const ItemStyle* penStyle_ = nullptr;
 };
 
 }  // namespace

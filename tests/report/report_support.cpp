@@ -31,6 +31,18 @@ class LoggedReport : public Report {
 
 }  // namespace
 
+Page FramesApart(const Page& page) {
+  Page apart;
+  for (const PageItem& item : page.items) {
+    if (const auto* text = std::get_if<TextItem>(&item)) {
+      for (PageItem& part : SeparateFrame(*text)) apart.items.push_back(std::move(part));
+    } else {
+      apart.items.push_back(item);
+    }
+  }
+  return apart;
+}
+
 Extent ExtentOf(const Document& document, int page, const QString& report) {
   Extent extent;
   for (const PageItem& item : document.pages.at(page).items) {

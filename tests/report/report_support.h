@@ -68,6 +68,10 @@ inline QStringList TextsOf(const Document& document, const QString& control, con
   return texts;
 }
 
+// The page with every text printed with its frame as its background, text
+// and borders apart, as separate items print them.
+Page FramesApart(const Page& page);
+
 // The highest and lowest page y of the items a report made on a page.
 struct Extent {
   double top = 1e300;

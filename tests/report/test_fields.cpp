@@ -101,14 +101,36 @@ TEST(ReportFields, CellsAddedAtRunTimeTakeTheirTemplate) {
     EXPECT_EQ(texts[0].item->Rect().left(), kLeft + 340 + 610 * i);
     EXPECT_EQ(texts[0].item->style->font, (TextFont{"Arial", 7}));
   }
+  // A cell of one line is one item: its style carries the background and borders.
   const QRectF cell(kLeft + 340 + 3 * 610, kTop + 10, 610, 283);
-  const auto background = ItemsOf<ShapeItem>(*document, "3txtV");
-  ASSERT_EQ(background.size(), 1u);
-  EXPECT_EQ(background[0].item->rect, cell);
-  EXPECT_EQ(background[0].item->style->fill, QColor(224, 224, 224));
-  EXPECT_EQ(background[0].item->style->outline, std::nullopt);
+  EXPECT_TRUE(ItemsOf<ShapeItem>(*document, "3txtV").empty());
+  EXPECT_TRUE(ItemsOf<LineItem>(*document, "3txtV").empty());
+  const TextItem& text = *ItemsOf<TextItem>(*document, "3txtV").at(0).item;
+  EXPECT_EQ(text.Frame(), cell);
+  EXPECT_EQ(text.style->fill, QColor(224, 224, 224));
+  EXPECT_EQ(text.style->outline, QColor(Qt::black));
+  EXPECT_EQ(text.style->sides, (FrameSides{.top = true, .left = true, .right = true}));
+
+  // Apart, it is the background, the text and the borders top, left, right.
+  const auto parts = SeparateFrame(text);
+  ASSERT_EQ(parts.size(), 5u);
+  const auto* background = std::get_if<ShapeItem>(&parts[0]);
+  ASSERT_NE(background, nullptr);
+  EXPECT_EQ(background->rect, cell);
+  EXPECT_EQ(background->style->fill, QColor(224, 224, 224));
+  EXPECT_EQ(background->style->outline, std::nullopt);
+  const auto* alone = std::get_if<TextItem>(&parts[1]);
+  ASSERT_NE(alone, nullptr);
+  EXPECT_EQ(alone->text, "3");
+  EXPECT_FALSE(alone->style->Framed());
   std::vector<std::pair<QPointF, QPointF>> borders;
-  for (const auto& line : ItemsOf<LineItem>(*document, "3txtV")) borders.emplace_back(line.item->from, line.item->to);
+  for (std::size_t i = 2; i < parts.size(); ++i) {
+    const auto* line = std::get_if<LineItem>(&parts[i]);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->style->color, QColor(Qt::black));
+    EXPECT_EQ(line->style->source.control, "3txtV");
+    borders.emplace_back(line->from, line->to);
+  }
   EXPECT_EQ(borders, (std::vector<std::pair<QPointF, QPointF>>{{cell.topLeft(), cell.topRight()},
                                                                {cell.topLeft(), cell.bottomLeft()},
                                                                {cell.topRight(), cell.bottomRight()}}));

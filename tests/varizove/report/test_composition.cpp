@@ -454,6 +454,16 @@ TEST_F(FreeComposition, PicturesOfAComposedFreeReport) {
     hvtest::SavePicture(report::PageImage(document->pages[static_cast<std::size_t>(page)], document->pageSize, 96),
                         QStringLiteral("free_project_report_page%1.png").arg(page + 1));
   }
+  // The values' cells print one item each, their background and borders in
+  // it, and every page shows what the cells' parts printed apart showed.
+  const auto cells = report::test::ItemsOf<report::TextItem>(*document, "1txtV");
+  ASSERT_FALSE(cells.empty());
+  EXPECT_TRUE(cells.front().item->style->Framed());
+  EXPECT_TRUE(report::test::ItemsOf<report::LineItem>(*document, "1txtV").empty());
+  for (const report::Page& page : document->pages) {
+    const QImage together = report::PageImage(page, document->pageSize, 96);
+    EXPECT_TRUE(together == report::PageImage(report::test::FramesApart(page), document->pageSize, 96));
+  }
 }
 
 // ---------------------------------------------------------------- the views

@@ -305,8 +305,9 @@ TEST_F(SolutionPrintout, AFigureMetOnlyOnceRoundedIsMarkedAndTheListSaysSo) {
     const QColor mark(255, 240, 160);
     const auto marked = [&](const char* control) {
       int count = 0;
-      for (const auto& shape : ItemsOf<report::ShapeItem>(*document, control, kSolutionsCIE))
-        if (shape.item->style->fill == mark) ++count;
+      // A one-line value prints its background with it.
+      for (const auto& text : ItemsOf<report::TextItem>(*document, control, kSolutionsCIE))
+        if (text.item->style->Framed() && text.item->style->fill == mark) ++count;
       return count;
     };
     EXPECT_EQ(marked("txtUo"), anyRounded ? 1 : 0);
