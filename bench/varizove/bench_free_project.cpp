@@ -488,6 +488,8 @@ void BM_ReportMode(benchmark::State& state) {
     state.counters["items"] = static_cast<double>(items);
     state.counters["most on a page"] = static_cast<double>(most);
     // All the pages' item storage shared out among the numbers they print.
+    state.counters["printed numbers"] = static_cast<double>(numbers);
+    state.counters["item storage MB"] = storage / (1024 * 1024);
     if (numbers > 0) state.counters["bytes per printed number"] = storage / static_cast<double>(numbers);
   }
   peak.Report(state);

@@ -28,16 +28,12 @@ class ItemPainter {
     {
       const QRectF rect = item.Rect();
       Clipped clip(p_, item.Clip(), rect);
-      // Rows of a table print in one style: its font is set once, and its
-      // pen whenever something else drew in between.
-      if (&style != fontStyle_) {
-        p_.setFont(Font(style.font));
-        fontStyle_ = &style;
-      }
-      if (&style != penStyle_) {
-        p_.setPen(style.color);
-        penStyle_ = &style;
-      }
+      // The columns of a table print in a few fonts and colours: each is
+      // set when it changes, not for every cell.
+      if (!fontStyle_ || !(fontStyle_->font == style.font)) p_.setFont(Font(style.font));
+      fontStyle_ = &style;
+      if (!penStyle_ || penStyle_->color != style.color) p_.setPen(style.color);
+      penStyle_ = &style;
       p_.drawText(rect, static_cast<int>(style.alignment | Qt::AlignTop) | Qt::TextSingleLine | Qt::TextDontClip,
                   item.text);
       // What was set inside the clip goes with it.
