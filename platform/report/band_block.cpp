@@ -496,7 +496,7 @@ void MoveItem(PageItem& item, double dy) { Move(item, dy); }
 StyleRef StyleCache::Shared(const void* control, int role, ItemStyle style) {
   if (style.image) style.image = images_.try_emplace(style.image->cacheKey(), style.image).first->second;
   StyleRef& last = last_[{control, role}];
-  if (!last || !(*last == style)) last = std::make_shared<const ItemStyle>(std::move(style));
+  if (!last || !(*last == style)) last = StyleRef::Make(std::move(style));
   return last;
 }
 

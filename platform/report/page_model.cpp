@@ -17,7 +17,7 @@ std::vector<PageItem> SeparateFrame(const TextItem& text) {
     back.clipLeft = style.clipLeft;
     back.clipRight = style.clipRight;
     back.fill = style.fill;
-    items.emplace_back(ShapeItem{std::make_shared<const ItemStyle>(std::move(back)), frame, text.clip});
+    items.emplace_back(ShapeItem{StyleRef::Make(std::move(back)), frame, text.clip});
   }
   ItemStyle alone = style;
   alone.fill.reset();
@@ -25,13 +25,13 @@ std::vector<PageItem> SeparateFrame(const TextItem& text) {
   alone.penWidth = 0;
   alone.frameHeight = 0;
   alone.sides = {};
-  items.emplace_back(TextItem{std::make_shared<const ItemStyle>(std::move(alone)), text.text, text.top, text.clip});
+  items.emplace_back(TextItem{StyleRef::Make(std::move(alone)), text.text, text.top, text.clip});
   if (style.sides.Any()) {
     ItemStyle look;
     look.source = style.source;
     look.color = style.outline.value_or(Qt::black);
     look.penWidth = style.penWidth;
-    const auto border = std::make_shared<const ItemStyle>(std::move(look));
+    const StyleRef border = StyleRef::Make(std::move(look));
     const FrameSides& s = style.sides;
     if (s.top) items.emplace_back(LineItem{border, frame.topLeft(), frame.topRight()});
     if (s.left) items.emplace_back(LineItem{border, frame.topLeft(), frame.bottomLeft()});

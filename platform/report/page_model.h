@@ -16,8 +16,10 @@
 #include <QString>
 #include <QTextDocument>
 
+#include <atomic>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -84,7 +86,43 @@ struct ItemStyle {
   bool Framed() const { return frameHeight > 0 && (fill || sides.Any()); }
 };
 
-using StyleRef = std::shared_ptr<const ItemStyle>;
+// A counted reference to a shared style, as std::shared_ptr counts (pages
+// are painted on other threads too) but one pointer wide: a printed number's
+// item then holds its text, place and style in 56 bytes.
+class StyleRef {
+ public:
+  StyleRef() = default;
+  StyleRef(const StyleRef& other) noexcept : node_(other.node_) {
+    if (node_) node_->uses.fetch_add(1, std::memory_order_relaxed);
+  }
+  StyleRef(StyleRef&& other) noexcept : node_(std::exchange(other.node_, nullptr)) {}
+  StyleRef& operator=(StyleRef other) noexcept {
+    std::swap(node_, other.node_);
+    return *this;
+  }
+  ~StyleRef() {
+    if (node_ && node_->uses.fetch_sub(1, std::memory_order_acq_rel) == 1) delete node_;
+  }
+
+  static StyleRef Make(ItemStyle style) {
+    StyleRef made;
+    made.node_ = new Node{std::move(style)};
+    return made;
+  }
+
+  const ItemStyle& operator*() const { return node_->style; }
+  const ItemStyle* operator->() const { return &node_->style; }
+  const ItemStyle* get() const { return node_ ? &node_->style : nullptr; }
+  explicit operator bool() const { return node_ != nullptr; }
+  friend bool operator==(const StyleRef& a, const StyleRef& b) { return a.node_ == b.node_; }
+
+ private:
+  struct Node {
+    ItemStyle style;
+    std::atomic<long> uses{1};
+  };
+  Node* node_ = nullptr;
+};
 
 // Items of two runs are alike when their styles are, wherever each is kept.
 inline bool SameStyle(const StyleRef& a, const StyleRef& b) { return a == b || (a && b && *a == *b); }
@@ -188,7 +226,7 @@ struct RichTextItem {
 using PageItem = std::variant<TextItem, LineItem, ShapeItem, ImageItem, PictureItem, RichTextItem>;
 
 // A printed number costs its text and this much in its page.
-static_assert(sizeof(PageItem) <= 64);
+static_assert(sizeof(PageItem) <= 56);
 
 const ItemSource& SourceOf(const PageItem& item);
 

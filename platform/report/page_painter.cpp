@@ -114,7 +114,7 @@ class ItemPainter {
   }
 
  private:
-  // A rectangle filled without an outline: a text's background.
+  // A rectangle filled without an outline: a text's background or such a shape.
   void Fill(const ItemStyle& style, const QRectF& rect, const QRectF& clipRect) {
     penStyle_ = nullptr;
     Clipped clip(p_, clipRect, rect);

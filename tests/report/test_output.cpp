@@ -327,9 +327,10 @@ TEST(ReportOutput, EachWriterPaintsItsOwnCopies) {
     QPainter painter(picture.get());
     painter.drawText(QPointF(10, 40), QStringLiteral("Recorded drawing"));
   }
-  auto drawing = std::make_shared<ItemStyle>();
-  drawing->picture = picture;
-  drawing->pictureSize = QSizeF(2000, 600);
+  ItemStyle look;
+  look.picture = picture;
+  look.pictureSize = QSizeF(2000, 600);
+  const StyleRef drawing = StyleRef::Make(std::move(look));
   const auto fixture = RunFixture(3);
   const RichTextItem slice = std::get<RichTextItem>(*std::find_if(
       fixture->pages[2].items.begin(), fixture->pages[2].items.end(),
