@@ -102,8 +102,9 @@ class Builder {
     }
   }
 
-  // A control prints from one item (a line) to six (a text with its
-  // background and four borders): room for three each spares most growing.
+  // A control prints from one item (a line, a table's cell) to a handful (a
+  // text of several lines with its background and borders, a check box):
+  // room for three each spares most growing.
   void Reserve(std::size_t controls) {
     block_.items.reserve(controls * 3);
     block_.keep.reserve(controls);
