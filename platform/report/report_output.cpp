@@ -7,6 +7,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -283,6 +287,12 @@ Unmade MakePdf(const HandedDocument& handed, const std::filesystem::path& scratc
                static_cast<qint64>(size);
       },
       [&] { return told(count); });
+#ifdef __GLIBC__
+  // The join's parsed objects, many small blocks, are free now: given back
+  // to the system rather than kept by the allocator, so that the next export
+  // does not start from them.
+  malloc_trim(0);
+#endif
   unmade.unwritten = out.Flush();
   if (merged.stopped) unmade.stopped = true;
   if (!unmade.Any() && !merged.failure.empty())
