@@ -26,6 +26,7 @@
 #include "platform/report/report_output.h"
 #include "base/storage/fault_injection.h"
 #include "platform/widgets/desktop.h"
+#include "support/env_scope.h"
 #include "support/file_size_limit.h"
 #include "support/shell.h"
 #include "support/temp_folder.h"
@@ -491,6 +492,29 @@ TEST(ReportOutput, NoPartOfAPdfIsLeftBesideItWhateverEndsTheWriting) {
       }
     }
   }
+}
+
+// A long report's bytes in memory: its writers paint their parts into the
+// temporary folder, and nothing of them stays there, even where files are
+// named a moment.
+TEST(ReportOutput, ALongReportsBytesLeaveNothingInTheTemporaryFolder) {
+  constexpr int kPages = 120;
+  if (PdfWriters(kPages) < 2) GTEST_SKIP() << "one core: one writer";
+  using storage::testing::Step;
+  hvtest::TempFolder temporary;
+  const auto document = RunFixture(kPages);
+  QByteArray bytes;
+  {
+    hvtest::EnvScope tmpdir("TMPDIR", temporary.Path().c_str());
+    storage::testing::ScopedFault named([](Step step) { return step == Step::UnnamedTemp ? EOPNOTSUPP : 0; });
+    bytes = PdfBytes(*document);
+  }
+  EXPECT_TRUE(Entries(temporary.Path()).empty());
+  hvtest::TempFolder folder;
+  const std::string file =
+      folder.Write("bytes.pdf", std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  EXPECT_EQ(PdfInfo(file, QStringLiteral("Pages")), QString::number(kPages));
+  EXPECT_TRUE(PdfText(file, kPages).contains(QStringLiteral("Page %1 of %1").arg(kPages)));
 }
 
 TEST(ReportOutput, PrintingARangeGivesThosePagesUnderTheReportTitle) {
