@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 
 #include "base/status.h"
@@ -29,6 +30,17 @@ enum class Existing {
 // STG_E_MEDIUMFULL, STG_E_WRITEFAULT (a write, the flush or the close failed).
 Status WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                            Existing existing = Existing::Replace);
+
+// The same for a content too large to hold whole: `fill` writes it into the
+// new file, an open descriptor at its start that it leaves open. A failure
+// that `fill` answers ends the save as any other (no file, any previous one
+// untouched) and is answered here.
+Status WriteFileAtomically(const std::filesystem::path& path, const std::function<Status(int fd)>& fill,
+                           Existing existing = Existing::Replace);
+
+// Writes all of `bytes` at the position of the open descriptor `fd`, as the
+// streaming form's `fill` may. Failures: STG_E_MEDIUMFULL, STG_E_WRITEFAULT.
+Status WriteAll(int fd, std::span<const std::uint8_t> bytes);
 
 // The refusals of WriteFileAtomically that need no writing, for a writer that
 // must refuse a target before it starts its work. The same statuses.

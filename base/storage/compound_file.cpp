@@ -188,15 +188,22 @@ Status CompoundFile::Commit() try {
 }
 
 Status WriteFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes,
+                           Existing existing) {
+  return WriteFileAtomically(path, [&](int fd) { return WriteAll(fd, bytes); }, existing);
+}
+
+Status WriteFileAtomically(const fs::path& path, const std::function<Status(int fd)>& fill,
                            Existing existing) try {
   // A name that is taken is never followed: with Keep, a symbolic link there
   // is a file that stays.
   const fs::path target = existing == Existing::Replace ? detail::ReplacementTarget(path) : path;
-  return detail::ReplaceFile(
-      target, [&](int fd) { return detail::WriteAll(fd, bytes.data(), bytes.size()); }, nullptr,
-      existing);
+  return detail::ReplaceFile(target, fill, nullptr, existing);
 } catch (const std::bad_alloc&) {
   return Code::E_OUTOFMEMORY;
+}
+
+Status WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+  return detail::WriteAll(fd, bytes.data(), bytes.size());
 }
 
 Status CheckWritable(const fs::path& path, Existing existing) try {

@@ -20,6 +20,7 @@
 #include <system_error>
 
 #include "base/storage/fault_injection.h"
+#include "base/storage/scratch_file.h"
 
 namespace hv::storage {
 namespace testing {
@@ -388,5 +389,22 @@ Status ReplaceFile(const fs::path& target, const std::function<Status(int fd)>& 
   return Status();
 }
 
+Result<Fd> CreateScratch(const fs::path& folder) {
+  TempFile temp;
+  HV_TRY(CreateTemp(folder, folder / "scratch", 0600, temp));
+  // A file system without unnamed files: the name goes at once, and what a
+  // process killed in between leaves there the next save removes.
+  if (!temp.path.empty() && ::unlink(temp.path.c_str()) != 0) return FromErrno(errno, Op::CreateNew);
+  return std::move(temp.fd);
+}
+
 }  // namespace detail
+
+Result<ScratchFile> ScratchFile::Create(const std::filesystem::path& folder) try {
+  HV_ASSIGN(detail::Fd fd, detail::CreateScratch(folder));
+  return ScratchFile(std::move(fd));
+} catch (const std::bad_alloc&) {
+  return Code::E_OUTOFMEMORY;
+}
+
 }  // namespace hv::storage

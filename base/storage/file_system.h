@@ -71,6 +71,9 @@ Result<TargetState> CheckTarget(const std::filesystem::path& target, Existing ex
 Status ReplaceFile(const std::filesystem::path& target, const std::function<Status(int fd)>& fill,
                    Fd* keepLocked, Existing existing = Existing::Replace);
 
+// An open file in `folder` without a name (see ScratchFile).
+Result<Fd> CreateScratch(const std::filesystem::path& folder);
+
 // Writes all bytes to fd.
 Status WriteAll(int fd, const std::uint8_t* bytes, std::size_t n);
 

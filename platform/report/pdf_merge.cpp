@@ -6,27 +6,34 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <stdexcept>
 #include <string>
 #include <memory>
+#include <vector>
 
 namespace hv::report {
 namespace {
 
 struct Stopped {};
+struct Unwritten {};
 
 // How much of the file is written between two questions whether to go on:
 // a few milliseconds' work.
 constexpr std::size_t kAskEvery = std::size_t{1} << 20;
 
-// Keeps what the writer writes, and stops it when asked to.
-class Collected final : public Pipeline {
+// Hands what the writer writes on, and stops it when asked to.
+class Forwarded final : public Pipeline {
  public:
-  Collected(std::vector<std::uint8_t>& bytes, const std::function<bool()>& keepGoing)
-      : Pipeline("merged PDF", nullptr), bytes_(bytes), keepGoing_(keepGoing) {}
+  Forwarded(const PdfSink& write, const std::function<bool()>& keepGoing)
+      : Pipeline("merged PDF", nullptr), write_(write), keepGoing_(keepGoing) {}
   void write(unsigned char const* data, size_t length) override {
-    bytes_.insert(bytes_.end(), data, data + length);
+    if (!write_(data, length)) throw Unwritten{};
     sinceAsked_ += length;
     if (sinceAsked_ < kAskEvery) return;
     sinceAsked_ = 0;
@@ -35,10 +42,22 @@ class Collected final : public Pipeline {
   void finish() override {}
 
  private:
-  std::vector<std::uint8_t>& bytes_;
+  const PdfSink& write_;
   const std::function<bool()>& keepGoing_;
   std::size_t sinceAsked_ = 0;
 };
+
+// A part's file as qpdf reads it: its own stream over the same file, from
+// the start, closed with the part.
+void Open(QPDF& pdf, const std::string& name, int part) {
+  const int fd = ::dup(part);
+  std::FILE* file = fd < 0 || ::lseek(fd, 0, SEEK_SET) != 0 ? nullptr : ::fdopen(fd, "rb");
+  if (!file) {
+    if (fd >= 0) ::close(fd);
+    throw std::runtime_error(name + " cannot be read: " + std::strerror(errno));
+  }
+  pdf.processFile(name.c_str(), file, true);
+}
 
 // A part that qpdf had to mend is not trusted: its pages might not be what
 // was painted.
@@ -48,10 +67,9 @@ void Refuse(QPDF& pdf, const std::string& name) {
 
 }  // namespace
 
-MergedPdf MergePdfs(std::span<const std::string_view> parts, const std::function<bool()>& keepGoing) {
+MergedPdf MergePdfs(std::span<const int> parts, const PdfSink& write, const std::function<bool()>& keepGoing) {
   const auto goOn = [&keepGoing] { return !keepGoing || keepGoing(); };
-  if (parts.empty()) return {{}, "There are no pages to join.", false};
-  MergedPdf merged;
+  if (parts.empty()) return {"There are no pages to join.", false};
   try {
     // The parts stay open while the whole is written: the copied pages'
     // streams are read from them then.
@@ -61,19 +79,17 @@ MergedPdf MergePdfs(std::span<const std::string_view> parts, const std::function
     whole.emptyPDF();
     QPDFPageDocumentHelper pages(whole);
     PDFVersion version(1, 3);
-    std::size_t size = 0;
     for (std::size_t i = 0; i < parts.size(); ++i) {
       const std::string name = "part " + std::to_string(i + 1);
       auto& input = *inputs.emplace_back(std::make_unique<QPDF>());
       input.setSuppressWarnings(true);
-      input.processMemoryFile(name.c_str(), parts[i].data(), parts[i].size());
+      Open(input, name, parts[i]);
       version.updateIfGreater(input.getVersionAsPDFVersion());
       for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(input).getAllPages()) {
         if (!goOn()) throw Stopped{};
         pages.addPage(page, false);
       }
       Refuse(input, name);
-      size += parts[i].size();
     }
     QPDF& first = *inputs.front();
     if (QPDFObjectHandle info = first.getTrailer().getKey("/Info"); info.isDictionary() && info.isIndirect())
@@ -82,8 +98,7 @@ MergedPdf MergePdfs(std::span<const std::string_view> parts, const std::function
       whole.getRoot().replaceKey("/Metadata", whole.copyForeignObject(metadata));
     if (!goOn()) throw Stopped{};
 
-    merged.bytes.reserve(size);
-    Collected out(merged.bytes, keepGoing);
+    Forwarded out(write, keepGoing);
     QPDFWriter writer(whole);
     writer.setOutputPipeline(&out);
     // The parts' streams are compressed already: copied byte for byte.
@@ -94,11 +109,13 @@ MergedPdf MergePdfs(std::span<const std::string_view> parts, const std::function
     for (std::size_t i = 0; i < inputs.size(); ++i) Refuse(*inputs[i], "part " + std::to_string(i + 1));
     Refuse(whole, "the joined file");
   } catch (const Stopped&) {
-    return {{}, {}, true};
+    return {{}, true};
+  } catch (const Unwritten&) {
+    return {"The joined file could not be written.", false};
   } catch (const std::exception& e) {
-    return {{}, e.what(), false};
+    return {e.what(), false};
   }
-  return merged;
+  return {};
 }
 
 }  // namespace hv::report

@@ -1,18 +1,22 @@
 #include "platform/report/report_output.h"
 
-#include <QBuffer>
+#include <QIODevice>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <span>
-#include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -22,6 +26,7 @@
 #include "platform/report/page_painter.h"
 #include "platform/report/rich_text.h"
 #include "base/storage/atomic_file.h"
+#include "base/storage/scratch_file.h"
 #include "platform/widgets/modal_run.h"
 
 namespace hv::report {
@@ -79,24 +84,56 @@ QString WriteFailure(const QString& path, Status status) {
   }
 }
 
-// One writer's PDF of the pages [first, last], empty when they could not be
-// painted or `pageDone` stopped it.
-QByteArray PaintPdf(const Document& document, std::pair<int, int> pages, const std::function<bool()>& pageDone,
-                    const PaintCopies* copies) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter writer(&buffer);
-    writer.setTitle(document.title);
-    writer.setPageSize(PaperOf(document));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter;
-    if (!painter.begin(&writer)) return {};
-    if (!PaintPages(painter, document, pages, writer.resolution(), [&] { return writer.newPage(); }, pageDone, copies))
-      return {};
+// A PDF as it is written, in large pieces to where `put` puts them: the
+// first failure `put` answers is kept, and every write after it fails.
+class PdfOutput final : public QIODevice {
+ public:
+  using Put = std::function<Status(std::span<const std::uint8_t>)>;
+  explicit PdfOutput(Put put) : put_(std::move(put)) { open(QIODevice::WriteOnly); }
+  bool isSequential() const override { return true; }
+  // Puts what is held; whether every piece went where it must.
+  Status Flush() {
+    if (status_.ok() && !held_.empty()) status_ = put_(held_);
+    held_.clear();
+    return status_;
   }
-  return bytes;
+  bool Failed() const { return status_.failed(); }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
+    held_.insert(held_.end(), bytes, bytes + size);
+    if (held_.size() >= kHeld) Flush().ignore();
+    return status_.ok() ? size : -1;
+  }
+
+ private:
+  static constexpr std::size_t kHeld = std::size_t{1} << 16;
+  Put put_;
+  std::vector<std::uint8_t> held_;
+  Status status_;
+};
+
+// An output onto the open file `fd`.
+PdfOutput::Put OntoFile(int fd) {
+  return [fd](std::span<const std::uint8_t> bytes) { return storage::WriteAll(fd, bytes); };
+}
+
+// One writer's PDF of the pages [first, last] onto `out`; false when they
+// could not be painted or written, or `pageDone` stopped it.
+bool PaintPdf(const Document& document, std::pair<int, int> pages, PdfOutput& out,
+              const std::function<bool()>& pageDone, const PaintCopies* copies) {
+  QPdfWriter writer(&out);
+  writer.setTitle(document.title);
+  writer.setPageSize(PaperOf(document));
+  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+  QPainter painter;
+  if (!painter.begin(&writer)) return false;
+  // A file that cannot be written stops the painting at the next page.
+  const auto done = [&] { return !out.Failed() && pageDone(); };
+  return PaintPages(painter, document, pages, writer.resolution(), [&] { return writer.newPage(); }, done, copies) &&
+         out.Flush().ok();
 }
 
 // Runs of the pages [first, last] for `writers` writers, each of about the
@@ -163,77 +200,105 @@ HandedDocument ShareOut(std::shared_ptr<const Document> document, PageRange rang
   return handed;
 }
 
-// The whole file, or why there is none.
-struct Pdf {
-  QByteArray painted;                // written by one writer
-  std::vector<std::uint8_t> joined;  // or joined from several
+// Why a PDF was not made; nothing when it was.
+struct Unmade {
   bool stopped = false;
-  QString failure;
-
-  std::span<const std::uint8_t> Bytes() const {
-    if (!joined.empty()) return joined;
-    return {reinterpret_cast<const std::uint8_t*>(painted.constData()), static_cast<std::size_t>(painted.size())};
-  }
+  QString failure;   // the pages could not be painted or joined
+  Status unwritten;  // or a file could not be written
+  bool Any() const { return stopped || !failure.isEmpty() || unwritten.failed(); }
 };
 
-Pdf MakePdf(const HandedDocument& handed, const PageProgress& progress) {
-  Pdf pdf;
+// Writes the PDF onto `out`. When several writers paint it, each paints its
+// run of pages into a scratch file of its own in the folder `scratch`, and
+// the parts are joined onto `out` from there: neither the parts nor the
+// whole are ever held in memory.
+Unmade MakePdf(const HandedDocument& handed, const std::filesystem::path& scratch, PdfOutput& out,
+               const PageProgress& progress) {
+  Unmade unmade;
   const Document& document = *handed.document;
   const auto& shares = handed.shares;
   const int count = shares.back().last - shares.front().first + 1;
   const auto told = [&](int painted) {
-    if (progress && !progress(painted, count)) pdf.stopped = true;
-    return !pdf.stopped;
+    if (progress && !progress(painted, count)) unmade.stopped = true;
+    return !unmade.stopped;
   };
   const QString unpainted = QStringLiteral("The pages of the report could not be painted.");
 
   if (shares.size() == 1) {
     int painted = 0;
     const HandedDocument::Share& share = shares.front();
-    pdf.painted = PaintPdf(document, {share.first, share.last}, [&] { return told(++painted); }, &share.copies);
-    if (!pdf.stopped && pdf.painted.isEmpty()) pdf.failure = unpainted;
-    return pdf;
+    const bool made =
+        PaintPdf(document, {share.first, share.last}, out, [&] { return told(++painted); }, &share.copies);
+    unmade.unwritten = out.Flush();
+    if (!made && !unmade.Any()) unmade.failure = unpainted;
+    return unmade;
   }
 
-  // Each writer paints its own pages into a part of its own on a thread of
-  // its own; the parts are joined once all are painted. Qt 6 draws text on
-  // any thread (each thread keeps its own font cache and font engines, the
-  // font database is locked); what the writers share of the document (pages,
+  std::vector<storage::ScratchFile> parts;
+  parts.reserve(shares.size());
+  for (std::size_t i = 0; i < shares.size(); ++i) {
+    auto part = storage::ScratchFile::Create(scratch);
+    if (!part) {
+      unmade.unwritten = part.status();
+      return unmade;
+    }
+    parts.push_back(std::move(*part));
+  }
+  // Each writer paints its own pages into its part on a thread of its own;
+  // the parts are joined once all are painted. Qt 6 draws text on any thread
+  // (each thread keeps its own font cache and font engines, the font
+  // database is locked); what the writers share of the document (pages,
   // styles, images) they only read, and each paints its own copies of the
   // rich text and recorded drawings.
-  std::vector<QByteArray> parts(shares.size());
+  std::vector<Status> written(shares.size());
   const bool painted = jobs::RunShares(
       shares.size(),
       [&](std::size_t i, jobs::ShareContext& context) {
         const HandedDocument::Share& share = shares[i];
-        parts[i] = PaintPdf(
-            document, {share.first, share.last},
+        PdfOutput part(OntoFile(parts[i].Descriptor()));
+        const bool made = PaintPdf(
+            document, {share.first, share.last}, part,
             [&context] {
               context.PieceDone();
               return !context.StopRequested();
             },
             &share.copies);
-        return !parts[i].isEmpty();
+        written[i] = part.Flush();
+        return made;
       },
       [&](std::int64_t pages) { return told(static_cast<int>(pages)); });
-  if (pdf.stopped) return pdf;
+  if (unmade.stopped) return unmade;
+  for (const Status& status : written)
+    if (status.failed()) {
+      unmade.unwritten = status;
+      return unmade;
+    }
   if (!painted) {
-    pdf.failure = unpainted;
-    return pdf;
+    unmade.failure = unpainted;
+    return unmade;
   }
-  std::vector<std::string_view> views;
-  views.reserve(parts.size());
-  for (const QByteArray& part : parts) views.emplace_back(part.constData(), static_cast<std::size_t>(part.size()));
-  MergedPdf merged = MergePdfs(views, [&] { return told(count); });
-  if (pdf.stopped || merged.stopped) {
-    pdf.stopped = true;
-    return pdf;
-  }
-  if (merged.bytes.empty())
-    pdf.failure = QStringLiteral("The parts of the report could not be joined: %1")
-                      .arg(QString::fromStdString(merged.failure));
-  pdf.joined = std::move(merged.bytes);
-  return pdf;
+  std::vector<int> files;
+  files.reserve(parts.size());
+  for (const storage::ScratchFile& part : parts) files.push_back(part.Descriptor());
+  const MergedPdf merged = MergePdfs(
+      files,
+      [&out](const unsigned char* data, std::size_t size) {
+        return out.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) ==
+               static_cast<qint64>(size);
+      },
+      [&] { return told(count); });
+#ifdef __GLIBC__
+  // The join's parsed objects, many small blocks, are free now: given back
+  // to the system rather than kept by the allocator, so that the next export
+  // does not start from them.
+  malloc_trim(0);
+#endif
+  unmade.unwritten = out.Flush();
+  if (merged.stopped) unmade.stopped = true;
+  if (!unmade.Any() && !merged.failure.empty())
+    unmade.failure = QStringLiteral("The parts of the report could not be joined: %1")
+                         .arg(QString::fromStdString(merged.failure));
+  return unmade;
 }
 
 // The document as the thread that made it writes it, held by the caller.
@@ -246,11 +311,18 @@ OutputResult WriteFile(const HandedDocument& handed, const QString& path, const 
   if (const Status writable = storage::CheckWritable(target); writable.failed())
     return {false, WriteFailure(path, writable)};
   if (!handed.document || handed.shares.empty()) return {false, QStringLiteral("The report has no pages to write.")};
-  const Pdf pdf = MakePdf(handed, progress);
-  if (pdf.stopped) return {false, QString(), true};
-  if (!pdf.failure.isEmpty()) return {false, pdf.failure};
-  if (const Status written = storage::WriteFileAtomically(target, pdf.Bytes()); written.failed())
-    return {false, WriteFailure(path, written)};
+  // The parts beside the file they make: on its disk, whose room it needs.
+  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+  Unmade unmade;
+  const Status written = storage::WriteFileAtomically(target, [&](int fd) {
+    PdfOutput out(OntoFile(fd));
+    unmade = MakePdf(handed, folder, out, progress);
+    if (unmade.unwritten.failed()) return unmade.unwritten;
+    return unmade.Any() ? Status(Code::E_ABORT) : Status();
+  });
+  if (unmade.stopped) return {false, QString(), true};
+  if (!unmade.failure.isEmpty()) return {false, unmade.failure};
+  if (written.failed()) return {false, WriteFailure(path, written)};
   return {};
 }
 
@@ -265,10 +337,16 @@ int PdfWriters(int pages) {
 QByteArray PdfBytes(const Document& document, PageRange range, const PageProgress& progress) {
   const HandedDocument handed = OnThisThread(document, range);
   if (handed.shares.empty()) return {};
-  const Pdf pdf = MakePdf(handed, progress);
-  if (pdf.stopped || !pdf.failure.isEmpty()) return {};
-  if (pdf.joined.empty()) return pdf.painted;
-  return QByteArray(reinterpret_cast<const char*>(pdf.joined.data()), static_cast<qsizetype>(pdf.joined.size()));
+  QByteArray bytes;
+  PdfOutput out([&bytes](std::span<const std::uint8_t> piece) {
+    bytes.append(reinterpret_cast<const char*>(piece.data()), static_cast<qsizetype>(piece.size()));
+    return Status();
+  });
+  std::error_code unknown;
+  std::filesystem::path scratch = std::filesystem::temp_directory_path(unknown);
+  if (unknown) scratch = "/tmp";
+  if (MakePdf(handed, scratch, out, progress).Any()) return {};
+  return bytes;
 }
 
 OutputResult WritePdf(const Document& document, const QString& path, PageRange range, const PageProgress& progress) {

@@ -49,13 +49,18 @@ int PdfWriters(int pages);
 // when it is complete (hv::storage::WriteFileAtomically); a failure leaves no
 // partial file and an existing file as it was.
 // With `progress`, a stop leaves no file either, and an existing file as it
-// was. On the thread that made the document: it waits here while the
+// was. The writers of a long report paint their parts into scratch files in
+// the folder of `path`, which the joined file is written from; neither is
+// held in memory, and nothing of the parts stays there however the writing
+// ends. On the thread that made the document: it waits here while the
 // writers of a long report paint (ForAnotherThread).
 OutputResult WritePdf(const Document& document, const QString& path, PageRange range = {},
                       const PageProgress& progress = {});
 
 // The PDF file's bytes, or empty when the pages could not be painted or
-// `progress` stopped the painting. On the thread that made the document.
+// `progress` stopped the painting; the parts of a long report are painted
+// into scratch files in the temporary folder. On the thread that made the
+// document.
 QByteArray PdfBytes(const Document& document, PageRange range = {}, const PageProgress& progress = {});
 
 // A document as another thread may write it while this one goes on: the

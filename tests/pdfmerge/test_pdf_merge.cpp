@@ -1,7 +1,9 @@
 // PDF parts joined into one file: pages in order with their sizes and texts
 // (read back with poppler's pdftotext and with qpdf), streams copied byte for
-// byte, the first part's title, a stop at any point, damaged parts refused,
-// and parts painted at once on the threads of a shared job then joined.
+// byte, the first part's title, a stop at any point, a failed write of the
+// joined file, damaged parts refused, and parts painted at once on the
+// threads of a shared job then joined. The parts are read from their files
+// and the joined file is handed on as it is made, as a report's writers do.
 // Standard C++ over libqpdf: run under ThreadSanitizer by scripts/tsan.sh.
 #include <gtest/gtest.h>
 #include <qpdf/QPDF.hh>
@@ -9,13 +11,15 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "platform/jobs/shares.h"
+#include "base/storage/atomic_file.h"
+#include "base/storage/scratch_file.h"
 #include "platform/report/pdf_merge.h"
 #include "support/shell.h"
 #include "support/temp_folder.h"
@@ -84,9 +88,34 @@ std::vector<std::string> PartFiles(const std::vector<Part>& parts) {
   return files;
 }
 
-MergedPdf Merge(const std::vector<std::string>& files, const std::function<bool()>& keepGoing = {}) {
-  const std::vector<std::string_view> views(files.begin(), files.end());
-  return MergePdfs(views, keepGoing);
+// A part as a writer leaves it: a scratch file holding its PDF.
+storage::ScratchFile PartFile(const std::string& pdf) {
+  auto file = storage::ScratchFile::Create(std::filesystem::temp_directory_path());
+  EXPECT_TRUE(file.ok());
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(pdf.data());
+  EXPECT_TRUE(storage::WriteAll(file->Descriptor(), {bytes, pdf.size()}).ok());
+  return std::move(*file);
+}
+
+// The joined file as the merge writes it, and how it went.
+struct Joined {
+  std::string bytes;
+  MergedPdf merged;
+};
+
+Joined Merge(const std::vector<std::string>& pdfs, const std::function<bool()>& keepGoing = {}) {
+  std::vector<storage::ScratchFile> files;
+  std::vector<int> parts;
+  for (const std::string& pdf : pdfs) parts.push_back(files.emplace_back(PartFile(pdf)).Descriptor());
+  Joined joined;
+  joined.merged = MergePdfs(
+      parts,
+      [&](const unsigned char* data, std::size_t size) {
+        joined.bytes.append(reinterpret_cast<const char*>(data), size);
+        return true;
+      },
+      keepGoing);
+  return joined;
 }
 
 std::string Text(const std::string& file, int page) {
@@ -115,12 +144,9 @@ const std::vector<Part> kParts{
 
 TEST(PdfMerge, ThePagesFollowInTheirPartsOrderWithTheirSizesAndTexts) {
   hvtest::TempFolder folder;
-  const MergedPdf merged = Merge(PartFiles(kParts));
-  ASSERT_TRUE(merged.failure.empty()) << merged.failure;
-  ASSERT_FALSE(merged.bytes.empty());
-  EXPECT_FALSE(merged.stopped);
-  const std::string file =
-      folder.Write("merged.pdf", std::string(merged.bytes.begin(), merged.bytes.end()));
+  const Joined joined = Merge(PartFiles(kParts));
+  ASSERT_TRUE(joined.merged.ok()) << joined.merged.failure;
+  const std::string file = folder.Write("merged.pdf", joined.bytes);
 
   // pdfinfo's lines, their runs of spaces made one.
   std::string info;
@@ -139,8 +165,8 @@ TEST(PdfMerge, ThePagesFollowInTheirPartsOrderWithTheirSizesAndTexts) {
 
 TEST(PdfMerge, ThePagesStreamsAreCopiedByteForByte) {
   const std::vector<std::string> files = PartFiles(kParts);
-  const MergedPdf merged = Merge(files);
-  ASSERT_FALSE(merged.bytes.empty()) << merged.failure;
+  const Joined joined = Merge(files);
+  ASSERT_TRUE(joined.merged.ok()) << joined.merged.failure;
   std::vector<std::string> expected;
   for (const std::string& file : files) {
     QPDF part;
@@ -148,26 +174,60 @@ TEST(PdfMerge, ThePagesStreamsAreCopiedByteForByte) {
     for (std::string& contents : RawContents(part)) expected.push_back(std::move(contents));
   }
   QPDF whole;
-  whole.processMemoryFile("whole", reinterpret_cast<const char*>(merged.bytes.data()), merged.bytes.size());
+  whole.processMemoryFile("whole", joined.bytes.data(), joined.bytes.size());
   EXPECT_EQ(RawContents(whole), expected);
   EXPECT_EQ(whole.getTrailer().getKey("/Info").getKey("/Title").getUTF8Value(), "Part 1");
   EXPECT_FALSE(whole.anyWarnings());
 }
 
-TEST(PdfMerge, AStopAtAnyQuestionEndsWithNothing) {
+TEST(PdfMerge, AStopAtAnyQuestionEndsTheMerge) {
   const std::vector<std::string> files = PartFiles(kParts);
   int questions = 0;
-  ASSERT_FALSE(Merge(files, [&] { return ++questions > 0; }).bytes.empty());
+  ASSERT_TRUE(Merge(files, [&] { return ++questions > 0; }).merged.ok());
   ASSERT_GT(questions, 0);
   for (int stopAt = 1; stopAt <= questions; ++stopAt) {
     SCOPED_TRACE(stopAt);
     int asked = 0;
-    const MergedPdf merged = Merge(files, [&] { return ++asked < stopAt; });
+    const MergedPdf merged = Merge(files, [&] { return ++asked < stopAt; }).merged;
     EXPECT_TRUE(merged.stopped);
-    EXPECT_TRUE(merged.bytes.empty());
     EXPECT_TRUE(merged.failure.empty());
     EXPECT_EQ(asked, stopAt);
   }
+}
+
+// The joined file is handed on as it is made, not once it is whole: a
+// receiver that fails at any write ends the merge as a failure, and one that
+// takes every write has the file.
+TEST(PdfMerge, AFailedWriteEndsTheMergeAsAFailure) {
+  const std::vector<std::string> pdfs = PartFiles(kParts);
+  std::vector<storage::ScratchFile> files;
+  std::vector<int> parts;
+  for (const std::string& pdf : pdfs) parts.push_back(files.emplace_back(PartFile(pdf)).Descriptor());
+  int writes = 0;
+  std::size_t size = 0;
+  ASSERT_TRUE(MergePdfs(parts, [&](const unsigned char*, std::size_t n) {
+                ++writes;
+                size += n;
+                return true;
+              }).ok());
+  ASSERT_GT(writes, 2);
+  for (const int failAt : {1, writes / 2, writes}) {
+    SCOPED_TRACE(failAt);
+    int written = 0;
+    const MergedPdf merged = MergePdfs(parts, [&](const unsigned char*, std::size_t) { return ++written < failAt; });
+    EXPECT_FALSE(merged.ok());
+    EXPECT_FALSE(merged.stopped);
+    EXPECT_FALSE(merged.failure.empty());
+    EXPECT_EQ(written, failAt);
+  }
+  // The parts are read from their start whatever was done with them before:
+  // the same file again.
+  std::size_t again = 0;
+  ASSERT_TRUE(MergePdfs(parts, [&](const unsigned char*, std::size_t n) {
+                again += n;
+                return true;
+              }).ok());
+  EXPECT_EQ(again, size);
 }
 
 TEST(PdfMerge, DamagedPartsAreRefused) {
@@ -184,12 +244,15 @@ TEST(PdfMerge, DamagedPartsAreRefused) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     files[1] = c.part;
-    const MergedPdf merged = Merge(files);
-    EXPECT_TRUE(merged.bytes.empty());
+    const MergedPdf merged = Merge(files).merged;
     EXPECT_FALSE(merged.failure.empty());
     EXPECT_FALSE(merged.stopped);
   }
-  EXPECT_FALSE(MergePdfs({}).failure.empty());
+  const auto keep = [](const unsigned char*, std::size_t) { return true; };
+  EXPECT_FALSE(MergePdfs({}, keep).failure.empty());
+  // A part that is no open file.
+  const int closed[] = {-1};
+  EXPECT_FALSE(MergePdfs(closed, keep).failure.empty());
 }
 
 // As a report's PDF is written: each share of a job makes its part on its
@@ -215,16 +278,15 @@ TEST(PdfMerge, PartsMadeOnTheThreadsOfAJobAreJoinedInOrder) {
     EXPECT_TRUE(made);
     return Merge(parts);
   };
-  MergedPdf first, second;
+  Joined first, second;
   {
     std::jthread other([&] { second = write("Second"); });
     first = write("First");
   }
   hvtest::TempFolder folder;
-  for (const auto& [name, merged] : {std::pair{"First", &first}, std::pair{"Second", &second}}) {
-    ASSERT_FALSE(merged->bytes.empty()) << merged->failure;
-    const std::string file =
-        folder.Write(std::string(name) + ".pdf", std::string(merged->bytes.begin(), merged->bytes.end()));
+  for (const auto& [name, joined] : {std::pair{"First", &first}, std::pair{"Second", &second}}) {
+    ASSERT_TRUE(joined->merged.ok()) << joined->merged.failure;
+    const std::string file = folder.Write(std::string(name) + ".pdf", joined->bytes);
     for (int page : {1, 5, 6, 20}) EXPECT_EQ(Text(file, page), std::string(name) + " page " + std::to_string(page));
   }
 }

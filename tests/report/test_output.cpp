@@ -9,10 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include "output_fixture.h"
@@ -20,7 +24,9 @@
 #include "platform/report/layout.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/report_output.h"
+#include "base/storage/fault_injection.h"
 #include "platform/widgets/desktop.h"
+#include "support/env_scope.h"
 #include "support/file_size_limit.h"
 #include "support/shell.h"
 #include "support/temp_folder.h"
@@ -407,6 +413,109 @@ TEST(ReportOutput, StoppingAPdfWhileItsWritersPaintLeavesNoFileAndTheReportUsabl
   ASSERT_TRUE(again.ok) << again.message.toStdString();
   EXPECT_EQ(PdfInfo(target, QStringLiteral("Pages")), QString::number(kPages));
   EXPECT_TRUE(PdfText(target, kPages).contains(QStringLiteral("Page %1 of %1").arg(kPages)));
+}
+
+// The writers of a long report paint their parts into scratch files beside
+// the PDF: whatever ends the writing (success, Cancel, a disk that takes no
+// more, a folder that refuses the parts), nothing of them is left there, and
+// an older file stays as it was unless a new one took its place. Both with
+// files that never have a name and with files named a moment (what a file
+// system without unnamed files makes).
+TEST(ReportOutput, NoPartOfAPdfIsLeftBesideItWhateverEndsTheWriting) {
+  constexpr int kPages = 120;
+  if (PdfWriters(kPages) < 2) GTEST_SKIP() << "one core: one writer";
+  using storage::testing::ScopedFault;
+  using storage::testing::Step;
+  const HandedDocument document = ForAnotherThread(RunFixture(kPages));
+  const std::string previous = "%PDF previous version";
+  hvtest::TempFolder folder;
+  const std::string target = folder.File("report.pdf");
+
+  // How large the whole is, so that a file size limit can let the parts
+  // (each about its writer's share of it) be written and stop the whole.
+  ASSERT_TRUE(WritePdf(document, QString::fromStdString(target)).ok);
+  const auto whole = static_cast<rlim_t>(fs::file_size(target));
+  const rlim_t belowWhole = whole / 4 * 3;
+
+  enum class Names { Never, AMoment };
+  for (const Names names : {Names::Never, Names::AMoment}) {
+    // Which temporary files the hook lets the file layer make: with
+    // AMoment none without a name; `namedUpTo` with a name, then EACCES.
+    const auto hook = [names](int namedUpTo, std::shared_ptr<std::atomic<int>> named) {
+      return [=](Step step) {
+        if (names == Names::AMoment && step == Step::UnnamedTemp) return EOPNOTSUPP;
+        if (step == Step::NamedTemp && ++*named > namedUpTo) return EACCES;
+        return 0;
+      };
+    };
+    const struct {
+      const char* name;
+      int namedUpTo = 1000;           // temporary files made with a name
+      rlim_t sizeLimit = 0;           // no file grows past it
+      bool cancel = false;            // Cancel once a page is painted
+      const char* message = nullptr;  // the failure's message holds it
+    } cases[] = {
+        {"written"},
+        {"cancelled", 1000, 0, true},
+        {"the parts do not fit on the disk", 1000, 2048, false, "the disk is full"},
+        {"the whole does not fit on the disk", 1000, belowWhole, false, "the disk is full"},
+        {"the folder refuses the parts", 1, 0, false, "access denied"},
+    };
+    for (const auto& c : cases) {
+      // A folder without unnamed files names the PDF's own temporary file first.
+      if (names == Names::Never && c.namedUpTo < 1000) continue;
+      SCOPED_TRACE(std::string(c.name) + (names == Names::Never ? ", never named" : ", named a moment"));
+      folder.Write("report.pdf", previous);
+      OutputResult written;
+      {
+        ScopedFault fault(hook(c.namedUpTo, std::make_shared<std::atomic<int>>(0)));
+        std::optional<hv::testing::FileSizeLimit> limit;
+        if (c.sizeLimit > 0) limit.emplace(c.sizeLimit);
+        written = WritePdf(document, QString::fromStdString(target), [&](int page, int) {
+          return !c.cancel || page == 0;
+        });
+      }
+      EXPECT_EQ(Entries(folder.Path()), std::vector<fs::path>{"report.pdf"});
+      if (c.message) {
+        EXPECT_FALSE(written.ok);
+        EXPECT_FALSE(written.stopped);
+        EXPECT_TRUE(written.message.contains(QString::fromStdString(target))) << written.message.toStdString();
+        EXPECT_TRUE(written.message.contains(QLatin1String(c.message))) << written.message.toStdString();
+      } else {
+        EXPECT_EQ(written.ok, !c.cancel) << written.message.toStdString();
+        EXPECT_EQ(written.stopped, c.cancel);
+      }
+      if (written.ok) {
+        EXPECT_EQ(PdfInfo(target, QStringLiteral("Pages")), QString::number(kPages));
+        EXPECT_TRUE(PdfText(target, kPages).contains(QStringLiteral("Page %1 of %1").arg(kPages)));
+      } else {
+        EXPECT_EQ(hvtest::ReadBytes(target), hvtest::Bytes(previous.begin(), previous.end()));
+      }
+    }
+  }
+}
+
+// A long report's bytes in memory: its writers paint their parts into the
+// temporary folder, and nothing of them stays there, even where files are
+// named a moment.
+TEST(ReportOutput, ALongReportsBytesLeaveNothingInTheTemporaryFolder) {
+  constexpr int kPages = 120;
+  if (PdfWriters(kPages) < 2) GTEST_SKIP() << "one core: one writer";
+  using storage::testing::Step;
+  hvtest::TempFolder temporary;
+  const auto document = RunFixture(kPages);
+  QByteArray bytes;
+  {
+    hvtest::EnvScope tmpdir("TMPDIR", temporary.Path().c_str());
+    storage::testing::ScopedFault named([](Step step) { return step == Step::UnnamedTemp ? EOPNOTSUPP : 0; });
+    bytes = PdfBytes(*document);
+  }
+  EXPECT_TRUE(Entries(temporary.Path()).empty());
+  hvtest::TempFolder folder;
+  const std::string file =
+      folder.Write("bytes.pdf", std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  EXPECT_EQ(PdfInfo(file, QStringLiteral("Pages")), QString::number(kPages));
+  EXPECT_TRUE(PdfText(file, kPages).contains(QStringLiteral("Page %1 of %1").arg(kPages)));
 }
 
 TEST(ReportOutput, PrintingARangeGivesThosePagesUnderTheReportTitle) {

@@ -1,5 +1,6 @@
 // The whole-file replacement that every writer of the suite uses: refusals,
-// failures at each step of a save, and saves killed half way.
+// failures at each step of a save, a content written in pieces, saves killed
+// half way; and the scratch files of a writer's parts.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -9,16 +10,20 @@
 
 #include <cerrno>
 #include <chrono>
+#include <algorithm>
 #include <functional>
+#include <span>
 #include <string>
 #include <thread>
 
 #include "base/storage/atomic_file.h"
 #include "base/storage/fault_injection.h"
+#include "base/storage/scratch_file.h"
 #include "storage_test_util.h"
 
 using hv::Code;
 using hv::storage::Existing;
+using hv::storage::ScratchFile;
 using hv::storage::WriteFileAtomically;
 using hv::storage::testing::ScopedFault;
 using hv::storage::testing::Step;
@@ -156,6 +161,63 @@ TEST_F(AtomicFile, FailureAtAnyStepLeavesThePreviousFile) {
     EXPECT_EQ(ReadBytes(p), Pattern(5000, static_cast<std::uint32_t>(temp)));
   }
   EXPECT_EQ(Listing(), std::vector<std::string>{"project.lpf"});
+}
+
+// A content too large to hold whole is written in pieces as it is made; a
+// failure its writer answers ends the save as any other, whatever it wrote.
+TEST_F(AtomicFile, AContentWrittenInPiecesIsPlacedOnlyWhenWhole) {
+  const fs::path p = Path("report.pdf");
+  const Bytes whole = Pattern(300000, 3);
+  const auto pieces = [&](std::size_t upTo) {
+    return [&whole, upTo](int fd) {
+      const std::span<const std::uint8_t> bytes(whole);
+      for (std::size_t at = 0; at < upTo; at += 4096)
+        HV_TRY(hv::storage::WriteAll(fd, bytes.subspan(at, std::min<std::size_t>(4096, upTo - at))));
+      return hv::Status();
+    };
+  };
+  WriteBytes(p, Pattern(100, 1));
+  for (Temp temp : {Temp::Unnamed, Temp::Named}) {
+    if (temp == Temp::Unnamed && !UnnamedFiles()) continue;
+    SCOPED_TRACE(ToString(temp));
+    ScopedFault fault(FailAt(temp, Step::Write, 0));
+    for (const Code failure : {Code::E_ABORT, Code::STG_E_MEDIUMFULL}) {
+      const auto fill = pieces(whole.size() / 2);
+      EXPECT_EQ(WriteFileAtomically(p, [&](int fd) {
+                  HV_TRY(fill(fd));
+                  return hv::Status(failure);
+                }),
+                failure);
+      EXPECT_EQ(ReadBytes(p), Pattern(100, 1));
+      EXPECT_EQ(Listing(), std::vector<std::string>{"report.pdf"});
+    }
+  }
+  ASSERT_TRUE(WriteFileAtomically(p, pieces(whole.size())).ok());
+  EXPECT_EQ(ReadBytes(p), whole);
+  EXPECT_EQ(Listing(), std::vector<std::string>{"report.pdf"});
+}
+
+// Room for the parts a writer joins at the end: read and written at will,
+// never seen in its folder, and gone with its descriptor.
+TEST_F(AtomicFile, AScratchFileIsNeverSeenInItsFolder) {
+  const Bytes bytes = Pattern(10000, 4);
+  for (Temp temp : {Temp::Unnamed, Temp::Named}) {
+    if (temp == Temp::Unnamed && !UnnamedFiles()) continue;
+    SCOPED_TRACE(ToString(temp));
+    ScopedFault fault(FailAt(temp, Step::Write, 0));
+    auto scratch = ScratchFile::Create(temp_.Path());
+    ASSERT_TRUE(scratch.ok()) << std::hex << scratch.status().value();
+    EXPECT_TRUE(Listing().empty());
+    ASSERT_TRUE(hv::storage::WriteAll(scratch->Descriptor(), bytes).ok());
+    Bytes back(bytes.size());
+    ASSERT_EQ(::pread(scratch->Descriptor(), back.data(), back.size(), 0), static_cast<ssize_t>(back.size()));
+    EXPECT_EQ(back, bytes);
+  }
+  EXPECT_TRUE(Listing().empty());
+  EXPECT_EQ(ScratchFile::Create(Path("missing")).status(), Code::STG_E_PATHNOTFOUND);
+  ScopedFault full(FailAt(Temp::Named, Step::NamedTemp, ENOSPC));
+  EXPECT_EQ(ScratchFile::Create(temp_.Path()).status(), Code::STG_E_MEDIUMFULL);
+  EXPECT_TRUE(Listing().empty());
 }
 
 // --- Saves killed half way --------------------------------------------------------
