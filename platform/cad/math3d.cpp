@@ -112,11 +112,6 @@ Box3 TransformBox(const Transform& t, const Box3& b) {
   return r;
 }
 
-Vec2 Projection::Apply(Vec3 p) const {
-  return {m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + m[0][3],
-          m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3]};
-}
-
 Vec2 Projection::ApplyVector(Vec3 v) const {
   return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z,
           m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z};

@@ -83,7 +83,11 @@ Box3 TransformBox(const Transform& t, const Box3& b);
 struct Projection {
   std::array<std::array<double, 4>, 2> m{{{1, 0, 0, 0}, {0, 1, 0, 0}}};
 
-  Vec2 Apply(Vec3 p) const;
+  // Inline: the painter projects every point of a grid through it.
+  Vec2 Apply(Vec3 p) const {
+    return {m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + m[0][3],
+            m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3]};
+  }
   Vec2 ApplyVector(Vec3 v) const;
   // The projection of points given in the coordinates that t maps to the world.
   friend Projection operator*(const Projection& p, const Transform& t);

@@ -2,11 +2,13 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
 #include <QTransform>
 
 #include <algorithm>
+#include <climits>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -392,10 +394,68 @@ void ViewPainter::Flush() {
   }
   if (!points_.empty()) {
     const double size = style_->pointPixels + (penHighlight_ ? 2 : 0);
-    painter_->setPen(QPen(colour, size, Qt::SolidLine, Qt::SquareCap));
-    painter_->drawPoints(points_.data(), static_cast<int>(points_.size()));
+    if (!MarkPoints(colour, size)) {
+      painter_->setPen(QPen(colour, size, Qt::SolidLine, Qt::SquareCap));
+      painter_->drawPoints(points_.data(), static_cast<int>(points_.size()));
+    }
     points_.clear();
   }
+}
+
+bool ViewPainter::MarkPoints(const QColor& colour, double size) {
+  // Stroking a square pen costs a path per point; a view of a large site
+  // shows a million of them. On a picture in pixels (no scaling, no
+  // antialiasing) the same squares are set directly: the pixel each point
+  // falls in with its neighbours, `size` wide. A printer keeps its vectors.
+  const QPaintEngine* engine = painter_->paintEngine();
+  if (!engine || engine->type() != QPaintEngine::Raster ||
+      painter_->deviceTransform().type() != QTransform::TxNone ||
+      painter_->testRenderHint(QPainter::Antialiasing))
+    return false;
+  const int side = std::max(1, static_cast<int>(std::lround(size)));
+  const int before = side / 2;
+  // Only the squares that reach into the viewport.
+  const double reach = side + 1.0;
+  const auto inside = [&](const QPointF& p) {
+    return p.x() > -reach && p.x() < width_ + reach && p.y() > -reach && p.y() < height_ + reach;
+  };
+  int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+  for (const QPointF& p : points_) {
+    if (!inside(p)) continue;
+    const int x = static_cast<int>(std::floor(p.x())) - before;
+    const int y = static_cast<int>(std::floor(p.y())) - before;
+    left = std::min(left, x);
+    top = std::min(top, y);
+    right = std::max(right, x + side);
+    bottom = std::max(bottom, y + side);
+  }
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, static_cast<int>(std::ceil(width_)));
+  bottom = std::min(bottom, static_cast<int>(std::ceil(height_)));
+  if (left >= right || top >= bottom) return true;  // none shows
+  QImage marks(right - left, bottom - top, QImage::Format_ARGB32_Premultiplied);
+  if (marks.isNull()) return false;
+  marks.fill(Qt::transparent);
+  const QRgb ink = qPremultiply(colour.rgba());
+  const int w = marks.width(), h = marks.height();
+  int lastX = INT_MIN, lastY = INT_MIN;
+  for (const QPointF& p : points_) {
+    if (!inside(p)) continue;
+    const int x = static_cast<int>(std::floor(p.x())) - before - left;
+    const int y = static_cast<int>(std::floor(p.y())) - before - top;
+    if (x == lastX && y == lastY) continue;
+    lastX = x;
+    lastY = y;
+    const int x0 = std::max(x, 0), x1 = std::min(x + side, w);
+    if (x0 >= x1) continue;
+    for (int row = std::max(y, 0); row < std::min(y + side, h); ++row) {
+      QRgb* line = reinterpret_cast<QRgb*>(marks.scanLine(row));
+      std::fill(line + x0, line + x1, ink);
+    }
+  }
+  painter_->drawImage(QPoint(left, top), marks);
+  return true;
 }
 
 void ViewPainter::DrawFigures(QPainter& painter, const View& view,

@@ -82,6 +82,9 @@ class ViewPainter {
   QColor Colour(int index, const Entity& e, const Context& context) const;
   void Pen(const QColor& colour, bool highlight);
   void Flush();
+  // Draws the batch of points as square markers of `size` pixels directly
+  // into a raster picture; false when the painter needs Qt's own pen.
+  bool MarkPoints(const QColor& colour, double size);
 
   QPainter* painter_ = nullptr;
   const Document* doc_ = nullptr;
