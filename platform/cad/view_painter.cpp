@@ -57,6 +57,7 @@ void ViewPainter::Draw(QPainter& painter, const Document& doc, const View& view,
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.fillRect(QRectF(0, 0, width_, height_), style.background);
   painter.setClipRect(QRectF(0, 0, width_, height_), Qt::IntersectClip);
+  StartMarks();
   Walk(Phase::Fills);
   if (view.Mode() != RenderMode::Wire) {
     faces_.clear();
@@ -289,7 +290,7 @@ void ViewPainter::Stroke(const Entity& e, const Context& context) {
     Curve(arc->center, arc->radius, arc->normal, arc->startAngle,
           ArcSweep(arc->startAngle, arc->endAngle), context);
   } else if (const auto* point = e.As<PointData>()) {
-    points_.push_back(Px(pr.Apply(point->position)));
+    AddPoint(pr.Apply(point->position));
   } else if (const auto* mesh = e.As<PolyfaceData>()) {
     // Outside "WIRE" the faces drew their own outlines.
     if (view_->Mode() != RenderMode::Wire) return;
@@ -323,7 +324,7 @@ void ViewPainter::Points(const Entity& look, std::span<const Vec3> positions,
                          const Context& context) {
   Pen(Colour(look.Color(), look, context), context.highlight);
   const Projection& pr = context.toPixel;
-  for (const Vec3& p : positions) points_.push_back(Px(pr.Apply(p)));
+  for (const Vec3& p : positions) AddPoint(pr.Apply(p));
 }
 
 void ViewPainter::Text(TextData text, const Context& context, const QColor& colour) {
@@ -392,70 +393,115 @@ void ViewPainter::Flush() {
     painter_->drawLines(lines_.data(), static_cast<int>(lines_.size()));
     lines_.clear();
   }
+  const double size = style_->pointPixels + (penHighlight_ ? 2 : 0);
+  FlushMarks(colour, size);
   if (!points_.empty()) {
-    const double size = style_->pointPixels + (penHighlight_ ? 2 : 0);
-    if (!MarkPoints(colour, size)) {
-      painter_->setPen(QPen(colour, size, Qt::SolidLine, Qt::SquareCap));
-      painter_->drawPoints(points_.data(), static_cast<int>(points_.size()));
-    }
+    painter_->setPen(QPen(colour, size, Qt::SolidLine, Qt::SquareCap));
+    painter_->drawPoints(points_.data(), static_cast<int>(points_.size()));
     points_.clear();
   }
 }
 
-bool ViewPainter::MarkPoints(const QColor& colour, double size) {
+void ViewPainter::StartMarks() {
   // Stroking a square pen costs a path per point; a view of a large site
   // shows a million of them. On a picture in pixels (no scaling, no
-  // antialiasing) the same squares are set directly: the pixel each point
-  // falls in with its neighbours, `size` wide. A printer keeps its vectors.
+  // antialiasing) the same squares are set directly: each point marks the
+  // pixel it falls in, and a flush grows every marked pixel to its square.
+  // A printer keeps its vectors.
   const QPaintEngine* engine = painter_->paintEngine();
-  if (!engine || engine->type() != QPaintEngine::Raster ||
-      painter_->deviceTransform().type() != QTransform::TxNone ||
-      painter_->testRenderHint(QPainter::Antialiasing))
-    return false;
-  const int side = std::max(1, static_cast<int>(std::lround(size)));
-  const int before = side / 2;
-  // Only the squares that reach into the viewport.
-  const double reach = side + 1.0;
-  const auto inside = [&](const QPointF& p) {
-    return p.x() > -reach && p.x() < width_ + reach && p.y() > -reach && p.y() < height_ + reach;
-  };
-  int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
-  for (const QPointF& p : points_) {
-    if (!inside(p)) continue;
-    const int x = static_cast<int>(std::floor(p.x())) - before;
-    const int y = static_cast<int>(std::floor(p.y())) - before;
-    left = std::min(left, x);
-    top = std::min(top, y);
-    right = std::max(right, x + side);
-    bottom = std::max(bottom, y + side);
+  marks_.on = engine && engine->type() == QPaintEngine::Raster &&
+              painter_->deviceTransform().type() == QTransform::TxNone &&
+              !painter_->testRenderHint(QPainter::Antialiasing);
+  if (!marks_.on) return;
+  // Room around the viewport for the points whose squares reach into it.
+  marks_.margin = static_cast<int>(std::lround(style_->pointPixels)) + 3;
+  marks_.width = static_cast<int>(std::ceil(width_)) + 2 * marks_.margin;
+  marks_.height = static_cast<int>(std::ceil(height_)) + 2 * marks_.margin;
+  marks_.centres.assign(
+      static_cast<std::size_t>(marks_.width) * static_cast<std::size_t>(marks_.height), 0);
+  marks_.Reset();
+}
+
+void ViewPainter::AddPoint(Vec2 pixel) {
+  if (!marks_.on) {
+    points_.push_back(Px(pixel));
+    return;
   }
-  left = std::max(left, 0);
-  top = std::max(top, 0);
-  right = std::min(right, static_cast<int>(std::ceil(width_)));
-  bottom = std::min(bottom, static_cast<int>(std::ceil(height_)));
-  if (left >= right || top >= bottom) return true;  // none shows
-  QImage marks(right - left, bottom - top, QImage::Format_ARGB32_Premultiplied);
-  if (marks.isNull()) return false;
-  marks.fill(Qt::transparent);
-  const QRgb ink = qPremultiply(colour.rgba());
-  const int w = marks.width(), h = marks.height();
-  int lastX = INT_MIN, lastY = INT_MIN;
-  for (const QPointF& p : points_) {
-    if (!inside(p)) continue;
-    const int x = static_cast<int>(std::floor(p.x())) - before - left;
-    const int y = static_cast<int>(std::floor(p.y())) - before - top;
-    if (x == lastX && y == lastY) continue;
-    lastX = x;
-    lastY = y;
-    const int x0 = std::max(x, 0), x1 = std::min(x + side, w);
-    if (x0 >= x1) continue;
-    for (int row = std::max(y, 0); row < std::min(y + side, h); ++row) {
-      QRgb* line = reinterpret_cast<QRgb*>(marks.scanLine(row));
-      std::fill(line + x0, line + x1, ink);
+  const double x = pixel.x + marks_.margin, y = pixel.y + marks_.margin;
+  // Farther out no square reaches the viewport (and not a number never does).
+  if (!(x >= 0 && x < marks_.width && y >= 0 && y < marks_.height)) return;
+  const int cx = static_cast<int>(x), cy = static_cast<int>(y);
+  const std::size_t at = static_cast<std::size_t>(cy) * static_cast<std::size_t>(marks_.width) +
+                         static_cast<std::size_t>(cx);
+  if (marks_.centres[at]) return;
+  marks_.centres[at] = 1;
+  marks_.marked.push_back(at);
+  marks_.left = std::min(marks_.left, cx);
+  marks_.right = std::max(marks_.right, cx);
+  marks_.top = std::min(marks_.top, cy);
+  marks_.bottom = std::max(marks_.bottom, cy);
+}
+
+void ViewPainter::FlushMarks(const QColor& colour, double size) {
+  if (marks_.left > marks_.right) return;
+  const int side = std::max(1, std::min(static_cast<int>(std::lround(size)), marks_.margin));
+  const int before = side / 2, after = side - 1 - before;
+  // The pixels the squares cover, in mask coordinates, within the viewport.
+  const int x0 = std::max(marks_.left - before, marks_.margin);
+  const int x1 = std::min(marks_.right + after, marks_.width - marks_.margin - 1);
+  const int y0 = std::max(marks_.top - before, marks_.margin);
+  const int y1 = std::min(marks_.bottom + after, marks_.height - marks_.margin - 1);
+  const auto centre = [&](int x, int y) {
+    return marks_.centres.data() +
+           static_cast<std::size_t>(y) * static_cast<std::size_t>(marks_.width) + x;
+  };
+  const std::size_t area = static_cast<std::size_t>(std::max(0, x1 - x0 + 1)) *
+                           static_cast<std::size_t>(std::max(0, y1 - y0 + 1));
+  if (marks_.marked.size() * static_cast<std::size_t>(side * side) < area) {
+    // Few points far apart: each its own square.
+    for (const std::size_t at : marks_.marked) {
+      const int cx = static_cast<int>(at % static_cast<std::size_t>(marks_.width));
+      const int cy = static_cast<int>(at / static_cast<std::size_t>(marks_.width));
+      painter_->fillRect(
+          QRect(cx - before - marks_.margin, cy - before - marks_.margin, side, side), colour);
+    }
+  } else if (area > 0) {
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    // Pixel x is covered by a centre from x - after to x + before: first
+    // along each row of centres, then across the rows.
+    std::vector<std::uint8_t> across(
+        static_cast<std::size_t>(w) * static_cast<std::size_t>(h + side - 1), 0);
+    for (int r = 0; r < h + side - 1; ++r) {
+      const int cy = y0 - after + r;
+      if (cy < marks_.top || cy > marks_.bottom) continue;
+      const std::uint8_t* row = centre(0, cy);
+      std::uint8_t* out = across.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(w);
+      for (int x = 0; x < w; ++x) {
+        std::uint8_t any = 0;
+        for (int k = x0 + x - after; k <= x0 + x + before; ++k) any |= row[k];
+        out[x] = any;
+      }
+    }
+    QImage ink(w, h, QImage::Format_ARGB32_Premultiplied);
+    if (!ink.isNull()) {
+      ink.fill(Qt::transparent);
+      const QRgb value = qPremultiply(colour.rgba());
+      for (int y = 0; y < h; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(ink.scanLine(y));
+        const std::uint8_t* rows =
+            across.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+        for (int x = 0; x < w; ++x) {
+          std::uint8_t any = 0;
+          for (int k = 0; k < side; ++k)
+            any |= rows[static_cast<std::size_t>(k) * static_cast<std::size_t>(w) + x];
+          if (any) line[x] = value;
+        }
+      }
+      painter_->drawImage(QPoint(x0 - marks_.margin, y0 - marks_.margin), ink);
     }
   }
-  painter_->drawImage(QPoint(left, top), marks);
-  return true;
+  for (const std::size_t at : marks_.marked) marks_.centres[at] = 0;
+  marks_.Reset();
 }
 
 void ViewPainter::DrawFigures(QPainter& painter, const View& view,

@@ -14,6 +14,8 @@
 #include <QPointF>
 #include <QString>
 
+#include <climits>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -82,9 +84,12 @@ class ViewPainter {
   QColor Colour(int index, const Entity& e, const Context& context) const;
   void Pen(const QColor& colour, bool highlight);
   void Flush();
-  // Draws the batch of points as square markers of `size` pixels directly
-  // into a raster picture; false when the painter needs Qt's own pen.
-  bool MarkPoints(const QColor& colour, double size);
+  // A point of the batch at its pixel: on a raster picture as a marked pixel,
+  // otherwise for Qt's square pen.
+  void StartMarks();
+  void AddPoint(Vec2 pixel);
+  // The marked pixels drawn as squares of `size` pixels.
+  void FlushMarks(const QColor& colour, double size);
 
   QPainter* painter_ = nullptr;
   const Document* doc_ = nullptr;
@@ -94,6 +99,19 @@ class ViewPainter {
   // Batches of one pen, kept between drawings so that nothing is allocated per point.
   std::vector<QLineF> lines_;
   std::vector<QPointF> points_;
+  struct Marks {
+    bool on = false;
+    int margin = 0, width = 0, height = 0;
+    // One byte a pixel of the viewport and its margin: a point fell in it.
+    std::vector<std::uint8_t> centres;
+    std::vector<std::size_t> marked;                 // where, once each
+    int left = 0, top = 0, right = -1, bottom = -1;  // around what is marked
+    void Reset() {
+      marked.clear();
+      left = top = INT_MAX;
+      right = bottom = INT_MIN;
+    }
+  } marks_;
   std::vector<QPointF> scratch_;
   std::vector<Face> faces_;
   QColor penColour_;

@@ -254,8 +254,8 @@ TEST(ViewLooks, HighlightAndZeroHeightTexts) {
 }
 
 // Grid points are set straight into the picture; they must look as Qt's own
-// square pen draws them, alone, overlapping in a dense grid, cut by the
-// edge, and highlighted.
+// square pen draws them: overlapping in a dense grid, few and far apart, cut
+// by the edge, and highlighted.
 TEST(ViewLooks, PointMarkersAreTheSquaresOfTheSquarePen) {
   Document doc;
   EntityListRef block = doc.AddBlock("GRID_1", {0, 0, 0}).Entities();
@@ -267,12 +267,12 @@ TEST(ViewLooks, PointMarkersAreTheSquaresOfTheSquarePen) {
       block.AddPoint({x, 100 - y, 0}).Color(3);
       plain.emplace_back(x, y);
     }
-  // Half out of the picture at its left and lower edges.
-  for (const QPointF p : {QPointF(0.5, 50.25), QPointF(120.75, 99.5), QPointF(-0.5, 10.5)}) {
-    block.AddPoint({p.x(), 100 - p.y(), 0}).Color(3);
-    plain.push_back(p);
-  }
   doc.ModelSpace().AddInsert("GRID_1", {0, 0, 0});
+  // Few and far apart, half out of the picture at its left and lower edges.
+  EntityListRef edges = doc.AddBlock("GRID_3", {0, 0, 0}).Entities();
+  const std::vector<QPointF> apart = {{0.5, 50.25}, {120.75, 99.5}, {-0.5, 10.5}, {190.25, 60.75}};
+  for (const QPointF p : apart) edges.AddPoint({p.x(), 100 - p.y(), 0}).Color(5);
+  doc.ModelSpace().AddInsert("GRID_3", {0, 0, 0});
   EntityListRef chosen = doc.AddBlock("GRID_2", {0, 0, 0}).Entities();
   const std::vector<QPointF> highlighted = {{150.5, 20.25}, {160.75, 20.5}, {163.25, 22.75}};
   for (const QPointF p : highlighted) chosen.AddPoint({p.x(), 100 - p.y(), 0}).Color(3);
@@ -289,6 +289,8 @@ TEST(ViewLooks, PointMarkersAreTheSquaresOfTheSquarePen) {
   QPainter painter(&expected);
   painter.setPen(QPen(PaletteColour(3), style.pointPixels, Qt::SolidLine, Qt::SquareCap));
   painter.drawPoints(plain.data(), static_cast<int>(plain.size()));
+  painter.setPen(QPen(PaletteColour(5), style.pointPixels, Qt::SolidLine, Qt::SquareCap));
+  painter.drawPoints(apart.data(), static_cast<int>(apart.size()));
   painter.setPen(QPen(style.highlight, style.pointPixels + 2, Qt::SolidLine, Qt::SquareCap));
   painter.drawPoints(highlighted.data(), static_cast<int>(highlighted.size()));
   painter.end();
@@ -301,8 +303,8 @@ TEST(ViewLooks, PointMarkersAreTheSquaresOfTheSquarePen) {
   EXPECT_EQ(shown.pixelColor(152, 22), style.highlight);
   EXPECT_EQ(shown.pixelColor(153, 20), style.background);
   EXPECT_EQ(shown.pixelColor(147, 20), style.background);
-  EXPECT_EQ(shown.pixelColor(1, 51), PaletteColour(3));
-  EXPECT_EQ(shown.pixelColor(0, 49), PaletteColour(3));
+  EXPECT_EQ(shown.pixelColor(1, 51), PaletteColour(5));
+  EXPECT_EQ(shown.pixelColor(0, 49), PaletteColour(5));
   EXPECT_EQ(shown.pixelColor(2, 50), style.background);
   EXPECT_EQ(shown.pixelColor(1, 52), style.background);
 }
