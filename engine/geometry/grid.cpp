@@ -661,16 +661,20 @@ Result<Extent> Grid::Limit(std::int32_t type) const {
   // A window asks the six limits of 10^6 points at once: four running limits
   // side by side, so that each comparison need not wait for the one before.
   float Vec3f::*const member = axis == 0 ? &Vec3f::x : (axis == 1 ? &Vec3f::y : &Vec3f::z);
-  const auto better = [minimum](float a, float b) { return minimum ? std::min(a, b) : std::max(a, b); };
+  const auto better = [minimum](float a, float b) {
+    return minimum ? std::min(a, b) : std::max(a, b);
+  };
   std::array<float, 4> lanes{v, v, v, v};
   const std::size_t n = points_.size(), whole = n - n % lanes.size();
   for (std::size_t i = 0; i < whole; i += lanes.size())
-    for (std::size_t k = 0; k < lanes.size(); ++k) lanes[k] = better(lanes[k], points_[i + k].*member);
+    for (std::size_t k = 0; k < lanes.size(); ++k)
+      lanes[k] = better(lanes[k], points_[i + k].*member);
   for (std::size_t i = whole; i < n; ++i) lanes[0] = better(lanes[0], points_[i].*member);
   const float found = better(better(lanes[0], lanes[1]), better(lanes[2], lanes[3]));
   // Only the sign of a zero could depend on the order: the first zero met wins.
   if (found != 0 || v == 0) return Extent(found != 0 ? found : v);
-  const auto zero = std::find_if(points_.begin(), points_.end(), [&](const Vec3f& p) { return p.*member == 0; });
+  const auto zero = std::find_if(points_.begin(), points_.end(),
+                                 [&](const Vec3f& p) { return p.*member == 0; });
   return Extent(zero != points_.end() ? (*zero).*member : found);
 }
 

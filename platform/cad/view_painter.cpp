@@ -324,7 +324,11 @@ void ViewPainter::Points(const Entity& look, std::span<const Vec3> positions,
                          const Context& context) {
   Pen(Colour(look.Color(), look, context), context.highlight);
   const Projection& pr = context.toPixel;
-  for (const Vec3& p : positions) AddPoint(pr.Apply(p));
+  if (marks_.on) {
+    marks_.AddAll(positions, pr);
+  } else {
+    for (const Vec3& p : positions) points_.push_back(Px(pr.Apply(p)));
+  }
 }
 
 void ViewPainter::Text(TextData text, const Context& context, const QColor& colour) {
@@ -423,23 +427,10 @@ void ViewPainter::StartMarks() {
 }
 
 void ViewPainter::AddPoint(Vec2 pixel) {
-  if (!marks_.on) {
+  if (marks_.on)
+    marks_.Add(pixel);
+  else
     points_.push_back(Px(pixel));
-    return;
-  }
-  const double x = pixel.x + marks_.margin, y = pixel.y + marks_.margin;
-  // Farther out no square reaches the viewport (and not a number never does).
-  if (!(x >= 0 && x < marks_.width && y >= 0 && y < marks_.height)) return;
-  const int cx = static_cast<int>(x), cy = static_cast<int>(y);
-  const std::size_t at = static_cast<std::size_t>(cy) * static_cast<std::size_t>(marks_.width) +
-                         static_cast<std::size_t>(cx);
-  if (marks_.centres[at]) return;
-  marks_.centres[at] = 1;
-  marks_.marked.push_back(at);
-  marks_.left = std::min(marks_.left, cx);
-  marks_.right = std::max(marks_.right, cx);
-  marks_.top = std::min(marks_.top, cy);
-  marks_.bottom = std::max(marks_.bottom, cy);
 }
 
 void ViewPainter::FlushMarks(const QColor& colour, double size) {

@@ -14,6 +14,7 @@
 #include <QPointF>
 #include <QString>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <span>
@@ -106,6 +107,25 @@ class ViewPainter {
     std::vector<std::uint8_t> centres;
     std::vector<std::size_t> marked;                 // where, once each
     int left = 0, top = 0, right = -1, bottom = -1;  // around what is marked
+    // Every point of a grid, projected.
+    void AddAll(std::span<const Vec3> positions, const Projection& projection) {
+      for (const Vec3& p : positions) Add(projection.Apply(p));
+    }
+    void Add(Vec2 pixel) {
+      const double x = pixel.x + margin, y = pixel.y + margin;
+      // Farther out no square reaches the viewport (and not a number never does).
+      if (!(x >= 0 && x < width && y >= 0 && y < height)) return;
+      const int cx = static_cast<int>(x), cy = static_cast<int>(y);
+      const std::size_t at = static_cast<std::size_t>(cy) * static_cast<std::size_t>(width) +
+                             static_cast<std::size_t>(cx);
+      if (centres[at]) return;
+      centres[at] = 1;
+      marked.push_back(at);
+      left = std::min(left, cx);
+      right = std::max(right, cx);
+      top = std::min(top, cy);
+      bottom = std::max(bottom, cy);
+    }
     void Reset() {
       marked.clear();
       left = top = INT_MAX;
