@@ -107,20 +107,31 @@ class ViewPainter {
     std::vector<std::uint8_t> centres;
     std::vector<std::size_t> marked;                 // where, once each
     int left = 0, top = 0, right = -1, bottom = -1;  // around what is marked
-    // Every point of a grid, projected.
+    // Every point of a grid, projected, without a branch on whether its
+    // pixel was marked before (in a dense grid that is a coin toss).
     void AddAll(std::span<const Vec3> positions, const Projection& projection) {
-      for (const Vec3& p : positions) Add(projection.Apply(p));
+      std::size_t n = marked.size();
+      marked.resize(n + positions.size());
+      for (const Vec3& p : positions) Mark(projection.Apply(p), n);
+      marked.resize(n);
     }
     void Add(Vec2 pixel) {
+      std::size_t n = marked.size();
+      marked.push_back(0);
+      Mark(pixel, n);
+      marked.resize(n);
+    }
+    // Marks the pixel and notes it at `n`, counted when it is new.
+    [[gnu::always_inline]] void Mark(Vec2 pixel, std::size_t& n) {
       const double x = pixel.x + margin, y = pixel.y + margin;
       // Farther out no square reaches the viewport (and not a number never does).
       if (!(x >= 0 && x < width && y >= 0 && y < height)) return;
       const int cx = static_cast<int>(x), cy = static_cast<int>(y);
       const std::size_t at = static_cast<std::size_t>(cy) * static_cast<std::size_t>(width) +
                              static_cast<std::size_t>(cx);
-      if (centres[at]) return;
+      marked[n] = at;
+      n += centres[at] ^ 1u;
       centres[at] = 1;
-      marked.push_back(at);
       left = std::min(left, cx);
       right = std::max(right, cx);
       top = std::min(top, cy);
