@@ -15,12 +15,6 @@ bool UsableNormal(Vec3 n) {
   return len > 0 && std::isfinite(len);
 }
 
-void Box3::Add(Vec3 p) {
-  if (!IsFinite(p)) return;
-  min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
-  max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
-}
-
 void Box3::Add(const Box3& b) {
   if (b.IsEmpty()) return;
   Add(b.min);

@@ -3,6 +3,7 @@
 // from its normal (the rule DXF uses, so that files keep the same frames).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -49,7 +50,12 @@ struct Box3 {
   Vec3 max{-kInf, -kInf, -kInf};
 
   bool IsEmpty() const { return min.x > max.x; }
-  void Add(Vec3 p);
+  // Inline: the extents of a grid take each of its points.
+  void Add(Vec3 p) {
+    if (!IsFinite(p)) return;
+    min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
+    max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
+  }
   void Add(const Box3& b);
   std::array<Vec3, 8> Corners() const;
   friend bool operator==(const Box3&, const Box3&) = default;
