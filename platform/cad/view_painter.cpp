@@ -8,7 +8,6 @@
 #include <QTransform>
 
 #include <algorithm>
-#include <climits>
 #include <array>
 #include <cmath>
 #include <numbers>
