@@ -2,6 +2,8 @@
 // moves and turns, projection, limits and validation.
 #include "engine/geometry/grid.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -182,6 +184,28 @@ Status Grid::GetPosition(hvReferenceSystem reference, std::int32_t indexX, std::
   y = p.y;
   z = p.z;
   return Status();
+}
+
+Result<FloatArray> Grid::Positions(hvReferenceSystem reference) const {
+  if (!Defined()) return Error(Code::GridTypeUndefined);
+  const std::size_t n = Points();
+  if (n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+    return Code::E_OUTOFMEMORY;
+  FloatArray out;
+  try {
+    out = FloatArray::TwoDimensions(3, static_cast<std::int32_t>(n));
+  } catch (const std::bad_alloc&) {
+    return Code::E_OUTOFMEMORY;
+  }
+  float* at = out.values.data();
+  for (Vec3f p : points_) {
+    if (reference == hvLocalSystem)
+      startPoint_->GlobalToLocal_(orientation_, slope_, banking_, p.x, p.y, p.z);
+    *at++ = p.x;
+    *at++ = p.y;
+    *at++ = p.z;
+  }
+  return out;
 }
 
 Status Grid::SetPosition(hvReferenceSystem reference, std::int32_t indexX, std::int32_t indexY,
@@ -634,8 +658,24 @@ Result<Extent> Grid::Limit(std::int32_t type) const {
     observer_->GetPosition(hvGlobalSystem, o.x, o.y, o.z);
     take(o);
   }
-  for (const Vec3f& p : points_) take(p);
-  return Extent(v);
+  // A window asks the six limits of 10^6 points at once: four running limits
+  // side by side, so that each comparison need not wait for the one before.
+  float Vec3f::*const member = axis == 0 ? &Vec3f::x : (axis == 1 ? &Vec3f::y : &Vec3f::z);
+  const auto better = [minimum](float a, float b) {
+    return minimum ? std::min(a, b) : std::max(a, b);
+  };
+  std::array<float, 4> lanes{v, v, v, v};
+  const std::size_t n = points_.size(), whole = n - n % lanes.size();
+  for (std::size_t i = 0; i < whole; i += lanes.size())
+    for (std::size_t k = 0; k < lanes.size(); ++k)
+      lanes[k] = better(lanes[k], points_[i + k].*member);
+  for (std::size_t i = whole; i < n; ++i) lanes[0] = better(lanes[0], points_[i].*member);
+  const float found = better(better(lanes[0], lanes[1]), better(lanes[2], lanes[3]));
+  // Only the sign of a zero could depend on the order: the first zero met wins.
+  if (found != 0 || v == 0) return Extent(found != 0 ? found : v);
+  const auto zero = std::find_if(points_.begin(), points_.end(),
+                                 [&](const Vec3f& p) { return p.*member == 0; });
+  return Extent(zero != points_.end() ? (*zero).*member : found);
 }
 
 Result<Extent> Grid::Limit2(hvReferenceSystem reference, std::int32_t type) const {

@@ -83,6 +83,9 @@ class Grid : public Object, public Persistent, public FacetNormalSource {
   Status z(hvReferenceSystem reference, std::int32_t indexX, std::int32_t indexY, float value);
   Status GetPosition(hvReferenceSystem reference, std::int32_t indexX, std::int32_t indexY,
                      float& x, float& y, float& z) const;
+  // 3 x points: element (0..2, i) the position of point i (the index
+  // GetPosition takes alone), every point in one answer.
+  Result<FloatArray> Positions(hvReferenceSystem reference) const;
   // Free grids only; IndexY must be negative.
   Status SetPosition(hvReferenceSystem reference, std::int32_t indexX, std::int32_t indexY,
                      float x, float y, float z);

@@ -15,12 +15,6 @@ bool UsableNormal(Vec3 n) {
   return len > 0 && std::isfinite(len);
 }
 
-void Box3::Add(Vec3 p) {
-  if (!IsFinite(p)) return;
-  min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
-  max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
-}
-
 void Box3::Add(const Box3& b) {
   if (b.IsEmpty()) return;
   Add(b.min);
@@ -110,11 +104,6 @@ Box3 TransformBox(const Transform& t, const Box3& b) {
   if (b.IsEmpty()) return r;
   for (const Vec3& c : b.Corners()) r.Add(t.Apply(c));
   return r;
-}
-
-Vec2 Projection::Apply(Vec3 p) const {
-  return {m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + m[0][3],
-          m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3]};
 }
 
 Vec2 Projection::ApplyVector(Vec3 v) const {

@@ -3,6 +3,7 @@
 // from its normal (the rule DXF uses, so that files keep the same frames).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -49,7 +50,12 @@ struct Box3 {
   Vec3 max{-kInf, -kInf, -kInf};
 
   bool IsEmpty() const { return min.x > max.x; }
-  void Add(Vec3 p);
+  // Inline: the extents of a grid take each of its points.
+  void Add(Vec3 p) {
+    if (!IsFinite(p)) return;
+    min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
+    max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
+  }
   void Add(const Box3& b);
   std::array<Vec3, 8> Corners() const;
   friend bool operator==(const Box3&, const Box3&) = default;
@@ -83,7 +89,11 @@ Box3 TransformBox(const Transform& t, const Box3& b);
 struct Projection {
   std::array<std::array<double, 4>, 2> m{{{1, 0, 0, 0}, {0, 1, 0, 0}}};
 
-  Vec2 Apply(Vec3 p) const;
+  // Inline: the painter projects every point of a grid through it.
+  Vec2 Apply(Vec3 p) const {
+    return {m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + m[0][3],
+            m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3]};
+  }
   Vec2 ApplyVector(Vec3 v) const;
   // The projection of points given in the coordinates that t maps to the world.
   friend Projection operator*(const Projection& p, const Transform& t);

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
 #include <QTransform>
@@ -55,6 +56,7 @@ void ViewPainter::Draw(QPainter& painter, const Document& doc, const View& view,
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.fillRect(QRectF(0, 0, width_, height_), style.background);
   painter.setClipRect(QRectF(0, 0, width_, height_), Qt::IntersectClip);
+  StartMarks();
   Walk(Phase::Fills);
   if (view.Mode() != RenderMode::Wire) {
     faces_.clear();
@@ -287,7 +289,7 @@ void ViewPainter::Stroke(const Entity& e, const Context& context) {
     Curve(arc->center, arc->radius, arc->normal, arc->startAngle,
           ArcSweep(arc->startAngle, arc->endAngle), context);
   } else if (const auto* point = e.As<PointData>()) {
-    points_.push_back(Px(pr.Apply(point->position)));
+    AddPoint(pr.Apply(point->position));
   } else if (const auto* mesh = e.As<PolyfaceData>()) {
     // Outside "WIRE" the faces drew their own outlines.
     if (view_->Mode() != RenderMode::Wire) return;
@@ -321,7 +323,11 @@ void ViewPainter::Points(const Entity& look, std::span<const Vec3> positions,
                          const Context& context) {
   Pen(Colour(look.Color(), look, context), context.highlight);
   const Projection& pr = context.toPixel;
-  for (const Vec3& p : positions) points_.push_back(Px(pr.Apply(p)));
+  if (marks_.on) {
+    marks_.AddAll(positions, pr);
+  } else {
+    for (const Vec3& p : positions) points_.push_back(Px(pr.Apply(p)));
+  }
 }
 
 void ViewPainter::Text(TextData text, const Context& context, const QColor& colour) {
@@ -390,12 +396,102 @@ void ViewPainter::Flush() {
     painter_->drawLines(lines_.data(), static_cast<int>(lines_.size()));
     lines_.clear();
   }
+  const double size = style_->pointPixels + (penHighlight_ ? 2 : 0);
+  FlushMarks(colour, size);
   if (!points_.empty()) {
-    const double size = style_->pointPixels + (penHighlight_ ? 2 : 0);
     painter_->setPen(QPen(colour, size, Qt::SolidLine, Qt::SquareCap));
     painter_->drawPoints(points_.data(), static_cast<int>(points_.size()));
     points_.clear();
   }
+}
+
+void ViewPainter::StartMarks() {
+  // Stroking a square pen costs a path per point; a view of a large site
+  // shows a million of them. On a picture in pixels (no scaling, no
+  // antialiasing) the same squares are set directly: each point marks the
+  // pixel it falls in, and a flush grows every marked pixel to its square.
+  // A printer keeps its vectors.
+  const QPaintEngine* engine = painter_->paintEngine();
+  marks_.on = engine && engine->type() == QPaintEngine::Raster &&
+              painter_->deviceTransform().type() == QTransform::TxNone &&
+              !painter_->testRenderHint(QPainter::Antialiasing);
+  if (!marks_.on) return;
+  // Room around the viewport for the points whose squares reach into it.
+  marks_.margin = static_cast<int>(std::lround(style_->pointPixels)) + 3;
+  marks_.width = static_cast<int>(std::ceil(width_)) + 2 * marks_.margin;
+  marks_.height = static_cast<int>(std::ceil(height_)) + 2 * marks_.margin;
+  marks_.centres.assign(
+      static_cast<std::size_t>(marks_.width) * static_cast<std::size_t>(marks_.height), 0);
+  marks_.Reset();
+}
+
+void ViewPainter::AddPoint(Vec2 pixel) {
+  if (marks_.on)
+    marks_.Add(pixel);
+  else
+    points_.push_back(Px(pixel));
+}
+
+void ViewPainter::FlushMarks(const QColor& colour, double size) {
+  if (marks_.left > marks_.right) return;
+  const int side = std::max(1, std::min(static_cast<int>(std::lround(size)), marks_.margin));
+  const int before = side / 2, after = side - 1 - before;
+  // The pixels the squares cover, in mask coordinates, within the viewport.
+  const int x0 = std::max(marks_.left - before, marks_.margin);
+  const int x1 = std::min(marks_.right + after, marks_.width - marks_.margin - 1);
+  const int y0 = std::max(marks_.top - before, marks_.margin);
+  const int y1 = std::min(marks_.bottom + after, marks_.height - marks_.margin - 1);
+  const auto centre = [&](int x, int y) {
+    return marks_.centres.data() +
+           static_cast<std::size_t>(y) * static_cast<std::size_t>(marks_.width) + x;
+  };
+  const std::size_t area = static_cast<std::size_t>(std::max(0, x1 - x0 + 1)) *
+                           static_cast<std::size_t>(std::max(0, y1 - y0 + 1));
+  if (marks_.marked.size() * static_cast<std::size_t>(side * side) < area) {
+    // Few points far apart: each its own square.
+    for (const std::size_t at : marks_.marked) {
+      const int cx = static_cast<int>(at % static_cast<std::size_t>(marks_.width));
+      const int cy = static_cast<int>(at / static_cast<std::size_t>(marks_.width));
+      painter_->fillRect(
+          QRect(cx - before - marks_.margin, cy - before - marks_.margin, side, side), colour);
+    }
+  } else if (area > 0) {
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    // Pixel x is covered by a centre from x - after to x + before: first
+    // along each row of centres, then across the rows.
+    std::vector<std::uint8_t> across(
+        static_cast<std::size_t>(w) * static_cast<std::size_t>(h + side - 1), 0);
+    for (int r = 0; r < h + side - 1; ++r) {
+      const int cy = y0 - after + r;
+      if (cy < marks_.top || cy > marks_.bottom) continue;
+      const std::uint8_t* row = centre(0, cy);
+      std::uint8_t* out = across.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(w);
+      for (int x = 0; x < w; ++x) {
+        std::uint8_t any = 0;
+        for (int k = x0 + x - after; k <= x0 + x + before; ++k) any |= row[k];
+        out[x] = any;
+      }
+    }
+    QImage ink(w, h, QImage::Format_ARGB32_Premultiplied);
+    if (!ink.isNull()) {
+      ink.fill(Qt::transparent);
+      const QRgb value = qPremultiply(colour.rgba());
+      for (int y = 0; y < h; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(ink.scanLine(y));
+        const std::uint8_t* rows =
+            across.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+        for (int x = 0; x < w; ++x) {
+          std::uint8_t any = 0;
+          for (int k = 0; k < side; ++k)
+            any |= rows[static_cast<std::size_t>(k) * static_cast<std::size_t>(w) + x];
+          if (any) line[x] = value;
+        }
+      }
+      painter_->drawImage(QPoint(x0 - marks_.margin, y0 - marks_.margin), ink);
+    }
+  }
+  for (const std::size_t at : marks_.marked) marks_.centres[at] = 0;
+  marks_.Reset();
 }
 
 void ViewPainter::DrawFigures(QPainter& painter, const View& view,

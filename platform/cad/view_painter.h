@@ -14,6 +14,9 @@
 #include <QPointF>
 #include <QString>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -82,6 +85,12 @@ class ViewPainter {
   QColor Colour(int index, const Entity& e, const Context& context) const;
   void Pen(const QColor& colour, bool highlight);
   void Flush();
+  // A point of the batch at its pixel: on a raster picture as a marked pixel,
+  // otherwise for Qt's square pen.
+  void StartMarks();
+  void AddPoint(Vec2 pixel);
+  // The marked pixels drawn as squares of `size` pixels.
+  void FlushMarks(const QColor& colour, double size);
 
   QPainter* painter_ = nullptr;
   const Document* doc_ = nullptr;
@@ -91,6 +100,49 @@ class ViewPainter {
   // Batches of one pen, kept between drawings so that nothing is allocated per point.
   std::vector<QLineF> lines_;
   std::vector<QPointF> points_;
+  struct Marks {
+    bool on = false;
+    int margin = 0, width = 0, height = 0;
+    // One byte a pixel of the viewport and its margin: a point fell in it.
+    std::vector<std::uint8_t> centres;
+    std::vector<std::size_t> marked;                 // where, once each
+    int left = 0, top = 0, right = -1, bottom = -1;  // around what is marked
+    // Every point of a grid, projected, without a branch on whether its
+    // pixel was marked before (in a dense grid that is a coin toss).
+    void AddAll(std::span<const Vec3> positions, const Projection& projection) {
+      std::size_t n = marked.size();
+      marked.resize(n + positions.size());
+      for (const Vec3& p : positions) Mark(projection.Apply(p), n);
+      marked.resize(n);
+    }
+    void Add(Vec2 pixel) {
+      std::size_t n = marked.size();
+      marked.push_back(0);
+      Mark(pixel, n);
+      marked.resize(n);
+    }
+    // Marks the pixel and notes it at `n`, counted when it is new.
+    [[gnu::always_inline]] void Mark(Vec2 pixel, std::size_t& n) {
+      const double x = pixel.x + margin, y = pixel.y + margin;
+      // Farther out no square reaches the viewport (and not a number never does).
+      if (!(x >= 0 && x < width && y >= 0 && y < height)) return;
+      const int cx = static_cast<int>(x), cy = static_cast<int>(y);
+      const std::size_t at = static_cast<std::size_t>(cy) * static_cast<std::size_t>(width) +
+                             static_cast<std::size_t>(cx);
+      marked[n] = at;
+      n += centres[at] ^ 1u;
+      centres[at] = 1;
+      left = std::min(left, cx);
+      right = std::max(right, cx);
+      top = std::min(top, cy);
+      bottom = std::max(bottom, cy);
+    }
+    void Reset() {
+      marked.clear();
+      left = top = INT_MAX;
+      right = bottom = INT_MIN;
+    }
+  } marks_;
   std::vector<QPointF> scratch_;
   std::vector<Face> faces_;
   QColor penColour_;

@@ -253,6 +253,62 @@ TEST(ViewLooks, HighlightAndZeroHeightTexts) {
   }
 }
 
+// Grid points are set straight into the picture; they must look as Qt's own
+// square pen draws them: overlapping in a dense grid, few and far apart, cut
+// by the edge, and highlighted.
+TEST(ViewLooks, PointMarkersAreTheSquaresOfTheSquarePen) {
+  Document doc;
+  EntityListRef block = doc.AddBlock("GRID_1", {0, 0, 0}).Entities();
+  std::vector<QPointF> plain;
+  // 0.75 pixel apart, every quarter of a pixel met: neighbours overlap.
+  for (int i = 0; i < 40; ++i)
+    for (int j = 0; j < 30; ++j) {
+      const double x = 20.25 + 0.75 * i, y = 30.5 + 0.75 * j;
+      block.AddPoint({x, 100 - y, 0}).Color(3);
+      plain.emplace_back(x, y);
+    }
+  doc.ModelSpace().AddInsert("GRID_1", {0, 0, 0});
+  // Few and far apart, half out of the picture at its left and lower edges.
+  EntityListRef edges = doc.AddBlock("GRID_3", {0, 0, 0}).Entities();
+  const std::vector<QPointF> apart = {{0.5, 50.25}, {120.75, 99.5}, {-0.5, 10.5}, {190.25, 60.75}};
+  for (const QPointF p : apart) edges.AddPoint({p.x(), 100 - p.y(), 0}).Color(5);
+  doc.ModelSpace().AddInsert("GRID_3", {0, 0, 0});
+  EntityListRef chosen = doc.AddBlock("GRID_2", {0, 0, 0}).Entities();
+  const std::vector<QPointF> highlighted = {{150.5, 20.25}, {160.75, 20.5}, {163.25, 22.75}};
+  for (const QPointF p : highlighted) chosen.AddPoint({p.x(), 100 - p.y(), 0}).Color(3);
+  doc.ModelSpace().AddInsert("GRID_2", {0, 0, 0}).Highlight(1);
+
+  View view;
+  // One unit a pixel, world (x, y) at pixel (x, 100 - y).
+  const QImage shown = RenderWindow(doc, view, 200, 100, {0, 0}, {200, 100});
+  SavePicture(shown, QStringLiteral("cad_view_point_markers"));
+
+  const ViewStyle style;
+  QImage expected(200, 100, QImage::Format_ARGB32_Premultiplied);
+  expected.fill(style.background);
+  QPainter painter(&expected);
+  painter.setPen(QPen(PaletteColour(3), style.pointPixels, Qt::SolidLine, Qt::SquareCap));
+  painter.drawPoints(plain.data(), static_cast<int>(plain.size()));
+  painter.setPen(QPen(PaletteColour(5), style.pointPixels, Qt::SolidLine, Qt::SquareCap));
+  painter.drawPoints(apart.data(), static_cast<int>(apart.size()));
+  painter.setPen(QPen(style.highlight, style.pointPixels + 2, Qt::SolidLine, Qt::SquareCap));
+  painter.drawPoints(highlighted.data(), static_cast<int>(highlighted.size()));
+  painter.end();
+  EXPECT_EQ(shown, expected);
+
+  // Worked by hand: the point at (150.5, 20.25) lights the 5 x 5 pixels from
+  // (148, 18) to (152, 22); the lone one at (0.5, 50.25) the columns 0 and 1
+  // of rows 49 to 51.
+  EXPECT_EQ(shown.pixelColor(148, 18), style.highlight);
+  EXPECT_EQ(shown.pixelColor(152, 22), style.highlight);
+  EXPECT_EQ(shown.pixelColor(153, 20), style.background);
+  EXPECT_EQ(shown.pixelColor(147, 20), style.background);
+  EXPECT_EQ(shown.pixelColor(1, 51), PaletteColour(5));
+  EXPECT_EQ(shown.pixelColor(0, 49), PaletteColour(5));
+  EXPECT_EQ(shown.pixelColor(2, 50), style.background);
+  EXPECT_EQ(shown.pixelColor(1, 52), style.background);
+}
+
 TEST(ViewLooks, RenderWindowOfNoPixelsIsNull) {
   Document doc;
   View view;

@@ -84,14 +84,24 @@ void CADLink::AddGrid(const std::shared_ptr<hv::Grid>& grid, const std::shared_p
       auto computed = [&](float x, float y, float z) {
         return !filtered || masks->MustBeCalculated1(x, y, z);
       };
-      // The points, added at once as positions sharing their colour and
-      // normal, then the observer's circle and the point below the luminaire.
+      // The points, read and added at once as positions sharing their colour
+      // and normal, then the observer's circle and the point below the luminaire.
+      const hv::FloatArray positions = ValueOrThrow(grid->Positions(hv::hvGlobalSystem));
+      const std::int32_t read = positions.counts.size() == 2 ? positions.counts[1] : 0;
       std::vector<Vec3> points;
-      if (!filtered) points.reserve(static_cast<std::size_t>(count));
-      for (std::int32_t i = 0; i < count; ++i) {
-        float x = 0, y = 0, z = 0;
-        ThrowIfFailed(grid->GetPosition(hv::hvGlobalSystem, i, -1, x, y, z));
-        if (computed(x, y, z)) points.push_back(At(x, y, z));
+      if (filtered) {
+        for (std::int32_t i = 0; i < read; ++i) {
+          const float x = positions.at(0, i), y = positions.at(1, i), z = positions.at(2, i);
+          if (computed(x, y, z)) points.push_back(At(x, y, z));
+        }
+      } else {
+        // Every point stays: written in place, no growth to check a point.
+        points.resize(static_cast<std::size_t>(read));
+        const float* p = positions.values.data();
+        for (Vec3& point : points) {
+          point = At(p[0], p[1], p[2]);
+          p += 3;
+        }
       }
       block.AddPoints(std::move(points), normal, color);
       if (mdlGlobal::GridComputes(*grid, hv::hvLuminance)) {

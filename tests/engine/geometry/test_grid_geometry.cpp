@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "settings_fixture.h"
 #include "support/fake_project.h"
@@ -172,6 +173,51 @@ TEST_F(GridGeometry, TurnedRectangularGridMatchesTheLocalSystem) {
   EXPECT_NEAR(ro, 30, 1e-4);
   EXPECT_NEAR(rs, 10, 1e-4);
   EXPECT_NEAR(rb, 5, 1e-4);
+}
+
+TEST_F(GridGeometry, PositionsAnswersEveryPointAtOnce) {
+  auto grid = Make(hv::hvRectangularGrid);
+  ASSERT_TRUE((*grid->StartPoint())->SetPosition(1, 2, 0.5f).ok());
+  ASSERT_TRUE(grid->SpaceX(2).ok());
+  ASSERT_TRUE(grid->SpaceY(3).ok());
+  ASSERT_TRUE(grid->CountX(3).ok());
+  ASSERT_TRUE(grid->CountY(2).ok());
+  // Row by row from the start point, x first; turned by 90 degrees about
+  // it, local (x, y) lies at global (1 - y, 2 + x).
+  const struct {
+    float orientation;
+    hv::hvReferenceSystem reference;
+    float expected[6][3];
+  } cases[] = {
+      {0, hvGlobalSystem, {{1, 2, 0.5f}, {3, 2, 0.5f}, {5, 2, 0.5f}, {1, 5, 0.5f}, {3, 5, 0.5f}, {5, 5, 0.5f}}},
+      {0, hvLocalSystem, {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {0, 3, 0}, {2, 3, 0}, {4, 3, 0}}},
+      {90, hvGlobalSystem, {{1, 2, 0.5f}, {1, 4, 0.5f}, {1, 6, 0.5f}, {-2, 2, 0.5f}, {-2, 4, 0.5f}, {-2, 6, 0.5f}}},
+      {90, hvLocalSystem, {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {0, 3, 0}, {2, 3, 0}, {4, 3, 0}}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(grid->Orientation(c.orientation).ok());
+    const auto positions = grid->Positions(c.reference);
+    ASSERT_TRUE(positions.ok());
+    ASSERT_EQ(positions->counts, (std::vector<std::int32_t>{3, 6}));
+    for (std::int32_t i = 0; i < 6; ++i) {
+      for (std::int32_t k = 0; k < 3; ++k)
+        EXPECT_NEAR(positions->at(k, i), c.expected[i][k], 1e-5)
+            << c.orientation << " " << c.reference << " point " << i << " coordinate " << k;
+      // The very numbers one point at a time answers.
+      const hv::Vec3f one = At(*grid, i, -1, c.reference);
+      EXPECT_EQ(positions->at(0, i), one.x);
+      EXPECT_EQ(positions->at(1, i), one.y);
+      EXPECT_EQ(positions->at(2, i), one.z);
+    }
+  }
+  // Free positions in their list's order; an empty list answers no column.
+  auto free = Make(hv::hvFreeGrid);
+  ASSERT_TRUE(free->AddPosition(-1, 4, 5, 6).ok());
+  ASSERT_TRUE(free->AddPosition(0, 7, 8, 9).ok());
+  EXPECT_EQ(free->Positions(hvGlobalSystem)->values, (std::vector<float>{7, 8, 9, 4, 5, 6}));
+  ASSERT_TRUE(free->RemoveAllPosition().ok());
+  EXPECT_EQ(free->Positions(hvGlobalSystem)->counts, (std::vector<std::int32_t>{3, 0}));
+  EXPECT_EQ(Grid::Create()->Positions(hvGlobalSystem).status(), Code::GridTypeUndefined);
 }
 
 TEST_F(GridGeometry, PolarPoints) {
@@ -417,6 +463,36 @@ TEST_F(GridGeometry, LimitsTakeTheStartPointTheObserverAndThePoints) {
   auto empty = Make(hv::hvFreeGrid);
   EXPECT_EQ(**empty->Limit2(hvGlobalSystem, hv::xMin), 3.4028235e38f);
   EXPECT_EQ(**empty->Limit2(hvGlobalSystem, hv::zMax), -3.4028235e38f);
+}
+
+// Every position counts, wherever it lies in the list, and of two zeros the
+// first one met is the limit, as when the points are taken one by one.
+TEST_F(GridGeometry, LimitsOfFreePositionsInAnyOrder) {
+  const struct {
+    std::vector<hv::Vec3f> positions;
+    std::int32_t type;
+    float expected;
+  } cases[] = {
+      {{{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {-7, 0, 0}}, hv::xMin, -7},  // the last, after four
+      {{{1, 0, 0}, {9, 0, 0}, {3, 0, 0}, {4, 0, 0}, {-7, 0, 0}}, hv::xMax, 9},
+      {{{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}, {6, 0, 0}}, hv::xMin, 1},
+      {{{0, 3, 0}, {0, 1, 0}, {0, 2, 0}}, hv::yMin, 1},
+      {{{0, 0, -2}, {0, 0, -8}}, hv::zMin, -8},
+      {{{3, 0, 0}, {-0.0f, 0, 0}, {0.0f, 0, 0}, {2, 0, 0}}, hv::xMin, -0.0f},
+      {{{3, 0, 0}, {0.0f, 0, 0}, {-0.0f, 0, 0}, {2, 0, 0}}, hv::xMin, 0.0f},
+      {{{3, 0, 0}, {3, 0, 0}, {0.0f, 0, 0}, {3, 0, 0}, {3, 0, 0}, {-0.0f, 0, 0}}, hv::xMin, 0.0f},
+      {{{3, 0, 0}, {3, 0, 0}, {-0.0f, 0, 0}, {3, 0, 0}, {3, 0, 0}, {0.0f, 0, 0}}, hv::xMin, -0.0f},
+  };
+  for (const auto& c : cases) {
+    auto grid = Make(hv::hvFreeGrid);
+    // The start point lies beyond every position.
+    const float startX = c.type == hv::xMax ? -50.0f : 5.0f;
+    ASSERT_TRUE((*grid->StartPoint())->SetPosition(startX, 5, 5).ok());
+    for (const hv::Vec3f& p : c.positions) ASSERT_TRUE(grid->AddPosition(-1, p.x, p.y, p.z).ok());
+    const float limit = **grid->Limit(c.type);
+    EXPECT_EQ(limit, c.expected) << c.type;
+    EXPECT_EQ(std::signbit(limit), std::signbit(c.expected)) << c.type;
+  }
 }
 
 TEST_F(GridGeometry, ValidateInOrder) {
