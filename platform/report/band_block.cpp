@@ -196,18 +196,15 @@ class Builder {
 
   void Borders(const TextControl& control, const QRectF& frame) {
     const auto& b = control.Border();
-    if (!b.top && !b.left && !b.right && !b.bottom) return;
+    const FrameSides sides{b.top, b.left, b.right, b.bottom};
+    if (!sides.Any()) return;
     ItemStyle look;
     look.color = b.color;
     look.penWidth = kHairline;
     const StyleRef style = Style(control, Role::Border, std::move(look));
-    auto line = [&](QPointF from, QPointF to) {
+    ForEachSide(frame, sides, [&](QPointF from, QPointF to) {
       Push(LineItem{style, from, to}, std::min(from.y(), to.y()), std::max(from.y(), to.y()), false);
-    };
-    if (b.top) line(frame.topLeft(), frame.topRight());
-    if (b.left) line(frame.topLeft(), frame.bottomLeft());
-    if (b.right) line(frame.topRight(), frame.bottomRight());
-    if (b.bottom) line(frame.bottomLeft(), frame.bottomRight());
+    });
   }
 
   // Lines of text, `width` wide, from `top` down; with `cut`, lines that

@@ -32,11 +32,7 @@ std::vector<PageItem> SeparateFrame(const TextItem& text) {
     look.color = style.outline.value_or(Qt::black);
     look.penWidth = style.penWidth;
     const StyleRef border = StyleRef::Make(std::move(look));
-    const FrameSides& s = style.sides;
-    if (s.top) items.emplace_back(LineItem{border, frame.topLeft(), frame.topRight()});
-    if (s.left) items.emplace_back(LineItem{border, frame.topLeft(), frame.bottomLeft()});
-    if (s.right) items.emplace_back(LineItem{border, frame.topRight(), frame.bottomRight()});
-    if (s.bottom) items.emplace_back(LineItem{border, frame.bottomLeft(), frame.bottomRight()});
+    ForEachSide(frame, style.sides, [&](QPointF from, QPointF to) { items.emplace_back(LineItem{border, from, to}); });
   }
   return items;
 }

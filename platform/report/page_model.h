@@ -46,6 +46,16 @@ struct FrameSides {
   bool operator==(const FrameSides&) const = default;
 };
 
+// Calls `line(from, to)` for each of the `sides` of `frame`, in the order
+// they print: top, left, right, bottom.
+template <class Line>
+void ForEachSide(const QRectF& frame, FrameSides sides, Line&& line) {
+  if (sides.top) line(frame.topLeft(), frame.topRight());
+  if (sides.left) line(frame.topLeft(), frame.bottomLeft());
+  if (sides.right) line(frame.topRight(), frame.bottomRight());
+  if (sides.bottom) line(frame.bottomLeft(), frame.bottomRight());
+}
+
 // What the items a control prints alike share: a field printed on every row
 // holds one style and its own text and place, so that a large report costs
 // what it shows. Each kind of item reads the members it needs: texts the

@@ -43,10 +43,7 @@ class ItemPainter {
     const QRectF frame = item.Frame();
     p_.setPen(Pen(style.outline.value_or(Qt::black), style.penWidth));
     penStyle_ = nullptr;
-    if (style.sides.top) p_.drawLine(frame.topLeft(), frame.topRight());
-    if (style.sides.left) p_.drawLine(frame.topLeft(), frame.bottomLeft());
-    if (style.sides.right) p_.drawLine(frame.topRight(), frame.bottomRight());
-    if (style.sides.bottom) p_.drawLine(frame.bottomLeft(), frame.bottomRight());
+    ForEachSide(frame, style.sides, [this](QPointF from, QPointF to) { p_.drawLine(from, to); });
   }
 
   void operator()(const LineItem& item) {
