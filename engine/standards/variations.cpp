@@ -1,5 +1,6 @@
 #include "engine/standards/variations.h"
 
+#include <cmath>
 #include <new>
 
 namespace hv {
@@ -33,14 +34,24 @@ Status Variations::Derive() const {
   std::vector<float> values;
   try {
     if (step_ > kChangeTolerance) {
-      const double limit = static_cast<double>(max_) + static_cast<double>(kChangeTolerance);
-      for (std::size_t k = 0;; ++k) {
-        const double x = static_cast<double>(k) * static_cast<double>(step_) + static_cast<double>(min_);
-        // A NaN bound never stops the walk; the size limit does.
-        if (x > limit) break;
-        if (values.size() == kMaxDerivedValues) return Error(Code::MinMaxStepInvalid);
-        values.push_back(static_cast<float>(x));
-      }
+      const double min = static_cast<double>(min_);
+      const double max = static_cast<double>(max_);
+      const double step = static_cast<double>(step_);
+      // A decimal step is never exact in single precision: 0.1f is a little
+      // above 0.1, so after 300 steps from 20 the walk passes 50 by more than
+      // any fixed epsilon. The tolerance is therefore a share of one step,
+      // which keeps the top value however many steps lead to it, and still
+      // leaves out a top that the steps do not reach (0 to 1 by 0.3).
+      const double steps = (max - min) / step + kStepShareTolerance;
+      // A NaN or endless bound read from a file is refused like a huge range.
+      if (!(steps < static_cast<double>(kMaxDerivedValues))) return Error(Code::MinMaxStepInvalid);
+      const auto count = static_cast<std::size_t>(std::floor(steps)) + 1;
+      values.reserve(count);
+      for (std::size_t k = 0; k < count; ++k) values.push_back(static_cast<float>(static_cast<double>(k) * step + min));
+      // The last value lies within the tolerance of the top; a user who asked
+      // for 20 to 50 reads 50 in every list and printout, not 50.0000005.
+      if (std::fabs(static_cast<double>(count - 1) * step + min - max) <= kStepShareTolerance * step)
+        values.back() = max_;
     } else {
       values.push_back(min_);
     }

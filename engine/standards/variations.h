@@ -19,6 +19,9 @@ class Variations : public Object, public Persistent {
   // A range deriving more values than this is refused like an invalid range,
   // instead of filling memory with millions of values nobody could search.
   static constexpr std::size_t kMaxDerivedValues = 100000;
+  // How far, as a share of one step, the top of a range may be missed by the
+  // rounding of its step and still be derived (and then printed as the top).
+  static constexpr double kStepShareTolerance = 1e-4;
 
   static std::shared_ptr<Variations> Create();
   std::string_view ProgID() const override { return "HVCompute.Variations.1"; }

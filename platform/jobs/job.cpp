@@ -1,6 +1,7 @@
 #include "platform/jobs/job.h"
 
 #include <exception>
+#include <new>
 #include <utility>
 
 namespace hv::jobs {
@@ -18,6 +19,9 @@ void Job::Run(std::stop_token token, Work work) {
   try {
     JobContext context(token, done_, total_);
     outcome = work(context) ? JobState::Finished : JobState::Stopped;
+  } catch (const std::bad_alloc&) {
+    // Said as the user reads it: "std::bad_alloc" tells a designer nothing.
+    failure_ = kNoMemory;
   } catch (const std::exception& e) {
     failure_ = e.what();
   } catch (...) {

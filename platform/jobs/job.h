@@ -40,10 +40,15 @@ class JobContext {
   std::atomic<std::int64_t>& total_;
 };
 
+// The failure of a job whose work ran out of memory.
+inline constexpr const char* kNoMemory = "not enough memory";
+
 // One piece of work on its own thread. The work answers true when it
 // completed and false when it stopped on request; an exception it ends with
-// makes the job Failed with the exception's text. Destroying a job that
-// still runs asks it to stop and waits for it.
+// makes the job Failed with the exception's text (kNoMemory for a failed
+// allocation). Destroying a job that still runs asks it to stop and waits for
+// it. A thread that cannot be started throws std::system_error from the
+// constructor, as std::jthread does.
 class Job {
  public:
   using Work = std::function<bool(JobContext&)>;

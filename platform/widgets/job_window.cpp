@@ -15,6 +15,9 @@
 #include <condition_variable>
 #include <limits>
 #include <mutex>
+#include <new>
+#include <optional>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -113,7 +116,17 @@ class JobWindow : public QDialog {
 }  // namespace
 
 JobOutcome RunJobWithWindow(const JobWindowTexts& texts, std::int64_t total, jobs::Job::Work work) {
-  jobs::Job job(held ? Held(std::move(work)) : std::move(work));
+  std::optional<jobs::Job> started;
+  try {
+    started.emplace(held ? Held(std::move(work)) : std::move(work));
+  } catch (const std::system_error& e) {
+    // No thread for the work (the system's limit of threads, or its memory):
+    // a failure like any other of the work, told to the caller with its cause.
+    return {jobs::JobState::Failed, std::string(kNoThread) + " (" + e.what() + ")"};
+  } catch (const std::bad_alloc&) {
+    return {jobs::JobState::Failed, jobs::kNoMemory};
+  }
+  jobs::Job& job = *started;
   jobs::Job* const outer = std::exchange(running, &job);
   {
     JobWindow window(job, texts, total);

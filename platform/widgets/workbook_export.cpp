@@ -312,6 +312,7 @@ QString StorageReason(const hv::Status& status) {
     case hv::Code::STG_E_ACCESSDENIED: return QStringLiteral("access denied");
     case hv::Code::STG_E_MEDIUMFULL: return QStringLiteral("the disk is full");
     case hv::Code::STG_E_WRITEFAULT: return QStringLiteral("the disk refused a write");
+    case hv::Code::E_OUTOFMEMORY: return QStringLiteral("not enough memory or other resources of the system");
     default: return QStringLiteral("0x") + QString::number(status.value(), 16).toUpper().rightJustified(8, QLatin1Char('0'));
   }
 }

@@ -7,6 +7,8 @@
 #include "platform/widgets/desktop.h"
 #include "varizove/report/grid_section_parts.h"
 #include "varizove/services/entry_guard.h"
+#include "varizove/services/app_state.h"
+#include "varizove/services/project_procedures.h"
 
 namespace hv::reports {
 
@@ -18,6 +20,7 @@ namespace {
 const QColor kGrey(224, 224, 224);
 const report::Borders kOpenBottom{true, true, true, false};
 const report::Borders kBoxed{true, true, true, true};
+constexpr std::int32_t kNotComputed = 6872;
 
 // The average the title band prints.
 bool TitleWeighted(const hv::Project& project, const hv::Grid& grid, std::int32_t code,
@@ -248,9 +251,14 @@ rptGridResult::rptGridResult(SectionContext context)
     const bool weighted = TitleWeighted(p, *GridOf(*this, iGrid), code, cfg, ext);
     if (!p.IsAStandard()) lblAve.SetCaption(AverageCaption(weighted) + QStringLiteral(" :"));
     txtAve.SetText(quantity(summary(weighted ? hvWAve : hvAAve)));
-    txtMinAve.SetText(percent(summary(weighted ? hvMinOnWAve : hvMinOnAAve)));
+    const auto uniformity = [&](std::int32_t which) {
+      return mdlGlobal::UniformityExists(*GridOf(*this, iGrid), code, which, cfg, ext)
+                 ? percent(summary(which))
+                 : mdlGlobal::UIText(kNotComputed);
+    };
+    txtMinAve.SetText(uniformity(weighted ? hvMinOnWAve : hvMinOnAAve));
     txtMax.SetText(quantity(summary(hvMax)));
-    txtMinMax.SetText(percent(summary(hvMinOnMax)));
+    txtMinMax.SetText(uniformity(hvMinOnMax));
     if (code != hvILE) {
       title.SetHeight(780);
       return;

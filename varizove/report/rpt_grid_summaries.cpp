@@ -5,6 +5,8 @@
 #include "engine/hvcompute.h"
 #include "varizove/report/grid_section_parts.h"
 #include "varizove/services/entry_guard.h"
+#include "varizove/services/app_state.h"
+#include "varizove/services/project_procedures.h"
 #include "varizove/services/procedures.h"
 
 namespace hv::reports {
@@ -15,6 +17,7 @@ using namespace grid;
 namespace {
 
 const QColor kGrey(224, 224, 224);
+constexpr std::int32_t kNotComputed = 6872;
 
 struct Columns {
   report::Field* description;
@@ -35,8 +38,12 @@ void FillRow(const Columns& row, const hv::Grid& grid, std::int32_t code, std::i
   row.min->SetText(QuantityText(summary(hvMin), precision));
   row.max->SetText(QuantityText(summary(hvMax), precision));
   row.ave->SetText(QuantityText(summary(weighted ? hvWAve : hvAAve), precision));
-  row.minAve->SetText(QuantityText(summary(weighted ? hvMinOnWAve : hvMinOnAAve), hvPrecisionPE));
-  row.minMax->SetText(QuantityText(summary(hvMinOnMax), hvPrecisionPE));
+  const auto uniformity = [&](std::int32_t which) {
+    return mdlGlobal::UniformityExists(grid, code, which, cfg, ext) ? QuantityText(summary(which), hvPrecisionPE)
+                                                                    : mdlGlobal::UIText(kNotComputed);
+  };
+  row.minAve->SetText(uniformity(weighted ? hvMinOnWAve : hvMinOnAAve));
+  row.minMax->SetText(uniformity(hvMinOnMax));
 }
 
 Columns AddColumns(report::Band& detail, int descriptionLeft, int descriptionWidth,

@@ -210,6 +210,11 @@ class FreeSummary {
     const QString unit = quantity.unitText ? out_.Text(quantity.unitText) : QStringLiteral("cd");
     const QString close = out_.Text(1821);
     auto line = [&](std::int32_t summary, const QString& label, hv::hvPrecisionCode precision) -> hv::Status {
+      const bool ratio = summary == hv::hvMinOnMax || summary == hv::hvMinOnAAve || summary == hv::hvMinOnWAve;
+      if (ratio && !mdlGlobal::UniformityExists(grid, quantity.code, summary, j, ext)) {
+        out_.Line(level, label, out_.Text(kNotComputed));
+        return {};
+      }
       HV_ASSIGN(const float value, grid.Summary(quantity.code, summary, j, ext));
       return out_.Figure(level, label, value, precision);
     };

@@ -52,6 +52,15 @@ bool GridSummary(const hv::Grid& grid, std::int32_t calculationCode, std::int32_
   return grid.Summary(calculationCode, kWeightedAverage, indexConfiguration, indexExt).ok();
 }
 
+bool UniformityExists(const hv::Grid& grid, std::int32_t code, std::int32_t ratio, std::int32_t indexConfiguration,
+                      std::int32_t indexExt) {
+  std::int32_t over = hv::hvMax;
+  if (ratio == hv::hvMinOnAAve) over = hv::hvAAve;
+  if (ratio == hv::hvMinOnWAve) over = hv::hvWAve;
+  const hv::Result<float> denominator = grid.Summary(code, over, indexConfiguration, indexExt);
+  return !denominator.ok() || *denominator > 0;
+}
+
 bool GridComputes(const hv::Grid& grid, std::int32_t code) {
   if (grid.Type() == hv::hvUndefinedGrid) return false;
   const hv::Result<bool> computes = grid.Calculation(code);

@@ -33,6 +33,15 @@ hv::Status ShrinkLabels(const hv::Project& project);
 bool GridSummary(const hv::Grid& grid, std::int32_t calculationCode, std::int32_t indexConfiguration,
                  std::int32_t indexExt);
 
+// Whether the uniformity `ratio` (hvMinOnMax, hvMinOnAAve or hvMinOnWAve) of
+// quantity `code` on the grid exists: over a maximum or an average of 0 (a
+// configuration without luminaires, a grid nothing lights) it is 0 over 0,
+// shown as not computed rather than as a uniformity of 0. A grid whose
+// figures cannot be read counts as having it, so that the read of the ratio
+// itself reports the failure.
+bool UniformityExists(const hv::Grid& grid, std::int32_t code, std::int32_t ratio, std::int32_t indexConfiguration,
+                      std::int32_t indexExt);
+
 // Whether the grid computes the quantity `code`. A grid of no type (only a
 // file can hold one: every add command makes a new grid rectangular) computes
 // nothing, so the views pass over it instead of failing on its flags.

@@ -5,6 +5,7 @@
 #include "engine/geometry/grids.h"
 #include "engine/geometry/point3d.h"
 #include "engine/project/project_attachments.h"
+#include "varizove/services/project_procedures.h"
 
 namespace mdlGrid {
 
@@ -12,6 +13,8 @@ using namespace mdlSheet;
 using namespace hv::browser;
 
 namespace {
+
+constexpr std::int32_t kNotComputed = 6872;
 
 // Projects of the first file layout chose the average by their standard.
 bool FirstLayout(const hv::Project& project) { return FromText(project.Version()) == "1.0.0"; }
@@ -118,11 +121,17 @@ hv::Status FillGridResults(SheetGrid& browser, SheetHost& host, hv::Project& pro
     HV_TRY(measure("AAVE", 1823, aAve));
   else if (!a)
     HV_TRY(measure("WAVE", 1824, wAve));
-  HV_TRY(figure("MIMA", host.Text(1825), minOnMax, hv::hvPrecisionPE));
+  // 0 over 0 is no uniformity: said as not computed, as the summary says it.
+  auto uniformity = [&](const char* key, std::int32_t labelText, std::int32_t ratioCode, float value) {
+    if (!mdlGlobal::UniformityExists(*grid, code, ratioCode, cfg, ext))
+      return AddRow(browser, 2, key, host.Text(labelText), host.Text(kNotComputed), hvStatic, hvNone).status();
+    return figure(key, host.Text(labelText), value, hv::hvPrecisionPE);
+  };
+  HV_TRY(uniformity("MIMA", 1825, hv::hvMinOnMax, minOnMax));
   if (!w)
-    HV_TRY(figure("MIAAV", host.Text(1826), aRatio, hv::hvPrecisionPE));
+    HV_TRY(uniformity("MIAAV", 1826, hv::hvMinOnAAve, aRatio));
   else if (!a)
-    HV_TRY(figure("MIWAV", host.Text(1827), wRatio, hv::hvPrecisionPE));
+    HV_TRY(uniformity("MIWAV", 1827, hv::hvMinOnWAve, wRatio));
   if (code == hv::hvILE) {
     HV_TRY(AddRow(browser, 3, "ILEDETAIL", host.Text(1883), QString(), hvStatic, hvNone).status());
     HV_ASSIGN(const auto below, grid->PointBelowLuminaire());

@@ -63,6 +63,41 @@ TEST_F(VariationsTest, RangesDeriveTheirValues) {
   EXPECT_EQ(v->At(-1).status(), Code::IndexOutOfLimit);
 }
 
+// Decimal steps are never exact in single precision, so a walk of many steps
+// drifts past the top by more than a fixed epsilon; the top is still a value
+// of the range when the steps lead to it, and only then.
+TEST_F(VariationsTest, LongRangesOfDecimalStepsKeepTheirTop) {
+  struct Case {
+    float min, max, step;
+    std::int32_t count;
+    float last;
+  } cases[] = {
+      {20, 50, 0.1f, 301, 50},        // 300 steps of 0.1f reach 50.00000045
+      {0, 2.1f, 0.7f, 4, 2.1f},
+      {8, 12, 0.2f, 21, 12},
+      {0.5f, 60, 0.5f, 120, 60},
+      {1, 100, 0.01f, 9901, 100},
+      {0, 1, 0.3f, 4, 0.9f},          // the steps stop short of 1: no 1.2, no 1
+      {3, 5, 0, 1, 3},                // no step: Min alone
+      {7, 7, 0.5f, 1, 7},             // Min = Max
+      {-2.5f, 2.5f, 0.1f, 51, 2.5f},  // through zero
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.min << " to " << k.max << " by " << k.step);
+    ASSERT_TRUE(v->Set(k.min, k.max, k.step).ok());
+    const Floats values = Values();
+    ASSERT_EQ(static_cast<std::int32_t>(values.size()), k.count);
+    EXPECT_EQ(values.front(), k.min);
+    EXPECT_NEAR(values.back(), k.last, 1e-6);
+    // A top that is reached is the top itself, as typed, not its rounding.
+    if (k.last == k.max) {
+      EXPECT_EQ(values.back(), k.max);
+    }
+    for (std::size_t i = 1; i < values.size(); ++i)
+      ASSERT_NEAR(values[i] - values[i - 1], k.step, 1e-4) << "at " << i;
+  }
+}
+
 TEST_F(VariationsTest, InvalidRangesAreRefused) {
   ASSERT_TRUE(v->Set(3, 5, 1).ok());
   ClearFlags();

@@ -4,10 +4,12 @@
 #include "end_to_end_fixture.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <cmath>
 
 #include "controls/browser/browser_model.h"
@@ -19,6 +21,7 @@
 #include "platform/widgets/text_field.h"
 #include "platform/widgets/spread_grid.h"
 #include "selection/matrix_browser.h"
+#include "support/thread_start_failure.h"
 #include "varizove/mainwindow/window_life_cycle_host.h"
 #include "varizove/results/frm_result.h"
 #include "varizove/search/frm_solutions_assistant.h"
@@ -151,6 +154,74 @@ TEST_P(EndToEnd, SolutionSearchRunHandedOverSavedAndReopened) {
   CheckClean();
 }
 
+// A spacing range of a hundred decimal steps, 20 to 30 m by 0.1, searched
+// through the assistant: its top, often the cheapest arrangement, is tried
+// and heads the list sorted by spacing. Then the exports of the solutions
+// whose work cannot start (no thread to be had) say so, naming their file,
+// and write nothing.
+TEST_P(EndToEnd, ASpacingRangeOfDecimalStepsReachesItsTopAndFailedExportsSaySo) {
+  AnswerNew(QStringLiteral("SFCEN2004"));
+  modal_.Answer(QStringLiteral("frmSolutionsAssistant"), {[this](QDialog& d) {
+                  auto& f = static_cast<frmSolutionsAssistant&>(d);
+                  d.show();
+                  const auto field = [&d](const char* name) {
+                    return d.findChild<hv::widgets::NumberField*>(QString::fromLatin1(name));
+                  };
+                  d.findChild<hv::statebutton::StateButton*>(QStringLiteral("optArrangement(0)"))->Value(true);
+                  Write(field("txtCount"), "2");
+                  Write(field("txtLane"), "3.5");
+                  auto* rTables = d.findChild<QComboBox*>(QStringLiteral("cboRTable"));
+                  rTables->setCurrentIndex(rTables->findText(QStringLiteral("RT7")));
+                  f.cboRTable_Click();
+                  for (const auto& [name, text] :
+                       {std::pair{"txtMinSpacing", "20"}, std::pair{"txtMaxSpacing", "30"},
+                        std::pair{"txtStepSpacing", "0.1"}, std::pair{"txtMinHeight", "10"},
+                        std::pair{"txtMaxHeight", "10"}, std::pair{"txtStepHeight", "0"}})
+                    Write(field(name), text);
+                  for (const char* name : {"txtMinOverhang", "txtMaxOverhang", "txtStepOverhang", "txtMinInclination",
+                                           "txtMaxInclination", "txtStepInclination"})
+                    Write(field(name), "0");
+                  TickIsoAndCalculate(f, W());
+                }});
+  varizove::vedEdiradur& w = Start();
+  ASSERT_TRUE(w.CurrentBatch()) << Status().toStdString();
+  const hv::StandardBatch& batch = *w.CurrentBatch();
+  EXPECT_EQ(batch.CountIterations().value_or(-1), 101);
+  const auto solutions = batch.Solutions().value();
+  ASSERT_GT(solutions->Count(), 0);
+  // The list comes sorted by spacing, longest first: its first row is 30 m.
+  const std::int32_t first = w.Children().solutions->RetrieveIndex(1);
+  EXPECT_EQ(solutions->Item(first).value()->Spacing(), 30.0f);
+  float longest = 0;
+  for (std::int32_t i = 0; i < solutions->Count(); ++i)
+    longest = std::max(longest, solutions->Item(i).value()->Spacing());
+  EXPECT_EQ(longest, 30.0f);
+
+  struct Export {
+    const char* tool;
+    const char* file;
+  };
+  for (const Export e : {Export{"ID_ExportSolutionsPDF", "solutions.pdf"},
+                         Export{"ID_ExportSolutionsExcel", "solutions.xlsx"}}) {
+    SCOPED_TRACE(e.tool);
+    const QString target = ProjectFile(e.file);
+    const QStringList before = QDir(ProjectFile("")).entryList(QDir::Files);
+    presenter_.AnswerFile(target);
+    presenter_.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+    {
+      const hv::testing::ThreadStartFailure noThread;
+      Click(e.tool);
+      EXPECT_EQ(noThread.Failed(), 1);
+    }
+    const auto& said = presenter_.Last<hv::widgets::MessageRequest>();
+    EXPECT_TRUE(said.text.contains(QStringLiteral("\"%1\"").arg(target))) << said.text.toStdString();
+    EXPECT_TRUE(said.text.contains(QStringLiteral("the system could not start the work"))) << said.text.toStdString();
+    EXPECT_EQ(said.icon, hv::widgets::MessageIcon::Error);
+    // Nothing written: not the file, nor a part or temporary beside it.
+    EXPECT_EQ(QDir(ProjectFile("")).entryList(QDir::Files), before);
+  }
+  CheckClean();
+}
 
 // One lane, one number through the main window: a CEN 2004 search of one
 // pole arrangement on either driving side, over two and three lanes, its row

@@ -513,6 +513,31 @@ TEST_F(GridSections, SummaryOverTheEnabledConfigurations) {
   EXPECT_TRUE(TextsOf(*document, "txtDescription").isEmpty());
 }
 
+// A configuration without luminaires lights nothing: its uniformities are 0
+// over 0 and print as not computed, in the summary table and in the title of
+// the grid's value table, while a lit configuration beside it prints its own.
+TEST_F(GridSections, UniformitiesOverNothingPrintAsNotComputed) {
+  Configuration();
+  Configuration();
+  auto grid = Grid(hvRectangularGrid, 2, 1, 1, 1);
+  Check(grid->Calculation(hvIlluminance, true));
+  Fill(*grid, hvIlluminance, 0, [](int, int) { return 0.0f; });
+  Fill(*grid, hvIlluminance, 1, [](int ix, int) { return ix == 0 ? 10.0f : 40.0f; });
+  Check(project_->AverageMethod(hvArithmeticAverage));
+  const QString none = mdlGlobal::UIText(6872);
+  ASSERT_EQ(none, QStringLiteral("No calculated"));
+  auto document = RunFixed(*Make("rptSummaryGridClc", {{"eCode", 1}, {"iGrid", 0}, {"iExt", -1}}));
+  EXPECT_EQ(TextsOf(*document, "txtMax"), (QStringList{"0", "40"}));
+  EXPECT_EQ(TextsOf(*document, "txtMinMax"), (QStringList{none, "25"}));
+  EXPECT_EQ(TextsOf(*document, "txtMinAve"), (QStringList{none, "40"}));
+  document = RunFixed(*Table(0, hvIlluminance));
+  EXPECT_EQ(TextsOf(*document, "txtMinMax"), QStringList{none});
+  EXPECT_EQ(TextsOf(*document, "txtMinAve"), QStringList{none});
+  document = RunFixed(*Table(0, hvIlluminance, 0, 1));
+  EXPECT_EQ(TextsOf(*document, "txtMinMax"), QStringList{"25 "});
+  EXPECT_EQ(TextsOf(*document, "txtMinAve"), QStringList{"40 "});
+}
+
 TEST_F(GridSections, SummaryHeadingsOfEachQuantity) {
   Configuration();
   auto grid = Grid(hvRectangularGrid, 2, 1, 1, 1);

@@ -67,6 +67,35 @@ TEST_F(FreeSummary, OneRectangularIlluminanceGridWeighted) {
                                                  "\t\t\tMin/Weighted Ave. [%] : 40.0\r\n"));
 }
 
+// Over a grid nothing lights (a configuration without luminaires) a
+// uniformity is 0 over 0: not computed, not 0. A grid with one dark point
+// has a real uniformity of 0, and keeps it.
+TEST_F(FreeSummary, UniformitiesOverNothingAreNotComputed) {
+  Item(project->Configurations()->Add());
+  Check(project->AverageMethod(hv::hvArithmeticAverage));
+  Check(settings().Precision(hv::hvPrecisionIL, 1));
+  Check(settings().Precision(hv::hvPrecisionPE, 1));
+  RectangularGrid(*project, hv::hvIlluminance, 2, 2, {0, 0, 0, 0})->ID_(1);
+  RectangularGrid(*project, hv::hvIlluminance, 2, 2, {0, 10, 20, 30})->ID_(2);
+  const auto summary = Write(*project);
+  EXPECT_TRUE(summary.status.ok());
+  EXPECT_EQ(summary.text, kHead + QStringLiteral("Configuration (1)\r\n"
+                                                 "\tGrid (1)\r\n"
+                                                 "\t\tIlluminance\r\n"
+                                                 "\t\t\tMinimum [Lux] : 0.0\r\n"
+                                                 "\t\t\tMaximum [Lux] : 0.0\r\n"
+                                                 "\t\t\tArithmetic Ave. [Lux] : 0.0\r\n"
+                                                 "\t\t\tMin/Max [%] : No calculated\r\n"
+                                                 "\t\t\tMin/Arith. Ave. [%] : No calculated\r\n"
+                                                 "\tGrid (2)\r\n"
+                                                 "\t\tIlluminance\r\n"
+                                                 "\t\t\tMinimum [Lux] : 0.0\r\n"
+                                                 "\t\t\tMaximum [Lux] : 30.0\r\n"
+                                                 "\t\t\tArithmetic Ave. [Lux] : 15.0\r\n"
+                                                 "\t\t\tMin/Max [%] : 0.0\r\n"
+                                                 "\t\t\tMin/Arith. Ave. [%] : 0.0\r\n"));
+}
+
 // Two configurations (the second disabled), a polar grid, a disabled grid, a
 // luminance grid, radial illuminance under a camera, semi-cylindrical
 // illuminance in two directions, an ILE grid and two glare observers.

@@ -53,13 +53,17 @@ report::OutputResult WriteWithProgress(const std::shared_ptr<const report::Docum
   texts.title = mdlGlobal::UIText(1744);
   texts.count = QStringLiteral("Page %1 of %2");
   texts.cancel = mdlGlobal::UILanguage() ? mdlGlobal::UIText(61) : QStringLiteral("Cancel");
-  (void)widgets::RunJobWithWindow(texts, pages, [&handed, &target, &written](jobs::JobContext& context) {
-    written = report::WritePdf(handed, target, [&context](int painted, int count) {
-      context.Report(painted, count);
-      return !context.StopRequested();
-    });
-    return !written.stopped;
-  });
+  const widgets::JobOutcome ran =
+      widgets::RunJobWithWindow(texts, pages, [&handed, &target, &written](jobs::JobContext& context) {
+        written = report::WritePdf(handed, target, [&context](int painted, int count) {
+          context.Report(painted, count);
+          return !context.StopRequested();
+        });
+        return !written.stopped;
+      });
+  // Work that never ran or ended in an exception wrote nothing, whatever
+  // `written` still says.
+  if (ran.state == jobs::JobState::Failed) return {false, QString::fromStdString(ran.failure)};
   return written;
 }
 

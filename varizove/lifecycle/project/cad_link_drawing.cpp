@@ -79,7 +79,7 @@ hv::Status CADLinkDrawing::SaveDrawing(const QString& fileName) {
   texts.title = mdlGlobal::UIText(kExportTitle, QStringLiteral("Export to CAD File ..."));
   texts.count = QStringLiteral("%1 of %2 entities");
   texts.cancel = mdlGlobal::UIText(kCancel, QStringLiteral("Cancel"));
-  (void)hv::widgets::RunJobWithWindow(
+  const hv::widgets::JobOutcome ran = hv::widgets::RunJobWithWindow(
       texts, static_cast<std::int64_t>(entities), [copy, path, &written](hv::jobs::JobContext& context) {
         written = hv::cad::WriteDxf(*copy, path, [&context](std::int64_t done, std::int64_t total) {
           context.Report(done, total);
@@ -87,6 +87,9 @@ hv::Status CADLinkDrawing::SaveDrawing(const QString& fileName) {
         });
         return written != hv::Code::E_ABORT;
       });
+  // A job that could not start or ran out of memory wrote nothing; a status
+  // carries no text, so the shortage is told as the memory it most often is.
+  if (ran.state == hv::jobs::JobState::Failed) return hv::Code::E_OUTOFMEMORY;
   return written;
 }
 
