@@ -77,7 +77,7 @@ void AppendLog(const fs::path& log, const QString& reason, const QString& detail
   std::ofstream out(log, std::ios::binary | std::ios::app);
   const QString entry = QString(45, QLatin1Char('*')) + QLatin1Char('\n') +
                         QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat) + QLatin1Char('\n') +
-                        reason + QLatin1Char('\n') + detail + QLatin1Char('\n');
+                        reason + QLatin1Char('\n') + (detail.isEmpty() ? QString() : detail + QLatin1Char('\n'));
   out << entry.toStdString();
 }
 

@@ -148,10 +148,16 @@ TEST(CatalogMerge, ProgramEndsQuietlyWhenAFileIsMissing) {
 }
 
 // A backup written by another program: the catalogue's tables without their
-// column types enforced, so that a number column can hold a text.
+// column types or checks enforced, so that a number column can hold a text.
 void LooseBackup(const fs::path& path, const std::string& rows) {
   std::string schema = ReadText(fs::path(HV_TEST_DATA) / ".." / ".." / "catalog" / "schema.sql");
   for (std::size_t at; (at = schema.find(" STRICT")) != std::string::npos;) schema.erase(at, 7);
+  // Nor any check: " CHECK (...)" goes, with the parentheses inside it.
+  for (std::size_t at; (at = schema.find(" CHECK (")) != std::string::npos;) {
+    std::size_t end = at + 8;
+    for (int depth = 1; depth > 0; ++end) depth += schema[end] == '(' ? 1 : schema[end] == ')' ? -1 : 0;
+    schema.erase(at, end - at);
+  }
   fs::remove(path);
   ASSERT_EQ(Exec(path, schema), "");
   ASSERT_EQ(Exec(path, rows), "");
@@ -190,12 +196,13 @@ TEST(CatalogMerge, RefusesValuesThatWouldBeMergedAsOthersAndNamesOutsideTheFolde
     const char* value;
     const char* says;
   };
+      {"nIP", "'two'", "its field nIP holds \"two\", which is not a number"},
   const Case cases[] = {
       {"nWattage", "'abc'", "its field nWattage holds \"abc\", which is not a number"},
       {"nWattage", "''", "its field nWattage holds \"\", which is not a number"},
       {"nWattage", "2.5", "its field nWattage holds 2.5, which is not a whole number from -2147483648 to 2147483647"},
       {"nFmt", "5000000000", "its field nFmt holds 5000000000, which is not a whole number"},
-      {"nIP", "'two'", "its field nIP holds \"two\", which is not a number"},
+      {"nIncLabo", "'two'", "its field nIncLabo holds \"two\", which is not a number"},
       {"nFlags", "'5x'", "its field nFlags holds \"5x\", which is not a number"},
       {"nCompetitor", "'yes'", "its field nCompetitor holds \"yes\", which is not a number"},
       {"dLength", "'1,5'", "its field dLength holds \"1,5\", which is not a number"},
