@@ -196,8 +196,8 @@ TEST(CatalogMerge, RefusesValuesThatWouldBeMergedAsOthersAndNamesOutsideTheFolde
     const char* value;
     const char* says;
   };
-      {"nIP", "'two'", "its field nIP holds \"two\", which is not a number"},
   const Case cases[] = {
+      {"nIP", "'two'", "its field nIP holds \"two\", which is not a number"},
       {"nWattage", "'abc'", "its field nWattage holds \"abc\", which is not a number"},
       {"nWattage", "''", "its field nWattage holds \"\", which is not a number"},
       {"nWattage", "2.5", "its field nWattage holds 2.5, which is not a whole number from -2147483648 to 2147483647"},
