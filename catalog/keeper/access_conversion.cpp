@@ -188,7 +188,7 @@ std::optional<QString> OfferAccessConversion(const QString& mdb, const Catalogue
   if (!brought.refused.empty())
     hv::widgets::ShowMessage(
         QStringLiteral("These luminaires name a file with a name that is not a file name (one name, without a "
-                       "folder, \"/\", \"\\\", \"*\" or \"?\", and neither \".\" nor \"..\"); it was neither "
+                       "folder, \"/\", a backslash, \"*\" or \"?\", and neither \".\" nor \"..\"); it was neither "
                        "looked for nor copied:\n\n") +
             Lines(brought.refused, 30),
         kTitle, hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Warning);

@@ -53,7 +53,7 @@ Outcome MergeCatalog(const fs::path& catalogue, const fs::path& backup) {
     if (read.refusal) return refused(i, "cannot be read: " + *read.refusal);
     if (const auto name = RowFileNameRefusal(read.row))
       return refused(i, "cannot be merged: its field " + name->field + " holds \"" + name->name +
-                            "\", which is not a file name (one name, without a folder, \"/\", \"\\\", \"*\" or \"?\","
+                            "\", which is not a file name (one name, without a folder, \"/\", a backslash, \"*\" or \"?\","
                             " and neither \".\" nor \"..\")");
   }
   // A row the catalogue refuses stops the whole merge; the message names

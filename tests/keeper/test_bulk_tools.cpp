@@ -259,6 +259,8 @@ TEST(KeeperImportDb, AFileNameOutsideItsFolderIsRefusedByFieldAndNothingIsWritte
       if (!*name && std::string(field.column) != "cMatrix") continue;
       SCOPED_TRACE(std::string(field.column) + " = \"" + name + "\"");
       ImportDb f;
+      f.Dir("from/mat/sub");
+      f.Dir("from/pic/sub");
       for (const char* bait : {"from/x.jpg", "from/mat/sub/x.jpg", "from/pic/sub/x.jpg", "from/cat/sub/x.jpg",
                                "from/x.jpg.ies", "from/mat/sub/x.jpg.ies"})
         f.temp.Write(bait, "bait");
@@ -273,7 +275,7 @@ TEST(KeeperImportDb, AFileNameOutsideItsFolderIsRefusedByFieldAndNothingIsWritte
                                    ") of the catalogue \"" + f.other.string() + "\" cannot be imported: the field " +
                                    field.caption + " holds \"" + name +
                                    "\", which is not a file name (one name, not empty, without a folder, \"/\", "
-                                   "\"\\\", \"*\" or \"?\", and neither \".\" nor \"..\"). Nothing was imported.");
+                                   "a backslash, \"*\" or \"?\", and neither \".\" nor \"..\"). Nothing was imported.");
       EXPECT_EQ(keeper_test::ReadText(f.main), db);
       EXPECT_EQ(Snapshot(f.temp.Path()), files);
       EXPECT_FALSE(fs::exists("/abs/x.jpg"));
@@ -295,20 +297,23 @@ TEST(KeeperAccessFiles, ANameOutsideItsFolderIsNeitherLookedForNorCopied) {
                                       "' WHERE cMatrix = 'lum2'");
     hv::catalog::Connection db;
     ASSERT_TRUE(db.Open(converted));
-    for (const char* file : {"old/lum2.ies", "old/p.jpg", "old/sub/x.jpg", "x.jpg", "old/x.jpg"}) f.temp.Write(file, "x");
+    f.Dir("old/sub");
+    for (const char* file : {"old/lum2.ies", "old/p.jpg"}) f.temp.Write(file, "x");
+    for (const char* file : {"old/sub/x.jpg", "old/x.jpg"}) f.temp.Write(file, "bait");
     hv::keeper::CatalogueFolders folders;
     for (auto& m : folders.matrix) m = f.Dir("new/mat");
     folders.pictures = f.Dir("new/pic");
-    const auto before = Snapshot(f.temp.Path());
+    const auto before = Snapshot(f.temp.Path() / "new");
     const hv::keeper::BroughtFiles brought = hv::keeper::BringFiles(db, folders, {f.temp.Path() / "old"});
     EXPECT_EQ(brought.error, std::nullopt);
     EXPECT_EQ(brought.refused, std::vector<std::string>{"Road / Glass / R1 / SON-T 150 W / S1: cPictureDefault \"" +
                                                         std::string(name) + "\""});
     // The matrix and the picture are brought; nothing else is written anywhere.
     auto expected = before;
-    expected["new/mat/lum2.ies"] = "x";
-    expected["new/pic/p.jpg"] = "x";
-    EXPECT_EQ(Snapshot(f.temp.Path()), expected);
+    expected["mat/lum2.ies"] = "x";
+    expected["pic/p.jpg"] = "x";
+    EXPECT_EQ(Snapshot(f.temp.Path() / "new"), expected);
+    EXPECT_FALSE(fs::exists("/abs/x.jpg"));
     EXPECT_EQ(brought.copied, 2);
   }
 }
@@ -521,12 +526,12 @@ TEST(KeeperVersion1, ImportsLampsAndLuminairesLoggingDuplicates) {
   const std::string text = keeper_test::ReadText(f.log);
   EXPECT_EQ(text.rfind(std::string(45, '*') + "\n", 0), 0u);
   // Each duplicate is logged with its file and line.
-  const std::string lum = f.request.lumFile.string();
-  EXPECT_NE(text.find("Line 4 of \"" + lum + "\": Key not unique\n error (Type|Prot|Refl|Source|Watt|Sett|Matrix)"
+  const std::string lumFile = f.request.lumFile.string();
+  EXPECT_NE(text.find("Line 4 of \"" + lumFile + "\": Key not unique\n error (Type|Prot|Refl|Source|Watt|Sett|Matrix)"
                       "O'Neil|P|R|NEW|70| |other\n"),
             std::string::npos)
       << text;
-  EXPECT_NE(text.find("Line 5 of \"" + lum + "\": Key not unique\n error (Type|Prot|Refl|Source|Watt|Sett|Matrix)"
+  EXPECT_NE(text.find("Line 5 of \"" + lumFile + "\": Key not unique\n error (Type|Prot|Refl|Source|Watt|Sett|Matrix)"
                       "X|P|R|NEW|70|S|lum1\n"),
             std::string::npos)
       << text;
@@ -553,14 +558,14 @@ TEST(KeeperVersion1, AFailingLineUndoesTheWholeRunClearingIncluded) {
   EXPECT_EQ(f.Q("SELECT count(*) FROM hvLMF"), "1");
   // The message says where the run stopped, that nothing was imported or
   // cleared, and where the log is; the log keeps the line itself.
-  const QString lum = QString::fromStdString(f.request.lumFile.string());
+  const QString lumFile = QString::fromStdString(f.request.lumFile.string());
   const QString refusal = "Wattage: \"bad\" is not a number; it takes a whole number from 1 to 100000 W.";
-  EXPECT_EQ(f.errors, std::vector<QString>{"The import was abandoned at line 52 of \"" + lum + "\": " + refusal +
+  EXPECT_EQ(f.errors, std::vector<QString>{"The import was abandoned at line 52 of \"" + lumFile + "\": " + refusal +
                                            "\n\nNothing was imported and the catalogue was not cleared: it is as it "
                                            "was before the import. The details are in \"" +
                                            QString::fromStdString(f.log.string()) + "\"."});
   const std::string text = keeper_test::ReadText(f.log);
-  EXPECT_NE(text.find(("Line 52 of \"" + lum + "\": " + refusal + "\n line: T50|R|P|SRC|bad|S50|m50|0|0|1\n")
+  EXPECT_NE(text.find(("Line 52 of \"" + lumFile + "\": " + refusal + "\n line: T50|R|P|SRC|bad|S50|m50|0|0|1\n")
                           .toStdString()),
             std::string::npos)
       << text;
@@ -587,7 +592,7 @@ TEST(KeeperVersion1, ALineOutOfRangeIsRefusedByFileLineAndFieldBeforeAnythingIsW
     const char* refusal;
   };
   const char* const name = "the field Matrix holds \"%1\", which is not a file name (one name, not empty, without a "
-                           "folder, \"/\", \"\\\", \"*\" or \"?\", and neither \".\" nor \"..\")";
+                           "folder, \"/\", a backslash, \"*\" or \"?\", and neither \".\" nor \"..\")";
   const Case cases[] = {
       {true, "L|70|1|5", "LDF: 5 is out of range; it takes a number above 0, up to 1."},
       {true, "L|70|1|0", "LDF: 0 is out of range; it takes a number above 0, up to 1."},

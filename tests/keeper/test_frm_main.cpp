@@ -848,7 +848,7 @@ TEST_F(MainWindowInput, UpdateFixtureTableRefusesAPictureNameWithAFolder) {
   RealBoxes boxes;
   QTest::mouseClick(&tab.ApplyButton(), Qt::LeftButton);
   EXPECT_EQ(boxes.texts, QStringList{"The field Picture holds \"../x.jpg\", which is not a file name (one name, not "
-                                     "empty, without a folder, \"/\", \"\\\", \"*\" or \"?\", and neither \".\" "
+                                     "empty, without a folder, \"/\", a backslash, \"*\" or \"?\", and neither \".\" "
                                      "nor \"..\"). Nothing was written."});
   EXPECT_EQ(keeper_test::ReadText(small_), catalogue);
 }
