@@ -403,7 +403,8 @@ class RealBoxes : public QObject {
     texts << box->text();
     titles << box->windowTitle();
     const QMessageBox::StandardButton answer = box->button(QMessageBox::No) ? question : QMessageBox::Ok;
-    QTimer::singleShot(0, box, [b = QPointer<QMessageBox>(box), answer, byEnter = enter] {
+    QTimer::singleShot(0, box, [this, b = QPointer<QMessageBox>(box), answer, byEnter = enter] {
+      if (b) pictures << b->grab().toImage();
       if (b && byEnter)
         QTest::keyClick(b, Qt::Key_Return);
       else if (b && b->button(answer))
@@ -413,6 +414,7 @@ class RealBoxes : public QObject {
   }
 
   QStringList texts, titles;
+  QList<QImage> pictures;  // each box as it was shown
   QMessageBox::StandardButton question = QMessageBox::No;
   bool enter = false;
 
@@ -739,6 +741,9 @@ TEST_F(MainWindowInput, ImportDbRefusesAFileNameOutsideItsFolder) {
     QTest::mouseClick(&tab.ImportButton(), Qt::LeftButton);
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_TRUE(boxes.texts[0].contains(language.says)) << boxes.texts[0].toStdString();
+    ASSERT_EQ(boxes.pictures.size(), 1);
+    keeper_test::SavePicture(boxes.pictures[0],
+                             QStringLiteral("keeper_import_db_refused_%1.png").arg(QString::fromLatin1(language.library).mid(11, 2)));
     EXPECT_TRUE(boxes.texts[0].contains(QString::fromStdString(other.string())));
     EXPECT_EQ(keeper_test::ReadText(small_), catalogue);
     EXPECT_FALSE(fs::exists(places.Path() / "to" / "escaped.jpg"));
@@ -779,6 +784,8 @@ TEST_F(MainWindowInput, ImportFilesRefusesAnLdfAboveOne) {
     RealBoxes boxes;
     QTest::mouseClick(&tab.ImportButton(), Qt::LeftButton);
     EXPECT_EQ(boxes.texts, QStringList{"LDF: 5 is out of range; it takes a number above 0, up to 1. Nothing was written."});
+    ASSERT_EQ(boxes.pictures.size(), 1);
+    keeper_test::SavePicture(boxes.pictures[0], QStringLiteral("keeper_import_files_ldf_refused.png"));
   }
   EXPECT_EQ(keeper_test::ReadText(small_), catalogue);
   EXPECT_TRUE(std::filesystem::is_empty(dir_.Path() / "IES"));
