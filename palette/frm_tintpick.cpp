@@ -16,6 +16,7 @@
 #include "catalog/paths/data_folder.h"
 #include "palette/frm_tintpick_model.h"
 #include "platform/widgets/desktop.h"
+#include "platform/widgets/workbook_export.h"
 
 namespace hv::palette {
 namespace {
@@ -151,10 +152,12 @@ void frmTintpick::LoadPalette() {
   if (!path) return;
   // Only a whole palette of colours reaches the boxes: a value with a top
   // byte is no colour, and half a palette would pass for a loaded one.
-  const std::optional<Palette> colours = ReadColourPalette(LocalPath(*path));
+  std::string why;
+  const std::optional<Palette> colours = ReadColourPalette(LocalPath(*path), &why);
   if (!colours) {
-    widgets::ShowMessage(QStringLiteral("The file is not a palette"), kTitle, widgets::MessageButtons::Ok,
-                         widgets::MessageIcon::Information);
+    widgets::ShowMessage(QStringLiteral("The palette \"%1\" cannot be read: %2.\n\nThe colours are as they were.")
+                             .arg(QDir::toNativeSeparators(*path), QString::fromStdString(why)),
+                         kTitle, widgets::MessageButtons::Ok, widgets::MessageIcon::Warning);
     return;
   }
   SetColours(*colours);
@@ -164,9 +167,10 @@ void frmTintpick::SavePalette() {
   const std::optional<QString> path =
       AskPaletteFile(widgets::FileDialogKind::Save, QStringLiteral("Save Palette As ..."));
   if (!path) return;
-  if (WritePalette(LocalPath(*path), Colours()).failed())
-    widgets::ShowMessage(QStringLiteral("Can't write in the specified file"), kTitle, widgets::MessageButtons::Ok,
-                         widgets::MessageIcon::Error);
+  if (const Status written = WritePalette(LocalPath(*path), Colours()); written.failed())
+    widgets::ShowMessage(QStringLiteral("The palette \"%1\" cannot be written: %2.\n\nA palette already there is as it was.")
+                             .arg(QDir::toNativeSeparators(*path), widgets::StorageReason(written)),
+                         kTitle, widgets::MessageButtons::Ok, widgets::MessageIcon::Error);
 }
 
 void frmTintpick::SetBoxColour(std::size_t index, Colour colour) {

@@ -1,15 +1,32 @@
 #include "palette/palette_file.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <system_error>
 
 #include "base/storage/atomic_file.h"
 
 namespace hv::palette {
 
-std::optional<Palette> ReadPalette(const std::filesystem::path& path) {
-  std::array<std::uint8_t, kPaletteFileSize> bytes{};
+std::optional<Palette> ReadPalette(const std::filesystem::path& path, std::string* why) {
+  const auto fail = [why](std::string cause) -> std::optional<Palette> {
+    if (why) *why = std::move(cause);
+    return std::nullopt;
+  };
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return fail("it is a folder");
+  errno = 0;
   std::ifstream in(path, std::ios::binary);
-  if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), bytes.size())) return std::nullopt;
+  if (!in) return fail(std::string("it cannot be opened (") + std::strerror(errno ? errno : ENOENT) + ")");
+  std::array<std::uint8_t, kPaletteFileSize> bytes{};
+  in.read(reinterpret_cast<char*>(bytes.data()), bytes.size());
+  if (in.gcount() != static_cast<std::streamsize>(bytes.size())) {
+    if (in.bad()) return fail("it cannot be read to its end");
+    return fail("it holds " + std::to_string(in.gcount()) + " bytes; a palette holds " +
+                std::to_string(kPaletteFileSize));
+  }
   Palette colours{};
   for (std::size_t i = 0; i < kPaletteSize; ++i) {
     const std::uint8_t* b = &bytes[4 * i];
@@ -18,11 +35,19 @@ std::optional<Palette> ReadPalette(const std::filesystem::path& path) {
   return colours;
 }
 
-std::optional<Palette> ReadColourPalette(const std::filesystem::path& path) {
-  const std::optional<Palette> colours = ReadPalette(path);
+std::optional<Palette> ReadColourPalette(const std::filesystem::path& path, std::string* why) {
+  const std::optional<Palette> colours = ReadPalette(path, why);
   if (!colours) return std::nullopt;
-  for (const Colour c : *colours)
-    if (c > 0xFFFFFFu) return std::nullopt;
+  for (std::size_t i = 0; i < kPaletteSize; ++i)
+    if ((*colours)[i] > 0xFFFFFFu) {
+      if (why) {
+        char value[16];
+        std::snprintf(value, sizeof value, "%08X", static_cast<unsigned>((*colours)[i]));
+        *why = "its value " + std::to_string(i + 1) + " of " + std::to_string(kPaletteSize) + " (hexadecimal " + value +
+               ") is no colour: it is not a palette";
+      }
+      return std::nullopt;
+    }
   return colours;
 }
 

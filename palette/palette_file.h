@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "base/status.h"
 
@@ -26,11 +27,12 @@ using Palette = std::array<Colour, kPaletteSize>;
 // The 17 values as the file's first 68 bytes hold them, top bytes included
 // (nothing is checked: whether a value is a colour is the caller's question).
 // None when the file cannot be opened or holds fewer than 68 bytes; bytes
-// after the 68th are ignored.
-std::optional<Palette> ReadPalette(const std::filesystem::path& path);
+// after the 68th are ignored. `why`, when given, receives the cause of a
+// failure as a person reads it ("it holds 40 bytes; a palette holds 68").
+std::optional<Palette> ReadPalette(const std::filesystem::path& path, std::string* why = nullptr);
 // A palette of colours only: none also when a value has a top byte, which no
 // colour has (a file that is not a palette, but 68 bytes or more long).
-std::optional<Palette> ReadColourPalette(const std::filesystem::path& path);
+std::optional<Palette> ReadColourPalette(const std::filesystem::path& path, std::string* why = nullptr);
 
 // Writes the 17 values as the whole file, through the storage layer's safe
 // replacement: a failure leaves any former file as it was. The failures of

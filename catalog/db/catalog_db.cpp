@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -257,7 +258,8 @@ std::optional<std::string> Statement::Text(int column) const {
 }
 
 std::optional<std::int32_t> Statement::Int(int column) const {
-  if (sqlite3_column_type(stmt_, column) == SQLITE_NULL) return std::nullopt;
+  // A text where a number goes is no number, not the 0 SQLite would make of it.
+  if (!HoldsNumber(column) || sqlite3_column_type(stmt_, column) == SQLITE_NULL) return std::nullopt;
   const sqlite3_int64 v = sqlite3_column_int64(stmt_, column);
   if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
     return std::nullopt;
@@ -265,8 +267,49 @@ std::optional<std::int32_t> Statement::Int(int column) const {
 }
 
 std::optional<float> Statement::Single(int column) const {
-  if (sqlite3_column_type(stmt_, column) == SQLITE_NULL) return std::nullopt;
+  if (!HoldsNumber(column) || sqlite3_column_type(stmt_, column) == SQLITE_NULL) return std::nullopt;
   return static_cast<float>(sqlite3_column_double(stmt_, column));
+}
+
+std::string Statement::Raw(int column) const {
+  switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_NULL:
+      return "NULL";
+    case SQLITE_INTEGER:
+      return std::to_string(sqlite3_column_int64(stmt_, column));
+    case SQLITE_FLOAT: {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.17g", sqlite3_column_double(stmt_, column));
+      return text;
+    }
+    default: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+      return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+    }
+  }
+}
+
+bool Statement::HoldsNumber(int column) const {
+  const int type = sqlite3_column_type(stmt_, column);
+  return type == SQLITE_NULL || type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+}
+
+bool Statement::HoldsWhole32(int column) const {
+  switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_NULL:
+      return true;
+    case SQLITE_INTEGER: {
+      const sqlite3_int64 v = sqlite3_column_int64(stmt_, column);
+      return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
+    }
+    case SQLITE_FLOAT: {
+      const double v = sqlite3_column_double(stmt_, column);
+      return v == std::trunc(v) && v >= std::numeric_limits<std::int32_t>::min() &&
+             v <= std::numeric_limits<std::int32_t>::max();
+    }
+    default:
+      return false;
+  }
 }
 
 // ---------------------------------------------------------------- records
@@ -303,6 +346,56 @@ std::optional<std::vector<FixtureRow>> ReadFixtures(const Connection& c, std::st
   return Collect<FixtureRow>(
       c, std::string("SELECT ") + kFixtureColumns + " FROM hvFixture ORDER BY rowid", FixtureFrom,
       error);
+}
+
+std::optional<std::string> FixtureValueRefusal(const Statement& s) {
+  static constexpr std::pair<int, const char*> kWhole[] = {{0, "nID"},     {1, "nCompetitor"}, {6, "nWattage"},
+                                                           {10, "nFmt"},   {11, "nIncLabo"},   {20, "nIP"},
+                                                           {21, "nFlags"}};
+  static constexpr std::pair<int, const char*> kDecimal[] = {
+      {16, "dLength"}, {17, "dWidth"}, {18, "dHeight"}, {19, "dFlashedArea"}};
+  for (const auto& [column, name] : kWhole) {
+    if (!s.HoldsNumber(column))
+      return std::string("its field ") + name + " holds \"" + s.Raw(column) + "\", which is not a number";
+    if (!s.HoldsWhole32(column))
+      return std::string("its field ") + name + " holds " + s.Raw(column) +
+             ", which is not a whole number from -2147483648 to 2147483647";
+  }
+  for (const auto& [column, name] : kDecimal) {
+    if (!s.HoldsNumber(column))
+      return std::string("its field ") + name + " holds \"" + s.Raw(column) + "\", which is not a number";
+    const std::optional<float> v = s.Single(column);
+    if (v && !std::isfinite(*v))
+      return std::string("its field ") + name + " holds " + s.Raw(column) +
+             ", which is beyond the largest number the catalogue keeps";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::vector<FixtureRow>> ReadFixturesChecked(const Connection& c, std::string* error) {
+  Statement s;
+  std::vector<FixtureRow> rows;
+  const auto failed = [&](const std::string& text) -> std::optional<std::vector<FixtureRow>> {
+    if (error) *error = text;
+    return std::nullopt;
+  };
+  if (Outcome o = s.Prepare(c, std::string("SELECT ") + kFixtureColumns + " FROM hvFixture ORDER BY rowid"); !o)
+    return failed(o.error());
+  for (;;) {
+    switch (s.Next()) {
+      case Statement::Step::Row:
+        rows.push_back(FixtureFrom(s));
+        if (auto refusal = FixtureValueRefusal(s))
+          return failed("The luminaire \"" + FixtureName(rows.back()) + "\" (matrix " +
+                        rows.back().cMatrix.value_or("") + "), row " + std::to_string(rows.size()) + " of \"" +
+                        c.Path().string() + "\", cannot be read: " + *refusal);
+        break;
+      case Statement::Step::Done:
+        return rows;
+      case Statement::Step::Error:
+        return failed(s.Error());
+    }
+  }
 }
 
 std::optional<std::vector<FixtureRow>> ReadFixturesWithLamp(const Connection& c,

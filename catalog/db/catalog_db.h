@@ -115,8 +115,18 @@ class Statement {
   void Reset();               // back to the start, bindings kept
 
   std::optional<std::string> Text(int column) const;  // 0-based columns
+  // Int and Single give none for NULL and for a text or blob (a file written
+  // by another program may hold one where a number goes); Int also for a
+  // number beyond 32 bits.
   std::optional<std::int32_t> Int(int column) const;
   std::optional<float> Single(int column) const;
+  // The column's value as the file holds it, for a message: its text, or its
+  // number written out.
+  std::string Raw(int column) const;
+  // Whether the column holds NULL or a number (not a text or a blob).
+  bool HoldsNumber(int column) const;
+  // Whether the column holds NULL or a whole number that fits 32 bits.
+  bool HoldsWhole32(int column) const;
 
   // The failure of the last Next() or of a binding, naming the file.
   const std::string& Error() const { return error_; }
@@ -222,9 +232,21 @@ std::optional<std::vector<Row>> Collect(const Connection& c, std::string_view sq
   return Collect<Row>(c, sql, [](Statement&) {}, read, error);
 }
 
+// Why the row at the statement's cursor (its first columns kFixtureColumns)
+// cannot be read as it stands: a number column holding a text ("its field
+// nWattage holds "abc", which is not a number"), or a whole-number column a
+// fraction or a number beyond 32 bits, which would be read as another value.
+// None for a row every value of which reads as the file holds it.
+std::optional<std::string> FixtureValueRefusal(const Statement& s);
+
 // Record access. Each returns false/empty with `error` set on failure.
 [[nodiscard]] std::optional<std::vector<FixtureRow>> ReadFixtures(const Connection& c,
                                                                   std::string* error = nullptr);
+// ReadFixtures of a catalogue written by another program, whose number
+// columns may hold texts: the first row FixtureValueRefusal refuses fails the
+// read, named by its place in stored order and its identity.
+[[nodiscard]] std::optional<std::vector<FixtureRow>> ReadFixturesChecked(const Connection& c,
+                                                                         std::string* error = nullptr);
 // The luminaires whose lamp (cSource, nWattage) is in hvLamp, in stored order.
 [[nodiscard]] std::optional<std::vector<FixtureRow>> ReadFixturesWithLamp(
     const Connection& c, std::string* error = nullptr);

@@ -103,6 +103,25 @@ std::string MatrixFileName(std::int32_t format, std::string_view matrix,
   return name;
 }
 
+bool IsBareFileName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\*?") == std::string_view::npos;
+}
+
+std::optional<RefusedFileName> RowFileNameRefusal(const FixtureRow& row) {
+  if (!IsBareFileName(row.cMatrix.value_or(""))) return RefusedFileName{"cMatrix", row.cMatrix.value_or("")};
+  for (const auto& [field, value] : {std::pair{"cPicture", &row.cPicture}, {"cPictureDefault", &row.cPictureDefault}}) {
+    if (*value && !(*value)->empty() && !IsBareFileName(**value)) return RefusedFileName{field, **value};
+  }
+  if (row.cCatalog) {
+    const std::string& catalog = *row.cCatalog;
+    const auto first = catalog.find_first_not_of(' ');
+    const std::string trimmed =
+        first == std::string::npos ? std::string() : catalog.substr(first, catalog.find_last_not_of(' ') - first + 1);
+    if (!trimmed.empty() && !IsBareFileName(trimmed)) return RefusedFileName{"cCatalog", catalog};
+  }
+  return std::nullopt;
+}
+
 bool MatchName(std::string_view pattern, std::string_view name) {
   return Match(Decode(pattern), Decode(name));
 }

@@ -1,10 +1,12 @@
 // The files the catalogue names and where they are found: matrix file names,
-// the one name matcher of the catalogue programs, look-ups without regard to
-// letter case, and the first-start copy of the shipped empty catalogue.
+// the one rule for the file names a catalogue holds, the one name matcher of
+// the catalogue programs, look-ups without regard to letter case, and the
+// first-start copy of the shipped empty catalogue.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,25 @@ namespace hv::catalog {
 // the bare name when the extension is empty.
 std::string MatrixFileName(std::int32_t format, std::string_view matrix,
                            std::string_view extension);
+
+// Whether `name` can name a file the catalogue keeps in one of its folders:
+// one file name, not empty, neither "." nor "..", without a folder separator
+// ("/" or a backslash) or a wildcard ("*" or "?"). Every program that takes a file
+// name from a catalogue holds it to this rule, so that no catalogue row
+// reaches a file outside the folder the name is looked for in.
+bool IsBareFileName(std::string_view name);
+
+// A file name of a luminaire row that IsBareFileName refuses: its column and
+// the name as the row holds it.
+struct RefusedFileName {
+  std::string field, name;
+  bool operator==(const RefusedFileName&) const = default;
+};
+// The first file name of `row` the rule refuses, in column order: cMatrix,
+// which every luminaire needs, then cPicture, cPictureDefault and cCatalog
+// (blanks around it ignored, as it is looked up), which may be empty or
+// blank (no file). None when every name passes.
+std::optional<RefusedFileName> RowFileNameRefusal(const FixtureRow& row);
 
 // Whether `name` matches `pattern`: "*" stands for any run of characters, "?"
 // for one, and letters compare without regard to case. UTF-8 texts.

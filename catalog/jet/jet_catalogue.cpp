@@ -182,6 +182,27 @@ bool IsAccessCatalogue(const fs::path& path) {
          std::string_view(head + 4, 15) == "Standard Jet DB";
 }
 
+Outcome CheckAccessCatalogueTables(const fs::path& path) {
+  jet::Database db;
+  if (Outcome o = db.Open(path); !o) return o;
+  const std::vector<std::string> names = db.TableNames();
+  const auto lower = [](std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    return text;
+  };
+  for (const CatalogueTable& shape : Tables()) {
+    const bool found = std::any_of(names.begin(), names.end(),
+                                   [&](const std::string& n) { return lower(n) == lower(shape.name); });
+    if (found) continue;
+    std::string held;
+    for (const std::string& n : names) held += (held.empty() ? "" : ", ") + n;
+    return Outcome::Failure("The Access file \"" + path.string() + "\" is not a catalogue: it has no table " +
+                            shape.name + (names.empty() ? std::string(" (it holds no table)")
+                                                         : " (its tables: " + held + ")"));
+  }
+  return {};
+}
+
 Outcome ConvertAccessCatalogue(const fs::path& source, const fs::path& target) {
   std::vector<ReadTable> tables;
   if (Outcome o = ReadAll(source, tables); !o) return o;

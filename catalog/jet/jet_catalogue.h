@@ -14,6 +14,12 @@ namespace hv::catalog {
 // ".mdb" (any letter case) or its first bytes are those of a Jet file.
 bool IsAccessCatalogue(const std::filesystem::path& path);
 
+// Whether the Access file `path` holds the seven tables of a catalogue,
+// judged by its list of tables alone (no row is read): fails naming the file
+// and the first table it lacks, with the tables it holds, or the fault that
+// keeps it from opening.
+Outcome CheckAccessCatalogueTables(const std::filesystem::path& path);
+
 // Writes the seven tables of the Access catalogue `source` into a new SQLite
 // catalogue `target` (refused when it exists): every row, nID included, in
 // stored order, hvFmt and hvCategory as the source holds them; the columns

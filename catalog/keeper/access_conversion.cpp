@@ -88,11 +88,18 @@ BroughtFiles BringFiles(const Connection& db, const CatalogueFolders& folders, c
   for (const auto& r : *rows) {
     std::vector<std::pair<std::string, fs::path>> files;  // name, folder
     const std::int32_t format = r.nFmt.value_or(0);
-    if (format >= 1 && format <= 8 && r.cMatrix && !r.cMatrix->empty())
+    // A name that is no bare file name is neither looked for nor copied: it
+    // would reach outside the folders, or match files it does not name.
+    const auto named = [&](const char* field, const std::string& name) {
+      if (hv::catalog::IsBareFileName(name)) return true;
+      out.refused.push_back(hv::catalog::FixtureName(r) + ": " + field + " \"" + name + "\"");
+      return false;
+    };
+    if (format >= 1 && format <= 8 && r.cMatrix && !r.cMatrix->empty() && named("cMatrix", *r.cMatrix))
       files.emplace_back(hv::catalog::MatrixFileName(format, *r.cMatrix, extensions[format]),
                          folders.matrix[static_cast<std::size_t>(format - 1)]);
-    for (const hv::catalog::OptText* picture : {&r.cPicture, &r.cPictureDefault})
-      if (*picture && !(*picture)->empty()) files.emplace_back(**picture, folders.pictures);
+    for (const auto& [picture, field] : {std::pair{&r.cPicture, "cPicture"}, {&r.cPictureDefault, "cPictureDefault"}})
+      if (*picture && !(*picture)->empty() && named(field, **picture)) files.emplace_back(**picture, folders.pictures);
     for (const auto& [name, folder] : files) {
       if (!folder.empty() && !hv::catalog::FindFileNoCase(folder, name).empty()) continue;
       const fs::path found = folder.empty() ? fs::path() : find(name);
@@ -103,6 +110,7 @@ BroughtFiles BringFiles(const Connection& db, const CatalogueFolders& folders, c
       if (auto failure = copies.Stage(found, folder / name)) {
         out.error = *failure;
         out.missing.clear();
+        out.refused.clear();
         return out;
       }
       ++staged;
@@ -118,6 +126,12 @@ BroughtFiles BringFiles(const Connection& db, const CatalogueFolders& folders, c
 
 std::optional<QString> OfferAccessConversion(const QString& mdb, const CatalogueFolders& folders) {
   const fs::path source = mdb.toStdString();
+  // A file that is no catalogue is said to be so before any import is offered.
+  if (const Outcome o = hv::catalog::CheckAccessCatalogueTables(source); !o) {
+    hv::widgets::ShowMessage(QString::fromStdString(o.error()) + QStringLiteral(".\n\nNothing was imported."), kTitle,
+                             hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Warning);
+    return std::nullopt;
+  }
   const QFileInfo folder(QFileInfo(mdb).absolutePath());
   const fs::path target = hv::catalog::AccessImportTarget(source, folder.isDir() && folder.isWritable());
   const QString targetText = QString::fromStdString(target.string());
@@ -165,11 +179,20 @@ std::optional<QString> OfferAccessConversion(const QString& mdb, const Catalogue
       brought = BringFiles(db, folders, searched);
     }
   }
-  if (brought.error)
+  if (brought.error) {
     hv::widgets::ShowMessage(QStringLiteral("The files of the old catalogue could not be copied:\n") +
                                  QString::fromStdString(*brought.error),
                              kTitle, hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Warning);
-  else if (!brought.missing.empty())
+    return targetText;
+  }
+  if (!brought.refused.empty())
+    hv::widgets::ShowMessage(
+        QStringLiteral("These luminaires name a file with a name that is not a file name (one name, without a "
+                       "folder, \"/\", a backslash, \"*\" or \"?\", and neither \".\" nor \"..\"); it was neither "
+                       "looked for nor copied:\n\n") +
+            Lines(brought.refused, 30),
+        kTitle, hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Warning);
+  if (!brought.missing.empty())
     hv::widgets::ShowMessage(
         QStringLiteral("These luminaires have no file yet; they show no diagram until it is put in place:\n\n") +
             Lines(brought.missing, 30),

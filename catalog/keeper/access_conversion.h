@@ -42,6 +42,10 @@ struct BroughtFiles {
   // The luminaires a file of which is still missing: "type / protector /
   // reflector / source wattage W / setting: file".
   std::vector<std::string> missing;
+  // The luminaires a file name of which the catalogue's rule refuses
+  // (hv::catalog::IsBareFileName): "type / ... / setting: field "name"".
+  // Such a name is neither looked for nor copied.
+  std::vector<std::string> refused;
   std::optional<std::string> error;  // a copy that failed: nothing was copied
 };
 

@@ -8,6 +8,7 @@
 #include "catalog/db/catalog_files.h"
 #include "catalog/jet/jet_catalogue.h"
 #include "catalog/keeper/staged_copies.h"
+#include "catalog/keeper/value_checks.h"
 
 namespace hv::keeper {
 
@@ -70,11 +71,13 @@ std::optional<std::vector<Row>> ReadAll(const Connection& c, const char* sql, Re
 
 class Import {
  public:
-  Import(Connection& main, const Connection& other, const OtherCatalogue& places, const BulkProgress& progress)
-      : main_(main), other_(other), places_(places), progress_(progress) {}
+  Import(Connection& main, const Connection& other, const OtherCatalogue& places, const BulkProgress& progress,
+         const KeeperTexts* texts)
+      : main_(main), other_(other), places_(places), progress_(progress), texts_(texts) {}
 
   std::optional<BulkMessage> Run() {
     std::string error;
+    if (auto refused = CheckFixtures()) return refused;
     int total = 0;
     for (const char* sql : {"SELECT count(*) FROM hvLamp", "SELECT count(*) FROM hvFixture",
                             "SELECT count(*) FROM hvLDF", "SELECT count(*) FROM hvLMF"}) {
@@ -166,6 +169,27 @@ class Import {
     return std::nullopt;
   }
 
+  // Every luminaire row read as the other catalogue holds it and its file
+  // names held to the rule, before anything is written.
+  std::optional<BulkMessage> CheckFixtures() {
+    std::string error;
+    auto rows = hv::catalog::ReadFixturesChecked(other_, &error);
+    if (!rows) return Failed(error);
+    for (const auto& r : *rows) {
+      const auto refused = hv::catalog::RowFileNameRefusal(r);
+      if (!refused) continue;
+      const QString reason = KeeperText(texts_, 9350).arg(FieldCaption(refused->field, texts_),
+                                                          QString::fromStdString(refused->name));
+      return Failed(KeeperText(texts_, 9351)
+                        .arg(QString::fromStdString(hv::catalog::FixtureName(r)),
+                             QString::fromStdString(r.cMatrix.value_or("")),
+                             QString::fromStdString(places_.database.string()), reason)
+                        .toStdString());
+    }
+    rows_ = std::move(*rows);
+    return std::nullopt;
+  }
+
   // A luminaire the catalogue refuses, named with its matrix and the field refused.
   static std::string FixtureRefused(const hv::catalog::FixtureRow& r, const std::string& error) {
     return "The luminaire \"" + hv::catalog::FixtureName(r) + "\" (matrix " + r.cMatrix.value_or("") +
@@ -178,8 +202,7 @@ class Import {
     if (!formats) return Failed(error);
     for (const auto& f : *formats)
       if (f.nID) extensions_.emplace(*f.nID, f.cExtension.value_or(""));
-    const auto rows = hv::catalog::ReadFixtures(other_, &error);
-    if (!rows) return Failed(error);
+    const std::vector<hv::catalog::FixtureRow>* rows = &rows_;
     Merger m;
     if (auto e = m.Prepare(
             main_,
@@ -310,6 +333,8 @@ class Import {
   const Connection& other_;
   const OtherCatalogue& places_;
   const BulkProgress& progress_;
+  const KeeperTexts* texts_;
+  std::vector<hv::catalog::FixtureRow> rows_;
   std::map<std::int32_t, std::string> extensions_;
   StagedCopies copies_;
   int total_ = 0, done_ = 0;
@@ -318,10 +343,10 @@ class Import {
 }  // namespace
 
 std::optional<BulkMessage> ImportOtherCatalogue(Connection& main, const OtherCatalogue& other,
-                                                const BulkProgress& progress) {
+                                                const BulkProgress& progress, const KeeperTexts* texts) {
   Connection source;
   if (Outcome o = hv::catalog::OpenOtherCatalogue(source, other.database); !o) return Failed(o.error());
-  return Import(main, source, other, progress).Run();
+  return Import(main, source, other, progress, texts).Run();
 }
 
 }  // namespace hv::keeper

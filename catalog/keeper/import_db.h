@@ -12,6 +12,7 @@
 #include <string>
 
 #include "catalog/db/catalog_db.h"
+#include "catalog/keeper/keeper_model.h"
 
 namespace hv::keeper {
 
@@ -38,7 +39,12 @@ struct OtherCatalogue {
 // stops the import with its own message, a file that cannot be staged or put
 // in place "Error when copying files in the good path", any other failure
 // "Error when loading Database"). The target folders are made when missing.
+// Before anything is written every luminaire row is read and its file names
+// held to the catalogue's rule: a row with a number column holding a text,
+// or a file name that would lead out of the folders, is refused by its name
+// and field (in the language of `texts`, built-in English without) and
+// nothing is written, in the catalogue or in any folder.
 std::optional<BulkMessage> ImportOtherCatalogue(hv::catalog::Connection& main, const OtherCatalogue& other,
-                                                const BulkProgress& progress);
+                                                const BulkProgress& progress, const KeeperTexts* texts = nullptr);
 
 }  // namespace hv::keeper

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "catalog/keeper/keeper_model.h"
+#include "catalog/keeper/value_checks.h"
 
 namespace hv::keeper {
 
@@ -184,6 +185,32 @@ bool ImportFields::ValidImport() const {
   const auto fluxValue = Number(flux);
   const auto ldfValue = Number(ldf);
   return watts && *watts != 0 && fluxValue && *fluxValue != 0 && ldfValue && *ldfValue != 0;
+}
+
+std::optional<QString> ImportFields::RangeRefusal(const KeeperTexts& texts) const {
+  struct Checked {
+    const ModelField* field;
+    int caption;
+    ValueRange range;
+    bool check;
+  };
+  const Checked checks[] = {
+      {&wattage, 412, kWattageRange, true},
+      // An existing lamp keeps its row: its values are not written here.
+      {&flux, 413, kFluxKlmRange, flux.enabled},
+      {&ldf, 414, kLdfRange, ldf.enabled},
+      {&flashedArea, 417, kDimensionRange, !flashedArea.text.trimmed().isEmpty()},
+      {&length, 422, kDimensionRange, !length.text.trimmed().isEmpty()},
+      {&width, 423, kDimensionRange, !width.text.trimmed().isEmpty()},
+      {&height, 424, kDimensionRange, !height.text.trimmed().isEmpty()},
+  };
+  for (const Checked& c : checks) {
+    if (!c.check) continue;
+    QString refusal;
+    if (!ReadInRange(c.field->text, decimal_, c.range, texts.Text(c.caption).trimmed(), &texts, refusal))
+      return refusal;
+  }
+  return std::nullopt;
 }
 
 void ImportFields::ClearImportFiles() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "catalog/db/catalog_db.h"
+#include "catalog/keeper/keeper_model.h"
 
 namespace hv::keeper {
 
@@ -76,6 +77,12 @@ class ImportFields {
   bool SourceTakesKeys() const { return maintainer_; }
 
   bool ValidImport() const;
+  // The first value the import would write out of its field's range, named
+  // by the field's caption (in the language of `texts`): the wattage, the
+  // flux and LDF of a lamp the import adds (an LDF above 1 would make every
+  // result brighter than the lamp can be), the dimensions and the flashed
+  // area when given. None when all are in range.
+  std::optional<QString> RangeRefusal(const KeeperTexts& texts) const;
 
   // The steps the tab runs at each choice.
   void ClearImportFiles();

@@ -324,6 +324,11 @@ void ImportFilesModel::Import() {
             QStringLiteral("Error when importing files in the database"), hv::widgets::MessageIcon::Warning);
     return;
   }
+  if (const auto refusal = fields.RangeRefusal(texts_)) {
+    ShowBox(*refusal + QLatin1Char(' ') + texts_.Text(9366), QStringLiteral("Error when importing files in the database"),
+            hv::widgets::MessageIcon::Warning);
+    return;
+  }
   const ImportResult result = ImportFiles(db_, Request());
   switch (result.outcome) {
     case ImportResult::Outcome::DatabaseFailed:

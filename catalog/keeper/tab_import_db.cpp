@@ -136,7 +136,7 @@ void TabImportDB::Import() {
     prgImportDB_->SetRange(0, maximum);
     prgImportDB_->SetValue(value);
     if (value == 0) repaint();
-  });
+  }, &context_.texts);
   lblProgressImport_->hide();
   prgImportDB_->hide();
   if (message)

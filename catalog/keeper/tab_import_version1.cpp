@@ -101,6 +101,7 @@ void TabImportVersion1::Import() {
                                     hv::widgets::MessageAnswer::No) == hv::widgets::MessageAnswer::Yes;
   };
   callbacks.format = [this](const QString& matrix) { return AskFormat(context_.texts, matrix, window()); };
+  callbacks.texts = &context_.texts;
   callbacks.error = [](const QString& text) {
     hv::widgets::ShowMessage(text, QStringLiteral("CatalogKeeper"), hv::widgets::MessageButtons::Ok,
                              hv::widgets::MessageIcon::Error);

@@ -15,6 +15,7 @@
 
 #include "catalog/keeper/tab_update_db.h"
 #include "catalog/keeper/update_fixtures.h"
+#include "catalog/keeper/value_checks.h"
 #include "catalog/paths/data_folder.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/presenter.h"
@@ -311,13 +312,28 @@ void TabUpdateFix::Apply() {
   const QString title = QStringLiteral("Error when updating records");
   FixtureUpdate v;
   std::optional<QString> bad;
+  // Each ticked value is checked, field by field, before any row is written.
+  auto caption = [&](Box box) {
+    static constexpr int kCaptions[] = {425, 426, 709, 422, 423, 424, 1475, 419, 417, 418};
+    return context_.texts.Text(kCaptions[box]).trimmed();
+  };
   auto number = [&](Box box) -> std::optional<double> {
     if (!checks_[box]->isChecked()) return std::nullopt;
-    const auto n = hvSingle(FieldText(box), QLocale().decimalPoint().at(0));
-    if (!n) bad = QStringLiteral("Type mismatch: \"%1\" is not a number").arg(FieldText(box));
+    QString refusal;
+    const auto n = ReadInRange(FieldText(box), QLocale().decimalPoint().at(0), kDimensionRange, caption(box),
+                               &context_.texts, refusal);
+    if (!n && !bad) bad = refusal;
     return n.value_or(0);
   };
-  auto text = [&](Box box) { return checks_[box]->isChecked() ? std::optional<QString>(FieldText(box)) : std::nullopt; };
+  // A file name field names one file of the catalogue's folders; empty, it clears the name.
+  auto text = [&](Box box) -> std::optional<QString> {
+    if (!checks_[box]->isChecked()) return std::nullopt;
+    const QString value = FieldText(box);
+    if (IsFileBox(box) && !value.isEmpty() && !bad)
+      if (auto refusal = FileNameRefusal(caption(box), value, &context_.texts))
+        bad = refusal->left(1).toUpper() + refusal->mid(1) + QLatin1Char('.');
+    return value;
+  };
   v.picture = text(Pic);
   v.defPicture = text(DefPic);
   v.catalog = text(Cat);
@@ -335,7 +351,10 @@ void TabUpdateFix::Apply() {
   v.ip = text(IP);
   std::vector<std::int32_t> ids;
   for (int bookmark : dbgHvFixture_->Model().SelectedRows()) ids.push_back(rows_ ? rows_->Id(bookmark) : 0);
-  if (!bad) bad = UpdateSelectedRows(context_.db, ids, v);
+  if (bad)
+    bad = *bad + QLatin1Char(' ') + context_.texts.Text(9366);
+  else
+    bad = UpdateSelectedRows(context_.db, ids, v);
   if (bad) {
     hv::widgets::ShowMessage(*bad, title, hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::None);
     return;

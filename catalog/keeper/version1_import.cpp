@@ -4,13 +4,17 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <tuple>
+#include <type_traits>
 #include <system_error>
 #include <vector>
 
 #include "catalog/keeper/keeper_model.h"
+#include "catalog/keeper/value_checks.h"
 #include "base/text.h"
 
 namespace hv::keeper {
@@ -21,10 +25,6 @@ using hv::catalog::Outcome;
 using hv::catalog::Statement;
 
 namespace {
-
-std::optional<float> Decimal(const QString& text) { return hvSingle(text, QLatin1Char('.')); }
-
-QString NotNumber(const QString& text) { return QStringLiteral("Type mismatch: \"%1\" is not a number").arg(text); }
 
 // The fields of a line: `count` texts each ended by a "|", then the rest.
 std::optional<QStringList> Split(const QString& text, int count) {
@@ -71,16 +71,20 @@ std::optional<Version1File> ReadVersion1(const fs::path& path, qsizetype before)
   return file;
 }
 
-void AppendLog(const fs::path& log, const QString& reason, const Version1Line& v) {
+// One log entry: the date, the reason, then the line's values (a duplicate)
+// or the line as the file holds it (a failure).
+void AppendLog(const fs::path& log, const QString& reason, const QString& detail) {
   std::ofstream out(log, std::ios::binary | std::ios::app);
-  const QString entry =
-      QString(45, QLatin1Char('*')) + QLatin1Char('\n') +
-      QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat) + QLatin1Char('\n') + reason +
-      QLatin1Char('\n') + QStringLiteral(" error (Type|Prot|Refl|Source|Watt|Sett|Matrix)") +
-      QStringList{v.type, v.protector, v.reflector, v.source, QString::number(v.wattage), v.setting, v.matrix}.join(
-          QLatin1Char('|')) +
-      QLatin1Char('\n');
+  const QString entry = QString(45, QLatin1Char('*')) + QLatin1Char('\n') +
+                        QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat) + QLatin1Char('\n') +
+                        reason + QLatin1Char('\n') + (detail.isEmpty() ? QString() : detail + QLatin1Char('\n'));
   out << entry.toStdString();
+}
+
+QString Values(const Version1Line& v) {
+  return QStringLiteral(" error (Type|Prot|Refl|Source|Watt|Sett|Matrix)") +
+         QStringList{v.type, v.protector, v.reflector, v.source, QString::number(v.wattage), v.setting, v.matrix}.join(
+             QLatin1Char('|'));
 }
 
 }  // namespace
@@ -116,25 +120,41 @@ QString CatalogText(std::int32_t number) {
   return number >= 0 ? QLatin1Char(' ') + QString::number(number) : QString::number(number);
 }
 
-std::optional<QString> ParseFluLine(const QString& text, Version1Line& line) {
-  const auto fields = Split(text, 3);
-  if (!fields) return QStringLiteral("Input past end of line: a lamp line has four fields");
-  line.source = (*fields)[0].trimmed().left(15);
-  const auto watts = Version1Whole((*fields)[1], INT32_MIN, INT32_MAX);
-  if (!watts) return NotNumber((*fields)[1]);
-  line.wattage = static_cast<std::int32_t>(*watts);
-  const auto flux = Decimal((*fields)[2]);
-  if (!flux) return NotNumber((*fields)[2]);
-  line.flux = *flux;
-  const auto ldf = Decimal((*fields)[3]);
-  if (!ldf) return NotNumber((*fields)[3]);
-  line.ldf = *ldf;
+namespace {
+
+// A field's caption without the unit its form shows ("Flux (klm)" gives
+// "Flux"): the version-1 files do not say their flux's unit.
+QString Caption(const KeeperTexts* texts, int id) { return KeeperText(texts, id).section(QStringLiteral(" ("), 0, 0).trimmed(); }
+
+// Reads `text` as a number of `range` into `value`; the refusal otherwise.
+template <typename T>
+std::optional<QString> Take(const QString& text, const ValueRange& range, const QString& field,
+                            const KeeperTexts* texts, T& value) {
+  QString refusal;
+  const auto number = ReadInRange(text, QLatin1Char('.'), range, field, texts, refusal);
+  if (!number) return refusal;
+  if constexpr (std::is_integral_v<T>)
+    value = static_cast<T>(std::nearbyint(*number));
+  else
+    value = static_cast<T>(*number);
   return std::nullopt;
 }
 
-std::optional<QString> ParseLumLine(const QString& text, Version1Line& line) {
+}  // namespace
+
+std::optional<QString> ParseFluLine(const QString& text, Version1Line& line, const KeeperTexts* texts) {
+  const auto fields = Split(text, 3);
+  if (!fields) return KeeperText(texts, 9364);
+  line.source = (*fields)[0].trimmed().left(15);
+  if (auto refused = Take((*fields)[1], kWattageRange, Caption(texts, 412), texts, line.wattage)) return refused;
+  if (auto refused = Take((*fields)[2], kVersion1FluxRange, Caption(texts, 413), texts, line.flux)) return refused;
+  if (auto refused = Take((*fields)[3], kLdfRange, Caption(texts, 414), texts, line.ldf)) return refused;
+  return std::nullopt;
+}
+
+std::optional<QString> ParseLumLine(const QString& text, Version1Line& line, const KeeperTexts* texts) {
   auto fields = Split(text, 9);
-  if (!fields) return QStringLiteral("Input past end of line: a luminaire line has at least ten fields");
+  if (!fields) return KeeperText(texts, 9365);
   // Field 10 may end the line; then come the catalogue number and the comment.
   const QString rest = fields->takeLast();
   const qsizetype bar10 = rest.indexOf(QLatin1Char('|'));
@@ -156,30 +176,40 @@ std::optional<QString> ParseLumLine(const QString& text, Version1Line& line) {
   line.reflector = f[1].trimmed().left(25);
   line.protector = f[2].trimmed().left(25);
   line.source = f[3].trimmed().left(15);
-  const auto watts = Version1Whole(f[4], INT32_MIN, INT32_MAX);
-  if (!watts) return NotNumber(f[4]);
-  line.wattage = static_cast<std::int32_t>(*watts);
+  if (auto refused = Take(f[4], kWattageRange, Caption(texts, 412), texts, line.wattage)) return refused;
   const QString setting = f[5].trimmed();
   line.setting = (setting.isEmpty() ? QStringLiteral(" ") : setting).left(25);
   line.matrix = f[6].trimmed();
-  if (!Version1Whole(f[7], INT16_MIN, INT16_MAX)) return NotNumber(f[7]);
-  const auto inclination = Decimal(f[8]);
-  if (!inclination || std::fabs(*inclination) > 2.0e9f) return NotNumber(f[8]);
-  line.incLabo = static_cast<std::int32_t>(std::nearbyint(*inclination));
-  const auto ip = Version1Whole(ipText, INT16_MIN, INT16_MAX);
-  if (!ip) return NotNumber(ipText);
-  line.ip = static_cast<std::int32_t>(*ip);
+  // The matrix names the photometric file in the matrix folder, and later
+  // the file an import copies: a name with a folder in it is refused.
+  if (auto refused = FileNameRefusal(Caption(texts, 403), line.matrix, texts)) return *refused;
+  int unused = 0;
+  if (auto refused = Take(f[7], kShortRange, KeeperText(texts, 9362).arg(8), texts, unused)) return refused;
+  if (auto refused = Take(f[8], kInclinationRange, Caption(texts, 416), texts, line.incLabo)) return refused;
+  if (auto refused = Take(ipText, kIpCodeRange, Caption(texts, 418), texts, line.ip)) return refused;
   line.catalog = -1;
-  if (catalogText && (commentFollows || !catalogText->trimmed().isEmpty())) {
-    const auto number = Version1Whole(*catalogText, INT32_MIN, INT32_MAX);
-    if (!number) return NotNumber(*catalogText);
-    line.catalog = static_cast<std::int32_t>(*number);
-  }
+  if (catalogText && (commentFollows || !catalogText->trimmed().isEmpty()))
+    if (auto refused = Take(*catalogText, kLongRange, Caption(texts, 420), texts, line.catalog)) return refused;
   line.comment = comment;
   return std::nullopt;
 }
 
 namespace {
+
+// Where a run stopped: the reason, and the file and line (1 the first line,
+// headers counted) when a line was the cause.
+struct Stop {
+  QString reason;
+  fs::path file;
+  std::size_t line = 0;
+  QString text;
+};
+
+// The lines of one file, read and checked.
+struct Checked {
+  Version1File file;
+  std::vector<Version1Line> values;
+};
 
 class Run {
  public:
@@ -188,18 +218,48 @@ class Run {
 
   bool Go() {
     const bool clear = callbacks_.clear && callbacks_.clear();
-    hv::catalog::Transaction transaction(db_);
-    std::optional<QString> failure = Work(transaction, clear);
-    if (!failure) return true;
-    transaction.Rollback();
-    Problem(*failure);
+    std::optional<Stop> stop = Check();
+    if (!stop) {
+      hv::catalog::Transaction transaction(db_);
+      stop = Work(transaction, clear);
+      if (!stop) return true;
+      transaction.Rollback();
+    }
+    Abandon(*stop);
     return false;
   }
 
  private:
-  std::optional<QString> Failed(const Outcome& o) { return QString::fromStdString(o.error()); }
+  QString Text(int id) const { return KeeperText(callbacks_.texts, id); }
+  static Stop Failed(const Outcome& o) { return {QString::fromStdString(o.error()), {}, 0, {}}; }
+  static QString PathText(const fs::path& p) { return QString::fromStdString(p.string()); }
 
-  std::optional<QString> Work(hv::catalog::Transaction& transaction, bool clear) {
+  // Both files read and every line checked, before the catalogue is touched.
+  std::optional<Stop> Check() {
+    std::error_code ec;
+    std::uintmax_t total = 0;
+    for (const fs::path& p : {request_.fluFile, request_.lumFile}) {
+      const std::uintmax_t size = fs::file_size(p, ec);
+      if (ec) return Stop{QStringLiteral("File not found: %1").arg(PathText(p)), {}, 0, {}};
+      total += size;
+    }
+    total_ = static_cast<int>(std::min<std::uintmax_t>(total, INT32_MAX));
+    for (auto [checked, path, lamps] : {std::tuple{&lamps_, &request_.fluFile, true}, {&luminaires_, &request_.lumFile, false}}) {
+      const auto file = ReadVersion1(*path, lamps ? 0 : lamps_.file.characters.back());
+      if (!file) return Stop{QStringLiteral("File not found: %1").arg(PathText(*path)), {}, 0, {}};
+      checked->file = *file;
+      Version1Line line;
+      for (std::size_t i = 0; i < file->lines.size(); ++i) {
+        const QString& text = file->lines[i];
+        if (auto refused = lamps ? ParseFluLine(text, line, callbacks_.texts) : ParseLumLine(text, line, callbacks_.texts))
+          return Stop{*refused, *path, i + 3, text};
+        checked->values.push_back(line);
+      }
+    }
+    return std::nullopt;
+  }
+
+  std::optional<Stop> Work(hv::catalog::Transaction& transaction, bool clear) {
     if (Outcome o = transaction.Begin(); !o) return Failed(o);
     if (clear)
       for (const char* sql : {"DELETE FROM hvLDF", "DELETE FROM hvFixture", "DELETE FROM hvLamp"}) {
@@ -207,17 +267,9 @@ class Run {
         if (Outcome o = s.Prepare(db_, sql); !o) return Failed(o);
         if (Outcome o = s.Run(); !o) return Failed(o);
       }
-    std::error_code ec;
-    std::uintmax_t total = 0;
-    for (const fs::path& p : {request_.fluFile, request_.lumFile}) {
-      const std::uintmax_t size = fs::file_size(p, ec);
-      if (ec) return QStringLiteral("File not found: %1").arg(QString::fromStdString(p.string()));
-      total += size;
-    }
-    total_ = static_cast<int>(std::min<std::uintmax_t>(total, INT32_MAX));
     Progress(0);
-    if (auto failure = Lamps()) return failure;
-    if (auto failure = Luminaires()) return failure;
+    if (auto stop = Lamps()) return stop;
+    if (auto stop = Luminaires()) return stop;
     if (Outcome o = transaction.Commit(); !o) return Failed(o);
     return std::nullopt;
   }
@@ -226,48 +278,48 @@ class Run {
     if (callbacks_.progress) callbacks_.progress(static_cast<int>(std::min<qsizetype>(value, total_)), total_);
   }
 
-  std::optional<QString> Lamps() {
-    const auto file = ReadVersion1(request_.fluFile, 0);
-    if (!file) return QStringLiteral("File not found: %1").arg(QString::fromStdString(request_.fluFile.string()));
-    read_ = file->characters.front();
-    Progress(read_);
+  std::optional<Stop> Lamps() {
+    const Version1File& file = lamps_.file;
+    Progress(file.characters.front());
     Statement find, update, insert;
     for (auto [s, sql] : {std::pair{&find, "SELECT rowid FROM hvLamp WHERE cSource = ?1 AND nWattage = ?2 ORDER BY rowid LIMIT 1"},
                           {&update, "UPDATE hvLamp SET dFlux = ?1, dLDF = ?2 WHERE rowid = ?3"},
                           {&insert, "INSERT INTO hvLamp (cSource, nWattage, dFlux, dLDF) VALUES (?1, ?2, ?3, ?4)"}})
       if (Outcome o = s->Prepare(db_, sql); !o) return Failed(o);
-    for (std::size_t i = 0; i < file->lines.size(); ++i) {
-      if (auto failure = ParseFluLine(file->lines[i], values_)) return failure;
-      find.BindText(1, values_.source.toStdString());
-      find.BindInt(2, values_.wattage);
+    for (std::size_t i = 0; i < file.lines.size(); ++i) {
+      const Version1Line& v = lamps_.values[i];
+      const auto failed = [&](const std::string& error) {
+        return Stop{QString::fromStdString(error), request_.fluFile, i + 3, file.lines[i]};
+      };
+      find.BindText(1, v.source.toStdString());
+      find.BindInt(2, v.wattage);
       std::int32_t id = 0;
       const Statement::Step step = find.Next();
-      if (step == Statement::Step::Error) return QString::fromStdString(find.Error());
+      if (step == Statement::Step::Error) return failed(find.Error());
       if (step == Statement::Step::Row) id = find.Int(0).value_or(0);
       find.Reset();
       Statement& s = id ? update : insert;
       if (id) {
-        s.BindSingle(1, values_.flux);
-        s.BindSingle(2, values_.ldf);
+        s.BindSingle(1, v.flux);
+        s.BindSingle(2, v.ldf);
         s.BindInt(3, id);
       } else {
-        s.BindText(1, values_.source.toStdString());
-        s.BindInt(2, values_.wattage);
-        s.BindSingle(3, values_.flux);
-        s.BindSingle(4, values_.ldf);
+        s.BindText(1, v.source.toStdString());
+        s.BindInt(2, v.wattage);
+        s.BindSingle(3, v.flux);
+        s.BindSingle(4, v.ldf);
       }
       const Outcome o = s.Run();
       s.Reset();
-      if (!o) return Failed(o);
-      Progress(read_ = file->characters[i + 1]);
+      if (!o) return failed(o.error());
+      Progress(file.characters[i + 1]);
     }
     return std::nullopt;
   }
 
-  std::optional<QString> Luminaires() {
-    const auto file = ReadVersion1(request_.lumFile, read_);
-    if (!file) return QStringLiteral("File not found: %1").arg(QString::fromStdString(request_.lumFile.string()));
-    Progress(file->characters.front());
+  std::optional<Stop> Luminaires() {
+    const Version1File& file = luminaires_.file;
+    Progress(file.characters.front());
     // A line repeats a row holding its matrix, or its six key fields; one
     // look-up through the two indexes.
     Statement duplicate;
@@ -277,32 +329,35 @@ class Run {
             " AND cSource = ?4 AND nWattage = ?5 AND cSetting = ?6) LIMIT 1");
         !o)
       return Failed(o);
-    for (std::size_t i = 0; i < file->lines.size(); ++i) {
-      if (auto failure = ParseLumLine(file->lines[i], values_)) return failure;
+    for (std::size_t i = 0; i < file.lines.size(); ++i) {
+      const Version1Line& v = luminaires_.values[i];
+      const auto failed = [&](const std::string& error) {
+        return Stop{QString::fromStdString(error), request_.lumFile, i + 3, file.lines[i]};
+      };
       hv::catalog::FixtureRow row;
       row.nCompetitor = 0;
-      row.cType = values_.type.toStdString();
-      row.cProtector = values_.protector.toStdString();
-      row.cReflector = values_.reflector.toStdString();
-      row.cSource = values_.source.toStdString();
-      row.nWattage = values_.wattage;
-      row.cSetting = values_.setting.toStdString();
+      row.cType = v.type.toStdString();
+      row.cProtector = v.protector.toStdString();
+      row.cReflector = v.reflector.toStdString();
+      row.cSource = v.source.toStdString();
+      row.nWattage = v.wattage;
+      row.cSetting = v.setting.toStdString();
       row.cLongSetting = std::string();
-      row.cMatrix = values_.matrix.toStdString();
+      row.cMatrix = v.matrix.toStdString();
       const std::optional<bool> known = Known(duplicate, row);
-      if (!known) return QString::fromStdString(duplicate.Error());
+      if (!known) return failed(duplicate.Error());
       if (*known) {
-        Problem(QStringLiteral("Key not unique"));
+        Duplicate(i + 3, v);
       } else {
-        row.nFmt = RetrieveFmtFromFile(request_.matrixFolder, values_.matrix, callbacks_.format);
-        row.nIncLabo = values_.incLabo;
-        row.nIP = values_.ip;
-        row.cCatalog = CatalogText(values_.catalog).toStdString();
-        row.cComment = values_.comment.toStdString();
+        row.nFmt = RetrieveFmtFromFile(request_.matrixFolder, v.matrix, callbacks_.format);
+        row.nIncLabo = v.incLabo;
+        row.nIP = v.ip;
+        row.cCatalog = CatalogText(v.catalog).toStdString();
+        row.cComment = v.comment.toStdString();
         row.cPicture = std::string();
-        if (Outcome o = hv::catalog::AddFixture(db_, row); !o) return Failed(o);
+        if (Outcome o = hv::catalog::AddFixture(db_, row); !o) return failed(o.error());
       }
-      Progress(file->characters[i + 1]);
+      Progress(file.characters[i + 1]);
     }
     return std::nullopt;
   }
@@ -321,22 +376,37 @@ class Run {
     return step == Statement::Step::Row;
   }
 
-  // The run's one message, then the log entry.
-  void Problem(const QString& reason) {
+  // A duplicate is skipped: the run's one message at the first, and a log
+  // entry naming the file and line with the line's values.
+  void Duplicate(std::size_t line, const Version1Line& values) {
     if (firstProblem_ && callbacks_.error)
-      callbacks_.error(QStringLiteral("You have errors, check %1 for more details")
-                           .arg(QString::fromStdString(request_.logFile.string())));
+      callbacks_.error(QStringLiteral("You have errors, check %1 for more details").arg(PathText(request_.logFile)));
     firstProblem_ = false;
-    AppendLog(request_.logFile, reason, values_);
+    AppendLog(request_.logFile,
+              Text(9352).arg(QString::number(line), PathText(request_.lumFile), QStringLiteral("Key not unique")),
+              Values(values));
+  }
+
+  // A failure ends the run with nothing written: the message says so, with
+  // the file and line that stopped it, and the log keeps the line itself.
+  void Abandon(const Stop& stop) {
+    const QString where = stop.line ? Text(9353).arg(QString::number(stop.line), PathText(stop.file), stop.reason)
+                                    : Text(9363).arg(stop.reason);
+    if (callbacks_.error)
+      callbacks_.error(where + QStringLiteral("\n\n") + Text(9354) + QLatin1Char(' ') +
+                       Text(9355).arg(PathText(request_.logFile)));
+    firstProblem_ = false;
+    AppendLog(request_.logFile,
+              stop.line ? Text(9352).arg(QString::number(stop.line), PathText(stop.file), stop.reason) : stop.reason,
+              stop.line ? QStringLiteral(" line: ") + stop.text : QString());
   }
 
   Connection& db_;
   const Version1Request& request_;
   const Version1Callbacks& callbacks_;
-  Version1Line values_;
+  Checked lamps_, luminaires_;
   bool firstProblem_ = true;
   int total_ = 0;
-  qsizetype read_ = 0;
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "catalog/db/catalog_db.h"
 #include "catalog/keeper/import_db.h"
+#include "catalog/keeper/keeper_model.h"
 #include "catalog/keeper/photometric_headers.h"
 
 namespace hv::keeper {
@@ -34,13 +35,16 @@ struct Version1Line {
 std::optional<std::int64_t> Version1Whole(const QString& text, std::int64_t smallest, std::int64_t largest);
 
 // Reads one line into `line`, field by field; the failure's description, if
-// any. A lamp line: source (cut to 15), wattage, flux, LDF (the rest of the line).
-std::optional<QString> ParseFluLine(const QString& text, Version1Line& line);
+// any, naming the field and what it takes (in the language of `texts`,
+// built-in English without). A lamp line: source (cut to 15), wattage, flux
+// (above 0), LDF (above 0, up to 1; the rest of the line).
+std::optional<QString> ParseFluLine(const QString& text, Version1Line& line, const KeeperTexts* texts = nullptr);
 // A luminaire line: type, reflector, protector (cut to 25), source (15),
-// wattage, setting (" " when empty, 25), matrix, a 16-bit number, the
-// laboratory inclination (decimal, rounded), IP, then optionally the
+// wattage (1 to 100000 W), setting (" " when empty, 25), matrix (a file name
+// of the catalogue's rule), a 16-bit number, the laboratory inclination
+// (decimal from -90 to 90, rounded), IP code (0 to 4), then optionally the
 // catalogue number and the comment (the rest of the line).
-std::optional<QString> ParseLumLine(const QString& text, Version1Line& line);
+std::optional<QString> ParseLumLine(const QString& text, Version1Line& line, const KeeperTexts* texts = nullptr);
 
 // cCatalog of a catalogue number: a blank before a number from 0, a minus
 // sign before a negative one.
@@ -57,10 +61,15 @@ struct Version1Callbacks {
   FormatQuestion format;                      // a matrix found in no format
   std::function<void(const QString&)> error;  // the one message of a run with a problem
   BulkProgress progress;                      // characters read of the files' bytes
+  const KeeperTexts* texts = nullptr;         // the refusals' language; built-in English without
 };
 
-// True when the run was committed (duplicates skipped); false when it failed
-// and the catalogue is as it was before the run, the clearing included.
+// Both files are read and every line checked before the catalogue is
+// touched: a line that fails abandons the run with one message naming the
+// file, the line and the field, and a log entry with the line as it stands.
+// True when the run was committed (duplicates skipped, each logged with its
+// file and line); false when it failed and the catalogue is as it was
+// before the run, the clearing included.
 bool ImportVersion1(hv::catalog::Connection& db, const Version1Request& request, const Version1Callbacks& callbacks);
 
 }  // namespace hv::keeper

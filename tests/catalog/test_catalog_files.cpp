@@ -172,3 +172,48 @@ TEST(EnsureDeliveredData, AFirstStartGetsThePhotometryAndPicturesAndKeepsTheUser
 }
 
 }  // namespace
+
+// The one rule every program holds a catalogue's file names to, and the
+// first name of a luminaire row it refuses.
+TEST(CatalogueFileNames, OneFileNameInOneFolder) {
+  struct Case {
+    const char* name;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"x.jpg", true},       {"..x.jpg", true},    {"x..jpg", true},       {" x.jpg", true},
+      {"Caf\xc3\xa9.pdf", true}, {"../x.jpg", false}, {"sub/x.jpg", false}, {"sub\\x.jpg", false},
+      {"/abs/x.jpg", false}, {"x*.jpg", false},    {"x?.jpg", false},      {"..", false},
+      {".", false},          {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(hv::catalog::IsBareFileName(c.name), c.taken) << '"' << c.name << '"';
+
+  using hv::catalog::RefusedFileName;
+  hv::catalog::FixtureRow row;
+  row.cMatrix = "lum1";
+  row.cPicture = "p.jpg";
+  row.cPictureDefault = "";
+  row.cCatalog = " doc.pdf ";
+  EXPECT_EQ(hv::catalog::RowFileNameRefusal(row), std::nullopt);
+  row.cCatalog = "  ";  // blanks only: no document
+  EXPECT_EQ(hv::catalog::RowFileNameRefusal(row), std::nullopt);
+  struct Field {
+    hv::catalog::OptText hv::catalog::FixtureRow::*field;
+    const char* name;
+  };
+  for (const Field& f : {Field{&hv::catalog::FixtureRow::cMatrix, "cMatrix"},
+                         Field{&hv::catalog::FixtureRow::cPicture, "cPicture"},
+                         Field{&hv::catalog::FixtureRow::cPictureDefault, "cPictureDefault"},
+                         Field{&hv::catalog::FixtureRow::cCatalog, "cCatalog"}}) {
+    for (const char* bad : {"../x.jpg", "sub/x.jpg", "/abs/x.jpg", "x*.jpg", ".."}) {
+      hv::catalog::FixtureRow r = row;
+      r.*f.field = bad;
+      EXPECT_EQ(hv::catalog::RowFileNameRefusal(r), (RefusedFileName{f.name, bad})) << f.name << " " << bad;
+    }
+  }
+  // A luminaire needs its matrix; the other names may be absent.
+  hv::catalog::FixtureRow none;
+  EXPECT_EQ(hv::catalog::RowFileNameRefusal(none), (RefusedFileName{"cMatrix", ""}));
+  none.cMatrix = "m";
+  EXPECT_EQ(hv::catalog::RowFileNameRefusal(none), std::nullopt);
+}

@@ -1,10 +1,12 @@
 // The merge of the backup copy's competitor rows into the catalogue.
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include "catalog/merge/merge.h"
 #include "catalog_test_util.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -143,6 +145,121 @@ TEST(CatalogMerge, ProgramEndsQuietlyWhenAFileIsMissing) {
   EXPECT_EQ(hv::catalog::RunCatalogMerge(err), 1);
   EXPECT_GT(std::ftell(err), 0);
   std::fclose(err);
+}
+
+// A backup written by another program: the catalogue's tables without their
+// column types or checks enforced, so that a number column can hold a text.
+void LooseBackup(const fs::path& path, const std::string& rows) {
+  std::string schema = ReadText(fs::path(HV_TEST_DATA) / ".." / ".." / "catalog" / "schema.sql");
+  for (std::size_t at; (at = schema.find(" STRICT")) != std::string::npos;) schema.erase(at, 7);
+  // Nor any check: " CHECK (...)" goes, with the parentheses inside it.
+  for (std::size_t at; (at = schema.find(" CHECK (")) != std::string::npos;) {
+    std::size_t end = at + 8;
+    for (int depth = 1; depth > 0; ++end) depth += schema[end] == '(' ? 1 : schema[end] == ')' ? -1 : 0;
+    schema.erase(at, end - at);
+  }
+  fs::remove(path);
+  ASSERT_EQ(Exec(path, schema), "");
+  ASSERT_EQ(Exec(path, rows), "");
+}
+
+// One competitor luminaire row of the backup; each column = value (an SQL
+// literal) of `changes` replaces its value there.
+std::string BackupRow(const std::vector<std::pair<std::string, std::string>>& changes) {
+  std::vector<std::pair<std::string, std::string>> values = {
+      {"nCompetitor", "1"}, {"cType", "'Theta'"},  {"cSource", "'T'"},      {"nWattage", "70"},
+      {"cMatrix", "'T70'"}, {"nFmt", "3"},         {"cPicture", "'t.jpg'"}, {"cPictureDefault", "'td.jpg'"},
+      {"cCatalog", "'t.pdf'"}, {"dLength", "0.5"}, {"dWidth", "0.25"},      {"nIP", "2"}};
+  for (const auto& [column, value] : changes) {
+    bool replaced = false;
+    for (auto& [name, v] : values)
+      if (name == column) v = value, replaced = true;
+    if (!replaced) values.emplace_back(column, value);
+  }
+  std::string names, literals;
+  for (const auto& [name, v] : values) {
+    names += (names.empty() ? "" : ", ") + name;
+    literals += (literals.empty() ? "" : ", ") + v;
+  }
+  return "INSERT INTO hvFixture (" + names + ") VALUES (" + literals + ");";
+}
+std::string BackupRow(const std::string& column, const std::string& value) { return BackupRow({{column, value}}); }
+
+// Every row to be merged is read as the backup holds it and its file names
+// held to the catalogue's rule before the first is written: a text in a
+// number column, a whole-number column holding a fraction or a number beyond
+// 32 bits, and a file name leading out of its folder are each refused by
+// row and field, and nothing is merged.
+TEST(CatalogMerge, RefusesValuesThatWouldBeMergedAsOthersAndNamesOutsideTheFolders) {
+  struct Case {
+    const char* column;
+    const char* value;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"nIP", "'two'", "its field nIP holds \"two\", which is not a number"},
+      {"nWattage", "'abc'", "its field nWattage holds \"abc\", which is not a number"},
+      {"nWattage", "''", "its field nWattage holds \"\", which is not a number"},
+      {"nWattage", "2.5", "its field nWattage holds 2.5, which is not a whole number from -2147483648 to 2147483647"},
+      {"nFmt", "5000000000", "its field nFmt holds 5000000000, which is not a whole number"},
+      {"nIncLabo", "'two'", "its field nIncLabo holds \"two\", which is not a number"},
+      {"nFlags", "'5x'", "its field nFlags holds \"5x\", which is not a number"},
+      {"nCompetitor", "'yes'", "its field nCompetitor holds \"yes\", which is not a number"},
+      {"dLength", "'1,5'", "its field dLength holds \"1,5\", which is not a number"},
+      {"dHeight", "1e300", "its field dHeight holds 1.0000000000000001e+300, which is beyond the largest number"},
+      {"cPicture", "'../x.jpg'", "its field cPicture holds \"../x.jpg\", which is not a file name"},
+      {"cPictureDefault", "'sub/x.jpg'", "its field cPictureDefault holds \"sub/x.jpg\", which is not a file name"},
+      {"cCatalog", "'/abs/x.pdf'", "its field cCatalog holds \"/abs/x.pdf\", which is not a file name"},
+      {"cMatrix", "'x*'", "its field cMatrix holds \"x*\", which is not a file name"},
+      {"cMatrix", "'..'", "its field cMatrix holds \"..\", which is not a file name"},
+      {"cMatrix", "''", "its field cMatrix holds \"\", which is not a file name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.column) + " = " + c.value);
+    Scratch dir;
+    MakeCatalogue(dir / "Fixture.db", "merge_catalogue.sql");
+    // A good row first: it must not be merged either.
+    LooseBackup(dir / "Backup.db", BackupRow("cMatrix", "'GOOD'") + BackupRow(c.column, c.value));
+    const std::string before = ReadText(dir / "Fixture.db");
+    const hv::catalog::Outcome o = hv::catalog::MergeCatalog(dir / "Fixture.db", dir / "Backup.db");
+    ASSERT_FALSE(o);
+    EXPECT_NE(o.error().find(c.says), std::string::npos) << o.error();
+    EXPECT_NE(o.error().find("row 2 of 2 in \"" + (dir / "Backup.db").string() + "\""), std::string::npos)
+        << o.error();
+    EXPECT_TRUE(o.error().ends_with(". Nothing was merged.")) << o.error();
+    EXPECT_EQ(ReadText(dir / "Fixture.db"), before);
+  }
+
+  // A maker's row is never carried over: what it holds is not the merge's concern.
+  Scratch dir;
+  MakeCatalogue(dir / "Fixture.db", "merge_catalogue.sql");
+  LooseBackup(dir / "Backup.db", BackupRow({{"nCompetitor", "0"}, {"nWattage", "'abc'"}, {"cMatrix", "'MAKER'"}}) +
+                                     BackupRow("cMatrix", "'GOOD'"));
+  ASSERT_TRUE(hv::catalog::MergeCatalog(dir / "Fixture.db", dir / "Backup.db"));
+  EXPECT_EQ(Query(dir / "Fixture.db", "SELECT cMatrix || '|' || nWattage FROM hvFixture WHERE cType = 'Theta'"),
+            std::vector<std::string>{"GOOD|70"});
+}
+
+// The merge program as a process on an account of its own: a backup with a
+// text where the wattage goes ends it with status 1 and one line naming the
+// row, the field and the file; the catalogue is left byte for byte.
+TEST(CatalogMerge, TheProgramRefusesATextInANumberColumnAndChangesNothing) {
+  Scratch dir;
+  const fs::path data = dir / "Velluce";
+  fs::create_directories(data / "Backup");
+  MakeCatalogue(data / "Fixture.db", "merge_catalogue.sql");
+  LooseBackup(data / "Backup" / "Fixture.db", BackupRow("nWattage", "'abc'"));
+  const std::string before = ReadText(data / "Fixture.db");
+  hvtest::ChildProcess child((fs::path(HV_BIN_DIR) / "CatalogMerge").string(), {},
+                             {{"HOME", dir.path().string()}, {"XDG_DATA_HOME", dir.path().string()}},
+                             dir / "merge.txt");
+  ASSERT_TRUE(child.Started());
+  EXPECT_EQ(child.Wait(std::chrono::seconds(60)), 1);
+  EXPECT_EQ(child.Output(), "CatalogMerge: The luminaire \"Theta / T\" (matrix T70), row 1 of 1 in \"" +
+                                (data / "Backup" / "Fixture.db").string() +
+                                "\", cannot be read: its field nWattage holds \"abc\", which is not a number. "
+                                "Nothing was merged.\n");
+  EXPECT_EQ(ReadText(data / "Fixture.db"), before);
 }
 
 }  // namespace

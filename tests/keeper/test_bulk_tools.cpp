@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include "catalog/keeper/access_conversion.h"
 #include "catalog/keeper/catalog_grids.h"
 #include "catalog/keeper/import_db.h"
 #include "catalog/keeper/update_fixtures.h"
@@ -239,6 +240,84 @@ TEST(KeeperImportDb, AFailureAtAnyStepLeavesTheCatalogueAndItsFilesByteIdentical
   }
 }
 
+// A file name of the other catalogue that would lead out of the folder it is
+// looked for in: the luminaire is refused by its name and the field before
+// anything is written, in the catalogue or in any folder. The files such a
+// name would reach are there, so that only the refusal keeps them from being
+// copied.
+TEST(KeeperImportDb, AFileNameOutsideItsFolderIsRefusedByFieldAndNothingIsWritten) {
+  struct Field {
+    const char* column;
+    const char* caption;
+  };
+  const Field fields[] = {{"cMatrix", "Matrix"}, {"cPicture", "Picture"}, {"cPictureDefault", "Default Picture"},
+                          {"cCatalog", "Catalogue"}};
+  const char* const names[] = {"../x.jpg", "sub/x.jpg", "/abs/x.jpg", "x*.jpg", "..", ""};
+  for (const Field& field : fields) {
+    for (const char* name : names) {
+      // Without a picture or a document the field names no file; a luminaire needs its matrix.
+      if (!*name && std::string(field.column) != "cMatrix") continue;
+      SCOPED_TRACE(std::string(field.column) + " = \"" + name + "\"");
+      ImportDb f;
+      f.Dir("from/mat/sub");
+      f.Dir("from/pic/sub");
+      for (const char* bait : {"from/x.jpg", "from/mat/sub/x.jpg", "from/pic/sub/x.jpg", "from/cat/sub/x.jpg",
+                               "from/x.jpg.ies", "from/mat/sub/x.jpg.ies"})
+        f.temp.Write(bait, "bait");
+      f.Other(std::string("UPDATE hvFixture SET ") + field.column + " = '" + name + "' WHERE cMatrix = 'lum2'");
+      const std::string db = keeper_test::ReadText(f.main);
+      const auto files = Snapshot(f.temp.Path());
+      const auto message = f.Run();
+      ASSERT_TRUE(message);
+      EXPECT_EQ(message->title, "Error when loading Database");
+      const std::string matrix = std::string(field.column) == "cMatrix" ? name : "lum2";
+      EXPECT_EQ(message->text, "The luminaire \"Road / Glass / R1 / SON-T 150 W / S1\" (matrix " + matrix +
+                                   ") of the catalogue \"" + f.other.string() + "\" cannot be imported: the field " +
+                                   field.caption + " holds \"" + name +
+                                   "\", which is not a file name (one name, not empty, without a folder, \"/\", "
+                                   "a backslash, \"*\" or \"?\", and neither \".\" nor \"..\"). Nothing was imported.");
+      EXPECT_EQ(keeper_test::ReadText(f.main), db);
+      EXPECT_EQ(Snapshot(f.temp.Path()), files);
+      EXPECT_FALSE(fs::exists("/abs/x.jpg"));
+      EXPECT_TRUE(f.progress.empty());
+    }
+  }
+}
+
+// The files of a converted Access catalogue are looked for in a tree: a name
+// of a luminaire that is no bare file name is neither looked for nor copied,
+// and is listed with its luminaire and field; the others are brought.
+TEST(KeeperAccessFiles, ANameOutsideItsFolderIsNeitherLookedForNorCopied) {
+  for (const char* name : {"../x.jpg", "sub/x.jpg", "/abs/x.jpg", "x*.jpg", ".."}) {
+    SCOPED_TRACE(name);
+    Bulk f;
+    const fs::path converted = f.temp.Path() / "converted.db";
+    keeper_test::MakeCatalogue(converted, "catalog/bulk_other.sql");
+    keeper_test::Query(converted, std::string("UPDATE hvFixture SET cPictureDefault = '") + name +
+                                      "' WHERE cMatrix = 'lum2'");
+    hv::catalog::Connection db;
+    ASSERT_TRUE(db.Open(converted));
+    f.Dir("old/sub");
+    for (const char* file : {"old/lum2.ies", "old/p.jpg"}) f.temp.Write(file, "x");
+    for (const char* file : {"old/sub/x.jpg", "old/x.jpg"}) f.temp.Write(file, "bait");
+    hv::keeper::CatalogueFolders folders;
+    for (auto& m : folders.matrix) m = f.Dir("new/mat");
+    folders.pictures = f.Dir("new/pic");
+    const auto before = Snapshot(f.temp.Path() / "new");
+    const hv::keeper::BroughtFiles brought = hv::keeper::BringFiles(db, folders, {f.temp.Path() / "old"});
+    EXPECT_EQ(brought.error, std::nullopt);
+    EXPECT_EQ(brought.refused, std::vector<std::string>{"Road / Glass / R1 / SON-T 150 W / S1: cPictureDefault \"" +
+                                                        std::string(name) + "\""});
+    // The matrix and the picture are brought; nothing else is written anywhere.
+    auto expected = before;
+    expected["mat/lum2.ies"] = "x";
+    expected["pic/p.jpg"] = "x";
+    EXPECT_EQ(Snapshot(f.temp.Path() / "new"), expected);
+    EXPECT_FALSE(fs::exists("/abs/x.jpg"));
+    EXPECT_EQ(brought.copied, 2);
+  }
+}
+
 // A value longer than its column takes, in a catalogue written without the
 // checks (an Access catalogue has none): the import stops naming the lamp or
 // the luminaire and the field, and the catalogue and its files stay as they were.
@@ -446,8 +525,16 @@ TEST(KeeperVersion1, ImportsLampsAndLuminairesLoggingDuplicates) {
   EXPECT_EQ(f.errors[0], "You have errors, check " + QString::fromStdString(f.log.string()) + " for more details");
   const std::string text = keeper_test::ReadText(f.log);
   EXPECT_EQ(text.rfind(std::string(45, '*') + "\n", 0), 0u);
-  EXPECT_NE(text.find("Key not unique\n error (Type|Prot|Refl|Source|Watt|Sett|Matrix)X|P|R|NEW|70|S|lum1\n"),
-            std::string::npos);
+  // Each duplicate is logged with its file and line.
+  const std::string lumFile = f.request.lumFile.string();
+  EXPECT_NE(text.find("Line 4 of \"" + lumFile + "\": Key not unique\n error (Type|Prot|Refl|Source|Watt|Sett|Matrix)"
+                      "O'Neil|P|R|NEW|70| |other\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Line 5 of \"" + lumFile + "\": Key not unique\n error (Type|Prot|Refl|Source|Watt|Sett|Matrix)"
+                      "X|P|R|NEW|70|S|lum1\n"),
+            std::string::npos)
+      << text;
   EXPECT_EQ(f.total, static_cast<int>(fs::file_size(f.request.fluFile) + fs::file_size(f.request.lumFile)));
   EXPECT_GT(f.lastProgress, 0);
 
@@ -469,9 +556,19 @@ TEST(KeeperVersion1, AFailingLineUndoesTheWholeRunClearingIncluded) {
   EXPECT_EQ(f.Q("SELECT count(*) FROM hvFixture"), "4");
   EXPECT_EQ(f.Q("SELECT count(*) FROM hvLamp"), "2");
   EXPECT_EQ(f.Q("SELECT count(*) FROM hvLMF"), "1");
-  EXPECT_EQ(f.errors.size(), 1u);
+  // The message says where the run stopped, that nothing was imported or
+  // cleared, and where the log is; the log keeps the line itself.
+  const QString lumFile = QString::fromStdString(f.request.lumFile.string());
+  const QString refusal = "Wattage: \"bad\" is not a number; it takes a whole number from 1 to 100000 W.";
+  EXPECT_EQ(f.errors, std::vector<QString>{"The import was abandoned at line 52 of \"" + lumFile + "\": " + refusal +
+                                           "\n\nNothing was imported and the catalogue was not cleared: it is as it "
+                                           "was before the import. The details are in \"" +
+                                           QString::fromStdString(f.log.string()) + "\"."});
   const std::string text = keeper_test::ReadText(f.log);
-  EXPECT_NE(text.find(" error (Type|Prot|Refl|Source|Watt|Sett|Matrix)T50|P|R|SRC|49|S49|m49\n"), std::string::npos);
+  EXPECT_NE(text.find(("Line 52 of \"" + lumFile + "\": " + refusal + "\n line: T50|R|P|SRC|bad|S50|m50|0|0|1\n")
+                          .toStdString()),
+            std::string::npos)
+      << text;
   EXPECT_EQ(text.find("Key not unique"), std::string::npos);
 
   // Files of only their two header lines commit nothing, without a message.
@@ -482,6 +579,65 @@ TEST(KeeperVersion1, AFailingLineUndoesTheWholeRunClearingIncluded) {
   EXPECT_TRUE(f.Run());
   EXPECT_TRUE(f.errors.empty());
   EXPECT_EQ(f.Q("SELECT count(*) FROM hvFixture"), "4");
+}
+
+// Every line of both files is checked before the catalogue is touched: a
+// value out of its field's range, or a matrix name that is no file name,
+// abandons the run naming the file, the line and the field, and the
+// catalogue stays byte for byte as it was, a clearing asked for included.
+TEST(KeeperVersion1, ALineOutOfRangeIsRefusedByFileLineAndFieldBeforeAnythingIsWritten) {
+  struct Case {
+    bool lamp;  // the line is the lamp file's, else the luminaire file's
+    const char* line;
+    const char* refusal;
+  };
+  const char* const name = "the field Matrix holds \"%1\", which is not a file name (one name, not empty, without a "
+                           "folder, \"/\", a backslash, \"*\" or \"?\", and neither \".\" nor \"..\")";
+  const Case cases[] = {
+      {true, "L|70|1|5", "LDF: 5 is out of range; it takes a number above 0, up to 1."},
+      {true, "L|70|1|0", "LDF: 0 is out of range; it takes a number above 0, up to 1."},
+      {true, "L|70|1|1,5", "LDF: 1,5 is out of range; it takes a number above 0, up to 1."},
+      {true, "L|70|-1|0.8", "Flux: -1 is out of range; it takes a number above 0, up to 1000000."},
+      {true, "L|70|1e308|0.8", "Flux: 1e308 is out of range; it takes a number above 0, up to 1000000."},
+      {true, "L|70|abc|0.8", "Flux: \"abc\" is not a number; it takes a number above 0, up to 1000000."},
+      {true, "L|70| |0.8", "Flux is empty; it takes a number above 0, up to 1000000."},
+      {true, "L|0|1|0.8", "Wattage: 0 is out of range; it takes a whole number from 1 to 100000 W."},
+      {true, "L|70|1", "a lamp line has four fields separated by \"|\""},
+      {false, "T|R|P|L|-70|S|m1|0|0|1", "Wattage: -70 is out of range; it takes a whole number from 1 to 100000 W."},
+      {false, "T|R|P|L|70|S|../m1|0|0|1", "../m1"},
+      {false, "T|R|P|L|70|S|sub/m1|0|0|1", "sub/m1"},
+      {false, "T|R|P|L|70|S|/abs/m1|0|0|1", "/abs/m1"},
+      {false, "T|R|P|L|70|S|m*|0|0|1", "m*"},
+      {false, "T|R|P|L|70|S|..|0|0|1", ".."},
+      {false, "T|R|P|L|70|S| |0|0|1", ""},
+      {false, "T|R|P|L|70|S|m1|40000|0|1", "field 8: 40000 is out of range; it takes a whole number from -32768 to 32767."},
+      {false, "T|R|P|L|70|S|m1|0|95|1", "Lab. Inclination: 95 is out of range; it takes a number from -90 to 90\u00b0."},
+      {false, "T|R|P|L|70|S|m1|0|0|7", "IP: 7 is out of range; it takes a whole number from 0 to 4."},
+      {false, "T|R|P|L|70|S|m1|0|0|1| |c",
+       "Catalogue is empty; it takes a whole number from -2147483648 to 2147483647."},
+      {false, "T|R|P|L|70|S|m1|0|0", "a luminaire line has ten to twelve fields separated by \"|\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Version1 f;
+    f.clear = true;
+    f.temp.Write("matrices/m1.ies", "x");
+    f.temp.Write("cat.flu", std::string("h\r\nh\r\nL|70|6.6|0.8\r\n") + (c.lamp ? c.line : "") + "\r\n");
+    f.temp.Write("cat.lum", std::string("h\r\nh\r\nT|R|P|L|70|S|m1|0|0|1\r\n") + (c.lamp ? "" : c.line) + "\r\n");
+    const std::string before = keeper_test::ReadText(f.main);
+    EXPECT_FALSE(f.Run());
+    EXPECT_EQ(keeper_test::ReadText(f.main), before);
+    const QString refusal = c.lamp || std::string(c.refusal).find(' ') != std::string::npos
+                                ? QString::fromUtf8(c.refusal)
+                                : QString::fromLatin1(name).arg(QString::fromLatin1(c.refusal));
+    const fs::path& file = c.lamp ? f.request.fluFile : f.request.lumFile;
+    ASSERT_EQ(f.errors.size(), 1u);
+    EXPECT_TRUE(f.errors[0].startsWith("The import was abandoned at line 4 of \"" +
+                                       QString::fromStdString(file.string()) + "\": " + refusal + "\n\n"))
+        << f.errors[0].toStdString();
+    EXPECT_NE(keeper_test::ReadText(f.log).find(std::string(" line: ") + c.line + "\n"), std::string::npos);
+    EXPECT_TRUE(f.asked.empty());
+  }
 }
 
 // ---- the bulk update ----

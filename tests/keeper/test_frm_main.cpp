@@ -25,9 +25,11 @@
 
 #include "catalog/db/catalog_db.h"
 #include "catalog/keeper/frm_main.h"
+#include "catalog/keeper/tab_import_db.h"
 #include "catalog/keeper/tab_import_files.h"
 #include "catalog/keeper/tab_import_version1.h"
 #include "catalog/keeper/tab_update_db.h"
+#include "catalog/keeper/tab_update_fix.h"
 #include "catalog/keeper/tab_view_database.h"
 #include "keeper/keeper_test_util.h"
 #include "platform/widgets/data_grid.h"
@@ -401,7 +403,8 @@ class RealBoxes : public QObject {
     texts << box->text();
     titles << box->windowTitle();
     const QMessageBox::StandardButton answer = box->button(QMessageBox::No) ? question : QMessageBox::Ok;
-    QTimer::singleShot(0, box, [b = QPointer<QMessageBox>(box), answer, byEnter = enter] {
+    QTimer::singleShot(0, box, [this, b = QPointer<QMessageBox>(box), answer, byEnter = enter] {
+      if (b) pictures << b->grab().toImage();
       if (b && byEnter)
         QTest::keyClick(b, Qt::Key_Return);
       else if (b && b->button(answer))
@@ -411,6 +414,7 @@ class RealBoxes : public QObject {
   }
 
   QStringList texts, titles;
+  QList<QImage> pictures;  // each box as it was shown
   QMessageBox::StandardButton question = QMessageBox::No;
   bool enter = false;
 
@@ -421,10 +425,11 @@ class RealBoxes : public QObject {
 
 class MainWindowInput : public MainWindow {
  protected:
-  // The window in maintainer mode, shown and active, on the tab `tab`.
-  std::unique_ptr<FrmMain> Shown(FrmMain::Tab tab) {
+  // The window in maintainer mode, shown and active, on the tab `tab`, in
+  // the language of the text library `language`.
+  std::unique_ptr<FrmMain> Shown(FrmMain::Tab tab, const std::string& language = "FixtureTextUK.dll") {
     Velluce(SmallCatalogue() + "\n[MatrixPath]\nIES=" + dir_.File("IES") + "/\n");
-    Keeper("[Settings]\nUpdateDB=281739\n");
+    Keeper("[Settings]\nUpdateDB=281739\nLanguageDLL=" + language + "\n");
     auto w = Start();
     w->show();
     w->activateWindow();
@@ -636,6 +641,12 @@ TEST_F(MainWindowInput, Version1ClearQuestionEnterKeepsAndAFailedImportUndoesThe
     QTest::mouseClick(&tab.ImportButton(), Qt::LeftButton);
     ASSERT_EQ(boxes.texts.size(), 2);
     EXPECT_EQ(boxes.texts[0], "Do you want to clear database");
+    // The failure says where, and that the catalogue was neither filled nor cleared.
+    EXPECT_TRUE(boxes.texts[1].startsWith("The import was abandoned at line 4 of \"" +
+                                          QString::fromStdString(dir_.File("cat.lum")) +
+                                          "\": Wattage: \"bad\" is not a number; it takes a whole number from 1 "
+                                          "to 100000 W.\n\nNothing was imported and the catalogue was not cleared"))
+        << boxes.texts[1].toStdString();
   }
   EXPECT_EQ(keeper_test::ReadText(small_), before);
   EXPECT_EQ(keeper_test::Query(small_, "SELECT count(*) FROM hvFixture"), "6");
@@ -691,6 +702,185 @@ TEST_F(MainWindowInput, ImportFilesNumbersAndTheTypedSource) {
   EXPECT_EQ(tab.Model().fields.wattage.text, "58");
   // SON 58 W is no lamp of the catalogue: its flux is typed.
   EXPECT_TRUE(flux->isEnabled());
+}
+
+// The Import DB tab on another catalogue one luminaire of which names its
+// picture "../escaped.jpg", a file that is there one folder above the
+// pictures: the import is refused by the luminaire and the field, in the
+// user's language, and nothing is written in the catalogue or any folder.
+TEST_F(MainWindowInput, ImportDbRefusesAFileNameOutsideItsFolder) {
+  namespace fs = std::filesystem;
+  struct Language {
+    const char* library;
+    QString says;
+  };
+  const Language languages[] = {
+      {"FixtureTextUK.dll", "cannot be imported: the field Picture holds \"../escaped.jpg\", which is not a file name"},
+      {"FixtureTextFr.dll",
+       "ne peut pas \u00eatre import\u00e9 : le champ Image contient \u00ab ../escaped.jpg \u00bb, qui n'est pas un nom "
+       "de fichier"},
+  };
+  for (const Language& language : languages) {
+    SCOPED_TRACE(language.library);
+    hvtest::TempFolder places;
+    const fs::path other = places.Path() / "other.db";
+    keeper_test::MakeCatalogue(other, "catalog/bulk_other.sql");
+    ASSERT_EQ(keeper_test::Query(other, "UPDATE hvFixture SET cPicture = '../escaped.jpg' WHERE cMatrix = 'lum2'"), "");
+    for (const char* file : {"from/mat/lum2.ies", "from/mat/123456.mat", "from/escaped.jpg", "from/cat/doc.pdf"})
+      places.Write(file, "x");
+    for (const char* folder : {"from/pic", "to/mat", "to/pic", "to/cat"}) fs::create_directories(places.Path() / folder);
+    auto w = Shown(FrmMain::ImportDB, language.library);
+    TabImportDB& tab = w->ImportDBTab();
+    const auto folder = [&](const char* sub) { return QString::fromStdString((places.Path() / sub).string()); };
+    const QString values[] = {folder("to/mat"),   folder("to/pic"),   folder("to/cat"), QString::fromStdString(other.string()),
+                              folder("from/mat"), folder("from/pic"), folder("from/cat")};
+    for (int i = 0; i < 7; ++i) tab.FieldAt(static_cast<TabImportDB::Field>(i)).SetText(values[i]);
+    ASSERT_TRUE(tab.ImportButton().isEnabled());
+    const std::string catalogue = keeper_test::ReadText(small_);
+    RealBoxes boxes;
+    QTest::mouseClick(&tab.ImportButton(), Qt::LeftButton);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains(language.says)) << boxes.texts[0].toStdString();
+    ASSERT_EQ(boxes.pictures.size(), 1);
+    keeper_test::SavePicture(boxes.pictures[0],
+                             QStringLiteral("keeper_import_db_refused_%1.png").arg(QString::fromLatin1(language.library).mid(11, 2)));
+    EXPECT_TRUE(boxes.texts[0].contains(QString::fromStdString(other.string())));
+    EXPECT_EQ(keeper_test::ReadText(small_), catalogue);
+    EXPECT_FALSE(fs::exists(places.Path() / "to" / "escaped.jpg"));
+    for (const char* folder : {"to/mat", "to/pic", "to/cat"}) EXPECT_TRUE(fs::is_empty(places.Path() / folder)) << folder;
+  }
+}
+
+// Import Files on a lamp the catalogue does not know: an LDF of 5 (every
+// result five times brighter than the lamp can be) is refused by field and
+// range before anything is written; mended, the luminaire is imported.
+TEST_F(MainWindowInput, ImportFilesRefusesAnLdfAboveOne) {
+  auto w = ShownOnOneIesFile();
+  ASSERT_TRUE(w);
+  TabImportFiles& tab = w->ImportFilesTab();
+  auto* files = tab.findChild<QListWidget*>("flbMatPathImpFiles");
+  ASSERT_EQ(files->count(), 1);
+  QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(0)).center());
+  ImportFields& fields = tab.Model().fields;
+  fields.SetType("Road");
+  fields.SetProtector("Glass");
+  fields.SetReflector("R1");
+  fields.SetSetting("S1");
+  tab.Sync();
+  auto type = [](QLineEdit* field, const QString& text) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+  };
+  auto* source = tab.findChild<QComboBox*>("txtSource");
+  source->lineEdit()->setFocus();
+  QTest::keyClicks(source->lineEdit(), "NEWLAMP");
+  type(tab.findChild<QLineEdit*>("txtWattage"), "70");
+  type(tab.findChild<QLineEdit*>("txtFlux"), "6.6");
+  type(tab.findChild<QLineEdit*>("txtLDF"), "5");
+  ASSERT_TRUE(tab.ImportButton().isEnabled());
+  const std::string catalogue = keeper_test::ReadText(small_);
+  {
+    RealBoxes boxes;
+    QTest::mouseClick(&tab.ImportButton(), Qt::LeftButton);
+    EXPECT_EQ(boxes.texts, QStringList{"LDF: 5 is out of range; it takes a number above 0, up to 1. Nothing was written."});
+    ASSERT_EQ(boxes.pictures.size(), 1);
+    keeper_test::SavePicture(boxes.pictures[0], QStringLiteral("keeper_import_files_ldf_refused.png"));
+  }
+  EXPECT_EQ(keeper_test::ReadText(small_), catalogue);
+  EXPECT_TRUE(std::filesystem::is_empty(dir_.Path() / "IES"));
+  EXPECT_NE(tab.Model().message, "!! Imported Successfully !!");
+
+  type(tab.findChild<QLineEdit*>("txtLDF"), "0.8");
+  {
+    RealBoxes boxes;
+    QTest::mouseClick(&tab.ImportButton(), Qt::LeftButton);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+  }
+  EXPECT_EQ(keeper_test::Query(small_, "SELECT dLDF FROM hvLamp WHERE cSource = 'NEWLAMP'"), "0.800000011920929");
+  EXPECT_EQ(tab.Model().message, "!! Imported Successfully !!");
+}
+
+// The bulk update's number fields: a value out of range, no number, or none
+// is refused by the field's name and the range it takes, and nothing is
+// written; 1e3 is a number in range and is written.
+TEST_F(MainWindowInput, UpdateFixtureTableRefusesALengthOutOfRange) {
+  auto w = Shown(FrmMain::UpdateFix);
+  TabUpdateFix& tab = w->UpdateFixTab();
+  ASSERT_TRUE(tab.Grid().Model().AddSelection(0));
+  QTest::mouseClick(&tab.Check(TabUpdateFix::Len), Qt::LeftButton);
+  ASSERT_TRUE(tab.Check(TabUpdateFix::Len).isChecked());
+  auto* length = static_cast<QLineEdit*>(&tab.Field(TabUpdateFix::Len));
+  const std::string catalogue = keeper_test::ReadText(small_);
+  struct Case {
+    const char* typed;
+    QString says;
+  };
+  const Case cases[] = {
+      {"-5", "Length: -5 is out of range; it takes a number from 0 to 1000000. Nothing was written."},
+      {"1e308", "Length: 1e308 is out of range; it takes a number from 0 to 1000000. Nothing was written."},
+      {"abc", "Length: \"abc\" is not a number; it takes a number from 0 to 1000000. Nothing was written."},
+      {"", "Length is empty; it takes a number from 0 to 1000000. Nothing was written."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    length->setFocus();
+    length->selectAll();
+    QTest::keyClick(length, Qt::Key_Delete);
+    QTest::keyClicks(length, c.typed);
+    ASSERT_TRUE(tab.ApplyButton().isEnabled());
+    RealBoxes boxes;
+    QTest::mouseClick(&tab.ApplyButton(), Qt::LeftButton);
+    EXPECT_EQ(boxes.texts, QStringList{c.says});
+    EXPECT_EQ(keeper_test::ReadText(small_), catalogue);
+  }
+  length->selectAll();
+  QTest::keyClicks(length, "1e3");
+  RealBoxes boxes;
+  QTest::mouseClick(&tab.ApplyButton(), Qt::LeftButton);
+  EXPECT_TRUE(boxes.texts.isEmpty());
+  EXPECT_EQ(keeper_test::Query(small_, "SELECT count(*) FROM hvFixture WHERE dLength = 1000"), "1");
+}
+
+// A file typed as a picture name in the bulk update names one file: a name
+// with a folder in it is refused by the field, and nothing is written.
+TEST_F(MainWindowInput, UpdateFixtureTableRefusesAPictureNameWithAFolder) {
+  auto w = Shown(FrmMain::UpdateFix);
+  TabUpdateFix& tab = w->UpdateFixTab();
+  ASSERT_TRUE(tab.Grid().Model().AddSelection(0));
+  QTest::mouseClick(&tab.Check(TabUpdateFix::Pic), Qt::LeftButton);
+  auto& picture = static_cast<hv::widgets::TextField&>(tab.Field(TabUpdateFix::Pic));
+  picture.SetText("../x.jpg");
+  const std::string catalogue = keeper_test::ReadText(small_);
+  RealBoxes boxes;
+  QTest::mouseClick(&tab.ApplyButton(), Qt::LeftButton);
+  EXPECT_EQ(boxes.texts, QStringList{"The field Picture holds \"../x.jpg\", which is not a file name (one name, not "
+                                     "empty, without a folder, \"/\", a backslash, \"*\" or \"?\", and neither \".\" "
+                                     "nor \"..\"). Nothing was written."});
+  EXPECT_EQ(keeper_test::ReadText(small_), catalogue);
+}
+
+// An Access file that holds no catalogue is said to be so, naming the file
+// and the table it lacks, before any import is offered; the catalogue in use
+// stays open.
+TEST_F(MainWindow, ConnectToAnAccessFileThatIsNoCatalogueSaysSoBeforeOffering) {
+  namespace fs = std::filesystem;
+  Velluce(SmallCatalogue());
+  fs::copy_file(fs::path(HV_JET_DIR) / "types.mdb", dir_.Path() / "Other.mdb");
+  auto w = Start();
+  const std::size_t before = presenter_.Requests().size();
+  presenter_.AnswerFile(QString::fromStdString(dir_.File("Other.mdb")));
+  presenter_.AnswerMessage(MessageAnswer::Ok);
+  w->Connect();
+  ASSERT_EQ(presenter_.Requests().size(), before + 2);  // the chooser and one box: no question
+  const MessageRequest& box = LastBox();
+  EXPECT_EQ(box.buttons, hv::widgets::MessageButtons::Ok);
+  EXPECT_EQ(box.text, "The Access file \"" + QString::fromStdString(dir_.File("Other.mdb")) +
+                          "\" is not a catalogue: it has no table hvFixture (its tables: Types).\n\nNothing was "
+                          "imported.");
+  EXPECT_EQ(w->DatabaseName.toStdString(), small_.string());
+  EXPECT_FALSE(fs::exists(dir_.Path() / "Other.db"));
+  EXPECT_FALSE(fs::exists(dir_.Path() / "Fixture.db"));
 }
 
 }  // namespace

@@ -186,7 +186,17 @@ TEST(KeeperImportTab, MatPostsAndTheLockRule) {
   tab->ChoosePost("AB");  // a new post
   EXPECT_FALSE(tab->locked);
   f.FillMandatory(*tab);
-  tab->fields.length.text = "long";  // an optional field that is no number is written as 0
+  // An optional field that is no number is refused by its name, nothing written.
+  tab->fields.length.text = "long";
+  hv::testing::ScriptedPresenter presenter;
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+  tab->Import();
+  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text,
+            "Length: \"long\" is not a number; it takes a number from 0 to 1000000. Nothing was written.");
+  EXPECT_EQ(f.Q("SELECT count(*) FROM hvFixture WHERE cMatrix = '123456AB'"), "0");
+  EXPECT_FALSE(fs::exists(f.temp.Path() / "MAT" / "123456.mat"));
+  // Left empty, it is written as 0.
+  tab->fields.length.text = "";
   tab->Import();
   EXPECT_EQ(tab->message, "!! Imported Successfully !!");
   EXPECT_EQ(tab->posts, QStringList({"XY", "AB"}));

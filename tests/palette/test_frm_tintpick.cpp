@@ -212,11 +212,17 @@ TEST_F(Tintpick, AFailedSaveSaysSoAndKeepsTheFormerFile) {
   ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
   const std::string plain = home_.Write("plain", former);
 
-  for (const std::string& target : {readOnly, plain + "/p.lrf"}) {
-    SCOPED_TRACE(target);
-    Save(Q(target), true);
+  struct Case {
+    std::string target;
+    const char* cause;
+  };
+  for (const Case& c : {Case{readOnly, "access denied"}, Case{plain + "/p.lrf", "the folder does not exist"}}) {
+    SCOPED_TRACE(c.target);
+    Save(Q(c.target), true);
     const auto& box = presenter_.Last<MessageRequest>();
-    EXPECT_EQ(box.text, "Can't write in the specified file");
+    EXPECT_EQ(box.text, QStringLiteral("The palette \"%1\" cannot be written: %2.\n\nA palette already there is as "
+                                       "it was.")
+                            .arg(Q(c.target), QString::fromLatin1(c.cause)));
     EXPECT_EQ(box.title, "Tintpick");
     EXPECT_EQ(box.icon, MessageIcon::Error);
   }
@@ -233,14 +239,25 @@ TEST_F(Tintpick, ALoadTakesAWholePaletteOrNothing) {
   topByte[40] = 0x56, topByte[41] = 0x34, topByte[42] = 0x12, topByte[43] = 0xAB;  // value 10
   const hvtest::Bytes shorter(whites.begin(), whites.end() - 1);
 
-  for (const std::string& file :
-       {home_.Write("top.lrf", topByte), home_.Write("short.lrf", shorter), home_.File("missing.lrf")}) {
-    SCOPED_TRACE(file);
-    Load(Q(file), true);
+  struct Case {
+    std::string file;
+    const char* cause;
+  };
+  const Case cases[] = {
+      {home_.Write("top.lrf", topByte), "its value 11 of 17 (hexadecimal AB123456) is no colour: it is not a palette"},
+      {home_.Write("short.lrf", shorter), "it holds 67 bytes; a palette holds 68"},
+      {home_.Write("empty.lrf", hvtest::Bytes{}), "it holds 0 bytes; a palette holds 68"},
+      {home_.File("missing.lrf"), "it cannot be opened (No such file or directory)"},
+      {home_.Path().string(), "it is a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Load(Q(c.file), true);
     const auto& box = presenter_.Last<MessageRequest>();
-    EXPECT_EQ(box.text, "The file is not a palette");
+    EXPECT_EQ(box.text, QStringLiteral("The palette \"%1\" cannot be read: %2.\n\nThe colours are as they were.")
+                            .arg(Q(c.file), QString::fromLatin1(c.cause)));
     EXPECT_EQ(box.title, "Tintpick");
-    EXPECT_EQ(box.icon, MessageIcon::Information);
+    EXPECT_EQ(box.icon, MessageIcon::Warning);
     EXPECT_EQ(window_.Colours(), composed);
   }
   Load(Q(home_.Write("white.lrf", whites)));

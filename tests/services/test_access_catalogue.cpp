@@ -85,10 +85,12 @@ TEST_F(AccessCatalogueTest, AnSqliteCatalogueOrNoneAsksNothing) {
 
 TEST_F(AccessCatalogueTest, ADamagedFileIsReportedAndNothingIsLeftBehind) {
   fs::resize_file(Mdb(), fs::file_size(Mdb()) - 100);
-  presenter_.AnswerMessage(MessageAnswer::Yes);
+  // The file is looked at before the import is offered: one box, no question.
   presenter_.AnswerMessage(MessageAnswer::Ok);
   EXPECT_EQ(OfferAccessCatalogue(settings_, Text(Mdb())), Text(Mdb()));
+  ASSERT_EQ(presenter_.Requests().size(), 1u);
   const auto& box = presenter_.Last<MessageRequest>();
+  EXPECT_EQ(box.buttons, hv::widgets::MessageButtons::Ok);
   EXPECT_TRUE(box.text.contains("is truncated")) << box.text.toStdString();
   EXPECT_EQ(box.icon, hv::widgets::MessageIcon::Warning);
   EXPECT_FALSE(fs::exists(dir_.Path() / "old" / "Fixture.db"));

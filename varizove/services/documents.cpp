@@ -1,6 +1,5 @@
 #include "varizove/services/documents.h"
 
-#include <algorithm>
 #include <filesystem>
 
 #include "catalog/db/catalog_files.h"
@@ -16,11 +15,7 @@ QString TrimAtNull(QString& text) {
 
 bool OpenWithAssociatedProgram(const QString& document) { return hv::widgets::OpenLocalFileAndWait(document); }
 
-bool IsCatalogueDocumentName(const QString& name) {
-  static const QString kRefused = QStringLiteral("/\\*?");
-  return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-         std::none_of(kRefused.begin(), kRefused.end(), [&](QChar c) { return name.contains(c); });
-}
+bool IsCatalogueDocumentName(const QString& name) { return hv::catalog::IsBareFileName(name.toStdString()); }
 
 QString FindCatalogueDocument(const QString& catalogueFolder, const QString& name) {
   if (!IsCatalogueDocumentName(name)) return {};

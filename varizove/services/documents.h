@@ -14,9 +14,9 @@ QString TrimAtNull(QString& text);
 // started.
 bool OpenWithAssociatedProgram(const QString& document);
 
-// Whether `name` can name a catalogue document: one file name, neither "."
-// nor "..", without a folder separator or a wildcard, so that no catalogue row
-// reaches a file outside the folder it is looked for in.
+// Whether `name` can name a catalogue document: the catalogue's one file name
+// rule (hv::catalog::IsBareFileName), so that no catalogue row reaches a file
+// outside the folder it is looked for in.
 bool IsCatalogueDocumentName(const QString& name);
 
 // The catalogue document `name` found anywhere under `catalogueFolder`, as

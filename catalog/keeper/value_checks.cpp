@@ -1,0 +1,82 @@
+#include "catalog/keeper/value_checks.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <map>
+#include <string>
+
+namespace hv::keeper {
+
+namespace {
+
+QString Number(double value) { return QString::number(value, 'g', 12); }
+
+// The text as a number, the separators read as hvSingle reads them; none for
+// a text that is no number. Beyond the range of a double is still a number.
+std::optional<double> Decimal(const QString& value, QChar decimal) {
+  QString text = value.trimmed();
+  const bool hasDot = text.contains(QLatin1Char('.'));
+  const bool hasComma = text.contains(QLatin1Char(','));
+  if ((hasDot || hasComma) && !text.contains(decimal)) {
+    const QChar foreign = decimal != QLatin1Char(',') ? QLatin1Char(',') : QLatin1Char('.');
+    text.replace(text.indexOf(foreign), 1, decimal);
+  }
+  text.replace(decimal, QLatin1Char('.'));
+  bool ok = false;
+  const double number = QLocale::c().toDouble(text, &ok);
+  if (ok && std::isfinite(number)) return number;
+  // A number too large for a double is refused as out of range, not as no number.
+  static const QRegularExpression large(QStringLiteral("^[+-]?[0-9]*\\.?[0-9]+[eE][+]?[0-9]+$"));
+  if (large.match(text).hasMatch()) return text.startsWith(QLatin1Char('-')) ? -HUGE_VAL : HUGE_VAL;
+  return std::nullopt;
+}
+
+}  // namespace
+
+QString KeeperText(const KeeperTexts* texts, int id) { return texts ? texts->Text(id) : BuiltInText(id); }
+
+QString RangeText(const ValueRange& range, const KeeperTexts* texts) {
+  const int id = range.whole ? 9361 : range.lowOpen ? 9360 : 9359;
+  QString high = Number(range.high);
+  if (*range.unit) high += (QString::fromUtf8(range.unit) == QStringLiteral("\u00b0") ? QString() : QStringLiteral(" ")) +
+                           QString::fromUtf8(range.unit);
+  return KeeperText(texts, id).arg(Number(range.low), high);
+}
+
+std::optional<double> ReadInRange(const QString& text, QChar decimal, const ValueRange& range, const QString& field,
+                                  const KeeperTexts* texts, QString& refusal) {
+  const QString takes = RangeText(range, texts);
+  if (text.trimmed().isEmpty()) {
+    refusal = KeeperText(texts, 9358).arg(field, takes);
+    return std::nullopt;
+  }
+  std::optional<double> value = Decimal(text, decimal);
+  if (!value) {
+    refusal = KeeperText(texts, 9356).arg(field, text.trimmed(), takes);
+    return std::nullopt;
+  }
+  if (range.whole && std::isfinite(*value)) value = std::nearbyint(*value);
+  const bool aboveLow = range.lowOpen ? *value > range.low : *value >= range.low;
+  if (!aboveLow || !(*value <= range.high)) {
+    refusal = KeeperText(texts, 9357).arg(field, text.trimmed(), takes);
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<QString> FileNameRefusal(const QString& field, const QString& name, const KeeperTexts* texts) {
+  if (hv::catalog::IsBareFileName(name.toStdString())) return std::nullopt;
+  return KeeperText(texts, 9350).arg(field, name);
+}
+
+QString FieldCaption(const std::string& column, const KeeperTexts* texts) {
+  static const std::map<std::string, int> captions = {
+      {"cMatrix", 403}, {"cPicture", 425}, {"cPictureDefault", 426}, {"cCatalog", 420}, {"cComment", 419}};
+  const auto found = captions.find(column);
+  if (found == captions.end()) return QString::fromStdString(column);
+  return KeeperText(texts, found->second).trimmed();
+}
+
+}  // namespace hv::keeper

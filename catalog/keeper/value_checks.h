@@ -1,0 +1,66 @@
+// The refusals of values the catalogue manager writes: a number outside the
+// range its field takes, and a file name that would lead out of the
+// catalogue's folders. Each names the field and what it takes, in the
+// language of the catalogue texts.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+#include "catalog/db/catalog_files.h"
+#include "catalog/keeper/keeper_model.h"
+
+namespace hv::keeper {
+
+// The numbers a field takes: from `low` (or above it, when `lowOpen`) to
+// `high`, whole numbers only when `whole`; `unit` follows the upper end.
+struct ValueRange {
+  double low = 0, high = 0;
+  bool lowOpen = false;
+  bool whole = false;
+  const char* unit = "";
+};
+
+// A luminaire's dimensions and flashed area, in the units the catalogue's
+// users enter them.
+inline constexpr ValueRange kDimensionRange{0, 1000000, false, false, ""};
+// The lamp flux in klm: the upper end is the flux no lamp gives (a flux
+// above it was typed in lumens).
+inline constexpr ValueRange kFluxKlmRange{0, 300, true, false, "klm"};
+// The flux of a version-1 lamp file, whose unit the file does not say.
+inline constexpr ValueRange kVersion1FluxRange{0, 1000000, true, false, ""};
+// A lamp depreciation factor: a fraction of the new lamp's flux.
+inline constexpr ValueRange kLdfRange{0, 1, true, false, ""};
+inline constexpr ValueRange kWattageRange{1, 100000, false, true, "W"};
+inline constexpr ValueRange kInclinationRange{-90, 90, false, false, "\u00b0"};
+inline constexpr ValueRange kIpCodeRange{0, 4, false, true, ""};
+inline constexpr ValueRange kShortRange{-32768, 32767, false, true, ""};
+inline constexpr ValueRange kLongRange{-2147483648.0, 2147483647.0, false, true, ""};
+
+// The text of a catalogue text number: from `texts`, or the built-in English.
+QString KeeperText(const KeeperTexts* texts, int id);
+
+// Reads `text` (blanks around it ignored; "." or "," as the decimal
+// separator, as hvSingle reads it) as a number of `range`. On success the
+// number; otherwise none and `refusal` says, with the field's name `field`,
+// whether the text is empty, no number or out of range, and what the field
+// takes ("Length: -5 is out of range; it takes a number from 0 to 1000000.").
+// A whole range takes a fraction rounded to the nearest whole number, halves
+// to even.
+std::optional<double> ReadInRange(const QString& text, QChar decimal, const ValueRange& range, const QString& field,
+                                  const KeeperTexts* texts, QString& refusal);
+
+// What `range` takes, as the refusals say it ("a number from 0 to 1000000").
+QString RangeText(const ValueRange& range, const KeeperTexts* texts);
+
+// The refusal of a file name the catalogue's rule refuses, naming the field:
+// "the field Picture holds "../x.jpg", which is not a file name (...)". None
+// for a name that passes.
+std::optional<QString> FileNameRefusal(const QString& field, const QString& name, const KeeperTexts* texts);
+
+// The caption of a luminaire column of the catalogue ("cPicture" gives
+// "Picture"), for the refusals; the column's own name when it has none.
+QString FieldCaption(const std::string& column, const KeeperTexts* texts);
+
+}  // namespace hv::keeper
