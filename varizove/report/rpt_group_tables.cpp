@@ -390,13 +390,24 @@ rptGroupTable::rptGroupTable(QString name, SectionContext context, hvGroupType k
     cells.emplace_back(&field, column);
   }
 
-  events.reportStart = [captions] {
-    for (const auto& [label, text] : captions) label->SetCaption(ReportText(text));
-  };
   const auto groups = [this] {
     const auto& project = grid::ProjectOf(*this);
     return ValueOrThrow(project.Configurations()->Item(Member(QStringLiteral("iCfg")).toInt()))
         ->GroupsLuminaires();
+  };
+  report::Field* matrix = nullptr;
+  for (const auto& [field, column] : cells)
+    if (column.value == Value::Matrix) matrix = field;
+  events.reportStart = [captions, groups, kind, matrix] {
+    for (const auto& [label, text] : captions) label->SetCaption(ReportText(text));
+    // The luminaires of the table read apart however short their column.
+    if (!matrix) return;
+    QStringList names;
+    const auto all = groups();
+    for (std::int32_t i = 0, n = RowCount(*all, kind); i < n; ++i)
+      if (const auto fixture = ValueOrThrow(RowAt(*all, kind, i).group->Fixture()))
+        names << PlainText(fixture->Matrix());
+    matrix->SetNamesOfColumn(names);
   };
   FetchRows([groups, kind] { return RowCount(*groups(), kind); });
   detail.events.format = [this, groups, kind, cells, &enabled, &reference] {
