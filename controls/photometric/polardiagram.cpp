@@ -312,9 +312,17 @@ Result<PolarGeometry> LayoutPolarDiagram(const PolarDiagram& d, const Rect& work
     B -= g.ch + 3;
   }
   g.legend = gdi::LayOutLegendTable(working, g.ch, d.LegendVisible(), user ? d.Curves()->Max_() : 0);
-  // In each half the luminaire's name has the room of three figures: a
-  // catalogue's name reads whole beside its angles and intensity.
-  g.legend.shares = {3, 1, 1, 1, 1, 1, 3, 1, 1, 1, 1, 1};
+  // In each half the luminaire's name has the room of three figures where
+  // the legend is wide enough for its figures to keep theirs: a catalogue's
+  // name reads whole beside its angles and intensity. A narrow legend keeps
+  // equal columns.
+  {
+    const int half = (g.legend.box.r - g.legend.box.l) / 2;
+    const int figure = measure.Size(QStringLiteral("-000\u00B0 ")).width() + 4;
+    const int other = std::max(half / 8, std::min(half / 6, figure));
+    const int name = half - 5 * other;
+    g.legend.shares = {name, other, other, other, other, other, name, other, other, other, other, other};
+  }
   if (user) {
     double v = 0.0;
     if (const Variant im = d.IntensityMax(); !im.IsEmpty()) {

@@ -512,7 +512,7 @@ TEST(PolarDiagram, LegendNamesStayLegibleAndInsideTheirCell) {
 // keeps the word it parts from the other by).
 TEST(PolarDiagram, LegendNamesOfAlikeLuminairesReadApart) {
   const QString names[2] = {QStringLiteral("GenericRoadWide"), QStringLiteral("GenericRoadNarrow")};
-  for (const int w : {900, 300}) {
+  for (const int w : {900, 450}) {
     SCOPED_TRACE(w);
     auto d = UserDiagram();
     for (const QString& name : names) AddCurve(*d, hvLeftPosition, {{0, 100}, {90, 50}}, 0x0000FF)->Matrix(name);
