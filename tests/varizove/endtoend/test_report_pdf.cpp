@@ -16,6 +16,7 @@
 #include "engine/standards/standard_batch.h"
 #include "engine/standards/standard_project.h"
 #include "platform/report/report_output.h"
+#include "support/picture_folder.h"
 #include "support/shell.h"
 #include "varizove/report/frm_report.h"
 #include "varizove/solutions/frm_solutions.h"
@@ -155,6 +156,12 @@ QStringList TouchingFigures(const std::vector<Word>& words) {
   return found;
 }
 
+// The pages of a PDF as pictures in the picture folder, for a person to
+// look at: <name>-1.png and on.
+void SavePages(const QString& pdf, const char* name) {
+  hvtest::Shell("pdftoppm -png -r 100 '" + pdf.toStdString() + "' '" + hvtest::PictureFile(name) + "' 2>/dev/null");
+}
+
 bool Holds(const std::vector<Word>& words, const QString& text) {
   return std::any_of(words.begin(), words.end(), [&text](const Word& w) { return w.text == text; });
 }
@@ -234,18 +241,20 @@ TEST_P(ReportPdf, SolutionSearchPrintout) {
       ASSERT_TRUE(batch->Fixtures()->Append_(false, fixture.get()).ok());
     }
     batch->ResetRecalculate(false);
-    // The search's own variations: 30 m spacing, heights of 8 and 10 m.
-    for (const float height : {8.0f, 10.0f}) {
-      auto solution = hv::Solution::Create();
-      solution->Spacing_(30);
-      solution->Height_(height);
-      solution->LAve_(1.234f);
-      solution->Uo_(45.6f);
-      solution->TI_(8.5f);
-      for (int lane = 0; lane < 2; ++lane) ASSERT_TRUE(solution->Ul_(lane, 71.2f).ok());
-      solution->WithoutTolerance_(true);
-      solution->IndexOfFixture_(0);
-      ASSERT_TRUE((*batch->Solutions())->Add(solution).ok());
+    // The search's own variations: each luminaire, 30 m spacing, heights of 8 and 10 m.
+    for (std::int32_t luminaire = 0; luminaire < batch->Fixtures()->Count(); ++luminaire) {
+      for (const float height : {8.0f, 10.0f}) {
+        auto solution = hv::Solution::Create();
+        solution->Spacing_(30);
+        solution->Height_(height);
+        solution->LAve_(1.234f);
+        solution->Uo_(45.6f);
+        solution->TI_(8.5f);
+        for (int lane = 0; lane < 2; ++lane) ASSERT_TRUE(solution->Ul_(lane, 71.2f).ok());
+        solution->WithoutTolerance_(true);
+        solution->IndexOfFixture_(luminaire);
+        ASSERT_TRUE((*batch->Solutions())->Add(solution).ok());
+      }
     }
     ASSERT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
   }
@@ -256,6 +265,7 @@ TEST_P(ReportPdf, SolutionSearchPrintout) {
   presenter_.AnswerFile(pdf);
   Click("ID_ExportSolutionsPDF");
   ASSERT_TRUE(QFile::exists(pdf)) << Status().toStdString();
+  SavePages(pdf, "report_pdf_search_printout");
   const std::vector<Word> words = WordsOf(pdf);
   for (const char* figure : {"30.000", "8.000", "10.000", "1.23", "8.5"})
     EXPECT_TRUE(Holds(words, QLatin1String(figure))) << figure;
@@ -296,7 +306,10 @@ TEST_P(ReportPdf, DeliveredLuminairesReadWholeAndApart) {
         ASSERT_TRUE(group->StartPoint().value()->SetPosition(4.0f * float(i), 8, 8).ok());
       }
       auto fixture = group->Fixture().value();
-      ASSERT_TRUE(fixture->Format(hv::hvEULUMDATFormat).ok());
+      // The post-top's photometry is delivered as an IES file, the others as EULUMDAT.
+      ASSERT_TRUE(fixture->Format(names[i].startsWith(QLatin1String("GenericArea")) ? hv::hvIESFormat
+                                                                                   : hv::hvEULUMDATFormat)
+                      .ok());
       ASSERT_TRUE(fixture->Matrix(hv::Text(names[i].toStdU16String())).ok());
       ASSERT_TRUE(fixture->Description(hv::Text(u"Generic luminaire")).ok());
       ASSERT_TRUE(fixture->Flux(6.6f).ok());
@@ -306,7 +319,9 @@ TEST_P(ReportPdf, DeliveredLuminairesReadWholeAndApart) {
   }
   Start({file});
   ASSERT_TRUE(W().CurrentProject()) << Status().toStdString();
-  const std::vector<Word> words = ReportWords("car-park.pdf");
+  const QString pdf = ExportReportPdf("car-park.pdf");
+  SavePages(pdf, "report_pdf_delivered_luminaires");
+  const std::vector<Word> words = WordsOf(pdf);
   ASSERT_FALSE(words.empty());
   for (const QString& name : names) {
     // The heading of its photometric documents and its polar diagram's
@@ -342,7 +357,9 @@ TEST_P(ReportPdf, StandardRoadOfADeliveredLuminaire) {
   }
   Start({file});
   ASSERT_TRUE(W().CurrentProject()) << Status().toStdString();
-  const std::vector<Word> words = ReportWords("delivered-road.pdf");
+  const QString pdf = ExportReportPdf("delivered-road.pdf");
+  SavePages(pdf, "report_pdf_delivered_road");
+  const std::vector<Word> words = WordsOf(pdf);
   ASSERT_FALSE(words.empty());
   EXPECT_TRUE(Holds(words, QStringLiteral("GenericRoadWide")));
   const QStringList split = SplitNames(words, {QStringLiteral("GenericRoadWide")});
