@@ -400,13 +400,18 @@ rptGroupTable::rptGroupTable(QString name, SectionContext context, hvGroupType k
     if (column.value == Value::Matrix) matrix = field;
   events.reportStart = [captions, groups, kind, matrix] {
     for (const auto& [label, text] : captions) label->SetCaption(ReportText(text));
-    // The luminaires of the table read apart however short their column.
+    // The luminaires of the table read apart however short their column. A
+    // group that cannot be read is reported by its own row.
     if (!matrix) return;
     QStringList names;
-    const auto all = groups();
-    for (std::int32_t i = 0, n = RowCount(*all, kind); i < n; ++i)
-      if (const auto fixture = ValueOrThrow(RowAt(*all, kind, i).group->Fixture()))
-        names << PlainText(fixture->Matrix());
+    try {
+      const auto all = groups();
+      for (std::int32_t g = 0; g < all->CountTyped(kind); ++g)
+        if (const auto fixture = ValueOrThrow(ValueOrThrow(all->ItemTyped(g, kind))->Fixture()))
+          names << PlainText(fixture->Matrix());
+    } catch (...) {
+    }
+    names.removeDuplicates();
     matrix->SetNamesOfColumn(names);
   };
   FetchRows([groups, kind] { return RowCount(*groups(), kind); });

@@ -142,8 +142,8 @@ rptFixtures::rptFixtures(SectionContext context)
     captions.emplace_back(&caption, column.text);
   }
   // The matrix name has room for a catalogue's usual names; the description
-  // takes the rest of the line.
-  auto& matrix = AddField(detail, QStringLiteral("txtMatrix"), 360, 0, 2700, 285);
+  // takes the rest of the line, a blank after the name.
+  auto& matrix = AddField(detail, QStringLiteral("txtMatrix"), 360, 0, 2620, 285);
   auto& description = AddField(detail, QStringLiteral("txtDescription"), 3060, 0, 4940, 285);
   // Names longer than their columns are shortened, never run into the next,
   // and the luminaires of the table still read apart.

@@ -312,6 +312,8 @@ TEST_P(ReportPdf, DeliveredLuminairesReadWholeAndApart) {
                       .ok());
       ASSERT_TRUE(fixture->Matrix(hv::Text(names[i].toStdU16String())).ok());
       ASSERT_TRUE(fixture->Description(hv::Text(u"Generic luminaire")).ok());
+      // The catalogue's thumbnail, which the photometric documents show under the name.
+      ASSERT_TRUE(fixture->Picture(hv::Text((names[i] + QStringLiteral(".jpg")).toStdU16String())).ok());
       ASSERT_TRUE(fixture->Flux(6.6f).ok());
       ASSERT_TRUE(fixture->MF(0.8f).ok());
     }
