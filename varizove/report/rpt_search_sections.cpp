@@ -158,12 +158,16 @@ rptFixtures::rptFixtures(SectionContext context)
   events.reportStart = [this, captions, &matrix, &description] {
     for (const auto& [label, text] : captions)
       label->SetCaption(text == kFluxText ? FluxColumnText() : ReportText(text));
-    const auto fixtures = BatchOf(*this).Fixtures();
+    // A search that cannot be read is reported by the rows.
     QStringList matrices, descriptions;
-    for (std::int32_t i = 0; i < fixtures->Count(); ++i) {
-      const auto fixture = ValueOrThrow(fixtures->Item(i));
-      matrices << PlainText(fixture->Matrix());
-      descriptions << PlainText(fixture->Description());
+    try {
+      const auto fixtures = BatchOf(*this).Fixtures();
+      for (std::int32_t i = 0; i < fixtures->Count(); ++i) {
+        const auto fixture = ValueOrThrow(fixtures->Item(i));
+        matrices << PlainText(fixture->Matrix());
+        descriptions << PlainText(fixture->Description());
+      }
+    } catch (...) {
     }
     matrix.SetNamesOfColumn(matrices);
     description.SetNamesOfColumn(descriptions);
