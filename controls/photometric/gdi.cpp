@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "platform/report/short_names.h"
+
 namespace hv::photometric::gdi {
 
 QPen ThinPen(const QColor& c) {
@@ -100,13 +102,24 @@ void CellText(QPainter& p, const Rect& box, int flags, const QString& text) {
   p.setFont(original);
 }
 
-void NameText(QPainter& p, const Rect& box, int flags, const QString& text) {
+void NameText(QPainter& p, const Rect& box, int flags, const QString& text, const QStringList& names) {
   const int room = box.Width() - 2;
   if (text.isEmpty() || room <= 0) return;
   const QFont original = p.font();
   const QFont f = FontToFit(p, text, room, 6.5, 9);
   p.setFont(f);
-  p.drawText(box.Q(), flags, QFontMetrics(f, p.device()).elidedText(text, Qt::ElideRight, room));
+  const QFontMetrics metrics(f, p.device());
+  QString shown = text;
+  if (metrics.horizontalAdvance(text) > room) {
+    // The font is as small as a name gets: each of the others that is
+    // shortened at all is shortened at this size.
+    QStringList all = names;
+    if (!all.contains(text)) all << text;
+    const QStringList printed = hv::report::DistinctShortNames(
+        all, [&](const QString& s) { return metrics.horizontalAdvance(s) <= room; });
+    shown = printed.at(all.indexOf(text));
+  }
+  p.drawText(box.Q(), flags, shown);
   p.setFont(original);
 }
 

@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QRegion>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <utility>
@@ -53,8 +54,10 @@ void Text(QPainter& p, const Rect& box, int flags, const QString& text, bool opa
 void CellText(QPainter& p, const Rect& box, int flags, const QString& text);
 // Draws a one-line name, a legend's luminaire: where it is wider than its box
 // the font shrinks no further than stays legible (6.5 pt, or 9 px for a font
-// sized in pixels), and the rest of the name gives way to an ellipsis.
-void NameText(QPainter& p, const Rect& box, int flags, const QString& text);
+// sized in pixels), and the rest of the name gives way to an ellipsis. Given
+// the names of the legend's other rows, a shortened name stays told apart
+// from each of them.
+void NameText(QPainter& p, const Rect& box, int flags, const QString& text, const QStringList& names = {});
 
 // Text sizes in device pixels, as a layout needs them: the width of a text on
 // one line and the height of a line, with the font the drawing selected.
@@ -88,10 +91,14 @@ struct LegendTable {
   double rowHeight = 0.0;
   int rows = 0;            // curve rows under the header
   int height = 0;          // what the table takes from the plot; 0 when hidden
+  std::vector<int> shares;  // each column's share of the width; empty: equal columns
   // Top and bottom of row k (0 the lowest, `rows` the header).
   std::pair<int, int> Row(int k) const { return LegendRow(box.b, rowHeight, k); }
   // Left and right of column c of `columns`.
-  std::pair<int, int> Column(int columns, int c) const { return LegendColumn(box.l, box.r, columns, c); }
+  std::pair<int, int> Column(int columns, int c) const {
+    return static_cast<int>(shares.size()) == columns ? LegendColumn(box.l, box.r, shares, c)
+                                                      : LegendColumn(box.l, box.r, columns, c);
+  }
 };
 LegendTable LayOutLegendTable(const Rect& working, int ch, bool visible, int rows);
 // The header: its top line, the titles (repeated as often as they fit) centred

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include "controls/photometric/gdi.h"
 #include "controls/photometric/scales.h"
@@ -610,12 +612,19 @@ void DrawRegions(QPainter& p, const IsoDiagram& d, double ox, double oy, double 
   }
 }
 
+// Where along a curve its label may go when the place `labelAt` gives is
+// taken by another label: its middle first, then ever nearer its ends.
+constexpr float kOtherLabelPlaces[] = {0.5f, 0.2f, 0.8f, 0.35f, 0.65f, 0.1f, 0.9f, 0.05f, 0.95f};
+
 // The iso-lines with their labels. `labelAt` gives a curve's label point.
+// No label prints over another: one whose place is taken moves along its
+// curve to a free place, and is left out when its curve has none.
 template <class LabelAt>
 Status DrawIsoLines(QPainter& p, const IsoDiagram& d, const IsoGeometry& g, const QColor& bg,
                     LabelAt&& labelAt) {
   const double ox = g.originX, oy = g.originY, kx = g.kx, ky = g.ky;
   const auto levels = d.Levels();
+  std::vector<QRect> placed;  // the boxes of the labels printed, borders included
   for (std::int32_t k = 0; k < levels->Count(); ++k) {
     HV_ASSIGN(auto level, levels->Item(k));
     const double v = level->Value();
@@ -635,18 +644,39 @@ Status DrawIsoLines(QPainter& p, const IsoDiagram& d, const IsoGeometry& g, cons
           prev = pt;
         }
       }
-      auto at = labelAt(*curve, k);
-      if (!at.ok()) continue;  // cannot happen with two points or more
-      double xc = ox + (*at)[0] * kx, yc = oy - (*at)[1] * ky;
       const QString text = QStringLiteral(" ") + FormatFixed(v, d.DecimalValue()) + QStringLiteral(" ");
       const QSize ts = gdi::TextSize(p, text);
       const int tw2 = ts.width() / 2, th2 = ts.height() / 2;
-      // A label at the plot's edge moves inside it rather than over the
-      // axis labels beside the plot.
-      if (const QRect plot = g.plotClip.boundingRect(); plot.width() > ts.width() + 4 && plot.height() > ts.height() + 4) {
-        xc = std::clamp(xc, plot.left() + tw2 + 1.0, plot.right() - tw2 - 2.0);
-        yc = std::clamp(yc, plot.top() + th2 + 1.0, plot.bottom() - th2 - 1.0);
+      // The label's centre and box at a point of the curve.
+      const auto boxAt = [&](const Point3& at) {
+        double xc = ox + at[0] * kx, yc = oy - at[1] * ky;
+        // A label at the plot's edge moves inside it rather than over the
+        // axis labels beside the plot.
+        if (const QRect plot = g.plotClip.boundingRect();
+            plot.width() > ts.width() + 4 && plot.height() > ts.height() + 4) {
+          xc = std::clamp(xc, plot.left() + tw2 + 1.0, plot.right() - tw2 - 2.0);
+          yc = std::clamp(yc, plot.top() + th2 + 1.0, plot.bottom() - th2 - 1.0);
+        }
+        return std::pair{QPointF(xc, yc), QRect(QPoint(Trunc(xc - tw2 - 1), Trunc(yc - th2 - 1)),
+                                                QPoint(Trunc(xc + tw2 + 2), Trunc(yc + th2 + 1)))};
+      };
+      const auto vacant = [&](const QRect& box) {
+        return std::none_of(placed.begin(), placed.end(), [&](const QRect& r) { return r.intersects(box); });
+      };
+      auto first = labelAt(*curve, k);
+      if (!first.ok()) continue;  // cannot happen with two points or more
+      std::pair<QPointF, QRect> label = boxAt(*first);
+      bool found = vacant(label.second);
+      for (const float place : kOtherLabelPlaces) {
+        if (found) break;
+        const auto at = curve->GetLabelPosition(place);
+        if (!at.ok()) continue;
+        label = boxAt(*at);
+        found = vacant(label.second);
       }
+      if (!found) continue;
+      placed.push_back(label.second);
+      const double xc = label.first.x(), yc = label.first.y();
       p.setPen(gdi::ThinPen(Qt::black));
       if (d.LabelBorder())
         gdi::Rectangle(p, {Trunc(xc - tw2 - 1), Trunc(yc - th2 - 1), Trunc(xc + tw2 + 2),

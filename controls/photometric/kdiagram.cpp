@@ -237,7 +237,7 @@ void PaintKList(QPainter& p, const KGeometry& g, const FloatArray& a, std::int32
 }
 
 void PaintKLegendRow(QPainter& p, const KGeometry& g, const KCurve& curve, int row,
-                     const QPen& pen, const QColor& color) {
+                     const QPen& pen, const QColor& color, const QStringList& names) {
   const auto [top, bottom] = g.legend.Row(row);
   p.setPen(gdi::ThinPen(color));
   const int right = Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine;
@@ -247,7 +247,7 @@ void PaintKLegendRow(QPainter& p, const KGeometry& g, const KCurve& curve, int r
       FormatFixed(curve.FullEfficiency(), 4, 1) + QStringLiteral("% ")};
   for (int c = 0; c < 4; ++c) {
     const auto [cl, cr] = KColumn(g, c);
-    if (c == 0) gdi::NameText(p, {cl, top, cr, bottom}, Qt::AlignCenter | Qt::TextSingleLine, cells[c]);
+    if (c == 0) gdi::NameText(p, {cl, top, cr, bottom}, Qt::AlignCenter | Qt::TextSingleLine, cells[c], names);
     else gdi::CellText(p, {cl, top, cr, bottom}, right, cells[c]);
   }
   const auto [sl, sr] = KColumn(g, 4);
@@ -260,6 +260,11 @@ void PaintKLegendRow(QPainter& p, const KGeometry& g, const KCurve& curve, int r
 
 Status PaintKCurves(QPainter& p, const KDiagram& d, const KGeometry& g) {
   const auto curves = d.Curves();
+  QStringList names;  // the luminaires of the legend, told apart however short their column
+  for (std::int32_t i = 0; i < curves->Count(); ++i) {
+    HV_ASSIGN(auto curve, curves->Item(i));
+    names << curve->Matrix();
+  }
   for (std::int32_t i = 0; i < curves->Count(); ++i) {
     HV_ASSIGN(auto curve, curves->Item(i));
     const QPen pen = gdi::CurvePen(curve->Color(), curve->Width(), curve->Style());
@@ -269,7 +274,7 @@ Status PaintKCurves(QPainter& p, const KDiagram& d, const KGeometry& g) {
       auto arr = FloatArrayOf(values);
       if (arr.ok() && CheckPointArray(**arr, 2).ok()) PaintKList(p, g, **arr, type, pen, color);
     }
-    if (d.LegendVisible()) PaintKLegendRow(p, g, *curve, g.legend.rows - 1 - i, pen, color);
+    if (d.LegendVisible()) PaintKLegendRow(p, g, *curve, g.legend.rows - 1 - i, pen, color, names);
     p.setPen(gdi::ThinPen(Qt::black));
   }
   return Code::S_OK;

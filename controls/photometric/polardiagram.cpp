@@ -312,6 +312,17 @@ Result<PolarGeometry> LayoutPolarDiagram(const PolarDiagram& d, const Rect& work
     B -= g.ch + 3;
   }
   g.legend = gdi::LayOutLegendTable(working, g.ch, d.LegendVisible(), user ? d.Curves()->Max_() : 0);
+  // In each half the luminaire's name has the room of three figures where
+  // the legend is wide enough for its figures to keep theirs: a catalogue's
+  // name reads whole beside its angles and intensity. A narrow legend keeps
+  // equal columns.
+  {
+    const int half = (g.legend.box.r - g.legend.box.l) / 2;
+    const int figure = measure.Size(QStringLiteral("-000\u00B0 ")).width() + 4;
+    const int other = std::max(half / 8, std::min(half / 6, figure));
+    const int name = half - 5 * other;
+    g.legend.shares = {name, other, other, other, other, other, name, other, other, other, other, other};
+  }
   if (user) {
     double v = 0.0;
     if (const Variant im = d.IntensityMax(); !im.IsEmpty()) {
@@ -405,7 +416,7 @@ void PaintPolarCurve(QPainter& p, const PolarGeometry& g, const FloatArray& a, b
 
 // A curve's legend row in its half (columns 0 to 5 or 6 to 11).
 Status PaintPolarLegendRow(QPainter& p, const PolarGeometry& g, const PolarCurve& curve, int row,
-                           bool right, const QPen& pen) {
+                           bool right, const QPen& pen, const QStringList& names) {
   const QString matrix = curve.Matrix();
   const float inclination = curve.Inclination(), plan = curve.Plan();
   const float imax = curve.IntensityMax();
@@ -418,7 +429,7 @@ Status PaintPolarLegendRow(QPainter& p, const PolarGeometry& g, const PolarCurve
                             FormatFixed(imax, 3, 0) + QStringLiteral(" "), Degrees(site)};
   for (int c = 0; c < 5; ++c) {
     const auto [cl, cr] = PolarColumn(g, base + c);
-    if (c == 0) gdi::NameText(p, {cl, top, cr, bottom}, Qt::AlignCenter | Qt::TextSingleLine, cells[c]);
+    if (c == 0) gdi::NameText(p, {cl, top, cr, bottom}, Qt::AlignCenter | Qt::TextSingleLine, cells[c], names);
     else gdi::CellText(p, {cl, top, cr, bottom}, textFlags, cells[c]);
   }
   const auto [sl, sr] = PolarColumn(g, base + 5);
@@ -437,6 +448,11 @@ Status PaintPolarLegendRow(QPainter& p, const PolarGeometry& g, const PolarCurve
 
 Status PaintPolarCurves(QPainter& p, const PolarDiagram& d, const PolarGeometry& g) {
   const auto curves = d.Curves();
+  QStringList names;  // the luminaires of the legend, told apart however short their column
+  for (std::int32_t i = 0; i < curves->Count(); ++i) {
+    HV_ASSIGN(auto curve, curves->Item(i));
+    names << curve->Matrix();
+  }
   int rowOfHalf[2] = {0, 0};
   for (std::int32_t i = 0; i < curves->Count(); ++i) {
     HV_ASSIGN(auto curve, curves->Item(i));
@@ -448,7 +464,7 @@ Status PaintPolarCurves(QPainter& p, const PolarDiagram& d, const PolarGeometry&
     p.setPen(gdi::ThinPen(Qt::black));
     if (!d.LegendVisible()) continue;
     const int k = rowOfHalf[right ? 1 : 0]++;
-    HV_TRY(PaintPolarLegendRow(p, g, *curve, g.legend.rows - 1 - k, right, pen));
+    HV_TRY(PaintPolarLegendRow(p, g, *curve, g.legend.rows - 1 - k, right, pen, names));
   }
   return Code::S_OK;
 }

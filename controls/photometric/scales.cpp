@@ -52,6 +52,20 @@ std::pair<int, int> LegendColumn(int gl, int gr, int columns, int c) {
   return {left, right};
 }
 
+std::pair<int, int> LegendColumn(int gl, int gr, const std::vector<int>& shares, int c) {
+  const int gw = gr - gl;
+  int total = 0, before = 0;
+  for (std::size_t i = 0; i < shares.size(); ++i) {
+    if (static_cast<int>(i) < c) before += shares[i];
+    total += shares[i];
+  }
+  const int columns = static_cast<int>(shares.size());
+  if (total <= 0 || c < 0 || c >= columns) return LegendColumn(gl, gr, std::max(columns, 1), c);
+  const int left = gl + (before * gw) / total;
+  const int right = c == columns - 1 ? gr : gl + ((before + shares[static_cast<std::size_t>(c)]) * gw) / total;
+  return {left, right};
+}
+
 int LabelStep(int intervals, int cell, int length) {
   int d = 1;
   while (intervals / d * cell >= length && intervals / d >= 2) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <utility>
+#include <vector>
 
 namespace hv::photometric {
 
@@ -39,6 +40,9 @@ int LegendHeight(int n, int ch);
 std::pair<int, int> LegendRow(int gb, double rh, int k);
 // Left and right of column c of `columns` equal columns between gl and gr.
 std::pair<int, int> LegendColumn(int gl, int gr, int columns, int c);
+// Left and right of column c between gl and gr, each column as wide as its
+// share of the sum of `shares`.
+std::pair<int, int> LegendColumn(int gl, int gr, const std::vector<int>& shares, int c);
 
 // Label step of an axis with `intervals` intervals whose labels need `cell`
 // pixels each along `length`: 1, or the smallest divisor above it whose labels

@@ -13,6 +13,7 @@
 
 #include "platform/report/controls.h"
 #include "platform/report/rich_text.h"
+#include "platform/report/short_names.h"
 #include "platform/report/text_wrap.h"
 #include "platform/widgets/twips.h"
 
@@ -234,9 +235,18 @@ class Builder {
   }
 
   QStringList Wrapped(const TextControl& control, const QString& text, double width) const {
-    if (control.Elides() && !text.isEmpty())
-      return {context_.measurer.Elided(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char('\r')),
-                                       control.Font(), width)};
+    if (control.Elides() && !text.isEmpty()) {
+      const QString line = QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char('\r'));
+      if (control.NamesOfColumn().isEmpty()) return {context_.measurer.Elided(line, control.Font(), width)};
+      QStringList names = control.NamesOfColumn();
+      qsizetype at = names.indexOf(line);
+      if (at < 0) {
+        at = names.size();
+        names << line;
+      }
+      const auto fits = [&](const QString& s) { return context_.measurer.Width(s, control.Font()) <= width; };
+      return {DistinctShortNames(names, fits).at(at)};
+    }
     return WrapText(text, control.Font(), width, control.WordWrap(), context_.measurer);
   }
 

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QTextDocument>
 
 #include <functional>
@@ -98,6 +99,10 @@ class TextControl : public Control {
   // its end with an ellipsis, in place of wrapping (a name in a column).
   bool Elides() const { return elides_; }
   void SetElides(bool elides) { elides_ = elides; }
+  // The names a shortened name prints beside in its column (the other rows
+  // of its table): shortened, it is told apart from each of them.
+  const QStringList& NamesOfColumn() const { return namesOfColumn_; }
+  void SetNamesOfColumn(QStringList names) { namesOfColumn_ = std::move(names); }
   const Borders& Border() const { return borders_; }
   void SetBorder(const Borders& borders) { borders_ = borders; }
 
@@ -111,6 +116,7 @@ class TextControl : public Control {
   Qt::Alignment alignment_ = Qt::AlignLeft;
   bool wordWrap_ = true;
   bool elides_ = false;
+  QStringList namesOfColumn_;
   Borders borders_;
 };
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/report/short_names.h"
 #include "platform/report/text_wrap.h"
 #include "report_support.h"
 
@@ -126,6 +127,65 @@ TEST(ReportText, AnElidingControlShortensItsTextToItsWidth) {
   EXPECT_TRUE(elided.endsWith(QChar(0x2026))) << elided.toStdString();
   EXPECT_LE(measurer.Width(elided, font), width);
   EXPECT_GE(elided.size(), 8);
+}
+
+// The names of one column, each character one unit wide: a name that fits
+// prints whole; a longer one keeps its beginning; names that would then print
+// alike keep the word where they part after the ellipsis, and failing room
+// for that word, as much of it as fits.
+TEST(ReportText, NamesOfOneColumnShortenedReadApart) {
+  struct Case {
+    const char* what;
+    QStringList names;
+    int room;  // characters
+    QStringList printed;
+  };
+  const QString e = QStringLiteral("\u2026");
+  const Case cases[] = {
+      {"room for all", {"GenericRoadWide", "GenericRoadNarrow"}, 17, {"GenericRoadWide", "GenericRoadNarrow"}},
+      {"alike at their beginnings", {"GenericRoadWide", "GenericRoadNarrow"}, 10,
+       {"Gener" + e + "Wide", "Gen" + e + "Narrow"}},
+      {"apart at their beginnings", {"GenericRoadWide", "GenericAreaRound"}, 10,
+       {"GenericRo" + e, "GenericAr" + e}},
+      {"two alike of three; the word begins before the last common letter",
+       {"GenericRoadLED", "GenericRoadLong", "GenericAreaFlood"}, 10,
+       {"Generi" + e + "LED", "Gener" + e + "Long", "GenericAr" + e}},
+      {"one of two fits", {"GenericRoadWide", "GenericRoadWideXL"}, 15,
+       {"GenericRoadWide", "GenericRoadWid" + e}},
+      {"words parted by blanks and digits", {"Road 250 W", "Road 250 HPS"}, 8,
+       {"Road 2" + e + "W", "Road" + e + "HPS"}},
+      {"no room for the parting word", {"RoadBeamLeft", "RoadBeamRight"}, 5,
+       {e + "Left", e + "Rig" + e}},
+      {"equal names print alike", {"GenericRoadWide", "GenericRoadWide"}, 10,
+       {"GenericRo" + e, "GenericRo" + e}},
+      {"a blank before the ellipsis goes", {"Road lantern"}, 6, {"Road" + e}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto fits = [&c](const QString& s) { return s.size() <= c.room; };
+    EXPECT_EQ(DistinctShortNames(c.names, fits), c.printed);
+  }
+}
+
+// A table's eliding column told the names of its rows prints them apart, as
+// the layout measures them.
+TEST(ReportText, AColumnToldItsNamesPrintsThemApart) {
+  const QStringList names{"GenericRoadWide", "GenericRoadNarrow", "GenericAreaRound"};
+  auto table = MakeTable({.name = "T", .rows = 3});
+  Field& row = *table->Find<Field>("txtRow");
+  row.SetWidth(1000);
+  row.SetElides(true);
+  row.SetNamesOfColumn(names);
+  Band& detail = *table->FindBand("Detail");
+  auto format = detail.events.format;
+  detail.events.format = [format, &row, names] {
+    format();
+    const int n = row.Text().toInt();
+    if (n > 0) row.SetText(names.at(n - 1));
+  };
+  const auto document = RunFixed(*table);
+  const QString e = QStringLiteral("\u2026");
+  EXPECT_EQ(TextsOf(*document, "txtRow"), (QStringList{"Gener" + e + "Wide", "Gen" + e + "Narrow", "GenericAr" + e}));
 }
 
 TEST(ReportText, RealFontsGiveTheSamePagesTwice) {

@@ -91,8 +91,12 @@ rptConfiguration::rptConfiguration(SectionContext context)
   };
   detail.events.format = [=, this, &matrix, &luminaire, &flux, &mf, &picture, &noPicture] {
     if (Counter() < 1) return;
-    const auto fixture =
-        ValueOrThrow(ValueOrThrow(configuration()->FixturesUsed())->Item(Counter() - 1));
+    const auto used = ValueOrThrow(configuration()->FixturesUsed());
+    const auto fixture = ValueOrThrow(used->Item(Counter() - 1));
+    // The luminaires of the table read apart however their names are shortened.
+    QStringList names;
+    for (std::int32_t i = 0; i < used->Count(); ++i) names << PlainText(ValueOrThrow(used->Item(i))->Matrix());
+    matrix.SetNamesOfColumn(names);
     matrix.SetText(PlainText(fixture->Matrix()));
     luminaire.SetText(PlainText(fixture->Description()));
     flux.SetValue(fixture->Flux());

@@ -390,13 +390,29 @@ rptGroupTable::rptGroupTable(QString name, SectionContext context, hvGroupType k
     cells.emplace_back(&field, column);
   }
 
-  events.reportStart = [captions] {
-    for (const auto& [label, text] : captions) label->SetCaption(ReportText(text));
-  };
   const auto groups = [this] {
     const auto& project = grid::ProjectOf(*this);
     return ValueOrThrow(project.Configurations()->Item(Member(QStringLiteral("iCfg")).toInt()))
         ->GroupsLuminaires();
+  };
+  report::Field* matrix = nullptr;
+  for (const auto& [field, column] : cells)
+    if (column.value == Value::Matrix) matrix = field;
+  events.reportStart = [captions, groups, kind, matrix] {
+    for (const auto& [label, text] : captions) label->SetCaption(ReportText(text));
+    // The luminaires of the table read apart however short their column. A
+    // group that cannot be read is reported by its own row.
+    if (!matrix) return;
+    QStringList names;
+    try {
+      const auto all = groups();
+      for (std::int32_t g = 0; g < all->CountTyped(kind); ++g)
+        if (const auto fixture = ValueOrThrow(ValueOrThrow(all->ItemTyped(g, kind))->Fixture()))
+          names << PlainText(fixture->Matrix());
+    } catch (...) {
+    }
+    names.removeDuplicates();
+    matrix->SetNamesOfColumn(names);
   };
   FetchRows([groups, kind] { return RowCount(*groups(), kind); });
   detail.events.format = [this, groups, kind, cells, &enabled, &reference] {

@@ -128,8 +128,8 @@ rptFixtures::rptFixtures(SectionContext context)
     const char* name;
     int left, top, width, height;
     std::int32_t text;
-  } columns[] = {{"lblMatrix", 360, 648, 1000, 288, 67},
-                 {"lblDescription", 1360, 645, 6700, 285, 56},
+  } columns[] = {{"lblMatrix", 360, 648, 2700, 288, 67},
+                 {"lblDescription", 3060, 645, 5000, 285, 56},
                  // Right-aligned over its values, reaching left over the
                  // description for the caption with its unit.
                  {"lblFlux", 7460, 645, 1400, 285, 113},
@@ -141,9 +141,12 @@ rptFixtures::rptFixtures(SectionContext context)
     if (column.left + column.width >= 8860) caption.SetAlignment(Qt::AlignRight);
     captions.emplace_back(&caption, column.text);
   }
-  auto& matrix = AddField(detail, QStringLiteral("txtMatrix"), 360, 0, 1000, 285);
-  auto& description = AddField(detail, QStringLiteral("txtDescription"), 1360, 0, 6700, 285);
-  // Names longer than their columns are shortened, never run into the next.
+  // The matrix name has room for a catalogue's usual names; the description
+  // takes the rest of the line, a blank after the name.
+  auto& matrix = AddField(detail, QStringLiteral("txtMatrix"), 360, 0, 2620, 285);
+  auto& description = AddField(detail, QStringLiteral("txtDescription"), 3060, 0, 4940, 285);
+  // Names longer than their columns are shortened, never run into the next,
+  // and the luminaires of the table still read apart.
   matrix.SetElides(true);
   description.SetElides(true);
   header.SetRepeats(true);
@@ -152,9 +155,22 @@ rptFixtures::rptFixtures(SectionContext context)
       AddField(detail, QStringLiteral("txtFlux"), 8060, 0, 800, 285, QStringLiteral("0.0"));
   auto& mf = AddField(detail, QStringLiteral("txtMF"), 8860, 0, 800, 285, QStringLiteral("0.00"));
 
-  events.reportStart = [captions] {
+  events.reportStart = [this, captions, &matrix, &description] {
     for (const auto& [label, text] : captions)
       label->SetCaption(text == kFluxText ? FluxColumnText() : ReportText(text));
+    // A search that cannot be read is reported by the rows.
+    QStringList matrices, descriptions;
+    try {
+      const auto fixtures = BatchOf(*this).Fixtures();
+      for (std::int32_t i = 0; i < fixtures->Count(); ++i) {
+        const auto fixture = ValueOrThrow(fixtures->Item(i));
+        matrices << PlainText(fixture->Matrix());
+        descriptions << PlainText(fixture->Description());
+      }
+    } catch (...) {
+    }
+    matrix.SetNamesOfColumn(matrices);
+    description.SetNamesOfColumn(descriptions);
   };
   FetchRows([this] { return BatchOf(*this).Fixtures()->Count(); });
   detail.events.format = [this, &matrix, &description, &flux, &mf] {

@@ -384,6 +384,16 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
                             p.column.ownCaption);
     }
     title.SetCaption(ReportText(132));
+    // The search's luminaires read apart in the matrix column however short it is.
+    QStringList matrices;
+    try {
+      const auto fixtures = BatchOf(*this).Fixtures();
+      for (std::int32_t i = 0; i < fixtures->Count(); ++i)
+        matrices << PlainText(ValueOrThrow(fixtures->Item(i))->Matrix());
+    } catch (...) {  // a search that cannot be read is reported where its solutions are
+    }
+    for (const Placed& p : columns)
+      if (p.column.cell == Cell::Matrix) p.field->SetNamesOfColumn(matrices);
     captionWidths_.clear();
     for (const Placed& p : columns)
       captionWidths_.push_back(

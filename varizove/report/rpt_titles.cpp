@@ -43,9 +43,13 @@ rptFixtureHeader::rptFixtureHeader(SectionContext context)
   auto& picture = detail.Add<Image>(QStringLiteral("imgFixture"), 85, 340, 1162, 652);
   auto& description = detail.Add<Field>(QStringLiteral("txtDescription"), 1290, 340, 8915, 652);
   description.SetFont(TextFont(QStringLiteral("Arial"), 8));
-  auto& number = detail.Add<Field>(QStringLiteral("txtNumber"), 85, 28, 1176, 270);
+  // The matrix name heads the luminaire's line on one line of its own, over
+  // the thumbnail and the description: whole where the line has room,
+  // shortened otherwise, never broken into the picture below.
+  auto& number = detail.Add<Field>(QStringLiteral("txtNumber"), 85, 28, 10120, 270);
   number.SetFont(TextFont(QStringLiteral("Arial"), 8.5, true));
-  number.SetAlignment(Qt::AlignHCenter);
+  number.SetWordWrap(false);
+  number.SetElides(true);
 
   detail.events.format = [this, &picture, &description, &number] {
     number.SetText(Member(QStringLiteral("Number")).toString());

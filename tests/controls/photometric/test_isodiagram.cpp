@@ -610,6 +610,45 @@ TEST(IsoDiagram, ConsecutiveLevelsAreLabelledAtOneAndTwoThirds) {
   EXPECT_TRUE(hvtest::IsBlack(img.pixel(box.left() - 1, box.top() + 2)));
 }
 
+// Levels whose lines run close together: a label whose place another label
+// holds moves along its line to the first free place (its middle here), and
+// one whose line has no free place is left out, never printed over another.
+TEST(IsoDiagram, LabelsOfCloseLevelsStandApart) {
+  auto d = UserDiagram();
+  d->CountX(11);
+  d->CountY(11);
+  std::vector<std::array<float, 3>> five, six, seven;
+  for (int i = 0; i <= 10; ++i) {
+    five.push_back({float(i), 2, 0});
+    six.push_back({float(i), 8, 0});
+    seven.push_back({float(i), 2.2f, 0});
+  }
+  AddLine(*d, 5, five);
+  // Level 6 (the second: labelled at two thirds) far from both.
+  AddLine(*d, 6, six);
+  AddLine(*d, 7, seven);
+  // Level 8: two points, so every place along it is its first point, on 5's label.
+  AddLine(*d, 8, {{3, 1.85f, 0}, {3.1f, 1.85f, 0}});
+  IsoGeometry g;
+  const QImage img = Draw(*d, 500, 460, g);
+  const QFontMetrics fm = Metrics(*d);
+  auto label = [&](double lx, double ly, const QString& text) {
+    const double xc = g.x0 + lx * g.kx, yc = g.y0 - ly * g.ky;
+    const int tw = fm.horizontalAdvance(text) / 2, th = fm.height() / 2;
+    return Box(int(xc - tw), int(yc - th), int(xc + tw + 1), int(yc + th));
+  };
+  ASSERT_LT(0.2 * g.ky, fm.height()) << "the lines of 5 and 7 must be closer than a label is high";
+  // 5 at a third (point 3); 7, also the first of its pair, would go there
+  // too, over 5: it moves to its middle, point 5.
+  EXPECT_TRUE(InkMatches(img, label(3, 2, " 5 "), hvtest::kLabel, " 5 ", Font(*d)));
+  EXPECT_FALSE(InkMatches(img, label(3, 2.2, " 7 "), hvtest::kLabel, " 7 ", Font(*d)));
+  EXPECT_TRUE(InkMatches(img, label(5, 2.2, " 7 "), hvtest::kLabel, " 7 ", Font(*d)));
+  EXPECT_TRUE(InkMatches(img, label(6, 8, " 6 "), hvtest::kLabel, " 6 ", Font(*d)));
+  // 8 has no free place: no label (drawn last, it would lie on top).
+  EXPECT_FALSE(InkMatches(img, label(3, 1.85, " 8 "), hvtest::kLabel, " 8 ", Font(*d)));
+  hvtest::SavePicture(img, QStringLiteral("iso_close_levels"));
+}
+
 TEST(IsoDiagram, AMalformedIsoLineEndsTheDrawingAfterTheGrid) {
   auto d = UserDiagram();
   d->CountX(11);

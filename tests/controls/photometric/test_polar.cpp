@@ -506,6 +506,48 @@ TEST(PolarDiagram, LegendNamesStayLegibleAndInsideTheirCell) {
   }
 }
 
+// Two luminaires alike but for their last word in one legend: the name's
+// column has room for them whole in a diagram as wide as a report's page;
+// in a narrow one both are shortened, and still drawn differently (each
+// keeps the word it parts from the other by).
+TEST(PolarDiagram, LegendNamesOfAlikeLuminairesReadApart) {
+  const QString names[2] = {QStringLiteral("GenericRoadWide"), QStringLiteral("GenericRoadNarrow")};
+  for (const int w : {900, 450}) {
+    SCOPED_TRACE(w);
+    auto d = UserDiagram();
+    for (const QString& name : names) AddCurve(*d, hvLeftPosition, {{0, 100}, {90, 50}}, 0x0000FF)->Matrix(name);
+    hv::Status s;
+    const QImage img = hvtest::Render(*d, w, 480, &s);
+    ASSERT_TRUE(s.ok());
+    const PolarGeometry g = Layout(*d, w, 480);
+    ASSERT_EQ(g.legend.rows, 2);
+    const auto cell = [&](int k) {  // the name of the k-th curve, drawn from the top
+      const auto [top, bottom] = g.legend.Row(g.legend.rows - 1 - k);
+      const auto [cl, cr] = g.legend.Column(12, 0);
+      return Box(cl, top, cr, bottom);
+    };
+    // The red pixels of a cell, from its corner.
+    const auto ink = [&](const QRect& box) {
+      std::vector<QPoint> found;
+      for (int y = box.top() + 1; y < box.bottom(); ++y)
+        for (int x = box.left() + 1; x < box.right(); ++x)
+          if (const QRgb p = img.pixel(x, y); qRed(p) > 150 && qGreen(p) < 110 && qBlue(p) < 110)
+            found.push_back(QPoint(x, y) - box.topLeft());
+      return found;
+    };
+    for (int k = 0; k < 2; ++k) EXPECT_FALSE(ink(cell(k)).empty()) << k;
+    if (w == 900) {
+      for (int k = 0; k < 2; ++k)
+        EXPECT_TRUE(InkMatches(img, cell(k), Qt::AlignCenter | Qt::TextSingleLine, names[k], Font(*d),
+                               QColor(Qt::red)))
+            << names[k].toStdString();
+    } else {
+      EXPECT_NE(ink(cell(0)), ink(cell(1))) << "the two names are drawn alike";
+    }
+    hvtest::SavePicture(img, QStringLiteral("polar_legend_alike_names_%1").arg(w));
+  }
+}
+
 // A legend's maximum intensity is read as a number: in a diagram as narrow as
 // the luminaire browser's, a figure wider than its cell is drawn smaller, never
 // cut at the cell's edge so that 605 reads 05. A wide diagram draws it as before.

@@ -47,6 +47,13 @@ TEST(Scales, LegendRows) {
   EXPECT_EQ(LegendColumn(10, 111, 12, 0), std::make_pair(10, 18));
   EXPECT_EQ(LegendColumn(10, 111, 12, 5), std::make_pair(52, 60));
   EXPECT_EQ(LegendColumn(10, 111, 12, 11), std::make_pair(102, 111));
+  // Columns by shares: 3 + 1 + 1 + 3 + 1 + 1 = 10 shares over 101 pixels,
+  // 10.1 a share, each edge truncated; the last ends on the right edge.
+  const std::vector<int> shares{3, 1, 1, 3, 1, 1};
+  EXPECT_EQ(LegendColumn(10, 111, shares, 0), std::make_pair(10, 40));   // 30.3
+  EXPECT_EQ(LegendColumn(10, 111, shares, 1), std::make_pair(40, 50));   // 30.3 to 40.4
+  EXPECT_EQ(LegendColumn(10, 111, shares, 3), std::make_pair(60, 90));   // 50.5 to 80.8
+  EXPECT_EQ(LegendColumn(10, 111, shares, 5), std::make_pair(100, 111));
 }
 
 TEST(Scales, LabelStepTriesTheDivisorsInOrder) {

@@ -121,6 +121,27 @@ TEST_F(SearchSections, LuminairesOfTheSearchInCollectionOrder) {
   SavePage(*document, 0, "search_luminaires");
 }
 
+// The luminaires' names: the catalogue's print whole; longer ones are
+// shortened, and two alike but for their last word each keep that word.
+TEST_F(SearchSections, LuminaireNamesPrintWholeOrApart) {
+  AddLuminaire(u"GenericRoadWide", u"Generic road", 10700, 0.8f);
+  AddLuminaire(u"GenericRoadNarrow", u"Generic road", 6600, 0.8f);
+  AddLuminaire(u"HIGHWAY LANTERN 250 W HPS ASYM NARROW", u"Highway lantern", 25000, 0.8f);
+  AddLuminaire(u"HIGHWAY LANTERN 250 W HPS ASYM WIDE", u"Highway lantern", 25000, 0.8f);
+  const auto document = Run(kFixtures);
+  EXPECT_TRUE(document->errors.empty());
+  const QStringList names = TextsOf(*document, "txtMatrix");
+  ASSERT_EQ(names.size(), 4);
+  EXPECT_EQ(names[0], "GenericRoadWide");
+  EXPECT_EQ(names[1], "GenericRoadNarrow");
+  for (const QString& shortened : {names[2], names[3]}) {
+    EXPECT_TRUE(shortened.startsWith("HIGHWAY") && shortened.contains(QChar(0x2026))) << shortened.toStdString();
+  }
+  EXPECT_TRUE(names[2].endsWith(QChar(0x2026) + QStringLiteral("NARROW"))) << names[2].toStdString();
+  EXPECT_TRUE(names[3].endsWith(QChar(0x2026) + QStringLiteral("WIDE"))) << names[3].toStdString();
+  SavePage(*document, 0, "search_luminaires_long_names");
+}
+
 TEST_F(SearchSections, EveryFactoryHandsOutTheBuiltSections) {
   EXPECT_TRUE(dynamic_cast<rptFixtures*>(Sections().Make(kFixtures, context_).get()));
   EXPECT_TRUE(dynamic_cast<rptStandardBatch2*>(Sections().Make(kStandardBatch2, context_).get()));
