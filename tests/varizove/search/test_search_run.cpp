@@ -53,7 +53,7 @@ TEST_F(SearchRun, RefusedEntriesStartNoSearch) {
                          // Said over the window and in the status bar, naming the field; the
                          // focus leaving Calculate clears the status bar.
                          const QString said =
-                             QStringLiteral("Height (Max) : The maximum (10) is below the minimum (12): it takes the "
+                             QStringLiteral("Height (Max) : The maximum (10) is below the minimum (12): type the "
                                             "minimum or more.");
                          EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, said);
                          EXPECT_EQ(status.messages.back().first, said);
