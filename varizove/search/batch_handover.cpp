@@ -410,15 +410,17 @@ std::optional<WriteFailure> CheckRange(const RangeEntry& entry, const RangeRule&
       return Refused(rule.field, place,
                      UIText(9160, QStringLiteral("The value is too large a number for the search.")));
   const QString bounds = Sentence(rule.smallest, rule.largest, 3);
-  if (min < rule.smallest || min > rule.largest)
+  // The bounds as the singles the fields' values become.
+  const auto smallest = static_cast<float>(rule.smallest), largest = static_cast<float>(rule.largest);
+  if (min < smallest || min > largest)
     return Refused(rule.field, 0, mdlGlobal::EntryRefusal(QString(), rule.why, bounds));
-  if (max < rule.smallest || max > rule.largest)
+  if (max < smallest || max > largest)
     return Refused(rule.field, 1, mdlGlobal::EntryRefusal(QString(), rule.why, bounds));
   if (min > max)
     return Refused(rule.field, 1,
                    UIText(9156, QStringLiteral("The maximum (%1) is below the minimum (%2): type the minimum or more."))
                        .arg(Number(max), Number(min)));
-  if (step < 0 || step > rule.step)
+  if (step < 0 || step > static_cast<float>(rule.step))
     return Refused(rule.field, 2, mdlGlobal::EntryRefusal(QString(), rule.why, Sentence(0, rule.step, 3)));
   if (step <= hv::kChangeTolerance && max - min > hv::kChangeTolerance)
     return Refused(rule.field, 2,

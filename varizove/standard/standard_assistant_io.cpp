@@ -359,8 +359,10 @@ void StandardAssistant::WriteGeneral(hv::StandardProject& t) {
   ThrowIfFailed(t.LaneWidth(Single(kLane)));
   const auto roadSurface = [&] {
     const auto surface = ValueOrThrow(t.RoadSurface());
+    // The table first: its Qo follows it.
+    const QString table = RTableName();
     ThrowIfFailed(surface->Qo(Single(kQo)));
-    ThrowIfFailed(surface->Number(ToText(RTableName())));
+    ThrowIfFailed(surface->Number(ToText(table)));
   };
   if (type == hv::hvCIE30_2Standard) {
     roadSurface();
@@ -423,8 +425,10 @@ bool StandardAssistant::WriteStandard(hv::Project& project) {
       ThrowIfFailed(t->CountLanes(static_cast<std::int32_t>(Single(kCount))));
       ThrowIfFailed(t->LaneWidth(Single(kLane)));
       const auto surface = ValueOrThrow(t->RoadSurface());
+      // The table first: its Qo follows it.
+      const QString table = RTableName();
       ThrowIfFailed(surface->Qo(Single(kQo)));
-      ThrowIfFailed(surface->Number(ToText(RTableName())));
+      ThrowIfFailed(surface->Number(ToText(table)));
     };
     switch (type) {
       case hv::hvBS2Standard:

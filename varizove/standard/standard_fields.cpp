@@ -28,8 +28,7 @@ QStringList DesignTabs() {
 // widths, the spacing and the height above 0.
 constexpr double kMostLength = 1000;
 hv::widgets::NumberRule Length(double smallest) { return WrittenRule(smallest, kMostLength, 2); }
-// A lamp's flux in klm, above 0.
-constexpr double kMostFlux = 1000;
+
 
 }  // namespace
 
@@ -65,7 +64,7 @@ StandardFields::StandardFields() : tabs(DesignTabs()) {
     const int y = s % 2 == 0 ? kFirstRowY : kSecondRowY;
     set(Fixture(s), QStringLiteral("txtFixture%1").arg(s), Kind::Text, x, y, kFixtureWidth, kFieldHeight);
     set(Flux(s), QStringLiteral("txtFlux%1").arg(s), Kind::Decimal, x + kFixtureWidth - 1, y, kFluxWidth,
-        kFieldHeight, WrittenRule(0.001, kMostFlux, 3));
+        kFieldHeight, WrittenRule(0.001, 999999999.0, 3));
     set(MF(s), QStringLiteral("txtMF%1").arg(s), Kind::Decimal, x + kFixtureWidth + kFluxWidth - 2, y, kMFWidth,
         kFieldHeight, WrittenRule(0.01, 1, 2));
   }

@@ -42,7 +42,7 @@ inline QStringList ExpectOkRefusesEveryEntry(QDialog& dialog, QAbstractButton& o
       EXPECT_TRUE(told.startsWith(caption + QStringLiteral(": "))) << told.toStdString();
       EXPECT_TRUE(told.contains(QStringLiteral(". Type a "))) << told.toStdString();
       EXPECT_TRUE(told.contains(QStringLiteral(" from "))) << told.toStdString();
-      if (typed.contains(QLatin1Char(','))) {
+      if (typed.contains(QLatin1Char(',')) && field->Rule().decimals > 0) {
         EXPECT_TRUE(told.endsWith(QStringLiteral(" The decimal separator is \u201C.\u201D."))) << told.toStdString();
       }
       EXPECT_EQ(dialog.focusWidget(), field);

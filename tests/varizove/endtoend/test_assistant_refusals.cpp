@@ -105,7 +105,7 @@ const StandardCase kStandardCases[] = {
     {"MFAboveOne", "UK", 0, false, kMF0, "1.5",
      "MF: The MF isn't valid. Type a number from 0.01 to 1 with at most 2 decimals."},
     {"FluxZero", "UK", 0, false, kFlux0, "0",
-     "Flux (klm): The flux isn't valid. Type a number from 0.001 to 1000 with at most 3 decimals."},
+     "Flux (klm): The flux isn't valid. Type a number from 0.001 to 999999999 with at most 3 decimals."},
     {"InclinationPastATurn", "UK", 0, false, kInclination0, "-400",
      "Inclination: The inclination isn't valid. Type a number from -360 to 360 with at most one decimal."},
     {"LaneWidthComma", "UK", 0, false, kLane, "3,5",

@@ -133,7 +133,7 @@ TEST_F(Assistant, ANewRoadNeedsEveryRowFieldTypedButTheInclination) {
     presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
     EXPECT_FALSE(form->ApplyChanges(true));
   }
-  EXPECT_EQ(LastStatus(), "Setback : The value enterred is not valid");
+  EXPECT_EQ(LastStatus(), "Setback: The value enterred is not valid. Type a number from -1000 to 1000 with at most 2 decimals.");
   EXPECT_EQ(LastKind(), mdlGlobal::kError);
   EXPECT_FALSE(form->unloaded);
   EXPECT_EQ(Stream(), before);
@@ -380,7 +380,7 @@ TEST_F(Assistant, AFieldWithoutANumberFailsApplyAndLeavesTheStandardAsItWas) {
   hv::testing::ScriptedPresenter presenter;
   presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   EXPECT_FALSE(form->ApplyChanges(false));
-  EXPECT_EQ(LastStatus(), "Flux (klm) : The value enterred is not valid");
+  EXPECT_EQ(LastStatus(), "Flux (klm): The flux isn't valid. Type a number from 0.001 to 999999999 with at most 3 decimals.");
   EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, LastStatus());
   EXPECT_EQ(LastKind(), mdlGlobal::kError);
   EXPECT_EQ(Stream(), before);
@@ -420,7 +420,7 @@ TEST_F(Assistant, ValuesOutsideTheirFieldsRangeAreRefusedByNameBeforeAnyWrite) {
       {kHeight0, 0, height},
       {kMF0, 0, mf},
       {kMF0, 1.5, mf},
-      {kFlux0, 0, "Flux (klm): The flux isn't valid. Type a number from 0.001 to 1000 with at most 3 decimals."},
+      {kFlux0, 0, "Flux (klm): The flux isn't valid. Type a number from 0.001 to 999999999 with at most 3 decimals."},
       {kInclination0, -400,
        "Inclination: The inclination isn't valid. Type a number from -360 to 360 with at most one decimal."},
       {kOverhang0, 1001, "Overhang: The overhang isn't valid. Type a number from -1000 to 1000 with at most 2 decimals."},
@@ -465,7 +465,7 @@ TEST_F(Assistant, ARefusedLuminaireFieldIsNamedByItsSlotAndBroughtForward) {
        "Central luminaires \u2013 Luminaire: The matrix is not defined. Choose a luminaire with the button of its "
        "field."},
       {"central flux 0", hvTwinAndOpposite, false, [](StandardAssistant& f) { f.fields[kFlux2].number.Write(0.0); },
-       kFlux2, "Central luminaires \u2013 Flux (klm): The flux isn't valid. Type a number from 0.001 to 1000 with at most 3 decimals."},
+       kFlux2, "Central luminaires \u2013 Flux (klm): The flux isn't valid. Type a number from 0.001 to 999999999 with at most 3 decimals."},
       {"lateral second MF 1.5", hvTwinAndOpposite, true, [](StandardAssistant& f) { f.fields[kMF1].number.Write(1.5); },
        kMF1,
        "Lateral luminaires \u2013 Second luminaire \u2013 MF: The MF isn't valid. Type a number from 0.01 to 1 with "
@@ -474,7 +474,7 @@ TEST_F(Assistant, ARefusedLuminaireFieldIsNamedByItsSlotAndBroughtForward) {
        kHeight1, "Central luminaires \u2013 Height: The height isn't valid. Type a number from 0.01 to 1000 with at most 2 decimals."},
       {"second luminaire of a pole", hvSingleSidedLeft, true,
        [](StandardAssistant& f) { f.fields[kFlux1].number.Write(-1.0); }, kFlux1,
-       "Second luminaire \u2013 Flux (klm): The flux isn't valid. Type a number from 0.001 to 1000 with at most 3 decimals."},
+       "Second luminaire \u2013 Flux (klm): The flux isn't valid. Type a number from 0.001 to 999999999 with at most 3 decimals."},
       {"one luminaire", hvSingleSidedLeft, false, [](StandardAssistant& f) { f.fields[kMF0].number.Write(0.0); }, kMF0,
        "MF: The MF isn't valid. Type a number from 0.01 to 1 with at most 2 decimals."},
       {"empty r-table", hvSingleSidedLeft, false, [](StandardAssistant& f) { f.fields[kRTable].text.Write(QString()); },
