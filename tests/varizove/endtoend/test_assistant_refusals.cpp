@@ -178,9 +178,8 @@ TEST_P(StandardAssistantRefusals, NameTheFieldOverTheAssistantAndWriteNothing) {
                   // The field is shown, its column brought forward where it was not,
                   // and has the focus.
                   EXPECT_TRUE(form.Control(c.field)->isVisible());
-                  EXPECT_EQ(QApplication::focusWidget(), form.Control(c.field))
-                      << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
-                                                      : std::string("none"));
+                  EXPECT_EQ(form.focusWidget(), form.Control(c.field))
+                      << (form.focusWidget() ? form.focusWidget()->objectName().toStdString() : std::string("none"));
                   auto* line = qobject_cast<QLineEdit*>(form.Control(c.field));
                   if (c.typed && line) {
                     EXPECT_EQ(line->text(), QString::fromUtf8(c.typed));
@@ -206,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Table, StandardAssistantRefusals, ::testing::ValuesIn(k
 struct SearchCase {
   const char* name;
   const char* language;
-  int button;  // 0 single-sided left, 8 twin + opposite
+  int button;  // 0 single-sided left, 7 twin + opposite
   const char* field;
   const char* typed;
   const char* told;
@@ -227,9 +226,9 @@ const SearchCase kSearchCases[] = {
      "Lanes: The count of lanes isn't correct. Type a whole number from 1 to 8."},
     {"NegativeSpacing", "UK", 0, "txtMinSpacing", "-5",
      "Spacing (Min): The spacing isn't valid. Type a number from 0.01 to 1000 with at most 3 decimals."},
-    {"TwinOppositeCentralZero", "UK", 8, "txtCentral", "0",
+    {"TwinOppositeCentralZero", "UK", 7, "txtCentral", "0",
      "Central: The central reserve isn't valid. Type a number from 0.001 to 1000 with at most 3 decimals."},
-    {"TwinOppositeCentralGerman", "DE", 8, "txtCentral", "-2",
+    {"TwinOppositeCentralGerman", "DE", 7, "txtCentral", "-2",
      "Mittig: Der Mittelstreifen ist ung\u00FCltig. Geben Sie eine Zahl von 0.001 bis 1000 mit h\u00F6chstens 3 "
      "Nachkommastellen ein."},
 };
@@ -256,6 +255,8 @@ TEST_P(SearchAssistantRefusals, NameTheFieldAtOnceAndAtCalculate) {
                   const auto field = [&d](const char* name) {
                     return d.findChild<hv::widgets::NumberField*>(QString::fromLatin1(name));
                   };
+                  // The arrangements with a central reserve are of one-way roads.
+                  if (c.button >= 5) d.findChild<hv::statebutton::StateButton*>(QStringLiteral("optWay(1)"))->Value(true);
                   d.findChild<hv::statebutton::StateButton*>(QStringLiteral("optArrangement(%1)").arg(c.button))
                       ->Value(true);
                   const std::pair<const char*, const char*> entries[] = {
@@ -283,7 +284,7 @@ TEST_P(SearchAssistantRefusals, NameTheFieldAtOnceAndAtCalculate) {
                   if (!c.picture) said = presenter_.Last<hv::widgets::MessageRequest>().text;
                   EXPECT_EQ(said, QString::fromUtf8(c.told));
                   EXPECT_TRUE(d.isVisible());
-                  EXPECT_EQ(QApplication::focusWidget(), typed);
+                  EXPECT_EQ(d.focusWidget(), typed);
                   EXPECT_EQ(typed->Text(), QString::fromUtf8(c.typed));
                   // Nothing reached the batch: it has no arrangement yet.
                   EXPECT_EQ(W().CurrentBatch()->Arrangement(), hv::hvUndefined);
