@@ -159,6 +159,14 @@ hv::Result<bool> BrowserModel::Actived(const QVariant& Index) const {
   return Row(i).Actived;
 }
 
+hv::Status BrowserModel::Range(const QVariant& Index, double smallest, double largest) {
+  HV_ASSIGN(const int i, CheckIndex(Index));
+  if (!(smallest <= largest)) return hv::Code::E_INVALIDARG;
+  rows_[static_cast<size_t>(i)].Smallest = smallest;
+  rows_[static_cast<size_t>(i)].Largest = largest;
+  return {};
+}
+
 hv::Status BrowserModel::Actived(const QVariant& Index, bool newValue) {
   HV_ASSIGN(const int i, CheckIndex(Index));
   rows_[static_cast<size_t>(i)].Actived = newValue;

@@ -55,6 +55,9 @@ class BrowserModel {
   hv::Status Actived(const QVariant& Index, bool newValue);
   hv::Result<bool> Collapsed(const QVariant& Index) const;
   hv::Status Collapsed(const QVariant& Index, bool newValue);
+  // The values a number row takes (PropertyRow::Smallest, Largest); a
+  // smallest above the largest is E_INVALIDARG.
+  hv::Status Range(const QVariant& Index, double smallest, double largest);
 
   // The Set... members store like the plain puts and, with Refresh, bring the
   // list up to date at once.

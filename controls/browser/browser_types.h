@@ -3,6 +3,8 @@
 
 #include <QString>
 #include <QVariant>
+
+#include <optional>
 #include <QVariantList>
 
 namespace hv::browser {
@@ -49,6 +51,10 @@ struct PropertyRow {
   bool Actived = true;
   bool Showed = true;
   QVariantList Items;  // choices of an hvCombo row
+  // The values a number row takes, where narrower than any number: a value
+  // outside is refused by the row, by its label and range, as a text that
+  // is no number.
+  std::optional<double> Smallest, Largest;
 };
 
 // The control's outgoing events. Arguments passed by reference may be changed by

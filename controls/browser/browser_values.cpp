@@ -373,12 +373,17 @@ double ReadDouble(const QString& text, int* used) {
 }
 
 hv::widgets::NumberRule RowNumberRule(const PropertyRow& row) {
-  if (row.Style == hvLong) return {std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), 0, false};
-  // A single keeps about 7 digits: past the number fields' own range it would
-  // store another number than the one typed.
   hv::widgets::NumberRule rule;
-  rule.decimals = row.Format < 0 ? 6 : std::min(row.Format, kMostDecimals);
-  rule.mayBeEmpty = false;
+  if (row.Style == hvLong) {
+    rule = {std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), 0, false};
+  } else {
+    // A single keeps about 7 digits: past the number fields' own range it
+    // would store another number than the one typed.
+    rule.decimals = row.Format < 0 ? 6 : std::min(row.Format, kMostDecimals);
+    rule.mayBeEmpty = false;
+  }
+  if (row.Smallest) rule.smallest = std::max(rule.smallest, *row.Smallest);
+  if (row.Largest) rule.largest = std::min(rule.largest, *row.Largest);
   return rule;
 }
 

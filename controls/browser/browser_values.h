@@ -61,7 +61,8 @@ double ReadDouble(const QString& text, int* used = nullptr);
 // What a number row takes from the user: the shared rule of the number
 // fields. hvLong: a whole number within 32 bits; hvSingle: a number within the
 // number fields' range (a single keeps about 7 digits) with at most `Format`
-// decimals (6 for a negative Format). The empty text is refused.
+// decimals (6 for a negative Format); either within the row's own range
+// where it has one. The empty text is refused.
 hv::widgets::NumberRule RowNumberRule(const PropertyRow& row);
 
 // The value a committed edit box text stands for: the text itself for hvText;

@@ -75,6 +75,9 @@ class PropertiesBrowser : public QWidget {
   hv::Status Actived(const QVariant& Index, bool newValue);
   hv::Result<bool> Collapsed(const QVariant& Index) const { return model_.Collapsed(Index); }
   hv::Status Collapsed(const QVariant& Index, bool newValue);
+  hv::Status Range(const QVariant& Index, double smallest, double largest) {
+    return model_.Range(Index, smallest, largest);
+  }
 
   hv::Status SetValue(bool Refresh, const QVariant& Index, const QVariant& newValue);
   hv::Status SetLabel(bool Refresh, const QVariant& Index, const QString& newValue);

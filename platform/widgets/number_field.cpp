@@ -109,6 +109,7 @@ QString NumberField::Caption() const {
 }
 
 QString NumberField::RefusalText() const {
+  if (refusal_) return refusal_(text());
   return widgets::RefusalText(Caption(), text(), rule_, whole_, Separator());
 }
 

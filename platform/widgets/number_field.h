@@ -26,6 +26,7 @@
 
 #include <QLineEdit>
 
+#include <functional>
 #include <optional>
 
 #include "base/status.h"
@@ -63,8 +64,11 @@ class NumberField : public QLineEdit {
   QString Caption() const;
   void SetCaption(const QString& caption) { caption_ = caption; }
   // What a refusal of the text shown says: the field, the text, and what the
-  // field takes.
+  // field takes; the window's own words where it gave them (SetRefusal).
   QString RefusalText() const;
+  // A window that says its refusals in its own words: given the text shown,
+  // what the user is told, at the field and at Ok.
+  void SetRefusal(std::function<QString(const QString& typed)> refusal) { refusal_ = std::move(refusal); }
   // Ok's check: true when the text is accepted; otherwise the field's tab
   // comes forward, the field takes the focus with its text selected, the
   // user is told RefusalText through the presenter, and false.
@@ -109,6 +113,7 @@ class NumberField : public QLineEdit {
   FieldValue value_;
   QString caption_;
   QString lastRefusal_;
+  std::function<QString(const QString&)> refusal_;
 };
 
 class DecimalField : public NumberField {

@@ -16,6 +16,8 @@
 #include "engine/standards/constraint.h"
 #include "engine/standards/standard_batch.h"
 #include "engine/standards/variations.h"
+#include "varizove/services/app_state.h"
+#include "varizove/services/entry_refusal.h"
 #include "varizove/services/luminaire_record.h"
 
 namespace varizove {
@@ -24,6 +26,7 @@ namespace {
 
 using hv::hvArrangement;
 using hv::hvStandardType;
+using mdlGlobal::UIText;
 
 bool IsCalculatedType(hvStandardType type) {
   return type == hv::hvCENStandard || type == hv::hvCIE140Standard || type == hv::hvCEN2004Standard;
@@ -382,47 +385,55 @@ WriteFailure Refused(BatchField field, int place, QString refusal) {
   return failure;
 }
 
-// What a range's fields take, the search's bounds of that quantity included.
+// What a range's fields take, the search's bounds of that quantity included:
+// the bounds the assistant's fields take.
 struct RangeRule {
   BatchField field;
-  const char* noun;
-  float smallest;  // the least minimum
-  float largest;   // the largest maximum
-  const char* bounds;
+  std::int32_t why;  // the library's text of what is wrong
+  double smallest;   // the least minimum
+  double largest;    // the largest maximum
+  double step;       // the largest step
 };
 
-constexpr float kLowest = std::numeric_limits<float>::lowest();
-constexpr float kHighest = std::numeric_limits<float>::max();
+QString Decimal() { return QLocale().decimalPoint(); }
+
+QString Sentence(double smallest, double largest, int decimals) {
+  return mdlGlobal::RangeSentence({smallest, largest, decimals, false}, decimals <= 0, Decimal());
+}
 
 std::optional<WriteFailure> CheckRange(const RangeEntry& entry, const RangeRule& rule, std::int32_t& values) {
   const auto min = static_cast<float>(entry.min), max = static_cast<float>(entry.max),
              step = static_cast<float>(entry.step);
-  const QString noun = QString::fromLatin1(rule.noun);
   const float given[] = {min, max, step};
   for (int place = 0; place < 3; ++place)
     if (!std::isfinite(given[place]))
-      return Refused(rule.field, place, QStringLiteral("The value is too large a number for the search."));
-  if (min < rule.smallest)
-    return Refused(rule.field, 0, QStringLiteral("The %1 isn't valid: it takes %2.").arg(noun, QString::fromLatin1(rule.bounds)));
-  if (max > rule.largest)
-    return Refused(rule.field, 1, QStringLiteral("The %1 isn't valid: it takes %2.").arg(noun, QString::fromLatin1(rule.bounds)));
+      return Refused(rule.field, place,
+                     UIText(9160, QStringLiteral("The value is too large a number for the search.")));
+  const QString bounds = Sentence(rule.smallest, rule.largest, 3);
+  // The bounds as the singles the fields' values become.
+  const auto smallest = static_cast<float>(rule.smallest), largest = static_cast<float>(rule.largest);
+  if (min < smallest || min > largest)
+    return Refused(rule.field, 0, mdlGlobal::EntryRefusal(QString(), rule.why, bounds));
+  if (max < smallest || max > largest)
+    return Refused(rule.field, 1, mdlGlobal::EntryRefusal(QString(), rule.why, bounds));
   if (min > max)
     return Refused(rule.field, 1,
-                   QStringLiteral("The maximum (%1) is below the minimum (%2): it takes the minimum or more.")
+                   UIText(9156, QStringLiteral("The maximum (%1) is below the minimum (%2): type the minimum or more."))
                        .arg(Number(max), Number(min)));
-  if (step < 0) return Refused(rule.field, 2, QStringLiteral("The step takes 0 or more."));
+  if (step < 0 || step > static_cast<float>(rule.step))
+    return Refused(rule.field, 2, mdlGlobal::EntryRefusal(QString(), rule.why, Sentence(0, rule.step, 3)));
   if (step <= hv::kChangeTolerance && max - min > hv::kChangeTolerance)
     return Refused(rule.field, 2,
-                   QStringLiteral("A step of 0 would search the minimum (%1) alone: the step takes a value "
-                                  "above 0 while the minimum is below the maximum.")
+                   UIText(9157, QStringLiteral("A step of 0 would search the minimum (%1) alone: type a step above 0 "
+                                               "while the minimum is below the maximum."))
                        .arg(Number(min)));
   // The range's values as the search derives them; it refuses a range of more.
   const auto list = hv::Variations::Create();
   const auto count = list->Set(min, max, step).ok() ? list->Count() : hv::Result<std::int32_t>(hv::Code::E_FAIL);
   if (!count)
     return Refused(rule.field, 2,
-                   QStringLiteral("From %1 to %2 by %3 gives more than %4 values: the search takes at most %4 "
-                                  "values of a range (a larger step or a smaller range).")
+                   UIText(9158, QStringLiteral("From %1 to %2 by %3 gives more than %4 values: the search takes at "
+                                               "most %4 values of a range (a larger step or a smaller range)."))
                        .arg(Number(min), Number(max), Number(step))
                        .arg(static_cast<qulonglong>(hv::Variations::kMaxDerivedValues)));
   values = *count;
@@ -442,29 +453,33 @@ std::optional<float> ReadSingle(const QString& text) {
 }
 
 std::optional<WriteFailure> CheckRoad(const BatchEntries& e, hvStandardType type) {
-  const auto width = [](BatchField field, const QString& text, const char* noun) -> std::optional<WriteFailure> {
+  // The bounds of the assistant's road fields.
+  constexpr double kMostLength = 1000;
+  const auto width = [](BatchField field, const QString& text, std::int32_t why) -> std::optional<WriteFailure> {
     const auto value = ReadSingle(text);
-    if (value && *value < hv::kChangeTolerance)
-      return Refused(field, -1, QStringLiteral("The %1 isn't valid: it takes a width above 0.").arg(QString::fromLatin1(noun)));
+    if (value && (*value < hv::kChangeTolerance || *value > kMostLength))
+      return Refused(field, -1, mdlGlobal::EntryRefusal(QString(), why, Sentence(0.001, kMostLength, 3)));
     return std::nullopt;
   };
-  if (type == hv::hvBS3Standard) return width(BatchField::Lane, e.lane, "road width");
+  if (type == hv::hvBS3Standard) return width(BatchField::Lane, e.lane, mdlGlobal::kValueNotValidText);
   if (const auto count = WholeOfText(e.count); count && (*count < 1 || *count > 8))
-    return Refused(BatchField::Count, -1, QStringLiteral("The count of lanes isn't correct: it takes 1 to 8 lanes."));
-  if (auto refused = width(BatchField::Lane, e.lane, "width of lane")) return refused;
+    return Refused(BatchField::Count, -1, mdlGlobal::EntryRefusal(QString(), 6838, Sentence(1, 8, 0)));
+  if (auto refused = width(BatchField::Lane, e.lane, 6839)) return refused;
   if (WritesRoadSurface(type, e)) {
     if (const auto qo = ReadSingle(e.qo); qo && (*qo < hv::kChangeTolerance || *qo > 1.0f))
-      return Refused(BatchField::Qo, -1, QStringLiteral("The Qo isn't valid: it takes a value above 0 and up to 1."));
+      return Refused(BatchField::Qo, -1,
+                     mdlGlobal::EntryRefusal(QString(), mdlGlobal::kValueNotValidText, Sentence(0.0001, 1, 4)));
     if (e.rTable.trimmed().isEmpty())
-      return Refused(BatchField::RTable, -1, QStringLiteral("The road matrix is not defined: choose an r-table."));
+      return Refused(BatchField::RTable, -1,
+                     mdlGlobal::EntryRefusal(QString(), 6701, UIText(9155, QStringLiteral("Choose an r-table from the list."))));
   }
   const ArrangementWrite w = ArrangementOfButton(type, e.arrangementIndex);
   if (w.central && (w.arrangement || type == hv::hvBS10Standard))
-    if (auto refused = width(BatchField::Central, e.central, "central reserve")) return refused;
+    if (auto refused = width(BatchField::Central, e.central, 6846)) return refused;
   const bool shoulder = type == hv::hvBS10Standard ||
                         (type == hv::hvCEN2004Standard && e.hardShoulder);
-  if (shoulder && e.emergency < hv::kChangeTolerance)
-    return Refused(BatchField::Emergency, -1, QStringLiteral("The hard shoulder width isn't valid: it takes a width above 0."));
+  if (shoulder && (e.emergency < hv::kChangeTolerance || e.emergency > kMostLength))
+    return Refused(BatchField::Emergency, -1, mdlGlobal::EntryRefusal(QString(), 6847, Sentence(0.001, kMostLength, 3)));
   return std::nullopt;
 }
 
@@ -499,11 +514,12 @@ std::optional<WriteFailure> CheckEntries(const BatchEntries& e, hvStandardType t
       return failure;
     }
   // The order of the batch's own check: heights, inclinations, overhangs, spacings.
+  constexpr double kMostLength = 1000;
   const std::pair<const RangeEntry*, RangeRule> ranges[] = {
-      {&e.height, {BatchField::Height, "height", 0.0f, kHighest, "0 or more"}},
-      {&e.inclination, {BatchField::Inclination, "inclination", -360.0f, 360.0f, "-360 to 360 degrees"}},
-      {&e.overhang, {BatchField::Overhang, "overhang", kLowest, kHighest, "any value"}},
-      {&e.spacing, {BatchField::Spacing, "spacing", 0.01f, kHighest, "0.01 or more"}}};
+      {&e.height, {BatchField::Height, 6841, 0, kMostLength, kMostLength}},
+      {&e.inclination, {BatchField::Inclination, 6842, -360, 360, 720}},
+      {&e.overhang, {BatchField::Overhang, 6843, -kMostLength, kMostLength, 2 * kMostLength}},
+      {&e.spacing, {BatchField::Spacing, 6840, 0.01, kMostLength, kMostLength}}};
   double combinations = static_cast<double>(e.fixtures.size());
   for (const auto& [entry, rule] : ranges) {
     std::int32_t values = 0;
@@ -512,8 +528,8 @@ std::optional<WriteFailure> CheckEntries(const BatchEntries& e, hvStandardType t
   }
   if (combinations > std::numeric_limits<std::int32_t>::max())
     return Refused(BatchField::Spacing, 2,
-                   QStringLiteral("The ranges and the %1 luminaires give %2 combinations: the search takes at most "
-                                  "%3 (a larger step or a smaller range).")
+                   UIText(9159, QStringLiteral("The ranges and the %1 luminaires give %2 combinations: the search "
+                                               "takes at most %3 (a larger step or a smaller range)."))
                        .arg(e.fixtures.size())
                        .arg(Number(combinations))
                        .arg(std::numeric_limits<std::int32_t>::max()));

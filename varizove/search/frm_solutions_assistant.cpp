@@ -39,6 +39,7 @@
 #include "varizove/services/app_state.h"
 #include "varizove/services/catalogue_procedures.h"
 #include "varizove/services/engine_error_text.h"
+#include "varizove/services/entry_refusal.h"
 #include "varizove/services/form_procedures.h"
 #include "varizove/services/help.h"
 #include "varizove/services/status_messages.h"
@@ -166,6 +167,7 @@ frmSolutionsAssistant::frmSolutionsAssistant(SearchAssistantHost& host)
   mdlGlobal::PlaceForm(this, 1, 1, host.MainWindow());
   SetCaptions();
   NameFields();
+  WatchEntries();
   FitConstraintsTab();
   const auto batch = Batch();
   if (batch && !model_.LoadCategories(host.ConstraintsFilename(), UIText(1470, QStringLiteral("Free"))))
@@ -543,6 +545,40 @@ void frmSolutionsAssistant::NameFields() {
     if (const qsizetype open = name.indexOf(QLatin1String(" (")); open > 0) name.truncate(open);
     for (std::size_t i = 0; i < 3; ++i)
       fields[i]->SetCaption(name + QStringLiteral(" (%1)").arg(QLatin1String(places[i])));
+  }
+}
+
+void frmSolutionsAssistant::WatchEntries() {
+  // Each field says its refusals in the interface's language, with the
+  // library's own text of what is wrong where it has one.
+  const std::pair<std::array<DecimalField*, 3>, std::int32_t> ranges[] = {
+      {{txtMinSpacing, txtMaxSpacing, txtStepSpacing}, 6840},           // "The spacing isn't valid"
+      {{txtMinHeight, txtMaxHeight, txtStepHeight}, 6841},              // "The height isn't valid"
+      {{txtMinOverhang, txtMaxOverhang, txtStepOverhang}, 6843},        // "The overhang isn't valid"
+      {{txtMinInclination, txtMaxInclination, txtStepInclination}, 6842}};  // "The inclination isn't valid"
+  const auto why = [this, ranges](const hv::widgets::NumberField* field) -> std::int32_t {
+    for (const auto& [fields, text] : ranges)
+      if (std::find(fields.begin(), fields.end(), field) != fields.end()) return text;
+    if (field == txtCount) return 6838;  // "The count of lanes isn't correct"
+    // The lane field holds the whole road's width for BS3.
+    if (field == txtLane) return model_.BatchType == hv::hvBS3Standard ? mdlGlobal::kValueNotValidText : 6839;
+    if (field == txtCentral) return 6846;
+    if (field == txtEmergency) return 6847;
+    return mdlGlobal::kValueNotValidText;
+  };
+  for (hv::widgets::NumberField* field : findChildren<hv::widgets::NumberField*>()) {
+    const bool whole = qobject_cast<WholeNumberField*>(field) != nullptr;
+    field->SetRefusal([field, whole, why](const QString& typed) {
+      return mdlGlobal::EntryRefusal(field->Caption(), why(field), field->Rule(), whole, typed,
+                                     field->locale().decimalPoint());
+    });
+    const bool lanes = field == txtLane || field == txtCount;
+    mdlGlobal::TellAtOnce(*field, [this, lanes](bool takes) {
+      if (!lanes) return;
+      // The road width is the lanes' product: never of a half-typed entry.
+      if (takes) model_.UpdateRoadWidth();
+      else model_.txtRoad.Empty();
+    });
   }
 }
 

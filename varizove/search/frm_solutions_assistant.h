@@ -194,6 +194,9 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
   void BuildConstraints();
   void BuildButtons();
   void BindFields();
+  // The fields' refusals in the interface's language, told at once where no
+  // key can mend a text; the lanes' fields keep the road width true.
+  void WatchEntries();
   // The enabled and shown flags, the lists' entries and the button rows as
   // the model has them.
   void SyncFlags();

@@ -28,9 +28,6 @@ using Q = Quantity;
 NumberFieldState RangeField(double smallest = -999999999.0, double largest = 999999999.0) {
   return NumberFieldState({smallest, largest, 3, false});
 }
-NumberFieldState Decimal(int decimals = 3) {
-  return NumberFieldState({-999999999.0, 999999999.0, decimals, true});
-}
 NumberFieldState Whole() { return NumberFieldState({INT_MIN, INT_MAX, 0, true}); }
 
 // The value of a field text in the user's format; none for a text that is no number.
@@ -95,18 +92,24 @@ void ButtonRowState::Press(int index) {
 SearchAssistantModel::SearchAssistantModel(
     std::function<std::shared_ptr<hv::StandardBatch>()> batch)
     : batch_(std::move(batch)) {
-  for (auto* range : {&txtSpacing, &txtHeight, &txtOverhang, &txtInclination})
-    for (auto& field : *range) field = RangeField();
   // What the search takes of a typed value; the ranges' bounds against each
   // other and the values the program wrote are CheckEntries' to refuse.
-  for (auto& field : txtHeight) field = RangeField(0);
+  // Lengths are metres, up to what the group dialog's spacings take.
+  constexpr double kMostLength = 1000;
+  for (auto& field : txtSpacing) field = RangeField(0.01, kMostLength);
+  for (auto& field : txtHeight) field = RangeField(0, kMostLength);
+  for (auto& field : txtOverhang) field = RangeField(-kMostLength, kMostLength);
   for (auto& field : txtInclination) field = RangeField(-360, 360);
-  for (auto* range : {&txtSpacing, &txtOverhang, &txtInclination}) (*range)[2] = RangeField(0);
+  txtSpacing[2] = RangeField(0, kMostLength);
+  txtHeight[2] = RangeField(0, kMostLength);
+  txtOverhang[2] = RangeField(0, 2 * kMostLength);
   txtInclination[2] = RangeField(0, 720);
   txtFixture = Whole();
   txtCount = NumberFieldState({1, 8, 0, true});
-  for (auto* field : {&txtLane, &txtRoad, &txtCentral}) *field = Decimal();
-  txtEmergency = NumberFieldState({-999999999.0, 999999999.0, 3, false});
+  // Widths are above 0; the road is the lanes' widths together.
+  for (auto* field : {&txtLane, &txtCentral}) *field = NumberFieldState({0.001, kMostLength, 3, true});
+  txtRoad = NumberFieldState({0.001, 8 * kMostLength, 3, true});
+  txtEmergency = NumberFieldState({0.001, kMostLength, 3, false});
   txtQo = NumberFieldState({0.0001, 1, 4, true});
   // The design: left driving and one direction pressed, every button shown.
   optDriving.pressed = 0;

@@ -55,7 +55,7 @@ hv::Status Apply(SheetGrid& grid, SheetHost& host, hv::Camera& camera, const QSt
 
 void ModifyCameraProperty(SheetGrid& grid, SheetHost& host, hv::Camera& camera, const QString& Key,
                           const QVariant& NewValue, bool& Cancel) {
-  Conclude(host, Apply(grid, host, camera, Key, NewValue), Cancel);
+  Conclude(grid, host, Key, Apply(grid, host, camera, Key, NewValue), Cancel);
 }
 
 }  // namespace mdlCamera
@@ -81,7 +81,7 @@ void ModifyConfigurationProperty(SheetGrid& grid, SheetHost& host, hv::Configura
     HV_TRY(configuration.Description(ToEngineText(text)));
     return Relabel(host, 2701, configuration.Description(), configuration.ID());
   };
-  Conclude(host, apply(), Cancel);
+  Conclude(grid, host, Key, apply(), Cancel);
 }
 
 }  // namespace mdlConfiguration

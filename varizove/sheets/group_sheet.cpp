@@ -97,6 +97,12 @@ hv::Status FillGroupProperties(SheetGrid& browser, SheetHost& host, hv::GroupLum
     if (QLatin1String(r.key) == QLatin1String("TARGETPLAN"))
       for (const std::int32_t text : {55, 56, 57}) HV_TRY(browser.AddItemList(row, host.Text(text)));
   }
+  // What the group dialog's fields take.
+  HV_TRY(SetRanges(browser, {{"STARTX", -1000000, 1000000}, {"STARTY", -1000000, 1000000},
+                             {"STARTZ", -1000000, 1000000}, {"ROTATION", -360, 360}, {"SLOPE", -360, 360},
+                             {"BANKING", -360, 360}, {"SPACEX", 0, 1000}, {"SPACEY", 0, 1000},
+                             {"COUNTX", 0, 1000}, {"COUNTY", 0, 1000}, {"MF", 0, 1}, {"AZIMUTH", -360, 360},
+                             {"INCLINATION", -360, 360}, {"MROTATION", -360, 360}}));
   HV_TRY(FillGroupValues(browser, host, group, false, mode));
   browser.Update();
   return {};
@@ -360,7 +366,7 @@ hv::Status Apply(SheetGrid& browser, SheetHost& host, hv::GroupLuminaires& group
 
 void ModifyGroupProperty(SheetGrid& browser, SheetHost& host, hv::GroupLuminaires& group, const QString& Key,
                          const QVariant& NewValue, bool& Cancel) {
-  Conclude(host, Apply(browser, host, group, Key, NewValue), Cancel);
+  Conclude(browser, host, Key, Apply(browser, host, group, Key, NewValue), Cancel);
 }
 
 }  // namespace mdlGroup

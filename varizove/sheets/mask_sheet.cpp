@@ -169,7 +169,7 @@ void ModifyMaskProperty(SheetGrid& grid, SheetHost& host, hv::Mask& mask, const 
       HV_ASSIGN(const std::int32_t color, AsLong(grid, NewValue));
       return mask.Color(color);
     };
-    Conclude(host, apply(), Cancel);
+    Conclude(grid, host, Key, apply(), Cancel);
     return;
   }
   // Any other key is a boundary's: "E" the outside one, anything else the inside one.

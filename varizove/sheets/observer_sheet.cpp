@@ -197,7 +197,7 @@ hv::Status FillObserverGlareRows(SheetGrid& grid, SheetHost& host, hv::FullObser
 void ModifyObserverProperty(SheetGrid& grid, SheetHost& host, hv::FullObserver& observer,
                             hv::Grids& grids, const QString& Key, const QVariant& NewValue,
                             bool& Cancel) {
-  Conclude(host, Apply(grid, host, observer, grids, Key, NewValue), Cancel);
+  Conclude(grid, host, Key, Apply(grid, host, observer, grids, Key, NewValue), Cancel);
 }
 
 hv::Status FillObserverResults(SheetGrid& grid, SheetHost& host, hv::FullObserver& observer, int mode,

@@ -139,7 +139,7 @@ hv::Status Apply(SheetGrid& grid, SheetHost& host, hv::Obstruct& o, const QStrin
 
 void ModifyObstructProperty(SheetGrid& grid, SheetHost& host, hv::Obstruct& obstruct, const QString& Key,
                             const QVariant& NewValue, bool& Cancel) {
-  Conclude(host, Apply(grid, host, obstruct, Key, NewValue), Cancel);
+  Conclude(grid, host, Key, Apply(grid, host, obstruct, Key, NewValue), Cancel);
 }
 
 }  // namespace mdlObstruct

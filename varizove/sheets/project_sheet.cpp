@@ -127,7 +127,7 @@ hv::Status FillProjectProperties(SheetGrid& grid, SheetHost& host, ProjectLinks&
 
 void ModifyProjectProperty(SheetGrid& grid, SheetHost& host, ProjectLinks& links, hv::Project& project,
                            const QString& Key, const QVariant& NewValue, bool& Cancel) {
-  Conclude(host, Apply(grid, links, project, Key, NewValue), Cancel);
+  Conclude(grid, host, Key, Apply(grid, links, project, Key, NewValue), Cancel);
 }
 
 hv::Status EmptyProject(ProjectLinks& links, hv::Project& project) {

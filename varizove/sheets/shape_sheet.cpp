@@ -155,7 +155,7 @@ hv::Status Apply(SheetGrid& grid, SheetHost& host, hv::Shape& s, const QString& 
 
 void ModifyShapeProperty(SheetGrid& grid, SheetHost& host, hv::Shape& shape, const QString& Key,
                          const QVariant& NewValue, bool& Cancel) {
-  Conclude(host, Apply(grid, host, shape, Key, NewValue), Cancel);
+  Conclude(grid, host, Key, Apply(grid, host, shape, Key, NewValue), Cancel);
 }
 
 }  // namespace mdlShape

@@ -33,6 +33,13 @@ class SheetGrid {
   [[nodiscard]] virtual hv::Status SetShowed(bool Refresh, const QVariant& Index, bool newValue) = 0;
   [[nodiscard]] virtual hv::Status SetActived(bool Refresh, const QVariant& Index, bool newValue) = 0;
   virtual void Update() = 0;
+  // The values a number row takes: the row refuses any other by its label
+  // and range, before an edit reaches a sheet. A grid without ranges takes any.
+  [[nodiscard]] virtual hv::Status SetRange(const QVariant& /*Index*/, double /*smallest*/, double /*largest*/) {
+    return {};
+  }
+  // A row as it stands (label, style, format, range).
+  virtual hv::Result<hv::browser::PropertyRow> Row(const QVariant& /*Index*/) const { return hv::Code::E_NOTIMPL; }
 };
 
 template <class Grid>
@@ -69,6 +76,14 @@ class GridOf final : public SheetGrid {
   hv::Status SetActived(bool Refresh, const QVariant& Index, bool newValue) override {
     return grid_.SetActived(Refresh, Index, newValue);
   }
+  hv::Status SetRange(const QVariant& Index, double smallest, double largest) override {
+    return grid_.Range(Index, smallest, largest);
+  }
+  hv::Result<hv::browser::PropertyRow> Row(const QVariant& Index) const override {
+    const hv::browser::BrowserModel& model = ModelOf();
+    HV_ASSIGN(const int i, model.CheckIndex(Index));
+    return model.Row(i);
+  }
   void Update() override {
     // The headless model has no fonts to measure labels with.
     if constexpr (std::is_same_v<Grid, hv::browser::BrowserModel>)
@@ -78,6 +93,12 @@ class GridOf final : public SheetGrid {
   }
 
  private:
+  const hv::browser::BrowserModel& ModelOf() const {
+    if constexpr (std::is_same_v<Grid, hv::browser::BrowserModel>)
+      return grid_;
+    else
+      return grid_.Model();
+  }
   Grid& grid_;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/core/setting.h"
 #include "engine/geometry/point3d.h"
 #include "platform/widgets/number_display.h"
+#include "varizove/services/entry_refusal.h"
 #include "varizove/services/procedures.h"
 
 namespace mdlSheet {
@@ -105,6 +106,25 @@ void Conclude(SheetHost& host, const hv::Status& status, bool& Cancel) {
     Refuse(host, Cancel);
   else
     host.ShowMessage(QString(), kMessageClear);
+}
+
+void Conclude(const SheetGrid& grid, SheetHost& host, const QString& Key, const hv::Status& status, bool& Cancel) {
+  if (!status.failed()) return Conclude(host, status, Cancel);
+  QString refusal = host.Text(kInvalidValueText);
+  if (const auto row = grid.Row(Key); row.ok()) {
+    if (row->Smallest || row->Largest)
+      refusal = mdlGlobal::EntryRefusal(QString(), kInvalidValueText,
+                                        mdlGlobal::RangeSentence(RowNumberRule(*row), row->Style == hvLong,
+                                                                 QString(grid.DecimalSeparator())));
+    if (const QString label = row->Label.trimmed(); !label.isEmpty()) refusal = label + QStringLiteral(" : ") + refusal;
+  }
+  host.ShowMessage(refusal, kMessageError);
+  Cancel = true;
+}
+
+hv::Status SetRanges(SheetGrid& grid, std::initializer_list<RowRange> ranges) {
+  for (const RowRange& r : ranges) HV_TRY(grid.SetRange(QString::fromLatin1(r.key), r.smallest, r.largest));
+  return {};
 }
 
 hv::Status Relabel(SheetHost& host, std::int32_t kindText, const hv::Text& description,

@@ -87,6 +87,16 @@ hv::Result<float> RowSingle(const SheetGrid& grid, const QString& key);
 // status bar; a failure shows text 6120 as an error and sets Cancel.
 void Conclude(SheetHost& host, const hv::Status& status, bool& Cancel);
 void Refuse(SheetHost& host, bool& Cancel);
+// The same for the edit of row `Key`: a refusal names the row by its label
+// and says what it takes where the row has a range of its own.
+void Conclude(const SheetGrid& grid, SheetHost& host, const QString& Key, const hv::Status& status, bool& Cancel);
+
+// Sets each row's range (the values a number row takes), as its dialog has it.
+struct RowRange {
+  const char* key;
+  double smallest, largest;
+};
+[[nodiscard]] hv::Status SetRanges(SheetGrid& grid, std::initializer_list<RowRange> ranges);
 
 // After a Description edit: the selected node becomes the Description (or the
 // kind's text when it is empty) followed by " (", the identifier and ")".

@@ -244,6 +244,19 @@ hv::Status FillStandardProperties(const StandardSheet& s, hv::Project* project, 
     case hv::hvCEN2004Standard: HV_TRY(FillCIECENProperties(s, *project, mode)); break;
     default: break;
   }
+  // What the standard-road assistant's fields take; a row the type lacks is
+  // passed over.
+  constexpr double kLength = 1000;
+  const RowRange ranges[] = {
+      {"LANEWIDTH", 0.01, kLength}, {"ROADWIDTH", 0.01, 8 * kLength}, {"CENTRAL", 0.01, kLength},
+      {"EMERGENCY", 0.01, kLength}, {"SPACING", 0.01, kLength},       {"QO", 0.001, 1},
+      {"FHEIGHT", 0.01, kLength},   {"FHEIGHT2", 0.01, kLength},      {"FOVER", -kLength, kLength},
+      {"FOVER2", -kLength, kLength}, {"FPOLE", -kLength, kLength},    {"FPOLE2", -kLength, kLength},
+      {"FINC", -360, 360},          {"FINC2", -360, 360},             {"FFLU", 0.001, kLength},
+      {"FFLU2", 0.001, kLength},    {"FFLU3", 0.001, kLength},        {"FFLU4", 0.001, kLength},
+      {"FMF", 0.01, 1},             {"FMF2", 0.01, 1},                {"FMF3", 0.01, 1},
+      {"FMF4", 0.01, 1}};
+  for (const RowRange& r : ranges) (void)s.grid.SetRange(QString::fromLatin1(r.key), r.smallest, r.largest);
   s.grid.Update();
   return {};
 }

@@ -323,7 +323,7 @@ hv::Status Modify(const StandardSheet& s, hv::StandardProject& standard, const Q
 void ModifyStandardProperty(const StandardSheet& s, hv::StandardProject& standard, const QString& Key,
                             const QVariant& NewValue, bool& Cancel) {
   const hv::Status status = Modify(s, standard, Key, NewValue);
-  Conclude(s.host, status, Cancel);
+  Conclude(s.grid, s.host, Key, status, Cancel);
   if (status.failed()) s.links.Beep();
 }
 

@@ -21,10 +21,12 @@
 #include "varizove/dialogs/frm_clc_options.h"
 #include "varizove/dialogs/help_context.h"
 #include "varizove/services/entry_guard.h"
+#include "varizove/services/entry_refusal.h"
 #include "varizove/services/form_procedures.h"
 #include "varizove/services/caption_placement.h"
 #include "varizove/services/road_pictures.h"
 #include "varizove/standard/standard_pictures.h"
+#include "varizove/standard/standard_tables.h"
 
 namespace varizove::standard {
 
@@ -219,10 +221,10 @@ void frmStandardAssistant::Build() {
   for (auto [b, context] : {std::pair{ok_, 100}, {apply_, 101}, {cancel_, 102}, {help_, 103}})
     mdlGlobal::SetHelpContextID(b, context);
   connect(ok_, &QPushButton::clicked, this, [this] {
-    if (hv::widgets::CheckNumberFields(*this)) Handle([this] { model_.ApplyChanges(true); });
+    if (CheckEntries()) Handle([this] { model_.ApplyChanges(true); });
   });
   connect(apply_, &QPushButton::clicked, this, [this] {
-    if (hv::widgets::CheckNumberFields(*this)) Handle([this] { model_.ApplyChanges(false); });
+    if (CheckEntries()) Handle([this] { model_.ApplyChanges(false); });
   });
   connect(cancel_, &QPushButton::clicked, this, &frmStandardAssistant::reject);
   connect(help_, &QPushButton::clicked, this, [this] { Handle([this] { model_.Help(); }); });
@@ -261,6 +263,7 @@ void frmStandardAssistant::BuildFields() {
         (void)field->SetDecimals(control.number.Rule().decimals);
         varizove::Bind(control.number, *field);
         connect(field, &hv::widgets::NumberField::changed, this, [this] { Sync(); });
+        WatchEntry(c, *field);
         widget = field;
         break;
       }
@@ -278,6 +281,7 @@ void frmStandardAssistant::BuildFields() {
           state.Write(value ? hv::widgets::FieldValue(*value) : std::nullopt);
           Sync();
         });
+        WatchEntry(c, *field);
         widget = field;
         break;
       }
@@ -311,6 +315,33 @@ void frmStandardAssistant::BuildFields() {
     widget->setObjectName(control.name);
     controls_[static_cast<std::size_t>(i)] = widget;
   }
+}
+
+void frmStandardAssistant::WatchEntry(Ctl c, hv::widgets::NumberField& field) {
+  field.SetRefusal([this, c](const QString& typed) { return model_.Refusal(c, typed); });
+  mdlGlobal::TellAtOnce(field, [this, c](bool takes) {
+    if (c != kLane && c != kCount) return;
+    // The road width is the lanes' product: never of a half-typed entry.
+    if (takes) model_.UpdateRoadWidth();
+    else model_.fields[kRoad].number.Empty();
+    Sync();
+  });
+}
+
+bool frmStandardAssistant::CheckEntries() {
+  // A luminaire field of the column the picture does not show is checked
+  // too: its column comes forward first.
+  const ButtonRow* row = RowOf(model_.nStandardType, model_.iArrangement);
+  if (row && row->arrangement == hv::hvTwinAndOpposite) {
+    for (int slot = 0; slot < 4; ++slot) {
+      if (slot % 2 == 1 && !model_.chkDoubled[static_cast<std::size_t>(slot / 2)].value) continue;
+      for (Ctl c : {Flux(slot), MF(slot)}) {
+        const auto* field = qobject_cast<hv::widgets::NumberField*>(Control(c));
+        if (field && !field->Accepted() && model_.BringForward(c)) break;
+      }
+    }
+  }
+  return hv::widgets::CheckNumberFields(*this);
 }
 
 void frmStandardAssistant::Sync() {

@@ -16,6 +16,9 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
+namespace hv::widgets {
+class NumberField;
+}
 namespace hv::statebutton {
 class StateButton;
 }
@@ -69,6 +72,11 @@ class frmStandardAssistant : public QDialog {
   void PlaceBottomRow();
   void FitLuminaireRows();
   void PlaceCaptionsClear();
+  // The field says its refusals in the assistant's words, at once where no
+  // key can mend the text; the lanes' fields keep the road width true.
+  void WatchEntry(Ctl c, hv::widgets::NumberField& field);
+  // OK's and Apply's check of the fields' texts.
+  bool CheckEntries();
   // Runs a handler of the model under the program's guard, then shows the model.
   template <class Work>
   void Handle(Work&& work);

@@ -105,6 +105,16 @@ class StandardAssistant {
   // The lane lines of the picture from the lane count and the sketch flags.
   void DrawLaneLines();
 
+  // --- Refusals ------------------------------------------------------------------
+  // What the user is told when `field` cannot take the entry `typed` (the
+  // field's text; empty for a value the program holds): the field by its
+  // caption, with its luminaire position and luminaire where the road has two
+  // of them, what is wrong, and what the field takes.
+  QString Refusal(Ctl field, const QString& typed) const;
+  // A luminaire field of the column the picture does not show brings its
+  // column forward; true when it did.
+  bool BringForward(Ctl field);
+
   // --- Placement and options ---------------------------------------------------
   void PlaceFields(int button);
   void CalculationClick();
@@ -173,6 +183,13 @@ class StandardAssistant {
   // Field values: the number of a field (a field without one fails as a
   // value conversion), and writes of singles and whole numbers.
   float Single(Ctl c) const;
+  // A field's value within what the field takes; an empty field as 0.
+  float SingleOrZero(Ctl c) const;
+  // The R-table's name the road surface takes; an empty one is refused.
+  QString RTableName() const;
+  // The field as a person names it: its caption, after its luminaire
+  // position and luminaire where the road has two.
+  QString FieldName(Ctl field) const;
   void Put(Ctl c, float value);
   void PutWhole(Ctl c, std::int32_t value);
   void Notify();

@@ -1,6 +1,7 @@
 // StandardAssistant: reading the project's standard road into the fields, the
 // slots and the pending options, and writing them back through a validated copy.
 #include <QLocale>
+#include <QStringList>
 
 #include "engine/photometry/fixture.h"
 #include "engine/photometry/road_surface.h"
@@ -9,6 +10,7 @@
 #include "platform/widgets/presenter.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
+#include "varizove/services/entry_refusal.h"
 #include "varizove/services/luminaire_record.h"
 #include "varizove/services/status_messages.h"
 #include "varizove/standard/standard_assistant.h"
@@ -20,6 +22,7 @@ namespace {
 
 using mdlGlobal::ThrowIfFailed;
 using mdlGlobal::ValueOrThrow;
+using mdlGlobal::UIText;
 
 QString FromText(const hv::Text& text) { return text ? QString::fromStdU16String(*text) : QString(); }
 hv::Text ToText(const QString& text) { return text.toStdU16String(); }
@@ -28,29 +31,106 @@ hv::Text ToText(const QString& text) { return text.toStdU16String(); }
 // field takes: the refusal names the field by its caption.
 class FieldRefused : public mdlGlobal::StatusError {
  public:
-  FieldRefused(Ctl field, const QString& caption,
-               const QString& why = mdlGlobal::UIText(6120, QStringLiteral("The value enterred is not valid")))
-      : StatusError(hv::Status(hv::Code::DISP_E_TYPEMISMATCH), caption + QStringLiteral(" : ") + why),
-        field_(field) {}
+  FieldRefused(Ctl field, const QString& refusal)
+      : StatusError(hv::Status(hv::Code::DISP_E_TYPEMISMATCH), refusal), field_(field) {}
   Ctl field() const { return field_; }
 
  private:
   Ctl field_;
 };
 
+// The library's text of what is wrong with a field's value.
+std::int32_t WhyText(Ctl field, int type) {
+  if (field >= kFlux0 && field <= kFlux3) return 6844;  // "The flux isn't valid"
+  if (field >= kMF0 && field <= kMF3) return 6845;      // "The MF isn't valid"
+  switch (field) {
+    case kInclination0: case kInclination1: return 6842;
+    case kHeight0: case kHeight1: return 6841;
+    case kOverhang0: case kOverhang1: return 6843;
+    case kSpacing: return 6840;
+    case kCount: return 6838;
+    // The lane field holds the whole road's width for BS3.
+    case kLane: return type == hv::hvBS3Standard ? mdlGlobal::kValueNotValidText : 6839;
+    case kCentral: return 6846;
+    case kEmergency: return 6847;
+    default: return mdlGlobal::kValueNotValidText;
+  }
+}
+
+bool IsLuminaireField(Ctl field) { return field >= kFixture0 && field <= kMF3; }
+
 }  // namespace
+
+QString StandardAssistant::FieldName(Ctl field) const {
+  QString caption = fields.CaptionText(field);
+  if (caption.isEmpty()) caption = fields[field].name;
+  int column = -1, slot = -1;
+  if (IsLuminaireField(field)) {
+    slot = (field - kFixture0) % 4;
+    column = slot / 2;
+  } else if (field >= kInclination0 && field <= kPole1) {
+    column = (field - kInclination0) % 2;
+  }
+  if (column < 0) return caption;
+  QStringList parts;
+  // Twin + Opposite has a luminaire column for each position.
+  const ButtonRow* row = RowOf(nStandardType, iArrangement);
+  if (row && row->arrangement == hv::hvTwinAndOpposite) {
+    const hv::hvGroupPosition position = column == 0 ? row->main : hv::hvCentral;
+    parts << (position == hv::hvCentral ? UIText(2123, QStringLiteral("Central luminaires"))
+                                        : UIText(2124, QStringLiteral("Lateral luminaires")));
+  }
+  if (slot >= 0 && chkDoubled[static_cast<std::size_t>(column)].value)
+    parts << (slot % 2 == 0 ? UIText(2125, QStringLiteral("First luminaire"))
+                            : UIText(2126, QStringLiteral("Second luminaire")));
+  parts << caption;
+  return parts.join(QStringLiteral(" \u2013 "));
+}
+
+QString StandardAssistant::Refusal(Ctl field, const QString& typed) const {
+  if (field >= kFixture0 && field <= kFixture3)
+    return mdlGlobal::EntryRefusal(FieldName(field), 6698,  // "The matrix is not defined"
+                                   UIText(9154, QStringLiteral("Choose a luminaire with the button of its field.")));
+  if (field == kRTable)
+    return mdlGlobal::EntryRefusal(FieldName(field), 6701,  // "The road matrix is not defined"
+                                   UIText(9155, QStringLiteral("Choose an r-table from the list.")));
+  const Control& c = fields[field];
+  return mdlGlobal::EntryRefusal(FieldName(field), WhyText(field, nStandardType), c.number.Rule(),
+                                 c.kind == Kind::Whole, typed, QLocale().decimalPoint());
+}
+
+bool StandardAssistant::BringForward(Ctl field) {
+  // Only the alternate button shows the other luminaire column.
+  if (!IsLuminaireField(field) || fields[field].visible || !fields[kAlternate].visible) return false;
+  AlternateClick();
+  if (!fields[field].visible) {
+    AlternateClick();
+    return false;
+  }
+  Notify();
+  return true;
+}
 
 float StandardAssistant::Single(Ctl c) const {
   const auto& value = fields[c].number.Value();
-  const QString caption = fields.CaptionText(c).isEmpty() ? fields[c].name : fields.CaptionText(c);
-  if (!value) throw FieldRefused(c, caption);
   // A value the program wrote (a stored road) is held as given: one outside
   // what the field takes is refused here, before the engine is asked.
   const hv::widgets::NumberRule& rule = fields[c].number.Rule();
-  if (*value < rule.smallest || *value > rule.largest)
-    throw FieldRefused(c, caption,
-                       hv::widgets::RuleText(rule, fields[c].kind == Kind::Whole, QLocale().decimalPoint()));
+  if (!value || *value < rule.smallest || *value > rule.largest) throw FieldRefused(c, Refusal(c, QString()));
   return static_cast<float>(*value);
+}
+
+float StandardAssistant::SingleOrZero(Ctl c) const {
+  const double value = fields[c].number.ValueOrZero();
+  const hv::widgets::NumberRule& rule = fields[c].number.Rule();
+  if (value < rule.smallest || value > rule.largest) throw FieldRefused(c, Refusal(c, QString()));
+  return static_cast<float>(value);
+}
+
+QString StandardAssistant::RTableName() const {
+  const QString name = fields[kRTable].text.Text();
+  if (name.trimmed().isEmpty()) throw FieldRefused(kRTable, Refusal(kRTable, QString()));
+  return name;
 }
 
 void StandardAssistant::Put(Ctl c, float value) { fields[c].number.Write(static_cast<double>(value)); }
@@ -248,6 +328,8 @@ hv::selection::hvFixture StandardAssistant::SlotRecord(int slot, float flux, flo
 }
 
 void StandardAssistant::WriteFixture(hv::Fixture& f, int slot) {
+  const FixtureSlot& s = fixtureSlots[static_cast<std::size_t>(slot)];
+  if (s.Matrix.isEmpty() && s.Filename.isEmpty()) throw FieldRefused(Fixture(slot), Refusal(Fixture(slot), QString()));
   const float flux = Single(Flux(slot));
   ThrowIfFailed(mdlGlobal::TakeLuminaireRecord(f, SlotRecord(slot, flux, Single(MF(slot)))));
 }
@@ -255,7 +337,7 @@ void StandardAssistant::WriteFixture(hv::Fixture& f, int slot) {
 void StandardAssistant::WritePosition(hv::StandardProject& t, hv::hvGroupPosition position, int row) {
   ThrowIfFailed(t.Doubled(position, chkDoubled[static_cast<std::size_t>(row)].value));
   // The inclination is taken as the field's number, an empty field as 0.
-  const auto inclination = static_cast<float>(fields[Inclination(row)].number.ValueOrZero());
+  const float inclination = SingleOrZero(Inclination(row));
   const auto first = ValueOrThrow(t.Fixture(position, hv::hvFirst));
   ThrowIfFailed(first->Inclination(inclination));
   WriteFixture(*first, 2 * row);
@@ -277,8 +359,10 @@ void StandardAssistant::WriteGeneral(hv::StandardProject& t) {
   ThrowIfFailed(t.LaneWidth(Single(kLane)));
   const auto roadSurface = [&] {
     const auto surface = ValueOrThrow(t.RoadSurface());
+    // The table first: its Qo follows it.
+    const QString table = RTableName();
     ThrowIfFailed(surface->Qo(Single(kQo)));
-    ThrowIfFailed(surface->Number(ToText(fields[kRTable].text.Text())));
+    ThrowIfFailed(surface->Number(ToText(table)));
   };
   if (type == hv::hvCIE30_2Standard) {
     roadSurface();
@@ -307,8 +391,7 @@ void StandardAssistant::WriteGeneral(hv::StandardProject& t) {
     }
     ThrowIfFailed(t.HasAEmergency(chkHSValue));
     // The shoulder's width is taken as the field's number, an empty field as 0.
-    const auto emergency = static_cast<float>(fields[kEmergency].number.ValueOrZero());
-    ThrowIfFailed(t.Emergency(ValueOrThrow(t.HasAEmergency()) ? emergency : 0.0f));
+    ThrowIfFailed(t.Emergency(ValueOrThrow(t.HasAEmergency()) ? SingleOrZero(kEmergency) : 0.0f));
   }
   const ButtonRow* row = RowOf(type, iArrangement);
   if (!row) return;
@@ -342,8 +425,10 @@ bool StandardAssistant::WriteStandard(hv::Project& project) {
       ThrowIfFailed(t->CountLanes(static_cast<std::int32_t>(Single(kCount))));
       ThrowIfFailed(t->LaneWidth(Single(kLane)));
       const auto surface = ValueOrThrow(t->RoadSurface());
+      // The table first: its Qo follows it.
+      const QString table = RTableName();
       ThrowIfFailed(surface->Qo(Single(kQo)));
-      ThrowIfFailed(surface->Number(ToText(fields[kRTable].text.Text())));
+      ThrowIfFailed(surface->Number(ToText(table)));
     };
     switch (type) {
       case hv::hvBS2Standard:
@@ -381,15 +466,20 @@ bool StandardAssistant::WriteStandard(hv::Project& project) {
     mdlGlobal::ShowMessage(QString(), mdlGlobal::kClear);
     return true;
   } catch (const FieldRefused& refused) {
-    // The focus moves first: leaving OK clears the status bar's message. The
-    // refusal is said over the assistant too, where the user looks.
+    // The field comes forward and takes the focus first: leaving OK clears
+    // the status bar's message. The refusal is said over the assistant too,
+    // where the user looks.
+    BringForward(refused.field());
     if (focusField) focusField(refused.field());
     mdlGlobal::ShowMessage(refused.Text(), mdlGlobal::kError);
     (void)hv::widgets::ShowMessage(refused.Text(), mdlGlobal::BrandText(51), hv::widgets::MessageButtons::Ok,
                                    hv::widgets::MessageIcon::Warning);
     return false;
   } catch (const mdlGlobal::StatusError& error) {
+    // The status bar lies behind the modal assistant.
     mdlGlobal::ShowMessage(error.Text(), mdlGlobal::kError);
+    (void)hv::widgets::ShowMessage(error.Text(), mdlGlobal::BrandText(51), hv::widgets::MessageButtons::Ok,
+                                   hv::widgets::MessageIcon::Warning);
     return false;
   }
 }

@@ -24,9 +24,11 @@ QStringList DesignTabs() {
   return names;
 }
 
-hv::widgets::NumberRule Rule(int decimals, double smallest = -999999999.0) {
-  return WrittenRule(smallest, 999999999.0, decimals);
-}
+// Lengths of a road in metres, up to what the group dialog's spacings take;
+// widths, the spacing and the height above 0.
+constexpr double kMostLength = 1000;
+hv::widgets::NumberRule Length(double smallest) { return WrittenRule(smallest, kMostLength, 2); }
+
 
 }  // namespace
 
@@ -62,9 +64,9 @@ StandardFields::StandardFields() : tabs(DesignTabs()) {
     const int y = s % 2 == 0 ? kFirstRowY : kSecondRowY;
     set(Fixture(s), QStringLiteral("txtFixture%1").arg(s), Kind::Text, x, y, kFixtureWidth, kFieldHeight);
     set(Flux(s), QStringLiteral("txtFlux%1").arg(s), Kind::Decimal, x + kFixtureWidth - 1, y, kFluxWidth,
-        kFieldHeight, Rule(3, 0));
+        kFieldHeight, WrittenRule(0.001, 999999999.0, 3));
     set(MF(s), QStringLiteral("txtMF%1").arg(s), Kind::Decimal, x + kFixtureWidth + kFluxWidth - 2, y, kMFWidth,
-        kFieldHeight, Rule(2, 0));
+        kFieldHeight, WrittenRule(0.01, 1, 2));
   }
   for (int p = 0; p < 2; ++p) {
     const QString n = QString::number(p);
@@ -76,34 +78,37 @@ StandardFields::StandardFields() : tabs(DesignTabs()) {
     const int inclination = p == 0 ? 182 : 249, height = p == 0 ? 10 : 430;
     const int pole = p == 0 ? 68 : 376, overhang = p == 0 ? 182 : 258;
     label(LblInclination(p), "lblInclination" + n, "Inclination", inclination, 69, 60);
-    set(Inclination(p), "txtInclination" + n, Kind::Decimal, inclination, 84, 40, kFieldHeight, Rule(1));
+    // The luminaire's aiming takes what the group dialog takes.
+    set(Inclination(p), "txtInclination" + n, Kind::Decimal, inclination, 84, 40, kFieldHeight,
+        WrittenRule(-360, 360, 1));
     label(LblHeight(p), "lblHeight" + n, "Height", height, 128, 45);
-    // The road generation refuses a height below 0.
-    set(Height(p), "txtHeight" + n, Kind::Decimal, height, 142, 42, kFieldHeight, Rule(2, 0));
+    // A luminaire at height 0 lights nothing of the road.
+    set(Height(p), "txtHeight" + n, Kind::Decimal, height, 142, 42, kFieldHeight, Length(0.01));
     label(LblPole(p), "lblPole" + n, "Setback", pole, 152, 50);
-    set(Pole(p), "txtPole" + n, Kind::Decimal, pole, 165, 42, kFieldHeight, Rule(2));
+    set(Pole(p), "txtPole" + n, Kind::Decimal, pole, 165, 42, kFieldHeight, Length(-kMostLength));
     label(LblOverhang(p), "lblOverhang" + n, "Overhang", overhang, 152, 55);
-    set(Overhang(p), "txtOverhang" + n, Kind::Decimal, overhang, 166, 42, kFieldHeight, Rule(2));
+    set(Overhang(p), "txtOverhang" + n, Kind::Decimal, overhang, 166, 42, kFieldHeight, Length(-kMostLength));
   }
   label(kLblSpacing, "lblSpacing", "Spacing", 67, 187, 50);
   // Widths and the spacing are above 0, the smallest the field shows.
-  set(kSpacing, "txtSpacing", Kind::Decimal, 67, 202, 44, kFieldHeight, Rule(2, 0.01));
+  set(kSpacing, "txtSpacing", Kind::Decimal, 67, 202, 44, kFieldHeight, Length(0.01));
   label(kLblRTable, "lblRTable", "RTable", 182, 193, 50);
   set(kRTable, "cboRTable", Kind::Combo, 182, 206, 70, kFieldHeight);
   label(kLblQo, "lblQo", "Qo", 257, 193, 30);
   set(kQo, "txtQo", Kind::Decimal, 257, 206, 44, kFieldHeight, WrittenRule(0.001, 1, 3));
   label(kLblEmergency, "lblEmergency", "Hard shoulder", 118, kRoadRowY - kLabelHeight, 70);
-  set(kEmergency, "txtEmergency", Kind::Decimal, 120, kRoadRowY, 40, kFieldHeight, Rule(2));
+  set(kEmergency, "txtEmergency", Kind::Decimal, 120, kRoadRowY, 40, kFieldHeight, Length(0.01));
   label(kLblCount, "lblCount", "Lanes", 163, kRoadRowY - kLabelHeight, 40);
   set(kCount, "txtCount", Kind::Whole, 163, kRoadRowY, 36, kFieldHeight, WrittenRule(1, 8, 0));
   label(kLblMult, "lblMult", "X", 204, kRoadRowY + 4, 12);
   label(kLblLane, "lblLane", "Lane width", 221, kRoadRowY - kLabelHeight, 60);
-  set(kLane, "txtLane", Kind::Decimal, 221, kRoadRowY, 44, kFieldHeight, Rule(2, 0.01));
+  set(kLane, "txtLane", Kind::Decimal, 221, kRoadRowY, 44, kFieldHeight, Length(0.01));
   label(kLblEqual, "lblEqual", "=", 269, kRoadRowY + 4, 12);
   label(kLblRoad, "lblRoad", "Road width", 283, kRoadRowY - kLabelHeight, 60);
-  set(kRoad, "txtRoad", Kind::Decimal, 283, kRoadRowY, 48, kFieldHeight, Rule(2));
+  // The lanes' widths together.
+  set(kRoad, "txtRoad", Kind::Decimal, 283, kRoadRowY, 48, kFieldHeight, WrittenRule(0.01, 8 * kMostLength, 2));
   label(kLblCentral, "lblCentral", "Central", 407, kRoadRowY - kLabelHeight, 50);
-  set(kCentral, "txtCentral", Kind::Decimal, 407, kRoadRowY, 44, kFieldHeight, Rule(2, 0.01));
+  set(kCentral, "txtCentral", Kind::Decimal, 407, kRoadRowY, 44, kFieldHeight, Length(0.01));
   set(kAlternate, "cmdAlternate", Kind::Button, kAlternateLeft, 100, 24, 24);
 }
 

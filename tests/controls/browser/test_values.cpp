@@ -273,6 +273,42 @@ TEST(BrowserValues, CommittedTextBecomesTheCandidate) {
   EXPECT_EQ(*CandidateFromText(text, "1e308", kPoint), QVariant(QString("1e308")));
 }
 
+// A row with a range of its own takes its bounds and nothing past them, and
+// its refusal names the row and that range.
+TEST(CandidateFromText, ARowWithARangeTakesOnlyThatRange) {
+  struct Case {
+    hvStyle style;
+    double smallest, largest;
+    const char* text;
+    bool taken;
+  };
+  const Case cases[] = {
+      {hvSingle, 0, 1000, "0", true},        {hvSingle, 0, 1000, "1000", true},
+      {hvSingle, 0, 1000, "-5", false},      {hvSingle, 0, 1000, "1000.01", false},
+      {hvSingle, 0, 1000, "-0.01", false},   {hvSingle, -360, 360, "-360", true},
+      {hvSingle, -360, 360, "360.5", false}, {hvLong, 0, 1000, "1000", true},
+      {hvLong, 0, 1000, "1001", false},      {hvLong, 0, 1000, "-1", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    PropertyRow row;
+    row.Label = QStringLiteral("Spacing X ");
+    row.Style = c.style;
+    row.Format = 3;
+    row.Smallest = c.smallest;
+    row.Largest = c.largest;
+    EXPECT_EQ(CandidateFromText(row, QString::fromLatin1(c.text), kPoint).ok(), c.taken);
+  }
+  PropertyRow spacing;
+  spacing.Label = QStringLiteral("Spacing X");
+  spacing.Style = hvSingle;
+  spacing.Format = 3;
+  spacing.Smallest = 0;
+  spacing.Largest = 1000;
+  EXPECT_EQ(RowRefusalText(spacing, "-5", kPoint),
+            "Spacing X: \u201C-5\u201D is not accepted. Type a number from 0 to 1000 with at most 3 decimals.");
+}
+
 TEST(BrowserValues, RefusalNamesTheRowAndWhatItTakes) {
   PropertyRow spacing;
   spacing.Label = "Spacing Y (m)";

@@ -26,7 +26,7 @@
 #include "support/scripted_presenter.h"
 #include "varizove/search/class_queries.h"
 #include "tests/support/picture_check.h"
-#include "tests/varizove/dialogs/refused_texts.h"
+#include "tests/varizove/dialogs/assistant_refusals.h"
 
 namespace {
 
@@ -190,7 +190,7 @@ TEST_F(Window, SaveRefusesEveryTextARangeCannotTake) {
   const std::vector<std::uint8_t> before = stream();
   ScriptedPresenter presenter;
   AssistantWindow& f = Load(batch);
-  const QStringList tried = hvtest::ExpectOkRefusesEveryText(*f, *f.cmdSave, presenter, [&] {
+  const QStringList tried = hvtest::ExpectOkRefusesEveryEntry(*f, *f.cmdSave, presenter, [&] {
     EXPECT_EQ(stream(), before);
     EXPECT_FALSE(host.log.contains(QStringLiteral("SaveProject")));
   });

@@ -300,48 +300,52 @@ TEST(WriteBatch, HostileEntriesAreRefusedByTheirFieldBeforeAnyWrite) {
   const auto kCEN = hv::hvCEN2004Standard;
   const Case cases[] = {
       {"height minimum below 0", kCEN, [](BatchEntries& e) { e.height = {-5, 10, 1}; }, BatchField::Height, 0,
-       "it takes 0 or more"},
+       "from 0 to 1000"},
       {"height maximum of 1e308", kCEN, [](BatchEntries& e) { e.height = {8, 1e308, 1}; }, BatchField::Height, 1,
        "too large"},
       {"spacing minimum 0", kCEN, [](BatchEntries& e) { e.spacing = {0, 40, 10}; }, BatchField::Spacing, 0,
-       "0.01 or more"},
+       "The spacing isn't valid. Type a number from 0.01 to 1000"},
       {"spacing maximum of 1e308", kCEN, [](BatchEntries& e) { e.spacing = {30, 1e308, 10}; }, BatchField::Spacing,
        1, "too large"},
-      {"spacing maximum of 1e6 by 1", kCEN, [](BatchEntries& e) { e.spacing = {30, 1e6, 1}; }, BatchField::Spacing,
-       2, "more than 100000 values"},
+      {"spacing maximum of 1001", kCEN, [](BatchEntries& e) { e.spacing = {30, 1001, 1}; }, BatchField::Spacing,
+       1, "from 0.01 to 1000"},
+      {"spacings up to 1000 by 0.001", kCEN, [](BatchEntries& e) { e.spacing = {0.01, 1000, 0.001}; },
+       BatchField::Spacing, 2, "more than 100000 values"},
       {"spacing step 0 below the maximum", kCEN, [](BatchEntries& e) { e.spacing = {30, 40, 0}; },
        BatchField::Spacing, 2, "would search the minimum (30) alone"},
       {"spacing step -0 below the maximum", kCEN, [](BatchEntries& e) { e.spacing = {30, 40, -0.0}; },
        BatchField::Spacing, 2, "would search the minimum"},
       {"negative overhang step", kCEN, [](BatchEntries& e) { e.overhang = {0, 2, -1}; }, BatchField::Overhang, 2,
-       "The step takes 0 or more"},
+       "The overhang isn't valid. Type a number from 0 to 2000"},
       {"overhang minimum above the maximum", kCEN, [](BatchEntries& e) { e.overhang = {2, -1, 1}; },
        BatchField::Overhang, 1, "below the minimum"},
       {"inclination beyond 360", kCEN, [](BatchEntries& e) { e.inclination = {0, 400, 10}; },
-       BatchField::Inclination, 1, "-360 to 360 degrees"},
-      {"100001 spacings", kCEN, [](BatchEntries& e) { e.spacing = {1, 100001, 1}; }, BatchField::Spacing, 2,
-       "more than 100000 values"},
-      // 100000 spacings and 100000 heights: 10^10 combinations, past the 2^31 - 1 the search counts.
+       BatchField::Inclination, 1, "from -360 to 360"},
+      {"about 200000 spacings", kCEN, [](BatchEntries& e) { e.spacing = {0.01, 200, 0.001}; }, BatchField::Spacing,
+       2, "more than 100000 values"},
+      // About 50000 spacings and 50000 heights: 2.5 10^9 combinations, past
+      // the 2^31 - 1 the search counts.
       {"too many combinations", kCEN,
        [](BatchEntries& e) {
-         e.spacing = {1, 100000, 1};
-         e.height = {0, 99999, 1};
+         e.spacing = {0.01, 50, 0.001};
+         e.height = {0, 50, 0.001};
        },
        BatchField::Spacing, 2, "2147483647"},
-      {"0 lanes", kCEN, [](BatchEntries& e) { e.count = QStringLiteral("0"); }, BatchField::Count, -1, "1 to 8"},
-      {"9 lanes", kCEN, [](BatchEntries& e) { e.count = QStringLiteral("9"); }, BatchField::Count, -1, "1 to 8"},
+      {"0 lanes", kCEN, [](BatchEntries& e) { e.count = QStringLiteral("0"); }, BatchField::Count, -1,
+       "The count of lanes isn't correct. Type a whole number from 1 to 8."},
+      {"9 lanes", kCEN, [](BatchEntries& e) { e.count = QStringLiteral("9"); }, BatchField::Count, -1, "from 1 to 8"},
       {"-2 lanes", hv::hvBS2Standard, [](BatchEntries& e) { e.count = QStringLiteral("-2"); }, BatchField::Count, -1,
-       "1 to 8"},
+       "from 1 to 8"},
       {"a lane width of 0", kCEN, [](BatchEntries& e) { e.lane = QStringLiteral("0"); }, BatchField::Lane, -1,
-       "above 0"},
+       "The width of lane isn't valid. Type a number from 0.001 to 1000 with at most 3 decimals."},
       {"a BS3 road width of -0", hv::hvBS3Standard, [](BatchEntries& e) { e.lane = QStringLiteral("-0"); },
-       BatchField::Lane, -1, "road width"},
+       BatchField::Lane, -1, "The value enterred is not valid. Type a number from 0.001 to 1000"},
       {"Qo -0.1", kCEN, [](BatchEntries& e) { e.qo = QStringLiteral("-0.1"); }, BatchField::Qo, -1,
-       "above 0 and up to 1"},
+       "from 0.0001 to 1 with at most 4 decimals"},
       {"Qo 1.5", hv::hvCIE30_2Standard, [](BatchEntries& e) { e.qo = QStringLiteral("1.5"); }, BatchField::Qo, -1,
-       "above 0 and up to 1"},
+       "from 0.0001 to 1 with at most 4 decimals"},
       {"no r-table", hv::hvBS2Standard, [](BatchEntries& e) { e.rTable.clear(); }, BatchField::RTable, -1,
-       "r-table"},
+       "The road matrix is not defined. Choose an r-table from the list."},
       {"a twin's central reserve of 0", hv::hvBS2Standard,
        [](BatchEntries& e) {
          e.arrangementIndex = 5;
@@ -381,7 +385,8 @@ TEST(WriteBatch, TheEdgesOfEachRangeAreTaken) {
       [](BatchEntries& e) { e.height = {0, 0, 0}; },
       [](BatchEntries& e) { e.height = {-0.0, 10, 2}; },
       [](BatchEntries& e) { e.spacing = {0.01, 0.01, 0}; },      // one value, step 0
-      [](BatchEntries& e) { e.spacing = {1, 100000, 1}; },       // exactly 100000 values
+      [](BatchEntries& e) { e.spacing = {1, 1000, 1}; },         // up to the longest spacing
+      [](BatchEntries& e) { e.spacing = {1, 1000, 0.01}; },      // 99901 values
       [](BatchEntries& e) { e.inclination = {-360, 360, 720}; },
       [](BatchEntries& e) { e.overhang = {-3, -1, 1}; },         // over the footpath
       [](BatchEntries& e) { e.count = QStringLiteral("8"); },

@@ -53,7 +53,7 @@ TEST_F(SearchRun, RefusedEntriesStartNoSearch) {
                          // Said over the window and in the status bar, naming the field; the
                          // focus leaving Calculate clears the status bar.
                          const QString said =
-                             QStringLiteral("Height (Max) : The maximum (10) is below the minimum (12): it takes the "
+                             QStringLiteral("Height (Max) : The maximum (10) is below the minimum (12): type the "
                                             "minimum or more.");
                          EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, said);
                          EXPECT_EQ(status.messages.back().first, said);
@@ -221,7 +221,7 @@ TEST_F(SearchRun, HostileEntriesAreRefusedBeforeAnyWrite) {
       {"txtMinSpacing", "-0", "Spacing (Min)"},
       {"txtStepSpacing", "0", "Spacing (Step)"},  // 30 to 40 by 0
       {"txtStepSpacing", "-1", "Spacing (Step)"},
-      {"txtMaxSpacing", "200000", "Spacing (Step)", "txtStepSpacing"},  // 199971 values by 1
+      {"txtMaxSpacing", "200000", "Spacing (Max)"},  // past the longest spacing
       {"txtMaxInclination", "400", "Inclination (Max)"},
       {"txtCount", "9", "Lanes"},
       {"txtCount", "0", "Lanes"},

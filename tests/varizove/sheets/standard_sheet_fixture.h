@@ -52,6 +52,10 @@ class RecordingGrid final : public mdlSheet::SheetGrid {
     Note(Refresh, Index);
     return inner_.SetActived(Refresh, Index, newValue);
   }
+  hv::Status SetRange(const QVariant& Index, double smallest, double largest) override {
+    return inner_.SetRange(Index, smallest, largest);
+  }
+  hv::Result<hv::browser::PropertyRow> Row(const QVariant& Index) const override { return inner_.Row(Index); }
   void Update() override {
     ++updates;
     inner_.Update();

@@ -292,7 +292,7 @@ TEST_F(GridSheet, IleIsRefusedBesideAnotherQuantityAndOnALinearGrid) {
   Fill();
   Modify("ILE", true);
   EXPECT_TRUE(cancel);
-  EXPECT_EQ(host.Last().text, "The value enterred is not valid");
+  EXPECT_EQ(host.Last().text, "ILE TR28 : The value enterred is not valid");
   EXPECT_EQ(*grid->CountX(), 10);
   EXPECT_EQ(*grid->CountY(), 10);
   EXPECT_FALSE(*grid->Calculation(hv::hvILE));

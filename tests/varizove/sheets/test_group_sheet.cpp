@@ -271,7 +271,7 @@ TEST_F(GroupSheet, ANegativeFluxIsRefusedAndTheErrorStays) {
   Modify("FLUX", -5.0f);
   EXPECT_TRUE(cancel);
   EXPECT_EQ(Luminaire()->Flux(), 1000.0f);
-  EXPECT_EQ(host.Last().text, "The value enterred is not valid");
+  EXPECT_EQ(host.Last().text, "Flux (klm) : The value enterred is not valid");
   EXPECT_EQ(host.Last().kind, kMessageError);
 }
 

@@ -137,7 +137,7 @@ TEST_F(ObserverSheet, RefusedValuesKeepTheObserver) {
   Modify("RAUVALUE", 1.5);
   EXPECT_TRUE(cancel);
   EXPECT_EQ(*observer->Rau(), rau);
-  EXPECT_EQ(host.Last().text, "The value enterred is not valid");
+  EXPECT_EQ(host.Last().text, "Rho : The value enterred is not valid");
   Modify("VALUEFORTI", -1.0);
   EXPECT_TRUE(cancel);
   Modify("RAUVALUE", 0.25);

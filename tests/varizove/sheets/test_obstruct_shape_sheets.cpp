@@ -91,7 +91,7 @@ TEST_F(ObstructSheet, RefusalsAndTheSharedHeight) {
   ASSERT_TRUE(mdlObstruct::FillObstructProperties(grid, host, *obstruct, 1).ok());
   Modify("CLOSED", true);  // fewer than three positions
   EXPECT_TRUE(cancel);
-  EXPECT_EQ(host.Last().text, "The value enterred is not valid");
+  EXPECT_EQ(host.Last().text, "Closed : The value enterred is not valid");
   Modify("HEIGHT", -1.0f);
   EXPECT_TRUE(cancel);
   Modify("HEIGHT", 2.5f);

@@ -82,6 +82,36 @@ TEST_F(Conversions, ARefusedRowConversionWritesNothing) {
   EXPECT_EQ(writes, 0);
 }
 
+// A refused edit names its row; a row with a range says what it takes.
+TEST_F(Conversions, ARefusedEditNamesItsRowAndItsRange) {
+  RecordingHost host;  // with the English library
+  ASSERT_TRUE(AddRow(grid, 4, "SPACEX", "Spacing X", 4.0f, hv::browser::hvSingle, hv::browser::hvNone, 3).ok());
+  ASSERT_TRUE(AddRow(grid, 4, "COUNTX", "Count X", 3, hv::browser::hvLong, hv::browser::hvNone).ok());
+  ASSERT_TRUE(AddRow(grid, 2, "DESCRIPTION", "Description", QString(), hv::browser::hvText, hv::browser::hvNone).ok());
+  ASSERT_TRUE(SetRanges(grid, {{"SPACEX", 0, 1000}, {"COUNTX", 0, 1000}}).ok());
+  EXPECT_TRUE(SetRanges(grid, {{"NOSUCHROW", 0, 1}}).failed());
+  const struct {
+    const char* key;
+    const char* said;
+  } cases[] = {
+      {"SPACEX", "Spacing X : The value enterred is not valid. Type a number from 0 to 1000 with at most 3 decimals."},
+      {"COUNTX", "Count X : The value enterred is not valid. Type a whole number from 0 to 1000."},
+      {"DESCRIPTION", "Description : The value enterred is not valid"},
+      {"NOSUCHROW", "The value enterred is not valid"},
+  };
+  for (const auto& c : cases) {
+    bool cancel = false;
+    Conclude(grid, host, QString::fromLatin1(c.key), hv::Status(hv::Code::E_INVALIDARG), cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(host.Last().text, QString::fromLatin1(c.said));
+    EXPECT_EQ(host.Last().kind, kMessageError);
+  }
+  bool cancel = false;
+  Conclude(grid, host, QStringLiteral("SPACEX"), hv::Status(), cancel);
+  EXPECT_FALSE(cancel);
+  EXPECT_EQ(host.Last().text, QString());
+}
+
 TEST(Directions, WholeDegreesHalvesToEvenEachFollowedBySemicolon) {
   EXPECT_EQ(DirectionsText({0, 90, 180}), "0; 90; 180; ");
   EXPECT_EQ(DirectionsText({0, 90}, true), " 0;  90; ");

@@ -61,7 +61,8 @@ TEST_F(StandardSheetTest, ARefusedValueReportsBeepsAndKeepsTheOldValue) {
   EXPECT_TRUE(Edit("LANEWIDTH", -2.0));
   EXPECT_FLOAT_EQ(*road->LaneWidth(), 3.5f);
   EXPECT_FLOAT_EQ(V("LANEWIDTH").toFloat(), 3.5f);
-  EXPECT_EQ(host.Last().text, "The value enterred is not valid");
+  EXPECT_EQ(host.Last().text,
+            "Lane width : The value enterred is not valid. Type a number from 0.01 to 1000 with at most 2 decimals.");
   EXPECT_EQ(host.Last().kind, mdlSheet::kMessageError);
   EXPECT_EQ(links.calls, QStringList({"Beep"}));
   // Values the engine refuses for the standard, and text where a number belongs.

@@ -133,7 +133,7 @@ TEST_F(Assistant, ANewRoadNeedsEveryRowFieldTypedButTheInclination) {
     presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
     EXPECT_FALSE(form->ApplyChanges(true));
   }
-  EXPECT_EQ(LastStatus(), "Setback : The value enterred is not valid");
+  EXPECT_EQ(LastStatus(), "Setback: The value enterred is not valid. Type a number from -1000 to 1000 with at most 2 decimals.");
   EXPECT_EQ(LastKind(), mdlGlobal::kError);
   EXPECT_FALSE(form->unloaded);
   EXPECT_EQ(Stream(), before);
@@ -380,7 +380,7 @@ TEST_F(Assistant, AFieldWithoutANumberFailsApplyAndLeavesTheStandardAsItWas) {
   hv::testing::ScriptedPresenter presenter;
   presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   EXPECT_FALSE(form->ApplyChanges(false));
-  EXPECT_EQ(LastStatus(), "Flux (klm) : The value enterred is not valid");
+  EXPECT_EQ(LastStatus(), "Flux (klm): The flux isn't valid. Type a number from 0.001 to 999999999 with at most 3 decimals.");
   EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, LastStatus());
   EXPECT_EQ(LastKind(), mdlGlobal::kError);
   EXPECT_EQ(Stream(), before);
@@ -397,9 +397,11 @@ TEST_F(Assistant, ValuesOutsideTheirFieldsRangeAreRefusedByNameBeforeAnyWrite) {
     std::optional<double> value;
     const char* said;
   };
-  const char* const lanes = "Lanes : Type a whole number from 1 to 8.";
-  const char* const spacing = "Spacing : Type a number from 0.01 to 999999999 with at most 2 decimals.";
-  const char* const qo = "Qo : Type a number from 0.001 to 1 with at most 3 decimals.";
+  const char* const lanes = "Lanes: The count of lanes isn't correct. Type a whole number from 1 to 8.";
+  const char* const spacing = "Spacing: The spacing isn't valid. Type a number from 0.01 to 1000 with at most 2 decimals.";
+  const char* const qo = "Qo: The value enterred is not valid. Type a number from 0.001 to 1 with at most 3 decimals.";
+  const char* const height = "Height: The height isn't valid. Type a number from 0.01 to 1000 with at most 2 decimals.";
+  const char* const mf = "MF: The MF isn't valid. Type a number from 0.01 to 1 with at most 2 decimals.";
   const Case cases[] = {
       {kCount, -2, lanes},
       {kCount, 0, lanes},
@@ -408,12 +410,20 @@ TEST_F(Assistant, ValuesOutsideTheirFieldsRangeAreRefusedByNameBeforeAnyWrite) {
       {kSpacing, 0, spacing},
       {kSpacing, -0.0, spacing},
       {kSpacing, 1e308, spacing},
-      {kSpacing, std::nullopt, "Spacing : The value enterred is not valid"},
+      {kSpacing, std::nullopt, spacing},
       {kQo, -0.1, qo},
       {kQo, 0, qo},
       {kQo, 1.5, qo},
-      {kLane, 0, "Lane width : Type a number from 0.01 to 999999999 with at most 2 decimals."},
-      {kHeight0, -5, "Height : Type a number from 0 to 999999999 with at most 2 decimals."},
+      {kLane, 0, "Lane width: The width of lane isn't valid. Type a number from 0.01 to 1000 with at most 2 decimals."},
+      {kHeight0, -5, height},
+      // A luminaire at height 0, and a maintenance factor of 0 or above 1.
+      {kHeight0, 0, height},
+      {kMF0, 0, mf},
+      {kMF0, 1.5, mf},
+      {kFlux0, 0, "Flux (klm): The flux isn't valid. Type a number from 0.001 to 999999999 with at most 3 decimals."},
+      {kInclination0, -400,
+       "Inclination: The inclination isn't valid. Type a number from -360 to 360 with at most one decimal."},
+      {kOverhang0, 1001, "Overhang: The overhang isn't valid. Type a number from -1000 to 1000 with at most 2 decimals."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.said);
@@ -430,6 +440,65 @@ TEST_F(Assistant, ValuesOutsideTheirFieldsRangeAreRefusedByNameBeforeAnyWrite) {
     EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, LastStatus());
     EXPECT_EQ(Stream(), before);
     EXPECT_TRUE(host.calls.isEmpty());
+  }
+}
+
+// A refused luminaire field is named by its position and luminaire where the
+// road has two of either, its column comes forward on the picture, and it
+// takes the focus; an empty r-table is refused by its list.
+TEST_F(Assistant, ARefusedLuminaireFieldIsNamedByItsSlotAndBroughtForward) {
+  struct Case {
+    const char* name;
+    hv::hvArrangement arrangement;
+    bool doubled;  // two luminaires per pole in the main row
+    std::function<void(StandardAssistant&)> spoil;
+    Ctl field;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"central luminaire missing", hvTwinAndOpposite, false,
+       [](StandardAssistant& f) {
+         f.fixtureSlots[2].Matrix.clear();
+         f.fixtureSlots[2].Filename.clear();
+       },
+       kFixture2,
+       "Central luminaires \u2013 Luminaire: The matrix is not defined. Choose a luminaire with the button of its "
+       "field."},
+      {"central flux 0", hvTwinAndOpposite, false, [](StandardAssistant& f) { f.fields[kFlux2].number.Write(0.0); },
+       kFlux2, "Central luminaires \u2013 Flux (klm): The flux isn't valid. Type a number from 0.001 to 999999999 with at most 3 decimals."},
+      {"lateral second MF 1.5", hvTwinAndOpposite, true, [](StandardAssistant& f) { f.fields[kMF1].number.Write(1.5); },
+       kMF1,
+       "Lateral luminaires \u2013 Second luminaire \u2013 MF: The MF isn't valid. Type a number from 0.01 to 1 with "
+       "at most 2 decimals."},
+      {"central height 0", hvTwinAndOpposite, false, [](StandardAssistant& f) { f.fields[kHeight1].number.Write(0.0); },
+       kHeight1, "Central luminaires \u2013 Height: The height isn't valid. Type a number from 0.01 to 1000 with at most 2 decimals."},
+      {"second luminaire of a pole", hvSingleSidedLeft, true,
+       [](StandardAssistant& f) { f.fields[kFlux1].number.Write(-1.0); }, kFlux1,
+       "Second luminaire \u2013 Flux (klm): The flux isn't valid. Type a number from 0.001 to 999999999 with at most 3 decimals."},
+      {"one luminaire", hvSingleSidedLeft, false, [](StandardAssistant& f) { f.fields[kMF0].number.Write(0.0); }, kMF0,
+       "MF: The MF isn't valid. Type a number from 0.01 to 1 with at most 2 decimals."},
+      {"empty r-table", hvSingleSidedLeft, false, [](StandardAssistant& f) { f.fields[kRTable].text.Write(QString()); },
+       kRTable, "RTable: The road matrix is not defined. Choose an r-table from the list."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto road = NewProject(hvCIE30_2Standard, c.arrangement);
+    if (c.doubled) {
+      ASSERT_TRUE(road->Doubled(hvLateral, true).ok());
+    }
+    auto form = Open();
+    std::optional<Ctl> focused;
+    form->focusField = [&focused](Ctl field) { focused = field; };
+    c.spoil(*form);
+    const auto before = Stream();
+    hv::testing::ScriptedPresenter presenter;
+    presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+    EXPECT_FALSE(form->ApplyChanges(false));
+    EXPECT_EQ(LastStatus(), QString::fromUtf8(c.said));
+    EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, LastStatus());
+    EXPECT_EQ(focused, c.field);
+    EXPECT_TRUE(form->fields[c.field].visible);
+    EXPECT_EQ(Stream(), before);
   }
 }
 

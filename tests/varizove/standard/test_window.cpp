@@ -26,7 +26,7 @@
 #include "varizove/standard/frm_standard_assistant.h"
 #include "tests/support/picture_check.h"
 #include "tests/support/scripted_presenter.h"
-#include "tests/varizove/dialogs/refused_texts.h"
+#include "tests/varizove/dialogs/assistant_refusals.h"
 
 namespace standardtest {
 namespace {
@@ -387,15 +387,16 @@ TEST_F(Window, OkOnANewRoadNamesTheEmptyFieldAndFocusesIt) {
   form.Model().SetArrangement(0, true);
   for (Ctl c : {kCount, kLane, kSpacing, kHeight0, kOverhang0}) form.Model().fields[c].number.Write(3.0);
   form.Model().fields[kFlux0].number.Write(10.0);
+  form.Model().fixtureSlots[0].Matrix = QStringLiteral("M0");
   form.cmdOk().setFocus();
   hv::testing::ScriptedPresenter presenter;
   presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   form.cmdOk().click();
   EXPECT_FALSE(form.Model().unloaded);
   // Said over the assistant, where the user looks, and in the status bar.
-  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, "Setback : The value enterred is not valid");
+  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, "Setback: The value enterred is not valid. Type a number from -1000 to 1000 with at most 2 decimals.");
   ASSERT_FALSE(status.shown.empty());
-  EXPECT_EQ(status.shown.back().first, "Setback : The value enterred is not valid");
+  EXPECT_EQ(status.shown.back().first, "Setback: The value enterred is not valid. Type a number from -1000 to 1000 with at most 2 decimals.");
   EXPECT_EQ(status.shown.back().second, mdlGlobal::kError);
   EXPECT_EQ(form.focusWidget(), form.Control(kPole0));
 }
@@ -409,7 +410,7 @@ TEST_F(Window, OkRefusesEveryTextAFieldCannotTake) {
   hv::testing::ScriptedPresenter presenter;
   frmStandardAssistant form(host);
   form.show();
-  const QStringList tried = hvtest::ExpectOkRefusesEveryText(form, form.cmdOk(), presenter, [&] {
+  const QStringList tried = hvtest::ExpectOkRefusesEveryEntry(form, form.cmdOk(), presenter, [&] {
     EXPECT_FALSE(form.Model().unloaded);
     EXPECT_EQ(Stream(), before);
   });
