@@ -11,9 +11,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <set>
+#include <vector>
 
 #include "varizove/services/app_state.h"
 
@@ -63,8 +67,11 @@ QWidget* Section(QWidget* parent, QLayout* layout) {
 namespace {
 
 // The window's frame around its inside: known once it is shown under a
-// window manager, else what a title bar and borders usually take.
+// window manager, else the frame of its shown owner (the desktop frames the
+// program's windows alike), else what a title bar and borders usually take.
 QMargins FrameOf(const QWidget& window) {
+  if (!window.isVisible() && window.parentWidget() && window.parentWidget()->window()->isVisible())
+    return FrameOf(*window.parentWidget()->window());
   if (window.isVisible()) {
     const QRect frame = window.frameGeometry(), inside = window.geometry();
     return {inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
@@ -83,6 +90,9 @@ class FieldsArea : public QScrollArea {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Tab goes to the fields, never to the area that holds them: it still
+    // scrolls each field into view as it takes the focus.
+    setFocusPolicy(Qt::NoFocus);
     // Not expanding: the toolkit would cap a window that expands at two
     // thirds of the screen, and scroll fields that fit.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -170,12 +180,103 @@ void FitToSections(QWidget& window, QBoxLayout* columns) {
     if (room > 0 && window.minimumSizeHint().width() > room) columns->setDirection(QBoxLayout::TopToBottom);
   }
   measure();
-  window.adjustSize();
+  // The layout's own wish, not adjustSize(): the toolkit caps a window it
+  // sizes at two thirds of the screen, which scrolls fields that fit.
+  QSize wish = window.sizeHint().expandedTo(window.minimumSizeHint());
+  if (QLayout* layout = window.layout(); layout && layout->hasHeightForWidth())
+    wish.setHeight(std::max(wish.height(), layout->totalHeightForWidth(wish.width())));
+  window.resize(wish);
   // Narrower than its fields, the window would scroll them sideways: it
   // takes their width where the screen has it.
   const int least = window.minimumSizeHint().width();
   if (window.width() < least) window.resize(room > 0 ? std::min(least, room) : least, window.height());
   FitScreen(window);
+  if (window.isVisible()) ReadingTabOrder(window);
+}
+
+void TakeScreenHeight(QWidget& window) {
+  const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QMargins frame = FrameOf(window);
+  const int room = screen->availableGeometry().height() - frame.top() - frame.bottom();
+  if (room > window.height()) window.resize(window.width(), room);
+}
+
+namespace {
+
+bool TakesTab(const QWidget& widget) { return (widget.focusPolicy() & Qt::TabFocus) == Qt::TabFocus; }
+
+// Widgets in the order a person reads them: lines from the top, each line
+// from the left. Two widgets stand on one line when they share more than half
+// of the lower one's height, so that a column beside a taller column is read
+// whole after it.
+std::vector<QWidget*> InReadingOrder(std::vector<QWidget*> widgets) {
+  std::sort(widgets.begin(), widgets.end(), [](const QWidget* a, const QWidget* b) {
+    return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+  });
+  std::vector<std::vector<QWidget*>> lines;
+  int lineTop = 0, lineBottom = 0;
+  for (QWidget* widget : widgets) {
+    const QRect box = widget->geometry();
+    const int shared = std::min(lineBottom, box.bottom()) - std::max(lineTop, box.top()) + 1;
+    if (!lines.empty() && 2 * shared > std::min(lineBottom - lineTop + 1, box.height())) {
+      lines.back().push_back(widget);
+      lineTop = std::min(lineTop, box.top());
+      lineBottom = std::max(lineBottom, box.bottom());
+    } else {
+      lines.push_back({widget});
+      lineTop = box.top();
+      lineBottom = box.bottom();
+    }
+  }
+  std::vector<QWidget*> ordered;
+  for (auto& line : lines) {
+    std::stable_sort(line.begin(), line.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+    ordered.insert(ordered.end(), line.begin(), line.end());
+  }
+  return ordered;
+}
+
+void TabStops(QWidget& container, const std::set<QWidget*>& last, std::vector<QWidget*>& stops);
+
+// One widget's stops: the widget itself when Tab stops on it (its inner
+// parts are its own business), else the stops of its children.
+void TabStopsOf(QWidget& widget, const std::set<QWidget*>& last, std::vector<QWidget*>& stops) {
+  if (auto* area = qobject_cast<QScrollArea*>(&widget)) {
+    if (area->widget()) TabStops(*area->widget(), last, stops);
+  } else if (auto* tabs = qobject_cast<QTabWidget*>(&widget)) {
+    stops.push_back(tabs->tabBar());
+    for (int page = 0; page < tabs->count(); ++page) TabStops(*tabs->widget(page), last, stops);
+  } else if (TakesTab(widget) && !widget.focusProxy()) {
+    stops.push_back(&widget);
+  } else {
+    TabStops(widget, last, stops);
+  }
+}
+
+void TabStops(QWidget& container, const std::set<QWidget*>& last, std::vector<QWidget*>& stops) {
+  std::vector<QWidget*> children;
+  // Hidden parts too, where they last stood: shown later, they come among
+  // the fields, never after the buttons.
+  for (QWidget* child : container.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!child->isWindow() && !last.count(child)) children.push_back(child);
+  for (QWidget* child : InReadingOrder(children)) TabStopsOf(*child, last, stops);
+}
+
+}  // namespace
+
+void ReadingTabOrder(QWidget& window, std::initializer_list<QWidget*> last) {
+  // Where the widgets stand now: a layout asked again after a section came
+  // or went places them only at its next pass of the event loop.
+  if (QLayout* layout = window.layout()) layout->activate();
+  for (QWidget* child : window.findChildren<QWidget*>())
+    if (child->layout() && !child->isHidden()) child->layout()->activate();
+  const std::set<QWidget*> after(last.begin(), last.end());
+  std::vector<QWidget*> stops;
+  TabStops(window, after, stops);
+  for (QWidget* button : last)
+    if (button) stops.push_back(button);
+  for (std::size_t i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1], stops[i]);
 }
 
 QString PickPlusCaption() { return Caption(58, "Pick") + QStringLiteral(" +"); }

@@ -598,6 +598,7 @@ void frmSolutionsAssistant::SetCaptions() {
 
 void frmSolutionsAssistant::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  ReadingTabOrder(*this);
   Form_Activate();
 }
 
@@ -667,6 +668,7 @@ QString frmSolutionsAssistant::TabKey() const {
 void frmSolutionsAssistant::TabChanged(const QString& key) {
   if (key == QLatin1String("CFG")) ShowSelectedCount();
   cmdShow->setVisible(key == QLatin1String("FIXTURES"));
+  ReadingTabOrder(*this);
 }
 
 // --- The luminaires tab -----------------------------------------------------------------

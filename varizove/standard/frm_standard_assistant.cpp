@@ -22,6 +22,7 @@
 #include "varizove/dialogs/help_context.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/form_procedures.h"
+#include "varizove/dialogs/dialog_layout.h"
 #include "varizove/services/caption_placement.h"
 #include "varizove/services/road_pictures.h"
 #include "varizove/standard/standard_pictures.h"
@@ -398,13 +399,6 @@ void frmStandardAssistant::Sync() {
   }
   picture_->ClearDrawing();
   picture_->DrawLines(m.laneLines, Qt::white);
-  QWidget* previous = nullptr;
-  for (const QString& name : m.fields.tabs.Names()) {
-    QWidget* next = findChild<QWidget*>(name);
-    if (!next) continue;
-    if (previous) QWidget::setTabOrder(previous, next);
-    previous = next;
-  }
   FitLuminaireRows();
   mdlGlobal::KeepCaptionsApart({{Control(kLblCount), {Control(kCount)}},
                                 {Control(kLblLane), {Control(kLane), Control(kLblMult)}},
@@ -433,6 +427,8 @@ void frmStandardAssistant::Sync() {
   mdlGlobal::KeepCaptionsInside(*picture_);
   PlaceCaptionsClear();
   PlaceBottomRow();
+  // Tab walks the fields as they now stand on the picture, the buttons last.
+  varizove::ReadingTabOrder(*this, {calculation_, ok_, apply_, cancel_, help_});
   syncing_ = false;
 }
 
