@@ -579,11 +579,13 @@ bool ReadBefore(const QWidget& a, const QWidget& b) {
   return 2 * shared > std::min(ra.height(), rb.height()) && ra.right() < rb.left();
 }
 
-// Tab, from the window's first field, takes every field it can stop on once,
-// as a person reads them, and then `buttons` (those shown) in their order.
+// Tab, from the field the window opens on, takes every field it can stop on
+// once, as a person reads them, and then `buttons` (those shown) in their order.
 void ExpectReadingOrder(QWidget& window, std::initializer_list<QWidget*> buttons, const std::string& what) {
-  std::vector<QWidget*> chain;
-  for (QWidget* w = window.nextInFocusChain(); w && w != &window; w = w->nextInFocusChain())
+  QWidget* start = window.focusWidget();
+  ASSERT_TRUE(start && TabStop(*start, window)) << what << ": opens with no field focused";
+  std::vector<QWidget*> chain{start};
+  for (QWidget* w = start->nextInFocusChain(); w && w != start; w = w->nextInFocusChain())
     if (TabStop(*w, window)) chain.push_back(w);
   std::set<QWidget*> stops;
   for (QWidget* w : window.findChildren<QWidget*>())
@@ -638,7 +640,7 @@ const std::vector<DialogVariant>& Variants() {
       {"frmGroupProperties", "Rectangular", "GRP_1#2", "ID_PropertiesGroup", {66, 75, 77, 73, 602}},
       {"frmGroupProperties", "Polar", "GRP_1#3", "ID_PropertiesGroup", {66, 83, 636, 67, 78, 602}},
       {"frmGroupProperties", "Single", "GRP_1#4", "ID_PropertiesGroup", {66, 602, 603}},
-      {"frmGroupProperties", "Free", "GRP_1#5", "ID_PropertiesGroup", {602, 603}},
+      {"frmGroupProperties", "Free", "GRP_1#5", "ID_PropertiesGroup", {51, 65, 63, 52, 53}},
       {"frmObstructProperties", "Curtain", "OBSTRUCT_1", "ID_PropertiesObstruct", {51, 65, 52, 53}},
       {"frmObstructProperties", "Box", "OBSTRUCT_2", "ID_PropertiesObstruct", {51, 79, 66, 133, 68, 69}},
       {"frmMaskProperties", "TwoPolylines", "MASK_1", "ID_PropertiesMask", {51, 752, 753}},

@@ -277,6 +277,15 @@ void ReadingTabOrder(QWidget& window, std::initializer_list<QWidget*> last) {
   for (QWidget* button : last)
     if (button) stops.push_back(button);
   for (std::size_t i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1], stops[i]);
+  // The window opens on its first field: where the chain starts is the
+  // toolkit's choice, not the person's.
+  QWidget* focus = window.focusWidget();
+  if (!focus || !focus->isVisible()) {
+    const auto first = std::find_if(stops.begin(), stops.end(), [](const QWidget* w) {
+      return !w->isHidden() && w->isEnabled() && w->isVisibleTo(w->window());
+    });
+    if (first != stops.end()) (*first)->setFocus(Qt::TabFocusReason);
+  }
 }
 
 QString PickPlusCaption() { return Caption(58, "Pick") + QStringLiteral(" +"); }

@@ -599,6 +599,8 @@ void frmSolutionsAssistant::SetCaptions() {
 void frmSolutionsAssistant::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   ReadingTabOrder(*this);
+  // Once the shown window's parts stand where the person sees them.
+  QMetaObject::invokeMethod(this, [this] { ReadingTabOrder(*this); }, Qt::QueuedConnection);
   Form_Activate();
 }
 

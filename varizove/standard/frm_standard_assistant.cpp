@@ -567,6 +567,10 @@ void frmStandardAssistant::Activate() {
 void frmStandardAssistant::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   Activate();
+  // Once the shown window's parts stand where the person sees them.
+  QMetaObject::invokeMethod(
+      this, [this] { varizove::ReadingTabOrder(*this, {calculation_, ok_, apply_, cancel_, help_}); },
+      Qt::QueuedConnection);
 }
 
 void frmStandardAssistant::reject() {
