@@ -8,6 +8,7 @@
 #include "program_fixture.h"
 
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScrollArea>
@@ -566,30 +567,41 @@ QRect BoxUnder(const QWidget& w, const QWidget& ancestor) {
 }
 
 // Whether a person reads `a` before `b`: under the nearest widget that holds
-// both, the part holding `a` stands wholly above the part holding `b`, or
-// beside it on one line (sharing more than half the lower one's height) and
-// wholly to its left. A column is so read whole before the column right of it.
+// both, the part holding `a` stands wholly above the part holding `b` in the
+// same column (they share some width), or wholly left of it on the same line
+// (they share some height). Parts apart both ways (a column's foot and the
+// next column's head) are read in either order.
 bool ReadBefore(const QWidget& a, const QWidget& b) {
   const QWidget* common = a.parentWidget();
   while (common && !common->isAncestorOf(&b)) common = common->parentWidget();
   if (!common) return false;
   const QRect ra = BoxUnder(a, *common), rb = BoxUnder(b, *common);
-  if (ra.bottom() < rb.top()) return true;
-  const int shared = std::min(ra.bottom(), rb.bottom()) - std::max(ra.top(), rb.top()) + 1;
-  return 2 * shared > std::min(ra.height(), rb.height()) && ra.right() < rb.left();
+  const bool sameColumn = std::min(ra.right(), rb.right()) > std::max(ra.left(), rb.left());
+  const bool sameLine = std::min(ra.bottom(), rb.bottom()) > std::max(ra.top(), rb.top());
+  return (sameColumn && ra.bottom() < rb.top()) || (sameLine && ra.right() < rb.left());
 }
 
-// Tab, from the field the window opens on, takes every field it can stop on
-// once, as a person reads them, and then `buttons` (those shown) in their order.
-void ExpectReadingOrder(QWidget& window, std::initializer_list<QWidget*> buttons, const std::string& what) {
-  QWidget* start = window.focusWidget();
+// `start`: the field the window opened on, where the person has since moved
+// the focus; by default the focused one.
+void ExpectReadingOrder(QWidget& window, std::initializer_list<QWidget*> buttons, const std::string& what,
+                        QWidget* start = nullptr) {
+  if (!start) start = window.focusWidget();
   ASSERT_TRUE(start && TabStop(*start, window)) << what << ": opens with no field focused";
-  std::vector<QWidget*> chain{start};
-  for (QWidget* w = start->nextInFocusChain(); w && w != start; w = w->nextInFocusChain())
-    if (TabStop(*w, window)) chain.push_back(w);
+  QWidget* const before = window.focusWidget();
+  start->setFocus(Qt::OtherFocusReason);
   std::set<QWidget*> stops;
   for (QWidget* w : window.findChildren<QWidget*>())
     if (TabStop(*w, window)) stops.insert(w);
+  // One Tab pressed as a person presses it (the chain may follow the fields
+  // as they stand at that moment), then the chain it follows, round the
+  // window once (an exclusive group's other options and a table's cells,
+  // which Tab in Qt passes by or walks inside, each count as a stop).
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+  QApplication::sendEvent(start, &tab);
+  std::vector<QWidget*> chain{start};
+  for (QWidget* w = start->nextInFocusChain(); w && w != start; w = w->nextInFocusChain())
+    if (TabStop(*w, window)) chain.push_back(w);
+  if (before) before->setFocus(Qt::OtherFocusReason);
   EXPECT_EQ(std::set<QWidget*>(chain.begin(), chain.end()).size(), chain.size()) << what << ": Tab passes a field twice";
   for (QWidget* w : stops)
     if (std::find(chain.begin(), chain.end(), w) == chain.end())
@@ -715,16 +727,22 @@ TEST_P(DialogVariantCheck, EveryVariantShowsItsFieldsAndTabsInReadingOrder) {
   // and with an arrangement chosen.
   ChooseNew("SFCEN2004");
   catcher_.Expect(QStringLiteral("frmSolutionsAssistant"), [this](QDialog& d) {
+    QApplication::processEvents();
+    // It opens on its first field, the tabs.
+    auto* tabs = d.findChild<QTabWidget*>(QStringLiteral("tabAssistant"));
+    EXPECT_EQ(d.focusWidget(), tabs->tabBar()) << "the search assistant in " << GetParam().code;
     auto& f = TwoLaneSearch(d);
     const auto named = [&f](const char* name) { return f.findChild<QWidget*>(QString::fromLatin1(name)); };
-    auto* tabs = f.findChild<QTabWidget*>(QStringLiteral("tabAssistant"));
+    // An arrangement chosen shows the road's fields: Tab from the tabs, as
+    // the assistant opens, walks them as they now stand.
     for (int tab = 0; tab < tabs->count(); ++tab) {
       tabs->setCurrentIndex(tab);
       QApplication::processEvents();
       ExpectReadingOrder(f,
                          {named("cmdSave"), named("cmdSaveAs"), named("cmdCalculation"), named("cmdShow"),
                           named("cmdCalculate"), named("cmdCancel"), named("cmdHelp")},
-                         "the search assistant on tab " + std::to_string(tab) + " in " + GetParam().code);
+                         "the search assistant on tab " + std::to_string(tab) + " in " + GetParam().code,
+                         tabs->tabBar());
     }
   });
   W().DispatchTool(QStringLiteral("ID_NewProject"));

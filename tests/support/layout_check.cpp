@@ -231,7 +231,7 @@ QRect ShownPart(const QWidget& widget, const QWidget& window) {
   QRect shown(widget.mapTo(&window, QPoint(0, 0)), widget.size());
   for (const QWidget* p = widget.parentWidget(); p && p != &window; p = p->parentWidget()) {
     const auto* area = p->parentWidget() ? qobject_cast<const QScrollArea*>(p->parentWidget()) : nullptr;
-    if (area && p == area->viewport()) return shown & window.rect();
+    if (area && p == area->viewport()) return shown;
     shown &= QRect(p->mapTo(&window, QPoint(0, 0)), p->size());
   }
   return shown & window.rect();

@@ -206,34 +206,47 @@ namespace {
 
 bool TakesTab(const QWidget& widget) { return (widget.focusPolicy() & Qt::TabFocus) == Qt::TabFocus; }
 
-// Widgets in the order a person reads them: lines from the top, each line
-// from the left. Two widgets stand on one line when they share more than half
-// of the lower one's height, so that a column beside a taller column is read
-// whole after it.
-std::vector<QWidget*> InReadingOrder(std::vector<QWidget*> widgets) {
-  std::sort(widgets.begin(), widgets.end(), [](const QWidget* a, const QWidget* b) {
-    return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
-  });
-  std::vector<std::vector<QWidget*>> lines;
-  int lineTop = 0, lineBottom = 0;
-  for (QWidget* widget : widgets) {
-    const QRect box = widget->geometry();
-    const int shared = std::min(lineBottom, box.bottom()) - std::max(lineTop, box.top()) + 1;
-    if (!lines.empty() && 2 * shared > std::min(lineBottom - lineTop + 1, box.height())) {
-      lines.back().push_back(widget);
-      lineTop = std::min(lineTop, box.top());
-      lineBottom = std::max(lineBottom, box.bottom());
+// `widgets` cut into bands along one axis where nothing crosses the gap
+// between them: rows (down) or columns (across), in their order.
+std::vector<std::vector<QWidget*>> Bands(std::vector<QWidget*> widgets, bool down) {
+  const auto from = [down](const QWidget* w) { return down ? w->geometry().top() : w->geometry().left(); };
+  const auto to = [down](const QWidget* w) { return down ? w->geometry().bottom() : w->geometry().right(); };
+  std::stable_sort(widgets.begin(), widgets.end(), [&](const QWidget* a, const QWidget* b) { return from(a) < from(b); });
+  std::vector<std::vector<QWidget*>> bands;
+  int end = 0;
+  for (QWidget* w : widgets) {
+    // A pixel or two shared by neighbours' frames does not join them.
+    if (bands.empty() || from(w) >= end - 1) {
+      bands.push_back({w});
+      end = to(w);
     } else {
-      lines.push_back({widget});
-      lineTop = box.top();
-      lineBottom = box.bottom();
+      bands.back().push_back(w);
+      end = std::max(end, to(w));
     }
   }
-  std::vector<QWidget*> ordered;
-  for (auto& line : lines) {
-    std::stable_sort(line.begin(), line.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
-    ordered.insert(ordered.end(), line.begin(), line.end());
+  return bands;
+}
+
+// Widgets in the order a person reads them: the rows from the top, each row's
+// columns from the left, each of those read the same way; so a column beside
+// a taller one is read whole before the next.
+std::vector<QWidget*> InReadingOrder(const std::vector<QWidget*>& widgets, bool down = true) {
+  if (widgets.size() < 2) return widgets;
+  for (const bool axis : {down, !down}) {
+    const auto bands = Bands(widgets, axis);
+    if (bands.size() < 2) continue;
+    std::vector<QWidget*> ordered;
+    for (const auto& band : bands) {
+      const auto inner = InReadingOrder(band, !axis);
+      ordered.insert(ordered.end(), inner.begin(), inner.end());
+    }
+    return ordered;
   }
+  // Widgets that overlap every way: by their tops, then from the left.
+  std::vector<QWidget*> ordered = widgets;
+  std::stable_sort(ordered.begin(), ordered.end(), [](const QWidget* a, const QWidget* b) {
+    return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+  });
   return ordered;
 }
 
@@ -278,9 +291,13 @@ void ReadingTabOrder(QWidget& window, std::initializer_list<QWidget*> last) {
     if (button) stops.push_back(button);
   for (std::size_t i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1], stops[i]);
   // The window opens on its first field: where the chain starts is the
-  // toolkit's choice, not the person's.
+  // toolkit's choice, not the person's. Shown again (after a pick), it keeps
+  // the field the person was on.
+  constexpr char kOpened[] = "hvOpenedOnFirstField";
   QWidget* focus = window.focusWidget();
-  if (!focus || !focus->isVisible()) {
+  const bool opening = window.isVisible() && !window.property(kOpened).toBool();
+  if (window.isVisible()) window.setProperty(kOpened, true);
+  if (opening || (window.isVisible() && (!focus || !focus->isVisible()))) {
     const auto first = std::find_if(stops.begin(), stops.end(), [](const QWidget* w) {
       return !w->isHidden() && w->isEnabled() && w->isVisibleTo(w->window());
     });

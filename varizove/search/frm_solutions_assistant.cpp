@@ -604,6 +604,11 @@ void frmSolutionsAssistant::showEvent(QShowEvent* event) {
   Form_Activate();
 }
 
+bool frmSolutionsAssistant::focusNextPrevChild(bool next) {
+  ReadingTabOrder(*this);
+  return QDialog::focusNextPrevChild(next);
+}
+
 void frmSolutionsAssistant::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   // A tab whose captions need more room grows the window to its layout's

@@ -573,6 +573,11 @@ void frmStandardAssistant::showEvent(QShowEvent* event) {
       Qt::QueuedConnection);
 }
 
+bool frmStandardAssistant::focusNextPrevChild(bool next) {
+  varizove::ReadingTabOrder(*this, {calculation_, ok_, apply_, cancel_, help_});
+  return QDialog::focusNextPrevChild(next);
+}
+
 void frmStandardAssistant::reject() {
   if (!model_.unloaded) model_.Cancel();
 }
