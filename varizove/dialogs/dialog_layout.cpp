@@ -213,11 +213,15 @@ std::vector<std::vector<QWidget*>> Bands(std::vector<QWidget*> widgets, bool dow
   const auto to = [down](const QWidget* w) { return down ? w->geometry().bottom() : w->geometry().right(); };
   std::stable_sort(widgets.begin(), widgets.end(), [&](const QWidget* a, const QWidget* b) { return from(a) < from(b); });
   std::vector<std::vector<QWidget*>> bands;
-  int end = 0;
+  int start = 0, end = 0;
   for (QWidget* w : widgets) {
-    // A pixel or two shared by neighbours' frames does not join them.
-    if (bands.empty() || from(w) >= end - 1) {
+    // A widget reaching a little into the band before it (a long caption's
+    // box over the next column's edge) does not join it: it shares less than
+    // a third of the smaller one's extent.
+    const int shared = end - from(w) + 1;
+    if (bands.empty() || 3 * shared < std::min(to(w) - from(w) + 1, end - start + 1)) {
       bands.push_back({w});
+      start = from(w);
       end = to(w);
     } else {
       bands.back().push_back(w);
