@@ -135,4 +135,53 @@ inline QString WriteWorstProject(const QString& file) {
   return file;
 }
 
+// One object of every type and variant the object dialogs show: grids
+// GRID_1 to GRID_7 (undefined; linear, rectangular and polar of illuminance;
+// rectangular of luminance; rectangular ILE test grid; rectangular of
+// semi-cylindrical illuminance on a free facet) and, besides the worst
+// project's five groups, curtain, mask of two polylines, polyline shape and
+// observer: a box obstruction OBSTRUCT_2, a mask of two rectangles MASK_2,
+// shapes SHAPE_2 to SHAPE_4 (linear, rectangular, circular) and a camera.
+inline QString WriteEveryVariantProject(const QString& file) {
+  WriteWorstProject(file);
+  auto project = hv::Project::Create();
+  EXPECT_TRUE(project->Load(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+  struct GridVariant {
+    hv::hvGridType type;
+    std::int32_t calculation;
+  };
+  for (const GridVariant& v : {GridVariant{hv::hvUndefinedGrid, 0}, GridVariant{hv::hvLinearGrid, hv::hvIlluminance},
+                               GridVariant{hv::hvRectangularGrid, hv::hvIlluminance},
+                               GridVariant{hv::hvPolarGrid, hv::hvIlluminance},
+                               GridVariant{hv::hvRectangularGrid, hv::hvLuminance},
+                               GridVariant{hv::hvRectangularGrid, hv::hvILE},
+                               GridVariant{hv::hvRectangularGrid, hv::hvIlluminance | hv::hvHemiCylindric}}) {
+    auto grid = project->Grids()->Add().value();
+    EXPECT_TRUE(grid->Type(v.type).ok());
+    if (v.type == hv::hvUndefinedGrid) continue;
+    EXPECT_TRUE(grid->CountX(5).ok());
+    EXPECT_TRUE(grid->SpaceX(5).ok());
+    if (v.type != hv::hvLinearGrid) {
+      EXPECT_TRUE(grid->CountY(4).ok());
+      EXPECT_TRUE(grid->SpaceY(v.type == hv::hvPolarGrid ? 30 : 5).ok());
+    }
+    for (const std::int32_t code : {hv::hvIlluminance, hv::hvLuminance, hv::hvHemiCylindric, hv::hvILE})
+      if (v.calculation & code) {
+        EXPECT_TRUE(grid->Calculation(code, true).ok());
+      }
+    if (v.calculation & hv::hvHemiCylindric) {
+      EXPECT_TRUE(grid->Facet().value()->Code(hv::hvFreeOrientation).ok());
+    }
+  }
+  EXPECT_TRUE(project->Obstructs()->Add().value()->Type(hv::hvBoxObstruct).ok());
+  auto mask = project->Masks()->Add().value();
+  for (const hv::hvBoundaryOfMask which : {hv::hvOutsideBoundary, hv::hvInsideBoundary})
+    EXPECT_TRUE(mask->Boundary(which).value()->Type(hv::hvRectangularBoundary).ok());
+  for (const hv::hvShapeType type : {hv::hvLinearShape, hv::hvRectangularShape, hv::hvCircularShape})
+    EXPECT_TRUE(project->Shapes()->Add().value()->Type(type).ok());
+  EXPECT_TRUE(project->Cameras()->Add().ok());
+  EXPECT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+  return file;
+}
+
 }  // namespace layoutcheck

@@ -8,6 +8,7 @@
 #include "program_fixture.h"
 
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScrollArea>
@@ -29,6 +30,8 @@
 #include "platform/widgets/presenter.h"
 #include "selection/matrix_browser.h"
 #include "varizove/dialogs/frm_grid_properties.h"
+#include "varizove/dialogs/matrix_selection.h"
+#include "varizove/dialogs/object_dialog.h"
 #include "varizove/lifecycle/checks/engine_answers.h"
 #include "varizove/mainwindow/frm_status.h"
 #include "varizove/services/app_state.h"
@@ -142,13 +145,22 @@ class Refusals : public hv::widgets::Presenter {
   QStringList asked;
 };
 
+// The texts of these numbers in the program's language.
+QStringList Texts(const std::vector<int>& ids) {
+  QStringList texts;
+  for (const int id : ids) texts << mdlGlobal::UIText(id);
+  return texts;
+}
+
 // Looks at windows: checks each against its row and saves its picture.
 class Gallery {
  public:
   explicit Gallery(const Language& language, QString root = QStringLiteral("windows"))
       : language_(language), root_(std::move(root)) {}
 
-  void Look(QWidget& window, const QWidget* owner, const QString& view = {}) {
+  // `captions`, when given, name what the picture must show besides every
+  // field whole: the captions of these texts.
+  void Look(QWidget& window, const QWidget* owner, const QString& view = {}, const QStringList& captions = {}) {
     QApplication::processEvents();
     const QString name = WindowName(window);
     const WindowRow* row = RowOf(name);
@@ -162,6 +174,10 @@ class Gallery {
     const QStringList findings = hvtest::layout::Findings(window, {row->centred ? owner : nullptr, row->overlaps});
     EXPECT_TRUE(findings.isEmpty()) << picture.toStdString() << " in " << language_.code << ":\n"
                                     << findings.join(QLatin1Char('\n')).toStdString();
+    if (captions.isEmpty()) return;
+    const QStringList unseen = hvtest::layout::PictureFindings(window, window.grab().toImage(), captions);
+    EXPECT_TRUE(unseen.isEmpty()) << "the picture " << picture.toStdString() << " in " << language_.code << ":\n"
+                                  << unseen.join(QLatin1Char('\n')).toStdString();
   }
   // Every window of `program` in the table was looked at.
   void CheckAllSeen(Program program) const {
@@ -289,11 +305,11 @@ TEST_P(WindowLayoutCheck, MainProgram) {
   // again over the main window each time, its buttons on the screen.
   catcher_.Expect(QStringLiteral("frmGridProperties"), [this](QDialog& d) {
     auto& grid = static_cast<varizove::FrmGridProperties&>(d);
-    gallery_.Look(grid, &W());
+    gallery_.Look(grid, &W(), {}, Texts({51, 65, 63, 552, 52, 572, 53, 66, 74, 68, 553}));
     grid.Model().ClickType(2);
-    gallery_.Look(grid, &W(), QStringLiteral("Rectangular"));
+    gallery_.Look(grid, &W(), QStringLiteral("Rectangular"), Texts({552, 572, 66, 75, 77, 73, 71, 553, 590}));
     grid.Model().chkCalculation[1].Set(true);
-    gallery_.Look(grid, &W(), QStringLiteral("Luminance"));
+    gallery_.Look(grid, &W(), QStringLiteral("Luminance"), Texts({552, 572, 75, 561, 562, 565, 566, 567}));
   });
   W().DispatchTool(QStringLiteral("ID_AddGrid2"));
   EXPECT_TRUE(catcher_.Missed().isEmpty()) << "the grid dialog did not open";
@@ -524,5 +540,232 @@ TEST_P(WorstWindowLayoutCheck, BS10SearchAssistant) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, WorstWindowLayoutCheck, kLanguages, LanguageName);
 
+
+// --- Every object dialog in each of its types and variants ----------------------------
+
+// A window's widget as a finding names it.
+std::string Describe(const QWidget& w, const QWidget& window) {
+  const QPoint at = w.mapTo(&window, QPoint(0, 0));
+  QString name = w.objectName().isEmpty() ? QString::fromLatin1(w.metaObject()->className()) : w.objectName();
+  if (!w.accessibleName().isEmpty()) name += QStringLiteral(" \"%1\"").arg(w.accessibleName());
+  if (const auto* button = qobject_cast<const QAbstractButton*>(&w); button && !button->text().isEmpty())
+    name += QStringLiteral(" \"%1\"").arg(button->text());
+  return QStringLiteral("%1 at (%2,%3)").arg(name).arg(at.x()).arg(at.y()).toStdString();
+}
+
+// A widget Tab stops on now.
+bool TabStop(const QWidget& w, const QWidget& window) {
+  return !w.isWindow() && window.isAncestorOf(&w) && w.isVisible() && w.isEnabled() &&
+         (w.focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w.focusProxy();
+}
+
+// Where `w` stands among the children of `ancestor`: the box of the child that holds it.
+QRect BoxUnder(const QWidget& w, const QWidget& ancestor) {
+  const QWidget* child = &w;
+  while (child->parentWidget() != &ancestor) child = child->parentWidget();
+  return child->geometry();
+}
+
+// Whether a person reads `a` before `b`: under the nearest widget that holds
+// both, the part holding `a` stands wholly above the part holding `b` in the
+// same column (they share some width), or wholly left of it on the same line
+// (they share some height). Parts apart both ways (a column's foot and the
+// next column's head) are read in either order.
+bool ReadBefore(const QWidget& a, const QWidget& b) {
+  const QWidget* common = a.parentWidget();
+  while (common && !common->isAncestorOf(&b)) common = common->parentWidget();
+  if (!common) return false;
+  const QRect ra = BoxUnder(a, *common), rb = BoxUnder(b, *common);
+  const bool sameColumn = std::min(ra.right(), rb.right()) > std::max(ra.left(), rb.left());
+  const bool sameLine = std::min(ra.bottom(), rb.bottom()) > std::max(ra.top(), rb.top());
+  return (sameColumn && ra.bottom() < rb.top()) || (sameLine && ra.right() < rb.left());
+}
+
+// `start`: the field the window opened on, where the person has since moved
+// the focus; by default the focused one.
+void ExpectReadingOrder(QWidget& window, std::initializer_list<QWidget*> buttons, const std::string& what,
+                        QWidget* start = nullptr) {
+  if (!start) start = window.focusWidget();
+  ASSERT_TRUE(start && TabStop(*start, window)) << what << ": opens with no field focused";
+  QWidget* const before = window.focusWidget();
+  start->setFocus(Qt::OtherFocusReason);
+  std::set<QWidget*> stops;
+  for (QWidget* w : window.findChildren<QWidget*>())
+    if (TabStop(*w, window)) stops.insert(w);
+  // One Tab pressed as a person presses it (the chain may follow the fields
+  // as they stand at that moment), then the chain it follows, round the
+  // window once (an exclusive group's other options and a table's cells,
+  // which Tab in Qt passes by or walks inside, each count as a stop).
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+  QApplication::sendEvent(start, &tab);
+  std::vector<QWidget*> chain{start};
+  for (QWidget* w = start->nextInFocusChain(); w && w != start; w = w->nextInFocusChain())
+    if (TabStop(*w, window)) chain.push_back(w);
+  if (before) before->setFocus(Qt::OtherFocusReason);
+  EXPECT_EQ(std::set<QWidget*>(chain.begin(), chain.end()).size(), chain.size()) << what << ": Tab passes a field twice";
+  for (QWidget* w : stops)
+    if (std::find(chain.begin(), chain.end(), w) == chain.end())
+      ADD_FAILURE() << what << ": Tab never reaches " << Describe(*w, window);
+  std::vector<QWidget*> last;
+  for (QWidget* b : buttons)
+    if (b && TabStop(*b, window)) last.push_back(b);
+  ASSERT_GE(chain.size(), last.size()) << what;
+  const std::size_t fields = chain.size() - last.size();
+  for (std::size_t i = 0; i < last.size(); ++i)
+    EXPECT_EQ(chain[fields + i], last[i]) << what << ": Tab's " << fields + i + 1 << "th stop is "
+                                          << Describe(*chain[fields + i], window) << ", not the button "
+                                          << Describe(*last[i], window);
+  int reported = 0;
+  for (std::size_t i = 0; i < fields && reported < 5; ++i)
+    for (std::size_t j = i + 1; j < fields && reported < 5; ++j)
+      if (ReadBefore(*chain[j], *chain[i])) {
+        ADD_FAILURE() << what << ": Tab takes " << Describe(*chain[i], window) << " before "
+                      << Describe(*chain[j], window) << ", which a person reads first";
+        ++reported;
+      }
+}
+
+void ExpectReadingOrder(varizove::ObjectDialog& d, const std::string& what) {
+  ExpectReadingOrder(d, {d.cmdOk, d.cmdCancel, d.cmdApply, d.cmdHelp}, what);
+}
+
+struct DialogVariant {
+  const char* window;
+  const char* variant;  // the picture's name
+  const char* node;     // the tree node it opens on
+  const char* tool;
+  std::vector<int> captions;  // the texts whose captions its picture must show
+};
+
+// The dialogs a free project starts with and every type and variant of each
+// (WriteEveryVariantProject holds one object of each).
+const std::vector<DialogVariant>& Variants() {
+  static const std::vector<DialogVariant> rows = {
+      {"frmGridProperties", "Undefined", "GRID_1", "ID_PropertiesGrid", {51, 65, 63, 552, 52, 572, 53}},
+      {"frmGridProperties", "Linear", "GRID_2", "ID_PropertiesGrid", {552, 572, 66, 74, 76, 72, 68, 69, 70, 71, 553, 554}},
+      {"frmGridProperties", "Rectangular", "GRID_3", "ID_PropertiesGrid", {552, 572, 66, 75, 77, 73, 71, 590}},
+      {"frmGridProperties", "Polar", "GRID_4", "ID_PropertiesGrid", {552, 572, 83, 581, 67, 78}},
+      {"frmGridProperties", "Luminance", "GRID_5", "ID_PropertiesGrid", {552, 572, 561, 562, 563, 564, 565, 566, 567}},
+      {"frmGridProperties", "ILE", "GRID_6", "ID_PropertiesGrid", {552, 572, 586, 587, 588}},
+      {"frmGridProperties", "FreeFacet", "GRID_7", "ID_PropertiesGrid", {552, 572, 560, 568, 569, 570}},
+      {"frmGroupProperties", "Linear", "GRP_1#1", "ID_PropertiesGroup", {51, 65, 63, 79, 66, 74, 76, 72, 602, 603, 605}},
+      {"frmGroupProperties", "Rectangular", "GRP_1#2", "ID_PropertiesGroup", {66, 75, 77, 73, 602}},
+      {"frmGroupProperties", "Polar", "GRP_1#3", "ID_PropertiesGroup", {66, 83, 636, 67, 78, 602}},
+      {"frmGroupProperties", "Single", "GRP_1#4", "ID_PropertiesGroup", {66, 602, 603}},
+      {"frmGroupProperties", "Free", "GRP_1#5", "ID_PropertiesGroup", {51, 65, 63, 52, 53}},
+      {"frmObstructProperties", "Curtain", "OBSTRUCT_1", "ID_PropertiesObstruct", {51, 65, 52, 53}},
+      {"frmObstructProperties", "Box", "OBSTRUCT_2", "ID_PropertiesObstruct", {51, 79, 66, 133, 68, 69}},
+      {"frmMaskProperties", "TwoPolylines", "MASK_1", "ID_PropertiesMask", {51, 752, 753}},
+      {"frmMaskProperties", "TwoRectangles", "MASK_2", "ID_PropertiesMask", {51, 752, 753, 66, 133}},
+      {"frmShapeProperties", "Polyline", "SHAPE_1", "ID_PropertiesShape", {51, 65, 52, 53}},
+      {"frmShapeProperties", "Linear", "SHAPE_2", "ID_PropertiesShape", {51, 79, 66}},
+      {"frmShapeProperties", "Rectangular", "SHAPE_3", "ID_PropertiesShape", {66, 72, 73}},
+      {"frmShapeProperties", "Circular", "SHAPE_4", "ID_PropertiesShape", {66}},
+      {"frmCameraProperties", "Camera", "CAMERA_1", "ID_PropertiesCamera", {51, 52, 53, 302, 79, 54}},
+      {"frmObserversArray", "Array", "OBSERVER_1", "ID_ArrayObserver", {}},
+  };
+  return rows;
+}
+
+// Each row opened on a fresh account in English and the languages whose texts
+// run longest: every field and named caption shows at the opening size, no
+// scroll bar where the screen has room, and Tab walks the fields as a person
+// reads them, the buttons last. The pictures go to pictures/variants.
+class DialogVariantCheck : public WindowLayoutCheck {
+ protected:
+  DialogVariantCheck() { gallery_ = Gallery(GetParam(), QStringLiteral("variants")); }
+};
+
+TEST_P(DialogVariantCheck, EveryVariantShowsItsFieldsAndTabsInReadingOrder) {
+  varizove::vedEdiradur& w = StartProgram({WriteEveryVariantProject(ProjectFile("variants.lpf"))});
+  ASSERT_TRUE(w.CurrentProject());
+  for (const DialogVariant& row : Variants()) {
+    const std::string what = std::string(row.window) + "-" + row.variant + " in " + GetParam().code;
+    Select(QString::fromLatin1(row.node));
+    catcher_.Expect(QString::fromLatin1(row.window), [this, &row, &what](QDialog& d) {
+      gallery_.Look(d, &W(), QString::fromLatin1(row.variant), Texts(row.captions));
+      ExpectReadingOrder(static_cast<varizove::ObjectDialog&>(d), what);
+    });
+    W().DispatchTool(QString::fromLatin1(row.tool));
+    EXPECT_TRUE(catcher_.Missed().isEmpty()) << what << " did not open from " << row.tool << " on " << row.node;
+  }
+  // The group dialog and the photometry chooser give their catalogue lists
+  // the screen's whole height.
+  const auto screenTall = [](const QWidget& window, const std::string& what) {
+    EXPECT_EQ(window.frameGeometry().height(), window.screen()->availableGeometry().height()) << what;
+  };
+  Select(QStringLiteral("GRP_1#1"));
+  catcher_.Expect(QStringLiteral("frmGroupProperties"), [&](QDialog& d) {
+    QApplication::processEvents();
+    screenTall(d, std::string("the group dialog in ") + GetParam().code);
+  });
+  W().DispatchTool(QStringLiteral("ID_PropertiesGroup"));
+  EXPECT_TRUE(catcher_.Missed().isEmpty()) << "the group dialog did not open";
+  // The chooser as the luminaire fields of the program open it.
+  catcher_.Expect(QStringLiteral("frmMatrixSelection"), [&](QDialog& chooser) {
+    QApplication::processEvents();
+    const std::string what = std::string("the photometry chooser in ") + GetParam().code;
+    screenTall(chooser, what);
+    EXPECT_TRUE(hvtest::layout::SaveWindowPicture(chooser, Folder(GetParam(), QStringLiteral("variants")),
+                                                  QStringLiteral("frmMatrixSelection")));
+    const QStringList findings =
+        hvtest::layout::Findings(chooser) + hvtest::layout::PictureFindings(chooser, chooser.grab().toImage());
+    EXPECT_TRUE(findings.isEmpty()) << what << ":\n" << findings.join(QLatin1Char('\n')).toStdString();
+  });
+  (void)mdlGlobal::ChooseMatrix(W().Hosts().MatrixContext(), {}, &W());
+  EXPECT_TRUE(catcher_.Missed().isEmpty()) << "the photometry chooser did not open";
+
+  // A new grid, as the first dialog of every free project opens.
+  catcher_.Expect(QStringLiteral("frmGridProperties"), [this](QDialog& d) {
+    gallery_.Look(d, &W(), QStringLiteral("New"), Texts({51, 65, 63, 552, 52, 572, 53, 66, 74, 68, 553}));
+    ExpectReadingOrder(static_cast<varizove::ObjectDialog&>(d), std::string("a new grid in ") + GetParam().code);
+  });
+  W().DispatchTool(QStringLiteral("ID_AddGrid2"));
+  EXPECT_TRUE(catcher_.Missed().isEmpty()) << "the grid dialog did not open on a new grid";
+
+  // The two assistants: the search's on each tab, the standard road's empty
+  // and with an arrangement chosen.
+  ChooseNew("SFCEN2004");
+  catcher_.Expect(QStringLiteral("frmSolutionsAssistant"), [this](QDialog& d) {
+    QApplication::processEvents();
+    // It opens on its first field, the tabs.
+    auto* tabs = d.findChild<QTabWidget*>(QStringLiteral("tabAssistant"));
+    EXPECT_EQ(d.focusWidget(), tabs->tabBar()) << "the search assistant in " << GetParam().code;
+    auto& f = TwoLaneSearch(d);
+    const auto named = [&f](const char* name) { return f.findChild<QWidget*>(QString::fromLatin1(name)); };
+    // An arrangement chosen shows the road's fields: Tab from the tabs, as
+    // the assistant opens, walks them as they now stand.
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+      tabs->setCurrentIndex(tab);
+      QApplication::processEvents();
+      ExpectReadingOrder(f,
+                         {named("cmdSave"), named("cmdSaveAs"), named("cmdCalculation"), named("cmdShow"),
+                          named("cmdCalculate"), named("cmdCancel"), named("cmdHelp")},
+                         "the search assistant on tab " + std::to_string(tab) + " in " + GetParam().code,
+                         tabs->tabBar());
+    }
+  });
+  W().DispatchTool(QStringLiteral("ID_NewProject"));
+  EXPECT_TRUE(catcher_.Missed().isEmpty()) << "the search assistant did not open";
+  ChooseNew("CEN2004");
+  catcher_.Expect(QStringLiteral("frmStandardAssistant"), [this](QDialog& d) {
+    auto& road = static_cast<varizove::standard::frmStandardAssistant&>(d);
+    const auto named = [&road](const char* name) { return road.findChild<QWidget*>(QString::fromLatin1(name)); };
+    const auto buttons = {named("cmdCalculation"), named("cmdOk"), named("cmdApply"), named("cmdCancel"),
+                          named("cmdHelp")};
+    gallery_.Look(road, &W());
+    ExpectReadingOrder(road, buttons, std::string("the standard-road assistant in ") + GetParam().code);
+    road.optArrangement(0).Value(true);
+    gallery_.Look(road, &W(), QStringLiteral("Arrangement"));
+    ExpectReadingOrder(road, buttons, std::string("the standard-road assistant with an arrangement in ") + GetParam().code);
+  });
+  W().DispatchTool(QStringLiteral("ID_NewProject"));
+  EXPECT_TRUE(catcher_.Missed().isEmpty()) << "the standard-road assistant did not open";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DialogVariantCheck,
+                         ::testing::Values(Language{"UK", "UK"}, Language{"DE", "Fr"}, Language{"HU", "Fr"},
+                                           Language{"Fr", "Fr"}),
+                         LanguageName);
 }  // namespace
 }  // namespace layoutcheck

@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -209,7 +210,132 @@ class Walk {
   QStringList& findings_;
 };
 
+QString PathOf(const QWidget& widget, const QWidget& window) {
+  QString path = Name(widget);
+  for (const QWidget* p = widget.parentWidget(); p && p != &window; p = p->parentWidget()) path = Name(*p) + QLatin1Char('/') + path;
+  return Name(window) + QLatin1Char('/') + path;
+}
+
+// Widgets a person reads or works: what the window must show whole.
+bool Shows(const QWidget& w) {
+  return qobject_cast<const QLabel*>(&w) || qobject_cast<const QAbstractButton*>(&w) ||
+         qobject_cast<const QLineEdit*>(&w) || qobject_cast<const QComboBox*>(&w) ||
+         qobject_cast<const QAbstractSpinBox*>(&w) || qobject_cast<const QAbstractItemView*>(&w) ||
+         qobject_cast<const QGroupBox*>(&w);
+}
+
+// The part of `widget` the window shows: its box cut by every parent's. What
+// a scrolling area's edge cuts is the scroll check's (ScrollFindings), which
+// knows whether the screen left the window room to show it.
+QRect ShownPart(const QWidget& widget, const QWidget& window) {
+  QRect shown(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+  for (const QWidget* p = widget.parentWidget(); p && p != &window; p = p->parentWidget()) {
+    const auto* area = p->parentWidget() ? qobject_cast<const QScrollArea*>(p->parentWidget()) : nullptr;
+    if (area && p == area->viewport()) return shown;
+    shown &= QRect(p->mapTo(&window, QPoint(0, 0)), p->size());
+  }
+  return shown & window.rect();
+}
+
+// `room`: how much more of the screen the window could take. An area that
+// scrolls where the window could grow to show its fields whole keeps them
+// from the person for nothing.
+void ScrollFindings(const QWidget& window, QSize room, QStringList& findings) {
+  for (const QScrollArea* area : window.findChildren<QScrollArea*>()) {
+    if (!area->isVisible() || !area->widget()) continue;
+    const QString path = PathOf(*area, window);
+    const QSize fields = area->widget()->size().expandedTo(area->widget()->minimumSizeHint());
+    const QRect seen = area->viewport()->rect();
+    // The bars' own room is given back where the window grows to its fields.
+    const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const bool downward = fields.height() <= seen.height() + std::max(0, room.height()) +
+                                                 (area->horizontalScrollBar()->isVisible() ? bar : 0);
+    const bool sideways = fields.width() <= seen.width() + std::max(0, room.width()) +
+                                                (area->verticalScrollBar()->isVisible() ? bar : 0);
+    if (downward && area->verticalScrollBar()->isVisible())
+      findings << path + QStringLiteral(": scrolls its fields (%1 px high) up and down in %2 px, while the screen "
+                                        "leaves %3 px below the window")
+                             .arg(fields.height())
+                             .arg(seen.height())
+                             .arg(room.height());
+    if (sideways && area->horizontalScrollBar()->isVisible())
+      findings << path + QStringLiteral(": scrolls its fields (%1 px wide) sideways in %2 px, while the screen "
+                                        "leaves %3 px beside the window")
+                             .arg(fields.width())
+                             .arg(seen.width())
+                             .arg(room.width());
+    for (const QWidget* w : area->widget()->findChildren<QWidget*>()) {
+      if (!w->isVisible() || !Shows(*w)) continue;
+      const QRect box(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+      const bool cutBelow = box.top() < seen.top() || box.bottom() > seen.bottom();
+      const bool cutBeside = box.left() < seen.left() || box.right() > seen.right();
+      if ((cutBelow && downward) || (cutBeside && sideways))
+        findings << PathOf(*w, window) + QStringLiteral(": hidden behind the edge of its scrolling area (%1 in %2x%3)")
+                                           .arg(Size(box))
+                                           .arg(seen.width())
+                                           .arg(seen.height());
+    }
+  }
+}
+
+QString CaptionOf(const QWidget& w) {
+  QString text;
+  if (const auto* label = qobject_cast<const QLabel*>(&w)) text = label->text();
+  else if (const auto* button = qobject_cast<const QAbstractButton*>(&w)) text = button->text();
+  else if (const auto* group = qobject_cast<const QGroupBox*>(&w)) text = group->title();
+  text = Plain(text).trimmed();
+  if (text.endsWith(QLatin1String(" :"))) text.chop(2);
+  return text.trimmed();
+}
+
+// Whether the picture holds more than one colour within `box`.
+bool Painted(const QImage& picture, const QRect& box) {
+  const QImage part = picture.copy(box).convertToFormat(QImage::Format_RGB32);
+  if (part.isNull() || part.width() == 0 || part.height() == 0) return false;
+  const QRgb first = part.pixel(0, 0);
+  for (int y = 0; y < part.height(); ++y)
+    for (int x = 0; x < part.width(); ++x)
+      if (part.pixel(x, y) != first) return true;
+  return false;
+}
+
 }  // namespace
+
+QStringList PictureFindings(const QWidget& window, const QImage& picture, const QStringList& captions) {
+  QStringList findings;
+  if (picture.size() != window.size())
+    findings << QStringLiteral("the picture is %1x%2, the window %3x%4")
+                    .arg(picture.width())
+                    .arg(picture.height())
+                    .arg(window.width())
+                    .arg(window.height());
+  const auto whole = [&](const QWidget& w, const QString& what) {
+    const QRect box(w.mapTo(&window, QPoint(0, 0)), w.size());
+    if (ShownPart(w, window) != box)
+      findings << what + QStringLiteral(" is cut: the window shows %1 of it").arg(Size(ShownPart(w, window).translated(-box.topLeft())));
+    else if (!Painted(picture, box))
+      findings << what + QStringLiteral(" is blank in the picture");
+  };
+  const QList<QWidget*> all = window.findChildren<QWidget*>();
+  for (const QWidget* w : all) {
+    if (!w->isVisible() || w->isWindow() || qobject_cast<const QLabel*>(w) || !Shows(*w)) continue;
+    // A field's own parts (a list's editor, an edit's button) go with it.
+    bool part = false;
+    for (const QWidget* p = w->parentWidget(); p && p != &window; p = p->parentWidget())
+      part = part || qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) ||
+             qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QLineEdit*>(p);
+    if (!part) whole(*w, PathOf(*w, window));
+  }
+  for (const QString& caption : captions) {
+    const QString wanted = CaptionOf(QLabel(caption));
+    const auto found = std::find_if(all.begin(), all.end(), [&](const QWidget* w) {
+      return w->isVisible() && !CaptionOf(*w).isEmpty() && CaptionOf(*w) == wanted;
+    });
+    if (found == all.end()) findings << QStringLiteral("no caption \"%1\" shows").arg(wanted);
+    else whole(**found, QStringLiteral("the caption \"%1\"").arg(wanted));
+  }
+  return findings;
+}
 
 QString WidestValue(const hv::widgets::NumberField& field) {
   const hv::widgets::NumberRule& rule = field.Rule();
@@ -250,6 +376,7 @@ QStringList Findings(const QWidget& window, const Expectations& expected) {
                              .arg(centred.y());
   }
   Walk(expected, findings).Children(window, name);
+  ScrollFindings(window, available.size() - frame.size(), findings);
   return findings;
 }
 

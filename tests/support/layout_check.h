@@ -7,6 +7,7 @@
 // wrong with the sizes that show it.
 #pragma once
 
+#include <QImage>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -36,8 +37,16 @@ struct Expectations {
   std::vector<Overlap> overlaps;
 };
 
-// Every finding on `window` as it is now (shown, sized and placed).
+// Every finding on `window` as it is now (shown, sized and placed). Beside
+// the rules above: a window with room left on its screen shows every field
+// and caption of its scrolling areas at their opening position, with no
+// scroll bar; only a window as tall (wide) as the screen scrolls down (sideways).
 QStringList Findings(const QWidget& window, const Expectations& expected = {});
+
+// What `picture` (the window's grab) fails to show of `window`: each shown
+// field, and a caption of each text of `captions` (its " :" aside), whole
+// within what the window shows and painted in the picture.
+QStringList PictureFindings(const QWidget& window, const QImage& picture, const QStringList& captions = {});
 
 // The text of the widest value a number field shows: the wider of its bounds
 // where its range is narrowed, otherwise two whole digits and its decimals

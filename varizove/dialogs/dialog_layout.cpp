@@ -11,9 +11,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <set>
+#include <vector>
 
 #include "varizove/services/app_state.h"
 
@@ -63,8 +67,11 @@ QWidget* Section(QWidget* parent, QLayout* layout) {
 namespace {
 
 // The window's frame around its inside: known once it is shown under a
-// window manager, else what a title bar and borders usually take.
+// window manager, else the frame of its shown owner (the desktop frames the
+// program's windows alike), else what a title bar and borders usually take.
 QMargins FrameOf(const QWidget& window) {
+  if (!window.isVisible() && window.parentWidget() && window.parentWidget()->window()->isVisible())
+    return FrameOf(*window.parentWidget()->window());
   if (window.isVisible()) {
     const QRect frame = window.frameGeometry(), inside = window.geometry();
     return {inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
@@ -83,6 +90,9 @@ class FieldsArea : public QScrollArea {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Tab goes to the fields, never to the area that holds them: it still
+    // scrolls each field into view as it takes the focus.
+    setFocusPolicy(Qt::NoFocus);
     // Not expanding: the toolkit would cap a window that expands at two
     // thirds of the screen, and scroll fields that fit.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -170,12 +180,133 @@ void FitToSections(QWidget& window, QBoxLayout* columns) {
     if (room > 0 && window.minimumSizeHint().width() > room) columns->setDirection(QBoxLayout::TopToBottom);
   }
   measure();
-  window.adjustSize();
+  // The layout's own wish, not adjustSize(): the toolkit caps a window it
+  // sizes at two thirds of the screen, which scrolls fields that fit.
+  QSize wish = window.sizeHint().expandedTo(window.minimumSizeHint());
+  if (QLayout* layout = window.layout(); layout && layout->hasHeightForWidth())
+    wish.setHeight(std::max(wish.height(), layout->totalHeightForWidth(wish.width())));
+  window.resize(wish);
   // Narrower than its fields, the window would scroll them sideways: it
   // takes their width where the screen has it.
   const int least = window.minimumSizeHint().width();
   if (window.width() < least) window.resize(room > 0 ? std::min(least, room) : least, window.height());
   FitScreen(window);
+  if (window.isVisible()) ReadingTabOrder(window);
+}
+
+void TakeScreenHeight(QWidget& window) {
+  const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QMargins frame = FrameOf(window);
+  const int room = screen->availableGeometry().height() - frame.top() - frame.bottom();
+  if (room > window.height()) window.resize(window.width(), room);
+}
+
+namespace {
+
+bool TakesTab(const QWidget& widget) { return (widget.focusPolicy() & Qt::TabFocus) == Qt::TabFocus; }
+
+// `widgets` cut into bands along one axis where nothing crosses the gap
+// between them: rows (down) or columns (across), in their order.
+std::vector<std::vector<QWidget*>> Bands(std::vector<QWidget*> widgets, bool down) {
+  const auto from = [down](const QWidget* w) { return down ? w->geometry().top() : w->geometry().left(); };
+  const auto to = [down](const QWidget* w) { return down ? w->geometry().bottom() : w->geometry().right(); };
+  std::stable_sort(widgets.begin(), widgets.end(), [&](const QWidget* a, const QWidget* b) { return from(a) < from(b); });
+  std::vector<std::vector<QWidget*>> bands;
+  int start = 0, end = 0;
+  for (QWidget* w : widgets) {
+    // A widget reaching a little into the band before it (a long caption's
+    // box over the next column's edge) does not join it: it shares less than
+    // a third of the smaller one's extent.
+    const int shared = end - from(w) + 1;
+    if (bands.empty() || 3 * shared < std::min(to(w) - from(w) + 1, end - start + 1)) {
+      bands.push_back({w});
+      start = from(w);
+      end = to(w);
+    } else {
+      bands.back().push_back(w);
+      end = std::max(end, to(w));
+    }
+  }
+  return bands;
+}
+
+// Widgets in the order a person reads them: the rows from the top, each row's
+// columns from the left, each of those read the same way; so a column beside
+// a taller one is read whole before the next.
+std::vector<QWidget*> InReadingOrder(const std::vector<QWidget*>& widgets, bool down = true) {
+  if (widgets.size() < 2) return widgets;
+  for (const bool axis : {down, !down}) {
+    const auto bands = Bands(widgets, axis);
+    if (bands.size() < 2) continue;
+    std::vector<QWidget*> ordered;
+    for (const auto& band : bands) {
+      const auto inner = InReadingOrder(band, !axis);
+      ordered.insert(ordered.end(), inner.begin(), inner.end());
+    }
+    return ordered;
+  }
+  // Widgets that overlap every way: by their tops, then from the left.
+  std::vector<QWidget*> ordered = widgets;
+  std::stable_sort(ordered.begin(), ordered.end(), [](const QWidget* a, const QWidget* b) {
+    return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+  });
+  return ordered;
+}
+
+void TabStops(QWidget& container, const std::set<QWidget*>& last, std::vector<QWidget*>& stops);
+
+// One widget's stops: the widget itself when Tab stops on it (its inner
+// parts are its own business), else the stops of its children.
+void TabStopsOf(QWidget& widget, const std::set<QWidget*>& last, std::vector<QWidget*>& stops) {
+  if (auto* area = qobject_cast<QScrollArea*>(&widget)) {
+    if (area->widget()) TabStops(*area->widget(), last, stops);
+  } else if (auto* tabs = qobject_cast<QTabWidget*>(&widget)) {
+    stops.push_back(tabs->tabBar());
+    for (int page = 0; page < tabs->count(); ++page) TabStops(*tabs->widget(page), last, stops);
+  } else if (TakesTab(widget) && !widget.focusProxy()) {
+    stops.push_back(&widget);
+  } else {
+    TabStops(widget, last, stops);
+  }
+}
+
+void TabStops(QWidget& container, const std::set<QWidget*>& last, std::vector<QWidget*>& stops) {
+  std::vector<QWidget*> children;
+  // Hidden parts too, where they last stood: shown later, they come among
+  // the fields, never after the buttons.
+  for (QWidget* child : container.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!child->isWindow() && !last.count(child)) children.push_back(child);
+  for (QWidget* child : InReadingOrder(children)) TabStopsOf(*child, last, stops);
+}
+
+}  // namespace
+
+void ReadingTabOrder(QWidget& window, std::initializer_list<QWidget*> last) {
+  // Where the widgets stand now: a layout asked again after a section came
+  // or went places them only at its next pass of the event loop.
+  if (QLayout* layout = window.layout()) layout->activate();
+  for (QWidget* child : window.findChildren<QWidget*>())
+    if (child->layout() && !child->isHidden()) child->layout()->activate();
+  const std::set<QWidget*> after(last.begin(), last.end());
+  std::vector<QWidget*> stops;
+  TabStops(window, after, stops);
+  for (QWidget* button : last)
+    if (button) stops.push_back(button);
+  for (std::size_t i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1], stops[i]);
+  // The window opens on its first field: where the chain starts is the
+  // toolkit's choice, not the person's. Shown again (after a pick), it keeps
+  // the field the person was on.
+  constexpr char kOpened[] = "hvOpenedOnFirstField";
+  QWidget* focus = window.focusWidget();
+  const bool opening = window.isVisible() && !window.property(kOpened).toBool();
+  if (window.isVisible()) window.setProperty(kOpened, true);
+  if (opening || (window.isVisible() && (!focus || !focus->isVisible()))) {
+    const auto first = std::find_if(stops.begin(), stops.end(), [](const QWidget* w) {
+      return !w->isHidden() && w->isEnabled() && w->isVisibleTo(w->window());
+    });
+    if (first != stops.end()) (*first)->setFocus(Qt::TabFocusReason);
+  }
 }
 
 QString PickPlusCaption() { return Caption(58, "Pick") + QStringLiteral(" +"); }

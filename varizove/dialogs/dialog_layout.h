@@ -48,6 +48,15 @@ void MeasureAgain(QWidget& window);
 // given, stand side by side where the screen is wide enough for them and one
 // under the other where it is not, so that only the height ever scrolls.
 void FitToSections(QWidget& window, QBoxLayout* columns = nullptr);
+// A window whose lists are worth every row the screen has (a catalogue of
+// luminaires) is as tall as the room its screen leaves.
+void TakeScreenHeight(QWidget& window);
+// Tab walks the window's fields as a person reads them: top to bottom, left
+// to right, a block of fields (a column, a section) whole before the next,
+// and the fields of `last` (the window's buttons) at the end; a window
+// without a focused field opens on its first. Runs on a shown window, whose
+// widgets stand where the person sees them.
+void ReadingTabOrder(QWidget& window, std::initializer_list<QWidget*> last = {});
 // A window larger than the room its screen leaves (its frame included) is
 // made as large as that room: the part of it that scrolls (ScrolledBody)
 // takes the difference. Smaller windows are left as they are.

@@ -394,7 +394,7 @@ void FrmGridProperties::Sync() {
       if (m.help.rows[row][column]) SetControlHelp(rowFields_[row][column], m.help.rows[row][column]);
     }
   }
-  adjustSize();
+  FitToSections(*this);
   syncing_ = false;
 }
 

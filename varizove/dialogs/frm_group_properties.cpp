@@ -278,6 +278,8 @@ void FrmGroupProperties::Sync() {
     }
   }
   FitToSections(*this, columns_);
+  // The catalogue's list shows as many luminaires as the screen has room for.
+  if (s.luminaire) TakeScreenHeight(*this);
   syncing_ = false;
 }
 

@@ -1,5 +1,7 @@
 #include "varizove/dialogs/matrix_selection.h"
 
+#include "varizove/dialogs/dialog_layout.h"
+
 #include <QAction>
 #include <QCursor>
 #include <QDialogButtonBox>
@@ -244,7 +246,9 @@ void frmMatrixSelection::ShowViewMenu() { ShowBrowserViewMenu(*menu_, *browser_,
 std::optional<hv::selection::hvFixture> ChooseMatrix(const MatrixSelectionContext& context,
                                                      const hv::selection::hvFixture& current, QWidget* owner) {
   frmMatrixSelection dialog(context, owner);
-  dialog.adjustSize();
+  // The catalogue's list shows as many luminaires as the screen has room for.
+  varizove::FitToSections(dialog);
+  varizove::TakeScreenHeight(dialog);
   PlaceForm(&dialog, 1, 1, owner);
   hv::selection::hvFixtures& fixtures = dialog.hvMatrix().Fixtures();
   fixtures.RemoveAll();

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <array>
@@ -187,6 +188,22 @@ void ObjectDialog::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   if (isVisible() && event->oldSize().isValid() && event->oldSize().height() != event->size().height())
     mdlGlobal::PlaceForm(this, 1, 1, parentWidget() ? parentWidget()->window() : nullptr);
+}
+
+void ObjectDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  OrderTabs();
+  // Once what the show set going (the catalogue's parts) has placed itself.
+  QMetaObject::invokeMethod(this, &ObjectDialog::OrderTabs, Qt::QueuedConnection);
+}
+
+bool ObjectDialog::focusNextPrevChild(bool next) {
+  OrderTabs();
+  return QDialog::focusNextPrevChild(next);
+}
+
+void ObjectDialog::OrderTabs() {
+  if (isVisible()) ReadingTabOrder(*this, {cmdOk, cmdCancel, cmdApply, cmdHelp});
 }
 
 void ObjectDialog::txtDescriptionSet(const QString& text) {

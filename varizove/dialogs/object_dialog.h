@@ -191,6 +191,10 @@ class ObjectDialog : public QDialog {
   // A dialog whose height follows its object's type centres itself again over
   // its owner, so that its buttons stay on the screen.
   void resizeEvent(QResizeEvent* event) override;
+  // Tab follows the fields as they stand once the window shows, and as they
+  // stand at each press: a section or a part of the catalogue may have come.
+  void showEvent(QShowEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   void txtDescriptionSet(const QString& text);
@@ -198,6 +202,7 @@ class ObjectDialog : public QDialog {
   QString DescriptionText() const;
   std::uint32_t ColourValue() const;
   void Unload(int result, bool runEvents);
+  void OrderTabs();
 
   const FamilyRow& row_;
   std::int32_t help_;

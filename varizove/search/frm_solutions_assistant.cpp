@@ -634,7 +634,15 @@ void frmSolutionsAssistant::SetCaptions() {
 
 void frmSolutionsAssistant::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  ReadingTabOrder(*this);
+  // Once the shown window's parts stand where the person sees them.
+  QMetaObject::invokeMethod(this, [this] { ReadingTabOrder(*this); }, Qt::QueuedConnection);
   Form_Activate();
+}
+
+bool frmSolutionsAssistant::focusNextPrevChild(bool next) {
+  ReadingTabOrder(*this);
+  return QDialog::focusNextPrevChild(next);
 }
 
 void frmSolutionsAssistant::resizeEvent(QResizeEvent* event) {
@@ -703,6 +711,7 @@ QString frmSolutionsAssistant::TabKey() const {
 void frmSolutionsAssistant::TabChanged(const QString& key) {
   if (key == QLatin1String("CFG")) ShowSelectedCount();
   cmdShow->setVisible(key == QLatin1String("FIXTURES"));
+  ReadingTabOrder(*this);
 }
 
 // --- The luminaires tab -----------------------------------------------------------------

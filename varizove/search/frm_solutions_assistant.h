@@ -99,6 +99,9 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Tab follows the fields as they stand at each press: an arrangement or a
+  // road's fields may have come or moved since.
+  bool focusNextPrevChild(bool next) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void reject() override;

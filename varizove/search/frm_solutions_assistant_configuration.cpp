@@ -15,6 +15,7 @@
 #include "engine/standards/standard_batch.h"
 #include "platform/widgets/image_list.h"
 #include "platform/widgets/number_field.h"
+#include "varizove/dialogs/dialog_layout.h"
 #include "varizove/dialogs/frm_clc_options.h"
 #include "varizove/dialogs/help_context.h"
 #include "varizove/dialogs/modal_run.h"
@@ -154,13 +155,6 @@ void frmSolutionsAssistant::ShowLayout() {
     }
   chkHS->resize(std::max(chkHS->width(), chkHS->sizeHint().width()), chkHS->height());
 
-  QWidget* previous = nullptr;
-  for (const QString& name : l.tabOrder) {
-    QWidget* w = name == QLatin1String("chkHS") ? static_cast<QWidget*>(chkHS)
-                                               : picStandard->findChild<QWidget*>(name);
-    if (w && previous) setTabOrder(previous, w);
-    if (w) previous = w;
-  }
 
   if (l.picture != 0 && l.picture != shownPicture_) {
     if (const auto picture = hv::roadpictures::RoadPicture(l.picture)) {
@@ -171,6 +165,8 @@ void frmSolutionsAssistant::ShowLayout() {
   }
   KeepCaptionsApart();
   DrawLaneLines();
+  // Tab walks the road's fields as they now stand on the picture.
+  ReadingTabOrder(*this);
 }
 
 void frmSolutionsAssistant::KeepCaptionsApart() {

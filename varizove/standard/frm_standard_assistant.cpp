@@ -23,6 +23,7 @@
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/entry_refusal.h"
 #include "varizove/services/form_procedures.h"
+#include "varizove/dialogs/dialog_layout.h"
 #include "varizove/services/caption_placement.h"
 #include "varizove/services/road_pictures.h"
 #include "varizove/standard/standard_pictures.h"
@@ -429,13 +430,6 @@ void frmStandardAssistant::Sync() {
   }
   picture_->ClearDrawing();
   picture_->DrawLines(m.laneLines, Qt::white);
-  QWidget* previous = nullptr;
-  for (const QString& name : m.fields.tabs.Names()) {
-    QWidget* next = findChild<QWidget*>(name);
-    if (!next) continue;
-    if (previous) QWidget::setTabOrder(previous, next);
-    previous = next;
-  }
   FitLuminaireRows();
   mdlGlobal::KeepCaptionsApart({{Control(kLblCount), {Control(kCount)}},
                                 {Control(kLblLane), {Control(kLane), Control(kLblMult)}},
@@ -464,6 +458,8 @@ void frmStandardAssistant::Sync() {
   mdlGlobal::KeepCaptionsInside(*picture_);
   PlaceCaptionsClear();
   PlaceBottomRow();
+  // Tab walks the fields as they now stand on the picture, the buttons last.
+  varizove::ReadingTabOrder(*this, {calculation_, ok_, apply_, cancel_, help_});
   syncing_ = false;
 }
 
@@ -602,6 +598,15 @@ void frmStandardAssistant::Activate() {
 void frmStandardAssistant::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   Activate();
+  // Once the shown window's parts stand where the person sees them.
+  QMetaObject::invokeMethod(
+      this, [this] { varizove::ReadingTabOrder(*this, {calculation_, ok_, apply_, cancel_, help_}); },
+      Qt::QueuedConnection);
+}
+
+bool frmStandardAssistant::focusNextPrevChild(bool next) {
+  varizove::ReadingTabOrder(*this, {calculation_, ok_, apply_, cancel_, help_});
+  return QDialog::focusNextPrevChild(next);
 }
 
 void frmStandardAssistant::reject() {

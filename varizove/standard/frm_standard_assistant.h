@@ -62,6 +62,9 @@ class frmStandardAssistant : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Tab follows the fields as they stand at each press: an arrangement or a
+  // road's fields may have come or moved since.
+  bool focusNextPrevChild(bool next) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
