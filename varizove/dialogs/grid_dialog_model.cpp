@@ -435,19 +435,21 @@ void GridDialogModel::ReadILE(const hv::Grid& grid) {
 
 // ---- writing ----------------------------------------------------------------------------------------------
 
+// The field is read as the directions dialog reads it, so that "0; 90"
+// typed without its closing ";" gives both directions.
 int GridDialogModel::CountDirections() const {
-  return static_cast<int>((QStringLiteral(" ") + txtDirections.Text()).count(QLatin1Char(';')));
+  return static_cast<int>(DirectionsList::Split(txtDirections.Text()).size());
 }
 
 std::int32_t GridDialogModel::GetDirectionAt(int index) const {
-  const QStringList pieces = (QStringLiteral(" ") + txtDirections.Text()).split(QLatin1Char(';'));
-  if (index < 0 || index >= pieces.size() - 1) return 0;
-  return static_cast<std::int32_t>(RoundEven(NumberFromText(pieces.at(index))));
+  const QStringList entries = DirectionsList::Split(txtDirections.Text());
+  if (index < 0 || index >= entries.size()) return 0;
+  return static_cast<std::int32_t>(RoundEven(NumberFromText(entries.at(index))));
 }
 
 QString GridDialogModel::DirectionsRefusal() const {
   if (type < 0 || type == hv::hvUndefinedGrid || !chkCalculation[4].value) return QString();
-  return DirectionsList::Refusal(DirectionsList::Split(QStringLiteral(" ") + txtDirections.Text()));
+  return DirectionsList::Refusal(DirectionsList::Split(txtDirections.Text()));
 }
 
 void GridDialogModel::WriteFields(hv::Grid& copy, bool validate) const {
