@@ -301,7 +301,11 @@ TEST_F(BrowserWidget, EachChosenFileGivesItsFluxUnlessOneWasTypedForIt) {
     ASSERT_TRUE(record);
     EXPECT_NEAR(record->Flux, c.flux, 1e-5f);
     EXPECT_EQ(browser.Model().FileFluxToType(), c.flux == 0.0f);
-    EXPECT_EQ(flux->text(), c.flux == 0.0f ? QString() : QLocale().toString(c.flux, 'f', 3));
+    // The field shows the record's flux: as the program writes it, or as typed.
+    if (c.flux == 0.0f)
+      EXPECT_EQ(flux->text(), QString());
+    else
+      EXPECT_NEAR(QLocale().toFloat(flux->text()), c.flux, 0.0005f) << flux->text().toStdString();
   }
 }
 

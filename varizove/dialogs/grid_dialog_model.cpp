@@ -161,7 +161,7 @@ void GridDialogModel::MobileClicked() {
 void GridDialogModel::CalculationClicked(int box) {
   ArrangeSections(type);
   if (box == 1 && EventsEnabled) UpdateObserver2();
-  if (box < kIle) chkCalculation[kIle].enabled = !chkCalculation[box].value;
+  if (box < kIle) chkCalculation[kIle].enabled = IleMayBeTicked(type);
   if (box == kIle) {
     const bool checked = chkCalculation[kIle].value;
     for (int other = 0; other < kIle; ++other) chkCalculation[other].enabled = !checked;
@@ -318,8 +318,17 @@ void GridDialogModel::ShowGeometrySection(bool visible, int gridType) {
   sections.geometry = visible;
   sections.rowY = visible && (gridType == hv::hvRectangularGrid || gridType == hv::hvPolarGrid);
   for (auto& box : chkCalculation) box.visible = visible;
-  chkCalculation[kIle].enabled = gridType == hv::hvRectangularGrid;
+  chkCalculation[kIle].enabled = IleMayBeTicked(gridType);
   if (!chkCalculation[kIle].enabled) SetCalculation(kIle, false);
+}
+
+// The engine takes the ILE test grid alone, on a rectangular grid only:
+// ticked beside another calculation it would be refused at Ok.
+bool GridDialogModel::IleMayBeTicked(int gridType) const {
+  if (gridType != hv::hvRectangularGrid) return false;
+  for (int box = 0; box < kIle; ++box)
+    if (chkCalculation[box].value) return false;
+  return true;
 }
 
 void GridDialogModel::ShowFacetSection(bool visible) {

@@ -161,6 +161,8 @@ class GridDialogModel {
   void SpaceChanged(int row);
   void SizeChanged(int row);
   void ShowGeometrySection(bool visible, int gridType);
+  // Whether the ILE box may be ticked: on a rectangular grid, no other box ticked.
+  bool IleMayBeTicked(int gridType) const;
   void ShowFacetSection(bool visible);
   void ShowDirectionsSection(bool visible);
   void UpdateDerived();

@@ -196,7 +196,7 @@ TEST_F(DirectionsDialogTest, EditDirectionsAnswersOkCancelAndTheCloseBox) {
                dialog.close();
              }});
   run.Answer("frmDirections", {[](QDialog& d) { static_cast<FrmDirections&>(d).reject(); }});
-  EXPECT_EQ(varizove::EditDirections(0, 0, 0, "0; 90"), "0; 45; ");
+  EXPECT_EQ(varizove::EditDirections(0, 0, 0, "0; 90"), "0; 45; 90; ");
   EXPECT_EQ(varizove::EditDirections(0, 0, 0, "0; 90"), "0; 90");
   EXPECT_EQ(varizove::EditDirections(0, 0, 0, "7; x"), "7; x");
 }

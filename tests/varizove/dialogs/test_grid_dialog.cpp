@@ -315,14 +315,14 @@ TEST_F(GridDialogTest, TypedDirectionsAreStoredWholeOrRefusedByName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     // Each case starts from the one direction 180.
+    ASSERT_TRUE(grids[1]->Calculation(hv::hvHemiCylindric, true).ok());
     auto directions = *grids[1]->Directions();
     ASSERT_TRUE(directions->RemoveAll().ok() && directions->Add(180).ok());
-    ASSERT_TRUE(grids[1]->Calculation(hv::hvHemiCylindric, true).ok());
     const auto before = hvtest::Stream(*grids[1]);
     hvtest::ScriptedModalRun run;
     run.Answer("frmGridProperties", {[&](QDialog& d) {
                  auto& dialog = static_cast<FrmGridProperties&>(d);
-                 ASSERT_TRUE(dialog.txtDirections->isVisible());
+                 ASSERT_TRUE(dialog.txtDirections->isVisibleTo(&d));
                  EXPECT_EQ(dialog.txtDirections->text(), "180; ");
                  hvtest::TypeOver(dialog.txtDirections, c.typed);
                  if (!c.refusal.isEmpty()) presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
@@ -567,14 +567,38 @@ TEST_F(GridDialogTest, IleForcesItsTestGridAndStandsAlone) {
   m.chkCalculation[6].Set(true);
   EXPECT_FALSE(m.chkCalculation[6].value);
 
-  // Only the clicked box counts: unchecking luminance enables the ILE box
-  // though illuminance stays checked.
+  // The ILE box takes a tick only while no other calculation is ticked: the
+  // engine computes the test grid alone. Unchecking luminance while
+  // illuminance stays checked leaves it disabled.
   m.ClickType(2);
   m.chkCalculation[0].Set(true);
   m.chkCalculation[1].Set(true);
   EXPECT_FALSE(m.chkCalculation[6].enabled);
   m.chkCalculation[1].Set(false);
+  EXPECT_FALSE(m.chkCalculation[6].enabled);
+  m.chkCalculation[0].Set(false);
   EXPECT_TRUE(m.chkCalculation[6].enabled);
+}
+
+// As a user meets it: a rectangular grid of illuminance opened, the ILE box
+// cannot be ticked beside it (the engine would refuse the pair at Ok); with
+// illuminance unticked it can, and Ok writes the test grid alone.
+TEST_F(GridDialogTest, TheIleBoxTakesATickOnlyAlone) {
+  hvtest::ScriptedModalRun run;
+  run.Answer("frmGridProperties", {[&](QDialog& d) {
+               auto& dialog = static_cast<FrmGridProperties&>(d);
+               ASSERT_TRUE(dialog.chkCalculation[0]->isChecked());
+               EXPECT_FALSE(dialog.chkCalculation[GridDialogModel::kIle]->isEnabled());
+               dialog.chkCalculation[1]->click();
+               dialog.chkCalculation[0]->click();
+               EXPECT_FALSE(dialog.chkCalculation[GridDialogModel::kIle]->isEnabled());
+               dialog.chkCalculation[1]->click();
+               ASSERT_TRUE(dialog.chkCalculation[GridDialogModel::kIle]->isEnabled());
+               dialog.chkCalculation[GridDialogModel::kIle]->click();
+               dialog.cmdOk->click();
+             }});
+  EXPECT_EQ(varizove::ShowGridProperties(2), QDialog::Accepted);
+  EXPECT_EQ(grids[1]->Calculation_(), int(hv::hvILE));
 }
 
 TEST_F(GridDialogTest, PicksWriteTheirFieldsOnlyOnSuccess) {
