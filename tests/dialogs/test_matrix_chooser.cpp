@@ -205,6 +205,7 @@ TEST_F(Chooser, AFileChosenOverTheGroupsFileGivesItsOwnFlux) {
     hvtest::ScriptedModalRun run;
     run.Answer(QStringLiteral("frmMatrixSelection"), {[&](QDialog& d) {
                  auto& dialog = static_cast<frmMatrixSelection&>(d);
+                 dialog.Activate();  // what the first activation does before the user types
                  auto& browser = dialog.hvMatrix();
                  auto* flux = browser.findChild<QLineEdit*>(QStringLiteral("txtFlux"));
                  auto* file = browser.findChild<QLineEdit*>(QStringLiteral("txtFile"));
