@@ -311,13 +311,7 @@ void hvMatrixBrowser::Build() {
           });
   connect(fileName_, &QLineEdit::returnPressed, this, [this] { (void)ChooseFileOfRow(); });
   // A flux typed after the file was chosen is the one its record keeps.
-  connect(fileFlux_, &QLineEdit::editingFinished, this, [this] {
-    if (!fileFlux_->isModified()) return;
-    fileFlux_->setModified(false);
-    bool ok = false;
-    const float flux = QLocale().toFloat(fileFlux_->text(), &ok);
-    if (ok) (void)model_.SetFileFlux(flux);
-  });
+  connect(fileFlux_, &QLineEdit::editingFinished, this, [this] { CommitTypedFlux(); });
   connect(browse, &QPushButton::clicked, this, [this] { (void)BrowseFile(); });
   connect(modes_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
     if (on && !syncing_) model_.SetMode(static_cast<hvMFMode>(id));
@@ -415,10 +409,19 @@ void hvMatrixBrowser::SelectRow(int row) { model_.SetCurrentRow(row); }
 
 std::int32_t hvMatrixBrowser::FileFormat() const { return fileFormat_->currentIndex() + 1; }
 
-bool hvMatrixBrowser::ChooseFileOfRow() {
+void hvMatrixBrowser::CommitTypedFlux() {
+  // Only the user's typing counts: the field also shows the flux the program
+  // gave the file chosen before, which must not pass for the next file's.
+  if (!fileFlux_->isModified()) return;
+  fileFlux_->setModified(false);
   bool ok = false;
   const float flux = QLocale().toFloat(fileFlux_->text(), &ok);
-  const bool chosen = model_.ChooseFile(fileName_->text().trimmed().toStdString(), FileFormat(), ok ? flux : 0.0f);
+  if (ok) (void)model_.SetFileFlux(flux);
+}
+
+bool hvMatrixBrowser::ChooseFileOfRow() {
+  CommitTypedFlux();
+  const bool chosen = model_.ChooseFile(fileName_->text().trimmed().toStdString(), FileFormat());
   // A file that states no lamp flux leaves it to the user; one of absolute
   // photometry proposes its luminaire's own flux and says so, also beside a
   // flux the user typed, which stays.
@@ -429,7 +432,7 @@ bool hvMatrixBrowser::ChooseFileOfRow() {
   else if (model_.FileFluxToType())
     tip = QStringLiteral("The file states no lamp flux: type the flux in klm");
   fileFlux_->setToolTip(tip);
-  if (chosen && model_.FileFluxToType() && !(ok && flux > 0)) fileFlux_->clear();
+  if (chosen && model_.FileFluxToType()) fileFlux_->clear();
   return chosen;
 }
 

@@ -68,7 +68,8 @@ class hvMatrixBrowser : public QWidget {
   void FindMatrix(const QString& text);
   void ShowSelectedOnly(bool selectedOnly);
   void SelectRow(int row);
-  // Takes the name in the file row, of the format and flux there.
+  // Takes the name in the file row, of the format there; a flux the user
+  // typed in the row counts first (see MatrixBrowserModel::ChooseFile).
   bool ChooseFileOfRow();
   // Lets the user pick a file of the format in the file row; false when no
   // file was chosen or the host refused it.
@@ -93,6 +94,8 @@ class hvMatrixBrowser : public QWidget {
   void RefreshCurrent();
   void RefreshFactors();
   std::int32_t FileFormat() const;
+  // Hands a flux the user typed in the file row, and not yet handed, to the model.
+  void CommitTypedFlux();
 
   MatrixBrowserModel model_;
   std::shared_ptr<Refresher> refresher_;

@@ -258,6 +258,8 @@ std::string MatrixBrowserModel::CompleteFileName(const std::string& name, std::i
 }
 
 std::optional<float> MatrixBrowserModel::SetFileLamp(int index) {
+  // What was typed before is older than the lamp now chosen.
+  typedAhead_.reset();
   if (index < 0 || index >= static_cast<int>(lamps_.size())) {
     fileLamp_.reset();
     return std::nullopt;
@@ -266,25 +268,36 @@ std::optional<float> MatrixBrowserModel::SetFileLamp(int index) {
   return fileLamp_->dFlux;
 }
 
-bool MatrixBrowserModel::ChooseFile(const std::string& name, std::int32_t format, float flux) {
+bool MatrixBrowserModel::ChooseFile(const std::string& name, std::int32_t format, float typed) {
   if (name.find_first_not_of(" \t") == std::string::npos) return false;
   hvFixture r;
   r.ID = -1;
   r.Filename = CompleteFileName(name, format);
   r.Description = FileNameOnly(r.Filename);
   r.Fmt = format;
-  // A lamp chosen from the list is the user's: its flux stays. Otherwise the
-  // file's own lamps give it, when the file says.
+  // The field may still show the flux of the file chosen before: only what
+  // the user gave counts, and the file's own word comes before anything
+  // typed ahead of choosing it.
+  const auto typedFor = typedFor_.lock();
+  const bool chosenAgain = typedFor && typedFor == current_ && current_->ID < 1 &&
+                           current_->Filename == r.Filename && current_->Fmt == format;
+  const std::optional<float> ahead = typed > 0 ? std::optional<float>(typed) : typedAhead_;
   const FileLampFlux stated = fileLamp_ ? FileLampFlux{} : LampFluxOfFile(r.Filename, static_cast<hvMatrixFormat>(format));
-  if (stated.kind == FileLampFlux::Kind::Stated) flux = static_cast<float>(stated.klm);
   // Absolute photometry: the luminaire's own flux is the one that gives the
-  // file's candela back. It is proposed, and a flux the user typed stays.
-  fileOwnFlux_.reset();
-  if (stated.kind == FileLampFlux::Kind::Absolute && stated.klm > 0) {
-    fileOwnFlux_ = static_cast<float>(stated.klm);
-    if (!(flux > 0)) flux = *fileOwnFlux_;
-  }
-  fileFluxToType_ = !(flux > 0);
+  // file's candela back.
+  std::optional<float> ownFlux;
+  if (stated.kind == FileLampFlux::Kind::Absolute && stated.klm > 0) ownFlux = static_cast<float>(stated.klm);
+  float flux = 0.0f;
+  if (chosenAgain)
+    flux = current_->Flux;
+  else if (fileLamp_)
+    flux = ahead ? *ahead : fileLamp_->dFlux.value_or(0.0f);
+  else if (stated.kind == FileLampFlux::Kind::Stated)
+    flux = static_cast<float>(stated.klm);
+  else if (ownFlux)
+    flux = *ownFlux;
+  else if (ahead)
+    flux = *ahead;
   r.Flux = flux;
   if (fileLamp_) {
     r.Source = fileLamp_->cSource.value_or("");
@@ -298,19 +311,28 @@ bool MatrixBrowserModel::ChooseFile(const std::string& name, std::int32_t format
   });
   if (!valide) return false;
   r.InclinationInLab = incLab;
+  fileOwnFlux_ = ownFlux;
+  fileFluxToType_ = !(flux > 0);
+  typedAhead_.reset();
   std::shared_ptr<hvFixture> record;
   {
     Batch batch(*this);
     if (!multiSelection_) fixtures_.RemoveAll();
     record = fixtures_.Add(r);
   }
+  typedFor_ = chosenAgain ? record : std::weak_ptr<hvFixture>();
   RaiseChanged();
   SetCurrent(record);
   return true;
 }
 
 bool MatrixBrowserModel::SetFileFlux(float flux) {
-  if (!current_ || current_->ID >= 1 || !(flux >= 0)) return false;
+  if (!(flux >= 0)) return false;
+  if (!current_ || current_->ID >= 1) {
+    typedAhead_ = flux > 0 ? std::optional<float>(flux) : std::nullopt;
+    return false;
+  }
+  typedFor_ = current_;
   if (current_->Flux == flux) return true;
   current_->Flux = flux;
   fileFluxToType_ = !(flux > 0);

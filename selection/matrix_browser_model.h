@@ -94,20 +94,26 @@ class MatrixBrowserModel {
   std::string CompleteFileName(const std::string& name, std::int32_t format);
   // Completes, asks ValidateFile and, when the host accepts, selects a record
   // of the file (ID -1) and makes it current. False when refused. The record's
-  // flux (klm) is `flux` when a lamp of the list was chosen for the file, else
-  // the one the file's lamps give when the file states it, else `flux` when
-  // given, else the luminaire's own flux of a file of absolute photometry;
-  // FileFluxToType() then tells whether the user must still give it.
-  bool ChooseFile(const std::string& name, std::int32_t format, float flux);
+  // flux (klm), the first that applies: the current record's when the same
+  // file is chosen again after the user typed a flux for it; a lamp chosen
+  // from the list (or a flux typed since that lamp was chosen); the one the
+  // file states for its lamps; the luminaire's own flux of a file of absolute
+  // photometry; `typed`, or one typed while no file record was current, that
+  // is a flux the user gave before choosing the file; none, and
+  // FileFluxToType() tells that the user must still give it. A flux the
+  // program showed for the file chosen before is never carried over.
+  bool ChooseFile(const std::string& name, std::int32_t format, float typed = 0.0f);
   // True while the current file record has no flux (absolute photometry, or a
   // format that states none, and nothing typed).
   bool FileFluxToType() const { return fileFluxToType_; }
   // The luminaire flux (klm) of the file chosen last when it is of absolute
   // photometry and its candela give it; what ChooseFile proposed, or would
-  // have where a flux was typed.
+  // have where a lamp or a flux typed for the file came first.
   std::optional<float> FileOwnFlux() const { return fileOwnFlux_; }
-  // A flux typed for the current file record (klm): it is the one used. False
-  // when the current record is a catalogue luminaire or the flux is negative.
+  // A flux typed for the current file record (klm): it is the one used, also
+  // when the same file is chosen again. Typed while the current record is a
+  // catalogue luminaire or none, it waits for a file that gives none and
+  // answers false; false for a negative flux.
   bool SetFileFlux(float flux);
   // The lamp a file record gets (index into Lamps(), -1 none); answers its flux.
   std::optional<float> SetFileLamp(int index);
@@ -145,6 +151,10 @@ class MatrixBrowserModel {
   EventSource<hvMatrixBrowserEvents> events_;
   bool fileFluxToType_ = false;
   std::optional<float> fileOwnFlux_;
+  // The file record whose flux the user typed after choosing it.
+  std::weak_ptr<hvFixture> typedFor_;
+  // A flux typed while no file record was current.
+  std::optional<float> typedAhead_;
   std::shared_ptr<hvFixtureManager> manager_;
   bool multiSelection_ = false;
   std::map<std::int32_t, std::string> pollution_, cleaning_;

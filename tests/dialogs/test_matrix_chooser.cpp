@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 #include "support/qt_print.h"
@@ -164,6 +165,68 @@ TEST_F(Chooser, ProtocolHandsBackOnlyOneSelectedRecord) {
     const auto result = ChooseMatrix(context_, Luminaire(c.presetId), nullptr);
     EXPECT_EQ(presetCount, c.presetId != 0 ? 1 : 0) << c.what;
     EXPECT_EQ(result ? std::optional(result->Number) : std::nullopt, c.chosen) << c.what;
+  }
+}
+
+// The chooser as the properties pane, the group-edition bar and the
+// standard-road assistant open it: on the group's luminaire of a file, its
+// flux in the file row. Another file chosen there gives its own flux, not the
+// one the row showed; a flux typed after choosing it is the one handed back.
+// Own flux of the absolute file: 2 pi x 1200 cd = 2400 pi lm.
+TEST_F(Chooser, AFileChosenOverTheGroupsFileGivesItsOwnFlux) {
+  const QString formats = QStringLiteral(HV_TEST_DATA "/photometry/formats/");
+  const auto fileRecord = [&](const char* name, float flux) {
+    hvFixture record;
+    record.ID = -1;
+    record.Fmt = 3;
+    record.Filename = (formats + name).toStdString();
+    record.Number = name;
+    record.Flux = flux;
+    return record;
+  };
+  struct Case {
+    const char* what;
+    hvFixture held;
+    const char* chosen;
+    const char* typed;  // after choosing; empty: none
+    float flux;
+  };
+  const Case cases[] = {
+      {"relative held, absolute chosen", fileRecord("relative_2x10000lm.ies", 20.0f), "absolute_2400pi_lm.ies", "",
+       2.4f * 3.14159265f},
+      {"absolute held with a flux of the user's, relative chosen", fileRecord("absolute_2400pi_lm.ies", 9.0f),
+       "relative_2x10000lm.ies", "", 20.0f},
+      {"relative held, absolute chosen, flux typed", fileRecord("relative_2x10000lm.ies", 20.0f),
+       "absolute_2400pi_lm.ies", "6.5", 6.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QString shown;
+    hvtest::ScriptedModalRun run;
+    run.Answer(QStringLiteral("frmMatrixSelection"), {[&](QDialog& d) {
+                 auto& dialog = static_cast<frmMatrixSelection&>(d);
+                 dialog.Activate();  // what the first activation does before the user types
+                 auto& browser = dialog.hvMatrix();
+                 auto* flux = browser.findChild<QLineEdit*>(QStringLiteral("txtFlux"));
+                 auto* file = browser.findChild<QLineEdit*>(QStringLiteral("txtFile"));
+                 shown = flux->text();
+                 file->setFocus();
+                 file->selectAll();
+                 QTest::keyClicks(file, formats + c.chosen);
+                 QTest::keyClick(file, Qt::Key_Return);
+                 if (*c.typed) {
+                   flux->setFocus();
+                   flux->selectAll();
+                   QTest::keyClicks(flux, QLocale().toString(QString(c.typed).toDouble(), 'f', 1));
+                   QTest::keyClick(flux, Qt::Key_Return);
+                 }
+                 dialog.cmdSelect().click();
+               }});
+    const auto result = ChooseMatrix(context_, c.held, nullptr);
+    EXPECT_EQ(shown, QLocale().toString(c.held.Flux, 'f', 3));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->Filename, (formats + c.chosen).toStdString());
+    EXPECT_NEAR(result->Flux, c.flux, 1e-5f);
   }
 }
 

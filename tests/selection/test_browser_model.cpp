@@ -307,7 +307,7 @@ TEST_F(BrowserModel, AChosenFileProposesItsLampsFluxAndATypedFluxIsKept) {
       {data + "ldt/relative.ldt", 6, 9.0f, 0.5f, false},  // the file's proposal replaces an older entry
       {data + "ies95/relative_photometry.ies", 3, 0.0f, 0.5f, false},
       {data + "ldt/absolute.ldt", 6, 0.0f, 0.0f, true},    // absolute photometry: the user gives it
-      {data + "ldt/absolute.ldt", 6, 3.0f, 3.0f, false},   // ... and what was typed stays
+      {data + "ldt/absolute.ldt", 6, 3.0f, 3.0f, false},   // ... and what was typed before, as it states none
       {HV_TEST_DATA "/photometry/formats/half.cen", 4, 2.5f, 2.5f, false},
   };
   for (const auto& c : cases) {
@@ -315,9 +315,10 @@ TEST_F(BrowserModel, AChosenFileProposesItsLampsFluxAndATypedFluxIsKept) {
     EXPECT_EQ(model.Current()->Flux, c.flux) << c.file;
     EXPECT_EQ(model.FileFluxToType(), c.toType) << c.file;
   }
-  // An IES file of absolute photometry (lumens -1) proposes its luminaire's
+  // An IES file of absolute photometry (lumens -1) gives its luminaire's
   // own flux, 750 pi lm from its candela (worked out beside the file's engine
-  // test); a flux typed before choosing it stays, the proposal still known.
+  // test), also over a flux typed before choosing it; one typed after
+  // choosing it is kept when the same file is chosen again.
   const std::string absolute = HV_TEST_DATA "/photometry/formats/absolute_400cd.ies";
   ASSERT_TRUE(model.ChooseFile(absolute, 3, 0.0f));
   EXPECT_NEAR(model.Current()->Flux, 2.356194f, 1e-5f);
@@ -325,8 +326,17 @@ TEST_F(BrowserModel, AChosenFileProposesItsLampsFluxAndATypedFluxIsKept) {
   ASSERT_TRUE(model.FileOwnFlux());
   EXPECT_NEAR(*model.FileOwnFlux(), 2.356194f, 1e-5f);
   ASSERT_TRUE(model.ChooseFile(absolute, 3, 3.0f));
+  EXPECT_NEAR(model.Current()->Flux, 2.356194f, 1e-5f);
+  EXPECT_TRUE(model.SetFileFlux(3.0f));
+  ASSERT_TRUE(model.ChooseFile(absolute, 3));
   EXPECT_EQ(model.Current()->Flux, 3.0f);
   EXPECT_NEAR(model.FileOwnFlux().value_or(0), 2.356194f, 1e-5f);
+  // A file refused by the host changes nothing of the one chosen before.
+  sink->valide = false;
+  EXPECT_FALSE(model.ChooseFile(data + "ldt/relative.ldt", 6));
+  EXPECT_EQ(model.Current()->Flux, 3.0f);
+  EXPECT_NEAR(model.FileOwnFlux().value_or(0), 2.356194f, 1e-5f);
+  sink->valide = true;
   // A file of relative photometry has no such flux.
   ASSERT_TRUE(model.ChooseFile(data + "ldt/relative.ldt", 6, 0.0f));
   EXPECT_FALSE(model.FileOwnFlux());

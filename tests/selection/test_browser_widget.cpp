@@ -11,6 +11,9 @@
 #include <QLocale>
 #include <QPainter>
 #include <QTableView>
+#include <QTest>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +185,7 @@ TEST_F(BrowserWidget, PictureOfAMultipleSelectionWithAFileLuminaire) {
   EXPECT_EQ(browser.Fixtures().Item(1)->LMF, 0.75f);
   Child<QLineEdit>("txtFile")->setText(QStringLiteral("own"));
   Child<QLineEdit>("txtFlux")->setText(QStringLiteral("12"));
+  Child<QLineEdit>("txtFlux")->setModified(true);  // as typed
   ASSERT_TRUE(browser.ChooseFileOfRow());
   ASSERT_EQ(browser.Fixtures().Count(), 3);
   EXPECT_EQ(browser.Fixtures().Item(3)->Filename, "/m/ies/own.ies");
@@ -212,8 +216,8 @@ TEST_F(BrowserWidget, TheFileRowsFluxIsInKlmAndTypedAfterTheFileItCounts) {
   EXPECT_EQ(browser.Fixtures().Item(1)->Flux, 12.5f);
 
   // Absolute photometry: the field shows the luminaire's own flux (750 pi lm)
-  // and says what it is; chosen again with a flux typed, the typed one stays
-  // and the field still tells the file's own.
+  // and says what it is; chosen again after a flux was typed for it, the
+  // typed one stays and the field still tells the file's own.
   Child<QLineEdit>("txtFile")->setText(QStringLiteral(HV_TEST_DATA "/photometry/formats/absolute_400cd.ies"));
   Child<QComboBox>("cboFormat")->setCurrentIndex(3 - 1);
   flux->clear();
@@ -223,10 +227,86 @@ TEST_F(BrowserWidget, TheFileRowsFluxIsInKlmAndTypedAfterTheFileItCounts) {
   EXPECT_TRUE(flux->toolTip().contains(QLocale().toString(2.356, 'f', 3))) << flux->toolTip().toStdString();
   EXPECT_TRUE(flux->placeholderText().isEmpty());
   flux->setText(QLocale().toString(3.0, 'f', 1));
+  flux->setModified(true);  // as typed
   ASSERT_TRUE(browser.ChooseFileOfRow());
   EXPECT_EQ(browser.Fixtures().Item(1)->Flux, 3.0f);
   EXPECT_EQ(QLocale().toFloat(flux->text()), 3.0f);
   EXPECT_TRUE(flux->toolTip().contains(QLocale().toString(2.356, 'f', 3)));
+}
+
+// The file row as a user works it, keys and all: files chosen one after
+// another, fluxes typed between. The flux a record gets is the one typed
+// after its file was chosen, else the one the file gives (a relative file's
+// lamps, an absolute file's own flux), never the one the field still showed
+// for the file before. Own fluxes: 1200 cd over the lower half, 2 pi x 1200
+// = 2400 pi lm; 1000 cd to 60 degrees then 400 cd at 90, 1700 pi lm.
+TEST_F(BrowserWidget, EachChosenFileGivesItsFluxUnlessOneWasTypedForIt) {
+  const QString formats = QStringLiteral(HV_TEST_DATA "/photometry/formats/");
+  const std::map<QString, std::pair<QString, int>> files{
+      {"R", {formats + "relative_2x10000lm.ies", 3}},  // states 2 x 10000 lm
+      {"A", {formats + "absolute_2400pi_lm.ies", 3}},  // absolute, own 2400 pi lm
+      {"B", {formats + "absolute_1700pi_lm.ies", 3}},  // absolute, own 1700 pi lm
+      {"N", {formats + "half.cen", 4}},                // states no flux
+  };
+  const float ownA = 2.4f * 3.14159265f, ownB = 1.7f * 3.14159265f;
+  struct Case {
+    const char* name;
+    std::vector<const char*> steps;  // a file's letter, or "T" and the flux typed
+    float flux;                      // of the record chosen last, klm; 0: none, to be typed
+  };
+  const Case cases[] = {
+      {"relative, then absolute", {"R", "A"}, ownA},
+      {"absolute, then relative", {"A", "R"}, 20.0f},
+      {"absolute, then another absolute", {"A", "B"}, ownB},
+      {"flux typed after choosing the absolute file", {"A", "T6.5"}, 6.5f},
+      {"... and the same file chosen again", {"A", "T6.5", "A"}, 6.5f},
+      {"flux typed for a relative file, then an absolute chosen", {"R", "T6.5", "A"}, ownA},
+      {"flux typed for an absolute file, then a relative chosen", {"A", "T6.5", "R"}, 20.0f},
+      {"flux typed for an absolute file, then another absolute chosen", {"A", "T6.5", "B"}, ownB},
+      {"a file stating no flux after a relative one", {"R", "N"}, 0.0f},
+      {"a file stating no flux after an absolute one", {"A", "N"}, 0.0f},
+      {"flux typed before any file, then a file stating none", {"T6.5", "N"}, 6.5f},
+      {"flux typed before any file, then an absolute", {"T6.5", "A"}, ownA},
+  };
+  browser.Initialization();
+  browser.show();
+  auto* file = Child<QLineEdit>("txtFile");
+  auto* format = Child<QComboBox>("cboFormat");
+  auto* flux = Child<QLineEdit>("txtFlux");
+  const auto typeOver = [](QLineEdit* field, const QString& text) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each sequence starts on a catalogue luminaire with an empty file row.
+    browser.SelectRow(browser.Model().RowOfID(9));
+    flux->clear();
+    file->clear();
+    for (const QString step : c.steps) {
+      if (step.startsWith('T')) {
+        typeOver(flux, QLocale().toString(step.mid(1).toDouble(), 'f', 1));
+        continue;
+      }
+      const auto& [path, fmt] = files.at(step);
+      format->setCurrentIndex(fmt - 1);
+      const int before = int(sink->validated.size());
+      typeOver(file, path);
+      ASSERT_EQ(int(sink->validated.size()), before + 1);
+      ASSERT_EQ(browser.Model().Current()->Filename, path.toStdString());
+    }
+    const auto record = browser.Model().Current();
+    ASSERT_TRUE(record);
+    EXPECT_NEAR(record->Flux, c.flux, 1e-5f);
+    EXPECT_EQ(browser.Model().FileFluxToType(), c.flux == 0.0f);
+    // The field shows the record's flux: as the program writes it, or as typed.
+    if (c.flux == 0.0f)
+      EXPECT_EQ(flux->text(), QString());
+    else
+      EXPECT_NEAR(QLocale().toFloat(flux->text()), c.flux, 0.0005f) << flux->text().toStdString();
+  }
 }
 
 // Where the catalogue has no LMF row for the luminaire's IP, pollution

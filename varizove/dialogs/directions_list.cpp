@@ -4,8 +4,10 @@
 #include <QSet>
 
 #include <cmath>
+#include <cstdint>
 
 #include "platform/widgets/field_rules.h"
+#include "varizove/services/app_state.h"
 
 namespace varizove {
 
@@ -22,8 +24,10 @@ std::optional<double> ValueOf(const QString& entry) {
 
 QStringList DirectionsList::Split(const QString& text) {
   QStringList pieces = text.split(QLatin1Char(';'));
-  pieces.removeLast();  // what follows the last ";", or all of a text without one
   for (QString& piece : pieces) piece = piece.trimmed();
+  // A written list ends with its ";" and nothing, or a blank, after it; a
+  // typed one may end without: its last entry counts all the same.
+  if (pieces.last().isEmpty()) pieces.removeLast();
   return pieces;
 }
 
@@ -88,19 +92,23 @@ QString DirectionsList::Text() const {
 }
 
 QString DirectionsList::Refusal(const QStringList& entries) {
-  const QString takes = QStringLiteral(" Type angles of 0 to 360 degrees, each once and followed by \u201C;\u201D.");
+  const auto said = [](std::int32_t id, const char* english) {
+    return mdlGlobal::UIText(id, QString::fromUtf8(english));
+  };
+  const QString takes = QLatin1Char(' ') + said(9104, "Type angles of 0 to 360 degrees, each once, separated by \u201C;\u201D.");
   QSet<int> seen;
   for (const QString& entry : entries) {
+    if (entry.trimmed().isEmpty()) return said(9103, "An entry before a \u201C;\u201D is empty.") + takes;
     const auto read = hv::widgets::ReadNumber(entry.trimmed(), QLocale().decimalPoint());
     if (!read || !*read || !std::isfinite(**read))
-      return QStringLiteral("\u201C%1\u201D is not an angle.").arg(entry) + takes;
+      return said(9100, "\u201C%1\u201D is not an angle.").arg(entry) + takes;
     // Ties go to the even degree, as the entries are written.
     const double degrees = std::nearbyint(**read);
     if (!(degrees >= 0 && degrees <= 360))
-      return QStringLiteral("\u201C%1\u201D is outside 0 to 360.").arg(entry) + takes;
+      return said(9101, "\u201C%1\u201D is outside 0 to 360.").arg(entry) + takes;
     const int whole = static_cast<int>(degrees);
     if (seen.contains(whole))
-      return QStringLiteral("\u201C%1\u201D gives the angle %2 a second time.").arg(entry).arg(whole) + takes;
+      return said(9102, "\u201C%1\u201D gives the angle %2 a second time.").arg(entry).arg(whole) + takes;
     seen.insert(whole);
   }
   return QString();

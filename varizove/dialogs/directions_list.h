@@ -19,8 +19,10 @@ namespace varizove {
 
 class DirectionsList {
  public:
-  // The pieces before each ";", trimmed, empty ones included; what follows
-  // the last ";" is not read.
+  // The pieces between the ";", trimmed, empty ones included; what follows
+  // the last ";" is an entry too unless it is blank, so that a list typed
+  // without its closing ";" loses nothing and a written one ("0; 90; ")
+  // reads as before.
   static QStringList Split(const QString& text);
 
   // Appends the entries of `text` (Split); with `selectFirst` the first entry
@@ -49,8 +51,8 @@ class DirectionsList {
   QString Text() const;
 
   // Why `entries` cannot be a grid's or an observer's viewing directions,
-  // each entry taken to the nearest whole degree: a word, an angle outside
-  // 0 to 360 or one given twice, which the engine would refuse only after
+  // each entry taken to the nearest whole degree: an empty entry, a word, an
+  // angle outside 0 to 360 or one given twice, in the user's language, which the engine would refuse only after
   // part of the list was written; empty when all are taken.
   static QString Refusal(const QStringList& entries);
 

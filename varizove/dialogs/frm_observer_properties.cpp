@@ -65,7 +65,8 @@ frmObserverProperties::frmObserverProperties(QWidget* owner)
   grid->addWidget(txtDescription, row++, 1, 1, 3);
 
   grid->addWidget(SectionHeading(this, 79, "Geometry"), row++, 0, 1, 4);
-  txtScaleOfObject = MakeNumberField(this, 0, 100, 2);
+  // Above 0: the engine draws no observer of size 0.
+  txtScaleOfObject = MakeNumberField(this, 0.01, 100, 2);
   grid->addWidget(new QLabel(LabelText(912, "Scale of object"), this), row, 0);
   grid->addWidget(txtScaleOfObject, row++, 1);
   grid->addWidget(SectionHeading(this, 54, "Position"), row, 0);

@@ -161,7 +161,7 @@ void GridDialogModel::MobileClicked() {
 void GridDialogModel::CalculationClicked(int box) {
   ArrangeSections(type);
   if (box == 1 && EventsEnabled) UpdateObserver2();
-  if (box < kIle) chkCalculation[kIle].enabled = !chkCalculation[box].value;
+  if (box < kIle) chkCalculation[kIle].enabled = IleMayBeTicked(type);
   if (box == kIle) {
     const bool checked = chkCalculation[kIle].value;
     for (int other = 0; other < kIle; ++other) chkCalculation[other].enabled = !checked;
@@ -318,8 +318,17 @@ void GridDialogModel::ShowGeometrySection(bool visible, int gridType) {
   sections.geometry = visible;
   sections.rowY = visible && (gridType == hv::hvRectangularGrid || gridType == hv::hvPolarGrid);
   for (auto& box : chkCalculation) box.visible = visible;
-  chkCalculation[kIle].enabled = gridType == hv::hvRectangularGrid;
+  chkCalculation[kIle].enabled = IleMayBeTicked(gridType);
   if (!chkCalculation[kIle].enabled) SetCalculation(kIle, false);
+}
+
+// The engine takes the ILE test grid alone, on a rectangular grid only:
+// ticked beside another calculation it would be refused at Ok.
+bool GridDialogModel::IleMayBeTicked(int gridType) const {
+  if (gridType != hv::hvRectangularGrid) return false;
+  for (int box = 0; box < kIle; ++box)
+    if (chkCalculation[box].value) return false;
+  return true;
 }
 
 void GridDialogModel::ShowFacetSection(bool visible) {
@@ -435,19 +444,21 @@ void GridDialogModel::ReadILE(const hv::Grid& grid) {
 
 // ---- writing ----------------------------------------------------------------------------------------------
 
+// The field is read as the directions dialog reads it, so that "0; 90"
+// typed without its closing ";" gives both directions.
 int GridDialogModel::CountDirections() const {
-  return static_cast<int>((QStringLiteral(" ") + txtDirections.Text()).count(QLatin1Char(';')));
+  return static_cast<int>(DirectionsList::Split(txtDirections.Text()).size());
 }
 
 std::int32_t GridDialogModel::GetDirectionAt(int index) const {
-  const QStringList pieces = (QStringLiteral(" ") + txtDirections.Text()).split(QLatin1Char(';'));
-  if (index < 0 || index >= pieces.size() - 1) return 0;
-  return static_cast<std::int32_t>(RoundEven(NumberFromText(pieces.at(index))));
+  const QStringList entries = DirectionsList::Split(txtDirections.Text());
+  if (index < 0 || index >= entries.size()) return 0;
+  return static_cast<std::int32_t>(RoundEven(NumberFromText(entries.at(index))));
 }
 
 QString GridDialogModel::DirectionsRefusal() const {
   if (type < 0 || type == hv::hvUndefinedGrid || !chkCalculation[4].value) return QString();
-  return DirectionsList::Refusal(DirectionsList::Split(QStringLiteral(" ") + txtDirections.Text()));
+  return DirectionsList::Refusal(DirectionsList::Split(txtDirections.Text()));
 }
 
 void GridDialogModel::WriteFields(hv::Grid& copy, bool validate) const {

@@ -81,7 +81,8 @@ class GridDialogModel {
   int type = -1;  // the type list's index; -1 none (a free grid)
   bool typeEnabled = true;
   CheckState chkEnabled, chkMasksON;
-  NumberFieldState txtScaleOfLabel{{0, 100, 2, true}};
+  // Above 0: the engine writes no label of size 0.
+  NumberFieldState txtScaleOfLabel{WrittenRule(0.01, 100, 2)};
   std::array<NumberFieldState, 3> txtStart;
   std::optional<int> optLocked;  // the marked option
   int derived = 2;               // 0 count, 1 spacing, 2 size
@@ -160,6 +161,8 @@ class GridDialogModel {
   void SpaceChanged(int row);
   void SizeChanged(int row);
   void ShowGeometrySection(bool visible, int gridType);
+  // Whether the ILE box may be ticked: on a rectangular grid, no other box ticked.
+  bool IleMayBeTicked(int gridType) const;
   void ShowFacetSection(bool visible);
   void ShowDirectionsSection(bool visible);
   void UpdateDerived();

@@ -60,7 +60,8 @@ class GroupDialogModel {
   int type = -1;  // the type list's index; -1 none (a free group)
   bool typeEnabled = true;
   CheckState chkEnabled;
-  NumberFieldState txtScaleOfFixtureBox{{0, 100, 2, true}};
+  // Above 0: the engine draws no symbol of size 0.
+  NumberFieldState txtScaleOfFixtureBox{WrittenRule(0.01, 100, 2)};
   std::array<NumberFieldState, 3> txtStart;
   NumberFieldState txtSetBack{{-100, 100, 3, true}};
   std::array<NumberFieldState, 2> txtCount, txtSpace, txtSize;

@@ -177,9 +177,11 @@ QString DirectionsText(const std::vector<float>& directions, bool leadingBlank) 
 
 hv::Result<std::vector<float>> ParseDirections(const QString& text, QChar decimalSeparator) {
   std::vector<float> directions;
-  const QStringList pieces = text.split(';');
-  for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {
-    const QString piece = pieces[i].trimmed();
+  QStringList pieces = text.split(';');
+  // A list ends with its ";"; a last entry without one is read all the same.
+  if (pieces.last().trimmed().isEmpty()) pieces.removeLast();
+  for (const QString& entry : pieces) {
+    const QString piece = entry.trimmed();
     if (piece.isEmpty()) return hv::Code::E_INVALIDARG;
     HV_ASSIGN(const float value, ToSingle(QVariant(piece), decimalSeparator));
     directions.push_back(value);

@@ -146,8 +146,8 @@ hv::Result<Layout> ReadLayout(const Arrangement& arrangement, bool freePositions
 // Directions as whole degrees (halves to the even neighbour), each followed
 // by "; "; `leadingBlank` puts one blank before each entry.
 QString DirectionsText(const std::vector<float>& directions, bool leadingBlank = false);
-// The numbers before each ";" (blanks around them allowed); the text after the
-// last ";" is ignored. Fails when a piece is not a number.
+// The numbers between the ";" (blanks around them allowed); a last one
+// without its closing ";" counts too. Fails when a piece is not a number.
 hv::Result<std::vector<float>> ParseDirections(const QString& text, QChar decimalSeparator);
 
 // The direction list becomes exactly `values`; a refused direction puts

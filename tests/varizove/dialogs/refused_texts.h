@@ -107,4 +107,51 @@ inline QStringList ExpectOkRefusesEveryText(QDialog& dialog, QAbstractButton& ok
   return tried;
 }
 
+// Every message a dialog shows, each answered Ok, for a sweep that cannot
+// know beforehand which of its writes the engine refuses.
+class MessageCollector : public hv::testing::ScriptedPresenter {
+ public:
+  hv::widgets::MessageAnswer Message(const hv::widgets::MessageRequest& request) override {
+    told << request.text;
+    return hv::widgets::MessageAnswer::Ok;
+  }
+  QStringList told;
+};
+
+// The texts a field's own rule takes at its ends: its smallest and largest
+// values with all its decimals, and the emptied field where it may be empty.
+inline QStringList TakenEndsOf(const hv::widgets::NumberRule& rule) {
+  QStringList texts{QString::number(rule.smallest, 'f', rule.decimals),
+                    QString::number(rule.largest, 'f', rule.decimals)};
+  if (rule.mayBeEmpty) texts << QString();
+  return texts;
+}
+
+// Applies the dialog with each written number field of it (of `part`, when
+// given) at each end of what the field takes (TakenEndsOf): a text the field
+// takes is written, or refused with a reason the user can act on, never with
+// the bare "(Internal error)" of an engine refusal nobody explained. Returns
+// the captions of the fields tried.
+inline QStringList ExpectEveryTakenTextIsWrittenOrExplained(QDialog& dialog, QAbstractButton& apply,
+                                                           const QWidget* part = nullptr) {
+  MessageCollector collector;
+  QStringList tried;
+  for (auto* field : (part ? *part : dialog).findChildren<hv::widgets::NumberField*>()) {
+    if (!field->isVisibleTo(&dialog) || !field->isEnabled() || field->isReadOnly()) continue;
+    const QString caption = field->Caption();
+    tried << caption;
+    const QString original = field->Text();
+    for (const QString& typed : TakenEndsOf(field->Rule())) {
+      SCOPED_TRACE(caption.toStdString() + " \"" + typed.toStdString() + "\"");
+      TypeOver(field, typed);
+      collector.told.clear();
+      apply.click();
+      for (const QString& told : collector.told)
+        EXPECT_FALSE(told.contains(QStringLiteral("(Internal error)"))) << told.toStdString();
+    }
+    TypeOver(field, original);
+  }
+  return tried;
+}
+
 }  // namespace hvtest

@@ -120,6 +120,16 @@ TEST_F(CameraDialogTest, OkRefusesAScaleOf0AndEveryTextAFieldCannotTake) {
     EXPECT_TRUE(tried.contains(caption)) << caption << " of " << tried.join(", ").toStdString();
 }
 
+// Each field at each end of what it takes: the camera takes it, or the
+// refusal says why.
+TEST_F(CameraDialogTest, EveryNumberAFieldTakesIsWrittenOrRefusedWithAReason) {
+  auto dialog = Open();
+  dialog->show();
+  const QStringList tried = hvtest::ExpectEveryTakenTextIsWrittenOrExplained(
+      *dialog, dialog->cmdApply->isVisible() ? *dialog->cmdApply : *dialog->cmdOk);
+  EXPECT_TRUE(tried.contains("Scale of object")) << tried.join(", ").toStdString();
+}
+
 TEST_F(CameraDialogTest, PositionPickFillsXAndYAndKeepsZ) {
   hvtest::PickHost picks;
   auto dialog = Open();

@@ -28,7 +28,10 @@ TEST(DirectionsText, HandedInTextComesBackAfterOkOrAsItWasAfterCancel) {
   };
   for (const Case& c : {
            Case{"0; 90; 180; ", {"0", "90", "180"}, "0; 90; 180; "},
-           Case{"0; 90", {"0"}, "0; "},
+           // A last entry without its ";", as typed in the grid dialog, is one too.
+           Case{"0; 90", {"0", "90"}, "0; 90; "},
+           Case{"90", {"90"}, "90; "},
+           Case{"0; 90;  ", {"0", "90"}, "0; 90; "},
            Case{" 15 ;  ; 30;", {"15", "", "30"}, "15; ; 30; "},
            Case{"", {}, ""},
            Case{"abc; 20;", {"abc", "20"}, "abc; 20; "},
@@ -106,6 +109,7 @@ TEST(DirectionsList, RefusalJudgesEachEntryAsItsWholeDegree) {
       {{"360.6"}, "\u201C360.6\u201D is outside 0 to 360."},
       {{"abc", "-1"}, "\u201Cabc\u201D is not an angle."},
       {{"nan"}, "\u201Cnan\u201D is not an angle."},
+      {{"10", ""}, "An entry before a \u201C;\u201D is empty."},
   };
   for (const Case& c : cases) {
     const QString why = DirectionsList::Refusal(c.entries);
@@ -192,7 +196,7 @@ TEST_F(DirectionsDialogTest, EditDirectionsAnswersOkCancelAndTheCloseBox) {
                dialog.close();
              }});
   run.Answer("frmDirections", {[](QDialog& d) { static_cast<FrmDirections&>(d).reject(); }});
-  EXPECT_EQ(varizove::EditDirections(0, 0, 0, "0; 90"), "0; 45; ");
+  EXPECT_EQ(varizove::EditDirections(0, 0, 0, "0; 90"), "0; 45; 90; ");
   EXPECT_EQ(varizove::EditDirections(0, 0, 0, "0; 90"), "0; 90");
   EXPECT_EQ(varizove::EditDirections(0, 0, 0, "7; x"), "7; x");
 }

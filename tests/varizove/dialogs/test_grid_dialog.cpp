@@ -31,6 +31,7 @@
 #include "varizove/dialogs/frm_directions.h"
 #include "varizove/dialogs/frm_grid_properties.h"
 #include "varizove/dialogs/grid_dialog_model.h"
+#include "varizove/services/app_state.h"
 
 namespace {
 
@@ -274,7 +275,7 @@ TEST_F(GridDialogTest, DirectionsTextIsReadAsWholeDegrees) {
     const char* text;
     std::vector<float> directions;
   };
-  for (const Case& c : {Case{"0; 90", {0}}, Case{"30.5; 31.5; ", {30, 32}}, Case{" 15 ; 200;", {15, 200}}}) {
+  for (const Case& c : {Case{"0; 90", {0, 90}}, Case{"30.5; 31.5; ", {30, 32}}, Case{" 15 ; 200;", {15, 200}}}) {
     auto dialog = Open(2);
     GridDialogModel& m = dialog->Model();
     m.chkCalculation[4].Set(true);
@@ -291,6 +292,90 @@ TEST_F(GridDialogTest, DirectionsTextIsReadAsWholeDegrees) {
   EXPECT_EQ(dialog->Model().txtDirections.Text(), "0; ");
 }
 
+// What the user types in the directions field, keys and all, and Ok: the
+// directions the grid then holds, as the dialog shows them again, or the
+// refusal. A last entry typed without its ";" is an entry like the others.
+TEST_F(GridDialogTest, TypedDirectionsAreStoredWholeOrRefusedByName) {
+  const QString takes = " Type angles of 0 to 360 degrees, each once, separated by \u201C;\u201D.";
+  struct Case {
+    const char* typed;
+    QString stored;   // the field's text when the dialog opens again; empty: refused
+    QString refusal;  // what the refusal says
+  };
+  const Case cases[] = {
+      {"0;90", "0; 90; ", {}},
+      {"0;90;", "0; 90; ", {}},
+      {"90", "90; ", {}},
+      {"0;400", {}, "Directions: \u201C400\u201D is outside 0 to 360." + takes},
+      {" 0 ; 90 ", "0; 90; ", {}},
+      {"", {}, "The directions aren't defined"},
+      {";", {}, "Directions: An entry before a \u201C;\u201D is empty." + takes},
+      {"45; 400; 90", {}, "Directions: \u201C400\u201D is outside 0 to 360." + takes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    // Each case starts from the one direction 180.
+    ASSERT_TRUE(grids[1]->Calculation(hv::hvHemiCylindric, true).ok());
+    auto directions = *grids[1]->Directions();
+    ASSERT_TRUE(directions->RemoveAll().ok() && directions->Add(180).ok());
+    const auto before = hvtest::Stream(*grids[1]);
+    hvtest::ScriptedModalRun run;
+    run.Answer("frmGridProperties", {[&](QDialog& d) {
+                 auto& dialog = static_cast<FrmGridProperties&>(d);
+                 ASSERT_TRUE(dialog.txtDirections->isVisibleTo(&d));
+                 EXPECT_EQ(dialog.txtDirections->text(), "180; ");
+                 hvtest::TypeOver(dialog.txtDirections, c.typed);
+                 if (!c.refusal.isEmpty()) presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+                 dialog.cmdOk->click();
+                 if (c.refusal.isEmpty()) return;
+                 EXPECT_EQ(Told(), c.refusal);
+                 EXPECT_EQ(d.result(), 0);
+                 dialog.Cancel();
+               }});
+    EXPECT_EQ(varizove::ShowGridProperties(2), c.refusal.isEmpty() ? QDialog::Accepted : QDialog::Rejected);
+    if (!c.refusal.isEmpty()) {
+      EXPECT_EQ(hvtest::Stream(*grids[1]), before);
+      continue;
+    }
+    EXPECT_EQ(Open(2)->Model().txtDirections.Text(), c.stored);
+  }
+}
+
+// The refusal of a direction speaks the user's language, the field named by
+// its caption in that language too.
+TEST_F(GridDialogTest, ARefusedDirectionIsExplainedInTheUsersLanguage) {
+  struct Case {
+    const char* language;
+    const char* typed;
+    QString told;
+  };
+  const Case cases[] = {
+      {"DE", "0;400", "\u201E400\u201C liegt au\u00DFerhalb von 0 bis 360. Geben Sie Winkel von 0 bis 360 Grad ein, "
+                      "jeden nur einmal, getrennt durch \u201E;\u201C."},
+      {"Fr", "10; ; 20", "Une entr\u00E9e avant un \u00AB\u00A0;\u00A0\u00BB est vide. Saisissez des angles de 0 \u00E0 360 "
+                         "degr\u00E9s, chacun une seule fois, s\u00E9par\u00E9s par \u00AB\u00A0;\u00A0\u00BB."},
+      {"HU", "abc", "\u201Eabc\u201D nem sz\u00F6g. 0 \u00E9s 360 fok k\u00F6z\u00F6tti sz\u00F6geket adjon meg, mindegyiket "
+                    "egyszer, \u201E;\u201D jellel elv\u00E1lasztva."},
+      {"IT", "90; 90", "\u00AB90\u00BB d\u00E0 l'angolo 90 una seconda volta. Inserire angoli da 0 a 360 gradi, ciascuno "
+                       "una sola volta, separati da \u00AB;\u00BB."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    ASSERT_TRUE(mdlGlobal::CreateUILanguage(c.language, HV_BIN_DIR).ok());
+    const auto before = hvtest::Stream(*grids[1]);
+    auto dialog = Open(2);
+    dialog->show();
+    dialog->chkCalculation[4]->click();
+    hvtest::TypeOver(dialog->txtDirections, c.typed);
+    presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+    dialog->cmdOk->click();
+    EXPECT_EQ(Told(), mdlGlobal::UIText(909) + ": " + c.told);
+    EXPECT_EQ(dialog->focusWidget(), dialog->txtDirections);
+    EXPECT_EQ(hvtest::Stream(*grids[1]), before);
+  }
+  mdlGlobal::ReleaseTextObjects();
+}
+
 TEST_F(GridDialogTest, RefusalsShowTheirTextAndLeaveTheGridAsItWas) {
   struct Case {
     const char* name;
@@ -304,7 +389,7 @@ TEST_F(GridDialogTest, RefusalsShowTheirTextAndLeaveTheGridAsItWas) {
       m.txtDirections.Write(text);
     };
   };
-  const QString takes = " Type angles of 0 to 360 degrees, each once and followed by \u201C;\u201D.";
+  const QString takes = " Type angles of 0 to 360 degrees, each once, separated by \u201C;\u201D.";
   const std::vector<Case> cases{
       {"no calculation", [](GridDialogModel& m) { m.chkCalculation[0].Set(false); }, "No calculation code defined"},
       // The engine's order: the count, then the spacing, of X and then of Y.
@@ -338,8 +423,10 @@ TEST_F(GridDialogTest, RefusalsShowTheirTextAndLeaveTheGridAsItWas) {
       // refused before the first is written.
       {"directions entry not a number", directions("10; x; "),
        "Directions: \u201Cx\u201D is not an angle." + takes, "Directions"},
-      {"directions entry empty", directions("10; ; 20; "), "Directions: \u201C\u201D is not an angle." + takes,
+      {"directions entry empty", directions("10; ; 20; "), "Directions: An entry before a \u201C;\u201D is empty." + takes,
        "Directions"},
+      {"directions last entry above 360 without its \";\"", directions("0; 400"),
+       "Directions: \u201C400\u201D is outside 0 to 360." + takes, "Directions"},
       {"directions entry 1e308", directions("1e308; "),
        "Directions: \u201C1e308\u201D is not an angle." + takes, "Directions"},
       {"directions entry below 0", directions("90; -1; "), "Directions: \u201C-1\u201D is outside 0 to 360." + takes,
@@ -480,14 +567,38 @@ TEST_F(GridDialogTest, IleForcesItsTestGridAndStandsAlone) {
   m.chkCalculation[6].Set(true);
   EXPECT_FALSE(m.chkCalculation[6].value);
 
-  // Only the clicked box counts: unchecking luminance enables the ILE box
-  // though illuminance stays checked.
+  // The ILE box takes a tick only while no other calculation is ticked: the
+  // engine computes the test grid alone. Unchecking luminance while
+  // illuminance stays checked leaves it disabled.
   m.ClickType(2);
   m.chkCalculation[0].Set(true);
   m.chkCalculation[1].Set(true);
   EXPECT_FALSE(m.chkCalculation[6].enabled);
   m.chkCalculation[1].Set(false);
+  EXPECT_FALSE(m.chkCalculation[6].enabled);
+  m.chkCalculation[0].Set(false);
   EXPECT_TRUE(m.chkCalculation[6].enabled);
+}
+
+// As a user meets it: a rectangular grid of illuminance opened, the ILE box
+// cannot be ticked beside it (the engine would refuse the pair at Ok); with
+// illuminance unticked it can, and Ok writes the test grid alone.
+TEST_F(GridDialogTest, TheIleBoxTakesATickOnlyAlone) {
+  hvtest::ScriptedModalRun run;
+  run.Answer("frmGridProperties", {[&](QDialog& d) {
+               auto& dialog = static_cast<FrmGridProperties&>(d);
+               ASSERT_TRUE(dialog.chkCalculation[0]->isChecked());
+               EXPECT_FALSE(dialog.chkCalculation[GridDialogModel::kIle]->isEnabled());
+               dialog.chkCalculation[1]->click();
+               dialog.chkCalculation[0]->click();
+               EXPECT_FALSE(dialog.chkCalculation[GridDialogModel::kIle]->isEnabled());
+               dialog.chkCalculation[1]->click();
+               ASSERT_TRUE(dialog.chkCalculation[GridDialogModel::kIle]->isEnabled());
+               dialog.chkCalculation[GridDialogModel::kIle]->click();
+               dialog.cmdOk->click();
+             }});
+  EXPECT_EQ(varizove::ShowGridProperties(2), QDialog::Accepted);
+  EXPECT_EQ(grids[1]->Calculation_(), int(hv::hvILE));
 }
 
 TEST_F(GridDialogTest, PicksWriteTheirFieldsOnlyOnSuccess) {
@@ -740,6 +851,42 @@ TEST_F(GridDialogTest, EveryTypeHasItsHelpPage) {
     SCOPED_TRACE(type);
     hvtest::ExpectHelpForWindow(*dialog, dialog->HelpContextId());
   }
+}
+
+// Each field at each end of what it takes, on a rectangular grid with every
+// section shown, a polar grid and the ILE test grid: the grid takes it or the
+// refusal says why. The scale of text starts above 0, which the grid cannot
+// draw, and says so when 0 is typed.
+TEST_F(GridDialogTest, EveryNumberAFieldTakesIsWrittenOrRefusedWithAReason) {
+  struct Case {
+    std::int32_t id;
+    std::vector<int> ticked;  // calculation boxes clicked on
+  };
+  for (const Case& c : {Case{2, {1, 2, 3, 4, 5}}, Case{3, {}}, Case{2, {0, GridDialogModel::kIle}}}) {
+    SCOPED_TRACE(c.id);
+    auto dialog = Open(c.id);
+    dialog->show();
+    for (const int box : c.ticked) dialog->chkCalculation[std::size_t(box)]->click();
+    const QStringList tried = hvtest::ExpectEveryTakenTextIsWrittenOrExplained(*dialog, *dialog->cmdApply);
+    EXPECT_TRUE(tried.contains("Scale of text")) << tried.join(", ").toStdString();
+  }
+  const auto before = hvtest::Stream(*grids[1]);
+  auto dialog = Open(2);
+  dialog->show();
+  hv::widgets::NumberField* scale = nullptr;
+  for (auto* field : dialog->findChildren<hv::widgets::NumberField*>())
+    if (field->Caption() == "Scale of text") scale = field;
+  ASSERT_NE(scale, nullptr);
+  hvtest::TypeOver(scale, "0");
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+  dialog->cmdOk->click();
+  const QString told = Told();
+  EXPECT_TRUE(told.startsWith("Scale of text: \u201C0\u201D is not accepted.")) << told.toStdString();
+  EXPECT_TRUE(told.contains("0.01")) << told.toStdString();
+  EXPECT_EQ(hvtest::Stream(*grids[1]), before);
+  hvtest::TypeOver(scale, "0.01");
+  dialog->cmdOk->click();
+  EXPECT_FLOAT_EQ(grids[1]->ScaleOfLabel(), 0.01f);
 }
 
 // Every text a field of a rectangular or a polar grid cannot take (a word,

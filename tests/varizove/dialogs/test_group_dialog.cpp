@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -486,6 +487,46 @@ TEST_F(GroupDialogTest, OkRefusesEveryTextAWrittenFieldCannotTake) {
     EXPECT_TRUE(tried.contains(caption)) << caption << " of " << tried.join(", ").toStdString();
 }
 
+// Each written field at each end of what it takes: the group takes it, or the
+// refusal says why; the scale of the lantern symbol starts above 0, which the
+// group cannot draw, and says so when 0 is typed.
+TEST_F(GroupDialogTest, EveryNumberAFieldTakesIsWrittenOrRefusedWithAReason) {
+  for (auto group : {Polar(), Linear()}) {
+    hvtest::ScriptedModalRun run;
+    QStringList tried;
+    run.Answer("frmGroupProperties", {[&](QDialog& d) {
+                 auto& dialog = static_cast<FrmGroupProperties&>(d);
+                 tried = hvtest::ExpectEveryTakenTextIsWrittenOrExplained(d, *dialog.cmdApply);
+                 dialog.Cancel();
+               }});
+    varizove::ShowGroupProperties(configuration->ID(), group->ID(), context);
+    EXPECT_TRUE(tried.contains("Scale of lantern symbol")) << tried.join(", ").toStdString();
+  }
+  auto group = Linear();
+  const auto before = hvtest::Stream(*group);
+  hvtest::ScriptedModalRun run;
+  run.Answer("frmGroupProperties", {[&](QDialog& d) {
+               auto& dialog = static_cast<FrmGroupProperties&>(d);
+               hv::widgets::NumberField* scale = nullptr;
+               for (auto* field : d.findChildren<hv::widgets::NumberField*>())
+                 if (field->Caption() == "Scale of lantern symbol") scale = field;
+               ASSERT_NE(scale, nullptr);
+               hvtest::TypeOver(scale, "0");
+               presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+               dialog.cmdOk->click();
+               // Refused by its caption, with the range that leaves 0 out.
+               const QString told = presenter.Last<hv::widgets::MessageRequest>().text;
+               EXPECT_TRUE(told.startsWith("Scale of lantern symbol: \u201C0\u201D is not accepted.")) << told.toStdString();
+               EXPECT_TRUE(told.contains("0.01")) << told.toStdString();
+               EXPECT_EQ(d.focusWidget(), scale);
+               EXPECT_EQ(hvtest::Stream(*group), before);
+               hvtest::TypeOver(scale, "0.01");
+               dialog.cmdOk->click();
+             }});
+  EXPECT_EQ(varizove::ShowGroupProperties(configuration->ID(), group->ID(), context), QDialog::Accepted);
+  EXPECT_FLOAT_EQ(group->ScaleOfFixtureBox(), 0.01f);
+}
+
 TEST_F(GroupDialogTest, WritesWhatTheTypeAsks) {
   // An undefined group writes its general fields only, even with a record chosen.
   auto undefined = AddGroup(hv::hvUndefinedGroup);
@@ -645,8 +686,8 @@ TEST_F(GroupDialogTest, AFluxTypedAfterChoosingTheFileLightsTheGroundAsItShould)
 // An IES file of absolute photometry chosen with no flux typed: the field
 // shows the luminaire's own flux (750 pi lm from the file's candela), Ok
 // writes it, and the ground gets the file's own candela: 400 cd straight down
-// from 10 m, 400 / 10^2 = 4 lx; with 10 klm typed instead the same point
-// gets 4 x 10 / 2.356194 = 16.977 lx.
+// from 10 m, 400 / 10^2 = 4 lx; with 10 klm typed after choosing it the same
+// point gets 4 x 10 / 2.356194 = 16.977 lx.
 TEST_F(GroupDialogTest, AnAbsoluteFileProposesTheFluxThatGivesItsOwnCandela) {
   auto group = AddGroup(hv::hvLinearGroup);
   ASSERT_TRUE((*group->StartPoint())->SetPosition(0, 0, 10).ok());
@@ -663,10 +704,12 @@ TEST_F(GroupDialogTest, AnAbsoluteFileProposesTheFluxThatGivesItsOwnCandela) {
     browser->findChild<QLineEdit*>(QStringLiteral("txtFile"))
         ->setText(QStringLiteral(HV_TEST_DATA "/photometry/formats/absolute_400cd.ies"));
     auto* flux = browser->findChild<QLineEdit*>(QStringLiteral("txtFlux"));
-    flux->setText(typed);
     EXPECT_TRUE(browser->ChooseFileOfRow());
-    if (typed.isEmpty()) {
-      EXPECT_EQ(flux->text(), QLocale().toString(2.356, 'f', 3));
+    EXPECT_EQ(flux->text(), QLocale().toString(2.356, 'f', 3));
+    if (!typed.isEmpty()) {
+      flux->setText(typed);
+      flux->setModified(true);
+      emit flux->editingFinished();
     }
     browser->Model().SetMode(hv::selection::hvMFMode::UserMF);
     EXPECT_TRUE(browser->Model().SetUserMF(1.0f));
@@ -678,6 +721,48 @@ TEST_F(GroupDialogTest, AnAbsoluteFileProposesTheFluxThatGivesItsOwnCandela) {
   EXPECT_NEAR((**group->Fixture()).Flux(), 2.356194f, 1e-5f);
   EXPECT_NEAR(lit(QStringLiteral("10")), 16.977, 16.977 * 0.001);
   EXPECT_EQ((**group->Fixture()).Flux(), 10.0f);
+}
+
+// The luminaire-file row of the group dialog as a user works it: a relative
+// file (2 x 10000 lm) chosen, then an absolute one over it. The group gets
+// the absolute file's own flux, 2 pi x 1200 cd = 2400 pi lm, so the ground
+// straight below the luminaire at 10 m gets the file's own 1200 cd:
+// 1200 / 10^2 = 12 lx, not the 12 x 20 / 7.5398 = 31.83 lx the relative
+// file's flux would give.
+TEST_F(GroupDialogTest, AnAbsoluteFileChosenOverARelativeOneLightsWithItsOwnFlux) {
+  auto group = AddGroup(hv::hvLinearGroup);
+  ASSERT_TRUE((*group->StartPoint())->SetPosition(0, 0, 10).ok());
+  ASSERT_TRUE(group->CountX(1).ok());
+  auto grid = *host.project->Grids()->Add();
+  ASSERT_TRUE(grid->Type(hv::hvRectangularGrid).ok());
+  ASSERT_TRUE(grid->CountX(1).ok() && grid->CountY(1).ok());
+  ASSERT_TRUE(grid->Calculation(hv::hvIlluminance, true).ok());
+  const QString formats = QStringLiteral(HV_TEST_DATA "/photometry/formats/");
+  QStringList shown;  // the flux field after each file
+  hvtest::ScriptedModalRun run;
+  run.Answer("frmGroupProperties", {[&](QDialog& d) {
+               auto& dialog = static_cast<FrmGroupProperties&>(d);
+               auto* browser = dialog.hvMatrix;
+               auto* file = browser->findChild<QLineEdit*>(QStringLiteral("txtFile"));
+               auto* flux = browser->findChild<QLineEdit*>(QStringLiteral("txtFlux"));
+               browser->findChild<QComboBox*>(QStringLiteral("cboFormat"))->setCurrentIndex(hv::hvIESFormat - 1);
+               for (const char* name : {"relative_2x10000lm.ies", "absolute_2400pi_lm.ies"}) {
+                 file->setFocus();
+                 file->selectAll();
+                 QTest::keyClicks(file, formats + name);
+                 QTest::keyClick(file, Qt::Key_Return);
+                 shown << flux->text();
+               }
+               browser->Model().SetMode(hv::selection::hvMFMode::UserMF);
+               EXPECT_TRUE(browser->Model().SetUserMF(1.0f));
+               dialog.cmdOk->click();
+             }});
+  EXPECT_EQ(varizove::ShowGroupProperties(configuration->ID(), group->ID(), context), QDialog::Accepted);
+  EXPECT_EQ(shown, (QStringList{QLocale().toString(20.0, 'f', 3), QLocale().toString(7.540, 'f', 3)}));
+  const auto& f = **group->Fixture();
+  EXPECT_NEAR(f.Flux(), 2.4f * 3.14159265f, 1e-5f);
+  ASSERT_TRUE(host.project->CalculateAll().ok());
+  EXPECT_NEAR(grid->Value(hv::hvIlluminance, 0, 0, -1, -1).value(), 12.0, 12.0 * 0.001);
 }
 
 TEST_F(GroupDialogTest, TreeLabelCarriesTheGroupIdentifier) {

@@ -403,4 +403,15 @@ TEST_F(ObstructDialogTest, OkRefusesEveryTextAFieldOfABoxCannotTake) {
   EXPECT_GE(tried.size(), 6) << tried.join(", ").toStdString();
 }
 
+// Each field of a box at each end of what it takes: the obstruction takes
+// it, or the refusal says why.
+TEST_F(ObstructDialogTest, EveryNumberAFieldTakesIsWrittenOrRefusedWithAReason) {
+  MakeBox();
+  auto dialog = Open();
+  dialog->show();
+  const QStringList tried = hvtest::ExpectEveryTakenTextIsWrittenOrExplained(
+      *dialog, dialog->cmdApply->isVisible() ? *dialog->cmdApply : *dialog->cmdOk);
+  EXPECT_GE(tried.size(), 6) << tried.join(", ").toStdString();
+}
+
 }  // namespace

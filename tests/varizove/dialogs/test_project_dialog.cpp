@@ -95,6 +95,15 @@ TEST_F(ProjectDialogTest, OkRefusesEveryTextAnExtentCannotTake) {
   EXPECT_EQ(tried.size(), 6) << tried.join(", ").toStdString();
 }
 
+// Each default extent at each end of what it takes: the project takes it, or
+// the refusal says why.
+TEST_F(ProjectDialogTest, EveryNumberAnExtentTakesIsWrittenOrRefusedWithAReason) {
+  frmProjectProperties dialog(true, nullptr);
+  dialog.show();
+  const QStringList tried = hvtest::ExpectEveryTakenTextIsWrittenOrExplained(dialog, *dialog.cmdApply);
+  EXPECT_EQ(tried.size(), 6) << tried.join(", ").toStdString();
+}
+
 TEST_F(ProjectDialogTest, DefaultExtentsReachTheProjectExactlyAsTypedOrStayAsStored) {
   struct Case {
     const char* what;

@@ -356,4 +356,15 @@ TEST_F(ShapeDialogTest, OkRefusesEveryTextAFieldOfARectangleCannotTake) {
   EXPECT_GE(tried.size(), 4) << tried.join(", ").toStdString();
 }
 
+// Each field of a rectangle at each end of what it takes: the shape takes it,
+// or the refusal says why.
+TEST_F(ShapeDialogTest, EveryNumberAFieldTakesIsWrittenOrRefusedWithAReason) {
+  MakeRectangle();
+  auto dialog = Open();
+  dialog->show();
+  const QStringList tried = hvtest::ExpectEveryTakenTextIsWrittenOrExplained(
+      *dialog, dialog->cmdApply->isVisible() ? *dialog->cmdApply : *dialog->cmdOk);
+  EXPECT_GE(tried.size(), 4) << tried.join(", ").toStdString();
+}
+
 }  // namespace

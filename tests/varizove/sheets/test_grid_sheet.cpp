@@ -328,9 +328,10 @@ TEST_F(GridSheet, DirectionsTextIsReadWholeBeforeTheListChanges) {
     const char* text;
     bool refused;
     std::vector<float> list;
-  } cases[] = {{"10; 20; 30;", false, {10, 20, 30}}, {"10; 20; 30", false, {10, 20}},
+  } cases[] = {{"10; 20; 30;", false, {10, 20, 30}}, {"10; 20; 30", false, {10, 20, 30}},
                {"", false, {}},                      {"10; x; 30;", true, {0, 90}},
-               {"10; 10;", true, {0, 90}},           {"10; 400;", true, {0, 90}}};
+               {"10; 10;", true, {0, 90}},           {"10; 400;", true, {0, 90}},
+               {"10; 400", true, {0, 90}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     auto directions = *grid->Directions();

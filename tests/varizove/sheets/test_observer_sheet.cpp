@@ -157,7 +157,8 @@ TEST_F(ObserverSheet, DirectionTextIsReadInFullAndWrittenAllOrNothing) {
   };
   const Case cases[] = {
       {"0; 90; 180; ", false, {0, 90, 180}},
-      {"0; 90", false, {0}},
+      {"0; 90", false, {0, 90}},
+      {"0; 400", true, {30}},
       {"", false, {}},
       {"0; 90; 400; ", true, {30}},
       {"0; 0; ", true, {30}},

@@ -120,14 +120,16 @@ TEST(Directions, WholeDegreesHalvesToEvenEachFollowedBySemicolon) {
   EXPECT_EQ(DirectionsText({}), "");
 }
 
-TEST(Directions, ReadingTakesThePiecesBeforeEachSemicolon) {
+TEST(Directions, ReadingTakesEachPieceBetweenTheSemicolons) {
   const struct {
     const char* text;
     std::vector<float> want;
   } cases[] = {{"10; 20; 30;", {10, 20, 30}},
-               {"10; 20; 30", {10, 20}},
+               // A last entry without its ";" counts too.
+               {"10; 20; 30", {10, 20, 30}},
                {"", {}},
-               {"10", {}},
+               {"  ", {}},
+               {"10", {10}},
                {" 0;  90; ", {0, 90}},
                {"1.5;", {1.5f}}};
   for (const auto& c : cases) {
@@ -137,6 +139,8 @@ TEST(Directions, ReadingTakesThePiecesBeforeEachSemicolon) {
   }
   EXPECT_FALSE(ParseDirections("10; x; 30;", '.').ok());
   EXPECT_FALSE(ParseDirections("10;;", '.').ok());
+  EXPECT_FALSE(ParseDirections("10; x", '.').ok());
+  EXPECT_FALSE(ParseDirections(";", '.').ok());
   auto comma = ParseDirections("1,5;", ',');
   ASSERT_TRUE(comma.ok());
   EXPECT_EQ(*comma, std::vector<float>{1.5f});
