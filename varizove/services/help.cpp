@@ -77,9 +77,32 @@ bool ModalWatch::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
+// Closing the help window gives the keys back to the window it stood by.
+// The toolkit hands them to the help window's owner (the main window), which
+// a modal dialog blocks: Escape and Enter would go nowhere, and the window
+// system may bring the main window forward under the dialog.
+class HandBack : public QObject {
+ public:
+  explicit HandBack(QObject* parent) : QObject(parent) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Hide || watched != State().window) return false;
+    const QPointer<QWidget> anchor = Anchor();
+    if (!anchor || !anchor->isVisible()) return false;
+    anchor->activateWindow();
+    // Again once the window system has said where it put the focus.
+    QTimer::singleShot(0, anchor, [anchor] {
+      if (anchor && anchor->isVisible() && !anchor->isActiveWindow()) anchor->activateWindow();
+    });
+    return false;
+  }
+};
+
 hv::widgets::HelpWindow& Window(const QString& folder) {
   HelpState& state = State();
-  if (!state.window) state.window = new hv::widgets::HelpWindow(state.owner);
+  if (!state.window) {
+    state.window = new hv::widgets::HelpWindow(state.owner);
+    state.window->installEventFilter(new HandBack(state.window));
+  }
   StandBy();
   state.window->SetFolder(folder);
   // The brand's name (text 51 of the branding library), read each time: the
