@@ -5,7 +5,10 @@
 #include <QTimer>
 #include <QWindow>
 #include <QPointer>
+#include <QScreen>
 #include <QWhatsThis>
+
+#include <algorithm>
 
 #include "platform/widgets/help_window.h"
 #include "texts/textlib.h"
@@ -97,6 +100,26 @@ class HandBack : public QObject {
   }
 };
 
+// A help window that comes up stands beside the window it helps with, on the
+// side with more room, so that the fields it describes stay in sight; where
+// the screen is too narrow it covers as little of that window as it can. A
+// help window already open stays where the user left it.
+void PlaceBeside(QWidget& help, const QWidget& anchor) {
+  const QScreen* screen = anchor.screen();
+  if (!screen) return;
+  const QRect room = screen->availableGeometry();
+  const QRect by = anchor.frameGeometry();
+  const int width = std::min(help.width(), room.width());
+  const int height = std::min(help.height(), room.height());
+  const int leftRoom = by.left() - room.left();
+  const int rightRoom = room.right() - by.right();
+  const int x = rightRoom >= leftRoom ? std::min(by.right() + 1, room.right() + 1 - width)
+                                      : std::max(by.left() - width, room.left());
+  const int y = std::clamp(by.top(), room.top(), room.bottom() + 1 - height);
+  help.resize(width, height);
+  help.move(x, y);
+}
+
 hv::widgets::HelpWindow& Window(const QString& folder) {
   HelpState& state = State();
   if (!state.window) {
@@ -104,6 +127,8 @@ hv::widgets::HelpWindow& Window(const QString& folder) {
     state.window->installEventFilter(new HandBack(state.window));
   }
   StandBy();
+  if (!state.window->isVisible())
+    if (const QWidget* anchor = Anchor()) PlaceBeside(*state.window, *anchor);
   state.window->SetFolder(folder);
   // The brand's name (text 51 of the branding library), read each time: the
   // branding object can come after the first help.
