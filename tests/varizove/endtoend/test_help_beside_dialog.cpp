@@ -220,5 +220,37 @@ TEST_F(HelpBesideDialog, OneHelpKeyInTheMainWindow) {
   EXPECT_EQ(pressF1(W()), QStringLiteral("index.html"));
 }
 
+// F1 in a window of the Tools menu, wherever its focus is, opens that
+// window's page, and the window goes on waiting for its answer.
+TEST_F(HelpBesideDialog, F1InAToolsWindowOpensItsPage) {
+  struct Case {
+    const char* tool;
+    const char* form;
+    const char* page;
+  };
+  Start({layoutcheck::WriteFreeProject(ProjectFile("park.lpf"))});
+  ASSERT_TRUE(W().CurrentProject());
+  for (const Case& c : {Case{"ID_TemplatesManager", "frmTemplates", "templates.html"},
+                        Case{"ID_Options", "frmOptions", "options.html"}}) {
+    SCOPED_TRACE(c.tool);
+    QString page;
+    bool waited = false;
+    modal_.Answer(QString::fromLatin1(c.form), {[&](QDialog& d) {
+                    QWidget* focus = QApplication::focusWidget();
+                    ASSERT_TRUE(focus && focus->window() == &d) << "the keys do not go to the window";
+                    QTest::keyClick(focus, Qt::Key_F1);
+                    hv::widgets::HelpWindow* help = mdlGlobal::frmHelp();
+                    page = help && help->isVisible() ? help->CurrentPage() : QString();
+                    if (help) help->close();
+                    waited = d.isVisible();
+                    d.reject();
+                  }});
+    Click(c.tool);
+    ASSERT_TRUE(hvtest::RealModalDriver::RunUntil([&] { return !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(page, QLatin1String(c.page));
+    EXPECT_TRUE(waited);
+  }
+}
+
 }  // namespace
 }  // namespace endtoend
