@@ -22,6 +22,8 @@ struct HelpState {
   QString file;
   QPointer<QWidget> owner;
   QPointer<hv::widgets::HelpWindow> window;
+  // The help window is hidden only to be shown again by a new window.
+  bool restanding = false;
 };
 
 HelpState& State() {
@@ -66,8 +68,10 @@ void StandBy() {
   // The toolkit decides whether a window is blocked when it is shown: a
   // shown help window is shown again to be judged by its new parent.
   if (window->isVisible()) {
+    State().restanding = true;
     window->hide();
     window->show();
+    State().restanding = false;
   }
 }
 
@@ -88,7 +92,7 @@ class HandBack : public QObject {
  public:
   explicit HandBack(QObject* parent) : QObject(parent) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::Hide || watched != State().window) return false;
+    if (event->type() != QEvent::Hide || watched != State().window || State().restanding) return false;
     const QPointer<QWidget> anchor = Anchor();
     if (!anchor || !anchor->isVisible()) return false;
     anchor->activateWindow();
