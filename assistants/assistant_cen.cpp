@@ -317,6 +317,8 @@ AssistantCEN::AssistantCEN(QChar decimalSeparator)
 
 AssistantCEN::~AssistantCEN() = default;
 
+void AssistantCEN::OnHelp(std::function<void()> handler) { form_->OnHelp(std::move(handler)); }
+
 void AssistantCEN::Start(QWidget* frmParent) {
   HasCancelled = false;
   // Centred over the parent's frame or the primary screen; nothing keeps

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -48,6 +49,9 @@ class AssistantCEN {
   // index does nothing. Reading answers an empty text, whatever was put.
   void Ressource(int index, const QString& text);
   QString Ressource(int index) const;
+
+  // What F1 in the window opens (the host's help has the assistant's page).
+  void OnHelp(std::function<void()> handler);
 
   // The window, for a caller that drives or pictures it.
   frmAssistantCEN& Window() { return *form_; }

@@ -3,6 +3,7 @@
 #include "assistants/frm_assistant_cen.h"
 
 #include <QButtonGroup>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -275,6 +276,11 @@ void frmAssistantCEN::reject() {
   model_.CancelClicked();
   Sync();
   QDialog::reject();
+}
+
+void frmAssistantCEN::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_F1) return QDialog::keyPressEvent(event);
+  if (help_) help_();
 }
 
 void frmAssistantCEN::showEvent(QShowEvent* event) {

@@ -11,6 +11,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -47,6 +48,8 @@ class frmAssistantCEN : public QDialog {
   QWidget* Control(const QString& name, int element = -1) const;
   // Puts `text` into the caption of a label or button.
   void SetCaption(const QString& name, int element, const QString& text);
+  // What F1 opens: the host's help on the assistant's page (nothing without).
+  void OnHelp(std::function<void()> handler) { help_ = std::move(handler); }
 
  public slots:
   // Cancel: the title bar's close and Escape come here too.
@@ -54,6 +57,7 @@ class frmAssistantCEN : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   struct SetControls {
@@ -74,6 +78,7 @@ class frmAssistantCEN : public QDialog {
   void Sync();
 
   FormModel model_;
+  std::function<void()> help_;
   OutlinePanel* pnlChoice_ = nullptr;
   QButtonGroup* situations_ = nullptr;
   QPushButton* cmdNextCh_ = nullptr;

@@ -1,6 +1,7 @@
 #include "catalog/keeper/frm_main.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -144,6 +145,12 @@ FrmMain::FrmMain(KeeperPlaces places, QWidget* parent)
   connect(cmdConnect_, &QPushButton::clicked, this, &FrmMain::Connect);
   connect(cmdSave_, &QPushButton::clicked, this, &FrmMain::SaveAsDefault);
   connect(cmdHelp_, &QPushButton::clicked, this, &FrmMain::Help);
+  // F1 anywhere in the window, whichever field has the focus.
+  auto* helpKey = new QAction(this);
+  helpKey->setShortcut(QKeySequence(Qt::Key_F1));
+  helpKey->setShortcutContext(Qt::WindowShortcut);
+  connect(helpKey, &QAction::triggered, this, &FrmMain::Help);
+  addAction(helpKey);
   connect(tabMain_, &QTabWidget::currentChanged, this, [this](int i) { TabSelected(i + 1); });
   setFixedSize(1000, 680);
 }
@@ -344,13 +351,23 @@ void FrmMain::SaveAsDefault() {
   own.sync();
 }
 
+QString FrmMain::HelpAnchor(int index) {
+  // The sections of the help page, in the order of the Tab numbers.
+  static const std::array<const char*, 8> kSections = {"import-version-1", "import-db",  "import-files",
+                                                       "view-database",    "verify-db", "update-fixture-table",
+                                                       "update-bd",        "update-rtable"};
+  if (index < ImportVersion1 || index > RTable) return {};
+  return QString::fromLatin1(kSections[static_cast<std::size_t>(index - ImportVersion1)]);
+}
+
 void FrmMain::Help() {
   if (!help_) {
     help_ = new hv::widgets::HelpWindow(this);
     help_->SetFolder(places_.helpFolder);
     help_->SetProgramName(windowTitle());
   }
-  (void)help_->ShowContents();
+  // The section of the tab the user is on, not the top of the page.
+  (void)help_->ShowPage(QStringLiteral("index.html"), HelpAnchor(tabMain_->currentIndex() + 1));
   help_->show();
 }
 

@@ -91,7 +91,11 @@ class FrmMain : public QWidget {
   // ---- the top row and the tab control ----
   void Connect();
   void SaveAsDefault();
+  // The help page at the section of the tab shown (the Help button and F1).
   void Help();
+  // The section of the help page that describes tab `index` (a Tab); empty
+  // for none.
+  static QString HelpAnchor(int index);
   void TabSelected(int index);
 
   QTabWidget& Tabs() const { return *tabMain_; }

@@ -141,6 +141,12 @@ void ViewWidget::Feed(const InputEvent& event) {
   }
 }
 
+void ViewWidget::ClearStatusText() {
+  if (status_.isEmpty()) return;
+  status_.clear();
+  update(0, interaction_.GetView().ViewportHeight(), width(), kStatusHeight);
+}
+
 void ViewWidget::mouseMoveEvent(QMouseEvent* event) {
   if (cursorMoved_) {
     const Vec3 user = UserAt(event->position());

@@ -54,6 +54,9 @@ class ViewWidget : public QWidget, private ViewDisplay {
     dragOver_ = std::move(handler);
   }
   QString StatusText() const { return status_; }
+  // Empties the coordinate line until the cursor moves again: a position read
+  // in a drawing that has gone names nothing in the next.
+  void ClearStatusText();
 
   // A picture of a window of the drawing (user coordinates), as the view shows it.
   QImage RenderWindow(int width, int height, Vec2 lowerLeft, Vec2 upperRight) const;

@@ -174,6 +174,13 @@ TEST_F(DesignWindow, LoadsWithItsCaptionOutOfPickMode) {
 TEST_F(DesignWindow, CursorTextInTheCoordinateLine) {
   MoveTo(PixelOf({1, 2.5, 0}));
   EXPECT_EQ(form.vdDesign()->StatusText(), "1.000 ; 2.500 ; 0.000");
+  // The view reset for the next project names no position of the last one
+  // until the cursor moves in the new view.
+  const QPointF at = PixelOf({1, 2.5, 0});
+  form.ResetView();
+  EXPECT_EQ(form.vdDesign()->StatusText(), "");
+  MoveTo(at);
+  EXPECT_FALSE(form.vdDesign()->StatusText().isEmpty());
 }
 
 TEST_F(DesignWindow, RepaintRedrawsTheRubberBandInPickModeOnly) {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QTest>
 #include <QTimer>
 
@@ -143,6 +145,60 @@ TEST_F(MainWindow, MaintainerModeShowsEveryTab) {
   EXPECT_TRUE(w->Wattage().isEnabled());
   EXPECT_TRUE(w->RTableTab().Grid().Model().AllowUpdate());
   EXPECT_EQ(w->UpdateDBTab().Grid().Model().RowCount(), 3);
+}
+
+// F1 on any tab, wherever the focus is in it, and the Help button open the
+// help page at the section of the tab shown, whose heading names the tab.
+TEST_F(MainWindow, HelpOpensTheSectionOfTheTabShown) {
+  Velluce(SmallCatalogue());
+  Keeper("[Settings]\nUpdateDB=281739\n");
+  auto w = Start();
+  ASSERT_TRUE(w->Maintainer);
+  w->show();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  QFile file(QStringLiteral(HV_BIN_DIR "/help/CatalogKeeper/index.html"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString page = QString::fromUtf8(file.readAll());
+  struct Case {
+    FrmMain::Tab tab;
+    const char* section;
+  };
+  for (const Case& c : {Case{FrmMain::ImportVersion1, "import-version-1"}, Case{FrmMain::ImportDB, "import-db"},
+                        Case{FrmMain::ImportFiles, "import-files"}, Case{FrmMain::ViewDatabase, "view-database"},
+                        Case{FrmMain::VerifyDB, "verify-db"}, Case{FrmMain::UpdateFix, "update-fixture-table"},
+                        Case{FrmMain::UpdateDB, "update-bd"}, Case{FrmMain::RTable, "update-rtable"}}) {
+    SCOPED_TRACE(c.section);
+    w->Tabs().setCurrentIndex(c.tab - 1);
+    // The section's heading names the tab as its caption shows it.
+    const QString heading = QStringLiteral("<h2><a name=\"%1\"></a>%2</h2>")
+                                .arg(QLatin1String(c.section), w->Tabs().tabText(c.tab - 1));
+    EXPECT_TRUE(page.contains(heading)) << heading.toStdString();
+    // The key goes where the focus is: the first field of the tab that takes it.
+    QWidget* panel = w->TabPanel(c.tab);
+    QWidget* field = nullptr;
+    for (QWidget* child : panel->findChildren<QWidget*>())
+      if (child->focusPolicy() != Qt::NoFocus && child->isVisible() && child->isEnabled()) {
+        field = child;
+        break;
+      }
+    ASSERT_TRUE(field);
+    field->setFocus();
+    if (w->HelpShown()) w->HelpShown()->hide();
+    QTest::keyClick(field, Qt::Key_F1);
+    ASSERT_NE(w->HelpShown(), nullptr);
+    EXPECT_TRUE(w->HelpShown()->isVisible());
+    EXPECT_EQ(w->HelpShown()->CurrentPage(), "index.html");
+    EXPECT_EQ(w->HelpShown()->Browser()->source().fragment(), QLatin1String(c.section));
+    w->HelpShown()->hide();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->findChild<QPushButton*>("cmdHelp")->click();
+    EXPECT_EQ(w->HelpShown()->Browser()->source().fragment(), QLatin1String(c.section));
+    w->HelpShown()->hide();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  }
 }
 
 TEST_F(MainWindow, TheVelluceSettingsAreNeverWritten) {

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -16,6 +17,7 @@
 #include "platform/widgets/presenter.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/engine_error_text.h"
+#include "varizove/services/help.h"
 #include "varizove/appdialogs/options_host.h"
 #include "varizove/services/status_messages.h"
 
@@ -120,6 +122,11 @@ frmTemplates::frmTemplates(OptionsHost& host, QWidget* owner)
 }
 
 frmTemplates::~frmTemplates() = default;
+
+void frmTemplates::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_F1) return QDialog::keyPressEvent(event);
+  (void)ShowHelpPage(QStringLiteral("templates.html"));
+}
 
 void frmTemplates::FillList(int select) {
   lstTemplates->clear();

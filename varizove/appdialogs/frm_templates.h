@@ -53,6 +53,10 @@ class frmTemplates : public QDialog {
 
   const hv::lifecycle::Templates& Edited() const { return *edited_; }
 
+ protected:
+  // F1: the page of the templates manager.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void FillList(int select);
   void ShowSelected();

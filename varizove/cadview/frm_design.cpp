@@ -1,12 +1,14 @@
 // frmDesign: the design window and its handlers.
 #include "varizove/cadview/frm_design.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 
 #include <algorithm>
 
 #include "engine/project/project.h"
+#include "platform/widgets/child_activation.h"
 #include "platform/widgets/desktop.h"
 #include "varizove/cadview/frm_design_model.h"
 #include "varizove/services/app_state.h"
@@ -36,6 +38,9 @@ frmDesign::frmDesign(DesignWindowHost& host, QWidget* parent) : QWidget(parent),
           [this](const QString& source, double, double) { OnDragDropped(source); });
 
   UserActivate = true;
+  // The activation selects a tree node, which runs nested loops: it runs
+  // once Qt has delivered the activation, and only for one the user made.
+  new hv::widgets::ChildActivation(*this, [this] { return UserMadeActivation(); }, [this] { activation_.Post(); });
   mdlGlobal::RemoveCloseCommand(this);
   setWindowTitle(mdlGlobal::UIText(451, QStringLiteral("Project")));
   PickMode(false);
@@ -50,6 +55,7 @@ void frmDesign::ResetView() {
   view = hv::cad::View();
   (void)view.Viewport(width, height);
   PickMode(false);
+  vdDesign_->ClearStatusText();
   vdDesign_->update();
 }
 
@@ -69,23 +75,14 @@ QWidget* frmDesign::Frame() {
   return this;
 }
 
-// The activation selects a tree node, which runs nested loops: it runs once
-// Qt has delivered the activation, and only for an activation the user made.
-void frmDesign::ActivationDelivered() {
-  if (UserActivate) activation_.Post();
-}
-
-bool frmDesign::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate && isWindow()) ActivationDelivered();
-  if (event->type() == QEvent::ParentChange) {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-      connect(sub, &QMdiSubWindow::aboutToActivate, this, &frmDesign::ActivationDelivered, Qt::UniqueConnection);
-  }
-  return QWidget::event(event);
-}
+bool frmDesign::UserMadeActivation() const { return UserActivate && !pickMode_; }
 
 void frmDesign::Form_Activate() {
-  if (!UserActivate) return;
+  // While a modal window holds the input or a pick waits for its click, the
+  // user cannot be choosing this window: whatever activates it then (a
+  // window closed or hidden beside a dialog, the click of a pick) leaves the
+  // tree's selection to the dialog or the pick.
+  if (!UserMadeActivation() || QApplication::activeModalWidget()) return;
   mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [this] {
     const auto& project = host_.Session().Project();
     const QString key = ActivationNode(host_.Session().Mode(), project && project->IsAStandard());

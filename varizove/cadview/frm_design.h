@@ -48,8 +48,9 @@ class frmDesign : public QWidget {
   hv::cad::ViewWidget* vdDesign() const { return vdDesign_; }
 
   // The view a freshly started program shows: from the top, over the
-  // origin, wire frame, no previous views; the viewport stays. A project
-  // that is opened or created starts from it and frames its own drawing.
+  // origin, wire frame, no previous views, no cursor position in the
+  // coordinate line; the viewport stays. A project that is opened or created
+  // starts from it and frames its own drawing.
   void ResetView();
 
   // True while a picking procedure waits for clicks; setting it empties
@@ -66,16 +67,17 @@ class frmDesign : public QWidget {
   void ChangeHelpID(std::int32_t mode);
   int HelpContextID() const { return helpContextID_; }
 
-  // The activation handler; the main window's MDI area calls it when it
-  // activates the window, a top-level window runs it on its own activation.
+  // The activation handler: the tree selects the node of the mode. It runs
+  // when the user brings the window forward among the main window's child
+  // windows (a window of its own: on its own activation), never while a
+  // modal window is open or a pick waits.
   void Form_Activate();
 
  protected:
-  bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void ActivationDelivered();
+  bool UserMadeActivation() const;
   hv::widgets::QueuedOnce activation_{this, [this] { Form_Activate(); }};
   QString OnCursorMoved(double x, double y, double z);
   void OnViewRepainted();

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 
 #include "engine/project/project.h"
 #include "platform/widgets/presenter.h"
@@ -97,6 +98,15 @@ void WindowHosts::ToFront(mdlTree::ChildWindow window) {
                        ? static_cast<QWidget*>(w_.design_.data())
                        : static_cast<QWidget*>(w_.solutions_.data());
   if (!child) return;
+  // The program brings the window forward: an activation the user did not
+  // make, which must not select a node of its own in the middle of a command.
+  const bool designUser = w_.design_ && w_.design_->UserActivate;
+  const bool solutionsUser = w_.solutions_ && w_.solutions_->UserActivate;
+  UserActivate(false);
+  const auto restore = qScopeGuard([&] {
+    if (w_.design_) w_.design_->UserActivate = designUser;
+    if (w_.solutions_) w_.solutions_->UserActivate = solutionsUser;
+  });
   for (QMdiSubWindow* sub : w_.MdiArea().subWindowList()) {
     if (sub->widget() != child) continue;
     sub->show();

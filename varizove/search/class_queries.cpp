@@ -7,6 +7,7 @@
 #include <QPluginLoader>
 
 #include "assistants/assistant_cen.h"
+#include "varizove/services/help.h"
 
 namespace varizove {
 
@@ -14,6 +15,9 @@ namespace {
 
 class SuiteCENAssistant : public CENClassAssistant {
  public:
+  SuiteCENAssistant() {
+    assistant_.OnHelp([] { (void)mdlGlobal::ShowHelpPage(QStringLiteral("cen.html")); });
+  }
   void Ressource(int index, const QString& text) override { assistant_.Ressource(index, text); }
   void Start(QWidget* parent) override { assistant_.Start(parent); }
   bool HasCancelled() const override { return assistant_.HasCancelled; }

@@ -5,7 +5,10 @@
 #include <QTimer>
 #include <QWindow>
 #include <QPointer>
+#include <QScreen>
 #include <QWhatsThis>
+
+#include <algorithm>
 
 #include "platform/widgets/help_window.h"
 #include "texts/textlib.h"
@@ -19,6 +22,8 @@ struct HelpState {
   QString file;
   QPointer<QWidget> owner;
   QPointer<hv::widgets::HelpWindow> window;
+  // The help window is hidden only to be shown again by a new window.
+  bool restanding = false;
 };
 
 HelpState& State() {
@@ -63,8 +68,10 @@ void StandBy() {
   // The toolkit decides whether a window is blocked when it is shown: a
   // shown help window is shown again to be judged by its new parent.
   if (window->isVisible()) {
+    State().restanding = true;
     window->hide();
     window->show();
+    State().restanding = false;
   }
 }
 
@@ -77,10 +84,55 @@ bool ModalWatch::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
+// Closing the help window gives the keys back to the window it stood by.
+// The toolkit hands them to the help window's owner (the main window), which
+// a modal dialog blocks: Escape and Enter would go nowhere, and the window
+// system may bring the main window forward under the dialog.
+class HandBack : public QObject {
+ public:
+  explicit HandBack(QObject* parent) : QObject(parent) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Hide || watched != State().window || State().restanding) return false;
+    const QPointer<QWidget> anchor = Anchor();
+    if (!anchor || !anchor->isVisible()) return false;
+    anchor->activateWindow();
+    // Again once the window system has said where it put the focus.
+    QTimer::singleShot(0, anchor, [anchor] {
+      if (anchor && anchor->isVisible() && !anchor->isActiveWindow()) anchor->activateWindow();
+    });
+    return false;
+  }
+};
+
+// A help window that comes up stands beside the window it helps with, on the
+// side with more room, so that the fields it describes stay in sight; where
+// the screen is too narrow it covers as little of that window as it can. A
+// help window already open stays where the user left it.
+void PlaceBeside(QWidget& help, const QWidget& anchor) {
+  const QScreen* screen = anchor.screen();
+  if (!screen) return;
+  const QRect room = screen->availableGeometry();
+  const QRect by = anchor.frameGeometry();
+  const int width = std::min(help.width(), room.width());
+  const int height = std::min(help.height(), room.height());
+  const int leftRoom = by.left() - room.left();
+  const int rightRoom = room.right() - by.right();
+  const int x = rightRoom >= leftRoom ? std::min(by.right() + 1, room.right() + 1 - width)
+                                      : std::max(by.left() - width, room.left());
+  const int y = std::clamp(by.top(), room.top(), room.bottom() + 1 - height);
+  help.resize(width, height);
+  help.move(x, y);
+}
+
 hv::widgets::HelpWindow& Window(const QString& folder) {
   HelpState& state = State();
-  if (!state.window) state.window = new hv::widgets::HelpWindow(state.owner);
+  if (!state.window) {
+    state.window = new hv::widgets::HelpWindow(state.owner);
+    state.window->installEventFilter(new HandBack(state.window));
+  }
   StandBy();
+  if (!state.window->isVisible())
+    if (const QWidget* anchor = Anchor()) PlaceBeside(*state.window, *anchor);
   state.window->SetFolder(folder);
   // The brand's name (text 51 of the branding library), read each time: the
   // branding object can come after the first help.

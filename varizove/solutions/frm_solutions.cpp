@@ -1,12 +1,14 @@
 // frmSolutions: the solutions window and its handlers.
 #include "varizove/solutions/frm_solutions.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPixmap>
 
 #include "engine/standards/standard_batch.h"
+#include "platform/widgets/child_activation.h"
 #include "platform/widgets/desktop.h"
 #include "platform/widgets/key_codes.h"
 #include "platform/widgets/presenter.h"
@@ -74,6 +76,9 @@ frmSolutions::frmSolutions(SolutionsHost& host, QWidget* parent)
   grid_->SetCellsCursor(QCursor(PointerPicture(Pointer::UpLeft), 0, 0));
   grid_->SetDragCursors(PointerPicture(Pointer::Drag), PointerPicture(Pointer::Refused));
   UserActivate = true;
+  // The activation selects a tree node, which runs nested loops: it runs
+  // once Qt has delivered the activation, and only for one the user made.
+  new hv::widgets::ChildActivation(*this, [this] { return UserActivate; }, [this] { activation_.Post(); });
   mdlGlobal::RemoveCloseCommand(this);
   SetCaptions();
   resize(600, 300);
@@ -187,24 +192,9 @@ std::int32_t frmSolutions::RetrieveIndex(std::int32_t row) const { return soluti
 std::vector<std::int32_t> frmSolutions::DisplayedOrder() const { return solutions::DisplayedOrder(grid_->Model()); }
 
 void frmSolutions::Activate() {
-  if (!UserActivate) return;
+  if (!UserActivate || QApplication::activeModalWidget()) return;
   mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report,
                      [this] { host_.SelectNode(false, host_.FindNode(QStringLiteral("SOL"))); });
-}
-
-// The activation selects a tree node, which runs nested loops: it runs once
-// Qt has delivered the activation, and only for an activation the user made.
-void frmSolutions::ActivationDelivered() {
-  if (UserActivate) activation_.Post();
-}
-
-bool frmSolutions::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate && isWindow()) ActivationDelivered();
-  if (event->type() == QEvent::ParentChange) {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-      connect(sub, &QMdiSubWindow::aboutToActivate, this, &frmSolutions::ActivationDelivered, Qt::UniqueConnection);
-  }
-  return QWidget::event(event);
 }
 
 void frmSolutions::Refresh() {

@@ -80,8 +80,9 @@ class frmSolutions : public QWidget, private hv::widgets::SpreadEvents {
   std::vector<std::int32_t> DisplayedOrder() const;
 
   // The activation of the window: selects the tree's "SOL" node unless the
-  // tree brought the window forward itself. The main window's frame runs it
-  // when it activates the window; a top-level window on its own activation.
+  // tree brought the window forward itself. It runs when the user brings the
+  // window forward among the main window's child windows (a window of its
+  // own: on its own activation), never while a modal window is open.
   void Activate();
   bool UserActivate = true;
 
@@ -89,13 +90,11 @@ class frmSolutions : public QWidget, private hv::widgets::SpreadEvents {
   QLabel& pnlDescription() const { return *description_; }
 
  protected:
-  bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void ActivationDelivered();
   hv::widgets::QueuedOnce activation_{this, [this] { Activate(); }};
   [[nodiscard]] hv::Status FillColumns(const hv::StandardBatch& batch);
   [[nodiscard]] hv::Status FillRows(const hv::StandardBatch& batch);

@@ -75,6 +75,12 @@ inline int RowOfMatrix(hv::selection::hvMatrixBrowser& browser, const QString& m
 
 inline fs::path Data(const char* name) { return fs::path(HV_TEST_DATA) / name; }
 
+// The key of the project tree's selected node; empty when none is.
+inline QString SelectedNodeKey(varizove::vedEdiradur& w) {
+  const hv::widgets::TreeModel& tree = w.Panes()->Tree();
+  return tree.Valid(tree.SelectedNode()) ? tree.Key(tree.SelectedNode()) : QString();
+}
+
 // A value typed into a row of the properties pane, as the grid commits it.
 inline bool Edit(varizove::vedEdiradur& w, const char* key, const QVariant& value) {
   QString k = QString::fromLatin1(key);

@@ -1,7 +1,7 @@
 // End-to-end runs of what the design view, the tree and the dialogs share: a
 // node selected in the tree shows its highlight in the design view at once,
-// a dialog's pick in the design view leaves the tree labels to their
-// objects, and the common file dialog opens as each opener asks, whatever
+// a dialog's pick in the design view leaves the tree's selection and labels
+// to their objects, and the common file dialog opens as each opener asks, whatever
 // the one before asked.
 #include <QComboBox>
 #include <QFileDialog>
@@ -88,7 +88,7 @@ class ViewClicks : public QObject {
       const Click click = clicks_[next_++];
       QTest::mouseClick(&view_, click.first, {}, click.second);
       // A click in the design window activates it, as the offscreen screen
-      // does not: the activation selects the project's node.
+      // does not.
       if (auto* sub = qobject_cast<QMdiSubWindow*>(design_.parentWidget()))
         emit sub->aboutToActivate();
     });
@@ -171,11 +171,12 @@ TEST_P(EndToEnd, OkAfterAPickInTheDesignViewLabelsTheObjectsOwnNode) {
       *picker = std::make_unique<ViewClicks>(design, clicks);
       c.pick(d);
     };
-    auto ok = [&w](QDialog& d) {
-      // The click activated the design window, which selected the project's
-      // node once the activation was delivered.
+    auto ok = [&w, &c](QDialog& d) {
+      // The pick's click activated the design window: the tree keeps the
+      // node of the object the dialog edits, as the properties pane does.
       QApplication::processEvents();
-      EXPECT_TRUE(w.IsNodeSelected("PRJ"));
+      EXPECT_TRUE(SelectedNodeKey(w).startsWith(QLatin1String(c.prefix))) << SelectedNodeKey(w).toStdString();
+      EXPECT_FALSE(w.IsNodeSelected("PRJ"));
       if (auto* object = qobject_cast<varizove::ObjectDialog*>(&d)) object->cmdOk->click();
       if (auto* property = qobject_cast<varizove::PropertyDialog*>(&d)) property->cmdOk->click();
     };

@@ -5,6 +5,9 @@
 #include "end_to_end_fixture.h"
 
 #include <QAction>
+#include <QMdiSubWindow>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 #include <QWindow>
@@ -12,7 +15,11 @@
 #include "layout/program_fixture.h"
 #include "support/picture_check.h"
 #include "platform/widgets/help_window.h"
+#include "varizove/cadview/frm_design.h"
+#include "varizove/dialogs/frm_group_properties.h"
 #include "varizove/dialogs/object_dialog.h"
+#include "varizove/dialogs/property_dialogs.h"
+#include "varizove/services/app_settings.h"
 #include "varizove/services/help.h"
 
 namespace endtoend {
@@ -72,6 +79,118 @@ TEST_F(HelpBesideDialog, ReadAndClosedWhileTheDialogWaits) {
   mdlGlobal::frmHelp()->close();
 }
 
+// The help button of a property dialog, whichever family it is of.
+QPushButton* HelpButton(QDialog& d) {
+  if (auto* object = qobject_cast<varizove::ObjectDialog*>(&d)) return object->cmdHelp;
+  if (auto* property = qobject_cast<varizove::PropertyDialog*>(&d)) return property->cmdHelp;
+  return nullptr;
+}
+
+// The main window's properties pane shows the project's own sheet.
+bool PaneShowsTheProject(varizove::vedEdiradur& w) {
+  return w.Hosts().lstProperties().Model().SearchIndex(QStringLiteral("LIMIT")).ok();
+}
+
+// Each new object's dialog, opened by its tool after the dialog before was
+// read with the help beside it and left with Escape.
+struct Opener {
+  const char* tool;
+  const char* form;
+  const char* prefix;  // of the new object's node
+  int nodes;           // the nodes the new object adds to the tree
+};
+
+class HelpInEveryDialog : public EndToEndDriver, public ::testing::WithParamInterface<const char*> {
+ protected:
+  HelpInEveryDialog() : EndToEndDriver(true) {
+    mdlGlobal::WriteLanguageSettings(settings_, GetParam(), GetParam(), "Orvik");
+  }
+};
+
+// Help opened from a dialog and closed leaves the tree's selection, the
+// properties pane and the dialog as they were; Escape then closes the
+// dialog, and the next tool opens its own dialog on its own new object.
+TEST_P(HelpInEveryDialog, EveryOpenerOpensItsDialogAfterHelpWasUsedInTheOneBefore) {
+  const std::vector<Opener> openers{
+      {"ID_AddGroup2", "frmGroupProperties", "GRP_", 1},
+      {"ID_AddGrid2", "frmGridProperties", "GRID_", 1},
+      {"ID_AddObserver2", "frmObserverProperties", "OBSERVER_", 1},
+      {"ID_AddMask2", "frmMaskProperties", "MASK_", 1},
+      {"ID_AddObstruct2", "frmObstructProperties", "OBSTRUCT_", 1},
+      {"ID_AddCamera2", "frmCameraProperties", "CAMERA_", 1},
+      {"ID_AddShape2", "frmShapeProperties", "SHAPE_", 1},
+      // A configuration comes with the node of its groups.
+      {"ID_AddConfiguration2", "frmConfigurationProperties", "CFG_", 2},
+      // Once more the first: the last dialog's help left nothing behind either.
+      {"ID_AddGroup2", "frmGroupProperties", "GRP_", 1},
+  };
+  AnswerNew(QStringLiteral("SUPER"));
+  varizove::vedEdiradur& w = Start();
+  ASSERT_TRUE(w.CurrentProject());
+  bool pictured = false;
+  for (const Opener& opener : openers) {
+    SCOPED_TRACE(opener.tool);
+    const QStringList before = Tree();
+    QString opened;  // the node selected when the dialog showed
+    bool answered = false;
+    modal_.Answer(QString::fromLatin1(opener.form), {[&](QDialog& d) {
+                    answered = true;
+                    opened = SelectedNodeKey(w);
+                    // The group's circular type makes the dialog its tallest.
+                    if (auto* group = qobject_cast<varizove::FrmGroupProperties*>(&d))
+                      group->Model().ClickType(hv::hvPolarGroup);
+                    QPushButton* help = HelpButton(d);
+                    ASSERT_TRUE(help);
+                    ClickAsThePersonDoes(*help);
+                    hv::widgets::HelpWindow* window = mdlGlobal::frmHelp();
+                    ASSERT_TRUE(window && window->isVisible());
+                    QApplication::processEvents();
+                    if (!pictured) {
+                      pictured = true;
+                      // The help read beside the dialog, as the screen shows both.
+                      const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+                      EXPECT_TRUE(hvtest::SavePicture(
+                          screen, QStringLiteral("help_beside_group_dialog_%1.png").arg(GetParam())));
+                    }
+                    auto* close = window->findChild<QWidget*>(QStringLiteral("cmdClose"));
+                    ASSERT_TRUE(close);
+                    auto* button = close->findChildren<QPushButton*>().value(0);
+                    ASSERT_TRUE(button);
+                    ClickAsThePersonDoes(*button);
+                    // The window system gives the activation to the closed
+                    // window's owner, the main window under the dialog, whose
+                    // MDI area activates the design window again (the
+                    // offscreen screen does not).
+                    if (auto* sub = qobject_cast<QMdiSubWindow*>(w.Children().design->parentWidget()))
+                      emit sub->aboutToActivate();
+                    QApplication::processEvents();
+                    EXPECT_FALSE(window->isVisible());
+                    // Nothing moved while the help came and went.
+                    EXPECT_EQ(SelectedNodeKey(w), opened);
+                    EXPECT_FALSE(PaneShowsTheProject(w));
+                    EXPECT_TRUE(d.isVisible());
+                    EXPECT_EQ(QApplication::activeModalWidget(), &d);
+                    // Escape, where the keys go now.
+                    QWindow* focus = QGuiApplication::focusWindow();
+                    EXPECT_EQ(focus, d.windowHandle()) << "the keys do not go to the dialog";
+                    QTest::keyClick(focus ? focus : d.windowHandle(), Qt::Key_Escape);
+                  }});
+    Click(opener.tool);
+    ASSERT_TRUE(hvtest::RealModalDriver::RunUntil([&] { return answered && !QApplication::activeModalWidget(); }));
+    QApplication::processEvents();
+    // The dialog opened on its own new node, which stays selected after Escape.
+    EXPECT_TRUE(opened.startsWith(QLatin1String(opener.prefix))) << opened.toStdString();
+    EXPECT_EQ(SelectedNodeKey(w), opened);
+    EXPECT_FALSE(PaneShowsTheProject(w));
+    EXPECT_EQ(Tree().size(), before.size() + opener.nodes) << Tree().join(" | ").toStdString();
+    EXPECT_EQ(Status(), QString());
+  }
+  CheckClean();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, HelpInEveryDialog, ::testing::Values("UK", "HU"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
 // The main window's one help key: the page of the view that has the focus,
 // nothing while the project tree has it (its pane keeps the key), the
 // contents where the focus has no page of its own.
@@ -99,6 +218,40 @@ TEST_F(HelpBesideDialog, OneHelpKeyInTheMainWindow) {
   EXPECT_EQ(pressF1(*design), QStringLiteral("16000.html"));
   EXPECT_EQ(pressF1(*tree), QString());
   EXPECT_EQ(pressF1(W()), QStringLiteral("index.html"));
+}
+
+// F1 in a window of the Tools menu, wherever its focus is, opens that
+// window's page, and the window goes on waiting for its answer.
+TEST_F(HelpBesideDialog, F1InAToolsWindowOpensItsPage) {
+  struct Case {
+    const char* tool;
+    const char* form;
+    const char* page;
+  };
+  Start({layoutcheck::WriteFreeProject(ProjectFile("park.lpf"))});
+  ASSERT_TRUE(W().CurrentProject());
+  for (const Case& c : {Case{"ID_TemplatesManager", "frmTemplates", "templates.html"},
+                        Case{"ID_Options", "frmOptions", "options.html"}}) {
+    SCOPED_TRACE(c.tool);
+    QString page;
+    bool waited = false;
+    modal_.Answer(QString::fromLatin1(c.form), {[&](QDialog& d) {
+                    // The key goes to the field that has the focus.
+                    EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+                    QWidget* focus = QApplication::focusWidget();
+                    if (!focus || focus->window() != &d) focus = d.focusWidget() ? d.focusWidget() : &d;
+                    QTest::keyClick(focus, Qt::Key_F1);
+                    hv::widgets::HelpWindow* help = mdlGlobal::frmHelp();
+                    page = help && help->isVisible() ? help->CurrentPage() : QString();
+                    if (help) help->close();
+                    waited = d.isVisible();
+                    d.reject();
+                  }});
+    Click(c.tool);
+    ASSERT_TRUE(hvtest::RealModalDriver::RunUntil([&] { return !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(page, QLatin1String(c.page));
+    EXPECT_TRUE(waited);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -83,6 +84,8 @@ struct Shown {
   int assistantTicks = -1;
   hv::cad::View::State view;
   bool wire = true;
+  // The design view's coordinate line: the position under the cursor.
+  QString cursorLine;
   QRect designFrame;
   bool designShown = false;
   QStringList tree;
@@ -98,7 +101,8 @@ void PrintTo(const Shown& s, std::ostream* os) {
       << s.assistantTicks << "\n  " << s.assistantFields.join(QStringLiteral(" ")).toStdString() << "\nview ("
       << s.view.orientation[0] << ' ' << s.view.orientation[1] << ' ' << s.view.orientation[2] << ") target ("
       << s.view.target.x << ' ' << s.view.target.y << ' ' << s.view.target.z << ") centre (" << s.view.centre.x << ' '
-      << s.view.centre.y << ") height " << s.view.height << (s.wire ? " wire" : " rendered") << "\ndesign "
+      << s.view.centre.y << ") height " << s.view.height << (s.wire ? " wire" : " rendered") << " cursor \""
+      << s.cursorLine.toStdString() << "\"\ndesign "
       << s.designShown << " at " << s.designFrame.x() << ',' << s.designFrame.y() << ' ' << s.designFrame.width()
       << 'x' << s.designFrame.height() << "\ntree " << s.tree.join(QStringLiteral(" | ")).toStdString()
       << "\nsolutions " << s.solutionsShown << ' ' << s.solutionsCaption.toStdString() << " / "
@@ -198,6 +202,7 @@ class ProjectAfterProject : public EndToEndDriver,
     const hv::cad::View& view = children.design->vdDesign()->GetView();
     shown.view = view.Current();
     shown.wire = view.Mode() == hv::cad::RenderMode::Wire;
+    shown.cursorLine = children.design->vdDesign()->StatusText();
     if (QMdiSubWindow* frame = FrameOf(w, children.design)) {
       shown.designShown = frame->isVisible();
       shown.designFrame = frame->geometry();
@@ -283,6 +288,12 @@ class ProjectAfterProject : public EndToEndDriver,
     // The user looks at it from the side and rendered.
     if (W().ToolEnabled(QStringLiteral("ID_LeftView"))) Click("ID_LeftView");
     if (W().ToolEnabled(QStringLiteral("ID_ShadingView"))) Click("ID_ShadingView");
+    // and reads a position of it under the cursor.
+    hv::cad::ViewWidget& view = *W().Children().design->vdDesign();
+    const QPointF at(view.width() / 3.0, view.height() / 3.0);
+    QMouseEvent move(QEvent::MouseMove, at, view.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+    EXPECT_FALSE(view.StatusText().isEmpty());
     switch (previous.ending) {
       case Ending::SavedAndClosed:
         presenter_.AnswerFile(ProjectFile("previous.lpf"));

@@ -26,6 +26,8 @@
 #include "search_fixture.h"
 #include "support/scripted_presenter.h"
 #include "varizove/search/class_queries.h"
+#include "varizove/services/help.h"
+#include "platform/widgets/help_window.h"
 
 namespace {
 
@@ -536,6 +538,34 @@ class RealCENQuery : public ConstraintsTab {
     return c && c->isVisible();
   }
 };
+
+// F1 in the wizard, on any of its steps, opens its page of the program's help.
+TEST_F(RealCENQuery, F1OpensTheAssistantsPageOfTheHelp) {
+  AssistantWindow& f = Load(Applicable(hv::hvCEN2004Standard));
+  mdlGlobal::SetHelpFile(QStringLiteral(HV_BIN_DIR "/help/varizove"));
+  // The page F1 opens where the keys go now; empty when none opens.
+  const auto pressF1 = [](hv::cen::frmAssistantCEN& w) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && focus->window() == &w ? focus : static_cast<QWidget*>(&w), Qt::Key_F1);
+    hv::widgets::HelpWindow* help = mdlGlobal::frmHelp();
+    const QString page = help && help->isVisible() ? help->CurrentPage() : QString();
+    if (help) help->hide();
+    return page;
+  };
+  QStringList pages;
+  Query(f, [&](hv::cen::frmAssistantCEN& w) {
+    pages << pressF1(w);
+    Click(w, "optSituation", 0);
+    Click(w, "cmdNextCh");
+    pages << pressF1(w);
+    // The wizard goes on as before.
+    EXPECT_TRUE(w.isVisible());
+    Click(w, "cmdCancelCh");
+  });
+  EXPECT_EQ(pages, QStringList({"cen.html", "cen.html"}));
+  mdlGlobal::SetHelpOwner(nullptr);
+  mdlGlobal::SetHelpFile({});
+}
 
 TEST_F(RealCENQuery, CancelChangesNothingAndOkOnME5MatchesItsCategory) {
   AssistantWindow& f = Load(Applicable(hv::hvCEN2004Standard));
