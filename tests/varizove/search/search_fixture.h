@@ -48,6 +48,7 @@
 #include "varizove/mainwindow/image_lists.h"
 #include "platform/widgets/image_list.h"
 #include "varizove/services/app_state.h"
+#include "tests/support/interface_text_check.h"
 
 namespace searchtest {
 
