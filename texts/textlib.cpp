@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <system_error>
-#include <utility>
 
 #include "texts/textabi.h"
 
@@ -139,12 +138,7 @@ std::string_view TextObject::Library() const { return class_->library; }
 
 std::string_view TextObject::ClassName() const { return class_->class_name; }
 
-void TextObject::ObserveRequests(std::function<void(std::int32_t id)> observer) {
-  observer_ = observer ? std::make_shared<const std::function<void(std::int32_t)>>(std::move(observer)) : nullptr;
-}
-
 Result<std::string> TextObject::GetResString(std::int32_t id) const {
-  if (observer_) (*observer_)(id);
   const char* text = nullptr;
   std::size_t size = 0;
   const std::int32_t rc = class_->get_res_string(id, &text, &size);

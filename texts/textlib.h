@@ -15,7 +15,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -102,17 +101,11 @@ class TextObject {
   // kind does not fit 16 bits.
   Result<std::vector<unsigned char>> GetResPicture(std::int32_t id, std::int32_t resType) const;
 
-  // Every text identifier asked of this object (and of copies made of it
-  // afterwards) is told to `observer` first; none: nobody is told. A program
-  // learns with it which texts a run of it needs.
-  void ObserveRequests(std::function<void(std::int32_t id)> observer);
-
  private:
   TextObject(std::shared_ptr<void> module, const hv_text_class* cls)
       : module_(std::move(module)), class_(cls) {}
   std::shared_ptr<void> module_;
   const hv_text_class* class_ = nullptr;
-  std::shared_ptr<const std::function<void(std::int32_t)>> observer_;
 };
 
 }  // namespace hv::texts

@@ -117,10 +117,6 @@ QString RefusalText(const QString& caption, const QString& typed, const NumberRu
   return CaptionedText(caption, refusal);
 }
 
-QString CaptionedText(const QString& caption, const QString& text) {
-  return caption.isEmpty() ? text : LayerTextOf(LayerText::Captioned).arg(caption, text);
-}
-
 bool ValueChanges(const FieldValue& held, const FieldValue& written) { return held != written; }
 
 std::optional<FieldValue> AcceptedInput(const QString& text, const NumberRule& rule, const QString& decimal) {

@@ -52,13 +52,8 @@ QString ShowNumber(const FieldValue& value, int decimals, const QString& decimal
 
 // What a field takes, said to the user when an input is refused: "Type a
 // number from 0.01 to 1000 with at most 2 decimals." ("a whole number" for a
-// whole-number field), with the bounds in the user's format, in the sentences
-// the program gave the layer (layer_texts.h).
+// whole-number field), with the bounds in the user's format.
 QString RuleText(const NumberRule& rule, bool whole, const QString& decimal);
-
-// `text` said of the field captioned `caption`: "Lanes: ..." (the text alone
-// without a caption).
-QString CaptionedText(const QString& caption, const QString& text);
 
 // What a refusal of the user's `typed` text says: the field's caption (none:
 // no caption), the text, and what the field takes (RuleText), with a word on

@@ -75,6 +75,10 @@ void SetLayerText(LayerText which, const QString& text) {
   Said()[Index(which)] = text.isEmpty() ? EnglishLayerText(which) : text;
 }
 
+QString CaptionedText(const QString& caption, const QString& text) {
+  return caption.isEmpty() ? text : LayerTextOf(LayerText::Captioned).arg(caption, text);
+}
+
 void ResetLayerTexts() {
   for (std::size_t i = 0; i < kCount; ++i) Said()[i] = QString::fromUtf16(kEnglish[i]);
 }

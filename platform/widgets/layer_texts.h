@@ -65,4 +65,8 @@ void SetLayerText(LayerText which, const QString& text);
 // Every sentence back to English.
 void ResetLayerTexts();
 
+// `text` said of the field captioned `caption`: "Lanes: ..." (Captioned; the
+// text alone without a caption).
+QString CaptionedText(const QString& caption, const QString& text);
+
 }  // namespace hv::widgets

@@ -22,9 +22,8 @@ namespace hv::widgets {
 // the name shortened so that the whole stays within 31 characters.
 QString CleanSheetName(const QString& name, const QStringList& used = {});
 
-// Success, or failure with its reason in the sentences the program gave the
-// layer (layer_texts.h; English without) (a caller shows it after its own
-// "Export : ").
+// Success, or failure with its reason in plain English (a caller shows it
+// after its own "Export : ").
 struct [[nodiscard]] WorkbookOutcome {
   bool ok = true;
   QString reason;

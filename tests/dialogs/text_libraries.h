@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "varizove/services/app_state.h"
-#include "tests/support/interface_text_check.h"
 
 class WithTextLibraries : public ::testing::Test {
  protected:

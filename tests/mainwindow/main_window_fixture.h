@@ -19,7 +19,6 @@
 #include "varizove/services/app_settings.h"
 #include "varizove/services/app_state.h"
 #include "tests/support/picture_check.h"
-#include "tests/support/interface_text_check.h"
 
 namespace hvtest {
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/interface_texts.h"
-#include "varizove/services/app_state.h"
+#include "varizove/services/text_requests.h"
 
 namespace hvtest {
 

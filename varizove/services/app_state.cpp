@@ -1,5 +1,6 @@
 #include "varizove/services/app_state.h"
 
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <utility>
@@ -7,6 +8,7 @@
 #include "platform/widgets/layer_texts.h"
 #include "platform/widgets/toolkit_language.h"
 #include "varizove/services/app_settings.h"
+#include "varizove/services/text_requests.h"
 
 namespace mdlGlobal {
 
@@ -80,7 +82,7 @@ static_assert(std::size(kLayerTexts) == static_cast<std::size_t>(hv::widgets::La
 void GiveLayersTheirTexts() {
   hv::widgets::ResetLayerTexts();
   if (!State().ui) return;
-  for (const LayerRow& row : kLayerTexts) hv::widgets::SetLayerText(row.which, TextOf(State().ui, row.id));
+  for (const LayerRow& row : kLayerTexts) hv::widgets::SetLayerText(row.which, UIText(row.id));
 }
 
 void TellRequest(std::int32_t id) {
@@ -95,7 +97,10 @@ const TextObject* UILanguage() { return Held(State().ui); }
 const TextObject* ReportLanguage() { return Held(State().report); }
 const TextObject* BrandingCompany() { return Held(State().branding); }
 
-QString UIText(std::int32_t id) { return TextOf(State().ui, id); }
+QString UIText(std::int32_t id) {
+  TellRequest(id);
+  return TextOf(State().ui, id);
+}
 QString ReportText(std::int32_t id) { return TextOf(State().report, id); }
 QString BrandText(std::int32_t id) { return TextOf(State().branding, id); }
 QString UIText(std::int32_t id, const QString& designText) {
@@ -110,7 +115,6 @@ void ObserveUITextRequests(std::function<void(std::int32_t id)> observer) {
 
 hv::Status CreateUILanguage(const QString& code, const fs::path& folder) {
   hv::Status created = Create(State().ui, folder, Family::UserInterface, code);
-  if (State().ui) State().ui->ObserveRequests(TellRequest);
   // The toolkit's own buttons and menus speak the interface's language; a
   // language the toolkit has no translation for leaves them English.
   if (created.ok()) (void)hv::widgets::InstallToolkitLanguage(code);

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 
 #include "base/status.h"
 #include "texts/textlib.h"
@@ -30,12 +29,6 @@ QString BrandText(std::int32_t id);
 // UIText, or `designText` when there is no user-interface object: a window's
 // caption stays its design text then.
 QString UIText(std::int32_t id, const QString& designText);
-
-// Every number asked of the user-interface texts from now on (through UIText
-// or the object UILanguage hands out, with or without an object) is told to
-// `observer`; none: nobody is told. It shows which texts a run of the program
-// needs from every language.
-void ObserveUITextRequests(std::function<void(std::int32_t id)> observer);
 
 // Each creates the object of one library of `folder` (the program folder when
 // none is given), replacing the one held; on failure the object held is

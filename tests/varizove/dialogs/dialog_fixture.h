@@ -21,7 +21,6 @@
 #include "varizove/services/picking.h"
 #include "tests/support/fake_session.h"
 #include "tests/support/picture_check.h"
-#include "tests/support/interface_text_check.h"
 
 // Readable failures.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

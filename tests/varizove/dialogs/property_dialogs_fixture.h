@@ -21,7 +21,6 @@
 #include "varizove/dialogs/property_dialogs.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/picking.h"
-#include "tests/support/interface_text_check.h"
 
 namespace hvtest {
 

@@ -35,7 +35,6 @@
 #include "varizove/lifecycle/project/project_life_cycle.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
-#include "tests/support/interface_text_check.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 inline void PrintTo(const QStringList& list, std::ostream* os) {

@@ -48,7 +48,6 @@
 #include "varizove/mainwindow/image_lists.h"
 #include "platform/widgets/image_list.h"
 #include "varizove/services/app_state.h"
-#include "tests/support/interface_text_check.h"
 
 namespace searchtest {
 

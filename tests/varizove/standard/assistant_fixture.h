@@ -25,7 +25,6 @@
 #include "support/fake_session.h"
 #include "support/temp_folder.h"
 #include "varizove/standard/standard_assistant.h"
-#include "tests/support/interface_text_check.h"
 
 // Readable failures.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

@@ -31,7 +31,6 @@
 #include "varizove/tree/tree_panes.h"
 #include "tests/support/picture_check.h"
 #include "support/fake_session.h"
-#include "tests/support/interface_text_check.h"
 
 // (The dialogs' fixture also gives readable texts in failure messages.)
 
