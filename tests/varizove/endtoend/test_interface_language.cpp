@@ -44,21 +44,26 @@ TEST_F(GermanDesigner, AGroupsFieldAndAMissingPhotometricFileAreRefusedInGerman)
                   auto& dialog = static_cast<varizove::ObjectDialog&>(d);
                   EXPECT_EQ(dialog.windowTitle().contains(QStringLiteral("Gruppeneigenschaften")), true)
                       << dialog.windowTitle().toStdString();
-                  hv::widgets::NumberField* x = FieldCaptioned(d, QStringLiteral("X"));
-                  ASSERT_NE(x, nullptr);
-                  hvtest::TypeOver(x, QStringLiteral("2.5"));
+                  // The one field a group of no type yet shows.
+                  hv::widgets::NumberField* scale = FieldCaptioned(d, QStringLiteral("Maßstab des Leuchtensymbols"));
+                  if (!scale) {
+                    ADD_FAILURE() << "no scale field";
+                    dialog.cmdCancel->click();
+                    return;
+                  }
+                  hvtest::TypeOver(scale, QStringLiteral("2.5"));
                   presenter_.AnswerMessage(MessageAnswer::Ok);
                   dialog.cmdOk->click();
                   refused = presenter_.Last<MessageRequest>().text;
-                  EXPECT_EQ(d.focusWidget(), x);
+                  EXPECT_EQ(d.focusWidget(), scale);
                   EXPECT_TRUE(d.isVisible());
                   picture = d.grab().toImage();
                   dialog.cmdCancel->click();
                 }});
   Click("ID_AddGroup2");
-  EXPECT_EQ(refused, QStringLiteral("X: „2.5“ ist nicht zulässig. Geben Sie eine Zahl von -1000000 bis 1000000 mit "
-                                    "höchstens 3 Dezimalstellen ein. Das Dezimaltrennzeichen ist „,“."));
-  hvtest::SavePicture(picture, QStringLiteral("endtoend_german_group_dialog_refused.png"), {.minWidth = 400, .minHeight = 300});
+  EXPECT_EQ(refused, QStringLiteral("Maßstab des Leuchtensymbols: „2.5“ ist nicht zulässig. Geben Sie eine Zahl von 0 "
+                                    "bis 100 mit höchstens 2 Dezimalstellen ein. Das Dezimaltrennzeichen ist „,“."));
+  hvtest::SavePicture(picture, QStringLiteral("endtoend_german_group_dialog_refused.png"), {.minWidth = 400, .minHeight = 100});
 
   // The group the dialog added, a catalogue luminaire chosen for it whose
   // file has gone: refused by the luminaire's name and its file.
@@ -74,7 +79,7 @@ TEST_F(GermanDesigner, AGroupsFieldAndAMissingPhotometricFileAreRefusedInGerman)
   QString key = QStringLiteral("MATRIX");
   emit W().Hosts().lstProperties().ButtonClick(0, key);
   EXPECT_EQ(presenter_.Last<MessageRequest>().text,
-            QStringLiteral("Leuchte „Even road“: Die photometrische Datei wurde nicht gefunden: %1")
+            QStringLiteral("Leuchte „Even road/Glass/Alu/HST/100/Pos 1“: Die photometrische Datei wurde nicht gefunden: %1")
                 .arg(QString::fromStdString(file.string())));
   EXPECT_EQ(group->Fixture().value()->ID(), 0);
   CheckClean();
