@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/widgets/field_rules.h"
+#include "platform/widgets/layer_texts.h"
 #include "platform/widgets/number_display.h"
 
 namespace hv::browser {
@@ -431,15 +432,15 @@ bool AcceptsEditChar(hvStyle style, int format, QChar sep, const QString& text, 
 }
 
 QString EditRefusalText(hvStyle style, int format, QChar ch) {
-  const QString refused = QStringLiteral("\u201C%1\u201D is refused: ").arg(ch);
+  using hv::widgets::LayerText;
+  using hv::widgets::LayerTextOf;
   switch (style) {
     case hvText:
-      return refused + QStringLiteral("the text takes at most %1 characters.")
-                           .arg(format > 0 ? format : kDefaultTextLength);
+      return LayerTextOf(LayerText::CharTooLong).arg(QString(ch), QString::number(format > 0 ? format : kDefaultTextLength));
     case hvLong:
-      return refused + QStringLiteral("type a whole number (digits, a minus sign first).");
+      return LayerTextOf(LayerText::CharWhole).arg(ch);
     default:
-      return refused + QStringLiteral("type a number (digits, one decimal separator, a minus sign first).");
+      return LayerTextOf(LayerText::CharNumber).arg(ch);
   }
 }
 

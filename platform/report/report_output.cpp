@@ -27,6 +27,7 @@
 #include "platform/report/rich_text.h"
 #include "base/storage/atomic_file.h"
 #include "base/storage/scratch_file.h"
+#include "platform/widgets/layer_texts.h"
 #include "platform/widgets/modal_run.h"
 
 namespace hv::report {
@@ -76,11 +77,12 @@ bool PaintPages(QPainter& painter, const Document& document, std::pair<int, int>
 }
 
 QString WriteFailure(const QString& path, Status status) {
+  using widgets::LayerText;
   switch (status.code()) {
-    case Code::STG_E_PATHNOTFOUND: return QStringLiteral("The folder of \"%1\" does not exist.").arg(path);
-    case Code::STG_E_ACCESSDENIED: return QStringLiteral("\"%1\" cannot be written: access denied.").arg(path);
-    case Code::STG_E_MEDIUMFULL: return QStringLiteral("\"%1\" cannot be written: the disk is full.").arg(path);
-    default: return QStringLiteral("\"%1\" could not be written.").arg(path);
+    case Code::STG_E_PATHNOTFOUND: return widgets::LayerTextOf(LayerText::ReportFolderMissing).arg(path);
+    case Code::STG_E_ACCESSDENIED: return widgets::LayerTextOf(LayerText::ReportAccessDenied).arg(path);
+    case Code::STG_E_MEDIUMFULL: return widgets::LayerTextOf(LayerText::ReportDiskFull).arg(path);
+    default: return widgets::LayerTextOf(LayerText::ReportNotWritten).arg(path);
   }
 }
 
@@ -222,7 +224,7 @@ Unmade MakePdf(const HandedDocument& handed, const std::filesystem::path& scratc
     if (progress && !progress(painted, count)) unmade.stopped = true;
     return !unmade.stopped;
   };
-  const QString unpainted = QStringLiteral("The pages of the report could not be painted.");
+  const QString unpainted = widgets::LayerTextOf(widgets::LayerText::ReportNotPainted);
 
   if (shares.size() == 1) {
     int painted = 0;
@@ -296,8 +298,7 @@ Unmade MakePdf(const HandedDocument& handed, const std::filesystem::path& scratc
   unmade.unwritten = out.Flush();
   if (merged.stopped) unmade.stopped = true;
   if (!unmade.Any() && !merged.failure.empty())
-    unmade.failure = QStringLiteral("The parts of the report could not be joined: %1")
-                         .arg(QString::fromStdString(merged.failure));
+    unmade.failure = widgets::LayerTextOf(widgets::LayerText::ReportNotJoined).arg(QString::fromStdString(merged.failure));
   return unmade;
 }
 
@@ -310,7 +311,7 @@ OutputResult WriteFile(const HandedDocument& handed, const QString& path, const 
   const std::filesystem::path target(path.toStdU16String());
   if (const Status writable = storage::CheckWritable(target); writable.failed())
     return {false, WriteFailure(path, writable)};
-  if (!handed.document || handed.shares.empty()) return {false, QStringLiteral("The report has no pages to write.")};
+  if (!handed.document || handed.shares.empty()) return {false, widgets::LayerTextOf(widgets::LayerText::ReportNoPages)};
   // The parts beside the file they make: on its disk, whose room it needs.
   const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
   Unmade unmade;

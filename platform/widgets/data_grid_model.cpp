@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/widgets/desktop.h"
+#include "platform/widgets/layer_texts.h"
 #include "platform/widgets/presenter.h"
 #include "platform/widgets/widgets_status.h"
 
@@ -58,7 +59,7 @@ SourceRows OwnRows::ReadRows(std::optional<int> start, bool forward, int capacit
 }
 
 SourceOutcome OwnRows::WriteRow(int bookmark, const DataRow& cells) {
-  if (bookmark < 0 || bookmark >= RowCount()) return {false, QStringLiteral("The row no longer exists.")};
+  if (bookmark < 0 || bookmark >= RowCount()) return {false, LayerTextOf(LayerText::RowGone)};
   rows_[static_cast<std::size_t>(bookmark)] = cells;
   return {};
 }
@@ -417,7 +418,7 @@ bool DataGridModel::Update() {
   const bool adding = IsAddRow();
   const SourceOutcome out = adding ? source_->AddRow(cells) : source_->WriteRow(currentRow_, cells);
   if (!out.ok) {
-    Say(out.message.isEmpty() ? QStringLiteral("The row could not be stored.") : out.message);
+    Say(out.message.isEmpty() ? LayerTextOf(LayerText::RowNotStored) : out.message);
     return false;
   }
   edit_.reset();
@@ -495,8 +496,8 @@ bool DataGridModel::DeleteSelected() {
   if (events_) events_->RowsDeleting(cancel, prompt);
   if (!cancel && prompt) {
     const QString question = selected_.size() == 1
-                                 ? QStringLiteral("Delete the selected row?")
-                                 : QStringLiteral("Delete the %1 selected rows?").arg(selected_.size());
+                                 ? LayerTextOf(LayerText::DeleteOneRow)
+                                 : LayerTextOf(LayerText::DeleteRows).arg(selected_.size());
     cancel = ShowMessage(question, QString(), MessageButtons::YesNo, MessageIcon::Question) != MessageAnswer::Yes;
   }
   if (cancel) return false;
@@ -507,7 +508,7 @@ bool DataGridModel::DeleteSelected() {
   selected_.clear();
   selectionAnchor_.reset();  // Rebind clears the rest
   Rebind();
-  if (!out.ok) Say(out.message.isEmpty() ? QStringLiteral("The rows could not be deleted.") : out.message);
+  if (!out.ok) Say(out.message.isEmpty() ? LayerTextOf(LayerText::RowsNotDeleted) : out.message);
   return out.ok;
 }
 
@@ -619,14 +620,15 @@ QString DataGridModel::RefusalText(int col, const QString& typed) const {
     case DataKind::Single:
       takes = RuleText(NumberRuleOf(kind), kind == DataKind::Long, locale_.decimalPoint());
       if (kind == DataKind::Single)
-        takes += QStringLiteral(" The decimal separator is \u201C%1\u201D.").arg(locale_.decimalPoint());
+        takes += QLatin1Char(' ') + LayerTextOf(LayerText::DecimalSeparator).arg(locale_.decimalPoint());
       break;
-    case DataKind::Boolean: takes = QStringLiteral("Type 1 or 0."); break;
+    case DataKind::Boolean: takes = LayerTextOf(LayerText::OneOrZero); break;
     case DataKind::Text: break;
   }
   const QString caption = Column(col).caption.trimmed();
-  const QString refused = QStringLiteral("\u201C%1\u201D is not accepted. ").arg(typed) + takes;
-  return caption.isEmpty() ? refused : caption + QStringLiteral(": ") + refused;
+  QString refused = LayerTextOf(LayerText::TypedRefused).arg(typed);
+  if (!takes.isEmpty()) refused += QLatin1Char(' ') + takes;
+  return CaptionedText(caption, refused);
 }
 
 void DataGridModel::Say(const QString& text) const {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/widgets/layer_texts.h"
 #include "platform/widgets/number_display.h"
 
 namespace hv::widgets {
@@ -97,26 +98,23 @@ QString RuleText(const NumberRule& rule, bool whole, const QString& decimal) {
     QString text = QString::number(value, 'g', 15);
     return text.replace(QLatin1Char('.'), decimal);
   };
-  QString text = QStringLiteral("Type %1 from %2 to %3")
-                     .arg(whole ? QStringLiteral("a whole number") : QStringLiteral("a number"), bound(rule.smallest),
-                          bound(rule.largest));
-  if (!whole) {
-    if (rule.decimals <= 0) text += QStringLiteral(" with no decimals");
-    else if (rule.decimals == 1) text += QStringLiteral(" with at most 1 decimal");
-    else text += QStringLiteral(" with at most %1 decimals").arg(rule.decimals);
-  }
-  return text + QLatin1Char('.');
+  const QString from = bound(rule.smallest);
+  const QString to = bound(rule.largest);
+  if (whole) return LayerTextOf(LayerText::WholeRange).arg(from, to);
+  if (rule.decimals <= 0) return LayerTextOf(LayerText::NumberNoDecimals).arg(from, to);
+  if (rule.decimals == 1) return LayerTextOf(LayerText::NumberOneDecimal).arg(from, to);
+  return LayerTextOf(LayerText::NumberDecimals).arg(from, to, QString::number(rule.decimals));
 }
 
 QString RefusalText(const QString& caption, const QString& typed, const NumberRule& rule, bool whole,
                     const QString& decimal) {
-  QString refusal = typed.isEmpty() ? QStringLiteral("An empty field is not accepted. ")
-                                    : QStringLiteral("\u201C%1\u201D is not accepted. ").arg(typed);
-  refusal += RuleText(rule, whole, decimal);
+  QString refusal = typed.isEmpty() ? LayerTextOf(LayerText::EmptyRefused)
+                                    : LayerTextOf(LayerText::TypedRefused).arg(typed);
+  refusal += QLatin1Char(' ') + RuleText(rule, whole, decimal);
   const QString other = decimal == QStringLiteral(",") ? QStringLiteral(".") : QStringLiteral(",");
   if (!whole && typed.contains(other))
-    refusal += QStringLiteral(" The decimal separator is \u201C%1\u201D.").arg(decimal);
-  return caption.isEmpty() ? refusal : caption + QStringLiteral(": ") + refusal;
+    refusal += QLatin1Char(' ') + LayerTextOf(LayerText::DecimalSeparator).arg(decimal);
+  return CaptionedText(caption, refusal);
 }
 
 bool ValueChanges(const FieldValue& held, const FieldValue& written) { return held != written; }

@@ -20,6 +20,7 @@
 
 #include "base/storage/atomic_file.h"
 #include "platform/widgets/job_window.h"
+#include "platform/widgets/layer_texts.h"
 
 namespace hv::widgets {
 namespace {
@@ -53,7 +54,7 @@ WorkbookOutcome Failure(QString reason) { return {false, std::move(reason)}; }
 WorkbookOutcome LibraryFailure(lxw_error error, int systemError = 0) {
   QString reason = QString::fromUtf8(lxw_strerror(error));
   if (systemError == ENOSPC || systemError == EDQUOT || systemError == EFBIG)
-    return Failure(QStringLiteral("the disk is full (%1)").arg(reason));
+    return Failure(LayerTextOf(LayerText::DiskFullBecause).arg(reason));
   if (systemError != 0) reason += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(systemError)));
   return Failure(reason);
 }
@@ -240,7 +241,7 @@ WorkbookOutcome Write(const QString& path, const QString& sheetName, const Sheet
 
   PrivateFolder folder;
   if (folder.Path().empty())
-    return Failure(QStringLiteral("no temporary folder could be made (%1)").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    return Failure(LayerTextOf(LayerText::NoScratchFolder).arg(QString::fromLocal8Bit(std::strerror(errno))));
   const fs::path written = folder.Path() / "workbook.xlsx";
   std::string scratch = folder.Path().string();
   lxw_workbook_options options{};
@@ -268,8 +269,8 @@ WorkbookOutcome Write(const QString& path, const QString& sheetName, const Sheet
   std::ifstream in(written, std::ios::binary);
   std::vector<std::uint8_t> bytes;
   if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in || in.bad()) return Failure(QStringLiteral("the workbook written could not be read back"));
-  if (!PackageIsWhole(bytes)) return Failure(QStringLiteral("the workbook was written incompletely (the disk may be full)"));
+  if (!in || in.bad()) return Failure(LayerTextOf(LayerText::NotReadBack));
+  if (!PackageIsWhole(bytes)) return Failure(LayerTextOf(LayerText::WrittenIncompletely));
   // A stop asked for while the library packed the workbook still leaves nothing.
   if (progress && !progress(static_cast<std::int64_t>(rows.size()), static_cast<std::int64_t>(rows.size())))
     return Stopped();
@@ -292,7 +293,7 @@ WorkbookOutcome WriteWorkbookWithWindow(const QString& path, const QString& shee
                                         const QString& title, const QString& cancel) {
   // The job owns its rows: the grid they came from may change meanwhile.
   WorkbookOutcome written;
-  const JobWindowTexts texts{QStringLiteral("frmExportProgress"), title, QStringLiteral("Row %1 of %2"), cancel};
+  const JobWindowTexts texts{QStringLiteral("frmExportProgress"), title, LayerTextOf(LayerText::RowCount), cancel};
   const auto total = static_cast<std::int64_t>(rows.size());
   const JobOutcome ran = RunJobWithWindow(texts, total, [&](jobs::JobContext& context) {
     written = WriteWorkbook(path, sheetName, rows, [&context](std::int64_t done, std::int64_t all) {
@@ -308,10 +309,10 @@ WorkbookOutcome WriteWorkbookWithWindow(const QString& path, const QString& shee
 
 QString StorageReason(const hv::Status& status) {
   switch (status.code()) {
-    case hv::Code::STG_E_PATHNOTFOUND: return QStringLiteral("the folder does not exist");
-    case hv::Code::STG_E_ACCESSDENIED: return QStringLiteral("access denied");
-    case hv::Code::STG_E_MEDIUMFULL: return QStringLiteral("the disk is full");
-    case hv::Code::STG_E_WRITEFAULT: return QStringLiteral("the disk refused a write");
+    case hv::Code::STG_E_PATHNOTFOUND: return LayerTextOf(LayerText::FolderMissing);
+    case hv::Code::STG_E_ACCESSDENIED: return LayerTextOf(LayerText::AccessDenied);
+    case hv::Code::STG_E_MEDIUMFULL: return LayerTextOf(LayerText::DiskFull);
+    case hv::Code::STG_E_WRITEFAULT: return LayerTextOf(LayerText::WriteRefused);
     case hv::Code::E_OUTOFMEMORY: return QStringLiteral("not enough memory or other resources of the system");
     default: return QStringLiteral("0x") + QString::number(status.value(), 16).toUpper().rightJustified(8, QLatin1Char('0'));
   }

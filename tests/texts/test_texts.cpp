@@ -2,10 +2,14 @@
 // texts, their answers to missing identifiers and the branding pictures.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
+#include <set>
+#include <vector>
 #include <string>
 
 #include "table_reader.h"
+#include "tests/support/interface_texts.h"
 #include "texts/textlib.h"
 
 namespace {
@@ -20,7 +24,7 @@ const char* const kUserInterfaceBlocks =
     "2251-2254, 2301-2314, 2351-2358, 2401-2403, 2451-2454, 2501-2502, 2551-2554, 2601-2602, "
     "2651, 2701, 2751-2783, 2801-2812, 2851-2873, 4000-4004, 4050-4061, 4100-4150, 4200-4221, "
     "6100-6122, 6524, 6527-6528, 6548, 6586-6588, 6663, 6666, 6668, 6698-6701, 6826-6827, "
-    "6838-6851, 6864-6870, 6872, 6875-6876, 6879-6880, 6882, 6885-6898, 8001-8009, 9001-9006, 9100-9104, 9150-9160";
+    "6838-6851, 6864-6870, 6872, 6875-6876, 6879-6880, 6882, 6885-6898, 8001-8009, 9001-9006, 9100-9104, 9150-9160, 9400-9437";
 const char* const kCatalogueFrBlocks =
     "101-110, 201-205, 301-310, 401-438, 501, 601-608, 701-713, 801-817, 1001-1004, 1101-1103, "
     "1201-1202, 1301-1308, 1401-1489";
@@ -39,14 +43,13 @@ struct LibraryCase {
 };
 
 const LibraryCase kLibraries[] = {
-    {"ZuririraRevaUK", "ZuririraRevaUK.Language", kUserInterfaceBlocks, 1361, "NOT FOUND"},
-    {"ZuririraRevaFr", "ZuririraRevaFr.Language", kUserInterfaceBlocks, 1361, "PAS TROUVE"},
-    {"ZuririraRevaDE", "ZuririraRevaDE.Language", kUserInterfaceBlocks, 1362, "NOT FOUND", "", "4041"},
-    {"ZuririraRevaIT", "ZuririraRevaIT.Language", kUserInterfaceBlocks, 1361, "NOT FOUND"},
-    {"ZuririraRevaSP", "ZuririraRevaSP.Language", kUserInterfaceBlocks, 1360, "NOT FOUND", "1482"},
-    {"ZuririraRevaPT", "ZuririraRevaPT.Language", kUserInterfaceBlocks, 1361, "NOT FOUND"},
-    {"ZuririraRevaHU", "ZuririraRevaHU.Language", kUserInterfaceBlocks, 1355, "NOT FOUND",
-     "1483, 2356-2358, 8008-8009"},
+    {"ZuririraRevaUK", "ZuririraRevaUK.Language", kUserInterfaceBlocks, 1399, "NOT FOUND"},
+    {"ZuririraRevaFr", "ZuririraRevaFr.Language", kUserInterfaceBlocks, 1399, "PAS TROUVE"},
+    {"ZuririraRevaDE", "ZuririraRevaDE.Language", kUserInterfaceBlocks, 1400, "NOT FOUND", "", "4041"},
+    {"ZuririraRevaIT", "ZuririraRevaIT.Language", kUserInterfaceBlocks, 1399, "NOT FOUND"},
+    {"ZuririraRevaSP", "ZuririraRevaSP.Language", kUserInterfaceBlocks, 1399, "NOT FOUND"},
+    {"ZuririraRevaPT", "ZuririraRevaPT.Language", kUserInterfaceBlocks, 1399, "NOT FOUND"},
+    {"ZuririraRevaHU", "ZuririraRevaHU.Language", kUserInterfaceBlocks, 1399, "NOT FOUND"},
     {"ReportTextUK", "ReportTextUK.Language", "51-318", 268, "NOT FOUND"},
     {"ReportTextFR", "ReportTextFR.Language", "51-315", 266, "PAS TROUVE", "", "318"},
     {"ReportTextDE", "ReportTextDE.Language", "51-315", 266, "NOT FOUND", "", "318"},
@@ -223,6 +226,28 @@ TEST(BrandingLibrary, PictureRequestsItCannotSatisfy) {
   for (std::int32_t kind : {65536, 32768, -32769, 2147483647}) {
     EXPECT_EQ(company.GetResPicture(51, kind).status(), hv::Code::DISP_E_OVERFLOW) << kind;
   }
+}
+
+// The check the main program's test programs end with: every number a run
+// asked for, in every interface table. One table lacking a number the others
+// hold is named; a number none holds is named in each.
+TEST(InterfaceTexts, ANumberMissingInOneLanguageIsNamedWithThatLanguage) {
+  const std::filesystem::path tables = std::filesystem::path(HV_TEST_DATA) / "texts" / "interface";
+  EXPECT_EQ(hvtest::MissingInterfaceTexts({51}, tables), std::vector<std::string>{});
+  EXPECT_EQ(hvtest::MissingInterfaceTexts({51, 9400}, tables), std::vector<std::string>{"9400 HU"});
+  EXPECT_EQ(hvtest::MissingInterfaceTexts({77, 9400}, tables),
+            (std::vector<std::string>{"77 UK", "77 DE", "77 Fr", "77 HU", "9400 HU", "77 IT", "77 PT", "77 SP"}));
+}
+
+// The tables the programs are built from hold every interface language and
+// are the ones the check reads.
+TEST(InterfaceTexts, TheCheckReadsTheTablesTheLibrariesAreBuiltFrom) {
+  EXPECT_EQ(std::filesystem::weakly_canonical(hvtest::InterfaceTables()),
+            std::filesystem::weakly_canonical(HV_TEXT_TABLES));
+  // The platform layers' sentences and the counts of the progress windows.
+  std::set<std::int32_t> layer;
+  for (std::int32_t id = 9400; id <= 9437; ++id) layer.insert(id);
+  EXPECT_EQ(hvtest::MissingInterfaceTexts(layer, hvtest::InterfaceTables()), std::vector<std::string>{});
 }
 
 }  // namespace

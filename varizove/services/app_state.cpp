@@ -1,9 +1,14 @@
 #include "varizove/services/app_state.h"
 
+#include <functional>
+#include <iterator>
 #include <optional>
+#include <utility>
 
+#include "platform/widgets/layer_texts.h"
 #include "platform/widgets/toolkit_language.h"
 #include "varizove/services/app_settings.h"
+#include "varizove/services/text_requests.h"
 
 namespace mdlGlobal {
 
@@ -16,6 +21,7 @@ namespace {
 struct ModuleState {
   bool startingUp = false;
   std::optional<TextObject> ui, report, branding;
+  std::function<void(std::int32_t)> uiRequests;
 };
 
 ModuleState& State() {
@@ -44,6 +50,45 @@ hv::Status Create(std::optional<TextObject>& slot, const fs::path& folder, Famil
   return {};
 }
 
+// The sentences the platform layers say on their own, by the number of each
+// in the user-interface libraries.
+struct LayerRow {
+  hv::widgets::LayerText which;
+  std::int32_t id;
+};
+constexpr LayerRow kLayerTexts[] = {
+    {hv::widgets::LayerText::EmptyRefused, 9400},        {hv::widgets::LayerText::TypedRefused, 9401},
+    {hv::widgets::LayerText::WholeRange, 9402},          {hv::widgets::LayerText::NumberNoDecimals, 9403},
+    {hv::widgets::LayerText::NumberOneDecimal, 9404},    {hv::widgets::LayerText::NumberDecimals, 9405},
+    {hv::widgets::LayerText::DecimalSeparator, 9406},    {hv::widgets::LayerText::Captioned, 9407},
+    {hv::widgets::LayerText::OneOrZero, 9408},           {hv::widgets::LayerText::CharTooLong, 9409},
+    {hv::widgets::LayerText::CharWhole, 9410},           {hv::widgets::LayerText::CharNumber, 9411},
+    {hv::widgets::LayerText::RowGone, 9412},             {hv::widgets::LayerText::RowNotStored, 9413},
+    {hv::widgets::LayerText::DeleteOneRow, 9414},        {hv::widgets::LayerText::DeleteRows, 9415},
+    {hv::widgets::LayerText::RowsNotDeleted, 9416},      {hv::widgets::LayerText::FolderMissing, 9417},
+    {hv::widgets::LayerText::AccessDenied, 9418},        {hv::widgets::LayerText::DiskFull, 9419},
+    {hv::widgets::LayerText::WriteRefused, 9420},        {hv::widgets::LayerText::DiskFullBecause, 9421},
+    {hv::widgets::LayerText::NoScratchFolder, 9422},     {hv::widgets::LayerText::NotReadBack, 9423},
+    {hv::widgets::LayerText::WrittenIncompletely, 9424}, {hv::widgets::LayerText::ReportFolderMissing, 9425},
+    {hv::widgets::LayerText::ReportAccessDenied, 9426},  {hv::widgets::LayerText::ReportDiskFull, 9427},
+    {hv::widgets::LayerText::ReportNotWritten, 9428},    {hv::widgets::LayerText::ReportNoPages, 9429},
+    {hv::widgets::LayerText::ReportNotJoined, 9430},     {hv::widgets::LayerText::RowCount, 9431},
+    {hv::widgets::LayerText::ReportNotPainted, 9437},
+};
+static_assert(std::size(kLayerTexts) == static_cast<std::size_t>(hv::widgets::LayerText::Count_),
+              "every sentence of the platform layers has its text");
+
+// The platform layers speak the interface's language, or English without one.
+void GiveLayersTheirTexts() {
+  hv::widgets::ResetLayerTexts();
+  if (!State().ui) return;
+  for (const LayerRow& row : kLayerTexts) hv::widgets::SetLayerText(row.which, UIText(row.id));
+}
+
+void TellRequest(std::int32_t id) {
+  if (State().uiRequests) State().uiRequests(id);
+}
+
 }  // namespace
 
 bool& StartingUp() { return State().startingUp; }
@@ -52,11 +97,20 @@ const TextObject* UILanguage() { return Held(State().ui); }
 const TextObject* ReportLanguage() { return Held(State().report); }
 const TextObject* BrandingCompany() { return Held(State().branding); }
 
-QString UIText(std::int32_t id) { return TextOf(State().ui, id); }
+QString UIText(std::int32_t id) {
+  TellRequest(id);
+  return TextOf(State().ui, id);
+}
 QString ReportText(std::int32_t id) { return TextOf(State().report, id); }
 QString BrandText(std::int32_t id) { return TextOf(State().branding, id); }
 QString UIText(std::int32_t id, const QString& designText) {
-  return State().ui ? UIText(id) : designText;
+  if (State().ui) return UIText(id);
+  TellRequest(id);
+  return designText;
+}
+
+void ObserveUITextRequests(std::function<void(std::int32_t id)> observer) {
+  State().uiRequests = std::move(observer);
 }
 
 hv::Status CreateUILanguage(const QString& code, const fs::path& folder) {
@@ -64,6 +118,7 @@ hv::Status CreateUILanguage(const QString& code, const fs::path& folder) {
   // The toolkit's own buttons and menus speak the interface's language; a
   // language the toolkit has no translation for leaves them English.
   if (created.ok()) (void)hv::widgets::InstallToolkitLanguage(code);
+  GiveLayersTheirTexts();
   return created;
 }
 hv::Status CreateReportLanguage(const QString& code, const fs::path& folder) {
@@ -75,6 +130,7 @@ hv::Status CreateBrandingCompany(const QString& name, const fs::path& folder) {
 
 void ReleaseTextObjects() {
   State().ui.reset();
+  GiveLayersTheirTexts();
   State().report.reset();
   State().branding.reset();
 }

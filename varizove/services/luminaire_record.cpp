@@ -4,10 +4,17 @@
 #include <QStringList>
 
 #include "base/text.h"
+#include "varizove/services/app_state.h"
 
 namespace mdlGlobal {
 
 namespace {
+
+// "Luminaire \"%1\" : %2", "The photometric file can't be found:" and
+// "the photometric file \"%1\" lies outside the photometry folders".
+constexpr std::int32_t kLuminaireRefused = 9434;
+constexpr std::int32_t kFileNotFound = 2872;
+constexpr std::int32_t kOutsideFolders = 9435;
 
 std::string Utf8(const hv::Text& text) { return hv::Utf16ToUtf8(text.value_or(u"")); }
 hv::Text Engine(const std::string& text) { return hv::Utf8ToUtf16(text); }
@@ -84,15 +91,18 @@ QString PhotometryRefusal(const hv::selection::hvFixture& r) {
   const QString named = QString::fromStdString(ByNumber(r) ? r.Number : r.Filename);
   const QString description = QString::fromStdString(r.Description).trimmed();
   const auto refusal = [&](const QString& why) {
-    return QStringLiteral("Luminaire \"%1\" : %2").arg(description, why);
+    return UIText(kLuminaireRefused, QStringLiteral("Luminaire \"%1\" : %2")).arg(description, why);
   };
   const QStringList parts = QString(named).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
   if (parts.contains(QStringLiteral("..")))
-    return refusal(QStringLiteral("the photometric file \"%1\" lies outside the photometry folders").arg(named));
+    return refusal(UIText(kOutsideFolders, QStringLiteral("the photometric file \"%1\" lies outside the photometry folders"))
+                       .arg(named));
   const auto resolved = taken->Filename();
   const QString path = resolved && *resolved ? QString::fromStdU16String(**resolved) : QString();
+  // The library's sentence of the project check, which names the file after it.
   if (path.isEmpty() || !QFileInfo(path).isFile())
-    return refusal(QStringLiteral("the photometric file \"%1\" is missing").arg(path.isEmpty() ? named : path));
+    return refusal(UIText(kFileNotFound, QStringLiteral("The photometric file can't be found:")) + QLatin1Char(' ') +
+                   (path.isEmpty() ? named : path));
   return QString();
 }
 

@@ -6,6 +6,7 @@
 
 #include "controls/browser/browser_values.h"
 #include "controls/browser/grid_geometry.h"
+#include "platform/widgets/layer_texts.h"
 
 namespace hv::browser {
 namespace {
@@ -406,6 +407,20 @@ TEST(EditRefusal, SaysTheCharacterAndWhatTheRowTakes) {
       {hvText, 0, u'x', "\u201Cx\u201D is refused: the text takes at most 256 characters."},
   };
   for (const auto& c : cases) EXPECT_EQ(EditRefusalText(c.style, c.format, c.ch), QString::fromUtf8(c.text)) << c.text;
+}
+
+// In the sentences the program gave the widget layer (a French program's here).
+TEST(EditRefusal, SpeaksTheProgramsLanguage) {
+  using hv::widgets::LayerText;
+  hv::widgets::SetLayerText(LayerText::CharTooLong, QStringLiteral("« %1 » est refusé : le texte compte au plus %2 caractères."));
+  hv::widgets::SetLayerText(LayerText::CharWhole, QStringLiteral("« %1 » est refusé : saisissez un nombre entier."));
+  hv::widgets::SetLayerText(LayerText::CharNumber, QStringLiteral("« %1 » est refusé : saisissez un nombre."));
+  EXPECT_EQ(EditRefusalText(hvText, 12, u'x'), QStringLiteral("« x » est refusé : le texte compte au plus 12 caractères."));
+  EXPECT_EQ(EditRefusalText(hvLong, 0, u'%'), QStringLiteral("« % » est refusé : saisissez un nombre entier."));
+  EXPECT_EQ(EditRefusalText(hvSingle, 2, u'e'), QStringLiteral("« e » est refusé : saisissez un nombre."));
+  hv::widgets::ResetLayerTexts();
+  EXPECT_EQ(EditRefusalText(hvLong, 0, u'.'),
+            QString::fromUtf8("\u201C.\u201D is refused: type a whole number (digits, a minus sign first)."));
 }
 
 }  // namespace

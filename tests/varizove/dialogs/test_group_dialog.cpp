@@ -604,7 +604,7 @@ TEST_F(GroupDialogTest, AChosenLuminaireWithoutReadablePhotometryIsRefusedByName
   };
   const QString gone = QString::fromStdString(folder.File("gone.ldt"));
   const Case cases[] = {
-      {"gone.ldt", QStringLiteral("Luminaire \"Road 150\" : the photometric file \"%1\" is missing").arg(gone)},
+      {"gone.ldt", QStringLiteral("Luminaire \"Road 150\" : The photometric file can't be found: %1").arg(gone)},
       {"../services/peak200.ldt",
        QStringLiteral("Luminaire \"Road 150\" : the photometric file \"%1\" lies outside the photometry folders")
            .arg(QString::fromStdString(folder.Path().string()) + "/../services/peak200.ldt")},

@@ -451,9 +451,9 @@ TEST_F(GroupsListChooserTest, ALuminaireWithoutItsFileIsRefusedByNameOnTheMatrix
     hvFixture record;
     QString why;
   } cases[] = {
-      {catalogued, QStringLiteral("the photometric file \"%1\" is missing")
+      {catalogued, QStringLiteral("The photometric file can't be found: %1")
                        .arg(QString::fromStdString(photometry_.Path("peak200.ies").string()))},
-      {own, QStringLiteral("the photometric file \"%1\" is missing").arg(QString::fromStdString(own.Filename))},
+      {own, QStringLiteral("The photometric file can't be found: %1").arg(QString::fromStdString(own.Filename))},
       {outside, QStringLiteral("the photometric file \"%1\" lies outside the photometry folders")
                     .arg(QString::fromStdString(outside.Filename))},
   };

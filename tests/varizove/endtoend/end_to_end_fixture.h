@@ -55,6 +55,7 @@
 #include "varizove/appdialogs/start.h"
 #include "varizove/tree/tree_panes.h"
 #include "tests/support/picture_check.h"
+#include "tests/support/interface_text_check.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 inline void PrintTo(const QStringList& list, std::ostream* os) {

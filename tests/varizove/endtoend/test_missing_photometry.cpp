@@ -28,7 +28,7 @@ class MissingPhotometry : public EndToEnd {
   void ExpectRefusal(const QString& title) {
     const MessageRequest& said = presenter_.Last<MessageRequest>();
     EXPECT_TRUE(said.text.startsWith(QStringLiteral("Luminaire \"Even road"))) << said.text.toStdString();
-    EXPECT_TRUE(said.text.endsWith(QStringLiteral(" : the photometric file \"%1\" is missing")
+    EXPECT_TRUE(said.text.endsWith(QStringLiteral(" : The photometric file can't be found: %1")
                                        .arg(QString::fromStdString(File().string()))))
         << said.text.toStdString();
     EXPECT_EQ(said.title, title);

@@ -620,7 +620,7 @@ TEST_F(GroupEdition, ALuminaireWithoutItsFileIsRefusedByNameAndTheBarKeepsItsOwn
   presenter_.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   Run("ID_FixtureSelect");
   const auto& said = presenter_.Last<hv::widgets::MessageRequest>();
-  EXPECT_EQ(said.text, QStringLiteral("Luminaire \"Bollard\" : the photometric file \"%1\" is missing")
+  EXPECT_EQ(said.text, QStringLiteral("Luminaire \"Bollard\" : The photometric file can't be found: %1")
                            .arg(QString::fromStdString(files.Path("GONE-9.mat").string())));
   EXPECT_EQ(said.title, mdlGlobal::BrandText(51));
   EXPECT_EQ(presenter_.Pending(), 0u);

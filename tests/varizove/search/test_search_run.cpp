@@ -304,8 +304,8 @@ TEST_F(SearchRun, ALuminaireWithoutItsFileIsRefusedByItsPlaceBeforeAnyWrite) {
                          Form(d)->cmdCalculate_Click();
                          EXPECT_TRUE(d.isVisible());
                          EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text,
-                                   QStringLiteral("Luminaires selected, Bollard (2) : Luminaire \"Bollard\" : the "
-                                                  "photometric file \"%1\" is missing")
+                                   QStringLiteral("Luminaires selected, Bollard (2) : Luminaire \"Bollard\" : The "
+                                                  "photometric file can't be found: %1")
                                        .arg(QString::fromStdString(tables.Path("GONE-9.mat").string())));
                          QWidget* focus = d.focusWidget();
                          EXPECT_TRUE(focus == Form(d).hvMatrix || Form(d).hvMatrix->isAncestorOf(focus));

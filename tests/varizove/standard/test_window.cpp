@@ -347,7 +347,7 @@ TEST_F(Window, ALuminaireWithoutItsFileIsRefusedByNameAndTheSlotKeepsItsOwn) {
   QCoreApplication::sendEvent(form.Control(kFixture0), &key);
   ASSERT_TRUE(host.calls.contains("ChooseMatrix"));
   const auto& said = presenter.Last<hv::widgets::MessageRequest>();
-  EXPECT_EQ(said.text, QStringLiteral("Luminaire \"Lantern without its table\" : the photometric file \"%1\" is missing")
+  EXPECT_EQ(said.text, QStringLiteral("Luminaire \"Lantern without its table\" : The photometric file can't be found: %1")
                            .arg(QString::fromStdString(files.Path("GONE12.mat").string())));
   EXPECT_EQ(said.title, mdlGlobal::BrandText(51));
   EXPECT_EQ(presenter.Pending(), 0u);

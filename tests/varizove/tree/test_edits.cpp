@@ -516,7 +516,7 @@ TEST_F(RowButtons, AStandardProjectLuminaireButtonWritesItsSuffixedRowsAndRoutes
 // focus; a group's row and a standard project's suffixed row alike.
 TEST_F(RowButtons, AChosenLuminaireWithoutItsFileIsRefusedByNameAndNothingIsWritten) {
   const hvtest::FormatFolder files(hv::hvMATFormat, {});
-  const QString said = QStringLiteral("Luminaire \"Globe\" : the photometric file \"%1\" is missing")
+  const QString said = QStringLiteral("Luminaire \"Globe\" : The photometric file can't be found: %1")
                            .arg(QString::fromStdString(files.Path("N-42.mat").string()));
   QWidget& window = *host.properties().window();
   window.setWindowTitle(QStringLiteral("Design of the east car park"));

@@ -22,6 +22,8 @@ namespace hv::lifecycle {
 namespace {
 
 constexpr int kA4 = 9;
+// "Page %1 of %2"
+constexpr std::int32_t kPageCount = 9432;
 
 // Adds the sub-report `part` at `top`, as wide as the print width; the top of
 // whatever follows it.
@@ -51,7 +53,7 @@ report::OutputResult WriteWithProgress(const std::shared_ptr<const report::Docum
   widgets::JobWindowTexts texts;
   texts.objectName = QStringLiteral("frmPdfProgress");
   texts.title = mdlGlobal::UIText(1744);
-  texts.count = QStringLiteral("Page %1 of %2");
+  texts.count = mdlGlobal::UIText(kPageCount, QStringLiteral("Page %1 of %2"));
   texts.cancel = mdlGlobal::UILanguage() ? mdlGlobal::UIText(61) : QStringLiteral("Cancel");
   const widgets::JobOutcome ran =
       widgets::RunJobWithWindow(texts, pages, [&handed, &target, &written](jobs::JobContext& context) {

@@ -15,6 +15,8 @@ namespace {
 // User-interface texts: the title of the export's file dialog, and "Cancel".
 constexpr std::int32_t kExportTitle = 1612;
 constexpr std::int32_t kCancel = 61;
+// "%1 of %2 entities"
+constexpr std::int32_t kEntityCount = 9433;
 
 bool IsDwgName(const QString& fileName) {
   return fileName.endsWith(QLatin1String(".dwg"), Qt::CaseInsensitive);
@@ -77,7 +79,7 @@ hv::Status CADLinkDrawing::SaveDrawing(const QString& fileName) {
   hv::widgets::JobWindowTexts texts;
   texts.objectName = QStringLiteral("frmDxfProgress");
   texts.title = mdlGlobal::UIText(kExportTitle, QStringLiteral("Export to CAD File ..."));
-  texts.count = QStringLiteral("%1 of %2 entities");
+  texts.count = mdlGlobal::UIText(kEntityCount, QStringLiteral("%1 of %2 entities"));
   texts.cancel = mdlGlobal::UIText(kCancel, QStringLiteral("Cancel"));
   const hv::widgets::JobOutcome ran = hv::widgets::RunJobWithWindow(
       texts, static_cast<std::int64_t>(entities), [copy, path, &written](hv::jobs::JobContext& context) {

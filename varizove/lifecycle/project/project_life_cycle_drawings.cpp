@@ -19,6 +19,8 @@ namespace {
 constexpr std::int32_t kExportTitle = 1612;
 constexpr std::int32_t kAttachTitle = 1742;
 constexpr std::int32_t kExportFailed = 6101;
+// "drawings are written as DXF only"
+constexpr std::int32_t kDxfOnly = 9436;
 constexpr std::int32_t kCadResultMode = 4;
 // Drawings are DXF only: there is no DWG library on this platform.
 constexpr char kDrawingFilter[] = "DXF files (*.dxf)|*.dxf";
@@ -134,7 +136,7 @@ void ProjectLifeCycle::ExportCADFile() {
 QString DrawingExportFailureText(const QString& file, const hv::Status& cause) {
   // The message names the file and why it was not written, so that the user
   // knows what to mend.
-  const QString why = cause == hv::Code::E_INVALIDARG ? QStringLiteral("drawings are written as DXF only")
+  const QString why = cause == hv::Code::E_INVALIDARG ? mdlGlobal::UIText(kDxfOnly, QStringLiteral("drawings are written as DXF only"))
                                                       : hv::widgets::StorageReason(cause);
   return mdlGlobal::UIText(kExportFailed) + QStringLiteral(" : \"%1\" : %2").arg(file, why);
 }
