@@ -5,7 +5,6 @@
 
 #include "engine/hvcompute.h"
 #include "platform/widgets/presenter.h"
-#include "platform/widgets/workbook_export.h"
 #include "varizove/lifecycle/project/life_cycle_host.h"
 #include "varizove/lifecycle/project/life_cycle_support.h"
 #include "varizove/lifecycle/project/project_life_cycle.h"
@@ -19,6 +18,7 @@ namespace {
 constexpr std::int32_t kExportTitle = 1612;
 constexpr std::int32_t kAttachTitle = 1742;
 constexpr std::int32_t kExportFailed = 6101;
+constexpr std::int32_t kDxfOnly = 9508;
 constexpr std::int32_t kCadResultMode = 4;
 // Drawings are DXF only: there is no DWG library on this platform.
 constexpr char kDrawingFilter[] = "DXF files (*.dxf)|*.dxf";
@@ -134,8 +134,7 @@ void ProjectLifeCycle::ExportCADFile() {
 QString DrawingExportFailureText(const QString& file, const hv::Status& cause) {
   // The message names the file and why it was not written, so that the user
   // knows what to mend.
-  const QString why = cause == hv::Code::E_INVALIDARG ? QStringLiteral("drawings are written as DXF only")
-                                                      : hv::widgets::StorageReason(cause);
+  const QString why = cause == hv::Code::E_INVALIDARG ? mdlGlobal::UIText(kDxfOnly) : WriteFailureReason(cause);
   return mdlGlobal::UIText(kExportFailed) + QStringLiteral(" : \"%1\" : %2").arg(file, why);
 }
 
