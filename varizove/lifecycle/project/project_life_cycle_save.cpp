@@ -53,11 +53,12 @@ QString WriteFailureText(const QString& file, const hv::Status& status) {
 }
 
 bool ProjectLifeCycle::SaveProject() {
-  if (!project_) return false;
-  const hv::Text& name = project_->Filename();
+  const auto project = masterProject();
+  if (!project) return false;
+  const hv::Text name = project->Filename();
   if (!name || name->empty()) return SaveProjectAs(QString());
-  return SaveReplacingDamaged(QString::fromStdU16String(*name), [this] {
-    return project_->Save(hv::hvCompoundProjectFileFormat);
+  return SaveReplacingDamaged(QString::fromStdU16String(*name), [&project] {
+    return project->Save(hv::hvCompoundProjectFileFormat);
   });
 }
 
@@ -78,7 +79,8 @@ bool ProjectLifeCycle::SaveReplacingDamaged(const QString& file, const std::func
 }
 
 bool ProjectLifeCycle::SaveProjectAs(const QString& proposed) {
-  if (!project_) return false;
+  const auto project = masterProject();
+  if (!project) return false;
   hv::widgets::FileRequest request;
   request.kind = hv::widgets::FileDialogKind::Save;
   request.title = mdlGlobal::UIText(kSaveTitle);
@@ -92,7 +94,7 @@ bool ProjectLifeCycle::SaveProjectAs(const QString& proposed) {
 
   // The engine replaces the file whole: a failed save leaves the one there.
   if (!SaveReplacingDamaged(*chosen, [&] {
-        return project_->Save(hv::hvCompoundProjectFileFormat, hv::Text(chosen->toStdU16String()));
+        return project->Save(hv::hvCompoundProjectFileFormat, hv::Text(chosen->toStdU16String()));
       }))
     return false;
   host_.AddRecent(*chosen);
@@ -101,8 +103,10 @@ bool ProjectLifeCycle::SaveProjectAs(const QString& proposed) {
 }
 
 bool ProjectLifeCycle::AskSaveChanges() {
-  if (!project_) return true;
-  const bool changed = (batch_ && batch_->Changed()) || project_->Changed();
+  const auto project = masterProject();
+  if (!project) return true;
+  const auto batch = masterBatch();
+  const bool changed = (batch && batch->Changed()) || project->Changed();
   if (!changed) return true;
   switch (hv::widgets::ShowMessage(mdlGlobal::UIText(kSaveQuestion), BrandName(),
                                    hv::widgets::MessageButtons::YesNoCancel, hv::widgets::MessageIcon::None)) {
@@ -119,10 +123,11 @@ void ProjectLifeCycle::CloseProject() {
   if (!AskSaveChanges()) return;
   host_.LoadDecimalPlaces();
   host_.ModeUndefined();
-  ReleaseProject();
+  // The drawing's pending commands end on the project they began on.
   LifeCycleDrawing& drawing = host_.Drawing();
   drawing.ResetOpenLoops();
   drawing.Reset();
+  InstallProject(nullptr);
   host_.FillNothingHierarchy();
   SetCaption(BrandName());
 }
