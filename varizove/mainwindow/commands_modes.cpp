@@ -43,8 +43,8 @@ void vedEdiradur::RegisterSolutionCommands() {
     if (hv::widgets::ShowMessage(mdlGlobal::UIText(1782), mdlGlobal::BrandText(51), hv::widgets::MessageButtons::YesNo,
                                  hv::widgets::MessageIcon::Question) != hv::widgets::MessageAnswer::Yes)
       return;
-    w.session_->Batch(nullptr);
     if (WindowLifeCycleHost* life = w.ProjectLife()) ThrowIfFailed(life->Cycle().RemoveBatch());
+    else w.InstallProject(w.CurrentProject());
     ThrowIfFailed(Project(w).HasABatch(false));
     w.ModeDesign(true, false);
   });

@@ -483,7 +483,6 @@ bool vedEdiradur::QueryUnload() {
 }
 
 void vedEdiradur::ReleaseProject() {
-  if (projectLife_) projectLife_->Cycle().ReleaseProject();
   ReplaceSession(std::make_unique<mdlGlobal::ProjectSession>());
   if (CADlnk_) CADlnk_->Reset();
   FillNothingHierarchy();
@@ -493,17 +492,32 @@ void vedEdiradur::ReleaseProject() {
 void vedEdiradur::InstallProject(std::shared_ptr<hv::Project> project,
                                  std::shared_ptr<hv::StandardBatch> batch) {
   if (project && project == session_->Project()) {
-    session_->Batch(std::move(batch));
+    ReplaceBatch(std::move(batch), nullptr);
     return;
   }
   ReplaceSession(std::make_unique<mdlGlobal::ProjectSession>(std::move(project), std::move(batch)));
 }
 
 void vedEdiradur::ReplaceSession(std::unique_ptr<mdlGlobal::ProjectSession> next) {
+  if (!next) next = std::make_unique<mdlGlobal::ProjectSession>();
   // The old project's windows are hidden, and its tools put away, in its own mode.
   mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Silent, [this] { ModeUndefined(); });
+  CloseSearchAssistant();
   const std::unique_ptr<mdlGlobal::ProjectSession> previous = std::exchange(session_, std::move(next));
   ResetLifetimeWindows();
+}
+
+void vedEdiradur::ReplaceBatch(std::shared_ptr<hv::StandardBatch> batch,
+                               std::shared_ptr<hv::IStandardBatchEvents_> events) {
+  if (batch != session_->Batch()) CloseSearchAssistant();
+  session_->Batch(std::move(batch), std::move(events));
+}
+
+void vedEdiradur::CloseSearchAssistant() {
+  QDialog* assistant = std::exchange(searchAssistant_, nullptr).data();
+  if (!assistant) return;
+  assistant->hide();
+  assistant->deleteLater();
 }
 
 void vedEdiradur::ResetLifetimeWindows() {
@@ -620,14 +634,16 @@ void vedEdiradur::closeEvent(QCloseEvent* event) {
 void vedEdiradur::Unload() {
   if (unloaded_) return;
   unloaded_ = true;
-  // The controller releases the project and its event handlers first.
+  // The project goes first, with the answers to its events (they call
+  // into the life cycle's hosts), and the windows that served it.
+  CloseSearchAssistant();
+  session_ = std::make_unique<mdlGlobal::ProjectSession>();
   projectLife_.reset();
   treeCad_.reset();
   if (CADlnk_) CADlnk_->View(nullptr);
   CADlnk_.reset();
   rptTemplates_.reset();
   FixtureManager_.reset();
-  session_ = std::make_unique<mdlGlobal::ProjectSession>();
   // A failed load leaves the text objects to the start procedure, which reports the failure with them.
   if (loaded_) mdlGlobal::ReleaseTextObjects();
   groupEditionFixture_.reset();

@@ -5,6 +5,7 @@
 // window owns for the whole session.
 #pragma once
 
+#include <QDialog>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSettings>
@@ -210,8 +211,9 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   // Another project than the open one replaces the whole session: what
   // belonged to the old one goes with it, and the windows kept for the
   // program's life are reset (ReplaceSession). The same project with another
-  // search keeps its session. The life cycle's controller installs what it
-  // opens or creates through this, keeping the events it connected.
+  // search keeps its session (ReplaceBatch). No answers to their events are
+  // connected: the life cycle's controller makes the sessions of what it
+  // opens or creates itself, with them.
   void InstallProject(std::shared_ptr<hv::Project> project,
                       std::shared_ptr<hv::StandardBatch> batch = {});
   bool IsNodeChecked(const QString& key) const override;
@@ -384,6 +386,12 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   // its mode and goes (with its own windows), then the windows kept for the
   // program's life show what they show in a freshly started program.
   void ReplaceSession(std::unique_ptr<mdlGlobal::ProjectSession> next);
+  // The open project's search becomes `batch`, `events` answering its
+  // events; the batch assistant of another search goes.
+  void ReplaceBatch(std::shared_ptr<hv::StandardBatch> batch, std::shared_ptr<hv::IStandardBatchEvents_> events);
+  // The batch assistant hidden and released (at the next turn of the event
+  // loop, as it may still be handling an event).
+  void CloseSearchAssistant();
   void ResetLifetimeWindows();
   void Unload();
 
@@ -414,6 +422,9 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   // The open project and all that belongs to it; never null (a session
   // without a project while none is open).
   std::unique_ptr<mdlGlobal::ProjectSession> session_ = std::make_unique<mdlGlobal::ProjectSession>();
+  // The batch assistant of the session's search while it is loaded; it
+  // goes with the search and with the session.
+  QPointer<QDialog> searchAssistant_;
   bool processReport_ = false;
   bool AbortCalculation_ = false;
   qint64 StartTime_ = 0;  // ms since the epoch, set by the search

@@ -33,16 +33,11 @@ namespace {
   throw mdlGlobal::StatusError(hv::Status(hv::Code::E_POINTER), QString::fromLatin1(what));
 }
 
-// A member of the life cycle run on the window's controller; the window's
-// project and batch follow it afterwards, whatever the member did.
+// A member of the life cycle run on the window's controller.
 template <class Result, class Work>
 Result OnCycle(vedEdiradur& w, Result none, const Work& work) {
   WindowLifeCycleHost* host = w.ProjectLife();
   if (!host) return none;
-  struct Follow {
-    WindowLifeCycleHost& host;
-    ~Follow() { host.Follow(); }
-  } follow{*host};
   return work(host->Cycle());
 }
 
@@ -120,16 +115,6 @@ WindowLifeCycleHost::WindowLifeCycleHost(vedEdiradur& window) : w_(window), stan
 
 WindowLifeCycleHost::~WindowLifeCycleHost() = default;
 
-void WindowLifeCycleHost::Follow() {
-  const bool newProject = cycle_.masterProject() != followedProject_.lock();
-  const bool newBatch = cycle_.masterBatch() != followedBatch_.lock();
-  if (!newProject && !newBatch) return;
-  w_.InstallProject(newProject ? cycle_.masterProject() : w_.CurrentProject(),
-                    newBatch ? cycle_.masterBatch() : w_.CurrentBatch());
-  followedProject_ = cycle_.masterProject();
-  followedBatch_ = cycle_.masterBatch();
-}
-
 QWidget* WindowLifeCycleHost::Owner() { return &w_; }
 
 LifeCycleDrawing& WindowLifeCycleHost::Drawing() {
@@ -141,22 +126,26 @@ LifeCycleDrawing& WindowLifeCycleHost::Drawing() {
 void WindowLifeCycleHost::Caption(const QString& text) { w_.setWindowTitle(text); }
 
 void WindowLifeCycleHost::ModeDesign(bool redrawAll, bool solutionsInFront) {
-  Follow();
   w_.ModeDesign(redrawAll, solutionsInFront);
 }
 
 void WindowLifeCycleHost::ModeUndefined() { w_.ModeUndefined(); }
 const mdlGlobal::ProjectSession& WindowLifeCycleHost::Session() const { return w_.Session(); }
+
+void WindowLifeCycleHost::ReplaceSession(std::unique_ptr<mdlGlobal::ProjectSession> next) {
+  w_.ReplaceSession(std::move(next));
+}
+
+void WindowLifeCycleHost::ReplaceBatch(std::shared_ptr<hv::StandardBatch> batch,
+                                       std::shared_ptr<hv::IStandardBatchEvents_> events) {
+  w_.ReplaceBatch(std::move(batch), std::move(events));
+}
 void WindowLifeCycleHost::UpdateInternalAverage() { w_.UpdateInternalAverage(); }
 bool WindowLifeCycleHost::ToolChecked(const QString& id) const { return w_.ToolChecked(id); }
 void WindowLifeCycleHost::ToolChecked(const QString& id, bool value) { w_.ToolChecked(id, value); }
-void WindowLifeCycleHost::FillNothingHierarchy() {
-  Follow();
-  w_.FillNothingHierarchy();
-}
+void WindowLifeCycleHost::FillNothingHierarchy() { w_.FillNothingHierarchy(); }
 void WindowLifeCycleHost::FillDesignHierarchy(const std::shared_ptr<hv::Project>& project, bool solutionsInFront,
                                               bool selectStandard) {
-  Follow();
   w_.FillDesignHierarchy(project, solutionsInFront, selectStandard);
 }
 QString WindowLifeCycleHost::FindNode(const QString& key) { return w_.Hosts().FindNode(key); }
@@ -165,7 +154,6 @@ void WindowLifeCycleHost::SelectNode(bool activateForm, const QString& node) {
 }
 
 hv::Status WindowLifeCycleHost::FillAll(const std::shared_ptr<hv::StandardBatch>& batch) {
-  Follow();
   if (!w_.solutions_) return hv::Status(hv::Code::E_POINTER);
   return w_.solutions_->FillAll(batch);
 }
@@ -186,12 +174,10 @@ void WindowLifeCycleHost::AddRecent(const QString& fileName) {
 }
 
 std::shared_ptr<hv::IProjectEvent_> WindowLifeCycleHost::ProjectEvents(const std::weak_ptr<hv::Project>& project) {
-  Follow();
   return std::make_shared<ProjectEventSink>(project);
 }
 
 std::shared_ptr<hv::IStandardBatchEvents_> WindowLifeCycleHost::BatchEvents() {
-  Follow();
   return std::make_shared<BatchEventSink>([this] { return search_.ProgressWindow(); },
                                           w_.AbortCalculation_, w_.StartTime_);
 }
@@ -273,7 +259,9 @@ WindowSearchHost::~WindowSearchHost() {
 }
 
 QWidget* WindowSearchHost::MainWindow() { return &w_; }
-mdlGlobal::ProjectSession& WindowSearchHost::Session() { return w_.Session(); }
+const mdlGlobal::ProjectSession& WindowSearchHost::Session() const { return w_.Session(); }
+QDialog* WindowSearchHost::SearchAssistant() const { return w_.searchAssistant_.data(); }
+void WindowSearchHost::SearchAssistant(QDialog* assistant) { w_.searchAssistant_ = assistant; }
 
 QString WindowSearchHost::ProjectFilename() const {
   return w_.session_->Project()

@@ -1,8 +1,8 @@
 // The main window's project life cycle: the controller (ProjectLifeCycle)
 // over the window, drawing into the design window through the CAD link, and
 // the window's answers to the two assistants a new standard road or search
-// opens with. The window's current project and search follow the
-// controller's whenever it installs or releases one.
+// opens with. The controller makes and replaces the window's session, the
+// one holder of the open project and its search.
 #pragma once
 
 #include <QPointer>
@@ -57,7 +57,9 @@ class WindowSearchHost final : public SearchAssistantHost {
   ~WindowSearchHost() override;
 
   QWidget* MainWindow() override;
-  mdlGlobal::ProjectSession& Session() override;
+  const mdlGlobal::ProjectSession& Session() const override;
+  QDialog* SearchAssistant() const override;
+  void SearchAssistant(QDialog* assistant) override;
   QString ProjectFilename() const override;
   QString ConstraintsFilename() const override;
   bool ViewSR() const override;
@@ -97,10 +99,6 @@ class WindowLifeCycleHost final : public LifeCycleHost, public ProjectAssistants
   ProjectLifeCycle& Cycle() { return cycle_; }
   WindowStandardHost& StandardHost() { return standard_; }
   WindowSearchHost& SearchHost() { return search_; }
-  // The window's current project and search take the controller's where
-  // the controller changed them since the last time; what the window set
-  // itself meanwhile stays.
-  void Follow();
 
   // LifeCycleHost.
   QWidget* Owner() override;
@@ -110,6 +108,9 @@ class WindowLifeCycleHost final : public LifeCycleHost, public ProjectAssistants
   void ModeDesign(bool redrawAll, bool solutionsInFront) override;
   void ModeUndefined() override;
   const mdlGlobal::ProjectSession& Session() const override;
+  void ReplaceSession(std::unique_ptr<mdlGlobal::ProjectSession> next) override;
+  void ReplaceBatch(std::shared_ptr<hv::StandardBatch> batch,
+                    std::shared_ptr<hv::IStandardBatchEvents_> events) override;
   void UpdateInternalAverage() override;
   bool ToolChecked(const QString& id) const override;
   void ToolChecked(const QString& id, bool value) override;
@@ -135,8 +136,6 @@ class WindowLifeCycleHost final : public LifeCycleHost, public ProjectAssistants
   WindowStandardHost standard_;
   WindowSearchHost search_;
   std::unique_ptr<CADLinkDrawing> drawing_;
-  std::weak_ptr<hv::Project> followedProject_;
-  std::weak_ptr<hv::StandardBatch> followedBatch_;
   ProjectLifeCycle cycle_{*this};
 };
 

@@ -299,14 +299,13 @@ void frmSolutionsAssistant::SyncFlags() {
 }
 
 frmSolutionsAssistant* frmSolutionsAssistant::Loaded(SearchAssistantHost& host) {
-  return qobject_cast<frmSolutionsAssistant*>(host.Session().SearchAssistant().data());
+  return qobject_cast<frmSolutionsAssistant*>(host.SearchAssistant());
 }
 
 int frmSolutionsAssistant::Open(SearchAssistantHost& host) {
   // The assistant belongs to the open project: another project's never shows.
-  QPointer<QDialog>& slot = host.Session().SearchAssistant();
-  if (!slot) slot = new frmSolutionsAssistant(host);
-  const QPointer<frmSolutionsAssistant> form = qobject_cast<frmSolutionsAssistant*>(slot.data());
+  if (!host.SearchAssistant()) host.SearchAssistant(new frmSolutionsAssistant(host));
+  const QPointer<frmSolutionsAssistant> form = qobject_cast<frmSolutionsAssistant*>(host.SearchAssistant());
   int result = QDialog::Rejected;
   // A search without solution asks for the window again while its modal run
   // is ending: the run starts once more here rather than inside itself.
@@ -321,7 +320,7 @@ int frmSolutionsAssistant::Open(SearchAssistantHost& host) {
 }
 
 void frmSolutionsAssistant::Unload() {
-  if (QPointer<QDialog>& slot = host_.Session().SearchAssistant(); slot == this) slot = nullptr;
+  if (host_.SearchAssistant() == this) host_.SearchAssistant(nullptr);
   if (unloading_) return;
   unloading_ = true;
   done(QDialog::Rejected);

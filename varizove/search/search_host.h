@@ -1,5 +1,6 @@
 // What the batch assistant and the run of its search ask of the main window:
-// the open project (its batch, and the assistant that belongs to it), the settings the window shows, its tools,
+// the open project (its batch), the assistant that belongs to that batch,
+// the settings the window shows, its tools,
 // its progress window, the solutions window and the properties pane, the
 // project's saving, and the hold of user input while a search runs. The main
 // window implements it; tests use a recording stand-in.
@@ -13,6 +14,7 @@
 #include "base/status.h"
 #include "varizove/services/project_session.h"
 
+class QDialog;
 class QWidget;
 
 namespace hv {
@@ -33,8 +35,14 @@ class SearchAssistantHost {
 
   // --- The main window's state ---
   virtual QWidget* MainWindow() = 0;
-  // The open project: its batch, and the slot of its batch assistant.
-  virtual mdlGlobal::ProjectSession& Session() = 0;
+  // The open project and its batch.
+  virtual const mdlGlobal::ProjectSession& Session() const = 0;
+  // The batch assistant of the open project's search while it is loaded
+  // (shown, or hidden after a run that ended in error); null otherwise. The
+  // window keeps it beside the session and closes it when the search or the
+  // project goes.
+  virtual QDialog* SearchAssistant() const = 0;
+  virtual void SearchAssistant(QDialog* assistant) = 0;
   // masterProject.Filename: empty for a project never saved.
   virtual QString ProjectFilename() const = 0;
   virtual QString ConstraintsFilename() const = 0;

@@ -2,24 +2,33 @@
 
 #include <utility>
 
+#include "engine/project/project.h"
+#include "engine/standards/standard_batch.h"
+
 namespace mdlGlobal {
 
-ProjectSession::ProjectSession(std::shared_ptr<hv::Project> project, std::shared_ptr<hv::StandardBatch> batch)
-    : project_(std::move(project)), batch_(std::move(batch)) {}
-
-ProjectSession::~ProjectSession() { CloseSearchAssistant(); }
-
-void ProjectSession::Batch(std::shared_ptr<hv::StandardBatch> batch) {
-  if (batch == batch_) return;
-  CloseSearchAssistant();
-  batch_ = std::move(batch);
+ProjectSession::ProjectSession(std::shared_ptr<hv::Project> project, std::shared_ptr<hv::StandardBatch> batch,
+                               std::shared_ptr<hv::IProjectEvent_> events)
+    : project_(std::move(project)), batch_(std::move(batch)) {
+  if (project_ && events) projectCookie_ = project_->Events().Advise(std::move(events));
 }
 
-void ProjectSession::CloseSearchAssistant() {
-  QDialog* assistant = std::exchange(searchAssistant_, nullptr).data();
-  if (!assistant) return;
-  assistant->hide();
-  assistant->deleteLater();
+ProjectSession::~ProjectSession() {
+  DisconnectBatch();
+  if (project_ && projectCookie_) project_->Events().Unadvise(projectCookie_).ignore();
+}
+
+void ProjectSession::Batch(std::shared_ptr<hv::StandardBatch> batch,
+                           std::shared_ptr<hv::IStandardBatchEvents_> events) {
+  if (batch == batch_ && !events) return;
+  DisconnectBatch();
+  batch_ = std::move(batch);
+  if (batch_ && events) batchCookie_ = batch_->Events().Advise(std::move(events));
+}
+
+void ProjectSession::DisconnectBatch() {
+  if (batch_ && batchCookie_) batch_->Events().Unadvise(batchCookie_).ignore();
+  batchCookie_ = 0;
 }
 
 }  // namespace mdlGlobal

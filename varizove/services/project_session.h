@@ -1,18 +1,18 @@
 // What belongs to the one open project: the project and its solution search,
-// the mode the main window shows it in, and the windows that serve this
-// project alone (the batch assistant). One is made when a project is created
-// or opened and destroyed when it is closed or replaced, so nothing of a
-// project outlives it into the next; the windows that live as long as the
-// program are reset when the main window replaces it.
+// the window's answers to their events, and the mode the main window shows
+// the project in. One is made when a project is created or opened and
+// destroyed when it is closed or replaced, so nothing of a project outlives
+// it into the next; the main window holds the one open session and replaces
+// it through one path, which also closes the windows that served the old
+// project and resets those that live as long as the program.
 #pragma once
-
-#include <QDialog>
-#include <QPointer>
 
 #include <cstdint>
 #include <memory>
 
 namespace hv {
+class IProjectEvent_;
+class IStandardBatchEvents_;
 class Project;
 class StandardBatch;
 }  // namespace hv
@@ -23,35 +23,36 @@ class ProjectSession {
  public:
   // No project: the undefined mode.
   ProjectSession() = default;
-  explicit ProjectSession(std::shared_ptr<hv::Project> project, std::shared_ptr<hv::StandardBatch> batch = {});
-  // The project's own windows go with it (at the next turn of the event loop,
-  // as one may still be handling an event).
+  // `events`, when given, answer the project's events for as long as this
+  // session holds it: connected before anything is read into the project (a
+  // standard road takes its grid names and road shapes from them while it
+  // loads).
+  explicit ProjectSession(std::shared_ptr<hv::Project> project, std::shared_ptr<hv::StandardBatch> batch = {},
+                          std::shared_ptr<hv::IProjectEvent_> events = {});
+  // Disconnects the answers; the engine objects go with their last owner.
   ~ProjectSession();
   ProjectSession(const ProjectSession&) = delete;
   ProjectSession& operator=(const ProjectSession&) = delete;
 
   const std::shared_ptr<hv::Project>& Project() const { return project_; }
   const std::shared_ptr<hv::StandardBatch>& Batch() const { return batch_; }
-  // The project's search added or removed; the batch assistant of another
-  // batch goes.
-  void Batch(std::shared_ptr<hv::StandardBatch> batch);
+  // The project's search added or removed: the answers to the old one's
+  // events disconnected, `events` (when given) connected to the new one.
+  void Batch(std::shared_ptr<hv::StandardBatch> batch, std::shared_ptr<hv::IStandardBatchEvents_> events = {});
 
   // 0 no project, 1 design, 2 result, 3 report, 4 CAD result; written only by
   // the main window's mode switches.
   std::int32_t Mode() const { return mode_; }
   void Mode(std::int32_t mode) { mode_ = mode; }
 
-  // The batch assistant of this project's search while it is loaded (shown,
-  // or hidden after a run that ended in error); null otherwise.
-  QPointer<QDialog>& SearchAssistant() { return searchAssistant_; }
-
  private:
-  void CloseSearchAssistant();
+  void DisconnectBatch();
 
   std::shared_ptr<hv::Project> project_;
   std::shared_ptr<hv::StandardBatch> batch_;
+  std::uint32_t projectCookie_ = 0;
+  std::uint32_t batchCookie_ = 0;
   std::int32_t mode_ = 0;
-  QPointer<QDialog> searchAssistant_;
 };
 
 }  // namespace mdlGlobal

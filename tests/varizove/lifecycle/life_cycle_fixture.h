@@ -30,7 +30,6 @@
 #include "tests/support/recording_assistants.h"
 #include "varizove/lifecycle/project/cad_link_drawing.h"
 #include "varizove/lifecycle/checks/engine_answers.h"
-#include "support/fake_session.h"
 #include "varizove/lifecycle/project/life_cycle_host.h"
 #include "varizove/lifecycle/project/project_life_cycle.h"
 #include "varizove/services/app_state.h"
@@ -52,15 +51,18 @@ class RoadEvents : public hv::IProjectEvent_ {
   explicit RoadEvents(std::weak_ptr<hv::Project> project) : project_(std::move(project)) {}
   hv::Status ValidateAfterGenerate(bool& /*Valide*/) override {
     ++generated;
+    if (onEvent) onEvent(QStringLiteral("ValidateAfterGenerate"));
     if (const auto project = project_.lock()) return varizove::AddRoadShapes(*project);
     return {};
   }
   hv::Status StandardGridDescription(std::int32_t /*IndexGrid*/, hv::Text& /*Description*/) override {
     ++descriptions;
+    if (onEvent) onEvent(QStringLiteral("StandardGridDescription"));
     return {};
   }
   int generated = 0;
   int descriptions = 0;
+  std::function<void(const QString&)> onEvent;
 
  private:
   std::weak_ptr<hv::Project> project_;
@@ -120,11 +122,14 @@ class RecordingDrawing : public varizove::LifeCycleDrawing {
   varizove::CADLinkDrawing real{link};
   // A call name that throws, to show how a failure travels.
   QString failOn;
+  // Told of each call as it comes.
+  std::function<void(const QString&)> onCall;
 
  private:
   template <class Work>
   void Call(const QString& line, Work&& work) {
     log_ << line;
+    if (onCall) onCall(line);
     if (!failOn.isEmpty() && line.startsWith(failOn)) throw mdlGlobal::StatusError(hv::Code::E_FAIL);
     work();
   }
@@ -143,37 +148,51 @@ class RecordingHost : public varizove::LifeCycleHost {
   void Caption(const QString& text) override { caption = text; }
   void ModeDesign(bool redrawAll, bool solutionsInFront) override {
     mode = 1;
-    log << "ModeDesign(" + B(redrawAll) + ", " + B(solutionsInFront) + ")";
+    Note("ModeDesign(" + B(redrawAll) + ", " + B(solutionsInFront) + ")");
   }
   void ModeUndefined() override {
     mode = 0;
-    log << "ModeUndefined";
+    Note("ModeUndefined");
   }
-  const mdlGlobal::ProjectSession& Session() const override { return session_.Of(nullptr, {}, mode); }
-  void UpdateInternalAverage() override { log << "UpdateInternalAverage"; }
+  // The window's one session: the life cycle reads the open project from it
+  // and makes and replaces it; the mode the test set is the session's.
+  const mdlGlobal::ProjectSession& Session() const override {
+    session_->Mode(mode);
+    return *session_;
+  }
+  void ReplaceSession(std::unique_ptr<mdlGlobal::ProjectSession> next) override {
+    if (onReplace) onReplace(*session_, *next);
+    mode = 0;
+    session_ = std::move(next);
+  }
+  void ReplaceBatch(std::shared_ptr<hv::StandardBatch> batch,
+                    std::shared_ptr<hv::IStandardBatchEvents_> events) override {
+    session_->Batch(std::move(batch), std::move(events));
+  }
+  void UpdateInternalAverage() override { Note("UpdateInternalAverage"); }
   bool ToolChecked(const QString& id) const override { return checked.contains(id); }
   void ToolChecked(const QString& id, bool value) override {
-    log << "ToolChecked(" + id + ", " + B(value) + ")";
+    Note("ToolChecked(" + id + ", " + B(value) + ")");
     if (value) checked << id;
     else checked.removeAll(id);
   }
   void FillNothingHierarchy() override {
     treeFilled = false;
-    log << "FillNothingHierarchy";
+    Note("FillNothingHierarchy");
   }
   void FillDesignHierarchy(const std::shared_ptr<hv::Project>&, bool solutionsInFront, bool selectStandard) override {
     treeFilled = true;
-    log << "FillDesignHierarchy(" + B(solutionsInFront) + ", " + B(selectStandard) + ")";
+    Note("FillDesignHierarchy(" + B(solutionsInFront) + ", " + B(selectStandard) + ")");
   }
   QString FindNode(const QString& key) override { return key; }
   void SelectNode(bool activateForm, const QString& node) override {
-    log << "SelectNode(" + B(activateForm) + ", " + node + ")";
+    Note("SelectNode(" + B(activateForm) + ", " + node + ")");
   }
   // The rows the list shows: none while the search is out of date.
   hv::Status FillAll(const std::shared_ptr<hv::StandardBatch>& batch) override {
     const auto solutions = batch->Solutions();
     solutionsShown = solutions.ok() ? (*solutions)->Count() : 0;
-    log << QStringLiteral("FillAll(%1)").arg(solutionsShown);
+    Note(QStringLiteral("FillAll(%1)").arg(solutionsShown));
     return {};
   }
   std::int32_t ActiveSolutionIndex() const override { return activeSolution; }
@@ -182,10 +201,16 @@ class RecordingHost : public varizove::LifeCycleHost {
   void AddRecent(const QString& fileName) override { recents.prepend(fileName); }
   std::shared_ptr<hv::IProjectEvent_> ProjectEvents(const std::weak_ptr<hv::Project>& project) override {
     events = std::make_shared<RoadEvents>(project);
+    events->onEvent = onCall;
     return events;
   }
   std::shared_ptr<hv::IStandardBatchEvents_> BatchEvents() override {
     return std::make_shared<hv::IStandardBatchEvents_>();
+  }
+
+  void Note(const QString& line) {
+    log << line;
+    if (onCall) onCall(line);
   }
 
   QStringList log;
@@ -201,9 +226,14 @@ class RecordingHost : public varizove::LifeCycleHost {
   int decimalPlacesLoaded = 0;
   QStringList recents;
   std::shared_ptr<RoadEvents> events;
+  // Told of each replacement of the session, the old one and the next.
+  std::function<void(const mdlGlobal::ProjectSession&, const mdlGlobal::ProjectSession&)> onReplace;
+  // Told of each call of the life cycle as it comes (the drawing's too, and
+  // the events of the projects installed from now on).
+  std::function<void(const QString&)> onCall;
 
  private:
-  hvtest::FakeSession session_;
+  mutable std::unique_ptr<mdlGlobal::ProjectSession> session_ = std::make_unique<mdlGlobal::ProjectSession>();
 };
 
 // The texts, the scripted questions, dialogs and status bar, a scratch folder
@@ -221,7 +251,7 @@ class LifeCycleTest : public hvtest::SettingsFixture {
   static QString Text(std::int32_t id) { return mdlGlobal::UIText(id); }
   QString File(const char* name) const { return QString::fromStdString((folder.Path() / name).string()); }
   static QString Data(const char* name) { return QStringLiteral(HV_TEST_DATA "/varizove/") + name; }
-  const std::shared_ptr<hv::Project>& Project() const { return cycle.masterProject(); }
+  std::shared_ptr<hv::Project> Project() const { return cycle.masterProject(); }
   std::vector<std::pair<QString, int>>& Messages() { return status.messages; }
   std::pair<QString, int> LastMessage() const {
     return status.messages.empty() ? std::pair<QString, int>() : status.messages.back();

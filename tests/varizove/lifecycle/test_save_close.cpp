@@ -115,8 +115,9 @@ TEST_F(SaveAndClose, AFailedSaveAtThePromptKeepsTheProjectAndNewStops) {
   EXPECT_EQ(Questions(), 1u);  // the prompt alone: the failure is in the status bar
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages().back().second, int(mdlGlobal::kError));
-  // The file system's reason: "plain" is a file, not a folder.
-  EXPECT_EQ(Messages().back().first, "the folder does not exist");
+  // The file and the file system's reason: "plain" is a file, not a folder.
+  EXPECT_EQ(Messages().back().first,
+            "Error when saving the file \"" + File("plain/p.lpf") + "\": the folder does not exist");
   EXPECT_TRUE(host.recents.isEmpty());
   // Closing stops the same way.
   presenter.AnswerMessage(MessageAnswer::Cancel);
@@ -134,7 +135,9 @@ TEST_F(SaveAndClose, AFailedSaveLeavesTheFileAndTheProjectAsTheyWere) {
   EXPECT_EQ(QString::fromStdU16String(*Project()->Filename()), File("kept.lpf"));
   EXPECT_EQ(host.caption, caption);
   EXPECT_EQ(host.recents, QStringList{File("kept.lpf")});
-  EXPECT_EQ(LastMessage(), std::make_pair(QString("the folder does not exist"), int(mdlGlobal::kError)));
+  EXPECT_EQ(LastMessage(),
+            std::make_pair("Error when saving the file \"" + File("plain/p.lpf") + "\": the folder does not exist",
+                           int(mdlGlobal::kError)));
   // The project's own file is still where it saves.
   EXPECT_TRUE(cycle.SaveProject());
   EXPECT_EQ(GridsIn(File("kept.lpf")), 1);
@@ -163,7 +166,10 @@ TEST_F(SaveAndClose, ADamagedFileIsReplacedOnlyWhenTheUserSaysSoAndIsKeptAside) 
   EXPECT_EQ(asked->buttons, MessageButtons::YesNo);
   EXPECT_EQ(hvtest::ReadBytes(folder.Path() / "site.lpf"), bytes);
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "site.lpf.damaged"));
-  EXPECT_EQ(LastMessage().second, int(mdlGlobal::kError));
+  EXPECT_EQ(LastMessage(),
+            std::make_pair("Error when saving the file \"" + File("site.lpf") +
+                               "\": the file there is damaged and was left as it is",
+                           int(mdlGlobal::kError)));
 
   // Save As onto the same name asks the same; Yes writes it.
   presenter.AnswerFile(File("site.lpf"));

@@ -29,6 +29,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "catalog/catalog_test_util.h"
 #include "controls/statebutton/state_button.h"
@@ -90,11 +91,18 @@ class RecordingHost : public varizove::SearchAssistantHost, private hv::IStandar
   }
 
   QWidget* MainWindow() override { return &main; }
-  // The open project's session follows `batch` as the test sets it.
-  mdlGlobal::ProjectSession& Session() override {
+  // The open project's session follows `batch` as the test sets it; the
+  // batch assistant goes with the batch, as the window closes it.
+  const mdlGlobal::ProjectSession& Session() const override {
+    if (session.Batch() != batch && assistant) {
+      assistant->hide();
+      std::exchange(assistant, nullptr)->deleteLater();
+    }
     session.Batch(batch);
     return session;
   }
+  QDialog* SearchAssistant() const override { return assistant.data(); }
+  void SearchAssistant(QDialog* form) override { assistant = form; }
   QString ProjectFilename() const override { return projectFile; }
   QString ConstraintsFilename() const override { return constraintsFile; }
   bool ViewSR() const override { return viewSR; }
@@ -152,7 +160,8 @@ class RecordingHost : public varizove::SearchAssistantHost, private hv::IStandar
 
   QWidget main;
   std::shared_ptr<hv::StandardBatch> batch;
-  mdlGlobal::ProjectSession session;
+  mutable mdlGlobal::ProjectSession session;
+  mutable QPointer<QDialog> assistant;
   QString projectFile, constraintsFile, pathOfCatalog, pathOfPictures;
   bool viewSR = true, viewI708090 = true, abort = false;
   std::shared_ptr<hv::selection::hvFixtureManager> manager;

@@ -82,8 +82,17 @@ class LifeCycleHost {
   // No-project mode (0).
   virtual void ModeUndefined() = 0;
   // The window's open project, with the mode it is shown in (0 no project,
-  // 1 design, 2 result, 3 report, 4 CAD result).
+  // 1 design, 2 result, 3 report, 4 CAD result): the one place the life
+  // cycle reads the project and its search from.
   virtual const mdlGlobal::ProjectSession& Session() const = 0;
+  // The one path by which the open project changes: `next` becomes the open
+  // session at once; the old one leaves its mode and goes, with the windows
+  // that served it, and the windows kept for the program's life are reset.
+  virtual void ReplaceSession(std::unique_ptr<mdlGlobal::ProjectSession> next) = 0;
+  // The open project's search becomes `batch` (null: none), `events`
+  // answering its events; the windows of another search go.
+  virtual void ReplaceBatch(std::shared_ptr<hv::StandardBatch> batch,
+                            std::shared_ptr<hv::IStandardBatchEvents_> events) = 0;
   // The average-method choice shows the project's, not as a user edit.
   virtual void UpdateInternalAverage() = 0;
   virtual bool ToolChecked(const QString& id) const = 0;
@@ -110,8 +119,8 @@ class LifeCycleHost {
   virtual void AddRecent(const QString& fileName) = 0;
 
   // The window's answers to the events of a project and of a batch, made
-  // when one is installed. A project's handler must hold no strong reference
-  // to the project.
+  // when one is installed (the session connects them). A project's handler
+  // must hold no strong reference to the project.
   virtual std::shared_ptr<hv::IProjectEvent_> ProjectEvents(const std::weak_ptr<hv::Project>& project) = 0;
   virtual std::shared_ptr<hv::IStandardBatchEvents_> BatchEvents() = 0;
 };

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "engine/hvcompute.h"
-#include "platform/widgets/workbook_export.h"
 #include "varizove/lifecycle/project/life_cycle_host.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/engine_error_text.h"
@@ -32,11 +31,12 @@ inline std::shared_ptr<hv::StandardBatch> BatchOf(const hv::Project& project) {
   return batch;
 }
 
-// What a person reads for a file that could not be written: the engine's
+// Why a file could not be written, in the user's language: the engine's
 // text for its own codes, the file system's reason for any other.
-inline QString WriteFailureText(const hv::Status& status) {
-  return mdlGlobal::EngineErrorText(status, hv::IsEngineCode(status.code()) ? QString() : hv::widgets::StorageReason(status));
-}
+QString WriteFailureReason(const hv::Status& status);
+// "Error when saving the file", the file and the reason: what a person reads
+// for a project file that could not be written.
+QString WriteFailureText(const QString& file, const hv::Status& status);
 
 // The drawing's limits from the project's default limits.
 inline void DefaultLimits(LifeCycleDrawing& drawing, const hv::Project& project) {

@@ -1,5 +1,5 @@
-// ProjectLifeCycle: holding the project and its batch, creating a project and
-// opening a project file.
+// ProjectLifeCycle: the window's session of a project and its batch, creating
+// a project and opening a project file.
 #include "varizove/lifecycle/project/project_life_cycle.h"
 
 #include <QFileInfo>
@@ -64,33 +64,26 @@ const ProjectType* FindProjectType(const QString& key) {
 
 ProjectLifeCycle::ProjectLifeCycle(LifeCycleHost& host) : host_(host) {}
 
-ProjectLifeCycle::~ProjectLifeCycle() { ReleaseProject(); }
+ProjectLifeCycle::~ProjectLifeCycle() = default;
+
+std::shared_ptr<hv::Project> ProjectLifeCycle::masterProject() const { return host_.Session().Project(); }
+std::shared_ptr<hv::StandardBatch> ProjectLifeCycle::masterBatch() const { return host_.Session().Batch(); }
 
 void ProjectLifeCycle::InstallProject(std::shared_ptr<hv::Project> project) {
-  ReleaseProject();
-  project_ = std::move(project);
-  if (auto sink = host_.ProjectEvents(project_)) projectCookie_ = project_->Events().Advise(std::move(sink));
+  auto events = project ? host_.ProjectEvents(project) : nullptr;
+  host_.ReplaceSession(
+      std::make_unique<mdlGlobal::ProjectSession>(std::move(project), nullptr, std::move(events)));
 }
 
 void ProjectLifeCycle::InstallBatch(std::shared_ptr<hv::StandardBatch> batch) {
-  batch_ = std::move(batch);
-  if (auto sink = host_.BatchEvents()) batchCookie_ = batch_->Events().Advise(std::move(sink));
-}
-
-void ProjectLifeCycle::ReleaseProject() {
-  if (batch_ && batchCookie_) batch_->Events().Unadvise(batchCookie_).ignore();
-  batch_.reset();
-  batchCookie_ = 0;
-  if (project_ && projectCookie_) project_->Events().Unadvise(projectCookie_).ignore();
-  project_.reset();
-  projectCookie_ = 0;
+  auto events = batch ? host_.BatchEvents() : nullptr;
+  host_.ReplaceBatch(std::move(batch), std::move(events));
 }
 
 hv::Status ProjectLifeCycle::RemoveBatch() {
-  if (batch_ && batchCookie_) batch_->Events().Unadvise(batchCookie_).ignore();
-  batch_.reset();
-  batchCookie_ = 0;
-  return project_ ? project_->HasABatch(false) : hv::Status();
+  InstallBatch(nullptr);
+  const auto project = masterProject();
+  return project ? project->HasABatch(false) : hv::Status();
 }
 
 void ProjectLifeCycle::SetCaption(const QString& text) {
@@ -99,8 +92,9 @@ void ProjectLifeCycle::SetCaption(const QString& text) {
 }
 
 QString ProjectLifeCycle::FileCaption() const {
-  return BrandName() + QStringLiteral(" (") + QString::fromStdU16String(project_->Filename().value_or(u"")) +
-         QLatin1Char(')');
+  const auto project = masterProject();
+  return BrandName() + QStringLiteral(" (") +
+         QString::fromStdU16String(project ? project->Filename().value_or(u"") : std::u16string()) + QLatin1Char(')');
 }
 
 void ProjectLifeCycle::Report(const QString& text, int kind) {
@@ -166,40 +160,40 @@ void ProjectLifeCycle::CreateProject(const QString& key) {
   const ProjectType* type = FindProjectType(key);
   if (!type) return;
   SetCaption(BrandName());
-  ReleaseProject();  // before the new one is made
-  InstallProject(hv::Project::Create());
+  const auto project = hv::Project::Create();
+  InstallProject(project);
   LifeCycleDrawing& drawing = host_.Drawing();
   drawing.Reset();
-  DefaultLimits(drawing, *project_);
+  DefaultLimits(drawing, *project);
   host_.ToolChecked(QStringLiteral("ID_Near"), false);
   host_.ToolChecked(QStringLiteral("ID_InsertBlock"), false);
   drawing.ZoomExtend();
-  ThrowIfFailed(project_->Owner(hv::Text(mdlGlobal::WindowsUserName().toStdU16String())));
+  ThrowIfFailed(project->Owner(hv::Text(mdlGlobal::WindowsUserName().toStdU16String())));
 
   if (type->type == hv::hvUndefinedStandard) {
-    ThrowIfFailed(project_->Configurations()->Add().status());
-    project_->ResetChanged(false);
+    ThrowIfFailed(project->Configurations()->Add().status());
+    project->ResetChanged(false);
     host_.UpdateInternalAverage();
     host_.ModeDesign(true, false);
-    drawing.UpdateProject(project_, 0, true, -1);
+    drawing.UpdateProject(project, 0, true, -1);
     return;
   }
-  ThrowIfFailed(project_->IsAStandard(true));
-  ThrowIfFailed(StandardOf(*project_)->Type(type->type));
+  ThrowIfFailed(project->IsAStandard(true));
+  ThrowIfFailed(StandardOf(*project)->Type(type->type));
   host_.UpdateInternalAverage();
   if (!type->batch) {
     host_.ModeDesign(true, false);
-    project_->ResetChanged(false);
+    project->ResetChanged(false);
     host_.Assistants().frmStandardAssistant(host_.Owner());
     return;
   }
-  ThrowIfFailed(project_->HasABatch(true));
-  const auto batch = BatchOf(*project_);
+  ThrowIfFailed(project->HasABatch(true));
+  const auto batch = BatchOf(*project);
   ThrowIfFailed(batch->Type(type->type));
   InstallBatch(batch);
-  batch_->ResetChanged(false);
-  project_->ResetChanged(false);
-  ThrowIfFailed(host_.FillAll(batch_));
+  batch->ResetChanged(false);
+  project->ResetChanged(false);
+  ThrowIfFailed(host_.FillAll(batch));
   host_.ModeDesign(true, true);
   host_.Assistants().frmSolutionsAssistant(host_.Owner());
 }
@@ -207,39 +201,42 @@ void ProjectLifeCycle::CreateProject(const QString& key) {
 void ProjectLifeCycle::OpenFile(const QString& fileName) {
   LifeCycleDrawing& drawing = host_.Drawing();
   drawing.Reset();
-  ReleaseProject();  // before the new one is made
-  InstallProject(hv::Project::Create());
-  ThrowIfFailed(project_->Load(hv::hvCompoundProjectFileFormat, hv::Text(fileName.toStdU16String())));
+  // The old project goes before the new one is read.
+  const auto project = hv::Project::Create();
+  InstallProject(project);
+  ThrowIfFailed(project->Load(hv::hvCompoundProjectFileFormat, hv::Text(fileName.toStdU16String())));
 
-  if (project_->IsAStandard()) {
-    const auto standard = StandardOf(*project_);
+  if (project->IsAStandard()) {
+    const auto standard = StandardOf(*project);
     if (standard->Type() == hv::hvCENStandard &&
         hv::widgets::ShowMessage(mdlGlobal::UIText(kDraftQuestion), mdlGlobal::UIText(kDraftTitle),
                                  hv::widgets::MessageButtons::YesNo,
                                  hv::widgets::MessageIcon::Question) == hv::widgets::MessageAnswer::Yes) {
       ThrowIfFailed(standard->ChangeType(hv::hvCEN2004Standard));
-      if (project_->HasABatch()) ThrowIfFailed(BatchOf(*project_)->ChangeType(hv::hvCEN2004Standard));
+      if (project->HasABatch()) ThrowIfFailed(BatchOf(*project)->ChangeType(hv::hvCEN2004Standard));
     }
   }
   host_.UpdateInternalAverage();
-  if (project_->HasABatch()) {
-    InstallBatch(BatchOf(*project_));
-    ThrowIfFailed(host_.FillAll(batch_));
+  std::shared_ptr<hv::StandardBatch> batch;
+  if (project->HasABatch()) {
+    batch = BatchOf(*project);
+    InstallBatch(batch);
+    ThrowIfFailed(host_.FillAll(batch));
   }
   host_.ModeDesign(true, true);
   mdlGlobal::ShowMessage(mdlGlobal::UIText(kLoading), mdlGlobal::kProgress);
 
   if (!LoadAttachment()) Report(mdlGlobal::UIText(kCadFileNotFound), mdlGlobal::kWarning);
-  drawing.UpdateProject(project_, 0, true, -1);
-  DefaultLimits(drawing, *project_);
-  if (project_->IsAStandard()) drawing.ZoomAllGridsOrSpacing(project_);
+  drawing.UpdateProject(project, 0, true, -1);
+  DefaultLimits(drawing, *project);
+  if (project->IsAStandard()) drawing.ZoomAllGridsOrSpacing(project);
   else drawing.ZoomAll();
   host_.AddRecent(fileName);
   SetCaption(FileCaption());
   // Solutions kept for other lists are not listed (the list stays empty
   // until the search runs): the user is told why, and what to do. A search
   // saved before it ran kept none and says nothing.
-  if (const std::int32_t unfit = batch_ ? batch_->UnfitSolutionsLoaded() : 0; unfit > 0) {
+  if (const std::int32_t unfit = batch ? batch->UnfitSolutionsLoaded() : 0; unfit > 0) {
     hv::widgets::ShowMessage(
         QStringLiteral("The search \u201C%1\u201D was saved with %2 solutions that do not fit its variation "
                        "lists, so none is listed. Run the search again to list its solutions.")
@@ -250,7 +247,9 @@ void ProjectLifeCycle::OpenFile(const QString& fileName) {
 }
 
 bool ProjectLifeCycle::LoadAttachment() {
-  const auto extras = project_->Extras();
+  const auto project = masterProject();
+  if (!project) return true;
+  const auto extras = project->Extras();
   if (extras->Count() < 1) return true;
   LifeCycleDrawing& drawing = host_.Drawing();
   std::int32_t answer = 0;
@@ -275,7 +274,7 @@ void ProjectLifeCycle::OpenFailed(std::exception_ptr failure) {
   Report(mdlGlobal::UIText(missing ? kProjectNotFound : kInvalidProject), mdlGlobal::kError);
   // Every step is tried: the window must end without a project whatever fails.
   Attempt([&] { host_.ModeUndefined(); });
-  ReleaseProject();
+  Attempt([&] { InstallProject(nullptr); });
   Attempt([&] { host_.Drawing().Reset(); });
   Attempt([&] { host_.FillNothingHierarchy(); });
   Attempt([&] { SetCaption(BrandName()); });

@@ -1,14 +1,17 @@
 // The life cycle of the main window's project: new, open, save, close and the
 // save prompt, the regeneration of a standard road project and the hand-over
 // of a chosen solution, and the CAD drawing attached to a project or exported
-// from the view. It holds the project (masterProject), its solution search
-// (masterBatch), the New/Open control (hvOpen) and the window's caption, and
-// reaches the window only through LifeCycleHost; questions and file dialogs
-// go through the widget layer's presenter, messages to the status bar.
+// from the view. It holds no project of its own: the open project
+// (masterProject) and its solution search (masterBatch) are the window's
+// session, which the life cycle makes and replaces through the window, so
+// there is never a moment where two holders disagree. It keeps the New/Open
+// control (hvOpen) and the window's caption, and reaches the window only
+// through LifeCycleHost; questions and file dialogs go through the widget
+// layer's presenter, messages to the status bar.
 //
-// Installing a project or a batch connects the window's answers to its events
+// A session made for a project connects the window's answers to its events
 // at once (before a file is read into it: a standard road takes its grid
-// names and road shapes from those events while it loads); releasing it
+// names and road shapes from those events while it loads); the session's end
 // disconnects them.
 #pragma once
 
@@ -34,14 +37,14 @@ class LifeCycleHost;
 class ProjectLifeCycle {
  public:
   explicit ProjectLifeCycle(LifeCycleHost& host);
-  // Disconnects the event handlers; the engine objects go with their last owner.
   ~ProjectLifeCycle();
   ProjectLifeCycle(const ProjectLifeCycle&) = delete;
   ProjectLifeCycle& operator=(const ProjectLifeCycle&) = delete;
 
-  // The current project and its solution search; null when there is none.
-  const std::shared_ptr<hv::Project>& masterProject() const { return project_; }
-  const std::shared_ptr<hv::StandardBatch>& masterBatch() const { return batch_; }
+  // The open project and its solution search, as the window's session holds
+  // them; null when there is none.
+  std::shared_ptr<hv::Project> masterProject() const;
+  std::shared_ptr<hv::StandardBatch> masterBatch() const;
   // The caption last given to the window.
   const QString& Caption() const { return caption_; }
 
@@ -99,15 +102,13 @@ class ProjectLifeCycle {
   void ExportCADFile();
 
   // --- Release without a question ---------------------------------------------------------
-  // Drops the project and its batch with their event handlers (the window is
-  // closing, the user was asked already); the window is not told.
-  void ReleaseProject();
-  // Drops the solution search: its events disconnected, the project left
-  // without a batch.
+  // Drops the solution search: its events disconnected, its windows closed,
+  // the project left without a batch.
   [[nodiscard]] hv::Status RemoveBatch();
 
  private:
-  // Releases the current project and batch (if still held), then holds `project`.
+  // A session of `project` (with the window's answers to its events, or of
+  // no project) replaces the open one.
   void InstallProject(std::shared_ptr<hv::Project> project);
   void InstallBatch(std::shared_ptr<hv::StandardBatch> batch);
   void SetCaption(const QString& text);
@@ -131,10 +132,6 @@ class ProjectLifeCycle {
   bool SaveReplacingDamaged(const QString& file, const std::function<hv::Status()>& save);
 
   LifeCycleHost& host_;
-  std::shared_ptr<hv::Project> project_;
-  std::shared_ptr<hv::StandardBatch> batch_;
-  std::uint32_t projectCookie_ = 0;
-  std::uint32_t batchCookie_ = 0;
   QString caption_;
   hv::Status generation_;
   // Whether the running procedure has reported something.

@@ -5,7 +5,6 @@
 
 #include "engine/hvcompute.h"
 #include "platform/widgets/presenter.h"
-#include "platform/widgets/workbook_export.h"
 #include "varizove/lifecycle/project/life_cycle_host.h"
 #include "varizove/lifecycle/project/life_cycle_support.h"
 #include "varizove/lifecycle/project/project_life_cycle.h"
@@ -19,8 +18,7 @@ namespace {
 constexpr std::int32_t kExportTitle = 1612;
 constexpr std::int32_t kAttachTitle = 1742;
 constexpr std::int32_t kExportFailed = 6101;
-// "drawings are written as DXF only"
-constexpr std::int32_t kDxfOnly = 9436;
+constexpr std::int32_t kDxfOnly = 9508;
 constexpr std::int32_t kCadResultMode = 4;
 // Drawings are DXF only: there is no DWG library on this platform.
 constexpr char kDrawingFilter[] = "DXF files (*.dxf)|*.dxf";
@@ -59,19 +57,21 @@ bool ProjectLifeCycle::GenerateProject(const std::shared_ptr<hv::Project>& proje
 }
 
 void ProjectLifeCycle::BatchToQuick() {
-  if (!batch_ || !project_) return;
+  const auto project = masterProject();
+  const auto batch = masterBatch();
+  if (!batch || !project) return;
   try {
     const std::int32_t index = host_.ActiveSolutionIndex();
-    const bool wasStandard = project_->IsAStandard();
-    mdlGlobal::ThrowIfFailed(project_->IsAStandard(true));
-    mdlGlobal::ThrowIfFailed(batch_->CopyTo2(index, StandardOf(*project_).get()));
+    const bool wasStandard = project->IsAStandard();
+    mdlGlobal::ThrowIfFailed(project->IsAStandard(true));
+    mdlGlobal::ThrowIfFailed(batch->CopyTo2(index, StandardOf(*project).get()));
     LifeCycleDrawing& drawing = host_.Drawing();
     drawing.ClearProject();
-    const bool generated = GenerateProject(project_);
+    const bool generated = GenerateProject(project);
     // Drawn even when the generation failed: the view never loses the project.
-    drawing.UpdateProject(project_, 0, true, -1);
-    if (generated) drawing.ZoomAllGridsOrSpacing(project_);
-    if (!wasStandard) host_.FillDesignHierarchy(project_, false, true);
+    drawing.UpdateProject(project, 0, true, -1);
+    if (generated) drawing.ZoomAllGridsOrSpacing(project);
+    if (!wasStandard) host_.FillDesignHierarchy(project, false, true);
     host_.SelectNode(true, host_.FindNode(QStringLiteral("STD")));
     if (!generated) mdlGlobal::ShowMessage(mdlGlobal::EngineErrorText(generation_), mdlGlobal::kError);
   } catch (...) {
@@ -94,8 +94,9 @@ QString ProjectLifeCycle::AttachCADFile() {
     drawing.start();
     unreadable = answer != 1;
     // The view shows the project again, over the drawing it already records.
-    if (unreadable && project_) (void)LoadAttachment();
-    drawing.UpdateProject(project_, 0, true, -1);
+    const auto project = masterProject();
+    if (unreadable && project) (void)LoadAttachment();
+    drawing.UpdateProject(project, 0, true, -1);
     drawing.ZoomAll();
   } catch (...) {
     return {};
@@ -111,10 +112,11 @@ void ProjectLifeCycle::DettachCADFile() {
   LifeCycleDrawing& drawing = host_.Drawing();
   drawing.ResetOpenLoops();
   drawing.Reset();
-  drawing.UpdateProject(project_, 0, true, -1);
+  const auto project = masterProject();
+  drawing.UpdateProject(project, 0, true, -1);
   if (host_.Session().Mode() == kCadResultMode) {
-    drawing.GenerateResult(project_);
-    drawing.RefreshResult(project_, host_.ToolChecked(QStringLiteral("ID_CADValues")) ? "V" : "I");
+    drawing.GenerateResult(project);
+    drawing.RefreshResult(project, host_.ToolChecked(QStringLiteral("ID_CADValues")) ? "V" : "I");
   }
   drawing.ZoomAll();
 }
@@ -136,8 +138,7 @@ void ProjectLifeCycle::ExportCADFile() {
 QString DrawingExportFailureText(const QString& file, const hv::Status& cause) {
   // The message names the file and why it was not written, so that the user
   // knows what to mend.
-  const QString why = cause == hv::Code::E_INVALIDARG ? mdlGlobal::UIText(kDxfOnly, QStringLiteral("drawings are written as DXF only"))
-                                                      : hv::widgets::StorageReason(cause);
+  const QString why = cause == hv::Code::E_INVALIDARG ? mdlGlobal::UIText(kDxfOnly) : WriteFailureReason(cause);
   return mdlGlobal::UIText(kExportFailed) + QStringLiteral(" : \"%1\" : %2").arg(file, why);
 }
 

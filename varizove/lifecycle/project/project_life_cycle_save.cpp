@@ -1,4 +1,5 @@
 // ProjectLifeCycle: saving, the save prompt and closing.
+#include <QDir>
 #include <QString>
 
 #include "engine/hvcompute.h"
@@ -15,15 +16,49 @@ namespace {
 
 constexpr std::int32_t kSaveTitle = 1780;
 constexpr std::int32_t kSaveQuestion = 1781;
+constexpr std::int32_t kSaveFailed = 6118;
+// The causes of a failed write, 9500 onwards in this order.
+constexpr std::int32_t kFolderMissing = 9500;
+constexpr std::int32_t kAccessDenied = 9501;
+constexpr std::int32_t kDiskFull = 9502;
+constexpr std::int32_t kWriteRefused = 9503;
+constexpr std::int32_t kFileInUse = 9504;
+constexpr std::int32_t kDamagedKept = 9505;
+constexpr std::int32_t kNoMemory = 9506;
+constexpr std::int32_t kUnexpected = 9507;
 
 }  // namespace
 
+QString WriteFailureReason(const hv::Status& status) {
+  if (hv::IsEngineCode(status.code())) return mdlGlobal::EngineErrorText(status);
+  switch (status.code()) {
+    case hv::Code::STG_E_PATHNOTFOUND: return mdlGlobal::UIText(kFolderMissing);
+    case hv::Code::STG_E_ACCESSDENIED: return mdlGlobal::UIText(kAccessDenied);
+    case hv::Code::STG_E_MEDIUMFULL: return mdlGlobal::UIText(kDiskFull);
+    case hv::Code::STG_E_WRITEFAULT: return mdlGlobal::UIText(kWriteRefused);
+    case hv::Code::STG_E_SHAREVIOLATION: return mdlGlobal::UIText(kFileInUse);
+    // Only a damaged file the user chose to keep ends a save this way.
+    case hv::Code::STG_E_INVALIDHEADER:
+    case hv::Code::STG_E_DOCFILECORRUPT: return mdlGlobal::UIText(kDamagedKept);
+    case hv::Code::E_OUTOFMEMORY: return mdlGlobal::UIText(kNoMemory);
+    default:
+      return mdlGlobal::UIText(kUnexpected) + QStringLiteral(" (0x") +
+             QString::number(status.value(), 16).toUpper().rightJustified(8, QLatin1Char('0')) + QLatin1Char(')');
+  }
+}
+
+QString WriteFailureText(const QString& file, const hv::Status& status) {
+  return mdlGlobal::UIText(kSaveFailed) +
+         QStringLiteral(" \"%1\": %2").arg(QDir::toNativeSeparators(file), WriteFailureReason(status));
+}
+
 bool ProjectLifeCycle::SaveProject() {
-  if (!project_) return false;
-  const hv::Text& name = project_->Filename();
+  const auto project = masterProject();
+  if (!project) return false;
+  const hv::Text name = project->Filename();
   if (!name || name->empty()) return SaveProjectAs(QString());
-  return SaveReplacingDamaged(QString::fromStdU16String(*name), [this] {
-    return project_->Save(hv::hvCompoundProjectFileFormat);
+  return SaveReplacingDamaged(QString::fromStdU16String(*name), [&project] {
+    return project->Save(hv::hvCompoundProjectFileFormat);
   });
 }
 
@@ -36,7 +71,7 @@ bool ProjectLifeCycle::SaveReplacingDamaged(const QString& file, const std::func
     keptAs = replaced.keptAs;
   }
   if (saved.failed()) {
-    Report(WriteFailureText(saved), mdlGlobal::kError);
+    Report(WriteFailureText(file, saved), mdlGlobal::kError);
     return false;
   }
   if (!keptAs.isEmpty()) Report(mdlGlobal::KeptAsideText(file, keptAs), mdlGlobal::kInformation);
@@ -44,7 +79,8 @@ bool ProjectLifeCycle::SaveReplacingDamaged(const QString& file, const std::func
 }
 
 bool ProjectLifeCycle::SaveProjectAs(const QString& proposed) {
-  if (!project_) return false;
+  const auto project = masterProject();
+  if (!project) return false;
   hv::widgets::FileRequest request;
   request.kind = hv::widgets::FileDialogKind::Save;
   request.title = mdlGlobal::UIText(kSaveTitle);
@@ -58,7 +94,7 @@ bool ProjectLifeCycle::SaveProjectAs(const QString& proposed) {
 
   // The engine replaces the file whole: a failed save leaves the one there.
   if (!SaveReplacingDamaged(*chosen, [&] {
-        return project_->Save(hv::hvCompoundProjectFileFormat, hv::Text(chosen->toStdU16String()));
+        return project->Save(hv::hvCompoundProjectFileFormat, hv::Text(chosen->toStdU16String()));
       }))
     return false;
   host_.AddRecent(*chosen);
@@ -67,8 +103,10 @@ bool ProjectLifeCycle::SaveProjectAs(const QString& proposed) {
 }
 
 bool ProjectLifeCycle::AskSaveChanges() {
-  if (!project_) return true;
-  const bool changed = (batch_ && batch_->Changed()) || project_->Changed();
+  const auto project = masterProject();
+  if (!project) return true;
+  const auto batch = masterBatch();
+  const bool changed = (batch && batch->Changed()) || project->Changed();
   if (!changed) return true;
   switch (hv::widgets::ShowMessage(mdlGlobal::UIText(kSaveQuestion), BrandName(),
                                    hv::widgets::MessageButtons::YesNoCancel, hv::widgets::MessageIcon::None)) {
@@ -85,10 +123,11 @@ void ProjectLifeCycle::CloseProject() {
   if (!AskSaveChanges()) return;
   host_.LoadDecimalPlaces();
   host_.ModeUndefined();
-  ReleaseProject();
+  // The drawing's pending commands end on the project they began on.
   LifeCycleDrawing& drawing = host_.Drawing();
   drawing.ResetOpenLoops();
   drawing.Reset();
+  InstallProject(nullptr);
   host_.FillNothingHierarchy();
   SetCaption(BrandName());
 }
