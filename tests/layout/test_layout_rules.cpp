@@ -175,13 +175,15 @@ TEST(LayoutNumbers, TheWidestValueOfAField) {
     int decimals;
     const char* widest;
   };
-  // Worked by hand: an open range shows two whole digits; a narrowed one the
-  // longer of its bounds, its minus sign included.
+  // Worked by hand: an open range (a bound of a thousand or more) shows two
+  // whole digits; a narrowed one the longer of its bounds, its minus sign
+  // included.
   const Row rows[] = {{-999999999, 999999999, 3, "99.000"},
                       {-999999999, 999999999, 0, "99"},
                       {0, 100, 2, "100.00"},
                       {-90, 90, 1, "-90.0"},
-                      {-5, 1000, 0, "1000"}};
+                      {-5, 999, 0, "999"},
+                      {-5, 1000, 0, "99"}};
   for (const Row& r : rows) {
     hv::widgets::DecimalField field;
     ASSERT_TRUE(field.SetDecimals(r.decimals).ok());

@@ -89,7 +89,10 @@ QString Fmt(double value, int decimals) { return QString::number(value, 'f', dec
 // The widest text of a number range: the wider of its bounds where the range
 // is narrowed, two whole digits and the decimals where it is open.
 QString WidestOf(double smallest, double largest, int decimals) {
-  constexpr double kOpen = 1e6;
+  // A bound of a thousand or more (a length up to 1000 m, a count without a
+  // real limit) is no value a designer types: such a field needs the room of
+  // a usual figure, and scrolls for the rare long one.
+  constexpr double kOpen = 1000;
   if (std::fabs(smallest) >= kOpen || std::fabs(largest) >= kOpen) return Fmt(99, decimals);
   const QString low = Fmt(smallest, decimals);
   const QString high = Fmt(largest, decimals);

@@ -27,10 +27,10 @@ const char* const kUserInterfaceBlocks =
     "6838-6851, 6864-6870, 6872, 6875-6876, 6879-6880, 6882, 6885-6898, 8001-8009, 9001-9006, 9100-9104, 9150-9160, 9400-9437, 9500-9508";
 const char* const kCatalogueFrBlocks =
     "101-110, 201-205, 301-310, 401-438, 501, 601-608, 701-713, 801-817, 1001-1004, 1101-1103, "
-    "1201-1202, 1301-1308, 1401-1489";
+    "1201-1202, 1301-1308, 1401-1489, 9350-9366";
 const char* const kCatalogueUkBlocks =
     "101-110, 201-205, 301-309, 401-438, 501, 601-607, 701, 704-706, 709-711, 801-817, "
-    "1001-1004, 1101-1103, 1201-1202, 1301-1304, 1475, 1487-1489";
+    "1001-1004, 1101-1103, 1201-1202, 1301-1304, 1475, 1487-1489, 9350-9366";
 
 struct LibraryCase {
   const char* name;
@@ -59,8 +59,8 @@ const LibraryCase kLibraries[] = {
     {"ReportTextNL", "ReportTextNL.Language", "51-315", 266, "PAS TROUVE", "", "318"},
     {"ReportTextNO", "ReportTextNO.Language", "51-315", 266, "PAS TROUVE", "", "318"},
     {"ReportTextHU", "ReportTextHU.Language", "51-315", 266, "PAS TROUVE", "", "318"},
-    {"FixtureTextUK", "FixtureTextUK.Language", kCatalogueUkBlocks, 111, std::nullopt},
-    {"FixtureTextFr", "FixtureTextFr.Language", kCatalogueFrBlocks, 208, std::nullopt},
+    {"FixtureTextUK", "FixtureTextUK.Language", kCatalogueUkBlocks, 128, std::nullopt},
+    {"FixtureTextFr", "FixtureTextFr.Language", kCatalogueFrBlocks, 225, std::nullopt},
     {"CompanyOrvik", "CompanyOrvik.Company", "51-53", 3, "PAS TROUVE"},
 };
 

@@ -61,7 +61,7 @@ TEST_F(GermanDesigner, AGroupsFieldAndAMissingPhotometricFileAreRefusedInGerman)
                   dialog.cmdCancel->click();
                 }});
   Click("ID_AddGroup2");
-  EXPECT_EQ(refused, QStringLiteral("Maßstab des Leuchtensymbols: „2.5“ ist nicht zulässig. Geben Sie eine Zahl von 0 "
+  EXPECT_EQ(refused, QStringLiteral("Maßstab des Leuchtensymbols: „2.5“ ist nicht zulässig. Geben Sie eine Zahl von 0,01 "
                                     "bis 100 mit höchstens 2 Dezimalstellen ein. Das Dezimaltrennzeichen ist „,“."));
   hvtest::SavePicture(picture, QStringLiteral("endtoend_german_group_dialog_refused.png"), {.minWidth = 400, .minHeight = 100});
 

@@ -207,16 +207,15 @@ TEST_P(EndToEnd, ASpacingRangeOfDecimalStepsReachesItsTopAndFailedExportsSaySo) 
     const QString target = ProjectFile(e.file);
     const QStringList before = QDir(ProjectFile("")).entryList(QDir::Files);
     presenter_.AnswerFile(target);
-    presenter_.AnswerMessage(hv::widgets::MessageAnswer::Ok);
     {
       const hv::testing::ThreadStartFailure noThread;
       Click(e.tool);
       EXPECT_EQ(noThread.Failed(), 1);
     }
-    const auto& said = presenter_.Last<hv::widgets::MessageRequest>();
-    EXPECT_TRUE(said.text.contains(QStringLiteral("\"%1\"").arg(target))) << said.text.toStdString();
-    EXPECT_TRUE(said.text.contains(QStringLiteral("the system could not start the work"))) << said.text.toStdString();
-    EXPECT_EQ(said.icon, hv::widgets::MessageIcon::Error);
+    // Said in the status bar, as every failed export is, naming the file and why.
+    const QString said = Status();
+    EXPECT_TRUE(said.contains(QStringLiteral("\"%1\"").arg(target))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("the system could not start the work"))) << said.toStdString();
     // Nothing written: not the file, nor a part or temporary beside it.
     EXPECT_EQ(QDir(ProjectFile("")).entryList(QDir::Files), before);
   }
