@@ -131,8 +131,8 @@ QString CaptionText(const CaptionEntry& entry, const QString& text) {
   return entry.colon ? text + QStringLiteral(" :") : text;
 }
 
-std::optional<float> hvSingle(const QString& value, QChar decimal) {
-  QString text = value;
+QString InCForm(const QString& value, QChar decimal) {
+  QString text = value.trimmed();
   const bool hasDot = text.contains(QLatin1Char('.'));
   const bool hasComma = text.contains(QLatin1Char(','));
   if ((hasDot || hasComma) && !text.contains(decimal)) {
@@ -141,8 +141,12 @@ std::optional<float> hvSingle(const QString& value, QChar decimal) {
   }
   // Read in the user's form: its separator is the decimal point.
   text.replace(decimal, QLatin1Char('.'));
+  return text;
+}
+
+std::optional<float> hvSingle(const QString& value, QChar decimal) {
   bool ok = false;
-  const float number = QLocale::c().toFloat(text.trimmed(), &ok);
+  const float number = QLocale::c().toFloat(InCForm(value, decimal), &ok);
   if (!ok) return std::nullopt;
   return number;
 }

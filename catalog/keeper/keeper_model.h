@@ -85,6 +85,9 @@ QString CaptionText(const CaptionEntry& entry, const QString& text);
 // A number written with "." or "," as decimal separator, read with the
 // user's separator `decimal`. None for a text that is no number.
 std::optional<float> hvSingle(const QString& value, QChar decimal);
+// The trimmed text with either separator turned into the "." that
+// QLocale::c() reads, as hvSingle reads it.
+QString InCForm(const QString& value, QChar decimal);
 
 // A chosen folder with a final "/".
 QString WithFinalSlash(const QString& folder);

@@ -16,14 +16,7 @@ QString Number(double value) { return QString::number(value, 'g', 12); }
 // The text as a number, the separators read as hvSingle reads them; none for
 // a text that is no number. Beyond the range of a double is still a number.
 std::optional<double> Decimal(const QString& value, QChar decimal) {
-  QString text = value.trimmed();
-  const bool hasDot = text.contains(QLatin1Char('.'));
-  const bool hasComma = text.contains(QLatin1Char(','));
-  if ((hasDot || hasComma) && !text.contains(decimal)) {
-    const QChar foreign = decimal != QLatin1Char(',') ? QLatin1Char(',') : QLatin1Char('.');
-    text.replace(text.indexOf(foreign), 1, decimal);
-  }
-  text.replace(decimal, QLatin1Char('.'));
+  const QString text = InCForm(value, decimal);
   bool ok = false;
   const double number = QLocale::c().toDouble(text, &ok);
   if (ok && std::isfinite(number)) return number;
