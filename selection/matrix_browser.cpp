@@ -112,19 +112,19 @@ void hvMatrixBrowser::Build() {
   auto* countLabel = new QLabel(database);
   count_ = new QLabel(QStringLiteral("0"), database);
   count_->setObjectName("lblCountValue");
+  // The count ends the search row: a row of its own would take one of the
+  // list's on a small screen.
   auto* findRow = new QHBoxLayout;
   findRow->addWidget(findLabel);
   findRow->addWidget(findMatrix_, 1);
   findRow->addWidget(showAll_);
   findRow->addWidget(showSelected_);
-  auto* countRow = new QHBoxLayout;
-  countRow->addWidget(countLabel);
-  countRow->addWidget(count_);
-  countRow->addStretch(1);
+  findRow->addSpacing(12);
+  findRow->addWidget(countLabel);
+  findRow->addWidget(count_);
   auto* databaseLayout = new QVBoxLayout(database);
   databaseLayout->addLayout(findRow);
   databaseLayout->addWidget(fixtureList_, 1);
-  databaseLayout->addLayout(countRow);
 
   // Lamps.
   auto* lamps = new QGroupBox(this);

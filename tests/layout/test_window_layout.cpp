@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolBar>
 
 #include <set>
@@ -667,6 +668,19 @@ const std::vector<DialogVariant>& Variants() {
   return rows;
 }
 
+// The catalogue list of a dialog that chooses a luminaire, on the smallest
+// screen a designer works on: the dialog's fields do not scroll, and the list
+// shows at least `rows` luminaires whole.
+void ExpectCatalogueInSight(const QWidget& dialog, int rows, const std::string& what) {
+  const auto* list = dialog.findChild<const QTableView*>(QStringLiteral("lstFixtures"));
+  ASSERT_TRUE(list) << what;
+  if (!list->isVisible()) return;
+  for (const QScrollArea* area : dialog.findChildren<const QScrollArea*>(QStringLiteral("scrFields")))
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << what << ": its fields scroll up and down";
+  const int shown = list->viewport()->height() / std::max(1, list->rowHeight(0));
+  EXPECT_GE(shown, rows) << what << ": its catalogue list shows " << shown << " luminaires whole";
+}
+
 // Each row opened on a fresh account in English and the languages whose texts
 // run longest: every field and named caption shows at the opening size, no
 // scroll bar where the screen has room, and Tab walks the fields as a person
@@ -685,6 +699,11 @@ TEST_P(DialogVariantCheck, EveryVariantShowsItsFieldsAndTabsInReadingOrder) {
     catcher_.Expect(QString::fromLatin1(row.window), [this, &row, &what](QDialog& d) {
       gallery_.Look(d, &W(), QString::fromLatin1(row.variant), Texts(row.captions));
       ExpectReadingOrder(static_cast<varizove::ObjectDialog&>(d), what);
+      // The seven luminaires of the catalogue here (the delivered six and a
+      // test's) on a full-HD screen; at 1366x768 five at least, which the
+      // polar type's extra rows leave in German (the other types show all).
+      if (std::string_view(row.window) == "frmGroupProperties")
+        ExpectCatalogueInSight(d, d.screen()->availableGeometry().height() >= 1080 ? 7 : 5, what);
     });
     W().DispatchTool(QString::fromLatin1(row.tool));
     EXPECT_TRUE(catcher_.Missed().isEmpty()) << what << " did not open from " << row.tool << " on " << row.node;

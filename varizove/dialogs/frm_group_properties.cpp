@@ -11,6 +11,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "platform/widgets/number_field.h"
 #include "platform/widgets/text_field.h"
 #include "selection/matrix_browser.h"
@@ -47,6 +49,27 @@ void FieldTriple(QGridLayout& grid, int row, QWidget* parent, const std::array<s
     grid.addWidget(Label(parent, captions[k].first, captions[k].second), row, 3 * k);
     grid.addWidget(NewField(states[k], parent), row, 3 * k + 1);
     grid.addWidget(Unit(parent, unit, unitText), row, 3 * k + 2);
+  }
+}
+
+// `caption` at the left of `rows`, level with their first row.
+QHBoxLayout* CaptionedRows(QLabel* caption, QLayout* rows) {
+  auto* captioned = new QHBoxLayout;
+  captioned->addWidget(caption, 0, Qt::AlignTop);
+  captioned->addLayout(rows, 1);
+  return captioned;
+}
+
+// The captions of one column: as wide as the widest, as high as a row of
+// fields with its button, so that the rows' fields line up under each other
+// and each caption reads level with its row.
+void CaptionColumn(std::initializer_list<QLabel*> captions, const QWidget& field, const QWidget& button) {
+  int width = 0;
+  for (const QLabel* caption : captions) width = std::max(width, caption->sizeHint().width());
+  const int height = std::max(button.sizeHint().height(), field.sizeHint().height());
+  for (QLabel* caption : captions) {
+    caption->setMinimumSize(width, height);
+    caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   }
 }
 
@@ -91,11 +114,17 @@ FrmGroupProperties::FrmGroupProperties(mdlGlobal::MatrixSelectionContext browser
   secGeometry = Section(this, geometry);
   geometry->addWidget(Title(secGeometry, 79, "Geometry"));
   geometry->addWidget(Line(secGeometry));
-  geometry->addWidget(Title(secGeometry, 66, "Start position", false));
+  // Each part's caption stands at the left of its first row, in one column
+  // for the three: a caption above every part would leave a small screen no
+  // room for the catalogue below.
+  auto* startCaption = Title(secGeometry, 66, "Start position", false);
   auto* start = new QGridLayout;
+  QWidget* startX = nullptr;
   for (int axis = 0; axis < 3; ++axis) {
     start->addWidget(Label(secGeometry, kAxes[axis].first, kAxes[axis].second), 0, 3 * axis);
-    start->addWidget(NewField(m.txtStart[axis], secGeometry), 0, 3 * axis + 1);
+    QWidget* field = NewField(m.txtStart[axis], secGeometry);
+    if (axis == 0) startX = field;
+    start->addWidget(field, 0, 3 * axis + 1);
     start->addWidget(Unit(secGeometry, 64, "m"), 0, 3 * axis + 2);
   }
   cmdPickStart = Button(secGeometry, Caption(58, "Pick"), Caption(30, "Pick a point"));
@@ -103,11 +132,11 @@ FrmGroupProperties::FrmGroupProperties(mdlGlobal::MatrixSelectionContext browser
   start->addWidget(new QLabel(Caption(637, "Outreach"), secGeometry), 1, 0);
   start->addWidget(NewField(m.txtSetBack, secGeometry), 1, 1);
   start->addWidget(Unit(secGeometry, 64, "m"), 1, 2);
-  geometry->addLayout(start);
+  geometry->addLayout(CaptionedRows(startCaption, start));
 
   auto* size = new QVBoxLayout;
-  secSize = Section(secGeometry, size);
-  size->addWidget(Title(secSize, 133, "Size", false));
+  auto* sizeCaption = Title(secGeometry, 133, "Size", false);
+  secSize = Section(secGeometry, CaptionedRows(sizeCaption, size));
   static const std::array<std::pair<std::int32_t, const char*>, 3> rowX{{{74, "Count X"}, {76, "Spacing X"}, {72, "Size X"}}};
   for (int row = 0; row < 2; ++row) {
     auto* grid = new QGridLayout;
@@ -140,12 +169,13 @@ FrmGroupProperties::FrmGroupProperties(mdlGlobal::MatrixSelectionContext browser
   geometry->addWidget(secSize);
 
   auto* orientation = new QGridLayout;
-  secOrientation = Section(secGeometry, orientation);
-  orientation->addWidget(Title(secOrientation, 68, "Orientation", false), 0, 0, 1, 10);
-  FieldTriple(*orientation, 1, secOrientation, {{{69, "Rotation"}, {70, "Tilt"}, {71, "Banking"}}}, m.txtOrientation,
+  auto* orientationCaption = Title(secGeometry, 68, "Orientation", false);
+  secOrientation = Section(secGeometry, CaptionedRows(orientationCaption, orientation));
+  FieldTriple(*orientation, 0, secOrientation, {{{69, "Rotation"}, {70, "Tilt"}, {71, "Banking"}}}, m.txtOrientation,
               80, "°");
   cmdPickAngle = Button(secOrientation, QStringLiteral("..."));
-  orientation->addWidget(cmdPickAngle, 1, 9);
+  orientation->addWidget(cmdPickAngle, 0, 9);
+  CaptionColumn({startCaption, sizeCaption, orientationCaption}, *startX, *cmdPickStart);
   geometry->addWidget(secOrientation);
   geometry->addStretch();
   columns_->addWidget(secGeometry);
@@ -172,17 +202,16 @@ FrmGroupProperties::FrmGroupProperties(mdlGlobal::MatrixSelectionContext browser
   FieldTriple(*aiming, 4, secLuminaire, {kAxes[0], kAxes[1], kAxes[2]}, m.txtTarget, 64, "m");
   cmdPickTarget = Button(secLuminaire, Caption(58, "Pick"), Caption(35, "Pick an offset"));
   aiming->addWidget(cmdPickTarget, 4, 9);
+  // Show stands in the buttons' column on the plane's row, which has room for
+  // it: a row of its own would take the catalogue's.
+  cmdShow = Button(secLuminaire, Caption(638, "Show"));
+  cmdShow->setObjectName(QStringLiteral("cmdShow"));
+  aiming->addWidget(cmdShow, 3, 9);
   luminaire->addLayout(aiming);
   connect(cboTargetPlan, &QComboBox::activated, this, [this](int index) {
     mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [&] { model_.ClickTargetPlan(index); });
   });
 
-  cmdShow = Button(secLuminaire, Caption(638, "Show"));
-  cmdShow->setObjectName(QStringLiteral("cmdShow"));
-  auto* show = new QHBoxLayout;
-  show->addWidget(cmdShow);
-  show->addStretch();
-  luminaire->addLayout(show);
   luminaire->addStretch(1);
   columns_->addWidget(secLuminaire, 1);
   // The luminaire browser follows its section across the whole window: beside
