@@ -31,6 +31,13 @@ QFontMetrics Metrics(const IsoDiagram& d) {
 }
 QString Fixed(double v, int decimals) { return QString::asprintf("%.*f", decimals, v); }
 
+// The box of label `text` centred on the diagram's point (lx, ly).
+QRect LabelBox(const IsoGeometry& g, const QFontMetrics& fm, double lx, double ly, const QString& text) {
+  const double xc = g.x0 + lx * g.kx, yc = g.y0 - ly * g.ky;
+  const int tw = fm.horizontalAdvance(text) / 2, th = fm.height() / 2;
+  return Box(int(xc - tw), int(yc - th), int(xc + tw + 1), int(yc + th));
+}
+
 // The iso diagram's own drawing of a w x h picture and the layout it drew.
 QImage Draw(const IsoDiagram& d, int w, int h, IsoGeometry& geo) {
   QImage img(w, h, QImage::Format_RGB32);
@@ -595,11 +602,7 @@ TEST(IsoDiagram, ConsecutiveLevelsAreLabelledAtOneAndTwoThirds) {
   IsoGeometry g;
   const QImage img = Draw(*d, 500, 460, g);
   const QFontMetrics fm = Metrics(*d);
-  auto label = [&](double lx, double ly, const QString& text) {
-    const double xc = g.x0 + lx * g.kx, yc = g.y0 - ly * g.ky;
-    const int tw = fm.horizontalAdvance(text) / 2, th = fm.height() / 2;
-    return Box(int(xc - tw), int(yc - th), int(xc + tw + 1), int(yc + th));
-  };
+  auto label = [&](double lx, double ly, const QString& text) { return LabelBox(g, fm, lx, ly, text); };
   // 0.33 of 10 intervals is point 3; 0.66 is point 6.
   EXPECT_TRUE(InkMatches(img, label(3, 2, " 5 "), hvtest::kLabel, " 5 ", Font(*d)));
   EXPECT_FALSE(InkMatches(img, label(6, 2, " 5 "), hvtest::kLabel, " 5 ", Font(*d)));
@@ -632,11 +635,7 @@ TEST(IsoDiagram, LabelsOfCloseLevelsStandApart) {
   IsoGeometry g;
   const QImage img = Draw(*d, 500, 460, g);
   const QFontMetrics fm = Metrics(*d);
-  auto label = [&](double lx, double ly, const QString& text) {
-    const double xc = g.x0 + lx * g.kx, yc = g.y0 - ly * g.ky;
-    const int tw = fm.horizontalAdvance(text) / 2, th = fm.height() / 2;
-    return Box(int(xc - tw), int(yc - th), int(xc + tw + 1), int(yc + th));
-  };
+  auto label = [&](double lx, double ly, const QString& text) { return LabelBox(g, fm, lx, ly, text); };
   ASSERT_LT(0.2 * g.ky, fm.height()) << "the lines of 5 and 7 must be closer than a label is high";
   // 5 at a third (point 3); 7, also the first of its pair, would go there
   // too, over 5: it moves to its middle, point 5.

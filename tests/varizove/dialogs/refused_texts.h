@@ -70,12 +70,15 @@ inline void TypeOver(QLineEdit* field, const QString& text) {
 }
 
 // Runs every case on every written number field of `dialog` (of `part` of
-// it, when given: a part that other fields' values hide); `unchanged` checks
-// that nothing was written. Returns the captions of the fields tried.
-inline QStringList ExpectOkRefusesEveryText(QDialog& dialog, QAbstractButton& ok,
-                                            hv::testing::ScriptedPresenter& presenter,
-                                            const std::function<void()>& unchanged,
-                                            const QWidget* part = nullptr) {
+// it, when given: a part that other fields' values hide): OK must refuse the
+// text, keep it, give the field the focus and write nothing (`unchanged`
+// checks that); `checkTold` checks the message told for case `c` of the field
+// captioned `caption`. Returns the captions of the fields tried.
+inline QStringList ExpectOkRefusesEachField(
+    QDialog& dialog, QAbstractButton& ok, hv::testing::ScriptedPresenter& presenter,
+    const std::function<void()>& unchanged, const QWidget* part,
+    const std::function<void(const QString& told, const QString& caption, const RefusedCase& c,
+                             const hv::widgets::NumberField& field)>& checkTold) {
   QStringList tried;
   for (auto* field : (part ? *part : dialog).findChildren<hv::widgets::NumberField*>()) {
     if (!field->isVisibleTo(&dialog) || !field->isEnabled() || field->isReadOnly()) continue;
@@ -94,9 +97,7 @@ inline QStringList ExpectOkRefusesEveryText(QDialog& dialog, QAbstractButton& ok
       ok.click();
       EXPECT_EQ(finished.count(), 0);
       EXPECT_EQ(presenter.Pending(), 0u);
-      const QString told = presenter.Last<hv::widgets::MessageRequest>().text;
-      EXPECT_TRUE(told.startsWith(caption + QStringLiteral(": ") + QString::fromStdString(c.told)))
-          << told.toStdString();
+      checkTold(presenter.Last<hv::widgets::MessageRequest>().text, caption, c, *field);
       EXPECT_EQ(dialog.focusWidget(), field);
       EXPECT_EQ(field->Text(), typed);
       unchanged();
@@ -105,6 +106,19 @@ inline QStringList ExpectOkRefusesEveryText(QDialog& dialog, QAbstractButton& ok
     TypeOver(field, original);
   }
   return tried;
+}
+
+// The sweep above, each message told in the library's words for its case.
+inline QStringList ExpectOkRefusesEveryText(QDialog& dialog, QAbstractButton& ok,
+                                            hv::testing::ScriptedPresenter& presenter,
+                                            const std::function<void()>& unchanged,
+                                            const QWidget* part = nullptr) {
+  return ExpectOkRefusesEachField(
+      dialog, ok, presenter, unchanged, part,
+      [](const QString& told, const QString& caption, const RefusedCase& c, const hv::widgets::NumberField&) {
+        EXPECT_TRUE(told.startsWith(caption + QStringLiteral(": ") + QString::fromStdString(c.told)))
+            << told.toStdString();
+      });
 }
 
 // Every message a dialog shows, each answered Ok, for a sweep that cannot

@@ -109,6 +109,21 @@ class GroupDialogTest : public ::testing::Test {
     EXPECT_TRUE(group->SpaceX(30).ok());
     return group;
   }
+  // One luminaire 10 m above the origin.
+  std::shared_ptr<hv::GroupLuminaires> OneAboveTheOrigin() {
+    auto group = AddGroup(hv::hvLinearGroup);
+    EXPECT_TRUE((*group->StartPoint())->SetPosition(0, 0, 10).ok());
+    EXPECT_TRUE(group->CountX(1).ok());
+    return group;
+  }
+  // A grid of one illuminance point, at the origin.
+  auto IlluminanceAtTheOrigin() {
+    auto grid = *host.project->Grids()->Add();
+    EXPECT_TRUE(grid->Type(hv::hvRectangularGrid).ok());
+    EXPECT_TRUE(grid->CountX(1).ok() && grid->CountY(1).ok());
+    EXPECT_TRUE(grid->Calculation(hv::hvIlluminance, true).ok());
+    return grid;
+  }
   // Three rings of 4 radials, 10 degrees apart, 2 m apart.
   std::shared_ptr<hv::GroupLuminaires> Polar() {
     auto group = AddGroup(hv::hvPolarGroup);
@@ -654,9 +669,7 @@ TEST_F(GroupDialogTest, ApplyThenOkWritesTheChosenLuminaireAgain) {
 TEST_F(GroupDialogTest, AFluxTypedAfterChoosingTheFileLightsTheGroundAsItShould) {
   // One luminaire 10 m above the origin; the user chooses the isotropic table
   // (250 cd/klm) in the file row, then types 4 klm and MF 1.
-  auto group = AddGroup(hv::hvLinearGroup);
-  ASSERT_TRUE((*group->StartPoint())->SetPosition(0, 0, 10).ok());
-  ASSERT_TRUE(group->CountX(1).ok());
+  auto group = OneAboveTheOrigin();
   auto dialog = Open(*group);
   dialog->show();
   auto* browser = dialog->hvMatrix;
@@ -675,10 +688,7 @@ TEST_F(GroupDialogTest, AFluxTypedAfterChoosingTheFileLightsTheGroundAsItShould)
   EXPECT_EQ(f.MF(), 1.0f);
 
   // E straight below = I / h^2 = 250 cd/klm x 4 klm / 10^2 = 10 lx.
-  auto grid = *host.project->Grids()->Add();
-  ASSERT_TRUE(grid->Type(hv::hvRectangularGrid).ok());
-  ASSERT_TRUE(grid->CountX(1).ok() && grid->CountY(1).ok());
-  ASSERT_TRUE(grid->Calculation(hv::hvIlluminance, true).ok());
+  auto grid = IlluminanceAtTheOrigin();
   ASSERT_TRUE(host.project->CalculateAll().ok());
   EXPECT_NEAR(grid->Value(hv::hvIlluminance, 0, 0, -1, -1).value(), 10.0, 10.0 * 0.001);
 }
@@ -689,13 +699,8 @@ TEST_F(GroupDialogTest, AFluxTypedAfterChoosingTheFileLightsTheGroundAsItShould)
 // from 10 m, 400 / 10^2 = 4 lx; with 10 klm typed after choosing it the same
 // point gets 4 x 10 / 2.356194 = 16.977 lx.
 TEST_F(GroupDialogTest, AnAbsoluteFileProposesTheFluxThatGivesItsOwnCandela) {
-  auto group = AddGroup(hv::hvLinearGroup);
-  ASSERT_TRUE((*group->StartPoint())->SetPosition(0, 0, 10).ok());
-  ASSERT_TRUE(group->CountX(1).ok());
-  auto grid = *host.project->Grids()->Add();
-  ASSERT_TRUE(grid->Type(hv::hvRectangularGrid).ok());
-  ASSERT_TRUE(grid->CountX(1).ok() && grid->CountY(1).ok());
-  ASSERT_TRUE(grid->Calculation(hv::hvIlluminance, true).ok());
+  auto group = OneAboveTheOrigin();
+  auto grid = IlluminanceAtTheOrigin();
   const auto lit = [&](const QString& typed) {
     auto dialog = Open(*group);
     dialog->show();
@@ -730,13 +735,8 @@ TEST_F(GroupDialogTest, AnAbsoluteFileProposesTheFluxThatGivesItsOwnCandela) {
 // 1200 / 10^2 = 12 lx, not the 12 x 20 / 7.5398 = 31.83 lx the relative
 // file's flux would give.
 TEST_F(GroupDialogTest, AnAbsoluteFileChosenOverARelativeOneLightsWithItsOwnFlux) {
-  auto group = AddGroup(hv::hvLinearGroup);
-  ASSERT_TRUE((*group->StartPoint())->SetPosition(0, 0, 10).ok());
-  ASSERT_TRUE(group->CountX(1).ok());
-  auto grid = *host.project->Grids()->Add();
-  ASSERT_TRUE(grid->Type(hv::hvRectangularGrid).ok());
-  ASSERT_TRUE(grid->CountX(1).ok() && grid->CountY(1).ok());
-  ASSERT_TRUE(grid->Calculation(hv::hvIlluminance, true).ok());
+  auto group = OneAboveTheOrigin();
+  auto grid = IlluminanceAtTheOrigin();
   const QString formats = QStringLiteral(HV_TEST_DATA "/photometry/formats/");
   QStringList shown;  // the flux field after each file
   hvtest::ScriptedModalRun run;
