@@ -37,8 +37,9 @@ char32_t Fold(char32_t c) { return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : 
 
 struct DirEntry {
   std::string name;
-  bool folder = false;
-  bool file = false;
+  bool folder = false;  // a folder, or a link to one
+  bool file = false;    // an ordinary file, or a link to one
+  bool link = false;    // a symbolic link
 };
 
 // The entries of `folder` in name order; nothing when it cannot be listed.
@@ -49,7 +50,7 @@ std::vector<DirEntry> List(const fs::path& folder) {
   for (; !ec && it != end; it.increment(ec)) {
     std::error_code ignored;
     entries.push_back({it->path().filename().string(), it->is_directory(ignored),
-                       it->is_regular_file(ignored)});
+                       it->is_regular_file(ignored), it->is_symlink(ignored)});
   }
   std::sort(entries.begin(), entries.end(),
             [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
@@ -104,7 +105,14 @@ std::string MatrixFileName(std::int32_t format, std::string_view matrix,
 }
 
 bool IsBareFileName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\*?") == std::string_view::npos;
+  constexpr std::size_t kLongestName = 255;
+  if (name.empty() || name.size() > kLongestName) return false;
+  if (name.find_first_of("/\\*?") != std::string_view::npos) return false;
+  if (name.find_first_not_of(". ") == std::string_view::npos) return false;
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b < 0x20 || b == 0x7F;
+  });
 }
 
 std::optional<RefusedFileName> RowFileNameRefusal(const FixtureRow& row) {
@@ -138,6 +146,70 @@ fs::path FindFileNoCase(const fs::path& folder, std::string_view name) {
       return folder / e.name;
   }
   return {};
+}
+
+FoundFile LookUpFileNoCase(const fs::path& folder, std::string_view name) {
+  std::error_code ec;
+  const fs::file_status exact = fs::symlink_status(folder / name, ec);
+  if (fs::is_symlink(exact)) return {folder / name, true};
+  if (fs::is_regular_file(exact)) return {folder / name, false};
+  const std::u32string wanted = Decode(name);
+  for (const DirEntry& e : List(folder)) {
+    const std::u32string have = Decode(e.name);
+    if ((e.link || e.file) && have.size() == wanted.size() &&
+        std::equal(have.begin(), have.end(), wanted.begin(),
+                   [](char32_t a, char32_t b) { return Fold(a) == Fold(b); }))
+      return {folder / e.name, e.link};
+  }
+  return {};
+}
+
+namespace {
+
+std::u32string Folded(std::string_view name) {
+  std::u32string folded = Decode(name);
+  for (char32_t& c : folded) c = Fold(c);
+  return folded;
+}
+
+}  // namespace
+
+FolderIndex::FolderIndex(const std::vector<fs::path>& folders) {
+  for (std::size_t i = 0; i < folders.size(); ++i)
+    for (const DirEntry& e : List(folders[i])) {
+      if (!e.link && !e.file) continue;
+      const Entry entry{i, {folders[i] / e.name, e.link}};
+      exact_.try_emplace(e.name, entry);
+      folded_.try_emplace(Folded(e.name), entry);
+    }
+}
+
+FoundFile FolderIndex::Find(std::string_view name) const {
+  const auto exact = exact_.find(std::string(name));
+  const auto folded = folded_.find(Folded(name));
+  if (exact != exact_.end() && (folded == folded_.end() || exact->second.folder <= folded->second.folder))
+    return exact->second.file;
+  if (folded != folded_.end()) return folded->second.file;
+  return {};
+}
+
+std::string ShownFileName(std::string_view name) {
+  constexpr std::size_t kShown = 120;
+  std::string shown;
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto b = static_cast<unsigned char>(name[i]);
+    // A character counts at its first byte; the bytes that continue it follow.
+    if ((b & 0xC0) != 0x80 && characters++ == kShown) return shown + "...";
+    if (b < 0x20 || b == 0x7F) {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02X", b);
+      shown += code;
+    } else {
+      shown += name[i];
+    }
+  }
+  return shown;
 }
 
 std::string FindFileInTree(const std::string& folder, std::string_view pattern) {

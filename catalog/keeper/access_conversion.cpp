@@ -3,7 +3,9 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <system_error>
 
 #include "catalog/db/catalog_files.h"
@@ -11,6 +13,7 @@
 #include "catalog/keeper/keeper_model.h"
 #include "catalog/keeper/staged_copies.h"
 #include "catalog/paths/data_folder.h"
+#include "platform/widgets/job_window.h"
 #include "platform/widgets/presenter.h"
 
 namespace hv::keeper {
@@ -63,7 +66,34 @@ Outcome ConvertLampsToKlm(Connection& db) {
   return s.Run();
 }
 
-BroughtFiles BringFiles(const Connection& db, const CatalogueFolders& folders, const std::vector<fs::path>& searched) {
+std::vector<fs::path> FoldersToSearch(const std::vector<fs::path>& beside, const CatalogueFolders& folders) {
+  // The program's own folder names and those an older installation or a
+  // designer gave the same folders.
+  static const std::set<std::string> usual = {"matrices", "matrix",   "photometry", "thumbnails", "pictures",
+                                              "images",   "catalogue", "catalog",   "documents"};
+  std::vector<fs::path> out;
+  for (const fs::path& folder : beside) {
+    if (folder.empty()) continue;
+    out.push_back(folder);
+    std::vector<fs::path> subs;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      std::error_code ignored;
+      if (!fs::is_directory(it->symlink_status(ignored))) continue;
+      const QString name = QString::fromStdString(it->path().filename().string()).toLower();
+      if (usual.count(name.toStdString())) subs.push_back(it->path());
+    }
+    std::sort(subs.begin(), subs.end());
+    out.insert(out.end(), subs.begin(), subs.end());
+  }
+  for (const fs::path& folder : folders.matrix)
+    if (!folder.empty()) out.push_back(folder);
+  if (!folders.pictures.empty()) out.push_back(folders.pictures);
+  return out;
+}
+
+BroughtFiles BringFiles(const Connection& db, const CatalogueFolders& folders, const std::vector<fs::path>& searched,
+                        const BringProgress& progress) {
   BroughtFiles out;
   std::string error;
   const auto formats = hv::catalog::ReadFormats(db, &error);
@@ -75,47 +105,61 @@ BroughtFiles BringFiles(const Connection& db, const CatalogueFolders& folders, c
   std::map<std::int32_t, std::string> extensions;
   for (const auto& f : *formats)
     if (f.nID) extensions.emplace(*f.nID, f.cExtension.value_or(""));
-  // The file found under the searched folders, or an empty path.
-  auto find = [&searched](const std::string& name) {
-    for (const fs::path& folder : searched) {
-      const std::string holder = hv::catalog::FindFileInTree(folder.string(), name);
-      if (!holder.empty()) return hv::catalog::FindFileNoCase(holder, name);
-    }
-    return fs::path();
+  struct Wanted {
+    std::string luminaire, field, name;
+    fs::path folder;
   };
-  StagedCopies copies;
-  int staged = 0;
+  std::vector<Wanted> wanted;
   for (const auto& r : *rows) {
-    std::vector<std::pair<std::string, fs::path>> files;  // name, folder
     const std::int32_t format = r.nFmt.value_or(0);
     // A name that is no bare file name is neither looked for nor copied: it
     // would reach outside the folders, or match files it does not name.
     const auto named = [&](const char* field, const std::string& name) {
       if (hv::catalog::IsBareFileName(name)) return true;
-      out.refused.push_back(hv::catalog::FixtureName(r) + ": " + field + " \"" + name + "\"");
+      out.refused.push_back(hv::catalog::FixtureName(r) + ": " + field + " \"" + hv::catalog::ShownFileName(name) +
+                            "\"");
       return false;
     };
     if (format >= 1 && format <= 8 && r.cMatrix && !r.cMatrix->empty() && named("cMatrix", *r.cMatrix))
-      files.emplace_back(hv::catalog::MatrixFileName(format, *r.cMatrix, extensions[format]),
-                         folders.matrix[static_cast<std::size_t>(format - 1)]);
+      wanted.push_back({hv::catalog::FixtureName(r), "cMatrix",
+                        hv::catalog::MatrixFileName(format, *r.cMatrix, extensions[format]),
+                        folders.matrix[static_cast<std::size_t>(format - 1)]});
     for (const auto& [picture, field] : {std::pair{&r.cPicture, "cPicture"}, {&r.cPictureDefault, "cPictureDefault"}})
-      if (*picture && !(*picture)->empty() && named(field, **picture)) files.emplace_back(**picture, folders.pictures);
-    for (const auto& [name, folder] : files) {
-      if (!folder.empty() && !hv::catalog::FindFileNoCase(folder, name).empty()) continue;
-      const fs::path found = folder.empty() ? fs::path() : find(name);
-      if (found.empty()) {
-        out.missing.push_back(hv::catalog::FixtureName(r) + ": " + name);
-        continue;
-      }
-      if (auto failure = copies.Stage(found, folder / name)) {
-        out.error = *failure;
-        out.missing.clear();
-        out.refused.clear();
-        return out;
-      }
-      ++staged;
-    }
+      if (*picture && !(*picture)->empty() && named(field, **picture))
+        wanted.push_back({hv::catalog::FixtureName(r), field, **picture, folders.pictures});
   }
+  // Each folder is listed once, however many files are missing.
+  const hv::catalog::FolderIndex index(FoldersToSearch(searched, folders));
+  StagedCopies copies;
+  int staged = 0;
+  const int total = static_cast<int>(wanted.size());
+  for (int i = 0; i < total; ++i) {
+    if (progress && !progress(i, total)) {
+      out = BroughtFiles{};
+      out.cancelled = true;
+      return out;
+    }
+    const Wanted& w = wanted[static_cast<std::size_t>(i)];
+    if (!w.folder.empty() && !hv::catalog::LookUpFileNoCase(w.folder, w.name).path.empty()) continue;
+    const hv::catalog::FoundFile found = w.folder.empty() ? hv::catalog::FoundFile{} : index.Find(w.name);
+    if (found.path.empty()) {
+      out.missing.push_back(w.luminaire + ": " + w.name);
+      continue;
+    }
+    if (found.link) {
+      out.links.push_back(w.luminaire + ": " + w.field + " \"" + w.name + "\"");
+      continue;
+    }
+    if (auto failure = copies.Stage(found.path, w.folder / w.name)) {
+      out.error = *failure;
+      out.missing.clear();
+      out.refused.clear();
+      out.links.clear();
+      return out;
+    }
+    ++staged;
+  }
+  if (progress) progress(total, total);
   if (auto failure = copies.Place()) {
     out.error = *failure;
     return out;
@@ -124,7 +168,32 @@ BroughtFiles BringFiles(const Connection& db, const CatalogueFolders& folders, c
   return out;
 }
 
-std::optional<QString> OfferAccessConversion(const QString& mdb, const CatalogueFolders& folders) {
+BroughtFiles BringCounted(const Connection& db, const CatalogueFolders& folders, const std::vector<fs::path>& searched,
+                          const BringTexts& texts) {
+  const auto count = hv::catalog::Collect<int>(db, "SELECT count(*) FROM hvFixture",
+                                               [](const Statement& s) { return s.Int(0).value_or(0); });
+  if (!count || count->empty() || count->front() <= kQuietLuminaires) return BringFiles(db, folders, searched);
+  BroughtFiles brought;
+  const hv::widgets::JobWindowTexts window{QStringLiteral("frmBringFiles"), texts.title, texts.count, texts.cancel};
+  // The window's thread waits in the window's loop and touches neither the
+  // catalogue nor the result until the work has ended.
+  const hv::widgets::JobOutcome ran =
+      hv::widgets::RunJobWithWindow(window, count->front(), [&](hv::jobs::JobContext& context) {
+        brought = BringFiles(db, folders, searched, [&context](int done, int total) {
+          context.Report(done, total);
+          return !context.StopRequested();
+        });
+        return !brought.cancelled;
+      });
+  if (ran.state == hv::jobs::JobState::Failed) {
+    brought = BroughtFiles{};
+    brought.error = ran.failure;
+  }
+  return brought;
+}
+
+std::optional<QString> OfferAccessConversion(const QString& mdb, const CatalogueFolders& folders,
+                                             const BringTexts& texts) {
   const fs::path source = mdb.toStdString();
   // A file that is no catalogue is said to be so before any import is offered.
   if (const Outcome o = hv::catalog::CheckAccessCatalogueTables(source); !o) {
@@ -167,8 +236,8 @@ std::optional<QString> OfferAccessConversion(const QString& mdb, const Catalogue
 
   // The luminaires' files, from beside the old catalogue, then from a folder the user names.
   std::vector<fs::path> searched{fs::absolute(source).parent_path()};
-  BroughtFiles brought = BringFiles(db, folders, searched);
-  if (!brought.error && !brought.missing.empty()) {
+  BroughtFiles brought = BringCounted(db, folders, searched, texts);
+  if (!brought.error && !brought.cancelled && !brought.missing.empty()) {
     const std::optional<QString> chosen = hv::widgets::AskFolder(
         QStringLiteral("%1 photometric files or pictures of the old catalogue were not found beside it: "
                        "the folder that holds them")
@@ -176,7 +245,7 @@ std::optional<QString> OfferAccessConversion(const QString& mdb, const Catalogue
         QFileInfo(mdb).absolutePath());
     if (chosen && !chosen->isEmpty()) {
       searched.push_back(chosen->toStdString());
-      brought = BringFiles(db, folders, searched);
+      brought = BringCounted(db, folders, searched, texts);
     }
   }
   if (brought.error) {
@@ -185,13 +254,20 @@ std::optional<QString> OfferAccessConversion(const QString& mdb, const Catalogue
                              kTitle, hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Warning);
     return targetText;
   }
+  if (brought.cancelled) {
+    hv::widgets::ShowMessage(texts.cancelled, kTitle, hv::widgets::MessageButtons::Ok,
+                             hv::widgets::MessageIcon::Warning);
+    return targetText;
+  }
   if (!brought.refused.empty())
-    hv::widgets::ShowMessage(
-        QStringLiteral("These luminaires name a file with a name that is not a file name (one name, without a "
-                       "folder, \"/\", a backslash, \"*\" or \"?\", and neither \".\" nor \"..\"); it was neither "
-                       "looked for nor copied:\n\n") +
-            Lines(brought.refused, 30),
-        kTitle, hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Warning);
+    hv::widgets::ShowMessage(QStringLiteral("These luminaires name a file with a name that is ") +
+                                 QString::fromLatin1(hv::catalog::kNotAFileName) +
+                                 QStringLiteral("; it was neither looked for nor copied:\n\n") +
+                                 Lines(brought.refused, 30),
+                             kTitle, hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Warning);
+  if (!brought.links.empty())
+    hv::widgets::ShowMessage(texts.links + QStringLiteral("\n\n") + Lines(brought.links, 30), kTitle,
+                             hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Warning);
   if (!brought.missing.empty())
     hv::widgets::ShowMessage(
         QStringLiteral("These luminaires have no file yet; they show no diagram until it is put in place:\n\n") +

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,14 +47,45 @@ struct BroughtFiles {
   // (hv::catalog::IsBareFileName): "type / ... / setting: field "name"".
   // Such a name is neither looked for nor copied.
   std::vector<std::string> refused;
+  // The luminaires whose file found is a symbolic link, listed the same way:
+  // a link is never copied (it may point to any file of the account).
+  std::vector<std::string> links;
   std::optional<std::string> error;  // a copy that failed: nothing was copied
+  bool cancelled = false;            // the user stopped it: nothing was copied
 };
 
+// The count of the files looked at of all to bring; false when the user
+// asks to stop.
+using BringProgress = std::function<bool(int done, int total)>;
+
+// The folders the files of an old catalogue are looked for in, in this
+// order: each of `beside` (the old catalogue's folder, a folder the user
+// names) followed by its sub-folders of the usual names (Matrices, Matrix,
+// Photometry, Thumbnails, Pictures, Images, Catalogue, Catalog, Documents,
+// letter case ignored), then the folders
+// of `folders`. Nothing below is entered: a home folder that holds the old
+// catalogue is never searched through, and a hidden folder or a link to a
+// folder is never taken.
+std::vector<std::filesystem::path> FoldersToSearch(const std::vector<std::filesystem::path>& beside,
+                                                   const CatalogueFolders& folders);
+
 // Each matrix file, picture and default picture of the luminaires of `db`
-// that its folder lacks is looked for under `searched` (sub-folders
-// included, letter case ignored) and copied in; all or nothing.
+// that its folder lacks is looked for in FoldersToSearch(`searched`,
+// `folders`) (letter case ignored; the folders are listed once) and copied
+// in; all or nothing. `progress`, when given, is told of each file.
 BroughtFiles BringFiles(const hv::catalog::Connection& db, const CatalogueFolders& folders,
-                        const std::vector<std::filesystem::path>& searched);
+                        const std::vector<std::filesystem::path>& searched, const BringProgress& progress = {});
+
+struct BringTexts;
+
+// Beyond this many luminaires the files are brought under a window that
+// counts them and offers Cancel; fewer are brought before a user would wait.
+inline constexpr int kQuietLuminaires = 200;
+
+// BringFiles, under the counting window (`texts`) when `db` holds more than
+// kQuietLuminaires luminaires.
+BroughtFiles BringCounted(const hv::catalog::Connection& db, const CatalogueFolders& folders,
+                          const std::vector<std::filesystem::path>& searched, const BringTexts& texts);
 
 // Asks whether to convert the Access catalogue `mdb` into a new catalogue
 // (beside it when that folder can be written, else in the data folder); on
@@ -62,6 +94,18 @@ BroughtFiles BringFiles(const hv::catalog::Connection& db, const CatalogueFolder
 // their folder when some are not found) and lists the luminaires whose file
 // is still missing. The new catalogue's path; none when declined or when the
 // conversion failed (a message said why, nothing is left behind).
-std::optional<QString> OfferAccessConversion(const QString& mdb, const CatalogueFolders& folders);
+// When the catalogue is large the files are brought under a window that
+// counts them and offers Cancel, which leaves the new catalogue without
+// them. The sentences `texts` holds are the calling program's, in its
+// language.
+struct BringTexts {
+  QString title;      // of the counting window
+  QString count;      // "Luminaire file %1 of %2"
+  QString cancel;     // its button
+  QString links;      // over the list of the luminaires whose file is a link
+  QString cancelled;  // the files were not brought: the copy was cancelled
+};
+std::optional<QString> OfferAccessConversion(const QString& mdb, const CatalogueFolders& folders,
+                                             const BringTexts& texts);
 
 }  // namespace hv::keeper

@@ -3,8 +3,14 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/widgets/layer_texts.h"
+#include "platform/widgets/presenter.h"
 
 namespace hv::keeper {
 
@@ -115,6 +121,77 @@ const GridLayout& RTableLayout() {
   return layout;
 }
 
+const ValueRange* ColumnRange(const char* table, const char* field) {
+  struct Entry {
+    const char* table;
+    const char* field;
+    const ValueRange* range;
+  };
+  static const Entry entries[] = {
+      {"hvLamp", "nWattage", &kWattageRange},      {"hvLamp", "dFlux", &kFluxKlmRange},
+      {"hvLamp", "dLDF", &kLdfRange},              {"hvLamp", "nFlags", &kLongRange},
+      {"hvLDF", "nWattage", &kWattageRange},       {"hvLDF", "nHours", &kHoursRange},
+      {"hvLDF", "dLDF", &kLdfRange},               {"hvLMF", "nIP", &kLmfIpRange},
+      {"hvLMF", "nPC", &kPollutionRange},          {"hvLMF", "nCC", &kCleaningRange},
+      {"hvLMF", "dLMF", &kLdfRange},               {"hvFixture", "nWattage", &kWattageRange},
+      {"hvFixture", "dLength", &kDimensionRange},  {"hvFixture", "dWidth", &kDimensionRange},
+      {"hvFixture", "dHeight", &kDimensionRange},  {"hvFixture", "dFlashedArea", &kDimensionRange},
+      {"hvFixture", "nIP", &kIpCodeRange},         {"hvFixture", "nFlags", &kLongRange},
+      {"hvFixture", "nFmt", &kFormatRange},        {"hvRTable", "dQo", &kQoRange},
+  };
+  for (const Entry& e : entries)
+    if (std::string_view(e.table) == table && std::string_view(e.field) == field) return e.range;
+  return nullptr;
+}
+
+namespace {
+
+// The range of a layout's column and its heading; no range for a text column.
+std::pair<const ValueRange*, QString> RangeOf(const GridLayout& layout, int col, const KeeperTexts* texts) {
+  if (col < 0 || col >= static_cast<int>(layout.columns.size())) return {nullptr, QString()};
+  const GridColumn& column = layout.columns[static_cast<std::size_t>(col)];
+  return {ColumnRange(layout.table, column.field),
+          column.textId ? KeeperText(texts, column.textId).trimmed() : QString::fromLatin1(column.heading)};
+}
+
+void SayRefusal(const QString& refusal) {
+  hv::widgets::ShowMessage(refusal, QStringLiteral("CatalogKeeper"), hv::widgets::MessageButtons::Ok,
+                           hv::widgets::MessageIcon::Error);
+}
+
+}  // namespace
+
+std::optional<QString> TypedRefusal(const GridLayout& layout, int col, const QString& typed, QChar decimal,
+                                    const KeeperTexts& texts) {
+  const auto [range, heading] = RangeOf(layout, col, &texts);
+  if (!range) return std::nullopt;
+  QString refusal;
+  if (ReadInRange(typed, decimal, *range, heading, &texts, refusal)) return std::nullopt;
+  return refusal;
+}
+
+void RangeEvents::CellUpdating(int col, const QVariant&, bool& cancel) {
+  if (!layout_ || !model_) return;
+  const auto [range, heading] = RangeOf(*layout_, col, &texts_);
+  const QVariant value = model_->Cell(col);
+  bool ok = false;
+  const double number = value.toDouble(&ok);
+  // An emptied cell holds no value, which the tables take.
+  if (!range || !value.isValid() || !ok) return;
+  if (const auto refusal = ValueRefusal(number, *range, heading, &texts_)) {
+    cancel = true;
+    SayRefusal(*refusal);
+  }
+}
+
+void RangeEvents::EditNotStored(int col, const QString& text, bool& handled) {
+  if (!layout_ || !model_) return;
+  const auto refusal = TypedRefusal(*layout_, col, text, model_->Locale().decimalPoint().at(0), texts_);
+  if (!refusal) return;
+  handled = true;
+  SayRefusal(*refusal);
+}
+
 std::vector<hv::widgets::DataColumn> GridColumns(const GridLayout& layout, const KeeperTexts& texts) {
   std::vector<hv::widgets::DataColumn> columns;
   for (const GridColumn& c : layout.columns) {
@@ -192,7 +269,12 @@ hv::widgets::SourceRows CatalogRows::ReadRows(std::optional<int> start, bool for
   return read;
 }
 
-SourceOutcome CatalogRows::Bind(Statement& s, const DataRow& cells) const {
+QString CatalogRows::Heading(std::size_t column) const {
+  const GridColumn& c = layout_.columns[column];
+  return c.textId ? KeeperText(texts_, c.textId).trimmed() : QString::fromLatin1(c.heading);
+}
+
+SourceOutcome CatalogRows::Bind(Statement& s, const DataRow& cells, const DataRow* held) const {
   for (std::size_t i = 0; i < layout_.columns.size(); ++i) {
     const GridColumn& column = layout_.columns[i];
     const int index = static_cast<int>(i) + 1;
@@ -202,27 +284,28 @@ SourceOutcome CatalogRows::Bind(Statement& s, const DataRow& cells) const {
       s.BindNull(index);
       continue;
     }
+    if (column.kind == DataKind::Text) {
+      s.BindText(index, cell.toString().toStdString());
+      continue;
+    }
+    // A number is held to its column's range where the user changed it; a
+    // value the row held already is written back as it was.
+    const ValueRange* range = ColumnRange(layout_.table, column.field);
+    const ValueRange& takes = range ? *range : column.kind == DataKind::Long ? kLongRange : kDimensionRange;
+    const bool changed = !held || i >= held->size() || (*held)[i] != cell;
     bool ok = true;
-    switch (column.kind) {
-      case DataKind::Long: {
-        const qlonglong v = cell.toLongLong(&ok);
-        if (!ok || v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-          return Failed(QStringLiteral("The value \"%1\" does not fit the column %2.")
-                            .arg(cell.toString(), QString::fromLatin1(column.field)));
-        s.BindInt(index, static_cast<std::int32_t>(v));
-        break;
-      }
-      case DataKind::Single: {
-        const double v = cell.toDouble(&ok);
-        if (!ok)
-          return Failed(QStringLiteral("The value \"%1\" is not a number for the column %2.")
-                            .arg(cell.toString(), QString::fromLatin1(column.field)));
-        s.BindSingle(index, static_cast<float>(v));
-        break;
-      }
-      default:
-        s.BindText(index, cell.toString().toStdString());
-        break;
+    const double v = cell.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+      return Failed(KeeperText(texts_, 9356).arg(Heading(i), cell.toString(), RangeText(takes, texts_)));
+    if (changed && range)
+      if (auto refusal = ValueRefusal(v, *range, Heading(i), texts_)) return Failed(*refusal);
+    if (column.kind == DataKind::Long) {
+      if (v != std::nearbyint(v) || v < std::numeric_limits<std::int32_t>::min() ||
+          v > std::numeric_limits<std::int32_t>::max())
+        return Failed(*ValueRefusal(v, kLongRange, Heading(i), texts_));
+      s.BindInt(index, static_cast<std::int32_t>(v));
+    } else {
+      s.BindSingle(index, static_cast<float>(v));
     }
   }
   return {};
@@ -230,41 +313,41 @@ SourceOutcome CatalogRows::Bind(Statement& s, const DataRow& cells) const {
 
 namespace {
 
-SourceOutcome RunWrite(Statement& s) {
+SourceOutcome RunWrite(Statement& s, const KeeperTexts* texts) {
   hv::catalog::Outcome run = s.Run();
   if (run) return {};
-  return Failed(QStringLiteral("The row could not be saved: %1").arg(QString::fromStdString(run.error())));
+  return Failed(KeeperText(texts, 9379).arg(QString::fromStdString(run.error())));
 }
 
-SourceOutcome Refused() { return Failed(QStringLiteral("This table cannot be changed here.")); }
+SourceOutcome Refused(const KeeperTexts* texts) { return Failed(KeeperText(texts, 9378)); }
 
 }  // namespace
 
 SourceOutcome CatalogRows::WriteRow(int bookmark, const DataRow& cells) {
-  if (!writable_) return Refused();
-  if (bookmark < 0 || bookmark >= RowCount()) return Failed(QStringLiteral("The row no longer exists."));
+  if (!writable_) return Refused(texts_);
+  if (bookmark < 0 || bookmark >= RowCount()) return Failed(hv::widgets::LayerTextOf(hv::widgets::LayerText::RowGone));
   std::string sql = std::string("UPDATE ") + layout_.table + " SET ";
   for (std::size_t i = 0; i < layout_.columns.size(); ++i)
     sql += std::string(i ? ", " : "") + layout_.columns[i].field + " = ?";
   sql += " WHERE rowid = ?";
   Statement s;
   if (hv::catalog::Outcome o = s.Prepare(connection_, sql); !o) return Failed(QString::fromStdString(o.error()));
-  if (SourceOutcome bound = Bind(s, cells); !bound.ok) return bound;
+  if (SourceOutcome bound = Bind(s, cells, &rows_[static_cast<std::size_t>(bookmark)]); !bound.ok) return bound;
   s.BindInt(static_cast<int>(layout_.columns.size()) + 1, ids_[static_cast<std::size_t>(bookmark)]);
-  SourceOutcome out = RunWrite(s);
+  SourceOutcome out = RunWrite(s, texts_);
   if (out.ok) rows_[static_cast<std::size_t>(bookmark)] = cells;
   return out;
 }
 
 SourceOutcome CatalogRows::AddRow(DataRow& cells) {
-  if (!writable_) return Refused();
+  if (!writable_) return Refused(texts_);
   std::string sql = std::string("INSERT INTO ") + layout_.table + " (" + FieldList(layout_) + ") VALUES (";
   for (std::size_t i = 0; i < layout_.columns.size(); ++i) sql += i ? ", ?" : "?";
   sql += ")";
   Statement s;
   if (hv::catalog::Outcome o = s.Prepare(connection_, sql); !o) return Failed(QString::fromStdString(o.error()));
-  if (SourceOutcome bound = Bind(s, cells); !bound.ok) return bound;
-  SourceOutcome out = RunWrite(s);
+  if (SourceOutcome bound = Bind(s, cells, nullptr); !bound.ok) return bound;
+  SourceOutcome out = RunWrite(s, texts_);
   if (!out.ok) return out;
   Statement last;
   std::int32_t id = 0;
@@ -276,7 +359,7 @@ SourceOutcome CatalogRows::AddRow(DataRow& cells) {
 }
 
 SourceOutcome CatalogRows::RemoveRows(const std::vector<int>& bookmarks) {
-  if (!writable_) return Refused();
+  if (!writable_) return Refused(texts_);
   Statement s;
   const std::string sql = std::string("DELETE FROM ") + layout_.table + " WHERE rowid = ?";
   if (hv::catalog::Outcome o = s.Prepare(connection_, sql); !o) return Failed(QString::fromStdString(o.error()));
@@ -284,7 +367,7 @@ SourceOutcome CatalogRows::RemoveRows(const std::vector<int>& bookmarks) {
     if (*it < 0 || *it >= RowCount()) continue;
     s.Reset();
     s.BindInt(1, ids_[static_cast<std::size_t>(*it)]);
-    if (SourceOutcome out = RunWrite(s); !out.ok) return out;
+    if (SourceOutcome out = RunWrite(s, texts_); !out.ok) return out;
     ids_.erase(ids_.begin() + *it);
     rows_.erase(rows_.begin() + *it);
   }

@@ -14,6 +14,7 @@
 
 #include "catalog/db/catalog_db.h"
 #include "catalog/keeper/keeper_model.h"
+#include "catalog/keeper/value_checks.h"
 #include "platform/widgets/data_grid_model.h"
 
 namespace hv::keeper {
@@ -46,14 +47,22 @@ const GridLayout& RTableLayout();
 // outside maintainer mode the users' rows only.
 const GridLayout& FixtureUpdateLayout(bool maintainer);
 
+// The numbers the column `field` of `table` takes; none for a text column.
+const ValueRange* ColumnRange(const char* table, const char* field);
+
 // The grid's columns of a layout, headings fetched from `texts`, every column
 // centred.
 std::vector<hv::widgets::DataColumn> GridColumns(const GridLayout& layout, const KeeperTexts& texts);
 
 class CatalogRows : public hv::widgets::DataRowSource {
  public:
-  CatalogRows(const hv::catalog::Connection& connection, const GridLayout& layout, bool writable)
-      : connection_(connection), layout_(layout), writable_(writable) {}
+  // The refusals speak the language of `texts` (the built-in English
+  // without): a number the user typed outside its column's range is refused
+  // by the column's heading and the range when the row is stored; a value
+  // the row already held is kept as it is.
+  CatalogRows(const hv::catalog::Connection& connection, const GridLayout& layout, bool writable,
+              const KeeperTexts* texts = nullptr)
+      : connection_(connection), layout_(layout), writable_(writable), texts_(texts) {}
 
   // The texts bound to the query's parameters ?1, ?2 ... at each Requery.
   void SetParameters(std::vector<std::string> parameters) { parameters_ = std::move(parameters); }
@@ -71,14 +80,44 @@ class CatalogRows : public hv::widgets::DataRowSource {
   hv::widgets::SourceOutcome RemoveRows(const std::vector<int>& bookmarks) override;
 
  private:
-  hv::widgets::SourceOutcome Bind(hv::catalog::Statement& s, const hv::widgets::DataRow& cells) const;
+  hv::widgets::SourceOutcome Bind(hv::catalog::Statement& s, const hv::widgets::DataRow& cells,
+                                  const hv::widgets::DataRow* held) const;
+  QString Heading(std::size_t column) const;
 
   const hv::catalog::Connection& connection_;
   const GridLayout& layout_;
   bool writable_;
+  const KeeperTexts* texts_;
   std::vector<std::string> parameters_;
   std::vector<std::int32_t> ids_;
   std::vector<hv::widgets::DataRow> rows_;
+};
+
+// The refusal of `typed`, a text the grid's column `col` cannot hold as a
+// number, said by the column's heading and the range it takes in the
+// language of `texts`; none for a text column or a layout's unknown column.
+std::optional<QString> TypedRefusal(const GridLayout& layout, int col, const QString& typed, QChar decimal,
+                                    const KeeperTexts& texts);
+
+// The grid's events of the manager's editable tables: a number typed outside
+// its column's range, or a text the column cannot hold as a number, is
+// refused by the column's heading and range (not the grid's own) when the
+// cell is entered; the cell keeps its value.
+class RangeEvents : public hv::widgets::DataGridEvents {
+ public:
+  explicit RangeEvents(const KeeperTexts& texts) : texts_(texts) {}
+  // The grid and the layout it shows now.
+  void SetLayout(const GridLayout* layout, hv::widgets::DataGridModel* model) {
+    layout_ = layout;
+    model_ = model;
+  }
+  void CellUpdating(int col, const QVariant& oldValue, bool& cancel) override;
+  void EditNotStored(int col, const QString& text, bool& handled) override;
+
+ private:
+  const KeeperTexts& texts_;
+  const GridLayout* layout_ = nullptr;
+  hv::widgets::DataGridModel* model_ = nullptr;
 };
 
 // The categories of `flags`, each description followed by `separator`, in

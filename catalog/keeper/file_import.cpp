@@ -115,9 +115,10 @@ std::optional<std::string> MakeFolder(const fs::path& folder, const char* what) 
 namespace {
 
 // A chosen file staged for `folder` under its text, unless it is that file.
+// The user chose it: a link is copied as the file it points to.
 std::optional<std::string> StageField(const FileField& field, const fs::path& folder, StagedCopies& copies) {
   if (field.text.empty() || field.source.empty()) return std::nullopt;
-  return copies.Stage(field.source, folder / field.text);
+  return copies.Stage(field.source, folder / field.text, StagedCopies::Links::Followed);
 }
 
 bool PhotometryToCopy(const ImportRequest& r) { return !SameFile(r.clickedFile.parent_path(), r.formatFolder); }
@@ -140,7 +141,7 @@ std::optional<std::string> StageFiles(const ImportRequest& r, StagedCopies& copi
   if (PhotometryToCopy(r)) {
     const fs::path target =
         r.formatFolder / hv::catalog::MatrixFileName(r.format, r.matNumber, r.extension);
-    if (auto error = copies.Stage(r.clickedFile, target)) return error;
+    if (auto error = copies.Stage(r.clickedFile, target, StagedCopies::Links::Followed)) return error;
   }
   if (auto error = StageField(r.picture, r.picturePath, copies)) return error;
   if (auto error = StageField(r.defPicture, r.picturePath, copies)) return error;

@@ -27,6 +27,7 @@
 #include "catalog/keeper/tab_import_files.h"
 #include "catalog/keeper/tab_import_version1.h"
 #include "catalog/keeper/tab_update_fix.h"
+#include "catalog/keeper/value_checks.h"
 #include "catalog/keeper/tab_verify_db.h"
 #include "catalog/keeper/tab_update_db.h"
 #include "catalog/keeper/tab_view_database.h"
@@ -39,6 +40,11 @@
 namespace hv::keeper {
 
 namespace {
+
+// The bringing of an old catalogue's files speaks the manager's language.
+BringTexts BringTextsOf(const KeeperTexts& texts) {
+  return {texts.Text(9372), texts.Text(9373), texts.Text(9374), texts.Text(9375), texts.Text(9376)};
+}
 
 QString ProgramFolderText() { return WithFinalSlash(QString::fromStdString(hv::texts::ProgramFolder().string())); }
 
@@ -203,7 +209,7 @@ void FrmMain::Load() {
   // The main program's setting may still name the Access catalogue it was converted from.
   if (!DatabaseName.isEmpty() && QFileInfo(DatabaseName).isFile() &&
       hv::catalog::IsAccessCatalogue(DatabaseName.toStdString()))
-    if (std::optional<QString> converted = OfferAccessConversion(DatabaseName, Folders())) DatabaseName = *converted;
+    if (std::optional<QString> converted = OfferAccessConversion(DatabaseName, Folders(), BringTextsOf(objLanguage))) DatabaseName = *converted;
   if (!DatabaseName.isEmpty()) {
     if (auto error = OpenCatalogue()) return StartFailed(*error);
   } else {
@@ -236,6 +242,9 @@ std::optional<QString> FrmMain::LoadTexts(const QString& languageDll) {
     (void)hv::widgets::InstallToolkitLanguage(className->left(className->indexOf(QLatin1Char('.')))
                                                   .remove(QStringLiteral("FixtureText")));
   }
+  // The widget layer's own sentences (the grids' refusals and delete
+  // question, why a file was not copied) in the manager's language too.
+  GiveLayerTexts(objLanguage);
   return ApplyCaptions();
 }
 
@@ -323,7 +332,7 @@ void FrmMain::Connect() {
   if (!chosen || chosen->isEmpty() || *chosen == DatabaseName) return;
   // An old Access catalogue is converted into a new catalogue, as the main program does.
   if (hv::catalog::IsAccessCatalogue(chosen->toStdString())) {
-    chosen = OfferAccessConversion(*chosen, Folders());
+    chosen = OfferAccessConversion(*chosen, Folders(), BringTextsOf(objLanguage));
     if (!chosen) return;
   }
   const QString title = QStringLiteral("Error when connecting to database");

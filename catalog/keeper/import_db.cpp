@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 #include <system_error>
 #include <vector>
 
@@ -147,7 +148,7 @@ class Import {
       return BulkMessage{"type of matrix unknown", "Error when looking for type of matrix"};
     const std::string matrix = r.cMatrix.value_or("");
     const std::string name = hv::catalog::MatrixFileName(*r.nFmt, matrix, format->second);
-    const fs::path found = hv::catalog::FindFileNoCase(places_.matrixFrom, name);
+    const fs::path found = hv::catalog::LookUpFileNoCase(places_.matrixFrom, name).path;
     if (found.empty())
       return BulkMessage{"Matrix (" + matrix + ") cannot be found in the specified path", "Error when looking for matrix"};
     if (auto failure = copies_.Stage(found, places_.matrixTo / name)) return BulkMessage{*failure, kCopyTitle};
@@ -155,7 +156,7 @@ class Import {
         {&r.cPicture, "Picture"}, {&r.cPictureDefault, "Default Picture"}};
     for (const auto& [picture, what] : pictures) {
       if (!*picture || (*picture)->empty()) continue;
-      const fs::path file = hv::catalog::FindFileNoCase(places_.pictureFrom, **picture);
+      const fs::path file = hv::catalog::LookUpFileNoCase(places_.pictureFrom, **picture).path;
       if (file.empty())
         return BulkMessage{std::string(what) + " (" + **picture + ") cannot be found in the specified path",
                            std::string("Error when looking for ") + what +
@@ -163,30 +164,67 @@ class Import {
       if (auto failure = copies_.Stage(file, places_.pictureTo / **picture)) return BulkMessage{*failure, kCopyTitle};
     }
     if (r.cCatalog && !r.cCatalog->empty() &&
-        hv::catalog::FindFileNoCase(places_.catalogFrom, Trim(*r.cCatalog)).empty())
+        hv::catalog::LookUpFileNoCase(places_.catalogFrom, Trim(*r.cCatalog)).path.empty())
       return BulkMessage{"Catalog (" + *r.cCatalog + ") cannot be found in the specified path",
                          "Error when looking for Catalogue"};
     return std::nullopt;
   }
 
-  // Every luminaire row read as the other catalogue holds it and its file
-  // names held to the rule, before anything is written.
+  // Every luminaire row read as the other catalogue holds it, its file names
+  // held to the rule and the files they name looked at, and the catalogue
+  // documents folder looked at, before anything is written: a name that
+  // would lead out of the folders, or a file that is a symbolic link (it may
+  // point to any file of the account), is refused by its luminaire and field.
   std::optional<BulkMessage> CheckFixtures() {
     std::string error;
     auto rows = hv::catalog::ReadFixturesChecked(other_, &error);
     if (!rows) return Failed(error);
+    const auto formats = hv::catalog::ReadFormats(main_, &error);
+    if (!formats) return Failed(error);
+    for (const auto& f : *formats)
+      if (f.nID) extensions_.emplace(*f.nID, f.cExtension.value_or(""));
     for (const auto& r : *rows) {
-      const auto refused = hv::catalog::RowFileNameRefusal(r);
-      if (!refused) continue;
-      const QString reason = KeeperText(texts_, 9350).arg(FieldCaption(refused->field, texts_),
-                                                          QString::fromStdString(refused->name));
+      std::optional<QString> reason;
+      if (const auto refused = hv::catalog::RowFileNameRefusal(r))
+        reason = KeeperText(texts_, 9350).arg(FieldCaption(refused->field, texts_),
+                                              QString::fromStdString(hv::catalog::ShownFileName(refused->name)));
+      else
+        reason = LinkRefusal(r);
+      if (!reason) continue;
       return Failed(KeeperText(texts_, 9351)
                         .arg(QString::fromStdString(hv::catalog::FixtureName(r)),
-                             QString::fromStdString(r.cMatrix.value_or("")),
-                             QString::fromStdString(places_.database.string()), reason)
+                             QString::fromStdString(hv::catalog::ShownFileName(r.cMatrix.value_or(""))),
+                             QString::fromStdString(places_.database.string()), *reason)
+                        .toStdString());
+    }
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(places_.catalogFrom, ec)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind('.', 0) == 0 || !entry.is_symlink(ec)) continue;
+      return Failed(KeeperText(texts_, 9371)
+                        .arg(QString::fromStdString(hv::catalog::ShownFileName(name)),
+                             QString::fromStdString(places_.catalogFrom.string()))
                         .toStdString());
     }
     rows_ = std::move(*rows);
+    return std::nullopt;
+  }
+
+  // The first file of `r` the import would copy or look for that is a
+  // symbolic link, as the refusal says it; none when there is none.
+  std::optional<QString> LinkRefusal(const hv::catalog::FixtureRow& r) const {
+    std::vector<std::tuple<std::string, std::string, fs::path>> files;  // column, name, folder
+    if (const auto format = extensions_.find(r.nFmt.value_or(0)); r.nFmt && format != extensions_.end())
+      files.emplace_back("cMatrix", hv::catalog::MatrixFileName(*r.nFmt, r.cMatrix.value_or(""), format->second),
+                         places_.matrixFrom);
+    for (const auto& [column, picture] : {std::pair{"cPicture", &r.cPicture}, {"cPictureDefault", &r.cPictureDefault}})
+      if (*picture && !(*picture)->empty()) files.emplace_back(column, **picture, places_.pictureFrom);
+    if (r.cCatalog && !Trim(*r.cCatalog).empty()) files.emplace_back("cCatalog", Trim(*r.cCatalog), places_.catalogFrom);
+    for (const auto& [column, name, folder] : files) {
+      if (!hv::catalog::LookUpFileNoCase(folder, name).link) continue;
+      return KeeperText(texts_, 9370).arg(FieldCaption(column, texts_), QString::fromStdString(name),
+                                          QString::fromStdString(folder.string()));
+    }
     return std::nullopt;
   }
 
@@ -198,10 +236,6 @@ class Import {
 
   std::optional<BulkMessage> Fixtures() {
     std::string error;
-    const auto formats = hv::catalog::ReadFormats(main_, &error);
-    if (!formats) return Failed(error);
-    for (const auto& f : *formats)
-      if (f.nID) extensions_.emplace(*f.nID, f.cExtension.value_or(""));
     const std::vector<hv::catalog::FixtureRow>* rows = &rows_;
     Merger m;
     if (auto e = m.Prepare(
@@ -251,12 +285,12 @@ class Import {
   }
 
   // Every ordinary file of the other catalogue folder, hidden ones ("."
-  // first) and sub-folders left out.
+  // first), sub-folders and links left out (a link was refused before).
   std::optional<BulkMessage> CatalogueFolder() {
     std::error_code ec;
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(places_.catalogFrom, ec))
-      if (entry.is_regular_file(ec) && entry.path().filename().string().rfind('.', 0) != 0)
+      if (fs::is_regular_file(entry.symlink_status(ec)) && entry.path().filename().string().rfind('.', 0) != 0)
         files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const fs::path& f : files)

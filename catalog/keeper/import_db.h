@@ -40,10 +40,11 @@ struct OtherCatalogue {
 // in place "Error when copying files in the good path", any other failure
 // "Error when loading Database"). The target folders are made when missing.
 // Before anything is written every luminaire row is read and its file names
-// held to the catalogue's rule: a row with a number column holding a text,
-// or a file name that would lead out of the folders, is refused by its name
-// and field (in the language of `texts`, built-in English without) and
-// nothing is written, in the catalogue or in any folder.
+// held to the catalogue's rule: a row with a number column holding a text, a
+// file name that would lead out of the folders, or a file to copy that is a
+// symbolic link is refused by its name and field, as is a link in the other
+// catalogue documents folder (in the language of `texts`, built-in English
+// without), and nothing is written, in the catalogue or in any folder.
 std::optional<BulkMessage> ImportOtherCatalogue(hv::catalog::Connection& main, const OtherCatalogue& other,
                                                 const BulkProgress& progress, const KeeperTexts* texts = nullptr);
 

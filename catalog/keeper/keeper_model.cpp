@@ -54,7 +54,20 @@ QString BuiltInText(int id) {
       const qsizetype tab = line.indexOf(QLatin1Char('\t'));
       bool ok = false;
       const int number = line.left(tab).toInt(&ok);
-      if (tab > 0 && ok) t.insert(number, line.mid(tab + 1));
+      if (!(tab > 0 && ok)) continue;
+      // The escapes the table's generator reads: "\t", "\n", "\r" and "\\".
+      const QString raw = line.mid(tab + 1);
+      QString text;
+      for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw[i] != QLatin1Char('\\') || i + 1 == raw.size()) {
+          text += raw[i];
+          continue;
+        }
+        const QChar next = raw[++i];
+        text += next == QLatin1Char('n') ? QLatin1Char('\n') : next == QLatin1Char('t') ? QLatin1Char('\t')
+              : next == QLatin1Char('r') ? QLatin1Char('\r') : next;
+      }
+      t.insert(number, text);
     }
     return t;
   }();

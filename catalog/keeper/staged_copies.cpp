@@ -1,9 +1,11 @@
 #include "catalog/keeper/staged_copies.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstdint>
 #include <system_error>
 
 #include "base/storage/atomic_file.h"
@@ -17,6 +19,30 @@ namespace {
 
 std::string CannotWrite(const fs::path& file, const std::string& cause) {
   return "Cannot write the file " + file.string() + " (" + cause + ")";
+}
+
+// The bytes of the ordinary file `from`; none when it cannot be read, or,
+// with `noLink`, when it is a symbolic link. A pipe or a device is no file
+// to copy, and opening one does not wait for a writer.
+std::optional<std::vector<std::uint8_t>> ReadWhole(const fs::path& from, bool noLink) {
+  const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (noLink ? O_NOFOLLOW : 0));
+  if (fd < 0) return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  std::uint8_t buffer[65536];
+  while (ok) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      ok = errno == EINTR;
+      continue;
+    }
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  }
+  ::close(fd);
+  if (!ok) return std::nullopt;
+  return bytes;
 }
 
 }  // namespace
@@ -55,20 +81,22 @@ std::optional<std::string> StagedCopies::StagingFolder(const fs::path& folder, f
   return std::nullopt;
 }
 
-std::optional<std::string> StagedCopies::Stage(const fs::path& from, const fs::path& to) {
+std::optional<std::string> StagedCopies::Stage(const fs::path& from, const fs::path& to, Links links) {
   std::error_code ec;
+  if (links == Links::Refused && fs::is_symlink(fs::symlink_status(from, ec)))
+    return "The file " + from.string() + " is a symbolic link: only files themselves are copied";
   if (fs::equivalent(from, to, ec)) return std::nullopt;
+  // Read before anything is made, and without following a link that took
+  // the file's place since it was looked at.
+  const auto bytes = ReadWhole(from, links == Links::Refused);
+  if (!bytes) return "Cannot read the file " + from.string();
   fs::path staging;
   if (auto failure = StagingFolder(to.parent_path(), staging)) return failure;
   // A target that may not be replaced is refused now, not after the commit.
   if (const hv::Status writable = hv::storage::CheckWritable(to); !writable.ok())
     return CannotWrite(to, hv::widgets::StorageReason(writable).toStdString());
-  std::ifstream in(from, std::ios::binary);
-  if (!in) return "Cannot read the file " + from.string();
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return "Cannot read the file " + from.string();
   const fs::path copy = staging / to.filename();
-  if (const hv::Status status = hv::storage::WriteFileAtomically(copy, bytes); !status.ok())
+  if (const hv::Status status = hv::storage::WriteFileAtomically(copy, *bytes); !status.ok())
     return CannotWrite(to, hv::widgets::StorageReason(status).toStdString());
   if (staged_.emplace(to, copy).second) order_.push_back(to);
   return std::nullopt;

@@ -20,11 +20,17 @@ class StagedCopies {
   StagedCopies(const StagedCopies&) = delete;
   StagedCopies& operator=(const StagedCopies&) = delete;
 
+  // Whether a source that is a symbolic link is copied as the file it points
+  // to: only a file the user chose himself is; the files another catalogue
+  // names never are (its links may point to any file of the account).
+  enum class Links { Refused, Followed };
   // Copies `from` to the staging place of `to`, making `to`'s folder when it
   // is missing; a later copy to the same target takes the place of an earlier
   // one. Nothing is done when `from` is `to`. The failure's description
-  // otherwise, naming `to` and the cause.
-  std::optional<std::string> Stage(const std::filesystem::path& from, const std::filesystem::path& to);
+  // otherwise, naming `to` and the cause, or `from` when it cannot be read
+  // or is a link refused.
+  std::optional<std::string> Stage(const std::filesystem::path& from, const std::filesystem::path& to,
+                                   Links links = Links::Refused);
   // Moves every staged file over its target, in the order staged; the
   // failure's description otherwise (the files placed before stay).
   std::optional<std::string> Place();

@@ -13,8 +13,8 @@ namespace hv::keeper {
 
 std::optional<QString> BindGrid(hv::widgets::DataGrid& grid, std::unique_ptr<CatalogRows>& rows,
                                 const hv::catalog::Connection& db, const GridLayout& layout, bool writable,
-                                const KeeperTexts& texts) {
-  auto fresh = std::make_unique<CatalogRows>(db, layout, writable);
+                                const KeeperTexts& texts, RangeEvents* events) {
+  auto fresh = std::make_unique<CatalogRows>(db, layout, writable, &texts);
   QString error;
   if (!fresh->Requery(&error)) return error;
   hv::widgets::DataGridModel& model = grid.Model();
@@ -23,6 +23,10 @@ std::optional<QString> BindGrid(hv::widgets::DataGrid& grid, std::unique_ptr<Cat
   model.SetColumns(GridColumns(layout, texts));
   model.SetRowSource(fresh.get());
   rows = std::move(fresh);
+  if (events) {
+    events->SetLayout(&layout, &model);
+    model.SetEvents(events);
+  }
   model.SetAllowUpdate(writable);
   model.SetAllowAddNew(writable);
   model.SetAllowDelete(writable);
@@ -82,6 +86,7 @@ TabUpdateDB::TabUpdateDB(const hv::catalog::Connection& db, const KeeperTexts& t
   layout->addLayout(top);
   grid_ = new hv::widgets::DataGrid(this);
   grid_->setObjectName(QStringLiteral("dbgUpdateDB"));
+  events_ = std::make_unique<RangeEvents>(texts_);
   layout->addWidget(grid_, 1);
 
   // A user's click: only the option becoming selected acts.
@@ -99,13 +104,16 @@ TabUpdateDB::TabUpdateDB(const hv::catalog::Connection& db, const KeeperTexts& t
   clicked(ldf_, LdfLayout());
 }
 
-TabUpdateDB::~TabUpdateDB() { grid_->Model().SetRowSource(nullptr); }
+TabUpdateDB::~TabUpdateDB() {
+  grid_->Model().SetEvents(nullptr);
+  grid_->Model().SetRowSource(nullptr);
+}
 
 std::optional<QString> TabUpdateDB::Choose(QRadioButton* option, const GridLayout& layout) {
   const QSignalBlocker quiet(option);
   option->setChecked(true);
   shown_ = option;
-  return BindGrid(*grid_, rows_, db_, layout, true, texts_);
+  return BindGrid(*grid_, rows_, db_, layout, true, texts_, events_.get());
 }
 
 bool TabUpdateDB::KeepOrDropPending(QRadioButton* chosen) {
@@ -114,10 +122,7 @@ bool TabUpdateDB::KeepOrDropPending(QRadioButton* chosen) {
   // The row is stored when it can be; otherwise the user decides, and the
   // row is never dropped without a word.
   if (grid.Validate()) return true;
-  const QString question =
-      QStringLiteral("The row being typed in the grid could not be saved.\n\n"
-                     "Discard the row and show the %1 table?")
-          .arg(chosen->text());
+  const QString question = texts_.Text(9380).arg(chosen->text());
   if (hv::widgets::ShowMessage(question, QStringLiteral("CatalogKeeper"), hv::widgets::MessageButtons::YesNo,
                                hv::widgets::MessageIcon::Question) == hv::widgets::MessageAnswer::Yes) {
     grid.Model().CancelUpdate();
@@ -146,13 +151,17 @@ TabRTable::TabRTable(const hv::catalog::Connection& db, const KeeperTexts& texts
   auto* layout = new QVBoxLayout(this);
   grid_ = new hv::widgets::DataGrid(this);
   grid_->setObjectName(QStringLiteral("dbgRTable"));
+  events_ = std::make_unique<RangeEvents>(texts_);
   layout->addWidget(grid_);
 }
 
-TabRTable::~TabRTable() { grid_->Model().SetRowSource(nullptr); }
+TabRTable::~TabRTable() {
+  grid_->Model().SetEvents(nullptr);
+  grid_->Model().SetRowSource(nullptr);
+}
 
 std::optional<QString> TabRTable::Fill(bool maintainer) {
-  return BindGrid(*grid_, rows_, db_, RTableLayout(), maintainer, texts_);
+  return BindGrid(*grid_, rows_, db_, RTableLayout(), maintainer, texts_, events_.get());
 }
 
 }  // namespace hv::keeper

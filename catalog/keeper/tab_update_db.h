@@ -21,10 +21,11 @@ class DataGrid;
 namespace hv::keeper {
 
 // Points a grid at a new row source over `layout`, re-reading the rows;
-// the error text when the query failed.
+// the error text when the query failed. `events`, when given, become the
+// grid's and refuse typed numbers by the layout's ranges.
 std::optional<QString> BindGrid(hv::widgets::DataGrid& grid, std::unique_ptr<CatalogRows>& rows,
                                 const hv::catalog::Connection& db, const GridLayout& layout, bool writable,
-                                const KeeperTexts& texts);
+                                const KeeperTexts& texts, RangeEvents* events = nullptr);
 
 class TabUpdateDB : public QWidget {
   Q_OBJECT
@@ -57,6 +58,7 @@ class TabUpdateDB : public QWidget {
   QRadioButton* shown_ = nullptr;  // the option of the table the grid shows
   hv::widgets::DataGrid* grid_;
   std::unique_ptr<CatalogRows> rows_;
+  std::unique_ptr<RangeEvents> events_;
 };
 
 // The legend of the codes: IP, cleaning cycle and pollution category frames
@@ -81,6 +83,7 @@ class TabRTable : public QWidget {
   const KeeperTexts& texts_;
   hv::widgets::DataGrid* grid_;
   std::unique_ptr<CatalogRows> rows_;
+  std::unique_ptr<RangeEvents> events_;
 };
 
 }  // namespace hv::keeper

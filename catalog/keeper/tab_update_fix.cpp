@@ -52,9 +52,10 @@ bool IsFileBox(int box) { return kBoxes[static_cast<std::size_t>(box)].filter !=
 
 }  // namespace
 
-class TabUpdateFix::Events : public hv::widgets::DataGridEvents {
+class TabUpdateFix::Events : public RangeEvents {
  public:
-  explicit Events(TabUpdateFix& tab) : tab_(tab) {}
+  explicit Events(TabUpdateFix& tab)
+      : RangeEvents(tab.context_.texts), tab_(tab) {}
   void SelectionChanging(bool&) override { QTimer::singleShot(0, &tab_, [this] { tab_.ValidApply(); }); }
   void RowUpdating(bool& cancel) override {
     cancel = !tab_.LampAllowed();
@@ -207,7 +208,9 @@ void TabUpdateFix::FillFlagSel() {
 
 void TabUpdateFix::FillDbgFixture() {
   if (!context_.db.IsOpen()) return;
-  auto fresh = std::make_unique<CatalogRows>(context_.db, FixtureUpdateLayout(context_.maintainer), true);
+  auto fresh =
+      std::make_unique<CatalogRows>(context_.db, FixtureUpdateLayout(context_.maintainer), true, &context_.texts);
+  events_->SetLayout(&FixtureUpdateLayout(context_.maintainer), &dbgHvFixture_->Model());
   fresh->SetParameters({Criterion(cbTypeSel_->currentText()), Criterion(cbProtectorSel_->currentText())});
   QString error;
   if (!fresh->Requery(&error)) {

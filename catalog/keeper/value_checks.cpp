@@ -6,6 +6,9 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <utility>
+
+#include "platform/widgets/layer_texts.h"
 
 namespace hv::keeper {
 
@@ -39,7 +42,7 @@ QString RangeText(const ValueRange& range, const KeeperTexts* texts) {
 }
 
 std::optional<double> ReadInRange(const QString& text, QChar decimal, const ValueRange& range, const QString& field,
-                                  const KeeperTexts* texts, QString& refusal) {
+                                  const KeeperTexts* texts, QString& refusal, Fractions fractions) {
   const QString takes = RangeText(range, texts);
   if (text.trimmed().isEmpty()) {
     refusal = KeeperText(texts, 9358).arg(field, takes);
@@ -50,7 +53,13 @@ std::optional<double> ReadInRange(const QString& text, QChar decimal, const Valu
     refusal = KeeperText(texts, 9356).arg(field, text.trimmed(), takes);
     return std::nullopt;
   }
-  if (range.whole && std::isfinite(*value)) value = std::nearbyint(*value);
+  if (range.whole && std::isfinite(*value) && *value != std::nearbyint(*value)) {
+    if (fractions == Fractions::Refused) {
+      refusal = KeeperText(texts, 9377).arg(field, text.trimmed(), takes);
+      return std::nullopt;
+    }
+    value = std::nearbyint(*value);
+  }
   const bool aboveLow = range.lowOpen ? *value > range.low : *value >= range.low;
   if (!aboveLow || !(*value <= range.high)) {
     refusal = KeeperText(texts, 9357).arg(field, text.trimmed(), takes);
@@ -59,9 +68,34 @@ std::optional<double> ReadInRange(const QString& text, QChar decimal, const Valu
   return value;
 }
 
+std::optional<QString> ValueRefusal(double value, const ValueRange& range, const QString& field,
+                                    const KeeperTexts* texts) {
+  // As a single keeps it: no more digits than it holds.
+  const QString shown = std::isfinite(value) && value == std::nearbyint(value) && std::fabs(value) < 1e15
+                            ? QString::number(static_cast<qlonglong>(value))
+                            : QString::number(value, 'g', 7);
+  QString refusal;
+  if (ReadInRange(shown, QLatin1Char('.'), range, field, texts, refusal)) return std::nullopt;
+  return refusal;
+}
+
+void GiveLayerTexts(const KeeperTexts& texts) {
+  using hv::widgets::LayerText;
+  static constexpr std::pair<LayerText, int> kLayerTexts[] = {
+      {LayerText::EmptyRefused, 9381},   {LayerText::TypedRefused, 9382},     {LayerText::WholeRange, 9383},
+      {LayerText::NumberNoDecimals, 9384}, {LayerText::NumberOneDecimal, 9385}, {LayerText::NumberDecimals, 9386},
+      {LayerText::DecimalSeparator, 9387}, {LayerText::Captioned, 9388},       {LayerText::RowGone, 9389},
+      {LayerText::RowNotStored, 9390},   {LayerText::DeleteOneRow, 9391},     {LayerText::DeleteRows, 9392},
+      {LayerText::RowsNotDeleted, 9393}, {LayerText::FolderMissing, 9394},    {LayerText::AccessDenied, 9395},
+      {LayerText::DiskFull, 9396},       {LayerText::WriteRefused, 9397},
+  };
+  hv::widgets::ResetLayerTexts();
+  for (const auto& [which, id] : kLayerTexts) hv::widgets::SetLayerText(which, texts.Text(id));
+}
+
 std::optional<QString> FileNameRefusal(const QString& field, const QString& name, const KeeperTexts* texts) {
   if (hv::catalog::IsBareFileName(name.toStdString())) return std::nullopt;
-  return KeeperText(texts, 9350).arg(field, name);
+  return KeeperText(texts, 9350).arg(field, QString::fromStdString(hv::catalog::ShownFileName(name.toStdString())));
 }
 
 QString FieldCaption(const std::string& column, const KeeperTexts* texts) {

@@ -37,6 +37,17 @@ inline constexpr ValueRange kInclinationRange{-90, 90, false, false, "\u00b0"};
 inline constexpr ValueRange kIpCodeRange{0, 4, false, true, ""};
 inline constexpr ValueRange kShortRange{-32768, 32767, false, true, ""};
 inline constexpr ValueRange kLongRange{-2147483648.0, 2147483647.0, false, true, ""};
+// The burning hours of a lamp depreciation factor.
+inline constexpr ValueRange kHoursRange{0, 1000000, false, true, "h"};
+// The codes of the maintenance factor table: IP 1 to 4, pollution category 1
+// to 3, cleaning cycle 1 to 4.
+inline constexpr ValueRange kLmfIpRange{1, 4, false, true, ""};
+inline constexpr ValueRange kPollutionRange{1, 3, false, true, ""};
+inline constexpr ValueRange kCleaningRange{1, 4, false, true, ""};
+// A photometric format's number (hvFmt).
+inline constexpr ValueRange kFormatRange{1, 8, false, true, ""};
+// A road reflection table's average luminance coefficient Qo.
+inline constexpr ValueRange kQoRange{0, 1, true, false, ""};
 
 // The text of a catalogue text number: from `texts`, or the built-in English.
 QString KeeperText(const KeeperTexts* texts, int id);
@@ -46,10 +57,24 @@ QString KeeperText(const KeeperTexts* texts, int id);
 // number; otherwise none and `refusal` says, with the field's name `field`,
 // whether the text is empty, no number or out of range, and what the field
 // takes ("Length: -5 is out of range; it takes a number from 0 to 1000000.").
-// A whole range takes a fraction rounded to the nearest whole number, halves
-// to even.
+// A fraction in a whole range is refused as what the user typed ("W: 2.6 is
+// not a whole number; ..."); a file written by the older programs, whose
+// readers rounded, has it rounded to the nearest whole number, halves to even
+// (`fractions` Rounded).
+enum class Fractions { Refused, Rounded };
 std::optional<double> ReadInRange(const QString& text, QChar decimal, const ValueRange& range, const QString& field,
-                                  const KeeperTexts* texts, QString& refusal);
+                                  const KeeperTexts* texts, QString& refusal,
+                                  Fractions fractions = Fractions::Refused);
+
+// The refusal of `value` in a field of `range` (a fraction in a whole range,
+// or a number outside it), as ReadInRange says it; none when it fits.
+std::optional<QString> ValueRefusal(double value, const ValueRange& range, const QString& field,
+                                    const KeeperTexts* texts);
+
+// The sentences the widget layer says on its own (a grid's refusals and its
+// delete question, why a file could not be copied) from `texts`, the
+// manager's language; English for those the library lacks.
+void GiveLayerTexts(const KeeperTexts& texts);
 
 // What `range` takes, as the refusals say it ("a number from 0 to 1000000").
 QString RangeText(const ValueRange& range, const KeeperTexts* texts);

@@ -131,7 +131,7 @@ template <typename T>
 std::optional<QString> Take(const QString& text, const ValueRange& range, const QString& field,
                             const KeeperTexts* texts, T& value) {
   QString refusal;
-  const auto number = ReadInRange(text, QLatin1Char('.'), range, field, texts, refusal);
+  const auto number = ReadInRange(text, QLatin1Char('.'), range, field, texts, refusal, Fractions::Rounded);
   if (!number) return refusal;
   if constexpr (std::is_integral_v<T>)
     value = static_cast<T>(std::nearbyint(*number));

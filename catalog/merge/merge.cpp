@@ -13,7 +13,7 @@ namespace {
 
 // The luminaire as a user knows it, and its matrix.
 std::string LuminaireName(const FixtureRow& row) {
-  return "\"" + FixtureName(row) + "\" (matrix " + row.cMatrix.value_or("") + ")";
+  return "\"" + FixtureName(row) + "\" (matrix " + ShownFileName(row.cMatrix.value_or("")) + ")";
 }
 
 }  // namespace
@@ -44,27 +44,25 @@ Outcome MergeCatalog(const fs::path& catalogue, const fs::path& backup) {
                             ". Nothing was merged.");
   };
 
-  // Every row to be carried over is looked at before the first is written:
-  // a number column holding a text would be merged as 0, and a file name with
-  // a folder in it would lead the programs out of the catalogue's folders.
+  // A row is looked at only once it is known to be carried over: a row whose
+  // luminaire the catalogue already holds is skipped whatever else it holds.
+  // A row to be written is read as the backup holds it (a number column
+  // holding a text would be merged as 0) and its file names held to the rule
+  // (a name with a folder in it would lead the programs out of the
+  // catalogue's folders). The first row refused stops the merge, and the
+  // transaction takes back the rows added before it.
   for (std::size_t i = 0; i < rows->size(); ++i) {
     const Read& read = (*rows)[i];
     if (read.origin && (!read.row.nCompetitor || *read.row.nCompetitor == 0)) continue;
-    if (read.refusal) return refused(i, "cannot be read: " + *read.refusal);
-    if (const auto name = RowFileNameRefusal(read.row))
-      return refused(i, "cannot be merged: its field " + name->field + " holds \"" + name->name +
-                            "\", which is not a file name (one name, without a folder, \"/\", a backslash, \"*\" or \"?\","
-                            " and neither \".\" nor \"..\")");
-  }
-  // A row the catalogue refuses stops the whole merge; the message names
-  // the row and, for a value too long, the field.
-  for (std::size_t i = 0; i < rows->size(); ++i) {
-    const FixtureRow& row = (*rows)[i].row;
-    if (!row.nCompetitor || *row.nCompetitor == 0) continue;
-    const std::optional<bool> known = HasFixtureIdentity(target, row, &error);
+    const std::optional<bool> known = HasFixtureIdentity(target, read.row, &error);
     if (!known) return Outcome::Failure(error);
     if (*known) continue;
-    if (Outcome o = AddFixture(target, row); !o) return refused(i, "cannot be added: " + FixtureRefusal(o.error(), row));
+    if (read.refusal) return refused(i, "cannot be read: " + *read.refusal);
+    if (const auto name = RowFileNameRefusal(read.row))
+      return refused(i, "cannot be merged: its field " + name->field + " holds \"" + ShownFileName(name->name) + "\", which is " +
+                            kNotAFileName);
+    if (Outcome o = AddFixture(target, read.row); !o)
+      return refused(i, "cannot be added: " + FixtureRefusal(o.error(), read.row));
   }
   return transaction.Commit();
 }
@@ -79,6 +77,14 @@ int RunCatalogMerge(std::FILE* err) {
   const bool haveBackup = fs::is_regular_file(backup, ec);
   const bool haveCatalogue = fs::is_regular_file(catalogue, ec);
   if (!haveBackup || !haveCatalogue) return 0;
+  // The backup folder may come from an archive, which keeps links: the rows
+  // merged are those of the backup copy itself, never of a file a link
+  // points to.
+  if (fs::is_symlink(fs::symlink_status(backup, ec))) {
+    std::fprintf(err, "CatalogMerge: The backup copy \"%s\" is a symbolic link: only a file itself is merged. "
+                      "Nothing was merged.\n", backup.c_str());
+    return 1;
+  }
   const Outcome outcome = MergeCatalog(catalogue, backup);
   if (outcome) return 0;
   std::fprintf(err, "CatalogMerge: %s\n", outcome.error().c_str());

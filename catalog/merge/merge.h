@@ -17,7 +17,8 @@ Outcome MergeCatalog(const std::filesystem::path& catalogue, const std::filesyst
 
 // The program: both files in the data folder, the backup in its "Backup"
 // sub-folder as Fixture.db, else as the Access catalogue Fixture.mdb; when
-// either is missing nothing is done and the status is 0. A failed merge
+// either is missing nothing is done and the status is 0. A failed merge,
+// or a backup copy that is a symbolic link (refused before it is opened),
 // writes one line to `err` and gives 1.
 int RunCatalogMerge(std::FILE* err);
 

@@ -1,6 +1,8 @@
 // Matrix file names, category decoding, the name matcher and the file look-ups.
 #include <sys/stat.h>
 
+#include <regex>
+
 #include "catalog/db/catalog_files.h"
 #include "catalog/paths/data_folder.h"
 #include "catalog_test_util.h"
@@ -187,6 +189,16 @@ TEST(CatalogueFileNames, OneFileNameInOneFolder) {
       {".", false},          {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(hv::catalog::IsBareFileName(c.name), c.taken) << '"' << c.name << '"';
+  // Names that would open another file than the one named, make files no one
+  // can name, or stand for a folder.
+  const std::pair<std::string, bool> hostile[] = {
+      {std::string("x\0y", 3), false}, {"x\x01y", false},  {"pic\n.jpg", false}, {"\x1b[31m.jpg", false},
+      {"a\tb", false},                 {"a\x7f", false},    {". ", false},        {".. ", false},
+      {" ", false},                    {"...", false},      {" . .", false},      {std::string(255, 'a'), true},
+      {std::string(256, 'a'), false},  {std::string(255, '.'), false}, {"a\x80", true},
+  };
+  for (const auto& [name, taken] : hostile)
+    EXPECT_EQ(hv::catalog::IsBareFileName(name), taken) << hv::catalog::ShownFileName(name);
 
   using hv::catalog::RefusedFileName;
   hv::catalog::FixtureRow row;
@@ -216,4 +228,110 @@ TEST(CatalogueFileNames, OneFileNameInOneFolder) {
   EXPECT_EQ(hv::catalog::RowFileNameRefusal(none), (RefusedFileName{"cMatrix", ""}));
   none.cMatrix = "m";
   EXPECT_EQ(hv::catalog::RowFileNameRefusal(none), std::nullopt);
+}
+
+namespace {
+
+// The rule said another way, as a pattern over the name's bytes: 1 to 255
+// bytes, none a control character, a slash, a backslash, "*" or "?", and not
+// all of them dots and blanks.
+bool BareByPattern(const std::string& name) {
+  static const std::regex one("[^\\x01-\\x1f\\x7f/\\\\*?]{1,255}");
+  static const std::regex dotsAndBlanks("[. ]+");
+  if (name.find('\0') != std::string::npos) return false;
+  return std::regex_match(name, one) && !std::regex_match(name, dotsAndBlanks);
+}
+
+}  // namespace
+
+// Every name of up to three characters over an alphabet of the characters
+// that matter, every single byte, and lengths around the limit in one- and
+// two-byte characters: the rule and the pattern agree on each.
+TEST(CatalogueFileNames, TheRuleAgreesWithItsPatternOverASweep) {
+  const std::vector<std::string> alphabet = {"a", ".", " ", "/", "\\", "*", "?", std::string(1, '\0'), "\x01",
+                                             "\n", "\x1b", "\x1f", "\x7f", "\x20", "-", "\xc3\xa9", "\t", "\r"};
+  std::vector<std::string> names = {""};
+  for (int length = 1; length <= 3; ++length) {
+    std::vector<std::string> longer;
+    for (const std::string& name : names)
+      if (static_cast<int>(name.size()) >= length - 1)
+        for (const std::string& c : alphabet) longer.push_back(name + c);
+    names.insert(names.end(), longer.begin(), longer.end());
+  }
+  for (int b = 0; b < 256; ++b) names.push_back(std::string(1, static_cast<char>(b)));
+  for (int n = 250; n <= 260; ++n) {
+    names.push_back(std::string(static_cast<std::size_t>(n), 'a'));
+    names.push_back(std::string(static_cast<std::size_t>(n), '.'));
+    names.push_back(std::string(static_cast<std::size_t>(n - 1), ' ') + "x");
+    std::string accents;
+    while (accents.size() < static_cast<std::size_t>(n)) accents += "\xc3\xa9";
+    names.push_back(accents);
+  }
+  std::size_t taken = 0;
+  for (const std::string& name : names) {
+    const bool expected = BareByPattern(name);
+    taken += expected;
+    ASSERT_EQ(hv::catalog::IsBareFileName(name), expected) << hv::catalog::ShownFileName(name);
+  }
+  // Both answers were met many times.
+  EXPECT_GT(taken, 100u);
+  EXPECT_GT(names.size() - taken, 100u);
+}
+
+TEST(CatalogueFileNames, AMessageShowsControlCharactersAndCutsLongNames) {
+  EXPECT_EQ(hv::catalog::ShownFileName("x\x01y"), "x\\x01y");
+  EXPECT_EQ(hv::catalog::ShownFileName(std::string("a\0b\n", 4)), "a\\x00b\\x0A");
+  EXPECT_EQ(hv::catalog::ShownFileName("Caf\xc3\xa9"), "Caf\xc3\xa9");
+  EXPECT_EQ(hv::catalog::ShownFileName(std::string(120, 'a')), std::string(120, 'a'));
+  EXPECT_EQ(hv::catalog::ShownFileName(std::string(10000000, 'a')), std::string(120, 'a') + "...");
+  // Cut between characters, never inside one.
+  std::string accents;
+  for (int i = 0; i < 200; ++i) accents += "\xc3\xa9";
+  EXPECT_EQ(hv::catalog::ShownFileName(accents), accents.substr(0, 240) + "...");
+}
+
+// A look-up for a copy tells a link from a file, whatever the link points to,
+// and never answers with the file it points to.
+TEST(LookUpFileNoCase, TellsLinksFromFiles) {
+  Scratch dir;
+  Touch(dir / "outside" / "secret.txt");
+  Touch(dir / "pics" / "Plain.JPG");
+  fs::create_symlink(dir / "outside" / "secret.txt", dir / "pics" / "Linked.jpg");
+  fs::create_directory_symlink(dir / "outside", dir / "pics" / "folder.jpg");
+  fs::create_symlink(dir / "nowhere", dir / "pics" / "dangling.jpg");
+  fs::create_directories(dir / "pics" / "sub.jpg");
+  using hv::catalog::FoundFile;
+  using hv::catalog::LookUpFileNoCase;
+  const fs::path pics = dir / "pics";
+  EXPECT_EQ(LookUpFileNoCase(pics, "plain.jpg"), (FoundFile{pics / "Plain.JPG", false}));
+  EXPECT_EQ(LookUpFileNoCase(pics, "Plain.JPG"), (FoundFile{pics / "Plain.JPG", false}));
+  EXPECT_EQ(LookUpFileNoCase(pics, "Linked.jpg"), (FoundFile{pics / "Linked.jpg", true}));
+  EXPECT_EQ(LookUpFileNoCase(pics, "LINKED.JPG"), (FoundFile{pics / "Linked.jpg", true}));
+  EXPECT_EQ(LookUpFileNoCase(pics, "folder.jpg"), (FoundFile{pics / "folder.jpg", true}));
+  EXPECT_EQ(LookUpFileNoCase(pics, "dangling.jpg"), (FoundFile{pics / "dangling.jpg", true}));
+  EXPECT_EQ(LookUpFileNoCase(pics, "sub.jpg"), FoundFile{});
+  EXPECT_EQ(LookUpFileNoCase(pics, "missing.jpg"), FoundFile{});
+  EXPECT_EQ(LookUpFileNoCase(dir / "none", "plain.jpg"), FoundFile{});
+}
+
+// An index of folders, each listed once: the first folder holding a name
+// gives it, an exact name before another case in the same folder; nothing
+// below the folders is entered.
+TEST(FolderIndex, FirstFolderWinsAndNothingBelowIsEntered) {
+  Scratch dir;
+  Touch(dir / "a" / "Doc.pdf");
+  Touch(dir / "a" / "deep" / "inner.pdf");
+  Touch(dir / "b" / "doc.pdf");
+  Touch(dir / "b" / "only.pdf");
+  Touch(dir / "b" / "ONLY.pdf");
+  fs::create_symlink(dir / "a" / "Doc.pdf", dir / "b" / "link.pdf");
+  const hv::catalog::FolderIndex index({dir / "a", dir / "missing", dir / "b"});
+  using hv::catalog::FoundFile;
+  EXPECT_EQ(index.Find("doc.pdf"), (FoundFile{dir / "a" / "Doc.pdf", false}));
+  EXPECT_EQ(index.Find("DOC.PDF"), (FoundFile{dir / "a" / "Doc.pdf", false}));
+  EXPECT_EQ(index.Find("only.pdf"), (FoundFile{dir / "b" / "only.pdf", false}));
+  EXPECT_EQ(index.Find("ONLY.pdf"), (FoundFile{dir / "b" / "ONLY.pdf", false}));
+  EXPECT_EQ(index.Find("Link.PDF"), (FoundFile{dir / "b" / "link.pdf", true}));
+  EXPECT_EQ(index.Find("inner.pdf"), FoundFile{});
+  EXPECT_EQ(index.Find("deep"), FoundFile{});
 }

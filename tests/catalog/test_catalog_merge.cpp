@@ -213,13 +213,24 @@ TEST(CatalogMerge, RefusesValuesThatWouldBeMergedAsOthersAndNamesOutsideTheFolde
       {"cMatrix", "'x*'", "its field cMatrix holds \"x*\", which is not a file name"},
       {"cMatrix", "'..'", "its field cMatrix holds \"..\", which is not a file name"},
       {"cMatrix", "''", "its field cMatrix holds \"\", which is not a file name"},
+      // A NUL would cut the name where the file is opened; a line break or
+      // an Escape would make files no one can name.
+      {"cMatrix", "'x' || char(0) || 'y'", "its field cMatrix holds \"x\\x00y\", which is not a file name"},
+      {"cMatrix", "'x' || char(1) || 'y'", "its field cMatrix holds \"x\\x01y\", which is not a file name"},
+      {"cPicture", "'p' || char(10) || '.jpg'", "its field cPicture holds \"p\\x0A.jpg\", which is not a file name"},
+      {"cPictureDefault", "char(27) || '[31m.jpg'",
+       "its field cPictureDefault holds \"\\x1B[31m.jpg\", which is not a file name"},
+      {"cCatalog", "'. '", "its field cCatalog holds \". \", which is not a file name"},
+      {"cPicture", "'...'", "its field cPicture holds \"...\", which is not a file name"},
+      {"cPicture", "replace(hex(zeroblob(128)), '0', 'a')", "which is not a file name"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.column) + " = " + c.value);
     Scratch dir;
     MakeCatalogue(dir / "Fixture.db", "merge_catalogue.sql");
-    // A good row first: it must not be merged either.
-    LooseBackup(dir / "Backup.db", BackupRow("cMatrix", "'GOOD'") + BackupRow(c.column, c.value));
+    // A good row of another luminaire first: it must not be merged either.
+    LooseBackup(dir / "Backup.db",
+                BackupRow({{"cType", "'Good'"}, {"cMatrix", "'GOOD'"}}) + BackupRow(c.column, c.value));
     const std::string before = ReadText(dir / "Fixture.db");
     const hv::catalog::Outcome o = hv::catalog::MergeCatalog(dir / "Fixture.db", dir / "Backup.db");
     ASSERT_FALSE(o);
@@ -228,6 +239,36 @@ TEST(CatalogMerge, RefusesValuesThatWouldBeMergedAsOthersAndNamesOutsideTheFolde
         << o.error();
     EXPECT_TRUE(o.error().ends_with(". Nothing was merged.")) << o.error();
     EXPECT_EQ(ReadText(dir / "Fixture.db"), before);
+  }
+
+  // A row whose luminaire the catalogue already holds (by its matrix, or by
+  // its type, protector, reflector, source, wattage and setting) is skipped
+  // whatever else it holds: it neither stops the merge nor keeps the new
+  // luminaire after it from being merged.
+  struct Skipped {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> row;
+  };
+  const Skipped skipped[] = {
+      {"held by its matrix, a picture name outside the folder",
+       {{"cType", "'Other'"}, {"cMatrix", "'B70'"}, {"cPicture", "'../x.jpg'"}}},
+      {"held by its matrix, a text in a number column", {{"cType", "'Other'"}, {"cMatrix", "'b70'"}, {"nIP", "'two'"}}},
+      {"held by its six fields, a text in a number column",
+       {{"cType", "'Beta'"}, {"cProtector", "'Bowl'"}, {"cReflector", "'R2'"}, {"cSource", "'HPS'"},
+        {"nWattage", "70"}, {"cSetting", "'S2'"}, {"cMatrix", "'NEWMATRIX'"}, {"dLength", "'long'"}}},
+      {"held by its six fields, a control character in a picture name",
+       {{"cType", "'BETA'"}, {"cProtector", "'Bowl'"}, {"cReflector", "'R2'"}, {"cSource", "'HPS'"},
+        {"nWattage", "70"}, {"cSetting", "'S2'"}, {"cMatrix", "'NEW2'"}, {"cPicture", "'x' || char(1) || '.jpg'"}}},
+  };
+  for (const Skipped& c : skipped) {
+    SCOPED_TRACE(c.name);
+    Scratch dir;
+    MakeCatalogue(dir / "Fixture.db", "merge_catalogue.sql");
+    LooseBackup(dir / "Backup.db", BackupRow(c.row) + BackupRow("cMatrix", "'GOOD'"));
+    const hv::catalog::Outcome o = hv::catalog::MergeCatalog(dir / "Fixture.db", dir / "Backup.db");
+    ASSERT_TRUE(o) << o.error();
+    EXPECT_EQ(Query(dir / "Fixture.db", "SELECT cType || '|' || cMatrix FROM hvFixture ORDER BY nID"),
+              (std::vector<std::string>{"Alpha|A150", "Beta|B70", "Theta|GOOD"}));
   }
 
   // A maker's row is never carried over: what it holds is not the merge's concern.

@@ -18,6 +18,7 @@
 #include "catalog/keeper/version1_import.h"
 #include "keeper_test_util.h"
 #include "support/file_size_limit.h"
+#include "support/open_watch.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -274,13 +275,127 @@ TEST(KeeperImportDb, AFileNameOutsideItsFolderIsRefusedByFieldAndNothingIsWritte
       EXPECT_EQ(message->text, "The luminaire \"Road / Glass / R1 / SON-T 150 W / S1\" (matrix " + matrix +
                                    ") of the catalogue \"" + f.other.string() + "\" cannot be imported: the field " +
                                    field.caption + " holds \"" + name +
-                                   "\", which is not a file name (one name, not empty, without a folder, \"/\", "
-                                   "a backslash, \"*\" or \"?\", and neither \".\" nor \"..\"). Nothing was imported.");
+                                   "\", which is not a file name (one name of at most 255 bytes, without a folder, "
+                                   "\"/\", a backslash, \"*\", \"?\" or a control character, and not made only of "
+                                   "dots and blanks). Nothing was imported.");
       EXPECT_EQ(keeper_test::ReadText(f.main), db);
       EXPECT_EQ(Snapshot(f.temp.Path()), files);
       EXPECT_FALSE(fs::exists("/abs/x.jpg"));
       EXPECT_TRUE(f.progress.empty());
     }
+  }
+}
+
+// A hostile name or a link in another catalogue: each case sets a decoy where
+// the name or the link would lead (a file outside every folder, a file the
+// name cut at its NUL names, a file whose name holds a line break) and the
+// import is refused by the luminaire and the field before anything is
+// written, in the catalogue or in any folder, and before any decoy is read.
+TEST(KeeperImportDb, HostileNamesAndLinksAreRefusedBeforeAnythingIsWrittenOrRead) {
+  struct Case {
+    const char* name;
+    std::function<void(ImportDb&)> setUp;
+    std::string says;  // after "The luminaire ... cannot be imported: ", with %F for the folder
+    const char* decoy;  // the file the import must not read, under the temporary folder
+  };
+  const std::string prefix = "The luminaire \"Road / Glass / R1 / SON-T 150 W / S1\" (matrix ";
+  const auto link = [](ImportDb& f, const char* at) {
+    fs::remove(f.temp.Path() / at);
+    fs::create_symlink(f.temp.Path() / "outside" / "secret.txt", f.temp.Path() / at);
+  };
+  const Case cases[] = {
+      {"the matrix a link", [&](ImportDb& f) { link(f, "from/mat/lum2.ies"); },
+       "lum2) of the catalogue \"%O\" cannot be imported: the field Matrix names \"lum2.ies\", which is a symbolic "
+       "link in the folder \"%T/from/mat\": a link is never imported, only a file itself. Nothing was imported.",
+       "outside/secret.txt"},
+      {"the picture a link in another letter case",
+       [&](ImportDb& f) {
+         fs::remove(f.temp.Path() / "from/pic/p.jpg");
+         link(f, "from/pic/P.JPG");
+       },
+       "lum2) of the catalogue \"%O\" cannot be imported: the field Picture names \"p.jpg\", which is a symbolic "
+       "link in the folder \"%T/from/pic\": a link is never imported, only a file itself. Nothing was imported.",
+       "outside/secret.txt"},
+      {"the default picture a link",
+       [&](ImportDb& f) {
+         f.Other("UPDATE hvFixture SET cPictureDefault = 'pd.jpg' WHERE cMatrix = 'lum2'");
+         link(f, "from/pic/pd.jpg");
+       },
+       "lum2) of the catalogue \"%O\" cannot be imported: the field Default Picture names \"pd.jpg\", which is a "
+       "symbolic link in the folder \"%T/from/pic\": a link is never imported, only a file itself. Nothing was "
+       "imported.",
+       "outside/secret.txt"},
+      {"the catalogue document a link", [&](ImportDb& f) { link(f, "from/cat/doc.pdf"); },
+       "lum2) of the catalogue \"%O\" cannot be imported: the field Catalogue names \"doc.pdf\", which is a "
+       "symbolic link in the folder \"%T/from/cat\": a link is never imported, only a file itself. Nothing was "
+       "imported.",
+       "outside/secret.txt"},
+      {"a link in the documents folder that no luminaire names", [&](ImportDb& f) { link(f, "from/cat/other.pdf"); },
+       "", "outside/secret.txt"},
+      {"a NUL in the matrix",
+       [](ImportDb& f) {
+         f.temp.Write("from/mat/lum2", "decoy");
+         f.Other("UPDATE hvFixture SET cMatrix = 'lum2' || char(0) || 'x.ies' WHERE cMatrix = 'lum2'");
+       },
+       "lum2\\x00x.ies) of the catalogue \"%O\" cannot be imported: the field Matrix holds \"lum2\\x00x.ies\", "
+       "which is not a file name",
+       "from/mat/lum2"},
+      {"a line break in the picture",
+       [](ImportDb& f) {
+         f.temp.Write("from/pic/p.jpg\n", "decoy");
+         f.Other("UPDATE hvFixture SET cPicture = 'p.jpg' || char(10) WHERE cMatrix = 'lum2'");
+       },
+       "lum2) of the catalogue \"%O\" cannot be imported: the field Picture holds \"p.jpg\\x0A\", which is not a "
+       "file name",
+       "from/pic/p.jpg\n"},
+      {"an Escape in the default picture",
+       [](ImportDb& f) {
+         f.temp.Write("from/pic/\x1b[1m.jpg", "decoy");
+         f.Other("UPDATE hvFixture SET cPictureDefault = char(27) || '[1m.jpg' WHERE cMatrix = 'lum2'");
+       },
+       "lum2) of the catalogue \"%O\" cannot be imported: the field Default Picture holds \"\\x1B[1m.jpg\", which "
+       "is not a file name",
+       "from/pic/\x1b[1m.jpg"},
+      {"dots and a blank as the picture",
+       [](ImportDb& f) {
+         f.temp.Write("from/pic/. ", "decoy");
+         f.Other("UPDATE hvFixture SET cPicture = '. ' WHERE cMatrix = 'lum2'");
+       },
+       "lum2) of the catalogue \"%O\" cannot be imported: the field Picture holds \". \", which is not a file name",
+       "from/pic/. "},
+      {"a name of 256 bytes",
+       [](ImportDb& f) { f.Other("UPDATE hvFixture SET cPicture = replace(hex(zeroblob(128)), '0', 'a') WHERE cMatrix = 'lum2'"); },
+       "lum2) of the catalogue \"%O\" cannot be imported: the field Picture holds \"" + std::string(120, 'a') +
+           "...\", which is not a file name",
+       "outside/secret.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImportDb f;
+    f.Dir("outside");
+    f.temp.Write("outside/secret.txt", "secret");
+    c.setUp(f);
+    const std::string db = keeper_test::ReadText(f.main);
+    const auto files = Snapshot(f.temp.Path());
+    std::optional<BulkMessage> message;
+    {
+      hvtest::OpenWatch watch({f.temp.Path() / c.decoy});
+      message = f.Run();
+      EXPECT_TRUE(watch.Opened().empty()) << c.decoy;
+    }
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->title, "Error when loading Database");
+    std::string says = c.says.empty() ? "The file \"other.pdf\" of the catalogue documents folder \"%T/from/cat\" is a "
+                                        "symbolic link: a link is never imported, only a file itself. Nothing was "
+                                        "imported."
+                                      : prefix + c.says;
+    for (const auto& [mark, by] : {std::pair{std::string("%O"), f.other.string()},
+                                   std::pair{std::string("%T"), f.temp.Path().string()}})
+      for (std::size_t at; (at = says.find(mark)) != std::string::npos;) says.replace(at, 2, by);
+    EXPECT_TRUE(message->text.starts_with(says)) << message->text << "\n" << says;
+    EXPECT_EQ(keeper_test::ReadText(f.main), db);
+    EXPECT_EQ(Snapshot(f.temp.Path()), files);
+    EXPECT_TRUE(f.progress.empty());
   }
 }
 
@@ -316,6 +431,132 @@ TEST(KeeperAccessFiles, ANameOutsideItsFolderIsNeitherLookedForNorCopied) {
     EXPECT_FALSE(fs::exists("/abs/x.jpg"));
     EXPECT_EQ(brought.copied, 2);
   }
+}
+
+// The files of a converted Access catalogue are looked for only in its own
+// folders: beside it, in its sub-folders of the usual names, and in the
+// folders of the settings; never below them, in a hidden folder or through a
+// link. Each case sets a decoy where a name or a link would lead: it is
+// neither copied nor read, and the luminaire's other files are brought.
+TEST(KeeperAccessFiles, OnlyTheCataloguesOwnFoldersAreSearchedAndNoDecoyIsRead) {
+  const std::string luminaire = "Road / Glass / R1 / SON-T 150 W / S1";
+  struct Case {
+    const char* name;
+    std::string value;  // the SQL value of the luminaire's default picture
+    std::function<void(const hvtest::TempFolder&)> setUp;
+    const char* decoy;
+    std::vector<std::string> missing, links, refused;
+    bool brought = false;  // the default picture is brought
+  };
+  const auto link = [](const hvtest::TempFolder& t, const char* at) {
+    fs::create_directories((t.Path() / at).parent_path());
+    fs::create_symlink(t.Path() / "outside" / "secret.txt", t.Path() / at);
+  };
+  const Case cases[] = {
+      {"in a usual folder", "'pd.jpg'", [](const hvtest::TempFolder& t) { t.Write("old/THUMBNAILS/pd.jpg", "pd"); },
+       "outside/secret.txt", {}, {}, {}, true},
+      {"a link beside the old catalogue", "'pd.jpg'", [&](const hvtest::TempFolder& t) { link(t, "old/pd.jpg"); },
+       "outside/secret.txt", {}, {luminaire + ": cPictureDefault \"pd.jpg\""}, {}},
+      {"a link in a usual folder", "'PD.jpg'", [&](const hvtest::TempFolder& t) { link(t, "old/Thumbnails/pd.jpg"); },
+       "outside/secret.txt", {}, {luminaire + ": cPictureDefault \"PD.jpg\""}, {}},
+      {"a usual folder that is a link", "'pd.jpg'",
+       [](const hvtest::TempFolder& t) {
+         t.Write("outside/pd.jpg", "decoy");
+         fs::create_directory_symlink(t.Path() / "outside", t.Path() / "old" / "Documents");
+       },
+       "outside/pd.jpg", {luminaire + ": pd.jpg"}, {}, {}},
+      {"a key in a hidden folder", "'id_rsa'", [](const hvtest::TempFolder& t) { t.Write("old/.ssh/id_rsa", "key"); },
+       "old/.ssh/id_rsa", {luminaire + ": id_rsa"}, {}, {}},
+      {"a folder below the old catalogue", "'pd.jpg'",
+       [](const hvtest::TempFolder& t) { t.Write("old/deep/er/pd.jpg", "decoy"); }, "old/deep/er/pd.jpg",
+       {luminaire + ": pd.jpg"}, {}, {}},
+      {"a control character", "'x' || char(1) || 'y'", [](const hvtest::TempFolder& t) { t.Write("old/x\x01y", "decoy"); },
+       "old/x\x01y", {}, {}, {luminaire + ": cPictureDefault \"x\\x01y\""}},
+      {"a NUL that would cut the name", "'pd.jpg' || char(0) || '.txt'",
+       [](const hvtest::TempFolder& t) { t.Write("old/pd.jpg", "decoy"); }, "old/pd.jpg", {}, {},
+       {luminaire + ": cPictureDefault \"pd.jpg\\x00.txt\""}},
+      {"dots and a blank", "'. '", [](const hvtest::TempFolder& t) { t.Write("old/. ", "decoy"); }, "old/. ", {}, {},
+       {luminaire + ": cPictureDefault \". \""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bulk f;
+    const fs::path converted = f.temp.Path() / "converted.db";
+    keeper_test::MakeCatalogue(converted, "catalog/bulk_other.sql");
+    keeper_test::Query(converted, "UPDATE hvFixture SET cPictureDefault = " + c.value + " WHERE cMatrix = 'lum2'");
+    // The MAT luminaire's file is where no search goes.
+    keeper_test::Query(converted, "DELETE FROM hvFixture WHERE nFmt = 1");
+    for (const char* folder : {"outside", "old/Thumbnails", "old/THUMBNAILS", "old/.ssh", "old/deep/er"}) f.Dir(folder);
+    f.temp.Write("outside/secret.txt", "secret");
+    f.temp.Write("old/lum2.ies", "lum2");
+    f.temp.Write("old/Thumbnails/p.jpg", "p");
+    c.setUp(f.temp);
+    hv::catalog::Connection db;
+    ASSERT_TRUE(db.Open(converted));
+    hv::keeper::CatalogueFolders folders;
+    for (auto& m : folders.matrix) m = f.Dir("new/mat");
+    folders.pictures = f.Dir("new/pic");
+    const auto outside = Snapshot(f.temp.Path() / "outside");
+    const auto old = Snapshot(f.temp.Path() / "old");
+    hv::keeper::BroughtFiles brought;
+    {
+      hvtest::OpenWatch watch({f.temp.Path() / c.decoy});
+      brought = hv::keeper::BringFiles(db, folders, {f.temp.Path() / "old"});
+      EXPECT_TRUE(watch.Opened().empty()) << c.decoy;
+    }
+    EXPECT_EQ(brought.error, std::nullopt);
+    EXPECT_EQ(brought.missing, c.missing);
+    EXPECT_EQ(brought.links, c.links);
+    EXPECT_EQ(brought.refused, c.refused);
+    std::map<std::string, std::string> expected = {{"mat", "/"}, {"mat/lum2.ies", "lum2"}, {"pic", "/"}, {"pic/p.jpg", "p"}};
+    if (c.brought) expected["pic/pd.jpg"] = "pd";
+    EXPECT_EQ(Snapshot(f.temp.Path() / "new"), expected);
+    EXPECT_EQ(brought.copied, c.brought ? 3 : 2);
+    EXPECT_EQ(Snapshot(f.temp.Path() / "outside"), outside);
+    EXPECT_EQ(Snapshot(f.temp.Path() / "old"), old);
+  }
+}
+
+// Each folder is listed once and each name looked up in that list: a
+// thousand luminaires that each miss a file are counted one by one, and a
+// stop asked on the way copies nothing.
+TEST(KeeperAccessFiles, ProgressCountsEveryFileAndAStopCopiesNothing) {
+  Bulk f;
+  const fs::path converted = f.temp.Path() / "converted.db";
+  keeper_test::MakeCatalogue(converted, "catalog/bulk_other.sql");
+  keeper_test::Query(converted,
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000)"
+                     " INSERT INTO hvFixture (nCompetitor, cType, cProtector, cReflector, cSource, nWattage, cSetting,"
+                     " cMatrix, nFmt, cPicture) SELECT 1, 'Many', 'G', 'R', 'S', i, 'S1', 'm' || i, 3, 'p' || i || '.jpg'"
+                     " FROM n");
+  f.Dir("old/Matrices");
+  f.Dir("old/Thumbnails");
+  for (int i = 1; i <= 1000; i += 100) f.temp.Write("old/Matrices/m" + std::to_string(i) + ".ies", "m");
+  f.temp.Write("old/Thumbnails/p7.jpg", "p");
+  hv::catalog::Connection db;
+  ASSERT_TRUE(db.Open(converted));
+  hv::keeper::CatalogueFolders folders;
+  for (auto& m : folders.matrix) m = f.Dir("new/mat");
+  folders.pictures = f.Dir("new/pic");
+  std::vector<int> counted;
+  const auto all = hv::keeper::BringFiles(db, folders, {f.temp.Path() / "old"}, [&](int done, int total) {
+    counted.push_back(done);
+    EXPECT_EQ(total, 2003);  // two files of each new luminaire, the matrix and picture of lum2, the MAT matrix
+    return true;
+  });
+  EXPECT_EQ(all.copied, 11);
+  EXPECT_EQ(all.missing.size(), 2003u - 11u);
+  ASSERT_EQ(counted.size(), 2004u);
+  for (std::size_t i = 0; i < counted.size(); ++i) ASSERT_EQ(counted[i], static_cast<int>(i));
+
+  fs::remove_all(f.temp.Path() / "new");
+  for (auto& m : folders.matrix) m = f.Dir("new/mat");
+  folders.pictures = f.Dir("new/pic");
+  const auto stopped =
+      hv::keeper::BringFiles(db, folders, {f.temp.Path() / "old"}, [](int done, int) { return done < 1500; });
+  EXPECT_TRUE(stopped.cancelled);
+  EXPECT_EQ(stopped.copied, 0);
+  EXPECT_EQ(Snapshot(f.temp.Path() / "new"), (std::map<std::string, std::string>{{"mat", "/"}, {"pic", "/"}}));
 }
 
 // A value longer than its column takes, in a catalogue written without the
@@ -591,8 +832,9 @@ TEST(KeeperVersion1, ALineOutOfRangeIsRefusedByFileLineAndFieldBeforeAnythingIsW
     const char* line;
     const char* refusal;
   };
-  const char* const name = "the field Matrix holds \"%1\", which is not a file name (one name, not empty, without a "
-                           "folder, \"/\", a backslash, \"*\" or \"?\", and neither \".\" nor \"..\")";
+  const char* const name = "the field Matrix holds \"%1\", which is not a file name (one name of at most 255 bytes, "
+                           "without a folder, \"/\", a backslash, \"*\", \"?\" or a control character, and not made "
+                           "only of dots and blanks)";
   const Case cases[] = {
       {true, "L|70|1|5", "LDF: 5 is out of range; it takes a number above 0, up to 1."},
       {true, "L|70|1|0", "LDF: 0 is out of range; it takes a number above 0, up to 1."},
@@ -609,6 +851,9 @@ TEST(KeeperVersion1, ALineOutOfRangeIsRefusedByFileLineAndFieldBeforeAnythingIsW
       {false, "T|R|P|L|70|S|/abs/m1|0|0|1", "/abs/m1"},
       {false, "T|R|P|L|70|S|m*|0|0|1", "m*"},
       {false, "T|R|P|L|70|S|..|0|0|1", ".."},
+      {false, "T|R|P|L|70|S|x\x01y|0|0|1", "x\\x01y"},
+      {false, "T|R|P|L|70|S|\x1b[1m|0|0|1", "\\x1B[1m"},
+      {false, "T|R|P|L|70|S|...|0|0|1", "..."},
       {false, "T|R|P|L|70|S| |0|0|1", ""},
       {false, "T|R|P|L|70|S|m1|40000|0|1", "field 8: 40000 is out of range; it takes a whole number from -32768 to 32767."},
       {false, "T|R|P|L|70|S|m1|0|95|1", "Lab. Inclination: 95 is out of range; it takes a number from -90 to 90\u00b0."},

@@ -36,6 +36,7 @@
 #include "keeper/keeper_test_util.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/help_window.h"
+#include "platform/widgets/layer_texts.h"
 #include "platform/widgets/qt_presenter.h"
 #include "platform/widgets/text_field.h"
 #include "support/env_scope.h"
@@ -559,8 +560,7 @@ TEST_F(MainWindowInput, ABadCellIsSaidOnceForEachEnter) {
   QLineEdit* editor = TypeInCell(grid, "abc");
   ASSERT_NE(editor, nullptr);
   Enter(editor);
-  EXPECT_EQ(boxes.texts, QStringList{"Flux (klm): \u201Cabc\u201D is not accepted. Type a number from -999999999 to "
-                                     "999999999 with at most 7 decimals. The decimal separator is \u201C.\u201D."});
+  EXPECT_EQ(boxes.texts, QStringList{"Flux (klm): \"abc\" is not a number; it takes a number above 0, up to 300 klm."});
   EXPECT_EQ(boxes.titles, QStringList{w->windowTitle()});
   EXPECT_EQ(w->windowTitle(), "CatalogKeeper");
   EXPECT_TRUE(grid.Editing());
@@ -573,6 +573,105 @@ TEST_F(MainWindowInput, ABadCellIsSaidOnceForEachEnter) {
   EXPECT_EQ(boxes.texts.size(), 2);
   ASSERT_TRUE(grid.Validate());
   EXPECT_EQ(keeper_test::Query(small_, "SELECT dFlux FROM hvLamp WHERE cSource = 'CDO'"), "12.75");
+}
+
+// The tables of Update BD and the bulk update's grid take what their
+// columns hold: a number within the column's range, a whole number where the
+// column keeps one. A value typed outside it is refused by the column's
+// heading and range in the manager's language, when the cell is entered (no
+// number, a fraction) or when the row is stored (out of range), and nothing
+// is written.
+TEST_F(MainWindowInput, TheTablesRefuseValuesOutsideTheirColumnsRange) {
+  enum Table { Lamp, Ldf, Lmf, Fixture };
+  struct Case {
+    const char* language;
+    Table table;
+    int col;
+    const char* typed;
+    QString says;
+  };
+  const Case cases[] = {
+      {"FixtureTextUK.dll", Lamp, 3, "5", "LDF: 5 is out of range; it takes a number above 0, up to 1."},
+      {"FixtureTextUK.dll", Lamp, 3, "-5", "LDF: -5 is out of range; it takes a number above 0, up to 1."},
+      {"FixtureTextUK.dll", Lamp, 3, "0", "LDF: 0 is out of range; it takes a number above 0, up to 1."},
+      {"FixtureTextUK.dll", Lamp, 1, "2.6", "W: 2.6 is not a whole number; it takes a whole number from 1 to 100000 W."},
+      {"FixtureTextUK.dll", Lamp, 1, "0", "W: 0 is out of range; it takes a whole number from 1 to 100000 W."},
+      {"FixtureTextUK.dll", Lamp, 2, "301", "Flux (klm): 301 is out of range; it takes a number above 0, up to 300 klm."},
+      {"FixtureTextUK.dll", Ldf, 2, "-1", "Hours: -1 is out of range; it takes a whole number from 0 to 1000000 h."},
+      {"FixtureTextUK.dll", Ldf, 3, "1.5", "LDF: 1.5 is out of range; it takes a number above 0, up to 1."},
+      {"FixtureTextUK.dll", Lmf, 0, "5", "IP: 5 is out of range; it takes a whole number from 1 to 4."},
+      {"FixtureTextUK.dll", Lmf, 1, "0", "Pollution Category: 0 is out of range; it takes a whole number from 1 to 3."},
+      {"FixtureTextUK.dll", Fixture, 10, "-2", "Length: -2 is out of range; it takes a number from 0 to 1000000."},
+      {"FixtureTextUK.dll", Fixture, 15, "9", "IP: 9 is out of range; it takes a whole number from 0 to 4."},
+      {"FixtureTextFr.dll", Lamp, 3, "5",
+       "LDF : 5 est hors limites ; ce champ prend un nombre sup\u00e9rieur \u00e0 0, jusqu'\u00e0 1."},
+      {"FixtureTextFr.dll", Lamp, 1, "2.6",
+       "W : 2.6 n'est pas un nombre entier ; ce champ prend un nombre entier de 1 \u00e0 100000 W."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.typed);
+    auto w = Shown(c.table == Fixture ? FrmMain::UpdateFix : FrmMain::UpdateDB, c.language);
+    hv::widgets::DataGrid& grid = c.table == Fixture ? w->UpdateFixTab().Grid() : w->UpdateDBTab().Grid();
+    std::optional<QString> chosen;
+    if (c.table == Lamp) chosen = w->UpdateDBTab().ChooseLamp();
+    if (c.table == Ldf) chosen = w->UpdateDBTab().ChooseLDF();
+    if (c.table == Lmf) chosen = w->UpdateDBTab().ChooseLMF();
+    ASSERT_EQ(chosen, std::nullopt);
+    ASSERT_TRUE(grid.Model().MoveTo(0, c.col));
+    const std::string before = keeper_test::ReadText(small_);
+    RealBoxes boxes;
+    QLineEdit* editor = TypeInCell(grid, c.typed);
+    ASSERT_NE(editor, nullptr);
+    Enter(editor);
+    // A number the cell holds is refused when the row is stored.
+    if (boxes.texts.isEmpty()) {
+      EXPECT_FALSE(grid.Validate());
+    }
+    EXPECT_EQ(boxes.texts, QStringList{c.says});
+    EXPECT_EQ(boxes.titles, QStringList{"CatalogKeeper"});
+    if (!boxes.pictures.isEmpty() && c.table == Lamp && c.col == 3 && QString(c.typed) == "5")
+      keeper_test::SavePicture(boxes.pictures[0],
+                               QStringLiteral("keeper_grid_ldf_refused_%1.png").arg(QString::fromLatin1(c.language).mid(11, 2)));
+    grid.Model().CancelUpdate();
+    EXPECT_EQ(keeper_test::ReadText(small_), before);
+  }
+}
+
+// The grid's own sentences speak the manager's language: the delete question,
+// and the question when a row that cannot be stored would be left.
+TEST_F(MainWindowInput, TheGridsQuestionsAreInTheManagersLanguage) {
+  auto w = Shown(FrmMain::UpdateDB, "FixtureTextFr.dll");
+  TabUpdateDB& tab = w->UpdateDBTab();
+  hv::widgets::DataGrid& grid = tab.Grid();
+  ASSERT_EQ(tab.ChooseLamp(), std::nullopt);
+  {
+    RealBoxes boxes;
+    ASSERT_TRUE(grid.Model().UserSelectRow(0, false, false));
+    EXPECT_FALSE(grid.Model().DeleteSelected());
+    EXPECT_EQ(boxes.texts, QStringList{"Supprimer la ligne s\u00e9lectionn\u00e9e ?"});
+    ASSERT_EQ(boxes.pictures.size(), 1);
+    keeper_test::SavePicture(boxes.pictures[0], QStringLiteral("keeper_grid_delete_question_Fr.png"));
+  }
+  EXPECT_EQ(keeper_test::Query(small_, "SELECT count(*) FROM hvLamp"), "3");
+  {
+    // A source longer than the table takes: the row cannot be stored.
+    RealBoxes boxes;
+    ASSERT_TRUE(grid.Model().MoveTo(0, 0));
+    QLineEdit* editor = TypeInCell(grid, "ABCDEFGHIJKLMNOP");
+    ASSERT_NE(editor, nullptr);
+    Enter(editor);
+    Click(tab.findChild<QRadioButton*>("optLDFUpd"));
+    ASSERT_GE(boxes.texts.size(), 2) << boxes.texts.join("|").toStdString();
+    EXPECT_TRUE(boxes.texts[0].startsWith("La ligne n'a pas pu \u00eatre enregistr\u00e9e : ")) << boxes.texts[0].toStdString();
+    EXPECT_EQ(boxes.texts.back(), "La ligne en cours de saisie dans la grille n'a pas pu \u00eatre enregistr\u00e9e.\n\n"
+                                  "Abandonner la ligne et afficher la table LDF ?");
+    EXPECT_TRUE(tab.findChild<QRadioButton*>("optLampUpd")->isChecked());
+    grid.Model().CancelUpdate();
+  }
+  EXPECT_EQ(keeper_test::Query(small_, "SELECT group_concat(cSource) FROM (SELECT cSource FROM hvLamp ORDER BY rowid)"),
+            "SON,CDO,SON");
+  // A run without a library goes back to English.
+  hv::widgets::ResetLayerTexts();
 }
 
 // A new row that cannot be stored is never dropped without a word when
@@ -591,8 +690,7 @@ TEST_F(MainWindowInput, ChoosingAnotherTableKeepsOrAsksAboutTheRowBeingTyped) {
   QLineEdit* editor = TypeTwoCells(grid, "HPS", "abc");
   ASSERT_NE(editor, nullptr);
   Enter(editor);
-  ASSERT_EQ(boxes.texts,
-            QStringList{"W: \u201Cabc\u201D is not accepted. Type a whole number from -2147483648 to 2147483647."});
+  ASSERT_EQ(boxes.texts, QStringList{"W: \"abc\" is not a number; it takes a whole number from 1 to 100000 W."});
 
   boxes.question = QMessageBox::No;
   Click(ldf);
@@ -910,9 +1008,9 @@ TEST_F(MainWindowInput, UpdateFixtureTableRefusesAPictureNameWithAFolder) {
   const std::string catalogue = keeper_test::ReadText(small_);
   RealBoxes boxes;
   QTest::mouseClick(&tab.ApplyButton(), Qt::LeftButton);
-  EXPECT_EQ(boxes.texts, QStringList{"The field Picture holds \"../x.jpg\", which is not a file name (one name, not "
-                                     "empty, without a folder, \"/\", a backslash, \"*\" or \"?\", and neither \".\" "
-                                     "nor \"..\"). Nothing was written."});
+  EXPECT_EQ(boxes.texts, QStringList{"The field Picture holds \"../x.jpg\", which is not a file name (one name of at "
+                                     "most 255 bytes, without a folder, \"/\", a backslash, \"*\", \"?\" or a control "
+                                     "character, and not made only of dots and blanks). Nothing was written."});
   EXPECT_EQ(keeper_test::ReadText(small_), catalogue);
 }
 
