@@ -10,6 +10,10 @@
 
 #include <sqlite3.h>
 
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
 #include "catalog/keeper/access_conversion.h"
 #include "catalog/keeper/catalog_grids.h"
 #include "catalog/keeper/import_db.h"
@@ -17,6 +21,7 @@
 #include "catalog/keeper/verify_db.h"
 #include "catalog/keeper/version1_import.h"
 #include "keeper_test_util.h"
+#include "platform/widgets/job_window.h"
 #include "support/file_size_limit.h"
 #include "support/open_watch.h"
 #include "support/temp_folder.h"
@@ -557,6 +562,58 @@ TEST(KeeperAccessFiles, ProgressCountsEveryFileAndAStopCopiesNothing) {
   EXPECT_TRUE(stopped.cancelled);
   EXPECT_EQ(stopped.copied, 0);
   EXPECT_EQ(Snapshot(f.temp.Path() / "new"), (std::map<std::string, std::string>{{"mat", "/"}, {"pic", "/"}}));
+}
+
+// A large old catalogue brings its files under a window that counts them and
+// offers Cancel: Cancel stops the copy, and none of the files is put in place.
+TEST(KeeperAccessFiles, ALargeCatalogueCountsItsFilesAndCancelCopiesNothing) {
+  Bulk f;
+  const fs::path converted = f.temp.Path() / "converted.db";
+  keeper_test::MakeCatalogue(converted, "catalog/bulk_other.sql");
+  keeper_test::Query(converted,
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
+                     " INSERT INTO hvFixture (nCompetitor, cType, cProtector, cReflector, cSource, nWattage, cSetting,"
+                     " cMatrix, nFmt) SELECT 1, 'Many', 'G', 'R', 'S', i, 'S1', 'm' || i, 3 FROM n");
+  f.Dir("old/Matrices");
+  for (int i = 1; i <= 300; ++i) f.temp.Write("old/Matrices/m" + std::to_string(i) + ".ies", "m");
+  hv::catalog::Connection db;
+  ASSERT_TRUE(db.Open(converted));
+  hv::keeper::CatalogueFolders folders;
+  for (auto& m : folders.matrix) m = f.Dir("new/mat");
+  folders.pictures = f.Dir("new/pic");
+  const hv::keeper::BringTexts texts{"Files of the old catalogue", "Luminaire file %1 of %2", "Cancel", "", ""};
+  QString shownTitle;
+  QImage picture;
+  // The work waits until it is asked to stop, so that the window is there
+  // however fast the machine copies.
+  hv::widgets::HoldWorkUntilStopped(true);
+  // The window is looked for until it shows; then Cancel is clicked.
+  QTimer look;
+  look.setInterval(10);
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->objectName() != "frmBringFiles" || !w->isVisible()) continue;
+      look.stop();
+      shownTitle = w->windowTitle();
+      picture = w->grab().toImage();
+      w->findChild<QPushButton*>("cmdCancel")->click();
+    }
+  });
+  look.start();
+  const hv::keeper::BroughtFiles brought = hv::keeper::BringCounted(db, folders, {f.temp.Path() / "old"}, texts);
+  hv::widgets::HoldWorkUntilStopped(false);
+  EXPECT_EQ(shownTitle, "Files of the old catalogue");
+  EXPECT_TRUE(brought.cancelled);
+  EXPECT_EQ(brought.copied, 0);
+  EXPECT_EQ(Snapshot(f.temp.Path() / "new"), (std::map<std::string, std::string>{{"mat", "/"}, {"pic", "/"}}));
+  ASSERT_FALSE(picture.isNull());
+  keeper_test::SavePicture(picture, QStringLiteral("keeper_bring_files_window.png"));
+
+  // Not held, the same catalogue is brought whole.
+  const hv::keeper::BroughtFiles all = hv::keeper::BringCounted(db, folders, {f.temp.Path() / "old"}, texts);
+  EXPECT_FALSE(all.cancelled);
+  EXPECT_EQ(all.copied, 300);
+  EXPECT_EQ(keeper_test::ReadText(f.temp.Path() / "new/mat/m300.ies"), "m");
 }
 
 // A value longer than its column takes, in a catalogue written without the

@@ -20,7 +20,7 @@ class Grids : public ::testing::Test {
   }
   // A grid model over `layout`, as the tabs set it up.
   void Bind(const GridLayout& layout, bool writable) {
-    auto fresh = std::make_unique<CatalogRows>(db_, layout, writable);
+    auto fresh = std::make_unique<CatalogRows>(db_, layout, writable, &texts_);
     ASSERT_TRUE(fresh->Requery());
     model_.SetRowSource(fresh.get());
     rows_ = std::move(fresh);
@@ -155,6 +155,28 @@ TEST_F(Grids, ValuesAColumnRefusesAreReportedAndNotWritten) {
   model_.CancelUpdate();
   db_.Close();
   EXPECT_EQ(keeper_test::Query(file_, "SELECT group_concat(k) FROM (SELECT cSource || nWattage AS k FROM hvLamp ORDER BY rowid)"), "SON250,CDO70,SON150");
+}
+
+// A value a row already holds outside its column's range (written by an
+// older program) is written back as it is when another cell changes; a value
+// put in the row outside the range is refused by the column's heading and
+// range, and nothing is written.
+TEST_F(Grids, OnlyAChangedValueIsHeldToItsColumnsRange) {
+  ASSERT_EQ(keeper_test::Query(file_, "UPDATE hvLamp SET dLDF = 5 WHERE cSource = 'CDO'"), "");
+  hv::testing::ScriptedPresenter presenter;
+  Bind(LampLayout(), true);
+  ASSERT_TRUE(model_.MoveTo(0, 0));
+  ASSERT_TRUE(model_.UserCommitCell(QStringLiteral("CDM")));
+  ASSERT_TRUE(model_.Update());
+  EXPECT_EQ(keeper_test::Query(file_, "SELECT cSource || ' ' || dLDF FROM hvLamp WHERE nWattage = 70"), "CDM 5.0");
+
+  ASSERT_TRUE(model_.SetCell(1, QVariant(0)).ok());
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+  EXPECT_FALSE(model_.Update());
+  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text,
+            "W: 0 is out of range; it takes a whole number from 1 to 100000 W.");
+  model_.CancelUpdate();
+  EXPECT_EQ(keeper_test::Query(file_, "SELECT count(*) FROM hvLamp WHERE nWattage = 70"), "1");
 }
 
 TEST_F(Grids, FlagsTooltipListsTheCategoriesInAscendingOrder) {
