@@ -861,81 +861,47 @@ TEST_F(MainWindowInput, ImportFilesNumbersAndTheTypedSource) {
 
 // The Import DB tab on another catalogue one luminaire of which names its
 // picture "../escaped.jpg", a file that is there one folder above the
-// pictures: the import is refused by the luminaire and the field, in the
-// user's language, and nothing is written in the catalogue or any folder.
-TEST_F(MainWindowInput, ImportDbRefusesAFileNameOutsideItsFolder) {
+// pictures, or whose picture is a symbolic link to a file outside every
+// folder (a catalogue that came as an archive keeps its links): the import is
+// refused by the luminaire and the field, in the user's language, nothing is
+// written in the catalogue or any folder, and the file the name or the link
+// leads to is never read.
+TEST_F(MainWindowInput, ImportDbRefusesAFileNameOutsideItsFolderOrALink) {
   namespace fs = std::filesystem;
-  struct Language {
+  struct Case {
     const char* library;
-    QString says;
+    bool link;  // the picture is a link, else its name leads out of the folder
+    QString says;  // %1: the pictures folder the tab completed
   };
-  const Language languages[] = {
-      {"FixtureTextUK.dll", "cannot be imported: the field Picture holds \"../escaped.jpg\", which is not a file name"},
-      {"FixtureTextFr.dll",
+  const Case cases[] = {
+      {"FixtureTextUK.dll", false,
+       "cannot be imported: the field Picture holds \"../escaped.jpg\", which is not a file name"},
+      {"FixtureTextFr.dll", false,
        "ne peut pas \u00eatre import\u00e9 : le champ Image contient \u00ab ../escaped.jpg \u00bb, qui n'est pas un nom "
        "de fichier"},
-  };
-  for (const Language& language : languages) {
-    SCOPED_TRACE(language.library);
-    hvtest::TempFolder places;
-    const fs::path other = places.Path() / "other.db";
-    keeper_test::MakeCatalogue(other, "catalog/bulk_other.sql");
-    ASSERT_EQ(keeper_test::Query(other, "UPDATE hvFixture SET cPicture = '../escaped.jpg' WHERE cMatrix = 'lum2'"), "");
-    for (const char* file : {"from/mat/lum2.ies", "from/mat/123456.mat", "from/escaped.jpg", "from/cat/doc.pdf"})
-      places.Write(file, "x");
-    for (const char* folder : {"from/pic", "to/mat", "to/pic", "to/cat"}) fs::create_directories(places.Path() / folder);
-    auto w = Shown(FrmMain::ImportDB, language.library);
-    TabImportDB& tab = w->ImportDBTab();
-    const auto folder = [&](const char* sub) { return QString::fromStdString((places.Path() / sub).string()); };
-    const QString values[] = {folder("to/mat"),   folder("to/pic"),   folder("to/cat"), QString::fromStdString(other.string()),
-                              folder("from/mat"), folder("from/pic"), folder("from/cat")};
-    for (int i = 0; i < 7; ++i) tab.FieldAt(static_cast<TabImportDB::Field>(i)).SetText(values[i]);
-    ASSERT_TRUE(tab.ImportButton().isEnabled());
-    const std::string catalogue = keeper_test::ReadText(small_);
-    RealBoxes boxes;
-    QTest::mouseClick(&tab.ImportButton(), Qt::LeftButton);
-    ASSERT_EQ(boxes.texts.size(), 1);
-    EXPECT_TRUE(boxes.texts[0].contains(language.says)) << boxes.texts[0].toStdString();
-    ASSERT_EQ(boxes.pictures.size(), 1);
-    keeper_test::SavePicture(boxes.pictures[0],
-                             QStringLiteral("keeper_import_db_refused_%1.png").arg(QString::fromLatin1(language.library).mid(11, 2)));
-    EXPECT_TRUE(boxes.texts[0].contains(QString::fromStdString(other.string())));
-    EXPECT_EQ(keeper_test::ReadText(small_), catalogue);
-    EXPECT_FALSE(fs::exists(places.Path() / "to" / "escaped.jpg"));
-    for (const char* folder : {"to/mat", "to/pic", "to/cat"}) EXPECT_TRUE(fs::is_empty(places.Path() / folder)) << folder;
-  }
-}
-
-// The Import DB tab on another catalogue whose picture is a symbolic link to
-// a file outside every folder (a catalogue that came as an archive keeps its
-// links): refused by the luminaire, the field and the name in the user's
-// language, nothing written anywhere, and the file the link points to is
-// never read.
-TEST_F(MainWindowInput, ImportDbRefusesAPictureThatIsALink) {
-  namespace fs = std::filesystem;
-  struct Language {
-    const char* library;
-    QString says;
-  };
-  const Language languages[] = {
-      {"FixtureTextUK.dll", "cannot be imported: the field Picture names \"p.jpg\", which is a symbolic link in the "
-                            "folder \"%1\": a link is never imported, only a file itself. Nothing was imported."},
-      {"FixtureTextFr.dll",
+      {"FixtureTextUK.dll", true,
+       "cannot be imported: the field Picture names \"p.jpg\", which is a symbolic link in the folder \"%1\": a link "
+       "is never imported, only a file itself. Nothing was imported."},
+      {"FixtureTextFr.dll", true,
        "ne peut pas \u00eatre import\u00e9 : le champ Image nomme \u00ab p.jpg \u00bb, qui est un lien symbolique dans "
        "le dossier \u00ab %1 \u00bb : un lien n'est jamais import\u00e9, seul un fichier lui-m\u00eame l'est. Rien "
        "n'a \u00e9t\u00e9 import\u00e9."},
   };
-  for (const Language& language : languages) {
-    SCOPED_TRACE(language.library);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.library) + (c.link ? " link" : " name"));
     hvtest::TempFolder places;
     const fs::path other = places.Path() / "other.db";
     keeper_test::MakeCatalogue(other, "catalog/bulk_other.sql");
     for (const char* folder : {"from/mat", "from/pic", "from/cat", "to/mat", "to/pic", "to/cat", "home/.ssh"})
       fs::create_directories(places.Path() / folder);
-    for (const char* file : {"from/mat/lum2.ies", "from/mat/123456.mat", "from/cat/doc.pdf", "home/.ssh/id_rsa"})
+    for (const char* file : {"from/mat/lum2.ies", "from/mat/123456.mat", "from/escaped.jpg", "from/cat/doc.pdf",
+                             "home/.ssh/id_rsa"})
       places.Write(file, "x");
-    fs::create_symlink(places.Path() / "home/.ssh/id_rsa", places.Path() / "from/pic/p.jpg");
-    auto w = Shown(FrmMain::ImportDB, language.library);
+    if (c.link)
+      fs::create_symlink(places.Path() / "home/.ssh/id_rsa", places.Path() / "from/pic/p.jpg");
+    else
+      ASSERT_EQ(keeper_test::Query(other, "UPDATE hvFixture SET cPicture = '../escaped.jpg' WHERE cMatrix = 'lum2'"), "");
+    auto w = Shown(FrmMain::ImportDB, c.library);
     TabImportDB& tab = w->ImportDBTab();
     const auto folder = [&](const char* sub) { return QString::fromStdString((places.Path() / sub).string()); };
     const QString values[] = {folder("to/mat"),   folder("to/pic"),   folder("to/cat"), QString::fromStdString(other.string()),
@@ -945,17 +911,21 @@ TEST_F(MainWindowInput, ImportDbRefusesAPictureThatIsALink) {
     const std::string catalogue = keeper_test::ReadText(small_);
     RealBoxes boxes;
     {
-      hvtest::OpenWatch watch({places.Path() / "home/.ssh/id_rsa"});
+      hvtest::OpenWatch watch({places.Path() / "home/.ssh/id_rsa", places.Path() / "from/escaped.jpg"});
       QTest::mouseClick(&tab.ImportButton(), Qt::LeftButton);
       EXPECT_TRUE(watch.Opened().empty());
     }
     ASSERT_EQ(boxes.texts.size(), 1);
     // The tab completes a folder with its final separator.
-    EXPECT_TRUE(boxes.texts[0].contains(language.says.arg(folder("from/pic") + "/"))) << boxes.texts[0].toStdString();
+    const QString says = c.link ? c.says.arg(folder("from/pic") + "/") : c.says;
+    EXPECT_TRUE(boxes.texts[0].contains(says)) << boxes.texts[0].toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains(QString::fromStdString(other.string())));
     ASSERT_EQ(boxes.pictures.size(), 1);
-    keeper_test::SavePicture(boxes.pictures[0],
-                             QStringLiteral("keeper_import_db_link_%1.png").arg(QString::fromLatin1(language.library).mid(11, 2)));
+    keeper_test::SavePicture(boxes.pictures[0], QStringLiteral("keeper_import_db_%1_%2.png")
+                                                    .arg(c.link ? "link" : "refused")
+                                                    .arg(QString::fromLatin1(c.library).mid(11, 2)));
     EXPECT_EQ(keeper_test::ReadText(small_), catalogue);
+    EXPECT_FALSE(fs::exists(places.Path() / "to" / "escaped.jpg"));
     for (const char* folder : {"to/mat", "to/pic", "to/cat"}) EXPECT_TRUE(fs::is_empty(places.Path() / folder)) << folder;
   }
 }
