@@ -7,6 +7,7 @@
 #include "catalog/merge/merge.h"
 #include "catalog_test_util.h"
 #include "support/child_process.h"
+#include "support/open_watch.h"
 
 namespace {
 
@@ -145,6 +146,29 @@ TEST(CatalogMerge, ProgramEndsQuietlyWhenAFileIsMissing) {
   EXPECT_EQ(hv::catalog::RunCatalogMerge(err), 1);
   EXPECT_GT(std::ftell(err), 0);
   std::fclose(err);
+}
+
+// A backup copy that is a symbolic link (a backup folder unpacked from an
+// archive keeps its links) is refused before it is opened: the catalogue it
+// points to is never read, and nothing is merged.
+TEST(CatalogMerge, TheProgramRefusesABackupThatIsALink) {
+  Scratch dir;
+  const fs::path data = dir / "Velluce";
+  fs::create_directories(data / "Backup");
+  MakeCatalogue(data / "Fixture.db", "merge_catalogue.sql");
+  MakeCatalogue(dir / "elsewhere.db", "merge_backup.sql");
+  fs::create_symlink(dir / "elsewhere.db", data / "Backup" / "Fixture.db");
+  const std::string before = ReadText(data / "Fixture.db");
+  hvtest::OpenWatch watch({dir / "elsewhere.db"});
+  hvtest::ChildProcess child((fs::path(HV_BIN_DIR) / "CatalogMerge").string(), {},
+                             {{"HOME", dir.path().string()}, {"XDG_DATA_HOME", dir.path().string()}},
+                             dir / "merge.txt");
+  ASSERT_TRUE(child.Started());
+  EXPECT_EQ(child.Wait(std::chrono::seconds(60)), 1);
+  EXPECT_TRUE(watch.Opened().empty());
+  EXPECT_EQ(child.Output(), "CatalogMerge: The backup copy \"" + (data / "Backup" / "Fixture.db").string() +
+                                "\" is a symbolic link: only a file itself is merged. Nothing was merged.\n");
+  EXPECT_EQ(ReadText(data / "Fixture.db"), before);
 }
 
 // A backup written by another program: the catalogue's tables without their
@@ -301,6 +325,27 @@ TEST(CatalogMerge, TheProgramRefusesATextInANumberColumnAndChangesNothing) {
                                 "\", cannot be read: its field nWattage holds \"abc\", which is not a number. "
                                 "Nothing was merged.\n");
   EXPECT_EQ(ReadText(data / "Fixture.db"), before);
+}
+
+// The merge program as a process: a row whose luminaire the catalogue holds,
+// with a text where a number goes and a picture name outside the folder, is
+// skipped, and the new luminaire after it is merged.
+TEST(CatalogMerge, TheProgramSkipsAHeldRowWhateverItHoldsAndMergesTheNewOne) {
+  Scratch dir;
+  const fs::path data = dir / "Velluce";
+  fs::create_directories(data / "Backup");
+  MakeCatalogue(data / "Fixture.db", "merge_catalogue.sql");
+  LooseBackup(data / "Backup" / "Fixture.db",
+              BackupRow({{"cMatrix", "'B70'"}, {"nWattage", "'abc'"}, {"cPicture", "'../x.jpg'"}}) +
+                  BackupRow({{"cType", "'Good'"}, {"cMatrix", "'GOOD'"}}));
+  hvtest::ChildProcess child((fs::path(HV_BIN_DIR) / "CatalogMerge").string(), {},
+                             {{"HOME", dir.path().string()}, {"XDG_DATA_HOME", dir.path().string()}},
+                             dir / "merge.txt");
+  ASSERT_TRUE(child.Started());
+  EXPECT_EQ(child.Wait(std::chrono::seconds(60)), 0);
+  EXPECT_EQ(child.Output(), "");
+  EXPECT_EQ(Query(data / "Fixture.db", "SELECT cType || '|' || cMatrix FROM hvFixture ORDER BY nID"),
+            (std::vector<std::string>{"Alpha|A150", "Beta|B70", "Good|GOOD"}));
 }
 
 }  // namespace
