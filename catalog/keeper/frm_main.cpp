@@ -209,7 +209,8 @@ void FrmMain::Load() {
   // The main program's setting may still name the Access catalogue it was converted from.
   if (!DatabaseName.isEmpty() && QFileInfo(DatabaseName).isFile() &&
       hv::catalog::IsAccessCatalogue(DatabaseName.toStdString()))
-    if (std::optional<QString> converted = OfferAccessConversion(DatabaseName, Folders(), BringTextsOf(objLanguage))) DatabaseName = *converted;
+    if (std::optional<QString> converted = OfferAccessConversion(DatabaseName, Folders(), BringTextsOf(objLanguage)))
+      DatabaseName = *converted;
   if (!DatabaseName.isEmpty()) {
     if (auto error = OpenCatalogue()) return StartFailed(*error);
   } else {

@@ -219,7 +219,8 @@ class Import {
                          places_.matrixFrom);
     for (const auto& [column, picture] : {std::pair{"cPicture", &r.cPicture}, {"cPictureDefault", &r.cPictureDefault}})
       if (*picture && !(*picture)->empty()) files.emplace_back(column, **picture, places_.pictureFrom);
-    if (r.cCatalog && !Trim(*r.cCatalog).empty()) files.emplace_back("cCatalog", Trim(*r.cCatalog), places_.catalogFrom);
+    if (r.cCatalog && !Trim(*r.cCatalog).empty())
+      files.emplace_back("cCatalog", Trim(*r.cCatalog), places_.catalogFrom);
     for (const auto& [column, name, folder] : files) {
       if (!hv::catalog::LookUpFileNoCase(folder, name).link) continue;
       return KeeperText(texts_, 9370).arg(FieldCaption(column, texts_), QString::fromStdString(name),

@@ -59,8 +59,8 @@ Outcome MergeCatalog(const fs::path& catalogue, const fs::path& backup) {
     if (*known) continue;
     if (read.refusal) return refused(i, "cannot be read: " + *read.refusal);
     if (const auto name = RowFileNameRefusal(read.row))
-      return refused(i, "cannot be merged: its field " + name->field + " holds \"" + ShownFileName(name->name) + "\", which is " +
-                            kNotAFileName);
+      return refused(i, "cannot be merged: its field " + name->field + " holds \"" + ShownFileName(name->name) +
+                            "\", which is " + kNotAFileName);
     if (Outcome o = AddFixture(target, read.row); !o)
       return refused(i, "cannot be added: " + FixtureRefusal(o.error(), read.row));
   }
