@@ -74,7 +74,9 @@ FoundFile LookUpFileNoCase(const std::filesystem::path& folder, std::string_view
 // The files of some folders, each folder listed once, looked up by name
 // without regard to case: the first folder that holds the name gives it, an
 // exact name before another case in the same folder. Ordinary files and
-// symbolic links are listed (a link as one); sub-folders are not entered.
+// symbolic links are listed (a link as one); hidden files (a name beginning
+// with ".", such as a home folder's settings) are not, and sub-folders are
+// not entered.
 class FolderIndex {
  public:
   explicit FolderIndex(const std::vector<std::filesystem::path>& folders);

@@ -315,8 +315,8 @@ TEST(LookUpFileNoCase, TellsLinksFromFiles) {
 }
 
 // An index of folders, each listed once: the first folder holding a name
-// gives it, an exact name before another case in the same folder; nothing
-// below the folders is entered.
+// gives it, an exact name before another case in the same folder; neither a
+// hidden file nor anything below the folders is taken.
 TEST(FolderIndex, FirstFolderWinsAndNothingBelowIsEntered) {
   Scratch dir;
   Touch(dir / "a" / "Doc.pdf");
@@ -325,6 +325,7 @@ TEST(FolderIndex, FirstFolderWinsAndNothingBelowIsEntered) {
   Touch(dir / "b" / "only.pdf");
   Touch(dir / "b" / "ONLY.pdf");
   fs::create_symlink(dir / "a" / "Doc.pdf", dir / "b" / "link.pdf");
+  Touch(dir / "a" / ".hidden");
   const hv::catalog::FolderIndex index({dir / "a", dir / "missing", dir / "b"});
   using hv::catalog::FoundFile;
   EXPECT_EQ(index.Find("doc.pdf"), (FoundFile{dir / "a" / "Doc.pdf", false}));
@@ -333,5 +334,6 @@ TEST(FolderIndex, FirstFolderWinsAndNothingBelowIsEntered) {
   EXPECT_EQ(index.Find("ONLY.pdf"), (FoundFile{dir / "b" / "ONLY.pdf", false}));
   EXPECT_EQ(index.Find("Link.PDF"), (FoundFile{dir / "b" / "link.pdf", true}));
   EXPECT_EQ(index.Find("inner.pdf"), FoundFile{});
+  EXPECT_EQ(index.Find(".hidden"), FoundFile{});
   EXPECT_EQ(index.Find("deep"), FoundFile{});
 }
