@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -174,6 +175,20 @@ void RangeEvents::CellUpdating(int col, const QVariant&, bool& cancel) {
   if (!layout_ || !model_) return;
   const auto [range, heading] = RangeOf(*layout_, col, &texts_);
   const QVariant value = model_->Cell(col);
+  // A file name names one file of the catalogue's folders.
+  static const std::set<std::string_view> fileColumns = {"cMatrix", "cPicture", "cPictureDefault", "cCatalog"};
+  if (fileColumns.count(layout_->columns[static_cast<std::size_t>(col)].field)) {
+    const QString name = value.toString();
+    const QString looked = layout_->columns[static_cast<std::size_t>(col)].field == std::string_view("cCatalog")
+                               ? name.trimmed()
+                               : name;
+    if (looked.trimmed().isEmpty()) return;
+    if (const auto refusal = FileNameRefusal(heading, looked, &texts_)) {
+      cancel = true;
+      SayRefusal(refusal->left(1).toUpper() + refusal->mid(1) + QLatin1Char('.'));
+    }
+    return;
+  }
   bool ok = false;
   const double number = value.toDouble(&ok);
   // An emptied cell holds no value, which the tables take.

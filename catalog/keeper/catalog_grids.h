@@ -102,7 +102,8 @@ std::optional<QString> TypedRefusal(const GridLayout& layout, int col, const QSt
 // The grid's events of the manager's editable tables: a number typed outside
 // its column's range, or a text the column cannot hold as a number, is
 // refused by the column's heading and range (not the grid's own) when the
-// cell is entered; the cell keeps its value.
+// cell is entered, as is a file name the catalogue's rule refuses; the cell
+// keeps its value.
 class RangeEvents : public hv::widgets::DataGridEvents {
  public:
   explicit RangeEvents(const KeeperTexts& texts) : texts_(texts) {}

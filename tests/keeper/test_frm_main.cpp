@@ -578,10 +578,9 @@ TEST_F(MainWindowInput, ABadCellIsSaidOnceForEachEnter) {
 
 // The tables of Update BD and the bulk update's grid take what their
 // columns hold: a number within the column's range, a whole number where the
-// column keeps one. A value typed outside it is refused by the column's
-// heading and range in the manager's language, when the cell is entered (no
-// number, a fraction) or when the row is stored (out of range), and nothing
-// is written.
+// column keeps one, one file name where a file is named. A value typed
+// outside it is refused by the column's heading and what it takes, in the
+// manager's language, when the cell is entered, and nothing is written.
 TEST_F(MainWindowInput, TheTablesRefuseValuesOutsideTheirColumnsRange) {
   enum Table { Lamp, Ldf, Lmf, Fixture };
   struct Case {
@@ -604,6 +603,9 @@ TEST_F(MainWindowInput, TheTablesRefuseValuesOutsideTheirColumnsRange) {
       {"FixtureTextUK.dll", Lmf, 1, "0", "Pollution Category: 0 is out of range; it takes a whole number from 1 to 3."},
       {"FixtureTextUK.dll", Fixture, 10, "-2", "Length: -2 is out of range; it takes a number from 0 to 1000000."},
       {"FixtureTextUK.dll", Fixture, 15, "9", "IP: 9 is out of range; it takes a whole number from 0 to 4."},
+      {"FixtureTextUK.dll", Fixture, 7, "../x.jpg",
+       "The field Picture holds \"../x.jpg\", which is not a file name (one name of at most 255 bytes, without a "
+       "folder, \"/\", a backslash, \"*\", \"?\" or a control character, and not made only of dots and blanks)."},
       {"FixtureTextFr.dll", Lamp, 3, "5",
        "LDF : 5 est hors limites ; ce champ prend un nombre sup\u00e9rieur \u00e0 0, jusqu'\u00e0 1."},
       {"FixtureTextFr.dll", Lamp, 1, "2.6",
