@@ -60,6 +60,8 @@ class MainWindow : public ::testing::Test {
     places_.helpFolder = QStringLiteral(HV_BIN_DIR "/help/CatalogKeeper");
     places_.splash = false;
   }
+  // A window in another language gave the widget layer its sentences.
+  void TearDown() override { hv::widgets::ResetLayerTexts(); }
   void Velluce(const std::string& text) { dir_.Write("Velluce.ini", text); }
   void Keeper(const std::string& text) { dir_.Write("CatalogKeeper.ini", text); }
   std::string SmallCatalogue() const { return "[%General]\nDatabase=" + small_.string() + "\n"; }
@@ -673,8 +675,6 @@ TEST_F(MainWindowInput, TheGridsQuestionsAreInTheManagersLanguage) {
   }
   EXPECT_EQ(keeper_test::Query(small_, "SELECT group_concat(cSource) FROM (SELECT cSource FROM hvLamp ORDER BY rowid)"),
             "SON,CDO,SON");
-  // A run without a library goes back to English.
-  hv::widgets::ResetLayerTexts();
 }
 
 // A new row that cannot be stored is never dropped without a word when
