@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "end_to_end_fixture.h"
+#include "controls/browser/properties_browser.h"
 #include "engine/core/stream.h"
 #include "engine/photometry/fixture.h"
 #include "engine/standards/solution.h"
@@ -147,6 +148,12 @@ TEST_F(GermanDesigner, SearchesSavedByEarlierVersionsOpenWithTheirSolutions) {
   float longest = 0;
   for (std::int32_t i = 0; i < listed->Count(); ++i) longest = std::max(longest, listed->Item(i).value()->Spacing());
   EXPECT_EQ(longest, walked.back());  // 49.9 as searched, not 50
+  // The pane sets the combinations searched beside those the next run searches.
+  hv::browser::PropertiesBrowser& pane = W().Hosts().lstProperties();
+  QString row;
+  for (int i = 0; pane.CheckIndex(i).ok(); ++i)
+    if (*pane.Key(i) == QLatin1String("EARLIER")) row = *pane.Label(i) + QStringLiteral(": ") + pane.Value(i)->toString();
+  EXPECT_EQ(row, QStringLiteral("Von einer früheren Version gesucht: 300"));
   SavePicture("endtoend_german_earlier_search_listed.png");
   w.CurrentProject()->Changed(true).ignore();  // as any edit leaves it: Save writes
   Click("ID_SaveProject");
