@@ -106,6 +106,8 @@ Status StandardBatch::Recalculate(bool value) {
     events_.Raise([&](IStandardBatchEvents_& s) { s.Recalculate(state).ignore(); });
   }
   SetRecalculateFlag(value);
+  // A change that the search must follow: what was read no longer belongs.
+  if (value) keepRead_ = earlierLists_ = false;
   return Status();
 }
 
@@ -438,16 +440,22 @@ Status StandardBatch::CopyTo(StandardBatch* target) {
   const bool changed = Object::Changed();
   const bool recalculate = Object::Recalculate();
   const bool revalidate = revalidate_;
+  const bool keepRead = keepRead_, earlierLists = earlierLists_;
   // The flags of a batch always answer S_OK.
   Recalculate(false).ignore();
   Revalidate(false).ignore();
   Status copied = CopyThroughStream(*this, *target);
   if (recalculate) Recalculate(true).ignore();
   if (revalidate) Revalidate(true).ignore();
+  keepRead_ = keepRead;
+  earlierLists_ = earlierLists;
   HV_TRY(copied);
   target->Changed(changed).ignore();
   target->Recalculate(recalculate).ignore();
   target->Revalidate(revalidate).ignore();
+  target->keepRead_ = keepRead;
+  target->earlierLists_ = earlierLists;
+  target->unfitSolutionsLoaded_ = unfitSolutionsLoaded_;
   return Status();
 }
 
@@ -477,7 +485,7 @@ Status StandardBatch::Save(OutStream& out, bool /*clearDirty*/) {
   HV_TRY(overhangs_->Save(out, false));
   HV_TRY(inclinations_->Save(out, false));
   if (WritesRoadSurface()) HV_TRY(roadSurface_->Save(out, false));
-  if (Object::Recalculate() || revalidate_) {
+  if ((Object::Recalculate() || revalidate_) && !keepRead_) {
     // Stale solutions are not written, but the lists in memory stay: a later
     // revalidation still has them to sort.
     HV_TRY(WriteInt32(out, 0));
@@ -505,7 +513,7 @@ std::uint64_t StandardBatch::GetSizeMax() const {
       if (fresh.ok()) size += (*fresh)->GetSizeMax();
     }
   }
-  if (Object::Recalculate() || revalidate_) {
+  if ((Object::Recalculate() || revalidate_) && !keepRead_) {
     size += 2 * kInt32Size;
   } else {
     size += solutions_->GetSizeMax() + otherSolutions_->GetSizeMax();
@@ -565,9 +573,28 @@ Status StandardBatch::Load(InStream& in) {
   auto count = CountIterations();
   const std::int32_t stored = solutions_->Count() + otherSolutions_->Count();
   const bool fits = count.ok() && stored == *count;
-  unfitSolutionsLoaded_ = fits ? 0 : stored;
-  if (!fits) Recalculate(true).ignore();  // always S_OK
+  // A search that an earlier version ran over one value fewer (or more) of
+  // the same ranges is still that search: its solutions and their values are
+  // the ones searched, and a search can take hours.
+  earlierLists_ = !fits && stored > 0 && FitsEarlierLists(stored);
+  const bool unfit = !fits && !earlierLists_;
+  unfitSolutionsLoaded_ = unfit ? stored : 0;
+  if (unfit) Recalculate(true).ignore();  // always S_OK
+  keepRead_ = unfit && stored > 0;
   return Status();
+}
+
+bool StandardBatch::FitsEarlierLists(std::int32_t stored) const {
+  for (const auto rule : {Variations::EarlierRule::Epsilon, Variations::EarlierRule::StepShare}) {
+    std::int64_t product = fixtures_->Count();
+    for (const auto& list : {spacings_, heights_, overhangs_, inclinations_}) {
+      const auto count = list->EarlierCount(rule);
+      product = count ? product * *count : -1;
+      if (product < 0 || product > std::numeric_limits<std::int32_t>::max()) break;
+    }
+    if (product == stored) return true;
+  }
+  return false;
 }
 
 }  // namespace hv
@@ -684,14 +711,21 @@ ScoringInputs StandardBatch::Inputs() const {
 }
 
 Status StandardBatch::Calculate() {
-  if (!Object::Recalculate() && !revalidate_) return Status();
+  // Solutions of lists an earlier version derived are replaced by a search of
+  // the lists as they derive now, the first time the search runs.
+  if (!Object::Recalculate() && !revalidate_ && !earlierLists_) return Status();
   if (type_ == hvUndefinedStandard) return Error(Code::StandardUndefined);
   HV_ASSIGN(const std::int32_t count, CountIterations());
   bool valide = true;
   events_.Raise(
       [&](IStandardBatchEvents_& s) { s.ValidateBeforeCalculate(count, valide).ignore(); });
   if (!valide || count == 0) return Status();
-  if (Object::Recalculate()) {
+  if (Object::Recalculate() || earlierLists_) {
+    // The search empties the lists first: one that is cancelled or fails
+    // leaves the batch to be searched again, whatever it held before.
+    SetRecalculateFlag(true);
+    earlierLists_ = false;
+    keepRead_ = false;
     bool cancelled = false;
     HV_TRY(Search(count, cancelled));
     if (cancelled) {

@@ -157,8 +157,13 @@ class StandardBatch : public AttachedBatch, public BatchServices {
   // listed, Recalculate being set, until the search runs again. 0 when the
   // stream held none (a search saved before it ran) or they fit.
   std::int32_t UnfitSolutionsLoaded() const { return unfitSolutionsLoaded_; }
-  // Writes empty solution lists while the solutions are stale; the lists in
-  // memory are kept. Clears Changed afterwards.
+  // Whether the solutions held were searched over the lists as an earlier
+  // version derived them from the same ranges (one value fewer or more): they
+  // are listed and saved as they are, and the next Calculate searches again.
+  bool SolutionsOfEarlierLists() const { return earlierLists_; }
+  // Writes empty solution lists while the solutions are stale, except those
+  // read by Load that nothing has changed since; the lists in memory are
+  // kept. Clears Changed afterwards.
   Status Save(OutStream& out, bool clearDirty) override;
   std::uint64_t GetSizeMax() const override;
 
@@ -180,10 +185,17 @@ class StandardBatch : public AttachedBatch, public BatchServices {
   Status Sort();
   void RaiseTerminate();
   ScoringInputs Inputs() const;
+  // Whether `stored` solutions are one per combination of the lists as an
+  // earlier rule derived them.
+  bool FitsEarlierLists(std::int32_t stored) const;
 
   EventSource<IStandardBatchEvents_> events_;
   bool revalidate_ = false;
   std::int32_t unfitSolutionsLoaded_ = 0;
+  bool earlierLists_ = false;
+  // Solutions read that fit no lists, written back as read until the search
+  // is changed or runs: an open followed by a save loses nothing.
+  bool keepRead_ = false;
   hvStandardType type_ = hvUndefinedStandard;
   hvDriving driving_ = hvLeftDriving;
   hvDrivingDirections directions_ = hvOneDirection;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <new>
 
+#include "engine/standards/decimal_range.h"
+
 namespace hv {
 
 std::shared_ptr<Variations> Variations::Create() { return MakeObject<Variations>(); }
@@ -34,24 +36,14 @@ Status Variations::Derive() const {
   std::vector<float> values;
   try {
     if (step_ > kChangeTolerance) {
-      const double min = static_cast<double>(min_);
-      const double max = static_cast<double>(max_);
-      const double step = static_cast<double>(step_);
-      // A decimal step is never exact in single precision: 0.1f is a little
-      // above 0.1, so after 300 steps from 20 the walk passes 50 by more than
-      // any fixed epsilon. The tolerance is therefore a share of one step,
-      // which keeps the top value however many steps lead to it, and still
-      // leaves out a top that the steps do not reach (0 to 1 by 0.3).
-      const double steps = (max - min) / step + kStepShareTolerance;
+      // The values of the decimals the user typed: a step is never exact in
+      // single precision (0.1f is a little above 0.1), and nor are the bounds
+      // (32.01f is below 32.01), so no tolerance on the singles can tell
+      // every top that is reached from one that is not.
+      auto derived = DecimalRangeValues(min_, max_, step_, kMaxDerivedValues);
       // A NaN or endless bound read from a file is refused like a huge range.
-      if (!(steps < static_cast<double>(kMaxDerivedValues))) return Error(Code::MinMaxStepInvalid);
-      const auto count = static_cast<std::size_t>(std::floor(steps)) + 1;
-      values.reserve(count);
-      for (std::size_t k = 0; k < count; ++k) values.push_back(static_cast<float>(static_cast<double>(k) * step + min));
-      // The last value lies within the tolerance of the top; a user who asked
-      // for 20 to 50 reads 50 in every list and printout, not 50.0000005.
-      if (std::fabs(static_cast<double>(count - 1) * step + min - max) <= kStepShareTolerance * step)
-        values.back() = max_;
+      if (!derived) return Error(Code::MinMaxStepInvalid);
+      values = std::move(*derived);
     } else {
       values.push_back(min_);
     }
@@ -84,6 +76,22 @@ Status Variations::At(std::int32_t index, float value) {
 Result<std::int32_t> Variations::Count() const {
   HV_TRY(Derive());
   return static_cast<std::int32_t>(values_.size());
+}
+
+std::optional<std::int32_t> Variations::EarlierCount(EarlierRule rule) const {
+  if (free_) return static_cast<std::int32_t>(values_.size());
+  if (min_ > max_ || step_ < 0) return std::nullopt;
+  if (!(step_ > kChangeTolerance)) return 1;
+  const double min = static_cast<double>(min_), max = static_cast<double>(max_), step = static_cast<double>(step_);
+  if (rule == EarlierRule::StepShare) {
+    const double steps = (max - min) / step + 1e-4;
+    if (!(steps < static_cast<double>(kMaxDerivedValues))) return std::nullopt;
+    return static_cast<std::int32_t>(std::floor(steps)) + 1;
+  }
+  const double limit = max + static_cast<double>(kChangeTolerance);
+  for (std::size_t k = 0; k <= kMaxDerivedValues; ++k)
+    if (static_cast<double>(k) * step + min > limit) return static_cast<std::int32_t>(k);
+  return std::nullopt;
 }
 
 Status Variations::Add(std::int32_t index, float value) {

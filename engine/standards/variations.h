@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -19,9 +20,12 @@ class Variations : public Object, public Persistent {
   // A range deriving more values than this is refused like an invalid range,
   // instead of filling memory with millions of values nobody could search.
   static constexpr std::size_t kMaxDerivedValues = 100000;
-  // How far, as a share of one step, the top of a range may be missed by the
-  // rounding of its step and still be derived (and then printed as the top).
-  static constexpr double kStepShareTolerance = 1e-4;
+
+  // How earlier versions derived a range's values from the singles: a walk
+  // that stopped past Max plus the change tolerance, then a count that let
+  // the top be missed by a share of one step. A search they ran stored one
+  // solution per combination of those values.
+  enum class EarlierRule { Epsilon, StepShare };
 
   static std::shared_ptr<Variations> Create();
   std::string_view ProgID() const override { return "HVCompute.Variations.1"; }
@@ -40,6 +44,9 @@ class Variations : public Object, public Persistent {
 
   // The number of values (range mode: derived, see At).
   Result<std::int32_t> Count() const;
+  // The number of values an earlier rule derived (list mode: the list's,
+  // which no rule changes); nothing where that rule refused the range.
+  std::optional<std::int32_t> EarlierCount(EarlierRule rule) const;
   // List mode only. Index -1 appends; 0..Count inserts before that position.
   Status Add(std::int32_t index = -1, float value = 0.0f);
   Status Remove(std::int32_t index);

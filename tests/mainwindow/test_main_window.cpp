@@ -409,7 +409,8 @@ TEST_F(MainWindowTest, ASearchSavedWithSolutionsThatDoNotFitItsListsSaysToRunItA
     if (c.told) {
       ASSERT_EQ(messages.size(), 1u);
       EXPECT_EQ(messages[0], QStringLiteral("The search \u201Cunfit.lpf\u201D was saved with 3 solutions that do not "
-                                            "fit its variation lists, so none is listed. Run the search again to "
+                                            "fit its variation lists, so none is listed. They stay in the file until "
+                                            "the search runs again or its lists change. Run the search again to "
                                             "list its solutions."));
       EXPECT_TRUE(w.CurrentBatch()->Recalculate());
       EXPECT_TRUE(w.Children().solutions->DisplayedOrder().empty());

@@ -3,7 +3,11 @@
 // an emptied browser without a batch.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "controls/browser/properties_browser.h"
+#include "engine/core/stream.h"
+#include "engine/standards/standard_batch.h"
 #include "solutions_support.h"
 #include "varizove/solutions/batch_statistics.h"
 
@@ -48,6 +52,30 @@ TEST_F(Statistics, CountsSplitByTheConstraint) {
 
   ASSERT_TRUE(varizove::ShowBatchStatistics(browser, nullptr).ok());
   EXPECT_EQ(Rows(), "");
+}
+
+// A search an earlier version ran over one value fewer: its solutions are
+// listed, and a row beside the iterations of the next run says how many
+// combinations it searched.
+TEST_F(Statistics, ASearchOfEarlierListsSaysWhatTheNextRunSearches) {
+  std::vector<Made> made(300, Made{.exact = true});
+  for (std::size_t k = 0; k < made.size(); ++k) made[k].spacing = static_cast<float>(20 + k * static_cast<double>(0.1f));
+  auto batch = hvtest::MadeBatch(hv::hvBS3Standard, 0, {{u"A", u"Lamp", 1000}}, made);
+  ASSERT_TRUE(batch->Spacings()->Set(20, 50, 0.1f).ok());  // 301 values now, 300 then
+  batch->ResetRecalculate(false);
+  hv::MemoryStream stream;
+  ASSERT_TRUE(batch->Save(stream, true).ok());
+  stream.Seek(0);
+  auto opened = hv::StandardBatch::Create();
+  ASSERT_TRUE(opened->Load(stream).ok());
+  ASSERT_TRUE(varizove::ShowBatchStatistics(browser, opened.get()).ok());
+  EXPECT_EQ(Rows(), "GEN=General:|ITER=Number of iterations:301|COUNT=Number of solutions:300|"
+                    "EXACT=Solutions within constraints:300|NONEXACT=Solutions within tolerance:0|"
+                    "EARLIER=Searched by an earlier version:300");
+  // Changed, it is a search to run like any other.
+  ASSERT_TRUE(opened->Heights()->Set(8, 10, 2).ok());
+  ASSERT_TRUE(varizove::ShowBatchStatistics(browser, opened.get()).ok());
+  EXPECT_FALSE(Rows().contains("EARLIER"));
 }
 
 }  // namespace

@@ -30,6 +30,12 @@ hv::Status ShowBatchStatistics(hv::browser::PropertiesBrowser& browser, const hv
     HV_TRY(add(2, "COUNT", 2552, solutions));
     HV_TRY(add(2, "EXACT", 2553, exact));
     HV_TRY(add(2, "NONEXACT", 2554, solutions - exact));
+    // Solutions an earlier version searched over its own derivation of the
+    // ranges: beside the iterations of the next run, the combinations then.
+    if (batch->SolutionsOfEarlierLists() && !batch->Recalculate()) {
+      HV_ASSIGN(const std::shared_ptr<hv::Solutions> list, batch->Solutions());
+      HV_TRY(add(2, "EARLIER", 9511, list->Count() + batch->Solutions_()->Count()));
+    }
   }
   browser.Update();
   return {};

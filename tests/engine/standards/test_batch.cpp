@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "engine/hvcompute.h"
 #include "engine/standards/standard_batch.h"
 #include "settings_fixture.h"
+#include "support/temp_folder.h"
 #include "test_standard_support.h"
 
 using hv::Code;
@@ -401,6 +403,220 @@ TEST_F(BatchTest, StoredSolutionsThatDoNotFitTheListsAreCounted) {
   EXPECT_TRUE(copy->Recalculate());
   EXPECT_EQ(copy->UnfitSolutionsLoaded(), fitting + 1);
   EXPECT_EQ(copy->Solutions().status(), Code::SolutionsAfterChange);
+  // Saved again as opened, they are written back as read; once the search
+  // changes they are stale and go.
+  hv::MemoryStream again;
+  ASSERT_TRUE(copy->Save(again, true).ok());
+  EXPECT_EQ(again.Bytes(), out.Bytes());
+  ASSERT_TRUE(copy->Heights()->Set(4, 5, 1).ok());
+  hv::MemoryStream changed;
+  ASSERT_TRUE(copy->Save(changed, true).ok());
+  EXPECT_LT(changed.Bytes().size(), out.Bytes().size());
+  changed.Seek(0);
+  auto reopened = StandardBatch::Create();
+  ASSERT_TRUE(reopened->Load(changed).ok());
+  EXPECT_EQ(reopened->UnfitSolutionsLoaded(), 0);
+}
+
+namespace {
+
+// The spacings an earlier version searched for a range: a walk that stopped
+// past the top plus the change tolerance, or a count that let the top be
+// missed by a ten-thousandth of a step.
+enum class Earlier { Walk, Share };
+
+std::vector<float> EarlierSpacings(Earlier rule, float min, float max, float step) {
+  const double lo = min, hi = max, by = step;
+  std::vector<float> out;
+  if (rule == Earlier::Walk) {
+    for (int k = 0; k * by + lo <= hi + 1.1920929e-7; ++k) out.push_back(static_cast<float>(k * by + lo));
+    return out;
+  }
+  const int count = static_cast<int>(std::floor((hi - lo) / by + 1e-4)) + 1;
+  for (int k = 0; k < count; ++k) out.push_back(static_cast<float>(k * by + lo));
+  if (std::fabs((count - 1) * by + lo - hi) <= 1e-4 * by) out.back() = max;
+  return out;
+}
+
+}  // namespace
+
+// A search an earlier version ran over its lists as they were derived then
+// (the top of a decimal range missed or reached by a share of a step) opens
+// with its solutions listed, their values as searched, and saves them back
+// byte for byte however often it is opened and saved; the first run of the
+// search replaces them by a search of the lists as they derive now.
+TEST_F(BatchTest, ASearchOfListsDerivedByAnEarlierRuleKeepsItsSolutions) {
+  struct Case {
+    Earlier rule;
+    float min, max, step;
+    std::size_t searched;  // spacings then searched, by hand
+    std::int32_t now;      // spacings of the typed range
+  } const cases[] = {
+      {Earlier::Walk, 20, 50, 0.1f, 300, 301},
+      {Earlier::Walk, 0, 2.1f, 0.1f, 21, 22},
+      {Earlier::Walk, 10, 16, 0.3f, 20, 21},
+      {Earlier::Walk, -5, 5, 0.1f, 100, 101},
+      {Earlier::Share, 30, 32.01f, 0.01f, 201, 202},
+      {Earlier::Walk, 0, 2.1f, 0.7f, 4, 4},  // both rules agree with the typed range
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.min << " to " << c.max << " by " << c.step);
+    batch = StandardBatch::Create();
+    MakeSearch();
+    ASSERT_TRUE(batch->Spacings()->Set(c.min, c.max, c.step).ok());
+    ASSERT_TRUE(batch->Heights()->Set(8, 10, 2).ok());
+    ASSERT_EQ(*batch->CountIterations(), 2 * c.now);
+    // The solutions as that search left them: one per luminaire, spacing and height.
+    const std::vector<float> spacings = EarlierSpacings(c.rule, c.min, c.max, c.step);
+    ASSERT_EQ(spacings.size(), c.searched);
+    batch->ResetRecalculate(false);
+    for (float spacing : spacings)
+      for (float height : {8.0f, 10.0f}) {
+        auto s = hv::Solution::Create();
+        s->Spacing_(spacing);
+        s->Height_(height);
+        s->IndexOfFixture_(0);
+        ASSERT_TRUE((height == 8 ? *batch->Solutions() : batch->Solutions_())->Add(s).ok());
+      }
+    hv::MemoryStream written;
+    ASSERT_TRUE(batch->Save(written, true).ok());
+
+    // Opened, listed, saved and opened again: nothing changes.
+    std::vector<std::uint8_t> bytes = written.Bytes();
+    for (int round = 0; round < 2; ++round) {
+      hv::MemoryStream in(bytes);
+      auto opened = StandardBatch::Create();
+      ASSERT_TRUE(opened->Load(in).ok());
+      EXPECT_FALSE(opened->Recalculate());
+      EXPECT_EQ(opened->UnfitSolutionsLoaded(), 0);
+      EXPECT_EQ(opened->SolutionsOfEarlierLists(), c.searched != static_cast<std::size_t>(c.now));
+      ASSERT_TRUE(opened->Solutions().ok());
+      const auto listed = *opened->Solutions();
+      ASSERT_EQ(listed->Count(), static_cast<std::int32_t>(c.searched));
+      for (std::int32_t i = 0; i < listed->Count(); ++i)
+        ASSERT_EQ(listed->Item(i).value()->Spacing(), spacings[static_cast<std::size_t>(i)]) << i;
+      hv::MemoryStream saved;
+      ASSERT_TRUE(opened->Save(saved, true).ok());
+      EXPECT_EQ(saved.Bytes(), bytes);
+      // A copy of the opened search is the same search.
+      auto copy = StandardBatch::Create();
+      ASSERT_TRUE(opened->CopyTo(copy.get()).ok());
+      hv::MemoryStream copied;
+      ASSERT_TRUE(copy->Save(copied, true).ok());
+      EXPECT_EQ(copied.Bytes(), bytes);
+      bytes = saved.Bytes();
+    }
+  }
+
+  // The first run searches the typed range: 20 to 50 by 0.1 gives 301
+  // spacings, 50 among them, in place of the 300 stored.
+  hv::MemoryStream in;
+  {
+    batch = StandardBatch::Create();
+    MakeSearch();
+    ASSERT_TRUE(batch->Spacings()->Set(20, 50, 0.1f).ok());
+    ASSERT_TRUE(batch->Heights()->Set(4, 4, 0).ok());
+    batch->ResetRecalculate(false);
+    for (float spacing : EarlierSpacings(Earlier::Walk, 20, 50, 0.1f)) {
+      auto s = hv::Solution::Create();
+      s->Spacing_(spacing);
+      s->Height_(4);
+      s->IndexOfFixture_(0);
+      ASSERT_TRUE(batch->Solutions_()->Add(s).ok());
+    }
+    ASSERT_TRUE(batch->Save(in, true).ok());
+  }
+  in.Seek(0);
+  auto opened = StandardBatch::Create();
+  ASSERT_TRUE(opened->Load(in).ok());
+  ASSERT_TRUE(opened->SolutionsOfEarlierLists());
+  ASSERT_EQ(opened->Solutions_()->Count(), 300);
+  opened->Events().Advise(recorder);
+  ASSERT_TRUE(opened->Calculate().ok());
+  EXPECT_EQ(recorder->counts.back(), 301);
+  EXPECT_FALSE(opened->SolutionsOfEarlierLists());
+  EXPECT_FALSE(opened->Recalculate());
+  const std::int32_t found = (*opened->Solutions())->Count() + opened->Solutions_()->Count();
+  EXPECT_EQ(found, 301);
+  float longest = 0;
+  for (const auto& list : {*opened->Solutions(), opened->Solutions_()})
+    for (const auto& s : list->NewEnum_()) longest = std::max(longest, s->Spacing());
+  EXPECT_EQ(longest, 50.0f);
+}
+
+// A real search saved by the program before the typed ranges: spacings
+// 128.1 to 128.4 by 0.1 then gave 128.1, 128.2 and 128.3 (now 128.4 too),
+// heights 8 and 10. Opened, saved and opened again it keeps its six
+// solutions byte for byte.
+TEST_F(BatchTest, ASearchFileSavedBeforeTheTypedRangesKeepsItsSolutions) {
+  const auto open = [](const std::string& file) {
+    auto project = hv::Project::Create();
+    EXPECT_TRUE(project->Load(hv::hvCompoundProjectFileFormat, hv::Text(hv::Utf8ToUtf16(file))).ok());
+    return project;
+  };
+  const auto batchOf = [](hv::Project& project) {
+    return std::dynamic_pointer_cast<StandardBatch>(project.Batch().value());
+  };
+  const auto bytes = [](StandardBatch& b) {
+    hv::MemoryStream stream;
+    EXPECT_TRUE(b.Save(stream, false).ok());
+    return stream.Bytes();
+  };
+  const auto original = open(std::string(HV_TEST_DATA) + "/standards/search_of_earlier_lists.lpf");
+  const auto searched = batchOf(*original);
+  ASSERT_TRUE(searched);
+  EXPECT_TRUE(searched->SolutionsOfEarlierLists());
+  EXPECT_FALSE(searched->Recalculate());
+  EXPECT_EQ(*searched->CountIterations(), 8);
+  ASSERT_TRUE(searched->Solutions().ok());
+  const auto listed = *searched->Solutions();
+  ASSERT_EQ(listed->Count() + searched->Solutions_()->Count(), 6);
+  std::vector<float> spacings;
+  for (const auto& list : {listed, searched->Solutions_()})
+    for (const auto& s : list->NewEnum_()) spacings.push_back(s->Spacing());
+  std::sort(spacings.begin(), spacings.end());
+  std::vector<float> walked;  // each spacing for two heights
+  for (float spacing : EarlierSpacings(Earlier::Walk, 128.1f, 128.4f, 0.1f)) walked.insert(walked.end(), 2, spacing);
+  EXPECT_EQ(spacings, walked);
+  EXPECT_EQ(walked.size(), 6u);
+
+  hvtest::TempFolder folder;
+  const std::string copy = folder.File("saved.lpf");
+  ASSERT_TRUE(original->Save(hv::hvCompoundProjectFileFormat, hv::Text(hv::Utf8ToUtf16(copy))).ok());
+  const auto reopened = open(copy);
+  EXPECT_EQ(bytes(*batchOf(*reopened)), bytes(*searched));
+  EXPECT_TRUE(batchOf(*reopened)->SolutionsOfEarlierLists());
+}
+
+// A search opened with solutions of an earlier rule that the user then
+// changes is a changed search: its solutions are stale and not written.
+TEST_F(BatchTest, AChangedListEndsTheSolutionsOfAnEarlierRule) {
+  MakeSearch();
+  ASSERT_TRUE(batch->Spacings()->Set(10, 16, 0.3f).ok());
+  batch->ResetRecalculate(false);
+  for (float spacing : EarlierSpacings(Earlier::Walk, 10, 16, 0.3f))
+    for (int h = 4; h <= 6; ++h) {
+      auto s = hv::Solution::Create();
+      s->Spacing_(spacing);
+      s->Height_(static_cast<float>(h));
+      ASSERT_TRUE(batch->Solutions_()->Add(s).ok());
+    }
+  hv::MemoryStream out;
+  ASSERT_TRUE(batch->Save(out, true).ok());
+  out.Seek(0);
+  auto opened = StandardBatch::Create();
+  ASSERT_TRUE(opened->Load(out).ok());
+  ASSERT_TRUE(opened->SolutionsOfEarlierLists());
+  ASSERT_TRUE(opened->Spacings()->Set(10, 16, 0.5f).ok());
+  EXPECT_FALSE(opened->SolutionsOfEarlierLists());
+  EXPECT_TRUE(opened->Recalculate());
+  hv::MemoryStream saved;
+  ASSERT_TRUE(opened->Save(saved, true).ok());
+  saved.Seek(0);
+  auto reopened = StandardBatch::Create();
+  ASSERT_TRUE(reopened->Load(saved).ok());
+  EXPECT_EQ(reopened->Solutions_()->Count(), 0);
+  EXPECT_TRUE(reopened->Recalculate());
 }
 
 TEST_F(BatchTest, CopyToHandsTheFlagsOver) {

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "engine/standards/decimal_range.h"
 
 #include "settings_fixture.h"
 #include "standards_support.h"
@@ -96,6 +103,165 @@ TEST_F(VariationsTest, LongRangesOfDecimalStepsKeepTheirTop) {
     for (std::size_t i = 1; i < values.size(); ++i)
       ASSERT_NEAR(values[i] - values[i - 1], k.step, 1e-4) << "at " << i;
   }
+}
+
+namespace {
+
+// The exact answer for a range typed with up to three decimals: the three
+// in thousandths, Min + k x Step counted in whole numbers, each value the
+// single nearest to its decimal as the C library reads it.
+struct TypedRange {
+  std::string min, max, step;
+};
+
+std::int64_t Thousandths(const std::string& typed) {
+  const bool negative = typed.front() == '-';
+  const std::string digits = negative ? typed.substr(1) : typed;
+  const auto point = digits.find('.');
+  std::string whole = digits.substr(0, point), fraction = point == std::string::npos ? "" : digits.substr(point + 1);
+  fraction.resize(3, '0');
+  const std::int64_t size = std::stoll(whole) * 1000 + std::stoll(fraction);
+  return negative ? -size : size;
+}
+
+float SingleOfThousandths(std::int64_t n) {
+  const std::string text = (n < 0 ? "-" : "") + std::to_string(std::llabs(n) / 1000) + "." +
+                           std::to_string(1000 + std::llabs(n) % 1000).substr(1);
+  return std::strtof(text.c_str(), nullptr);
+}
+
+// The values, or nothing for a range of more than the search takes.
+std::optional<Floats> ExactValues(const TypedRange& r) {
+  const std::int64_t min = Thousandths(r.min), max = Thousandths(r.max), step = Thousandths(r.step);
+  const std::int64_t count = step == 0 ? 1 : (max - min) / step + 1;
+  if (count > static_cast<std::int64_t>(Variations::kMaxDerivedValues)) return std::nullopt;
+  Floats values;
+  for (std::int64_t k = 0; k < count; ++k) values.push_back(SingleOfThousandths(min + k * step));
+  return values;
+}
+
+}  // namespace
+
+// The values a range derives are those of the decimals typed, whatever the
+// rounding of the bounds and of the step to singles: the top is a value when
+// the steps reach it exactly and never otherwise, and a range of more values
+// than the search takes is refused, never cut.
+TEST_F(VariationsTest, TypedRangesDeriveTheValuesOfTheirDecimals) {
+  const TypedRange rows[] = {
+      {"30", "32.01", "0.01"},     // 202 values up to 32.01
+      {"250", "256.3", "0.1"},     // 64 up to 256.3
+      {"128.1", "128.4", "0.1"},   // 4
+      {"30", "40", "0.002"},       // 5001 up to 40
+      {"0", "100", "0.001"},       // 100,001: refused
+      {"0", "99.999", "0.001"},    // 100,000: the most a range gives
+      {"20", "99.999", "20"},      // 20, 40, 60, 80: not 99.999
+      {"20", "50", "0.1"},         // 301
+      {"0", "2.1", "0.7"},         // 4
+      {"0", "1", "0.3"},           // 0 to 0.9
+      {"-5", "5", "0.1"},          // through zero
+      {"-360", "360", "0.001"},    // 720,001: refused
+      {"-1000", "1000", "0.02"},   // 100,001: refused
+      {"0.01", "1000", "999.99"},  // 0.01 and 1000
+      {"7.5", "7.5", "0.5"},       // Min = Max
+      {"3", "5", "0"},             // no step: Min alone
+  };
+  const std::size_t counts[] = {202, 64, 4, 5001, 0, 100000, 4, 301, 4, 4, 101, 0, 0, 2, 1, 1};
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    const TypedRange& r = rows[i];
+    SCOPED_TRACE(r.min + " to " + r.max + " by " + r.step);
+    const auto exact = ExactValues(r);
+    // The reference itself answers the counts worked out by hand.
+    ASSERT_EQ(exact ? exact->size() : 0, counts[i]);
+    ASSERT_TRUE(v->Set(std::stof(r.min), std::stof(r.max), std::stof(r.step)).ok());
+    if (!exact) {
+      EXPECT_EQ(v->Count().status(), Code::MinMaxStepInvalid);
+      continue;
+    }
+    EXPECT_EQ(Values(), *exact);
+    EXPECT_EQ(hv::DecimalRangeCount(std::stof(r.min), std::stof(r.max), std::stof(r.step), 100000),
+              r.step == "0" ? std::optional<std::size_t>(1) : std::optional<std::size_t>(exact->size()));
+  }
+
+  // A sweep of ranges as people type them, within the bounds of the
+  // assistant's fields (spacing, height, overhang, inclination).
+  struct Bounds {
+    std::int64_t least, most, step;  // thousandths
+  } const fields[] = {{10, 1000000, 1000000}, {0, 1000000, 1000000}, {-1000000, 1000000, 2000000},
+                      {-360000, 360000, 720000}};
+  std::mt19937 random(20261215);
+  const auto floorDiv = [](std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+  const auto typed = [&](std::int64_t least, std::int64_t most) {
+    // Up to three decimals: a whole number of 1, 0.1, 0.01 or 0.001.
+    static constexpr std::int64_t kUnits[] = {1000, 100, 10, 1};
+    for (std::int64_t unit = kUnits[random() % 4];; unit /= 10) {
+      const std::int64_t low = -floorDiv(-least, unit), high = floorDiv(most, unit);
+      if (low <= high) return unit * std::uniform_int_distribution<std::int64_t>(low, high)(random);
+    }
+  };
+  const auto text = [](std::int64_t n) {
+    std::string s = (n < 0 ? "-" : "") + std::to_string(std::llabs(n) / 1000) + "." +
+                    std::to_string(1000 + std::llabs(n) % 1000).substr(1);
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s;
+  };
+  int refused = 0, topReached = 0;
+  for (int n = 0; n < 4000; ++n) {
+    const Bounds& f = fields[n % 4];
+    std::int64_t min = typed(f.least, f.most), max = typed(f.least, f.most);
+    if (min > max) std::swap(min, max);
+    // Ranges of a few to a few thousand values, and now and then too many.
+    const std::int64_t width = max - min;
+    static constexpr std::int64_t kLeastValues[] = {3, 40, 400, 150000};
+    const std::int64_t step = typed(1, std::clamp<std::int64_t>(width / kLeastValues[random() % 4], 1, f.step));
+    const TypedRange r{text(min), text(max), text(step)};
+    SCOPED_TRACE(r.min + " to " + r.max + " by " + r.step);
+    const auto exact = ExactValues(r);
+    ASSERT_TRUE(v->Set(std::stof(r.min), std::stof(r.max), std::stof(r.step)).ok());
+    if (!exact) {
+      ++refused;
+      ASSERT_EQ(v->Count().status(), Code::MinMaxStepInvalid);
+      continue;
+    }
+    if (width % step == 0) ++topReached;
+    ASSERT_EQ(Values(), *exact);
+  }
+  // The sweep met both kinds of top and ranges over the limit.
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(topReached, 0);
+}
+
+// Singles from a file, beyond what a field takes: the decimals still decide,
+// at any scale.
+TEST_F(VariationsTest, RangesOfSinglesAtAnyScaleCountTheirDecimals) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float min, max, step;
+    std::optional<std::size_t> count;
+  } cases[] = {
+      {1e-30f, 10, 1, 10},           // 9 + 1e-30 is within 10, 10 + 1e-30 is not
+      {-1e-30f, 10, 1, 11},          // 10 - 1e-30 is
+      {0, 3e38f, 1e34f, 30001},      // 3e38 and 1e34 are the decimals of their singles
+      {1e20f, 1e20f, 1e-7f, 1},      // Min = Max
+      {0, 1, 1e-6f, std::nullopt},   // a million values
+      {0, inf, 1, std::nullopt},
+      {nan, 1, 1, std::nullopt},
+      {0, 1, nan, std::nullopt},
+      {2, 1, 1, std::nullopt},
+      {0, 1, -1, std::nullopt},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.min << " to " << k.max << " by " << k.step);
+    EXPECT_EQ(hv::DecimalRangeCount(k.min, k.max, k.step, Variations::kMaxDerivedValues), k.count);
+    const auto values = hv::DecimalRangeValues(k.min, k.max, k.step, Variations::kMaxDerivedValues);
+    ASSERT_EQ(values.has_value(), k.count.has_value());
+    if (!values) continue;
+    ASSERT_EQ(values->size(), *k.count);
+    EXPECT_EQ(values->front(), k.min);
+    EXPECT_TRUE(std::is_sorted(values->begin(), values->end()));
+  }
+  EXPECT_EQ(hv::DecimalRangeValues(0, 3e38f, 1e34f, 100000)->back(), 3e38f);
+  EXPECT_EQ(hv::DecimalRangeValues(1e-30f, 10, 1, 100000)->back(), 9.0f);
 }
 
 TEST_F(VariationsTest, InvalidRangesAreRefused) {

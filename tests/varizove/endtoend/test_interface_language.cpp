@@ -4,7 +4,17 @@
 // gone, through its real start and the dialog's own modal loop.
 #include <QLocale>
 
+#include <algorithm>
+#include <vector>
+
 #include "end_to_end_fixture.h"
+#include "controls/browser/properties_browser.h"
+#include "engine/core/stream.h"
+#include "engine/photometry/fixture.h"
+#include "engine/standards/solution.h"
+#include "engine/standards/standard_batch.h"
+#include "engine/standards/variations.h"
+#include "varizove/solutions/frm_solutions.h"
 #include "platform/widgets/number_field.h"
 #include "varizove/dialogs/object_dialog.h"
 #include "varizove/dialogs/refused_texts.h"
@@ -82,6 +92,87 @@ TEST_F(GermanDesigner, AGroupsFieldAndAMissingPhotometricFileAreRefusedInGerman)
             QStringLiteral("Leuchte „Even road/Glass/Alu/HST/100/Pos 1“: Die photometrische Datei wurde nicht gefunden: %1")
                 .arg(QString::fromStdString(file.string())));
   EXPECT_EQ(group->Fixture().value()->ID(), 0);
+  CheckClean();
+}
+
+// A search file as an earlier version saved it: a BS3 search of one
+// luminaire at height 8 over the spacings `spacings` (each one a solution),
+// its spacing range 20 to 50 by 0.1.
+QString SearchFile(const QString& file, const std::vector<float>& spacings) {
+  auto project = hv::Project::Create();
+  EXPECT_TRUE(project->HasABatch(true).ok());
+  auto batch = std::dynamic_pointer_cast<hv::StandardBatch>(project->Batch().value());
+  EXPECT_TRUE(batch->Type(hv::hvBS3Standard).ok());
+  EXPECT_TRUE(batch->Fixtures()->Add(hv::Fixture::Create()).ok());
+  EXPECT_TRUE(batch->Spacings()->Set(20, 50, 0.1f).ok());
+  EXPECT_TRUE(batch->Heights()->Set(8, 8, 0).ok());
+  batch->ResetRecalculate(false);
+  for (float spacing : spacings) {
+    auto s = hv::Solution::Create();
+    s->Spacing_(spacing);
+    s->Height_(8);
+    s->IndexOfFixture_(0);
+    EXPECT_TRUE((*batch->Solutions())->Add(s).ok());
+  }
+  EXPECT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+  return file;
+}
+
+// The batch's stream, its solutions included.
+std::vector<std::uint8_t> BatchBytes(const QString& file) {
+  auto project = hv::Project::Create();
+  EXPECT_TRUE(project->Load(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+  hv::MemoryStream stream;
+  EXPECT_TRUE(std::dynamic_pointer_cast<hv::StandardBatch>(project->Batch().value())->Save(stream, false).ok());
+  return stream.Bytes();
+}
+
+// A search an earlier version ran over 20 to 50 by 0.1, whose walk missed
+// 50, opens with its 300 solutions listed and saves them back as they were;
+// a search whose solutions fit no lists says so in German, and its file
+// still holds them after a save.
+TEST_F(GermanDesigner, SearchesSavedByEarlierVersionsOpenWithTheirSolutions) {
+  std::vector<float> walked;  // 20 + k x 0.1f while within 50 + 1.1920929e-7
+  for (int k = 0; k * static_cast<double>(0.1f) + 20 <= 50 + 1.1920929e-7; ++k)
+    walked.push_back(static_cast<float>(k * static_cast<double>(0.1f) + 20));
+  ASSERT_EQ(walked.size(), 300u);
+  const QString earlier = SearchFile(ProjectFile("earlier.lpf"), walked);
+  const std::vector<std::uint8_t> before = BatchBytes(earlier);
+
+  AnswerOpen(earlier);
+  varizove::vedEdiradur& w = Start();
+  ASSERT_TRUE(w.CurrentBatch()) << Status().toStdString();
+  EXPECT_FALSE(w.CurrentBatch()->Recalculate());
+  EXPECT_EQ(w.Children().solutions->DisplayedOrder().size(), 300u);
+  const auto listed = w.CurrentBatch()->Solutions().value();
+  float longest = 0;
+  for (std::int32_t i = 0; i < listed->Count(); ++i) longest = std::max(longest, listed->Item(i).value()->Spacing());
+  EXPECT_EQ(longest, walked.back());  // 49.9 as searched, not 50
+  // The pane sets the combinations searched beside those the next run searches.
+  hv::browser::PropertiesBrowser& pane = W().Hosts().lstProperties();
+  QString row;
+  for (int i = 0; pane.CheckIndex(i).ok(); ++i)
+    if (*pane.Key(i) == QLatin1String("EARLIER")) row = *pane.Label(i) + QStringLiteral(": ") + pane.Value(i)->toString();
+  EXPECT_EQ(row, QStringLiteral("Von einer früheren Version gesucht: 300"));
+  SavePicture("endtoend_german_earlier_search_listed.png");
+  w.CurrentProject()->Changed(true).ignore();  // as any edit leaves it: Save writes
+  Click("ID_SaveProject");
+  EXPECT_EQ(BatchBytes(earlier), before);
+
+  const QString unfit = SearchFile(ProjectFile("unfit.lpf"), {20, 30, 40});
+  const std::vector<std::uint8_t> unfitBytes = BatchBytes(unfit);
+  AnswerOpen(unfit);
+  presenter_.AnswerMessage(MessageAnswer::Ok);
+  Click("ID_OpenProject");
+  EXPECT_EQ(presenter_.Last<MessageRequest>().text,
+            QStringLiteral("Die Suche „unfit.lpf“ wurde mit 3 Lösungen gespeichert, die nicht zu ihren Variationslisten "
+                           "passen; daher wird keine aufgeführt. Sie bleiben in der Datei, bis die Suche erneut läuft "
+                           "oder ihre Listen geändert werden. Führen Sie die Suche erneut aus, um ihre Lösungen "
+                           "aufzuführen."));
+  EXPECT_TRUE(w.Children().solutions->DisplayedOrder().empty());
+  w.CurrentProject()->Changed(true).ignore();
+  Click("ID_SaveProject");
+  EXPECT_EQ(BatchBytes(unfit), unfitBytes);
   CheckClean();
 }
 

@@ -321,6 +321,9 @@ TEST(WriteBatch, HostileEntriesAreRefusedByTheirFieldBeforeAnyWrite) {
        BatchField::Overhang, 1, "below the minimum"},
       {"inclination beyond 360", kCEN, [](BatchEntries& e) { e.inclination = {0, 400, 10}; },
        BatchField::Inclination, 1, "from -360 to 360"},
+      // 100,001 heights: refused, not cut to the first 100,000.
+      {"heights 0 to 100 by 0.001", kCEN, [](BatchEntries& e) { e.height = {0, 100, 0.001}; }, BatchField::Height,
+       2, "more than 100000 values"},
       {"about 200000 spacings", kCEN, [](BatchEntries& e) { e.spacing = {0.01, 200, 0.001}; }, BatchField::Spacing,
        2, "more than 100000 values"},
       // About 50000 spacings and 50000 heights: 2.5 10^9 combinations, past
@@ -400,6 +403,36 @@ TEST(WriteBatch, TheEdgesOfEachRangeAreTaken) {
     EXPECT_FALSE(CheckEntries(e, hv::hvCEN2004Standard));
     const auto failure = WriteBatch(e, *batch, {});
     EXPECT_FALSE(failure) << failure->refusal.toStdString() << " " << failure->status.value();
+  }
+}
+
+// The ranges typed in the assistant reach the search as typed: the top is a
+// value when the steps reach it exactly, and only then.
+TEST(WriteBatch, TypedRangesReachTheSearchAsTyped) {
+  hvtest::SettingsScope settings;
+  struct Case {
+    std::function<void(BatchEntries&)> edit;
+    bool spacing;  // else the heights
+    std::int32_t count;
+    float last;
+  } const cases[] = {
+      {[](BatchEntries& e) { e.spacing = {30, 32.01, 0.01}; }, true, 202, 32.01f},
+      {[](BatchEntries& e) { e.spacing = {250, 256.3, 0.1}; }, true, 64, 256.3f},
+      {[](BatchEntries& e) { e.spacing = {20, 99.999, 20}; }, true, 4, 80},
+      {[](BatchEntries& e) { e.height = {128.1, 128.4, 0.1}; }, false, 4, 128.4f},
+      {[](BatchEntries& e) { e.height = {30, 40, 0.002}; }, false, 5001, 40},
+      {[](BatchEntries& e) { e.height = {0, 99.999, 0.001}; }, false, 100000, 99.999f},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    auto batch = SmallBatch(hv::hvCEN2004Standard);
+    BatchEntries e = EntriesOf(*batch);
+    cases[i].edit(e);
+    const auto failure = WriteBatch(e, *batch, {});
+    ASSERT_FALSE(failure) << failure->refusal.toStdString();
+    const auto list = cases[i].spacing ? batch->Spacings() : batch->Heights();
+    ASSERT_EQ(list->Count().value_or(-1), cases[i].count);
+    EXPECT_EQ(list->At(cases[i].count - 1).value_or(-1), cases[i].last);
   }
 }
 

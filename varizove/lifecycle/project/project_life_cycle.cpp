@@ -234,12 +234,14 @@ void ProjectLifeCycle::OpenFile(const QString& fileName) {
   host_.AddRecent(fileName);
   SetCaption(FileCaption());
   // Solutions kept for other lists are not listed (the list stays empty
-  // until the search runs): the user is told why, and what to do. A search
-  // saved before it ran kept none and says nothing.
+  // until the search runs) but stay in the file: the user is told why, and
+  // what to do. A search saved before it ran kept none and says nothing.
   if (const std::int32_t unfit = batch ? batch->UnfitSolutionsLoaded() : 0; unfit > 0) {
     hv::widgets::ShowMessage(
-        QStringLiteral("The search \u201C%1\u201D was saved with %2 solutions that do not fit its variation "
-                       "lists, so none is listed. Run the search again to list its solutions.")
+        mdlGlobal::UIText(9510, QStringLiteral("The search \u201C%1\u201D was saved with %2 solutions that do not fit "
+                                               "its variation lists, so none is listed. They stay in the file until "
+                                               "the search runs again or its lists change. Run the search again to "
+                                               "list its solutions."))
             .arg(QFileInfo(fileName).fileName())
             .arg(unfit),
         BrandName(), hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Information);
