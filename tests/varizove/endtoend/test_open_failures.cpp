@@ -17,6 +17,9 @@
 #include "support/temp_folder.h"
 #include "varizove/appdialogs/frm_validate.h"
 
+#include <QPlainTextEdit>
+#include <QPushButton>
+
 namespace endtoend {
 namespace {
 

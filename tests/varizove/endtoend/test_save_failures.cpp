@@ -19,7 +19,7 @@ namespace endtoend {
 namespace {
 
 // What the user reads, per language: the library's "Error when saving the
-// file" and the four causes.
+// file" and the four causes; the refused export's lead and cause.
 struct Language {
   const char* code;
   const char* failed;
@@ -33,7 +33,8 @@ struct Language {
 
 const Language kLanguages[] = {
     {"UK", "Error when saving the file", "the folder does not exist",
-     "access denied (no permission to write to the file or its folder)", "the disk is full"},
+     "access denied (no permission to write to the file or its folder)", "the disk is full",
+     "the disk or folder is read-only", "A error in the generation of the PDF", "The folder of \"%1\" does not exist."},
     {"DE", "Fehler beim Speichern der Datei", "der Ordner existiert nicht",
      "Zugriff verweigert (keine Schreibberechtigung f\xC3\xBCr die Datei oder ihren Ordner)",
      "der Datentr\xC3\xA4ger ist voll", "der Datentr\xC3\xA4ger oder Ordner ist schreibgesch\xC3\xBCtzt",
@@ -41,7 +42,7 @@ const Language kLanguages[] = {
     {"Fr", "Erreur lors de l'enregistrement du fichier", "le dossier n'existe pas",
      "acc\xC3\xA8s refus\xC3\xA9 (pas d'autorisation d'\xC3\xA9" "criture sur le fichier ou son dossier)",
      "le disque est plein", "le disque ou le dossier est en lecture seule",
-     "Erreur lors de la g\xC3\xA9n\xC3\xA9ration du PDF", "Le dossier de \xC2\xAB %1 \xC2\xBB n'existe pas."},
+     "Erreur lors de la g\xC3\xA9n\xC3\xA9ration du PDF", "Le dossier de \xC2\xAB\xC2\xA0%1\xC2\xA0\xC2\xBB n'existe pas."},
     {"HU", "Hiba a f\xC3\xA1jl ment\xC3\xA9sekor", "a mappa nem l\xC3\xA9tezik",
      "hozz\xC3\xA1" "f\xC3\xA9r\xC3\xA9s megtagadva (nincs \xC3\xADr\xC3\xA1si jog a f\xC3\xA1jlhoz vagy a "
      "mapp\xC3\xA1j\xC3\xA1hoz)",
