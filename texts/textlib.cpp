@@ -4,11 +4,22 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <system_error>
 
 #include "texts/textabi.h"
+#include "texts/text_requests.h"
 
 namespace hv::texts {
+
+// One observer in the process, though this library is linked into several
+// shared libraries and programs: the name is external, so every copy's calls
+// bind to the one the dynamic linker finds first.
+std::function<void(Family, std::int32_t)>& RequestObserver() {
+  static std::function<void(Family, std::int32_t)> observer;
+  return observer;
+}
+
 namespace {
 
 constexpr std::array<LibraryName, 19> kLibraries = {{
@@ -138,7 +149,13 @@ std::string_view TextObject::Library() const { return class_->library; }
 
 std::string_view TextObject::ClassName() const { return class_->class_name; }
 
+void ObserveTextRequests(std::function<void(Family family, std::int32_t id)> observer) {
+  RequestObserver() = std::move(observer);
+}
+
 Result<std::string> TextObject::GetResString(std::int32_t id) const {
+  if (const auto& observer = RequestObserver())
+    if (const LibraryName* library = FindLibrary(class_->library)) observer(library->family, id);
   const char* text = nullptr;
   std::size_t size = 0;
   const std::int32_t rc = class_->get_res_string(id, &text, &size);

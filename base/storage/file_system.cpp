@@ -19,6 +19,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "base/file_codes.h"
 #include "base/storage/fault_injection.h"
 #include "base/storage/scratch_file.h"
 
@@ -63,9 +64,10 @@ Status FromErrno(int err, Op op) {
     case ENAMETOOLONG:
     case ELOOP:
       return op == Op::OpenExisting ? Code::STG_E_FILENOTFOUND : Code::STG_E_PATHNOTFOUND;
+    case EROFS:
+      return hv::kDiskWriteProtected;
     case EACCES:
     case EPERM:
-    case EROFS:
     case EISDIR:
     case ETXTBSY:
       return Code::STG_E_ACCESSDENIED;
@@ -87,6 +89,14 @@ Status FromErrno(int err, Op op) {
 // system would let write (the administrator): a read-only project stays so.
 bool MayReplace(const fs::path& path, const struct stat& st) {
   return (st.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
+}
+
+// Why a file MayReplace refuses cannot be written: a file anybody may write
+// on a read-only disk is refused by the disk, not by its permissions.
+Status ReplaceRefused(const fs::path& path, const struct stat& st) {
+  const bool writableBits = (st.st_mode & 0222) != 0;
+  if (writableBits && ::access(path.c_str(), W_OK) != 0 && errno == EROFS) return hv::kDiskWriteProtected;
+  return Code::STG_E_ACCESSDENIED;
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) {
@@ -277,7 +287,7 @@ Result<LockedFile> OpenLocked(const fs::path& path, bool forWriting) {
     if (::fstat(f.fd.get(), &st) != 0) return FromErrno(errno, Op::OpenExisting);
     if (!S_ISREG(st.st_mode)) return Code::STG_E_ACCESSDENIED;
     f.writable = MayReplace(path, st);
-    if (forWriting && !f.writable) return Code::STG_E_ACCESSDENIED;
+    if (forWriting && !f.writable) return ReplaceRefused(path, st);
     if (::flock(f.fd.get(), LOCK_EX | LOCK_NB) != 0) {
       int err = errno;
       return err == EWOULDBLOCK ? Status(Code::STG_E_SHAREVIOLATION) : FromErrno(err, Op::OpenExisting);
@@ -335,7 +345,8 @@ Result<TargetState> CheckTarget(const fs::path& target, Existing existing) {
     if (::lstat(target.c_str(), &state.old) == 0) return Code::STG_E_FILEALREADYEXISTS;
     if (errno != ENOENT) return FromErrno(errno, Op::CreateNew);
   } else if (::stat(target.c_str(), &state.old) == 0) {
-    if (!S_ISREG(state.old.st_mode) || !MayReplace(target, state.old)) return Code::STG_E_ACCESSDENIED;
+    if (!S_ISREG(state.old.st_mode)) return Code::STG_E_ACCESSDENIED;
+    if (!MayReplace(target, state.old)) return ReplaceRefused(target, state.old);
     state.exists = true;
   } else if (errno != ENOENT) {
     return FromErrno(errno, Op::CreateNew);

@@ -6,6 +6,7 @@
 #include "engine/core/version.h"
 #include "engine/geometry/rotation.h"
 #include "engine/core/setting.h"
+#include "engine/photometry/file_name_limit.h"
 
 namespace hv {
 namespace {
@@ -25,6 +26,11 @@ Status FirstFailure(Status a, Status b) { return a.failed() ? a : b; }
 constexpr float kSameInclination = 0.00001f;
 
 }  // namespace
+
+bool NameFitsSystem(const Text& name) {
+  // Every UTF-16 unit takes a byte at least: a longer text need not be converted.
+  return !name || (name->size() <= kLongestFileName && Utf16ToUtf8(*name).size() <= kLongestFileName);
+}
 
 std::shared_ptr<Fixture> Fixture::Create() { return MakeObject<Fixture>(); }
 
@@ -124,6 +130,7 @@ Result<Text> Fixture::Filename() const {
 
 Status Fixture::Filename(Text value) {
   NoneIfEmpty(value);
+  if (!NameFitsSystem(value)) return hv::kFileNameTooLong;
   if (value == filename_) return Status();
   filename_ = std::move(value);
   matrix_.reset();
@@ -210,6 +217,9 @@ Status Fixture::Category(std::int32_t value) { return SetInt(category_, value); 
 Status Fixture::Load(InStream& in) {
   HV_TRY(ReadText(in, matrix_));
   HV_TRY(ReadText(in, filename_));
+  // A name no file can have: the stored luminaire is damaged, and laying the
+  // name out in a message would hold the program for minutes.
+  if (!NameFitsSystem(filename_)) return hv::kFileNameTooLong;
   HV_TRY(ReadText(in, description_));
   HV_TRY(ReadText(in, catalog_));
   HV_TRY(ReadText(in, comment_));

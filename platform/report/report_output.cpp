@@ -25,6 +25,8 @@
 #include "platform/report/pdf_merge.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/rich_text.h"
+#include "base/file_codes.h"
+#include "base/shown_name.h"
 #include "base/storage/atomic_file.h"
 #include "base/storage/scratch_file.h"
 #include "platform/widgets/layer_texts.h"
@@ -76,8 +78,10 @@ bool PaintPages(QPainter& painter, const Document& document, std::pair<int, int>
   return painter.end();
 }
 
-QString WriteFailure(const QString& path, Status status) {
+QString WriteFailure(const QString& file, Status status) {
   using widgets::LayerText;
+  const QString path = QString::fromStdString(ShownName(file.toStdString()));
+  if (status == hv::kDiskWriteProtected) return widgets::LayerTextOf(LayerText::ReportReadOnly).arg(path);
   switch (status.code()) {
     case Code::STG_E_PATHNOTFOUND: return widgets::LayerTextOf(LayerText::ReportFolderMissing).arg(path);
     case Code::STG_E_ACCESSDENIED: return widgets::LayerTextOf(LayerText::ReportAccessDenied).arg(path);

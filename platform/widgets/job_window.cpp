@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/widgets/layer_texts.h"
 #include "platform/widgets/modal_run.h"
 
 namespace hv::widgets {
@@ -122,9 +123,9 @@ JobOutcome RunJobWithWindow(const JobWindowTexts& texts, std::int64_t total, job
   } catch (const std::system_error& e) {
     // No thread for the work (the system's limit of threads, or its memory):
     // a failure like any other of the work, told to the caller with its cause.
-    return {jobs::JobState::Failed, std::string(kNoThread) + " (" + e.what() + ")"};
+    return {jobs::JobState::Failed, LayerTextOf(LayerText::NoThread).toStdString() + " (" + e.what() + ")"};
   } catch (const std::bad_alloc&) {
-    return {jobs::JobState::Failed, jobs::kNoMemory};
+    return {jobs::JobState::Failed, LayerTextOf(LayerText::NoMemory).toStdString()};
   }
   jobs::Job& job = *started;
   jobs::Job* const outer = std::exchange(running, &job);
@@ -139,6 +140,8 @@ JobOutcome RunJobWithWindow(const JobWindowTexts& texts, std::int64_t total, job
   }
   running = outer;
   JobOutcome outcome{job.State(), job.State() == jobs::JobState::Failed ? job.Failure() : std::string()};
+  // The job's own cause is said in the program's language.
+  if (outcome.failure == jobs::kNoMemory) outcome.failure = LayerTextOf(LayerText::NoMemory).toStdString();
   if (!running) {
     for (Waiting& next : std::exchange(waiting, {}))
       if (next.context) QMetaObject::invokeMethod(next.context.data(), std::move(next.then), Qt::QueuedConnection);

@@ -31,15 +31,13 @@ struct JobOutcome {
   std::string failure;  // a Failed job's reason
 };
 
-// The failure of work whose thread could not be started.
-inline constexpr const char* kNoThread = "the system could not start the work";
-
 // Runs `work` on a job while the window shows its progress (of `total`
 // pieces until the work reports its own count), and returns
 // once the work has ended and the window has gone. The work must not touch
 // any QObject of the window's thread: what it reads it owns, or holds
 // shared, for as long as it runs. Work whose thread cannot be started is
-// Failed (kNoThread and the system's reason) without a window.
+// Failed (LayerText::NoThread and the system's reason) without a window; a
+// job that ran out of memory says LayerText::NoMemory.
 JobOutcome RunJobWithWindow(const JobWindowTexts& texts, std::int64_t total, jobs::Job::Work work);
 
 // Whether a job of RunJobWithWindow runs now.

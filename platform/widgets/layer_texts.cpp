@@ -43,6 +43,11 @@ constexpr std::array<const char16_t*, kCount> kEnglish = {
     u"The parts of the report could not be joined: %1",
     u"The pages of the report could not be painted.",
     u"Row %1 of %2",
+    u"the disk or folder is read-only",
+    u"\"%1\" cannot be written: the disk or folder is read-only.",
+    u"not enough memory or other resources of the system",
+    u"the system could not start the work",
+    u"not enough memory",
 };
 
 // The sentences said now. They change only while a program chooses its

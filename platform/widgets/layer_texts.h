@@ -49,6 +49,12 @@ enum class LayerText {
   ReportNotPainted,     // "The pages of the report could not be painted."
   // The count of the workbook export's progress window.
   RowCount,          // "Row %1 of %2"
+  // Causes every layer may give.
+  ReadOnly,             // "the disk or folder is read-only"
+  ReportReadOnly,       // "\"%1\" cannot be written: the disk or folder is read-only."
+  NoMemoryOrResources,  // "not enough memory or other resources of the system"
+  NoThread,             // "the system could not start the work" (a job whose thread cannot start)
+  NoMemory,             // "not enough memory" (a job that ran out of it)
   Count_             // the number of sentences, not one of them
 };
 

@@ -18,6 +18,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/file_codes.h"
 #include "base/storage/atomic_file.h"
 #include "platform/widgets/job_window.h"
 #include "platform/widgets/layer_texts.h"
@@ -308,12 +309,13 @@ WorkbookOutcome WriteWorkbookWithWindow(const QString& path, const QString& shee
 }
 
 QString StorageReason(const hv::Status& status) {
+  if (status == hv::kDiskWriteProtected) return LayerTextOf(LayerText::ReadOnly);
   switch (status.code()) {
     case hv::Code::STG_E_PATHNOTFOUND: return LayerTextOf(LayerText::FolderMissing);
     case hv::Code::STG_E_ACCESSDENIED: return LayerTextOf(LayerText::AccessDenied);
     case hv::Code::STG_E_MEDIUMFULL: return LayerTextOf(LayerText::DiskFull);
     case hv::Code::STG_E_WRITEFAULT: return LayerTextOf(LayerText::WriteRefused);
-    case hv::Code::E_OUTOFMEMORY: return QStringLiteral("not enough memory or other resources of the system");
+    case hv::Code::E_OUTOFMEMORY: return LayerTextOf(LayerText::NoMemoryOrResources);
     default: return QStringLiteral("0x") + QString::number(status.value(), 16).toUpper().rightJustified(8, QLatin1Char('0'));
   }
 }

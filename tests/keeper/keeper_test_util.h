@@ -18,6 +18,7 @@
 #include "catalog/db/catalog_db.h"
 #include "support/temp_folder.h"
 #include "tests/support/picture_check.h"
+#include "tests/support/text_library_check.h"
 
 namespace keeper_test {
 

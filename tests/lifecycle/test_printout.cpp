@@ -287,7 +287,7 @@ TEST_F(PrintoutTest, FailuresAndCancelShowTheirMessagesAndWriteNothing) {
     presenter.AnswerFile(target);
     PrintSolutions(kToPdf, *batch, context_);
     EXPECT_EQ(sink_.shown,
-              (Messages{{kPdfFailed + " : The folder of \"" + target + "\" does not exist.", mdlGlobal::kError}}));
+              (Messages{{PdfFailedText() + " : The folder of \"" + target + "\" does not exist.", mdlGlobal::kError}}));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_.Path()), fs::directory_iterator()), 1);
     EXPECT_EQ(printer.fromPage(), 1);
     EXPECT_EQ(printer.toPage(), 1);
@@ -300,7 +300,7 @@ TEST_F(PrintoutTest, FailuresAndCancelShowTheirMessagesAndWriteNothing) {
       throw std::runtime_error("no fixtures");
     });
     PrintSolutions(kToPdf, *batch, context_);
-    EXPECT_EQ(sink_.shown, (Messages{{kSolutionsFailed, mdlGlobal::kError}}));
+    EXPECT_EQ(sink_.shown, (Messages{{SolutionsFailedText(), mdlGlobal::kError}}));
     EXPECT_TRUE(presenter.Requests().size() == 1u);  // the error's beep, no dialog
   }
 }
@@ -315,7 +315,7 @@ TEST_F(PrintoutTest, SectionEventsThatFailGiveThePagesAndOneWarning) {
     presenter.AnswerFile(QString::fromStdString(file));
     PrintSolutions(kToPdf, *Batch(hvBS10Standard), context_);
     EXPECT_EQ(PdfPages(file), 2);
-    EXPECT_EQ(sink_.shown, (Messages{{kSolutionsFailed, mdlGlobal::kWarning}}));
+    EXPECT_EQ(sink_.shown, (Messages{{SolutionsFailedText(), mdlGlobal::kWarning}}));
   }
 }
 
@@ -380,7 +380,7 @@ TEST(PrintReportToPdf, WritesPagesOneToTheLastAndLeavesNoFileOnFailure) {
   const QString gone = QString::fromStdString(folder.File("no/such/folder.pdf"));
   EXPECT_FALSE(PrintReportToPdf(document, gone));
   EXPECT_EQ(sink.shown,
-            (Messages{{kPdfFailed + " : The folder of \"" + gone + "\" does not exist.", mdlGlobal::kError}}));
+            (Messages{{PdfFailedText() + " : The folder of \"" + gone + "\" does not exist.", mdlGlobal::kError}}));
   EXPECT_FALSE(fs::exists(folder.File("no")));
 
   // A full disk: said with its reason, the PDF there before intact, no partial file beside it.
@@ -389,7 +389,7 @@ TEST(PrintReportToPdf, WritesPagesOneToTheLastAndLeavesNoFileOnFailure) {
     const hv::testing::FileSizeLimit full(1024);
     EXPECT_FALSE(PrintReportToPdf(document, QString::fromStdString(kept)));
   }
-  EXPECT_EQ(sink.shown.back(), std::make_pair(kPdfFailed + " : \"" + QString::fromStdString(kept) +
+  EXPECT_EQ(sink.shown.back(), std::make_pair(PdfFailedText() + " : \"" + QString::fromStdString(kept) +
                                                   "\" cannot be written: the disk is full.",
                                               int(mdlGlobal::kError)));
   const auto left = hvtest::ReadBytes(kept);

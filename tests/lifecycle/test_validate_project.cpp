@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,6 +14,8 @@
 #include "varizove/lifecycle/checks/validate_project.h"
 
 namespace {
+
+const std::filesystem::path kIsotropicTable = std::filesystem::path(HV_TEST_DATA) / "calculation" / "isotropic.mat";
 
 using hv::T;
 
@@ -71,8 +74,8 @@ class ValidateProjectTest : public ::testing::Test {
     return *configuration;
   }
 
-  // The luminaire's photometric file, in a folder of the test's own: the
-  // check looks for the file, never into it.
+  // The luminaire's photometric file, in a folder of the test's own: an
+  // isotropic table of the fixture's format (MAT), which the check reads.
   void MakePhotometricFile(hv::Fixture& fixture) {
     const hv::hvMatrixFormat format = fixture.Format();
     if (!previousPath) {
@@ -80,7 +83,7 @@ class ValidateProjectTest : public ::testing::Test {
       EXPECT_TRUE(hv::EngineSetting().MatrixPath(format, T(folder.string() + "/")).ok());
     }
     const std::string file = hv::Utf16ToUtf8(*fixture.Filename().value());
-    std::ofstream(file, std::ios::binary) << "photometry";
+    std::filesystem::copy_file(kIsotropicTable, file, std::filesystem::copy_options::overwrite_existing);
   }
   ~ValidateProjectTest() override {
     if (previousPath) {
@@ -324,7 +327,34 @@ TEST_F(ValidateProjectTest, AMissingPhotometricFileIsNamedWithItsGroup) {
   std::filesystem::create_directories(missing);
   EXPECT_EQ(Validate().messages, found.messages);
   std::filesystem::remove(missing);
-  std::ofstream(missing, std::ios::binary) << "photometry";
+  std::filesystem::copy_file(kIsotropicTable, missing);
+  EXPECT_EQ(Validate().messages, "");
+}
+
+// A file that is there but is no photometric file of the luminaire's format
+// (a text, an empty file, a table cut short) is refused by its group and the
+// file, as a missing one is; the table whole passes.
+TEST_F(ValidateProjectTest, AFileWithoutPhotometryIsNamedWithItsGroup) {
+  AddGrid(hv::hvRectangularGrid, 2, 2, 1, 1, hv::hvIlluminance);
+  auto& configuration = SoundConfiguration();
+  const auto group = configuration.GroupsLuminaires()->Item(0).value();
+  const std::string file = hv::Utf16ToUtf8(*group->Fixture().value()->Filename().value());
+  const std::string table = [] {
+    std::ifstream in(kIsotropicTable, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  const std::string refused = "Error : (Configuration " + std::to_string(configuration.ID()) + " Group " +
+                              std::to_string(group->ID()) +
+                              ") The file is not a photometric file of the luminaire's format, or it is damaged: \"" +
+                              file + "\"\r\n";
+  for (const std::string& content : {std::string("photometry"), std::string(), table.substr(0, table.size() / 2)}) {
+    SCOPED_TRACE(content.size());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
+    const auto found = Validate();
+    EXPECT_EQ(found.messages, refused);
+    EXPECT_TRUE(found.errors);
+  }
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << table;
   EXPECT_EQ(Validate().messages, "");
 }
 

@@ -518,9 +518,10 @@ TEST_F(MainWindowTest, AnUnopenedCatalogueOffersTheDeliveredOneOrEndsTheStart) {
     auto* window = qobject_cast<vedEdiradur*>(mdlGlobal::Main([&] { return vedEdiradur::Load(options_); }, start));
     ASSERT_EQ(presenter_.Requests().size(), requests + 1);
     const auto& box = presenter_.Last<MessageRequest>();
-    EXPECT_TRUE(box.text.startsWith("Error opening database : " + missing + "\n\nThe catalogue ")) << box.text.toStdString();
-    EXPECT_TRUE(box.text.contains("does not exist"));
-    EXPECT_TRUE(box.text.contains(delivered));
+    EXPECT_EQ(box.text, "Error opening the catalogue: " + missing + "\n\nThe file does not exist.\n\n" +
+                            "Use the catalogue delivered with the program instead?\n" + delivered +
+                            "\nThe settings will name it from now on.\n" +
+                            "No: the program ends, as it cannot work without a catalogue.");
     EXPECT_EQ(box.buttons, hv::widgets::MessageButtons::YesNo);
     EXPECT_EQ(box.title, "Error");
     EXPECT_EQ(box.icon, hv::widgets::MessageIcon::Error);
@@ -538,6 +539,52 @@ TEST_F(MainWindowTest, AnUnopenedCatalogueOffersTheDeliveredOneOrEndsTheStart) {
       window->close();
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+  }
+}
+
+// The same box in the interface's language the start reads from the
+// settings, No ending the start as the box says it does; the one box of a
+// delivered catalogue that cannot be opened either says the program ends.
+TEST_F(MainWindowTest, AnUnopenedCatalogueIsToldInTheInterfacesLanguage) {
+  struct Case {
+    const char* code;
+    const char* title;
+    const char* opening;
+    const char* noFile;
+    const char* useDelivered;
+    const char* noEnds;
+  } cases[] = {
+      {"DE", "Fehler", "Fehler beim \u00D6ffnen des Katalogs:", "Die Datei existiert nicht.",
+       "Stattdessen den mit dem Programm gelieferten Katalog verwenden?\n%1\nDie Einstellungen nennen ihn von nun an.",
+       "Nein: Das Programm wird beendet, da es ohne Katalog nicht arbeiten kann."},
+      {"Fr", "Erreur", "Erreur \u00E0 l'ouverture du catalogue :", "Le fichier n'existe pas.",
+       "Utiliser plut\u00F4t le catalogue livr\u00E9 avec le programme ?\n%1\nLes r\u00E9glages le "
+       "d\u00E9signeront d\u00E9sormais.",
+       "Non : le programme se termine, car il ne peut pas fonctionner sans catalogue."},
+      {"HU", "Hiba", "Hiba a katal\u00F3gus megnyit\u00E1sakor:", "A f\u00E1jl nem l\u00E9tezik.",
+       "Helyette a programmal sz\u00E1ll\u00EDtott katal\u00F3gust haszn\u00E1lja?\n%1\nA be\u00E1ll\u00EDt\u00E1sok "
+       "ezent\u00FAl ezt nevezik meg.",
+       "Nem: a program kil\u00E9p, mert katal\u00F3gus n\u00E9lk\u00FCl nem tud m\u0171k\u00F6dni."},
+  };
+  const QString missing = QString::fromStdString(dir_.File("missing.db"));
+  const QString delivered = QString::fromStdString(hv::catalog::DefaultCatalogue().string());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    mdlGlobal::WriteLanguageSettings(settings_, QString::fromLatin1(c.code), "UK", "Orvik");
+    settings_.setValue("General/Database", missing);
+    mdlGlobal::StartOptions start;
+    start.programFolder = HV_BIN_DIR;
+    start.settings = &settings_;
+    start.splashMilliseconds = 0;
+    presenter_.AnswerMessage(MessageAnswer::No);
+    QWidget* window = mdlGlobal::Main([&] { return vedEdiradur::Load(options_); }, start);
+    EXPECT_EQ(window, nullptr);
+    const auto& box = presenter_.Last<MessageRequest>();
+    EXPECT_EQ(box.text, QString::fromUtf8(c.opening) + " " + missing + "\n\n" + QString::fromUtf8(c.noFile) + "\n\n" +
+                            QString::fromUtf8(c.useDelivered).arg(delivered) + "\n" + QString::fromUtf8(c.noEnds));
+    EXPECT_EQ(box.title, QString::fromUtf8(c.title));
+    EXPECT_EQ(settings_.value("General/Database").toString(), missing);
+    mdlGlobal::ReleaseTextObjects();
   }
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "base/file_codes.h"
 #include "base/storage/atomic_file.h"
 #include "base/storage/fault_injection.h"
 #include "base/storage/scratch_file.h"
@@ -133,7 +134,9 @@ TEST_F(AtomicFile, FailureAtAnyStepLeavesThePreviousFile) {
       {Step::Sync, EIO, Code::STG_E_WRITEFAULT},      {Step::Close, EIO, Code::STG_E_WRITEFAULT},
       {Step::Close, EDQUOT, Code::STG_E_MEDIUMFULL},  {Step::Link, ENOSPC, Code::STG_E_MEDIUMFULL},
       {Step::Place, EIO, Code::STG_E_WRITEFAULT},     {Step::NamedTemp, EACCES, Code::STG_E_ACCESSDENIED},
-      {Step::UnnamedTemp, EROFS, Code::STG_E_ACCESSDENIED},
+      // A read-only disk is told apart from a refused permission.
+      {Step::UnnamedTemp, EROFS, hv::kDiskWriteProtected},
+      {Step::NamedTemp, EROFS, hv::kDiskWriteProtected},
   };
   const fs::path p = Path("project.lpf");
   const bool unnamed = UnnamedFiles();

@@ -146,7 +146,8 @@ TEST(Discovery, FileNamesAreMatchedWithoutRegardToCase) {
   EXPECT_EQ(*ui->GetResString(61), "Cancel");
   auto report = TextObject::Create(dir.Path(), "reporttextfr.language");
   ASSERT_TRUE(report.ok());
-  EXPECT_EQ(*report->GetResString(316), "PAS TROUVE");
+  EXPECT_EQ(*report->GetResString(316), "Point sous le luminaire");
+  EXPECT_EQ(*report->GetResString(9999), "PAS TROUVE");
   EXPECT_EQ(TextObject::Create(dir.Path(), "ReportTextUK.Language").status(),
             hv::texts::kCannotCreate);
 }

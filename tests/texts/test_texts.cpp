@@ -1,5 +1,6 @@
 // The text and branding libraries as built: their identifier sets, their
 // texts, their answers to missing identifiers and the branding pictures.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,7 +25,7 @@ const char* const kUserInterfaceBlocks =
     "2251-2254, 2301-2314, 2351-2358, 2401-2403, 2451-2454, 2501-2502, 2551-2554, 2601-2602, "
     "2651, 2701, 2751-2783, 2801-2812, 2851-2873, 4000-4004, 4050-4061, 4100-4150, 4200-4221, "
     "6100-6122, 6524, 6527-6528, 6548, 6586-6588, 6663, 6666, 6668, 6698-6701, 6826-6827, "
-    "6838-6851, 6864-6870, 6872, 6875-6876, 6879-6880, 6882, 6885-6898, 8001-8009, 9001-9006, 9100-9104, 9150-9160, 9400-9437, 9500-9508, 9510-9511, 9540-9543";
+    "6838-6851, 6864-6870, 6872, 6875-6876, 6879-6880, 6882, 6885-6898, 8001-8009, 9001-9006, 9100-9104, 9150-9160, 9400-9437, 9500-9508, 9510-9511, 9540-9543, 9550-9566";
 const char* const kCatalogueFrBlocks =
     "101-110, 201-205, 301-310, 401-438, 501, 601-608, 701-713, 801-817, 1001-1004, 1101-1103, "
     "1201-1202, 1301-1308, 1401-1489, 9350-9366, 9370-9397";
@@ -43,22 +44,22 @@ struct LibraryCase {
 };
 
 const LibraryCase kLibraries[] = {
-    {"ZuririraRevaUK", "ZuririraRevaUK.Language", kUserInterfaceBlocks, 1414, "NOT FOUND"},
-    {"ZuririraRevaFr", "ZuririraRevaFr.Language", kUserInterfaceBlocks, 1414, "PAS TROUVE"},
-    {"ZuririraRevaDE", "ZuririraRevaDE.Language", kUserInterfaceBlocks, 1415, "NOT FOUND", "", "4041"},
-    {"ZuririraRevaIT", "ZuririraRevaIT.Language", kUserInterfaceBlocks, 1414, "NOT FOUND"},
-    {"ZuririraRevaSP", "ZuririraRevaSP.Language", kUserInterfaceBlocks, 1414, "NOT FOUND"},
-    {"ZuririraRevaPT", "ZuririraRevaPT.Language", kUserInterfaceBlocks, 1414, "NOT FOUND"},
-    {"ZuririraRevaHU", "ZuririraRevaHU.Language", kUserInterfaceBlocks, 1414, "NOT FOUND"},
+    {"ZuririraRevaUK", "ZuririraRevaUK.Language", kUserInterfaceBlocks, 1431, "NOT FOUND"},
+    {"ZuririraRevaFr", "ZuririraRevaFr.Language", kUserInterfaceBlocks, 1431, "PAS TROUVE"},
+    {"ZuririraRevaDE", "ZuririraRevaDE.Language", kUserInterfaceBlocks, 1432, "NOT FOUND", "", "4041"},
+    {"ZuririraRevaIT", "ZuririraRevaIT.Language", kUserInterfaceBlocks, 1431, "NOT FOUND"},
+    {"ZuririraRevaSP", "ZuririraRevaSP.Language", kUserInterfaceBlocks, 1431, "NOT FOUND"},
+    {"ZuririraRevaPT", "ZuririraRevaPT.Language", kUserInterfaceBlocks, 1431, "NOT FOUND"},
+    {"ZuririraRevaHU", "ZuririraRevaHU.Language", kUserInterfaceBlocks, 1431, "NOT FOUND"},
     {"ReportTextUK", "ReportTextUK.Language", "51-318", 268, "NOT FOUND"},
-    {"ReportTextFR", "ReportTextFR.Language", "51-315", 266, "PAS TROUVE", "", "318"},
-    {"ReportTextDE", "ReportTextDE.Language", "51-315", 266, "NOT FOUND", "", "318"},
-    {"ReportTextIT", "ReportTextIT.Language", "51-315", 266, "NOT FOUND", "", "318"},
-    {"ReportTextSP", "ReportTextSP.Language", "51-315", 266, "NOT FOUND", "", "318"},
-    {"ReportTextPT", "ReportTextPT.Language", "51-315", 265, "NOT FOUND", "287", "318"},
-    {"ReportTextNL", "ReportTextNL.Language", "51-315", 266, "PAS TROUVE", "", "318"},
-    {"ReportTextNO", "ReportTextNO.Language", "51-315", 266, "PAS TROUVE", "", "318"},
-    {"ReportTextHU", "ReportTextHU.Language", "51-315", 266, "PAS TROUVE", "", "318"},
+    {"ReportTextFR", "ReportTextFR.Language", "51-318", 268, "PAS TROUVE"},
+    {"ReportTextDE", "ReportTextDE.Language", "51-318", 268, "NOT FOUND"},
+    {"ReportTextIT", "ReportTextIT.Language", "51-318", 268, "NOT FOUND"},
+    {"ReportTextSP", "ReportTextSP.Language", "51-318", 268, "NOT FOUND"},
+    {"ReportTextPT", "ReportTextPT.Language", "51-318", 268, "NOT FOUND"},
+    {"ReportTextNL", "ReportTextNL.Language", "51-318", 268, "PAS TROUVE"},
+    {"ReportTextNO", "ReportTextNO.Language", "51-318", 268, "PAS TROUVE"},
+    {"ReportTextHU", "ReportTextHU.Language", "51-318", 268, "PAS TROUVE"},
     {"FixtureTextUK", "FixtureTextUK.Language", kCatalogueUkBlocks, 156, std::nullopt},
     {"FixtureTextFr", "FixtureTextFr.Language", kCatalogueFrBlocks, 253, std::nullopt},
     {"CompanyOrvik", "CompanyOrvik.Company", "51-53", 3, "PAS TROUVE"},
@@ -146,13 +147,44 @@ TEST(TextLibraries, FirstUserInterfaceTextAndReportTablesStartingAt51) {
   EXPECT_EQ(Text("ReportTextUK.Language", 51), "Project report");
 }
 
-TEST(TextLibraries, Report316IsEnglishOnly) {
-  EXPECT_EQ(Text("ReportTextUK.Language", 316), "Point below luminaire");
-  EXPECT_EQ(Text("ReportTextUK.Language", 317), "Value");
-  EXPECT_EQ(Text("ReportTextFR.Language", 316), "PAS TROUVE");
-  EXPECT_EQ(Text("ReportTextFR.Language", 317), "PAS TROUVE");
-  EXPECT_EQ(Text("ReportTextDE.Language", 316), "NOT FOUND");
-  EXPECT_EQ(Text("ReportTextNL.Language", 317), "PAS TROUVE");
+// The ILE page's second title row and the observers' note speak every report
+// language: none prints the library's "not found" answer in its place.
+TEST(TextLibraries, TheIleRowAndTheObserversNoteInEveryReportLanguage) {
+  struct Case {
+    const char* library;
+    const char* below;  // 316
+    const char* value;  // 317
+  } cases[] = {
+      {"ReportTextUK", "Point below luminaire", "Value"},
+      {"ReportTextDE", "Punkt unter der Leuchte", "Wert"},
+      {"ReportTextFR", "Point sous le luminaire", "Valeur"},
+      {"ReportTextHU", "L\xC3\xA1mpatest alatti pont", "\xC3\x89rt\xC3\xA9k"},
+      {"ReportTextIT", "Punto sotto l'apparecchio", "Valore"},
+      {"ReportTextNL", "Punt onder het armatuur", "Waarde"},
+      {"ReportTextNO", "Punkt under armaturen", "Verdi"},
+      {"ReportTextPT", "Ponto sob a lumin\xC3\xA1ria", "Valor"},
+      {"ReportTextSP", "Punto bajo la luminaria", "Valor"},
+  };
+  for (const Case& c : cases) {
+    const std::string className = std::string(c.library) + ".Language";
+    EXPECT_EQ(Text(className.c_str(), 316), c.below) << c.library;
+    EXPECT_EQ(Text(className.c_str(), 317), c.value) << c.library;
+    const std::string note = Text(className.c_str(), 287);
+    EXPECT_NE(note, "NOT FOUND") << c.library;
+    EXPECT_NE(note, "PAS TROUVE") << c.library;
+  }
+  EXPECT_EQ(Text("ReportTextPT.Language", 287), "O TI pode diferir do da norma");
+}
+
+// Every report language holds every number the English one holds: a report
+// asks the same numbers whatever its language.
+TEST(TextLibraries, EveryReportLanguageHoldsTheEnglishNumbers) {
+  std::set<std::int32_t> english;
+  for (const auto& [id, text] : hvtest::ReadTable(TablePath("ReportTextUK"))) english.insert(id);
+  EXPECT_EQ(hvtest::MissingFamilyTexts(hv::texts::Family::Report, english, hvtest::InterfaceTables()),
+            std::vector<std::string>{});
+  EXPECT_EQ(hvtest::FamilyLanguages(hv::texts::Family::Report),
+            (std::vector<std::string>{"UK", "FR", "DE", "IT", "SP", "PT", "NL", "NO", "HU"}));
 }
 
 TEST(TextLibraries, CatalogueFrenchOnlyIdentifiers) {
@@ -248,6 +280,43 @@ TEST(InterfaceTexts, TheCheckReadsTheTablesTheLibrariesAreBuiltFrom) {
   std::set<std::int32_t> layer;
   for (std::int32_t id = 9400; id <= 9437; ++id) layer.insert(id);
   EXPECT_EQ(hvtest::MissingInterfaceTexts(layer, hvtest::InterfaceTables()), std::vector<std::string>{});
+}
+
+// The same check for the report and catalogue manager's libraries: a table
+// lacking a number asked of its family is named by library and number.
+TEST(InterfaceTexts, AReportOrCatalogueLibraryMissingANumberIsNamed) {
+  const std::filesystem::path data(HV_TEST_DATA);
+  const std::filesystem::path reports = data / "texts" / "report";
+  EXPECT_EQ(hvtest::MissingFamilyTexts(hv::texts::Family::Report, {316}, reports), std::vector<std::string>{});
+  EXPECT_EQ(hvtest::MissingFamilyTexts(hv::texts::Family::Report, {287, 316, 317}, reports),
+            (std::vector<std::string>{"ReportTextPT 287", "ReportTextHU 317"}));
+  const std::filesystem::path catalogue = data / "texts" / "catalogue";
+  EXPECT_EQ(hvtest::MissingFamilyTexts(hv::texts::Family::Catalogue, {101}, catalogue), std::vector<std::string>{});
+  EXPECT_EQ(hvtest::MissingFamilyTexts(hv::texts::Family::Catalogue, {101, 1401}, catalogue),
+            std::vector<std::string>{"FixtureTextUK 1401"});
+}
+
+// The check a test program ends with gathers what the libraries are asked, by
+// any caller, and fails the program when one library of the family lacks it:
+// here the built Hungarian report library is asked 317 while the tables
+// checked are a set whose Hungarian one lacks it.
+hvtest::InterfaceTextCheck* incompleteCheck = nullptr;
+
+TEST(InterfaceTexts, TheCheckFailsOnALibraryMissingANumberTheRunAsked) {
+  hvtest::InterfaceTextCheck check({}, std::filesystem::path(HV_TEST_DATA) / "texts" / "report");
+  incompleteCheck = &check;
+  check.SetUp();
+  EXPECT_EQ(Text("ReportTextHU.Language", 316), "L\xC3\xA1mpatest alatti pont");
+  EXPECT_EQ(Text("ReportTextHU.Language", 317), "\xC3\x89rt\xC3\xA9k");
+  EXPECT_NONFATAL_FAILURE(incompleteCheck->TearDown(), "ReportTextHU 317");
+
+  // Asked only what every table holds, it passes; nothing is gathered after
+  // its end.
+  check.SetUp();
+  (void)Text("ReportTextHU.Language", 316);
+  check.TearDown();
+  (void)Text("ReportTextHU.Language", 317);
+  incompleteCheck = nullptr;
 }
 
 }  // namespace

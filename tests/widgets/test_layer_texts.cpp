@@ -10,15 +10,18 @@
 
 #include <filesystem>
 #include <functional>
+#include <new>
 #include <utility>
 #include <vector>
 
+#include "base/file_codes.h"
 #include "base/status.h"
 #include "platform/widgets/data_grid_model.h"
 #include "platform/widgets/field_rules.h"
 #include "platform/widgets/job_window.h"
 #include "platform/widgets/layer_texts.h"
 #include "platform/widgets/workbook_export.h"
+#include "support/thread_start_failure.h"
 #include "tests/support/scripted_presenter.h"
 
 namespace hv::widgets {
@@ -40,6 +43,11 @@ const std::pair<LayerText, const char*> kGerman[] = {
     {LayerText::AccessDenied, "Zugriff verweigert"},
     {LayerText::DiskFull, "der Datenträger ist voll"},
     {LayerText::RowCount, "Zeile %1 von %2"},
+    {LayerText::ReadOnly, "der Datenträger oder Ordner ist schreibgeschützt"},
+    {LayerText::ReportReadOnly, "„%1“ kann nicht geschrieben werden: der Datenträger oder Ordner ist schreibgeschützt."},
+    {LayerText::NoMemoryOrResources, "nicht genügend Speicher oder andere Systemressourcen"},
+    {LayerText::NoThread, "das System konnte die Arbeit nicht starten"},
+    {LayerText::NoMemory, "nicht genügend Speicher"},
 };
 
 class LayerTexts : public ::testing::Test {
@@ -112,8 +120,28 @@ TEST_F(LayerTexts, TheDataGridsRefusalsAndTheCausesOfAFileNotWrittenFollowThePro
 
   EXPECT_EQ(StorageReason(Code::STG_E_ACCESSDENIED), QStringLiteral("Zugriff verweigert"));
   EXPECT_EQ(StorageReason(Code::STG_E_MEDIUMFULL), QStringLiteral("der Datenträger ist voll"));
+  // A read-only disk is told apart from a refused permission; a lack of memory is no code.
+  EXPECT_EQ(StorageReason(hv::kDiskWriteProtected), QStringLiteral("der Datenträger oder Ordner ist schreibgeschützt"));
+  EXPECT_EQ(StorageReason(Code::E_OUTOFMEMORY), QStringLiteral("nicht genügend Speicher oder andere Systemressourcen"));
   // A cause the program gave no sentence for stays English.
   EXPECT_EQ(StorageReason(Code::STG_E_PATHNOTFOUND), QStringLiteral("the folder does not exist"));
+}
+
+// Work that ran out of memory, or whose thread the system would not start, is
+// told in the program's words (with the system's own reason for the thread).
+TEST_F(LayerTexts, AFailedJobsCauseInTheProgramsWords) {
+  const JobWindowTexts texts{QStringLiteral("frmJob"), QStringLiteral("Arbeit"), LayerTextOf(LayerText::RowCount),
+                             QStringLiteral("Abbrechen")};
+  const JobOutcome noMemory = RunJobWithWindow(texts, 1, [](jobs::JobContext&) -> bool { throw std::bad_alloc(); });
+  EXPECT_EQ(noMemory.state, jobs::JobState::Failed);
+  EXPECT_EQ(QString::fromStdString(noMemory.failure), QStringLiteral("nicht genügend Speicher"));
+  {
+    const hv::testing::ThreadStartFailure refused;
+    const JobOutcome noThread = RunJobWithWindow(texts, 1, [](jobs::JobContext&) { return true; });
+    EXPECT_EQ(noThread.state, jobs::JobState::Failed);
+    EXPECT_TRUE(QString::fromStdString(noThread.failure).startsWith(QStringLiteral("das System konnte die Arbeit nicht starten (")))
+        << noThread.failure;
+  }
 }
 
 TEST_F(LayerTexts, TheExportWindowCountsInTheProgramsWords) {

@@ -73,7 +73,9 @@ constexpr LayerRow kLayerTexts[] = {
     {hv::widgets::LayerText::ReportAccessDenied, 9426},  {hv::widgets::LayerText::ReportDiskFull, 9427},
     {hv::widgets::LayerText::ReportNotWritten, 9428},    {hv::widgets::LayerText::ReportNoPages, 9429},
     {hv::widgets::LayerText::ReportNotJoined, 9430},     {hv::widgets::LayerText::RowCount, 9431},
-    {hv::widgets::LayerText::ReportNotPainted, 9437},
+    {hv::widgets::LayerText::ReportNotPainted, 9437},    {hv::widgets::LayerText::ReadOnly, 9562},
+    {hv::widgets::LayerText::ReportReadOnly, 9565},      {hv::widgets::LayerText::NoMemoryOrResources, 9557},
+    {hv::widgets::LayerText::NoThread, 9556},            {hv::widgets::LayerText::NoMemory, 9506},
 };
 static_assert(std::size(kLayerTexts) == static_cast<std::size_t>(hv::widgets::LayerText::Count_),
               "every sentence of the platform layers has its text");

@@ -5,6 +5,7 @@
 
 #include "base/text.h"
 #include "varizove/services/app_state.h"
+#include "varizove/services/shown_name.h"
 
 namespace mdlGlobal {
 
@@ -96,13 +97,13 @@ QString PhotometryRefusal(const hv::selection::hvFixture& r) {
   const QStringList parts = QString(named).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
   if (parts.contains(QStringLiteral("..")))
     return refusal(UIText(kOutsideFolders, QStringLiteral("the photometric file \"%1\" lies outside the photometry folders"))
-                       .arg(named));
+                       .arg(ShownFileName(named)));
   const auto resolved = taken->Filename();
   const QString path = resolved && *resolved ? QString::fromStdU16String(**resolved) : QString();
   // The library's sentence of the project check, which names the file after it.
   if (path.isEmpty() || !QFileInfo(path).isFile())
     return refusal(UIText(kFileNotFound, QStringLiteral("The photometric file can't be found:")) + QLatin1Char(' ') +
-                   (path.isEmpty() ? named : path));
+                   ShownFileName(path.isEmpty() ? named : path));
   return QString();
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/hvcompute.h"
+#include "engine/photometry/file_name_limit.h"
 #include "recording_parent.h"
 #include "settings_fixture.h"
 #include "support/temp_folder.h"
@@ -502,4 +503,53 @@ TEST_F(FixturesTest, StreamAndFailedLoad) {
   EXPECT_EQ(other->Load(cut), Code::E_FAIL);
   EXPECT_EQ(other->Count(), 0);
   EXPECT_EQ(kept->ParentObject(), nullptr);
+}
+
+// A photometric file name longer than the system's longest path (PATH_MAX less
+// its terminator, in UTF-8 bytes) is refused by the setter and when a stored
+// luminaire is read; one byte shorter is kept. The sweep runs over names of
+// one-, two-, three- and four-byte characters around the limit, the byte
+// count worked out from the characters themselves.
+TEST_F(FixtureTest, AFileNameLongerThanTheSystemAllowsIsRefusedAsDamaged) {
+  ASSERT_EQ(hv::kLongestFileName, static_cast<std::size_t>(PATH_MAX) - 1);
+  struct Unit {
+    std::u16string text;  // one character
+    std::size_t bytes;    // its UTF-8 length
+  };
+  const Unit units[] = {{u"a", 1}, {u"\u00E9", 2}, {u"\u20AC", 3}, {u"\U0001F600", 4}};
+  // The stored luminaire of ExpectLoad: none as number, `name` as file, the rest of a default one.
+  const std::vector<std::uint8_t> rest = [&] {
+    const std::vector<std::uint8_t> plain = Saved(*hv::Fixture::Create());
+    return std::vector<std::uint8_t>(plain.begin() + 8, plain.end());
+  }();
+  for (const Unit& unit : units) {
+    const std::size_t around = hv::kLongestFileName / unit.bytes;
+    for (std::size_t count = around - 2; count <= around + 2; ++count) {
+      std::u16string name = u"/";
+      for (std::size_t i = 0; i < count; ++i) name += unit.text;
+      const std::size_t bytes = 1 + count * unit.bytes;
+      const bool fits = bytes <= static_cast<std::size_t>(PATH_MAX) - 1;
+      SCOPED_TRACE(::testing::Message() << unit.bytes << "-byte characters, " << bytes << " bytes");
+      EXPECT_EQ(hv::NameFitsSystem(Text(name)), fits);
+
+      auto set = hv::Fixture::Create();
+      EXPECT_EQ(set->Filename(Text(name)), fits ? Code::S_OK : hv::kFileNameTooLong);
+      EXPECT_EQ(set->StoredFilename_(), fits ? Text(name) : Text());
+
+      std::vector<std::uint8_t> stored;
+      Int(stored, 0);
+      Int(stored, static_cast<std::int32_t>(2 * name.size() + 2));
+      for (char16_t u : name) {
+        stored.push_back(static_cast<std::uint8_t>(u & 0xFF));
+        stored.push_back(static_cast<std::uint8_t>(u >> 8));
+      }
+      stored.insert(stored.end(), {0, 0});
+      stored.insert(stored.end(), rest.begin(), rest.end());
+      hv::MemoryStream in(stored);
+      EXPECT_EQ(hv::Fixture::Create()->Load(in), fits ? Code::S_OK : hv::kFileNameTooLong);
+    }
+  }
+  // Ten million characters: refused without being converted.
+  EXPECT_FALSE(hv::NameFitsSystem(Text(std::u16string(10'000'000, u'a'))));
+  EXPECT_TRUE(hv::NameFitsSystem(std::nullopt));
 }

@@ -91,6 +91,34 @@ inline bool Edit(varizove::vedEdiradur& w, const char* key, const QVariant& valu
   return !cancel;
 }
 
+// A free project written by the engine: one isotropic luminaire (250 cd/klm,
+// 12 klm, MF 0.8) 10 m above the middle of a 3 x 3 illuminance grid of 5 m
+// spacing at the ground; `photometry`, when given, is the luminaire's
+// photometric file in place of the catalogue's isotropic table.
+inline QString WriteFreeProject(const QString& file, const fs::path& photometry = {}) {
+  auto project = hv::Project::Create();
+  auto configuration = project->Configurations()->Add().value();
+  auto group = configuration->GroupsLuminaires()->Add().value();
+  EXPECT_TRUE(group->Type(hv::hvFreeGroup).ok());
+  auto fixture = group->Fixture().value();
+  EXPECT_TRUE(fixture->Format(hv::hvMATFormat).ok());
+  const fs::path table = photometry.empty() ? hv::catalog::DefaultMatrixFolder() / "iso250.mat" : photometry;
+  EXPECT_TRUE(fixture->Filename(hv::Utf8ToUtf16(table.string())).ok());
+  EXPECT_TRUE(fixture->Flux(12).ok());
+  EXPECT_TRUE(fixture->MF(0.8f).ok());
+  EXPECT_TRUE(group->AddPosition(-1, 5, 5, 10).ok());
+  EXPECT_TRUE(group->StartPoint().value()->SetPosition(5, 5, 10).ok());
+  auto grid = project->Grids()->Add().value();
+  EXPECT_TRUE(grid->Type(hv::hvRectangularGrid).ok());
+  EXPECT_TRUE(grid->CountX(3).ok());
+  EXPECT_TRUE(grid->CountY(3).ok());
+  EXPECT_TRUE(grid->SpaceX(5).ok());
+  EXPECT_TRUE(grid->SpaceY(5).ok());
+  EXPECT_TRUE(grid->Calculation(hv::hvIlluminance, true).ok());
+  EXPECT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+  return file;
+}
+
 // How the windows are answered: by the scripted run, or in their real loops.
 class ModalAnswers {
  public:

@@ -37,31 +37,6 @@ INSTANTIATE_TEST_SUITE_P(BothWays, EndToEnd, ::testing::Values(StartPath::Script
 
 using hv::widgets::MessageAnswer;
 
-// One isotropic luminaire (250 cd/klm, 12 klm, MF 0.8) 10 m above the middle
-// of a 3 x 3 illuminance grid of 5 m spacing at the ground.
-QString WriteFreeProject(const QString& file) {
-  auto project = hv::Project::Create();
-  auto configuration = project->Configurations()->Add().value();
-  auto group = configuration->GroupsLuminaires()->Add().value();
-  EXPECT_TRUE(group->Type(hv::hvFreeGroup).ok());
-  auto fixture = group->Fixture().value();
-  EXPECT_TRUE(fixture->Format(hv::hvMATFormat).ok());
-  EXPECT_TRUE(fixture->Filename(hv::Utf8ToUtf16((hv::catalog::DefaultMatrixFolder() / "iso250.mat").string())).ok());
-  EXPECT_TRUE(fixture->Flux(12).ok());
-  EXPECT_TRUE(fixture->MF(0.8f).ok());
-  EXPECT_TRUE(group->AddPosition(-1, 5, 5, 10).ok());
-  EXPECT_TRUE(group->StartPoint().value()->SetPosition(5, 5, 10).ok());
-  auto grid = project->Grids()->Add().value();
-  EXPECT_TRUE(grid->Type(hv::hvRectangularGrid).ok());
-  EXPECT_TRUE(grid->CountX(3).ok());
-  EXPECT_TRUE(grid->CountY(3).ok());
-  EXPECT_TRUE(grid->SpaceX(5).ok());
-  EXPECT_TRUE(grid->SpaceY(5).ok());
-  EXPECT_TRUE(grid->Calculation(hv::hvIlluminance, true).ok());
-  EXPECT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
-  return file;
-}
-
 // The project's stream, results included, to compare two projects whole.
 std::vector<std::uint8_t> Bytes(hv::Project& project) {
   hv::MemoryStream stream;
@@ -362,7 +337,7 @@ TEST_P(EndToEnd, ADamagedFileIsReportedAndLeavesNoProject) {
   // The first activation offers the New/Open dialog; the damaged file is chosen.
   AnswerOpen(damaged);
   varizove::vedEdiradur& w = Start();
-  EXPECT_EQ(Status(), "Error when opening project. The file may be not valid");
+  EXPECT_EQ(Status(), "Error when opening project. The file may be not valid \"" + damaged + "\": the file is damaged");
   EXPECT_EQ(W().Mode(), 0);
   EXPECT_FALSE(w.CurrentProject());
   EXPECT_EQ(w.windowTitle(), mdlGlobal::BrandText(51));

@@ -22,6 +22,7 @@
 #include "varizove/report/section_builders.h"
 #include "varizove/services/app_state.h"
 #include "tests/support/fake_session.h"
+#include "tests/support/interface_text_check.h"
 #include "tests/support/picture_check.h"
 
 namespace hv::reports::test {

@@ -20,6 +20,7 @@
 #include "report/report_support.h"
 #include "varizove/report/section_factory.h"
 #include "varizove/services/app_state.h"
+#include "tests/support/interface_text_check.h"
 #include "tests/support/picture_check.h"
 
 namespace hv::reports::test {

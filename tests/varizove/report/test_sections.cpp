@@ -157,6 +157,7 @@ class ProjectReport : public TextLibraries {
 };
 
 TEST_F(ProjectReport, AMissingTextNumberPrintsTheLibrarysOwnAnswer) {
+  const hvtest::AskingMissingOnPurpose onPurpose;
   EXPECT_EQ(ReportText(99999), "NOT FOUND");
   EXPECT_EQ(CaptionText(99999), "NOT FOUND :");
 }

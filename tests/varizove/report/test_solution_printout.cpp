@@ -341,7 +341,7 @@ TEST_F(SolutionPrintout, AMissingRoadPictureWarnsOnceAndTheRestIsWritten) {
   presenter.AnswerFile(QString::fromStdString(file));
   lifecycle::PrintSolutions(lifecycle::kToPdf, *batch_, Printout());
   EXPECT_EQ(PdfPages(file), document->PageCount());
-  EXPECT_EQ(sink_.shown, (hvtest::Messages{{lifecycle::kSolutionsFailed, mdlGlobal::kWarning}}));
+  EXPECT_EQ(sink_.shown, (hvtest::Messages{{lifecycle::SolutionsFailedText(), mdlGlobal::kWarning}}));
 }
 
 }  // namespace

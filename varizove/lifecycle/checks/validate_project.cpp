@@ -6,7 +6,9 @@
 #include <system_error>
 #include <string_view>
 
+#include "base/shown_name.h"
 #include "engine/hvcompute.h"
+#include "engine/photometry/matrix.h"
 #include "texts/textlib.h"
 
 namespace varizove {
@@ -37,9 +39,20 @@ enum : std::int32_t {
   kNoLuminanceAverage = 2870,
   kNoIlluminanceAverage = 2871,
   kNoPhotometricFile = 2872,
+  kNotPhotometric = 9564,
 };
 
 bool IsEmpty(const hv::Text& text) { return !text || text->empty(); }
+
+// The file as the message shows it: quoted, cut to a readable length.
+std::string Quoted(const std::u16string& file) { return "\"" + hv::ShownName(hv::Utf16ToUtf8(file)) + "\""; }
+
+// Whether the luminaire's file reads as a photometric file of its format.
+bool ReadsAsPhotometry(const hv::Fixture& fixture, const hv::Text& file) {
+  const auto matrix = hv::Matrix::Create();
+  return matrix->AutoRead(false).ok() && matrix->Format(fixture.Format()).ok() && matrix->Filename(file).ok() &&
+         matrix->Read().ok();
+}
 
 bool IsReadableFile(const std::string& name) {
   std::error_code failure;
@@ -200,7 +213,11 @@ hv::Status CheckGroup(const hv::GroupsLuminaires& groups, std::int32_t configura
     // is looked for here, and named.
     HV_ASSIGN(const hv::Text file, fixture->Filename());
     if (!IsEmpty(file) && !IsReadableFile(hv::Utf16ToUtf8(*file)))
-      HV_TRY(out.GroupLine(kError, configuration, id, kNoPhotometricFile, "\"" + hv::Utf16ToUtf8(*file) + "\""));
+      HV_TRY(out.GroupLine(kError, configuration, id, kNoPhotometricFile, Quoted(*file)));
+    // A file that is there but is no photometric file of the luminaire's
+    // format would stop the calculation with its cause alone.
+    else if (!IsEmpty(file) && !ReadsAsPhotometry(*fixture, file))
+      HV_TRY(out.GroupLine(kError, configuration, id, kNotPhotometric, Quoted(*file)));
   }
 
   HV_ASSIGN(fresh, groups.Item(index));

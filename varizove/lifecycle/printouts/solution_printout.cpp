@@ -16,6 +16,7 @@
 #include "varizove/services/app_state.h"
 #include "varizove/services/design_view.h"
 #include "varizove/services/export_folder.h"
+#include "varizove/services/shown_name.h"
 #include "varizove/services/status_messages.h"
 
 namespace hv::lifecycle {
@@ -37,9 +38,12 @@ int AddPart(report::Report& master, report::Band& detail, const PrintoutPart& pa
   return container.Top() + container.Height();
 }
 
+constexpr std::int32_t kSolutionsFailedText = 9551;
+constexpr std::int32_t kPdfFailedText = 9550;
+
 // The warning of a run whose sections lost events.
 void WarnOfRunErrors(const report::Document& document) {
-  if (!document.errors.empty()) mdlGlobal::ShowMessage(kSolutionsFailed, mdlGlobal::kWarning);
+  if (!document.errors.empty()) mdlGlobal::ShowMessage(SolutionsFailedText(), mdlGlobal::kWarning);
 }
 
 // Writes the PDF on a job of its own while a window counts its pages. The
@@ -147,8 +151,16 @@ void PrintSolutions(int output, const StandardBatch& batch, const PrintoutContex
     if (!printed) throw std::runtime_error(printed.message.toStdString());
     WarnOfRunErrors(*document);
   } catch (...) {
-    mdlGlobal::ShowMessage(kSolutionsFailed, mdlGlobal::kError);
+    mdlGlobal::ShowMessage(SolutionsFailedText(), mdlGlobal::kError);
   }
+}
+
+QString SolutionsFailedText() {
+  return mdlGlobal::UIText(kSolutionsFailedText, QStringLiteral("Error when generate Solutions"));
+}
+
+QString PdfFailedText() {
+  return mdlGlobal::UIText(kPdfFailedText, QStringLiteral("A error in the generation of the PDF"));
 }
 
 bool PrintReportToPdf(const std::shared_ptr<const report::Document>& document, const QString& file) {
@@ -169,8 +181,9 @@ bool PrintReportToPdf(const std::shared_ptr<const report::Document>& document, c
 QString PdfFailureText(const QString& file, const QString& reason) {
   // The file and the reason (a full disk, a folder that is gone) tell the
   // user what to mend; a reason that names the file already is said as it is.
-  QString text = kPdfFailed;
-  if (!reason.contains(file)) text += QStringLiteral(" : \"%1\"").arg(file);
+  QString text = PdfFailedText();
+  const QString shown = mdlGlobal::ShownFileName(file);
+  if (!reason.contains(shown)) text += QStringLiteral(" : \"%1\"").arg(shown);
   return reason.isEmpty() ? text : text + QStringLiteral(" : ") + reason;
 }
 

@@ -20,9 +20,10 @@ struct Document;
 
 namespace hv::lifecycle {
 
-// The status messages of the printouts.
-inline const QString kSolutionsFailed = QStringLiteral("Error when generate Solutions");
-inline const QString kPdfFailed = QStringLiteral("A error in the generation of the PDF");
+// The status messages of the printouts, in the interface's language ("Error
+// when generate Solutions", "A error in the generation of the PDF").
+QString SolutionsFailedText();
+QString PdfFailedText();
 
 // The outputs of PrintSolutions.
 enum PrintoutOutput : int { kToPrinter = 0, kToPdf = 1 };

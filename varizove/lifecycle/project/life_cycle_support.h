@@ -37,6 +37,11 @@ QString WriteFailureReason(const hv::Status& status);
 // "Error when saving the file", the file and the reason: what a person reads
 // for a project file that could not be written.
 QString WriteFailureText(const QString& file, const hv::Status& status);
+// Why a project file could not be read, in the user's language.
+QString ReadFailureReason(const hv::Status& status);
+// "Error when opening project. The file may be not valid", the file and the
+// reason: what a person reads for a project file that could not be read.
+QString ReadFailureText(const QString& file, const hv::Status& status);
 
 // The drawing's limits from the project's default limits.
 inline void DefaultLimits(LifeCycleDrawing& drawing, const hv::Project& project) {

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <array>
+#include <new>
 #include <string_view>
 
 #include "engine/hvcompute.h"
@@ -115,6 +116,7 @@ QString ProjectLifeCycle::ProjectsFolder() {
 
 void ProjectLifeCycle::NewOrOpenProject(bool newVisible) {
   reported_ = false;
+  QString opening;
   try {
     if (AskSaveChanges()) {
       host_.LoadDecimalPlaces();
@@ -128,7 +130,8 @@ void ProjectLifeCycle::NewOrOpenProject(bool newVisible) {
         case mdlGlobal::kOpenExisting:
         case mdlGlobal::kOpenRecent: {
           const mdlGlobal::WaitCursor wait;
-          OpenFile(hvOpen.Filename());
+          opening = hvOpen.Filename();
+          OpenFile(opening);
           break;
         }
         default:
@@ -136,7 +139,7 @@ void ProjectLifeCycle::NewOrOpenProject(bool newVisible) {
       }
     }
   } catch (...) {
-    OpenFailed(std::current_exception());
+    OpenFailed(std::current_exception(), opening);
     return;
   }
   // The status bar keeps what this procedure had to tell.
@@ -149,7 +152,7 @@ void ProjectLifeCycle::OpenProjectFile(const QString& fileName) {
     const mdlGlobal::WaitCursor wait;
     OpenFile(fileName);
   } catch (...) {
-    OpenFailed(std::current_exception());
+    OpenFailed(std::current_exception(), fileName);
     return;
   }
   if (!reported_) mdlGlobal::ShowMessage(QString(), mdlGlobal::kClear);
@@ -265,15 +268,21 @@ bool ProjectLifeCycle::LoadAttachment() {
   return answer == 1;
 }
 
-void ProjectLifeCycle::OpenFailed(std::exception_ptr failure) {
-  bool missing = false;
+void ProjectLifeCycle::OpenFailed(std::exception_ptr failure, const QString& file) {
+  hv::Status status = hv::Code::E_UNEXPECTED;
   try {
     std::rethrow_exception(failure);
   } catch (const mdlGlobal::StatusError& error) {
-    missing = error.status() == hv::Code::STG_E_FILENOTFOUND;
+    status = error.status();
+  } catch (const std::bad_alloc&) {
+    status = hv::Code::E_OUTOFMEMORY;
   } catch (...) {
   }
-  Report(mdlGlobal::UIText(missing ? kProjectNotFound : kInvalidProject), mdlGlobal::kError);
+  // A file that could not be read is named with the cause, as a save names
+  // the file it could not write.
+  if (status == hv::Code::STG_E_FILENOTFOUND) Report(mdlGlobal::UIText(kProjectNotFound), mdlGlobal::kError);
+  else if (file.isEmpty()) Report(mdlGlobal::UIText(kInvalidProject), mdlGlobal::kError);
+  else Report(ReadFailureText(file, status), mdlGlobal::kError);
   // Every step is tried: the window must end without a project whatever fails.
   Attempt([&] { host_.ModeUndefined(); });
   Attempt([&] { InstallProject(nullptr); });

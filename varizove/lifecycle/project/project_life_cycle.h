@@ -120,8 +120,9 @@ class ProjectLifeCycle {
   // Loads the drawing the project records; false when there is one that
   // cannot be read.
   bool LoadAttachment();
-  // The clean-up after a failed open or creation.
-  void OpenFailed(std::exception_ptr failure);
+  // The clean-up after a failed open or creation; `file`: the project file
+  // being opened, none for a creation.
+  void OpenFailed(std::exception_ptr failure, const QString& file);
   // A message the procedure leaves in the status bar (an error or a warning).
   void Report(const QString& text, int kind);
   // The projects folder of the settings while the user can read it, else a

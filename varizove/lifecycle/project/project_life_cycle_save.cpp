@@ -3,12 +3,15 @@
 #include <QString>
 
 #include "engine/hvcompute.h"
+#include "engine/photometry/file_name_limit.h"
 #include "platform/widgets/presenter.h"
 #include "varizove/lifecycle/project/life_cycle_host.h"
 #include "varizove/lifecycle/project/life_cycle_support.h"
 #include "varizove/lifecycle/project/project_life_cycle.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/damaged_file.h"
+#include "varizove/services/engine_error_text.h"
+#include "varizove/services/shown_name.h"
 #include "varizove/services/status_messages.h"
 
 namespace varizove {
@@ -26,11 +29,25 @@ constexpr std::int32_t kFileInUse = 9504;
 constexpr std::int32_t kDamagedKept = 9505;
 constexpr std::int32_t kNoMemory = 9506;
 constexpr std::int32_t kUnexpected = 9507;
+constexpr std::int32_t kOpenFailed = 6104;
+// The causes of a failed read, and of a disk that takes no writing.
+constexpr std::int32_t kNotAProject = 9558;
+constexpr std::int32_t kDamaged = 9559;
+constexpr std::int32_t kReadDenied = 9560;
+constexpr std::int32_t kReadRefused = 9561;
+constexpr std::int32_t kReadOnly = 9562;
+constexpr std::int32_t kNameTooLong = 9563;
+
+QString Unexpected(const hv::Status& status) {
+  return mdlGlobal::UIText(kUnexpected) + QStringLiteral(" (0x") +
+         QString::number(status.value(), 16).toUpper().rightJustified(8, QLatin1Char('0')) + QLatin1Char(')');
+}
 
 }  // namespace
 
 QString WriteFailureReason(const hv::Status& status) {
   if (hv::IsEngineCode(status.code())) return mdlGlobal::EngineErrorText(status);
+  if (status == hv::kDiskWriteProtected) return mdlGlobal::UIText(kReadOnly);
   switch (status.code()) {
     case hv::Code::STG_E_PATHNOTFOUND: return mdlGlobal::UIText(kFolderMissing);
     case hv::Code::STG_E_ACCESSDENIED: return mdlGlobal::UIText(kAccessDenied);
@@ -41,15 +58,39 @@ QString WriteFailureReason(const hv::Status& status) {
     case hv::Code::STG_E_INVALIDHEADER:
     case hv::Code::STG_E_DOCFILECORRUPT: return mdlGlobal::UIText(kDamagedKept);
     case hv::Code::E_OUTOFMEMORY: return mdlGlobal::UIText(kNoMemory);
-    default:
-      return mdlGlobal::UIText(kUnexpected) + QStringLiteral(" (0x") +
-             QString::number(status.value(), 16).toUpper().rightJustified(8, QLatin1Char('0')) + QLatin1Char(')');
+    default: return Unexpected(status);
   }
 }
 
 QString WriteFailureText(const QString& file, const hv::Status& status) {
-  return mdlGlobal::UIText(kSaveFailed) +
-         QStringLiteral(" \"%1\": %2").arg(QDir::toNativeSeparators(file), WriteFailureReason(status));
+  return mdlGlobal::UIText(kSaveFailed) + QStringLiteral(" \"%1\": %2").arg(
+                                              mdlGlobal::ShownFileName(QDir::toNativeSeparators(file)),
+                                              WriteFailureReason(status));
+}
+
+QString ReadFailureReason(const hv::Status& status) {
+  if (hv::IsEngineCode(status.code())) return mdlGlobal::EngineErrorText(status);
+  if (status == hv::kFileNameTooLong)
+    return mdlGlobal::UIText(kNameTooLong).arg(static_cast<qulonglong>(hv::kLongestFileName));
+  switch (status.code()) {
+    // No project inside: another program's compound file, or no compound file at all.
+    case hv::Code::STG_E_INVALIDHEADER:
+    case hv::Code::STG_E_PATHNOTFOUND: return mdlGlobal::UIText(kNotAProject);
+    // A project whose contents end early or hold what no project holds.
+    case hv::Code::STG_E_DOCFILECORRUPT:
+    case hv::Code::E_FAIL: return mdlGlobal::UIText(kDamaged);
+    case hv::Code::STG_E_ACCESSDENIED: return mdlGlobal::UIText(kReadDenied);
+    case hv::Code::STG_E_READFAULT: return mdlGlobal::UIText(kReadRefused);
+    case hv::Code::STG_E_SHAREVIOLATION: return mdlGlobal::UIText(kFileInUse);
+    case hv::Code::E_OUTOFMEMORY: return mdlGlobal::UIText(kNoMemory);
+    default: return Unexpected(status);
+  }
+}
+
+QString ReadFailureText(const QString& file, const hv::Status& status) {
+  return mdlGlobal::UIText(kOpenFailed) + QStringLiteral(" \"%1\": %2").arg(
+                                              mdlGlobal::ShownFileName(QDir::toNativeSeparators(file)),
+                                              ReadFailureReason(status));
 }
 
 bool ProjectLifeCycle::SaveProject() {

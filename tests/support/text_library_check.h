@@ -1,0 +1,15 @@
+// Included by the test programs of the programs besides the main one (the
+// catalogue manager): every number their runs ask of a text library must be
+// there in every language of that library (InterfaceTextCheck fails the
+// program at its end otherwise).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "tests/support/interface_texts.h"
+
+namespace hvtest {
+
+inline ::testing::Environment* const kTextLibraryCheck = ::testing::AddGlobalTestEnvironment(new InterfaceTextCheck());
+
+}  // namespace hvtest

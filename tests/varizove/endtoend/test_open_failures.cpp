@@ -1,0 +1,194 @@
+// Project files that cannot be used, opened through the program as a user
+// opens them, in the interface's language: the status bar names the file and
+// the cause, a luminaire whose file is there but holds no photometry is named
+// by its configuration, group and file when the result is asked, and a file
+// name no system can open is refused when the project is read, without
+// laying it out.
+#include "end_to_end_fixture.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/storage/compound_file.h"
+#include "engine/photometry/file_name_limit.h"
+#include "support/temp_folder.h"
+#include "varizove/appdialogs/frm_validate.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace endtoend {
+namespace {
+
+using hv::widgets::MessageAnswer;
+
+// What the user reads, per language.
+struct Language {
+  const char* code;
+  const char* openFailed;      // 6104
+  const char* notAProject;     // 9558
+  const char* damaged;         // 9559
+  const char* nameTooLong;     // 9563 (%1: the system's limit)
+  const char* error;           // 2853
+  const char* configuration;   // 2857
+  const char* group;           // 2858
+  const char* notPhotometric;  // 9564
+};
+
+const Language kLanguages[] = {
+    {"UK", "Error when opening project. The file may be not valid", "the file is not a project file",
+     "the file is damaged",
+     "the name of a luminaire's photometric file is longer than the system allows (%1 bytes): the file is damaged",
+     "Error", "Configuration", "Group",
+     "The file is not a photometric file of the luminaire's format, or it is damaged:"},
+    {"DE", "Fehler beim Öffnen des Projekts. Die Datei ist möglicherweise ungültig",
+     "die Datei ist keine Projektdatei", "die Datei ist beschädigt",
+     "der Name der photometrischen Datei einer Leuchte ist länger, als das System zulässt (%1 Bytes): die Datei "
+     "ist beschädigt",
+     "Fehler", "Konfiguration", "Gruppe",
+     "Die Datei ist keine photometrische Datei im Format der Leuchte oder sie ist beschädigt:"},
+    {"Fr", "Erreur à l'ouverture du projet. Le fichier n'est peut-être pas valide",
+     "le fichier n'est pas un fichier de projet", "le fichier est endommagé",
+     "le nom du fichier photométrique d'un luminaire est plus long que le système ne l'admet (%1 octets) : le "
+     "fichier est endommagé",
+     "Erreur", "Configuration", "Groupe",
+     "Le fichier n'est pas un fichier photométrique au format du luminaire, ou il est endommagé :"},
+    {"HU", "Hiba a projekt megnyitásakor. Lehet, hogy a fájl érvénytelen", "a fájl nem projektfájl",
+     "a fájl sérült",
+     "egy lámpatest fotometriai fájljának neve hosszabb, mint amit a rendszer megenged (%1 bájt): a fájl sérült",
+     "Hiba", "Konfiguráció", "Csoport",
+     "A fájl nem a lámpatest formátumának megfelelő fotometriai fájl, vagy sérült:"},
+};
+
+QString U(const char* text) { return QString::fromUtf8(text); }
+
+// The project `file` with its luminaire's photometric file name replaced by
+// `name` in the stored bytes, as a damaged or hostile file would hold it: the
+// engine itself writes no such name.
+void StoreFileName(const QString& file, const std::u16string& marker, const std::u16string& name) {
+  auto opened = hv::storage::CompoundFile::Open(file.toStdString());
+  ASSERT_TRUE(opened.ok());
+  auto storage = opened->OpenStorage(u"IProject");
+  ASSERT_TRUE(storage.ok());
+  auto contents = storage->ReadStream(u"Contents");
+  ASSERT_TRUE(contents.ok());
+  // A stored text: its byte count (terminator included), its UTF-16 units, a terminator.
+  const auto text = [](const std::u16string& t) {
+    std::vector<std::uint8_t> bytes(4);
+    const std::int32_t n = static_cast<std::int32_t>(2 * t.size() + 2);
+    std::memcpy(bytes.data(), &n, 4);
+    const auto* units = reinterpret_cast<const std::uint8_t*>(t.data());
+    bytes.insert(bytes.end(), units, units + 2 * t.size());
+    bytes.insert(bytes.end(), {0, 0});
+    return bytes;
+  };
+  const std::vector<std::uint8_t> old = text(marker);
+  std::vector<std::uint8_t>& bytes = *contents;
+  const auto at = std::search(bytes.begin(), bytes.end(), old.begin(), old.end());
+  ASSERT_NE(at, bytes.end());
+  const std::vector<std::uint8_t> replacement = text(name);
+  const auto offset = at - bytes.begin();
+  bytes.erase(bytes.begin() + offset, bytes.begin() + offset + static_cast<std::ptrdiff_t>(old.size()));
+  bytes.insert(bytes.begin() + offset, replacement.begin(), replacement.end());
+  ASSERT_TRUE(storage->WriteStream(u"Contents", bytes).ok());
+  ASSERT_TRUE(opened->Commit().ok());
+}
+
+class OpenFailures : public EndToEndDriver, public ::testing::WithParamInterface<Language> {
+ protected:
+  // The program's real start reads the interface language from the settings.
+  OpenFailures() : EndToEndDriver(true) {
+    mdlGlobal::WriteLanguageSettings(settings_, QString::fromLatin1(GetParam().code), "UK", "Orvik");
+  }
+  QString Said(const QString& file, const QString& cause) const {
+    return U(GetParam().openFailed) + QStringLiteral(" \"") + file + QStringLiteral("\": ") + cause;
+  }
+};
+
+TEST_P(OpenFailures, TheStatusBarNamesTheFileAndTheCause) {
+  const Language& language = GetParam();
+  // A text file, a project cut short, and a project whose luminaire names a
+  // photometric file of ten million characters.
+  const QString notes = ProjectFile("notes.lpf");
+  hvtest::WriteBytes(notes.toStdString(), std::vector<std::uint8_t>(600, 'x'));
+  const QString whole = WriteFreeProject(ProjectFile("whole.lpf"));
+  const auto bytes = hvtest::ReadBytes(whole.toStdString());
+  const QString cut = ProjectFile("cut.lpf");
+  hvtest::WriteBytes(cut.toStdString(), std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 2));
+  const fs::path marker = folder_.Path() / "marker.mat";
+  const QString endless = WriteFreeProject(ProjectFile("endless.lpf"), marker);
+  StoreFileName(endless, marker.u16string(), u"/" + std::u16string(10'000'000, u'a') + u".mat");
+
+  AnswerNew(QStringLiteral("SUPER"));
+  Start();
+  ASSERT_TRUE(W().CurrentProject());
+  struct Case {
+    const char* what;
+    QString file;
+    QString cause;
+  };
+  const Case cases[] = {
+      {"a text file", notes, U(language.notAProject)},
+      {"a project cut short", cut, U(language.damaged)},
+      {"a photometric file name of ten million characters", endless,
+       U(language.nameTooLong).arg(hv::kLongestFileName)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (W().CurrentProject() && W().CurrentProject()->Changed()) presenter_.AnswerMessage(MessageAnswer::No);
+    AnswerOpen(c.file);
+    Click("ID_OpenProject");
+    EXPECT_EQ(Status(), Said(c.file, c.cause));
+    EXPECT_FALSE(W().CurrentProject());
+    EXPECT_EQ(W().Mode(), 0);
+    EXPECT_EQ(presenter_.Pending(), 0u);
+  }
+  SavePicture((std::string("open_failure_") + language.code).c_str());
+
+  // The whole project opens afterwards through the same command.
+  AnswerOpen(whole);
+  Click("ID_OpenProject");
+  ASSERT_TRUE(W().CurrentProject()) << Status().toStdString();
+  EXPECT_EQ(W().Mode(), 1);
+  CheckClean();
+}
+
+// A luminaire whose file is there but is no photometric file: asking the
+// result names the configuration, the group and the file as a missing file
+// is named, and only Cancel is offered.
+TEST_P(OpenFailures, ALuminaireFileWithoutPhotometryIsNamedWhenTheResultIsAsked) {
+  const Language& language = GetParam();
+  const fs::path notPhotometry = folder_.Path() / "home" / "notes.mat";
+  hvtest::WriteBytes(notPhotometry, std::vector<std::uint8_t>{'h', 'e', 'l', 'l', 'o', '\n'});
+  const QString file = WriteFreeProject(ProjectFile("street.lpf"), notPhotometry);
+  Start({file});
+  ASSERT_TRUE(W().CurrentProject()) << Status().toStdString();
+
+  QString shown;
+  bool continueOffered = true;
+  modal_.Answer(QStringLiteral("frmValidate"), {[&](QDialog& d) {
+                  auto& dialog = static_cast<mdlGlobal::frmValidate&>(d);
+                  shown = dialog.txtWarnings->toPlainText();
+                  continueOffered = dialog.cmdContinue->isEnabled();
+                  dialog.cmdCancel->click();
+                }});
+  Click("ID_ResultView");
+  const QString line = U(language.error) + QStringLiteral(" : (") + U(language.configuration) +
+                       QStringLiteral(" 1 ") + U(language.group) + QStringLiteral(" 1) ") +
+                       U(language.notPhotometric) + QStringLiteral(" \"") +
+                       QString::fromStdString(notPhotometry.string()) + QLatin1Char('"');
+  EXPECT_TRUE(shown.contains(line)) << shown.toStdString();
+  EXPECT_FALSE(continueOffered);
+  EXPECT_EQ(W().Mode(), 1);
+  CheckClean();
+}
+
+std::string LanguageName(const ::testing::TestParamInfo<Language>& info) { return info.param.code; }
+
+INSTANTIATE_TEST_SUITE_P(Languages, OpenFailures, ::testing::ValuesIn(kLanguages), LanguageName);
+
+}  // namespace
+}  // namespace endtoend
