@@ -23,6 +23,7 @@
 #include "controls/commdlg/comm_dlg_ext.h"
 #include "controls/photometric/diagramwidget.h"
 #include "controls/photometric/polardiagram.h"
+#include "platform/widgets/list_keys.h"
 #include "selection/catalogue_list.h"
 
 namespace hv::selection {
@@ -53,6 +54,8 @@ QTableView* MakeList(QAbstractItemModel* model, QWidget* parent) {
   view->horizontalHeader()->setResizeContentsPrecision(100);
   view->horizontalHeader()->setStretchLastSection(true);
   KeepRowsInSight(*view, 3);
+  // Tab passes the list: only a click or the arrow keys choose a row.
+  widgets::TabPassesList(*view);
   return view;
 }
 
@@ -172,6 +175,9 @@ void hvMatrixBrowser::Build() {
   pollution_ = new QComboBox(maintenance);
   cleaning_ = new QComboBox(maintenance);
   hours_ = new QComboBox(maintenance);
+  // The host fills the lists after the window has shown: measured at the
+  // first show, "12 Month" would keep the width of an empty list.
+  for (QComboBox* box : {pollution_, cleaning_, hours_}) box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   lmf_ = new QLineEdit(maintenance);
   lmf_->setObjectName("txtLMF");
   ldf_ = new QLineEdit(maintenance);
@@ -303,11 +309,10 @@ void hvMatrixBrowser::Build() {
           });
   connect(lampList_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& index) {
-            if (const auto flux = model_.SetFileLamp(index.row())) {
+            if (syncing_) return;
+            // The file shown takes the lamp, or the next file chosen may.
+            if (const auto flux = model_.SetFileLamp(index.row()))
               fileFlux_->setText(QLocale().toString(*flux, 'f', 3));
-              // The file already chosen takes the lamp's flux too.
-              (void)model_.SetFileFlux(*flux);
-            }
           });
   connect(fileName_, &QLineEdit::returnPressed, this, [this] { (void)ChooseFileOfRow(); });
   // A flux typed after the file was chosen is the one its record keeps.
@@ -522,17 +527,21 @@ void hvMatrixBrowser::RefreshCurrent() {
   for (const std::int32_t h : model_.HoursOfCurrent()) hours_->addItem(QString::number(h), h);
   hours_->setCurrentIndex(std::max(0, hours_->findData(model_.Frame().hours.value_or(0))));
 
-  // The list follows a current luminaire that the host or the model chose.
+  // The lists follow a current luminaire that the host or the model chose,
+  // and the lamp list the lamp of the file shown: a lamp picked for the file
+  // before is not this one's.
   const int row = current && current->ID >= 1 ? model_.RowOfID(current->ID) : -1;
   const QModelIndex shown = row >= 0 ? filter_->mapFromSource(table_->index(row, 0)) : QModelIndex();
-  if (fixtureList_->currentIndex().row() != shown.row()) {
-    syncing_ = true;
-    if (shown.isValid())
-      fixtureList_->setCurrentIndex(shown);
+  const QModelIndex lamp = lampItems_->index(model_.FileLampIndex(), 0);
+  syncing_ = true;
+  for (auto [list, index] : {std::pair{fixtureList_, shown}, std::pair{lampList_, lamp}}) {
+    if (list->currentIndex().row() == index.row()) continue;
+    if (index.isValid())
+      list->setCurrentIndex(index);
     else
-      fixtureList_->selectionModel()->clear();
-    syncing_ = false;
+      list->selectionModel()->clear();
   }
+  syncing_ = false;
   RefreshFactors();
 }
 
