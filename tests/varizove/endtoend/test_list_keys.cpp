@@ -58,6 +58,10 @@ Choice ChoiceOf(hvMatrixBrowser& browser, const QTableView& list) {
   return c;
 }
 
+std::string Name(const QWidget* w) {
+  return w ? std::string(w->metaObject()->className()) + " " + w->objectName().toStdString() : "none";
+}
+
 bool Inside(const QWidget* focus, const QWidget& list) { return focus && (focus == &list || list.isAncestorOf(focus)); }
 
 void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -75,6 +79,7 @@ void TabPast(QWidget& window, hvMatrixBrowser& browser, const char* listName, co
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   auto* list = browser.findChild<QTableView*>(QString::fromLatin1(listName));
   ASSERT_TRUE(list);
+  ASSERT_TRUE(list->isVisible());
   ASSERT_GE(list->model()->rowCount(), 2);
   // The control before the list in the Tab order.
   QWidget* before = list->previousInFocusChain();
@@ -85,7 +90,8 @@ void TabPast(QWidget& window, hvMatrixBrowser& browser, const char* listName, co
   before->setFocus(Qt::OtherFocusReason);
   const Choice untouched = ChoiceOf(browser, *list);
   Press(Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), list) << "Tab from the control before did not reach the list";
+  EXPECT_EQ(QApplication::focusWidget(), list)
+      << "Tab from " << Name(before) << " reached " << Name(QApplication::focusWidget()) << ", not the list";
   EXPECT_EQ(ChoiceOf(browser, *list), untouched) << "reaching the list by Tab chose a row";
 
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
@@ -98,7 +104,8 @@ void TabPast(QWidget& window, hvMatrixBrowser& browser, const char* listName, co
   EXPECT_FALSE(Inside(QApplication::focusWidget(), *list)) << "one Tab did not leave the list";
   EXPECT_EQ(ChoiceOf(browser, *list), clicked) << "Tab out changed the choice";
   Press(Qt::Key_Backtab, Qt::ShiftModifier);
-  EXPECT_EQ(QApplication::focusWidget(), list) << "one Shift+Tab did not come back into the list";
+  EXPECT_EQ(QApplication::focusWidget(), list)
+      << "one Shift+Tab went to " << Name(QApplication::focusWidget()) << ", not back into the list";
   EXPECT_EQ(ChoiceOf(browser, *list), clicked) << "Shift+Tab back in changed the choice";
   Press(Qt::Key_Tab);
   EXPECT_FALSE(Inside(QApplication::focusWidget(), *list)) << "Tab did not leave the list again";
@@ -116,13 +123,17 @@ TEST_F(ListKeys, TabPassesTheBrowsersListsWithoutChoosing) {
   ASSERT_TRUE(w.CurrentProject());
   const char* const lists[] = {"lstFixtures", "lstLamps"};
 
-  // The group dialog of a new group, which has no luminaire yet.
+  // The group dialog of a new group, which has no luminaire yet, once its
+  // type shows the luminaire's part.
   for (const char* list : lists) {
     bool seen = false;
     modal_.Answer(QStringLiteral("frmGroupProperties"), {[&](QDialog& d) {
                     seen = true;
+                    auto& dialog = static_cast<varizove::FrmGroupProperties&>(d);
                     d.show();
-                    TabPast(d, *static_cast<varizove::FrmGroupProperties&>(d).hvMatrix, list,
+                    dialog.Model().ClickType(hv::hvSingleGroup);
+                    QApplication::processEvents();
+                    TabPast(d, *dialog.hvMatrix, list,
                             std::string("the group dialog's ") + list);
                     static_cast<varizove::ObjectDialog&>(d).cmdCancel->click();
                   }});
@@ -158,7 +169,8 @@ TEST_F(ListKeys, TabPassesTheBrowsersListsWithoutChoosing) {
                     auto* tabs = d.findChild<QTabWidget*>(QStringLiteral("tabAssistant"));
                     tabs->setCurrentWidget(f.findChild<QWidget*>(QStringLiteral("pnlFixtures")));
                     QApplication::processEvents();
-                    TabPast(d, *f.hvMatrix, list, std::string("the search assistant's ") + list);
+                    TabPast(d, *f.findChild<hvMatrixBrowser*>(QStringLiteral("hvMatrix")), list,
+                            std::string("the search assistant's ") + list);
                     d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
                   }});
     Click("ID_NewProject");
