@@ -1,5 +1,7 @@
 #include "selection/matrix_browser.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDoubleValidator>
@@ -15,6 +17,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QStyle>
@@ -40,6 +43,24 @@ void KeepRowsInSight(QTableView& view, int rows) {
   view.setMinimumHeight(view.horizontalHeader()->sizeHint().height() +
                         rows * view.verticalHeader()->defaultSectionSize() + 2 * view.frameWidth() +
                         view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view));
+}
+
+// A list of the maintenance frame as wide as its longest entry: the toolkit
+// keeps the smallest width it measured while the list was empty, which a
+// tight window then squeezes it to ("12 Mont").
+void FitToEntries(QComboBox& box) {
+  box.setMinimumWidth(0);
+  box.setMinimumWidth(box.sizeHint().width());
+}
+
+// The width that shows every column of the list whole, as fitted to their
+// contents, with room for its vertical scroll bar.
+int ColumnsWidth(QTableView& view) {
+  int width = 2 * view.frameWidth() + view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view);
+  QHeaderView& header = *view.horizontalHeader();
+  for (int column = 0; column < header.count(); ++column)
+    if (!header.isSectionHidden(column)) width += header.sectionSize(column);
+  return width;
 }
 
 QTableView* MakeList(QAbstractItemModel* model, QWidget* parent) {
@@ -391,11 +412,57 @@ void hvMatrixBrowser::Initialization() {
   initializing_ = false;
   table_->Reload();
   FillLamps();
-  fixtureList_->resizeColumnsToContents();
-  lampList_->resizeColumnsToContents();
   FillMaintenanceLists();
   RefreshSelection();
   RefreshCurrent();
+  GiveColumnsRoom();
+}
+
+void hvMatrixBrowser::GiveColumnsRoom() {
+  // The lists ask for their columns' width, so that the Flux at the end shows
+  // without a scroll bar where the screen has room for it: as much as keeps
+  // the window within the screen.
+  QWidget* window = this->window();
+  const QScreen* screen = window->screen();
+  if (!screen) return;
+  int wanted = 0;
+  for (QTableView* list : {fixtureList_, lampList_}) {
+    // With the last column stretched, its width is the list's, not its text's.
+    list->horizontalHeader()->setStretchLastSection(false);
+    list->resizeColumnsToContents();
+    wanted = std::max(wanted, ColumnsWidth(*list));
+    list->horizontalHeader()->setStretchLastSection(true);
+  }
+  const int had = fixtureList_->minimumWidth();
+  if (wanted <= std::max(had, fixtureList_->width())) return;
+  const QRect available = screen->availableGeometry();
+  const int frame = window->isVisible() ? window->frameGeometry().width() - window->width() : 16;
+  // The layouts keep what they measured of each part: every part from the
+  // list up to the window is measured again, inner layouts first.
+  const auto listWidth = [this, window](int width) {
+    fixtureList_->setMinimumWidth(width);
+    for (QWidget* w = fixtureList_; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+      w->updateGeometry();
+      if (QLayout* layout = w->layout()) {
+        layout->invalidate();
+        // The window's own takes the new size once it is known.
+        if (!w->isWindow()) layout->activate();
+      }
+    }
+    return window->minimumSizeHint().width();
+  };
+  const int excess = listWidth(wanted) + frame - available.width();
+  if (excess > 0) listWidth(std::max(had, wanted - excess));
+  if (!window->isVisible()) return;
+  // The window grows with the list, on both sides of where it stood, and
+  // stays on the screen.
+  const QRect before = window->frameGeometry();
+  if (QLayout* layout = window->layout()) layout->activate();
+  QRect placed = window->frameGeometry();
+  placed.moveLeft(before.left() - (placed.width() - before.width()) / 2);
+  if (placed.right() > available.right()) placed.moveRight(available.right());
+  if (placed.left() < available.left()) placed.moveLeft(available.left());
+  window->move(placed.topLeft());
 }
 
 // ------------------------------------------------------------ the user's acts
@@ -493,6 +560,8 @@ void hvMatrixBrowser::FillMaintenanceLists() {
   };
   fill(pollution_, model_.PollutionCategories(), model_.Frame().pc);
   fill(cleaning_, model_.CleaningCycles(), model_.Frame().cc);
+  FitToEntries(*pollution_);
+  FitToEntries(*cleaning_);
 }
 
 void hvMatrixBrowser::RefreshSelection() {
@@ -526,6 +595,7 @@ void hvMatrixBrowser::RefreshCurrent() {
   hours_->addItem(QString(), 0);
   for (const std::int32_t h : model_.HoursOfCurrent()) hours_->addItem(QString::number(h), h);
   hours_->setCurrentIndex(std::max(0, hours_->findData(model_.Frame().hours.value_or(0))));
+  FitToEntries(*hours_);
 
   // The lists follow a current luminaire that the host or the model chose,
   // and the lamp list the lamp of the file shown: a lamp picked for the file
