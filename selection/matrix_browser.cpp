@@ -204,6 +204,9 @@ void hvMatrixBrowser::Build() {
   ldf_ = new QLineEdit(maintenance);
   mf_ = new QLineEdit(maintenance);
   ldf_->setReadOnly(true);
+  // A factor shows whole beside the lists, which now keep their entries' width.
+  for (QLineEdit* edit : {lmf_, ldf_, mf_})
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("1.0000")) + 16);
   for (QLineEdit* edit : {lmf_, mf_}) edit->setValidator(new QDoubleValidator(0.0, 1.0, 4, edit));
   QLabel* labels[6];
   for (QLabel*& label : labels) label = new QLabel(maintenance);
@@ -412,6 +415,8 @@ void hvMatrixBrowser::Initialization() {
   initializing_ = false;
   table_->Reload();
   FillLamps();
+  fixtureList_->resizeColumnsToContents();
+  lampList_->resizeColumnsToContents();
   FillMaintenanceLists();
   RefreshSelection();
   RefreshCurrent();
@@ -422,9 +427,10 @@ void hvMatrixBrowser::GiveColumnsRoom() {
   // The lists ask for their columns' width, so that the Flux at the end shows
   // without a scroll bar where the screen has room for it: as much as keeps
   // the window within the screen.
+  // A window not shown yet measures itself when it shows.
   QWidget* window = this->window();
   const QScreen* screen = window->screen();
-  if (!screen) return;
+  if (!screen || !window->isVisible()) return;
   int wanted = 0;
   for (QTableView* list : {fixtureList_, lampList_}) {
     // With the last column stretched, its width is the list's, not its text's.
@@ -436,7 +442,7 @@ void hvMatrixBrowser::GiveColumnsRoom() {
   const int had = fixtureList_->minimumWidth();
   if (wanted <= std::max(had, fixtureList_->width())) return;
   const QRect available = screen->availableGeometry();
-  const int frame = window->isVisible() ? window->frameGeometry().width() - window->width() : 16;
+  const int frame = window->frameGeometry().width() - window->width();
   // The layouts keep what they measured of each part: every part from the
   // list up to the window is measured again, inner layouts first.
   const auto listWidth = [this, window](int width) {
@@ -453,7 +459,6 @@ void hvMatrixBrowser::GiveColumnsRoom() {
   };
   const int excess = listWidth(wanted) + frame - available.width();
   if (excess > 0) listWidth(std::max(had, wanted - excess));
-  if (!window->isVisible()) return;
   // The window grows with the list, on both sides of where it stood, and
   // stays on the screen.
   const QRect before = window->frameGeometry();

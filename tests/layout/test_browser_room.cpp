@@ -1,8 +1,8 @@
 // The luminaire browser as the program opens it, on the layout check's
 // screens and in its languages: the photometry chooser shows its catalogue's
 // columns to the Flux at the end without a scroll bar where the screen has
-// room for them, and the search assistant's luminaires tab shows its
-// maintenance lists whole ("12 Month", not "12 Montl").
+// room for them, and both it and the search assistant's luminaires tab show
+// their maintenance lists whole ("12 Month", not "12 Montl").
 #include "program_fixture.h"
 
 #include <QComboBox>
