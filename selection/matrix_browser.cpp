@@ -426,8 +426,8 @@ void hvMatrixBrowser::Initialization() {
 void hvMatrixBrowser::GiveColumnsRoom() {
   // The lists ask for their columns' width, so that the Flux at the end shows
   // without a scroll bar where the screen has room for it: as much as keeps
-  // the window within the screen.
-  // A window not shown yet measures itself when it shows.
+  // the window within the screen. A window not shown yet measures itself
+  // when it shows.
   QWidget* window = this->window();
   const QScreen* screen = window->screen();
   if (!screen || !window->isVisible()) return;
