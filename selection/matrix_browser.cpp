@@ -1,5 +1,7 @@
 #include "selection/matrix_browser.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDoubleValidator>
@@ -15,6 +17,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QStyle>
@@ -23,6 +26,7 @@
 #include "controls/commdlg/comm_dlg_ext.h"
 #include "controls/photometric/diagramwidget.h"
 #include "controls/photometric/polardiagram.h"
+#include "platform/widgets/list_keys.h"
 #include "selection/catalogue_list.h"
 
 namespace hv::selection {
@@ -41,6 +45,24 @@ void KeepRowsInSight(QTableView& view, int rows) {
                         view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view));
 }
 
+// A list of the maintenance frame as wide as its longest entry: the toolkit
+// keeps the smallest width it measured while the list was empty, which a
+// tight window then squeezes it to ("12 Mont").
+void FitToEntries(QComboBox& box) {
+  box.setMinimumWidth(0);
+  box.setMinimumWidth(box.sizeHint().width());
+}
+
+// The width that shows every column of the list whole, as fitted to their
+// contents, with room for its vertical scroll bar.
+int ColumnsWidth(QTableView& view) {
+  int width = 2 * view.frameWidth() + view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view);
+  QHeaderView& header = *view.horizontalHeader();
+  for (int column = 0; column < header.count(); ++column)
+    if (!header.isSectionHidden(column)) width += header.sectionSize(column);
+  return width;
+}
+
 QTableView* MakeList(QAbstractItemModel* model, QWidget* parent) {
   auto* view = new QTableView(parent);
   view->setModel(model);
@@ -53,6 +75,8 @@ QTableView* MakeList(QAbstractItemModel* model, QWidget* parent) {
   view->horizontalHeader()->setResizeContentsPrecision(100);
   view->horizontalHeader()->setStretchLastSection(true);
   KeepRowsInSight(*view, 3);
+  // Tab passes the list: only a click or the arrow keys choose a row.
+  widgets::TabPassesList(*view);
   return view;
 }
 
@@ -172,11 +196,17 @@ void hvMatrixBrowser::Build() {
   pollution_ = new QComboBox(maintenance);
   cleaning_ = new QComboBox(maintenance);
   hours_ = new QComboBox(maintenance);
+  // The host fills the lists after the window has shown: measured at the
+  // first show, "12 Month" would keep the width of an empty list.
+  for (QComboBox* box : {pollution_, cleaning_, hours_}) box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   lmf_ = new QLineEdit(maintenance);
   lmf_->setObjectName("txtLMF");
   ldf_ = new QLineEdit(maintenance);
   mf_ = new QLineEdit(maintenance);
   ldf_->setReadOnly(true);
+  // A factor shows whole beside the lists, which now keep their entries' width.
+  for (QLineEdit* edit : {lmf_, ldf_, mf_})
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("1.0000")) + 16);
   for (QLineEdit* edit : {lmf_, mf_}) edit->setValidator(new QDoubleValidator(0.0, 1.0, 4, edit));
   QLabel* labels[6];
   for (QLabel*& label : labels) label = new QLabel(maintenance);
@@ -303,11 +333,10 @@ void hvMatrixBrowser::Build() {
           });
   connect(lampList_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& index) {
-            if (const auto flux = model_.SetFileLamp(index.row())) {
+            if (syncing_) return;
+            // The file shown takes the lamp, or the next file chosen may.
+            if (const auto flux = model_.SetFileLamp(index.row()))
               fileFlux_->setText(QLocale().toString(*flux, 'f', 3));
-              // The file already chosen takes the lamp's flux too.
-              (void)model_.SetFileFlux(*flux);
-            }
           });
   connect(fileName_, &QLineEdit::returnPressed, this, [this] { (void)ChooseFileOfRow(); });
   // A flux typed after the file was chosen is the one its record keeps.
@@ -391,6 +420,54 @@ void hvMatrixBrowser::Initialization() {
   FillMaintenanceLists();
   RefreshSelection();
   RefreshCurrent();
+  GiveColumnsRoom();
+}
+
+void hvMatrixBrowser::GiveColumnsRoom() {
+  // The lists ask for their columns' width, so that the Flux at the end shows
+  // without a scroll bar where the screen has room for it: as much as keeps
+  // the window within the screen. A window not shown yet measures itself
+  // when it shows.
+  QWidget* window = this->window();
+  const QScreen* screen = window->screen();
+  if (!screen || !window->isVisible()) return;
+  int wanted = 0;
+  for (QTableView* list : {fixtureList_, lampList_}) {
+    // With the last column stretched, its width is the list's, not its text's.
+    list->horizontalHeader()->setStretchLastSection(false);
+    list->resizeColumnsToContents();
+    wanted = std::max(wanted, ColumnsWidth(*list));
+    list->horizontalHeader()->setStretchLastSection(true);
+  }
+  const int had = fixtureList_->minimumWidth();
+  if (wanted <= std::max(had, fixtureList_->width())) return;
+  const QRect available = screen->availableGeometry();
+  const int frame = window->frameGeometry().width() - window->width();
+  // The layouts keep what they measured of each part: every part from the
+  // list up to the window is measured again, inner layouts first.
+  const auto listWidth = [this, window](int width) {
+    fixtureList_->setMinimumWidth(width);
+    for (QWidget* w = fixtureList_; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+      w->updateGeometry();
+      if (QLayout* layout = w->layout()) {
+        layout->invalidate();
+        // The window's own takes the new size once it is known.
+        if (!w->isWindow()) layout->activate();
+      }
+    }
+    return window->minimumSizeHint().width();
+  };
+  const int excess = listWidth(wanted) + frame - available.width();
+  if (excess > 0) listWidth(std::max(had, wanted - excess));
+  // The window grows with the list, on both sides of where it stood, and
+  // stays on the screen.
+  const QRect before = window->frameGeometry();
+  if (QLayout* layout = window->layout()) layout->activate();
+  QRect placed = window->frameGeometry();
+  placed.moveLeft(before.left() - (placed.width() - before.width()) / 2);
+  if (placed.right() > available.right()) placed.moveRight(available.right());
+  if (placed.left() < available.left()) placed.moveLeft(available.left());
+  window->move(placed.topLeft());
 }
 
 // ------------------------------------------------------------ the user's acts
@@ -488,6 +565,8 @@ void hvMatrixBrowser::FillMaintenanceLists() {
   };
   fill(pollution_, model_.PollutionCategories(), model_.Frame().pc);
   fill(cleaning_, model_.CleaningCycles(), model_.Frame().cc);
+  FitToEntries(*pollution_);
+  FitToEntries(*cleaning_);
 }
 
 void hvMatrixBrowser::RefreshSelection() {
@@ -521,18 +600,23 @@ void hvMatrixBrowser::RefreshCurrent() {
   hours_->addItem(QString(), 0);
   for (const std::int32_t h : model_.HoursOfCurrent()) hours_->addItem(QString::number(h), h);
   hours_->setCurrentIndex(std::max(0, hours_->findData(model_.Frame().hours.value_or(0))));
+  FitToEntries(*hours_);
 
-  // The list follows a current luminaire that the host or the model chose.
+  // The lists follow a current luminaire that the host or the model chose,
+  // and the lamp list the lamp of the file shown: a lamp picked for the file
+  // before is not this one's.
   const int row = current && current->ID >= 1 ? model_.RowOfID(current->ID) : -1;
   const QModelIndex shown = row >= 0 ? filter_->mapFromSource(table_->index(row, 0)) : QModelIndex();
-  if (fixtureList_->currentIndex().row() != shown.row()) {
-    syncing_ = true;
-    if (shown.isValid())
-      fixtureList_->setCurrentIndex(shown);
+  const QModelIndex lamp = lampItems_->index(model_.FileLampIndex(), 0);
+  syncing_ = true;
+  for (auto [list, index] : {std::pair{fixtureList_, shown}, std::pair{lampList_, lamp}}) {
+    if (list->currentIndex().row() == index.row()) continue;
+    if (index.isValid())
+      list->setCurrentIndex(index);
     else
-      fixtureList_->selectionModel()->clear();
-    syncing_ = false;
+      list->selectionModel()->clear();
   }
+  syncing_ = false;
   RefreshFactors();
 }
 

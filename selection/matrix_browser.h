@@ -93,6 +93,7 @@ class hvMatrixBrowser : public QWidget {
   void RefreshSelection();
   void RefreshCurrent();
   void RefreshFactors();
+  void GiveColumnsRoom();
   std::int32_t FileFormat() const;
   // Hands a flux the user typed in the file row, and not yet handed, to the model.
   void CommitTypedFlux();

@@ -257,15 +257,40 @@ std::string MatrixBrowserModel::CompleteFileName(const std::string& name, std::i
   return full;
 }
 
+const catalog::LampRow* MatrixBrowserModel::LampAt(int index) const {
+  return index >= 0 && index < static_cast<int>(lamps_.size()) ? &lamps_[static_cast<std::size_t>(index)]
+                                                                : nullptr;
+}
+
 std::optional<float> MatrixBrowserModel::SetFileLamp(int index) {
   // What was typed before is older than the lamp now chosen.
   typedAhead_.reset();
-  if (index < 0 || index >= static_cast<int>(lamps_.size())) {
-    fileLamp_.reset();
+  const catalog::LampRow* lamp = LampAt(index);
+  const bool forFile = current_ && current_->ID < 1;
+  if (!forFile) {
+    lampAhead_ = lamp ? index : -1;
+    return lamp ? lamp->dFlux : std::nullopt;
+  }
+  if (!lamp) {
+    if (lampFor_.lock() == current_) lampIndex_ = -1;
     return std::nullopt;
   }
-  fileLamp_ = lamps_[static_cast<std::size_t>(index)];
-  return fileLamp_->dFlux;
+  // The file shown takes the lamp: it is the user's word for this file.
+  lampFor_ = current_;
+  lampIndex_ = index;
+  typedFor_ = current_;
+  current_->Flux = lamp->dFlux.value_or(0.0f);
+  current_->Source = lamp->cSource.value_or("");
+  current_->Wattage = lamp->nWattage.value_or(0);
+  ApplyFrame(*current_);
+  fileFluxToType_ = !(current_->Flux > 0);
+  RaiseChanged();
+  return lamp->dFlux;
+}
+
+int MatrixBrowserModel::FileLampIndex() const {
+  if (!current_ || current_->ID >= 1) return lampAhead_;
+  return lampFor_.lock() == current_ ? lampIndex_ : -1;
 }
 
 bool MatrixBrowserModel::ChooseFile(const std::string& name, std::int32_t format, float typed) {
@@ -275,34 +300,39 @@ bool MatrixBrowserModel::ChooseFile(const std::string& name, std::int32_t format
   r.Filename = CompleteFileName(name, format);
   r.Description = FileNameOnly(r.Filename);
   r.Fmt = format;
-  // The field may still show the flux of the file chosen before: only what
-  // the user gave counts, and the file's own word comes before anything
-  // typed ahead of choosing it.
+  // The fields may still show the flux and the lamp of the file chosen
+  // before: only what the user gave counts, and the file's own word comes
+  // before anything given ahead of choosing it.
   const auto typedFor = typedFor_.lock();
   const bool chosenAgain = typedFor && typedFor == current_ && current_->ID < 1 &&
                            current_->Filename == r.Filename && current_->Fmt == format;
+  const bool lampKept = chosenAgain && lampFor_.lock() == current_ && lampIndex_ >= 0;
   const std::optional<float> ahead = typed > 0 ? std::optional<float>(typed) : typedAhead_;
-  const FileLampFlux stated = fileLamp_ ? FileLampFlux{} : LampFluxOfFile(r.Filename, static_cast<hvMatrixFormat>(format));
+  const catalog::LampRow* lampAhead = current_ && current_->ID < 1 ? nullptr : LampAt(lampAhead_);
+  const FileLampFlux stated = LampFluxOfFile(r.Filename, static_cast<hvMatrixFormat>(format));
   // Absolute photometry: the luminaire's own flux is the one that gives the
   // file's candela back.
   std::optional<float> ownFlux;
   if (stated.kind == FileLampFlux::Kind::Absolute && stated.klm > 0) ownFlux = static_cast<float>(stated.klm);
   float flux = 0.0f;
-  if (chosenAgain)
+  bool lampTaken = false;
+  if (chosenAgain) {
     flux = current_->Flux;
-  else if (fileLamp_)
-    flux = ahead ? *ahead : fileLamp_->dFlux.value_or(0.0f);
-  else if (stated.kind == FileLampFlux::Kind::Stated)
+    r.Source = current_->Source;
+    r.Wattage = current_->Wattage;
+  } else if (stated.kind == FileLampFlux::Kind::Stated) {
     flux = static_cast<float>(stated.klm);
-  else if (ownFlux)
+  } else if (ownFlux) {
     flux = *ownFlux;
-  else if (ahead)
-    flux = *ahead;
-  r.Flux = flux;
-  if (fileLamp_) {
-    r.Source = fileLamp_->cSource.value_or("");
-    r.Wattage = fileLamp_->nWattage.value_or(0);
+  } else if (ahead || lampAhead) {
+    flux = ahead ? *ahead : lampAhead->dFlux.value_or(0.0f);
+    if (lampAhead) {
+      r.Source = lampAhead->cSource.value_or("");
+      r.Wattage = lampAhead->nWattage.value_or(0);
+      lampTaken = true;
+    }
   }
+  r.Flux = flux;
   ApplyFrame(r);
   float incLab = 0.0f;
   bool valide = true;
@@ -314,6 +344,8 @@ bool MatrixBrowserModel::ChooseFile(const std::string& name, std::int32_t format
   fileOwnFlux_ = ownFlux;
   fileFluxToType_ = !(flux > 0);
   typedAhead_.reset();
+  const int lampOfRecord = lampKept ? lampIndex_ : lampTaken ? lampAhead_ : -1;
+  lampAhead_ = -1;
   std::shared_ptr<hvFixture> record;
   {
     Batch batch(*this);
@@ -321,6 +353,8 @@ bool MatrixBrowserModel::ChooseFile(const std::string& name, std::int32_t format
     record = fixtures_.Add(r);
   }
   typedFor_ = chosenAgain ? record : std::weak_ptr<hvFixture>();
+  lampFor_ = record;
+  lampIndex_ = lampOfRecord;
   RaiseChanged();
   SetCurrent(record);
   return true;

@@ -95,13 +95,15 @@ class MatrixBrowserModel {
   // Completes, asks ValidateFile and, when the host accepts, selects a record
   // of the file (ID -1) and makes it current. False when refused. The record's
   // flux (klm), the first that applies: the current record's when the same
-  // file is chosen again after the user typed a flux for it; a lamp chosen
-  // from the list (or a flux typed since that lamp was chosen); the one the
-  // file states for its lamps; the luminaire's own flux of a file of absolute
-  // photometry; `typed`, or one typed while no file record was current, that
-  // is a flux the user gave before choosing the file; none, and
-  // FileFluxToType() tells that the user must still give it. A flux the
-  // program showed for the file chosen before is never carried over.
+  // file is chosen again after the user typed a flux or picked a lamp for it;
+  // the one the file states for its lamps; the luminaire's own flux of a file
+  // of absolute photometry; `typed`, or one typed while no file record was
+  // current, that is a flux the user gave before choosing the file; the flux
+  // of a lamp picked while no file record was current; none, and
+  // FileFluxToType() tells that the user must still give it. A lamp picked
+  // before choosing the file gives the record its source and wattage where
+  // the file states no flux. A flux the program showed, or a lamp or flux
+  // the user gave, for the file chosen before is never carried over.
   bool ChooseFile(const std::string& name, std::int32_t format, float typed = 0.0f);
   // True while the current file record has no flux (absolute photometry, or a
   // format that states none, and nothing typed).
@@ -115,8 +117,16 @@ class MatrixBrowserModel {
   // catalogue luminaire or none, it waits for a file that gives none and
   // answers false; false for a negative flux.
   bool SetFileFlux(float flux);
-  // The lamp a file record gets (index into Lamps(), -1 none); answers its flux.
+  // A lamp of Lamps() picked in the lamp list (-1 none); answers its flux.
+  // Picked while a file record is current, that record takes the lamp: its
+  // flux, source and wattage, and the factors that follow from them, also
+  // when the same file is chosen again. Picked while none is, it waits for
+  // the next file chosen (see ChooseFile).
   std::optional<float> SetFileLamp(int index);
+  // The lamp the lamp list shows for the current record: the one picked for
+  // this file record, or the one waiting while no file record is current;
+  // -1 none.
+  int FileLampIndex() const;
 
   // The maintenance frame; each change applies to the selected records and
   // the current one. Typed factors outside 0..1 are refused.
@@ -141,6 +151,7 @@ class MatrixBrowserModel {
   // Groups the count changes of one operation into one countChanged.
   class Batch;
 
+  const catalog::LampRow* LampAt(int index) const;
   MaintenanceFactors FactorsFor(const hvFixture& record) const;
   void ApplyFrame(hvFixture& record) const;
   void FrameChanged();
@@ -166,7 +177,11 @@ class MatrixBrowserModel {
   std::vector<LuminaireRow> luminaires_;
   std::map<std::int32_t, int> rowOfID_;
   std::vector<catalog::LampRow> lamps_;
-  std::optional<catalog::LampRow> fileLamp_;
+  // The lamp picked for one file record, and one picked while no file
+  // record was current.
+  std::weak_ptr<hvFixture> lampFor_;
+  int lampIndex_ = -1;
+  int lampAhead_ = -1;
   MaintenanceFrame frame_;
 };
 

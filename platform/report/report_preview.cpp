@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/report/report_viewer.h"
+#include "platform/widgets/list_keys.h"
 #include "platform/widgets/presenter.h"
 
 namespace hv::report {
@@ -28,6 +29,7 @@ ReportPreview::ReportPreview(QWidget* parent)
       counter_(new QLabel),
       zoom_(new QComboBox),
       contents_(new QListWidget) {
+  hv::widgets::TabPassesList(*contents_);
   previous_->setArrowType(Qt::LeftArrow);
   previous_->setToolTip(QStringLiteral("Previous page"));
   next_->setArrowType(Qt::RightArrow);

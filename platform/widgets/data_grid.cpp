@@ -18,6 +18,7 @@
 #include "platform/widgets/data_grid_painter.h"
 #include "platform/widgets/desktop.h"
 #include "platform/widgets/key_codes.h"
+#include "platform/widgets/list_keys.h"
 
 namespace hv::widgets {
 namespace {
@@ -241,6 +242,9 @@ DataGrid::DataGrid(QWidget* parent)
   setItemDelegate(new Delegate(*this));
   setSelectionMode(QAbstractItemView::NoSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab leaves the grid for the window's next control: walking the cells it
+  // never reached the buttons.
+  TabPassesList(*this);
   setMouseTracking(true);
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -409,7 +413,6 @@ void DataGrid::keyPressEvent(QKeyEvent* event) {
     case key::PageDown: Move(row + page, col); return;
     case key::Left: Move(row, col - 1); return;
     case key::Right: Move(row, col + 1); return;
-    case key::Tab: Move(row, shift & shift::Shift ? col - 1 : col + 1); return;
     case key::Home: Move(shift & shift::Ctrl ? 0 : row, 0, 1); return;
     case key::End:
       if (shift & shift::Ctrl) {

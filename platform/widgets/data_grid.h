@@ -5,8 +5,10 @@
 // cell buttons. The program sets the grid up and reads and writes rows through
 // Model(); the members here are what needs the window.
 //
-// Keys: the arrows, Tab and Enter move the current cell (Enter first keeps an
-// open editor's text), F2 or typing opens the editor, Space ticks a check box,
+// Keys: the arrows and Enter move the current cell (Enter first keeps an
+// open editor's text); Tab and Shift+Tab in an open editor keep its text and
+// go to the next or previous cell of the row, and on the grid leave it for
+// the window's next or previous control; F2 or typing opens the editor, Space ticks a check box,
 // Escape drops the editor's text and then the row's pending changes, Delete
 // deletes the selected rows, Ctrl+End goes to the last row.
 //

@@ -19,6 +19,7 @@
 #include "platform/widgets/desktop.h"
 #include "platform/widgets/drag_source.h"
 #include "platform/widgets/key_codes.h"
+#include "platform/widgets/list_keys.h"
 #include "platform/widgets/spread_painter.h"
 
 namespace hv::widgets {
@@ -87,6 +88,7 @@ SpreadGrid::SpreadGrid(QWidget* parent)
   setSelectionMode(QAbstractItemView::NoSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setDragDropMode(QAbstractItemView::NoDragDrop);
+  TabPassesList(*this);
   viewport()->setAcceptDrops(true);
   setAcceptDrops(true);
   setMouseTracking(true);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "catalog/catalog_test_util.h"
 #include "controls/photometric/curves.h"
@@ -171,10 +173,17 @@ TEST_F(Chooser, ProtocolHandsBackOnlyOneSelectedRecord) {
 // The chooser as the properties pane, the group-edition bar and the
 // standard-road assistant open it: on the group's luminaire of a file, its
 // flux in the file row. Another file chosen there gives its own flux, not the
-// one the row showed; a flux typed after choosing it is the one handed back.
+// one the row showed nor a lamp picked for the group's file; a flux typed or
+// a lamp picked after choosing it is the one handed back, the lamp with its
+// LDF (HPS 150 W: 17.5 klm, LDF 0.90; no LMF row applies, so MF = LDF).
 // Own flux of the absolute file: 2 pi x 1200 cd = 2400 pi lm.
 TEST_F(Chooser, AFileChosenOverTheGroupsFileGivesItsOwnFlux) {
   const QString formats = QStringLiteral(HV_TEST_DATA "/photometry/formats/");
+  // The lamp list: HPS 150 before the catalogue's SON-T 150, by source.
+  EXPECT_EQ(catalog_test::Exec(dir_.File("Fixture.db"),
+                               "INSERT INTO hvLamp (cSource, nWattage, dFlux, dLDF, nFlags) "
+                               "VALUES ('HPS', 150, 17.5, 0.90, 0);"),
+            "");
   const auto fileRecord = [&](const char* name, float flux) {
     hvFixture record;
     record.ID = -1;
@@ -182,22 +191,29 @@ TEST_F(Chooser, AFileChosenOverTheGroupsFileGivesItsOwnFlux) {
     record.Filename = (formats + name).toStdString();
     record.Number = name;
     record.Flux = flux;
+    record.LMF = record.LDF = record.MF = 1.0f;
     return record;
   };
+  const float ownAbsolute = 2.4f * 3.14159265f;
   struct Case {
     const char* what;
     hvFixture held;
-    const char* chosen;
-    const char* typed;  // after choosing; empty: none
-    float flux;
+    std::vector<const char*> steps;  // a file chosen, "L": the HPS lamp clicked, "T": 6.5 klm typed
+    float flux, mf;
   };
   const Case cases[] = {
-      {"relative held, absolute chosen", fileRecord("relative_2x10000lm.ies", 20.0f), "absolute_2400pi_lm.ies", "",
-       2.4f * 3.14159265f},
+      {"relative held, absolute chosen", fileRecord("relative_2x10000lm.ies", 20.0f), {"absolute_2400pi_lm.ies"},
+       ownAbsolute, 1.0f},
       {"absolute held with a flux of the user's, relative chosen", fileRecord("absolute_2400pi_lm.ies", 9.0f),
-       "relative_2x10000lm.ies", "", 20.0f},
+       {"relative_2x10000lm.ies"}, 20.0f, 1.0f},
       {"relative held, absolute chosen, flux typed", fileRecord("relative_2x10000lm.ies", 20.0f),
-       "absolute_2400pi_lm.ies", "6.5", 6.5f},
+       {"absolute_2400pi_lm.ies", "T"}, 6.5f, 1.0f},
+      {"lamp picked for the held absolute file, then a relative chosen", fileRecord("absolute_2400pi_lm.ies", 9.0f),
+       {"L", "relative_2x10000lm.ies"}, 20.0f, 1.0f},
+      {"lamp picked for the held relative file, then an absolute chosen", fileRecord("relative_2x10000lm.ies", 20.0f),
+       {"L", "absolute_2400pi_lm.ies"}, ownAbsolute, 1.0f},
+      {"absolute chosen, then the lamp picked", fileRecord("relative_2x10000lm.ies", 20.0f),
+       {"absolute_2400pi_lm.ies", "L"}, 17.5f, 0.9f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -205,28 +221,39 @@ TEST_F(Chooser, AFileChosenOverTheGroupsFileGivesItsOwnFlux) {
     hvtest::ScriptedModalRun run;
     run.Answer(QStringLiteral("frmMatrixSelection"), {[&](QDialog& d) {
                  auto& dialog = static_cast<frmMatrixSelection&>(d);
+                 dialog.show();
                  dialog.Activate();  // what the first activation does before the user types
                  auto& browser = dialog.hvMatrix();
                  auto* flux = browser.findChild<QLineEdit*>(QStringLiteral("txtFlux"));
                  auto* file = browser.findChild<QLineEdit*>(QStringLiteral("txtFile"));
+                 auto* lamps = browser.findChild<QTableView*>(QStringLiteral("lstLamps"));
+                 ASSERT_EQ(lamps->model()->index(0, 0).data().toString(), QStringLiteral("HPS"));
                  shown = flux->text();
-                 file->setFocus();
-                 file->selectAll();
-                 QTest::keyClicks(file, formats + c.chosen);
-                 QTest::keyClick(file, Qt::Key_Return);
-                 if (*c.typed) {
-                   flux->setFocus();
-                   flux->selectAll();
-                   QTest::keyClicks(flux, QLocale().toString(QString(c.typed).toDouble(), 'f', 1));
-                   QTest::keyClick(flux, Qt::Key_Return);
+                 for (const QString step : c.steps) {
+                   if (step == QLatin1String("L")) {
+                     QTest::mouseClick(lamps->viewport(), Qt::LeftButton, {},
+                                       lamps->visualRect(lamps->model()->index(0, 0)).center());
+                   } else if (step == QLatin1String("T")) {
+                     flux->setFocus();
+                     flux->selectAll();
+                     QTest::keyClicks(flux, QLocale().toString(6.5, 'f', 1));
+                     QTest::keyClick(flux, Qt::Key_Return);
+                   } else {
+                     file->setFocus();
+                     file->selectAll();
+                     QTest::keyClicks(file, formats + step);
+                     QTest::keyClick(file, Qt::Key_Return);
+                   }
                  }
                  dialog.cmdSelect().click();
                }});
     const auto result = ChooseMatrix(context_, c.held, nullptr);
     EXPECT_EQ(shown, QLocale().toString(c.held.Flux, 'f', 3));
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->Filename, (formats + c.chosen).toStdString());
+    EXPECT_EQ(result->Filename, (formats + c.steps[c.steps[0] == std::string("L") ? 1 : 0]).toStdString());
     EXPECT_NEAR(result->Flux, c.flux, 1e-5f);
+    EXPECT_NEAR(result->MF, c.mf, 1e-6f);
+    EXPECT_EQ(result->Source, c.mf < 1.0f ? "HPS" : "");
   }
 }
 

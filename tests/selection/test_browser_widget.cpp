@@ -235,11 +235,15 @@ TEST_F(BrowserWidget, TheFileRowsFluxIsInKlmAndTypedAfterTheFileItCounts) {
 }
 
 // The file row as a user works it, keys and all: files chosen one after
-// another, fluxes typed between. The flux a record gets is the one typed
-// after its file was chosen, else the one the file gives (a relative file's
-// lamps, an absolute file's own flux), never the one the field still showed
-// for the file before. Own fluxes: 1200 cd over the lower half, 2 pi x 1200
-// = 2400 pi lm; 1000 cd to 60 degrees then 400 cd at 90, 1700 pi lm.
+// another, fluxes typed and lamps clicked in the lamp list between. The flux
+// a record gets is the one typed or the lamp's picked after its file was
+// chosen, else the one the file gives (a relative file's lamps, an absolute
+// file's own flux), never the one the field still showed, nor the lamp
+// picked, for the file before. A lamp picked for the file gives it the
+// lamp's source and LDF too (SON-T 150: 17.5 klm, LDF 0.92; no LMF row
+// applies, so MF = LDF), and the lamp list shows the lamp of the file shown.
+// Own fluxes: 1200 cd over the lower half, 2 pi x 1200 = 2400 pi lm; 1000 cd
+// to 60 degrees then 400 cd at 90, 1700 pi lm.
 TEST_F(BrowserWidget, EachChosenFileGivesItsFluxUnlessOneWasTypedForIt) {
   const QString formats = QStringLiteral(HV_TEST_DATA "/photometry/formats/");
   const std::map<QString, std::pair<QString, int>> files{
@@ -251,8 +255,9 @@ TEST_F(BrowserWidget, EachChosenFileGivesItsFluxUnlessOneWasTypedForIt) {
   const float ownA = 2.4f * 3.14159265f, ownB = 1.7f * 3.14159265f;
   struct Case {
     const char* name;
-    std::vector<const char*> steps;  // a file's letter, or "T" and the flux typed
+    std::vector<const char*> steps;  // a file's letter, "T" and the flux typed, or "L": the lamp clicked
     float flux;                      // of the record chosen last, klm; 0: none, to be typed
+    bool lamp = false;               // whether that record carries the lamp
   };
   const Case cases[] = {
       {"relative, then absolute", {"R", "A"}, ownA},
@@ -267,12 +272,25 @@ TEST_F(BrowserWidget, EachChosenFileGivesItsFluxUnlessOneWasTypedForIt) {
       {"a file stating no flux after an absolute one", {"A", "N"}, 0.0f},
       {"flux typed before any file, then a file stating none", {"T6.5", "N"}, 6.5f},
       {"flux typed before any file, then an absolute", {"T6.5", "A"}, ownA},
+      {"a lamp picked for the absolute file shown", {"A", "L"}, 17.5f, true},
+      {"a lamp picked for the relative file shown", {"R", "L"}, 17.5f, true},
+      {"... and the same file chosen again", {"R", "L", "R"}, 17.5f, true},
+      {"a flux typed after the lamp for the file", {"A", "L", "T6.5"}, 6.5f, true},
+      {"a lamp picked for a relative file, then an absolute chosen", {"R", "L", "A"}, ownA},
+      {"a lamp picked for an absolute file, then a relative chosen", {"A", "L", "R"}, 20.0f},
+      {"a lamp picked for an absolute file, then another absolute", {"A", "L", "B"}, ownB},
+      {"a lamp picked for a file, then a file stating no flux", {"A", "L", "N"}, 0.0f},
+      {"a lamp picked before any file, then a relative", {"L", "R"}, 20.0f},
+      {"a lamp picked before any file, then a file stating no flux", {"L", "N"}, 17.5f, true},
   };
   browser.Initialization();
   browser.show();
   auto* file = Child<QLineEdit>("txtFile");
   auto* format = Child<QComboBox>("cboFormat");
   auto* flux = Child<QLineEdit>("txtFlux");
+  auto* lamps = Child<QTableView>("lstLamps");
+  const int son150 = 1;  // lamps by source: CPO 60, SON-T 150, SON-T 250
+  ASSERT_EQ(lamps->model()->index(son150, 2).data().toString(), QLocale().toString(17.5, 'f', 3));
   const auto typeOver = [](QLineEdit* field, const QString& text) {
     field->setFocus();
     field->selectAll();
@@ -290,6 +308,12 @@ TEST_F(BrowserWidget, EachChosenFileGivesItsFluxUnlessOneWasTypedForIt) {
         typeOver(flux, QLocale().toString(step.mid(1).toDouble(), 'f', 1));
         continue;
       }
+      if (step == QLatin1String("L")) {
+        QTest::mouseClick(lamps->viewport(), Qt::LeftButton, {},
+                          lamps->visualRect(lamps->model()->index(son150, 0)).center());
+        ASSERT_EQ(lamps->currentIndex().row(), son150);
+        continue;
+      }
       const auto& [path, fmt] = files.at(step);
       format->setCurrentIndex(fmt - 1);
       const int before = int(sink->validated.size());
@@ -301,6 +325,10 @@ TEST_F(BrowserWidget, EachChosenFileGivesItsFluxUnlessOneWasTypedForIt) {
     ASSERT_TRUE(record);
     EXPECT_NEAR(record->Flux, c.flux, 1e-5f);
     EXPECT_EQ(browser.Model().FileFluxToType(), c.flux == 0.0f);
+    EXPECT_EQ(record->Source, c.lamp ? "SON-T" : "");
+    EXPECT_EQ(record->Wattage, c.lamp ? 150 : 0);
+    EXPECT_NEAR(record->MF, c.lamp ? 0.92f : 1.0f, 1e-6f);
+    EXPECT_EQ(lamps->currentIndex().row(), c.lamp ? son150 : -1);
     // The field shows the record's flux: as the program writes it, or as typed.
     if (c.flux == 0.0f)
       EXPECT_EQ(flux->text(), QString());

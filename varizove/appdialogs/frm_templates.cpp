@@ -14,6 +14,7 @@
 #include <string>
 
 #include "base/text.h"
+#include "platform/widgets/list_keys.h"
 #include "platform/widgets/presenter.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/engine_error_text.h"
@@ -61,6 +62,7 @@ frmTemplates::frmTemplates(OptionsHost& host, QWidget* owner)
 
   lstTemplates = new QListWidget(this);
   lstTemplates->setObjectName(QStringLiteral("lstTemplates"));
+  hv::widgets::TabPassesList(*lstTemplates);
   cmdNew = new QPushButton(UIText(1554, QStringLiteral("New template")), this);
   cmdRename = new QPushButton(UIText(1555, QStringLiteral("Rename")), this);
   cmdDelete = new QPushButton(UIText(1556, QStringLiteral("Delete")), this);

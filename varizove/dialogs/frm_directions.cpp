@@ -13,6 +13,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/widgets/list_keys.h"
 #include "platform/widgets/number_field.h"
 #include "varizove/dialogs/dialog_layout.h"
 #include "varizove/dialogs/help_context.h"
@@ -36,6 +37,7 @@ FrmDirections::FrmDirections(QWidget* owner) : QDialog(owner) {
   setWindowTitle(Caption(501, "Directions"));
 
   lstDirections = new QListWidget(this);
+  hv::widgets::TabPassesList(*lstDirections);
   txtDirectionField = NewField(txtDirection, this);
   // Its label stands above it, where the field does not look for its name.
   txtDirectionField->SetCaption(Caption(503, "Value"));

@@ -13,6 +13,7 @@
 #include "engine/geometry/grids.h"
 #include "engine/project/project.h"
 #include "platform/widgets/key_codes.h"
+#include "platform/widgets/list_keys.h"
 #include "platform/widgets/number_field.h"
 #include "platform/widgets/text_field.h"
 #include "varizove/dialogs/modal_run.h"
@@ -115,6 +116,7 @@ frmObserverProperties::frmObserverProperties(QWidget* owner)
 
   grid->addWidget(SectionHeading(this, 909, "Directions"), row++, 0, 1, 4);
   lstDirections = new QListWidget(this);
+  hv::widgets::TabPassesList(*lstDirections);
   lstDirections->setMaximumHeight(110);
   txtDirection = new hv::widgets::WholeNumberField(this);
   (void)txtDirection->SetRange(0, 359);

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "platform/widgets/list_keys.h"
 #include "varizove/services/procedures.h"
 
 namespace varizove {
@@ -144,6 +145,7 @@ PointListView::PointListView(PointList& list, QWidget* parent, const QString& cl
   lstPoints = new QListWidget(parent);
   lstPoints->setMinimumHeight(90);
   lstPoints->setAccessibleName(QStringLiteral("Points"));
+  hv::widgets::TabPassesList(*lstPoints);
   cmdAdd = PictureButton('+', parent);
   cmdUpdate = PictureButton('v', parent);
   cmdRemove = PictureButton('-', parent);

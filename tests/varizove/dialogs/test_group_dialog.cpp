@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include <functional>
@@ -761,6 +762,58 @@ TEST_F(GroupDialogTest, AnAbsoluteFileChosenOverARelativeOneLightsWithItsOwnFlux
   EXPECT_EQ(shown, (QStringList{QLocale().toString(20.0, 'f', 3), QLocale().toString(7.540, 'f', 3)}));
   const auto& f = **group->Fixture();
   EXPECT_NEAR(f.Flux(), 2.4f * 3.14159265f, 1e-5f);
+  ASSERT_TRUE(host.project->CalculateAll().ok());
+  EXPECT_NEAR(grid->Value(hv::hvIlluminance, 0, 0, -1, -1).value(), 12.0, 12.0 * 0.001);
+}
+
+// A lamp picked in the lamp list for the file shown stays with that file:
+// the user picks HPS 150 W (17.5 klm, LDF 0.90) for a relative file, then
+// chooses an absolute one (1200 cd over the lower half, own flux 2400 pi lm).
+// The group gets the absolute file's own flux and, without the lamp, LDF and
+// MF 1.00 (no LMF row applies), so straight below the luminaire at 10 m:
+// 1200 x 1.00 / 10^2 = 12 lx, not the 1200 x 17.5 / 7.5398 x 0.90 / 10^2 =
+// 25.07 lx of the lamp carried over.
+TEST_F(GroupDialogTest, ALampPickedForOneFileIsNotCarriedToTheNext) {
+  EXPECT_EQ(catalog_test::Exec(folder.File("Fixture.db"),
+                               "INSERT INTO hvLamp (cSource, nWattage, dFlux, dLDF, nFlags) "
+                               "VALUES ('HPS', 150, 17.5, 0.90, 0);"),
+            "");
+  auto group = OneAboveTheOrigin();
+  auto grid = IlluminanceAtTheOrigin();
+  const QString formats = QStringLiteral(HV_TEST_DATA "/photometry/formats/");
+  QStringList shown;  // the flux field and MF after each step
+  hvtest::ScriptedModalRun run;
+  run.Answer("frmGroupProperties", {[&](QDialog& d) {
+               auto& dialog = static_cast<FrmGroupProperties&>(d);
+               dialog.show();
+               auto* browser = dialog.hvMatrix;
+               auto* file = browser->findChild<QLineEdit*>(QStringLiteral("txtFile"));
+               auto* flux = browser->findChild<QLineEdit*>(QStringLiteral("txtFlux"));
+               auto* lamps = browser->findChild<QTableView*>(QStringLiteral("lstLamps"));
+               ASSERT_EQ(lamps->model()->index(0, 0).data().toString(), QStringLiteral("HPS"));
+               browser->Model().SetMode(hv::selection::hvMFMode::GlobalMF);
+               browser->findChild<QComboBox*>(QStringLiteral("cboFormat"))->setCurrentIndex(hv::hvIESFormat - 1);
+               const auto choose = [&](const char* name) {
+                 file->setFocus();
+                 file->selectAll();
+                 QTest::keyClicks(file, formats + name);
+                 QTest::keyClick(file, Qt::Key_Return);
+                 shown << flux->text() + QStringLiteral(" MF ") + QString::number(browser->Current()->MF, 'f', 2);
+               };
+               choose("relative_2x10000lm.ies");
+               QTest::mouseClick(lamps->viewport(), Qt::LeftButton, {},
+                                 lamps->visualRect(lamps->model()->index(0, 0)).center());
+               shown << flux->text() + QStringLiteral(" MF ") + QString::number(browser->Current()->MF, 'f', 2);
+               choose("absolute_2400pi_lm.ies");
+               dialog.cmdOk->click();
+             }});
+  EXPECT_EQ(varizove::ShowGroupProperties(configuration->ID(), group->ID(), context), QDialog::Accepted);
+  EXPECT_EQ(shown, (QStringList{QLocale().toString(20.0, 'f', 3) + " MF 1.00",
+                                QLocale().toString(17.5, 'f', 3) + " MF 0.90",
+                                QLocale().toString(7.540, 'f', 3) + " MF 1.00"}));
+  const auto& f = **group->Fixture();
+  EXPECT_NEAR(f.Flux(), 2.4f * 3.14159265f, 1e-5f);
+  EXPECT_NEAR(f.MF(), 1.0f, 1e-6f);
   ASSERT_TRUE(host.project->CalculateAll().ok());
   EXPECT_NEAR(grid->Value(hv::hvIlluminance, 0, 0, -1, -1).value(), 12.0, 12.0 * 0.001);
 }

@@ -1,0 +1,115 @@
+// The luminaire browser as the program opens it, on the layout check's
+// screens and in its languages: the photometry chooser shows its catalogue's
+// columns to the Flux at the end without a scroll bar where the screen has
+// room for them, and both it and the search assistant's luminaires tab show
+// their maintenance lists whole ("12 Month", not "12 Montl").
+#include "program_fixture.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QStyleOptionComboBox>
+#include <QTableView>
+
+#include <algorithm>
+#include <string>
+
+#include "selection/matrix_browser.h"
+#include "support/layout_check.h"
+#include "support/scripted_presenter.h"
+#include "varizove/dialogs/matrix_selection.h"
+#include "varizove/search/frm_solutions_assistant.h"
+#include "window_catcher.h"
+
+namespace layoutcheck {
+namespace {
+
+class BrowserRoom : public ProgramInLanguage, public ::testing::WithParamInterface<const char*> {
+ protected:
+  // The picture in the layout check's folder for this screen and language.
+  void Picture(QWidget& window, const QString& name) {
+    QString folder = QStringLiteral("browser");
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    folder += QStringLiteral("/%1x%2/%3").arg(screen.width()).arg(screen.height()).arg(QLatin1String(GetParam()));
+    EXPECT_TRUE(hvtest::layout::SaveWindowPicture(window, folder, name)) << name.toStdString();
+  }
+
+  // Every column of the list in sight, its last (the Flux) whole.
+  static void ExpectColumnsInSight(QTableView& list, const std::string& what) {
+    EXPECT_FALSE(list.horizontalScrollBar()->isVisible()) << what << ": the columns scroll";
+    EXPECT_TRUE(list.parentWidget()->rect().contains(list.geometry())) << what << ": the list runs out of its frame";
+    QHeaderView& header = *list.horizontalHeader();
+    const int last = list.model()->columnCount() - 1;
+    int wanted = header.sectionSizeHint(last);
+    for (int row = 0; row < list.model()->rowCount(); ++row)
+      wanted = std::max(wanted, list.fontMetrics().horizontalAdvance(list.model()->index(row, last).data().toString()));
+    EXPECT_GE(header.sectionViewportPosition(last), 0) << what;
+    EXPECT_GE(list.viewport()->width() - header.sectionViewportPosition(last), wanted)
+        << what << ": the last column is cut";
+  }
+
+  // Each list of the maintenance frame as wide as its longest entry.
+  static void ExpectListsWhole(hv::selection::hvMatrixBrowser& browser, const std::string& what) {
+    for (QComboBox* box : browser.findChildren<QComboBox*>()) {
+      if (box->objectName() == QLatin1String("cboFormat")) continue;
+      for (int i = 0; i < box->count(); ++i) {
+        const int text = box->fontMetrics().horizontalAdvance(box->itemText(i));
+        QStyleOptionComboBox look;
+        look.initFrom(box);
+        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &look, QStyle::SC_ComboBoxEditField, box);
+        EXPECT_GE(field.width(), text) << what << ": \"" << box->itemText(i).toStdString() << "\" is cut";
+      }
+    }
+  }
+
+  hv::testing::ScriptedPresenter presenter_;
+  WindowCatcher catcher_;
+};
+
+TEST_P(BrowserRoom, TheChoosersColumnsAndTheSearchTabsListsShowWhole) {
+  varizove::vedEdiradur& w = StartIn(QString::fromLatin1(GetParam()), {WriteFreeProject(ProjectFile("park.lpf"))});
+  ASSERT_TRUE(w.CurrentProject());
+  const std::string language = GetParam();
+
+  catcher_.Expect(QStringLiteral("frmMatrixSelection"), [&](QDialog& chooser) {
+    QApplication::processEvents();
+    auto& browser = static_cast<mdlGlobal::frmMatrixSelection&>(chooser).hvMatrix();
+    auto* list = browser.findChild<QTableView*>(QStringLiteral("lstFixtures"));
+    ASSERT_TRUE(list);
+    ASSERT_GT(list->model()->rowCount(), 0);
+    const QRect screen = chooser.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(chooser.frameGeometry())) << "the chooser runs off the screen";
+    Picture(chooser, QStringLiteral("frmMatrixSelection"));
+    // Where the window has not taken the screen's whole width, there was room.
+    if (chooser.frameGeometry().width() < screen.width())
+      ExpectColumnsInSight(*list, "the photometry chooser in " + language);
+    ExpectListsWhole(browser, "the photometry chooser in " + language);
+  });
+  (void)mdlGlobal::ChooseMatrix(W().Hosts().MatrixContext(), {}, &W());
+  EXPECT_TRUE(catcher_.Missed().isEmpty()) << "the photometry chooser did not open";
+
+  catcher_.Expect(QStringLiteral("frmOpen"), [](QDialog& d) {
+    auto& open = static_cast<mdlGlobal::frmOpen&>(d);
+    emit open.lstNewIntl().keyClicked(QStringLiteral("SFCEN2004"));
+    open.cmdOpen().click();
+  });
+  catcher_.Expect(QStringLiteral("frmSolutionsAssistant"), [&](QDialog& d) {
+    auto* tabs = d.findChild<QTabWidget*>(QStringLiteral("tabAssistant"));
+    tabs->setCurrentWidget(d.findChild<QWidget*>(QStringLiteral("pnlFixtures")));
+    QApplication::processEvents();
+    auto* browser = d.findChild<hv::selection::hvMatrixBrowser*>(QStringLiteral("hvMatrix"));
+    ASSERT_TRUE(browser);
+    Picture(d, QStringLiteral("frmSolutionsAssistant-Fixtures"));
+    ExpectListsWhole(*browser, "the search assistant's luminaires in " + language);
+  });
+  W().DispatchTool(QStringLiteral("ID_NewProject"));
+  EXPECT_TRUE(catcher_.Missed().isEmpty()) << "the search assistant did not open";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, BrowserRoom, ::testing::Values("UK", "DE", "HU", "Fr"));
+
+}  // namespace
+}  // namespace layoutcheck
