@@ -1,5 +1,7 @@
 #include "selection/matrix_browser.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDoubleValidator>
@@ -55,6 +57,14 @@ QTableView* MakeList(QAbstractItemModel* model, QWidget* parent) {
   KeepRowsInSight(*view, 3);
   return view;
 }
+
+// A wrapped text that takes the room its layout gives it and asks for none
+// (the toolkit's label asks again for its height at every new text).
+class RoomLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  bool hasHeightForWidth() const override { return false; }
+};
 
 }  // namespace
 
@@ -199,16 +209,30 @@ void hvMatrixBrowser::Build() {
   picture_->setAlignment(Qt::AlignCenter);
   picture_->setFrameShape(QFrame::StyledPanel);
   auto* descriptionLabel = new QLabel(this);
-  description_ = new QLabel(this);
+  description_ = new RoomLabel(this);
   description_->setObjectName("lblDescriptionValue");
   description_->setWordWrap(true);
   description_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // The description takes the room its column has and asks for none: a
+  // wrapped text that asked for its height would make the dialog holding the
+  // browser taller than the screen once a luminaire is chosen. A longer one
+  // reads whole in its tip.
+  description_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
   diagram_ = new photometric::DiagramWidget(preview_, this);
+  diagram_->setObjectName("picDiagram");
   diagram_->setMinimumSize(220, 220);
 
+  // The lists share the height the window leaves them, three parts to two,
+  // each at least its three rows; the boxes round them keep tight margins so
+  // that a laptop's desktop shows every row of the browser.
+  for (QGroupBox* box : {database, lamps, file, maintenance}) {
+    const QMargins margins = box->layout()->contentsMargins();
+    box->layout()->setContentsMargins(margins.left(), std::min(margins.top(), 4), margins.right(),
+                                      std::min(margins.bottom(), 4));
+  }
   auto* left = new QVBoxLayout;
   left->addWidget(database, 3);
-  left->addWidget(lamps, 1);
+  left->addWidget(lamps, 2);
   left->addWidget(file);
   // The luminaire's picture and description beside its diagram, so that the
   // browser fits a dialog on a small screen.
@@ -508,6 +532,7 @@ void hvMatrixBrowser::RefreshCurrent() {
   else
     picture_->setPixmap(pixmap.scaled(picture_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
   description_->setText(current ? QString::fromStdString(current->Description) : QString());
+  description_->setToolTip(description_->text());
   if (current && current->ID < 1) {  // the user's file shows in the file row
     fileName_->setText(QString::fromStdString(current->Filename));
     if (current->Fmt >= 1 && current->Fmt <= fileFormat_->count())
