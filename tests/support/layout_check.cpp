@@ -392,20 +392,29 @@ QStringList Findings(const QWidget& window, const Expectations& expected) {
   QStringList findings;
   const QString name = Name(window);
   const QRect available = Desktop(window);
-  const QRect frame = FrameOnDesktop(window);
+  QRect frame = FrameOnDesktop(window);
+  // A desktop keeps a title bar on the screen: a window at its top edge
+  // comes down by the bar, and must still end above the panel.
+  if (frame.top() < available.top() && window.frameGeometry().top() >= available.top()) frame.moveTop(available.top());
   if (!available.contains(frame))
     findings << name + QStringLiteral(": the window (%1) does not fit the screen (%2)").arg(Size(frame), Size(available));
   if (expected.owner) {
     const QRect owner = expected.owner->frameGeometry();
-    QPoint centred(owner.center().x() - frame.width() / 2, owner.center().y() - frame.height() / 2);
-    centred.setX(std::clamp(centred.x(), available.left(), std::max(available.left(), available.right() + 1 - frame.width())));
-    centred.setY(std::clamp(centred.y(), available.top(), std::max(available.top(), available.bottom() + 1 - frame.height())));
-    if ((frame.topLeft() - centred).manhattanLength() > 4)
-      findings << name + QStringLiteral(": at (%1,%2), not centred over its owner (%3,%4)")
+    const auto centred = [&](const QRect& box) {
+      QPoint at(owner.center().x() - box.width() / 2, owner.center().y() - box.height() / 2);
+      at.setX(std::clamp(at.x(), available.left(), std::max(available.left(), available.right() + 1 - box.width())));
+      at.setY(std::clamp(at.y(), available.top(), std::max(available.top(), available.bottom() + 1 - box.height())));
+      return (box.topLeft() - at).manhattanLength() <= 4;
+    };
+    // Centred with the title bar a desktop will add, or (the toolkit's own
+    // placement of a dialog) with the frame it has now: on a desktop the two
+    // are one.
+    if (!centred(frame) && !centred(window.frameGeometry()))
+      findings << name + QStringLiteral(": at (%1,%2), not centred over its owner (its centre at %3,%4)")
                              .arg(frame.x())
                              .arg(frame.y())
-                             .arg(centred.x())
-                             .arg(centred.y());
+                             .arg(owner.center().x())
+                             .arg(owner.center().y());
   }
   Walk(expected, findings).Children(window, name);
   ScrollFindings(window, available.size() - frame.size(), findings);

@@ -157,11 +157,16 @@ void PlaceBeside(QWidget& help, QWidget& anchor) {
     at.setX(right ? std::min(by.right() + 1, room.right() + 1 - outer) : std::max(by.left() - outer, room.left()));
     at.setY(std::clamp(by.top(), room.top(), room.bottom() + 1 - height - frame.top() - frame.bottom()));
   } else {
-    // Over the dialog, right-aligned with the screen, down to its buttons.
+    // Over the dialog, right-aligned with the screen, from below its type
+    // list (which decides what the dialog shows) down to its buttons.
     const int outer = width + frame.left() + frame.right();
     at.setX(room.right() + 1 - outer);
     at.setY(room.top());
     const int buttons = ButtonsTop(anchor) - 4;
+    if (const auto* type = anchor.findChild<const QWidget*>(QStringLiteral("cboType")); type && type->isVisible()) {
+      const int below = type->mapToGlobal(QPoint(0, type->height())).y() + 4;
+      if (buttons - below - frame.top() - frame.bottom() >= 160) at.setY(std::max(room.top(), below));
+    }
     height = std::min(height, std::max(buttons - at.y() - frame.top() - frame.bottom(), 160));
   }
   help.resize(width, height);

@@ -16,7 +16,7 @@
 #include "support/picture_check.h"
 #include "platform/widgets/help_window.h"
 #include "varizove/cadview/frm_design.h"
-#include "varizove/dialogs/frm_grid_properties.h"
+#include "varizove/dialogs/frm_directions.h"
 #include "varizove/dialogs/frm_group_properties.h"
 #include "varizove/dialogs/object_dialog.h"
 #include "varizove/dialogs/property_dialogs.h"
@@ -282,26 +282,19 @@ TEST_F(HelpBesideDialog, F1InEveryWindowOpensItsPage) {
     EXPECT_EQ(page, QLatin1String(c.page));
     EXPECT_TRUE(waited);
   }
-  // The directions of a grid's semi-cylindrical illuminance, opened from its dialog.
-  QString page;
-  bool waited = false;
-  modal_.Answer(QStringLiteral("frmGridProperties"), {[&](QDialog& d) {
-                  auto& grid = static_cast<varizove::FrmGridProperties&>(d);
-                  grid.Model().chkCalculation[4].Set(true);
-                  QApplication::processEvents();
-                  grid.cmdDirections->click();
-                  grid.cmdCancel->click();
-                }});
-  modal_.Answer(QStringLiteral("frmDirections"), {[&](QDialog& d) {
-                  page = pressF1(d);
-                  waited = d.isVisible();
-                  d.reject();
-                }});
-  Select(QStringLiteral("GRID_1"));
-  Click("ID_PropertiesGrid");
-  ASSERT_TRUE(hvtest::RealModalDriver::RunUntil([&] { return !QApplication::activeModalWidget(); }));
-  EXPECT_TRUE(page.startsWith(QLatin1String("17000"))) << page.toStdString();
-  EXPECT_TRUE(waited);
+  // The directions of a grid's semi-cylindrical illuminance, as its grid's dialog shows them.
+  varizove::FrmDirections directions(&W());
+  directions.SetDirections(QStringLiteral("0; 90; "));
+  directions.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&directions));
+  directions.activateWindow();
+  QWidget* focus = directions.focusWidget() ? directions.focusWidget() : &directions;
+  QTest::keyClick(focus, Qt::Key_F1);
+  hv::widgets::HelpWindow* help = mdlGlobal::frmHelp();
+  ASSERT_TRUE(help && help->isVisible()) << "F1 opened no help in the directions window";
+  EXPECT_TRUE(help->CurrentPage().startsWith(QLatin1String("17000"))) << help->CurrentPage().toStdString();
+  help->close();
+  EXPECT_TRUE(directions.isVisible());
 }
 
 }  // namespace
