@@ -188,14 +188,20 @@ void hvMatrixBrowser::Build() {
   mf_ = new QLineEdit(maintenance);
   ldf_->setReadOnly(true);
   for (QLineEdit* edit : {lmf_, mf_}) edit->setValidator(new QDoubleValidator(0.0, 1.0, 4, edit));
+  // A factor shows whole, whatever the lists above take of the row.
+  for (QLineEdit* edit : {lmf_, ldf_, mf_})
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("1.0000")) + 16);
   QLabel* labels[6];
   for (QLabel*& label : labels) label = new QLabel(maintenance);
+  // The pollution on a row of its own, the cleaning and the hours beside
+  // each other: the two long captions side by side (German) would take the
+  // width the catalogue's columns need.
   grid->addWidget(labels[0], 1, 0);
-  grid->addWidget(pollution_, 1, 1, 1, 2);
-  grid->addWidget(labels[1], 1, 3);
-  grid->addWidget(cleaning_, 1, 4, 1, 2);
-  grid->addWidget(labels[2], 2, 0);
-  grid->addWidget(hours_, 2, 1, 1, 2);
+  grid->addWidget(pollution_, 1, 1, 1, 5);
+  grid->addWidget(labels[1], 2, 0);
+  grid->addWidget(cleaning_, 2, 1, 1, 3);
+  grid->addWidget(labels[2], 2, 4);
+  grid->addWidget(hours_, 2, 5);
   QWidget* factors[] = {lmf_, ldf_, mf_};
   for (int i = 0; i < 3; ++i) {
     grid->addWidget(labels[3 + i], 3, i * 2);
@@ -247,8 +253,9 @@ void hvMatrixBrowser::Build() {
   right->addWidget(maintenance);
   right->addLayout(currentRow, 1);
   auto* main = new QHBoxLayout(this);
-  main->addLayout(left, 3);
-  main->addLayout(right, 2);
+  // The catalogue's columns take two thirds of the width, the luminaire the rest.
+  main->addLayout(left, 2);
+  main->addLayout(right, 1);
 
   // Captions, by their Ressource numbers.
   auto setText = [](auto* w) { return [w](const QString& t) { w->setText(t); }; };
