@@ -80,6 +80,14 @@ QTableView* MakeList(QAbstractItemModel* model, QWidget* parent) {
   return view;
 }
 
+// A wrapped text that takes the room its layout gives it and asks for none
+// (the toolkit's label asks again for its height at every new text).
+class RoomLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  bool hasHeightForWidth() const override { return false; }
+};
+
 }  // namespace
 
 // Keeps the window in step with the model's notices; connected before any
@@ -208,14 +216,20 @@ void hvMatrixBrowser::Build() {
   for (QLineEdit* edit : {lmf_, ldf_, mf_})
     edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("1.0000")) + 16);
   for (QLineEdit* edit : {lmf_, mf_}) edit->setValidator(new QDoubleValidator(0.0, 1.0, 4, edit));
+  // A factor shows whole, whatever the lists above take of the row.
+  for (QLineEdit* edit : {lmf_, ldf_, mf_})
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("1.0000")) + 16);
   QLabel* labels[6];
   for (QLabel*& label : labels) label = new QLabel(maintenance);
+  // The pollution on a row of its own, the cleaning and the hours beside
+  // each other: the two long captions side by side (German) would take the
+  // width the catalogue's columns need.
   grid->addWidget(labels[0], 1, 0);
-  grid->addWidget(pollution_, 1, 1, 1, 2);
-  grid->addWidget(labels[1], 1, 3);
-  grid->addWidget(cleaning_, 1, 4, 1, 2);
-  grid->addWidget(labels[2], 2, 0);
-  grid->addWidget(hours_, 2, 1, 1, 2);
+  grid->addWidget(pollution_, 1, 1, 1, 5);
+  grid->addWidget(labels[1], 2, 0);
+  grid->addWidget(cleaning_, 2, 1, 1, 3);
+  grid->addWidget(labels[2], 2, 4);
+  grid->addWidget(hours_, 2, 5);
   QWidget* factors[] = {lmf_, ldf_, mf_};
   for (int i = 0; i < 3; ++i) {
     grid->addWidget(labels[3 + i], 3, i * 2);
@@ -229,16 +243,30 @@ void hvMatrixBrowser::Build() {
   picture_->setAlignment(Qt::AlignCenter);
   picture_->setFrameShape(QFrame::StyledPanel);
   auto* descriptionLabel = new QLabel(this);
-  description_ = new QLabel(this);
+  description_ = new RoomLabel(this);
   description_->setObjectName("lblDescriptionValue");
   description_->setWordWrap(true);
   description_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // The description takes the room its column has and asks for none: a
+  // wrapped text that asked for its height would make the dialog holding the
+  // browser taller than the screen once a luminaire is chosen. A longer one
+  // reads whole in its tip.
+  description_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
   diagram_ = new photometric::DiagramWidget(preview_, this);
+  diagram_->setObjectName("picDiagram");
   diagram_->setMinimumSize(220, 220);
 
+  // The lists share the height the window leaves them, three parts to two,
+  // each at least its three rows; the boxes round them keep tight margins so
+  // that a laptop's desktop shows every row of the browser.
+  for (QGroupBox* box : {database, lamps, file, maintenance}) {
+    const QMargins margins = box->layout()->contentsMargins();
+    box->layout()->setContentsMargins(margins.left(), std::min(margins.top(), 4), margins.right(),
+                                      std::min(margins.bottom(), 4));
+  }
   auto* left = new QVBoxLayout;
   left->addWidget(database, 3);
-  left->addWidget(lamps, 1);
+  left->addWidget(lamps, 2);
   left->addWidget(file);
   // The luminaire's picture and description beside its diagram, so that the
   // browser fits a dialog on a small screen.
@@ -253,8 +281,9 @@ void hvMatrixBrowser::Build() {
   right->addWidget(maintenance);
   right->addLayout(currentRow, 1);
   auto* main = new QHBoxLayout(this);
-  main->addLayout(left, 3);
-  main->addLayout(right, 2);
+  // The catalogue's columns take two thirds of the width, the luminaire the rest.
+  main->addLayout(left, 2);
+  main->addLayout(right, 1);
 
   // Captions, by their Ressource numbers.
   auto setText = [](auto* w) { return [w](const QString& t) { w->setText(t); }; };
@@ -587,6 +616,7 @@ void hvMatrixBrowser::RefreshCurrent() {
   else
     picture_->setPixmap(pixmap.scaled(picture_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
   description_->setText(current ? QString::fromStdString(current->Description) : QString());
+  description_->setToolTip(description_->text());
   if (current && current->ID < 1) {  // the user's file shows in the file row
     fileName_->setText(QString::fromStdString(current->Filename));
     if (current->Fmt >= 1 && current->Fmt <= fileFormat_->count())

@@ -136,9 +136,10 @@ inline QString WriteWorstProject(const QString& file) {
 }
 
 // One object of every type and variant the object dialogs show: grids
-// GRID_1 to GRID_7 (undefined; linear, rectangular and polar of illuminance;
+// GRID_1 to GRID_8 (undefined; linear, rectangular and polar of illuminance;
 // rectangular of luminance; rectangular ILE test grid; rectangular of
-// semi-cylindrical illuminance on a free facet) and, besides the worst
+// semi-cylindrical illuminance on a free facet; rectangular of luminance and
+// semi-cylindrical illuminance) and, besides the worst
 // project's five groups, curtain, mask of two polylines, polyline shape and
 // observer: a box obstruction OBSTRUCT_2, a mask of two rectangles MASK_2,
 // shapes SHAPE_2 to SHAPE_4 (linear, rectangular, circular) and a camera.
@@ -155,7 +156,8 @@ inline QString WriteEveryVariantProject(const QString& file) {
                                GridVariant{hv::hvPolarGrid, hv::hvIlluminance},
                                GridVariant{hv::hvRectangularGrid, hv::hvLuminance},
                                GridVariant{hv::hvRectangularGrid, hv::hvILE},
-                               GridVariant{hv::hvRectangularGrid, hv::hvIlluminance | hv::hvHemiCylindric}}) {
+                               GridVariant{hv::hvRectangularGrid, hv::hvIlluminance | hv::hvHemiCylindric},
+                               GridVariant{hv::hvRectangularGrid, hv::hvLuminance | hv::hvHemiCylindric}}) {
     auto grid = project->Grids()->Add().value();
     EXPECT_TRUE(grid->Type(v.type).ok());
     if (v.type == hv::hvUndefinedGrid) continue;
@@ -171,6 +173,9 @@ inline QString WriteEveryVariantProject(const QString& file) {
       }
     if (v.calculation & hv::hvHemiCylindric) {
       EXPECT_TRUE(grid->Facet().value()->Code(hv::hvFreeOrientation).ok());
+      // Besides the 0 every grid starts with.
+      for (const float direction : {90.0f, 180.0f, 270.0f})
+        EXPECT_TRUE(grid->Directions().value()->Add(direction).ok());
     }
   }
   EXPECT_TRUE(project->Obstructs()->Add().value()->Type(hv::hvBoxObstruct).ok());

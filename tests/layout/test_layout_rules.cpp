@@ -30,6 +30,7 @@ struct Case {
   Build build;
   const char* finding;  // a part of the one finding expected; nullptr: none
   std::vector<Overlap> overlaps = {};
+  std::vector<Narrow> narrow = {};
 };
 
 // Two fields in a form and a button row: what every other case spoils.
@@ -92,13 +93,28 @@ const Case kCases[] = {
        list->addItems({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
      },
      "lstFixtures: three rows", {}},
-    {"a number field too narrow for 99.000",
+    {"a length field too narrow for -999.99",
      [](QWidget& w) {
        auto* field = static_cast<hv::widgets::DecimalField*>(
-           Placed(new hv::widgets::DecimalField, w, "txtMinHeight", {10, 10, 30, 22}));
+           Placed(new hv::widgets::DecimalField, w, "txtHeight", {10, 10, 44, 22}));
        (void)field->SetDecimals(3);
      },
-     "txtMinHeight: the value 99.000", {}},
+     "txtHeight: the value -999.99", {}},
+    {"a spacing field too narrow for 999.99",
+     [](QWidget& w) {
+       auto* field = static_cast<hv::widgets::DecimalField*>(
+           Placed(new hv::widgets::DecimalField, w, "txtSpacing", {10, 10, 44, 22}));
+       (void)field->SetDecimals(2);
+       (void)field->SetRange(0, 1000);
+     },
+     "txtSpacing: the value 999.99", {}},
+    {"a field narrowed on purpose, as its window's table says",
+     [](QWidget& w) {
+       auto* field = static_cast<hv::widgets::DecimalField*>(
+           Placed(new hv::widgets::DecimalField, w, "txtHeight", {10, 10, 44, 22}));
+       (void)field->SetDecimals(2);
+     },
+     nullptr, {}, {{"txtHeight", "9.99", "a mounting height of one figure"}}},
     {"a number field too narrow for its lowest value",
      [](QWidget& w) {
        auto* field = static_cast<hv::widgets::DecimalField*>(
@@ -124,10 +140,11 @@ TEST_P(LayoutRules, NameTheFaultAndNothingElse) {
   window.setObjectName(QStringLiteral("frmCase"));
   c.build(window);
   window.resize(window.layout() ? window.sizeHint().expandedTo(QSize(320, 240)) : QSize(320, 240));
-  window.move(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(20, 20));
+  // Below the title bar a desktop gives it.
+  window.move(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(20, 50));
   window.show();
   QApplication::processEvents();
-  const QStringList findings = Findings(window, {nullptr, c.overlaps});
+  const QStringList findings = Findings(window, {nullptr, c.overlaps, c.narrow});
   if (!c.finding) {
     EXPECT_TRUE(findings.isEmpty()) << findings.join(QLatin1Char('\n')).toStdString();
     return;
@@ -152,10 +169,13 @@ TEST(LayoutPlacement, AWindowPastTheScreenOrAwayFromItsOwnerIsNamed) {
   owner.show();
   QWidget window;
   window.setObjectName(QStringLiteral("frmGroupProperties"));
-  window.setGeometry(owner.geometry().center().x() - 100, owner.geometry().center().y() - 50, 200, 100);
+  // Centred with the title bar a desktop adds over it (30 px, where the
+  // offscreen screen shows none).
+  window.setGeometry(owner.geometry().center().x() - 100, owner.geometry().center().y() - 50 + 15, 200, 100);
   window.show();
   QApplication::processEvents();
   // Centred: the owner's centre is the window's, within the frame's margins.
+  std::cerr << "owner frame " << owner.frameGeometry().y() << ' ' << owner.frameGeometry().height() << " geo " << owner.geometry().y() << " win frame " << window.frameGeometry().y() << " geo " << window.geometry().y() << "\n";
   EXPECT_TRUE(Findings(window, {&owner, {}}).isEmpty()) << Findings(window, {&owner, {}}).join(QLatin1Char('\n')).toStdString();
 
   window.move(window.pos() + QPoint(0, 60));
@@ -175,15 +195,21 @@ TEST(LayoutNumbers, TheWidestValueOfAField) {
     int decimals;
     const char* widest;
   };
-  // Worked by hand: an open range (a bound of a thousand or more) shows two
-  // whole digits; a narrowed one the longer of its bounds, its minus sign
+  // Worked by hand: an open range (a bound of a thousand or more) shows
+  // three whole digits and two decimals at most, with a minus sign where the
+  // range takes one; a narrowed one the longer of its bounds, its minus sign
   // included.
-  const Row rows[] = {{-999999999, 999999999, 3, "99.000"},
-                      {-999999999, 999999999, 0, "99"},
+  const Row rows[] = {{-999999999, 999999999, 3, "-999.99"},
+                      {-999999999, 999999999, 0, "-999"},
+                      {-999999999, 999999999, 1, "-999.9"},
+                      {0, 1000, 2, "999.99"},
+                      {0, 1000000, 3, "999.99"},
                       {0, 100, 2, "100.00"},
+                      {0, 1, 2, "1.00"},
+                      {-360, 360, 3, "-360.000"},
                       {-90, 90, 1, "-90.0"},
                       {-5, 999, 0, "999"},
-                      {-5, 1000, 0, "99"}};
+                      {-5, 1000, 0, "-999"}};
   for (const Row& r : rows) {
     hv::widgets::DecimalField field;
     ASSERT_TRUE(field.SetDecimals(r.decimals).ok());

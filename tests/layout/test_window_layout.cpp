@@ -10,7 +10,10 @@
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
+#include <QHeaderView>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QGuiApplication>
@@ -31,8 +34,10 @@
 #include "platform/widgets/presenter.h"
 #include "selection/matrix_browser.h"
 #include "varizove/dialogs/frm_grid_properties.h"
+#include "varizove/dialogs/frm_group_properties.h"
 #include "varizove/dialogs/matrix_selection.h"
 #include "varizove/dialogs/object_dialog.h"
+#include "varizove/dialogs/property_dialogs.h"
 #include "varizove/lifecycle/checks/engine_answers.h"
 #include "varizove/mainwindow/frm_status.h"
 #include "varizove/services/app_state.h"
@@ -56,6 +61,21 @@ struct WindowRow {
   Program program;
   bool centred;  // over the window that opens it
   std::vector<Overlap> overlaps;
+  // Number fields narrower on purpose than the widest value of their quantity.
+  std::vector<hvtest::layout::Narrow> narrow = {};
+};
+
+// A pole's setback and its arm's overhang stand on the road picture in 42 px
+// fields beside their neighbours; they run to a few metres either way, and
+// show -99.99 whole.
+const hvtest::layout::Narrow kSetback[] = {
+    {"txtPole0", "-99.99", "a setback within 100 m"},
+    {"txtPole1", "-99.99", "a setback within 100 m"},
+    {"txtOverhang0", "-99.99", "an overhang within 100 m"},
+    {"txtOverhang1", "-99.99", "an overhang within 100 m"},
+    {"txtMinOverhang", "-99.99", "an overhang within 100 m; Min, Max and Step stand side by side"},
+    {"txtMaxOverhang", "-99.99", "an overhang within 100 m; Min, Max and Step stand side by side"},
+    {"txtStepOverhang", "-99.99", "an overhang within 100 m; Min, Max and Step stand side by side"},
 };
 
 // Every window, with the places where its own design puts one widget over another.
@@ -85,14 +105,15 @@ const std::vector<WindowRow>& Windows() {
        Program::Main,
        true,
        // The road's fields and captions stand on its picture, where the road shows them.
-       {{"picStandard", "*", "the road picture carries its fields"}}},
+       {{"picStandard", "*", "the road picture carries its fields"}},
+       {std::begin(kSetback), std::end(kSetback)}},
       {"frmAssistantCEN",
        Program::Main,
        true,
        // The choice panel fills the window; its buttons stand on it.
        {{"pnlChoice", "cmdOkCh", "the buttons stand on the choice panel"},
         {"pnlChoice", "cmdCancelCh", "the buttons stand on the choice panel"}}},
-      {"frmStandardAssistant", Program::Main, true, {}},
+      {"frmStandardAssistant", Program::Main, true, {}, {std::begin(kSetback), std::end(kSetback)}},
       {"frmStatus", Program::Main, true, {}},
       {"frmMain", Program::Keeper, false, {}},
       {"frmTintpick", Program::Palette, false, {}},
@@ -172,7 +193,8 @@ class Gallery {
     seen_.insert(name);
     const QString picture = view.isEmpty() ? name : name + QLatin1Char('-') + view;
     EXPECT_TRUE(hvtest::layout::SaveWindowPicture(window, Folder(language_, root_), picture)) << picture.toStdString();
-    const QStringList findings = hvtest::layout::Findings(window, {row->centred ? owner : nullptr, row->overlaps});
+    const QStringList findings =
+        hvtest::layout::Findings(window, {row->centred ? owner : nullptr, row->overlaps, row->narrow});
     EXPECT_TRUE(findings.isEmpty()) << picture.toStdString() << " in " << language_.code << ":\n"
                                     << findings.join(QLatin1Char('\n')).toStdString();
     if (captions.isEmpty()) return;
@@ -630,6 +652,23 @@ void ExpectReadingOrder(varizove::ObjectDialog& d, const std::string& what) {
   ExpectReadingOrder(d, {d.cmdOk, d.cmdCancel, d.cmdApply, d.cmdHelp}, what);
 }
 
+// An object's dialog of either frame, its buttons last.
+void ExpectReadingOrder(QDialog& d, const std::string& what) {
+  if (auto* object = qobject_cast<varizove::ObjectDialog*>(&d)) return ExpectReadingOrder(*object, what);
+  auto* property = qobject_cast<varizove::PropertyDialog*>(&d);
+  ASSERT_TRUE(property) << what;
+  ExpectReadingOrder(*property, {property->cmdOk, property->cmdApply, property->cmdCancel, property->cmdHelp}, what);
+}
+
+// The grid dialog's observer position says in which system its fields read:
+// one of Global and Relative is marked, the one its captions follow.
+void ExpectObserverSystem(QDialog& d, const std::string& what) {
+  auto* grid = qobject_cast<varizove::FrmGridProperties*>(&d);
+  if (!grid || !grid->optPosition[0]->isVisible()) return;
+  EXPECT_NE(grid->optPosition[0]->isChecked(), grid->optPosition[1]->isChecked()) << what;
+  EXPECT_EQ(grid->optPosition[1]->isChecked(), grid->Model().observerRelativeLabels) << what;
+}
+
 struct DialogVariant {
   const char* window;
   const char* variant;  // the picture's name
@@ -649,6 +688,7 @@ const std::vector<DialogVariant>& Variants() {
       {"frmGridProperties", "Luminance", "GRID_5", "ID_PropertiesGrid", {552, 572, 561, 562, 563, 564, 565, 566, 567}},
       {"frmGridProperties", "ILE", "GRID_6", "ID_PropertiesGrid", {552, 572, 586, 587, 588}},
       {"frmGridProperties", "FreeFacet", "GRID_7", "ID_PropertiesGrid", {552, 572, 560, 568, 569, 570}},
+      {"frmGridProperties", "LuminanceDirections", "GRID_8", "ID_PropertiesGrid", {561, 562, 563, 564, 565, 560}},
       {"frmGroupProperties", "Linear", "GRP_1#1", "ID_PropertiesGroup", {51, 65, 63, 79, 66, 74, 76, 72, 602, 603, 605}},
       {"frmGroupProperties", "Rectangular", "GRP_1#2", "ID_PropertiesGroup", {66, 75, 77, 73, 602}},
       {"frmGroupProperties", "Polar", "GRP_1#3", "ID_PropertiesGroup", {66, 83, 636, 67, 78, 602}},
@@ -664,6 +704,7 @@ const std::vector<DialogVariant>& Variants() {
       {"frmShapeProperties", "Circular", "SHAPE_4", "ID_PropertiesShape", {66}},
       {"frmCameraProperties", "Camera", "CAMERA_1", "ID_PropertiesCamera", {51, 52, 53, 302, 79, 54}},
       {"frmObserversArray", "Array", "OBSERVER_1", "ID_ArrayObserver", {}},
+      {"frmObserverProperties", "Observer", "OBSERVER_1", "ID_PropertiesObserver", {}},
   };
   return rows;
 }
@@ -679,6 +720,42 @@ void ExpectCatalogueInSight(const QWidget& dialog, int rows, const std::string& 
     EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << what << ": its fields scroll up and down";
   const int shown = list->viewport()->height() / std::max(1, list->rowHeight(0));
   EXPECT_GE(shown, rows) << what << ": its catalogue list shows " << shown << " luminaires whole";
+}
+
+// The luminaire `matrix` chosen in `browser` as a user chooses it (its row
+// clicked in the whole catalogue), then the first lamp of its list.
+void ChooseLuminaireAndLamp(hv::selection::hvMatrixBrowser& browser, const QString& matrix) {
+  const auto& rows = browser.Model().Luminaires();
+  int row = -1;
+  for (std::size_t i = 0; i < rows.size() && row < 0; ++i)
+    if (QString::fromStdString(rows[i].fixture.cMatrix.value_or("")) == matrix) row = static_cast<int>(i);
+  ASSERT_GE(row, 0) << matrix.toStdString() << " is not in the catalogue";
+  browser.SelectRow(row);
+  auto* lamps = browser.findChild<QTableView*>(QStringLiteral("lstLamps"));
+  ASSERT_TRUE(lamps && lamps->model()->rowCount() > 0) << matrix.toStdString() << " has no lamp";
+  lamps->selectRow(0);
+  QApplication::processEvents();
+}
+
+// A dialog with a luminaire browser shows, without scrolling, three rows of
+// each of its lists, the luminaire's file row and its diagram whole.
+void ExpectBrowserInSight(const QWidget& dialog, const std::string& what) {
+  for (const QScrollArea* area : dialog.findChildren<const QScrollArea*>(QStringLiteral("scrFields")))
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << what << ": its fields scroll up and down";
+  for (const char* name : {"lstFixtures", "lstLamps"}) {
+    const auto* list = dialog.findChild<const QTableView*>(QString::fromLatin1(name));
+    ASSERT_TRUE(list && list->isVisible()) << what << ": " << name;
+    const int rows = list->viewport()->height() / std::max(1, list->verticalHeader()->defaultSectionSize());
+    EXPECT_GE(rows, 3) << what << ": " << name << " shows " << rows << " rows whole";
+  }
+  for (const char* name : {"txtFile", "cmdBrowse", "cboFormat", "txtFlux", "picDiagram"}) {
+    const auto* w = dialog.findChild<const QWidget*>(QString::fromLatin1(name));
+    ASSERT_TRUE(w && w->isVisible()) << what << ": " << name;
+    const QRect box(w->mapTo(&dialog, QPoint(0, 0)), w->size());
+    EXPECT_TRUE(dialog.rect().contains(box)) << what << ": " << name << " stands at (" << box.x() << ',' << box.y()
+                                             << ") " << box.width() << 'x' << box.height() << " in "
+                                             << dialog.width() << 'x' << dialog.height();
+  }
 }
 
 // Each row opened on a fresh account in English and the languages whose texts
@@ -698,20 +775,54 @@ TEST_P(DialogVariantCheck, EveryVariantShowsItsFieldsAndTabsInReadingOrder) {
     Select(QString::fromLatin1(row.node));
     catcher_.Expect(QString::fromLatin1(row.window), [this, &row, &what](QDialog& d) {
       gallery_.Look(d, &W(), QString::fromLatin1(row.variant), Texts(row.captions));
-      ExpectReadingOrder(static_cast<varizove::ObjectDialog&>(d), what);
+      ExpectReadingOrder(d, what);
+      ExpectObserverSystem(d, what);
       // The seven luminaires of the catalogue here (the delivered six and a
-      // test's) on a full-HD screen; at 1366x768 five at least, which the
-      // polar type's extra rows leave in German (the other types show all).
+      // test's) on a full-HD screen; on a laptop's desktop (1366x768 less a
+      // panel and a title bar) three at least, the polar type's extra rows
+      // in German leave no more.
       if (std::string_view(row.window) == "frmGroupProperties")
-        ExpectCatalogueInSight(d, d.screen()->availableGeometry().height() >= 1080 ? 7 : 5, what);
+        ExpectCatalogueInSight(d, d.screen()->availableGeometry().height() >= 1080 ? 7 : 3, what);
     });
     W().DispatchTool(QString::fromLatin1(row.tool));
     EXPECT_TRUE(catcher_.Missed().isEmpty()) << what << " did not open from " << row.tool << " on " << row.node;
   }
+  // The group dialog as a user opens it on a group of each type with a
+  // luminaire chosen from the catalogue and a lamp from its list, and the
+  // last group once more, reopened from the tree with what Ok wrote.
+  const char* const chosen[][2] = {
+      {"GRP_1#1", "Linear"}, {"GRP_1#2", "Rectangular"}, {"GRP_1#3", "Polar"}, {"GRP_1#4", "Single"}};
+  for (const auto& [key, type] : chosen) {
+    const std::string what = std::string("the group dialog of a ") + type + " group with its luminaire in " + GetParam().code;
+    Select(QString::fromLatin1(key));
+    catcher_.Expect(QStringLiteral("frmGroupProperties"), [&, type = type](QDialog& d) {
+      auto& group = static_cast<varizove::FrmGroupProperties&>(d);
+      ChooseLuminaireAndLamp(*group.hvMatrix, QStringLiteral("GenericRoadWide"));
+      gallery_.Look(d, &W(), QString::fromLatin1(type) + QStringLiteral("-Luminaire"), Texts({602, 603, 605, 606}));
+      ExpectBrowserInSight(d, what);
+      group.cmdOk->click();
+      // The single luminaire has all it needs: Ok writes it and closes.
+      if (std::string_view(type) == "Single") {
+        EXPECT_FALSE(d.isVisible()) << what << ": " << Status().toStdString();
+      }
+    });
+    W().DispatchTool(QStringLiteral("ID_PropertiesGroup"));
+    EXPECT_TRUE(catcher_.Missed().isEmpty()) << what << " did not open";
+  }
+  catcher_.Expect(QStringLiteral("frmGroupProperties"), [&](QDialog& d) {
+    const std::string what = std::string("the group dialog reopened on its luminaire in ") + GetParam().code;
+    auto& group = static_cast<varizove::FrmGroupProperties&>(d);
+    EXPECT_NE(group.hvMatrix->Current(), nullptr) << what << ": no luminaire shown";
+    gallery_.Look(d, &W(), QStringLiteral("Single-Reopened"), Texts({602, 603}));
+    ExpectBrowserInSight(d, what);
+  });
+  W().DispatchTool(QStringLiteral("ID_PropertiesGroup"));
+  EXPECT_TRUE(catcher_.Missed().isEmpty()) << "the group dialog did not open again";
+
   // The group dialog and the photometry chooser give their catalogue lists
-  // the screen's whole height.
+  // the whole height of the desktop.
   const auto screenTall = [](const QWidget& window, const std::string& what) {
-    EXPECT_EQ(window.frameGeometry().height(), window.screen()->availableGeometry().height()) << what;
+    EXPECT_EQ(hvtest::layout::FrameOnDesktop(window).height(), hvtest::layout::Desktop(window).height()) << what;
   };
   Select(QStringLiteral("GRP_1#1"));
   catcher_.Expect(QStringLiteral("frmGroupProperties"), [&](QDialog& d) {

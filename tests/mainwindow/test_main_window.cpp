@@ -32,6 +32,7 @@
 #include "support/qt_print.h"
 #include "varizove/dialogs/frm_constraints.h"
 #include "varizove/lifecycle/templates/templates.h"
+#include "varizove/services/form_procedures.h"
 #include "varizove/mainwindow/image_lists.h"
 #include "varizove/mainwindow/tool_layout.h"
 #include "varizove/services/entry_guard.h"
@@ -675,12 +676,16 @@ TEST_F(MainWindowTest, TheFirstShowPostsTheFirstActivationOnce) {
 // screen, centred at the top; each pane keeps room for three rows.
 TEST_F(MainWindowTest, OpensAtLeastAtItsDesignSizeCentredAtTheTop) {
   vedEdiradur& w = LoadWindow();
-  const QRect screen = w.screen()->availableGeometry();
+  // The desktop's room: the screen's, less a panel it does not report and
+  // the title bar a desktop puts over the window.
+  const QRect screen = mdlGlobal::DesktopArea(*w.screen());
+  const int titleBar = mdlGlobal::WindowFrame(w).top();
   EXPECT_GE(w.width(), std::min(794, screen.width()));
-  EXPECT_GE(w.height(), std::min(617, screen.height()));
+  EXPECT_GE(w.height(), std::min(617, screen.height() - titleBar));
   EXPECT_LE(w.frameGeometry().width(), screen.width() + 1);
+  EXPECT_LE(w.geometry().bottom(), screen.bottom());
   EXPECT_NEAR(w.frameGeometry().center().x(), screen.center().x(), 2);
-  EXPECT_LE(w.frameGeometry().top() - screen.top(), 1);
+  EXPECT_LE(w.geometry().top() - titleBar - screen.top(), 1);
   const int threeRows = 4 * std::max(18, w.fontMetrics().height() + 4);
   EXPECT_GE(w.Children().hierarchy->minimumHeight(), threeRows);
   EXPECT_GE(w.Children().properties->minimumHeight(), threeRows);

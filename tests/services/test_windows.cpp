@@ -127,8 +127,11 @@ TEST(Placement, CentredOverTheOwner) {
   form.resize(200, 100);
   PlaceForm(&form, 1, 1, &owner);
   const QRect frame = owner.frameGeometry();
-  EXPECT_EQ(form.frameGeometry().left(), frame.left() + (frame.width() - form.frameGeometry().width()) / 2);
-  EXPECT_EQ(form.frameGeometry().top(), frame.top() + (frame.height() - form.frameGeometry().height()) / 2);
+  // Centred with the title bar a desktop adds over it (none shows offscreen).
+  const QRect framed = form.geometry().marginsAdded(WindowFrame(form));
+  EXPECT_EQ(WindowFrame(form).top(), 30);
+  EXPECT_EQ(framed.left(), frame.left() + (frame.width() - framed.width()) / 2);
+  EXPECT_EQ(framed.top(), frame.top() + (frame.height() - framed.height()) / 2);
   EXPECT_EQ(form.size(), QSize(200, 100));
 }
 
@@ -463,8 +466,10 @@ TEST_F(LanguageDialog, FromTheRunningProgramItWarnsOfTheRestart) {
   frmChoiceLanguage dialog(settings_, true, &owner, HV_BIN_DIR);
   dialog.show();
   const QRect frame = owner.frameGeometry();
-  EXPECT_EQ(dialog.frameGeometry().left(), frame.left() + (frame.width() - dialog.frameGeometry().width()) / 2);
-  EXPECT_EQ(dialog.frameGeometry().top(), frame.top() + (frame.height() - dialog.frameGeometry().height()) / 2);
+  // Centred with the title bar a desktop adds over it.
+  const QRect framed = dialog.geometry().marginsAdded(WindowFrame(dialog));
+  EXPECT_NEAR(framed.left(), frame.left() + (frame.width() - framed.width()) / 2, 2);
+  EXPECT_NEAR(framed.top(), frame.top() + (frame.height() - framed.height()) / 2, 2);
   presenter_.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   dialog.cmdOK->click();
   const auto& box = presenter_.Last<hv::widgets::MessageRequest>();

@@ -87,13 +87,19 @@ int ButtonRoom(const QPushButton& b) {
 QString Fmt(double value, int decimals) { return QString::number(value, 'f', decimals); }
 
 // The widest text of a number range: the wider of its bounds where the range
-// is narrowed, two whole digits and the decimals where it is open.
+// is narrowed (an angle, a factor), the widest a designer types where it is
+// open.
 QString WidestOf(double smallest, double largest, int decimals) {
   // A bound of a thousand or more (a length up to 1000 m, a count without a
   // real limit) is no value a designer types: such a field needs the room of
-  // a usual figure, and scrolls for the rare long one.
+  // three whole figures and two decimals, a minus sign where the quantity
+  // takes one ("-12.50", "100.00"), and scrolls for the rare longer one.
   constexpr double kOpen = 1000;
-  if (std::fabs(smallest) >= kOpen || std::fabs(largest) >= kOpen) return Fmt(99, decimals);
+  if (std::fabs(smallest) >= kOpen || std::fabs(largest) >= kOpen) {
+    const int shown = std::min(decimals, 2);
+    return (smallest < 0 ? QStringLiteral("-999") : QStringLiteral("999")) +
+           (shown > 0 ? QStringLiteral(".") + QString(shown, QLatin1Char('9')) : QString());
+  }
   const QString low = Fmt(smallest, decimals);
   const QString high = Fmt(largest, decimals);
   return low.size() > high.size() ? low : high;
@@ -202,7 +208,9 @@ class Walk {
       if (view->viewport()->height() < needed) Short(path, QStringLiteral("three rows"), needed, view->viewport()->height());
     } else if (const auto* edit = qobject_cast<const QLineEdit*>(&w)) {
       const auto* number = qobject_cast<const hv::widgets::NumberField*>(edit);
-      const QString widest = number ? WidestValue(*number) : WidestOfValidator(*edit);
+      QString widest = number ? WidestValue(*number) : WidestOfValidator(*edit);
+      for (const Narrow& narrow : expected_.narrow)
+        if (!widest.isEmpty() && edit->objectName() == QLatin1String(narrow.field)) widest = QString::fromUtf8(narrow.widest);
       if (widest.isEmpty()) return;
       const int needed = edit->fontMetrics().horizontalAdvance(widest);
       if (needed > TextRoom(*edit)) Short(path, QStringLiteral("the value %1").arg(widest), needed, TextRoom(*edit));
@@ -302,7 +310,29 @@ bool Painted(const QImage& picture, const QRect& box) {
   return false;
 }
 
+// A desktop of a laptop's screen keeps a panel and a title bar over each
+// window (60 to 70 px together); where the screen reports neither (an
+// offscreen or bare screen), the window must leave room for them.
+constexpr int kPanel = 40;
+constexpr int kTitleBar = 30;
+
 }  // namespace
+
+QRect Desktop(const QWidget& window) {
+  const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+  QRect area = screen->availableGeometry();
+  if (area == screen->geometry()) area.setBottom(area.bottom() - kPanel);
+  return area;
+}
+
+QRect FrameOnDesktop(const QWidget& window) {
+  QRect frame = window.frameGeometry();
+  // A frame thinner than a title bar at its top is a border alone.
+  if (window.geometry().top() - frame.top() < kTitleBar / 3 &&
+      !(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    frame.setTop(window.geometry().top() - kTitleBar);
+  return frame;
+}
 
 QStringList PictureFindings(const QWidget& window, const QImage& picture, const QStringList& captions) {
   QStringList findings;
@@ -361,22 +391,30 @@ int TextRoom(const QWidget& widget) {
 QStringList Findings(const QWidget& window, const Expectations& expected) {
   QStringList findings;
   const QString name = Name(window);
-  const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-  const QRect available = screen->availableGeometry();
-  const QRect frame = window.frameGeometry();
+  const QRect available = Desktop(window);
+  QRect frame = FrameOnDesktop(window);
+  // A desktop keeps a title bar on the screen: a window at its top edge
+  // comes down by the bar, and must still end above the panel.
+  if (frame.top() < available.top() && window.frameGeometry().top() >= available.top()) frame.moveTop(available.top());
   if (!available.contains(frame))
     findings << name + QStringLiteral(": the window (%1) does not fit the screen (%2)").arg(Size(frame), Size(available));
   if (expected.owner) {
     const QRect owner = expected.owner->frameGeometry();
-    QPoint centred(owner.center().x() - frame.width() / 2, owner.center().y() - frame.height() / 2);
-    centred.setX(std::clamp(centred.x(), available.left(), std::max(available.left(), available.right() + 1 - frame.width())));
-    centred.setY(std::clamp(centred.y(), available.top(), std::max(available.top(), available.bottom() + 1 - frame.height())));
-    if ((frame.topLeft() - centred).manhattanLength() > 4)
-      findings << name + QStringLiteral(": at (%1,%2), not centred over its owner (%3,%4)")
+    const auto centred = [&](const QRect& box) {
+      QPoint at(owner.center().x() - box.width() / 2, owner.center().y() - box.height() / 2);
+      at.setX(std::clamp(at.x(), available.left(), std::max(available.left(), available.right() + 1 - box.width())));
+      at.setY(std::clamp(at.y(), available.top(), std::max(available.top(), available.bottom() + 1 - box.height())));
+      return (box.topLeft() - at).manhattanLength() <= 4;
+    };
+    // Centred with the title bar a desktop will add, or (the toolkit's own
+    // placement of a dialog) with the frame it has now: on a desktop the two
+    // are one.
+    if (!centred(frame) && !centred(window.frameGeometry()))
+      findings << name + QStringLiteral(": at (%1,%2), not centred over its owner (its centre at %3,%4)")
                              .arg(frame.x())
                              .arg(frame.y())
-                             .arg(centred.x())
-                             .arg(centred.y());
+                             .arg(owner.center().x())
+                             .arg(owner.center().y());
   }
   Walk(expected, findings).Children(window, name);
   ScrollFindings(window, available.size() - frame.size(), findings);

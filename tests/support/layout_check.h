@@ -30,12 +30,28 @@ struct Overlap {
   const char* why;
 };
 
+// A number field its window makes narrower on purpose than the widest value
+// a designer types into it: measured for `widest` instead.
+struct Narrow {
+  const char* field;
+  const char* widest;
+  const char* why;
+};
+
 struct Expectations {
   // Centred over this widget's frame (then kept inside the screen); nullptr
   // when the window places itself otherwise.
   const QWidget* owner = nullptr;
   std::vector<Overlap> overlaps;
+  std::vector<Narrow> narrow = {};
 };
+
+// The part of the window's screen a window may cover: its available area,
+// less a panel's 40 px where the screen reports the whole of itself free.
+QRect Desktop(const QWidget& window);
+// The window's frame, with the 30 px title bar a desktop adds where the
+// screen shows none (a border of a few pixels at most).
+QRect FrameOnDesktop(const QWidget& window);
 
 // Every finding on `window` as it is now (shown, sized and placed). Beside
 // the rules above: a window with room left on its screen shows every field
@@ -49,8 +65,10 @@ QStringList Findings(const QWidget& window, const Expectations& expected = {});
 QStringList PictureFindings(const QWidget& window, const QImage& picture, const QStringList& captions = {});
 
 // The text of the widest value a number field shows: the wider of its bounds
-// where its range is narrowed, otherwise two whole digits and its decimals
-// (the field still takes more, but the designer should see 99.000 whole).
+// where its range is narrowed (an angle, a factor), otherwise three whole
+// digits and up to two decimals, with a minus sign where the range takes
+// negative values ("-999.99"; the field still takes more, but a designer
+// should see a usual value whole).
 QString WidestValue(const hv::widgets::NumberField& field);
 
 // The width a line edit has for its text.

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "varizove/services/app_state.h"
+#include "varizove/services/form_procedures.h"
 
 namespace varizove {
 
@@ -66,20 +67,8 @@ QWidget* Section(QWidget* parent, QLayout* layout) {
 
 namespace {
 
-// The window's frame around its inside: known once it is shown under a
-// window manager, else the frame of its shown owner (the desktop frames the
-// program's windows alike), else what a title bar and borders usually take.
-QMargins FrameOf(const QWidget& window) {
-  if (!window.isVisible() && window.parentWidget() && window.parentWidget()->window()->isVisible())
-    return FrameOf(*window.parentWidget()->window());
-  if (window.isVisible()) {
-    const QRect frame = window.frameGeometry(), inside = window.geometry();
-    return {inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
-            frame.bottom() - inside.bottom()};
-  }
-  const int border = window.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
-  return {border, window.style()->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border};
-}
+// The window's frame around its inside, where the window manager puts one.
+QMargins FrameOf(const QWidget& window) { return mdlGlobal::WindowFrame(window); }
 
 // Asks for the whole size of its fields: a scroll area's own wish stops at a
 // few dozen lines, which would make every window scroll.
@@ -123,7 +112,7 @@ class FieldsArea : public QScrollArea {
       if (item->widget() == this || item->isEmpty()) continue;
       others += item->sizeHint().height() + std::max(0, outer->spacing());
     }
-    return screen->availableGeometry().height() - frame.top() - frame.bottom() - others;
+    return mdlGlobal::DesktopArea(*screen).height() - frame.top() - frame.bottom() - others;
   }
   QSize minimumSizeHint() const override {
     if (!widget()) return QScrollArea::minimumSizeHint();
@@ -138,7 +127,7 @@ void FitScreen(QWidget& window) {
   const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
   const QMargins frame = FrameOf(window);
-  const QSize room = screen->availableGeometry().size().shrunkBy(frame);
+  const QSize room = mdlGlobal::DesktopArea(*screen).size().shrunkBy(frame);
   const QSize now = window.size();
   if (now.width() <= room.width() && now.height() <= room.height()) return;
   // A window fixed at its layout's size could not be made smaller: it keeps
@@ -173,7 +162,7 @@ void FitToSections(QWidget& window, QBoxLayout* columns) {
   const auto measure = [&window] { MeasureAgain(window); };
   const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
   const QMargins frame = FrameOf(window);
-  const int room = screen ? screen->availableGeometry().width() - frame.left() - frame.right() : 0;
+  const int room = screen ? mdlGlobal::DesktopArea(*screen).width() - frame.left() - frame.right() : 0;
   if (columns) {
     columns->setDirection(QBoxLayout::LeftToRight);
     measure();
@@ -198,7 +187,7 @@ void TakeScreenHeight(QWidget& window) {
   const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
   const QMargins frame = FrameOf(window);
-  const int room = screen->availableGeometry().height() - frame.top() - frame.bottom();
+  const int room = mdlGlobal::DesktopArea(*screen).height() - frame.top() - frame.bottom();
   if (room > window.height()) window.resize(window.width(), room);
 }
 

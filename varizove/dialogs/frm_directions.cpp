@@ -151,6 +151,10 @@ void FrmDirections::Cancel() {
 
 void FrmDirections::Help() { mdlGlobal::ShowHelpContext(kFormHelp); }
 
+void FrmDirections::keyPressEvent(QKeyEvent* event) {
+  if (!mdlGlobal::HelpOnF1(*event, *this, kFormHelp)) QDialog::keyPressEvent(event);
+}
+
 void FrmDirections::closeEvent(QCloseEvent* event) {
   event->accept();
   if (isVisible()) Cancel();

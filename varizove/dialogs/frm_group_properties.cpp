@@ -111,6 +111,10 @@ FrmGroupProperties::FrmGroupProperties(mdlGlobal::MatrixSelectionContext browser
 
   // Geometry: start position with outreach, size, orientation.
   auto* geometry = new QVBoxLayout;
+  // The column's rows stand closer than the toolkit's spacing: a circular
+  // group's six rows would otherwise take a row of the catalogue on a
+  // laptop's desktop.
+  geometry->setSpacing(2);
   secGeometry = Section(this, geometry);
   geometry->addWidget(Title(secGeometry, 79, "Geometry"));
   geometry->addWidget(Line(secGeometry));
@@ -119,6 +123,7 @@ FrmGroupProperties::FrmGroupProperties(mdlGlobal::MatrixSelectionContext browser
   // room for the catalogue below.
   auto* startCaption = Title(secGeometry, 66, "Start position", false);
   auto* start = new QGridLayout;
+  start->setVerticalSpacing(2);
   QWidget* startX = nullptr;
   for (int axis = 0; axis < 3; ++axis) {
     start->addWidget(Label(secGeometry, kAxes[axis].first, kAxes[axis].second), 0, 3 * axis);
@@ -135,6 +140,7 @@ FrmGroupProperties::FrmGroupProperties(mdlGlobal::MatrixSelectionContext browser
   geometry->addLayout(CaptionedRows(startCaption, start));
 
   auto* size = new QVBoxLayout;
+  size->setSpacing(2);
   auto* sizeCaption = Title(secGeometry, 133, "Size", false);
   secSize = Section(secGeometry, CaptionedRows(sizeCaption, size));
   static const std::array<std::pair<std::int32_t, const char*>, 3> rowX{{{74, "Count X"}, {76, "Spacing X"}, {72, "Size X"}}};

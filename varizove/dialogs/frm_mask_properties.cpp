@@ -60,6 +60,10 @@ FrmMaskProperties::FrmMaskProperties(QWidget* owner) : ObjectDialogOf(ObjectFami
   FieldRow(*general, 1, Label(this, 52, "Colour"), txtColor);
   FieldRow(*general, 2, Label(this, 53, "Description"), txtDescription);
   Body()->addLayout(general);
+  // Two polylines one under the other would take more than a laptop's
+  // desktop: the boundaries stand in two columns where the screen has room.
+  columns_ = new QHBoxLayout;
+  Body()->addLayout(columns_);
   for (int b = 0; b < 2; ++b) BuildBlock(b);
   model_.typeChanged = [this](int b) { TypeChanged(b); };
   SetControlHelp(txtColor, 300);
@@ -108,7 +112,9 @@ void FrmMaskProperties::BuildBlock(int b) {
                     1, 2);
   cboType[b] = TypeList(k.header, {{84, "Undefined"}, {86, "Rectangular"}, {87, "Circular"}, {89, "Polyline"}});
   FieldRow(*header, 1, Label(k.header, 65, "Type"), cboType[b]);
-  Body()->addWidget(k.header);
+  auto* column = new QVBoxLayout;
+  columns_->addLayout(column, 1);
+  column->addWidget(k.header);
 
   auto* geometry = new QVBoxLayout;
   k.geometry = Section(this, geometry);
@@ -161,7 +167,8 @@ void FrmMaskProperties::BuildBlock(int b) {
   k.cmdSelect = Button(k.secPoints, Caption(127, "Select"), Caption(36, "Select an existing polyline"));
   list->addWidget(k.cmdSelect, 4, 3);
   geometry->addWidget(k.secPoints);
-  Body()->addWidget(k.geometry);
+  column->addWidget(k.geometry);
+  column->addStretch();
 
   Bind(model_.cboType[b], *cboType[b]);
   const auto handler = [this, b](void (FrmMaskProperties::*pick)(int)) {
@@ -190,7 +197,7 @@ void FrmMaskProperties::TypeChanged(int b) {
   }
   const QPixmap picture = MaskPicture(model_.PictureKey());
   for (Block& block : blocks) block.imgMask->setPixmap(picture);
-  FitToSections(*this);
+  FitToSections(*this, columns_);
 }
 
 void FrmMaskProperties::ShowBoundarySections(int b, bool shown, int type) {

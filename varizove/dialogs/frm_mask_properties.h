@@ -15,6 +15,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QBoxLayout;
 class QLabel;
 class QPixmap;
 
@@ -82,6 +83,8 @@ class FrmMaskProperties : public ObjectDialogOf<hv::Mask> {
   void SetHelpContexts(int b, int type);
 
   MaskDialogModel model_;
+  // The two boundaries, side by side where the screen is wide enough.
+  QBoxLayout* columns_ = nullptr;
 };
 
 // "ID_AddMask2", "ID_PropertiesMask" and the mask node's double click: the

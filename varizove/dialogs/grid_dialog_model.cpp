@@ -422,6 +422,10 @@ void GridDialogModel::ReadObserver(const hv::Grid& grid) {
   const auto observer = Must(grid.Observer());
   const bool absolute = observer->AbsolutePosition();
   observerRelativeLabels = !absolute;
+  // The option says in which system the fields read, as their captions do:
+  // a preview's observer (luminance just ticked) comes with its own.
+  position = absolute ? 0 : 1;
+  pickObserverEnabled = absolute;
   const hv::hvReferenceSystem system = absolute ? hv::hvGlobalSystem : hv::hvLocalSystem;
   txtObserver[0].Write(SingleValue(observer->x(system)));
   txtObserver[1].Write(SingleValue(observer->y(system)));

@@ -3,8 +3,11 @@
 // has one.
 #pragma once
 
+#include <QKeyEvent>
 #include <QVariant>
 #include <QWidget>
+
+#include "varizove/services/help.h"
 
 namespace mdlGlobal {
 
@@ -19,6 +22,15 @@ inline int HelpContextAt(const QWidget* widget) {
     if (context.isValid()) return context.toInt();
   }
   return 0;
+}
+
+// F1 pressed in `window`: the help at the number of its focused control (see
+// HelpContextAt), else at `page`. False for any other key.
+inline bool HelpOnF1(const QKeyEvent& event, const QWidget& window, int page) {
+  if (event.key() != Qt::Key_F1 || event.modifiers() != Qt::NoModifier) return false;
+  const int context = HelpContextAt(window.focusWidget());
+  ShowHelpContext(context != 0 ? context : page);
+  return true;
 }
 
 }  // namespace mdlGlobal

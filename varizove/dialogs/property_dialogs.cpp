@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/widgets/number_field.h"
+#include "varizove/dialogs/dialog_layout.h"
 #include "varizove/dialogs/frm_configuration_properties.h"
 #include "varizove/dialogs/frm_observer_properties.h"
 #include "varizove/dialogs/frm_project_properties.h"
@@ -134,6 +135,16 @@ void PropertyDialog::Cancel() {
 }
 
 void PropertyDialog::Help() { mdlGlobal::ShowHelpContext(help_); }
+
+void PropertyDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Tab walks the fields as they stand, the buttons last.
+  ReadingTabOrder(*this, {cmdOk, cmdApply, cmdCancel, cmdHelp});
+}
+
+void PropertyDialog::keyPressEvent(QKeyEvent* event) {
+  if (!mdlGlobal::HelpOnF1(*event, *this, help_)) QDialog::keyPressEvent(event);
+}
 
 void PropertyDialog::Unload(int result) {
   done(result);

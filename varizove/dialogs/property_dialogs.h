@@ -105,6 +105,8 @@ class PropertyDialog : public QDialog {
   // Unloads and lets the pending window messages run.
   void Unload(int result);
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   // The field a refusal of the engine is about, where one is; none by default.
   virtual QWidget* RefusedField(const hv::Status&) { return nullptr; }
   // Shows a refused read or write over this dialog, the field (when known)

@@ -197,7 +197,9 @@ void vedEdiradur::SizeToScreen() {
   // the drawing need the room.
   const QSize design(794, 617);
   const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
-  const QSize area = shown ? shown->availableGeometry().size() : design;
+  // The desktop's room for it, less its frame (a title bar where the
+  // window manager has not framed it yet).
+  const QSize area = shown ? mdlGlobal::DesktopArea(*shown).size().shrunkBy(mdlGlobal::WindowFrame(*this)) : design;
   setMinimumSize(design.boundedTo(area));
   resize(design.expandedTo(area * 0.9).boundedTo(area));
 }

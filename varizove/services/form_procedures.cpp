@@ -55,6 +55,19 @@ QPoint PlacedPosition(const QRect& area, const QSize& size, int horizontal, int 
 
 namespace {
 
+// What a desktop keeps for itself where the window system says nothing of it:
+// a panel, and a title bar over each window.
+constexpr int kPanel = 40;
+constexpr int kTitleBar = 30;
+
+// The frame the window system shows round `window` now: none on a bare or
+// offscreen screen.
+QMargins ShownFrame(const QWidget& window) {
+  const QRect frame = window.frameGeometry(), inside = window.geometry();
+  return {inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+          frame.bottom() - inside.bottom()};
+}
+
 void PlaceNow(QWidget* form, int horizontal, int vertical, const QWidget* owner) {
   QRect area;
   const QScreen* screen = nullptr;
@@ -64,17 +77,19 @@ void PlaceNow(QWidget* form, int horizontal, int vertical, const QWidget* owner)
   }
   if (!screen) screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
-  const QRect work = screen->availableGeometry();
+  const QRect work = DesktopArea(*screen);
   if (!owner) area = work;
   const QSize oneTwip(static_cast<int>(std::lround(1.0 / hv::widgets::ScreenTwipsPerPixelX())),
                       static_cast<int>(std::lround(1.0 / hv::widgets::ScreenTwipsPerPixelY())));
-  const QSize size = form->frameGeometry().size();
-  QPoint at = PlacedPosition(area, size, horizontal, vertical, form->pos(), oneTwip);
+  // The frame a desktop will add where none shows yet takes its room too.
+  const QMargins added = WindowFrame(*form) - ShownFrame(*form);
+  const QSize size = form->frameGeometry().size().grownBy(added);
+  QPoint at = PlacedPosition(area, size, horizontal, vertical, form->pos() - QPoint(added.left(), added.top()), oneTwip);
   // Centred over an owner near the screen's edge, a window still shows whole:
   // its title bar and its buttons stay on the screen.
   at.setX(std::max(work.left(), std::min(at.x(), work.right() + 1 - size.width())));
   at.setY(std::max(work.top(), std::min(at.y(), work.bottom() + 1 - size.height())));
-  form->move(at);
+  form->move(at + QPoint(added.left(), added.top()));
 }
 
 // Places its window once more when it first shows: only then have the
@@ -102,6 +117,23 @@ class PlaceOnShow : public QObject {
 };
 
 }  // namespace
+
+QRect DesktopArea(const QScreen& screen) {
+  QRect area = screen.availableGeometry();
+  if (area == screen.geometry()) area.setBottom(area.bottom() - kPanel);
+  return area;
+}
+
+QMargins WindowFrame(const QWidget& window) {
+  const QWidget* top = window.window();
+  const QWidget* owner = top->parentWidget() ? top->parentWidget()->window() : nullptr;
+  const QWidget* shown = top->isVisible() ? top : owner && owner->isVisible() ? owner : nullptr;
+  QMargins frame = shown ? ShownFrame(*shown) : QMargins();
+  // A frame thinner than a title bar at its top is a border alone: the
+  // window manager has not framed the window yet, or there is none.
+  if (frame.top() < kTitleBar / 3) frame.setTop(kTitleBar);
+  return frame;
+}
 
 void PlaceForm(QWidget* form, int horizontal, int vertical, const QWidget* owner) {
   if (!form) return;

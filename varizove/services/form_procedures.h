@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QLineF>
+#include <QMargins>
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
@@ -10,6 +11,7 @@
 #include <QWidget>
 
 class QLabel;
+class QScreen;
 
 #include <cstdint>
 #include <vector>
@@ -31,6 +33,15 @@ namespace mdlGlobal {
 // coordinate.
 QPoint PlacedPosition(const QRect& area, const QSize& size, int horizontal, int vertical, QPoint current,
                       QSize margin);
+// The part of `screen` a window may cover: its work area, less the height of
+// a panel at its foot where the screen reports the whole of itself free (a
+// window system that announces no panel may still keep one).
+QRect DesktopArea(const QScreen& screen);
+// The frame the window manager puts round `window`: the one it shows, else
+// that of its shown owner, else (where no window manager frames them, or has
+// not yet) a title bar, which a desktop adds once the window shows.
+QMargins WindowFrame(const QWidget& window);
+
 // Moves `form` without resizing it, over `owner` (its frame), or over the work
 // area of the screen when there is no owner; the edges are kept 1 twip off,
 // and the window is kept inside the screen's work area. A window not shown yet

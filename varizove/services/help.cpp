@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QWhatsThis>
 
@@ -13,6 +14,7 @@
 #include "platform/widgets/help_window.h"
 #include "texts/textlib.h"
 #include "varizove/services/app_state.h"
+#include "varizove/services/form_procedures.h"
 
 namespace mdlGlobal {
 
@@ -104,24 +106,74 @@ class HandBack : public QObject {
   }
 };
 
+// The narrowest help window that still reads as a page.
+constexpr int kLeastHelpWidth = 400;
+
+// Where the buttons of `window` begin, in screen coordinates: the top of the
+// push buttons along its foot (Ok, Apply, Cancel, Help); its bottom when it
+// has none there.
+int ButtonsTop(const QWidget& window) {
+  const QRect box(window.mapToGlobal(QPoint(0, 0)), window.size());
+  int top = box.bottom() + 1;
+  for (const QPushButton* button : window.findChildren<QPushButton*>()) {
+    if (!button->isVisible() || button->window() != &window) continue;
+    const QRect at(button->mapToGlobal(QPoint(0, 0)), button->size());
+    if (box.bottom() - at.bottom() < 3 * button->height()) top = std::min(top, at.top());
+  }
+  return top;
+}
+
 // A help window that comes up stands beside the window it helps with, on the
-// side with more room, so that the fields it describes stay in sight; where
-// the screen is too narrow it covers as little of that window as it can. A
-// help window already open stays where the user left it.
-void PlaceBeside(QWidget& help, const QWidget& anchor) {
+// side with more room, so that the fields it describes stay in sight. Where
+// neither side has its width, it is narrowed to the room there is; where even
+// that is too narrow to read, a dialog it helps with moves to the screen's
+// other edge to make the room; and where the screen is too narrow still, the
+// help stands over the dialog's upper part, at the side away from its type
+// list, and ends above the dialog's buttons, which stay in sight. A help
+// window already open stays where the user left it.
+void PlaceBeside(QWidget& help, QWidget& anchor) {
   const QScreen* screen = anchor.screen();
   if (!screen) return;
-  const QRect room = screen->availableGeometry();
-  const QRect by = anchor.frameGeometry();
-  const int width = std::min(help.width(), room.width());
-  const int height = std::min(help.height(), room.height());
+  const QRect room = DesktopArea(*screen);
+  const QMargins frame = WindowFrame(help);
+  QRect by = anchor.frameGeometry();
+  int width = std::min(help.width(), room.width() - frame.left() - frame.right());
+  int height = std::min(help.height(), room.height() - frame.top() - frame.bottom());
   const int leftRoom = by.left() - room.left();
   const int rightRoom = room.right() - by.right();
-  const int x = rightRoom >= leftRoom ? std::min(by.right() + 1, room.right() + 1 - width)
-                                      : std::max(by.left() - width, room.left());
-  const int y = std::clamp(by.top(), room.top(), room.bottom() + 1 - height);
+  const bool right = rightRoom >= leftRoom;
+  int side = std::max(leftRoom, rightRoom) - frame.left() - frame.right();
+  const bool dialog = &anchor != State().owner;
+  if (side < kLeastHelpWidth && dialog && room.width() - by.width() - frame.left() - frame.right() >= kLeastHelpWidth) {
+    // The dialog steps aside, to the edge away from the help.
+    anchor.move(right ? room.left() : room.right() + 1 - by.width(), by.top());
+    by = anchor.frameGeometry();
+    side = (right ? room.right() - by.right() : by.left() - room.left()) - frame.left() - frame.right();
+  }
+  QPoint at;
+  if (side >= kLeastHelpWidth || !dialog) {
+    width = std::min(width, std::max(side, kLeastHelpWidth));
+    const int outer = width + frame.left() + frame.right();
+    at.setX(right ? std::min(by.right() + 1, room.right() + 1 - outer) : std::max(by.left() - outer, room.left()));
+    at.setY(std::clamp(by.top(), room.top(), room.bottom() + 1 - height - frame.top() - frame.bottom()));
+  } else {
+    // Over the dialog, right-aligned with the screen, from below its type
+    // list (which decides what the dialog shows) down to its buttons.
+    const int outer = width + frame.left() + frame.right();
+    at.setX(room.right() + 1 - outer);
+    at.setY(room.top());
+    const int buttons = ButtonsTop(anchor) - 4;
+    if (const auto* type = anchor.findChild<const QWidget*>(QStringLiteral("cboType")); type && type->isVisible()) {
+      const int below = type->mapToGlobal(QPoint(0, type->height())).y() + 4;
+      if (buttons - below - frame.top() - frame.bottom() >= 160) at.setY(std::max(room.top(), below));
+    }
+    height = std::min(height, std::max(buttons - at.y() - frame.top() - frame.bottom(), 160));
+  }
   help.resize(width, height);
-  help.move(x, y);
+  // A window whose frame shows is moved by its frame; one not yet framed by
+  // its inside, below the title bar it will get.
+  const bool framed = help.frameGeometry() != help.geometry();
+  help.move(framed ? at : at + QPoint(frame.left(), frame.top()));
 }
 
 hv::widgets::HelpWindow& Window(const QString& folder) {
@@ -132,7 +184,7 @@ hv::widgets::HelpWindow& Window(const QString& folder) {
   }
   StandBy();
   if (!state.window->isVisible())
-    if (const QWidget* anchor = Anchor()) PlaceBeside(*state.window, *anchor);
+    if (QWidget* anchor = Anchor()) PlaceBeside(*state.window, *anchor);
   state.window->SetFolder(folder);
   // The brand's name (text 51 of the branding library), read each time: the
   // branding object can come after the first help.

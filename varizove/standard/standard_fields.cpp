@@ -97,7 +97,8 @@ StandardFields::StandardFields() : tabs(DesignTabs()) {
   label(kLblQo, "lblQo", "Qo", 257, 193, 30);
   set(kQo, "txtQo", Kind::Decimal, 257, 206, 44, kFieldHeight, WrittenRule(0.001, 1, 3));
   label(kLblEmergency, "lblEmergency", "Hard shoulder", 118, kRoadRowY - kLabelHeight, 70);
-  set(kEmergency, "txtEmergency", Kind::Decimal, 120, kRoadRowY, 40, kFieldHeight, Length(0.01));
+  // Wide enough for every width the field takes, up to 999.99 m.
+  set(kEmergency, "txtEmergency", Kind::Decimal, 120, kRoadRowY, 42, kFieldHeight, Length(0.01));
   label(kLblCount, "lblCount", "Lanes", 163, kRoadRowY - kLabelHeight, 40);
   set(kCount, "txtCount", Kind::Whole, 163, kRoadRowY, 36, kFieldHeight, WrittenRule(1, 8, 0));
   label(kLblMult, "lblMult", "X", 204, kRoadRowY + 4, 12);

@@ -188,6 +188,9 @@ TEST_F(GridDialogTest, ChoosingRectangularAndLuminanceFillsTheObserverFromThePre
   EXPECT_FLOAT_EQ(float(*m.txtObserver[0].Value()), observer->x(hv::hvLocalSystem));
   EXPECT_FLOAT_EQ(float(*m.txtObserver[2].Value()), observer->z(hv::hvLocalSystem));
   EXPECT_TRUE(m.observerRelativeLabels);
+  // Its option marks the system the fields read in, as their captions do.
+  EXPECT_EQ(m.position, 1);
+  EXPECT_FALSE(m.pickObserverEnabled);
   // The project's grid is untouched by the preview.
   EXPECT_EQ(grids[0]->Type(), hv::hvUndefinedGrid);
 }

@@ -171,6 +171,7 @@ TEST_F(MaskDialogTest, TheTypeListsSetTheThreeWindowStates) {
   EXPECT_EQ(dialog->PictureKey(), "RU");
   dialog->adjustSize();
   const int internalRow = dialog->height();
+  const int internalWidth = dialog->width();
   EXPECT_GT(internalRow, external);
 
   dialog->cboType[1]->setCurrentIndex(hv::hvCircularBoundary);
@@ -178,7 +179,8 @@ TEST_F(MaskDialogTest, TheTypeListsSetTheThreeWindowStates) {
   EXPECT_EQ(dialog->PictureKey(), "RC");
   EXPECT_EQ(dialog->blocks[1].lblSize0->text(), "Radius :");
   dialog->adjustSize();
-  EXPECT_GT(dialog->height(), internalRow);
+  // The inside boundary stands beside the outside one where the screen has room.
+  EXPECT_TRUE(dialog->height() > internalRow || dialog->width() > internalWidth);
 
   // Undefined outside takes the inside with it.
   dialog->Model().txtSize[0].Write(3.0);

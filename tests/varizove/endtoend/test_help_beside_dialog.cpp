@@ -16,6 +16,7 @@
 #include "support/picture_check.h"
 #include "platform/widgets/help_window.h"
 #include "varizove/cadview/frm_design.h"
+#include "varizove/dialogs/frm_directions.h"
 #include "varizove/dialogs/frm_group_properties.h"
 #include "varizove/dialogs/object_dialog.h"
 #include "varizove/dialogs/property_dialogs.h"
@@ -86,6 +87,24 @@ QPushButton* HelpButton(QDialog& d) {
   return nullptr;
 }
 
+// The help window leaves the dialog's buttons and its type list in sight.
+void ExpectButtonsInSight(const QWidget& help, const QDialog& d) {
+  const QRect helpBox = help.frameGeometry();
+  std::vector<const QWidget*> kept;
+  for (const QPushButton* button : d.findChildren<QPushButton*>())
+    if (button->isVisible() && d.height() - button->mapTo(&d, QPoint(0, button->height())).y() < 3 * button->height())
+      kept.push_back(button);
+  EXPECT_GE(kept.size(), 3u) << d.objectName().toStdString() << ": its buttons";
+  if (const auto* type = d.findChild<const QWidget*>(QStringLiteral("cboType")); type && type->isVisible())
+    kept.push_back(type);
+  for (const QWidget* w : kept) {
+    const QRect box(w->mapToGlobal(QPoint(0, 0)), w->size());
+    EXPECT_FALSE(helpBox.intersects(box)) << d.objectName().toStdString() << ": the help ("
+                                          << helpBox.x() << ',' << helpBox.y() << ' ' << helpBox.width() << 'x'
+                                          << helpBox.height() << ") covers " << w->objectName().toStdString();
+  }
+}
+
 // The main window's properties pane shows the project's own sheet.
 bool PaneShowsTheProject(varizove::vedEdiradur& w) {
   return w.Hosts().lstProperties().Model().SearchIndex(QStringLiteral("LIMIT")).ok();
@@ -145,6 +164,7 @@ TEST_P(HelpInEveryDialog, EveryOpenerOpensItsDialogAfterHelpWasUsedInTheOneBefor
                     hv::widgets::HelpWindow* window = mdlGlobal::frmHelp();
                     ASSERT_TRUE(window && window->isVisible());
                     QApplication::processEvents();
+                    ExpectButtonsInSight(*window, d);
                     if (!pictured) {
                       pictured = true;
                       // The help read beside the dialog, as the screen shows both.
@@ -220,30 +240,40 @@ TEST_F(HelpBesideDialog, OneHelpKeyInTheMainWindow) {
   EXPECT_EQ(pressF1(W()), QStringLiteral("index.html"));
 }
 
-// F1 in a window of the Tools menu, wherever its focus is, opens that
-// window's page, and the window goes on waiting for its answer.
-TEST_F(HelpBesideDialog, F1InAToolsWindowOpensItsPage) {
+// F1 in a window of the Tools menu or of a project's part, wherever its
+// focus is, opens that window's page, and the window goes on waiting for its
+// answer.
+TEST_F(HelpBesideDialog, F1InEveryWindowOpensItsPage) {
   struct Case {
     const char* tool;
     const char* form;
+    const char* node;  // selected first; none for the Tools menu
     const char* page;
   };
-  Start({layoutcheck::WriteFreeProject(ProjectFile("park.lpf"))});
+  Start({layoutcheck::WriteProjectWithLinearGroup(ProjectFile("street.lpf"))});
   ASSERT_TRUE(W().CurrentProject());
-  for (const Case& c : {Case{"ID_TemplatesManager", "frmTemplates", "templates.html"},
-                        Case{"ID_Options", "frmOptions", "options.html"}}) {
+  // The key pressed where the focus is, in the window that waits.
+  const auto pressF1 = [](QDialog& d) {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != &d) focus = d.focusWidget() ? d.focusWidget() : &d;
+    QTest::keyClick(focus, Qt::Key_F1);
+    hv::widgets::HelpWindow* help = mdlGlobal::frmHelp();
+    const QString page = help && help->isVisible() ? help->CurrentPage() : QString();
+    if (help) help->close();
+    return page;
+  };
+  for (const Case& c : {Case{"ID_TemplatesManager", "frmTemplates", nullptr, "templates.html"},
+                        Case{"ID_Options", "frmOptions", nullptr, "options.html"},
+                        Case{"ID_PropertiesProject", "frmProjectProperties", nullptr, "34000.html"},
+                        Case{"ID_PropertiesConfiguration", "frmConfigurationProperties", "CFG_1", "14000.html"},
+                        Case{"ID_PropertiesObserver", "frmObserverProperties", "OBSERVER_1", "29000.html"}}) {
     SCOPED_TRACE(c.tool);
+    if (c.node) Select(QString::fromLatin1(c.node));
     QString page;
     bool waited = false;
     modal_.Answer(QString::fromLatin1(c.form), {[&](QDialog& d) {
-                    // The key goes to the field that has the focus.
-                    EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
-                    QWidget* focus = QApplication::focusWidget();
-                    if (!focus || focus->window() != &d) focus = d.focusWidget() ? d.focusWidget() : &d;
-                    QTest::keyClick(focus, Qt::Key_F1);
-                    hv::widgets::HelpWindow* help = mdlGlobal::frmHelp();
-                    page = help && help->isVisible() ? help->CurrentPage() : QString();
-                    if (help) help->close();
+                    page = pressF1(d);
                     waited = d.isVisible();
                     d.reject();
                   }});
@@ -252,6 +282,19 @@ TEST_F(HelpBesideDialog, F1InAToolsWindowOpensItsPage) {
     EXPECT_EQ(page, QLatin1String(c.page));
     EXPECT_TRUE(waited);
   }
+  // The directions of a grid's semi-cylindrical illuminance, as its grid's dialog shows them.
+  varizove::FrmDirections directions(&W());
+  directions.SetDirections(QStringLiteral("0; 90; "));
+  directions.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&directions));
+  directions.activateWindow();
+  QWidget* focus = directions.focusWidget() ? directions.focusWidget() : &directions;
+  QTest::keyClick(focus, Qt::Key_F1);
+  hv::widgets::HelpWindow* help = mdlGlobal::frmHelp();
+  ASSERT_TRUE(help && help->isVisible()) << "F1 opened no help in the directions window";
+  EXPECT_TRUE(help->CurrentPage().startsWith(QLatin1String("17000"))) << help->CurrentPage().toStdString();
+  help->close();
+  EXPECT_TRUE(directions.isVisible());
 }
 
 }  // namespace
