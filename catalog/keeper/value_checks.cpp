@@ -87,7 +87,8 @@ void GiveLayerTexts(const KeeperTexts& texts) {
       {LayerText::DecimalSeparator, 9387}, {LayerText::Captioned, 9388},       {LayerText::RowGone, 9389},
       {LayerText::RowNotStored, 9390},   {LayerText::DeleteOneRow, 9391},     {LayerText::DeleteRows, 9392},
       {LayerText::RowsNotDeleted, 9393}, {LayerText::FolderMissing, 9394},    {LayerText::AccessDenied, 9395},
-      {LayerText::DiskFull, 9396},       {LayerText::WriteRefused, 9397},
+      {LayerText::DiskFull, 9396},       {LayerText::WriteRefused, 9397},     {LayerText::ReadOnly, 9398},
+      {LayerText::NoMemoryOrResources, 9399}, {LayerText::NoThread, 9400},     {LayerText::NoMemory, 9401},
   };
   hv::widgets::ResetLayerTexts();
   for (const auto& [which, id] : kLayerTexts) hv::widgets::SetLayerText(which, texts.Text(id));
