@@ -76,7 +76,35 @@ struct ResultBlock {
   int color = 0;
   double height = 0;  // of every label
   Vec3 normal;
+  // The grid's spacings (for a free grid, the distance of its nearest two
+  // positions): the label of the value below the luminaire stands that far off.
+  float spaceX = 0, spaceY = 0;
 };
+
+// The nearest two positions of a free grid come in plan, the spacing its
+// labels are sized by as a regular grid's are by SpaceX; 0 with fewer than
+// two distinct positions.
+float FreeSpacing(const hv::Grid& grid) {
+  const std::int32_t count = ValueOrThrow(grid.Count());
+  std::vector<std::pair<double, double>> points;
+  points.reserve(static_cast<std::size_t>(std::max(count, 0)));
+  for (std::int32_t i = 0; i < count; ++i) {
+    float x = 0, y = 0, z = 0;
+    ThrowIfFailed(grid.GetPosition(hv::hvGlobalSystem, i, -1, x, y, z));
+    points.emplace_back(x, y);
+  }
+  // Sorted along x, a pair farther apart in x than the best found cannot beat it.
+  std::sort(points.begin(), points.end());
+  double best = 0;
+  for (std::size_t i = 0; i < points.size(); ++i)
+    for (std::size_t j = i + 1; j < points.size(); ++j) {
+      const double dx = points[j].first - points[i].first;
+      if (best > 0 && dx >= best) break;
+      const double d = std::hypot(dx, points[j].second - points[i].second);
+      if (d > 0 && (best == 0 || d < best)) best = d;
+    }
+  return static_cast<float>(best);
+}
 
 // Adds a label of the block's height, colour and normal.
 hv::cad::EntityRef AddLabel(const ResultBlock& block, std::string text, Vec3 at) {
@@ -140,13 +168,16 @@ std::optional<ResultBlock> OpenResultBlock(CADLink& link, std::int32_t iGrid,
   block.entities = made.Entities();
   block.color = CadPaletteIndex(grid.Color());
 
-  float size = 0;
-  if (grid.Type() != hv::hvFreeGrid) {
-    const QString maximum =
-        mdlGlobal::FixedText(ValueOrThrow(grid.Summary(code, hv::hvMax, iCfg, iExt)), pattern);
-    const float spaceY = grid.Type() == hv::hvRectangularGrid ? ValueOrThrow(grid.SpaceY()) : 0.0f;
-    size = link.GetBestSizeOfLabel(maximum, ValueOrThrow(grid.SpaceX()), spaceY);
-  }
+  // A free grid's labels are sized by its nearest two positions, so that
+  // they show and stay apart as a regular grid's do.
+  const QString maximum =
+      mdlGlobal::FixedText(ValueOrThrow(grid.Summary(code, hv::hvMax, iCfg, iExt)), pattern);
+  const bool free = grid.Type() == hv::hvFreeGrid;
+  const float spaceX = free ? FreeSpacing(grid) : ValueOrThrow(grid.SpaceX());
+  const float spaceY = grid.Type() == hv::hvRectangularGrid ? ValueOrThrow(grid.SpaceY()) : 0.0f;
+  const float size = link.GetBestSizeOfLabel(maximum, spaceX, spaceY);
+  block.spaceX = spaceX;
+  block.spaceY = free ? spaceX : ValueOrThrow(grid.SpaceY());
   block.height = static_cast<double>(size * grid.ScaleOfLabel());
   float n[3] = {0, 0, 1};
   ThrowIfFailed(block.grid->NormalVector(n[0], n[1], n[2]));
@@ -204,8 +235,7 @@ void CADLink::AddResult(std::int32_t iGrid, const std::shared_ptr<hv::Grids>& gr
     const auto below = ValueOrThrow(grid.PointBelowLuminaire());
     const Vec3 at = At(*below);
     if (computed(below->x(), below->y(), below->z())) {
-      const Vec3 beside{at.x - ValueOrThrow(grid.SpaceX()), at.y + ValueOrThrow(grid.SpaceY()),
-                        at.z};
+      const Vec3 beside{at.x - block->spaceX, at.y + block->spaceY, at.z};
       AddLabel(*block, text(ValueOrThrow(grid.ValueBelow(iCfg))), beside).Alignment(2);
       block->entities.AddLine(beside, at).Color(block->color);
     }
