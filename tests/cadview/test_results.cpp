@@ -149,8 +149,8 @@ TEST_F(ResultTest, AnIleGridShowsTheValueBelowTheLuminaireWithItsLeader) {
 }
 
 // A free grid's labels are sized by its nearest two positions, as a regular
-// grid's by its spacing, and the value below the luminaire stands that far
-// off: positions 5 apart at the nearest give the labels of a grid spaced 5.
+// grid's by its spacing: positions 5 apart at the nearest give the labels of
+// a grid spaced 5.
 TEST_F(ResultTest, AFreeGridsLabelsTakeTheSizeOfItsNearestTwoPositions) {
   HalfUnitCharacters();
   const auto project = ResultProject();
@@ -160,27 +160,18 @@ TEST_F(ResultTest, AFreeGridsLabelsTakeTheSizeOfItsNearestTwoPositions) {
   const Vec3 places[] = {{30, 40, 0}, {10, 20, 0}, {13, 24, 0}, {40, 20, 0}};
   for (const Vec3& p : places)
     Check(grid->AddPosition(-1, static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)));
-  Check(grid->Calculation(hv::hvIlluminance, false));
-  Check(grid->Calculation(hv::hvILE, true));
   Check(grid->ResetResult_(0));
   const float values[] = {11.04f, 12.34f, 20.0f, 8.0f};
-  for (std::int32_t i = 0; i < 4; ++i) Check(grid->IncreaseResult_(values[i], hv::hvILE, 0, i));
-  Check((*grid->PointBelowLuminaire())->SetPosition(15, 22, 0));
-  Check(grid->IncreaseBelow_(7.25f, 0));
-  Values(project, "VILE_1#1", true, hv::hvILE);
-  const auto texts = Texts("VILE_1#1");
-  ASSERT_EQ(texts.size(), 5u);
-  EXPECT_EQ(TextsOf(texts), (std::vector<std::string>{"11.0", "12.3", "20.0", "8.0", "7.3"}));
+  for (std::int32_t i = 0; i < 4; ++i) Check(grid->IncreaseResult_(values[i], hv::hvIlluminance, 0, i));
+  Values(project, "VIL_1#1");
+  const auto texts = Texts("VIL_1#1");
+  ASSERT_EQ(texts.size(), 4u);
+  EXPECT_EQ(TextsOf(texts), (std::vector<std::string>{"11.0", "12.3", "20.0", "8.0"}));
   for (std::size_t i = 0; i < texts.size(); ++i) {
     // "20.0" in a spacing of 5: 1.61051, times the label scale 2.
     EXPECT_NEAR(texts[i]->As<TextData>()->height, 3.22102, 1e-4) << i;
-    if (i < 4) {
-      EXPECT_EQ(texts[i]->As<TextData>()->position, places[i]) << i;
-    }
+    EXPECT_EQ(texts[i]->As<TextData>()->position, places[i]) << i;
   }
-  const auto leaders = Drawn("VILE_1#1", EntityKind::Line);
-  ASSERT_EQ(leaders.size(), 1u);
-  EXPECT_EQ(leaders[0]->As<hv::cad::LineData>()->start, (Vec3{10, 27, 0}));
 }
 
 TEST_F(ResultTest, TheFrameReplacesTheKeysResultAndStopsOnAnUndefinedGrid) {

@@ -76,9 +76,6 @@ struct ResultBlock {
   int color = 0;
   double height = 0;  // of every label
   Vec3 normal;
-  // The grid's spacings (for a free grid, the distance of its nearest two
-  // positions): the label of the value below the luminaire stands that far off.
-  float spaceX = 0, spaceY = 0;
 };
 
 // The nearest two positions of a free grid come in plan, the spacing its
@@ -176,8 +173,6 @@ std::optional<ResultBlock> OpenResultBlock(CADLink& link, std::int32_t iGrid,
   const float spaceX = free ? FreeSpacing(grid) : ValueOrThrow(grid.SpaceX());
   const float spaceY = grid.Type() == hv::hvRectangularGrid ? ValueOrThrow(grid.SpaceY()) : 0.0f;
   const float size = link.GetBestSizeOfLabel(maximum, spaceX, spaceY);
-  block.spaceX = spaceX;
-  block.spaceY = free ? spaceX : ValueOrThrow(grid.SpaceY());
   block.height = static_cast<double>(size * grid.ScaleOfLabel());
   float n[3] = {0, 0, 1};
   ThrowIfFailed(block.grid->NormalVector(n[0], n[1], n[2]));
@@ -235,7 +230,8 @@ void CADLink::AddResult(std::int32_t iGrid, const std::shared_ptr<hv::Grids>& gr
     const auto below = ValueOrThrow(grid.PointBelowLuminaire());
     const Vec3 at = At(*below);
     if (computed(below->x(), below->y(), below->z())) {
-      const Vec3 beside{at.x - block->spaceX, at.y + block->spaceY, at.z};
+      const Vec3 beside{at.x - ValueOrThrow(grid.SpaceX()), at.y + ValueOrThrow(grid.SpaceY()),
+                        at.z};
       AddLabel(*block, text(ValueOrThrow(grid.ValueBelow(iCfg))), beside).Alignment(2);
       block->entities.AddLine(beside, at).Color(block->color);
     }
