@@ -523,12 +523,13 @@ QString WriteFreeGridProject(const QString& file) {
   return file;
 }
 
-// What a control of the shown report printed, in page order.
+// What a control of the shown report's values tables printed, in page order.
 QStringList Printed(const hv::report::Document& document, const QString& control) {
   QStringList texts;
   for (const hv::report::Page& page : document.pages)
     for (const hv::report::PageItem& item : page.items)
-      if (const auto* text = std::get_if<hv::report::TextItem>(&item); text && text->style->source.control == control)
+      if (const auto* text = std::get_if<hv::report::TextItem>(&item);
+          text && text->style->source.control == control && text->style->source.report == "rptGridResult")
         texts << text->text.trimmed();
   return texts;
 }

@@ -89,6 +89,17 @@ class GridValues : public TextLibraries {
     Check(group->AddPosition(-1, 5, 5, 10));
     Check((*group->StartPoint())->SetPosition(5, 5, 10));
   }
+  // An illuminance grid of n x n points 1 m apart.
+  std::shared_ptr<hv::Grid> Square(int n) {
+    auto grid = *project_->Grids()->Add();
+    EXPECT_TRUE(grid->Type(hvRectangularGrid).ok());
+    EXPECT_TRUE(grid->SpaceX(1).ok());
+    EXPECT_TRUE(grid->SpaceY(1).ok());
+    EXPECT_TRUE(grid->CountX(n).ok());
+    EXPECT_TRUE(grid->CountY(n).ok());
+    EXPECT_TRUE(grid->Calculation(hvIlluminance, true).ok());
+    return grid;
+  }
   report::ReportPtr<> Table(std::int32_t grid, std::int32_t cfg = 0) {
     varizove::SettingView view;
     view.Initialize(0, grid, cfg, -1, "T", hvIlluminance, -1, 1, -1, -1);
@@ -222,13 +233,7 @@ TEST_F(GridValues, UniformitiesOverNothingAreNotComputedInTheTableItsXlsxAndTheR
   for (std::size_t g = 0; g < std::size(cases); ++g) {
     const Case& c = cases[g];
     SCOPED_TRACE(c.name);
-    auto grid = *project_->Grids()->Add();
-    Check(grid->Type(hvRectangularGrid));
-    Check(grid->SpaceX(1));
-    Check(grid->SpaceY(1));
-    Check(grid->CountX(3));
-    Check(grid->CountY(3));
-    Check(grid->Calculation(hvIlluminance, true));
+    auto grid = Square(3);
     for (int iy = 0; iy < 3; ++iy)
       for (int ix = 0; ix < 3; ++ix)
         Check(grid->IncreaseResult_(c.rows[iy][ix], hvIlluminance, 0, ix + 3 * iy, -1, -1));
@@ -273,13 +278,7 @@ TEST_F(GridValues, UniformitiesOverNothingAreNotComputedInTheTableItsXlsxAndTheR
 // The words come from the report's library in every report language, also
 // those the interface has no library of, and fit their boxes in each.
 TEST_F(GridValues, NotComputedInEveryReportLanguage) {
-  auto grid = *project_->Grids()->Add();
-  Check(grid->Type(hvRectangularGrid));
-  Check(grid->SpaceX(1));
-  Check(grid->SpaceY(1));
-  Check(grid->CountX(2));
-  Check(grid->CountY(2));
-  Check(grid->Calculation(hvIlluminance, true));
+  Square(2);
   context_.settings.ShowLongitudinal = true;
   context_.settings.ShowTransversal = true;
   const std::pair<const char*, const char*> languages[] = {
