@@ -562,6 +562,7 @@ TEST_P(EndToEnd, AFreeGridIsListedInTheValuesGridItsXlsxAndTheReport) {
       EXPECT_NEAR(std::stod(written.cells.at({k + 2, c}).value), expected[c - 1], 1e-3) << c;
     }
   }
+  Click("ID_ViewGrid");
   SavePicture("endtoend_free_grid_values.png");
 
   // The report switch: the report is made and lists the four positions.
