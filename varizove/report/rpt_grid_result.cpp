@@ -262,6 +262,9 @@ rptGridResult::rptGridResult(SectionContext context)
     lColumns = 4;
     bLastBlock = true;
     utHeader.SetVisible(true);
+    // A long list goes on over pages under its title and headings again.
+    title.SetRepeats(true);
+    utHeader.SetRepeats(true);
     foot.SetVisible(false);
     txtXY->SetVisible(false);
     txtUT->SetText(ReportText(255) + QLatin1Char(' '));

@@ -202,6 +202,19 @@ TEST_F(GridValues, AFreeGridListsItsPositionsWithTheirValuesInTheTableItsXlsxAnd
   EXPECT_TRUE(TextsOf(*document, "lblSpaceX").isEmpty());
 }
 
+// A list longer than a page goes on over the next one under its headings.
+TEST_F(GridValues, ALongFreeListRepeatsItsHeadingsOnEveryPage) {
+  auto grid = *project_->Grids()->Add();
+  Check(grid->Type(hvFreeGrid));
+  for (int k = 0; k < 90; ++k) Check(grid->AddPosition(-1, static_cast<float>(k), 0, 0));
+  Check(grid->Calculation(hvIlluminance, true));
+  const auto document = report::RunReport(*Table(0));
+  ASSERT_GE(document->PageCount(), 2);
+  EXPECT_EQ(TextsOf(*document, "txtY").size(), 90);
+  EXPECT_EQ(TextsOf(*document, "1txtHeading").size(), document->PageCount());
+  EXPECT_EQ(hvtest::layout::DocumentFindings(*document).join('\n').toStdString(), "");
+}
+
 // The uniformities of a 3 x 3 grid with both the transversal row and the
 // longitudinal column, in three lights. Rows by y index, values by x.
 TEST_F(GridValues, UniformitiesOverNothingAreNotComputedInTheTableItsXlsxAndTheReport) {
