@@ -148,6 +148,32 @@ TEST_F(ResultTest, AnIleGridShowsTheValueBelowTheLuminaireWithItsLeader) {
   EXPECT_TRUE(Drawn("VILE_1#1", EntityKind::Line).empty());
 }
 
+// A free grid's labels are sized by its nearest two positions, as a regular
+// grid's by its spacing: positions 5 apart at the nearest give the labels of
+// a grid spaced 5.
+TEST_F(ResultTest, AFreeGridsLabelsTakeTheSizeOfItsNearestTwoPositions) {
+  HalfUnitCharacters();
+  const auto project = ResultProject();
+  const auto grid = GridOf(*project);
+  Check(grid->Type(hv::hvFreeGrid));
+  // (10, 20) and (13, 24) are 5 apart; every other pair is farther.
+  const Vec3 places[] = {{30, 40, 0}, {10, 20, 0}, {13, 24, 0}, {40, 20, 0}};
+  for (const Vec3& p : places)
+    Check(grid->AddPosition(-1, static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)));
+  Check(grid->ResetResult_(0));
+  const float values[] = {11.04f, 12.34f, 20.0f, 8.0f};
+  for (std::int32_t i = 0; i < 4; ++i) Check(grid->IncreaseResult_(values[i], hv::hvIlluminance, 0, i));
+  Values(project, "VIL_1#1");
+  const auto texts = Texts("VIL_1#1");
+  ASSERT_EQ(texts.size(), 4u);
+  EXPECT_EQ(TextsOf(texts), (std::vector<std::string>{"11.0", "12.3", "20.0", "8.0"}));
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    // "20.0" in a spacing of 5: 1.61051, times the label scale 2.
+    EXPECT_NEAR(texts[i]->As<TextData>()->height, 3.22102, 1e-4) << i;
+    EXPECT_EQ(texts[i]->As<TextData>()->position, places[i]) << i;
+  }
+}
+
 TEST_F(ResultTest, TheFrameReplacesTheKeysResultAndStopsOnAnUndefinedGrid) {
   const auto project = ResultProject();
   Values(project, "VIL_1#1", false);

@@ -60,6 +60,36 @@ TEST_F(ProjectProcedures, GridSummaryIsAProbe) {
   EXPECT_FALSE(GridSummary(*grid, hv::hvIlluminance, 5, -1));
 }
 
+// Light is what the calculation can tell from 0: the crumbs it leaves where
+// nothing lights (about 1e-16 lx) are dark, and so is everything up to the
+// engine's own tolerance 2^-23 (1.1920929e-7), under which it gives no ratio.
+TEST_F(ProjectProcedures, ValuesTheCalculationCannotTellFromZeroAreDark) {
+  const std::pair<float, bool> values[] = {{0.0f, false},       {1e-16f, false},      {-1e-16f, false},
+                                           {1.1920929e-7f, false}, {1.2e-7f, true},    {-1.2e-7f, true},
+                                           {1e-3f, true},       {25.0f, true}};
+  for (const auto& [value, lit] : values) EXPECT_EQ(Lit(value), lit) << value;
+  // A row of crumbs has no uniformity, nor the grid it is all of; a lit row
+  // beside it has one, and so has the grid then (its minimum is a crumb: 0 %).
+  auto grid = *project->Grids()->Add();
+  ASSERT_TRUE(grid->Type(hv::hvRectangularGrid).ok());
+  ASSERT_TRUE(grid->SpaceX(1).ok());
+  ASSERT_TRUE(grid->SpaceY(1).ok());
+  ASSERT_TRUE(grid->CountX(2).ok());
+  ASSERT_TRUE(grid->CountY(2).ok());
+  ASSERT_TRUE(grid->Calculation(hv::hvIlluminance, true).ok());
+  for (std::int32_t i = 0; i < 2; ++i) ASSERT_TRUE(grid->IncreaseResult_(1e-16f, hv::hvIlluminance, 0, i).ok());
+  EXPECT_FALSE(UniformityExists(*grid, hv::hvIlluminance, hv::hvMinOnMax, 0, -1));
+  EXPECT_FALSE(UniformityExists(*grid, hv::hvIlluminance, hv::hvMinOnAAve, 0, -1));
+  EXPECT_FALSE(LineUniformityExists(*grid, hv::hvIlluminance, hv::hvLongitudinal, 0, 0, -1));
+  for (std::int32_t i = 2; i < 4; ++i) ASSERT_TRUE(grid->IncreaseResult_(10.0f, hv::hvIlluminance, 0, i).ok());
+  EXPECT_TRUE(UniformityExists(*grid, hv::hvIlluminance, hv::hvMinOnMax, 0, -1));
+  EXPECT_FALSE(LineUniformityExists(*grid, hv::hvIlluminance, hv::hvLongitudinal, 0, 0, -1));
+  EXPECT_TRUE(LineUniformityExists(*grid, hv::hvIlluminance, hv::hvLongitudinal, 1, 0, -1));
+  EXPECT_TRUE(LineUniformityExists(*grid, hv::hvIlluminance, hv::hvTransversal, 0, 0, -1));
+  // A figure the engine refuses counts as there, so that its own read says why.
+  EXPECT_TRUE(LineUniformityExists(*grid, hv::hvIlluminance, hv::hvLongitudinal, 5, 0, -1));
+}
+
 TEST_F(ProjectProcedures, ObserverTIOfTheSecondOfTwo) {
   float ti = -1;
   EXPECT_FALSE(ObserverTI(*project, ti));

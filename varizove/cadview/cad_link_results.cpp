@@ -78,6 +78,31 @@ struct ResultBlock {
   Vec3 normal;
 };
 
+// The nearest two positions of a free grid come in plan, the spacing its
+// labels are sized by as a regular grid's are by SpaceX; 0 with fewer than
+// two distinct positions.
+float FreeSpacing(const hv::Grid& grid) {
+  const std::int32_t count = ValueOrThrow(grid.Count());
+  std::vector<std::pair<double, double>> points;
+  points.reserve(static_cast<std::size_t>(std::max(count, 0)));
+  for (std::int32_t i = 0; i < count; ++i) {
+    float x = 0, y = 0, z = 0;
+    ThrowIfFailed(grid.GetPosition(hv::hvGlobalSystem, i, -1, x, y, z));
+    points.emplace_back(x, y);
+  }
+  // Sorted along x, a pair farther apart in x than the best found cannot beat it.
+  std::sort(points.begin(), points.end());
+  double best = 0;
+  for (std::size_t i = 0; i < points.size(); ++i)
+    for (std::size_t j = i + 1; j < points.size(); ++j) {
+      const double dx = points[j].first - points[i].first;
+      if (best > 0 && dx >= best) break;
+      const double d = std::hypot(dx, points[j].second - points[i].second);
+      if (d > 0 && (best == 0 || d < best)) best = d;
+    }
+  return static_cast<float>(best);
+}
+
 // Adds a label of the block's height, colour and normal.
 hv::cad::EntityRef AddLabel(const ResultBlock& block, std::string text, Vec3 at) {
   const hv::cad::EntityRef label = block.entities.AddText(std::move(text), at, block.height);
@@ -140,13 +165,14 @@ std::optional<ResultBlock> OpenResultBlock(CADLink& link, std::int32_t iGrid,
   block.entities = made.Entities();
   block.color = CadPaletteIndex(grid.Color());
 
-  float size = 0;
-  if (grid.Type() != hv::hvFreeGrid) {
-    const QString maximum =
-        mdlGlobal::FixedText(ValueOrThrow(grid.Summary(code, hv::hvMax, iCfg, iExt)), pattern);
-    const float spaceY = grid.Type() == hv::hvRectangularGrid ? ValueOrThrow(grid.SpaceY()) : 0.0f;
-    size = link.GetBestSizeOfLabel(maximum, ValueOrThrow(grid.SpaceX()), spaceY);
-  }
+  // A free grid's labels are sized by its nearest two positions, so that
+  // they show and stay apart as a regular grid's do.
+  const QString maximum =
+      mdlGlobal::FixedText(ValueOrThrow(grid.Summary(code, hv::hvMax, iCfg, iExt)), pattern);
+  const bool free = grid.Type() == hv::hvFreeGrid;
+  const float spaceX = free ? FreeSpacing(grid) : ValueOrThrow(grid.SpaceX());
+  const float spaceY = grid.Type() == hv::hvRectangularGrid ? ValueOrThrow(grid.SpaceY()) : 0.0f;
+  const float size = link.GetBestSizeOfLabel(maximum, spaceX, spaceY);
   block.height = static_cast<double>(size * grid.ScaleOfLabel());
   float n[3] = {0, 0, 1};
   ThrowIfFailed(block.grid->NormalVector(n[0], n[1], n[2]));

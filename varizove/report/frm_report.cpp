@@ -18,6 +18,8 @@ namespace hv::reports {
 namespace {
 
 constexpr int kA4 = 9;
+// The warning that names the views a report left out.
+constexpr std::int32_t kLeftOut = 9520;
 
 hvStandardType StandardTypeOf(const hv::Project& project) {
   const auto attached = mdlGlobal::ValueOrThrow(project.Standard());
@@ -81,6 +83,8 @@ void frmReport::DocumentComplete() {
   CloseWaitWindow();
   const auto& document = viewer_->ShownDocument();
   if (document && !document->errors.empty()) mdlGlobal::ShowMessage(mdlGlobal::UIText(6105), mdlGlobal::kWarning);
+  else if (!leftOut.isEmpty())
+    mdlGlobal::ShowMessage(mdlGlobal::UIText(kLeftOut).arg(leftOut.join(QStringLiteral("; "))), mdlGlobal::kWarning);
 }
 
 void frmReport::DeleteReport() {
@@ -98,6 +102,7 @@ bool frmReport::GenerateReport(const std::shared_ptr<hv::Project>& p, ReportHost
     if (!p) throw mdlGlobal::StatusError(Code::E_POINTER, QStringLiteral("No project to report."));
 
     context = SectionContext{};
+    leftOut.clear();
     context.project = p;
     context.settings = frm.ReportSettings();
     context.ilsButton = frm.ButtonImages();

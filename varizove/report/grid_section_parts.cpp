@@ -1,6 +1,9 @@
 #include "varizove/report/grid_section_parts.h"
 
+#include <algorithm>
+
 #include "engine/hvcompute.h"
+#include "platform/report/fonts.h"
 #include "platform/widgets/desktop.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/project_procedures.h"
@@ -11,7 +14,48 @@ using mdlGlobal::ValueOrThrow;
 
 namespace {
 const report::TextFont kFont(QStringLiteral("Arial"), 8);
+// What a field keeps free beside its text: its lines and a blank.
+constexpr double kFieldMargin = 40;
+constexpr double kSmallestPoints = 5;
+constexpr std::int32_t kNotComputed = 319;
+}  // namespace
+
+void FitText(report::Field& field, const QString& text, const report::TextFont& font) {
+  field.SetFont(font);
+  field.SetElides(false);
+  field.SetText(text);
+  const auto measurer = report::DefaultMeasurer();
+  const double width = std::max(0.0, field.Width() - kFieldMargin);
+  if (measurer->Width(text, font) <= width) return;
+  // The blanks that end the text (a number's margin) stay at the end of its last line.
+  qsizetype end = text.size();
+  while (end > 0 && text.at(end - 1).isSpace()) --end;
+  const QString tail = text.mid(end);
+  const QStringList words = text.left(end).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  for (report::TextFont smaller = font; smaller.points - 0.5 >= kSmallestPoints - 1e-9;) {
+    smaller.points -= 0.5;
+    if (measurer->Width(text, smaller) <= width) {
+      field.SetFont(smaller);
+      return;
+    }
+    if (2 * measurer->LineHeight(smaller) > field.Height()) continue;
+    // Two lines, broken at the first space that lets both fit.
+    for (qsizetype at = 1; at < words.size(); ++at) {
+      const QString first = words.mid(0, at).join(QLatin1Char(' '));
+      const QString second = words.mid(at).join(QLatin1Char(' ')) + tail;
+      if (measurer->Width(first, smaller) <= width && measurer->Width(second, smaller) <= width) {
+        field.SetFont(smaller);
+        field.SetText(first + QLatin1Char('\n') + second);
+        return;
+      }
+    }
+  }
+  // Nothing fits: the smallest size, shortened where it passes the box.
+  field.SetFont(report::TextFont(font.family, kSmallestPoints, font.bold, font.italic));
+  field.SetElides(true);
 }
+
+QString NotComputedText() { return ReportText(kNotComputed); }
 
 report::Band& DetailOnly(report::Report& section, int height) {
   section.AddBand(report::BandKind::PageHeader, QStringLiteral("PageHeader"), 0);

@@ -75,4 +75,14 @@ class QuantityFormat {
 // A coordinate with "0.000" or another fixed pattern.
 QString FixedText(float value, const QString& pattern);
 
+// Sets `text` into `field` in `font` when it shows whole in the field's box
+// on one line; otherwise in the largest smaller size, down to 5 pt, at which
+// it shows whole on one line or, broken at a space, on two lines within the
+// field's height. Words such as "Not computed" in a column cut for numbers.
+void FitText(report::Field& field, const QString& text, const report::TextFont& font);
+
+// The words of a uniformity that does not exist (0 over 0), from the
+// report's library.
+QString NotComputedText();
+
 }  // namespace hv::reports::grid

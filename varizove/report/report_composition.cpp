@@ -485,6 +485,11 @@ void ReportComposition::AppendValueBlocks(report::Report& rpt, const hv::Project
                                           std::int32_t& Top, bool& bBreak) {
   SectionBuilders& b = builders_;
   const auto grid = GridAt(p, iGrid);
+  // A free grid lists its positions in one block, one a row.
+  if (grid->Type() == hvFreeGrid) {
+    b.SetReportOfGridView(b.sv, rpt, name + QStringLiteral("#1"), Top, bBreak);
+    return;
+  }
   const std::int32_t countX = ValueOrThrow(grid->CountX());
   // The values section prints 15 columns, 14 beside the longitudinal column.
   const std::int32_t step =
@@ -493,6 +498,18 @@ void ReportComposition::AppendValueBlocks(report::Report& rpt, const hv::Project
     b.SetReportOfGridView(b.sv, rpt, name + QLatin1Char('#') + Number(n), Top, bBreak);
     b.sv.Offset += step;
   }
+}
+
+bool ReportComposition::LeftOutOnFailure(const QString& title, const std::function<void()>& add) {
+  try {
+    add();
+    return true;
+  } catch (const mdlGlobal::StatusError& error) {
+    builders_.leftOut << title + QStringLiteral(" : ") + error.Text();
+  } catch (const std::exception& error) {
+    builders_.leftOut << title + QStringLiteral(" : ") + QString::fromUtf8(error.what());
+  }
+  return false;
 }
 
 void ReportComposition::SettingReportOfGridView(report::Report& rpt, ReportHost& frm,
@@ -510,12 +527,12 @@ void ReportComposition::SettingReportOfGridView(report::Report& rpt, ReportHost&
            Number(ValueOrThrow(p.Configurations()->Item(iCfg))->ID()) + QLatin1Char('#') +
            Number(grid->ID()) + IDExt;
   };
+  // One grid's view the engine refuses is left out, not the whole report.
+  const QString title = b.sv.Title;
   bool added = false;
   const QString values = key("VALUES_");
-  if (frm.IsNodeChecked(values)) {
-    AppendValueBlocks(rpt, p, iGrid, values, Top, bBreak);
-    added = true;
-  }
+  if (frm.IsNodeChecked(values))
+    added |= LeftOutOnFailure(title, [&] { AppendValueBlocks(rpt, p, iGrid, values, Top, bBreak); });
   const struct {
     const char* word;
     std::int32_t mode;
@@ -524,8 +541,7 @@ void ReportComposition::SettingReportOfGridView(report::Report& rpt, ReportHost&
     const QString name = key(view.word);
     if (!frm.IsNodeChecked(name)) continue;
     b.sv.Mode = view.mode;
-    b.SetReportOfGridView(b.sv, rpt, name, Top, bBreak);
-    added = true;
+    added |= LeftOutOnFailure(title, [&] { b.SetReportOfGridView(b.sv, rpt, name, Top, bBreak); });
   }
   if (added) bBreak = true;
 }
@@ -545,8 +561,9 @@ void ReportComposition::SettingReportOfUniformityGridsView(
       if (!ValueOrThrow(grid->Calculation(Code))) continue;
       b.sv.Initialize(0, gi, iCfg, iExt, GridTitle(*grid) + Label + ObserverPart(p, gi), Code, -1,
                       1, -1, -1);
-      AppendValueBlocks(rpt, p, gi, values + QLatin1Char('#') + Number(grid->ID()), Top, bBreak);
-      added = true;
+      added |= LeftOutOnFailure(b.sv.Title, [&] {
+        AppendValueBlocks(rpt, p, gi, values + QLatin1Char('#') + Number(grid->ID()), Top, bBreak);
+      });
     }
   }
   if (frm.IsNodeChecked(Prefix + QStringLiteral("CADVALUES") + Suffix + QLatin1Char('_') + cfgID)) {

@@ -4,13 +4,16 @@
 // which sections the report gets, in which order, under which names and where
 // new pages begin; every section goes through the section builders.
 //
-// Nothing here traps a failure: an engine read that fails (a grid of the
-// standard's order that is missing, a grid without observer) throws to the
-// report generation, which ends the report there.
+// An engine read that fails while a grid's result views are added (a grid
+// the views cannot print) leaves those views out and is named in the
+// builders' `leftOut`; any other failure (a grid of the standard's order
+// that is missing, a grid without observer) throws to the report
+// generation, which ends the report there.
 #pragma once
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 #include "varizove/report/frm_report.h"
 
@@ -63,6 +66,9 @@ class ReportComposition : public ReportComposers {
   // block n `name` & "#" & n.
   void AppendValueBlocks(report::Report& rpt, const hv::Project& p, std::int32_t iGrid,
                          const QString& name, std::int32_t& Top, bool& bBreak);
+  // Runs `add`; when it fails, notes `title` and the reason in `leftOut` and
+  // answers false.
+  bool LeftOutOnFailure(const QString& title, const std::function<void()>& add);
 
   SectionBuilders& builders_;
 };

@@ -121,7 +121,7 @@ rptGridGeo::rptGridGeo(SectionContext context)
   AddCaption(detail, QStringLiteral("lblCountX"), 822, 1403, 1729, 298, 72, start);
   auto& lblCountY =
       AddCaption(detail, QStringLiteral("lblCountY"), 822, 1757, 1729, 284, 73, start);
-  AddCaption(detail, QStringLiteral("lblSpaceX"), 3420, 1410, 1425, 285, 76, start);
+  auto& lblSpaceX = AddCaption(detail, QStringLiteral("lblSpaceX"), 3420, 1410, 1425, 285, 76, start);
   auto& lblSpacingY =
       AddCaption(detail, QStringLiteral("lblSpacingY"), 3420, 1755, 1425, 285, 77, start);
   auto& rotation = AddField(detail, QStringLiteral("txtRotation"), 2608, 2438, 737, 283, fixed);
@@ -136,7 +136,7 @@ rptGridGeo::rptGridGeo(SectionContext context)
   title.SetFont(report::TextFont(QStringLiteral("Arial"), 8.5, true));
   auto& subtitle = AddLabel(detail, QStringLiteral("lblStartPosition"), 1020, 397, 1304, 283);
   auto& sizeX = AddField(detail, QStringLiteral("txtSizeX"), 7186, 1417, 737, 284, fixed);
-  AddCaption(detail, QStringLiteral("lblSizeX"), 5775, 1410, 1350, 285, 74, start);
+  auto& lblSizeX = AddCaption(detail, QStringLiteral("lblSizeX"), 5775, 1410, 1350, 285, 74, start);
   auto& sizeY = AddField(detail, QStringLiteral("txtSizeY"), 7186, 1757, 737, 284, fixed);
   auto& lblSizeY = AddCaption(detail, QStringLiteral("lblSizeY"), 5775, 1755, 1350, 285, 75, start);
   auto& size = AddLabel(detail, QStringLiteral("lblSize"), 1020, 1077, 1304, 284);
@@ -157,7 +157,7 @@ rptGridGeo::rptGridGeo(SectionContext context)
   };
 
   detail.events.format = [=, this, &startX, &startY, &startZ, &countX, &countY, &spacingX,
-                          &spacingY, &sizeX, &sizeY, &lblCountY, &lblSpacingY, &lblSizeY, &rotation,
+                          &spacingY, &sizeX, &sizeY, &lblSpaceX, &lblSizeX, &lblCountY, &lblSpacingY, &lblSizeY, &rotation,
                           &slope, &banking, &lblRotation, &lblSlope, &lblBanking, &orientation,
                           &line4] {
     const auto grid = GridOf(*this, GridIndex(*this));
@@ -167,11 +167,19 @@ rptGridGeo::rptGridGeo(SectionContext context)
     startX.SetValue(point->x());
     startY.SetValue(point->y());
     startZ.SetValue(point->z());
-    const std::int32_t nx = ValueOrThrow(grid->CountX());
-    const float dx = ValueOrThrow(grid->SpaceX());
-    countX.SetValue(nx);
-    spacingX.SetValue(dx);
-    sizeX.SetValue(static_cast<double>(dx) * (nx - 1));
+    if (type == hvFreeGrid) {
+      // A list of positions: their number, and no spacing or size.
+      countX.SetValue(ValueOrThrow(grid->Count()));
+      for (report::Control* hidden :
+           std::initializer_list<report::Control*>{&spacingX, &sizeX, &lblSpaceX, &lblSizeX})
+        hidden->SetVisible(false);
+    } else {
+      const std::int32_t nx = ValueOrThrow(grid->CountX());
+      const float dx = ValueOrThrow(grid->SpaceX());
+      countX.SetValue(nx);
+      spacingX.SetValue(dx);
+      sizeX.SetValue(static_cast<double>(dx) * (nx - 1));
+    }
     if (type == hvPolarGrid) {
       lblCountY.SetCaption(CaptionText(170));
       lblSpacingY.SetCaption(CaptionText(168));

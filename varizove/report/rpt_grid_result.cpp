@@ -1,5 +1,6 @@
 #include "varizove/report/rpt_grid_result.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/setting.h"
@@ -12,6 +13,7 @@
 
 namespace hv::reports {
 
+using mdlGlobal::ThrowIfFailed;
 using mdlGlobal::ValueOrThrow;
 using namespace grid;
 
@@ -20,7 +22,6 @@ namespace {
 const QColor kGrey(224, 224, 224);
 const report::Borders kOpenBottom{true, true, true, false};
 const report::Borders kBoxed{true, true, true, true};
-constexpr std::int32_t kNotComputed = 6872;
 
 // The average the title band prints.
 bool TitleWeighted(const hv::Project& project, const hv::Grid& grid, std::int32_t code,
@@ -158,6 +159,148 @@ rptGridResult::rptGridResult(SectionContext context)
             FixedText(ValueOrThrow(g.MF()), QStringLiteral("0.00"));
   heading.SetText(text);
 
+  const QuantityFormat percent(hvPrecisionPE, QStringLiteral(" "));
+  const QuantityFormat quantity(precision, QStringLiteral(" "));
+  const bool free = g.Type() == hvFreeGrid;
+
+  events.reportStart = [=, &lblMin, &lblAve, &lblMax, &lblMinAve, &unit4, &unit5, &lblMinMax,
+                        &lblBelow, &lblX, &lblY, &lblZ, &lblValue, &unit6, &unit7, &unit8] {
+    lblMin.SetCaption(CaptionText(99));
+    lblAve.SetCaption(CaptionText(100));
+    lblMax.SetCaption(CaptionText(101));
+    lblMinAve.SetCaption(CaptionText(148));
+    unit4.SetCaption(ReportText(103));
+    unit5.SetCaption(ReportText(103));
+    lblMinMax.SetCaption(CaptionText(232));
+    lblBelow.SetCaption(ReportText(316));
+    lblX.SetCaption(CaptionText(59));
+    lblY.SetCaption(CaptionText(60));
+    lblZ.SetCaption(CaptionText(61));
+    lblValue.SetCaption(CaptionText(317));
+    for (report::Label* unit : {&unit6, &unit7, &unit8}) unit->SetCaption(ReportText(159));
+  };
+
+  const auto summary = [this, iGrid, code, cfg, ext](std::int32_t which) {
+    return ValueOrThrow(GridOf(*this, iGrid)->Summary(code, which, cfg, ext));
+  };
+  const report::TextFont valueFont = txtMin.Font();
+
+  title.events.format = [=, this, &title, &unit1, &unit2, &unit3, &unit4, &unit5, &unit9, &txtMin,
+                         &lblAve, &txtAve, &txtMinAve, &txtMax, &txtMinMax, &lblBelow, &txtBelowX,
+                         &txtBelowY, &txtBelowZ, &txtValue] {
+    if (offset > 0) {
+      title.SetVisible(false);
+      return;
+    }
+    const QString unit = QuantityUnit(code);
+    for (report::Label* shown : {&unit1, &unit2, &unit3}) shown->SetCaption(unit);
+    if (code == hvILE) unit9.SetCaption(unit);
+    txtMin.SetText(quantity(summary(hvMin)));
+    const hv::Project& p = ProjectOf(*this);
+    const bool weighted = TitleWeighted(p, *GridOf(*this, iGrid), code, cfg, ext);
+    if (!p.IsAStandard()) lblAve.SetCaption(AverageCaption(weighted) + QStringLiteral(" :"));
+    txtAve.SetText(quantity(summary(weighted ? hvWAve : hvAAve)));
+    // A uniformity over nothing has no "%": its words take the unit's room too.
+    const auto uniformity = [&](report::Field& field, report::Label& percentSign, std::int32_t which) {
+      if (mdlGlobal::UniformityExists(*GridOf(*this, iGrid), code, which, cfg, ext)) {
+        field.SetText(percent(summary(which)));
+        return;
+      }
+      percentSign.SetVisible(false);
+      field.SetWidth(percentSign.Left() + percentSign.Width() - field.Left());
+      FitText(field, NotComputedText() + QLatin1Char(' '), valueFont);
+    };
+    uniformity(txtMinAve, unit4, weighted ? hvMinOnWAve : hvMinOnAAve);
+    txtMax.SetText(quantity(summary(hvMax)));
+    uniformity(txtMinMax, unit5, hvMinOnMax);
+    if (code != hvILE) {
+      title.SetHeight(780);
+      return;
+    }
+    title.SetHeight(1150);
+    for (report::Control* shown : belowRow) shown->SetVisible(true);
+    lblBelow.SetCaption(ReportText(316) + QStringLiteral(" (MF = ") +
+                        FixedText(NearestLuminaireMF(p, iGrid, cfg), QStringLiteral("0.00")) +
+                        QStringLiteral(")"));
+    const auto grid = GridOf(*this, iGrid);
+    const auto below = ValueOrThrow(grid->PointBelowLuminaire());
+    const QString coordinate = QStringLiteral("0.000");
+    txtBelowX.SetText(FixedText(below->x(), coordinate) + QLatin1Char(' '));
+    txtBelowY.SetText(FixedText(below->y(), coordinate) + QLatin1Char(' '));
+    txtBelowZ.SetText(FixedText(below->z(), coordinate) + QLatin1Char(' '));
+    txtValue.SetText(quantity(ValueOrThrow(grid->ValueBelow(cfg))));
+  };
+
+  // The cells of the other columns, added once: the band events set their texts.
+  const auto addCell = [&](report::Band& band, const report::Field& model, const QString& name,
+                           int column, std::optional<QColor> back, const report::Borders& borders) {
+    auto& cell = band.Add<report::Field>(name, model.Left() + column * model.Width(), model.Top(),
+                                         model.Width(), model.Height());
+    report::TextFont font = model.Font();
+    font.family = valueFont.family;
+    font.points = valueFont.points;
+    cell.SetFont(font);
+    cell.SetBackColor(back);
+    cell.SetBorder(borders);
+    cell.SetAlignment(Qt::AlignRight);
+    cell.SetWordWrap(false);
+    return &cell;
+  };
+
+  // A free grid has no plan to lay its values out on: its positions are
+  // listed one a row under a heading row, numbered from 1, with their
+  // coordinates and the value, all in one block.
+  if (free) {
+    const hv::FloatArray points = ValueOrThrow(g.Values(hvGlobalSystem, code, cfg, ext));
+    const std::int32_t count = points.counts.size() == 2 ? points.counts[1] : 0;
+    double farX = 0, farY = 0;
+    for (std::int32_t k = 0; k < count; ++k) {
+      farX = std::max(farX, static_cast<double>(points.at(0, k)));
+      farY = std::max(farY, static_cast<double>(points.at(1, k)));
+    }
+    sCoordFormat = farX >= 100 || farY >= 100 ? QStringLiteral("0.00") : QStringLiteral("0.000");
+    lColumns = 4;
+    bLastBlock = true;
+    utHeader.SetVisible(true);
+    // A long list goes on over pages under its title and headings again.
+    title.SetRepeats(true);
+    utHeader.SetRepeats(true);
+    foot.SetVisible(false);
+    txtXY->SetVisible(false);
+    txtUT->SetText(ReportText(255) + QLatin1Char(' '));
+    txtUT->SetBorder(kBoxed);
+    txtY->SetBorder(kBoxed);
+    std::vector<report::Field*> headings, cells;
+    for (int i = 1; i <= lColumns; ++i) {
+      headings.push_back(addCell(utHeader, *txtUT, QString::number(i) + QStringLiteral("txtHeading"), i,
+                                 kGrey, kBoxed));
+      cells.push_back(addCell(detail, *txtY, QString::number(i) + QStringLiteral("txtPoint"), i,
+                              i < lColumns ? std::optional<QColor>(kGrey) : QColor(Qt::white), kBoxed));
+    }
+    FetchRows([count] { return count; });
+    utHeader.events.format = [=] {
+      const QString metres = QStringLiteral(" [") + ReportText(159) + QStringLiteral("] ");
+      const std::int32_t axes[] = {59, 60, 61};
+      for (std::size_t i = 0; i < 3; ++i) headings[i]->SetText(ReportText(axes[i]) + metres);
+      headings[3]->SetText(QStringLiteral("[") + QuantityUnit(code) + QStringLiteral("] "));
+    };
+    const QString coordFormat = sCoordFormat;
+    detail.events.format = [=, this] {
+      if (Counter() == 0) return;
+      const std::int32_t k = Counter() - 1;
+      const auto grid = GridOf(*this, iGrid);
+      float x = 0, y = 0, z = 0;
+      ThrowIfFailed(grid->GetPosition(hvGlobalSystem, k, -1, x, y, z));
+      txtY->SetText(QString::number(k + 1) + QLatin1Char(' '));
+      const float at[] = {x, y, z};
+      for (std::size_t i = 0; i < 3; ++i) cells[i]->SetText(FixedText(at[i], coordFormat) + QLatin1Char(' '));
+      const hv::Project& p = ProjectOf(*this);
+      const bool shown = !grid->MasksON() || p.Masks()->MustBeCalculated1(x, y, z);
+      cells[3]->SetText(shown ? quantity(ValueOrThrow(grid->Value(code, cfg, k, -1, ext))) : QString());
+    };
+    return;
+  }
+
   // The state of the block.
   const std::int32_t countX = ValueOrThrow(g.CountX());
   const std::int32_t countY = ValueOrThrow(g.CountY());
@@ -173,21 +316,6 @@ rptGridResult::rptGridResult(SectionContext context)
   bLastBlock = countX - offset <= limit;
   const bool ulColumn = bShowUL && bLastBlock;
 
-  // The cells of the other columns, added once: the band events set their texts.
-  const auto addCell = [&](report::Band& band, const report::Field& model, const QString& name,
-                           int column, std::optional<QColor> back, const report::Borders& borders) {
-    auto& cell = band.Add<report::Field>(name, model.Left() + column * model.Width(), model.Top(),
-                                         model.Width(), model.Height());
-    report::TextFont font = model.Font();
-    font.family = txtMin.Font().family;
-    font.points = txtMin.Font().points;
-    cell.SetFont(font);
-    cell.SetBackColor(back);
-    cell.SetBorder(borders);
-    cell.SetAlignment(Qt::AlignRight);
-    cell.SetWordWrap(false);
-    return &cell;
-  };
   std::vector<report::Field*> utCells, valueCells, xCells;
   txtUT->SetVisible(bShowUT);
   utHeader.SetVisible(bShowUL || bShowUT);
@@ -211,79 +339,23 @@ rptGridResult::rptGridResult(SectionContext context)
         addCell(foot, *txtXY, QString::number(i) + QStringLiteral("txtX"), i, kGrey, kBoxed));
   if (ulColumn) addCell(foot, *txtXY, QStringLiteral("txtBidon"), lColumns + 1, kGrey, kBoxed);
 
-  events.reportStart = [=, &lblMin, &lblAve, &lblMax, &lblMinAve, &unit4, &unit5, &lblMinMax,
-                        &lblBelow, &lblX, &lblY, &lblZ, &lblValue, &unit6, &unit7, &unit8] {
-    lblMin.SetCaption(CaptionText(99));
-    lblAve.SetCaption(CaptionText(100));
-    lblMax.SetCaption(CaptionText(101));
-    lblMinAve.SetCaption(CaptionText(148));
-    unit4.SetCaption(ReportText(103));
-    unit5.SetCaption(ReportText(103));
-    lblMinMax.SetCaption(CaptionText(232));
-    lblBelow.SetCaption(ReportText(316));
-    lblX.SetCaption(CaptionText(59));
-    lblY.SetCaption(CaptionText(60));
-    lblZ.SetCaption(CaptionText(61));
-    lblValue.SetCaption(CaptionText(317));
-    for (report::Label* unit : {&unit6, &unit7, &unit8}) unit->SetCaption(ReportText(159));
-  };
   FetchRows([countY] { return countY; });
 
-  // A block prints up to 15 values a row on every row of the grid.
-  const QuantityFormat percent(hvPrecisionPE, QStringLiteral(" "));
-  const QuantityFormat quantity(precision, QStringLiteral(" "));
-  const auto summary = [this, iGrid, code, cfg, ext](std::int32_t which) {
-    return ValueOrThrow(GridOf(*this, iGrid)->Summary(code, which, cfg, ext));
-  };
-
-  title.events.format = [=, this, &title, &unit1, &unit2, &unit3, &unit9, &txtMin, &lblAve, &txtAve,
-                         &txtMinAve, &txtMax, &txtMinMax, &lblBelow, &txtBelowX, &txtBelowY,
-                         &txtBelowZ, &txtValue] {
-    if (offset > 0) {
-      title.SetVisible(false);
-      return;
-    }
-    const QString unit = QuantityUnit(code);
-    for (report::Label* shown : {&unit1, &unit2, &unit3}) shown->SetCaption(unit);
-    if (code == hvILE) unit9.SetCaption(unit);
-    txtMin.SetText(quantity(summary(hvMin)));
-    const hv::Project& p = ProjectOf(*this);
-    const bool weighted = TitleWeighted(p, *GridOf(*this, iGrid), code, cfg, ext);
-    if (!p.IsAStandard()) lblAve.SetCaption(AverageCaption(weighted) + QStringLiteral(" :"));
-    txtAve.SetText(quantity(summary(weighted ? hvWAve : hvAAve)));
-    const auto uniformity = [&](std::int32_t which) {
-      return mdlGlobal::UniformityExists(*GridOf(*this, iGrid), code, which, cfg, ext)
-                 ? percent(summary(which))
-                 : mdlGlobal::UIText(kNotComputed);
-    };
-    txtMinAve.SetText(uniformity(weighted ? hvMinOnWAve : hvMinOnAAve));
-    txtMax.SetText(quantity(summary(hvMax)));
-    txtMinMax.SetText(uniformity(hvMinOnMax));
-    if (code != hvILE) {
-      title.SetHeight(780);
-      return;
-    }
-    title.SetHeight(1150);
-    for (report::Control* shown : belowRow) shown->SetVisible(true);
-    lblBelow.SetCaption(ReportText(316) + QStringLiteral(" (MF = ") +
-                        FixedText(NearestLuminaireMF(p, iGrid, cfg), QStringLiteral("0.00")) +
-                        QStringLiteral(")"));
+  // A line nothing lights has no uniformity: its words in place of the number.
+  const auto lineUniformity = [=, this](report::Field& cell, const report::TextFont& font,
+                                        std::int32_t mode, std::int32_t index) {
     const auto grid = GridOf(*this, iGrid);
-    const auto below = ValueOrThrow(grid->PointBelowLuminaire());
-    const QString coordinate = QStringLiteral("0.000");
-    txtBelowX.SetText(FixedText(below->x(), coordinate) + QLatin1Char(' '));
-    txtBelowY.SetText(FixedText(below->y(), coordinate) + QLatin1Char(' '));
-    txtBelowZ.SetText(FixedText(below->z(), coordinate) + QLatin1Char(' '));
-    txtValue.SetText(quantity(ValueOrThrow(grid->ValueBelow(cfg))));
+    const float value = ValueOrThrow(grid->Summary2(code, hvMinOnMax, mode, index, cfg, ext));
+    FitText(cell,
+            mdlGlobal::LineUniformityExists(*grid, code, mode, index, cfg, ext) ? percent(value)
+                                                                                : NotComputedText() + QLatin1Char(' '),
+            font);
   };
-
+  const report::TextFont cellFont = utCells.empty() ? valueFont : utCells.front()->Font();
   utHeader.events.format = [=, this] {
     if (!bShowUT) return;
-    const auto grid = GridOf(*this, iGrid);
-    for (std::size_t i = 0; i < utCells.size(); ++i) {
-      utCells[i]->SetText(percent(ValueOrThrow(grid->Summary2(
-          code, hvMinOnMax, hvTransversal, offset + static_cast<std::int32_t>(i), cfg, ext))));
-    }
+    for (std::size_t i = 0; i < utCells.size(); ++i)
+      lineUniformity(*utCells[i], cellFont, hvTransversal, offset + static_cast<std::int32_t>(i));
   };
 
   // Coordinates are local on a turned grid.
@@ -295,6 +367,7 @@ rptGridResult::rptGridResult(SectionContext context)
   };
   const QString coordFormat = sCoordFormat;
   const std::int32_t columns = lColumns;
+  const report::TextFont ulFont = ulCell ? ulCell->Font() : valueFont;
   detail.events.format = [=, this] {
     if (Counter() == 0) return;
     const auto grid = GridOf(*this, iGrid);
@@ -322,9 +395,7 @@ rptGridResult::rptGridResult(SectionContext context)
       valueCells[static_cast<std::size_t>(i)]->SetText(
           quantity(ValueOrThrow(grid->Value(code, cfg, c, r, ext))));
     }
-    if (ulCell)
-      ulCell->SetText(
-          percent(ValueOrThrow(grid->Summary2(code, hvMinOnMax, hvLongitudinal, r, cfg, ext))));
+    if (ulCell) lineUniformity(*ulCell, ulFont, hvLongitudinal, r);
   };
 
   foot.events.format = [=, this] {

@@ -17,7 +17,6 @@ using namespace grid;
 namespace {
 
 const QColor kGrey(224, 224, 224);
-constexpr std::int32_t kNotComputed = 6872;
 
 struct Columns {
   report::Field* description;
@@ -38,12 +37,15 @@ void FillRow(const Columns& row, const hv::Grid& grid, std::int32_t code, std::i
   row.min->SetText(QuantityText(summary(hvMin), precision));
   row.max->SetText(QuantityText(summary(hvMax), precision));
   row.ave->SetText(QuantityText(summary(weighted ? hvWAve : hvAAve), precision));
-  const auto uniformity = [&](std::int32_t which) {
-    return mdlGlobal::UniformityExists(grid, code, which, cfg, ext) ? QuantityText(summary(which), hvPrecisionPE)
-                                                                    : mdlGlobal::UIText(kNotComputed);
+  // The fields are the same on every row: each row starts from the font of the layout.
+  const auto uniformity = [&](report::Field& field, std::int32_t which) {
+    FitText(field,
+            mdlGlobal::UniformityExists(grid, code, which, cfg, ext) ? QuantityText(summary(which), hvPrecisionPE)
+                                                                     : NotComputedText(),
+            row.min->Font());
   };
-  row.minAve->SetText(uniformity(weighted ? hvMinOnWAve : hvMinOnAAve));
-  row.minMax->SetText(uniformity(hvMinOnMax));
+  uniformity(*row.minAve, weighted ? hvMinOnWAve : hvMinOnAAve);
+  uniformity(*row.minMax, hvMinOnMax);
 }
 
 Columns AddColumns(report::Band& detail, int descriptionLeft, int descriptionWidth,

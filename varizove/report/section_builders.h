@@ -72,6 +72,9 @@ class SectionBuilders {
   // What every section made is given (the project the builders read is its
   // project).
   SectionContext context;
+  // The views the composition left out, each "title: reason", because the
+  // engine refused what they print; the rest of the report stands.
+  QStringList leftOut;
 
   const SectionFactory& Factory() const { return sections_; }
 

@@ -85,14 +85,18 @@ bool ResultViewModel::FillIso(bool justDecimals, const hv::Project& project, con
                               const IsoLook& look) {
   UpdateDecimals(which.calculation);
   if (justDecimals) return true;
-  const hv::Status drawn = DrawIso(project, which, look);
+  // A free grid's positions span no surface to draw curves over: its view
+  // stays empty, which is no failure.
+  const hv::Result<std::shared_ptr<hv::Grid>> grid = project.Grids()->Item(which.grid);
+  const bool free = grid.ok() && (*grid)->Type() == hv::hvFreeGrid;
+  const hv::Status drawn = free ? hv::Status(hv::Code::E_ABORT) : DrawIso(project, which, look);
   // A closed project is never held by the drawing, drawn or not.
   contouring_->Project(nullptr).ignore();
   if (drawn.ok()) return true;
   iso_->PutRefShading(nullptr).ignore();
   iso_->Levels()->RemoveAll();
   iso_->Ranges()->RemoveAll();
-  return false;
+  return free;
 }
 
 hv::Status ResultViewModel::SelectResult(const hv::Project& project) {

@@ -73,7 +73,9 @@ class ResultViewModel {
   // Draws `which` with the levels stored in its grid, else the default ones,
   // and makes it the current result (`justDecimals`: the decimals alone
   // change). False when the drawing failed: its levels, ranges and shading
-  // are emptied, its regions kept. The project is never held afterwards.
+  // are emptied, its regions kept. A free grid is not drawn (its view is
+  // emptied the same way), which is no failure. The project is never held
+  // afterwards.
   bool FillIso(bool justDecimals, const hv::Project& project, const ResultSelection& which, const IsoLook& look);
   // The result of the last drawing, whether it succeeded or not.
   const ResultSelection& Current() const { return current_; }

@@ -2,7 +2,9 @@
 // configuration and extension laid out like the grid's plan (largest y on
 // top, x headings in the bottom row, y headings in the first column), with
 // the transversal uniformities on a top row and the longitudinal ones in a
-// last column for a rectangular grid when the user asks for them. Built into
+// last column for a rectangular grid when the user asks for them (a line
+// nothing lights has none: it says so). A free grid's positions are listed
+// one a row, numbered, with their X, Y and Z and the value. Built into
 // the widget layer's spreadsheet model, so it is tested without a window.
 #pragma once
 

@@ -52,13 +52,21 @@ bool GridSummary(const hv::Grid& grid, std::int32_t calculationCode, std::int32_
   return grid.Summary(calculationCode, kWeightedAverage, indexConfiguration, indexExt).ok();
 }
 
+bool Lit(float value) { return std::fabs(value) > hv::kChangeTolerance; }
+
 bool UniformityExists(const hv::Grid& grid, std::int32_t code, std::int32_t ratio, std::int32_t indexConfiguration,
                       std::int32_t indexExt) {
   std::int32_t over = hv::hvMax;
   if (ratio == hv::hvMinOnAAve) over = hv::hvAAve;
   if (ratio == hv::hvMinOnWAve) over = hv::hvWAve;
   const hv::Result<float> denominator = grid.Summary(code, over, indexConfiguration, indexExt);
-  return !denominator.ok() || *denominator > 0;
+  return !denominator.ok() || Lit(*denominator);
+}
+
+bool LineUniformityExists(const hv::Grid& grid, std::int32_t code, std::int32_t mode, std::int32_t index,
+                          std::int32_t indexConfiguration, std::int32_t indexExt) {
+  const hv::Result<float> maximum = grid.Summary2(code, hv::hvMax, mode, index, indexConfiguration, indexExt);
+  return !maximum.ok() || Lit(*maximum);
 }
 
 bool GridComputes(const hv::Grid& grid, std::int32_t code) {

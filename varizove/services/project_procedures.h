@@ -35,12 +35,20 @@ bool GridSummary(const hv::Grid& grid, std::int32_t calculationCode, std::int32_
 
 // Whether the uniformity `ratio` (hvMinOnMax, hvMinOnAAve or hvMinOnWAve) of
 // quantity `code` on the grid exists: over a maximum or an average of 0 (a
-// configuration without luminaires, a grid nothing lights) it is 0 over 0,
+// configuration without luminaires, a grid nothing lights: see Lit) it is 0 over 0,
 // shown as not computed rather than as a uniformity of 0. A grid whose
 // figures cannot be read counts as having it, so that the read of the ratio
 // itself reports the failure.
 bool UniformityExists(const hv::Grid& grid, std::int32_t code, std::int32_t ratio, std::int32_t indexConfiguration,
                       std::int32_t indexExt);
+// The same for the uniformity (minimum over maximum) of one grid line: row
+// `index` for hvLongitudinal, column `index` for hvTransversal.
+bool LineUniformityExists(const hv::Grid& grid, std::int32_t code, std::int32_t mode, std::int32_t index,
+                          std::int32_t indexConfiguration, std::int32_t indexExt);
+// Whether a value is light at all: the calculation leaves crumbs of about
+// 1e-16 where nothing lights, which it cannot tell from 0 (the engine gives
+// no ratio over them either), so they count as dark.
+bool Lit(float value);
 
 // Whether the grid computes the quantity `code`. A grid of no type (only a
 // file can hold one: every add command makes a new grid rectangular) computes

@@ -14,6 +14,8 @@
 #include "platform/widgets/data_grid.h"
 #include "varizove/dialogs/object_dialog.h"
 #include "varizove/results/frm_result.h"
+#include "varizove/report/frm_report.h"
+#include "platform/report/page_model.h"
 #include "platform/widgets/job_window.h"
 #include "platform/widgets/workbook_export.h"
 #include "support/shell.h"
@@ -468,6 +470,89 @@ TEST_P(EndToEnd, AFreeProjectAfterARoadFillsTheDocumentAreaInItsModes) {
     EXPECT_EQ(frame->geometry(), w.MdiArea().viewport()->rect());
   }
   SavePicture("endtoend_free_after_road_mode4_cadresult.png");
+  Click("ID_DesignView");
+  CheckClean();
+}
+
+
+// The project of WriteFreeProject with its grid a free one of four
+// positions, as files written through the engine's interface hold them.
+// Under the luminaire (2400 cd from (5, 5, 10)) E = 2400 cos^3(a) / h^2:
+// straight below at 10 m 24 lx; 10 m off sideways at 10 m below,
+// 2400 / (2 sqrt 2) / 100 = 8.4853 lx; straight below at 5 m 96 lx; beside
+// it at its own height nothing.
+struct FreePosition {
+  float x, y, z;
+  double lux;
+};
+constexpr FreePosition kFreePositions[] = {{5, 5, 0, 24.0}, {11, 13, 0, 8.4853}, {5, 5, 5, 96.0}, {20, 5, 10, 0.0}};
+
+QString WriteFreeGridProject(const QString& file) {
+  WriteFreeProject(file);
+  auto project = hv::Project::Create();
+  EXPECT_TRUE(project->Load(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+  auto grid = project->Grids()->Item(0).value();
+  EXPECT_TRUE(grid->Type(hv::hvFreeGrid).ok());
+  for (const FreePosition& p : kFreePositions) EXPECT_TRUE(grid->AddPosition(-1, p.x, p.y, p.z).ok());
+  EXPECT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+  return file;
+}
+
+// What a control of the shown report's values tables printed, in page order.
+QStringList Printed(const hv::report::Document& document, const QString& control) {
+  QStringList texts;
+  for (const hv::report::Page& page : document.pages)
+    for (const hv::report::PageItem& item : page.items)
+      if (const auto* text = std::get_if<hv::report::TextItem>(&item);
+          text && text->style->source.control == control && text->style->source.report == "rptGridResult")
+        texts << text->text.trimmed();
+  return texts;
+}
+
+TEST_P(EndToEnd, AFreeGridIsListedInTheValuesGridItsXlsxAndTheReport) {
+  const QString file = WriteFreeGridProject(ProjectFile("points.lpf"));
+  varizove::vedEdiradur& w = Start({file});
+  ASSERT_TRUE(w.CurrentProject());
+
+  // The values grid: a heading row, then a position a row with its coordinates.
+  Click("ID_ResultView");
+  ASSERT_EQ(W().Mode(), 2) << Status().toStdString();
+  Select(FirstKey(QStringLiteral("IL_")));
+  EXPECT_EQ(Status(), "");
+  const hv::widgets::SpreadModel& table = w.Children().result->grdResult()->Model();
+  ASSERT_EQ(table.MaxRows(), 5);
+  ASSERT_EQ(table.MaxCols(), 5);
+  const QString xlsx = ProjectFile("points.xlsx");
+  presenter_.AnswerFile(xlsx);
+  Click("ID_ExportResultExcel");
+  ASSERT_TRUE(QFile::exists(xlsx)) << Status().toStdString();
+  const hvtest::Workbook written = hvtest::ReadWorkbook(xlsx.toStdString());
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    const FreePosition& p = kFreePositions[k];
+    const double expected[] = {k + 1.0, p.x, p.y, p.z, p.lux};
+    for (int c = 1; c <= 5; ++c) {
+      EXPECT_NEAR(Number(table, c, k + 2), expected[c - 1], 1e-3) << c;
+      ASSERT_EQ(written.cells.count({k + 2, c}), 1u) << c;
+      EXPECT_NEAR(std::stod(written.cells.at({k + 2, c}).value), expected[c - 1], 1e-3) << c;
+    }
+  }
+  Click("ID_ViewGrid");
+  SavePicture("endtoend_free_grid_values.png");
+
+  // The report switch: the report is made and lists the four positions.
+  Click("ID_ReportView");
+  ASSERT_EQ(W().Mode(), 3) << Status().toStdString();
+  const auto document = w.Children().report->vwReport().ShownDocument();
+  ASSERT_TRUE(document);
+  EXPECT_TRUE(document->errors.empty());
+  EXPECT_EQ(Printed(*document, "txtY"), (QStringList{"1", "2", "3", "4"}));
+  EXPECT_EQ(Printed(*document, "1txtPoint"), (QStringList{"5.000", "11.000", "5.000", "20.000"}));
+  EXPECT_EQ(Printed(*document, "3txtPoint"), (QStringList{"0.000", "0.000", "5.000", "10.000"}));
+  const QStringList values = Printed(*document, "4txtPoint");
+  ASSERT_EQ(values.size(), 4);
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(values[k].toDouble(), kFreePositions[k].lux, 0.051) << k;
+  SavePicture("endtoend_free_grid_report.png");
   Click("ID_DesignView");
   CheckClean();
 }

@@ -197,6 +197,22 @@ TEST_F(ResultModel, ARefusedReadLeavesNothingHalfShown) {
   EXPECT_THROW(model.StoreLevels(*project, {10}), mdlGlobal::StatusError);
 }
 
+// A free grid spans no surface to draw curves over: after a drawn result its
+// view is emptied, and that is no failure (no beep at each of its nodes).
+TEST_F(ResultModel, AFreeGridEmptiesTheIsoViewWithoutFailing) {
+  RectangularGrid(*project, hv::hvIlluminance, 2, 2, {12, 20, 15, 18});
+  auto free = Item(project->Grids()->Add());
+  Check(free->Type(hv::hvFreeGrid));
+  Check(free->AddPosition(-1, 0, 0, 0));
+  Check(free->Calculation(hv::hvIlluminance, true));
+  ASSERT_TRUE(Draw(kIlluminance));
+  ASSERT_GT(model.Iso().Levels()->Count(), 0);
+  EXPECT_TRUE(Draw({.grid = 1, .calculation = hv::hvIlluminance}));
+  EXPECT_EQ(model.Iso().Levels()->Count(), 0);
+  EXPECT_FALSE(model.Iso().Shading());
+  EXPECT_FALSE(model.Contouring()->Project());
+}
+
 TEST_F(ResultModel, TheLevelsFieldOpensChecksAndCloses) {
   auto grid = RectangularGrid(*project, hv::hvIlluminance, 2, 2, {3.2f, 47.8f, 20, 10});
   Check(grid->Levels(hv::hvIlluminance, 0, -1, hv::Variant(hv::FloatArray::OneDimension({12, 24}))));
