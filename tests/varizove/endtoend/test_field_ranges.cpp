@@ -11,7 +11,6 @@
 #include <QTest>
 
 #include "engine/geometry/camera.h"
-#include "engine/geometry/cameras.h"
 #include "engine/geometry/directions.h"
 #include "engine/geometry/grid.h"
 #include "engine/geometry/grids.h"
@@ -187,7 +186,7 @@ TEST_F(FieldRanges, TheGridDialogAndThePaneTakeWhatTheySay) {
                       } else {
                         // Taken as typed: the field holds the number.
                         EXPECT_TRUE(field->Accepted());
-                        EXPECT_EQ(field->Value(), QString::fromUtf8(e.typed).toDouble());
+                        EXPECT_EQ(field->text(), QString::fromUtf8(e.typed));
                       }
                     }
                   }
@@ -220,7 +219,7 @@ TEST_F(FieldRanges, TheGridDialogAndThePaneTakeWhatTheySay) {
                   dialog.cmdOk->click();
                 }});
   Click("ID_AddGrid2");
-  const auto grids = w.CurrentProject()->Configurations()->Item(0).value()->Grids();
+  const auto grids = w.CurrentProject()->Grids();
   ASSERT_EQ(grids->Count(), 1) << Status().toStdString();
   const auto grid = grids->Item(0).value();
   EXPECT_FLOAT_EQ(grid->ScaleOfLabel(), 0.01f);
@@ -241,7 +240,9 @@ TEST_F(FieldRanges, TheGridDialogAndThePaneTakeWhatTheySay) {
       const auto before = Stream(*grid);
       const QString said = TypeIntoRow(ladder.key, e.typed, *e.refusal);
       EXPECT_EQ(said, QString::fromUtf8(e.refusal));
-      if (*e.refusal) EXPECT_EQ(Stream(*grid), before);
+      if (*e.refusal) {
+        EXPECT_EQ(Stream(*grid), before);
+      }
     }
   }
   // The rows took their last accepted rung.
@@ -287,10 +288,9 @@ TEST_F(FieldRanges, PaneRowsRefuseWhatTheEngineRefuses) {
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.key) + " " + r.typed);
     const QString said = TypeIntoRow(r.key, r.typed, r.range != nullptr);
-    if (r.range)
-      EXPECT_EQ(said, QString::fromStdString(Refused(r.label.toStdString().c_str(), r.typed, r.range)));
-    else
-      EXPECT_EQ(said, QString());
+    const QString told =
+        r.range ? QString::fromStdString(Refused(r.label.toStdString().c_str(), r.typed, r.range)) : QString();
+    EXPECT_EQ(said, told);
   }
   const auto fixture = group->Fixture().value();
   EXPECT_FLOAT_EQ(fixture->MF(), 1.0f);
