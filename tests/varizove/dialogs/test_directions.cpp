@@ -209,7 +209,7 @@ TEST_F(DirectionsDialogTest, AddAndUpdateRefuseATextTheFieldCannotTake) {
   FrmDirections dialog;
   dialog.SetDirections("10; 45; ");
   dialog.show();
-  const QString range = QStringLiteral(" Type a number from 0 to 359 with no decimals.");
+  const QString range = QStringLiteral(" Type a whole number from 0 to 359.");
   for (const bool update : {false, true}) {
     for (const hvtest::RefusedText& c : hvtest::kRefusedTexts) {
       SCOPED_TRACE(std::string(c.typed) + (update ? " Update" : " Add"));

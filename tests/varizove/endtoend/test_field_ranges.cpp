@@ -7,6 +7,8 @@
 #include "end_to_end_fixture.h"
 
 #include <QLocale>
+
+#include <tuple>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -17,6 +19,7 @@
 #include "platform/widgets/number_field.h"
 #include "platform/widgets/text_field.h"
 #include "varizove/dialogs/frm_grid_properties.h"
+#include "varizove/dialogs/frm_group_properties.h"
 #include "varizove/dialogs/grid_dialog_model.h"
 
 namespace endtoend {
@@ -189,6 +192,8 @@ TEST_F(FieldRanges, TheGridDialogAndThePaneTakeWhatTheySay) {
                         EXPECT_EQ(field->text(), QString::fromUtf8(e.typed));
                       }
                     }
+                    // Mended with the top the field took, for the next field's Ok.
+                    TypeOver(field, QString::fromUtf8(ladder.entries[2].typed));
                   }
                   // A direction the directions dialog would refuse is refused here too.
                   m.chkCalculation[4].Set(true);
@@ -211,6 +216,7 @@ TEST_F(FieldRanges, TheGridDialogAndThePaneTakeWhatTheySay) {
                   }
                   (void)directions;
                   m.txtDirections.Write(QStringLiteral("0; 359; "));
+                  hvtest::SavePicture(d.grab().toImage(), QStringLiteral("field_ranges_grid_dialog.png"));
                   // Every field at a value it takes: Ok writes the grid.
                   for (const auto& [caption, typed] : {std::pair{"Scale of text", "0.01"}, std::pair{"Count X", "1000"},
                                                        std::pair{"Count Y", "1"}, std::pair{"Spacing X", "0.001"},
@@ -245,6 +251,7 @@ TEST_F(FieldRanges, TheGridDialogAndThePaneTakeWhatTheySay) {
       }
     }
   }
+  hvtest::SavePicture(W().grab().toImage(), QStringLiteral("field_ranges_grid_pane.png"));
   // The rows took their last accepted rung.
   EXPECT_FLOAT_EQ(grid->ScaleOfLabel(), 100.0f);
   EXPECT_EQ(grid->CountX().value(), 1000);
@@ -307,6 +314,41 @@ TEST_F(FieldRanges, PaneRowsRefuseWhatTheEngineRefuses) {
   EXPECT_EQ(TypeIntoRow("SCALEOFOBJECT", "0", true),
             QString::fromStdString(Refused(cameraLabel.toStdString().c_str(), "0", scale)));
   EXPECT_EQ(TypeIntoRow("SCALEOFOBJECT", "0.01", false), QString());
+  CheckClean();
+}
+
+// An emptied outreach is refused as an emptied coordinate is, by its
+// caption and range, never written as 0; a typed one below the range too.
+TEST_F(FieldRanges, TheGroupDialogRefusesAnEmptiedOutreachAsAnEmptiedCoordinate) {
+  AnswerNew(QStringLiteral("SUPER"));
+  varizove::vedEdiradur& w = Start();
+  ASSERT_TRUE(w.CurrentProject());
+  const char* outreach = "Type a number from -100 to 100 with at most 3 decimals.";
+  const char* position = "Type a number from -1000000 to 1000000 with at most 3 decimals.";
+  modal_.Answer(QStringLiteral("frmGroupProperties"), {[&](QDialog& d) {
+                  auto& dialog = static_cast<varizove::FrmGroupProperties&>(d);
+                  dialog.Model().ClickType(hv::hvSingleGroup);
+                  QApplication::processEvents();
+                  for (const auto& [caption, typed, range] :
+                       {std::tuple{"Outreach", "", outreach}, std::tuple{"Outreach", "-100.5", outreach},
+                        std::tuple{"Z", "", position}}) {
+                    SCOPED_TRACE(std::string(caption) + " " + typed);
+                    hv::widgets::NumberField* field = FieldOf(d, caption);
+                    if (!field) continue;
+                    // A value the user typed, then the entry.
+                    TypeOver(field, QStringLiteral("1.5"));
+                    TypeOver(field, QString::fromUtf8(typed));
+                    presenter_.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+                    QSignalSpy finished(&d, &QDialog::finished);
+                    dialog.cmdOk->click();
+                    EXPECT_EQ(finished.count(), 0);
+                    EXPECT_EQ(presenter_.Last<hv::widgets::MessageRequest>().text,
+                              QString::fromStdString(Refused(caption, typed, range)));
+                    TypeOver(field, QStringLiteral("0"));
+                  }
+                  dialog.cmdCancel->click();
+                }});
+  Click("ID_AddGroup2");
   CheckClean();
 }
 
