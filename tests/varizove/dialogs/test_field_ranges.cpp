@@ -25,6 +25,8 @@
 #include "varizove/dialogs/camera_dialog_model.h"
 #include "varizove/dialogs/frm_directions.h"
 #include "varizove/dialogs/grid_dialog_model.h"
+#include "varizove/dialogs/groups_list_actions.h"
+#include "varizove/dialogs/groups_list_rows.h"
 #include "varizove/dialogs/group_dialog_model.h"
 #include "varizove/dialogs/mask_dialog_model.h"
 #include "varizove/dialogs/observer_dialog_model.h"
@@ -186,6 +188,31 @@ TEST(FieldRanges, EveryDialogFieldTakesItsQuantitysRange) {
   {
     varizove::FrmDirections dialog;
     ExpectFromTheTable({{"directions txtDirection", &dialog.txtDirection, Quantity::Direction}});
+  }
+}
+
+// The groups list's value for every selected row: each number column asks
+// what the group dialog's field of its quantity takes.
+TEST(FieldRanges, EveryNumberColumnOfTheGroupsListTakesItsQuantitysRange) {
+  using frmGroupsListRows::Ask;
+  const std::pair<int, Quantity> columns[] = {
+      {frmGroupsListRows::kFlux, Quantity::Flux},          {frmGroupsListRows::kMF, Quantity::MaintenanceFactor},
+      {frmGroupsListRows::kAzimuth, Quantity::Angle},      {frmGroupsListRows::kIncl, Quantity::Angle},
+      {frmGroupsListRows::kFRotation, Quantity::Angle},    {frmGroupsListRows::kRotation, Quantity::Angle},
+      {frmGroupsListRows::kSlope, Quantity::Angle},        {frmGroupsListRows::kBanking, Quantity::Angle},
+      {frmGroupsListRows::kStartX, Quantity::Position},    {frmGroupsListRows::kStartY, Quantity::Position},
+      {frmGroupsListRows::kStartZ, Quantity::Position},    {frmGroupsListRows::kSetBack, Quantity::Outreach},
+      {frmGroupsListRows::kSpacingX, Quantity::Spacing},   {frmGroupsListRows::kSpacingY, Quantity::Spacing},
+      {frmGroupsListRows::kOffset, Quantity::Offset},      {frmGroupsListRows::kCountX, Quantity::Count},
+      {frmGroupsListRows::kCountY, Quantity::Count},       {frmGroupsListRows::kScale, Quantity::Scale}};
+  for (const auto& [column, quantity] : columns) {
+    SCOPED_TRACE(column);
+    const frmGroupsListRows::ColumnAsk ask = frmGroupsListRows::AskOfColumn(column);
+    const mdlGlobal::QuantityRange& range = mdlGlobal::RangeOf(quantity);
+    EXPECT_EQ(ask.ask, range.decimals == 0 ? Ask::Whole : Ask::Decimal);
+    EXPECT_EQ(ask.smallest, range.smallest);
+    EXPECT_EQ(ask.largest, range.largest);
+    EXPECT_EQ(ask.decimals, range.decimals);
   }
 }
 
