@@ -100,8 +100,9 @@ QString RuleText(const NumberRule& rule, bool whole, const QString& decimal) {
   };
   const QString from = bound(rule.smallest);
   const QString to = bound(rule.largest);
-  if (whole) return LayerTextOf(LayerText::WholeRange).arg(from, to);
-  if (rule.decimals <= 0) return LayerTextOf(LayerText::NumberNoDecimals).arg(from, to);
+  // A number field without decimals takes whole numbers, and says so in the
+  // words a whole-number field uses.
+  if (whole || rule.decimals <= 0) return LayerTextOf(LayerText::WholeRange).arg(from, to);
   if (rule.decimals == 1) return LayerTextOf(LayerText::NumberOneDecimal).arg(from, to);
   return LayerTextOf(LayerText::NumberDecimals).arg(from, to, QString::number(rule.decimals));
 }

@@ -85,10 +85,13 @@ NumberField::NumberField(const NumberRule& rule, bool whole, QWidget* parent)
 
 QString NumberField::Separator() const { return locale().decimalPoint(); }
 
-void NumberField::Show() { setText(ShowNumber(value_, rule_.decimals, Separator())); }
+void NumberField::Show() {
+  setText(ShowNumber(value_, rule_.decimals, Separator()));
+  typed_ = false;
+}
 
 bool NumberField::Accepted() const {
-  return text() == ShowNumber(value_, rule_.decimals, Separator()) ||
+  return (!typed_ && text() == ShowNumber(value_, rule_.decimals, Separator())) ||
          AcceptedInput(text(), rule_, Separator()).has_value();
 }
 
@@ -183,6 +186,7 @@ void NumberField::SetDecimalPlaces(int decimals) {
 }
 
 void NumberField::OnEdited(const QString& text) {
+  typed_ = true;
   const InputOutcome outcome = TakeInput(text, value_, rule_, Separator());
   if (!outcome.accepted || !ValueChanges(value_, outcome.value)) return;
   value_ = outcome.value;
@@ -190,7 +194,7 @@ void NumberField::OnEdited(const QString& text) {
 }
 
 void NumberField::FinishInput() {
-  if (text() == ShowNumber(value_, rule_.decimals, Separator())) return;
+  if (!typed_ && text() == ShowNumber(value_, rule_.decimals, Separator())) return;
   if (!Accepted()) {
     Refuse();
     Beep();

@@ -111,6 +111,10 @@ class NumberField : public QLineEdit {
   NumberRule rule_;
   bool whole_;
   FieldValue value_;
+  // Whether the text is the user's since the program last showed the value:
+  // a value the program wrote stands as it is (a stored one may lie outside
+  // the range), the same text typed by the user is judged by the rule.
+  bool typed_ = false;
   QString caption_;
   QString lastRefusal_;
   std::function<QString(const QString&)> refusal_;

@@ -77,8 +77,9 @@ TEST_F(LayerTexts, AFieldsRefusalIsPutTogetherFromTheProgramsSentences) {
       {"the other separator", "Neigung", "2.5", {-90, 90, 1, true}, false, ",",
        "Neigung: „2.5“ ist nicht zulässig. Geben Sie eine Zahl von -90 bis 90 mit höchstens 1 Dezimalstelle ein. "
        "Das Dezimaltrennzeichen ist „,“."},
+      // A number field without decimals takes whole numbers and says so.
       {"a number without decimals", "", "12,5", {0, 100, 0, true}, false, ",",
-       "„12,5“ ist nicht zulässig. Geben Sie eine Zahl von 0 bis 100 ohne Dezimalstellen ein."},
+       "„12,5“ ist nicht zulässig. Geben Sie eine ganze Zahl von 0 bis 100 ein."},
       // A typed text that looks like a placeholder stays as typed.
       {"placeholder typed", "X", "%2", {-1000, 1000, 3, true}, false, ".",
        "X: „%2“ ist nicht zulässig. Geben Sie eine Zahl von -1000 bis 1000 mit höchstens 3 Dezimalstellen ein."},

@@ -20,10 +20,10 @@ class CameraDialogModel {
   CameraDialogModel& operator=(const CameraDialogModel&) = delete;
 
   // The engine takes a scale above 0 only: the field refuses 0 and an empty text by its caption.
-  NumberFieldState txtScaleOfObject{{0.01, 100, 2, false}};
-  std::array<NumberFieldState, 3> txtStart{NumberFieldState{{-1000000, 1000000, 3, true}},
-                                           NumberFieldState{{-1000000, 1000000, 3, true}},
-                                           NumberFieldState{{-1000000, 1000000, 3, true}}};
+  NumberFieldState txtScaleOfObject{mdlGlobal::Quantity::Scale};
+  std::array<NumberFieldState, 3> txtStart{NumberFieldState{mdlGlobal::Quantity::Position},
+                                           NumberFieldState{mdlGlobal::Quantity::Position},
+                                           NumberFieldState{mdlGlobal::Quantity::Position}};
 
   void Read(const hv::Camera& camera);
   // Throws a StatusError on a refused engine write.

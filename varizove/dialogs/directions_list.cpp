@@ -8,6 +8,7 @@
 
 #include "platform/widgets/field_rules.h"
 #include "varizove/services/app_state.h"
+#include "varizove/services/field_ranges.h"
 
 namespace varizove {
 
@@ -95,17 +96,22 @@ QString DirectionsList::Refusal(const QStringList& entries) {
   const auto said = [](std::int32_t id, const char* english) {
     return mdlGlobal::UIText(id, QString::fromUtf8(english));
   };
-  const QString takes = QLatin1Char(' ') + said(9104, "Type angles of 0 to 360 degrees, each once, separated by \u201C;\u201D.");
+  // The directions dialog's field takes the same: whole degrees of the one range.
+  const mdlGlobal::QuantityRange& range = mdlGlobal::RangeOf(mdlGlobal::Quantity::Direction);
+  const QString smallest = QString::number(range.smallest), largest = QString::number(range.largest);
+  const QString takes = QLatin1Char(' ') + said(9582, "Type whole degrees from %1 to %2, each once, separated by \u201C;\u201D.")
+                                                .arg(smallest, largest);
   QSet<int> seen;
   for (const QString& entry : entries) {
     if (entry.trimmed().isEmpty()) return said(9103, "An entry before a \u201C;\u201D is empty.") + takes;
     const auto read = hv::widgets::ReadNumber(entry.trimmed(), QLocale().decimalPoint());
     if (!read || !*read || !std::isfinite(**read))
       return said(9100, "\u201C%1\u201D is not an angle.").arg(entry) + takes;
-    // Ties go to the even degree, as the entries are written.
-    const double degrees = std::nearbyint(**read);
-    if (!(degrees >= 0 && degrees <= 360))
-      return said(9101, "\u201C%1\u201D is outside 0 to 360.").arg(entry) + takes;
+    const double degrees = **read;
+    if (!(degrees >= range.smallest && degrees <= range.largest))
+      return said(9581, "\u201C%1\u201D is outside %2 to %3.").arg(entry, smallest, largest) + takes;
+    if (std::trunc(degrees) != degrees)
+      return said(9580, "\u201C%1\u201D is not a whole number of degrees.").arg(entry) + takes;
     const int whole = static_cast<int>(degrees);
     if (seen.contains(whole))
       return said(9102, "\u201C%1\u201D gives the angle %2 a second time.").arg(entry).arg(whole) + takes;

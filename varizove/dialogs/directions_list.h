@@ -50,10 +50,11 @@ class DirectionsList {
   // Each entry followed by "; "; empty for an empty list.
   QString Text() const;
 
-  // Why `entries` cannot be a grid's or an observer's viewing directions,
-  // each entry taken to the nearest whole degree: an empty entry, a word, an
-  // angle outside 0 to 360 or one given twice, in the user's language, which the engine would refuse only after
-  // part of the list was written; empty when all are taken.
+  // Why `entries` cannot be a grid's or an observer's viewing directions: an
+  // empty entry, a word, an angle that is no whole degree of the directions'
+  // range (the directions dialog's field takes no other) or one given twice,
+  // in the user's language, which the engine would refuse only after part of
+  // the list was written; empty when all are taken.
   static QString Refusal(const QStringList& entries);
 
   // Runs after every change of the entries or the selection, so that a

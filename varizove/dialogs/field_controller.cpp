@@ -82,10 +82,17 @@ void BindNumber(NumberFieldState& state, Field& field, Show show) {
 }  // namespace
 
 void Bind(NumberFieldState& state, hv::widgets::DecimalField& field) {
+  // A field of a quantity takes the table's range and decimals, whoever made it.
+  if (state.Quantity()) {
+    (void)field.SetDecimals(state.Rule().decimals);
+    (void)field.SetRange(state.Rule().smallest, state.Rule().largest);
+  }
   BindNumber(state, field, [](hv::widgets::DecimalField& f, const hv::widgets::FieldValue& v) { (void)f.SetValue(v); });
 }
 
 void Bind(NumberFieldState& state, hv::widgets::WholeNumberField& field) {
+  if (state.Quantity())
+    (void)field.SetRange(static_cast<qint32>(state.Rule().smallest), static_cast<qint32>(state.Rule().largest));
   BindNumber(state, field, [](hv::widgets::WholeNumberField& f, const hv::widgets::FieldValue& v) {
     f.SetValue(v ? std::optional<qint32>(static_cast<qint32>(std::lround(*v))) : std::nullopt);
   });

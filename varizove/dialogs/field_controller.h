@@ -8,8 +8,10 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 #include "platform/widgets/field_rules.h"
+#include "varizove/services/field_ranges.h"
 
 class QCheckBox;
 class QComboBox;
@@ -35,6 +37,14 @@ inline hv::widgets::NumberRule WrittenRule(double smallest = -999999999.0, doubl
 class NumberFieldState {
  public:
   explicit NumberFieldState(hv::widgets::NumberRule rule = WrittenRule()) : rule_(rule) {}
+  // A field of a quantity of the one range table: written back, so the user
+  // may not empty it, unless `shown` (the field only shows what the engine
+  // derives).
+  explicit NumberFieldState(mdlGlobal::Quantity quantity, bool shown = false)
+      : rule_(shown ? mdlGlobal::ShownRule(quantity) : mdlGlobal::WrittenRule(quantity)), quantity_(quantity) {}
+
+  // The quantity whose range the field takes; none for a field with a rule of its own.
+  std::optional<mdlGlobal::Quantity> Quantity() const { return quantity_; }
 
   const hv::widgets::NumberRule& Rule() const { return rule_; }
   const hv::widgets::FieldValue& Value() const { return value_; }
@@ -60,6 +70,7 @@ class NumberFieldState {
 
  private:
   hv::widgets::NumberRule rule_;
+  std::optional<mdlGlobal::Quantity> quantity_;
   hv::widgets::FieldValue value_;
 };
 

@@ -51,7 +51,7 @@ class FrmDirections : public QDialog {
   void reject() override { Cancel(); }
 
   DirectionsList& List() { return list_; }
-  NumberFieldState txtDirection{{0, 359, 0, false}};
+  NumberFieldState txtDirection{mdlGlobal::Quantity::Direction};
 
   QListWidget* lstDirections = nullptr;
   hv::widgets::DecimalField* txtDirectionField = nullptr;

@@ -29,9 +29,7 @@ RTableCatalogue*& Catalogue() {
 // A field the user may not empty: an emptied field would write 0, a number
 // nobody typed. A field the program leaves empty (a new grid's) goes to the
 // engine's validation as it is.
-NumberFieldState Field(double smallest, double largest, int decimals) {
-  return NumberFieldState({smallest, largest, decimals, false});
-}
+NumberFieldState Field(mdlGlobal::Quantity quantity) { return NumberFieldState(quantity); }
 
 template <class T>
 T Must(hv::Result<T> result) {
@@ -58,16 +56,16 @@ double RoundEven(double value) {
 double RoundEven3(double value) { return RoundEven(value * 1000) / 1000; }
 
 GridDialogModel::GridDialogModel() {
-  for (auto& field : txtStart) field = Field(-1000000, 1000000, 3);
-  for (auto& field : txtObserver) field = Field(-1000000, 1000000, 3);
-  for (auto& field : txtOrientation) field = Field(-360, 360, 3);
-  for (auto& field : txtA) field = Field(-1, 1, 2);
-  txtMF = Field(0, 1, 2);
-  for (auto& field : txtBelow) field = Field(-1000000, 1000000, 3);
+  using mdlGlobal::Quantity;
+  for (auto& field : txtStart) field = Field(Quantity::Position);
+  for (auto& field : txtObserver) field = Field(Quantity::Position);
+  for (auto& field : txtOrientation) field = Field(Quantity::Angle);
+  for (auto& field : txtA) field = Field(Quantity::VectorComponent);
+  for (auto& field : txtBelow) field = Field(Quantity::Position);
   for (int row = 0; row < 2; ++row) {
-    txtCount[row] = Field(0, 1000, 0);
-    txtSpace[row] = Field(0, 1000, 3);
-    txtSize[row] = Field(0, 1000000, 3);
+    txtCount[row] = Field(Quantity::Count);
+    txtSpace[row] = Field(Quantity::Spacing);
+    txtSize[row] = Field(Quantity::Size);
     txtCount[row].onChange = [this, row] { CountChanged(row); };
     txtSpace[row].onChange = [this, row] { SpaceChanged(row); };
     txtSize[row].onChange = [this, row] { SizeChanged(row); };

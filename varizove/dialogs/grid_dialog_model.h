@@ -81,13 +81,12 @@ class GridDialogModel {
   int type = -1;  // the type list's index; -1 none (a free grid)
   bool typeEnabled = true;
   CheckState chkEnabled, chkMasksON;
-  // Above 0: the engine writes no label of size 0.
-  NumberFieldState txtScaleOfLabel{WrittenRule(0.01, 100, 2)};
+  NumberFieldState txtScaleOfLabel{mdlGlobal::Quantity::Scale};
   std::array<NumberFieldState, 3> txtStart;
   std::optional<int> optLocked;  // the marked option
   int derived = 2;               // 0 count, 1 spacing, 2 size
   std::array<NumberFieldState, 2> txtCount, txtSpace, txtSize;
-  NumberFieldState txtOffset{{0, 1000, 3, true}};
+  NumberFieldState txtOffset{mdlGlobal::Quantity::Offset};
   std::array<NumberFieldState, 3> txtOrientation;
   std::array<CheckState, 7> chkCalculation;
   int facet = -1;  // the facet list's index, the orientation code
@@ -101,8 +100,8 @@ class GridDialogModel {
   std::array<NumberFieldState, 3> txtObserver;
   QStringList rTables;
   TextFieldState cboRTable;
-  NumberFieldState txtQo{{0, 1, 3, true}};
-  NumberFieldState txtMF;
+  NumberFieldState txtQo{mdlGlobal::Quantity::Qo};
+  NumberFieldState txtMF{mdlGlobal::Quantity::MaintenanceFactor};
   std::array<NumberFieldState, 3> txtBelow;
 
   bool EventsEnabled = true;

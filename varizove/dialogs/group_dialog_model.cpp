@@ -18,14 +18,10 @@ namespace varizove {
 
 namespace {
 
-NumberFieldState Field(double smallest, double largest, int decimals) {
-  return NumberFieldState(WrittenRule(smallest, largest, decimals));
-}
+NumberFieldState Field(mdlGlobal::Quantity quantity) { return NumberFieldState(quantity); }
 
 // The sizes are shown, never written back: empty when they cannot be computed.
-NumberFieldState ShownField(double smallest, double largest, int decimals) {
-  return NumberFieldState({smallest, largest, decimals, true});
-}
+NumberFieldState ShownField(mdlGlobal::Quantity quantity) { return NumberFieldState(quantity, true); }
 
 template <class T>
 T Must(hv::Result<T> result) {
@@ -50,16 +46,17 @@ double RowSize(double spacing, double count) { return QString::number(spacing * 
 }  // namespace
 
 GroupDialogModel::GroupDialogModel() {
-  for (auto& field : txtStart) field = Field(-1000000, 1000000, 3);
+  using mdlGlobal::Quantity;
+  for (auto& field : txtStart) field = Field(Quantity::Position);
   // The target point is empty while undefined; what the user types into it
   // turns the written angles, so the user may not empty it.
-  for (auto& field : txtTarget) field = Field(-1000000, 1000000, 3);
-  for (auto& field : txtOrientation) field = Field(-360, 360, 3);
-  for (auto& field : txtFOrientation) field = Field(-360, 360, 3);
+  for (auto& field : txtTarget) field = Field(Quantity::Position);
+  for (auto& field : txtOrientation) field = Field(Quantity::Angle);
+  for (auto& field : txtFOrientation) field = Field(Quantity::Angle);
   for (int row = 0; row < 2; ++row) {
-    txtCount[row] = Field(0, 1000, 0);
-    txtSpace[row] = Field(0, 1000, 3);
-    txtSize[row] = ShownField(0, 1000000, 3);
+    txtCount[row] = Field(Quantity::Count);
+    txtSpace[row] = Field(Quantity::Spacing);
+    txtSize[row] = ShownField(Quantity::Size);
     txtCount[row].onChange = [this, row] { SizeRule(row); };
     txtSpace[row].onChange = [this, row] { SizeRule(row); };
   }

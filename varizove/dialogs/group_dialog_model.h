@@ -61,15 +61,15 @@ class GroupDialogModel {
   bool typeEnabled = true;
   CheckState chkEnabled;
   // Above 0: the engine draws no symbol of size 0.
-  NumberFieldState txtScaleOfFixtureBox{WrittenRule(0.01, 100, 2)};
+  NumberFieldState txtScaleOfFixtureBox{mdlGlobal::Quantity::Scale};
   std::array<NumberFieldState, 3> txtStart;
-  NumberFieldState txtSetBack{{-100, 100, 3, true}};
+  NumberFieldState txtSetBack{mdlGlobal::Quantity::Outreach};
   std::array<NumberFieldState, 2> txtCount, txtSpace, txtSize;
-  NumberFieldState txtOffset{{0, 1000, 3, true}};
+  NumberFieldState txtOffset{mdlGlobal::Quantity::Offset};
   std::array<NumberFieldState, 3> txtOrientation;   // the group's rotation, tilt, banking
   std::array<NumberFieldState, 3> txtFOrientation;  // the luminaire's azimuth, inclination, rotation
   int targetPlan = -1;                              // the plane list's index
-  NumberFieldState txtTargetPosition{{-1000000, 1000000, 3, true}};
+  NumberFieldState txtTargetPosition{mdlGlobal::Quantity::Position};
   std::array<NumberFieldState, 3> txtTarget;
 
   bool EventsEnabled = true;

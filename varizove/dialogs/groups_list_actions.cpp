@@ -1,10 +1,13 @@
 #include "varizove/dialogs/groups_list_actions.h"
 
+#include "varizove/services/field_ranges.h"
+
 #include "engine/core/variant.h"
 #include "engine/geometry/point3d.h"
 #include "engine/photometry/fixture.h"
 #include "engine/project/groups_luminaires.h"
 #include "varizove/dialogs/object_dialog.h"
+#include "varizove/services/field_ranges.h"
 #include "varizove/services/luminaire_record.h"
 #include "varizove/services/procedures.h"
 
@@ -73,30 +76,36 @@ hv::Variant Axis(const std::optional<double>& position) {
 }  // namespace
 
 ColumnAsk AskOfColumn(int column) {
-  constexpr double kFar = 999999.0;
+  // The columns take what the group dialog's fields and the pane's rows of
+  // the same quantity take.
+  const auto of = [](mdlGlobal::Quantity quantity) {
+    const mdlGlobal::QuantityRange& range = mdlGlobal::RangeOf(quantity);
+    return ColumnAsk{range.decimals == 0 ? Ask::Whole : Ask::Decimal, range.smallest, range.largest, range.decimals};
+  };
+  using mdlGlobal::Quantity;
   switch (column) {
     case kActive: return {Ask::Check};
     case kMatrix: return {Ask::Luminaire};
-    case kFlux: return {Ask::Decimal, 0.0, 99999.0, 2};
-    case kMF: return {Ask::Decimal, 0.0, 1.0, 2};
+    case kFlux: return of(Quantity::Flux);
+    case kMF: return of(Quantity::MaintenanceFactor);
     case kAzimuth:
     case kIncl:
     case kFRotation:
     case kRotation:
     case kSlope:
-    case kBanking: return {Ask::Decimal, 0.0, 360.0, 1};
+    case kBanking: return of(Quantity::Angle);
     case kStartX:
     case kStartY:
-    case kStartZ:
-    case kSetBack:
+    case kStartZ: return of(Quantity::Position);
+    case kSetBack: return of(Quantity::Outreach);
     case kSpacingX:
-    case kOffset:
-    case kSpacingY: return {Ask::Decimal, -kFar, kFar, 3};
+    case kSpacingY: return of(Quantity::Spacing);
+    case kOffset: return of(Quantity::Offset);
     case kCountX:
-    case kCountY: return {Ask::Whole, 0.0, 9999.0, 0};
+    case kCountY: return of(Quantity::Count);
     case kColor: return {Ask::Colour};
     case kDescription: return {Ask::Text};
-    case kScale: return {Ask::Decimal, 0.0, 10.0, 2};
+    case kScale: return of(Quantity::Scale);
     default: return {};
   }
 }

@@ -39,12 +39,12 @@ class MaskDialogModel {
   // X and Y of block b at 2b and 2b + 1; a rectangle's sizes or a circle's
   // radius at 2b (and 2b + 1).
   std::array<NumberFieldState, 4> txtStart{
-      NumberFieldState{{-1000000, 1000000, 3, true}}, NumberFieldState{{-1000000, 1000000, 3, true}},
-      NumberFieldState{{-1000000, 1000000, 3, true}}, NumberFieldState{{-1000000, 1000000, 3, true}}};
-  std::array<NumberFieldState, 4> txtSize{NumberFieldState{{0, 1000000, 3, true}}, NumberFieldState{{0, 1000000, 3, true}},
-                                          NumberFieldState{{0, 1000000, 3, true}}, NumberFieldState{{0, 1000000, 3, true}}};
-  std::array<NumberFieldState, 2> txtOrientation{NumberFieldState{{-360, 360, 3, true}},
-                                                 NumberFieldState{{-360, 360, 3, true}}};
+      NumberFieldState{mdlGlobal::Quantity::Position}, NumberFieldState{mdlGlobal::Quantity::Position},
+      NumberFieldState{mdlGlobal::Quantity::Position}, NumberFieldState{mdlGlobal::Quantity::Position}};
+  std::array<NumberFieldState, 4> txtSize{NumberFieldState{mdlGlobal::Quantity::Size}, NumberFieldState{mdlGlobal::Quantity::Size},
+                                          NumberFieldState{mdlGlobal::Quantity::Size}, NumberFieldState{mdlGlobal::Quantity::Size}};
+  std::array<NumberFieldState, 2> txtOrientation{NumberFieldState{mdlGlobal::Quantity::Angle},
+                                                 NumberFieldState{mdlGlobal::Quantity::Angle}};
   std::array<PointList, 2> points{PointList{txtStart[0], txtStart[1], false}, PointList{txtStart[2], txtStart[3], false}};
 
   // The chosen type of block `b`; Undefined while none is.

@@ -46,7 +46,7 @@ void ReferenceChoice::ChooseID(std::int32_t id) {
 }
 
 ObserverDialogModel::ObserverDialogModel() {
-  for (auto& field : txtStart) field = NumberFieldState(WrittenRule(-1000000, 1000000, 3));
+  for (auto& field : txtStart) field = NumberFieldState(mdlGlobal::Quantity::Position);
   txtLAve.Write(0.0);
   txtEAve.Write(0.0);
   txtRau.Write(0.3);

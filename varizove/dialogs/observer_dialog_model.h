@@ -58,7 +58,7 @@ class ObserverDialogModel {
   std::function<void()> colourView;
   TextFieldState txtDescription;
   // The engine takes a scale above 0 only: the field refuses 0 and an empty text by its caption.
-  NumberFieldState txtScaleOfObject{{0.01, 100, 2, false}};
+  NumberFieldState txtScaleOfObject{mdlGlobal::Quantity::Scale};
   std::array<NumberFieldState, 3> txtStart;
   std::array<CheckState, 3> chkCalculation;  // VL, TI, GR
   ReferenceChoice cboGridTI, cboGridGR;

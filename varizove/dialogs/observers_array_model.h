@@ -61,12 +61,12 @@ class ObserversArrayModel {
   ObserversArrayModel(const ObserversArrayModel&) = delete;
   ObserversArrayModel& operator=(const ObserversArrayModel&) = delete;
 
-  std::array<NumberFieldState, 3> txtStart{NumberFieldState{{-1000000, 1000000, 3, false}},
-                                           NumberFieldState{{-1000000, 1000000, 3, false}},
-                                           NumberFieldState{{-1000000, 1000000, 3, false}}};
+  std::array<NumberFieldState, 3> txtStart{NumberFieldState{mdlGlobal::Quantity::Position},
+                                           NumberFieldState{mdlGlobal::Quantity::Position},
+                                           NumberFieldState{mdlGlobal::Quantity::Position}};
   std::array<NumberFieldState, 2> txtCount{NumberFieldState{{1, 100, 0, false}}, NumberFieldState{{1, 100, 0, false}}};
   std::array<NumberFieldState, 2> txtSpace{NumberFieldState{{0, 1000, 3, false}}, NumberFieldState{{0, 1000, 3, false}}};
-  NumberFieldState txtOrientation{{-360, 360, 3, false}};
+  NumberFieldState txtOrientation{mdlGlobal::Quantity::Angle};
 
   // The start at the observer's position; the counts back to one.
   void Read(const hv::FullObserver& observer);

@@ -27,16 +27,16 @@ class ObstructDialogModel {
   ListState cboType;
   CheckState chkEnabled;
   // X, Y, Z; for a curtain X and Y are the point being edited.
-  std::array<NumberFieldState, 3> txtStart{NumberFieldState{{-1000000, 1000000, 3, true}},
-                                           NumberFieldState{{-1000000, 1000000, 3, true}},
-                                           NumberFieldState{{-1000000, 1000000, 3, true}}};
-  std::array<NumberFieldState, 3> txtSize{NumberFieldState{{0, 1000000, 3, true}}, NumberFieldState{{0, 1000000, 3, true}},
-                                          NumberFieldState{{0, 1000000, 3, true}}};
+  std::array<NumberFieldState, 3> txtStart{NumberFieldState{mdlGlobal::Quantity::Position},
+                                           NumberFieldState{mdlGlobal::Quantity::Position},
+                                           NumberFieldState{mdlGlobal::Quantity::Position}};
+  std::array<NumberFieldState, 3> txtSize{NumberFieldState{mdlGlobal::Quantity::Size}, NumberFieldState{mdlGlobal::Quantity::Size},
+                                          NumberFieldState{mdlGlobal::Quantity::Size}};
   // Rotation, Tilt, Banking.
-  std::array<NumberFieldState, 3> txtOrientation{NumberFieldState{{-360, 360, 3, true}},
-                                                 NumberFieldState{{-360, 360, 3, true}},
-                                                 NumberFieldState{{-360, 360, 3, true}}};
-  NumberFieldState txtHeight{{0, 1000000, 3, true}};
+  std::array<NumberFieldState, 3> txtOrientation{NumberFieldState{mdlGlobal::Quantity::Angle},
+                                                 NumberFieldState{mdlGlobal::Quantity::Angle},
+                                                 NumberFieldState{mdlGlobal::Quantity::Angle}};
+  NumberFieldState txtHeight{mdlGlobal::Quantity::Size};
   PointList points{txtStart[0], txtStart[1], true};
 
   // The chosen type; Undefined while none is.

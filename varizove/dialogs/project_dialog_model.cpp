@@ -30,8 +30,8 @@ void CopyLimits(const hv::Project& from, hv::Project& to) {
 }  // namespace
 
 ProjectDialogModel::ProjectDialogModel(bool activeAll) : activeAll_(activeAll) {
-  for (auto& field : txtLimitUser) field = NumberFieldState(WrittenRule(-1000000, 1000000, 3));
-  for (auto& field : txtLimitDerived) field = NumberFieldState({-1000000, 1000000, 3, true});
+  for (auto& field : txtLimitUser) field = NumberFieldState(mdlGlobal::Quantity::Position);
+  for (auto& field : txtLimitDerived) field = NumberFieldState(mdlGlobal::Quantity::Position, true);
   txtAttachment.visible = false;
 }
 

@@ -29,12 +29,12 @@ class ShapeDialogModel {
   ListState cboType;
   // Checking it closes a polyline that may be closed.
   CheckState chkFilled;
-  std::array<NumberFieldState, 2> txtStart{NumberFieldState{{-1000000, 1000000, 3, true}},
-                                           NumberFieldState{{-1000000, 1000000, 3, true}}};
+  std::array<NumberFieldState, 2> txtStart{NumberFieldState{mdlGlobal::Quantity::Position},
+                                           NumberFieldState{mdlGlobal::Quantity::Position}};
   // Held with the widest bounds; the size fields take SizeMinimum.
-  std::array<NumberFieldState, 2> txtSize{NumberFieldState{{-1000000, 1000000, 3, true}},
-                                          NumberFieldState{{-1000000, 1000000, 3, true}}};
-  NumberFieldState txtOrientation{{-360, 360, 3, true}};
+  std::array<NumberFieldState, 2> txtSize{NumberFieldState{mdlGlobal::Quantity::Position},
+                                          NumberFieldState{mdlGlobal::Quantity::Position}};
+  NumberFieldState txtOrientation{mdlGlobal::Quantity::Angle};
   PointList points{txtStart[0], txtStart[1], true};
 
   // The chosen type; Undefined while none is.

@@ -123,14 +123,6 @@ hv::Status FillGridProperties(SheetGrid& browser, SheetHost& host, hv::Grid& gri
     if (QLatin1String(r.key) == QLatin1String("RTABLE"))
       mdlGlobal::FillRTableItems(browser, row, host.FixtureManager());
   }
-  // What the grid dialog's fields take.
-  HV_TRY(SetRanges(browser, {{"STARTX", -1000000, 1000000}, {"STARTY", -1000000, 1000000},
-                             {"STARTZ", -1000000, 1000000}, {"ROTATION", -360, 360}, {"SLOPE", -360, 360},
-                             {"BANKING", -360, 360}, {"SPACEX", 0, 1000}, {"SPACEY", 0, 1000},
-                             {"COUNTX", 0, 1000}, {"COUNTY", 0, 1000}, {"OBSERVERX", -1000000, 1000000},
-                             {"OBSERVERY", -1000000, 1000000}, {"OBSERVERZ", -1000000, 1000000}, {"MF", 0, 1},
-                             {"BELOWX", -1000000, 1000000}, {"BELOWY", -1000000, 1000000},
-                             {"BELOWZ", -1000000, 1000000}}));
   HV_TRY(UpdateGridRows(browser, host, grid, false, mode));
   browser.Update();
   return {};

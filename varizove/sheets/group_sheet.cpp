@@ -63,7 +63,7 @@ hv::Status FillGroupProperties(SheetGrid& browser, SheetHost& host, hv::GroupLum
       {4, "FILENAME", 1879, QString(), hvStatic, hvNone, 0, Enabling::DesignOnly, true},
       {4, "MATDES", 53, QString(), hvText, hvNone, 0, Enabling::DesignOnly, true},
       {4, "FMT", 1866, -1, hvStatic, hvCombo, 0, Enabling::DesignOnly, true},
-      {4, "FLUX", 1867, 0, hvSingle, hvNone, 2, Enabling::DesignOnly, true},
+      {4, "FLUX", 1867, 0, hvSingle, hvNone, 3, Enabling::DesignOnly, true},
       {4, "MF", 1868, 0, hvSingle, hvNone, 2, Enabling::DesignOnly, true},
       {4, "ID", 1853, 0, hvLong, hvNone, 0, Enabling::Never, false},
       {4, "CATALOG", 1854, QString(), hvStatic, hvNone, 0, Enabling::Never, false},
@@ -97,12 +97,6 @@ hv::Status FillGroupProperties(SheetGrid& browser, SheetHost& host, hv::GroupLum
     if (QLatin1String(r.key) == QLatin1String("TARGETPLAN"))
       for (const std::int32_t text : {55, 56, 57}) HV_TRY(browser.AddItemList(row, host.Text(text)));
   }
-  // What the group dialog's fields take.
-  HV_TRY(SetRanges(browser, {{"STARTX", -1000000, 1000000}, {"STARTY", -1000000, 1000000},
-                             {"STARTZ", -1000000, 1000000}, {"ROTATION", -360, 360}, {"SLOPE", -360, 360},
-                             {"BANKING", -360, 360}, {"SPACEX", 0, 1000}, {"SPACEY", 0, 1000},
-                             {"COUNTX", 0, 1000}, {"COUNTY", 0, 1000}, {"MF", 0, 1}, {"AZIMUTH", -360, 360},
-                             {"INCLINATION", -360, 360}, {"MROTATION", -360, 360}}));
   HV_TRY(FillGroupValues(browser, host, group, false, mode));
   browser.Update();
   return {};

@@ -71,7 +71,8 @@ hv::Status FillBoundaryRows(SheetGrid& grid, SheetHost& host, hv::Boundary& boun
 
   auto add = [&](int level, const char* name, std::int32_t label, const QVariant& value, hvStyle style,
                  hvExtStyle ext, int format, bool visible) {
-    return AddRow(grid, level, p + name, host.Text(label), value, style, ext, format, d, visible).status();
+    HV_TRY(AddRow(grid, level, p + name, host.Text(label), value, style, ext, format, d, visible).status());
+    return SetQuantityRange(grid, p + name, QString::fromLatin1(name));
   };
   HV_TRY(add(7, "START", 1906, host.Text(58), hvStatic, hvButton, 0, placed));
   HV_TRY(add(8, "STARTX", 55, x, hvSingle, hvNone, 3, true));

@@ -1,6 +1,8 @@
 // The rows, conversions, edit endings and number texts every sheet shares.
 #include "varizove/sheets/sheet_rows.h"
 
+#include <QHash>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -29,7 +31,39 @@ hv::Text ToEngineText(const QString& text) { return text.toStdU16String(); }
 hv::Result<int> AddRow(SheetGrid& grid, int level, const QString& key, const QString& label,
                        const QVariant& value, hvStyle style, hvExtStyle ext, int format,
                        bool enabled, bool visible) {
-  return grid.Add(-1, level, key, label, value, style, ext, format, enabled, visible);
+  HV_ASSIGN(const int row, grid.Add(-1, level, key, label, value, style, ext, format, enabled, visible));
+  if (style == hvSingle || style == hvLong) HV_TRY(SetQuantityRange(grid, key, key));
+  return row;
+}
+
+std::optional<mdlGlobal::Quantity> RowQuantity(const QString& key) {
+  using mdlGlobal::Quantity;
+  static const QHash<QString, Quantity> kRows{
+      {"STARTX", Quantity::Position},     {"STARTY", Quantity::Position},      {"STARTZ", Quantity::Position},
+      {"ENDX", Quantity::Position},       {"ENDY", Quantity::Position},        {"OBSERVERX", Quantity::Position},
+      {"OBSERVERY", Quantity::Position},  {"OBSERVERZ", Quantity::Position},   {"BELOWX", Quantity::Position},
+      {"BELOWY", Quantity::Position},     {"BELOWZ", Quantity::Position},      {"TARGETPOSITION", Quantity::Position},
+      {"ROTATION", Quantity::Angle},      {"SLOPE", Quantity::Angle},          {"BANKING", Quantity::Angle},
+      {"AZIMUTH", Quantity::Angle},       {"INCLINATION", Quantity::Angle},    {"MROTATION", Quantity::Angle},
+      {"COUNTX", Quantity::Count},        {"COUNTY", Quantity::Count},         {"SPACEX", Quantity::Spacing},
+      {"SPACEY", Quantity::Spacing},      {"SIZEX", Quantity::Size},           {"SIZEY", Quantity::Size},
+      {"SIZEZ", Quantity::Size},          {"RADIUS", Quantity::Size},          {"HEIGHT", Quantity::Size},
+      {"OFFSET", Quantity::Offset},       {"SETBACK", Quantity::Outreach},     {"MF", Quantity::MaintenanceFactor},
+      {"FLUX", Quantity::Flux},           {"SCALEOFLABEL", Quantity::Scale},   {"SCALEOFOBJECT", Quantity::Scale},
+      {"SCALEOFFIXTUREBOX", Quantity::Scale}, {"QO", Quantity::Qo},            {"A1", Quantity::VectorComponent},
+      {"A2", Quantity::VectorComponent},  {"A3", Quantity::VectorComponent},   {"DXMIN", Quantity::Position},
+      {"DYMIN", Quantity::Position},      {"DZMIN", Quantity::Position},       {"DXMAX", Quantity::Position},
+      {"DYMAX", Quantity::Position},      {"DZMAX", Quantity::Position}};
+  const auto found = kRows.constFind(key);
+  if (found == kRows.constEnd()) return std::nullopt;
+  return *found;
+}
+
+hv::Status SetQuantityRange(SheetGrid& grid, const QString& key, const QString& name) {
+  const auto quantity = RowQuantity(name);
+  if (!quantity) return {};
+  const mdlGlobal::QuantityRange& range = mdlGlobal::RangeOf(*quantity);
+  return grid.SetRange(key, range.smallest, range.largest);
 }
 
 hv::Result<int> AddTableRow(SheetGrid& grid, const TableRow& row, const QString& label, int mode) {
@@ -120,11 +154,6 @@ void Conclude(const SheetGrid& grid, SheetHost& host, const QString& Key, const 
   }
   host.ShowMessage(refusal, kMessageError);
   Cancel = true;
-}
-
-hv::Status SetRanges(SheetGrid& grid, std::initializer_list<RowRange> ranges) {
-  for (const RowRange& r : ranges) HV_TRY(grid.SetRange(QString::fromLatin1(r.key), r.smallest, r.largest));
-  return {};
 }
 
 hv::Status Relabel(SheetHost& host, std::int32_t kindText, const hv::Text& description,

@@ -18,6 +18,7 @@
 #include "base/text.h"
 #include "engine/photometry/photometry_types.h"
 #include "varizove/sheets/sheet_host.h"
+#include "varizove/services/field_ranges.h"
 
 namespace hv {
 class Point3D;
@@ -32,7 +33,8 @@ inline bool Design(int mode) { return mode == kDesignMode; }
 QString FromText(const hv::Text& text);
 hv::Text ToEngineText(const QString& text);
 
-// Appends a row (Index -1).
+// Appends a row (Index -1). A number row of a quantity (RowQuantity) takes
+// that quantity's range.
 hv::Result<int> AddRow(SheetGrid& grid, int level, const QString& key, const QString& label,
                        const QVariant& value, hv::browser::hvStyle style,
                        hv::browser::hvExtStyle ext, int format = 0, bool enabled = true,
@@ -91,12 +93,18 @@ void Refuse(SheetHost& host, bool& Cancel);
 // and says what it takes where the row has a range of its own.
 void Conclude(const SheetGrid& grid, SheetHost& host, const QString& Key, const hv::Status& status, bool& Cancel);
 
-// Sets each row's range (the values a number row takes), as its dialog has it.
+// The quantity a number row holds, by its key (a mask boundary's without its
+// prefix), so that the row takes what the dialog's field of that quantity
+// takes (varizove/services/field_ranges.h); none for a row of its own kind.
+std::optional<mdlGlobal::Quantity> RowQuantity(const QString& key);
+// Gives row `key` the range of `name`'s quantity, where it has one.
+[[nodiscard]] hv::Status SetQuantityRange(SheetGrid& grid, const QString& key, const QString& name);
+
+// A row's own range, for rows whose values no dialog of the table shares.
 struct RowRange {
   const char* key;
   double smallest, largest;
 };
-[[nodiscard]] hv::Status SetRanges(SheetGrid& grid, std::initializer_list<RowRange> ranges);
 
 // After a Description edit: the selected node becomes the Description (or the
 // kind's text when it is empty) followed by " (", the identifier and ")".

@@ -211,7 +211,7 @@ TEST_F(ObserverDialogTest, ValidationRefusesInOrderAndLeavesTheObserverAndTheDia
       // Two picked angles of the same whole degree: refused before the engine,
       // which would take the list one angle at a time.
       {"the same direction twice", [](frmObserverProperties& d) { d.Model().directions.Replace({10.2f, 9.8f}); },
-       "Directions: \u201C10\u201D gives the angle 10 a second time. Type angles of 0 to 360 degrees, each once, "
+       "Directions: \u201C10\u201D gives the angle 10 a second time. Type whole degrees from 0 to 359, each once, "
        "separated by \u201C;\u201D.",
        [](frmObserverProperties& d) -> QWidget* { return d.txtDirection; }},
       {"VL with one direction", [](frmObserverProperties&) {}, "", nullptr},
@@ -350,8 +350,8 @@ TEST_F(ObserverDialogTest, PickedDirectionsReplaceTheListInPickOrderAndADuplicat
   dialog->Ok();
   // Named by the field and the angle, before the engine is asked.
   EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text,
-            "Directions: \u201C90\u201D gives the angle 90 a second time. Type angles of 0 to 360 degrees, each once, "
-            "separated by \u201C;\u201D.");
+            "Directions: \u201C90\u201D gives the angle 90 a second time. Type whole degrees from 0 to 359, each "
+            "once, separated by \u201C;\u201D.");
   EXPECT_EQ(dialog->focusWidget(), dialog->txtDirection);
   EXPECT_EQ(Stream(*observer), before);
   EXPECT_TRUE(dialog->isVisible());

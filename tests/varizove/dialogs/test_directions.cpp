@@ -100,13 +100,14 @@ TEST(DirectionsList, RefusalJudgesEachEntryAsItsWholeDegree) {
   };
   const Case cases[] = {
       {{}, ""},
-      {{"0", "360"}, ""},
-      {{"-0.4", "359.6"}, ""},
-      {{"0.5", "1"}, ""},
-      {{"1.5", "2.5"}, "\u201C2.5\u201D gives the angle 2 a second time."},
-      {{"0.5", "0"}, "\u201C0\u201D gives the angle 0 a second time."},
-      {{"-0.6"}, "\u201C-0.6\u201D is outside 0 to 360."},
-      {{"360.6"}, "\u201C360.6\u201D is outside 0 to 360."},
+      {{"0", "359"}, ""},
+      {{"0", "360"}, "\u201C360\u201D is outside 0 to 359."},
+      {{"-0.4", "359"}, "\u201C-0.4\u201D is outside 0 to 359."},
+      {{"0.5", "1"}, "\u201C0.5\u201D is not a whole number of degrees."},
+      {{"1", "2.0"}, ""},
+      {{"1", "1.0"}, "\u201C1.0\u201D gives the angle 1 a second time."},
+      {{"-0.6"}, "\u201C-0.6\u201D is outside 0 to 359."},
+      {{"359.5"}, "\u201C359.5\u201D is outside 0 to 359."},
       {{"abc", "-1"}, "\u201Cabc\u201D is not an angle."},
       {{"nan"}, "\u201Cnan\u201D is not an angle."},
       {{"10", ""}, "An entry before a \u201C;\u201D is empty."},
@@ -208,7 +209,7 @@ TEST_F(DirectionsDialogTest, AddAndUpdateRefuseATextTheFieldCannotTake) {
   FrmDirections dialog;
   dialog.SetDirections("10; 45; ");
   dialog.show();
-  const QString range = QStringLiteral(" Type a number from 0 to 359 with no decimals.");
+  const QString range = QStringLiteral(" Type a whole number from 0 to 359.");
   for (const bool update : {false, true}) {
     for (const hvtest::RefusedText& c : hvtest::kRefusedTexts) {
       SCOPED_TRACE(std::string(c.typed) + (update ? " Update" : " Add"));

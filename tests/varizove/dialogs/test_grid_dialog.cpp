@@ -278,7 +278,7 @@ TEST_F(GridDialogTest, DirectionsTextIsReadAsWholeDegrees) {
     const char* text;
     std::vector<float> directions;
   };
-  for (const Case& c : {Case{"0; 90", {0, 90}}, Case{"30.5; 31.5; ", {30, 32}}, Case{" 15 ; 200;", {15, 200}}}) {
+  for (const Case& c : {Case{"0; 90", {0, 90}}, Case{"0; 359; ", {0, 359}}, Case{" 15 ; 200;", {15, 200}}}) {
     auto dialog = Open(2);
     GridDialogModel& m = dialog->Model();
     m.chkCalculation[4].Set(true);
@@ -299,7 +299,7 @@ TEST_F(GridDialogTest, DirectionsTextIsReadAsWholeDegrees) {
 // directions the grid then holds, as the dialog shows them again, or the
 // refusal. A last entry typed without its ";" is an entry like the others.
 TEST_F(GridDialogTest, TypedDirectionsAreStoredWholeOrRefusedByName) {
-  const QString takes = " Type angles of 0 to 360 degrees, each once, separated by \u201C;\u201D.";
+  const QString takes = " Type whole degrees from 0 to 359, each once, separated by \u201C;\u201D.";
   struct Case {
     const char* typed;
     QString stored;   // the field's text when the dialog opens again; empty: refused
@@ -309,11 +309,13 @@ TEST_F(GridDialogTest, TypedDirectionsAreStoredWholeOrRefusedByName) {
       {"0;90", "0; 90; ", {}},
       {"0;90;", "0; 90; ", {}},
       {"90", "90; ", {}},
-      {"0;400", {}, "Directions: \u201C400\u201D is outside 0 to 360." + takes},
+      {"0;400", {}, "Directions: \u201C400\u201D is outside 0 to 359." + takes},
+      {"0;360", {}, "Directions: \u201C360\u201D is outside 0 to 359." + takes},
+      {"45.5", {}, "Directions: \u201C45.5\u201D is not a whole number of degrees." + takes},
       {" 0 ; 90 ", "0; 90; ", {}},
       {"", {}, "The directions aren't defined"},
       {";", {}, "Directions: An entry before a \u201C;\u201D is empty." + takes},
-      {"45; 400; 90", {}, "Directions: \u201C400\u201D is outside 0 to 360." + takes},
+      {"45; 400; 90", {}, "Directions: \u201C400\u201D is outside 0 to 359." + takes},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -353,14 +355,18 @@ TEST_F(GridDialogTest, ARefusedDirectionIsExplainedInTheUsersLanguage) {
     QString told;
   };
   const Case cases[] = {
-      {"DE", "0;400", "\u201E400\u201C liegt au\u00DFerhalb von 0 bis 360. Geben Sie Winkel von 0 bis 360 Grad ein, "
+      {"DE", "0;400", "\u201E400\u201C liegt au\u00DFerhalb von 0 bis 359. Geben Sie ganze Grad von 0 bis 359 ein, "
                       "jeden nur einmal, getrennt durch \u201E;\u201C."},
-      {"Fr", "10; ; 20", "Une entr\u00E9e avant un \u00AB\u00A0;\u00A0\u00BB est vide. Saisissez des angles de 0 \u00E0 360 "
-                         "degr\u00E9s, chacun une seule fois, s\u00E9par\u00E9s par \u00AB\u00A0;\u00A0\u00BB."},
-      {"HU", "abc", "\u201Eabc\u201D nem sz\u00F6g. 0 \u00E9s 360 fok k\u00F6z\u00F6tti sz\u00F6geket adjon meg, mindegyiket "
-                    "egyszer, \u201E;\u201D jellel elv\u00E1lasztva."},
-      {"IT", "90; 90", "\u00AB90\u00BB d\u00E0 l'angolo 90 una seconda volta. Inserire angoli da 0 a 360 gradi, ciascuno "
-                       "una sola volta, separati da \u00AB;\u00BB."},
+      {"Fr", "10; ; 20", "Une entr\u00E9e avant un \u00AB\u00A0;\u00A0\u00BB est vide. Saisissez des degr\u00E9s entiers "
+                         "de 0 \u00E0 359, chacun une seule fois, s\u00E9par\u00E9s par \u00AB\u00A0;\u00A0\u00BB."},
+      {"HU", "abc", "\u201Eabc\u201D nem sz\u00F6g. 0 \u00E9s 359 k\u00F6z\u00F6tti eg\u00E9sz fokokat adjon meg, "
+                    "mindegyiket egyszer, \u201E;\u201D jellel elv\u00E1lasztva."},
+      {"IT", "90; 90", "\u00AB90\u00BB d\u00E0 l'angolo 90 una seconda volta. Inserire gradi interi da 0 a 359, "
+                       "ciascuno una sola volta, separati da \u00AB;\u00BB."},
+      {"PT", "12.5", "\u00AB12.5\u00BB n\u00E3o \u00E9 um n\u00FAmero inteiro de graus. Introduza graus inteiros de 0 "
+                     "a 359, cada um uma s\u00F3 vez, separados por \u00AB;\u00BB."},
+      {"SP", "360", "\u00AB360\u00BB est\u00E1 fuera del intervalo de 0 a 359. Introduzca grados enteros de 0 a 359, "
+                    "cada uno una sola vez, separados por \u00AB;\u00BB."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);
@@ -392,7 +398,7 @@ TEST_F(GridDialogTest, RefusalsShowTheirTextAndLeaveTheGridAsItWas) {
       m.txtDirections.Write(text);
     };
   };
-  const QString takes = " Type angles of 0 to 360 degrees, each once, separated by \u201C;\u201D.";
+  const QString takes = " Type whole degrees from 0 to 359, each once, separated by \u201C;\u201D.";
   const std::vector<Case> cases{
       {"no calculation", [](GridDialogModel& m) { m.chkCalculation[0].Set(false); }, "No calculation code defined"},
       // The engine's order: the count, then the spacing, of X and then of Y.
@@ -429,15 +435,17 @@ TEST_F(GridDialogTest, RefusalsShowTheirTextAndLeaveTheGridAsItWas) {
       {"directions entry empty", directions("10; ; 20; "), "Directions: An entry before a \u201C;\u201D is empty." + takes,
        "Directions"},
       {"directions last entry above 360 without its \";\"", directions("0; 400"),
-       "Directions: \u201C400\u201D is outside 0 to 360." + takes, "Directions"},
+       "Directions: \u201C400\u201D is outside 0 to 359." + takes, "Directions"},
       {"directions entry 1e308", directions("1e308; "),
        "Directions: \u201C1e308\u201D is not an angle." + takes, "Directions"},
-      {"directions entry below 0", directions("90; -1; "), "Directions: \u201C-1\u201D is outside 0 to 360." + takes,
+      {"directions entry below 0", directions("90; -1; "), "Directions: \u201C-1\u201D is outside 0 to 359." + takes,
        "Directions"},
-      {"directions entry above 360", directions("361; "), "Directions: \u201C361\u201D is outside 0 to 360." + takes,
+      {"directions entry 360", directions("360; "), "Directions: \u201C360\u201D is outside 0 to 359." + takes,
        "Directions"},
-      {"directions twice the same degree", directions("10; 20; 9.6; "),
-       "Directions: \u201C9.6\u201D gives the angle 10 a second time." + takes, "Directions"},
+      {"directions twice the same degree", directions("10; 20; 10.0; "),
+       "Directions: \u201C10.0\u201D gives the angle 10 a second time." + takes, "Directions"},
+      {"directions fraction of a degree", directions("10; 45.5; "),
+       "Directions: \u201C45.5\u201D is not a whole number of degrees." + takes, "Directions"},
   };
   for (const Case& c : cases) {
     const auto before = hvtest::Stream(*grids[1]);
@@ -793,7 +801,7 @@ TEST_F(GridDialogTest, OkRefusesANumberTheFieldCannotTakeByItsCaptionAndRange) {
       {"", "An empty field is not accepted."},
       {"1,5", "\u201C1,5\u201D is not accepted."},
   };
-  const QString range = QStringLiteral(" Type a number from 0 to 1000 with at most 3 decimals.");
+  const QString range = QStringLiteral(" Type a number from 0.001 to 1000 with at most 3 decimals.");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     const auto before = hvtest::Stream(*grids[1]);
@@ -941,11 +949,11 @@ TEST_F(GridDialogTest, TheIleMaintenanceFactorIsRefusedByItsCaptionAndRange) {
                for (auto* field : d.findChildren<hv::widgets::NumberField*>())
                  if (field->Caption() == "MF") mf = field;
                ASSERT_NE(mf, nullptr);
-               for (const char* typed : {"abc", "1.5", "-0.1"}) {
+               for (const char* typed : {"abc", "1.5", "-0.1", "0"}) {
                  hvtest::TypeOver(mf, typed);
                  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
                  dialog.cmdOk->click();
-                 EXPECT_EQ(Told(), QStringLiteral("MF: \u201C%1\u201D is not accepted. Type a number from 0 to 1 "
+                 EXPECT_EQ(Told(), QStringLiteral("MF: \u201C%1\u201D is not accepted. Type a number from 0.01 to 1 "
                                                   "with at most 2 decimals.")
                                        .arg(typed));
                  EXPECT_EQ(d.focusWidget(), mf);

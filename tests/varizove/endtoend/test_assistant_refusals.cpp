@@ -351,9 +351,9 @@ TEST_F(PropertiesPaneRefusals, ARowNamesItselfAndWhatItTakes) {
   };
   // What the group dialog's fields take.
   const Row rows[] = {
-      {"SPACEX", "-5", "Spacing X: \u201C-5\u201D is not accepted. Type a number from 0 to 1000 with at most 3 decimals."},
-      {"COUNTX", "1001", "Count X: \u201C1001\u201D is not accepted. Type a whole number from 0 to 1000."},
-      {"MF", "1.2", "MF: \u201C1.2\u201D is not accepted. Type a number from 0 to 1 with at most 2 decimals."},
+      {"SPACEX", "-5", "Spacing X: \u201C-5\u201D is not accepted. Type a number from 0.001 to 1000 with at most 3 decimals."},
+      {"COUNTX", "1001", "Count X: \u201C1001\u201D is not accepted. Type a whole number from 1 to 1000."},
+      {"MF", "1.2", "MF: \u201C1.2\u201D is not accepted. Type a number from 0.01 to 1 with at most 2 decimals."},
       {"SLOPE", "400", "Tilt: \u201C400\u201D is not accepted. Type a number from -360 to 360 with at most 3 decimals."},
   };
   for (const Row& r : rows) {

@@ -53,7 +53,9 @@ TEST_F(CameraSheet, AZeroScaleIsRefusedAndASmallOneAccepted) {
   ASSERT_TRUE(mdlCamera::FillCameraProperties(grid, host, *camera, 1).ok());
   Modify("SCALEOFOBJECT", 0.0f);
   EXPECT_TRUE(cancel);
-  EXPECT_EQ(host.Last().text, "Scale of object : The value enterred is not valid");
+  EXPECT_EQ(host.Last().text,
+            "Scale of object : The value enterred is not valid. Type a number from 0.01 to 100 with at most 2 "
+            "decimals.");
   EXPECT_EQ(host.Last().kind, kMessageError);
   EXPECT_EQ(camera->ScaleOfObject(), 1.5f);
 

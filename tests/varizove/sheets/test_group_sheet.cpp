@@ -77,7 +77,7 @@ std::vector<RowSpec> AddedRows(bool d) {
           {"FILENAME", 4, "Filename", "", hvStatic, hvNone, 0, d, true},
           {"MATDES", 4, "Description", "", hvText, hvNone, 0, d, true},
           {"FMT", 4, "Format", "", hvStatic, hvCombo, 0, d, true},
-          {"FLUX", 4, "Flux (klm)", "0.00", hvSingle, hvNone, 2, d, true},
+          {"FLUX", 4, "Flux (klm)", "0.000", hvSingle, hvNone, 3, d, true},
           {"MF", 4, "MF", "0.00", hvSingle, hvNone, 2, d, true},
           {"ID", 4, "ID", "0", hvLong, hvNone, 0, false, false},
           {"CATALOG", 4, "Catalogue", "", hvStatic, hvNone, 0, false, false},
@@ -271,7 +271,9 @@ TEST_F(GroupSheet, ANegativeFluxIsRefusedAndTheErrorStays) {
   Modify("FLUX", -5.0f);
   EXPECT_TRUE(cancel);
   EXPECT_EQ(Luminaire()->Flux(), 1000.0f);
-  EXPECT_EQ(host.Last().text, "Flux (klm) : The value enterred is not valid");
+  EXPECT_EQ(host.Last().text,
+            "Flux (klm) : The value enterred is not valid. Type a number from 0.001 to 999999999 with at most 3 "
+            "decimals.");
   EXPECT_EQ(host.Last().kind, kMessageError);
 }
 

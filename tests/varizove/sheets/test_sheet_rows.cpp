@@ -82,20 +82,20 @@ TEST_F(Conversions, ARefusedRowConversionWritesNothing) {
   EXPECT_EQ(writes, 0);
 }
 
-// A refused edit names its row; a row with a range says what it takes.
+// A refused edit names its row; a row of a quantity says what it takes,
+// the range it got when it was added.
 TEST_F(Conversions, ARefusedEditNamesItsRowAndItsRange) {
   RecordingHost host;  // with the English library
   ASSERT_TRUE(AddRow(grid, 4, "SPACEX", "Spacing X", 4.0f, hv::browser::hvSingle, hv::browser::hvNone, 3).ok());
   ASSERT_TRUE(AddRow(grid, 4, "COUNTX", "Count X", 3, hv::browser::hvLong, hv::browser::hvNone).ok());
   ASSERT_TRUE(AddRow(grid, 2, "DESCRIPTION", "Description", QString(), hv::browser::hvText, hv::browser::hvNone).ok());
-  ASSERT_TRUE(SetRanges(grid, {{"SPACEX", 0, 1000}, {"COUNTX", 0, 1000}}).ok());
-  EXPECT_TRUE(SetRanges(grid, {{"NOSUCHROW", 0, 1}}).failed());
+  EXPECT_TRUE(SetQuantityRange(grid, "NOSUCHROW", "SPACEX").failed());
   const struct {
     const char* key;
     const char* said;
   } cases[] = {
-      {"SPACEX", "Spacing X : The value enterred is not valid. Type a number from 0 to 1000 with at most 3 decimals."},
-      {"COUNTX", "Count X : The value enterred is not valid. Type a whole number from 0 to 1000."},
+      {"SPACEX", "Spacing X : The value enterred is not valid. Type a number from 0.001 to 1000 with at most 3 decimals."},
+      {"COUNTX", "Count X : The value enterred is not valid. Type a whole number from 1 to 1000."},
       {"DESCRIPTION", "Description : The value enterred is not valid"},
       {"NOSUCHROW", "The value enterred is not valid"},
   };

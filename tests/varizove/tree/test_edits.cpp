@@ -102,7 +102,10 @@ TEST_F(Edits, ARefusedCameraScaleIsSaidKeepsTheOldValueAndStillRedraws) {
   const float before = camera->ScaleOfObject();
   Forget();
   EXPECT_TRUE(Commit("SCALEOFOBJECT", 0.0f));
-  EXPECT_EQ(host.messages, std::vector<Message>({{"Scale of object : The value enterred is not valid", 1}}));
+  EXPECT_EQ(host.messages,
+            std::vector<Message>({{"Scale of object : The value enterred is not valid. Type a number from 0.01 to "
+                                   "100 with at most 2 decimals.",
+                                   1}}));
   EXPECT_EQ(camera->ScaleOfObject(), before);
   EXPECT_EQ(host.cad.calls, QStringList({"AddCamera(CAMERA_1, true)"}));
 }

@@ -1,0 +1,287 @@
+// One range per quantity: every number field of the object dialogs and every
+// number row of the properties pane takes the range (and the decimals, and
+// the rule for an empty entry) of its quantity from the one table, so that
+// the pane and the dialogs take the same values.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "controls/browser/browser_model.h"
+#include "engine/geometry/camera.h"
+#include "engine/geometry/full_observer.h"
+#include "engine/geometry/grid.h"
+#include "engine/geometry/grids.h"
+#include "engine/project/boundary.h"
+#include "engine/project/mask.h"
+#include "engine/project/obstruct.h"
+#include "engine/project/shape.h"
+#include "engine/project/group_luminaires.h"
+#include "tests/varizove/sheets/recording_host.h"
+#include "varizove/dialogs/camera_dialog_model.h"
+#include "varizove/dialogs/frm_directions.h"
+#include "varizove/dialogs/grid_dialog_model.h"
+#include "varizove/dialogs/groups_list_actions.h"
+#include "varizove/dialogs/groups_list_rows.h"
+#include "varizove/dialogs/group_dialog_model.h"
+#include "varizove/dialogs/mask_dialog_model.h"
+#include "varizove/dialogs/observer_dialog_model.h"
+#include "varizove/dialogs/obstruct_dialog_model.h"
+#include "varizove/dialogs/project_dialog_model.h"
+#include "varizove/dialogs/shape_dialog_model.h"
+#include "varizove/services/field_ranges.h"
+#include "varizove/sheets/camera_sheet.h"
+#include "varizove/sheets/grid_sheet.h"
+#include "varizove/sheets/group_sheet.h"
+#include "varizove/sheets/mask_sheet.h"
+#include "varizove/sheets/observer_sheet.h"
+#include "varizove/sheets/obstruct_sheet.h"
+#include "varizove/sheets/sheet_grid.h"
+#include "varizove/sheets/shape_sheet.h"
+
+namespace {
+
+using mdlGlobal::Quantity;
+using varizove::NumberFieldState;
+
+// What the designer reads in each field, worked out from the dialogs' and
+// the engine's own limits: (quantity, smallest, largest, decimals).
+struct Expected {
+  Quantity quantity;
+  double smallest, largest;
+  int decimals;
+};
+const Expected kExpected[] = {
+    {Quantity::Position, -1000000, 1000000, 3},   {Quantity::Angle, -360, 360, 3},
+    {Quantity::Count, 1, 1000, 0},                {Quantity::Spacing, 0.001, 1000, 3},
+    {Quantity::Size, 0, 1000000, 3},              {Quantity::Offset, 0, 1000, 3},
+    {Quantity::Outreach, -100, 100, 3},           {Quantity::MaintenanceFactor, 0.01, 1, 2},
+    {Quantity::Flux, 0.001, 999999999, 3},        {Quantity::Scale, 0.01, 100, 2},
+    {Quantity::Qo, 0, 1, 3},                      {Quantity::Direction, 0, 359, 0},
+    {Quantity::VectorComponent, -1, 1, 2},
+};
+
+TEST(FieldRanges, TheTableHoldsEveryQuantityOnceWithTheRangeTheFieldsState) {
+  ASSERT_EQ(mdlGlobal::kQuantityRanges.size(), std::size(kExpected));
+  for (std::size_t i = 0; i < std::size(kExpected); ++i) {
+    const Expected& want = kExpected[i];
+    const mdlGlobal::QuantityRange& range = mdlGlobal::RangeOf(want.quantity);
+    SCOPED_TRACE(i);
+    EXPECT_EQ(range.quantity, want.quantity);
+    EXPECT_EQ(range.smallest, want.smallest);
+    EXPECT_EQ(range.largest, want.largest);
+    EXPECT_EQ(range.decimals, want.decimals);
+    const hv::widgets::NumberRule written = mdlGlobal::WrittenRule(want.quantity);
+    EXPECT_FALSE(written.mayBeEmpty);
+    EXPECT_TRUE(mdlGlobal::ShownRule(want.quantity).mayBeEmpty);
+  }
+}
+
+bool SameRule(const hv::widgets::NumberRule& a, const hv::widgets::NumberRule& b) {
+  return a.smallest == b.smallest && a.largest == b.largest && a.decimals == b.decimals &&
+         a.mayBeEmpty == b.mayBeEmpty;
+}
+
+struct DialogField {
+  std::string name;
+  const NumberFieldState* state;
+  Quantity quantity;
+  bool shown = false;  // shows what the engine derives, may be empty
+};
+
+void ExpectFromTheTable(const std::vector<DialogField>& fields) {
+  for (const DialogField& field : fields) {
+    SCOPED_TRACE(field.name);
+    ASSERT_TRUE(field.state->Quantity().has_value());
+    EXPECT_EQ(*field.state->Quantity(), field.quantity);
+    const auto want = field.shown ? mdlGlobal::ShownRule(field.quantity) : mdlGlobal::WrittenRule(field.quantity);
+    EXPECT_TRUE(SameRule(field.state->Rule(), want));
+  }
+}
+
+template <std::size_t N>
+void AddAll(std::vector<DialogField>& fields, const std::string& name, const std::array<NumberFieldState, N>& states,
+            Quantity quantity, bool shown = false) {
+  for (std::size_t i = 0; i < N; ++i) fields.push_back({name + std::to_string(i), &states[i], quantity, shown});
+}
+
+TEST(FieldRanges, EveryDialogFieldTakesItsQuantitysRange) {
+  RecordingHost texts;  // the English texts the models' lists read
+  {
+    varizove::GridDialogModel m;
+    std::vector<DialogField> f{{"grid txtScaleOfLabel", &m.txtScaleOfLabel, Quantity::Scale},
+                               {"grid txtOffset", &m.txtOffset, Quantity::Offset},
+                               {"grid txtQo", &m.txtQo, Quantity::Qo},
+                               {"grid txtMF", &m.txtMF, Quantity::MaintenanceFactor}};
+    AddAll(f, "grid txtStart", m.txtStart, Quantity::Position);
+    AddAll(f, "grid txtCount", m.txtCount, Quantity::Count);
+    AddAll(f, "grid txtSpace", m.txtSpace, Quantity::Spacing);
+    AddAll(f, "grid txtSize", m.txtSize, Quantity::Size);
+    AddAll(f, "grid txtOrientation", m.txtOrientation, Quantity::Angle);
+    AddAll(f, "grid txtA", m.txtA, Quantity::VectorComponent);
+    AddAll(f, "grid txtObserver", m.txtObserver, Quantity::Position);
+    AddAll(f, "grid txtBelow", m.txtBelow, Quantity::Position);
+    ExpectFromTheTable(f);
+  }
+  {
+    varizove::GroupDialogModel m;
+    std::vector<DialogField> f{{"group txtScaleOfFixtureBox", &m.txtScaleOfFixtureBox, Quantity::Scale},
+                               {"group txtSetBack", &m.txtSetBack, Quantity::Outreach},
+                               {"group txtOffset", &m.txtOffset, Quantity::Offset},
+                               {"group txtTargetPosition", &m.txtTargetPosition, Quantity::Position}};
+    AddAll(f, "group txtStart", m.txtStart, Quantity::Position);
+    AddAll(f, "group txtCount", m.txtCount, Quantity::Count);
+    AddAll(f, "group txtSpace", m.txtSpace, Quantity::Spacing);
+    AddAll(f, "group txtSize", m.txtSize, Quantity::Size, true);
+    AddAll(f, "group txtOrientation", m.txtOrientation, Quantity::Angle);
+    AddAll(f, "group txtFOrientation", m.txtFOrientation, Quantity::Angle);
+    AddAll(f, "group txtTarget", m.txtTarget, Quantity::Position);
+    ExpectFromTheTable(f);
+  }
+  {
+    varizove::CameraDialogModel m;
+    std::vector<DialogField> f{{"camera txtScaleOfObject", &m.txtScaleOfObject, Quantity::Scale}};
+    AddAll(f, "camera txtStart", m.txtStart, Quantity::Position);
+    ExpectFromTheTable(f);
+  }
+  {
+    varizove::ObserverDialogModel m;
+    std::vector<DialogField> f{{"observer txtScaleOfObject", &m.txtScaleOfObject, Quantity::Scale}};
+    AddAll(f, "observer txtStart", m.txtStart, Quantity::Position);
+    ExpectFromTheTable(f);
+  }
+  {
+    varizove::MaskDialogModel m;
+    std::vector<DialogField> f;
+    AddAll(f, "mask txtStart", m.txtStart, Quantity::Position);
+    AddAll(f, "mask txtSize", m.txtSize, Quantity::Size);
+    AddAll(f, "mask txtOrientation", m.txtOrientation, Quantity::Angle);
+    ExpectFromTheTable(f);
+  }
+  {
+    varizove::ObstructDialogModel m;
+    std::vector<DialogField> f{{"obstruction txtHeight", &m.txtHeight, Quantity::Size}};
+    AddAll(f, "obstruction txtStart", m.txtStart, Quantity::Position);
+    AddAll(f, "obstruction txtSize", m.txtSize, Quantity::Size);
+    AddAll(f, "obstruction txtOrientation", m.txtOrientation, Quantity::Angle);
+    ExpectFromTheTable(f);
+  }
+  {
+    // A line's second point stands in the size fields: a position.
+    varizove::ShapeDialogModel m;
+    std::vector<DialogField> f{{"shape txtOrientation", &m.txtOrientation, Quantity::Angle}};
+    AddAll(f, "shape txtStart", m.txtStart, Quantity::Position);
+    AddAll(f, "shape txtSize", m.txtSize, Quantity::Position);
+    ExpectFromTheTable(f);
+  }
+  {
+    varizove::ProjectDialogModel m(true);
+    std::vector<DialogField> f;
+    AddAll(f, "project txtLimitUser", m.txtLimitUser, Quantity::Position);
+    AddAll(f, "project txtLimitDerived", m.txtLimitDerived, Quantity::Position, true);
+    ExpectFromTheTable(f);
+  }
+  {
+    varizove::FrmDirections dialog;
+    ExpectFromTheTable({{"directions txtDirection", &dialog.txtDirection, Quantity::Direction}});
+  }
+}
+
+// The groups list's value for every selected row: each number column asks
+// what the group dialog's field of its quantity takes.
+TEST(FieldRanges, EveryNumberColumnOfTheGroupsListTakesItsQuantitysRange) {
+  using frmGroupsListRows::Ask;
+  const std::pair<int, Quantity> columns[] = {
+      {frmGroupsListRows::kFlux, Quantity::Flux},          {frmGroupsListRows::kMF, Quantity::MaintenanceFactor},
+      {frmGroupsListRows::kAzimuth, Quantity::Angle},      {frmGroupsListRows::kIncl, Quantity::Angle},
+      {frmGroupsListRows::kFRotation, Quantity::Angle},    {frmGroupsListRows::kRotation, Quantity::Angle},
+      {frmGroupsListRows::kSlope, Quantity::Angle},        {frmGroupsListRows::kBanking, Quantity::Angle},
+      {frmGroupsListRows::kStartX, Quantity::Position},    {frmGroupsListRows::kStartY, Quantity::Position},
+      {frmGroupsListRows::kStartZ, Quantity::Position},    {frmGroupsListRows::kSetBack, Quantity::Outreach},
+      {frmGroupsListRows::kSpacingX, Quantity::Spacing},   {frmGroupsListRows::kSpacingY, Quantity::Spacing},
+      {frmGroupsListRows::kOffset, Quantity::Offset},      {frmGroupsListRows::kCountX, Quantity::Count},
+      {frmGroupsListRows::kCountY, Quantity::Count},       {frmGroupsListRows::kScale, Quantity::Scale}};
+  for (const auto& [column, quantity] : columns) {
+    SCOPED_TRACE(column);
+    const frmGroupsListRows::ColumnAsk ask = frmGroupsListRows::AskOfColumn(column);
+    const mdlGlobal::QuantityRange& range = mdlGlobal::RangeOf(quantity);
+    EXPECT_EQ(ask.ask, range.decimals == 0 ? Ask::Whole : Ask::Decimal);
+    EXPECT_EQ(ask.smallest, range.smallest);
+    EXPECT_EQ(ask.largest, range.largest);
+    EXPECT_EQ(ask.decimals, range.decimals);
+  }
+}
+
+// Every number row the user can edit in the design mode, sheet by sheet:
+// its quantity by its key, and the row's range and decimals those of the
+// table. Rows that hold what no dialog field of the table holds keep their
+// own (the observer's reference averages, which the observer dialog shows
+// with its own fields).
+const std::set<QString> kOwnRows{"VALUEFORTI", "VALUEFORGR", "RAUVALUE"};
+
+void ExpectPaneRowsFromTheTable(const hv::browser::BrowserModel& model, const char* sheet,
+                                std::set<std::string>& checked) {
+  for (int i = 0; i < model.RowCount(); ++i) {
+    const hv::browser::PropertyRow& row = model.Row(i);
+    if (row.Style != hv::browser::hvSingle && row.Style != hv::browser::hvLong) continue;
+    if (!row.Actived || kOwnRows.count(row.Key)) continue;
+    SCOPED_TRACE(std::string(sheet) + " " + row.Key.toStdString());
+    // A mask's boundaries prefix their rows' keys with "E" or "I".
+    QString key = row.Key;
+    if (std::string(sheet) == "mask" && !mdlSheet::RowQuantity(key)) key = key.mid(1);
+    const auto quantity = mdlSheet::RowQuantity(key);
+    ASSERT_TRUE(quantity.has_value()) << "an editable number row without a quantity";
+    const mdlGlobal::QuantityRange& range = mdlGlobal::RangeOf(*quantity);
+    ASSERT_TRUE(row.Smallest && row.Largest);
+    EXPECT_EQ(*row.Smallest, range.smallest);
+    EXPECT_EQ(*row.Largest, range.largest);
+    EXPECT_EQ(row.Style == hv::browser::hvLong, range.decimals == 0);
+    if (row.Style == hv::browser::hvSingle) {
+      EXPECT_EQ(row.Format, range.decimals);
+    }
+    checked.insert(sheet);
+  }
+}
+
+TEST(FieldRanges, EveryPaneRowTakesItsQuantitysRange) {
+  RecordingHost host;
+  std::set<std::string> checked;
+  const auto fill = [&](const char* sheet, const std::function<hv::Status(mdlSheet::SheetGrid&)>& filler) {
+    hv::browser::BrowserModel model{QChar('.')};
+    mdlSheet::GridOf<hv::browser::BrowserModel> grid{model};
+    ASSERT_TRUE(filler(grid).ok()) << sheet;
+    ExpectPaneRowsFromTheTable(model, sheet, checked);
+  };
+  const auto grid = hv::Grid::Create();
+  ASSERT_TRUE(grid->Type(hv::hvRectangularGrid).ok());
+  fill("grid", [&](mdlSheet::SheetGrid& g) { return mdlGrid::FillGridProperties(g, host, *grid, 1); });
+  const auto polar = hv::Grid::Create();
+  ASSERT_TRUE(polar->Type(hv::hvPolarGrid).ok());
+  fill("grid", [&](mdlSheet::SheetGrid& g) { return mdlGrid::FillGridProperties(g, host, *polar, 1); });
+  const auto group = hv::GroupLuminaires::Create();
+  ASSERT_TRUE(group->Type(hv::hvRectangularGroup).ok());
+  fill("group", [&](mdlSheet::SheetGrid& g) { return mdlGroup::FillGroupProperties(g, host, *group, 1); });
+  const auto camera = hv::Camera::Create();
+  fill("camera", [&](mdlSheet::SheetGrid& g) { return mdlCamera::FillCameraProperties(g, host, *camera, 1); });
+  const auto observer = hv::FullObserver::Create();
+  const auto grids = hv::Grids::Create();
+  fill("observer",
+       [&](mdlSheet::SheetGrid& g) { return mdlObserver::FillObserverProperties(g, host, *observer, *grids, 1); });
+  const auto mask = hv::Mask::Create();
+  ASSERT_TRUE((*mask->Boundary(hv::hvOutsideBoundary))->Type(hv::hvRectangularBoundary).ok());
+  fill("mask", [&](mdlSheet::SheetGrid& g) { return mdlMask::FillMaskProperties(g, host, *mask, 1); });
+  const auto obstruct = hv::Obstruct::Create();
+  ASSERT_TRUE(obstruct->Type(hv::hvBoxObstruct).ok());
+  fill("obstruction", [&](mdlSheet::SheetGrid& g) { return mdlObstruct::FillObstructProperties(g, host, *obstruct, 1); });
+  const auto shape = hv::Shape::Create();
+  ASSERT_TRUE(shape->Type(hv::hvRectangularShape).ok());
+  fill("shape", [&](mdlSheet::SheetGrid& g) { return mdlShape::FillShapeProperties(g, host, *shape, 1); });
+  // Each sheet was read: each has number rows.
+  EXPECT_EQ(checked, (std::set<std::string>{"grid", "group", "camera", "observer", "mask", "obstruction", "shape"}));
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+// What a number takes, by the quantity it holds: one table that the object
+// dialogs' fields and the properties pane's rows both read, so that a value
+// one of them takes the other takes too, with the same decimals, and the
+// refusal states the range that is applied.
+//
+// Where the engine refuses what a dialog once offered (a scale of 0, a
+// count of 0, a spacing of 0 between several points, a luminaire's MF of 0),
+// the range starts at the first value the engine takes, so that the field
+// says so when it is typed instead of a later, vaguer refusal.
+#pragma once
+
+#include <array>
+
+#include "platform/widgets/field_rules.h"
+
+namespace mdlGlobal {
+
+enum class Quantity {
+  Position,           // a coordinate, m
+  Angle,              // a rotation, tilt, banking or aiming angle, degrees
+  Count,              // the points or luminaires of an arrangement's row
+  Spacing,            // between neighbouring points or luminaires, m (a polar row's step, degrees)
+  Size,               // a length or an extent, m
+  Offset,             // a polar arrangement's distance from its centre, m
+  Outreach,           // a luminaire's distance from its column, m
+  MaintenanceFactor,  // of a luminaire, or the ILE detail's
+  Flux,               // a luminaire's lamp flux, klm
+  Scale,              // the size at which the design view draws a label or a symbol
+  Qo,                 // the road surface's average luminance coefficient
+  Direction,          // a viewing direction, whole degrees
+  VectorComponent,    // of a free facet's orientation
+};
+
+struct QuantityRange {
+  Quantity quantity;
+  double smallest;
+  double largest;
+  int decimals;  // 0: whole numbers only
+};
+
+// Every quantity once, in the enumeration's order.
+extern const std::array<QuantityRange, 13> kQuantityRanges;
+
+const QuantityRange& RangeOf(Quantity quantity);
+
+// The rule of a field the dialog writes back: the quantity's range and
+// decimals, and the user may not empty it (an emptied field is refused by
+// its caption, never written as 0).
+hv::widgets::NumberRule WrittenRule(Quantity quantity);
+// The rule of a field that only shows what the engine derives: empty when it
+// cannot be computed.
+hv::widgets::NumberRule ShownRule(Quantity quantity);
+
+}  // namespace mdlGlobal
