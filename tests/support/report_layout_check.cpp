@@ -70,21 +70,24 @@ QString Box(const QRectF& r) {
 constexpr double kUnusedRoom = 360;
 
 // What a value shortened to its box ("…") leaves unused on its line: the
-// room between its box and the texts beside it, and after the line's last
-// text to the frame's right edge; empty when it uses the room there is.
+// room between its box and the boxes of the texts beside it, and after the
+// line's last box to the frame's right edge; empty when it uses the room
+// there is.
 // Only values (txt controls): a column's caption is shortened to its column.
 QString UnusedRoom(const TextItem& item, const std::vector<std::pair<const TextItem*, QRectF>>& texts,
                    const QRectF& frame) {
   if (!item.text.contains(QChar(0x2026)) || !item.style->source.control.startsWith(QStringLiteral("txt"))) return {};
   const QRectF box = item.Rect();
   double left = frame.left(), right = frame.right(), end = box.right();
+  // The boxes of the texts beside it: what their columns hold is theirs.
   for (const auto& [other, ink] : texts) {
     if (other == &item) continue;
-    const double shared = std::min(ink.bottom(), box.bottom()) - std::max(ink.top(), box.top());
-    if (shared <= 0.5 * std::min(ink.height(), box.height())) continue;
-    end = std::max(end, ink.right());
-    if (ink.right() <= box.left() + kSlack) left = std::max(left, ink.right());
-    if (ink.left() >= box.right() - kSlack) right = std::min(right, ink.left());
+    const QRectF beside = other->Rect();
+    const double shared = std::min(beside.bottom(), box.bottom()) - std::max(beside.top(), box.top());
+    if (shared <= 0.5 * std::min(beside.height(), box.height())) continue;
+    end = std::max(end, beside.right());
+    if (beside.right() <= box.left() + kSlack) left = std::max(left, beside.right());
+    if (beside.left() >= box.right() - kSlack) right = std::min(right, beside.left());
   }
   const double unused = std::max({box.left() - left, right - box.right(), frame.right() - end});
   if (unused <= kUnusedRoom) return {};

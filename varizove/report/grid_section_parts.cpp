@@ -174,7 +174,14 @@ void WidenNameColumn(const report::Report& section, const report::Field& column,
     if (band != &row) all.push_back(band);
   for (report::Band* band : all)
     for (const auto& control : band->Controls()) {
-      if (dynamic_cast<const report::Line*>(control.get())) continue;
+      if (auto* line = dynamic_cast<report::Line*>(control.get())) {
+        // A rule between the later columns moves with them; one across the table keeps its ends.
+        if (std::min(line->X1(), line->X2()) >= end) {
+          line->SetX1(line->X1() + extra);
+          line->SetX2(line->X2() + extra);
+        }
+        continue;
+      }
       if (control->Left() >= end) control->SetLeft(control->Left() + extra);
       else if (control->Left() + control->Width() > left && control->Left() + control->Width() <= right)
         control->SetWidth(control->Width() + extra);

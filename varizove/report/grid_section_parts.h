@@ -37,8 +37,8 @@ report::Line& AddLine(report::Band& band, const QString& name, int x1, int y1, i
 // A name column of a table as wide as the longest of `names` needs, as far
 // as the page's print width leaves room after the table's `row`: the
 // controls of `row` and `bands` after the column move right by as much, those
-// over it within the table (a caption spanning it) grow; lines and what
-// reaches past the table keep their ends. A name that still does not fit is
+// over it within the table (a caption spanning it) grow, rules after it
+// move; rules across it and what reaches past the table keep their ends. A name that still does not fit is
 // shortened by its field.
 void WidenNameColumn(const report::Report& section, const report::Field& column, const QStringList& names,
                      report::Band& row, std::initializer_list<report::Band*> bands);

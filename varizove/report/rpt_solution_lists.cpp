@@ -100,9 +100,6 @@ constexpr int kCaptionRoom = 20;
 constexpr int kFigureRoom = 30;
 // The width of the page's rows, from the left margin to the right one.
 constexpr int kRowWidth = 10368;
-// How much wider than laid out the matrix column grows where a row leaves
-// room, in twips: the delivered names of up to 17 letters print whole.
-constexpr int kMatrixGrowth = 1000;
 
 Layout LayoutOf(rptSolutionsList::Kind kind) {
   using Kind = rptSolutionsList::Kind;
@@ -392,8 +389,14 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
         matrices << PlainText(ValueOrThrow(fixtures->Item(i))->Matrix());
     } catch (...) {  // a search that cannot be read is reported where its solutions are
     }
+    matrixWidth_ = 0;
     for (const Placed& p : columns)
-      if (p.column.cell == Cell::Matrix) p.field->SetNamesOfColumn(matrices);
+      if (p.column.cell == Cell::Matrix) {
+        p.field->SetNamesOfColumn(matrices);
+        for (const QString& name : matrices)
+          matrixWidth_ = std::max(
+              matrixWidth_, static_cast<int>(std::ceil(report::DefaultMeasurer()->Width(name, p.fieldFont))));
+      }
     captionWidths_.clear();
     for (const Placed& p : columns)
       captionWidths_.push_back(
@@ -449,12 +452,13 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
       return std::pair{lefts, x};
     };
     auto [lefts, end] = place();
-    // A row that leaves room before the page's edge gives some of it to the
-    // matrix column, where the delivered catalogue's names then print whole.
+    // A row that leaves room before the page's edge gives the matrix column
+    // what its longest name needs of it, so that a name is cut only where
+    // the page has no room left.
     if (end < kRowWidth)
       for (std::size_t i = 0; i < columns.size(); ++i)
         if (columns[i].column.cell == Cell::Matrix && widths[i] > 0) {
-          widths[i] += std::min(kRowWidth - end, kMatrixGrowth);
+          widths[i] += std::clamp(matrixWidth_ + kMatrixInset - widths[i], 0, kRowWidth - end);
           std::tie(lefts, end) = place();
           break;
         }
