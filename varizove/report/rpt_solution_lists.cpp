@@ -100,6 +100,9 @@ constexpr int kCaptionRoom = 20;
 constexpr int kFigureRoom = 30;
 // The width of the page's rows, from the left margin to the right one.
 constexpr int kRowWidth = 10368;
+// How much wider than laid out the matrix column grows at least where a row
+// leaves room, in twips: the delivered names of up to 17 letters print whole.
+constexpr int kMatrixGrowth = 1000;
 
 Layout LayoutOf(rptSolutionsList::Kind kind) {
   using Kind = rptSolutionsList::Kind;
@@ -452,13 +455,13 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
       return std::pair{lefts, x};
     };
     auto [lefts, end] = place();
-    // A row that leaves room before the page's edge gives the matrix column
-    // what its longest name needs of it, so that a name is cut only where
-    // the page has no room left.
+    // A row that leaves room before the page's edge gives some of it to the
+    // matrix column, and as much as its longest name needs, so that a name
+    // is cut only where the page has no room left.
     if (end < kRowWidth)
       for (std::size_t i = 0; i < columns.size(); ++i)
         if (columns[i].column.cell == Cell::Matrix && widths[i] > 0) {
-          widths[i] += std::clamp(matrixWidth_ + kMatrixInset - widths[i], 0, kRowWidth - end);
+          widths[i] += std::min(kRowWidth - end, std::max(kMatrixGrowth, matrixWidth_ + kMatrixInset - widths[i]));
           std::tie(lefts, end) = place();
           break;
         }
