@@ -207,6 +207,21 @@ TEST_P(RoadPictureLayoutCheck, StandardRoadAssistant) {
           }
         }
       }
+      // The arrangement button Tab reaches shows that it has the focus: a
+      // ring of the highlight colour over its picture, saved to be seen.
+      {
+        hv::statebutton::StateButton& button = road.optArrangement(0);
+        button.setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        const QImage focused = button.grab().toImage();
+        EXPECT_TRUE(focused.save(QString::fromStdString(hvtest::PictureFile(
+            QStringLiteral("road-pictures/%1/standard-%2-focus.png").arg(Language(), QLatin1String(standard.name))
+                .toStdString()))));
+        const QRgb ring = button.palette().color(QPalette::Highlight).rgb();
+        int marked = 0;
+        for (int x = 2; x < focused.width() - 2; ++x) marked += focused.pixel(x, 2) == ring;
+        EXPECT_GE(marked, focused.width() - 5) << standard.name << ": no focus mark on the arrangement button";
+      }
       // A text no key can mend is said at once under its field.
       if (auto* overhang = road.findChild<hv::widgets::NumberField*>(QStringLiteral("txtOverhang0"));
           overhang && overhang->isVisible())
