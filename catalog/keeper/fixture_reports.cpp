@@ -232,7 +232,8 @@ ReportOrError MakeArFixtureAll(const hv::catalog::Connection& catalogue, const Q
   Band& group = report->AddBand(BandKind::GroupHeader, QStringLiteral("GroupHeader1"), 3090);
   group.SetGroupField(QStringLiteral("groupKey"));
   AddLabel(group, QStringLiteral("lblType"), QStringLiteral("LUMINAIRE TYPE :"), 1559, 142, 2693, 425);
-  Field& type = group.Add<Field>(QStringLiteral("txtType"), 4535, 142, 2835, 425);
+  // The type's name has the rest of its line, to the page's right margin.
+  Field& type = group.Add<Field>(QStringLiteral("txtType"), 4535, 142, report->PrintWidth() - 4535, 425);
   type.SetDataField(QStringLiteral("cType"));
   type.SetElides(true);
   AddLabel(group, QStringLiteral("lblDefaultPicture"), QStringLiteral("Default Picture :"), 425, 850, 1843, 426);

@@ -157,10 +157,13 @@ void StateButton::paintEvent(QPaintEvent*) {
   }
   DrawEdge(painter, rect(), value_ ? Edge::Sunken : (upRaised_ ? Edge::Raised : Edge::None), palette());
   if (focus_) {
-    QPen pen(palette().color(QPalette::WindowText), 1, Qt::DotLine);
-    painter.setPen(pen);
+    // A dotted line drowned in the small pictures of the assistants' buttons:
+    // the focus shows as a solid ring of the highlight colour inside the edge,
+    // over the picture.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRect(2, 2, width() - 5, height() - 5));
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+    for (int inset : {2, 3}) painter.drawRect(QRect(inset, inset, width() - 1 - 2 * inset, height() - 1 - 2 * inset));
   }
 }
 

@@ -1,6 +1,10 @@
 #include "platform/widgets/number_field.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,6 +12,7 @@
 #include <QTabWidget>
 #include <QToolTip>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -118,7 +123,7 @@ QString NumberField::RefusalText() const {
 
 void NumberField::Refuse() {
   lastRefusal_ = RefusalText();
-  QToolTip::showText(mapToGlobal(QPoint(0, height())), lastRefusal_, this);
+  ShowNoteUnder(*this, lastRefusal_);
 }
 
 bool NumberField::Check() {
@@ -144,6 +149,31 @@ void NumberField::TellRefusal(const QString& refusal) {
   ShowMessage(lastRefusal_, window() ? window()->windowTitle() : QString(), MessageButtons::Ok, MessageIcon::Warning);
   // The message took the focus away; the field is where the user mends it.
   setFocus(Qt::OtherFocusReason);
+}
+
+void ShowNoteUnder(QWidget& field, const QString& note) {
+  const QPoint under = field.mapToGlobal(QPoint(0, field.height()));
+  QToolTip::showText(under, note, &field);
+  // The toolkit's tip sizes a long text as one line as wide as the screen
+  // and puts what does not fit at its left edge: the tip is sized and
+  // placed again here.
+  QLabel* tip = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->inherits("QTipLabel") && top->isVisible()) tip = qobject_cast<QLabel*>(top);
+  if (!tip) return;
+  const QScreen* screen = field.screen() ? field.screen() : QGuiApplication::primaryScreen();
+  const QRect room = screen->availableGeometry();
+  tip->setWordWrap(false);
+  const int oneLine = tip->sizeHint().width();
+  // Some sixty letters a line, as a person reads a note at a glance.
+  const int readable = 60 * QFontMetrics(tip->font()).averageCharWidth();
+  const int width = std::min({oneLine, std::max(readable, field.width()), room.width()});
+  tip->setWordWrap(true);
+  const int height = std::min(tip->heightForWidth(width), room.height());
+  int x = std::max(room.left(), std::min(under.x(), room.right() + 1 - width));
+  int y = under.y() + 1;
+  if (y + height > room.bottom() + 1) y = std::max(room.top(), field.mapToGlobal(QPoint(0, 0)).y() - height - 1);
+  tip->setGeometry(x, y, width, height);
 }
 
 bool CheckNumberFields(QWidget& window) {

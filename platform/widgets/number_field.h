@@ -155,4 +155,9 @@ class WholeNumberField : public NumberField {
 // does not apply.
 bool CheckNumberFields(QWidget& window);
 
+// Says `note` in a tip under `field`: lines of a readable length, the whole
+// text shown, starting at the field's left edge and moved left only as far
+// as the screen's edge needs (over the field where no room is left below).
+void ShowNoteUnder(QWidget& field, const QString& note);
+
 }  // namespace hv::widgets

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QPushButton>
 
+#include <variant>
 #include <vector>
 
 #include "catalog/catalog_test_util.h"
@@ -30,6 +31,7 @@
 #include "varizove/report/section_factory.h"
 #include "varizove/solutions/frm_solutions.h"
 
+#include "platform/report/page_model.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/report_viewer.h"
 #include "support/report_layout_check.h"
@@ -78,6 +80,63 @@ class ReportLayoutCheck : public ProgramInLanguage, public ::testing::WithParamI
   }
 };
 
+// Two of the catalogue's road luminaires, as the chooser puts them into a
+// project (their photometry in the matrix folder).
+void SetDelivered(hv::Fixture& fixture, const char16_t* matrix) {
+  const std::filesystem::path folder = hv::catalog::DefaultMatrixFolder();
+  std::filesystem::create_directories(folder);
+  const std::string file = hv::Utf16ToUtf8(matrix) + ".ldt";
+  std::filesystem::copy_file(std::filesystem::path(HV_BIN_DIR) / "Matrices" / file, folder / file,
+                             std::filesystem::copy_options::overwrite_existing);
+  EXPECT_TRUE(fixture.ID(1).ok());
+  EXPECT_TRUE(fixture.Format(hv::hvEULUMDATFormat).ok());
+  EXPECT_TRUE(fixture.Matrix(hv::Text(matrix)).ok());
+  EXPECT_TRUE(fixture.Description(hv::Text(u"Generic road//Medium throw/HPS/70/")).ok());
+  EXPECT_TRUE(fixture.Flux(6.6f).ok());
+  EXPECT_TRUE(fixture.MF(0.8f).ok());
+}
+
+// The car park with two single luminaires of the catalogue beside its free group.
+QString WriteSingleGroups(const QString& file) {
+  WriteFreeProject(file);
+  auto project = hv::Project::Create();
+  EXPECT_TRUE(project->Load(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+  auto groups = project->Configurations()->Item(0).value()->GroupsLuminaires();
+  float x = 0;
+  for (const char16_t* matrix : {u"GenericRoadWide", u"GenericRoadNarrow"}) {
+    auto group = groups->Add().value();
+    EXPECT_TRUE(group->Type(hv::hvSingleGroup).ok());
+    SetDelivered(*group->Fixture().value(), matrix);
+    EXPECT_TRUE(group->StartPoint().value()->SetPosition(x, 10, 8).ok());
+    x += 25;
+  }
+  EXPECT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+  return file;
+}
+
+// A dual carriageway lit from both sides and from its central reserve, each
+// position of a catalogue luminaire.
+QString WriteTwinRoad(const QString& file) {
+  auto project = hv::Project::Create();
+  EXPECT_TRUE(project->IsAStandard(true).ok());
+  const auto road = std::dynamic_pointer_cast<hv::StandardProject>(project->Standard().value());
+  EXPECT_TRUE(road->Type(hv::hvCEN2004Standard).ok());
+  EXPECT_TRUE(road->Arrangement(hv::hvTwinAndOpposite).ok());
+  EXPECT_TRUE(road->CountLanes(2).ok());
+  EXPECT_TRUE(road->LaneWidth(3.5f).ok());
+  EXPECT_TRUE(road->CentralReserve(3).ok());
+  EXPECT_TRUE(road->Spacing(30).ok());
+  for (const auto position : {hv::hvLateral, hv::hvCentral}) EXPECT_TRUE(road->Height(position, 10).ok());
+  EXPECT_TRUE((*road->RoadSurface())->Number(hv::Text(u"RT7")).ok());
+  EXPECT_TRUE((*road->RoadSurface())->Qo(0.07f).ok());
+  (void)road->Calculation_(hv::hvSTDLuminance | hv::hvSTDTI | hv::hvSTDHorizontalIlluminance);
+  SetDelivered(*road->Fixture(hv::hvLateral, hv::hvFirst).value(), u"GenericRoadWide");
+  SetDelivered(*road->Fixture(hv::hvCentral, hv::hvFirst).value(), u"GenericRoadNarrow");
+  EXPECT_TRUE(road->Validate().ok());
+  EXPECT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+  return file;
+}
+
 // The project reports the checks read, each written by the test or copied
 // from the generated projects of tests/data/projects, with whether the
 // report mode warns before it calculates (then the user goes on).
@@ -91,6 +150,10 @@ const std::vector<ReportedProject>& Projects() {
   static const std::vector<ReportedProject> projects = {
       // A free group: the general, grid, plan and configuration sections.
       {"free-project", WriteFreeProject, false},
+      // Single luminaires and a central reserve's of the catalogue: their
+      // names print whole.
+      {"single-groups", WriteSingleGroups, false},
+      {"twin-road", WriteTwinRoad, false},
       // A linear group and an observer without calculation: the group tables.
       {"street", WriteProjectWithLinearGroup, true},
       // The generated car park, standard road and solution search, as a
@@ -120,6 +183,18 @@ TEST_P(ReportLayoutCheck, ProjectReports) {
     varizove::vedEdiradur& w = StartIn(QString::fromLatin1(GetParam()), {file});
     ASSERT_TRUE(w.CurrentProject());
     CheckReport(QString::fromLatin1(project.name));
+    if (project.write != WriteSingleGroups && project.write != WriteTwinRoad) continue;
+    // Read back: each catalogue name prints whole somewhere.
+    const auto document = W().Children().report->vwReport().ShownDocument();
+    ASSERT_TRUE(document);
+    for (const char* name : {"GenericRoadWide", "GenericRoadNarrow"}) {
+      bool whole = false;
+      for (const hv::report::Page& page : document->pages)
+        for (const hv::report::PageItem& item : page.items)
+          if (const auto* text = std::get_if<hv::report::TextItem>(&item))
+            whole = whole || text->text.trimmed() == QLatin1String(name);
+      EXPECT_TRUE(whole) << name << " is printed shortened in " << project.name;
+    }
   }
 }
 
@@ -169,6 +244,10 @@ class WorstReportLayoutCheck : public ReportLayoutCheck {
     EXPECT_TRUE(project->Load(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
     SetLongestTitle(*project);
     auto groups = project->Configurations()->Item(0).value()->GroupsLuminaires();
+    // Besides its free and linear groups, a single luminaire of its own table.
+    auto single = groups->Add().value();
+    EXPECT_TRUE(single->Type(hv::hvSingleGroup).ok());
+    EXPECT_TRUE(single->StartPoint().value()->SetPosition(10, 10, 8).ok());
     for (std::int32_t i = 0; i < groups->Count(); ++i) {
       auto group = groups->Item(i).value();
       EXPECT_TRUE(group->Description(hv::Text(kLongest)).ok());
@@ -334,6 +413,21 @@ TEST_P(WorstReportLayoutCheck, StandardRoads) {
     Open(WriteWorstRoad(type));
     CheckReport(QStringLiteral("road-%1").arg(int{type}), QLatin1String(kRoot), true);
   }
+  // A central reserve's luminaires too, of the longest names.
+  const QString file = WriteTwinRoad(ProjectFile("worst-twin-road.lpf"));
+  {
+    auto project = hv::Project::Create();
+    ASSERT_TRUE(project->Load(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+    const auto road = std::dynamic_pointer_cast<hv::StandardProject>(project->Standard().value());
+    // Luminaires of no catalogue: the description takes its whole line.
+    for (const auto position : {hv::hvLateral, hv::hvCentral}) {
+      SetLongestLuminaire(*road->Fixture(position, hv::hvFirst).value());
+      EXPECT_TRUE(road->Fixture(position, hv::hvFirst).value()->ID(0).ok());
+    }
+    ASSERT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+  }
+  Open(file);
+  CheckReport(QStringLiteral("road-twin"), QLatin1String(kRoot), true);
 }
 
 TEST_P(WorstReportLayoutCheck, SolutionSearches) {

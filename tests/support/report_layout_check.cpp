@@ -65,6 +65,37 @@ QString Box(const QRectF& r) {
       .arg(std::lround(r.top()));
 }
 
+// More free room than this beside a shortened value, or at the end of its
+// line, and it could have printed longer (twips: a quarter of an inch).
+constexpr double kUnusedRoom = 360;
+
+// What a value shortened to its box ("…") leaves unused on its line: the
+// room between its box and the boxes of the texts beside it, and after the
+// line's last box to the frame's right edge; empty when it uses the room
+// there is.
+// Only values (txt controls): a column's caption is shortened to its column.
+QString UnusedRoom(const TextItem& item, const std::vector<std::pair<const TextItem*, QRectF>>& texts,
+                   const QRectF& frame) {
+  if (!item.text.contains(QChar(0x2026)) || !item.style->source.control.startsWith(QStringLiteral("txt"))) return {};
+  const QRectF box = item.Rect();
+  double left = frame.left(), right = frame.right(), end = box.right();
+  // The boxes of the texts beside it: what their columns hold is theirs.
+  for (const auto& [other, ink] : texts) {
+    if (other == &item) continue;
+    const QRectF beside = other->Rect();
+    const double shared = std::min(beside.bottom(), box.bottom()) - std::max(beside.top(), box.top());
+    if (shared <= 0.5 * std::min(beside.height(), box.height())) continue;
+    end = std::max(end, beside.right());
+    if (beside.right() <= box.left() + kSlack) left = std::max(left, beside.right());
+    if (beside.left() >= box.right() - kSlack) right = std::min(right, beside.left());
+  }
+  const double unused = std::max({box.left() - left, right - box.right(), frame.right() - end});
+  if (unused <= kUnusedRoom) return {};
+  return QStringLiteral(": \"%1\" is shortened in its box (%2) though its line leaves %3 twips free")
+      .arg(item.text, Box(box))
+      .arg(std::lround(unused));
+}
+
 }  // namespace
 
 QStringList PageFindings(const hv::report::Page& page) {
@@ -109,6 +140,11 @@ QStringList PageFindings(const hv::report::Page& page) {
                                               .arg(Box(ink), Box(clip));
     }
   }
+  std::vector<std::pair<const TextItem*, QRectF>> inks;
+  for (const Shown& shown : texts) inks.emplace_back(shown.item, shown.ink);
+  for (const Shown& shown : texts)
+    if (const QString unused = UnusedRoom(*shown.item, inks, DefaultFrame()); !unused.isEmpty())
+      findings << Where(shown.item->style->source) + unused;
   for (std::size_t i = 0; i < texts.size(); ++i)
     for (std::size_t j = i + 1; j < texts.size(); ++j) {
       if (texts[i].item->style->source == texts[j].item->style->source) continue;

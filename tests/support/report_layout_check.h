@@ -14,7 +14,9 @@ struct Page;
 
 namespace hvtest::layout {
 
-// Every finding on `page`, each one line naming the band and control.
+// Every finding on `page`, each one line naming the band and control;
+// besides the rules above, a value shortened to its box while its line
+// leaves room for it beside the box or before the frame's right edge.
 QStringList PageFindings(const hv::report::Page& page);
 
 // The printable frame of an A4 page with the report's default margins.

@@ -1,6 +1,8 @@
 #include "varizove/report/grid_section_parts.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "engine/hvcompute.h"
 #include "platform/report/fonts.h"
@@ -198,6 +200,34 @@ QString QuantityFormat::operator()(float value) const {
 
 QString QuantityText(float value, hvPrecisionCode code, const QString& tail) {
   return QuantityFormat(code, tail)(value);
+}
+
+void WidenNameColumn(const report::Report& section, const report::Field& column, const QStringList& names,
+                     report::Band& row, std::initializer_list<report::Band*> bands) {
+  double widest = 0;
+  for (const QString& name : names) widest = std::max(widest, section.MeasureText(name, column.Font()));
+  int right = 0;
+  for (const auto& control : row.Controls()) right = std::max(right, control->Left() + control->Width());
+  const int extra = std::min(static_cast<int>(std::ceil(widest)) - column.Width(), section.PrintWidth() - right);
+  if (extra <= 0) return;
+  const int left = column.Left(), end = column.Left() + column.Width();
+  std::vector<report::Band*> all{&row};
+  for (report::Band* band : bands)
+    if (band != &row) all.push_back(band);
+  for (report::Band* band : all)
+    for (const auto& control : band->Controls()) {
+      if (auto* line = dynamic_cast<report::Line*>(control.get())) {
+        // A rule between the later columns moves with them; one across the table keeps its ends.
+        if (std::min(line->X1(), line->X2()) >= end) {
+          line->SetX1(line->X1() + extra);
+          line->SetX2(line->X2() + extra);
+        }
+        continue;
+      }
+      if (control->Left() >= end) control->SetLeft(control->Left() + extra);
+      else if (control->Left() + control->Width() > left && control->Left() + control->Width() <= right)
+        control->SetWidth(control->Width() + extra);
+    }
 }
 
 }  // namespace hv::reports::grid

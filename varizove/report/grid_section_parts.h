@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <initializer_list>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,6 +33,15 @@ report::Field& AddField(report::Band& band, const QString& name, int left, int t
 report::CheckBox& AddCheck(report::Band& band, const QString& name, int left, int top, int width,
                            int height);
 report::Line& AddLine(report::Band& band, const QString& name, int x1, int y1, int x2, int y2);
+
+// A name column of a table as wide as the longest of `names` needs, as far
+// as the page's print width leaves room after the table's `row`: the
+// controls of `row` and `bands` after the column move right by as much, those
+// over it within the table (a caption spanning it) grow, rules after it
+// move; rules across it and what reaches past the table keep their ends. A name that still does not fit is
+// shortened by its field.
+void WidenNameColumn(const report::Report& section, const report::Field& column, const QStringList& names,
+                     report::Band& row, std::initializer_list<report::Band*> bands);
 
 // Grid `index` of the section's project; throws when there is none.
 std::shared_ptr<hv::Grid> GridOf(const Section& section, std::int32_t index);

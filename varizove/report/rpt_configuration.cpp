@@ -73,7 +73,7 @@ rptConfiguration::rptConfiguration(SectionContext context)
         ProjectOf(*this).Configurations()->Item(Member(QStringLiteral("iCfg")).toInt()));
   };
   FetchRows([configuration] { return ValueOrThrow(configuration()->FixturesUsed())->Count(); });
-  header.events.format = [=, this, &enabled, &activated, &description, &rule, &bullet] {
+  header.events.format = [=, this, &enabled, &activated, &description, &rule, &bullet, &matrix, &header, &detail] {
     if (Member(QStringLiteral("IsStandard")).toBool()) {
       description.SetLeft(113);
       description.SetText(ReportText(273));
@@ -85,6 +85,11 @@ rptConfiguration::rptConfiguration(SectionContext context)
     }
     if (Member(QStringLiteral("iCfg")).toInt() < 0) return;
     const auto shown = configuration();
+    // The names print whole where the page has room for them.
+    QStringList names;
+    const auto used = ValueOrThrow(shown->FixturesUsed());
+    for (std::int32_t i = 0; i < used->Count(); ++i) names << PlainText(ValueOrThrow(used->Item(i))->Matrix());
+    grid::WidenNameColumn(*this, matrix, names, detail, {&header});
     description.SetText(
         mdlGlobal::NodeLabel(ReportText(191), PlainText(shown->Description()), shown->ID()));
     enabled.SetChecked(shown->Enabled());

@@ -398,7 +398,7 @@ rptGroupTable::rptGroupTable(QString name, SectionContext context, hvGroupType k
   report::Field* matrix = nullptr;
   for (const auto& [field, column] : cells)
     if (column.value == Value::Matrix) matrix = field;
-  events.reportStart = [captions, groups, kind, matrix] {
+  events.reportStart = [this, captions, groups, kind, matrix, &header, &detail] {
     for (const auto& [label, text] : captions) label->SetCaption(ReportText(text));
     // The luminaires of the table read apart however short their column. A
     // group that cannot be read is reported by its own row.
@@ -413,6 +413,7 @@ rptGroupTable::rptGroupTable(QString name, SectionContext context, hvGroupType k
     }
     names.removeDuplicates();
     matrix->SetNamesOfColumn(names);
+    grid::WidenNameColumn(*this, *matrix, names, detail, {&header});
   };
   FetchRows([groups, kind] { return RowCount(*groups(), kind); });
   detail.events.format = [this, groups, kind, cells, &enabled, &reference] {

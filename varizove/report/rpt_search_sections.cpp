@@ -155,7 +155,7 @@ rptFixtures::rptFixtures(SectionContext context)
       AddField(detail, QStringLiteral("txtFlux"), 8060, 0, 800, 285, QStringLiteral("0.0"));
   auto& mf = AddField(detail, QStringLiteral("txtMF"), 8860, 0, 800, 285, QStringLiteral("0.00"));
 
-  events.reportStart = [this, captions, &matrix, &description] {
+  events.reportStart = [this, captions, &matrix, &description, &detail, &header] {
     for (const auto& [label, text] : captions)
       label->SetCaption(text == kFluxText ? FluxColumnText() : ReportText(text));
     // A search that cannot be read is reported by the rows.
@@ -171,6 +171,9 @@ rptFixtures::rptFixtures(SectionContext context)
     }
     matrix.SetNamesOfColumn(matrices);
     description.SetNamesOfColumn(descriptions);
+    // The names print whole where the page has room after the table.
+    grid::WidenNameColumn(*this, matrix, matrices, detail, {&header});
+    grid::WidenNameColumn(*this, description, descriptions, detail, {&header});
   };
   FetchRows([this] { return BatchOf(*this).Fixtures()->Count(); });
   detail.events.format = [this, &matrix, &description, &flux, &mf] {

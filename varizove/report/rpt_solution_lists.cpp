@@ -100,8 +100,8 @@ constexpr int kCaptionRoom = 20;
 constexpr int kFigureRoom = 30;
 // The width of the page's rows, from the left margin to the right one.
 constexpr int kRowWidth = 10368;
-// How much wider than laid out the matrix column grows where a row leaves
-// room, in twips: the delivered names of up to 17 letters print whole.
+// How much wider than laid out the matrix column grows at least where a row
+// leaves room, in twips: the delivered names of up to 17 letters print whole.
 constexpr int kMatrixGrowth = 1000;
 
 Layout LayoutOf(rptSolutionsList::Kind kind) {
@@ -392,8 +392,14 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
         matrices << PlainText(ValueOrThrow(fixtures->Item(i))->Matrix());
     } catch (...) {  // a search that cannot be read is reported where its solutions are
     }
+    matrixWidth_ = 0;
     for (const Placed& p : columns)
-      if (p.column.cell == Cell::Matrix) p.field->SetNamesOfColumn(matrices);
+      if (p.column.cell == Cell::Matrix) {
+        p.field->SetNamesOfColumn(matrices);
+        for (const QString& name : matrices)
+          matrixWidth_ = std::max(
+              matrixWidth_, static_cast<int>(std::ceil(report::DefaultMeasurer()->Width(name, p.fieldFont))));
+      }
     captionWidths_.clear();
     for (const Placed& p : columns)
       captionWidths_.push_back(
@@ -450,11 +456,12 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
     };
     auto [lefts, end] = place();
     // A row that leaves room before the page's edge gives some of it to the
-    // matrix column, where the delivered catalogue's names then print whole.
+    // matrix column, and as much as its longest name needs, so that a name
+    // is cut only where the page has no room left.
     if (end < kRowWidth)
       for (std::size_t i = 0; i < columns.size(); ++i)
         if (columns[i].column.cell == Cell::Matrix && widths[i] > 0) {
-          widths[i] += std::min(kRowWidth - end, kMatrixGrowth);
+          widths[i] += std::min(kRowWidth - end, std::max(kMatrixGrowth, matrixWidth_ + kMatrixInset - widths[i]));
           std::tie(lefts, end) = place();
           break;
         }

@@ -34,6 +34,8 @@ class rptSolutionsList : public Section {
   bool refused_ = false;
   // The room each column's caption needs, measured at report start.
   std::vector<int> captionWidths_;
+  // The room the search's longest luminaire name needs, measured at report start.
+  int matrixWidth_ = 0;
   // Each column's requirement, read at report start (none for a figure no
   // requirement is compared with).
   std::vector<std::optional<float>> requirements_;

@@ -1,4 +1,9 @@
 #include "varizove/report/standard_section_support.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 #include "varizove/report/standard_sections.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/procedures.h"
@@ -10,6 +15,15 @@ using namespace standard;
 using mdlGlobal::ValueOrThrow;
 using report::CheckBox;
 using report::Image;
+
+// The protector's room, and the description's where it takes the whole line.
+constexpr int kProtectorWidth = 2670;
+constexpr int kWholeDescriptionWidth = 5440;
+// The room the matrix name keeps from the text before it.
+constexpr int kNameGap = 60;
+
+// The width a text prints in a font (the report's own measure).
+using TextMeasure = std::function<double(const QString&, const report::TextFont&)>;
 
 }  // namespace
 
@@ -202,7 +216,7 @@ void AddBlock(report::Band& band, const Block& block) {
   AddLabel(band, name("lblDescription"), {113, block.a, 1177, 270}, "Description :", true, kRight);
   AddField(band, name("txtDescription"), {1380, block.a, 3000, 270}, "");
   AddLabel(band, name("lblProtector"), {5010, block.a, 1110, 270}, "Protector :", true, kRight);
-  AddField(band, name("txtProtector"), {6195, block.a, 2670, 270}, "");
+  AddField(band, name("txtProtector"), {6195, block.a, kProtectorWidth, 270}, "");
   AddField(band, name("txtMatrix"), block.matrix, "");
   AddLabel(band, name("lblReflector"), {128, block.b, 1176, 270}, "Reflector :", true, kRight);
   AddField(band, name("txtReflector"), {1380, block.b, 3000, 270}, "");
@@ -252,7 +266,7 @@ void AddGeometry(report::Band& band, int top, int inclinationTop, const QString&
 
 // Fills luminaire block `n` of `band` with `fixture`.
 void FillBlock(const report::Band& band, int n, const QString& image, const hv::Fixture& fixture,
-               const QString& pictures) {
+               const QString& pictures, const TextMeasure& measure) {
   const auto name = [n](const char* stem) { return Numbered(stem, n); };
   const auto field = [&](const char* stem) -> Field& { return Control<Field>(band, name(stem)); };
   const QString description = PlainText(fixture.Description());
@@ -267,7 +281,7 @@ void FillBlock(const report::Band& band, int n, const QString& image, const hv::
     field("txtSetting").SetText(mdlGlobal::TextField(description, slash, 6, true));
   } else {
     auto& whole = field("txtDescription");
-    whole.SetWidth(5440);
+    whole.SetWidth(kWholeDescriptionWidth);
     whole.SetText(description);
     for (const char* stem : {"lblProtector", "lblReflector", "lblSource", "lblWattage", "lblUnitWattage",
                              "lblSetting", "txtProtector", "txtReflector", "txtSource", "txtWattage", "txtSetting"})
@@ -279,16 +293,26 @@ void FillBlock(const report::Band& band, int n, const QString& image, const hv::
     field("txtFlux").SetTop(fields);
     field("txtMF").SetTop(fields);
   }
-  // The matrix name ends over the thumbnail, taking the room its line
-  // leaves, so that the delivered names show whole.
+  // The matrix name ends over the thumbnail. Past the room its line leaves
+  // it takes what the text before it does not fill, so that a name is cut
+  // only where the line has no room left for it.
   auto& matrix = field("txtMatrix");
+  const QString matrixName = PlainText(fixture.Matrix());
+  auto& before = field(fixture.ID() >= 1 ? "txtProtector" : "txtDescription");
   const int right = matrix.Left() + matrix.Width();
-  const int left = fixture.ID() >= 1 ? field("txtProtector").Left() + field("txtProtector").Width() + 60
-                                     : field("txtDescription").Left() + field("txtDescription").Width() + 60;
-  matrix.SetLeft(left);
-  matrix.SetWidth(right - left);
+  const int designed = before.Left() + (fixture.ID() >= 1 ? kProtectorWidth : kWholeDescriptionWidth);
+  const auto needs = [&measure](const Field& f, const QString& text) {
+    return static_cast<int>(std::ceil(measure(text, f.Font())));
+  };
+  int split = designed;
+  if (right - split - kNameGap < needs(matrix, matrixName))
+    split = std::min(designed, std::max(before.Left() + needs(before, before.Text()),
+                                        right - kNameGap - needs(matrix, matrixName)));
+  before.SetWidth(split - before.Left());
+  matrix.SetLeft(split + kNameGap);
+  matrix.SetWidth(right - split - kNameGap);
   matrix.SetAlignment(Qt::AlignRight);
-  matrix.SetText(PlainText(fixture.Matrix()));
+  matrix.SetText(matrixName);
   field("txtFlux").SetValue(fixture.Flux());
   field("txtMF").SetValue(fixture.MF());
   // A picture that cannot be found or read leaves the image as it was.
@@ -308,7 +332,7 @@ void FillBlock(const report::Band& band, int n, const QString& image, const hv::
 
 // The second luminaire of a group, or every element of its block hidden.
 void FillSecond(const report::Band& band, const hv::StandardProject& road, hvGroupPosition position, int n,
-                const QString& image, const QString& pictures) {
+                const QString& image, const QString& pictures, const TextMeasure& measure) {
   const bool doubled = ValueOrThrow(road.Doubled(position));
   const auto name = [n](const char* stem) { return Numbered(stem, n); };
   for (const char* stem : {"txtDescription", "txtMatrix", "txtFlux", "txtMF", "lblDescription", "lblFlux",
@@ -321,7 +345,7 @@ void FillSecond(const report::Band& band, const hv::StandardProject& road, hvGro
       Control<report::Control>(band, name(stem)).SetVisible(false);
     return;
   }
-  FillBlock(band, n, image, *ValueOrThrow(road.Fixture(position, hvSecond)), pictures);
+  FillBlock(band, n, image, *ValueOrThrow(road.Fixture(position, hvSecond)), pictures, measure);
 }
 
 }  // namespace
@@ -375,7 +399,10 @@ rptStandard2::rptStandard2(SectionContext context) : Section(QStringLiteral("rpt
     }
   };
 
-  header.events.format = [this, &header] {
+  const TextMeasure measure = [this](const QString& text, const report::TextFont& font) {
+    return MeasureText(text, font);
+  };
+  header.events.format = [this, &header, measure] {
     const std::shared_ptr<hv::StandardProject> road = StandardOf(*this);
     const hvGroupPosition position = road->Arrangement() == hvTwin ? hvCentral : hvLateral;
     const auto field = [&header](const char* name) -> Field& { return Control<Field>(header, name); };
@@ -386,11 +413,11 @@ rptStandard2::rptStandard2(SectionContext context) : Section(QStringLiteral("rpt
     field("txtSetBack").SetValue(ValueOrThrow(road->Pole(position)));
     field("txtInclination").SetValue(first->Inclination());
     const QString& pictures = Context().settings.PathOfPictures;
-    FillBlock(header, 1, QStringLiteral("imgFixture"), *first, pictures);
-    FillSecond(header, *road, position, 2, QStringLiteral("imgFixture2"), pictures);
+    FillBlock(header, 1, QStringLiteral("imgFixture"), *first, pictures, measure);
+    FillSecond(header, *road, position, 2, QStringLiteral("imgFixture2"), pictures, measure);
   };
 
-  footer.events.format = [this, &footer] {
+  footer.events.format = [this, &footer, measure] {
     const std::shared_ptr<hv::StandardProject> road = StandardOf(*this);
     if (road->Arrangement() != hvTwinAndOpposite) {
       footer.SetVisible(false);
@@ -403,8 +430,8 @@ rptStandard2::rptStandard2(SectionContext context) : Section(QStringLiteral("rpt
     field("txtSetBack2").SetValue(ValueOrThrow(road->Pole(hvCentral)));
     field("txtInclination2").SetValue(first->Inclination());
     const QString& pictures = Context().settings.PathOfPictures;
-    FillBlock(footer, 3, QStringLiteral("imgFixture3"), *first, pictures);
-    FillSecond(footer, *road, hvCentral, 4, QStringLiteral("imgFixture4"), pictures);
+    FillBlock(footer, 3, QStringLiteral("imgFixture3"), *first, pictures, measure);
+    FillSecond(footer, *road, hvCentral, 4, QStringLiteral("imgFixture4"), pictures, measure);
   };
 }
 

@@ -216,6 +216,14 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
   std::vector<const QWidget*> grouped;
   std::vector<QLabel*> labels;
   std::vector<CaptionToPlace> captions;
+  // Each named caption's prints, and how the row's fitting left it.
+  struct Fitted {
+    QFont font;
+    bool wrapped;
+    QRect geometry;
+  };
+  std::vector<std::vector<mdlGlobal::CaptionPrint>> prints;
+  std::vector<Fitted> fitted;
   for (const auto& [label, fields] : named) {
     QRect area;
     for (const QWidget* field : fields)
@@ -224,11 +232,12 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
     if (area.isNull()) continue;
     obstacles.fields.push_back(area);
     if (label->isHidden() || label->text().isEmpty()) continue;
-    CaptionToPlace caption{{label->size()}, label->pos(), area};
-    // On two lines at its print, as narrow as they go, where one line finds
-    // no clear place.
-    if (!label->wordWrap() && label->text().trimmed().contains(QLatin1Char(' ')))
-      caption.sizes.push_back(mdlGlobal::TwoLineSize(*label));
+    // At its own print on one line, on two lines, then smaller, where the
+    // larger finds no clear place.
+    fitted.push_back({label->font(), label->wordWrap(), label->geometry()});
+    prints.push_back(mdlGlobal::CaptionPrints(*label));
+    CaptionToPlace caption{{}, fitted.back().geometry.topLeft(), area};
+    for (const mdlGlobal::CaptionPrint& print : prints.back()) caption.sizes.push_back(print.size);
     labels.push_back(label);
     captions.push_back(std::move(caption));
   }
@@ -252,10 +261,13 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
     if (!captions[i].field) continue;
     const QRect box(places[i].at, captions[i].sizes[places[i].size]);
     if (!obstacles.area.contains(box) ||
-        std::any_of(obstacles.fields.begin(), obstacles.fields.end(), [&](const QRect& f) { return f.intersects(box); }))
+        std::any_of(obstacles.fields.begin(), obstacles.fields.end(), [&](const QRect& f) { return f.intersects(box); })) {
+      labels[i]->setFont(fitted[i].font);
+      labels[i]->setWordWrap(fitted[i].wrapped);
+      labels[i]->setGeometry(fitted[i].geometry);
       continue;
-    labels[i]->setWordWrap(places[i].size == 1 || labels[i]->wordWrap());
-    labels[i]->setGeometry(box);
+    }
+    mdlGlobal::PrintCaption(*labels[i], prints[i][places[i].size], places[i].at);
   }
 }
 

@@ -1,7 +1,6 @@
 #include "varizove/services/entry_refusal.h"
 
 #include <QLocale>
-#include <QToolTip>
 
 #include "platform/widgets/number_field.h"
 #include "varizove/services/app_state.h"
@@ -89,7 +88,7 @@ void TellAtOnce(hv::widgets::NumberField& field, std::function<void(bool)> edite
   QObject::connect(&field, &QLineEdit::textEdited, &field, [&field, edited](const QString& text) {
     const int decimals = field.Rule().decimals;
     if (!CouldBecomeNumber(text, decimals, decimals <= 0, field.locale().decimalPoint()))
-      QToolTip::showText(field.mapToGlobal(QPoint(0, field.height())), field.RefusalText(), &field);
+      hv::widgets::ShowNoteUnder(field, field.RefusalText());
     if (edited) edited(field.Accepted());
   });
 }

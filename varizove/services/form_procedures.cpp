@@ -243,6 +243,31 @@ QSize TwoLineSize(QLabel& caption) {
   return size;
 }
 
+std::vector<CaptionPrint> CaptionPrints(QLabel& caption) {
+  constexpr double kSmallestPrint = 7.0;
+  caption.setFont(QFont());  // the picture's own, whatever an earlier fitting made of it
+  caption.setWordWrap(false);
+  const QFont own = caption.font();
+  std::vector<CaptionPrint> prints{{own, false, {}}};
+  if (caption.text().trimmed().contains(QLatin1Char(' '))) prints.push_back({own, true, {}});
+  for (double points = own.pointSizeF() - 0.5; points >= kSmallestPrint; points -= 0.5) {
+    prints.push_back({own, false, {}});
+    prints.back().font.setPointSizeF(points);
+  }
+  for (CaptionPrint& print : prints) {
+    caption.setFont(print.font);
+    print.size = print.wrapped ? TwoLineSize(caption) : QSize(caption.sizeHint().width(), caption.height());
+  }
+  caption.setFont(own);
+  return prints;
+}
+
+void PrintCaption(QLabel& caption, const CaptionPrint& print, QPoint at) {
+  caption.setFont(print.font);
+  caption.setWordWrap(print.wrapped);
+  caption.setGeometry(QRect(at, print.size));
+}
+
 void UnwrapCaption(QLabel& caption) {
   const QVariant top = caption.property(kOneLineTop);
   if (!top.isValid()) return;

@@ -1,6 +1,8 @@
 // The shared procedures that place windows and fill controls.
 #pragma once
 
+#include <QFont>
+
 #include <QLineF>
 #include <QMargins>
 #include <QPixmap>
@@ -72,6 +74,21 @@ void UnwrapCaption(QLabel& caption);
 // longer than that keeps it as wide as the word); its word wrap is left as
 // it was.
 QSize TwoLineSize(QLabel& caption);
+// The prints a caption over a road picture may take to stand clear of the
+// drawing, largest first: the picture's own print on one line, on two lines
+// (a caption of several words), then smaller half a point at a time down to
+// 7 pt, the least that reads on the picture. Each comes with the size the
+// caption takes in it (as wide as its text); the caption is left on its own
+// print, on one line.
+struct CaptionPrint {
+  QFont font;
+  bool wrapped = false;
+  QSize size;
+};
+std::vector<CaptionPrint> CaptionPrints(QLabel& caption);
+// The caption in one of its prints, at `at`.
+void PrintCaption(QLabel& caption, const CaptionPrint& print, QPoint at);
+
 // A caption on `area` that runs past its right edge moves left, not over a
 // caption beside it; a caption that runs into the next one on its line, or
 // still past the edge, is drawn a little smaller. With WrapUpwardsOrShrink it

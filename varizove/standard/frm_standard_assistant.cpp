@@ -485,55 +485,28 @@ void frmStandardAssistant::PlaceCaptionsClear() {
   obstacles.lines.insert(obstacles.lines.end(), model_.laneLines.begin(), model_.laneLines.end());
 
   // Each caption at its own print on one line, then on two lines, then
-  // smaller, half a point at a time, down to the smallest that still reads
-  // on the picture.
-  constexpr double kSmallestPrint = 7.0;
-  struct Print {
-    QFont font;
-    bool wrapped = false;
-  };
+  // smaller, down to the smallest that still reads on the picture; a caption
+  // that names no field keeps its place and print.
   std::vector<QLabel*> labels;
-  std::vector<std::vector<Print>> prints;
+  std::vector<std::vector<mdlGlobal::CaptionPrint>> prints;
   std::vector<CaptionToPlace> captions;
   for (int i = 0; i < kControlCount; ++i) {
     auto* label = qobject_cast<QLabel*>(Control(static_cast<Ctl>(i)));
     if (!label || label->isHidden() || label->text().isEmpty()) continue;
     CaptionToPlace caption{{}, label->pos(), std::nullopt};
     if (const auto& field = named[static_cast<std::size_t>(i)]) caption.field = Control(*field)->geometry();
-    // From the picture's own print on one line, whatever an earlier fitting
-    // made of it.
-    label->setFont(QFont());
-    label->setWordWrap(false);
-    const QFont own = label->font();
-    std::vector<Print> fonts{{own, false}};
-    if (caption.field && label->text().trimmed().contains(QLatin1Char(' '))) fonts.push_back({own, true});
-    for (double points = own.pointSizeF() - 0.5; caption.field && points >= kSmallestPrint; points -= 0.5) {
-      fonts.push_back({own, false});
-      fonts.back().font.setPointSizeF(points);
-    }
-    // Each as wide as its text, so that only its text keeps clear; on two
-    // lines as narrow as they can be.
-    for (const Print& print : fonts) {
-      label->setFont(print.font);
-      label->setWordWrap(print.wrapped);
-      if (!print.wrapped) {
-        caption.sizes.emplace_back(label->sizeHint().width(), label->height());
-        continue;
-      }
-      caption.sizes.push_back(mdlGlobal::TwoLineSize(*label));
-    }
-    label->setWordWrap(false);
+    std::vector<mdlGlobal::CaptionPrint> own = mdlGlobal::CaptionPrints(*label);
+    if (!caption.field) own.resize(1);
+    for (const mdlGlobal::CaptionPrint& print : own) caption.sizes.push_back(print.size);
     labels.push_back(label);
-    prints.push_back(std::move(fonts));
+    prints.push_back(std::move(own));
     captions.push_back(std::move(caption));
   }
   const std::vector<PlacedCaption> places = PlaceCaptions(captions, obstacles);
   QImage shown;
   for (std::size_t i = 0; i < labels.size(); ++i) {
     QLabel* label = labels[i];
-    label->setFont(prints[i][places[i].size].font);
-    label->setWordWrap(prints[i][places[i].size].wrapped);
-    label->setGeometry(QRect(places[i].at, captions[i].sizes[places[i].size]));
+    mdlGlobal::PrintCaption(*label, prints[i][places[i].size], places[i].at);
     // A caption over a line of the drawing stands on a patch of the
     // picture's own colour there, so that the line passes under its text.
     if (!places[i].overDrawing) continue;

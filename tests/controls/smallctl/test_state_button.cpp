@@ -322,6 +322,38 @@ TEST(StateButton, PaintsFaceEdgeAndDisabledFace) {
   EXPECT_EQ(img.pixel(13, 13), QColor(QColor(90, 90, 90)).rgb());
 }
 
+// The focus shows on a button whose picture fills it: a ring of the
+// highlight colour two pixels wide, inside the edge, all round.
+TEST(StateButton, TheFocusShowsAsARingOverThePicture) {
+  QWidget window;
+  auto* b = new StateButton(&window);
+  b->resize(27, 27);
+  b->UpRaised(true);
+  QPixmap dark(27, 27);
+  dark.fill(QColor(20, 20, 20));
+  b->Picture(dark);
+  const QRgb highlight = b->palette().color(QPalette::Highlight).rgb();
+  const auto ring = [&](const QImage& img) {
+    int marked = 0;
+    for (int inset : {2, 3})
+      for (int i = inset; i <= 26 - inset; ++i)
+        for (const QPoint p : {QPoint(i, inset), QPoint(i, 26 - inset), QPoint(inset, i), QPoint(26 - inset, i)})
+          marked += img.pixel(p) == highlight;
+    return marked;
+  };
+  EXPECT_EQ(ring(Render(*b)), 0);
+  QFocusEvent in(QEvent::FocusIn);
+  QCoreApplication::sendEvent(b, &in);
+  const QImage focused = Render(*b);
+  // Every pixel of both rings (4 sides of 23 and 21 pixels, corners counted twice).
+  EXPECT_EQ(ring(focused), 4 * 23 + 4 * 21);
+  EXPECT_EQ(focused.pixel(13, 13), QColor(20, 20, 20).rgb()) << "the picture shows inside the ring";
+  EXPECT_EQ(focused.pixel(0, 0), QColor(b->palette().color(QPalette::Midlight)).rgb()) << "the edge stays";
+  QFocusEvent out(QEvent::FocusOut);
+  QCoreApplication::sendEvent(b, &out);
+  EXPECT_EQ(ring(Render(*b)), 0);
+}
+
 TEST(StateButton, PropertyBagKeepsOnlyWhatDiffersFromTheDefaults) {
   StateButton b;
   QVariantMap bag;

@@ -165,6 +165,38 @@ struct HeldExports {
 // cancelled, no file and the report still whole; under way when the project
 // is closed, and again when the program is left, it is cancelled, no file
 // is left, and the project goes.
+// A free project opened from the command line is framed on what it draws:
+// its drawing fills the design view across or down, with only the frame's
+// small margin, whatever its default limits.
+TEST_P(EndToEnd, AnOpenedFreeProjectIsFramedOnItsDrawing) {
+  const QString file = WriteFreeProject(ProjectFile("car-park.lpf"));
+  varizove::vedEdiradur& w = Start({file});
+  ASSERT_TRUE(w.CurrentProject());
+  QApplication::processEvents();
+  hv::cad::ViewWidget& widget = *w.Children().design->vdDesign();
+  const hv::cad::View& view = widget.GetView();
+  const hv::cad::Box3 drawn = widget.GetInteraction().GetControl().Drawing().DrawingExtents(true);
+  ASSERT_FALSE(drawn.IsEmpty());
+  // The car park is far smaller than its default limits of 200 x 100 m.
+  EXPECT_LT(drawn.max.x - drawn.min.x, 50);
+  double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+  for (const hv::cad::Vec3& corner : drawn.Corners()) {
+    const hv::cad::Vec3 user = view.WorldToUser(corner);
+    const hv::cad::Vec2 pixel = view.UserToPixel({user.x, user.y});
+    left = std::min(left, pixel.x);
+    right = std::max(right, pixel.x);
+    top = std::min(top, pixel.y);
+    bottom = std::max(bottom, pixel.y);
+  }
+  const double across = (right - left) / view.ViewportWidth(), down = (bottom - top) / view.ViewportHeight();
+  EXPECT_GT(std::max(across, down), 0.9) << "the drawing fills " << across << " across and " << down << " down";
+  EXPECT_GE(left, -1);
+  EXPECT_LE(right, view.ViewportWidth() + 1);
+  EXPECT_GE(top, -1);
+  EXPECT_LE(bottom, view.ViewportHeight() + 1);
+  SavePicture("endtoend_free_opened_framed.png");
+}
+
 TEST_P(EndToEnd, ExportsUnderWayStopForCancelCloseAndExit) {
   const QString file = WriteFreeProject(ProjectFile("street.lpf"));
   varizove::vedEdiradur& w = Start({file});

@@ -25,7 +25,7 @@ TEST_F(RoundTrip, ANewFreeProjectComesBackWithItsGrid) {
   ASSERT_EQ(Project()->Grids()->Count(), 1);
   EXPECT_EQ(Project()->Grids()->Item(0).value()->Count().value_or(0), 1);
   EXPECT_EQ(host.drawing.Labels().count("GRID_1"), 1u);
-  EXPECT_EQ(host.log.back(), "ZoomAll");
+  EXPECT_EQ(host.log.back(), "ZoomExtend");
   EXPECT_EQ(host.recents.front(), File("free.lpf"));
 }
 

@@ -232,8 +232,10 @@ void ProjectLifeCycle::OpenFile(const QString& fileName) {
   if (!LoadAttachment()) Report(mdlGlobal::UIText(kCadFileNotFound), mdlGlobal::kWarning);
   drawing.UpdateProject(project, 0, true, -1);
   DefaultLimits(drawing, *project);
+  // A free project opens framed on what it draws, not on its default limits,
+  // which would leave a small project a block in a corner of the view.
   if (project->IsAStandard()) drawing.ZoomAllGridsOrSpacing(project);
-  else drawing.ZoomAll();
+  else drawing.ZoomExtend();
   host_.AddRecent(fileName);
   SetCaption(FileCaption());
   // Solutions kept for other lists are not listed (the list stays empty

@@ -1,0 +1,45 @@
+// Whether the captions on an assistant's road picture read for a person:
+// each printed at 7 pt at least, inside the picture, clear of every line,
+// pole and lamp the picture draws, of every field and of every other
+// caption, and beside the fields it names, nearer to them than to any other.
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+#include "varizove/services/road_pictures.h"
+
+class QLabel;
+class QWidget;
+
+namespace hvtest::layout {
+
+// What the check holds a caption to: every rule; every rule but the lines
+// and lamps it stands on (on a patch of the picture's colour, where its
+// fields leave it no clear place); none, for a caption the assistant does
+// not yet lay out clear of its neighbours (a table of exceptions names it).
+enum class CaptionRule { Clear, OverDrawing, Unsettled };
+
+// A caption on the picture and the fields it names; a sign of the lane row
+// ("X", "=") names none.
+struct RoadCaption {
+  const QLabel* label;
+  std::vector<const QWidget*> fields;
+  CaptionRule rule = CaptionRule::Clear;
+};
+
+// Where the caption's text prints, in the picture's coordinates: on its one
+// line or wrapped, as the label lays it out.
+QRect CaptionText(const QLabel& label);
+
+// Every finding on the shown captions of `picture`, each one line naming the
+// caption and what it touches. `drawn` is what the picture draws (its road
+// picture's shapes and the lane lines over it); a shown caption missing
+// from `captions` is found too.
+QStringList RoadCaptionFindings(const QWidget& picture, const hv::roadpictures::DrawnShapes& drawn,
+                                const std::vector<RoadCaption>& captions);
+
+}  // namespace hvtest::layout
