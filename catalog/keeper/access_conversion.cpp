@@ -25,7 +25,6 @@ using hv::catalog::Statement;
 
 namespace {
 
-const QString kTitle = QStringLiteral("Access catalogue");
 
 QString Lines(const std::vector<std::string>& lines, std::size_t most) {
   QStringList out;
@@ -93,7 +92,7 @@ std::vector<fs::path> FoldersToSearch(const std::vector<fs::path>& beside, const
 }
 
 BroughtFiles BringFiles(const Connection& db, const CatalogueFolders& folders, const std::vector<fs::path>& searched,
-                        const BringProgress& progress) {
+                        const BringProgress& progress, const CopyTexts& copyTexts) {
   BroughtFiles out;
   std::string error;
   const auto formats = hv::catalog::ReadFormats(db, &error);
@@ -130,7 +129,7 @@ BroughtFiles BringFiles(const Connection& db, const CatalogueFolders& folders, c
   }
   // Each folder is listed once, however many files are missing.
   const hv::catalog::FolderIndex index(FoldersToSearch(searched, folders));
-  StagedCopies copies;
+  StagedCopies copies(copyTexts);
   int staged = 0;
   const int total = static_cast<int>(wanted.size());
   for (int i = 0; i < total; ++i) {
@@ -172,7 +171,7 @@ BroughtFiles BringCounted(const Connection& db, const CatalogueFolders& folders,
                           const BringTexts& texts) {
   const auto count = hv::catalog::Collect<int>(db, "SELECT count(*) FROM hvFixture",
                                                [](const Statement& s) { return s.Int(0).value_or(0); });
-  if (!count || count->empty() || count->front() <= kQuietLuminaires) return BringFiles(db, folders, searched);
+  if (!count || count->empty() || count->front() <= kQuietLuminaires) return BringFiles(db, folders, searched, {}, texts.copy);
   BroughtFiles brought;
   const hv::widgets::JobWindowTexts window{QStringLiteral("frmBringFiles"), texts.title, texts.count, texts.cancel};
   // The window's thread waits in the window's loop and touches neither the
@@ -182,7 +181,7 @@ BroughtFiles BringCounted(const Connection& db, const CatalogueFolders& folders,
         brought = BringFiles(db, folders, searched, [&context](int done, int total) {
           context.Report(done, total);
           return !context.StopRequested();
-        });
+        }, texts.copy);
         return !brought.cancelled;
       });
   if (ran.state == hv::jobs::JobState::Failed) {
@@ -197,7 +196,7 @@ std::optional<QString> OfferAccessConversion(const QString& mdb, const Catalogue
   const fs::path source = mdb.toStdString();
   // A file that is no catalogue is said to be so before any import is offered.
   if (const Outcome o = hv::catalog::CheckAccessCatalogueTables(source); !o) {
-    hv::widgets::ShowMessage(QString::fromStdString(o.error()) + QStringLiteral(".\n\nNothing was imported."), kTitle,
+    hv::widgets::ShowMessage(texts.notCatalogue.arg(QString::fromStdString(o.error())), texts.box,
                              hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Warning);
     return std::nullopt;
   }
@@ -205,16 +204,14 @@ std::optional<QString> OfferAccessConversion(const QString& mdb, const Catalogue
   const fs::path target = hv::catalog::AccessImportTarget(source, folder.isDir() && folder.isWritable());
   const QString targetText = QString::fromStdString(target.string());
   const auto answer = hv::widgets::ShowMessage(
-      QStringLiteral("The catalogue \"%1\" is an Access catalogue, which this program does not open.\n\n"
-                     "Import it into the new catalogue \"%2\" and use that one?")
-          .arg(mdb, targetText),
-      kTitle, hv::widgets::MessageButtons::YesNo, hv::widgets::MessageIcon::Question);
+      texts.offer.arg(mdb, targetText),
+      texts.box, hv::widgets::MessageButtons::YesNo, hv::widgets::MessageIcon::Question);
   if (answer != hv::widgets::MessageAnswer::Yes) return std::nullopt;
   std::error_code ec;
   fs::create_directories(target.parent_path(), ec);
   if (const Outcome o = hv::catalog::ConvertAccessCatalogue(source, target); !o) {
-    hv::widgets::ShowMessage(QStringLiteral("The catalogue could not be imported:\n") + QString::fromStdString(o.error()),
-                             kTitle, hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Warning);
+    hv::widgets::ShowMessage(texts.notImported.arg(QString::fromStdString(o.error())),
+                             texts.box, hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Warning);
     return std::nullopt;
   }
   Connection db;
@@ -223,14 +220,11 @@ std::optional<QString> OfferAccessConversion(const QString& mdb, const Catalogue
   const std::vector<std::string> lumens = LampsInLumens(db);
   if (!lumens.empty() &&
       hv::widgets::ShowMessage(
-          QStringLiteral("The flux of these lamps is above %1 klm, more than any lamp gives: it is surely in "
-                         "lumens.\n\n%2\n\nDivide it by 1000 to make it klm?")
-              .arg(kMostLampKlm)
-              .arg(Lines(lumens, 20)),
-          kTitle, hv::widgets::MessageButtons::YesNo, hv::widgets::MessageIcon::Question) ==
+          texts.lumens.arg(QString::number(kMostLampKlm), Lines(lumens, 20)),
+          texts.box, hv::widgets::MessageButtons::YesNo, hv::widgets::MessageIcon::Question) ==
           hv::widgets::MessageAnswer::Yes) {
     if (const Outcome o = ConvertLampsToKlm(db); !o)
-      hv::widgets::ShowMessage(QString::fromStdString(o.error()), kTitle, hv::widgets::MessageButtons::Ok,
+      hv::widgets::ShowMessage(QString::fromStdString(o.error()), texts.box, hv::widgets::MessageButtons::Ok,
                                hv::widgets::MessageIcon::Warning);
   }
 
@@ -239,9 +233,7 @@ std::optional<QString> OfferAccessConversion(const QString& mdb, const Catalogue
   BroughtFiles brought = BringCounted(db, folders, searched, texts);
   if (!brought.error && !brought.cancelled && !brought.missing.empty()) {
     const std::optional<QString> chosen = hv::widgets::AskFolder(
-        QStringLiteral("%1 photometric files or pictures of the old catalogue were not found beside it: "
-                       "the folder that holds them")
-            .arg(brought.missing.size()),
+        texts.askFolder.arg(brought.missing.size()),
         QFileInfo(mdb).absolutePath());
     if (chosen && !chosen->isEmpty()) {
       searched.push_back(chosen->toStdString());
@@ -249,30 +241,25 @@ std::optional<QString> OfferAccessConversion(const QString& mdb, const Catalogue
     }
   }
   if (brought.error) {
-    hv::widgets::ShowMessage(QStringLiteral("The files of the old catalogue could not be copied:\n") +
-                                 QString::fromStdString(*brought.error),
-                             kTitle, hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Warning);
+    hv::widgets::ShowMessage(texts.notCopied.arg(QString::fromStdString(*brought.error)),
+                             texts.box, hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Warning);
     return targetText;
   }
   if (brought.cancelled) {
-    hv::widgets::ShowMessage(texts.cancelled, kTitle, hv::widgets::MessageButtons::Ok,
+    hv::widgets::ShowMessage(texts.cancelled, texts.box, hv::widgets::MessageButtons::Ok,
                              hv::widgets::MessageIcon::Warning);
     return targetText;
   }
   if (!brought.refused.empty())
-    hv::widgets::ShowMessage(QStringLiteral("These luminaires name a file with a name that is ") +
-                                 QString::fromLatin1(hv::catalog::kNotAFileName) +
-                                 QStringLiteral("; it was neither looked for nor copied:\n\n") +
-                                 Lines(brought.refused, 30),
-                             kTitle, hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Warning);
+    hv::widgets::ShowMessage(texts.refused + QStringLiteral("\n\n") + Lines(brought.refused, 30),
+                             texts.box, hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Warning);
   if (!brought.links.empty())
-    hv::widgets::ShowMessage(texts.links + QStringLiteral("\n\n") + Lines(brought.links, 30), kTitle,
+    hv::widgets::ShowMessage(texts.links + QStringLiteral("\n\n") + Lines(brought.links, 30), texts.box,
                              hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Warning);
   if (!brought.missing.empty())
     hv::widgets::ShowMessage(
-        QStringLiteral("These luminaires have no file yet; they show no diagram until it is put in place:\n\n") +
-            Lines(brought.missing, 30),
-        kTitle, hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Warning);
+        texts.missing + QStringLiteral("\n\n") + Lines(brought.missing, 30),
+        texts.box, hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Warning);
   return targetText;
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "catalog/db/catalog_db.h"
+#include "catalog/keeper/staged_copies.h"
 
 namespace hv::keeper {
 
@@ -74,7 +75,8 @@ std::vector<std::filesystem::path> FoldersToSearch(const std::vector<std::filesy
 // `folders`) (letter case ignored; the folders are listed once) and copied
 // in; all or nothing. `progress`, when given, is told of each file.
 BroughtFiles BringFiles(const hv::catalog::Connection& db, const CatalogueFolders& folders,
-                        const std::vector<std::filesystem::path>& searched, const BringProgress& progress = {});
+                        const std::vector<std::filesystem::path>& searched, const BringProgress& progress = {},
+                        const CopyTexts& copyTexts = {});
 
 struct BringTexts;
 
@@ -104,6 +106,27 @@ struct BringTexts {
   QString cancel;     // its button
   QString links;      // over the list of the luminaires whose file is a link
   QString cancelled;  // the files were not brought: the copy was cancelled
+  // The boxes' title and sentences; the built-in English ones unless the
+  // caller gives its own.
+  QString box = QStringLiteral("Access catalogue");
+  QString notCatalogue = QStringLiteral("%1.\n\nNothing was imported.");  // the cause
+  QString offer = QStringLiteral(  // the old and the new catalogue
+      "The catalogue \"%1\" is an Access catalogue, which this program does not open.\n\n"
+      "Import it into the new catalogue \"%2\" and use that one?");
+  QString notImported = QStringLiteral("The catalogue could not be imported:\n%1");  // the cause
+  QString lumens = QStringLiteral(  // the limit, the lamps
+      "The flux of these lamps is above %1 klm, more than any lamp gives: it is surely in lumens.\n\n%2\n\n"
+      "Divide it by 1000 to make it klm?");
+  QString askFolder = QStringLiteral(  // how many
+      "%1 photometric files or pictures of the old catalogue were not found beside it: the folder that holds them");
+  QString notCopied = QStringLiteral("The files of the old catalogue could not be copied:\n%1");  // the cause
+  QString refused = QStringLiteral(
+      "These luminaires name a file with a name that is not a file name (one name of at most 255 bytes, without a "
+      "folder, \"/\", a backslash, \"*\", \"?\" or a control character, and not made only of dots and blanks); it "
+      "was neither looked for nor copied:");
+  QString missing =
+      QStringLiteral("These luminaires have no file yet; they show no diagram until it is put in place:");
+  CopyTexts copy;
 };
 std::optional<QString> OfferAccessConversion(const QString& mdb, const CatalogueFolders& folders,
                                              const BringTexts& texts);

@@ -155,11 +155,11 @@ std::string ImportMatrixName(const ImportRequest& request) {
   return request.format == kMat ? request.matNumber + request.post : request.matNumber;
 }
 
-ImportResult ImportFiles(Connection& db, const ImportRequest& request) {
+ImportResult ImportFiles(Connection& db, const ImportRequest& request, const CopyTexts& texts) {
   ImportResult result;
   // Every file is staged before a row is written and put in place after the
   // commit: a failure at any step leaves the catalogue and its files as they were.
-  StagedCopies copies;
+  StagedCopies copies(texts);
   auto copyFailed = [&result](const std::string& error) {
     result.outcome = ImportResult::Outcome::CopyFailed;
     result.error = error;

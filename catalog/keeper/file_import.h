@@ -9,6 +9,7 @@
 #include <string>
 
 #include "catalog/db/catalog_db.h"
+#include "catalog/keeper/staged_copies.h"
 
 namespace hv::keeper {
 
@@ -56,6 +57,6 @@ std::string ImportMatrixName(const ImportRequest& request);
 // not already its own target into its folder (made when missing): the files
 // are staged before the rows are written and put in place after the commit,
 // so that a failure at any step writes no row and replaces no file.
-ImportResult ImportFiles(hv::catalog::Connection& db, const ImportRequest& request);
+ImportResult ImportFiles(hv::catalog::Connection& db, const ImportRequest& request, const CopyTexts& texts = {});
 
 }  // namespace hv::keeper

@@ -43,7 +43,23 @@ namespace {
 
 // The bringing of an old catalogue's files speaks the manager's language.
 BringTexts BringTextsOf(const KeeperTexts& texts) {
-  return {texts.Text(9372), texts.Text(9373), texts.Text(9374), texts.Text(9375), texts.Text(9376)};
+  BringTexts bring;
+  bring.title = texts.Text(9372);
+  bring.count = texts.Text(9373);
+  bring.cancel = texts.Text(9374);
+  bring.links = texts.Text(9375);
+  bring.cancelled = texts.Text(9376);
+  bring.box = texts.Text(9406);
+  bring.notCatalogue = texts.Text(9407);
+  bring.offer = texts.Text(9408);
+  bring.notImported = texts.Text(9409);
+  bring.lumens = texts.Text(9410);
+  bring.askFolder = texts.Text(9411);
+  bring.notCopied = texts.Text(9412);
+  bring.refused = texts.Text(9413);
+  bring.missing = texts.Text(9414);
+  bring.copy = CopyTextsOf(&texts);
+  return bring;
 }
 
 QString ProgramFolderText() { return WithFinalSlash(QString::fromStdString(hv::texts::ProgramFolder().string())); }

@@ -74,7 +74,7 @@ class Import {
  public:
   Import(Connection& main, const Connection& other, const OtherCatalogue& places, const BulkProgress& progress,
          const KeeperTexts* texts)
-      : main_(main), other_(other), places_(places), progress_(progress), texts_(texts) {}
+      : main_(main), other_(other), places_(places), progress_(progress), texts_(texts), copies_(CopyTextsOf(texts)) {}
 
   std::optional<BulkMessage> Run() {
     std::string error;
@@ -380,8 +380,13 @@ class Import {
 std::optional<BulkMessage> ImportOtherCatalogue(Connection& main, const OtherCatalogue& other,
                                                 const BulkProgress& progress, const KeeperTexts* texts) {
   Connection source;
-  if (Outcome o = hv::catalog::OpenOtherCatalogue(source, other.database); !o) return Failed(o.error());
-  return Import(main, source, other, progress, texts).Run();
+  if (Outcome o = hv::catalog::OpenOtherCatalogue(source, other.database); !o)
+    return BulkMessage{o.error(), KeeperText(texts, 9415).toStdString()};
+  std::optional<BulkMessage> message = Import(main, source, other, progress, texts).Run();
+  // The two titles of most refusals are said in the user's language.
+  if (message && message->title == kLoadTitle) message->title = KeeperText(texts, 9415).toStdString();
+  else if (message && message->title == kCopyTitle) message->title = KeeperText(texts, 9416).toStdString();
+  return message;
 }
 
 }  // namespace hv::keeper

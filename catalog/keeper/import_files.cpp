@@ -5,6 +5,7 @@
 
 #include "catalog/db/catalog_files.h"
 #include "catalog/keeper/photometric_headers.h"
+#include "catalog/keeper/value_checks.h"
 #include "engine/photometry/lamp_flux.h"
 #include "platform/widgets/presenter.h"
 
@@ -329,7 +330,7 @@ void ImportFilesModel::Import() {
             hv::widgets::MessageIcon::Warning);
     return;
   }
-  const ImportResult result = ImportFiles(db_, Request());
+  const ImportResult result = ImportFiles(db_, Request(), CopyTextsOf(&texts_));
   switch (result.outcome) {
     case ImportResult::Outcome::DatabaseFailed:
       ShowBox(QString::fromStdString(result.error), QStringLiteral("Error when importing files in the database"),

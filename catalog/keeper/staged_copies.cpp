@@ -17,9 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string CannotWrite(const fs::path& file, const std::string& cause) {
-  return "Cannot write the file " + file.string() + " (" + cause + ")";
-}
+QString PathText(const fs::path& file) { return QString::fromStdString(file.string()); }
 
 // The bytes of the ordinary file `from`; none when it cannot be read, or,
 // with `noLink`, when it is a symbolic link. A pipe or a device is no file
@@ -70,12 +68,15 @@ std::optional<std::string> StagedCopies::StagingFolder(const fs::path& folder, f
     fs::create_directories(folder, ec);
     madeFolders_.insert(madeFolders_.end(), missing.rbegin(), missing.rend());
     if (!fs::is_directory(folder, ec))
-      return "Cannot make the folder " + folder.string() + (ec ? " (" + ec.message() + ")" : std::string());
+      return texts_.folder
+          .arg(PathText(folder),
+               QString::fromStdString((ec ? ec : std::make_error_code(std::errc::not_a_directory)).message()))
+          .toStdString();
   }
   for (int n = 0;; ++n) {
     staging = folder / (".import-" + std::to_string(::getpid()) + "-" + std::to_string(n));
     if (fs::create_directory(staging, ec)) break;
-    if (ec) return "Cannot make the folder " + staging.string() + " (" + ec.message() + ")";
+    if (ec) return texts_.folder.arg(PathText(staging), QString::fromStdString(ec.message())).toStdString();
   }
   staging_.emplace(folder, staging);
   return std::nullopt;
@@ -84,22 +85,26 @@ std::optional<std::string> StagedCopies::StagingFolder(const fs::path& folder, f
 std::optional<std::string> StagedCopies::Stage(const fs::path& from, const fs::path& to, Links links) {
   std::error_code ec;
   if (links == Links::Refused && fs::is_symlink(fs::symlink_status(from, ec)))
-    return "The file " + from.string() + " is a symbolic link: only files themselves are copied";
+    return texts_.link.arg(PathText(from)).toStdString();
   if (fs::equivalent(from, to, ec)) return std::nullopt;
   // Read before anything is made, and without following a link that took
   // the file's place since it was looked at.
   const auto bytes = ReadWhole(from, links == Links::Refused);
-  if (!bytes) return "Cannot read the file " + from.string();
+  if (!bytes) return texts_.read.arg(PathText(from)).toStdString();
   fs::path staging;
   if (auto failure = StagingFolder(to.parent_path(), staging)) return failure;
   // A target that may not be replaced is refused now, not after the commit.
   if (const hv::Status writable = hv::storage::CheckWritable(to); !writable.ok())
-    return CannotWrite(to, hv::widgets::StorageReason(writable).toStdString());
+    return CannotWrite(to, hv::widgets::StorageReason(writable));
   const fs::path copy = staging / to.filename();
   if (const hv::Status status = hv::storage::WriteFileAtomically(copy, *bytes); !status.ok())
-    return CannotWrite(to, hv::widgets::StorageReason(status).toStdString());
+    return CannotWrite(to, hv::widgets::StorageReason(status));
   if (staged_.emplace(to, copy).second) order_.push_back(to);
   return std::nullopt;
+}
+
+std::string StagedCopies::CannotWrite(const fs::path& file, const QString& cause) const {
+  return texts_.write.arg(PathText(file), cause).toStdString();
 }
 
 std::optional<std::string> StagedCopies::Place() {
@@ -107,7 +112,7 @@ std::optional<std::string> StagedCopies::Place() {
   for (const fs::path& target : order_) {
     std::error_code ec;
     fs::rename(staged_.at(target), target, ec);
-    if (ec) return CannotWrite(target, ec.message());
+    if (ec) return CannotWrite(target, QString::fromStdString(ec.message()));
   }
   return std::nullopt;
 }

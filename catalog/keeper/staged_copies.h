@@ -7,13 +7,25 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <QString>
 
 namespace hv::keeper {
 
+// The sentences a copy's failure is told in, in the user's language; the
+// built-in English ones when the caller has no library.
+struct CopyTexts {
+  QString write = QStringLiteral("Cannot write the file %1 (%2)");
+  QString read = QStringLiteral("Cannot read the file %1");
+  QString folder = QStringLiteral("Cannot make the folder %1 (%2)");
+  QString link = QStringLiteral("The file %1 is a symbolic link: only files themselves are copied");
+};
+
 class StagedCopies {
  public:
-  StagedCopies() = default;
+  explicit StagedCopies(CopyTexts texts = {}) : texts_(std::move(texts)) {}
   // What was not placed goes: the staging folders, and the target folders
   // made for this import when they are still empty.
   ~StagedCopies();
@@ -36,8 +48,10 @@ class StagedCopies {
   std::optional<std::string> Place();
 
  private:
+  std::string CannotWrite(const std::filesystem::path& file, const QString& cause) const;
   std::optional<std::string> StagingFolder(const std::filesystem::path& folder, std::filesystem::path& staging);
 
+  CopyTexts texts_;
   std::map<std::filesystem::path, std::filesystem::path> staging_;  // target folder -> its staging folder
   std::vector<std::filesystem::path> order_;                        // the targets, first staged first
   std::map<std::filesystem::path, std::filesystem::path> staged_;   // target -> staged copy

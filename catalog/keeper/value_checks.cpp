@@ -33,6 +33,10 @@ std::optional<double> Decimal(const QString& value, QChar decimal) {
 
 QString KeeperText(const KeeperTexts* texts, int id) { return texts ? texts->Text(id) : BuiltInText(id); }
 
+CopyTexts CopyTextsOf(const KeeperTexts* texts) {
+  return {KeeperText(texts, 9402), KeeperText(texts, 9403), KeeperText(texts, 9404), KeeperText(texts, 9405)};
+}
+
 QString RangeText(const ValueRange& range, const KeeperTexts* texts) {
   const int id = range.whole ? 9361 : range.lowOpen ? 9360 : 9359;
   QString high = Number(range.high);

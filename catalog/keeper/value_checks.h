@@ -10,6 +10,7 @@
 
 #include "catalog/db/catalog_files.h"
 #include "catalog/keeper/keeper_model.h"
+#include "catalog/keeper/staged_copies.h"
 
 namespace hv::keeper {
 
@@ -51,6 +52,8 @@ inline constexpr ValueRange kQoRange{0, 1, true, false, ""};
 
 // The text of a catalogue text number: from `texts`, or the built-in English.
 QString KeeperText(const KeeperTexts* texts, int id);
+// The sentences of a failed copy from `texts` (built-in English when none).
+CopyTexts CopyTextsOf(const KeeperTexts* texts);
 
 // Reads `text` (blanks around it ignored; "." or "," as the decimal
 // separator, as hvSingle reads it) as a number of `range`. On success the

@@ -584,7 +584,10 @@ TEST(KeeperAccessFiles, ALargeCatalogueCountsItsFilesAndCancelCopiesNothing) {
   hv::keeper::CatalogueFolders folders;
   for (auto& m : folders.matrix) m = f.Dir("new/mat");
   folders.pictures = f.Dir("new/pic");
-  const hv::keeper::BringTexts texts{"Files of the old catalogue", "Luminaire file %1 of %2", "Cancel", "", ""};
+  hv::keeper::BringTexts texts;
+  texts.title = "Files of the old catalogue";
+  texts.count = "Luminaire file %1 of %2";
+  texts.cancel = "Cancel";
   QString shownTitle;
   QImage picture;
   // The work waits until it is asked to stop, so that the window is there

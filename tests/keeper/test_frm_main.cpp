@@ -350,6 +350,47 @@ TEST_F(MainWindow, ConnectConvertsAnAccessCatalogueWithItsFiles) {
   EXPECT_FALSE(missing.text.contains("lum2"));
 }
 
+// The same conversion in the French interface: the question, the flux
+// question, the folder asked for and the list of the luminaires without
+// their file are French, under a French title.
+TEST_F(MainWindow, TheAccessConversionSpeaksFrench) {
+  namespace fs = std::filesystem;
+  Velluce(SmallCatalogue() + "PathOfPictures=" + dir_.File("pictures") + "/\n[MatrixPath]\nIES=" + dir_.File("IES") +
+          "/\n");
+  Keeper("[Settings]\nLanguageDLL=FixtureTextFr.dll\n");
+  fs::create_directories(dir_.Path() / "old");
+  fs::copy_file(fs::path(HV_JET_DIR) / "bulk_other.mdb", dir_.Path() / "old" / "Fixture.mdb");
+  auto w = Start();
+  const std::size_t first = presenter_.Requests().size();
+  presenter_.AnswerFile(QString::fromStdString(dir_.File("old/Fixture.mdb")));
+  presenter_.AnswerMessage(MessageAnswer::Yes);  // convert
+  presenter_.AnswerMessage(MessageAnswer::No);   // the fluxes stay
+  presenter_.AnswerFolder(std::nullopt);
+  presenter_.AnswerMessage(MessageAnswer::Ok);   // the luminaires without their file
+  w->Connect();
+  ASSERT_EQ(presenter_.Requests().size(), first + 5);
+  const auto box = [&](std::size_t i) { return std::get<MessageRequest>(presenter_.Requests()[first + i]); };
+  const QString old = QString::fromStdString(dir_.File("old/Fixture.mdb"));
+  const QString made = QString::fromStdString(dir_.File("old/Fixture.db"));
+  EXPECT_EQ(box(1).title, "Catalogue Access");
+  EXPECT_EQ(box(1).text, QStringLiteral("Le catalogue \u00ab %1 \u00bb est un catalogue Access, que ce programme "
+                                        "n'ouvre pas.\n\nL'importer dans le nouveau catalogue \u00ab %2 \u00bb et "
+                                        "utiliser celui-ci ?")
+                             .arg(old, made));
+  EXPECT_TRUE(box(2).text.startsWith(QStringLiteral("Le flux de ces lampes d\u00e9passe 300 klm")))
+      << box(2).text.toStdString();
+  EXPECT_TRUE(box(2).text.endsWith(QStringLiteral("Le diviser par 1000 pour l'avoir en klm ?")));
+  const auto& folder = std::get<hv::widgets::FolderRequest>(presenter_.Requests()[first + 3]);
+  EXPECT_TRUE(folder.title.endsWith(QStringLiteral(" n'ont pas \u00e9t\u00e9 trouv\u00e9s \u00e0 c\u00f4t\u00e9 de "
+                                                   "lui : le dossier qui les contient")))
+      << folder.title.toStdString();
+  EXPECT_EQ(box(4).title, "Catalogue Access");
+  EXPECT_TRUE(box(4).text.startsWith(QStringLiteral("Ces luminaires n'ont pas encore de fichier ; ils ne montrent "
+                                                    "aucun diagramme tant qu'il n'est pas en place :\n\n")))
+      << box(4).text.toStdString();
+  EXPECT_EQ(w->DatabaseName, made);
+}
+
 // The main program's setting still naming the Access catalogue: the start
 // offers the same conversion; declined, the start fails as for any file that
 // is no catalogue.
@@ -929,6 +970,56 @@ TEST_F(MainWindowInput, ImportDbRefusesAFileNameOutsideItsFolderOrALink) {
     EXPECT_EQ(keeper_test::ReadText(small_), catalogue);
     EXPECT_FALSE(fs::exists(places.Path() / "to" / "escaped.jpg"));
     for (const char* folder : {"to/mat", "to/pic", "to/cat"}) EXPECT_TRUE(fs::is_empty(places.Path() / folder)) << folder;
+  }
+}
+
+// The Import DB tab on a catalogue document the main catalogue's folder
+// holds read-only: the copy is refused in the user's language, title and
+// sentence, and the catalogue and its folders stay as they were.
+TEST_F(MainWindowInput, ImportDbTellsARefusedCopyInTheUsersLanguage) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* library;
+    const char* title;
+    const char* says;  // %1: the document that cannot be replaced
+  };
+  const Case cases[] = {
+      {"FixtureTextUK.dll", "Error when copying files in the good path", "Cannot write the file %1 ("},
+      {"FixtureTextFr.dll", "Erreur lors de la copie des fichiers dans le bon chemin",
+       "Impossible d'\u00e9crire le fichier %1 ("},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.library);
+    hvtest::TempFolder places;
+    const fs::path other = places.Path() / "other.db";
+    keeper_test::MakeCatalogue(other, "catalog/bulk_other.sql");
+    for (const char* folder : {"from/mat", "from/pic", "from/cat", "to/mat", "to/pic", "to/cat"})
+      fs::create_directories(places.Path() / folder);
+    for (const char* file : {"from/mat/lum2.ies", "from/mat/123456.mat", "from/pic/p.jpg", "from/cat/doc.pdf"})
+      places.Write(file, "new");
+    places.Write("to/cat/doc.pdf", "old");
+    fs::permissions(places.Path() / "to/cat/doc.pdf", fs::perms::owner_read);
+    auto w = Shown(FrmMain::ImportDB, c.library);
+    TabImportDB& tab = w->ImportDBTab();
+    const auto folder = [&](const char* sub) { return QString::fromStdString((places.Path() / sub).string()); };
+    const QString values[] = {folder("to/mat"),   folder("to/pic"),   folder("to/cat"), QString::fromStdString(other.string()),
+                              folder("from/mat"), folder("from/pic"), folder("from/cat")};
+    for (int i = 0; i < 7; ++i) tab.FieldAt(static_cast<TabImportDB::Field>(i)).SetText(values[i]);
+    ASSERT_TRUE(tab.ImportButton().isEnabled());
+    const std::string catalogue = keeper_test::ReadText(small_);
+    RealBoxes boxes;
+    QTest::mouseClick(&tab.ImportButton(), Qt::LeftButton);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(boxes.titles[0], QString::fromUtf8(c.title));
+    // The tab completes a folder with its final separator.
+    const QString says = QString::fromUtf8(c.says).arg(folder("to/cat") + "/doc.pdf");
+    EXPECT_TRUE(boxes.texts[0].startsWith(says)) << boxes.texts[0].toStdString();
+    ASSERT_EQ(boxes.pictures.size(), 1);
+    keeper_test::SavePicture(boxes.pictures[0], QStringLiteral("keeper_import_db_copy_%1.png")
+                                                    .arg(QString::fromLatin1(c.library).mid(11, 2)));
+    EXPECT_EQ(keeper_test::ReadText(small_), catalogue);
+    EXPECT_EQ(keeper_test::ReadText(places.Path() / "to/cat/doc.pdf"), "old");
+    for (const char* folder : {"to/mat", "to/pic"}) EXPECT_TRUE(fs::is_empty(places.Path() / folder)) << folder;
   }
 }
 

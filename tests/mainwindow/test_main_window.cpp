@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <tuple>
 #include <stdexcept>
 #include <variant>
 #include <vector>
@@ -96,6 +98,36 @@ TEST_F(MainWindowTest, CaptionsFromTheEnglishLibrary) {
   // The window's caption is the brand name (the start procedure sets it after the load too).
   w.LoadToolCaptions();
   EXPECT_EQ(w.windowTitle(), "Quelvon");
+}
+
+// The two panes are titled in the interface's language, like every other tool.
+TEST_F(MainWindowTest, ThePanesAreTitledInTheInterfacesLanguage) {
+  vedEdiradur& w = LoadWindow();
+  struct Case {
+    const char* language;
+    const char* hierarchy;
+    const char* properties;
+  };
+  const Case cases[] = {{"DE", "Hierarchie", "Eigenschaften"},
+                        {"HU", "Hierarchia", "Tulajdons\u00E1gok"},
+                        {"UK", "Hierarchy", "Properties"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    ASSERT_TRUE(mdlGlobal::CreateUILanguage(c.language, HV_BIN_DIR).ok());
+    w.LoadToolCaptions();
+    for (const auto& [band, tool, title] : {std::tuple{"ID_Hierarchy", "FRM_Hierarchy", c.hierarchy},
+                                            std::tuple{"ID_Properties", "FRM_Properties", c.properties}}) {
+      EXPECT_EQ(w.tlbMain().Caption(band, tool).value(), QString::fromUtf8(title));
+      const auto* dock = qobject_cast<QDockWidget*>(w.tlbMain().BandWidget(QString::fromLatin1(band)));
+      ASSERT_TRUE(dock);
+      EXPECT_EQ(dock->windowTitle(), QString::fromUtf8(title));
+    }
+    if (std::string(c.language) == "HU") {
+      w.show();
+      QApplication::processEvents();
+      hvtest::SavePicture(w.grab().toImage(), "mainwindow_panes_hu.png");
+    }
+  }
 }
 
 TEST_F(MainWindowTest, WithoutTextObjectsNothingIsCaptioned) {

@@ -11,6 +11,7 @@
 #include "support/scripted_presenter.h"
 #include "support/temp_folder.h"
 #include "varizove/services/access_catalogue.h"
+#include "varizove/services/app_state.h"
 
 namespace {
 
@@ -65,6 +66,60 @@ TEST_F(AccessCatalogueTest, YesImportsBesideTheOldFileAndTheSettingNamesTheNewOn
   EXPECT_EQ(settings_.value("General/Database").toString(), Text(created));
   EXPECT_EQ(Luminaires(created), 9u);  // the nine rows of merge_backup.sql
   EXPECT_TRUE(fs::exists(Mdb()));      // the Access file stays as it was
+}
+
+// The question, the folder asked for and the list of the luminaires left
+// without their file, in the interface's language.
+TEST_F(AccessCatalogueTest, TheConversionSpeaksTheInterfacesLanguage) {
+  struct Case {
+    const char* language;
+    const char* title;
+    const char* question;  // %1 the old catalogue, %2 the new one
+    const char* folder;    // after the count
+    const char* missing;   // the list's first line
+  };
+  const Case cases[] = {
+      {"UK", "Access catalogue",
+       "The catalogue \"%1\" is an Access catalogue, which this program does not open.\n\nImport it into the new "
+       "catalogue \"%2\" and use that one?",
+       " photometric files or pictures of the old catalogue were not found beside it: the folder that holds them",
+       "These luminaires have no file yet; they show no diagram until it is put in place:\n\n"},
+      {"DE", "Access-Katalog",
+       "Der Katalog \u201E%1\u201C ist ein Access-Katalog, den dieses Programm nicht \u00F6ffnet.\n\nIhn in den "
+       "neuen Katalog \u201E%2\u201C importieren und diesen verwenden?",
+       " photometrische Dateien oder Bilder des alten Katalogs wurden neben ihm nicht gefunden: der Ordner, der sie "
+       "enth\u00E4lt",
+       "Diese Leuchten haben noch keine Datei; sie zeigen kein Diagramm, bis sie an ihrem Platz ist:\n\n"},
+      {"HU", "Access-katal\u00F3gus",
+       "A(z) \u201E%1\u201D katal\u00F3gus Access-katal\u00F3gus, amelyet ez a program nem nyit meg.\n\n"
+       "Import\u00E1lja a(z) \u201E%2\u201D \u00FAj katal\u00F3gusba, \u00E9s azt haszn\u00E1lja?",
+       " fotometriai f\u00E1jlja vagy k\u00E9pe nem tal\u00E1lhat\u00F3 mellette: a mappa, amely tartalmazza "
+       "\u0151ket",
+       "Ezeknek a l\u00E1mpatesteknek m\u00E9g nincs f\u00E1jljuk; nem mutatnak diagramot, am\u00EDg a f\u00E1jl "
+       "nincs a hely\u00E9n:\n\n"},
+  };
+  const fs::path created = dir_.Path() / "old" / "Fixture.db";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    fs::remove(created);
+    settings_.setValue("General/Database", Text(Mdb()));
+    ASSERT_TRUE(mdlGlobal::CreateUILanguage(c.language, HV_BIN_DIR).ok());
+    const std::size_t first = presenter_.Requests().size();
+    presenter_.AnswerMessage(MessageAnswer::Yes);
+    AnswerNoFiles();
+    EXPECT_EQ(OfferAccessCatalogue(settings_, Text(Mdb())), Text(created));
+    ASSERT_EQ(presenter_.Requests().size(), first + 3);
+    const auto& question = std::get<MessageRequest>(presenter_.Requests()[first]);
+    EXPECT_EQ(question.title, QString::fromUtf8(c.title));
+    EXPECT_EQ(question.text, QString::fromUtf8(c.question).arg(Text(Mdb()), Text(created)));
+    const auto& folder = std::get<hv::widgets::FolderRequest>(presenter_.Requests()[first + 1]);
+    EXPECT_TRUE(folder.title.endsWith(QString::fromUtf8(c.folder))) << folder.title.toStdString();
+    const auto& missing = std::get<MessageRequest>(presenter_.Requests()[first + 2]);
+    EXPECT_EQ(missing.title, QString::fromUtf8(c.title));
+    EXPECT_TRUE(missing.text.startsWith(QString::fromUtf8(c.missing))) << missing.text.toStdString();
+    EXPECT_TRUE(missing.text.contains(QStringLiteral("M1.ies"))) << missing.text.toStdString();
+  }
+  mdlGlobal::ReleaseTextObjects();
 }
 
 TEST_F(AccessCatalogueTest, NoLeavesEverythingAsItWas) {

@@ -58,15 +58,29 @@ TEST_F(OpenControl, AFolderThatHasGoneOpensTheDialogOnOneThatExists) {
   const hvtest::EnvScope homeScope("HOME", home.Path().c_str());
   const hvtest::EnvScope configScope("XDG_CONFIG_HOME", (home.Path() / ".config").c_str());
   const QString homeFolder = QString::fromStdString(home.Path().string()) + '/';
+  const char* const english =
+      "The projects folder \"%1\" cannot be read: \"%2\" is used instead for this session (Options change it for "
+      "good).";
   struct Case {
     const char* what;
-    bool documents;   // the account has a documents folder
+    bool documents;  // the account has a documents folder
     QString shown;
+    const char* language;
+    const char* says;  // %1 the folder of the settings, %2 the one shown
   };
-  const Case cases[] = {{"no documents folder", false, homeFolder},
-                        {"a documents folder", true, homeFolder + "Documents/"}};
+  const Case cases[] = {
+      {"no documents folder", false, homeFolder, "UK", english},
+      {"a documents folder", true, homeFolder + "Documents/", "UK", english},
+      {"in German", true, homeFolder + "Documents/", "DE",
+       "Der Projektordner \u201E%1\u201C kann nicht gelesen werden: \u201E%2\u201C wird f\u00FCr diese Sitzung "
+       "stattdessen verwendet (in den Optionen dauerhaft \u00E4nderbar)."},
+      {"in Hungarian", true, homeFolder + "Documents/", "HU",
+       "A(z) \u201E%1\u201D projektmappa nem olvashat\u00F3: ebben a munkamenetben helyette a(z) \u201E%2\u201D "
+       "mappa haszn\u00E1latos (a Be\u00E1ll\u00EDt\u00E1sokban v\u00E9glegesen m\u00F3dos\u00EDthat\u00F3)."},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    ASSERT_TRUE(mdlGlobal::CreateUILanguage(c.language, HV_BIN_DIR).ok());
     if (c.documents) std::filesystem::create_directories(home.Path() / "Documents");
     host.projects = File("gone/");
     QString shownFolder;
@@ -76,11 +90,11 @@ TEST_F(OpenControl, AFolderThatHasGoneOpensTheDialogOnOneThatExists) {
                  }});
     cycle.NewOrOpenProject(true);
     EXPECT_EQ(shownFolder, c.shown);
-    EXPECT_EQ(LastMessage().first, "The projects folder \"" + File("gone/") + "\" cannot be read: \"" + c.shown +
-                                       "\" is used instead for this session (Options change it for good).");
+    EXPECT_EQ(LastMessage().first, QString::fromUtf8(c.says).arg(File("gone/"), c.shown));
     EXPECT_EQ(host.projects, File("gone/"));
   }
-  EXPECT_EQ(modal.shown, 2);
+  EXPECT_EQ(modal.shown, 4);
+  ASSERT_TRUE(mdlGlobal::CreateUILanguage("UK", HV_BIN_DIR).ok());
 }
 
 }  // namespace

@@ -107,9 +107,7 @@ QString ProjectLifeCycle::ProjectsFolder() {
   const QString wanted = host_.PathOfProjects();
   const mdlGlobal::SessionFolder usable = mdlGlobal::UsableFolder(wanted);
   if (usable.fellBack)
-    Report(QStringLiteral("The projects folder \"%1\" cannot be read: \"%2\" is used instead for this session "
-                          "(Options change it for good).")
-               .arg(wanted, usable.folder),
+    Report(mdlGlobal::UIText(9613).arg(wanted, usable.folder),
            mdlGlobal::kInformation);
   return usable.folder;
 }
