@@ -6,6 +6,8 @@
 #include <string>
 
 #include "catalog/keeper/file_import.h"
+#include "catalog/keeper/staged_copies.h"
+#include "catalog/keeper/value_checks.h"
 #include "keeper_test_util.h"
 #include "support/temp_folder.h"
 
@@ -217,6 +219,53 @@ TEST(KeeperFileImport, FailuresOfTheDatabaseAndOfTheCopies) {
   EXPECT_EQ(result.outcome, Outcome::CopyFailed);
   EXPECT_FALSE(result.error.empty());
   EXPECT_EQ(f.Q("SELECT count(*) FROM hvFixture WHERE nFmt = 3 AND cMatrix = 'lum1'"), "0");
+}
+
+// Each way a copy fails, told in the words of the manager's library: a
+// source that cannot be read, one that is a link, a folder that cannot be
+// made (a file is in its place) and a target that may not be replaced.
+TEST(KeeperStagedCopies, EachFailureIsToldInTheLibrarysLanguage) {
+  struct Case {
+    const char* what;
+    const char* from;  // relative to the temporary folder
+    const char* to;
+    const char* uk;  // %1 the file or folder named, %2 its cause
+    const char* fr;
+    const char* named;  // the path %1 stands for
+  };
+  const Case cases[] = {
+      {"no source", "none.ies", "to/a.ies", "Cannot read the file %1", "Impossible de lire le fichier %1", "none.ies"},
+      {"a link", "link.ies", "to/a.ies", "The file %1 is a symbolic link: only files themselves are copied",
+       "Le fichier %1 est un lien symbolique : seuls les fichiers eux-m\u00eames sont copi\u00e9s", "link.ies"},
+      {"a file where the folder goes", "a.ies", "plain/a.ies", "Cannot make the folder %1 (", "Impossible de cr\u00e9er "
+       "le dossier %1 (", "plain"},
+      {"a read-only target", "a.ies", "to/ro.ies", "Cannot write the file %1 (", "Impossible d'\u00e9crire le fichier %1 (",
+       "to/ro.ies"},
+  };
+  auto object = hv::texts::TextObject::Create(HV_BIN_DIR, "FixtureTextFr.Language");
+  ASSERT_TRUE(object);
+  const hv::keeper::KeeperTexts french(std::move(*object));
+  for (const Case& c : cases) {
+    for (const bool inFrench : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (inFrench ? " fr" : " uk"));
+      hvtest::TempFolder temp;
+      temp.Write("a.ies", "a");
+      temp.Write("plain", "x");
+      fs::create_directories(temp.Path() / "to");
+      temp.Write("to/ro.ies", "old");
+      fs::permissions(temp.Path() / "to/ro.ies", fs::perms::owner_read);
+      fs::create_symlink(temp.Path() / "a.ies", temp.Path() / "link.ies");
+      hv::keeper::StagedCopies copies(hv::keeper::CopyTextsOf(inFrench ? &french : nullptr));
+      const auto failure = copies.Stage(temp.Path() / c.from, temp.Path() / c.to);
+      ASSERT_TRUE(failure);
+      const std::string says =
+          QString::fromUtf8(inFrench ? c.fr : c.uk).arg(QString::fromStdString((temp.Path() / c.named).string()))
+              .toStdString();
+      EXPECT_EQ(failure->substr(0, says.size()), says);
+      EXPECT_EQ(keeper_test::ReadText(temp.Path() / "to/ro.ies"), "old");
+      EXPECT_FALSE(fs::exists(temp.Path() / "to/a.ies"));
+    }
+  }
 }
 
 }  // namespace
