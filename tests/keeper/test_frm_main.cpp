@@ -909,6 +909,15 @@ TEST_F(MainWindowInput, ImportFilesNumbersAndTheTypedSource) {
 // refused by the luminaire and the field, in the user's language, nothing is
 // written in the catalogue or any folder, and the file the name or the link
 // leads to is never read.
+// The Import DB tab's seven fields: the main catalogue's folders "to/...",
+// the other catalogue and its folders "from/...".
+template <class Folder>
+void FillImportFields(TabImportDB& tab, const Folder& folder, const std::filesystem::path& other) {
+  const QString values[] = {folder("to/mat"),   folder("to/pic"),   folder("to/cat"), QString::fromStdString(other.string()),
+                            folder("from/mat"), folder("from/pic"), folder("from/cat")};
+  for (int i = 0; i < 7; ++i) tab.FieldAt(static_cast<TabImportDB::Field>(i)).SetText(values[i]);
+}
+
 TEST_F(MainWindowInput, ImportDbRefusesAFileNameOutsideItsFolderOrALink) {
   namespace fs = std::filesystem;
   struct Case {
@@ -947,9 +956,7 @@ TEST_F(MainWindowInput, ImportDbRefusesAFileNameOutsideItsFolderOrALink) {
     auto w = Shown(FrmMain::ImportDB, c.library);
     TabImportDB& tab = w->ImportDBTab();
     const auto folder = [&](const char* sub) { return QString::fromStdString((places.Path() / sub).string()); };
-    const QString values[] = {folder("to/mat"),   folder("to/pic"),   folder("to/cat"), QString::fromStdString(other.string()),
-                              folder("from/mat"), folder("from/pic"), folder("from/cat")};
-    for (int i = 0; i < 7; ++i) tab.FieldAt(static_cast<TabImportDB::Field>(i)).SetText(values[i]);
+    FillImportFields(tab, folder, other);
     ASSERT_TRUE(tab.ImportButton().isEnabled());
     const std::string catalogue = keeper_test::ReadText(small_);
     RealBoxes boxes;
@@ -1002,9 +1009,7 @@ TEST_F(MainWindowInput, ImportDbTellsARefusedCopyInTheUsersLanguage) {
     auto w = Shown(FrmMain::ImportDB, c.library);
     TabImportDB& tab = w->ImportDBTab();
     const auto folder = [&](const char* sub) { return QString::fromStdString((places.Path() / sub).string()); };
-    const QString values[] = {folder("to/mat"),   folder("to/pic"),   folder("to/cat"), QString::fromStdString(other.string()),
-                              folder("from/mat"), folder("from/pic"), folder("from/cat")};
-    for (int i = 0; i < 7; ++i) tab.FieldAt(static_cast<TabImportDB::Field>(i)).SetText(values[i]);
+    FillImportFields(tab, folder, other);
     ASSERT_TRUE(tab.ImportButton().isEnabled());
     const std::string catalogue = keeper_test::ReadText(small_);
     RealBoxes boxes;

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QSettings>
 #include <QString>
@@ -63,6 +64,16 @@ inline void PrintTo(const QStringList& list, std::ostream* os) {
 }
 
 namespace endtoend {
+
+// The fields' separator is the system's: these runs use ".".
+class EnglishNumbers {
+ public:
+  EnglishNumbers() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+  ~EnglishNumbers() { QLocale::setDefault(before_); }
+
+ private:
+  QLocale before_;
+};
 
 namespace fs = std::filesystem;
 

@@ -45,16 +45,6 @@ void TypeOver(QWidget* field, const QString& text) {
     QTest::keyClicks(field, text);
 }
 
-// The fields' separator is the system's: these runs use ".".
-class EnglishNumbers {
- public:
-  EnglishNumbers() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-  ~EnglishNumbers() { QLocale::setDefault(before_); }
-
- private:
-  QLocale before_;
-};
-
 // The assistants' runs: the program's real start in the case's language.
 class AssistantRefusals : public EndToEndDriver {
  protected:

@@ -32,16 +32,6 @@ std::vector<std::uint8_t> Stream(T& object) {
   return out.Bytes();
 }
 
-// The fields' separator is the system's: these runs use ".".
-class EnglishNumbers {
- public:
-  EnglishNumbers() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-  ~EnglishNumbers() { QLocale::setDefault(before_); }
-
- private:
-  QLocale before_;
-};
-
 // One entry: the text typed, and what the field says of it (empty: taken).
 struct Entry {
   const char* typed;
