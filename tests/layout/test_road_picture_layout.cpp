@@ -127,14 +127,13 @@ class RoadPictureLayoutCheck : public ProgramInLanguage, public ::testing::WithP
 };
 
 // The standard-road assistant: every caption and the fields it names.
-// The first side's mounting height and setback between the picture's edge,
-// the pole and its dimension lines, the far side's on the near pole, the
-// spacing in some arrangements and the road width before a hard shoulder
-// find no clear place in the longer languages: they stand on the drawing,
-// on a patch of the picture's colour.
+// The mounting height between the picture's edge and the pole, and the
+// setback and (with poles on both sides) the spacing between the pole and
+// the road's edge, find no clear place in the longer languages: they stand
+// on the drawing, on a patch of the picture's colour.
 std::vector<RoadCaption> StandardCaptions(varizove::standard::frmStandardAssistant& road) {
   using namespace varizove::standard;
-  static const std::set<Ctl> overDrawing = {kLblHeight0, kLblHeight1, kLblPole0, kLblPole1, kLblRoad, kLblSpacing};
+  static const std::set<Ctl> overDrawing = {kLblHeight0, kLblHeight1, kLblPole0, kLblPole1, kLblSpacing};
   std::vector<RoadCaption> captions;
   for (int i = 0; i < kControlCount; ++i) {
     const Ctl c = static_cast<Ctl>(i);
@@ -231,18 +230,17 @@ TEST_P(RoadPictureLayoutCheck, StandardRoadAssistant) {
   EXPECT_GT(checked_, 100);
 }
 
-// The search assistant: every caption and the fields it names. Where the
-// lane row, the ranges and the road surface leave a caption no clear place
-// beside its fields, it keeps the place its row's fitting gave it, on the
-// drawing or against a neighbour in some standards and languages: those
-// are looked at in the pictures, not held to the rules.
+// The search assistant: every caption and the fields it names. The height,
+// overhang and spacing captions name three fields that stand over the pole
+// or the road's edge in some arrangements; where the longer languages leave
+// them no clear place beside those fields, they stand on the drawing, on a
+// patch of the picture's colour.
 std::vector<RoadCaption> SearchCaptions(const QWidget& f) {
   using hvtest::layout::CaptionRule;
-  static const std::set<QString> unsettled = {"lblLane",    "lblRoad",   "lblCount",   "lblHeight",   "lblEmergency",
-                                              "lblCentral", "lblQo",     "lblSpacing", "lblRTable",   "lblOverhang"};
+  static const std::set<QString> onDrawing = {"lblHeight", "lblOverhang", "lblSpacing"};
   const auto named = [&f](const char* name) { return f.findChild<QWidget*>(QString::fromLatin1(name)); };
   const auto rule = [](const char* label) {
-    return unsettled.count(QString::fromLatin1(label)) ? CaptionRule::Unsettled : CaptionRule::Clear;
+    return onDrawing.count(QString::fromLatin1(label)) ? CaptionRule::OverDrawing : CaptionRule::Clear;
   };
   const auto range = [&](const char* label, const char* what) -> RoadCaption {
     const QByteArray w(what);

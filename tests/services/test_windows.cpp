@@ -243,6 +243,54 @@ TEST(Placement, CaptionWrapsUpwardsOnlyWhereClear) {
   }
 }
 
+// The prints a road picture's caption may take: its own print on one line,
+// then as narrow as it goes on two and three lines, broken after a blank or
+// a hyphen and never inside a word, then the same smaller, the last at 7 pt.
+TEST(Placement, CaptionPrintsWrapWhereTheTextBreaksDownTo7Points) {
+  QWidget picture;
+  UsePictureFont(picture);
+  const struct {
+    QString text;
+    QStringList pieces;  // what may stand alone on a line
+    int wrapped;         // wrapped prints at its own size
+  } cases[] = {
+      // Narrower on three lines than on two.
+      {QStringLiteral("Abstand Mast-Fahrbahn"), {QStringLiteral("Abstand"), QStringLiteral("Mast-"), QStringLiteral("Fahrbahn")}, 2},
+      // Its last word sets the width: three lines are no narrower than two.
+      {QStringLiteral("Altezza di installazione"), {QStringLiteral("Altezza"), QStringLiteral("di"), QStringLiteral("installazione")}, 1},
+      {QStringLiteral("Lichtpunkthöhe"), {QStringLiteral("Lichtpunkthöhe")}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    QLabel caption(c.text, &picture);
+    const std::vector<CaptionPrint> prints = CaptionPrints(caption);
+    ASSERT_FALSE(prints.empty());
+    EXPECT_FALSE(prints.front().wrapped);
+    EXPECT_EQ(prints.front().font.pointSizeF(), picture.font().pointSizeF());
+    EXPECT_EQ(prints.back().font.pointSizeF(), 7.0);
+    EXPECT_EQ(caption.font(), picture.font()) << "the caption is left on its own print";
+    int wrappedAtOwnSize = 0;
+    for (const CaptionPrint& print : prints) {
+      const QFontMetrics metrics(print.font);
+      if (!print.wrapped) {
+        EXPECT_GE(print.size.width(), metrics.horizontalAdvance(c.text));
+        continue;
+      }
+      wrappedAtOwnSize += print.font == prints.front().font;
+      // Whole at its width, on no more than three lines, each line a run of
+      // whole pieces: no piece is wider than the print.
+      const QRect laid = metrics.boundingRect(QRect(QPoint(), QSize(print.size.width(), 1000)), Qt::TextWordWrap, c.text);
+      EXPECT_LE(laid.width(), print.size.width());
+      EXPECT_EQ(laid.height(), print.size.height());
+      const int line = metrics.boundingRect(QRect(0, 0, 10000, 1000), Qt::TextWordWrap, c.text).height();
+      EXPECT_LE(print.size.height(), 3 * line + 1);
+      EXPECT_LT(print.size.width(), metrics.horizontalAdvance(c.text));
+      for (const QString& piece : c.pieces) EXPECT_GE(print.size.width(), metrics.horizontalAdvance(piece));
+    }
+    EXPECT_EQ(wrappedAtOwnSize, c.wrapped);
+  }
+}
+
 TEST(Controls, ListsAndCombos) {
   QComboBox combo;
   FillPointsPerLane(combo);

@@ -52,7 +52,6 @@ QStringList RoadCaptionFindings(const QWidget& picture, const hv::roadpictures::
     const QString what = Named(label);
     const QRect text = CaptionText(label);
     const CaptionRule rule = ruleOf(&label);
-    if (rule == CaptionRule::Unsettled) continue;
     if (label.font().pointSizeF() < 7.0) findings << what + QStringLiteral(" is printed at %1 pt").arg(label.font().pointSizeF());
     if (!area.contains(text)) findings << what + QStringLiteral(" runs outside the picture");
     for (const QLineF& line : rule == CaptionRule::Clear ? drawn.lines : std::vector<QLineF>{})
@@ -69,8 +68,7 @@ QStringList RoadCaptionFindings(const QWidget& picture, const hv::roadpictures::
     for (const QWidget* field : fields)
       if (field->geometry().intersects(text)) findings << what + QStringLiteral(" lies over ") + field->objectName();
     for (std::size_t j = i + 1; j < shown.size(); ++j)
-      if (ruleOf(shown[j]) != CaptionRule::Unsettled &&
-          text.adjusted(-kApart, 0, kApart, 0).intersects(CaptionText(*shown[j])))
+      if (text.adjusted(-kApart, 0, kApart, 0).intersects(CaptionText(*shown[j])))
         findings << what + QStringLiteral(" runs into ") + Named(*shown[j]);
     const auto named = std::find_if(captions.begin(), captions.end(),
                                     [&label](const RoadCaption& c) { return c.label == &label; });

@@ -17,11 +17,10 @@ class QWidget;
 
 namespace hvtest::layout {
 
-// What the check holds a caption to: every rule; every rule but the lines
-// and lamps it stands on (on a patch of the picture's colour, where its
-// fields leave it no clear place); none, for a caption the assistant does
-// not yet lay out clear of its neighbours (a table of exceptions names it).
-enum class CaptionRule { Clear, OverDrawing, Unsettled };
+// What the check holds a caption to: every rule; or every rule but the
+// lines and lamps it stands on (on a patch of the picture's colour, where
+// its fields leave it no clear place; a table of exceptions names it).
+enum class CaptionRule { Clear, OverDrawing };
 
 // A caption on the picture and the fields it names; a sign of the lane row
 // ("X", "=") names none.

@@ -369,6 +369,7 @@ void frmSolutionsAssistant::BuildConfiguration() {
   picStandard = new mdlGlobal::PictureBox(tab);
   picStandard->setObjectName(QStringLiteral("picStandard"));
   picStandard->setGeometry(61, 4, 486, 288);
+  picStandard->SetRoomBelow(mdlGlobal::kCaptionBand);
   picStandard->lower();
   // The captions and fields share the road picture with the road: they are
   // drawn small, as the picture's design has them.
@@ -387,7 +388,7 @@ void frmSolutionsAssistant::BuildConfiguration() {
   const auto label = [&](const char* name, const char* text, int top) {
     QLabel* l = Label(picStandard, name, QString::fromLatin1(text));
     l->move(0, top);
-    l->setStyleSheet(QStringLiteral("color: rgb(255, 255, 128); background: transparent;"));
+    l->setStyleSheet(CaptionStyle());
     l->hide();
     return l;
   };
@@ -428,25 +429,29 @@ void frmSolutionsAssistant::BuildConfiguration() {
   txtQo = decimal(m.txtQo, "txtQo", 206, 48);
   txtQo->move(257, 206);
   lblRTable->move(182, 193);
-  lblCount = label("lblCount", "Lanes", 244);
+  // The road row stands a caption's line under the road's width line, as
+  // in the standard-road assistant, and its captions take that line or the
+  // one under the picture.
+  constexpr int kRoadRow = 264;
+  lblCount = label("lblCount", "Lanes", kRoadRow - 13);
   txtCount = new WholeNumberField(picStandard);
   txtCount->setObjectName(QStringLiteral("txtCount"));
-  txtCount->setGeometry(0, 257, 31, 21);
+  txtCount->setGeometry(0, kRoadRow, 31, 21);
   txtCount->hide();
-  lblMult = label("lblMult", "X", 262);
-  lblEqual = label("lblEqual", "=", 261);
+  lblMult = label("lblMult", "X", kRoadRow + 5);
+  lblEqual = label("lblEqual", "=", kRoadRow + 4);
   for (QLabel* sign : {lblMult, lblEqual}) sign->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-  lblLane = label("lblLane", "Lane width", 245);
-  txtLane = decimal(m.txtLane, "txtLane", 258, 42);
-  lblRoad = label("lblRoad", "Road width", 245);
-  txtRoad = decimal(m.txtRoad, "txtRoad", 258, 42);
+  lblLane = label("lblLane", "Lane width", kRoadRow - 12);
+  txtLane = decimal(m.txtLane, "txtLane", kRoadRow + 1, 42);
+  lblRoad = label("lblRoad", "Road width", kRoadRow - 12);
+  txtRoad = decimal(m.txtRoad, "txtRoad", kRoadRow + 1, 42);
   txtRoad->setReadOnly(true);
   txtRoad->setFocusPolicy(Qt::NoFocus);
-  lblEmergency = label("lblEmergency", "Hard shoulder", 244);
-  txtEmergency = decimal(m.txtEmergency, "txtEmergency", 257, 41);
-  lblCentral = label("lblCentral", "Central", 244);
+  lblEmergency = label("lblEmergency", "Hard shoulder", kRoadRow - 13);
+  txtEmergency = decimal(m.txtEmergency, "txtEmergency", kRoadRow, 41);
+  lblCentral = label("lblCentral", "Central", kRoadRow - 13);
   // Wide enough for 99.000, as the other road fields.
-  txtCentral = decimal(m.txtCentral, "txtCentral", 257, 42);
+  txtCentral = decimal(m.txtCentral, "txtCentral", kRoadRow, 42);
   lblIdem = label("lblIdem", "Ditto", 135);
   lblIdem->setAlignment(Qt::AlignCenter);
   lblIdem->setFixedWidth(42);

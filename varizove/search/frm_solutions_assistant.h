@@ -179,7 +179,7 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
   // --- The constraints tab ---
   void PlaceConstraintFields();
   void FitConstraintsTab();
-  void KeepCaptionsApart();
+  void KeepCaptionsInside();
 
   // --- The configuration tab ---
   void ShowArrangements(const hv::StandardBatch& batch);
@@ -189,6 +189,10 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
   // then stand clear of the drawing where their fields leave room.
   void DrawLaneLines();
   void PlaceCaptionsClear();
+  // The captions' print on the road picture, on a patch of `ground` or none.
+  static QString CaptionStyle(const QString& ground = QStringLiteral("transparent")) {
+    return QStringLiteral("color: rgb(255, 255, 128); background: %1;").arg(ground);
+  }
   // The fields over the road picture as the layout has them.
   void ShowLayout();
 

@@ -159,26 +159,20 @@ void frmSolutionsAssistant::ShowLayout() {
   if (l.picture != 0 && l.picture != shownPicture_) {
     if (const auto picture = hv::roadpictures::RoadPicture(l.picture)) {
       picStandard->SetPicture(QPixmap::fromImage(*picture));
-      picStandard->resize(picture->size());
+      picStandard->resize(picture->size() + QSize(0, picStandard->RoomBelow()));
       shownPicture_ = l.picture;
     }
   }
-  KeepCaptionsApart();
+  KeepCaptionsInside();
   DrawLaneLines();
   // Tab walks the road's fields as they now stand on the picture.
   ReadingTabOrder(*this);
 }
 
-void frmSolutionsAssistant::KeepCaptionsApart() {
-  // A long caption of the road row takes a second line before it pushes the
-  // columns after it, which would push the central reserve off the picture.
-  const std::vector<mdlGlobal::CaptionColumn> road{{lblCount, {txtCount}},
-                                                   {lblLane, {txtLane, lblMult}},
-                                                   {lblRoad, {txtRoad, lblEqual}},
-                                                   {lblEmergency, {txtEmergency}},
-                                                   {lblCentral, {txtCentral}}};
-  mdlGlobal::WrapCaptionsToColumns(road, picStandard->width() - 2);
-  mdlGlobal::KeepCaptionsApart(road);
+void frmSolutionsAssistant::KeepCaptionsInside() {
+  // Where a caption finds no clear place beside its field it keeps this
+  // fitting: inside the picture, on two lines or smaller rather than over
+  // the caption next to it.
   mdlGlobal::KeepCaptionsInside(*picStandard, mdlGlobal::CaptionFit::WrapUpwardsOrShrink);
 }
 
@@ -203,8 +197,7 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
   obstacles.boxes = std::move(shapes.boxes);
   obstacles.lines.insert(obstacles.lines.end(), picStandard->DrawnLines().begin(), picStandard->DrawnLines().end());
   // Each caption names the fields under it: a range caption its three
-  // fields as one. The road row's captions keep the places its own fitting
-  // gave them (KeepCaptionsApart), and the others keep clear of them.
+  // fields as one; the road row's "X" and "=" keep their places.
   const std::vector<std::pair<QLabel*, std::vector<QWidget*>>> named = {
       {lblFixture, {txtFixture}},
       {lblInclination, {txtMinInclination, txtMaxInclination, txtStepInclination}},
@@ -212,7 +205,12 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
       {lblOverhang, {txtMinOverhang, txtMaxOverhang, txtStepOverhang}},
       {lblSpacing, {txtMinSpacing, txtMaxSpacing, txtStepSpacing}},
       {lblRTable, {cboRTable}},
-      {lblQo, {txtQo}}};
+      {lblQo, {txtQo}},
+      {lblCount, {txtCount}},
+      {lblLane, {txtLane}},
+      {lblRoad, {txtRoad}},
+      {lblEmergency, {txtEmergency}},
+      {lblCentral, {txtCentral}}};
   std::vector<const QWidget*> grouped;
   std::vector<QLabel*> labels;
   std::vector<CaptionToPlace> captions;
@@ -241,8 +239,7 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
     labels.push_back(label);
     captions.push_back(std::move(caption));
   }
-  // The other fields, and the other captions (the road row's, and its "X"
-  // and "=") keep their places.
+  // The other fields, and the signs of the road row, keep their places.
   for (QWidget* child : picStandard->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (child->isHidden() || std::find(grouped.begin(), grouped.end(), child) != grouped.end()) continue;
     auto* label = qobject_cast<QLabel*>(child);
@@ -255,10 +252,12 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
     }
   }
   // A caption whose field leaves it no place inside the picture and clear of
-  // every field keeps the place the row's fitting gave it.
+  // every field keeps the place the fitting gave it.
   const std::vector<PlacedCaption> places = PlaceCaptions(captions, obstacles);
+  const QImage shown = picStandard->Rendered();
   for (std::size_t i = 0; i < labels.size(); ++i) {
     if (!captions[i].field) continue;
+    labels[i]->setStyleSheet(CaptionStyle());
     const QRect box(places[i].at, captions[i].sizes[places[i].size]);
     if (!obstacles.area.contains(box) ||
         std::any_of(obstacles.fields.begin(), obstacles.fields.end(), [&](const QRect& f) { return f.intersects(box); })) {
@@ -268,6 +267,10 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
       continue;
     }
     mdlGlobal::PrintCaption(*labels[i], prints[i][places[i].size], places[i].at);
+    // A caption over a line of the drawing stands on a patch of the
+    // picture's own colour there, so that the line passes under its text.
+    if (places[i].overDrawing)
+      labels[i]->setStyleSheet(CaptionStyle(mdlGlobal::MostCommonColour(shown, labels[i]->geometry()).name()));
   }
 }
 

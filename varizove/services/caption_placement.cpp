@@ -86,9 +86,14 @@ double Gap(const QRect& a, const QRect& b) {
   return std::hypot(dx, dy);
 }
 
-std::vector<PlacedCaption> PlaceCaptions(const std::vector<CaptionToPlace>& captions,
-                                         const PictureObstacles& obstacles) {
-  std::vector<PlacedCaption> placed(captions.size());
+namespace {
+
+// The captions placed one by one in `order`, each where it fares best beside
+// the ones placed before it; with how each fared.
+std::vector<std::pair<PlacedCaption, Verdict>> PlaceInOrder(const std::vector<CaptionToPlace>& captions,
+                                                            const PictureObstacles& obstacles,
+                                                            const std::vector<std::size_t>& order) {
+  std::vector<std::pair<PlacedCaption, Verdict>> placed(captions.size());
   std::vector<QRect> taken;  // the captions placed so far
   // What covering the drawing costs; nothing for a caption clear of it.
   const auto covered = [&](const QRect& box) {
@@ -111,10 +116,10 @@ std::vector<PlacedCaption> PlaceCaptions(const std::vector<CaptionToPlace>& capt
   for (std::size_t i = 0; i < captions.size(); ++i)
     if (!captions[i].field) {
       const QRect box(captions[i].designed, captions[i].sizes.front());
-      placed[i] = {captions[i].designed, 0, covered(box) > 0};
+      placed[i] = {{captions[i].designed, 0, covered(box) > 0}, {}};
       taken.push_back(box);
     }
-  for (std::size_t i = 0; i < captions.size(); ++i) {
+  for (const std::size_t i : order) {
     const CaptionToPlace& c = captions[i];
     if (!c.field) continue;
     std::optional<Verdict> best;
@@ -124,17 +129,67 @@ std::vector<PlacedCaption> PlaceCaptions(const std::vector<CaptionToPlace>& capt
         // The places come nearest first: none further on costs less.
         if (best && best->broken == 0 && smaller + Displacement(p, c.designed) >= best->cost) break;
         const QRect box(p, c.sizes[s]);
+        const int rules = broken(box, *c.field);
+        // A place that breaks more rules than the best fares worse whatever it covers.
+        if (best && rules > best->broken) continue;
         const int drawing = covered(box);
-        const Verdict v{broken(box, *c.field), smaller + Displacement(p, c.designed) + drawing};
+        const Verdict v{rules, smaller + Displacement(p, c.designed) + drawing};
         if (!best || v < *best) {
           best = v;
-          placed[i] = {p, s, drawing > 0};
+          placed[i] = {{p, s, drawing > 0}, v};
         }
       }
     }
-    taken.emplace_back(placed[i].at, c.sizes[placed[i].size]);
+    taken.emplace_back(placed[i].first.at, c.sizes[placed[i].first.size]);
   }
   return placed;
+}
+
+}  // namespace
+
+std::vector<PlacedCaption> PlaceCaptions(const std::vector<CaptionToPlace>& captions,
+                                         const PictureObstacles& obstacles) {
+  // Placed one by one, a caption may take the one clear place of a caption
+  // placed after it. Each caption left on the drawing or breaking a rule is
+  // then placed first, and the captions placed again, as long as that
+  // leaves fewer rules broken, fewer captions on the drawing, or costs less.
+  std::vector<std::size_t> order(captions.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const auto score = [](const std::vector<std::pair<PlacedCaption, Verdict>>& placed) {
+    Verdict total;
+    int onDrawing = 0;
+    for (const auto& [place, verdict] : placed) {
+      total.broken += verdict.broken;
+      total.cost += verdict.cost;
+      onDrawing += place.overDrawing;
+    }
+    return std::tuple(total.broken, onDrawing, total.cost);
+  };
+  auto best = PlaceInOrder(captions, obstacles, order);
+  std::vector<std::size_t> first;  // the captions moved to the front, in that order
+  const auto fails = [](const std::pair<PlacedCaption, Verdict>& placed) {
+    return placed.second.broken > 0 || placed.first.overDrawing;
+  };
+  std::vector<std::size_t> tried;  // the captions looked at, placed first or found failing alone
+  for (std::size_t round = 0; round < captions.size(); ++round) {
+    std::optional<std::size_t> failing;
+    for (std::size_t i = 0; i < best.size() && !failing; ++i)
+      if (captions[i].field && fails(best[i]) && std::find(tried.begin(), tried.end(), i) == tried.end())
+        failing = i;
+    if (!failing) break;
+    tried.push_back(*failing);
+    // One that fails with the picture to itself fails placed first too.
+    if (fails(PlaceInOrder(captions, obstacles, {*failing})[*failing])) continue;
+    first.push_back(*failing);
+    std::vector<std::size_t> reordered = first;
+    for (const std::size_t i : order)
+      if (std::find(first.begin(), first.end(), i) == first.end()) reordered.push_back(i);
+    auto placed = PlaceInOrder(captions, obstacles, reordered);
+    if (score(placed) < score(best)) best = std::move(placed);
+  }
+  std::vector<PlacedCaption> places;
+  for (const auto& [place, verdict] : best) places.push_back(place);
+  return places;
 }
 
 }  // namespace hv::roadpictures

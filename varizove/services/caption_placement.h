@@ -54,7 +54,9 @@ struct PlacedCaption {
 // where it breaks none of the rules; among those places it prefers its
 // designed place and side, a clear place to one over a line or lamp, its
 // own print to a smaller one: it may print smaller to stand clear, and
-// stands over the drawing only where no smaller print clears it.
+// stands over the drawing only where no smaller print clears it. A caption
+// that finds no clear place after the others took theirs is placed before
+// them, where that leaves the whole picture clearer.
 std::vector<PlacedCaption> PlaceCaptions(const std::vector<CaptionToPlace>& captions,
                                          const PictureObstacles& obstacles);
 

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <optional>
 
 #include "controls/browser/properties_browser.h"
 #include "platform/widgets/desktop.h"
@@ -186,77 +188,54 @@ void KeepCaptionsApart(std::vector<CaptionColumn> row) {
   }
 }
 
-void WrapCaptionsToColumns(std::vector<CaptionColumn> row, int edge) {
-  std::erase_if(row, [](const CaptionColumn& c) { return c.caption->isHidden(); });
-  const auto leftOf = [](const CaptionColumn& c) {
-    int left = c.caption->x();
-    for (const QWidget* w : c.with) left = std::min(left, w->x());
-    return left;
+namespace {
+
+// The narrowest box `text` takes in `font` on `lines` lines at most, broken
+// where the text's layout breaks a line (after a blank or a hyphen); none
+// when it cannot take that many.
+std::optional<QSize> NarrowestOnLines(const QFont& font, const QString& text, int lines) {
+  const QFontMetrics metrics(font);
+  const int oneLine = metrics.horizontalAdvance(text) + 2;
+  const auto laid = [&](int width) {
+    return metrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, text);
   };
-  std::sort(row.begin(), row.end(),
-            [&](const CaptionColumn& a, const CaptionColumn& b) { return leftOf(a) < leftOf(b); });
-  const auto endBefore = [&](std::size_t i) { return i < row.size() ? leftOf(row[i]) - 4 : edge; };
-  int raisedRight = std::numeric_limits<int>::min() / 2;
-  for (std::size_t i = 0; i < row.size(); ++i) {
-    auto* label = qobject_cast<QLabel*>(row[i].caption);
-    if (!label) continue;
-    const int room = endBefore(i + 1) - label->x();
-    if (label->sizeHint().width() <= room) continue;
-    if (!label->property(kOneLineTop).isValid()) label->setProperty(kOneLineTop, label->y());
-    // One line higher it runs over the next column, whose caption stays on
-    // its own line, up to the column after it.
-    // The next caption must then stay on one line of its own (a single word
-    // does, pushing the columns after it), clear of it.
-    const auto* next = i + 1 < row.size() ? qobject_cast<QLabel*>(row[i + 1].caption) : nullptr;
-    const bool nextClear = !next || label->x() + label->sizeHint().width() + 4 <= next->x() ||
-                           next->sizeHint().width() <= endBefore(i + 2) - next->x() ||
-                           !next->text().trimmed().contains(QLatin1Char(' '));
-    if (nextClear && label->x() > raisedRight + 4 && label->sizeHint().width() <= endBefore(i + 2) - label->x()) {
-      label->move(label->x(), label->y() - label->height());
-      raisedRight = label->geometry().right();
-      continue;
-    }
-    const QFontMetrics metrics(label->font());
-    int widestWord = 0;
-    for (const QString& word : label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-      widestWord = std::max(widestWord, metrics.horizontalAdvance(word) + 2);
-    int width = std::max(room, widestWord);
-    const int bottom = label->geometry().bottom();
-    label->setWordWrap(true);
-    // Two lines at most: the line above them belongs to the fields over the row.
-    while (label->heightForWidth(width) > 2 * metrics.lineSpacing() + 2 && width < label->sizeHint().width()) width += 2;
-    const int height = label->heightForWidth(width);
-    label->setGeometry(label->x(), bottom + 1 - height, width, height);
+  const int line = laid(oneLine).height();  // one line as laid out
+  const auto fits = [&](int width) {
+    const QRect box = laid(width);
+    return box.width() <= width && box.height() <= lines * line + 1;
+  };
+  // The lines only ever grow fewer as the box grows wider.
+  int low = 1, high = oneLine;
+  while (low < high) {
+    const int mid = (low + high) / 2;
+    if (fits(mid)) high = mid;
+    else low = mid + 1;
   }
+  const QRect box = laid(low);
+  if (box.height() <= (lines - 1) * line + 1) return std::nullopt;  // takes fewer lines
+  return QSize(low, box.height());
 }
 
-QSize TwoLineSize(QLabel& caption) {
-  const QFontMetrics metrics(caption.font());
-  int width = 0;
-  for (const QString& word : caption.text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-    width = std::max(width, metrics.horizontalAdvance(word) + 2);
-  const bool wrapped = caption.wordWrap();
-  caption.setWordWrap(true);
-  while (caption.heightForWidth(width) > 2 * metrics.lineSpacing() + 2) width += 2;
-  const QSize size(width, caption.heightForWidth(width));
-  caption.setWordWrap(wrapped);
-  return size;
-}
+}  // namespace
 
 std::vector<CaptionPrint> CaptionPrints(QLabel& caption) {
   constexpr double kSmallestPrint = 7.0;
+  constexpr int kMostLines = 3;
   caption.setFont(QFont());  // the picture's own, whatever an earlier fitting made of it
   caption.setWordWrap(false);
   const QFont own = caption.font();
-  std::vector<CaptionPrint> prints{{own, false, {}}};
-  if (caption.text().trimmed().contains(QLatin1Char(' '))) prints.push_back({own, true, {}});
-  for (double points = own.pointSizeF() - 0.5; points >= kSmallestPrint; points -= 0.5) {
-    prints.push_back({own, false, {}});
-    prints.back().font.setPointSizeF(points);
-  }
-  for (CaptionPrint& print : prints) {
-    caption.setFont(print.font);
-    print.size = print.wrapped ? TwoLineSize(caption) : QSize(caption.sizeHint().width(), caption.height());
+  const QString text = caption.text();
+  std::vector<CaptionPrint> prints;
+  std::vector<double> sizes;
+  for (double points = own.pointSizeF(); points > kSmallestPrint; points -= 0.5) sizes.push_back(points);
+  sizes.push_back(std::min(own.pointSizeF(), kSmallestPrint));
+  for (const double points : sizes) {
+    QFont font = own;
+    font.setPointSizeF(points);
+    caption.setFont(font);
+    prints.push_back({font, false, QSize(caption.sizeHint().width(), caption.sizeHint().height())});
+    for (int lines = 2; lines <= kMostLines; ++lines)
+      if (const auto size = NarrowestOnLines(font, text, lines)) prints.push_back({font, true, *size});
   }
   caption.setFont(own);
   return prints;
@@ -266,6 +245,17 @@ void PrintCaption(QLabel& caption, const CaptionPrint& print, QPoint at) {
   caption.setFont(print.font);
   caption.setWordWrap(print.wrapped);
   caption.setGeometry(QRect(at, print.size));
+}
+
+QColor MostCommonColour(const QImage& image, const QRect& area) {
+  std::map<QRgb, int> counts;
+  const QRect inside = area & image.rect();
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x) ++counts[image.pixel(x, y)];
+  if (counts.empty()) return Qt::white;
+  return QColor::fromRgb(
+      std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+          ->first);
 }
 
 void UnwrapCaption(QLabel& caption) {
@@ -403,6 +393,11 @@ void PictureBox::SetPicture(const QPixmap& picture) {
   update();
 }
 
+void PictureBox::SetRoomBelow(int room) {
+  resize(width(), height() - roomBelow_ + room);
+  roomBelow_ = room;
+}
+
 void PictureBox::ClearDrawing() {
   lines_.clear();
   update();
@@ -429,13 +424,17 @@ void PictureBox::paintEvent(QPaintEvent*) {
 
 void PictureBox::Paint(QPainter& painter) const {
   painter.drawPixmap(0, 0, picture_);
+  // Under the picture its bottom row of pixels, the ground, goes on.
+  if (const int below = height() - picture_.height(); below > 0 && !picture_.isNull())
+    painter.drawPixmap(QRect(0, picture_.height(), picture_.width(), below), picture_,
+                       QRect(0, picture_.height() - 1, picture_.width(), 1));
   painter.setPen(QPen(colour_, 1));
   for (const QLineF& line : lines_) painter.drawLine(line);
 }
 
 void DrawLaneLines(PictureBox& picture, int lanes, bool hardShoulder, bool dual, bool leftHand) {
   picture.ClearDrawing();
-  picture.DrawLines(LaneLines(QSizeF(picture.size()), lanes, hardShoulder, dual, leftHand), Qt::white);
+  picture.DrawLines(LaneLines(QSizeF(picture.DrawingSize()), lanes, hardShoulder, dual, leftHand), Qt::white);
 }
 
 }  // namespace mdlGlobal

@@ -63,23 +63,16 @@ struct CaptionColumn {
   std::vector<QWidget*> with;
 };
 void KeepCaptionsApart(std::vector<CaptionColumn> row);
-// A caption longer than the room to the next column of its row (or to `edge`)
-// goes one line higher, over the next column, when it fits there; otherwise on
-// two lines, growing upwards so that it still ends above its field (a word
-// longer than the room keeps the caption as wide as that word).
-// UnwrapCaption puts it back on its one line.
-void WrapCaptionsToColumns(std::vector<CaptionColumn> row, int edge);
+// UnwrapCaption puts a caption wrapped upwards (KeepCaptionsInside) back on
+// its one line.
 void UnwrapCaption(QLabel& caption);
-// The size of `caption` on two lines at most, as narrow as they go (a word
-// longer than that keeps it as wide as the word); its word wrap is left as
-// it was.
-QSize TwoLineSize(QLabel& caption);
 // The prints a caption over a road picture may take to stand clear of the
-// drawing, largest first: the picture's own print on one line, on two lines
-// (a caption of several words), then smaller half a point at a time down to
-// 7 pt, the least that reads on the picture. Each comes with the size the
-// caption takes in it (as wide as its text); the caption is left on its own
-// print, on one line.
+// drawing, largest first: the picture's own print on one line, then as
+// narrow as it goes on two and on three lines (where its text breaks, after
+// a blank or a hyphen), then the same half a point smaller, down to 7 pt,
+// the least that reads on the picture. Each comes with the size the caption
+// takes in it (as wide as its text); the caption is left on its own print,
+// on one line.
 struct CaptionPrint {
   QFont font;
   bool wrapped = false;
@@ -88,6 +81,9 @@ struct CaptionPrint {
 std::vector<CaptionPrint> CaptionPrints(QLabel& caption);
 // The caption in one of its prints, at `at`.
 void PrintCaption(QLabel& caption, const CaptionPrint& print, QPoint at);
+// The colour most of the pixels of `area` have: the picture's ground or sky
+// there, not the thin lines drawn over it (white where `area` is off it).
+QColor MostCommonColour(const QImage& image, const QRect& area);
 
 // A caption on `area` that runs past its right edge moves left, not over a
 // caption beside it; a caption that runs into the next one on its line, or
@@ -130,12 +126,22 @@ void SelectComboByItemData(QComboBox& combo, std::int32_t value);
 // same lines again, shifted to + 390 under left-hand driving, else - 163.
 std::vector<QLineF> LaneLines(QSizeF scale, int lanes, bool hardShoulder, bool dual, bool leftHand);
 
+// The room a road picture's box keeps under the picture: the field row
+// along the picture's bottom stands on the road's width line, so its
+// captions take a line under the fields when the one over them crosses it.
+inline constexpr int kCaptionBand = 16;
+
 // A picture control that keeps its loaded picture under what is drawn on it.
+// A box taller than its picture continues the picture's ground under it.
 class PictureBox : public QWidget {
  public:
   explicit PictureBox(QWidget* parent = nullptr);
   void SetPicture(const QPixmap& picture);
   const QPixmap& Picture() const { return picture_; }
+  // The box grows by `room` under what it draws to; DrawingSize stays.
+  void SetRoomBelow(int room);
+  int RoomBelow() const { return roomBelow_; }
+  QSize DrawingSize() const { return size() - QSize(0, roomBelow_); }
   // Takes away what was drawn; the picture stays.
   void ClearDrawing();
   void DrawLines(const std::vector<QLineF>& lines, const QColor& colour);
@@ -149,6 +155,7 @@ class PictureBox : public QWidget {
  private:
   void Paint(QPainter& painter) const;
   QPixmap picture_;
+  int roomBelow_ = 0;
   std::vector<QLineF> lines_;
   QColor colour_ = Qt::white;
 };

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <optional>
 
 #include "controls/statebutton/state_button.h"
@@ -37,7 +36,7 @@ using hv::statebutton::StateButton;
 using namespace hv::roadpictures;
 
 constexpr int kButtonWidth = 52, kButtonHeight = 36, kPanelLeft = 8, kPictureLeft = 120, kPictureTop = 8;
-constexpr int kBottomRow = kPictureTop + hv::roadpictures::kRoadPictureHeight + 8;
+constexpr int kBottomRow = kPictureTop + hv::roadpictures::kRoadPictureHeight + mdlGlobal::kCaptionBand + 8;
 
 // The calculation-options dialog of the program, centred over the assistant.
 class FormOptions final : public OptionsDialog {
@@ -62,19 +61,6 @@ class FormOptions final : public OptionsDialog {
  private:
   mdlGlobal::frmCLCOptions dialog_;
 };
-
-// The colour most of the pixels of `area` have: the picture's ground or sky
-// there, not the thin lines drawn over it.
-QColor MostCommonColour(const QImage& image, const QRect& area) {
-  std::map<QRgb, int> counts;
-  const QRect inside = area & image.rect();
-  for (int y = inside.top(); y <= inside.bottom(); ++y)
-    for (int x = inside.left(); x <= inside.right(); ++x) ++counts[image.pixel(x, y)];
-  if (counts.empty()) return Qt::white;
-  return QColor::fromRgb(
-      std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
-          ->first);
-}
 
 // A caption drawn on a patch of `colour`, or, without one, straight on
 // the picture.
@@ -173,6 +159,7 @@ void frmStandardAssistant::Build() {
   QPixmap blank(hv::roadpictures::kRoadPictureWidth, hv::roadpictures::kRoadPictureHeight);
   blank.fill(Qt::white);
   picture_->SetPicture(blank);
+  picture_->SetRoomBelow(mdlGlobal::kCaptionBand);
   // The captions and fields share the road picture with the road: they are
   // drawn small, as the picture's design has them.
   mdlGlobal::UsePictureFont(*picture_);
@@ -511,7 +498,7 @@ void frmStandardAssistant::PlaceCaptionsClear() {
     // picture's own colour there, so that the line passes under its text.
     if (!places[i].overDrawing) continue;
     if (shown.isNull()) shown = picture_->Rendered();
-    Patch(*label, MostCommonColour(shown, label->geometry()));
+    Patch(*label, mdlGlobal::MostCommonColour(shown, label->geometry()));
   }
 }
 

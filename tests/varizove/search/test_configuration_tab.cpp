@@ -304,7 +304,9 @@ TEST_F(ConfigurationTab, ButtonsCaptionAndHelpOfBS2AndOfAnUndefinedStandard) {
   EXPECT_TRUE(SameFace(*f.optArrangement[5], host, "ARTwin"));
   // BS2's single-sided right: picture 109 with the side set R.
   EXPECT_EQ(f->Model().Layout.picture, 109);
-  EXPECT_EQ(f.picStandard->size(), QSize(482, 285));
+  // The picture's size, and room under it for the road row's captions.
+  EXPECT_EQ(f.picStandard->DrawingSize(), QSize(482, 285));
+  EXPECT_EQ(f.picStandard->height(), 285 + mdlGlobal::kCaptionBand);
   EXPECT_EQ(f.txtMaxHeight->x(), 381);
   EXPECT_FALSE(f.txtMaxHeight->isHidden());
   EXPECT_TRUE(f.cmdCalculation->isHidden());

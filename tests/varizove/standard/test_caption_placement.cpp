@@ -110,15 +110,21 @@ TEST(CaptionPlacement, ACaptionStaysBesideItsOwnFieldWhateverStandsInTheWay) {
   }
 }
 
+// A picture of two fields and one line.
+PictureObstacles TwoFields(const QRect& area, const QRect& first, const QRect& second, const QLineF& line) {
+  PictureObstacles obstacles;
+  obstacles.area = area;
+  obstacles.fields = {first, second};
+  obstacles.lines = {line};
+  return obstacles;
+}
+
 // Two fields side by side with captions wider than they are: the second
 // caption keeps a space from the first rather than run into it. A caption
 // that names no field keeps its place, over a line if it must, and says so.
 TEST(CaptionPlacement, CaptionsSideBySideKeepASpaceAndFixedOnesTheirPlace) {
-  PictureObstacles obstacles;
-  obstacles.area = QRect(0, 0, 200, 100);
   const QRect first(50, 40, 40, 20), second(100, 40, 40, 20);
-  obstacles.fields = {first, second};
-  obstacles.lines = {QLineF(20, 0, 20, 100)};
+  const PictureObstacles obstacles = TwoFields(QRect(0, 0, 200, 100), first, second, QLineF(20, 0, 20, 100));
   const std::vector<PlacedCaption> placed = PlaceCaptions({{{{45, 13}}, {50, 27}, first},
                                                            {{{45, 13}}, {100, 27}, second},
                                                            {{{8, 13}}, {16, 44}, std::nullopt}},
@@ -131,6 +137,31 @@ TEST(CaptionPlacement, CaptionsSideBySideKeepASpaceAndFixedOnesTheirPlace) {
   EXPECT_LT(Gap(right, second), Gap(right, first));
   EXPECT_EQ(placed[2].at, QPoint(16, 44));
   EXPECT_TRUE(placed[2].overDrawing);
+}
+
+// A row of two fields under a line that no caption may cover, with one
+// line of room under them. Placed as they come, the first caption takes the
+// place under its field nearest its design and leaves the wider second one
+// no clear place; the second, placed first, leaves the first one room.
+TEST(CaptionPlacement, ACaptionLeftWithoutAClearPlaceIsPlacedFirst) {
+  const QRect first(60, 40, 40, 20), second(105, 40, 40, 20);
+  const PictureObstacles obstacles = TwoFields(QRect(0, 0, 200, 76), first, second, QLineF(0, 35, 200, 35));
+  const std::vector<QSize> sizes{{50, 13}, {95, 13}};
+  const std::vector<PlacedCaption> placed =
+      PlaceCaptions({{{sizes[0]}, {60, 27}, first}, {{{sizes[1]}}, {105, 27}, second}}, obstacles);
+  ASSERT_EQ(placed.size(), 2u);
+  const QRect fields[] = {first, second};
+  QRect boxes[2];
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    boxes[i] = QRect(placed[i].at, sizes[i]);
+    EXPECT_FALSE(placed[i].overDrawing);
+    EXPECT_TRUE(obstacles.area.contains(boxes[i]));
+    EXPECT_LE(Gap(boxes[i], fields[i]), kCaptionReach);
+    EXPECT_LT(Gap(boxes[i], fields[i]), Gap(boxes[i], fields[1 - i]));
+    for (const QRect& field : fields) EXPECT_FALSE(boxes[i].intersects(field));
+  }
+  EXPECT_GE(boxes[1].left() - boxes[0].right() - 1, kCaptionSpacing);
 }
 
 }  // namespace
