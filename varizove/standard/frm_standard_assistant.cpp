@@ -439,9 +439,6 @@ void frmStandardAssistant::Sync() {
     if (shift > 0)
       for (QWidget* w : row) w->move(w->x() - shift, w->y());
   }
-  for (int p = 0; p < 2; ++p)
-    mdlGlobal::KeepCaptionsApart({{Control(LblPole(p)), {Control(Pole(p))}},
-                                  {Control(LblOverhang(p)), {Control(Overhang(p))}}});
   mdlGlobal::KeepCaptionsInside(*picture_);
   PlaceCaptionsClear();
   PlaceBottomRow();
