@@ -127,13 +127,13 @@ class RoadPictureLayoutCheck : public ProgramInLanguage, public ::testing::WithP
 };
 
 // The standard-road assistant: every caption and the fields it names.
-// The mounting height between the picture's edge and the pole, and the
-// setback and (with poles on both sides) the spacing between the pole and
-// the road's edge, find no clear place in the longer languages: they stand
-// on the drawing, on a patch of the picture's colour.
+// The setback, and with poles on both sides the spacing, stand between the
+// pole and the road's edge, 55 pixels apart in the scene: where their words
+// are wider than that (Hungarian, Italian, Spanish, some German and French)
+// they stand on the drawing, on a patch of the picture's colour.
 std::vector<RoadCaption> StandardCaptions(varizove::standard::frmStandardAssistant& road) {
   using namespace varizove::standard;
-  static const std::set<Ctl> overDrawing = {kLblHeight0, kLblHeight1, kLblPole0, kLblPole1, kLblSpacing};
+  static const std::set<Ctl> overDrawing = {kLblPole0, kLblPole1, kLblSpacing};
   std::vector<RoadCaption> captions;
   for (int i = 0; i < kControlCount; ++i) {
     const Ctl c = static_cast<Ctl>(i);
@@ -230,14 +230,13 @@ TEST_P(RoadPictureLayoutCheck, StandardRoadAssistant) {
   EXPECT_GT(checked_, 100);
 }
 
-// The search assistant: every caption and the fields it names. The height,
-// overhang and spacing captions name three fields that stand over the pole
-// or the road's edge in some arrangements; where the longer languages leave
-// them no clear place beside those fields, they stand on the drawing, on a
-// patch of the picture's colour.
+// The search assistant: every caption and the fields it names. The German
+// spacing caption of three fields between the pole and the road's edge (poles
+// on both sides) finds no clear place: it stands on the drawing, on a patch
+// of the picture's colour.
 std::vector<RoadCaption> SearchCaptions(const QWidget& f) {
   using hvtest::layout::CaptionRule;
-  static const std::set<QString> onDrawing = {"lblHeight", "lblOverhang", "lblSpacing"};
+  static const std::set<QString> onDrawing = {"lblSpacing"};
   const auto named = [&f](const char* name) { return f.findChild<QWidget*>(QString::fromLatin1(name)); };
   const auto rule = [](const char* label) {
     return onDrawing.count(QString::fromLatin1(label)) ? CaptionRule::OverDrawing : CaptionRule::Clear;

@@ -450,12 +450,9 @@ class WorstWindowLayoutCheck : public WindowLayoutCheck {
       // them, never by shrinking them past legibility, and clear of the drawing.
       auto* picture = f.findChild<mdlGlobal::PictureBox*>(QStringLiteral("picStandard"));
       ASSERT_TRUE(picture);
-      // The road row's captions, and in some standards and languages the
-      // height, spacing and surface captions, still stand on the drawing.
-      static const std::set<QString> overDrawing = {
-          QStringLiteral("lblHeight"), QStringLiteral("lblSpacing"), QStringLiteral("lblRTable"),
-          QStringLiteral("lblQo"),     QStringLiteral("lblCount"),   QStringLiteral("lblLane"),
-          QStringLiteral("lblRoad"),   QStringLiteral("lblEmergency")};
+      // The German spacing caption between the pole and the road's edge
+      // (poles on both sides) still stands on the drawing.
+      static const std::set<QString> overDrawing = {QStringLiteral("lblSpacing")};
       const QStringList findings = RoadPictureFindings(*picture, f.Model().Layout.picture, overDrawing);
       EXPECT_TRUE(findings.isEmpty()) << standard << " in " << GetParam().code << ":\n"
                                       << findings.join(QLatin1Char('\n')).toStdString();
@@ -531,12 +528,9 @@ TEST_P(WorstWindowLayoutCheck, MainProgram) {
     catcher_.Expect(QStringLiteral("frmStandardAssistant"), [this, standard](QDialog& d) {
       auto& road = static_cast<varizove::standard::frmStandardAssistant&>(d);
       const auto readable = [&](const char* view) {
-        // The first side's mounting height and setback between the pole,
-        // its dimension lines and the picture's edge, and BS10's road width
-        // before its hard shoulder, still stand on the drawing in the longer
-        // languages.
-        static const std::set<QString> overDrawing = {QStringLiteral("lblHeight0"), QStringLiteral("lblPole0"),
-                                                      QStringLiteral("lblRoad")};
+        // The first side's setback between the pole and the road's edge
+        // still stands on the drawing in the longer languages.
+        static const std::set<QString> overDrawing = {QStringLiteral("lblPole0")};
         const QStringList findings = RoadPictureFindings(road.picStandard(), road.Model().picture, overDrawing);
         EXPECT_TRUE(findings.isEmpty()) << standard << view << " in " << GetParam().code << ":\n"
                                         << findings.join(QLatin1Char('\n')).toStdString();

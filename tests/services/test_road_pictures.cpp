@@ -179,7 +179,7 @@ TEST(RoadFieldAnchors, AgreeWithEveryLayoutRow) {
   }
   EXPECT_EQ((std::array{RoadFieldAnchors::kSetLeft.setback, RoadFieldAnchors::kSetLeft.overhang,
                         RoadFieldAnchors::kSetLeft.height, RoadFieldAnchors::kSetLeft.inclination}),
-            (std::array{68, 182, 10, 182}));
+            (std::array{68, 182, 10 - kRoadPictureRoom, 182}));
   EXPECT_EQ(
       (std::array{RoadFieldAnchors::kSetRight.setback, RoadFieldAnchors::kSetRight.overhang,
                   RoadFieldAnchors::kSetRight.height, RoadFieldAnchors::kSetRight.inclination}),
@@ -207,8 +207,9 @@ void ExpectLine(const std::optional<QLineF>& line, QLineF expected, const char* 
 // (125 in the reserve) with the lamp's centre 8 beyond the arm.
 TEST(LayOutRoadPicture, SingleSidedLeftOnTheLeftSet) {
   const RoadPictureLayout l = LayOutRoadPicture(*RoadPictureRecord(117));
-  ExpectLine(MarkOf(l, Group::Height, Kind::Measure), {7, 66, 7, 243},
-             "height beside the field at 10");
+  // The height in the room before the scene, at the shown picture's edge.
+  ExpectLine(MarkOf(l, Group::Height, Kind::Measure), {7 - kRoadPictureRoom, 66, 7 - kRoadPictureRoom, 243},
+             "height beside the field at 10 - room");
   ExpectLine(MarkOf(l, Group::Setback, Kind::Measure), {58, 148, 114, 148}, "pole 58 to kerb 114");
   ExpectLine(MarkOf(l, Group::Overhang, Kind::Measure), {114, 148, 211, 148},
              "kerb to lamp 58 + 145 + 8");
@@ -299,7 +300,7 @@ TEST(RoadPicture, SizeSameObjectAndMissingIds) {
   for (int id : RoadPictureIds()) {
     const auto first = RoadPicture(id);
     ASSERT_TRUE(first.ok()) << id;
-    EXPECT_EQ(first->size(), QSize(482, 285)) << id;
+    EXPECT_EQ(first->size(), QSize(482 + 2 * kRoadPictureRoom, 285)) << id;
     EXPECT_EQ(RoadPicture(id)->cacheKey(), first->cacheKey()) << id;
   }
   for (int id : {102, 146}) EXPECT_EQ(RoadPicture(id).status(), hv::Code::E_INVALIDARG) << id;
@@ -309,7 +310,8 @@ TEST(RoadPicture, KerbsAndShoulderMeetTheLaneLineGeometry) {
   for (int id : RoadPictureIds()) {
     const RoadPictureContents c = *RoadPictureRecord(id);
     if (c.view == RoadView::BetweenKerbs) continue;
-    const QImage image = *RoadPicture(id);
+    // The scene, without the room the picture shows on each side of it.
+    const QImage image = RoadPicture(id)->copy(kRoadPictureRoom, 0, 482, 285);
     // Just above the near edge, the lines that reach it at 114 and 368.
     EXPECT_TRUE(LightNear(image, RoadX(114, 242), 242)) << id;
     EXPECT_TRUE(LightNear(image, RoadX(368, 242), 242)) << id;
@@ -341,15 +343,16 @@ constexpr int kRoadRows[] = {244, 278};
 TEST(RoadPicture, EveryFieldFindsItsYellowDimensionLine) {
   for (const LayoutRow& row : kRows) {
     const QImage image = *RoadPicture(row.id);
+    // At the scene's x, shown with the room before the scene.
     auto expect = [&](const char* group, int x, const int(&rows)[2]) {
-      EXPECT_TRUE(YellowNear(image, x, rows[0], rows[1]))
+      EXPECT_TRUE(YellowNear(image, x + kRoadPictureRoom, rows[0], rows[1]))
           << Name(row) << ": " << group << " at " << x;
     };
     for (char set : {'L', 'R'}) {
       if (row.sets != set && row.sets != 'B') continue;
       const bool left = set == 'L';
       expect("inclination", left ? 182 : 253, kInclinationRows);
-      expect("height", left ? 10 : 430, kHeightRows);
+      expect("height", left ? 10 - kRoadPictureRoom : 430, kHeightRows);  // the left one at the picture's edge
       expect("setback", left ? 68 : 376, kSetbackRows);
       expect("overhang", left ? 182 : 258, kSetbackRows);
     }
@@ -391,7 +394,8 @@ QString Describe(const RoadPictureContents& c) {
 // The picture as a picture box shows it with the lane lines of three lanes.
 QImage WithLaneLines(const QImage& picture, const RoadPictureContents& c) {
   mdlGlobal::PictureBox box;
-  box.resize(picture.size());
+  box.resize(kRoadPictureWidth, kRoadPictureHeight);
+  box.SetRoom(kRoadPictureRoom, 0);
   box.SetPicture(QPixmap::fromImage(picture));
   const bool shoulder = c.view == RoadView::ShoulderLeft || c.view == RoadView::ShoulderRight;
   const bool leftHand = c.reserve == ReserveSide::Right || c.view == RoadView::ShoulderLeft;
@@ -404,7 +408,7 @@ QImage ContactSheet(bool laneLines) {
   const std::vector<int> ids = RoadPictureIds();
   constexpr int kColumns = 6, kCaption = 22, kGap = 8;
   const int rows = static_cast<int>((ids.size() + kColumns - 1) / kColumns);
-  QImage sheet(kColumns * (kRoadPictureWidth + kGap) + kGap,
+  QImage sheet(kColumns * (kRoadPictureShownWidth + kGap) + kGap,
                rows * (kRoadPictureHeight + kCaption + kGap) + kGap, QImage::Format_RGB32);
   sheet.fill(Qt::white);
   QPainter p(&sheet);
@@ -413,10 +417,10 @@ QImage ContactSheet(bool laneLines) {
   p.setFont(font);
   for (std::size_t i = 0; i < ids.size(); ++i) {
     const RoadPictureContents c = *RoadPictureRecord(ids[i]);
-    const int x = kGap + static_cast<int>(i % kColumns) * (kRoadPictureWidth + kGap);
+    const int x = kGap + static_cast<int>(i % kColumns) * (kRoadPictureShownWidth + kGap);
     const int y = kGap + static_cast<int>(i / kColumns) * (kRoadPictureHeight + kCaption + kGap);
     p.setPen(Qt::black);
-    p.drawText(QRect(x, y, kRoadPictureWidth, kCaption), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRect(x, y, kRoadPictureShownWidth, kCaption), Qt::AlignLeft | Qt::AlignVCenter,
                QString::number(ids[i]) + QStringLiteral(": ") + Describe(c));
     const QImage picture = *RoadPicture(ids[i]);
     p.drawImage(x, y + kCaption, laneLines ? WithLaneLines(picture, c) : picture);

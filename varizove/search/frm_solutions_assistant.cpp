@@ -1,6 +1,7 @@
 // frmSolutionsAssistant: the window, its tabs and buttons, the luminaires
 // tab, the hand-over of the fields to and from the batch, and the run.
 #include "varizove/search/frm_solutions_assistant.h"
+#include "varizove/services/road_pictures.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -369,7 +370,7 @@ void frmSolutionsAssistant::BuildConfiguration() {
   picStandard = new mdlGlobal::PictureBox(tab);
   picStandard->setObjectName(QStringLiteral("picStandard"));
   picStandard->setGeometry(61, 4, 486, 288);
-  picStandard->SetRoomBelow(mdlGlobal::kCaptionBand);
+  picStandard->SetRoom(hv::roadpictures::kRoadPictureRoom, mdlGlobal::kCaptionBand);
   picStandard->lower();
   // The captions and fields share the road picture with the road: they are
   // drawn small, as the picture's design has them.
@@ -422,13 +423,15 @@ void frmSolutionsAssistant::BuildConfiguration() {
   cboRTable = new QComboBox(picStandard);
   cboRTable->setObjectName(QStringLiteral("cboRTable"));
   cboRTable->setEditable(true);
-  cboRTable->setGeometry(182, 206, 65, 22);
+  // The road surface keeps its place on the road, shown with the picture's room before the scene.
+  constexpr int room = hv::roadpictures::kRoadPictureRoom;
+  cboRTable->setGeometry(room + 182, 206, 65, 22);
   cboRTable->hide();
   lblQo = label("lblQo", "Qo", 193);
-  lblQo->move(258, 193);
+  lblQo->move(room + 258, 193);
   txtQo = decimal(m.txtQo, "txtQo", 206, 48);
-  txtQo->move(257, 206);
-  lblRTable->move(182, 193);
+  txtQo->move(room + 257, 206);
+  lblRTable->move(room + 182, 193);
   // The road row stands a caption's line under the road's width line, as
   // in the standard-road assistant, and its captions take that line or the
   // one under the picture.

@@ -104,8 +104,9 @@ void frmSolutionsAssistant::ShowLayout() {
   const auto show = [](bool shown, std::initializer_list<QWidget*> widgets) {
     for (QWidget* w : widgets) w->setVisible(shown);
   };
+  // The layout's lefts are the scene's; the picture shows it with room on each side.
   const auto left = [](int x, std::initializer_list<QWidget*> widgets) {
-    for (QWidget* w : widgets) w->move(x, w->y());
+    for (QWidget* w : widgets) w->move(x + hv::roadpictures::kRoadPictureRoom, w->y());
   };
   const auto range = [&](const RangeLefts& r, QWidget* label, QWidget* min, QWidget* max, QWidget* step) {
     left(r.label, {label});

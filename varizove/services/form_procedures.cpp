@@ -393,9 +393,10 @@ void PictureBox::SetPicture(const QPixmap& picture) {
   update();
 }
 
-void PictureBox::SetRoomBelow(int room) {
-  resize(width(), height() - roomBelow_ + room);
-  roomBelow_ = room;
+void PictureBox::SetRoom(int side, int below) {
+  resize(width() + 2 * (side - roomSide_), height() + below - roomBelow_);
+  roomSide_ = side;
+  roomBelow_ = below;
 }
 
 void PictureBox::ClearDrawing() {
@@ -404,7 +405,7 @@ void PictureBox::ClearDrawing() {
 }
 
 void PictureBox::DrawLines(const std::vector<QLineF>& lines, const QColor& colour) {
-  lines_.insert(lines_.end(), lines.begin(), lines.end());
+  for (const QLineF& line : lines) lines_.push_back(line.translated(roomSide_, 0));
   colour_ = colour;
   update();
 }

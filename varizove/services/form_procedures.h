@@ -138,13 +138,16 @@ class PictureBox : public QWidget {
   explicit PictureBox(QWidget* parent = nullptr);
   void SetPicture(const QPixmap& picture);
   const QPixmap& Picture() const { return picture_; }
-  // The box grows by `room` under what it draws to; DrawingSize stays.
-  void SetRoomBelow(int room);
+  // What is drawn on the box (DrawLines, and the lane lines of DrawingSize)
+  // stands `side` pixels in from the left, and the box keeps `below` pixels
+  // under the picture: DrawingSize is the box less that room.
+  void SetRoom(int side, int below);
   int RoomBelow() const { return roomBelow_; }
-  QSize DrawingSize() const { return size() - QSize(0, roomBelow_); }
+  QSize DrawingSize() const { return size() - QSize(2 * roomSide_, roomBelow_); }
   // Takes away what was drawn; the picture stays.
   void ClearDrawing();
   void DrawLines(const std::vector<QLineF>& lines, const QColor& colour);
+  // Where the lines stand on the box.
   const std::vector<QLineF>& DrawnLines() const { return lines_; }
   // The picture with the drawing, as the control shows it.
   QImage Rendered() const;
@@ -155,6 +158,7 @@ class PictureBox : public QWidget {
  private:
   void Paint(QPainter& painter) const;
   QPixmap picture_;
+  int roomSide_ = 0;
   int roomBelow_ = 0;
   std::vector<QLineF> lines_;
   QColor colour_ = Qt::white;

@@ -247,6 +247,9 @@ DrawnShapes ShapesOfRoadPicture(const RoadPictureContents& c) {
   const sv::NearLuminaires near = sv::NearLuminairesOf(SceneOf(c), kGeometry);
   out.lines.insert(out.lines.end(), near.lines.begin(), near.lines.end());
   out.boxes = near.lamps;
+  const QPointF room(kRoadPictureRoom, 0);
+  for (QLineF& line : out.lines) line.translate(room);
+  for (QRectF& box : out.boxes) box.translate(room);
   return out;
 }
 
@@ -260,10 +263,11 @@ void Arrowhead(QPainter& p, QPointF tip, QPointF from) {
 }
 
 QImage Render(const RoadPictureContents& c) {
-  QImage image(kRoadPictureWidth, kRoadPictureHeight, QImage::Format_RGB32);
+  QImage image(kRoadPictureShownWidth, kRoadPictureHeight, QImage::Format_RGB32);
   image.fill(kGround);
   QPainter p(&image);
-  p.fillRect(QRectF(0, 0, kRoadPictureWidth, kGeometry.vanishY), kSky);
+  p.fillRect(QRectF(0, 0, kRoadPictureShownWidth, kGeometry.vanishY), kSky);
+  p.translate(kRoadPictureRoom, 0);
   p.setRenderHint(QPainter::Antialiasing, true);
   sv::PaintRoadAndPoles(p, SceneOf(c), kGeometry);
   // Crisp lines: the dimension lines keep their yellow to the last pixel.

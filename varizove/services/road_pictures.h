@@ -16,10 +16,16 @@
 
 namespace hv::roadpictures {
 
-// Size of every road picture; the picture box takes it, and the lane lines
-// follow from it.
+// Size of the road scene of every picture; the lane lines follow from it,
+// and the field anchors below are in its pixels.
 constexpr int kRoadPictureWidth = 482;
 constexpr int kRoadPictureHeight = 285;
+// The picture shows the scene with this much room on each side: the
+// mounting height's field and its caption stand between the picture's edge
+// and the pole, where the scene alone leaves too little for the longer
+// languages. A field at scene x shows at x + kRoadPictureRoom.
+constexpr int kRoadPictureRoom = 40;
+constexpr int kRoadPictureShownWidth = kRoadPictureWidth + 2 * kRoadPictureRoom;
 
 // What the road of a picture is.
 enum class RoadView {
@@ -64,7 +70,8 @@ struct RoadRowAnchors {
 };
 
 struct RoadFieldAnchors {
-  static constexpr SideSetAnchors kSetLeft{68, 182, 10, 182, 370};
+  // The left set's height at the shown picture's left edge, in the room before the scene.
+  static constexpr SideSetAnchors kSetLeft{68, 182, 10 - kRoadPictureRoom, 182, 370};
   static constexpr SideSetAnchors kSetRight{376, 258, 430, 253, 67};
   // The central-reserve field, on the side of the reserve.
   static constexpr int kCentralRight = 407;
@@ -116,11 +123,13 @@ struct RoadPictureLayout {
   std::vector<DimensionArc> arcs;
 };
 
+// In the scene's pixels.
 RoadPictureLayout LayOutRoadPicture(const RoadPictureContents& contents);
 
 // What a picture draws that a caption over it must leave clear: every
 // dimension line, extension and angle mark (the arcs as short chords), the
-// nearest poles with their arms, and their lamps.
+// nearest poles with their arms, and their lamps; in the shown picture's
+// pixels.
 struct DrawnShapes {
   std::vector<QLineF> lines;
   std::vector<QRectF> boxes;

@@ -156,10 +156,10 @@ void frmStandardAssistant::Build() {
   picture_->setObjectName(QStringLiteral("picStandard"));
   picture_->setGeometry(kPictureLeft, kPictureTop, hv::roadpictures::kRoadPictureWidth,
                         hv::roadpictures::kRoadPictureHeight);
-  QPixmap blank(hv::roadpictures::kRoadPictureWidth, hv::roadpictures::kRoadPictureHeight);
+  QPixmap blank(hv::roadpictures::kRoadPictureShownWidth, hv::roadpictures::kRoadPictureHeight);
   blank.fill(Qt::white);
   picture_->SetPicture(blank);
-  picture_->SetRoomBelow(mdlGlobal::kCaptionBand);
+  picture_->SetRoom(hv::roadpictures::kRoadPictureRoom, mdlGlobal::kCaptionBand);
   // The captions and fields share the road picture with the road: they are
   // drawn small, as the picture's design has them.
   mdlGlobal::UsePictureFont(*picture_);
@@ -199,7 +199,7 @@ void frmStandardAssistant::Build() {
     b->setGeometry(x, y, width, 26);
     return b;
   };
-  const int right = kPictureLeft + hv::roadpictures::kRoadPictureWidth;
+  const int right = kPictureLeft + hv::roadpictures::kRoadPictureShownWidth;
   calculation_ = button("cmdCalculation", right - 4 * 74 - 130, kBottomRow + 40, 124);
   ok_ = button("cmdOk", right - 4 * 74 + 4, kBottomRow + 40, 70);
   apply_ = button("cmdApply", right - 3 * 74 + 4, kBottomRow + 40, 70);
@@ -361,7 +361,8 @@ void frmStandardAssistant::Sync() {
   for (int i = 0; i < kControlCount; ++i) {
     const varizove::standard::Control& c = m.fields[static_cast<Ctl>(i)];
     QWidget* widget = controls_[static_cast<std::size_t>(i)];
-    widget->setGeometry(c.x, c.y, c.width, c.height);
+    // The model's places are the scene's; the picture shows it with room on each side.
+    widget->setGeometry(c.x + hv::roadpictures::kRoadPictureRoom, c.y, c.width, c.height);
     widget->setVisible(c.visible);
     widget->setEnabled(c.enabled);
     if (auto* label = qobject_cast<QLabel*>(widget)) {
@@ -466,7 +467,7 @@ void frmStandardAssistant::PlaceCaptionsClear() {
     obstacles.lines = std::move(shapes.lines);
     obstacles.boxes = std::move(shapes.boxes);
   }
-  obstacles.lines.insert(obstacles.lines.end(), model_.laneLines.begin(), model_.laneLines.end());
+  obstacles.lines.insert(obstacles.lines.end(), picture_->DrawnLines().begin(), picture_->DrawnLines().end());
 
   // Each caption at its own print on one line, then on two lines, then
   // smaller, down to the smallest that still reads on the picture; a caption
@@ -539,7 +540,7 @@ void frmStandardAssistant::PlaceBottomRow() {
   const int labelWidth = std::max(100, pointsLabel_->sizeHint().width());
   pointsLabel_->setGeometry(labelLeft, pointsLabel_->y(), labelWidth, 20);
   points_->move(labelLeft + labelWidth + 4, points_->y());
-  int right = kPictureLeft + hv::roadpictures::kRoadPictureWidth;
+  int right = kPictureLeft + hv::roadpictures::kRoadPictureShownWidth;
   for (QPushButton* b : {help_, cancel_, apply_, ok_, calculation_}) {
     const int width = std::max(b == calculation_ ? 124 : 70, b->sizeHint().width());
     b->setGeometry(right - width, b->y(), width, 26);

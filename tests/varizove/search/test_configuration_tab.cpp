@@ -29,6 +29,7 @@
 #include "varizove/services/engine_error_text.h"
 #include "varizove/services/form_procedures.h"
 #include "tests/support/picture_check.h"
+#include "varizove/services/road_pictures.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST(RoadLayout, RangeGroupsRunAwayFromTheEdgeOfTheirAnchor) {
   const FieldLayout l = Placed(hv::hvBS2Standard, 4, true);
   EXPECT_EQ(l.inclination, (RangeLefts{182, 182, 237, 292}));
   EXPECT_EQ(l.overhang, (RangeLefts{182, 182, 229, 276}));
-  EXPECT_EQ(l.height, (RangeLefts{10, 10, 59, 108}));
+  EXPECT_EQ(l.height, (RangeLefts{-30, -30, 19, 68}));  // from the room before the scene
   EXPECT_EQ(l.spacingLefts, (RangeLefts{321, 321, 370, 419}));
   EXPECT_EQ(l.fixtureLeft, 143);
 }
@@ -136,7 +137,7 @@ TEST(RoadLayout, PicturesAndRoadRowsByStandardArrangementAndSide) {
   // Twin + opposite: the heights on one side, the spacing from the other.
   const FieldLayout both = Placed(hv::hvCIE30_2Standard, 7, true);
   EXPECT_EQ(both.fixtureLeft, 143);
-  EXPECT_EQ(both.height, (RangeLefts{10, 10, 59, 108}));
+  EXPECT_EQ(both.height, (RangeLefts{-30, -30, 19, 68}));
   EXPECT_EQ(both.spacingLefts.max, 67);
   EXPECT_EQ(both.TabIndex(QStringLiteral("txtMinSpacing")), 23);
 }
@@ -307,7 +308,7 @@ TEST_F(ConfigurationTab, ButtonsCaptionAndHelpOfBS2AndOfAnUndefinedStandard) {
   // The picture's size, and room under it for the road row's captions.
   EXPECT_EQ(f.picStandard->DrawingSize(), QSize(482, 285));
   EXPECT_EQ(f.picStandard->height(), 285 + mdlGlobal::kCaptionBand);
-  EXPECT_EQ(f.txtMaxHeight->x(), 381);
+  EXPECT_EQ(f.txtMaxHeight->x(), 381 + hv::roadpictures::kRoadPictureRoom);
   EXPECT_FALSE(f.txtMaxHeight->isHidden());
   EXPECT_TRUE(f.cmdCalculation->isHidden());
   delete form.data();
@@ -428,13 +429,15 @@ TEST_F(ConfigurationTab, TheDrivingSideSwapsTheWayPictureAndTheRoad) {
   // Twin under right driving, then left driving.
   f.optArrangement[5]->Value(true);
   EXPECT_EQ(f->Model().Layout.picture, 111);
-  EXPECT_EQ(f.txtCentral->x(), 34);
-  EXPECT_EQ(f.txtFixture->x(), 143);
+  // The layout's lefts in the scene, shown with the picture's room before it.
+  constexpr int room = hv::roadpictures::kRoadPictureRoom;
+  EXPECT_EQ(f.txtCentral->x(), 34 + room);
+  EXPECT_EQ(f.txtFixture->x(), 143 + room);
   f.optDriving[0]->Value(true);
   EXPECT_TRUE(SameFace(*f.optWay[0], host, "OneWayLeft"));
   EXPECT_EQ(f->Model().Layout.picture, 110);
-  EXPECT_EQ(f.txtCentral->x(), 407);
-  EXPECT_EQ(f.txtFixture->x(), 304);
+  EXPECT_EQ(f.txtCentral->x(), 407 + room);
+  EXPECT_EQ(f.txtFixture->x(), 304 + room);
   EXPECT_FALSE(f.cboPointsPerLane->isHidden());
   EXPECT_TRUE(f.cboPointsPerLane->isEnabled());
 }
@@ -450,14 +453,16 @@ TEST_F(ConfigurationTab, LaneLinesFollowTheLayoutRecord) {
   ASSERT_TRUE(batch->CountLanes(3).ok());
   AssistantWindow& f = Load(batch);
   ASSERT_EQ(f->Model().Layout.picture, 128);
+  // Drawn on the scene, which the picture shows with room before it.
+  constexpr double room = hv::roadpictures::kRoadPictureRoom;
   auto lines = f.picStandard->DrawnLines();
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_DOUBLE_EQ(EndX(lines[0]), 232.0);  // 1 * 204 / 3 + 164
-  EXPECT_DOUBLE_EQ(EndX(lines[1]), 300.0);
+  EXPECT_DOUBLE_EQ(EndX(lines[0]), room + 232.0);  // 1 * 204 / 3 + 164
+  EXPECT_DOUBLE_EQ(EndX(lines[1]), room + 300.0);
   EXPECT_DOUBLE_EQ(lines[0].p2().y(), 243.0);  // 0.8 * 285 + 15
 
   // A dual carriageway, 2 lanes: the second set at + 390 under left driving,
-  // at - 163 under right driving (off the picture, kept).
+  // at - 163 under right driving (off the scene, kept).
   auto twin = SmallBatch(hv::hvCIE30_2Standard);
   ASSERT_TRUE(twin->Arrangement(hv::hvTwin).ok());
   ASSERT_TRUE(twin->Driving(hv::hvLeftDriving).ok());
@@ -466,12 +471,12 @@ TEST_F(ConfigurationTab, LaneLinesFollowTheLayoutRecord) {
   AssistantWindow& g = Load(twin);
   lines = g.picStandard->DrawnLines();
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_DOUBLE_EQ(EndX(lines[0]), 241.0);  // 254 / 2 + 114
-  EXPECT_DOUBLE_EQ(EndX(lines[1]), 517.0);  // 254 / 2 + 390
+  EXPECT_DOUBLE_EQ(EndX(lines[0]), room + 241.0);  // 254 / 2 + 114
+  EXPECT_DOUBLE_EQ(EndX(lines[1]), room + 517.0);  // 254 / 2 + 390
   g.optDriving[1]->Value(true);
   lines = g.picStandard->DrawnLines();
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_DOUBLE_EQ(EndX(lines[1]), -36.0);  // 254 / 2 - 163
+  EXPECT_DOUBLE_EQ(EndX(lines[1]), room - 36.0);  // 254 / 2 - 163
   // The flags follow the layout, not the last drawing: single sided, one set.
   g.optArrangement[0]->Value(true);
   EXPECT_EQ(g.picStandard->DrawnLines().size(), 1u);
@@ -649,7 +654,7 @@ TEST_F(ConfigurationTab, PicturesOfTheTab) {
   AssistantWindow& twin = Load(cie);
   EXPECT_EQ(twin->Model().Layout.picture, 107);
   EXPECT_FALSE(twin.lblIdem->isHidden());
-  EXPECT_EQ(twin.lblIdem->x(), 430);
+  EXPECT_EQ(twin.lblIdem->x(), 430 + hv::roadpictures::kRoadPictureRoom);
   SavePicture(*twin, QStringLiteral("configuration_cie30_twin_and_opposite"));
   delete form.data();
 
@@ -660,10 +665,9 @@ TEST_F(ConfigurationTab, PicturesOfTheTab) {
   ASSERT_TRUE(cen->CountLanes(3).ok());
   AssistantWindow& shoulder = Load(cen);
   EXPECT_EQ(shoulder->Model().Layout.picture, 129);
-  // The "=" before the road width (14 pixels left of its caption) keeps
-  // clear of the lane width's field, whose caption, longer than the room
-  // before the sign, goes a line higher rather than push the row; the hard
-  // shoulder after the road group stays on the picture.
+  // The "=" before the road width keeps clear of the lane width's field,
+  // the captions of the row clear of each other; the hard shoulder after
+  // the road group stays on the picture.
   const auto at = [&](const char* name) {
     const auto* w = shoulder.picStandard->findChild<QWidget*>(QString::fromLatin1(name));
     return w ? w->geometry() : QRect();
@@ -672,7 +676,7 @@ TEST_F(ConfigurationTab, PicturesOfTheTab) {
   EXPECT_FALSE(at("lblLane").intersects(at("lblRoad")));
   EXPECT_GT(shoulder.txtEmergency->x(), shoulder.txtRoad->geometry().right());
   EXPECT_LE(shoulder.txtEmergency->geometry().right(), shoulder.picStandard->width());
-  EXPECT_EQ(shoulder.txtCount->x(), 145);
+  EXPECT_EQ(shoulder.txtCount->x(), 145 + hv::roadpictures::kRoadPictureRoom);
   SavePicture(*shoulder, QStringLiteral("configuration_cen2004_hard_shoulder"));
 }
 

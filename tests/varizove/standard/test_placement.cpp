@@ -6,6 +6,7 @@
 #include "engine/standards/standard_types.h"
 #include "varizove/standard/standard_fields.h"
 #include "varizove/standard/standard_placement.h"
+#include "varizove/services/road_pictures.h"
 
 namespace {
 
@@ -42,7 +43,8 @@ Placed Place(const PlaceInputs& in) {
 std::array<int, 5> ColumnX(const StandardFields& f, int p) {
   return {f[Fixture(2 * p)].x, f[Pole(p)].x, f[Overhang(p)].x, f[Height(p)].x, f[Inclination(p)].x};
 }
-const std::array<int, 5> kSetL{10, 68, 182, 10, 182};
+// The left height stands in the picture's room before the scene.
+const std::array<int, 5> kSetL{10, 68, 182, 10 - hv::roadpictures::kRoadPictureRoom, 182};
 const std::array<int, 5> kSetR{176, 376, 258, 430, 253};
 
 TEST(Placement, GeneralFamilyButtonsAndDrivingSides) {

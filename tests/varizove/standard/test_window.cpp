@@ -90,9 +90,13 @@ TEST_F(Window, SavedPicturesOfThreeRoads) {
               QPixmap::fromImage(*roadpictures::RoadPicture(c.picture)).toImage());
     for (Ctl ctl : c.shown) EXPECT_TRUE(form.Control(ctl)->isVisible()) << form.Model().fields[ctl].name.toStdString();
     EXPECT_FALSE(form.Control(kFixture2)->isVisible());
-    EXPECT_EQ(form.Control(kFixture0)->pos(), QPoint(form.Model().fields[kFixture0].x, form.Model().fields[kFixture0].y));
+    // The model's places are the scene's, shown with the picture's room before it.
+    constexpr int room = roadpictures::kRoadPictureRoom;
+    EXPECT_EQ(form.Control(kFixture0)->pos(), QPoint(form.Model().fields[kFixture0].x + room, form.Model().fields[kFixture0].y));
     EXPECT_TRUE(form.cmdOk().isEnabled());
-    EXPECT_EQ(form.picStandard().DrawnLines(), form.Model().laneLines);
+    std::vector<QLineF> shown;
+    for (const QLineF& line : form.Model().laneLines) shown.push_back(line.translated(room, 0));
+    EXPECT_EQ(form.picStandard().DrawnLines(), shown);
     EXPECT_FALSE(form.Model().laneLines.empty());
     Save(form, QString::fromLatin1(c.file));
     form.close();
@@ -192,8 +196,8 @@ TEST_F(Window, CaptionsStandBesideTheirOwnFieldsAndReadOverTheDrawing) {
         const auto contents = roadpictures::RoadPictureRecord(form.Model().picture);
         ASSERT_TRUE(contents.ok());
         roadpictures::DrawnShapes drawn = roadpictures::ShapesOfRoadPicture(*contents);
-        drawn.lines.insert(drawn.lines.end(), form.Model().laneLines.begin(), form.Model().laneLines.end());
         mdlGlobal::PictureBox& picture = form.picStandard();
+        drawn.lines.insert(drawn.lines.end(), picture.DrawnLines().begin(), picture.DrawnLines().end());
         const QImage shown = picture.grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QImage bare = picture.Rendered();
         std::vector<std::pair<QLabel*, QRect>> texts;
@@ -293,7 +297,7 @@ TEST_F(Window, TheWidgetsFollowTheModelAndTheUsersChoices) {
   EXPECT_EQ(form.Model().iArrangement, 2);
   EXPECT_FALSE(form.optArrangement(0).Value());
   EXPECT_EQ(form.Model().picture, 109);
-  EXPECT_EQ(form.Control(kFixture0)->x(), 176);
+  EXPECT_EQ(form.Control(kFixture0)->x(), 176 + roadpictures::kRoadPictureRoom);
   // Escape cancels.
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QCoreApplication::sendEvent(&form, &escape);
