@@ -212,16 +212,17 @@ void DrawRoad(QPainter& p, const RoadGeometry& g, const PictureScene& s, const R
 
 // Every pole of a scene with its depth, nearest rows first as the
 // arrangement lists them.
-std::vector<std::pair<double, PoleRow>> PolesOf(const PictureScene& s, const RoadPlan& r) {
-  const double leftPole = kCarriagewayLeft - kPoleSetback;
-  const double rightPole = kCarriagewayRight + kPoleSetback;
+std::vector<std::pair<double, PoleRow>> PolesOf(const PictureScene& s, const RoadPlan& r, const RoadGeometry& g) {
+  const double setback = g.poleSetback, arm = g.arm;
+  const double leftPole = kCarriagewayLeft - setback;
+  const double rightPole = kCarriagewayRight + setback;
   const double reservePole = (r.reserveLeft + r.reserveRight) / 2;
   std::vector<std::pair<double, PoleRow>> poles;  // depth, pole
   auto row = [&](double poleX, std::vector<double> lamps, double firstK, double step) {
     for (double k = firstK; PoleDepth(k) >= kFarthestPole; k += step) poles.push_back({PoleDepth(k), {poleX, lamps}});
   };
-  const PoleRow left{leftPole, {leftPole + kArm}};
-  const PoleRow right{rightPole, {rightPole - kArm}};
+  const PoleRow left{leftPole, {leftPole + arm}};
+  const PoleRow right{rightPole, {rightPole - arm}};
   switch (s.arrangement) {
     case hvSingleSidedLeft: row(left.poleX, left.lamps, 0, 1); break;
     case hvSingleSidedRight: row(right.poleX, right.lamps, 0, 1); break;
@@ -246,10 +247,10 @@ std::vector<std::pair<double, PoleRow>> PolesOf(const PictureScene& s, const Roa
         // Lateral poles along the outer edges of both carriageways.
         if (s.drivesOnLeft) {
           row(left.poleX, left.lamps, 0, 1);
-          row(r.secondRight + kPoleSetback, {r.secondRight + kPoleSetback - kArm}, 0, 1);
+          row(r.secondRight + setback, {r.secondRight + setback - arm}, 0, 1);
         } else {
           row(right.poleX, right.lamps, 0, 1);
-          row(r.secondLeft - kPoleSetback, {r.secondLeft - kPoleSetback + kArm}, 0, 1);
+          row(r.secondLeft - setback, {r.secondLeft - setback + arm}, 0, 1);
         }
       }
       break;
@@ -260,7 +261,7 @@ std::vector<std::pair<double, PoleRow>> PolesOf(const PictureScene& s, const Roa
 }
 
 void DrawPoles(QPainter& p, const RoadGeometry& g, const PictureScene& s, const RoadPlan& r) {
-  auto poles = PolesOf(s, r);
+  auto poles = PolesOf(s, r, g);
   std::stable_sort(poles.begin(), poles.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [t, pole] : poles) {
     switch (pole.lamps.size()) {
@@ -357,7 +358,7 @@ const std::map<int, PictureScene>& Scenes() {
 }  // namespace
 
 RoadGeometry RoadGeometry::OfSurface(double width, double height) {
-  return {width / 2.0 - 2, height / 2.0 + 13, height * 8.0 / 10.0 + 15};
+  return {width / 2.0 - 2, height / 2.0 + 13, height * 8.0 / 10.0 + 15, kPoleSetback, kArm};
 }
 
 QPointF RoadGeometry::At(double x, double y, double t) const {
@@ -406,7 +407,7 @@ void PaintRoadAndPoles(QPainter& p, const PictureScene& scene, const RoadGeometr
 
 NearLuminaires NearLuminairesOf(const PictureScene& scene, const RoadGeometry& g) {
   NearLuminaires out;
-  for (const auto& [t, pole] : PolesOf(scene, PlanOf(scene))) {
+  for (const auto& [t, pole] : PolesOf(scene, PlanOf(scene), g)) {
     if (t < 0.99) continue;
     const QPointF top = g.At(pole.poleX, kPoleTop, t);
     out.lines.emplace_back(g.At(pole.poleX, g.nearY, t), top);

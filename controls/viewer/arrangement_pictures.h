@@ -36,18 +36,6 @@ struct PictureScene {
   RoadKind kind = RoadKind::Plain;
 };
 
-// Where the lines of a picture meet: every line along the road runs to the
-// vanishing point, and the near edge of the road lies where the lane lines
-// end. Both follow the height of the surface the lane lines are drawn on, so a
-// picture shown in a taller box is drawn for that box.
-struct RoadGeometry {
-  double vanishX = 0, vanishY = 0, nearY = 0;
-  static RoadGeometry OfSurface(double width, double height);
-  // A point of the upright plane through the near edge, seen at depth t (1 at
-  // the near edge, toward 0 far away).
-  QPointF At(double x, double y, double t) const;
-};
-
 // Lengths across the road at the near edge, in picture pixels.
 constexpr double kCarriagewayLeft = 114;
 constexpr double kCarriagewayRight = 368;
@@ -56,6 +44,20 @@ constexpr double kPoleTop = 66;      // heights of the near pole's top and lamps
 constexpr double kLampY = 70;
 constexpr double kArm = 145;
 constexpr double kTwinArm = 125;
+
+// Where the lines of a picture meet: every line along the road runs to the
+// vanishing point, and the near edge of the road lies where the lane lines
+// end. Both follow the height of the surface the lane lines are drawn on, so a
+// picture shown in a taller box is drawn for that box.
+struct RoadGeometry {
+  double vanishX = 0, vanishY = 0, nearY = 0;
+  // How far the outer poles stand outside the kerb, and their arms' length.
+  double poleSetback = kPoleSetback, arm = kArm;
+  static RoadGeometry OfSurface(double width, double height);
+  // A point of the upright plane through the near edge, seen at depth t (1 at
+  // the near edge, toward 0 far away).
+  QPointF At(double x, double y, double t) const;
+};
 
 // Where the road's parts lie at the near edge for a scene.
 struct RoadPlan {

@@ -127,13 +127,14 @@ class RoadPictureLayoutCheck : public ProgramInLanguage, public ::testing::WithP
 };
 
 // The standard-road assistant: every caption and the fields it names.
-// The setback, and with poles on both sides the spacing, stand between the
-// pole and the road's edge, 55 pixels apart in the scene: where their words
-// are wider than that (Hungarian, Italian, Spanish, some German and French)
-// they stand on the drawing, on a patch of the picture's colour.
+// With poles on both sides of a divided road (twin and opposite), the first
+// side's setback and spacing fields stand one under the other between the
+// pole and the road's edge: the Hungarian, Italian and German setback and
+// the German spacing caption find no clear place beside them and stand on
+// the drawing, on a patch of the picture's colour.
 std::vector<RoadCaption> StandardCaptions(varizove::standard::frmStandardAssistant& road) {
   using namespace varizove::standard;
-  static const std::set<Ctl> overDrawing = {kLblPole0, kLblPole1, kLblSpacing};
+  static const std::set<Ctl> overDrawing = {kLblPole0, kLblSpacing};
   std::vector<RoadCaption> captions;
   for (int i = 0; i < kControlCount; ++i) {
     const Ctl c = static_cast<Ctl>(i);
@@ -230,10 +231,10 @@ TEST_P(RoadPictureLayoutCheck, StandardRoadAssistant) {
   EXPECT_GT(checked_, 100);
 }
 
-// The search assistant: every caption and the fields it names. The German
-// spacing caption of three fields between the pole and the road's edge (poles
-// on both sides) finds no clear place: it stands on the drawing, on a patch
-// of the picture's colour.
+// The search assistant: every caption and the fields it names. With poles
+// on both sides of a divided road, the German spacing caption of three
+// fields between the pole and the road's edge finds no clear place: it
+// stands on the drawing, on a patch of the picture's colour.
 std::vector<RoadCaption> SearchCaptions(const QWidget& f) {
   using hvtest::layout::CaptionRule;
   static const std::set<QString> onDrawing = {"lblSpacing"};

@@ -183,7 +183,7 @@ TEST(RoadFieldAnchors, AgreeWithEveryLayoutRow) {
   EXPECT_EQ(
       (std::array{RoadFieldAnchors::kSetRight.setback, RoadFieldAnchors::kSetRight.overhang,
                   RoadFieldAnchors::kSetRight.height, RoadFieldAnchors::kSetRight.inclination}),
-      (std::array{376, 258, 430, 253}));
+      (std::array{376, 258, 454, 253}));
 }
 
 // ---------------------------------------------------------------- the layout
@@ -203,16 +203,17 @@ void ExpectLine(const std::optional<QLineF>& line, QLineF expected, const char* 
 }
 
 // Worked by hand from the 285-pixel picture box: vanishing point (239, 155.5),
-// near edge y 243, carriageway 114 to 368, poles 56 outside the kerb, arms 145
-// (125 in the reserve) with the lamp's centre 8 beyond the arm.
+// near edge y 243, carriageway 114 to 368, poles 80 outside the kerb (the
+// viewer's 56 and 24 more), arms 169 (125 in the reserve) with the lamp's
+// centre 8 beyond the arm.
 TEST(LayOutRoadPicture, SingleSidedLeftOnTheLeftSet) {
   const RoadPictureLayout l = LayOutRoadPicture(*RoadPictureRecord(117));
   // The height in the room before the scene, at the shown picture's edge.
   ExpectLine(MarkOf(l, Group::Height, Kind::Measure), {7 - kRoadPictureRoom, 66, 7 - kRoadPictureRoom, 243},
              "height beside the field at 10 - room");
-  ExpectLine(MarkOf(l, Group::Setback, Kind::Measure), {58, 148, 114, 148}, "pole 58 to kerb 114");
+  ExpectLine(MarkOf(l, Group::Setback, Kind::Measure), {34, 148, 114, 148}, "pole 34 to kerb 114");
   ExpectLine(MarkOf(l, Group::Overhang, Kind::Measure), {114, 148, 211, 148},
-             "kerb to lamp 58 + 145 + 8");
+             "kerb to lamp 34 + 169 + 8");
   ExpectLine(MarkOf(l, Group::Inclination, Kind::Leader), {211, 80, 180, 80},
              "level line to the field at 182");
   // The spacing along x 470 from the near edge to the second pole's depth 1/2.
@@ -225,8 +226,8 @@ TEST(LayOutRoadPicture, SingleSidedLeftOnTheLeftSet) {
 
 TEST(LayOutRoadPicture, TwinInTheReserveRightOfTheRoad) {
   const RoadPictureLayout l = LayOutRoadPicture(*RoadPictureRecord(110));
-  ExpectLine(MarkOf(l, Group::Height, Kind::Measure), {427, 66, 427, 243},
-             "height beside the field at 430");
+  ExpectLine(MarkOf(l, Group::Height, Kind::Measure), {451, 66, 451, 243},
+             "height beside the field at 454");
   // The reserve runs from 368 to 390; the pole stands in its middle, 379.
   ExpectLine(MarkOf(l, Group::Setback, Kind::Measure), {379, 148, 368, 148}, "pole to kerb");
   ExpectLine(MarkOf(l, Group::Overhang, Kind::Measure), {368, 148, 246, 148},
@@ -247,7 +248,7 @@ TEST(LayOutRoadPicture, ShoulderLeftAndFieldsBeyondTheMeasure) {
   ExpectLine(MarkOf(l, Group::HardShoulder, Kind::Leader), {114, 250, 95, 250},
              "on to the field at 97");
   ExpectLine(MarkOf(l, Group::Overhang, Kind::Measure), {368, 148, 271, 148},
-             "kerb to lamp 424 - 153");
+             "kerb to lamp 448 - 169 - 8");
   ExpectLine(MarkOf(l, Group::Overhang, Kind::Leader), {271, 148, 256, 148},
              "on to the field at 258");
 
@@ -352,7 +353,7 @@ TEST(RoadPicture, EveryFieldFindsItsYellowDimensionLine) {
       if (row.sets != set && row.sets != 'B') continue;
       const bool left = set == 'L';
       expect("inclination", left ? 182 : 253, kInclinationRows);
-      expect("height", left ? 10 - kRoadPictureRoom : 430, kHeightRows);  // the left one at the picture's edge
+      expect("height", left ? 10 - kRoadPictureRoom : 454, kHeightRows);  // the left one at the picture's edge
       expect("setback", left ? 68 : 376, kSetbackRows);
       expect("overhang", left ? 182 : 258, kSetbackRows);
     }

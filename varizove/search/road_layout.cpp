@@ -161,7 +161,8 @@ void PlaceDirected(FieldLayout& l, const PlacementInput& in) {
       const SideSet& set = in.leftDriving ? kSetL : kSetR;
       const SideSet& other = in.leftDriving ? kSetR : kSetL;
       PlaceSet(l, set, other.anchors.spacing, tab.value_or(other.spacingTab));
-      l.dittoLeft = in.leftDriving ? 430 : 10;
+      // In place of the other side's heights.
+      l.dittoLeft = (in.leftDriving ? RoadFieldAnchors::kSetRight : RoadFieldAnchors::kSetLeft).height;
     } else {
       PlaceSet(l, right ? kSetR : kSetL, tab);
     }

@@ -13,8 +13,12 @@ namespace {
 
 namespace sv = hv::standardviewer;
 
-const sv::RoadGeometry kGeometry =
-    sv::RoadGeometry::OfSurface(kRoadPictureWidth, kRoadPictureHeight);
+const sv::RoadGeometry kGeometry = [] {
+  sv::RoadGeometry g = sv::RoadGeometry::OfSurface(kRoadPictureWidth, kRoadPictureHeight);
+  g.poleSetback += kPictureSetbackRoom;
+  g.arm += kPictureSetbackRoom;
+  return g;
+}();
 
 // Rows of the dimension lines, each just above or inside the rows of its fields.
 constexpr double kInclinationY = 80;  // under the lamp's bowl
@@ -98,8 +102,8 @@ Luminaire LuminaireOf(const RoadPictureContents& c, const sv::RoadPlan& plan, bo
   const bool inReserve = (c.arrangement == hvTwin || c.arrangement == hvTwinAndOpposite) &&
                          c.reserve == (left ? ReserveSide::Left : ReserveSide::Right);
   const double pole =
-      inReserve ? (plan.reserveLeft + plan.reserveRight) / 2 : kerb - dir * sv::kPoleSetback;
-  const double arm = inReserve ? sv::kTwinArm : sv::kArm;
+      inReserve ? (plan.reserveLeft + plan.reserveRight) / 2 : kerb - dir * kGeometry.poleSetback;
+  const double arm = inReserve ? sv::kTwinArm : kGeometry.arm;
   return {pole, kerb, pole + dir * (arm + 8)};  // the painter hangs the lamp 8 beyond the arm's end
 }
 

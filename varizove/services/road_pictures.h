@@ -20,11 +20,16 @@ namespace hv::roadpictures {
 // and the field anchors below are in its pixels.
 constexpr int kRoadPictureWidth = 482;
 constexpr int kRoadPictureHeight = 285;
+// The poles stand this much further from the kerb than in the viewer's
+// arrangement pictures, their arms as much longer so that the lamps keep
+// their places: the setback's field and its caption stand between the pole
+// and the road's edge, 80 pixels apart, which the longer languages need.
+constexpr int kPictureSetbackRoom = 24;
 // The picture shows the scene with this much room on each side: the
 // mounting height's field and its caption stand between the picture's edge
 // and the pole, where the scene alone leaves too little for the longer
 // languages. A field at scene x shows at x + kRoadPictureRoom.
-constexpr int kRoadPictureRoom = 40;
+constexpr int kRoadPictureRoom = 40 + kPictureSetbackRoom;
 constexpr int kRoadPictureShownWidth = kRoadPictureWidth + 2 * kRoadPictureRoom;
 
 // What the road of a picture is.
@@ -72,7 +77,7 @@ struct RoadRowAnchors {
 struct RoadFieldAnchors {
   // The left set's height at the shown picture's left edge, in the room before the scene.
   static constexpr SideSetAnchors kSetLeft{68, 182, 10 - kRoadPictureRoom, 182, 370};
-  static constexpr SideSetAnchors kSetRight{376, 258, 430, 253, 67};
+  static constexpr SideSetAnchors kSetRight{376, 258, 430 + kPictureSetbackRoom, 253, 67};
   // The central-reserve field, on the side of the reserve.
   static constexpr int kCentralRight = 407;
   static constexpr int kCentralLeft = 34;

@@ -71,12 +71,12 @@ TEST(RoadLayout, RangeGroupsRunAwayFromTheEdgeOfTheirAnchor) {
   const FieldLayout r = Placed(hv::hvBS2Standard, 0, true);
   EXPECT_EQ(r.inclination, (RangeLefts{143, 143, 198, 253}));
   EXPECT_EQ(r.overhang, (RangeLefts{164, 164, 211, 258}));
-  EXPECT_EQ(r.height, (RangeLefts{332, 332, 381, 430}));
+  EXPECT_EQ(r.height, (RangeLefts{356, 356, 405, 454}));
   EXPECT_EQ(r.fixtureLeft, 304);
   const FieldLayout l = Placed(hv::hvBS2Standard, 4, true);
   EXPECT_EQ(l.inclination, (RangeLefts{182, 182, 237, 292}));
   EXPECT_EQ(l.overhang, (RangeLefts{182, 182, 229, 276}));
-  EXPECT_EQ(l.height, (RangeLefts{-30, -30, 19, 68}));  // from the room before the scene
+  EXPECT_EQ(l.height, (RangeLefts{-54, -54, -5, 44}));  // from the room before the scene
   EXPECT_EQ(l.spacingLefts, (RangeLefts{321, 321, 370, 419}));
   EXPECT_EQ(l.fixtureLeft, 143);
 }
@@ -96,13 +96,13 @@ TEST(RoadLayout, PicturesAndRoadRowsByStandardArrangementAndSide) {
       {"CEN 2004 single left, no shoulder", hv::hvCEN2004Standard, 0, false, true, false, 117, 155, 0, 0, 0},
       {"CEN 2004 single left, shoulder, left driving", hv::hvCEN2004Standard, 0, true, true, true, 128, 200, 120, 0, 0},
       {"CEN 2004 twin, shoulder, right driving", hv::hvCEN2004Standard, 5, false, true, true, 142, 132, 320, 34, 0},
-      {"CEN 2004 twin + opposite, no shoulder", hv::hvCEN2004Standard, 7, true, true, false, 107, 160, 0, 407, 430},
+      {"CEN 2004 twin + opposite, no shoulder", hv::hvCEN2004Standard, 7, true, true, false, 107, 160, 0, 407, 454},
       {"CEN 2004 without luminance, box ticked", hv::hvCEN2004Standard, 0, true, false, true, 127, 163, 0, 0, 0},
       {"CEN 2004 without luminance, twin right", hv::hvCEN2004Standard, 5, false, false, false, 141, 163, 0, 34, 0},
       {"CIE 30.2 twin, left driving", hv::hvCIE30_2Standard, 5, true, true, false, 110, 163, 0, 407, 0},
       {"CIE 30.2 twin, right driving", hv::hvCIE30_2Standard, 5, false, true, false, 111, 163, 0, 34, 0},
-      {"CIE 30.2 twin + opposite, left", hv::hvCIE30_2Standard, 7, true, true, false, 107, 163, 0, 407, 430},
-      {"CIE 30.2 twin + opposite, right", hv::hvCIE30_2Standard, 7, false, true, false, 106, 163, 0, 34, 10},
+      {"CIE 30.2 twin + opposite, left", hv::hvCIE30_2Standard, 7, true, true, false, 107, 163, 0, 407, 454},
+      {"CIE 30.2 twin + opposite, right", hv::hvCIE30_2Standard, 7, false, true, false, 106, 163, 0, 34, -54},
       {"CEN opposite with reserve, right", hv::hvCENStandard, 6, false, true, false, 116, 163, 0, 34, 0},
       {"BS10 opposite with reserve", hv::hvBS10Standard, 0, true, true, false, 118, 190, 120, 407, 0},
       {"BS10 twin", hv::hvBS10Standard, 1, false, true, false, 112, 190, 120, 407, 0},
@@ -137,7 +137,7 @@ TEST(RoadLayout, PicturesAndRoadRowsByStandardArrangementAndSide) {
   // Twin + opposite: the heights on one side, the spacing from the other.
   const FieldLayout both = Placed(hv::hvCIE30_2Standard, 7, true);
   EXPECT_EQ(both.fixtureLeft, 143);
-  EXPECT_EQ(both.height, (RangeLefts{-30, -30, 19, 68}));
+  EXPECT_EQ(both.height, (RangeLefts{-54, -54, -5, 44}));
   EXPECT_EQ(both.spacingLefts.max, 67);
   EXPECT_EQ(both.TabIndex(QStringLiteral("txtMinSpacing")), 23);
 }
@@ -308,7 +308,7 @@ TEST_F(ConfigurationTab, ButtonsCaptionAndHelpOfBS2AndOfAnUndefinedStandard) {
   // The picture's size, and room under it for the road row's captions.
   EXPECT_EQ(f.picStandard->DrawingSize(), QSize(482, 285));
   EXPECT_EQ(f.picStandard->height(), 285 + mdlGlobal::kCaptionBand);
-  EXPECT_EQ(f.txtMaxHeight->x(), 381 + hv::roadpictures::kRoadPictureRoom);
+  EXPECT_EQ(f.txtMaxHeight->x(), 405 + hv::roadpictures::kRoadPictureRoom);
   EXPECT_FALSE(f.txtMaxHeight->isHidden());
   EXPECT_TRUE(f.cmdCalculation->isHidden());
   delete form.data();
@@ -654,7 +654,7 @@ TEST_F(ConfigurationTab, PicturesOfTheTab) {
   AssistantWindow& twin = Load(cie);
   EXPECT_EQ(twin->Model().Layout.picture, 107);
   EXPECT_FALSE(twin.lblIdem->isHidden());
-  EXPECT_EQ(twin.lblIdem->x(), 430 + hv::roadpictures::kRoadPictureRoom);
+  EXPECT_EQ(twin.lblIdem->x(), 454 + hv::roadpictures::kRoadPictureRoom);
   SavePicture(*twin, QStringLiteral("configuration_cie30_twin_and_opposite"));
   delete form.data();
 

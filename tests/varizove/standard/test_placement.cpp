@@ -45,7 +45,7 @@ std::array<int, 5> ColumnX(const StandardFields& f, int p) {
 }
 // The left height stands in the picture's room before the scene.
 const std::array<int, 5> kSetL{10, 68, 182, 10 - hv::roadpictures::kRoadPictureRoom, 182};
-const std::array<int, 5> kSetR{176, 376, 258, 430, 253};
+const std::array<int, 5> kSetR{176, 376, 258, 454, 253};
 
 TEST(Placement, GeneralFamilyButtonsAndDrivingSides) {
   const Placed zero = Place(In(hvCIE30_2Standard, 0));
