@@ -6,10 +6,9 @@
 //
 //   BM_ShortCaptions  English-length captions, every one finds a clear place
 //                     beside its field at once (the anchor);
-//   BM_LongCaptions   Hungarian-length ones: the setback's words are wider than
-//                     the room between the pole and the road's edge, so it ends
-//                     on the drawing after every place was weighed, and the
-//                     road row's captions crowd each other.
+//   BM_LongCaptions   Hungarian-length ones: the height and setback captions
+//                     fill the room beside the pole, the setback only on three
+//                     lines, and the road row's captions crowd each other.
 //
 // Read BM_LongCaptions as a ratio of BM_ShortCaptions.
 //
