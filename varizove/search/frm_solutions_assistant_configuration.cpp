@@ -231,7 +231,7 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
     if (area.isNull()) continue;
     obstacles.fields.push_back(area);
     if (label->isHidden() || label->text().isEmpty()) continue;
-    // At its own print on one line, on two lines, then smaller, where the
+    // At its own print on one line, on two and three lines, then smaller, where the
     // larger finds no clear place.
     fitted.push_back({label->font(), label->wordWrap(), label->geometry()});
     prints.push_back(mdlGlobal::CaptionPrints(*label));

@@ -469,8 +469,8 @@ void frmStandardAssistant::PlaceCaptionsClear() {
   }
   obstacles.lines.insert(obstacles.lines.end(), picture_->DrawnLines().begin(), picture_->DrawnLines().end());
 
-  // Each caption at its own print on one line, then on two lines, then
-  // smaller, down to the smallest that still reads on the picture; a caption
+  // Each caption at its own print on one line, then on two and three lines,
+  // then smaller, down to the smallest that still reads on the picture; a caption
   // that names no field keeps its place and print.
   std::vector<QLabel*> labels;
   std::vector<std::vector<mdlGlobal::CaptionPrint>> prints;
