@@ -179,7 +179,6 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
   // --- The constraints tab ---
   void PlaceConstraintFields();
   void FitConstraintsTab();
-  void KeepCaptionsInside();
 
   // --- The configuration tab ---
   void ShowArrangements(const hv::StandardBatch& batch);

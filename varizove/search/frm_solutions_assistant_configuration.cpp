@@ -164,17 +164,13 @@ void frmSolutionsAssistant::ShowLayout() {
       shownPicture_ = l.picture;
     }
   }
-  KeepCaptionsInside();
-  DrawLaneLines();
-  // Tab walks the road's fields as they now stand on the picture.
-  ReadingTabOrder(*this);
-}
-
-void frmSolutionsAssistant::KeepCaptionsInside() {
   // Where a caption finds no clear place beside its field it keeps this
   // fitting: inside the picture, on two lines or smaller rather than over
   // the caption next to it.
   mdlGlobal::KeepCaptionsInside(*picStandard, mdlGlobal::CaptionFit::WrapUpwardsOrShrink);
+  DrawLaneLines();
+  // Tab walks the road's fields as they now stand on the picture.
+  ReadingTabOrder(*this);
 }
 
 // --- Lane lines and road width ---------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numeric>
 #include <tuple>
 
 namespace hv::roadpictures {
@@ -154,7 +155,7 @@ std::vector<PlacedCaption> PlaceCaptions(const std::vector<CaptionToPlace>& capt
   // then placed first, and the captions placed again, as long as that
   // leaves fewer rules broken, fewer captions on the drawing, or costs less.
   std::vector<std::size_t> order(captions.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::iota(order.begin(), order.end(), std::size_t{0});
   const auto score = [](const std::vector<std::pair<PlacedCaption, Verdict>>& placed) {
     Verdict total;
     int onDrawing = 0;
@@ -165,11 +166,11 @@ std::vector<PlacedCaption> PlaceCaptions(const std::vector<CaptionToPlace>& capt
     }
     return std::tuple(total.broken, onDrawing, total.cost);
   };
-  auto best = PlaceInOrder(captions, obstacles, order);
-  std::vector<std::size_t> first;  // the captions moved to the front, in that order
   const auto fails = [](const std::pair<PlacedCaption, Verdict>& placed) {
     return placed.second.broken > 0 || placed.first.overDrawing;
   };
+  auto best = PlaceInOrder(captions, obstacles, order);
+  std::size_t moved = 0;           // the first `moved` of `order` were moved to the front
   std::vector<std::size_t> tried;  // the captions looked at, placed first or found failing alone
   for (std::size_t round = 0; round < captions.size(); ++round) {
     std::optional<std::size_t> failing;
@@ -180,11 +181,10 @@ std::vector<PlacedCaption> PlaceCaptions(const std::vector<CaptionToPlace>& capt
     tried.push_back(*failing);
     // One that fails with the picture to itself fails placed first too.
     if (fails(PlaceInOrder(captions, obstacles, {*failing})[*failing])) continue;
-    first.push_back(*failing);
-    std::vector<std::size_t> reordered = first;
-    for (const std::size_t i : order)
-      if (std::find(first.begin(), first.end(), i) == first.end()) reordered.push_back(i);
-    auto placed = PlaceInOrder(captions, obstacles, reordered);
+    const auto at = std::find(order.begin() + static_cast<std::ptrdiff_t>(moved), order.end(), *failing);
+    std::rotate(order.begin() + static_cast<std::ptrdiff_t>(moved), at, at + 1);
+    ++moved;
+    auto placed = PlaceInOrder(captions, obstacles, order);
     if (score(placed) < score(best)) best = std::move(placed);
   }
   std::vector<PlacedCaption> places;
