@@ -127,21 +127,13 @@ class RoadPictureLayoutCheck : public ProgramInLanguage, public ::testing::WithP
 };
 
 // The standard-road assistant: every caption and the fields it names.
-// With poles on both sides of a divided road (twin and opposite), the first
-// side's setback and spacing fields stand one under the other between the
-// pole and the road's edge: the Hungarian, Italian and German setback and
-// the German spacing caption find no clear place beside them and stand on
-// the drawing, on a patch of the picture's colour.
 std::vector<RoadCaption> StandardCaptions(varizove::standard::frmStandardAssistant& road) {
   using namespace varizove::standard;
-  static const std::set<Ctl> overDrawing = {kLblPole0, kLblSpacing};
   std::vector<RoadCaption> captions;
   for (int i = 0; i < kControlCount; ++i) {
     const Ctl c = static_cast<Ctl>(i);
     if (road.Model().fields[c].kind != Kind::Label) continue;
-    RoadCaption caption{qobject_cast<QLabel*>(road.Control(c)), {},
-                        overDrawing.count(c) ? hvtest::layout::CaptionRule::OverDrawing
-                                             : hvtest::layout::CaptionRule::Clear};
+    RoadCaption caption{qobject_cast<QLabel*>(road.Control(c)), {}};
     for (int j = 0; j < kControlCount; ++j)
       if (const Ctl f = static_cast<Ctl>(j); f != c && CaptionOf(f) == c) caption.fields.push_back(road.Control(f));
     captions.push_back(caption);
@@ -231,25 +223,15 @@ TEST_P(RoadPictureLayoutCheck, StandardRoadAssistant) {
   EXPECT_GT(checked_, 100);
 }
 
-// The search assistant: every caption and the fields it names. With poles
-// on both sides of a divided road, the German spacing caption of three
-// fields between the pole and the road's edge finds no clear place: it
-// stands on the drawing, on a patch of the picture's colour.
+// The search assistant: every caption and the fields it names.
 std::vector<RoadCaption> SearchCaptions(const QWidget& f) {
-  using hvtest::layout::CaptionRule;
-  static const std::set<QString> onDrawing = {"lblSpacing"};
   const auto named = [&f](const char* name) { return f.findChild<QWidget*>(QString::fromLatin1(name)); };
-  const auto rule = [](const char* label) {
-    return onDrawing.count(QString::fromLatin1(label)) ? CaptionRule::OverDrawing : CaptionRule::Clear;
-  };
   const auto range = [&](const char* label, const char* what) -> RoadCaption {
     const QByteArray w(what);
-    return {qobject_cast<QLabel*>(named(label)),
-            {named("txtMin" + w), named("txtMax" + w), named("txtStep" + w)},
-            rule(label)};
+    return {qobject_cast<QLabel*>(named(label)), {named("txtMin" + w), named("txtMax" + w), named("txtStep" + w)}};
   };
   const auto single = [&](const char* label, const char* field) -> RoadCaption {
-    RoadCaption caption{qobject_cast<QLabel*>(named(label)), {}, rule(label)};
+    RoadCaption caption{qobject_cast<QLabel*>(named(label)), {}};
     if (field) caption.fields.push_back(named(field));
     return caption;
   };

@@ -220,13 +220,8 @@ class Gallery {
 // a caption drawn smaller than 7 pt, or one whose text crosses a line the
 // picture draws (a dimension or guide line, a pole with its arm, a lane
 // line) or covers a lamp.
-// Before an arrangement is chosen (id 0) the picture is blank. The captions
-// named in `overDrawing` are the ones the assistant's layout still stands
-// on a dimension line, the pole or a lamp in some standard or language
-// (their fields leave no clear place beside them): only their print is
-// checked.
-QStringList RoadPictureFindings(const mdlGlobal::PictureBox& picture, int id,
-                                const std::set<QString>& overDrawing) {
+// Before an arrangement is chosen (id 0) the picture is blank.
+QStringList RoadPictureFindings(const mdlGlobal::PictureBox& picture, int id) {
   hv::roadpictures::DrawnShapes drawn;
   if (id != 0) {
     const auto contents = hv::roadpictures::RoadPictureRecord(id);
@@ -240,7 +235,6 @@ QStringList RoadPictureFindings(const mdlGlobal::PictureBox& picture, int id,
     const QString what = caption->objectName() + QStringLiteral(" \"") + caption->text() + QLatin1Char('"');
     if (caption->font().pointSizeF() < 7.0)
       findings << what + QStringLiteral(" is drawn at %1 pt").arg(caption->font().pointSizeF());
-    if (overDrawing.count(caption->objectName())) continue;
     const int flags = int(caption->alignment()) | (caption->wordWrap() ? int(Qt::TextWordWrap) : 0);
     const QRect text = QFontMetrics(caption->font())
                            .boundingRect(caption->contentsRect(), flags, caption->text())
@@ -450,10 +444,7 @@ class WorstWindowLayoutCheck : public WindowLayoutCheck {
       // them, never by shrinking them past legibility, and clear of the drawing.
       auto* picture = f.findChild<mdlGlobal::PictureBox*>(QStringLiteral("picStandard"));
       ASSERT_TRUE(picture);
-      // The German spacing caption between the pole and the road's edge
-      // (poles on both sides) still stands on the drawing.
-      static const std::set<QString> overDrawing = {QStringLiteral("lblSpacing")};
-      const QStringList findings = RoadPictureFindings(*picture, f.Model().Layout.picture, overDrawing);
+      const QStringList findings = RoadPictureFindings(*picture, f.Model().Layout.picture);
       EXPECT_TRUE(findings.isEmpty()) << standard << " in " << GetParam().code << ":\n"
                                       << findings.join(QLatin1Char('\n')).toStdString();
       auto* tabs = f.findChild<QTabWidget*>(QStringLiteral("tabAssistant"));
@@ -528,10 +519,7 @@ TEST_P(WorstWindowLayoutCheck, MainProgram) {
     catcher_.Expect(QStringLiteral("frmStandardAssistant"), [this, standard](QDialog& d) {
       auto& road = static_cast<varizove::standard::frmStandardAssistant&>(d);
       const auto readable = [&](const char* view) {
-        // The first side's setback between the pole and the road's edge
-        // still stands on the drawing in the longer languages.
-        static const std::set<QString> overDrawing = {QStringLiteral("lblPole0")};
-        const QStringList findings = RoadPictureFindings(road.picStandard(), road.Model().picture, overDrawing);
+        const QStringList findings = RoadPictureFindings(road.picStandard(), road.Model().picture);
         EXPECT_TRUE(findings.isEmpty()) << standard << view << " in " << GetParam().code << ":\n"
                                         << findings.join(QLatin1Char('\n')).toStdString();
       };

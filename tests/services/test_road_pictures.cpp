@@ -241,6 +241,27 @@ TEST(LayOutRoadPicture, TwinInTheReserveRightOfTheRoad) {
              "on to the field at 407");
 }
 
+// Poles on both outer edges: the spacing is measured away from the reserve,
+// beside the first side's outer pole, from the near end the assistants
+// place that side's fields against.
+TEST(LayOutRoadPicture, TwinAndOppositeMeasuresBesideTheOuterPole) {
+  struct Case {
+    int id;
+    bool left;
+    QLineF spacing, setback;
+  } cases[] = {{107, true, {12, 243, 125.5, 199.25}, {34, 148, 114, 148}},
+               {106, false, {470, 243, 354.5, 199.25}, {448, 148, 368, 148}}};
+  for (const Case& c : cases) {
+    const RoadPictureLayout l = LayOutRoadPicture(*RoadPictureRecord(c.id));
+    ExpectLine(MarkOf(l, Group::Spacing, Kind::Measure), c.spacing, "spacing");
+    EXPECT_EQ(QPointF(c.left ? kSpacingLineLeft : kSpacingLineRight, kNearEdgeY), c.spacing.p1()) << c.id;
+    EXPECT_EQ(kHorizontalRowY, c.setback.y1()) << c.id;
+    // The setback of the first side's pole: of the first set on the left, of the second on the right.
+    ExpectLine(MarkOf(l, Group::Setback, Kind::Measure, c.left ? 0 : 1), c.setback, "outer setback");
+    EXPECT_EQ(OuterPoleX(c.left), c.setback.x1()) << c.id;
+  }
+}
+
 TEST(LayOutRoadPicture, ShoulderLeftAndFieldsBeyondTheMeasure) {
   const RoadPictureLayout l = LayOutRoadPicture(*RoadPictureRecord(126));
   ExpectLine(MarkOf(l, Group::Lanes, Kind::Measure), {164, 250, 368, 250}, "lanes");

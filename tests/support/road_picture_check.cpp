@@ -42,25 +42,19 @@ QStringList RoadCaptionFindings(const QWidget& picture, const hv::roadpictures::
     }
   }
   const QRect area = picture.rect();
-  const auto ruleOf = [&captions](const QLabel* label) {
-    const auto named = std::find_if(captions.begin(), captions.end(),
-                                    [label](const RoadCaption& c) { return c.label == label; });
-    return named == captions.end() ? CaptionRule::Clear : named->rule;
-  };
   for (std::size_t i = 0; i < shown.size(); ++i) {
     const QLabel& label = *shown[i];
     const QString what = Named(label);
     const QRect text = CaptionText(label);
-    const CaptionRule rule = ruleOf(&label);
     if (label.font().pointSizeF() < 7.0) findings << what + QStringLiteral(" is printed at %1 pt").arg(label.font().pointSizeF());
     if (!area.contains(text)) findings << what + QStringLiteral(" runs outside the picture");
-    for (const QLineF& line : rule == CaptionRule::Clear ? drawn.lines : std::vector<QLineF>{})
+    for (const QLineF& line : drawn.lines)
       if (hv::roadpictures::Covers(text, line)) {
         findings << what + QStringLiteral(" touches the line (%1,%2)-(%3,%4)")
                                .arg(line.x1()).arg(line.y1()).arg(line.x2()).arg(line.y2());
         break;
       }
-    for (const QRectF& lamp : rule == CaptionRule::Clear ? drawn.boxes : std::vector<QRectF>{})
+    for (const QRectF& lamp : drawn.boxes)
       if (QRectF(text).adjusted(1, 1, -1, -1).intersects(lamp)) {
         findings << what + QStringLiteral(" covers a lamp");
         break;

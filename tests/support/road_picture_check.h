@@ -17,17 +17,11 @@ class QWidget;
 
 namespace hvtest::layout {
 
-// What the check holds a caption to: every rule; or every rule but the
-// lines and lamps it stands on (on a patch of the picture's colour, where
-// its fields leave it no clear place; a table of exceptions names it).
-enum class CaptionRule { Clear, OverDrawing };
-
 // A caption on the picture and the fields it names; a sign of the lane row
 // ("X", "=") names none.
 struct RoadCaption {
   const QLabel* label;
   std::vector<const QWidget*> fields;
-  CaptionRule rule = CaptionRule::Clear;
 };
 
 // Where the caption's text prints, in the picture's coordinates: on its one

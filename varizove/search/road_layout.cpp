@@ -157,10 +157,15 @@ void PlaceDirected(FieldLayout& l, const PlacementInput& in) {
   } else {
     const bool right = (i == 5) == in.leftDriving;  // twin: set R with left driving; the others mirrored
     if (i == 7) {
-      // The side set of the heights with the spacing of the other side.
+      // The side set of the heights with the spacing of the other side. On
+      // the left the spacing group starts beside the pole, its caption left
+      // of it between the height line and the pole; on the right it reaches
+      // past the pole and the height line beside it, its caption beyond them.
       const SideSet& set = in.leftDriving ? kSetL : kSetR;
       const SideSet& other = in.leftDriving ? kSetR : kSetL;
-      PlaceSet(l, set, other.anchors.spacing, tab.value_or(other.spacingTab));
+      const int besidePole = static_cast<int>(hv::roadpictures::OuterPoleX(true)) + hv::roadpictures::kLeaderGap;
+      const int spacing = in.leftDriving ? besidePole - SpacingGroupAt(0).min : other.anchors.spacing;
+      PlaceSet(l, set, spacing, tab.value_or(other.spacingTab));
       // In place of the other side's heights.
       l.dittoLeft = (in.leftDriving ? RoadFieldAnchors::kSetRight : RoadFieldAnchors::kSetLeft).height;
     } else {

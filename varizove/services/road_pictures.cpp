@@ -22,15 +22,11 @@ const sv::RoadGeometry kGeometry = [] {
 
 // Rows of the dimension lines, each just above or inside the rows of its fields.
 constexpr double kInclinationY = 80;  // under the lamp's bowl
-constexpr double kHorizontalY = 148;  // setback and overhang
 constexpr double kRoadY = 250;        // lane band, hard shoulder, central reserve
 constexpr double kHeightGap = 3;      // the height line runs this far left of its field
-constexpr double kLeaderGap = 2;      // a leader stops this far before its field
 constexpr double kExtensionGap = 4;   // extensions start clear of what they measure
 constexpr double kInclinationDegrees = 15;
 constexpr double kMinInclinationReach = 16;
-constexpr double kSpacingLeft = 12;  // near-edge x of the spacing line, either side
-constexpr double kSpacingRight = 470;
 
 const QColor kYellow(255, 255, 0);
 const QColor kExtensionYellow(190, 170, 40);
@@ -90,6 +86,14 @@ RoadPictureContents ContentsOf(const sv::PictureScene& s) {
   return c;
 }
 
+}  // namespace
+
+double OuterPoleX(bool left) {
+  return left ? sv::kCarriagewayLeft - kGeometry.poleSetback : sv::kCarriagewayRight + kGeometry.poleSetback;
+}
+
+namespace {
+
 // The near luminaire of one side set: its pole, the kerb it stands behind and
 // the centre of its lamp, across the road at the near edge.
 struct Luminaire {
@@ -101,14 +105,13 @@ Luminaire LuminaireOf(const RoadPictureContents& c, const sv::RoadPlan& plan, bo
   const double kerb = left ? sv::kCarriagewayLeft : sv::kCarriagewayRight;
   const bool inReserve = (c.arrangement == hvTwin || c.arrangement == hvTwinAndOpposite) &&
                          c.reserve == (left ? ReserveSide::Left : ReserveSide::Right);
-  const double pole =
-      inReserve ? (plan.reserveLeft + plan.reserveRight) / 2 : kerb - dir * kGeometry.poleSetback;
+  const double pole = inReserve ? (plan.reserveLeft + plan.reserveRight) / 2 : OuterPoleX(left);
   const double arm = inReserve ? sv::kTwinArm : kGeometry.arm;
   return {pole, kerb, pole + dir * (arm + 8)};  // the painter hangs the lamp 8 beyond the arm's end
 }
 
 // Where the spacing field sits: across the road from a single side set, and
-// on the reserve's side where both or neither set is shown.
+// away from the central reserve where both or neither set is shown.
 bool SpacingOnLeft(const RoadPictureContents& c) {
   if (c.setLeft != c.setRight) return c.setRight;
   return c.reserve == ReserveSide::Right;
@@ -142,12 +145,12 @@ void LayOutSideSet(RoadPictureLayout& out, const RoadPictureContents& c, const s
             {hx, sv::kPoleTop});
   Extension(out, DimensionGroup::Height, {l.pole + towardHeight * kExtensionGap, near}, {hx, near});
 
-  Measure(out, DimensionGroup::Setback, l.pole, l.kerb, kHorizontalY, at.setback);
-  Measure(out, DimensionGroup::Overhang, l.kerb, l.lamp, kHorizontalY, at.overhang);
+  Measure(out, DimensionGroup::Setback, l.pole, l.kerb, kHorizontalRowY, at.setback);
+  Measure(out, DimensionGroup::Overhang, l.kerb, l.lamp, kHorizontalRowY, at.overhang);
   Extension(out, DimensionGroup::Overhang, {l.kerb, near - kExtensionGap},
-            {l.kerb, kHorizontalY - 5});
+            {l.kerb, kHorizontalRowY - 5});
   Extension(out, DimensionGroup::Overhang, {l.lamp, sv::kLampY + 2 + kExtensionGap},
-            {l.lamp, kHorizontalY + 5});
+            {l.lamp, kHorizontalRowY + 5});
 
   // Inclination: the luminaire's tilt above a level line that runs toward
   // its field, past the lamp when the field is close to it.
@@ -204,7 +207,7 @@ RoadPictureLayout LayOutRoadPicture(const RoadPictureContents& c) {
   // Spacing: from the near edge to the depth of the second pole, along a line
   // beside the road on the side of its field.
   const bool spacingLeft = SpacingOnLeft(c);
-  const double sx = spacingLeft ? kSpacingLeft : kSpacingRight;
+  const double sx = spacingLeft ? kSpacingLineLeft : kSpacingLineRight;
   const QPointF nearEnd = kGeometry.At(sx, near, 1),
                 farEnd = kGeometry.At(sx, near, sv::PoleDepth(1));
   out.marks.push_back({DimensionGroup::Spacing, DimensionMark::Measure, QLineF(nearEnd, farEnd)});

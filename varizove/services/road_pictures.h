@@ -43,6 +43,19 @@ enum class RoadView {
 // The side of the central reserve, and so of the second carriageway.
 enum class ReserveSide { None, Right, Left };
 
+// Rows and places of the scene that fields are placed against: the row of
+// the setback and overhang lines, the road's near edge, and where the
+// spacing line meets it on either side of the road.
+constexpr int kHorizontalRowY = 148;
+constexpr int kNearEdgeY = kRoadPictureHeight * 8 / 10 + 15;
+constexpr int kSpacingLineLeft = 12;
+constexpr int kSpacingLineRight = 470;
+// A guide line stops this far before the field it points at.
+constexpr int kLeaderGap = 2;
+
+// The near pole on the road's outer edge, left or right (scene x).
+double OuterPoleX(bool left);
+
 // What a picture shows.
 struct RoadPictureContents {
   hvArrangement arrangement = hvUndefined;

@@ -39,6 +39,9 @@ void TabSequence::Assign(const QString& name, int place) {
   names_.insert(std::clamp<qsizetype>(place, 0, names_.size()), name);
 }
 
+// How far above its field the setback's and the spacing's captions stand as designed.
+constexpr int kSetbackRise = 13, kSpacingRise = 15;
+
 // The road's row at the foot of the picture: its captions stand under the
 // width dimensions drawn at 250, its fields end on the picture's last row.
 constexpr int kRoadRowY = 264;
@@ -84,14 +87,14 @@ StandardFields::StandardFields() : tabs(DesignTabs()) {
     label(LblHeight(p), "lblHeight" + n, "Height", height, 128, 45);
     // A luminaire at height 0 lights nothing of the road.
     set(Height(p), "txtHeight" + n, Kind::Decimal, height, 142, 42, kFieldHeight, Length(0.01));
-    label(LblPole(p), "lblPole" + n, "Setback", pole, 152, 50);
-    set(Pole(p), "txtPole" + n, Kind::Decimal, pole, 165, 42, kFieldHeight, Length(-kMostLength));
+    label(LblPole(p), "lblPole" + n, "Setback", pole, kSetbackTop - kSetbackRise, 50);
+    set(Pole(p), "txtPole" + n, Kind::Decimal, pole, kSetbackTop, 42, kFieldHeight, Length(-kMostLength));
     label(LblOverhang(p), "lblOverhang" + n, "Overhang", overhang, 152, 55);
     set(Overhang(p), "txtOverhang" + n, Kind::Decimal, overhang, 166, 42, kFieldHeight, Length(-kMostLength));
   }
-  label(kLblSpacing, "lblSpacing", "Spacing", 67, 187, 50);
+  label(kLblSpacing, "lblSpacing", "Spacing", 67, kSpacingTop - kSpacingRise, 50);
   // Widths and the spacing are above 0, the smallest the field shows.
-  set(kSpacing, "txtSpacing", Kind::Decimal, 67, 202, 44, kFieldHeight, Length(0.01));
+  set(kSpacing, "txtSpacing", Kind::Decimal, 67, kSpacingTop, kSpacingWidth, kFieldHeight, Length(0.01));
   label(kLblRTable, "lblRTable", "RTable", 182, 193, 50);
   set(kRTable, "cboRTable", Kind::Combo, 182, 206, 70, kFieldHeight);
   label(kLblQo, "lblQo", "Qo", 257, 193, 30);
@@ -119,6 +122,18 @@ void StandardFields::Show(std::initializer_list<Ctl> controls, bool visible) {
 
 void StandardFields::Move(std::initializer_list<Ctl> controls, int x) {
   for (Ctl c : controls) (*this)[c].x = x;
+}
+
+void StandardFields::PoleAt(int p, int x, int top) {
+  Move({LblPole(p), Pole(p)}, x);
+  (*this)[Pole(p)].y = top;
+  (*this)[LblPole(p)].y = top - kSetbackRise;
+}
+
+void StandardFields::SpacingAt(int x, int top) {
+  Move({kLblSpacing, kSpacing}, x);
+  (*this)[kSpacing].y = top;
+  (*this)[kLblSpacing].y = top - kSpacingRise;
 }
 
 Ctl CaptionOf(Ctl field) {

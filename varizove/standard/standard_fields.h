@@ -109,11 +109,13 @@ class StandardFields {
   // shown only when doubled and its first row is shown.
   void SetDoubledRows(int p, bool doubled);
   void MountingVisible(int p, bool visible);
-  void PoleLeft(int p, int x) { Move({LblPole(p), Pole(p)}, x); }
+  // The setback field's top-left, its caption above it as designed.
+  void PoleAt(int p, int x, int top);
   void OverhangLeft(int p, int x) { Move({LblOverhang(p), Overhang(p)}, x); }
   void HeightLeft(int p, int x) { Move({LblHeight(p), Height(p)}, x); }
   void InclinationLeft(int p, int x) { Move({LblInclination(p), Inclination(p)}, x); }
-  void SpacingLeft(int x) { Move({kLblSpacing, kSpacing}, x); }
+  // The spacing field's top-left, its caption above it as designed.
+  void SpacingAt(int x, int top);
   void CentralLeft(int x) { Move({kLblCentral, kCentral}, x); }
   void HardShoulderLeft(int x) { Move({kLblEmergency, kEmergency}, x); }
   // The lane row: count at x, "X" at x + 41, lane width at x + 58, "=" at
@@ -137,6 +139,9 @@ class StandardFields {
 // Design places of the groups.
 inline constexpr int kFixtureWidth = 225, kFluxWidth = 40, kMFWidth = 32, kFieldHeight = 21;
 inline constexpr int kLabelHeight = 13;
+// The tops of the setback and spacing fields as designed, under their lines,
+// and the spacing field's width.
+inline constexpr int kSetbackTop = 165, kSpacingTop = 202, kSpacingWidth = 44;
 inline constexpr int kFirstRowY = 17, kSecondRowY = 38;
 inline constexpr int kAlternateLeft = 314, kAlternateRightHand = 152;
 

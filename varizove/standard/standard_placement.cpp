@@ -82,6 +82,19 @@ void MountingTabs(Placement& out, bool exchanged) {
   }
 }
 
+// Poles on both outer edges of a divided road. The first side's setback and
+// spacing fields would share the room between its pole and the road, too
+// narrow for either caption in the longer languages once the other field
+// stands there: the setback field stands over its dimension line, its
+// caption above it under the arm, and the spacing field beyond the pole,
+// at the near end of its line, where its caption has the picture's room.
+void PlaceTwinAndOpposite(bool firstSideLeft, Placement& out) {
+  using namespace hv::roadpictures;
+  out.setbackTop[0] = kHorizontalRowY - kLeaderGap - kFieldHeight;
+  const int x = firstSideLeft ? kSpacingLineLeft - kLeaderGap - kSpacingWidth : kSpacingLineRight + kLeaderGap;
+  out.spacingAt = QPoint(x, kNearEdgeY - kLeaderGap - kFieldHeight);
+}
+
 void PlaceBS(const PlaceInputs& in, Placement& out) {
   out.hardShoulderBoxVisible = false;
   out.spacingVisible = true;
@@ -100,7 +113,7 @@ void PlaceBS(const PlaceInputs& in, Placement& out) {
   out.picture = row.picture;
   out.columnSet[0] = row.set;
   const bool left = row.set == SideSet::L;
-  out.spacingX = left ? RoadFieldAnchors::kSetLeft.spacing : RoadFieldAnchors::kSetRight.spacing;
+  out.spacingAt = QPoint(left ? RoadFieldAnchors::kSetLeft.spacing : RoadFieldAnchors::kSetRight.spacing, kSpacingTop);
   Tab(out, "txtSpacing", left ? 39 : 37);
   Tab(out, "txtPole0", left ? 33 : 34);
   out.centralVisible = row.second;
@@ -153,7 +166,9 @@ void PlaceGeneral(const PlaceInputs& in, Placement& out) {
   if (in.button >= 6) out.leftHandTraffic = in.leftHand;
   out.picture = picture;
   out.columnSet = {row.set0, row.set1};
-  out.spacingX = row.spacingLeft ? RoadFieldAnchors::kSetLeft.spacing : RoadFieldAnchors::kSetRight.spacing;
+  out.spacingAt = QPoint(row.spacingLeft ? RoadFieldAnchors::kSetLeft.spacing : RoadFieldAnchors::kSetRight.spacing,
+                         kSpacingTop);
+  if (in.button == 8) PlaceTwinAndOpposite(*row.set0 == SideSet::L, out);
   if (cen2004 && in.button == 6) {
     // Button 6 of CEN 2004 numbers the hard shoulder with the others, in its own order.
     if (in.leftHand) {
@@ -203,7 +218,7 @@ void ApplyPlacement(const Placement& placement, const PlaceInputs& in, StandardF
     if (placement.columnSet[i]) {
       const SideSetPlaces places = PlacesOf(*placement.columnSet[i]);
       fields.FixtureLeft(p, places.luminaire);
-      fields.PoleLeft(p, places.setback);
+      fields.PoleAt(p, places.setback, placement.setbackTop[i]);
       fields.OverhangLeft(p, places.overhang);
       fields.HeightLeft(p, places.height);
       fields.InclinationLeft(p, places.inclination);
@@ -214,7 +229,7 @@ void ApplyPlacement(const Placement& placement, const PlaceInputs& in, StandardF
   if (placement.hardShoulderVisible) fields.HardShoulderVisible(*placement.hardShoulderVisible);
   if (placement.hardShoulderX) fields[kEmergency].x = *placement.hardShoulderX;
   if (placement.hardShoulderLabelX) fields[kLblEmergency].x = *placement.hardShoulderLabelX;
-  if (placement.spacingX) fields.SpacingLeft(*placement.spacingX);
+  if (placement.spacingAt) fields.SpacingAt(placement.spacingAt->x(), placement.spacingAt->y());
   if (placement.centralX) fields.CentralLeft(*placement.centralX);
   if (placement.centralVisible) fields.CentralVisible(*placement.centralVisible);
   for (const auto& [name, place] : placement.tabs) fields.tabs.Assign(name, place);

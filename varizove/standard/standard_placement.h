@@ -6,6 +6,7 @@
 // A pure function; ApplyPlacement writes its record into the field model.
 #pragma once
 
+#include <QPoint>
 #include <QString>
 
 #include <array>
@@ -39,7 +40,9 @@ struct Placement {
   std::array<std::optional<bool>, 2> doubledVisible;
   std::array<std::optional<bool>, 2> columnVisible;  // ShowFixtureColumn with the doubled state
   std::array<std::optional<SideSet>, 2> columnSet;
-  std::optional<int> spacingX;
+  std::optional<QPoint> spacingAt;  // the spacing field's top-left
+  // The setback field's top in each column that takes a side set.
+  std::array<int, 2> setbackTop{kSetbackTop, kSetbackTop};
   std::optional<bool> centralVisible;
   std::optional<int> centralX;
   std::optional<bool> laneCountVisible;

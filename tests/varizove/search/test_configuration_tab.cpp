@@ -135,11 +135,15 @@ TEST(RoadLayout, PicturesAndRoadRowsByStandardArrangementAndSide) {
   EXPECT_FALSE(width.laneCount);
   EXPECT_EQ(Placed(hv::hvCEN2004Standard, 0, true, true, false).laneLabelText, 1514);
   // Twin + opposite: the heights on one side, the spacing from the other.
+  // On the left the spacing group starts 2 pixels right of the pole, which
+  // stands 56 + 24 pixels outside the kerb at 114: at 36, then every 49.
   const FieldLayout both = Placed(hv::hvCIE30_2Standard, 7, true);
   EXPECT_EQ(both.fixtureLeft, 143);
   EXPECT_EQ(both.height, (RangeLefts{-54, -54, -5, 44}));
-  EXPECT_EQ(both.spacingLefts.max, 67);
+  EXPECT_EQ(both.spacingLefts, (RangeLefts{36, 36, 85, 134}));
   EXPECT_EQ(both.TabIndex(QStringLiteral("txtMinSpacing")), 23);
+  // On the right it keeps the other side's place, past the pole at 368 + 80.
+  EXPECT_EQ(Placed(hv::hvCIE30_2Standard, 7, false).spacingLefts, (RangeLefts{321, 321, 370, 419}));
 }
 
 TEST(RoadLayout, AnIndexTheStandardDoesNotOfferAppliesOnlyThePrologue) {

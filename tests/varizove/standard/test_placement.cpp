@@ -84,6 +84,38 @@ TEST(Placement, TwinAndOppositePlacesColumnOneOppositeButShowsOnlyColumnZero) {
   }
 }
 
+// With poles on both outer edges, the first side's setback field stands over
+// its line (row 148, 2 pixels clear, fields 21 high: top 125) and the
+// spacing field beyond the pole at the spacing line's near end (x 12 or
+// 470 on the near edge at 285 * 0.8 + 15 = 243): 2 pixels clear of it, 44
+// wide, 21 high. The next arrangement puts both back under their lines.
+TEST(Placement, TwinAndOppositeSetbackOverItsLineAndSpacingAtTheLinesNearEnd) {
+  struct Case {
+    bool leftHand;
+    int spacingX;
+  } cases[] = {{true, 12 - 2 - 44}, {false, 470 + 2}};
+  for (const Case& c : cases) {
+    Placed p = Place(In(hvCEN2004Standard, 8, c.leftHand));
+    EXPECT_EQ(p.fields[kPole0].y, 125) << c.leftHand;
+    EXPECT_EQ(p.fields[kPole1].y, 165) << c.leftHand;  // the other side's keeps its place
+    EXPECT_EQ(p.fields[kSpacing].x, c.spacingX) << c.leftHand;
+    EXPECT_EQ(p.fields[kSpacing].y, 243 - 2 - 21) << c.leftHand;
+    // Each caption keeps its place above its field.
+    EXPECT_EQ(p.fields[kLblPole0].y, 125 - 13) << c.leftHand;
+    EXPECT_EQ(p.fields[kLblSpacing].x, c.spacingX) << c.leftHand;
+    EXPECT_EQ(p.fields[kLblSpacing].y, 220 - 15) << c.leftHand;
+
+    const PlaceInputs next = In(hvCEN2004Standard, 0, c.leftHand);
+    p.record = PlaceFields(next);
+    ApplyPlacement(p.record, next, p.fields, p.flags);
+    EXPECT_EQ(p.fields[kPole0].y, 165) << c.leftHand;
+    EXPECT_EQ(p.fields[kLblPole0].y, 152) << c.leftHand;
+    EXPECT_EQ(p.fields[kSpacing].x, 370) << c.leftHand;
+    EXPECT_EQ(p.fields[kSpacing].y, 202) << c.leftHand;
+    EXPECT_EQ(p.fields[kLblSpacing].y, 187) << c.leftHand;
+  }
+}
+
 TEST(Placement, FreeArrangementsShowNoLuminaireMountingOrDoubledField) {
   for (int button : {5, 9}) {
     const Placed p = Place(In(hvCIE30_2Standard, button));
