@@ -251,7 +251,7 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
   // A caption whose field leaves it no place inside the picture and clear of
   // every field keeps the place the fitting gave it.
   const std::vector<PlacedCaption> places = PlaceCaptions(captions, obstacles);
-  const QImage shown = picStandard->Rendered();
+  QImage shown;  // the picture as it shows, rendered only for a caption that needs a patch
   for (std::size_t i = 0; i < labels.size(); ++i) {
     if (!captions[i].field) continue;
     labels[i]->setStyleSheet(CaptionStyle());
@@ -266,8 +266,9 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
     mdlGlobal::PrintCaption(*labels[i], prints[i][places[i].size], places[i].at);
     // A caption over a line of the drawing stands on a patch of the
     // picture's own colour there, so that the line passes under its text.
-    if (places[i].overDrawing)
-      labels[i]->setStyleSheet(CaptionStyle(mdlGlobal::MostCommonColour(shown, labels[i]->geometry()).name()));
+    if (!places[i].overDrawing) continue;
+    if (shown.isNull()) shown = picStandard->Rendered();
+    labels[i]->setStyleSheet(CaptionStyle(mdlGlobal::MostCommonColour(shown, labels[i]->geometry()).name()));
   }
 }
 

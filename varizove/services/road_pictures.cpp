@@ -86,14 +86,6 @@ RoadPictureContents ContentsOf(const sv::PictureScene& s) {
   return c;
 }
 
-}  // namespace
-
-double OuterPoleX(bool left) {
-  return left ? sv::kCarriagewayLeft - kGeometry.poleSetback : sv::kCarriagewayRight + kGeometry.poleSetback;
-}
-
-namespace {
-
 // The near luminaire of one side set: its pole, the kerb it stands behind and
 // the centre of its lamp, across the road at the near edge.
 struct Luminaire {
@@ -170,6 +162,10 @@ void LayOutSideSet(RoadPictureLayout& out, const RoadPictureContents& c, const s
 }
 
 }  // namespace
+
+double OuterPoleX(bool left) {
+  return left ? sv::kCarriagewayLeft - kGeometry.poleSetback : sv::kCarriagewayRight + kGeometry.poleSetback;
+}
 
 RoadRowAnchors RoadFieldAnchors::WithHardShoulder(hvArrangement arrangement, bool leftHand) {
   switch (arrangement) {
