@@ -174,10 +174,10 @@ std::u32string Folded(std::string_view name) {
 
 }  // namespace
 
-FolderIndex::FolderIndex(const std::vector<fs::path>& folders) {
+FolderIndex::FolderIndex(const std::vector<fs::path>& folders, Hidden hidden) {
   for (std::size_t i = 0; i < folders.size(); ++i)
     for (const DirEntry& e : List(folders[i])) {
-      if ((!e.link && !e.file) || e.name.starts_with('.')) continue;
+      if ((!e.link && !e.file) || (hidden == Hidden::Skipped && e.name.starts_with('.'))) continue;
       const Entry entry{i, {folders[i] / e.name, e.link}};
       exact_.try_emplace(e.name, entry);
       folded_.try_emplace(Folded(e.name), entry);

@@ -75,11 +75,12 @@ FoundFile LookUpFileNoCase(const std::filesystem::path& folder, std::string_view
 // without regard to case: the first folder that holds the name gives it, an
 // exact name before another case in the same folder. Ordinary files and
 // symbolic links are listed (a link as one); hidden files (a name beginning
-// with ".", such as a home folder's settings) are not, and sub-folders are
-// not entered.
+// with ".", such as a home folder's settings) are not unless `hidden` says
+// so, and sub-folders are not entered.
 class FolderIndex {
  public:
-  explicit FolderIndex(const std::vector<std::filesystem::path>& folders);
+  enum class Hidden { Skipped, Listed };
+  explicit FolderIndex(const std::vector<std::filesystem::path>& folders, Hidden hidden = Hidden::Skipped);
   FoundFile Find(std::string_view name) const;
 
  private:

@@ -3,10 +3,17 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <set>
+#include <cstdlib>
 #include <system_error>
+#include <utility>
 
 #include "catalog/db/catalog_files.h"
 #include "catalog/jet/jet_catalogue.h"
@@ -65,33 +72,75 @@ Outcome ConvertLampsToKlm(Connection& db) {
   return s.Run();
 }
 
-std::vector<fs::path> FoldersToSearch(const std::vector<fs::path>& beside, const CatalogueFolders& folders) {
-  // The program's own folder names and those an older installation or a
-  // designer gave the same folders.
-  static const std::set<std::string> usual = {"matrices", "matrix",   "photometry", "thumbnails", "pictures",
-                                              "images",   "catalogue", "catalog",   "documents"};
+namespace {
+
+// A folder as the file system knows it, whatever name reaches it; empty when
+// it is not there.
+std::string Identity(const fs::path& folder) {
+  struct stat at {};
+  if (::stat(folder.c_str(), &at) != 0 || !S_ISDIR(at.st_mode)) return {};
+  return std::to_string(at.st_dev) + ":" + std::to_string(at.st_ino);
+}
+
+// The account's own home folder as the account database has it.
+std::string AccountHome() {
+  const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
+  passwd entry {};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir)
+    return {};
+  return found->pw_dir;
+}
+
+}  // namespace
+
+bool IsHomeFolder(const fs::path& folder) {
+  const std::string identity = Identity(folder);
+  if (identity.empty()) return false;
+  const char* home = std::getenv("HOME");
+  for (const std::string& other : {std::string(home ? home : ""), AccountHome(), std::string("/root")})
+    if (!other.empty() && Identity(other) == identity) return true;
+  std::error_code ec;
+  const fs::path real = fs::canonical(folder, ec);
+  return !ec && real.parent_path() == "/home";
+}
+
+std::vector<fs::path> FoldersToSearch(const OldCatalogueFolders& old, const CatalogueFolders& folders) {
+  // The program's own folder names for photometric files and pictures, and
+  // those an older installation or a designer gave the same folders.
+  // Documents are not brought, so no folder of documents is looked at.
+  static const std::set<std::string> usual = {"matrices", "matrix", "photometry", "thumbnails", "pictures", "images"};
   std::vector<fs::path> out;
-  for (const fs::path& folder : beside) {
-    if (folder.empty()) continue;
-    out.push_back(folder);
+  std::set<std::string> listed;
+  const auto add = [&](const fs::path& folder) {
+    const std::string identity = Identity(folder);
+    if (!identity.empty() && listed.insert(identity).second) out.push_back(folder);
+  };
+  const auto catalogueFolders = [&](const fs::path& folder) {
     std::vector<fs::path> subs;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
       std::error_code ignored;
       if (!fs::is_directory(it->symlink_status(ignored))) continue;
       const QString name = QString::fromStdString(it->path().filename().string()).toLower();
-      if (usual.count(name.toStdString())) subs.push_back(it->path());
+      if (usual.count(name.toStdString()) && !IsHomeFolder(it->path())) subs.push_back(it->path());
     }
     std::sort(subs.begin(), subs.end());
-    out.insert(out.end(), subs.begin(), subs.end());
+    for (const fs::path& sub : subs) add(sub);
+  };
+  if (!old.catalogue.empty() && !IsHomeFolder(old.catalogue)) catalogueFolders(old.catalogue);
+  if (!old.named.empty() && !IsHomeFolder(old.named)) {
+    add(old.named);
+    catalogueFolders(old.named);
   }
   for (const fs::path& folder : folders.matrix)
-    if (!folder.empty()) out.push_back(folder);
-  if (!folders.pictures.empty()) out.push_back(folders.pictures);
+    if (!folder.empty()) add(folder);
+  if (!folders.pictures.empty()) add(folders.pictures);
   return out;
 }
 
-BroughtFiles BringFiles(const Connection& db, const CatalogueFolders& folders, const std::vector<fs::path>& searched,
+BroughtFiles BringFiles(const Connection& db, const CatalogueFolders& folders, const OldCatalogueFolders& old,
                         const BringProgress& progress, const CopyTexts& copyTexts) {
   BroughtFiles out;
   std::string error;
@@ -104,11 +153,29 @@ BroughtFiles BringFiles(const Connection& db, const CatalogueFolders& folders, c
   std::map<std::int32_t, std::string> extensions;
   for (const auto& f : *formats)
     if (f.nID) extensions.emplace(*f.nID, f.cExtension.value_or(""));
-  struct Wanted {
-    std::string luminaire, field, name;
+  // One file a luminaire wants, and what became of it: luminaires that share
+  // a file share its look-up and its copy.
+  enum class Fate { Present, Missing, Link, Staged };
+  struct File {
+    std::string name;
     fs::path folder;
+    Fate fate = Fate::Missing;
   };
+  struct Wanted {
+    std::string luminaire, field;
+    std::size_t file;
+  };
+  std::vector<File> files;
+  std::map<std::pair<std::string, std::string>, std::size_t> fileOf;
   std::vector<Wanted> wanted;
+  const auto want = [&](const std::string& luminaire, const char* field, const std::string& name,
+                        const fs::path& folder) {
+    const std::string identity = Identity(folder);
+    const auto key = std::pair{identity.empty() ? folder.lexically_normal().string() : identity, name};
+    const auto [at, added] = fileOf.try_emplace(key, files.size());
+    if (added) files.push_back({name, folder});
+    wanted.push_back({luminaire, field, at->second});
+  };
   for (const auto& r : *rows) {
     const std::int32_t format = r.nFmt.value_or(0);
     // A name that is no bare file name is neither looked for nor copied: it
@@ -120,65 +187,91 @@ BroughtFiles BringFiles(const Connection& db, const CatalogueFolders& folders, c
       return false;
     };
     if (format >= 1 && format <= 8 && r.cMatrix && !r.cMatrix->empty() && named("cMatrix", *r.cMatrix))
-      wanted.push_back({hv::catalog::FixtureName(r), "cMatrix",
-                        hv::catalog::MatrixFileName(format, *r.cMatrix, extensions[format]),
-                        folders.matrix[static_cast<std::size_t>(format - 1)]});
+      want(hv::catalog::FixtureName(r), "cMatrix", hv::catalog::MatrixFileName(format, *r.cMatrix, extensions[format]),
+           folders.matrix[static_cast<std::size_t>(format - 1)]);
     for (const auto& [picture, field] : {std::pair{&r.cPicture, "cPicture"}, {&r.cPictureDefault, "cPictureDefault"}})
       if (*picture && !(*picture)->empty() && named(field, **picture))
-        wanted.push_back({hv::catalog::FixtureName(r), field, **picture, folders.pictures});
+        want(hv::catalog::FixtureName(r), field, **picture, folders.pictures);
   }
-  // Each folder is listed once, however many files are missing.
-  const hv::catalog::FolderIndex index(FoldersToSearch(searched, folders));
+  // Each folder is listed once and each name looked up in the lists: the
+  // folders searched, and the folders the files go to, which tell the files
+  // already there (hidden ones too, as the programs open them).
+  const std::vector<fs::path> searched = FoldersToSearch(old, folders);
+  std::deque<hv::catalog::FolderIndex> indexes;  // stays where it is as it grows
+  std::map<std::string, std::size_t> indexOf;
+  const auto index = [&](const fs::path& folder) -> const hv::catalog::FolderIndex* {
+    const std::string identity = Identity(folder);
+    if (identity.empty()) return nullptr;
+    const auto [at, added] = indexOf.try_emplace(identity, indexes.size());
+    if (added) indexes.emplace_back(std::vector<fs::path>{folder}, hv::catalog::FolderIndex::Hidden::Listed);
+    return &indexes[at->second];
+  };
+  for (const fs::path& folder : searched) index(folder);
+  const std::size_t searchedCount = indexes.size();
+  const auto search = [&](const std::string& name) {
+    // A hidden file (a home's settings, a key) is never taken from elsewhere.
+    if (name.starts_with('.')) return hv::catalog::FoundFile{};
+    for (std::size_t i = 0; i < searchedCount; ++i)
+      if (hv::catalog::FoundFile found = indexes[i].Find(name); !found.path.empty()) return found;
+    return hv::catalog::FoundFile{};
+  };
+
   StagedCopies copies(copyTexts);
   int staged = 0;
-  const int total = static_cast<int>(wanted.size());
+  const int total = static_cast<int>(files.size());
   for (int i = 0; i < total; ++i) {
     if (progress && !progress(i, total)) {
       out = BroughtFiles{};
       out.cancelled = true;
       return out;
     }
-    const Wanted& w = wanted[static_cast<std::size_t>(i)];
-    if (!w.folder.empty() && !hv::catalog::LookUpFileNoCase(w.folder, w.name).path.empty()) continue;
-    const hv::catalog::FoundFile found = w.folder.empty() ? hv::catalog::FoundFile{} : index.Find(w.name);
-    if (found.path.empty()) {
-      out.missing.push_back(w.luminaire + ": " + w.name);
+    File& file = files[static_cast<std::size_t>(i)];
+    if (file.folder.empty()) continue;  // no folder to put it in: it stays missing
+    if (const hv::catalog::FolderIndex* there = index(file.folder); there && !there->Find(file.name).path.empty()) {
+      file.fate = Fate::Present;
       continue;
     }
+    const hv::catalog::FoundFile found = search(file.name);
+    if (found.path.empty()) continue;
     if (found.link) {
-      out.links.push_back(w.luminaire + ": " + w.field + " \"" + w.name + "\"");
+      file.fate = Fate::Link;
       continue;
     }
-    if (auto failure = copies.Stage(found.path, w.folder / w.name)) {
+    if (auto failure = copies.Stage(found.path, file.folder / file.name)) {
       out.error = *failure;
-      out.missing.clear();
       out.refused.clear();
-      out.links.clear();
       return out;
     }
+    file.fate = Fate::Staged;
     ++staged;
   }
   if (progress) progress(total, total);
   if (auto failure = copies.Place()) {
     out.error = *failure;
+    out.refused.clear();
     return out;
+  }
+  for (const Wanted& w : wanted) {
+    const File& file = files[w.file];
+    if (file.fate == Fate::Missing) out.missing.push_back(w.luminaire + ": " + file.name);
+    if (file.fate == Fate::Link) out.links.push_back(w.luminaire + ": " + w.field + " \"" + file.name + "\"");
   }
   out.copied = staged;
   return out;
 }
 
-BroughtFiles BringCounted(const Connection& db, const CatalogueFolders& folders, const std::vector<fs::path>& searched,
+BroughtFiles BringCounted(const Connection& db, const CatalogueFolders& folders, const OldCatalogueFolders& old,
                           const BringTexts& texts) {
   const auto count = hv::catalog::Collect<int>(db, "SELECT count(*) FROM hvFixture",
                                                [](const Statement& s) { return s.Int(0).value_or(0); });
-  if (!count || count->empty() || count->front() <= kQuietLuminaires) return BringFiles(db, folders, searched, {}, texts.copy);
+  if (!count || count->empty() || count->front() == 0) return BringFiles(db, folders, old, {}, texts.copy);
   BroughtFiles brought;
   const hv::widgets::JobWindowTexts window{QStringLiteral("frmBringFiles"), texts.title, texts.count, texts.cancel};
   // The window's thread waits in the window's loop and touches neither the
   // catalogue nor the result until the work has ended.
   const hv::widgets::JobOutcome ran =
       hv::widgets::RunJobWithWindow(window, count->front(), [&](hv::jobs::JobContext& context) {
-        brought = BringFiles(db, folders, searched, [&context](int done, int total) {
+        brought = BringFiles(db, folders, old, [&context](int done, int total) {
           context.Report(done, total);
           return !context.StopRequested();
         }, texts.copy);
@@ -228,16 +321,16 @@ std::optional<QString> OfferAccessConversion(const QString& mdb, const Catalogue
                                hv::widgets::MessageIcon::Warning);
   }
 
-  // The luminaires' files, from beside the old catalogue, then from a folder the user names.
-  std::vector<fs::path> searched{fs::absolute(source).parent_path()};
-  BroughtFiles brought = BringCounted(db, folders, searched, texts);
+  // The luminaires' files, from the old catalogue's own folders, then from a folder the user names.
+  OldCatalogueFolders old{fs::absolute(source).parent_path(), {}};
+  BroughtFiles brought = BringCounted(db, folders, old, texts);
   if (!brought.error && !brought.cancelled && !brought.missing.empty()) {
     const std::optional<QString> chosen = hv::widgets::AskFolder(
         texts.askFolder.arg(brought.missing.size()),
         QFileInfo(mdb).absolutePath());
     if (chosen && !chosen->isEmpty()) {
-      searched.push_back(chosen->toStdString());
-      brought = BringCounted(db, folders, searched, texts);
+      old.named = chosen->toStdString();
+      brought = BringCounted(db, folders, old, texts);
     }
   }
   if (brought.error) {

@@ -2,7 +2,7 @@
 // named by the main program's catalogue setting): the conversion into a new
 // catalogue that the main program makes, offered; the lamp fluxes that are
 // surely lumens; and the photometric files and pictures of its luminaires,
-// brought from the folders beside the old catalogue.
+// brought from the old catalogue's own folders.
 #pragma once
 
 #include <QSettings>
@@ -59,46 +59,58 @@ struct BroughtFiles {
 // asks to stop.
 using BringProgress = std::function<bool(int done, int total)>;
 
-// The folders the files of an old catalogue are looked for in, in this
-// order: each of `beside` (the old catalogue's folder, a folder the user
-// names) followed by its sub-folders of the usual names (Matrices, Matrix,
-// Photometry, Thumbnails, Pictures, Images, Catalogue, Catalog, Documents,
-// letter case ignored), then the folders
-// of `folders`. Nothing below is entered: a home folder that holds the old
-// catalogue is never searched through, and a hidden folder or a link to a
+// Where an old catalogue's files are looked for besides the folders of the
+// settings.
+struct OldCatalogueFolders {
+  std::filesystem::path catalogue;  // the old catalogue's own folder
+  std::filesystem::path named;      // a folder the user named for them; empty when none
+};
+
+// Whether `folder` is an account's home folder: the one HOME names, the
+// account's own, /root, or a folder of /home. Its own folders (Documents,
+// Pictures, ...) are a person's, whatever their names say.
+bool IsHomeFolder(const std::filesystem::path& folder);
+
+// The folders the files of an old catalogue are looked for in, each once
+// (one folder reached by two names, or named by several settings, is listed
+// once), in this order: the sub-folders of the old catalogue's own folder
+// that hold a catalogue's files (Matrices, Matrix, Photometry, Thumbnails,
+// Pictures, Images, letter case ignored); the folder the user named and its
+// sub-folders of those names; then the folders of `folders`. The old
+// catalogue's folder itself holds the catalogue, not its files, and is not
+// searched. A home folder is never searched, nor its own folders: an old
+// catalogue kept in a home folder brings its files from the settings'
+// folders only. Nothing below is entered, and a hidden folder or a link to a
 // folder is never taken.
-std::vector<std::filesystem::path> FoldersToSearch(const std::vector<std::filesystem::path>& beside,
-                                                   const CatalogueFolders& folders);
+std::vector<std::filesystem::path> FoldersToSearch(const OldCatalogueFolders& old, const CatalogueFolders& folders);
 
 // Each matrix file, picture and default picture of the luminaires of `db`
-// that its folder lacks is looked for in FoldersToSearch(`searched`,
-// `folders`) (letter case ignored; the folders are listed once) and copied
-// in; all or nothing. `progress`, when given, is told of each file.
+// that its folder lacks is looked for in FoldersToSearch(`old`, `folders`)
+// (letter case ignored; each folder is listed once and each name looked up
+// once, however many luminaires share it) and copied in; all or nothing.
+// `progress`, when given, is told of each name.
 BroughtFiles BringFiles(const hv::catalog::Connection& db, const CatalogueFolders& folders,
-                        const std::vector<std::filesystem::path>& searched, const BringProgress& progress = {},
+                        const OldCatalogueFolders& old, const BringProgress& progress = {},
                         const CopyTexts& copyTexts = {});
 
 struct BringTexts;
 
-// Beyond this many luminaires the files are brought under a window that
-// counts them and offers Cancel; fewer are brought before a user would wait.
-inline constexpr int kQuietLuminaires = 200;
-
-// BringFiles, under the counting window (`texts`) when `db` holds more than
-// kQuietLuminaires luminaires.
+// BringFiles under the window that counts the files and offers Cancel
+// (`texts`) whenever `db` holds a luminaire: how long the search takes
+// depends on the folders as much as on the catalogue, and a large folder
+// makes a few luminaires as slow as many.
 BroughtFiles BringCounted(const hv::catalog::Connection& db, const CatalogueFolders& folders,
-                          const std::vector<std::filesystem::path>& searched, const BringTexts& texts);
+                          const OldCatalogueFolders& old, const BringTexts& texts);
 
 // Asks whether to convert the Access catalogue `mdb` into a new catalogue
 // (beside it when that folder can be written, else in the data folder); on
 // Yes converts it, offers to convert lamp fluxes that are surely lumens,
-// brings the luminaires' files from beside the old catalogue (asking for
+// brings the luminaires' files from the old catalogue's own folders (asking for
 // their folder when some are not found) and lists the luminaires whose file
 // is still missing. The new catalogue's path; none when declined or when the
 // conversion failed (a message said why, nothing is left behind).
-// When the catalogue is large the files are brought under a window that
-// counts them and offers Cancel, which leaves the new catalogue without
-// them. The sentences `texts` holds are the calling program's, in its
+// The files are brought under a window that counts them and offers Cancel,
+// which leaves the new catalogue without them. The sentences `texts` holds are the calling program's, in its
 // language.
 struct BringTexts {
   QString title;      // of the counting window

@@ -3,6 +3,7 @@
 // catalogue, the verification, the version-1 import and the bulk update.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -22,6 +23,7 @@
 #include "catalog/keeper/version1_import.h"
 #include "keeper_test_util.h"
 #include "platform/widgets/job_window.h"
+#include "support/env_scope.h"
 #include "support/file_size_limit.h"
 #include "support/open_watch.h"
 #include "support/temp_folder.h"
@@ -418,13 +420,15 @@ TEST(KeeperAccessFiles, ANameOutsideItsFolderIsNeitherLookedForNorCopied) {
     hv::catalog::Connection db;
     ASSERT_TRUE(db.Open(converted));
     f.Dir("old/sub");
-    for (const char* file : {"old/lum2.ies", "old/p.jpg"}) f.temp.Write(file, "x");
-    for (const char* file : {"old/sub/x.jpg", "old/x.jpg"}) f.temp.Write(file, "bait");
+    f.Dir("old/Matrices");
+    f.Dir("old/Pictures/sub");
+    for (const char* file : {"old/Matrices/lum2.ies", "old/Pictures/p.jpg"}) f.temp.Write(file, "x");
+    for (const char* file : {"old/sub/x.jpg", "old/x.jpg", "old/Pictures/sub/x.jpg"}) f.temp.Write(file, "bait");
     hv::keeper::CatalogueFolders folders;
     for (auto& m : folders.matrix) m = f.Dir("new/mat");
     folders.pictures = f.Dir("new/pic");
     const auto before = Snapshot(f.temp.Path() / "new");
-    const hv::keeper::BroughtFiles brought = hv::keeper::BringFiles(db, folders, {f.temp.Path() / "old"});
+    const hv::keeper::BroughtFiles brought = hv::keeper::BringFiles(db, folders, {f.temp.Path() / "old", {}});
     EXPECT_EQ(brought.error, std::nullopt);
     EXPECT_EQ(brought.refused, std::vector<std::string>{"Road / Glass / R1 / SON-T 150 W / S1: cPictureDefault \"" +
                                                         std::string(name) + "\""});
@@ -439,10 +443,11 @@ TEST(KeeperAccessFiles, ANameOutsideItsFolderIsNeitherLookedForNorCopied) {
 }
 
 // The files of a converted Access catalogue are looked for only in its own
-// folders: beside it, in its sub-folders of the usual names, and in the
-// folders of the settings; never below them, in a hidden folder or through a
-// link. Each case sets a decoy where a name or a link would lead: it is
-// neither copied nor read, and the luminaire's other files are brought.
+// folders: its sub-folders of the usual names for photometric files and
+// pictures, and the folders of the settings; never beside it, in a folder of
+// documents, below them, in a hidden folder or through a link. Each case sets
+// a decoy where a name or a link would lead: it is neither copied nor read,
+// and the luminaire's other files are brought.
 TEST(KeeperAccessFiles, OnlyTheCataloguesOwnFoldersAreSearchedAndNoDecoyIsRead) {
   const std::string luminaire = "Road / Glass / R1 / SON-T 150 W / S1";
   struct Case {
@@ -460,14 +465,29 @@ TEST(KeeperAccessFiles, OnlyTheCataloguesOwnFoldersAreSearchedAndNoDecoyIsRead) 
   const Case cases[] = {
       {"in a usual folder", "'pd.jpg'", [](const hvtest::TempFolder& t) { t.Write("old/THUMBNAILS/pd.jpg", "pd"); },
        "outside/secret.txt", {}, {}, {}, true},
+      {"a picture beside the old catalogue", "'pd.jpg'",
+       [](const hvtest::TempFolder& t) { t.Write("old/pd.jpg", "decoy"); }, "old/pd.jpg", {luminaire + ": pd.jpg"},
+       {}, {}},
       {"a link beside the old catalogue", "'pd.jpg'", [&](const hvtest::TempFolder& t) { link(t, "old/pd.jpg"); },
-       "outside/secret.txt", {}, {luminaire + ": cPictureDefault \"pd.jpg\""}, {}},
+       "outside/secret.txt", {luminaire + ": pd.jpg"}, {}, {}},
+      {"a folder of documents", "'pd.jpg'",
+       [](const hvtest::TempFolder& t) {
+         fs::create_directory(t.Path() / "old" / "Documents");
+         t.Write("old/Documents/pd.jpg", "decoy");
+       }, "old/Documents/pd.jpg",
+       {luminaire + ": pd.jpg"}, {}, {}},
+      {"a folder of catalogue documents", "'pd.jpg'",
+       [](const hvtest::TempFolder& t) {
+         fs::create_directory(t.Path() / "old" / "Catalogue");
+         t.Write("old/Catalogue/pd.jpg", "decoy");
+       }, "old/Catalogue/pd.jpg",
+       {luminaire + ": pd.jpg"}, {}, {}},
       {"a link in a usual folder", "'PD.jpg'", [&](const hvtest::TempFolder& t) { link(t, "old/Thumbnails/pd.jpg"); },
        "outside/secret.txt", {}, {luminaire + ": cPictureDefault \"PD.jpg\""}, {}},
       {"a usual folder that is a link", "'pd.jpg'",
        [](const hvtest::TempFolder& t) {
          t.Write("outside/pd.jpg", "decoy");
-         fs::create_directory_symlink(t.Path() / "outside", t.Path() / "old" / "Documents");
+         fs::create_directory_symlink(t.Path() / "outside", t.Path() / "old" / "Pictures");
        },
        "outside/pd.jpg", {luminaire + ": pd.jpg"}, {}, {}},
       {"a key in a hidden folder", "'id_rsa'", [](const hvtest::TempFolder& t) { t.Write("old/.ssh/id_rsa", "key"); },
@@ -494,9 +514,10 @@ TEST(KeeperAccessFiles, OnlyTheCataloguesOwnFoldersAreSearchedAndNoDecoyIsRead) 
     keeper_test::Query(converted, "UPDATE hvFixture SET cPictureDefault = " + c.value + " WHERE cMatrix = 'lum2'");
     // The MAT luminaire's file is where no search goes.
     keeper_test::Query(converted, "DELETE FROM hvFixture WHERE nFmt = 1");
-    for (const char* folder : {"outside", "old/Thumbnails", "old/THUMBNAILS", "old/.ssh", "old/deep/er"}) f.Dir(folder);
+    for (const char* folder : {"outside", "old/Photometry", "old/Thumbnails", "old/THUMBNAILS", "old/.ssh", "old/deep/er"})
+      f.Dir(folder);
     f.temp.Write("outside/secret.txt", "secret");
-    f.temp.Write("old/lum2.ies", "lum2");
+    f.temp.Write("old/Photometry/lum2.ies", "lum2");
     f.temp.Write("old/Thumbnails/p.jpg", "p");
     c.setUp(f.temp);
     hv::catalog::Connection db;
@@ -509,7 +530,7 @@ TEST(KeeperAccessFiles, OnlyTheCataloguesOwnFoldersAreSearchedAndNoDecoyIsRead) 
     hv::keeper::BroughtFiles brought;
     {
       hvtest::OpenWatch watch({f.temp.Path() / c.decoy});
-      brought = hv::keeper::BringFiles(db, folders, {f.temp.Path() / "old"});
+      brought = hv::keeper::BringFiles(db, folders, {f.temp.Path() / "old", {}});
       EXPECT_TRUE(watch.Opened().empty()) << c.decoy;
     }
     EXPECT_EQ(brought.error, std::nullopt);
@@ -547,7 +568,7 @@ TEST(KeeperAccessFiles, ProgressCountsEveryFileAndAStopCopiesNothing) {
   for (auto& m : folders.matrix) m = f.Dir("new/mat");
   folders.pictures = f.Dir("new/pic");
   std::vector<int> counted;
-  const auto all = hv::keeper::BringFiles(db, folders, {f.temp.Path() / "old"}, [&](int done, int total) {
+  const auto all = hv::keeper::BringFiles(db, folders, {f.temp.Path() / "old", {}}, [&](int done, int total) {
     counted.push_back(done);
     EXPECT_EQ(total, 2003);  // two files of each new luminaire, the matrix and picture of lum2, the MAT matrix
     return true;
@@ -561,10 +582,100 @@ TEST(KeeperAccessFiles, ProgressCountsEveryFileAndAStopCopiesNothing) {
   for (auto& m : folders.matrix) m = f.Dir("new/mat");
   folders.pictures = f.Dir("new/pic");
   const auto stopped =
-      hv::keeper::BringFiles(db, folders, {f.temp.Path() / "old"}, [](int done, int) { return done < 1500; });
+      hv::keeper::BringFiles(db, folders, {f.temp.Path() / "old", {}}, [](int done, int) { return done < 1500; });
   EXPECT_TRUE(stopped.cancelled);
   EXPECT_EQ(stopped.copied, 0);
   EXPECT_EQ(Snapshot(f.temp.Path() / "new"), (std::map<std::string, std::string>{{"mat", "/"}, {"pic", "/"}}));
+}
+
+// An old catalogue kept in a home folder, or a folder the user names that is
+// one, brings nothing of the home's own: not beside it, not from its
+// Documents, Pictures or Images, not from a folder named like a catalogue's,
+// not from .ssh, even for luminaires whose files are named like them. Its own
+// files come from the old catalogue's own folders or the folder the user
+// names for them, each of a thousand names looked up once.
+TEST(KeeperAccessFiles, AnOldCatalogueInAHomeBringsNothingOfTheHomesOwn) {
+  struct Case {
+    const char* name;
+    const char* catalogue;  // the old catalogue's folder, below the home
+    const char* named;      // the folder the user names, below the home; null: none
+    bool brought;           // m1..m10.ies and p1..p5.jpg come
+  };
+  const Case cases[] = {
+      {"in a folder of its own", "/OldCatalogue", nullptr, true},
+      {"in the home", "", nullptr, false},
+      {"in the home, its files in a folder named", "", "/Luminaires", true},
+      {"in the home, the home named", "", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bulk f;
+    const fs::path home = f.Dir("home");
+    const hvtest::EnvScope stand(("HOME"), home.c_str());
+    const fs::path converted = f.temp.Path() / "converted.db";
+    keeper_test::MakeCatalogue(converted, "catalog/home_catalogue.sql");
+    // A person's own files, several named like the catalogue's.
+    for (const char* folder : {"home/Documents", "home/Pictures", "home/Images", "home/Photometry", "home/.ssh"})
+      f.Dir(folder);
+    const std::vector<std::string> own = {"home/Documents/tax-2025.pdf", "home/Pictures/passport.jpg",
+                                          "home/Images/p20.jpg",         "home/Photometry/m11.ies",
+                                          "home/.ssh/id_rsa",            "home/passport.jpg",
+                                          "home/m12.ies",                "home/p1.jpg"};
+    for (const std::string& file : own) f.temp.Write(file, "private");
+    // The catalogue's own files.
+    const std::string files = c.named ? std::string("home") + c.named : std::string("home") + c.catalogue;
+    const std::string matrices = c.named ? files : files + "/Matrices";
+    const std::string pictures = c.named ? files : files + "/Pictures";
+    f.Dir(matrices);
+    f.Dir(pictures);
+    for (int i = 1; i <= 10; ++i) f.temp.Write(matrices + "/m" + std::to_string(i) + ".ies", "m" + std::to_string(i));
+    for (int i = 1; i <= 5; ++i) f.temp.Write(pictures + "/p" + std::to_string(i) + ".jpg", "p" + std::to_string(i));
+    hv::catalog::Connection db;
+    ASSERT_TRUE(db.Open(converted));
+    hv::keeper::CatalogueFolders folders;
+    for (auto& m : folders.matrix) m = f.Dir("new/mat");
+    folders.pictures = f.Dir("new/pic");
+    const hv::keeper::OldCatalogueFolders old{home.string() + c.catalogue,
+                                              c.named ? fs::path(home.string() + c.named) : fs::path()};
+    const auto before = Snapshot(home);
+    std::vector<fs::path> decoys;
+    for (const std::string& file : own) decoys.push_back(f.temp.Path() / file);
+    hv::keeper::BroughtFiles brought;
+    int lastDone = -1, lastTotal = -1;
+    {
+      hvtest::OpenWatch watch(decoys);
+      brought = hv::keeper::BringFiles(db, folders, old, [&](int done, int total) {
+        lastDone = done;
+        lastTotal = total;
+        return true;
+      });
+      EXPECT_TRUE(watch.Opened().empty()) << ::testing::PrintToString(watch.Opened());
+    }
+    EXPECT_EQ(brought.error, std::nullopt);
+    // A thousand IES files, a thousand pictures and the three private names.
+    EXPECT_EQ(lastTotal, 2003);
+    EXPECT_EQ(lastDone, 2003);
+    std::map<std::string, std::string> expected = {{"mat", "/"}, {"pic", "/"}};
+    if (c.brought) {
+      for (int i = 1; i <= 10; ++i) expected["mat/m" + std::to_string(i) + ".ies"] = "m" + std::to_string(i);
+      for (int i = 1; i <= 5; ++i) expected["pic/p" + std::to_string(i) + ".jpg"] = "p" + std::to_string(i);
+    }
+    EXPECT_EQ(Snapshot(f.temp.Path() / "new"), expected);
+    EXPECT_EQ(brought.copied, c.brought ? 15 : 0);
+    // Brought: 990 IES files and 995 pictures missing, and the three private
+    // names. Not brought: each of the 1003 luminaires misses its IES file,
+    // the thousand their pictures, the three their private names.
+    EXPECT_EQ(brought.missing.size(), c.brought ? 1988u : 2006u);
+    const std::set<std::string> missing(brought.missing.begin(), brought.missing.end());
+    for (const char* name : {"passport.jpg", "tax-2025.pdf", "id_rsa"})
+      EXPECT_EQ(std::count_if(missing.begin(), missing.end(),
+                              [&](const std::string& m) { return m.starts_with("Private") && m.ends_with(name); }),
+                1)
+          << name;
+    EXPECT_EQ(missing.count("Road / Glass / R1 / SON-T 20 W / S1: p20.jpg"), 1u);
+    EXPECT_EQ(missing.count("Road / Glass / R1 / SON-T 11 W / S1: m11.ies"), 1u);
+    EXPECT_EQ(Snapshot(home), before);
+  }
 }
 
 // A large old catalogue brings its files under a window that counts them and
@@ -606,7 +717,7 @@ TEST(KeeperAccessFiles, ALargeCatalogueCountsItsFilesAndCancelCopiesNothing) {
     }
   });
   look.start();
-  const hv::keeper::BroughtFiles brought = hv::keeper::BringCounted(db, folders, {f.temp.Path() / "old"}, texts);
+  const hv::keeper::BroughtFiles brought = hv::keeper::BringCounted(db, folders, {f.temp.Path() / "old", {}}, texts);
   hv::widgets::HoldWorkUntilStopped(false);
   EXPECT_EQ(shownTitle, "Files of the old catalogue");
   EXPECT_TRUE(brought.cancelled);
@@ -616,7 +727,7 @@ TEST(KeeperAccessFiles, ALargeCatalogueCountsItsFilesAndCancelCopiesNothing) {
   keeper_test::SavePicture(picture, QStringLiteral("keeper_bring_files_window.png"));
 
   // Not held, the same catalogue is brought whole.
-  const hv::keeper::BroughtFiles all = hv::keeper::BringCounted(db, folders, {f.temp.Path() / "old"}, texts);
+  const hv::keeper::BroughtFiles all = hv::keeper::BringCounted(db, folders, {f.temp.Path() / "old", {}}, texts);
   EXPECT_FALSE(all.cancelled);
   EXPECT_EQ(all.copied, 300);
   EXPECT_EQ(keeper_test::ReadText(f.temp.Path() / "new/mat/m300.ies"), "m");

@@ -27,7 +27,8 @@ inline bool IsWaitWindow(const QDialog& window) {
   return window.objectName() == QLatin1String("frmGenerateReport") ||
          window.objectName() == QLatin1String("frmPdfProgress") ||
          window.objectName() == QLatin1String("frmExportProgress") ||
-         window.objectName() == QLatin1String("frmDxfProgress");
+         window.objectName() == QLatin1String("frmDxfProgress") ||
+         window.objectName() == QLatin1String("frmBringFiles");
 }
 
 class ScriptedModalRun : public hv::widgets::ModalRun {
