@@ -24,6 +24,9 @@
 #include <QTextBrowser>
 #include <QTest>
 #include <QTimer>
+#include <QStringList>
+
+#include <set>
 
 #include "catalog/db/catalog_db.h"
 #include "catalog/keeper/frm_main.h"
@@ -315,9 +318,31 @@ TEST_F(MainWindow, ConnectOpensAnotherCatalogueOrKeepsThePreviousOne) {
   EXPECT_TRUE(AllTabsEnabled(*w, true));
 }
 
+// Records each showing of the window that counts a conversion's files: its
+// title, its count and its Cancel, and a picture of the first.
+class BringWindowWatch : public QObject {
+ public:
+  BringWindowWatch() { qApp->installEventFilter(this); }
+  ~BringWindowWatch() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show || watched->objectName() != QLatin1String("frmBringFiles")) return false;
+    auto* window = static_cast<QWidget*>(watched);
+    ++shown;
+    title = window->windowTitle();
+    if (auto* count = window->findChild<QLabel*>("lblCount")) counts << count->text();
+    if (auto* cancel = window->findChild<QPushButton*>("cmdCancel")) cancels << cancel->text();
+    if (picture.isNull()) picture = window->grab().toImage();
+    return false;
+  }
+  int shown = 0;
+  QString title;
+  QStringList counts, cancels;
+  QImage picture;
+};
+
 // A designer's old Access catalogue chosen with Connect: converted beside
 // it, its lamp fluxes in lumens made klm, its photometric file and picture
-// brought from the folders beside it into the main program's, and the
+// brought from its own folders into the main program's, and the
 // luminaire whose file is nowhere listed.
 TEST_F(MainWindow, ConnectConvertsAnAccessCatalogueWithItsFiles) {
   namespace fs = std::filesystem;
@@ -336,7 +361,11 @@ TEST_F(MainWindow, ConnectConvertsAnAccessCatalogueWithItsFiles) {
   presenter_.AnswerMessage(MessageAnswer::Yes);  // the fluxes in lumens
   presenter_.AnswerFolder(std::nullopt);         // no other folder for the MAT file
   presenter_.AnswerMessage(MessageAnswer::Ok);   // the luminaire still missing its file
+  BringWindowWatch windows;
   w->Connect();
+  // However few the luminaires, the search may be long: the files are
+  // counted under the window, once in the old catalogue's folders.
+  EXPECT_EQ(windows.shown, 1);
   const std::string converted = dir_.File("old/Fixture.db");
   EXPECT_EQ(w->DatabaseName.toStdString(), converted);
   EXPECT_TRUE(AllTabsEnabled(*w, true));
@@ -348,6 +377,69 @@ TEST_F(MainWindow, ConnectConvertsAnAccessCatalogueWithItsFiles) {
   const auto& missing = LastBox();
   EXPECT_TRUE(missing.text.contains("Mat / Glass / R9 / O'Lamp 70 W / S1: 123456.mat")) << missing.text.toStdString();
   EXPECT_FALSE(missing.text.contains("lum2"));
+}
+
+// An old catalogue kept in a home folder, chosen with Connect: its files are
+// brought under the window that counts them; nothing of the home's own is
+// read or brought, although a thousand of its luminaires miss their files and
+// some are named like a person's files; the files come from the folder the
+// user names.
+TEST_F(MainWindow, AnAccessCatalogueInAHomeBringsOnlyItsOwnFilesUnderTheCountingWindow) {
+  namespace fs = std::filesystem;
+  const fs::path home = dir_.Path() / "home";
+  const hvtest::EnvScope stand("HOME", home.c_str());
+  Velluce(SmallCatalogue() + "PathOfPictures=" + dir_.File("pictures") + "/\n[MatrixPath]\nIES=" + dir_.File("IES") +
+          "/\n");
+  for (const char* sub : {"home/Documents", "home/Pictures", "home/Images", "home/.ssh", "home/Luminaires"})
+    fs::create_directories(dir_.Path() / sub);
+  fs::copy_file(fs::path(HV_JET_DIR) / "home_catalogue.mdb", home / "Fixture.mdb");
+  std::vector<fs::path> own;
+  for (const char* file : {"home/Documents/tax-2025.pdf", "home/Pictures/passport.jpg", "home/Pictures/p6.jpg",
+                           "home/Images/p7.jpg", "home/.ssh/id_rsa", "home/passport.jpg", "home/m11.ies"})
+    own.push_back(dir_.Write(file, "private"));
+  for (int i = 1; i <= 10; ++i) dir_.Write("home/Luminaires/M" + std::to_string(i) + ".IES", "m" + std::to_string(i));
+  for (int i = 1; i <= 5; ++i) dir_.Write("home/Luminaires/p" + std::to_string(i) + ".jpg", "p" + std::to_string(i));
+  auto w = Start();
+
+  const std::size_t first = presenter_.Requests().size();
+  presenter_.AnswerFile(QString::fromStdString((home / "Fixture.mdb").string()));
+  presenter_.AnswerMessage(MessageAnswer::Yes);  // convert
+  presenter_.AnswerFolder(QString::fromStdString((home / "Luminaires").string()));
+  presenter_.AnswerMessage(MessageAnswer::Ok);  // the luminaires still without their files
+  BringWindowWatch windows;
+  {
+    hvtest::OpenWatch watch(own);
+    w->Connect();
+    EXPECT_TRUE(watch.Opened().empty()) << ::testing::PrintToString(watch.Opened());
+  }
+  EXPECT_EQ(w->DatabaseName.toStdString(), (home / "Fixture.db").string());
+  // Connect, the question, the folder asked for, the list of what is missing.
+  ASSERT_EQ(presenter_.Requests().size(), first + 4);
+  // Once beside the old catalogue (nothing: it lies in the home), once in
+  // the folder named.
+  EXPECT_EQ(windows.shown, 2);
+  EXPECT_EQ(windows.title, "Files of the old catalogue");
+  EXPECT_EQ(windows.cancels, (QStringList{"Cancel", "Cancel"}));
+  for (const QString& count : windows.counts)
+    EXPECT_TRUE(count.startsWith("Luminaire file ") && count.contains(" of ")) << count.toStdString();
+  ASSERT_FALSE(windows.picture.isNull());
+  keeper_test::SavePicture(windows.picture, QStringLiteral("keeper_bring_files_home.png"));
+  // The ten IES files and five pictures of the folder named, under the
+  // names the catalogue gives them; nothing else.
+  std::set<std::string> brought;
+  for (const char* folder : {"IES", "pictures"})
+    for (const auto& e : fs::directory_iterator(dir_.Path() / folder))
+      brought.insert(std::string(folder) + "/" + e.path().filename().string());
+  std::set<std::string> expected;
+  for (int i = 1; i <= 10; ++i) expected.insert("IES/m" + std::to_string(i) + ".ies");
+  for (int i = 1; i <= 5; ++i) expected.insert("pictures/p" + std::to_string(i) + ".jpg");
+  EXPECT_EQ(brought, expected);
+  EXPECT_EQ(keeper_test::ReadText(dir_.Path() / "IES" / "m10.ies"), "m10");
+  // 990 IES files, 995 pictures and the three private names are missing;
+  // the box lists the first thirty.
+  const auto& missing = LastBox();
+  EXPECT_TRUE(missing.text.contains("Road / Glass / R1 / SON-T 6 W / S1: p6.jpg")) << missing.text.toStdString();
+  EXPECT_TRUE(missing.text.endsWith("... and 1958 more")) << missing.text.toStdString();
 }
 
 // The same conversion in the French interface: the question, the flux
