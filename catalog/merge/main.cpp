@@ -2,5 +2,6 @@
 #include <cstdio>
 
 #include "catalog/merge/merge.h"
+#include "texts/textlib.h"
 
-int main() { return hv::catalog::RunCatalogMerge(stderr); }
+int main() { return hv::catalog::RunCatalogMerge(stderr, hv::catalog::KeeperLanguageTexts(hv::texts::ProgramFolder())); }

@@ -1,10 +1,15 @@
 #include "catalog/merge/merge.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "catalog/db/catalog_files.h"
 #include "catalog/jet/jet_catalogue.h"
 #include "catalog/paths/data_folder.h"
+#include "texts/textlib.h"
 
 namespace hv::catalog {
 namespace fs = std::filesystem;
@@ -67,7 +72,60 @@ Outcome MergeCatalog(const fs::path& catalogue, const fs::path& backup) {
   return transaction.Commit();
 }
 
-int RunCatalogMerge(std::FILE* err) {
+namespace {
+
+// The folder of the user's settings: $XDG_CONFIG_HOME when it is an absolute
+// path, else ~/.config.
+fs::path ConfigFolder() {
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/') return config;
+  const char* home = std::getenv("HOME");
+  return fs::path(home ? home : "") / ".config";
+}
+
+// The value of `key` in `section` of an INI file as the catalogue manager
+// writes it; empty when there is none.
+std::string IniValue(const fs::path& file, std::string_view section, std::string_view key) {
+  std::ifstream in(file);
+  std::string line;
+  bool inside = false;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.starts_with('[')) {
+      inside = line == "[" + std::string(section) + "]";
+      continue;
+    }
+    if (!inside || !line.starts_with(key)) continue;
+    std::string_view rest = std::string_view(line).substr(key.size());
+    while (rest.starts_with(' ')) rest.remove_prefix(1);
+    if (!rest.starts_with('=')) continue;
+    rest.remove_prefix(1);
+    while (rest.starts_with(' ')) rest.remove_prefix(1);
+    return std::string(rest);
+  }
+  return {};
+}
+
+std::string Said(std::string text, const fs::path& path) {
+  if (const auto at = text.find("%1"); at != std::string::npos) text.replace(at, 2, path.string());
+  return text;
+}
+
+}  // namespace
+
+MergeTexts KeeperLanguageTexts(const fs::path& libraries) {
+  MergeTexts texts;
+  std::string dll = IniValue(ConfigFolder() / "Velluce" / "CatalogKeeper.ini", "Settings", "LanguageDLL");
+  if (dll.empty()) dll = "FixtureTextUK.dll";
+  const auto dot = dll.find('.');
+  if (dot == std::string::npos) return texts;
+  const auto library = hv::texts::TextObject::Create(libraries, dll.substr(0, dot) + ".Language");
+  if (!library) return texts;
+  for (auto [id, text] : {std::pair{9440, &texts.folderLink}, {9441, &texts.copyLink}})
+    if (auto said = library->GetResString(id)) *text = *said;
+  return texts;
+}
+
+int RunCatalogMerge(std::FILE* err, const MergeTexts& texts) {
   const fs::path catalogue = DefaultCatalogue();
   // The backup copy as this platform writes it, else as the Access suite did.
   std::error_code ec;
@@ -78,11 +136,14 @@ int RunCatalogMerge(std::FILE* err) {
   const bool haveCatalogue = fs::is_regular_file(catalogue, ec);
   if (!haveBackup || !haveCatalogue) return 0;
   // The backup folder may come from an archive, which keeps links: the rows
-  // merged are those of the backup copy itself, never of a file a link
-  // points to.
+  // merged are those of the backup copy itself in the data folder, never of
+  // a file or folder a link points to.
+  if (fs::is_symlink(fs::symlink_status(backup.parent_path(), ec))) {
+    std::fprintf(err, "CatalogMerge: %s\n", Said(texts.folderLink, backup.parent_path()).c_str());
+    return 1;
+  }
   if (fs::is_symlink(fs::symlink_status(backup, ec))) {
-    std::fprintf(err, "CatalogMerge: The backup copy \"%s\" is a symbolic link: only a file itself is merged. "
-                      "Nothing was merged.\n", backup.c_str());
+    std::fprintf(err, "CatalogMerge: %s\n", Said(texts.copyLink, backup).c_str());
     return 1;
   }
   const Outcome outcome = MergeCatalog(catalogue, backup);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "catalog/db/catalog_db.h"
 
@@ -15,11 +16,27 @@ namespace hv::catalog {
 // changed or removed.
 Outcome MergeCatalog(const std::filesystem::path& catalogue, const std::filesystem::path& backup);
 
+// The refusals of the program, with %1 for the path refused; the English
+// ones unless the catalogue manager's language gives others.
+struct MergeTexts {
+  std::string copyLink =
+      "The backup copy \"%1\" is a symbolic link: only a file itself is merged. Nothing was merged.";
+  std::string folderLink =
+      "The backup folder \"%1\" is a symbolic link: the backup copy is read only from a folder itself, never "
+      "through a link. Nothing was merged.";
+};
+
+// The texts in the catalogue manager's language (its setting
+// Settings/LanguageDLL in <config folder>/Velluce/CatalogKeeper.ini), from
+// that language's library in `libraries`: the two catalogue programs speak
+// the same language. A text the library cannot give stays English.
+MergeTexts KeeperLanguageTexts(const std::filesystem::path& libraries);
+
 // The program: both files in the data folder, the backup in its "Backup"
 // sub-folder as Fixture.db, else as the Access catalogue Fixture.mdb; when
 // either is missing nothing is done and the status is 0. A failed merge,
-// or a backup copy that is a symbolic link (refused before it is opened),
-// writes one line to `err` and gives 1.
-int RunCatalogMerge(std::FILE* err);
+// or a backup folder or copy that is a symbolic link (refused before the
+// copy is opened), writes one line to `err` and gives 1.
+int RunCatalogMerge(std::FILE* err, const MergeTexts& texts = {});
 
 }  // namespace hv::catalog

@@ -3,6 +3,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "catalog/merge/merge.h"
 #include "catalog_test_util.h"
@@ -169,6 +172,83 @@ TEST(CatalogMerge, TheProgramRefusesABackupThatIsALink) {
   EXPECT_EQ(child.Output(), "CatalogMerge: The backup copy \"" + (data / "Backup" / "Fixture.db").string() +
                                 "\" is a symbolic link: only a file itself is merged. Nothing was merged.\n");
   EXPECT_EQ(ReadText(data / "Fixture.db"), before);
+}
+
+// A backup folder that is a symbolic link (an archive keeps links for folders
+// as for files), or a backup copy that is one, is refused naming it, in the
+// catalogue manager's language, before the copy is opened: the catalogue
+// stays byte for byte and the copy the link leads to is never read. The same
+// copy in a folder of its own is merged.
+TEST(CatalogMerge, TheProgramRefusesALinkedBackupFolderInTheManagersLanguage) {
+  enum class Link { None, Folder, Copy };
+  struct Case {
+    const char* name;
+    Link link;
+    const char* keeper;  // the catalogue manager's settings; null: none
+    const char* says;    // %D: the data folder
+  };
+  const Case cases[] = {
+      {"a linked folder, English", Link::Folder, nullptr,
+       "CatalogMerge: The backup folder \"%D/Backup\" is a symbolic link: the backup copy is read only from a "
+       "folder itself, never through a link. Nothing was merged.\n"},
+      {"a linked folder, French", Link::Folder, "[Settings]\nLanguageDLL=FixtureTextFr.dll\n",
+       "CatalogMerge: Le dossier de sauvegarde « %D/Backup » est un lien symbolique : la copie de sauvegarde "
+       "n'est lue que dans un dossier lui-même, jamais à travers un lien. Rien n'a été fusionné.\n"},
+      {"a linked copy, French", Link::Copy, "[Settings]\r\nLanguageDLL = FixtureTextFr.dll\r\n",
+       "CatalogMerge: La copie de sauvegarde « %D/Backup/Fixture.db » est un lien symbolique : seul un fichier "
+       "lui-même est fusionné. Rien n'a été fusionné.\n"},
+      {"a linked folder, a language that is no library", Link::Folder,
+       "[Settings]\nLanguageDLL=../../tmp/FixtureTextFr.dll\n",
+       "CatalogMerge: The backup folder \"%D/Backup\" is a symbolic link: the backup copy is read only from a "
+       "folder itself, never through a link. Nothing was merged.\n"},
+      {"a linked folder, the setting in another section", Link::Folder, "[Other]\nLanguageDLL=FixtureTextFr.dll\n",
+       "CatalogMerge: The backup folder \"%D/Backup\" is a symbolic link: the backup copy is read only from a "
+       "folder itself, never through a link. Nothing was merged.\n"},
+      {"a folder of its own, French", Link::None, "[Settings]\nLanguageDLL=FixtureTextFr.dll\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch dir;
+    const fs::path data = dir / "Velluce";
+    fs::create_directories(data);
+    fs::create_directories(dir / "elsewhere");
+    MakeCatalogue(data / "Fixture.db", "merge_catalogue.sql");
+    MakeCatalogue(dir / "elsewhere" / "Fixture.db", "merge_backup.sql");
+    switch (c.link) {
+      case Link::Folder:
+        fs::create_directory_symlink(dir / "elsewhere", data / "Backup");
+        break;
+      case Link::Copy:
+        fs::create_directories(data / "Backup");
+        fs::create_symlink(dir / "elsewhere" / "Fixture.db", data / "Backup" / "Fixture.db");
+        break;
+      case Link::None:
+        fs::create_directories(data / "Backup");
+        fs::copy_file(dir / "elsewhere" / "Fixture.db", data / "Backup" / "Fixture.db");
+        break;
+    }
+    if (c.keeper) {
+      fs::create_directories(dir / "config" / "Velluce");
+      std::ofstream(dir / "config" / "Velluce" / "CatalogKeeper.ini") << c.keeper;
+    }
+    const std::string before = ReadText(data / "Fixture.db");
+    std::string says = c.says;
+    for (std::size_t at; (at = says.find("%D")) != std::string::npos;) says.replace(at, 2, data.string());
+    hvtest::OpenWatch watch({dir / "elsewhere" / "Fixture.db"});
+    hvtest::ChildProcess child((fs::path(HV_BIN_DIR) / "CatalogMerge").string(), {},
+                               {{"HOME", dir.path().string()},
+                                {"XDG_DATA_HOME", dir.path().string()},
+                                {"XDG_CONFIG_HOME", (dir / "config").string()}},
+                               dir / "merge.txt");
+    ASSERT_TRUE(child.Started());
+    EXPECT_EQ(child.Wait(std::chrono::seconds(60)), c.link == Link::None ? 0 : 1);
+    EXPECT_TRUE(watch.Opened().empty());
+    EXPECT_EQ(child.Output(), says);
+    if (c.link == Link::None)
+      EXPECT_EQ(Query(data / "Fixture.db", "SELECT count(*) FROM hvFixture"), std::vector<std::string>{"6"});
+    else
+      EXPECT_EQ(ReadText(data / "Fixture.db"), before);
+  }
 }
 
 // A backup written by another program: the catalogue's tables without their
