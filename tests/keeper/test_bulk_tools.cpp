@@ -588,6 +588,31 @@ TEST(KeeperAccessFiles, ProgressCountsEveryFileAndAStopCopiesNothing) {
   EXPECT_EQ(Snapshot(f.temp.Path() / "new"), (std::map<std::string, std::string>{{"mat", "/"}, {"pic", "/"}}));
 }
 
+// The folders searched, each once however it is reached: the old
+// catalogue's folders of photometric files and pictures (not its documents,
+// a hidden folder or a link to a folder), the folder named with its own, then
+// the settings' folders, eight formats sharing one folder listed once.
+TEST(KeeperAccessFiles, EachFolderIsSearchedOnce) {
+  Bulk f;
+  for (const char* folder : {"old/Matrices", "old/PICTURES", "old/Documents", "old/Catalogue", "old/.images",
+                             "old/Photometry/Images", "named/Thumbnails", "outside", "new/mat", "new/ies", "new/pic"})
+    f.Dir(folder);
+  fs::create_directory_symlink(f.temp.Path() / "outside", f.temp.Path() / "old" / "Images");
+  hv::keeper::CatalogueFolders folders;
+  for (auto& m : folders.matrix) m = f.temp.Path() / "new" / "mat";
+  folders.matrix[2] = f.temp.Path() / "new" / "ies";
+  folders.matrix[4] = f.temp.Path() / "new" / "ies" / ".." / "mat" / "";  // the same folder by another name
+  folders.pictures = f.temp.Path() / "named" / "Thumbnails";               // also below the folder named
+  const fs::path t = f.temp.Path();
+  EXPECT_EQ(hv::keeper::FoldersToSearch({t / "old", t / "named"}, folders),
+            (std::vector<fs::path>{t / "old" / "Matrices", t / "old" / "PICTURES", t / "old" / "Photometry", t / "named",
+                                   t / "named" / "Thumbnails", t / "new" / "mat", t / "new" / "ies"}));
+  // The same folder named as the old catalogue's: listed once.
+  EXPECT_EQ(hv::keeper::FoldersToSearch({t / "old", t / "old" / "Matrices"}, folders),
+            (std::vector<fs::path>{t / "old" / "Matrices", t / "old" / "PICTURES", t / "old" / "Photometry",
+                                   t / "new" / "mat", t / "new" / "ies", t / "named" / "Thumbnails"}));
+}
+
 // An old catalogue kept in a home folder, or a folder the user names that is
 // one, brings nothing of the home's own: not beside it, not from its
 // Documents, Pictures or Images, not from a folder named like a catalogue's,
