@@ -471,17 +471,11 @@ TEST(KeeperAccessFiles, OnlyTheCataloguesOwnFoldersAreSearchedAndNoDecoyIsRead) 
       {"a link beside the old catalogue", "'pd.jpg'", [&](const hvtest::TempFolder& t) { link(t, "old/pd.jpg"); },
        "outside/secret.txt", {luminaire + ": pd.jpg"}, {}, {}},
       {"a folder of documents", "'pd.jpg'",
-       [](const hvtest::TempFolder& t) {
-         fs::create_directory(t.Path() / "old" / "Documents");
-         t.Write("old/Documents/pd.jpg", "decoy");
-       }, "old/Documents/pd.jpg",
-       {luminaire + ": pd.jpg"}, {}, {}},
+       [](const hvtest::TempFolder& t) { t.Write("old/Documents/pd.jpg", "decoy"); },
+       "old/Documents/pd.jpg", {luminaire + ": pd.jpg"}, {}, {}},
       {"a folder of catalogue documents", "'pd.jpg'",
-       [](const hvtest::TempFolder& t) {
-         fs::create_directory(t.Path() / "old" / "Catalogue");
-         t.Write("old/Catalogue/pd.jpg", "decoy");
-       }, "old/Catalogue/pd.jpg",
-       {luminaire + ": pd.jpg"}, {}, {}},
+       [](const hvtest::TempFolder& t) { t.Write("old/Catalogue/pd.jpg", "decoy"); },
+       "old/Catalogue/pd.jpg", {luminaire + ": pd.jpg"}, {}, {}},
       {"a link in a usual folder", "'PD.jpg'", [&](const hvtest::TempFolder& t) { link(t, "old/Thumbnails/pd.jpg"); },
        "outside/secret.txt", {}, {luminaire + ": cPictureDefault \"PD.jpg\""}, {}},
       {"a usual folder that is a link", "'pd.jpg'",
@@ -514,7 +508,8 @@ TEST(KeeperAccessFiles, OnlyTheCataloguesOwnFoldersAreSearchedAndNoDecoyIsRead) 
     keeper_test::Query(converted, "UPDATE hvFixture SET cPictureDefault = " + c.value + " WHERE cMatrix = 'lum2'");
     // The MAT luminaire's file is where no search goes.
     keeper_test::Query(converted, "DELETE FROM hvFixture WHERE nFmt = 1");
-    for (const char* folder : {"outside", "old/Photometry", "old/Thumbnails", "old/THUMBNAILS", "old/.ssh", "old/deep/er"})
+    for (const char* folder : {"outside", "old/Photometry", "old/Thumbnails", "old/THUMBNAILS", "old/.ssh",
+                               "old/deep/er", "old/Documents", "old/Catalogue"})
       f.Dir(folder);
     f.temp.Write("outside/secret.txt", "secret");
     f.temp.Write("old/Photometry/lum2.ies", "lum2");
