@@ -1,6 +1,6 @@
 // The search for the files of a converted old catalogue: 1,000 luminaires
 // whose pictures are nowhere, over a pictures folder that holds 20,000 other
-// pictures, and over a folder beside the old catalogue that holds 20,000
+// pictures, and over the old catalogue's folder of pictures that holds 20,000
 // more. BM_LookUpEachName is the same work with the pictures folder listed
 // again for each name, as a look-up without an index does it.
 #include <benchmark/benchmark.h>

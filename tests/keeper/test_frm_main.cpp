@@ -415,7 +415,7 @@ TEST_F(MainWindow, AnAccessCatalogueInAHomeBringsOnlyItsOwnFilesUnderTheCounting
   EXPECT_EQ(w->DatabaseName.toStdString(), (home / "Fixture.db").string());
   // Connect, the question, the folder asked for, the list of what is missing.
   ASSERT_EQ(presenter_.Requests().size(), first + 4);
-  // Once beside the old catalogue (nothing: it lies in the home), once in
+  // Once in the old catalogue's own folders (none: it lies in the home), once in
   // the folder named.
   EXPECT_EQ(windows.shown, 2);
   EXPECT_EQ(windows.title, "Files of the old catalogue");

@@ -172,7 +172,7 @@ TEST_F(AccessCatalogueTest, TheTargetIsAFreeNameBesideOrInTheDataFolder) {
 
 // The start's conversion is the catalogue manager's: the lamp fluxes that are
 // surely lumens made klm on Yes, the photometric file and the picture
-// brought from beside the old catalogue into the folders the settings name,
+// brought from the old catalogue's own folders into the folders the settings name,
 // and the luminaire whose file is nowhere listed.
 TEST_F(AccessCatalogueTest, TheConversionBringsTheFilesFromBesideTheOldCatalogue) {
   fs::remove(Mdb());
