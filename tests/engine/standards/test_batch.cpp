@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <utility>
@@ -640,6 +641,16 @@ TEST_F(BatchTest, ARunThatDoesNotCompleteLeavesASavedSearchAsItWas) {
   enum class End { CancelAtFirst, FailHalfWay, Complete };
   g_realMaker = previousMaker;
   hv::SetSearchProjectMaker(&MakeFailingSearch);
+  // The file names its luminaire "asym.mat" and its r-table by number, as
+  // found in the calculation data.
+  const std::string data = std::string(HV_TEST_DATA) + "/calculation/";
+  ASSERT_TRUE(settings().MatrixPath(hv::hvROADFormat, hv::Text(hv::Utf8ToUtf16(data))).ok());
+  const std::filesystem::path started = std::filesystem::current_path();
+  std::filesystem::current_path(data);
+  struct Back {
+    std::filesystem::path to;
+    ~Back() { std::filesystem::current_path(to); }
+  } back{started};
   for (const Change change : {Change::None, Change::List, Change::Constraint}) {
     for (const End end : {End::CancelAtFirst, End::FailHalfWay, End::Complete}) {
       SCOPED_TRACE(testing::Message() << "change " << static_cast<int>(change) << ", end "
