@@ -230,6 +230,9 @@ Status StandardBatch::ChangeType(hvStandardType value) {
   if (value == hvUndefinedStandard) return Code::E_INVALIDARG;
   if (value == type_) return Status();
   type_ = value;
+  // Both lists are empty whatever they answer: only their flags could fail.
+  solutions_->RemoveAll().ignore();
+  otherSolutions_->RemoveAll().ignore();
   return Mark();
 }
 

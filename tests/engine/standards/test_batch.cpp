@@ -666,10 +666,10 @@ TEST_F(BatchTest, ARunThatDoesNotCompleteLeavesASavedSearchAsItWas) {
       ASSERT_TRUE(opened->SolutionsOfEarlierLists());
       ASSERT_EQ(opened->Solutions_()->Count() + (*opened->Solutions())->Count(), 6);
       // Heights 8, 9 and 10 in place of 8 and 10: twelve combinations.
-      if (change == Change::List) ASSERT_TRUE(opened->Heights()->Set(8, 10, 1).ok());
+      if (change == Change::List) { ASSERT_TRUE(opened->Heights()->Set(8, 10, 1).ok()); }
       // Without a requirement every solution passes.
       const bool required = opened->Constraint()->Applicable();
-      if (change == Change::Constraint) ASSERT_TRUE(opened->Constraint()->Applicable(!required).ok());
+      if (change == Change::Constraint) { ASSERT_TRUE(opened->Constraint()->Applicable(!required).ok()); }
       const std::int32_t combinations = change == Change::List ? 12 : 8;
 
       const bool changed = opened->Changed(), recalculate = opened->Recalculate();
@@ -680,7 +680,7 @@ TEST_F(BatchTest, ARunThatDoesNotCompleteLeavesASavedSearchAsItWas) {
       if (!recalculate) listedBefore = BytesOf(**opened->Solutions());
       // What a save writes before the run (the save clears Changed: set again).
       const auto savedBefore = BytesOf(*opened);
-      if (changed) ASSERT_TRUE(opened->Changed(true).ok());
+      if (changed) { ASSERT_TRUE(opened->Changed(true).ok()); }
 
       Recorder events;
       events.cancelAt = end == End::CancelAtFirst ? 1 : 0;
@@ -708,7 +708,7 @@ TEST_F(BatchTest, ARunThatDoesNotCompleteLeavesASavedSearchAsItWas) {
         EXPECT_EQ(opened->Revalidate(), revalidate);
         EXPECT_TRUE(opened->SolutionsOfEarlierLists() || change == Change::List);
         EXPECT_EQ(BytesOf(*opened->Solutions_()), othersBefore);
-        if (!recalculate) EXPECT_EQ(BytesOf(**opened->Solutions()), listedBefore);
+        if (!recalculate) { EXPECT_EQ(BytesOf(**opened->Solutions()), listedBefore); }
         EXPECT_EQ(BytesOf(*opened), savedBefore);
         continue;
       }

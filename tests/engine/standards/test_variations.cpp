@@ -439,24 +439,25 @@ namespace {
 // 2^-60 and kept while at most Max + 2^-23, the change tolerance; each kept
 // value is rounded once to its single. Nothing when two values round alike.
 constexpr int kScale = 60;
+__extension__ typedef __int128 Wide;
 
-__int128 Exact(float value) {
+Wide Exact(float value) {
   int exponent = 0;
   const float mantissa = std::frexp(value, &exponent);  // value = mantissa x 2^exponent
-  const auto whole = static_cast<__int128>(std::ldexp(mantissa, 24));
+  const auto whole = static_cast<Wide>(std::ldexp(mantissa, 24));
   const int shift = exponent - 24 + kScale;
   return shift >= 0 ? whole << shift : whole >> -shift;  // the sweep's singles need no shift below 0
 }
 
-float SingleOfExact(__int128 x) {
+float SingleOfExact(Wide x) {
   // Every value of the sweep has at most 53 significant bits: exact in a double.
   return static_cast<float>(std::ldexp(static_cast<double>(x), -kScale));
 }
 
 std::optional<Floats> HeldStepValues(float min, float max, float step) {
-  const __int128 lo = Exact(min), top = Exact(max) + (static_cast<__int128>(1) << (kScale - 23)), by = Exact(step);
+  const Wide lo = Exact(min), top = Exact(max) + (static_cast<Wide>(1) << (kScale - 23)), by = Exact(step);
   Floats values;
-  for (__int128 x = lo; x <= top; x += by) {
+  for (Wide x = lo; x <= top; x += by) {
     if (values.size() == Variations::kMaxDerivedValues) return std::nullopt;
     values.push_back(SingleOfExact(x));
     if (values.size() > 1 && values[values.size() - 2] == values.back()) return std::nullopt;
