@@ -348,6 +348,10 @@ hv::Status WriteAll(const BatchEntries& e, hv::StandardBatch& batch, const Const
   for (std::int32_t i = 0; i < n; ++i) {
     if (fixtures.Count() <= i) HV_TRY(fixtures.Add().status());
     HV_ASSIGN(const auto fixture, fixtures.Item(i));
+    // A luminaire the entries leave as it was keeps every stored detail (an
+    // absent description stays absent, not empty) and does not count as a
+    // change of the search.
+    if (mdlGlobal::RecordOfLuminaire(*fixture) == e.fixtures[static_cast<std::size_t>(i)]) continue;
     if (const hv::Status written = mdlGlobal::TakeLuminaireRecord(*fixture, e.fixtures[static_cast<std::size_t>(i)]); written.failed()) {
       convert.field = BatchField::Luminaires;
       convert.luminaire = i;
