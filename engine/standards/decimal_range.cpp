@@ -221,4 +221,48 @@ std::optional<std::vector<float>> DecimalRangeValues(float min, float max, float
   return values;
 }
 
+namespace {
+
+// A single whose shortest decimal has at most three decimals (32.01f, 0.5f,
+// 1e6f), as opposed to 0.33333334f or 1e-5f.
+bool ShortDecimal(float value) {
+  const auto shortest = ShortestOf(value);
+  return shortest && shortest->exponent >= -3;
+}
+
+}  // namespace
+
+RangeOutcome DeriveRange(float min, float max, float step, std::size_t limit, std::vector<float>& values) {
+  values.clear();
+  if (!std::isfinite(min) || !std::isfinite(max) || !std::isfinite(step) || min > max || step < 0)
+    return RangeOutcome::Invalid;
+  if (ShortDecimal(min) && ShortDecimal(max) && ShortDecimal(step)) {
+    auto derived = DecimalRangeValues(min, max, step, limit);
+    if (!derived) return RangeOutcome::TooMany;
+    values = std::move(*derived);
+  } else if (step == 0) {
+    values.push_back(min);
+  } else {
+    // The step and the bounds as held: each value k x Step + Min in double
+    // precision, the top kept within the change tolerance of Max.
+    constexpr double kTolerance = 1.1920929e-7;
+    const double top = static_cast<double>(max) + kTolerance;
+    for (std::size_t k = 0;; ++k) {
+      const double x = static_cast<double>(k) * static_cast<double>(step) + static_cast<double>(min);
+      if (x > top) break;
+      if (values.size() == limit) {
+        values.clear();
+        return RangeOutcome::TooMany;
+      }
+      values.push_back(static_cast<float>(x));
+    }
+  }
+  for (std::size_t i = 1; i < values.size(); ++i)
+    if (!(values[i - 1] < values[i])) {
+      values.clear();
+      return RangeOutcome::Indistinct;
+    }
+  return RangeOutcome::Derived;
+}
+
 }  // namespace hv

@@ -21,4 +21,21 @@ std::optional<std::size_t> DecimalRangeCount(float min, float max, float step, s
 // nothing.
 std::optional<std::vector<float>> DecimalRangeValues(float min, float max, float step, std::size_t limit);
 
+// What deriving a search range came to.
+enum class RangeOutcome {
+  Derived,
+  Invalid,     // Min > Max, Step < 0, or a bound that is not finite
+  TooMany,     // more than `limit` values
+  Indistinct,  // two values that round to the same single
+};
+
+// The values of a search range. Where Min, Max and Step are short decimals
+// (at most three decimals each, as the fields take them) they are those of
+// the decimals (DecimalRangeValues). Any other step, such as a third held as
+// a single, is walked in double precision from Min and kept while within
+// 1.1920929e-7 of Max, each value rounded to a single. A Step of 0 gives Min
+// alone. A range whose values a single cannot tell apart is refused: it
+// would search the same combination several times under one value.
+RangeOutcome DeriveRange(float min, float max, float step, std::size_t limit, std::vector<float>& values);
+
 }  // namespace hv

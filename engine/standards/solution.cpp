@@ -111,4 +111,12 @@ Status Solutions::Append_(Solutions* source, bool remove) {
   return Status();
 }
 
+void Solutions::TakeAll_(Solutions& source) noexcept {
+  if (&source == this) return;
+  for (const auto& item : items_) item->Parent_(nullptr);
+  items_.clear();
+  items_.swap(source.items_);
+  for (const auto& item : items_) item->Parent_(this);
+}
+
 }  // namespace hv

@@ -138,6 +138,10 @@ class Solutions : public Collection<Solution, false> {
   // leaving what was done so far. E_POINTER without a source.
   Status Append_(Solutions* source, bool remove);
 
+  // Takes every solution of source, in its order, in place of this list's
+  // own, leaving source empty. Allocates nothing, so it cannot fail half-way.
+  void TakeAll_(Solutions& source) noexcept;
+
  protected:
   Solutions() = default;
   Status MarkAdded(Solution&) override { return Status(); }

@@ -712,7 +712,8 @@ ScoringInputs StandardBatch::Inputs() const {
 
 Status StandardBatch::Calculate() {
   // Solutions of lists an earlier version derived are replaced by a search of
-  // the lists as they derive now, the first time the search runs.
+  // the lists as they derive now, the first time the search runs; a change
+  // of the constraint alone sorts them again, as it does any other solutions.
   if (!Object::Recalculate() && !revalidate_ && !earlierLists_) return Status();
   if (type_ == hvUndefinedStandard) return Error(Code::StandardUndefined);
   HV_ASSIGN(const std::int32_t count, CountIterations());
@@ -720,21 +721,38 @@ Status StandardBatch::Calculate() {
   events_.Raise(
       [&](IStandardBatchEvents_& s) { s.ValidateBeforeCalculate(count, valide).ignore(); });
   if (!valide || count == 0) return Status();
-  if (Object::Recalculate() || earlierLists_) {
-    // The search empties the lists first: one that is cancelled or fails
-    // leaves the batch to be searched again, whatever it held before.
-    SetRecalculateFlag(true);
-    earlierLists_ = false;
-    keepRead_ = false;
+  // The run fills lists of its own and puts them in place only when it
+  // completes: a run that is cancelled or fails leaves the search as it was,
+  // its solutions, flags and what a save writes.
+  const auto passing = Solutions::Create(), failing = Solutions::Create();
+  passing->Parent_(this);
+  failing->Parent_(this);
+  const bool full = Object::Recalculate() || (earlierLists_ && !revalidate_);
+  if (full) {
     bool cancelled = false;
-    HV_TRY(Search(count, cancelled));
+    HV_TRY(Search(count, *failing, cancelled));
     if (cancelled) {
       RaiseTerminate();
       return Status();
     }
+  } else {
+    // The constraint marks the solutions it judges: it judges copies, the
+    // failing ones in their order, then the passing ones from the last.
+    for (const auto& solution : otherSolutions_->NewEnum_()) {
+      HV_ASSIGN(auto copy, solution->Clone_());
+      HV_TRY(failing->Add(std::move(copy)).status());
+    }
+    HV_TRY(failing->Append_(solutions_.get(), false));
   }
-  HV_TRY(Sort());
-  unfitSolutionsLoaded_ = 0;
+  HV_TRY(Sort(*passing, *failing));
+  solutions_->TakeAll_(*passing);
+  otherSolutions_->TakeAll_(*failing);
+  if (full) {
+    earlierLists_ = false;
+    keepRead_ = false;
+    unfitSolutionsLoaded_ = 0;
+  }
+  Changed(true).ignore();  // always S_OK
   ResetRecalculate(false);
   RaiseTerminate();
   return Status();
@@ -810,11 +828,8 @@ class EvaluatorShelf {
 // each Progress just before its result is filed, so that the events, a
 // cancel, the first failure and the solutions do not depend on the
 // threads. Results beyond a cancel or a failure are dropped.
-Status StandardBatch::Search(std::int32_t count, bool& cancelled) {
+Status StandardBatch::Search(std::int32_t count, hv::Solutions& filed, bool& cancelled) {
   const std::int32_t threads = WorkerThreads();
-  // Both lists are empty whatever they answer: only their flags could fail.
-  solutions_->RemoveAll().ignore();
-  otherSolutions_->RemoveAll().ignore();
   SearchProjectMaker maker = SearchMaker();
   if (!maker) return Code::E_NOTIMPL;
   HV_ASSIGN(std::unique_ptr<BatchSearchProject> project, maker());
@@ -969,7 +984,7 @@ Status StandardBatch::Search(std::int32_t count, bool& cancelled) {
   // Files the result of one combination, or answers its failure.
   auto keep = [&](Evaluated& result) -> Status {
     HV_TRY(result.status);
-    return otherSolutions_->Add(std::move(result.solution)).status();
+    return filed.Add(std::move(result.solution)).status();
   };
 
   if (threads <= 1) {
@@ -1012,17 +1027,14 @@ Status StandardBatch::Search(std::int32_t count, bool& cancelled) {
   return stopped;
 }
 
-Status StandardBatch::Sort() {
-  HV_TRY(otherSolutions_->Append_(solutions_.get(), true));
-  for (std::int32_t k = otherSolutions_->Count() - 1; k >= 0; --k) {
-    HV_ASSIGN(std::shared_ptr<Solution> solution, otherSolutions_->Item(k));
+Status StandardBatch::Sort(hv::Solutions& passing, hv::Solutions& failing) const {
+  for (std::int32_t k = failing.Count() - 1; k >= 0; --k) {
+    HV_ASSIGN(std::shared_ptr<Solution> solution, failing.Item(k));
     HV_ASSIGN(const bool meets, constraint_->Validate_(solution.get()));
     if (!meets) continue;
-    HV_TRY(otherSolutions_->Remove(k));
-    auto added = solutions_->Add(solution);
-    if (!added.ok()) return added.status();
+    HV_TRY(failing.Remove(k));
+    HV_TRY(passing.Add(solution).status());
   }
-  Changed(true).ignore();  // always S_OK
   return Status();
 }
 

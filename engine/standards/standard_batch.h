@@ -143,6 +143,8 @@ class StandardBatch : public AttachedBatch, public BatchServices {
   // The product of the list counts; 0x80000364 when a list delivers no count
   // (an invalid range) or the product exceeds the 32-bit range.
   Result<std::int32_t> CountIterations() const;
+  // Searches (or, after a change of the constraint alone, sorts the
+  // solutions again). A run that is cancelled or fails changes nothing.
   Status Calculate();
   Status CopyCommonTo_(StandardProject* target);
   Status CopyTo2(std::int32_t solutionIndex, StandardProject* target);
@@ -181,8 +183,11 @@ class StandardBatch : public AttachedBatch, public BatchServices {
   Status EnsureRoadSurface();
   void ReleaseRoadSurface();
   bool WritesRoadSurface() const { return UsesRoadSurface(type_) && roadSurface_ != nullptr; }
-  Status Search(std::int32_t count, bool& cancelled);
-  Status Sort();
+  // Files every combination's solution into `filed`, in search order.
+  Status Search(std::int32_t count, hv::Solutions& filed, bool& cancelled);
+  // Moves the solutions of `failing` that meet the constraint, from the last,
+  // to the end of `passing`.
+  Status Sort(hv::Solutions& passing, hv::Solutions& failing) const;
   void RaiseTerminate();
   ScoringInputs Inputs() const;
   // Whether `stored` solutions are one per combination of the lists as an

@@ -39,11 +39,13 @@ Status Variations::Derive() const {
       // The values of the decimals the user typed: a step is never exact in
       // single precision (0.1f is a little above 0.1), and nor are the bounds
       // (32.01f is below 32.01), so no tolerance on the singles can tell
-      // every top that is reached from one that is not.
-      auto derived = DecimalRangeValues(min_, max_, step_, kMaxDerivedValues);
-      // A NaN or endless bound read from a file is refused like a huge range.
-      if (!derived) return Error(Code::MinMaxStepInvalid);
-      values = std::move(*derived);
+      // every top that is reached from one that is not. A step that is no
+      // such decimal (a third, from a client or an older file) walks within
+      // the tolerance instead. A NaN or endless bound read from a file is
+      // refused like a huge range, and so is a range whose values the
+      // singles cannot tell apart.
+      if (DeriveRange(min_, max_, step_, kMaxDerivedValues, values) != RangeOutcome::Derived)
+        return Error(Code::MinMaxStepInvalid);
     } else {
       values.push_back(min_);
     }

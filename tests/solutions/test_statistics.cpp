@@ -78,4 +78,33 @@ TEST_F(Statistics, ASearchOfEarlierListsSaysWhatTheNextRunSearches) {
   EXPECT_FALSE(Rows().contains("EARLIER"));
 }
 
+// A search an earlier version ran over 0 to 100 by 0.001 (100,000 values
+// then; 100,001 now, more than a range gives): the iterations of a next run
+// cannot be counted, but the solutions the file holds are shown, counted
+// as stored, and saved back the same.
+TEST_F(Statistics, ASearchWhoseRangeNoLongerDerivesShowsItsStoredSolutions) {
+  std::vector<Made> made(100000, Made{.exact = false});
+  for (std::size_t k = 0; k < made.size(); ++k) {
+    made[k].spacing = static_cast<float>(k * static_cast<double>(0.001f));
+    made[k].exact = k % 4 == 0;  // 25,000 within the constraints
+  }
+  auto batch = hvtest::MadeBatch(hv::hvBS3Standard, 0, {{u"A", u"Lamp", 1000}}, made);
+  ASSERT_TRUE(batch->Spacings()->Set(0, 100, 0.001f).ok());
+  batch->ResetRecalculate(false);
+  hv::MemoryStream stream;
+  ASSERT_TRUE(batch->Save(stream, true).ok());
+  const std::vector<std::uint8_t> bytes = stream.Bytes();
+  stream.Seek(0);
+  auto opened = hv::StandardBatch::Create();
+  ASSERT_TRUE(opened->Load(stream).ok());
+  ASSERT_FALSE(opened->CountIterations().ok());
+  ASSERT_TRUE(varizove::ShowBatchStatistics(browser, opened.get()).ok());
+  EXPECT_EQ(Rows(), "GEN=General:|ITER=Number of iterations:|COUNT=Number of solutions:100000|"
+                    "EXACT=Solutions within constraints:25000|NONEXACT=Solutions within tolerance:75000|"
+                    "EARLIER=Searched by an earlier version:100000");
+  hv::MemoryStream saved;
+  ASSERT_TRUE(opened->Save(saved, true).ok());
+  EXPECT_EQ(saved.Bytes(), bytes);
+}
+
 }  // namespace

@@ -8,12 +8,14 @@
 #include <limits>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "base/text.h"
 #include "engine/core/types.h"
 #include "engine/photometry/fixture.h"
 #include "engine/photometry/road_surface.h"
 #include "engine/standards/constraint.h"
+#include "engine/standards/decimal_range.h"
 #include "engine/standards/standard_batch.h"
 #include "engine/standards/variations.h"
 #include "varizove/services/app_state.h"
@@ -346,6 +348,10 @@ hv::Status WriteAll(const BatchEntries& e, hv::StandardBatch& batch, const Const
   for (std::int32_t i = 0; i < n; ++i) {
     if (fixtures.Count() <= i) HV_TRY(fixtures.Add().status());
     HV_ASSIGN(const auto fixture, fixtures.Item(i));
+    // A luminaire the entries leave as it was keeps every stored detail (an
+    // absent description stays absent, not empty) and does not count as a
+    // change of the search.
+    if (mdlGlobal::RecordOfLuminaire(*fixture) == e.fixtures[static_cast<std::size_t>(i)]) continue;
     if (const hv::Status written = mdlGlobal::TakeLuminaireRecord(*fixture, e.fixtures[static_cast<std::size_t>(i)]); written.failed()) {
       convert.field = BatchField::Luminaires;
       convert.luminaire = i;
@@ -430,6 +436,13 @@ std::optional<WriteFailure> CheckRange(const RangeEntry& entry, const RangeRule&
   // The range's values as the search derives them; it refuses a range of more.
   const auto list = hv::Variations::Create();
   const auto count = list->Set(min, max, step).ok() ? list->Count() : hv::Result<std::int32_t>(hv::Code::E_FAIL);
+  std::vector<float> derived;
+  if (!count && hv::DeriveRange(min, max, step, hv::Variations::kMaxDerivedValues, derived) ==
+                    hv::RangeOutcome::Indistinct)
+    return Refused(rule.field, 2,
+                   UIText(9620, QStringLiteral("From %1 to %2 by %3 gives values that a single-precision number "
+                                               "cannot tell apart: type a larger step."))
+                       .arg(Number(min), Number(max), Number(step)));
   if (!count)
     return Refused(rule.field, 2,
                    UIText(9158, QStringLiteral("From %1 to %2 by %3 gives more than %4 values: the search takes at "

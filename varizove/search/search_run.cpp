@@ -84,6 +84,31 @@ void SearchFailed(SearchAssistantHost& host, SearchAssistantView& view,
   view.ShowAssistantAgain();
 }
 
+// The user's own Cancel: the search is as it was before the run and is shown
+// so; nothing failed, so nothing is said. The assistant stays hidden, as
+// after an error.
+void SearchCancelled(SearchAssistantHost& host, const std::shared_ptr<hv::StandardBatch>& batch, Hourglass& hourglass) {
+  hv::Status shown;
+  try {
+    shown = ShowOutcome(host, batch);
+  } catch (...) {
+    shown = hv::Status(hv::Code::E_UNEXPECTED);
+  }
+  SetPrintTools(host, *batch);
+  hourglass.Restore();
+  host.UnloadProgressWindow();
+  if (shown.failed()) ShowMessage(mdlGlobal::EngineErrorText(shown), mdlGlobal::kError);
+}
+
+// After the entries went into the batch: the list, the statistics and the
+// tools show the batch as it now stands, which is what a save writes (a
+// changed search lists no solution).
+void ShowWrittenBatch(SearchAssistantHost& host, const std::shared_ptr<hv::StandardBatch>& batch) {
+  if (const hv::Status shown = ShowOutcome(host, batch); shown.failed())
+    ShowMessage(mdlGlobal::EngineErrorText(shown), mdlGlobal::kError);
+  SetPrintTools(host, *batch);
+}
+
 }  // namespace
 
 QString NoSolutionText() {
@@ -106,6 +131,7 @@ void RunSearch(SearchAssistantHost& host, SearchAssistantView& view) {
     searched = batch->Calculate();
   }
   if (searched.failed()) return SearchFailed(host, view, batch, searched, hourglass);
+  if (host.AbortCalculation()) return SearchCancelled(host, batch, hourglass);
   host.UnloadProgressWindow();
   const auto solutions = batch->Solutions();
   if (!solutions) return SearchFailed(host, view, batch, solutions.status(), hourglass);
@@ -129,12 +155,14 @@ void RunSearch(SearchAssistantHost& host, SearchAssistantView& view) {
 void SaveFromAssistant(SearchAssistantHost& host, SearchAssistantView& view) {
   const auto batch = host.Session().Batch();
   if (!batch || !view.WriteBatch(*batch)) return;
+  ShowWrittenBatch(host, batch);
   if (host.SaveProject().failed()) hv::widgets::Beep();
 }
 
 void SaveAsFromAssistant(SearchAssistantHost& host, SearchAssistantView& view) {
   const auto batch = host.Session().Batch();
   if (!batch || !view.WriteBatch(*batch)) return;
+  ShowWrittenBatch(host, batch);
   if (host.SaveProjectAs(host.ProjectFilename()).failed()) hv::widgets::Beep();
 }
 

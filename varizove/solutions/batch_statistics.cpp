@@ -25,8 +25,10 @@ hv::Status ShowBatchStatistics(hv::browser::PropertiesBrowser& browser, const hv
           .status();
     };
     HV_TRY(add(1, "GEN", 82, QString()));
-    HV_ASSIGN(const std::int32_t iterations, batch->CountIterations());
-    HV_TRY(add(2, "ITER", 2551, iterations));
+    // A range stored by an earlier version that no longer derives (too many
+    // values now) counts no iterations; its solutions are still shown.
+    const auto iterations = batch->CountIterations();
+    HV_TRY(add(2, "ITER", 2551, iterations.ok() ? QVariant(*iterations) : QVariant(QString())));
     HV_TRY(add(2, "COUNT", 2552, solutions));
     HV_TRY(add(2, "EXACT", 2553, exact));
     HV_TRY(add(2, "NONEXACT", 2554, solutions - exact));

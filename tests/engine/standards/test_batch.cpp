@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <utility>
@@ -588,6 +589,152 @@ TEST_F(BatchTest, ASearchFileSavedBeforeTheTypedRangesKeepsItsSolutions) {
   EXPECT_TRUE(batchOf(*reopened)->SolutionsOfEarlierLists());
 }
 
+namespace {
+
+// The real search project, failing its calculation once a given number of
+// combinations were calculated.
+hv::SearchProjectMaker g_realMaker = nullptr;
+int g_calculationsBeforeFailure = -1;  // -1: none fails
+
+class FailingSearch : public hv::BatchSearchProject {
+ public:
+  explicit FailingSearch(std::unique_ptr<hv::BatchSearchProject> inner) : inner_(std::move(inner)) {}
+  hv::StandardProject& Standard() override { return inner_->Standard(); }
+  hv::Status Calculate() override {
+    if (g_calculationsBeforeFailure == 0) return hv::Status(Code::E_FAIL);
+    if (g_calculationsBeforeFailure > 0) --g_calculationsBeforeFailure;
+    return inner_->Calculate();
+  }
+  hv::Result<float> Summary(std::int32_t grid, std::int32_t quantity, std::int32_t summary,
+                            std::int32_t indexExt) override {
+    return inner_->Summary(grid, quantity, summary, indexExt);
+  }
+  hv::Result<float> TI(std::int32_t observer) override { return inner_->TI(observer); }
+  hv::Result<std::optional<float>> SR() override { return inner_->SR(); }
+
+ private:
+  std::unique_ptr<hv::BatchSearchProject> inner_;
+};
+
+hv::Result<std::unique_ptr<hv::BatchSearchProject>> MakeFailingSearch() {
+  HV_ASSIGN(auto inner, g_realMaker());
+  return std::unique_ptr<hv::BatchSearchProject>(std::make_unique<FailingSearch>(std::move(inner)));
+}
+
+std::vector<std::uint8_t> BytesOf(hv::Persistent& object) {
+  hv::MemoryStream stream;
+  EXPECT_TRUE(object.Save(stream, false).ok());
+  return stream.Bytes();
+}
+
+}  // namespace
+
+// The search saved before (six solutions of lists that now give eight
+// combinations), run after each kind of change and ended each way. A run
+// that is cancelled at its first combination or fails half-way leaves the
+// solutions, the flags and what a save writes as they were; one that
+// completes replaces them. A change of the constraint alone sorts the six
+// again without calculating anything, so neither a cancel nor a failing
+// calculation can stop it.
+TEST_F(BatchTest, ARunThatDoesNotCompleteLeavesASavedSearchAsItWas) {
+  enum class Change { None, List, Constraint };
+  enum class End { CancelAtFirst, FailHalfWay, Complete };
+  g_realMaker = previousMaker;
+  hv::SetSearchProjectMaker(&MakeFailingSearch);
+  // The file names its luminaire "asym.mat" and its r-table by number, as
+  // found in the calculation data.
+  const std::string data = std::string(HV_TEST_DATA) + "/calculation/";
+  ASSERT_TRUE(settings().MatrixPath(hv::hvROADFormat, hv::Text(hv::Utf8ToUtf16(data))).ok());
+  const std::filesystem::path started = std::filesystem::current_path();
+  std::filesystem::current_path(data);
+  struct Back {
+    std::filesystem::path to;
+    ~Back() { std::filesystem::current_path(to); }
+  } back{started};
+  for (const Change change : {Change::None, Change::List, Change::Constraint}) {
+    for (const End end : {End::CancelAtFirst, End::FailHalfWay, End::Complete}) {
+      SCOPED_TRACE(testing::Message() << "change " << static_cast<int>(change) << ", end "
+                                      << static_cast<int>(end));
+      auto project = hv::Project::Create();
+      ASSERT_TRUE(project
+                      ->Load(hv::hvCompoundProjectFileFormat,
+                             hv::Text(hv::Utf8ToUtf16(std::string(HV_TEST_DATA) +
+                                                      "/standards/search_of_earlier_lists.lpf")))
+                      .ok());
+      auto opened = std::dynamic_pointer_cast<StandardBatch>(project->Batch().value());
+      ASSERT_TRUE(opened);
+      ASSERT_TRUE(opened->SolutionsOfEarlierLists());
+      ASSERT_EQ(opened->Solutions_()->Count() + (*opened->Solutions())->Count(), 6);
+      // Heights 8, 9 and 10 in place of 8 and 10: twelve combinations.
+      if (change == Change::List) { ASSERT_TRUE(opened->Heights()->Set(8, 10, 1).ok()); }
+      // Without a requirement every solution passes.
+      const bool required = opened->Constraint()->Applicable();
+      if (change == Change::Constraint) { ASSERT_TRUE(opened->Constraint()->Applicable(!required).ok()); }
+      const std::int32_t combinations = change == Change::List ? 12 : 8;
+
+      const bool changed = opened->Changed(), recalculate = opened->Recalculate();
+      const bool revalidate = opened->Revalidate();
+      // The lists in memory, the stale ones of a changed list included.
+      const auto othersBefore = BytesOf(*opened->Solutions_());
+      std::vector<std::uint8_t> listedBefore;
+      if (!recalculate) listedBefore = BytesOf(**opened->Solutions());
+      // What a save writes before the run (the save clears Changed: set again).
+      const auto savedBefore = BytesOf(*opened);
+      if (changed) { ASSERT_TRUE(opened->Changed(true).ok()); }
+
+      Recorder events;
+      events.cancelAt = end == End::CancelAtFirst ? 1 : 0;
+      auto sink = std::make_shared<Recorder>(events);
+      opened->Events().Advise(sink);
+      g_calculationsBeforeFailure = end == End::FailHalfWay ? combinations / 2 : -1;
+      const hv::Status run = opened->Calculate();
+      g_calculationsBeforeFailure = -1;
+
+      const bool replaced = change != Change::Constraint && end == End::Complete;
+      const bool unchanged = change != Change::Constraint && end != End::Complete;
+      if (change != Change::Constraint && end == End::FailHalfWay) {
+        EXPECT_EQ(run, Code::E_FAIL);
+      } else {
+        EXPECT_TRUE(run.ok()) << std::hex << run.value();
+      }
+      if (change == Change::Constraint) {
+        EXPECT_TRUE(sink->progress.empty());
+      } else {
+        EXPECT_EQ(sink->counts, std::vector<int>{combinations});
+      }
+      if (unchanged) {
+        EXPECT_EQ(opened->Changed(), changed);
+        EXPECT_EQ(opened->Recalculate(), recalculate);
+        EXPECT_EQ(opened->Revalidate(), revalidate);
+        EXPECT_TRUE(opened->SolutionsOfEarlierLists() || change == Change::List);
+        EXPECT_EQ(BytesOf(*opened->Solutions_()), othersBefore);
+        if (!recalculate) { EXPECT_EQ(BytesOf(**opened->Solutions()), listedBefore); }
+        EXPECT_EQ(BytesOf(*opened), savedBefore);
+        continue;
+      }
+      EXPECT_TRUE(opened->Changed());
+      EXPECT_FALSE(opened->Recalculate());
+      EXPECT_FALSE(opened->Revalidate());
+      EXPECT_EQ(opened->SolutionsOfEarlierLists(), !replaced);
+      const std::int32_t listed = (*opened->Solutions())->Count(), others = opened->Solutions_()->Count();
+      EXPECT_EQ(listed + others, replaced ? combinations : 6);
+      if (change == Change::Constraint && required) {
+        EXPECT_EQ(listed, 6);
+      }
+      // Saved and read back, the search holds what the run left.
+      hv::MemoryStream saved;
+      ASSERT_TRUE(opened->Save(saved, true).ok());
+      saved.Seek(0);
+      auto reopened = StandardBatch::Create();
+      ASSERT_TRUE(reopened->Load(saved).ok());
+      EXPECT_FALSE(reopened->Recalculate());
+      EXPECT_EQ(reopened->SolutionsOfEarlierLists(), !replaced);
+      EXPECT_EQ((*reopened->Solutions())->Count(), listed);
+      EXPECT_EQ(reopened->Solutions_()->Count(), others);
+    }
+  }
+}
+
 // A search opened with solutions of an earlier rule that the user then
 // changes is a changed search: its solutions are stale and not written.
 TEST_F(BatchTest, AChangedListEndsTheSolutionsOfAnEarlierRule) {
@@ -781,7 +928,9 @@ TEST_F(BatchTest, ARoadTheStandardProjectRefusesIsNotSearched) {
   EXPECT_EQ(recorder->terminated, 0);
 }
 
-TEST_F(BatchTest, CancelAtTheFirstProgressLeavesEverythingStale) {
+// A cancelled run changes nothing: a search never run stays unsearched,
+// with no solution half-filed, and one that has solutions keeps them.
+TEST_F(BatchTest, ACancelledRunLeavesTheSearchAsItWas) {
   MakeSearch();
   recorder->cancelAt = 1;
   ASSERT_TRUE(batch->Calculate().ok());
@@ -791,12 +940,25 @@ TEST_F(BatchTest, CancelAtTheFirstProgressLeavesEverythingStale) {
   EXPECT_TRUE(batch->Recalculate());
   EXPECT_EQ(batch->Solutions().status(), Code::SolutionsAfterChange);
   EXPECT_EQ(batch->Solutions_()->Count(), 0);
-  // Cancel at the third: two combinations are filed, unsorted.
+  // Cancel at the third: two combinations were calculated, none is filed.
   recorder->progress.clear();
   recorder->cancelAt = 3;
   ASSERT_TRUE(batch->Calculate().ok());
-  EXPECT_EQ(Heights(*batch->Solutions_()), (std::vector<float>{4, 5}));
+  EXPECT_EQ(calculated.size(), 2u);
+  EXPECT_EQ(batch->Solutions_()->Count(), 0);
   EXPECT_TRUE(batch->Recalculate());
+  // Searched whole (heights 5 and 6 meet the minimum of 5), then changed
+  // and cancelled at the second: the three solutions are still there.
+  recorder->cancelAt = 0;
+  ASSERT_TRUE(batch->Calculate().ok());
+  ASSERT_TRUE(batch->Heights()->Set(4, 7, 1).ok());
+  recorder->progress.clear();
+  recorder->cancelAt = 2;
+  ASSERT_TRUE(batch->Calculate().ok());
+  EXPECT_TRUE(batch->Recalculate());
+  EXPECT_EQ(Heights(*batch->Solutions_()), (std::vector<float>{4}));
+  batch->ResetRecalculate(false);
+  EXPECT_EQ(Heights(**batch->Solutions()), (std::vector<float>{6, 5}));
 }
 
 TEST_F(BatchTest, RevalidationSortsAgainWithoutProgress) {

@@ -146,22 +146,37 @@ TEST_F(BatchThreads, ThePercentageNeverFallsAndReaches100OnceAtTheLastCombinatio
   }
 }
 
-TEST_F(BatchThreads, ACancelKeepsTheCombinationsBeforeItOnly) {
+namespace {
+
+std::size_t Progresses(const std::vector<std::string>& events) {
+  return static_cast<std::size_t>(
+      std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.starts_with("Progress "); }));
+}
+
+}  // namespace
+
+// A cancel stops both searches at the same combination, and neither files
+// anything: the search stays as it was before the run.
+TEST_F(BatchThreads, ACancelStopsBothSearchesAtTheSamePlaceAndFilesNothing) {
   // At the first combination, inside the first block of four threads and
   // beyond it.
   for (int at : {1, 5, 40}) {
     SCOPED_TRACE(at);
     const Outcome one = Search(1, "beam.mat", at);
-    EXPECT_EQ(one.failing.size(), static_cast<std::size_t>(at - 1));
+    EXPECT_EQ(Progresses(one.events), static_cast<std::size_t>(at));
+    EXPECT_TRUE(one.failing.empty());
+    EXPECT_TRUE(one.passing.empty());
     ExpectSame(Search(4, "beam.mat", at), one);
   }
 }
 
 TEST_F(BatchThreads, AFailingCombinationStopsBothSearchesAtTheSamePlace) {
-  // The third luminaire's table cannot be read: its first combination fails.
+  // The third luminaire's table cannot be read: its first combination
+  // fails, after the 48 of the first two, and nothing is filed.
   const Outcome one = Search(1, "missing.mat");
   EXPECT_TRUE(one.status.failed());
-  EXPECT_EQ(one.failing.size(), 48u);
+  EXPECT_EQ(Progresses(one.events), 49u);
+  EXPECT_TRUE(one.failing.empty());
   ExpectSame(Search(4, "missing.mat"), one);
 }
 

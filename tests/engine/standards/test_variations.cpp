@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -56,6 +57,9 @@ TEST_F(VariationsTest, RangesDeriveTheirValues) {
   } cases[] = {
       {3, 5, 1, {3, 4, 5}},
       {3, 5, 0, {3}},
+      // A third held as a single (0.33333334): three steps pass 1 by 3e-8,
+      // within the tolerance, and give 1 itself.
+      {0, 1, 1.0f / 3, {0, 1.0f / 3, 2.0f / 3, 1}},
       {3, 5, 1e-7f, {3}},  // a step within the epsilon counts as none
       // 3 x 0.7 in single precision passes 2.1 by less than the epsilon.
       {0, 2.1f, 0.7f, {0, 0.7f, 1.4f, 2.1f}},
@@ -292,6 +296,19 @@ TEST_F(VariationsTest, InvalidRangesAreRefused) {
   // An endless range is not even stored.
   EXPECT_EQ(v->Max(std::numeric_limits<float>::infinity()), Code::E_INVALIDARG);
   EXPECT_EQ(*v->Count(), 100000);
+  // Steps finer than the singles of the bounds tell apart: 999.99 to 1000
+  // by 0.00001 would give 1,001 values of which only 165 singles differ.
+  ASSERT_TRUE(v->Set(999.99f, 1000, 0.00001f).ok());
+  EXPECT_EQ(v->Count().status(), Code::MinMaxStepInvalid);
+  std::vector<float> values;
+  EXPECT_EQ(hv::DeriveRange(999.99f, 1000, 0.00001f, 100000, values), hv::RangeOutcome::Indistinct);
+  EXPECT_TRUE(values.empty());
+  // 16,777,217 has no single of its own: whole steps up there are refused too.
+  EXPECT_EQ(hv::DeriveRange(16777216, 16777220, 1, 100000, values), hv::RangeOutcome::Indistinct);
+  EXPECT_EQ(hv::DeriveRange(16777216, 16777220, 2, 100000, values), hv::RangeOutcome::Derived);
+  EXPECT_EQ(values, (Floats{16777216, 16777218, 16777220}));
+  EXPECT_EQ(hv::DeriveRange(0, 1, 1e-6f, 100000, values), hv::RangeOutcome::TooMany);
+  EXPECT_EQ(hv::DeriveRange(2, 1, 0.5f, 100000, values), hv::RangeOutcome::Invalid);
 }
 
 TEST_F(VariationsTest, RangeSettersRaiseTheFlagsThroughTheBatch) {
@@ -414,3 +431,97 @@ TEST_F(VariationsTest, StreamsOfBothModes) {
   hv::MemoryStream cut(list);
   EXPECT_EQ(copy->Load(cut), Code::E_FAIL);
 }
+
+namespace {
+
+// The reference for ranges whose step is no short decimal: every single is
+// m x 2^e exactly, so Min + k x Step is worked out in whole numbers of
+// 2^-60 and kept while at most Max + 2^-23, the change tolerance; each kept
+// value is rounded once to its single. Nothing when two values round alike.
+constexpr int kScale = 60;
+__extension__ typedef __int128 Wide;
+
+Wide Exact(float value) {
+  int exponent = 0;
+  const float mantissa = std::frexp(value, &exponent);  // value = mantissa x 2^exponent
+  const auto whole = static_cast<Wide>(std::ldexp(mantissa, 24));
+  const int shift = exponent - 24 + kScale;
+  return shift >= 0 ? whole << shift : whole >> -shift;  // the sweep's singles need no shift below 0
+}
+
+float SingleOfExact(Wide x) {
+  // Every value of the sweep has at most 53 significant bits: exact in a double.
+  return static_cast<float>(std::ldexp(static_cast<double>(x), -kScale));
+}
+
+std::optional<Floats> HeldStepValues(float min, float max, float step) {
+  const Wide lo = Exact(min), top = Exact(max) + (static_cast<Wide>(1) << (kScale - 23)), by = Exact(step);
+  Floats values;
+  for (Wide x = lo; x <= top; x += by) {
+    if (values.size() == Variations::kMaxDerivedValues) return std::nullopt;
+    values.push_back(SingleOfExact(x));
+    if (values.size() > 1 && values[values.size() - 2] == values.back()) return std::nullopt;
+  }
+  return values;
+}
+
+// Whether the single is that of a decimal of at most three decimals.
+bool OfThreeDecimals(float value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.3f", static_cast<double>(value));
+  return std::strtof(text, nullptr) == value;
+}
+
+}  // namespace
+
+// Ranges from engine clients and older files whose step is held as a
+// fraction of the width (a third, a seventh) or is finer than three
+// decimals: their values follow the step as held, the top kept within the
+// tolerance, and a range whose values the singles cannot tell apart is
+// refused.
+TEST_F(VariationsTest, RangesOfHeldStepsFollowTheStepWithinTheTolerance) {
+  std::mt19937 random(20261216);
+  const auto thousandths = [&](int least, int most) {
+    return static_cast<float>(std::uniform_int_distribution<int>(least, most)(random)) / 1000.0f;
+  };
+  int fractions = 0, topKept = 0, refused = 0, distinct = 0;
+  for (int n = 0; n < 3000; ++n) {
+    float min = 0, max = 0, step = 0;
+    std::int32_t parts = 0;
+    if (n % 2 == 0) {
+      // The width split in 2 to 60 parts, the step rounded to a single.
+      min = thousandths(-1000000, 1000000);
+      max = min + thousandths(1, 1000000);
+      parts = std::uniform_int_distribution<int>(2, 60)(random);
+      step = static_cast<float>((static_cast<double>(max) - static_cast<double>(min)) / parts);
+    } else {
+      // A step of some hundred-thousandths near bounds of some hundreds.
+      min = thousandths(100000, 1000000);
+      step = static_cast<float>(std::uniform_int_distribution<int>(1, 90)(random)) * 1e-5f;
+      max = static_cast<float>(static_cast<double>(min) +
+                               std::uniform_int_distribution<int>(2, 50)(random) * static_cast<double>(step));
+    }
+    if (OfThreeDecimals(step) || !(min <= max)) continue;
+    SCOPED_TRACE(testing::Message() << std::hexfloat << min << " to " << max << " by " << step);
+    const auto expected = HeldStepValues(min, max, step);
+    ASSERT_TRUE(v->Set(min, max, step).ok());
+    if (!expected) {
+      ++refused;
+      ASSERT_EQ(v->Count().status(), Code::MinMaxStepInvalid);
+      continue;
+    }
+    ++distinct;
+    ASSERT_EQ(Values(), *expected);
+    if (parts > 0) {
+      ++fractions;
+      if (static_cast<std::int32_t>(expected->size()) == parts + 1) ++topKept;
+    }
+  }
+  // The sweep met fractions of the width that reach their top, and steps
+  // both finer and coarser than the singles tell apart.
+  EXPECT_GT(fractions, 0);
+  EXPECT_GT(topKept, 0);
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(distinct, fractions);
+}
+

@@ -8,9 +8,11 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "controls/browser/browser_model.h"
 #include "controls/statebutton/state_button.h"
@@ -22,6 +24,7 @@
 #include "platform/widgets/spread_grid.h"
 #include "selection/matrix_browser.h"
 #include "support/thread_start_failure.h"
+#include "varizove/mainwindow/frm_status.h"
 #include "varizove/mainwindow/window_life_cycle_host.h"
 #include "varizove/results/frm_result.h"
 #include "varizove/search/frm_solutions_assistant.h"
@@ -52,6 +55,18 @@ void TickIsoAndCalculate(frmSolutionsAssistant& f, varizove::vedEdiradur& w) {
                   << w.ToolEditText(QStringLiteral("ID_StatusBar"), QStringLiteral("ID_Message")).toStdString();
     f.cmdCancel_Click();
   }
+}
+
+// Cancel in the progress window as soon as the search shows it.
+void CancelWhenShown(varizove::vedEdiradur& w) {
+  auto* timer = new QTimer(&w);
+  QObject::connect(timer, &QTimer::timeout, timer, [&w, timer] {
+    if (varizove::frmStatus* progress = w.ProjectLife()->SearchHost().ProgressWindow()) {
+      progress->cmdCancel->click();
+      timer->deleteLater();
+    }
+  });
+  timer->start(0);
 }
 
 TEST_P(EndToEnd, SolutionSearchRunHandedOverSavedAndReopened) {
@@ -334,5 +349,95 @@ TEST_P(EndToEnd, TheRoadHandedOverReadsEachLaneAsTheSolutionRow) {
   CheckClean();
 }
 
+
+// A search saved by an earlier version (six solutions of lists that now give
+// eight combinations), run again from its assistant and cancelled at the
+// first progress: its solutions stay listed, nothing red is said, the
+// project is not changed and a save keeps them. Its spacings then changed
+// in the assistant, searched and cancelled again: the window lists no
+// solution, as the file will hold none, and Close asks to save; "Yes"
+// writes the file as the window showed it.
+TEST_P(EndToEnd, ACancelledRunOfASavedSearchKeepsItsSolutionsThroughSave) {
+  namespace fs = std::filesystem;
+  const QString file = ProjectFile("earlier.lpf");
+  fs::copy_file(Data("standards/search_of_earlier_lists.lpf"), file.toStdString());
+  // The file names its luminaire "asym.mat" as found where the program runs,
+  // and its reflection table by number in the tables folder.
+  fs::copy_file(Data("calculation/rtable.typ"), hv::catalog::DefaultMatrixFolder() / "rtable.typ");
+  const fs::path started = fs::current_path();
+  fs::current_path(Data("calculation"));
+  struct Back {
+    fs::path to;
+    ~Back() { fs::current_path(to); }
+  } back{started};
+
+  AnswerOpen(file);
+  varizove::vedEdiradur& w = Start();
+  auto batch = w.CurrentBatch();
+  ASSERT_TRUE(batch);
+  ASSERT_TRUE(batch->SolutionsOfEarlierLists());
+  const std::int32_t listed = SolutionCount(*batch);
+  ASSERT_EQ(listed + batch->Solutions_()->Count(), 6);
+  const hv::widgets::SpreadModel& list = w.Children().solutions->spdSolutions().Model();
+  EXPECT_EQ(list.MaxRows(), listed);
+
+  const auto runAndCancel = [&](const char* maxSpacing) {
+    modal_.Answer(QStringLiteral("frmSolutionsAssistant"), {[&, maxSpacing](QDialog& d) {
+                    auto& f = static_cast<frmSolutionsAssistant&>(d);
+                    d.show();
+                    if (maxSpacing)
+                      Write(d.findChild<hv::widgets::NumberField*>(QStringLiteral("txtMaxSpacing")), maxSpacing);
+                    CancelWhenShown(W());
+                    f.cmdCalculate_Click();
+                    // Entries the assistant refused leave it open.
+                    if (d.isVisible()) {
+                      ADD_FAILURE() << "the search did not start: " << Status().toStdString();
+                      f.cmdCancel_Click();
+                    }
+                  }});
+    Click("ID_AssistantBatch");
+  };
+  runAndCancel(nullptr);
+  EXPECT_EQ(w.ProjectLife()->SearchHost().ProgressWindow(), nullptr);
+  EXPECT_EQ(Status(), "");
+  ASSERT_EQ(w.CurrentBatch(), batch);
+  EXPECT_TRUE(batch->SolutionsOfEarlierLists());
+  EXPECT_FALSE(batch->Recalculate());
+  EXPECT_FALSE(batch->Changed());
+  EXPECT_FALSE(w.CurrentProject()->Changed());
+  EXPECT_EQ(SolutionCount(*batch), listed);
+  EXPECT_EQ(list.MaxRows(), listed);
+  Select(QStringLiteral("SOL"));
+  SavePicture("endtoend_search_cancelled_kept.png");
+
+  Click("ID_SaveProject");
+  Click("ID_CloseProject");  // nothing unsaved: no question
+  AnswerOpen(file);
+  Click("ID_OpenProject");
+  batch = w.CurrentBatch();
+  ASSERT_TRUE(batch);
+  EXPECT_TRUE(batch->SolutionsOfEarlierLists());
+  EXPECT_EQ(SolutionCount(*batch) + batch->Solutions_()->Count(), 6);
+
+  // Spacings up to 128.6: a changed search, whose solutions no longer stand.
+  runAndCancel("128.6");
+  EXPECT_EQ(Status(), "");
+  EXPECT_TRUE(batch->Recalculate());
+  EXPECT_EQ(w.Children().solutions->spdSolutions().Model().MaxRows(), 0);
+  presenter_.AnswerMessage(hv::widgets::MessageAnswer::Yes);  // "Save it?"
+  Click("ID_CloseProject");
+  EXPECT_EQ(presenter_.Pending(), 0u);
+  EXPECT_FALSE(w.CurrentProject());
+  AnswerOpen(file);
+  Click("ID_OpenProject");
+  batch = w.CurrentBatch();
+  ASSERT_TRUE(batch);
+  EXPECT_EQ(*batch->Spacings()->Max(), 128.6f);
+  EXPECT_EQ(batch->Solutions_()->Count(), 0);
+  EXPECT_EQ(w.Children().solutions->spdSolutions().Model().MaxRows(), 0);
+  CheckClean();
+}
+
 }  // namespace
+
 }  // namespace endtoend

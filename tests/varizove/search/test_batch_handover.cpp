@@ -326,6 +326,10 @@ TEST(WriteBatch, HostileEntriesAreRefusedByTheirFieldBeforeAnyWrite) {
        2, "more than 100000 values"},
       {"about 200000 spacings", kCEN, [](BatchEntries& e) { e.spacing = {0.01, 200, 0.001}; }, BatchField::Spacing,
        2, "more than 100000 values"},
+      // 1,001 heights of which a single tells only 165 apart.
+      {"heights 999.99 to 1000 by 0.00001", kCEN, [](BatchEntries& e) { e.height = {999.99, 1000, 0.00001}; },
+       BatchField::Height, 2, "From 999.99 to 1000 by 1E-05 gives values that a single-precision number cannot "
+       "tell apart"},
       // About 50000 spacings and 50000 heights: 2.5 10^9 combinations, past
       // the 2^31 - 1 the search counts.
       {"too many combinations", kCEN,

@@ -133,34 +133,50 @@ TEST_F(SearchRun, ACie140SearchWithoutASolutionSaysSo) {
   EXPECT_TRUE(box.text.startsWith(QStringLiteral("There are no solutions to display."))) << box.text.toStdString();
 }
 
-TEST_F(SearchRun, CancelInTheProgressWindowEndsOnTheErrorRoad) {
+// The user's own Cancel is no error: the search is as it was before the
+// run (here changed since its solutions, so it lists none, as a save would
+// write none), the progress window goes and nothing red is said.
+TEST_F(SearchRun, CancelInTheProgressWindowLeavesTheSearchAsItWasAndSaysNoError) {
   hvtest::ScriptedModalRun run;
   host.batch = SmallBatch(hv::hvCEN2004Standard);
+  ASSERT_TRUE(host.batch->Calculate().ok());
+  const std::int32_t found = (*host.batch->Solutions())->Count() + host.batch->Solutions_()->Count();
+  ASSERT_EQ(found, 4);
   host.onProgress = [&](int n) {
     if (n == 1) host.cancel->click();
   };
-  OpenWith(host, run, {[&](QDialog& d) { Form(d)->cmdCalculate_Click(); }});
+  OpenWith(host, run, {[&](QDialog& d) {
+                         ASSERT_TRUE(Form(d).txtMaxSpacing->SetText(QStringLiteral("50")).ok());
+                         Form(d)->cmdCalculate_Click();
+                       }});
   ASSERT_NE(frmSolutionsAssistant::Loaded(host), nullptr);  // loaded and hidden
   EXPECT_TRUE(frmSolutionsAssistant::Loaded(host)->isHidden());
   EXPECT_EQ(host.progressEvents, 1);
-  EXPECT_EQ(status.messages.back(),
-            std::make_pair(QStringLiteral("You can't access solutions when the object has be changed"),
-                           int(mdlGlobal::kError)));
+  for (const auto& [text, kind] : status.messages) EXPECT_NE(kind, int(mdlGlobal::kError)) << text.toStdString();
   EXPECT_TRUE(host.log.contains(QStringLiteral("FillAll 0")));
-  EXPECT_TRUE(host.log.contains(QStringLiteral("ShowBatchStatistics 4")));
+  EXPECT_TRUE(host.log.contains(QStringLiteral("ShowBatchStatistics 6")));
   EXPECT_TRUE(host.log.contains(QStringLiteral("UnloadProgressWindow")));
   EXPECT_FALSE(host.tools.at(QStringLiteral("ID_Print")));
   EXPECT_FALSE(host.tools.at(QStringLiteral("ID_ExportPDF")));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  // The four solutions are still held, for a run that completes to replace.
+  EXPECT_TRUE(host.batch->Recalculate());
+  const std::int32_t others = host.batch->Solutions_()->Count();
+  host.batch->ResetRecalculate(false);
+  EXPECT_EQ(others + (*host.batch->Solutions())->Count(), found);
   delete frmSolutionsAssistant::Loaded(host);
 }
 
-TEST_F(SearchRun, ASecondFailureOnTheErrorRoadIsContained) {
+// A failure of the list while a cancelled run is shown is said, and the
+// road still ends.
+TEST_F(SearchRun, AFailureWhileACancelledRunIsShownIsContained) {
   hvtest::ScriptedModalRun run;
   host.batch = SmallBatch(hv::hvCEN2004Standard);
   host.failFill = hv::Status(hv::Code::E_FAIL);
   host.onProgress = [&](int) { host.abort = true; };
   OpenWith(host, run, {[&](QDialog& d) { Form(d)->cmdCalculate_Click(); }});
-  EXPECT_EQ(status.messages.back().first, QStringLiteral("You can't access solutions when the object has be changed"));
+  EXPECT_EQ(status.messages.back(),
+            std::make_pair(mdlGlobal::EngineErrorText(hv::Status(hv::Code::E_FAIL)), int(mdlGlobal::kError)));
   EXPECT_TRUE(host.log.contains(QStringLiteral("UnloadProgressWindow")));
   EXPECT_FALSE(host.tools.at(QStringLiteral("ID_Print")));
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -352,12 +368,22 @@ TEST_F(SearchRun, InputToTheMainWindowIsHeldWhileTheProgressWindowsCancelWorks) 
   delete frmSolutionsAssistant::Loaded(host);
 }
 
-TEST_F(SearchRun, SaveAndSaveAsWriteTheEntriesThenSave) {
+// Save and Save as write the entries, show the search as it then stands
+// (what the file will hold), then save.
+TEST_F(SearchRun, SaveAndSaveAsWriteTheEntriesShowThemThenSave) {
   host.batch = SmallBatch(hv::hvCEN2004Standard);
+  ASSERT_TRUE(host.batch->Calculate().ok());
   AssistantWindow& f = Load(host.batch);
+  // Nothing changed: the four solutions are listed and saved.
+  f->cmdSave_Click();
+  EXPECT_EQ(host.log, QStringList({"FillAll 4", "ShowBatchStatistics 4", "SaveProject"}));
+  EXPECT_TRUE(host.tools.at(QStringLiteral("ID_Print")));
+  // A changed list: the file will hold no solution, and the list shows none.
+  host.log.clear();
   ASSERT_TRUE(f.txtMaxHeight->SetText(QStringLiteral("12")).ok());
   f->cmdSaveAs_Click();
-  EXPECT_EQ(host.log.back(), QStringLiteral("SaveProjectAs ''"));
+  EXPECT_EQ(host.log, QStringList({"FillAll 0", "ShowBatchStatistics 6", "SaveProjectAs ''"}));
+  EXPECT_FALSE(host.tools.at(QStringLiteral("ID_Print")));
   EXPECT_EQ(*host.batch->Heights()->Max(), 12.0f);
   host.projectFile = QStringLiteral("/roads/a.prj");
   f->cmdSaveAs_Click();
@@ -367,8 +393,9 @@ TEST_F(SearchRun, SaveAndSaveAsWriteTheEntriesThenSave) {
   ASSERT_TRUE(f.txtMaxHeight->SetText(QStringLiteral("1")).ok());  // below its minimum
   ScriptedPresenter presenter;
   presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+  const auto logged = host.log.size();
   f->cmdSave_Click();
-  EXPECT_EQ(host.log.size(), 3);
+  EXPECT_EQ(host.log.size(), logged);
   EXPECT_FALSE(f->isHidden());
 }
 
