@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -90,7 +91,7 @@ QComboBox* TabImportFiles::MakeCombo(const char* name, ModelField& field,
 }
 
 TabImportFiles::TabImportFiles(hv::catalog::Connection& db, const KeeperTexts& texts, QWidget* parent)
-    : QWidget(parent), model_(db, texts, false, {}), texts_(texts) {
+    : QWidget(parent), model_(db, texts, false, {}, QLocale().decimalPoint().at(0)), texts_(texts) {
   setObjectName(QStringLiteral("pnlImportFiles"));
   ImportFields& f = model_.fields;
 
