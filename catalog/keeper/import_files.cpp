@@ -166,6 +166,7 @@ std::optional<QString> ImportFilesModel::ChooseFile(const QString& name) {
     }
     if (read->inclination) fields.incLabo.text = QString::number(*read->inclination);
     if (read->tiltRefused) {
+      message = texts_.Text(9439);
       fields.ClearImportFiles();
       EnableImportFiles(false);
       tiltRefused = true;
@@ -321,7 +322,7 @@ ImportRequest ImportFilesModel::Request() const {
 void ImportFilesModel::Import() {
   if (!ImportEnabled()) {
     // The button is disabled then; a press that still arrives writes nothing.
-    ShowBox(texts_.Text(clickedFile_.isEmpty() ? 9424 : 9425), texts_.Text(9423),
+    ShowBox(texts_.Text(9424), texts_.Text(9423),
             hv::widgets::MessageIcon::Warning);
     return;
   }

@@ -201,6 +201,8 @@ TabImportFiles::TabImportFiles(hv::catalog::Connection& db, const KeeperTexts& t
   pnlErrMessage_ = Named(new QLabel(this), "pnlErrMessage");
   pnlErrMessage_->setFrameShape(QFrame::Panel);
   pnlErrMessage_->setFrameShadow(QFrame::Sunken);
+  // A note on the file's flux takes two lines in some languages: all of it shows.
+  pnlErrMessage_->setWordWrap(true);
   cmdImpFiles_ = Named(new QPushButton(this), "cmdImpFiles");
   cmdClear_ = Named(new QPushButton(this), "cmdClear");
   cmdImpFiles_->installEventFilter(this);

@@ -702,7 +702,7 @@ TEST_F(MainWindowInput, TheGridsQuestionsAreInTheManagersLanguage) {
   }
   EXPECT_EQ(keeper_test::Query(small_, "SELECT count(*) FROM hvLamp"), "3");
   {
-    // A source longer than the table takes: the row cannot be stored.
+    // A source longer than the catalogue takes: the row cannot be stored.
     RealBoxes boxes;
     ASSERT_TRUE(grid.Model().MoveTo(0, 0));
     QLineEdit* editor = TypeInCell(grid, "ABCDEFGHIJKLMNOP");
@@ -710,7 +710,8 @@ TEST_F(MainWindowInput, TheGridsQuestionsAreInTheManagersLanguage) {
     Enter(editor);
     Click(tab.findChild<QRadioButton*>("optLDFUpd"));
     ASSERT_GE(boxes.texts.size(), 2) << boxes.texts.join("|").toStdString();
-    EXPECT_TRUE(boxes.texts[0].startsWith("La ligne n'a pas pu \u00eatre enregistr\u00e9e : ")) << boxes.texts[0].toStdString();
+    // Said by the column and what it takes, in the manager's language.
+    EXPECT_EQ(boxes.texts[0], "Source : \u00ab ABCDEFGHIJKLMNOP \u00bb prend au plus 15 caract\u00e8res.");
     EXPECT_EQ(boxes.texts.back(), "La ligne en cours de saisie dans la grille n'a pas pu \u00eatre enregistr\u00e9e.\n\n"
                                   "Abandonner la ligne et afficher la table LDF ?");
     EXPECT_TRUE(tab.findChild<QRadioButton*>("optLampUpd")->isChecked());
@@ -800,7 +801,7 @@ TEST_F(MainWindowInput, ImportNeedsAChosenFileAgainAfterTheFormatChanges) {
   EXPECT_FALSE(tab.ImportButton().isEnabled());
   presenter_.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   tab.Model().Import();
-  EXPECT_EQ(LastBox().text, "Choose a photometric file in the list before importing.");
+  EXPECT_EQ(LastBox().text, "Choose a photometric file in the list and fill in the mandatory fields before importing.");
   EXPECT_EQ(keeper_test::Query(small_, "SELECT count(*) FROM hvFixture"), "5");
   EXPECT_EQ(keeper_test::Query(small_, "SELECT count(*) FROM hvLamp"), "3");
   EXPECT_NE(tab.Model().message, "!! Imported Successfully !!");
@@ -1223,6 +1224,8 @@ TEST_F(MainWindowInput, AnAbsoluteFileImportedWithACatalogueLampKeepsItsOwnFlux)
     EXPECT_EQ(flux->text(), c.field);
     EXPECT_FALSE(flux->isEnabled());
     EXPECT_EQ(note->text(), QString::fromUtf8(c.note));
+    QApplication::processEvents();
+    EXPECT_GE(note->height(), note->heightForWidth(note->width())) << "the note is cut";
     keeper_test::SavePicture(w->grab().toImage(), QStringLiteral("keeper_import_absolute_%1.png")
                                                       .arg(QLatin1String(c.library).left(13)));
     auto* import = tab.findChild<QPushButton*>("cmdImpFiles");

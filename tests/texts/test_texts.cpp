@@ -28,10 +28,10 @@ const char* const kUserInterfaceBlocks =
     "6838-6851, 6864-6870, 6872, 6875-6876, 6879-6880, 6882, 6885-6898, 8001-8009, 9001-9006, 9100-9104, 9150-9160, 9400-9437, 9500-9508, 9510-9511, 9520, 9540-9543, 9550-9566, 9580-9582, 9600-9613, 9660-9666";
 const char* const kCatalogueFrBlocks =
     "101-110, 201-205, 301-310, 401-438, 501, 601-608, 701-713, 801-817, 1001-1004, 1101-1103, "
-    "1201-1202, 1301-1308, 1401-1489, 9350-9366, 9370-9416, 9420-9438";
+    "1201-1202, 1301-1308, 1401-1489, 9350-9366, 9370-9416, 9420-9439";
 const char* const kCatalogueUkBlocks =
     "101-110, 201-205, 301-309, 401-438, 501, 601-607, 701, 704-706, 709-711, 801-817, "
-    "1001-1004, 1101-1103, 1201-1202, 1301-1304, 1475, 1487-1489, 9350-9366, 9370-9416";
+    "1001-1004, 1101-1103, 1201-1202, 1301-1304, 1475, 1487-1489, 9350-9366, 9370-9416, 9420-9439";
 
 struct LibraryCase {
   const char* name;
@@ -60,8 +60,8 @@ const LibraryCase kLibraries[] = {
     {"ReportTextNL", "ReportTextNL.Language", "51-319", 269, "PAS TROUVE"},
     {"ReportTextNO", "ReportTextNO.Language", "51-319", 269, "PAS TROUVE"},
     {"ReportTextHU", "ReportTextHU.Language", "51-319", 269, "PAS TROUVE"},
-    {"FixtureTextUK", "FixtureTextUK.Language", kCatalogueUkBlocks, 194, std::nullopt},
-    {"FixtureTextFr", "FixtureTextFr.Language", kCatalogueFrBlocks, 291, std::nullopt},
+    {"FixtureTextUK", "FixtureTextUK.Language", kCatalogueUkBlocks, 195, std::nullopt},
+    {"FixtureTextFr", "FixtureTextFr.Language", kCatalogueFrBlocks, 292, std::nullopt},
     {"CompanyOrvik", "CompanyOrvik.Company", "51-53", 3, "PAS TROUVE"},
 };
 
