@@ -185,6 +185,9 @@ hvFixture MatrixBrowserModel::RecordOf(const LuminaireRow& row) {
   r.PictureName = f.cPicture.value_or("");
   r.Category = f.nFlags.value_or(0);
   r.Filename = CatalogueFilename(r.Fmt, r.Number);
+  // A file of absolute photometry holds the luminaire's own light: its lamp
+  // names the source and wattage, its flux would scale that light wrongly.
+  if (const auto own = OwnFluxOfFile(r.Filename, static_cast<hvMatrixFormat>(r.Fmt))) r.Flux = static_cast<float>(*own);
   ApplyFrame(r);
   return r;
 }
@@ -313,7 +316,7 @@ bool MatrixBrowserModel::ChooseFile(const std::string& name, std::int32_t format
   // Absolute photometry: the luminaire's own flux is the one that gives the
   // file's candela back.
   std::optional<float> ownFlux;
-  if (stated.kind == FileLampFlux::Kind::Absolute && stated.klm > 0) ownFlux = static_cast<float>(stated.klm);
+  if (const auto own = OwnFlux(stated)) ownFlux = static_cast<float>(*own);
   float flux = 0.0f;
   bool lampTaken = false;
   if (chosenAgain) {

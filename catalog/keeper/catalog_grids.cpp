@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <set>
 #include <string>
@@ -120,6 +121,16 @@ const GridLayout& RTableLayout() {
   static const GridLayout layout{"hvRTable", "FROM hvRTable ORDER BY rowid",
                                  {{"cNumber", 436, "", 1500, T, ""}, {"dQo", 437, "", 1300, S, ""}}};
   return layout;
+}
+
+// The longest text a name column of the catalogue takes (the schema's
+// checks); 0 for a column without one.
+static int TextLength(const char* field) {
+  static const std::pair<const char*, int> kLengths[] = {
+      {"cType", 25}, {"cProtector", 25}, {"cReflector", 25}, {"cSetting", 25}, {"cSource", 15}};
+  for (const auto& [name, most] : kLengths)
+    if (std::strcmp(name, field) == 0) return most;
+  return 0;
 }
 
 const ValueRange* ColumnRange(const char* table, const char* field) {
@@ -300,7 +311,12 @@ SourceOutcome CatalogRows::Bind(Statement& s, const DataRow& cells, const DataRo
       continue;
     }
     if (column.kind == DataKind::Text) {
-      s.BindText(index, cell.toString().toStdString());
+      // The catalogue holds names to a length; refused here in the user's
+      // words, as the catalogue's own refusal is in English.
+      const QString text = cell.toString();
+      if (const int most = TextLength(column.field); most > 0 && text.size() > most)
+        return Failed(KeeperText(texts_, 9425).arg(Heading(i), text, QString::number(most)));
+      s.BindText(index, text.toStdString());
       continue;
     }
     // A number is held to its column's range where the user changed it; a

@@ -17,8 +17,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <cstdlib>
 
 #include "catalog/db/catalog_files.h"
 #include "catalog/jet/jet_catalogue.h"
@@ -60,6 +65,15 @@ BringTexts BringTextsOf(const KeeperTexts& texts) {
   bring.missing = texts.Text(9414);
   bring.copy = CopyTextsOf(&texts);
   return bring;
+}
+
+// A caption on two lines, broken at the blank nearest its middle.
+QString TwoLines(QString text) {
+  qsizetype best = -1;
+  for (qsizetype i = text.indexOf(QLatin1Char(' ')); i >= 0; i = text.indexOf(QLatin1Char(' '), i + 1))
+    if (best < 0 || std::abs(2 * i - text.size()) < std::abs(2 * best - text.size())) best = i;
+  if (best >= 0) text[best] = QLatin1Char('\n');
+  return text;
 }
 
 QString ProgramFolderText() { return WithFinalSlash(QString::fromStdString(hv::texts::ProgramFolder().string())); }
@@ -179,6 +193,31 @@ FrmMain::FrmMain(KeeperPlaces places, QWidget* parent)
 
 FrmMain::~FrmMain() = default;
 
+void FrmMain::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  FitTabCaptions();
+}
+
+void FrmMain::FitTabCaptions() {
+  QTabBar& bar = *tabMain_->tabBar();
+  for (int i = 0; i < tabMain_->count(); ++i)
+    tabMain_->setTabText(i, tabMain_->tabText(i).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+  if (layout()) layout()->activate();
+  // The row may take the whole width but the tab widget's frame.
+  const int room = tabMain_->width() - 2 * tabMain_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+  const auto wide = [&bar](int i) { return bar.fontMetrics().horizontalAdvance(bar.tabText(i)); };
+  while (bar.sizeHint().width() > room) {
+    int widest = -1;
+    for (int i = 0; i < tabMain_->count(); ++i) {
+      const QString text = tabMain_->tabText(i);
+      if (!tabMain_->isTabVisible(i) || text.contains(QLatin1Char('\n')) || !text.contains(QLatin1Char(' '))) continue;
+      if (widest < 0 || wide(i) > wide(widest)) widest = i;
+    }
+    if (widest < 0) return;  // every caption already wrapped: the bar's arrows remain
+    tabMain_->setTabText(widest, TwoLines(tabMain_->tabText(widest)));
+  }
+}
+
 QWidget* FrmMain::TabPanel(int index) const { return tabMain_->widget(index - 1); }
 QCheckBox& FrmMain::Competitor() const { return importFiles_->Competitor(); }
 QLineEdit& FrmMain::Wattage() const { return importFiles_->Wattage(); }
@@ -218,6 +257,7 @@ void FrmMain::Load() {
   if (Maintainer) {
     tabMain_->setTabVisible(ImportVersion1 - 1, true);
     tabMain_->setTabVisible(UpdateDB - 1, true);
+    FitTabCaptions();
   }
   const QString dataFolder = WithFinalSlash(QString::fromStdString(hv::catalog::DataFolder().string()));
   importFiles_->Start(Maintainer, {MatrixFolders, PicturePath, CatalogPath, DocumentPath, dataFolder});
@@ -240,6 +280,7 @@ void FrmMain::Load() {
   if (!Maintainer) {
     tabMain_->setCurrentIndex(ImportDB - 1);
     tabMain_->setTabText(RTable - 1, LabelRTtable);
+    FitTabCaptions();
   }
 }
 
@@ -296,6 +337,7 @@ std::optional<QString> FrmMain::ApplyCaptions() {
   MsgDBROnly = objLanguage.Text(1489);
   MsgMATFormat = objLanguage.Text(1487);
   LabelRTtable = objLanguage.Text(1488);
+  FitTabCaptions();
   return std::nullopt;
 }
 

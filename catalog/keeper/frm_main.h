@@ -99,6 +99,9 @@ class FrmMain : public QWidget {
   void TabSelected(int index);
 
   QTabWidget& Tabs() const { return *tabMain_; }
+  // Every shown tab's caption whole within the window's width: the longest
+  // captions go on two lines, widest first, until the row fits.
+  void FitTabCaptions();
   QWidget* TabPanel(int index) const;
   TabUpdateDB& UpdateDBTab() const { return *updateDb_; }
   TabRTable& RTableTab() const { return *rTable_; }
@@ -117,6 +120,7 @@ class FrmMain : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   std::optional<QString> LoadTexts(const QString& languageDll);

@@ -76,6 +76,13 @@ class Import {
          const KeeperTexts* texts)
       : main_(main), other_(other), places_(places), progress_(progress), texts_(texts), copies_(CopyTextsOf(texts)) {}
 
+  // A sentence of the catalogue manager's library, `name` in the place of its "%1".
+  std::string Said(int id, const std::string& name = {}) const {
+    QString text = KeeperText(texts_, id);
+    if (!name.empty()) text = text.arg(QString::fromStdString(name));
+    return text.toStdString();
+  }
+
   std::optional<BulkMessage> Run() {
     std::string error;
     if (auto refused = CheckFixtures()) return refused;
@@ -150,23 +157,20 @@ class Import {
     const std::string name = hv::catalog::MatrixFileName(*r.nFmt, matrix, format->second);
     const fs::path found = hv::catalog::LookUpFileNoCase(places_.matrixFrom, name).path;
     if (found.empty())
-      return BulkMessage{"Matrix (" + matrix + ") cannot be found in the specified path", "Error when looking for matrix"};
+      return BulkMessage{Said(9427, matrix), Said(9428)};
     if (auto failure = copies_.Stage(found, places_.matrixTo / name)) return BulkMessage{*failure, kCopyTitle};
-    const std::pair<const hv::catalog::OptText*, const char*> pictures[] = {
-        {&r.cPicture, "Picture"}, {&r.cPictureDefault, "Default Picture"}};
-    for (const auto& [picture, what] : pictures) {
+    // The missing file's sentence and its box's title.
+    const std::tuple<const hv::catalog::OptText*, int, int> pictures[] = {{&r.cPicture, 9429, 9430},
+                                                                         {&r.cPictureDefault, 9431, 9432}};
+    for (const auto& [picture, said, title] : pictures) {
       if (!*picture || (*picture)->empty()) continue;
       const fs::path file = hv::catalog::LookUpFileNoCase(places_.pictureFrom, **picture).path;
-      if (file.empty())
-        return BulkMessage{std::string(what) + " (" + **picture + ") cannot be found in the specified path",
-                           std::string("Error when looking for ") + what +
-                               (picture == &r.cPictureDefault ? " " : "")};
+      if (file.empty()) return BulkMessage{Said(said, **picture), Said(title)};
       if (auto failure = copies_.Stage(file, places_.pictureTo / **picture)) return BulkMessage{*failure, kCopyTitle};
     }
     if (r.cCatalog && !r.cCatalog->empty() &&
         hv::catalog::LookUpFileNoCase(places_.catalogFrom, Trim(*r.cCatalog)).path.empty())
-      return BulkMessage{"Catalog (" + *r.cCatalog + ") cannot be found in the specified path",
-                         "Error when looking for Catalogue"};
+      return BulkMessage{Said(9433, *r.cCatalog), Said(9434)};
     return std::nullopt;
   }
 

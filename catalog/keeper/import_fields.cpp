@@ -33,8 +33,9 @@ void Disable(ModelField& field) {
 
 }  // namespace
 
-ImportFields::ImportFields(const hv::catalog::Connection& db, bool maintainer, QChar decimal)
-    : db_(db), decimal_(decimal) {
+ImportFields::ImportFields(const hv::catalog::Connection& db, bool maintainer, QChar decimal,
+                           const KeeperTexts* texts)
+    : db_(db), decimal_(decimal), texts_(texts) {
   SetMaintainer(maintainer);
 }
 
@@ -50,6 +51,12 @@ std::optional<float> ImportFields::Number(const ModelField& field) const {
 
 QString ImportFields::ShowNumber(double value) const {
   QString text = QString::number(value, 'g', 7);
+  if (decimal_ != QLatin1Char('.')) text.replace(QLatin1Char('.'), decimal_);
+  return text;
+}
+
+QString ImportFields::ShowFlux(double value) const {
+  QString text = QString::number(value, 'f', 3);
   if (decimal_ != QLatin1Char('.')) text.replace(QLatin1Char('.'), decimal_);
   return text;
 }
@@ -111,6 +118,11 @@ void ImportFields::LookUpLamp() {
               : fileFlux ? ShowNumber(*fileFlux)
                          : QStringLiteral("0");
   ldf.text = found ? ShowNumber(lamps->front().dLDF.value_or(0)) : QStringLiteral("0");
+  ShowOwnFlux();
+}
+
+void ImportFields::ShowOwnFlux() {
+  if (fileAbsolute && fileFlux) flux.text = ShowNumber(*fileFlux);
 }
 
 void ImportFields::SetSource(const QString& text) {
@@ -134,6 +146,7 @@ void ImportFields::ClickLamp(const QString& entry) {
   flux.enabled = ldf.enabled = false;
   flux.text = ShowNumber(lamps->front().dFlux.value_or(0));
   ldf.text = ShowNumber(lamps->front().dLDF.value_or(0));
+  ShowOwnFlux();
   Validate();
 }
 
@@ -160,22 +173,26 @@ void ImportFields::SetLDF(const QString& text) {
   Validate();
 }
 
-// The file's flux is never replaced without a word: a catalogue lamp's flux
-// that differs from it is said, and so is a flux proposed from the intensities.
+// The file's flux is never replaced without a word: an absolute file's
+// luminaire gives its own flux whatever the lamp, which is said, and so is a
+// catalogue lamp's flux that takes the place of the one a file states.
 void ImportFields::NoteFlux() {
   fluxNote.clear();
   if (!fileFlux) return;
-  const QString stated = ShowNumber(*fileFlux);
-  if (flux.enabled) {
-    const auto typed = Number(flux);
-    if (fileAbsolute && typed && std::abs(*typed - *fileFlux) <= 1e-6 * *fileFlux)
-      fluxNote = QStringLiteral("Absolute photometry: the flux of the luminaire, %1 klm, is proposed.").arg(stated);
+  const QString stated = ShowFlux(*fileFlux);
+  const auto shown = Number(flux);
+  if (fileAbsolute) {
+    // The flux field holds a new lamp's flux only: the luminaire keeps its own.
+    if (flux.enabled && shown && std::abs(*shown - *fileFlux) > 1e-6 * *fileFlux)
+      fluxNote = KeeperText(texts_, 9421).arg(stated, ShowFlux(*shown));
+    else
+      fluxNote = KeeperText(texts_, 9420).arg(stated);
     return;
   }
-  const auto lamp = Number(flux);
-  if (lamp && std::abs(*lamp - *fileFlux) <= 1e-4 * *fileFlux) return;
-  fluxNote = QStringLiteral("The file states %1 klm; the catalogue's lamp %2 %3 W has %4 klm, which is used.")
-                 .arg(stated, source.text.trimmed(), wattage.text.trimmed(), flux.text);
+  if (flux.enabled) return;
+  if (shown && std::abs(*shown - *fileFlux) <= 1e-4 * *fileFlux) return;
+  fluxNote = KeeperText(texts_, 9422).arg(stated, source.text.trimmed(), wattage.text.trimmed(),
+                                          shown ? ShowFlux(*shown) : flux.text);
 }
 
 bool ImportFields::ValidImport() const {
@@ -323,6 +340,7 @@ std::optional<QString> ImportFields::LookDBMatrix(std::int32_t format, const QSt
   flux.text = ShowNumber(found.flux.value_or(0));
   ldf.text = ShowNumber(found.ldf.value_or(0));
   flux.enabled = ldf.enabled = false;
+  ShowOwnFlux();
   incLabo.text = QString::number(r.nIncLabo.value_or(0));
   const std::pair<ModelField*, const hv::catalog::OptText*> texts[] = {
       {&comment, &r.cComment}, {&longSetting, &r.cLongSetting}, {&catalog, &r.cCatalog},

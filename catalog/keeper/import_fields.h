@@ -35,7 +35,8 @@ struct CategoryEntry {
 
 class ImportFields {
  public:
-  ImportFields(const hv::catalog::Connection& db, bool maintainer, QChar decimal = QLatin1Char('.'));
+  ImportFields(const hv::catalog::Connection& db, bool maintainer, QChar decimal = QLatin1Char('.'),
+               const KeeperTexts* texts = nullptr);
 
   // Mandatory fields.
   ModelField type, protector, reflector, setting, source, wattage, flux, ldf;
@@ -49,9 +50,14 @@ class ImportFields {
   // the luminaire's own flux; the flux field proposes it while the file's
   // lamp is not in the catalogue.
   std::optional<double> fileFlux;
+  // The file is of absolute photometry and `fileFlux` is the luminaire's own
+  // flux: the luminaire gives it in every project whatever its lamp, so the
+  // flux field shows it for any lamp and, for a new lamp, proposes it as the
+  // lamp's.
   bool fileAbsolute = false;
-  // What became of the file's flux, for the message line: proposed for an
-  // absolute file, or replaced by the flux of the catalogue's lamp.
+  // What became of the file's flux, for the message line, in the language of
+  // the texts given: what an absolute file's luminaire gives, or the flux of
+  // the catalogue's lamp in the place of the one the file states.
   QString fluxNote;
   // The tab: the matrix name of the chosen file, the import button.
   QString matNumber;
@@ -105,6 +111,9 @@ class ImportFields {
   // A decimal field's text as a number, with "." or the user's separator.
   std::optional<float> Number(const ModelField& field) const;
   QString ShowNumber(double value) const;
+  // A flux (klm) as the catalogue's grids show it: three decimals, the
+  // user's separator.
+  QString ShowFlux(double value) const;
 
  private:
   void Dependent(ModelField& field, const char* sql, const QStringList& keys);
@@ -114,10 +123,13 @@ class ImportFields {
     NoteFlux();
   }
   void NoteFlux();
+  // An absolute file's luminaire shows its own flux whatever the lamp.
+  void ShowOwnFlux();
 
   const hv::catalog::Connection& db_;
   bool maintainer_;
   QChar decimal_;
+  const KeeperTexts* texts_;
 };
 
 }  // namespace hv::keeper

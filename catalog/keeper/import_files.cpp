@@ -30,7 +30,7 @@ void ShowBox(const QString& text, const QString& title, hv::widgets::MessageIcon
 
 ImportFilesModel::ImportFilesModel(hv::catalog::Connection& db, const KeeperTexts& texts, bool maintainer,
                                    ImportPlaces places, QChar decimal)
-    : fields(db, maintainer, decimal), db_(db), texts_(texts), places_(std::move(places)) {
+    : fields(db, maintainer, decimal, &texts), db_(db), texts_(texts), places_(std::move(places)) {
   folder = places_.programFolder;
 }
 
@@ -166,6 +166,7 @@ std::optional<QString> ImportFilesModel::ChooseFile(const QString& name) {
     }
     if (read->inclination) fields.incLabo.text = QString::number(*read->inclination);
     if (read->tiltRefused) {
+      message = texts_.Text(9439);
       fields.ClearImportFiles();
       EnableImportFiles(false);
       tiltRefused = true;
@@ -175,10 +176,10 @@ std::optional<QString> ImportFilesModel::ChooseFile(const QString& name) {
     const QString matrix = id == QLatin1String("INR") || dot < 0 ? name : name.left(dot);
     const hv::FileLampFlux stated =
         hv::LampFluxOfFile((dir + name).toStdString(), static_cast<hv::hvMatrixFormat>(number));
-    if (stated.kind == hv::FileLampFlux::Kind::Stated ||
-        (stated.kind == hv::FileLampFlux::Kind::Absolute && stated.klm > 0))
-      fields.fileFlux = stated.klm;
-    fields.fileAbsolute = stated.kind == hv::FileLampFlux::Kind::Absolute;
+    const std::optional<double> own = hv::OwnFlux(stated);
+    if (stated.kind == hv::FileLampFlux::Kind::Stated) fields.fileFlux = stated.klm;
+    if (own) fields.fileFlux = own;
+    fields.fileAbsolute = own.has_value();
     if (auto error = fields.LookDBMatrix(number, matrix, false)) {
       ShowBox(*error, kTitle, hv::widgets::MessageIcon::Error);
       return error;
@@ -236,13 +237,14 @@ void ImportFilesModel::Clear() {
 
 bool ImportFilesModel::ChoosePictureFile(ModelField& field) {
   hv::widgets::FileRequest request;
-  request.filter = QStringLiteral("JPEG File (*.jpg)|*.jpg");
+  // File types by the formats' own names, which read the same in every language.
+  request.filter = QStringLiteral("JPEG (*.jpg)|*.jpg");
   request.folder = places_.programFolder;
   request.mustExist = true;
   const auto chosen = hv::widgets::CurrentPresenter().File(request);
   if (!chosen) return false;
   if (!chosen->toUpper().contains(QLatin1String(".JPG"))) {
-    ShowBox(QStringLiteral("File with bad Extension"), QStringLiteral("Error when opening picture"),
+    ShowBox(texts_.Text(9436), texts_.Text(9437),
             hv::widgets::MessageIcon::Warning);
     return false;
   }
@@ -270,11 +272,11 @@ void ImportFilesModel::ChooseDocument(ModelField& field, const QString& filter) 
 
 void ImportFilesModel::ChooseCatalog() {
   ChooseDocument(fields.catalog,
-                 QStringLiteral("HTML page (*.htm;*.html)|*.htm;*.html|Acrobat PDF Files (*.pdf)|*.pdf"));
+                 QStringLiteral("HTML (*.htm;*.html)|*.htm;*.html|PDF (*.pdf)|*.pdf"));
 }
 
 void ImportFilesModel::ChooseComment() {
-  ChooseDocument(fields.comment, QStringLiteral("Rich Text Format (*.rtf)|*.rtf"));
+  ChooseDocument(fields.comment, QStringLiteral("RTF (*.rtf)|*.rtf"));
 }
 
 ImportRequest ImportFilesModel::Request() const {
@@ -320,28 +322,27 @@ ImportRequest ImportFilesModel::Request() const {
 void ImportFilesModel::Import() {
   if (!ImportEnabled()) {
     // The button is disabled then; a press that still arrives writes nothing.
-    ShowBox(clickedFile_.isEmpty() ? QStringLiteral("Choose a photometric file in the list before importing.")
-                                   : QStringLiteral("Fill in the mandatory fields before importing."),
-            QStringLiteral("Error when importing files in the database"), hv::widgets::MessageIcon::Warning);
+    ShowBox(texts_.Text(9424), texts_.Text(9423),
+            hv::widgets::MessageIcon::Warning);
     return;
   }
   if (const auto refusal = fields.RangeRefusal(texts_)) {
-    ShowBox(*refusal + QLatin1Char(' ') + texts_.Text(9366), QStringLiteral("Error when importing files in the database"),
+    ShowBox(*refusal + QLatin1Char(' ') + texts_.Text(9366), texts_.Text(9423),
             hv::widgets::MessageIcon::Warning);
     return;
   }
   const ImportResult result = ImportFiles(db_, Request(), CopyTextsOf(&texts_));
   switch (result.outcome) {
     case ImportResult::Outcome::DatabaseFailed:
-      ShowBox(QString::fromStdString(result.error), QStringLiteral("Error when importing files in the database"),
+      ShowBox(QString::fromStdString(result.error), texts_.Text(9423),
               hv::widgets::MessageIcon::Error);
       return;
     case ImportResult::Outcome::CopyFailed:
-      ShowBox(QString::fromStdString(result.error), QStringLiteral("Error when copying files in the good path"),
+      ShowBox(QString::fromStdString(result.error), texts_.Text(9416),
               hv::widgets::MessageIcon::Error);
       break;
     case ImportResult::Outcome::Imported:
-      message = QStringLiteral("!! Imported Successfully !!");
+      message = texts_.Text(9435);
       break;
   }
   if (result.rowAdded && clickedFormat_ == kMat) posts << post;

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -90,7 +91,7 @@ QComboBox* TabImportFiles::MakeCombo(const char* name, ModelField& field,
 }
 
 TabImportFiles::TabImportFiles(hv::catalog::Connection& db, const KeeperTexts& texts, QWidget* parent)
-    : QWidget(parent), model_(db, texts, false, {}), texts_(texts) {
+    : QWidget(parent), model_(db, texts, false, {}, QLocale().decimalPoint().at(0)), texts_(texts) {
   setObjectName(QStringLiteral("pnlImportFiles"));
   ImportFields& f = model_.fields;
 
@@ -200,6 +201,8 @@ TabImportFiles::TabImportFiles(hv::catalog::Connection& db, const KeeperTexts& t
   pnlErrMessage_ = Named(new QLabel(this), "pnlErrMessage");
   pnlErrMessage_->setFrameShape(QFrame::Panel);
   pnlErrMessage_->setFrameShadow(QFrame::Sunken);
+  // A note on the file's flux takes two lines in some languages: all of it shows.
+  pnlErrMessage_->setWordWrap(true);
   cmdImpFiles_ = Named(new QPushButton(this), "cmdImpFiles");
   cmdClear_ = Named(new QPushButton(this), "cmdClear");
   cmdImpFiles_->installEventFilter(this);

@@ -81,7 +81,7 @@ void TabImportVersion1::BrowseFile(hv::widgets::TextField& field, const QString&
   const std::optional<QString> chosen = hv::widgets::AskFile(request);
   if (!chosen || chosen->isEmpty()) return;
   if (!chosen->toUpper().contains(mark)) {
-    hv::widgets::ShowMessage(QStringLiteral("File with bad Extension"), QStringLiteral("Error when opening file"),
+    hv::widgets::ShowMessage(context_.texts.Text(9436), context_.texts.Text(9438),
                              hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Warning);
     return;
   }

@@ -36,14 +36,14 @@ struct BoxControls {
 };
 // In the order of TabUpdateFix::Box.
 constexpr std::array<BoxControls, 10> kBoxes = {{
-    {"chkPic", "lblPictureGrp", "txtPictureGrp", "JPEG File (*.jpg)|*.Jpg"},
-    {"chkDefPic", "lblDefPictureGrp", "txtDefPictureGrp", "JPEG File (*.jpg)|*.Jpg"},
-    {"chkCat", "lblCatalogGrp", "txtCatalogGrp", "HTML page (*.htm;*.html)|*.htm;*.html|Acrobat PDF Files (*.pdf)|*.pdf"},
+    {"chkPic", "lblPictureGrp", "txtPictureGrp", "JPEG (*.jpg)|*.Jpg"},
+    {"chkDefPic", "lblDefPictureGrp", "txtDefPictureGrp", "JPEG (*.jpg)|*.Jpg"},
+    {"chkCat", "lblCatalogGrp", "txtCatalogGrp", "HTML (*.htm;*.html)|*.htm;*.html|PDF (*.pdf)|*.pdf"},
     {"chkLen", "lblLen", "txtLen", nullptr},
     {"chkWid", "lblWid", "txtWid", nullptr},
     {"chkHei", "lblHei", "txtHei", nullptr},
     {"chkCategory", "lblCat", "cbFlagSel", nullptr},
-    {"chkCom", "lblCom", "txtCom", "Rich Text Format (*.rtf)|*.rtf"},
+    {"chkCom", "lblCom", "txtCom", "RTF (*.rtf)|*.rtf"},
     {"chkFla", "lblFla", "txtFla", nullptr},
     {"chkIP", "lblNIP", "cbIP", nullptr},
 }};
@@ -306,7 +306,7 @@ bool TabUpdateFix::LampAllowed() {
   bool ok = false;
   const int watts = model.Cell(kWattageColumn).toInt(&ok);
   if (ok && ValidLamp(context_.db, model.Cell(kSourceColumn).toString(), watts)) return true;
-  hv::widgets::ShowMessage(QStringLiteral("The lamp is not valid"), QStringLiteral("CatalogKeeper"),
+  hv::widgets::ShowMessage(context_.texts.Text(9426), QStringLiteral("CatalogKeeper"),
                            hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Error);
   return false;
 }

@@ -2,6 +2,7 @@
 // propose the flux of its lamps instead of leaving the user to find it.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/photometry/photometry_types.h"
@@ -24,5 +25,16 @@ struct FileLampFlux {
 // lamps (absolute photometry when the lumens are -1, with the flux the file's
 // candela integrate to, which alone gives them back). Other formats: Unknown.
 FileLampFlux LampFluxOfFile(const std::string& filename, hvMatrixFormat format);
+
+// The luminaire's own flux (klm) where the file is of absolute photometry and
+// its candela give it: the flux that gives them back, whatever lamp goes with
+// the luminaire. None for every other file.
+inline std::optional<double> OwnFlux(const FileLampFlux& stated) {
+  if (stated.kind == FileLampFlux::Kind::Absolute && stated.klm > 0) return stated.klm;
+  return std::nullopt;
+}
+inline std::optional<double> OwnFluxOfFile(const std::string& filename, hvMatrixFormat format) {
+  return OwnFlux(LampFluxOfFile(filename, format));
+}
 
 }  // namespace hv

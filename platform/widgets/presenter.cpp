@@ -8,12 +8,62 @@ namespace hv::widgets {
 namespace {
 
 Presenter* g_installed = nullptr;
+std::function<void(const ShownWords&)> g_observer;
+
+Presenter& Installed() {
+  static QtPresenter fallback;
+  return g_installed ? *g_installed : fallback;
+}
+
+// Tells the observer what each question shows, then asks the presenter in use.
+class ObservingPresenter final : public Presenter {
+ public:
+  MessageAnswer Message(const MessageRequest& request) override {
+    Tell(ShownWords::Kind::MessageText, request.text);
+    Tell(ShownWords::Kind::MessageTitle, request.title);
+    return Installed().Message(request);
+  }
+  std::optional<QString> Input(const InputRequest& request) override { return Installed().Input(request); }
+  std::optional<QString> PopupChoice(QMenu& menu, const PopupRequest& request) override {
+    return Installed().PopupChoice(menu, request);
+  }
+  std::optional<QString> File(const FileRequest& request) override {
+    Tell(ShownWords::Kind::FileTitle, request.title);
+    const QStringList parts = request.filter.split(u'|');
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+      QString type = parts.at(i).trimmed();
+      // The patterns the type repeats in brackets are no words.
+      if (const qsizetype open = type.lastIndexOf(u'('); open > 0 && type.endsWith(u')'))
+        type = type.left(open).trimmed();
+      Tell(ShownWords::Kind::FileType, type);
+    }
+    return Installed().File(request);
+  }
+  std::optional<QString> Folder(const FolderRequest& request) override {
+    Tell(ShownWords::Kind::FileTitle, request.title);
+    return Installed().Folder(request);
+  }
+  std::optional<quint32> Colour(const ColourRequest& request) override { return Installed().Colour(request); }
+  std::optional<int> PaletteIndex(const PaletteRequest& request) override {
+    return Installed().PaletteIndex(request);
+  }
+  void Beep() override { Installed().Beep(); }
+  bool OpenUrl(const QUrl& address) override { return Installed().OpenUrl(address); }
+  bool OpenAndWait(const QString& path) override { return Installed().OpenAndWait(path); }
+
+ private:
+  static void Tell(ShownWords::Kind kind, const QString& text) {
+    if (g_observer && !text.trimmed().isEmpty()) g_observer({kind, text});
+  }
+};
 
 }  // namespace
 
+void ObserveShownWords(std::function<void(const ShownWords&)> observer) { g_observer = std::move(observer); }
+
 Presenter& CurrentPresenter() {
-  static QtPresenter fallback;
-  return g_installed ? *g_installed : fallback;
+  static ObservingPresenter observing;
+  return g_observer ? observing : Installed();
 }
 
 Presenter* InstallPresenter(Presenter* presenter) {

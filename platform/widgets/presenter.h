@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -125,7 +126,21 @@ class Presenter {
   virtual bool OpenAndWait(const QString& path) = 0;
 };
 
-// The presenter in use: the installed one, else a QtPresenter.
+// The words a question puts before the user: a box's text and title, a file
+// dialog's title and each of its file types (the text before its pattern).
+struct ShownWords {
+  enum class Kind { MessageText, MessageTitle, FileTitle, FileType };
+  Kind kind;
+  QString text;
+};
+
+// From now on `observer` hears the words of every question asked through the
+// current presenter, whichever is installed (none: nullptr), so that a check
+// can tell whether they are the program's words in its language.
+void ObserveShownWords(std::function<void(const ShownWords&)> observer);
+
+// The presenter in use: the installed one, else a QtPresenter (behind the
+// observer of ObserveShownWords while there is one).
 Presenter& CurrentPresenter();
 // Installs `presenter` (not owned; nullptr goes back to the QtPresenter).
 // Returns the one installed before.

@@ -23,7 +23,9 @@
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTest>
+#include <QTabBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QStringList>
 
 #include <set>
@@ -792,7 +794,7 @@ TEST_F(MainWindowInput, TheGridsQuestionsAreInTheManagersLanguage) {
   }
   EXPECT_EQ(keeper_test::Query(small_, "SELECT count(*) FROM hvLamp"), "3");
   {
-    // A source longer than the table takes: the row cannot be stored.
+    // A source longer than the catalogue takes: the row cannot be stored.
     RealBoxes boxes;
     ASSERT_TRUE(grid.Model().MoveTo(0, 0));
     QLineEdit* editor = TypeInCell(grid, "ABCDEFGHIJKLMNOP");
@@ -800,7 +802,8 @@ TEST_F(MainWindowInput, TheGridsQuestionsAreInTheManagersLanguage) {
     Enter(editor);
     Click(tab.findChild<QRadioButton*>("optLDFUpd"));
     ASSERT_GE(boxes.texts.size(), 2) << boxes.texts.join("|").toStdString();
-    EXPECT_TRUE(boxes.texts[0].startsWith("La ligne n'a pas pu \u00eatre enregistr\u00e9e : ")) << boxes.texts[0].toStdString();
+    // Said by the column and what it takes, in the manager's language.
+    EXPECT_EQ(boxes.texts[0], "Source : \u00ab ABCDEFGHIJKLMNOP \u00bb prend au plus 15 caract\u00e8res.");
     EXPECT_EQ(boxes.texts.back(), "La ligne en cours de saisie dans la grille n'a pas pu \u00eatre enregistr\u00e9e.\n\n"
                                   "Abandonner la ligne et afficher la table LDF ?");
     EXPECT_TRUE(tab.findChild<QRadioButton*>("optLampUpd")->isChecked());
@@ -890,7 +893,7 @@ TEST_F(MainWindowInput, ImportNeedsAChosenFileAgainAfterTheFormatChanges) {
   EXPECT_FALSE(tab.ImportButton().isEnabled());
   presenter_.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   tab.Model().Import();
-  EXPECT_EQ(LastBox().text, "Choose a photometric file in the list before importing.");
+  EXPECT_EQ(LastBox().text, "Choose a photometric file in the list and fill in the mandatory fields before importing.");
   EXPECT_EQ(keeper_test::Query(small_, "SELECT count(*) FROM hvFixture"), "5");
   EXPECT_EQ(keeper_test::Query(small_, "SELECT count(*) FROM hvLamp"), "3");
   EXPECT_NE(tab.Model().message, "!! Imported Successfully !!");
@@ -1250,6 +1253,112 @@ TEST_F(MainWindow, ConnectToAnAccessFileThatIsNoCatalogueSaysSoBeforeOffering) {
   EXPECT_EQ(w->DatabaseName.toStdString(), small_.string());
   EXPECT_FALSE(fs::exists(dir_.Path() / "Other.db"));
   EXPECT_FALSE(fs::exists(dir_.Path() / "Fixture.db"));
+}
+
+// An absolute file (IES, lumens -1) entered as a user enters it, in English
+// and in French: the file clicked in the list, the catalogue's 8 klm lamp
+// picked in the source list, Import pressed. The flux field keeps the
+// luminaire's own flux, 2 pi x 3500 cd = 7000 pi lm = 21.99115 klm, the note
+// says so in the manager's language with its decimal separator, the
+// luminaire is written with the lamp and the lamp keeps its 8 klm.
+TEST_F(MainWindowInput, AnAbsoluteFileImportedWithACatalogueLampKeepsItsOwnFlux) {
+  struct Case {
+    const char* library;
+    QLocale locale;
+    const char* field;
+    const char* note;
+    const char* imported;
+  } cases[] = {
+      {"FixtureTextUK.dll", QLocale(QLocale::English, QLocale::UnitedKingdom), "21.99115",
+       "Absolute photometry: the luminaire gives its own flux, 21.991 klm, whatever its lamp.",
+       "!! Imported Successfully !!"},
+      {"FixtureTextFr.dll", QLocale(QLocale::French, QLocale::France), "21,99115",
+       "Photom\u00E9trie absolue : le luminaire donne son propre flux, 21,991 klm, quelle que soit sa lampe.",
+       "!! Import\u00E9 avec succ\u00E8s !!"},
+  };
+  const QLocale before;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.library);
+    QLocale::setDefault(c.locale);
+    keeper_test::MakeSmallCatalogue(small_ = dir_.Path() / (std::string(c.library) + ".db"));
+    (void)keeper_test::Query(small_, "INSERT INTO hvLamp (cSource, nWattage, dFlux, dLDF, nFlags) "
+                                     "VALUES ('LED', 60, 8.0, 1.0, 0)");
+    std::filesystem::create_directories(dir_.Path() / "source");
+    std::filesystem::create_directories(dir_.Path() / "IES");
+    std::filesystem::copy_file(std::filesystem::path(HV_TEST_DATA) / "catalog" / "absolute_7000pi_lm.ies",
+                               dir_.Path() / "source" / "abs7000.ies",
+                               std::filesystem::copy_options::overwrite_existing);
+    auto w = Shown(FrmMain::ImportFiles, c.library);
+    TabImportFiles& tab = w->ImportFilesTab();
+    QComboBox& formats = tab.FormatList();
+    formats.setFocus();
+    while (formats.currentIndex() < formats.findText("IES")) QTest::keyClick(&formats, Qt::Key_Down);
+    tab.SetFolder(QString::fromStdString(dir_.File("source")));
+    auto* files = tab.findChild<QListWidget*>("flbMatPathImpFiles");
+    const QList<QListWidgetItem*> found = files->findItems("abs7000.ies", Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(found[0]).center());
+    // A user's own row: type, protector, reflector and setting typed.
+    for (const char* name : {"txtType", "txtProtector", "txtReflector", "txtSetting"}) {
+      auto* field = tab.findChild<QComboBox*>(name);
+      field->lineEdit()->setFocus();
+      QTest::keyClicks(field->lineEdit(), "LED1");
+    }
+    auto* source = tab.findChild<QComboBox*>("txtSource");
+    const int lamp = source->findText("LED - 60", Qt::MatchStartsWith);
+    ASSERT_GE(lamp, 0);
+    source->setFocus();
+    source->setCurrentIndex(lamp - 1 >= 0 ? lamp - 1 : source->count() - 1);
+    QTest::keyClick(source, lamp == 0 ? Qt::Key_Home : Qt::Key_Down);
+    ASSERT_EQ(source->currentIndex(), lamp);
+    auto* flux = tab.findChild<QLineEdit*>("txtFlux");
+    auto* note = tab.findChild<QLabel*>("pnlErrMessage");
+    EXPECT_EQ(flux->text(), c.field);
+    EXPECT_FALSE(flux->isEnabled());
+    EXPECT_EQ(note->text(), QString::fromUtf8(c.note));
+    QApplication::processEvents();
+    EXPECT_GE(note->height(), note->heightForWidth(note->width())) << "the note is cut";
+    keeper_test::SavePicture(w->grab().toImage(), QStringLiteral("keeper_import_absolute_%1.png")
+                                                      .arg(QLatin1String(c.library).left(13)));
+    auto* import = tab.findChild<QPushButton*>("cmdImpFiles");
+    ASSERT_TRUE(import->isEnabled());
+    QTest::mouseClick(import, Qt::LeftButton);
+    EXPECT_EQ(note->text(), QString::fromUtf8(c.imported) + "  " + QString::fromUtf8(c.note));
+    EXPECT_EQ(keeper_test::Query(small_, "SELECT cSource || ' ' || nWattage FROM hvFixture WHERE cMatrix = "
+                                         "'abs7000' AND nFmt = 3"),
+              "LED 60");
+    EXPECT_EQ(keeper_test::Query(small_, "SELECT dFlux FROM hvLamp WHERE cSource = 'LED'"), "8.0");
+    EXPECT_TRUE(std::filesystem::exists(dir_.Path() / "IES" / "abs7000.ies"));
+    w.reset();
+    hv::widgets::ResetLayerTexts();
+  }
+  QLocale::setDefault(before);
+}
+
+// In maintainer mode, with all eight tabs, the 1000 pixels of the window show
+// every tab's caption whole in both languages: no scroll arrows, each tab
+// inside the bar, each caption the library's with at most a line break.
+TEST_F(MainWindowInput, EveryTabCaptionIsWholeInEveryLanguage) {
+  for (const char* library : {"FixtureTextUK.dll", "FixtureTextFr.dll"}) {
+    SCOPED_TRACE(library);
+    auto w = Shown(FrmMain::ImportFiles, library);
+    ASSERT_EQ(w->width(), 1000);
+    QTabBar& bar = *w->Tabs().tabBar();
+    QApplication::processEvents();
+    for (QToolButton* arrow : bar.findChildren<QToolButton*>()) EXPECT_FALSE(arrow->isVisible());
+    for (int i = 0; i < w->Tabs().count(); ++i) {
+      ASSERT_TRUE(w->Tabs().isTabVisible(i)) << i;
+      EXPECT_TRUE(bar.rect().contains(bar.tabRect(i))) << i;
+      const int id = 103 + i;  // the tabs' captions, in their order
+      EXPECT_EQ(w->Tabs().tabText(i).replace('\n', ' '), w->objLanguage.Text(id)) << i;
+      const QRect text = bar.fontMetrics().boundingRect(bar.tabRect(i), Qt::AlignCenter, w->Tabs().tabText(i));
+      EXPECT_LE(text.width(), bar.tabRect(i).width()) << i;
+    }
+    keeper_test::SavePicture(w->grab().toImage(),
+                             QStringLiteral("keeper_tabs_%1.png").arg(QLatin1String(library).left(13)));
+    w.reset();
+    hv::widgets::ResetLayerTexts();
+  }
 }
 
 }  // namespace

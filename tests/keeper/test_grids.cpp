@@ -146,12 +146,14 @@ TEST_F(Grids, ValuesAColumnRefusesAreReportedAndNotWritten) {
   EXPECT_FALSE(presenter.Last<hv::widgets::MessageRequest>().text.isEmpty());
   model_.CancelUpdate();
 
-  // A source of 16 characters breaks the table's rule: the write fails with our message.
+  // A source of 16 characters breaks the table's rule: refused by the column
+  // and the 15 characters it takes, nothing written.
   ASSERT_TRUE(model_.MoveTo(0, 0));
   ASSERT_TRUE(model_.UserCommitCell(QStringLiteral("ABCDEFGHIJKLMNOP")));
   presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   EXPECT_FALSE(model_.Update());
-  EXPECT_TRUE(presenter.Last<hv::widgets::MessageRequest>().text.startsWith("The row could not be saved"));
+  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text,
+            "Source: \"ABCDEFGHIJKLMNOP\" takes at most 15 characters.");
   model_.CancelUpdate();
   db_.Close();
   EXPECT_EQ(keeper_test::Query(file_, "SELECT group_concat(k) FROM (SELECT cSource || nWattage AS k FROM hvLamp ORDER BY rowid)"), "SON250,CDO70,SON150");

@@ -112,8 +112,8 @@ TEST(KeeperImportTab, ALampTheCatalogueLacksTakesTheFluxTheFileStatesInKlm) {
 }
 
 // An absolute file (lumens -1) proposes the flux its intensities integrate
-// to, and says so; a catalogue lamp whose flux takes the place of the file's
-// is said as well, in either mode.
+// to whatever lamp goes with it, and says so; a catalogue lamp whose flux
+// takes the place of what a relative file states is said as well.
 TEST(KeeperImportTab, TheFilesFluxIsProposedAndNeverReplacedWithoutAWord) {
   TabFixture f;
   // Turned about the vertical: 1000 cd from 0 to 60 degrees, 400 cd at 90
@@ -121,6 +121,7 @@ TEST(KeeperImportTab, TheFilesFluxIsProposedAndNeverReplacedWithoutAWord) {
   // 2 pi (1 - 0.5) 1000 + 2 pi (0.5 - 0) 700 = 1700 pi lm = 5.340708 klm.
   f.temp.Write("source/abs.ies",
                "IESNA:LM-63-2002\nTILT=NONE\n1 -1 2 3 1 1 2 0.5 0.5 0\n1 1 30\n0 60 90\n0\n500 500 200\n");
+  const QString own = "Absolute photometry: the luminaire gives its own flux, 5.341 klm, whatever its lamp.";
   for (bool maintainer : {true, false}) {
     SCOPED_TRACE(maintainer ? "maintainer" : "user");
     auto tab = f.Tab(maintainer, "IES");
@@ -128,23 +129,70 @@ TEST(KeeperImportTab, TheFilesFluxIsProposedAndNeverReplacedWithoutAWord) {
     ASSERT_TRUE(tab->fields.fileFlux);
     EXPECT_NEAR(*tab->fields.fileFlux, 1.7 * 3.14159265358979, 1e-6);
     EXPECT_EQ(tab->fields.flux.text, "5.340708");
-    EXPECT_EQ(tab->MessageLine(), "Absolute photometry: the flux of the luminaire, 5.340708 klm, is proposed.");
-    // The only way outside maintainer mode: a lamp of the list, with its own flux.
+    EXPECT_EQ(tab->MessageLine(), own);
+    // A lamp of the list (the only way outside maintainer mode) does not
+    // take the luminaire's place: its 15 klm stay the lamp's.
     tab->fields.ClickLamp("SON-T - 150 ");
-    EXPECT_EQ(tab->fields.flux.text, "15");
-    EXPECT_EQ(tab->MessageLine(),
-              "The file states 5.340708 klm; the catalogue's lamp SON-T 150 W has 15 klm, which is used.");
+    EXPECT_EQ(tab->fields.flux.text, "5.340708");
+    EXPECT_FALSE(tab->fields.flux.enabled);
+    EXPECT_EQ(tab->MessageLine(), own);
     tab->Clear();
     EXPECT_EQ(tab->MessageLine(), "");
   }
-  // A relative file stating the lamp's own flux needs no word.
+  // A relative file stating the lamp's own flux needs no word; one stating
+  // another flux is told the catalogue's lamp is used.
   f.temp.Write("source/lum15.ies",
                "IESNA:LM-63-2002\nTILT=NONE\n1 15000 1 3 1 1 2 0.5 0.5 0.1\n1 1 150\n0 45 90\n0\n100 80 10\n");
+  f.temp.Write("source/lum12.ies",
+               "IESNA:LM-63-2002\nTILT=NONE\n1 12500 1 3 1 1 2 0.5 0.5 0.1\n1 1 150\n0 45 90\n0\n100 80 10\n");
   auto tab = f.Tab(false, "IES");
   ASSERT_FALSE(tab->ChooseFile("lum15.ies"));
   EXPECT_EQ(tab->MessageLine(), "");
   tab->fields.ClickLamp("SON-T - 150 ");
   EXPECT_EQ(tab->MessageLine(), "");
+  ASSERT_FALSE(tab->ChooseFile("lum12.ies"));
+  tab->fields.ClickLamp("SON-T - 150 ");
+  EXPECT_EQ(tab->MessageLine(), "The file states 12.500 klm; the catalogue's lamp SON-T 150 W has 15.000 klm, which is used.");
+}
+
+// In maintainer mode a new lamp takes the flux typed for it; the luminaire of
+// an absolute file keeps its own, and the note tells both apart, with the
+// manager's decimal separator. A lamp the catalogue holds is never changed.
+TEST(KeeperImportTab, AnAbsoluteFilesFluxTypedForANewLampIsTheLampsOnly) {
+  TabFixture f;
+  // 3500 cd over the lower half: 2 pi x 3500 = 7000 pi lm = 21.99115 klm.
+  f.temp.Write("source/abs7000.ies", hvtest::ReadAll(HV_TEST_DATA "/catalog/absolute_7000pi_lm.ies"));
+  auto tab = std::make_unique<ImportFilesModel>(f.connection, f.texts, true, f.places, QLatin1Char(','));
+  ASSERT_FALSE(tab->FillFormats());
+  int ies = 0;
+  while (ies < static_cast<int>(tab->formats.size()) && tab->formats[ies].cID != std::string("IES")) ++ies;
+  tab->ChooseFormat(ies);
+  tab->SetFolder(f.Folder("source"));
+  ASSERT_FALSE(tab->ChooseFile("abs7000.ies"));
+  tab->fields.SetType("Road");
+  tab->fields.SetProtector("Glass");
+  tab->fields.SetReflector("R1");
+  tab->fields.SetSetting("S1");
+  tab->fields.SetSource("NEWLED");
+  tab->fields.SetWattage("40");
+  EXPECT_TRUE(tab->fields.flux.enabled);
+  EXPECT_EQ(tab->fields.flux.text, "21,99115");
+  EXPECT_EQ(tab->MessageLine(), "Absolute photometry: the luminaire gives its own flux, 21,991 klm, whatever its lamp.");
+  tab->fields.SetFlux("6");
+  tab->fields.SetLDF("0,9");
+  EXPECT_EQ(tab->MessageLine(),
+            "Absolute photometry: the luminaire gives its own flux, 21,991 klm, whatever its lamp; the 6,000 klm "
+            "typed is only the flux of the new lamp.");
+  ASSERT_TRUE(tab->ImportEnabled());
+  tab->Import();
+  EXPECT_EQ(f.Q("SELECT dFlux FROM hvLamp WHERE cSource = 'NEWLED'"), "6.0");
+  const std::string held = f.Q("SELECT dFlux FROM hvLamp WHERE cSource = 'SON-T' AND nWattage = 150");
+  tab->fields.ClickLamp("SON-T - 150 ");
+  EXPECT_EQ(tab->fields.flux.text, "21,99115");
+  tab->Import();
+  EXPECT_EQ(f.Q("SELECT dFlux FROM hvLamp WHERE cSource = 'SON-T' AND nWattage = 150"), held);
+  EXPECT_EQ(f.Q("SELECT cSource || ' ' || nWattage FROM hvFixture WHERE cMatrix = 'abs7000' AND nFmt = 3"),
+            "SON-T 150");
 }
 
 TEST(KeeperImportTab, TiltRefusalKeepsImportClosedUntilAnotherFile) {

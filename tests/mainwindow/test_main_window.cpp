@@ -621,6 +621,54 @@ TEST_F(MainWindowTest, AnUnopenedCatalogueIsToldInTheInterfacesLanguage) {
   }
 }
 
+// Why a catalogue that is there does not open, in the interface's language:
+// a text file is no database; a file that begins as a database and holds no
+// catalogue is no catalogue. The line names the cause once, in the user's
+// words.
+TEST_F(MainWindowTest, WhyACatalogueDoesNotOpenIsToldInTheInterfacesLanguage) {
+  dir_.Write("notes.db", "just text, no database\n");
+  // A database's first 16 bytes, then nothing a catalogue holds.
+  dir_.Write("damaged.db", std::string("SQLite format 3\0", 16) + std::string(200, 'x'));
+  const std::string empty = dir_.File("damaged.db");
+  struct Case {
+    const char* code;
+    const char* opening;
+    const char* noDatabase;
+    const char* noCatalogue;
+  } cases[] = {
+      {"UK", "Error opening the catalogue:", "The file is not a catalogue: it is not a database.",
+       "The file is a database but not a catalogue: it lacks the tables or columns of a catalogue, or it is "
+       "damaged."},
+      {"Fr", "Erreur \u00E0 l'ouverture du catalogue :",
+       "Le fichier n'est pas un catalogue : ce n'est pas une base de donn\u00E9es.",
+       "Le fichier est une base de donn\u00E9es mais pas un catalogue : il lui manque les tables ou les colonnes "
+       "d'un catalogue, ou il est endommag\u00E9."},
+      {"HU", "Hiba a katal\u00F3gus megnyit\u00E1sakor:", "A f\u00E1jl nem katal\u00F3gus: nem adatb\u00E1zis.",
+       "A f\u00E1jl adatb\u00E1zis, de nem katal\u00F3gus: hi\u00E1nyoznak bel\u0151le egy katal\u00F3gus "
+       "t\u00E1bl\u00E1i vagy oszlopai, vagy s\u00E9r\u00FClt."},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [file, cause] : {std::pair{dir_.File("notes.db"), c.noDatabase}, std::pair{empty, c.noCatalogue}}) {
+      SCOPED_TRACE(std::string(c.code) + " " + file);
+      mdlGlobal::WriteLanguageSettings(settings_, QString::fromLatin1(c.code), "UK", "Orvik");
+      settings_.setValue("General/Database", QString::fromStdString(file));
+      mdlGlobal::StartOptions start;
+      start.programFolder = HV_BIN_DIR;
+      start.settings = &settings_;
+      start.splashMilliseconds = 0;
+      presenter_.AnswerMessage(MessageAnswer::No);
+      QWidget* window = mdlGlobal::Main([&] { return vedEdiradur::Load(options_); }, start);
+      EXPECT_EQ(window, nullptr);
+      const QString text = presenter_.Last<MessageRequest>().text;
+      EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.opening) + " " + QString::fromStdString(file) + "\n\n" +
+                                  QString::fromUtf8(cause) + "\n\n"))
+          << text.toStdString();
+      EXPECT_FALSE(text.contains("not a database") && QLatin1String(c.code) != QLatin1String("UK"));
+      mdlGlobal::ReleaseTextObjects();
+    }
+  }
+}
+
 // A designer's setting naming the Access catalogue of the old suite: the
 // question, then the imported catalogue opens and the setting names it. Its
 // photometric files are not beside it here: the folder holding them is asked

@@ -25,13 +25,13 @@ const char* const kUserInterfaceBlocks =
     "2251-2254, 2301-2314, 2351-2358, 2401-2403, 2451-2454, 2501-2502, 2551-2554, 2601-2602, "
     "2651, 2701, 2751-2783, 2801-2812, 2851-2873, 4000-4004, 4050-4061, 4100-4150, 4200-4221, "
     "6100-6122, 6524, 6527-6528, 6548, 6586-6588, 6663, 6666, 6668, 6698-6701, 6826-6827, "
-    "6838-6851, 6864-6870, 6872, 6875-6876, 6879-6880, 6882, 6885-6898, 8001-8009, 9001-9006, 9100-9104, 9150-9160, 9400-9437, 9500-9508, 9510-9511, 9520, 9540-9543, 9550-9566, 9580-9582, 9600-9613";
+    "6838-6851, 6864-6870, 6872, 6875-6876, 6879-6880, 6882, 6885-6898, 8001-8009, 9001-9006, 9100-9104, 9150-9160, 9400-9437, 9500-9508, 9510-9511, 9520, 9540-9543, 9550-9566, 9580-9582, 9600-9613, 9620, 9660-9666";
 const char* const kCatalogueFrBlocks =
     "101-110, 201-205, 301-310, 401-438, 501, 601-608, 701-713, 801-817, 1001-1004, 1101-1103, "
-    "1201-1202, 1301-1308, 1401-1489, 9350-9366, 9370-9416, 9440-9441";
+    "1201-1202, 1301-1308, 1401-1489, 9350-9366, 9370-9416, 9420-9441";
 const char* const kCatalogueUkBlocks =
     "101-110, 201-205, 301-309, 401-438, 501, 601-607, 701, 704-706, 709-711, 801-817, "
-    "1001-1004, 1101-1103, 1201-1202, 1301-1304, 1475, 1487-1489, 9350-9366, 9370-9416, 9440-9441";
+    "1001-1004, 1101-1103, 1201-1202, 1301-1304, 1475, 1487-1489, 9350-9366, 9370-9416, 9420-9441";
 
 struct LibraryCase {
   const char* name;
@@ -44,13 +44,13 @@ struct LibraryCase {
 };
 
 const LibraryCase kLibraries[] = {
-    {"ZuririraRevaUK", "ZuririraRevaUK.Language", kUserInterfaceBlocks, 1449, "NOT FOUND"},
-    {"ZuririraRevaFr", "ZuririraRevaFr.Language", kUserInterfaceBlocks, 1449, "PAS TROUVE"},
-    {"ZuririraRevaDE", "ZuririraRevaDE.Language", kUserInterfaceBlocks, 1450, "NOT FOUND", "", "4041"},
-    {"ZuririraRevaIT", "ZuririraRevaIT.Language", kUserInterfaceBlocks, 1449, "NOT FOUND"},
-    {"ZuririraRevaSP", "ZuririraRevaSP.Language", kUserInterfaceBlocks, 1449, "NOT FOUND"},
-    {"ZuririraRevaPT", "ZuririraRevaPT.Language", kUserInterfaceBlocks, 1449, "NOT FOUND"},
-    {"ZuririraRevaHU", "ZuririraRevaHU.Language", kUserInterfaceBlocks, 1449, "NOT FOUND"},
+    {"ZuririraRevaUK", "ZuririraRevaUK.Language", kUserInterfaceBlocks, 1457, "NOT FOUND"},
+    {"ZuririraRevaFr", "ZuririraRevaFr.Language", kUserInterfaceBlocks, 1457, "PAS TROUVE"},
+    {"ZuririraRevaDE", "ZuririraRevaDE.Language", kUserInterfaceBlocks, 1458, "NOT FOUND", "", "4041"},
+    {"ZuririraRevaIT", "ZuririraRevaIT.Language", kUserInterfaceBlocks, 1457, "NOT FOUND"},
+    {"ZuririraRevaSP", "ZuririraRevaSP.Language", kUserInterfaceBlocks, 1457, "NOT FOUND"},
+    {"ZuririraRevaPT", "ZuririraRevaPT.Language", kUserInterfaceBlocks, 1457, "NOT FOUND"},
+    {"ZuririraRevaHU", "ZuririraRevaHU.Language", kUserInterfaceBlocks, 1457, "NOT FOUND"},
     {"ReportTextUK", "ReportTextUK.Language", "51-319", 269, "NOT FOUND"},
     {"ReportTextFR", "ReportTextFR.Language", "51-319", 269, "PAS TROUVE"},
     {"ReportTextDE", "ReportTextDE.Language", "51-319", 269, "NOT FOUND"},
@@ -60,8 +60,8 @@ const LibraryCase kLibraries[] = {
     {"ReportTextNL", "ReportTextNL.Language", "51-319", 269, "PAS TROUVE"},
     {"ReportTextNO", "ReportTextNO.Language", "51-319", 269, "PAS TROUVE"},
     {"ReportTextHU", "ReportTextHU.Language", "51-319", 269, "PAS TROUVE"},
-    {"FixtureTextUK", "FixtureTextUK.Language", kCatalogueUkBlocks, 177, std::nullopt},
-    {"FixtureTextFr", "FixtureTextFr.Language", kCatalogueFrBlocks, 274, std::nullopt},
+    {"FixtureTextUK", "FixtureTextUK.Language", kCatalogueUkBlocks, 197, std::nullopt},
+    {"FixtureTextFr", "FixtureTextFr.Language", kCatalogueFrBlocks, 294, std::nullopt},
     {"CompanyOrvik", "CompanyOrvik.Company", "51-53", 3, "PAS TROUVE"},
 };
 
@@ -317,6 +317,41 @@ TEST(InterfaceTexts, TheCheckFailsOnALibraryMissingANumberTheRunAsked) {
   check.TearDown();
   (void)Text("ReportTextHU.Language", 317);
   incompleteCheck = nullptr;
+}
+
+// What a program in another language than English shows in its boxes and
+// file dialogs is told apart from fixed English: texts of a library, whole
+// or with their placeholders filled, pass; an English sentence, a library
+// sentence with an English cause put in its place, or a file type in English
+// words does not.
+TEST(InterfaceTexts, FixedEnglishInABoxOrAFileDialogIsTold) {
+  const hvtest::LibraryPhrases phrases = hvtest::ReadLibraryPhrases(hvtest::InterfaceTables());
+  using hvtest::ShownKind;
+  struct Case {
+    ShownKind kind;
+    const char* text;
+    bool fixed;
+  } cases[] = {
+      {ShownKind::MessageText, "Matrix (lum3) cannot be found in the specified path", true},
+      {ShownKind::MessageText, "La matrice (lum3) est introuvable dans le chemin indiqu\u00E9", false},
+      {ShownKind::MessageTitle, "Erreur lors de la recherche de la matrice", false},
+      {ShownKind::MessageTitle, "Error when looking for type of matrix", true},
+      {ShownKind::MessageText, "La matrice (lum3: file is not a database) est introuvable dans le chemin indiqu\u00E9",
+       true},
+      // A name between quotes is no sentence of the program's.
+      {ShownKind::MessageText, "La matrice (\"road lamp of the north\") est introuvable dans le chemin indiqu\u00E9",
+       false},
+      {ShownKind::MessageTitle, "CatalogKeeper", false},
+      {ShownKind::FileType, "PDF file", true},
+      {ShownKind::FileType, "Fichier PDF", false},
+      {ShownKind::FileType, "PDF-f\u00E1jl", false},
+      {ShownKind::FileType, "JPEG", false},
+      {ShownKind::FileType, "Diririve files", true},
+      {ShownKind::FileTitle, "Export to CAD File ...", true},
+      {ShownKind::FileTitle, "Exporter en fichier DAO ...", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(hvtest::HoldsFixedWords({c.kind, c.text}, phrases), c.fixed) << c.text;
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "platform/widgets/presenter.h"
 #include "platform/widgets/qt_presenter.h"
 #include "tests/support/scripted_presenter.h"
@@ -27,6 +30,37 @@ TEST(Presenter, AScriptedWarningBoxAnswersAndRecords) {
   EXPECT_EQ(box.title, "Warning");
   EXPECT_EQ(box.buttons, MessageButtons::YesNo);
   EXPECT_EQ(box.icon, MessageIcon::Warning);
+  EXPECT_EQ(presenter.Pending(), 0u);
+}
+
+// The words of every question reach the observer, whichever presenter
+// answers, asked through the free functions or the presenter itself: a box's
+// text and title, a file dialog's title and each file type without its
+// patterns, a folder dialog's title. The answers are the presenter's.
+TEST(Presenter, AnObserverHearsTheWordsOfEveryQuestion) {
+  ScriptedPresenter presenter;
+  std::vector<std::pair<ShownWords::Kind, QString>> heard;
+  ObserveShownWords([&heard](const ShownWords& words) { heard.emplace_back(words.kind, words.text); });
+  presenter.AnswerMessage(MessageAnswer::No);
+  presenter.AnswerFile(QStringLiteral("/tmp/a.pdf"));
+  presenter.AnswerFolder(std::nullopt);
+  EXPECT_EQ(ShowMessage("Clear the project ?", "Warning", MessageButtons::YesNo, MessageIcon::Warning),
+            MessageAnswer::No);
+  FileRequest request;
+  request.title = "Export";
+  request.filter = "Fichier PDF|*.pdf|HTML (*.htm;*.html)|*.htm;*.html";
+  EXPECT_EQ(CurrentPresenter().File(request), QStringLiteral("/tmp/a.pdf"));
+  EXPECT_EQ(AskFolder("Matrix Path", "/data"), std::nullopt);
+  ObserveShownWords(nullptr);
+  presenter.AnswerMessage(MessageAnswer::Ok);
+  (void)ShowMessage("Not heard", "", MessageButtons::Ok, MessageIcon::None);
+  using K = ShownWords::Kind;
+  EXPECT_EQ(heard, (std::vector<std::pair<K, QString>>{{K::MessageText, "Clear the project ?"},
+                                                       {K::MessageTitle, "Warning"},
+                                                       {K::FileTitle, "Export"},
+                                                       {K::FileType, "Fichier PDF"},
+                                                       {K::FileType, "HTML"},
+                                                       {K::FileTitle, "Matrix Path"}}));
   EXPECT_EQ(presenter.Pending(), 0u);
 }
 

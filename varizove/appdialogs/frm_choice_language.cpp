@@ -61,7 +61,7 @@ frmChoiceLanguage::frmChoiceLanguage(QSettings& settings, bool Msg, QWidget* own
   auto* form = new QFormLayout;
   form->addRow(UIText(1738, QStringLiteral("Language")), cboLanguage);
   form->addRow(UIText(1047, QStringLiteral("Report")), cboReport);
-  form->addRow(QStringLiteral("Company"), cboCompany);
+  form->addRow(UIText(9660, QStringLiteral("Company")), cboCompany);
 
   auto* buttons = new QDialogButtonBox(this);
   cmdOK = buttons->addButton(UIText(59, QStringLiteral("Ok")), QDialogButtonBox::AcceptRole);

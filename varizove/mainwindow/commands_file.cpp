@@ -122,7 +122,7 @@ void vedEdiradur::ExportReportToPdf() {
     hv::widgets::FileRequest request;
     request.kind = hv::widgets::FileDialogKind::Save;
     request.title = mdlGlobal::UIText(1744);
-    request.filter = QStringLiteral("PDF file|*.pdf");
+    request.filter = mdlGlobal::UIText(9661, QStringLiteral("PDF file")) + QStringLiteral("|*.pdf");
     request.filterIndex = 0;
     request.defaultExtension = QStringLiteral("*.pdf");
     request.folder = mdlGlobal::ExportFolder(PathOfProjects);

@@ -1,6 +1,8 @@
 #include "varizove/mainwindow/start_catalogue.h"
 
+#include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -21,16 +23,30 @@ constexpr std::int32_t kUseDelivered = 9553;
 constexpr std::int32_t kNoEnds = 9554;
 constexpr std::int32_t kProgramEnds = 9555;
 constexpr std::int32_t kNoFile = 9566;
+constexpr std::int32_t kNotReadable = 9664;
+constexpr std::int32_t kNotADatabase = 9665;
+constexpr std::int32_t kNotACatalogue = 9666;
+
+// Why a file that is there does not open as a catalogue, in the user's words:
+// what the file itself tells (the catalogue's own account of it is in
+// English whatever the user's language).
+QString Cause(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return mdlGlobal::UIText(kNotReadable);
+  // Every database of the catalogue's kind begins with these 16 bytes.
+  static const QByteArray kDatabaseHeader("SQLite format 3\0", 16);
+  if (f.read(kDatabaseHeader.size()) != kDatabaseHeader) return mdlGlobal::UIText(kNotADatabase);
+  return mdlGlobal::UIText(kNotACatalogue);
+}
 
 // The message of a catalogue that cannot be opened: the file and why.
 QString Failure(const QString& file) {
   QString text = mdlGlobal::UIText(kCannotOpen) + QLatin1Char(' ') +
                  mdlGlobal::ShownFileName(QDir::toNativeSeparators(file));
-  // The usual cause in the user's words; any other in the catalogue's own.
-  if (!QFileInfo::exists(file)) return text + QStringLiteral("\n\n") + mdlGlobal::UIText(kNoFile);
+  if (!QFileInfo(file).isFile()) return text + QStringLiteral("\n\n") + mdlGlobal::UIText(kNoFile);
   hv::catalog::Connection probe;
-  const hv::catalog::Outcome opened = probe.Open(file.toStdString(), hv::catalog::Connection::Mode::ReadOnly);
-  if (!opened && !opened.error().empty()) text += QStringLiteral("\n\n") + QString::fromStdString(opened.error());
+  if (!probe.Open(file.toStdString(), hv::catalog::Connection::Mode::ReadOnly))
+    text += QStringLiteral("\n\n") + Cause(file);
   return text;
 }
 

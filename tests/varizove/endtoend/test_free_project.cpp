@@ -168,6 +168,39 @@ struct HeldExports {
 // A free project opened from the command line is framed on what it draws:
 // its drawing fills the design view across or down, with only the frame's
 // small margin, whatever its default limits.
+// A catalogue luminaire whose file is of absolute photometry (IES, lumens
+// -1: 3500 cd over the lower half, so 2 pi x 3500 = 7000 pi lm), paired in
+// the catalogue with a lamp of 8 klm, chosen for the free project's
+// luminaire from the pane's row "MATRIX": it lights with the file's own
+// flux, so straight below it at 10 m with MF 1 the ground gets
+// 3500 / 10^2 = 35.0 lx, not the 35 x 8 / 21.99 = 12.7 lx of the lamp's flux.
+TEST_P(EndToEnd, ACatalogueLuminaireOfAnAbsoluteFileLightsWithItsOwnFlux) {
+  ASSERT_EQ(catalog_test::Exec(hv::catalog::DataFolder() / "Fixture.db",
+                               "INSERT INTO hvLamp (cSource, nWattage, dFlux, dLDF, nFlags) "
+                               "VALUES ('LED', 60, 8.0, 1.0, 0);"
+                               "INSERT INTO hvFixture (nID, nCompetitor, cType, cProtector, cReflector, cSource, "
+                               "nWattage, cSetting, cMatrix, nFmt, nIncLabo, nIP, nFlags) VALUES "
+                               "(40, 1, 'Absolute', 'Flat', 'R', 'LED', 60, 'S', 'abs7000', 3, 0, 6, 1);"),
+            "");
+  fs::copy_file(Data("catalog/absolute_7000pi_lm.ies"), hv::catalog::DefaultMatrixFolder() / "abs7000.ies");
+  const QString file = WriteFreeProject(ProjectFile("absolute.lpf"));
+  varizove::vedEdiradur& w = Start({file});
+  ASSERT_TRUE(w.CurrentProject()) << Status().toStdString();
+  const auto group = w.CurrentProject()->Configurations()->Item(0).value()->GroupsLuminaires()->Item(0).value();
+  Select(FirstKey(QStringLiteral("GRP_")));
+  AnswerChooser(QStringLiteral("abs7000"));
+  QString matrix = QStringLiteral("MATRIX");
+  emit w.Hosts().lstProperties().ButtonClick(0, matrix);
+  const auto fixture = group->Fixture().value();
+  EXPECT_EQ(fixture->ID(), 40) << Status().toStdString();
+  EXPECT_NEAR(fixture->Flux(), 7.0 * 3.14159265358979, 1e-4);
+  ASSERT_TRUE(fixture->MF(1.0f).ok());
+  const auto grid = w.CurrentProject()->Grids()->Item(0).value();
+  ASSERT_TRUE(w.CurrentProject()->CalculateAll().ok());
+  EXPECT_NEAR(grid->Value(hv::hvIlluminance, 0, 4, -1, -1).value_or(-1), 35.0, 35.0 * 0.001);
+  CheckClean();
+}
+
 TEST_P(EndToEnd, AnOpenedFreeProjectIsFramedOnItsDrawing) {
   const QString file = WriteFreeProject(ProjectFile("car-park.lpf"));
   varizove::vedEdiradur& w = Start({file});

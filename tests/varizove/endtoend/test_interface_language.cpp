@@ -2,6 +2,9 @@
 // (German interface and decimal comma) refuses what it cannot take in German,
 // the number a field cannot take and a luminaire whose photometric file has
 // gone, through its real start and the dialog's own modal loop.
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLocale>
 
 #include <algorithm>
@@ -174,6 +177,38 @@ TEST_F(GermanDesigner, SearchesSavedByEarlierVersionsOpenWithTheirSolutions) {
   Click("ID_SaveProject");
   EXPECT_EQ(BatchBytes(unfit), unfitBytes);
   CheckClean();
+}
+
+// A Hungarian designer's program says in Hungarian what it said in English:
+// the view tool of no view, the language box's caption of the company and
+// the export's file type.
+class HungarianDesigner : public EndToEndDriver {
+ protected:
+  HungarianDesigner() : EndToEndDriver(true) { mdlGlobal::WriteLanguageSettings(settings_, "HU", "HU", "Orvik"); }
+};
+
+TEST_F(HungarianDesigner, TheViewToolTheCompanyAndThePdfFileTypeAreHungarian) {
+  const QString file = WriteFreeProject(ProjectFile("free.lpf"));
+  Start({file});
+  ASSERT_TRUE(W().CurrentProject()) << Status().toStdString();
+  for (const char* band : {"ID_View", "ID_General"})
+    EXPECT_EQ(W().tlbMain().Caption(QLatin1String(band), QStringLiteral("ID_UndefinedView")).value_or(QString()),
+              QString::fromUtf8("Nem meghat\u00E1rozott n\u00E9zet"))
+        << band;
+  QString company;
+  modal_.Answer(QStringLiteral("frmChoiceLanguage"), {[&company](QDialog& d) {
+                  auto* form = d.findChild<QFormLayout*>();
+                  auto* list = d.findChild<QComboBox*>(QStringLiteral("cboCompany"));
+                  if (form && list)
+                    if (auto* label = qobject_cast<QLabel*>(form->labelForField(list))) company = label->text();
+                  d.reject();
+                }});
+  Click("ID_LanguageOption");
+  EXPECT_EQ(company, QString::fromUtf8("C\u00E9g"));
+  Click("ID_ReportView");
+  presenter_.AnswerFile(std::nullopt);
+  Click("ID_ExportPDF");
+  EXPECT_EQ(presenter_.Last<hv::widgets::FileRequest>().filter, QString::fromUtf8("PDF-f\u00E1jl|*.pdf"));
 }
 
 }  // namespace

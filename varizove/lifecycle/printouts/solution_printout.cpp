@@ -121,7 +121,7 @@ void PrintSolutions(int output, const StandardBatch& batch, const PrintoutContex
       widgets::FileRequest request;
       request.kind = widgets::FileDialogKind::Save;
       request.title = mdlGlobal::UIText(1744);
-      request.filter = QStringLiteral("PDF file|*.pdf");
+      request.filter = mdlGlobal::UIText(9661, QStringLiteral("PDF file")) + QStringLiteral("|*.pdf");
       request.filterIndex = 1;
       request.defaultExtension = QStringLiteral("pdf");
       request.folder = mdlGlobal::ExportFolder(context.folder);

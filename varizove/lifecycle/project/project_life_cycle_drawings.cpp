@@ -21,14 +21,14 @@ constexpr std::int32_t kExportFailed = 6101;
 constexpr std::int32_t kDxfOnly = 9508;
 constexpr std::int32_t kCadResultMode = 4;
 // Drawings are DXF only: there is no DWG library on this platform.
-constexpr char kDrawingFilter[] = "DXF files (*.dxf)|*.dxf";
+constexpr char kDrawingFilter[] = " (*.dxf)|*.dxf";
 
 hv::widgets::FileRequest DrawingRequest(hv::widgets::FileDialogKind kind, std::int32_t title,
                                         const QString& folder) {
   hv::widgets::FileRequest request;
   request.kind = kind;
   request.title = mdlGlobal::UIText(title);
-  request.filter = QString::fromLatin1(kDrawingFilter);
+  request.filter = mdlGlobal::UIText(9663, QStringLiteral("DXF files")) + QString::fromLatin1(kDrawingFilter);
   request.defaultExtension = QStringLiteral("dxf");
   request.folder = folder;
   request.overwritePrompt = kind == hv::widgets::FileDialogKind::Save;

@@ -125,7 +125,7 @@ bool ProjectLifeCycle::SaveProjectAs(const QString& proposed) {
   hv::widgets::FileRequest request;
   request.kind = hv::widgets::FileDialogKind::Save;
   request.title = mdlGlobal::UIText(kSaveTitle);
-  request.filter = QStringLiteral("Diririve files (*.lpf)|*.lpf");
+  request.filter = mdlGlobal::UIText(9662, QStringLiteral("Diririve files")) + QStringLiteral(" (*.lpf)|*.lpf");
   request.defaultExtension = QStringLiteral("lpf");
   request.fileName = proposed;
   if (proposed.isEmpty()) request.folder = ProjectsFolder();

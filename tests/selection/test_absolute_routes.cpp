@@ -1,0 +1,125 @@
+// A catalogue luminaire whose photometric file is of absolute photometry
+// (IES, lumens -1) gives the light of its file whatever lamp the catalogue
+// pairs it with, by every way the browser hands a catalogue luminaire on:
+// the luminaire's flux is the one its candela integrate to, never the lamp's.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/text.h"
+#include "engine/hvcompute.h"
+#include "engine/project/configuration.h"
+#include "engine/project/group_luminaires.h"
+#include "engine/project/groups_luminaires.h"
+#include "selection/matrix_browser_model.h"
+#include "selection_test_util.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using hv::selection::hvFixture;
+using hv::selection::MatrixBrowserModel;
+
+// tests/data/catalog/absolute_7000pi_lm.ies: 3500 cd at every angle of the
+// lower half; its flux is 2 pi sr x 3500 cd = 7000 pi lm = 21.99115 klm.
+constexpr double kOwnFluxKlm = 7.0 * 3.14159265358979;
+// Straight below at 10 m: E = I(0) / h^2 = 3500 / 10^2 = 35.0 lx (MF 1).
+constexpr double kBelowAt10m = 35.0;
+
+// E at the ground straight below one luminaire 10 m up, lit as `record` says
+// with MF 1, as a project computes it.
+double IlluminanceBelow(const hvFixture& record) {
+  auto project = hv::Project::Create();
+  auto configuration = project->Configurations()->Add().value();
+  auto group = configuration->GroupsLuminaires()->Add().value();
+  EXPECT_TRUE(group->Type(hv::hvFreeGroup).ok());
+  auto fixture = group->Fixture().value();
+  EXPECT_TRUE(fixture->Format(static_cast<hv::hvMatrixFormat>(record.Fmt)).ok());
+  EXPECT_TRUE(fixture->Filename(hv::Utf8ToUtf16(record.Filename)).ok());
+  EXPECT_TRUE(fixture->Flux(record.Flux).ok());
+  EXPECT_TRUE(fixture->MF(1.0f).ok());
+  EXPECT_TRUE(group->AddPosition(-1, 0, 0, 10).ok());
+  EXPECT_TRUE(group->StartPoint().value()->SetPosition(0, 0, 10).ok());
+  auto grid = project->Grids()->Add().value();
+  EXPECT_TRUE(grid->Type(hv::hvRectangularGrid).ok());
+  EXPECT_TRUE(grid->CountX(1).ok() && grid->CountY(1).ok());
+  EXPECT_TRUE(grid->Calculation(hv::hvIlluminance, true).ok());
+  EXPECT_TRUE(project->CalculateAll().ok());
+  return grid->Value(hv::hvIlluminance, 0, 0, -1, -1).value_or(-1);
+}
+
+class AbsoluteRoutes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string db = selection_test::MakeCatalogue(folder);
+    // The absolute file imported with a lamp of 8 klm, and a relative
+    // luminaire of the same lamp beside it.
+    EXPECT_EQ(catalog_test::Exec(db,
+                                 "INSERT INTO hvLamp (cSource, nWattage, dFlux, dLDF, nFlags) "
+                                 "VALUES ('LED', 60, 8.0, 1.0, 0);"
+                                 "INSERT INTO hvFixture (nID, nCompetitor, cType, cProtector, cReflector, cSource, "
+                                 "nWattage, cSetting, cMatrix, nFmt, nIncLabo, nIP, nFlags) VALUES "
+                                 "(40, 1, 'Absolute', 'Flat', 'R', 'LED', 60, 'S', 'abs7000', 3, 0, 6, 1);"),
+              "");
+    fs::create_directories(folder.Path() / "ies");
+    fs::copy_file(fs::path(HV_TEST_DATA) / "catalog" / "absolute_7000pi_lm.ies",
+                  folder.Path() / "ies" / "abs7000.ies");
+    sink->paths[3] = (folder.Path() / "ies").string() + "/";
+    model.FixtureManager(selection_test::OpenManager(db));
+    (void)model.Events().Advise(sink);
+    model.Initialization();
+    row = model.RowOfID(40);
+    ASSERT_GE(row, 0);
+  }
+
+  hvtest::TempFolder folder;
+  MatrixBrowserModel model;
+  std::shared_ptr<selection_test::ScriptedSink> sink = std::make_shared<selection_test::ScriptedSink>();
+  int row = -1;
+};
+
+// The ways the browser hands a catalogue luminaire on: the single choice of
+// the group dialog, the chooser and the standard-road assistant; the ticked
+// rows of the search assistant and the search's luminaires; a row chosen
+// after a file of the user's was the current record (the groups list and the
+// pane's chooser open on the group's file).
+TEST_F(AbsoluteRoutes, EveryWayOfChoosingGivesTheFilesOwnLight) {
+  struct Route {
+    const char* name;
+    std::function<void(MatrixBrowserModel&, int)> choose;
+  };
+  const Route routes[] = {
+      {"a row chosen", [](MatrixBrowserModel& m, int r) { m.SetCurrentRow(r); }},
+      {"a row ticked among several",
+       [](MatrixBrowserModel& m, int r) {
+         m.MultiSelection(true);
+         m.ToggleRow(m.RowOfID(12));
+         m.ToggleRow(r);
+       }},
+      {"a row chosen over a file record",
+       [](MatrixBrowserModel& m, int r) {
+         ASSERT_TRUE(m.ChooseFile(HV_TEST_DATA "/photometry/formats/relative_2x10000lm.ies", 3));
+         m.SetCurrentRow(r);
+       }},
+  };
+  for (const Route& route : routes) {
+    SCOPED_TRACE(route.name);
+    model.MultiSelection(false);
+    model.SetCurrentRow(-1);
+    route.choose(model, row);
+    ASSERT_NE(model.Current(), nullptr);
+    const hvFixture chosen = *model.Current();
+    EXPECT_EQ(chosen.ID, 40);
+    EXPECT_NEAR(chosen.Flux, kOwnFluxKlm, 1e-4);
+    EXPECT_EQ(chosen.Source, "LED");  // the lamp still names the source and wattage
+    EXPECT_NEAR(IlluminanceBelow(chosen), kBelowAt10m, kBelowAt10m * 0.001);
+  }
+  // A relative file of the same catalogue keeps its lamp's flux.
+  model.SetCurrentRow(model.RowOfID(12));
+  EXPECT_EQ(model.Current()->Flux, 7.0f);
+}
+
+}  // namespace
