@@ -69,6 +69,44 @@ BandRow ObjectPopup(const char* band, const char* kind) {
                       S(B(QByteArray("ID_Properties" + k).constData(), 1646, "&Properties"))});
 }
 
+QList<BandRow> BuildTable();
+
+}  // namespace
+
+QStringList WithMnemonics(const QStringList& captions) {
+  const auto mnemonic = [](const QString& caption) -> QChar {
+    for (qsizetype i = caption.indexOf(QLatin1Char('&')); i >= 0 && i + 1 < caption.size();
+         i = caption.indexOf(QLatin1Char('&'), i + 2))
+      if (caption[i + 1] != QLatin1Char('&')) return caption[i + 1].toLower();
+    return {};
+  };
+  QString taken;
+  for (const QString& caption : captions)
+    if (const QChar c = mnemonic(caption); !c.isNull()) taken += c;
+  QStringList out;
+  for (const QString& caption : captions) {
+    if (!mnemonic(caption).isNull()) {
+      out << caption;
+      continue;
+    }
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < caption.size() && at < 0; ++i)
+      if (caption[i].isLetter() && !taken.contains(caption[i].toLower())) at = i;
+    if (at < 0)
+      for (qsizetype i = 0; i < caption.size() && at < 0; ++i)
+        if (caption[i].isLetter()) at = i;
+    if (at < 0) {
+      out << caption;
+      continue;
+    }
+    taken += caption[at].toLower();
+    out << caption.left(at) + QLatin1Char('&') + caption.mid(at);
+  }
+  return out;
+}
+
+namespace {
+
 QList<BandRow> BuildTable() {
   QList<BandRow> table = {
       Band("ID_Menu", BandKind::MenuBar, DockSide::Top,

@@ -390,6 +390,7 @@ void vedEdiradur::ResetZoom() { ToolComboListIndex(kReport, QStringLiteral("ID_Z
 void vedEdiradur::LoadToolCaptions() {
   if (!mdlGlobal::UILanguage() || !mdlGlobal::BrandingCompany()) return;
   setWindowTitle(mdlGlobal::BrandText(51));
+  QList<std::pair<QString, QString>> menus;  // the menu bar's entries and captions
   for (const BandRow& band : MainToolTable()) {
     const bool menuBar = band.kind == hv::widgets::BandKind::MenuBar;
     for (const ToolRow& tool : band.tools) {
@@ -401,10 +402,16 @@ void vedEdiradur::LoadToolCaptions() {
         case CaptionRule::Label: caption = mdlGlobal::UIText(tool.text) + QStringLiteral(" :"); break;
       }
       if (menuBar)
-        ToolCaption(band.name, tool.name, caption);
+        menus << std::pair{tool.name, caption};
       else
         ToolCaptionAndTip(band.name, tool.name, caption);
     }
+    if (!menuBar) continue;
+    QStringList captions;
+    for (const auto& [name, caption] : menus) captions << caption;
+    captions = WithMnemonics(captions);
+    for (qsizetype i = 0; i < menus.size(); ++i) ToolCaption(band.name, menus[i].first, captions[i]);
+    menus.clear();
   }
   const QString zoom = QStringLiteral("ID_Zoom");
   ToolComboClear(kReport, zoom);
