@@ -80,14 +80,27 @@ QStringList WithMnemonics(const QStringList& captions) {
       if (caption[i + 1] != QLatin1Char('&')) return caption[i + 1].toLower();
     return {};
   };
+  // The first caption keeps a letter two share; the later one takes another.
   QString taken;
-  for (const QString& caption : captions)
-    if (const QChar c = mnemonic(caption); !c.isNull()) taken += c;
-  QStringList out;
+  std::vector<bool> keeps;
   for (const QString& caption : captions) {
-    if (!mnemonic(caption).isNull()) {
-      out << caption;
+    const QChar c = mnemonic(caption);
+    keeps.push_back(!c.isNull() && !taken.contains(c));
+    if (keeps.back()) taken += c;
+  }
+  QStringList out;
+  for (qsizetype n = 0; n < captions.size(); ++n) {
+    if (keeps[static_cast<std::size_t>(n)]) {
+      out << captions[n];
       continue;
+    }
+    // Its own "&" goes (a doubled one stays a character).
+    QString caption;
+    for (qsizetype i = 0; i < captions[n].size(); ++i) {
+      if (captions[n][i] == QLatin1Char('&') && i + 1 < captions[n].size() && captions[n][i + 1] != QLatin1Char('&'))
+        continue;
+      caption += captions[n][i];
+      if (captions[n][i] == QLatin1Char('&') && i + 1 < captions[n].size()) caption += captions[n][++i];
     }
     qsizetype at = -1;
     for (qsizetype i = 0; i < caption.size() && at < 0; ++i)

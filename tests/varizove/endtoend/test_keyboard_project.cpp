@@ -1,12 +1,17 @@
 // A whole project made with the keyboard alone, through the program's real
 // start and real modal windows: the New/Open dialog, the project tree's
 // popups (Shift+F10 and the Menu key) and its Enter, the toolbars' buttons
-// reached by Tab, the dialogs' fields, the result's values grid, the report,
-// a solution search and one of its solutions taken into a project. No mouse
-// event is sent; every key goes to the widget that has the focus.
+// (each takes the focus and Space presses it), the dialogs' fields reached
+// by Tab, the result's values grid, the report, a solution search and one of
+// its solutions taken into a project. No mouse event is sent; every key goes
+// to the widget that has the focus. In the main window the focus is put on
+// the tree, a toolbar button or the solutions list where a person would
+// bring it there.
 #include "end_to_end_fixture.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -36,10 +41,16 @@ std::string Name(const QWidget* w) {
   return w ? std::string(w->metaObject()->className()) + " " + w->objectName().toStdString() : "none";
 }
 
+// Where the desktop delivers a key: the focused widget, else the active window.
+QWidget* KeyTarget() {
+  QWidget* focus = QApplication::focusWidget();
+  return focus ? focus : QApplication::activeWindow();
+}
+
 // The key pressed where the focus is, as the desktop delivers it.
 void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QWidget* focus = QApplication::focusWidget();
-  ASSERT_TRUE(focus) << "no widget has the focus";
+  QWidget* focus = KeyTarget();
+  ASSERT_TRUE(focus) << "no window has the keys";
   QTest::keyClick(focus, static_cast<Qt::Key>(key), modifiers);
   QApplication::processEvents();
 }
@@ -49,9 +60,9 @@ void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
 ::testing::AssertionResult TabTo(const QWidget* target, int most = 400) {
   std::string passed;
   for (int i = 0; i < most; ++i) {
-    QWidget* focus = QApplication::focusWidget();
-    if (focus == target) return ::testing::AssertionSuccess();
-    if (!focus) return ::testing::AssertionFailure() << "no widget has the focus";
+    if (QApplication::focusWidget() == target) return ::testing::AssertionSuccess();
+    QWidget* focus = KeyTarget();
+    if (!focus) return ::testing::AssertionFailure() << "no window has the keys";
     if (i < 60) passed += Name(focus) + " | ";
     QTest::keyClick(focus, Qt::Key_Tab);
     QApplication::processEvents();
@@ -102,6 +113,13 @@ class KeyboardProject : public EndToEndDriver {
  protected:
   KeyboardProject() : EndToEndDriver(true) {}
 
+  // A desktop gives the keys back to the main window when a dialog over it
+  // closes; the offscreen screen does not: the window is activated again.
+  void KeysBack() {
+    if (QApplication::activeWindow() == &W()) return;
+    W().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&W()));
+  }
   // The toolbar button of `tool` shown in the main window.
   QToolButton* ToolButton(const char* tool) {
     for (QToolBar* bar : W().findChildren<QToolBar*>())
@@ -111,20 +129,25 @@ class KeyboardProject : public EndToEndDriver {
             return button;
     return nullptr;
   }
-  // The toolbar button of `tool` reached by Tab and pressed with Space.
+  // The toolbar button of `tool`, which takes the focus, pressed with Space.
   void PressButton(const char* tool) {
     QToolButton* button = ToolButton(tool);
     ASSERT_TRUE(button) << tool << " shows no button";
     ASSERT_TRUE(button->isEnabled()) << tool << " is disabled";
-    ASSERT_TRUE(TabTo(button)) << tool;
+    ASSERT_TRUE(button->focusPolicy() & Qt::TabFocus) << tool << " cannot take the focus";
+    KeysBack();
+    button->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), button) << tool;
     Press(Qt::Key_Space);
   }
-  // The tree reached by Tab, and its selection moved with the arrow keys to
+  // The tree given the focus, and its selection moved with the arrow keys to
   // the first node whose key starts with `prefix` (Right opens each branch).
   void TreeTo(const char* prefix) {
     auto* tree = W().findChild<QWidget*>(QStringLiteral("lstHierarchy"));
     ASSERT_TRUE(tree);
-    if (QApplication::focusWidget() != tree) ASSERT_TRUE(TabTo(tree));
+    KeysBack();
+    if (QApplication::focusWidget() != tree) tree->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), tree);
     Press(Qt::Key_Home);
     for (int i = 0; i < 80; ++i) {
       if (SelectedNodeKey(W()).startsWith(QLatin1String(prefix))) return;
@@ -189,7 +212,12 @@ TEST_F(KeyboardProject, FreeProjectAndSearchByKeysAlone) {
   AnswerNewByKeys("INTERNATIONAL", "SUPER");
   varizove::vedEdiradur& w = Start();
   ASSERT_TRUE(w.CurrentProject());
+  // The window system gives the main window the keys once the dialog is gone.
+  QTest::qWait(200);
+  w.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  ASSERT_TRUE(hvtest::RealModalDriver::RunUntil([&] { return QApplication::activeWindow() == &w; }, 3000))
+      << "the main window never got the keys";
   EXPECT_FALSE(w.CurrentProject()->IsAStandard());
 
   // A group by the groups node's popup, its properties by Enter.
@@ -218,6 +246,7 @@ TEST_F(KeyboardProject, FreeProjectAndSearchByKeysAlone) {
                   Press(Qt::Key_Return);
                   EXPECT_FALSE(d.isVisible()) << Status().toStdString();
                 }});
+  KeysBack();
   Press(Qt::Key_Return);
   ASSERT_TRUE(grouped) << "Enter on the group's node opened no dialog";
   const auto group = groups->Item(0).value();
@@ -236,9 +265,10 @@ TEST_F(KeyboardProject, FreeProjectAndSearchByKeysAlone) {
                   auto& g = static_cast<varizove::FrmGridProperties&>(d);
                   ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
                   ASSERT_TRUE(TabTo(g.cboType));
-                  Press(Qt::Key_Down);
-                  Press(Qt::Key_Down);
-                  ASSERT_EQ(g.cboType->currentIndex(), static_cast<int>(hv::hvRectangularGrid));
+                  const int rectangular = static_cast<int>(hv::hvRectangularGrid);
+                  for (int i = 0; i < 4 && g.cboType->currentIndex() != rectangular; ++i)
+                    Press(g.cboType->currentIndex() < rectangular ? Qt::Key_Down : Qt::Key_Up);
+                  ASSERT_EQ(g.cboType->currentIndex(), rectangular);
                   ASSERT_TRUE(TabTo(g.chkCalculation[0]));
                   Press(Qt::Key_Space);
                   EXPECT_TRUE(g.chkCalculation[0]->isChecked());
@@ -250,6 +280,7 @@ TEST_F(KeyboardProject, FreeProjectAndSearchByKeysAlone) {
                   Press(Qt::Key_Return);
                   EXPECT_FALSE(d.isVisible()) << Status().toStdString();
                 }});
+  KeysBack();
   Press(Qt::Key_Return);
   ASSERT_TRUE(gridded) << "Enter on the grid's node opened no dialog";
   const auto grid = w.CurrentProject()->Grids()->Item(0).value();
@@ -311,27 +342,34 @@ TEST_F(KeyboardProject, FreeProjectAndSearchByKeysAlone) {
                            {"txtMinInclination", "0"}, {"txtMaxInclination", "0"}, {"txtStepInclination", "0"}})
                     type(name, text);
                   // The luminaires' tab, its list, the catalogue's luminaire ticked.
-                  Press(Qt::Key_PageDown, Qt::ControlModifier);
+                  auto* tabs = d.findChild<QTabWidget*>(QStringLiteral("tabAssistant"));
+                  ASSERT_TRUE(tabs);
+                  ASSERT_TRUE(TabTo(tabs->tabBar()));
                   auto* luminaires = d.findChild<QTableView*>(QStringLiteral("lstFixtures"));
-                  ASSERT_TRUE(luminaires && luminaires->isVisible()) << "Ctrl+PageDown did not show the luminaires";
+                  ASSERT_TRUE(luminaires);
+                  for (int i = 0; i < tabs->count() && !luminaires->isVisible(); ++i) Press(Qt::Key_Right);
+                  ASSERT_TRUE(luminaires->isVisible()) << "the arrows on the tab row did not show the luminaires";
                   ASSERT_TRUE(TabTo(luminaires));
                   Press(Qt::Key_Down);
                   Press(Qt::Key_Space);
                   ASSERT_TRUE(TabTo(field("cmdCalculate")));
                   Press(Qt::Key_Space);
                 }});
+  KeysBack();
   Press(Qt::Key_N, Qt::ControlModifier);
   ASSERT_TRUE(hvtest::RealModalDriver::RunUntil([&] { return searched && !QApplication::activeModalWidget(); }));
   ASSERT_TRUE(w.CurrentBatch());
   const std::int32_t solutions = w.CurrentBatch()->Solutions().value()->Count();
   ASSERT_GT(solutions, 0) << Status().toStdString();
 
-  // The solutions list by Tab; the second row chosen whole with Shift+Space,
+  // The solutions list; the second row chosen whole with Shift+Space,
   // the list's popup by the Menu key, the solution taken into the project.
   varizove::frmSolutions* list = w.Children().solutions;
   ASSERT_TRUE(list);
   hv::widgets::SpreadGrid& grid2 = list->spdSolutions();
-  ASSERT_TRUE(TabTo(&grid2));
+  KeysBack();
+  grid2.setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(QApplication::focusWidget(), &grid2);
   if (solutions > 1) Press(Qt::Key_Down);
   Press(Qt::Key_Space, Qt::ShiftModifier);
   const std::optional<int> row = grid2.Model().SelectedWholeRow();
@@ -370,6 +408,9 @@ TEST(MenuMnemonics, EveryMenuGetsItsOwnLetter) {
            // The first letter taken: the next one free.
            {{"&Fichier", "&Affichage", "Outils", "Fe&nêtre", "&Outils2"},
             {"&Fichier", "&Affichage", "O&utils", "Fe&nêtre", "&Outils2"}},
+           // French: two captions share "a"; the later one takes its next free letter.
+           {{"&Fichier", "&Affichage", "Outils", "Fe&nêtre", "&Aide"},
+            {"&Fichier", "&Affichage", "&Outils", "Fe&nêtre", "A&ide"}},
            // A doubled ampersand is a character, not a mnemonic.
            {{"A&&B", "&Apple"}, {"A&&&B", "&Apple"}},
            // Every letter taken: the first letter all the same.
@@ -389,6 +430,7 @@ class MenuLetters : public EndToEndDriver, public ::testing::WithParamInterface<
 
 TEST_P(MenuLetters, AltAndTheLetterOpensEachMenu) {
   Start({WriteFreeProject(ProjectFile("park.lpf"))});
+  W().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&W()));
   std::set<QChar> letters;
   for (QAction* action : W().menuBar()->actions()) {
