@@ -394,7 +394,10 @@ TEST_F(HelpBesideDialog, F1OnEveryTabOfTheSearchAssistant) {
                     if (!pages->isTabVisible(i)) continue;
                     SCOPED_TRACE(pages->tabText(i).toStdString());
                     pages->setCurrentIndex(i);
-                    QApplication::processEvents();
+                    // The offscreen screen leaves the activation with the main
+                    // window when the help before closed; a desktop gives it back.
+                    d.activateWindow();
+                    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
                     // The page's first control that takes the focus, else the tab row.
                     QWidget* focus = pages->tabBar();
                     for (QWidget* w : pages->widget(i)->findChildren<QWidget*>())
@@ -403,6 +406,7 @@ TEST_F(HelpBesideDialog, F1OnEveryTabOfTheSearchAssistant) {
                         break;
                       }
                     focus->setFocus(Qt::TabFocusReason);
+                    SCOPED_TRACE(std::string(QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none") + " " + (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : ""));
                     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : focus, Qt::Key_F1);
                     hv::widgets::HelpWindow* help = mdlGlobal::frmHelp();
                     EXPECT_TRUE(help && help->isVisible() && !help->CurrentPage().isEmpty()) << "F1 opened no help";
