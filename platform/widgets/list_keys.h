@@ -11,8 +11,13 @@
 #include <QAbstractItemView>
 #include <QFocusEvent>
 #include <QItemSelectionModel>
+#include <QListView>
 #include <QObject>
+#include <QPainter>
+#include <QPen>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace hv::widgets {
 
@@ -23,6 +28,8 @@ class TabPasses : public QObject {
   explicit TabPasses(QAbstractItemView& view) : QObject(&view), view_(view) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == view_.viewport() && event->type() == QEvent::Paint) return PaintWithFrame(*event);
+    if (watched == &view_ && event->type() == QEvent::FocusOut) view_.viewport()->update();
     if (watched != &view_ || event->type() != QEvent::FocusIn) return false;
     QItemSelectionModel* selection = view_.selectionModel();
     // A view with no current row makes its first one current when the focus
@@ -40,6 +47,25 @@ class TabPasses : public QObject {
   }
 
  private:
+  // The view paints itself first; the frame goes over it.
+  bool PaintWithFrame(QEvent& event) {
+    if (!view_.hasFocus() || view_.currentIndex().isValid()) return false;
+    static_cast<QObject*>(view_.viewport())->event(&event);
+    QRect frame = view_.viewport()->rect();
+    if (const QAbstractItemModel* model = view_.model(); model && model->rowCount(view_.rootIndex()) > 0) {
+      const QRect first = view_.visualRect(model->index(0, 0, view_.rootIndex()));
+      const auto* list = qobject_cast<const QListView*>(&view_);
+      const bool icons = list && list->viewMode() == QListView::IconMode;
+      // A row of a table or list is framed across the view, a picture alone.
+      if (first.isValid())
+        frame = icons ? first : QRect(first.left(), first.top(), std::max(first.width(), frame.right() - first.left()), first.height());
+    }
+    QPainter painter(view_.viewport());
+    painter.setPen(QPen(view_.palette().color(QPalette::Highlight), 2, Qt::DotLine));
+    painter.drawRect(frame.adjusted(1, 1, -1, -1));
+    return true;
+  }
+
   QAbstractItemView& view_;
 };
 
@@ -48,7 +74,9 @@ class TabPasses : public QObject {
 // Gives `view` the keys above; call once, after its model is set.
 inline void TabPassesList(QAbstractItemView& view) {
   view.setTabKeyNavigation(false);
-  view.installEventFilter(new list_keys_detail::TabPasses(view));
+  auto* keys = new list_keys_detail::TabPasses(view);
+  view.installEventFilter(keys);
+  view.viewport()->installEventFilter(keys);
 }
 
 }  // namespace hv::widgets

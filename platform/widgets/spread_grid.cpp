@@ -20,6 +20,7 @@
 #include "platform/widgets/drag_source.h"
 #include "platform/widgets/key_codes.h"
 #include "platform/widgets/list_keys.h"
+#include "platform/widgets/popup_keys.h"
 #include "platform/widgets/spread_painter.h"
 
 namespace hv::widgets {
@@ -268,13 +269,32 @@ void SpreadGrid::keyPressEvent(QKeyEvent* event) {
     CopyToClipboard();
     return;
   }
+  if (IsPopupKey(*event)) {
+    // The right click's popup, at the active cell.
+    if (SpreadEvents* events = model_.Events()) {
+      const QRect cell = visualRect(adapter_->index(model_.ActiveRow() - 1, model_.ActiveCol() - 1));
+      const QPoint at = cell.isValid() ? cell.center() : viewport()->rect().center();
+      const KeyboardPopupAt place(viewport()->mapToGlobal(at));
+      const QPoint grid = viewport()->mapTo(this, at);
+      events->MouseDown(mouse::Right, 0, grid.x(), grid.y());
+    }
+    return;
+  }
+  // Shift+Space selects the active cell's row, as a click on its number.
+  if (code == key::Space && shift == shift::Shift) {
+    model_.UserPressRowHeading(model_.ActiveRow(), false);
+    return;
+  }
   const int dCol = code == key::Left ? -1 : code == key::Right ? 1 : 0;
   const int dRow = code == key::Up ? -1 : code == key::Down ? 1 : 0;
   if ((dCol == 0 && dRow == 0) || shift != 0) {
     event->ignore();
     return;
   }
+  // A whole row chosen stays a whole row as the arrows move up and down.
+  const bool wholeRow = model_.SelectedWholeRow() == model_.ActiveRow();
   model_.UserMoveActive(dCol, dRow);
+  if (wholeRow && dRow != 0) model_.UserPressRowHeading(model_.ActiveRow(), false);
   scrollTo(adapter_->index(model_.ActiveRow() - 1, model_.ActiveCol() - 1));
 }
 

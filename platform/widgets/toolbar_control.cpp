@@ -27,6 +27,7 @@
 #include <utility>
 
 #include "platform/widgets/key_codes.h"
+#include "platform/widgets/popup_keys.h"
 #include "platform/widgets/presenter.h"
 #include "platform/widgets/widgets_status.h"
 
@@ -293,8 +294,11 @@ void ToolbarControl::AddEntry(Band& band, const ToolLayout& tool) {
     case BandKind::MenuBar: window_->menuBar()->addAction(e.action); break;
     case BandKind::Toolbar:
       band.toolbar->addAction(e.action);
-      if (auto* button = qobject_cast<QToolButton*>(band.toolbar->widgetForAction(e.action)); button && e.opens)
-        button->setPopupMode(QToolButton::InstantPopup);
+      if (auto* button = qobject_cast<QToolButton*>(band.toolbar->widgetForAction(e.action))) {
+        if (e.opens) button->setPopupMode(QToolButton::InstantPopup);
+        // Tab reaches every button, and Space presses it, as the mouse does.
+        button->setFocusPolicy(Qt::TabFocus);
+      }
       break;
     case BandKind::StatusBar: window_->statusBar()->addWidget(widget, tool.kind == ToolKind::Message ? 1 : 0); break;
     case BandKind::Pane: band.dock->setWidget(widget); break;
@@ -456,6 +460,11 @@ hv::Status ToolbarControl::SetBandVisible(const QString& band, bool visible) {
   return hv::Code::S_OK;
 }
 
+std::optional<QPoint>& KeyboardPopupAt::Slot() {
+  static std::optional<QPoint> at;
+  return at;
+}
+
 hv::Status ToolbarControl::PopupBand(const QString& band, std::optional<QPoint> at) {
   Band* b = FindBand(band);
   if (!b) return kUnknownName;
@@ -464,7 +473,7 @@ hv::Status ToolbarControl::PopupBand(const QString& band, std::optional<QPoint> 
   emit bandOpening(b->name, cancel);
   if (cancel) return hv::Code::S_OK;
 
-  PopupRequest request{b->name, {}, at.value_or(QCursor::pos())};
+  PopupRequest request{b->name, {}, at.value_or(KeyboardPopupAt::Current().value_or(QCursor::pos()))};
   for (const Entry* e : b->entries) {
     if (e->kind == ToolKind::Separator || !e->action->isVisible()) continue;
     request.entries.push_back({e->tool, e->action->text(), e->action->isEnabled()});

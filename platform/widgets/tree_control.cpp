@@ -14,6 +14,7 @@
 
 #include "platform/widgets/drag_source.h"
 #include "platform/widgets/key_codes.h"
+#include "platform/widgets/popup_keys.h"
 #include "platform/widgets/tree_painter.h"
 
 namespace hv::widgets {
@@ -135,6 +136,17 @@ void TreeControl::keyPressEvent(QKeyEvent* event) {
     }
   }
   const NodeRef node = model_.SelectedNode();
+  // The keyboard's right click and double click act on the selected node.
+  if (IsPopupKey(*event) || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (!model_.Valid(node)) return event->ignore();
+    event->accept();
+    if (!IsPopupKey(*event)) return emit doubleClicked(node);
+    QPoint at = viewport()->rect().center();
+    for (const TreeRowBox& box : Geometry().rows)
+      if (box.node == node) at = box.text.bottomLeft();
+    const KeyboardPopupAt place(viewport()->mapToGlobal(at));
+    return emit rightClicked(node);
+  }
   switch (code) {
     case key::Up: MoveSelection(-1); break;
     case key::Down: MoveSelection(1); break;

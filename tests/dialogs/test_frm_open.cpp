@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -385,4 +386,106 @@ TEST_F(OpenDialog, TwentyRecentsGiveTwentyRows) {
   EXPECT_EQ(dialog.lstRecents().Model().Text(1, 20), QStringLiteral("p20.lpf"));
 }
 
+
+namespace keys {
+
+// A key as the person presses it: to the widget that has the focus.
+void Press(frmOpen& dialog, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_TRUE(focus && focus->window() == &dialog) << "the dialog has not the focus";
+  QTest::keyClick(focus, static_cast<Qt::Key>(key), modifiers);
+  QApplication::processEvents();
+}
+
+void Show(frmOpen& dialog) {
+  dialog.resize(500, 420);
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+}
+
+// What the arrow keys highlight is the choice, and Enter opens it, on each
+// of the three tabs.
+TEST_F(OpenDialog, TheArrowKeysChooseAndEnterOpens) {
+  RecentFixture fixture({"@b.lpf", "@a.lpf"});
+  const QString folder = fixture.Folder();
+  for (const char* name : {"a.lpf", "b.lpf"}) Touch(folder + name, QDate(2021, 3, 4));
+
+  {  // New: the International list without drafts ends with SUPER.
+    frmOpen dialog({false, false, false, &fixture.Settings()});
+    Show(dialog);
+    dialog.lstNewIntl().setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(dialog.cmdOpen().isEnabled()) << "reaching the list chose an item";
+    Press(dialog, Qt::Key_Right);  // the first item
+    EXPECT_EQ(dialog.TypeOfProject(), kOpenNew);
+    EXPECT_EQ(dialog.Filename(), QStringLiteral("SFCIE30_2"));
+    EXPECT_TRUE(dialog.cmdOpen().isEnabled());
+    Press(dialog, Qt::Key_End);
+    EXPECT_EQ(dialog.Filename(), QStringLiteral("SUPER"));
+    Press(dialog, Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible()) << "Enter did not open the highlighted type";
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.TypeOfProject(), kOpenNew);
+    EXPECT_EQ(dialog.Filename(), QStringLiteral("SUPER"));
+  }
+  {  // Existing: the files of the starting folder.
+    frmOpen dialog({false, true, true, &fixture.Settings()});
+    ASSERT_TRUE(dialog.Prepare(false, folder));
+    Show(dialog);
+    ASSERT_EQ(ListKeys(dialog.lstFile()), QStringList({"a.lpf", "b.lpf"}));
+    dialog.lstFile().setFocus(Qt::TabFocusReason);
+    Press(dialog, Qt::Key_Down);
+    EXPECT_EQ(dialog.txtFilename().text(), QStringLiteral("a.lpf"));
+    EXPECT_EQ(dialog.TypeOfProject(), kOpenExisting);
+    EXPECT_EQ(dialog.Filename(), folder + "a.lpf");
+    Press(dialog, Qt::Key_Down);
+    EXPECT_EQ(dialog.Filename(), folder + "b.lpf");
+    EXPECT_TRUE(dialog.cmdOpen().isEnabled());
+    Press(dialog, Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Filename(), folder + "b.lpf");
+  }
+  {  // Recent: the rows in stored order, b first.
+    frmOpen dialog({false, true, true, &fixture.Settings()});
+    Show(dialog);
+    ASSERT_TRUE(dialog.tabOpen().Select(QStringLiteral("RECENT")).ok());
+    dialog.lstRecents().setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(dialog.lstRecents().Model().ActiveRow(), 1);
+    Press(dialog, Qt::Key_Down);
+    EXPECT_EQ(dialog.TypeOfProject(), kOpenRecent);
+    EXPECT_EQ(dialog.Filename(), folder + "a.lpf");
+    EXPECT_EQ(dialog.lstRecents().Model().Cell(1, 2).back, hv::widgets::Rgb(0, 0, 128)) << "the row is not shown chosen";
+    Press(dialog, Qt::Key_Up);
+    EXPECT_EQ(dialog.Filename(), folder + "b.lpf");
+    Press(dialog, Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Filename(), folder + "b.lpf");
+  }
+}
+
+// A list reached by Tab, with no item current, shows that it has the focus
+// (a frame in the selection's colour) and has chosen nothing.
+TEST_F(OpenDialog, AListWithTheFocusAndNoCurrentRowShowsTheFocus) {
+  RecentFixture fixture({});
+  Touch(fixture.Folder() + "a.lpf", QDate(2021, 3, 4));
+  frmOpen dialog({false, true, true, &fixture.Settings()});
+  ASSERT_TRUE(dialog.Prepare(false, fixture.Folder()));
+  Show(dialog);
+  QListWidget& files = dialog.lstFile();
+  const QColor frame = files.palette().color(QPalette::Highlight);
+  const QImage before = files.viewport()->grab().toImage();
+  EXPECT_FALSE(hvtest::HasColour(before, frame, 8)) << "a frame shows without the focus";
+  dialog.txtFilename().setFocus(Qt::TabFocusReason);
+  Press(dialog, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), &files);
+  EXPECT_FALSE(files.currentIndex().isValid());
+  EXPECT_FALSE(dialog.cmdOpen().isEnabled());
+  const QImage focused = files.viewport()->grab().toImage();
+  EXPECT_TRUE(hvtest::HasColour(focused, frame, 8)) << "the list with the focus looks as without it";
+  SavePicture(dialog, "dialogs_open_focused_file_list.png");
+}
+
+}  // namespace keys
 }  // namespace

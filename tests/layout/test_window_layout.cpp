@@ -7,7 +7,9 @@
 // 1366x768 screen; the other languages and screens in folders below it).
 #include "program_fixture.h"
 
+#include <QDialog>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -740,6 +742,17 @@ void ExpectBrowserInSight(const QWidget& dialog, const std::string& what) {
   }
 }
 
+// On a laptop's desktop, 1366x768 less a 51 px panel (717 px of work area),
+// the dialog stands whole with a desktop's title bar and its fields show
+// without a scroll bar.
+void ExpectFitsLaptopDesktop(const QWidget& dialog, const std::string& what) {
+  constexpr int kWorkHeight = 768 - 51;
+  if (dialog.screen()->geometry().height() != 768) return;
+  EXPECT_LE(hvtest::layout::FrameOnDesktop(dialog).height(), kWorkHeight) << what << " is taller than the work area";
+  for (const QScrollArea* area : dialog.findChildren<const QScrollArea*>(QStringLiteral("scrFields")))
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << what << ": its fields scroll up and down";
+}
+
 // Each row opened on a fresh account in English and the languages whose texts
 // run longest: every field and named caption shows at the opening size, no
 // scroll bar where the screen has room, and Tab walks the fields as a person
@@ -765,6 +778,7 @@ TEST_P(DialogVariantCheck, EveryVariantShowsItsFieldsAndTabsInReadingOrder) {
       // in German leave no more.
       if (std::string_view(row.window) == "frmGroupProperties")
         ExpectCatalogueInSight(d, d.screen()->availableGeometry().height() >= 1080 ? 7 : 3, what);
+      if (std::string_view(row.window) == "frmGridProperties") ExpectFitsLaptopDesktop(d, what);
     });
     W().DispatchTool(QString::fromLatin1(row.tool));
     EXPECT_TRUE(catcher_.Missed().isEmpty()) << what << " did not open from " << row.tool << " on " << row.node;
@@ -831,6 +845,14 @@ TEST_P(DialogVariantCheck, EveryVariantShowsItsFieldsAndTabsInReadingOrder) {
   catcher_.Expect(QStringLiteral("frmGridProperties"), [this](QDialog& d) {
     gallery_.Look(d, &W(), QStringLiteral("New"), Texts({51, 65, 63, 552, 52, 572, 53, 66, 74, 68, 553}));
     ExpectReadingOrder(static_cast<varizove::ObjectDialog&>(d), std::string("a new grid in ") + GetParam().code);
+    // Its tallest: a rectangular grid of illuminance and luminance.
+    auto& grid = static_cast<varizove::FrmGridProperties&>(d);
+    grid.Model().ClickType(2);
+    grid.Model().chkCalculation[0].Set(true);
+    grid.Model().chkCalculation[1].Set(true);
+    QApplication::processEvents();
+    gallery_.Look(d, &W(), QStringLiteral("NewIlluminanceLuminance"), Texts({553, 554, 555, 561, 565}));
+    ExpectFitsLaptopDesktop(d, std::string("a new grid of illuminance and luminance in ") + GetParam().code);
   });
   W().DispatchTool(QStringLiteral("ID_AddGrid2"));
   EXPECT_TRUE(catcher_.Missed().isEmpty()) << "the grid dialog did not open on a new grid";
@@ -873,6 +895,34 @@ TEST_P(DialogVariantCheck, EveryVariantShowsItsFieldsAndTabsInReadingOrder) {
   });
   W().DispatchTool(QStringLiteral("ID_NewProject"));
   EXPECT_TRUE(catcher_.Missed().isEmpty()) << "the standard-road assistant did not open";
+}
+
+// A window placed at the work area's edge moves a border's width when the
+// window system frames it, after it shows: it is brought back inside the
+// work area. A move the person makes later is the person's.
+TEST(WindowLayoutCheckPlacement, AWindowFramedAfterItShowsIsKeptInsideTheWorkArea) {
+  const auto settle = [](int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  };
+  QDialog dialog;
+  dialog.resize(300, 200);
+  mdlGlobal::PlaceForm(&dialog, 2, 2);  // the work area's lower right corner
+  dialog.show();
+  settle(50);
+  const QRect work = mdlGlobal::DesktopArea(*dialog.screen());
+  EXPECT_TRUE(work.contains(dialog.frameGeometry()));
+  // The frame comes: the window stands 6 px further right and down.
+  dialog.move(dialog.pos() + QPoint(6, 6));
+  settle(50);
+  EXPECT_TRUE(work.contains(dialog.frameGeometry()))
+      << "the window stands at " << dialog.frameGeometry().x() << ',' << dialog.frameGeometry().y() << " past "
+      << work.right() << ',' << work.bottom();
+  settle(1100);
+  dialog.move(dialog.pos() + QPoint(6, 6));
+  settle(50);
+  EXPECT_FALSE(work.contains(dialog.frameGeometry())) << "the person's own move was undone";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DialogVariantCheck,

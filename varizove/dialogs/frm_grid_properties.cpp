@@ -161,9 +161,16 @@ FrmGridProperties::FrmGridProperties(QWidget* owner) : ObjectDialogOf(ObjectFami
   static const std::pair<int, const char*> boxes[7] = {
       {554, "Illuminance"},        {555, "Luminance"},      {556, "Intensity"}, {557, "Radial illuminance"},
       {558, "Semi-cylindrical"},   {559, "Hemi-spherical"}, {590, "ILE TR28 Site Test Grid"}};
+  // Four rows, not seven, so that the dialog with every section fits a
+  // small laptop's screen: each quantity with a detail of its own (the
+  // illuminance's facet, the semi-cylindrical directions) starts a row that
+  // the detail ends; the others share rows.
+  static const std::array<std::array<int, 3>, 7> place{{
+      {2, 0, 1}, {3, 0, 1}, {3, 1, 1}, {3, 2, 2}, {4, 0, 1}, {5, 0, 1}, {5, 1, 3}}};  // row, column, span
   for (int box = 0; box < 7; ++box) {
     chkCalculation[box] = new QCheckBox(Caption(boxes[box].first, boxes[box].second), secCalculation);
-    calculation->addWidget(chkCalculation[box], 2 + box, 0);
+    const auto& [row, column, span] = place[static_cast<std::size_t>(box)];
+    calculation->addWidget(chkCalculation[box], row, column, 1, span);
     bindCheck(m.chkCalculation[box], chkCalculation[box]);
   }
   facet_ = new QWidget(secCalculation);
@@ -195,7 +202,7 @@ FrmGridProperties::FrmGridProperties(QWidget* owner) : ObjectDialogOf(ObjectFami
   directionsRow->addWidget(new QLabel(Caption(560, "Directions ->"), directions_));
   directionsRow->addWidget(txtDirections, 1);
   directionsRow->addWidget(cmdDirections);
-  calculation->addWidget(directions_, 6, 1, 1, 3);
+  calculation->addWidget(directions_, 4, 1, 1, 3);
 
   // The ILE detail stands where the observer section begins.
   secILE = Section(this, Body());

@@ -11,6 +11,7 @@
 
 #include "engine/project/project.h"
 #include "platform/widgets/desktop.h"
+#include "varizove/dialogs/help_context.h"
 #include "varizove/dialogs/matrix_selection.h"
 #include "varizove/dialogs/modal_run.h"
 #include "varizove/services/form_procedures.h"
@@ -234,6 +235,10 @@ void frmGroupsList::ConfigurationChanged() {
   source_.SetConfiguration(*copy);
   LoadCaptions();
   ChooseType(FirstTypeIndexPresent(**copy));
+}
+
+void frmGroupsList::keyPressEvent(QKeyEvent* event) {
+  if (!mdlGlobal::HelpOnF1(*event, *this, kHelpContext)) QDialog::keyPressEvent(event);
 }
 
 bool frmGroupsList::eventFilter(QObject* watched, QEvent* event) {

@@ -113,6 +113,7 @@ class frmGroupsList : public QDialog, private hv::widgets::DataGridEvents, priva
   hv::widgets::SourceOutcome RemoveRows(const std::vector<int>& bookmarks) override;
   hv::widgets::SourceOutcome Outcome(const hv::Status& status);
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
   frmGroupsListRows::GroupRowSource source_;
   frmGroupsListRows::GroupsListHost& host_;

@@ -138,6 +138,10 @@ void FrmLayers::Cancel() { done(QDialog::Rejected); }
 
 void FrmLayers::Help() { mdlGlobal::ShowHelpContext(kFormHelp); }
 
+void FrmLayers::keyPressEvent(QKeyEvent* event) {
+  if (!mdlGlobal::HelpOnF1(*event, *this, kFormHelp)) QDialog::keyPressEvent(event);
+}
+
 void ShowLayers(hv::cad::Document& drawing, const std::function<void()>& regen) {
   FrmLayers dialog(drawing, regen);
   ShowModal(dialog);

@@ -47,6 +47,9 @@ class FrmLayers : public QDialog {
   QPushButton* cmdCancel = nullptr;
   QPushButton* cmdHelp = nullptr;
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   class Events;
   void FillLayers();

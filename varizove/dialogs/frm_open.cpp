@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
+#include "platform/widgets/list_keys.h"
 #include "platform/widgets/small_controls.h"
 #include "platform/widgets/spread_grid.h"
 #include "varizove/dialogs/help_context.h"
@@ -174,6 +175,14 @@ QWidget* frmOpen::NewPage() {
       choice_.NewItem(key);
       ShowOpen();
     });
+    // The item the arrow keys highlight is the choice, as a click makes it.
+    connect(icons, &QListWidget::itemSelectionChanged, this, [this, icons] {
+      if (const std::optional<QString> key = icons->SelectedKey()) {
+        choice_.NewItem(*key);
+        ShowOpen();
+      }
+    });
+    hv::widgets::TabPassesList(*icons);
     connect(icons, &hv::widgets::IconList::doubleClickedAt, this, [this, icons](const QPoint& at) {
       if (choice_.NewItemDoubleClicked(icons->KeyAt(at))) accept();
       ShowOpen();
@@ -232,6 +241,12 @@ QWidget* frmOpen::ExistingPage() {
   });
   connect(type_, &QComboBox::activated, this, [this] { ChooseFolder(folder_); });
   connect(file_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { FileClicked(item->text(), false); });
+  // A file the arrow keys highlight is chosen as a click chooses it.
+  connect(file_, &QListWidget::itemSelectionChanged, this, [this] {
+    const QList<QListWidgetItem*> chosen = file_->selectedItems();
+    if (!chosen.isEmpty() && chosen.first()->text() != name_->text()) FileClicked(chosen.first()->text(), false);
+  });
+  for (QListWidget* list : {dir_, file_}) hv::widgets::TabPassesList(*list);
   connect(file_, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem* item) { FileClicked(item->text(), true); });
   connect(name_, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -382,6 +397,11 @@ void frmOpen::Clicked(int col, int row) {
   }
   recents_->ResumePainting();
   ShowOpen();
+}
+
+void frmOpen::ActiveCellMoving(int /*col*/, int row, int newCol, int newRow, bool& /*cancel*/) {
+  // The row the arrow keys move to is chosen as a click chooses it.
+  if (newRow != row && newRow >= 1) Clicked(newCol, newRow);
 }
 
 void frmOpen::DoubleClicked(int /*col*/, int row) {

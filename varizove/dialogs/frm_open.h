@@ -103,6 +103,7 @@ class frmOpen : public QDialog, private hv::widgets::SpreadEvents {
   // hv::widgets::SpreadEvents
   void Clicked(int col, int row) override;
   void DoubleClicked(int col, int row) override;
+  void ActiveCellMoving(int col, int row, int newCol, int newRow, bool& cancel) override;
 
   OpenContext context_;
   OpenChoice choice_;

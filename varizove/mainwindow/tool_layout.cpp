@@ -69,6 +69,57 @@ BandRow ObjectPopup(const char* band, const char* kind) {
                       S(B(QByteArray("ID_Properties" + k).constData(), 1646, "&Properties"))});
 }
 
+QList<BandRow> BuildTable();
+
+}  // namespace
+
+QStringList WithMnemonics(const QStringList& captions) {
+  const auto mnemonic = [](const QString& caption) -> QChar {
+    for (qsizetype i = caption.indexOf(QLatin1Char('&')); i >= 0 && i + 1 < caption.size();
+         i = caption.indexOf(QLatin1Char('&'), i + 2))
+      if (caption[i + 1] != QLatin1Char('&')) return caption[i + 1].toLower();
+    return {};
+  };
+  // The first caption keeps a letter two share; the later one takes another.
+  QString taken;
+  std::vector<bool> keeps;
+  for (const QString& caption : captions) {
+    const QChar c = mnemonic(caption);
+    keeps.push_back(!c.isNull() && !taken.contains(c));
+    if (keeps.back()) taken += c;
+  }
+  QStringList out;
+  for (qsizetype n = 0; n < captions.size(); ++n) {
+    if (keeps[static_cast<std::size_t>(n)]) {
+      out << captions[n];
+      continue;
+    }
+    // Its own "&" goes (a doubled one stays a character).
+    QString caption;
+    for (qsizetype i = 0; i < captions[n].size(); ++i) {
+      if (captions[n][i] == QLatin1Char('&') && i + 1 < captions[n].size() && captions[n][i + 1] != QLatin1Char('&'))
+        continue;
+      caption += captions[n][i];
+      if (captions[n][i] == QLatin1Char('&') && i + 1 < captions[n].size()) caption += captions[n][++i];
+    }
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < caption.size() && at < 0; ++i)
+      if (caption[i].isLetter() && !taken.contains(caption[i].toLower())) at = i;
+    if (at < 0)
+      for (qsizetype i = 0; i < caption.size() && at < 0; ++i)
+        if (caption[i].isLetter()) at = i;
+    if (at < 0) {
+      out << caption;
+      continue;
+    }
+    taken += caption[at].toLower();
+    out << caption.left(at) + QLatin1Char('&') + caption.mid(at);
+  }
+  return out;
+}
+
+namespace {
+
 QList<BandRow> BuildTable() {
   QList<BandRow> table = {
       Band("ID_Menu", BandKind::MenuBar, DockSide::Top,

@@ -41,6 +41,11 @@ struct BandRow {
 
 // The whole layout, bands in building order.
 const QList<BandRow>& MainToolTable();
+
+// The menu bar's captions, each reachable with Alt: a caption without a
+// mnemonic ("&") gets one on its first letter that no other caption uses
+// (its first letter when every letter is taken).
+QStringList WithMnemonics(const QStringList& captions);
 // The same as the toolbar control takes it, with every tool's picture and
 // standard keys.
 hv::widgets::ToolbarLayout MainToolbarLayout();

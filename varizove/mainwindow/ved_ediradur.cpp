@@ -1,6 +1,7 @@
 // The main window: its tool services, lock, load, activation and close.
 #include "varizove/mainwindow/ved_ediradur.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDockWidget>
@@ -42,6 +43,35 @@ using mdlGlobal::ThrowIfFailed;
 using mdlGlobal::ValueOrThrow;
 
 namespace {
+
+bool TakesTab(const QWidget& w) {
+  return (w.focusPolicy() & Qt::TabFocus) && w.isVisible() && w.isEnabled() && !w.focusProxy();
+}
+
+// A child window of the MDI area keeps Tab among its own controls, so that
+// from the drawing the tree, the properties and the toolbars could never be
+// reached by keys again. Past its last control (before its first, with
+// Shift+Tab) the focus goes on in the main window's order.
+class ChildFrame : public QMdiSubWindow {
+ protected:
+  bool focusNextPrevChild(bool next) override {
+    QList<QWidget*> inside;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+      if (isAncestorOf(w) && TakesTab(*w)) inside << w;
+    const qsizetype at = inside.indexOf(QApplication::focusWidget());
+    if (at >= 0 && (next ? at + 1 < inside.size() : at > 0)) return QMdiSubWindow::focusNextPrevChild(next);
+    QWidget* w = inside.isEmpty() ? this : next ? inside.last() : inside.first();
+    for (int step = 0; step < 5000; ++step) {
+      w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+      if (!w || w == this) break;
+      if (!isAncestorOf(w) && w->window() == window() && TakesTab(*w)) {
+        w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+      }
+    }
+    return QMdiSubWindow::focusNextPrevChild(next);
+  }
+};
 
 const QString kReport = QStringLiteral("ID_Report");
 const QString kSolutions = QStringLiteral("ID_Solutions");
@@ -179,7 +209,11 @@ void vedEdiradur::RunLoad(QSettings& settings) {
   for (QWidget* child :
        {static_cast<QWidget*>(design_.data()), static_cast<QWidget*>(result_.data()),
         static_cast<QWidget*>(solutions_.data()), static_cast<QWidget*>(report_.data())})
-    mdiArea_->addSubWindow(child)->hide();
+  {
+    auto* frame = new ChildFrame;
+    frame->setWidget(child);
+    mdiArea_->addSubWindow(frame)->hide();
+  }
   CADlnk_ = std::make_unique<CADLink>(&hosts_);
   CADlnk_->View(&design_->Control());
   treeCad_ = std::make_unique<mdlTree::LinkCad>(*CADlnk_, hosts_);
@@ -390,6 +424,7 @@ void vedEdiradur::ResetZoom() { ToolComboListIndex(kReport, QStringLiteral("ID_Z
 void vedEdiradur::LoadToolCaptions() {
   if (!mdlGlobal::UILanguage() || !mdlGlobal::BrandingCompany()) return;
   setWindowTitle(mdlGlobal::BrandText(51));
+  QList<std::pair<QString, QString>> menus;  // the menu bar's entries and captions
   for (const BandRow& band : MainToolTable()) {
     const bool menuBar = band.kind == hv::widgets::BandKind::MenuBar;
     for (const ToolRow& tool : band.tools) {
@@ -401,10 +436,16 @@ void vedEdiradur::LoadToolCaptions() {
         case CaptionRule::Label: caption = mdlGlobal::UIText(tool.text) + QStringLiteral(" :"); break;
       }
       if (menuBar)
-        ToolCaption(band.name, tool.name, caption);
+        menus << std::pair{tool.name, caption};
       else
         ToolCaptionAndTip(band.name, tool.name, caption);
     }
+    if (!menuBar) continue;
+    QStringList captions;
+    for (const auto& [name, caption] : menus) captions << caption;
+    captions = WithMnemonics(captions);
+    for (qsizetype i = 0; i < menus.size(); ++i) ToolCaption(band.name, menus[i].first, captions[i]);
+    menus.clear();
   }
   const QString zoom = QStringLiteral("ID_Zoom");
   ToolComboClear(kReport, zoom);

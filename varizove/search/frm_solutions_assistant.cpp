@@ -2,6 +2,7 @@
 // tab, the hand-over of the fields to and from the batch, and the run.
 #include "varizove/search/frm_solutions_assistant.h"
 #include "varizove/services/road_pictures.h"
+#include "varizove/dialogs/help_context.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -708,6 +709,10 @@ void frmSolutionsAssistant::cmdCancel_Click() {
 }
 
 void frmSolutionsAssistant::cmdHelp_Click() { mdlGlobal::ShowHelpContext(helpContextId_); }
+
+void frmSolutionsAssistant::keyPressEvent(QKeyEvent* event) {
+  if (!mdlGlobal::HelpOnF1(*event, *this, helpContextId_)) QDialog::keyPressEvent(event);
+}
 
 QString frmSolutionsAssistant::TabKey() const {
   static const char* const kKeys[] = {"CFG", "FIXTURES", "CONSTRAINTS"};

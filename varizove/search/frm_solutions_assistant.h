@@ -106,6 +106,8 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // F1 on every tab: the focused field's help, else the assistant's page.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // Sizes the window for the largest of its tabs before it first shows.

@@ -1,6 +1,7 @@
 #include "varizove/services/form_procedures.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -94,6 +96,46 @@ void PlaceNow(QWidget* form, int horizontal, int vertical, const QWidget* owner)
   form->move(at + QPoint(added.left(), added.top()));
 }
 
+// Moves a shown window whose frame reaches past the work area back inside
+// it. The window manager frames a window only after it shows, with borders
+// no one can know before: a window placed at the work area's edge by its
+// inside alone would stand a border's width off the screen.
+void KeepInside(QWidget& form) {
+  if (!form.isVisible() || !form.screen()) return;
+  const QRect work = DesktopArea(*form.screen());
+  const QRect frame = form.frameGeometry();
+  const int dx = frame.width() > work.width() || frame.left() < work.left()
+                     ? work.left() - frame.left()
+                     : std::min(0, work.right() - frame.right());
+  const int dy = frame.height() > work.height() || frame.top() < work.top()
+                     ? work.top() - frame.top()
+                     : std::min(0, work.bottom() - frame.bottom());
+  if (dx != 0 || dy != 0) form.move(form.pos() + QPoint(dx, dy));
+}
+
+// Keeps its window inside the work area while the window system frames it:
+// when it shows and for a short while after, never while the user moves it
+// later.
+class InsideOnShow : public QObject {
+ public:
+  explicit InsideOnShow(QWidget* form) : QObject(form) { setObjectName(QLatin1String(kName)); }
+  static constexpr char kName[] = "hvInsideOnShow";
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* form = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Show) {
+      shown_.start();
+      QTimer::singleShot(0, this, [form] { KeepInside(*form); });
+    } else if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && shown_.isValid() &&
+               shown_.elapsed() < 1000) {
+      QTimer::singleShot(0, this, [form] { KeepInside(*form); });
+    }
+    return false;
+  }
+
+ private:
+  QElapsedTimer shown_;
+};
+
 // Places its window once more when it first shows: only then have the
 // window's layouts given it its size.
 class PlaceOnShow : public QObject {
@@ -140,6 +182,9 @@ QMargins WindowFrame(const QWidget& window) {
 void PlaceForm(QWidget* form, int horizontal, int vertical, const QWidget* owner) {
   if (!form) return;
   PlaceNow(form, horizontal, vertical, owner);
+  if (!form->findChild<QObject*>(QLatin1String(InsideOnShow::kName), Qt::FindDirectChildrenOnly))
+    form->installEventFilter(new InsideOnShow(form));
+  KeepInside(*form);
   if (!form->isVisible()) {
     // The latest request holds.
     for (QObject* pending : form->findChildren<QObject*>(QLatin1String(PlaceOnShow::kName), Qt::FindDirectChildrenOnly)) {

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QWhatsThis>
 
 #include <algorithm>
@@ -26,6 +27,10 @@ struct HelpState {
   QPointer<hv::widgets::HelpWindow> window;
   // The help window is hidden only to be shown again by a new window.
   bool restanding = false;
+  // The window the help was last placed beside: the help stays where the
+  // user left it while it helps with that window, and is placed anew
+  // beside the next one.
+  QPointer<QWidget> placedBy;
 };
 
 HelpState& State() {
@@ -130,7 +135,8 @@ int ButtonsTop(const QWidget& window) {
 // other edge to make the room; and where the screen is too narrow still, the
 // help stands over the dialog's upper part, at the side away from its type
 // list, and ends above the dialog's buttons, which stay in sight. A help
-// window already open stays where the user left it.
+// window already open stays where the user left it while it helps with the
+// same window; beside another window it is placed anew.
 void PlaceBeside(QWidget& help, QWidget& anchor) {
   const QScreen* screen = anchor.screen();
   if (!screen) return;
@@ -181,10 +187,17 @@ hv::widgets::HelpWindow& Window(const QString& folder) {
   if (!state.window) {
     state.window = new hv::widgets::HelpWindow(state.owner);
     state.window->installEventFilter(new HandBack(state.window));
+    // Escape closes the help, which then gives the keys back.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), state.window);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(escape, &QShortcut::activated, state.window, &QWidget::close);
   }
   StandBy();
-  if (!state.window->isVisible())
-    if (QWidget* anchor = Anchor()) PlaceBeside(*state.window, *anchor);
+  QWidget* anchor = Anchor();
+  if (anchor && (!state.window->isVisible() || state.placedBy != anchor)) {
+    PlaceBeside(*state.window, *anchor);
+    state.placedBy = anchor;
+  }
   state.window->SetFolder(folder);
   // The brand's name (text 51 of the branding library), read each time: the
   // branding object can come after the first help.

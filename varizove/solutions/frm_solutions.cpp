@@ -259,6 +259,14 @@ bool frmSolutions::eventFilter(QObject* watched, QEvent* event) {
     Refresh();
     return true;
   }
+  // Enter on a solution's whole row takes it, as a double click does.
+  if (watched == grid_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && grid_->Model().SelectedWholeRow()) {
+      DoubleClicked(grid_->Model().ActiveCol(), grid_->Model().ActiveRow());
+      return true;
+    }
+  }
   return QWidget::eventFilter(watched, event);
 }
 

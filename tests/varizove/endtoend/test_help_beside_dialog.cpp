@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTextBrowser>
 #include <QWindow>
 
@@ -18,6 +20,8 @@
 #include "varizove/cadview/frm_design.h"
 #include "varizove/dialogs/frm_directions.h"
 #include "varizove/dialogs/frm_group_properties.h"
+#include "varizove/dialogs/matrix_selection.h"
+#include "varizove/services/form_procedures.h"
 #include "varizove/dialogs/object_dialog.h"
 #include "varizove/dialogs/property_dialogs.h"
 #include "varizove/services/app_settings.h"
@@ -208,6 +212,83 @@ TEST_P(HelpInEveryDialog, EveryOpenerOpensItsDialogAfterHelpWasUsedInTheOneBefor
   CheckClean();
 }
 
+// F1 where the focus is in the window that waits.
+void PressF1(QDialog& d) {
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus || focus->window() != &d) focus = d.focusWidget() ? d.focusWidget() : &d;
+  QTest::keyClick(focus, Qt::Key_F1);
+  QApplication::processEvents();
+}
+
+// A help window left open from one window is placed anew beside the next
+// window it helps with: never over that window's buttons. It stays open
+// from window to window; Escape closes it and leaves the window waiting.
+TEST_P(HelpInEveryDialog, HelpLeftOpenIsPlacedAnewBesideEachNextWindow) {
+  AnswerNew(QStringLiteral("SUPER"));
+  Start();
+  ASSERT_TRUE(W().CurrentProject());
+  // The help open from the main window, moved where the dialogs come.
+  ASSERT_TRUE(mdlGlobal::ShowHelpContents());
+  hv::widgets::HelpWindow* help = mdlGlobal::frmHelp();
+  ASSERT_TRUE(help && help->isVisible());
+  const QRect desk = mdlGlobal::DesktopArea(*QGuiApplication::primaryScreen());
+  help->move(desk.center() - QPoint(help->width() / 2, help->height() / 2));
+  QApplication::processEvents();
+  int seen = 0;
+  const auto helpOver = [&](QDialog& d, const std::string& what) {
+    SCOPED_TRACE(what);
+    ++seen;
+    ASSERT_TRUE(help->isVisible()) << "the help window closed on its own";
+    PressF1(d);
+    ASSERT_TRUE(help->isVisible()) << "F1 opened no help";
+    ExpectButtonsInSight(*help, d);
+  };
+  for (const auto& [tool, form] : {std::pair{"ID_AddGroup2", "frmGroupProperties"},
+                                   std::pair{"ID_AddGrid2", "frmGridProperties"}}) {
+    modal_.Answer(QString::fromLatin1(form), {[&, form](QDialog& d) {
+                    if (auto* group = qobject_cast<varizove::FrmGroupProperties*>(&d))
+                      group->Model().ClickType(hv::hvSingleGroup);
+                    helpOver(d, form);
+                    d.reject();
+                  }});
+    Click(tool);
+    ASSERT_TRUE(hvtest::RealModalDriver::RunUntil([] { return !QApplication::activeModalWidget(); }));
+  }
+  // The photometry chooser, as the luminaire fields open it.
+  modal_.Answer(QStringLiteral("frmMatrixSelection"), {[&](QDialog& d) {
+                  static_cast<mdlGlobal::frmMatrixSelection&>(d).Activate();
+                  helpOver(d, "the photometry chooser");
+                  d.reject();
+                }});
+  (void)mdlGlobal::ChooseMatrix(W().Hosts().MatrixContext(), {}, &W());
+  // The search assistant and the standard road's, each of a new project;
+  // in the last, Escape closes the help and the assistant goes on waiting.
+  for (const auto& [type, form] : {std::pair{"SFCEN2004", "frmSolutionsAssistant"},
+                                   std::pair{"CEN2004", "frmStandardAssistant"}}) {
+    if (W().CurrentProject() && W().CurrentProject()->Changed())
+      presenter_.AnswerMessage(hv::widgets::MessageAnswer::No);
+    AnswerNew(QString::fromLatin1(type));
+    const bool last = QLatin1String(form) == QLatin1String("frmStandardAssistant");
+    modal_.Answer(QString::fromLatin1(form), {[&, form, last](QDialog& d) {
+                    d.show();
+                    helpOver(d, form);
+                    if (last) {
+                      help->activateWindow();
+                      ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+                      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : help, Qt::Key_Escape);
+                      QApplication::processEvents();
+                      EXPECT_FALSE(help->isVisible()) << "Escape did not close the help";
+                      EXPECT_TRUE(d.isVisible()) << "Escape in the help closed the assistant";
+                    }
+                    d.reject();
+                  }});
+    Click("ID_NewProject");
+    ASSERT_TRUE(hvtest::RealModalDriver::RunUntil([] { return !QApplication::activeModalWidget(); }));
+  }
+  EXPECT_EQ(seen, 5);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, HelpInEveryDialog, ::testing::Values("UK", "HU"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
@@ -267,7 +348,9 @@ TEST_F(HelpBesideDialog, F1InEveryWindowOpensItsPage) {
                         Case{"ID_Options", "frmOptions", nullptr, "options.html"},
                         Case{"ID_PropertiesProject", "frmProjectProperties", nullptr, "34000.html"},
                         Case{"ID_PropertiesConfiguration", "frmConfigurationProperties", "CFG_1", "14000.html"},
-                        Case{"ID_PropertiesObserver", "frmObserverProperties", "OBSERVER_1", "29000.html"}}) {
+                        Case{"ID_PropertiesObserver", "frmObserverProperties", "OBSERVER_1", "29000.html"},
+                        Case{"ID_Layers", "frmLayers", nullptr, "23000.html"},
+                        Case{"ID_AssistantGroups", "frmGroupsList", "GRPS_1", "21000.html"}}) {
     SCOPED_TRACE(c.tool);
     if (c.node) Select(QString::fromLatin1(c.node));
     QString page;
@@ -295,6 +378,46 @@ TEST_F(HelpBesideDialog, F1InEveryWindowOpensItsPage) {
   EXPECT_TRUE(help->CurrentPage().startsWith(QLatin1String("17000"))) << help->CurrentPage().toStdString();
   help->close();
   EXPECT_TRUE(directions.isVisible());
+}
+
+// F1 on every tab of the search assistant, wherever the focus is on it,
+// opens the help, and the assistant goes on waiting.
+TEST_F(HelpBesideDialog, F1OnEveryTabOfTheSearchAssistant) {
+  AnswerNew(QStringLiteral("SFCEN2004"));
+  int tabs = 0;
+  modal_.Answer(QStringLiteral("frmSolutionsAssistant"), {[&](QDialog& d) {
+                  d.show();
+                  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+                  auto* pages = d.findChild<QTabWidget*>(QStringLiteral("tabAssistant"));
+                  ASSERT_TRUE(pages);
+                  for (int i = 0; i < pages->count(); ++i) {
+                    if (!pages->isTabVisible(i)) continue;
+                    SCOPED_TRACE(pages->tabText(i).toStdString());
+                    pages->setCurrentIndex(i);
+                    // The offscreen screen leaves the activation with the main
+                    // window when the help before closed; a desktop gives it back.
+                    d.activateWindow();
+                    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+                    // The page's first control that takes the focus, else the tab row.
+                    QWidget* focus = pages->tabBar();
+                    for (QWidget* w : pages->widget(i)->findChildren<QWidget*>())
+                      if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                        focus = w;
+                        break;
+                      }
+                    focus->setFocus(Qt::TabFocusReason);
+                    SCOPED_TRACE(std::string(QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none") + " " + (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : ""));
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : focus, Qt::Key_F1);
+                    hv::widgets::HelpWindow* help = mdlGlobal::frmHelp();
+                    EXPECT_TRUE(help && help->isVisible() && !help->CurrentPage().isEmpty()) << "F1 opened no help";
+                    if (help) help->close();
+                    EXPECT_TRUE(d.isVisible());
+                    ++tabs;
+                  }
+                  d.reject();
+                }});
+  Start();
+  EXPECT_GE(tabs, 3);
 }
 
 }  // namespace

@@ -1,0 +1,458 @@
+// A whole project made with the keyboard alone, through the program's real
+// start and real modal windows: the New/Open dialog, the project tree's
+// popups (Shift+F10 and the Menu key) and its Enter, the toolbars' buttons
+// (each takes the focus and Space presses it), the dialogs' fields reached
+// by Tab, the result's values grid, the report, a solution search and one of
+// its solutions taken into a project. No mouse event is sent; every key goes
+// to the widget that has the focus. In the main window the focus is put on
+// the tree, a toolbar button or the solutions list where a person would
+// bring it there.
+#include "end_to_end_fixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <cmath>
+#include <set>
+#include <variant>
+
+#include "engine/standards/standard_batch.h"
+#include "engine/standards/standard_project.h"
+#include "platform/widgets/spread_grid.h"
+#include "varizove/dialogs/frm_grid_properties.h"
+#include "varizove/dialogs/frm_group_properties.h"
+#include "varizove/mainwindow/tool_layout.h"
+#include "varizove/results/frm_result.h"
+#include "varizove/solutions/frm_solutions.h"
+
+namespace endtoend {
+namespace {
+
+std::string Name(const QWidget* w) {
+  return w ? std::string(w->metaObject()->className()) + " " + w->objectName().toStdString() : "none";
+}
+
+// Where the desktop delivers a key: the focused widget, else the active window.
+QWidget* KeyTarget() {
+  QWidget* focus = QApplication::focusWidget();
+  return focus ? focus : QApplication::activeWindow();
+}
+
+// The key pressed where the focus is, as the desktop delivers it.
+void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QWidget* focus = KeyTarget();
+  ASSERT_TRUE(focus) << "no window has the keys";
+  QTest::keyClick(focus, static_cast<Qt::Key>(key), modifiers);
+  QApplication::processEvents();
+}
+
+// Tab pressed until `target` has the focus, as a person tabs to a control;
+// the controls passed are told when it is never reached.
+::testing::AssertionResult TabTo(const QWidget* target, int most = 400) {
+  std::string passed;
+  for (int i = 0; i < most; ++i) {
+    if (QApplication::focusWidget() == target) return ::testing::AssertionSuccess();
+    QWidget* focus = KeyTarget();
+    if (!focus) return ::testing::AssertionFailure() << "no window has the keys";
+    if (i < 60) passed += Name(focus) + " | ";
+    QTest::keyClick(focus, Qt::Key_Tab);
+    QApplication::processEvents();
+  }
+  return ::testing::AssertionFailure() << "Tab never reached " << Name(target) << "; it passed " << passed;
+}
+
+// The field right of the first caption reading `caption` in `window`.
+QLineEdit* FieldRightOf(QWidget& window, const QString& caption) {
+  const QLabel* label = nullptr;
+  QPoint labelAt;
+  for (const QLabel* l : window.findChildren<QLabel*>()) {
+    if (!l->isVisible() || l->text() != caption) continue;
+    const QPoint at = l->mapTo(&window, QPoint(0, 0));
+    if (!label || at.y() < labelAt.y() || (at.y() == labelAt.y() && at.x() < labelAt.x())) {
+      label = l;
+      labelAt = at;
+    }
+  }
+  if (!label) return nullptr;
+  QLineEdit* best = nullptr;
+  int bestX = 0;
+  for (QLineEdit* field : window.findChildren<QLineEdit*>()) {
+    if (!field->isVisible() || !field->isEnabled()) continue;
+    const QPoint at = field->mapTo(&window, QPoint(0, field->height() / 2));
+    if (at.y() < labelAt.y() || at.y() > labelAt.y() + label->height() || at.x() < labelAt.x() + label->width() - 2)
+      continue;
+    if (!best || at.x() < bestX) {
+      best = field;
+      bestX = at.x();
+    }
+  }
+  return best;
+}
+
+// `text` typed over the field right of `caption`, reached by Tab.
+void TypeBeside(QWidget& window, const char* caption, const char* text) {
+  QLineEdit* field = FieldRightOf(window, QString::fromLatin1(caption));
+  ASSERT_TRUE(field) << "no field beside " << caption;
+  ASSERT_TRUE(TabTo(field)) << caption;
+  Press(Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(field, QString::fromLatin1(text));
+  QApplication::processEvents();
+  EXPECT_EQ(field->text(), QString::fromLatin1(text)) << caption;
+}
+
+class KeyboardProject : public EndToEndDriver {
+ protected:
+  KeyboardProject() : EndToEndDriver(true) {}
+
+  // A desktop gives the keys back to the main window when a dialog over it
+  // closes; the offscreen screen does not: the window is activated again.
+  void KeysBack() {
+    if (QApplication::activeWindow() == &W()) return;
+    W().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&W()));
+  }
+  // The toolbar button of `tool` shown in the main window.
+  QToolButton* ToolButton(const char* tool) {
+    for (QToolBar* bar : W().findChildren<QToolBar*>())
+      for (QAction* action : bar->actions())
+        if (action->objectName() == QLatin1String(tool))
+          if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)); button && button->isVisible())
+            return button;
+    return nullptr;
+  }
+  // The toolbar button of `tool`, which takes the focus, pressed with Space.
+  void PressButton(const char* tool) {
+    QToolButton* button = ToolButton(tool);
+    ASSERT_TRUE(button) << tool << " shows no button";
+    ASSERT_TRUE(button->isEnabled()) << tool << " is disabled";
+    ASSERT_TRUE(button->focusPolicy() & Qt::TabFocus) << tool << " cannot take the focus";
+    KeysBack();
+    button->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), button) << tool;
+    Press(Qt::Key_Space);
+  }
+  // The tree given the focus, and its selection moved with the arrow keys to
+  // the first node whose key starts with `prefix` (Right opens each branch).
+  void TreeTo(const char* prefix) {
+    auto* tree = W().findChild<QWidget*>(QStringLiteral("lstHierarchy"));
+    ASSERT_TRUE(tree);
+    KeysBack();
+    if (QApplication::focusWidget() != tree) tree->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), tree);
+    Press(Qt::Key_Home);
+    for (int i = 0; i < 80; ++i) {
+      if (SelectedNodeKey(W()).startsWith(QLatin1String(prefix))) return;
+      Press(Qt::Key_Right);
+      Press(Qt::Key_Down);
+    }
+    FAIL() << "the arrow keys never reached a node " << prefix << ": " << Tree().join(" | ").toStdString();
+  }
+  // The popup of the tree's selected node by Shift+F10, answered with `tool`:
+  // it stands at the node, in the tree.
+  void TreePopup(const char* band, const char* tool) {
+    auto* tree = W().findChild<QWidget*>(QStringLiteral("lstHierarchy"));
+    presenter_.AnswerPopup(QString::fromLatin1(tool));
+    Press(Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_FALSE(presenter_.Requests().empty());
+    const auto* popup = std::get_if<hv::widgets::PopupRequest>(&presenter_.Requests().back());
+    ASSERT_TRUE(popup) << "Shift+F10 opened no popup";
+    EXPECT_EQ(popup->band, QLatin1String(band));
+    const QRect treeBox(tree->mapToGlobal(QPoint(0, 0)), tree->size());
+    EXPECT_TRUE(treeBox.contains(popup->at)) << "the popup stands away from the tree";
+  }
+
+  // The New/Open dialog answered by keys: the sub-tab `list` chosen on its
+  // tab row with the arrows, the project type `key` highlighted in its list
+  // (Home, then Right), Enter.
+  void AnswerNewByKeys(const char* list, const char* key) {
+    modal_.Answer(QStringLiteral("frmOpen"), {[list, key](QDialog& d) {
+                    auto& open = static_cast<mdlGlobal::frmOpen&>(d);
+                    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+                    if (open.tabNew().SelectedKey() != QLatin1String(list)) {
+                      ASSERT_TRUE(TabTo(open.tabNew().tabBar()));
+                      for (int i = 0; i < 2 && open.tabNew().SelectedKey() != QLatin1String(list); ++i)
+                        Press(Qt::Key_Left);
+                      ASSERT_EQ(open.tabNew().SelectedKey(), QLatin1String(list));
+                    }
+                    auto* types = qobject_cast<hv::widgets::IconList*>(open.tabNew().currentWidget());
+                    ASSERT_TRUE(types);
+                    ASSERT_TRUE(TabTo(types));
+                    EXPECT_FALSE(open.cmdOpen().isEnabled()) << "Tab into the list chose a type";
+                    Press(Qt::Key_Home);
+                    for (int i = 0; i < types->count() && open.Filename() != QLatin1String(key); ++i)
+                      Press(Qt::Key_Right);
+                    ASSERT_EQ(open.Filename(), QLatin1String(key));
+                    EXPECT_TRUE(open.cmdOpen().isEnabled());
+                    Press(Qt::Key_Return);
+                    EXPECT_FALSE(d.isVisible()) << "Enter did not open the highlighted type";
+                  }});
+  }
+};
+
+double Number(const hv::widgets::SpreadModel& table, int col, int row) {
+  const double* value = std::get_if<double>(&table.Value(col, row));
+  return value ? *value : std::nan("");
+}
+
+// One isotropic luminaire (the catalogue's iso250) 10 m above (5, 5) over a
+// 3 x 3 illuminance grid of 5 m from (0, 0); E = I cos(t) / d^2 gives, to the
+// value under the luminaire, 1000 / (150 sqrt 150) = 0.5443 at a corner and
+// 1000 / (125 sqrt 125) = 0.7155 at an edge's middle, whatever the flux and
+// maintenance factor.
+TEST_F(KeyboardProject, FreeProjectAndSearchByKeysAlone) {
+  AnswerNewByKeys("INTERNATIONAL", "SUPER");
+  varizove::vedEdiradur& w = Start();
+  ASSERT_TRUE(w.CurrentProject());
+  // The window system gives the main window the keys once the dialog is gone.
+  QTest::qWait(200);
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  ASSERT_TRUE(hvtest::RealModalDriver::RunUntil([&] { return QApplication::activeWindow() == &w; }, 3000))
+      << "the main window never got the keys";
+  EXPECT_FALSE(w.CurrentProject()->IsAStandard());
+
+  // A group by the groups node's popup, its properties by Enter.
+  TreeTo("GRPS_");
+  TreePopup("ID_GroupsObject", "ID_AddGroup");
+  const auto groups = w.CurrentProject()->Configurations()->Item(0).value()->GroupsLuminaires();
+  ASSERT_EQ(groups->Count(), 1) << Status().toStdString();
+  ASSERT_TRUE(SelectedNodeKey(w).startsWith(QLatin1String("GRP_"))) << SelectedNodeKey(w).toStdString();
+  bool grouped = false;
+  modal_.Answer(QStringLiteral("frmGroupProperties"), {[&](QDialog& d) {
+                  grouped = true;
+                  auto& g = static_cast<varizove::FrmGroupProperties&>(d);
+                  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+                  ASSERT_TRUE(TabTo(g.cboType));
+                  Press(Qt::Key_End);  // a single luminaire
+                  ASSERT_EQ(g.cboType->currentIndex(), static_cast<int>(hv::hvSingleGroup));
+                  TypeBeside(d, "X :", "5");
+                  TypeBeside(d, "Y :", "5");
+                  TypeBeside(d, "Z :", "10");
+                  auto* luminaires = g.hvMatrix->findChild<QTableView*>(QStringLiteral("lstFixtures"));
+                  ASSERT_TRUE(luminaires);
+                  ASSERT_TRUE(TabTo(luminaires));
+                  Press(Qt::Key_Down);
+                  ASSERT_TRUE(g.hvMatrix->Current()) << "the arrow key chose no luminaire";
+                  ASSERT_TRUE(TabTo(g.cmdOk));
+                  Press(Qt::Key_Return);
+                  EXPECT_FALSE(d.isVisible()) << Status().toStdString();
+                }});
+  KeysBack();
+  Press(Qt::Key_Return);
+  ASSERT_TRUE(grouped) << "Enter on the group's node opened no dialog";
+  const auto group = groups->Item(0).value();
+  EXPECT_EQ(group->Type(), hv::hvSingleGroup);
+  const auto fixture = group->Fixture().value();
+  const hv::Text file = fixture->Filename().value_or(hv::Text());
+  EXPECT_NE(hv::Utf16ToUtf8(file.value_or(u"")).find("iso250"), std::string::npos);
+
+  // A grid by the grids node's popup, its properties by Enter.
+  TreeTo("GRIDS");
+  TreePopup("ID_GridsObject", "ID_AddGrid");
+  ASSERT_EQ(w.CurrentProject()->Grids()->Count(), 1) << Status().toStdString();
+  bool gridded = false;
+  modal_.Answer(QStringLiteral("frmGridProperties"), {[&](QDialog& d) {
+                  gridded = true;
+                  auto& g = static_cast<varizove::FrmGridProperties&>(d);
+                  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+                  ASSERT_TRUE(TabTo(g.cboType));
+                  const int rectangular = static_cast<int>(hv::hvRectangularGrid);
+                  for (int i = 0; i < 4 && g.cboType->currentIndex() != rectangular; ++i)
+                    Press(g.cboType->currentIndex() < rectangular ? Qt::Key_Down : Qt::Key_Up);
+                  ASSERT_EQ(g.cboType->currentIndex(), rectangular);
+                  ASSERT_TRUE(TabTo(g.chkCalculation[0]));
+                  Press(Qt::Key_Space);
+                  EXPECT_TRUE(g.chkCalculation[0]->isChecked());
+                  TypeBeside(d, "Count X :", "3");
+                  TypeBeside(d, "Count Y :", "3");
+                  TypeBeside(d, "Spacing X :", "5");
+                  TypeBeside(d, "Spacing Y :", "5");
+                  ASSERT_TRUE(TabTo(g.cmdOk));
+                  Press(Qt::Key_Return);
+                  EXPECT_FALSE(d.isVisible()) << Status().toStdString();
+                }});
+  KeysBack();
+  Press(Qt::Key_Return);
+  ASSERT_TRUE(gridded) << "Enter on the grid's node opened no dialog";
+  const auto grid = w.CurrentProject()->Grids()->Item(0).value();
+  EXPECT_EQ(grid->CountX().value_or(0), 3);
+  EXPECT_EQ(grid->CountY().value_or(0), 3);
+
+  // Calculated by the result mode's button; the values grid by its button.
+  PressButton("ID_ResultView");
+  ASSERT_EQ(w.Mode(), 2) << Status().toStdString();
+  TreeTo("IL_");
+  PressButton("ID_ViewIsoCurves");
+  EXPECT_TRUE(w.ToolChecked(QStringLiteral("ID_ViewIsoCurves")));
+  PressButton("ID_ViewGrid");
+  EXPECT_TRUE(w.ToolChecked(QStringLiteral("ID_ViewGrid")));
+  const hv::widgets::SpreadModel& table = w.Children().result->grdResult()->Model();
+  ASSERT_EQ(table.MaxCols(), 4);
+  ASSERT_EQ(table.MaxRows(), 4);
+  const double centre = Number(table, 3, 2);
+  ASSERT_GT(centre, 0) << "no value under the luminaire";
+  // The shown values are rounded: a tolerance of a shown unit each.
+  const double unit = 1.0 / centre + 0.01;
+  EXPECT_NEAR(Number(table, 2, 3) / centre, 0.5443, unit);
+  EXPECT_NEAR(Number(table, 3, 3) / centre, 0.7155, unit);
+  SavePicture("keyboard_values_grid.png");
+
+  // The report.
+  PressButton("ID_ReportView");
+  EXPECT_EQ(w.Mode(), 3) << Status().toStdString();
+  PressButton("ID_DesignView");
+  EXPECT_EQ(w.Mode(), 1);
+
+  // A search: a new CEN 2004 search by Ctrl+N, the changes not kept.
+  presenter_.AnswerMessage(hv::widgets::MessageAnswer::No);
+  AnswerNewByKeys("INTERNATIONAL", "SFCEN2004");
+  bool searched = false;
+  modal_.Answer(QStringLiteral("frmSolutionsAssistant"), {[&](QDialog& d) {
+                  searched = true;
+                  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+                  const auto field = [&d](const char* name) { return d.findChild<QWidget*>(QString::fromLatin1(name)); };
+                  const auto type = [&](const char* name, const char* text) {
+                    QWidget* f = field(name);
+                    ASSERT_TRUE(f) << name;
+                    ASSERT_TRUE(TabTo(f)) << name;
+                    Press(Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClicks(f, QString::fromLatin1(text));
+                    QApplication::processEvents();
+                  };
+                  ASSERT_TRUE(TabTo(field("optArrangement(0)")));
+                  Press(Qt::Key_Space);
+                  type("txtCount", "2");
+                  type("txtLane", "3.5");
+                  ASSERT_TRUE(TabTo(field("cboRTable")));
+                  Press(Qt::Key_End);
+                  for (const auto& [name, text] :
+                       std::initializer_list<std::pair<const char*, const char*>>{
+                           {"txtMinSpacing", "30"}, {"txtMaxSpacing", "40"}, {"txtStepSpacing", "10"},
+                           {"txtMinHeight", "8"}, {"txtMaxHeight", "10"}, {"txtStepHeight", "2"},
+                           {"txtMinOverhang", "0"}, {"txtMaxOverhang", "0"}, {"txtStepOverhang", "0"},
+                           {"txtMinInclination", "0"}, {"txtMaxInclination", "0"}, {"txtStepInclination", "0"}})
+                    type(name, text);
+                  // The luminaires' tab, its list, the catalogue's luminaire ticked.
+                  auto* tabs = d.findChild<QTabWidget*>(QStringLiteral("tabAssistant"));
+                  ASSERT_TRUE(tabs);
+                  ASSERT_TRUE(TabTo(tabs->tabBar()));
+                  auto* luminaires = d.findChild<QTableView*>(QStringLiteral("lstFixtures"));
+                  ASSERT_TRUE(luminaires);
+                  for (int i = 0; i < tabs->count() && !luminaires->isVisible(); ++i) Press(Qt::Key_Right);
+                  ASSERT_TRUE(luminaires->isVisible()) << "the arrows on the tab row did not show the luminaires";
+                  ASSERT_TRUE(TabTo(luminaires));
+                  Press(Qt::Key_Down);
+                  Press(Qt::Key_Space);
+                  ASSERT_TRUE(TabTo(field("cmdCalculate")));
+                  Press(Qt::Key_Space);
+                }});
+  KeysBack();
+  Press(Qt::Key_N, Qt::ControlModifier);
+  ASSERT_TRUE(hvtest::RealModalDriver::RunUntil([&] { return searched && !QApplication::activeModalWidget(); }));
+  ASSERT_TRUE(w.CurrentBatch());
+  const std::int32_t solutions = w.CurrentBatch()->Solutions().value()->Count();
+  ASSERT_GT(solutions, 0) << Status().toStdString();
+
+  // The solutions list; the second row chosen whole with Shift+Space,
+  // the list's popup by the Menu key, the solution taken into the project.
+  varizove::frmSolutions* list = w.Children().solutions;
+  ASSERT_TRUE(list);
+  hv::widgets::SpreadGrid& grid2 = list->spdSolutions();
+  KeysBack();
+  grid2.setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(QApplication::focusWidget(), &grid2);
+  if (solutions > 1) Press(Qt::Key_Down);
+  Press(Qt::Key_Space, Qt::ShiftModifier);
+  const std::optional<int> row = grid2.Model().SelectedWholeRow();
+  ASSERT_TRUE(row) << "Shift+Space chose no row";
+  Press(Qt::Key_Up);
+  ASSERT_EQ(grid2.Model().SelectedWholeRow(), 1) << "the chosen row did not follow the arrow";
+  const std::int32_t index = list->RetrieveIndex(1);
+  presenter_.AnswerPopup(QStringLiteral("ID_CopyToQuick"));
+  Press(Qt::Key_Menu);
+  const auto* popup = std::get_if<hv::widgets::PopupRequest>(&presenter_.Requests().back());
+  ASSERT_TRUE(popup) << "the Menu key opened no popup";
+  EXPECT_EQ(popup->band, QStringLiteral("ID_SolutionsObject"));
+  bool offered = false;
+  for (const hv::widgets::PopupEntry& entry : popup->entries)
+    offered |= entry.tool == QLatin1String("ID_CopyToQuick") && entry.enabled;
+  EXPECT_TRUE(offered) << "the popup does not offer the chosen row";
+  ASSERT_TRUE(w.CurrentProject()->IsAStandard()) << Status().toStdString();
+  const auto road = std::dynamic_pointer_cast<hv::StandardProject>(w.CurrentProject()->Standard().value());
+  ASSERT_TRUE(road);
+  EXPECT_FLOAT_EQ(road->Spacing(), w.CurrentBatch()->Solutions().value()->Item(index).value()->Spacing());
+  SavePicture("keyboard_solution_taken.png");
+  CheckClean();
+}
+
+// The menu bar: every menu opens with Alt and its letter, the letters all
+// different, in every language.
+TEST(MenuMnemonics, EveryMenuGetsItsOwnLetter) {
+  struct Case {
+    QStringList captions, expected;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {{"&File", "&View", "Tools", "&Window", "&Help"}, {"&File", "&View", "&Tools", "&Window", "&Help"}},
+           // German: "Extras" has no letter taken.
+           {{"&Datei", "&Ansicht", "Extras", "&Fenster", "&Hilfe"},
+            {"&Datei", "&Ansicht", "&Extras", "&Fenster", "&Hilfe"}},
+           // The first letter taken: the next one free.
+           {{"&Fichier", "&Affichage", "Outils", "Fe&nêtre", "&Outils2"},
+            {"&Fichier", "&Affichage", "O&utils", "Fe&nêtre", "&Outils2"}},
+           // French: two captions share "a"; the later one takes its next free letter.
+           {{"&Fichier", "&Affichage", "Outils", "Fe&nêtre", "&Aide"},
+            {"&Fichier", "&Affichage", "&Outils", "Fe&nêtre", "A&ide"}},
+           // A doubled ampersand is a character, not a mnemonic.
+           {{"A&&B", "&Apple"}, {"A&&&B", "&Apple"}},
+           // Every letter taken: the first letter all the same.
+           {{"&ab", "&b", "ab"}, {"&ab", "&b", "&ab"}},
+           // No letter at all: unchanged.
+           {{"123", "&One"}, {"123", "&One"}}}) {
+    EXPECT_EQ(varizove::WithMnemonics(c.captions), c.expected) << c.captions.join(',').toStdString();
+  }
+}
+
+// Through the program: Alt and each menu's letter opens that menu, in every
+// language the program offers.
+class MenuLetters : public EndToEndDriver, public ::testing::WithParamInterface<const char*> {
+ protected:
+  MenuLetters() : EndToEndDriver(true) { mdlGlobal::WriteLanguageSettings(settings_, GetParam(), "UK", "Orvik"); }
+};
+
+TEST_P(MenuLetters, AltAndTheLetterOpensEachMenu) {
+  Start({WriteFreeProject(ProjectFile("park.lpf"))});
+  W().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&W()));
+  std::set<QChar> letters;
+  for (QAction* action : W().menuBar()->actions()) {
+    if (action->isSeparator() || !action->isVisible()) continue;
+    const QString text = action->text();
+    const qsizetype amp = text.indexOf(QLatin1Char('&'));
+    ASSERT_GE(amp, 0) << text.toStdString() << " has no letter";
+    const QChar letter = text[amp + 1].toLower();
+    EXPECT_TRUE(letters.insert(letter).second) << text.toStdString() << " shares its letter";
+    // Alt and the letter, where the focus is.
+    const int key = QKeySequence(QString(letter)).isEmpty() ? 0 : QKeySequence(QString(letter))[0].key();
+    ASSERT_NE(key, 0);
+    Press(key, Qt::AltModifier);
+    QWidget* popup = QApplication::activePopupWidget();
+    EXPECT_TRUE(popup && popup == action->menu()) << text.toStdString() << " did not open with Alt+" << QString(letter).toStdString();
+    if (popup) popup->close();
+    QApplication::processEvents();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MenuLetters, ::testing::Values("UK", "DE", "HU", "Fr", "PT", "SP"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+}  // namespace
+}  // namespace endtoend
