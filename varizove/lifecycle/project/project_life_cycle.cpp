@@ -227,7 +227,7 @@ void ProjectLifeCycle::OpenFile(const QString& fileName) {
   host_.ModeDesign(true, true);
   mdlGlobal::ShowMessage(mdlGlobal::UIText(kLoading), mdlGlobal::kProgress);
 
-  if (!LoadAttachment()) Report(mdlGlobal::UIText(kCadFileNotFound), mdlGlobal::kWarning);
+  if (const QString failed = LoadAttachment(); !failed.isEmpty()) Report(failed, mdlGlobal::kWarning);
   drawing.UpdateProject(project, 0, true, -1);
   DefaultLimits(drawing, *project);
   // A free project opens framed on what it draws, not on its default limits,
@@ -251,21 +251,27 @@ void ProjectLifeCycle::OpenFile(const QString& fileName) {
   }
 }
 
-bool ProjectLifeCycle::LoadAttachment() {
+QString ProjectLifeCycle::LoadAttachment() {
   const auto project = masterProject();
-  if (!project) return true;
+  if (!project) return {};
   const auto extras = project->Extras();
-  if (extras->Count() < 1) return true;
+  if (extras->Count() < 1) return {};
   LifeCycleDrawing& drawing = host_.Drawing();
   std::int32_t answer = 0;
+  hv::FileRefusal refusal = hv::FileRefusal::None;
   // Only a non-empty text names a drawing; anything else there is one that
   // cannot be read.
+  QString file;
   const auto item = extras->At(0);
-  if (item.ok() && item->Type() == hv::ValueType::String && item->AsText() && !item->AsText()->empty())
-    answer = drawing.OpenDrawing(QString::fromStdU16String(*item->AsText()));
+  if (item.ok() && item->Type() == hv::ValueType::String && item->AsText() && !item->AsText()->empty()) {
+    file = QString::fromStdU16String(*item->AsText());
+    answer = drawing.OpenDrawing(file, refusal);
+  }
   // The drawing read may lack the project's layer and text style.
   drawing.start();
-  return answer == 1;
+  if (answer == 1) return {};
+  if (file.isEmpty()) return mdlGlobal::UIText(kCadFileNotFound);
+  return DrawingFailureText(file, refusal);
 }
 
 void ProjectLifeCycle::OpenFailed(std::exception_ptr failure, const QString& file) {
