@@ -17,6 +17,7 @@
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/procedures.h"
+#include "varizove/services/shown_name.h"
 #include "varizove/services/status_messages.h"
 
 namespace varizove {
@@ -107,7 +108,7 @@ QString ProjectLifeCycle::ProjectsFolder() {
   const QString wanted = host_.PathOfProjects();
   const mdlGlobal::SessionFolder usable = mdlGlobal::UsableFolder(wanted);
   if (usable.fellBack)
-    Report(mdlGlobal::UIText(9613).arg(wanted, usable.folder),
+    Report(mdlGlobal::UIText(9613).arg(mdlGlobal::ShownFileName(wanted), mdlGlobal::ShownFileName(usable.folder)),
            mdlGlobal::kInformation);
   return usable.folder;
 }
@@ -245,7 +246,7 @@ void ProjectLifeCycle::OpenFile(const QString& fileName) {
                                                "its variation lists, so none is listed. They stay in the file until "
                                                "the search runs again or its lists change. Run the search again to "
                                                "list its solutions."))
-            .arg(QFileInfo(fileName).fileName())
+            .arg(mdlGlobal::ShownFileName(QFileInfo(fileName).fileName()))
             .arg(unfit),
         BrandName(), hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Information);
   }
