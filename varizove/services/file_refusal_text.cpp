@@ -2,7 +2,6 @@
 
 #include <QDir>
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -30,10 +29,8 @@ constexpr std::int32_t kRoadTableUnread = 9689;
 // The class that raises the road tables' statuses.
 constexpr std::string_view kRoadTableSource = "RoadMatrix.RoadMatrix.1";
 
-// A table's number is short; its path gives way to the sentence in the
-// status bar.
+// A table's number is short.
 constexpr std::size_t kShownTableChars = 40;
-constexpr std::size_t kShownPathChars = 60;
 
 }  // namespace
 
@@ -54,14 +51,7 @@ QString FileRefusalText(hv::FileRefusal refusal, std::uint64_t maxBytes) {
 }
 
 QString NamedFileText(const QString& message, const QString& file, const QString& cause) {
-  // The status bar of the window at its design width shows about this many
-  // characters; the sentence is said whole, the name gives way down to a
-  // length that still shows its folder's start and its own name.
-  constexpr qsizetype kStatusChars = 140;
-  constexpr qsizetype kShortestName = 32;
-  const qsizetype room = std::max(kShortestName, kStatusChars - message.size() - cause.size() - 5);
-  return message + QStringLiteral(" \"%1\": %2").arg(
-                       ShownFileName(QDir::toNativeSeparators(file), static_cast<std::size_t>(room)), cause);
+  return message + QStringLiteral(" \"%1\": %2").arg(ShownFileName(QDir::toNativeSeparators(file)), cause);
 }
 
 QString CalculationFailureText(const hv::Project& project, const hv::Status& status) {
@@ -89,7 +79,7 @@ QString CalculationFailureText(const hv::Project& project, const hv::Status& sta
     cause = FileRefusalText(opened.ok() ? hv::FileRefusal::Unreadable : opened.refusal(), hv::kMaxPhotometryBytes);
   }
   return UIText(kRoadTableUnread)
-      .arg(ShownFileName(table, kShownTableChars), ShownFileName(QDir::toNativeSeparators(path), kShownPathChars), cause);
+      .arg(ShownFileName(table, kShownTableChars), ShownFileName(QDir::toNativeSeparators(path)), cause);
 }
 
 }  // namespace mdlGlobal

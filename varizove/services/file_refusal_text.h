@@ -17,8 +17,8 @@ namespace mdlGlobal {
 QString FileRefusalText(hv::FileRefusal refusal, std::uint64_t maxBytes);
 
 // `message` "`file`": `cause`, the file shown as every message shows a name
-// (control characters escaped), cut so that the whole sentence stays in the
-// status bar.
+// (control characters escaped; the status bar shortens it further where the
+// sentence would not fit).
 QString NamedFileText(const QString& message, const QString& file, const QString& cause);
 
 // What a person reads for a calculation of `project` that failed with
