@@ -28,7 +28,7 @@ using hv::widgets::MessageAnswer;
 // What the user reads, per language.
 struct Language {
   const char* code;
-  const char* openFailed;      // 6104
+  const char* openFailed;      // 9688: a known cause follows
   const char* notAProject;     // 9558
   const char* damaged;         // 9559
   const char* nameTooLong;     // 9563 (%1: the system's limit)
@@ -39,24 +39,24 @@ struct Language {
 };
 
 const Language kLanguages[] = {
-    {"UK", "Error when opening project. The file may be not valid", "the file is not a project file",
+    {"UK", "Error when opening project", "the file is not a project file",
      "the file is damaged",
      "the name of a luminaire's photometric file is longer than the system allows (%1 bytes): the file is damaged",
      "Error", "Configuration", "Group",
      "The file is not a photometric file of the luminaire's format, or it is damaged:"},
-    {"DE", "Fehler beim Öffnen des Projekts. Die Datei ist möglicherweise ungültig",
+    {"DE", "Fehler beim Öffnen des Projekts",
      "die Datei ist keine Projektdatei", "die Datei ist beschädigt",
      "der Name der photometrischen Datei einer Leuchte ist länger, als das System zulässt (%1 Bytes): die Datei "
      "ist beschädigt",
      "Fehler", "Konfiguration", "Gruppe",
      "Die Datei ist keine photometrische Datei im Format der Leuchte oder sie ist beschädigt:"},
-    {"Fr", "Erreur à l'ouverture du projet. Le fichier n'est peut-être pas valide",
+    {"Fr", "Erreur à l'ouverture du projet",
      "le fichier n'est pas un fichier de projet", "le fichier est endommagé",
      "le nom du fichier photométrique d'un luminaire est plus long que le système ne l'admet (%1 octets) : le "
      "fichier est endommagé",
      "Erreur", "Configuration", "Groupe",
      "Le fichier n'est pas un fichier photométrique au format du luminaire, ou il est endommagé :"},
-    {"HU", "Hiba a projekt megnyitásakor. Lehet, hogy a fájl érvénytelen", "a fájl nem projektfájl",
+    {"HU", "Hiba a projekt megnyitásakor", "a fájl nem projektfájl",
      "a fájl sérült",
      "egy lámpatest fotometriai fájljának neve hosszabb, mint amit a rendszer megenged (%1 bájt): a fájl sérült",
      "Hiba", "Konfiguráció", "Csoport",
@@ -129,9 +129,16 @@ TEST_P(OpenFailures, TheStatusBarNamesTheFileAndTheCause) {
     const char* what;
     QString file;
     QString cause;
+    QString shown = {};  // the name as shown, when not as it is
   };
+  // A name with a tab and an escape character, shown escaped.
+  const QString controls = ProjectFile("two\tcolumns\x1B.lpf");
+  hvtest::WriteBytes(controls.toStdString(), std::vector<std::uint8_t>(600, 'x'));
+  QString escaped = controls;
+  escaped.replace(QStringLiteral("\t"), QStringLiteral("\\x09")).replace(QStringLiteral("\x1B"), QStringLiteral("\\x1B"));
   const Case cases[] = {
       {"a text file", notes, U(language.notAProject)},
+      {"a name with control characters", controls, U(language.notAProject), escaped},
       {"a project cut short", cut, U(language.damaged)},
       {"a photometric file name of ten million characters", endless,
        U(language.nameTooLong).arg(hv::kLongestFileName)},
@@ -141,7 +148,7 @@ TEST_P(OpenFailures, TheStatusBarNamesTheFileAndTheCause) {
     if (W().CurrentProject() && W().CurrentProject()->Changed()) presenter_.AnswerMessage(MessageAnswer::No);
     AnswerOpen(c.file);
     Click("ID_OpenProject");
-    EXPECT_EQ(Status(), Said(c.file, c.cause));
+    EXPECT_EQ(Status(), Said(c.shown.isEmpty() ? c.file : c.shown, c.cause));
     EXPECT_FALSE(W().CurrentProject());
     EXPECT_EQ(W().Mode(), 0);
     EXPECT_EQ(presenter_.Pending(), 0u);
