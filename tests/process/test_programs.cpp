@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/hvcompute.h"
+#include "engine/project/extras.h"
 #include "support/child_process.h"
 #include "support/shell.h"
 #include "support/temp_folder.h"
