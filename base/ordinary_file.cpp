@@ -15,17 +15,13 @@ FileRefusal FromErrno(int err) {
   switch (err) {
     case ENOENT:
     case ENOTDIR:
-    case ENAMETOOLONG:
-      return FileRefusal::Missing;
+    case ENAMETOOLONG: return FileRefusal::Missing;
     case EACCES:
-    case EPERM:
-      return FileRefusal::Denied;
-    case EISDIR:
-      return FileRefusal::Folder;
+    case EPERM: return FileRefusal::Denied;
+    case EISDIR: return FileRefusal::Folder;
     case ENXIO:  // a socket, or a device without its driver
       return FileRefusal::Device;
-    default:
-      return FileRefusal::Unreadable;
+    default: return FileRefusal::Unreadable;
   }
 }
 
@@ -97,7 +93,8 @@ OrdinaryFile::~OrdinaryFile() {
 
 int OrdinaryFile::Release() { return std::exchange(fd_, -1); }
 
-FileRefusal ReadOrdinaryFile(const std::filesystem::path& path, std::uint64_t maxBytes, std::string& bytes) {
+FileRefusal ReadOrdinaryFile(const std::filesystem::path& path, std::uint64_t maxBytes,
+                             std::string& bytes) {
   bytes.clear();
   OrdinaryFile file = OrdinaryFile::Open(path, maxBytes);
   if (!file.ok()) return file.refusal();

@@ -15,11 +15,11 @@ namespace hv {
 // Why a named file is not read. Only None reads.
 enum class FileRefusal {
   None,
-  Missing,    // no such file (or a folder on its way is missing)
-  Denied,     // no permission to read it
+  Missing,  // no such file (or a folder on its way is missing)
+  Denied,   // no permission to read it
   Folder,
   Pipe,
-  Device,     // a character or block device
+  Device,  // a character or block device
   Socket,
   TooLarge,   // larger than the bound its kind allows
   Unreadable  // the system refused the open or a read for another reason
@@ -57,7 +57,8 @@ class OrdinaryFile {
   int Release();
 
  private:
-  OrdinaryFile(int fd, FileRefusal refusal, std::uint64_t size) : fd_(fd), refusal_(refusal), size_(size) {}
+  OrdinaryFile(int fd, FileRefusal refusal, std::uint64_t size)
+      : fd_(fd), refusal_(refusal), size_(size) {}
   int fd_ = -1;
   FileRefusal refusal_ = FileRefusal::Unreadable;
   std::uint64_t size_ = 0;
@@ -66,6 +67,7 @@ class OrdinaryFile {
 // The whole of the ordinary file `path` into `bytes` (emptied first), or why
 // not. A file that grows past `maxBytes` while it is read is TooLarge, and no
 // more of it is read.
-FileRefusal ReadOrdinaryFile(const std::filesystem::path& path, std::uint64_t maxBytes, std::string& bytes);
+FileRefusal ReadOrdinaryFile(const std::filesystem::path& path, std::uint64_t maxBytes,
+                             std::string& bytes);
 
 }  // namespace hv

@@ -21,8 +21,10 @@ std::optional<Palette> ReadPalette(const std::filesystem::path& path, std::strin
   switch (ReadOrdinaryFile(path, kMaxSettingsFileBytes, read)) {
     case FileRefusal::None: break;
     case FileRefusal::Folder: return fail("it is a folder");
-    case FileRefusal::Missing: return fail(std::string("it cannot be opened (") + std::strerror(ENOENT) + ")");
-    case FileRefusal::Denied: return fail(std::string("it cannot be opened (") + std::strerror(EACCES) + ")");
+    case FileRefusal::Missing:
+      return fail(std::string("it cannot be opened (") + std::strerror(ENOENT) + ")");
+    case FileRefusal::Denied:
+      return fail(std::string("it cannot be opened (") + std::strerror(EACCES) + ")");
     case FileRefusal::Pipe:
     case FileRefusal::Device:
     case FileRefusal::Socket: return fail("it is not an ordinary file");

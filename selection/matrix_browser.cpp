@@ -614,7 +614,8 @@ void hvMatrixBrowser::RefreshCurrent() {
     std::string bytes;
     if (hv::ReadOrdinaryFile(QFile::encodeName(path).toStdString(), hv::kMaxPictureBytes, bytes) ==
         hv::FileRefusal::None)
-      pixmap.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<uint>(bytes.size()));
+      pixmap.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                          static_cast<uint>(bytes.size()));
   }
   if (pixmap.isNull())
     picture_->clear();

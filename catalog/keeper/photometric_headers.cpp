@@ -25,8 +25,8 @@ class HeaderFile {
   // file's size is read.
   HeaderFile(const QString& folder, const QString& file) {
     std::string bytes;
-    open_ = hv::ReadOrdinaryFile(std::filesystem::path((folder + file).toStdString()), hv::kMaxPhotometryBytes,
-                                 bytes) == hv::FileRefusal::None;
+    open_ = hv::ReadOrdinaryFile(std::filesystem::path((folder + file).toStdString()),
+                                 hv::kMaxPhotometryBytes, bytes) == hv::FileRefusal::None;
     in_.str(std::move(bytes));
   }
   bool IsOpen() const { return open_; }

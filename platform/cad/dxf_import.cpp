@@ -536,11 +536,14 @@ bool ImportDxfBytes(std::span<const std::uint8_t> bytes, Document& doc) {
 DxfImport ReadDxfFile(const std::filesystem::path& path, Document& doc) {
   std::string text;
   // Read once, into the buffer the reader works on.
-  if (const FileRefusal refused = ReadOrdinaryFile(path, kMaxDrawingBytes, text); refused != FileRefusal::None)
+  if (const FileRefusal refused = ReadOrdinaryFile(path, kMaxDrawingBytes, text);
+      refused != FileRefusal::None)
     return {refused, false};
   return {FileRefusal::None, ImportDxfText(text, doc)};
 }
 
-bool ImportDxf(const std::filesystem::path& path, Document& doc) { return ReadDxfFile(path, doc).read; }
+bool ImportDxf(const std::filesystem::path& path, Document& doc) {
+  return ReadDxfFile(path, doc).read;
+}
 
 }  // namespace hv::cad

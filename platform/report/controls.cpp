@@ -62,7 +62,8 @@ bool Image::SetPictureFromFile(const QString& path) {
   // The name comes from a project or a catalogue: only an ordinary file of a
   // picture's size is read.
   std::string bytes;
-  if (ReadOrdinaryFile(QFile::encodeName(path).toStdString(), kMaxPictureBytes, bytes) != FileRefusal::None)
+  if (ReadOrdinaryFile(QFile::encodeName(path).toStdString(), kMaxPictureBytes, bytes) !=
+      FileRefusal::None)
     return false;
   QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&data);

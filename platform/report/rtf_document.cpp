@@ -183,7 +183,8 @@ std::unique_ptr<QTextDocument> ReadRichText(const QByteArray& bytes) {
 
 std::unique_ptr<QTextDocument> ReadRichTextFile(const QString& path) {
   std::string bytes;
-  if (ReadOrdinaryFile(QFile::encodeName(path).toStdString(), rtf::kMaxFileBytes, bytes) != FileRefusal::None)
+  if (ReadOrdinaryFile(QFile::encodeName(path).toStdString(), rtf::kMaxFileBytes, bytes) !=
+      FileRefusal::None)
     return nullptr;
   return ReadRichText(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }

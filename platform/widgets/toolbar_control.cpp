@@ -36,8 +36,11 @@ namespace hv::widgets {
 namespace {
 
 // The quotation marks a message puts around a name, opening and closing.
-constexpr std::pair<char16_t, char16_t> kQuotes[] = {
-    {u'"', u'"'}, {u'\u201C', u'\u201D'}, {u'\u201E', u'\u201C'}, {u'\u201E', u'\u201D'}, {u'\u00AB', u'\u00BB'}};
+constexpr std::pair<char16_t, char16_t> kQuotes[] = {{u'"', u'"'},
+                                                     {u'\u201C', u'\u201D'},
+                                                     {u'\u201E', u'\u201C'},
+                                                     {u'\u201E', u'\u201D'},
+                                                     {u'\u00AB', u'\u00BB'}};
 
 }  // namespace
 
@@ -67,8 +70,10 @@ QString FitQuotedName(const QString& text, const QFontMetrics& metrics, int widt
   qsizetype low = kFewest, high = name.size() - 1;
   while (low < high) {
     const qsizetype mid = (low + high + 1) / 2;
-    if (metrics.horizontalAdvance(shortened(mid)) <= width) low = mid;
-    else high = mid - 1;
+    if (metrics.horizontalAdvance(shortened(mid)) <= width)
+      low = mid;
+    else
+      high = mid - 1;
   }
   return shortened(low);
 }
@@ -111,8 +116,10 @@ QString LabelText(const QLabel& label) {
   return label.text();
 }
 void SetLabelText(QLabel& label, const QString& text) {
-  if (auto* message = dynamic_cast<MessageLabel*>(&label)) message->SetFull(text);
-  else label.setText(text);
+  if (auto* message = dynamic_cast<MessageLabel*>(&label))
+    message->SetFull(text);
+  else
+    label.setText(text);
 }
 
 }  // namespace

@@ -187,8 +187,9 @@ TEST(MainProgramProcess, OpensAProjectWhoseDrawingIsNoFile) {
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     fs::create_directory(account.Home() / "plans");
     const std::string kindName(kind);
-    const fs::path drawing = kindName == "pipe" ? pipe : kindName == "folder" ? account.Home() / "plans"
-                                                                              : fs::path("/dev/zero");
+    const fs::path drawing = kindName == "pipe"     ? pipe
+                             : kindName == "folder" ? account.Home() / "plans"
+                                                    : fs::path("/dev/zero");
     const fs::path project = account.Home() / "work" / "attached.lpf";
     fs::create_directories(project.parent_path());
     {
@@ -198,15 +199,22 @@ TEST(MainProgramProcess, OpensAProjectWhoseDrawingIsNoFile) {
       ASSERT_TRUE(grid->Type(hv::hvFreeGrid).ok());
       ASSERT_TRUE(grid->AddPosition(-1, 5, 5, 0).ok());
       ASSERT_TRUE(made->Extras()->Count(1).ok());
-      ASSERT_TRUE(made->Extras()->At(0, hv::ExtraValue::String(hv::Text(hv::Utf8ToUtf16(drawing.string())))).ok());
-      ASSERT_TRUE(made->Save(hv::hvCompoundProjectFileFormat, hv::Text(hv::Utf8ToUtf16(project.string()))).ok());
+      ASSERT_TRUE(made->Extras()
+                      ->At(0, hv::ExtraValue::String(hv::Text(hv::Utf8ToUtf16(drawing.string()))))
+                      .ok());
+      ASSERT_TRUE(
+          made->Save(hv::hvCompoundProjectFileFormat, hv::Text(hv::Utf8ToUtf16(project.string())))
+              .ok());
     }
     ChildProcess child((kBin / "varizove").string(), {project.string()}, account.Environment(),
                        account.Output("varizove.txt"));
     ASSERT_TRUE(child.Started());
-    const bool opened = WaitFor([&] { return account.FirstRecent() == QString::fromStdString(project.string()) ||
-                                             !child.Running(); },
-                                kStart);
+    const bool opened = WaitFor(
+        [&] {
+          return account.FirstRecent() == QString::fromStdString(project.string()) ||
+                 !child.Running();
+        },
+        kStart);
     ASSERT_TRUE(opened) << "the project did not open\n" << child.Output();
     ASSERT_TRUE(child.Running()) << child.Output();
     // No reader holds the pipe: a writer that would not wait finds none.

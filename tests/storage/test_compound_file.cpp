@@ -250,27 +250,32 @@ TEST(CompoundFileOnAReadOnlyDisk, WritesAreRefusedAsTheDisksNotAsPermissions) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     // Exit codes: 0 right, 77 cannot make the disk, 1.. what went wrong.
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         ::mount("none", disk.c_str(), "tmpfs", 0, nullptr) != 0)
       std::_Exit(77);
     const fs::path file = disk / "project.lpf";
     {
       auto made = hv::storage::CompoundFile::Create(file);
-      if (!made.ok() || !made->CreateStorage(u"IProject").ok() || !made->Commit().ok()) std::_Exit(1);
+      if (!made.ok() || !made->CreateStorage(u"IProject").ok() || !made->Commit().ok())
+        std::_Exit(1);
     }
-    if (::mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) std::_Exit(77);
+    if (::mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+      std::_Exit(77);
     auto opened = hv::storage::CompoundFile::Open(file);
     if (!opened.ok()) std::_Exit(2);
     if (opened->CreateStorage(u"IProject").status() != hv::kDiskWriteProtected) std::_Exit(3);
     if (opened->Commit() != hv::kDiskWriteProtected) std::_Exit(4);
-    if (hv::storage::CompoundFile::Create(disk / "other.lpf").status() != hv::kDiskWriteProtected) std::_Exit(5);
+    if (hv::storage::CompoundFile::Create(disk / "other.lpf").status() != hv::kDiskWriteProtected)
+      std::_Exit(5);
     std::_Exit(0);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace for a read-only disk here";
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not made, 2: not opened, 3: storage, 4: commit, 5: new file";
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "1: not made, 2: not opened, 3: storage, 4: commit, 5: new file";
 }
 
 }  // namespace

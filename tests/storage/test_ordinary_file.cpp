@@ -87,7 +87,8 @@ TEST_F(OrdinaryFiles, OnlyAnOrdinaryFileWithinItsBoundIsOpened) {
     EXPECT_EQ(file.refusal(), c.expected);
     EXPECT_EQ(file.ok(), c.expected == FileRefusal::None);
     EXPECT_EQ(file.ok(), file.fd() >= 0);
-    if (c.expected == FileRefusal::None || c.expected == FileRefusal::TooLarge) EXPECT_EQ(file.size(), c.size);
+    if (c.expected == FileRefusal::None || c.expected == FileRefusal::TooLarge)
+      EXPECT_EQ(file.size(), c.size);
     // Opening reads nothing: what reading /proc/self/io itself counts, at most.
     EXPECT_LT(hvtest::BytesReadSoFar() - before, 4096u);
   }
@@ -100,7 +101,8 @@ TEST_F(OrdinaryFiles, AWholeReadGivesTheBytesAndStopsAtTheBound) {
   EXPECT_EQ(hv::ReadOrdinaryFile(Named("content.bin"), content.size(), bytes), FileRefusal::None);
   EXPECT_EQ(bytes, std::string(content.begin(), content.end()));
 
-  EXPECT_EQ(hv::ReadOrdinaryFile(Named("content.bin"), content.size() - 1, bytes), FileRefusal::TooLarge);
+  EXPECT_EQ(hv::ReadOrdinaryFile(Named("content.bin"), content.size() - 1, bytes),
+            FileRefusal::TooLarge);
   EXPECT_TRUE(bytes.empty());
 
   bytes = "left over";
@@ -130,8 +132,10 @@ TEST_F(OrdinaryFiles, AFileWithoutReadPermissionIsDenied) {
   std::string bytes;
   const FileRefusal refusal = hv::ReadOrdinaryFile(Named("secret.txt"), 10, bytes);
   // The administrator reads every file.
-  if (::geteuid() == 0) EXPECT_EQ(refusal, FileRefusal::None);
-  else EXPECT_EQ(refusal, FileRefusal::Denied);
+  if (::geteuid() == 0)
+    EXPECT_EQ(refusal, FileRefusal::None);
+  else
+    EXPECT_EQ(refusal, FileRefusal::Denied);
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ class HangGuard {
       : what_(std::move(what)), watcher_([this, limit] {
           std::unique_lock lock(mutex_);
           if (!done_.wait_for(lock, limit, [this] { return disarmed_; })) {
-            std::fprintf(stderr, "still waiting after %lld s: %s\n", static_cast<long long>(limit.count()),
-                         what_.c_str());
+            std::fprintf(stderr, "still waiting after %lld s: %s\n",
+                         static_cast<long long>(limit.count()), what_.c_str());
             std::fflush(stderr);
             std::_Exit(3);
           }

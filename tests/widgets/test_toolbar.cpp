@@ -515,8 +515,10 @@ namespace {
 // what the program reads back, and a wider window shows more of the name.
 TEST_F(Bars, AMessageTooLongForTheBarCutsItsNameNotItsSentence) {
   ShowActive();
-  const QString name = "/home/designer/projects/" + QString(120, QLatin1Char('n')) + "/site plan.dxf";
-  const QString text = "CAD File not found or corrupted \"" + name + "\": it is a named pipe, not a file";
+  const QString name =
+      "/home/designer/projects/" + QString(120, QLatin1Char('n')) + "/site plan.dxf";
+  const QString text =
+      "CAD File not found or corrupted \"" + name + "\": it is a named pipe, not a file";
   ASSERT_TRUE(bars_->SetMessage("ID_StatusBar", "ID_Message", text, {}).ok());
   QApplication::processEvents();
   EXPECT_EQ(*bars_->Text("ID_StatusBar", "ID_Message"), text);
@@ -532,8 +534,10 @@ TEST_F(Bars, AMessageTooLongForTheBarCutsItsNameNotItsSentence) {
   // Narrow: the sentence whole, the name's start and end around "…", and
   // all of it within the label.
   const QString narrow = shownAt(700);
-  EXPECT_TRUE(narrow.startsWith("CAD File not found or corrupted \"/home/")) << narrow.toStdString();
-  EXPECT_TRUE(narrow.endsWith("plan.dxf\": it is a named pipe, not a file")) << narrow.toStdString();
+  EXPECT_TRUE(narrow.startsWith("CAD File not found or corrupted \"/home/"))
+      << narrow.toStdString();
+  EXPECT_TRUE(narrow.endsWith("plan.dxf\": it is a named pipe, not a file"))
+      << narrow.toStdString();
   EXPECT_TRUE(narrow.contains(QChar(0x2026)));
   EXPECT_LE(label->fontMetrics().horizontalAdvance(narrow), label->contentsRect().width());
   hvtest::SavePicture(window_.grab(), "widgets_status_bar_long_name.png");
@@ -561,7 +565,8 @@ TEST(FitQuotedName, KeepsTheMostOfTheNameThatFitsAtEveryWidth) {
     } else {
       // Six characters of the name at the fewest.
       for (qsizetype keep = 6; keep < name.size(); ++keep) {
-        const QString cut = before + name.left(keep - keep / 3) + QChar(0x2026) + name.right(keep / 3) + after;
+        const QString cut =
+            before + name.left(keep - keep / 3) + QChar(0x2026) + name.right(keep / 3) + after;
         if (keep == 6 || metrics.horizontalAdvance(cut) <= width) expected = cut;
         if (metrics.horizontalAdvance(cut) > width) break;
       }

@@ -40,8 +40,8 @@ std::optional<QString> TemplatesFileProblem(const QString& file) {
   const QString problem = UIText(1111, QStringLiteral("The templates file cannot be read")) +
                           QStringLiteral(" (") + file + QLatin1Char(')');
   std::string bytes;
-  if (hv::ReadOrdinaryFile(QFile::encodeName(file).toStdString(), hv::kMaxSettingsFileBytes, bytes) !=
-      hv::FileRefusal::None)
+  if (hv::ReadOrdinaryFile(QFile::encodeName(file).toStdString(), hv::kMaxSettingsFileBytes,
+                           bytes) != hv::FileRefusal::None)
     return problem;
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   if (!hv::lifecycle::ParseTemplatesFile({data, static_cast<std::size_t>(bytes.size())})) return problem;

@@ -328,9 +328,10 @@ void FillBlock(const report::Band& band, int n, const QString& image, const hv::
       const QString path = PictureFile(pictures, file);
       std::string bytes;
       if (!path.isEmpty() &&
-          hv::ReadOrdinaryFile(QFile::encodeName(path).toStdString(), hv::kMaxPictureBytes, bytes) ==
-              hv::FileRefusal::None &&
-          loaded.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
+          hv::ReadOrdinaryFile(QFile::encodeName(path).toStdString(), hv::kMaxPictureBytes,
+                               bytes) == hv::FileRefusal::None &&
+          loaded.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                              static_cast<int>(bytes.size())))
         picture.SetPicture(loaded);
     }
   } catch (...) {

@@ -51,7 +51,8 @@ QString FileRefusalText(hv::FileRefusal refusal, std::uint64_t maxBytes) {
 }
 
 QString NamedFileText(const QString& message, const QString& file, const QString& cause) {
-  return message + QStringLiteral(" \"%1\": %2").arg(ShownFileName(QDir::toNativeSeparators(file)), cause);
+  return message +
+         QStringLiteral(" \"%1\": %2").arg(ShownFileName(QDir::toNativeSeparators(file)), cause);
 }
 
 QString CalculationFailureText(const hv::Project& project, const hv::Status& status) {
@@ -68,18 +69,22 @@ QString CalculationFailureText(const hv::Project& project, const hv::Status& sta
     const auto grid = grids->Item(i);
     if (!grid.ok() || !*grid) continue;
     const auto surface = (*grid)->RoadSurface();
-    if (surface.ok() && *surface && (*surface)->Filename().value_or(hv::Text()).value_or(u"") == file)
+    if (surface.ok() && *surface &&
+        (*surface)->Filename().value_or(hv::Text()).value_or(u"") == file)
       table = QString::fromStdU16String((*surface)->Number().value_or(u""));
   }
   const QString path = QString::fromStdU16String(file);
   // A table that could not be opened says why; one that was read is damaged.
   QString cause = UIText(kDamaged);
   if (unopened) {
-    const hv::OrdinaryFile opened = hv::OrdinaryFile::Open(path.toStdString(), hv::kMaxPhotometryBytes);
-    cause = FileRefusalText(opened.ok() ? hv::FileRefusal::Unreadable : opened.refusal(), hv::kMaxPhotometryBytes);
+    const hv::OrdinaryFile opened =
+        hv::OrdinaryFile::Open(path.toStdString(), hv::kMaxPhotometryBytes);
+    cause = FileRefusalText(opened.ok() ? hv::FileRefusal::Unreadable : opened.refusal(),
+                            hv::kMaxPhotometryBytes);
   }
   return UIText(kRoadTableUnread)
-      .arg(ShownFileName(table, kShownTableChars), ShownFileName(QDir::toNativeSeparators(path)), cause);
+      .arg(ShownFileName(table, kShownTableChars), ShownFileName(QDir::toNativeSeparators(path)),
+           cause);
 }
 
 }  // namespace mdlGlobal

@@ -62,7 +62,8 @@ TEST(ShownName, ControlCharactersShowEscaped) {
     const std::string name = std::string("a") + static_cast<char>(b) + "z";
     const bool control = b < 32 || b == 127;
     static const char kHex[] = "0123456789ABCDEF";
-    const std::string expected = control ? std::string("a\\x") + kHex[b / 16] + kHex[b % 16] + "z" : name;
+    const std::string expected =
+        control ? std::string("a\\x") + kHex[b / 16] + kHex[b % 16] + "z" : name;
     EXPECT_EQ(hv::ShownName(name), expected) << b;
     EXPECT_EQ(hv::EscapeControls(name), expected) << b;
   }

@@ -71,20 +71,27 @@ TEST_F(NamedPhotometricFiles, EachReaderFailsAtOnceAndReadsNothing) {
       {"IES photometry", matrixOf(hv::hvIESFormat)},
       {"EULUMDAT photometry", matrixOf(hv::hvEULUMDATFormat)},
       {"MAT photometry", matrixOf(hv::hvMATFormat)},
-      {"road table", [](const std::string& path) {
+      {"road table",
+       [](const std::string& path) {
          auto m = hv::RoadMatrix::Create();
          const hv::Status read = m->Filename(Text(hv::Utf8ToUtf16(path)));
-         return read == Code::CantOpenFile && read.source() == "RoadMatrix.RoadMatrix.1" && !m->Loaded();
+         return read == Code::CantOpenFile && read.source() == "RoadMatrix.RoadMatrix.1" &&
+                !m->Loaded();
        }},
-      {"road table as text", [](const std::string& path) {
+      {"road table as text",
+       [](const std::string& path) {
          auto m = hv::RoadMatrix::Create();
-         return m->ImportFromASCII(Text(hv::Utf8ToUtf16(path))) == Code::CantOpenFile && !m->Loaded();
+         return m->ImportFromASCII(Text(hv::Utf8ToUtf16(path))) == Code::CantOpenFile &&
+                !m->Loaded();
        }},
-      {"lamp flux of an IES header", [](const std::string& path) {
+      {"lamp flux of an IES header",
+       [](const std::string& path) {
          return hv::LampFluxOfFile(path, hv::hvIESFormat).kind == hv::FileLampFlux::Kind::Unknown;
        }},
-      {"lamp flux of a EULUMDAT header", [](const std::string& path) {
-         return hv::LampFluxOfFile(path, hv::hvEULUMDATFormat).kind == hv::FileLampFlux::Kind::Unknown;
+      {"lamp flux of a EULUMDAT header",
+       [](const std::string& path) {
+         return hv::LampFluxOfFile(path, hv::hvEULUMDATFormat).kind ==
+                hv::FileLampFlux::Kind::Unknown;
        }},
   };
   for (const Reader& reader : readers) {
@@ -102,8 +109,9 @@ TEST_F(NamedPhotometricFiles, EachReaderFailsAtOnceAndReadsNothing) {
 
 // The file that tells why: the refusal of the last open.
 TEST_F(NamedPhotometricFiles, TheFileTellsWhyItWasNotOpened) {
-  const hv::FileRefusal expected[] = {hv::FileRefusal::Pipe, hv::FileRefusal::Device, hv::FileRefusal::Folder,
-                                      hv::FileRefusal::TooLarge, hv::FileRefusal::Missing};
+  const hv::FileRefusal expected[] = {hv::FileRefusal::Pipe, hv::FileRefusal::Device,
+                                      hv::FileRefusal::Folder, hv::FileRefusal::TooLarge,
+                                      hv::FileRefusal::Missing};
   const std::vector<Target> targets = Targets();
   for (std::size_t i = 0; i < targets.size(); ++i) {
     SCOPED_TRACE(targets[i].what);

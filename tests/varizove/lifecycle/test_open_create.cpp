@@ -172,17 +172,23 @@ TEST_F(OpenAndCreate, AnAttachedDrawingThatCannotBeShownIsAWarningAndTheProjectO
   const auto named = [](const QString& file, const QString& cause) {
     return QStringLiteral("CAD File not found or corrupted \"%1\": %2").arg(file, cause);
   };
-  const auto text = [](const QString& file) { return hv::ExtraValue::String(hv::Text(file.toStdU16String())); };
-  const QString noDrawing = "the file holds no drawing this program reads (DXF as text) or is damaged";
+  const auto text = [](const QString& file) {
+    return hv::ExtraValue::String(hv::Text(file.toStdU16String()));
+  };
+  const QString noDrawing =
+      "the file holds no drawing this program reads (DXF as text) or is damaged";
   const Case cases[] = {
       {"missing file", text(File("gone.dxf")), named(File("gone.dxf"), "the file does not exist")},
-      {"named pipe", text(File("pipe.dxf")), named(File("pipe.dxf"), "it is a named pipe, not a file")},
+      {"named pipe", text(File("pipe.dxf")),
+       named(File("pipe.dxf"), "it is a named pipe, not a file")},
       {"zero device", text("/dev/zero"), named("/dev/zero", "it is a device, not a file")},
       {"folder", text(File("folder.dxf")), named(File("folder.dxf"), "it is a folder, not a file")},
       {"file over the bound", text(File("huge.dxf")),
-       named(File("huge.dxf"), "the file is larger than " + bound + " MB, more than a file of its kind holds")},
+       named(File("huge.dxf"),
+             "the file is larger than " + bound + " MB, more than a file of its kind holds")},
       {"unreadable file", text(Data("broken.dxf")), named(Data("broken.dxf"), noDrawing)},
-      {"drawing of the other format", text(Data("site_plan.dwg")), named(Data("site_plan.dwg"), noDrawing)},
+      {"drawing of the other format", text(Data("site_plan.dwg")),
+       named(Data("site_plan.dwg"), noDrawing)},
       {"empty name", hv::ExtraValue::String(hv::Text(u"")), "CAD File not found or corrupted"},
       {"a number", hv::ExtraValue::I4(7), "CAD File not found or corrupted"},
   };
@@ -195,7 +201,8 @@ TEST_F(OpenAndCreate, AnAttachedDrawingThatCannotBeShownIsAWarningAndTheProjectO
     Messages().clear();
     const std::uint64_t before = hvtest::BytesReadSoFar();
     {
-      const hvtest::HangGuard guard(std::string("opening a project whose drawing is a ") + c.what, 60s);
+      const hvtest::HangGuard guard(std::string("opening a project whose drawing is a ") + c.what,
+                                    60s);
       cycle.OpenProjectFile(file);
     }
     // The project file and what the status bar's texts need; the huge file

@@ -108,7 +108,8 @@ QString ProjectLifeCycle::ProjectsFolder() {
   const QString wanted = host_.PathOfProjects();
   const mdlGlobal::SessionFolder usable = mdlGlobal::UsableFolder(wanted);
   if (usable.fellBack)
-    Report(mdlGlobal::UIText(9613).arg(mdlGlobal::ShownFileName(wanted), mdlGlobal::ShownFileName(usable.folder)),
+    Report(mdlGlobal::UIText(9613).arg(mdlGlobal::ShownFileName(wanted),
+                                       mdlGlobal::ShownFileName(usable.folder)),
            mdlGlobal::kInformation);
   return usable.folder;
 }
@@ -228,7 +229,8 @@ void ProjectLifeCycle::OpenFile(const QString& fileName) {
   host_.ModeDesign(true, true);
   mdlGlobal::ShowMessage(mdlGlobal::UIText(kLoading), mdlGlobal::kProgress);
 
-  if (const QString failed = LoadAttachment(); !failed.isEmpty()) Report(failed, mdlGlobal::kWarning);
+  if (const QString failed = LoadAttachment(); !failed.isEmpty())
+    Report(failed, mdlGlobal::kWarning);
   drawing.UpdateProject(project, 0, true, -1);
   DefaultLimits(drawing, *project);
   // A free project opens framed on what it draws, not on its default limits,
@@ -242,10 +244,12 @@ void ProjectLifeCycle::OpenFile(const QString& fileName) {
   // what to do. A search saved before it ran kept none and says nothing.
   if (const std::int32_t unfit = batch ? batch->UnfitSolutionsLoaded() : 0; unfit > 0) {
     hv::widgets::ShowMessage(
-        mdlGlobal::UIText(9510, QStringLiteral("The search \u201C%1\u201D was saved with %2 solutions that do not fit "
-                                               "its variation lists, so none is listed. They stay in the file until "
-                                               "the search runs again or its lists change. Run the search again to "
-                                               "list its solutions."))
+        mdlGlobal::UIText(
+            9510,
+            QStringLiteral("The search \u201C%1\u201D was saved with %2 solutions that do not fit "
+                           "its variation lists, so none is listed. They stay in the file until "
+                           "the search runs again or its lists change. Run the search again to "
+                           "list its solutions."))
             .arg(mdlGlobal::ShownFileName(QFileInfo(fileName).fileName()))
             .arg(unfit),
         BrandName(), hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Information);
@@ -264,7 +268,8 @@ QString ProjectLifeCycle::LoadAttachment() {
   // cannot be read.
   QString file;
   const auto item = extras->At(0);
-  if (item.ok() && item->Type() == hv::ValueType::String && item->AsText() && !item->AsText()->empty()) {
+  if (item.ok() && item->Type() == hv::ValueType::String && item->AsText() &&
+      !item->AsText()->empty()) {
     file = QString::fromStdU16String(*item->AsText());
     answer = drawing.OpenDrawing(file, refusal);
   }

@@ -92,12 +92,14 @@ QString ReadFailureText(const QString& file, const hv::Status& status) {
   const QString reason = ReadFailureReason(status);
   // "The file may be not valid" guesses; a known cause is said alone.
   const bool known = reason != Unexpected(status);
-  return mdlGlobal::NamedFileText(mdlGlobal::UIText(known ? kOpenFailedBecause : kOpenFailed), file, reason);
+  return mdlGlobal::NamedFileText(mdlGlobal::UIText(known ? kOpenFailedBecause : kOpenFailed), file,
+                                  reason);
 }
 
 QString DrawingFailureText(const QString& file, hv::FileRefusal refusal) {
-  const QString cause = refusal == hv::FileRefusal::None ? mdlGlobal::UIText(kNoDrawingRead)
-                                                         : mdlGlobal::FileRefusalText(refusal, hv::kMaxDrawingBytes);
+  const QString cause = refusal == hv::FileRefusal::None
+                            ? mdlGlobal::UIText(kNoDrawingRead)
+                            : mdlGlobal::FileRefusalText(refusal, hv::kMaxDrawingBytes);
   return mdlGlobal::NamedFileText(mdlGlobal::UIText(kCadFileNotFound), file, cause);
 }
 
