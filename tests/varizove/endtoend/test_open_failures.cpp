@@ -151,7 +151,8 @@ TEST_P(OpenFailures, TheStatusBarNamesTheFileAndTheCause) {
   const QString controls = ProjectFile("two\tcolumns\x1B.lpf");
   hvtest::WriteBytes(controls.toStdString(), std::vector<std::uint8_t>(600, 'x'));
   QString escaped = controls;
-  escaped.replace(QStringLiteral("\t"), QStringLiteral("\\x09")).replace(QStringLiteral("\x1B"), QStringLiteral("\\x1B"));
+  escaped.replace(QStringLiteral("\t"), QStringLiteral("\\x09"))
+      .replace(QStringLiteral("\x1B"), QStringLiteral("\\x1B"));
   const Case cases[] = {
       {"a text file", notes, U(language.notAProject)},
       {"a name with control characters", controls, U(language.notAProject), escaped},
