@@ -1,12 +1,12 @@
 #include "platform/widgets/toolbar_control.h"
 
 #include <QAction>
-#include <QFontMetrics>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
 #include <QDockWidget>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
