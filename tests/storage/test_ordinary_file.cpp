@@ -87,8 +87,9 @@ TEST_F(OrdinaryFiles, OnlyAnOrdinaryFileWithinItsBoundIsOpened) {
     EXPECT_EQ(file.refusal(), c.expected);
     EXPECT_EQ(file.ok(), c.expected == FileRefusal::None);
     EXPECT_EQ(file.ok(), file.fd() >= 0);
-    if (c.expected == FileRefusal::None || c.expected == FileRefusal::TooLarge)
+    if (c.expected == FileRefusal::None || c.expected == FileRefusal::TooLarge) {
       EXPECT_EQ(file.size(), c.size);
+    }
     // Opening reads nothing: what reading /proc/self/io itself counts, at most.
     EXPECT_LT(hvtest::BytesReadSoFar() - before, 4096u);
   }
@@ -132,10 +133,7 @@ TEST_F(OrdinaryFiles, AFileWithoutReadPermissionIsDenied) {
   std::string bytes;
   const FileRefusal refusal = hv::ReadOrdinaryFile(Named("secret.txt"), 10, bytes);
   // The administrator reads every file.
-  if (::geteuid() == 0)
-    EXPECT_EQ(refusal, FileRefusal::None);
-  else
-    EXPECT_EQ(refusal, FileRefusal::Denied);
+  EXPECT_EQ(refusal, ::geteuid() == 0 ? FileRefusal::None : FileRefusal::Denied);
 }
 
 }  // namespace
