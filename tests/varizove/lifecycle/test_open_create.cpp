@@ -82,7 +82,9 @@ TEST_F(OpenAndCreate, AFailedOpenEndsWithoutAProject) {
     ExpectNoProject();
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);  // the hourglass went with the failure
     // A file that was found but not read is named with why.
-    const QString said = c.text == 6104 ? Text(6104) + " \"" + c.file + "\": the file is not a project file" : Text(c.text);
+    // The cause known, "the file may be not valid" is not said before it.
+    const QString said = c.text == 6104 ? "Error when opening project \"" + c.file + "\": the file is not a project file"
+                                        : Text(c.text);
     EXPECT_EQ(LastMessage(), std::make_pair(said, int(mdlGlobal::kError)));
     EXPECT_EQ(host.log.mid(host.log.size() - 3), (QStringList{"ModeUndefined", "Reset", "FillNothingHierarchy"}));
     EXPECT_TRUE(host.recents.isEmpty());
