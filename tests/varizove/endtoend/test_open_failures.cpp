@@ -225,7 +225,9 @@ TEST_P(OpenFailures, AnUnreadableRoadTableIsNamedWithItsFileWhenTheResultIsAsked
     SCOPED_TRACE(kind);
     fs::remove(table);
     const bool pipe = std::string(kind) == "pipe";
-    if (pipe) ASSERT_EQ(::mkfifo(table.c_str(), 0600), 0);
+    if (pipe) {
+      ASSERT_EQ(::mkfifo(table.c_str(), 0600), 0);
+    }
     {
       const hvtest::HangGuard guard(std::string("calculating with a road table that is ") + kind, 120s);
       W().DispatchTool(QStringLiteral("ID_ResultView"));
