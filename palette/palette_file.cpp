@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
+#include "base/ordinary_file.h"
 #include "base/storage/atomic_file.h"
 
 namespace hv::palette {
@@ -15,18 +15,27 @@ std::optional<Palette> ReadPalette(const std::filesystem::path& path, std::strin
     if (why) *why = std::move(cause);
     return std::nullopt;
   };
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return fail("it is a folder");
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(std::string("it cannot be opened (") + std::strerror(errno ? errno : ENOENT) + ")");
-  std::array<std::uint8_t, kPaletteFileSize> bytes{};
-  in.read(reinterpret_cast<char*>(bytes.data()), bytes.size());
-  if (in.gcount() != static_cast<std::streamsize>(bytes.size())) {
-    if (in.bad()) return fail("it cannot be read to its end");
-    return fail("it holds " + std::to_string(in.gcount()) + " bytes; a palette holds " +
-                std::to_string(kPaletteFileSize));
+  // A palette is a few hundred bytes; what is larger is read no further
+  // than a palette's length.
+  std::string read;
+  switch (ReadOrdinaryFile(path, kMaxSettingsFileBytes, read)) {
+    case FileRefusal::None: break;
+    case FileRefusal::Folder: return fail("it is a folder");
+    case FileRefusal::Missing:
+      return fail(std::string("it cannot be opened (") + std::strerror(ENOENT) + ")");
+    case FileRefusal::Denied:
+      return fail(std::string("it cannot be opened (") + std::strerror(EACCES) + ")");
+    case FileRefusal::Pipe:
+    case FileRefusal::Device:
+    case FileRefusal::Socket: return fail("it is not an ordinary file");
+    case FileRefusal::TooLarge: return fail("it is far larger than a palette");
+    case FileRefusal::Unreadable: return fail("it cannot be read to its end");
   }
+  if (read.size() < kPaletteFileSize)
+    return fail("it holds " + std::to_string(read.size()) + " bytes; a palette holds " +
+                std::to_string(kPaletteFileSize));
+  std::array<std::uint8_t, kPaletteFileSize> bytes{};
+  std::memcpy(bytes.data(), read.data(), bytes.size());
   Palette colours{};
   for (std::size_t i = 0; i < kPaletteSize; ++i) {
     const std::uint8_t* b = &bytes[4 * i];

@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDoubleValidator>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -23,6 +24,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "base/ordinary_file.h"
 #include "controls/commdlg/comm_dlg_ext.h"
 #include "controls/photometric/diagramwidget.h"
 #include "controls/photometric/polardiagram.h"
@@ -609,7 +611,11 @@ void hvMatrixBrowser::RefreshCurrent() {
   QPixmap pixmap;
   if (current && !current->PictureName.empty()) {
     const QString path = pathOfPictures_ + QString::fromStdString(current->PictureName);
-    if (QFileInfo(path).isFile()) pixmap.load(path);
+    std::string bytes;
+    if (hv::ReadOrdinaryFile(QFile::encodeName(path).toStdString(), hv::kMaxPictureBytes, bytes) ==
+        hv::FileRefusal::None)
+      pixmap.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                          static_cast<uint>(bytes.size()));
   }
   if (pixmap.isNull())
     picture_->clear();

@@ -22,6 +22,7 @@ struct FileState {
   fs::path target;
   Fd lock;  // none for a new file until its first Commit
   bool writable = true;
+  Status notWritable = Code::STG_E_ACCESSDENIED;  // why not, when not writable
   Image image;
 
   // The element `name` directly in storage `parent`, or none.
@@ -108,7 +109,7 @@ Result<std::vector<std::uint8_t>> Storage::ReadStream(std::u16string_view name) 
 }
 
 Status Storage::WriteStream(std::u16string_view name, std::span<const std::uint8_t> bytes) try {
-  if (!file_->writable) return Code::STG_E_ACCESSDENIED;
+  if (!file_->writable) return file_->notWritable;
   if (!detail::ValidName(name)) return Code::E_INVALIDARG;
   // The largest stream the written file format can describe.
   if (bytes.size() > 0x80000000ull) return Code::STG_E_MEDIUMFULL;
@@ -133,6 +134,7 @@ Result<CompoundFile> CompoundFile::Open(const fs::path& path) try {
   HV_ASSIGN(state->image, detail::Parse(bytes));
   state->lock = std::move(file.fd);
   state->writable = file.writable;
+  state->notWritable = file.notWritable;
   return CompoundFile(std::move(state));
 } catch (const std::bad_alloc&) {
   return Code::E_OUTOFMEMORY;
@@ -163,7 +165,7 @@ Result<Storage> CompoundFile::OpenStorage(std::u16string_view name) {
 }
 
 Result<Storage> CompoundFile::CreateStorage(std::u16string_view name) try {
-  if (!state_->writable) return Code::STG_E_ACCESSDENIED;
+  if (!state_->writable) return state_->notWritable;
   if (!detail::ValidName(name)) return Code::E_INVALIDARG;
   return Storage(state_.get(), state_->Replace(0, name, Kind::Storage));
 } catch (const std::bad_alloc&) {
@@ -171,7 +173,7 @@ Result<Storage> CompoundFile::CreateStorage(std::u16string_view name) try {
 }
 
 Status CompoundFile::Commit() try {
-  if (!state_->writable) return Code::STG_E_ACCESSDENIED;
+  if (!state_->writable) return state_->notWritable;
   detail::Fd newLock;
   HV_TRY(detail::ReplaceFile(
       state_->target,

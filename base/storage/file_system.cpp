@@ -287,7 +287,8 @@ Result<LockedFile> OpenLocked(const fs::path& path, bool forWriting) {
     if (::fstat(f.fd.get(), &st) != 0) return FromErrno(errno, Op::OpenExisting);
     if (!S_ISREG(st.st_mode)) return Code::STG_E_ACCESSDENIED;
     f.writable = MayReplace(path, st);
-    if (forWriting && !f.writable) return ReplaceRefused(path, st);
+    if (!f.writable) f.notWritable = ReplaceRefused(path, st);
+    if (forWriting && !f.writable) return f.notWritable;
     if (::flock(f.fd.get(), LOCK_EX | LOCK_NB) != 0) {
       int err = errno;
       return err == EWOULDBLOCK ? Status(Code::STG_E_SHAREVIOLATION) : FromErrno(err, Op::OpenExisting);

@@ -44,6 +44,9 @@ std::filesystem::path ReplacementTarget(const std::filesystem::path& path);
 struct LockedFile {
   Fd fd;
   bool writable = false;
+  // Why it may not be replaced, when it may not: the disk's refusal is told
+  // apart from the permissions'.
+  Status notWritable = Code::STG_E_ACCESSDENIED;
 };
 // `forWriting`: the file will be replaced, so a read-only one is refused.
 // A missing file: STG_E_FILENOTFOUND.

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/shown_name.h"
 #include "catalog/paths/data_folder.h"
 #include "base/storage/atomic_file.h"
 
@@ -201,13 +202,7 @@ std::string ShownFileName(std::string_view name) {
     const auto b = static_cast<unsigned char>(name[i]);
     // A character counts at its first byte; the bytes that continue it follow.
     if ((b & 0xC0) != 0x80 && characters++ == kShown) return shown + "...";
-    if (b < 0x20 || b == 0x7F) {
-      char code[8];
-      std::snprintf(code, sizeof code, "\\x%02X", b);
-      shown += code;
-    } else {
-      shown += name[i];
-    }
+    shown += EscapeControls(name.substr(i, 1));
   }
   return shown;
 }

@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
+#include <utility>
 #include <string>
 #include <system_error>
 
+#include "base/ordinary_file.h"
 #include "catalog/db/catalog_files.h"
 #include "engine/core/setting.h"
 #include "base/text.h"
@@ -19,9 +21,15 @@ namespace {
 // is closed when the reader goes out of scope, on every path.
 class HeaderFile {
  public:
-  HeaderFile(const QString& folder, const QString& file)
-      : in_(std::filesystem::path((folder + file).toStdString()), std::ios::binary) {}
-  bool IsOpen() const { return in_.is_open(); }
+  // A catalogue names the file: only an ordinary file of a photometric
+  // file's size is read.
+  HeaderFile(const QString& folder, const QString& file) {
+    std::string bytes;
+    open_ = hv::ReadOrdinaryFile(std::filesystem::path((folder + file).toStdString()),
+                                 hv::kMaxPhotometryBytes, bytes) == hv::FileRefusal::None;
+    in_.str(std::move(bytes));
+  }
+  bool IsOpen() const { return open_; }
   std::optional<QString> Next() {
     std::string line;
     if (!std::getline(in_, line)) return std::nullopt;
@@ -30,7 +38,8 @@ class HeaderFile {
   }
 
  private:
-  std::ifstream in_;
+  std::istringstream in_;
+  bool open_ = false;
 };
 
 QString CannotOpen(const QString& folder, const QString& file) {

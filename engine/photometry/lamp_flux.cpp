@@ -3,10 +3,11 @@
 #include "engine/photometry/lamp_flux.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
+#include "base/ordinary_file.h"
 #include "engine/core/numbers.h"
 #include "engine/photometry/formats/formats.h"
 
@@ -17,8 +18,10 @@ namespace {
 constexpr std::size_t kMaxHeaderLines = 2000;
 
 std::vector<std::string> Lines(const std::string& filename) {
-  std::ifstream in(filename, std::ios::binary);
+  std::string bytes;
   std::vector<std::string> lines;
+  if (ReadOrdinaryFile(filename, kMaxPhotometryBytes, bytes) != FileRefusal::None) return lines;
+  std::istringstream in(std::move(bytes));
   std::string line;
   while (lines.size() < kMaxHeaderLines && std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

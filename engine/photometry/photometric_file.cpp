@@ -7,6 +7,21 @@ namespace hv {
 
 bool PhotometricFile::Open(const std::string& name, Access access, Disposition disposition) {
   Close();
+  refusal_ = FileRefusal::None;
+  // What is read comes by a name a project or a catalogue keeps: only an
+  // ordinary file of a photometric file's size.
+  if (access == Access::Read && disposition == Disposition::OpenExisting) {
+    OrdinaryFile file = OrdinaryFile::Open(name, kMaxPhotometryBytes);
+    refusal_ = file.refusal();
+    if (!file.ok()) return false;
+    file_ = ::fdopen(file.fd(), "rb");
+    if (!file_) {
+      refusal_ = FileRefusal::Unreadable;
+      return false;
+    }
+    (void)file.Release();
+    return true;
+  }
   const char* mode = nullptr;
   switch (disposition) {
     case Disposition::OpenExisting:

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/ordinary_file.h"
 #include "base/status.h"
 #include "base/storage/atomic_file.h"
 
@@ -33,8 +34,11 @@ class PhotometricFile {
   PhotometricFile(const PhotometricFile&) = delete;
   PhotometricFile& operator=(const PhotometricFile&) = delete;
 
-  // Closes any file open, then opens `name`; true when the file is open.
+  // Closes any file open, then opens `name`; true when the file is open. An
+  // existing file opened for reading only is an ordinary file of at most
+  // kMaxPhotometryBytes; Refusal() tells why another was not opened.
   bool Open(const std::string& name, Access access, Disposition disposition);
+  FileRefusal Refusal() const { return refusal_; }
   // False when buffered bytes could not be written out; true with no file open.
   bool Close();
   bool IsOpen() const { return file_ != nullptr; }
@@ -63,6 +67,7 @@ class PhotometricFile {
   bool ReadDelimited(char* buffer, int size, IsSeparator isSeparator);
 
   std::FILE* file_ = nullptr;
+  FileRefusal refusal_ = FileRefusal::None;
 };
 
 // Single reals of the binary table files, little-endian.

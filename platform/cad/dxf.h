@@ -11,13 +11,22 @@
 #include <span>
 #include <string>
 
+#include "base/ordinary_file.h"
 #include "base/status.h"
 #include "platform/cad/document.h"
 
 namespace hv::cad {
 
 // True when the drawing was read and now fills `doc`; false leaves `doc` untouched.
+// Only an ordinary file of at most kMaxDrawingBytes is read.
 [[nodiscard]] bool ImportDxf(const std::filesystem::path& path, Document& doc);
+// The same, telling a file that was not read (refusal) from one that was read
+// but holds no drawing this reader takes (read false, refusal None).
+struct DxfImport {
+  FileRefusal refusal = FileRefusal::None;
+  bool read = false;
+};
+[[nodiscard]] DxfImport ReadDxfFile(const std::filesystem::path& path, Document& doc);
 // The same from bytes already in memory.
 [[nodiscard]] bool ImportDxfBytes(std::span<const std::uint8_t> bytes, Document& doc);
 

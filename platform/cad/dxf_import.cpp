@@ -28,7 +28,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <numbers>
@@ -499,12 +498,12 @@ class Converter {
 
 }  // namespace
 
-bool ImportDxfBytes(std::span<const std::uint8_t> bytes, Document& doc) {
-  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+namespace {
+
+// Reads the drawing in `text`, a buffer of its own that fmemopen may use.
+bool ImportDxfText(std::string& text, Document& doc) {
   if (!detail::PrescanDxf(text)) return false;
-  // fmemopen wants a writable buffer of its own.
-  std::string copy(text);
-  std::unique_ptr<FILE, int (*)(FILE*)> file(fmemopen(copy.data(), copy.size(), "r"), &std::fclose);
+  std::unique_ptr<FILE, int (*)(FILE*)> file(fmemopen(text.data(), text.size(), "r"), &std::fclose);
   if (!file) return false;
   dimeInput input;
   if (!input.setFileHandle(file.get())) return false;
@@ -522,12 +521,29 @@ bool ImportDxfBytes(std::span<const std::uint8_t> bytes, Document& doc) {
   }
 }
 
+}  // namespace
+
+bool ImportDxfBytes(std::span<const std::uint8_t> bytes, Document& doc) {
+  try {
+    // fmemopen wants a writable buffer of its own.
+    std::string copy(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return ImportDxfText(copy, doc);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+DxfImport ReadDxfFile(const std::filesystem::path& path, Document& doc) {
+  std::string text;
+  // Read once, into the buffer the reader works on.
+  if (const FileRefusal refused = ReadOrdinaryFile(path, kMaxDrawingBytes, text);
+      refused != FileRefusal::None)
+    return {refused, false};
+  return {FileRefusal::None, ImportDxfText(text, doc)};
+}
+
 bool ImportDxf(const std::filesystem::path& path, Document& doc) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
-  return ImportDxfBytes({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, doc);
+  return ReadDxfFile(path, doc).read;
 }
 
 }  // namespace hv::cad

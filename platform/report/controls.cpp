@@ -1,11 +1,14 @@
 #include "platform/report/controls.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 
+#include "base/ordinary_file.h"
 #include "platform/report/report.h"
 #include "platform/report/rich_text.h"
 
@@ -56,7 +59,16 @@ void Image::SetPicture(const QImage& picture) {
 bool Image::SetPictureFromFile(const QString& path) {
   static constexpr std::array<const char*, 4> kFormats{"bmp", "jpeg", "gif", "png"};
   picture_.reset();
-  QImageReader reader(path);
+  // The name comes from a project or a catalogue: only an ordinary file of a
+  // picture's size is read.
+  std::string bytes;
+  if (ReadOrdinaryFile(QFile::encodeName(path).toStdString(), kMaxPictureBytes, bytes) !=
+      FileRefusal::None)
+    return false;
+  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
   reader.setDecideFormatFromContent(true);
   const QByteArray format = reader.format();
   if (std::none_of(kFormats.begin(), kFormats.end(), [&](const char* f) { return format == f; })) return false;

@@ -8,6 +8,7 @@
 
 #include <span>
 
+#include "base/ordinary_file.h"
 #include "platform/report/fonts.h"
 #include "platform/report/rtf_parser.h"
 
@@ -181,11 +182,11 @@ std::unique_ptr<QTextDocument> ReadRichText(const QByteArray& bytes) {
 }
 
 std::unique_ptr<QTextDocument> ReadRichTextFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly) || file.size() > static_cast<qint64>(rtf::kMaxFileBytes)) return nullptr;
-  const QByteArray bytes = file.read(static_cast<qint64>(rtf::kMaxFileBytes) + 1);
-  if (file.error() != QFileDevice::NoError) return nullptr;
-  return ReadRichText(bytes);
+  std::string bytes;
+  if (ReadOrdinaryFile(QFile::encodeName(path).toStdString(), rtf::kMaxFileBytes, bytes) !=
+      FileRefusal::None)
+    return nullptr;
+  return ReadRichText(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
 }  // namespace hv::report

@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QDockWidget>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -32,6 +34,96 @@
 #include "platform/widgets/widgets_status.h"
 
 namespace hv::widgets {
+namespace {
+
+// The quotation marks a message puts around a name, opening and closing.
+constexpr std::pair<char16_t, char16_t> kQuotes[] = {{u'"', u'"'},
+                                                     {u'\u201C', u'\u201D'},
+                                                     {u'\u201E', u'\u201C'},
+                                                     {u'\u201E', u'\u201D'},
+                                                     {u'\u00AB', u'\u00BB'}};
+
+}  // namespace
+
+QString FitQuotedName(const QString& text, const QFontMetrics& metrics, int width) {
+  if (metrics.horizontalAdvance(text) <= width) return text;
+  // The first quoted part is the name.
+  qsizetype open = -1, close = -1;
+  for (const auto& [opening, closing] : kQuotes) {
+    const qsizetype at = text.indexOf(QChar(opening));
+    if (at < 0 || (open >= 0 && at >= open)) continue;
+    const qsizetype end = text.indexOf(QChar(closing), at + 1);
+    if (end < 0) continue;
+    open = at;
+    close = end;
+  }
+  if (open < 0) return text;
+  const QString before = text.left(open + 1), after = text.mid(close);
+  const QString name = text.mid(open + 1, close - open - 1);
+  // A third of what is kept comes from the end: the file's own name.
+  const auto shortened = [&](qsizetype keep) {
+    const qsizetype tail = keep / 3;
+    return before + name.left(keep - tail) + QChar(0x2026) + name.right(tail) + after;
+  };
+  // The most characters of the name that fit, down to a few.
+  constexpr qsizetype kFewest = 6;
+  if (name.size() <= kFewest) return text;
+  qsizetype low = kFewest, high = name.size() - 1;
+  while (low < high) {
+    const qsizetype mid = (low + high + 1) / 2;
+    if (metrics.horizontalAdvance(shortened(mid)) <= width)
+      low = mid;
+    else
+      high = mid - 1;
+  }
+  return shortened(low);
+}
+
+namespace {
+
+// The status bar's message: a name in quotes that does not fit gives way in
+// its middle, so that the sentence around it is read whole; the whole text
+// is kept for whoever asks for it and for a wider window.
+class MessageLabel : public QLabel {
+ public:
+  explicit MessageLabel(const QString& text) {
+    // Never wider than the bar: a long text must not widen the window.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    SetFull(text);
+  }
+  void SetFull(const QString& text) {
+    full_ = text;
+    Fit();
+  }
+  const QString& Full() const { return full_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    Fit();
+  }
+
+ private:
+  void Fit() {
+    const QString shown = FitQuotedName(full_, fontMetrics(), contentsRect().width());
+    if (shown != text()) setText(shown);
+  }
+  QString full_;
+};
+
+// The text of a label, whole for the message.
+QString LabelText(const QLabel& label) {
+  if (const auto* message = dynamic_cast<const MessageLabel*>(&label)) return message->Full();
+  return label.text();
+}
+void SetLabelText(QLabel& label, const QString& text) {
+  if (auto* message = dynamic_cast<MessageLabel*>(&label))
+    message->SetFull(text);
+  else
+    label.setText(text);
+}
+
+}  // namespace
 
 // One tool in one band.
 struct ToolbarControl::Entry {
@@ -249,7 +341,7 @@ void ToolbarControl::AddEntry(Band& band, const ToolLayout& tool) {
       row->setContentsMargins(2, 0, 2, 0);
       e.icon = new QLabel;
       e.icon->hide();
-      e.label = new QLabel(tool.caption);
+      e.label = new MessageLabel(tool.caption);
       row->addWidget(e.icon);
       row->addWidget(e.label, 1);
       break;
@@ -520,14 +612,14 @@ void ToolbarControl::Relayout() {
 hv::Result<QString> ToolbarControl::Caption(const QString& band, const QString& tool) const {
   HV_ASSIGN(const Entry* e, Find(band, tool));
   if (e->kind == ToolKind::Pane) return e->dock->windowTitle();
-  if (e->kind == ToolKind::Message) return e->label->text();
+  if (e->kind == ToolKind::Message) return LabelText(*e->label);
   return e->action->text();
 }
 
 hv::Status ToolbarControl::SetCaption(const QString& band, const QString& tool, const QString& caption) {
   HV_ASSIGN(Entry * e, Find(band, tool));
   e->action->setText(caption);
-  if (e->label) e->label->setText(caption);
+  if (e->label) SetLabelText(*e->label, caption);
   if (e->dock) e->dock->setWindowTitle(caption);
   return hv::Code::S_OK;
 }
@@ -552,7 +644,7 @@ hv::Result<QString> ToolbarControl::Text(const QString& band, const QString& too
   HV_ASSIGN(const Entry* e, Find(band, tool));
   if (e->edit) return e->edit->text();
   if (e->combo) return e->combo->currentText();
-  if (e->label) return e->label->text();
+  if (e->label) return LabelText(*e->label);
   return kWrongKind;
 }
 
@@ -565,7 +657,7 @@ hv::Status ToolbarControl::SetText(const QString& band, const QString& tool, con
     if (index < 0) return kBadIndex;
     e->combo->setCurrentIndex(index);
   } else if (e->label) {
-    e->label->setText(text);
+    SetLabelText(*e->label, text);
   } else {
     return kWrongKind;
   }
@@ -681,7 +773,7 @@ hv::Result<int> ToolbarControl::ComboNewIndex(const QString& band, const QString
 hv::Status ToolbarControl::SetMessage(const QString& band, const QString& tool, const QString& text,
                                       const QPixmap& icon) {
   HV_ASSIGN(Entry * e, FindKind(band, tool, ToolKind::Message));
-  e->label->setText(text);
+  SetLabelText(*e->label, text);
   e->icon->setPixmap(icon);
   e->icon->setVisible(!icon.isNull());
   return hv::Code::S_OK;

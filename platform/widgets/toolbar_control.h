@@ -61,6 +61,7 @@
 class QAction;
 class QComboBox;
 class QDockWidget;
+class QFontMetrics;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -70,6 +71,11 @@ class QToolBar;
 class QWidget;
 
 namespace hv::widgets {
+
+// `text` as it fits `width` pixels: whole when it fits, else with its first
+// quoted part (a file's name) cut in its middle, "…" in its place, so that
+// the words around it stay whole.
+QString FitQuotedName(const QString& text, const QFontMetrics& metrics, int width);
 
 enum class BandKind { MenuBar, DropDown, Toolbar, Popup, StatusBar, Pane };
 enum class DockSide { Top, Bottom, Left, Right };

@@ -2,6 +2,10 @@
 // account (a home without a documents folder, its own settings and data
 // folders, nothing but what the build delivers), observed from outside and
 // asked to stop as a session or a service manager asks, by SIGTERM.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QSettings>
@@ -10,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -17,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/hvcompute.h"
+#include "engine/project/extras.h"
 #include "support/child_process.h"
 #include "support/shell.h"
 #include "support/temp_folder.h"
@@ -163,6 +170,58 @@ TEST(MainProgramProcess, OpensTheCommandLineProjectAndClosesOnSigterm) {
     // A moment longer: a crash after the open shows here.
     std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(child.Running()) << child.Output();
+    Terminate(child);
+  }
+}
+
+// A project whose attached drawing's name leads to a named pipe nobody
+// writes, to the zero device or to a folder: the program opens the project
+// (the recent-files list names it) and keeps answering; the pipe was never
+// held open for reading.
+TEST(MainProgramProcess, OpensAProjectWhoseDrawingIsNoFile) {
+  for (const char* kind : {"pipe", "zero device", "folder"}) {
+    SCOPED_TRACE(kind);
+    FreshAccount account;
+    account.ChooseLanguages();
+    const fs::path pipe = account.Home() / "plan.dxf";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_directory(account.Home() / "plans");
+    const std::string kindName(kind);
+    const fs::path drawing = kindName == "pipe"     ? pipe
+                             : kindName == "folder" ? account.Home() / "plans"
+                                                    : fs::path("/dev/zero");
+    const fs::path project = account.Home() / "work" / "attached.lpf";
+    fs::create_directories(project.parent_path());
+    {
+      auto made = hv::Project::Create();
+      ASSERT_TRUE(made->Configurations()->Add().ok());
+      auto grid = *made->Grids()->Add();
+      ASSERT_TRUE(grid->Type(hv::hvFreeGrid).ok());
+      ASSERT_TRUE(grid->AddPosition(-1, 5, 5, 0).ok());
+      ASSERT_TRUE(made->Extras()->Count(1).ok());
+      ASSERT_TRUE(made->Extras()
+                      ->At(0, hv::ExtraValue::String(hv::Text(hv::Utf8ToUtf16(drawing.string()))))
+                      .ok());
+      ASSERT_TRUE(
+          made->Save(hv::hvCompoundProjectFileFormat, hv::Text(hv::Utf8ToUtf16(project.string())))
+              .ok());
+    }
+    ChildProcess child((kBin / "varizove").string(), {project.string()}, account.Environment(),
+                       account.Output("varizove.txt"));
+    ASSERT_TRUE(child.Started());
+    const bool opened = WaitFor(
+        [&] {
+          return account.FirstRecent() == QString::fromStdString(project.string()) ||
+                 !child.Running();
+        },
+        kStart);
+    ASSERT_TRUE(opened) << "the project did not open\n" << child.Output();
+    ASSERT_TRUE(child.Running()) << child.Output();
+    // No reader holds the pipe: a writer that would not wait finds none.
+    const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+    EXPECT_LT(writer, 0);
+    EXPECT_EQ(errno, ENXIO);
+    if (writer >= 0) ::close(writer);
     Terminate(child);
   }
 }

@@ -1,9 +1,16 @@
 // Reading and writing compound files, checked against files and readers of
 // other tools (olefile, gsf).
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
+#include "base/file_codes.h"
 #include "base/storage/compound_file.h"
 #include "base/storage/compound_format.h"
 #include "storage_test_util.h"
@@ -224,6 +231,51 @@ TEST_F(CompoundFileTest, InvalidNamesRefused) {
   auto s = cf->CreateStorage(std::u16string(31, u'n'));
   ASSERT_TRUE(s.ok());
   EXPECT_EQ(s->WriteStream(std::u16string(32, u'n'), Bytes{1}), Code::E_INVALIDARG);
+}
+
+}  // namespace
+
+namespace {
+
+// A file opened from a disk mounted read-only: every write to it is refused
+// as the disk's, as a new file on that disk is, not as a matter of
+// permissions the user could change. The disk is a memory disk of a child
+// process's own mount namespace (the administrator's right; elsewhere the
+// test is skipped).
+TEST(CompoundFileOnAReadOnlyDisk, WritesAreRefusedAsTheDisksNotAsPermissions) {
+  const hvtest::TempFolder scratch;
+  const fs::path disk = scratch.Path() / "disk";
+  fs::create_directory(disk);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Exit codes: 0 right, 77 cannot make the disk, 1.. what went wrong.
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("none", disk.c_str(), "tmpfs", 0, nullptr) != 0)
+      std::_Exit(77);
+    const fs::path file = disk / "project.lpf";
+    {
+      auto made = hv::storage::CompoundFile::Create(file);
+      if (!made.ok() || !made->CreateStorage(u"IProject").ok() || !made->Commit().ok())
+        std::_Exit(1);
+    }
+    if (::mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+      std::_Exit(77);
+    auto opened = hv::storage::CompoundFile::Open(file);
+    if (!opened.ok()) std::_Exit(2);
+    if (opened->CreateStorage(u"IProject").status() != hv::kDiskWriteProtected) std::_Exit(3);
+    if (opened->Commit() != hv::kDiskWriteProtected) std::_Exit(4);
+    if (hv::storage::CompoundFile::Create(disk / "other.lpf").status() != hv::kDiskWriteProtected)
+      std::_Exit(5);
+    std::_Exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace for a read-only disk here";
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "1: not made, 2: not opened, 3: storage, 4: commit, 5: new file";
 }
 
 }  // namespace

@@ -10,12 +10,14 @@
 #include <QDialog>
 #include <QDir>
 #include <QDockWidget>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -502,6 +504,76 @@ TEST_F(Bars, PictureOfAWindowBuiltFromALayout) {
   QWidget* file = bars_->BandWidget(kFile);
   file->resize(file->sizeHint());
   hvtest::SavePicture(file->grab(), "widgets_file_menu.png");
+}
+
+}  // namespace
+
+namespace {
+
+// The status bar's message in a window narrower than its text: the quoted
+// name gives way, the sentence around it is shown whole, the whole text is
+// what the program reads back, and a wider window shows more of the name.
+TEST_F(Bars, AMessageTooLongForTheBarCutsItsNameNotItsSentence) {
+  ShowActive();
+  const QString name =
+      "/home/designer/projects/" + QString(120, QLatin1Char('n')) + "/site plan.dxf";
+  const QString text =
+      "CAD File not found or corrupted \"" + name + "\": it is a named pipe, not a file";
+  ASSERT_TRUE(bars_->SetMessage("ID_StatusBar", "ID_Message", text, {}).ok());
+  QApplication::processEvents();
+  EXPECT_EQ(*bars_->Text("ID_StatusBar", "ID_Message"), text);
+  QLabel* label = nullptr;
+  for (QLabel* l : window_.statusBar()->findChildren<QLabel*>())
+    if (l->text().startsWith("CAD File")) label = l;
+  ASSERT_NE(label, nullptr);
+  const auto shownAt = [&](int width) {
+    window_.resize(width, 600);
+    QApplication::processEvents();
+    return label->text();
+  };
+  // Narrow: the sentence whole, the name's start and end around "…", and
+  // all of it within the label.
+  const QString narrow = shownAt(700);
+  EXPECT_TRUE(narrow.startsWith("CAD File not found or corrupted \"/home/"))
+      << narrow.toStdString();
+  EXPECT_TRUE(narrow.endsWith("plan.dxf\": it is a named pipe, not a file"))
+      << narrow.toStdString();
+  EXPECT_TRUE(narrow.contains(QChar(0x2026)));
+  EXPECT_LE(label->fontMetrics().horizontalAdvance(narrow), label->contentsRect().width());
+  hvtest::SavePicture(window_.grab(), "widgets_status_bar_long_name.png");
+  // Wider: more of the name; wide enough, all of it.
+  const QString wider = shownAt(1100);
+  EXPECT_GT(wider.size(), narrow.size());
+  EXPECT_EQ(shownAt(label->fontMetrics().horizontalAdvance(text) + 200), text);
+  // The window never grew for the text.
+  EXPECT_LT(window_.minimumSizeHint().width(), label->fontMetrics().horizontalAdvance(text));
+}
+
+// FitQuotedName against a plain reference: for every width, the longest cut
+// of the name (its start, "…", its last third) that fits, found by trying
+// every length; a text without quotes, or one that fits, as it is.
+TEST(FitQuotedName, KeepsTheMostOfTheNameThatFitsAtEveryWidth) {
+  const QFontMetrics metrics(QApplication::font());
+  const QString before = "Fehler beim Öffnen des Projekts „", after = "“: die Datei ist beschädigt";
+  const QString name = "/srv/Straßen/Bürgersteig-Beleuchtung/Abschnitt 42/Projekt.lpf";
+  const QString text = before + name + after;
+  for (int width = 0; width <= metrics.horizontalAdvance(text) + 20; width += 3) {
+    SCOPED_TRACE(width);
+    QString expected;
+    if (metrics.horizontalAdvance(text) <= width) {
+      expected = text;
+    } else {
+      // Six characters of the name at the fewest.
+      for (qsizetype keep = 6; keep < name.size(); ++keep) {
+        const QString cut =
+            before + name.left(keep - keep / 3) + QChar(0x2026) + name.right(keep / 3) + after;
+        if (keep == 6 || metrics.horizontalAdvance(cut) <= width) expected = cut;
+        if (metrics.horizontalAdvance(cut) > width) break;
+      }
+    }
+    EXPECT_EQ(FitQuotedName(text, metrics, width), expected);
+  }
+  EXPECT_EQ(FitQuotedName("no quotes here at all", metrics, 5), "no quotes here at all");
 }
 
 }  // namespace

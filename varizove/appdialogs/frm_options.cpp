@@ -15,6 +15,7 @@
 
 #include <new>
 
+#include "base/ordinary_file.h"
 #include "engine/core/setting.h"
 #include "palette/palette_file.h"
 #include "platform/widgets/presenter.h"
@@ -38,10 +39,11 @@ void ApplySameForAll(AppSettings& values) {
 std::optional<QString> TemplatesFileProblem(const QString& file) {
   const QString problem = UIText(1111, QStringLiteral("The templates file cannot be read")) +
                           QStringLiteral(" (") + file + QLatin1Char(')');
-  QFile in(file);
-  if (!in.open(QIODevice::ReadOnly)) return problem;
-  const QByteArray bytes = in.readAll();
-  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+  std::string bytes;
+  if (hv::ReadOrdinaryFile(QFile::encodeName(file).toStdString(), hv::kMaxSettingsFileBytes,
+                           bytes) != hv::FileRefusal::None)
+    return problem;
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   if (!hv::lifecycle::ParseTemplatesFile({data, static_cast<std::size_t>(bytes.size())})) return problem;
   return std::nullopt;
 }

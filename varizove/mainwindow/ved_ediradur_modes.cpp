@@ -21,6 +21,7 @@
 #include "varizove/services/app_state.h"
 #include "varizove/services/engine_error_text.h"
 #include "varizove/services/entry_guard.h"
+#include "varizove/services/file_refusal_text.h"
 #include "varizove/services/status_messages.h"
 
 namespace varizove {
@@ -266,7 +267,7 @@ void vedEdiradur::Calculating(std::int32_t target, int progressText, bool progre
     hourglass.reset();
     if (target == kModeReport) processReport_ = false;
     if (target == kModeResult) ModeDesign(false, false);
-    ShowError(mdlGlobal::EngineErrorText(calculated));
+    ShowError(mdlGlobal::CalculationFailureText(*session_->Project(), calculated));
     return;
   }
   try {

@@ -1,9 +1,11 @@
 #include "varizove/report/standard_section_support.h"
 
+#include <QFile>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
+#include "base/ordinary_file.h"
 #include "varizove/report/standard_sections.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/procedures.h"
@@ -324,7 +326,13 @@ void FillBlock(const report::Band& band, int n, const QString& image, const hv::
     } else {
       QImage loaded;
       const QString path = PictureFile(pictures, file);
-      if (!path.isEmpty() && loaded.load(path)) picture.SetPicture(loaded);
+      std::string bytes;
+      if (!path.isEmpty() &&
+          hv::ReadOrdinaryFile(QFile::encodeName(path).toStdString(), hv::kMaxPictureBytes,
+                               bytes) == hv::FileRefusal::None &&
+          loaded.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                              static_cast<int>(bytes.size())))
+        picture.SetPicture(loaded);
     }
   } catch (...) {
   }

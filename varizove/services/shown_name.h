@@ -7,9 +7,9 @@
 
 namespace mdlGlobal {
 
-inline QString ShownFileName(const QString& file) {
-  return file.size() <= static_cast<qsizetype>(hv::kShownNameChars) ? file
-                                                                    : QString::fromStdString(hv::ShownName(file.toStdString()));
+// Cut to `most` characters and with its control characters escaped.
+inline QString ShownFileName(const QString& file, std::size_t most = hv::kShownNameChars) {
+  return QString::fromStdString(hv::ShownName(file.toStdString(), most));
 }
 
 }  // namespace mdlGlobal

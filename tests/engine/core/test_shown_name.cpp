@@ -51,3 +51,31 @@ TEST(ShownName, LongNamesKeepTheirStartAndEndAroundAnEllipsis) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every byte below a space and DEL shows as "\x" and two capital hex digits;
+// every other byte, UTF-8 included, shows as it is. Swept over all 256 byte
+// values between two letters.
+TEST(ShownName, ControlCharactersShowEscaped) {
+  for (int b = 0; b < 256; ++b) {
+    const std::string name = std::string("a") + static_cast<char>(b) + "z";
+    const bool control = b < 32 || b == 127;
+    static const char kHex[] = "0123456789ABCDEF";
+    const std::string expected =
+        control ? std::string("a\\x") + kHex[b / 16] + kHex[b % 16] + "z" : name;
+    EXPECT_EQ(hv::ShownName(name), expected) << b;
+    EXPECT_EQ(hv::EscapeControls(name), expected) << b;
+  }
+  // In a long name, the escapes come after the cut: the cut counts the
+  // name's own characters.
+  const std::string name = "\n" + std::string(300, 'm') + "\t";
+  const std::string shown = hv::ShownName(name);
+  EXPECT_EQ(shown.substr(0, 5), "\\x0Am");
+  EXPECT_EQ(shown.substr(shown.size() - 5), "m\\x09");
+  // A shorter limit of 20 keeps a quarter, 5, for the end and 14 at the start.
+  EXPECT_EQ(hv::ShownName(std::string(20, 'a') + std::string(20, 'b'), 20),
+            std::string(14, 'a') + "\xE2\x80\xA6" + std::string(5, 'b'));
+}
+
+}  // namespace

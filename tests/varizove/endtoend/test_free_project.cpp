@@ -404,7 +404,7 @@ TEST_P(EndToEnd, ADamagedFileIsReportedAndLeavesNoProject) {
   // The first activation offers the New/Open dialog; the damaged file is chosen.
   AnswerOpen(damaged);
   varizove::vedEdiradur& w = Start();
-  EXPECT_EQ(Status(), "Error when opening project. The file may be not valid \"" + damaged + "\": the file is damaged");
+  EXPECT_EQ(Status(), "Error when opening project \"" + damaged + "\": the file is damaged");
   EXPECT_EQ(W().Mode(), 0);
   EXPECT_FALSE(w.CurrentProject());
   EXPECT_EQ(w.windowTitle(), mdlGlobal::BrandText(51));

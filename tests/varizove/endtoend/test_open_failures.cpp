@@ -6,7 +6,10 @@
 // laying it out.
 #include "end_to_end_fixture.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -14,6 +17,7 @@
 
 #include "base/storage/compound_file.h"
 #include "engine/photometry/file_name_limit.h"
+#include "support/hang_guard.h"
 #include "support/temp_folder.h"
 #include "varizove/appdialogs/frm_validate.h"
 
@@ -24,11 +28,12 @@ namespace endtoend {
 namespace {
 
 using hv::widgets::MessageAnswer;
+using namespace std::chrono_literals;
 
 // What the user reads, per language.
 struct Language {
   const char* code;
-  const char* openFailed;      // 6104
+  const char* openFailed;      // 9688: a known cause follows
   const char* notAProject;     // 9558
   const char* damaged;         // 9559
   const char* nameTooLong;     // 9563 (%1: the system's limit)
@@ -36,31 +41,42 @@ struct Language {
   const char* configuration;   // 2857
   const char* group;           // 2858
   const char* notPhotometric;  // 9564
+  const char* roadTable;       // 9689 (%1 the table, %2 its file, %3 why)
+  const char* missing;         // 9680
+  const char* pipe;            // 9682
 };
 
 const Language kLanguages[] = {
-    {"UK", "Error when opening project. The file may be not valid", "the file is not a project file",
+    {"UK", "Error when opening project", "the file is not a project file",
      "the file is damaged",
      "the name of a luminaire's photometric file is longer than the system allows (%1 bytes): the file is damaged",
      "Error", "Configuration", "Group",
-     "The file is not a photometric file of the luminaire's format, or it is damaged:"},
-    {"DE", "Fehler beim Öffnen des Projekts. Die Datei ist möglicherweise ungültig",
+     "The file is not a photometric file of the luminaire's format, or it is damaged:",
+     "The road surface table %1 cannot be read from \"%2\": %3", "the file does not exist",
+     "it is a named pipe, not a file"},
+    {"DE", "Fehler beim Öffnen des Projekts",
      "die Datei ist keine Projektdatei", "die Datei ist beschädigt",
      "der Name der photometrischen Datei einer Leuchte ist länger, als das System zulässt (%1 Bytes): die Datei "
      "ist beschädigt",
      "Fehler", "Konfiguration", "Gruppe",
-     "Die Datei ist keine photometrische Datei im Format der Leuchte oder sie ist beschädigt:"},
-    {"Fr", "Erreur à l'ouverture du projet. Le fichier n'est peut-être pas valide",
+     "Die Datei ist keine photometrische Datei im Format der Leuchte oder sie ist beschädigt:",
+     "Die Fahrbahnbelagstabelle %1 kann nicht aus „%2“ gelesen werden: %3", "die Datei existiert nicht",
+     "es ist eine benannte Pipe, keine Datei"},
+    {"Fr", "Erreur à l'ouverture du projet",
      "le fichier n'est pas un fichier de projet", "le fichier est endommagé",
      "le nom du fichier photométrique d'un luminaire est plus long que le système ne l'admet (%1 octets) : le "
      "fichier est endommagé",
      "Erreur", "Configuration", "Groupe",
-     "Le fichier n'est pas un fichier photométrique au format du luminaire, ou il est endommagé :"},
-    {"HU", "Hiba a projekt megnyitásakor. Lehet, hogy a fájl érvénytelen", "a fájl nem projektfájl",
+     "Le fichier n'est pas un fichier photométrique au format du luminaire, ou il est endommagé :",
+     "La table de revêtement %1 ne peut pas être lue depuis « %2 » : %3", "le fichier n'existe pas",
+     "c'est un tube nommé, pas un fichier"},
+    {"HU", "Hiba a projekt megnyitásakor", "a fájl nem projektfájl",
      "a fájl sérült",
      "egy lámpatest fotometriai fájljának neve hosszabb, mint amit a rendszer megenged (%1 bájt): a fájl sérült",
      "Hiba", "Konfiguráció", "Csoport",
-     "A fájl nem a lámpatest formátumának megfelelő fotometriai fájl, vagy sérült:"},
+     "A fájl nem a lámpatest formátumának megfelelő fotometriai fájl, vagy sérült:",
+     "A(z) %1 útburkolati táblázat nem olvasható innen: „%2”: %3", "a fájl nem létezik",
+     "ez egy nevesített csővezeték, nem fájl"},
 };
 
 QString U(const char* text) { return QString::fromUtf8(text); }
@@ -129,9 +145,17 @@ TEST_P(OpenFailures, TheStatusBarNamesTheFileAndTheCause) {
     const char* what;
     QString file;
     QString cause;
+    QString shown = {};  // the name as shown, when not as it is
   };
+  // A name with a tab and an escape character, shown escaped.
+  const QString controls = ProjectFile("two\tcolumns\x1B.lpf");
+  hvtest::WriteBytes(controls.toStdString(), std::vector<std::uint8_t>(600, 'x'));
+  QString escaped = controls;
+  escaped.replace(QStringLiteral("\t"), QStringLiteral("\\x09"))
+      .replace(QStringLiteral("\x1B"), QStringLiteral("\\x1B"));
   const Case cases[] = {
       {"a text file", notes, U(language.notAProject)},
+      {"a name with control characters", controls, U(language.notAProject), escaped},
       {"a project cut short", cut, U(language.damaged)},
       {"a photometric file name of ten million characters", endless,
        U(language.nameTooLong).arg(hv::kLongestFileName)},
@@ -141,7 +165,7 @@ TEST_P(OpenFailures, TheStatusBarNamesTheFileAndTheCause) {
     if (W().CurrentProject() && W().CurrentProject()->Changed()) presenter_.AnswerMessage(MessageAnswer::No);
     AnswerOpen(c.file);
     Click("ID_OpenProject");
-    EXPECT_EQ(Status(), Said(c.file, c.cause));
+    EXPECT_EQ(Status(), Said(c.shown.isEmpty() ? c.file : c.shown, c.cause));
     EXPECT_FALSE(W().CurrentProject());
     EXPECT_EQ(W().Mode(), 0);
     EXPECT_EQ(presenter_.Pending(), 0u);
@@ -183,6 +207,36 @@ TEST_P(OpenFailures, ALuminaireFileWithoutPhotometryIsNamedWhenTheResultIsAsked)
   EXPECT_TRUE(shown.contains(line)) << shown.toStdString();
   EXPECT_FALSE(continueOffered);
   EXPECT_EQ(W().Mode(), 1);
+  CheckClean();
+}
+
+// A road table that cannot be read stops the calculation with the table, its
+// file and why, in the user's language; a table that is a pipe nobody
+// writes does not hold the program.
+TEST_P(OpenFailures, AnUnreadableRoadTableIsNamedWithItsFileWhenTheResultIsAsked) {
+  const Language& language = GetParam();
+  const QString file = ProjectFile("road.lpf");
+  fs::copy_file(Data("projects/road.lpf"), file.toStdString());
+  const fs::path table = hv::catalog::DefaultMatrixFolder() / "RT7.typ";
+  Start({file});
+  ASSERT_TRUE(W().CurrentProject()) << Status().toStdString();
+  const QString said = U(language.roadTable).arg("RT7", QString::fromStdString(table.string()));
+  for (const char* kind : {"missing", "pipe"}) {
+    SCOPED_TRACE(kind);
+    fs::remove(table);
+    const bool pipe = std::string(kind) == "pipe";
+    if (pipe) {
+      ASSERT_EQ(::mkfifo(table.c_str(), 0600), 0);
+    }
+    {
+      const hvtest::HangGuard guard(std::string("calculating with a road table that is ") + kind, 120s);
+      W().DispatchTool(QStringLiteral("ID_ResultView"));
+    }
+    EXPECT_EQ(Status(), said.arg(U(pipe ? language.pipe : language.missing)));
+    EXPECT_EQ(W().Mode(), 1);
+    EXPECT_EQ(presenter_.Pending(), 0u);
+  }
+  fs::remove(table);
   CheckClean();
 }
 

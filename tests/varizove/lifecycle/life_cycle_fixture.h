@@ -95,9 +95,10 @@ class RecordingDrawing : public varizove::LifeCycleDrawing {
   void RefreshResult(const std::shared_ptr<hv::Project>&, std::string_view prefix) override {
     Call(QStringLiteral("RefreshResult(%1)").arg(QString::fromUtf8(prefix.data(), prefix.size())), [] {});
   }
-  std::int32_t OpenDrawing(const QString& fileName) override {
+  std::int32_t OpenDrawing(const QString& fileName, hv::FileRefusal& refusal) override {
     std::int32_t answer = 0;
-    Call("OpenDrawing(" + QFileInfo(fileName).fileName() + ")", [&] { answer = real.OpenDrawing(fileName); });
+    Call("OpenDrawing(" + QFileInfo(fileName).fileName() + ")",
+         [&] { answer = real.OpenDrawing(fileName, refusal); });
     return answer;
   }
   hv::Status SaveDrawing(const QString& fileName) override {

@@ -84,12 +84,19 @@ TEST_F(Drawings, AnUnreadableDrawingWarnsAndTheViewKeepsTheProjectAndItsDrawing)
   FreeProject();
   Record(Attach(Data("kerb_line.dxf")));
   host.log.clear();
-  for (const QString& file : {Data("broken.dxf"), File("absent.dxf"), Data("site_plan.dwg")}) {
+  const QString noDrawing =
+      "the file holds no drawing this program reads (DXF as text) or is damaged";
+  const std::pair<QString, QString> cases[] = {{Data("broken.dxf"), noDrawing},
+                                               {File("absent.dxf"), "the file does not exist"},
+                                               {Data("site_plan.dwg"), noDrawing},
+                                               {"/dev/zero", "it is a device, not a file"}};
+  for (const auto& [file, cause] : cases) {
     SCOPED_TRACE(file.toStdString());
     Messages().clear();
     EXPECT_TRUE(Attach(file).isEmpty());
     EXPECT_EQ(Messages(), (std::vector<std::pair<QString, int>>{
-                              {"CAD File not found or corrupted", int(mdlGlobal::kWarning)}}));
+                              {"CAD File not found or corrupted \"" + file + "\": " + cause,
+                               int(mdlGlobal::kWarning)}}));
     EXPECT_EQ(Count("layer ROAD"), 1u);
     EXPECT_EQ(Count("GRID_1"), 1u);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);

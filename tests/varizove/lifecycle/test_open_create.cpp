@@ -1,9 +1,19 @@
 // Opening project files and creating projects: what a failure leaves, the
 // draft conversion, attached drawings, search projects, and the new project of
 // each kind.
+#include <QDir>
 #include <QGuiApplication>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include "base/ordinary_file.h"
+#include "support/hang_guard.h"
 #include "varizove/lifecycle/life_cycle_fixture.h"
 #include "varizove/services/procedures.h"
 #include "varizove/services/status_messages.h"
@@ -11,6 +21,7 @@
 namespace lifecycletest {
 namespace {
 
+using namespace std::chrono_literals;
 using hv::widgets::MessageAnswer;
 using hv::widgets::MessageButtons;
 using hv::widgets::MessageIcon;
@@ -71,7 +82,9 @@ TEST_F(OpenAndCreate, AFailedOpenEndsWithoutAProject) {
     ExpectNoProject();
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);  // the hourglass went with the failure
     // A file that was found but not read is named with why.
-    const QString said = c.text == 6104 ? Text(6104) + " \"" + c.file + "\": the file is not a project file" : Text(c.text);
+    // The cause known, "the file may be not valid" is not said before it.
+    const QString said = c.text == 6104 ? "Error when opening project \"" + c.file + "\": the file is not a project file"
+                                        : Text(c.text);
     EXPECT_EQ(LastMessage(), std::make_pair(said, int(mdlGlobal::kError)));
     EXPECT_EQ(host.log.mid(host.log.size() - 3), (QStringList{"ModeUndefined", "Reset", "FillNothingHierarchy"}));
     EXPECT_TRUE(host.recents.isEmpty());
@@ -138,17 +151,48 @@ TEST_F(OpenAndCreate, ADraftCenFileOffersItsConversion) {
   EXPECT_EQ(RoadOf(*Project())->Type(), hv::hvCEN2004Standard);
 }
 
+// Whatever the attached drawing's name leads to, the project opens, drawn,
+// with one warning that names the drawing and says why it is not shown; a
+// name that leads to a pipe nobody writes, a device or a huge file neither
+// holds the window nor is read (the guard ends the test program should the
+// open wait).
 TEST_F(OpenAndCreate, AnAttachedDrawingThatCannotBeShownIsAWarningAndTheProjectOpensDrawn) {
+  ASSERT_EQ(::mkfifo(File("pipe.dxf").toLocal8Bit().constData(), 0600), 0);
+  ASSERT_TRUE(QDir().mkdir(File("folder.dxf")));
+  {
+    // Sparse: a size past the bound without the disk space.
+    std::ofstream huge(File("huge.dxf").toStdString(), std::ios::binary);
+    huge.seekp(static_cast<std::streamoff>(hv::kMaxDrawingBytes));
+    huge.put('\n');
+  }
+  const QString bound = QString::number(hv::kMaxDrawingBytes / hv::kMiB);
   struct Case {
     const char* what;
     hv::ExtraValue item;
+    QString warning;
   };
+  const auto named = [](const QString& file, const QString& cause) {
+    return QStringLiteral("CAD File not found or corrupted \"%1\": %2").arg(file, cause);
+  };
+  const auto text = [](const QString& file) {
+    return hv::ExtraValue::String(hv::Text(file.toStdU16String()));
+  };
+  const QString noDrawing =
+      "the file holds no drawing this program reads (DXF as text) or is damaged";
   const Case cases[] = {
-      {"missing file", hv::ExtraValue::String(hv::Text((File("gone.dxf")).toStdU16String()))},
-      {"unreadable file", hv::ExtraValue::String(hv::Text(Data("broken.dxf").toStdU16String()))},
-      {"drawing of the other format", hv::ExtraValue::String(hv::Text(Data("site_plan.dwg").toStdU16String()))},
-      {"empty name", hv::ExtraValue::String(hv::Text(u""))},
-      {"a number", hv::ExtraValue::I4(7)},
+      {"missing file", text(File("gone.dxf")), named(File("gone.dxf"), "the file does not exist")},
+      {"named pipe", text(File("pipe.dxf")),
+       named(File("pipe.dxf"), "it is a named pipe, not a file")},
+      {"zero device", text("/dev/zero"), named("/dev/zero", "it is a device, not a file")},
+      {"folder", text(File("folder.dxf")), named(File("folder.dxf"), "it is a folder, not a file")},
+      {"file over the bound", text(File("huge.dxf")),
+       named(File("huge.dxf"),
+             "the file is larger than " + bound + " MB, more than a file of its kind holds")},
+      {"unreadable file", text(Data("broken.dxf")), named(Data("broken.dxf"), noDrawing)},
+      {"drawing of the other format", text(Data("site_plan.dwg")),
+       named(Data("site_plan.dwg"), noDrawing)},
+      {"empty name", hv::ExtraValue::String(hv::Text(u"")), "CAD File not found or corrupted"},
+      {"a number", hv::ExtraValue::I4(7), "CAD File not found or corrupted"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -157,16 +201,28 @@ TEST_F(OpenAndCreate, AnAttachedDrawingThatCannotBeShownIsAWarningAndTheProjectO
     ASSERT_TRUE(project->Extras()->At(0, c.item).ok());
     const QString file = Saved(project, "attached.lpf");
     Messages().clear();
-    cycle.OpenProjectFile(file);
+    const std::uint64_t before = hvtest::BytesReadSoFar();
+    {
+      const hvtest::HangGuard guard(std::string("opening a project whose drawing is a ") + c.what,
+                                    60s);
+      cycle.OpenProjectFile(file);
+    }
+    // The project file and what the status bar's texts need; the huge file
+    // or the device would be hundreds of megabytes.
+    EXPECT_LT(hvtest::BytesReadSoFar() - before, 8u * hv::kMiB);
     ASSERT_NE(Project(), nullptr);
     EXPECT_EQ(host.mode, 1);
     // The warning stays in the status bar after the progress text.
     EXPECT_EQ(Messages(), (std::vector<std::pair<QString, int>>{
                               {"Loading project in progress...", int(mdlGlobal::kProgress)},
-                              {"CAD File not found or corrupted", int(mdlGlobal::kWarning)}}));
+                              {c.warning, int(mdlGlobal::kWarning)}}));
     EXPECT_EQ(host.drawing.Labels().count("GRID_1"), 1u);
     EXPECT_EQ(host.caption, Brand() + " (" + file + ")");
     EXPECT_EQ(host.recents.front(), file);
+    // The project still names its drawing: a later open finds it once it is there.
+    const auto kept = Project()->Extras()->At(0);
+    ASSERT_TRUE(kept.ok());
+    EXPECT_EQ(kept->Type(), c.item.Type());
   }
 }
 

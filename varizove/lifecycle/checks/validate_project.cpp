@@ -1,11 +1,9 @@
 #include "varizove/lifecycle/checks/validate_project.h"
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 #include <string_view>
 
+#include "base/ordinary_file.h"
 #include "base/shown_name.h"
 #include "engine/hvcompute.h"
 #include "engine/photometry/matrix.h"
@@ -55,9 +53,7 @@ bool ReadsAsPhotometry(const hv::Fixture& fixture, const hv::Text& file) {
 }
 
 bool IsReadableFile(const std::string& name) {
-  std::error_code failure;
-  if (!std::filesystem::is_regular_file(std::filesystem::path(name), failure)) return false;
-  return std::ifstream(name, std::ios::binary).is_open();
+  return hv::OrdinaryFile::Open(name, hv::kMaxPhotometryBytes).ok();
 }
 
 class Writer {

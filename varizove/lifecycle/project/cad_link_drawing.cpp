@@ -55,10 +55,13 @@ void CADLinkDrawing::RefreshResult(const std::shared_ptr<hv::Project>& project, 
   link_.RefreshResult(*link_.Host(), project, prefix);
 }
 
-std::int32_t CADLinkDrawing::OpenDrawing(const QString& fileName) {
+std::int32_t CADLinkDrawing::OpenDrawing(const QString& fileName, hv::FileRefusal& refusal) {
+  refusal = hv::FileRefusal::None;
   hv::cad::Control* control = link_.View();
   if (!control || IsDwgName(fileName)) return 0;
-  return hv::cad::ImportDxf(LocalPath(fileName), control->Drawing()) ? 1 : 0;
+  const hv::cad::DxfImport imported = hv::cad::ReadDxfFile(LocalPath(fileName), control->Drawing());
+  refusal = imported.refusal;
+  return imported.read ? 1 : 0;
 }
 
 // Written on a job of its own from a copy of the drawing made here, on the

@@ -27,7 +27,7 @@ class CADLinkDrawing : public LifeCycleDrawing {
   // Reads the CAD-result tree through the link's host; without one it fails.
   void RefreshResult(const std::shared_ptr<hv::Project>& project, std::string_view prefix) override;
   // Without a view: 0.
-  std::int32_t OpenDrawing(const QString& fileName) override;
+  std::int32_t OpenDrawing(const QString& fileName, hv::FileRefusal& refusal) override;
   // Without a view: E_POINTER.
   hv::Status SaveDrawing(const QString& fileName) override;
 

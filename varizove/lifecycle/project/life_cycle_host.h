@@ -14,6 +14,7 @@
 #include <memory>
 #include <string_view>
 
+#include "base/ordinary_file.h"
 #include "base/status.h"
 #include "varizove/services/project_session.h"
 
@@ -55,8 +56,8 @@ class LifeCycleDrawing {
   virtual void RefreshResult(const std::shared_ptr<hv::Project>& project, std::string_view prefix) = 0;
   // Reads a drawing file into the document in place of what it holds: 1 when
   // it was read, any other value when it could not be (the document is then
-  // left as it was).
-  virtual std::int32_t OpenDrawing(const QString& fileName) = 0;
+  // left as it was). `refusal` tells a file that was not opened at all.
+  virtual std::int32_t OpenDrawing(const QString& fileName, hv::FileRefusal& refusal) = 0;
   // Writes the whole drawing into the file; the failure's cause otherwise.
   virtual hv::Status SaveDrawing(const QString& fileName) = 0;
 };

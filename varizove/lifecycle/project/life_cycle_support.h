@@ -43,6 +43,10 @@ QString ReadFailureReason(const hv::Status& status);
 // reason: what a person reads for a project file that could not be read.
 QString ReadFailureText(const QString& file, const hv::Status& status);
 
+// "CAD File not found or corrupted", the drawing and why: it was not opened
+// (`refusal`), or it holds no drawing this program reads.
+QString DrawingFailureText(const QString& file, hv::FileRefusal refusal);
+
 // The drawing's limits from the project's default limits.
 inline void DefaultLimits(LifeCycleDrawing& drawing, const hv::Project& project) {
   using mdlGlobal::ValueOrThrow;

@@ -17,6 +17,7 @@
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/procedures.h"
+#include "varizove/services/shown_name.h"
 #include "varizove/services/status_messages.h"
 
 namespace varizove {
@@ -107,7 +108,8 @@ QString ProjectLifeCycle::ProjectsFolder() {
   const QString wanted = host_.PathOfProjects();
   const mdlGlobal::SessionFolder usable = mdlGlobal::UsableFolder(wanted);
   if (usable.fellBack)
-    Report(mdlGlobal::UIText(9613).arg(wanted, usable.folder),
+    Report(mdlGlobal::UIText(9613).arg(mdlGlobal::ShownFileName(wanted),
+                                       mdlGlobal::ShownFileName(usable.folder)),
            mdlGlobal::kInformation);
   return usable.folder;
 }
@@ -227,7 +229,8 @@ void ProjectLifeCycle::OpenFile(const QString& fileName) {
   host_.ModeDesign(true, true);
   mdlGlobal::ShowMessage(mdlGlobal::UIText(kLoading), mdlGlobal::kProgress);
 
-  if (!LoadAttachment()) Report(mdlGlobal::UIText(kCadFileNotFound), mdlGlobal::kWarning);
+  if (const QString failed = LoadAttachment(); !failed.isEmpty())
+    Report(failed, mdlGlobal::kWarning);
   drawing.UpdateProject(project, 0, true, -1);
   DefaultLimits(drawing, *project);
   // A free project opens framed on what it draws, not on its default limits,
@@ -241,31 +244,40 @@ void ProjectLifeCycle::OpenFile(const QString& fileName) {
   // what to do. A search saved before it ran kept none and says nothing.
   if (const std::int32_t unfit = batch ? batch->UnfitSolutionsLoaded() : 0; unfit > 0) {
     hv::widgets::ShowMessage(
-        mdlGlobal::UIText(9510, QStringLiteral("The search \u201C%1\u201D was saved with %2 solutions that do not fit "
-                                               "its variation lists, so none is listed. They stay in the file until "
-                                               "the search runs again or its lists change. Run the search again to "
-                                               "list its solutions."))
-            .arg(QFileInfo(fileName).fileName())
+        mdlGlobal::UIText(
+            9510,
+            QStringLiteral("The search \u201C%1\u201D was saved with %2 solutions that do not fit "
+                           "its variation lists, so none is listed. They stay in the file until "
+                           "the search runs again or its lists change. Run the search again to "
+                           "list its solutions."))
+            .arg(mdlGlobal::ShownFileName(QFileInfo(fileName).fileName()))
             .arg(unfit),
         BrandName(), hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Information);
   }
 }
 
-bool ProjectLifeCycle::LoadAttachment() {
+QString ProjectLifeCycle::LoadAttachment() {
   const auto project = masterProject();
-  if (!project) return true;
+  if (!project) return {};
   const auto extras = project->Extras();
-  if (extras->Count() < 1) return true;
+  if (extras->Count() < 1) return {};
   LifeCycleDrawing& drawing = host_.Drawing();
   std::int32_t answer = 0;
+  hv::FileRefusal refusal = hv::FileRefusal::None;
   // Only a non-empty text names a drawing; anything else there is one that
   // cannot be read.
+  QString file;
   const auto item = extras->At(0);
-  if (item.ok() && item->Type() == hv::ValueType::String && item->AsText() && !item->AsText()->empty())
-    answer = drawing.OpenDrawing(QString::fromStdU16String(*item->AsText()));
+  if (item.ok() && item->Type() == hv::ValueType::String && item->AsText() &&
+      !item->AsText()->empty()) {
+    file = QString::fromStdU16String(*item->AsText());
+    answer = drawing.OpenDrawing(file, refusal);
+  }
   // The drawing read may lack the project's layer and text style.
   drawing.start();
-  return answer == 1;
+  if (answer == 1) return {};
+  if (file.isEmpty()) return mdlGlobal::UIText(kCadFileNotFound);
+  return DrawingFailureText(file, refusal);
 }
 
 void ProjectLifeCycle::OpenFailed(std::exception_ptr failure, const QString& file) {

@@ -119,7 +119,9 @@ class ProjectLifeCycle {
   void OpenFile(const QString& fileName);
   // Loads the drawing the project records; false when there is one that
   // cannot be read.
-  bool LoadAttachment();
+  // Opens the project's attached drawing: empty when there is none or it was
+  // read, else the warning that names it and the cause.
+  QString LoadAttachment();
   // The clean-up after a failed open or creation; `file`: the project file
   // being opened, none for a creation.
   void OpenFailed(std::exception_ptr failure, const QString& file);

@@ -85,12 +85,13 @@ QString ProjectLifeCycle::AttachCADFile() {
   QCoreApplication::processEvents();
   if (!chosen || chosen->isEmpty()) return {};
   bool unreadable = false;
+  hv::FileRefusal refusal = hv::FileRefusal::None;
   try {
     const mdlGlobal::WaitCursor wait;
     LifeCycleDrawing& drawing = host_.Drawing();
     drawing.ResetOpenLoops();
     drawing.Reset();
-    const std::int32_t answer = drawing.OpenDrawing(*chosen);
+    const std::int32_t answer = drawing.OpenDrawing(*chosen, refusal);
     drawing.start();
     unreadable = answer != 1;
     // The view shows the project again, over the drawing it already records.
@@ -102,7 +103,7 @@ QString ProjectLifeCycle::AttachCADFile() {
     return {};
   }
   if (unreadable) {
-    mdlGlobal::ShowMessage(mdlGlobal::UIText(kCadFileNotFound), mdlGlobal::kWarning);
+    mdlGlobal::ShowMessage(DrawingFailureText(*chosen, refusal), mdlGlobal::kWarning);
     return {};
   }
   return *chosen;

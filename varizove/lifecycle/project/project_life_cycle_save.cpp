@@ -1,5 +1,4 @@
 // ProjectLifeCycle: saving, the save prompt and closing.
-#include <QDir>
 #include <QString>
 
 #include "engine/hvcompute.h"
@@ -11,7 +10,7 @@
 #include "varizove/services/app_state.h"
 #include "varizove/services/damaged_file.h"
 #include "varizove/services/engine_error_text.h"
-#include "varizove/services/shown_name.h"
+#include "varizove/services/file_refusal_text.h"
 #include "varizove/services/status_messages.h"
 
 namespace varizove {
@@ -30,6 +29,8 @@ constexpr std::int32_t kDamagedKept = 9505;
 constexpr std::int32_t kNoMemory = 9506;
 constexpr std::int32_t kUnexpected = 9507;
 constexpr std::int32_t kOpenFailed = 6104;
+// "Error when opening project", followed by the known cause.
+constexpr std::int32_t kOpenFailedBecause = 9688;
 // The causes of a failed read, and of a disk that takes no writing.
 constexpr std::int32_t kNotAProject = 9558;
 constexpr std::int32_t kDamaged = 9559;
@@ -37,6 +38,8 @@ constexpr std::int32_t kReadDenied = 9560;
 constexpr std::int32_t kReadRefused = 9561;
 constexpr std::int32_t kReadOnly = 9562;
 constexpr std::int32_t kNameTooLong = 9563;
+// A drawing file that was read but holds no drawing this program reads.
+constexpr std::int32_t kNoDrawingRead = 9687;
 
 QString Unexpected(const hv::Status& status) {
   return mdlGlobal::UIText(kUnexpected) + QStringLiteral(" (0x") +
@@ -63,9 +66,7 @@ QString WriteFailureReason(const hv::Status& status) {
 }
 
 QString WriteFailureText(const QString& file, const hv::Status& status) {
-  return mdlGlobal::UIText(kSaveFailed) + QStringLiteral(" \"%1\": %2").arg(
-                                              mdlGlobal::ShownFileName(QDir::toNativeSeparators(file)),
-                                              WriteFailureReason(status));
+  return mdlGlobal::NamedFileText(mdlGlobal::UIText(kSaveFailed), file, WriteFailureReason(status));
 }
 
 QString ReadFailureReason(const hv::Status& status) {
@@ -88,9 +89,18 @@ QString ReadFailureReason(const hv::Status& status) {
 }
 
 QString ReadFailureText(const QString& file, const hv::Status& status) {
-  return mdlGlobal::UIText(kOpenFailed) + QStringLiteral(" \"%1\": %2").arg(
-                                              mdlGlobal::ShownFileName(QDir::toNativeSeparators(file)),
-                                              ReadFailureReason(status));
+  const QString reason = ReadFailureReason(status);
+  // "The file may be not valid" guesses; a known cause is said alone.
+  const bool known = reason != Unexpected(status);
+  return mdlGlobal::NamedFileText(mdlGlobal::UIText(known ? kOpenFailedBecause : kOpenFailed), file,
+                                  reason);
+}
+
+QString DrawingFailureText(const QString& file, hv::FileRefusal refusal) {
+  const QString cause = refusal == hv::FileRefusal::None
+                            ? mdlGlobal::UIText(kNoDrawingRead)
+                            : mdlGlobal::FileRefusalText(refusal, hv::kMaxDrawingBytes);
+  return mdlGlobal::NamedFileText(mdlGlobal::UIText(kCadFileNotFound), file, cause);
 }
 
 bool ProjectLifeCycle::SaveProject() {

@@ -1,10 +1,10 @@
 #include "varizove/lifecycle/templates/templates.h"
 
 #include <array>
-#include <fstream>
-#include <iterator>
+#include <string>
 #include <new>
 
+#include "base/ordinary_file.h"
 #include "base/text.h"
 #include "base/storage/atomic_file.h"
 
@@ -124,16 +124,14 @@ std::unique_ptr<Templates> Templates::Clone() const noexcept {
 void Templates::Load(const std::filesystem::path& file) noexcept {
   RemoveAll();
   try {
-    std::ifstream in(file, std::ios::binary);
-    if (in) {
-      const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-      if (!in.bad()) {
-        if (auto parsed = ParseTemplatesFile(bytes)) {
-          items_ = std::move(*parsed);
-          EnsureDefault();
-          fileName_ = file;
-          return;
-        }
+    std::string read;
+    if (ReadOrdinaryFile(file, kMaxSettingsFileBytes, read) == FileRefusal::None) {
+      const std::vector<std::uint8_t> bytes(read.begin(), read.end());
+      if (auto parsed = ParseTemplatesFile(bytes)) {
+        items_ = std::move(*parsed);
+        EnsureDefault();
+        fileName_ = file;
+        return;
       }
     }
   } catch (...) {

@@ -1,0 +1,140 @@
+// Files that other people's files name: only an ordinary file within its
+// bound is read, and nothing else makes the opener wait or read.
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "base/ordinary_file.h"
+#include "storage_test_util.h"
+#include "support/hang_guard.h"
+
+namespace storage_test {
+namespace {
+
+using hv::FileRefusal;
+using namespace std::chrono_literals;
+
+class OrdinaryFiles : public ::testing::Test {
+ protected:
+  fs::path Dir() const { return dir_.Path(); }
+  fs::path Named(const char* name) const { return dir_.Path() / name; }
+
+ private:
+  hvtest::TempFolder dir_;
+};
+
+// A socket bound at `path`, kept open while the test runs.
+class BoundSocket {
+ public:
+  explicit BoundSocket(const fs::path& path) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    EXPECT_EQ(::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << path;
+  }
+  ~BoundSocket() { ::close(fd_); }
+
+ private:
+  int fd_;
+};
+
+TEST_F(OrdinaryFiles, OnlyAnOrdinaryFileWithinItsBoundIsOpened) {
+  constexpr std::uint64_t kBound = 1000;
+  WriteText(Named("at_bound.txt"), std::string(kBound, 'a'));
+  WriteText(Named("over_bound.txt"), std::string(kBound + 1, 'a'));
+  WriteText(Named("empty.txt"), "");
+  fs::create_directory(Named("folder"));
+  ASSERT_EQ(::mkfifo(Named("pipe").c_str(), 0600), 0);
+  const BoundSocket socket(Named("socket"));
+  fs::create_symlink(Named("at_bound.txt"), Named("link_to_file"));
+  fs::create_symlink(Named("pipe"), Named("link_to_pipe"));
+  fs::create_symlink(Named("gone"), Named("dangling_link"));
+  struct Case {
+    fs::path path;
+    FileRefusal expected;
+    std::uint64_t size;
+  };
+  const Case cases[] = {
+      {Named("at_bound.txt"), FileRefusal::None, kBound},
+      {Named("empty.txt"), FileRefusal::None, 0},
+      {Named("link_to_file"), FileRefusal::None, kBound},
+      {Named("over_bound.txt"), FileRefusal::TooLarge, kBound + 1},
+      {Named("missing.txt"), FileRefusal::Missing, 0},
+      {Named("at_bound.txt") / "below", FileRefusal::Missing, 0},
+      {Named("dangling_link"), FileRefusal::Missing, 0},
+      {fs::path(), FileRefusal::Missing, 0},
+      {Named("folder"), FileRefusal::Folder, 0},
+      {Named("pipe"), FileRefusal::Pipe, 0},
+      {Named("link_to_pipe"), FileRefusal::Pipe, 0},
+      {Named("socket"), FileRefusal::Socket, 0},
+      {"/dev/zero", FileRefusal::Device, 0},
+      {"/dev/null", FileRefusal::Device, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const hvtest::HangGuard guard("opening " + c.path.string(), 20s);
+    const std::uint64_t before = hvtest::BytesReadSoFar();
+    const hv::OrdinaryFile file = hv::OrdinaryFile::Open(c.path, kBound);
+    EXPECT_EQ(file.refusal(), c.expected);
+    EXPECT_EQ(file.ok(), c.expected == FileRefusal::None);
+    EXPECT_EQ(file.ok(), file.fd() >= 0);
+    if (c.expected == FileRefusal::None || c.expected == FileRefusal::TooLarge) {
+      EXPECT_EQ(file.size(), c.size);
+    }
+    // Opening reads nothing: what reading /proc/self/io itself counts, at most.
+    EXPECT_LT(hvtest::BytesReadSoFar() - before, 4096u);
+  }
+}
+
+TEST_F(OrdinaryFiles, AWholeReadGivesTheBytesAndStopsAtTheBound) {
+  const Bytes content = Pattern(70000, 7);  // more than one read's buffer
+  WriteBytes(Named("content.bin"), content);
+  std::string bytes = "left over";
+  EXPECT_EQ(hv::ReadOrdinaryFile(Named("content.bin"), content.size(), bytes), FileRefusal::None);
+  EXPECT_EQ(bytes, std::string(content.begin(), content.end()));
+
+  EXPECT_EQ(hv::ReadOrdinaryFile(Named("content.bin"), content.size() - 1, bytes),
+            FileRefusal::TooLarge);
+  EXPECT_TRUE(bytes.empty());
+
+  bytes = "left over";
+  EXPECT_EQ(hv::ReadOrdinaryFile(Named("missing.bin"), 10, bytes), FileRefusal::Missing);
+  EXPECT_TRUE(bytes.empty());
+  {
+    const hvtest::HangGuard guard("reading the zero device", 20s);
+    EXPECT_EQ(hv::ReadOrdinaryFile("/dev/zero", 1u << 30, bytes), FileRefusal::Device);
+  }
+}
+
+// A file that grows while it is read (a log, a file being copied in) is read
+// no further than the bound.
+TEST_F(OrdinaryFiles, AFileThatGrowsPastTheBoundWhileReadIsRefused) {
+  // /proc/self/status reports size 0 and has a few hundred bytes: the kind
+  // of file whose size says nothing about its length.
+  std::string bytes;
+  EXPECT_EQ(hv::ReadOrdinaryFile("/proc/self/status", 16, bytes), FileRefusal::TooLarge);
+  EXPECT_TRUE(bytes.empty());
+  EXPECT_EQ(hv::ReadOrdinaryFile("/proc/self/status", 1u << 20, bytes), FileRefusal::None);
+  EXPECT_NE(bytes.find("Name:"), std::string::npos);
+}
+
+TEST_F(OrdinaryFiles, AFileWithoutReadPermissionIsDenied) {
+  WriteText(Named("secret.txt"), "x");
+  fs::permissions(Named("secret.txt"), fs::perms::none);
+  std::string bytes;
+  const FileRefusal refusal = hv::ReadOrdinaryFile(Named("secret.txt"), 10, bytes);
+  // The administrator reads every file.
+  EXPECT_EQ(refusal, ::geteuid() == 0 ? FileRefusal::None : FileRefusal::Denied);
+}
+
+}  // namespace
+}  // namespace storage_test
