@@ -1,6 +1,8 @@
 #include "support/report_layout_check.h"
 
+#include <QPaintEngine>
 #include <QPicture>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -65,18 +67,20 @@ QString Box(const QRectF& r) {
       .arg(std::lround(r.top()));
 }
 
-// More free room than this beside a shortened value, or at the end of its
+// More free room than this beside a shortened text, or at the end of its
 // line, and it could have printed longer (twips: a quarter of an inch).
 constexpr double kUnusedRoom = 360;
 
-// What a value shortened to its box ("…") leaves unused on its line: the
+// What a text shortened to its box ("…") leaves unused on its line: the
 // room between its box and the boxes of the texts beside it, and after the
 // line's last box to the frame's right edge; empty when it uses the room
 // there is.
-// Only values (txt controls): a column's caption is shortened to its column.
+// A caption (any other control) counts only the room beside its box: the
+// end of its line belongs to the columns after it.
 QString UnusedRoom(const TextItem& item, const std::vector<std::pair<const TextItem*, QRectF>>& texts,
                    const QRectF& frame) {
-  if (!item.text.contains(QChar(0x2026)) || !item.style->source.control.startsWith(QStringLiteral("txt"))) return {};
+  if (!item.text.contains(QChar(0x2026))) return {};
+  const bool value = item.style->source.control.startsWith(QStringLiteral("txt"));
   const QRectF box = item.Rect();
   double left = frame.left(), right = frame.right(), end = box.right();
   // The boxes of the texts beside it: what their columns hold is theirs.
@@ -89,7 +93,8 @@ QString UnusedRoom(const TextItem& item, const std::vector<std::pair<const TextI
     if (beside.right() <= box.left() + kSlack) left = std::max(left, beside.right());
     if (beside.left() >= box.right() - kSlack) right = std::min(right, beside.left());
   }
-  const double unused = std::max({box.left() - left, right - box.right(), frame.right() - end});
+  const double unused =
+      std::max({box.left() - left, right - box.right(), value ? frame.right() - end : 0.0});
   if (unused <= kUnusedRoom) return {};
   return QStringLiteral(": \"%1\" is shortened in its box (%2) though its line leaves %3 twips free")
       .arg(item.text, Box(box))
@@ -166,6 +171,98 @@ QStringList PageFindings(const hv::report::Page& page) {
                              texts[j].item->text);
     }
   return findings;
+}
+
+namespace {
+
+// Whether `printed` can be `name` shortened: the name whole, or a beginning
+// and an end of it around one "…".
+bool CanBe(const QString& printed, const QString& name) {
+  const QString text = printed.trimmed();
+  if (text == name) return true;
+  const qsizetype mark = text.indexOf(QChar(0x2026));
+  if (mark < 0 || text.indexOf(QChar(0x2026), mark + 1) >= 0) return false;
+  const QString head = text.left(mark), tail = text.mid(mark + 1);
+  return head.size() + tail.size() < name.size() && name.startsWith(head) && name.endsWith(tail);
+}
+
+}  // namespace
+
+QStringList AmbiguousNames(const hv::report::Document& document, const QStringList& names) {
+  QStringList findings;
+  for (std::size_t n = 0; n < document.pages.size(); ++n)
+    for (const hv::report::PageItem& any : document.pages[n].items) {
+      const auto* text = std::get_if<TextItem>(&any);
+      if (!text || text->text.trimmed().isEmpty()) continue;
+      QStringList fits;
+      for (const QString& name : names)
+        if (CanBe(text->text, name) && !fits.contains(name)) fits << name;
+      if (fits.size() > 1)
+        findings << QStringLiteral("page %1: %2 \"%3\" reads as any of %4")
+                        .arg(n + 1)
+                        .arg(Where(text->style->source), text->text, fits.join(QStringLiteral(", ")));
+    }
+  return findings;
+}
+
+namespace {
+
+// A paint device that keeps the texts drawn on it and draws nothing.
+class TextRecorder final : public QPaintDevice {
+ public:
+  QStringList texts;
+  QPaintEngine* paintEngine() const override { return &engine_; }
+
+ protected:
+  int metric(PaintDeviceMetric metric) const override {
+    switch (metric) {
+      case PdmWidth:
+      case PdmHeight:
+        return 10000;
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY:
+        return 96;
+      case PdmDepth:
+        return 32;
+      case PdmDevicePixelRatio:
+        return 1;
+      case PdmDevicePixelRatioScaled:
+        return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
+      default:
+        return 1000;
+    }
+  }
+
+ private:
+  class Engine final : public QPaintEngine {
+   public:
+    explicit Engine(QStringList& texts) : QPaintEngine(QPaintEngine::AllFeatures), texts_(texts) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawTextItem(const QPointF&, const QTextItem& item) override { texts_ << item.text(); }
+    Type type() const override { return QPaintEngine::User; }
+
+   private:
+    QStringList& texts_;
+  };
+  mutable Engine engine_{texts};
+};
+
+}  // namespace
+
+QStringList DrawnTexts(const hv::report::PictureItem& picture) {
+  if (!picture.style->picture) return {};
+  TextRecorder recorder;
+  QPainter painter(&recorder);
+  QPicture recording(*picture.style->picture);
+  recording.play(&painter);
+  painter.end();
+  return recorder.texts;
 }
 
 QRectF DefaultFrame() {

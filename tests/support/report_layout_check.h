@@ -10,14 +10,25 @@
 namespace hv::report {
 struct Document;
 struct Page;
+struct PictureItem;
 }
 
 namespace hvtest::layout {
 
 // Every finding on `page`, each one line naming the band and control;
 // besides the rules above, a value shortened to its box while its line
-// leaves room for it beside the box or before the frame's right edge.
+// leaves room for it beside the box or before the frame's right edge, and a
+// caption shortened while there is room beside its box.
 QStringList PageFindings(const hv::report::Page& page);
+
+// Every text of `document` that could be more than one of `names` (all
+// different): each printed whole, or shortened around one "…" to a
+// beginning and an end of it. Two names must never print alike.
+QStringList AmbiguousNames(const hv::report::Document& document, const QStringList& names);
+
+// The texts a drawing printed on a page (a diagram's labels) paints, in the
+// order it paints them.
+QStringList DrawnTexts(const hv::report::PictureItem& picture);
 
 // The printable frame of an A4 page with the report's default margins.
 QRectF DefaultFrame();

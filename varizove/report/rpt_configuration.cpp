@@ -12,6 +12,11 @@ namespace hv::reports {
 using mdlGlobal::ValueOrThrow;
 using namespace grid;
 
+namespace {
+constexpr std::int32_t kNoPictureText = 320;
+constexpr std::int32_t kDocumentNotFoundText = 321;
+}  // namespace
+
 rptConfiguration::rptConfiguration(SectionContext context)
     : Section(QStringLiteral("rptConfiguration"), std::move(context)) {
   report::Band& header =
@@ -59,12 +64,12 @@ rptConfiguration::rptConfiguration(SectionContext context)
   auto& mf = AddField(detail, QStringLiteral("txtMF"), 8060, 0, 640, 735, QStringLiteral("0.00 "));
   auto& picture = detail.Add<report::Image>(QStringLiteral("imgFixture"), 8700, 0, 1005, 735);
   auto& noPicture = AddLabel(detail, QStringLiteral("lblNoPicture"), 8700, 0, 1005, 735);
-  noPicture.SetCaption(QStringLiteral("      No         Picture"));
   noPicture.SetWordWrap(true);
   noPicture.SetAlignment(Qt::AlignHCenter);
   noPicture.SetVisible(false);
 
-  events.reportStart = [captions] {
+  events.reportStart = [captions, &noPicture] {
+    noPicture.SetCaption(ReportText(kNoPictureText));
     for (const auto& [label, text] : captions)
       label->SetCaption(text == kFluxText ? FluxColumnText() : ReportText(text));
   };
@@ -144,7 +149,7 @@ rptFixtDoc::rptFixtDoc(SectionContext context)
                                       Member(QStringLiteral("DocName")).toString());
     std::unique_ptr<QTextDocument> read = file.isEmpty() ? nullptr : report::ReadRichTextFile(file);
     if (!read) {
-      document.SetText(QStringLiteral("Document not found"));
+      document.SetText(ReportText(kDocumentNotFoundText));
       return;
     }
     document.SetDocument(std::shared_ptr<QTextDocument>(std::move(read)));

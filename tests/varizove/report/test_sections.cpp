@@ -12,6 +12,7 @@
 #include "support/printout_stand_ins.h"
 #include "support/temp_folder.h"
 #include "tests/varizove/report/report_fixture.h"
+#include "varizove/report/caption_room.h"
 #include "varizove/report/rpt_project.h"
 #include "varizove/report/rpt_titles.h"
 #include "varizove/report/section_factory.h"
@@ -25,6 +26,65 @@ using report::test::RunFixed;
 using report::test::TextsOf;
 
 QString Path(const std::string& path) { return QString::fromStdString(path); }
+
+// A one-line caption of ten letters (1000 twips with the exact widths, so
+// 1001 with its rounding) in a box of 500 from 3000, its value at 5000: it
+// takes the free room of its row, toward its alignment, up to 60 twips
+// before a shown control on its row, and is shortened only where that is
+// not enough. Each printing starts from what the section set.
+TEST(CaptionRoom, ACaptionTakesTheRoomOfItsRowBeforeItIsShortened) {
+  struct Neighbour {
+    int left, top, width;
+    bool visible;
+  };
+  struct Case {
+    const char* what;
+    Qt::Alignment alignment;
+    std::vector<Neighbour> neighbours;
+    int left, width;
+    bool shortened;
+  };
+  const Case cases[] = {
+      {"right-aligned, free to the margin", Qt::AlignRight, {}, 2499, 1001, false},
+      {"right-aligned, a value ending at 2800 on its row", Qt::AlignRight, {{2000, 0, 800, true}}, 2860, 640, true},
+      {"right-aligned, that value on the next row", Qt::AlignRight, {{2000, 400, 800, true}}, 2499, 1001, false},
+      {"right-aligned, that value hidden", Qt::AlignRight, {{2000, 0, 800, false}}, 2499, 1001, false},
+      {"left-aligned, to the right", Qt::AlignLeft, {}, 3000, 1001, false},
+      {"left-aligned, a control at 3700", Qt::AlignLeft, {{3700, 0, 200, true}}, 3000, 640, true},
+      {"centred, half each way", Qt::AlignHCenter, {}, 2749, 1002, false},
+      {"centred, a control ending at 2900 gives its lack to the right", Qt::AlignHCenter, {{2000, 0, 900, true}}, 2960,
+       1001, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto report = report::CreateReport<report::Report>(QStringLiteral("rptRow"));
+    report->SetPrintWidth(10000);
+    auto& band = report->AddBand(report::BandKind::Detail, QStringLiteral("Detail"), 300);
+    auto& caption = band.Add<report::Label>(QStringLiteral("lblCaption"), 3000, 0, 500, 250);
+    caption.SetWordWrap(false);
+    caption.SetAlignment(c.alignment);
+    auto& value = band.Add<report::Field>(QStringLiteral("txtValue"), 5000, 0, 600, 250);
+    value.SetText(QStringLiteral("1.000"));
+    int n = 0;
+    for (const Neighbour& neighbour : c.neighbours) {
+      auto& other = band.Add<report::Field>(QStringLiteral("txtOther%1").arg(n++), neighbour.left, neighbour.top,
+                                            neighbour.width, 250);
+      other.SetText(QStringLiteral("x"));
+      other.SetVisible(neighbour.visible);
+    }
+    // The section sets its caption in its format, as a language's text.
+    band.events.format = [&caption] { caption.SetCaption(QStringLiteral("ABCDEFGHIJ")); };
+    hv::reports::GiveCaptionsTheirRoom(*report);
+    for (int run = 0; run < 2; ++run) {
+      const auto document = RunFixed(*report);
+      const auto printed = report::test::ItemsOf<report::TextItem>(*document, QStringLiteral("lblCaption"));
+      ASSERT_EQ(printed.size(), 1u);
+      EXPECT_EQ(std::lround(printed[0].item->Rect().left() - report::test::kLeft), c.left) << "run " << run;
+      EXPECT_EQ(std::lround(printed[0].item->Rect().width()), c.width) << "run " << run;
+      EXPECT_EQ(printed[0].item->text.contains(QChar(0x2026)), c.shortened) << printed[0].item->text.toStdString();
+    }
+  }
+}
 
 TEST(PictureFile, JoinsOnceReadsBackslashesAndFindsNamesWithoutRegardToCase) {
   hvtest::TempFolder folder;

@@ -3,6 +3,8 @@
 // and the rectangles that draw a generated road.
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,6 +33,12 @@ std::string RemainingTimeText(std::string_view label, std::int64_t elapsedSecond
 // nothing where the engine's default stays.
 [[nodiscard]] hv::Result<std::optional<std::string>> StandardGridName(
     const hv::StandardProject& standard, std::int32_t index, const hv::texts::TextObject& language);
+// The same with the words of the name given by `word`, asked for the
+// user-interface text numbers of the generator's names (101 "Lane Centre",
+// 103 "Master grid", ...).
+[[nodiscard]] hv::Result<std::optional<std::string>> StandardGridName(
+    const hv::StandardProject& standard, std::int32_t index,
+    const std::function<hv::Result<std::string>(std::int32_t)>& word);
 
 // One element of the road across it: from y, `height` wide.
 struct RoadBand {
