@@ -28,13 +28,16 @@ using report::test::TextsOf;
 QString Path(const std::string& path) { return QString::fromStdString(path); }
 
 // A one-line caption of ten letters (1000 twips with the exact widths, so
-// 1001 with its rounding) in a box of 500 from 3000, its value at 5000: it
-// takes the free room of its row, toward its alignment, up to 60 twips
-// before a shown control on its row, and is shortened only where that is
-// not enough. Each printing starts from what the section set.
+// 1001 with its rounding) in a box of 500 from 3000, its value "1.000"
+// right-aligned in 3560-4160 (its ink from 3660): the caption takes the free
+// room of its row (up to 60 twips from the ink of the texts beside it), then
+// pushes what stands after it toward the right edge, then what stands before
+// it toward the left, and is shortened only where none of that is enough.
+// Each printing starts from what the section set.
 TEST(CaptionRoom, ACaptionTakesTheRoomOfItsRowBeforeItIsShortened) {
   struct Neighbour {
     int left, top, width;
+    const char* text;
     bool visible;
   };
   struct Case {
@@ -43,17 +46,25 @@ TEST(CaptionRoom, ACaptionTakesTheRoomOfItsRowBeforeItIsShortened) {
     std::vector<Neighbour> neighbours;
     int left, width;
     bool shortened;
+    int valueLeft;
   };
+  const char* const eight = "xxxxxxxx";                          // 800 twips
+  const char* const twentyEight = "xxxxxxxxxxxxxxxxxxxxxxxxxxxx";  // 2800 twips
   const Case cases[] = {
-      {"right-aligned, free to the margin", Qt::AlignRight, {}, 2499, 1001, false},
-      {"right-aligned, a value ending at 2800 on its row", Qt::AlignRight, {{2000, 0, 800, true}}, 2860, 640, true},
-      {"right-aligned, that value on the next row", Qt::AlignRight, {{2000, 400, 800, true}}, 2499, 1001, false},
-      {"right-aligned, that value hidden", Qt::AlignRight, {{2000, 0, 800, false}}, 2499, 1001, false},
-      {"left-aligned, to the right", Qt::AlignLeft, {}, 3000, 1001, false},
-      {"left-aligned, a control at 3700", Qt::AlignLeft, {{3700, 0, 200, true}}, 3000, 640, true},
-      {"centred, half each way", Qt::AlignHCenter, {}, 2749, 1002, false},
-      {"centred, a control ending at 2900 gives its lack to the right", Qt::AlignHCenter, {{2000, 0, 900, true}}, 2960,
-       1001, false},
+      {"right-aligned, free to the margin", Qt::AlignRight, {}, 2499, 1001, false, 3560},
+      {"right-aligned, a text ending at 2800 before it: up to its value, which moves on",
+       Qt::AlignRight, {{2000, 0, 800, eight, true}}, 2860, 1001, false, 3821},
+      {"right-aligned, that text on the next row", Qt::AlignRight, {{2000, 400, 800, eight, true}}, 2499, 1001, false,
+       3560},
+      {"right-aligned, that text hidden", Qt::AlignRight, {{2000, 0, 800, eight, false}}, 2499, 1001, false, 3560},
+      {"right-aligned, a frame wider than its text before it", Qt::AlignRight, {{1500, 0, 1500, "x", true}}, 2499,
+       1001, false, 3560},
+      {"right-aligned, the row full after it: what stands before it moves left", Qt::AlignRight,
+       {{2000, 0, 800, eight, true}, {4200, 0, 5800, "y", true}}, 2599, 1001, false, 3560},
+      {"right-aligned, the row full both ways", Qt::AlignRight,
+       {{0, 0, 2800, twentyEight, true}, {4200, 0, 5800, "y", true}}, 2860, 740, true, 3560},
+      {"left-aligned, to the right, its value moving on", Qt::AlignLeft, {}, 3000, 1001, false, 3961},
+      {"centred, half each way, the rest to the left", Qt::AlignHCenter, {}, 2599, 1001, false, 3560},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -63,13 +74,16 @@ TEST(CaptionRoom, ACaptionTakesTheRoomOfItsRowBeforeItIsShortened) {
     auto& caption = band.Add<report::Label>(QStringLiteral("lblCaption"), 3000, 0, 500, 250);
     caption.SetWordWrap(false);
     caption.SetAlignment(c.alignment);
-    auto& value = band.Add<report::Field>(QStringLiteral("txtValue"), 5000, 0, 600, 250);
+    auto& value = band.Add<report::Field>(QStringLiteral("txtValue"), 3560, 0, 600, 250);
+    value.SetWordWrap(false);
+    value.SetAlignment(Qt::AlignRight);
     value.SetText(QStringLiteral("1.000"));
     int n = 0;
     for (const Neighbour& neighbour : c.neighbours) {
       auto& other = band.Add<report::Field>(QStringLiteral("txtOther%1").arg(n++), neighbour.left, neighbour.top,
                                             neighbour.width, 250);
-      other.SetText(QStringLiteral("x"));
+      other.SetWordWrap(false);
+      other.SetText(QString::fromLatin1(neighbour.text));
       other.SetVisible(neighbour.visible);
     }
     // The section sets its caption in its format, as a language's text.
@@ -82,6 +96,9 @@ TEST(CaptionRoom, ACaptionTakesTheRoomOfItsRowBeforeItIsShortened) {
       EXPECT_EQ(std::lround(printed[0].item->Rect().left() - report::test::kLeft), c.left) << "run " << run;
       EXPECT_EQ(std::lround(printed[0].item->Rect().width()), c.width) << "run " << run;
       EXPECT_EQ(printed[0].item->text.contains(QChar(0x2026)), c.shortened) << printed[0].item->text.toStdString();
+      const auto values = report::test::ItemsOf<report::TextItem>(*document, QStringLiteral("txtValue"));
+      ASSERT_EQ(values.size(), 1u);
+      EXPECT_EQ(std::lround(values[0].item->Rect().left() - report::test::kLeft), c.valueLeft) << "run " << run;
     }
   }
 }
