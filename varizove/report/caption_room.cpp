@@ -181,7 +181,9 @@ void FitBand(const report::Report& section, const report::Band& band, Memory& me
   for (const auto& control : band.Controls()) {
     if (control->Kind() != report::ControlKind::Label || !control->Visible()) continue;
     auto& label = static_cast<report::Label&>(*control);
-    if (label.WordWrap() || label.Caption().trimmed().isEmpty()) continue;
+    // A row's caption before its value ("Lane width :"); a table's column
+    // captions keep to their columns.
+    if (label.WordWrap() || !label.Caption().trimmed().endsWith(QLatin1Char(':'))) continue;
     Fit(section, band, label, moved);
   }
   for (report::Control* control : moved) {

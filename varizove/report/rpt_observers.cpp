@@ -195,7 +195,6 @@ rptSummaryObserverClc::rptSummaryObserverClc(SectionContext context)
     report::Field* observer = nullptr;
     report::Field* value = nullptr;
     report::Field* direction = nullptr;
-    int valueWidth = 0;
     void MoveTo(int top) const {
       for (auto* control : controls) control->SetTop(top);
     }
@@ -220,7 +219,6 @@ rptSummaryObserverClc::rptSummaryObserverClc(SectionContext context)
     auto& caption = AddLabel(detail, QStringLiteral("lbl") + name, 4815, top, 1830, 270);
     caption.SetAlignment(Qt::AlignRight);
     row.value = &AddField(detail, QStringLiteral("txt") + name, 6660, top, valueWidth, 270);
-    row.valueWidth = valueWidth;
     row.value->SetAlignment(Qt::AlignRight);
     const QString quantity = name.left(2);
     const QString extreme = name.mid(2);
@@ -260,21 +258,16 @@ rptSummaryObserverClc::rptSummaryObserverClc(SectionContext context)
       row.observer->SetText(ObserverLabel(*observer));
       for (auto* control : row.controls) control->SetVisible(true);
       // Without a luminaire there is no glare to rate: the 0 the observer
-      // holds is no figure, and no direction holds it. The words take the
-      // room of the value and of the direction after its caption.
+      // holds is no figure. The words fit the value's column.
+      const report::TextFont font(QStringLiteral("Arial"), 8);
       if (row.code == hvGR && !mdlGlobal::ConfigurationHasLuminaire(ProjectOf(*this), cfg)) {
-        row.value->SetWidth(row.direction->Left() + row.direction->Width() - row.value->Left());
-        row.value->SetAlignment(Qt::AlignLeft);
-        FitText(*row.value, NotComputedText(), report::TextFont(QStringLiteral("Arial"), 8));
-        row.directionCaption->SetVisible(false);
-        row.direction->SetVisible(false);
+        FitText(*row.value, NotComputedText(), font);
       } else {
-        row.value->SetWidth(row.valueWidth);
-        row.value->SetAlignment(Qt::AlignRight);
+        row.value->SetFont(font);
         row.value->SetText(
             PrecisionNumberText(ValueOrThrow(observer->Value(row.code, cfg, d, -1)), row.precision));
-        row.direction->SetText(mdlGlobal::SingleText(ValueOrThrow(observer->Direction(d))));
       }
+      row.direction->SetText(mdlGlobal::SingleText(ValueOrThrow(observer->Direction(d))));
       shown[r / 2] = true;
     }
     // The rows below a quantity nobody computes move up into its place.

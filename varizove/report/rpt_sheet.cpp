@@ -1,11 +1,11 @@
 #include "varizove/report/rpt_sheet.h"
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
 #include "engine/hvcompute.h"
 #include "platform/report/fonts.h"
-#include "platform/report/text_wrap.h"
 #include "varizove/report/grid_section_parts.h"
 #include "varizove/services/entry_guard.h"
 
@@ -43,18 +43,40 @@ enum : std::int32_t {
 // The smallest size a sheet text is set in to stay in its box.
 constexpr double kSmallestPoints = 6;
 
-// `text` in `control`'s box: in the design size when its lines fit the box's
+// How many lines `text` takes in `width` twips, broken before the word that
+// would pass the width (a word wider than the width breaks where it must).
+int LineCount(const report::Report& section, const QString& text, const report::TextFont& font, double width) {
+  int lines = 0;
+  for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+    ++lines;
+    double used = 0;
+    for (const QString& word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+      const double wide = section.MeasureText(word, font);
+      const double blank = used > 0 ? section.MeasureText(QStringLiteral(" "), font) : 0;
+      if (used > 0 && used + blank + wide > width) {
+        ++lines;
+        used = 0;
+      } else {
+        used += blank;
+      }
+      // A word wider than the whole width takes lines of its own.
+      if (wide > width) lines += static_cast<int>(std::ceil(wide / width)) - 1;
+      used += wide > width ? std::fmod(wide, width) : wide;
+    }
+  }
+  return lines;
+}
+
+// `text` in `control`'s box: in its design size when its lines fit the box's
 // height, else in the largest smaller size at which they do. Translations run
 // longer than the design's English, and a box of the sheet has no room to
 // grow into: the texts below it stand where the paper form wants them.
-template <class Control>
-void FitToBox(Control& control, const QString& text) {
+void FitToBox(const report::Report& section, report::TextControl& control, const QString& text,
+              report::TextFont font) {
   const auto measurer = report::DefaultMeasurer();
-  report::TextFont font = control.Font();
   const auto fits = [&](const report::TextFont& f) {
-    const QStringList lines = report::WrapText(text, f, control.Width(), true, *measurer);
-    return lines.size() * measurer->LineHeight(f) <= control.Height() + 1 &&
-           (lines.size() > 1 || measurer->Width(text, f) <= control.Width());
+    const int lines = LineCount(section, text, f, control.Width());
+    return lines * measurer->LineHeight(f) <= control.Height() + 1;
   };
   while (!fits(font) && font.points - 0.5 >= kSmallestPoints) font.points -= 0.5;
   control.SetFont(font);
@@ -79,10 +101,9 @@ report::Label& Dotted(report::Band& band, const QString& name, int top, int widt
 }
 
 // A run-time line of the sheet, in its design size unless that does not fit.
-void SetFitted(report::Field& field, const QString& text) {
-  field.SetFont(report::TextFont(QStringLiteral("Arial"), 12));
+void SetFitted(const report::Report& section, report::Field& field, const QString& text) {
   field.SetText(text);
-  FitToBox(field, text);
+  FitToBox(section, field, text, report::TextFont(QStringLiteral("Arial"), 12));
 }
 
 report::Field& Line(report::Band& band, const QString& name, int left, int top, int width,
@@ -170,9 +191,12 @@ rptSheet::rptSheet(SectionContext context)
   labels.push_back(&Dotted(detail, QStringLiteral("Label11"), 12940, 9907, 298, kName, 57));
   labels.push_back(&Dotted(detail, QStringLiteral("Label12"), 13507, 9907, 312, kSigned, 57));
   labels.push_back(&Dotted(detail, QStringLiteral("Label13"), 14088, 9907, 298, kDate, 57));
-  for (report::Label* fixed : labels) FitToBox(*fixed, fixed->Caption());
+  // Each label's design font, which every printing starts from.
+  std::vector<std::pair<report::Label*, report::TextFont>> fixed;
+  for (report::Label* label : labels) fixed.emplace_back(label, label->Font());
 
-  detail.events.format = [this, cells, &txtGrid, &txtNotes2, &txtNotes4, &txtNotes5] {
+  detail.events.format = [this, cells, fixed, &txtGrid, &txtNotes2, &txtNotes4, &txtNotes5] {
+    for (const auto& [label, font] : fixed) FitToBox(*this, *label, label->Caption(), font);
     const std::int32_t iGrid = Member(QStringLiteral("iGrid")).toInt();
     const std::int32_t iCfg = Member(QStringLiteral("iCfg")).toInt();
     if (iGrid < 0) return;
@@ -180,7 +204,7 @@ rptSheet::rptSheet(SectionContext context)
     txtGrid.SetText(GridName(ProjectOf(*this), iGrid));
     const QString height =
         FixedText(ValueOrThrow(grid->StartPoint())->z(), QStringLiteral("0.000"));
-    SetFitted(txtNotes2, ReportText(kGridHeightAndMF)
+    SetFitted(*this, txtNotes2, ReportText(kGridHeightAndMF)
                              .arg(height, FixedText(ValueOrThrow(grid->MF()), QStringLiteral("0.00"))));
     // Every cell that can be read is filled; the first failure is raised
     // once the rest of the sheet is filled.
@@ -199,10 +223,10 @@ rptSheet::rptSheet(SectionContext context)
       }
     }
     if (const auto below = read(ValueOrThrow(grid->PointBelowLuminaire())->z())) {
-      SetFitted(txtNotes4, ReportText(kHeightBelow).arg(FixedText(*below, QStringLiteral("0.000"))));
+      SetFitted(*this, txtNotes4, ReportText(kHeightBelow).arg(FixedText(*below, QStringLiteral("0.000"))));
     }
     if (const auto value = read(grid->ValueBelow(iCfg))) {
-      SetFitted(txtNotes5, ReportText(kCalculatedBeneath).arg(QuantityText(*value, hvPrecisionIL)));
+      SetFitted(*this, txtNotes5, ReportText(kCalculatedBeneath).arg(QuantityText(*value, hvPrecisionIL)));
     }
     if (failed) throw mdlGlobal::StatusError(*failed);
   };

@@ -388,7 +388,15 @@ TEST_F(GridSections, IleHeadingAndTheNearestLuminairesMaintenanceFactor) {
   Check((*grid->PointBelowLuminaire())->SetPosition(2, 1, 0));
   Fill(*grid, hvILE, 0, [](int, int) { return 20.0f; });
   Check(grid->IncreaseBelow_(31, 0));
-  auto document = RunFixed(*Table(0, hvILE));
+  // Letters about as wide as the report's font makes them: the heading's
+  // caption fits its row whole, as on paper.
+  const auto run = [this] {
+    report::RunOptions options;
+    options.measurer = std::make_shared<report::test::FixedMeasurer>(60);
+    options.separators = hv::display::NumberSeparators{".", ","};
+    return report::RunReport(*Table(0, hvILE), options);
+  };
+  auto document = run();
   EXPECT_EQ(TextsOf(*document, "txtCalculation"), QStringList{"T [lux] -> MF = 0.80"});
   EXPECT_EQ(TextsOf(*document, "lblBelow"),
             QStringList{"Point below luminaire (MF = 0.00)"});  // no luminaire
@@ -407,7 +415,7 @@ TEST_F(GridSections, IleHeadingAndTheNearestLuminairesMaintenanceFactor) {
     Check((*group->Fixture())->MF(p.mf));
   }
   EXPECT_FLOAT_EQ(NearestLuminaireMF(*project_, 0, 0), 0.6f);
-  document = RunFixed(*Table(0, hvILE));
+  document = run();
   EXPECT_EQ(TextsOf(*document, "lblBelow"), QStringList{"Point below luminaire (MF = 0.60)"});
   // Only a luminaire a million away or more: none.
   while (configuration->GroupsLuminaires()->Count() > 1)
@@ -686,7 +694,10 @@ TEST_F(GridSections, SheetSpeaksTheReportLanguageInsideItsBoxes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);
     ASSERT_TRUE(mdlGlobal::CreateReportLanguage(c.language, HV_BIN_DIR).ok());
-    const auto document = RunFixed(*Make("rptSheet", {{"iGrid", 0}, {"iCfg", 0}}));
+    // With the report's own fonts, as the page is printed.
+    report::RunOptions options;
+    options.separators = hv::display::NumberSeparators{".", ","};
+    const auto document = report::RunReport(*Make("rptSheet", {{"iGrid", 0}, {"iCfg", 0}}), options);
     EXPECT_TRUE(document->errors.empty());
     EXPECT_EQ(TextsOf(*document, "lblTitle"), QStringList{QString::fromUtf8(c.title)});
     EXPECT_EQ(TextsOf(*document, "Label1").join(' '), QString::fromUtf8(c.calculated));

@@ -27,7 +27,7 @@ using report::test::TextsOf;
 
 QString Path(const std::string& path) { return QString::fromStdString(path); }
 
-// A one-line caption of ten letters (1000 twips with the exact widths, so
+// A one-line caption before its value, of ten characters (1000 twips with the exact widths, so
 // 1001 with its rounding) in a box of 500 from 3000, its value "1.000"
 // right-aligned in 3560-4160 (its ink from 3660): the caption takes the free
 // room of its row (up to 60 twips from the ink of the texts beside it), then
@@ -87,7 +87,12 @@ TEST(CaptionRoom, ACaptionTakesTheRoomOfItsRowBeforeItIsShortened) {
       other.SetVisible(neighbour.visible);
     }
     // The section sets its caption in its format, as a language's text.
-    band.events.format = [&caption] { caption.SetCaption(QStringLiteral("ABCDEFGHIJ")); };
+    band.events.format = [&caption] { caption.SetCaption(QStringLiteral("ABCDEFGH :")); };
+    // A column's caption, without the colon, keeps to its column.
+    auto& column = band.Add<report::Label>(QStringLiteral("lblColumn"), 6000, 0, 300, 250);
+    column.SetWordWrap(false);
+    column.SetCaption(QStringLiteral("Column"));
+    column.SetElides(true);
     hv::reports::GiveCaptionsTheirRoom(*report);
     for (int run = 0; run < 2; ++run) {
       const auto document = RunFixed(*report);
@@ -96,6 +101,9 @@ TEST(CaptionRoom, ACaptionTakesTheRoomOfItsRowBeforeItIsShortened) {
       EXPECT_EQ(std::lround(printed[0].item->Rect().left() - report::test::kLeft), c.left) << "run " << run;
       EXPECT_EQ(std::lround(printed[0].item->Rect().width()), c.width) << "run " << run;
       EXPECT_EQ(printed[0].item->text.contains(QChar(0x2026)), c.shortened) << printed[0].item->text.toStdString();
+      const auto columns = report::test::ItemsOf<report::TextItem>(*document, QStringLiteral("lblColumn"));
+      ASSERT_EQ(columns.size(), 1u);
+      EXPECT_EQ(std::lround(columns[0].item->Rect().width()), 300);
       const auto values = report::test::ItemsOf<report::TextItem>(*document, QStringLiteral("txtValue"));
       ASSERT_EQ(values.size(), 1u);
       EXPECT_EQ(std::lround(values[0].item->Rect().left() - report::test::kLeft), c.valueLeft) << "run " << run;
