@@ -496,10 +496,13 @@ class ReportLanguageCheck : public WorstReportLayoutCheck {
   QString Working() const { return QLatin1String(GetParam()) == QLatin1String("DE") ? QStringLiteral("Fr") : QStringLiteral("DE"); }
   bool English() const { return QLatin1String(GetParam()) == QLatin1String("UK"); }
 
-  varizove::vedEdiradur& OpenIn(const QString& file) {
+  // The program started on `file`; a validation warning it gives (`warns`)
+  // is answered with Continue.
+  varizove::vedEdiradur& OpenIn(const QString& file, bool warns) {
     window_.reset();
-    modal_.Answer(QStringLiteral("frmValidate"),
-                  {[](QDialog& d) { static_cast<mdlGlobal::frmValidate&>(d).cmdContinue->click(); }});
+    if (warns)
+      modal_.Answer(QStringLiteral("frmValidate"),
+                    {[](QDialog& d) { static_cast<mdlGlobal::frmValidate&>(d).cmdContinue->click(); }});
     varizove::vedEdiradur& w = StartIn(Working(), QString::fromLatin1(GetParam()), {file});
     EXPECT_TRUE(w.CurrentProject());
     return w;
@@ -568,7 +571,7 @@ TEST_P(ReportLanguageCheck, FreeProject) {
     }
     ASSERT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
   }
-  OpenIn(file);
+  OpenIn(file, true);
   const auto document = PrintWithEveryNode();
   ASSERT_TRUE(document);
   CheckDocument(*document, QStringLiteral("free"), QLatin1String(kLanguagesRoot), true);
@@ -576,7 +579,9 @@ TEST_P(ReportLanguageCheck, FreeProject) {
   const QString printed = AllText(*document);
   // A luminaire without picture says so in the report's language.
   EXPECT_TRUE(printed.contains(mdlGlobal::ReportText(320))) << GetParam();
-  if (!English()) EXPECT_FALSE(printed.contains(QStringLiteral("Picture"))) << GetParam();
+  if (!English()) {
+    EXPECT_FALSE(printed.contains(QStringLiteral("Picture"))) << GetParam();
+  }
   // The iso-line and shading charts write their axes, lines and legends in
   // the tables' format: "5,000", never "5.000".
   QStringList numbers;
@@ -608,7 +613,7 @@ TEST_P(ReportLanguageCheck, StandardRoad) {
     EXPECT_TRUE(road->Validate().ok());
     ASSERT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
   }
-  OpenIn(file);
+  OpenIn(file, false);
   const auto document = PrintWithEveryNode();
   ASSERT_TRUE(document);
   CheckDocument(*document, QStringLiteral("road"), QLatin1String(kLanguagesRoot), true);

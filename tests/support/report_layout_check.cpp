@@ -1,6 +1,7 @@
 #include "support/report_layout_check.h"
 
 #include <QPaintEngine>
+#include <QPainterPath>
 #include <QPicture>
 #include <QPainter>
 
@@ -244,6 +245,7 @@ class TextRecorder final : public QPaintDevice {
     void updateState(const QPaintEngineState&) override {}
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
     void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath&) override {}
     void drawTextItem(const QPointF&, const QTextItem& item) override { texts_ << item.text(); }
     Type type() const override { return QPaintEngine::User; }
 

@@ -13,9 +13,9 @@ namespace hv::reports {
 
 namespace {
 
-// The room a caption keeps from the text beside it (twips): more than a
-// thin space, so that the two never read as one word.
-constexpr int kGap = 60;
+// The room a caption keeps from the text beside it (twips): a tenth of an
+// inch, so that a unit before it never reads as its first word.
+constexpr int kGap = 150;
 
 // A control's frame as the fitting last set it, and as it was before.
 struct Moved {
@@ -169,6 +169,13 @@ void Restore(const report::Band& band, Memory& memory) {
   }
 }
 
+// Whether a shown field stands on `label`'s row.
+bool HasValueOnItsRow(const report::Band& band, const report::Label& label) {
+  for (const auto& other : band.Controls())
+    if (other->Kind() == report::ControlKind::Field && other->Visible() && SharesRow(label, *other)) return true;
+  return false;
+}
+
 void FitBand(const report::Report& section, const report::Band& band, Memory& memory) {
   // Every frame as the section left it, to put back before the next printing.
   std::map<report::Control*, Moved> base;
@@ -182,8 +189,8 @@ void FitBand(const report::Report& section, const report::Band& band, Memory& me
     if (control->Kind() != report::ControlKind::Label || !control->Visible()) continue;
     auto& label = static_cast<report::Label&>(*control);
     // A row's caption before its value ("Lane width :"); a table's column
-    // captions keep to their columns.
-    if (label.WordWrap() || !label.Caption().trimmed().endsWith(QLatin1Char(':'))) continue;
+    // captions, over the values of the rows below, keep to their columns.
+    if (label.WordWrap() || label.Caption().trimmed().isEmpty() || !HasValueOnItsRow(band, label)) continue;
     Fit(section, band, label, moved);
   }
   for (report::Control* control : moved) {

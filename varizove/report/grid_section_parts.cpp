@@ -102,14 +102,17 @@ QString GridName(const hv::Project& project, std::int32_t index) {
   const auto standard = attached ? std::dynamic_pointer_cast<hv::StandardProject>(*attached) : nullptr;
   if (!standard) return stored;
   const std::string name = stored.toStdString();
-  for (const hv::texts::TextObject& language : InterfaceLibraries()) {
-    const auto made = varizove::StandardGridName(*standard, index, language);
-    if (!made || !*made || **made != name) continue;
-    const auto reported = varizove::StandardGridName(*standard, index, [](std::int32_t id) -> hv::Result<std::string> {
-      return ReportText(ReportWordOf(id)).toStdString();
-    });
-    if (reported && *reported) return QString::fromStdString(**reported);
-  }
+  // The generator names a grid by its place among the grids it makes, and
+  // the site test grid by a number of its own.
+  for (const std::int32_t made : {index, varizove::kSiteTestGridIndex})
+    for (const hv::texts::TextObject& language : InterfaceLibraries()) {
+      const auto named = varizove::StandardGridName(*standard, made, language);
+      if (!named || !*named || **named != name) continue;
+      const auto reported = varizove::StandardGridName(*standard, made, [](std::int32_t id) -> hv::Result<std::string> {
+        return ReportText(ReportWordOf(id)).toStdString();
+      });
+      if (reported && *reported) return QString::fromStdString(**reported);
+    }
   return stored;
 }
 

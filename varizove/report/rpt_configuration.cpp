@@ -36,8 +36,8 @@ rptConfiguration::rptConfiguration(SectionContext context)
     int left, width;
     std::int32_t text;
   } columns[] = {{"lblMatrix", 360, 2000, 67},
-                 {"lblDescription", 2360, 4400, 56},
-                 {"lblFlux", 6760, 1300, 113},
+                 {"lblDescription", 2360, 4200, 56},
+                 {"lblFlux", 6560, 1500, 113},
                  {"lblMF", 8060, 640, 114},
                  {"lblFixture", 8700, 1000, 108}};
   std::vector<std::pair<report::Label*, std::int32_t>> captions{{&activated, 64}};
@@ -57,10 +57,10 @@ rptConfiguration::rptConfiguration(SectionContext context)
   matrix.SetElides(true);
   // The flux column is as wide as its caption with the unit in every
   // language; the description gives it the room.
-  auto& luminaire = AddField(detail, QStringLiteral("txtDescLum"), 2360, 0, 4400, 735);
+  auto& luminaire = AddField(detail, QStringLiteral("txtDescLum"), 2360, 0, 4200, 735);
   luminaire.SetWordWrap(true);
   auto& flux =
-      AddField(detail, QStringLiteral("txtFlux"), 6760, 0, 1300, 735, QStringLiteral("0.0 "));
+      AddField(detail, QStringLiteral("txtFlux"), 6560, 0, 1500, 735, QStringLiteral("0.0 "));
   auto& mf = AddField(detail, QStringLiteral("txtMF"), 8060, 0, 640, 735, QStringLiteral("0.00 "));
   auto& picture = detail.Add<report::Image>(QStringLiteral("imgFixture"), 8700, 0, 1005, 735);
   auto& noPicture = AddLabel(detail, QStringLiteral("lblNoPicture"), 8700, 0, 1005, 735);
@@ -134,7 +134,9 @@ rptConfiguration::rptConfiguration(SectionContext context)
 rptFixtDoc::rptFixtDoc(SectionContext context)
     : Section(QStringLiteral("rptFixtDoc"), std::move(context)) {
   report::Band& detail = DetailOnly(*this, 720);
-  auto& title = AddField(detail, QStringLiteral("txtTitle"), 99, 57, 4833, 283);
+  // The matrix number takes the line its rule spans: a name of 40 wide
+  // letters prints whole.
+  auto& title = AddField(detail, QStringLiteral("txtTitle"), 99, 57, 10134, 283);
   title.SetText(QStringLiteral("Document"));
   title.SetFont(report::TextFont(QStringLiteral("Arial"), 8.5, true));
   AddLine(detail, QStringLiteral("Line1"), 90, 354, 10233, 354);

@@ -30,7 +30,7 @@ QString Path(const std::string& path) { return QString::fromStdString(path); }
 // A one-line caption before its value, of ten characters (1000 twips with the exact widths, so
 // 1001 with its rounding) in a box of 500 from 3000, its value "1.000"
 // right-aligned in 3560-4160 (its ink from 3660): the caption takes the free
-// room of its row (up to 60 twips from the ink of the texts beside it), then
+// room of its row (up to 150 twips from the ink of the texts beside it), then
 // pushes what stands after it toward the right edge, then what stands before
 // it toward the left, and is shortened only where none of that is enough.
 // Each printing starts from what the section set.
@@ -53,24 +53,24 @@ TEST(CaptionRoom, ACaptionTakesTheRoomOfItsRowBeforeItIsShortened) {
   const Case cases[] = {
       {"right-aligned, free to the margin", Qt::AlignRight, {}, 2499, 1001, false, 3560},
       {"right-aligned, a text ending at 2800 before it: up to its value, which moves on",
-       Qt::AlignRight, {{2000, 0, 800, eight, true}}, 2860, 1001, false, 3821},
+       Qt::AlignRight, {{2000, 0, 800, eight, true}}, 2950, 1001, false, 4001},
       {"right-aligned, that text on the next row", Qt::AlignRight, {{2000, 400, 800, eight, true}}, 2499, 1001, false,
        3560},
       {"right-aligned, that text hidden", Qt::AlignRight, {{2000, 0, 800, eight, false}}, 2499, 1001, false, 3560},
       {"right-aligned, a frame wider than its text before it", Qt::AlignRight, {{1500, 0, 1500, "x", true}}, 2499,
        1001, false, 3560},
       {"right-aligned, the row full after it: what stands before it moves left", Qt::AlignRight,
-       {{2000, 0, 800, eight, true}, {4200, 0, 5800, "y", true}}, 2599, 1001, false, 3560},
+       {{2000, 0, 800, eight, true}, {4200, 0, 5800, "y", true}}, 2509, 1001, false, 3560},
       {"right-aligned, the row full both ways", Qt::AlignRight,
-       {{0, 0, 2800, twentyEight, true}, {4200, 0, 5800, "y", true}}, 2860, 740, true, 3560},
-      {"left-aligned, to the right, its value moving on", Qt::AlignLeft, {}, 3000, 1001, false, 3961},
-      {"centred, half each way, the rest to the left", Qt::AlignHCenter, {}, 2599, 1001, false, 3560},
+       {{0, 0, 2800, twentyEight, true}, {4200, 0, 5800, "y", true}}, 2950, 560, true, 3560},
+      {"left-aligned, to the right, its value moving on", Qt::AlignLeft, {}, 3000, 1001, false, 4051},
+      {"centred, half each way, the rest to the left", Qt::AlignHCenter, {}, 2509, 1001, false, 3560},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto report = report::CreateReport<report::Report>(QStringLiteral("rptRow"));
     report->SetPrintWidth(10000);
-    auto& band = report->AddBand(report::BandKind::Detail, QStringLiteral("Detail"), 300);
+    auto& band = report->AddBand(report::BandKind::Detail, QStringLiteral("Detail"), 1300);
     auto& caption = band.Add<report::Label>(QStringLiteral("lblCaption"), 3000, 0, 500, 250);
     caption.SetWordWrap(false);
     caption.SetAlignment(c.alignment);
@@ -88,8 +88,8 @@ TEST(CaptionRoom, ACaptionTakesTheRoomOfItsRowBeforeItIsShortened) {
     }
     // The section sets its caption in its format, as a language's text.
     band.events.format = [&caption] { caption.SetCaption(QStringLiteral("ABCDEFGH :")); };
-    // A column's caption, without the colon, keeps to its column.
-    auto& column = band.Add<report::Label>(QStringLiteral("lblColumn"), 6000, 0, 300, 250);
+    // A column's caption, on a row of captions, keeps to its column.
+    auto& column = band.Add<report::Label>(QStringLiteral("lblColumn"), 6000, 1000, 300, 250);
     column.SetWordWrap(false);
     column.SetCaption(QStringLiteral("Column"));
     column.SetElides(true);

@@ -21,8 +21,7 @@ enum : std::int32_t {
   kHardShoulder = 1741,
   kTestGrid = 1789,
 };
-// The generator's index of the CEN 2004 site test grid.
-constexpr std::int32_t kTestGridIndex = 99;
+constexpr std::int32_t kTestGridIndex = kSiteTestGridIndex;
 
 // A grid name: a text, or lane `lane` ("Lane Centre 2"), with a suffix.
 struct Name {

@@ -29,6 +29,10 @@ namespace varizove {
 std::string RemainingTimeText(std::string_view label, std::int64_t elapsedSeconds,
                               std::int32_t percent);
 
+// The generator's own number of the CEN 2004 site test grid, whatever its
+// place among the project's grids.
+inline constexpr std::int32_t kSiteTestGridIndex = 99;
+
 // The name of grid `index` of the standard's generator in `language`, or
 // nothing where the engine's default stays.
 [[nodiscard]] hv::Result<std::optional<std::string>> StandardGridName(
