@@ -238,9 +238,10 @@ TEST(IsoLayout, LabelsWriteTheHostsDecimalMark) {
     const char* y1;
     const char* legend;
   };
-  const Case cases[] = {{".", "2.000", "1.000", "10.0 - 0.0"},
-                        {",", "2,000", "1,000", "10,0 - 0,0"},
-                        {"", "2.000", "1.000", "10.0 - 0.0"}};  // none given: the point
+  // The right legend lists the highest range first.
+  const Case cases[] = {{".", "2.000", "1.000", "30.0 - 20.0"},
+                        {",", "2,000", "1,000", "30,0 - 20,0"},
+                        {"", "2.000", "1.000", "30.0 - 20.0"}};  // none given: the point
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mark);
     auto d = IsoDiagram::Create();

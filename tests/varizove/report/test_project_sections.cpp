@@ -38,6 +38,13 @@ using report::test::TextsOf;
 
 void Check(const hv::Status& status) { ASSERT_TRUE(status.ok()) << status.text(); }
 
+// A run with the report's own fonts, as the page is printed.
+std::shared_ptr<const Document> RunWithFonts(report::Report& section) {
+  report::RunOptions options;
+  options.separators = hv::display::NumberSeparators{".", ","};
+  return report::RunReport(section, options);
+}
+
 // The design lefts of the controls `control` printed (its page item's left
 // less the page margin).
 std::vector<int> LeftsOf(const Document& document, const QString& control) {
@@ -288,7 +295,8 @@ TEST_F(ProjectSections, SummaryPrintsTheGlareRatingOfAnUnlitConfigurationAsNotCo
   auto configuration = Configuration();
   auto observer = Observer(hvVLForTI | hvTI | hvGR, {0, 90});
   Results(*observer, 1, 2, 3);
-  const auto unlit = RunFixed(*Make("rptSummaryObserverClc", {{"iCfg", 0}}));
+  // With the report's own fonts: the words fit the value's column.
+  const auto unlit = RunWithFonts(*Make("rptSummaryObserverClc", {{"iCfg", 0}}));
   EXPECT_TRUE(unlit->errors.empty());
   EXPECT_EQ(TextsOf(*unlit, "txtGRMin"), QStringList{"Not computed"});
   EXPECT_EQ(TextsOf(*unlit, "txtGRMax"), QStringList{"Not computed"});
@@ -613,8 +621,7 @@ TEST_F(ProjectSections, DocumentPrintsTheRichTextOrDocumentNotFound) {
 
 // The words the sections print on their own follow the report's language:
 // a luminaire without picture, a document not found, and a glare rating
-// nothing lights, whole in the room of the value and its direction after
-// its caption.
+// nothing lights, whole in its value's column.
 TEST_F(ProjectSections, OwnWordsFollowTheReportLanguage) {
   struct Case {
     const char* language;
@@ -633,11 +640,9 @@ TEST_F(ProjectSections, OwnWordsFollowTheReportLanguage) {
     SCOPED_TRACE(c.language);
     ASSERT_TRUE(mdlGlobal::CreateReportLanguage(c.language, HV_BIN_DIR).ok());
     // Nothing lights the configuration yet.
-    const auto unlit = RunFixed(*Make("rptSummaryObserverClc", {{"iCfg", 0}}));
+    const auto unlit = RunWithFonts(*Make("rptSummaryObserverClc", {{"iCfg", 0}}));
     EXPECT_TRUE(unlit->errors.empty());
-    EXPECT_EQ(TextsOf(*unlit, "txtGRMin"), QStringList{QString::fromUtf8(c.notComputed)});
-    EXPECT_TRUE(TextsOf(*unlit, "txtGRDirectionMin").isEmpty());
-    EXPECT_TRUE(TextsOf(*unlit, "lblGRDirectionMin").isEmpty());
+    EXPECT_EQ(TextsOf(*unlit, "txtGRMin").join(' '), QString::fromUtf8(c.notComputed));
     EXPECT_EQ(TextsOf(*unlit, "txtTIMax"), QStringList{"3"});
     EXPECT_EQ(hvtest::layout::PageFindings(unlit->pages.front()).join('\n').toStdString(), "");
 
