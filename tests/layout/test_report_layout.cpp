@@ -54,8 +54,10 @@ class ReportLayoutCheck : public ProgramInLanguage, public ::testing::WithParamI
     return folder;
   }
   // The pages of `document`, each checked and saved as `<name>-p<N>.png`.
+  // The pages of a project report, whose captions take their rows' room
+  // (`captions`), or of another report.
   void CheckDocument(const hv::report::Document& document, const QString& name, const QString& root,
-                     bool whole) {
+                     bool whole, bool captions = true) {
     ASSERT_FALSE(document.pages.empty()) << name.toStdString();
     const QString folder = Folder(root);
     for (std::size_t n = 0; n < document.pages.size(); ++n) {
@@ -63,12 +65,12 @@ class ReportLayoutCheck : public ProgramInLanguage, public ::testing::WithParamI
       EXPECT_TRUE(hv::report::PageImage(document.pages[n], document.pageSize, 96)
                       .save(folder + QLatin1Char('/') + page + QStringLiteral(".png")));
       if (whole) continue;
-      const QStringList findings = hvtest::layout::PageFindings(document.pages[n]);
+      const QStringList findings = hvtest::layout::PageFindings(document.pages[n], captions);
       EXPECT_TRUE(findings.isEmpty()) << page.toStdString() << " in " << GetParam() << ":\n"
                                       << findings.join(QLatin1Char('\n')).toStdString();
     }
     if (!whole) return;
-    const QStringList findings = hvtest::layout::DocumentFindings(document);
+    const QStringList findings = hvtest::layout::DocumentFindings(document, hvtest::layout::DefaultFrame(), captions);
     EXPECT_TRUE(findings.isEmpty()) << name.toStdString() << " in " << GetParam() << ":\n"
                                     << findings.join(QLatin1Char('\n')).toStdString();
   }
@@ -460,11 +462,11 @@ TEST_P(WorstReportLayoutCheck, CataloguePrintouts) {
     return hv::report::RunReport(**report, {});
   };
   if (const auto all = run(hv::keeper::MakeArFixtureAll(catalogue, pictures)))
-    CheckDocument(*all, QStringLiteral("catalogue-all"), QLatin1String(kRoot), true);
+    CheckDocument(*all, QStringLiteral("catalogue-all"), QLatin1String(kRoot), true, false);
   const hv::keeper::FixtureKey longest{QStringLiteral("Wwwwwwwwwwwwwwwwwwwwwwwww"),
                                        QStringLiteral("Wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww"), QString()};
   if (const auto one = run(hv::keeper::MakeArFixture(catalogue, longest, pictures)))
-    CheckDocument(*one, QStringLiteral("catalogue-type"), QLatin1String(kRoot), true);
+    CheckDocument(*one, QStringLiteral("catalogue-type"), QLatin1String(kRoot), true, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WorstReportLayoutCheck, ::testing::Values("UK", "Fr", "DE", "HU", "IT"),

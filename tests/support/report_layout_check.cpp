@@ -79,9 +79,10 @@ constexpr double kUnusedRoom = 360;
 // A caption (any other control) counts only the room beside its box: the
 // end of its line belongs to the columns after it.
 QString UnusedRoom(const TextItem& item, const std::vector<std::pair<const TextItem*, QRectF>>& texts,
-                   const QRectF& frame) {
+                   const QRectF& frame, bool captions) {
   if (!item.text.contains(QChar(0x2026))) return {};
   const bool value = item.style->source.control.startsWith(QStringLiteral("txt"));
+  if (!value && !captions) return {};
   const QRectF box = item.Rect();
   double left = frame.left(), right = frame.right(), end = box.right();
   // The boxes of the texts beside it: what their columns hold is theirs.
@@ -104,7 +105,7 @@ QString UnusedRoom(const TextItem& item, const std::vector<std::pair<const TextI
 
 }  // namespace
 
-QStringList PageFindings(const hv::report::Page& page) {
+QStringList PageFindings(const hv::report::Page& page, bool captions) {
   QStringList findings;
   const auto measurer = hv::report::DefaultMeasurer();
   struct Shown {
@@ -149,7 +150,7 @@ QStringList PageFindings(const hv::report::Page& page) {
   std::vector<std::pair<const TextItem*, QRectF>> inks;
   for (const Shown& shown : texts) inks.emplace_back(shown.item, shown.ink);
   for (const Shown& shown : texts)
-    if (const QString unused = UnusedRoom(*shown.item, inks, DefaultFrame()); !unused.isEmpty())
+    if (const QString unused = UnusedRoom(*shown.item, inks, DefaultFrame(), captions); !unused.isEmpty())
       findings << Where(shown.item->style->source) + unused;
   for (std::size_t i = 0; i < texts.size(); ++i)
     for (std::size_t j = i + 1; j < texts.size(); ++j) {
@@ -273,7 +274,7 @@ QRectF DefaultFrame() {
                 hv::report::kA4Height - page.topMargin - page.bottomMargin);
 }
 
-QStringList DocumentFindings(const hv::report::Document& document, const QRectF& frame) {
+QStringList DocumentFindings(const hv::report::Document& document, const QRectF& frame, bool captions) {
   QStringList findings;
   const auto measurer = hv::report::DefaultMeasurer();
   // The captions each list printed above its rows on the last page it had
@@ -282,7 +283,7 @@ QStringList DocumentFindings(const hv::report::Document& document, const QRectF&
   for (std::size_t n = 0; n < document.pages.size(); ++n) {
     const hv::report::Page& page = document.pages[n];
     const QString number = QStringLiteral("page %1: ").arg(n + 1);
-    for (const QString& finding : PageFindings(page)) findings << number + finding;
+    for (const QString& finding : PageFindings(page, captions)) findings << number + finding;
     std::map<QString, std::set<QString>> headersHere;
     std::set<QString> listsHere;
     for (const hv::report::PageItem& any : page.items) {

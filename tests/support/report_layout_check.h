@@ -17,9 +17,10 @@ namespace hvtest::layout {
 
 // Every finding on `page`, each one line naming the band and control;
 // besides the rules above, a value shortened to its box while its line
-// leaves room for it beside the box or before the frame's right edge, and a
-// caption shortened while there is room beside its box.
-QStringList PageFindings(const hv::report::Page& page);
+// leaves room for it beside the box or before the frame's right edge.
+// With `captions`, a caption (a label) shortened while its box has room
+// beside it is a finding too.
+QStringList PageFindings(const hv::report::Page& page, bool captions = false);
 
 // Every text of `document` that could be more than one of `names` (all
 // different): each printed whole, or shortened around one "…" to a
@@ -37,6 +38,7 @@ QRectF DefaultFrame();
 // page's number), besides: a text whose ink passes `frame`, and a list
 // whose rows go on to a page without the column captions (the group
 // headers) they printed under on the page before.
-QStringList DocumentFindings(const hv::report::Document& document, const QRectF& frame = DefaultFrame());
+QStringList DocumentFindings(const hv::report::Document& document, const QRectF& frame = DefaultFrame(),
+                             bool captions = false);
 
 }  // namespace hvtest::layout

@@ -80,9 +80,16 @@ void Fit(const report::Report& section, const report::Band& band, report::Label&
   if (need <= label.Width()) return;
   std::vector<Extent> before, after;  // the row's other controls, each side of the caption
   const double middle = label.Left() + label.Width() / 2.0;
+  // A drawn line on the row (a slash between two numbers) holds what
+  // stands on its side in place.
+  bool lineBefore = false, lineAfter = false;
   for (const auto& other : band.Controls()) {
-    if (other.get() == &label || !other->Visible() || other->Kind() == report::ControlKind::Line) continue;
+    if (other.get() == &label || !other->Visible()) continue;
     if (!SharesRow(label, *other)) continue;
+    if (other->Kind() == report::ControlKind::Line) {
+      (other->Left() + other->Width() / 2.0 < middle ? lineBefore : lineAfter) = true;
+      continue;
+    }
     const auto extent = ExtentOf(section, *other);
     if (!extent) continue;
     (other->Left() + other->Width() / 2.0 < middle ? before : after).push_back(*extent);
@@ -101,6 +108,7 @@ void Fit(const report::Report& section, const report::Band& band, report::Label&
   int left = label.Left(), right = label.Left() + label.Width();
   const auto lacking = [&] { return need - (right - left); };
   const int leftmost = static_cast<int>(std::ceil(beforeEnd)), rightmost = static_cast<int>(std::floor(afterStart));
+  int floorLeft = leftmost;
   const auto growLeft = [&](double by) { left = std::min(left, std::max(leftmost, static_cast<int>(std::floor(left - by)))); };
   const auto growRight = [&](double by) { right = std::max(right, std::min(rightmost, static_cast<int>(std::ceil(right + by)))); };
   // 1. The free room beside it: a right-aligned caption grows to the left
@@ -120,21 +128,25 @@ void Fit(const report::Report& section, const report::Band& band, report::Label&
     growRight(lacking());
   }
   // 2. What stands after it moves toward the right edge.
-  if (lacking() > 0 && movable(after)) {
-    int end = right;
+  if (lacking() > 0 && !lineAfter && movable(after)) {
+    // The caption's end keeps its distance from the ink after it, which
+    // moves on by as much as the caption gains.
+    const int usable = std::min(right, rightmost);
+    int end = usable;
     for (const Extent& e : after) end = std::max(end, e.control->Left() + e.control->Width());
-    const int shift = static_cast<int>(std::min<double>(std::ceil(lacking()), section.PrintWidth() - end));
+    const double short_ = need - (usable - left);
+    const int shift = static_cast<int>(std::min<double>(std::ceil(short_), section.PrintWidth() - end));
     if (shift > 0) {
       for (const Extent& e : after) {
         Move(*e.control, e.control->Left() + shift, e.control->Width());
         moved.push_back(e.control);
       }
-      right += shift;
+      right = std::max(right, usable + shift);
     }
   }
   // 3. What stands before it moves toward the left edge; a text whose frame
   // would pass the edge gives up the empty part of its frame.
-  if (lacking() > 0 && movable(before) && !before.empty()) {
+  if (lacking() > 0 && !lineBefore && movable(before) && !before.empty()) {
     double start = left;
     for (const Extent& e : before) start = std::min(start, e.text ? e.from : e.control->Left());
     const int shift = static_cast<int>(std::min(std::ceil(lacking()), std::floor(start)));
@@ -146,8 +158,12 @@ void Fit(const report::Report& section, const report::Band& band, report::Label&
         moved.push_back(e.control);
       }
       left -= shift;
+      floorLeft -= shift;
     }
   }
+  // A shortened caption fills its frame: the frame keeps clear of the ink
+  // before it.
+  if (need > right - left) left = std::min(std::max(left, floorLeft), right);
   Move(label, left, right - left);
   if (need > label.Width()) label.SetElides(true);
   moved.push_back(&label);

@@ -706,7 +706,7 @@ TEST_F(GridSections, SheetSpeaksTheReportLanguageInsideItsBoxes) {
     EXPECT_EQ(TextsOf(*document, "Label11").join(' '), QString::fromUtf8(c.name) + QString(57, '.'));
     EXPECT_EQ(TextsOf(*document, "txtx2y1"), QStringList{"10"});
     EXPECT_TRUE(TextsOf(*document, "txtNotes5").join(' ').contains(" 42 "));
-    EXPECT_EQ(hvtest::layout::PageFindings(document->pages.front()).join('\n').toStdString(), "");
+    EXPECT_EQ(hvtest::layout::PageFindings(document->pages.front(), true).join('\n').toStdString(), "");
     SavePage(*document, 0, QStringLiteral("ile_sheet_%1").arg(QLatin1String(c.language)).toStdString().c_str());
   }
 }

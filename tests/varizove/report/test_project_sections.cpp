@@ -644,7 +644,7 @@ TEST_F(ProjectSections, OwnWordsFollowTheReportLanguage) {
     EXPECT_TRUE(unlit->errors.empty());
     EXPECT_EQ(TextsOf(*unlit, "txtGRMin").join(' '), QString::fromUtf8(c.notComputed));
     EXPECT_EQ(TextsOf(*unlit, "txtTIMax"), QStringList{"3"});
-    EXPECT_EQ(hvtest::layout::PageFindings(unlit->pages.front()).join('\n').toStdString(), "");
+    EXPECT_EQ(hvtest::layout::PageFindings(unlit->pages.front(), true).join('\n').toStdString(), "");
 
     const auto missing = RunFixed(*Make(
         "rptFixtDoc", {{"MatrixNumber", "L-42"},
