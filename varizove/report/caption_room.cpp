@@ -75,7 +75,12 @@ void Move(report::Control& control, int left, int width) {
 // alignment, then by pushing what stands after it on its row toward the
 // page's right edge, then what stands before it toward the left edge; what
 // still lacks is shortened.
-void Fit(const report::Report& section, const report::Band& band, report::Label& label, std::vector<report::Control*>& moved) {
+// A table's column caption (no field on its row) takes only the room no
+// other frame of its row holds and moves nothing: the columns stay where
+// their values print.
+void Fit(const report::Report& section, const report::Band& band, report::Label& label, bool column,
+         std::vector<report::Control*>& moved) {
+  const int gap = column ? 0 : kGap;
   const double need = std::ceil(section.MeasureText(label.Caption(), label.Font())) + 1;
   if (need <= label.Width()) return;
   std::vector<Extent> before, after;  // the row's other controls, each side of the caption
@@ -90,7 +95,9 @@ void Fit(const report::Report& section, const report::Band& band, report::Label&
       (other->Left() + other->Width() / 2.0 < middle ? lineBefore : lineAfter) = true;
       continue;
     }
-    const auto extent = ExtentOf(section, *other);
+    const auto extent = column ? std::optional<Extent>(Extent{other.get(), double(other->Left()),
+                                                              double(other->Left() + other->Width()), false})
+                               : ExtentOf(section, *other);
     if (!extent) continue;
     (other->Left() + other->Width() / 2.0 < middle ? before : after).push_back(*extent);
   }
@@ -103,8 +110,8 @@ void Fit(const report::Report& section, const report::Band& band, report::Label&
     return true;
   };
   double beforeEnd = 0, afterStart = section.PrintWidth();
-  for (const Extent& e : before) beforeEnd = std::max(beforeEnd, e.to + kGap);
-  for (const Extent& e : after) afterStart = std::min(afterStart, e.from - kGap);
+  for (const Extent& e : before) beforeEnd = std::max(beforeEnd, e.to + gap);
+  for (const Extent& e : after) afterStart = std::min(afterStart, e.from - gap);
   int left = label.Left(), right = label.Left() + label.Width();
   const auto lacking = [&] { return need - (right - left); };
   const int leftmost = static_cast<int>(std::ceil(beforeEnd)), rightmost = static_cast<int>(std::floor(afterStart));
@@ -128,7 +135,7 @@ void Fit(const report::Report& section, const report::Band& band, report::Label&
     growRight(lacking());
   }
   // 2. What stands after it moves toward the right edge.
-  if (lacking() > 0 && !lineAfter && movable(after)) {
+  if (lacking() > 0 && !column && !lineAfter && movable(after)) {
     // The caption's end keeps its distance from the ink after it, which
     // moves on by as much as the caption gains.
     const int usable = std::min(right, rightmost);
@@ -146,7 +153,7 @@ void Fit(const report::Report& section, const report::Band& band, report::Label&
   }
   // 3. What stands before it moves toward the left edge; a text whose frame
   // would pass the edge gives up the empty part of its frame.
-  if (lacking() > 0 && !lineBefore && movable(before) && !before.empty()) {
+  if (lacking() > 0 && !column && !lineBefore && movable(before) && !before.empty()) {
     double start = left;
     for (const Extent& e : before) start = std::min(start, e.text ? e.from : e.control->Left());
     const int shift = static_cast<int>(std::min(std::ceil(lacking()), std::floor(start)));
@@ -204,10 +211,8 @@ void FitBand(const report::Report& section, const report::Band& band, Memory& me
   for (const auto& control : band.Controls()) {
     if (control->Kind() != report::ControlKind::Label || !control->Visible()) continue;
     auto& label = static_cast<report::Label&>(*control);
-    // A row's caption before its value ("Lane width :"); a table's column
-    // captions, over the values of the rows below, keep to their columns.
-    if (label.WordWrap() || label.Caption().trimmed().isEmpty() || !HasValueOnItsRow(band, label)) continue;
-    Fit(section, band, label, moved);
+    if (label.WordWrap() || label.Caption().trimmed().isEmpty()) continue;
+    Fit(section, band, label, !HasValueOnItsRow(band, label), moved);
   }
   for (report::Control* control : moved) {
     Moved& m = base[control];

@@ -88,11 +88,13 @@ TEST(CaptionRoom, ACaptionTakesTheRoomOfItsRowBeforeItIsShortened) {
     }
     // The section sets its caption in its format, as a language's text.
     band.events.format = [&caption] { caption.SetCaption(QStringLiteral("ABCDEFGH :")); };
-    // A column's caption, on a row of captions, keeps to its column.
+    // A column's caption, on a row of captions, takes no room another
+    // column's frame holds.
     auto& column = band.Add<report::Label>(QStringLiteral("lblColumn"), 6000, 1000, 300, 250);
     column.SetWordWrap(false);
     column.SetCaption(QStringLiteral("Column"));
     column.SetElides(true);
+    band.Add<report::Label>(QStringLiteral("lblNext"), 6300, 1000, 300, 250).SetCaption(QStringLiteral("Next"));
     hv::reports::GiveCaptionsTheirRoom(*report);
     for (int run = 0; run < 2; ++run) {
       const auto document = RunFixed(*report);
