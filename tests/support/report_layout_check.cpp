@@ -274,7 +274,7 @@ QRectF DefaultFrame() {
                 hv::report::kA4Height - page.topMargin - page.bottomMargin);
 }
 
-QStringList DocumentFindings(const hv::report::Document& document, const QRectF& frame, bool captions) {
+QStringList DocumentFindings(const hv::report::Document& document, const QRectF& frame, bool shortenedCaptions) {
   QStringList findings;
   const auto measurer = hv::report::DefaultMeasurer();
   // The captions each list printed above its rows on the last page it had
@@ -283,7 +283,7 @@ QStringList DocumentFindings(const hv::report::Document& document, const QRectF&
   for (std::size_t n = 0; n < document.pages.size(); ++n) {
     const hv::report::Page& page = document.pages[n];
     const QString number = QStringLiteral("page %1: ").arg(n + 1);
-    for (const QString& finding : PageFindings(page, captions)) findings << number + finding;
+    for (const QString& finding : PageFindings(page, shortenedCaptions)) findings << number + finding;
     std::map<QString, std::set<QString>> headersHere;
     std::set<QString> listsHere;
     for (const hv::report::PageItem& any : page.items) {
