@@ -95,9 +95,14 @@ void Fit(const report::Report& section, const report::Band& band, report::Label&
       (other->Left() + other->Width() / 2.0 < middle ? lineBefore : lineAfter) = true;
       continue;
     }
-    const auto extent = column ? std::optional<Extent>(Extent{other.get(), double(other->Left()),
-                                                              double(other->Left() + other->Width()), false})
-                               : ExtentOf(section, *other);
+    // A frame the caption stands in (a shaded band behind a table's
+    // captions) is no neighbour.
+    if (other->Left() <= label.Left() && other->Left() + other->Width() >= label.Left() + label.Width() &&
+        other->Top() <= label.Top() && other->Top() + other->Height() >= label.Top() + label.Height())
+      continue;
+    std::optional<Extent> extent = ExtentOf(section, *other);
+    if (column && extent)
+      extent = Extent{other.get(), double(other->Left()), double(other->Left() + other->Width()), false};
     if (!extent) continue;
     (other->Left() + other->Width() / 2.0 < middle ? before : after).push_back(*extent);
   }
@@ -172,7 +177,8 @@ void Fit(const report::Report& section, const report::Band& band, report::Label&
   // before it.
   if (need > right - left) left = std::min(std::max(left, floorLeft), right);
   Move(label, left, right - left);
-  if (need > label.Width()) label.SetElides(true);
+  // A column's caption is shortened only where its section asks for it.
+  if (need > label.Width() && !column) label.SetElides(true);
   moved.push_back(&label);
 }
 

@@ -16,8 +16,9 @@ namespace hv::reports {
 // the texts beside it; then room made by moving what stands after it on its
 // row toward the page's right edge; then by moving what stands before it
 // toward the left edge. A table's column caption (no field on its row) takes
-// only the room no other frame of its row holds, and moves nothing. Only
-// what still lacks is shortened with "…". Each printing starts from the
+// only the room no other frame of its row holds, moves nothing and is
+// shortened only where its section asks for it. Only what a row's caption
+// still lacks is shortened with "…". Each printing starts from the
 // frames the section set.
 void GiveCaptionsTheirRoom(report::Report& section);
 

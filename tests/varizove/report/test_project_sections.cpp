@@ -298,8 +298,9 @@ TEST_F(ProjectSections, SummaryPrintsTheGlareRatingOfAnUnlitConfigurationAsNotCo
   // With the report's own fonts: the words fit the value's column.
   const auto unlit = RunWithFonts(*Make("rptSummaryObserverClc", {{"iCfg", 0}}));
   EXPECT_TRUE(unlit->errors.empty());
-  EXPECT_EQ(TextsOf(*unlit, "txtGRMin"), QStringList{"Not computed"});
-  EXPECT_EQ(TextsOf(*unlit, "txtGRMax"), QStringList{"Not computed"});
+  // (On one line or two, as the column's width takes it.)
+  EXPECT_EQ(TextsOf(*unlit, "txtGRMin").join(' '), "Not computed");
+  EXPECT_EQ(TextsOf(*unlit, "txtGRMax").join(' '), "Not computed");
   EXPECT_EQ(TextsOf(*unlit, "txtGRDirectionMax"), QStringList{"90"});
   EXPECT_EQ(TextsOf(*unlit, "txtTIMax"), QStringList{"3"});
 
