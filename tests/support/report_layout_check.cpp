@@ -83,6 +83,17 @@ QString UnusedRoom(const TextItem& item, const std::vector<std::pair<const TextI
   if (!item.text.contains(QChar(0x2026))) return {};
   const bool value = item.style->source.control.startsWith(QStringLiteral("txt"));
   if (!value && !captions) return {};
+  // A caption counts when a value stands on its row; a table's column
+  // captions keep to their columns.
+  if (!value) {
+    bool valueBeside = false;
+    for (const auto& [other, ink] : texts) {
+      const QRectF a = item.Rect(), b = other->Rect();
+      valueBeside = valueBeside || (other->style->source.control.startsWith(QStringLiteral("txt")) &&
+                                    std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top()) > 0);
+    }
+    if (!valueBeside) return {};
+  }
   const QRectF box = item.Rect();
   double left = frame.left(), right = frame.right(), end = box.right();
   // The boxes of the texts beside it: what their columns hold is theirs.

@@ -18,8 +18,8 @@ namespace hvtest::layout {
 // Every finding on `page`, each one line naming the band and control;
 // besides the rules above, a value shortened to its box while its line
 // leaves room for it beside the box or before the frame's right edge.
-// With `captions`, a caption (a label) shortened while its box has room
-// beside it is a finding too.
+// With `captions`, a caption before a value on its row shortened while its
+// box has room beside it is a finding too.
 QStringList PageFindings(const hv::report::Page& page, bool captions = false);
 
 // Every text of `document` that could be more than one of `names` (all
