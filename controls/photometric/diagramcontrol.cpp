@@ -1,4 +1,5 @@
 #include "controls/photometric/diagramcontrol.h"
+#include "controls/photometric/variant.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -256,6 +257,12 @@ void DiagramControl::Appearance(hvAppearanceDiagram v) { Put(appearance_, v, ids
 void DiagramControl::Border(bool v) { Put(border_, v, ids_.border); }
 void DiagramControl::TitleOfGraph(const QString& v) { Put(titleOfGraph_, v, ids_.titleOfGraph); }
 void DiagramControl::Comment(const QString& v) { Put(comment_, v, ids_.comment); }
+
+QString DiagramControl::Fixed(double value, int decimals, int width) const {
+  QString text = FormatFixed(value, decimals);
+  if (decimalMark_ != QLatin1String(".")) text.replace(QLatin1Char('.'), decimalMark_);
+  return text.rightJustified(width, QLatin1Char(' '));
+}
 
 Status DiagramControl::FontOfTitle(const FontRef& f) {
   if (!RequestEdit(ids_.fontOfTitle)) return Code::S_FALSE;

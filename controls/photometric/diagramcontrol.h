@@ -100,6 +100,14 @@ class DiagramControl : public std::enable_shared_from_this<DiagramControl> {
   Status FontOfTitle(const FontRef& f);
   Status PutRefFontOfTitle(const FontRef& f);
 
+  // The decimal mark the diagram's numbers are written with: "." unless the
+  // host prints them beside numbers of another mark (a report in German).
+  const QString& DecimalMark() const { return decimalMark_; }
+  void DecimalMark(const QString& mark) { decimalMark_ = mark.isEmpty() ? QStringLiteral(".") : mark; }
+  // `value` with `decimals` places in the diagram's decimal mark, right-
+  // justified to `width` characters when one is given.
+  QString Fixed(double value, int decimals, int width = 0) const;
+
   // The host's ambient user mode: false without a host that says otherwise.
   bool UserMode() const { return userMode_.value_or(false); }
   Status Refresh();
@@ -195,6 +203,7 @@ class DiagramControl : public std::enable_shared_from_this<DiagramControl> {
   bool border_ = true;
   QString titleOfGraph_;
   QString comment_;
+  QString decimalMark_ = QStringLiteral(".");
 
   std::optional<bool> userMode_;
   QWidget* window_ = nullptr;

@@ -210,8 +210,8 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 
 QString LegendText(const IsoDiagram& d, const IsoRange& range) {
-  return FormatFixed(range.Max(), d.DecimalValue()) + QStringLiteral(" - ") +
-         FormatFixed(range.Min(), d.DecimalValue());
+  return d.Fixed(range.Max(), d.DecimalValue()) + QStringLiteral(" - ") +
+         d.Fixed(range.Min(), d.DecimalValue());
 }
 
 // One legend entry with its square's top-left corner at (x, y).
@@ -305,7 +305,7 @@ void Isotropy(bool isotropic, int W, int H, double kx, double ky, IsoGeometry& g
 void LayOutCartesianSteps(const IsoDiagram& d, IsoGeometry& g, QSize xLabel, QSize yLabel) {
   const int wX = xLabel.width(), hX = xLabel.height(), wY = yLabel.width(), hY = yLabel.height();
   const int x0 = g.x0, y0 = g.y0, yTop = g.yTop, Wp = g.plotWidth, Hp = g.plotHeight;
-  auto axisLabel = [&](double v) { return FormatFixed(v, d.DecimalAxis()); };
+  auto axisLabel = [&](double v) { return d.Fixed(v, d.DecimalAxis()); };
   g.stepX = LabelStep(g.nX - 1, wX + 2, Wp);
   for (int i = 0; i < g.nX; ++i) {
     const int px = Trunc(x0 + double(Wp) / (g.nX - 1) * i);
@@ -334,7 +334,7 @@ Status LayOutCartesian(const IsoDiagram& d, const gdi::TextMeasure& m, bool shad
                        IsoGeometry& g) {
   const int L = g.L, T = g.T, R = g.R, B = g.B, nX = g.nX, nY = g.nY;
   const double sx = g.sx, sy = g.sy;
-  auto axisLabel = [&](double v) { return FormatFixed(v, d.DecimalAxis()); };
+  auto axisLabel = [&](double v) { return d.Fixed(v, d.DecimalAxis()); };
   // Axis label sizes.
   const QSize xa = m.Size(axisLabel(d.x() + (nX - 1) * sx)), xb = m.Size(axisLabel(d.x()));
   const QSize ya = m.Size(axisLabel(d.y() + (nY - 1) * sy)), yb = m.Size(axisLabel(d.y()));
@@ -457,7 +457,7 @@ void LayOutPolarOutline(bool shadingShown, IsoGeometry& g) {
 void LayOutRadiusSteps(const IsoDiagram& d, QSize xLabel, QSize yLabel, IsoGeometry& g) {
   const int wX = xLabel.width(), hX = xLabel.height(), wY = yLabel.width(), hY = yLabel.height();
   const int cx = g.cx, cy = g.cy, rX = g.innerX, rY = g.innerY, q = g.quarterTurns, nX = g.nX;
-  auto axisLabel = [&](double v) { return FormatFixed(v, d.DecimalAxis()); };
+  auto axisLabel = [&](double v) { return d.Fixed(v, d.DecimalAxis()); };
   g.stepRadius = LabelStep(nX - 1, wX + 2, g.outerX - rX);
   const bool leftSide = q >= 2, downSide = q >= 3;
   for (int i = 0; i < nX; ++i) {
@@ -518,7 +518,7 @@ void LayOutAngleSteps(const IsoDiagram& d, QSize angleLabel, IsoGeometry& g) {
     if (nsy * j < 360) {
       const double X = cx + c * (Rox + aw / 2 + 11), Y = cy - s * (Roy + aw / 2 + 11);
       a.label = IsoLabel{{Trunc(X - aw / 2), Trunc(Y - ha / 2), Trunc(X + aw / 2), Trunc(Y + ha / 2)},
-                         FormatFixed(j * sy, d.DecimalAngle())};
+                         d.Fixed(j * sy, d.DecimalAngle())};
     }
     a.tick = QLine(NearestInt(cx + c * Rox), NearestInt(cy - s * Roy), NearestInt(cx + c * (Rox + 8)),
                    NearestInt(cy - s * (Roy + 8)));
@@ -535,8 +535,8 @@ Status LayOutPolar(const IsoDiagram& d, const gdi::TextMeasure& m, bool shadingS
   const double Rw = (g.nX - 1) * g.sx + d.Offset();
   g.quarterTurns = IsoQuarterTurns(d.CountY(), g.sy);
   const int q = g.quarterTurns;
-  auto axisLabel = [&](double v) { return FormatFixed(v, d.DecimalAxis()); };
-  const QSize as = m.Size(FormatFixed((g.nY - 1) * g.sy, d.DecimalAngle()));
+  auto axisLabel = [&](double v) { return d.Fixed(v, d.DecimalAxis()); };
+  const QSize as = m.Size(d.Fixed((g.nY - 1) * g.sy, d.DecimalAngle()));
   const QSize xa = m.Size(axisLabel(d.x() - Rw)), xb = m.Size(axisLabel(d.x() + Rw));
   const QSize ya = m.Size(axisLabel(d.y() - Rw)), yb = m.Size(axisLabel(d.y() + Rw));
   const QSize xLabel(std::max(xa.width(), xb.width()), std::max(xa.height(), xb.height()));
@@ -644,7 +644,7 @@ Status DrawIsoLines(QPainter& p, const IsoDiagram& d, const IsoGeometry& g, cons
           prev = pt;
         }
       }
-      const QString text = QStringLiteral(" ") + FormatFixed(v, d.DecimalValue()) + QStringLiteral(" ");
+      const QString text = QStringLiteral(" ") + d.Fixed(v, d.DecimalValue()) + QStringLiteral(" ");
       const QSize ts = gdi::TextSize(p, text);
       const int tw2 = ts.width() / 2, th2 = ts.height() / 2;
       // The label's centre and box at a point of the curve.

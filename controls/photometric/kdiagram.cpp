@@ -236,15 +236,15 @@ void PaintKList(QPainter& p, const KGeometry& g, const FloatArray& a, std::int32
   }
 }
 
-void PaintKLegendRow(QPainter& p, const KGeometry& g, const KCurve& curve, int row,
+void PaintKLegendRow(QPainter& p, const KDiagram& d, const KGeometry& g, const KCurve& curve, int row,
                      const QPen& pen, const QColor& color, const QStringList& names) {
   const auto [top, bottom] = g.legend.Row(row);
   p.setPen(gdi::ThinPen(color));
   const int right = Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine;
   const QString cells[4] = {
       curve.Matrix(), FormatFixed(curve.Inclination(), 3, 0) + QStringLiteral("\u00B0 "),
-      FormatFixed(curve.PartialEfficiency(), 4, 1) + QStringLiteral("% "),
-      FormatFixed(curve.FullEfficiency(), 4, 1) + QStringLiteral("% ")};
+      d.Fixed(curve.PartialEfficiency(), 1, 4) + QStringLiteral("% "),
+      d.Fixed(curve.FullEfficiency(), 1, 4) + QStringLiteral("% ")};
   for (int c = 0; c < 4; ++c) {
     const auto [cl, cr] = KColumn(g, c);
     if (c == 0) gdi::NameText(p, {cl, top, cr, bottom}, Qt::AlignCenter | Qt::TextSingleLine, cells[c], names);
@@ -274,7 +274,7 @@ Status PaintKCurves(QPainter& p, const KDiagram& d, const KGeometry& g) {
       auto arr = FloatArrayOf(values);
       if (arr.ok() && CheckPointArray(**arr, 2).ok()) PaintKList(p, g, **arr, type, pen, color);
     }
-    if (d.LegendVisible()) PaintKLegendRow(p, g, *curve, g.legend.rows - 1 - i, pen, color, names);
+    if (d.LegendVisible()) PaintKLegendRow(p, d, g, *curve, g.legend.rows - 1 - i, pen, color, names);
     p.setPen(gdi::ThinPen(Qt::black));
   }
   return Code::S_OK;

@@ -14,9 +14,14 @@ class ProgramInLanguage : public endtoend::EndToEndDriver {
   ProgramInLanguage() : EndToEndDriver(false) {}
 
   varizove::vedEdiradur& StartIn(const QString& language, const QStringList& arguments) {
-    mdlGlobal::WriteLanguageSettings(settings_, language, language, QStringLiteral("Orvik"));
+    return StartIn(language, language, arguments);
+  }
+  // Working in one language and printing in another.
+  varizove::vedEdiradur& StartIn(const QString& language, const QString& reportLanguage,
+                                 const QStringList& arguments) {
+    mdlGlobal::WriteLanguageSettings(settings_, language, reportLanguage, QStringLiteral("Orvik"));
     EXPECT_TRUE(mdlGlobal::CreateUILanguage(language, HV_BIN_DIR).ok());
-    EXPECT_TRUE(mdlGlobal::CreateReportLanguage(language, HV_BIN_DIR).ok()) << language.toStdString();
+    EXPECT_TRUE(mdlGlobal::CreateReportLanguage(reportLanguage, HV_BIN_DIR).ok()) << reportLanguage.toStdString();
     EXPECT_TRUE(mdlGlobal::CreateBrandingCompany("Orvik", HV_BIN_DIR).ok());
     options_.arguments = arguments;
     mdlGlobal::StartingUp() = true;

@@ -16,6 +16,8 @@
 #include "program_fixture.h"
 
 #include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QPushButton>
 
 #include <variant>
@@ -52,8 +54,10 @@ class ReportLayoutCheck : public ProgramInLanguage, public ::testing::WithParamI
     return folder;
   }
   // The pages of `document`, each checked and saved as `<name>-p<N>.png`.
+  // The pages of a project report, whose captions take their rows' room
+  // (`captions`), or of another report.
   void CheckDocument(const hv::report::Document& document, const QString& name, const QString& root,
-                     bool whole) {
+                     bool whole, bool captions = true) {
     ASSERT_FALSE(document.pages.empty()) << name.toStdString();
     const QString folder = Folder(root);
     for (std::size_t n = 0; n < document.pages.size(); ++n) {
@@ -61,12 +65,12 @@ class ReportLayoutCheck : public ProgramInLanguage, public ::testing::WithParamI
       EXPECT_TRUE(hv::report::PageImage(document.pages[n], document.pageSize, 96)
                       .save(folder + QLatin1Char('/') + page + QStringLiteral(".png")));
       if (whole) continue;
-      const QStringList findings = hvtest::layout::PageFindings(document.pages[n]);
+      const QStringList findings = hvtest::layout::PageFindings(document.pages[n], captions);
       EXPECT_TRUE(findings.isEmpty()) << page.toStdString() << " in " << GetParam() << ":\n"
                                       << findings.join(QLatin1Char('\n')).toStdString();
     }
     if (!whole) return;
-    const QStringList findings = hvtest::layout::DocumentFindings(document);
+    const QStringList findings = hvtest::layout::DocumentFindings(document, hvtest::layout::DefaultFrame(), captions);
     EXPECT_TRUE(findings.isEmpty()) << name.toStdString() << " in " << GetParam() << ":\n"
                                     << findings.join(QLatin1Char('\n')).toStdString();
   }
@@ -458,14 +462,181 @@ TEST_P(WorstReportLayoutCheck, CataloguePrintouts) {
     return hv::report::RunReport(**report, {});
   };
   if (const auto all = run(hv::keeper::MakeArFixtureAll(catalogue, pictures)))
-    CheckDocument(*all, QStringLiteral("catalogue-all"), QLatin1String(kRoot), true);
+    CheckDocument(*all, QStringLiteral("catalogue-all"), QLatin1String(kRoot), true, false);
   const hv::keeper::FixtureKey longest{QStringLiteral("Wwwwwwwwwwwwwwwwwwwwwwwww"),
                                        QStringLiteral("Wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww"), QString()};
   if (const auto one = run(hv::keeper::MakeArFixture(catalogue, longest, pictures)))
-    CheckDocument(*one, QStringLiteral("catalogue-type"), QLatin1String(kRoot), true);
+    CheckDocument(*one, QStringLiteral("catalogue-type"), QLatin1String(kRoot), true, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WorstReportLayoutCheck, ::testing::Values("UK", "Fr", "DE", "HU", "IT"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// Two luminaires whose 40-letter names differ only at their end.
+const char16_t* const kFirstOfTwo = u"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW1";
+const char16_t* const kSecondOfTwo = u"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW2";
+
+// Every report language, the program worked in another one (German, or
+// French for the German report): the words the pages print on their own
+// (a luminaire without picture, the site record sheet, the standard road's
+// grid names, which the road made in the working language) in the
+// report's language; two luminaires whose names differ only at their end
+// never printed alike; and the checks of the whole document. The pages go
+// to pictures/languages/report-pages/<code>.
+class ReportLanguageCheck : public WorstReportLayoutCheck {
+ protected:
+  static constexpr const char* kLanguagesRoot = "languages/report-pages";
+
+  ReportLanguageCheck() {
+    const std::filesystem::path matrices = hv::catalog::DefaultMatrixFolder();
+    for (const char16_t* name : {kFirstOfTwo, kSecondOfTwo})
+      std::filesystem::copy_file(std::filesystem::path(HV_BIN_DIR) / "Matrices" / "GenericRoadWide.ldt",
+                                 matrices / (hv::Utf16ToUtf8(name) + ".ldt"),
+                                 std::filesystem::copy_options::overwrite_existing);
+  }
+
+  QString Working() const { return QLatin1String(GetParam()) == QLatin1String("DE") ? QStringLiteral("Fr") : QStringLiteral("DE"); }
+  bool English() const { return QLatin1String(GetParam()) == QLatin1String("UK"); }
+
+  // The program started on `file`; a validation warning it gives (`warns`)
+  // is answered with Continue.
+  varizove::vedEdiradur& OpenIn(const QString& file, bool warns) {
+    window_.reset();
+    if (warns)
+      modal_.Answer(QStringLiteral("frmValidate"),
+                    {[](QDialog& d) { static_cast<mdlGlobal::frmValidate&>(d).cmdContinue->click(); }});
+    varizove::vedEdiradur& w = StartIn(Working(), QString::fromLatin1(GetParam()), {file});
+    EXPECT_TRUE(w.CurrentProject());
+    return w;
+  }
+
+  // The report mode's pages with the appendix's documents and the record
+  // sheets ticked, as a user ticks them in the report tree and refreshes.
+  std::shared_ptr<const hv::report::Document> PrintWithEveryNode() {
+    W().DispatchTool(QStringLiteral("ID_ReportView"));
+    hv::widgets::TreeModel& tree = W().Panes()->Tree();
+    for (hv::widgets::NodeRef node = tree.FirstChild(tree.Root()); tree.Valid(node); node = tree.NextInTree(node)) {
+      const QString key = tree.Key(node);
+      const bool sheet = key.startsWith(QStringLiteral("SHEET_")) && key.contains(QLatin1Char('#'));
+      if (sheet || key.startsWith(QStringLiteral("DOCUMENT_")) || key.startsWith(QStringLiteral("ISO_")) ||
+          key.startsWith(QStringLiteral("SHADING_")))
+        tree.SetCheckState(node, 1);
+    }
+    W().DispatchTool(QStringLiteral("ID_Refresh"));
+    EXPECT_TRUE(W().Children().report) << Status().toStdString();
+    if (!W().Children().report) return nullptr;
+    return W().Children().report->vwReport().ShownDocument();
+  }
+
+  // Every text of the pages, in page order, joined by blanks: a caption
+  // wrapped over two lines reads as one.
+  static QString AllText(const hv::report::Document& document) {
+    QStringList texts;
+    for (const hv::report::Page& page : document.pages)
+      for (const hv::report::PageItem& item : page.items)
+        if (const auto* text = std::get_if<hv::report::TextItem>(&item)) texts << text->text.trimmed();
+    return texts.join(QLatin1Char(' '));
+  }
+
+  void CheckNames(const hv::report::Document& document, const char* name) {
+    const QStringList findings = hvtest::layout::AmbiguousNames(
+        document, {QString::fromUtf16(kFirstOfTwo), QString::fromUtf16(kSecondOfTwo)});
+    EXPECT_TRUE(findings.isEmpty()) << name << " in " << GetParam() << ":\n" << findings.join(QLatin1Char('\n')).toStdString();
+  }
+};
+
+TEST_P(ReportLanguageCheck, FreeProject) {
+  // The user's number format writes a decimal comma.
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  struct Restore {
+    QLocale locale;
+    ~Restore() { QLocale::setDefault(locale); }
+  } restore{before};
+  const QString file = WriteProjectWithLinearGroup(ProjectFile("two-luminaires.lpf"));
+  {
+    auto project = hv::Project::Create();
+    ASSERT_TRUE(project->Load(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+    auto groups = project->Configurations()->Item(0).value()->GroupsLuminaires();
+    auto single = groups->Add().value();
+    ASSERT_TRUE(single->Type(hv::hvSingleGroup).ok());
+    ASSERT_TRUE(single->StartPoint().value()->SetPosition(10, 10, 8).ok());
+    // The free group and the single one of the first name, the linear one of
+    // the second: each table of one kind holds one of them.
+    const char16_t* names[] = {kFirstOfTwo, kSecondOfTwo, kFirstOfTwo};
+    for (std::int32_t i = 0; i < groups->Count(); ++i) {
+      auto fixture = groups->Item(i).value()->Fixture().value();
+      SetLongestLuminaire(*fixture);
+      ASSERT_TRUE(fixture->Matrix(hv::Text(names[i])).ok());
+      // A document the documents folder does not hold.
+      ASSERT_TRUE(fixture->Comment(hv::Text(u"missing-document.rtf")).ok());
+    }
+    ASSERT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+  }
+  OpenIn(file, true);
+  const auto document = PrintWithEveryNode();
+  ASSERT_TRUE(document);
+  CheckDocument(*document, QStringLiteral("free"), QLatin1String(kLanguagesRoot), true);
+  CheckNames(*document, "free");
+  const QString printed = AllText(*document);
+  // A luminaire without picture says so in the report's language.
+  EXPECT_TRUE(printed.contains(mdlGlobal::ReportText(320))) << GetParam();
+  if (!English()) {
+    EXPECT_FALSE(printed.contains(QStringLiteral("Picture"))) << GetParam();
+  }
+  // The iso-line and shading charts write their axes, lines and legends in
+  // the tables' format: "5,000", never "5.000".
+  QStringList numbers;
+  static const QRegularExpression decimal(QStringLiteral("^-?\\d+[.,]\\d+$"));
+  for (const hv::report::Page& page : document->pages)
+    for (const hv::report::PageItem& item : page.items)
+      if (const auto* picture = std::get_if<hv::report::PictureItem>(&item);
+          picture && picture->style->source.report == QLatin1String("rptGridView"))
+        for (const QString& text : hvtest::layout::DrawnTexts(*picture))
+          for (const QString& word : text.split(QRegularExpression(QStringLiteral("[\\s-]+")), Qt::SkipEmptyParts))
+            if (decimal.match(word).hasMatch()) numbers << word;
+  EXPECT_FALSE(numbers.isEmpty()) << GetParam() << ": no chart printed a decimal";
+  for (const QString& number : numbers) EXPECT_FALSE(number.contains(QLatin1Char('.'))) << number.toStdString();
+  // The configuration's two luminaires, each of its own name.
+  EXPECT_TRUE(printed.contains(QStringLiteral("\u2026") + QLatin1Char('1')) || printed.contains(QString::fromUtf16(kFirstOfTwo)));
+  EXPECT_TRUE(printed.contains(QStringLiteral("\u2026") + QLatin1Char('2')) || printed.contains(QString::fromUtf16(kSecondOfTwo)));
+}
+
+TEST_P(ReportLanguageCheck, StandardRoad) {
+  const QString file = ProjectFile("road-with-sheet.lpf");
+  {
+    auto project = hv::Project::Create();
+    ASSERT_TRUE(project->IsAStandard(true).ok());
+    const auto road = std::dynamic_pointer_cast<hv::StandardProject>(project->Standard().value());
+    SetRoad(*road, hv::hvCEN2004Standard);
+    // The site test grid and its record sheet too.
+    (void)road->Calculation_(hv::hvSTDLuminance | hv::hvSTDTI | hv::hvSTDSR | hv::hvSTDHorizontalIlluminance |
+                             hv::hvSTDILE);
+    EXPECT_TRUE(road->Validate().ok());
+    ASSERT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+  }
+  OpenIn(file, false);
+  const auto document = PrintWithEveryNode();
+  ASSERT_TRUE(document);
+  CheckDocument(*document, QStringLiteral("road"), QLatin1String(kLanguagesRoot), true);
+  const QString printed = AllText(*document);
+  // The grid names the road got in the working language print in the
+  // report's: the master grid, and the site record sheet's test grid.
+  EXPECT_TRUE(printed.contains(mdlGlobal::ReportText(341))) << GetParam();
+  EXPECT_TRUE(printed.contains(mdlGlobal::ReportText(345))) << GetParam();
+  const QString made = Working() == QLatin1String("DE") ? QStringLiteral("Hauptraster") : QStringLiteral("Grille principale");
+  EXPECT_FALSE(printed.contains(made)) << GetParam();
+  // The record sheet in the report's language.
+  for (const std::int32_t text : {322, 327, 328, 329, 330})
+    EXPECT_TRUE(printed.contains(mdlGlobal::ReportText(text))) << GetParam() << " text " << text;
+  if (!English()) {
+    for (const char* english : {"Site Photometry Record Sheet", "Calculated value", "Measured value", "delete as necessary"})
+      EXPECT_FALSE(printed.contains(QLatin1String(english))) << GetParam() << ": " << english;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ReportLanguages, ReportLanguageCheck,
+                         ::testing::Values("UK", "DE", "FR", "HU", "IT", "NL", "NO", "PT", "SP"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "support/report_layout_check.h"
 
+#include <QPaintEngine>
+#include <QPainterPath>
 #include <QPicture>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -65,18 +68,32 @@ QString Box(const QRectF& r) {
       .arg(std::lround(r.top()));
 }
 
-// More free room than this beside a shortened value, or at the end of its
+// More free room than this beside a shortened text, or at the end of its
 // line, and it could have printed longer (twips: a quarter of an inch).
 constexpr double kUnusedRoom = 360;
 
-// What a value shortened to its box ("…") leaves unused on its line: the
+// What a text shortened to its box ("…") leaves unused on its line: the
 // room between its box and the boxes of the texts beside it, and after the
 // line's last box to the frame's right edge; empty when it uses the room
 // there is.
-// Only values (txt controls): a column's caption is shortened to its column.
+// A caption (any other control) counts only the room beside its box: the
+// end of its line belongs to the columns after it.
 QString UnusedRoom(const TextItem& item, const std::vector<std::pair<const TextItem*, QRectF>>& texts,
-                   const QRectF& frame) {
-  if (!item.text.contains(QChar(0x2026)) || !item.style->source.control.startsWith(QStringLiteral("txt"))) return {};
+                   const QRectF& frame, bool captions) {
+  if (!item.text.contains(QChar(0x2026))) return {};
+  const bool value = item.style->source.control.startsWith(QStringLiteral("txt"));
+  if (!value && !captions) return {};
+  // A caption counts when a value stands on its row; a table's column
+  // captions keep to their columns.
+  if (!value) {
+    bool valueBeside = false;
+    for (const auto& [other, ink] : texts) {
+      const QRectF a = item.Rect(), b = other->Rect();
+      valueBeside = valueBeside || (other->style->source.control.startsWith(QStringLiteral("txt")) &&
+                                    std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top()) > 0);
+    }
+    if (!valueBeside) return {};
+  }
   const QRectF box = item.Rect();
   double left = frame.left(), right = frame.right(), end = box.right();
   // The boxes of the texts beside it: what their columns hold is theirs.
@@ -89,7 +106,8 @@ QString UnusedRoom(const TextItem& item, const std::vector<std::pair<const TextI
     if (beside.right() <= box.left() + kSlack) left = std::max(left, beside.right());
     if (beside.left() >= box.right() - kSlack) right = std::min(right, beside.left());
   }
-  const double unused = std::max({box.left() - left, right - box.right(), frame.right() - end});
+  const double unused =
+      std::max({box.left() - left, right - box.right(), value ? frame.right() - end : 0.0});
   if (unused <= kUnusedRoom) return {};
   return QStringLiteral(": \"%1\" is shortened in its box (%2) though its line leaves %3 twips free")
       .arg(item.text, Box(box))
@@ -98,7 +116,7 @@ QString UnusedRoom(const TextItem& item, const std::vector<std::pair<const TextI
 
 }  // namespace
 
-QStringList PageFindings(const hv::report::Page& page) {
+QStringList PageFindings(const hv::report::Page& page, bool captions) {
   QStringList findings;
   const auto measurer = hv::report::DefaultMeasurer();
   struct Shown {
@@ -143,7 +161,7 @@ QStringList PageFindings(const hv::report::Page& page) {
   std::vector<std::pair<const TextItem*, QRectF>> inks;
   for (const Shown& shown : texts) inks.emplace_back(shown.item, shown.ink);
   for (const Shown& shown : texts)
-    if (const QString unused = UnusedRoom(*shown.item, inks, DefaultFrame()); !unused.isEmpty())
+    if (const QString unused = UnusedRoom(*shown.item, inks, DefaultFrame(), captions); !unused.isEmpty())
       findings << Where(shown.item->style->source) + unused;
   for (std::size_t i = 0; i < texts.size(); ++i)
     for (std::size_t j = i + 1; j < texts.size(); ++j) {
@@ -168,13 +186,106 @@ QStringList PageFindings(const hv::report::Page& page) {
   return findings;
 }
 
+namespace {
+
+// Whether `printed` can be `name` shortened: the name whole, or a beginning
+// and an end of it around one "…".
+bool CanBe(const QString& printed, const QString& name) {
+  const QString text = printed.trimmed();
+  if (text == name) return true;
+  const qsizetype mark = text.indexOf(QChar(0x2026));
+  if (mark < 0 || text.indexOf(QChar(0x2026), mark + 1) >= 0) return false;
+  const QString head = text.left(mark), tail = text.mid(mark + 1);
+  return head.size() + tail.size() < name.size() && name.startsWith(head) && name.endsWith(tail);
+}
+
+}  // namespace
+
+QStringList AmbiguousNames(const hv::report::Document& document, const QStringList& names) {
+  QStringList findings;
+  for (std::size_t n = 0; n < document.pages.size(); ++n)
+    for (const hv::report::PageItem& any : document.pages[n].items) {
+      const auto* text = std::get_if<TextItem>(&any);
+      if (!text || text->text.trimmed().isEmpty()) continue;
+      QStringList fits;
+      for (const QString& name : names)
+        if (CanBe(text->text, name) && !fits.contains(name)) fits << name;
+      if (fits.size() > 1)
+        findings << QStringLiteral("page %1: %2 \"%3\" reads as any of %4")
+                        .arg(n + 1)
+                        .arg(Where(text->style->source), text->text, fits.join(QStringLiteral(", ")));
+    }
+  return findings;
+}
+
+namespace {
+
+// A paint device that keeps the texts drawn on it and draws nothing.
+class TextRecorder final : public QPaintDevice {
+ public:
+  QStringList texts;
+  QPaintEngine* paintEngine() const override { return &engine_; }
+
+ protected:
+  int metric(PaintDeviceMetric metric) const override {
+    switch (metric) {
+      case PdmWidth:
+      case PdmHeight:
+        return 10000;
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY:
+        return 96;
+      case PdmDepth:
+        return 32;
+      case PdmDevicePixelRatio:
+        return 1;
+      case PdmDevicePixelRatioScaled:
+        return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
+      default:
+        return 1000;
+    }
+  }
+
+ private:
+  class Engine final : public QPaintEngine {
+   public:
+    explicit Engine(QStringList& texts) : QPaintEngine(QPaintEngine::AllFeatures), texts_(texts) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawTextItem(const QPointF&, const QTextItem& item) override { texts_ << item.text(); }
+    Type type() const override { return QPaintEngine::User; }
+
+   private:
+    QStringList& texts_;
+  };
+  mutable Engine engine_{texts};
+};
+
+}  // namespace
+
+QStringList DrawnTexts(const hv::report::PictureItem& picture) {
+  if (!picture.style->picture) return {};
+  TextRecorder recorder;
+  QPainter painter(&recorder);
+  QPicture recording(*picture.style->picture);
+  recording.play(&painter);
+  painter.end();
+  return recorder.texts;
+}
+
 QRectF DefaultFrame() {
   const hv::report::PageSettings page;
   return QRectF(page.leftMargin, page.topMargin, hv::report::kA4Width - page.leftMargin - page.rightMargin,
                 hv::report::kA4Height - page.topMargin - page.bottomMargin);
 }
 
-QStringList DocumentFindings(const hv::report::Document& document, const QRectF& frame) {
+QStringList DocumentFindings(const hv::report::Document& document, const QRectF& frame, bool shortenedCaptions) {
   QStringList findings;
   const auto measurer = hv::report::DefaultMeasurer();
   // The captions each list printed above its rows on the last page it had
@@ -183,7 +294,7 @@ QStringList DocumentFindings(const hv::report::Document& document, const QRectF&
   for (std::size_t n = 0; n < document.pages.size(); ++n) {
     const hv::report::Page& page = document.pages[n];
     const QString number = QStringLiteral("page %1: ").arg(n + 1);
-    for (const QString& finding : PageFindings(page)) findings << number + finding;
+    for (const QString& finding : PageFindings(page, shortenedCaptions)) findings << number + finding;
     std::map<QString, std::set<QString>> headersHere;
     std::set<QString> listsHere;
     for (const hv::report::PageItem& any : page.items) {

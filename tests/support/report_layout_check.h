@@ -10,6 +10,7 @@
 namespace hv::report {
 struct Document;
 struct Page;
+struct PictureItem;
 }
 
 namespace hvtest::layout {
@@ -17,7 +18,18 @@ namespace hvtest::layout {
 // Every finding on `page`, each one line naming the band and control;
 // besides the rules above, a value shortened to its box while its line
 // leaves room for it beside the box or before the frame's right edge.
-QStringList PageFindings(const hv::report::Page& page);
+// With `captions`, a caption before a value on its row shortened while its
+// box has room beside it is a finding too.
+QStringList PageFindings(const hv::report::Page& page, bool captions = false);
+
+// Every text of `document` that could be more than one of `names` (all
+// different): each printed whole, or shortened around one "…" to a
+// beginning and an end of it. Two names must never print alike.
+QStringList AmbiguousNames(const hv::report::Document& document, const QStringList& names);
+
+// The texts a drawing printed on a page (a diagram's labels) paints, in the
+// order it paints them.
+QStringList DrawnTexts(const hv::report::PictureItem& picture);
 
 // The printable frame of an A4 page with the report's default margins.
 QRectF DefaultFrame();
@@ -26,6 +38,7 @@ QRectF DefaultFrame();
 // page's number), besides: a text whose ink passes `frame`, and a list
 // whose rows go on to a page without the column captions (the group
 // headers) they printed under on the page before.
-QStringList DocumentFindings(const hv::report::Document& document, const QRectF& frame = DefaultFrame());
+QStringList DocumentFindings(const hv::report::Document& document, const QRectF& frame = DefaultFrame(),
+                             bool captions = false);
 
 }  // namespace hvtest::layout

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/hvcompute.h"
+#include "texts/textlib.h"
+#include "varizove/lifecycle/checks/engine_answers.h"
 #include "platform/report/fonts.h"
 #include "platform/widgets/desktop.h"
 #include "varizove/services/entry_guard.h"
@@ -58,6 +60,61 @@ void FitText(report::Field& field, const QString& text, const report::TextFont& 
 }
 
 QString NotComputedText() { return ReportText(kNotComputed); }
+
+namespace {
+
+// The report's word for each word of the generator's grid names, by its
+// number in the interface libraries.
+std::int32_t ReportWordOf(std::int32_t interfaceText) {
+  switch (interfaceText) {
+    case 101: return 339;   // Lane Centre
+    case 102: return 340;   // Centre of hard shoulder
+    case 103: return 341;   // Master grid
+    case 104: return 342;   // Second grid
+    case 1739: return 343;  // Observer line
+    case 1740: return 344;  // Area to illuminate
+    case 1741: return 312;  // Hard shoulder
+    case 1789: return 345;  // ILE TR28 Site Calculation Test Grid
+    default: return 0;
+  }
+}
+
+// Every interface library beside the program, loaded once: a project keeps
+// the names of the language it was generated in.
+const std::vector<hv::texts::TextObject>& InterfaceLibraries() {
+  static const std::vector<hv::texts::TextObject> libraries = [] {
+    std::vector<hv::texts::TextObject> found;
+    const auto folder = hv::texts::ProgramFolder();
+    for (const hv::texts::FoundLibrary& library : hv::texts::Discover(folder, hv::texts::Family::UserInterface))
+      if (auto made = hv::texts::TextObject::Create(folder, library.library->className)) found.push_back(*made);
+    return found;
+  }();
+  return libraries;
+}
+
+}  // namespace
+
+QString GridName(const hv::Project& project, std::int32_t index) {
+  const auto grid = ValueOrThrow(project.Grids()->Item(index));
+  const QString stored = PlainText(grid->Description());
+  if (!project.IsAStandard()) return stored;
+  const auto attached = project.Standard();
+  const auto standard = attached ? std::dynamic_pointer_cast<hv::StandardProject>(*attached) : nullptr;
+  if (!standard) return stored;
+  const std::string name = stored.toStdString();
+  // The generator names a grid by its place among the grids it makes, and
+  // the site test grid by a number of its own.
+  for (const std::int32_t made : {index, varizove::kSiteTestGridIndex})
+    for (const hv::texts::TextObject& language : InterfaceLibraries()) {
+      const auto named = varizove::StandardGridName(*standard, made, language);
+      if (!named || !*named || **named != name) continue;
+      const auto reported = varizove::StandardGridName(*standard, made, [](std::int32_t id) -> hv::Result<std::string> {
+        return ReportText(ReportWordOf(id)).toStdString();
+      });
+      if (reported && *reported) return QString::fromStdString(**reported);
+    }
+  return stored;
+}
 
 report::Band& DetailOnly(report::Report& section, int height) {
   section.AddBand(report::BandKind::PageHeader, QStringLiteral("PageHeader"), 0);

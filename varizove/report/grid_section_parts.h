@@ -43,6 +43,12 @@ report::Line& AddLine(report::Band& band, const QString& name, int x1, int y1, i
 void WidenNameColumn(const report::Report& section, const report::Field& column, const QStringList& names,
                      report::Band& row, std::initializer_list<report::Band*> bands);
 
+// The description of grid `index` of `project` as the report prints it: a
+// name the standard road's generator gave in any interface language
+// ("Hauptraster", "Lane Centre 2") in the report's language, every other
+// description as it is stored.
+QString GridName(const hv::Project& project, std::int32_t index);
+
 // Grid `index` of the section's project; throws when there is none.
 std::shared_ptr<hv::Grid> GridOf(const Section& section, std::int32_t index);
 const hv::Project& ProjectOf(const Section& section);

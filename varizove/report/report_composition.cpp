@@ -2,6 +2,7 @@
 
 #include "engine/hvcompute.h"
 #include "platform/widgets/desktop.h"
+#include "varizove/report/grid_section_parts.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/procedures.h"
@@ -31,8 +32,9 @@ QString ObserverPart(const hv::Project& p, std::int32_t iGrid) {
          Coordinate(observer->z(hvGlobalSystem)) + QStringLiteral(")");
 }
 
-QString GridTitle(const hv::Grid& grid) {
-  return mdlGlobal::NodeLabel(mdlGlobal::UIText(1202), PlainText(grid.Description()), grid.ID()) +
+// The report's own word for a grid, like every word of its pages.
+QString GridTitle(const hv::Project& p, std::int32_t iGrid) {
+  return mdlGlobal::NodeLabel(ReportText(197), grid::GridName(p, iGrid), GridAt(p, iGrid)->ID()) +
          QStringLiteral(" : ");
 }
 
@@ -521,7 +523,7 @@ void ReportComposition::SettingReportOfGridView(report::Report& rpt, ReportHost&
   SectionBuilders& b = builders_;
   const auto grid = GridAt(p, iGrid);
   if (!ValueOrThrow(grid->Calculation(Code))) return;
-  b.sv.Initialize(0, iGrid, iCfg, iExt, GridTitle(*grid) + Label, Code, -1, 1, -1, -1);
+  b.sv.Initialize(0, iGrid, iCfg, iExt, GridTitle(p, iGrid) + Label, Code, -1, 1, -1, -1);
   const auto key = [&](const char* word) {
     return Prefix + QLatin1String(word) +
            Number(ValueOrThrow(p.Configurations()->Item(iCfg))->ID()) + QLatin1Char('#') +
@@ -559,7 +561,7 @@ void ReportComposition::SettingReportOfUniformityGridsView(
     for (std::int32_t gi = iGridStart; gi <= iGridEnd; ++gi) {
       const auto grid = GridAt(p, gi);
       if (!ValueOrThrow(grid->Calculation(Code))) continue;
-      b.sv.Initialize(0, gi, iCfg, iExt, GridTitle(*grid) + Label + ObserverPart(p, gi), Code, -1,
+      b.sv.Initialize(0, gi, iCfg, iExt, GridTitle(p, gi) + Label + ObserverPart(p, gi), Code, -1,
                       1, -1, -1);
       added |= LeftOutOnFailure(b.sv.Title, [&] {
         AppendValueBlocks(rpt, p, gi, values + QLatin1Char('#') + Number(grid->ID()), Top, bBreak);

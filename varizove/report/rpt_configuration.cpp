@@ -12,6 +12,11 @@ namespace hv::reports {
 using mdlGlobal::ValueOrThrow;
 using namespace grid;
 
+namespace {
+constexpr std::int32_t kNoPictureText = 320;
+constexpr std::int32_t kDocumentNotFoundText = 321;
+}  // namespace
+
 rptConfiguration::rptConfiguration(SectionContext context)
     : Section(QStringLiteral("rptConfiguration"), std::move(context)) {
   report::Band& header =
@@ -31,8 +36,8 @@ rptConfiguration::rptConfiguration(SectionContext context)
     int left, width;
     std::int32_t text;
   } columns[] = {{"lblMatrix", 360, 2000, 67},
-                 {"lblDescription", 2360, 4400, 56},
-                 {"lblFlux", 6760, 1300, 113},
+                 {"lblDescription", 2360, 4200, 56},
+                 {"lblFlux", 6560, 1500, 113},
                  {"lblMF", 8060, 640, 114},
                  {"lblFixture", 8700, 1000, 108}};
   std::vector<std::pair<report::Label*, std::int32_t>> captions{{&activated, 64}};
@@ -52,19 +57,19 @@ rptConfiguration::rptConfiguration(SectionContext context)
   matrix.SetElides(true);
   // The flux column is as wide as its caption with the unit in every
   // language; the description gives it the room.
-  auto& luminaire = AddField(detail, QStringLiteral("txtDescLum"), 2360, 0, 4400, 735);
+  auto& luminaire = AddField(detail, QStringLiteral("txtDescLum"), 2360, 0, 4200, 735);
   luminaire.SetWordWrap(true);
   auto& flux =
-      AddField(detail, QStringLiteral("txtFlux"), 6760, 0, 1300, 735, QStringLiteral("0.0 "));
+      AddField(detail, QStringLiteral("txtFlux"), 6560, 0, 1500, 735, QStringLiteral("0.0 "));
   auto& mf = AddField(detail, QStringLiteral("txtMF"), 8060, 0, 640, 735, QStringLiteral("0.00 "));
   auto& picture = detail.Add<report::Image>(QStringLiteral("imgFixture"), 8700, 0, 1005, 735);
   auto& noPicture = AddLabel(detail, QStringLiteral("lblNoPicture"), 8700, 0, 1005, 735);
-  noPicture.SetCaption(QStringLiteral("      No         Picture"));
   noPicture.SetWordWrap(true);
   noPicture.SetAlignment(Qt::AlignHCenter);
   noPicture.SetVisible(false);
 
-  events.reportStart = [captions] {
+  events.reportStart = [captions, &noPicture] {
+    noPicture.SetCaption(ReportText(kNoPictureText));
     for (const auto& [label, text] : captions)
       label->SetCaption(text == kFluxText ? FluxColumnText() : ReportText(text));
   };
@@ -129,7 +134,9 @@ rptConfiguration::rptConfiguration(SectionContext context)
 rptFixtDoc::rptFixtDoc(SectionContext context)
     : Section(QStringLiteral("rptFixtDoc"), std::move(context)) {
   report::Band& detail = DetailOnly(*this, 720);
-  auto& title = AddField(detail, QStringLiteral("txtTitle"), 99, 57, 4833, 283);
+  // The matrix number takes the line its rule spans: a name of 40 wide
+  // letters prints whole.
+  auto& title = AddField(detail, QStringLiteral("txtTitle"), 99, 57, 10134, 283);
   title.SetText(QStringLiteral("Document"));
   title.SetFont(report::TextFont(QStringLiteral("Arial"), 8.5, true));
   AddLine(detail, QStringLiteral("Line1"), 90, 354, 10233, 354);
@@ -144,7 +151,7 @@ rptFixtDoc::rptFixtDoc(SectionContext context)
                                       Member(QStringLiteral("DocName")).toString());
     std::unique_ptr<QTextDocument> read = file.isEmpty() ? nullptr : report::ReadRichTextFile(file);
     if (!read) {
-      document.SetText(QStringLiteral("Document not found"));
+      document.SetText(ReportText(kDocumentNotFoundText));
       return;
     }
     document.SetDocument(std::shared_ptr<QTextDocument>(std::move(read)));

@@ -9,7 +9,7 @@ namespace hv::reports {
 // Members `iCfg` and `IsStandard`: a heading naming the configuration with
 // its enabled tick ("Luminaires details" alone in a standard project), then
 // one row per luminaire the configuration uses: matrix number, description,
-// flux, maintenance factor and picture ("No Picture" for a luminaire without
+// flux, maintenance factor and picture ("No Picture", in the report's language, for a luminaire without
 // a picture name). A picture that cannot be loaded leaves the cell empty
 // and the caption as the row before left it.
 class rptConfiguration : public Section {
@@ -19,7 +19,8 @@ class rptConfiguration : public Section {
 
 // Members `MatrixNumber`, `PathOfDocument` and `DocName`: the matrix number
 // as title and the rich-text document below it, flowing over the pages; a
-// document that cannot be found or read prints "Document not found".
+// document that cannot be found or read prints "Document not found" in the
+// report's language.
 class rptFixtDoc : public Section {
  public:
   explicit rptFixtDoc(SectionContext context);

@@ -5,6 +5,7 @@
 #include "controls/photometric/engine_array.h"
 #include "engine/photometry/matrix.h"
 #include "platform/report/fonts.h"
+#include "platform/widgets/desktop.h"
 #include "varizove/dialogs/i708090.h"
 #include "varizove/services/catalogue_procedures.h"
 
@@ -41,6 +42,8 @@ void StoredLook(photometric::DiagramControl& diagram) {
   (void)diagram.FontOfTitle(std::make_shared<QFont>(font));
   diagram.TitleOfGraph(QString());
   diagram.Comment(QString());
+  // Its numbers read as the tables' beside it do.
+  diagram.DecimalMark(QString::fromStdString(hv::widgets::LocaleSeparators().decimal));
 }
 
 void Host(Band& detail, const char* name, int left, int top, int width, int height,

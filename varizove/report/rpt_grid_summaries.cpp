@@ -208,7 +208,7 @@ rptSummaryGridMonoClc::rptSummaryGridMonoClc(SectionContext context)
   header.events.format = [=, this] {
     const auto grid = GridOf(*this, gridIndex());
     gridLabel->SetCaption(
-        mdlGlobal::NodeLabel(ReportText(197), PlainText(grid->Description()), grid->ID()));
+        mdlGlobal::NodeLabel(ReportText(197), GridName(ProjectOf(*this), gridIndex()), grid->ID()));
     average->SetCaption(
         AverageCaption(Weighted(ProjectOf(*this), *grid, quantity_, 0, counter_ - 1)));
   };

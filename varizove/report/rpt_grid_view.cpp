@@ -7,6 +7,7 @@
 #include "engine/project/contouring.h"
 #include "engine/project/levels.h"
 #include "platform/report/fonts.h"
+#include "platform/widgets/desktop.h"
 #include "varizove/report/grid_section_parts.h"
 #include "varizove/results/iso_view_copy.h"
 #include "varizove/services/entry_guard.h"
@@ -50,6 +51,8 @@ rptGridView::rptGridView(SectionContext context)
   diagram_->GridLine(true);
   diagram_->LegendPosition(photometric::hvBottom);
   diagram_->BackColor(0xFFFFFFu);
+  // Axes and curves read as the tables on the same page do ("4,000" in German).
+  diagram_->DecimalMark(QString::fromStdString(hv::widgets::LocaleSeparators().decimal));
 
   // A failure here fails the section's creation and so the generation.
   Initialize();

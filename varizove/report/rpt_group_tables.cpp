@@ -400,20 +400,26 @@ rptGroupTable::rptGroupTable(QString name, SectionContext context, hvGroupType k
     if (column.value == Value::Matrix) matrix = field;
   events.reportStart = [this, captions, groups, kind, matrix, &header, &detail] {
     for (const auto& [label, text] : captions) label->SetCaption(ReportText(text));
-    // The luminaires of the table read apart however short their column. A
-    // group that cannot be read is reported by its own row.
+    // The luminaires of the configuration read apart however short their
+    // column: those of this table, and those of the tables of the other
+    // kinds printed beside it on the page. A group that cannot be read is
+    // reported by its own row.
     if (!matrix) return;
-    QStringList names;
+    QStringList names, own;
     try {
       const auto all = groups();
-      for (std::int32_t g = 0; g < all->CountTyped(kind); ++g)
-        if (const auto fixture = ValueOrThrow(ValueOrThrow(all->ItemTyped(g, kind))->Fixture()))
+      for (std::int32_t g = 0; g < all->Count(); ++g) {
+        const auto group = ValueOrThrow(all->Item(g));
+        if (const auto fixture = ValueOrThrow(group->Fixture())) {
           names << PlainText(fixture->Matrix());
+          if (group->Type() == kind) own << names.back();
+        }
+      }
     } catch (...) {
     }
     names.removeDuplicates();
     matrix->SetNamesOfColumn(names);
-    grid::WidenNameColumn(*this, *matrix, names, detail, {&header});
+    grid::WidenNameColumn(*this, *matrix, own, detail, {&header});
   };
   FetchRows([groups, kind] { return RowCount(*groups(), kind); });
   detail.events.format = [this, groups, kind, cells, &enabled, &reference] {

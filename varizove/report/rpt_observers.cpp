@@ -18,8 +18,6 @@ using namespace grid;
 namespace {
 
 const QColor kGrey(224, 224, 224);
-// "No calculated": a value that does not exist.
-constexpr std::int32_t kNotComputed = 6872;
 
 // VL, TI and GR: the observer codes read and their precisions.
 constexpr std::array<std::int32_t, 3> kCodes{hvVLForTI, hvTI, hvGR};
@@ -258,13 +256,17 @@ rptSummaryObserverClc::rptSummaryObserverClc(SectionContext context)
       }
       const auto observer = ValueOrThrow(observers->Item(o));
       row.observer->SetText(ObserverLabel(*observer));
+      for (auto* control : row.controls) control->SetVisible(true);
       // Without a luminaire there is no glare to rate: the 0 the observer
-      // holds is no figure.
-      if (row.code == hvGR && !mdlGlobal::ConfigurationHasLuminaire(ProjectOf(*this), cfg))
-        row.value->SetText(mdlGlobal::UIText(kNotComputed));
-      else
+      // holds is no figure. The words fit the value's column.
+      const report::TextFont font(QStringLiteral("Arial"), 8);
+      if (row.code == hvGR && !mdlGlobal::ConfigurationHasLuminaire(ProjectOf(*this), cfg)) {
+        FitText(*row.value, NotComputedText(), font);
+      } else {
+        row.value->SetFont(font);
         row.value->SetText(
             PrecisionNumberText(ValueOrThrow(observer->Value(row.code, cfg, d, -1)), row.precision));
+      }
       row.direction->SetText(mdlGlobal::SingleText(ValueOrThrow(observer->Direction(d))));
       shown[r / 2] = true;
     }

@@ -1,6 +1,7 @@
 #include "varizove/report/section_builders.h"
 
 #include "engine/hvcompute.h"
+#include "varizove/report/grid_section_parts.h"
 #include "varizove/report/rpt_observers.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/procedures.h"
@@ -255,7 +256,7 @@ void SectionBuilders::SetReportOfGridsDetails(report::Report& rpt, const QString
                                               std::int32_t iGrid) {
   const auto grid = ValueOrThrow(CurrentProject().Grids()->Item(iGrid));
   SetReportOfTitle2(rpt, QStringLiteral("GRID(") + Number(iGrid) + QStringLiteral(")"),
-                    mdlGlobal::NodeLabel(ReportText(197), PlainText(grid->Description()), grid->ID()), 336, 9, true,
+                    mdlGlobal::NodeLabel(ReportText(197), grid::GridName(CurrentProject(), iGrid), grid->ID()), 336, 9, true,
                     true, Top, 336, 10233);
   const Members members{{QStringLiteral("iGrid"), iGrid}};
   Append(rpt, Name + QStringLiteral("Gen"), QStringLiteral("rptGridGen"), Top, true, nullptr, members);
@@ -303,7 +304,7 @@ void SectionBuilders::SetReportOfGridsSummary(report::Report& rpt, const QString
       continue;
     }
     SetReportOfTitle2(rpt, QStringLiteral("GRIDSUM") + index,
-                      mdlGlobal::NodeLabel(ReportText(197), PlainText(grid->Description()), grid->ID()), 227, 9, true,
+                      mdlGlobal::NodeLabel(ReportText(197), grid::GridName(CurrentProject(), i), grid->ID()), 227, 9, true,
                       true, Top, 236, 10233);
     const auto calculates = [&](std::int32_t code) { return ValueOrThrow(grid->Calculation(code)); };
     if (calculates(hvIlluminance)) SetReportOfGridSummary(rpt, QStringLiteral("ILGRIDSUM") + index, i, -1, 1, Top);

@@ -1,5 +1,7 @@
 #include "varizove/report/section_factory.h"
 
+#include "varizove/report/caption_room.h"
+
 #include "varizove/report/rpt_project.h"
 #include "varizove/report/rpt_titles.h"
 #include "varizove/report/standard_sections.h"
@@ -77,6 +79,8 @@ report::ReportPtr<> SectionFactory::Make(const QString& name, const SectionConte
   }
   auto section = found->second(context);
   if (!section) throw mdlGlobal::StatusError(Code::E_FAIL, QStringLiteral("The section %1 was not made.").arg(name));
+  // Captions in every report language print whole where their row has room.
+  GiveCaptionsTheirRoom(*section);
   return section;
 }
 

@@ -229,6 +229,40 @@ TEST(IsoLayout, DesignModeCartesianPlaceholder) {
   EXPECT_EQ(y1.grid, QLine(99, 283, 399, 283));
 }
 
+// A host that prints beside numbers of a decimal comma gives its mark: the
+// axes and the legend take it, the rest of each label stays.
+TEST(IsoLayout, LabelsWriteTheHostsDecimalMark) {
+  struct Case {
+    const char* mark;
+    const char* x2;
+    const char* y1;
+    const char* legend;
+  };
+  // The right legend lists the highest range first.
+  const Case cases[] = {{".", "2.000", "1.000", "30.0 - 20.0"},
+                        {",", "2,000", "1,000", "30,0 - 20,0"},
+                        {"", "2.000", "1.000", "30.0 - 20.0"}};  // none given: the point
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mark);
+    auto d = IsoDiagram::Create();
+    d->DecimalMark(QString::fromLatin1(c.mark));
+    const IsoGeometry axes = LayoutIsoDiagram(*d, {2, 2, 470, 348}, hvtest::FixedMeasure()).value();
+    ASSERT_TRUE(axes.xSteps[2].label.has_value());
+    EXPECT_EQ(axes.xSteps[2].label->text, c.x2);
+    ASSERT_TRUE(axes.ySteps[1].label.has_value());
+    EXPECT_EQ(axes.ySteps[1].label->text, c.y1);
+
+    auto shaded = UserDiagram();
+    shaded->DecimalMark(QString::fromLatin1(c.mark));
+    shaded->Mode(hvShading);
+    shaded->DecimalValue(1);
+    AddThreeRanges(*shaded);
+    const IsoGeometry legend = LayoutIsoDiagram(*shaded, {0, 0, 400, 400}, hvtest::FixedMeasure()).value();
+    ASSERT_FALSE(legend.legend.empty());
+    EXPECT_EQ(legend.legend[0].label.text, c.legend);
+  }
+}
+
 TEST(IsoLayout, BottomLegendInRowsOfTwo) {
   auto d = UserDiagram();
   d->Mode(hvShading);

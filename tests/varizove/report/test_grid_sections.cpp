@@ -13,6 +13,7 @@
 #include "platform/report/page_painter.h"
 #include "platform/widgets/desktop.h"
 #include "report/report_support.h"
+#include "support/report_layout_check.h"
 #include "tests/varizove/report/report_fixture.h"
 #include "varizove/report/grid_section_parts.h"
 #include "varizove/report/rpt_grid_result.h"
@@ -387,7 +388,15 @@ TEST_F(GridSections, IleHeadingAndTheNearestLuminairesMaintenanceFactor) {
   Check((*grid->PointBelowLuminaire())->SetPosition(2, 1, 0));
   Fill(*grid, hvILE, 0, [](int, int) { return 20.0f; });
   Check(grid->IncreaseBelow_(31, 0));
-  auto document = RunFixed(*Table(0, hvILE));
+  // Letters about as wide as the report's font makes them: the heading's
+  // caption fits its row whole, as on paper.
+  const auto run = [this] {
+    report::RunOptions options;
+    options.measurer = std::make_shared<report::test::FixedMeasurer>(60);
+    options.separators = hv::display::NumberSeparators{".", ","};
+    return report::RunReport(*Table(0, hvILE), options);
+  };
+  auto document = run();
   EXPECT_EQ(TextsOf(*document, "txtCalculation"), QStringList{"T [lux] -> MF = 0.80"});
   EXPECT_EQ(TextsOf(*document, "lblBelow"),
             QStringList{"Point below luminaire (MF = 0.00)"});  // no luminaire
@@ -406,7 +415,7 @@ TEST_F(GridSections, IleHeadingAndTheNearestLuminairesMaintenanceFactor) {
     Check((*group->Fixture())->MF(p.mf));
   }
   EXPECT_FLOAT_EQ(NearestLuminaireMF(*project_, 0, 0), 0.6f);
-  document = RunFixed(*Table(0, hvILE));
+  document = run();
   EXPECT_EQ(TextsOf(*document, "lblBelow"), QStringList{"Point below luminaire (MF = 0.60)"});
   // Only a luminaire a million away or more: none.
   while (configuration->GroupsLuminaires()->Count() > 1)
@@ -653,6 +662,53 @@ TEST_F(GridSections, SheetCellsNotesAndTheConfigurationItReads) {
   EXPECT_EQ(TextsOf(*document, "Label11"), QStringList{"Name (print): " + QString(57, '.')});
   EXPECT_TRUE(TextsOf(*document, "Field3").isEmpty());
   SavePage(*document, 0, "ile_sheet");
+}
+
+// The sheet in the report's language, every text whole inside its box, the
+// longest sentences set smaller where the design size does not fit.
+TEST_F(GridSections, SheetSpeaksTheReportLanguageInsideItsBoxes) {
+  Configuration();
+  auto grid = Grid(hvRectangularGrid, 5, 3, 5, 3, 0, 0, 0);
+  Check(grid->Calculation(hvILE, true));
+  Check(grid->MF(0.8f));
+  Check((*grid->PointBelowLuminaire())->SetPosition(10, 3, 0.25f));
+  Fill(*grid, hvILE, 0, [](int ix, int iy) { return 10.0f * ix + iy; });
+  Check(grid->IncreaseBelow_(42.0f, 0));
+  struct Case {
+    const char* language;
+    const char* title;
+    const char* calculated;
+    const char* kerb;
+    const char* notes2;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"DE", "Protokoll der Lichtmessung vor Ort", "Berechneter Wert", "Bordstein",
+       "(Höhe des ILE-Prüfrasters = 0.000 m; Wartungsfaktor des ILE-Prüfrasters = 0.80)", "Name (in Druckbuchstaben): "},
+      {"HU", "Helyszíni fotometriai mérési jegyzőkönyv", "Számított érték", "Szegély",
+       "(ILE vizsgálati rács magassága = 0.000 m; ILE vizsgálati rács karbantartási tényezője = 0.80)",
+       "Név (nyomtatott betűkkel): "},
+      {"FR", "Fiche de relevé photométrique sur site", "Valeur calculée", "Bordure",
+       "(Hauteur de la grille d'essai ILE = 0.000 m ; F.M. de la grille d'essai ILE = 0.80)", "Nom (en capitales) : "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    ASSERT_TRUE(mdlGlobal::CreateReportLanguage(c.language, HV_BIN_DIR).ok());
+    // With the report's own fonts, as the page is printed.
+    report::RunOptions options;
+    options.separators = hv::display::NumberSeparators{".", ","};
+    const auto document = report::RunReport(*Make("rptSheet", {{"iGrid", 0}, {"iCfg", 0}}), options);
+    EXPECT_TRUE(document->errors.empty());
+    EXPECT_EQ(TextsOf(*document, "lblTitle"), QStringList{QString::fromUtf8(c.title)});
+    EXPECT_EQ(TextsOf(*document, "Label1").join(' '), QString::fromUtf8(c.calculated));
+    EXPECT_EQ(TextsOf(*document, "Label3").join(' '), QString::fromUtf8(c.kerb));
+    EXPECT_EQ(TextsOf(*document, "txtNotes2").join(' '), QString::fromUtf8(c.notes2));
+    EXPECT_EQ(TextsOf(*document, "Label11").join(' '), QString::fromUtf8(c.name) + QString(57, '.'));
+    EXPECT_EQ(TextsOf(*document, "txtx2y1"), QStringList{"10"});
+    EXPECT_TRUE(TextsOf(*document, "txtNotes5").join(' ').contains(" 42 "));
+    EXPECT_EQ(hvtest::layout::PageFindings(document->pages.front(), true).join('\n').toStdString(), "");
+    SavePage(*document, 0, QStringLiteral("ile_sheet_%1").arg(QLatin1String(c.language)).toStdString().c_str());
+  }
 }
 
 TEST_F(GridSections, ASheetOfTooFewPointsFillsWhatItCanAndReportsTheRest) {

@@ -221,6 +221,8 @@ TEST_F(GridValues, UniformitiesOverNothingAreNotComputedInTheTableItsXlsxAndTheR
   const QString none = mdlGlobal::UIText(6872);
   const QString words = ReportText(319);
   ASSERT_EQ(words, "Not computed");
+  // The table, its .xlsx and the report say it in the same words.
+  ASSERT_EQ(none, words);
   // A leftover of the calculation where nothing lights: it cannot be told from 0.
   constexpr float kCrumb = 1e-16f;
   const QString n = QStringLiteral("-");  // not computed

@@ -13,6 +13,7 @@
 #include "engine/core/setting.h"
 #include "engine/hvcompute.h"
 #include "report/report_support.h"
+#include "support/report_layout_check.h"
 #include "support/temp_folder.h"
 #include "tests/varizove/report/report_fixture.h"
 #include "varizove/report/rpt_group_tables.h"
@@ -36,6 +37,13 @@ using report::test::RunFixed;
 using report::test::TextsOf;
 
 void Check(const hv::Status& status) { ASSERT_TRUE(status.ok()) << status.text(); }
+
+// A run with the report's own fonts, as the page is printed.
+std::shared_ptr<const Document> RunWithFonts(report::Report& section) {
+  report::RunOptions options;
+  options.separators = hv::display::NumberSeparators{".", ","};
+  return report::RunReport(section, options);
+}
 
 // The design lefts of the controls `control` printed (its page item's left
 // less the page margin).
@@ -287,10 +295,12 @@ TEST_F(ProjectSections, SummaryPrintsTheGlareRatingOfAnUnlitConfigurationAsNotCo
   auto configuration = Configuration();
   auto observer = Observer(hvVLForTI | hvTI | hvGR, {0, 90});
   Results(*observer, 1, 2, 3);
-  const auto unlit = RunFixed(*Make("rptSummaryObserverClc", {{"iCfg", 0}}));
+  // With the report's own fonts: the words fit the value's column.
+  const auto unlit = RunWithFonts(*Make("rptSummaryObserverClc", {{"iCfg", 0}}));
   EXPECT_TRUE(unlit->errors.empty());
-  EXPECT_EQ(TextsOf(*unlit, "txtGRMin"), QStringList{"No calculated"});
-  EXPECT_EQ(TextsOf(*unlit, "txtGRMax"), QStringList{"No calculated"});
+  // (On one line or two, as the column's width takes it.)
+  EXPECT_EQ(TextsOf(*unlit, "txtGRMin").join(' '), "Not computed");
+  EXPECT_EQ(TextsOf(*unlit, "txtGRMax").join(' '), "Not computed");
   EXPECT_EQ(TextsOf(*unlit, "txtGRDirectionMax"), QStringList{"90"});
   EXPECT_EQ(TextsOf(*unlit, "txtTIMax"), QStringList{"3"});
 
@@ -386,7 +396,7 @@ TEST_F(ProjectSections, ConfigurationHeadingAndItsLuminairesWithPictures) {
   const auto images = ItemsOf<ImageItem>(*document, "imgFixture");
   ASSERT_EQ(images.size(), 2u);
   EXPECT_EQ(images[0].item->style->image->pixelColor(0, 0), QColor(Qt::darkGreen));
-  EXPECT_EQ(ItemsOf<TextItem>(*document, "lblNoPicture").size(), 2u * 2u);  // two lines per caption
+  EXPECT_EQ(TextsOf(*document, "lblNoPicture"), (QStringList{"No Picture", "No Picture"}));
   const auto check = ItemsOf<report::ShapeItem>(*document, "chkEnabled");
   EXPECT_FALSE(check.empty());
   EXPECT_FALSE(ItemsOf<report::ShapeItem>(*document, "shpPic").empty());
@@ -608,6 +618,49 @@ TEST_F(ProjectSections, DocumentPrintsTheRichTextOrDocumentNotFound) {
   EXPECT_TRUE(formatAt("italic").font().italic());
   EXPECT_FALSE(formatAt("Lantern").font().bold());
   SavePage(*document, 0, "luminaire_document");
+}
+
+// The words the sections print on their own follow the report's language:
+// a luminaire without picture, a document not found, and a glare rating
+// nothing lights, whole in its value's column.
+TEST_F(ProjectSections, OwnWordsFollowTheReportLanguage) {
+  struct Case {
+    const char* language;
+    const char* noPicture;
+    const char* noDocument;
+    const char* notComputed;
+  };
+  const Case cases[] = {{"DE", "Kein Bild", "Dokument nicht gefunden", "Nicht berechnet"},
+                        {"NL", "Geen afbeelding", "Document niet gevonden", "Niet berekend"},
+                        {"HU", "Nincs kép", "A dokumentum nem található", "Nincs számítva"}};
+  auto configuration = Configuration();
+  auto observer = Observer(hvVLForTI | hvTI | hvGR, {0, 90});
+  Results(*observer, 1, 2, 3);
+  TempFolder documents;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    ASSERT_TRUE(mdlGlobal::CreateReportLanguage(c.language, HV_BIN_DIR).ok());
+    // Nothing lights the configuration yet.
+    const auto unlit = RunWithFonts(*Make("rptSummaryObserverClc", {{"iCfg", 0}}));
+    EXPECT_TRUE(unlit->errors.empty());
+    EXPECT_EQ(TextsOf(*unlit, "txtGRMin").join(' '), QString::fromUtf8(c.notComputed));
+    EXPECT_EQ(TextsOf(*unlit, "txtTIMax"), QStringList{"3"});
+    EXPECT_EQ(hvtest::layout::PageFindings(unlit->pages.front(), true).join('\n').toStdString(), "");
+
+    const auto missing = RunFixed(*Make(
+        "rptFixtDoc", {{"MatrixNumber", "L-42"},
+                       {"PathOfDocument", QString::fromStdString(documents.Path().string())},
+                       {"DocName", "missing.rtf"}}));
+    const auto texts = ItemsOf<report::RichTextItem>(*missing, "rtfDoc");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].item->style->document->toPlainText(), QString::fromUtf8(c.noDocument));
+  }
+  Group(*configuration, hvSingleGroup, u"L1");
+  const auto luminaires = RunFixed(*Make("rptConfiguration", {{"IsStandard", false}, {"iCfg", 0}}));
+  EXPECT_EQ(TextsOf(*luminaires, "lblNoPicture"), QStringList{"Nincs kép"});
+  const auto lit = RunFixed(*Make("rptSummaryObserverClc", {{"iCfg", 0}}));
+  EXPECT_EQ(TextsOf(*lit, "txtGRMin"), QStringList{"3.0"});
+  EXPECT_EQ(TextsOf(*lit, "txtGRDirectionMin"), QStringList{"0"});
 }
 
 // ------------------------------------------------------------ size

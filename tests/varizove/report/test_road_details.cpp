@@ -6,6 +6,7 @@
 
 #include "platform/widgets/number_display.h"
 #include "tests/varizove/report/standard_report_fixture.h"
+#include "varizove/report/grid_section_parts.h"
 
 namespace hv::reports::test {
 namespace {
@@ -208,6 +209,41 @@ TEST_F(RoadDetails, PageOfACEN2004RoadWithAHardShoulder) {
             hvSTDLuminance | hvSTDHorizontalIlluminance | hvSTDTI | hvSTDSR, true});
   context.settings.ViewSR = true;
   SavePicture("rptStandard", "road_details_cen2004.png");
+}
+
+}  // namespace
+}  // namespace hv::reports::test
+
+namespace hv::reports::test {
+namespace {
+
+// A grid the road's generator named in one interface language prints in the
+// report's: a master grid made by a German or an English interface reads
+// "Grille principale" in a French report; a name the designer typed, and a
+// generator's name on a grid that is not the one it names, stay as stored.
+TEST_F(RoadDetails, GeneratedGridNamesPrintInTheReportLanguage) {
+  MakeRoad({});
+  Calculate();
+  ASSERT_GE(project->Grids()->Count(), 2);
+  ASSERT_TRUE(mdlGlobal::CreateReportLanguage("FR", HV_BIN_DIR).ok());
+  const struct {
+    std::int32_t index;
+    const char16_t* stored;
+    const char* printed;
+  } cases[] = {{0, u"Hauptraster", "Grille principale"},
+               {0, u"Master grid", "Grille principale"},
+               {0, u"Fő rács", "Grille principale"},
+               {0, u"Main road", "Main road"},
+               {1, u"Hauptraster", "Hauptraster"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.printed);
+    ASSERT_TRUE(project->Grids()->Item(c.index).value()->Description(hv::Text(c.stored)).ok());
+    EXPECT_EQ(grid::GridName(*project, c.index), QString::fromUtf8(c.printed));
+  }
+  // Not a standard road: every name as stored.
+  auto free = hv::Project::Create();
+  ASSERT_TRUE(free->Grids()->Add().value()->Description(hv::Text(u"Hauptraster")).ok());
+  EXPECT_EQ(grid::GridName(*free, 0), QStringLiteral("Hauptraster"));
 }
 
 }  // namespace

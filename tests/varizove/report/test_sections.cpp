@@ -12,6 +12,7 @@
 #include "support/printout_stand_ins.h"
 #include "support/temp_folder.h"
 #include "tests/varizove/report/report_fixture.h"
+#include "varizove/report/caption_room.h"
 #include "varizove/report/rpt_project.h"
 #include "varizove/report/rpt_titles.h"
 #include "varizove/report/section_factory.h"
@@ -25,6 +26,92 @@ using report::test::RunFixed;
 using report::test::TextsOf;
 
 QString Path(const std::string& path) { return QString::fromStdString(path); }
+
+// A one-line caption before its value, of ten characters (1000 twips with the exact widths, so
+// 1001 with its rounding) in a box of 500 from 3000, its value "1.000"
+// right-aligned in 3560-4160 (its ink from 3660): the caption takes the free
+// room of its row (up to 150 twips from the ink of the texts beside it), then
+// pushes what stands after it toward the right edge, then what stands before
+// it toward the left, and is shortened only where none of that is enough.
+// Each printing starts from what the section set.
+TEST(CaptionRoom, ACaptionTakesTheRoomOfItsRowBeforeItIsShortened) {
+  struct Neighbour {
+    int left, top, width;
+    const char* text;
+    bool visible;
+  };
+  struct Case {
+    const char* what;
+    Qt::Alignment alignment;
+    std::vector<Neighbour> neighbours;
+    int left, width;
+    bool shortened;
+    int valueLeft;
+  };
+  const char* const eight = "xxxxxxxx";                          // 800 twips
+  const char* const twentyEight = "xxxxxxxxxxxxxxxxxxxxxxxxxxxx";  // 2800 twips
+  const Case cases[] = {
+      {"right-aligned, free to the margin", Qt::AlignRight, {}, 2499, 1001, false, 3560},
+      {"right-aligned, a text ending at 2800 before it: up to its value, which moves on",
+       Qt::AlignRight, {{2000, 0, 800, eight, true}}, 2950, 1001, false, 4001},
+      {"right-aligned, that text on the next row", Qt::AlignRight, {{2000, 400, 800, eight, true}}, 2499, 1001, false,
+       3560},
+      {"right-aligned, that text hidden", Qt::AlignRight, {{2000, 0, 800, eight, false}}, 2499, 1001, false, 3560},
+      {"right-aligned, a frame wider than its text before it", Qt::AlignRight, {{1500, 0, 1500, "x", true}}, 2499,
+       1001, false, 3560},
+      {"right-aligned, the row full after it: what stands before it moves left", Qt::AlignRight,
+       {{2000, 0, 800, eight, true}, {4200, 0, 5800, "y", true}}, 2509, 1001, false, 3560},
+      {"right-aligned, the row full both ways", Qt::AlignRight,
+       {{0, 0, 2800, twentyEight, true}, {4200, 0, 5800, "y", true}}, 2950, 560, true, 3560},
+      {"left-aligned, to the right, its value moving on", Qt::AlignLeft, {}, 3000, 1001, false, 4051},
+      {"centred, half each way, the rest to the left", Qt::AlignHCenter, {}, 2509, 1001, false, 3560},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto report = report::CreateReport<report::Report>(QStringLiteral("rptRow"));
+    report->SetPrintWidth(10000);
+    auto& band = report->AddBand(report::BandKind::Detail, QStringLiteral("Detail"), 1300);
+    auto& caption = band.Add<report::Label>(QStringLiteral("lblCaption"), 3000, 0, 500, 250);
+    caption.SetWordWrap(false);
+    caption.SetAlignment(c.alignment);
+    auto& value = band.Add<report::Field>(QStringLiteral("txtValue"), 3560, 0, 600, 250);
+    value.SetWordWrap(false);
+    value.SetAlignment(Qt::AlignRight);
+    value.SetText(QStringLiteral("1.000"));
+    int n = 0;
+    for (const Neighbour& neighbour : c.neighbours) {
+      auto& other = band.Add<report::Field>(QStringLiteral("txtOther%1").arg(n++), neighbour.left, neighbour.top,
+                                            neighbour.width, 250);
+      other.SetWordWrap(false);
+      other.SetText(QString::fromLatin1(neighbour.text));
+      other.SetVisible(neighbour.visible);
+    }
+    // The section sets its caption in its format, as a language's text.
+    band.events.format = [&caption] { caption.SetCaption(QStringLiteral("ABCDEFGH :")); };
+    // A column's caption, on a row of captions, takes no room another
+    // column's frame holds.
+    auto& column = band.Add<report::Label>(QStringLiteral("lblColumn"), 6000, 1000, 300, 250);
+    column.SetWordWrap(false);
+    column.SetCaption(QStringLiteral("Column"));
+    column.SetElides(true);
+    band.Add<report::Label>(QStringLiteral("lblNext"), 6300, 1000, 300, 250).SetCaption(QStringLiteral("Next"));
+    hv::reports::GiveCaptionsTheirRoom(*report);
+    for (int run = 0; run < 2; ++run) {
+      const auto document = RunFixed(*report);
+      const auto printed = report::test::ItemsOf<report::TextItem>(*document, QStringLiteral("lblCaption"));
+      ASSERT_EQ(printed.size(), 1u);
+      EXPECT_EQ(std::lround(printed[0].item->Rect().left() - report::test::kLeft), c.left) << "run " << run;
+      EXPECT_EQ(std::lround(printed[0].item->Rect().width()), c.width) << "run " << run;
+      EXPECT_EQ(printed[0].item->text.contains(QChar(0x2026)), c.shortened) << printed[0].item->text.toStdString();
+      const auto columns = report::test::ItemsOf<report::TextItem>(*document, QStringLiteral("lblColumn"));
+      ASSERT_EQ(columns.size(), 1u);
+      EXPECT_EQ(std::lround(columns[0].item->Rect().width()), 300);
+      const auto values = report::test::ItemsOf<report::TextItem>(*document, QStringLiteral("txtValue"));
+      ASSERT_EQ(values.size(), 1u);
+      EXPECT_EQ(std::lround(values[0].item->Rect().left() - report::test::kLeft), c.valueLeft) << "run " << run;
+    }
+  }
+}
 
 TEST(PictureFile, JoinsOnceReadsBackslashesAndFindsNamesWithoutRegardToCase) {
   hvtest::TempFolder folder;

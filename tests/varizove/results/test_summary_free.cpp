@@ -85,8 +85,8 @@ TEST_F(FreeSummary, UniformitiesOverNothingAreNotComputed) {
                                                  "\t\t\tMinimum [Lux] : 0.0\r\n"
                                                  "\t\t\tMaximum [Lux] : 0.0\r\n"
                                                  "\t\t\tArithmetic Ave. [Lux] : 0.0\r\n"
-                                                 "\t\t\tMin/Max [%] : No calculated\r\n"
-                                                 "\t\t\tMin/Arith. Ave. [%] : No calculated\r\n"
+                                                 "\t\t\tMin/Max [%] : Not computed\r\n"
+                                                 "\t\t\tMin/Arith. Ave. [%] : Not computed\r\n"
                                                  "\tGrid (2)\r\n"
                                                  "\t\tIlluminance\r\n"
                                                  "\t\t\tMinimum [Lux] : 0.0\r\n"
@@ -302,12 +302,12 @@ TEST_F(FreeSummary, ObserverPass) {
                                                   "\t\t\tDirections (15)  : ");
   // A configuration without a luminaire has no glare rating, whatever the
   // observer holds; one group of one luminaire gives it one.
-  EXPECT_EQ(Write(*project).text, extremes + QStringLiteral("No calculated\r\n"));
+  EXPECT_EQ(Write(*project).text, extremes + QStringLiteral("Not computed\r\n"));
   auto configuration = Item(project->Configurations()->Item(0));
   auto lamps = Item(configuration->GroupsLuminaires()->Add());
   Check(lamps->Type(hv::hvLinearGroup));
   Check(lamps->Count(0));
-  EXPECT_EQ(Write(*project).text, extremes + QStringLiteral("No calculated\r\n"));
+  EXPECT_EQ(Write(*project).text, extremes + QStringLiteral("Not computed\r\n"));
   Check(lamps->Count(1));
   EXPECT_EQ(Write(*project).text, extremes + QStringLiteral("30.0\r\n"));
 }

@@ -266,9 +266,9 @@ TEST_F(StandardSummary, EmptySurroundRatio) {
     const char* line;
   };
   const Case cases[] = {
-      {hv::hvCENStandard, "\tSR : No calculated\r\n"},
-      {hv::hvCIE30_2Standard, "\tSR : No calculated\r\n"},
-      {hv::hvBS2Standard, "\tSR : No calculated\r\n"},
+      {hv::hvCENStandard, "\tSR : Not computed\r\n"},
+      {hv::hvCIE30_2Standard, "\tSR : Not computed\r\n"},
+      {hv::hvBS2Standard, "\tSR : Not computed\r\n"},
   };
   for (const Case& c : cases) {
     MakeRoad(c.type, 1, 4, hv::hvSTDSR);

@@ -309,7 +309,7 @@ TEST_F(StandardResults, BS2WithoutLightShowsAZeroUniformity) {
   const auto withoutRatio = Results();
   const auto sr = std::find_if(withoutRatio.begin(), withoutRatio.end(), [](const Row& r) { return r.key == "SR"; });
   ASSERT_NE(sr, withoutRatio.end());
-  EXPECT_EQ(*sr, (Row{"SR", "SR", "No calculated"}));
+  EXPECT_EQ(*sr, (Row{"SR", "SR", "Not computed"}));
 }
 
 TEST_F(StandardResults, QuickToSuperKeepsTheGeneratedObjectsAsFreeOnes) {

@@ -21,8 +21,7 @@ enum : std::int32_t {
   kHardShoulder = 1741,
   kTestGrid = 1789,
 };
-// The generator's index of the CEN 2004 site test grid.
-constexpr std::int32_t kTestGridIndex = 99;
+constexpr std::int32_t kTestGridIndex = kSiteTestGridIndex;
 
 // A grid name: a text, or lane `lane` ("Lane Centre 2"), with a suffix.
 struct Name {
@@ -135,9 +134,15 @@ std::string RemainingTimeText(std::string_view label, std::int64_t elapsedSecond
 hv::Result<std::optional<std::string>> StandardGridName(const hv::StandardProject& standard,
                                                         std::int32_t index,
                                                         const hv::texts::TextObject& language) {
+  return StandardGridName(standard, index, [&language](std::int32_t id) { return language.GetResString(id); });
+}
+
+hv::Result<std::optional<std::string>> StandardGridName(
+    const hv::StandardProject& standard, std::int32_t index,
+    const std::function<hv::Result<std::string>(std::int32_t)>& word) {
   HV_ASSIGN(const std::optional<Name> name, NameOf(standard, index));
   if (!name) return std::optional<std::string>();
-  HV_ASSIGN(std::string text, language.GetResString(name->text));
+  HV_ASSIGN(std::string text, word(name->text));
   if (name->lane > 0) text += " " + std::to_string(name->lane);
   return std::optional<std::string>(text + std::string(name->suffix));
 }

@@ -3,6 +3,8 @@
 // and the rectangles that draw a generated road.
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,10 +29,20 @@ namespace varizove {
 std::string RemainingTimeText(std::string_view label, std::int64_t elapsedSeconds,
                               std::int32_t percent);
 
+// The generator's own number of the CEN 2004 site test grid, whatever its
+// place among the project's grids.
+inline constexpr std::int32_t kSiteTestGridIndex = 99;
+
 // The name of grid `index` of the standard's generator in `language`, or
 // nothing where the engine's default stays.
 [[nodiscard]] hv::Result<std::optional<std::string>> StandardGridName(
     const hv::StandardProject& standard, std::int32_t index, const hv::texts::TextObject& language);
+// The same with the words of the name given by `word`, asked for the
+// user-interface text numbers of the generator's names (101 "Lane Centre",
+// 103 "Master grid", ...).
+[[nodiscard]] hv::Result<std::optional<std::string>> StandardGridName(
+    const hv::StandardProject& standard, std::int32_t index,
+    const std::function<hv::Result<std::string>(std::int32_t)>& word);
 
 // One element of the road across it: from y, `height` wide.
 struct RoadBand {
