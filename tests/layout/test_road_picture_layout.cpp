@@ -89,6 +89,9 @@ class RoadPictureLayoutCheck : public ProgramInLanguage, public ::testing::WithP
     const QStringList findings = hvtest::layout::RoadCaptionFindings(picture, drawn, captions);
     EXPECT_TRUE(findings.isEmpty()) << view.toStdString() << " in " << GetParam() << ":\n"
                                     << findings.join(QLatin1Char('\n')).toStdString();
+    const QStringList inked = hvtest::layout::RoadCaptionInkFindings(picture);
+    EXPECT_TRUE(inked.isEmpty()) << view.toStdString() << " in " << GetParam() << ":\n"
+                                 << inked.join(QLatin1Char('\n')).toStdString();
     ++checked_;
   }
 

@@ -193,6 +193,8 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
   obstacles.lines = std::move(shapes.lines);
   obstacles.boxes = std::move(shapes.boxes);
   obstacles.lines.insert(obstacles.lines.end(), picStandard->DrawnLines().begin(), picStandard->DrawnLines().end());
+  const QImage shown = picStandard->Rendered();
+  obstacles.drawing = DrawnPixels(shown, RoadPictureGrounds());
   // Each caption names the fields under it: a range caption its three
   // fields as one; the road row's "X" and "=" keep their places.
   const std::vector<std::pair<QLabel*, std::vector<QWidget*>>> named = {
@@ -231,8 +233,11 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
     // larger finds no clear place.
     fitted.push_back({label->font(), label->wordWrap(), label->geometry()});
     prints.push_back(mdlGlobal::CaptionPrints(*label));
-    CaptionToPlace caption{{}, fitted.back().geometry.topLeft(), area};
-    for (const mdlGlobal::CaptionPrint& print : prints.back()) caption.sizes.push_back(print.size);
+    CaptionToPlace caption{{}, fitted.back().geometry.topLeft(), area, {}};
+    for (const mdlGlobal::CaptionPrint& print : prints.back()) {
+      caption.sizes.push_back(print.size);
+      caption.inks.push_back(print.ink);
+    }
     labels.push_back(label);
     captions.push_back(std::move(caption));
   }
@@ -245,13 +250,12 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
     } else if (std::none_of(named.begin(), named.end(), [label](const auto& n) { return n.first == label; }) &&
                !label->text().isEmpty()) {
       labels.push_back(label);
-      captions.push_back({{label->size()}, label->pos(), std::nullopt});
+      captions.push_back({{label->size()}, label->pos(), std::nullopt, {}});
     }
   }
   // A caption whose field leaves it no place inside the picture and clear of
   // every field keeps the place the fitting gave it.
   const std::vector<PlacedCaption> places = PlaceCaptions(captions, obstacles);
-  QImage shown;  // the picture as it shows, rendered only for a caption that needs a patch
   for (std::size_t i = 0; i < labels.size(); ++i) {
     if (!captions[i].field) continue;
     labels[i]->setStyleSheet(CaptionStyle());
@@ -267,7 +271,6 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
     // A caption over a line of the drawing stands on a patch of the
     // picture's own colour there, so that the line passes under its text.
     if (!places[i].overDrawing) continue;
-    if (shown.isNull()) shown = picStandard->Rendered();
     labels[i]->setStyleSheet(CaptionStyle(mdlGlobal::MostCommonColour(shown, labels[i]->geometry()).name()));
   }
 }

@@ -218,6 +218,50 @@ std::optional<QSize> NarrowestOnLines(const QFont& font, const QString& text, in
 
 }  // namespace
 
+namespace {
+
+// Where the caption's text inks in `print`, printed as the label prints it
+// but not clipped by its box.
+std::vector<QPoint> InkOf(const QLabel& caption, const CaptionPrint& print) {
+  constexpr int kMargin = 16;
+  const QRect inner = caption.contentsRect();
+  const QMargins inset(inner.left(), inner.top(), caption.width() - 1 - inner.right(),
+                       caption.height() - 1 - inner.bottom());
+  QImage canvas(print.size + QSize(2 * kMargin, 2 * kMargin), QImage::Format_ARGB32_Premultiplied);
+  canvas.fill(Qt::transparent);
+  {
+    QPainter painter(&canvas);
+    painter.setFont(print.font);
+    painter.setPen(Qt::black);
+    const int flags = int(caption.alignment()) | (print.wrapped ? int(Qt::TextWordWrap) : 0);
+    painter.drawText(QRect(QPoint(kMargin, kMargin), print.size).marginsRemoved(inset), flags, caption.text());
+  }
+  std::vector<QPoint> ink;
+  for (int y = 0; y < canvas.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+    for (int x = 0; x < canvas.width(); ++x)
+      if (qAlpha(row[x]) > 0) ink.emplace_back(x - kMargin, y - kMargin);
+  }
+  return ink;
+}
+
+// The print's box grown until its text inks inside it: a label centres its
+// text upright, so the box grows by twice what runs over above or below.
+void HoldInk(const QLabel& caption, CaptionPrint& print) {
+  for (int round = 0; round < 4; ++round) {
+    print.ink = InkOf(caption, print);
+    int over = 0, right = 0;
+    for (const QPoint& p : print.ink) {
+      over = std::max({over, -p.y(), p.y() - (print.size.height() - 1)});
+      right = std::max(right, p.x() - (print.size.width() - 1));
+    }
+    if (over == 0 && right == 0) return;
+    print.size += QSize(right, 2 * over);
+  }
+}
+
+}  // namespace
+
 std::vector<CaptionPrint> CaptionPrints(QLabel& caption) {
   constexpr double kSmallestPrint = 7.0;
   constexpr int kMostLines = 3;
@@ -233,11 +277,12 @@ std::vector<CaptionPrint> CaptionPrints(QLabel& caption) {
     QFont font = own;
     font.setPointSizeF(points);
     caption.setFont(font);
-    prints.push_back({font, false, QSize(caption.sizeHint().width(), caption.sizeHint().height())});
+    prints.push_back({font, false, QSize(caption.sizeHint().width(), caption.sizeHint().height()), {}});
     for (int lines = 2; lines <= kMostLines; ++lines)
-      if (const auto size = NarrowestOnLines(font, text, lines)) prints.push_back({font, true, *size});
+      if (const auto size = NarrowestOnLines(font, text, lines)) prints.push_back({font, true, *size, {}});
   }
   caption.setFont(own);
+  for (CaptionPrint& print : prints) HoldInk(caption, print);
   return prints;
 }
 

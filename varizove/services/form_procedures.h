@@ -73,10 +73,13 @@ void UnwrapCaption(QLabel& caption);
 // the least that reads on the picture. Each comes with the size the caption
 // takes in it (as wide as its text); the caption is left on its own print,
 // on one line.
+// Each print's box is tall and wide enough for all its text inks, accents
+// and descenders included, and comes with where that ink lies in it.
 struct CaptionPrint {
   QFont font;
   bool wrapped = false;
   QSize size;
+  std::vector<QPoint> ink;  // from the box's top-left corner
 };
 std::vector<CaptionPrint> CaptionPrints(QLabel& caption);
 // The caption in one of its prints, at `at`.
