@@ -108,11 +108,29 @@ void frmSolutionsAssistant::ShowLayout() {
   const auto left = [](int x, std::initializer_list<QWidget*> widgets) {
     for (QWidget* w : widgets) w->move(x + hv::roadpictures::kRoadPictureRoom, w->y());
   };
-  const auto range = [&](const RangeLefts& r, QWidget* label, QWidget* min, QWidget* max, QWidget* step) {
-    left(r.label, {label});
-    left(r.min, {min});
-    left(r.max, {max});
-    left(r.step, {step});
+  // A range's three fields take the width its longest value needs, keeping
+  // their gaps; a group that would then run past the picture moves left.
+  const auto designed = [](QWidget* field) {
+    constexpr const char* kDesignWidth = "hvDesignWidth";
+    if (!field->property(kDesignWidth).isValid()) field->setProperty(kDesignWidth, field->width());
+    return field->property(kDesignWidth).toInt();
+  };
+  const auto longest = [](const hv::widgets::NumberField* f) {
+    return mdlGlobal::WidthForLongestValue(*f, f->Rule().smallest, f->Rule().largest, f->Rule().decimals);
+  };
+  const auto range = [&](const RangeLefts& r, QWidget* label, hv::widgets::NumberField* min,
+                         hv::widgets::NumberField* max, hv::widgets::NumberField* step) {
+    const int design = designed(min);
+    int width = design;
+    for (hv::widgets::NumberField* f : {min, max, step}) width = std::max(width, longest(f));
+    const int grow = width - design;
+    const int shift = std::max(0, r.step + 2 * grow + width - (hv::roadpictures::kRoadPictureShownWidth - 2 -
+                                                               hv::roadpictures::kRoadPictureRoom));
+    for (QWidget* f : {min, max, step}) f->resize(width, f->height());
+    left(r.label - shift, {label});
+    left(r.min - shift, {min});
+    left(r.max + grow - shift, {max});
+    left(r.step + 2 * grow - shift, {step});
   };
   show(l.fixture, {lblFixture, txtFixture});
   show(l.ranges, {lblInclination, txtMinInclination, txtMaxInclination, txtStepInclination, lblHeight, txtMinHeight,
@@ -134,8 +152,13 @@ void frmSolutionsAssistant::ShowLayout() {
   left(l.laneRow, {txtCount, lblCount});
   left(l.laneRow + 41, {lblMult});
   left(l.laneRow + 58, {txtLane, lblLane});
-  left(l.laneRow + 106, {lblEqual});
-  left(l.laneRow + 120, {txtRoad, lblRoad});
+  // The single fields show their longest value whole too; the lane row's
+  // sign and road width follow a wider lane width.
+  for (hv::widgets::NumberField* f : {txtLane, txtRoad, txtCentral, txtEmergency, txtQo})
+    f->resize(std::max(designed(f), longest(f)), f->height());
+  const int laneGrows = txtLane->width() - designed(txtLane);
+  left(l.laneRow + 106 + laneGrows, {lblEqual});
+  left(l.laneRow + 120 + laneGrows, {txtRoad, lblRoad});
   left(l.hardShoulderLabel, {lblEmergency});
   left(l.hardShoulderField, {txtEmergency});
   left(l.centralLabel, {lblCentral});

@@ -133,23 +133,21 @@ std::vector<std::pair<PlacedCaption, Verdict>> PlaceInOrder(const std::vector<Ca
     return sums[(r.bottom() + 1) * dw + r.right() + 1] - sums[r.top() * dw + r.right() + 1] -
            sums[(r.bottom() + 1) * dw + r.left()] + sums[r.top() * dw + r.left()];
   };
-  // What covering the drawing costs; nothing for a caption clear of it. A
-  // caption measured by its ink costs a line's worth and a little more for
-  // each drawn pixel it inks.
+  // What covering the drawing costs; nothing for a caption clear of it: a
+  // line through its box, even between its letters, strikes it through; a
+  // caption measured by its ink also costs a line's worth and a little more
+  // for each pixel of the drawing it inks (an edge, a pole, an arrowhead).
   const auto covered = [&](const QRect& box, const std::vector<QPoint>* ink) {
-    if (ink && !drawing.isNull()) {
-      if (drawnIn(box.adjusted(-2, -2, 2, 2)) == 0) return 0;
-      int pixels = 0;
-      for (const QPoint& p : *ink) {
-        const QPoint at = box.topLeft() + p;
-        pixels += drawing.rect().contains(at) && drawing.constScanLine(at.y())[at.x()] != 0;
-      }
-      return pixels == 0 ? 0 : kLineCost + pixels;
-    }
     int cost = 0;
     for (const QLineF& line : obstacles.lines) cost += kLineCost * Covers(box, line);
     for (const QRectF& lamp : obstacles.boxes) cost += kLampCost * lamp.intersects(Inner(box));
-    return cost;
+    if (!ink || drawing.isNull() || drawnIn(box.adjusted(-2, -2, 2, 2)) == 0) return cost;
+    int pixels = 0;
+    for (const QPoint& p : *ink) {
+      const QPoint at = box.topLeft() + p;
+      pixels += drawing.rect().contains(at) && drawing.constScanLine(at.y())[at.x()] != 0;
+    }
+    return pixels == 0 ? cost : cost + kLineCost + pixels;
   };
   const auto broken = [&](const QRect& box, const QRect& own) {
     int n = !obstacles.area.contains(box);

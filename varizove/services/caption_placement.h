@@ -39,8 +39,8 @@ struct PictureObstacles {
   std::vector<QLineF> lines;
   std::vector<QRectF> boxes;
   // The picture's drawn pixels (non-zero) as DrawnPixels finds them: where
-  // given, a caption with its ink is measured on them instead of on the
-  // lines and boxes.
+  // given, a caption with its ink is measured on them besides the lines and
+  // boxes.
   QImage drawing;
 };
 

@@ -7,6 +7,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
@@ -19,6 +22,7 @@
 
 #include "controls/browser/properties_browser.h"
 #include "platform/widgets/desktop.h"
+#include "platform/widgets/field_rules.h"
 #include "varizove/services/procedures.h"
 
 namespace mdlGlobal {
@@ -261,6 +265,24 @@ void HoldInk(const QLabel& caption, CaptionPrint& print) {
 }
 
 }  // namespace
+
+int WidthForLongestValue(const QLineEdit& field, double smallest, double largest, int decimals) {
+  const QString separator = field.locale().decimalPoint();
+  const QFontMetrics metrics(field.font());
+  int text = 0;
+  for (const double value : {smallest, largest})
+    text = std::max(text, metrics.horizontalAdvance(hv::widgets::ShowNumber(value, decimals, separator)));
+  QStyleOptionFrame option;
+  option.initFrom(&field);
+  option.rect = field.rect();
+  option.lineWidth = field.hasFrame() ? field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field) : 0;
+  const QRect contents = field.style()->subElementRect(QStyle::SE_LineEditContents, &option, &field);
+  const QMargins margins = field.textMargins();
+  // The line edit keeps two pixels each side of its text, and one for the cursor.
+  constexpr int kTextMargin = 2, kCursor = 1;
+  const int frame = field.width() - contents.width() + margins.left() + margins.right();
+  return text + 2 * kTextMargin + kCursor + frame;
+}
 
 std::vector<CaptionPrint> CaptionPrints(QLabel& caption) {
   constexpr double kSmallestPrint = 7.0;

@@ -12,6 +12,8 @@
 #include <QVariant>
 #include <QWidget>
 
+class QLineEdit;
+
 class QLabel;
 class QScreen;
 
@@ -95,6 +97,10 @@ QColor MostCommonColour(const QImage& image, const QRect& area);
 // (UnwrapCaption puts it back).
 enum class CaptionFit { Shrink, WrapUpwardsOrShrink };
 void KeepCaptionsInside(QWidget& area, CaptionFit fit = CaptionFit::Shrink);
+
+// The width a number field takes to show whole the longest value its rule
+// allows, sign and decimals included, in its font and decimal separator.
+int WidthForLongestValue(const QLineEdit& field, double smallest, double largest, int decimals);
 
 // The window offers no close command, and refuses a close it did not ask for
 // through CloseByProgram.

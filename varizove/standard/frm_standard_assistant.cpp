@@ -379,6 +379,7 @@ void frmStandardAssistant::Sync() {
     if (auto* field = qobject_cast<hv::widgets::NumberField*>(controls_[static_cast<std::size_t>(i)]))
       field->SetCaption(m.fields.CaptionText(static_cast<Ctl>(i)));
   }
+  WidenForLongestValues();
   auto* rTables = static_cast<QComboBox*>(Control(kRTable));
   QStringList items;
   for (int i = 0; i < rTables->count(); ++i) items << rTables->itemText(i);
@@ -500,6 +501,23 @@ void frmStandardAssistant::PlaceCaptionsClear() {
     // picture's own colour there, so that the line passes under its text.
     if (!places[i].overDrawing) continue;
     Patch(*label, mdlGlobal::MostCommonColour(shown, label->geometry()));
+  }
+}
+
+void frmStandardAssistant::WidenForLongestValues() {
+  // A field over the road shows its longest value whole, sign included;
+  // one that then runs past the picture's edge widens to the left. The
+  // luminaire rows fit their own columns.
+  std::vector<const QWidget*> rows;
+  for (int slot = 0; slot < 4; ++slot)
+    for (Ctl c : {Fixture(slot), Flux(slot), MF(slot)}) rows.push_back(Control(c));
+  for (auto* field : picture_->findChildren<hv::widgets::NumberField*>(Qt::FindDirectChildrenOnly)) {
+    if (std::find(rows.begin(), rows.end(), field) != rows.end()) continue;
+    const hv::widgets::NumberRule& rule = field->Rule();
+    const int width =
+        std::max(field->width(), mdlGlobal::WidthForLongestValue(*field, rule.smallest, rule.largest, rule.decimals));
+    const int over = std::max(0, field->x() + width - (picture_->width() - 2));
+    field->setGeometry(field->x() - over, field->y(), width, field->height());
   }
 }
 

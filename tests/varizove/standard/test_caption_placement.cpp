@@ -186,9 +186,9 @@ TEST(CaptionPlacement, DrawnPixelsAreWhatIsNoGroundAndTheirNeighbours) {
     }
 }
 
-// A caption measured by its ink: a line that passes through its box but
-// not under a letter leaves it where it was designed; under a letter, the
-// caption moves beside its field to where no letter is on the line.
+// A caption measured by its ink: a drawn guide that passes through its box
+// but not under a letter leaves it where it was designed; under a letter,
+// the caption moves beside its field to where no letter is on the guide.
 TEST(CaptionPlacement, ACaptionWithItsInkIsMeasuredOnTheDrawnPixels) {
   const QRect field(50, 40, 40, 20);
   const QSize size(40, 12);
@@ -216,7 +216,6 @@ TEST(CaptionPlacement, ACaptionWithItsInkIsMeasuredOnTheDrawnPixels) {
     PictureObstacles obstacles;
     obstacles.area = drawing.rect();
     obstacles.fields = {field};
-    obstacles.lines = {QLineF(60, 0, 60, 100)};
     obstacles.drawing = drawing;
     const std::vector<PlacedCaption> placed = PlaceCaptions({{{size}, designed, field, {c.ink}}}, obstacles);
     ASSERT_EQ(placed.size(), 1u);
