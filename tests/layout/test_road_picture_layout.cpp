@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QToolTip>
 
+#include <iostream>
 #include <set>
 
 #include "controls/statebutton/state_button.h"
@@ -50,6 +51,19 @@ void TypeOver(QWidget& field, const QString& text) {
   for (const QChar c : text) Key(field, c.isDigit() ? Qt::Key_0 + c.digitValue() : c.toUpper().unicode(), c);
 }
 
+// Captions that still ink the drawing where their fields now stand, each
+// beside a field that leaves it no clear place: a language, the views whose
+// names begin with `view`, the caption. Reported on every run, to be cleared
+// by moving their fields; every other caption must read clear.
+struct KnownInking {
+  const char* language;
+  const char* view;
+  const char* caption;
+};
+const KnownInking kKnownInking[] = {
+    {"", "", ""},
+};
+
 class RoadPictureLayoutCheck : public ProgramInLanguage, public ::testing::WithParamInterface<const char*> {
  protected:
   QString Language() const { return QString::fromLatin1(GetParam()); }
@@ -79,6 +93,13 @@ class RoadPictureLayoutCheck : public ProgramInLanguage, public ::testing::WithP
     EXPECT_TRUE(shown.save(QString::fromStdString(hvtest::PictureFile(
         QStringLiteral("road-pictures/%1/%2.png").arg(Language(), view).toStdString()))))
         << view.toStdString();
+    // One road per language, the one with the most captions, twice the
+    // size for an eye to read every caption in the gallery.
+    if (view == QLatin1String("standard-cie140-b8-RH")) {
+      const QImage readable = shown.scaled(shown.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+      EXPECT_TRUE(readable.save(QString::fromStdString(
+          hvtest::PictureFile(QStringLiteral("road-pictures/readable/%1.png").arg(Language()).toStdString()))));
+    }
     hv::roadpictures::DrawnShapes drawn;
     if (id != 0) {
       const auto contents = hv::roadpictures::RoadPictureRecord(id);
@@ -89,7 +110,15 @@ class RoadPictureLayoutCheck : public ProgramInLanguage, public ::testing::WithP
     const QStringList findings = hvtest::layout::RoadCaptionFindings(picture, drawn, captions);
     EXPECT_TRUE(findings.isEmpty()) << view.toStdString() << " in " << GetParam() << ":\n"
                                     << findings.join(QLatin1Char('\n')).toStdString();
-    const QStringList inked = hvtest::layout::RoadCaptionInkFindings(picture);
+    QStringList inked = hvtest::layout::RoadCaptionInkFindings(picture);
+    QStringList known;
+    for (const KnownInking& k : kKnownInking)
+      if (Language() == QLatin1String(k.language) && view.startsWith(QLatin1String(k.view)))
+        for (qsizetype i = inked.size() - 1; i >= 0; --i)
+          if (inked[i].startsWith(QLatin1String(k.caption) + QLatin1Char(' '))) known << inked.takeAt(i);
+    if (!known.isEmpty())
+      std::cout << "still inking the drawing, " << view.toStdString() << " in " << GetParam() << ":\n"
+                << known.join(QLatin1Char('\n')).toStdString() << "\n";
     EXPECT_TRUE(inked.isEmpty()) << view.toStdString() << " in " << GetParam() << ":\n"
                                  << inked.join(QLatin1Char('\n')).toStdString();
     ++checked_;

@@ -133,20 +133,32 @@ std::vector<std::pair<PlacedCaption, Verdict>> PlaceInOrder(const std::vector<Ca
     return sums[(r.bottom() + 1) * dw + r.right() + 1] - sums[r.top() * dw + r.right() + 1] -
            sums[(r.bottom() + 1) * dw + r.left()] + sums[r.top() * dw + r.left()];
   };
+  // Each print's ink as runs along its rows, each run counted at once on
+  // the drawn pixels.
+  std::vector<std::vector<std::vector<QRect>>> runs(captions.size());
+  const auto runsOf = [&](std::size_t caption, std::size_t print) -> const std::vector<QRect>* {
+    const std::vector<std::vector<QPoint>>& inks = captions[caption].inks;
+    if (print >= inks.size()) return nullptr;
+    runs[caption].resize(inks.size());
+    std::vector<QRect>& out = runs[caption][print];
+    if (out.empty())
+      for (const QPoint& p : inks[print]) {
+        if (!out.empty() && out.back().y() == p.y() && out.back().right() + 1 == p.x()) out.back().setRight(p.x());
+        else out.emplace_back(p, QSize(1, 1));
+      }
+    return &out;
+  };
   // What covering the drawing costs; nothing for a caption clear of it: a
   // line through its box, even between its letters, strikes it through; a
   // caption measured by its ink also costs a line's worth and a little more
   // for each pixel of the drawing it inks (an edge, a pole, an arrowhead).
-  const auto covered = [&](const QRect& box, const std::vector<QPoint>* ink) {
+  const auto covered = [&](const QRect& box, const std::vector<QRect>* ink) {
     int cost = 0;
     for (const QLineF& line : obstacles.lines) cost += kLineCost * Covers(box, line);
     for (const QRectF& lamp : obstacles.boxes) cost += kLampCost * lamp.intersects(Inner(box));
     if (!ink || drawing.isNull() || drawnIn(box.adjusted(-2, -2, 2, 2)) == 0) return cost;
     int pixels = 0;
-    for (const QPoint& p : *ink) {
-      const QPoint at = box.topLeft() + p;
-      pixels += drawing.rect().contains(at) && drawing.constScanLine(at.y())[at.x()] != 0;
-    }
+    for (const QRect& run : *ink) pixels += drawnIn(run.translated(box.topLeft()));
     return pixels == 0 ? cost : cost + kLineCost + pixels;
   };
   const auto broken = [&](const QRect& box, const QRect& own) {
@@ -163,7 +175,7 @@ std::vector<std::pair<PlacedCaption, Verdict>> PlaceInOrder(const std::vector<Ca
   for (std::size_t i = 0; i < captions.size(); ++i)
     if (!captions[i].field) {
       const QRect box(captions[i].designed, captions[i].sizes.front());
-      placed[i] = {{captions[i].designed, 0, covered(box, captions[i].inks.empty() ? nullptr : &captions[i].inks[0]) > 0}, {}};
+      placed[i] = {{captions[i].designed, 0, covered(box, runsOf(i, 0)) > 0}, {}};
       taken.push_back(box);
     }
   for (const std::size_t i : order) {
@@ -179,7 +191,7 @@ std::vector<std::pair<PlacedCaption, Verdict>> PlaceInOrder(const std::vector<Ca
         const int rules = broken(box, *c.field);
         // A place that breaks more rules than the best fares worse whatever it covers.
         if (best && rules > best->broken) continue;
-        const int over = covered(box, s < c.inks.size() ? &c.inks[s] : nullptr);
+        const int over = covered(box, runsOf(i, s));
         const Verdict v{rules, smaller + Displacement(p, c.designed) + over};
         if (!best || v < *best) {
           best = v;
