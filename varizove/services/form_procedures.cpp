@@ -226,10 +226,10 @@ namespace {
 
 // Where the caption's text inks in `print`, printed as the label prints it
 // but not clipped by its box.
-std::vector<QPoint> InkOf(const QLabel& caption, const CaptionPrint& print) {
+std::vector<QPoint> InkOf(const QLabel& caption, const CaptionPrint& print, int lead) {
   constexpr int kMargin = 16;
   const QRect inner = caption.contentsRect();
-  const QMargins inset(inner.left(), inner.top(), caption.width() - 1 - inner.right(),
+  const QMargins inset(inner.left() + lead, inner.top(), caption.width() - 1 - inner.right(),
                        caption.height() - 1 - inner.bottom());
   QImage canvas(print.size + QSize(2 * kMargin, 2 * kMargin), QImage::Format_ARGB32_Premultiplied);
   canvas.fill(Qt::transparent);
@@ -251,9 +251,19 @@ std::vector<QPoint> InkOf(const QLabel& caption, const CaptionPrint& print) {
 
 // The print's box grown until its text inks inside it: a label centres its
 // text upright, so the box grows by twice what runs over above or below.
+// The pixels a print's first letter inks before the text's start (a capital
+// T or J in some fonts): the caption starts that much further in.
+int LeadOf(const QLabel& caption, const CaptionPrint& print) {
+  int lead = 0;
+  for (const QPoint& p : InkOf(caption, print, 0)) lead = std::max(lead, -p.x());
+  return lead;
+}
+
 void HoldInk(const QLabel& caption, CaptionPrint& print) {
+  const int lead = LeadOf(caption, print);
+  print.size += QSize(lead, 0);
   for (int round = 0; round < 4; ++round) {
-    print.ink = InkOf(caption, print);
+    print.ink = InkOf(caption, print, lead);
     int over = 0, right = 0;
     for (const QPoint& p : print.ink) {
       over = std::max({over, -p.y(), p.y() - (print.size.height() - 1)});
@@ -289,6 +299,7 @@ std::vector<CaptionPrint> CaptionPrints(QLabel& caption) {
   constexpr int kMostLines = 3;
   caption.setFont(QFont());  // the picture's own, whatever an earlier fitting made of it
   caption.setWordWrap(false);
+  caption.setContentsMargins(0, 0, 0, 0);
   const QFont own = caption.font();
   const QString text = caption.text();
   std::vector<CaptionPrint> prints;
@@ -309,6 +320,8 @@ std::vector<CaptionPrint> CaptionPrints(QLabel& caption) {
 }
 
 void PrintCaption(QLabel& caption, const CaptionPrint& print, QPoint at) {
+  caption.setContentsMargins(0, 0, 0, 0);  // the lead is measured without one
+  caption.setContentsMargins(LeadOf(caption, print), 0, 0, 0);
   caption.setFont(print.font);
   caption.setWordWrap(print.wrapped);
   caption.setGeometry(QRect(at, print.size));
