@@ -123,13 +123,9 @@ void frmSolutionsAssistant::ShowLayout() {
     const int design = designed(min);
     int width = design;
     for (hv::widgets::NumberField* f : {min, max, step}) width = std::max(width, longest(f));
-    // A group right of the picture's middle widens to the left, toward its
-    // caption's room, as it ends at its anchor.
     const int grow = width - design;
-    const bool rightHalf = r.min + r.step + design > hv::roadpictures::kRoadPictureWidth;
-    const int shift = rightHalf ? 3 * grow
-                                : std::max(0, r.step + 2 * grow + width - (hv::roadpictures::kRoadPictureShownWidth - 2 -
-                                                                           hv::roadpictures::kRoadPictureRoom));
+    const int shift = std::max(0, r.step + 2 * grow + width - (hv::roadpictures::kRoadPictureShownWidth - 2 -
+                                                               hv::roadpictures::kRoadPictureRoom));
     for (QWidget* f : {min, max, step}) f->resize(width, f->height());
     left(r.label - shift, {label});
     left(r.min - shift, {min});
