@@ -321,6 +321,7 @@ TEST_F(ConfigurationTab, ButtonsCaptionAndHelpOfBS2AndOfAnUndefinedStandard) {
     const QString longest = QStringLiteral("1000") + max.locale().decimalPoint() + QStringLiteral("000");
     ASSERT_TRUE(max.SetText(longest).ok());
     max.end(false);
+    max.grab();  // the line edit scrolls as it paints
     EXPECT_EQ(max.cursorPositionAt(QPoint(4, max.height() / 2)), 0) << "the field scrolled: 1000.000 is cut";
     ASSERT_TRUE(max.SetText(QString()).ok());
   }
