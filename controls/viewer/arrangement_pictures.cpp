@@ -174,31 +174,36 @@ bool SpacingOnRight(const PictureScene& s) {
   }
 }
 
+// The surfaces' greys.
+constexpr int kCarriagewayGrey = 4, kSecondCarriagewayGrey = 8, kReserveGrey = 11, kFootwayGrey = 12,
+              kShoulderGrey = 7;
+
 void DrawRoad(QPainter& p, const RoadGeometry& g, const PictureScene& s, const RoadPlan& r) {
   const bool footways = s.kind == RoadKind::Footways;
-  const QColor road = footways ? Grey(8) : Grey(4);
+  const QColor road = Grey(footways ? kSecondCarriagewayGrey : kCarriagewayGrey);
   const QColor edge = footways ? Grey(5) : Grey(13);
 
   Strip(p, g, kCarriagewayLeft, kCarriagewayRight, road);
   if (r.reserve) {
     // Lighter than the main carriageway: the spacing text of some
     // arrangements is printed in black over it.
-    Strip(p, g, r.secondLeft, r.secondRight, Grey(8));
-    Strip(p, g, r.reserveLeft, r.reserveRight, Grey(11));
+    Strip(p, g, r.secondLeft, r.secondRight, Grey(kSecondCarriagewayGrey));
+    Strip(p, g, r.reserveLeft, r.reserveRight, Grey(kReserveGrey));
   }
   if (footways) {
+    const QColor footway = Grey(kFootwayGrey);
     if (!r.reserve) {
-      Strip(p, g, kCarriagewayLeft - kFootway, kCarriagewayLeft, Grey(12));
-      Strip(p, g, kCarriagewayRight, kCarriagewayRight + kFootway, Grey(12));
+      Strip(p, g, kCarriagewayLeft - kFootway, kCarriagewayLeft, footway);
+      Strip(p, g, kCarriagewayRight, kCarriagewayRight + kFootway, footway);
     } else if (s.drivesOnLeft) {
-      Strip(p, g, kCarriagewayLeft - kFootway, kCarriagewayLeft, Grey(12));
-      Strip(p, g, r.secondRight, r.secondRight + kFootway, Grey(12));
+      Strip(p, g, kCarriagewayLeft - kFootway, kCarriagewayLeft, footway);
+      Strip(p, g, r.secondRight, r.secondRight + kFootway, footway);
     } else {
-      Strip(p, g, kCarriagewayRight, kCarriagewayRight + kFootway, Grey(12));
-      Strip(p, g, r.secondLeft - kFootway, r.secondLeft, Grey(12));
+      Strip(p, g, kCarriagewayRight, kCarriagewayRight + kFootway, footway);
+      Strip(p, g, r.secondLeft - kFootway, r.secondLeft, footway);
     }
   }
-  if (s.kind == RoadKind::Emergency) Strip(p, g, r.shoulderLeft, r.shoulderRight, Grey(7));
+  if (s.kind == RoadKind::Emergency) Strip(p, g, r.shoulderLeft, r.shoulderRight, Grey(kShoulderGrey));
 
   // Edge lines of the carriageways and the edge of the emergency lane.
   EdgeLine(p, g, kCarriagewayLeft, edge);
@@ -403,6 +408,11 @@ void PaintRoadAndPoles(QPainter& p, const PictureScene& scene, const RoadGeometr
   DrawRoad(p, g, scene, r);
   if (underPoles) underPoles();
   DrawPoles(p, g, scene, r);
+}
+
+std::vector<QColor> RoadSurfaceColours() {
+  return {Grey(kCarriagewayGrey), Grey(kSecondCarriagewayGrey), Grey(kReserveGrey), Grey(kFootwayGrey),
+          Grey(kShoulderGrey)};
 }
 
 NearLuminaires NearLuminairesOf(const PictureScene& scene, const RoadGeometry& g) {

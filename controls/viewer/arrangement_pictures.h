@@ -78,6 +78,11 @@ double PoleDepth(double k);
 void PaintRoadAndPoles(QPainter& p, const PictureScene& scene, const RoadGeometry& g,
                        const std::function<void()>& underPoles = {});
 
+// The colours the road's surfaces are filled with (carriageways, central
+// reserve, footways, hard shoulder): what is not one of them, or the ground
+// and sky round the road, is an edge, a pole, an arm or a lamp.
+std::vector<QColor> RoadSurfaceColours();
+
 // What the nearest poles of a scene draw: the poles and their arms as
 // lines, the lamps' housings as rectangles; the farther poles are drawn
 // light enough for texts over them.

@@ -259,6 +259,8 @@ TEST(Placement, CaptionPrintsWrapWhereTheTextBreaksDownTo7Points) {
       // Its last word sets the width: three lines are no narrower than two.
       {QStringLiteral("Altezza di installazione"), {QStringLiteral("Altezza"), QStringLiteral("di"), QStringLiteral("installazione")}, 1},
       {QStringLiteral("Lichtpunkthöhe"), {QStringLiteral("Lichtpunkthöhe")}, 0},
+      // Capitals with accents over them.
+      {QStringLiteral("Überhang Ó"), {QStringLiteral("Überhang"), QStringLiteral("Ó")}, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.toStdString());
@@ -271,6 +273,11 @@ TEST(Placement, CaptionPrintsWrapWhereTheTextBreaksDownTo7Points) {
     EXPECT_EQ(caption.font(), picture.font()) << "the caption is left on its own print";
     int wrappedAtOwnSize = 0;
     for (const CaptionPrint& print : prints) {
+      // Every pixel its text inks, accents included, lies in its box.
+      EXPECT_FALSE(print.ink.empty());
+      for (const QPoint& p : print.ink)
+        ASSERT_TRUE(QRect(QPoint(), print.size).contains(p)) << p.x() << "," << p.y() << " outside " << print.size.width()
+                                                             << "x" << print.size.height();
       const QFontMetrics metrics(print.font);
       if (!print.wrapped) {
         EXPECT_GE(print.size.width(), metrics.horizontalAdvance(c.text));
@@ -281,7 +288,7 @@ TEST(Placement, CaptionPrintsWrapWhereTheTextBreaksDownTo7Points) {
       // whole pieces: no piece is wider than the print.
       const QRect laid = metrics.boundingRect(QRect(QPoint(), QSize(print.size.width(), 1000)), Qt::TextWordWrap, c.text);
       EXPECT_LE(laid.width(), print.size.width());
-      EXPECT_EQ(laid.height(), print.size.height());
+      EXPECT_GE(print.size.height(), laid.height());
       const int line = metrics.boundingRect(QRect(0, 0, 10000, 1000), Qt::TextWordWrap, c.text).height();
       EXPECT_LE(print.size.height(), 3 * line + 1);
       EXPECT_LT(print.size.width(), metrics.horizontalAdvance(c.text));

@@ -35,4 +35,17 @@ QRect CaptionText(const QLabel& label);
 QStringList RoadCaptionFindings(const QWidget& picture, const hv::roadpictures::DrawnShapes& drawn,
                                 const std::vector<RoadCaption>& captions);
 
+// Every finding on the shown captions of `picture` measured on the pixels a
+// person sees: the picture is painted without the captions and fields over it,
+// and each caption's text, printed alone in its font with nothing clipping
+// it, must ink only pixels of the picture's plain grounds (the colours that
+// fill whole 5 x 5 blocks over a few hundred pixels: sky, ground, road
+// surfaces), none under a field, and all of them inside its own box, so
+// that no accent is cut off.
+QStringList RoadCaptionInkFindings(QWidget& picture);
+
+// Where the text of `label` inks, in the label's coordinates: printed as the
+// label prints it, in its font and alignment, but nothing clipped.
+std::vector<QPoint> CaptionInk(const QLabel& label);
+
 }  // namespace hvtest::layout

@@ -108,11 +108,29 @@ void frmSolutionsAssistant::ShowLayout() {
   const auto left = [](int x, std::initializer_list<QWidget*> widgets) {
     for (QWidget* w : widgets) w->move(x + hv::roadpictures::kRoadPictureRoom, w->y());
   };
-  const auto range = [&](const RangeLefts& r, QWidget* label, QWidget* min, QWidget* max, QWidget* step) {
-    left(r.label, {label});
-    left(r.min, {min});
-    left(r.max, {max});
-    left(r.step, {step});
+  // A range's three fields take the width its longest value needs, keeping
+  // their gaps; a group that would then run past the picture moves left.
+  const auto designed = [](QWidget* field) {
+    constexpr const char* kDesignWidth = "hvDesignWidth";
+    if (!field->property(kDesignWidth).isValid()) field->setProperty(kDesignWidth, field->width());
+    return field->property(kDesignWidth).toInt();
+  };
+  const auto longest = [](const hv::widgets::NumberField* f) {
+    return mdlGlobal::WidthForLongestValue(*f, f->Rule().smallest, f->Rule().largest, f->Rule().decimals);
+  };
+  const auto range = [&](const RangeLefts& r, QWidget* label, hv::widgets::NumberField* min,
+                         hv::widgets::NumberField* max, hv::widgets::NumberField* step) {
+    const int design = designed(min);
+    int width = design;
+    for (hv::widgets::NumberField* f : {min, max, step}) width = std::max(width, longest(f));
+    const int grow = width - design;
+    const int shift = std::max(0, r.step + 2 * grow + width - (hv::roadpictures::kRoadPictureShownWidth - 2 -
+                                                               hv::roadpictures::kRoadPictureRoom));
+    for (QWidget* f : {min, max, step}) f->resize(width, f->height());
+    left(r.label - shift, {label});
+    left(r.min - shift, {min});
+    left(r.max + grow - shift, {max});
+    left(r.step + 2 * grow - shift, {step});
   };
   show(l.fixture, {lblFixture, txtFixture});
   show(l.ranges, {lblInclination, txtMinInclination, txtMaxInclination, txtStepInclination, lblHeight, txtMinHeight,
@@ -134,8 +152,13 @@ void frmSolutionsAssistant::ShowLayout() {
   left(l.laneRow, {txtCount, lblCount});
   left(l.laneRow + 41, {lblMult});
   left(l.laneRow + 58, {txtLane, lblLane});
-  left(l.laneRow + 106, {lblEqual});
-  left(l.laneRow + 120, {txtRoad, lblRoad});
+  // The single fields show their longest value whole too; the lane row's
+  // sign and road width follow a wider lane width.
+  for (hv::widgets::NumberField* f : {txtLane, txtRoad, txtCentral, txtEmergency, txtQo})
+    f->resize(std::max(designed(f), longest(f)), f->height());
+  const int laneGrows = txtLane->width() - designed(txtLane);
+  left(l.laneRow + 106 + laneGrows, {lblEqual});
+  left(l.laneRow + 120 + laneGrows, {txtRoad, lblRoad});
   left(l.hardShoulderLabel, {lblEmergency});
   left(l.hardShoulderField, {txtEmergency});
   left(l.centralLabel, {lblCentral});
@@ -193,6 +216,8 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
   obstacles.lines = std::move(shapes.lines);
   obstacles.boxes = std::move(shapes.boxes);
   obstacles.lines.insert(obstacles.lines.end(), picStandard->DrawnLines().begin(), picStandard->DrawnLines().end());
+  const QImage shown = picStandard->Rendered();
+  obstacles.drawing = DrawnPixels(shown, RoadPictureGrounds());
   // Each caption names the fields under it: a range caption its three
   // fields as one; the road row's "X" and "=" keep their places.
   const std::vector<std::pair<QLabel*, std::vector<QWidget*>>> named = {
@@ -231,8 +256,11 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
     // larger finds no clear place.
     fitted.push_back({label->font(), label->wordWrap(), label->geometry()});
     prints.push_back(mdlGlobal::CaptionPrints(*label));
-    CaptionToPlace caption{{}, fitted.back().geometry.topLeft(), area};
-    for (const mdlGlobal::CaptionPrint& print : prints.back()) caption.sizes.push_back(print.size);
+    CaptionToPlace caption{{}, fitted.back().geometry.topLeft(), area, {}};
+    for (const mdlGlobal::CaptionPrint& print : prints.back()) {
+      caption.sizes.push_back(print.size);
+      caption.inks.push_back(print.ink);
+    }
     labels.push_back(label);
     captions.push_back(std::move(caption));
   }
@@ -245,13 +273,12 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
     } else if (std::none_of(named.begin(), named.end(), [label](const auto& n) { return n.first == label; }) &&
                !label->text().isEmpty()) {
       labels.push_back(label);
-      captions.push_back({{label->size()}, label->pos(), std::nullopt});
+      captions.push_back({{label->size()}, label->pos(), std::nullopt, {}});
     }
   }
   // A caption whose field leaves it no place inside the picture and clear of
   // every field keeps the place the fitting gave it.
   const std::vector<PlacedCaption> places = PlaceCaptions(captions, obstacles);
-  QImage shown;  // the picture as it shows, rendered only for a caption that needs a patch
   for (std::size_t i = 0; i < labels.size(); ++i) {
     if (!captions[i].field) continue;
     labels[i]->setStyleSheet(CaptionStyle());
@@ -267,7 +294,6 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
     // A caption over a line of the drawing stands on a patch of the
     // picture's own colour there, so that the line passes under its text.
     if (!places[i].overDrawing) continue;
-    if (shown.isNull()) shown = picStandard->Rendered();
     labels[i]->setStyleSheet(CaptionStyle(mdlGlobal::MostCommonColour(shown, labels[i]->geometry()).name()));
   }
 }

@@ -81,6 +81,28 @@ bool Covers(const QRect& box, const QLineF& line) {
   return false;
 }
 
+QImage DrawnPixels(const QImage& shown, const std::vector<QRgb>& grounds) {
+  const QImage image = shown.convertToFormat(QImage::Format_RGB32);
+  const int w = image.width(), h = image.height();
+  std::vector<char> ground(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < w; ++x)
+      ground[static_cast<std::size_t>(y) * w + x] =
+          std::find(grounds.begin(), grounds.end(), row[x] | 0xff000000u) != grounds.end();
+  }
+  QImage drawn(w, h, QImage::Format_Grayscale8);
+  drawn.fill(0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (ground[static_cast<std::size_t>(y) * w + x]) continue;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (x + dx >= 0 && x + dx < w && y + dy >= 0 && y + dy < h) drawn.scanLine(y + dy)[x + dx] = 255;
+    }
+  return drawn;
+}
+
 double Gap(const QRect& a, const QRect& b) {
   const int dx = std::max({0, b.left() - a.right() - 1, a.left() - b.right() - 1});
   const int dy = std::max({0, b.top() - a.bottom() - 1, a.top() - b.bottom() - 1});
@@ -96,12 +118,48 @@ std::vector<std::pair<PlacedCaption, Verdict>> PlaceInOrder(const std::vector<Ca
                                                             const std::vector<std::size_t>& order) {
   std::vector<std::pair<PlacedCaption, Verdict>> placed(captions.size());
   std::vector<QRect> taken;  // the captions placed so far
-  // What covering the drawing costs; nothing for a caption clear of it.
-  const auto covered = [&](const QRect& box) {
+  const QImage& drawing = obstacles.drawing;
+  // How many drawn pixels lie in each rectangle from the picture's corner,
+  // to pass over a place with nothing drawn under it at once.
+  const int dw = drawing.width() + 1;
+  std::vector<int> sums(drawing.isNull() ? 0 : static_cast<std::size_t>(dw) * (drawing.height() + 1));
+  for (int y = 0; y < drawing.height(); ++y)
+    for (int x = 0; x < drawing.width(); ++x)
+      sums[(y + 1) * dw + x + 1] = sums[y * dw + x + 1] + sums[(y + 1) * dw + x] - sums[y * dw + x] +
+                                   (drawing.constScanLine(y)[x] != 0);
+  const auto drawnIn = [&](QRect r) {
+    r &= drawing.rect();
+    if (r.isEmpty()) return 0;
+    return sums[(r.bottom() + 1) * dw + r.right() + 1] - sums[r.top() * dw + r.right() + 1] -
+           sums[(r.bottom() + 1) * dw + r.left()] + sums[r.top() * dw + r.left()];
+  };
+  // Each print's ink as runs along its rows, each run counted at once on
+  // the drawn pixels.
+  std::vector<std::vector<std::vector<QRect>>> runs(captions.size());
+  const auto runsOf = [&](std::size_t caption, std::size_t print) -> const std::vector<QRect>* {
+    const std::vector<std::vector<QPoint>>& inks = captions[caption].inks;
+    if (print >= inks.size()) return nullptr;
+    runs[caption].resize(inks.size());
+    std::vector<QRect>& out = runs[caption][print];
+    if (out.empty())
+      for (const QPoint& p : inks[print]) {
+        if (!out.empty() && out.back().y() == p.y() && out.back().right() + 1 == p.x()) out.back().setRight(p.x());
+        else out.emplace_back(p, QSize(1, 1));
+      }
+    return &out;
+  };
+  // What covering the drawing costs; nothing for a caption clear of it: a
+  // line through its box, even between its letters, strikes it through; a
+  // caption measured by its ink also costs a line's worth and a little more
+  // for each pixel of the drawing it inks (an edge, a pole, an arrowhead).
+  const auto covered = [&](const QRect& box, const std::vector<QRect>* ink) {
     int cost = 0;
     for (const QLineF& line : obstacles.lines) cost += kLineCost * Covers(box, line);
     for (const QRectF& lamp : obstacles.boxes) cost += kLampCost * lamp.intersects(Inner(box));
-    return cost;
+    if (!ink || drawing.isNull() || drawnIn(box.adjusted(-2, -2, 2, 2)) == 0) return cost;
+    int pixels = 0;
+    for (const QRect& run : *ink) pixels += drawnIn(run.translated(box.topLeft()));
+    return pixels == 0 ? cost : cost + kLineCost + pixels;
   };
   const auto broken = [&](const QRect& box, const QRect& own) {
     int n = !obstacles.area.contains(box);
@@ -117,7 +175,7 @@ std::vector<std::pair<PlacedCaption, Verdict>> PlaceInOrder(const std::vector<Ca
   for (std::size_t i = 0; i < captions.size(); ++i)
     if (!captions[i].field) {
       const QRect box(captions[i].designed, captions[i].sizes.front());
-      placed[i] = {{captions[i].designed, 0, covered(box) > 0}, {}};
+      placed[i] = {{captions[i].designed, 0, covered(box, runsOf(i, 0)) > 0}, {}};
       taken.push_back(box);
     }
   for (const std::size_t i : order) {
@@ -133,11 +191,11 @@ std::vector<std::pair<PlacedCaption, Verdict>> PlaceInOrder(const std::vector<Ca
         const int rules = broken(box, *c.field);
         // A place that breaks more rules than the best fares worse whatever it covers.
         if (best && rules > best->broken) continue;
-        const int drawing = covered(box);
-        const Verdict v{rules, smaller + Displacement(p, c.designed) + drawing};
+        const int over = covered(box, runsOf(i, s));
+        const Verdict v{rules, smaller + Displacement(p, c.designed) + over};
         if (!best || v < *best) {
           best = v;
-          placed[i] = {{p, s, drawing > 0}, v};
+          placed[i] = {{p, s, over > 0}, v};
         }
       }
     }

@@ -4,6 +4,7 @@
 // pole. Widget-free; the window measures the texts.
 #pragma once
 
+#include <QImage>
 #include <QLineF>
 #include <QPoint>
 #include <QRect>
@@ -26,6 +27,9 @@ struct CaptionToPlace {
   std::vector<QSize> sizes;
   QPoint designed;             // its place as laid out
   std::optional<QRect> field;  // none: the caption keeps its place (the lane row's "X" and "=")
+  // Where the text inks at each print, from the box's top-left corner; left
+  // empty, the caption is measured by its box.
+  std::vector<std::vector<QPoint>> inks;
 };
 
 // What the captions must leave clear, in picture coordinates.
@@ -34,7 +38,17 @@ struct PictureObstacles {
   std::vector<QRect> fields;
   std::vector<QLineF> lines;
   std::vector<QRectF> boxes;
+  // The picture's drawn pixels (non-zero) as DrawnPixels finds them: where
+  // given, a caption with its ink is measured on them besides the lines and
+  // boxes.
+  QImage drawing;
 };
+
+// The pixels of `shown` that belong to the drawing: every pixel not of one
+// of the `grounds` colours, and every pixel next to one, so that a text on
+// the grounds keeps a pixel clear of each edge, line, pole and lamp. Out of
+// the image counts as ground. Non-zero in the 8-bit image it gives.
+QImage DrawnPixels(const QImage& shown, const std::vector<QRgb>& grounds);
 
 // Whether a caption at `box` covers the line: a line that only grazes the
 // caption's outer pixel leaves its text clear.

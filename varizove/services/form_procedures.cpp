@@ -8,6 +8,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
@@ -21,6 +24,7 @@
 
 #include "controls/browser/properties_browser.h"
 #include "platform/widgets/desktop.h"
+#include "platform/widgets/field_rules.h"
 #include "varizove/services/procedures.h"
 
 namespace mdlGlobal {
@@ -263,11 +267,84 @@ std::optional<QSize> NarrowestOnLines(const QFont& font, const QString& text, in
 
 }  // namespace
 
+namespace {
+
+// Where the caption's text inks in `print`, printed as the label prints it
+// but not clipped by its box.
+std::vector<QPoint> InkOf(const QLabel& caption, const CaptionPrint& print, int lead) {
+  constexpr int kMargin = 16;
+  const QRect inner = caption.contentsRect();
+  const QMargins inset(inner.left() + lead, inner.top(), caption.width() - 1 - inner.right(),
+                       caption.height() - 1 - inner.bottom());
+  QImage canvas(print.size + QSize(2 * kMargin, 2 * kMargin), QImage::Format_ARGB32_Premultiplied);
+  canvas.fill(Qt::transparent);
+  {
+    QPainter painter(&canvas);
+    painter.setFont(print.font);
+    painter.setPen(Qt::black);
+    const int flags = int(caption.alignment()) | (print.wrapped ? int(Qt::TextWordWrap) : 0);
+    painter.drawText(QRect(QPoint(kMargin, kMargin), print.size).marginsRemoved(inset), flags, caption.text());
+  }
+  std::vector<QPoint> ink;
+  for (int y = 0; y < canvas.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+    for (int x = 0; x < canvas.width(); ++x)
+      if (qAlpha(row[x]) > 0) ink.emplace_back(x - kMargin, y - kMargin);
+  }
+  return ink;
+}
+
+// The print's box grown until its text inks inside it: a label centres its
+// text upright, so the box grows by twice what runs over above or below.
+// The pixels a print's first letter inks before the text's start (a capital
+// T or J in some fonts): the caption starts that much further in.
+int LeadOf(const QLabel& caption, const CaptionPrint& print) {
+  int lead = 0;
+  for (const QPoint& p : InkOf(caption, print, 0)) lead = std::max(lead, -p.x());
+  return lead;
+}
+
+void HoldInk(const QLabel& caption, CaptionPrint& print) {
+  const int lead = LeadOf(caption, print);
+  print.size += QSize(lead, 0);
+  for (int round = 0; round < 4; ++round) {
+    print.ink = InkOf(caption, print, lead);
+    int over = 0, right = 0;
+    for (const QPoint& p : print.ink) {
+      over = std::max({over, -p.y(), p.y() - (print.size.height() - 1)});
+      right = std::max(right, p.x() - (print.size.width() - 1));
+    }
+    if (over == 0 && right == 0) return;
+    print.size += QSize(right, 2 * over);
+  }
+}
+
+}  // namespace
+
+int WidthForLongestValue(const QLineEdit& field, double smallest, double largest, int decimals) {
+  const QString separator = field.locale().decimalPoint();
+  const QFontMetrics metrics(field.font());
+  int text = 0;
+  for (const double value : {smallest, largest})
+    text = std::max(text, metrics.horizontalAdvance(hv::widgets::ShowNumber(value, decimals, separator)));
+  QStyleOptionFrame option;
+  option.initFrom(&field);
+  option.rect = field.rect();
+  option.lineWidth = field.hasFrame() ? field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field) : 0;
+  const QRect contents = field.style()->subElementRect(QStyle::SE_LineEditContents, &option, &field);
+  const QMargins margins = field.textMargins();
+  // The line edit keeps two pixels each side of its text, and one for the cursor.
+  constexpr int kTextMargin = 2, kCursor = 1;
+  const int frame = field.width() - contents.width() + margins.left() + margins.right();
+  return text + 2 * kTextMargin + kCursor + frame;
+}
+
 std::vector<CaptionPrint> CaptionPrints(QLabel& caption) {
   constexpr double kSmallestPrint = 7.0;
   constexpr int kMostLines = 3;
   caption.setFont(QFont());  // the picture's own, whatever an earlier fitting made of it
   caption.setWordWrap(false);
+  caption.setContentsMargins(0, 0, 0, 0);
   const QFont own = caption.font();
   const QString text = caption.text();
   std::vector<CaptionPrint> prints;
@@ -278,15 +355,18 @@ std::vector<CaptionPrint> CaptionPrints(QLabel& caption) {
     QFont font = own;
     font.setPointSizeF(points);
     caption.setFont(font);
-    prints.push_back({font, false, QSize(caption.sizeHint().width(), caption.sizeHint().height())});
+    prints.push_back({font, false, QSize(caption.sizeHint().width(), caption.sizeHint().height()), {}});
     for (int lines = 2; lines <= kMostLines; ++lines)
-      if (const auto size = NarrowestOnLines(font, text, lines)) prints.push_back({font, true, *size});
+      if (const auto size = NarrowestOnLines(font, text, lines)) prints.push_back({font, true, *size, {}});
   }
   caption.setFont(own);
+  for (CaptionPrint& print : prints) HoldInk(caption, print);
   return prints;
 }
 
 void PrintCaption(QLabel& caption, const CaptionPrint& print, QPoint at) {
+  caption.setContentsMargins(0, 0, 0, 0);  // the lead is measured without one
+  caption.setContentsMargins(LeadOf(caption, print), 0, 0, 0);
   caption.setFont(print.font);
   caption.setWordWrap(print.wrapped);
   caption.setGeometry(QRect(at, print.size));

@@ -12,6 +12,8 @@
 #include <QVariant>
 #include <QWidget>
 
+class QLineEdit;
+
 class QLabel;
 class QScreen;
 
@@ -73,10 +75,13 @@ void UnwrapCaption(QLabel& caption);
 // the least that reads on the picture. Each comes with the size the caption
 // takes in it (as wide as its text); the caption is left on its own print,
 // on one line.
+// Each print's box is tall and wide enough for all its text inks, accents
+// and descenders included, and comes with where that ink lies in it.
 struct CaptionPrint {
   QFont font;
   bool wrapped = false;
   QSize size;
+  std::vector<QPoint> ink;  // from the box's top-left corner
 };
 std::vector<CaptionPrint> CaptionPrints(QLabel& caption);
 // The caption in one of its prints, at `at`.
@@ -92,6 +97,10 @@ QColor MostCommonColour(const QImage& image, const QRect& area);
 // (UnwrapCaption puts it back).
 enum class CaptionFit { Shrink, WrapUpwardsOrShrink };
 void KeepCaptionsInside(QWidget& area, CaptionFit fit = CaptionFit::Shrink);
+
+// The width a number field takes to show whole the longest value its rule
+// allows, sign and decimals included, in its font and decimal separator.
+int WidthForLongestValue(const QLineEdit& field, double smallest, double largest, int decimals);
 
 // The window offers no close command, and refuses a close it did not ask for
 // through CloseByProgram.

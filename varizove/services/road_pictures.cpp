@@ -163,6 +163,12 @@ void LayOutSideSet(RoadPictureLayout& out, const RoadPictureContents& c, const s
 
 }  // namespace
 
+std::vector<QRgb> RoadPictureGrounds() {
+  std::vector<QRgb> grounds{kSky.rgb(), kGround.rgb()};
+  for (const QColor& surface : sv::RoadSurfaceColours()) grounds.push_back(surface.rgb());
+  return grounds;
+}
+
 double OuterPoleX(bool left) {
   return left ? sv::kCarriagewayLeft - kGeometry.poleSetback : sv::kCarriagewayRight + kGeometry.poleSetback;
 }

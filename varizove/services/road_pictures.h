@@ -71,6 +71,11 @@ std::vector<int> RoadPictureIds();
 // What the picture of an id shows; E_INVALIDARG for an id that is no picture.
 [[nodiscard]] Result<RoadPictureContents> RoadPictureRecord(int id);
 
+// The colours of a picture's plain grounds: sky, ground and the road's
+// surfaces. A caption's text may ink only these, whatever else the picture
+// draws (edges, guides, arrowheads, poles, arms, lamps, lane lines).
+std::vector<QRgb> RoadPictureGrounds();
+
 // The picture of an id, drawn at first use and kept (later calls give the same
 // image); E_INVALIDARG for an id that is no picture.
 [[nodiscard]] Result<QImage> RoadPicture(int id);

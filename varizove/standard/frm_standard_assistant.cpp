@@ -379,6 +379,7 @@ void frmStandardAssistant::Sync() {
     if (auto* field = qobject_cast<hv::widgets::NumberField*>(controls_[static_cast<std::size_t>(i)]))
       field->SetCaption(m.fields.CaptionText(static_cast<Ctl>(i)));
   }
+  WidenForLongestValues();
   auto* rTables = static_cast<QComboBox*>(Control(kRTable));
   QStringList items;
   for (int i = 0; i < rTables->count(); ++i) items << rTables->itemText(i);
@@ -468,6 +469,8 @@ void frmStandardAssistant::PlaceCaptionsClear() {
     obstacles.boxes = std::move(shapes.boxes);
   }
   obstacles.lines.insert(obstacles.lines.end(), picture_->DrawnLines().begin(), picture_->DrawnLines().end());
+  const QImage shown = picture_->Rendered();
+  obstacles.drawing = hv::roadpictures::DrawnPixels(shown, hv::roadpictures::RoadPictureGrounds());
 
   // Each caption at its own print on one line, then on two and three lines,
   // then smaller, down to the smallest that still reads on the picture; a caption
@@ -478,25 +481,43 @@ void frmStandardAssistant::PlaceCaptionsClear() {
   for (int i = 0; i < kControlCount; ++i) {
     auto* label = qobject_cast<QLabel*>(Control(static_cast<Ctl>(i)));
     if (!label || label->isHidden() || label->text().isEmpty()) continue;
-    CaptionToPlace caption{{}, label->pos(), std::nullopt};
+    CaptionToPlace caption{{}, label->pos(), std::nullopt, {}};
     if (const auto& field = named[static_cast<std::size_t>(i)]) caption.field = Control(*field)->geometry();
     std::vector<mdlGlobal::CaptionPrint> own = mdlGlobal::CaptionPrints(*label);
     if (!caption.field) own.resize(1);
-    for (const mdlGlobal::CaptionPrint& print : own) caption.sizes.push_back(print.size);
+    for (const mdlGlobal::CaptionPrint& print : own) {
+      caption.sizes.push_back(print.size);
+      caption.inks.push_back(print.ink);
+    }
     labels.push_back(label);
     prints.push_back(std::move(own));
     captions.push_back(std::move(caption));
   }
   const std::vector<PlacedCaption> places = PlaceCaptions(captions, obstacles);
-  QImage shown;
   for (std::size_t i = 0; i < labels.size(); ++i) {
     QLabel* label = labels[i];
     mdlGlobal::PrintCaption(*label, prints[i][places[i].size], places[i].at);
     // A caption over a line of the drawing stands on a patch of the
     // picture's own colour there, so that the line passes under its text.
     if (!places[i].overDrawing) continue;
-    if (shown.isNull()) shown = picture_->Rendered();
     Patch(*label, mdlGlobal::MostCommonColour(shown, label->geometry()));
+  }
+}
+
+void frmStandardAssistant::WidenForLongestValues() {
+  // A field over the road shows its longest value whole, sign included;
+  // one that then runs past the picture's edge widens to the left. The
+  // luminaire rows fit their own columns.
+  std::vector<const QWidget*> rows;
+  for (int slot = 0; slot < 4; ++slot)
+    for (Ctl c : {Fixture(slot), Flux(slot), MF(slot)}) rows.push_back(Control(c));
+  for (auto* field : picture_->findChildren<hv::widgets::NumberField*>(Qt::FindDirectChildrenOnly)) {
+    if (std::find(rows.begin(), rows.end(), field) != rows.end()) continue;
+    const hv::widgets::NumberRule& rule = field->Rule();
+    const int width =
+        std::max(field->width(), mdlGlobal::WidthForLongestValue(*field, rule.smallest, rule.largest, rule.decimals));
+    const int over = std::max(0, field->x() + width - (picture_->width() - 2));
+    field->setGeometry(field->x() - over, field->y(), width, field->height());
   }
 }
 

@@ -75,6 +75,7 @@ class frmStandardAssistant : public QDialog {
   void PlaceBottomRow();
   void FitLuminaireRows();
   void PlaceCaptionsClear();
+  void WidenForLongestValues();
   // The field says its refusals in the assistant's words, at once where no
   // key can mend the text; the lanes' fields keep the road width true.
   void WatchEntry(Ctl c, hv::widgets::NumberField& field);

@@ -312,7 +312,24 @@ TEST_F(ConfigurationTab, ButtonsCaptionAndHelpOfBS2AndOfAnUndefinedStandard) {
   // The picture's size, and room under it for the road row's captions.
   EXPECT_EQ(f.picStandard->DrawingSize(), QSize(482, 285));
   EXPECT_EQ(f.picStandard->height(), 285 + mdlGlobal::kCaptionBand);
-  EXPECT_EQ(f.txtMaxHeight->x(), 405 + hv::roadpictures::kRoadPictureRoom);
+  // The height fields show their longest value, 1000.000, whole: wider than
+  // designed, they keep the designed 7 pixels between them and end inside
+  // the picture.
+  {
+    // With the cursor after its last digit, the field still shows its first.
+    hv::widgets::NumberField& max = *f.txtMaxHeight;
+    const QString longest = QStringLiteral("1000") + max.locale().decimalPoint() + QStringLiteral("000");
+    ASSERT_TRUE(max.SetText(longest).ok());
+    max.end(false);
+    max.grab();  // the line edit scrolls as it paints
+    EXPECT_EQ(max.cursorPositionAt(QPoint(4, max.height() / 2)), 0) << "the field scrolled: 1000.000 is cut";
+    ASSERT_TRUE(max.SetText(QString()).ok());
+  }
+  EXPECT_EQ(f.txtMaxHeight->x(), f.txtMinHeight->geometry().right() + 1 + 7);
+  const QWidget* step = f->findChild<QWidget*>(QStringLiteral("txtStepHeight"));
+  ASSERT_TRUE(step);
+  EXPECT_EQ(step->x(), f.txtMaxHeight->geometry().right() + 1 + 7);
+  EXPECT_LE(step->geometry().right(), f.picStandard->width() - 1);
   EXPECT_FALSE(f.txtMaxHeight->isHidden());
   EXPECT_TRUE(f.cmdCalculation->isHidden());
   delete form.data();

@@ -86,7 +86,7 @@ TEST(CaptionPlacement, ACaptionStaysBesideItsOwnFieldWhateverStandsInTheWay) {
     obstacles.fields.push_back(field);
     obstacles.lines = c.lines;
     obstacles.boxes = c.lamps;
-    const std::vector<PlacedCaption> placed = PlaceCaptions({{prints, designed, field}}, obstacles);
+    const std::vector<PlacedCaption> placed = PlaceCaptions({{prints, designed, field, {}}}, obstacles);
     ASSERT_EQ(placed.size(), 1u);
     const QRect box(placed[0].at, prints[placed[0].size]);
     EXPECT_EQ(placed[0].size, c.print);
@@ -125,9 +125,9 @@ PictureObstacles TwoFields(const QRect& area, const QRect& first, const QRect& s
 TEST(CaptionPlacement, CaptionsSideBySideKeepASpaceAndFixedOnesTheirPlace) {
   const QRect first(50, 40, 40, 20), second(100, 40, 40, 20);
   const PictureObstacles obstacles = TwoFields(QRect(0, 0, 200, 100), first, second, QLineF(20, 0, 20, 100));
-  const std::vector<PlacedCaption> placed = PlaceCaptions({{{{45, 13}}, {50, 27}, first},
-                                                           {{{45, 13}}, {100, 27}, second},
-                                                           {{{8, 13}}, {16, 44}, std::nullopt}},
+  const std::vector<PlacedCaption> placed = PlaceCaptions({{{{45, 13}}, {50, 27}, first, {}},
+                                                           {{{45, 13}}, {100, 27}, second, {}},
+                                                           {{{8, 13}}, {16, 44}, std::nullopt, {}}},
                                                           obstacles);
   ASSERT_EQ(placed.size(), 3u);
   EXPECT_EQ(placed[0].at, QPoint(50, 27));
@@ -148,7 +148,7 @@ TEST(CaptionPlacement, ACaptionLeftWithoutAClearPlaceIsPlacedFirst) {
   const PictureObstacles obstacles = TwoFields(QRect(0, 0, 200, 76), first, second, QLineF(0, 35, 200, 35));
   const std::vector<QSize> sizes{{50, 13}, {95, 13}};
   const std::vector<PlacedCaption> placed =
-      PlaceCaptions({{{sizes[0]}, {60, 27}, first}, {{{sizes[1]}}, {105, 27}, second}}, obstacles);
+      PlaceCaptions({{{sizes[0]}, {60, 27}, first, {}}, {{{sizes[1]}}, {105, 27}, second, {}}}, obstacles);
   ASSERT_EQ(placed.size(), 2u);
   const QRect fields[] = {first, second};
   QRect boxes[2];
@@ -162,6 +162,70 @@ TEST(CaptionPlacement, ACaptionLeftWithoutAClearPlaceIsPlacedFirst) {
     for (const QRect& field : fields) EXPECT_FALSE(boxes[i].intersects(field));
   }
   EXPECT_GE(boxes[1].left() - boxes[0].right() - 1, kCaptionSpacing);
+}
+
+// The drawn pixels of a small picture: a ground of two colours with a
+// one-pixel line of a third colour down column 5 and a dot at (1,8). The
+// line and the dot, and every pixel beside them, belong to the drawing;
+// the two grounds, however they meet, do not.
+TEST(CaptionPlacement, DrawnPixelsAreWhatIsNoGroundAndTheirNeighbours) {
+  const QRgb sky = qRgb(90, 110, 140), ground = qRgb(70, 90, 60), line = qRgb(255, 255, 0);
+  QImage picture(10, 10, QImage::Format_RGB32);
+  picture.fill(sky);
+  for (int y = 5; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) picture.setPixel(x, y, ground);
+  for (int y = 0; y < 10; ++y) picture.setPixel(5, y, line);
+  picture.setPixel(1, 8, line);
+  const QImage drawn = DrawnPixels(picture, {sky, ground});
+  ASSERT_EQ(drawn.size(), picture.size());
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) {
+      const bool byLine = x >= 4 && x <= 6;
+      const bool byDot = x <= 2 && y >= 7 && y <= 9;
+      EXPECT_EQ(drawn.pixel(x, y) != qRgb(0, 0, 0), byLine || byDot) << x << "," << y;
+    }
+}
+
+// A caption measured by its ink: a drawn guide that passes through its box
+// but not under a letter leaves it where it was designed; under a letter,
+// the caption moves beside its field to where no letter is on the guide.
+TEST(CaptionPlacement, ACaptionWithItsInkIsMeasuredOnTheDrawnPixels) {
+  const QRect field(50, 40, 40, 20);
+  const QSize size(40, 12);
+  const QPoint designed(50, 27);
+  QImage drawing(200, 100, QImage::Format_Grayscale8);
+  drawing.fill(0);
+  for (int y = 0; y < 100; ++y) drawing.scanLine(y)[60] = 255;  // a guide down x = 60
+  const auto inkOver = [](int from, int to) {
+    std::vector<QPoint> ink;
+    for (int x = from; x <= to; ++x)
+      for (int y = 2; y < 10; ++y) ink.emplace_back(x, y);
+    return ink;
+  };
+  const struct {
+    const char* name;
+    std::vector<QPoint> ink;
+    bool stays;
+  } cases[] = {
+      {"letters left of the guide", inkOver(0, 5), true},
+      {"letters right of the guide", inkOver(14, 30), true},
+      {"a letter on the guide", inkOver(8, 12), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PictureObstacles obstacles;
+    obstacles.area = drawing.rect();
+    obstacles.fields = {field};
+    obstacles.drawing = drawing;
+    const std::vector<PlacedCaption> placed = PlaceCaptions({{{size}, designed, field, {c.ink}}}, obstacles);
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_FALSE(placed[0].overDrawing);
+    EXPECT_EQ(placed[0].at == designed, c.stays);
+    const QRect box(placed[0].at, size);
+    EXPECT_LE(Gap(box, field), kCaptionReach);
+    EXPECT_FALSE(box.intersects(field));
+    for (const QPoint& p : c.ink) EXPECT_NE(placed[0].at.x() + p.x(), 60) << "a letter on the guide";
+  }
 }
 
 }  // namespace

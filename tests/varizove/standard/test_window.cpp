@@ -305,6 +305,29 @@ TEST_F(Window, TheWidgetsFollowTheModelAndTheUsersChoices) {
   EXPECT_EQ(status.shown.back().second, mdlGlobal::kClear);
 }
 
+// The fields over the road show their longest values whole, sign
+// included: with the cursor after the last digit the first is still shown.
+TEST_F(Window, TheRoadFieldsShowTheirLongestValuesWhole) {
+  NewProject(hvCIE30_2Standard, hvSingleSidedLeft);
+  frmStandardAssistant form(host);
+  form.show();
+  QApplication::processEvents();
+  const struct {
+    Ctl field;
+    const char* longest;  // with "." for the decimal separator
+  } cases[] = {{kOverhang0, "-1000.00"}, {kPole0, "-1000.00"}, {kHeight0, "1000.00"}, {kSpacing, "1000.00"}};
+  for (const auto& c : cases) {
+    auto* field = qobject_cast<hv::widgets::NumberField*>(form.Control(c.field));
+    ASSERT_TRUE(field) << c.longest;
+    if (field->isHidden()) continue;
+    SCOPED_TRACE(field->objectName().toStdString());
+    ASSERT_TRUE(field->SetText(QString::fromLatin1(c.longest).replace(QLatin1Char('.'), field->locale().decimalPoint())).ok());
+    field->end(false);
+    field->grab();  // the line edit scrolls as it paints
+    EXPECT_EQ(field->cursorPositionAt(QPoint(4, field->height() / 2)), 0) << c.longest << " is cut";
+  }
+}
+
 TEST_F(Window, AltDownInALuminaireFieldOpensTheChooser) {
   NewProject(hvCIE30_2Standard, hvSingleSidedLeft);
   frmStandardAssistant form(host);
