@@ -1,3 +1,4 @@
+#include "varizove/services/field_ranges.h"
 #include "varizove/report/grid_section_parts.h"
 
 #include <algorithm>
@@ -145,8 +146,8 @@ QString CameraPart(const hv::Project& project, std::int32_t ext) {
 }
 
 QString DirectionAngle(const hv::Grid& grid, std::int32_t ext) {
-  return FixedText(ValueOrThrow(ValueOrThrow(grid.Directions())->At(ext)), QStringLiteral("0")) +
-         ReportText(169);
+  const float angle = ValueOrThrow(ValueOrThrow(grid.Directions())->At(ext));
+  return FixedText(angle, QString::fromLatin1(mdlGlobal::StoredPattern(angle))) + ReportText(169);
 }
 
 QString QuantityHeading(const hv::Project& project, const hv::Grid& grid, std::int32_t code,

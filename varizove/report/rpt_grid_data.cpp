@@ -1,3 +1,4 @@
+#include "varizove/services/field_ranges.h"
 #include "varizove/report/rpt_grid_data.h"
 
 #include "engine/hvcompute.h"
@@ -304,7 +305,10 @@ rptGridCal::rptGridCal(SectionContext context)
         const auto list = ValueOrThrow(grid->Directions());
         QString text;
         for (std::int32_t i = 0; i < list->Count(); ++i)
-          text += FixedText(ValueOrThrow(list->At(i)), QStringLiteral("0")) + QStringLiteral("; ");
+        {
+          const float angle = ValueOrThrow(list->At(i));
+          text += FixedText(angle, QString::fromLatin1(mdlGlobal::StoredPattern(angle))) + QStringLiteral("; ");
+        }
         directions.SetText(text);
       }
       y += 341;

@@ -1,5 +1,6 @@
 // The summary's head lines, the choice of its body, and the body of a free
 // project: the grid pass and the glare observers' pass.
+#include "varizove/services/field_ranges.h"
 #include "varizove/results/summary.h"
 
 #include <array>
@@ -106,7 +107,7 @@ class FreeSummary {
                             QString::fromUtf8(kBlocks[b].unit));
         HV_ASSIGN(const float angle, item->Direction(direction[b]));
         const QString label =
-            out_.Text(1964) + QStringLiteral(" (") + out_.Fixed(angle, "0") + QStringLiteral(") ");
+            out_.Text(1964) + QStringLiteral(" (") + out_.Fixed(angle, mdlGlobal::StoredPattern(angle)) + QStringLiteral(") ");
         // Without a luminaire there is no glare to rate: the 0 the observer
         // holds is no figure.
         if (kBlocks[b].code == hv::hvGR && !mdlGlobal::ConfigurationHasLuminaire(project_, j)) {
@@ -163,7 +164,7 @@ class FreeSummary {
           HV_ASSIGN(const auto directions, grid.Directions());
           for (std::int32_t i = 0; i < directions->Count(); ++i) {
             HV_ASSIGN(const float angle, directions->At(i));
-            out_.Heading(3, out_.Text(1839) + QStringLiteral(" (") + out_.Fixed(angle, "0") +
+            out_.Heading(3, out_.Text(1839) + QStringLiteral(" (") + out_.Fixed(angle, mdlGlobal::StoredPattern(angle)) +
                                 QStringLiteral("\u00B0) "));
             HV_TRY(FiveLines(grid, quantity, j, i, 4));
           }

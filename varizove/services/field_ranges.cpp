@@ -1,13 +1,18 @@
 // The table of what a number takes, by quantity.
 #include "varizove/services/field_ranges.h"
 
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+
 namespace mdlGlobal {
 
 namespace {
 constexpr double kFar = 1000000;
 }
 
-const std::array<QuantityRange, 13> kQuantityRanges{{
+const std::array<QuantityRange, 17> kQuantityRanges{{
     {Quantity::Position, -kFar, kFar, 3},
     {Quantity::Angle, -360, 360, 3},
     // The engine makes no point of a row of 0.
@@ -24,10 +29,17 @@ const std::array<QuantityRange, 13> kQuantityRanges{{
     {Quantity::Flux, 0.001, 999999999, 3},
     // The engine draws nothing of scale 0 and refuses it.
     {Quantity::Scale, 0.01, 100, 2},
-    {Quantity::Qo, 0, 1, 3},
+    // A road surface of Qo 0 would show no luminance at all.
+    {Quantity::Qo, 0.001, 1, 3},
     // 360 is 0 again: the engine would hold it twice.
     {Quantity::Direction, 0, 359, 0},
     {Quantity::VectorComponent, -1, 1, 2},
+    {Quantity::Luminance, 0, kFar, 3},
+    {Quantity::Illuminance, 0, kFar, 3},
+    {Quantity::Rho, 0, 1, 2},
+    // Each observer is a glare calculation of its own: an array's row stays
+    // within what a designer places by hand.
+    {Quantity::ObserverCount, 1, 100, 0},
 }};
 
 const QuantityRange& RangeOf(Quantity quantity) { return kQuantityRanges[static_cast<std::size_t>(quantity)]; }
@@ -41,6 +53,28 @@ hv::widgets::NumberRule ShownRule(Quantity quantity) {
   hv::widgets::NumberRule rule = WrittenRule(quantity);
   rule.mayBeEmpty = true;
   return rule;
+}
+
+int StoredDecimals(float value, int most) {
+  if (!std::isfinite(value)) return 0;
+  const QString shortest = QString::number(static_cast<double>(value), 'g', 7);
+  if (shortest.contains(QLatin1Char('e'))) return most;
+  const qsizetype point = shortest.indexOf(QLatin1Char('.'));
+  if (point < 0) return 0;
+  return std::min(most, static_cast<int>(shortest.size() - point - 1));
+}
+
+const char* StoredPattern(float value, int most) {
+  static const char* const kPatterns[] = {"0", "0.0", "0.00", "0.000", "0.0000", "0.00000", "0.000000"};
+  const int decimals = std::clamp(StoredDecimals(value, most), 0, 6);
+  return kPatterns[decimals];
+}
+
+bool OutsideTypedRange(Quantity quantity, double value) {
+  const QuantityRange& range = RangeOf(quantity);
+  if (!(value >= range.smallest && value <= range.largest)) return true;
+  const double scaled = value * std::pow(10.0, range.decimals);
+  return std::fabs(scaled - std::round(scaled)) > 1e-6 * std::max(1.0, std::fabs(scaled));
 }
 
 }  // namespace mdlGlobal
