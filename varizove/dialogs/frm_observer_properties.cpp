@@ -67,7 +67,7 @@ frmObserverProperties::frmObserverProperties(QWidget* owner)
 
   grid->addWidget(SectionHeading(this, 79, "Geometry"), row++, 0, 1, 4);
   // Above 0: the engine draws no observer of size 0.
-  txtScaleOfObject = MakeNumberField(this, 0.01, 100, 2);
+  txtScaleOfObject = MakeNumberField(this, mdlGlobal::Quantity::Scale);
   grid->addWidget(new QLabel(LabelText(912, "Scale of object"), this), row, 0);
   grid->addWidget(txtScaleOfObject, row++, 1);
   grid->addWidget(SectionHeading(this, 54, "Position"), row, 0);
@@ -75,7 +75,7 @@ frmObserverProperties::frmObserverProperties(QWidget* owner)
   grid->addWidget(cmdPickStart, row++, 3);
   const std::array<std::pair<std::int32_t, const char*>, 3> axes{{{55, "X"}, {56, "Y"}, {57, "Z"}}};
   for (std::size_t i = 0; i < 3; ++i) {
-    txtStart[i] = MakeNumberField(this, -1000000, 1000000, 3);
+    txtStart[i] = MakeNumberField(this, mdlGlobal::Quantity::Position);
     grid->addWidget(new QLabel(LabelText(axes[i].first, axes[i].second), this), row, 0);
     grid->addWidget(txtStart[i], row, 1);
     grid->addWidget(new QLabel(mdlGlobal::UIText(64, QStringLiteral("m")), this), row++, 2);
@@ -90,9 +90,9 @@ frmObserverProperties::frmObserverProperties(QWidget* owner)
   cboGridGR = new QComboBox(this);
   lblGridTI = new QLabel(LabelText(905, "Reference grid"), this);
   lblGridGR = new QLabel(LabelText(905, "Reference grid"), this);
-  txtLAve = MakeNumberField(this, 0, 1000000, 3);
-  txtEAve = MakeNumberField(this, 0, 1000000, 3);
-  txtRau = MakeNumberField(this, 0, 1, 2);
+  txtLAve = MakeNumberField(this, mdlGlobal::Quantity::Luminance);
+  txtEAve = MakeNumberField(this, mdlGlobal::Quantity::Illuminance);
+  txtRau = MakeNumberField(this, mdlGlobal::Quantity::Rho);
   lblLAve = new QLabel(LabelText(906, "LAve"), this);
   lblEAve = new QLabel(LabelText(908, "EAve"), this);
   lblRau = new QLabel(LabelText(913, "Rho"), this);

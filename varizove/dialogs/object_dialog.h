@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 #include <QString>
 
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "varizove/services/project_session.h"
 #include "varizove/services/status_messages.h"
 
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
@@ -164,6 +166,13 @@ class ObjectDialog : public QDialog {
   virtual bool WriteCurrent(bool validate) = 0;
   // The project object's description, for the tree label.
   virtual hv::Result<QString> CurrentDescription() = 0;
+  // Values read from the object that lie outside what their fields take when
+  // typed, beyond the number fields' own (each "caption value"): they stand
+  // as stored until the user retypes them.
+  virtual QStringList StoredOutsideRange() const { return {}; }
+  // Says which values read stand as stored outside today's ranges, under the
+  // fields; nothing when there are none.
+  void ShowStoredNote();
   // The field a refusal of the engine is about, where one is; none by default.
   virtual QWidget* RefusedField(const hv::Status&) { return nullptr; }
   // Shows a refused read or write over this dialog (ShowFailure).
@@ -211,6 +220,7 @@ class ObjectDialog : public QDialog {
   QString node_;
   QVBoxLayout* body_ = nullptr;
   QLayout* common_ = nullptr;
+  QLabel* lblStoredNote_ = nullptr;
 };
 
 // The write-back of one engine class: a working copy made by `Create`, the

@@ -12,7 +12,7 @@ namespace {
 constexpr double kFar = 1000000;
 }
 
-const std::array<QuantityRange, 17> kQuantityRanges{{
+const std::array<QuantityRange, 24> kQuantityRanges{{
     {Quantity::Position, -kFar, kFar, 3},
     {Quantity::Angle, -360, 360, 3},
     // The engine makes no point of a row of 0.
@@ -40,6 +40,17 @@ const std::array<QuantityRange, 17> kQuantityRanges{{
     // Each observer is a glare calculation of its own: an array's row stays
     // within what a designer places by hand.
     {Quantity::ObserverCount, 1, 100, 0},
+    // A road's lengths, up to what the group dialog's spacings take; widths,
+    // the spacing and the height above 0 (a luminaire at height 0 lights
+    // nothing of the road).
+    {Quantity::RoadLength, 0.01, 1000, 2},
+    {Quantity::RoadOffset, -1000, 1000, 2},
+    {Quantity::RoadWidth, 0.01, 8000, 2},
+    {Quantity::LaneCount, 1, 8, 0},
+    {Quantity::PlaneHeight, -10, 10, 3},
+    // The intensity check reads and shows tenths, as the classes are stated.
+    {Quantity::CheckInclination, -360, 360, 1},
+    {Quantity::CheckIntensity, -1000000, 1000000, 1},
 }};
 
 const QuantityRange& RangeOf(Quantity quantity) { return kQuantityRanges[static_cast<std::size_t>(quantity)]; }

@@ -33,6 +33,13 @@ enum class Quantity {
   Illuminance,        // an average illuminance typed for a glare rating, lx
   Rho,                // the glare rating's reflectance
   ObserverCount,      // the observers of an array's row
+  RoadLength,         // a road's width, a pole spacing or a mounting height, m
+  RoadOffset,         // a pole's setback or a luminaire's overhang across a road, m
+  RoadWidth,          // the lanes' widths together, m
+  LaneCount,          // the lanes of a road
+  PlaneHeight,        // the calculation options' height of the plane, m
+  CheckInclination,   // the intensity check's inclination, degrees
+  CheckIntensity,     // an intensity the intensity check shows, cd/klm
 };
 
 struct QuantityRange {
@@ -43,7 +50,7 @@ struct QuantityRange {
 };
 
 // Every quantity once, in the enumeration's order.
-extern const std::array<QuantityRange, 17> kQuantityRanges;
+extern const std::array<QuantityRange, 24> kQuantityRanges;
 
 const QuantityRange& RangeOf(Quantity quantity);
 

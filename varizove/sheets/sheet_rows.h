@@ -101,12 +101,6 @@ std::optional<mdlGlobal::Quantity> RowQuantity(const QString& key);
 // Gives row `key` the range of `name`'s quantity, where it has one.
 [[nodiscard]] hv::Status SetQuantityRange(SheetGrid& grid, const QString& key, const QString& name);
 
-// A row's own range, for rows whose values no dialog of the table shares.
-struct RowRange {
-  const char* key;
-  double smallest, largest;
-};
-
 // After a Description edit: the selected node becomes the Description (or the
 // kind's text when it is empty) followed by " (", the identifier and ")".
 [[nodiscard]] hv::Status Relabel(SheetHost& host, std::int32_t kindText,

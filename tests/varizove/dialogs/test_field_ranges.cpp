@@ -30,6 +30,7 @@
 #include "varizove/dialogs/group_dialog_model.h"
 #include "varizove/dialogs/mask_dialog_model.h"
 #include "varizove/dialogs/observer_dialog_model.h"
+#include "varizove/dialogs/observers_array_model.h"
 #include "varizove/dialogs/obstruct_dialog_model.h"
 #include "varizove/dialogs/project_dialog_model.h"
 #include "varizove/dialogs/shape_dialog_model.h"
@@ -61,8 +62,10 @@ const Expected kExpected[] = {
     {Quantity::Size, 0, 1000000, 3},              {Quantity::Offset, 0, 1000, 3},
     {Quantity::Outreach, -100, 100, 3},           {Quantity::MaintenanceFactor, 0.01, 1, 2},
     {Quantity::Flux, 0.001, 999999999, 3},        {Quantity::Scale, 0.01, 100, 2},
-    {Quantity::Qo, 0, 1, 3},                      {Quantity::Direction, 0, 359, 0},
-    {Quantity::VectorComponent, -1, 1, 2},
+    {Quantity::Qo, 0.001, 1, 3},                  {Quantity::Direction, 0, 359, 0},
+    {Quantity::VectorComponent, -1, 1, 2},        {Quantity::Luminance, 0, 1000000, 3},
+    {Quantity::Illuminance, 0, 1000000, 3},       {Quantity::Rho, 0, 1, 2},
+    {Quantity::ObserverCount, 1, 100, 0},
 };
 
 TEST(FieldRanges, TheTableHoldsEveryQuantityOnceWithTheRangeTheFieldsState) {
@@ -150,7 +153,10 @@ TEST(FieldRanges, EveryDialogFieldTakesItsQuantitysRange) {
   }
   {
     varizove::ObserverDialogModel m;
-    std::vector<DialogField> f{{"observer txtScaleOfObject", &m.txtScaleOfObject, Quantity::Scale}};
+    std::vector<DialogField> f{{"observer txtScaleOfObject", &m.txtScaleOfObject, Quantity::Scale},
+                               {"observer txtLAve", &m.txtLAve, Quantity::Luminance},
+                               {"observer txtEAve", &m.txtEAve, Quantity::Illuminance},
+                               {"observer txtRau", &m.txtRau, Quantity::Rho}};
     AddAll(f, "observer txtStart", m.txtStart, Quantity::Position);
     ExpectFromTheTable(f);
   }
@@ -186,6 +192,14 @@ TEST(FieldRanges, EveryDialogFieldTakesItsQuantitysRange) {
     ExpectFromTheTable(f);
   }
   {
+    varizove::ObserversArrayModel m;
+    std::vector<DialogField> f{{"observers array txtOrientation", &m.txtOrientation, Quantity::Angle}};
+    AddAll(f, "observers array txtStart", m.txtStart, Quantity::Position);
+    AddAll(f, "observers array txtCount", m.txtCount, Quantity::ObserverCount);
+    AddAll(f, "observers array txtSpace", m.txtSpace, Quantity::Spacing);
+    ExpectFromTheTable(f);
+  }
+  {
     varizove::FrmDirections dialog;
     ExpectFromTheTable({{"directions txtDirection", &dialog.txtDirection, Quantity::Direction}});
   }
@@ -218,17 +232,14 @@ TEST(FieldRanges, EveryNumberColumnOfTheGroupsListTakesItsQuantitysRange) {
 
 // Every number row the user can edit in the design mode, sheet by sheet:
 // its quantity by its key, and the row's range and decimals those of the
-// table. Rows that hold what no dialog field of the table holds keep their
-// own (the observer's reference averages, which the observer dialog shows
-// with its own fields).
-const std::set<QString> kOwnRows{"VALUEFORTI", "VALUEFORGR", "RAUVALUE"};
+// table, the observer's reference averages and Rho included.
 
 void ExpectPaneRowsFromTheTable(const hv::browser::BrowserModel& model, const char* sheet,
                                 std::set<std::string>& checked) {
   for (int i = 0; i < model.RowCount(); ++i) {
     const hv::browser::PropertyRow& row = model.Row(i);
     if (row.Style != hv::browser::hvSingle && row.Style != hv::browser::hvLong) continue;
-    if (!row.Actived || kOwnRows.count(row.Key)) continue;
+    if (!row.Actived) continue;
     SCOPED_TRACE(std::string(sheet) + " " + row.Key.toStdString());
     // A mask's boundaries prefix their rows' keys with "E" or "I".
     QString key = row.Key;
