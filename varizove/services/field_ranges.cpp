@@ -12,7 +12,7 @@ namespace {
 constexpr double kFar = 1000000;
 }
 
-const std::array<QuantityRange, 24> kQuantityRanges{{
+const std::array<QuantityRange, 25> kQuantityRanges{{
     {Quantity::Position, -kFar, kFar, 3},
     {Quantity::Angle, -360, 360, 3},
     // The engine makes no point of a row of 0.
@@ -51,6 +51,8 @@ const std::array<QuantityRange, 24> kQuantityRanges{{
     // The intensity check reads and shows tenths, as the classes are stated.
     {Quantity::CheckInclination, -360, 360, 1},
     {Quantity::CheckIntensity, -1000000, 1000000, 1},
+    // The road's standards state a luminaire's inclination in tenths.
+    {Quantity::RoadInclination, -360, 360, 1},
 }};
 
 const QuantityRange& RangeOf(Quantity quantity) { return kQuantityRanges[static_cast<std::size_t>(quantity)]; }
@@ -67,12 +69,15 @@ hv::widgets::NumberRule ShownRule(Quantity quantity) {
 }
 
 int StoredDecimals(float value, int most) {
-  if (!std::isfinite(value)) return 0;
-  const QString shortest = QString::number(static_cast<double>(value), 'g', 7);
-  if (shortest.contains(QLatin1Char('e'))) return most;
-  const qsizetype point = shortest.indexOf(QLatin1Char('.'));
-  if (point < 0) return 0;
-  return std::min(most, static_cast<int>(shortest.size() - point - 1));
+  if (!std::isfinite(value) || value == 0.0f) return 0;
+  // Seven significant digits are what a single holds; the rest is its noise.
+  const double magnitude = std::fabs(static_cast<double>(value));
+  const int whole = std::max(1, static_cast<int>(std::floor(std::log10(magnitude))) + 1);
+  const int shown = std::clamp(7 - whole, 0, most);
+  const QString text = QString::number(static_cast<double>(value), 'f', shown);
+  int decimals = shown;
+  while (decimals > 0 && text.at(text.size() - (shown - decimals) - 1) == QLatin1Char('0')) --decimals;
+  return decimals;
 }
 
 const char* StoredPattern(float value, int most) {

@@ -40,6 +40,7 @@ enum class Quantity {
   PlaneHeight,        // the calculation options' height of the plane, m
   CheckInclination,   // the intensity check's inclination, degrees
   CheckIntensity,     // an intensity the intensity check shows, cd/klm
+  RoadInclination,    // a road luminaire's inclination, degrees
 };
 
 struct QuantityRange {
@@ -50,7 +51,7 @@ struct QuantityRange {
 };
 
 // Every quantity once, in the enumeration's order.
-extern const std::array<QuantityRange, 24> kQuantityRanges;
+extern const std::array<QuantityRange, 25> kQuantityRanges;
 
 const QuantityRange& RangeOf(Quantity quantity);
 

@@ -254,7 +254,7 @@ hv::Status FillStandardProperties(const StandardSheet& s, hv::Project* project, 
       {"EMERGENCY", Quantity::RoadLength},  {"SPACING", Quantity::RoadLength},   {"QO", Quantity::Qo},
       {"FHEIGHT", Quantity::RoadLength},    {"FHEIGHT2", Quantity::RoadLength},  {"FOVER", Quantity::RoadOffset},
       {"FOVER2", Quantity::RoadOffset},     {"FPOLE", Quantity::RoadOffset},     {"FPOLE2", Quantity::RoadOffset},
-      {"FINC", Quantity::Angle},            {"FINC2", Quantity::Angle},          {"FFLU", Quantity::Flux},
+      {"FINC", Quantity::RoadInclination}, {"FINC2", Quantity::RoadInclination},          {"FFLU", Quantity::Flux},
       {"FFLU2", Quantity::Flux},            {"FFLU3", Quantity::Flux},           {"FFLU4", Quantity::Flux},
       {"FMF", Quantity::MaintenanceFactor}, {"FMF2", Quantity::MaintenanceFactor},
       {"FMF3", Quantity::MaintenanceFactor}, {"FMF4", Quantity::MaintenanceFactor}};

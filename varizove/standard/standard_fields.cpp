@@ -79,9 +79,9 @@ StandardFields::StandardFields() : tabs(DesignTabs()) {
     const int inclination = p == 0 ? 182 : 249, height = p == 0 ? 10 : 430;
     const int pole = p == 0 ? 68 : 376, overhang = p == 0 ? 182 : 258;
     label(LblInclination(p), "lblInclination" + n, "Inclination", inclination, 69, 60);
-    // The luminaire's aiming takes what the group dialog takes.
+    // The luminaire's aiming in tenths, as the standards state it.
     set(Inclination(p), "txtInclination" + n, Kind::Decimal, inclination, 84, 40, kFieldHeight,
-        Rule(mdlGlobal::Quantity::Angle));
+        Rule(mdlGlobal::Quantity::RoadInclination));
     label(LblHeight(p), "lblHeight" + n, "Height", height, 128, 45);
     // A luminaire at height 0 lights nothing of the road.
     set(Height(p), "txtHeight" + n, Kind::Decimal, height, 142, 42, kFieldHeight, Rule(mdlGlobal::Quantity::RoadLength));
