@@ -1,4 +1,3 @@
-#include "varizove/services/field_ranges.h"
 #include "varizove/report/grid_section_parts.h"
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include "platform/report/fonts.h"
 #include "platform/widgets/desktop.h"
 #include "varizove/services/entry_guard.h"
+#include "varizove/services/field_ranges.h"
 #include "varizove/services/project_procedures.h"
 
 namespace hv::reports::grid {

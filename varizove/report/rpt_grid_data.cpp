@@ -1,10 +1,10 @@
-#include "varizove/services/field_ranges.h"
 #include "varizove/report/rpt_grid_data.h"
 
 #include "engine/hvcompute.h"
 #include "platform/report/report_types.h"
 #include "varizove/report/grid_section_parts.h"
 #include "varizove/services/entry_guard.h"
+#include "varizove/services/field_ranges.h"
 
 namespace hv::reports {
 

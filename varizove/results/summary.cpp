@@ -1,6 +1,5 @@
 // The summary's head lines, the choice of its body, and the body of a free
 // project: the grid pass and the glare observers' pass.
-#include "varizove/services/field_ranges.h"
 #include "varizove/results/summary.h"
 
 #include <array>
@@ -14,6 +13,7 @@
 #include "engine/geometry/observer.h"
 #include "engine/project/configuration.h"
 #include "engine/project/project.h"
+#include "varizove/services/field_ranges.h"
 #include "varizove/services/procedures.h"
 #include "varizove/services/project_procedures.h"
 
@@ -106,8 +106,8 @@ class FreeSummary {
         out_.Heading(2, out_.Text(kBlocks[b].heading) + QLatin1Char(' ') + out_.Text(kBlocks[b].bound) +
                             QString::fromUtf8(kBlocks[b].unit));
         HV_ASSIGN(const float angle, item->Direction(direction[b]));
-        const QString label =
-            out_.Text(1964) + QStringLiteral(" (") + out_.Fixed(angle, mdlGlobal::StoredPattern(angle)) + QStringLiteral(") ");
+        const QString label = out_.Text(1964) + QStringLiteral(" (") +
+                              out_.Fixed(angle, mdlGlobal::StoredPattern(angle)) + QStringLiteral(") ");
         // Without a luminaire there is no glare to rate: the 0 the observer
         // holds is no figure.
         if (kBlocks[b].code == hv::hvGR && !mdlGlobal::ConfigurationHasLuminaire(project_, j)) {
