@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "base/status.h"
+#include "engine/core/stream.h"
 #include "engine/core/types.h"
 #include "engine/project/project.h"
 #include "varizove/services/state_machine.h"
@@ -242,8 +243,19 @@ bool WriteBack(T& object, bool validate, bool clearStatus, WriteFields&& writeFi
     std::shared_ptr<T> copy = T::Create();
     mdlGlobal::ThrowIfFailed(CopyObject(object, *copy));
     writeFields(*copy);
-    if (validate) mdlGlobal::ThrowIfFailed(copy->Validate());
-    mdlGlobal::ThrowIfFailed(CopyObject(*copy, object));
+    // Ok with nothing changed leaves the object as stored: one an earlier
+    // version kept (a grid of no point) is not refused for what the user
+    // did not touch.
+    bool unchanged = false;
+    if constexpr (requires(hv::MemoryStream& out) { copy->Save(out, false); }) {
+      hv::MemoryStream held, written;
+      unchanged =
+          object.Save(held, false).ok() && copy->Save(written, false).ok() && held.Bytes() == written.Bytes();
+    }
+    if (!unchanged) {
+      if (validate) mdlGlobal::ThrowIfFailed(copy->Validate());
+      mdlGlobal::ThrowIfFailed(CopyObject(*copy, object));
+    }
   } catch (const mdlGlobal::StatusError& failure) {
     refuse(failure);
     return false;

@@ -148,6 +148,26 @@ TEST_F(StoredValues, OpenShowAndSaveAsStored) {
   ASSERT_TRUE(w.CurrentProject()) << Status().toStdString();
   const auto grids = w.CurrentProject()->Grids();
   EXPECT_EQ(grids->Item(0).value()->ScaleOfLabel(), 0.0f);
+  // The program's own save of the file as opened: what each dialog's Ok
+  // with nothing changed must leave byte for byte.
+  w.CurrentProject()->Changed(true).ignore();
+  Click("ID_SaveProject");
+  const auto opened = objectBytes(file);
+  ASSERT_EQ(opened.size(), before.size());
+  // The stored values themselves came through that save.
+  {
+    auto reread = hv::Project::Create();
+    ASSERT_TRUE(reread->Load(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+    auto grid = reread->Grids()->Item(0).value();
+    EXPECT_EQ(grid->ScaleOfLabel(), 0.0f);
+    auto directions = grid->Directions().value();
+    ASSERT_EQ(directions->Count(), 2);
+    EXPECT_FLOAT_EQ(directions->At(0).value(), 22.5f);
+    EXPECT_NEAR(directions->At(1).value(), 360.0f, 1e-4f);
+    EXPECT_EQ(reread->Grids()->Item(1).value()->CountX().value(), 0);
+    EXPECT_EQ(reread->Configurations()->Item(0).value()->GroupsLuminaires()->Item(0).value()->Fixture().value()->MF(),
+              0.0f);
+  }
 
   // The pane: the directions as stored, not rounded.
   Select(FirstKey(QStringLiteral("GRID_")));
@@ -196,8 +216,8 @@ TEST_F(StoredValues, OpenShowAndSaveAsStored) {
   w.CurrentProject()->Changed(true).ignore();
   Click("ID_SaveProject");
   const auto after = objectBytes(file);
-  ASSERT_EQ(after.size(), before.size());
-  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i], before[i]) << "object " << i;
+  ASSERT_EQ(after.size(), opened.size());
+  for (std::size_t i = 0; i < opened.size(); ++i) EXPECT_EQ(after[i], opened[i]) << "object " << i;
   CheckClean();
 }
 
