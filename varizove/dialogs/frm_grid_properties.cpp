@@ -291,7 +291,7 @@ FrmGridProperties::FrmGridProperties(QWidget* owner) : ObjectDialogOf(ObjectFami
 QStringList FrmGridProperties::StoredOutsideRange() const {
   const QString outside = model_.StoredDirectionsOutOfRange();
   if (outside.isEmpty()) return {};
-  return {txtDirections->accessibleName() + QLatin1Char(' ') + outside};
+  return {txtDirections->accessibleName() + QStringLiteral(" \u201C") + outside + QStringLiteral("\u201D")};
 }
 
 QWidget* FrmGridProperties::RefusedField(const hv::Status& status) {

@@ -211,13 +211,13 @@ void ObjectDialog::ShowStoredNote() {
     if (!value) continue;
     const hv::widgets::NumberRule& rule = field->Rule();
     if (*value >= rule.smallest && *value <= rule.largest) continue;
-    kept << field->Caption() + QLatin1Char(' ') + field->text();
+    kept << field->Caption() + QStringLiteral(" \u201C") + field->text() + QStringLiteral("\u201D");
   }
   const QString note =
       kept.isEmpty() ? QString()
                      : mdlGlobal::UIText(9642, QStringLiteral("Kept as stored, outside what can be typed today: %1. "
                                                               "Retype a value to change it."))
-                           .arg(kept.join(QStringLiteral("; ")));
+                           .arg(kept.join(QStringLiteral(", ")));
   lblStoredNote_->setText(note);
   lblStoredNote_->setVisible(!note.isEmpty());
 }

@@ -182,8 +182,8 @@ TEST_F(StoredValues, OpenShowAndSaveAsStored) {
                   auto& dialog = static_cast<varizove::FrmGridProperties&>(d);
                   EXPECT_EQ(dialog.txtDirections->text(), QStringLiteral("22.5; 360; "));
                   const QString note = StoredNote(d);
-                  EXPECT_TRUE(note.contains(QStringLiteral("Scale of text 0"))) << note.toStdString();
-                  EXPECT_TRUE(note.contains(QStringLiteral("22.5; 360"))) << note.toStdString();
+                  EXPECT_TRUE(note.contains(QStringLiteral("Scale of text \u201C0.00\u201D"))) << note.toStdString();
+                  EXPECT_TRUE(note.contains(QStringLiteral("Directions \u201C22.5; 360\u201D"))) << note.toStdString();
                   OkUnchanged(d, "stored_values_grid_dialog.png");
                 }});
   Click("ID_PropertiesGrid");
@@ -196,7 +196,7 @@ TEST_F(StoredValues, OpenShowAndSaveAsStored) {
   modal_.Answer(QStringLiteral("frmGridProperties"), {[&](QDialog& d) {
                   opened = true;
                   const QString note = StoredNote(d);
-                  EXPECT_TRUE(note.contains(QStringLiteral("Count X 0"))) << note.toStdString();
+                  EXPECT_TRUE(note.contains(QStringLiteral("Count X \u201C0\u201D"))) << note.toStdString();
                   OkUnchanged(d, "stored_values_empty_grid_dialog.png");
                 }});
   Click("ID_PropertiesGrid");
