@@ -152,8 +152,8 @@ TEST_F(StoredValues, OpenShowAndSaveAsStored) {
   // with nothing changed must leave byte for byte.
   w.CurrentProject()->Changed(true).ignore();
   Click("ID_SaveProject");
-  const auto opened = objectBytes(file);
-  ASSERT_EQ(opened.size(), before.size());
+  const auto saved = objectBytes(file);
+  ASSERT_EQ(saved.size(), before.size());
   // The stored values themselves came through that save.
   {
     auto reread = hv::Project::Create();
@@ -216,8 +216,8 @@ TEST_F(StoredValues, OpenShowAndSaveAsStored) {
   w.CurrentProject()->Changed(true).ignore();
   Click("ID_SaveProject");
   const auto after = objectBytes(file);
-  ASSERT_EQ(after.size(), opened.size());
-  for (std::size_t i = 0; i < opened.size(); ++i) EXPECT_EQ(after[i], opened[i]) << "object " << i;
+  ASSERT_EQ(after.size(), saved.size());
+  for (std::size_t i = 0; i < saved.size(); ++i) EXPECT_EQ(after[i], saved[i]) << "object " << i;
   CheckClean();
 }
 
