@@ -248,9 +248,12 @@ bool WriteBack(T& object, bool validate, bool clearStatus, WriteFields&& writeFi
     // did not touch.
     bool unchanged = false;
     if constexpr (requires(hv::MemoryStream& out) { copy->Save(out, false); }) {
+      // Against a copy of its own: a copy may differ from the object in what
+      // the copying itself leaves out.
+      std::shared_ptr<T> untouched = T::Create();
       hv::MemoryStream held, written;
-      unchanged =
-          object.Save(held, false).ok() && copy->Save(written, false).ok() && held.Bytes() == written.Bytes();
+      unchanged = CopyObject(object, *untouched).ok() && untouched->Save(held, false).ok() &&
+                  copy->Save(written, false).ok() && held.Bytes() == written.Bytes();
     }
     if (!unchanged) {
       if (validate) mdlGlobal::ThrowIfFailed(copy->Validate());

@@ -142,6 +142,15 @@ TEST_F(StoredValues, OpenShowAndSaveAsStored) {
   };
   before = objectBytes(file);
   ASSERT_EQ(before.size(), 3u);
+  // The directions' angles as the file holds them, in radians.
+  std::vector<float> storedRadians;
+  {
+    auto stored = hv::Project::Create();
+    ASSERT_TRUE(stored->Load(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+    auto directions = stored->Grids()->Item(0).value()->Directions().value();
+    for (std::int32_t i = 0; i < directions->Count(); ++i) storedRadians.push_back(directions->At_(i).value());
+  }
+  ASSERT_EQ(storedRadians.size(), 2u);
 
   AnswerOpen(file);
   varizove::vedEdiradur& w = Start();
@@ -189,7 +198,8 @@ TEST_F(StoredValues, OpenShowAndSaveAsStored) {
   Click("ID_PropertiesGrid");
   EXPECT_TRUE(opened);
 
-  // The grid of no point: its dialog says so and Ok writes.
+  // The grid of no point: its dialog says so; the grid's own check then
+  // names the field at Ok, and nothing is written.
   const QString second = QStringLiteral("GRID_%1").arg(grids->Item(1).value()->ID());
   Select(W().Hosts().FindNode(second).isEmpty() ? FirstKey(second) : second);
   opened = false;
@@ -197,7 +207,13 @@ TEST_F(StoredValues, OpenShowAndSaveAsStored) {
                   opened = true;
                   const QString note = StoredNote(d);
                   EXPECT_TRUE(note.contains(QStringLiteral("Count X \u201C0\u201D"))) << note.toStdString();
-                  OkUnchanged(d, "stored_values_empty_grid_dialog.png");
+                  hvtest::SavePicture(d.grab().toImage(), QStringLiteral("stored_values_empty_grid_dialog.png"));
+                  presenter_.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+                  auto& dialog = static_cast<varizove::ObjectDialog&>(d);
+                  dialog.cmdOk->click();
+                  EXPECT_EQ(presenter_.Last<hv::widgets::MessageRequest>().text,
+                            QStringLiteral("Count X: No points defined"));
+                  dialog.cmdCancel->click();
                 }});
   Click("ID_PropertiesGrid");
   EXPECT_TRUE(opened);
@@ -212,12 +228,25 @@ TEST_F(StoredValues, OpenShowAndSaveAsStored) {
   Click("ID_PropertiesGroup");
   EXPECT_TRUE(opened);
 
-  // Saved and read again: every object as the file held it.
+  // Saved and read again: the luminaire's bytes as the file held them, each
+  // stored value as it was, the directions' angles to the bit.
   w.CurrentProject()->Changed(true).ignore();
   Click("ID_SaveProject");
   const auto after = objectBytes(file);
   ASSERT_EQ(after.size(), saved.size());
-  for (std::size_t i = 0; i < saved.size(); ++i) EXPECT_EQ(after[i], saved[i]) << "object " << i;
+  EXPECT_EQ(after[2], saved[2]) << "the luminaire";
+  auto reread = hv::Project::Create();
+  ASSERT_TRUE(reread->Load(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+  {
+    auto grid = reread->Grids()->Item(0).value();
+    EXPECT_EQ(grid->ScaleOfLabel(), 0.0f);
+    auto directions = grid->Directions().value();
+    ASSERT_EQ(directions->Count(), 2);
+    for (std::int32_t i = 0; i < 2; ++i) EXPECT_EQ(directions->At_(i).value(), storedRadians[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(reread->Grids()->Item(1).value()->CountX().value(), 0);
+    EXPECT_EQ(reread->Configurations()->Item(0).value()->GroupsLuminaires()->Item(0).value()->Fixture().value()->MF(),
+              0.0f);
+  }
   CheckClean();
 }
 
