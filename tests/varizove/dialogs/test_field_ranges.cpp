@@ -305,6 +305,15 @@ TEST(FieldRanges, EveryPaneRowTakesItsQuantitysRange) {
   EXPECT_EQ(checked, (std::set<std::string>{"grid", "group", "camera", "observer", "mask", "obstruction", "shape"}));
 }
 
+// A call that hands literal bounds to a field, a rule or a row, within its
+// first three arguments: a range outside the table.
+const std::regex& OwnRange() {
+  static const std::regex own(
+      R"(\b(SetRange|SetBounds|WrittenRule|NumberFieldState|NumberRule|MakeNumberField|OneDecimalField|)"
+      R"(QDoubleValidator|QIntValidator)\s*[({]\s*\{?\s*(?:[^,;]*,\s*){0,2}-?[0-9])");
+  return own;
+}
+
 // No field, rule or pane row names bounds of its own: every range is the
 // table's. A call that hands literal bounds to a field, a rule or a row
 // (within its first three arguments) is a range outside the table. The
@@ -313,9 +322,7 @@ TEST(FieldRanges, NoFieldOutsideTheTableDefinesARange) {
   namespace fs = std::filesystem;
   const fs::path root = fs::path(HV_TEST_DATA).parent_path().parent_path() / "varizove";
   ASSERT_TRUE(fs::is_directory(root)) << root;
-  const std::regex own(
-      R"(\b(SetRange|SetBounds|WrittenRule|NumberFieldState|NumberRule|MakeNumberField|OneDecimalField|)"
-      R"(QDoubleValidator|QIntValidator)\s*[({]\s*\{?\s*(?:[^,;]*,\s*){0,2}-?[0-9])");
+  const std::regex& own = OwnRange();
   std::vector<std::string> found;
   int read = 0;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
@@ -338,9 +345,7 @@ TEST(FieldRanges, NoFieldOutsideTheTableDefinesARange) {
 // The scan finds what it is meant to find: bounds handed as the first, the
 // second or the third argument, in parentheses or braces.
 TEST(FieldRanges, TheScanForOwnRangesFindsLiteralBounds) {
-  const std::regex own(
-      R"(\b(SetRange|SetBounds|WrittenRule|NumberFieldState|NumberRule|MakeNumberField|OneDecimalField|)"
-      R"(QDoubleValidator|QIntValidator)\s*[({]\s*\{?\s*(?:[^,;]*,\s*){0,2}-?[0-9])");
+  const std::regex& own = OwnRange();
   for (const char* mine : {"field->SetRange(-10, 10);", "NumberFieldState({0.001, 1, 3, true});",
                            "MakeNumberField(this, 0.01, 100, 2);", "grid.SetRange(key, 0.01, kLength);",
                            "x = WrittenRule(1, 8, 0);"})

@@ -25,13 +25,6 @@
 namespace endtoend {
 namespace {
 
-template <class T>
-std::vector<std::uint8_t> Stream(T& object) {
-  hv::MemoryStream out;
-  EXPECT_TRUE(object.Save(out, false).ok());
-  return out.Bytes();
-}
-
 // The scale the engine no longer takes goes into the file as an earlier
 // version wrote it: a scale the engine takes is saved, and its four bytes,
 // found once in the file, become those of 0.
@@ -130,18 +123,6 @@ TEST_F(StoredValues, OpenShowAndSaveAsStored) {
     ASSERT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
   }
   PutZeroScale(file);
-  // Each object's bytes as the file holds them.
-  std::vector<std::vector<std::uint8_t>> before;
-  const auto objectBytes = [](const QString& path) {
-    auto project = hv::Project::Create();
-    EXPECT_TRUE(project->Load(hv::hvCompoundProjectFileFormat, hv::Text(path.toStdU16String())).ok());
-    std::vector<std::vector<std::uint8_t>> bytes;
-    for (std::int32_t i = 0; i < project->Grids()->Count(); ++i) bytes.push_back(Stream(*project->Grids()->Item(i).value()));
-    bytes.push_back(Stream(*project->Configurations()->Item(0).value()->GroupsLuminaires()->Item(0).value()));
-    return bytes;
-  };
-  before = objectBytes(file);
-  ASSERT_EQ(before.size(), 3u);
   // The directions' angles as the file holds them, in radians.
   std::vector<float> storedRadians;
   {
@@ -157,26 +138,24 @@ TEST_F(StoredValues, OpenShowAndSaveAsStored) {
   ASSERT_TRUE(w.CurrentProject()) << Status().toStdString();
   const auto grids = w.CurrentProject()->Grids();
   EXPECT_EQ(grids->Item(0).value()->ScaleOfLabel(), 0.0f);
-  // The program's own save of the file as opened: what each dialog's Ok
-  // with nothing changed must leave byte for byte.
-  w.CurrentProject()->Changed(true).ignore();
-  Click("ID_SaveProject");
-  const auto saved = objectBytes(file);
-  ASSERT_EQ(saved.size(), before.size());
-  // The stored values themselves came through that save.
-  {
+  // Saved by the program and read again: each stored value as it was, the
+  // directions' angles to the bit.
+  const auto savedAsStored = [&] {
+    w.CurrentProject()->Changed(true).ignore();
+    Click("ID_SaveProject");
     auto reread = hv::Project::Create();
     ASSERT_TRUE(reread->Load(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
     auto grid = reread->Grids()->Item(0).value();
     EXPECT_EQ(grid->ScaleOfLabel(), 0.0f);
     auto directions = grid->Directions().value();
     ASSERT_EQ(directions->Count(), 2);
-    EXPECT_FLOAT_EQ(directions->At(0).value(), 22.5f);
-    EXPECT_NEAR(directions->At(1).value(), 360.0f, 1e-4f);
+    for (std::int32_t i = 0; i < 2; ++i)
+      EXPECT_EQ(directions->At_(i).value(), storedRadians[static_cast<std::size_t>(i)]);
     EXPECT_EQ(reread->Grids()->Item(1).value()->CountX().value(), 0);
     EXPECT_EQ(reread->Configurations()->Item(0).value()->GroupsLuminaires()->Item(0).value()->Fixture().value()->MF(),
               0.0f);
-  }
+  };
+  savedAsStored();
 
   // The pane: the directions as stored, not rounded.
   Select(FirstKey(QStringLiteral("GRID_")));
@@ -228,22 +207,8 @@ TEST_F(StoredValues, OpenShowAndSaveAsStored) {
   Click("ID_PropertiesGroup");
   EXPECT_TRUE(opened);
 
-  // Saved and read again: each stored value as it was, the directions'
-  // angles to the bit.
-  w.CurrentProject()->Changed(true).ignore();
-  Click("ID_SaveProject");
-  auto reread = hv::Project::Create();
-  ASSERT_TRUE(reread->Load(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
-  {
-    auto grid = reread->Grids()->Item(0).value();
-    EXPECT_EQ(grid->ScaleOfLabel(), 0.0f);
-    auto directions = grid->Directions().value();
-    ASSERT_EQ(directions->Count(), 2);
-    for (std::int32_t i = 0; i < 2; ++i) EXPECT_EQ(directions->At_(i).value(), storedRadians[static_cast<std::size_t>(i)]);
-    EXPECT_EQ(reread->Grids()->Item(1).value()->CountX().value(), 0);
-    EXPECT_EQ(reread->Configurations()->Item(0).value()->GroupsLuminaires()->Item(0).value()->Fixture().value()->MF(),
-              0.0f);
-  }
+  // Ok with nothing changed left every stored value for the next save.
+  savedAsStored();
   CheckClean();
 }
 
