@@ -61,6 +61,8 @@ MaintenanceFrame FrameFromPreset(const hvFixture& record, std::optional<float> c
   return frame;
 }
 
-bool ValidTypedFactor(float value) { return value >= 0.0f && value <= 1.0f; }
+// A factor of 0 lights nothing, and the calculation then finds no luminaire:
+// the first factor two decimals hold, as the properties pane's MF row takes.
+bool ValidTypedFactor(float value) { return value >= 0.01f && value <= 1.0f; }
 
 }  // namespace hv::selection

@@ -146,7 +146,8 @@ TEST_F(ValidateProjectTest, GridLines) {
   // Semi-cylindric without direction, radial without camera; LuminanceWithoutMF alone asks nothing.
   const auto free = AddGrid(hv::hvFreeGrid, 0, 0, 0, 0, hv::hvHemiCylindric | hv::hvRadialIlluminance);
   EXPECT_TRUE(free->Directions().value()->RemoveAll().ok());
-  AddGrid(hv::hvFreeGrid, 0, 0, 0, 0, hv::hvLuminanceWithoutMF);
+  EXPECT_TRUE(free->Count(1).ok());
+  EXPECT_TRUE(AddGrid(hv::hvFreeGrid, 0, 0, 0, 0, hv::hvLuminanceWithoutMF)->Count(3).ok());
   const std::string id1 = std::to_string(first->ID()), id3 = std::to_string(road->ID());
   const std::string id4 = std::to_string(road->ID() + 1), id5 = std::to_string(road->ID() + 2);
   found = Validate();
@@ -158,6 +159,23 @@ TEST_F(ValidateProjectTest, GridLines) {
             "Warning : (Grid " + id4 + ") No Camera defined for the radial illuminance calculation\r\n"
             "Warning : (Grid " + id5 + ") No calculation asked\r\n");
   EXPECT_TRUE(found.errors && found.warnings);
+}
+
+// A free grid without a position has nothing to calculate: refused by its
+// name, where a grid of one position or more passes.
+TEST_F(ValidateProjectTest, AFreeGridWithoutPositionsIsRefusedByName) {
+  SoundConfiguration();
+  const auto empty = AddGrid(hv::hvFreeGrid, 0, 0, 0, 0, hv::hvIlluminance);
+  const auto one = AddGrid(hv::hvFreeGrid, 0, 0, 0, 0, hv::hvIlluminance);
+  ASSERT_TRUE(one->Count(1).ok());
+  auto found = Validate();
+  EXPECT_EQ(found.messages, "Error : (Grid " + std::to_string(empty->ID()) +
+                                ") No position defined: a free grid needs points to calculate\r\n");
+  EXPECT_TRUE(found.errors);
+  ASSERT_TRUE(empty->Count(2).ok());
+  found = Validate();
+  EXPECT_EQ(found.messages, "");
+  EXPECT_FALSE(found.errors || found.warnings);
 }
 
 TEST_F(ValidateProjectTest, ObserverAveragesAreNeededOnlyWithoutAReferenceGrid) {

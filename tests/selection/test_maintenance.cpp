@@ -78,7 +78,10 @@ TEST(Maintenance, TypedFactors) {
   EXPECT_EQ(f.LMF, 0.8f);
   EXPECT_EQ(f.LDF, 0.9f);
 
-  EXPECT_TRUE(hv::selection::ValidTypedFactor(0.0f));
+  // A factor that lights nothing is no factor to type.
+  EXPECT_FALSE(hv::selection::ValidTypedFactor(0.0f));
+  EXPECT_FALSE(hv::selection::ValidTypedFactor(0.005f));
+  EXPECT_TRUE(hv::selection::ValidTypedFactor(0.01f));
   EXPECT_TRUE(hv::selection::ValidTypedFactor(1.0f));
   EXPECT_FALSE(hv::selection::ValidTypedFactor(1.01f));
   EXPECT_FALSE(hv::selection::ValidTypedFactor(-0.1f));

@@ -14,7 +14,7 @@ void CameraDialogModel::Read(const hv::Camera& camera) {
 }
 
 void CameraDialogModel::WriteFields(hv::Camera& copy) const {
-  mdlGlobal::ThrowIfFailed(copy.ScaleOfObject(Single(txtScaleOfObject)));
+  if (!HoldsStored(txtScaleOfObject, copy.ScaleOfObject())) mdlGlobal::ThrowIfFailed(copy.ScaleOfObject(Single(txtScaleOfObject)));
   mdlGlobal::ThrowIfFailed(copy.x(Single(txtStart[0])));
   mdlGlobal::ThrowIfFailed(copy.y(Single(txtStart[1])));
   mdlGlobal::ThrowIfFailed(copy.z(Single(txtStart[2])));

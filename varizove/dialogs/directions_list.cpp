@@ -92,7 +92,7 @@ QString DirectionsList::Text() const {
   return text;
 }
 
-QString DirectionsList::Refusal(const QStringList& entries) {
+QString DirectionsList::Refusal(const QStringList& entries, const QStringList& stored) {
   const auto said = [](std::int32_t id, const char* english) {
     return mdlGlobal::UIText(id, QString::fromUtf8(english));
   };
@@ -102,7 +102,15 @@ QString DirectionsList::Refusal(const QStringList& entries) {
   const QString takes = QLatin1Char(' ') + said(9582, "Type whole degrees from %1 to %2, each once, separated by \u201C;\u201D.")
                                                 .arg(smallest, largest);
   QSet<int> seen;
+  QStringList unused = stored;
   for (const QString& entry : entries) {
+    if (unused.removeOne(entry.trimmed())) {
+      // A stored angle still counts for a repeat of the same one typed.
+      const auto read = hv::widgets::ReadNumber(entry.trimmed(), QLocale().decimalPoint());
+      if (read && *read && std::isfinite(**read) && std::trunc(**read) == **read && std::fabs(**read) < 1e6)
+        seen.insert(static_cast<int>(**read));
+      continue;
+    }
     if (entry.trimmed().isEmpty()) return said(9103, "An entry before a \u201C;\u201D is empty.") + takes;
     const auto read = hv::widgets::ReadNumber(entry.trimmed(), QLocale().decimalPoint());
     if (!read || !*read || !std::isfinite(**read))

@@ -54,8 +54,9 @@ class DirectionsList {
   // empty entry, a word, an angle that is no whole degree of the directions'
   // range (the directions dialog's field takes no other) or one given twice,
   // in the user's language, which the engine would refuse only after part of
-  // the list was written; empty when all are taken.
-  static QString Refusal(const QStringList& entries);
+  // the list was written; empty when all are taken. An entry of `stored`
+  // (as read from the object) stands as stored: only what is typed is judged.
+  static QString Refusal(const QStringList& entries, const QStringList& stored = {});
 
   // Runs after every change of the entries or the selection, so that a
   // dialog shows the list, copies a selected entry into its value field and

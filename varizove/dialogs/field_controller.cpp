@@ -137,4 +137,8 @@ hv::widgets::DecimalField* NewField(NumberFieldState& state, QWidget* parent) {
 
 double SingleValue(float value) { return QString::number(value, 'g', 7).toDouble(); }
 
+bool HoldsStored(const NumberFieldState& field, float stored) {
+  return field.Value().has_value() && *field.Value() == SingleValue(stored);
+}
+
 }  // namespace varizove

@@ -147,4 +147,9 @@ hv::widgets::DecimalField* NewField(NumberFieldState& state, QWidget* parent);
 // back as 1.1.
 double SingleValue(float value);
 
+// Whether the field still holds the object's `stored` single as it was read:
+// a write-back then leaves the stored value alone, so that one an earlier
+// version kept (a scale of 0) never blocks the other fields' Ok.
+bool HoldsStored(const NumberFieldState& field, float stored);
+
 }  // namespace varizove

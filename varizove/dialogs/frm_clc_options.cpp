@@ -13,6 +13,7 @@
 #include "platform/widgets/small_controls.h"
 #include "varizove/dialogs/help_context.h"
 #include "varizove/services/app_state.h"
+#include "varizove/services/field_ranges.h"
 #include "varizove/services/help.h"
 
 namespace mdlGlobal {
@@ -82,15 +83,16 @@ frmCLCOptions::frmCLCOptions(QWidget* parent) : QDialog(parent) {
   }
   left->addWidget(mode_, 0, 1, 1, 3, Qt::AlignRight);
 
-  const auto field = [this](double smallest, double largest, int decimals) {
+  const auto field = [this](mdlGlobal::Quantity quantity) {
+    const mdlGlobal::QuantityRange& range = mdlGlobal::RangeOf(quantity);
     auto* f = new hv::widgets::DecimalField(this);
-    (void)f->SetRange(smallest, largest);
-    (void)f->SetDecimals(decimals);
+    (void)f->SetRange(range.smallest, range.largest);
+    (void)f->SetDecimals(range.decimals);
     f->SetMayBeEmpty(false);
     return f;
   };
-  height_ = field(-10, 10, 3);
-  mf_ = field(0, 1, 2);
+  height_ = field(mdlGlobal::Quantity::PlaneHeight);
+  mf_ = field(mdlGlobal::Quantity::MaintenanceFactor);
   SetHelpContextID(height_, 13007);
   SetHelpContextID(mf_, 13007);
   connect(height_, &hv::widgets::NumberField::changed, this, [this] {

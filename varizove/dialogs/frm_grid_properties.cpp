@@ -295,6 +295,12 @@ FrmGridProperties::FrmGridProperties(QWidget* owner) : ObjectDialogOf(ObjectFami
   Sync();
 }
 
+QStringList FrmGridProperties::StoredOutsideRange() const {
+  const QString outside = model_.StoredDirectionsOutOfRange();
+  if (outside.isEmpty()) return {};
+  return {txtDirections->accessibleName() + QStringLiteral(" \u201C") + outside + QStringLiteral("\u201D")};
+}
+
 QWidget* FrmGridProperties::RefusedField(const hv::Status& status) {
   if (status.code() == hv::Code::NoCalculationCode) return chkCalculation[0];
   if (status.code() == hv::Code::NoPointsDefined) {

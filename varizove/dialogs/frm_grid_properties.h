@@ -62,6 +62,8 @@ class FrmGridProperties : public ObjectDialogOf<hv::Grid> {
   // A grid with nothing to compute: the first calculation box; directions
   // the engine would refuse: their field.
   QWidget* RefusedField(const hv::Status& status) override;
+  // The directions read that today's list would refuse if typed.
+  QStringList StoredOutsideRange() const override;
 
  private:
   struct Bound {

@@ -5,7 +5,9 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -344,6 +346,19 @@ int ShowGroupProperties(std::int32_t configuration, std::int32_t group, const md
   FrmGroupProperties dialog(browser, owner);
   dialog.nId->SetValue(configuration, group, -1);
   return ShowModal(dialog, owner);
+}
+
+void FrmGroupProperties::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    // The row's own field already answered Enter (the file chosen, the flux
+    // kept); the default button must not close the dialog over it.
+    if (const auto* edit = qobject_cast<QLineEdit*>(focusWidget());
+        edit && (edit->objectName() == QLatin1String("txtFile") || edit->objectName() == QLatin1String("txtFlux"))) {
+      event->accept();
+      return;
+    }
+  }
+  ObjectDialogOf<hv::GroupLuminaires>::keyPressEvent(event);
 }
 
 }  // namespace varizove

@@ -77,6 +77,10 @@ class FrmGroupProperties : public ObjectDialogOf<hv::GroupLuminaires> {
   // A count of 0 or a spacing of 0 between several luminaires: that field;
   // no luminaire chosen: the browser.
   QWidget* RefusedField(const hv::Status& status) override;
+  // Enter in the luminaire's file row takes the file or the flux typed there
+  // and leaves the dialog open, so that the flux and MF it proposes are seen
+  // before Ok.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // The browser's current luminaire or catalogue document changed.

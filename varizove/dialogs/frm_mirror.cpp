@@ -13,6 +13,7 @@
 #include "platform/widgets/number_field.h"
 #include "varizove/dialogs/modal_run.h"
 #include "varizove/services/app_state.h"
+#include "varizove/services/field_ranges.h"
 #include "varizove/services/form_procedures.h"
 #include "varizove/services/help.h"
 
@@ -76,8 +77,9 @@ QLabel* PictureLabel(QWidget* parent, Picture picture) {
 
 hv::widgets::DecimalField* PositionField(QWidget* parent) {
   auto* field = new hv::widgets::DecimalField(parent);
-  (void)field->SetRange(-1000000.0, 1000000.0);
-  (void)field->SetDecimals(3);
+  const mdlGlobal::QuantityRange& range = mdlGlobal::RangeOf(mdlGlobal::Quantity::Position);
+  (void)field->SetRange(range.smallest, range.largest);
+  (void)field->SetDecimals(range.decimals);
   field->SetMayBeEmpty(true);
   return field;
 }

@@ -67,7 +67,7 @@ frmObserverProperties::frmObserverProperties(QWidget* owner)
 
   grid->addWidget(SectionHeading(this, 79, "Geometry"), row++, 0, 1, 4);
   // Above 0: the engine draws no observer of size 0.
-  txtScaleOfObject = MakeNumberField(this, 0.01, 100, 2);
+  txtScaleOfObject = MakeNumberField(this, mdlGlobal::Quantity::Scale);
   grid->addWidget(new QLabel(LabelText(912, "Scale of object"), this), row, 0);
   grid->addWidget(txtScaleOfObject, row++, 1);
   grid->addWidget(SectionHeading(this, 54, "Position"), row, 0);
@@ -75,7 +75,7 @@ frmObserverProperties::frmObserverProperties(QWidget* owner)
   grid->addWidget(cmdPickStart, row++, 3);
   const std::array<std::pair<std::int32_t, const char*>, 3> axes{{{55, "X"}, {56, "Y"}, {57, "Z"}}};
   for (std::size_t i = 0; i < 3; ++i) {
-    txtStart[i] = MakeNumberField(this, -1000000, 1000000, 3);
+    txtStart[i] = MakeNumberField(this, mdlGlobal::Quantity::Position);
     grid->addWidget(new QLabel(LabelText(axes[i].first, axes[i].second), this), row, 0);
     grid->addWidget(txtStart[i], row, 1);
     grid->addWidget(new QLabel(mdlGlobal::UIText(64, QStringLiteral("m")), this), row++, 2);
@@ -90,9 +90,9 @@ frmObserverProperties::frmObserverProperties(QWidget* owner)
   cboGridGR = new QComboBox(this);
   lblGridTI = new QLabel(LabelText(905, "Reference grid"), this);
   lblGridGR = new QLabel(LabelText(905, "Reference grid"), this);
-  txtLAve = MakeNumberField(this, 0, 1000000, 3);
-  txtEAve = MakeNumberField(this, 0, 1000000, 3);
-  txtRau = MakeNumberField(this, 0, 1, 2);
+  txtLAve = MakeNumberField(this, mdlGlobal::Quantity::Luminance);
+  txtEAve = MakeNumberField(this, mdlGlobal::Quantity::Illuminance);
+  txtRau = MakeNumberField(this, mdlGlobal::Quantity::Rho);
   lblLAve = new QLabel(LabelText(906, "LAve"), this);
   lblEAve = new QLabel(LabelText(908, "EAve"), this);
   lblRau = new QLabel(LabelText(913, "Rho"), this);
@@ -119,7 +119,8 @@ frmObserverProperties::frmObserverProperties(QWidget* owner)
   hv::widgets::TabPassesList(*lstDirections);
   lstDirections->setMaximumHeight(110);
   txtDirection = new hv::widgets::WholeNumberField(this);
-  (void)txtDirection->SetRange(0, 359);
+  const mdlGlobal::QuantityRange& degrees = mdlGlobal::RangeOf(mdlGlobal::Quantity::Direction);
+  (void)txtDirection->SetRange(static_cast<qint32>(degrees.smallest), static_cast<qint32>(degrees.largest));
   // No label stands before the field: its refusals are named by its section.
   txtDirection->SetCaption(mdlGlobal::UIText(909, QStringLiteral("Directions")));
   cmdAdd = new QPushButton(QStringLiteral("+"), this);
@@ -216,7 +217,12 @@ void frmObserverProperties::ShowDirections() {
 void frmObserverProperties::ShowSelection() {
   // Every entry here is a whole number: read from the observer, typed or picked.
   const DirectionsList& list = model_.directions;
-  if (auto selected = list.Selected()) txtDirection->SetValue(list.Entries().at(*selected).toInt());
+  if (auto selected = list.Selected()) {
+    bool whole = false;
+    const int value = list.Entries().at(*selected).toInt(&whole);
+    // A stored angle the field cannot hold (22.5) stays in the list only.
+    if (whole) txtDirection->SetValue(value);
+  }
   cmdUpdate->setEnabled(list.CanEdit());
   cmdRemove->setEnabled(list.CanEdit());
 }
@@ -225,11 +231,15 @@ void frmObserverProperties::SelectDirection(int row) {
   model_.directions.Select(row < 0 ? std::nullopt : std::optional<int>(row));
 }
 
+// The field's number only once its text is taken: a text it refuses (360,
+// 45.5) is said by name, never added as the number the field held before.
 void frmObserverProperties::AddDirection() {
+  if (!txtDirection->CheckNumberGiven()) return;
   if (const auto value = txtDirection->Value()) model_.directions.Add(*value);
 }
 
 void frmObserverProperties::UpdateDirection() {
+  if (!txtDirection->CheckNumberGiven()) return;
   const auto value = txtDirection->Value();
   if (value && model_.directions.CanEdit()) model_.directions.Update(*value);
 }
@@ -253,7 +263,8 @@ QWidget* frmObserverProperties::RefusedField(const hv::Status& status) {
     case hv::Code::DirectionsNotDefined:
       return txtDirection;
     case hv::Code::E_INVALIDARG:
-      return DirectionsList::Refusal(model_.directions.Entries()).isEmpty() ? nullptr : txtDirection;
+      return DirectionsList::Refusal(model_.directions.Entries(), model_.storedDirections).isEmpty() ? nullptr
+                                                                                                     : txtDirection;
     case hv::Code::NoLAveReference:
       return txtLAve->isVisibleTo(this) ? static_cast<QWidget*>(txtLAve) : cboGridTI;
     case hv::Code::NoILAveReference:

@@ -79,8 +79,8 @@ frmProjectProperties::frmProjectProperties(bool ActiveAll, QWidget* owner)
   for (std::size_t i = 0; i < 6; ++i) {
     const int r = 1 + int(i % 3);
     const int c = i < 3 ? 0 : 3;
-    txtLimitUser[i] = MakeNumberField(extents, -1000000, 1000000, 3);
-    txtLimitDerived[i] = MakeNumberField(extents, -1000000, 1000000, 3);
+    txtLimitUser[i] = MakeNumberField(extents, mdlGlobal::Quantity::Position);
+    txtLimitDerived[i] = MakeNumberField(extents, mdlGlobal::Quantity::Position);
     txtLimitDerived[i]->setReadOnly(true);
     limits->addWidget(new QLabel(LabelText(names[i].first, names[i].second), extents), r, c);
     limits->addWidget(txtLimitUser[i], r, c + 1);

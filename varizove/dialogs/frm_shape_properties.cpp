@@ -12,6 +12,7 @@
 #include "platform/widgets/text_field.h"
 #include "varizove/dialogs/dialog_layout.h"
 #include "varizove/dialogs/modal_run.h"
+#include "varizove/services/field_ranges.h"
 
 namespace varizove {
 
@@ -119,7 +120,7 @@ QWidget* FrmShapeProperties::RefusedField(const hv::Status& status) {
 }
 
 void FrmShapeProperties::ShowSizeMinimums() {
-  for (int i = 0; i < 2; ++i) (void)txtSizeField[i]->SetRange(model_.SizeMinimum(i), 1000000);
+  for (int i = 0; i < 2; ++i) (void)txtSizeField[i]->SetRange(model_.SizeMinimum(i), mdlGlobal::RangeOf(mdlGlobal::Quantity::Size).largest);
 }
 
 void FrmShapeProperties::TypeChanged(int type) {

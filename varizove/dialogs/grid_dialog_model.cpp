@@ -1,7 +1,12 @@
 #include "varizove/dialogs/grid_dialog_model.h"
 
-#include <cmath>
+#include <QLocale>
 
+#include <cmath>
+#include <functional>
+#include <optional>
+
+#include "engine/core/stream.h"
 #include "engine/geometry/directions.h"
 #include "engine/geometry/observer.h"
 #include "engine/geometry/orientation.h"
@@ -396,8 +401,16 @@ void GridDialogModel::ReadObject(const hv::Grid& grid) {
     if (chkCalculation[4].value) {
       const auto directions = Must(grid.Directions());
       QString text;
+      storedDirections.clear();
+      storedRadians.clear();
+      const QString decimal = QLocale().decimalPoint();
       for (std::int32_t i = 0; i < directions->Count(); ++i) {
-        text += QString::number(double(Must(directions->At(i)))) + QStringLiteral("; ");
+        const float angle = Must(directions->At(i));
+        QString entry = QString::number(double(angle), 'f', mdlGlobal::StoredDecimals(angle));
+        entry.replace(QLatin1Char('.'), decimal);
+        storedDirections << entry;
+        storedRadians.push_back(Must(directions->At_(i)));
+        text += entry + QStringLiteral("; ");
       }
       txtDirections.Write(text);
     }
@@ -460,8 +473,51 @@ std::int32_t GridDialogModel::GetDirectionAt(int index) const {
 
 QString GridDialogModel::DirectionsRefusal() const {
   if (type < 0 || type == hv::hvUndefinedGrid || !chkCalculation[4].value) return QString();
-  return DirectionsList::Refusal(DirectionsList::Split(txtDirections.Text()));
+  return DirectionsList::Refusal(DirectionsList::Split(txtDirections.Text()), storedDirections);
 }
+
+QString GridDialogModel::StoredDirectionsOutOfRange() const {
+  if (type < 0 || type == hv::hvUndefinedGrid || !chkCalculation[4].value) return QString();
+  QStringList outside;
+  for (const QString& entry : storedDirections)
+    if (!DirectionsList::Refusal({entry}).isEmpty()) outside << entry;
+  return outside.join(QStringLiteral("; "));
+}
+
+namespace {
+
+// The grid's directions become `entries`: one the user left as read takes
+// its stored angle, any other the angle typed, all through one stream so
+// that the stored ones keep their bits.
+void WriteDirectionEntries(hv::Directions& directions, const QStringList& entries, const QStringList& stored,
+                           const std::vector<float>& storedRadians, const std::function<float(int)>& typed) {
+  using mdlGlobal::ThrowIfFailed;
+  std::vector<float> radians;
+  std::vector<bool> used(stored.size(), false);
+  for (int i = 0; i < entries.size(); ++i) {
+    std::optional<float> kept;
+    for (qsizetype s = 0; s < stored.size() && !kept; ++s)
+      if (!used[s] && stored[s] == entries[i] && s < static_cast<qsizetype>(storedRadians.size())) {
+        used[s] = true;
+        kept = storedRadians[static_cast<std::size_t>(s)];
+      }
+    if (!kept) {
+      const auto scratch = hv::Directions::Create();
+      ThrowIfFailed(scratch->RemoveAll());
+      ThrowIfFailed(scratch->Add(typed(i)));
+      kept = Must(scratch->At_(0));
+    }
+    radians.push_back(*kept);
+  }
+  hv::MemoryStream bytes;
+  ThrowIfFailed(hv::WriteInt32(bytes, static_cast<std::int32_t>(radians.size())));
+  for (const float angle : radians) ThrowIfFailed(hv::WriteFloat(bytes, angle));
+  ThrowIfFailed(directions.RemoveAll());
+  hv::MemoryStream in(bytes.Bytes());
+  ThrowIfFailed(directions.Load(in));
+}
+
+}  // namespace
 
 void GridDialogModel::WriteFields(hv::Grid& copy, bool validate) const {
   using mdlGlobal::ThrowIfFailed;
@@ -474,7 +530,7 @@ void GridDialogModel::WriteFields(hv::Grid& copy, bool validate) const {
   if (!free) ThrowIfFailed(copy.Type(static_cast<hv::hvGridType>(type)));
   ThrowIfFailed(copy.Enabled(chkEnabled.value));
   ThrowIfFailed(copy.MasksON(chkMasksON.value));
-  ThrowIfFailed(copy.ScaleOfLabel(Single(txtScaleOfLabel)));
+  if (!HoldsStored(txtScaleOfLabel, copy.ScaleOfLabel())) ThrowIfFailed(copy.ScaleOfLabel(Single(txtScaleOfLabel)));
   // A free grid keeps its points and its calculation codes.
   if (free || type == hv::hvUndefinedGrid) return;
   ThrowIfFailed(copy.ResetCalculation());
@@ -505,8 +561,8 @@ void GridDialogModel::WriteFields(hv::Grid& copy, bool validate) const {
   }
   if (chkCalculation[4].value) {
     const auto directions = Must(copy.Directions());
-    ThrowIfFailed(directions->RemoveAll());
-    for (int i = 0; i < CountDirections(); ++i) ThrowIfFailed(directions->Add(float(GetDirectionAt(i))));
+    WriteDirectionEntries(*directions, DirectionsList::Split(txtDirections.Text()), storedDirections, storedRadians,
+                          [this](int i) { return float(GetDirectionAt(i)); });
   }
   if (chkCalculation[kIle].value) {
     ThrowIfFailed(copy.MF(Single(txtMF)));

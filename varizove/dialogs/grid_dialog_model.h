@@ -92,6 +92,11 @@ class GridDialogModel {
   int facet = -1;  // the facet list's index, the orientation code
   std::array<NumberFieldState, 3> txtA;
   TextFieldState txtDirections;
+  // The directions as read from the grid: each entry's text and its stored
+  // angle in radians, so that an entry the user leaves as it was goes back
+  // bit for bit, even where today's list would no longer take it.
+  QStringList storedDirections;
+  std::vector<float> storedRadians;
   CheckState chkMobile;
   int position = -1;  // 0 Global, 1 Relative, -1 none marked
   bool globalEnabled = true;
@@ -130,6 +135,9 @@ class GridDialogModel {
   // Why the directions typed cannot be written; empty when they can or are
   // not written.
   QString DirectionsRefusal() const;
+  // The stored entries that today's list would refuse if typed (22.5, 360),
+  // joined for a note; empty when there are none.
+  QString StoredDirectionsOutOfRange() const;
   // The preview: a clone of the grid, made when the grid is set.
   void SetPreview(std::shared_ptr<hv::Grid> preview) { preview_ = std::move(preview); }
   const std::shared_ptr<hv::Grid>& Preview() const { return preview_; }

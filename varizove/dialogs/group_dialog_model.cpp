@@ -269,7 +269,7 @@ void GroupDialogModel::WriteFields(hv::GroupLuminaires& copy) const {
   // A free group has no entry in the list and keeps its type and positions.
   if (type >= 0) ThrowIfFailed(copy.Type(type));
   ThrowIfFailed(copy.Enabled(chkEnabled.value));
-  ThrowIfFailed(copy.ScaleOfFixtureBox(Single(txtScaleOfFixtureBox)));
+  if (!HoldsStored(txtScaleOfFixtureBox, copy.ScaleOfFixtureBox())) ThrowIfFailed(copy.ScaleOfFixtureBox(Single(txtScaleOfFixtureBox)));
   const int written = copy.Type();
   if (type < 0 || written == hv::hvUndefinedGroup) return;
 

@@ -13,6 +13,7 @@
 #include "platform/widgets/modal_run.h"
 #include "platform/widgets/number_field.h"
 #include "varizove/services/app_state.h"
+#include "varizove/services/field_ranges.h"
 #include "varizove/services/form_procedures.h"
 #include "varizove/services/help.h"
 #include "varizove/services/procedures.h"
@@ -68,10 +69,11 @@ QString I708090Class(double i70, double i80, double i90, double i95) {
 
 namespace {
 
-hv::widgets::DecimalField* OneDecimalField(double smallest, double largest, QWidget* parent) {
+hv::widgets::DecimalField* OneDecimalField(mdlGlobal::Quantity quantity, QWidget* parent) {
+  const mdlGlobal::QuantityRange& range = mdlGlobal::RangeOf(quantity);
   auto* field = new hv::widgets::DecimalField(parent);
-  (void)field->SetRange(smallest, largest);
-  (void)field->SetDecimals(1);
+  (void)field->SetRange(range.smallest, range.largest);
+  (void)field->SetDecimals(range.decimals);
   return field;
 }
 
@@ -86,7 +88,7 @@ frmI708090::frmI708090(QWidget* parent) : QDialog(parent) {
     const QString text = UIText(id);
     return text.isEmpty() ? QString::fromLatin1(design) : text + QStringLiteral(" :");
   };
-  inclination_ = OneDecimalField(-360, 360, this);
+  inclination_ = OneDecimalField(mdlGlobal::Quantity::CheckInclination, this);
   (void)inclination_->SetValue(0.0);
   inclination_->SetMayBeEmpty(false);
   grid->addWidget(new QLabel(label(2355, "Inclination :"), this), 0, 0);
@@ -94,7 +96,7 @@ frmI708090::frmI708090(QWidget* parent) : QDialog(parent) {
   static constexpr std::int32_t kLabels[4] = {2352, 2353, 2354, 2356};
   static constexpr const char* kDesign[4] = {"I70 :", "I80 :", "I90 :", "I95 :"};
   for (int j = 0; j < 4; ++j) {
-    auto* field = OneDecimalField(-1000000, 1000000, this);
+    auto* field = OneDecimalField(mdlGlobal::Quantity::CheckIntensity, this);
     field->setReadOnly(true);
     intensities_[static_cast<std::size_t>(j)] = field;
     grid->addWidget(new QLabel(label(kLabels[j], kDesign[j]), this), j + 1, 0);

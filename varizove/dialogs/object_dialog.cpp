@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <optional>
 
 #include "engine/geometry/camera.h"
 #include "engine/geometry/grid.h"
@@ -153,6 +154,12 @@ ObjectDialog::ObjectDialog(ObjectFamily family, QWidget* owner)
     body_->addLayout(common);
   }
 
+  lblStoredNote_ = new QLabel(this);
+  lblStoredNote_->setObjectName(QStringLiteral("lblStoredNote"));
+  lblStoredNote_->setWordWrap(true);
+  lblStoredNote_->hide();
+  layout->addWidget(lblStoredNote_);
+
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   cmdOk = new QPushButton(Caption(59, "Ok"), this);
@@ -190,7 +197,33 @@ void ObjectDialog::resizeEvent(QResizeEvent* event) {
     mdlGlobal::PlaceForm(this, 1, 1, parentWidget() ? parentWidget()->window() : nullptr);
 }
 
+void ObjectDialog::ShowStoredNote() {
+  QStringList kept = StoredOutsideRange();
+  for (hv::widgets::NumberField* field : findChildren<hv::widgets::NumberField*>()) {
+    // Only what the program wrote: a typed text is judged at Ok.
+    if (!field->isVisibleTo(this) || !field->isEnabled() || !field->Accepted()) continue;
+    std::optional<double> value;
+    if (const auto* decimal = qobject_cast<hv::widgets::DecimalField*>(field)) {
+      value = decimal->Value();
+    } else if (const auto* whole = qobject_cast<hv::widgets::WholeNumberField*>(field)) {
+      if (const auto held = whole->Value()) value = *held;
+    }
+    if (!value) continue;
+    const hv::widgets::NumberRule& rule = field->Rule();
+    if (*value >= rule.smallest && *value <= rule.largest) continue;
+    kept << field->Caption() + QStringLiteral(" \u201C") + field->text() + QStringLiteral("\u201D");
+  }
+  const QString note =
+      kept.isEmpty() ? QString()
+                     : mdlGlobal::UIText(9642, QStringLiteral("Kept as stored, outside what can be typed today: %1. "
+                                                              "Retype a value to change it."))
+                           .arg(kept.join(QStringLiteral(", ")));
+  lblStoredNote_->setText(note);
+  lblStoredNote_->setVisible(!note.isEmpty());
+}
+
 void ObjectDialog::showEvent(QShowEvent* event) {
+  ShowStoredNote();
   QDialog::showEvent(event);
   OrderTabs();
   // Once what the show set going (the catalogue's parts) has placed itself.

@@ -5,12 +5,14 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
 
 #include "base/status.h"
+#include "engine/core/stream.h"
 #include "engine/core/types.h"
 #include "engine/project/project.h"
 #include "varizove/services/state_machine.h"
@@ -19,6 +21,7 @@
 #include "varizove/services/project_session.h"
 #include "varizove/services/status_messages.h"
 
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
@@ -164,6 +167,13 @@ class ObjectDialog : public QDialog {
   virtual bool WriteCurrent(bool validate) = 0;
   // The project object's description, for the tree label.
   virtual hv::Result<QString> CurrentDescription() = 0;
+  // Values read from the object that lie outside what their fields take when
+  // typed, beyond the number fields' own (each "caption value"): they stand
+  // as stored until the user retypes them.
+  virtual QStringList StoredOutsideRange() const { return {}; }
+  // Says which values read stand as stored outside today's ranges, under the
+  // fields; nothing when there are none.
+  void ShowStoredNote();
   // The field a refusal of the engine is about, where one is; none by default.
   virtual QWidget* RefusedField(const hv::Status&) { return nullptr; }
   // Shows a refused read or write over this dialog (ShowFailure).
@@ -211,6 +221,7 @@ class ObjectDialog : public QDialog {
   QString node_;
   QVBoxLayout* body_ = nullptr;
   QLayout* common_ = nullptr;
+  QLabel* lblStoredNote_ = nullptr;
 };
 
 // The write-back of one engine class: a working copy made by `Create`, the
@@ -232,8 +243,22 @@ bool WriteBack(T& object, bool validate, bool clearStatus, WriteFields&& writeFi
     std::shared_ptr<T> copy = T::Create();
     mdlGlobal::ThrowIfFailed(CopyObject(object, *copy));
     writeFields(*copy);
-    if (validate) mdlGlobal::ThrowIfFailed(copy->Validate());
-    mdlGlobal::ThrowIfFailed(CopyObject(*copy, object));
+    // Ok with nothing changed leaves the object as stored: one an earlier
+    // version kept (a grid of no point) is not refused for what the user
+    // did not touch.
+    bool unchanged = false;
+    if constexpr (requires(hv::MemoryStream& out) { copy->Save(out, false); }) {
+      // Against a copy of its own: a copy may differ from the object in what
+      // the copying itself leaves out.
+      std::shared_ptr<T> untouched = T::Create();
+      hv::MemoryStream held, written;
+      unchanged = CopyObject(object, *untouched).ok() && untouched->Save(held, false).ok() &&
+                  copy->Save(written, false).ok() && held.Bytes() == written.Bytes();
+    }
+    if (!unchanged) {
+      if (validate) mdlGlobal::ThrowIfFailed(copy->Validate());
+      mdlGlobal::ThrowIfFailed(CopyObject(*copy, object));
+    }
   } catch (const mdlGlobal::StatusError& failure) {
     refuse(failure);
     return false;

@@ -86,7 +86,7 @@ void ObserverDialogModel::ShowReferences() {
 void ObserverDialogModel::Read(const hv::FullObserver& observer) {
   SetColour(static_cast<std::uint32_t>(observer.Color()));
   txtDescription.Write(FromText(observer.Description()));
-  txtScaleOfObject.Write(observer.ScaleOfObject());
+  txtScaleOfObject.Write(SingleValue(observer.ScaleOfObject()));
   txtStart[0].Write(observer.x());
   txtStart[1].Write(observer.y());
   txtStart[2].Write(observer.z());
@@ -110,12 +110,17 @@ void ObserverDialogModel::Read(const hv::FullObserver& observer) {
     }
     if (auto rau = observer.Rau()) txtRau.Write(*rau);
   }
-  std::vector<float> angles;
+  // Each angle as stored: 22.5 reads 22.5, as in the pane and the printouts.
+  QString text;
+  storedDirections.clear();
   for (std::int32_t i = 0; i < observer.Count(); ++i) {
-    if (auto direction = observer.Direction(i)) angles.push_back(*direction);
+    if (auto direction = observer.Direction(i)) {
+      storedDirections << QString::number(double(*direction), 'f', mdlGlobal::StoredDecimals(*direction));
+      text += storedDirections.last() + QStringLiteral("; ");
+    }
   }
-  directions.Replace(angles);
-  directions.Select(angles.empty() ? std::nullopt : std::optional<int>(0));
+  directions.Replace({});
+  directions.Fill(text, true);
   ShowReferences();
 }
 
@@ -123,11 +128,11 @@ void ObserverDialogModel::WriteFields(hv::FullObserver& copy) const {
   using mdlGlobal::ThrowIfFailed;
   // The engine takes the list one angle at a time and refuses a repeated one
   // only halfway through it.
-  if (const QString why = DirectionsList::Refusal(directions.Entries()); !why.isEmpty())
+  if (const QString why = DirectionsList::Refusal(directions.Entries(), storedDirections); !why.isEmpty())
     throw mdlGlobal::StatusError(hv::Status(hv::Code::E_INVALIDARG), why);
   ThrowIfFailed(copy.Color(static_cast<std::int32_t>(colour)));
   ThrowIfFailed(copy.Description(ToText(txtDescription.Text())));
-  ThrowIfFailed(copy.ScaleOfObject(FieldNumber(txtScaleOfObject)));
+  if (!HoldsStored(txtScaleOfObject, copy.ScaleOfObject())) ThrowIfFailed(copy.ScaleOfObject(FieldNumber(txtScaleOfObject)));
   ThrowIfFailed(copy.x(FieldNumber(txtStart[0])));
   ThrowIfFailed(copy.y(FieldNumber(txtStart[1])));
   ThrowIfFailed(copy.z(FieldNumber(txtStart[2])));

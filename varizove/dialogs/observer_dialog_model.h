@@ -62,10 +62,13 @@ class ObserverDialogModel {
   std::array<NumberFieldState, 3> txtStart;
   std::array<CheckState, 3> chkCalculation;  // VL, TI, GR
   ReferenceChoice cboGridTI, cboGridGR;
-  NumberFieldState txtLAve{{0, 1000000, 3, true}};
-  NumberFieldState txtEAve{{0, 1000000, 3, true}};
-  NumberFieldState txtRau{{0, 1, 2, true}};
+  NumberFieldState txtLAve{mdlGlobal::Quantity::Luminance};
+  NumberFieldState txtEAve{mdlGlobal::Quantity::Illuminance};
+  NumberFieldState txtRau{mdlGlobal::Quantity::Rho};
   DirectionsList directions;
+  // The entries as read, which stand as stored when left (an earlier
+  // version's 22.5 or 360).
+  QStringList storedDirections;
 
   ObserverSections sections;
   // Runs after the sections changed.

@@ -64,8 +64,10 @@ class ObserversArrayModel {
   std::array<NumberFieldState, 3> txtStart{NumberFieldState{mdlGlobal::Quantity::Position},
                                            NumberFieldState{mdlGlobal::Quantity::Position},
                                            NumberFieldState{mdlGlobal::Quantity::Position}};
-  std::array<NumberFieldState, 2> txtCount{NumberFieldState{{1, 100, 0, false}}, NumberFieldState{{1, 100, 0, false}}};
-  std::array<NumberFieldState, 2> txtSpace{NumberFieldState{{0, 1000, 3, false}}, NumberFieldState{{0, 1000, 3, false}}};
+  std::array<NumberFieldState, 2> txtCount{NumberFieldState{mdlGlobal::Quantity::ObserverCount},
+                                           NumberFieldState{mdlGlobal::Quantity::ObserverCount}};
+  std::array<NumberFieldState, 2> txtSpace{NumberFieldState{mdlGlobal::Quantity::Spacing},
+                                           NumberFieldState{mdlGlobal::Quantity::Spacing}};
   NumberFieldState txtOrientation{mdlGlobal::Quantity::Angle};
 
   // The start at the observer's position; the counts back to one.

@@ -65,10 +65,11 @@ float FieldNumber(const hv::widgets::DecimalField& field) {
   return static_cast<float>(*value);
 }
 
-hv::widgets::DecimalField* MakeNumberField(QWidget* parent, double smallest, double largest, int decimals) {
+hv::widgets::DecimalField* MakeNumberField(QWidget* parent, mdlGlobal::Quantity quantity) {
+  const mdlGlobal::QuantityRange& range = mdlGlobal::RangeOf(quantity);
   auto* field = new hv::widgets::DecimalField(parent);
-  (void)field->SetRange(smallest, largest);
-  (void)field->SetDecimals(decimals);
+  (void)field->SetRange(range.smallest, range.largest);
+  (void)field->SetDecimals(range.decimals);
   return field;
 }
 

@@ -12,6 +12,7 @@
 
 #include "base/status.h"
 #include "varizove/services/entry_guard.h"
+#include "varizove/services/field_ranges.h"
 #include "varizove/services/project_session.h"
 
 namespace hv {
@@ -65,8 +66,8 @@ int ShowProjectProperties(bool ActiveAll, QWidget* owner);
 
 // The number a field holds; an empty field fails as a value conversion.
 float FieldNumber(const hv::widgets::DecimalField& field);
-// A number field from `smallest` to `largest` with `decimals`.
-hv::widgets::DecimalField* MakeNumberField(QWidget* parent, double smallest, double largest, int decimals);
+// A number field of the range and decimals of `quantity` (the one table).
+hv::widgets::DecimalField* MakeNumberField(QWidget* parent, mdlGlobal::Quantity quantity);
 // A label's caption: the text of `id` followed by " :".
 QString LabelText(std::int32_t id, const char* english);
 // A section's heading: the text of `id`, bold.

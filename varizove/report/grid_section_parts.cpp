@@ -10,6 +10,7 @@
 #include "platform/report/fonts.h"
 #include "platform/widgets/desktop.h"
 #include "varizove/services/entry_guard.h"
+#include "varizove/services/field_ranges.h"
 #include "varizove/services/project_procedures.h"
 
 namespace hv::reports::grid {
@@ -202,8 +203,8 @@ QString CameraPart(const hv::Project& project, std::int32_t ext) {
 }
 
 QString DirectionAngle(const hv::Grid& grid, std::int32_t ext) {
-  return FixedText(ValueOrThrow(ValueOrThrow(grid.Directions())->At(ext)), QStringLiteral("0")) +
-         ReportText(169);
+  const float angle = ValueOrThrow(ValueOrThrow(grid.Directions())->At(ext));
+  return FixedText(angle, QString::fromLatin1(mdlGlobal::StoredPattern(angle))) + ReportText(169);
 }
 
 QString QuantityHeading(const hv::Project& project, const hv::Grid& grid, std::int32_t code,

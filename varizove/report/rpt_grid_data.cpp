@@ -4,6 +4,7 @@
 #include "platform/report/report_types.h"
 #include "varizove/report/grid_section_parts.h"
 #include "varizove/services/entry_guard.h"
+#include "varizove/services/field_ranges.h"
 
 namespace hv::reports {
 
@@ -304,7 +305,10 @@ rptGridCal::rptGridCal(SectionContext context)
         const auto list = ValueOrThrow(grid->Directions());
         QString text;
         for (std::int32_t i = 0; i < list->Count(); ++i)
-          text += FixedText(ValueOrThrow(list->At(i)), QStringLiteral("0")) + QStringLiteral("; ");
+        {
+          const float angle = ValueOrThrow(list->At(i));
+          text += FixedText(angle, QString::fromLatin1(mdlGlobal::StoredPattern(angle))) + QStringLiteral("; ");
+        }
         directions.SetText(text);
       }
       y += 341;

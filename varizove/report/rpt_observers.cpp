@@ -7,6 +7,7 @@
 #include "varizove/report/grid_section_parts.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/app_state.h"
+#include "varizove/services/field_ranges.h"
 #include "varizove/services/procedures.h"
 #include "varizove/services/project_procedures.h"
 
@@ -33,8 +34,8 @@ std::int32_t MemberOf(const Section& section, const char* name) {
 }
 
 QString DirectionLine(const hv::FullObserver& observer, std::int32_t index) {
-  return ReportText(226) + QLatin1Char(' ') +
-         NumberText(ValueOrThrow(observer.Direction(index)), QStringLiteral("0"));
+  const float angle = ValueOrThrow(observer.Direction(index));
+  return ReportText(226) + QLatin1Char(' ') + NumberText(angle, QString::fromLatin1(mdlGlobal::StoredPattern(angle)));
 }
 
 // The three value columns of a section: the captions and fields of VL, TI

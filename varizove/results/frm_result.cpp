@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLocale>
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
@@ -63,6 +64,12 @@ frmResult::frmResult(ResultWindowHost& host, QWidget* parent)
   txtSummary_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   txtSummary_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   pnlResult_ = PanelAround(vwIsoWidget_, "pnlResult", this);
+  lblIsoNote_ = new QLabel(pnlResult_);
+  lblIsoNote_->setObjectName(QStringLiteral("lblIsoNote"));
+  lblIsoNote_->setAlignment(Qt::AlignCenter);
+  lblIsoNote_->setWordWrap(true);
+  lblIsoNote_->hide();
+  pnlResult_->layout()->addWidget(lblIsoNote_);
   pnlGrid_ = PanelAround(grdResult_, "pnlGrid", this);
   pnlSummary_ = PanelAround(txtSummary_, "pnlSummary", this);
 
@@ -150,6 +157,11 @@ IsoLook frmResult::Look() const {
 void frmResult::FillView(bool JustUpdateDec, const hv::Project& project, std::int32_t eClc, std::int32_t iCfg,
                          std::int32_t iGrid, std::int32_t iExt) {
   if (!model_.FillIso(JustUpdateDec, project, {iGrid, iCfg, iExt, eClc}, Look())) Beep();
+  // An empty frame says nothing: the note says why there is no drawing.
+  const QString& note = model_.IsoNote();
+  lblIsoNote_->setText(note);
+  lblIsoNote_->setVisible(!note.isEmpty());
+  vwIsoWidget_->setVisible(note.isEmpty());
 }
 
 QString frmResult::GetLevels() const { return model_.LevelsOfView(); }

@@ -18,6 +18,8 @@
 #include "platform/widgets/spread_model.h"
 #include "varizove/results/result_view_model.h"
 
+class QLabel;
+
 namespace mdlGlobal {
 struct AppSettings;
 }
@@ -117,6 +119,8 @@ class frmResult : public QWidget, private hv::widgets::SpreadEvents {
   hv::widgets::SpreadGrid* grdResult_ = nullptr;
   ResultViewModel model_;
   hv::widgets::Panel3D* pnlResult_ = nullptr;
+  // Stands in place of the iso drawing where there is none to draw.
+  QLabel* lblIsoNote_ = nullptr;
   hv::widgets::Panel3D* pnlGrid_ = nullptr;
   hv::widgets::Panel3D* pnlSummary_ = nullptr;
   hv::photometric::DiagramWidget* vwIsoWidget_ = nullptr;

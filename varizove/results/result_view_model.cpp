@@ -89,6 +89,9 @@ bool ResultViewModel::FillIso(bool justDecimals, const hv::Project& project, con
   // stays empty, which is no failure.
   const hv::Result<std::shared_ptr<hv::Grid>> grid = project.Grids()->Item(which.grid);
   const bool free = grid.ok() && (*grid)->Type() == hv::hvFreeGrid;
+  isoNote_ = free ? mdlGlobal::UIText(9641, QStringLiteral("Iso-curves need a rectangular grid: the points of this "
+                                                          "grid do not lie on a rectangle."))
+                  : QString();
   const hv::Status drawn = free ? hv::Status(hv::Code::E_ABORT) : DrawIso(project, which, look);
   // A closed project is never held by the drawing, drawn or not.
   contouring_->Project(nullptr).ignore();

@@ -77,6 +77,10 @@ class ResultViewModel {
   // emptied the same way), which is no failure. The project is never held
   // afterwards.
   bool FillIso(bool justDecimals, const hv::Project& project, const ResultSelection& which, const IsoLook& look);
+  // What the iso view says in place of a drawing, in the user's language: a
+  // free grid's points span no rectangle to draw curves over. Empty while
+  // the view draws.
+  const QString& IsoNote() const { return isoNote_; }
   // The result of the last drawing, whether it succeeded or not.
   const ResultSelection& Current() const { return current_; }
   // The levels of the last drawing as text (those refused by the contouring
@@ -104,6 +108,7 @@ class ResultViewModel {
   ResultPanel panel_ = ResultPanel::None;
   ResultSelection current_;
   QString levelsText_;
+  QString isoNote_;
   std::shared_ptr<hv::photometric::IsoDiagram> iso_;
   std::shared_ptr<hv::Contouring> contouring_;
 };

@@ -13,6 +13,7 @@
 #include "engine/geometry/observer.h"
 #include "engine/project/configuration.h"
 #include "engine/project/project.h"
+#include "varizove/services/field_ranges.h"
 #include "varizove/services/procedures.h"
 #include "varizove/services/project_procedures.h"
 
@@ -105,8 +106,8 @@ class FreeSummary {
         out_.Heading(2, out_.Text(kBlocks[b].heading) + QLatin1Char(' ') + out_.Text(kBlocks[b].bound) +
                             QString::fromUtf8(kBlocks[b].unit));
         HV_ASSIGN(const float angle, item->Direction(direction[b]));
-        const QString label =
-            out_.Text(1964) + QStringLiteral(" (") + out_.Fixed(angle, "0") + QStringLiteral(") ");
+        const QString label = out_.Text(1964) + QStringLiteral(" (") +
+                              out_.Fixed(angle, mdlGlobal::StoredPattern(angle)) + QStringLiteral(") ");
         // Without a luminaire there is no glare to rate: the 0 the observer
         // holds is no figure.
         if (kBlocks[b].code == hv::hvGR && !mdlGlobal::ConfigurationHasLuminaire(project_, j)) {
@@ -163,7 +164,7 @@ class FreeSummary {
           HV_ASSIGN(const auto directions, grid.Directions());
           for (std::int32_t i = 0; i < directions->Count(); ++i) {
             HV_ASSIGN(const float angle, directions->At(i));
-            out_.Heading(3, out_.Text(1839) + QStringLiteral(" (") + out_.Fixed(angle, "0") +
+            out_.Heading(3, out_.Text(1839) + QStringLiteral(" (") + out_.Fixed(angle, mdlGlobal::StoredPattern(angle)) +
                                 QStringLiteral("\u00B0) "));
             HV_TRY(FiveLines(grid, quantity, j, i, 4));
           }

@@ -29,6 +29,18 @@ enum class Quantity {
   Qo,                 // the road surface's average luminance coefficient
   Direction,          // a viewing direction, whole degrees
   VectorComponent,    // of a free facet's orientation
+  Luminance,          // an average luminance typed for a glare rating, cd/m2
+  Illuminance,        // an average illuminance typed for a glare rating, lx
+  Rho,                // the glare rating's reflectance
+  ObserverCount,      // the observers of an array's row
+  RoadLength,         // a road's width, a pole spacing or a mounting height, m
+  RoadOffset,         // a pole's setback or a luminaire's overhang across a road, m
+  RoadWidth,          // the lanes' widths together, m
+  LaneCount,          // the lanes of a road
+  PlaneHeight,        // the calculation options' height of the plane, m
+  CheckInclination,   // the intensity check's inclination, degrees
+  CheckIntensity,     // an intensity the intensity check shows, cd/klm
+  RoadInclination,    // a road luminaire's inclination, degrees
 };
 
 struct QuantityRange {
@@ -39,7 +51,7 @@ struct QuantityRange {
 };
 
 // Every quantity once, in the enumeration's order.
-extern const std::array<QuantityRange, 13> kQuantityRanges;
+extern const std::array<QuantityRange, 25> kQuantityRanges;
 
 const QuantityRange& RangeOf(Quantity quantity);
 
@@ -50,5 +62,17 @@ hv::widgets::NumberRule WrittenRule(Quantity quantity);
 // The rule of a field that only shows what the engine derives: empty when it
 // cannot be computed.
 hv::widgets::NumberRule ShownRule(Quantity quantity);
+
+// The decimals a stored single needs to read as it was written (its own
+// short text, at most seven significant digits), up to `most`: 22.5 stored
+// as a direction shows and prints "22.5", never a rounded "22" or "23".
+int StoredDecimals(float value, int most = 3);
+// The number pattern of those decimals ("0", "0.0", "0.00"...), for the
+// printouts' and the panes' figure formats.
+const char* StoredPattern(float value, int most = 3);
+
+// Whether a value the program shows lies outside what the field of
+// `quantity` takes when it is typed: a value stored by an earlier version.
+bool OutsideTypedRange(Quantity quantity, double value);
 
 }  // namespace mdlGlobal

@@ -159,7 +159,7 @@ hv::Status UpdateGridRows(SheetGrid& browser, SheetHost& host, hv::Grid& grid, b
   HV_TRY(browser.SetShowed(refresh, "DIRECTIONS", semiCylindrical));
   if (semiCylindrical) {
     HV_ASSIGN(const auto directions, grid.Directions());
-    HV_TRY(browser.SetValue(refresh, "DVALUES", DirectionsText(DirectionList(*directions))));
+    HV_TRY(browser.SetValue(refresh, "DVALUES", DirectionsText(DirectionList(*directions), false, browser.DecimalSeparator())));
   }
 
   HV_TRY(browser.SetShowed(refresh, "GEOMETRY", true));
@@ -339,7 +339,7 @@ hv::Status ApplyCalculation(SheetGrid& browser, SheetHost& host, hv::Grid& grid,
   HV_TRY(browser.SetShowed(true, "DIRECTIONS", on));
   if (!on) return {};
   HV_ASSIGN(const auto directions, grid.Directions());
-  return browser.SetValue(true, "DVALUES", DirectionsText(DirectionList(*directions), true));
+  return browser.SetValue(true, "DVALUES", DirectionsText(DirectionList(*directions), true, browser.DecimalSeparator()));
 }
 
 hv::Status ApplyObserver(SheetGrid& browser, SheetHost& host, hv::Grid& grid, const QString& Key,

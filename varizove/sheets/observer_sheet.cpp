@@ -165,14 +165,14 @@ hv::Status FillObserverProperties(SheetGrid& grid, SheetHost& host, hv::FullObse
       {2, "TI", 1960, observer.Calculation(hv::hvTI), hvChecked, hvCombo, 0, Enabling::Always, true},
       {3, "LAVEFORTI", 1961, QString(), hvStatic, hvNone, 0, Enabling::Always, false},
       {4, "GRIDFORTI", 1951, -1, hvStatic, hvCombo, 0, Enabling::Always, true},
-      {4, "VALUEFORTI", 1961, 0, hvSingle, hvNone, 2, Enabling::Always, false},
+      {4, "VALUEFORTI", 1961, 0, hvSingle, hvNone, 3, Enabling::Always, false},
       {2, "GR", 1962, observer.Calculation(hv::hvGR), hvChecked, hvCombo, 0, Enabling::Always, true},
       {3, "ILAVEFORGR", 1963, QString(), hvStatic, hvNone, 0, Enabling::Always, false},
       {4, "GRIDFORGR", 1951, -1, hvStatic, hvCombo, 0, Enabling::Always, true},
-      {4, "VALUEFORGR", 1963, 0, hvSingle, hvNone, 2, Enabling::Always, false},
+      {4, "VALUEFORGR", 1963, 0, hvSingle, hvNone, 3, Enabling::Always, false},
       {4, "RAUVALUE", 913, 0, hvSingle, hvNone, 2, Enabling::Always, false},
       {1, "DIRECTION", 1964, QString(), hvStatic, hvNone, 0, Enabling::Always, true},
-      {2, "DVALUES", 1953, DirectionsText(DirectionList(observer)), hvStatic, hvButton, 0,
+      {2, "DVALUES", 1953, DirectionsText(DirectionList(observer), false, grid.DecimalSeparator()), hvStatic, hvButton, 0,
        Enabling::Always, true},
   };
   for (const TableRow& r : rows) HV_TRY(AddTableRow(grid, r, host.Text(r.label), mode).status());

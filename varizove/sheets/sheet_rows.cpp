@@ -12,6 +12,7 @@
 #include "engine/geometry/point3d.h"
 #include "platform/widgets/number_display.h"
 #include "varizove/services/entry_refusal.h"
+#include "varizove/services/field_ranges.h"
 #include "varizove/services/procedures.h"
 
 namespace mdlSheet {
@@ -53,7 +54,8 @@ std::optional<mdlGlobal::Quantity> RowQuantity(const QString& key) {
       {"SCALEOFFIXTUREBOX", Quantity::Scale}, {"QO", Quantity::Qo},            {"A1", Quantity::VectorComponent},
       {"A2", Quantity::VectorComponent},  {"A3", Quantity::VectorComponent},   {"DXMIN", Quantity::Position},
       {"DYMIN", Quantity::Position},      {"DZMIN", Quantity::Position},       {"DXMAX", Quantity::Position},
-      {"DYMAX", Quantity::Position},      {"DZMAX", Quantity::Position}};
+      {"DYMAX", Quantity::Position},      {"DZMAX", Quantity::Position},       {"VALUEFORTI", Quantity::Luminance},
+      {"VALUEFORGR", Quantity::Illuminance}, {"RAUVALUE", Quantity::Rho}};
   const auto found = kRows.constFind(key);
   if (found == kRows.constEnd()) return std::nullopt;
   return *found;
@@ -193,13 +195,11 @@ float DerivedSize(float spacing, std::int32_t count) {
   return static_cast<float>(static_cast<double>(spacing) * (static_cast<double>(count) - 1.0));
 }
 
-QString DirectionsText(const std::vector<float>& directions, bool leadingBlank) {
+QString DirectionsText(const std::vector<float>& directions, bool leadingBlank, QChar decimal) {
   QString text;
   for (const float direction : directions) {
-    // Written back into the engine, so halves go to the even neighbour.
-    const auto whole = static_cast<long long>(std::nearbyint(static_cast<double>(direction)));
     if (leadingBlank) text += ' ';
-    text += QString::number(whole) + "; ";
+    text += FigureText(direction, QString::fromLatin1(mdlGlobal::StoredPattern(direction)), decimal) + "; ";
   }
   return text;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -100,12 +101,6 @@ std::optional<mdlGlobal::Quantity> RowQuantity(const QString& key);
 // Gives row `key` the range of `name`'s quantity, where it has one.
 [[nodiscard]] hv::Status SetQuantityRange(SheetGrid& grid, const QString& key, const QString& name);
 
-// A row's own range, for rows whose values no dialog of the table shares.
-struct RowRange {
-  const char* key;
-  double smallest, largest;
-};
-
 // After a Description edit: the selected node becomes the Description (or the
 // kind's text when it is empty) followed by " (", the identifier and ")".
 [[nodiscard]] hv::Status Relabel(SheetHost& host, std::int32_t kindText,
@@ -151,9 +146,10 @@ hv::Result<Layout> ReadLayout(const Arrangement& arrangement, bool freePositions
   return layout;
 }
 
-// Directions as whole degrees (halves to the even neighbour), each followed
-// by "; "; `leadingBlank` puts one blank before each entry.
-QString DirectionsText(const std::vector<float>& directions, bool leadingBlank = false);
+// Directions as they are stored (22.5 reads 22.5, not a rounded 22), with
+// `decimal` as separator, each followed by "; "; `leadingBlank` puts one
+// blank before each entry.
+QString DirectionsText(const std::vector<float>& directions, bool leadingBlank = false, QChar decimal = QChar('.'));
 // The numbers between the ";" (blanks around them allowed); a last one
 // without its closing ";" counts too. Fails when a piece is not a number.
 hv::Result<std::vector<float>> ParseDirections(const QString& text, QChar decimalSeparator);
@@ -163,6 +159,13 @@ hv::Result<std::vector<float>> ParseDirections(const QString& text, QChar decima
 template <class DirectionList>
 [[nodiscard]] hv::Status WriteDirections(DirectionList& directions, const std::vector<float>& values,
                                          const std::vector<float>& former) {
+  // The list handed back as it was shown changes nothing: a stored angle
+  // goes back bit for bit, whatever its text rounded away.
+  if (values.size() == former.size()) {
+    bool same = true;
+    for (std::size_t i = 0; i < values.size() && same; ++i) same = std::fabs(values[i] - former[i]) <= 1e-4f;
+    if (same) return {};
+  }
   auto put = [&directions](const std::vector<float>& list) -> hv::Status {
     HV_TRY(directions.RemoveAll());
     for (const float value : list) HV_TRY(directions.Add(value));

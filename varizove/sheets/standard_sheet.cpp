@@ -2,10 +2,12 @@
 // luminaire blocks.
 #include "varizove/sheets/standard_sheet.h"
 
+#include <utility>
 #include <vector>
 
 #include "engine/photometry/fixture.h"
 #include "varizove/services/catalogue_procedures.h"
+#include "varizove/services/field_ranges.h"
 #include "varizove/services/form_procedures.h"
 #include "varizove/sheets/standard_sheet_parts.h"
 
@@ -246,17 +248,20 @@ hv::Status FillStandardProperties(const StandardSheet& s, hv::Project* project, 
   }
   // What the standard-road assistant's fields take; a row the type lacks is
   // passed over.
-  constexpr double kLength = 1000;
-  const RowRange ranges[] = {
-      {"LANEWIDTH", 0.01, kLength}, {"ROADWIDTH", 0.01, 8 * kLength}, {"CENTRAL", 0.01, kLength},
-      {"EMERGENCY", 0.01, kLength}, {"SPACING", 0.01, kLength},       {"QO", 0.001, 1},
-      {"FHEIGHT", 0.01, kLength},   {"FHEIGHT2", 0.01, kLength},      {"FOVER", -kLength, kLength},
-      {"FOVER2", -kLength, kLength}, {"FPOLE", -kLength, kLength},    {"FPOLE2", -kLength, kLength},
-      {"FINC", -360, 360},          {"FINC2", -360, 360},             {"FFLU", 0.001, kLength},
-      {"FFLU2", 0.001, kLength},    {"FFLU3", 0.001, kLength},        {"FFLU4", 0.001, kLength},
-      {"FMF", 0.01, 1},             {"FMF2", 0.01, 1},                {"FMF3", 0.01, 1},
-      {"FMF4", 0.01, 1}};
-  for (const RowRange& r : ranges) (void)s.grid.SetRange(QString::fromLatin1(r.key), r.smallest, r.largest);
+  using mdlGlobal::Quantity;
+  const std::pair<const char*, Quantity> ranges[] = {
+      {"LANEWIDTH", Quantity::RoadLength},  {"ROADWIDTH", Quantity::RoadWidth},  {"CENTRAL", Quantity::RoadLength},
+      {"EMERGENCY", Quantity::RoadLength},  {"SPACING", Quantity::RoadLength},   {"QO", Quantity::Qo},
+      {"FHEIGHT", Quantity::RoadLength},    {"FHEIGHT2", Quantity::RoadLength},  {"FOVER", Quantity::RoadOffset},
+      {"FOVER2", Quantity::RoadOffset},     {"FPOLE", Quantity::RoadOffset},     {"FPOLE2", Quantity::RoadOffset},
+      {"FINC", Quantity::RoadInclination}, {"FINC2", Quantity::RoadInclination},          {"FFLU", Quantity::Flux},
+      {"FFLU2", Quantity::Flux},            {"FFLU3", Quantity::Flux},           {"FFLU4", Quantity::Flux},
+      {"FMF", Quantity::MaintenanceFactor}, {"FMF2", Quantity::MaintenanceFactor},
+      {"FMF3", Quantity::MaintenanceFactor}, {"FMF4", Quantity::MaintenanceFactor}};
+  for (const auto& [key, quantity] : ranges) {
+    const mdlGlobal::QuantityRange& range = mdlGlobal::RangeOf(quantity);
+    (void)s.grid.SetRange(QString::fromLatin1(key), range.smallest, range.largest);
+  }
   s.grid.Update();
   return {};
 }

@@ -24,10 +24,8 @@ QStringList DesignTabs() {
   return names;
 }
 
-// Lengths of a road in metres, up to what the group dialog's spacings take;
-// widths, the spacing and the height above 0.
-constexpr double kMostLength = 1000;
-hv::widgets::NumberRule Length(double smallest) { return WrittenRule(smallest, kMostLength, 2); }
+// Every number of the form takes its range from the one table.
+hv::widgets::NumberRule Rule(mdlGlobal::Quantity quantity) { return mdlGlobal::WrittenRule(quantity); }
 
 
 }  // namespace
@@ -67,9 +65,9 @@ StandardFields::StandardFields() : tabs(DesignTabs()) {
     const int y = s % 2 == 0 ? kFirstRowY : kSecondRowY;
     set(Fixture(s), QStringLiteral("txtFixture%1").arg(s), Kind::Text, x, y, kFixtureWidth, kFieldHeight);
     set(Flux(s), QStringLiteral("txtFlux%1").arg(s), Kind::Decimal, x + kFixtureWidth - 1, y, kFluxWidth,
-        kFieldHeight, WrittenRule(0.001, 999999999.0, 3));
+        kFieldHeight, Rule(mdlGlobal::Quantity::Flux));
     set(MF(s), QStringLiteral("txtMF%1").arg(s), Kind::Decimal, x + kFixtureWidth + kFluxWidth - 2, y, kMFWidth,
-        kFieldHeight, WrittenRule(0.01, 1, 2));
+        kFieldHeight, Rule(mdlGlobal::Quantity::MaintenanceFactor));
   }
   for (int p = 0; p < 2; ++p) {
     const QString n = QString::number(p);
@@ -81,38 +79,38 @@ StandardFields::StandardFields() : tabs(DesignTabs()) {
     const int inclination = p == 0 ? 182 : 249, height = p == 0 ? 10 : 430;
     const int pole = p == 0 ? 68 : 376, overhang = p == 0 ? 182 : 258;
     label(LblInclination(p), "lblInclination" + n, "Inclination", inclination, 69, 60);
-    // The luminaire's aiming takes what the group dialog takes.
+    // The luminaire's aiming in tenths, as the standards state it.
     set(Inclination(p), "txtInclination" + n, Kind::Decimal, inclination, 84, 40, kFieldHeight,
-        WrittenRule(-360, 360, 1));
+        Rule(mdlGlobal::Quantity::RoadInclination));
     label(LblHeight(p), "lblHeight" + n, "Height", height, 128, 45);
     // A luminaire at height 0 lights nothing of the road.
-    set(Height(p), "txtHeight" + n, Kind::Decimal, height, 142, 42, kFieldHeight, Length(0.01));
+    set(Height(p), "txtHeight" + n, Kind::Decimal, height, 142, 42, kFieldHeight, Rule(mdlGlobal::Quantity::RoadLength));
     label(LblPole(p), "lblPole" + n, "Setback", pole, kSetbackTop - kSetbackRise, 50);
-    set(Pole(p), "txtPole" + n, Kind::Decimal, pole, kSetbackTop, 42, kFieldHeight, Length(-kMostLength));
+    set(Pole(p), "txtPole" + n, Kind::Decimal, pole, kSetbackTop, 42, kFieldHeight, Rule(mdlGlobal::Quantity::RoadOffset));
     label(LblOverhang(p), "lblOverhang" + n, "Overhang", overhang, 152, 55);
-    set(Overhang(p), "txtOverhang" + n, Kind::Decimal, overhang, 166, 42, kFieldHeight, Length(-kMostLength));
+    set(Overhang(p), "txtOverhang" + n, Kind::Decimal, overhang, 166, 42, kFieldHeight, Rule(mdlGlobal::Quantity::RoadOffset));
   }
   label(kLblSpacing, "lblSpacing", "Spacing", 67, kSpacingTop - kSpacingRise, 50);
   // Widths and the spacing are above 0, the smallest the field shows.
-  set(kSpacing, "txtSpacing", Kind::Decimal, 67, kSpacingTop, kSpacingWidth, kFieldHeight, Length(0.01));
+  set(kSpacing, "txtSpacing", Kind::Decimal, 67, kSpacingTop, kSpacingWidth, kFieldHeight, Rule(mdlGlobal::Quantity::RoadLength));
   label(kLblRTable, "lblRTable", "RTable", 182, 193, 50);
   set(kRTable, "cboRTable", Kind::Combo, 182, 206, 70, kFieldHeight);
   label(kLblQo, "lblQo", "Qo", 257, 193, 30);
-  set(kQo, "txtQo", Kind::Decimal, 257, 206, 44, kFieldHeight, WrittenRule(0.001, 1, 3));
+  set(kQo, "txtQo", Kind::Decimal, 257, 206, 44, kFieldHeight, Rule(mdlGlobal::Quantity::Qo));
   label(kLblEmergency, "lblEmergency", "Hard shoulder", 118, kRoadRowY - kLabelHeight, 70);
   // Wide enough for every width the field takes, up to 999.99 m.
-  set(kEmergency, "txtEmergency", Kind::Decimal, 120, kRoadRowY, 42, kFieldHeight, Length(0.01));
+  set(kEmergency, "txtEmergency", Kind::Decimal, 120, kRoadRowY, 42, kFieldHeight, Rule(mdlGlobal::Quantity::RoadLength));
   label(kLblCount, "lblCount", "Lanes", 163, kRoadRowY - kLabelHeight, 40);
-  set(kCount, "txtCount", Kind::Whole, 163, kRoadRowY, 36, kFieldHeight, WrittenRule(1, 8, 0));
+  set(kCount, "txtCount", Kind::Whole, 163, kRoadRowY, 36, kFieldHeight, Rule(mdlGlobal::Quantity::LaneCount));
   label(kLblMult, "lblMult", "X", 204, kRoadRowY + 4, 12);
   label(kLblLane, "lblLane", "Lane width", 221, kRoadRowY - kLabelHeight, 60);
-  set(kLane, "txtLane", Kind::Decimal, 221, kRoadRowY, 44, kFieldHeight, Length(0.01));
+  set(kLane, "txtLane", Kind::Decimal, 221, kRoadRowY, 44, kFieldHeight, Rule(mdlGlobal::Quantity::RoadLength));
   label(kLblEqual, "lblEqual", "=", 269, kRoadRowY + 4, 12);
   label(kLblRoad, "lblRoad", "Road width", 283, kRoadRowY - kLabelHeight, 60);
   // The lanes' widths together.
-  set(kRoad, "txtRoad", Kind::Decimal, 283, kRoadRowY, 48, kFieldHeight, WrittenRule(0.01, 8 * kMostLength, 2));
+  set(kRoad, "txtRoad", Kind::Decimal, 283, kRoadRowY, 48, kFieldHeight, Rule(mdlGlobal::Quantity::RoadWidth));
   label(kLblCentral, "lblCentral", "Central", 407, kRoadRowY - kLabelHeight, 50);
-  set(kCentral, "txtCentral", Kind::Decimal, 407, kRoadRowY, 44, kFieldHeight, Length(0.01));
+  set(kCentral, "txtCentral", Kind::Decimal, 407, kRoadRowY, 44, kFieldHeight, Rule(mdlGlobal::Quantity::RoadLength));
   set(kAlternate, "cmdAlternate", Kind::Button, kAlternateLeft, 100, 24, 24);
 }
 

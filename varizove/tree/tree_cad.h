@@ -103,6 +103,8 @@ class LinkCad final : public TreeCad {
   void ZoomAllGridsOrSpacing(const std::shared_ptr<hv::Project>& project) override;
 
  private:
+  // The view draws the drawing again, when there is one.
+  void Shown();
   varizove::CADLink& link_;
   const varizove::CADLinkHost& host_;
 };

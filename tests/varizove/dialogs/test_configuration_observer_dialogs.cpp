@@ -302,13 +302,15 @@ TEST_F(ObserverDialogTest, ReadShowsReferencesAndValuesOfComputedQuantitiesOnly)
   EXPECT_EQ(dialog->txtLAve->Value(), 0.0);
 }
 
-TEST_F(ObserverDialogTest, DirectionButtonsFollowTheSelectionAndStoredDegreesAreRounded) {
+// A stored angle reads as stored (12.6, as the pane and the printouts show
+// it); the whole-degree field takes only what it can hold.
+TEST_F(ObserverDialogTest, DirectionButtonsFollowTheSelectionAndStoredDegreesStayAsStored) {
   ASSERT_TRUE(observer->RemoveAll().ok());
   ASSERT_TRUE(observer->Add(12.6f).ok());
   auto dialog = Open();
   ASSERT_EQ(dialog->lstDirections->count(), 1);
-  EXPECT_EQ(dialog->lstDirections->item(0)->text(), "13");
-  EXPECT_EQ(dialog->txtDirection->Value(), 13);
+  EXPECT_EQ(dialog->lstDirections->item(0)->text(), "12.6");
+  EXPECT_EQ(dialog->txtDirection->Value(), std::nullopt);
   EXPECT_TRUE(dialog->cmdRemove->isEnabled());
   dialog->RemoveDirection();
   EXPECT_EQ(dialog->lstDirections->count(), 0);

@@ -6,7 +6,11 @@
 
 #include <QApplication>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <regex>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +27,7 @@
 #include "engine/project/group_luminaires.h"
 #include "tests/varizove/sheets/recording_host.h"
 #include "varizove/dialogs/camera_dialog_model.h"
+#include "varizove/dialogs/directions_list.h"
 #include "varizove/dialogs/frm_directions.h"
 #include "varizove/dialogs/grid_dialog_model.h"
 #include "varizove/dialogs/groups_list_actions.h"
@@ -30,6 +35,7 @@
 #include "varizove/dialogs/group_dialog_model.h"
 #include "varizove/dialogs/mask_dialog_model.h"
 #include "varizove/dialogs/observer_dialog_model.h"
+#include "varizove/dialogs/observers_array_model.h"
 #include "varizove/dialogs/obstruct_dialog_model.h"
 #include "varizove/dialogs/project_dialog_model.h"
 #include "varizove/dialogs/shape_dialog_model.h"
@@ -41,6 +47,7 @@
 #include "varizove/sheets/observer_sheet.h"
 #include "varizove/sheets/obstruct_sheet.h"
 #include "varizove/sheets/sheet_grid.h"
+#include "varizove/sheets/sheet_rows.h"
 #include "varizove/sheets/shape_sheet.h"
 
 namespace {
@@ -61,8 +68,14 @@ const Expected kExpected[] = {
     {Quantity::Size, 0, 1000000, 3},              {Quantity::Offset, 0, 1000, 3},
     {Quantity::Outreach, -100, 100, 3},           {Quantity::MaintenanceFactor, 0.01, 1, 2},
     {Quantity::Flux, 0.001, 999999999, 3},        {Quantity::Scale, 0.01, 100, 2},
-    {Quantity::Qo, 0, 1, 3},                      {Quantity::Direction, 0, 359, 0},
-    {Quantity::VectorComponent, -1, 1, 2},
+    {Quantity::Qo, 0.001, 1, 3},                  {Quantity::Direction, 0, 359, 0},
+    {Quantity::VectorComponent, -1, 1, 2},        {Quantity::Luminance, 0, 1000000, 3},
+    {Quantity::Illuminance, 0, 1000000, 3},       {Quantity::Rho, 0, 1, 2},
+    {Quantity::ObserverCount, 1, 100, 0},         {Quantity::RoadLength, 0.01, 1000, 2},
+    {Quantity::RoadOffset, -1000, 1000, 2},       {Quantity::RoadWidth, 0.01, 8000, 2},
+    {Quantity::LaneCount, 1, 8, 0},               {Quantity::PlaneHeight, -10, 10, 3},
+    {Quantity::CheckInclination, -360, 360, 1},   {Quantity::CheckIntensity, -1000000, 1000000, 1},
+    {Quantity::RoadInclination, -360, 360, 1},
 };
 
 TEST(FieldRanges, TheTableHoldsEveryQuantityOnceWithTheRangeTheFieldsState) {
@@ -150,7 +163,10 @@ TEST(FieldRanges, EveryDialogFieldTakesItsQuantitysRange) {
   }
   {
     varizove::ObserverDialogModel m;
-    std::vector<DialogField> f{{"observer txtScaleOfObject", &m.txtScaleOfObject, Quantity::Scale}};
+    std::vector<DialogField> f{{"observer txtScaleOfObject", &m.txtScaleOfObject, Quantity::Scale},
+                               {"observer txtLAve", &m.txtLAve, Quantity::Luminance},
+                               {"observer txtEAve", &m.txtEAve, Quantity::Illuminance},
+                               {"observer txtRau", &m.txtRau, Quantity::Rho}};
     AddAll(f, "observer txtStart", m.txtStart, Quantity::Position);
     ExpectFromTheTable(f);
   }
@@ -186,6 +202,14 @@ TEST(FieldRanges, EveryDialogFieldTakesItsQuantitysRange) {
     ExpectFromTheTable(f);
   }
   {
+    varizove::ObserversArrayModel m;
+    std::vector<DialogField> f{{"observers array txtOrientation", &m.txtOrientation, Quantity::Angle}};
+    AddAll(f, "observers array txtStart", m.txtStart, Quantity::Position);
+    AddAll(f, "observers array txtCount", m.txtCount, Quantity::ObserverCount);
+    AddAll(f, "observers array txtSpace", m.txtSpace, Quantity::Spacing);
+    ExpectFromTheTable(f);
+  }
+  {
     varizove::FrmDirections dialog;
     ExpectFromTheTable({{"directions txtDirection", &dialog.txtDirection, Quantity::Direction}});
   }
@@ -218,17 +242,14 @@ TEST(FieldRanges, EveryNumberColumnOfTheGroupsListTakesItsQuantitysRange) {
 
 // Every number row the user can edit in the design mode, sheet by sheet:
 // its quantity by its key, and the row's range and decimals those of the
-// table. Rows that hold what no dialog field of the table holds keep their
-// own (the observer's reference averages, which the observer dialog shows
-// with its own fields).
-const std::set<QString> kOwnRows{"VALUEFORTI", "VALUEFORGR", "RAUVALUE"};
+// table, the observer's reference averages and Rho included.
 
 void ExpectPaneRowsFromTheTable(const hv::browser::BrowserModel& model, const char* sheet,
                                 std::set<std::string>& checked) {
   for (int i = 0; i < model.RowCount(); ++i) {
     const hv::browser::PropertyRow& row = model.Row(i);
     if (row.Style != hv::browser::hvSingle && row.Style != hv::browser::hvLong) continue;
-    if (!row.Actived || kOwnRows.count(row.Key)) continue;
+    if (!row.Actived) continue;
     SCOPED_TRACE(std::string(sheet) + " " + row.Key.toStdString());
     // A mask's boundaries prefix their rows' keys with "E" or "I".
     QString key = row.Key;
@@ -282,6 +303,126 @@ TEST(FieldRanges, EveryPaneRowTakesItsQuantitysRange) {
   fill("shape", [&](mdlSheet::SheetGrid& g) { return mdlShape::FillShapeProperties(g, host, *shape, 1); });
   // Each sheet was read: each has number rows.
   EXPECT_EQ(checked, (std::set<std::string>{"grid", "group", "camera", "observer", "mask", "obstruction", "shape"}));
+}
+
+// A call that hands literal bounds to a field, a rule or a row, within its
+// first three arguments: a range outside the table.
+const std::regex& OwnRange() {
+  static const std::regex own(
+      R"(\b(SetRange|SetBounds|WrittenRule|NumberFieldState|NumberRule|MakeNumberField|OneDecimalField|)"
+      R"(QDoubleValidator|QIntValidator)\s*[({]\s*\{?\s*(?:[^,;]*,\s*){0,2}-?[0-9])");
+  return own;
+}
+
+// No field, rule or pane row names bounds of its own: every range is the
+// table's. A call that hands literal bounds to a field, a rule or a row
+// (within its first three arguments) is a range outside the table. The
+// search assistant's fields are held to the search's own rules by its tests.
+TEST(FieldRanges, NoFieldOutsideTheTableDefinesARange) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(HV_TEST_DATA).parent_path().parent_path() / "varizove";
+  ASSERT_TRUE(fs::is_directory(root)) << root;
+  const std::regex& own = OwnRange();
+  std::vector<std::string> found;
+  int read = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const fs::path& path = entry.path();
+    if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h")) continue;
+    const std::string name = fs::relative(path, root).generic_string();
+    if (name.rfind("services/field_ranges.", 0) == 0 || name.rfind("search/", 0) == 0) continue;
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string source = text.str();
+    ++read;
+    for (auto it = std::sregex_iterator(source.begin(), source.end(), own); it != std::sregex_iterator(); ++it)
+      found.push_back(name + ": " + it->str());
+  }
+  EXPECT_GT(read, 100);  // the sources were found
+  EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
+}
+
+// The scan finds what it is meant to find: bounds handed as the first, the
+// second or the third argument, in parentheses or braces.
+TEST(FieldRanges, TheScanForOwnRangesFindsLiteralBounds) {
+  const std::regex& own = OwnRange();
+  for (const char* mine : {"field->SetRange(-10, 10);", "NumberFieldState({0.001, 1, 3, true});",
+                           "MakeNumberField(this, 0.01, 100, 2);", "grid.SetRange(key, 0.01, kLength);",
+                           "x = WrittenRule(1, 8, 0);"})
+    EXPECT_TRUE(std::regex_search(std::string(mine), own)) << mine;
+  for (const char* table : {"MakeNumberField(this, mdlGlobal::Quantity::Scale);",
+                            "(void)field->SetRange(range.smallest, range.largest);",
+                            "NumberFieldState txtOffset{mdlGlobal::Quantity::Offset};", "WrittenRule()",
+                            "field.SetRange(state.Rule().smallest, state.Rule().largest);"})
+    EXPECT_FALSE(std::regex_search(std::string(table), own)) << table;
+}
+
+// A stored single shows with the decimals it was written with, at most
+// three: 22.5 stays 22.5, 360 stays 360, a single's own rounding noise goes.
+TEST(FieldRanges, StoredValuesShowTheirOwnDecimals) {
+  const struct {
+    float value;
+    int decimals;
+    const char* pattern;
+  } cases[] = {{22.5f, 1, "0.0"},   {360.0f, 0, "0"},       {0.0f, 0, "0"},       {0.125f, 3, "0.000"},
+               {1.1f, 1, "0.0"},    {359.999f, 3, "0.000"}, {0.0004f, 0, "0"}, {-12.25f, 2, "0.00"},
+               {1e9f, 0, "0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(mdlGlobal::StoredDecimals(c.value), c.decimals);
+    EXPECT_STREQ(mdlGlobal::StoredPattern(c.value), c.pattern);
+  }
+  // The pane's list of directions: as stored, in the user's separator.
+  EXPECT_EQ(mdlSheet::DirectionsText({22.5f, 360.0f}), QStringLiteral("22.5; 360; "));
+  EXPECT_EQ(mdlSheet::DirectionsText({22.5f, 90.0f}, true, QChar(',')), QStringLiteral(" 22,5;  90; "));
+  // A list handed back as shown changes nothing; one changed is written.
+  struct Recorder {
+    std::vector<float> held;
+    int writes = 0;
+    hv::Status RemoveAll() {
+      held.clear();
+      ++writes;
+      return {};
+    }
+    hv::Status Add(float value) {
+      held.push_back(value);
+      return {};
+    }
+  } list{{22.5f, 360.0f}};
+  EXPECT_TRUE(mdlSheet::WriteDirections(list, {22.5f, 360.0f}, {22.5f, 360.0f}).ok());
+  EXPECT_EQ(list.writes, 0);
+  EXPECT_TRUE(mdlSheet::WriteDirections(list, {22.0f, 360.0f}, {22.5f, 360.0f}).ok());
+  EXPECT_EQ(list.writes, 1);
+  EXPECT_EQ(list.held, (std::vector<float>{22.0f, 360.0f}));
+}
+
+// The directions list refuses only what is typed: a stored entry stands,
+// and a typed one beside it is judged, a repeat of a stored whole angle too.
+TEST(FieldRanges, DirectionsStoredOutsideTodaysRangeStandTypedOnesAreJudged) {
+  RecordingHost texts;
+  const QStringList stored{"22.5", "360", "90"};
+  const struct {
+    QStringList entries;
+    bool refused;
+    const char* why;  // a part of the refusal
+  } cases[] = {
+      {{"22.5", "360", "90"}, false, ""},
+      {{"360", "22.5"}, false, ""},  // in another order, still as stored
+      {{"22.5", "360", "45"}, false, ""},
+      {{"22.5", "45.5"}, true, "\u201C45.5\u201D is not a whole number"},
+      {{"22.5", "22.5"}, true, "\u201C22.5\u201D is not a whole number"},  // stored once, typed again
+      {{"360", "360"}, true, "\u201C360\u201D is outside 0 to 359"},
+      {{"90", "90"}, true, "gives the angle 90 a second time"},
+      {{"0", "359"}, false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entries.join(QLatin1Char(';')).toStdString());
+    const QString why = varizove::DirectionsList::Refusal(c.entries, stored);
+    EXPECT_EQ(!why.isEmpty(), c.refused) << why.toStdString();
+    EXPECT_TRUE(why.contains(QString::fromUtf8(c.why))) << why.toStdString();
+  }
+  // Without the stored list, the stored values are judged as typed.
+  EXPECT_FALSE(varizove::DirectionsList::Refusal({"22.5"}).isEmpty());
 }
 
 }  // namespace

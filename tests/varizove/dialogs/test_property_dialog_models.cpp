@@ -84,8 +84,8 @@ TEST_F(ObserverModelTest, ReadThenWriteGivesTheObserverBack) {
   EXPECT_EQ(model.cboGridTI.ID(), grids[0]->ID());
   EXPECT_EQ(model.cboGridGR.list.Index(), 0);
   EXPECT_EQ(model.txtEAve.Value(), 40.0);
-  // Stored degrees show as whole ones, in the stored order.
-  EXPECT_EQ(model.directions.Entries(), QStringList({"200", "13"}));
+  // Stored degrees show as stored, in the stored order.
+  EXPECT_EQ(model.directions.Entries(), QStringList({"200", "13.4"}));
   EXPECT_EQ(model.directions.Selected(), 0);
   EXPECT_EQ(model.sections, (ObserverSections{true, false, true, true, true}));
 
@@ -104,7 +104,7 @@ TEST_F(ObserverModelTest, ReadThenWriteGivesTheObserverBack) {
   EXPECT_FLOAT_EQ(copy->Rau().value_or(0), 0.2f);
   ASSERT_EQ(copy->Count(), 2);
   EXPECT_FLOAT_EQ(copy->Direction(0).value_or(0), 200.0f);
-  EXPECT_FLOAT_EQ(copy->Direction(1).value_or(0), 13.0f);
+  EXPECT_FLOAT_EQ(copy->Direction(1).value_or(0), 13.4f);
 }
 
 TEST_F(ObserverModelTest, SectionsFollowTheBoxesAndTheLists) {

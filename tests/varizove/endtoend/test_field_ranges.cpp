@@ -9,6 +9,7 @@
 #include <QLocale>
 
 #include <tuple>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -20,6 +21,7 @@
 #include "platform/widgets/text_field.h"
 #include "varizove/dialogs/frm_grid_properties.h"
 #include "varizove/dialogs/frm_group_properties.h"
+#include "varizove/dialogs/frm_observer_properties.h"
 #include "varizove/dialogs/grid_dialog_model.h"
 
 namespace endtoend {
@@ -339,6 +341,78 @@ TEST_F(FieldRanges, TheGroupDialogRefusesAnEmptiedOutreachAsAnEmptiedCoordinate)
                   dialog.cmdCancel->click();
                 }});
   Click("ID_AddGroup2");
+  CheckClean();
+}
+
+// The observer dialog's direction field takes what the directions dialog
+// takes: a 360 or a 45.5 is refused by name and range, never added as the
+// 36 or 45 the field held while it was typed; a whole degree in range is.
+TEST_F(FieldRanges, TheObserversDirectionFieldRefusesWhatItCannotHold) {
+  AnswerNew(QStringLiteral("SUPER"));
+  varizove::vedEdiradur& w = Start();
+  ASSERT_TRUE(w.CurrentProject());
+  const char* range = "Type a whole number from 0 to 359.";
+  bool opened = false;
+  modal_.Answer(QStringLiteral("frmObserverProperties"), {[&](QDialog& d) {
+                  opened = true;
+                  auto& dialog = static_cast<varizove::frmObserverProperties&>(d);
+                  const QString caption = dialog.txtDirection->Caption();
+                  const auto entries = [&] {
+                    QStringList listed;
+                    for (int i = 0; i < dialog.lstDirections->count(); ++i) listed << dialog.lstDirections->item(i)->text();
+                    return listed;
+                  };
+                  const QStringList first = entries();
+                  for (const char* typed : {"360", "45.5", "-1", ""}) {
+                    SCOPED_TRACE(typed);
+                    TypeOver(dialog.txtDirection, QString::fromUtf8(typed));
+                    presenter_.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+                    dialog.cmdAdd->click();
+                    EXPECT_EQ(presenter_.Last<hv::widgets::MessageRequest>().text,
+                              QString::fromStdString(Refused(caption.toStdString().c_str(), typed, range)));
+                    EXPECT_EQ(entries(), first);
+                  }
+                  TypeOver(dialog.txtDirection, QStringLiteral("45"));
+                  dialog.cmdAdd->click();
+                  EXPECT_TRUE(entries().contains(QStringLiteral("45"))) << entries().join(' ').toStdString();
+                  EXPECT_FALSE(entries().contains(QStringLiteral("36")));
+                  hvtest::SavePicture(d.grab().toImage(), QStringLiteral("field_ranges_observer_directions.png"));
+                  dialog.cmdCancel->click();
+                }});
+  Click("ID_AddObserver2");
+  EXPECT_TRUE(opened);
+  CheckClean();
+}
+
+// Enter in the luminaire's file row takes the file and leaves the dialog
+// open, so that the flux and MF it proposes are seen before Ok.
+TEST_F(FieldRanges, EnterInTheGroupDialogsFileRowKeepsTheDialogOpen) {
+  AnswerNew(QStringLiteral("SUPER"));
+  varizove::vedEdiradur& w = Start();
+  ASSERT_TRUE(w.CurrentProject());
+  bool opened = false;
+  modal_.Answer(QStringLiteral("frmGroupProperties"), {[&](QDialog& d) {
+                  opened = true;
+                  auto& dialog = static_cast<varizove::FrmGroupProperties&>(d);
+                  dialog.Model().ClickType(hv::hvSingleGroup);
+                  QApplication::processEvents();
+                  QSignalSpy finished(&d, &QDialog::finished);
+                  for (const char* name : {"txtFile", "txtFlux"}) {
+                    SCOPED_TRACE(name);
+                    auto* row = d.findChild<QLineEdit*>(QString::fromLatin1(name));
+                    ASSERT_NE(row, nullptr);
+                    if (!row->isVisible()) continue;
+                    row->setFocus();
+                    QTest::keyClicks(row, QStringLiteral("1"));
+                    QTest::keyClick(row, Qt::Key_Return);
+                    QApplication::processEvents();
+                    EXPECT_EQ(finished.count(), 0) << "Enter closed the dialog";
+                    EXPECT_TRUE(d.isVisible());
+                  }
+                  dialog.cmdCancel->click();
+                }});
+  Click("ID_AddGroup2");
+  EXPECT_TRUE(opened);
   CheckClean();
 }
 

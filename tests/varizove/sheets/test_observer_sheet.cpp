@@ -137,7 +137,10 @@ TEST_F(ObserverSheet, RefusedValuesKeepTheObserver) {
   Modify("RAUVALUE", 1.5);
   EXPECT_TRUE(cancel);
   EXPECT_EQ(*observer->Rau(), rau);
-  EXPECT_EQ(host.Last().text, "Rho : The value enterred is not valid");
+  // Refused by the row's range, which the table gives Rho as it gives the
+  // observer dialog's field.
+  EXPECT_EQ(host.Last().text.toStdString(),
+            "Rho : The value enterred is not valid. Type a number from 0 to 1 with at most 2 decimals.");
   Modify("VALUEFORTI", -1.0);
   EXPECT_TRUE(cancel);
   Modify("RAUVALUE", 0.25);

@@ -112,11 +112,13 @@ TEST_F(Conversions, ARefusedEditNamesItsRowAndItsRange) {
   EXPECT_EQ(host.Last().text, QString());
 }
 
-TEST(Directions, WholeDegreesHalvesToEvenEachFollowedBySemicolon) {
+// Each angle as stored, never rounded to a whole degree that the list
+// would then write back in its place.
+TEST(Directions, StoredDegreesAsStoredEachFollowedBySemicolon) {
   EXPECT_EQ(DirectionsText({0, 90, 180}), "0; 90; 180; ");
   EXPECT_EQ(DirectionsText({0, 90}, true), " 0;  90; ");
-  EXPECT_EQ(DirectionsText({12.6f}), "13; ");
-  EXPECT_EQ(DirectionsText({22.5f, 23.5f, -0.4f}), "22; 24; 0; ");
+  EXPECT_EQ(DirectionsText({12.6f}), "12.6; ");
+  EXPECT_EQ(DirectionsText({22.5f, 23.5f, -0.4f}), "22.5; 23.5; -0.4; ");
   EXPECT_EQ(DirectionsText({}), "");
 }
 

@@ -38,6 +38,7 @@ enum : std::int32_t {
   kNoIlluminanceAverage = 2871,
   kNoPhotometricFile = 2872,
   kNotPhotometric = 9564,
+  kNoPosition = 9640,
 };
 
 bool IsEmpty(const hv::Text& text) { return !text || text->empty(); }
@@ -132,6 +133,12 @@ hv::Status CheckGrid(const hv::Project& project, std::int32_t index, Writer& out
 
   HV_ASSIGN(bool noSize, SizeMissing(*grid, grid->Type(), false));
   if (noSize) HV_TRY(out.Line(kError, kGridWord, id, kNoSize));
+  // A free grid has no size: without a point it would be calculated and
+  // printed as 0 lx everywhere, with no word.
+  if (grid->Type() == hv::hvFreeGrid) {
+    HV_ASSIGN(std::int32_t points, grid->Count());
+    if (points == 0) HV_TRY(out.Line(kError, kGridWord, id, kNoPosition));
+  }
 
   const auto asked = [&](std::int32_t code) -> hv::Result<bool> {
     HV_ASSIGN(auto fresh, project.Grids()->Item(index));
