@@ -29,7 +29,7 @@ using namespace hv::roadpictures;
 // A caption of `words` on one line `width` wide, with narrower two- and
 // three-line prints where it has words to break, and each a size smaller.
 CaptionToPlace Caption(int width, int words, QPoint designed, QRect field) {
-  CaptionToPlace c{{}, designed, field};
+  CaptionToPlace c{{}, designed, field, {}};
   for (const double scale : {1.0, 0.92}) {
     const int w = static_cast<int>(width * scale), h = static_cast<int>(12 * scale);
     c.sizes.emplace_back(w, h);
