@@ -274,7 +274,8 @@ FrmGridProperties::FrmGridProperties(QWidget* owner) : ObjectDialogOf(ObjectFami
   road->addWidget(Label(secRoad, 566, "RTable"), 2, 0);
   road->addWidget(cboRTable, 2, 1);
   road->addWidget(Label(secRoad, 567, "Qo"), 2, 2);
-  road->addWidget(NewField(m.txtQo, secRoad), 2, 3);
+  txtQo_ = NewField(m.txtQo, secRoad);
+  road->addWidget(txtQo_, 2, 3);
   Body()->addWidget(Line(this));  // the end line
 
   const auto pick = [this](QPushButton* button, void (FrmGridProperties::*handler)()) {
@@ -299,6 +300,11 @@ QStringList FrmGridProperties::StoredOutsideRange() const {
   const QString outside = model_.StoredDirectionsOutOfRange();
   if (outside.isEmpty()) return {};
   return {txtDirections->accessibleName() + QStringLiteral(" \u201C") + outside + QStringLiteral("\u201D")};
+}
+
+bool FrmGridProperties::StoredMeansNone(const hv::widgets::NumberField& field) const {
+  // A road surface without its table holds Qo 0 until one is chosen.
+  return &field == txtQo_ && cboRTable->currentText().isEmpty() && txtQo_->Value() == 0.0;
 }
 
 QWidget* FrmGridProperties::RefusedField(const hv::Status& status) {

@@ -42,6 +42,7 @@ class FrmGridProperties : public ObjectDialogOf<hv::Grid> {
   QComboBox* cboType = nullptr;
   QComboBox* cboFacet = nullptr;
   QComboBox* cboRTable = nullptr;
+  hv::widgets::DecimalField* txtQo_ = nullptr;
   std::array<QCheckBox*, 7> chkCalculation{};
   std::array<QRadioButton*, 3> optLocked{};
   std::array<QRadioButton*, 2> optPosition{};
@@ -64,6 +65,7 @@ class FrmGridProperties : public ObjectDialogOf<hv::Grid> {
   QWidget* RefusedField(const hv::Status& status) override;
   // The directions read that today's list would refuse if typed.
   QStringList StoredOutsideRange() const override;
+  bool StoredMeansNone(const hv::widgets::NumberField& field) const override;
 
  private:
   struct Bound {

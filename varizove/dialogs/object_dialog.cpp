@@ -11,6 +11,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -129,7 +130,7 @@ QString FromText(const hv::Text& text) {
 hv::Text ToText(const QString& text) { return text.toStdU16String(); }
 
 ObjectDialog::ObjectDialog(ObjectFamily family, QWidget* owner)
-    : QDialog(owner), row_(FamilyOf(family)), help_(row_.help) {
+    : QDialog(owner), row_(FamilyOf(family)), help_(row_.help), justAdded_(JustAddedObject::Active()) {
   if (ObjectDialogHost* host = DialogHost()) node_ = host->SelectedNodeKey();
   setObjectName(QString::fromLatin1(row_.form));
   auto* layout = new QVBoxLayout(this);
@@ -158,9 +159,11 @@ ObjectDialog::ObjectDialog(ObjectFamily family, QWidget* owner)
   lblStoredNote_->setObjectName(QStringLiteral("lblStoredNote"));
   lblStoredNote_->setWordWrap(true);
   lblStoredNote_->hide();
-  layout->addWidget(lblStoredNote_);
 
   auto* buttons = new QHBoxLayout;
+  // The note stands beside the buttons, in the room the row leaves them, so
+  // that it takes none from the fields.
+  buttons->addWidget(lblStoredNote_, 1);
   buttons->addStretch();
   cmdOk = new QPushButton(Caption(59, "Ok"), this);
   cmdCancel = new QPushButton(Caption(61, "Cancel"), this);
@@ -197,11 +200,29 @@ void ObjectDialog::resizeEvent(QResizeEvent* event) {
     mdlGlobal::PlaceForm(this, 1, 1, parentWidget() ? parentWidget()->window() : nullptr);
 }
 
+namespace {
+int justAddedScopes = 0;
+}  // namespace
+
+JustAddedObject::JustAddedObject() { ++justAddedScopes; }
+JustAddedObject::~JustAddedObject() { --justAddedScopes; }
+bool JustAddedObject::Active() { return justAddedScopes > 0; }
+
 void ObjectDialog::ShowStoredNote() {
+  // Only what a file gave can be kept as stored: not an array of observers,
+  // made from what is typed, nor the defaults of an object just added or of a
+  // project not yet read from or written to a file.
+  const ObjectDialogHost* host = DialogHost();
+  const bool fromFile = host && host->Session().Project() && host->Session().Project()->Filename() &&
+                        !host->Session().Project()->Filename()->empty();
+  if (justAdded_ || !fromFile || row_.family == ObjectFamily::ObserverArray) {
+    lblStoredNote_->hide();
+    return;
+  }
   QStringList kept = StoredOutsideRange();
   for (hv::widgets::NumberField* field : findChildren<hv::widgets::NumberField*>()) {
     // Only what the program wrote: a typed text is judged at Ok.
-    if (!field->isVisibleTo(this) || !field->isEnabled() || !field->Accepted()) continue;
+    if (!field->isVisibleTo(this) || !field->isEnabled() || !field->Accepted() || StoredMeansNone(*field)) continue;
     std::optional<double> value;
     if (const auto* decimal = qobject_cast<hv::widgets::DecimalField*>(field)) {
       value = decimal->Value();

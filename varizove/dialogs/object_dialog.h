@@ -34,6 +34,7 @@ class Shape;
 }  // namespace hv
 
 namespace hv::widgets {
+class NumberField;
 class TextField;
 }
 
@@ -112,6 +113,18 @@ void ShowFailure(const mdlGlobal::StatusError& failure, QWidget& dialog, QWidget
 QString FromText(const hv::Text& text);
 hv::Text ToText(const QString& text);
 
+// While one lives, an object dialog that opens is on an object the user has
+// just added: its values are the new object's own, not what a file held, so
+// nothing is said to be kept as stored.
+class JustAddedObject {
+ public:
+  JustAddedObject();
+  ~JustAddedObject();
+  JustAddedObject(const JustAddedObject&) = delete;
+  JustAddedObject& operator=(const JustAddedObject&) = delete;
+  static bool Active();
+};
+
 class ObjectDialog : public QDialog {
   Q_OBJECT
 
@@ -171,6 +184,9 @@ class ObjectDialog : public QDialog {
   // typed, beyond the number fields' own (each "caption value"): they stand
   // as stored until the user retypes them.
   virtual QStringList StoredOutsideRange() const { return {}; }
+  // A number field whose stored value stands for "none" rather than a value
+  // the field refuses (a grid's Qo of 0 while no road table is chosen).
+  virtual bool StoredMeansNone(const hv::widgets::NumberField&) const { return false; }
   // Says which values read stand as stored outside today's ranges, under the
   // fields; nothing when there are none.
   void ShowStoredNote();
@@ -222,6 +238,7 @@ class ObjectDialog : public QDialog {
   QVBoxLayout* body_ = nullptr;
   QLayout* common_ = nullptr;
   QLabel* lblStoredNote_ = nullptr;
+  bool justAdded_ = false;
 };
 
 // The write-back of one engine class: a working copy made by `Create`, the

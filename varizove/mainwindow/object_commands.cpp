@@ -19,6 +19,7 @@
 #include "platform/widgets/presenter.h"
 #include "varizove/dialogs/frm_groups_list.h"
 #include "varizove/dialogs/modal_run.h"
+#include "varizove/dialogs/object_dialog.h"
 #include "varizove/mainwindow/group_edition_model.h"
 #include "varizove/mainwindow/object_dialogs.h"
 #include "varizove/mainwindow/object_command_support.h"
@@ -101,6 +102,7 @@ void RegisterKind(const Add& add, const ObjectKind<C>& k) {
     // A project without the collection node (a standard one) has nothing to add to.
     if (!Tree(w).MoveToNode(QString::fromLatin1(k.node))) return;
     AddUnderSelected(w, k);
+    const JustAddedObject added;
     (Dialogs(w).*k.dialog)(w, Tree(w).IDFirst());
   });
   add("ID_Add" + word, [k](W& w) { AddUnderSelected(w, k); });

@@ -118,14 +118,23 @@ void frmSolutionsAssistant::ShowLayout() {
   const auto longest = [](const hv::widgets::NumberField* f) {
     return mdlGlobal::WidthForLongestValue(*f, f->Rule().smallest, f->Rule().largest, f->Rule().decimals);
   };
+  // The scene's right end a group may reach: the picture's edge, or the first
+  // of the road-surface fields where they stand on the group's row.
+  const auto rightEnd = [&](const RangeLefts& r, const QWidget* field) {
+    int end = hv::roadpictures::kRoadPictureShownWidth - 2 - hv::roadpictures::kRoadPictureRoom;
+    if (!l.roadSurface) return end;
+    const int top = field->y(), bottom = field->y() + field->height();
+    const int x = cboRTable->x() - hv::roadpictures::kRoadPictureRoom;
+    if (x > r.min && cboRTable->y() < bottom && cboRTable->y() + cboRTable->height() > top) end = std::min(end, x - 7);
+    return end;
+  };
   const auto range = [&](const RangeLefts& r, QWidget* label, hv::widgets::NumberField* min,
                          hv::widgets::NumberField* max, hv::widgets::NumberField* step) {
     const int design = designed(min);
     int width = design;
     for (hv::widgets::NumberField* f : {min, max, step}) width = std::max(width, longest(f));
     const int grow = width - design;
-    const int shift = std::max(0, r.step + 2 * grow + width - (hv::roadpictures::kRoadPictureShownWidth - 2 -
-                                                               hv::roadpictures::kRoadPictureRoom));
+    const int shift = std::max(0, r.step + 2 * grow + width - rightEnd(r, step));
     for (QWidget* f : {min, max, step}) f->resize(width, f->height());
     left(r.label - shift, {label});
     left(r.min - shift, {min});

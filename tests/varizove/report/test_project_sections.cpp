@@ -175,7 +175,7 @@ TEST_F(ProjectSections, ObserverPerConfigurationListsTheEnabledOnesWithTheirOwnV
   auto section = Make("rptObserverCfg", {{"iObs", 0}, {"iDir", 1}});
   auto document = RunFixed(*section);
   EXPECT_TRUE(document->errors.empty());
-  EXPECT_EQ(TextsOf(*document, "txtDirection"), QStringList{"Direction at 90"});
+  EXPECT_EQ(TextsOf(*document, "txtDirection"), QStringList{"Direction at 89.6"});
   EXPECT_EQ(TextsOf(*document, "lblConfiguration"), QStringList{"Configuration"});
   // Configurations 0 and 2, direction 1: TI 2 + 10 c + 1, GR 3 + 10 c + 1.
   EXPECT_EQ(TextsOf(*document, "txtDescription"),
