@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QPainter>
 #include <QPen>
+#include <QPointer>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -25,11 +26,16 @@ namespace list_keys_detail {
 
 class TabPasses : public QObject {
  public:
-  explicit TabPasses(QAbstractItemView& view) : QObject(&view), view_(view) {}
+  explicit TabPasses(QAbstractItemView& view) : QObject(&view), view_(view), viewport_(view.viewport()) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == view_.viewport() && event->type() == QEvent::Paint) return PaintWithFrame(*event);
-    if (watched == &view_ && event->type() == QEvent::FocusOut) view_.viewport()->update();
+    // The viewport as it was when the filter was put on it: while the view is
+    // being destroyed, asking the view for it calls into a half-gone object.
+    if (watched == viewport_ && event->type() == QEvent::Paint) return PaintWithFrame(*event);
+    if (watched == &view_ && event->type() == QEvent::FocusOut) {
+      if (viewport_) viewport_->update();
+      return false;
+    }
     if (watched != &view_ || event->type() != QEvent::FocusIn) return false;
     QItemSelectionModel* selection = view_.selectionModel();
     // A view with no current row makes its first one current when the focus
@@ -67,6 +73,7 @@ class TabPasses : public QObject {
   }
 
   QAbstractItemView& view_;
+  QPointer<QWidget> viewport_;
 };
 
 }  // namespace list_keys_detail
