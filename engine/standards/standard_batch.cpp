@@ -485,11 +485,22 @@ Status StandardBatch::Save(OutStream& out, bool /*clearDirty*/) {
   HV_TRY(overhangs_->Save(out, false));
   HV_TRY(inclinations_->Save(out, false));
   if (WritesRoadSurface()) HV_TRY(roadSurface_->Save(out, false));
-  if ((Object::Recalculate() || revalidate_) && !keepRead_) {
+  if (Object::Recalculate() && !keepRead_) {
     // Stale solutions are not written, but the lists in memory stay: a later
     // revalidation still has them to sort.
     HV_TRY(WriteInt32(out, 0));
     HV_TRY(WriteInt32(out, 0));
+  } else if (revalidate_ && !keepRead_) {
+    // Only the constraint changed: every combination is still evaluated, so
+    // the file gets them sorted by the constraint it holds, as the next run
+    // would sort them, and a search of hours is not lost to a Save. Memory
+    // keeps its lists and flags for that run.
+    const auto passing = Solutions::Create(), failing = Solutions::Create();
+    passing->Parent_(this);
+    failing->Parent_(this);
+    HV_TRY(Resort(*passing, *failing));
+    HV_TRY(passing->Save(out, false));
+    HV_TRY(failing->Save(out, false));
   } else {
     HV_TRY(solutions_->Save(out, false));
     HV_TRY(otherSolutions_->Save(out, false));
@@ -513,7 +524,7 @@ std::uint64_t StandardBatch::GetSizeMax() const {
       if (fresh.ok()) size += (*fresh)->GetSizeMax();
     }
   }
-  if ((Object::Recalculate() || revalidate_) && !keepRead_) {
+  if (Object::Recalculate() && !keepRead_) {
     size += 2 * kInt32Size;
   } else {
     size += solutions_->GetSizeMax() + otherSolutions_->GetSizeMax();
@@ -735,16 +746,10 @@ Status StandardBatch::Calculate() {
       RaiseTerminate();
       return Status();
     }
+    HV_TRY(Sort(*passing, *failing));
   } else {
-    // The constraint marks the solutions it judges: it judges copies, the
-    // failing ones in their order, then the passing ones from the last.
-    for (const auto& solution : otherSolutions_->NewEnum_()) {
-      HV_ASSIGN(auto copy, solution->Clone_());
-      HV_TRY(failing->Add(std::move(copy)).status());
-    }
-    HV_TRY(failing->Append_(solutions_.get(), false));
+    HV_TRY(Resort(*passing, *failing));
   }
-  HV_TRY(Sort(*passing, *failing));
   solutions_->TakeAll_(*passing);
   otherSolutions_->TakeAll_(*failing);
   if (full) {
@@ -1025,6 +1030,17 @@ Status StandardBatch::Search(std::int32_t count, hv::Solutions& filed, bool& can
         return true;
       });
   return stopped;
+}
+
+Status StandardBatch::Resort(hv::Solutions& passing, hv::Solutions& failing) const {
+  // The constraint marks the solutions it judges: it judges copies, the
+  // failing ones in their order, then the passing ones from the last.
+  for (const auto& solution : otherSolutions_->NewEnum_()) {
+    HV_ASSIGN(auto copy, solution->Clone_());
+    HV_TRY(failing.Add(std::move(copy)).status());
+  }
+  HV_TRY(failing.Append_(solutions_.get(), false));
+  return Sort(passing, failing);
 }
 
 Status StandardBatch::Sort(hv::Solutions& passing, hv::Solutions& failing) const {

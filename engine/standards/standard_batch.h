@@ -188,6 +188,9 @@ class StandardBatch : public AttachedBatch, public BatchServices {
   // Moves the solutions of `failing` that meet the constraint, from the last,
   // to the end of `passing`.
   Status Sort(hv::Solutions& passing, hv::Solutions& failing) const;
+  // Copies of every stored solution sorted again by the constraint into the
+  // empty lists `passing` and `failing`; the stored lists stay as they are.
+  Status Resort(hv::Solutions& passing, hv::Solutions& failing) const;
   void RaiseTerminate();
   ScoringInputs Inputs() const;
   // Whether `stored` solutions are one per combination of the lists as an

@@ -360,19 +360,20 @@ TEST_F(BatchTest, StreamRoundTripAndVersionGate) {
 TEST_F(BatchTest, ASavedStaleBatchKeepsItsSolutionsInMemory) {
   MakeSearch();
   ASSERT_TRUE(batch->Calculate().ok());
-  ASSERT_TRUE(batch->Revalidate(true).ok());
+  const std::uint64_t kept = (*batch->Solutions())->GetSizeMax() + batch->Solutions_()->GetSizeMax();
+  const std::uint64_t current = batch->GetSizeMax();
+  ASSERT_TRUE(batch->Recalculate(true).ok());
   hv::MemoryStream out;
   // The estimate counts the two empty lists written, not the lists kept.
   const std::uint64_t estimate = batch->GetSizeMax();
-  const std::uint64_t kept = (*batch->Solutions())->GetSizeMax() + batch->Solutions_()->GetSizeMax();
-  ASSERT_TRUE(batch->Revalidate(false).ok());
-  EXPECT_EQ(batch->GetSizeMax(), estimate - 8 + kept);
-  ASSERT_TRUE(batch->Revalidate(true).ok());
+  EXPECT_EQ(current, estimate - 8 + kept);
   ASSERT_TRUE(batch->Save(out, true).ok());
   EXPECT_GE(estimate, out.Bytes().size());
   EXPECT_FALSE(batch->Changed());
   EXPECT_EQ(batch->Solutions_()->Count(), 1);
+  ASSERT_TRUE(batch->Recalculate(false).ok());
   EXPECT_EQ(Heights(**batch->Solutions()), (std::vector<float>{6, 5}));
+  ASSERT_TRUE(batch->Recalculate(true).ok());
   // Read back with empty lists, marked for recalculation by the count check.
   out.Seek(0);
   auto copy = StandardBatch::Create();
@@ -385,6 +386,40 @@ TEST_F(BatchTest, ASavedStaleBatchKeepsItsSolutionsInMemory) {
   ASSERT_TRUE(batch->Constraint()->EMin(Variant(6.0f)).ok());
   ASSERT_TRUE(batch->Calculate().ok());
   EXPECT_EQ(Heights(**batch->Solutions()), (std::vector<float>{6}));
+}
+
+// A change of the constraint alone leaves every combination evaluated: a
+// save writes them sorted by the constraint it writes, byte for byte what a
+// run and then a save write, and keeps its own lists and flags for the run.
+TEST_F(BatchTest, ASaveAfterAConstraintChangeWritesTheSolutionsSortedAgain) {
+  MakeSearch();
+  ASSERT_TRUE(batch->Calculate().ok());
+  // The fake scores a combination's minimum illuminance as its height: a
+  // minimum of 6 keeps only the 6 m one.
+  ASSERT_TRUE(batch->Constraint()->EMin(Variant(6.0f)).ok());
+  ASSERT_TRUE(batch->Revalidate());
+  ASSERT_FALSE(batch->Recalculate());
+  const std::uint64_t estimate = batch->GetSizeMax();
+  hv::MemoryStream before;
+  ASSERT_TRUE(batch->Save(before, true).ok());
+  EXPECT_GE(estimate, before.Bytes().size());
+  // Memory keeps the lists of the last run and the mark to sort them again.
+  EXPECT_TRUE(batch->Revalidate());
+  EXPECT_EQ(Heights(**batch->Solutions()), (std::vector<float>{6, 5}));
+  EXPECT_EQ(batch->Solutions_()->Count(), 1);
+
+  before.Seek(0);
+  auto reread = StandardBatch::Create();
+  ASSERT_TRUE(reread->Load(before).ok());
+  EXPECT_FALSE(reread->Recalculate());
+  EXPECT_EQ(Heights(**reread->Solutions()), (std::vector<float>{6}));
+  EXPECT_EQ(Heights(*reread->Solutions_()), (std::vector<float>{4, 5}));
+
+  ASSERT_TRUE(batch->Calculate().ok());
+  EXPECT_FALSE(batch->Revalidate());
+  hv::MemoryStream after;
+  ASSERT_TRUE(batch->Save(after, true).ok());
+  EXPECT_EQ(before.Bytes(), after.Bytes());
 }
 
 // Solutions stored in a number the lists do not give (another program's

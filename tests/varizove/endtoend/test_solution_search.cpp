@@ -3,6 +3,7 @@
 // handed over as a standard road, saved, closed and opened again.
 #include "end_to_end_fixture.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -350,6 +351,26 @@ TEST_P(EndToEnd, TheRoadHandedOverReadsEachLaneAsTheSolutionRow) {
 }
 
 
+// The search an earlier version saved, copied to `file`. The file names its
+// luminaire "asym.mat" as found where the program runs, and its reflection
+// table by number in the tables folder: the program runs in the calculation
+// data folder while this lasts.
+class EarlierSearch {
+ public:
+  explicit EarlierSearch(const QString& file) : started_(std::filesystem::current_path()) {
+    namespace fs = std::filesystem;
+    fs::copy_file(Data("standards/search_of_earlier_lists.lpf"), file.toStdString());
+    fs::copy_file(Data("calculation/rtable.typ"), hv::catalog::DefaultMatrixFolder() / "rtable.typ");
+    fs::current_path(Data("calculation"));
+  }
+  ~EarlierSearch() { std::filesystem::current_path(started_); }
+  EarlierSearch(const EarlierSearch&) = delete;
+  EarlierSearch& operator=(const EarlierSearch&) = delete;
+
+ private:
+  std::filesystem::path started_;
+};
+
 // A search saved by an earlier version (six solutions of lists that now give
 // eight combinations), run again from its assistant and cancelled at the
 // first progress: its solutions stay listed, nothing red is said, the
@@ -358,18 +379,8 @@ TEST_P(EndToEnd, TheRoadHandedOverReadsEachLaneAsTheSolutionRow) {
 // solution, as the file will hold none, and Close asks to save; "Yes"
 // writes the file as the window showed it.
 TEST_P(EndToEnd, ACancelledRunOfASavedSearchKeepsItsSolutionsThroughSave) {
-  namespace fs = std::filesystem;
   const QString file = ProjectFile("earlier.lpf");
-  fs::copy_file(Data("standards/search_of_earlier_lists.lpf"), file.toStdString());
-  // The file names its luminaire "asym.mat" as found where the program runs,
-  // and its reflection table by number in the tables folder.
-  fs::copy_file(Data("calculation/rtable.typ"), hv::catalog::DefaultMatrixFolder() / "rtable.typ");
-  const fs::path started = fs::current_path();
-  fs::current_path(Data("calculation"));
-  struct Back {
-    fs::path to;
-    ~Back() { fs::current_path(to); }
-  } back{started};
+  const EarlierSearch earlier(file);
 
   AnswerOpen(file);
   varizove::vedEdiradur& w = Start();
@@ -435,6 +446,46 @@ TEST_P(EndToEnd, ACancelledRunOfASavedSearchKeepsItsSolutionsThroughSave) {
   EXPECT_EQ(*batch->Spacings()->Max(), 128.6f);
   EXPECT_EQ(batch->Solutions_()->Count(), 0);
   EXPECT_EQ(w.Children().solutions->spdSolutions().Model().MaxRows(), 0);
+  CheckClean();
+}
+
+// The same search with only its constraint changed in the assistant and
+// saved from there: every combination stays evaluated, so the file keeps
+// all six solutions, sorted by the constraint it now holds.
+TEST_P(EndToEnd, ASaveAfterAConstraintChangeKeepsEverySolution) {
+  const QString file = ProjectFile("constraint.lpf");
+  const EarlierSearch earlier(file);
+
+  AnswerOpen(file);
+  varizove::vedEdiradur& w = Start();
+  ASSERT_TRUE(w.CurrentBatch());
+  const bool required = w.CurrentBatch()->Constraint()->Applicable();
+  modal_.Answer(QStringLiteral("frmSolutionsAssistant"), {[&](QDialog& d) {
+                  auto& f = static_cast<frmSolutionsAssistant&>(d);
+                  d.show();
+                  f.TabChanged(QStringLiteral("CONSTRAINTS"));
+                  auto* applicable = d.findChild<QAbstractButton*>(QStringLiteral("chkApplicable"));
+                  ASSERT_TRUE(applicable);
+                  applicable->click();
+                  f.cmdSave_Click();
+                  f.cmdCancel_Click();
+                }});
+  Click("ID_AssistantBatch");
+  EXPECT_EQ(Status(), "");
+  Click("ID_CloseProject");
+  EXPECT_EQ(presenter_.Pending(), 0u);
+  AnswerOpen(file);
+  Click("ID_OpenProject");
+  const auto batch = w.CurrentBatch();
+  ASSERT_TRUE(batch);
+  EXPECT_EQ(batch->Constraint()->Applicable(), !required);
+  ASSERT_FALSE(batch->Recalculate());
+  EXPECT_EQ(SolutionCount(*batch) + batch->Solutions_()->Count(), 6);
+  // Without a requirement every solution passes.
+  if (required) {
+    EXPECT_EQ(SolutionCount(*batch), 6);
+  }
+  EXPECT_EQ(w.Children().solutions->spdSolutions().Model().MaxRows(), SolutionCount(*batch));
   CheckClean();
 }
 
