@@ -6,6 +6,8 @@
 // laying it out.
 #include "end_to_end_fixture.h"
 
+#include <QFile>
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -177,6 +179,15 @@ TEST_P(OpenFailures, TheStatusBarNamesTheFileAndTheCause) {
   Click("ID_OpenProject");
   ASSERT_TRUE(W().CurrentProject()) << Status().toStdString();
   EXPECT_EQ(W().Mode(), 1);
+  // Under a name with control characters it opens too, and the title names
+  // it escaped, as the messages do.
+  ASSERT_TRUE(QFile::remove(controls));
+  ASSERT_TRUE(QFile::copy(whole, controls));
+  AnswerOpen(controls);
+  Click("ID_OpenProject");
+  ASSERT_TRUE(W().CurrentProject()) << Status().toStdString();
+  EXPECT_TRUE(W().windowTitle().endsWith(QStringLiteral(" (") + escaped + QLatin1Char(')')))
+      << W().windowTitle().toStdString();
   CheckClean();
 }
 

@@ -95,8 +95,12 @@ void ProjectLifeCycle::SetCaption(const QString& text) {
 
 QString ProjectLifeCycle::FileCaption() const {
   const auto project = masterProject();
+  // The title names the file as every message does: a name may hold
+  // control characters that would break or hide the title.
   return BrandName() + QStringLiteral(" (") +
-         QString::fromStdU16String(project ? project->Filename().value_or(u"") : std::u16string()) + QLatin1Char(')');
+         mdlGlobal::ShownFileName(
+             QString::fromStdU16String(project ? project->Filename().value_or(u"") : std::u16string())) +
+         QLatin1Char(')');
 }
 
 void ProjectLifeCycle::Report(const QString& text, int kind) {
