@@ -47,7 +47,10 @@ QVariant CatalogueTable::data(const QModelIndex& index, int role) const {
     case 4: return Text(f.cSource);
     case 5: return f.nWattage ? QVariant(*f.nWattage) : QVariant();
     case 6: return Text(f.cSetting);
-    case 7: return row->lamp.dFlux ? QLocale().toString(*row->lamp.dFlux, 'f', 3) : QString();  // klm
+    case 7: {  // klm
+      const auto flux = model_.ListedFlux(index.row());
+      return flux ? QLocale().toString(*flux, 'f', 3) : QString();
+    }
     default: return {};
   }
 }

@@ -89,6 +89,7 @@ void MatrixBrowserModel::Initialization() {
   luminaires_.clear();
   lamps_.clear();
   rowOfID_.clear();
+  listedFlux_.clear();
   if (manager_) {
     luminaires_ = manager_->GetFixtures().value_or(std::vector<LuminaireRow>{});
     lamps_ = manager_->GetLamps().value_or(std::vector<catalog::LampRow>{});
@@ -166,6 +167,19 @@ std::string MatrixBrowserModel::HostExtension(std::int32_t format) {
 std::string MatrixBrowserModel::CatalogueFilename(std::int32_t format, const std::string& number) {
   const std::string path = HostPath(format);
   return path + catalog::MatrixFileName(format, number, ExtensionForName(HostExtension(format)));
+}
+
+std::optional<float> MatrixBrowserModel::ListedFlux(int row) {
+  if (row < 0 || row >= static_cast<int>(luminaires_.size())) return std::nullopt;
+  if (const auto known = listedFlux_.find(row); known != listedFlux_.end()) return known->second;
+  const LuminaireRow& luminaire = luminaires_[static_cast<std::size_t>(row)];
+  std::optional<float> flux = luminaire.lamp.dFlux;
+  const std::int32_t format = luminaire.fixture.nFmt.value_or(0);
+  if (const auto own = OwnFluxOfFile(CatalogueFilename(format, luminaire.fixture.cMatrix.value_or("")),
+                                     static_cast<hvMatrixFormat>(format)))
+    flux = static_cast<float>(*own);
+  listedFlux_.emplace(row, flux);
+  return flux;
 }
 
 hvFixture MatrixBrowserModel::RecordOf(const LuminaireRow& row) {

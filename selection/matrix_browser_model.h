@@ -67,6 +67,9 @@ class MatrixBrowserModel {
 
   const std::vector<LuminaireRow>& Luminaires() const { return luminaires_; }
   const std::vector<catalog::LampRow>& Lamps() const { return lamps_; }
+  // The flux in klm a row of Luminaires() gives when chosen, as its list
+  // shows it: its file's own for absolute photometry, else its lamp's.
+  std::optional<float> ListedFlux(int row);
   // The row of Luminaires() with that catalogue ID, -1 when none.
   int RowOfID(std::int32_t id) const;
   bool IsSelectedID(std::int32_t id) const;
@@ -176,6 +179,8 @@ class MatrixBrowserModel {
   std::shared_ptr<hvFixture> current_;
   std::vector<LuminaireRow> luminaires_;
   std::map<std::int32_t, int> rowOfID_;
+  // ListedFlux of each row once its file was read; the list asks on paint.
+  std::map<int, std::optional<float>> listedFlux_;
   std::vector<catalog::LampRow> lamps_;
   // The lamp picked for one file record, and one picked while no file
   // record was current.

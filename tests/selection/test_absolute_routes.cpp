@@ -4,6 +4,8 @@
 // the luminaire's flux is the one its candela integrate to, never the lamp's.
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "engine/project/configuration.h"
 #include "engine/project/group_luminaires.h"
 #include "engine/project/groups_luminaires.h"
+#include "selection/catalogue_list.h"
 #include "selection/matrix_browser_model.h"
 #include "selection_test_util.h"
 
@@ -120,6 +123,17 @@ TEST_F(AbsoluteRoutes, EveryWayOfChoosingGivesTheFilesOwnLight) {
   // A relative file of the same catalogue keeps its lamp's flux.
   model.SetCurrentRow(model.RowOfID(12));
   EXPECT_EQ(model.Current()->Flux, 7.0f);
+}
+
+// The list shows the flux each row gives when chosen, not its lamp's.
+TEST_F(AbsoluteRoutes, TheListShowsTheFluxAChoiceGives) {
+  hv::selection::CatalogueTable table(model);
+  const auto shown = [&](int r) { return table.data(table.index(r, 7), Qt::DisplayRole).toString(); };
+  const QLocale before;
+  QLocale::setDefault(QLocale::c());
+  EXPECT_EQ(shown(row), QStringLiteral("21.991"));  // 7000 pi lm
+  EXPECT_EQ(shown(model.RowOfID(12)), QStringLiteral("7.000"));
+  QLocale::setDefault(before);
 }
 
 }  // namespace
