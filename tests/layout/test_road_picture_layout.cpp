@@ -19,6 +19,8 @@
 
 #include <iostream>
 #include <set>
+#include <span>
+#include <vector>
 
 #include "controls/statebutton/state_button.h"
 #include "platform/widgets/number_field.h"
@@ -55,13 +57,14 @@ void TypeOver(QWidget& field, const QString& text) {
 // now stand, each beside a field that leaves it no clear place: a language,
 // the views whose names begin with `view`, the caption. Reported on every
 // run, to be cleared by moving their fields; every other caption must read
-// clear.
+// clear, and an entry whose caption reads clear in every view it names
+// fails the run: the table only shrinks.
 struct KnownInking {
   const char* language;
   const char* view;
   const char* caption;
 };
-const KnownInking kKnownInking[] = {
+const std::vector<KnownInking> kKnownInking = {
     {"DE", "search-bs10-b0-LH", "lblSpacing"},
     {"DE", "search-cen2004-b6-LH", "lblSpacing"},
     {"DE", "search-cen2004-b6-RH", "lblSpacing"},
@@ -81,19 +84,6 @@ const KnownInking kKnownInking[] = {
     {"DE", "search-cie30_2-b7-LH", "lblOverhang"},
     {"DE", "search-cie30_2-b7-LH", "lblSpacing"},
     {"DE", "search-cie30_2-b7-RH", "lblOverhang"},
-    {"DE", "standard-bs10-b0-LH", "lblSpacing"},
-    {"DE", "standard-cen2004-b7-LH", "lblSpacing"},
-    {"DE", "standard-cen2004-b7-RH", "lblSpacing"},
-    {"DE", "standard-cen2004-b8-LH", "lblHeight1"},
-    {"DE", "standard-cen2004-b8-RH", "lblHeight1"},
-    {"DE", "standard-cie140-b7-LH", "lblSpacing"},
-    {"DE", "standard-cie140-b7-RH", "lblSpacing"},
-    {"DE", "standard-cie140-b8-LH", "lblHeight1"},
-    {"DE", "standard-cie140-b8-RH", "lblHeight1"},
-    {"DE", "standard-cie30_2-b7-LH", "lblSpacing"},
-    {"DE", "standard-cie30_2-b7-RH", "lblSpacing"},
-    {"DE", "standard-cie30_2-b8-LH", "lblHeight1"},
-    {"DE", "standard-cie30_2-b8-RH", "lblHeight1"},
     {"Fr", "search-bs10-b0-LH", "lblSpacing"},
     {"Fr", "search-cen2004-b6-LH", "lblSpacing"},
     {"Fr", "search-cen2004-b7-LH", "lblIdem"},
@@ -123,18 +113,6 @@ const KnownInking kKnownInking[] = {
     {"HU", "search-cie30_2-b7-LH", "lblIdem"},
     {"HU", "search-cie30_2-b7-LH", "lblOverhang"},
     {"HU", "search-cie30_2-b7-RH", "lblOverhang"},
-    {"HU", "standard-cen2004-b8-LH", "lblHeight1"},
-    {"HU", "standard-cen2004-b8-LH", "lblPole1"},
-    {"HU", "standard-cen2004-b8-RH", "lblHeight1"},
-    {"HU", "standard-cen2004-b8-RH", "lblPole1"},
-    {"HU", "standard-cie140-b8-LH", "lblHeight1"},
-    {"HU", "standard-cie140-b8-LH", "lblPole1"},
-    {"HU", "standard-cie140-b8-RH", "lblHeight1"},
-    {"HU", "standard-cie140-b8-RH", "lblPole1"},
-    {"HU", "standard-cie30_2-b8-LH", "lblHeight1"},
-    {"HU", "standard-cie30_2-b8-LH", "lblPole1"},
-    {"HU", "standard-cie30_2-b8-RH", "lblHeight1"},
-    {"HU", "standard-cie30_2-b8-RH", "lblPole1"},
     {"IT", "search-bs10-b0-LH", "lblSpacing"},
     {"IT", "search-cen2004-b6-LH", "lblSpacing"},
     {"IT", "search-cen2004-b7-LH", "lblIdem"},
@@ -148,12 +126,6 @@ const KnownInking kKnownInking[] = {
     {"IT", "search-cie30_2-b7-LH", "lblIdem"},
     {"IT", "search-cie30_2-b7-LH", "lblOverhang"},
     {"IT", "search-cie30_2-b7-RH", "lblOverhang"},
-    {"IT", "standard-cen2004-b8-LH", "lblHeight1"},
-    {"IT", "standard-cen2004-b8-LH", "lblPole1"},
-    {"IT", "standard-cie140-b8-LH", "lblHeight1"},
-    {"IT", "standard-cie140-b8-LH", "lblPole1"},
-    {"IT", "standard-cie30_2-b8-LH", "lblHeight1"},
-    {"IT", "standard-cie30_2-b8-LH", "lblPole1"},
     {"PT", "search-bs10-b0-LH", "lblSpacing"},
     {"PT", "search-cen2004-b6-LH", "lblSpacing"},
     {"PT", "search-cen2004-b7-LH", "lblIdem"},
@@ -183,9 +155,6 @@ const KnownInking kKnownInking[] = {
     {"SP", "search-cie30_2-b7-LH", "lblOverhang"},
     {"SP", "search-cie30_2-b7-RH", "lblIdem"},
     {"SP", "search-cie30_2-b7-RH", "lblOverhang"},
-    {"SP", "standard-cen2004-b8-LH", "lblPole1"},
-    {"SP", "standard-cie140-b8-LH", "lblPole1"},
-    {"SP", "standard-cie30_2-b8-LH", "lblPole1"},
     {"UK", "search-bs10-b0-LH", "lblSpacing"},
     {"UK", "search-cen2004-b6-LH", "lblSpacing"},
     {"UK", "search-cen2004-b7-LH", "lblIdem"},
@@ -200,6 +169,86 @@ const KnownInking kKnownInking[] = {
     {"UK", "search-cie30_2-b7-LH", "lblOverhang"},
     {"UK", "search-cie30_2-b7-RH", "lblOverhang"},
 };
+
+// Which entries of a table of known inkings the views checked in one
+// language still need.
+class KnownInkingLedger {
+ public:
+  explicit KnownInkingLedger(std::span<const KnownInking> table)
+      : table_(table), named_(table.size()), needed_(table.size()) {}
+
+  // Takes out of each list the findings the table excuses for `view` in
+  // `language` (a finding begins with its caption's name) and gives them.
+  QStringList Excuse(const QString& language, const QString& view, std::initializer_list<QStringList*> lists) {
+    QStringList excused;
+    for (std::size_t e = 0; e < table_.size(); ++e) {
+      const KnownInking& k = table_[e];
+      if (language != QLatin1String(k.language) || !view.startsWith(QLatin1String(k.view))) continue;
+      named_[e] = true;
+      for (QStringList* list : lists)
+        for (qsizetype i = list->size() - 1; i >= 0; --i)
+          if ((*list)[i].startsWith(QLatin1String(k.caption) + QLatin1Char(' '))) {
+            excused << list->takeAt(i);
+            needed_[e] = true;
+          }
+    }
+    return excused;
+  }
+
+  // Each entry that named a checked view but excused nothing in any.
+  QStringList Stale() const {
+    QStringList stale;
+    for (std::size_t e = 0; e < table_.size(); ++e)
+      if (named_[e] && !needed_[e])
+        stale << QStringLiteral("{\"%1\", \"%2\", \"%3\"}")
+                     .arg(QLatin1String(table_[e].language), QLatin1String(table_[e].view),
+                          QLatin1String(table_[e].caption));
+    return stale;
+  }
+
+ private:
+  std::span<const KnownInking> table_;
+  std::vector<bool> named_, needed_;
+};
+
+// The ledger on findings of its own: an entry is stale once its caption
+// reads clear in every view it names, whatever other entries and views the
+// run has.
+TEST(RoadPictureLayoutCheckTable, AnEntryClearInEveryViewItNamesIsStale) {
+  const KnownInking table[] = {
+      {"DE", "search-x-b7", "lblIdem"},      // fails in one of its two views: needed
+      {"DE", "search-x-b6", "lblSpacing"},   // its views clear: stale
+      {"DE", "search-x-b6", "lblOverhang"},  // another caption of the same view fails: still stale
+      {"HU", "search-x-b7", "lblIdem"},      // another language, not checked: not named
+      {"DE", "search-y", "lblSpacing"},      // no view checked: not named
+      {"DE", "search-x-b7", "lblSpacing"},   // a caption whose name begins the same: stale
+  };
+  KnownInkingLedger ledger(table);
+  struct View {
+    const char* name;
+    QStringList findings, inked;
+    QStringList excused;
+  } views[] = {
+      {"search-x-b7-LH", {}, {}, {}},
+      {"search-x-b7-LH-shoulder",
+       {},
+       {"lblIdem \"=\" inks 3 pixels of the drawing", "lblSpacingExtra \"x\" inks 1 pixels of the drawing"},
+       {"lblIdem \"=\" inks 3 pixels of the drawing"}},
+      {"search-x-b6-LH", {"lblRTable \"R\" touches the line"}, {}, {}},
+  };
+  for (View& v : views) {
+    QStringList findings = v.findings, inked = v.inked;
+    EXPECT_EQ(ledger.Excuse(QStringLiteral("DE"), QString::fromLatin1(v.name), {&findings, &inked}), v.excused)
+        << v.name;
+    // What the table does not excuse stays to fail the view.
+    QStringList left = v.findings + v.inked;
+    for (const QString& f : v.excused) left.removeOne(f);
+    EXPECT_EQ(findings + inked, left) << v.name;
+  }
+  EXPECT_EQ(ledger.Stale(), QStringList({"{\"DE\", \"search-x-b6\", \"lblSpacing\"}",
+                                         "{\"DE\", \"search-x-b6\", \"lblOverhang\"}",
+                                         "{\"DE\", \"search-x-b7\", \"lblSpacing\"}"}));
+}
 
 class RoadPictureLayoutCheck : public ProgramInLanguage, public ::testing::WithParamInterface<const char*> {
  protected:
@@ -246,12 +295,7 @@ class RoadPictureLayoutCheck : public ProgramInLanguage, public ::testing::WithP
     drawn.lines.insert(drawn.lines.end(), laneLines.begin(), laneLines.end());
     QStringList findings = hvtest::layout::RoadCaptionFindings(picture, drawn, captions);
     QStringList inked = hvtest::layout::RoadCaptionInkFindings(picture);
-    QStringList known;
-    for (const KnownInking& k : kKnownInking)
-      if (Language() == QLatin1String(k.language) && view.startsWith(QLatin1String(k.view)))
-        for (QStringList* list : {&findings, &inked})
-          for (qsizetype i = list->size() - 1; i >= 0; --i)
-            if ((*list)[i].startsWith(QLatin1String(k.caption) + QLatin1Char(' '))) known << list->takeAt(i);
+    const QStringList known = ledger_.Excuse(Language(), view, {&findings, &inked});
     EXPECT_TRUE(findings.isEmpty()) << view.toStdString() << " in " << GetParam() << ":\n"
                                     << findings.join(QLatin1Char('\n')).toStdString();
     if (!known.isEmpty())
@@ -292,7 +336,18 @@ class RoadPictureLayoutCheck : public ProgramInLanguage, public ::testing::WithP
     Key(field, Qt::Key_Delete);
   }
 
+  // The table only shrinks: an entry whose caption now reads clear in every
+  // view of this run that it names fails the run, named, to be deleted.
+  void TearDown() override {
+    if (!HasFatalFailure())
+      for (const QString& entry : ledger_.Stale())
+        ADD_FAILURE() << "kKnownInking entry " << entry.toStdString() << " reads clear in " << GetParam()
+                      << " in every view it names: delete it";
+    ProgramInLanguage::TearDown();
+  }
+
   WindowCatcher catcher_;
+  KnownInkingLedger ledger_{kKnownInking};
   int checked_ = 0;
 };
 

@@ -38,7 +38,7 @@ void TabSequence::Assign(const QString& name, int place) {
 }
 
 // How far above its field the setback's and the spacing's captions stand as designed.
-constexpr int kSetbackRise = 13, kSpacingRise = 15;
+constexpr int kSetbackRise = 13, kSpacingRise = 15, kHeightRise = 14;
 
 // The road's row at the foot of the picture: its captions stand under the
 // width dimensions drawn at 250, its fields end on the picture's last row.
@@ -82,9 +82,10 @@ StandardFields::StandardFields() : tabs(DesignTabs()) {
     // The luminaire's aiming in tenths, as the standards state it.
     set(Inclination(p), "txtInclination" + n, Kind::Decimal, inclination, 84, 40, kFieldHeight,
         Rule(mdlGlobal::Quantity::RoadInclination));
-    label(LblHeight(p), "lblHeight" + n, "Height", height, 128, 45);
+    label(LblHeight(p), "lblHeight" + n, "Height", height, kHeightTop - kHeightRise, 45);
     // A luminaire at height 0 lights nothing of the road.
-    set(Height(p), "txtHeight" + n, Kind::Decimal, height, 142, 42, kFieldHeight, Rule(mdlGlobal::Quantity::RoadLength));
+    set(Height(p), "txtHeight" + n, Kind::Decimal, height, kHeightTop, 42, kFieldHeight,
+        Rule(mdlGlobal::Quantity::RoadLength));
     label(LblPole(p), "lblPole" + n, "Setback", pole, kSetbackTop - kSetbackRise, 50);
     set(Pole(p), "txtPole" + n, Kind::Decimal, pole, kSetbackTop, 42, kFieldHeight, Rule(mdlGlobal::Quantity::RoadOffset));
     label(LblOverhang(p), "lblOverhang" + n, "Overhang", overhang, 152, 55);
@@ -126,6 +127,12 @@ void StandardFields::PoleAt(int p, int x, int top) {
   Move({LblPole(p), Pole(p)}, x);
   (*this)[Pole(p)].y = top;
   (*this)[LblPole(p)].y = top - kSetbackRise;
+}
+
+void StandardFields::HeightAt(int p, int x, int top) {
+  Move({LblHeight(p), Height(p)}, x);
+  (*this)[Height(p)].y = top;
+  (*this)[LblHeight(p)].y = top - kHeightRise;
 }
 
 void StandardFields::SpacingAt(int x, int top) {

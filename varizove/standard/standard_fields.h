@@ -112,7 +112,8 @@ class StandardFields {
   // The setback field's top-left, its caption above it as designed.
   void PoleAt(int p, int x, int top);
   void OverhangLeft(int p, int x) { Move({LblOverhang(p), Overhang(p)}, x); }
-  void HeightLeft(int p, int x) { Move({LblHeight(p), Height(p)}, x); }
+  // The mounting height field's top-left, its caption above it as designed.
+  void HeightAt(int p, int x, int top);
   void InclinationLeft(int p, int x) { Move({LblInclination(p), Inclination(p)}, x); }
   // The spacing field's top-left, its caption above it as designed.
   void SpacingAt(int x, int top);
@@ -142,6 +143,8 @@ inline constexpr int kLabelHeight = 13;
 // The tops of the setback and spacing fields as designed, under their lines,
 // and the spacing field's width.
 inline constexpr int kSetbackTop = 165, kSpacingTop = 202, kSpacingWidth = 44;
+// The mounting height field's top as designed.
+inline constexpr int kHeightTop = 142;
 inline constexpr int kFirstRowY = 17, kSecondRowY = 38;
 inline constexpr int kAlternateLeft = 314, kAlternateRightHand = 152;
 

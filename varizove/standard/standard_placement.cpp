@@ -11,6 +11,16 @@ using hv::roadpictures::RoadFieldAnchors;
 
 constexpr int kNone = 0;
 
+// The twin pole of twin-and-opposite stands at scene x 378 to 381 in the
+// reserve right of the road (101 to 104 in the reserve left of it); its
+// setback field 3 pixels clear of it on the reserve's side (51 wide at its
+// longest value), its foot 16 pixels over the setback line.
+constexpr int kTwinSetbackRight = 384, kTwinSetbackLeft = 47, kTwinSetbackTop = 111;
+// The spacing field of opposite rows with a central reserve: over the
+// middle of the spacing line, 44 wide (46 at the longest value), on the
+// reserve's side.
+constexpr int kOppositeSpacingRight = 396, kOppositeSpacingLeft = 40, kOppositeSpacingTop = 191;
+
 struct BSRow {
   int picture;
   SideSet set;
@@ -82,17 +92,37 @@ void MountingTabs(Placement& out, bool exchanged) {
   }
 }
 
-// Poles on both outer edges of a divided road. The first side's setback and
-// spacing fields would share the room between its pole and the road, too
-// narrow for either caption in the longer languages once the other field
-// stands there: the setback field stands over its dimension line, its
-// caption above it under the arm, and the spacing field beyond the pole,
-// at the near end of its line, where its caption has the picture's room.
+// Poles on both outer edges of a divided road, the second side's twin pole
+// in the central reserve. The first side's setback and spacing fields would
+// share the room between its pole and the road, too narrow for either
+// caption in the longer languages once the other field stands there: the
+// setback field stands over its dimension line, its caption above it under
+// the arm, and the spacing field beyond the pole, at the near end of its
+// line, where its caption has the picture's room.
+// The twin pole stands among the poles beyond it on the second carriageway,
+// its short setback line at the foot of their arms and its height line
+// beside the nearest of them: no caption of the longer languages clears
+// them there. Its setback field stands beside the pole above those arms,
+// its caption in the open sky over it; its height field at the foot of its
+// line, its caption under it on the second carriageway's plain surface.
 void PlaceTwinAndOpposite(bool firstSideLeft, Placement& out) {
   using namespace hv::roadpictures;
-  out.setbackTop[0] = kHorizontalRowY - kLeaderGap - kFieldHeight;
+  const SideSet first = firstSideLeft ? SideSet::L : SideSet::R;
+  const SideSet twin = firstSideLeft ? SideSet::R : SideSet::L;
+  out.setbackAt[0] = QPoint(PlacesOf(first).setback, kHorizontalRowY - kLeaderGap - kFieldHeight);
   const int x = firstSideLeft ? kSpacingLineLeft - kLeaderGap - kSpacingWidth : kSpacingLineRight + kLeaderGap;
   out.spacingAt = QPoint(x, kNearEdgeY - kLeaderGap - kFieldHeight);
+  out.setbackAt[1] = QPoint(twin == SideSet::R ? kTwinSetbackRight : kTwinSetbackLeft, kTwinSetbackTop);
+  // The height caption under its field ends 8 pixels above the road's near edge.
+  out.heightAt[1] = QPoint(PlacesOf(twin).height, kNearEdgeY - 8 - kLabelHeight - kFieldHeight);
+}
+
+// Opposite rows with a central reserve: the spacing line runs over the
+// second carriageway, whose far edge crosses the designed place of the
+// field's caption. The field stands over the middle of the line, its
+// caption on the carriageway's plain surface.
+void PlaceOppositeWithCentral(bool reserveRight, Placement& out) {
+  out.spacingAt = QPoint(reserveRight ? kOppositeSpacingRight : kOppositeSpacingLeft, kOppositeSpacingTop);
 }
 
 void PlaceBS(const PlaceInputs& in, Placement& out) {
@@ -114,6 +144,7 @@ void PlaceBS(const PlaceInputs& in, Placement& out) {
   out.columnSet[0] = row.set;
   const bool left = row.set == SideSet::L;
   out.spacingAt = QPoint(left ? RoadFieldAnchors::kSetLeft.spacing : RoadFieldAnchors::kSetRight.spacing, kSpacingTop);
+  if (RowOf(in.type, in.button)->arrangement == hv::hvOppositeWithCentral) PlaceOppositeWithCentral(true, out);
   Tab(out, "txtSpacing", left ? 39 : 37);
   Tab(out, "txtPole0", left ? 33 : 34);
   out.centralVisible = row.second;
@@ -168,6 +199,7 @@ void PlaceGeneral(const PlaceInputs& in, Placement& out) {
   out.columnSet = {row.set0, row.set1};
   out.spacingAt = QPoint(row.spacingLeft ? RoadFieldAnchors::kSetLeft.spacing : RoadFieldAnchors::kSetRight.spacing,
                          kSpacingTop);
+  if (in.button == 7) PlaceOppositeWithCentral(in.leftHand, out);
   if (in.button == 8) PlaceTwinAndOpposite(*row.set0 == SideSet::L, out);
   if (cen2004 && in.button == 6) {
     // Button 6 of CEN 2004 numbers the hard shoulder with the others, in its own order.
@@ -218,9 +250,11 @@ void ApplyPlacement(const Placement& placement, const PlaceInputs& in, StandardF
     if (placement.columnSet[i]) {
       const SideSetPlaces places = PlacesOf(*placement.columnSet[i]);
       fields.FixtureLeft(p, places.luminaire);
-      fields.PoleAt(p, places.setback, placement.setbackTop[i]);
+      const QPoint setback = placement.setbackAt[i].value_or(QPoint(places.setback, kSetbackTop));
+      const QPoint height = placement.heightAt[i].value_or(QPoint(places.height, kHeightTop));
+      fields.PoleAt(p, setback.x(), setback.y());
       fields.OverhangLeft(p, places.overhang);
-      fields.HeightLeft(p, places.height);
+      fields.HeightAt(p, height.x(), height.y());
       fields.InclinationLeft(p, places.inclination);
     }
   }

@@ -41,8 +41,9 @@ struct Placement {
   std::array<std::optional<bool>, 2> columnVisible;  // ShowFixtureColumn with the doubled state
   std::array<std::optional<SideSet>, 2> columnSet;
   std::optional<QPoint> spacingAt;  // the spacing field's top-left
-  // The setback field's top in each column that takes a side set.
-  std::array<int, 2> setbackTop{kSetbackTop, kSetbackTop};
+  // Where a column that takes a side set has its setback or height field
+  // away from the set's place and the designed row: the field's top-left.
+  std::array<std::optional<QPoint>, 2> setbackAt, heightAt;
   std::optional<bool> centralVisible;
   std::optional<int> centralX;
   std::optional<bool> laneCountVisible;

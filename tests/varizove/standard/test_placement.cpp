@@ -76,7 +76,10 @@ TEST(Placement, TwinAndOppositePlacesColumnOneOppositeButShowsOnlyColumnZero) {
   for (bool leftHand : {true, false}) {
     const Placed p = Place(In(hvCIE30_2Standard, 8, leftHand));
     EXPECT_EQ(ColumnX(p.fields, 0), leftHand ? kSetL : kSetR);
-    EXPECT_EQ(ColumnX(p.fields, 1), leftHand ? kSetR : kSetL);
+    // Column 1's setback field stands beside the twin pole, off its set's place.
+    std::array<int, 5> opposite = leftHand ? kSetR : kSetL;
+    opposite[1] = p.fields[kPole1].x;
+    EXPECT_EQ(ColumnX(p.fields, 1), opposite);
     EXPECT_TRUE(p.fields[kFixture0].visible);
     EXPECT_FALSE(p.fields[kFixture2].visible);
     EXPECT_TRUE(p.fields[kHeight1].visible);  // both mountings
@@ -88,31 +91,73 @@ TEST(Placement, TwinAndOppositePlacesColumnOneOppositeButShowsOnlyColumnZero) {
 // its line (row 148, 2 pixels clear, fields 21 high: top 125) and the
 // spacing field beyond the pole at the spacing line's near end (x 12 or
 // 470 on the near edge at 285 * 0.8 + 15 = 243): 2 pixels clear of it, 44
-// wide, 21 high. The next arrangement puts both back under their lines.
-TEST(Placement, TwinAndOppositeSetbackOverItsLineAndSpacingAtTheLinesNearEnd) {
+// wide, 21 high. The twin pole in the reserve (scene x 378 to 381 right of
+// the road, 101 to 104 left of it) has its setback field 3 pixels clear of
+// it on the reserve's side, 51 wide at its longest value, its top at 111,
+// 16 pixels over the setback line; its height field keeps its set's x (430 +
+// 24 on the right, 10 - 64 on the left) with its top at 243 - 8 - 13 - 21 =
+// 201, so that the caption under it ends 8 pixels above the near edge. The
+// next arrangement puts the first side's fields back on their rows and
+// hides the twin pole's.
+TEST(Placement, TwinAndOppositeFieldsClearOfTheirLinesAndPoles) {
   struct Case {
     bool leftHand;
-    int spacingX;
-  } cases[] = {{true, 12 - 2 - 44}, {false, 470 + 2}};
+    int spacingX, twinSetbackX, twinHeightX;
+  } cases[] = {{true, 12 - 2 - 44, 381 + 3, 454}, {false, 470 + 2, 101 - 3 - 51, -54}};
   for (const Case& c : cases) {
     Placed p = Place(In(hvCEN2004Standard, 8, c.leftHand));
     EXPECT_EQ(p.fields[kPole0].y, 125) << c.leftHand;
-    EXPECT_EQ(p.fields[kPole1].y, 165) << c.leftHand;  // the other side's keeps its place
     EXPECT_EQ(p.fields[kSpacing].x, c.spacingX) << c.leftHand;
     EXPECT_EQ(p.fields[kSpacing].y, 243 - 2 - 21) << c.leftHand;
+    EXPECT_EQ(QPoint(p.fields[kPole1].x, p.fields[kPole1].y), QPoint(c.twinSetbackX, 111)) << c.leftHand;
+    EXPECT_EQ(QPoint(p.fields[kHeight1].x, p.fields[kHeight1].y), QPoint(c.twinHeightX, 201)) << c.leftHand;
+    EXPECT_EQ(p.fields[kHeight0].y, 142) << c.leftHand;  // the first side's keeps its row
     // Each caption keeps its place above its field.
     EXPECT_EQ(p.fields[kLblPole0].y, 125 - 13) << c.leftHand;
+    EXPECT_EQ(QPoint(p.fields[kLblPole1].x, p.fields[kLblPole1].y), QPoint(c.twinSetbackX, 111 - 13)) << c.leftHand;
+    EXPECT_EQ(QPoint(p.fields[kLblHeight1].x, p.fields[kLblHeight1].y), QPoint(c.twinHeightX, 201 - 14))
+        << c.leftHand;
     EXPECT_EQ(p.fields[kLblSpacing].x, c.spacingX) << c.leftHand;
     EXPECT_EQ(p.fields[kLblSpacing].y, 220 - 15) << c.leftHand;
 
     const PlaceInputs next = In(hvCEN2004Standard, 0, c.leftHand);
     p.record = PlaceFields(next);
     ApplyPlacement(p.record, next, p.fields, p.flags);
+    EXPECT_FALSE(p.fields[kHeight1].visible) << c.leftHand;
     EXPECT_EQ(p.fields[kPole0].y, 165) << c.leftHand;
     EXPECT_EQ(p.fields[kLblPole0].y, 152) << c.leftHand;
+    EXPECT_EQ(p.fields[kHeight0].y, 142) << c.leftHand;
+    EXPECT_EQ(p.fields[kLblHeight0].y, 128) << c.leftHand;
     EXPECT_EQ(p.fields[kSpacing].x, 370) << c.leftHand;
     EXPECT_EQ(p.fields[kSpacing].y, 202) << c.leftHand;
     EXPECT_EQ(p.fields[kLblSpacing].y, 187) << c.leftHand;
+  }
+}
+
+// Opposite rows with a central reserve (general family button 7, BS10
+// button 0): the spacing field over the middle of its line on the reserve's
+// side, top 191; 396 right of the road, its mirror 482 - 396 - 46 = 40 left
+// of it. Button 3 puts it back under its line.
+TEST(Placement, OppositeWithCentralSpacingOverTheMiddleOfItsLine) {
+  struct Case {
+    int type, button;
+    bool leftHand;
+    int x;
+  } cases[] = {{hvCIE30_2Standard, 7, true, 396},
+               {hvCIE30_2Standard, 7, false, 40},
+               {hvCEN2004Standard, 7, true, 396},
+               {hvCEN2004Standard, 7, false, 40},
+               {hvBS10Standard, 0, true, 396}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " " << c.button << " " << c.leftHand);
+    Placed p = Place(In(c.type, c.button, c.leftHand));
+    EXPECT_EQ(QPoint(p.fields[kSpacing].x, p.fields[kSpacing].y), QPoint(c.x, 191));
+    EXPECT_EQ(QPoint(p.fields[kLblSpacing].x, p.fields[kLblSpacing].y), QPoint(c.x, 191 - 15));
+    const PlaceInputs next = In(c.type, c.type == hvBS10Standard ? 1 : 3, c.leftHand);
+    p.record = PlaceFields(next);
+    ApplyPlacement(p.record, next, p.fields, p.flags);
+    EXPECT_EQ(p.fields[kSpacing].y, 202);
+    EXPECT_EQ(p.fields[kLblSpacing].y, 187);
   }
 }
 
