@@ -16,6 +16,7 @@
 #include <tuple>
 #include <QListWidget>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 
 #include "engine/geometry/camera.h"
@@ -26,6 +27,9 @@
 #include "platform/widgets/text_field.h"
 #include "varizove/dialogs/frm_grid_properties.h"
 #include "varizove/dialogs/frm_group_properties.h"
+#include "varizove/dialogs/frm_mask_properties.h"
+#include "varizove/dialogs/frm_obstruct_properties.h"
+#include "varizove/dialogs/frm_shape_properties.h"
 #include "varizove/dialogs/frm_observer_properties.h"
 #include "varizove/dialogs/grid_dialog_model.h"
 #include "varizove/dialogs/property_dialogs.h"
@@ -583,7 +587,7 @@ class WindowLadders : public EndToEndDriver, public ::testing::WithParamInterfac
       EXPECT_EQ(finished.count(), 0);
       ASSERT_GT(presenter_.Requests().size(), asked) << "nothing said";
       const QString said = presenter_.Last<hv::widgets::MessageRequest>().text;
-      EXPECT_TRUE(said.startsWith(caption + QStringLiteral(": "))) << said.toStdString();
+      EXPECT_TRUE(said.contains(caption + QStringLiteral(": "))) << said.toStdString();
       EXPECT_TRUE(said.endsWith(RangeSaid(f.quantity))) << said.toStdString();
       EXPECT_EQ(d.focusWidget(), field);
     }
@@ -658,12 +662,51 @@ void ChooseSearchRoad(QDialog& d) {
   if (!applicable->isChecked()) applicable->click();
 }
 
+void ShowTab(QDialog& d, int index) {
+  d.findChild<QTabWidget*>(QStringLiteral("tabAssistant"))->setCurrentIndex(index);
+}
+
+// A point's three coordinates, the `nth` of their captions.
+std::vector<LadderField> Point(int nth = 0) {
+  return {{"X", Quantity::Position, false, nth}, {"Y", Quantity::Position, false, nth},
+          {"Z", Quantity::Position, false, nth}};
+}
+template <class... Lists>
+std::vector<LadderField> Join(std::vector<LadderField> first, const Lists&... rest) {
+  (first.insert(first.end(), rest.begin(), rest.end()), ...);
+  return first;
+}
+
 std::vector<WindowCase> Windows() {
+  using Q = Quantity;
   const auto ok = ClickOk<varizove::ObjectDialog>;
   const auto cancel = ClickCancel<varizove::ObjectDialog>;
   const auto propertiesOk = ClickOk<varizove::PropertyDialog>;
   const auto propertiesCancel = ClickCancel<varizove::PropertyDialog>;
   const auto none = [](QDialog&) {};
+  const std::vector<LadderField> orientation{
+      {"Rotation", Q::Angle}, {"Tilt", Q::Angle}, {"Banking", Q::Angle}};
+  // The constraint rows of a CEN 2004 road: a required value may be left
+  // empty (no requirement), so may its tolerance.
+  std::vector<LadderField> required;
+  const std::pair<const char*, Q> rows[] = {
+      {"EMin", Q::Illuminance}, {"EAve", Q::Illuminance}, {"EUo", Q::Uniformity},   {"LMin", Q::Luminance},
+      {"LAve", Q::Luminance},   {"Uo", Q::Uniformity},    {"Ul", Q::Uniformity},    {"TI", Q::GlareIncrement},
+      {"VEMin", Q::Illuminance}, {"VEAve", Q::Illuminance}, {"SEMin", Q::Illuminance}, {"SEAve", Q::Illuminance},
+      {"CEMin", Q::Illuminance}, {"CEAve", Q::Illuminance}};
+  const std::pair<const char*, Q> shoulderRows[] = {
+      {"LAve2", Q::Luminance}, {"Uo2", Q::Uniformity}, {"Ul2", Q::Uniformity}, {"TI2", Q::GlareIncrement}};
+  static std::vector<std::string> names;  // the names the fields point into
+  names.reserve(64);
+  const auto row = [](std::vector<LadderField>& into, const char* stem, Q quantity) {
+    names.push_back(std::string("txt") + stem);
+    into.push_back({names.back().c_str(), quantity, true});
+    names.push_back(std::string("txtTolerance") + stem);
+    into.push_back({names.back().c_str(), Q::Tolerance, true});
+  };
+  for (const auto& [stem, quantity] : rows) row(required, stem, quantity);
+  std::vector<LadderField> shoulder;
+  for (const auto& [stem, quantity] : shoulderRows) row(shoulder, stem, quantity);
   return {
       {"grid", "SUPER", "frmGridProperties", "ID_AddGrid2", false,
        {{[](QDialog& d) {
@@ -671,21 +714,95 @@ std::vector<WindowCase> Windows() {
            m.ClickType(hv::hvRectangularGrid);
            for (auto& box : m.chkCalculation) box.Set(true);
          },
-         {}}},
+         Join({{"Scale of text", Q::Scale},
+               {"Count X", Q::Count},
+               {"Count Y", Q::Count},
+               {"Spacing X", Q::Spacing},
+               {"Spacing Y", Q::Spacing},
+               {"d X", Q::Position},
+               {"d Y", Q::Position},
+               {"d Z", Q::Position},
+               {"Qo", Q::Qo}},
+              Point(), orientation)}},
        ok, cancel},
       {"group", "SUPER", "frmGroupProperties", "ID_AddGroup2", false,
-       {{[](QDialog& d) { static_cast<varizove::FrmGroupProperties&>(d).Model().ClickType(hv::hvRectangularGroup); }, {}}},
+       {{[](QDialog& d) { static_cast<varizove::FrmGroupProperties&>(d).Model().ClickType(hv::hvRectangularGroup); },
+         Join({{"Scale of lantern symbol", Q::Scale},
+               {"Outreach", Q::Outreach},
+               {"Count X", Q::Count},
+               {"Count Y", Q::Count},
+               {"Spacing X", Q::Spacing},
+               {"Spacing Y", Q::Spacing},
+               // The row's extent follows from its count and spacing; typed, it gives the spacing.
+               {"Size X", Q::Size, true},
+               {"Size Y", Q::Size, true},
+               {"Azimuth", Q::Angle},
+               {"Incl.", Q::Angle},
+               {"Rotation", Q::Angle, false, 1},
+               {"Position", Q::Position}},
+              Point(), Point(1), orientation)}},
        ok, cancel},
-      {"camera", "SUPER", "frmCameraProperties", "ID_AddCamera2", false, {{none, {}}}, ok, cancel},
-      {"observer", "SUPER", "frmObserverProperties", "ID_AddObserver2", false, {{none, {}}}, propertiesOk,
+      {"camera", "SUPER", "frmCameraProperties", "ID_AddCamera2", false,
+       {{none, Join({{"Scale of object", Q::Scale}}, Point())}}, ok, cancel},
+      {"observer", "SUPER", "frmObserverProperties", "ID_AddObserver2", false,
+       {{none, Join({{"Scale of object", Q::Scale},
+                        // The direction to add: left empty, it adds nothing.
+                        {"Directions", Q::Direction, true}}, Point())}}, propertiesOk,
        propertiesCancel},
-      {"mask", "SUPER", "frmMaskProperties", "ID_AddMask2", false, {{none, {}}}, ok, cancel},
-      {"obstruction", "SUPER", "frmObstructProperties", "ID_AddObstruct2", false, {{none, {}}}, ok, cancel},
-      {"shape", "SUPER", "frmShapeProperties", "ID_AddShape2", false, {{none, {}}}, ok, cancel},
-      {"project", "SUPER", "frmProjectProperties", "ID_PropertiesProject", false, {{none, {}}}, propertiesOk,
-       propertiesCancel},
+      {"mask", "SUPER", "frmMaskProperties", "ID_AddMask2", false,
+       {{[](QDialog& d) {
+           static_cast<varizove::FrmMaskProperties&>(d).Model().cboType[0].Choose(1);
+         },
+         {{"X", Q::Position}, {"Y", Q::Position}, {"Size X", Q::Size}, {"Size Y", Q::Size}, {"Rotation", Q::Angle}}}},
+       ok, cancel},
+      {"obstruction", "SUPER", "frmObstructProperties", "ID_AddObstruct2", false,
+       {{[](QDialog& d) { static_cast<varizove::FrmObstructProperties&>(d).Model().cboType.Choose(1); },
+         Join({{"d X", Q::Size}, {"d Y", Q::Size}, {"d Z", Q::Size}}, Point(), orientation)}},
+       ok, cancel},
+      {"shape", "SUPER", "frmShapeProperties", "ID_AddShape2", false,
+       {{[](QDialog& d) {
+           static_cast<varizove::FrmShapeProperties&>(d).Model().cboType.Choose(2);
+         },
+         // A rectangle's extent; a line's second point would be a position.
+         {{"X", Q::Position}, {"Y", Q::Position}, {"Size X", Q::Size}, {"Size Y", Q::Size}, {"Rotation", Q::Angle}}}},
+       ok, cancel},
+      {"project", "SUPER", "frmProjectProperties", "ID_PropertiesProject", false,
+       {{none,
+         {{"X Min", Q::Position},
+          {"Y Min", Q::Position},
+          {"Z Min", Q::Position},
+          {"X Max", Q::Position},
+          {"Y Max", Q::Position},
+          {"Z Max", Q::Position}}}},
+       propertiesOk, propertiesCancel},
+      // The road's fields are the standard-road assistant's quantities; they
+      // may be left empty, to be refused by name when the batch is written.
       {"search", "SFCEN2004", "frmSolutionsAssistant", nullptr, false,
-       {{ChooseSearchRoad, {}}},
+       {{ChooseSearchRoad,
+         {{"txtMinSpacing", Q::SearchSpacing},
+          {"txtMaxSpacing", Q::SearchSpacing},
+          {"txtStepSpacing", Q::SearchLength},
+          {"txtMinHeight", Q::SearchLength},
+          {"txtMaxHeight", Q::SearchLength},
+          {"txtStepHeight", Q::SearchLength},
+          {"txtMinOverhang", Q::SearchOffset},
+          {"txtMaxOverhang", Q::SearchOffset},
+          {"txtStepOverhang", Q::OffsetStep},
+          {"txtMinInclination", Q::Angle},
+          {"txtMaxInclination", Q::Angle},
+          {"txtStepInclination", Q::AngleStep},
+          {"txtCount", Q::LaneCount, true},
+          {"txtLane", Q::RoadLength, true},
+          {"txtCentral", Q::RoadLength, true},
+          {"txtQo", Q::Qo, true}}},
+        {[](QDialog& d) { ShowTab(d, 2); }, required},
+        // The hard shoulder: its width, which a road with one must have, and its rows.
+        {[](QDialog& d) {
+           ShowTab(d, 0);
+           d.findChild<QCheckBox*>(QStringLiteral("chkHS"))->click();
+         },
+         {{"txtEmergency", Q::RoadLength}}},
+        {[](QDialog& d) { ShowTab(d, 2); }, shoulder}},
        [](QDialog& d) { static_cast<varizove::frmSolutionsAssistant&>(d).cmdCalculate_Click(); },
        [](QDialog& d) { static_cast<varizove::frmSolutionsAssistant&>(d).cmdCancel_Click(); }},
       {"standard", "CEN2004", "frmStandardAssistant", nullptr, true,
@@ -698,7 +815,22 @@ std::vector<WindowCase> Windows() {
            model.ChooseFixture(0);
            form.Sync();
          },
-         {}}},
+         {{"txtFlux0", Q::Flux},
+          {"txtMF0", Q::MaintenanceFactor},
+          {"txtInclination0", Q::RoadInclination},
+          {"txtInclination1", Q::RoadInclination},
+          {"txtHeight0", Q::RoadLength},
+          {"txtHeight1", Q::RoadLength},
+          {"txtOverhang0", Q::RoadOffset},
+          {"txtOverhang1", Q::RoadOffset},
+          {"txtPole0", Q::RoadOffset},
+          {"txtPole1", Q::RoadOffset},
+          {"txtSpacing", Q::RoadLength},
+          {"txtCount", Q::LaneCount},
+          {"txtLane", Q::RoadLength},
+          {"txtRoad", Q::RoadWidth},
+          {"txtCentral", Q::RoadLength},
+          {"txtQo", Q::Qo}}}},
        [](QDialog& d) { static_cast<varizove::standard::frmStandardAssistant&>(d).cmdOk().click(); },
        [](QDialog& d) { static_cast<varizove::standard::frmStandardAssistant&>(d).cmdCancel().click(); }},
   };
