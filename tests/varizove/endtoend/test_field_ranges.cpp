@@ -620,8 +620,10 @@ TEST_P(WindowLadders, EveryNumberFieldTakesItsQuantitysRange) {
                     for (auto* field : TypableFields(d))
                       if (!driven.count(field)) missed << Describe(field);
                     EXPECT_TRUE(missed.isEmpty()) << missed.join(QStringLiteral(", ")).toStdString();
+                    // The fields as the ladder left them: each back at what the program showed.
+                    hvtest::SavePicture(d.grab().toImage(),
+                                        QStringLiteral("field_ladder_%1_%2.png").arg(QString::fromLatin1(c.name)).arg(s));
                   }
-                  hvtest::SavePicture(d.grab().toImage(), QStringLiteral("field_ladder_%1.png").arg(QString::fromLatin1(c.name)));
                   c.close(d);
                 }});
   if (c.chooser) AnswerChooser(QStringLiteral("iso250"));
