@@ -65,8 +65,9 @@ const std::array<QuantityRange, 35> kQuantityRanges{{
     {Quantity::SelectedCount, 0, 1000000, 0},
     // A uniformity is the least value over the average or the largest: never above 1.
     {Quantity::Uniformity, 0, 1, 3},
-    // The road standards require a TI of at most a few tens of percent.
-    {Quantity::GlareIncrement, 0, 100, 3},
+    // The road standards require a TI of at most a few tens of percent, in
+    // whole percent: a tenth is the finest a requirement needs.
+    {Quantity::GlareIncrement, 0, 100, 1},
     // The light beside the road over the light on it: the standards require
     // about a half; the range leaves room for a verge lit more than the road.
     {Quantity::SurroundRatio, 0, 10, 3},

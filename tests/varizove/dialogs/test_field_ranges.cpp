@@ -82,7 +82,7 @@ const Expected kExpected[] = {
     {Quantity::SearchSpacing, 0.01, 1000, 3},     {Quantity::SearchLength, 0, 1000, 3},
     {Quantity::SearchOffset, -1000, 1000, 3},     {Quantity::OffsetStep, 0, 2000, 3},
     {Quantity::AngleStep, 0, 720, 3},             {Quantity::SelectedCount, 0, 1000000, 0},
-    {Quantity::Uniformity, 0, 1, 3},              {Quantity::GlareIncrement, 0, 100, 3},
+    {Quantity::Uniformity, 0, 1, 3},              {Quantity::GlareIncrement, 0, 100, 1},
     {Quantity::SurroundRatio, 0, 10, 3},          {Quantity::Tolerance, 0, 100, 0},
 };
 
