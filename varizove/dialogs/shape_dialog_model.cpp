@@ -11,6 +11,12 @@
 
 namespace varizove {
 
+namespace {
+// A line's second point is a position anywhere; a rectangle's or a circle's
+// extent is a size, 0 or more.
+double Smallest(mdlGlobal::Quantity quantity) { return mdlGlobal::RangeOf(quantity).smallest; }
+}  // namespace
+
 ShapeDialogModel::ShapeDialogModel() {
   cboType.onChange = [this] { TypeClicked(); };
   chkFilled.onClick = [this] { FilledClicked(); };
@@ -22,13 +28,13 @@ void ShapeDialogModel::TypeClicked() {
   if (cboType.Index() < 0) return;
   switch (Type()) {
     case hv::hvLinearShape:
-      sizeMinimum_ = {-1000000, -1000000};
+      sizeMinimum_ = {Smallest(mdlGlobal::Quantity::Position), Smallest(mdlGlobal::Quantity::Position)};
       break;
     case hv::hvRectangularShape:
-      sizeMinimum_ = {0, 0};
+      sizeMinimum_ = {Smallest(mdlGlobal::Quantity::Size), Smallest(mdlGlobal::Quantity::Size)};
       break;
     case hv::hvCircularShape:
-      sizeMinimum_[0] = 0;
+      sizeMinimum_[0] = Smallest(mdlGlobal::Quantity::Size);
       break;
     default:
       break;

@@ -20,6 +20,7 @@
 #include "engine/standards/variations.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_refusal.h"
+#include "varizove/services/field_ranges.h"
 #include "varizove/services/luminaire_record.h"
 
 namespace varizove {
@@ -406,6 +407,16 @@ QString Decimal() { return QLocale().decimalPoint(); }
 QString Sentence(double smallest, double largest, int decimals) {
   return mdlGlobal::RangeSentence({smallest, largest, decimals, false}, decimals <= 0, Decimal());
 }
+// What the field of `quantity` says it takes.
+QString Sentence(mdlGlobal::Quantity quantity) {
+  const mdlGlobal::QuantityRange& range = mdlGlobal::RangeOf(quantity);
+  return Sentence(range.smallest, range.largest, range.decimals);
+}
+// The rule of a range whose Min and Max take `bound` and whose Step takes `step`.
+RangeRule RuleOf(BatchField field, std::int32_t why, mdlGlobal::Quantity bound, mdlGlobal::Quantity step) {
+  return {field, why, mdlGlobal::RangeOf(bound).smallest, mdlGlobal::RangeOf(bound).largest,
+          mdlGlobal::RangeOf(step).largest};
+}
 
 std::optional<WriteFailure> CheckRange(const RangeEntry& entry, const RangeRule& rule, std::int32_t& values) {
   const auto min = static_cast<float>(entry.min), max = static_cast<float>(entry.max),
@@ -466,22 +477,24 @@ std::optional<float> ReadSingle(const QString& text) {
 }
 
 std::optional<WriteFailure> CheckRoad(const BatchEntries& e, hvStandardType type) {
-  // The bounds of the assistant's road fields.
-  constexpr double kMostLength = 1000;
-  const auto width = [](BatchField field, const QString& text, std::int32_t why) -> std::optional<WriteFailure> {
+  // The largest of the assistant's road fields; a width the program wrote
+  // below what they take stands, as long as the engine takes it.
+  const double kMostLength = mdlGlobal::RangeOf(mdlGlobal::Quantity::RoadLength).largest;
+  const auto width = [kMostLength](BatchField field, const QString& text,
+                                   std::int32_t why) -> std::optional<WriteFailure> {
     const auto value = ReadSingle(text);
     if (value && (*value < hv::kChangeTolerance || *value > kMostLength))
-      return Refused(field, -1, mdlGlobal::EntryRefusal(QString(), why, Sentence(0.001, kMostLength, 3)));
+      return Refused(field, -1, mdlGlobal::EntryRefusal(QString(), why, Sentence(mdlGlobal::Quantity::RoadLength)));
     return std::nullopt;
   };
   if (type == hv::hvBS3Standard) return width(BatchField::Lane, e.lane, mdlGlobal::kValueNotValidText);
   if (const auto count = WholeOfText(e.count); count && (*count < 1 || *count > 8))
-    return Refused(BatchField::Count, -1, mdlGlobal::EntryRefusal(QString(), 6838, Sentence(1, 8, 0)));
+    return Refused(BatchField::Count, -1, mdlGlobal::EntryRefusal(QString(), 6838, Sentence(mdlGlobal::Quantity::LaneCount)));
   if (auto refused = width(BatchField::Lane, e.lane, 6839)) return refused;
   if (WritesRoadSurface(type, e)) {
     if (const auto qo = ReadSingle(e.qo); qo && (*qo < hv::kChangeTolerance || *qo > 1.0f))
       return Refused(BatchField::Qo, -1,
-                     mdlGlobal::EntryRefusal(QString(), mdlGlobal::kValueNotValidText, Sentence(0.0001, 1, 4)));
+                     mdlGlobal::EntryRefusal(QString(), mdlGlobal::kValueNotValidText, Sentence(mdlGlobal::Quantity::Qo)));
     if (e.rTable.trimmed().isEmpty())
       return Refused(BatchField::RTable, -1,
                      mdlGlobal::EntryRefusal(QString(), 6701, UIText(9155, QStringLiteral("Choose an r-table from the list."))));
@@ -492,7 +505,8 @@ std::optional<WriteFailure> CheckRoad(const BatchEntries& e, hvStandardType type
   const bool shoulder = type == hv::hvBS10Standard ||
                         (type == hv::hvCEN2004Standard && e.hardShoulder);
   if (shoulder && (e.emergency < hv::kChangeTolerance || e.emergency > kMostLength))
-    return Refused(BatchField::Emergency, -1, mdlGlobal::EntryRefusal(QString(), 6847, Sentence(0.001, kMostLength, 3)));
+    return Refused(BatchField::Emergency, -1,
+                   mdlGlobal::EntryRefusal(QString(), 6847, Sentence(mdlGlobal::Quantity::RoadLength)));
   return std::nullopt;
 }
 
@@ -527,12 +541,12 @@ std::optional<WriteFailure> CheckEntries(const BatchEntries& e, hvStandardType t
       return failure;
     }
   // The order of the batch's own check: heights, inclinations, overhangs, spacings.
-  constexpr double kMostLength = 1000;
+  using Q = mdlGlobal::Quantity;
   const std::pair<const RangeEntry*, RangeRule> ranges[] = {
-      {&e.height, {BatchField::Height, 6841, 0, kMostLength, kMostLength}},
-      {&e.inclination, {BatchField::Inclination, 6842, -360, 360, 720}},
-      {&e.overhang, {BatchField::Overhang, 6843, -kMostLength, kMostLength, 2 * kMostLength}},
-      {&e.spacing, {BatchField::Spacing, 6840, 0.01, kMostLength, kMostLength}}};
+      {&e.height, RuleOf(BatchField::Height, 6841, Q::SearchLength, Q::SearchLength)},
+      {&e.inclination, RuleOf(BatchField::Inclination, 6842, Q::Angle, Q::AngleStep)},
+      {&e.overhang, RuleOf(BatchField::Overhang, 6843, Q::SearchOffset, Q::OffsetStep)},
+      {&e.spacing, RuleOf(BatchField::Spacing, 6840, Q::SearchSpacing, Q::SearchLength)}};
   double combinations = static_cast<double>(e.fixtures.size());
   for (const auto& [entry, rule] : ranges) {
     std::int32_t values = 0;

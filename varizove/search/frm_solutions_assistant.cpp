@@ -56,15 +56,6 @@ using hv::widgets::WholeNumberField;
 using mdlGlobal::ShowMessage;
 using mdlGlobal::UIText;
 
-// The range of a field's state on its widget, so that the field refuses by
-// name what the state does not take.
-void TakeRange(const NumberFieldState& state, DecimalField& field) {
-  (void)field.SetRange(state.Rule().smallest, state.Rule().largest);
-}
-void TakeRange(const NumberFieldState& state, WholeNumberField& field) {
-  (void)field.SetRange(static_cast<qint32>(state.Rule().smallest), static_cast<qint32>(state.Rule().largest));
-}
-
 // Design places are twips; the window is laid out at 15 twips a pixel.
 constexpr int P(int twips) { return twips / 15; }
 
@@ -211,7 +202,6 @@ void frmSolutionsAssistant::BindFields() {
   SearchAssistantModel& m = model_;
   Bind(m.txtFixture, *txtFixture);
   Bind(m.txtCount, *txtCount);
-  TakeRange(m.txtCount, *txtCount);
   BindRow(m.optDriving, optDriving, *pnlDriving, *this);
   BindRow(m.optWay, optWay, *pnlWay, *this);
   BindRow(m.optArrangement, optArrangement, *pnlArrangement, *this);
@@ -246,8 +236,6 @@ void frmSolutionsAssistant::BindFields() {
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     Bind(m.values[i], *rows_[i].value);
     Bind(m.tolerances[i], *rows_[i].tolerance);
-    TakeRange(m.values[i], *rows_[i].value);
-    TakeRange(m.tolerances[i], *rows_[i].tolerance);
   }
   m.layoutChanged = [this] { ShowLayout(); };
   m.lanesChanged = [this] { DrawLaneLines(); };

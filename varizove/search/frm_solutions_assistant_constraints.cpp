@@ -111,7 +111,6 @@ void frmSolutionsAssistant::BuildConstraints() {
     row.label->setEnabled(false);
     row.value = new DecimalField(parent);
     row.value->setObjectName(QStringLiteral("txt") + stem);
-    (void)row.value->SetDecimals(3);
     row.tolerance = new WholeNumberField(parent);
     row.tolerance->setObjectName(QStringLiteral("txtTolerance") + stem);
     // A refusal names the row: the value by its caption, the tolerance after it.

@@ -4,7 +4,6 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <climits>
 #include <utility>
 
 #include "engine/core/stream.h"
@@ -25,10 +24,24 @@ namespace {
 using Q = Quantity;
 
 // Every range goes to the batch whole: a Min, Max or Step may not be emptied.
-NumberFieldState RangeField(double smallest = -999999999.0, double largest = 999999999.0) {
-  return NumberFieldState({smallest, largest, 3, false});
+NumberFieldState Written(mdlGlobal::Quantity quantity) { return NumberFieldState(quantity); }
+// A field the user may leave empty: a required value or tolerance not set,
+// a road field whose emptied text the write refuses by name, the count of
+// luminaires chosen that only shows.
+NumberFieldState MayBeEmpty(mdlGlobal::Quantity quantity) { return NumberFieldState(quantity, true); }
+
+// What a required value of the constraint panel is, for its range.
+mdlGlobal::Quantity RangeOfValue(Q q) {
+  switch (q) {
+    case Q::EMin: case Q::EAve: case Q::VEMin: case Q::VEAve:
+    case Q::SEMin: case Q::SEAve: case Q::CEMin: case Q::CEAve: return mdlGlobal::Quantity::Illuminance;
+    case Q::LMin: case Q::LAve: case Q::LAveM: case Q::LAveH: case Q::LAve2: return mdlGlobal::Quantity::Luminance;
+    case Q::EUo: case Q::Uo: case Q::Ul: case Q::Uo2: case Q::Ul2: return mdlGlobal::Quantity::Uniformity;
+    case Q::TI: case Q::TI2: return mdlGlobal::Quantity::GlareIncrement;
+    case Q::SR: case Q::kCount: break;
+  }
+  return mdlGlobal::Quantity::SurroundRatio;
 }
-NumberFieldState Whole() { return NumberFieldState({INT_MIN, INT_MAX, 0, true}); }
 
 // The value of a field text in the user's format; none for a text that is no number.
 std::optional<hv::widgets::FieldValue> ValueOfText(const QString& text) {
@@ -94,23 +107,26 @@ SearchAssistantModel::SearchAssistantModel(
     : batch_(std::move(batch)) {
   // What the search takes of a typed value; the ranges' bounds against each
   // other and the values the program wrote are CheckEntries' to refuse.
-  // Lengths are metres, up to what the group dialog's spacings take.
-  constexpr double kMostLength = 1000;
-  for (auto& field : txtSpacing) field = RangeField(0.01, kMostLength);
-  for (auto& field : txtHeight) field = RangeField(0, kMostLength);
-  for (auto& field : txtOverhang) field = RangeField(-kMostLength, kMostLength);
-  for (auto& field : txtInclination) field = RangeField(-360, 360);
-  txtSpacing[2] = RangeField(0, kMostLength);
-  txtHeight[2] = RangeField(0, kMostLength);
-  txtOverhang[2] = RangeField(0, 2 * kMostLength);
-  txtInclination[2] = RangeField(0, 720);
-  txtFixture = Whole();
-  txtCount = NumberFieldState({1, 8, 0, true});
-  // Widths are above 0; the road is the lanes' widths together.
-  for (auto* field : {&txtLane, &txtCentral}) *field = NumberFieldState({0.001, kMostLength, 3, true});
-  txtRoad = NumberFieldState({0.001, 8 * kMostLength, 3, true});
-  txtEmergency = NumberFieldState({0.001, kMostLength, 3, false});
-  txtQo = NumberFieldState({0.0001, 1, 4, true});
+  using R = mdlGlobal::Quantity;
+  const std::pair<std::array<NumberFieldState, 3>*, std::array<R, 2>> ranges[] = {
+      {&txtSpacing, {R::SearchSpacing, R::SearchLength}},
+      {&txtHeight, {R::SearchLength, R::SearchLength}},
+      {&txtOverhang, {R::SearchOffset, R::OffsetStep}},
+      {&txtInclination, {R::Angle, R::AngleStep}}};
+  for (const auto& [fields, quantities] : ranges) {
+    (*fields)[0] = (*fields)[1] = Written(quantities[0]);
+    (*fields)[2] = Written(quantities[1]);
+  }
+  txtFixture = MayBeEmpty(R::SelectedCount);
+  // The road's fields are the standard-road assistant's: the same quantities
+  // take the same values. The hard shoulder, written only where it is
+  // there, may not be emptied; the road width shows the lanes' product.
+  txtCount = MayBeEmpty(R::LaneCount);
+  txtLane = MayBeEmpty(R::RoadLength);
+  txtCentral = MayBeEmpty(R::RoadLength);
+  txtRoad = MayBeEmpty(R::RoadWidth);
+  txtEmergency = Written(R::RoadLength);
+  txtQo = MayBeEmpty(R::Qo);
   // The design: left driving and one direction pressed, every button shown.
   optDriving.pressed = 0;
   optWay.pressed = 1;
@@ -128,10 +144,10 @@ SearchAssistantModel::SearchAssistantModel(
   cboCategory.enabled = false;
   for (int i = 0; i < kQuantities; ++i) {
     const auto q = static_cast<Q>(i);
-    // A required value is 0 or more, empty when not set (stored as -1); a
-    // tolerance is a whole percentage.
-    values[static_cast<std::size_t>(i)] = NumberFieldState({0, 999999999.0, 3, true});
-    tolerances[static_cast<std::size_t>(i)] = NumberFieldState({0, 100, 0, true});
+    // A required value is empty when not set (stored as -1); a tolerance is
+    // a whole percentage.
+    values[static_cast<std::size_t>(i)] = MayBeEmpty(RangeOfValue(q));
+    tolerances[static_cast<std::size_t>(i)] = MayBeEmpty(mdlGlobal::Quantity::Tolerance);
     values[static_cast<std::size_t>(i)].onChange = [this, q] { ValueChanged(q); };
     tolerances[static_cast<std::size_t>(i)].onChange = [this] { ResetCategory(); };
   }

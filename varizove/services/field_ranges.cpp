@@ -12,7 +12,7 @@ namespace {
 constexpr double kFar = 1000000;
 }
 
-const std::array<QuantityRange, 25> kQuantityRanges{{
+const std::array<QuantityRange, 35> kQuantityRanges{{
     {Quantity::Position, -kFar, kFar, 3},
     {Quantity::Angle, -360, 360, 3},
     // The engine makes no point of a row of 0.
@@ -53,6 +53,25 @@ const std::array<QuantityRange, 25> kQuantityRanges{{
     {Quantity::CheckIntensity, -1000000, 1000000, 1},
     // The road's standards state a luminaire's inclination in tenths.
     {Quantity::RoadInclination, -360, 360, 1},
+    // A search's ranges: the bounds its check of a batch applies (the search
+    // refuses a spacing under 0.01), in the three decimals a variation list
+    // derives its values from; a step spans at most the whole range, and a
+    // step of 0 searches one value.
+    {Quantity::SearchSpacing, 0.01, 1000, 3},
+    {Quantity::SearchLength, 0, 1000, 3},
+    {Quantity::SearchOffset, -1000, 1000, 3},
+    {Quantity::OffsetStep, 0, 2000, 3},
+    {Quantity::AngleStep, 0, 720, 3},
+    {Quantity::SelectedCount, 0, 1000000, 0},
+    // A uniformity is the least value over the average or the largest: never above 1.
+    {Quantity::Uniformity, 0, 1, 3},
+    // The road standards require a TI of at most a few tens of percent, in
+    // whole percent: a tenth is the finest a requirement needs.
+    {Quantity::GlareIncrement, 0, 100, 1},
+    // The light beside the road over the light on it: the standards require
+    // about a half; the range leaves room for a verge lit more than the road.
+    {Quantity::SurroundRatio, 0, 10, 3},
+    {Quantity::Tolerance, 0, 100, 0},
 }};
 
 const QuantityRange& RangeOf(Quantity quantity) { return kQuantityRanges[static_cast<std::size_t>(quantity)]; }

@@ -41,6 +41,16 @@ enum class Quantity {
   CheckInclination,   // the intensity check's inclination, degrees
   CheckIntensity,     // an intensity the intensity check shows, cd/klm
   RoadInclination,    // a road luminaire's inclination, degrees
+  SearchSpacing,      // the least or the largest pole spacing a search tries, m
+  SearchLength,       // the least or largest mounting height a search tries, or the step of its spacings or heights, m
+  SearchOffset,       // the least or the largest overhang a search tries, m
+  OffsetStep,         // the step of a search's overhangs, m
+  AngleStep,          // the step of a search's inclinations, degrees
+  SelectedCount,      // the luminaires chosen for a search
+  Uniformity,         // a required Uo, Ul or EUo
+  GlareIncrement,     // a required TI, %
+  SurroundRatio,      // a required SR
+  Tolerance,          // the tolerance of a required value, whole %
 };
 
 struct QuantityRange {
@@ -51,7 +61,7 @@ struct QuantityRange {
 };
 
 // Every quantity once, in the enumeration's order.
-extern const std::array<QuantityRange, 25> kQuantityRanges;
+extern const std::array<QuantityRange, 35> kQuantityRanges;
 
 const QuantityRange& RangeOf(Quantity quantity);
 
@@ -60,7 +70,9 @@ const QuantityRange& RangeOf(Quantity quantity);
 // its caption, never written as 0).
 hv::widgets::NumberRule WrittenRule(Quantity quantity);
 // The rule of a field that only shows what the engine derives: empty when it
-// cannot be computed.
+// cannot be computed. A field the user may leave empty takes it too: a
+// required value or tolerance not set, a road field whose emptied text the
+// search's write refuses by name.
 hv::widgets::NumberRule ShownRule(Quantity quantity);
 
 // The decimals a stored single needs to read as it was written (its own

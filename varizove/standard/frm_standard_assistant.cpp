@@ -259,6 +259,8 @@ void frmStandardAssistant::BuildFields() {
         auto* field = new hv::widgets::WholeNumberField(picture_);
         auto& state = control.number;
         (void)field->SetRange(static_cast<qint32>(state.Rule().smallest), static_cast<qint32>(state.Rule().largest));
+        // An emptied count is refused by name as every other field of the road.
+        field->SetMayBeEmpty(state.Rule().mayBeEmpty);
         state.view = [&state, field] {
           const auto value = state.Value();
           field->SetValue(value ? std::optional<qint32>(static_cast<qint32>(*value)) : std::nullopt);

@@ -39,6 +39,7 @@
 #include "varizove/dialogs/obstruct_dialog_model.h"
 #include "varizove/dialogs/project_dialog_model.h"
 #include "varizove/dialogs/shape_dialog_model.h"
+#include "varizove/search/search_assistant_model.h"
 #include "varizove/services/field_ranges.h"
 #include "varizove/sheets/camera_sheet.h"
 #include "varizove/sheets/grid_sheet.h"
@@ -76,6 +77,13 @@ const Expected kExpected[] = {
     {Quantity::LaneCount, 1, 8, 0},               {Quantity::PlaneHeight, -10, 10, 3},
     {Quantity::CheckInclination, -360, 360, 1},   {Quantity::CheckIntensity, -1000000, 1000000, 1},
     {Quantity::RoadInclination, -360, 360, 1},
+    // The search's ranges: the search refuses a spacing under 0.01; a step
+    // reaches across the whole range (360 - -360, 1000 - -1000).
+    {Quantity::SearchSpacing, 0.01, 1000, 3},     {Quantity::SearchLength, 0, 1000, 3},
+    {Quantity::SearchOffset, -1000, 1000, 3},     {Quantity::OffsetStep, 0, 2000, 3},
+    {Quantity::AngleStep, 0, 720, 3},             {Quantity::SelectedCount, 0, 1000000, 0},
+    {Quantity::Uniformity, 0, 1, 3},              {Quantity::GlareIncrement, 0, 100, 1},
+    {Quantity::SurroundRatio, 0, 10, 3},          {Quantity::Tolerance, 0, 100, 0},
 };
 
 TEST(FieldRanges, TheTableHoldsEveryQuantityOnceWithTheRangeTheFieldsState) {
@@ -213,6 +221,47 @@ TEST(FieldRanges, EveryDialogFieldTakesItsQuantitysRange) {
     varizove::FrmDirections dialog;
     ExpectFromTheTable({{"directions txtDirection", &dialog.txtDirection, Quantity::Direction}});
   }
+  {
+    // The search assistant: its ranges written whole; its road fields are
+    // the standard-road assistant's quantities, left empty only to be
+    // refused by name when written; a required value or tolerance left
+    // empty is no requirement.
+    varizove::SearchAssistantModel m([] { return std::shared_ptr<hv::StandardBatch>(); });
+    std::vector<DialogField> f{
+        {"search spacing min", &m.txtSpacing[0], Quantity::SearchSpacing},
+        {"search spacing max", &m.txtSpacing[1], Quantity::SearchSpacing},
+        {"search spacing step", &m.txtSpacing[2], Quantity::SearchLength},
+        {"search overhang min", &m.txtOverhang[0], Quantity::SearchOffset},
+        {"search overhang max", &m.txtOverhang[1], Quantity::SearchOffset},
+        {"search overhang step", &m.txtOverhang[2], Quantity::OffsetStep},
+        {"search inclination min", &m.txtInclination[0], Quantity::Angle},
+        {"search inclination max", &m.txtInclination[1], Quantity::Angle},
+        {"search inclination step", &m.txtInclination[2], Quantity::AngleStep},
+        {"search txtFixture", &m.txtFixture, Quantity::SelectedCount, true},
+        {"search txtCount", &m.txtCount, Quantity::LaneCount, true},
+        {"search txtLane", &m.txtLane, Quantity::RoadLength, true},
+        {"search txtCentral", &m.txtCentral, Quantity::RoadLength, true},
+        {"search txtRoad", &m.txtRoad, Quantity::RoadWidth, true},
+        {"search txtEmergency", &m.txtEmergency, Quantity::RoadLength},
+        {"search txtQo", &m.txtQo, Quantity::Qo, true}};
+    AddAll(f, "search height", m.txtHeight, Quantity::SearchLength);
+    using C = varizove::Quantity;
+    const std::pair<C, Quantity> required[] = {
+        {C::EMin, Quantity::Illuminance},  {C::EAve, Quantity::Illuminance},  {C::EUo, Quantity::Uniformity},
+        {C::LMin, Quantity::Luminance},    {C::LAve, Quantity::Luminance},    {C::Uo, Quantity::Uniformity},
+        {C::Ul, Quantity::Uniformity},     {C::TI, Quantity::GlareIncrement}, {C::SR, Quantity::SurroundRatio},
+        {C::VEMin, Quantity::Illuminance}, {C::VEAve, Quantity::Illuminance}, {C::SEMin, Quantity::Illuminance},
+        {C::SEAve, Quantity::Illuminance}, {C::CEMin, Quantity::Illuminance}, {C::CEAve, Quantity::Illuminance},
+        {C::LAveM, Quantity::Luminance},   {C::LAveH, Quantity::Luminance},   {C::LAve2, Quantity::Luminance},
+        {C::Uo2, Quantity::Uniformity},    {C::Ul2, Quantity::Uniformity},    {C::TI2, Quantity::GlareIncrement}};
+    ASSERT_EQ(std::size(required), static_cast<std::size_t>(varizove::kQuantities));
+    for (const auto& [q, quantity] : required) {
+      const std::string name = varizove::Info(q).name;
+      f.push_back({"search txt" + name, &m.Value(q), quantity, true});
+      f.push_back({"search txtTolerance" + name, &m.Tolerance(q), Quantity::Tolerance, true});
+    }
+    ExpectFromTheTable(f);
+  }
 }
 
 // The groups list's value for every selected row: each number column asks
@@ -306,18 +355,20 @@ TEST(FieldRanges, EveryPaneRowTakesItsQuantitysRange) {
 }
 
 // A call that hands literal bounds to a field, a rule or a row, within its
-// first three arguments: a range outside the table.
+// first three arguments, or literal decimals to a field: a range outside the
+// table.
 const std::regex& OwnRange() {
   static const std::regex own(
       R"(\b(SetRange|SetBounds|WrittenRule|NumberFieldState|NumberRule|MakeNumberField|OneDecimalField|)"
-      R"(QDoubleValidator|QIntValidator)\s*[({]\s*\{?\s*(?:[^,;]*,\s*){0,2}-?[0-9])");
+      R"(QDoubleValidator|QIntValidator)\s*[({]\s*\{?\s*(?:[^,;]*,\s*){0,2}-?[0-9]|)"
+      R"(\b(SetDecimals|SetDecimalPlaces|setDecimals)\s*\(\s*[0-9])");
   return own;
 }
 
-// No field, rule or pane row names bounds of its own: every range is the
-// table's. A call that hands literal bounds to a field, a rule or a row
-// (within its first three arguments) is a range outside the table. The
-// search assistant's fields are held to the search's own rules by its tests.
+// No field, rule or pane row names bounds or decimals of its own: every
+// range is the table's. A call that hands literal bounds to a field, a rule
+// or a row (within its first three arguments), or literal decimals to a
+// field, is a range outside the table.
 TEST(FieldRanges, NoFieldOutsideTheTableDefinesARange) {
   namespace fs = std::filesystem;
   const fs::path root = fs::path(HV_TEST_DATA).parent_path().parent_path() / "varizove";
@@ -329,7 +380,7 @@ TEST(FieldRanges, NoFieldOutsideTheTableDefinesARange) {
     const fs::path& path = entry.path();
     if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h")) continue;
     const std::string name = fs::relative(path, root).generic_string();
-    if (name.rfind("services/field_ranges.", 0) == 0 || name.rfind("search/", 0) == 0) continue;
+    if (name.rfind("services/field_ranges.", 0) == 0) continue;
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
@@ -348,12 +399,13 @@ TEST(FieldRanges, TheScanForOwnRangesFindsLiteralBounds) {
   const std::regex& own = OwnRange();
   for (const char* mine : {"field->SetRange(-10, 10);", "NumberFieldState({0.001, 1, 3, true});",
                            "MakeNumberField(this, 0.01, 100, 2);", "grid.SetRange(key, 0.01, kLength);",
-                           "x = WrittenRule(1, 8, 0);"})
+                           "x = WrittenRule(1, 8, 0);", "(void)row.value->SetDecimals(3);"})
     EXPECT_TRUE(std::regex_search(std::string(mine), own)) << mine;
   for (const char* table : {"MakeNumberField(this, mdlGlobal::Quantity::Scale);",
                             "(void)field->SetRange(range.smallest, range.largest);",
                             "NumberFieldState txtOffset{mdlGlobal::Quantity::Offset};", "WrittenRule()",
-                            "field.SetRange(state.Rule().smallest, state.Rule().largest);"})
+                            "field.SetRange(state.Rule().smallest, state.Rule().largest);",
+                            "(void)field->SetDecimals(state.Rule().decimals);"})
     EXPECT_FALSE(std::regex_search(std::string(table), own)) << table;
 }
 

@@ -204,22 +204,22 @@ struct SearchCase {
 
 const SearchCase kSearchCases[] = {
     {"LaneWidthCommaGerman", "DE", 0, "txtLane", "3,5",
-     "Fahrstreifenbreite: Die Fahrstreifenbreite ist ung\u00FCltig. Geben Sie eine Zahl von 0.001 bis 1000 mit "
-     "h\u00F6chstens 3 Nachkommastellen ein. Das Dezimaltrennzeichen ist \u201E.\u201C.",
+     "Fahrstreifenbreite: Die Fahrstreifenbreite ist ung\u00FCltig. Geben Sie eine Zahl von 0.01 bis 1000 mit "
+     "h\u00F6chstens 2 Nachkommastellen ein. Das Dezimaltrennzeichen ist \u201E.\u201C.",
      true},
     {"LaneWidthComma", "UK", 0, "txtLane", "3,5",
-     "Lane width: The width of lane isn't valid. Type a number from 0.001 to 1000 with at most 3 decimals. "
+     "Lane width: The width of lane isn't valid. Type a number from 0.01 to 1000 with at most 2 decimals. "
      "The decimal separator is \u201C.\u201D."},
     {"LaneWidthZero", "UK", 0, "txtLane", "0",
-     "Lane width: The width of lane isn't valid. Type a number from 0.001 to 1000 with at most 3 decimals."},
+     "Lane width: The width of lane isn't valid. Type a number from 0.01 to 1000 with at most 2 decimals."},
     {"NineLanes", "UK", 0, "txtCount", "9",
      "Lanes: The count of lanes isn't correct. Type a whole number from 1 to 8."},
     {"NegativeSpacing", "UK", 0, "txtMinSpacing", "-5",
      "Spacing (Min): The spacing isn't valid. Type a number from 0.01 to 1000 with at most 3 decimals."},
     {"TwinOppositeCentralZero", "UK", 7, "txtCentral", "0",
-     "Central: The central reserve isn't valid. Type a number from 0.001 to 1000 with at most 3 decimals."},
+     "Central: The central reserve isn't valid. Type a number from 0.01 to 1000 with at most 2 decimals."},
     {"TwinOppositeCentralGerman", "DE", 7, "txtCentral", "-2",
-     "Mittig: Der Mittelstreifen ist ung\u00FCltig. Geben Sie eine Zahl von 0.001 bis 1000 mit h\u00F6chstens 3 "
+     "Mittig: Der Mittelstreifen ist ung\u00FCltig. Geben Sie eine Zahl von 0.01 bis 1000 mit h\u00F6chstens 2 "
      "Nachkommastellen ein."},
 };
 

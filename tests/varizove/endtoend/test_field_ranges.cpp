@@ -6,11 +6,17 @@
 // refuse each entry alike, stating the range they apply.
 #include "end_to_end_fixture.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLocale>
 
+#include <cmath>
+#include <functional>
+#include <set>
 #include <tuple>
 #include <QListWidget>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 
 #include "engine/geometry/camera.h"
@@ -21,8 +27,15 @@
 #include "platform/widgets/text_field.h"
 #include "varizove/dialogs/frm_grid_properties.h"
 #include "varizove/dialogs/frm_group_properties.h"
+#include "varizove/dialogs/frm_mask_properties.h"
+#include "varizove/dialogs/frm_obstruct_properties.h"
+#include "varizove/dialogs/frm_shape_properties.h"
 #include "varizove/dialogs/frm_observer_properties.h"
 #include "varizove/dialogs/grid_dialog_model.h"
+#include "varizove/dialogs/property_dialogs.h"
+#include "varizove/search/frm_solutions_assistant.h"
+#include "varizove/standard/frm_standard_assistant.h"
+#include "controls/statebutton/state_button.h"
 
 namespace endtoend {
 namespace {
@@ -415,6 +428,420 @@ TEST_F(FieldRanges, EnterInTheGroupDialogsFileRowKeepsTheDialogOpen) {
   EXPECT_TRUE(opened);
   CheckClean();
 }
+
+}  // namespace
+}  // namespace endtoend
+
+namespace endtoend {
+namespace {
+
+// --- Every number field of every window over the ladder of its quantity ---------------------
+
+using mdlGlobal::Quantity;
+
+// A field of a window: found by its object name (a name starting with
+// "txt") or else by its caption, the `nth` of the shown fields of that
+// caption; the quantity whose entry of the table decides what it takes;
+// whether the user may leave it empty.
+struct LadderField {
+  const char* name;
+  Quantity quantity;
+  bool mayBeEmpty = false;
+  int nth = 0;
+};
+
+// A state of a window: the choices that show its fields, and those fields.
+struct WindowState {
+  std::function<void(QDialog&)> choose;
+  std::vector<LadderField> fields;
+};
+
+// A window as the program opens it for a new object or a new road.
+struct WindowCase {
+  const char* name;
+  const char* project;   // the new project's key
+  const char* dialog;    // the window's object name
+  const char* command;   // the tool that opens it
+  bool chooser;          // a luminaire is chosen in the photometry chooser while it is open
+  std::vector<WindowState> states;
+  std::function<void(QDialog&)> confirm;  // Ok, or the search's Calculate
+  std::function<void(QDialog&)> close;    // Cancel
+};
+
+// 10 to the `decimals`.
+long long Unit(int decimals) {
+  long long unit = 1;
+  for (int i = 0; i < decimals; ++i) unit *= 10;
+  return unit;
+}
+
+// `scaled` / 10^decimals written with all its decimals: 1 with 3 decimals is "0.001".
+QString Written(long long scaled, int decimals) {
+  const long long unit = Unit(decimals);
+  const bool negative = scaled < 0;
+  const unsigned long long whole = static_cast<unsigned long long>(negative ? -scaled : scaled);
+  QString text = QString::number(whole / static_cast<unsigned long long>(unit));
+  if (decimals > 0)
+    text += QLatin1Char('.') +
+            QString::number(whole % static_cast<unsigned long long>(unit)).rightJustified(decimals, QLatin1Char('0'));
+  return negative ? QLatin1Char('-') + text : text;
+}
+
+// The same as a person writes a bound: no trailing zeros, no lone point.
+QString Shortest(long long scaled, int decimals) {
+  QString text = Written(scaled, decimals);
+  if (decimals > 0) {
+    while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+    if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+  }
+  return text;
+}
+
+struct Rung {
+  QString typed;
+  bool taken;
+};
+
+// The range in tenths, hundredths or thousandths as the field states it.
+struct Scaled {
+  long long smallest, largest;
+  int decimals;
+};
+Scaled ScaledRange(Quantity quantity) {
+  const mdlGlobal::QuantityRange& range = mdlGlobal::RangeOf(quantity);
+  const auto unit = static_cast<double>(Unit(range.decimals));
+  return {std::llround(range.smallest * unit), std::llround(range.largest * unit), range.decimals};
+}
+
+// The ladder of a field: below its bottom, its bottom, its top, above its
+// top, a fraction where whole numbers are taken (a decimal past those taken
+// elsewhere), empty, a word. Only the bottom and the top are taken, and the
+// empty text where the field may be left empty.
+std::vector<Rung> LadderOf(Quantity quantity, bool mayBeEmpty) {
+  const Scaled r = ScaledRange(quantity);
+  const QString middle = Written((r.smallest + r.largest) / 2, r.decimals);
+  return {{Written(r.smallest - 1, r.decimals), false},
+          {Written(r.smallest, r.decimals), true},
+          {Written(r.largest, r.decimals), true},
+          {Written(r.largest + 1, r.decimals), false},
+          {middle + (r.decimals == 0 ? QStringLiteral(".5") : QStringLiteral("5")), false},
+          {QString(), mayBeEmpty},
+          {QStringLiteral("ten"), false}};
+}
+
+// What a refusal states the field takes, in the user's words.
+QString RangeSaid(Quantity quantity) {
+  const Scaled r = ScaledRange(quantity);
+  const QString from = Shortest(r.smallest, r.decimals), to = Shortest(r.largest, r.decimals);
+  if (r.decimals == 0) return QStringLiteral("Type a whole number from %1 to %2.").arg(from, to);
+  if (r.decimals == 1) return QStringLiteral("Type a number from %1 to %2 with at most one decimal.").arg(from, to);
+  return QStringLiteral("Type a number from %1 to %2 with at most %3 decimals.").arg(from, to).arg(r.decimals);
+}
+
+// The fields a user can type into: shown, enabled, not read-only.
+std::vector<hv::widgets::NumberField*> TypableFields(QDialog& d) {
+  std::vector<hv::widgets::NumberField*> fields;
+  for (auto* field : d.findChildren<hv::widgets::NumberField*>())
+    if (field->isVisibleTo(&d) && field->isEnabled() && !field->isReadOnly() && field->focusPolicy() != Qt::NoFocus)
+      fields.push_back(field);
+  return fields;
+}
+
+hv::widgets::NumberField* Find(QDialog& d, const LadderField& f) {
+  const QString name = QString::fromLatin1(f.name);
+  if (name.startsWith(QLatin1String("txt"))) return d.findChild<hv::widgets::NumberField*>(name);
+  int seen = 0;
+  for (auto* field : TypableFields(d))
+    if (field->Caption() == name && seen++ == f.nth) return field;
+  return nullptr;
+}
+
+QString Describe(hv::widgets::NumberField* field) {
+  return QStringLiteral("%1 \u201C%2\u201D").arg(field->objectName(), field->Caption());
+}
+
+class WindowLadders : public EndToEndDriver, public ::testing::WithParamInterface<WindowCase> {
+ protected:
+  WindowLadders() : EndToEndDriver(true) {}
+
+  // Drives one field over its ladder: a taken rung stands as typed, a
+  // refused one keeps the window open at Ok with a refusal naming the field
+  // and stating its range, the field with the focus.
+  void Climb(QDialog& d, const WindowCase& c, const LadderField& f) {
+    hv::widgets::NumberField* field = Find(d, f);
+    ASSERT_NE(field, nullptr) << "no field " << f.name;
+    ASSERT_TRUE(field->isVisibleTo(&d)) << f.name;
+    const QString before = field->Text();
+    const QString caption = field->Caption();
+    for (const Rung& rung : LadderOf(f.quantity, f.mayBeEmpty)) {
+      SCOPED_TRACE(std::string(f.name) + " \u201C" + rung.typed.toStdString() + "\u201D");
+      TypeOver(field, rung.typed);
+      EXPECT_EQ(field->Text(), rung.typed);
+      EXPECT_EQ(field->Accepted(), rung.taken);
+      if (rung.taken) continue;
+      presenter_.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+      QSignalSpy finished(&d, &QDialog::finished);
+      const std::size_t asked = presenter_.Requests().size();
+      c.confirm(d);
+      QApplication::processEvents();
+      EXPECT_EQ(finished.count(), 0);
+      ASSERT_GT(presenter_.Requests().size(), asked) << "nothing said";
+      const QString said = presenter_.Last<hv::widgets::MessageRequest>().text;
+      EXPECT_TRUE(said.contains(caption + QStringLiteral(": "))) << said.toStdString();
+      EXPECT_TRUE(said.endsWith(RangeSaid(f.quantity))) << said.toStdString();
+      EXPECT_EQ(d.focusWidget(), field);
+    }
+    // Put back as the program showed it, for the next field's Ok.
+    ASSERT_TRUE(field->SetText(before).ok());
+  }
+
+  EnglishNumbers numbers_;
+};
+
+TEST_P(WindowLadders, EveryNumberFieldTakesItsQuantitysRange) {
+  const WindowCase& c = GetParam();
+  AnswerNew(QString::fromLatin1(c.project));
+  bool opened = false;
+  modal_.Answer(QString::fromLatin1(c.dialog), {[&](QDialog& d) {
+                  opened = true;
+                  d.show();
+                  std::set<hv::widgets::NumberField*> driven;
+                  for (std::size_t s = 0; s < c.states.size(); ++s) {
+                    const WindowState& state = c.states[s];
+                    SCOPED_TRACE(s);
+                    state.choose(d);
+                    QApplication::processEvents();
+                    for (const LadderField& f : state.fields) {
+                      if (auto* field = Find(d, f)) driven.insert(field);
+                      Climb(d, c, f);
+                    }
+                    // Every field the user can type into in this state was driven.
+                    QStringList missed;
+                    for (auto* field : TypableFields(d))
+                      if (!driven.count(field)) missed << Describe(field);
+                    EXPECT_TRUE(missed.isEmpty()) << missed.join(QStringLiteral(", ")).toStdString();
+                    // The fields as the ladder left them: each back at what the program showed.
+                    hvtest::SavePicture(d.grab().toImage(),
+                                        QStringLiteral("field_ladder_%1_%2.png").arg(QString::fromLatin1(c.name)).arg(s));
+                  }
+                  c.close(d);
+                }});
+  if (c.chooser) AnswerChooser(QStringLiteral("iso250"));
+  varizove::vedEdiradur& w = Start();
+  ASSERT_TRUE(w.CurrentProject());
+  if (c.command) Click(c.command);
+  EXPECT_TRUE(opened);
+  CheckClean();
+}
+
+template <class Dialog>
+void ClickOk(QDialog& d) {
+  static_cast<Dialog&>(d).cmdOk->click();
+}
+template <class Dialog>
+void ClickCancel(QDialog& d) {
+  static_cast<Dialog&>(d).cmdCancel->click();
+}
+
+// The search assistant over a CEN 2004 road: an arrangement with a central
+// reserve chosen on a one-way road, the road's fields filled as a user
+// does, the constraint made applicable.
+void ChooseSearchRoad(QDialog& d) {
+  auto& f = static_cast<varizove::frmSolutionsAssistant&>(d);
+  d.findChild<hv::statebutton::StateButton*>(QStringLiteral("optWay(1)"))->Value(true);
+  d.findChild<hv::statebutton::StateButton*>(QStringLiteral("optArrangement(7)"))->Value(true);
+  const std::pair<const char*, const char*> entries[] = {
+      {"txtCount", "2"},          {"txtLane", "3.5"},         {"txtCentral", "2"},       {"txtEmergency", "2.5"},
+      {"txtMinSpacing", "30"},    {"txtMaxSpacing", "40"},    {"txtStepSpacing", "10"},  {"txtMinHeight", "8"},
+      {"txtMaxHeight", "10"},     {"txtStepHeight", "2"},     {"txtMinOverhang", "0"},   {"txtMaxOverhang", "0"},
+      {"txtStepOverhang", "0"},   {"txtMinInclination", "0"}, {"txtMaxInclination", "0"}, {"txtStepInclination", "0"}};
+  for (const auto& [name, text] : entries)
+    ASSERT_TRUE(d.findChild<hv::widgets::NumberField*>(QString::fromLatin1(name))->SetText(QString::fromLatin1(text)).ok());
+  auto* rTables = d.findChild<QComboBox*>(QStringLiteral("cboRTable"));
+  rTables->setCurrentIndex(rTables->findText(QStringLiteral("RT7")));
+  f.cboRTable_Click();
+  auto* applicable = d.findChild<QCheckBox*>(QStringLiteral("chkApplicable"));
+  if (!applicable->isChecked()) applicable->click();
+}
+
+void ShowTab(QDialog& d, int index) {
+  d.findChild<QTabWidget*>(QStringLiteral("tabAssistant"))->setCurrentIndex(index);
+}
+
+// A point's three coordinates, the `nth` of their captions.
+std::vector<LadderField> Point(int nth = 0) {
+  return {{"X", Quantity::Position, false, nth}, {"Y", Quantity::Position, false, nth},
+          {"Z", Quantity::Position, false, nth}};
+}
+template <class... Lists>
+std::vector<LadderField> Join(std::vector<LadderField> first, const Lists&... rest) {
+  (first.insert(first.end(), rest.begin(), rest.end()), ...);
+  return first;
+}
+
+std::vector<WindowCase> Windows() {
+  using Q = Quantity;
+  const auto ok = ClickOk<varizove::ObjectDialog>;
+  const auto cancel = ClickCancel<varizove::ObjectDialog>;
+  const auto propertiesOk = ClickOk<varizove::PropertyDialog>;
+  const auto propertiesCancel = ClickCancel<varizove::PropertyDialog>;
+  const auto none = [](QDialog&) {};
+  const std::vector<LadderField> orientation{
+      {"Rotation", Q::Angle}, {"Tilt", Q::Angle}, {"Banking", Q::Angle}};
+  // The constraint rows of a CEN 2004 road: a required value may be left
+  // empty (no requirement), so may its tolerance.
+  std::vector<LadderField> required;
+  const std::pair<const char*, Q> rows[] = {
+      {"EMin", Q::Illuminance}, {"EAve", Q::Illuminance}, {"EUo", Q::Uniformity},   {"LMin", Q::Luminance},
+      {"LAve", Q::Luminance},   {"Uo", Q::Uniformity},    {"Ul", Q::Uniformity},    {"TI", Q::GlareIncrement},
+      {"VEMin", Q::Illuminance}, {"VEAve", Q::Illuminance}, {"SEMin", Q::Illuminance}, {"SEAve", Q::Illuminance},
+      {"CEMin", Q::Illuminance}, {"CEAve", Q::Illuminance}};
+  const std::pair<const char*, Q> shoulderRows[] = {
+      {"LAve2", Q::Luminance}, {"Uo2", Q::Uniformity}, {"Ul2", Q::Uniformity}, {"TI2", Q::GlareIncrement}};
+  static std::vector<std::string> names;  // the names the fields point into
+  names.reserve(64);
+  const auto row = [](std::vector<LadderField>& into, const char* stem, Q quantity) {
+    names.push_back(std::string("txt") + stem);
+    into.push_back({names.back().c_str(), quantity, true});
+    names.push_back(std::string("txtTolerance") + stem);
+    into.push_back({names.back().c_str(), Q::Tolerance, true});
+  };
+  for (const auto& [stem, quantity] : rows) row(required, stem, quantity);
+  std::vector<LadderField> shoulder;
+  for (const auto& [stem, quantity] : shoulderRows) row(shoulder, stem, quantity);
+  return {
+      {"grid", "SUPER", "frmGridProperties", "ID_AddGrid2", false,
+       {{[](QDialog& d) {
+           auto& m = static_cast<varizove::FrmGridProperties&>(d).Model();
+           m.ClickType(hv::hvRectangularGrid);
+           for (auto& box : m.chkCalculation) box.Set(true);
+         },
+         Join({{"Scale of text", Q::Scale},
+               {"Count X", Q::Count},
+               {"Count Y", Q::Count},
+               {"Spacing X", Q::Spacing},
+               {"Spacing Y", Q::Spacing},
+               {"d X", Q::Position},
+               {"d Y", Q::Position},
+               {"d Z", Q::Position},
+               {"Qo", Q::Qo}},
+              Point(), orientation)}},
+       ok, cancel},
+      {"group", "SUPER", "frmGroupProperties", "ID_AddGroup2", false,
+       {{[](QDialog& d) { static_cast<varizove::FrmGroupProperties&>(d).Model().ClickType(hv::hvRectangularGroup); },
+         Join({{"Scale of lantern symbol", Q::Scale},
+               {"Outreach", Q::Outreach},
+               {"Count X", Q::Count},
+               {"Count Y", Q::Count},
+               {"Spacing X", Q::Spacing},
+               {"Spacing Y", Q::Spacing},
+               // The row's extent follows from its count and spacing; typed, it gives the spacing.
+               {"Size X", Q::Size, true},
+               {"Size Y", Q::Size, true},
+               {"Azimuth", Q::Angle},
+               {"Incl.", Q::Angle},
+               {"Rotation", Q::Angle, false, 1},
+               {"Position", Q::Position}},
+              Point(), Point(1), orientation)}},
+       ok, cancel},
+      {"camera", "SUPER", "frmCameraProperties", "ID_AddCamera2", false,
+       {{none, Join({{"Scale of object", Q::Scale}}, Point())}}, ok, cancel},
+      {"observer", "SUPER", "frmObserverProperties", "ID_AddObserver2", false,
+       {{none, Join({{"Scale of object", Q::Scale},
+                        // The direction to add: left empty, it adds nothing.
+                        {"Directions", Q::Direction, true}}, Point())}}, propertiesOk,
+       propertiesCancel},
+      {"mask", "SUPER", "frmMaskProperties", "ID_AddMask2", false,
+       {{[](QDialog& d) {
+           static_cast<varizove::FrmMaskProperties&>(d).Model().cboType[0].Choose(1);
+         },
+         {{"X", Q::Position}, {"Y", Q::Position}, {"Size X", Q::Size}, {"Size Y", Q::Size}, {"Rotation", Q::Angle}}}},
+       ok, cancel},
+      {"obstruction", "SUPER", "frmObstructProperties", "ID_AddObstruct2", false,
+       {{[](QDialog& d) { static_cast<varizove::FrmObstructProperties&>(d).Model().cboType.Choose(1); },
+         Join({{"d X", Q::Size}, {"d Y", Q::Size}, {"d Z", Q::Size}}, Point(), orientation)}},
+       ok, cancel},
+      {"shape", "SUPER", "frmShapeProperties", "ID_AddShape2", false,
+       {{[](QDialog& d) {
+           static_cast<varizove::FrmShapeProperties&>(d).Model().cboType.Choose(2);
+         },
+         // A rectangle's extent; a line's second point would be a position.
+         {{"X", Q::Position}, {"Y", Q::Position}, {"Size X", Q::Size}, {"Size Y", Q::Size}, {"Rotation", Q::Angle}}}},
+       ok, cancel},
+      {"project", "SUPER", "frmProjectProperties", "ID_PropertiesProject", false,
+       {{none,
+         {{"X Min", Q::Position},
+          {"Y Min", Q::Position},
+          {"Z Min", Q::Position},
+          {"X Max", Q::Position},
+          {"Y Max", Q::Position},
+          {"Z Max", Q::Position}}}},
+       propertiesOk, propertiesCancel},
+      // The road's fields are the standard-road assistant's quantities; they
+      // may be left empty, to be refused by name when the batch is written.
+      {"search", "SFCEN2004", "frmSolutionsAssistant", nullptr, false,
+       {{ChooseSearchRoad,
+         {{"txtMinSpacing", Q::SearchSpacing},
+          {"txtMaxSpacing", Q::SearchSpacing},
+          {"txtStepSpacing", Q::SearchLength},
+          {"txtMinHeight", Q::SearchLength},
+          {"txtMaxHeight", Q::SearchLength},
+          {"txtStepHeight", Q::SearchLength},
+          {"txtMinOverhang", Q::SearchOffset},
+          {"txtMaxOverhang", Q::SearchOffset},
+          {"txtStepOverhang", Q::OffsetStep},
+          {"txtMinInclination", Q::Angle},
+          {"txtMaxInclination", Q::Angle},
+          {"txtStepInclination", Q::AngleStep},
+          {"txtCount", Q::LaneCount, true},
+          {"txtLane", Q::RoadLength, true},
+          {"txtCentral", Q::RoadLength, true},
+          {"txtQo", Q::Qo, true}}},
+        {[](QDialog& d) { ShowTab(d, 2); }, required},
+        // The hard shoulder: its width, which a road with one must have, and its rows.
+        {[](QDialog& d) {
+           ShowTab(d, 0);
+           d.findChild<QCheckBox*>(QStringLiteral("chkHS"))->click();
+         },
+         {{"txtEmergency", Q::RoadLength}}},
+        {[](QDialog& d) { ShowTab(d, 2); }, shoulder}},
+       [](QDialog& d) { static_cast<varizove::frmSolutionsAssistant&>(d).cmdCalculate_Click(); },
+       [](QDialog& d) { static_cast<varizove::frmSolutionsAssistant&>(d).cmdCancel_Click(); }},
+      {"standard", "CEN2004", "frmStandardAssistant", nullptr, true,
+       {{[](QDialog& d) {
+           auto& form = static_cast<varizove::standard::frmStandardAssistant&>(d);
+           varizove::standard::StandardAssistant& model = form.Model();
+           model.SetWay(1, true);
+           model.SetArrangement(8, true);
+           model.RTableEntryClicked(static_cast<int>(model.rTables.indexOf(QStringLiteral("RT7"))));
+           model.ChooseFixture(0);
+           form.Sync();
+         },
+         {{"txtFlux0", Q::Flux},
+          {"txtMF0", Q::MaintenanceFactor},
+          {"txtInclination0", Q::RoadInclination},
+          {"txtInclination1", Q::RoadInclination},
+          {"txtHeight0", Q::RoadLength},
+          {"txtHeight1", Q::RoadLength},
+          {"txtOverhang0", Q::RoadOffset},
+          {"txtOverhang1", Q::RoadOffset},
+          {"txtPole0", Q::RoadOffset},
+          {"txtPole1", Q::RoadOffset},
+          {"txtSpacing", Q::RoadLength},
+          {"txtCount", Q::LaneCount},
+          {"txtLane", Q::RoadLength},
+          {"txtRoad", Q::RoadWidth},
+          {"txtCentral", Q::RoadLength},
+          {"txtQo", Q::Qo}}}},
+       [](QDialog& d) { static_cast<varizove::standard::frmStandardAssistant&>(d).cmdOk().click(); },
+       [](QDialog& d) { static_cast<varizove::standard::frmStandardAssistant&>(d).cmdCancel().click(); }},
+  };
+}
+
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
+
+INSTANTIATE_TEST_SUITE_P(Table, WindowLadders, ::testing::ValuesIn(Windows()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace endtoend
