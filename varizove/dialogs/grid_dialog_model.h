@@ -64,6 +64,11 @@ struct GridHelp {
   std::array<std::array<int, 3>, 2> rows{};  // count, spacing, size of each row; 0: as designed
 };
 
+// The counts and spacings of both rows as they stand: taken when the object
+// is read, so that a write-back tells whether the user changed any of them.
+using PointValues = std::array<hv::widgets::FieldValue, 4>;
+PointValues PointsOf(const std::array<NumberFieldState, 2>& count, const std::array<NumberFieldState, 2>& space);
+
 class GridDialogModel {
  public:
   GridDialogModel();
@@ -138,6 +143,10 @@ class GridDialogModel {
   // The stored entries that today's list would refuse if typed (22.5, 360),
   // joined for a note; empty when there are none.
   QString StoredDirectionsOutOfRange() const;
+  // Whether the counts and spacings still hold what was read: a grid an
+  // earlier version stored without points is then refused for nothing the
+  // user typed.
+  bool PointsAsRead() const { return PointsOf(txtCount, txtSpace) == pointsRead_; }
   // The preview: a clone of the grid, made when the grid is set.
   void SetPreview(std::shared_ptr<hv::Grid> preview) { preview_ = std::move(preview); }
   const std::shared_ptr<hv::Grid>& Preview() const { return preview_; }
@@ -179,6 +188,7 @@ class GridDialogModel {
 
   std::shared_ptr<hv::Grid> preview_;
   int ruleDepth_ = 0;
+  PointValues pointsRead_;
 };
 
 // The arrangement picks the grid and group dialogs share, each writing its

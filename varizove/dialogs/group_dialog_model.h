@@ -94,6 +94,10 @@ class GroupDialogModel {
   // Every field but the description and colour, the frame's; throws a
   // StatusError on a refusal.
   void WriteFields(hv::GroupLuminaires& copy) const;
+  // Whether the counts and spacings still hold what was read (a group an
+  // earlier version stored without luminaires), and the symbol's scale.
+  bool PointsAsRead() const { return PointsOf(txtCount, txtSpace) == pointsRead_; }
+  bool ScaleAsRead() const { return txtScaleOfFixtureBox.Value() == scaleRead_; }
 
   // ---- the rules ----
   void SetHelpContexts(int groupType);
@@ -110,6 +114,8 @@ class GroupDialogModel {
   bool PickTarget();
 
  private:
+  PointValues pointsRead_;
+  hv::widgets::FieldValue scaleRead_;
   void SizeRule(int row);
   // A guarded rule: nothing while events are off, events off while it runs.
   void Guarded(void (GroupDialogModel::*rule)());

@@ -128,6 +128,9 @@ QString FromText(const hv::Text& text) {
   return text ? QString::fromStdU16String(*text) : QString();
 }
 hv::Text ToText(const QString& text) { return text.toStdU16String(); }
+hv::Text TextAsEdited(const hv::Text& held, const QString& shown) {
+  return FromText(held) == shown ? held : ToText(shown);
+}
 
 ObjectDialog::ObjectDialog(ObjectFamily family, QWidget* owner)
     : QDialog(owner), row_(FamilyOf(family)), help_(row_.help), justAdded_(JustAddedObject::Active()) {
