@@ -690,17 +690,28 @@ PointValues PointsOf(const std::array<NumberFieldState, 2>& count, const std::ar
   return {count[0].Value(), space[0].Value(), count[1].Value(), space[1].Value()};
 }
 
+std::optional<std::pair<int, int>> PointsRefusedAt(const PointValues& points, std::array<bool, 2> shown) {
+  for (int row = 0; row < 2; ++row) {
+    if (!shown[std::size_t(row)]) continue;
+    const long n = std::lround(points[std::size_t(2 * row)].value_or(0.0));
+    if (n < 1) return std::pair(row, 0);
+    // The engine takes no spacing below a tenth of a millimetre between points.
+    if (n > 1 && points[std::size_t(2 * row + 1)].value_or(0.0) < 0.0001) return std::pair(row, 1);
+  }
+  return std::nullopt;
+}
+
 std::optional<std::pair<int, int>> PointsRefusedAt(const std::array<NumberFieldState, 2>& count,
                                                    const std::array<NumberFieldState, 2>& space,
                                                    std::array<bool, 2> shown) {
-  for (int row = 0; row < 2; ++row) {
-    if (!shown[std::size_t(row)]) continue;
-    const long n = std::lround(count[std::size_t(row)].ValueOrZero());
-    if (n < 1) return std::pair(row, 0);
-    // The engine takes no spacing below a tenth of a millimetre between points.
-    if (n > 1 && space[std::size_t(row)].ValueOrZero() < 0.0001) return std::pair(row, 1);
-  }
-  return std::nullopt;
+  return PointsRefusedAt(PointsOf(count, space), shown);
+}
+
+bool PointsRefusalAsRead(const PointValues& read, const PointValues& now, std::array<bool, 2> shown) {
+  const auto at = PointsRefusedAt(now, shown);
+  if (!at || at != PointsRefusedAt(read, shown)) return false;
+  const std::size_t field = std::size_t(2 * at->first + at->second);
+  return now[field] == read[field];
 }
 
 static_assert(hv::hvLinearGrid == 1 && hv::hvRectangularGrid == 2 && hv::hvPolarGrid == 3);

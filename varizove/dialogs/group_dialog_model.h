@@ -94,9 +94,12 @@ class GroupDialogModel {
   // Every field but the description and colour, the frame's; throws a
   // StatusError on a refusal.
   void WriteFields(hv::GroupLuminaires& copy) const;
-  // Whether the counts and spacings still hold what was read (a group an
-  // earlier version stored without luminaires), and the symbol's scale.
-  bool PointsAsRead() const { return PointsOf(txtCount, txtSpace) == pointsRead_; }
+  // Whether the group's refusal for want of luminaires is the one it was
+  // read with (PointsRefusalAsRead), and whether the symbol's scale holds
+  // what was read.
+  bool PointsAsRead() const {
+    return PointsRefusalAsRead(pointsRead_, PointsOf(txtCount, txtSpace), {sections.rowX, sections.rowY});
+  }
   bool ScaleAsRead() const { return txtScaleOfFixtureBox.Value() == scaleRead_; }
 
   // ---- the rules ----

@@ -21,6 +21,7 @@
 #include "engine/geometry/directions.h"
 #include "engine/geometry/grid.h"
 #include "engine/geometry/grids.h"
+#include "platform/widgets/number_field.h"
 #include "platform/widgets/text_field.h"
 #include "layout/program_fixture.h"
 #include "support/shell.h"
@@ -349,7 +350,7 @@ TEST_F(StoredValues, OkUnchangedSavesTheSameBytes) {
   const QByteArray before = save();
   ASSERT_FALSE(before.isEmpty());
   ASSERT_EQ(save(), before) << "two saves of one project differ";
-  for (const OpenedOn& c : kEveryDialog) { if (!qEnvironmentVariable("H1CASE").isEmpty() && qEnvironmentVariable("H1CASE") != QLatin1String(c.object)) continue;
+  for (const OpenedOn& c : kEveryDialog) {
     SCOPED_TRACE(c.object);
     const QString key = QString::fromLatin1(c.key);
     ASSERT_FALSE(W().Hosts().FindNode(key).isEmpty()) << c.key;
@@ -379,7 +380,6 @@ TEST_F(StoredValues, OkUnchangedSavesTheSameBytes) {
     Click(c.tool);
     EXPECT_TRUE(opened);
     const QByteArray after = save();
-    if (after != before) { QFile::remove("/tmp/h1diag/after.lpf"); QFile::copy(file, "/tmp/h1diag/after.lpf"); QFile f("/tmp/h1diag/before.lpf"); f.open(QIODevice::WriteOnly); f.write(before); }
     EXPECT_EQ(after, before) << FirstDifference(before, after);
   }
   CheckClean();
@@ -436,7 +436,9 @@ TEST_P(PointlessGrid, RefusesOnlyWhatIsTyped) {
                       for (auto* number : d.findChildren<hv::widgets::NumberField*>())
                         if (number->Caption() == QLatin1String(e.caption) && number->isVisible()) field = number;
                     }
-                    if (e.caption) ASSERT_NE(field, dialog.txtDescription) << "no field " << e.caption;
+                    if (e.caption) {
+                      ASSERT_NE(field, dialog.txtDescription) << "no field " << e.caption;
+                    }
                     field->setFocus();
                     if (auto* line = qobject_cast<QLineEdit*>(field)) line->selectAll();
                     QTest::keyClicks(field, QString::fromUtf8(e.typed));
