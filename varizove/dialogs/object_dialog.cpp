@@ -211,14 +211,17 @@ JustAddedObject::JustAddedObject() { ++justAddedScopes; }
 JustAddedObject::~JustAddedObject() { --justAddedScopes; }
 bool JustAddedObject::Active() { return justAddedScopes > 0; }
 
-void ObjectDialog::ShowStoredNote() {
-  // Only what a file gave can be kept as stored: not an array of observers,
-  // made from what is typed, nor the defaults of an object just added or of a
-  // project not yet read from or written to a file.
+bool ObjectDialog::AsStored() const {
   const ObjectDialogHost* host = DialogHost();
   const bool fromFile = host && host->Session().Project() && host->Session().Project()->Filename() &&
                         !host->Session().Project()->Filename()->empty();
-  if (justAdded_ || !fromFile || row_.family == ObjectFamily::ObserverArray) {
+  return fromFile && !justAdded_;
+}
+
+void ObjectDialog::ShowStoredNote() {
+  // Only what a file gave can be kept as stored: not an array of observers,
+  // made from what is typed.
+  if (!AsStored() || row_.family == ObjectFamily::ObserverArray) {
     lblStoredNote_->hide();
     return;
   }

@@ -194,6 +194,9 @@ class ObjectDialog : public QDialog {
   // Says which values read stand as stored outside today's ranges, under the
   // fields; nothing when there are none.
   void ShowStoredNote();
+  // Whether the object holds what a file gave: not an object just added, nor
+  // one of a project not yet read from or written to a file.
+  bool AsStored() const;
   // The field a refusal of the engine is about, where one is; none by default.
   virtual QWidget* RefusedField(const hv::Status&) { return nullptr; }
   // Whether every field a refusal of `Validate` is about still holds what
@@ -268,9 +271,12 @@ struct NoStoredRefusal {
   bool operator()(const hv::Status&) const { return false; }
 };
 
+// `asStored`: the object holds what a file gave (not the defaults of an
+// object just added), so that Ok with nothing changed writes nothing and a
+// refusal of what was stored is not the user's.
 template <class T, class WriteFields, class Refuse, class StoredRefusal = NoStoredRefusal>
 bool WriteBack(T& object, bool validate, bool clearStatus, WriteFields&& writeFields, Refuse&& refuse,
-               StoredRefusal&& storedRefusal = {}) {
+               StoredRefusal&& storedRefusal = {}, bool asStored = false) {
   try {
     std::shared_ptr<T> copy = T::Create();
     mdlGlobal::ThrowIfFailed(CopyObject(object, *copy));
@@ -280,17 +286,19 @@ bool WriteBack(T& object, bool validate, bool clearStatus, WriteFields&& writeFi
     // did not touch.
     bool unchanged = false;
     if constexpr (requires(hv::MemoryStream& out) { copy->Save(out, false); }) {
+      if (asStored) {
       // Against a copy of its own: a copy may differ from the object in what
       // the copying itself leaves out.
       std::shared_ptr<T> untouched = T::Create();
       hv::MemoryStream held, written;
       unchanged = CopyObject(object, *untouched).ok() && untouched->Save(held, false).ok() &&
                   copy->Save(written, false).ok() && held.Bytes() == written.Bytes();
+      }
     }
     if (!unchanged) {
       if (validate) {
         const hv::Status judged = copy->Validate();
-        if (!judged.ok() && !(storedRefusal(judged) && object.Validate().code() == judged.code()))
+        if (!judged.ok() && !(asStored && storedRefusal(judged) && object.Validate().code() == judged.code()))
           mdlGlobal::ThrowIfFailed(judged);
       }
       mdlGlobal::ThrowIfFailed(CopyObject(*copy, object));
@@ -348,7 +356,7 @@ class ObjectDialogOf : public ObjectDialog {
           WriteFields(copy);
         },
         [this](const mdlGlobal::StatusError& failure) { Refuse(failure); },
-        [this](const hv::Status& refusal) { return RefusalOfStored(refusal); });
+        [this](const hv::Status& refusal) { return RefusalOfStored(refusal); }, AsStored());
   }
 
   hv::Result<QString> CurrentDescription() override {

@@ -27,7 +27,6 @@
 #include "support/shell.h"
 #include "varizove/dialogs/frm_grid_properties.h"
 #include "varizove/dialogs/frm_group_properties.h"
-#include "varizove/appdialogs/frm_validate.h"
 #include "varizove/dialogs/property_dialogs.h"
 
 namespace endtoend {
@@ -472,6 +471,24 @@ INSTANTIATE_TEST_SUITE_P(StoredValues, PointlessGrid, ::testing::ValuesIn(kPoint
                            return name;
                          });
 
+// The pane's rows of a grid stored without points: a spacing is taken with
+// the count kept as stored, and a count typed there gives the grid points.
+TEST_F(StoredValues, ThePaneTakesAChangeBesideACountOf0) {
+  const QString file = ProjectFile("pointless.lpf");
+  WritePointlessGridProject(file);
+  Start({file});
+  ASSERT_TRUE(W().CurrentProject()) << Status().toStdString();
+  const auto grid = W().CurrentProject()->Grids()->Item(1).value();
+  Select(QStringLiteral("GRID_%1").arg(grid->ID()));
+  EXPECT_TRUE(Edit(W(), "SPACEX", 2.5)) << Status().toStdString();
+  EXPECT_EQ(grid->SpaceX().value(), 2.5f);
+  EXPECT_EQ(grid->CountX().value(), 0);
+  EXPECT_TRUE(Edit(W(), "COUNTX", 3)) << Status().toStdString();
+  EXPECT_EQ(grid->CountX().value(), 3);
+  EXPECT_EQ(grid->SpaceX().value(), 2.5f);
+  CheckClean();
+}
+
 // Calculate on a grid stored without points stops at the project's check,
 // which names the grid among the errors, in the program's words, and offers
 // no way on.
@@ -483,12 +500,7 @@ TEST_F(StoredValues, TheCalculationNamesAGridStoredWithoutPoints) {
   const std::int32_t id = W().CurrentProject()->Grids()->Item(1).value()->ID();
   QString shown;
   bool continueOffered = true;
-  modal_.Answer(QStringLiteral("frmValidate"), {[&](QDialog& d) {
-                  auto& dialog = static_cast<mdlGlobal::frmValidate&>(d);
-                  shown = dialog.txtWarnings->toPlainText();
-                  continueOffered = dialog.cmdContinue->isEnabled();
-                  dialog.cmdCancel->click();
-                }});
+  AnswerValidation(shown, continueOffered);
   Click("ID_ResultView");
   EXPECT_TRUE(shown.contains(QStringLiteral("Error : (Grid %1) No size defined").arg(id))) << shown.toStdString();
   EXPECT_FALSE(shown.contains(QStringLiteral("No points defined"))) << shown.toStdString();
