@@ -110,6 +110,10 @@ class StoredValues : public EndToEndDriver {
     if (finished.count() == 0) static_cast<varizove::ObjectDialog&>(d).cmdCancel->click();
   }
 
+  // The project of a grid stored without points opened by the program, the
+  // grid's node selected; the grid, none when the project did not open.
+  std::shared_ptr<hv::Grid> OpenPointlessGrid();
+
   EnglishNumbers numbers_;
 };
 
@@ -416,17 +420,24 @@ void WritePointlessGridProject(const QString& file) {
   ASSERT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
 }
 
+std::shared_ptr<hv::Grid> StoredValues::OpenPointlessGrid() {
+  const QString file = ProjectFile("pointless.lpf");
+  WritePointlessGridProject(file);
+  Start({file});
+  EXPECT_TRUE(W().CurrentProject()) << Status().toStdString();
+  if (!W().CurrentProject()) return nullptr;
+  auto grid = W().CurrentProject()->Grids()->Item(1).value();
+  Select(QStringLiteral("GRID_%1").arg(grid->ID()));
+  return grid;
+}
+
 class PointlessGrid : public StoredValues, public ::testing::WithParamInterface<PointlessEdit> {};
 
 TEST_P(PointlessGrid, RefusesOnlyWhatIsTyped) {
   const PointlessEdit& e = GetParam();
   {
-    const QString file = ProjectFile("pointless.lpf");
-    WritePointlessGridProject(file);
-    Start({file});
-    ASSERT_TRUE(W().CurrentProject()) << Status().toStdString();
-    const auto grid = W().CurrentProject()->Grids()->Item(1).value();
-    Select(QStringLiteral("GRID_%1").arg(grid->ID()));
+    const auto grid = OpenPointlessGrid();
+    ASSERT_TRUE(grid);
     bool closed = false;
     modal_.Answer(QStringLiteral("frmGridProperties"), {[&](QDialog& d) {
                     auto& dialog = static_cast<varizove::FrmGridProperties&>(d);
@@ -474,12 +485,8 @@ INSTANTIATE_TEST_SUITE_P(StoredValues, PointlessGrid, ::testing::ValuesIn(kPoint
 // The pane's rows of a grid stored without points: a spacing is taken with
 // the count kept as stored, and a count typed there gives the grid points.
 TEST_F(StoredValues, ThePaneTakesAChangeBesideACountOf0) {
-  const QString file = ProjectFile("pointless.lpf");
-  WritePointlessGridProject(file);
-  Start({file});
-  ASSERT_TRUE(W().CurrentProject()) << Status().toStdString();
-  const auto grid = W().CurrentProject()->Grids()->Item(1).value();
-  Select(QStringLiteral("GRID_%1").arg(grid->ID()));
+  const auto grid = OpenPointlessGrid();
+  ASSERT_TRUE(grid);
   EXPECT_TRUE(Edit(W(), "SPACEX", 2.5)) << Status().toStdString();
   EXPECT_EQ(grid->SpaceX().value(), 2.5f);
   EXPECT_EQ(grid->CountX().value(), 0);
@@ -493,11 +500,9 @@ TEST_F(StoredValues, ThePaneTakesAChangeBesideACountOf0) {
 // which names the grid among the errors, in the program's words, and offers
 // no way on.
 TEST_F(StoredValues, TheCalculationNamesAGridStoredWithoutPoints) {
-  const QString file = ProjectFile("pointless.lpf");
-  WritePointlessGridProject(file);
-  Start({file});
-  ASSERT_TRUE(W().CurrentProject()) << Status().toStdString();
-  const std::int32_t id = W().CurrentProject()->Grids()->Item(1).value()->ID();
+  const auto grid = OpenPointlessGrid();
+  ASSERT_TRUE(grid);
+  const std::int32_t id = grid->ID();
   QString shown;
   bool continueOffered = true;
   AnswerValidation(shown, continueOffered);
@@ -506,7 +511,7 @@ TEST_F(StoredValues, TheCalculationNamesAGridStoredWithoutPoints) {
   EXPECT_FALSE(shown.contains(QStringLiteral("No points defined"))) << shown.toStdString();
   EXPECT_FALSE(continueOffered);
   EXPECT_EQ(W().Mode(), 1);
-  EXPECT_EQ(W().CurrentProject()->Grids()->Item(1).value()->CountX().value(), 0);
+  EXPECT_EQ(grid->CountX().value(), 0);
   CheckClean();
 }
 
