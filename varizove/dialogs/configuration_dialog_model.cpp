@@ -13,7 +13,7 @@ void ConfigurationDialogModel::Read(const hv::Configuration& configuration) {
 
 void ConfigurationDialogModel::WriteFields(hv::Configuration& copy) const {
   mdlGlobal::ThrowIfFailed(copy.Enabled(chkEnabled.value));
-  mdlGlobal::ThrowIfFailed(copy.Description(ToText(txtDescription.Text())));
+  mdlGlobal::ThrowIfFailed(copy.Description(TextAsEdited(copy.Description(), txtDescription.Text())));
 }
 
 }  // namespace varizove

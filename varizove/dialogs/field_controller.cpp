@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QSignalBlocker>
 
+#include <charconv>
 #include <cmath>
 
 #include "platform/widgets/number_field.h"
@@ -135,7 +136,16 @@ hv::widgets::DecimalField* NewField(NumberFieldState& state, QWidget* parent) {
   return field;
 }
 
-double SingleValue(float value) { return QString::number(value, 'g', 7).toDouble(); }
+double SingleValue(float value) {
+  // The shortest decimal that reads back as the same single: 7 digits are
+  // not always enough (2 + 1/3 needs 8), and a value read with fewer would
+  // go back to the object one step off.
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, value);
+  double read = value;
+  (void)std::from_chars(text, written.ptr, read);
+  return read;
+}
 
 bool HoldsStored(const NumberFieldState& field, float stored) {
   return field.Value().has_value() && *field.Value() == SingleValue(stored);

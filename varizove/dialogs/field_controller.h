@@ -142,9 +142,9 @@ void Bind(ListState& state, QComboBox& list);
 // bound to the state.
 hv::widgets::DecimalField* NewField(NumberFieldState& state, QWidget* parent);
 
-// The field's value of a single from the engine: the single's own short text
-// (at most 7 significant digits) read back, so that 1.1f shows and writes
-// back as 1.1.
+// The field's value of a single from the engine: the shortest decimal that
+// reads back as the same single, so that 1.1f shows and writes back as 1.1
+// and no single is written back other than it was read.
 double SingleValue(float value);
 
 // Whether the field still holds the object's `stored` single as it was read:

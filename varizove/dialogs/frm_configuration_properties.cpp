@@ -61,7 +61,7 @@ bool frmConfigurationProperties::WriteConfiguration(hv::Configuration& target) {
   // No validation, and the status bar keeps its message.
   return WriteBack(
       target, false, false, [this](hv::Configuration& copy) { WriteFields(copy); },
-      [this](const mdlGlobal::StatusError& failure) { Refuse(failure); });
+      [this](const mdlGlobal::StatusError& failure) { Refuse(failure); }, NoStoredRefusal{}, AsStored());
 }
 
 bool frmConfigurationProperties::ApplyChanges(bool closing) {

@@ -77,6 +77,12 @@ class FrmGroupProperties : public ObjectDialogOf<hv::GroupLuminaires> {
   // A count of 0 or a spacing of 0 between several luminaires: that field;
   // no luminaire chosen: the browser.
   QWidget* RefusedField(const hv::Status& status) override;
+  // A group stored without luminaires or with a symbol of no size, the
+  // fields concerned left as read.
+  bool RefusalOfStored(const hv::Status& status) const override {
+    return (status.code() == hv::Code::NoPointsDefined && model_.PointsAsRead()) ||
+           (status.code() == hv::Code::ScaleInvalid && model_.ScaleAsRead());
+  }
   // Enter in the luminaire's file row takes the file or the flux typed there
   // and leaves the dialog open, so that the flux and MF it proposes are seen
   // before Ok.

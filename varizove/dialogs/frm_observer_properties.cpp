@@ -282,7 +282,7 @@ bool frmObserverProperties::ApplyChanges(bool closing) {
   }
   if (!WriteBack(
           **observer, true, true, [this](hv::FullObserver& copy) { model_.WriteFields(copy); },
-          [this](const mdlGlobal::StatusError& failure) { Refuse(failure); }))
+          [this](const mdlGlobal::StatusError& failure) { Refuse(failure); }, NoStoredRefusal{}, AsStored()))
     return false;
   PropertyDialogsHost* host = PropertyHost();
   if (host) {

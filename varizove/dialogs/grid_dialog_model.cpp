@@ -362,6 +362,9 @@ void GridDialogModel::ReadObject(const hv::Grid& grid) {
   chkMasksON.Set(grid.MasksON());
   txtScaleOfLabel.Write(SingleValue(grid.ScaleOfLabel()));
   if (gridType != hv::hvUndefinedGrid && gridType != hv::hvFreeGrid) {
+    // The boxes before the counts: a ticked ILE box proposes its 5 x 3, and
+    // the counts read then show what the grid holds.
+    for (int box = 0; box < 7; ++box) SetCalculation(box, Must(grid.Calculation(kCodes[box])));
     const auto start = Must(grid.StartPoint());
     txtStart[0].Write(SingleValue(start->x()));
     txtStart[1].Write(SingleValue(start->y()));
@@ -379,7 +382,6 @@ void GridDialogModel::ReadObject(const hv::Grid& grid) {
     txtOrientation[0].Write(SingleValue(Must(grid.Orientation())));
     txtOrientation[1].Write(SingleValue(Must(grid.Slope())));
     txtOrientation[2].Write(SingleValue(Must(grid.Banking())));
-    for (int box = 0; box < 7; ++box) SetCalculation(box, Must(grid.Calculation(kCodes[box])));
     if (chkCalculation[0].value) {
       const auto orientation = Must(grid.Facet());
       ClickFacet(orientation->Code());
@@ -422,6 +424,7 @@ void GridDialogModel::ReadObject(const hv::Grid& grid) {
       txtBelow[2].Write(SingleValue(below->z()));
     }
   }
+  pointsRead_ = PointsOf(txtCount, txtSpace);
   EventsEnabled = true;
   Changed();
 }
@@ -556,7 +559,7 @@ void GridDialogModel::WriteFields(hv::Grid& copy, bool validate) const {
       ThrowIfFailed(observer->z(system, Single(txtObserver[2])));
     }
     const auto road = Must(copy.RoadSurface());
-    ThrowIfFailed(road->Number(ToText(cboRTable.Text())));
+    ThrowIfFailed(road->Number(TextAsEdited(road->Number(), cboRTable.Text())));
     ThrowIfFailed(road->Qo(Single(txtQo)));
   }
   if (chkCalculation[4].value) {
@@ -683,17 +686,32 @@ bool PickOrientationOf(int kind, const std::array<NumberFieldState, 3>& start,
   return picked;
 }
 
+PointValues PointsOf(const std::array<NumberFieldState, 2>& count, const std::array<NumberFieldState, 2>& space) {
+  return {count[0].Value(), space[0].Value(), count[1].Value(), space[1].Value()};
+}
+
+std::optional<std::pair<int, int>> PointsRefusedAt(const PointValues& points, std::array<bool, 2> shown) {
+  for (int row = 0; row < 2; ++row) {
+    if (!shown[std::size_t(row)]) continue;
+    const long n = std::lround(points[std::size_t(2 * row)].value_or(0.0));
+    if (n < 1) return std::pair(row, 0);
+    // The engine takes no spacing below a tenth of a millimetre between points.
+    if (n > 1 && points[std::size_t(2 * row + 1)].value_or(0.0) < 0.0001) return std::pair(row, 1);
+  }
+  return std::nullopt;
+}
+
 std::optional<std::pair<int, int>> PointsRefusedAt(const std::array<NumberFieldState, 2>& count,
                                                    const std::array<NumberFieldState, 2>& space,
                                                    std::array<bool, 2> shown) {
-  for (int row = 0; row < 2; ++row) {
-    if (!shown[std::size_t(row)]) continue;
-    const long n = std::lround(count[std::size_t(row)].ValueOrZero());
-    if (n < 1) return std::pair(row, 0);
-    // The engine takes no spacing below a tenth of a millimetre between points.
-    if (n > 1 && space[std::size_t(row)].ValueOrZero() < 0.0001) return std::pair(row, 1);
-  }
-  return std::nullopt;
+  return PointsRefusedAt(PointsOf(count, space), shown);
+}
+
+bool PointsRefusalAsRead(const PointValues& read, const PointValues& now, std::array<bool, 2> shown) {
+  const auto at = PointsRefusedAt(now, shown);
+  if (!at || at != PointsRefusedAt(read, shown)) return false;
+  const std::size_t field = std::size_t(2 * at->first + at->second);
+  return now[field] == read[field];
 }
 
 static_assert(hv::hvLinearGrid == 1 && hv::hvRectangularGrid == 2 && hv::hvPolarGrid == 3);

@@ -64,6 +64,19 @@ struct GridHelp {
   std::array<std::array<int, 3>, 2> rows{};  // count, spacing, size of each row; 0: as designed
 };
 
+// The counts and spacings of both rows as they stand: taken when the object
+// is read, so that a write-back tells whether the user changed any of them.
+using PointValues = std::array<hv::widgets::FieldValue, 4>;
+PointValues PointsOf(const std::array<NumberFieldState, 2>& count, const std::array<NumberFieldState, 2>& space);
+// The field "No points defined" of `points` is about (below, by states).
+std::optional<std::pair<int, int>> PointsRefusedAt(const PointValues& points, std::array<bool, 2> shown);
+
+// Whether "No points defined" of the fields `now` is the refusal the object
+// was read with: the same field refused, holding what was read. A spacing
+// changed beside a count of 0 as stored is then no cause to refuse; a count
+// typed beside a spacing of 0 is.
+bool PointsRefusalAsRead(const PointValues& read, const PointValues& now, std::array<bool, 2> shown);
+
 class GridDialogModel {
  public:
   GridDialogModel();
@@ -138,6 +151,12 @@ class GridDialogModel {
   // The stored entries that today's list would refuse if typed (22.5, 360),
   // joined for a note; empty when there are none.
   QString StoredDirectionsOutOfRange() const;
+  // Whether the grid's refusal for want of points is the one it was read
+  // with (PointsRefusalAsRead): a grid an earlier version stored without
+  // points is then refused for nothing the user typed.
+  bool PointsAsRead() const {
+    return PointsRefusalAsRead(pointsRead_, PointsOf(txtCount, txtSpace), {sections.geometry, sections.rowY});
+  }
   // The preview: a clone of the grid, made when the grid is set.
   void SetPreview(std::shared_ptr<hv::Grid> preview) { preview_ = std::move(preview); }
   const std::shared_ptr<hv::Grid>& Preview() const { return preview_; }
@@ -179,6 +198,7 @@ class GridDialogModel {
 
   std::shared_ptr<hv::Grid> preview_;
   int ruleDepth_ = 0;
+  PointValues pointsRead_;
 };
 
 // The arrangement picks the grid and group dialogs share, each writing its

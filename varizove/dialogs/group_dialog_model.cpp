@@ -222,7 +222,9 @@ void GroupDialogModel::ReadObject(const hv::GroupLuminaires& group) {
   ClickType(free ? -1 : groupType);
   chkEnabled.Set(group.Enabled());
   txtScaleOfFixtureBox.Write(SingleValue(group.ScaleOfFixtureBox()));
+  scaleRead_ = txtScaleOfFixtureBox.Value();
   ClickTargetPlan(hv::zPlan);
+  pointsRead_ = PointsOf(txtCount, txtSpace);
   if (groupType == hv::hvUndefinedGroup || free) return;
 
   EventsEnabled = false;
@@ -259,6 +261,7 @@ void GroupDialogModel::ReadObject(const hv::GroupLuminaires& group) {
   if (fixture->ID() != 0 && fixtures) {
     fixtures->Add(mdlGlobal::RecordOfLuminaire(*fixture));
   }
+  pointsRead_ = PointsOf(txtCount, txtSpace);
   Changed();
 }
 

@@ -94,6 +94,13 @@ class GroupDialogModel {
   // Every field but the description and colour, the frame's; throws a
   // StatusError on a refusal.
   void WriteFields(hv::GroupLuminaires& copy) const;
+  // Whether the group's refusal for want of luminaires is the one it was
+  // read with (PointsRefusalAsRead), and whether the symbol's scale holds
+  // what was read.
+  bool PointsAsRead() const {
+    return PointsRefusalAsRead(pointsRead_, PointsOf(txtCount, txtSpace), {sections.rowX, sections.rowY});
+  }
+  bool ScaleAsRead() const { return txtScaleOfFixtureBox.Value() == scaleRead_; }
 
   // ---- the rules ----
   void SetHelpContexts(int groupType);
@@ -110,6 +117,8 @@ class GroupDialogModel {
   bool PickTarget();
 
  private:
+  PointValues pointsRead_;
+  hv::widgets::FieldValue scaleRead_;
   void SizeRule(int row);
   // A guarded rule: nothing while events are off, events off while it runs.
   void Guarded(void (GroupDialogModel::*rule)());

@@ -128,6 +128,9 @@ QString FromText(const hv::Text& text) {
   return text ? QString::fromStdU16String(*text) : QString();
 }
 hv::Text ToText(const QString& text) { return text.toStdU16String(); }
+hv::Text TextAsEdited(const hv::Text& held, const QString& shown) {
+  return FromText(held) == shown ? held : ToText(shown);
+}
 
 ObjectDialog::ObjectDialog(ObjectFamily family, QWidget* owner)
     : QDialog(owner), row_(FamilyOf(family)), help_(row_.help), justAdded_(JustAddedObject::Active()) {
@@ -208,14 +211,17 @@ JustAddedObject::JustAddedObject() { ++justAddedScopes; }
 JustAddedObject::~JustAddedObject() { --justAddedScopes; }
 bool JustAddedObject::Active() { return justAddedScopes > 0; }
 
-void ObjectDialog::ShowStoredNote() {
-  // Only what a file gave can be kept as stored: not an array of observers,
-  // made from what is typed, nor the defaults of an object just added or of a
-  // project not yet read from or written to a file.
+bool ObjectDialog::AsStored() const {
   const ObjectDialogHost* host = DialogHost();
   const bool fromFile = host && host->Session().Project() && host->Session().Project()->Filename() &&
                         !host->Session().Project()->Filename()->empty();
-  if (justAdded_ || !fromFile || row_.family == ObjectFamily::ObserverArray) {
+  return fromFile && !justAdded_;
+}
+
+void ObjectDialog::ShowStoredNote() {
+  // Only what a file gave can be kept as stored: not an array of observers,
+  // made from what is typed.
+  if (!AsStored() || row_.family == ObjectFamily::ObserverArray) {
     lblStoredNote_->hide();
     return;
   }

@@ -112,6 +112,10 @@ void ShowFailure(const mdlGlobal::StatusError& failure, QWidget& dialog, QWidget
 
 QString FromText(const hv::Text& text);
 hv::Text ToText(const QString& text);
+// What a write-back writes of a text field: the object's own text while the
+// field still shows it, so that an absent text stays absent (the object's
+// stream holds it in other bytes than an empty one); else the field's text.
+hv::Text TextAsEdited(const hv::Text& held, const QString& shown);
 
 // While one lives, an object dialog that opens is on an object the user has
 // just added: its values are the new object's own, not what a file held, so
@@ -190,8 +194,14 @@ class ObjectDialog : public QDialog {
   // Says which values read stand as stored outside today's ranges, under the
   // fields; nothing when there are none.
   void ShowStoredNote();
+  // Whether the object holds what a file gave: not an object just added, nor
+  // one of a project not yet read from or written to a file.
+  bool AsStored() const;
   // The field a refusal of the engine is about, where one is; none by default.
   virtual QWidget* RefusedField(const hv::Status&) { return nullptr; }
+  // Whether every field a refusal of `Validate` is about still holds what
+  // was read (WriteBack's `storedRefusal`); none is by default.
+  virtual bool RefusalOfStored(const hv::Status&) const { return false; }
   // Shows a refused read or write over this dialog (ShowFailure).
   void Refuse(const mdlGlobal::StatusError& failure) { ShowFailure(failure, *this, RefusedField(failure.status())); }
 
@@ -203,8 +213,7 @@ class ObjectDialog : public QDialog {
   }
   template <class T>
   void WriteCommon(T& copy) {
-    // A description the user has not edited goes back as it was read.
-    mdlGlobal::ThrowIfFailed(copy.Description(ToText(DescriptionText())));
+    mdlGlobal::ThrowIfFailed(copy.Description(TextAsEdited(copy.Description(), DescriptionText())));
     mdlGlobal::ThrowIfFailed(copy.Color(static_cast<std::int32_t>(ColourValue())));
   }
 
@@ -254,8 +263,20 @@ hv::Status CopyObject(T& from, T& to) {
   }
 }
 
-template <class T, class WriteFields, class Refuse>
-bool WriteBack(T& object, bool validate, bool clearStatus, WriteFields&& writeFields, Refuse&& refuse) {
+// `storedRefusal`, given a refusal of `Validate`, tells whether the fields
+// it is about still hold what was read: a refusal the object as stored
+// already has is then the file's, not the user's, and the other fields are
+// written with the stored values kept.
+struct NoStoredRefusal {
+  bool operator()(const hv::Status&) const { return false; }
+};
+
+// `asStored`: the object holds what a file gave (not the defaults of an
+// object just added), so that Ok with nothing changed writes nothing and a
+// refusal of what was stored is not the user's.
+template <class T, class WriteFields, class Refuse, class StoredRefusal = NoStoredRefusal>
+bool WriteBack(T& object, bool validate, bool clearStatus, WriteFields&& writeFields, Refuse&& refuse,
+               StoredRefusal&& storedRefusal = {}, bool asStored = false) {
   try {
     std::shared_ptr<T> copy = T::Create();
     mdlGlobal::ThrowIfFailed(CopyObject(object, *copy));
@@ -265,15 +286,21 @@ bool WriteBack(T& object, bool validate, bool clearStatus, WriteFields&& writeFi
     // did not touch.
     bool unchanged = false;
     if constexpr (requires(hv::MemoryStream& out) { copy->Save(out, false); }) {
+      if (asStored) {
       // Against a copy of its own: a copy may differ from the object in what
       // the copying itself leaves out.
       std::shared_ptr<T> untouched = T::Create();
       hv::MemoryStream held, written;
       unchanged = CopyObject(object, *untouched).ok() && untouched->Save(held, false).ok() &&
                   copy->Save(written, false).ok() && held.Bytes() == written.Bytes();
+      }
     }
     if (!unchanged) {
-      if (validate) mdlGlobal::ThrowIfFailed(copy->Validate());
+      if (validate) {
+        const hv::Status judged = copy->Validate();
+        if (!judged.ok() && !(asStored && storedRefusal(judged) && object.Validate().code() == judged.code()))
+          mdlGlobal::ThrowIfFailed(judged);
+      }
       mdlGlobal::ThrowIfFailed(CopyObject(*copy, object));
     }
   } catch (const mdlGlobal::StatusError& failure) {
@@ -328,7 +355,8 @@ class ObjectDialogOf : public ObjectDialog {
           WriteCommon(copy);
           WriteFields(copy);
         },
-        [this](const mdlGlobal::StatusError& failure) { Refuse(failure); });
+        [this](const mdlGlobal::StatusError& failure) { Refuse(failure); },
+        [this](const hv::Status& refusal) { return RefusalOfStored(refusal); }, AsStored());
   }
 
   hv::Result<QString> CurrentDescription() override {

@@ -131,7 +131,7 @@ void ObserverDialogModel::WriteFields(hv::FullObserver& copy) const {
   if (const QString why = DirectionsList::Refusal(directions.Entries(), storedDirections); !why.isEmpty())
     throw mdlGlobal::StatusError(hv::Status(hv::Code::E_INVALIDARG), why);
   ThrowIfFailed(copy.Color(static_cast<std::int32_t>(colour)));
-  ThrowIfFailed(copy.Description(ToText(txtDescription.Text())));
+  ThrowIfFailed(copy.Description(TextAsEdited(copy.Description(), txtDescription.Text())));
   if (!HoldsStored(txtScaleOfObject, copy.ScaleOfObject())) ThrowIfFailed(copy.ScaleOfObject(FieldNumber(txtScaleOfObject)));
   ThrowIfFailed(copy.x(FieldNumber(txtStart[0])));
   ThrowIfFailed(copy.y(FieldNumber(txtStart[1])));

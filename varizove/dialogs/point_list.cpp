@@ -95,8 +95,16 @@ void PointList::SetEntries(const QStringList& entries) {
 
 std::vector<std::pair<float, float>> PointList::Points() const {
   std::vector<std::pair<float, float>> points;
+  std::vector<bool> used(stored_.size(), false);
   for (const QString& entry : entries_) {
     float x = 0, y = 0;
+    std::size_t s = 0;
+    while (s < stored_.size() && (used[s] || stored_[s].entry != entry)) ++s;
+    if (s < stored_.size()) {
+      used[s] = true;
+      points.emplace_back(stored_[s].x, stored_[s].y);
+      continue;
+    }
     if (!mdlGlobal::ParsePointText(entry, x, y)) {
       throw mdlGlobal::StatusError(hv::Status(hv::Code::DISP_E_TYPEMISMATCH), QStringLiteral("Type mismatch"));
     }

@@ -1,7 +1,8 @@
 // The point list the outline dialogs share: the vertices of a curtain, of a
 // polyline mask boundary or of a polyline shape, as entries "(x;y)" in
-// "0.000" with the user's decimal sign. The entry is the only store of a
-// point, so a point is rounded to three decimals when its entry is made.
+// "0.000" with the user's decimal sign. A point the user enters is rounded
+// to three decimals when its entry is made; a point read from the object
+// keeps its stored coordinates while its entry stands as it was shown.
 // Kept without widgets; PointListView binds a list and its buttons to it.
 #pragma once
 
@@ -47,6 +48,9 @@ class PointList {
     for (std::int32_t i = 0; i < count; ++i)
       points.emplace_back(mdlGlobal::ValueOrThrow(object.x(i)), mdlGlobal::ValueOrThrow(object.y(i)));
     Show(points, closed);
+    stored_.clear();
+    for (qsizetype i = 0; i < entries_.size(); ++i)
+      stored_.push_back({entries_[i], float(points[std::size_t(i)].first), float(points[std::size_t(i)].second)});
   }
   void Show(const std::vector<std::pair<double, double>>& points, bool closed);
 
@@ -94,6 +98,13 @@ class PointList {
   NumberFieldState& y_;
   bool closedRule_;
   QStringList entries_;
+  // The object's points as read: each entry's text and its coordinates, so
+  // that an entry the user leaves as it was goes back bit for bit.
+  struct StoredPoint {
+    QString entry;
+    float x, y;
+  };
+  std::vector<StoredPoint> stored_;
   std::optional<int> selected_;
   bool closed_ = false;
   bool closedEnabled_ = false;

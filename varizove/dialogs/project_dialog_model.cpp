@@ -72,9 +72,9 @@ std::shared_ptr<hv::Project> ProjectDialogModel::Write(hv::Project& target) cons
   // The partial copy writes the extents one by one against the copy's own
   // defaults and drops refusals: the copy takes the project's six whole.
   CopyLimits(target, *copy);
-  mdlGlobal::ThrowIfFailed(copy->ShortDescription(ToText(txtShortDescription.Text())));
-  mdlGlobal::ThrowIfFailed(copy->Description(ToText(txtDescription.Text())));
-  mdlGlobal::ThrowIfFailed(copy->Owner(ToText(txtOwner.Text())));
+  mdlGlobal::ThrowIfFailed(copy->ShortDescription(TextAsEdited(copy->ShortDescription(), txtShortDescription.Text())));
+  mdlGlobal::ThrowIfFailed(copy->Description(TextAsEdited(copy->Description(), txtDescription.Text())));
+  mdlGlobal::ThrowIfFailed(copy->Owner(TextAsEdited(copy->Owner(), txtOwner.Text())));
   if (activeAll_ && !copy->IsAStandard()) {
     // The extents are checked before anything reaches the project.
     std::array<float, 6> typed{};

@@ -91,9 +91,15 @@ void PropertyDialog::Refuse(const mdlGlobal::StatusError& failure) {
   ShowFailure(failure, *this, RefusedField(failure.status()));
 }
 
+bool PropertyDialog::AsStored() const {
+  const PropertyDialogsHost* host = PropertyHost();
+  const auto project = host ? host->Session().Project() : nullptr;
+  return project && project->Filename() && !project->Filename()->empty() && !justAdded_;
+}
+
 PropertyDialog::PropertyDialog(const char* form, std::int32_t caption, const char* captionText, std::int32_t help,
                                QWidget* owner)
-    : QDialog(owner), help_(help) {
+    : QDialog(owner), help_(help), justAdded_(JustAddedObject::Active()) {
   if (PropertyDialogsHost* host = PropertyHost()) node_ = host->SelectedNodeKey();
   setObjectName(QString::fromLatin1(form));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);

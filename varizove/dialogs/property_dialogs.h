@@ -103,6 +103,9 @@ class PropertyDialog : public QDialog {
   // The node the dialog was opened from: a pick's click in the design view
   // moves the tree's selection, and the write-back relabels this node.
   const QString& OpenedFrom() const { return node_; }
+  // Whether the dialog's object holds what a file gave (not one just added):
+  // Ok with nothing changed then writes nothing.
+  bool AsStored() const;
   // Unloads and lets the pending window messages run.
   void Unload(int result);
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -118,6 +121,7 @@ class PropertyDialog : public QDialog {
   std::int32_t help_;
   QVBoxLayout* body_ = nullptr;
   QString node_;
+  bool justAdded_ = false;
 };
 
 }  // namespace varizove

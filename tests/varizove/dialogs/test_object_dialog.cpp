@@ -14,6 +14,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -31,6 +34,7 @@
 #include "support/scripted_modal_run.h"
 #include "tests/support/scripted_presenter.h"
 #include "varizove/dialogs/field_controller.h"
+#include "varizove/dialogs/grid_dialog_model.h"
 #include "varizove/dialogs/modal_run.h"
 #include "varizove/dialogs/object_dialog.h"
 #include "platform/widgets/help_window.h"
@@ -499,6 +503,93 @@ TEST(FieldStates, AWholeNumberFieldShowsItsStateAndGivesTheUsersNumber) {
   EXPECT_EQ(field.Value(), 40.0);
   // The state's rule says whether the user may empty the field.
   EXPECT_FALSE(widget.Rule().mayBeEmpty);
+}
+
+// A single read into a field goes back to the object bit for bit: the
+// field's value is the shortest decimal that reads back as the single.
+// Reference: the fewest significant digits printf needs for the round trip.
+TEST(FieldStates, ASingleReadIsTheShortestDecimalThatReadsBackTheSame) {
+  const auto shortest = [](float value) {
+    char text[64];
+    for (int digits = 1; digits <= 9; ++digits) {
+      std::snprintf(text, sizeof text, "%.*g", digits, double(value));
+      if (std::strtof(text, nullptr) == value) break;
+    }
+    return std::strtod(text, nullptr);
+  };
+  struct Known {
+    float single;
+    double field;
+  };
+  for (const Known k : {Known{1.1f, 1.1}, Known{2.0f + 1.0f / 3.0f, 2.3333333}, Known{0.1f, 0.1}, Known{33.3f, 33.3},
+                        Known{12.345678f, 12.345678}, Known{0.0f, 0.0}, Known{-7.7f, -7.7}}) {
+    EXPECT_EQ(varizove::SingleValue(k.single), k.field) << k.single;
+  }
+  // Every 9973rd single from 1e-6 to 1e7, both signs.
+  std::uint32_t from = 0, to = 0;
+  const float low = 1e-6f, high = 1e7f;
+  std::memcpy(&from, &low, sizeof from);
+  std::memcpy(&to, &high, sizeof to);
+  for (std::uint32_t bits = from; bits < to; bits += 9973) {
+    float value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    for (const float v : {value, -value}) {
+      const double field = varizove::SingleValue(v);
+      ASSERT_EQ(static_cast<float>(field), v) << bits;
+      ASSERT_EQ(field, shortest(v)) << bits;
+    }
+  }
+}
+
+// A text field written back: the object's own text while the field shows
+// it, an absent text staying absent; else the field's text.
+TEST(FieldStates, ATextWrittenBackIsTheObjectsOwnUntilEdited) {
+  struct Case {
+    hv::Text held;
+    const char* shown;
+    hv::Text written;
+  };
+  const Case cases[] = {
+      {hv::Text(), "", hv::Text()},
+      {hv::Text(u""), "", hv::Text(u"")},
+      {hv::Text(u"Kerb"), "Kerb", hv::Text(u"Kerb")},
+      {hv::Text(), "Kerb", hv::Text(u"Kerb")},
+      {hv::Text(u"Kerb"), "", hv::Text(u"")},
+      {hv::Text(u"Kerb"), "Kerb line", hv::Text(u"Kerb line")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_EQ(varizove::TextAsEdited(c.held, QString::fromUtf8(c.shown)), c.written);
+  }
+}
+
+// "No points defined" that an object was read with is not the user's while
+// the field it is about holds what was read; a refusal moved to another
+// field, or of a field the user changed, is.
+TEST(FieldStates, APointsRefusalIsTheStoredOneOnlyOnTheFieldAsRead) {
+  using varizove::PointValues;
+  struct Case {
+    const char* what;
+    PointValues read, now;  // count X, spacing X, count Y, spacing Y
+    std::array<bool, 2> shown;
+    bool asRead;
+  };
+  const Case cases[] = {
+      {"count 0 as read", {0, 2, 1, 0}, {0, 2, 1, 0}, {true, false}, true},
+      {"spacing changed beside count 0", {0, 2, 1, 0}, {0, 2.5, 1, 0}, {true, false}, true},
+      {"count typed to 3", {0, 2, 1, 0}, {3, 2, 1, 0}, {true, false}, false},
+      {"count typed beside spacing 0", {0, 0, 1, 0}, {3, 0, 1, 0}, {true, false}, false},
+      {"spacing 0 as read", {3, 0, 1, 0}, {3, 0, 1, 0}, {true, false}, true},
+      {"spacing typed below the engine's", {3, 2, 1, 0}, {3, 0.00005, 1, 0}, {true, false}, false},
+      {"count Y 0 as read", {4, 2, 0, 3}, {4, 2, 0, 3}, {true, true}, true},
+      {"count Y 0 of a hidden row", {4, 2, 0, 3}, {4, 2, 0, 3}, {true, false}, false},
+      {"count Y 0 after count X typed from 0", {0, 2, 0, 3}, {4, 2, 0, 3}, {true, true}, false},
+      {"nothing refused", {4, 2, 3, 3}, {4, 2, 3, 3}, {true, true}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(varizove::PointsRefusalAsRead(c.read, c.now, c.shown), c.asRead);
+  }
 }
 
 }  // namespace

@@ -248,7 +248,10 @@ TEST_F(ObstructDialogTest, BoxPicksFillTheirFieldsAndKeepTheRest) {
   EXPECT_EQ(dialog->Model().txtStart[2].Value(), 3.0);
   EXPECT_EQ(dialog->Model().txtSize[2].Value(), 6.0);
   EXPECT_EQ(dialog->Model().txtOrientation[0].Value(), 30.0);
-  EXPECT_EQ(dialog->Model().txtOrientation[2].Value(), 5.0);
+  // The banking as read: 5 degrees kept in radians reads back one step off
+  // 5, and the field holds that single to the bit.
+  EXPECT_EQ(dialog->Model().txtOrientation[2].Value(), varizove::SingleValue(obstruct->Banking().value()));
+  EXPECT_NEAR(*dialog->Model().txtOrientation[2].Value(), 5.0, 1e-5);
 
   // Pick moves X and Y only.
   picks.script.Click({-1.5, 2.25, 7});

@@ -5,6 +5,9 @@
 
 #include <QLocale>
 
+#include <functional>
+#include <vector>
+
 #include "dialog_fixture.h"
 #include "varizove/dialogs/point_list.h"
 
@@ -115,6 +118,69 @@ TEST(PointListTest, AnEntryThatCannotBeReadFailsAsATypeMismatch) {
     ADD_FAILURE() << "read";
   } catch (const mdlGlobal::StatusError& failure) {
     EXPECT_EQ(failure.status().code(), hv::Code::DISP_E_TYPEMISMATCH);
+  }
+}
+
+// An object's points as the list reads them; Write gives each entry left as
+// it was its stored coordinates, not the three decimals it shows, and an
+// entry added or updated its rounded numbers.
+struct Outline {
+  std::vector<float> xs, ys;
+  hv::Result<float> x(std::int32_t i) const { return xs[std::size_t(i)]; }
+  hv::Result<float> y(std::int32_t i) const { return ys[std::size_t(i)]; }
+  hv::Status RemoveAllPositions() {
+    xs.clear();
+    ys.clear();
+    return {};
+  }
+  hv::Status AddPosition(std::int32_t, float x, float y) {
+    xs.push_back(x);
+    ys.push_back(y);
+    return {};
+  }
+};
+
+TEST(PointListTest, PointsReadKeepTheirStoredCoordinatesWhileTheirEntriesStand) {
+  const float third = 1.0f / 3.0f;
+  const Outline stored{{third, 34.641016f, 5.0f}, {2.0f / 3.0f, 20.000029f, -5.0f}};
+  struct Case {
+    const char* what;
+    std::function<void(ListFixture&)> edit;
+    Outline written;
+  };
+  const Case cases[] = {
+      {"nothing changed", [](ListFixture&) {}, stored},
+      {"the middle removed",
+       [](ListFixture& f) {
+         f.list.Select(1);
+         f.list.Remove();
+       },
+       {{third, 5.0f}, {2.0f / 3.0f, -5.0f}}},
+      {"the first updated",
+       [](ListFixture& f) {
+         f.list.Select(0);
+         f.x.Write(1.0);
+         f.y.Write(1.0);
+         f.list.Update();
+       },
+       {{1.0f, 34.641016f, 5.0f}, {1.0f, 20.000029f, -5.0f}}},
+      {"one added",
+       [](ListFixture& f) {
+         f.x.Write(2.0 / 3.0);
+         f.y.Write(0.5);
+         f.list.Add();
+       },
+       {{third, 34.641016f, 5.0f, 0.667f}, {2.0f / 3.0f, 20.000029f, -5.0f, 0.5f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ListFixture f(0);
+    f.list.Show(stored, 3);
+    c.edit(f);
+    Outline written;
+    f.list.Write(written);
+    EXPECT_EQ(written.xs, c.written.xs);
+    EXPECT_EQ(written.ys, c.written.ys);
   }
 }
 

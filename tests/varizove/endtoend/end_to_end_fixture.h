@@ -13,6 +13,7 @@
 // answered from the event loop as a person answers it).
 #pragma once
 
+#include <QPlainTextEdit>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -53,6 +54,7 @@
 #include "varizove/services/app_settings.h"
 #include "varizove/services/app_state.h"
 #include "varizove/appdialogs/frm_splash.h"
+#include "varizove/appdialogs/frm_validate.h"
 #include "varizove/appdialogs/start.h"
 #include "varizove/tree/tree_panes.h"
 #include "tests/support/picture_check.h"
@@ -280,6 +282,17 @@ class EndToEndDriver : public hvtest::SettingsFixture {
                     ASSERT_GE(row, 0) << matrix.toStdString() << " is not in the catalogue";
                     chooser.hvMatrix().SelectRow(row);
                     chooser.cmdSelect().click();
+                  }});
+  }
+
+  // The validation messages' next showing answered with Cancel: what they
+  // said into `shown`, whether Continue was offered into `continueOffered`.
+  void AnswerValidation(QString& shown, bool& continueOffered) {
+    modal_.Answer(QStringLiteral("frmValidate"), {[&shown, &continueOffered](QDialog& d) {
+                    auto& dialog = static_cast<mdlGlobal::frmValidate&>(d);
+                    shown = dialog.txtWarnings->toPlainText();
+                    continueOffered = dialog.cmdContinue->isEnabled();
+                    dialog.cmdCancel->click();
                   }});
   }
 

@@ -204,12 +204,7 @@ TEST_P(OpenFailures, ALuminaireFileWithoutPhotometryIsNamedWhenTheResultIsAsked)
 
   QString shown;
   bool continueOffered = true;
-  modal_.Answer(QStringLiteral("frmValidate"), {[&](QDialog& d) {
-                  auto& dialog = static_cast<mdlGlobal::frmValidate&>(d);
-                  shown = dialog.txtWarnings->toPlainText();
-                  continueOffered = dialog.cmdContinue->isEnabled();
-                  dialog.cmdCancel->click();
-                }});
+  AnswerValidation(shown, continueOffered);
   Click("ID_ResultView");
   const QString line = U(language.error) + QStringLiteral(" : (") + U(language.configuration) +
                        QStringLiteral(" 1 ") + U(language.group) + QStringLiteral(" 1) ") +

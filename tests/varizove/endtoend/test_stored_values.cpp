@@ -8,19 +8,26 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "engine/core/stream.h"
+#include "engine/geometry/full_observer.h"
 #include "engine/geometry/directions.h"
 #include "engine/geometry/grid.h"
 #include "engine/geometry/grids.h"
+#include "platform/widgets/number_field.h"
 #include "platform/widgets/text_field.h"
+#include "layout/program_fixture.h"
 #include "support/shell.h"
 #include "varizove/dialogs/frm_grid_properties.h"
 #include "varizove/dialogs/frm_group_properties.h"
+#include "varizove/dialogs/property_dialogs.h"
 
 namespace endtoend {
 namespace {
@@ -103,6 +110,10 @@ class StoredValues : public EndToEndDriver {
     if (finished.count() == 0) static_cast<varizove::ObjectDialog&>(d).cmdCancel->click();
   }
 
+  // The project of a grid stored without points opened by the program, the
+  // grid's node selected; the grid, none when the project did not open.
+  std::shared_ptr<hv::Grid> OpenPointlessGrid();
+
   EnglishNumbers numbers_;
 };
 
@@ -177,8 +188,8 @@ TEST_F(StoredValues, OpenShowAndSaveAsStored) {
   Click("ID_PropertiesGrid");
   EXPECT_TRUE(opened);
 
-  // The grid of no point: its dialog says so; the grid's own check then
-  // names the field at Ok, and nothing is written.
+  // The grid of no point: its dialog says so, and Ok with nothing changed
+  // closes without a word and leaves the count as stored.
   const QString second = QStringLiteral("GRID_%1").arg(grids->Item(1).value()->ID());
   Select(W().Hosts().FindNode(second).isEmpty() ? FirstKey(second) : second);
   opened = false;
@@ -186,13 +197,7 @@ TEST_F(StoredValues, OpenShowAndSaveAsStored) {
                   opened = true;
                   const QString note = StoredNote(d);
                   EXPECT_TRUE(note.contains(QStringLiteral("Count X \u201C0\u201D"))) << note.toStdString();
-                  hvtest::SavePicture(d.grab().toImage(), QStringLiteral("stored_values_empty_grid_dialog.png"));
-                  presenter_.AnswerMessage(hv::widgets::MessageAnswer::Ok);
-                  auto& dialog = static_cast<varizove::ObjectDialog&>(d);
-                  dialog.cmdOk->click();
-                  EXPECT_EQ(presenter_.Last<hv::widgets::MessageRequest>().text,
-                            QStringLiteral("Count X: No points defined"));
-                  dialog.cmdCancel->click();
+                  OkUnchanged(d, "stored_values_empty_grid_dialog.png");
                 }});
   Click("ID_PropertiesGrid");
   EXPECT_TRUE(opened);
@@ -209,6 +214,304 @@ TEST_F(StoredValues, OpenShowAndSaveAsStored) {
 
   // Ok with nothing changed left every stored value for the next save.
   savedAsStored();
+  CheckClean();
+}
+
+// The bytes of a file; empty when it cannot be read.
+QByteArray FileBytes(const QString& file) {
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Where two files' bytes first differ, for the failure's message.
+std::string FirstDifference(const QByteArray& before, const QByteArray& after) {
+  const qsizetype n = std::min(before.size(), after.size());
+  qsizetype at = 0;
+  while (at < n && before[at] == after[at]) ++at;
+  std::string said = "sizes " + std::to_string(before.size()) + " and " + std::to_string(after.size()) +
+                     ", first difference at byte " + std::to_string(at);
+  if (at < n) {
+    const qsizetype from = std::max<qsizetype>(0, at - 8);
+    said += ": before " + before.mid(from, 24).toHex(' ').toStdString() + ", after " +
+            after.mid(from, 24).toHex(' ').toStdString();
+  }
+  return said;
+}
+
+// One object dialog opened on an existing object: the node it is opened
+// from, its window and its tool.
+struct OpenedOn {
+  const char* object;
+  const char* key;
+  const char* form;
+  const char* tool;
+};
+
+// Every kind and type an object dialog shows, as in the program's gallery
+// of variants (its grids, groups, obstructions, masks, shapes, camera and
+// observer), with a free grid and an undefined group besides, the
+// configuration and the project.
+const OpenedOn kEveryDialog[] = {
+    {"undefined grid", "GRID_1", "frmGridProperties", "ID_PropertiesGrid"},
+    {"linear grid", "GRID_2", "frmGridProperties", "ID_PropertiesGrid"},
+    {"rectangular grid", "GRID_3", "frmGridProperties", "ID_PropertiesGrid"},
+    {"polar grid", "GRID_4", "frmGridProperties", "ID_PropertiesGrid"},
+    {"luminance grid", "GRID_5", "frmGridProperties", "ID_PropertiesGrid"},
+    {"ILE grid", "GRID_6", "frmGridProperties", "ID_PropertiesGrid"},
+    {"semi-cylindrical grid", "GRID_7", "frmGridProperties", "ID_PropertiesGrid"},
+    {"luminance and semi-cylindrical grid", "GRID_8", "frmGridProperties", "ID_PropertiesGrid"},
+    {"free grid", "GRID_9", "frmGridProperties", "ID_PropertiesGrid"},
+    {"linear group", "GRP_1#1", "frmGroupProperties", "ID_PropertiesGroup"},
+    {"rectangular group", "GRP_1#2", "frmGroupProperties", "ID_PropertiesGroup"},
+    {"polar group", "GRP_1#3", "frmGroupProperties", "ID_PropertiesGroup"},
+    {"single group", "GRP_1#4", "frmGroupProperties", "ID_PropertiesGroup"},
+    {"free group", "GRP_1#5", "frmGroupProperties", "ID_PropertiesGroup"},
+    {"undefined group", "GRP_1#6", "frmGroupProperties", "ID_PropertiesGroup"},
+    {"curtain", "OBSTRUCT_1", "frmObstructProperties", "ID_PropertiesObstruct"},
+    {"box", "OBSTRUCT_2", "frmObstructProperties", "ID_PropertiesObstruct"},
+    {"mask of polylines", "MASK_1", "frmMaskProperties", "ID_PropertiesMask"},
+    {"mask of rectangles", "MASK_2", "frmMaskProperties", "ID_PropertiesMask"},
+    {"polyline shape", "SHAPE_1", "frmShapeProperties", "ID_PropertiesShape"},
+    {"linear shape", "SHAPE_2", "frmShapeProperties", "ID_PropertiesShape"},
+    {"rectangular shape", "SHAPE_3", "frmShapeProperties", "ID_PropertiesShape"},
+    {"circular shape", "SHAPE_4", "frmShapeProperties", "ID_PropertiesShape"},
+    {"camera", "CAMERA_1", "frmCameraProperties", "ID_PropertiesCamera"},
+    {"observer", "OBSERVER_1", "frmObserverProperties", "ID_PropertiesObserver"},
+    {"observer array", "OBSERVER_1", "frmObserversArray", "ID_ArrayObserver"},
+    {"configuration", "CFG_1", "frmConfigurationProperties", "ID_PropertiesConfiguration"},
+    {"project", "PRJ", "frmProjectProperties", "ID_PropertiesProject"},
+};
+
+// The gallery's project with values that no short decimal holds: angles
+// kept in radians and shown in degrees, thirds, a flux and an MF of many
+// digits, positions of a grid and a group that do not lie on a millimetre.
+void WriteAwkwardProject(const QString& file) {
+  layoutcheck::WriteEveryVariantProject(file);
+  auto project = hv::Project::Create();
+  ASSERT_TRUE(project->Load(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+  const float third = 1.0f / 3.0f;
+  auto groups = project->Configurations()->Item(0).value()->GroupsLuminaires();
+  for (std::int32_t i = 0; i < groups->Count(); ++i) {
+    auto group = groups->Item(i).value();
+    const hv::hvGroupType type = group->Type();
+    EXPECT_TRUE(group->StartPoint().value()->SetPosition(0.1f + third, 7.0f / 9.0f, 8.0f + third).ok());
+    if (type != hv::hvSingleGroup && type != hv::hvFreeGroup) {
+      EXPECT_TRUE(group->Orientation(33.3f).ok());
+      EXPECT_TRUE(group->Slope(1.7f).ok());
+      EXPECT_TRUE(group->Banking(-2.9f).ok());
+      EXPECT_TRUE(group->SpaceX(20.0f + third).ok());
+    }
+    if (type == hv::hvRectangularGroup) {
+      EXPECT_TRUE(group->SpaceY(10.0f / 3.0f).ok());
+    }
+    if (type == hv::hvPolarGroup) {
+      EXPECT_TRUE(group->CountY(4).ok());
+      EXPECT_TRUE(group->SpaceY(22.5f + third).ok());
+      EXPECT_TRUE(group->Offset(1.0f + third).ok());
+    }
+    EXPECT_TRUE(group->SetBack(-1.0f - third).ok());
+    auto fixture = group->Fixture().value();
+    EXPECT_TRUE(fixture->Azimuth(22.5f + third).ok());
+    EXPECT_TRUE(fixture->Inclination(15.0f + third).ok());
+    EXPECT_TRUE(fixture->Rotation(-7.7f).ok());
+    EXPECT_TRUE(fixture->Flux(12.345678f).ok());
+    EXPECT_TRUE(fixture->MF(0.8765432f).ok());
+  }
+  // An undefined group beside the five.
+  EXPECT_TRUE(groups->Add().ok());
+  auto grids = project->Grids();
+  for (std::int32_t i = 0; i < grids->Count(); ++i) {
+    auto grid = grids->Item(i).value();
+    if (grid->Type() == hv::hvUndefinedGrid) continue;
+    EXPECT_TRUE(grid->StartPoint().value()->SetPosition(third, -2.0f / 3.0f, 0.01f).ok());
+    EXPECT_TRUE(grid->Orientation(33.3f).ok());
+    EXPECT_TRUE(grid->SpaceX(grid->Type() == hv::hvPolarGrid ? 5.0f + third : 2.0f + third).ok());
+  }
+  auto free = grids->Add().value();
+  EXPECT_TRUE(free->Type(hv::hvFreeGrid).ok());
+  EXPECT_TRUE(free->AddPosition(-1, third, 2.0f / 3.0f, 0).ok());
+  EXPECT_TRUE(free->Calculation(hv::hvIlluminance, true).ok());
+  EXPECT_TRUE(project->Observers()->Item(0).value()->SetPosition(third, 60.0f + third, 1.5f).ok());
+  EXPECT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+}
+
+// Ok with nothing changed, on an existing object of every kind and type of a
+// project read from a file, writes nothing: the next save gives the file's
+// bytes as before. The array of observers, whose Ok makes copies, refuses an
+// array of one observer and is left with Cancel.
+TEST_F(StoredValues, OkUnchangedSavesTheSameBytes) {
+  const QString file = ProjectFile("every dialog.lpf");
+  WriteAwkwardProject(file);
+  AnswerOpen(file);
+  varizove::vedEdiradur& w = Start();
+  ASSERT_TRUE(w.CurrentProject()) << Status().toStdString();
+  const auto save = [&] {
+    w.CurrentProject()->Changed(true).ignore();
+    Click("ID_SaveProject");
+    return FileBytes(file);
+  };
+  const QByteArray before = save();
+  ASSERT_FALSE(before.isEmpty());
+  ASSERT_EQ(save(), before) << "two saves of one project differ";
+  for (const OpenedOn& c : kEveryDialog) {
+    SCOPED_TRACE(c.object);
+    const QString key = QString::fromLatin1(c.key);
+    ASSERT_FALSE(W().Hosts().FindNode(key).isEmpty()) << c.key;
+    Select(key);
+    bool opened = false;
+    modal_.Answer(QString::fromLatin1(c.form), {[&](QDialog& d) {
+                    opened = true;
+                    const bool array = std::strcmp(c.form, "frmObserversArray") == 0;
+                    if (array) presenter_.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+                    const std::size_t said = presenter_.Requests().size();
+                    QSignalSpy finished(&d, &QDialog::finished);
+                    auto* object = dynamic_cast<varizove::ObjectDialog*>(&d);
+                    auto* property = dynamic_cast<varizove::PropertyDialog*>(&d);
+                    ASSERT_TRUE(object || property);
+                    (object ? object->cmdOk : property->cmdOk)->click();
+                    if (array) {
+                      EXPECT_EQ(finished.count(), 0);
+                      EXPECT_EQ(presenter_.Last<hv::widgets::MessageRequest>().text,
+                                QStringLiteral("Error in the definition of the array"));
+                      object->cmdCancel->click();
+                      return;
+                    }
+                    EXPECT_EQ(finished.count(), 1) << "Ok did not close the dialog";
+                    EXPECT_EQ(presenter_.Requests().size(), said) << "Ok said something";
+                    if (finished.count() == 0) (object ? object->cmdCancel : property->cmdCancel)->click();
+                  }});
+    Click(c.tool);
+    EXPECT_TRUE(opened);
+    const QByteArray after = save();
+    EXPECT_EQ(after, before) << FirstDifference(before, after);
+  }
+  CheckClean();
+}
+
+// A linear grid an earlier version stored without points (Count X 0),
+// beside a lit grid. Its dialog refuses only what is typed: another field
+// changed is written with the count kept as stored, a count typed as 0 is
+// refused by the field's name and writes nothing, a count of 3 is taken.
+struct PointlessEdit {
+  const char* what;
+  const char* caption;  // the field typed into; none for the description
+  const char* typed;
+  const char* refusal;  // what Ok says; none when it takes the entry
+  std::int32_t count;   // Count X afterwards
+  float spacing;        // Spacing X afterwards
+  const char* description;
+};
+
+const PointlessEdit kPointlessEdits[] = {
+    {"the name", nullptr, "Kerb line", nullptr, 0, 2.0f, "Kerb line"},
+    {"the spacing", "Spacing X", "2.5", nullptr, 0, 2.5f, ""},
+    {"a count of 0", "Count X", "0",
+     "Count X: \u201C0\u201D is not accepted. Type a whole number from 1 to 1000.", 0, 2.0f, ""},
+    {"a count of 3", "Count X", "3", nullptr, 3, 2.0f, ""},
+};
+
+void WritePointlessGridProject(const QString& file) {
+  auto project = StoredDirectionsProject();
+  auto empty = project->Grids()->Add().value();
+  ASSERT_TRUE(empty->Type(hv::hvLinearGrid).ok());
+  ASSERT_TRUE(empty->CountX(0).ok());
+  ASSERT_TRUE(empty->SpaceX(2).ok());
+  ASSERT_TRUE(empty->Calculation(hv::hvIlluminance, true).ok());
+  ASSERT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+}
+
+std::shared_ptr<hv::Grid> StoredValues::OpenPointlessGrid() {
+  const QString file = ProjectFile("pointless.lpf");
+  WritePointlessGridProject(file);
+  Start({file});
+  EXPECT_TRUE(W().CurrentProject()) << Status().toStdString();
+  if (!W().CurrentProject()) return nullptr;
+  auto grid = W().CurrentProject()->Grids()->Item(1).value();
+  Select(QStringLiteral("GRID_%1").arg(grid->ID()));
+  return grid;
+}
+
+class PointlessGrid : public StoredValues, public ::testing::WithParamInterface<PointlessEdit> {};
+
+TEST_P(PointlessGrid, RefusesOnlyWhatIsTyped) {
+  const PointlessEdit& e = GetParam();
+  {
+    const auto grid = OpenPointlessGrid();
+    ASSERT_TRUE(grid);
+    bool closed = false;
+    modal_.Answer(QStringLiteral("frmGridProperties"), {[&](QDialog& d) {
+                    auto& dialog = static_cast<varizove::FrmGridProperties&>(d);
+                    QWidget* field = dialog.txtDescription;
+                    if (e.caption) {
+                      for (auto* number : d.findChildren<hv::widgets::NumberField*>())
+                        if (number->Caption() == QLatin1String(e.caption) && number->isVisible()) field = number;
+                    }
+                    if (e.caption) {
+                      ASSERT_NE(field, dialog.txtDescription) << "no field " << e.caption;
+                    }
+                    field->setFocus();
+                    if (auto* line = qobject_cast<QLineEdit*>(field)) line->selectAll();
+                    QTest::keyClicks(field, QString::fromUtf8(e.typed));
+                    if (e.refusal) presenter_.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+                    const std::size_t said = presenter_.Requests().size();
+                    QSignalSpy finished(&d, &QDialog::finished);
+                    dialog.cmdOk->click();
+                    closed = finished.count() == 1;
+                    if (e.refusal) {
+                      EXPECT_EQ(presenter_.Last<hv::widgets::MessageRequest>().text, QString::fromUtf8(e.refusal));
+                      EXPECT_EQ(d.focusWidget(), field);
+                      dialog.cmdCancel->click();
+                    } else {
+                      EXPECT_EQ(presenter_.Requests().size(), said) << "Ok said something";
+                    }
+                  }});
+    Click("ID_PropertiesGrid");
+    EXPECT_EQ(closed, e.refusal == nullptr);
+    EXPECT_EQ(grid->CountX().value(), e.count);
+    EXPECT_EQ(grid->SpaceX().value(), e.spacing);
+    EXPECT_EQ(varizove::FromText(grid->Description()), QString::fromUtf8(e.description));
+    CheckClean();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredValues, PointlessGrid, ::testing::ValuesIn(kPointlessEdits),
+                         [](const ::testing::TestParamInfo<PointlessEdit>& info) {
+                           std::string name = info.param.what;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+// The pane's rows of a grid stored without points: a spacing is taken with
+// the count kept as stored, and a count typed there gives the grid points.
+TEST_F(StoredValues, ThePaneTakesAChangeBesideACountOf0) {
+  const auto grid = OpenPointlessGrid();
+  ASSERT_TRUE(grid);
+  EXPECT_TRUE(Edit(W(), "SPACEX", 2.5)) << Status().toStdString();
+  EXPECT_EQ(grid->SpaceX().value(), 2.5f);
+  EXPECT_EQ(grid->CountX().value(), 0);
+  EXPECT_TRUE(Edit(W(), "COUNTX", 3)) << Status().toStdString();
+  EXPECT_EQ(grid->CountX().value(), 3);
+  EXPECT_EQ(grid->SpaceX().value(), 2.5f);
+  CheckClean();
+}
+
+// Calculate on a grid stored without points stops at the project's check,
+// which names the grid among the errors, in the program's words, and offers
+// no way on.
+TEST_F(StoredValues, TheCalculationNamesAGridStoredWithoutPoints) {
+  const auto grid = OpenPointlessGrid();
+  ASSERT_TRUE(grid);
+  const std::int32_t id = grid->ID();
+  QString shown;
+  bool continueOffered = true;
+  AnswerValidation(shown, continueOffered);
+  Click("ID_ResultView");
+  EXPECT_TRUE(shown.contains(QStringLiteral("Error : (Grid %1) No size defined").arg(id))) << shown.toStdString();
+  EXPECT_FALSE(shown.contains(QStringLiteral("No points defined"))) << shown.toStdString();
+  EXPECT_FALSE(continueOffered);
+  EXPECT_EQ(W().Mode(), 1);
+  EXPECT_EQ(grid->CountX().value(), 0);
   CheckClean();
 }
 
