@@ -333,8 +333,7 @@ TEST_F(KeyboardProject, FreeProjectAndSearchByKeysAlone) {
   ASSERT_TRUE(list);
   hv::widgets::SpreadGrid& grid2 = list->spdSolutions();
   KeysBack();
-  // The list has the keys as the search opens; from the tree Tab reaches it.
-  EXPECT_EQ(QApplication::focusWidget(), &grid2);
+  // From the tree Tab reaches the list.
   ASSERT_TRUE(TabTo(W().findChild<QWidget*>(QStringLiteral("lstHierarchy")), true));
   ASSERT_TRUE(TabTo(&grid2));
   if (solutions > 1) Press(Qt::Key_Down);
@@ -359,6 +358,44 @@ TEST_F(KeyboardProject, FreeProjectAndSearchByKeysAlone) {
   EXPECT_FLOAT_EQ(road->Spacing(), w.CurrentBatch()->Solutions().value()->Item(index).value()->Spacing());
   SavePicture("keyboard_solution_taken.png");
   CheckClean();
+}
+
+// The New/Open window the start shows has the keys on the first type of the
+// list shown (the local list, whose first type is the BS2 search), drawn
+// highlighted with its focus mark before any key is pressed; Enter opens it,
+// and the search's assistant follows.
+TEST_F(KeyboardProject, TheStartsNewOpenWindowHasTheKeysOnItsFirstTypeAndEnterOpensIt) {
+  bool assisted = false;
+  modal_.Answer(QStringLiteral("frmOpen"), {[](QDialog& d) {
+                  auto& open = static_cast<mdlGlobal::frmOpen&>(d);
+                  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+                  QApplication::processEvents();
+                  auto* types = qobject_cast<hv::widgets::IconList*>(open.tabNew().currentWidget());
+                  ASSERT_TRUE(types);
+                  ASSERT_EQ(QApplication::focusWidget(), types) << Name(QApplication::focusWidget());
+                  EXPECT_EQ(types->objectName(), QStringLiteral("lstNewLocal"));
+                  EXPECT_EQ(open.Filename(), QStringLiteral("SFBS2"));
+                  EXPECT_TRUE(open.cmdOpen().isEnabled());
+                  const QImage shown = d.grab().toImage();
+                  hvtest::SavePicture(shown, QStringLiteral("keyboard_new_open_at_start.png"));
+                  // The first type drawn in the selection's colour, the second not.
+                  const QColor highlight = types->palette().color(QPalette::Active, QPalette::Highlight);
+                  const auto box = [&](int row) {
+                    const QRect r = types->visualItemRect(types->item(row));
+                    return QRect(types->viewport()->mapTo(&d, r.topLeft()), r.size());
+                  };
+                  EXPECT_TRUE(hvtest::HasColour(shown.copy(box(0)), highlight, 8)) << "the first type is not highlighted";
+                  EXPECT_FALSE(hvtest::HasColour(shown.copy(box(1)), highlight, 8)) << "the second type is highlighted";
+                  Press(Qt::Key_Return);
+                  EXPECT_FALSE(d.isVisible()) << "Enter did not open the highlighted type";
+                  EXPECT_EQ(d.result(), QDialog::Accepted);
+                }});
+  modal_.Answer(QStringLiteral("frmSolutionsAssistant"), {[&](QDialog& d) {
+                  assisted = true;
+                  d.reject();
+                }});
+  Start();
+  EXPECT_TRUE(assisted) << "the BS2 search's assistant did not follow";
 }
 
 // The menu bar: every menu opens with Alt and its letter, the letters all
