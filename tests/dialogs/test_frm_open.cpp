@@ -192,7 +192,9 @@ TEST_F(OpenDialog, NewProjectChoices) {
   frmOpen dialog({true, true, true, &fixture.Settings()});
   dialog.resize(500, 420);
   dialog.show();
-  EXPECT_FALSE(dialog.cmdOpen().isEnabled());
+  // Shown, the first local type is highlighted and Enter would open it.
+  EXPECT_TRUE(dialog.cmdOpen().isEnabled());
+  EXPECT_EQ(dialog.Filename(), QStringLiteral("SFBS2"));
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("New project"));
   EXPECT_EQ(dialog.lblBanner().text(), BrandText(51));
   EXPECT_FALSE(dialog.lblBanner().text().isEmpty());
@@ -411,15 +413,16 @@ TEST_F(OpenDialog, TheArrowKeysChooseAndEnterOpens) {
   const QString folder = fixture.Folder();
   for (const char* name : {"a.lpf", "b.lpf"}) Touch(folder + name, QDate(2021, 3, 4));
 
-  {  // New: the International list without drafts ends with SUPER.
+  {  // New: the International list without drafts starts with SFCIE30_2,
+     // SFCEN2004 and ends with SUPER; it has the keys on its first type.
     frmOpen dialog({false, false, false, &fixture.Settings()});
     Show(dialog);
-    dialog.lstNewIntl().setFocus(Qt::TabFocusReason);
-    EXPECT_FALSE(dialog.cmdOpen().isEnabled()) << "reaching the list chose an item";
-    Press(dialog, Qt::Key_Right);  // the first item
+    ASSERT_EQ(QApplication::focusWidget(), &dialog.lstNewIntl());
     EXPECT_EQ(dialog.TypeOfProject(), kOpenNew);
     EXPECT_EQ(dialog.Filename(), QStringLiteral("SFCIE30_2"));
     EXPECT_TRUE(dialog.cmdOpen().isEnabled());
+    Press(dialog, Qt::Key_Right);
+    EXPECT_EQ(dialog.Filename(), QStringLiteral("SFCEN2004"));
     Press(dialog, Qt::Key_End);
     EXPECT_EQ(dialog.Filename(), QStringLiteral("SUPER"));
     Press(dialog, Qt::Key_Return);
@@ -462,6 +465,41 @@ TEST_F(OpenDialog, TheArrowKeysChooseAndEnterOpens) {
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Filename(), folder + "b.lpf");
+  }
+}
+
+// Opened, the dialog has the keys on the first type of the list shown, with
+// or without the local types; moving to the other list leaves nothing chosen
+// there, so that Enter never opens a type out of sight.
+TEST_F(OpenDialog, TheKeysStartOnTheFirstTypeOfTheListShown) {
+  RecentFixture fixture({});
+  struct Case {
+    OpenContext context;
+    const char* list;
+    const char* first;
+    const char* other;
+  };
+  for (const Case& c : {Case{{false, true, true, nullptr}, "lstNewLocal", "SFBS2", "lstNewIntl"},
+                        Case{{false, true, false, nullptr}, "lstNewIntl", "SFCIE30_2", "lstNewLocal"},
+                        Case{{true, false, false, nullptr}, "lstNewIntl", "SFCIE30_2", nullptr}}) {
+    SCOPED_TRACE(c.list);
+    OpenContext context = c.context;
+    context.settings = &fixture.Settings();
+    frmOpen dialog(context);
+    Show(dialog);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    EXPECT_EQ(focus->objectName(), QLatin1String(c.list));
+    EXPECT_EQ(dialog.TypeOfProject(), kOpenNew);
+    EXPECT_EQ(dialog.Filename(), QLatin1String(c.first));
+    EXPECT_TRUE(dialog.cmdOpen().isEnabled());
+    if (!c.other) continue;
+    // The other sub-tab shown.
+    const bool local = QLatin1String(c.list) == QLatin1String("lstNewLocal");
+    ASSERT_TRUE(dialog.tabNew().Select(local ? QStringLiteral("INTERNATIONAL") : QStringLiteral("LOCAL")).ok());
+    EXPECT_FALSE(dialog.cmdOpen().isEnabled()) << "a type out of sight stays chosen";
+    EXPECT_FALSE(dialog.lstNewIntl().SelectedKey());
+    EXPECT_FALSE(dialog.lstNewLocal().SelectedKey());
   }
 }
 

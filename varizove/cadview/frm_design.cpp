@@ -28,6 +28,8 @@ constexpr char kSolutionsList[] = "spdSolutions";
 frmDesign::frmDesign(DesignWindowHost& host, QWidget* parent) : QWidget(parent), host_(host) {
   setObjectName(QStringLiteral("frmDesign"));
   vdDesign_ = new hv::cad::ViewWidget(control_, this);
+  // The window given the focus gives it to its drawing, where the keys act.
+  setFocusProxy(vdDesign_);
   vdDesign_->setObjectName(QStringLiteral("vdDesign"));
   vdDesign_->OnCursorMoved([this](double x, double y, double z) { return OnCursorMoved(x, y, z); });
   vdDesign_->OnDragOver(

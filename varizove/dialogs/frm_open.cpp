@@ -140,6 +140,11 @@ frmOpen::frmOpen(const OpenContext& context, QWidget* owner) : QDialog(owner), c
   connect(open_, &QPushButton::clicked, this, &frmOpen::Finish);
   connect(cancel_, &QPushButton::clicked, this, &frmOpen::reject);
   connect(tabOpen_, &hv::widgets::TabControl::tabChanged, this, &frmOpen::TabChanged);
+  // A project type highlighted in one list is not kept while the other
+  // list shows: Enter would open what cannot be seen.
+  connect(tabNew_, &hv::widgets::TabControl::tabChanged, this, [this] {
+    if (tabOpen_->SelectedKey() == kNew) TabChanged(kNew);
+  });
 
   resize(465, 367);  // 6975 by 5505 twips
   PlaceForm(this, 1, 1, owner);
@@ -356,6 +361,18 @@ void frmOpen::Activate() {
   (void)tabNew_->SetTabShown(kLocal, tabs.localShown);
   (void)tabNew_->Select(tabs.localSelected ? kLocal : kIntl);
   tabNew_->update();
+  // The keys start on the first choice, shown as the keyboard shows it with
+  // or without a window manager: the first project type highlighted, so
+  // that Enter opens it; on the files' page the name box.
+  setAttribute(Qt::WA_KeyboardFocusChange);
+  if (tabOpen_->SelectedKey() == kNew) {
+    auto* types = qobject_cast<hv::widgets::IconList*>(tabNew_->currentWidget());
+    if (!types || types->count() == 0) return;
+    if (!choice_.OpenEnabled()) types->setCurrentRow(0);
+    types->setFocus(Qt::OtherFocusReason);
+  } else if (tabOpen_->SelectedKey() == kExisting) {
+    name_->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 void frmOpen::TabChanged(const QString& key) {

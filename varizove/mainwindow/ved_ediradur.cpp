@@ -27,6 +27,7 @@
 #include "varizove/mainwindow/image_lists.h"
 #include "varizove/mainwindow/program_presenter.h"
 #include "varizove/mainwindow/start_catalogue.h"
+#include "varizove/mainwindow/tab_order.h"
 #include "varizove/mainwindow/tool_layout.h"
 #include "varizove/mainwindow/ved_ediradur_model.h"
 #include "varizove/mainwindow/window_life_cycle_host.h"
@@ -44,31 +45,14 @@ using mdlGlobal::ValueOrThrow;
 
 namespace {
 
-bool TakesTab(const QWidget& w) {
-  return (w.focusPolicy() & Qt::TabFocus) && w.isVisible() && w.isEnabled() && !w.focusProxy();
-}
-
-// A child window of the MDI area keeps Tab among its own controls, so that
-// from the drawing the tree, the properties and the toolbars could never be
-// reached by keys again. Past its last control (before its first, with
-// Shift+Tab) the focus goes on in the main window's order.
+// Tab from a child window of the MDI area would stay among its own controls
+// (Qt keeps it inside a sub-window), so that the tree, the properties and the
+// toolbars could never be reached by keys again: it goes on in the main
+// window's order instead.
 class ChildFrame : public QMdiSubWindow {
  protected:
   bool focusNextPrevChild(bool next) override {
-    QList<QWidget*> inside;
-    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
-      if (isAncestorOf(w) && TakesTab(*w)) inside << w;
-    const qsizetype at = inside.indexOf(QApplication::focusWidget());
-    if (at >= 0 && (next ? at + 1 < inside.size() : at > 0)) return QMdiSubWindow::focusNextPrevChild(next);
-    QWidget* w = inside.isEmpty() ? this : next ? inside.last() : inside.first();
-    for (int step = 0; step < 5000; ++step) {
-      w = next ? w->nextInFocusChain() : w->previousInFocusChain();
-      if (!w || w == this) break;
-      if (!isAncestorOf(w) && w->window() == window() && TakesTab(*w)) {
-        w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-        return true;
-      }
-    }
+    if (auto* main = qobject_cast<vedEdiradur*>(window())) return main->TabOnward(next);
     return QMdiSubWindow::focusNextPrevChild(next);
   }
 };
@@ -159,6 +143,18 @@ vedEdiradur::~vedEdiradur() {
   if (mdlGlobal::PickHost* current = mdlGlobal::SetPickHost(previousPickHost_); current != this)
     mdlGlobal::SetPickHost(current);
 }
+
+bool vedEdiradur::TabOnward(bool next) {
+  QWidget* to = NextTabStop(MainTabStops(*this, *mdiArea_), QApplication::focusWidget(), next);
+  if (!to) return false;
+  QMdiSubWindow* document = nullptr;
+  for (QWidget* w = to; w && !document; w = w->parentWidget()) document = qobject_cast<QMdiSubWindow*>(w);
+  keysKept_ = document && document != mdiArea_->activeSubWindow() ? to : nullptr;
+  to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
+}
+
+bool vedEdiradur::focusNextPrevChild(bool next) { return TabOnward(next); }
 
 vedEdiradur* vedEdiradur::Load(LoadOptions options) {
   std::unique_ptr<QSettings> own;

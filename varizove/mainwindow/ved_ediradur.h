@@ -346,7 +346,13 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   // A tool was clicked (the dispatcher's entry).
   void toolClicked(const QString& tool);
 
+ public:
+  // Tab (`next`) or Shift+Tab in the window or one of its child windows:
+  // the focus goes to the next part in the window's order, round the ends.
+  bool TabOnward(bool next);
+
  protected:
+  bool focusNextPrevChild(bool next) override;
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -445,6 +451,10 @@ class vedEdiradur : public QMainWindow, public mdlGlobal::AppSettings, public md
   QPointer<frmDesign> design_;
   QPointer<frmResult> result_;
   QPointer<frmSolutions> solutions_;
+  // The control in a document window, not active before, that Tab or the
+  // mode switch just gave the keys: the tree node its activation selects
+  // leaves the keys there.
+  QPointer<QWidget> keysKept_;
   QPointer<hv::reports::frmReport> report_;
 
   ResultHost resultHost_{*this};

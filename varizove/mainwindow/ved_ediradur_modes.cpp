@@ -1,6 +1,7 @@
 // The main window's application modes: the five switches, the validation
 // before a calculation, the solutions tool set and the tools that depend on
 // the project kind and on the result view.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -201,6 +202,7 @@ void vedEdiradur::ModeDesign(bool RedrawAll, bool ShowSolutionOnTop) {
     for (QMdiSubWindow* sub : mdiArea_->subWindowList())
       if (sub->widget() == child) mdiArea_->setActiveSubWindow(sub);
     child->setFocus();
+    keysKept_ = QApplication::focusWidget();
   };
   step([&] {
     if (design_) design_->UserActivate = false;

@@ -1,10 +1,12 @@
 // The main window's answers to its design window, CAD link, panes and sheets.
 #include "varizove/mainwindow/window_hosts.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScopeGuard>
+#include <utility>
 
 #include "engine/project/project.h"
 #include "platform/widgets/presenter.h"
@@ -123,6 +125,10 @@ void WindowHosts::UserActivate(bool value) {
 }
 
 void WindowHosts::FocusTree() {
+  // A document window just given the keys keeps them, as long as nothing
+  // took them meanwhile: its activation selected its node.
+  const QPointer<QWidget> tabbed = std::exchange(w_.keysKept_, nullptr);
+  if (tabbed && QApplication::focusWidget() == tabbed) return;
   if (w_.hierarchy_) w_.hierarchy_->lstHierarchy().setFocus();
 }
 

@@ -72,6 +72,8 @@ frmSolutions::frmSolutions(SolutionsHost& host, QWidget* parent)
   description_->setFrameShadow(QFrame::Sunken);
   grid_->Model().SetEvents(this);
   grid_->installEventFilter(this);
+  // The window given the focus gives it to its list, where the keys act.
+  setFocusProxy(grid_);
   grid_->SetRowHeadingCursor(QCursor(PointerPicture(Pointer::Right), 22, 15));
   grid_->SetCellsCursor(QCursor(PointerPicture(Pointer::UpLeft), 0, 0));
   grid_->SetDragCursors(PointerPicture(Pointer::Drag), PointerPicture(Pointer::Refused));

@@ -4,10 +4,10 @@
 // (each takes the focus and Space presses it), the dialogs' fields reached
 // by Tab, the result's values grid, the report, a solution search and one of
 // its solutions taken into a project. No mouse event is sent; every key goes
-// to the widget that has the focus. In the main window the focus is put on
-// the tree, a toolbar button or the solutions list where a person would
-// bring it there.
+// to the widget that has the focus; the tree, the toolbars' buttons and the
+// solutions list are reached by Tab and Shift+Tab.
 #include "end_to_end_fixture.h"
+#include "keys.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -36,39 +36,6 @@
 
 namespace endtoend {
 namespace {
-
-std::string Name(const QWidget* w) {
-  return w ? std::string(w->metaObject()->className()) + " " + w->objectName().toStdString() : "none";
-}
-
-// Where the desktop delivers a key: the focused widget, else the active window.
-QWidget* KeyTarget() {
-  QWidget* focus = QApplication::focusWidget();
-  return focus ? focus : QApplication::activeWindow();
-}
-
-// The key pressed where the focus is, as the desktop delivers it.
-void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QWidget* focus = KeyTarget();
-  ASSERT_TRUE(focus) << "no window has the keys";
-  QTest::keyClick(focus, static_cast<Qt::Key>(key), modifiers);
-  QApplication::processEvents();
-}
-
-// Tab pressed until `target` has the focus, as a person tabs to a control;
-// the controls passed are told when it is never reached.
-::testing::AssertionResult TabTo(const QWidget* target, int most = 400) {
-  std::string passed;
-  for (int i = 0; i < most; ++i) {
-    if (QApplication::focusWidget() == target) return ::testing::AssertionSuccess();
-    QWidget* focus = KeyTarget();
-    if (!focus) return ::testing::AssertionFailure() << "no window has the keys";
-    if (i < 60) passed += Name(focus) + " | ";
-    QTest::keyClick(focus, Qt::Key_Tab);
-    QApplication::processEvents();
-  }
-  return ::testing::AssertionFailure() << "Tab never reached " << Name(target) << "; it passed " << passed;
-}
 
 // The field right of the first caption reading `caption` in `window`.
 QLineEdit* FieldRightOf(QWidget& window, const QString& caption) {
@@ -129,25 +96,23 @@ class KeyboardProject : public EndToEndDriver {
             return button;
     return nullptr;
   }
-  // The toolbar button of `tool`, which takes the focus, pressed with Space.
+  // The toolbar button of `tool`, reached by Tab, pressed with Space.
   void PressButton(const char* tool) {
     QToolButton* button = ToolButton(tool);
     ASSERT_TRUE(button) << tool << " shows no button";
     ASSERT_TRUE(button->isEnabled()) << tool << " is disabled";
-    ASSERT_TRUE(button->focusPolicy() & Qt::TabFocus) << tool << " cannot take the focus";
     KeysBack();
-    button->setFocus(Qt::TabFocusReason);
-    ASSERT_EQ(QApplication::focusWidget(), button) << tool;
+    ASSERT_TRUE(TabTo(button)) << tool;
     Press(Qt::Key_Space);
   }
-  // The tree given the focus, and its selection moved with the arrow keys to
-  // the first node whose key starts with `prefix` (Right opens each branch).
+  // The tree reached by Shift+Tab, and its selection moved with the arrow
+  // keys to the first node whose key starts with `prefix` (Right opens each
+  // branch).
   void TreeTo(const char* prefix) {
     auto* tree = W().findChild<QWidget*>(QStringLiteral("lstHierarchy"));
     ASSERT_TRUE(tree);
     KeysBack();
-    if (QApplication::focusWidget() != tree) tree->setFocus(Qt::TabFocusReason);
-    ASSERT_EQ(QApplication::focusWidget(), tree);
+    ASSERT_TRUE(TabTo(tree, true));
     Press(Qt::Key_Home);
     for (int i = 0; i < 80; ++i) {
       if (SelectedNodeKey(W()).startsWith(QLatin1String(prefix))) return;
@@ -368,8 +333,9 @@ TEST_F(KeyboardProject, FreeProjectAndSearchByKeysAlone) {
   ASSERT_TRUE(list);
   hv::widgets::SpreadGrid& grid2 = list->spdSolutions();
   KeysBack();
-  grid2.setFocus(Qt::TabFocusReason);
-  ASSERT_EQ(QApplication::focusWidget(), &grid2);
+  // From the tree Tab reaches the list.
+  ASSERT_TRUE(TabTo(W().findChild<QWidget*>(QStringLiteral("lstHierarchy")), true));
+  ASSERT_TRUE(TabTo(&grid2));
   if (solutions > 1) Press(Qt::Key_Down);
   Press(Qt::Key_Space, Qt::ShiftModifier);
   const std::optional<int> row = grid2.Model().SelectedWholeRow();
@@ -392,6 +358,44 @@ TEST_F(KeyboardProject, FreeProjectAndSearchByKeysAlone) {
   EXPECT_FLOAT_EQ(road->Spacing(), w.CurrentBatch()->Solutions().value()->Item(index).value()->Spacing());
   SavePicture("keyboard_solution_taken.png");
   CheckClean();
+}
+
+// The New/Open window the start shows has the keys on the first type of the
+// list shown (the local list, whose first type is the BS2 search), drawn
+// highlighted with its focus mark before any key is pressed; Enter opens it,
+// and the search's assistant follows.
+TEST_F(KeyboardProject, TheStartsNewOpenWindowHasTheKeysOnItsFirstTypeAndEnterOpensIt) {
+  bool assisted = false;
+  modal_.Answer(QStringLiteral("frmOpen"), {[](QDialog& d) {
+                  auto& open = static_cast<mdlGlobal::frmOpen&>(d);
+                  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+                  QApplication::processEvents();
+                  auto* types = qobject_cast<hv::widgets::IconList*>(open.tabNew().currentWidget());
+                  ASSERT_TRUE(types);
+                  ASSERT_EQ(QApplication::focusWidget(), types) << Name(QApplication::focusWidget());
+                  EXPECT_EQ(types->objectName(), QStringLiteral("lstNewLocal"));
+                  EXPECT_EQ(open.Filename(), QStringLiteral("SFBS2"));
+                  EXPECT_TRUE(open.cmdOpen().isEnabled());
+                  const QImage shown = d.grab().toImage();
+                  hvtest::SavePicture(shown, QStringLiteral("keyboard_new_open_at_start.png"));
+                  // The first type drawn in the selection's colour, the second not.
+                  const QColor highlight = types->palette().color(QPalette::Active, QPalette::Highlight);
+                  const auto box = [&](int row) {
+                    const QRect r = types->visualItemRect(types->item(row));
+                    return QRect(types->viewport()->mapTo(&d, r.topLeft()), r.size());
+                  };
+                  EXPECT_TRUE(hvtest::HasColour(shown.copy(box(0)), highlight, 8)) << "the first type is not highlighted";
+                  EXPECT_FALSE(hvtest::HasColour(shown.copy(box(1)), highlight, 8)) << "the second type is highlighted";
+                  Press(Qt::Key_Return);
+                  EXPECT_FALSE(d.isVisible()) << "Enter did not open the highlighted type";
+                  EXPECT_EQ(d.result(), QDialog::Accepted);
+                }});
+  modal_.Answer(QStringLiteral("frmSolutionsAssistant"), {[&](QDialog& d) {
+                  assisted = true;
+                  d.reject();
+                }});
+  Start();
+  EXPECT_TRUE(assisted) << "the BS2 search's assistant did not follow";
 }
 
 // The menu bar: every menu opens with Alt and its letter, the letters all
