@@ -316,21 +316,21 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
       captions.push_back({{label->size()}, label->pos(), std::nullopt, {}});
     }
   }
-  // The move a group made last on this picture is tried first: typing in the
-  // road's fields places the captions again, mostly as before.
-  std::vector<QPoint> lastMoves;
+  // What a group's search gave last on this picture is taken up first:
+  // typing in the road's fields places the captions again, mostly as before.
+  std::vector<std::optional<QPoint>> lastMoves;
   for (QLabel* label : labels)
     lastMoves.push_back(label->property(kGroupMove).toInt() == model_.Layout.picture
-                            ? label->property(kGroupMoveBy).toPoint()
-                            : QPoint());
+                            ? std::optional<QPoint>(label->property(kGroupMoveBy).toPoint())
+                            : std::nullopt);
   const ClearedCaptions cleared = PlaceCaptionsMovingGroups(captions, obstacles, movable, lastMoves);
   const std::vector<PlacedCaption>& places = cleared.places;
   for (std::size_t i = 0; i < labels.size(); ++i) {
     if (!captions[i].field) continue;
     const QPoint move = cleared.moves[i];
-    labels[i]->setProperty(kGroupMove, model_.Layout.picture);
+    const bool searched = !move.isNull() || cleared.stuck[i];
+    labels[i]->setProperty(kGroupMove, searched ? model_.Layout.picture : 0);
     labels[i]->setProperty(kGroupMoveBy, move);
-    if (qEnvironmentVariableIsSet("HV_DEBUG_MOVES") && !move.isNull()) qWarning("MOVE %d %s %d %d", model_.Layout.picture, qPrintable(labels[i]->objectName()), move.x(), move.y());
     if (!move.isNull()) {
       for (QWidget* field : fieldsOf[i]) field->move(field->pos() + move);
       obstacles.fields[*movable[i]].translate(move);

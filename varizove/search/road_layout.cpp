@@ -275,11 +275,14 @@ using hv::roadpictures::CaptionToPlace;
 using hv::roadpictures::PictureObstacles;
 using hv::roadpictures::PlacedCaption;
 
-// How far a group may move to clear its caption: along its row, or a few
-// pixels up or down, never both, so that it stays at the end of the
-// dimension line it answers.
-constexpr int kGroupReachX = 48, kGroupStepX = 4;
-constexpr int kGroupReachY = 18, kGroupStepY = 3;
+// How far a group may move to clear its caption: along its row, or up or
+// down, nearest first; further off, both at once on a coarser grid. It
+// stays near the end of the dimension line it answers.
+constexpr int kGroupReachX = 64, kGroupStepX = 4;
+constexpr int kGroupReachY = 40, kGroupStepY = 4;
+constexpr int kDiagonalStepX = 16, kDiagonalStepY = 8;
+// How far a caption's text may print inside its box.
+constexpr int kTextInset = 3;
 // The room a moved group keeps from the other fields.
 constexpr int kGroupRoom = 2;
 
@@ -290,6 +293,9 @@ const std::vector<QPoint>& GroupMoves() {
     std::vector<QPoint> all;
     for (int d = kGroupStepX; d <= kGroupReachX; d += kGroupStepX) all.insert(all.end(), {{d, 0}, {-d, 0}});
     for (int d = kGroupStepY; d <= kGroupReachY; d += kGroupStepY) all.insert(all.end(), {{0, -d}, {0, d}});
+    for (int dx = kDiagonalStepX; dx <= kGroupReachX; dx += kDiagonalStepX)
+      for (int dy = kDiagonalStepY; dy <= kGroupReachY; dy += kDiagonalStepY)
+        all.insert(all.end(), {{dx, dy}, {-dx, dy}, {dx, -dy}, {-dx, -dy}});
     std::stable_sort(all.begin(), all.end(), [](const QPoint& a, const QPoint& b) {
       return std::abs(a.x()) + 2 * std::abs(a.y()) < std::abs(b.x()) + 2 * std::abs(b.y());
     });
@@ -349,24 +355,35 @@ bool CaptionFails(const QRect& box, const std::vector<QPoint>& ink, const std::o
   }
   const double near = own ? Gap(box, *own) : std::numeric_limits<double>::infinity();
   if (own && near > kCaptionReach) return true;
+  // The text prints a little inside its box: another field must stand
+  // clearly further off than its own, not as near give or take that.
   for (const QRect& field : obstacles.fields)
-    if (field.intersects(box) || (own && field != *own && Gap(box, field) <= near)) return true;
+    if (field.intersects(box) || (own && field != *own && Gap(box, field) <= near + kTextInset)) return true;
   return false;
 }
 
 ClearedCaptions PlaceCaptionsMovingGroups(std::vector<CaptionToPlace> captions, PictureObstacles obstacles,
                                           const std::vector<std::optional<std::size_t>>& movable,
-                                          const std::vector<QPoint>& first) {
+                                          const std::vector<std::optional<QPoint>>& last) {
   using hv::roadpictures::PlaceCaptions;
-  ClearedCaptions out{PlaceCaptions(captions, obstacles), std::vector<QPoint>(captions.size())};
+  ClearedCaptions out{PlaceCaptions(captions, obstacles), std::vector<QPoint>(captions.size()),
+                      std::vector<bool>(captions.size())};
   std::vector<bool> fails = Failures(captions, obstacles, out.places);
   for (std::size_t i = 0; i < captions.size(); ++i) {
     if (!fails[i] || i >= movable.size() || !movable[i] || !captions[i].field) continue;
     const std::size_t group = *movable[i];
     const QRect home = obstacles.fields[group];
     const auto failing = std::count(fails.begin(), fails.end(), true);
+    QSize widest;
+    for (const QSize& size : captions[i].sizes) widest = widest.expandedTo(size);
     std::vector<QPoint> moves = GroupMoves();
-    if (i < first.size() && !first[i].isNull()) moves.insert(moves.begin(), first[i]);
+    if (i < last.size() && last[i]) {
+      if (last[i]->isNull()) {
+        out.stuck[i] = true;
+        continue;
+      }
+      moves.insert(moves.begin(), *last[i]);
+    }
     for (const QPoint& move : moves) {
       const QRect moved = home.translated(move);
       if (!obstacles.area.contains(moved)) continue;
@@ -382,10 +399,17 @@ ClearedCaptions PlaceCaptionsMovingGroups(std::vector<CaptionToPlace> captions, 
       trial[i].designed += move;
       PictureObstacles around = obstacles;
       around.fields[group] = moved;
-      // The caption alone first: a move that leaves it no clear place costs
-      // no placing of the others.
-      const PlacedCaption alone = PlaceCaptions({trial[i]}, around).front();
-      if (CaptionFails(BoxOf(trial[i], alone), InkOf(trial[i], alone.size), moved, around, {})) continue;
+      // The caption alone first, with only the lines it can reach: a move
+      // that leaves it no clear place costs no placing of the others.
+      PictureObstacles near = around;
+      near.lines.clear();
+      const QRectF reach = QRectF(moved.adjusted(-widest.width() - 4, -widest.height() - 4, widest.width() + 4,
+                                                 widest.height() + 4));
+      for (const QLineF& line : around.lines)
+        if (QRectF(line.p1(), line.p2()).normalized().adjusted(-1, -1, 1, 1).intersects(reach))
+          near.lines.push_back(line);
+      const PlacedCaption alone = PlaceCaptions({trial[i]}, near).front();
+      if (CaptionFails(BoxOf(trial[i], alone), InkOf(trial[i], alone.size), moved, near, {})) continue;
       std::vector<PlacedCaption> places = PlaceCaptions(trial, around);
       std::vector<bool> now = Failures(trial, around, places);
       if (now[i] || std::count(now.begin(), now.end(), true) >= failing) continue;
@@ -396,6 +420,7 @@ ClearedCaptions PlaceCaptionsMovingGroups(std::vector<CaptionToPlace> captions, 
       fails = std::move(now);
       break;
     }
+    out.stuck[i] = out.moves[i].isNull();
   }
   return out;
 }
