@@ -316,20 +316,19 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
       captions.push_back({{label->size()}, label->pos(), std::nullopt, {}});
     }
   }
-  // What a group's search gave last on this picture is taken up first:
-  // typing in the road's fields places the captions again, mostly as before.
-  std::vector<std::optional<QPoint>> lastMoves;
+  // The move a group made last on this picture is tried first: typing in the
+  // road's fields places the captions again, mostly as before.
+  std::vector<QPoint> lastMoves;
   for (QLabel* label : labels)
     lastMoves.push_back(label->property(kGroupMove).toInt() == model_.Layout.picture
-                            ? std::optional<QPoint>(label->property(kGroupMoveBy).toPoint())
-                            : std::nullopt);
+                            ? label->property(kGroupMoveBy).toPoint()
+                            : QPoint());
   const ClearedCaptions cleared = PlaceCaptionsMovingGroups(captions, obstacles, movable, lastMoves);
   const std::vector<PlacedCaption>& places = cleared.places;
   for (std::size_t i = 0; i < labels.size(); ++i) {
     if (!captions[i].field) continue;
     const QPoint move = cleared.moves[i];
-    const bool searched = !move.isNull() || cleared.stuck[i];
-    labels[i]->setProperty(kGroupMove, searched ? model_.Layout.picture : 0);
+    labels[i]->setProperty(kGroupMove, model_.Layout.picture);
     labels[i]->setProperty(kGroupMoveBy, move);
     if (!move.isNull()) {
       for (QWidget* field : fieldsOf[i]) field->move(field->pos() + move);

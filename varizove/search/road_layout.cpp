@@ -364,10 +364,9 @@ bool CaptionFails(const QRect& box, const std::vector<QPoint>& ink, const std::o
 
 ClearedCaptions PlaceCaptionsMovingGroups(std::vector<CaptionToPlace> captions, PictureObstacles obstacles,
                                           const std::vector<std::optional<std::size_t>>& movable,
-                                          const std::vector<std::optional<QPoint>>& last) {
+                                          const std::vector<QPoint>& first) {
   using hv::roadpictures::PlaceCaptions;
-  ClearedCaptions out{PlaceCaptions(captions, obstacles), std::vector<QPoint>(captions.size()),
-                      std::vector<bool>(captions.size())};
+  ClearedCaptions out{PlaceCaptions(captions, obstacles), std::vector<QPoint>(captions.size())};
   std::vector<bool> fails = Failures(captions, obstacles, out.places);
   for (std::size_t i = 0; i < captions.size(); ++i) {
     if (!fails[i] || i >= movable.size() || !movable[i] || !captions[i].field) continue;
@@ -377,13 +376,7 @@ ClearedCaptions PlaceCaptionsMovingGroups(std::vector<CaptionToPlace> captions, 
     QSize widest;
     for (const QSize& size : captions[i].sizes) widest = widest.expandedTo(size);
     std::vector<QPoint> moves = GroupMoves();
-    if (i < last.size() && last[i]) {
-      if (last[i]->isNull()) {
-        out.stuck[i] = true;
-        continue;
-      }
-      moves.insert(moves.begin(), *last[i]);
-    }
+    if (i < first.size() && !first[i].isNull()) moves.insert(moves.begin(), first[i]);
     for (const QPoint& move : moves) {
       const QRect moved = home.translated(move);
       if (!obstacles.area.contains(moved)) continue;
@@ -420,7 +413,6 @@ ClearedCaptions PlaceCaptionsMovingGroups(std::vector<CaptionToPlace> captions, 
       fails = std::move(now);
       break;
     }
-    out.stuck[i] = out.moves[i].isNull();
   }
   return out;
 }

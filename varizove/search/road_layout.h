@@ -125,18 +125,16 @@ void PlaceFields(FieldLayout& layout, const PlacementInput& in);
 // group may move finds no clear place beside it, the group moves a little,
 // caption and fields together, to the nearest place where the caption then
 // stands clear and fewer captions fail. `movable[i]` is the index in
-// `obstacles.fields` of caption i's group when it may move; `last[i]`, where
-// given, what the group's search gave on the same picture before: a move,
-// tried before the others, or none (it was stuck), not searched again.
+// `obstacles.fields` of caption i's group when it may move; `first[i]`, where
+// given, a move to try before the others (the one the group made last).
 struct ClearedCaptions {
   std::vector<hv::roadpictures::PlacedCaption> places;
   std::vector<QPoint> moves;  // how far each caption's group moved
-  std::vector<bool> stuck;    // searched for a move that clears its caption, and none did
 };
 ClearedCaptions PlaceCaptionsMovingGroups(std::vector<hv::roadpictures::CaptionToPlace> captions,
                                           hv::roadpictures::PictureObstacles obstacles,
                                           const std::vector<std::optional<std::size_t>>& movable,
-                                          const std::vector<std::optional<QPoint>>& last = {});
+                                          const std::vector<QPoint>& first = {});
 
 // Whether the caption at `box` fails the placement's rules: off the picture,
 // over a field or another caption in `taken`, over the drawing (its ink, or

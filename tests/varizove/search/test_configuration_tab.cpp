@@ -339,15 +339,14 @@ TEST(RoadCaptionsClear, AGroupMovesToTheNearestPlaceThatClearsItsCaption) {
     int drawnTo;
     std::vector<QRect> others;
     bool movable;
-    std::optional<QPoint> last;  // what the search gave before on the picture
+    QPoint first;  // the move it made before on the picture
     QPoint move;
   } cases[] = {
       {"nothing drawn near: it stays", 40, {}, true, {}, {0, 0}},
       {"the drawing up to column 167", 168, {}, true, {}, {8, 0}},
       {"a field down the picture in the way on the right", 168, {{170, 0, 30, 100}}, true, {}, {0, 0}},
       {"a group that may not move", 168, {}, false, {}, {0, 0}},
-      {"the move it made before, tried first", 168, {}, true, QPoint(12, 0), {12, 0}},
-      {"stuck before: not searched again", 168, {}, true, QPoint(0, 0), {0, 0}},
+      {"the move it made before, tried first", 168, {}, true, {12, 0}, {12, 0}},
   };
   for (const auto& c : cases) {
     hv::roadpictures::PictureObstacles o = Drawn(0, c.drawnTo);
@@ -359,9 +358,8 @@ TEST(RoadCaptionsClear, AGroupMovesToTheNearestPlaceThatClearsItsCaption) {
       for (int x = 0; x < 40; ++x) ink.emplace_back(x, y);
     hv::roadpictures::CaptionToPlace caption{{QSize(40, 12)}, QPoint(110, 38), field, {ink}};
     const auto cleared = varizove::PlaceCaptionsMovingGroups(
-        {caption}, o, {c.movable ? std::optional<std::size_t>(o.fields.size() - 1) : std::nullopt}, {c.last});
+        {caption}, o, {c.movable ? std::optional<std::size_t>(o.fields.size() - 1) : std::nullopt}, {c.first});
     EXPECT_EQ(cleared.moves.front(), c.move) << c.name;
-    EXPECT_EQ(cleared.stuck.front(), c.movable && c.move.isNull() && c.drawnTo > field.left()) << c.name;
     const QRect box(cleared.places.front().at, QSize(40, 12));
     if (c.move.isNull()) continue;
     EXPECT_GE(box.left(), c.drawnTo) << c.name;
