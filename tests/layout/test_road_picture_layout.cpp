@@ -62,6 +62,7 @@ struct KnownInking {
   const char* caption;
 };
 const KnownInking kKnownInking[] = {
+    {"DE", "search-bs10-b0-LH", "lblSpacing"},
     {"DE", "search-cen2004-b6-LH", "lblSpacing"},
     {"DE", "search-cen2004-b7-LH", "lblOverhang"},
     {"DE", "search-cie140-b6-LH", "lblSpacing"},

@@ -282,7 +282,7 @@ constexpr int kGroupReachX = 64, kGroupStepX = 4;
 constexpr int kGroupReachY = 40, kGroupStepY = 4;
 constexpr int kDiagonalStepX = 16, kDiagonalStepY = 8;
 // How far a caption's text may print inside its box.
-constexpr int kTextInset = 3;
+constexpr int kTextInset = 1;
 // The room a moved group keeps from the other fields.
 constexpr int kGroupRoom = 2;
 

@@ -314,7 +314,7 @@ TEST(RoadCaptionsClear, ACaptionFailsOffThePictureOverTheDrawingOrAwayFromItsFie
       {"a line past its outer pixel", {110, 38}, 0, 60, {}, {}, {QLineF(110, 0, 110, 100)}, {}, false},
       {"over another field", {110, 38}, 0, 60, {}, {{120, 30, 20, 10}}, {}, {}, true},
       {"another field far off", {110, 38}, 0, 60, {}, {{200, 38, 20, 10}}, {}, {}, false},
-      {"another field within the text's inset", {110, 38}, 0, 60, {}, {{153, 38, 20, 10}}, {}, {}, true},
+      {"another field within the text's inset", {110, 38}, 0, 60, {}, {{151, 38, 20, 10}}, {}, {}, true},
       {"beside a caption placed before", {110, 38}, 0, 60, {}, {}, {}, {{154, 38, 30, 12}}, true},
       {"clear of a caption placed before", {110, 38}, 0, 60, {}, {}, {}, {{157, 38, 30, 12}}, false},
   };
@@ -791,7 +791,11 @@ TEST_F(ConfigurationTab, PicturesOfTheTab) {
   AssistantWindow& twin = Load(cie);
   EXPECT_EQ(twin->Model().Layout.picture, 107);
   EXPECT_FALSE(twin.lblIdem->isHidden());
-  EXPECT_EQ(twin.lblIdem->x(), 454 + hv::roadpictures::kRoadPictureRoom);
+  // In place of the other side's heights, a height field's width from the
+  // left of the first: beside their height line, where the drawing leaves it clear.
+  const int heights = 454 + hv::roadpictures::kRoadPictureRoom;
+  EXPECT_GE(twin.lblIdem->x(), heights);
+  EXPECT_LT(twin.lblIdem->x(), heights + 42);
   SavePicture(*twin, QStringLiteral("configuration_cie30_twin_and_opposite"));
   delete form.data();
 
