@@ -364,7 +364,8 @@ void frmSolutionsAssistant::PlaceDitto(const hv::roadpictures::PictureObstacles&
     if (label != lblIdem && !label->isHidden() && !label->text().isEmpty()) taken.push_back(label->geometry());
   const std::vector<mdlGlobal::CaptionPrint> prints = mdlGlobal::CaptionPrints(*lblIdem);
   const mdlGlobal::CaptionPrint& print = prints.front();
-  const QPoint designed(model_.Layout.dittoLeft + hv::roadpictures::kRoadPictureRoom + (kDittoSlot - print.size.width()) / 2, kDittoTop);
+  const int slot = model_.Layout.dittoLeft + hv::roadpictures::kRoadPictureRoom;
+  const QPoint designed(slot + (kDittoSlot - print.size.width()) / 2, kDittoTop);
   const auto at = ClearPlaceNear(designed, print.size, print.ink, kDittoReach, obstacles, taken);
   lblIdem->setStyleSheet(CaptionStyle());
   mdlGlobal::PrintCaption(*lblIdem, print, at.value_or(designed));
