@@ -281,6 +281,8 @@ using hv::roadpictures::PlacedCaption;
 constexpr int kGroupReachX = 64, kGroupStepX = 4;
 constexpr int kGroupReachY = 40, kGroupStepY = 4;
 constexpr int kDiagonalStepX = 16, kDiagonalStepY = 8;
+// Along its row, a group may go further, under its dimension line.
+constexpr int kFarReachX = 160, kFarStepX = 8;
 // How far a caption's text may print inside its box.
 constexpr int kTextInset = 1;
 // The room a moved group keeps from the other fields.
@@ -292,6 +294,7 @@ const std::vector<QPoint>& GroupMoves() {
   static const std::vector<QPoint> moves = [] {
     std::vector<QPoint> all;
     for (int d = kGroupStepX; d <= kGroupReachX; d += kGroupStepX) all.insert(all.end(), {{d, 0}, {-d, 0}});
+    for (int d = kGroupReachX + kFarStepX; d <= kFarReachX; d += kFarStepX) all.insert(all.end(), {{d, 0}, {-d, 0}});
     for (int d = kGroupStepY; d <= kGroupReachY; d += kGroupStepY) all.insert(all.end(), {{0, -d}, {0, d}});
     for (int dx = kDiagonalStepX; dx <= kGroupReachX; dx += kDiagonalStepX)
       for (int dy = kDiagonalStepY; dy <= kGroupReachY; dy += kDiagonalStepY)

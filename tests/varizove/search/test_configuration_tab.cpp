@@ -344,7 +344,7 @@ TEST(RoadCaptionsClear, AGroupMovesToTheNearestPlaceThatClearsItsCaption) {
   } cases[] = {
       {"nothing drawn near: it stays", 40, {}, true, {}, {0, 0}},
       {"the drawing up to column 167", 168, {}, true, {}, {8, 0}},
-      {"a field down the picture in the way on the right", 168, {{170, 0, 30, 100}}, true, {}, {0, 0}},
+      {"a field filling the picture's right in the way", 168, {{170, 0, 130, 100}}, true, {}, {0, 0}},
       {"a group that may not move", 168, {}, false, {}, {0, 0}},
       {"the move it made before, tried first", 168, {}, true, {12, 0}, {12, 0}},
   };
