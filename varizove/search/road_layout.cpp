@@ -281,7 +281,8 @@ using hv::roadpictures::PlacedCaption;
 constexpr int kGroupReachX = 64, kGroupStepX = 4;
 constexpr int kGroupReachY = 40, kGroupStepY = 4;
 constexpr int kDiagonalStepX = 16, kDiagonalStepY = 8;
-// Along its row, a group may go further, under its dimension line.
+// Along its row, a group may go further, under its dimension line, as long
+// as half of it stays over where it was laid out.
 constexpr int kFarReachX = 160, kFarStepX = 8;
 // How far a caption's text may print inside its box.
 constexpr int kTextInset = 1;
@@ -381,6 +382,8 @@ ClearedCaptions PlaceCaptionsMovingGroups(std::vector<CaptionToPlace> captions, 
     std::vector<QPoint> moves = GroupMoves();
     if (i < first.size() && !first[i].isNull()) moves.insert(moves.begin(), first[i]);
     for (const QPoint& move : moves) {
+      // It keeps half its width over where it was laid out, beside its line.
+      if (2 * std::abs(move.x()) > home.width()) continue;
       const QRect moved = home.translated(move);
       if (!obstacles.area.contains(moved)) continue;
       bool blocked = false;
