@@ -445,8 +445,6 @@ void frmSolutionsAssistant::BuildConfiguration() {
   // Wide enough for 99.000, as the other road fields.
   txtCentral = decimal(m.txtCentral, "txtCentral", kRoadRow, 42);
   lblIdem = label("lblIdem", "Ditto", 135);
-  lblIdem->setAlignment(Qt::AlignCenter);
-  lblIdem->setFixedWidth(42);
   chkHS = Place(new QCheckBox(QStringLiteral("HS"), tab), "chkHS", 60, 3700, 810, 300);
   chkHS->hide();
   ShowLayout();  // the designed places, every group hidden

@@ -190,6 +190,9 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
   // then stand clear of the drawing where their fields leave room.
   void DrawLaneLines();
   void PlaceCaptionsClear();
+  // "Ditto" beside the other side's height line, clear of the drawing and
+  // of the captions placed.
+  void PlaceDitto(const hv::roadpictures::PictureObstacles& obstacles);
   // The captions' print on the road picture, on a patch of `ground` or none.
   static QString CaptionStyle(const QString& ground = QStringLiteral("transparent")) {
     return QStringLiteral("color: rgb(255, 255, 128); background: %1;").arg(ground);

@@ -33,6 +33,19 @@ namespace {
 // Where a caption over the road picture stands as designed, before it was
 // moved clear of the drawing.
 constexpr const char* kDesignedTop = "hvDesignedTop";
+// Where a field over the road picture stands as the layout puts it, before
+// its group was moved to clear its caption.
+constexpr const char* kLaidOut = "hvLaidOut";
+// The picture on which a caption's group last moved, and by how much.
+constexpr const char* kGroupMove = "hvGroupMovePicture";
+constexpr const char* kGroupMoveBy = "hvGroupMoveBy";
+// "Ditto" stands in place of the other side's heights: centred on the width
+// of a height field, on its row.
+constexpr int kDittoSlot = 42;
+constexpr int kDittoTop = 135;
+// How far "Ditto" may move to stand clear: along the other side's height
+// line more than across it.
+constexpr QSize kDittoReach(40, 60);
 
 using hv::statebutton::StateButton;
 using mdlGlobal::UIText;
@@ -101,6 +114,9 @@ void frmSolutionsAssistant::ShowWayPicture(int rightDriving) {
 
 void frmSolutionsAssistant::ShowLayout() {
   const FieldLayout& l = model_.Layout;
+  // The tops as laid out, not where an earlier placing of the captions moved a group.
+  for (QWidget* field : picStandard->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (const QVariant at = field->property(kLaidOut); at.isValid()) field->move(field->x(), at.toPoint().y());
   const auto show = [](bool shown, std::initializer_list<QWidget*> widgets) {
     for (QWidget* w : widgets) w->setVisible(shown);
   };
@@ -187,6 +203,8 @@ void frmSolutionsAssistant::ShowLayout() {
       label->adjustSize();
     }
   chkHS->resize(std::max(chkHS->width(), chkHS->sizeHint().width()), chkHS->height());
+  for (QWidget* field : picStandard->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!qobject_cast<QLabel*>(field)) field->setProperty(kLaidOut, field->pos());
 
 
   if (l.picture != 0 && l.picture != shownPicture_) {
@@ -219,6 +237,9 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
   if (model_.Layout.picture == 0) return;
   const auto contents = RoadPictureRecord(model_.Layout.picture);
   if (!contents.ok()) return;
+  // Each field where the layout put it, whatever an earlier placing moved.
+  for (QWidget* field : picStandard->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (const QVariant at = field->property(kLaidOut); at.isValid()) field->move(at.toPoint());
   PictureObstacles obstacles;
   obstacles.area = picStandard->rect();
   DrawnShapes shapes = ShapesOfRoadPicture(*contents);
@@ -242,8 +263,13 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
       {lblRoad, {txtRoad}},
       {lblEmergency, {txtEmergency}},
       {lblCentral, {txtCentral}}};
+  // The range groups may move a little, fields and caption together, where
+  // their caption finds no clear place.
+  const std::vector<QLabel*> ranges = {lblInclination, lblHeight, lblOverhang, lblSpacing};
   std::vector<const QWidget*> grouped;
   std::vector<QLabel*> labels;
+  std::vector<std::vector<QWidget*>> fieldsOf;
+  std::vector<std::optional<std::size_t>> movable;
   std::vector<CaptionToPlace> captions;
   // Each named caption's prints, and how the row's fitting left it.
   struct Fitted {
@@ -271,6 +297,10 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
       caption.inks.push_back(print.ink);
     }
     labels.push_back(label);
+    fieldsOf.push_back(fields);
+    movable.push_back(std::find(ranges.begin(), ranges.end(), label) != ranges.end()
+                          ? std::optional<std::size_t>(obstacles.fields.size() - 1)
+                          : std::nullopt);
     captions.push_back(std::move(caption));
   }
   // The other fields, and the signs of the road row, keep their places.
@@ -279,15 +309,34 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
     auto* label = qobject_cast<QLabel*>(child);
     if (!label) {
       obstacles.fields.push_back(child->geometry());
-    } else if (std::none_of(named.begin(), named.end(), [label](const auto& n) { return n.first == label; }) &&
+    } else if (label != lblIdem &&
+               std::none_of(named.begin(), named.end(), [label](const auto& n) { return n.first == label; }) &&
                !label->text().isEmpty()) {
       labels.push_back(label);
       captions.push_back({{label->size()}, label->pos(), std::nullopt, {}});
     }
   }
+  // The move a group made last on this picture is tried first: typing in the
+  // road's fields places the captions again, mostly as before.
+  std::vector<QPoint> lastMoves;
+  for (QLabel* label : labels)
+    lastMoves.push_back(label->property(kGroupMove).toInt() == model_.Layout.picture
+                            ? label->property(kGroupMoveBy).toPoint()
+                            : QPoint());
+  const ClearedCaptions cleared = PlaceCaptionsMovingGroups(captions, obstacles, movable, lastMoves);
+  const std::vector<PlacedCaption>& places = cleared.places;
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    if (!captions[i].field) continue;
+    const QPoint move = cleared.moves[i];
+    labels[i]->setProperty(kGroupMove, model_.Layout.picture);
+    labels[i]->setProperty(kGroupMoveBy, move);
+    if (!move.isNull()) {
+      for (QWidget* field : fieldsOf[i]) field->move(field->pos() + move);
+      obstacles.fields[*movable[i]].translate(move);
+    }
+  }
   // A caption whose field leaves it no place inside the picture and clear of
   // every field keeps the place the fitting gave it.
-  const std::vector<PlacedCaption> places = PlaceCaptions(captions, obstacles);
   for (std::size_t i = 0; i < labels.size(); ++i) {
     if (!captions[i].field) continue;
     labels[i]->setStyleSheet(CaptionStyle());
@@ -296,7 +345,7 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
         std::any_of(obstacles.fields.begin(), obstacles.fields.end(), [&](const QRect& f) { return f.intersects(box); })) {
       labels[i]->setFont(fitted[i].font);
       labels[i]->setWordWrap(fitted[i].wrapped);
-      labels[i]->setGeometry(fitted[i].geometry);
+      labels[i]->setGeometry(fitted[i].geometry.translated(cleared.moves[i]));
       continue;
     }
     mdlGlobal::PrintCaption(*labels[i], prints[i][places[i].size], places[i].at);
@@ -305,6 +354,21 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
     if (!places[i].overDrawing) continue;
     labels[i]->setStyleSheet(CaptionStyle(mdlGlobal::MostCommonColour(shown, labels[i]->geometry()).name()));
   }
+  PlaceDitto(obstacles);
+}
+
+void frmSolutionsAssistant::PlaceDitto(const hv::roadpictures::PictureObstacles& obstacles) {
+  if (lblIdem->isHidden() || lblIdem->text().isEmpty()) return;
+  std::vector<QRect> taken;
+  for (const QLabel* label : picStandard->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+    if (label != lblIdem && !label->isHidden() && !label->text().isEmpty()) taken.push_back(label->geometry());
+  const std::vector<mdlGlobal::CaptionPrint> prints = mdlGlobal::CaptionPrints(*lblIdem);
+  const mdlGlobal::CaptionPrint& print = prints.front();
+  const int slot = model_.Layout.dittoLeft + hv::roadpictures::kRoadPictureRoom;
+  const QPoint designed(slot + (kDittoSlot - print.size.width()) / 2, kDittoTop);
+  const auto at = ClearPlaceNear(designed, print.size, print.ink, kDittoReach, obstacles, taken);
+  lblIdem->setStyleSheet(CaptionStyle());
+  mdlGlobal::PrintCaption(*lblIdem, print, at.value_or(designed));
 }
 
 // --- The calculation options ------------------------------------------------------------

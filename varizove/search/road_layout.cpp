@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <limits>
 
 #include "varizove/search/batch_handover.h"
 #include "varizove/services/road_pictures.h"
@@ -265,6 +267,173 @@ void PlaceFields(FieldLayout& l, const PlacementInput& in) {
     case hv::hvCEN2004Standard: PlaceDirected(l, in); break;
     default: break;
   }
+}
+
+namespace {
+
+using hv::roadpictures::CaptionToPlace;
+using hv::roadpictures::PictureObstacles;
+using hv::roadpictures::PlacedCaption;
+
+// How far a group may move to clear its caption: along its row, or up or
+// down, nearest first; further off, both at once on a coarser grid. It
+// stays near the end of the dimension line it answers.
+constexpr int kGroupReachX = 64, kGroupStepX = 4;
+constexpr int kGroupReachY = 40, kGroupStepY = 4;
+constexpr int kDiagonalStepX = 16, kDiagonalStepY = 8;
+// Along its row, a group may go further, under its dimension line, as long
+// as half of it stays over where it was laid out.
+constexpr int kFarReachX = 160, kFarStepX = 8;
+// How far a caption's text may print inside its box.
+constexpr int kTextInset = 1;
+// The room a moved group keeps from the other fields.
+constexpr int kGroupRoom = 2;
+
+// The moves a group may make, nearest first; a step up or down weighs two
+// sideways, as in the placement of the captions.
+const std::vector<QPoint>& GroupMoves() {
+  static const std::vector<QPoint> moves = [] {
+    std::vector<QPoint> all;
+    for (int d = kGroupStepX; d <= kGroupReachX; d += kGroupStepX) all.insert(all.end(), {{d, 0}, {-d, 0}});
+    for (int d = kGroupReachX + kFarStepX; d <= kFarReachX; d += kFarStepX) all.insert(all.end(), {{d, 0}, {-d, 0}});
+    for (int d = kGroupStepY; d <= kGroupReachY; d += kGroupStepY) all.insert(all.end(), {{0, -d}, {0, d}});
+    for (int dx = kDiagonalStepX; dx <= kGroupReachX; dx += kDiagonalStepX)
+      for (int dy = kDiagonalStepY; dy <= kGroupReachY; dy += kDiagonalStepY)
+        all.insert(all.end(), {{dx, dy}, {-dx, dy}, {dx, -dy}, {-dx, -dy}});
+    std::stable_sort(all.begin(), all.end(), [](const QPoint& a, const QPoint& b) {
+      return std::abs(a.x()) + 2 * std::abs(a.y()) < std::abs(b.x()) + 2 * std::abs(b.y());
+    });
+    return all;
+  }();
+  return moves;
+}
+
+QRect BoxOf(const CaptionToPlace& caption, const PlacedCaption& place) {
+  return {place.at, caption.sizes[place.size]};
+}
+
+const std::vector<QPoint>& InkOf(const CaptionToPlace& caption, std::size_t print) {
+  static const std::vector<QPoint> none;
+  return print < caption.inks.size() ? caption.inks[print] : none;
+}
+
+// Which of the placed captions that name a field fail.
+std::vector<bool> Failures(const std::vector<CaptionToPlace>& captions, const PictureObstacles& obstacles,
+                           const std::vector<PlacedCaption>& places) {
+  std::vector<bool> fails(captions.size());
+  for (std::size_t i = 0; i < captions.size(); ++i) {
+    if (!captions[i].field) continue;
+    std::vector<QRect> others;
+    for (std::size_t j = 0; j < captions.size(); ++j)
+      if (j != i) others.push_back(BoxOf(captions[j], places[j]));
+    fails[i] = CaptionFails(BoxOf(captions[i], places[i]), InkOf(captions[i], places[i].size), captions[i].field,
+                            obstacles, others);
+  }
+  return fails;
+}
+
+}  // namespace
+
+bool CaptionFails(const QRect& box, const std::vector<QPoint>& ink, const std::optional<QRect>& own,
+                  const PictureObstacles& obstacles, const std::vector<QRect>& taken) {
+  using namespace hv::roadpictures;
+  if (!obstacles.area.contains(box)) return true;
+  for (const QRect& other : taken)
+    if (other.adjusted(-kCaptionSpacing, 0, kCaptionSpacing, 0).intersects(box)) return true;
+  for (const QLineF& line : obstacles.lines)
+    if (Covers(box, line)) return true;
+  for (const QRectF& lamp : obstacles.boxes)
+    if (lamp.intersects(QRectF(box).adjusted(1, 1, -1, -1))) return true;
+  const QImage& drawing = obstacles.drawing;
+  const auto drawn = [&drawing](const QPoint& p) {
+    return drawing.rect().contains(p) && drawing.constScanLine(p.y())[p.x()] != 0;
+  };
+  if (!drawing.isNull()) {
+    if (ink.empty()) {
+      for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+          if (drawn({x, y})) return true;
+    }
+    for (const QPoint& p : ink)
+      if (drawn(p + box.topLeft())) return true;
+  }
+  const double near = own ? Gap(box, *own) : std::numeric_limits<double>::infinity();
+  if (own && near > kCaptionReach) return true;
+  // The text prints a little inside its box: another field must stand
+  // clearly further off than its own, not as near give or take that.
+  for (const QRect& field : obstacles.fields)
+    if (field.intersects(box) || (own && field != *own && Gap(box, field) <= near + kTextInset)) return true;
+  return false;
+}
+
+ClearedCaptions PlaceCaptionsMovingGroups(std::vector<CaptionToPlace> captions, PictureObstacles obstacles,
+                                          const std::vector<std::optional<std::size_t>>& movable,
+                                          const std::vector<QPoint>& first) {
+  using hv::roadpictures::PlaceCaptions;
+  ClearedCaptions out{PlaceCaptions(captions, obstacles), std::vector<QPoint>(captions.size())};
+  std::vector<bool> fails = Failures(captions, obstacles, out.places);
+  for (std::size_t i = 0; i < captions.size(); ++i) {
+    if (!fails[i] || i >= movable.size() || !movable[i] || !captions[i].field) continue;
+    const std::size_t group = *movable[i];
+    const QRect home = obstacles.fields[group];
+    const auto failing = std::count(fails.begin(), fails.end(), true);
+    QSize widest;
+    for (const QSize& size : captions[i].sizes) widest = widest.expandedTo(size);
+    std::vector<QPoint> moves = GroupMoves();
+    if (i < first.size() && !first[i].isNull()) moves.insert(moves.begin(), first[i]);
+    for (const QPoint& move : moves) {
+      // It keeps half its width over where it was laid out, beside its line.
+      if (2 * std::abs(move.x()) > home.width()) continue;
+      const QRect moved = home.translated(move);
+      if (!obstacles.area.contains(moved)) continue;
+      bool blocked = false;
+      for (std::size_t f = 0; f < obstacles.fields.size() && !blocked; ++f)
+        blocked = f != group && obstacles.fields[f].adjusted(-kGroupRoom, -kGroupRoom, kGroupRoom, kGroupRoom)
+                                    .intersects(moved);
+      for (const CaptionToPlace& fixed : captions)
+        blocked = blocked || (!fixed.field && QRect(fixed.designed, fixed.sizes.front()).intersects(moved));
+      if (blocked) continue;
+      std::vector<CaptionToPlace> trial = captions;
+      trial[i].field = moved;
+      trial[i].designed += move;
+      PictureObstacles around = obstacles;
+      around.fields[group] = moved;
+      // The caption alone first, with only the lines it can reach: a move
+      // that leaves it no clear place costs no placing of the others.
+      PictureObstacles near = around;
+      near.lines.clear();
+      const QRectF reach = QRectF(moved.adjusted(-widest.width() - 4, -widest.height() - 4, widest.width() + 4,
+                                                 widest.height() + 4));
+      for (const QLineF& line : around.lines)
+        if (QRectF(line.p1(), line.p2()).normalized().adjusted(-1, -1, 1, 1).intersects(reach))
+          near.lines.push_back(line);
+      const PlacedCaption alone = PlaceCaptions({trial[i]}, near).front();
+      if (CaptionFails(BoxOf(trial[i], alone), InkOf(trial[i], alone.size), moved, near, {})) continue;
+      std::vector<PlacedCaption> places = PlaceCaptions(trial, around);
+      std::vector<bool> now = Failures(trial, around, places);
+      if (now[i] || std::count(now.begin(), now.end(), true) >= failing) continue;
+      captions = std::move(trial);
+      obstacles = std::move(around);
+      out.places = std::move(places);
+      out.moves[i] = move;
+      fails = std::move(now);
+      break;
+    }
+  }
+  return out;
+}
+
+std::optional<QPoint> ClearPlaceNear(QPoint designed, QSize size, const std::vector<QPoint>& ink, QSize reach,
+                                     const PictureObstacles& obstacles, const std::vector<QRect>& taken) {
+  std::vector<QPoint> steps;
+  for (int dy = -reach.height(); dy <= reach.height(); ++dy)
+    for (int dx = -reach.width(); dx <= reach.width(); ++dx) steps.emplace_back(dx, dy);
+  std::stable_sort(steps.begin(), steps.end(), [](const QPoint& a, const QPoint& b) {
+    return 2 * std::abs(a.x()) + std::abs(a.y()) < 2 * std::abs(b.x()) + std::abs(b.y());
+  });
+  for (const QPoint& step : steps)
+    if (!CaptionFails(QRect(designed + step, size), ink, std::nullopt, obstacles, taken)) return designed + step;
+  return std::nullopt;
 }
 
 std::optional<int> LaneCountForLines(const std::optional<double>& count) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/standards/standard_types.h"
+#include "varizove/services/caption_placement.h"
 
 namespace varizove {
 
@@ -117,6 +118,37 @@ void ShowFieldGroups(FieldLayout& layout, hv::hvStandardType type, bool luminanc
 // The placement of the fields for a standard, arrangement and driving side;
 // an index the standard does not offer applies only what does not depend on it.
 void PlaceFields(FieldLayout& layout, const PlacementInput& in);
+
+// --- Captions clear of the drawing ------------------------------------------------------
+
+// The captions placed as PlaceCaptions places them; where a caption whose
+// group may move finds no clear place beside it, the group moves a little,
+// caption and fields together, to the nearest place where the caption then
+// stands clear and fewer captions fail. `movable[i]` is the index in
+// `obstacles.fields` of caption i's group when it may move; `first[i]`, where
+// given, a move to try before the others (the one the group made last).
+struct ClearedCaptions {
+  std::vector<hv::roadpictures::PlacedCaption> places;
+  std::vector<QPoint> moves;  // how far each caption's group moved
+};
+ClearedCaptions PlaceCaptionsMovingGroups(std::vector<hv::roadpictures::CaptionToPlace> captions,
+                                          hv::roadpictures::PictureObstacles obstacles,
+                                          const std::vector<std::optional<std::size_t>>& movable,
+                                          const std::vector<QPoint>& first = {});
+
+// Whether the caption at `box` fails the placement's rules: off the picture,
+// over a field or another caption in `taken`, over the drawing (its ink, or
+// the box over a line or lamp), or, naming the field `own`, away from it or
+// as near to another field.
+bool CaptionFails(const QRect& box, const std::vector<QPoint>& ink, const std::optional<QRect>& own,
+                  const hv::roadpictures::PictureObstacles& obstacles, const std::vector<QRect>& taken);
+
+// A caption that names no field: its top-left nearest to `designed` within
+// `reach` (a step sideways weighing twice a step up or down) where it does
+// not fail; none when every place there fails.
+std::optional<QPoint> ClearPlaceNear(QPoint designed, QSize size, const std::vector<QPoint>& ink, QSize reach,
+                                     const hv::roadpictures::PictureObstacles& obstacles,
+                                     const std::vector<QRect>& taken);
 
 // --- Road width ------------------------------------------------------------------------
 

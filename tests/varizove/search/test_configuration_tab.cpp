@@ -271,6 +271,122 @@ TEST(RoadLayout, RoadWidthAndLaneCountFromTheFieldsValues) {
   EXPECT_FALSE(varizove::LaneCountForLines(std::nullopt));
 }
 
+// --- Captions clear of the drawing ---------------------------------------------------------
+
+// A picture 300 x 100 whose drawing is the columns [from, to) of the rows
+// [top, bottom): as DrawnPixels gives it, non-zero where drawn.
+hv::roadpictures::PictureObstacles Drawn(int from, int to, int top = 0, int bottom = 100) {
+  hv::roadpictures::PictureObstacles o;
+  o.area = QRect(0, 0, 300, 100);
+  o.drawing = QImage(300, 100, QImage::Format_Grayscale8);
+  o.drawing.fill(0);
+  for (int y = top; y < bottom; ++y)
+    for (int x = from; x < to; ++x) o.drawing.scanLine(y)[x] = 255;
+  return o;
+}
+
+// A caption 40 x 12 naming the field (100, 50) 60 x 20: what fails it
+// where it stands, on a picture drawn in the columns a case gives.
+TEST(RoadCaptionsClear, ACaptionFailsOffThePictureOverTheDrawingOrAwayFromItsField) {
+  const QRect field(100, 50, 60, 20);
+  const QSize size(40, 12);
+  // Ink in the box's first and last columns only, its middle blank.
+  std::vector<QPoint> edges;
+  for (int y = 0; y < 12; ++y) edges.insert(edges.end(), {QPoint(0, y), QPoint(39, y)});
+  const struct {
+    const char* name;
+    QPoint at;
+    int drawnFrom, drawnTo;
+    std::vector<QPoint> ink;  // empty: the box is measured
+    std::vector<QRect> others;
+    std::vector<QLineF> lines;
+    std::vector<QRect> taken;
+    bool fails;
+  } cases[] = {
+      {"above the field, on the ground", {110, 38}, 0, 60, {}, {}, {}, {}, false},
+      {"off the picture's top", {110, -1}, 0, 60, {}, {}, {}, {}, true},
+      {"its box over the drawing", {110, 38}, 130, 132, {}, {}, {}, {}, true},
+      {"a drawn column between its letters", {110, 38}, 130, 132, edges, {}, {}, {}, false},
+      {"its last letter on a drawn column", {110, 38}, 149, 150, edges, {}, {}, {}, true},
+      {"left of the field, 2 pixels off", {58, 54}, 290, 300, {}, {}, {}, {}, false},
+      {"left of the field, 3 pixels off", {57, 54}, 290, 300, {}, {}, {}, {}, true},
+      {"a line through the box", {110, 38}, 0, 60, {}, {}, {QLineF(130, 0, 130, 100)}, {}, true},
+      {"a line past its outer pixel", {110, 38}, 0, 60, {}, {}, {QLineF(110, 0, 110, 100)}, {}, false},
+      {"over another field", {110, 38}, 0, 60, {}, {{120, 30, 20, 10}}, {}, {}, true},
+      {"another field far off", {110, 38}, 0, 60, {}, {{200, 38, 20, 10}}, {}, {}, false},
+      {"another field within the text's inset", {110, 38}, 0, 60, {}, {{151, 38, 20, 10}}, {}, {}, true},
+      {"beside a caption placed before", {110, 38}, 0, 60, {}, {}, {}, {{154, 38, 30, 12}}, true},
+      {"clear of a caption placed before", {110, 38}, 0, 60, {}, {}, {}, {{157, 38, 30, 12}}, false},
+  };
+  for (const auto& c : cases) {
+    hv::roadpictures::PictureObstacles o = Drawn(c.drawnFrom, c.drawnTo);
+    o.fields = c.others;
+    o.fields.push_back(field);
+    o.lines = c.lines;
+    EXPECT_EQ(varizove::CaptionFails(QRect(c.at, size), c.ink, field, o, c.taken), c.fails) << c.name;
+  }
+}
+
+// The same field and caption, movable, on a picture drawn in its columns
+// 0 to 167: beside the field as laid out every place covers the drawing;
+// its right side clears it from column 168 on, so the field moves right by
+// the first step that puts it there, 8 pixels (a move up or down, weighing
+// twice as much, clears nothing), unless another field stands in the way.
+TEST(RoadCaptionsClear, AGroupMovesToTheNearestPlaceThatClearsItsCaption) {
+  const QRect field(100, 50, 60, 20);
+  const struct {
+    const char* name;
+    int drawnTo;
+    std::vector<QRect> others;
+    bool movable;
+    QPoint first;  // the move it made before on the picture
+    QPoint move;
+  } cases[] = {
+      {"nothing drawn near: it stays", 40, {}, true, {}, {0, 0}},
+      {"the drawing up to column 167", 168, {}, true, {}, {8, 0}},
+      {"a field filling the picture's right in the way", 168, {{170, 0, 130, 100}}, true, {}, {0, 0}},
+      {"a group that may not move", 168, {}, false, {}, {0, 0}},
+      {"the move it made before, tried first", 168, {}, true, {12, 0}, {12, 0}},
+  };
+  for (const auto& c : cases) {
+    hv::roadpictures::PictureObstacles o = Drawn(0, c.drawnTo);
+    o.fields = c.others;
+    o.fields.push_back(field);
+    // Inked all over its box.
+    std::vector<QPoint> ink;
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 40; ++x) ink.emplace_back(x, y);
+    hv::roadpictures::CaptionToPlace caption{{QSize(40, 12)}, QPoint(110, 38), field, {ink}};
+    const auto cleared = varizove::PlaceCaptionsMovingGroups(
+        {caption}, o, {c.movable ? std::optional<std::size_t>(o.fields.size() - 1) : std::nullopt}, {c.first});
+    EXPECT_EQ(cleared.moves.front(), c.move) << c.name;
+    const QRect box(cleared.places.front().at, QSize(40, 12));
+    if (c.move.isNull()) continue;
+    EXPECT_GE(box.left(), c.drawnTo) << c.name;
+    EXPECT_EQ(box.left(), field.right() + 1 + c.move.x()) << c.name << ": beside the moved field";
+  }
+}
+
+// "Ditto", 30 x 12 and naming no field, designed at (100, 40) on a drawn
+// band: the nearest clear place within 40 pixels across and 60 along,
+// a step across weighing two along.
+TEST(RoadCaptionsClear, ACaptionWithoutAFieldTakesTheNearestClearPlace) {
+  const struct {
+    const char* name;
+    int from, to, top, bottom;
+    std::optional<QPoint> at;
+  } cases[] = {
+      {"the band clear of it", 200, 220, 0, 100, QPoint(100, 40)},
+      {"a band down the whole picture: left of it", 95, 141, 0, 100, QPoint(65, 40)},
+      {"a band of rows 20 to 70: under it", 95, 141, 20, 71, QPoint(100, 71)},
+      {"a band too wide to leave within reach", 60, 181, 0, 100, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto o = Drawn(c.from, c.to, c.top, c.bottom);
+    EXPECT_EQ(varizove::ClearPlaceNear({100, 40}, {30, 12}, {}, {40, 60}, o, {}), c.at) << c.name;
+  }
+}
+
 // --- The window ---------------------------------------------------------------------------
 
 using hvtest::SavePicture;
@@ -675,7 +791,11 @@ TEST_F(ConfigurationTab, PicturesOfTheTab) {
   AssistantWindow& twin = Load(cie);
   EXPECT_EQ(twin->Model().Layout.picture, 107);
   EXPECT_FALSE(twin.lblIdem->isHidden());
-  EXPECT_EQ(twin.lblIdem->x(), 454 + hv::roadpictures::kRoadPictureRoom);
+  // In place of the other side's heights, a height field's width from the
+  // left of the first: beside their height line, where the drawing leaves it clear.
+  const int heights = 454 + hv::roadpictures::kRoadPictureRoom;
+  EXPECT_GE(twin.lblIdem->x(), heights);
+  EXPECT_LT(twin.lblIdem->x(), heights + 42);
   SavePicture(*twin, QStringLiteral("configuration_cie30_twin_and_opposite"));
   delete form.data();
 
