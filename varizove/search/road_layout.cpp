@@ -1,10 +1,13 @@
 // The configuration tab's tables and the layout of the fields over the road.
 #include "varizove/search/road_layout.h"
 
+#include <QDataStream>
+#include <QIODevice>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <deque>
 #include <limits>
 
 #include "varizove/search/batch_handover.h"
@@ -366,9 +369,45 @@ bool CaptionFails(const QRect& box, const std::vector<QPoint>& ink, const std::o
   return false;
 }
 
-ClearedCaptions PlaceCaptionsMovingGroups(std::vector<CaptionToPlace> captions, PictureObstacles obstacles,
-                                          const std::vector<std::optional<std::size_t>>& movable,
-                                          const std::vector<QPoint>& first) {
+namespace {
+
+// Everything a placing depends on: the key of the placings kept.
+QByteArray PlacingKey(const std::vector<CaptionToPlace>& captions, const PictureObstacles& obstacles,
+                      const std::vector<std::optional<std::size_t>>& movable, const std::vector<QPoint>& first) {
+  QByteArray key;
+  QDataStream out(&key, QIODevice::WriteOnly);
+  out << static_cast<quint64>(captions.size());
+  for (const CaptionToPlace& c : captions) {
+    out << static_cast<quint64>(c.sizes.size());
+    for (const QSize& size : c.sizes) out << size;
+    out << c.designed << c.field.has_value() << c.field.value_or(QRect());
+    out << static_cast<quint64>(c.inks.size());
+    for (const std::vector<QPoint>& ink : c.inks) {
+      out << static_cast<quint64>(ink.size());
+      for (const QPoint& p : ink) out << p;
+    }
+  }
+  out << obstacles.area << static_cast<quint64>(obstacles.fields.size());
+  for (const QRect& field : obstacles.fields) out << field;
+  out << static_cast<quint64>(obstacles.lines.size());
+  for (const QLineF& line : obstacles.lines) out << line;
+  out << static_cast<quint64>(obstacles.boxes.size());
+  for (const QRectF& box : obstacles.boxes) out << box;
+  const QImage& drawing = obstacles.drawing;
+  out << drawing.size() << static_cast<qint32>(drawing.format());
+  for (int y = 0; y < drawing.height(); ++y)
+    out.writeRawData(reinterpret_cast<const char*>(drawing.constScanLine(y)),
+                     static_cast<int>(drawing.bytesPerLine()));
+  out << static_cast<quint64>(movable.size());
+  for (const auto& group : movable) out << group.has_value() << static_cast<quint64>(group.value_or(0));
+  out << static_cast<quint64>(first.size());
+  for (const QPoint& move : first) out << move;
+  return key;
+}
+
+ClearedCaptions SearchMovingGroups(std::vector<CaptionToPlace> captions, PictureObstacles obstacles,
+                                   const std::vector<std::optional<std::size_t>>& movable,
+                                   const std::vector<QPoint>& first) {
   using hv::roadpictures::PlaceCaptions;
   ClearedCaptions out{PlaceCaptions(captions, obstacles), std::vector<QPoint>(captions.size())};
   std::vector<bool> fails = Failures(captions, obstacles, out.places);
@@ -421,6 +460,29 @@ ClearedCaptions PlaceCaptionsMovingGroups(std::vector<CaptionToPlace> captions, 
     }
   }
   return out;
+}
+
+}  // namespace
+
+ClearedCaptions PlaceCaptionsMovingGroups(std::vector<CaptionToPlace> captions, PictureObstacles obstacles,
+                                          const std::vector<std::optional<std::size_t>>& movable,
+                                          const std::vector<QPoint>& first) {
+  // A road is placed again as its window shows, resizes and takes typing,
+  // mostly on the same picture with the same captions; a caption that no
+  // move clears costs the whole search each time. The last placings are
+  // kept, their whole inputs compared, so that the same road answers at once.
+  constexpr std::size_t kKept = 16;
+  static std::deque<std::pair<QByteArray, ClearedCaptions>> kept;
+  QByteArray key = PlacingKey(captions, obstacles, movable, first);
+  for (auto it = kept.begin(); it != kept.end(); ++it)
+    if (it->first == key) {
+      std::rotate(kept.begin(), it, it + 1);
+      return kept.front().second;
+    }
+  ClearedCaptions placed = SearchMovingGroups(std::move(captions), std::move(obstacles), movable, first);
+  kept.emplace_front(std::move(key), placed);
+  if (kept.size() > kKept) kept.pop_back();
+  return placed;
 }
 
 std::optional<QPoint> ClearPlaceNear(QPoint designed, QSize size, const std::vector<QPoint>& ink, QSize reach,
