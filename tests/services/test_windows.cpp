@@ -507,6 +507,30 @@ TEST_F(LanguageDialog, ListsThePresentLibrariesAndWritesOnOK) {
   EXPECT_TRUE(presenter_.Requests().empty());
 }
 
+// The keys start on the language, and its field shows the focus before any
+// key is pressed: its frame differs from the report's, which has none.
+TEST_F(LanguageDialog, TheKeysStartOnTheLanguageShownFocused) {
+  frmChoiceLanguage dialog(settings_, false, nullptr, HV_BIN_DIR);
+  dialog.cboReport->setCurrentIndex(dialog.cboReport->findText("UK"));
+  dialog.cboLanguage->setCurrentIndex(dialog.cboLanguage->findText("UK"));
+  dialog.show();
+  dialog.activateWindow();
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.cboLanguage->hasFocus());
+  const QImage focused = dialog.cboLanguage->grab().toImage();
+  const QImage plain = dialog.cboReport->grab().toImage();
+  SavePicture(dialog.grab().toImage(), "services_choice_language_focus.png");
+  ASSERT_EQ(focused.size(), plain.size());
+  int differing = 0;
+  // Along the top of the frame, its three rows of pixels.
+  for (int x = 0; x < focused.width(); ++x) {
+    bool differs = false;
+    for (int y = 0; y < 3; ++y) differs = differs || focused.pixel(x, y) != plain.pixel(x, y);
+    differing += differs;
+  }
+  EXPECT_GT(differing, focused.width() / 2) << "no focus frame on the language";
+}
+
 TEST_F(LanguageDialog, CancelWritesNothing) {
   frmChoiceLanguage dialog(settings_, false, nullptr, HV_BIN_DIR);
   dialog.cboLanguage->setCurrentIndex(0);

@@ -78,6 +78,10 @@ frmChoiceLanguage::frmChoiceLanguage(QSettings& settings, bool Msg, QWidget* own
 void frmChoiceLanguage::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   PlaceForm(this, 1, 1, msg_ ? parentWidget() : nullptr);
+  // At the first start no window of the program's own comes before: the
+  // keys start on the language, shown as the keyboard shows it at once.
+  setAttribute(Qt::WA_KeyboardFocusChange);
+  cboLanguage->setFocus(Qt::OtherFocusReason);
 }
 
 void frmChoiceLanguage::OK() {
