@@ -405,14 +405,112 @@ QByteArray PlacingKey(const std::vector<CaptionToPlace>& captions, const Picture
   return key;
 }
 
-ClearedCaptions SearchMovingGroups(std::vector<CaptionToPlace> captions, PictureObstacles obstacles,
-                                   const std::vector<std::optional<std::size_t>>& movable,
-                                   const std::vector<QPoint>& first) {
+// The drawing's pixels counted from the picture's corner: a box or a run
+// of ink with nothing drawn under it passes at once.
+class DrawnCounts {
+ public:
+  explicit DrawnCounts(const QImage& drawing)
+      : width_(drawing.width() + 1), rect_(drawing.rect()),
+        sums_(drawing.isNull() ? 0 : static_cast<std::size_t>(width_) * (drawing.height() + 1)) {
+    for (int y = 0; y < drawing.height(); ++y)
+      for (int x = 0; x < drawing.width(); ++x)
+        sums_[At(x + 1, y + 1)] =
+            sums_[At(x + 1, y)] + sums_[At(x, y + 1)] - sums_[At(x, y)] + (drawing.constScanLine(y)[x] != 0);
+  }
+  int In(QRect r) const {
+    r &= rect_;
+    if (r.isEmpty()) return 0;
+    return sums_[At(r.right() + 1, r.bottom() + 1)] - sums_[At(r.right() + 1, r.top())] -
+           sums_[At(r.left(), r.bottom() + 1)] + sums_[At(r.left(), r.top())];
+  }
+
+ private:
+  std::size_t At(int x, int y) const { return static_cast<std::size_t>(y) * width_ + x; }
+  int width_;
+  QRect rect_;
+  std::vector<int> sums_;
+};
+
+// A print's ink as runs along its rows, and the rectangle round them.
+struct InkRuns {
+  std::vector<QRect> runs;
+  QRect bounds;
+};
+
+InkRuns RunsOf(const std::vector<QPoint>& ink) {
+  InkRuns out;
+  for (const QPoint& p : ink) {
+    if (!out.runs.empty() && out.runs.back().y() == p.y() && out.runs.back().right() + 1 == p.x())
+      out.runs.back().setRight(p.x());
+    else
+      out.runs.emplace_back(p, QSize(1, 1));
+    out.bounds |= QRect(p, QSize(1, 1));
+  }
+  return out;
+}
+
+// Whether some print of the caption has a place beside `own` where it does
+// not fail (CaptionFails, with `taken` placed). A failing caption stands
+// nowhere else than within reach of its field and off it, so every place
+// the placement could give it is among these: where none is clear, no
+// placing can clear it, and a move is refused without one. The rules are
+// the same as CaptionFails's, the cheap ones first.
+bool AnyClearPlace(const CaptionToPlace& caption, const std::vector<InkRuns>& inks, const QRect& own,
+                   const PictureObstacles& obstacles, const std::vector<QRect>& taken, const DrawnCounts& drawn) {
+  using namespace hv::roadpictures;
+  const auto clear = [&](const QRect& box, const InkRuns* ink) {
+    if (!obstacles.area.contains(box)) return false;
+    for (const QRect& other : taken)
+      if (other.adjusted(-kCaptionSpacing, 0, kCaptionSpacing, 0).intersects(box)) return false;
+    const double near = Gap(box, own);
+    if (near > kCaptionReach) return false;
+    for (const QRect& field : obstacles.fields)
+      if (field.intersects(box) || (field != own && Gap(box, field) <= near + kTextInset)) return false;
+    for (const QRectF& lamp : obstacles.boxes)
+      if (lamp.intersects(QRectF(box).adjusted(1, 1, -1, -1))) return false;
+    if (!ink || ink->runs.empty()) {
+      if (drawn.In(box) > 0) return false;
+    } else if (drawn.In(ink->bounds.translated(box.topLeft())) > 0) {
+      for (const QRect& run : ink->runs)
+        if (drawn.In(run.translated(box.topLeft())) > 0) return false;
+    }
+    for (const QLineF& line : obstacles.lines)
+      if (Covers(box, line)) return false;
+    return true;
+  };
+  for (std::size_t s = 0; s < caption.sizes.size(); ++s) {
+    const int w = caption.sizes[s].width(), h = caption.sizes[s].height();
+    const InkRuns* ink = s < inks.size() ? &inks[s] : nullptr;
+    for (int y = own.top() - h - kCaptionReach; y <= own.bottom() + 1 + kCaptionReach; ++y) {
+      // Beside the field's rows only left and right of it are off it.
+      const bool beside = y <= own.bottom() && y + h - 1 >= own.top();
+      for (int x = own.left() - w - kCaptionReach; x <= own.right() + 1 + kCaptionReach; ++x) {
+        if (beside && x == own.left() - w + 1) x = own.right() + 1;
+        if (clear(QRect(x, y, w, h), ink)) return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+ClearedCaptions SearchCaptionsMovingGroups(std::vector<CaptionToPlace> captions, PictureObstacles obstacles,
+                                           const std::vector<std::optional<std::size_t>>& movable,
+                                           const std::vector<QPoint>& first) {
   using hv::roadpictures::PlaceCaptions;
   ClearedCaptions out{PlaceCaptions(captions, obstacles), std::vector<QPoint>(captions.size())};
   std::vector<bool> fails = Failures(captions, obstacles, out.places);
+  // The captions that keep their places stand in every placing.
+  std::vector<QRect> fixed;
+  for (const CaptionToPlace& caption : captions)
+    if (!caption.field) fixed.emplace_back(caption.designed, caption.sizes.front());
+  std::optional<DrawnCounts> drawn;
   for (std::size_t i = 0; i < captions.size(); ++i) {
     if (!fails[i] || i >= movable.size() || !movable[i] || !captions[i].field) continue;
+    if (!drawn) drawn.emplace(obstacles.drawing);
+    std::vector<InkRuns> inks;
+    for (const std::vector<QPoint>& ink : captions[i].inks) inks.push_back(RunsOf(ink));
     const std::size_t group = *movable[i];
     const QRect home = obstacles.fields[group];
     const auto failing = std::count(fails.begin(), fails.end(), true);
@@ -446,6 +544,7 @@ ClearedCaptions SearchMovingGroups(std::vector<CaptionToPlace> captions, Picture
       for (const QLineF& line : around.lines)
         if (QRectF(line.p1(), line.p2()).normalized().adjusted(-1, -1, 1, 1).intersects(reach))
           near.lines.push_back(line);
+      if (!AnyClearPlace(trial[i], inks, moved, near, fixed, *drawn)) continue;
       const PlacedCaption alone = PlaceCaptions({trial[i]}, near).front();
       if (CaptionFails(BoxOf(trial[i], alone), InkOf(trial[i], alone.size), moved, near, {})) continue;
       std::vector<PlacedCaption> places = PlaceCaptions(trial, around);
@@ -462,8 +561,6 @@ ClearedCaptions SearchMovingGroups(std::vector<CaptionToPlace> captions, Picture
   return out;
 }
 
-}  // namespace
-
 ClearedCaptions PlaceCaptionsMovingGroups(std::vector<CaptionToPlace> captions, PictureObstacles obstacles,
                                           const std::vector<std::optional<std::size_t>>& movable,
                                           const std::vector<QPoint>& first) {
@@ -479,7 +576,7 @@ ClearedCaptions PlaceCaptionsMovingGroups(std::vector<CaptionToPlace> captions, 
       std::rotate(kept.begin(), it, it + 1);
       return kept.front().second;
     }
-  ClearedCaptions placed = SearchMovingGroups(std::move(captions), std::move(obstacles), movable, first);
+  ClearedCaptions placed = SearchCaptionsMovingGroups(std::move(captions), std::move(obstacles), movable, first);
   kept.emplace_front(std::move(key), placed);
   if (kept.size() > kKept) kept.pop_back();
   return placed;

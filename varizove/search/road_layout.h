@@ -136,6 +136,13 @@ ClearedCaptions PlaceCaptionsMovingGroups(std::vector<hv::roadpictures::CaptionT
                                           const std::vector<std::optional<std::size_t>>& movable,
                                           const std::vector<QPoint>& first = {});
 
+// The same search without the placings kept from the last calls: what a
+// road costs the first time it is placed.
+ClearedCaptions SearchCaptionsMovingGroups(std::vector<hv::roadpictures::CaptionToPlace> captions,
+                                           hv::roadpictures::PictureObstacles obstacles,
+                                           const std::vector<std::optional<std::size_t>>& movable,
+                                           const std::vector<QPoint>& first = {});
+
 // Whether the caption at `box` fails the placement's rules: off the picture,
 // over a field or another caption in `taken`, over the drawing (its ink, or
 // the box over a line or lamp), or, naming the field `own`, away from it or

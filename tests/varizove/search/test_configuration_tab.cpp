@@ -343,6 +343,8 @@ TEST(RoadCaptionsClear, AGroupMovesToTheNearestPlaceThatClearsItsCaption) {
     QPoint move;
   } cases[] = {
       {"nothing drawn near: it stays", 40, {}, true, {}, {0, 0}},
+      {"the drawing over the whole picture: no move clears it", 300, {}, true, {}, {0, 0}},
+      {"the drawing up to column 239: beyond every move", 240, {}, true, {}, {0, 0}},
       {"the drawing up to column 167", 168, {}, true, {}, {8, 0}},
       {"a field filling the picture's right in the way", 168, {{170, 0, 130, 100}}, true, {}, {0, 0}},
       {"a group that may not move", 168, {}, false, {}, {0, 0}},
