@@ -16,6 +16,7 @@
 #include <tuple>
 #include <QListWidget>
 #include <QSignalSpy>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -25,6 +26,7 @@
 #include "engine/geometry/grids.h"
 #include "platform/widgets/number_field.h"
 #include "platform/widgets/text_field.h"
+#include "varizove/dialogs/frm_clc_options.h"
 #include "varizove/dialogs/frm_directions.h"
 #include "varizove/dialogs/frm_grid_properties.h"
 #include "varizove/dialogs/frm_observers_array.h"
@@ -645,8 +647,13 @@ TEST_P(WindowLadders, EveryNumberFieldTakesItsQuantitysRange) {
     }
     c.close(d);
   };
+  const auto answer = [&] {
+    for (const Passage& passage : c.through) modal_.Answer(QString::fromLatin1(passage.window), {passage.act});
+    modal_.Answer(QString::fromLatin1(c.dialog), {ladder});
+    for (const Passage& passage : c.back) modal_.Answer(QString::fromLatin1(passage.window), {passage.act});
+  };
   // A window the start shows is answered in the start's own loop.
-  if (!c.command) modal_.Answer(QString::fromLatin1(c.dialog), {ladder});
+  if (!c.command) answer();
   if (c.chooser) AnswerChooser(QStringLiteral("iso250"));
   varizove::vedEdiradur& w = Start();
   ASSERT_TRUE(w.CurrentProject());
@@ -656,9 +663,7 @@ TEST_P(WindowLadders, EveryNumberFieldTakesItsQuantitysRange) {
   }
   if (c.select) Select(FirstKey(QString::fromLatin1(c.select)));
   if (c.command) {
-    for (const Passage& passage : c.through) modal_.Answer(QString::fromLatin1(passage.window), {passage.act});
-    modal_.Answer(QString::fromLatin1(c.dialog), {ladder});
-    for (const Passage& passage : c.back) modal_.Answer(QString::fromLatin1(passage.window), {passage.act});
+    answer();
     Click(c.command);
   }
   EXPECT_TRUE(opened);
@@ -830,6 +835,25 @@ std::vector<WindowCase> Windows() {
            grid.cmdDirections->click();
          }}},
        {{"frmGridProperties", cancel}}},
+      // The standard-road assistant's calculation options: the plane's
+      // height and maintenance factor of the ILE detail, typable once it is ticked.
+      {"calculation_options", "CEN2004", "frmCLCOptions", nullptr, false,
+       {{[](QDialog& d) {
+           auto* ile = d.findChild<QCheckBox*>(QStringLiteral("chkCalculation7"));
+           if (!ile->isChecked()) ile->click();
+         },
+         {{"Height", Q::PlaneHeight}, {"MF", Q::MaintenanceFactor}}}},
+       [](QDialog& d) { static_cast<mdlGlobal::frmCLCOptions&>(d).cmdOk().click(); },
+       [](QDialog& d) { d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click(); }, {}, nullptr,
+       {{"frmStandardAssistant", [](QDialog& d) {
+           auto& form = static_cast<varizove::standard::frmStandardAssistant&>(d);
+           // The options are offered once an arrangement is chosen.
+           form.Model().SetWay(1, true);
+           form.Model().SetArrangement(8, true);
+           form.Sync();
+           form.cmdCalculation().click();
+           form.cmdCancel().click();
+         }}}},
       // The road's fields are the standard-road assistant's quantities; they
       // may be left empty, to be refused by name when the batch is written.
       {"search", "SFCEN2004", "frmSolutionsAssistant", nullptr, false,
