@@ -614,6 +614,8 @@ class WindowLadders : public EndToEndDriver, public ::testing::WithParamInterfac
     }
     // Put back as the program showed it, for the next field's Ok.
     ASSERT_TRUE(field->SetText(before).ok());
+    // What the program showed is shown whole, not clipped at the field's edges.
+    EXPECT_LE(field->fontMetrics().horizontalAdvance(before) + 6, field->width()) << f.name;
   }
 
   EnglishNumbers numbers_;
