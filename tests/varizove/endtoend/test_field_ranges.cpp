@@ -32,6 +32,7 @@
 #include "varizove/dialogs/frm_observers_array.h"
 #include "varizove/dialogs/frm_group_properties.h"
 #include "varizove/dialogs/frm_mask_properties.h"
+#include "varizove/dialogs/frm_mirror.h"
 #include "varizove/dialogs/frm_obstruct_properties.h"
 #include "varizove/dialogs/frm_shape_properties.h"
 #include "varizove/dialogs/frm_observer_properties.h"
@@ -856,6 +857,15 @@ std::vector<WindowCase> Windows() {
            form.cmdCalculation().click();
            form.cmdCancel().click();
          }}}},
+      // The mirror axes of a group the user has added and selected: an axis
+      // left empty is not mirrored about.
+      {"mirror", "SUPER", "frmMirror", "ID_MirrorGroup", false,
+       {{none,
+         {{"Position of Y axis in X direction", Q::Position, true},
+          {"Position of X axis in Y direction", Q::Position, true}}}},
+       [](QDialog& d) { static_cast<varizove::frmMirror&>(d).cmdOk->click(); },
+       [](QDialog& d) { static_cast<varizove::frmMirror&>(d).cmdCancel->click(); },
+       {{"ID_AddGroup2", {"frmGroupProperties", cancel}}}, "GRP_"},
       // The road's fields are the standard-road assistant's quantities; they
       // may be left empty, to be refused by name when the batch is written.
       {"search", "SFCEN2004", "frmSolutionsAssistant", nullptr, false,
