@@ -1,5 +1,7 @@
 #include "varizove/dialogs/frm_clc_options.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -89,6 +91,12 @@ frmCLCOptions::frmCLCOptions(QWidget* parent) : QDialog(parent) {
     (void)f->SetRange(range.smallest, range.largest);
     (void)f->SetDecimals(range.decimals);
     f->SetMayBeEmpty(false);
+    // Wide enough for any value it takes: the grid's column would otherwise
+    // shrink it below its own text.
+    int widest = 0;
+    for (const double bound : {range.smallest, range.largest})
+      widest = std::max(widest, f->fontMetrics().horizontalAdvance(QString::number(bound, 'f', range.decimals)));
+    f->setMinimumWidth(widest + 16);
     return f;
   };
   height_ = field(mdlGlobal::Quantity::PlaneHeight);

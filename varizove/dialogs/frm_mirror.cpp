@@ -84,6 +84,8 @@ hv::widgets::DecimalField* PositionField(QWidget* parent) {
   return field;
 }
 
+bool Given(const hv::widgets::NumberField& field) { return !field.Text().trimmed().isEmpty(); }
+
 QWidget* TopWindow(QWidget* widget) {
   while (widget && widget->parentWidget()) widget = widget->parentWidget();
   return widget;
@@ -112,6 +114,7 @@ MirrorView MultiClicked(MirrorView view, bool checked) {
 }
 
 frmMirror::frmMirror(QWidget* owner) : AnsweredDialog(owner, kHelpContext) {
+  setObjectName(QStringLiteral("frmMirror"));
   setWindowTitle(mdlGlobal::UIText(2451, QStringLiteral("Mirror")));
   const QString colon = QStringLiteral(" :");
   lblStart[1] = new QLabel(mdlGlobal::UIText(2452, QStringLiteral("Position of Y axis in X direction")) + colon, this);
@@ -148,11 +151,14 @@ frmMirror::frmMirror(QWidget* owner) : AnsweredDialog(owner, kHelpContext) {
   layout->addLayout(grid);
   layout->addLayout(buttons);
 
-  auto positionsChanged = [this] { ShowView(UpdateAxes(!txtX->IsEmpty(), !txtY->IsEmpty())); };
-  connect(txtX, &hv::widgets::NumberField::changed, this, positionsChanged);
-  connect(txtY, &hv::widgets::NumberField::changed, this, positionsChanged);
+  // An axis counts as given as soon as its field holds any text: Ok then
+  // refuses a text the field does not take by name, rather than staying
+  // greyed without a word.
+  auto positionsChanged = [this] { ShowView(UpdateAxes(Given(*txtX), Given(*txtY))); };
+  connect(txtX, &QLineEdit::textChanged, this, positionsChanged);
+  connect(txtY, &QLineEdit::textChanged, this, positionsChanged);
   connect(chkMulti, &QCheckBox::clicked, this, [this](bool checked) {
-    ShowView(MultiClicked(UpdateAxes(!txtX->IsEmpty(), !txtY->IsEmpty()), checked));
+    ShowView(MultiClicked(UpdateAxes(Given(*txtX), Given(*txtY)), checked));
   });
   connect(cmdOk, &QPushButton::clicked, this, &frmMirror::Confirm);
   connect(cmdCancel, &QPushButton::clicked, this, &frmMirror::reject);

@@ -16,6 +16,7 @@
 #include <tuple>
 #include <QListWidget>
 #include <QSignalSpy>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -25,9 +26,13 @@
 #include "engine/geometry/grids.h"
 #include "platform/widgets/number_field.h"
 #include "platform/widgets/text_field.h"
+#include "varizove/dialogs/frm_clc_options.h"
+#include "varizove/dialogs/frm_directions.h"
 #include "varizove/dialogs/frm_grid_properties.h"
+#include "varizove/dialogs/frm_observers_array.h"
 #include "varizove/dialogs/frm_group_properties.h"
 #include "varizove/dialogs/frm_mask_properties.h"
+#include "varizove/dialogs/frm_mirror.h"
 #include "varizove/dialogs/frm_obstruct_properties.h"
 #include "varizove/dialogs/frm_shape_properties.h"
 #include "varizove/dialogs/frm_observer_properties.h"
@@ -456,6 +461,19 @@ struct WindowState {
   std::vector<LadderField> fields;
 };
 
+// A window the user passes through, and what they do there.
+struct Passage {
+  const char* window;
+  std::function<void(QDialog&)> act;
+};
+
+// What the user does before the command: a tool clicked, the window it
+// shows answered.
+struct Step {
+  const char* tool;
+  Passage answer;
+};
+
 // A window as the program opens it for a new object or a new road.
 struct WindowCase {
   const char* name;
@@ -466,6 +484,10 @@ struct WindowCase {
   std::vector<WindowState> states;
   std::function<void(QDialog&)> confirm;  // Ok, or the search's Calculate
   std::function<void(QDialog&)> close;    // Cancel
+  std::vector<Step> before = {};          // the objects the command needs, made first
+  const char* select = nullptr;           // the first node whose key starts so, selected for the command
+  std::vector<Passage> through = {};      // the windows the command shows first, one opening the next
+  std::vector<Passage> back = {};         // the windows shown again once it closes
 };
 
 // 10 to the `decimals`.
@@ -593,6 +615,8 @@ class WindowLadders : public EndToEndDriver, public ::testing::WithParamInterfac
     }
     // Put back as the program showed it, for the next field's Ok.
     ASSERT_TRUE(field->SetText(before).ok());
+    // What the program showed is shown whole, not clipped at the field's edges.
+    EXPECT_LE(field->fontMetrics().horizontalAdvance(before) + 6, field->width()) << f.name;
   }
 
   EnglishNumbers numbers_;
@@ -602,34 +626,49 @@ TEST_P(WindowLadders, EveryNumberFieldTakesItsQuantitysRange) {
   const WindowCase& c = GetParam();
   AnswerNew(QString::fromLatin1(c.project));
   bool opened = false;
-  modal_.Answer(QString::fromLatin1(c.dialog), {[&](QDialog& d) {
-                  opened = true;
-                  d.show();
-                  std::set<hv::widgets::NumberField*> driven;
-                  for (std::size_t s = 0; s < c.states.size(); ++s) {
-                    const WindowState& state = c.states[s];
-                    SCOPED_TRACE(s);
-                    state.choose(d);
-                    QApplication::processEvents();
-                    for (const LadderField& f : state.fields) {
-                      if (auto* field = Find(d, f)) driven.insert(field);
-                      Climb(d, c, f);
-                    }
-                    // Every field the user can type into in this state was driven.
-                    QStringList missed;
-                    for (auto* field : TypableFields(d))
-                      if (!driven.count(field)) missed << Describe(field);
-                    EXPECT_TRUE(missed.isEmpty()) << missed.join(QStringLiteral(", ")).toStdString();
-                    // The fields as the ladder left them: each back at what the program showed.
-                    hvtest::SavePicture(d.grab().toImage(),
-                                        QStringLiteral("field_ladder_%1_%2.png").arg(QString::fromLatin1(c.name)).arg(s));
-                  }
-                  c.close(d);
-                }});
+  const hvtest::RealModalDriver::Action ladder = [&](QDialog& d) {
+    opened = true;
+    d.show();
+    std::set<hv::widgets::NumberField*> driven;
+    for (std::size_t s = 0; s < c.states.size(); ++s) {
+      const WindowState& state = c.states[s];
+      SCOPED_TRACE(s);
+      state.choose(d);
+      QApplication::processEvents();
+      for (const LadderField& f : state.fields) {
+        if (auto* field = Find(d, f)) driven.insert(field);
+        Climb(d, c, f);
+      }
+      // Every field the user can type into in this state was driven.
+      QStringList missed;
+      for (auto* field : TypableFields(d))
+        if (!driven.count(field)) missed << Describe(field);
+      EXPECT_TRUE(missed.isEmpty()) << missed.join(QStringLiteral(", ")).toStdString();
+      // The fields as the ladder left them: each back at what the program showed.
+      hvtest::SavePicture(d.grab().toImage(),
+                          QStringLiteral("field_ladder_%1_%2.png").arg(QString::fromLatin1(c.name)).arg(s));
+    }
+    c.close(d);
+  };
+  const auto answer = [&] {
+    for (const Passage& passage : c.through) modal_.Answer(QString::fromLatin1(passage.window), {passage.act});
+    modal_.Answer(QString::fromLatin1(c.dialog), {ladder});
+    for (const Passage& passage : c.back) modal_.Answer(QString::fromLatin1(passage.window), {passage.act});
+  };
+  // A window the start shows is answered in the start's own loop.
+  if (!c.command) answer();
   if (c.chooser) AnswerChooser(QStringLiteral("iso250"));
   varizove::vedEdiradur& w = Start();
   ASSERT_TRUE(w.CurrentProject());
-  if (c.command) Click(c.command);
+  for (const Step& step : c.before) {
+    modal_.Answer(QString::fromLatin1(step.answer.window), {step.answer.act});
+    Click(step.tool);
+  }
+  if (c.select) Select(FirstKey(QString::fromLatin1(c.select)));
+  if (c.command) {
+    answer();
+    Click(c.command);
+  }
   EXPECT_TRUE(opened);
   CheckClean();
 }
@@ -777,6 +816,56 @@ std::vector<WindowCase> Windows() {
           {"Y Max", Q::Position},
           {"Z Max", Q::Position}}}},
        propertiesOk, propertiesCancel},
+      // An array of copies of an observer the user has added and selected.
+      {"observers_array", "SUPER", "frmObserversArray", "ID_ArrayObserver", false,
+       {{none, Join(Point(),
+                    std::vector<LadderField>{{"Count X", Q::ObserverCount},
+                     {"Count Y", Q::ObserverCount},
+                     {"Spacing X", Q::Spacing},
+                     {"Spacing Y", Q::Spacing},
+                     {"Rotation", Q::Angle}})}},
+       ok, cancel, {{"ID_AddObserver2", {"frmObserverProperties", propertiesCancel}}}, "OBSERVER_"},
+      // The directions of a glare grid, edited from the grid dialog, which
+      // stands aside meanwhile and is shown again after.
+      {"directions", "SUPER", "frmDirections", "ID_AddGrid2", false,
+       {{none, {{"Value", Q::Direction}}}},
+       ClickOk<varizove::FrmDirections>, ClickCancel<varizove::FrmDirections>, {}, nullptr,
+       {{"frmGridProperties", [](QDialog& d) {
+           auto& grid = static_cast<varizove::FrmGridProperties&>(d);
+           grid.Model().ClickType(hv::hvRectangularGrid);
+           for (auto& box : grid.Model().chkCalculation) box.Set(true);
+           QApplication::processEvents();
+           grid.cmdDirections->click();
+         }}},
+       {{"frmGridProperties", cancel}}},
+      // The standard-road assistant's calculation options: the plane's
+      // height and maintenance factor of the ILE detail, typable once it is ticked.
+      {"calculation_options", "CEN2004", "frmCLCOptions", nullptr, false,
+       {{[](QDialog& d) {
+           auto* ile = d.findChild<QCheckBox*>(QStringLiteral("chkCalculation7"));
+           if (!ile->isChecked()) ile->click();
+         },
+         {{"Height", Q::PlaneHeight}, {"MF", Q::MaintenanceFactor}}}},
+       [](QDialog& d) { static_cast<mdlGlobal::frmCLCOptions&>(d).cmdOk().click(); },
+       [](QDialog& d) { d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click(); }, {}, nullptr,
+       {{"frmStandardAssistant", [](QDialog& d) {
+           auto& form = static_cast<varizove::standard::frmStandardAssistant&>(d);
+           // The options are offered once an arrangement is chosen.
+           form.Model().SetWay(1, true);
+           form.Model().SetArrangement(8, true);
+           form.Sync();
+           form.cmdCalculation().click();
+           form.cmdCancel().click();
+         }}}},
+      // The mirror axes of a group the user has added and selected: an axis
+      // left empty is not mirrored about.
+      {"mirror", "SUPER", "frmMirror", "ID_MirrorGroup", false,
+       {{none,
+         {{"Position of Y axis in X direction", Q::Position, true},
+          {"Position of X axis in Y direction", Q::Position, true}}}},
+       [](QDialog& d) { static_cast<varizove::frmMirror&>(d).cmdOk->click(); },
+       [](QDialog& d) { static_cast<varizove::frmMirror&>(d).cmdCancel->click(); },
+       {{"ID_AddGroup2", {"frmGroupProperties", cancel}}}, "GRP_"},
       // The road's fields are the standard-road assistant's quantities; they
       // may be left empty, to be refused by name when the batch is written.
       {"search", "SFCEN2004", "frmSolutionsAssistant", nullptr, false,
