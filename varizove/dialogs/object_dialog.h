@@ -287,12 +287,12 @@ bool WriteBack(T& object, bool validate, bool clearStatus, WriteFields&& writeFi
     bool unchanged = false;
     if constexpr (requires(hv::MemoryStream& out) { copy->Save(out, false); }) {
       if (asStored) {
-      // Against a copy of its own: a copy may differ from the object in what
-      // the copying itself leaves out.
-      std::shared_ptr<T> untouched = T::Create();
-      hv::MemoryStream held, written;
-      unchanged = CopyObject(object, *untouched).ok() && untouched->Save(held, false).ok() &&
-                  copy->Save(written, false).ok() && held.Bytes() == written.Bytes();
+        // Against a copy of its own: a copy may differ from the object in
+        // what the copying itself leaves out.
+        std::shared_ptr<T> untouched = T::Create();
+        hv::MemoryStream held, written;
+        unchanged = CopyObject(object, *untouched).ok() && untouched->Save(held, false).ok() &&
+                    copy->Save(written, false).ok() && held.Bytes() == written.Bytes();
       }
     }
     if (!unchanged) {
