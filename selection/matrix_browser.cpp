@@ -1,6 +1,7 @@
 #include "selection/matrix_browser.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -345,14 +346,20 @@ void hvMatrixBrowser::Build() {
          noLMFRow_ = t;
          RefreshFactors();
        }},
+      {hvIDFluxToType, [this](const QString& t) { fluxToTypeTip_ = t; }},
+      {hvIDOwnFlux, [this](const QString& t) { ownFluxTip_ = t; }},
+      {hvIDTypeFlux, [this](const QString& t) { typeFlux_ = t; }},
   };
   static const char* const kCaptions[] = {
       "Luminaire database", "Lamp database", "Luminaire file", "Count", "Global MF", "User LMF",
       "User MF", "Matrix number :", "Luminaire", "Protector", "Reflector", "Source", "W", "Flux",
       "LDF", "Setting", "LMF", "MF", "Pollution category :", "Cleaning cycle :", "Hours",
       "Matrix", "Description", "Format", "All", "Selected",
-      "No maintenance factor row applies to this luminaire: LMF counts as 1"};
-  for (std::int32_t id = hvIDDatabase; id <= hvIDNoLMFRow; ++id)
+      "No maintenance factor row applies to this luminaire: LMF counts as 1",
+      "The file states no lamp flux: type the flux in klm",
+      "Absolute photometry: the luminaire's own flux is %1 klm", "type it"};
+  static_assert(std::size(kCaptions) == hvIDTypeFlux);
+  for (std::int32_t id = hvIDDatabase; id <= hvIDTypeFlux; ++id)
     Ressource(id, QString::fromLatin1(kCaptions[id - 1]));
 
   // The user's acts.
@@ -533,12 +540,12 @@ bool hvMatrixBrowser::ChooseFileOfRow() {
   // A file that states no lamp flux leaves it to the user; one of absolute
   // photometry proposes its luminaire's own flux and says so, also beside a
   // flux the user typed, which stays.
-  fileFlux_->setPlaceholderText(model_.FileFluxToType() ? QStringLiteral("type it") : QString());
+  fileFlux_->setPlaceholderText(model_.FileFluxToType() ? typeFlux_ : QString());
   QString tip;
   if (const auto own = model_.FileOwnFlux())
-    tip = QStringLiteral("Absolute photometry: the luminaire's own flux is %1 klm").arg(QLocale().toString(*own, 'f', 3));
+    tip = ownFluxTip_.arg(QLocale().toString(*own, 'f', 3));
   else if (model_.FileFluxToType())
-    tip = QStringLiteral("The file states no lamp flux: type the flux in klm");
+    tip = fluxToTypeTip_;
   fileFlux_->setToolTip(tip);
   if (chosen && model_.FileFluxToType()) fileFlux_->clear();
   return chosen;

@@ -126,6 +126,7 @@ class hvMatrixBrowser : public QWidget {
   QComboBox* hours_ = nullptr;
   QLineEdit* lmf_ = nullptr;
   QString noLMFRow_;
+  QString fluxToTypeTip_, ownFluxTip_, typeFlux_;
   QLineEdit* ldf_ = nullptr;
   QLineEdit* mf_ = nullptr;
   QLabel* picture_ = nullptr;

@@ -41,6 +41,12 @@ enum hvIDRes : std::int32_t {
   hvIDSelected = 26,
   // The tip of the LMF field where the catalogue has no row for the luminaire.
   hvIDNoLMFRow = 27,
+  // The file row's flux field: its tip for a file that states no lamp flux,
+  // its tip for one of absolute photometry (%1: the luminaire's own flux in
+  // klm), and its placeholder while a flux is to be typed.
+  hvIDFluxToType = 28,
+  hvIDOwnFlux = 29,
+  hvIDTypeFlux = 30,
 };
 
 class hvMatrixBrowserEvents {

@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QLocale>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -15,8 +17,10 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <map>
 #include <string>
 
+#include "engine/core/setting_types.h"
 #include "selection/matrix_browser.h"
 #include "support/layout_check.h"
 #include "support/scripted_presenter.h"
@@ -87,6 +91,41 @@ TEST_P(BrowserRoom, TheChoosersColumnsAndTheSearchTabsListsShowWhole) {
     if (chooser.frameGeometry().width() < screen.width())
       ExpectColumnsInSight(*list, "the photometry chooser in " + language);
     ExpectListsWhole(browser, "the photometry chooser in " + language);
+
+    // The file row speaks the program's language, its numbers written as every
+    // field writes them: an absolute file's own flux (400 cd over the lower
+    // half, 2 pi x 400 lm = 2.356 klm) and a file stating no flux, whose flux
+    // is to be typed.
+    auto* format = browser.findChild<QComboBox*>(QStringLiteral("cboFormat"));
+    auto* file = browser.findChild<QLineEdit*>(QStringLiteral("txtFile"));
+    auto* flux = browser.findChild<QLineEdit*>(QStringLiteral("txtFlux"));
+    ASSERT_TRUE(format && file && flux);
+    const auto choose = [&](int fileFormat, const char* name) {
+      format->setCurrentIndex(fileFormat - 1);
+      file->setText(QStringLiteral(HV_TEST_DATA "/photometry/formats/") + QLatin1String(name));
+      emit file->returnPressed();
+    };
+    struct Said {
+      const char *own, *toType, *typeIt;
+    };
+    const std::map<std::string, Said> said{
+        {"UK", {"Absolute photometry: the luminaire's own flux is %1 klm",
+                "The file states no lamp flux: type the flux in klm", "type it"}},
+        {"DE", {"Absolute Photometrie: der eigene Lichtstrom der Leuchte beträgt %1 klm",
+                "Die Datei nennt keinen Lampenlichtstrom: geben Sie den Lichtstrom in klm ein", "eingeben"}},
+        {"HU", {"Abszolút fotometria: a lámpatest saját fényárama %1 klm",
+                "A fájl nem adja meg a lámpa fényáramát: írja be a fényáramot klm-ben", "írja be"}},
+        {"Fr", {"Photométrie absolue : le flux propre du luminaire est de %1 klm",
+                "Le fichier n'indique aucun flux de lampe : saisissez le flux en klm", "à saisir"}},
+    };
+    const Said& expected = said.at(language);
+    choose(hv::hvIESFormat, "absolute_400cd.ies");
+    EXPECT_EQ(flux->toolTip(), QString::fromUtf8(expected.own).arg(QLocale().toString(2.356, 'f', 3))) << language;
+    choose(hv::hvCENFormat, "half.cen");
+    EXPECT_EQ(flux->toolTip(), QString::fromUtf8(expected.toType)) << language;
+    EXPECT_EQ(flux->placeholderText(), QString::fromUtf8(expected.typeIt)) << language;
+    EXPECT_TRUE(flux->text().isEmpty()) << language;
+    Picture(chooser, QStringLiteral("frmMatrixSelection-FluxToType"));
   });
   (void)mdlGlobal::ChooseMatrix(W().Hosts().MatrixContext(), {}, &W());
   EXPECT_TRUE(catcher_.Missed().isEmpty()) << "the photometry chooser did not open";

@@ -231,7 +231,10 @@ TEST_F(BrowserSetUp, FillMaintenanceTextsGivesTheCaptionsByTheirNumbers) {
       {17, "LMF"},               {18, "MF"},           {19, "Pollution category :"},
       {20, "Cleaning cycle :"},  {21, "Hours"},        {22, "Matrix"},        {23, "Description"},
       {24, "Format"},            {25, "All"},          {26, "Selected"},
-      {27, "No maintenance factor row applies to this luminaire: LMF counts as 1"}};
+      {27, "No maintenance factor row applies to this luminaire: LMF counts as 1"},
+      {28, "The file states no lamp flux: type the flux in klm"},
+      {29, "Absolute photometry: the luminaire's own flux is %1 klm"},
+      {30, "type it"}};
   EXPECT_EQ(browser.captions, expected);
 }
 

@@ -66,18 +66,19 @@ struct Caption {
 };
 
 // The user-interface text of each hvIDRes caption, from hvIDDatabase (1) to
-// hvIDNoLMFRow (27).
-constexpr Caption kCaptions[27] = {
+// hvIDTypeFlux (30).
+constexpr Caption kCaptions[30] = {
     {2768, false}, {2769, false}, {2770, false}, {2775, false}, {2751, false}, {2752, false},
     {2753, false}, {2754, true},  {2756, false}, {2757, false}, {2758, false}, {2759, false},
     {2760, false}, {2761, false}, {2762, false}, {2763, false}, {2764, false}, {2765, false},
     {2766, true},  {2767, true},  {2776, false}, {2771, false}, {2772, false}, {2773, false},
-    {2774, false}, {2755, false}, {2873, false}};
+    {2774, false}, {2755, false}, {2873, false}, {9720, false}, {9721, false},
+    {9722, false}};
 
 }  // namespace
 
 QString MatrixBrowserCaption(std::int32_t id) {
-  if (id < 1 || id > 27) return {};
+  if (id < 1 || id > static_cast<std::int32_t>(std::size(kCaptions))) return {};
   const Caption& caption = kCaptions[id - 1];
   return UIText(caption.text) + (caption.colon ? QStringLiteral(" :") : QString());
 }

@@ -19,6 +19,7 @@
 
 #include "controls/photometric/variant.h"
 #include "selection/fixture_manager.h"
+#include "selection/matrix_browser_events.h"
 
 namespace mdlGlobal {
 
@@ -69,7 +70,7 @@ concept MatrixBrowserSetup = requires(Browser& browser, std::int32_t id, const Q
   browser.Initialization();
 };
 
-// The browser's caption `id` (hvIDRes 1 to 26) from the user-interface texts;
+// The browser's caption `id` (hvIDRes 1 to 30) from the user-interface texts;
 // empty for any other id.
 QString MatrixBrowserCaption(std::int32_t id);
 // Pollution category `code` 1 to 3: "High", "Medium", "Low".
@@ -77,10 +78,10 @@ QString PollutionCategoryText(std::int32_t code);
 // Cleaning cycle `code` 1 to 4: "12 Month" to "36 Month".
 QString CleaningCycleText(std::int32_t code);
 
-// The 26 captions of the browser.
+// Every caption of the browser.
 template <MatrixBrowserSetup Browser>
 void FillMaintenanceTexts(Browser& browser) {
-  for (std::int32_t id = 1; id <= 27; ++id) browser.Ressource(id, MatrixBrowserCaption(id));
+  for (std::int32_t id = 1; id <= hv::selection::hvIDTypeFlux; ++id) browser.Ressource(id, MatrixBrowserCaption(id));
 }
 
 // The maintenance lists, the pictures folder, the selection mode and the
