@@ -109,6 +109,24 @@ void ShowWrittenBatch(SearchAssistantHost& host, const std::shared_ptr<hv::Stand
   SetPrintTools(host, *batch);
 }
 
+// The entries into the batch before a save, shown as the save writes them.
+// A change of the constraint alone sorts the solutions again, as a run
+// would and as the file gets them: the list and the statistics then show
+// what is saved, not the passing solutions of the constraint before. Null
+// when nothing is to be saved.
+std::shared_ptr<hv::StandardBatch> WriteForSave(SearchAssistantHost& host, SearchAssistantView& view) {
+  const auto batch = host.Session().Batch();
+  if (!batch || !view.WriteBatch(*batch)) return nullptr;
+  if (batch->Revalidate() && !batch->Recalculate()) {
+    if (const hv::Status sorted = batch->Calculate(); sorted.failed()) {
+      ShowMessage(mdlGlobal::EngineErrorText(sorted), mdlGlobal::kError);
+      return nullptr;
+    }
+  }
+  ShowWrittenBatch(host, batch);
+  return batch;
+}
+
 }  // namespace
 
 QString NoSolutionText() {
@@ -153,17 +171,13 @@ void RunSearch(SearchAssistantHost& host, SearchAssistantView& view) {
 }
 
 void SaveFromAssistant(SearchAssistantHost& host, SearchAssistantView& view) {
-  const auto batch = host.Session().Batch();
-  if (!batch || !view.WriteBatch(*batch)) return;
-  ShowWrittenBatch(host, batch);
-  if (host.SaveProject().failed()) hv::widgets::Beep();
+  const auto batch = WriteForSave(host, view);
+  if (batch && host.SaveProject().failed()) hv::widgets::Beep();
 }
 
 void SaveAsFromAssistant(SearchAssistantHost& host, SearchAssistantView& view) {
-  const auto batch = host.Session().Batch();
-  if (!batch || !view.WriteBatch(*batch)) return;
-  ShowWrittenBatch(host, batch);
-  if (host.SaveProjectAs(host.ProjectFilename()).failed()) hv::widgets::Beep();
+  const auto batch = WriteForSave(host, view);
+  if (batch && host.SaveProjectAs(host.ProjectFilename()).failed()) hv::widgets::Beep();
 }
 
 }  // namespace varizove

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 
@@ -41,6 +42,18 @@ void Write(hv::widgets::NumberField* field, const char* text) {
 }
 
 std::int32_t SolutionCount(const hv::StandardBatch& batch) { return batch.Solutions().value()->Count(); }
+
+// The passing solutions in their order, each by its spacing, height and
+// overhang.
+std::vector<std::array<float, 3>> Passing(const hv::StandardBatch& batch) {
+  std::vector<std::array<float, 3>> listed;
+  const auto solutions = batch.Solutions().value();
+  for (std::int32_t i = 0; i < solutions->Count(); ++i) {
+    const auto solution = solutions->Item(i).value();
+    listed.push_back({solution->Spacing(), solution->Height(), solution->Overhang()});
+  }
+  return listed;
+}
 
 // The assistant's luminaires tab: the catalogue's luminaire found and ticked;
 // then the search run. One that does not start is said and cancelled.
@@ -451,7 +464,11 @@ TEST_P(EndToEnd, ACancelledRunOfASavedSearchKeepsItsSolutionsThroughSave) {
 
 // The same search with only its constraint changed in the assistant and
 // saved from there: every combination stays evaluated, so the file keeps
-// all six solutions, sorted by the constraint it now holds.
+// all six solutions, sorted by the constraint it now holds, and the window
+// shows at once what the file holds. The stored search requires nothing;
+// required now to give an average luminance of 0.40 cd/m2, it keeps the
+// three solutions of 0.44 cd/m2 (spacings 128.1 to 128.3 m) as passing and
+// the three of 0.36 cd/m2 as failing.
 TEST_P(EndToEnd, ASaveAfterAConstraintChangeKeepsEverySolution) {
   const QString file = ProjectFile("constraint.lpf");
   const EarlierSearch earlier(file);
@@ -459,7 +476,8 @@ TEST_P(EndToEnd, ASaveAfterAConstraintChangeKeepsEverySolution) {
   AnswerOpen(file);
   varizove::vedEdiradur& w = Start();
   ASSERT_TRUE(w.CurrentBatch());
-  const bool required = w.CurrentBatch()->Constraint()->Applicable();
+  ASSERT_FALSE(w.CurrentBatch()->Constraint()->Applicable());
+  ASSERT_EQ(SolutionCount(*w.CurrentBatch()), 6);
   modal_.Answer(QStringLiteral("frmSolutionsAssistant"), {[&](QDialog& d) {
                   auto& f = static_cast<frmSolutionsAssistant&>(d);
                   d.show();
@@ -467,25 +485,29 @@ TEST_P(EndToEnd, ASaveAfterAConstraintChangeKeepsEverySolution) {
                   auto* applicable = d.findChild<QAbstractButton*>(QStringLiteral("chkApplicable"));
                   ASSERT_TRUE(applicable);
                   applicable->click();
+                  Write(d.findChild<hv::widgets::NumberField*>(QStringLiteral("txtLAve")), "0.40");
+                  Write(d.findChild<hv::widgets::NumberField*>(QStringLiteral("txtToleranceLAve")), "0");
                   f.cmdSave_Click();
                   f.cmdCancel_Click();
                 }});
   Click("ID_AssistantBatch");
   EXPECT_EQ(Status(), "");
+  EXPECT_FALSE(w.CurrentProject()->Changed());
+  const auto shown = Passing(*w.CurrentBatch());
+  ASSERT_EQ(shown.size(), 3u);
+  for (const auto& solution : shown) EXPECT_NEAR(solution[0], 128.2f, 0.11f);
+  EXPECT_EQ(w.Children().solutions->spdSolutions().Model().MaxRows(), 3);
   Click("ID_CloseProject");
   EXPECT_EQ(presenter_.Pending(), 0u);
   AnswerOpen(file);
   Click("ID_OpenProject");
   const auto batch = w.CurrentBatch();
   ASSERT_TRUE(batch);
-  EXPECT_EQ(batch->Constraint()->Applicable(), !required);
+  EXPECT_TRUE(batch->Constraint()->Applicable());
   ASSERT_FALSE(batch->Recalculate());
-  EXPECT_EQ(SolutionCount(*batch) + batch->Solutions_()->Count(), 6);
-  // Without a requirement every solution passes.
-  if (required) {
-    EXPECT_EQ(SolutionCount(*batch), 6);
-  }
-  EXPECT_EQ(w.Children().solutions->spdSolutions().Model().MaxRows(), SolutionCount(*batch));
+  EXPECT_EQ(Passing(*batch), shown);
+  EXPECT_EQ(batch->Solutions_()->Count(), 3);
+  EXPECT_EQ(w.Children().solutions->spdSolutions().Model().MaxRows(), 3);
   CheckClean();
 }
 
