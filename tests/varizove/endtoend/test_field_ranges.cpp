@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLocale>
 
 #include <cmath>
@@ -24,11 +25,17 @@
 #include "engine/geometry/directions.h"
 #include "engine/geometry/grid.h"
 #include "engine/geometry/grids.h"
+#include "engine/geometry/point3d.h"
+#include "engine/photometry/fixture.h"
+#include "platform/widgets/data_grid.h"
 #include "platform/widgets/number_field.h"
 #include "platform/widgets/text_field.h"
 #include "varizove/dialogs/frm_clc_options.h"
 #include "varizove/dialogs/frm_directions.h"
 #include "varizove/dialogs/frm_grid_properties.h"
+#include "varizove/dialogs/frm_groups_change.h"
+#include "varizove/dialogs/frm_groups_list.h"
+#include "varizove/dialogs/groups_list_actions.h"
 #include "varizove/dialogs/frm_observers_array.h"
 #include "varizove/dialogs/frm_group_properties.h"
 #include "varizove/dialogs/frm_mask_properties.h"
@@ -582,14 +589,15 @@ QString Describe(hv::widgets::NumberField* field) {
   return QStringLiteral("%1 \u201C%2\u201D").arg(field->objectName(), field->Caption());
 }
 
-class WindowLadders : public EndToEndDriver, public ::testing::WithParamInterface<WindowCase> {
+// The real program's windows, their fields driven over their ladders.
+class LadderDriver : public EndToEndDriver {
  protected:
-  WindowLadders() : EndToEndDriver(true) {}
+  LadderDriver() : EndToEndDriver(true) {}
 
   // Drives one field over its ladder: a taken rung stands as typed, a
-  // refused one keeps the window open at Ok with a refusal naming the field
-  // and stating its range, the field with the focus.
-  void Climb(QDialog& d, const WindowCase& c, const LadderField& f) {
+  // refused one keeps the window open at `confirm` (its Ok) with a refusal
+  // naming the field and stating its range, the field with the focus.
+  void Climb(QDialog& d, const std::function<void(QDialog&)>& confirm, const LadderField& f) {
     hv::widgets::NumberField* field = Find(d, f);
     ASSERT_NE(field, nullptr) << "no field " << f.name;
     ASSERT_TRUE(field->isVisibleTo(&d)) << f.name;
@@ -604,7 +612,7 @@ class WindowLadders : public EndToEndDriver, public ::testing::WithParamInterfac
       presenter_.AnswerMessage(hv::widgets::MessageAnswer::Ok);
       QSignalSpy finished(&d, &QDialog::finished);
       const std::size_t asked = presenter_.Requests().size();
-      c.confirm(d);
+      confirm(d);
       QApplication::processEvents();
       EXPECT_EQ(finished.count(), 0);
       ASSERT_GT(presenter_.Requests().size(), asked) << "nothing said";
@@ -622,6 +630,8 @@ class WindowLadders : public EndToEndDriver, public ::testing::WithParamInterfac
   EnglishNumbers numbers_;
 };
 
+class WindowLadders : public LadderDriver, public ::testing::WithParamInterface<WindowCase> {};
+
 TEST_P(WindowLadders, EveryNumberFieldTakesItsQuantitysRange) {
   const WindowCase& c = GetParam();
   AnswerNew(QString::fromLatin1(c.project));
@@ -637,7 +647,7 @@ TEST_P(WindowLadders, EveryNumberFieldTakesItsQuantitysRange) {
       QApplication::processEvents();
       for (const LadderField& f : state.fields) {
         if (auto* field = Find(d, f)) driven.insert(field);
-        Climb(d, c, f);
+        Climb(d, c.confirm, f);
       }
       // Every field the user can type into in this state was driven.
       QStringList missed;
@@ -931,6 +941,220 @@ void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(Table, WindowLadders, ::testing::ValuesIn(Windows()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- The groups list's value for the selected groups, column by column ----------------------
+
+// Two rectangular groups and two circular ones of the catalogue's isotropic
+// table: between them, their rows show every number column. A circular
+// row's Y is around its centre: two luminaires 5 degrees apart.
+QString WriteProjectWithRectangularAndCircularGroups(const QString& file) {
+  auto project = hv::Project::Create();
+  auto configuration = project->Configurations()->Add().value();
+  for (const auto& [type, x] : {std::pair{hv::hvRectangularGroup, 0.0f}, {hv::hvRectangularGroup, 50.0f},
+                                {hv::hvPolarGroup, 0.0f}, {hv::hvPolarGroup, 50.0f}}) {
+    auto group = configuration->GroupsLuminaires()->Add().value();
+    EXPECT_TRUE(group->Type(type).ok());
+    auto fixture = group->Fixture().value();
+    EXPECT_TRUE(fixture->Format(hv::hvMATFormat).ok());
+    EXPECT_TRUE(fixture->Filename(hv::Utf8ToUtf16((hv::catalog::DefaultMatrixFolder() / "iso250.mat").string())).ok());
+    EXPECT_TRUE(fixture->Flux(10).ok());
+    EXPECT_TRUE(group->CountX(4).ok());
+    EXPECT_TRUE(group->SpaceX(30).ok());
+    if (type == hv::hvPolarGroup) {
+      EXPECT_TRUE(group->Offset(10).ok());
+    }
+    EXPECT_TRUE(group->CountY(2).ok());
+    EXPECT_TRUE(group->SpaceY(5).ok());
+    EXPECT_TRUE(group->StartPoint().value()->SetPosition(x, 0, 8).ok());
+  }
+  EXPECT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+  return file;
+}
+
+// A number column of the groups list: the quantity whose range it asks, the
+// member of a group it writes, and whether the engine refuses its top for
+// the row as it stands (a circular row's luminaires may not go round more
+// than once: its count times its step in Y stays within 360 degrees).
+struct ListColumn {
+  int column;
+  const char* name;
+  Quantity quantity;
+  double (*held)(hv::GroupLuminaires&);
+  bool topPastATurn = false;
+};
+
+// The rows of one type of the list, and their columns.
+struct ListRows {
+  int typeIndex;
+  std::vector<ListColumn> columns;
+};
+
+std::vector<ListRows> ListTypes() {
+  using namespace frmGroupsListRows;
+  using G = hv::GroupLuminaires;
+  using Q = Quantity;
+  const ListColumn countY{kCountY, "Count Y", Q::Count, [](G& g) -> double { return g.CountY().value(); }};
+  const ListColumn spacingY{kSpacingY, "Spacing Y", Q::Spacing, [](G& g) -> double { return g.SpaceY().value(); }};
+  ListColumn countAround = countY, stepAround = spacingY;
+  countAround.topPastATurn = stepAround.topPastATurn = true;
+  return {
+      {kRectangular,
+       {{kFlux, "Flux", Q::Flux, [](G& g) -> double { return g.Fixture().value()->Flux(); }},
+        {kMF, "MF", Q::MaintenanceFactor, [](G& g) -> double { return g.Fixture().value()->MF(); }},
+        {kAzimuth, "Az", Q::Angle, [](G& g) -> double { return g.Fixture().value()->Azimuth(); }},
+        {kIncl, "Incl", Q::Angle, [](G& g) -> double { return g.Fixture().value()->Inclination(); }},
+        {kFRotation, "Fixture Rot.", Q::Angle, [](G& g) -> double { return g.Fixture().value()->Rotation(); }},
+        {kStartX, "X", Q::Position, [](G& g) -> double { return g.StartPoint().value()->x(); }},
+        {kStartY, "Y", Q::Position, [](G& g) -> double { return g.StartPoint().value()->y(); }},
+        {kStartZ, "Z", Q::Position, [](G& g) -> double { return g.StartPoint().value()->z(); }},
+        {kSetBack, "Outreach", Q::Outreach, [](G& g) -> double { return g.SetBack().value(); }},
+        {kCountX, "Count X", Q::Count, [](G& g) -> double { return g.CountX().value(); }},
+        {kSpacingX, "Spacing X", Q::Spacing, [](G& g) -> double { return g.SpaceX().value(); }},
+        countY,
+        spacingY,
+        {kRotation, "Rot.", Q::Angle, [](G& g) -> double { return g.Orientation().value(); }},
+        {kSlope, "Slope", Q::Angle, [](G& g) -> double { return g.Slope().value(); }},
+        {kBanking, "Banking", Q::Angle, [](G& g) -> double { return g.Banking().value(); }},
+        {kScale, "Scale", Q::Scale, [](G& g) -> double { return g.ScaleOfFixtureBox(); }}}},
+      // The circular rows' own column, and their Y around the centre.
+      {kCircular, {{kOffset, "Offset", Q::Offset, [](G& g) -> double { return g.Offset().value(); }}, countAround,
+                   stepAround}},
+  };
+}
+
+// A heading clicked as a person clicks it: the column scrolled into view,
+// the click under the band of the column groups' captions.
+void ClickHeading(hv::widgets::DataGrid& grid, int column) {
+  grid.scrollTo(grid.model()->index(0, column));
+  QHeaderView* header = grid.horizontalHeader();
+  const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() - 4));
+}
+
+// A number of the ladder as the engine holds it: a single.
+double Held(long long scaled, int decimals) {
+  return static_cast<float>(static_cast<double>(scaled) / static_cast<double>(Unit(decimals)));
+}
+
+class GroupsListLadders : public LadderDriver {
+ protected:
+  // Each rung of `c`'s ladder in the value dialog of the rows selected in
+  // `list`: the refused ones at its Ok, then Cancel, all leaving the groups
+  // as they were; the top, then the bottom, each written into every group.
+  void ClimbColumn(varizove::frmGroupsList& list, const ListColumn& c, const QString& invitation) {
+    SCOPED_TRACE(c.name);
+    hv::widgets::DataGrid& grid = *list.grdGroups;
+    const Scaled r = ScaledRange(c.quantity);
+    const LadderField field{r.decimals == 0 ? "txtLong" : "txtSingle", c.quantity};
+    const auto ok = [](QDialog& d) { static_cast<varizove::frmGroupsChange&>(d).cmdOk->click(); };
+    const auto groups = [&] {
+      std::vector<std::shared_ptr<hv::GroupLuminaires>> selected;
+      const hv::Configuration& edited = *list.EditedConfiguration();
+      for (int bookmark : list.SelectedBookmarks())
+        selected.push_back(edited.GroupsLuminaires()
+                               ->Item(frmGroupsListRows::IndexOfGroup(list.cboType->currentIndex(), bookmark, edited))
+                               .value());
+      return selected;
+    };
+    const auto streams = [&] {
+      std::vector<std::vector<std::uint8_t>> bytes;
+      for (const auto& group : groups()) bytes.push_back(Stream(*group));
+      return bytes;
+    };
+    const auto before = streams();
+    modal_.Answer(QStringLiteral("frmGroupsChange"), {[&](QDialog& change) {
+                    Climb(change, ok, field);
+                    // The one field the dialog shows for the column.
+                    EXPECT_EQ(TypableFields(change), std::vector{Find(change, field)});
+                    if (c.column == frmGroupsListRows::kCountX)
+                      hvtest::SavePicture(change.grab().toImage(), QStringLiteral("field_ladder_groups_change.png"));
+                    static_cast<varizove::frmGroupsChange&>(change).cmdCancel->click();
+                  }});
+    ClickHeading(grid, c.column);
+    EXPECT_EQ(streams(), before);
+    for (const long long scaled : {r.largest, r.smallest}) {
+      const QString typed = Written(scaled, r.decimals);
+      SCOPED_TRACE(typed.toStdString());
+      const auto was = streams();
+      modal_.Answer(QStringLiteral("frmGroupsChange"), {[&](QDialog& change) {
+                      hv::widgets::NumberField* input = Find(change, field);
+                      ASSERT_NE(input, nullptr);
+                      TypeOver(input, typed);
+                      ok(change);
+                    }});
+      const bool refused = c.topPastATurn && scaled == r.largest;
+      if (refused) presenter_.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+      ClickHeading(grid, c.column);
+      if (refused) {
+        // The engine's refusal is said, and nothing is written.
+        EXPECT_TRUE(presenter_.Last<hv::widgets::MessageRequest>().text.contains(QStringLiteral("isn't valid")))
+            << presenter_.Last<hv::widgets::MessageRequest>().text.toStdString();
+        EXPECT_EQ(streams(), was);
+        continue;
+      }
+      EXPECT_EQ(Status(), invitation);
+      for (const auto& group : groups()) EXPECT_FLOAT_EQ(c.held(*group), Held(scaled, r.decimals));
+    }
+  }
+};
+
+// Every number column of the groups list, set for both groups of a type
+// selected: the value dialog refuses each refused rung at its Ok as every
+// other field does, Cancel leaves the groups as they were, and each taken
+// rung (the top, then the bottom) is what both groups then hold, unless the
+// engine refuses it by name; the list's Ok hands the last to the project.
+TEST_F(GroupsListLadders, EveryNumberColumnAsksItsQuantitysRange) {
+  const std::vector<ListRows> types = ListTypes();
+  AnswerOpen(WriteProjectWithRectangularAndCircularGroups(ProjectFile("rows.lpf")));
+  varizove::vedEdiradur& w = Start();
+  ASSERT_TRUE(w.CurrentProject());
+  bool opened = false;
+  modal_.Answer(QStringLiteral("frmGroupsList"), {[&](QDialog& d) {
+                  opened = true;
+                  auto& list = static_cast<varizove::frmGroupsList&>(d);
+                  hv::widgets::DataGrid& grid = *list.grdGroups;
+                  for (const ListRows& rows : types) {
+                    SCOPED_TRACE(rows.typeIndex);
+                    // The type chosen from the keyboard, as a person does.
+                    list.cboType->setFocus();
+                    while (list.cboType->currentIndex() < rows.typeIndex) QTest::keyClick(list.cboType, Qt::Key_Down);
+                    ASSERT_EQ(grid.Model().RowCount(), 2);
+                    list.cmdSelectAll->click();
+                    ASSERT_EQ(list.SelectedBookmarks().size(), 2u);
+                    // What the status bar says of a selection, and not an engine's refusal.
+                    const QString invitation = Status();
+                    // Every number column the rows offer is listed.
+                    std::set<int> listed, offered;
+                    for (const ListColumn& c : rows.columns) listed.insert(c.column);
+                    for (int column = 0; column < frmGroupsListRows::kColumnCount; ++column) {
+                      const auto ask = frmGroupsListRows::AskOfColumn(column).ask;
+                      if (grid.Model().ColumnShown(column) &&
+                          (ask == frmGroupsListRows::Ask::Whole || ask == frmGroupsListRows::Ask::Decimal) &&
+                          (rows.typeIndex == frmGroupsListRows::kRectangular || column == frmGroupsListRows::kOffset ||
+                           column == frmGroupsListRows::kCountY || column == frmGroupsListRows::kSpacingY))
+                        offered.insert(column);
+                    }
+                    EXPECT_EQ(offered, listed);
+                    for (const ListColumn& c : rows.columns) ClimbColumn(list, c, invitation);
+                  }
+                  hvtest::SavePicture(d.grab().toImage(), QStringLiteral("field_ladder_groups_list.png"));
+                  list.cmdOk->click();
+                }});
+  // The list of the configuration whose groups' node is selected.
+  Select(FirstKey(QStringLiteral("GRPS_")));
+  Click("ID_AssistantGroups");
+  ASSERT_TRUE(opened);
+  // The project's groups hold each column's bottom.
+  const auto groups = w.CurrentProject()->Configurations()->Item(0).value()->GroupsLuminaires();
+  for (const ListRows& rows : types)
+    for (const std::int32_t i : {rows.typeIndex == frmGroupsListRows::kRectangular ? 0 : 2,
+                                 rows.typeIndex == frmGroupsListRows::kRectangular ? 1 : 3})
+      for (const ListColumn& c : rows.columns) {
+        const Scaled r = ScaledRange(c.quantity);
+        EXPECT_FLOAT_EQ(c.held(*groups->Item(i).value()), Held(r.smallest, r.decimals)) << c.name << " " << i;
+      }
+  CheckClean();
+}
 
 }  // namespace
 }  // namespace endtoend
