@@ -32,9 +32,11 @@
 #include "platform/widgets/text_field.h"
 #include "varizove/dialogs/frm_clc_options.h"
 #include "varizove/dialogs/frm_directions.h"
+#include "varizove/appdialogs/frm_options.h"
 #include "varizove/dialogs/frm_grid_properties.h"
 #include "varizove/dialogs/frm_groups_change.h"
 #include "varizove/dialogs/frm_groups_list.h"
+#include "varizove/dialogs/i708090.h"
 #include "varizove/dialogs/groups_list_actions.h"
 #include "varizove/dialogs/frm_observers_array.h"
 #include "varizove/dialogs/frm_group_properties.h"
@@ -1153,6 +1155,144 @@ TEST_F(GroupsListLadders, EveryNumberColumnAsksItsQuantitysRange) {
         const Scaled r = ScaledRange(c.quantity);
         EXPECT_FLOAT_EQ(c.held(*groups->Item(i).value()), Held(r.smallest, r.decimals)) << c.name << " " << i;
       }
+  CheckClean();
+}
+
+// --- The I 70-80-90 check: its inclination and what it recomputes ---------------------------
+
+// The four maxima the check shows for an inclination `t` of the file whose
+// intensity is 500 - 5 x gamma cd/klm in every C-plane up to 100 degrees and
+// 0 beyond (tests/data/dialogs/i708090_falling.ies): the luminaire's axis
+// turned by t lies a = |t| folded into 0 to 180 degrees from the nadir, the
+// stored direction nearest it at an angle gamma is |gamma - a| away, and
+// the intensity falls with that angle, so the largest is 500 - 5 |gamma - a|.
+QStringList FallingMaxima(double t) {
+  const double a = std::abs(std::fmod(std::fmod(t + 180.0, 360.0) + 360.0, 360.0) - 180.0);
+  QStringList shown;
+  for (const double gamma : {70.0, 80.0, 90.0, 95.0})
+    shown << QString::number(std::max(0.0, 500.0 - 5.0 * std::abs(gamma - a)), 'f', 1);
+  return shown;
+}
+
+class IntensityCheckLadder : public LadderDriver {};
+
+// The check of a catalogue luminaire, opened from the photometry chooser's
+// view menu once the option shows it: its inclination takes the bottom and
+// the top of its range and what lies between, each giving the maxima of the
+// luminaire turned so and their class; each refused rung is told at the
+// field by its caption and range and leaves the figures of the inclination
+// last taken. Enter keeps the window open over the figures; Ok closes it.
+TEST_F(IntensityCheckLadder, TheInclinationTakesItsRangeAndEachValueItsFigures) {
+  ASSERT_EQ(catalog_test::Exec(hv::catalog::DataFolder() / "Fixture.db",
+                               "INSERT INTO hvFixture (nID, nCompetitor, cType, cProtector, cReflector, cSource, "
+                               "nWattage, cSetting, cMatrix, nFmt, nIncLabo, nIP, nFlags) VALUES "
+                               "(41, 0, 'Falling', 'Flat', 'R', 'HST', 100, 'S', 'fall500', 3, 0, 6, 1);"),
+            "");
+  fs::copy_file(Data("dialogs/i708090_falling.ies"), hv::catalog::DefaultMatrixFolder() / "fall500.ies");
+  varizove::vedEdiradur& w = Start({WriteFreeProject(ProjectFile("check.lpf"))});
+  ASSERT_TRUE(w.CurrentProject()) << Status().toStdString();
+  // The option that shows the check in the view menu.
+  modal_.Answer(QStringLiteral("frmOptions"), {[](QDialog& d) {
+                  auto& options = static_cast<mdlGlobal::frmOptions&>(d);
+                  if (!options.chkShowI708090->isChecked()) options.chkShowI708090->click();
+                  options.cmdOK->click();
+                }});
+  Click("ID_Options");
+
+  const QString caption = QStringLiteral("Inclination");
+  const Quantity quantity = Quantity::CheckInclination;
+  // The ladder with values between its rungs, each taken one with its class
+  // worked out from FallingMaxima's figures and the class table.
+  struct CheckRung {
+    QString typed;
+    bool taken;
+    const char* cls;  // empty for a refused text
+  };
+  const std::vector<Rung> ladder = LadderOf(quantity, false);
+  const char* none = "Can't be classified";
+  // The table's range in the words of the field's refusal.
+  const QString range = QStringLiteral("Type a number from -360 to 360 with at most 1 decimal.");
+  const std::vector<CheckRung> rungs = {
+      // 375, 325, 275, 250: I80 above 200.
+      {QStringLiteral("45"), true, none},
+      {ladder[0].typed, false, ""},
+      // A whole turn back: 150, 100, 50, 25, within G1's 200 and 50 and no further.
+      {ladder[1].typed, true, "G1"},
+      // Upside down: 0, 0, 50, 75.
+      {QStringLiteral("180"), true, "G1"},
+      {ladder[2].typed, true, "G1"},
+      // 200, 150, 100, 75: I90 above 50.
+      {QStringLiteral("10"), true, none},
+      {ladder[3].typed, false, ""},
+      {ladder[4].typed, false, ""},
+      {ladder[5].typed, false, ""},
+      {ladder[6].typed, false, ""},
+  };
+  bool opened = false;
+  modal_.Answer(QStringLiteral("frmMatrixSelection"), {[&](QDialog& d) {
+                  auto& chooser = static_cast<mdlGlobal::frmMatrixSelection&>(d);
+                  chooser.Activate();
+                  chooser.hvMatrix().FindMatrix(QStringLiteral("fall500"));
+                  const int row = RowOfMatrix(chooser.hvMatrix(), QStringLiteral("fall500"));
+                  ASSERT_GE(row, 0);
+                  chooser.hvMatrix().SelectRow(row);
+                  modal_.Answer(QStringLiteral("frmI708090"), {[&](QDialog& check) {
+                                  opened = true;
+                                  auto& dialog = static_cast<mdlGlobal::frmI708090&>(check);
+                                  hv::widgets::DecimalField& field = dialog.txtInclination();
+                                  const auto figures = [&] {
+                                    QStringList shown;
+                                    for (int j = 0; j < 4; ++j) shown << dialog.txtI(j).Text();
+                                    return shown;
+                                  };
+                                  // The one field a user types into.
+                                  EXPECT_EQ(TypableFields(check), std::vector<hv::widgets::NumberField*>{&field});
+                                  EXPECT_EQ(field.Caption(), caption);
+                                  EXPECT_EQ(figures(), FallingMaxima(0));
+                                  EXPECT_EQ(dialog.txtClass().text(), QStringLiteral("G1"));
+                                  for (const CheckRung& rung : rungs) {
+                                    SCOPED_TRACE(rung.typed.toStdString());
+                                    TypeOver(&field, rung.typed);
+                                    EXPECT_EQ(field.Text(), rung.typed);
+                                    EXPECT_EQ(field.Accepted(), rung.taken);
+                                    // A refused text shows no figures, not those of a value it is not.
+                                    EXPECT_EQ(figures(), rung.taken ? FallingMaxima(rung.typed.toDouble())
+                                                                    : QStringList(4, QString()));
+                                    EXPECT_EQ(dialog.txtClass().text(), QString::fromLatin1(rung.cls));
+                                    // Enter ends the entry: the window stays over its figures.
+                                    QTest::keyClick(&field, Qt::Key_Return);
+                                    ASSERT_TRUE(check.isVisible()) << "Enter closed the check";
+                                    if (rung.taken) continue;
+                                    const QString said = field.LastRefusal();
+                                    EXPECT_TRUE(said.startsWith(caption + QStringLiteral(": "))) << said.toStdString();
+                                    EXPECT_TRUE(said.endsWith(range)) << said.toStdString();
+                                  }
+                                  // A refused text mended back to the value the field
+                                  // holds shows that value's figures again.
+                                  TypeOver(&field, QStringLiteral("45.55"));
+                                  EXPECT_EQ(figures(), QStringList(4, QString()));
+                                  QTest::keyClick(&field, Qt::Key_Backspace);
+                                  EXPECT_EQ(figures(), FallingMaxima(45.5));
+                                  EXPECT_EQ(dialog.txtClass().text(), QString::fromLatin1(none));
+                                  hvtest::SavePicture(check.grab().toImage(),
+                                                      QStringLiteral("field_ladder_i708090.png"));
+                                  check.findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
+                                }});
+                  // Offered by the view menu beside Show.
+                  presenter_.AnswerPopup(QStringLiteral("ID_I708090"));
+                  chooser.cmdShow().click();
+                  bool offered = false;
+                  for (const auto& request : presenter_.Requests())
+                    if (const auto* menu = std::get_if<hv::widgets::PopupRequest>(&request))
+                      for (const auto& entry : menu->entries)
+                        offered = offered || (entry.tool == QLatin1String("ID_I708090") && entry.enabled);
+                  EXPECT_TRUE(offered);
+                  chooser.cmdCancel().click();
+                }});
+  Select(FirstKey(QStringLiteral("GRP_")));
+  QString matrix = QStringLiteral("MATRIX");
+  emit w.Hosts().lstProperties().ButtonClick(0, matrix);
+  EXPECT_TRUE(opened);
   CheckClean();
 }
 
