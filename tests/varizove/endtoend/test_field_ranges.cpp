@@ -497,6 +497,7 @@ struct WindowCase {
   const char* select = nullptr;           // the first node whose key starts so, selected for the command
   std::vector<Passage> through = {};      // the windows the command shows first, one opening the next
   std::vector<Passage> back = {};         // the windows shown again once it closes
+  std::vector<Passage> start = {};        // the windows the start shows before the command
 };
 
 // 10 to the `decimals`.
@@ -669,6 +670,7 @@ TEST_P(WindowLadders, EveryNumberFieldTakesItsQuantitysRange) {
   };
   // A window the start shows is answered in the start's own loop.
   if (!c.command) answer();
+  for (const Passage& passage : c.start) modal_.Answer(QString::fromLatin1(passage.window), {passage.act});
   if (c.chooser) AnswerChooser(QStringLiteral("iso250"));
   varizove::vedEdiradur& w = Start();
   ASSERT_TRUE(w.CurrentProject());
@@ -719,6 +721,42 @@ void ShowTab(QDialog& d, int index) {
   d.findChild<QTabWidget*>(QStringLiteral("tabAssistant"))->setCurrentIndex(index);
 }
 
+// The search assistant's states: its road, its constraints' `required`
+// rows, the hard shoulder's width once ticked and its `shoulder` rows.
+std::vector<WindowState> SearchStates(std::vector<LadderField> required, std::vector<LadderField> shoulder) {
+  using Q = Quantity;
+  return {{ChooseSearchRoad,
+           {{"txtMinSpacing", Q::SearchSpacing},
+            {"txtMaxSpacing", Q::SearchSpacing},
+            {"txtStepSpacing", Q::SearchLength},
+            {"txtMinHeight", Q::SearchLength},
+            {"txtMaxHeight", Q::SearchLength},
+            {"txtStepHeight", Q::SearchLength},
+            {"txtMinOverhang", Q::SearchOffset},
+            {"txtMaxOverhang", Q::SearchOffset},
+            {"txtStepOverhang", Q::OffsetStep},
+            {"txtMinInclination", Q::Angle},
+            {"txtMaxInclination", Q::Angle},
+            {"txtStepInclination", Q::AngleStep},
+            {"txtCount", Q::LaneCount, true},
+            {"txtLane", Q::RoadLength, true},
+            {"txtCentral", Q::RoadLength, true},
+            {"txtQo", Q::Qo, true}}},
+          {[](QDialog& d) { ShowTab(d, 2); }, std::move(required)},
+          // The hard shoulder: its width, which a road with one must have, and its rows.
+          {[](QDialog& d) {
+             ShowTab(d, 0);
+             d.findChild<QCheckBox*>(QStringLiteral("chkHS"))->click();
+           },
+           {{"txtEmergency", Q::RoadLength}}},
+          // SR is not asked of a road with a hard shoulder, whatever the option.
+          {[](QDialog& d) {
+             ShowTab(d, 2);
+             EXPECT_FALSE(d.findChild<hv::widgets::NumberField*>(QStringLiteral("txtSR"))->isVisibleTo(&d));
+           },
+           std::move(shoulder)}};
+}
+
 // A point's three coordinates, the `nth` of their captions.
 std::vector<LadderField> Point(int nth = 0) {
   return {{"X", Quantity::Position, false, nth}, {"Y", Quantity::Position, false, nth},
@@ -737,6 +775,8 @@ std::vector<WindowCase> Windows() {
   const auto propertiesOk = ClickOk<varizove::PropertyDialog>;
   const auto propertiesCancel = ClickCancel<varizove::PropertyDialog>;
   const auto none = [](QDialog&) {};
+  const auto calculate = [](QDialog& d) { static_cast<varizove::frmSolutionsAssistant&>(d).cmdCalculate_Click(); };
+  const auto cancelSearch = [](QDialog& d) { static_cast<varizove::frmSolutionsAssistant&>(d).cmdCancel_Click(); };
   const std::vector<LadderField> orientation{
       {"Rotation", Q::Angle}, {"Tilt", Q::Angle}, {"Banking", Q::Angle}};
   // The constraint rows of a CEN 2004 road: a required value may be left
@@ -880,34 +920,21 @@ std::vector<WindowCase> Windows() {
        {{"ID_AddGroup2", {"frmGroupProperties", cancel}}}, "GRP_"},
       // The road's fields are the standard-road assistant's quantities; they
       // may be left empty, to be refused by name when the batch is written.
-      {"search", "SFCEN2004", "frmSolutionsAssistant", nullptr, false,
-       {{ChooseSearchRoad,
-         {{"txtMinSpacing", Q::SearchSpacing},
-          {"txtMaxSpacing", Q::SearchSpacing},
-          {"txtStepSpacing", Q::SearchLength},
-          {"txtMinHeight", Q::SearchLength},
-          {"txtMaxHeight", Q::SearchLength},
-          {"txtStepHeight", Q::SearchLength},
-          {"txtMinOverhang", Q::SearchOffset},
-          {"txtMaxOverhang", Q::SearchOffset},
-          {"txtStepOverhang", Q::OffsetStep},
-          {"txtMinInclination", Q::Angle},
-          {"txtMaxInclination", Q::Angle},
-          {"txtStepInclination", Q::AngleStep},
-          {"txtCount", Q::LaneCount, true},
-          {"txtLane", Q::RoadLength, true},
-          {"txtCentral", Q::RoadLength, true},
-          {"txtQo", Q::Qo, true}}},
-        {[](QDialog& d) { ShowTab(d, 2); }, required},
-        // The hard shoulder: its width, which a road with one must have, and its rows.
-        {[](QDialog& d) {
-           ShowTab(d, 0);
-           d.findChild<QCheckBox*>(QStringLiteral("chkHS"))->click();
-         },
-         {{"txtEmergency", Q::RoadLength}}},
-        {[](QDialog& d) { ShowTab(d, 2); }, shoulder}},
-       [](QDialog& d) { static_cast<varizove::frmSolutionsAssistant&>(d).cmdCalculate_Click(); },
-       [](QDialog& d) { static_cast<varizove::frmSolutionsAssistant&>(d).cmdCancel_Click(); }},
+      {"search", "SFCEN2004", "frmSolutionsAssistant", nullptr, false, SearchStates(required, shoulder),
+       calculate, cancelSearch},
+      // The same with SR shown, the option the user ticks in the options
+      // window: its row on the constraints tab takes its range too.
+      {"search_sr", "SFCEN2004", "frmSolutionsAssistant", "ID_AssistantBatch", false,
+       SearchStates(Join(required, std::vector<LadderField>{{"txtSR", Q::SurroundRatio, true},
+                                                            {"txtToleranceSR", Q::Tolerance, true}}),
+                    shoulder),
+       calculate, cancelSearch,
+       {{"ID_Options", {"frmOptions", [](QDialog& d) {
+           auto& options = static_cast<mdlGlobal::frmOptions&>(d);
+           if (!options.chkShowSR->isChecked()) options.chkShowSR->click();
+           options.cmdOK->click();
+         }}}},
+       nullptr, {}, {}, {{"frmSolutionsAssistant", cancelSearch}}},
       {"standard", "CEN2004", "frmStandardAssistant", nullptr, true,
        {{[](QDialog& d) {
            auto& form = static_cast<varizove::standard::frmStandardAssistant&>(d);
