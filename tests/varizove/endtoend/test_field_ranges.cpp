@@ -1142,6 +1142,7 @@ TEST_F(GroupsListLadders, EveryNumberColumnAsksItsQuantitysRange) {
                   opened = true;
                   auto& list = static_cast<varizove::frmGroupsList&>(d);
                   hv::widgets::DataGrid& grid = *list.grdGroups;
+                  std::set<int> driven, offered;
                   for (const ListRows& rows : types) {
                     SCOPED_TRACE(rows.typeIndex);
                     // The type chosen from the keyboard, as a person does.
@@ -1152,20 +1153,20 @@ TEST_F(GroupsListLadders, EveryNumberColumnAsksItsQuantitysRange) {
                     ASSERT_EQ(list.SelectedBookmarks().size(), 2u);
                     // What the status bar says of a selection, and not an engine's refusal.
                     const QString invitation = Status();
-                    // Every number column the rows offer is listed.
-                    std::set<int> listed, offered;
-                    for (const ListColumn& c : rows.columns) listed.insert(c.column);
+                    // The number columns these rows offer.
                     for (int column = 0; column < frmGroupsListRows::kColumnCount; ++column) {
                       const auto ask = frmGroupsListRows::AskOfColumn(column).ask;
                       if (grid.Model().ColumnShown(column) &&
-                          (ask == frmGroupsListRows::Ask::Whole || ask == frmGroupsListRows::Ask::Decimal) &&
-                          (rows.typeIndex == frmGroupsListRows::kRectangular || column == frmGroupsListRows::kOffset ||
-                           column == frmGroupsListRows::kCountY || column == frmGroupsListRows::kSpacingY))
+                          (ask == frmGroupsListRows::Ask::Whole || ask == frmGroupsListRows::Ask::Decimal))
                         offered.insert(column);
                     }
-                    EXPECT_EQ(offered, listed);
-                    for (const ListColumn& c : rows.columns) ClimbColumn(list, c, invitation);
+                    for (const ListColumn& c : rows.columns) {
+                      ClimbColumn(list, c, invitation);
+                      driven.insert(c.column);
+                    }
                   }
+                  // Every number column a row of either type offers was driven.
+                  EXPECT_EQ(driven, offered);
                   hvtest::SavePicture(d.grab().toImage(), QStringLiteral("field_ladder_groups_list.png"));
                   list.cmdOk->click();
                 }});
