@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "platform/widgets/number_field.h"
 #include "platform/widgets/text_field.h"
 #include "varizove/services/form_procedures.h"
@@ -14,6 +16,7 @@
 namespace varizove {
 
 frmGroupsChange::frmGroupsChange(QWidget* owner) : AnsweredDialog(owner, kHelpContext) {
+  setObjectName(QStringLiteral("frmGroupsChange"));
   setWindowTitle(QStringLiteral("Change"));
   lblColumn = new QLabel(QStringLiteral("Field :"), this);
   chkBoolean = new QCheckBox(QStringLiteral("Check :"), this);
@@ -23,6 +26,9 @@ frmGroupsChange::frmGroupsChange(QWidget* owner) : AnsweredDialog(owner, kHelpCo
   cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
   cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
   cmdOk->setDefault(true);
+  for (auto [input, name] : {std::pair<QWidget*, const char*>{chkBoolean, "chkBoolean"}, {txtLong, "txtLong"},
+                             {txtSingle, "txtSingle"}, {txtText, "txtText"}, {cmdOk, "cmdOk"}, {cmdCancel, "cmdCancel"}})
+    input->setObjectName(QString::fromLatin1(name));
 
   // The four inputs share one cell; the list shows one of them.
   auto* fields = new QGridLayout;

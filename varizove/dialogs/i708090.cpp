@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -116,6 +117,14 @@ frmI708090::frmI708090(QWidget* parent) : QDialog(parent) {
   connect(help, &QPushButton::clicked, this, [] { ShowHelpContext(kHelpContext); });
   grid->addWidget(buttons, 6, 0, 1, 2);
   connect(inclination_, &hv::widgets::NumberField::changed, this, &frmI708090::Compute);
+  // A text the field does not take stands for no inclination: no figures
+  // beside it, rather than those of the last it took, until it is mended.
+  connect(inclination_, &QLineEdit::textEdited, this, [this] {
+    if (!inclination_->Accepted())
+      Clear();
+    else if (class_->text().isEmpty())
+      Compute();
+  });
 }
 
 void frmI708090::Prepare(const QString& file, std::int32_t format) {
@@ -129,6 +138,21 @@ void frmI708090::ShowData(const QString& file, std::int32_t format) {
   Prepare(file, format);
   PlaceForm(this, 1, 1, parentWidget());
   (void)hv::widgets::ShowModal(*this);
+}
+
+void frmI708090::keyPressEvent(QKeyEvent* event) {
+  // Enter ends the inclination's entry (its figures, or what it takes) and
+  // leaves them in view: only Ok closes the check.
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && focusWidget() == inclination_) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void frmI708090::Clear() {
+  for (hv::widgets::DecimalField* field : intensities_) field->Empty();
+  class_->clear();
 }
 
 void frmI708090::Compute() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -60,8 +61,12 @@ class frmI708090 : public QDialog {
   QLineEdit& txtClass() { return *class_; }
   static constexpr int kHelpContext = 22000;
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void Compute();
+  void Clear();
 
   QString file_;
   std::int32_t format_ = 0;

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLocale>
 
 #include <cmath>
@@ -24,11 +25,19 @@
 #include "engine/geometry/directions.h"
 #include "engine/geometry/grid.h"
 #include "engine/geometry/grids.h"
+#include "engine/geometry/point3d.h"
+#include "engine/photometry/fixture.h"
+#include "platform/widgets/data_grid.h"
 #include "platform/widgets/number_field.h"
 #include "platform/widgets/text_field.h"
 #include "varizove/dialogs/frm_clc_options.h"
 #include "varizove/dialogs/frm_directions.h"
+#include "varizove/appdialogs/frm_options.h"
 #include "varizove/dialogs/frm_grid_properties.h"
+#include "varizove/dialogs/frm_groups_change.h"
+#include "varizove/dialogs/frm_groups_list.h"
+#include "varizove/dialogs/i708090.h"
+#include "varizove/dialogs/groups_list_actions.h"
 #include "varizove/dialogs/frm_observers_array.h"
 #include "varizove/dialogs/frm_group_properties.h"
 #include "varizove/dialogs/frm_mask_properties.h"
@@ -488,6 +497,7 @@ struct WindowCase {
   const char* select = nullptr;           // the first node whose key starts so, selected for the command
   std::vector<Passage> through = {};      // the windows the command shows first, one opening the next
   std::vector<Passage> back = {};         // the windows shown again once it closes
+  std::vector<Passage> start = {};        // the windows the start shows before the command
 };
 
 // 10 to the `decimals`.
@@ -582,14 +592,15 @@ QString Describe(hv::widgets::NumberField* field) {
   return QStringLiteral("%1 \u201C%2\u201D").arg(field->objectName(), field->Caption());
 }
 
-class WindowLadders : public EndToEndDriver, public ::testing::WithParamInterface<WindowCase> {
+// The real program's windows, their fields driven over their ladders.
+class LadderDriver : public EndToEndDriver {
  protected:
-  WindowLadders() : EndToEndDriver(true) {}
+  LadderDriver() : EndToEndDriver(true) {}
 
   // Drives one field over its ladder: a taken rung stands as typed, a
-  // refused one keeps the window open at Ok with a refusal naming the field
-  // and stating its range, the field with the focus.
-  void Climb(QDialog& d, const WindowCase& c, const LadderField& f) {
+  // refused one keeps the window open at `confirm` (its Ok) with a refusal
+  // naming the field and stating its range, the field with the focus.
+  void Climb(QDialog& d, const std::function<void(QDialog&)>& confirm, const LadderField& f) {
     hv::widgets::NumberField* field = Find(d, f);
     ASSERT_NE(field, nullptr) << "no field " << f.name;
     ASSERT_TRUE(field->isVisibleTo(&d)) << f.name;
@@ -604,7 +615,7 @@ class WindowLadders : public EndToEndDriver, public ::testing::WithParamInterfac
       presenter_.AnswerMessage(hv::widgets::MessageAnswer::Ok);
       QSignalSpy finished(&d, &QDialog::finished);
       const std::size_t asked = presenter_.Requests().size();
-      c.confirm(d);
+      confirm(d);
       QApplication::processEvents();
       EXPECT_EQ(finished.count(), 0);
       ASSERT_GT(presenter_.Requests().size(), asked) << "nothing said";
@@ -622,6 +633,8 @@ class WindowLadders : public EndToEndDriver, public ::testing::WithParamInterfac
   EnglishNumbers numbers_;
 };
 
+class WindowLadders : public LadderDriver, public ::testing::WithParamInterface<WindowCase> {};
+
 TEST_P(WindowLadders, EveryNumberFieldTakesItsQuantitysRange) {
   const WindowCase& c = GetParam();
   AnswerNew(QString::fromLatin1(c.project));
@@ -637,7 +650,7 @@ TEST_P(WindowLadders, EveryNumberFieldTakesItsQuantitysRange) {
       QApplication::processEvents();
       for (const LadderField& f : state.fields) {
         if (auto* field = Find(d, f)) driven.insert(field);
-        Climb(d, c, f);
+        Climb(d, c.confirm, f);
       }
       // Every field the user can type into in this state was driven.
       QStringList missed;
@@ -657,6 +670,7 @@ TEST_P(WindowLadders, EveryNumberFieldTakesItsQuantitysRange) {
   };
   // A window the start shows is answered in the start's own loop.
   if (!c.command) answer();
+  for (const Passage& passage : c.start) modal_.Answer(QString::fromLatin1(passage.window), {passage.act});
   if (c.chooser) AnswerChooser(QStringLiteral("iso250"));
   varizove::vedEdiradur& w = Start();
   ASSERT_TRUE(w.CurrentProject());
@@ -707,6 +721,42 @@ void ShowTab(QDialog& d, int index) {
   d.findChild<QTabWidget*>(QStringLiteral("tabAssistant"))->setCurrentIndex(index);
 }
 
+// The search assistant's states: its road, its constraints' `required`
+// rows, the hard shoulder's width once ticked and its `shoulder` rows.
+std::vector<WindowState> SearchStates(std::vector<LadderField> required, std::vector<LadderField> shoulder) {
+  using Q = Quantity;
+  return {{ChooseSearchRoad,
+           {{"txtMinSpacing", Q::SearchSpacing},
+            {"txtMaxSpacing", Q::SearchSpacing},
+            {"txtStepSpacing", Q::SearchLength},
+            {"txtMinHeight", Q::SearchLength},
+            {"txtMaxHeight", Q::SearchLength},
+            {"txtStepHeight", Q::SearchLength},
+            {"txtMinOverhang", Q::SearchOffset},
+            {"txtMaxOverhang", Q::SearchOffset},
+            {"txtStepOverhang", Q::OffsetStep},
+            {"txtMinInclination", Q::Angle},
+            {"txtMaxInclination", Q::Angle},
+            {"txtStepInclination", Q::AngleStep},
+            {"txtCount", Q::LaneCount, true},
+            {"txtLane", Q::RoadLength, true},
+            {"txtCentral", Q::RoadLength, true},
+            {"txtQo", Q::Qo, true}}},
+          {[](QDialog& d) { ShowTab(d, 2); }, std::move(required)},
+          // The hard shoulder: its width, which a road with one must have, and its rows.
+          {[](QDialog& d) {
+             ShowTab(d, 0);
+             d.findChild<QCheckBox*>(QStringLiteral("chkHS"))->click();
+           },
+           {{"txtEmergency", Q::RoadLength}}},
+          // SR is not asked of a road with a hard shoulder, whatever the option.
+          {[](QDialog& d) {
+             ShowTab(d, 2);
+             EXPECT_FALSE(d.findChild<hv::widgets::NumberField*>(QStringLiteral("txtSR"))->isVisibleTo(&d));
+           },
+           std::move(shoulder)}};
+}
+
 // A point's three coordinates, the `nth` of their captions.
 std::vector<LadderField> Point(int nth = 0) {
   return {{"X", Quantity::Position, false, nth}, {"Y", Quantity::Position, false, nth},
@@ -725,6 +775,8 @@ std::vector<WindowCase> Windows() {
   const auto propertiesOk = ClickOk<varizove::PropertyDialog>;
   const auto propertiesCancel = ClickCancel<varizove::PropertyDialog>;
   const auto none = [](QDialog&) {};
+  const auto calculate = [](QDialog& d) { static_cast<varizove::frmSolutionsAssistant&>(d).cmdCalculate_Click(); };
+  const auto cancelSearch = [](QDialog& d) { static_cast<varizove::frmSolutionsAssistant&>(d).cmdCancel_Click(); };
   const std::vector<LadderField> orientation{
       {"Rotation", Q::Angle}, {"Tilt", Q::Angle}, {"Banking", Q::Angle}};
   // The constraint rows of a CEN 2004 road: a required value may be left
@@ -868,34 +920,21 @@ std::vector<WindowCase> Windows() {
        {{"ID_AddGroup2", {"frmGroupProperties", cancel}}}, "GRP_"},
       // The road's fields are the standard-road assistant's quantities; they
       // may be left empty, to be refused by name when the batch is written.
-      {"search", "SFCEN2004", "frmSolutionsAssistant", nullptr, false,
-       {{ChooseSearchRoad,
-         {{"txtMinSpacing", Q::SearchSpacing},
-          {"txtMaxSpacing", Q::SearchSpacing},
-          {"txtStepSpacing", Q::SearchLength},
-          {"txtMinHeight", Q::SearchLength},
-          {"txtMaxHeight", Q::SearchLength},
-          {"txtStepHeight", Q::SearchLength},
-          {"txtMinOverhang", Q::SearchOffset},
-          {"txtMaxOverhang", Q::SearchOffset},
-          {"txtStepOverhang", Q::OffsetStep},
-          {"txtMinInclination", Q::Angle},
-          {"txtMaxInclination", Q::Angle},
-          {"txtStepInclination", Q::AngleStep},
-          {"txtCount", Q::LaneCount, true},
-          {"txtLane", Q::RoadLength, true},
-          {"txtCentral", Q::RoadLength, true},
-          {"txtQo", Q::Qo, true}}},
-        {[](QDialog& d) { ShowTab(d, 2); }, required},
-        // The hard shoulder: its width, which a road with one must have, and its rows.
-        {[](QDialog& d) {
-           ShowTab(d, 0);
-           d.findChild<QCheckBox*>(QStringLiteral("chkHS"))->click();
-         },
-         {{"txtEmergency", Q::RoadLength}}},
-        {[](QDialog& d) { ShowTab(d, 2); }, shoulder}},
-       [](QDialog& d) { static_cast<varizove::frmSolutionsAssistant&>(d).cmdCalculate_Click(); },
-       [](QDialog& d) { static_cast<varizove::frmSolutionsAssistant&>(d).cmdCancel_Click(); }},
+      {"search", "SFCEN2004", "frmSolutionsAssistant", nullptr, false, SearchStates(required, shoulder),
+       calculate, cancelSearch},
+      // The same with SR shown, the option the user ticks in the options
+      // window: its row on the constraints tab takes its range too.
+      {"search_sr", "SFCEN2004", "frmSolutionsAssistant", "ID_AssistantBatch", false,
+       SearchStates(Join(required, std::vector<LadderField>{{"txtSR", Q::SurroundRatio, true},
+                                                            {"txtToleranceSR", Q::Tolerance, true}}),
+                    shoulder),
+       calculate, cancelSearch,
+       {{"ID_Options", {"frmOptions", [](QDialog& d) {
+           auto& options = static_cast<mdlGlobal::frmOptions&>(d);
+           if (!options.chkShowSR->isChecked()) options.chkShowSR->click();
+           options.cmdOK->click();
+         }}}},
+       nullptr, {}, {}, {{"frmSolutionsAssistant", cancelSearch}}},
       {"standard", "CEN2004", "frmStandardAssistant", nullptr, true,
        {{[](QDialog& d) {
            auto& form = static_cast<varizove::standard::frmStandardAssistant&>(d);
@@ -931,6 +970,359 @@ void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(Table, WindowLadders, ::testing::ValuesIn(Windows()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- The groups list's value for the selected groups, column by column ----------------------
+
+// Two rectangular groups and two circular ones of the catalogue's isotropic
+// table: between them, their rows show every number column. A circular
+// row's Y is around its centre: two luminaires 5 degrees apart.
+QString WriteProjectWithRectangularAndCircularGroups(const QString& file) {
+  auto project = hv::Project::Create();
+  auto configuration = project->Configurations()->Add().value();
+  for (const auto& [type, x] : {std::pair{hv::hvRectangularGroup, 0.0f}, {hv::hvRectangularGroup, 50.0f},
+                                {hv::hvPolarGroup, 0.0f}, {hv::hvPolarGroup, 50.0f}}) {
+    auto group = configuration->GroupsLuminaires()->Add().value();
+    EXPECT_TRUE(group->Type(type).ok());
+    auto fixture = group->Fixture().value();
+    EXPECT_TRUE(fixture->Format(hv::hvMATFormat).ok());
+    EXPECT_TRUE(fixture->Filename(hv::Utf8ToUtf16((hv::catalog::DefaultMatrixFolder() / "iso250.mat").string())).ok());
+    EXPECT_TRUE(fixture->Flux(10).ok());
+    EXPECT_TRUE(group->CountX(4).ok());
+    EXPECT_TRUE(group->SpaceX(30).ok());
+    if (type == hv::hvPolarGroup) {
+      EXPECT_TRUE(group->Offset(10).ok());
+    }
+    EXPECT_TRUE(group->CountY(2).ok());
+    EXPECT_TRUE(group->SpaceY(5).ok());
+    EXPECT_TRUE(group->StartPoint().value()->SetPosition(x, 0, 8).ok());
+  }
+  EXPECT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+  return file;
+}
+
+// A number column of the groups list: the quantity whose range it asks, the
+// member of a group it writes, and whether the engine refuses its top for
+// the row as it stands (a circular row's luminaires may not go round more
+// than once: its count times its step in Y stays within 360 degrees).
+struct ListColumn {
+  int column;
+  const char* name;
+  Quantity quantity;
+  double (*held)(hv::GroupLuminaires&);
+  bool topPastATurn = false;
+};
+
+// The rows of one type of the list, and their columns.
+struct ListRows {
+  int typeIndex;
+  std::vector<ListColumn> columns;
+};
+
+std::vector<ListRows> ListTypes() {
+  using namespace frmGroupsListRows;
+  using G = hv::GroupLuminaires;
+  using Q = Quantity;
+  const ListColumn countY{kCountY, "Count Y", Q::Count, [](G& g) -> double { return g.CountY().value(); }};
+  const ListColumn spacingY{kSpacingY, "Spacing Y", Q::Spacing, [](G& g) -> double { return g.SpaceY().value(); }};
+  ListColumn countAround = countY, stepAround = spacingY;
+  countAround.topPastATurn = stepAround.topPastATurn = true;
+  return {
+      {kRectangular,
+       {{kFlux, "Flux", Q::Flux, [](G& g) -> double { return g.Fixture().value()->Flux(); }},
+        {kMF, "MF", Q::MaintenanceFactor, [](G& g) -> double { return g.Fixture().value()->MF(); }},
+        {kAzimuth, "Az", Q::Angle, [](G& g) -> double { return g.Fixture().value()->Azimuth(); }},
+        {kIncl, "Incl", Q::Angle, [](G& g) -> double { return g.Fixture().value()->Inclination(); }},
+        {kFRotation, "Fixture Rot.", Q::Angle, [](G& g) -> double { return g.Fixture().value()->Rotation(); }},
+        {kStartX, "X", Q::Position, [](G& g) -> double { return g.StartPoint().value()->x(); }},
+        {kStartY, "Y", Q::Position, [](G& g) -> double { return g.StartPoint().value()->y(); }},
+        {kStartZ, "Z", Q::Position, [](G& g) -> double { return g.StartPoint().value()->z(); }},
+        {kSetBack, "Outreach", Q::Outreach, [](G& g) -> double { return g.SetBack().value(); }},
+        {kCountX, "Count X", Q::Count, [](G& g) -> double { return g.CountX().value(); }},
+        {kSpacingX, "Spacing X", Q::Spacing, [](G& g) -> double { return g.SpaceX().value(); }},
+        countY,
+        spacingY,
+        {kRotation, "Rot.", Q::Angle, [](G& g) -> double { return g.Orientation().value(); }},
+        {kSlope, "Slope", Q::Angle, [](G& g) -> double { return g.Slope().value(); }},
+        {kBanking, "Banking", Q::Angle, [](G& g) -> double { return g.Banking().value(); }},
+        {kScale, "Scale", Q::Scale, [](G& g) -> double { return g.ScaleOfFixtureBox(); }}}},
+      // The circular rows' own column, and their Y around the centre.
+      {kCircular, {{kOffset, "Offset", Q::Offset, [](G& g) -> double { return g.Offset().value(); }}, countAround,
+                   stepAround}},
+  };
+}
+
+// A heading clicked as a person clicks it: the column scrolled into view,
+// the click under the band of the column groups' captions.
+void ClickHeading(hv::widgets::DataGrid& grid, int column) {
+  grid.scrollTo(grid.model()->index(0, column));
+  QHeaderView* header = grid.horizontalHeader();
+  const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() - 4));
+}
+
+// A number of the ladder as the engine holds it: a single.
+double Held(long long scaled, int decimals) {
+  return static_cast<float>(static_cast<double>(scaled) / static_cast<double>(Unit(decimals)));
+}
+
+class GroupsListLadders : public LadderDriver {
+ protected:
+  // Each rung of `c`'s ladder in the value dialog of the rows selected in
+  // `list`: the refused ones at its Ok, then Cancel, all leaving the groups
+  // as they were; the top, then the bottom, each written into every group.
+  void ClimbColumn(varizove::frmGroupsList& list, const ListColumn& c, const QString& invitation) {
+    SCOPED_TRACE(c.name);
+    hv::widgets::DataGrid& grid = *list.grdGroups;
+    const Scaled r = ScaledRange(c.quantity);
+    const LadderField field{r.decimals == 0 ? "txtLong" : "txtSingle", c.quantity};
+    const auto ok = [](QDialog& d) { static_cast<varizove::frmGroupsChange&>(d).cmdOk->click(); };
+    const auto groups = [&] {
+      std::vector<std::shared_ptr<hv::GroupLuminaires>> selected;
+      const hv::Configuration& edited = *list.EditedConfiguration();
+      for (int bookmark : list.SelectedBookmarks())
+        selected.push_back(edited.GroupsLuminaires()
+                               ->Item(frmGroupsListRows::IndexOfGroup(list.cboType->currentIndex(), bookmark, edited))
+                               .value());
+      return selected;
+    };
+    const auto streams = [&] {
+      std::vector<std::vector<std::uint8_t>> bytes;
+      for (const auto& group : groups()) bytes.push_back(Stream(*group));
+      return bytes;
+    };
+    const auto before = streams();
+    modal_.Answer(QStringLiteral("frmGroupsChange"), {[&](QDialog& change) {
+                    Climb(change, ok, field);
+                    // The one field the dialog shows for the column.
+                    EXPECT_EQ(TypableFields(change), std::vector{Find(change, field)});
+                    if (c.column == frmGroupsListRows::kCountX)
+                      hvtest::SavePicture(change.grab().toImage(), QStringLiteral("field_ladder_groups_change.png"));
+                    static_cast<varizove::frmGroupsChange&>(change).cmdCancel->click();
+                  }});
+    ClickHeading(grid, c.column);
+    EXPECT_EQ(streams(), before);
+    for (const long long scaled : {r.largest, r.smallest}) {
+      const QString typed = Written(scaled, r.decimals);
+      SCOPED_TRACE(typed.toStdString());
+      const auto was = streams();
+      modal_.Answer(QStringLiteral("frmGroupsChange"), {[&](QDialog& change) {
+                      hv::widgets::NumberField* input = Find(change, field);
+                      ASSERT_NE(input, nullptr);
+                      TypeOver(input, typed);
+                      ok(change);
+                    }});
+      const bool refused = c.topPastATurn && scaled == r.largest;
+      if (refused) presenter_.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+      ClickHeading(grid, c.column);
+      if (refused) {
+        // The engine's refusal is said, and nothing is written.
+        EXPECT_TRUE(presenter_.Last<hv::widgets::MessageRequest>().text.contains(QStringLiteral("isn't valid")))
+            << presenter_.Last<hv::widgets::MessageRequest>().text.toStdString();
+        EXPECT_EQ(streams(), was);
+        continue;
+      }
+      EXPECT_EQ(Status(), invitation);
+      for (const auto& group : groups()) EXPECT_FLOAT_EQ(c.held(*group), Held(scaled, r.decimals));
+    }
+  }
+};
+
+// Every number column of the groups list, set for both groups of a type
+// selected: the value dialog refuses each refused rung at its Ok as every
+// other field does, Cancel leaves the groups as they were, and each taken
+// rung (the top, then the bottom) is what both groups then hold, unless the
+// engine refuses it by name; the list's Ok hands the last to the project.
+TEST_F(GroupsListLadders, EveryNumberColumnAsksItsQuantitysRange) {
+  const std::vector<ListRows> types = ListTypes();
+  AnswerOpen(WriteProjectWithRectangularAndCircularGroups(ProjectFile("rows.lpf")));
+  varizove::vedEdiradur& w = Start();
+  ASSERT_TRUE(w.CurrentProject());
+  bool opened = false;
+  modal_.Answer(QStringLiteral("frmGroupsList"), {[&](QDialog& d) {
+                  opened = true;
+                  auto& list = static_cast<varizove::frmGroupsList&>(d);
+                  hv::widgets::DataGrid& grid = *list.grdGroups;
+                  std::set<int> driven, offered;
+                  for (const ListRows& rows : types) {
+                    SCOPED_TRACE(rows.typeIndex);
+                    // The type chosen from the keyboard, as a person does.
+                    list.cboType->setFocus();
+                    while (list.cboType->currentIndex() < rows.typeIndex) QTest::keyClick(list.cboType, Qt::Key_Down);
+                    ASSERT_EQ(grid.Model().RowCount(), 2);
+                    list.cmdSelectAll->click();
+                    ASSERT_EQ(list.SelectedBookmarks().size(), 2u);
+                    // What the status bar says of a selection, and not an engine's refusal.
+                    const QString invitation = Status();
+                    // The number columns these rows offer.
+                    for (int column = 0; column < frmGroupsListRows::kColumnCount; ++column) {
+                      const auto ask = frmGroupsListRows::AskOfColumn(column).ask;
+                      if (grid.Model().ColumnShown(column) &&
+                          (ask == frmGroupsListRows::Ask::Whole || ask == frmGroupsListRows::Ask::Decimal))
+                        offered.insert(column);
+                    }
+                    for (const ListColumn& c : rows.columns) {
+                      ClimbColumn(list, c, invitation);
+                      driven.insert(c.column);
+                    }
+                  }
+                  // Every number column a row of either type offers was driven.
+                  EXPECT_EQ(driven, offered);
+                  hvtest::SavePicture(d.grab().toImage(), QStringLiteral("field_ladder_groups_list.png"));
+                  list.cmdOk->click();
+                }});
+  // The list of the configuration whose groups' node is selected.
+  Select(FirstKey(QStringLiteral("GRPS_")));
+  Click("ID_AssistantGroups");
+  ASSERT_TRUE(opened);
+  // The project's groups hold each column's bottom.
+  const auto groups = w.CurrentProject()->Configurations()->Item(0).value()->GroupsLuminaires();
+  for (const ListRows& rows : types)
+    for (const std::int32_t i : {rows.typeIndex == frmGroupsListRows::kRectangular ? 0 : 2,
+                                 rows.typeIndex == frmGroupsListRows::kRectangular ? 1 : 3})
+      for (const ListColumn& c : rows.columns) {
+        const Scaled r = ScaledRange(c.quantity);
+        EXPECT_FLOAT_EQ(c.held(*groups->Item(i).value()), Held(r.smallest, r.decimals)) << c.name << " " << i;
+      }
+  CheckClean();
+}
+
+// --- The I 70-80-90 check: its inclination and what it recomputes ---------------------------
+
+// The four maxima the check shows for an inclination `t` of the file whose
+// intensity is 500 - 5 x gamma cd/klm in every C-plane up to 100 degrees and
+// 0 beyond (tests/data/dialogs/i708090_falling.ies): the luminaire's axis
+// turned by t lies a = |t| folded into 0 to 180 degrees from the nadir, the
+// stored direction nearest it at an angle gamma is |gamma - a| away, and
+// the intensity falls with that angle, so the largest is 500 - 5 |gamma - a|.
+QStringList FallingMaxima(double t) {
+  const double a = std::abs(std::fmod(std::fmod(t + 180.0, 360.0) + 360.0, 360.0) - 180.0);
+  QStringList shown;
+  for (const double gamma : {70.0, 80.0, 90.0, 95.0})
+    shown << QString::number(std::max(0.0, 500.0 - 5.0 * std::abs(gamma - a)), 'f', 1);
+  return shown;
+}
+
+class IntensityCheckLadder : public LadderDriver {};
+
+// The check of a catalogue luminaire, opened from the photometry chooser's
+// view menu once the option shows it: its inclination takes the bottom and
+// the top of its range and what lies between, each giving the maxima of the
+// luminaire turned so and their class; each refused rung is told at the
+// field by its caption and range and leaves the figures of the inclination
+// last taken. Enter keeps the window open over the figures; Ok closes it.
+TEST_F(IntensityCheckLadder, TheInclinationTakesItsRangeAndEachValueItsFigures) {
+  ASSERT_EQ(catalog_test::Exec(hv::catalog::DataFolder() / "Fixture.db",
+                               "INSERT INTO hvFixture (nID, nCompetitor, cType, cProtector, cReflector, cSource, "
+                               "nWattage, cSetting, cMatrix, nFmt, nIncLabo, nIP, nFlags) VALUES "
+                               "(41, 0, 'Falling', 'Flat', 'R', 'HST', 100, 'S', 'fall500', 3, 0, 6, 1);"),
+            "");
+  fs::copy_file(Data("dialogs/i708090_falling.ies"), hv::catalog::DefaultMatrixFolder() / "fall500.ies");
+  varizove::vedEdiradur& w = Start({WriteFreeProject(ProjectFile("check.lpf"))});
+  ASSERT_TRUE(w.CurrentProject()) << Status().toStdString();
+  // The option that shows the check in the view menu.
+  modal_.Answer(QStringLiteral("frmOptions"), {[](QDialog& d) {
+                  auto& options = static_cast<mdlGlobal::frmOptions&>(d);
+                  if (!options.chkShowI708090->isChecked()) options.chkShowI708090->click();
+                  options.cmdOK->click();
+                }});
+  Click("ID_Options");
+
+  const QString caption = QStringLiteral("Inclination");
+  const Quantity quantity = Quantity::CheckInclination;
+  // The ladder with values between its rungs, each taken one with its class
+  // worked out from FallingMaxima's figures and the class table.
+  struct CheckRung {
+    QString typed;
+    bool taken;
+    const char* cls;  // empty for a refused text
+  };
+  const std::vector<Rung> ladder = LadderOf(quantity, false);
+  const char* none = "Can't be classified";
+  // The table's range in the words of the field's refusal.
+  const QString range = QStringLiteral("Type a number from -360 to 360 with at most 1 decimal.");
+  const std::vector<CheckRung> rungs = {
+      // 375, 325, 275, 250: I80 above 200.
+      {QStringLiteral("45"), true, none},
+      {ladder[0].typed, false, ""},
+      // A whole turn back: 150, 100, 50, 25, within G1's 200 and 50 and no further.
+      {ladder[1].typed, true, "G1"},
+      // Upside down: 0, 0, 50, 75.
+      {QStringLiteral("180"), true, "G1"},
+      {ladder[2].typed, true, "G1"},
+      // 200, 150, 100, 75: I90 above 50.
+      {QStringLiteral("10"), true, none},
+      {ladder[3].typed, false, ""},
+      {ladder[4].typed, false, ""},
+      {ladder[5].typed, false, ""},
+      {ladder[6].typed, false, ""},
+  };
+  bool opened = false;
+  modal_.Answer(QStringLiteral("frmMatrixSelection"), {[&](QDialog& d) {
+                  auto& chooser = static_cast<mdlGlobal::frmMatrixSelection&>(d);
+                  chooser.Activate();
+                  chooser.hvMatrix().FindMatrix(QStringLiteral("fall500"));
+                  const int row = RowOfMatrix(chooser.hvMatrix(), QStringLiteral("fall500"));
+                  ASSERT_GE(row, 0);
+                  chooser.hvMatrix().SelectRow(row);
+                  modal_.Answer(QStringLiteral("frmI708090"), {[&](QDialog& check) {
+                                  opened = true;
+                                  auto& dialog = static_cast<mdlGlobal::frmI708090&>(check);
+                                  hv::widgets::DecimalField& field = dialog.txtInclination();
+                                  const auto figures = [&] {
+                                    QStringList shown;
+                                    for (int j = 0; j < 4; ++j) shown << dialog.txtI(j).Text();
+                                    return shown;
+                                  };
+                                  // The one field a user types into.
+                                  EXPECT_EQ(TypableFields(check), std::vector<hv::widgets::NumberField*>{&field});
+                                  EXPECT_EQ(field.Caption(), caption);
+                                  EXPECT_EQ(figures(), FallingMaxima(0));
+                                  EXPECT_EQ(dialog.txtClass().text(), QStringLiteral("G1"));
+                                  for (const CheckRung& rung : rungs) {
+                                    SCOPED_TRACE(rung.typed.toStdString());
+                                    TypeOver(&field, rung.typed);
+                                    EXPECT_EQ(field.Text(), rung.typed);
+                                    EXPECT_EQ(field.Accepted(), rung.taken);
+                                    // A refused text shows no figures, not those of a value it is not.
+                                    EXPECT_EQ(figures(), rung.taken ? FallingMaxima(rung.typed.toDouble())
+                                                                    : QStringList(4, QString()));
+                                    EXPECT_EQ(dialog.txtClass().text(), QString::fromLatin1(rung.cls));
+                                    // Enter ends the entry: the window stays over its figures.
+                                    QTest::keyClick(&field, Qt::Key_Return);
+                                    ASSERT_TRUE(check.isVisible()) << "Enter closed the check";
+                                    if (rung.taken) continue;
+                                    const QString said = field.LastRefusal();
+                                    EXPECT_TRUE(said.startsWith(caption + QStringLiteral(": "))) << said.toStdString();
+                                    EXPECT_TRUE(said.endsWith(range)) << said.toStdString();
+                                  }
+                                  // A refused text mended back to the value the field
+                                  // holds shows that value's figures again.
+                                  TypeOver(&field, QStringLiteral("45.55"));
+                                  EXPECT_EQ(figures(), QStringList(4, QString()));
+                                  QTest::keyClick(&field, Qt::Key_Backspace);
+                                  EXPECT_EQ(figures(), FallingMaxima(45.5));
+                                  EXPECT_EQ(dialog.txtClass().text(), QString::fromLatin1(none));
+                                  hvtest::SavePicture(check.grab().toImage(),
+                                                      QStringLiteral("field_ladder_i708090.png"));
+                                  check.findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
+                                }});
+                  // Offered by the view menu beside Show.
+                  presenter_.AnswerPopup(QStringLiteral("ID_I708090"));
+                  chooser.cmdShow().click();
+                  bool offered = false;
+                  for (const auto& request : presenter_.Requests())
+                    if (const auto* menu = std::get_if<hv::widgets::PopupRequest>(&request))
+                      for (const auto& entry : menu->entries)
+                        offered = offered || (entry.tool == QLatin1String("ID_I708090") && entry.enabled);
+                  EXPECT_TRUE(offered);
+                  chooser.cmdCancel().click();
+                }});
+  Select(FirstKey(QStringLiteral("GRP_")));
+  QString matrix = QStringLiteral("MATRIX");
+  emit w.Hosts().lstProperties().ButtonClick(0, matrix);
+  EXPECT_TRUE(opened);
+  CheckClean();
+}
 
 }  // namespace
 }  // namespace endtoend
