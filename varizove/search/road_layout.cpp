@@ -380,7 +380,7 @@ QByteArray PlacingKey(const std::vector<CaptionToPlace>& captions, const Picture
   for (const CaptionToPlace& c : captions) {
     out << static_cast<quint64>(c.sizes.size());
     for (const QSize& size : c.sizes) out << size;
-    out << c.designed << c.field.has_value() << c.field.value_or(QRect());
+    out << c.designed << c.field.has_value() << c.field.value_or(QRect()) << c.otherFieldMargin;
     out << static_cast<quint64>(c.inks.size());
     for (const std::vector<QPoint>& ink : c.inks) {
       out << static_cast<quint64>(ink.size());
@@ -533,8 +533,12 @@ ClearedCaptions SearchCaptionsMovingGroups(std::vector<CaptionToPlace> captions,
       std::vector<CaptionToPlace> trial = captions;
       trial[i].field = moved;
       trial[i].designed += move;
+      // Placed by the rule it is judged by: placed a pixel too near another
+      // field, it would fail where the move gives it a clear place.
+      trial[i].otherFieldMargin = std::max(trial[i].otherFieldMargin, kTextInset);
       PictureObstacles around = obstacles;
       around.fields[group] = moved;
+
       // The caption alone first, with only the lines it can reach: a move
       // that leaves it no clear place costs no placing of the others.
       PictureObstacles near = around;

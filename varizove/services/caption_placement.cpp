@@ -161,14 +161,14 @@ std::vector<std::pair<PlacedCaption, Verdict>> PlaceInOrder(const std::vector<Ca
     for (const QRect& run : *ink) pixels += drawnIn(run.translated(box.topLeft()));
     return pixels == 0 ? cost : cost + kLineCost + pixels;
   };
-  const auto broken = [&](const QRect& box, const QRect& own) {
+  const auto broken = [&](const QRect& box, const QRect& own, int margin) {
     int n = !obstacles.area.contains(box);
     for (const QRect& other : taken)
       n += other.adjusted(-kCaptionSpacing, 0, kCaptionSpacing, 0).intersects(box);
     const double near = Gap(box, own);
     n += near > kCaptionReach;
     for (const QRect& field : obstacles.fields)
-      n += field.intersects(box) || (field != own && Gap(box, field) <= near);
+      n += field.intersects(box) || (field != own && Gap(box, field) <= near + margin);
     return n;
   };
   // The fixed captions first: the others keep clear of them.
@@ -188,7 +188,7 @@ std::vector<std::pair<PlacedCaption, Verdict>> PlaceInOrder(const std::vector<Ca
         // The places come nearest first: none further on costs less.
         if (best && best->broken == 0 && smaller + Displacement(p, c.designed) >= best->cost) break;
         const QRect box(p, c.sizes[s]);
-        const int rules = broken(box, *c.field);
+        const int rules = broken(box, *c.field, c.otherFieldMargin);
         // A place that breaks more rules than the best fares worse whatever it covers.
         if (best && rules > best->broken) continue;
         const int over = covered(box, runsOf(i, s));

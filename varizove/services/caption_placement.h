@@ -30,6 +30,10 @@ struct CaptionToPlace {
   // Where the text inks at each print, from the box's top-left corner; left
   // empty, the caption is measured by its box.
   std::vector<std::vector<QPoint>> inks;
+  // How many pixels further than its own field every other field must stand
+  // from it: a text that prints a little inside its box reads as near to a
+  // field only that much further off as to its own.
+  int otherFieldMargin = 0;
 };
 
 // What the captions must leave clear, in picture coordinates.

@@ -110,6 +110,34 @@ TEST(CaptionPlacement, ACaptionStaysBesideItsOwnFieldWhateverStandsInTheWay) {
   }
 }
 
+// A caption that must stand further from other fields than from its own
+// (its text prints a little inside its box). Its field (50, 40) 40 x 20,
+// the caption 60 x 13 laid out on the field's top edge, touching it; another
+// field (100, 0) 40 x 26 ends a row above it, over its right end. As laid
+// out it stands 1 pixel under that field: near enough with no margin; with
+// a margin of 1 it slides left until the other field is a diagonal pixel off
+// (sqrt 2 > 1), at 39; with 2, one more (sqrt 5 > 2), at 38.
+TEST(CaptionPlacement, ACaptionKeepsItsMarginFromTheOtherFields) {
+  const QRect field(50, 40, 40, 20);
+  const QRect other(100, 0, 40, 26);
+  const struct {
+    int margin;
+    QPoint at;
+  } cases[] = {{0, {50, 27}}, {1, {39, 27}}, {2, {38, 27}}};
+  for (const auto& c : cases) {
+    PictureObstacles obstacles;
+    obstacles.area = QRect(0, 0, 200, 100);
+    obstacles.fields = {other, field};
+    CaptionToPlace caption{{{60, 13}}, {50, 27}, field, {}};
+    caption.otherFieldMargin = c.margin;
+    const std::vector<PlacedCaption> placed = PlaceCaptions({caption}, obstacles);
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0].at, c.at) << "margin " << c.margin;
+    const QRect box(placed[0].at, QSize(60, 13));
+    EXPECT_GT(Gap(box, other), Gap(box, field) + c.margin) << "margin " << c.margin;
+  }
+}
+
 // A picture of two fields and one line.
 PictureObstacles TwoFields(const QRect& area, const QRect& first, const QRect& second, const QLineF& line) {
   PictureObstacles obstacles;
