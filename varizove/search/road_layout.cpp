@@ -462,10 +462,10 @@ bool AnyClearPlace(const CaptionToPlace& caption, const std::vector<InkRuns>& in
     if (!obstacles.area.contains(box)) return false;
     for (const QRect& other : taken)
       if (other.adjusted(-kCaptionSpacing, 0, kCaptionSpacing, 0).intersects(box)) return false;
+    if (!GapWithin(box, own, kCaptionReach)) return false;
     const double near = Gap(box, own);
-    if (near > kCaptionReach) return false;
     for (const QRect& field : obstacles.fields)
-      if (field.intersects(box) || (field != own && Gap(box, field) <= near + kTextInset)) return false;
+      if (field.intersects(box) || (field != own && GapWithin(box, field, near + kTextInset))) return false;
     for (const QRectF& lamp : obstacles.boxes)
       if (lamp.intersects(QRectF(box).adjusted(1, 1, -1, -1))) return false;
     if (!ink || ink->runs.empty()) {

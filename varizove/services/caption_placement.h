@@ -60,6 +60,9 @@ bool Covers(const QRect& box, const QLineF& line);
 
 // The empty pixels between two rectangles (0 when they touch or overlap).
 double Gap(const QRect& a, const QRect& b);
+// Whether Gap(a, b) <= limit; rectangles further apart than the limit along
+// one axis alone are told at once, without the diagonal.
+bool GapWithin(const QRect& a, const QRect& b, double limit);
 
 struct PlacedCaption {
   QPoint at;                 // the top-left corner

@@ -3,6 +3,7 @@
 // like to stand, and what the placement does about them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "varizove/services/caption_placement.h"
@@ -26,6 +27,37 @@ TEST(CaptionGap, CountsTheEmptyPixelsBetweenTwoRectangles) {
     EXPECT_DOUBLE_EQ(Gap(c.a, c.b), c.gap);
     EXPECT_DOUBLE_EQ(Gap(c.b, c.a), c.gap);
   }
+}
+
+// Whether two rectangles stand within a distance, over a sweep: a 4 x 3
+// rectangle at every place round a 5 x 2 one, limits in half pixels. The
+// reference counts the empty columns and rows between them one by one and
+// compares squares, exact for half pixels.
+TEST(CaptionGap, WithinALimitAsTheCountedColumnsAndRowsSay) {
+  const QRect b(20, 20, 5, 2);
+  const auto empty = [](int aFrom, int aTo, int bFrom, int bTo) {
+    int n = 0;
+    for (int i = std::min(aFrom, bFrom); i <= std::max(aTo, bTo); ++i)
+      n += (i > aTo && i < bFrom) || (i > bTo && i < aFrom);
+    return n;
+  };
+  int within = 0, beyond = 0;
+  for (int y = 8; y <= 32; ++y)
+    for (int x = 6; x <= 34; ++x) {
+      const QRect a(x, y, 4, 3);
+      const int dx = empty(a.left(), a.right(), b.left(), b.right());
+      const int dy = empty(a.top(), a.bottom(), b.top(), b.bottom());
+      for (int twice = 0; twice <= 24; ++twice) {
+        const double limit = twice / 2.0;
+        const bool expected = 4 * (dx * dx + dy * dy) <= twice * twice;
+        EXPECT_EQ(GapWithin(a, b, limit), expected) << x << "," << y << " within " << limit;
+        EXPECT_EQ(GapWithin(b, a, limit), expected) << x << "," << y << " within " << limit;
+        (expected ? within : beyond) += 1;
+      }
+    }
+  // The sweep reaches both answers.
+  EXPECT_GT(within, 0);
+  EXPECT_GT(beyond, 0);
 }
 
 // A picture 200 x 100 with the field at (50, 40), 40 x 20; its caption is
