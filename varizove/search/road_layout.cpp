@@ -463,9 +463,6 @@ bool AnyClearPlace(const CaptionToPlace& caption, const std::vector<InkRuns>& in
     for (const QRect& other : taken)
       if (other.adjusted(-kCaptionSpacing, 0, kCaptionSpacing, 0).intersects(box)) return false;
     if (!GapWithin(box, own, kCaptionReach)) return false;
-    const double near = Gap(box, own);
-    for (const QRect& field : obstacles.fields)
-      if (field.intersects(box) || (field != own && GapWithin(box, field, near + kTextInset))) return false;
     for (const QRectF& lamp : obstacles.boxes)
       if (lamp.intersects(QRectF(box).adjusted(1, 1, -1, -1))) return false;
     if (!ink || ink->runs.empty()) {
@@ -474,6 +471,9 @@ bool AnyClearPlace(const CaptionToPlace& caption, const std::vector<InkRuns>& in
       for (const QRect& run : ink->runs)
         if (drawn.In(run.translated(box.topLeft())) > 0) return false;
     }
+    const double near = Gap(box, own);
+    for (const QRect& field : obstacles.fields)
+      if (field.intersects(box) || (field != own && GapWithin(box, field, near + kTextInset))) return false;
     for (const QLineF& line : obstacles.lines)
       if (Covers(box, line)) return false;
     return true;
@@ -538,7 +538,6 @@ ClearedCaptions SearchCaptionsMovingGroups(std::vector<CaptionToPlace> captions,
       trial[i].otherFieldMargin = std::max(trial[i].otherFieldMargin, kTextInset);
       PictureObstacles around = obstacles;
       around.fields[group] = moved;
-
       // The caption alone first, with only the lines it can reach: a move
       // that leaves it no clear place costs no placing of the others.
       PictureObstacles near = around;
