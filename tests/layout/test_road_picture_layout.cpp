@@ -64,15 +64,7 @@ struct KnownInking {
   const char* view;
   const char* caption;
 };
-const std::vector<KnownInking> kKnownInking = {
-    {"DE", "search-bs10-b0-LH", "lblSpacing"},
-    {"DE", "search-cen2004-b6-LH", "lblSpacing"},
-    {"DE", "search-cie140-b6-LH", "lblSpacing"},
-    {"DE", "search-cie30_2-b6-LH", "lblSpacing"},
-    {"HU", "search-cen2004-b7-LH", "lblOverhang"},
-    {"HU", "search-cie140-b7-LH", "lblOverhang"},
-    {"HU", "search-cie30_2-b7-LH", "lblOverhang"},
-};
+const std::vector<KnownInking> kKnownInking = {};
 
 // Which entries of a table of known inkings the views checked in one
 // language still need.

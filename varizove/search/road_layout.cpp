@@ -380,7 +380,7 @@ QByteArray PlacingKey(const std::vector<CaptionToPlace>& captions, const Picture
   for (const CaptionToPlace& c : captions) {
     out << static_cast<quint64>(c.sizes.size());
     for (const QSize& size : c.sizes) out << size;
-    out << c.designed << c.field.has_value() << c.field.value_or(QRect());
+    out << c.designed << c.field.has_value() << c.field.value_or(QRect()) << c.otherFieldMargin;
     out << static_cast<quint64>(c.inks.size());
     for (const std::vector<QPoint>& ink : c.inks) {
       out << static_cast<quint64>(ink.size());
@@ -462,10 +462,7 @@ bool AnyClearPlace(const CaptionToPlace& caption, const std::vector<InkRuns>& in
     if (!obstacles.area.contains(box)) return false;
     for (const QRect& other : taken)
       if (other.adjusted(-kCaptionSpacing, 0, kCaptionSpacing, 0).intersects(box)) return false;
-    const double near = Gap(box, own);
-    if (near > kCaptionReach) return false;
-    for (const QRect& field : obstacles.fields)
-      if (field.intersects(box) || (field != own && Gap(box, field) <= near + kTextInset)) return false;
+    if (!GapWithin(box, own, kCaptionReach)) return false;
     for (const QRectF& lamp : obstacles.boxes)
       if (lamp.intersects(QRectF(box).adjusted(1, 1, -1, -1))) return false;
     if (!ink || ink->runs.empty()) {
@@ -474,6 +471,9 @@ bool AnyClearPlace(const CaptionToPlace& caption, const std::vector<InkRuns>& in
       for (const QRect& run : ink->runs)
         if (drawn.In(run.translated(box.topLeft())) > 0) return false;
     }
+    const double near = Gap(box, own);
+    for (const QRect& field : obstacles.fields)
+      if (field.intersects(box) || (field != own && GapWithin(box, field, near + kTextInset))) return false;
     for (const QLineF& line : obstacles.lines)
       if (Covers(box, line)) return false;
     return true;
@@ -533,6 +533,9 @@ ClearedCaptions SearchCaptionsMovingGroups(std::vector<CaptionToPlace> captions,
       std::vector<CaptionToPlace> trial = captions;
       trial[i].field = moved;
       trial[i].designed += move;
+      // Placed by the rule it is judged by: placed a pixel too near another
+      // field, it would fail where the move gives it a clear place.
+      trial[i].otherFieldMargin = std::max(trial[i].otherFieldMargin, kTextInset);
       PictureObstacles around = obstacles;
       around.fields[group] = moved;
       // The caption alone first, with only the lines it can reach: a move

@@ -103,79 +103,188 @@ QImage DrawnPixels(const QImage& shown, const std::vector<QRgb>& grounds) {
   return drawn;
 }
 
+namespace {
+
+// The empty columns and rows between two rectangles.
+std::pair<int, int> Apart(const QRect& a, const QRect& b) {
+  return {std::max({0, b.left() - a.right() - 1, a.left() - b.right() - 1}),
+          std::max({0, b.top() - a.bottom() - 1, a.top() - b.bottom() - 1})};
+}
+
+}  // namespace
+
 double Gap(const QRect& a, const QRect& b) {
-  const int dx = std::max({0, b.left() - a.right() - 1, a.left() - b.right() - 1});
-  const int dy = std::max({0, b.top() - a.bottom() - 1, a.top() - b.bottom() - 1});
+  const auto [dx, dy] = Apart(a, b);
   return std::hypot(dx, dy);
+}
+
+bool GapWithin(const QRect& a, const QRect& b, double limit) {
+  // The diagonal is never shorter than either side.
+  const auto [dx, dy] = Apart(a, b);
+  if (std::max(dx, dy) > limit) return false;
+  return std::hypot(dx, dy) <= limit;
 }
 
 namespace {
 
-// The captions placed one by one in `order`, each where it fares best beside
-// the ones placed before it; with how each fared.
-std::vector<std::pair<PlacedCaption, Verdict>> PlaceInOrder(const std::vector<CaptionToPlace>& captions,
-                                                            const PictureObstacles& obstacles,
-                                                            const std::vector<std::size_t>& order) {
-  std::vector<std::pair<PlacedCaption, Verdict>> placed(captions.size());
-  std::vector<QRect> taken;  // the captions placed so far
-  const QImage& drawing = obstacles.drawing;
-  // How many drawn pixels lie in each rectangle from the picture's corner,
-  // to pass over a place with nothing drawn under it at once.
-  const int dw = drawing.width() + 1;
-  std::vector<int> sums(drawing.isNull() ? 0 : static_cast<std::size_t>(dw) * (drawing.height() + 1));
-  for (int y = 0; y < drawing.height(); ++y)
-    for (int x = 0; x < drawing.width(); ++x)
-      sums[(y + 1) * dw + x + 1] = sums[y * dw + x + 1] + sums[(y + 1) * dw + x] - sums[y * dw + x] +
-                                   (drawing.constScanLine(y)[x] != 0);
-  const auto drawnIn = [&](QRect r) {
-    r &= drawing.rect();
-    if (r.isEmpty()) return 0;
-    return sums[(r.bottom() + 1) * dw + r.right() + 1] - sums[r.top() * dw + r.right() + 1] -
-           sums[(r.bottom() + 1) * dw + r.left()] + sums[r.top() * dw + r.left()];
+// What placing the captions asks again for every order it tries: where each
+// print of each caption may stand beside its field, what standing there
+// costs on the drawing, and which rules it breaks there that no other
+// caption bears on (off the picture, away from its field, over or as near to
+// another field). None of these depends on the order: each is worked out the
+// first time it is asked for and kept for the whole placing.
+class PlacingLookup {
+ public:
+  // A print's ink as runs along its rows, and the rectangle round them.
+  struct Ink {
+    std::vector<QRect> runs;
+    QRect bounds;
   };
-  // Each print's ink as runs along its rows, each run counted at once on
-  // the drawn pixels.
-  std::vector<std::vector<std::vector<QRect>>> runs(captions.size());
-  const auto runsOf = [&](std::size_t caption, std::size_t print) -> const std::vector<QRect>* {
-    const std::vector<std::vector<QPoint>>& inks = captions[caption].inks;
-    if (print >= inks.size()) return nullptr;
-    runs[caption].resize(inks.size());
-    std::vector<QRect>& out = runs[caption][print];
-    if (out.empty())
-      for (const QPoint& p : inks[print]) {
-        if (!out.empty() && out.back().y() == p.y() && out.back().right() + 1 == p.x()) out.back().setRight(p.x());
-        else out.emplace_back(p, QSize(1, 1));
-      }
-    return &out;
+
+  // A place of one print, and what it was found to cost (-1: not yet asked).
+  struct Place {
+    QPoint at;
+    int over = -1;
+    int rules = -1;
   };
+
+  PlacingLookup(const std::vector<CaptionToPlace>& captions, const PictureObstacles& obstacles)
+      : captions_(captions), obstacles_(obstacles), prints_(captions.size()) {
+    for (std::size_t i = 0; i < captions.size(); ++i) prints_[i].resize(captions[i].sizes.size());
+    for (const QLineF& line : obstacles.lines) lineExtents_.push_back(QRectF(line.p1(), line.p2()).normalized());
+    // How many drawn pixels lie in each rectangle from the picture's corner,
+    // to pass over a place with nothing drawn under it at once.
+    const QImage& drawing = obstacles.drawing;
+    width_ = drawing.width() + 1;
+    sums_.assign(drawing.isNull() ? 0 : static_cast<std::size_t>(width_) * (drawing.height() + 1), 0);
+    for (int y = 0; y < drawing.height(); ++y)
+      for (int x = 0; x < drawing.width(); ++x)
+        sums_[(y + 1) * width_ + x + 1] = sums_[y * width_ + x + 1] + sums_[(y + 1) * width_ + x] -
+                                          sums_[y * width_ + x] + (drawing.constScanLine(y)[x] != 0);
+  }
+
+  // The places beside its field of caption i's print s, nearest its design first.
+  std::vector<Place>& PlacesOf(std::size_t i, std::size_t s) {
+    Print& print = prints_[i][s];
+    if (!print.placesFound) {
+      const CaptionToPlace& c = captions_[i];
+      for (const QPoint& p : Candidates(*c.field, c.sizes[s], c.designed)) print.places.push_back({p});
+      print.placesFound = true;
+    }
+    return print.places;
+  }
+
+  int Over(std::size_t i, std::size_t s, Place& place) {
+    if (place.over < 0) place.over = Covered(QRect(place.at, captions_[i].sizes[s]), Runs(i, s));
+    return place.over;
+  }
+
+  int Rules(std::size_t i, std::size_t s, Place& place) {
+    if (place.rules < 0) {
+      const CaptionToPlace& c = captions_[i];
+      const QRect box(place.at, c.sizes[s]);
+      const QRect& own = *c.field;
+      int n = !obstacles_.area.contains(box);
+      const double near = Gap(box, own);
+      n += near > kCaptionReach;
+      for (const QRect& field : obstacles_.fields)
+        n += field.intersects(box) || (field != own && GapWithin(box, field, near + c.otherFieldMargin));
+      place.rules = n;
+    }
+    return place.rules;
+  }
+
   // What covering the drawing costs; nothing for a caption clear of it: a
   // line through its box, even between its letters, strikes it through; a
   // caption measured by its ink also costs a line's worth and a little more
   // for each pixel of the drawing it inks (an edge, a pole, an arrowhead).
-  const auto covered = [&](const QRect& box, const std::vector<QRect>* ink) {
+  int Covered(const QRect& box, const Ink* ink) const {
     int cost = 0;
-    for (const QLineF& line : obstacles.lines) cost += kLineCost * Covers(box, line);
-    for (const QRectF& lamp : obstacles.boxes) cost += kLampCost * lamp.intersects(Inner(box));
-    if (!ink || drawing.isNull() || drawnIn(box.adjusted(-2, -2, 2, 2)) == 0) return cost;
+    // A line whose extent stays off the box's inner rectangle cannot cover it.
+    const QRectF inner = Inner(box);
+    for (std::size_t l = 0; l < obstacles_.lines.size(); ++l) {
+      const QRectF& extent = lineExtents_[l];
+      if (extent.right() < inner.left() - 1 || extent.left() > inner.right() + 1 ||
+          extent.bottom() < inner.top() - 1 || extent.top() > inner.bottom() + 1)
+        continue;
+      cost += kLineCost * Covers(box, obstacles_.lines[l]);
+    }
+    for (const QRectF& lamp : obstacles_.boxes) cost += kLampCost * lamp.intersects(inner);
+    if (!ink || obstacles_.drawing.isNull() || DrawnIn(box.adjusted(-2, -2, 2, 2)) == 0) return cost;
+    // Nothing drawn round the ink's runs: none of them inks the drawing.
+    const QRect around = ink->bounds.translated(box.topLeft());
+    if (DrawnIn(around) == 0) return cost;
     int pixels = 0;
-    for (const QRect& run : *ink) pixels += drawnIn(run.translated(box.topLeft()));
+    if (obstacles_.drawing.rect().contains(around)) {
+      for (const QRect& run : ink->runs) pixels += DrawnInside(run.translated(box.topLeft()));
+    } else {
+      for (const QRect& run : ink->runs) pixels += DrawnIn(run.translated(box.topLeft()));
+    }
     return pixels == 0 ? cost : cost + kLineCost + pixels;
+  }
+
+  // Print s's ink as runs along its rows, each run counted at once on the
+  // drawn pixels; none for a caption measured by its box.
+  const Ink* Runs(std::size_t i, std::size_t s) {
+    const std::vector<std::vector<QPoint>>& inks = captions_[i].inks;
+    if (s >= inks.size()) return nullptr;
+    Print& print = prints_[i][s];
+    if (!print.runsFound) {
+      std::vector<QRect>& out = print.ink.runs;
+      for (const QPoint& p : inks[s]) {
+        if (!out.empty() && out.back().y() == p.y() && out.back().right() + 1 == p.x()) out.back().setRight(p.x());
+        else out.emplace_back(p, QSize(1, 1));
+        print.ink.bounds |= QRect(p, QSize(1, 1));
+      }
+      print.runsFound = true;
+    }
+    return &print.ink;
+  }
+
+ private:
+  struct Print {
+    bool placesFound = false, runsFound = false;
+    std::vector<Place> places;
+    Ink ink;
   };
-  const auto broken = [&](const QRect& box, const QRect& own) {
-    int n = !obstacles.area.contains(box);
-    for (const QRect& other : taken)
-      n += other.adjusted(-kCaptionSpacing, 0, kCaptionSpacing, 0).intersects(box);
-    const double near = Gap(box, own);
-    n += near > kCaptionReach;
-    for (const QRect& field : obstacles.fields)
-      n += field.intersects(box) || (field != own && Gap(box, field) <= near);
+
+  // DrawnIn for a rectangle inside the drawing.
+  int DrawnInside(const QRect& r) const {
+    return sums_[(r.bottom() + 1) * width_ + r.right() + 1] - sums_[r.top() * width_ + r.right() + 1] -
+           sums_[(r.bottom() + 1) * width_ + r.left()] + sums_[r.top() * width_ + r.left()];
+  }
+
+  int DrawnIn(QRect r) const {
+    r &= obstacles_.drawing.rect();
+    if (r.isEmpty()) return 0;
+    return DrawnInside(r);
+  }
+
+  const std::vector<CaptionToPlace>& captions_;
+  const PictureObstacles& obstacles_;
+  std::vector<std::vector<Print>> prints_;
+  std::vector<QRectF> lineExtents_;
+  int width_ = 0;
+  std::vector<int> sums_;
+};
+
+// The captions placed one by one in `order`, each where it fares best beside
+// the ones placed before it; with how each fared.
+std::vector<std::pair<PlacedCaption, Verdict>> PlaceInOrder(const std::vector<CaptionToPlace>& captions,
+                                                            PlacingLookup& lookup,
+                                                            const std::vector<std::size_t>& order) {
+  std::vector<std::pair<PlacedCaption, Verdict>> placed(captions.size());
+  std::vector<QRect> taken;  // the captions placed so far
+  const auto apart = [&taken](const QRect& box) {
+    int n = 0;
+    for (const QRect& other : taken) n += other.adjusted(-kCaptionSpacing, 0, kCaptionSpacing, 0).intersects(box);
     return n;
   };
   // The fixed captions first: the others keep clear of them.
   for (std::size_t i = 0; i < captions.size(); ++i)
     if (!captions[i].field) {
       const QRect box(captions[i].designed, captions[i].sizes.front());
-      placed[i] = {{captions[i].designed, 0, covered(box, runsOf(i, 0)) > 0}, {}};
+      placed[i] = {{captions[i].designed, 0, lookup.Covered(box, lookup.Runs(i, 0)) > 0}, {}};
       taken.push_back(box);
     }
   for (const std::size_t i : order) {
@@ -184,14 +293,14 @@ std::vector<std::pair<PlacedCaption, Verdict>> PlaceInOrder(const std::vector<Ca
     std::optional<Verdict> best;
     for (std::size_t s = 0; s < c.sizes.size(); ++s) {
       const int smaller = kSmallerCost * static_cast<int>(s);
-      for (const QPoint& p : Candidates(*c.field, c.sizes[s], c.designed)) {
+      for (PlacingLookup::Place& place : lookup.PlacesOf(i, s)) {
+        const QPoint& p = place.at;
         // The places come nearest first: none further on costs less.
         if (best && best->broken == 0 && smaller + Displacement(p, c.designed) >= best->cost) break;
-        const QRect box(p, c.sizes[s]);
-        const int rules = broken(box, *c.field);
+        const int rules = apart(QRect(p, c.sizes[s])) + lookup.Rules(i, s, place);
         // A place that breaks more rules than the best fares worse whatever it covers.
         if (best && rules > best->broken) continue;
-        const int over = covered(box, runsOf(i, s));
+        const int over = lookup.Over(i, s, place);
         const Verdict v{rules, smaller + Displacement(p, c.designed) + over};
         if (!best || v < *best) {
           best = v;
@@ -227,7 +336,8 @@ std::vector<PlacedCaption> PlaceCaptions(const std::vector<CaptionToPlace>& capt
   const auto fails = [](const std::pair<PlacedCaption, Verdict>& placed) {
     return placed.second.broken > 0 || placed.first.overDrawing;
   };
-  auto best = PlaceInOrder(captions, obstacles, order);
+  PlacingLookup lookup(captions, obstacles);
+  auto best = PlaceInOrder(captions, lookup, order);
   std::size_t moved = 0;           // the first `moved` of `order` were moved to the front
   std::vector<std::size_t> tried;  // the captions looked at, placed first or found failing alone
   for (std::size_t round = 0; round < captions.size(); ++round) {
@@ -238,11 +348,11 @@ std::vector<PlacedCaption> PlaceCaptions(const std::vector<CaptionToPlace>& capt
     if (!failing) break;
     tried.push_back(*failing);
     // One that fails with the picture to itself fails placed first too.
-    if (fails(PlaceInOrder(captions, obstacles, {*failing})[*failing])) continue;
+    if (fails(PlaceInOrder(captions, lookup, {*failing})[*failing])) continue;
     const auto at = std::find(order.begin() + static_cast<std::ptrdiff_t>(moved), order.end(), *failing);
     std::rotate(order.begin() + static_cast<std::ptrdiff_t>(moved), at, at + 1);
     ++moved;
-    auto placed = PlaceInOrder(captions, obstacles, order);
+    auto placed = PlaceInOrder(captions, lookup, order);
     if (score(placed) < score(best)) best = std::move(placed);
   }
   std::vector<PlacedCaption> places;

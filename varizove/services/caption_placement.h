@@ -30,6 +30,10 @@ struct CaptionToPlace {
   // Where the text inks at each print, from the box's top-left corner; left
   // empty, the caption is measured by its box.
   std::vector<std::vector<QPoint>> inks;
+  // How many pixels further than its own field every other field must stand
+  // from it: a text that prints a little inside its box reads as near to a
+  // field only that much further off as to its own.
+  int otherFieldMargin = 0;
 };
 
 // What the captions must leave clear, in picture coordinates.
@@ -56,6 +60,9 @@ bool Covers(const QRect& box, const QLineF& line);
 
 // The empty pixels between two rectangles (0 when they touch or overlap).
 double Gap(const QRect& a, const QRect& b);
+// Whether Gap(a, b) <= limit; rectangles further apart than the limit along
+// one axis alone are told at once, without the diagonal.
+bool GapWithin(const QRect& a, const QRect& b, double limit);
 
 struct PlacedCaption {
   QPoint at;                 // the top-left corner

@@ -349,6 +349,10 @@ TEST(RoadCaptionsClear, AGroupMovesToTheNearestPlaceThatClearsItsCaption) {
       {"a field filling the picture's right in the way", 168, {{170, 0, 130, 100}}, true, {}, {0, 0}},
       {"a group that may not move", 168, {}, false, {}, {0, 0}},
       {"the move it made before, tried first", 168, {}, true, {12, 0}, {12, 0}},
+      // Beside the field moved 8 the caption's nearest place stands a pixel
+      // under a field ending at row 47: as near to it, give or take the
+      // text's inset, as to its own. It stands a row lower, 2 pixels off.
+      {"another field a pixel above its nearest place", 168, {{170, 0, 130, 48}}, true, {}, {8, 0}},
   };
   for (const auto& c : cases) {
     hv::roadpictures::PictureObstacles o = Drawn(0, c.drawnTo);
@@ -366,6 +370,10 @@ TEST(RoadCaptionsClear, AGroupMovesToTheNearestPlaceThatClearsItsCaption) {
     if (c.move.isNull()) continue;
     EXPECT_GE(box.left(), c.drawnTo) << c.name;
     EXPECT_EQ(box.left(), field.right() + 1 + c.move.x()) << c.name << ": beside the moved field";
+    // Clear by the rule a caption is judged by, where its group now stands.
+    hv::roadpictures::PictureObstacles moved = o;
+    moved.fields.back().translate(c.move);
+    EXPECT_FALSE(varizove::CaptionFails(box, ink, moved.fields.back(), moved, {})) << c.name;
   }
 }
 

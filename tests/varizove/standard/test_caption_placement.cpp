@@ -3,6 +3,7 @@
 // like to stand, and what the placement does about them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "varizove/services/caption_placement.h"
@@ -26,6 +27,37 @@ TEST(CaptionGap, CountsTheEmptyPixelsBetweenTwoRectangles) {
     EXPECT_DOUBLE_EQ(Gap(c.a, c.b), c.gap);
     EXPECT_DOUBLE_EQ(Gap(c.b, c.a), c.gap);
   }
+}
+
+// Whether two rectangles stand within a distance, over a sweep: a 4 x 3
+// rectangle at every place round a 5 x 2 one, limits in half pixels. The
+// reference counts the empty columns and rows between them one by one and
+// compares squares, exact for half pixels.
+TEST(CaptionGap, WithinALimitAsTheCountedColumnsAndRowsSay) {
+  const QRect b(20, 20, 5, 2);
+  const auto empty = [](int aFrom, int aTo, int bFrom, int bTo) {
+    int n = 0;
+    for (int i = std::min(aFrom, bFrom); i <= std::max(aTo, bTo); ++i)
+      n += (i > aTo && i < bFrom) || (i > bTo && i < aFrom);
+    return n;
+  };
+  int within = 0, beyond = 0;
+  for (int y = 8; y <= 32; ++y)
+    for (int x = 6; x <= 34; ++x) {
+      const QRect a(x, y, 4, 3);
+      const int dx = empty(a.left(), a.right(), b.left(), b.right());
+      const int dy = empty(a.top(), a.bottom(), b.top(), b.bottom());
+      for (int twice = 0; twice <= 24; ++twice) {
+        const double limit = twice / 2.0;
+        const bool expected = 4 * (dx * dx + dy * dy) <= twice * twice;
+        EXPECT_EQ(GapWithin(a, b, limit), expected) << x << "," << y << " within " << limit;
+        EXPECT_EQ(GapWithin(b, a, limit), expected) << x << "," << y << " within " << limit;
+        (expected ? within : beyond) += 1;
+      }
+    }
+  // The sweep reaches both answers.
+  EXPECT_GT(within, 0);
+  EXPECT_GT(beyond, 0);
 }
 
 // A picture 200 x 100 with the field at (50, 40), 40 x 20; its caption is
@@ -107,6 +139,34 @@ TEST(CaptionPlacement, ACaptionStaysBesideItsOwnFieldWhateverStandsInTheWay) {
       covers = covers || lamp.intersects(QRectF(box).adjusted(1, 1, -1, -1));
     EXPECT_EQ(covers, c.overDrawing)
         << "says it stands over the drawing where it does not, or the other way";
+  }
+}
+
+// A caption that must stand further from other fields than from its own
+// (its text prints a little inside its box). Its field (50, 40) 40 x 20,
+// the caption 60 x 13 laid out on the field's top edge, touching it; another
+// field (100, 0) 40 x 26 ends a row above it, over its right end. As laid
+// out it stands 1 pixel under that field: near enough with no margin; with
+// a margin of 1 it slides left until the other field is a diagonal pixel off
+// (sqrt 2 > 1), at 39; with 2, one more (sqrt 5 > 2), at 38.
+TEST(CaptionPlacement, ACaptionKeepsItsMarginFromTheOtherFields) {
+  const QRect field(50, 40, 40, 20);
+  const QRect other(100, 0, 40, 26);
+  const struct {
+    int margin;
+    QPoint at;
+  } cases[] = {{0, {50, 27}}, {1, {39, 27}}, {2, {38, 27}}};
+  for (const auto& c : cases) {
+    PictureObstacles obstacles;
+    obstacles.area = QRect(0, 0, 200, 100);
+    obstacles.fields = {other, field};
+    CaptionToPlace caption{{{60, 13}}, {50, 27}, field, {}};
+    caption.otherFieldMargin = c.margin;
+    const std::vector<PlacedCaption> placed = PlaceCaptions({caption}, obstacles);
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0].at, c.at) << "margin " << c.margin;
+    const QRect box(placed[0].at, QSize(60, 13));
+    EXPECT_GT(Gap(box, other), Gap(box, field) + c.margin) << "margin " << c.margin;
   }
 }
 
