@@ -60,7 +60,7 @@ TEST_F(BrowserWidget, RessourceSetsACaptionAndIgnoresUnknownNumbers) {
   const QList<QLabel*> before = browser.findChildren<QLabel*>();
   QStringList texts;
   for (QLabel* l : before) texts << l->text();
-  browser.Ressource(28, QStringLiteral("changed"));
+  browser.Ressource(hv::selection::hvIDTypeFlux + 1, QStringLiteral("changed"));
   browser.Ressource(0, QStringLiteral("changed"));
   QStringList after;
   for (QLabel* l : browser.findChildren<QLabel*>()) after << l->text();
