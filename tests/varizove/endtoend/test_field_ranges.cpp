@@ -9,18 +9,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QLocale>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
 
 #include <cmath>
 #include <functional>
 #include <set>
 #include <tuple>
-#include <QListWidget>
-#include <QSignalSpy>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QTest>
 
+#include "controls/statebutton/state_button.h"
 #include "engine/geometry/camera.h"
 #include "engine/geometry/directions.h"
 #include "engine/geometry/grid.h"
@@ -30,26 +31,25 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/number_field.h"
 #include "platform/widgets/text_field.h"
+#include "varizove/appdialogs/frm_options.h"
 #include "varizove/dialogs/frm_clc_options.h"
 #include "varizove/dialogs/frm_directions.h"
-#include "varizove/appdialogs/frm_options.h"
 #include "varizove/dialogs/frm_grid_properties.h"
+#include "varizove/dialogs/frm_group_properties.h"
 #include "varizove/dialogs/frm_groups_change.h"
 #include "varizove/dialogs/frm_groups_list.h"
-#include "varizove/dialogs/i708090.h"
-#include "varizove/dialogs/groups_list_actions.h"
-#include "varizove/dialogs/frm_observers_array.h"
-#include "varizove/dialogs/frm_group_properties.h"
 #include "varizove/dialogs/frm_mask_properties.h"
 #include "varizove/dialogs/frm_mirror.h"
+#include "varizove/dialogs/frm_observer_properties.h"
+#include "varizove/dialogs/frm_observers_array.h"
 #include "varizove/dialogs/frm_obstruct_properties.h"
 #include "varizove/dialogs/frm_shape_properties.h"
-#include "varizove/dialogs/frm_observer_properties.h"
 #include "varizove/dialogs/grid_dialog_model.h"
+#include "varizove/dialogs/groups_list_actions.h"
+#include "varizove/dialogs/i708090.h"
 #include "varizove/dialogs/property_dialogs.h"
 #include "varizove/search/frm_solutions_assistant.h"
 #include "varizove/standard/frm_standard_assistant.h"
-#include "controls/statebutton/state_button.h"
 
 namespace endtoend {
 namespace {
