@@ -1,9 +1,11 @@
 // Pictures of windows, diagrams and pages for a person to look at. Before a
 // picture is saved into the picture folder it is checked for what any real
 // picture shows: a size, more than one colour, something drawn beyond the
-// background; a test adds the colours its picture must hold. A blank grab, a
-// window that never painted or a diagram left in its fill colour fails the
-// test that saved it, named with the picture.
+// background; a test adds the colours its picture must hold and the lists,
+// tables and grids whose rows or values it must show (view_rows_check.h). A
+// blank grab, a window that never painted, a diagram left in its fill colour
+// or a table without its rows fails the test that saved it, named with the
+// picture.
 #pragma once
 
 #include <QColor>
@@ -23,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 #include "support/picture_folder.h"
+#include "support/view_rows_check.h"
 
 namespace hvtest {
 
@@ -34,6 +37,10 @@ struct PictureNeeds {
   std::vector<QColor> colours{}; // each present somewhere in the picture
   std::vector<QColor> absent{};  // none of these anywhere (a fill that must be painted over)
   int tolerance = 16;            // per channel, for colours and absent
+  // Views in the picture whose each row inside them must show (RowsShown),
+  // and tables of values whose each cell must (CellsShown).
+  std::vector<const QAbstractItemView*> rowsOf{};
+  std::vector<const QAbstractItemView*> cellsOf{};
 };
 
 // What a picture holds: its distinct colours, its most common colour, and the
@@ -107,6 +114,10 @@ inline testing::AssertionResult ShowsWhatItMust(const QImage& picture, const Pic
   for (const QColor& colour : needs.absent)
     if (HasColour(picture, colour, needs.tolerance))
       return testing::AssertionFailure() << "the picture still shows the colour " << colour.name().toStdString();
+  for (const QAbstractItemView* view : needs.rowsOf)
+    if (testing::AssertionResult shown = RowsShown(*view, picture); !shown) return shown;
+  for (const QAbstractItemView* view : needs.cellsOf)
+    if (testing::AssertionResult shown = CellsShown(*view, picture); !shown) return shown;
   return testing::AssertionSuccess();
 }
 
