@@ -133,6 +133,7 @@ void SpreadGrid::ResumePainting() {
     dirty_ = false;
     Reset();
   }
+  ShowActiveAsCurrent();
   setUpdatesEnabled(true);
 }
 
@@ -336,6 +337,7 @@ void SpreadGrid::Reset() {
   applying_ = true;  // the sections the view makes afresh are no user's widths
   adapter_->ResetAll();
   ApplyLayout();
+  ShowActiveAsCurrent();
 }
 
 void SpreadGrid::CellsChanged(const SpreadBlock& block) {
@@ -353,7 +355,20 @@ void SpreadGrid::LayoutChanged() {
 }
 
 void SpreadGrid::SelectionChanged() {
-  if (suspended_ == 0) viewport()->update();
+  if (suspended_ > 0) return;
+  ShowActiveAsCurrent();
+  viewport()->update();
+}
+
+void SpreadGrid::ShowActiveAsCurrent() {
+  const QModelIndex active = adapter_->index(model_.ActiveRow() - 1, model_.ActiveCol() - 1);
+  if (!active.isValid() || active == currentIndex()) return;
+  // The program moving the active cell leaves the rows where the user put
+  // them; the keys scroll to it themselves.
+  const bool scrolls = hasAutoScroll();
+  setAutoScroll(false);
+  selectionModel()->setCurrentIndex(active, QItemSelectionModel::NoUpdate);
+  setAutoScroll(scrolls);
 }
 
 void SpreadGrid::ApplyLayout() {

@@ -88,6 +88,10 @@ class SpreadGrid : public QTableView, private SpreadListener {
   void SelectionChanged() override;
 
   void ApplyLayout();
+  // The active cell is the view's current one: the keys land where the user
+  // sees the cell marked, and a grid with an active cell never shows the
+  // frame of a list with no current row.
+  void ShowActiveAsCurrent();
   void RaiseMouse(bool down, const QMouseEvent& event, const QPoint& gridPoint);
   // The advance of `text` in pixels with the grid's font.
   double Advance(const QString& text) const;
