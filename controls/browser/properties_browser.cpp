@@ -14,6 +14,7 @@
 
 #include "controls/browser/grid_geometry.h"
 #include "controls/browser/grid_widgets.h"
+#include "platform/widgets/keyboard.h"
 #include "platform/widgets/presenter.h"
 
 namespace hv::browser {
@@ -602,6 +603,10 @@ void GridList::paintEvent(QPaintEvent*) {
   const QColor highlight = palette().color(QPalette::Active, QPalette::Highlight);
   for (int pos = TopPosition(); pos <= last; ++pos)
     PaintItem(p, owner_->model_, pos, ItemRect(pos), owner_->fonts_, focus, highlight);
+  // The keys go to the current row, which the focus highlights; with none
+  // yet, the first arrow key goes to the first row, which the mark frames.
+  if (focus && owner_->model_.CurrentPosition() < 0 && count > 0 && TopPosition() == 0)
+    hv::widgets::PaintFocusMark(p, ItemRect(0), palette());
 }
 
 void GridList::mousePressEvent(QMouseEvent* event) {

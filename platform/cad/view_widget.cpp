@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 
 #include "platform/widgets/drag_source.h"
+#include "platform/widgets/keyboard.h"
 
 namespace hv::cad {
 
@@ -86,6 +87,7 @@ ViewWidget::ViewWidget(Control& control, QWidget* parent)
   setAcceptDrops(true);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  hv::widgets::MarkFocusOf(*this);
 }
 
 ViewWidget::~ViewWidget() {

@@ -28,7 +28,7 @@ class KeyboardPopupAt {
   static std::optional<QPoint> Current() { return Slot(); }
 
  private:
-  // One for the process, kept by the toolbar control that reads it.
+  // One for the process.
   static std::optional<QPoint>& Slot();
   std::optional<QPoint> outer_;
 };

@@ -2,13 +2,16 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QToolTip>
 
 #include "platform/widgets/edit_filter.h"
 #include "platform/widgets/field_rules.h"
 #include "platform/widgets/key_codes.h"
+#include "platform/widgets/keyboard.h"
 #include "platform/widgets/presenter.h"
 
 namespace hv::widgets {
@@ -27,6 +30,12 @@ QIcon ButtonIcon(const QColor& ink) {
 
 constexpr int kTabCharacters = 4;
 
+// The button's tip: what it opens and the key that opens it too.
+QString ButtonTip(const QString& what) {
+  const QString key = KeyText(QKeySequence(Qt::ALT | Qt::Key_Down));
+  return what.isEmpty() ? key : QStringLiteral("%1 (%2)").arg(what, key);
+}
+
 }  // namespace
 
 TextField::TextField(QWidget* parent) : QLineEdit(parent) {
@@ -41,10 +50,15 @@ TextField::TextField(QWidget* parent) : QLineEdit(parent) {
 
 void TextField::SetText(const QString& text) { setText(text); }
 
-void TextField::SetButton(bool shown) {
+void TextField::SetButton(bool shown, const QString& what) {
+  if (shown && button_) {
+    button_->setToolTip(ButtonTip(what));
+    return;
+  }
   if (shown == HasButton()) return;
   if (shown) {
     button_ = addAction(ButtonIcon(palette().color(QPalette::Text)), QLineEdit::TrailingPosition);
+    button_->setToolTip(ButtonTip(what));
     connect(button_, &QAction::triggered, this, &TextField::buttonClicked);
   } else {
     removeAction(button_);
@@ -66,6 +80,17 @@ void TextField::SetColour(quint32 colour) {
   colour_ = colour;
   if (colourMode_) SetColourMode(true);
   emit changed();
+}
+
+bool TextField::event(QEvent* event) {
+  // The field's own tip, with the button's below it.
+  if (event->type() == QEvent::ToolTip && button_) {
+    const QString own = toolTip();
+    const QString tip = own.isEmpty() ? button_->toolTip() : own + QLatin1Char('\n') + button_->toolTip();
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip, this);
+    return true;
+  }
+  return QLineEdit::event(event);
 }
 
 void TextField::keyPressEvent(QKeyEvent* event) {

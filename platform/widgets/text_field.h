@@ -5,7 +5,8 @@
 //   characters (a catalogue field refuses the apostrophe); a keystroke or a
 //   paste past them is dropped whole. The program's writes are kept as given.
 // - an optional button at the right end; its press, and Alt+Down (key code 40
-//   with shift state 4), raise buttonClicked.
+//   with shift state 4), raise buttonClicked. The mouse reaches the button
+//   alone, so its tip, and the field's, name the key.
 // - a colour mode: the field shows a colour (0x00BBGGRR) as its own colour and
 //   takes no typing; only the program changes the colour.
 // - changed: the text, or in colour mode the colour, changed, by the user or
@@ -40,7 +41,8 @@ class TextField : public QLineEdit {
   void SetRefusedCharacters(const QString& refused) { refused_ = refused; }
 
   bool HasButton() const { return button_ != nullptr; }
-  void SetButton(bool shown);
+  // `what`: what the button opens, named in its tip before its key.
+  void SetButton(bool shown, const QString& what = {});
 
   bool ColourMode() const { return colourMode_; }
   void SetColourMode(bool on);
@@ -53,6 +55,7 @@ class TextField : public QLineEdit {
   void keyDown(int& keyCode, int shift);
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:

@@ -29,6 +29,7 @@
 #include <utility>
 
 #include "platform/widgets/key_codes.h"
+#include "platform/widgets/keyboard.h"
 #include "platform/widgets/popup_keys.h"
 #include "platform/widgets/presenter.h"
 #include "platform/widgets/widgets_status.h"
@@ -371,7 +372,7 @@ void ToolbarControl::AddEntry(Band& band, const ToolLayout& tool) {
   e.action->setObjectName(tool.name);
   e.action->setText(tool.caption);
   if (!tool.icon.isNull()) e.action->setIcon(tool.icon);
-  if (tool.keys != QKeySequence::UnknownKey && !keyed_.contains(tool.name)) {
+  if (!tool.keys.isEmpty() && !keyed_.contains(tool.name)) {
     keyed_.insert(tool.name);
     e.action->setShortcuts(tool.keys);
   }
@@ -552,11 +553,6 @@ hv::Status ToolbarControl::SetBandVisible(const QString& band, bool visible) {
   return hv::Code::S_OK;
 }
 
-std::optional<QPoint>& KeyboardPopupAt::Slot() {
-  static std::optional<QPoint> at;
-  return at;
-}
-
 hv::Status ToolbarControl::PopupBand(const QString& band, std::optional<QPoint> at) {
   Band* b = FindBand(band);
   if (!b) return kUnknownName;
@@ -632,9 +628,8 @@ hv::Result<QString> ToolbarControl::ToolTip(const QString& band, const QString& 
 hv::Status ToolbarControl::SetToolTip(const QString& band, const QString& tool, const QString& tip) {
   HV_ASSIGN(Entry * e, Find(band, tool));
   e->tip = tip;
-  // A caption given as the tip shows without its mnemonic marks ("&&" is one &).
-  QString shown = tip;
-  shown.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
+  // A caption given as the tip shows without its mnemonic marks.
+  const QString shown = WithoutMnemonic(tip);
   e->action->setToolTip(shown);
   if (auto* w = qobject_cast<QWidgetAction*>(e->action)) w->defaultWidget()->setToolTip(shown);
   return hv::Code::S_OK;

@@ -99,11 +99,11 @@ struct ToolLayout {
   bool separatorBefore = false;
   QString opens;  // Submenu: the band it opens
   // The tool's picture (a toolbar shows it in place of the caption, which
-  // becomes its tooltip) and the platform's standard keys for it, shown in
-  // the menus; the keys are taken by the tool's first entry only, so that
-  // one key never names two actions.
+  // becomes its tooltip) and its keys, shown in the menus; the keys are
+  // taken by the tool's first entry only, so that one key never names two
+  // actions.
   QIcon icon;
-  QKeySequence::StandardKey keys = QKeySequence::UnknownKey;
+  QList<QKeySequence> keys;
 };
 
 // Which kinds a band takes: menu bar, drop-down and popup bands and toolbars

@@ -75,7 +75,7 @@ void TreeControl::SyncScrollBar() {
 
 void TreeControl::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
-  PaintTree(painter, Geometry(), model_, {font(), palette(), isEnabled()});
+  PaintTree(painter, Geometry(), model_, {font(), palette(), isEnabled(), hasFocus()});
 }
 
 void TreeControl::resizeEvent(QResizeEvent* event) {
@@ -167,8 +167,14 @@ void TreeControl::keyPressEvent(QKeyEvent* event) {
   event->accept();
 }
 
+void TreeControl::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  viewport()->update();  // the focus mark
+}
+
 void TreeControl::focusOutEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusOutEvent(event);
+  viewport()->update();
   // A popup menu or another window taking over leaves the focus to come back.
   if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) emit lostFocus();
 }

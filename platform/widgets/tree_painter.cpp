@@ -4,6 +4,7 @@
 #include <QPixmap>
 
 #include "platform/widgets/image_list.h"
+#include "platform/widgets/keyboard.h"
 
 namespace hv::widgets {
 namespace {
@@ -65,6 +66,13 @@ void PaintTree(QPainter& p, const TreeGeometry& geometry, const TreeModel& model
     p.setPen(look.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
     p.drawText(row.text, Qt::AlignCenter | Qt::TextSingleLine, model.Text(row.node));
   }
+  if (!look.focused || geometry.rows.empty()) return;
+  // Round the highlight, not on it, where the highlight's colour would hide it.
+  const TreeRowBox* marked = &geometry.rows.front();
+  for (const TreeRowBox& row : geometry.rows)
+    if (model.IsSelected(row.node)) marked = &row;
+  if (model.Valid(model.SelectedNode()) && !model.IsSelected(marked->node)) return;  // scrolled out of sight
+  PaintFocusMark(p, marked->text.adjusted(-2, -2, 2, 2), look.palette);
 }
 
 }  // namespace hv::widgets

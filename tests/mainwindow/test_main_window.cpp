@@ -317,6 +317,13 @@ TEST_F(MainWindowTest, EveryToolbarToolShowsAPictureAndItsCaptionAsTip) {
       EXPECT_TRUE(w.tlbMain().Action(k.bar, k.tool)->shortcuts().isEmpty()) << k.tool;
     }
   }
+  // Save As has the desktops' Ctrl+Shift+S even where the session's key
+  // scheme names no key for it, first of its keys, as the menu shows it.
+  const QAction* saveAs = w.tlbMain().Action("ID_File", "ID_SaveProjectAs");
+  ASSERT_TRUE(saveAs);
+  const QList<QKeySequence> platform = QKeySequence::keyBindings(QKeySequence::SaveAs);
+  EXPECT_EQ(saveAs->shortcut(), platform.isEmpty() ? QKeySequence(QStringLiteral("Ctrl+Shift+S")) : platform.first());
+  EXPECT_TRUE(saveAs->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Shift+S"))));
 }
 
 TEST_F(MainWindowTest, SortChoiceAndPageCounter) {

@@ -7,6 +7,8 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -14,6 +16,7 @@
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -405,6 +408,31 @@ TEST_F(Fields, TextFieldsLimitTypingAndRaiseTheirButton) {
   EXPECT_EQ(pressed.count(), 2);
   QTest::keyClicks(&colour, "abc");
   EXPECT_EQ(colour.Text(), "");
+}
+
+// The mouse alone reaches a field's button: its tip, and the field's below
+// the field's own, name the key that presses it too.
+TEST_F(Fields, AFieldsButtonNamesItsKey) {
+  const QString key = QKeySequence(Qt::ALT | Qt::Key_Down).toString(QKeySequence::NativeText);
+  TextField luminaire;
+  luminaire.SetButton(true, "Matrix selection");
+  luminaire.setToolTip("The luminaire");
+  auto* button = luminaire.findChild<QToolButton*>();
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->toolTip(), "Matrix selection (" + key + ")");
+  luminaire.resize(200, 24);
+  luminaire.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&luminaire));
+  QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), luminaire.mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(&luminaire, &hover);
+  EXPECT_EQ(QToolTip::text(), "The luminaire\nMatrix selection (" + key + ")");
+  QToolTip::hideText();
+  // Without a name of what it opens, the key alone; given again, the new name.
+  TextField colour;
+  colour.SetButton(true);
+  EXPECT_EQ(colour.findChild<QToolButton*>()->toolTip(), key);
+  colour.SetButton(true, "Colour");
+  EXPECT_EQ(colour.findChild<QToolButton*>()->toolTip(), "Colour (" + key + ")");
 }
 
 TEST_F(Fields, KeyDownHandlersSwallowKeys) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/widgets/key_codes.h"
+#include "platform/widgets/keyboard.h"
 
 namespace {
 
@@ -77,6 +78,18 @@ TEST(KeyCodes, CharactersTyped) {
     EXPECT_EQ(CharacterCode(event, english), c.english);
     EXPECT_EQ(CharacterCode(event, german), c.german);
   }
+}
+
+// A caption read without its access-key marks, as a title or a tip shows it.
+TEST(KeyCodes, CaptionsWithoutTheirAccessKeys) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"&Open project", "Open project"},   {"Projekt ö&ffnen", "Projekt öffnen"},
+      {"Save project &As ...", "Save project As ..."}, {"Fish && chips", "Fish & chips"},
+      {"&&&File", "&File"},                {"Trailing &", "Trailing "},
+      {"No marks", "No marks"},            {"", ""},
+  };
+  for (const auto& [caption, shown] : cases)
+    EXPECT_EQ(WithoutMnemonic(QString::fromUtf8(caption)), QString::fromUtf8(shown)) << caption;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVariant>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -19,6 +20,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/widgets/keyboard.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/form_procedures.h"
 
@@ -158,12 +160,24 @@ void MeasureAgain(QWidget& window) {
   if (window.layout()) window.layout()->activate();
 }
 
+namespace {
+
+// The window's columns, kept for a later fit; and the width, frame included,
+// that a fit leaves it at most (the room a help beside it asked for).
+constexpr char kColumns[] = "hvSectionColumns";
+constexpr char kWidthAtMost[] = "hvWidthAtMost";
+
+}  // namespace
+
 void FitToSections(QWidget& window, QBoxLayout* columns) {
   const auto measure = [&window] { MeasureAgain(window); };
   const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
   const QMargins frame = FrameOf(window);
-  const int room = screen ? mdlGlobal::DesktopArea(*screen).width() - frame.left() - frame.right() : 0;
+  int room = screen ? mdlGlobal::DesktopArea(*screen).width() - frame.left() - frame.right() : 0;
+  if (const QVariant most = window.property(kWidthAtMost); most.isValid() && room > 0)
+    room = std::min(room, most.toInt() - frame.left() - frame.right());
   if (columns) {
+    window.setProperty(kColumns, QVariant::fromValue<QObject*>(columns));
     columns->setDirection(QBoxLayout::LeftToRight);
     measure();
     if (room > 0 && window.minimumSizeHint().width() > room) columns->setDirection(QBoxLayout::TopToBottom);
@@ -181,6 +195,17 @@ void FitToSections(QWidget& window, QBoxLayout* columns) {
   if (window.width() < least) window.resize(room > 0 ? std::min(least, room) : least, window.height());
   FitScreen(window);
   if (window.isVisible()) ReadingTabOrder(window);
+}
+
+bool NarrowTo(QWidget& window, int width) {
+  auto* columns = qobject_cast<QBoxLayout*>(window.property(kColumns).value<QObject*>());
+  if (!columns) return false;
+  const int height = window.height();
+  window.setProperty(kWidthAtMost, width);
+  FitToSections(window, columns);
+  // As tall as it was: a list that took the screen's height keeps it.
+  if (window.height() < height) window.resize(window.width(), height);
+  return window.frameGeometry().width() <= width;
 }
 
 void TakeScreenHeight(QWidget& window) {
@@ -294,7 +319,7 @@ void ReadingTabOrder(QWidget& window, std::initializer_list<QWidget*> last) {
     const auto first = std::find_if(stops.begin(), stops.end(), [](const QWidget* w) {
       return !w->isHidden() && w->isEnabled() && w->isVisibleTo(w->window());
     });
-    if (first != stops.end()) (*first)->setFocus(Qt::TabFocusReason);
+    if (first != stops.end()) hv::widgets::FocusByKeys(**first);
   }
 }
 

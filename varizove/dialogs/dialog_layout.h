@@ -48,6 +48,11 @@ void MeasureAgain(QWidget& window);
 // given, stand side by side where the screen is wide enough for them and one
 // under the other where it is not, so that only the height ever scrolls.
 void FitToSections(QWidget& window, QBoxLayout* columns = nullptr);
+// A window fitted with columns (FitToSections) made at most `width` wide,
+// frame included, its columns one under the other where side by side they
+// need more; it keeps that limit for its later fits. False when it has no
+// columns or its fields need more width still.
+bool NarrowTo(QWidget& window, int width);
 // A window whose lists are worth every row the screen has (a catalogue of
 // luminaires) is as tall as the room its screen leaves.
 void TakeScreenHeight(QWidget& window);

@@ -1,6 +1,7 @@
 #include "varizove/dialogs/frm_open.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
+#include "platform/widgets/keyboard.h"
 #include "platform/widgets/list_keys.h"
 #include "platform/widgets/small_controls.h"
 #include "platform/widgets/spread_grid.h"
@@ -276,7 +278,21 @@ QWidget* frmOpen::RecentPage() {
   (void)model.SetColumnWidth(1, 2200);
   (void)model.SetColumnWidth(2, 2800);
   (void)model.SetColumnWidth(3, 1200);
+  recents_->installEventFilter(this);
   return recents_;
+}
+
+bool frmOpen::eventFilter(QObject* watched, QEvent* event) {
+  // The keys bringing the focus to the files show the active row marked as
+  // the current one: that row is the choice, as a click makes it, so that
+  // Enter opens the file the person sees marked (a list of one file has no
+  // other row for the arrows to choose).
+  if (watched == recents_ && event->type() == QEvent::FocusIn &&
+      static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
+    const hv::widgets::SpreadModel& model = recents_->Model();
+    if (model.ActiveRow() >= 1 && model.ActiveRow() <= model.MaxRows()) Clicked(model.ActiveCol(), model.ActiveRow());
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void frmOpen::FillRecents() {
@@ -306,6 +322,9 @@ bool frmOpen::Prepare(bool newVisible, const QString& folder) {
   if (!newVisible) {
     (void)tabOpen_->Select(kExisting);
     (void)tabOpen_->SetTabShown(kNew, false);
+    // Without the New tab the window only opens: titled as the command that
+    // asked for it.
+    setWindowTitle(hv::widgets::WithoutMnemonic(UIText(1604, QStringLiteral("&Open project"))));
   }
   const QString place = PlaceOf(places_, folder);
   drive_->setCurrentIndex(static_cast<int>(places_.indexOf(place)));
@@ -364,14 +383,13 @@ void frmOpen::Activate() {
   // The keys start on the first choice, shown as the keyboard shows it with
   // or without a window manager: the first project type highlighted, so
   // that Enter opens it; on the files' page the name box.
-  setAttribute(Qt::WA_KeyboardFocusChange);
   if (tabOpen_->SelectedKey() == kNew) {
     auto* types = qobject_cast<hv::widgets::IconList*>(tabNew_->currentWidget());
     if (!types || types->count() == 0) return;
     if (!choice_.OpenEnabled()) types->setCurrentRow(0);
-    types->setFocus(Qt::OtherFocusReason);
+    hv::widgets::FocusByKeys(*types);
   } else if (tabOpen_->SelectedKey() == kExisting) {
-    name_->setFocus(Qt::OtherFocusReason);
+    hv::widgets::FocusByKeys(*name_);
   }
 }
 

@@ -87,6 +87,7 @@ class frmOpen : public QDialog, private hv::widgets::SpreadEvents {
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QWidget* NewPage();

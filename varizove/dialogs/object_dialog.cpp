@@ -357,6 +357,8 @@ bool ObjectDialog::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
+bool ObjectDialog::MakeRoom(int width) { return NarrowTo(*this, width); }
+
 void ObjectDialog::keyPressEvent(QKeyEvent* event) {
   if (event->key() != Qt::Key_F1) return QDialog::keyPressEvent(event);
   // A field without a number of its own is helped by the nearest part of the

@@ -162,6 +162,9 @@ class ObjectDialog : public QDialog {
   static std::int32_t ControlHelp(const QWidget* control);
   // The colour field's button, or Alt+Down in it.
   void ChooseColour();
+  // Asked by the help to stand beside a dialog too wide for it: the dialog
+  // made at most `width` wide, frame included (NarrowTo).
+  Q_INVOKABLE bool MakeRoom(int width);
 
   // Write-back, refresh, and on `close` the unload. False when the write-back
   // failed (the dialog stays open).

@@ -265,6 +265,9 @@ struct ToolPicture {
   const char* file;
   const char* theme = nullptr;
   QKeySequence::StandardKey keys = QKeySequence::UnknownKey;
+  // The key the common desktops give the action, for a session whose key
+  // scheme names none for it (a plain X session has none for Save As).
+  QKeyCombination usual = {};
 };
 
 const std::vector<ToolPicture>& Pictures() {
@@ -274,7 +277,7 @@ const std::vector<ToolPicture>& Pictures() {
       {"ID_OpenProject", "open", "document-open", K::Open},
       {"ID_CloseProject", "", nullptr, K::Close},
       {"ID_SaveProject", "save", "document-save", K::Save},
-      {"ID_SaveProjectAs", "save-as", "document-save-as", K::SaveAs},
+      {"ID_SaveProjectAs", "save-as", "document-save-as", K::SaveAs, Qt::CTRL | Qt::SHIFT | Qt::Key_S},
       {"ID_Print", "print", "document-print", K::Print},
       {"ID_Exit", "", nullptr, K::Quit},
       {"ID_HelpTopics", "help", "help-contents", K::HelpContents},
@@ -362,9 +365,12 @@ QIcon ToolIcon(const QString& tool) {
   return picture->theme ? QIcon::fromTheme(QLatin1String(picture->theme), own) : own;
 }
 
-QKeySequence::StandardKey ToolKeys(const QString& tool) {
+QList<QKeySequence> ToolKeys(const QString& tool) {
   const ToolPicture* picture = PictureOf(tool);
-  return picture ? picture->keys : QKeySequence::UnknownKey;
+  if (!picture || picture->keys == QKeySequence::UnknownKey) return {};
+  QList<QKeySequence> keys = QKeySequence::keyBindings(picture->keys);
+  if (keys.isEmpty() && picture->usual.toCombined() != 0) keys << QKeySequence(picture->usual);
+  return keys;
 }
 
 hv::widgets::ToolbarLayout MainToolbarLayout() {

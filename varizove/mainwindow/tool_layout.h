@@ -49,9 +49,10 @@ QStringList WithMnemonics(const QStringList& captions);
 // The same as the toolbar control takes it, with every tool's picture and
 // standard keys.
 hv::widgets::ToolbarLayout MainToolbarLayout();
-// A tool's picture (none for a tool without one) and standard keys.
+// A tool's picture (none for a tool without one) and keys: the platform's
+// standard keys of its action, else the key the common desktops give it.
 QIcon ToolIcon(const QString& tool);
-QKeySequence::StandardKey ToolKeys(const QString& tool);
+QList<QKeySequence> ToolKeys(const QString& tool);
 
 // Tools a lock leaves as they are: the CAD view's navigation and snaps, and
 // nameless tools.

@@ -6,6 +6,7 @@
 #include <QWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QWhatsThis>
@@ -31,6 +32,10 @@ struct HelpState {
   // user left it while it helps with that window, and is placed anew
   // beside the next one.
   QPointer<QWidget> placedBy;
+  // The help's size as made or as the user last sized it: narrowed beside
+  // one window, it takes its room again beside the next.
+  QSize wanted;
+  QSize placed;  // the size the placing gave it
 };
 
 HelpState& State() {
@@ -99,6 +104,9 @@ class HandBack : public QObject {
  public:
   explicit HandBack(QObject* parent) : QObject(parent) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize && watched == State().window &&
+        static_cast<QResizeEvent*>(event)->size() != State().placed)
+      State().wanted = static_cast<QResizeEvent*>(event)->size();
     if (event->type() != QEvent::Hide || watched != State().window || State().restanding) return false;
     const QPointer<QWidget> anchor = Anchor();
     if (!anchor || !anchor->isVisible()) return false;
@@ -111,8 +119,10 @@ class HandBack : public QObject {
   }
 };
 
-// The narrowest help window that still reads as a page.
-constexpr int kLeastHelpWidth = 400;
+// The width of a help page that reads at ease, and the narrowest that still
+// reads (a column of text, the tables' words wrapped).
+constexpr int kHelpWidth = 400;
+constexpr int kNarrowestHelp = 240;
 
 // Where the buttons of `window` begin, in screen coordinates: the top of the
 // push buttons along its foot (Ok, Apply, Cancel, Help); its bottom when it
@@ -130,52 +140,73 @@ int ButtonsTop(const QWidget& window) {
 
 // A help window that comes up stands beside the window it helps with, on the
 // side with more room, so that the fields it describes stay in sight. Where
-// neither side has its width, it is narrowed to the room there is; where even
-// that is too narrow to read, a dialog it helps with moves to the screen's
-// other edge to make the room; and where the screen is too narrow still, the
-// help stands over the dialog's upper part, at the side away from its type
-// list, and ends above the dialog's buttons, which stay in sight. A help
-// window already open stays where the user left it while it helps with the
-// same window; beside another window it is placed anew.
+// that side lacks the help's width, the help is narrowed to the room there
+// is. A dialog that leaves less than a page's easy width on either side
+// moves to the screen's edge, away from the help, so that both sides' room
+// becomes one; one too wide even for the narrowest help beside it first
+// narrows to the width its layout can do with. Only a dialog that cannot
+// has the help over its upper part, at the side away from its type list,
+// ending above its buttons, which stay in sight; the main window, which
+// fills the screen, has it over its document windows' side. A help window
+// already open stays where the user left it while it helps with the same
+// window; beside another window it is placed anew.
 void PlaceBeside(QWidget& help, QWidget& anchor) {
   const QScreen* screen = anchor.screen();
   if (!screen) return;
   const QRect room = DesktopArea(*screen);
   const QMargins frame = WindowFrame(help);
+  const int across = frame.left() + frame.right();
+  const int down = frame.top() + frame.bottom();
   QRect by = anchor.frameGeometry();
-  int width = std::min(help.width(), room.width() - frame.left() - frame.right());
-  int height = std::min(help.height(), room.height() - frame.top() - frame.bottom());
+  int width = std::min(State().wanted.width(), room.width() - across);
+  int height = std::min(State().wanted.height(), room.height() - down);
   const int leftRoom = by.left() - room.left();
   const int rightRoom = room.right() - by.right();
   const bool right = rightRoom >= leftRoom;
-  int side = std::max(leftRoom, rightRoom) - frame.left() - frame.right();
+  int side = std::max(leftRoom, rightRoom) - across;
   const bool dialog = &anchor != State().owner;
-  if (side < kLeastHelpWidth && dialog && room.width() - by.width() - frame.left() - frame.right() >= kLeastHelpWidth) {
+  int both = room.width() - by.width() - across;
+  if (dialog && both < kNarrowestHelp) {
+    // A dialog too wide for the narrowest help beside it gives up the width
+    // its fields can spare: one that folds its columns does it itself, any
+    // other where its layout lets it.
+    const int outer = room.width() - kNarrowestHelp - across;
+    bool narrowed = false;
+    if (anchor.metaObject()->indexOfMethod("MakeRoom(int)") >= 0)
+      QMetaObject::invokeMethod(&anchor, "MakeRoom", Qt::DirectConnection, Q_RETURN_ARG(bool, narrowed), Q_ARG(int, outer));
+    const int inner = outer - (by.width() - anchor.width());
+    const int least = std::max(anchor.minimumWidth(), anchor.minimumSizeHint().width());
+    if (!narrowed && least <= inner && anchor.width() > inner) anchor.resize(inner, anchor.height());
+    by = anchor.frameGeometry();
+    both = room.width() - by.width() - across;
+  }
+  if (dialog && side < kHelpWidth && both > side && both >= kNarrowestHelp) {
     // The dialog steps aside, to the edge away from the help.
     anchor.move(right ? room.left() : room.right() + 1 - by.width(), by.top());
     by = anchor.frameGeometry();
-    side = (right ? room.right() - by.right() : by.left() - room.left()) - frame.left() - frame.right();
+    side = (right ? room.right() - by.right() : by.left() - room.left()) - across;
   }
   QPoint at;
-  if (side >= kLeastHelpWidth || !dialog) {
-    width = std::min(width, std::max(side, kLeastHelpWidth));
-    const int outer = width + frame.left() + frame.right();
+  if (side >= kNarrowestHelp || !dialog) {
+    width = std::min(width, dialog ? side : std::max(side, kHelpWidth));
+    const int outer = width + across;
     at.setX(right ? std::min(by.right() + 1, room.right() + 1 - outer) : std::max(by.left() - outer, room.left()));
-    at.setY(std::clamp(by.top(), room.top(), room.bottom() + 1 - height - frame.top() - frame.bottom()));
+    at.setY(std::clamp(by.top(), room.top(), room.bottom() + 1 - height - down));
   } else {
     // Over the dialog, right-aligned with the screen, from below its type
     // list (which decides what the dialog shows) down to its buttons.
-    const int outer = width + frame.left() + frame.right();
-    at.setX(room.right() + 1 - outer);
+    width = std::min(width, kHelpWidth);
+    at.setX(room.right() + 1 - width - across);
     at.setY(room.top());
     const int buttons = ButtonsTop(anchor) - 4;
     if (const auto* type = anchor.findChild<const QWidget*>(QStringLiteral("cboType")); type && type->isVisible()) {
       const int below = type->mapToGlobal(QPoint(0, type->height())).y() + 4;
-      if (buttons - below - frame.top() - frame.bottom() >= 160) at.setY(std::max(room.top(), below));
+      if (buttons - below - down >= 160) at.setY(std::max(room.top(), below));
     }
-    height = std::min(height, std::max(buttons - at.y() - frame.top() - frame.bottom(), 160));
+    height = std::min(height, std::max(buttons - at.y() - down, 160));
   }
-  help.resize(width, height);
+  State().placed = QSize(width, height);
+  help.resize(State().placed);
   // A window whose frame shows is moved by its frame; one not yet framed by
   // its inside, below the title bar it will get.
   const bool framed = help.frameGeometry() != help.geometry();
@@ -186,6 +217,7 @@ hv::widgets::HelpWindow& Window(const QString& folder) {
   HelpState& state = State();
   if (!state.window) {
     state.window = new hv::widgets::HelpWindow(state.owner);
+    state.wanted = state.window->size();
     state.window->installEventFilter(new HandBack(state.window));
     // Escape closes the help, which then gives the keys back.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), state.window);

@@ -236,7 +236,8 @@ void frmStandardAssistant::BuildFields() {
       }
       case Kind::Text: {
         auto* field = new hv::widgets::TextField(picture_);
-        field->SetButton(true);
+        // The button opens the photometry chooser, whose title names it.
+        field->SetButton(true, varizove::Caption(801, "Matrix selection"));
         field->setToolTip(QStringLiteral("This is the description of the matrix"));
         varizove::Bind(control.text, *field);
         const int slot = i - kFixture0;

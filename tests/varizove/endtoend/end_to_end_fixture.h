@@ -342,9 +342,10 @@ class EndToEndDriver : public hvtest::SettingsFixture {
     EXPECT_EQ(presenter_.Pending(), 0u);
   }
 
-  void SavePicture(const char* name) {
+  // The main window as it shows now, checked for what `needs` names.
+  void SavePicture(const char* name, const hvtest::PictureNeeds& needs = {}) {
     QApplication::processEvents();
-    hvtest::SavePicture(W().grab().toImage(), QString::fromLatin1(name));
+    hvtest::SavePicture(W().grab().toImage(), QString::fromLatin1(name), needs);
   }
 
   hvtest::TempFolder folder_;

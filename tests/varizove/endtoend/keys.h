@@ -1,6 +1,6 @@
-// Keys pressed as the desktop delivers them: to the widget that has the
-// focus, else to the active window; Tab pressed until a control has the
-// focus, each press required to move it.
+// Keys pressed as the desktop delivers them: to an open menu, to the widget
+// that has the focus, else to the active window; Tab pressed until a control
+// has the focus, each press required to move it.
 #pragma once
 
 #include <QApplication>
@@ -24,8 +24,10 @@ inline std::string Name(const QWidget* w) {
   return name;
 }
 
-// Where the desktop delivers a key: the focused widget, else the active window.
+// Where the desktop delivers a key: an open menu, the focused widget, else
+// the active window.
 inline QWidget* KeyTarget() {
+  if (QWidget* popup = QApplication::activePopupWidget()) return popup;
   QWidget* focus = QApplication::focusWidget();
   return focus ? focus : QApplication::activeWindow();
 }

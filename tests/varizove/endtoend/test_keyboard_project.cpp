@@ -1,11 +1,13 @@
-// A whole project made with the keyboard alone, through the program's real
+// Whole projects made with the keyboard alone, through the program's real
 // start and real modal windows: the New/Open dialog, the project tree's
 // popups (Shift+F10 and the Menu key) and its Enter, the toolbars' buttons
 // (each takes the focus and Space presses it), the dialogs' fields reached
-// by Tab, the result's values grid, the report, a solution search and one of
-// its solutions taken into a project. No mouse event is sent; every key goes
-// to the widget that has the focus; the tree, the toolbars' buttons and the
-// solutions list are reached by Tab and Shift+Tab.
+// by Tab, the result's values grid, the report, Save As and Open's recent
+// files; a standard road through its assistant and the photometry chooser;
+// a solution search and one of its solutions taken into a project. No mouse
+// event is sent; every key goes to the widget that has the focus; the tree,
+// the toolbars' buttons and the lists are reached by Tab and Shift+Tab. Each
+// step's picture is checked for the rows or values its list or table holds.
 #include "end_to_end_fixture.h"
 #include "keys.h"
 
@@ -27,10 +29,15 @@
 
 #include "engine/standards/standard_batch.h"
 #include "engine/standards/standard_project.h"
+#include "platform/report/page_model.h"
+#include "platform/report/report_viewer.h"
 #include "platform/widgets/spread_grid.h"
+#include "platform/widgets/text_field.h"
 #include "varizove/dialogs/frm_grid_properties.h"
 #include "varizove/dialogs/frm_group_properties.h"
+#include "varizove/dialogs/matrix_selection.h"
 #include "varizove/mainwindow/tool_layout.h"
+#include "varizove/report/frm_report.h"
 #include "varizove/results/frm_result.h"
 #include "varizove/solutions/frm_solutions.h"
 
@@ -137,9 +144,9 @@ class KeyboardProject : public EndToEndDriver {
 
   // The New/Open dialog answered by keys: the sub-tab `list` chosen on its
   // tab row with the arrows, the project type `key` highlighted in its list
-  // (Home, then Right), Enter.
-  void AnswerNewByKeys(const char* list, const char* key) {
-    modal_.Answer(QStringLiteral("frmOpen"), {[list, key](QDialog& d) {
+  // (Home, then Right), its picture saved as `picture`, Enter.
+  void AnswerNewByKeys(const char* list, const char* key, const char* picture) {
+    modal_.Answer(QStringLiteral("frmOpen"), {[list, key, picture](QDialog& d) {
                     auto& open = static_cast<mdlGlobal::frmOpen&>(d);
                     ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
                     if (open.tabNew().SelectedKey() != QLatin1String(list)) {
@@ -157,11 +164,77 @@ class KeyboardProject : public EndToEndDriver {
                       Press(Qt::Key_Right);
                     ASSERT_EQ(open.Filename(), QLatin1String(key));
                     EXPECT_TRUE(open.cmdOpen().isEnabled());
+                    hvtest::PictureNeeds needs;
+                    needs.rowsOf = {types};
+                    hvtest::SavePicture(d, picture, needs);
                     Press(Qt::Key_Return);
                     EXPECT_FALSE(d.isVisible()) << "Enter did not open the highlighted type";
                   }});
   }
+
+  // The Open window answered by keys: titled for opening, its Recent tab
+  // chosen on the tab row with the arrows, its list of one file reached by
+  // Tab, which marks that file and makes it the choice; its picture saved as
+  // `picture`, Enter.
+  void AnswerRecentByKeys(const QString& path, const char* picture) {
+    modal_.Answer(QStringLiteral("frmOpen"), {[path, picture](QDialog& d) {
+                    auto& open = static_cast<mdlGlobal::frmOpen&>(d);
+                    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+                    EXPECT_EQ(d.windowTitle(), QStringLiteral("Open project"));
+                    ASSERT_TRUE(TabTo(open.tabOpen().tabBar()));
+                    for (int i = 0; i < 3 && open.tabOpen().SelectedKey() != QLatin1String("RECENT"); ++i)
+                      Press(Qt::Key_Right);
+                    ASSERT_EQ(open.tabOpen().SelectedKey(), QLatin1String("RECENT"));
+                    EXPECT_FALSE(open.cmdOpen().isEnabled());
+                    hv::widgets::SpreadGrid& recents = open.lstRecents();
+                    ASSERT_EQ(recents.Model().MaxRows(), 1);
+                    ASSERT_TRUE(TabTo(&recents));
+                    EXPECT_EQ(open.Filename(), path);
+                    EXPECT_TRUE(open.cmdOpen().isEnabled()) << "the file marked is not the choice";
+                    hvtest::PictureNeeds needs;
+                    needs.rowsOf = {&recents};
+                    hvtest::SavePicture(d, picture, needs);
+                    Press(Qt::Key_Return);
+                    EXPECT_FALSE(d.isVisible()) << "Enter did not open the marked file";
+                  }});
+  }
+
+  // The photometry chooser answered by keys: its list of luminaires reached
+  // by Tab, the first one made current with Down, Select by Space.
+  static void ChooseFirstLuminaireByKeys(mdlGlobal::frmMatrixSelection& chooser) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&chooser));
+    auto* luminaires = chooser.hvMatrix().findChild<QTableView*>(QStringLiteral("lstFixtures"));
+    ASSERT_TRUE(luminaires);
+    ASSERT_TRUE(TabTo(luminaires));
+    Press(Qt::Key_Down);
+    ASSERT_TRUE(chooser.hvMatrix().Current()) << "the arrow key chose no luminaire";
+    hvtest::PictureNeeds needs;
+    needs.rowsOf = {luminaires};
+    hvtest::SavePicture(chooser, "keyboard_photometry_chooser.png", needs);
+    ASSERT_TRUE(TabTo(&chooser.cmdSelect()));
+    Press(Qt::Key_Space);
+    EXPECT_FALSE(chooser.isVisible()) << "Select did not close the chooser";
+  }
+
+  // The main window takes the keys once the window over it is gone, as the
+  // window system gives them.
+  void GiveMainWindowTheKeys() {
+    QTest::qWait(200);
+    W().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&W()));
+    ASSERT_TRUE(hvtest::RealModalDriver::RunUntil([&] { return QApplication::activeWindow() == &W(); }, 3000))
+        << "the main window never got the keys";
+  }
 };
+
+// Every text the report's pages print, one a line.
+QString Printed(const hv::report::Document& document) {
+  QStringList texts;
+  for (const hv::report::Page& page : document.pages)
+    for (const hv::report::PageItem& item : page.items)
+      if (const auto* text = std::get_if<hv::report::TextItem>(&item)) texts << text->text;
+  return texts.join(QLatin1Char('\n'));
+}
 
 double Number(const hv::widgets::SpreadModel& table, int col, int row) {
   const double* value = std::get_if<double>(&table.Value(col, row));
@@ -172,17 +245,13 @@ double Number(const hv::widgets::SpreadModel& table, int col, int row) {
 // 3 x 3 illuminance grid of 5 m from (0, 0); E = I cos(t) / d^2 gives, to the
 // value under the luminaire, 1000 / (150 sqrt 150) = 0.5443 at a corner and
 // 1000 / (125 sqrt 125) = 0.7155 at an edge's middle, whatever the flux and
-// maintenance factor.
-TEST_F(KeyboardProject, FreeProjectAndSearchByKeysAlone) {
-  AnswerNewByKeys("INTERNATIONAL", "SUPER");
+// maintenance factor. Made, calculated, reported, saved as by Ctrl+Shift+S,
+// closed, and opened again from the Recent tab of Open.
+TEST_F(KeyboardProject, FreeProjectToItsReportThenOpenedFromTheRecentFiles) {
+  AnswerNewByKeys("INTERNATIONAL", "SUPER", "keyboard_new_free_project.png");
   varizove::vedEdiradur& w = Start();
   ASSERT_TRUE(w.CurrentProject());
-  // The window system gives the main window the keys once the dialog is gone.
-  QTest::qWait(200);
-  w.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-  ASSERT_TRUE(hvtest::RealModalDriver::RunUntil([&] { return QApplication::activeWindow() == &w; }, 3000))
-      << "the main window never got the keys";
+  GiveMainWindowTheKeys();
   EXPECT_FALSE(w.CurrentProject()->IsAStandard());
 
   // A group by the groups node's popup, its properties by Enter.
@@ -207,6 +276,9 @@ TEST_F(KeyboardProject, FreeProjectAndSearchByKeysAlone) {
                   ASSERT_TRUE(TabTo(luminaires));
                   Press(Qt::Key_Down);
                   ASSERT_TRUE(g.hvMatrix->Current()) << "the arrow key chose no luminaire";
+                  hvtest::PictureNeeds needs;
+                  needs.rowsOf = {luminaires};
+                  hvtest::SavePicture(d, "keyboard_group_dialog.png", needs);
                   ASSERT_TRUE(TabTo(g.cmdOk));
                   Press(Qt::Key_Return);
                   EXPECT_FALSE(d.isVisible()) << Status().toStdString();
@@ -216,8 +288,7 @@ TEST_F(KeyboardProject, FreeProjectAndSearchByKeysAlone) {
   ASSERT_TRUE(grouped) << "Enter on the group's node opened no dialog";
   const auto group = groups->Item(0).value();
   EXPECT_EQ(group->Type(), hv::hvSingleGroup);
-  const auto fixture = group->Fixture().value();
-  const hv::Text file = fixture->Filename().value_or(hv::Text());
+  const hv::Text file = group->Fixture().value()->Filename().value_or(hv::Text());
   EXPECT_NE(hv::Utf16ToUtf8(file.value_or(u"")).find("iso250"), std::string::npos);
 
   // A grid by the grids node's popup, its properties by Enter.
@@ -252,7 +323,8 @@ TEST_F(KeyboardProject, FreeProjectAndSearchByKeysAlone) {
   EXPECT_EQ(grid->CountX().value_or(0), 3);
   EXPECT_EQ(grid->CountY().value_or(0), 3);
 
-  // Calculated by the result mode's button; the values grid by its button.
+  // Calculated by the result mode's button; the values grid by its button,
+  // then with the keys in it, every value shown.
   PressButton("ID_ResultView");
   ASSERT_EQ(w.Mode(), 2) << Status().toStdString();
   TreeTo("IL_");
@@ -260,7 +332,8 @@ TEST_F(KeyboardProject, FreeProjectAndSearchByKeysAlone) {
   EXPECT_TRUE(w.ToolChecked(QStringLiteral("ID_ViewIsoCurves")));
   PressButton("ID_ViewGrid");
   EXPECT_TRUE(w.ToolChecked(QStringLiteral("ID_ViewGrid")));
-  const hv::widgets::SpreadModel& table = w.Children().result->grdResult()->Model();
+  hv::widgets::SpreadGrid& values = *w.Children().result->grdResult();
+  const hv::widgets::SpreadModel& table = values.Model();
   ASSERT_EQ(table.MaxCols(), 4);
   ASSERT_EQ(table.MaxRows(), 4);
   const double centre = Number(table, 3, 2);
@@ -269,17 +342,120 @@ TEST_F(KeyboardProject, FreeProjectAndSearchByKeysAlone) {
   const double unit = 1.0 / centre + 0.01;
   EXPECT_NEAR(Number(table, 2, 3) / centre, 0.5443, unit);
   EXPECT_NEAR(Number(table, 3, 3) / centre, 0.7155, unit);
-  SavePicture("keyboard_values_grid.png");
+  ASSERT_TRUE(TabTo(&values));
+  hvtest::PictureNeeds valuesShown;
+  valuesShown.cellsOf = {&values};
+  SavePicture("keyboard_values_grid.png", valuesShown);
 
-  // The report.
+  // The report: its pages print the value under the luminaire as the grid shows it.
   PressButton("ID_ReportView");
-  EXPECT_EQ(w.Mode(), 3) << Status().toStdString();
+  ASSERT_EQ(w.Mode(), 3) << Status().toStdString();
+  ASSERT_TRUE(w.Children().report);
+  const auto document = w.Children().report->vwReport().ShownDocument();
+  ASSERT_TRUE(document) << Status().toStdString();
+  EXPECT_TRUE(Printed(*document).contains(table.Text(3, 2))) << table.Text(3, 2).toStdString() << " is not in the report";
+  SavePicture("keyboard_report.png");
   PressButton("ID_DesignView");
   EXPECT_EQ(w.Mode(), 1);
 
-  // A search: a new CEN 2004 search by Ctrl+N, the changes not kept.
-  presenter_.AnswerMessage(hv::widgets::MessageAnswer::No);
-  AnswerNewByKeys("INTERNATIONAL", "SFCEN2004");
+  // Saved as by the desktop's key, closed, opened again from the Recent tab.
+  const QString saved = ProjectFile("keyboard park.lpf");
+  presenter_.AnswerFile(saved);
+  KeysBack();
+  Press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(QFile::exists(saved)) << "Ctrl+Shift+S saved nothing: " << Status().toStdString();
+  const QStringList tree = Tree();
+  // File, Close project, by their access keys.
+  Press(Qt::Key_F, Qt::AltModifier);
+  ASSERT_TRUE(QApplication::activePopupWidget()) << "Alt+F opened no menu";
+  Press(Qt::Key_C);
+  ASSERT_FALSE(w.CurrentProject()) << "File, Close project left the project open";
+  AnswerRecentByKeys(saved, "keyboard_open_recent.png");
+  KeysBack();
+  Press(Qt::Key_O, Qt::ControlModifier);
+  ASSERT_TRUE(w.CurrentProject()) << Status().toStdString();
+  EXPECT_EQ(QString::fromStdU16String(w.CurrentProject()->Filename().value_or(u"")), saved);
+  EXPECT_EQ(Tree(), tree);
+  CheckClean();
+}
+
+// A CEN 2004 road: two lanes of 3.5 m lit from one side, 10 m high every
+// 30 m, the catalogue's reflection table and luminaire, the luminaire
+// chosen by Alt+Down on its field, as the field's button tells; calculated,
+// its values shown.
+TEST_F(KeyboardProject, StandardRoadCalculatedByKeysAlone) {
+  AnswerNewByKeys("INTERNATIONAL", "CEN2004", "keyboard_new_standard_road.png");
+  bool assisted = false;
+  modal_.Answer(QStringLiteral("frmStandardAssistant"), {[&](QDialog& d) {
+                  assisted = true;
+                  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+                  QApplication::processEvents();
+                  const auto field = [&d](const char* name) { return d.findChild<QWidget*>(QString::fromLatin1(name)); };
+                  ASSERT_TRUE(TabTo(field("optArrangement0")));
+                  Press(Qt::Key_Space);
+                  for (const auto& [name, text] : std::initializer_list<std::pair<const char*, const char*>>{
+                           {"txtCount", "2"}, {"txtLane", "3.5"}, {"txtSpacing", "30"}, {"txtHeight0", "10"},
+                           {"txtOverhang0", "0"}, {"txtPole0", "0.5"}}) {
+                    QWidget* f = field(name);
+                    ASSERT_TRUE(f) << name;
+                    ASSERT_TRUE(TabTo(f)) << name;
+                    Press(Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClicks(f, QString::fromLatin1(text));
+                    QApplication::processEvents();
+                  }
+                  ASSERT_TRUE(TabTo(field("cboRTable")));
+                  Press(Qt::Key_End);
+                  // The luminaire's field: its button's tip names the key that opens it.
+                  auto* luminaire = d.findChild<hv::widgets::TextField*>(QStringLiteral("txtFixture0"));
+                  ASSERT_TRUE(luminaire);
+                  const QString key = QKeySequence(Qt::ALT | Qt::Key_Down).toString(QKeySequence::NativeText);
+                  bool told = false;
+                  for (const QAction* action : luminaire->actions()) told |= action->toolTip().contains(key);
+                  EXPECT_TRUE(told) << "the luminaire's button does not name " << key.toStdString();
+                  ASSERT_TRUE(TabTo(luminaire));
+                  bool chosen = false;
+                  modal_.Answer(QStringLiteral("frmMatrixSelection"), {[&](QDialog& chooser) {
+                                  chosen = true;
+                                  ChooseFirstLuminaireByKeys(static_cast<mdlGlobal::frmMatrixSelection&>(chooser));
+                                }});
+                  Press(Qt::Key_Down, Qt::AltModifier);
+                  ASSERT_TRUE(chosen) << "Alt+Down opened no photometry chooser";
+                  d.activateWindow();
+                  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+                  EXPECT_EQ(luminaire->text(), QStringLiteral("Even road/Glass/Alu/HST/100/Pos 1"));
+                  hvtest::SavePicture(d, "keyboard_standard_assistant.png");
+                  ASSERT_TRUE(TabTo(field("cmdOk")));
+                  Press(Qt::Key_Return);
+                  EXPECT_FALSE(d.isVisible()) << Status().toStdString();
+                }});
+  varizove::vedEdiradur& w = Start();
+  ASSERT_TRUE(assisted);
+  ASSERT_TRUE(w.CurrentProject() && w.CurrentProject()->IsAStandard()) << Status().toStdString();
+  GiveMainWindowTheKeys();
+  const auto road = std::dynamic_pointer_cast<hv::StandardProject>(w.CurrentProject()->Standard().value());
+  ASSERT_TRUE(road);
+  EXPECT_EQ(road->Slot_(0)->Matrix(), hv::Text(u"iso250"));
+  EXPECT_FLOAT_EQ(road->Spacing(), 30.0f);
+
+  PressButton("ID_ResultView");
+  ASSERT_EQ(w.Mode(), 2) << Status().toStdString();
+  TreeTo("LU_");
+  PressButton("ID_ViewGrid");
+  hv::widgets::SpreadGrid& values = *w.Children().result->grdResult();
+  ASSERT_GT(values.Model().MaxRows(), 1);
+  ASSERT_GT(values.Model().MaxCols(), 1);
+  ASSERT_TRUE(TabTo(&values));
+  hvtest::PictureNeeds valuesShown;
+  valuesShown.cellsOf = {&values};
+  SavePicture("keyboard_standard_road_values.png", valuesShown);
+  CheckClean();
+}
+
+// A CEN 2004 search run from its assistant by keys; the second solution
+// chosen in the list with the arrows and Shift+Space, taken into a project
+// by the list's popup on the Menu key.
+TEST_F(KeyboardProject, SearchRunAndASolutionTakenIntoAProjectByKeysAlone) {
+  AnswerNewByKeys("INTERNATIONAL", "SFCEN2004", "keyboard_new_search.png");
   bool searched = false;
   modal_.Answer(QStringLiteral("frmSolutionsAssistant"), {[&](QDialog& d) {
                   searched = true;
@@ -317,31 +493,37 @@ TEST_F(KeyboardProject, FreeProjectAndSearchByKeysAlone) {
                   ASSERT_TRUE(TabTo(luminaires));
                   Press(Qt::Key_Down);
                   Press(Qt::Key_Space);
+                  hvtest::PictureNeeds needs;
+                  needs.rowsOf = {luminaires};
+                  hvtest::SavePicture(d, "keyboard_search_luminaires.png", needs);
                   ASSERT_TRUE(TabTo(field("cmdCalculate")));
                   Press(Qt::Key_Space);
                 }});
-  KeysBack();
-  Press(Qt::Key_N, Qt::ControlModifier);
+  varizove::vedEdiradur& w = Start();
   ASSERT_TRUE(hvtest::RealModalDriver::RunUntil([&] { return searched && !QApplication::activeModalWidget(); }));
-  ASSERT_TRUE(w.CurrentBatch());
+  ASSERT_TRUE(w.CurrentBatch()) << Status().toStdString();
   const std::int32_t solutions = w.CurrentBatch()->Solutions().value()->Count();
   ASSERT_GT(solutions, 0) << Status().toStdString();
+  GiveMainWindowTheKeys();
 
-  // The solutions list; the second row chosen whole with Shift+Space,
-  // the list's popup by the Menu key, the solution taken into the project.
+  // The solutions list, reached by Tab from the tree; the second row chosen
+  // whole with Shift+Space, the list's popup by the Menu key, the solution
+  // taken into the project.
   varizove::frmSolutions* list = w.Children().solutions;
   ASSERT_TRUE(list);
-  hv::widgets::SpreadGrid& grid2 = list->spdSolutions();
+  hv::widgets::SpreadGrid& grid = list->spdSolutions();
   KeysBack();
-  // From the tree Tab reaches the list.
   ASSERT_TRUE(TabTo(W().findChild<QWidget*>(QStringLiteral("lstHierarchy")), true));
-  ASSERT_TRUE(TabTo(&grid2));
+  ASSERT_TRUE(TabTo(&grid));
+  hvtest::PictureNeeds listed;
+  listed.cellsOf = {&grid};
+  SavePicture("keyboard_solutions_list.png", listed);
   if (solutions > 1) Press(Qt::Key_Down);
   Press(Qt::Key_Space, Qt::ShiftModifier);
-  const std::optional<int> row = grid2.Model().SelectedWholeRow();
+  const std::optional<int> row = grid.Model().SelectedWholeRow();
   ASSERT_TRUE(row) << "Shift+Space chose no row";
   Press(Qt::Key_Up);
-  ASSERT_EQ(grid2.Model().SelectedWholeRow(), 1) << "the chosen row did not follow the arrow";
+  ASSERT_EQ(grid.Model().SelectedWholeRow(), 1) << "the chosen row did not follow the arrow";
   const std::int32_t index = list->RetrieveIndex(1);
   presenter_.AnswerPopup(QStringLiteral("ID_CopyToQuick"));
   Press(Qt::Key_Menu);

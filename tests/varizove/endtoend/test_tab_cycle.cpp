@@ -148,6 +148,37 @@ INSTANTIATE_TEST_SUITE_P(
              "STD"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+// Every control Tab stops at shows that it has the keys: its picture with
+// the focus differs from its picture once the focus has moved on.
+TEST_P(TabCycle, EveryStopShowsTheFocus) {
+  const Case& c = GetParam();
+  const QString file = c.file ? QStringLiteral(HV_TEST_DATA "/projects/") + QString::fromLatin1(c.file)
+                              : WriteFreeProject(ProjectFile("park.lpf"));
+  varizove::vedEdiradur& w = Start({file});
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  auto* tree = w.findChild<QWidget*>(QStringLiteral("lstHierarchy"));
+  ASSERT_TRUE(tree);
+  ASSERT_TRUE(TabTo(tree, true));
+  std::set<std::string> unmarked;
+  QWidget* start = QApplication::focusWidget();
+  for (int i = 0; i < 300; ++i) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    QApplication::processEvents();
+    const QImage focused = focus->grab().toImage();
+    Press(Qt::Key_Tab);
+    QApplication::processEvents();
+    if (focus->grab().toImage() == focused) unmarked.insert(PartOf(focus, w) + ": " + Name(focus));
+    if (QApplication::focusWidget() == start) break;
+  }
+  EXPECT_TRUE(unmarked.empty()) << [&] {
+    std::string names;
+    for (const std::string& n : unmarked) names += n + " | ";
+    return names;
+  }();
+}
+
 // A toolbar button reached by Tab shows the focus: its frame changes on
 // every side, and changes back when Tab moves on.
 class ToolbarFocus : public EndToEndDriver {
