@@ -66,8 +66,11 @@ struct OldCatalogueFolders {
   std::filesystem::path named;      // a folder the user named for them; empty when none
 };
 
-// Whether `folder` is an account's home folder: the one HOME names, the
-// account's own, /root, or a folder of /home. Its own folders (Documents,
+// Whether `folder` is an account's home folder, whoever's: the one HOME
+// names, the account's own, its owner's, /root; a folder in a folder of
+// homes ("home", "Users", "Documents and Settings": an old disk mounted
+// here has its own); or one that holds what only a home holds (.ssh,
+// .bashrc, .profile, .config, NTUSER.DAT...). Its own folders (Documents,
 // Pictures, ...) are a person's, whatever their names say.
 bool IsHomeFolder(const std::filesystem::path& folder);
 

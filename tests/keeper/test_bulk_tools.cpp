@@ -630,20 +630,20 @@ TEST(KeeperAccessFiles, AnOldCatalogueInAHomeBringsNothingOfTheHomesOwn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Bulk f;
-    const fs::path home = f.Dir("home");
+    const fs::path home = f.Dir("person");
     const hvtest::EnvScope stand(("HOME"), home.c_str());
     const fs::path converted = f.temp.Path() / "converted.db";
     keeper_test::MakeCatalogue(converted, "catalog/home_catalogue.sql");
     // A person's own files, several named like the catalogue's.
-    for (const char* folder : {"home/Documents", "home/Pictures", "home/Images", "home/Photometry", "home/.ssh"})
+    for (const char* folder : {"person/Documents", "person/Pictures", "person/Images", "person/Photometry", "person/.ssh"})
       f.Dir(folder);
-    const std::vector<std::string> own = {"home/Documents/tax-2025.pdf", "home/Pictures/passport.jpg",
-                                          "home/Images/p20.jpg",         "home/Photometry/m11.ies",
-                                          "home/.ssh/id_rsa",            "home/passport.jpg",
-                                          "home/m12.ies",                "home/p1.jpg"};
+    const std::vector<std::string> own = {"person/Documents/tax-2025.pdf", "person/Pictures/passport.jpg",
+                                          "person/Images/p20.jpg",         "person/Photometry/m11.ies",
+                                          "person/.ssh/id_rsa",            "person/passport.jpg",
+                                          "person/m12.ies",                "person/p1.jpg"};
     for (const std::string& file : own) f.temp.Write(file, "private");
     // The catalogue's own files.
-    const std::string files = c.named ? std::string("home") + c.named : std::string("home") + c.catalogue;
+    const std::string files = c.named ? std::string("person") + c.named : std::string("person") + c.catalogue;
     const std::string matrices = c.named ? files : files + "/Matrices";
     const std::string pictures = c.named ? files : files + "/Pictures";
     f.Dir(matrices);
@@ -695,6 +695,66 @@ TEST(KeeperAccessFiles, AnOldCatalogueInAHomeBringsNothingOfTheHomesOwn) {
     EXPECT_EQ(missing.count("Road / Glass / R1 / SON-T 20 W / S1: p20.jpg"), 1u);
     EXPECT_EQ(missing.count("Road / Glass / R1 / SON-T 11 W / S1: m11.ies"), 1u);
     EXPECT_EQ(Snapshot(home), before);
+  }
+}
+
+// An old disk mounted here, with the old catalogue at the top of a person's
+// home on it (home/<name>, as this system keeps homes; Users/<name> and
+// Documents and Settings/<name>, as the other one did), or a home copied
+// whole to a stick: the conversion takes nothing from that home's Images,
+// Pictures and Thumbnails, whoever's it is, and opens none of its files.
+// The same folders of an old catalogue kept in a folder of its own on the
+// same disk are searched.
+TEST(KeeperAccessFiles, AnOldDisksHomeBringsNothingWhoeverItIs) {
+  struct Case {
+    const char* name;
+    const char* catalogue;  // the old catalogue's folder
+    const char* mark;       // a file only a home holds, put there; null: none
+    bool brought;
+  };
+  const Case cases[] = {
+      {"a home of an old disk", "disk/home/bob", nullptr, false},
+      {"a home of the other system's disk", "disk/Users/Bob", nullptr, false},
+      {"a home of the other system's older disk", "disk/Documents and Settings/bob", nullptr, false},
+      {"a home copied to a stick", "stick/bob-2019", ".bashrc", false},
+      {"a home of the other system copied to a stick", "stick/Bob", "NTUSER.DAT", false},
+      {"a folder of its own on the old disk", "disk/catalogues/old", nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bulk f;
+    const fs::path converted = f.temp.Path() / "converted.db";
+    keeper_test::MakeCatalogue(converted, "catalog/home_catalogue.sql");
+    const fs::path old = f.Dir(c.catalogue);
+    if (c.mark) f.temp.Write(std::string(c.catalogue) + "/" + c.mark, "private");
+    // The person's own files, named as the catalogue names its pictures.
+    const std::vector<std::string> own = {"Images/p1.jpg", "Pictures/p2.jpg", "Thumbnails/p3.jpg",
+                                          "Pictures/passport.jpg"};
+    std::vector<fs::path> decoys;
+    for (const std::string& file : own) {
+      f.Dir(std::string(c.catalogue) + "/" + fs::path(file).parent_path().string());
+      f.temp.Write(std::string(c.catalogue) + "/" + file, "private " + file);
+      decoys.push_back(old / file);
+    }
+    hv::catalog::Connection db;
+    ASSERT_TRUE(db.Open(converted));
+    hv::keeper::CatalogueFolders folders;
+    for (auto& m : folders.matrix) m = f.Dir("new/mat");
+    folders.pictures = f.Dir("new/pic");
+    hv::keeper::BroughtFiles brought;
+    {
+      hvtest::OpenWatch watch(decoys);
+      brought = hv::keeper::BringFiles(db, folders, {old, {}}, {});
+      if (!c.brought) {
+        EXPECT_TRUE(watch.Opened().empty()) << ::testing::PrintToString(watch.Opened());
+      }
+    }
+    EXPECT_EQ(brought.error, std::nullopt);
+    std::map<std::string, std::string> expected = {{"mat", "/"}, {"pic", "/"}};
+    if (c.brought)
+      for (const std::string& file : own) expected["pic/" + fs::path(file).filename().string()] = "private " + file;
+    EXPECT_EQ(Snapshot(f.temp.Path() / "new"), expected);
+    EXPECT_EQ(brought.copied, c.brought ? 4 : 0);
   }
 }
 

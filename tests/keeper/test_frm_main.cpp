@@ -28,7 +28,9 @@
 #include <QToolButton>
 #include <QStringList>
 
+#include <chrono>
 #include <set>
+#include <string>
 
 #include "catalog/db/catalog_db.h"
 #include "catalog/keeper/frm_main.h"
@@ -45,6 +47,8 @@
 #include "platform/widgets/qt_presenter.h"
 #include "platform/widgets/text_field.h"
 #include "support/env_scope.h"
+#include "support/hang_guard.h"
+#include "support/no_file_table.h"
 #include "support/open_watch.h"
 #include "support/qt_print.h"
 #include "support/scripted_presenter.h"
@@ -270,6 +274,68 @@ TEST_F(MainWindow, StartUpFailuresTakeTheFailurePath) {
     EXPECT_TRUE(w->findChild<QPushButton*>("cmdHelp")->isEnabled());
     QApplication::processEvents();
   }
+}
+
+// The catalogue the manager starts on, or one chosen with Connect, whose
+// name leads to no file to read: a pipe nobody writes (named as a catalogue
+// of either kind), a device, a folder, a socket, no file. The manager
+// answers at once, naming the file and what it is (a pipe is a pipe, not a
+// missing file), and keeps the catalogue it had.
+TEST_F(MainWindow, ACatalogueThatIsNoFileIsRefusedNamingWhatItIs) {
+  namespace fs = std::filesystem;
+  fs::create_directories(dir_.Path() / "rows");
+  hvtest::NoFileTable table(dir_.Path() / "rows", hv::kMaxCatalogueBytes);
+  ASSERT_EQ(::mkfifo(dir_.File("pipe.mdb").c_str(), 0600), 0);
+  const auto words = [](hv::FileRefusal refusal) -> std::string {
+    switch (refusal) {
+      case hv::FileRefusal::Pipe: return "is a named pipe, not a file";
+      case hv::FileRefusal::Device: return "is a device, not a file";
+      case hv::FileRefusal::Folder: return "is a folder, not a file";
+      case hv::FileRefusal::Socket: return "is a socket, not a file";
+      case hv::FileRefusal::Missing: return "does not exist";
+      default: return "?";
+    }
+  };
+  for (const hvtest::NoFileRow& row : table.Rows()) {
+    // The catalogue is read in place, a page at a time: a file of any size
+    // opens, and is a catalogue or not.
+    if (row.endless || row.refusal == hv::FileRefusal::TooLarge) continue;
+    SCOPED_TRACE(row.what);
+    const std::string said = "The catalogue \"" + row.path.string() + "\" " + words(row.refusal);
+    Velluce("[%General]\nDatabase=" + row.path.string() + "\n");
+    {
+      const hvtest::HangGuard guard("starting on a " + row.what, std::chrono::seconds(60));
+      auto w = Start(1);
+      EXPECT_EQ(LastBox().title, "Error when loading Program");
+      EXPECT_EQ(LastBox().text.toStdString(), said);
+      EXPECT_TRUE(AllTabsEnabled(*w, false));
+    }
+    Velluce(SmallCatalogue());
+    auto w = Start();
+    presenter_.AnswerFile(QString::fromStdString(row.path.string()));
+    presenter_.AnswerMessage(MessageAnswer::Ok);
+    {
+      const hvtest::HangGuard guard("connecting to a " + row.what, std::chrono::seconds(60));
+      w->Connect();
+    }
+    EXPECT_EQ(LastBox().title, "Error when connecting to database");
+    EXPECT_EQ(LastBox().text.toStdString(), said);
+    EXPECT_EQ(w->DatabaseName.toStdString(), small_.string());
+    EXPECT_TRUE(w->MainDB.IsOpen());
+  }
+  // A pipe named as an Access catalogue is no catalogue to convert.
+  Velluce(SmallCatalogue());
+  auto w = Start();
+  presenter_.AnswerFile(QString::fromStdString(dir_.File("pipe.mdb")));
+  presenter_.AnswerMessage(MessageAnswer::Ok);
+  {
+    const hvtest::HangGuard guard("connecting to a pipe named as an Access catalogue", std::chrono::seconds(60));
+    w->Connect();
+  }
+  EXPECT_EQ(LastBox().text, "The file \"" + QString::fromStdString(dir_.File("pipe.mdb")) +
+                                "\" is a named pipe, not a file.\n\nNothing was imported.");
+  EXPECT_EQ(w->DatabaseName.toStdString(), small_.string());
+  EXPECT_EQ(presenter_.Pending(), 0u);
 }
 
 TEST_F(MainWindow, NoDatabaseNameLeavesTheTabsDisabled) {

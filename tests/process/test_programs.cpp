@@ -3,6 +3,8 @@
 // folders, nothing but what the build delivers), observed from outside and
 // asked to stop as a session or a service manager asks, by SIGTERM.
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +27,7 @@
 #include "engine/hvcompute.h"
 #include "engine/project/extras.h"
 #include "support/child_process.h"
+#include "support/no_file_table.h"
 #include "support/shell.h"
 #include "support/temp_folder.h"
 
@@ -226,6 +229,50 @@ TEST(MainProgramProcess, OpensAProjectWhoseDrawingIsNoFile) {
   }
 }
 
+// Waits until something opens `path`, for at most `limit`: the sign that
+// the program got to it. A name nothing can watch (no file, a socket, a file
+// of /proc) is waited for the whole time.
+void WaitForOpen(const fs::path& path, std::chrono::seconds limit) {
+  const int watch = ::inotify_init1(IN_CLOEXEC);
+  if (watch >= 0 && ::inotify_add_watch(watch, path.c_str(), IN_OPEN) >= 0) {
+    pollfd opened{watch, POLLIN, 0};
+    (void)::poll(&opened, 1, static_cast<int>(std::chrono::milliseconds(limit).count()));
+  } else {
+    std::this_thread::sleep_for(limit);
+  }
+  if (watch >= 0) ::close(watch);
+}
+
+// A project on the command line whose name leads to no project to read: a
+// pipe nobody writes, a link to one, a device, a folder, a socket, no file, a
+// file that reads for ever, one another program keeps writing. The program
+// opens none of them as a project (the recent-files list does not name it),
+// holds no pipe, and keeps answering: it closes on SIGTERM.
+TEST(MainProgramProcess, AProjectThatIsNoFileLeavesTheProgramAnswering) {
+  FreshAccount account;
+  fs::create_directories(account.Home() / "rows");
+  hvtest::NoFileTable table(account.Home() / "rows", hv::kMiB);
+  for (const hvtest::NoFileRow& row : table.Rows()) {
+    SCOPED_TRACE(row.what);
+    account.ChooseLanguages();
+    ChildProcess child((kBin / "varizove").string(), {row.path.string()}, account.Environment(),
+                       account.Output("varizove.txt"));
+    ASSERT_TRUE(child.Started());
+    WaitForOpen(row.path, 20s);
+    // A moment for what follows the open to run.
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(child.Running()) << child.Output();
+    EXPECT_NE(account.FirstRecent(), QString::fromStdString(row.path.string()));
+    if (row.refusal == hv::FileRefusal::Pipe) {
+      // No reader holds the pipe: a writer that would not wait finds none.
+      const int writer = ::open(row.path.c_str(), O_WRONLY | O_NONBLOCK);
+      EXPECT_LT(writer, 0);
+      if (writer >= 0) ::close(writer);
+    }
+    Terminate(child);
+  }
+}
+
 // The first start with nothing on the command line, on a screen without a
 // window manager: the language question, answered with Enter, is stored;
 // then the main window, at least its design size, centred at the top of
@@ -295,6 +342,35 @@ TEST(MergeProgramProcess, WithoutABackupCopyChangesNothing) {
   EXPECT_EQ(child.Output(), "");
   EXPECT_EQ(hvtest::ReadBytes(catalogue), before);
   EXPECT_FALSE(fs::exists(account.DataFolder() / "Backup"));
+}
+
+// The catalogue manager started on a catalogue whose name leads to no
+// catalogue to read (the main program's setting names it): whatever it is,
+// the manager says it cannot load it in a box of its own, which Enter
+// closes, and keeps its window, answering; it closes on SIGTERM.
+TEST(SmallProgramsProcess, TheCatalogueManagerStartedOnNoCatalogueSaysSoAndKeepsAnswering) {
+  FreshAccount account;
+  VirtualScreen screen(account);
+  ASSERT_TRUE(screen.Up());
+  fs::create_directories(account.Home() / "rows");
+  hvtest::NoFileTable table(account.Home() / "rows", hv::kMaxCatalogueBytes);
+  auto environment = account.Environment("xcb");
+  environment["DISPLAY"] = screen.Display();
+  for (const hvtest::NoFileRow& row : table.Rows()) {
+    SCOPED_TRACE(row.what);
+    {
+      QSettings settings(QString::fromStdString(account.MainSettings().string()), QSettings::IniFormat);
+      settings.setValue("General/Database", QString::fromStdString(row.path.string()));
+    }
+    ChildProcess child((kBin / "CatalogKeeper").string(), {}, environment, account.Output("keeper.txt"));
+    ASSERT_TRUE(child.Started());
+    const std::string box = screen.WaitForWindow("Error when loading Program");
+    ASSERT_FALSE(box.empty()) << "windows: " << ::testing::PrintToString(screen.Titles()) << "\n" << child.Output();
+    screen.Type(box, "Return");
+    ASSERT_TRUE(WaitFor([&] { return screen.Titles() == std::vector<std::string>{"CatalogKeeper"}; }, kStart))
+        << "windows: " << ::testing::PrintToString(screen.Titles()) << "\n" << child.Output();
+    Terminate(child);
+  }
 }
 
 // The palette program and the catalogue manager on a fresh account: each
