@@ -103,15 +103,6 @@ bool HoldsHomes(const fs::path& name) {
          folder == QLatin1String("documents and settings");
 }
 
-// What only a person's home holds: the shell's and the secure shell's
-// files, a desktop's settings, the registry file of another system's home.
-bool HoldsHomeMarks(const fs::path& folder) {
-  std::error_code ec;
-  for (const char* mark : {".ssh", ".bashrc", ".bash_history", ".profile", ".config", "NTUSER.DAT"})
-    if (fs::exists(fs::symlink_status(folder / mark, ec))) return true;
-  return false;
-}
-
 }  // namespace
 
 bool IsHomeFolder(const fs::path& folder) {
@@ -129,7 +120,7 @@ bool IsHomeFolder(const fs::path& folder) {
   const fs::path named = fs::absolute(folder, ec).lexically_normal();
   for (const fs::path& path : {real, named.has_filename() ? named : named.parent_path()})
     if (!path.empty() && path.has_parent_path() && HoldsHomes(path.parent_path())) return true;
-  return HoldsHomeMarks(folder);
+  return false;
 }
 
 std::vector<fs::path> FoldersToSearch(const OldCatalogueFolders& old, const CatalogueFolders& folders) {

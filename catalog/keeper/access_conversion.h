@@ -67,11 +67,11 @@ struct OldCatalogueFolders {
 };
 
 // Whether `folder` is an account's home folder, whoever's: the one HOME
-// names, the account's own, its owner's, /root; a folder in a folder of
-// homes ("home", "Users", "Documents and Settings": an old disk mounted
-// here has its own); or one that holds what only a home holds (.ssh,
-// .bashrc, .profile, .config, NTUSER.DAT...). Its own folders (Documents,
-// Pictures, ...) are a person's, whatever their names say.
+// names, the account's own, its owner's, /root, or a folder in a folder of
+// homes ("home", "Users", "Documents and Settings", as this system and the
+// other one keep them: an old disk mounted here has its own). Its own
+// folders (Documents, Pictures, ...) are a person's, whatever their names
+// say.
 bool IsHomeFolder(const std::filesystem::path& folder);
 
 // The folders the files of an old catalogue are looked for in, each once

@@ -300,6 +300,7 @@ TEST(KeeperBulkTabs, AnotherCatalogueThatIsNoFileIsRefusedNamingWhatItIs) {
     verify.VerifyButton().click();
     expect(f.presenter.Last<MessageRequest>(), "Error when verifying Database");
     EXPECT_EQ(verify.Missing().count(), 0);
+    verify.Database().SetText(QString());
     EXPECT_EQ(f.presenter.Pending(), 0u);
   }
   EXPECT_EQ(keeper_test::Query(f.main, "SELECT count(*) FROM hvLamp"), lamps);
@@ -315,7 +316,7 @@ TEST(KeeperBulkTabs, AVersion1FileThatIsNoFileIsRefusedNamingWhatItIs) {
   const QString lum = QString::fromStdString(f.temp.Write("cat.lum", "h\r\nh\r\nT|R|P|NEW|70|S|m1|0|0|1\r\n"));
   tab.MatrixPath().SetText(f.Folder("matrices"));
   const std::string before = keeper_test::ReadText(f.main);
-  hvtest::NoFileTable table(f.temp.Path() / "from", hv::kMaxTextCatalogueBytes);
+  hvtest::NoFileTable table(f.Folder("from").toStdString(), hv::kMaxTextCatalogueBytes);
   for (const bool lamps : {true, false}) {
     for (const hvtest::NoFileRow& row : table.Rows()) {
       SCOPED_TRACE(row.what + (lamps ? " as the lamps" : " as the luminaires"));

@@ -700,25 +700,22 @@ TEST(KeeperAccessFiles, AnOldCatalogueInAHomeBringsNothingOfTheHomesOwn) {
 
 // An old disk mounted here, with the old catalogue at the top of a person's
 // home on it (home/<name>, as this system keeps homes; Users/<name> and
-// Documents and Settings/<name>, as the other one did), or a home copied
-// whole to a stick: the conversion takes nothing from that home's Images,
-// Pictures and Thumbnails, whoever's it is, and opens none of its files.
-// The same folders of an old catalogue kept in a folder of its own on the
-// same disk are searched.
+// Documents and Settings/<name>, as the other one did): the conversion takes
+// nothing from that home's Images, Pictures and Thumbnails, whoever's it
+// is, and opens none of its files. The same folders of an old catalogue
+// kept in a folder of its own on the same disk are searched.
 TEST(KeeperAccessFiles, AnOldDisksHomeBringsNothingWhoeverItIs) {
   struct Case {
     const char* name;
     const char* catalogue;  // the old catalogue's folder
-    const char* mark;       // a file only a home holds, put there; null: none
     bool brought;
   };
   const Case cases[] = {
-      {"a home of an old disk", "disk/home/bob", nullptr, false},
-      {"a home of the other system's disk", "disk/Users/Bob", nullptr, false},
-      {"a home of the other system's older disk", "disk/Documents and Settings/bob", nullptr, false},
-      {"a home copied to a stick", "stick/bob-2019", ".bashrc", false},
-      {"a home of the other system copied to a stick", "stick/Bob", "NTUSER.DAT", false},
-      {"a folder of its own on the old disk", "disk/catalogues/old", nullptr, true},
+      {"a home of an old disk", "disk/home/bob", false},
+      {"a home of the other system's disk", "disk/Users/Bob", false},
+      {"a home of the other system's older disk", "disk/Documents and Settings/bob", false},
+      {"a home of an old disk, named in capitals", "disk/HOME/bob", false},
+      {"a folder of its own on the old disk", "disk/catalogues/old", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -726,7 +723,6 @@ TEST(KeeperAccessFiles, AnOldDisksHomeBringsNothingWhoeverItIs) {
     const fs::path converted = f.temp.Path() / "converted.db";
     keeper_test::MakeCatalogue(converted, "catalog/home_catalogue.sql");
     const fs::path old = f.Dir(c.catalogue);
-    if (c.mark) f.temp.Write(std::string(c.catalogue) + "/" + c.mark, "private");
     // The person's own files, named as the catalogue names its pictures.
     const std::vector<std::string> own = {"Images/p1.jpg", "Pictures/p2.jpg", "Thumbnails/p3.jpg",
                                           "Pictures/passport.jpg"};

@@ -454,19 +454,19 @@ TEST_F(MainWindow, ConnectConvertsAnAccessCatalogueWithItsFiles) {
 // user names.
 TEST_F(MainWindow, AnAccessCatalogueInAHomeBringsOnlyItsOwnFilesUnderTheCountingWindow) {
   namespace fs = std::filesystem;
-  const fs::path home = dir_.Path() / "home";
+  const fs::path home = dir_.Path() / "person";
   const hvtest::EnvScope stand("HOME", home.c_str());
   Velluce(SmallCatalogue() + "PathOfPictures=" + dir_.File("pictures") + "/\n[MatrixPath]\nIES=" + dir_.File("IES") +
           "/\n");
-  for (const char* sub : {"home/Documents", "home/Pictures", "home/Images", "home/.ssh", "home/Luminaires"})
+  for (const char* sub : {"person/Documents", "person/Pictures", "person/Images", "person/.ssh", "person/Luminaires"})
     fs::create_directories(dir_.Path() / sub);
   fs::copy_file(fs::path(HV_JET_DIR) / "home_catalogue.mdb", home / "Fixture.mdb");
   std::vector<fs::path> own;
-  for (const char* file : {"home/Documents/tax-2025.pdf", "home/Pictures/passport.jpg", "home/Pictures/p6.jpg",
-                           "home/Images/p7.jpg", "home/.ssh/id_rsa", "home/passport.jpg", "home/m11.ies"})
+  for (const char* file : {"person/Documents/tax-2025.pdf", "person/Pictures/passport.jpg", "person/Pictures/p6.jpg",
+                           "person/Images/p7.jpg", "person/.ssh/id_rsa", "person/passport.jpg", "person/m11.ies"})
     own.push_back(dir_.Write(file, "private"));
-  for (int i = 1; i <= 10; ++i) dir_.Write("home/Luminaires/M" + std::to_string(i) + ".IES", "m" + std::to_string(i));
-  for (int i = 1; i <= 5; ++i) dir_.Write("home/Luminaires/p" + std::to_string(i) + ".jpg", "p" + std::to_string(i));
+  for (int i = 1; i <= 10; ++i) dir_.Write("person/Luminaires/M" + std::to_string(i) + ".IES", "m" + std::to_string(i));
+  for (int i = 1; i <= 5; ++i) dir_.Write("person/Luminaires/p" + std::to_string(i) + ".jpg", "p" + std::to_string(i));
   auto w = Start();
 
   const std::size_t first = presenter_.Requests().size();
