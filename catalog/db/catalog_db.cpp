@@ -154,6 +154,9 @@ Outcome Connection::OpenBytes(std::string_view bytes, const fs::path& shown) {
     return Outcome::Failure("Not enough memory to read the catalogue " + FileText(shown));
   }
   if (!bytes.empty()) std::memcpy(copy, bytes.data(), bytes.size());
+  // A file kept in write-ahead mode reads as it was at its last checkpoint
+  // (its log is not read): marked as an ordinary one, memory can hold it.
+  if (bytes.size() >= 20 && copy[18] == 2 && copy[19] == 2) copy[18] = copy[19] = 1;
   if (sqlite3_deserialize(db_, "main", copy, static_cast<sqlite3_int64>(bytes.size()),
                           static_cast<sqlite3_int64>(bytes.size()),
                           SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {

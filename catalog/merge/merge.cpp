@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -92,9 +92,12 @@ fs::path ConfigFolder() {
 }
 
 // The value of `key` in `section` of an INI file as the catalogue manager
-// writes it; empty when there is none.
+// writes it; empty when there is none, or when the name leads to no settings
+// file (read within a settings file's bound, without waiting for a pipe).
 std::string IniValue(const fs::path& file, std::string_view section, std::string_view key) {
-  std::ifstream in(file);
+  std::string text;
+  if (hv::ReadOrdinaryFile(file, hv::kMaxSettingsFileBytes, text) != hv::FileRefusal::None) return {};
+  std::istringstream in(text);
   std::string line;
   bool inside = false;
   while (std::getline(in, line)) {

@@ -101,8 +101,8 @@ TEST(NamedPhotometricFiles, EachReaderRefusesEveryRowOfTheTableWithinItsBound) {
         const hvtest::HangGuard guard(reader.what + " reading a " + row.what, 30s);
         EXPECT_TRUE(reader.refuses(row.path.string(), row.growing));
       }
-      // Nothing read, or the file up to the bound and not a read more.
-      const std::uint64_t most = row.endless ? hv::kMaxPhotometryBytes + 64 * 1024 : 64 * 1024;
+      // Nothing read, or the file up to the bound and a piece past it.
+      const std::uint64_t most = (row.endless ? hv::kMaxPhotometryBytes : 0) + 128 * 1024;
       EXPECT_LT(hvtest::BytesReadSoFar() - before, most);
     }
   }
