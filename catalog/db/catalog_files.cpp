@@ -225,7 +225,8 @@ Outcome EnsureDefaultCatalogue() {
   std::string read;
   if (const hv::FileRefusal refusal = hv::ReadOrdinaryFile(source, hv::kMaxCatalogueBytes, read);
       refusal != hv::FileRefusal::None)
-    return Outcome::Failure("The empty catalogue \"" + source.string() + "\" " + RefusalWords(refusal, hv::kMaxCatalogueBytes));
+    return Outcome::Failure("The empty catalogue \"" + source.string() + "\" " +
+                            RefusalWords(refusal, hv::kMaxCatalogueBytes));
   const std::vector<std::uint8_t> bytes(read.begin(), read.end());
   fs::create_directories(target.parent_path(), ec);
   const Status status = storage::WriteFileAtomically(target, bytes, storage::Existing::Keep);

@@ -232,20 +232,6 @@ TEST(KeeperBulkTabs, ImportVersion1FieldsAndChoosers) {
   EXPECT_EQ(keeper_test::Query(f.main, "SELECT nFmt FROM hvFixture WHERE cMatrix = 'm1'"), "4");
 }
 
-// What the catalogue library says a name leads to, after the file's name.
-std::string Words(hv::FileRefusal refusal, const char* bound) {
-  switch (refusal) {
-    case hv::FileRefusal::Pipe: return "is a named pipe, not a file";
-    case hv::FileRefusal::Device: return "is a device, not a file";
-    case hv::FileRefusal::Folder: return "is a folder, not a file";
-    case hv::FileRefusal::Socket: return "is a socket, not a file";
-    case hv::FileRefusal::Missing: return "does not exist";
-    case hv::FileRefusal::TooLarge:
-      return std::string("is larger than ") + bound + " MB, more than a file of its kind holds";
-    default: return "?";
-  }
-}
-
 // Another catalogue chosen to import from or to verify against, chosen with
 // its chooser or typed, whose name leads to no file to read: each answers at
 // once, naming the file and what it is (a pipe is a pipe, not a missing
@@ -266,7 +252,8 @@ TEST(KeeperBulkTabs, AnotherCatalogueThatIsNoFileIsRefusedNamingWhatItIs) {
   for (const hvtest::NoFileRow& row : table.Rows()) {
     SCOPED_TRACE(row.what);
     const QString path = QString::fromStdString(row.path.string());
-    const std::string said = "The catalogue \"" + row.path.string() + "\" " + Words(row.refusal, "256");
+    const std::string said =
+        "The catalogue \"" + row.path.string() + "\" " + keeper_test::RefusalWords(row.refusal, "256");
     // A file another program writes, read whole before it grew, is no catalogue.
     const auto expect = [&](const MessageRequest& box, const char* title) {
       EXPECT_EQ(box.title, title);
@@ -332,8 +319,8 @@ TEST(KeeperBulkTabs, AVersion1FileThatIsNoFileIsRefusedNamingWhatItIs) {
         tab.ImportButton().click();
       }
       const std::string cause = row.refusal == hv::FileRefusal::Missing || row.refusal == hv::FileRefusal::TooLarge
-                                    ? "the file " + Words(row.refusal, "64")
-                                    : "it " + Words(row.refusal, "64");
+                                    ? "the file " + keeper_test::RefusalWords(row.refusal, "64")
+                                    : "it " + keeper_test::RefusalWords(row.refusal, "64");
       EXPECT_TRUE(f.presenter.Last<MessageRequest>().text.startsWith(
           QString::fromStdString("The import was abandoned: Cannot read the file " + row.path.string() + ": " + cause +
                                  "\n\n")))

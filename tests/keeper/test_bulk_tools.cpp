@@ -46,6 +46,14 @@ struct Bulk {
     fs::create_directories(temp.Path() / name);
     return temp.Path() / name;
   }
+  // The settings' folders a conversion brings files into: the photometry of
+  // every format in new/mat, the pictures in new/pic.
+  hv::keeper::CatalogueFolders NewFolders() const {
+    hv::keeper::CatalogueFolders folders;
+    for (auto& m : folders.matrix) m = Dir("new/mat");
+    folders.pictures = Dir("new/pic");
+    return folders;
+  }
   std::string Q(const std::string& sql) const { return keeper_test::Query(main, sql); }
 };
 
@@ -424,9 +432,7 @@ TEST(KeeperAccessFiles, ANameOutsideItsFolderIsNeitherLookedForNorCopied) {
     f.Dir("old/Pictures/sub");
     for (const char* file : {"old/Matrices/lum2.ies", "old/Pictures/p.jpg"}) f.temp.Write(file, "x");
     for (const char* file : {"old/sub/x.jpg", "old/x.jpg", "old/Pictures/sub/x.jpg"}) f.temp.Write(file, "bait");
-    hv::keeper::CatalogueFolders folders;
-    for (auto& m : folders.matrix) m = f.Dir("new/mat");
-    folders.pictures = f.Dir("new/pic");
+    hv::keeper::CatalogueFolders folders = f.NewFolders();
     const auto before = Snapshot(f.temp.Path() / "new");
     const hv::keeper::BroughtFiles brought = hv::keeper::BringFiles(db, folders, {f.temp.Path() / "old", {}});
     EXPECT_EQ(brought.error, std::nullopt);
@@ -517,9 +523,7 @@ TEST(KeeperAccessFiles, OnlyTheCataloguesOwnFoldersAreSearchedAndNoDecoyIsRead) 
     c.setUp(f.temp);
     hv::catalog::Connection db;
     ASSERT_TRUE(db.Open(converted));
-    hv::keeper::CatalogueFolders folders;
-    for (auto& m : folders.matrix) m = f.Dir("new/mat");
-    folders.pictures = f.Dir("new/pic");
+    hv::keeper::CatalogueFolders folders = f.NewFolders();
     const auto outside = Snapshot(f.temp.Path() / "outside");
     const auto old = Snapshot(f.temp.Path() / "old");
     hv::keeper::BroughtFiles brought;
@@ -559,9 +563,7 @@ TEST(KeeperAccessFiles, ProgressCountsEveryFileAndAStopCopiesNothing) {
   f.temp.Write("old/Thumbnails/p7.jpg", "p");
   hv::catalog::Connection db;
   ASSERT_TRUE(db.Open(converted));
-  hv::keeper::CatalogueFolders folders;
-  for (auto& m : folders.matrix) m = f.Dir("new/mat");
-  folders.pictures = f.Dir("new/pic");
+  hv::keeper::CatalogueFolders folders = f.NewFolders();
   std::vector<int> counted;
   const auto all = hv::keeper::BringFiles(db, folders, {f.temp.Path() / "old", {}}, [&](int done, int total) {
     counted.push_back(done);
@@ -574,8 +576,7 @@ TEST(KeeperAccessFiles, ProgressCountsEveryFileAndAStopCopiesNothing) {
   for (std::size_t i = 0; i < counted.size(); ++i) ASSERT_EQ(counted[i], static_cast<int>(i));
 
   fs::remove_all(f.temp.Path() / "new");
-  for (auto& m : folders.matrix) m = f.Dir("new/mat");
-  folders.pictures = f.Dir("new/pic");
+  folders = f.NewFolders();
   const auto stopped =
       hv::keeper::BringFiles(db, folders, {f.temp.Path() / "old", {}}, [](int done, int) { return done < 1500; });
   EXPECT_TRUE(stopped.cancelled);
@@ -635,7 +636,8 @@ TEST(KeeperAccessFiles, AnOldCatalogueInAHomeBringsNothingOfTheHomesOwn) {
     const fs::path converted = f.temp.Path() / "converted.db";
     keeper_test::MakeCatalogue(converted, "catalog/home_catalogue.sql");
     // A person's own files, several named like the catalogue's.
-    for (const char* folder : {"person/Documents", "person/Pictures", "person/Images", "person/Photometry", "person/.ssh"})
+    for (const char* folder :
+         {"person/Documents", "person/Pictures", "person/Images", "person/Photometry", "person/.ssh"})
       f.Dir(folder);
     const std::vector<std::string> own = {"person/Documents/tax-2025.pdf", "person/Pictures/passport.jpg",
                                           "person/Images/p20.jpg",         "person/Photometry/m11.ies",
@@ -652,9 +654,7 @@ TEST(KeeperAccessFiles, AnOldCatalogueInAHomeBringsNothingOfTheHomesOwn) {
     for (int i = 1; i <= 5; ++i) f.temp.Write(pictures + "/p" + std::to_string(i) + ".jpg", "p" + std::to_string(i));
     hv::catalog::Connection db;
     ASSERT_TRUE(db.Open(converted));
-    hv::keeper::CatalogueFolders folders;
-    for (auto& m : folders.matrix) m = f.Dir("new/mat");
-    folders.pictures = f.Dir("new/pic");
+    hv::keeper::CatalogueFolders folders = f.NewFolders();
     const hv::keeper::OldCatalogueFolders old{home.string() + c.catalogue,
                                               c.named ? fs::path(home.string() + c.named) : fs::path()};
     const auto before = Snapshot(home);
@@ -734,9 +734,7 @@ TEST(KeeperAccessFiles, AnOldDisksHomeBringsNothingWhoeverItIs) {
     }
     hv::catalog::Connection db;
     ASSERT_TRUE(db.Open(converted));
-    hv::keeper::CatalogueFolders folders;
-    for (auto& m : folders.matrix) m = f.Dir("new/mat");
-    folders.pictures = f.Dir("new/pic");
+    hv::keeper::CatalogueFolders folders = f.NewFolders();
     hv::keeper::BroughtFiles brought;
     {
       hvtest::OpenWatch watch(decoys);
@@ -768,9 +766,7 @@ TEST(KeeperAccessFiles, ALargeCatalogueCountsItsFilesAndCancelCopiesNothing) {
   for (int i = 1; i <= 300; ++i) f.temp.Write("old/Matrices/m" + std::to_string(i) + ".ies", "m");
   hv::catalog::Connection db;
   ASSERT_TRUE(db.Open(converted));
-  hv::keeper::CatalogueFolders folders;
-  for (auto& m : folders.matrix) m = f.Dir("new/mat");
-  folders.pictures = f.Dir("new/pic");
+  hv::keeper::CatalogueFolders folders = f.NewFolders();
   hv::keeper::BringTexts texts;
   texts.title = "Files of the old catalogue";
   texts.count = "Luminaire file %1 of %2";

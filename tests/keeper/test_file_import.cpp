@@ -288,7 +288,8 @@ TEST(KeeperStagedCopies, EveryRowOfTheTableIsRefusedNamingWhy) {
   // Why, as each language says it.
   const auto why = [](hv::FileRefusal refusal, bool inFrench) -> std::string {
     switch (refusal) {
-      case hv::FileRefusal::Pipe: return inFrench ? "c'est un tube nomm\u00e9, pas un fichier" : "it is a named pipe, not a file";
+      case hv::FileRefusal::Pipe:
+        return inFrench ? "c'est un tube nomm\u00e9, pas un fichier" : "it is a named pipe, not a file";
       case hv::FileRefusal::Device:
         return inFrench ? "c'est un p\u00e9riph\u00e9rique, pas un fichier" : "it is a device, not a file";
       case hv::FileRefusal::Folder: return inFrench ? "c'est un dossier, pas un fichier" : "it is a folder, not a file";

@@ -286,22 +286,13 @@ TEST_F(MainWindow, ACatalogueThatIsNoFileIsRefusedNamingWhatItIs) {
   fs::create_directories(dir_.Path() / "rows");
   hvtest::NoFileTable table(dir_.Path() / "rows", hv::kMaxCatalogueBytes);
   ASSERT_EQ(::mkfifo(dir_.File("pipe.mdb").c_str(), 0600), 0);
-  const auto words = [](hv::FileRefusal refusal) -> std::string {
-    switch (refusal) {
-      case hv::FileRefusal::Pipe: return "is a named pipe, not a file";
-      case hv::FileRefusal::Device: return "is a device, not a file";
-      case hv::FileRefusal::Folder: return "is a folder, not a file";
-      case hv::FileRefusal::Socket: return "is a socket, not a file";
-      case hv::FileRefusal::Missing: return "does not exist";
-      default: return "?";
-    }
-  };
   for (const hvtest::NoFileRow& row : table.Rows()) {
     // The catalogue is read in place, a page at a time: a file of any size
     // opens, and is a catalogue or not.
     if (row.endless || row.refusal == hv::FileRefusal::TooLarge) continue;
     SCOPED_TRACE(row.what);
-    const std::string said = "The catalogue \"" + row.path.string() + "\" " + words(row.refusal);
+    const std::string said =
+        "The catalogue \"" + row.path.string() + "\" " + keeper_test::RefusalWords(row.refusal);
     Velluce("[%General]\nDatabase=" + row.path.string() + "\n");
     {
       const hvtest::HangGuard guard("starting on a " + row.what, std::chrono::seconds(60));
