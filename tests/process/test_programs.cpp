@@ -258,7 +258,7 @@ TEST(MainProgramProcess, AProjectThatIsNoFileLeavesTheProgramAnswering) {
     ChildProcess child((kBin / "varizove").string(), {row.path.string()}, account.Environment(),
                        account.Output("varizove.txt"));
     ASSERT_TRUE(child.Started());
-    WaitForOpen(row.path, 20s);
+    WaitForOpen(row.path, 10s);
     // A moment for what follows the open to run.
     std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(child.Running()) << child.Output();
@@ -347,26 +347,43 @@ TEST(MergeProgramProcess, WithoutABackupCopyChangesNothing) {
 // The catalogue manager started on a catalogue whose name leads to no
 // catalogue to read (the main program's setting names it): whatever it is,
 // the manager says it cannot load it in a box of its own, which Enter
-// closes, and keeps its window, answering; it closes on SIGTERM.
+// closes, and keeps its window, answering; it closes on SIGTERM. An old
+// Access catalogue that reads for ever, or that another program keeps
+// writing, is first refused for its conversion, in a box of that name.
 TEST(SmallProgramsProcess, TheCatalogueManagerStartedOnNoCatalogueSaysSoAndKeepsAnswering) {
   FreshAccount account;
   VirtualScreen screen(account);
   ASSERT_TRUE(screen.Up());
   fs::create_directories(account.Home() / "rows");
   hvtest::NoFileTable table(account.Home() / "rows", hv::kMaxCatalogueBytes);
+  fs::create_symlink("/proc/self/pagemap", account.Home() / "endless.mdb");
   auto environment = account.Environment("xcb");
   environment["DISPLAY"] = screen.Display();
-  for (const hvtest::NoFileRow& row : table.Rows()) {
-    SCOPED_TRACE(row.what);
+  struct Case {
+    std::string what;
+    fs::path path;
+    std::vector<std::string> boxes;  // the titles of the boxes shown, in order
+  };
+  std::vector<Case> cases;
+  for (const hvtest::NoFileRow& row : table.Rows())
+    cases.push_back({row.what, row.path, {"Error when loading Program"}});
+  cases.push_back({"Access catalogue that reads for ever", account.Home() / "endless.mdb",
+                   {"Access catalogue", "Error when loading Program"}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     {
       QSettings settings(QString::fromStdString(account.MainSettings().string()), QSettings::IniFormat);
-      settings.setValue("General/Database", QString::fromStdString(row.path.string()));
+      settings.setValue("General/Database", QString::fromStdString(c.path.string()));
     }
     ChildProcess child((kBin / "CatalogKeeper").string(), {}, environment, account.Output("keeper.txt"));
     ASSERT_TRUE(child.Started());
-    const std::string box = screen.WaitForWindow("Error when loading Program");
-    ASSERT_FALSE(box.empty()) << "windows: " << ::testing::PrintToString(screen.Titles()) << "\n" << child.Output();
-    screen.Type(box, "Return");
+    for (const std::string& title : c.boxes) {
+      const std::string box = screen.WaitForWindow(title);
+      ASSERT_FALSE(box.empty()) << title << "; windows: " << ::testing::PrintToString(screen.Titles()) << "\n"
+                                << child.Output();
+      screen.Type(box, "Return");
+      ASSERT_TRUE(WaitFor([&] { return screen.WaitForWindow(title, 0s).empty(); }, kStart));
+    }
     ASSERT_TRUE(WaitFor([&] { return screen.Titles() == std::vector<std::string>{"CatalogKeeper"}; }, kStart))
         << "windows: " << ::testing::PrintToString(screen.Titles()) << "\n" << child.Output();
     Terminate(child);
