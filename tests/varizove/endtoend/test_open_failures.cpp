@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ struct Language {
   const char* missing;         // 9680
   const char* pipe;            // 9682
   const char* tooLarge;        // 9685 (%1: the bound in MB)
+  const char* folder;          // 9681
+  const char* device;          // 9683
+  const char* socket;          // 9684
 };
 
 const Language kLanguages[] = {
@@ -57,7 +61,8 @@ const Language kLanguages[] = {
      "Error", "Configuration", "Group",
      "The file is not a photometric file of the luminaire's format, or it is damaged:",
      "The road surface table %1 cannot be read from \"%2\": %3", "the file does not exist",
-     "it is a named pipe, not a file", "the file is larger than %1 MB, more than a file of its kind holds"},
+     "it is a named pipe, not a file", "the file is larger than %1 MB, more than a file of its kind holds",
+     "it is a folder, not a file", "it is a device, not a file", "it is a socket, not a file"},
     {"DE", "Fehler beim Öffnen des Projekts",
      "die Datei ist keine Projektdatei", "die Datei ist beschädigt",
      "der Name der photometrischen Datei einer Leuchte ist länger, als das System zulässt (%1 Bytes): die Datei "
@@ -66,7 +71,8 @@ const Language kLanguages[] = {
      "Die Datei ist keine photometrische Datei im Format der Leuchte oder sie ist beschädigt:",
      "Die Fahrbahnbelagstabelle %1 kann nicht aus „%2“ gelesen werden: %3", "die Datei existiert nicht",
      "es ist eine benannte Pipe, keine Datei",
-     "die Datei ist größer als %1 MB, mehr als eine Datei dieser Art enthält"},
+     "die Datei ist größer als %1 MB, mehr als eine Datei dieser Art enthält", "es ist ein Ordner, keine Datei",
+     "es ist ein Gerät, keine Datei", "es ist ein Socket, keine Datei"},
     {"Fr", "Erreur à l'ouverture du projet",
      "le fichier n'est pas un fichier de projet", "le fichier est endommagé",
      "le nom du fichier photométrique d'un luminaire est plus long que le système ne l'admet (%1 octets) : le "
@@ -74,14 +80,16 @@ const Language kLanguages[] = {
      "Erreur", "Configuration", "Groupe",
      "Le fichier n'est pas un fichier photométrique au format du luminaire, ou il est endommagé :",
      "La table de revêtement %1 ne peut pas être lue depuis « %2 » : %3", "le fichier n'existe pas",
-     "c'est un tube nommé, pas un fichier", "le fichier dépasse %1 Mo, plus qu'un fichier de ce type ne contient"},
+     "c'est un tube nommé, pas un fichier", "le fichier dépasse %1 Mo, plus qu'un fichier de ce type ne contient",
+     "c'est un dossier, pas un fichier", "c'est un périphérique, pas un fichier", "c'est une socket, pas un fichier"},
     {"HU", "Hiba a projekt megnyitásakor", "a fájl nem projektfájl",
      "a fájl sérült",
      "egy lámpatest fotometriai fájljának neve hosszabb, mint amit a rendszer megenged (%1 bájt): a fájl sérült",
      "Hiba", "Konfiguráció", "Csoport",
      "A fájl nem a lámpatest formátumának megfelelő fotometriai fájl, vagy sérült:",
      "A(z) %1 útburkolati táblázat nem olvasható innen: „%2”: %3", "a fájl nem létezik",
-     "ez egy nevesített csővezeték, nem fájl", "a fájl nagyobb %1 MB-nál, ennyit egy ilyen fájl nem tartalmaz"},
+     "ez egy nevesített csővezeték, nem fájl", "a fájl nagyobb %1 MB-nál, ennyit egy ilyen fájl nem tartalmaz",
+     "ez egy mappa, nem fájl", "ez egy eszköz, nem fájl", "ez egy socket, nem fájl"},
 };
 
 QString U(const char* text) { return QString::fromUtf8(text); }
@@ -147,10 +155,11 @@ TEST_P(OpenFailures, TheStatusBarNamesTheFileAndTheCause) {
   Start();
   ASSERT_TRUE(W().CurrentProject());
   struct Case {
-    const char* what;
+    std::string what;
     QString file;
     QString cause;
-    QString shown = {};  // the name as shown, when not as it is
+    QString shown = {};    // the name as shown, when not as it is
+    QString orCause = {};  // another cause that may be said, when not empty
   };
   // A name with a tab and an escape character, shown escaped.
   const QString controls = ProjectFile("two\tcolumns\x1B.lpf");
@@ -158,19 +167,45 @@ TEST_P(OpenFailures, TheStatusBarNamesTheFileAndTheCause) {
   QString escaped = controls;
   escaped.replace(QStringLiteral("\t"), QStringLiteral("\\x09"))
       .replace(QStringLiteral("\x1B"), QStringLiteral("\\x1B"));
-  const Case cases[] = {
+  // Names that lead to no project file: what each leads to is said, and
+  // nothing waits for a pipe's writer or reads a device or a file without end.
+  hvtest::NoFileTable table(folder_.Path() / "projects", hv::kMaxProjectBytes);
+  const QString bound = QString::number(hv::kMaxProjectBytes / hv::kMiB);
+  const std::map<hv::FileRefusal, QString> causes = {
+      {hv::FileRefusal::Pipe, U(language.pipe)},
+      {hv::FileRefusal::Folder, U(language.folder)},
+      {hv::FileRefusal::Device, U(language.device)},
+      {hv::FileRefusal::Socket, U(language.socket)},
+      {hv::FileRefusal::TooLarge, U(language.tooLarge).arg(bound)}};
+  std::vector<Case> cases = {
       {"a text file", notes, U(language.notAProject)},
       {"a name with control characters", controls, U(language.notAProject), escaped},
       {"a project cut short", cut, U(language.damaged)},
       {"a photometric file name of ten million characters", endless,
        U(language.nameTooLong).arg(hv::kLongestFileName)},
   };
+  for (const hvtest::NoFileRow& row : table.Rows()) {
+    if (row.refusal == hv::FileRefusal::Missing) continue;  // "Project not found", as ever
+    // A file that reads for ever holds no project in what its size said; one
+    // another program keeps writing may have grown past the bound by then.
+    const QString file = QString::fromStdString(row.path.string());
+    if (row.endless)
+      cases.push_back({row.what, file, U(language.notAProject), {}, row.growing ? causes.at(row.refusal) : QString()});
+    else
+      cases.push_back({row.what, file, causes.at(row.refusal)});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (W().CurrentProject() && W().CurrentProject()->Changed()) presenter_.AnswerMessage(MessageAnswer::No);
     AnswerOpen(c.file);
-    Click("ID_OpenProject");
-    EXPECT_EQ(Status(), Said(c.shown.isEmpty() ? c.file : c.shown, c.cause));
+    {
+      const hvtest::HangGuard guard("opening " + c.what, 60s);
+      Click("ID_OpenProject");
+    }
+    const QString shown = c.shown.isEmpty() ? c.file : c.shown;
+    if (c.orCause.isEmpty() || Status() != Said(shown, c.orCause)) {
+      EXPECT_EQ(Status(), Said(shown, c.cause));
+    }
     EXPECT_FALSE(W().CurrentProject());
     EXPECT_EQ(W().Mode(), 0);
     EXPECT_EQ(presenter_.Pending(), 0u);
