@@ -390,6 +390,49 @@ TEST(SmallProgramsProcess, TheCatalogueManagerStartedOnNoCatalogueSaysSoAndKeeps
   }
 }
 
+// Another catalogue chosen to import from, as a person chooses it: the
+// field's chooser opened from the keyboard, the name typed into the file
+// dialog. Whatever the name leads to (a pipe nobody writes, one named as an
+// Access catalogue, a device, a socket, a file too large, a file that reads
+// for ever, one another program keeps writing), the manager says what it is
+// in a box, which Enter closes, and keeps answering.
+TEST(SmallProgramsProcess, TheCatalogueManagerRefusesAnotherCatalogueThatIsNoFile) {
+  FreshAccount account;
+  VirtualScreen screen(account);
+  ASSERT_TRUE(screen.Up());
+  fs::create_directories(account.Home() / "rows");
+  hvtest::NoFileTable table(account.Home() / "rows", hv::kMaxCatalogueBytes);
+  ASSERT_EQ(::mkfifo((account.Home() / "old.mdb").c_str(), 0600), 0);
+  std::vector<fs::path> names{account.Home() / "old.mdb"};
+  for (const hvtest::NoFileRow& row : table.Rows())
+    // The file dialog itself keeps a name that is no file, or a folder, to itself.
+    if (row.refusal != hv::FileRefusal::Missing && row.refusal != hv::FileRefusal::Folder) names.push_back(row.path);
+  auto environment = account.Environment("xcb");
+  environment["DISPLAY"] = screen.Display();
+  ChildProcess child((kBin / "CatalogKeeper").string(), {}, environment, account.Output("keeper.txt"));
+  ASSERT_TRUE(child.Started());
+  ASSERT_TRUE(WaitFor([&] { return screen.Titles() == std::vector<std::string>{"CatalogKeeper"}; }, kStart))
+      << child.Output();
+  const std::string window = screen.WaitForWindow("CatalogKeeper");
+  // From Connect, where the window starts, to the fourth field of the Import
+  // DB tab: the database to import from.
+  screen.Type(window, "Tab Tab Tab Tab Tab Tab Tab Tab");
+  for (const fs::path& name : names) {
+    SCOPED_TRACE(name);
+    screen.Type(window, "alt+Down");
+    const std::string dialog = screen.WaitForWindow("Open");
+    ASSERT_FALSE(dialog.empty()) << "windows: " << ::testing::PrintToString(screen.Titles()) << "\n" << child.Output();
+    (void)screen.Tool("windowfocus --sync " + dialog);
+    (void)screen.Tool("type --delay 20 '" + name.string() + "'");
+    screen.Type(dialog, "Return");
+    const std::string box = screen.WaitForWindow("Error when connecting to database");
+    ASSERT_FALSE(box.empty()) << "windows: " << ::testing::PrintToString(screen.Titles()) << "\n" << child.Output();
+    screen.Type(box, "Return");
+    ASSERT_TRUE(WaitFor([&] { return screen.Titles() == std::vector<std::string>{"CatalogKeeper"}; }, kStart));
+  }
+  Terminate(child);
+}
+
 // The palette program and the catalogue manager on a fresh account: each
 // shows its main window and nothing else (no box about a catalogue that
 // could not be loaded), and ends with status 0 when asked to close.
