@@ -36,21 +36,18 @@ FileRefusal FromMode(mode_t mode) {
 
 }  // namespace
 
-OrdinaryFile OrdinaryFile::Open(const std::filesystem::path& path, std::uint64_t maxBytes) {
-  if (path.empty()) return OrdinaryFile(-1, FileRefusal::Missing, 0);
-  // O_NONBLOCK: the open of a pipe with no writer returns at once, as does a
-  // device that would wait for a line; the descriptor is looked at before
-  // anything is read.
-  int fd = -1;
-  do fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  while (fd < 0 && errno == EINTR);
+// What the descriptor `fd` is, and the file open for reading when it is an
+// ordinary file within the bound.
+OrdinaryFile OrdinaryFile::Looked(int fd, int err, std::uint64_t maxBytes,
+                                  const std::function<bool(mode_t&)>& kindOfName) {
   if (fd < 0) {
-    const int err = errno;
-    // A socket cannot be opened at all: the system says ENXIO, as for a
-    // device without its driver.
-    struct stat seen {};
-    if (err == ENXIO && ::stat(path.c_str(), &seen) == 0 && S_ISSOCK(seen.st_mode))
-      return OrdinaryFile(-1, FileRefusal::Socket, 0);
+    // A socket cannot be opened at all, and a link is refused by its open:
+    // the system says ENXIO or ELOOP, and the name tells which.
+    mode_t mode = 0;
+    if ((err == ENXIO || err == ELOOP) && kindOfName(mode)) {
+      if (S_ISSOCK(mode)) return OrdinaryFile(-1, FileRefusal::Socket, 0);
+      if (S_ISLNK(mode)) return OrdinaryFile(-1, FileRefusal::Link, 0);
+    }
     return OrdinaryFile(-1, FromErrno(err), 0);
   }
   struct stat st {};
@@ -74,6 +71,40 @@ OrdinaryFile OrdinaryFile::Open(const std::filesystem::path& path, std::uint64_t
   return OrdinaryFile(fd, FileRefusal::None, size);
 }
 
+// O_NONBLOCK: the open of a pipe with no writer returns at once, as does a
+// device that would wait for a line; the descriptor is looked at before
+// anything is read.
+constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+OrdinaryFile OrdinaryFile::Open(const std::filesystem::path& path, std::uint64_t maxBytes, Links links) {
+  if (path.empty()) return OrdinaryFile(-1, FileRefusal::Missing, 0);
+  const bool follow = links == Links::Followed;
+  int fd = -1;
+  do fd = ::open(path.c_str(), kReadFlags | (follow ? 0 : O_NOFOLLOW));
+  while (fd < 0 && errno == EINTR);
+  const int err = fd < 0 ? errno : 0;
+  return Looked(fd, err, maxBytes, [&path, follow](mode_t& mode) {
+    struct stat seen {};
+    if ((follow ? ::stat(path.c_str(), &seen) : ::lstat(path.c_str(), &seen)) != 0) return false;
+    mode = seen.st_mode;
+    return true;
+  });
+}
+
+OrdinaryFile OrdinaryFile::OpenInFolder(int folder, const std::filesystem::path& name, std::uint64_t maxBytes) {
+  if (name.empty()) return OrdinaryFile(-1, FileRefusal::Missing, 0);
+  int fd = -1;
+  do fd = ::openat(folder, name.c_str(), kReadFlags | O_NOFOLLOW);
+  while (fd < 0 && errno == EINTR);
+  const int err = fd < 0 ? errno : 0;
+  return Looked(fd, err, maxBytes, [folder, &name](mode_t& mode) {
+    struct stat seen {};
+    if (::fstatat(folder, name.c_str(), &seen, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    mode = seen.st_mode;
+    return true;
+  });
+}
+
 OrdinaryFile::OrdinaryFile(OrdinaryFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), refusal_(other.refusal_), size_(other.size_) {}
 
@@ -91,37 +122,47 @@ OrdinaryFile::~OrdinaryFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-int OrdinaryFile::Release() { return std::exchange(fd_, -1); }
+FileRefusal ReadPieces(const OrdinaryFile& file, std::uint64_t maxBytes,
+                       const std::function<bool(std::string_view piece)>& take) {
+  if (!file.ok()) return file.refusal();
+  char buffer[65536];
+  std::uint64_t read = 0;
+  for (;;) {
+    const ssize_t got = ::read(file.fd(), buffer, sizeof buffer);
+    if (got == 0) return FileRefusal::None;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return FileRefusal::Unreadable;
+    }
+    read += static_cast<std::uint64_t>(got);
+    if (read > maxBytes) return FileRefusal::TooLarge;
+    if (!take(std::string_view(buffer, static_cast<std::size_t>(got)))) return FileRefusal::Unreadable;
+  }
+}
+
+FileRefusal ReadWhole(const OrdinaryFile& file, std::uint64_t maxBytes, std::string& bytes) {
+  bytes.clear();
+  FileRefusal refusal = FileRefusal::Unreadable;
+  try {
+    bytes.reserve(static_cast<std::size_t>(file.size()));
+    refusal = ReadPieces(file, maxBytes, [&bytes](std::string_view piece) {
+      bytes.append(piece);
+      return true;
+    });
+  } catch (const std::bad_alloc&) {
+    refusal = FileRefusal::TooLarge;
+  }
+  if (refusal != FileRefusal::None) {
+    bytes.clear();
+    bytes.shrink_to_fit();
+  }
+  return refusal;
+}
 
 FileRefusal ReadOrdinaryFile(const std::filesystem::path& path, std::uint64_t maxBytes,
                              std::string& bytes) {
   bytes.clear();
-  OrdinaryFile file = OrdinaryFile::Open(path, maxBytes);
-  if (!file.ok()) return file.refusal();
-  try {
-    bytes.reserve(static_cast<std::size_t>(file.size()));
-    char buffer[65536];
-    for (;;) {
-      const ssize_t got = ::read(file.fd(), buffer, sizeof buffer);
-      if (got == 0) break;
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        bytes.clear();
-        return FileRefusal::Unreadable;
-      }
-      if (bytes.size() + static_cast<std::uint64_t>(got) > maxBytes) {
-        bytes.clear();
-        bytes.shrink_to_fit();
-        return FileRefusal::TooLarge;
-      }
-      bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-  } catch (const std::bad_alloc&) {
-    bytes.clear();
-    bytes.shrink_to_fit();
-    return FileRefusal::TooLarge;
-  }
-  return FileRefusal::None;
+  return ReadWhole(OrdinaryFile::Open(path, maxBytes), maxBytes, bytes);
 }
 
 }  // namespace hv

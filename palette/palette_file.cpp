@@ -27,7 +27,8 @@ std::optional<Palette> ReadPalette(const std::filesystem::path& path, std::strin
       return fail(std::string("it cannot be opened (") + std::strerror(EACCES) + ")");
     case FileRefusal::Pipe:
     case FileRefusal::Device:
-    case FileRefusal::Socket: return fail("it is not an ordinary file");
+    case FileRefusal::Socket:
+    case FileRefusal::Link: return fail("it is not an ordinary file");
     case FileRefusal::TooLarge: return fail("it is far larger than a palette");
     case FileRefusal::Unreadable: return fail("it cannot be read to its end");
   }

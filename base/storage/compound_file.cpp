@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "base/ordinary_file.h"
 #include "base/storage/atomic_file.h"
 #include "base/storage/compound_format.h"
 #include "base/storage/file_system.h"
@@ -130,7 +131,8 @@ Result<CompoundFile> CompoundFile::Open(const fs::path& path) try {
   auto state = std::make_unique<FileState>();
   state->target = detail::ReplacementTarget(path);
   HV_ASSIGN(detail::LockedFile file, detail::OpenLocked(state->target, false));
-  HV_ASSIGN(std::vector<std::uint8_t> bytes, detail::ReadAll(file.fd.get()));
+  // Read whole into memory: within the bound of a project.
+  HV_ASSIGN(std::vector<std::uint8_t> bytes, detail::ReadAll(file.fd.get(), kMaxProjectBytes));
   HV_ASSIGN(state->image, detail::Parse(bytes));
   state->lock = std::move(file.fd);
   state->writable = file.writable;

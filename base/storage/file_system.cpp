@@ -303,9 +303,10 @@ Result<LockedFile> OpenLocked(const fs::path& path, bool forWriting) {
   return Code::STG_E_SHAREVIOLATION;
 }
 
-Result<std::vector<std::uint8_t>> ReadAll(int fd) try {
+Result<std::vector<std::uint8_t>> ReadAll(int fd, std::uint64_t maxBytes) try {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return FromErrno(errno, Op::Read);
+  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) return Code::E_OUTOFMEMORY;
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
   std::size_t done = 0;
   while (done < bytes.size()) {

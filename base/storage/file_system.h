@@ -52,8 +52,10 @@ struct LockedFile {
 // A missing file: STG_E_FILENOTFOUND.
 Result<LockedFile> OpenLocked(const std::filesystem::path& path, bool forWriting);
 
-// The whole content of an open file.
-Result<std::vector<std::uint8_t>> ReadAll(int fd);
+// The whole content of an open file as long as it was when this looked at
+// it: a file another program keeps writing is read no further. A file of
+// more than `maxBytes` is refused (E_OUTOFMEMORY) before anything is read.
+Result<std::vector<std::uint8_t>> ReadAll(int fd, std::uint64_t maxBytes);
 
 // What a save into `target` would refuse before writing anything: the file
 // there, when it exists, must be a regular file that may be replaced (with

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <system_error>
@@ -52,6 +54,23 @@ bool Unwritable(const fs::path& path) {
 std::string FileText(const fs::path& path) { return "\"" + path.string() + "\""; }
 
 }  // namespace
+
+std::string RefusalWords(hv::FileRefusal refusal, std::uint64_t bound) {
+  switch (refusal) {
+    case hv::FileRefusal::Missing: return "does not exist";
+    case hv::FileRefusal::Denied: return "cannot be read: no permission to read the file";
+    case hv::FileRefusal::Folder: return "is a folder, not a file";
+    case hv::FileRefusal::Pipe: return "is a named pipe, not a file";
+    case hv::FileRefusal::Device: return "is a device, not a file";
+    case hv::FileRefusal::Socket: return "is a socket, not a file";
+    case hv::FileRefusal::Link: return "is a symbolic link: only a file itself is read";
+    case hv::FileRefusal::TooLarge:
+      return "is larger than " + std::to_string(bound / hv::kMiB) + " MB, more than a file of its kind holds";
+    case hv::FileRefusal::None:
+    case hv::FileRefusal::Unreadable: break;
+  }
+  return "cannot be read";
+}
 
 Outcome CreateCatalogue(const fs::path& path) {
   std::error_code ec;
@@ -101,9 +120,10 @@ std::string Connection::LastError() const {
 Outcome Connection::Open(const fs::path& path, Mode mode) {
   Close();
   path_ = path;
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec))
-    return Outcome::Failure("The catalogue " + FileText(path) + " does not exist");
+  // Looked at without waiting: a pipe nobody writes would hold the open.
+  if (const hv::FileRefusal refusal = hv::OrdinaryFile::Open(path, hv::kAnySize).refusal();
+      refusal != hv::FileRefusal::None)
+    return Outcome::Failure("The catalogue " + FileText(path) + " " + RefusalWords(refusal, hv::kAnySize));
   readOnly_ = mode == Mode::ReadOnly || Unwritable(path);
   const int flags = readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
   const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
@@ -114,7 +134,41 @@ Outcome Connection::Open(const fs::path& path, Mode mode) {
   }
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   sqlite3_extended_result_codes(db_, 1);
+  return CheckTables();
+}
 
+Outcome Connection::OpenBytes(std::string_view bytes, const fs::path& shown) {
+  Close();
+  path_ = shown;
+  readOnly_ = true;
+  if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    Outcome failure = Outcome::Failure("Cannot open the catalogue " + LastError());
+    Close();
+    return failure;
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  // The database takes a copy of its own, which it frees on close.
+  auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(std::max<std::size_t>(bytes.size(), 1)));
+  if (!copy) {
+    Close();
+    return Outcome::Failure("Not enough memory to read the catalogue " + FileText(shown));
+  }
+  if (!bytes.empty()) std::memcpy(copy, bytes.data(), bytes.size());
+  // A file kept in write-ahead mode reads as it was at its last checkpoint
+  // (its log is not read): marked as an ordinary one, memory can hold it.
+  if (bytes.size() >= 20 && copy[18] == 2 && copy[19] == 2) copy[18] = copy[19] = 1;
+  if (sqlite3_deserialize(db_, "main", copy, static_cast<sqlite3_int64>(bytes.size()),
+                          static_cast<sqlite3_int64>(bytes.size()),
+                          SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
+    Outcome failure = Outcome::Failure("Cannot open the catalogue " + LastError());
+    Close();
+    return failure;
+  }
+  return CheckTables();
+}
+
+Outcome Connection::CheckTables() {
+  const fs::path path = path_;
   Statement columns;
   if (Outcome o = columns.Prepare(*this, "SELECT name FROM pragma_table_info(?1)"); !o) {
     Close();

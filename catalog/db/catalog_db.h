@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/ordinary_file.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -32,6 +34,11 @@ class [[nodiscard]] Outcome {
   std::string error_;
 };
 
+// What a name that gives no file to read leads to, as the messages say it
+// after the file's name: "does not exist", "is a named pipe, not a file"...
+// `bound` is told for a file too large.
+std::string RefusalWords(hv::FileRefusal refusal, std::uint64_t bound);
+
 // Runs the delivered schema (tables, indexes and the rows of hvFmt and
 // hvCategory) into a new file at `path`; refuses a path that already exists.
 // For the build step that makes the shipped empty catalogue, and for tests.
@@ -49,9 +56,15 @@ class Connection {
 
   // Opens an existing catalogue. A file that cannot be written, or whose mode
   // bits deny writing, opens read-only (see ReadOnly()) even for ReadWrite.
-  // Fails, naming the file, when it is missing or is not a catalogue (one of
-  // the seven tables or one of their columns is missing).
+  // Fails, naming the file, when it is missing or no ordinary file (what it
+  // is said: a pipe, a device, a folder) or is not a catalogue (one of the
+  // seven tables or one of their columns is missing).
   Outcome Open(const std::filesystem::path& path, Mode mode = Mode::ReadWrite);
+  // Opens the catalogue whose whole file is `bytes`, read-only, in memory:
+  // nothing reads a file by its name any more, so that the catalogue is the
+  // file that was read whatever takes its name. Path() and the messages name
+  // `shown`.
+  Outcome OpenBytes(std::string_view bytes, const std::filesystem::path& shown);
   void Close();
 
   bool IsOpen() const { return db_ != nullptr; }
@@ -67,6 +80,10 @@ class Connection {
   void AdoptCopy(const std::filesystem::path& original, const std::filesystem::path& folder);
 
  private:
+  // The seven tables and their columns looked for; the connection closed
+  // when one lacks.
+  Outcome CheckTables();
+
   sqlite3* db_ = nullptr;
   bool readOnly_ = false;
   std::filesystem::path path_;

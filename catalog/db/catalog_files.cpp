@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <utility>
 #include <vector>
@@ -224,11 +222,12 @@ Outcome EnsureDefaultCatalogue() {
   std::error_code ec;
   if (fs::exists(fs::symlink_status(target, ec))) return {};
   const fs::path source = ShippedCatalogue();
-  std::ifstream in(source, std::ios::binary);
-  if (!in) return Outcome::Failure("The empty catalogue \"" + source.string() + "\" is missing");
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                        std::istreambuf_iterator<char>());
-  if (in.bad()) return Outcome::Failure("Cannot read \"" + source.string() + "\"");
+  std::string read;
+  if (const hv::FileRefusal refusal = hv::ReadOrdinaryFile(source, hv::kMaxCatalogueBytes, read);
+      refusal != hv::FileRefusal::None)
+    return Outcome::Failure("The empty catalogue \"" + source.string() + "\" " +
+                            RefusalWords(refusal, hv::kMaxCatalogueBytes));
+  const std::vector<std::uint8_t> bytes(read.begin(), read.end());
   fs::create_directories(target.parent_path(), ec);
   const Status status = storage::WriteFileAtomically(target, bytes, storage::Existing::Keep);
   // Another program may have made the file meanwhile: it is kept.

@@ -1,11 +1,12 @@
 #include "catalog/jet/jet_catalogue.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -85,9 +86,7 @@ struct ReadTable {
   std::vector<std::size_t> at;
 };
 
-Outcome ReadAll(const fs::path& source, std::vector<ReadTable>& out) {
-  jet::Database db;
-  if (Outcome o = db.Open(source); !o) return o;
+Outcome ReadAll(const jet::Database& db, const fs::path& source, std::vector<ReadTable>& out) {
   const std::string file = "The catalogue \"" + source.string() + "\"";
   for (const CatalogueTable& shape : Tables()) {
     ReadTable t;
@@ -167,19 +166,51 @@ Outcome WriteAll(const fs::path& target, const std::vector<ReadTable>& tables) {
   return transaction.Commit();
 }
 
+constexpr std::size_t kJetHeadBytes = 19;
+
+bool HasAccessExtension(const fs::path& path) {
+  std::string ext = path.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return std::tolower(ch); });
+  return ext == ".mdb";
+}
+
+// The first bytes of a Jet file.
+bool IsJetHead(std::string_view head) {
+  return head.size() >= kJetHeadBytes && head.substr(0, 4) == std::string_view("\0\1\0\0", 4) &&
+         head.substr(4, 15) == "Standard Jet DB";
+}
+
+// Reads the Access catalogue `db` (named `source` in messages) into a new
+// SQLite catalogue in a folder of its own, which `c` opens and removes when
+// it closes.
+Outcome OpenConverted(Connection& c, const jet::Database& db, const fs::path& source) {
+  std::vector<ReadTable> tables;
+  if (Outcome o = ReadAll(db, source, tables); !o) return o;
+  std::string pattern = (fs::temp_directory_path() / "hvaccess-XXXXXX").string();
+  if (!::mkdtemp(pattern.data()))
+    return Outcome::Failure("No temporary folder for reading \"" + source.string() + "\"");
+  const fs::path folder = pattern;
+  const fs::path copy = folder / "Fixture.db";
+  Outcome o = WriteAll(copy, tables);
+  if (o) o = c.Open(copy, Connection::Mode::ReadOnly);
+  if (!o) {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    return o;
+  }
+  c.AdoptCopy(source, folder);
+  return {};
+}
+
 }  // namespace
 
 bool IsAccessCatalogue(const fs::path& path) {
-  std::string ext = path.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char ch) { return std::tolower(ch); });
-  if (ext == ".mdb") return true;
-  std::ifstream in(path, std::ios::binary);
-  char head[19] = {};
-  in.read(head, sizeof head);
-  return in.gcount() == sizeof head &&
-         std::string_view(head, 4) == std::string_view("\0\1\0\0", 4) &&
-         std::string_view(head + 4, 15) == "Standard Jet DB";
+  if (HasAccessExtension(path)) return true;
+  // Looked into without waiting: a pipe is no catalogue of either kind.
+  const hv::OrdinaryFile file = hv::OrdinaryFile::Open(path, hv::kAnySize);
+  char head[kJetHeadBytes] = {};
+  return file.ok() && ::pread(file.fd(), head, sizeof head, 0) == static_cast<ssize_t>(sizeof head) &&
+         IsJetHead(std::string_view(head, sizeof head));
 }
 
 Outcome CheckAccessCatalogueTables(const fs::path& path) {
@@ -204,8 +235,10 @@ Outcome CheckAccessCatalogueTables(const fs::path& path) {
 }
 
 Outcome ConvertAccessCatalogue(const fs::path& source, const fs::path& target) {
+  jet::Database db;
+  if (Outcome o = db.Open(source); !o) return o;
   std::vector<ReadTable> tables;
-  if (Outcome o = ReadAll(source, tables); !o) return o;
+  if (Outcome o = ReadAll(db, source, tables); !o) return o;
   std::error_code ec;
   if (fs::exists(target, ec) || ec)
     return Outcome::Failure("\"" + target.string() + "\" already exists");
@@ -223,21 +256,18 @@ fs::path AccessImportTarget(const fs::path& mdb, bool besideWritable) {
 }
 
 Outcome OpenOtherCatalogue(Connection& c, const fs::path& path) {
-  if (!IsAccessCatalogue(path)) return c.Open(path, Connection::Mode::ReadOnly);
-  std::string pattern = (fs::temp_directory_path() / "hvaccess-XXXXXX").string();
-  if (!::mkdtemp(pattern.data()))
-    return Outcome::Failure("No temporary folder for reading \"" + path.string() + "\"");
-  const fs::path folder = pattern;
-  const fs::path copy = folder / "Fixture.db";
-  Outcome o = ConvertAccessCatalogue(path, copy);
-  if (o) o = c.Open(copy, Connection::Mode::ReadOnly);
-  if (!o) {
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-    return o;
-  }
-  c.AdoptCopy(path, folder);
-  return {};
+  return OpenOtherCatalogue(c, hv::OrdinaryFile::Open(path, hv::kMaxCatalogueBytes), path);
+}
+
+Outcome OpenOtherCatalogue(Connection& c, const hv::OrdinaryFile& file, const fs::path& shown) {
+  std::string bytes;
+  if (const hv::FileRefusal refused = hv::ReadWhole(file, hv::kMaxCatalogueBytes, bytes);
+      refused != hv::FileRefusal::None)
+    return Outcome::Failure("The catalogue \"" + shown.string() + "\" " + RefusalWords(refused, hv::kMaxCatalogueBytes));
+  if (!HasAccessExtension(shown) && !IsJetHead(bytes)) return c.OpenBytes(bytes, shown);
+  jet::Database db;
+  if (Outcome o = db.OpenBytes(std::move(bytes), "The file \"" + shown.string() + "\""); !o) return o;
+  return OpenConverted(c, db, shown);
 }
 
 }  // namespace hv::catalog

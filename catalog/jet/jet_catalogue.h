@@ -11,7 +11,9 @@
 namespace hv::catalog {
 
 // Whether `path` is to be read as an Access catalogue: its extension is
-// ".mdb" (any letter case) or its first bytes are those of a Jet file.
+// ".mdb" (any letter case) or its first bytes are those of a Jet file (a
+// name that leads to no ordinary file, a pipe for one, is looked into
+// without waiting, and is not).
 bool IsAccessCatalogue(const std::filesystem::path& path);
 
 // Whether the Access file `path` holds the seven tables of a catalogue,
@@ -35,9 +37,14 @@ Outcome ConvertAccessCatalogue(const std::filesystem::path& source,
 std::filesystem::path AccessImportTarget(const std::filesystem::path& mdb, bool besideWritable);
 
 // Opens another catalogue read-only for a tool that reads it (the import from
-// another catalogue, the verification, the merge program): an SQLite
-// catalogue as it is, an Access catalogue through a temporary SQLite copy
-// that goes when `c` closes. Messages name `path`.
+// another catalogue, the verification, the merge program): the file is read
+// once, whole, within the bound of a catalogue, and worked on from what was
+// read: an SQLite catalogue in memory, an Access catalogue through a
+// temporary SQLite copy that goes when `c` closes. A name that leads to no
+// ordinary file is refused with what it is. Messages name `path`.
 Outcome OpenOtherCatalogue(Connection& c, const std::filesystem::path& path);
+// The same from the file `file` already opened (looked at, not followed
+// through a link), named `shown` in the messages.
+Outcome OpenOtherCatalogue(Connection& c, const hv::OrdinaryFile& file, const std::filesystem::path& shown);
 
 }  // namespace hv::catalog

@@ -8,7 +8,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -102,7 +101,7 @@ struct Database::Handle {
 Database::Database() = default;
 Database::~Database() = default;
 
-Outcome Database::Start(std::string_view head, std::uintmax_t size, const char* path) {
+Outcome Database::Start(std::string_view head, std::uintmax_t size) {
   auto refuse = [this](const std::string& why) { return Outcome::Failure(label_ + " " + why); };
   if (head.size() < kHeaderEnd) return refuse("is too short to be an Access database (truncated?)");
   if (head.substr(0, 4) != std::string_view("\0\1\0\0", 4))
@@ -146,9 +145,7 @@ Outcome Database::Start(std::string_view head, std::uintmax_t size, const char* 
     facts_.password = AnyNonZero(raw) && AnyNonZero(masked);
   }
 
-  MdbHandle* mdb = path
-                       ? mdb_open(path, MDB_NOFLAGS)
-                       : mdb_open_buffer(handle_->bytes.data(), handle_->bytes.size(), MDB_NOFLAGS);
+  MdbHandle* mdb = mdb_open_buffer(handle_->bytes.data(), handle_->bytes.size(), MDB_NOFLAGS);
   if (!mdb) return refuse("cannot be opened as an Access database");
   handle_->mdb = mdb;
   if (!mdb_read_catalog(mdb, MDB_TABLE))
@@ -157,29 +154,24 @@ Outcome Database::Start(std::string_view head, std::uintmax_t size, const char* 
 }
 
 Outcome Database::Open(const std::filesystem::path& path) {
-  handle_ = std::make_unique<Handle>();
-  facts_ = {};
-  label_ = "The file \"" + path.string() + "\"";
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec))
-    return Outcome::Failure(label_ + " does not exist");
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  std::ifstream in(path, std::ios::binary);
-  std::string head(kHeaderEnd, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  if (ec || in.bad()) return Outcome::Failure(label_ + " cannot be read");
-  head.resize(static_cast<std::size_t>(in.gcount()));
-  Outcome o = Start(head, size, path.c_str());
-  if (!o) handle_.reset();
-  return o;
+  // Read once, whole and within a catalogue's bound, and worked on in
+  // memory: a name that leads to a pipe, a device or a file that reads for
+  // ever is refused, and no later read goes back to the name.
+  std::string bytes;
+  if (const FileRefusal refused = ReadOrdinaryFile(path, kMaxCatalogueBytes, bytes); refused != FileRefusal::None) {
+    handle_.reset();
+    facts_ = {};
+    return Outcome::Failure("The file \"" + path.string() + "\" " + RefusalWords(refused, kMaxCatalogueBytes));
+  }
+  return OpenBytes(std::move(bytes), "The file \"" + path.string() + "\"");
 }
 
-Outcome Database::OpenBytes(std::string_view bytes) {
+Outcome Database::OpenBytes(std::string bytes, std::string label) {
   handle_ = std::make_unique<Handle>();
   facts_ = {};
-  label_ = "The data";
-  handle_->bytes.assign(bytes.begin(), bytes.end());
-  Outcome o = Start(bytes, bytes.size(), nullptr);
+  label_ = std::move(label);
+  handle_->bytes = std::move(bytes);
+  Outcome o = Start(handle_->bytes, handle_->bytes.size());
   if (!o) handle_.reset();
   return o;
 }

@@ -64,10 +64,11 @@ class Database {
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
-  // Opens a file, or a copy of `bytes`; a failure names the file (or
-  // "the data") and what is wrong with it.
+  // Opens a file, read whole within the bound of a catalogue, or the file
+  // whose bytes are `bytes`; a failure names the file (`label`: "The file
+  // \"...\"", or "The data") and what is wrong with it.
   Outcome Open(const std::filesystem::path& path);
-  Outcome OpenBytes(std::string_view bytes);
+  Outcome OpenBytes(std::string bytes, std::string label = "The data");
 
   const Facts& FileFacts() const { return facts_; }
   // The user tables, in the order the file lists them.
@@ -77,9 +78,8 @@ class Database {
   std::optional<TableData> ReadTable(const std::string& name, std::string* error) const;
 
  private:
-  // Checks the first page (`head`) and the size, then opens the file at
-  // `path`, or the copied bytes when `path` is null.
-  Outcome Start(std::string_view head, std::uintmax_t size, const char* path);
+  // Checks the first page (`head`) and the size, then opens the bytes held.
+  Outcome Start(std::string_view head, std::uintmax_t size);
 
   struct Handle;
   std::unique_ptr<Handle> handle_;

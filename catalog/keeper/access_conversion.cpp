@@ -82,15 +82,25 @@ std::string Identity(const fs::path& folder) {
   return std::to_string(at.st_dev) + ":" + std::to_string(at.st_ino);
 }
 
-// The account's own home folder as the account database has it.
-std::string AccountHome() {
+// The home folder the account database gives the account `uid`; empty when
+// it gives none.
+std::string AccountHome(uid_t uid) {
   const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
   std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
   passwd entry {};
   passwd* found = nullptr;
-  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir)
+  if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir)
     return {};
   return found->pw_dir;
+}
+
+// Whether a folder named `name` holds the accounts' homes, on this system or
+// on a disk of another mounted here: "home", "Users" or "Documents and
+// Settings", in any letter case.
+bool HoldsHomes(const fs::path& name) {
+  const QString folder = QString::fromStdString(name.filename().string()).toLower();
+  return folder == QLatin1String("home") || folder == QLatin1String("users") ||
+         folder == QLatin1String("documents and settings");
 }
 
 }  // namespace
@@ -98,12 +108,19 @@ std::string AccountHome() {
 bool IsHomeFolder(const fs::path& folder) {
   const std::string identity = Identity(folder);
   if (identity.empty()) return false;
+  struct stat owner {};
+  const uid_t ownerUid = ::stat(folder.c_str(), &owner) == 0 ? owner.st_uid : ::getuid();
   const char* home = std::getenv("HOME");
-  for (const std::string& other : {std::string(home ? home : ""), AccountHome(), std::string("/root")})
+  for (const std::string& other :
+       {std::string(home ? home : ""), AccountHome(::getuid()), AccountHome(ownerUid), std::string("/root")})
     if (!other.empty() && Identity(other) == identity) return true;
+  // A folder of a folder of homes, as the folder is named or as it is.
   std::error_code ec;
   const fs::path real = fs::canonical(folder, ec);
-  return !ec && real.parent_path() == "/home";
+  const fs::path named = fs::absolute(folder, ec).lexically_normal();
+  for (const fs::path& path : {real, named.has_filename() ? named : named.parent_path()})
+    if (!path.empty() && path.has_parent_path() && HoldsHomes(path.parent_path())) return true;
+  return false;
 }
 
 std::vector<fs::path> FoldersToSearch(const OldCatalogueFolders& old, const CatalogueFolders& folders) {
@@ -159,6 +176,7 @@ BroughtFiles BringFiles(const Connection& db, const CatalogueFolders& folders, c
   struct File {
     std::string name;
     fs::path folder;
+    std::uint64_t bound;  // the most bytes a file of its kind is copied to
     Fate fate = Fate::Missing;
   };
   struct Wanted {
@@ -169,11 +187,11 @@ BroughtFiles BringFiles(const Connection& db, const CatalogueFolders& folders, c
   std::map<std::pair<std::string, std::string>, std::size_t> fileOf;
   std::vector<Wanted> wanted;
   const auto want = [&](const std::string& luminaire, const char* field, const std::string& name,
-                        const fs::path& folder) {
+                        const fs::path& folder, std::uint64_t bound) {
     const std::string identity = Identity(folder);
     const auto key = std::pair{identity.empty() ? folder.lexically_normal().string() : identity, name};
     const auto [at, added] = fileOf.try_emplace(key, files.size());
-    if (added) files.push_back({name, folder});
+    if (added) files.push_back({name, folder, bound});
     wanted.push_back({luminaire, field, at->second});
   };
   for (const auto& r : *rows) {
@@ -188,10 +206,10 @@ BroughtFiles BringFiles(const Connection& db, const CatalogueFolders& folders, c
     };
     if (format >= 1 && format <= 8 && r.cMatrix && !r.cMatrix->empty() && named("cMatrix", *r.cMatrix))
       want(hv::catalog::FixtureName(r), "cMatrix", hv::catalog::MatrixFileName(format, *r.cMatrix, extensions[format]),
-           folders.matrix[static_cast<std::size_t>(format - 1)]);
+           folders.matrix[static_cast<std::size_t>(format - 1)], hv::kMaxPhotometryBytes);
     for (const auto& [picture, field] : {std::pair{&r.cPicture, "cPicture"}, {&r.cPictureDefault, "cPictureDefault"}})
       if (*picture && !(*picture)->empty() && named(field, **picture))
-        want(hv::catalog::FixtureName(r), field, **picture, folders.pictures);
+        want(hv::catalog::FixtureName(r), field, **picture, folders.pictures, hv::kMaxPictureBytes);
   }
   // Each folder is listed once and each name looked up in the lists: the
   // folders searched, and the folders the files go to, which tell the files
@@ -237,7 +255,7 @@ BroughtFiles BringFiles(const Connection& db, const CatalogueFolders& folders, c
       file.fate = Fate::Link;
       continue;
     }
-    if (auto failure = copies.Stage(found.path, file.folder / file.name)) {
+    if (auto failure = copies.Stage(found.path, file.folder / file.name, file.bound)) {
       out.error = *failure;
       out.refused.clear();
       return out;

@@ -66,9 +66,12 @@ struct OldCatalogueFolders {
   std::filesystem::path named;      // a folder the user named for them; empty when none
 };
 
-// Whether `folder` is an account's home folder: the one HOME names, the
-// account's own, /root, or a folder of /home. Its own folders (Documents,
-// Pictures, ...) are a person's, whatever their names say.
+// Whether `folder` is an account's home folder, whoever's: the one HOME
+// names, the account's own, its owner's, /root, or a folder in a folder of
+// homes ("home", "Users", "Documents and Settings", as this system and the
+// other one keep them: an old disk mounted here has its own). Its own
+// folders (Documents, Pictures, ...) are a person's, whatever their names
+// say.
 bool IsHomeFolder(const std::filesystem::path& folder);
 
 // The folders the files of an old catalogue are looked for in, each once

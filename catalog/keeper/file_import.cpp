@@ -5,6 +5,7 @@
 
 #include "catalog/db/catalog_files.h"
 #include "catalog/keeper/staged_copies.h"
+#include "platform/report/rtf_parser.h"
 
 namespace hv::keeper {
 
@@ -114,11 +115,13 @@ std::optional<std::string> MakeFolder(const fs::path& folder, const char* what) 
 
 namespace {
 
-// A chosen file staged for `folder` under its text, unless it is that file.
-// The user chose it: a link is copied as the file it points to.
-std::optional<std::string> StageField(const FileField& field, const fs::path& folder, StagedCopies& copies) {
+// A chosen file staged for `folder` under its text, unless it is that file,
+// within `maxBytes`, the bound of its kind. The user chose it: a link is
+// copied as the file it points to.
+std::optional<std::string> StageField(const FileField& field, const fs::path& folder, std::uint64_t maxBytes,
+                                      StagedCopies& copies) {
   if (field.text.empty() || field.source.empty()) return std::nullopt;
-  return copies.Stage(field.source, folder / field.text, StagedCopies::Links::Followed);
+  return copies.Stage(field.source, folder / field.text, maxBytes, StagedCopies::Links::Followed);
 }
 
 bool PhotometryToCopy(const ImportRequest& r) { return !SameFile(r.clickedFile.parent_path(), r.formatFolder); }
@@ -141,12 +144,14 @@ std::optional<std::string> StageFiles(const ImportRequest& r, StagedCopies& copi
   if (PhotometryToCopy(r)) {
     const fs::path target =
         r.formatFolder / hv::catalog::MatrixFileName(r.format, r.matNumber, r.extension);
-    if (auto error = copies.Stage(r.clickedFile, target, StagedCopies::Links::Followed)) return error;
+    if (auto error = copies.Stage(r.clickedFile, target, hv::kMaxPhotometryBytes, StagedCopies::Links::Followed))
+      return error;
   }
-  if (auto error = StageField(r.picture, r.picturePath, copies)) return error;
-  if (auto error = StageField(r.defPicture, r.picturePath, copies)) return error;
-  if (auto error = StageField(r.catalog, r.catalogPath, copies)) return error;
-  return StageField(r.comment, r.documentPath, copies);
+  if (auto error = StageField(r.picture, r.picturePath, hv::kMaxPictureBytes, copies)) return error;
+  if (auto error = StageField(r.defPicture, r.picturePath, hv::kMaxPictureBytes, copies)) return error;
+  if (auto error = StageField(r.catalog, r.catalogPath, hv::kMaxDocumentBytes, copies)) return error;
+  // The comment document is read as the reports read it.
+  return StageField(r.comment, r.documentPath, hv::report::rtf::kMaxFileBytes, copies);
 }
 
 }  // namespace

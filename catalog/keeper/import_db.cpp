@@ -158,7 +158,8 @@ class Import {
     const fs::path found = hv::catalog::LookUpFileNoCase(places_.matrixFrom, name).path;
     if (found.empty())
       return BulkMessage{Said(9427, matrix), Said(9428)};
-    if (auto failure = copies_.Stage(found, places_.matrixTo / name)) return BulkMessage{*failure, kCopyTitle};
+    if (auto failure = copies_.Stage(found, places_.matrixTo / name, hv::kMaxPhotometryBytes))
+      return BulkMessage{*failure, kCopyTitle};
     // The missing file's sentence and its box's title.
     const std::tuple<const hv::catalog::OptText*, int, int> pictures[] = {{&r.cPicture, 9429, 9430},
                                                                          {&r.cPictureDefault, 9431, 9432}};
@@ -166,7 +167,8 @@ class Import {
       if (!*picture || (*picture)->empty()) continue;
       const fs::path file = hv::catalog::LookUpFileNoCase(places_.pictureFrom, **picture).path;
       if (file.empty()) return BulkMessage{Said(said, **picture), Said(title)};
-      if (auto failure = copies_.Stage(file, places_.pictureTo / **picture)) return BulkMessage{*failure, kCopyTitle};
+      if (auto failure = copies_.Stage(file, places_.pictureTo / **picture, hv::kMaxPictureBytes))
+        return BulkMessage{*failure, kCopyTitle};
     }
     if (r.cCatalog && !r.cCatalog->empty() &&
         hv::catalog::LookUpFileNoCase(places_.catalogFrom, Trim(*r.cCatalog)).path.empty())
@@ -299,7 +301,8 @@ class Import {
         files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const fs::path& f : files)
-      if (auto failure = copies_.Stage(f, places_.catalogTo / f.filename())) return BulkMessage{*failure, kCopyTitle};
+      if (auto failure = copies_.Stage(f, places_.catalogTo / f.filename(), hv::kMaxDocumentBytes))
+        return BulkMessage{*failure, kCopyTitle};
     return std::nullopt;
   }
 

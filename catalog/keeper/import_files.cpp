@@ -161,8 +161,12 @@ std::optional<QString> ImportFilesModel::ChooseFile(const QString& name) {
     description = read->lines;
     message = read->message;
     if (read->error) {
-      ShowBox(*read->error, kTitle, hv::widgets::MessageIcon::Error);
-      return read->error;
+      // A file that was not read says why in the manager's words.
+      const QString error = read->refusal == hv::FileRefusal::None
+                                ? *read->error
+                                : CopyTextsOf(&texts_).Refused(dir + name, read->refusal, hv::kMaxPhotometryBytes);
+      ShowBox(error, kTitle, hv::widgets::MessageIcon::Error);
+      return error;
     }
     if (read->inclination) fields.incLabo.text = QString::number(*read->inclination);
     if (read->tiltRefused) {

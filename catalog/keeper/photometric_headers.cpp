@@ -9,6 +9,7 @@
 
 #include "base/ordinary_file.h"
 #include "catalog/db/catalog_files.h"
+#include "catalog/keeper/staged_copies.h"
 #include "engine/core/setting.h"
 #include "base/text.h"
 #include "engine/photometry/matrix.h"
@@ -25,11 +26,12 @@ class HeaderFile {
   // file's size is read.
   HeaderFile(const QString& folder, const QString& file) {
     std::string bytes;
-    open_ = hv::ReadOrdinaryFile(std::filesystem::path((folder + file).toStdString()),
-                                 hv::kMaxPhotometryBytes, bytes) == hv::FileRefusal::None;
+    refusal_ = hv::ReadOrdinaryFile(std::filesystem::path((folder + file).toStdString()), hv::kMaxPhotometryBytes,
+                                    bytes);
     in_.str(std::move(bytes));
   }
-  bool IsOpen() const { return open_; }
+  bool IsOpen() const { return refusal_ == hv::FileRefusal::None; }
+  hv::FileRefusal Refusal() const { return refusal_; }
   std::optional<QString> Next() {
     std::string line;
     if (!std::getline(in_, line)) return std::nullopt;
@@ -39,11 +41,14 @@ class HeaderFile {
 
  private:
   std::istringstream in_;
-  bool open_ = false;
+  hv::FileRefusal refusal_ = hv::FileRefusal::Unreadable;
 };
 
-QString CannotOpen(const QString& folder, const QString& file) {
-  return QStringLiteral("File not found: ") + folder + file;
+// The failure of a file that was not read: the sentence without a library,
+// and why, for the caller to say in the user's words.
+void CannotOpen(HeaderRead& read, const HeaderFile& in, const QString& folder, const QString& file) {
+  read.refusal = in.Refusal();
+  read.error = CopyTexts().Refused(folder + file, in.Refusal(), hv::kMaxPhotometryBytes);
 }
 
 // Appends lines up to `count`, or to the end of the file.
@@ -51,7 +56,7 @@ HeaderRead FirstLines(const QString& folder, const QString& file, int count) {
   HeaderRead read;
   HeaderFile in(folder, file);
   if (!in.IsOpen()) {
-    read.error = CannotOpen(folder, file);
+    CannotOpen(read, in, folder, file);
     return read;
   }
   for (int i = 0; i < count; ++i) {
@@ -67,7 +72,7 @@ HeaderRead LinesThrough(const QString& folder, const QString& file, const QStrin
   HeaderRead read;
   HeaderFile in(folder, file);
   if (!in.IsOpen()) {
-    read.error = CannotOpen(folder, file);
+    CannotOpen(read, in, folder, file);
     return read;
   }
   while (auto line = in.Next()) {
@@ -91,7 +96,7 @@ HeaderRead ReadIES(const QString& folder, const QString& file) {
   HeaderRead read;
   HeaderFile in(folder, file);
   if (!in.IsOpen()) {
-    read.error = CannotOpen(folder, file);
+    CannotOpen(read, in, folder, file);
     return read;
   }
   // The tilt line is the first that begins with "TILT=", as the engine reads

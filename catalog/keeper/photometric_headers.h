@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+#include "base/ordinary_file.h"
+
 namespace hv::keeper {
 
 // One catalogue format: its number (the catalogue's nFmt), its identifier in
@@ -36,13 +38,15 @@ inline constexpr const char* kTiltRefused = "!! Bad file , TILT=NONE required !!
 // read, CP1252), the message-line text, whether an IES file was refused for
 // its tilt line, and for CIBSE the laboratory inclination in whole degrees.
 // `error` holds the description of a failure (a file that cannot be opened,
-// an engine refusal); the lines read before it stay.
+// an engine refusal); the lines read before it stay. `refusal` tells why a
+// file was not read at all.
 struct HeaderRead {
   QStringList lines;
   QString message;
   bool tiltRefused = false;
   std::optional<int> inclination;
   std::optional<QString> error;
+  hv::FileRefusal refusal = hv::FileRefusal::None;
 };
 
 // The readers take the folder (ending in "/") and the bare file name.

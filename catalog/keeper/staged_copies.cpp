@@ -1,11 +1,10 @@
 #include "catalog/keeper/staged_copies.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
+#include <span>
+#include <string_view>
 #include <system_error>
 
 #include "base/storage/atomic_file.h"
@@ -19,31 +18,24 @@ namespace {
 
 QString PathText(const fs::path& file) { return QString::fromStdString(file.string()); }
 
-// The bytes of the ordinary file `from`; none when it cannot be read, or,
-// with `noLink`, when it is a symbolic link. A pipe or a device is no file
-// to copy, and opening one does not wait for a writer.
-std::optional<std::vector<std::uint8_t>> ReadWhole(const fs::path& from, bool noLink) {
-  const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (noLink ? O_NOFOLLOW : 0));
-  if (fd < 0) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  std::uint8_t buffer[65536];
-  while (ok) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      ok = errno == EINTR;
-      continue;
-    }
-    bytes.insert(bytes.end(), buffer, buffer + n);
-  }
-  ::close(fd);
-  if (!ok) return std::nullopt;
-  return bytes;
-}
-
 }  // namespace
+
+QString CopyTexts::Refused(const QString& file, hv::FileRefusal refusal, std::uint64_t bound) const {
+  QString why = unreadable;
+  switch (refusal) {
+    case hv::FileRefusal::Missing: why = missing; break;
+    case hv::FileRefusal::Denied: why = denied; break;
+    case hv::FileRefusal::Folder: why = isFolder; break;
+    case hv::FileRefusal::Pipe: why = pipe; break;
+    case hv::FileRefusal::Device: why = device; break;
+    case hv::FileRefusal::Socket: why = socket; break;
+    case hv::FileRefusal::Link: return link.arg(file);
+    case hv::FileRefusal::TooLarge: why = tooLarge.arg(static_cast<qulonglong>(bound / hv::kMiB)); break;
+    case hv::FileRefusal::None:
+    case hv::FileRefusal::Unreadable: break;
+  }
+  return readBecause.arg(file, why);
+}
 
 StagedCopies::~StagedCopies() {
   std::error_code ec;
@@ -82,23 +74,39 @@ std::optional<std::string> StagedCopies::StagingFolder(const fs::path& folder, f
   return std::nullopt;
 }
 
-std::optional<std::string> StagedCopies::Stage(const fs::path& from, const fs::path& to, Links links) {
+std::optional<std::string> StagedCopies::Stage(const fs::path& from, const fs::path& to, std::uint64_t maxBytes,
+                                               Links links) {
   std::error_code ec;
   if (links == Links::Refused && fs::is_symlink(fs::symlink_status(from, ec)))
     return texts_.link.arg(PathText(from)).toStdString();
   if (fs::equivalent(from, to, ec)) return std::nullopt;
-  // Read before anything is made, and without following a link that took
-  // the file's place since it was looked at.
-  const auto bytes = ReadWhole(from, links == Links::Refused);
-  if (!bytes) return texts_.read.arg(PathText(from)).toStdString();
+  // Opened before anything is made, without waiting for a pipe, and without
+  // following a link that took the file's place since it was looked at.
+  const hv::OrdinaryFile source = hv::OrdinaryFile::Open(
+      from, maxBytes, links == Links::Refused ? hv::OrdinaryFile::Links::Refused : hv::OrdinaryFile::Links::Followed);
+  if (!source.ok()) return texts_.Refused(PathText(from), source.refusal(), maxBytes).toStdString();
   fs::path staging;
   if (auto failure = StagingFolder(to.parent_path(), staging)) return failure;
   // A target that may not be replaced is refused now, not after the commit.
   if (const hv::Status writable = hv::storage::CheckWritable(to); !writable.ok())
     return CannotWrite(to, hv::widgets::StorageReason(writable));
   const fs::path copy = staging / to.filename();
-  if (const hv::Status status = hv::storage::WriteFileAtomically(copy, *bytes); !status.ok())
-    return CannotWrite(to, hv::widgets::StorageReason(status));
+  // A piece at a time: what grows past the bound while it is copied is
+  // refused too, and its copy goes.
+  hv::FileRefusal read = hv::FileRefusal::None;
+  const hv::Status status = hv::storage::WriteFileAtomically(copy, [&](int fd) {
+    hv::Status written;
+    read = hv::ReadPieces(source, maxBytes, [&](std::string_view piece) {
+      written = hv::storage::WriteAll(
+          fd, std::span(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()));
+      return written.ok();
+    });
+    if (written.failed()) return written;
+    return read == hv::FileRefusal::None ? hv::Status() : hv::Status(hv::Code::STG_E_READFAULT);
+  });
+  if (read != hv::FileRefusal::None && status == hv::Code::STG_E_READFAULT)
+    return texts_.Refused(PathText(from), read, maxBytes).toStdString();
+  if (!status.ok()) return CannotWrite(to, hv::widgets::StorageReason(status));
   if (staged_.emplace(to, copy).second) order_.push_back(to);
   return std::nullopt;
 }

@@ -1,8 +1,12 @@
 // Files an import brings into the catalogue's folders, copied first into a
 // staging folder inside each target folder and moved over their targets only
-// once the rows are committed, so that a failed import replaces no file.
+// once the rows are committed, so that a failed import replaces no file. A
+// copy streams in pieces, within the bound of its kind: a picture of
+// gigabytes, a pipe or a file that reads for ever is refused, not read into
+// memory.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -11,6 +15,8 @@
 #include <vector>
 
 #include <QString>
+
+#include "base/ordinary_file.h"
 
 namespace hv::keeper {
 
@@ -21,6 +27,19 @@ struct CopyTexts {
   QString read = QStringLiteral("Cannot read the file %1");
   QString folder = QStringLiteral("Cannot make the folder %1 (%2)");
   QString link = QStringLiteral("The file %1 is a symbolic link: only files themselves are copied");
+  // "Cannot read the file %1: %2", %2 why, in the words below.
+  QString readBecause = QStringLiteral("Cannot read the file %1: %2");
+  QString missing = QStringLiteral("the file does not exist");
+  QString denied = QStringLiteral("no permission to read the file");
+  QString isFolder = QStringLiteral("it is a folder, not a file");
+  QString pipe = QStringLiteral("it is a named pipe, not a file");
+  QString device = QStringLiteral("it is a device, not a file");
+  QString socket = QStringLiteral("it is a socket, not a file");
+  QString tooLarge = QStringLiteral("the file is larger than %1 MB, more than a file of its kind holds");
+  QString unreadable = QStringLiteral("the file could not be read");
+
+  // The sentence for `file` not read for `refusal`; `bound` is the kind's.
+  QString Refused(const QString& file, hv::FileRefusal refusal, std::uint64_t bound) const;
 };
 
 class StagedCopies {
@@ -36,13 +55,13 @@ class StagedCopies {
   // to: only a file the user chose himself is; the files another catalogue
   // names never are (its links may point to any file of the account).
   enum class Links { Refused, Followed };
-  // Copies `from` to the staging place of `to`, making `to`'s folder when it
-  // is missing; a later copy to the same target takes the place of an earlier
-  // one. Nothing is done when `from` is `to`. The failure's description
-  // otherwise, naming `to` and the cause, or `from` when it cannot be read
-  // or is a link refused.
+  // Copies `from`, an ordinary file of at most `maxBytes`, to the staging
+  // place of `to`, making `to`'s folder when it is missing; a later copy to
+  // the same target takes the place of an earlier one. Nothing is done when
+  // `from` is `to`. The failure's description otherwise, naming `to` and the
+  // cause, or `from` and why when it cannot be read or is a link refused.
   std::optional<std::string> Stage(const std::filesystem::path& from, const std::filesystem::path& to,
-                                   Links links = Links::Refused);
+                                   std::uint64_t maxBytes, Links links = Links::Refused);
   // Moves every staged file over its target, in the order staged; the
   // failure's description otherwise (the files placed before stay).
   std::optional<std::string> Place();

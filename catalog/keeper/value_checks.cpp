@@ -34,7 +34,9 @@ std::optional<double> Decimal(const QString& value, QChar decimal) {
 QString KeeperText(const KeeperTexts* texts, int id) { return texts ? texts->Text(id) : BuiltInText(id); }
 
 CopyTexts CopyTextsOf(const KeeperTexts* texts) {
-  return {KeeperText(texts, 9402), KeeperText(texts, 9403), KeeperText(texts, 9404), KeeperText(texts, 9405)};
+  const auto t = [texts](int id) { return KeeperText(texts, id); };
+  return {t(9402), t(9403), t(9404), t(9405), t(9460), t(9461), t(9462), t(9463),
+          t(9464), t(9465), t(9466), t(9467), t(9468)};
 }
 
 QString RangeText(const ValueRange& range, const KeeperTexts* texts) {

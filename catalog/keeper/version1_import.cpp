@@ -5,9 +5,11 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <tuple>
 #include <type_traits>
 #include <system_error>
@@ -15,6 +17,7 @@
 
 #include "catalog/keeper/keeper_model.h"
 #include "catalog/keeper/value_checks.h"
+#include "base/ordinary_file.h"
 #include "base/text.h"
 
 namespace hv::keeper {
@@ -48,9 +51,8 @@ struct Version1File {
   std::vector<qsizetype> characters;  // the running count after each line
 };
 
-std::optional<Version1File> ReadVersion1(const fs::path& path, qsizetype before) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+Version1File ReadVersion1(const std::string& bytes, qsizetype before) {
+  std::istringstream in(bytes);
   Version1File file;
   std::string raw;
   int index = 0;
@@ -235,22 +237,25 @@ class Run {
   static QString PathText(const fs::path& p) { return QString::fromStdString(p.string()); }
 
   // Both files read and every line checked, before the catalogue is touched.
+  // Each is read once, whole, within the bound of a text catalogue: a name
+  // that leads to a pipe, a device or a file that reads for ever is refused
+  // with what it is.
   std::optional<Stop> Check() {
-    std::error_code ec;
-    std::uintmax_t total = 0;
-    for (const fs::path& p : {request_.fluFile, request_.lumFile}) {
-      const std::uintmax_t size = fs::file_size(p, ec);
-      if (ec) return Stop{QStringLiteral("File not found: %1").arg(PathText(p)), {}, 0, {}};
-      total += size;
-    }
-    total_ = static_cast<int>(std::min<std::uintmax_t>(total, INT32_MAX));
-    for (auto [checked, path, lamps] : {std::tuple{&lamps_, &request_.fluFile, true}, {&luminaires_, &request_.lumFile, false}}) {
-      const auto file = ReadVersion1(*path, lamps ? 0 : lamps_.file.characters.back());
-      if (!file) return Stop{QStringLiteral("File not found: %1").arg(PathText(*path)), {}, 0, {}};
-      checked->file = *file;
+    std::array<std::string, 2> bytes;
+    const std::array<const fs::path*, 2> paths = {&request_.fluFile, &request_.lumFile};
+    for (std::size_t i = 0; i < paths.size(); ++i)
+      if (const hv::FileRefusal refusal = hv::ReadOrdinaryFile(*paths[i], hv::kMaxTextCatalogueBytes, bytes[i]);
+          refusal != hv::FileRefusal::None)
+        return Stop{CopyTextsOf(callbacks_.texts).Refused(PathText(*paths[i]), refusal, hv::kMaxTextCatalogueBytes),
+                    {}, 0, {}};
+    total_ = static_cast<int>(std::min<std::size_t>(bytes[0].size() + bytes[1].size(), INT32_MAX));
+    for (auto [checked, raw, path, lamps] : {std::tuple{&lamps_, &bytes[0], &request_.fluFile, true},
+                                             {&luminaires_, &bytes[1], &request_.lumFile, false}}) {
+      const Version1File file = ReadVersion1(*raw, lamps ? 0 : lamps_.file.characters.back());
+      checked->file = file;
       Version1Line line;
-      for (std::size_t i = 0; i < file->lines.size(); ++i) {
-        const QString& text = file->lines[i];
+      for (std::size_t i = 0; i < file.lines.size(); ++i) {
+        const QString& text = file.lines[i];
         if (auto refused = lamps ? ParseFluLine(text, line, callbacks_.texts) : ParseLumLine(text, line, callbacks_.texts))
           return Stop{*refused, *path, i + 3, text};
         checked->values.push_back(line);

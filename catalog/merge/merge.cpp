@@ -1,7 +1,12 @@
 #include "catalog/merge/merge.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
+#include <sstream>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -24,6 +29,10 @@ std::string LuminaireName(const FixtureRow& row) {
 }  // namespace
 
 Outcome MergeCatalog(const fs::path& catalogue, const fs::path& backup) {
+  return MergeCatalog(catalogue, hv::OrdinaryFile::Open(backup, hv::kMaxCatalogueBytes), backup);
+}
+
+Outcome MergeCatalog(const fs::path& catalogue, const hv::OrdinaryFile& backupFile, const fs::path& backup) {
   Connection target;
   if (Outcome o = target.Open(catalogue, Connection::Mode::ReadWrite); !o) return o;
   if (target.ReadOnly())
@@ -32,7 +41,7 @@ Outcome MergeCatalog(const fs::path& catalogue, const fs::path& backup) {
   if (Outcome o = transaction.Begin(); !o) return o;
 
   Connection source;
-  if (Outcome o = OpenOtherCatalogue(source, backup); !o) return o;
+  if (Outcome o = OpenOtherCatalogue(source, backupFile, backup); !o) return o;
   struct Read {
     FixtureRow row;
     std::optional<std::string> refusal;  // a value that does not read as the file holds it
@@ -83,9 +92,12 @@ fs::path ConfigFolder() {
 }
 
 // The value of `key` in `section` of an INI file as the catalogue manager
-// writes it; empty when there is none.
+// writes it; empty when there is none, or when the name leads to no settings
+// file (read within a settings file's bound, without waiting for a pipe).
 std::string IniValue(const fs::path& file, std::string_view section, std::string_view key) {
-  std::ifstream in(file);
+  std::string text;
+  if (hv::ReadOrdinaryFile(file, hv::kMaxSettingsFileBytes, text) != hv::FileRefusal::None) return {};
+  std::istringstream in(text);
   std::string line;
   bool inside = false;
   while (std::getline(in, line)) {
@@ -125,7 +137,7 @@ MergeTexts KeeperLanguageTexts(const fs::path& libraries) {
   return texts;
 }
 
-int RunCatalogMerge(std::FILE* err, const MergeTexts& texts) {
+int RunCatalogMerge(std::FILE* err, const MergeTexts& texts, const MergeSeams& seams) {
   const fs::path catalogue = DefaultCatalogue();
   // The backup copy as this platform writes it, else as the Access suite did.
   std::error_code ec;
@@ -135,21 +147,40 @@ int RunCatalogMerge(std::FILE* err, const MergeTexts& texts) {
   const bool haveBackup = fs::is_regular_file(backup, ec);
   const bool haveCatalogue = fs::is_regular_file(catalogue, ec);
   if (!haveBackup || !haveCatalogue) return 0;
+  if (seams.beforeOpen) seams.beforeOpen();
+  const auto refuse = [err](const std::string& why) {
+    std::fprintf(err, "CatalogMerge: %s\n", why.c_str());
+    return 1;
+  };
   // The backup folder may come from an archive, which keeps links: the rows
   // merged are those of the backup copy itself in the data folder, never of
-  // a file or folder a link points to.
-  if (fs::is_symlink(fs::symlink_status(backup.parent_path(), ec))) {
-    std::fprintf(err, "CatalogMerge: %s\n", Said(texts.folderLink, backup.parent_path()).c_str());
-    return 1;
+  // a file or folder a link points to. The folder and the copy are opened
+  // once, neither through a link, and the copy is read from what was opened,
+  // never by its name again: a link put in its place later leads nowhere.
+  const int folder = ::open(backup.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (folder < 0) {
+    const int cause = errno;
+    if (fs::is_symlink(fs::symlink_status(backup.parent_path(), ec)))
+      return refuse(Said(texts.folderLink, backup.parent_path()));
+    // Gone since it was looked for: as a missing backup, nothing to merge.
+    if (cause == ENOENT) return 0;
+    return refuse("The backup folder \"" + backup.parent_path().string() + "\" cannot be read (" +
+                  std::strerror(cause) + "). Nothing was merged.");
   }
-  if (fs::is_symlink(fs::symlink_status(backup, ec))) {
-    std::fprintf(err, "CatalogMerge: %s\n", Said(texts.copyLink, backup).c_str());
-    return 1;
+  const hv::OrdinaryFile file = hv::OrdinaryFile::OpenInFolder(folder, backup.filename(), hv::kMaxCatalogueBytes);
+  ::close(folder);
+  switch (file.refusal()) {
+    case hv::FileRefusal::None: break;
+    case hv::FileRefusal::Missing: return 0;
+    case hv::FileRefusal::Link: return refuse(Said(texts.copyLink, backup));
+    default:
+      return refuse("The backup copy \"" + backup.string() + "\" " +
+                    RefusalWords(file.refusal(), hv::kMaxCatalogueBytes) + ". Nothing was merged.");
   }
-  const Outcome outcome = MergeCatalog(catalogue, backup);
+  if (seams.afterOpen) seams.afterOpen();
+  const Outcome outcome = MergeCatalog(catalogue, file, backup);
   if (outcome) return 0;
-  std::fprintf(err, "CatalogMerge: %s\n", outcome.error().c_str());
-  return 1;
+  return refuse(outcome.error());
 }
 
 }  // namespace hv::catalog

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "catalog/db/catalog_db.h"
@@ -15,6 +16,10 @@ namespace hv::catalog {
 // the catalogue gives the new nID. All or nothing; existing rows are never
 // changed or removed.
 Outcome MergeCatalog(const std::filesystem::path& catalogue, const std::filesystem::path& backup);
+// The same with the backup copy already opened as `backupFile`, which alone
+// is read; `backup` names it in the messages.
+Outcome MergeCatalog(const std::filesystem::path& catalogue, const hv::OrdinaryFile& backupFile,
+                     const std::filesystem::path& backup);
 
 // The refusals of the program, with %1 for the path refused; the English
 // ones unless the catalogue manager's language gives others.
@@ -32,11 +37,21 @@ struct MergeTexts {
 // the same language. A text the library cannot give stays English.
 MergeTexts KeeperLanguageTexts(const std::filesystem::path& libraries);
 
+// Where a test acts between the program's steps: after the files were looked
+// for and before the backup copy is opened; after it was opened and before
+// it is read.
+struct MergeSeams {
+  std::function<void()> beforeOpen;
+  std::function<void()> afterOpen;
+};
+
 // The program: both files in the data folder, the backup in its "Backup"
 // sub-folder as Fixture.db, else as the Access catalogue Fixture.mdb; when
-// either is missing nothing is done and the status is 0. A failed merge,
-// or a backup folder or copy that is a symbolic link (refused before the
-// copy is opened), writes one line to `err` and gives 1.
-int RunCatalogMerge(std::FILE* err, const MergeTexts& texts = {});
+// either is missing nothing is done and the status is 0. The backup folder
+// and copy are opened once, without following a link, and the copy is read
+// from what was opened. A failed merge, or a backup folder or copy that is a
+// symbolic link or no ordinary file (refused before anything is read),
+// writes one line to `err` and gives 1.
+int RunCatalogMerge(std::FILE* err, const MergeTexts& texts = {}, const MergeSeams& seams = {});
 
 }  // namespace hv::catalog

@@ -11,10 +11,12 @@
 #include <QSplitter>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <array>
 #include <cmath>
 
+#include "base/ordinary_file.h"
 #include "platform/widgets/modal_run.h"
 
 namespace hv::commdlg {
@@ -240,9 +242,13 @@ std::optional<QString> PreviewText(const QString& path, const QString& noPreview
   if (size <= 0) return QString();
 
   auto attempt = [&](qint64 count) -> std::optional<QByteArray> {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray bytes = file.read(count);
+    // Opened without waiting: a pipe put in the file's place since it was
+    // looked at would hold the dialog.
+    const hv::OrdinaryFile file = hv::OrdinaryFile::Open(QFile::encodeName(path).toStdString(), hv::kAnySize);
+    if (!file.ok()) return std::nullopt;
+    QByteArray bytes(count, '\0');
+    const ssize_t got = ::pread(file.fd(), bytes.data(), static_cast<std::size_t>(count), 0);
+    bytes.resize(got < 0 ? 0 : static_cast<qsizetype>(got));
     // Read as text, an end-of-file mark ends the file early.
     if (bytes.size() < count || bytes.contains('\x1A')) return std::nullopt;
     return bytes;

@@ -9,17 +9,19 @@ bool PhotometricFile::Open(const std::string& name, Access access, Disposition d
   Close();
   refusal_ = FileRefusal::None;
   // What is read comes by a name a project or a catalogue keeps: only an
-  // ordinary file of a photometric file's size.
+  // ordinary file of a photometric file's size, read whole at once so that a
+  // file whose size says nothing of its length (a file of /proc) or one that
+  // another program keeps writing is read no further than the bound; the
+  // fields are then cut from memory.
   if (access == Access::Read && disposition == Disposition::OpenExisting) {
-    OrdinaryFile file = OrdinaryFile::Open(name, kMaxPhotometryBytes);
-    refusal_ = file.refusal();
-    if (!file.ok()) return false;
-    file_ = ::fdopen(file.fd(), "rb");
+    refusal_ = ReadOrdinaryFile(name, kMaxPhotometryBytes, bytes_);
+    if (refusal_ != FileRefusal::None) return false;
+    file_ = ::fmemopen(bytes_.data(), bytes_.size(), "rb");
     if (!file_) {
       refusal_ = FileRefusal::Unreadable;
+      bytes_.clear();
       return false;
     }
-    (void)file.Release();
     return true;
   }
   const char* mode = nullptr;
@@ -42,6 +44,8 @@ bool PhotometricFile::Close() {
   if (!file_) return true;
   const bool flushed = std::fclose(file_) == 0;
   file_ = nullptr;
+  bytes_.clear();
+  bytes_.shrink_to_fit();
   return flushed;
 }
 

@@ -36,7 +36,9 @@ class PhotometricFile {
 
   // Closes any file open, then opens `name`; true when the file is open. An
   // existing file opened for reading only is an ordinary file of at most
-  // kMaxPhotometryBytes; Refusal() tells why another was not opened.
+  // kMaxPhotometryBytes, read whole when opened (a file that grows past the
+  // bound while it is read is TooLarge); Refusal() tells why another was not
+  // opened.
   bool Open(const std::string& name, Access access, Disposition disposition);
   FileRefusal Refusal() const { return refusal_; }
   // False when buffered bytes could not be written out; true with no file open.
@@ -67,6 +69,7 @@ class PhotometricFile {
   bool ReadDelimited(char* buffer, int size, IsSeparator isSeparator);
 
   std::FILE* file_ = nullptr;
+  std::string bytes_;  // the whole of a file opened for reading, which file_ reads
   FileRefusal refusal_ = FileRefusal::None;
 };
 

@@ -4,12 +4,14 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "catalog/merge/merge.h"
 #include "catalog_test_util.h"
 #include "support/child_process.h"
+#include "support/hang_guard.h"
 #include "support/open_watch.h"
 
 namespace {
@@ -248,6 +250,88 @@ TEST(CatalogMerge, TheProgramRefusesALinkedBackupFolderInTheManagersLanguage) {
       EXPECT_EQ(Query(data / "Fixture.db", "SELECT count(*) FROM hvFixture"), std::vector<std::string>{"6"});
     else
       EXPECT_EQ(ReadText(data / "Fixture.db"), before);
+  }
+}
+
+// What the program wrote on its error stream.
+std::string Written(std::FILE* err) {
+  std::rewind(err);
+  std::string text;
+  for (int c; (c = std::fgetc(err)) != EOF;) text.push_back(static_cast<char>(c));
+  return text;
+}
+
+// The backup copy, or its folder, swapped for a link to another catalogue
+// (or the copy for a pipe) after the program looked for it and before it
+// opens it: the open follows no link and waits for no writer, the program
+// refuses it naming what it found, nothing is merged and the other
+// catalogue is never read. Swapped once the copy is open, the name leads
+// nowhere: the copy opened is the one merged.
+TEST(CatalogMerge, ABackupSwappedBetweenTheCheckAndTheOpenIsRefusedAndNeverFollowedAfter) {
+  enum class When { BeforeOpen, AfterOpen };
+  struct Case {
+    const char* name;
+    When when;
+    std::function<void(const fs::path& data, const fs::path& elsewhere)> swap;
+    const char* says;  // %D: the data folder; empty: merged
+  };
+  const auto copyToLink = [](const fs::path& data, const fs::path& elsewhere) {
+    fs::remove(data / "Backup" / "Fixture.db");
+    fs::create_symlink(elsewhere / "Fixture.db", data / "Backup" / "Fixture.db");
+  };
+  const Case cases[] = {
+      {"the copy a link", When::BeforeOpen, copyToLink,
+       "CatalogMerge: The backup copy \"%D/Backup/Fixture.db\" is a symbolic link: only a file itself is merged. "
+       "Nothing was merged.\n"},
+      {"the folder a link", When::BeforeOpen,
+       [](const fs::path& data, const fs::path& elsewhere) {
+         fs::rename(data / "Backup", data / "Backup-old");
+         fs::create_directory_symlink(elsewhere, data / "Backup");
+       },
+       "CatalogMerge: The backup folder \"%D/Backup\" is a symbolic link: the backup copy is read only from a "
+       "folder itself, never through a link. Nothing was merged.\n"},
+      {"the copy a pipe", When::BeforeOpen,
+       [](const fs::path& data, const fs::path&) {
+         fs::remove(data / "Backup" / "Fixture.db");
+         ASSERT_EQ(::mkfifo((data / "Backup" / "Fixture.db").c_str(), 0600), 0);
+       },
+       "CatalogMerge: The backup copy \"%D/Backup/Fixture.db\" is a named pipe, not a file. Nothing was merged.\n"},
+      {"the copy a link once open", When::AfterOpen, copyToLink, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch dir;
+    EnvScope xdg("XDG_DATA_HOME", dir.path().c_str());
+    const fs::path data = dir / "Velluce";
+    fs::create_directories(data / "Backup");
+    fs::create_directories(dir / "elsewhere");
+    MakeCatalogue(data / "Fixture.db", "merge_catalogue.sql");
+    MakeCatalogue(data / "Backup" / "Fixture.db", "merge_backup.sql");
+    // Another catalogue: merged, it would add none of the backup's rows.
+    MakeCatalogue(dir / "elsewhere" / "Fixture.db", "merge_catalogue.sql");
+    const std::string before = ReadText(data / "Fixture.db");
+    hvtest::OpenWatch watch({dir / "elsewhere" / "Fixture.db"});
+    const auto swap = [&] { c.swap(data, dir / "elsewhere"); };
+    hv::catalog::MergeSeams seams;
+    (c.when == When::BeforeOpen ? seams.beforeOpen : seams.afterOpen) = swap;
+    std::FILE* err = std::tmpfile();
+    int status = -1;
+    {
+      const hvtest::HangGuard guard(std::string("merging with ") + c.name, std::chrono::seconds(30));
+      status = hv::catalog::RunCatalogMerge(err, {}, seams);
+    }
+    std::string says = c.says;
+    for (std::size_t at; (at = says.find("%D")) != std::string::npos;) says.replace(at, 2, data.string());
+    EXPECT_EQ(Written(err), says);
+    std::fclose(err);
+    EXPECT_TRUE(watch.Opened().empty());
+    if (says.empty()) {
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(Query(data / "Fixture.db", "SELECT count(*) FROM hvFixture"), std::vector<std::string>{"6"});
+    } else {
+      EXPECT_EQ(status, 1);
+      EXPECT_EQ(ReadText(data / "Fixture.db"), before);
+    }
   }
 }
 

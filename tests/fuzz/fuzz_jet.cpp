@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   hv::catalog::jet::Database db;
-  if (!db.OpenBytes(std::string_view(reinterpret_cast<const char*>(data), size))) return 0;
+  if (!db.OpenBytes(std::string(reinterpret_cast<const char*>(data), size))) return 0;
   std::string error;
   for (const std::string& table : db.TableNames()) (void)db.ReadTable(table, &error);
   // The catalogue's tables by name, as the conversion asks for them.

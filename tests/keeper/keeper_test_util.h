@@ -29,6 +29,22 @@ inline std::string ReadText(const std::filesystem::path& p) {
   return s.str();
 }
 
+// What the catalogue library says a name leads to, after the file's name
+// ("The catalogue \"...\" is a named pipe, not a file"); `bound` is the
+// kind's bound in MB, as written.
+inline std::string RefusalWords(hv::FileRefusal refusal, const char* bound = "") {
+  switch (refusal) {
+    case hv::FileRefusal::Pipe: return "is a named pipe, not a file";
+    case hv::FileRefusal::Device: return "is a device, not a file";
+    case hv::FileRefusal::Folder: return "is a folder, not a file";
+    case hv::FileRefusal::Socket: return "is a socket, not a file";
+    case hv::FileRefusal::Missing: return "does not exist";
+    case hv::FileRefusal::TooLarge:
+      return std::string("is larger than ") + bound + " MB, more than a file of its kind holds";
+    default: return "?";
+  }
+}
+
 // A new catalogue at `path` holding the rows of the SQL file `sqlFile` (relative
 // to the test data).
 inline void MakeCatalogue(const std::filesystem::path& path, const std::string& sqlFile) {

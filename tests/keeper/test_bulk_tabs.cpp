@@ -9,7 +9,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <chrono>
 #include <filesystem>
+#include <string>
 
 #include "catalog/keeper/frm_main.h"
 #include "catalog/keeper/tab_import_db.h"
@@ -21,6 +23,8 @@
 #include "platform/widgets/small_controls.h"
 #include "platform/widgets/text_field.h"
 #include "support/env_scope.h"
+#include "support/hang_guard.h"
+#include "support/no_file_table.h"
 #include "support/scripted_presenter.h"
 #include "support/qt_print.h"
 #include "support/temp_folder.h"
@@ -226,6 +230,104 @@ TEST(KeeperBulkTabs, ImportVersion1FieldsAndChoosers) {
   tab.ImportButton().click();
   EXPECT_EQ(f.presenter.Last<MessageRequest>().text, "Do you want to clear database");
   EXPECT_EQ(keeper_test::Query(f.main, "SELECT nFmt FROM hvFixture WHERE cMatrix = 'm1'"), "4");
+}
+
+// Another catalogue chosen to import from or to verify against, chosen with
+// its chooser or typed, whose name leads to no file to read: each answers at
+// once, naming the file and what it is (a pipe is a pipe, not a missing
+// file), and neither takes the name nor imports nor verifies anything.
+TEST(KeeperBulkTabs, AnotherCatalogueThatIsNoFileIsRefusedNamingWhatItIs) {
+  Tabs f;
+  using T = hv::keeper::TabImportDB;
+  T import(f.context);
+  hv::keeper::TabVerifyDB verify(f.context);
+  const QString fields[] = {f.Folder("to/mat"), f.Folder("to/pic"), f.Folder("to/cat"), QString(),
+                            f.Folder("from/mat"), f.Folder("from/pic"), f.Folder("from/cat")};
+  for (int i = 0; i < 7; ++i)
+    if (i != T::Database) import.FieldAt(static_cast<T::Field>(i)).SetText(fields[i]);
+  verify.MainDB().setChecked(false);
+  verify.Folder().SetText(f.Folder("matrices"));
+  const std::string lamps = keeper_test::Query(f.main, "SELECT count(*) FROM hvLamp");
+  hvtest::NoFileTable table(f.temp.Path() / "from", hv::kMaxCatalogueBytes);
+  for (const hvtest::NoFileRow& row : table.Rows()) {
+    SCOPED_TRACE(row.what);
+    const QString path = QString::fromStdString(row.path.string());
+    const std::string said =
+        "The catalogue \"" + row.path.string() + "\" " + keeper_test::RefusalWords(row.refusal, "256");
+    // A file another program writes, read whole before it grew, is no catalogue.
+    const auto expect = [&](const MessageRequest& box, const char* title) {
+      EXPECT_EQ(box.title, title);
+      if (row.growing && box.text.toStdString() != said) {
+        EXPECT_TRUE(box.text.contains(path + "\" is not a catalogue")) << box.text.toStdString();
+      } else {
+        EXPECT_EQ(box.text.toStdString(), said);
+      }
+    };
+    const hvtest::HangGuard guard("choosing a " + row.what, std::chrono::seconds(60));
+    f.presenter.AnswerFile(path);
+    f.presenter.AnswerMessage(MessageAnswer::Ok);
+    import.Browse(T::Database);
+    expect(f.presenter.Last<MessageRequest>(), "Error when connecting to database");
+    EXPECT_EQ(import.FieldAt(T::Database).Text(), "");
+
+    import.FieldAt(T::Database).SetText(path);
+    f.presenter.AnswerMessage(MessageAnswer::Ok);
+    import.ImportButton().click();
+    expect(f.presenter.Last<MessageRequest>(), "Error when loading Database");
+    import.FieldAt(T::Database).SetText(QString());
+
+    f.presenter.AnswerFile(path);
+    f.presenter.AnswerMessage(MessageAnswer::Ok);
+    verify.Database().buttonClicked();
+    expect(f.presenter.Last<MessageRequest>(), "Error when connecting to database");
+    EXPECT_EQ(verify.Database().Text(), "");
+
+    verify.Database().SetText(path);
+    f.presenter.AnswerMessage(MessageAnswer::Ok);
+    verify.VerifyButton().click();
+    expect(f.presenter.Last<MessageRequest>(), "Error when verifying Database");
+    EXPECT_EQ(verify.Missing().count(), 0);
+    verify.Database().SetText(QString());
+    EXPECT_EQ(f.presenter.Pending(), 0u);
+  }
+  EXPECT_EQ(keeper_test::Query(f.main, "SELECT count(*) FROM hvLamp"), lamps);
+}
+
+// A catalogue of the first generation whose luminaire or lamp file leads to
+// no file to read: the import is abandoned at once, naming the file and what
+// it is, and the catalogue is as it was.
+TEST(KeeperBulkTabs, AVersion1FileThatIsNoFileIsRefusedNamingWhatItIs) {
+  Tabs f;
+  hv::keeper::TabImportVersion1 tab(f.context);
+  const QString flu = QString::fromStdString(f.temp.Write("cat.flu", "h\r\nh\r\nNEW|70|6600|0.8\r\n"));
+  const QString lum = QString::fromStdString(f.temp.Write("cat.lum", "h\r\nh\r\nT|R|P|NEW|70|S|m1|0|0|1\r\n"));
+  tab.MatrixPath().SetText(f.Folder("matrices"));
+  const std::string before = keeper_test::ReadText(f.main);
+  hvtest::NoFileTable table(f.Folder("from").toStdString(), hv::kMaxTextCatalogueBytes);
+  for (const bool lamps : {true, false}) {
+    for (const hvtest::NoFileRow& row : table.Rows()) {
+      SCOPED_TRACE(row.what + (lamps ? " as the lamps" : " as the luminaires"));
+      // A file of zeros read whole before it grew holds no line to import.
+      if (row.growing) continue;
+      const QString path = QString::fromStdString(row.path.string());
+      (lamps ? tab.FluFile() : tab.LumFile()).SetText(path);
+      (lamps ? tab.LumFile() : tab.FluFile()).SetText(lamps ? lum : flu);
+      f.presenter.AnswerMessage(MessageAnswer::No);  // keep the catalogue
+      f.presenter.AnswerMessage(MessageAnswer::Ok);
+      {
+        const hvtest::HangGuard guard("importing a " + row.what, std::chrono::seconds(60));
+        tab.ImportButton().click();
+      }
+      const std::string cause = row.refusal == hv::FileRefusal::Missing || row.refusal == hv::FileRefusal::TooLarge
+                                    ? "the file " + keeper_test::RefusalWords(row.refusal, "64")
+                                    : "it " + keeper_test::RefusalWords(row.refusal, "64");
+      EXPECT_TRUE(f.presenter.Last<MessageRequest>().text.startsWith(
+          QString::fromStdString("The import was abandoned: Cannot read the file " + row.path.string() + ": " + cause +
+                                 "\n\n")))
+          << f.presenter.Last<MessageRequest>().text.toStdString();
+      EXPECT_EQ(keeper_test::ReadText(f.main), before);
+    }
+  }
 }
 
 }  // namespace

@@ -46,6 +46,14 @@ struct Bulk {
     fs::create_directories(temp.Path() / name);
     return temp.Path() / name;
   }
+  // The settings' folders a conversion brings files into: the photometry of
+  // every format in new/mat, the pictures in new/pic.
+  hv::keeper::CatalogueFolders NewFolders() const {
+    hv::keeper::CatalogueFolders folders;
+    for (auto& m : folders.matrix) m = Dir("new/mat");
+    folders.pictures = Dir("new/pic");
+    return folders;
+  }
   std::string Q(const std::string& sql) const { return keeper_test::Query(main, sql); }
 };
 
@@ -424,9 +432,7 @@ TEST(KeeperAccessFiles, ANameOutsideItsFolderIsNeitherLookedForNorCopied) {
     f.Dir("old/Pictures/sub");
     for (const char* file : {"old/Matrices/lum2.ies", "old/Pictures/p.jpg"}) f.temp.Write(file, "x");
     for (const char* file : {"old/sub/x.jpg", "old/x.jpg", "old/Pictures/sub/x.jpg"}) f.temp.Write(file, "bait");
-    hv::keeper::CatalogueFolders folders;
-    for (auto& m : folders.matrix) m = f.Dir("new/mat");
-    folders.pictures = f.Dir("new/pic");
+    hv::keeper::CatalogueFolders folders = f.NewFolders();
     const auto before = Snapshot(f.temp.Path() / "new");
     const hv::keeper::BroughtFiles brought = hv::keeper::BringFiles(db, folders, {f.temp.Path() / "old", {}});
     EXPECT_EQ(brought.error, std::nullopt);
@@ -517,9 +523,7 @@ TEST(KeeperAccessFiles, OnlyTheCataloguesOwnFoldersAreSearchedAndNoDecoyIsRead) 
     c.setUp(f.temp);
     hv::catalog::Connection db;
     ASSERT_TRUE(db.Open(converted));
-    hv::keeper::CatalogueFolders folders;
-    for (auto& m : folders.matrix) m = f.Dir("new/mat");
-    folders.pictures = f.Dir("new/pic");
+    hv::keeper::CatalogueFolders folders = f.NewFolders();
     const auto outside = Snapshot(f.temp.Path() / "outside");
     const auto old = Snapshot(f.temp.Path() / "old");
     hv::keeper::BroughtFiles brought;
@@ -559,9 +563,7 @@ TEST(KeeperAccessFiles, ProgressCountsEveryFileAndAStopCopiesNothing) {
   f.temp.Write("old/Thumbnails/p7.jpg", "p");
   hv::catalog::Connection db;
   ASSERT_TRUE(db.Open(converted));
-  hv::keeper::CatalogueFolders folders;
-  for (auto& m : folders.matrix) m = f.Dir("new/mat");
-  folders.pictures = f.Dir("new/pic");
+  hv::keeper::CatalogueFolders folders = f.NewFolders();
   std::vector<int> counted;
   const auto all = hv::keeper::BringFiles(db, folders, {f.temp.Path() / "old", {}}, [&](int done, int total) {
     counted.push_back(done);
@@ -574,8 +576,7 @@ TEST(KeeperAccessFiles, ProgressCountsEveryFileAndAStopCopiesNothing) {
   for (std::size_t i = 0; i < counted.size(); ++i) ASSERT_EQ(counted[i], static_cast<int>(i));
 
   fs::remove_all(f.temp.Path() / "new");
-  for (auto& m : folders.matrix) m = f.Dir("new/mat");
-  folders.pictures = f.Dir("new/pic");
+  folders = f.NewFolders();
   const auto stopped =
       hv::keeper::BringFiles(db, folders, {f.temp.Path() / "old", {}}, [](int done, int) { return done < 1500; });
   EXPECT_TRUE(stopped.cancelled);
@@ -630,20 +631,21 @@ TEST(KeeperAccessFiles, AnOldCatalogueInAHomeBringsNothingOfTheHomesOwn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Bulk f;
-    const fs::path home = f.Dir("home");
+    const fs::path home = f.Dir("person");
     const hvtest::EnvScope stand(("HOME"), home.c_str());
     const fs::path converted = f.temp.Path() / "converted.db";
     keeper_test::MakeCatalogue(converted, "catalog/home_catalogue.sql");
     // A person's own files, several named like the catalogue's.
-    for (const char* folder : {"home/Documents", "home/Pictures", "home/Images", "home/Photometry", "home/.ssh"})
+    for (const char* folder :
+         {"person/Documents", "person/Pictures", "person/Images", "person/Photometry", "person/.ssh"})
       f.Dir(folder);
-    const std::vector<std::string> own = {"home/Documents/tax-2025.pdf", "home/Pictures/passport.jpg",
-                                          "home/Images/p20.jpg",         "home/Photometry/m11.ies",
-                                          "home/.ssh/id_rsa",            "home/passport.jpg",
-                                          "home/m12.ies",                "home/p1.jpg"};
+    const std::vector<std::string> own = {"person/Documents/tax-2025.pdf", "person/Pictures/passport.jpg",
+                                          "person/Images/p20.jpg",         "person/Photometry/m11.ies",
+                                          "person/.ssh/id_rsa",            "person/passport.jpg",
+                                          "person/m12.ies",                "person/p1.jpg"};
     for (const std::string& file : own) f.temp.Write(file, "private");
     // The catalogue's own files.
-    const std::string files = c.named ? std::string("home") + c.named : std::string("home") + c.catalogue;
+    const std::string files = c.named ? std::string("person") + c.named : std::string("person") + c.catalogue;
     const std::string matrices = c.named ? files : files + "/Matrices";
     const std::string pictures = c.named ? files : files + "/Pictures";
     f.Dir(matrices);
@@ -652,9 +654,7 @@ TEST(KeeperAccessFiles, AnOldCatalogueInAHomeBringsNothingOfTheHomesOwn) {
     for (int i = 1; i <= 5; ++i) f.temp.Write(pictures + "/p" + std::to_string(i) + ".jpg", "p" + std::to_string(i));
     hv::catalog::Connection db;
     ASSERT_TRUE(db.Open(converted));
-    hv::keeper::CatalogueFolders folders;
-    for (auto& m : folders.matrix) m = f.Dir("new/mat");
-    folders.pictures = f.Dir("new/pic");
+    hv::keeper::CatalogueFolders folders = f.NewFolders();
     const hv::keeper::OldCatalogueFolders old{home.string() + c.catalogue,
                                               c.named ? fs::path(home.string() + c.named) : fs::path()};
     const auto before = Snapshot(home);
@@ -698,6 +698,60 @@ TEST(KeeperAccessFiles, AnOldCatalogueInAHomeBringsNothingOfTheHomesOwn) {
   }
 }
 
+// An old disk mounted here, with the old catalogue at the top of a person's
+// home on it (home/<name>, as this system keeps homes; Users/<name> and
+// Documents and Settings/<name>, as the other one did): the conversion takes
+// nothing from that home's Images, Pictures and Thumbnails, whoever's it
+// is, and opens none of its files. The same folders of an old catalogue
+// kept in a folder of its own on the same disk are searched.
+TEST(KeeperAccessFiles, AnOldDisksHomeBringsNothingWhoeverItIs) {
+  struct Case {
+    const char* name;
+    const char* catalogue;  // the old catalogue's folder
+    bool brought;
+  };
+  const Case cases[] = {
+      {"a home of an old disk", "disk/home/bob", false},
+      {"a home of the other system's disk", "disk/Users/Bob", false},
+      {"a home of the other system's older disk", "disk/Documents and Settings/bob", false},
+      {"a home of an old disk, named in capitals", "disk/HOME/bob", false},
+      {"a folder of its own on the old disk", "disk/catalogues/old", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bulk f;
+    const fs::path converted = f.temp.Path() / "converted.db";
+    keeper_test::MakeCatalogue(converted, "catalog/home_catalogue.sql");
+    const fs::path old = f.Dir(c.catalogue);
+    // The person's own files, named as the catalogue names its pictures.
+    const std::vector<std::string> own = {"Images/p1.jpg", "Pictures/p2.jpg", "Thumbnails/p3.jpg",
+                                          "Pictures/passport.jpg"};
+    std::vector<fs::path> decoys;
+    for (const std::string& file : own) {
+      f.Dir(std::string(c.catalogue) + "/" + fs::path(file).parent_path().string());
+      f.temp.Write(std::string(c.catalogue) + "/" + file, "private " + file);
+      decoys.push_back(old / file);
+    }
+    hv::catalog::Connection db;
+    ASSERT_TRUE(db.Open(converted));
+    hv::keeper::CatalogueFolders folders = f.NewFolders();
+    hv::keeper::BroughtFiles brought;
+    {
+      hvtest::OpenWatch watch(decoys);
+      brought = hv::keeper::BringFiles(db, folders, {old, {}}, {});
+      if (!c.brought) {
+        EXPECT_TRUE(watch.Opened().empty()) << ::testing::PrintToString(watch.Opened());
+      }
+    }
+    EXPECT_EQ(brought.error, std::nullopt);
+    std::map<std::string, std::string> expected = {{"mat", "/"}, {"pic", "/"}};
+    if (c.brought)
+      for (const std::string& file : own) expected["pic/" + fs::path(file).filename().string()] = "private " + file;
+    EXPECT_EQ(Snapshot(f.temp.Path() / "new"), expected);
+    EXPECT_EQ(brought.copied, c.brought ? 4 : 0);
+  }
+}
+
 // A large old catalogue brings its files under a window that counts them and
 // offers Cancel: Cancel stops the copy, and none of the files is put in place.
 TEST(KeeperAccessFiles, ALargeCatalogueCountsItsFilesAndCancelCopiesNothing) {
@@ -712,9 +766,7 @@ TEST(KeeperAccessFiles, ALargeCatalogueCountsItsFilesAndCancelCopiesNothing) {
   for (int i = 1; i <= 300; ++i) f.temp.Write("old/Matrices/m" + std::to_string(i) + ".ies", "m");
   hv::catalog::Connection db;
   ASSERT_TRUE(db.Open(converted));
-  hv::keeper::CatalogueFolders folders;
-  for (auto& m : folders.matrix) m = f.Dir("new/mat");
-  folders.pictures = f.Dir("new/pic");
+  hv::keeper::CatalogueFolders folders = f.NewFolders();
   hv::keeper::BringTexts texts;
   texts.title = "Files of the old catalogue";
   texts.count = "Luminaire file %1 of %2";

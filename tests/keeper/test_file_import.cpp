@@ -2,13 +2,17 @@
 // the files copied into the main program's folders.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "catalog/keeper/file_import.h"
 #include "catalog/keeper/staged_copies.h"
 #include "catalog/keeper/value_checks.h"
 #include "keeper_test_util.h"
+#include "support/hang_guard.h"
+#include "support/no_file_table.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -234,7 +238,8 @@ TEST(KeeperStagedCopies, EachFailureIsToldInTheLibrarysLanguage) {
     const char* named;  // the path %1 stands for
   };
   const Case cases[] = {
-      {"no source", "none.ies", "to/a.ies", "Cannot read the file %1", "Impossible de lire le fichier %1", "none.ies"},
+      {"no source", "none.ies", "to/a.ies", "Cannot read the file %1: the file does not exist",
+       "Impossible de lire le fichier %1 : le fichier n'existe pas", "none.ies"},
       {"a link", "link.ies", "to/a.ies", "The file %1 is a symbolic link: only files themselves are copied",
        "Le fichier %1 est un lien symbolique : seuls les fichiers eux-m\u00eames sont copi\u00e9s", "link.ies"},
       {"a file where the folder goes", "a.ies", "plain/a.ies", "Cannot make the folder %1 (", "Impossible de cr\u00e9er "
@@ -256,7 +261,7 @@ TEST(KeeperStagedCopies, EachFailureIsToldInTheLibrarysLanguage) {
       fs::permissions(temp.Path() / "to/ro.ies", fs::perms::owner_read);
       fs::create_symlink(temp.Path() / "a.ies", temp.Path() / "link.ies");
       hv::keeper::StagedCopies copies(hv::keeper::CopyTextsOf(inFrench ? &french : nullptr));
-      const auto failure = copies.Stage(temp.Path() / c.from, temp.Path() / c.to);
+      const auto failure = copies.Stage(temp.Path() / c.from, temp.Path() / c.to, hv::kMaxPhotometryBytes);
       ASSERT_TRUE(failure);
       const std::string says =
           QString::fromUtf8(inFrench ? c.fr : c.uk).arg(QString::fromStdString((temp.Path() / c.named).string()))
@@ -266,6 +271,101 @@ TEST(KeeperStagedCopies, EachFailureIsToldInTheLibrarysLanguage) {
       EXPECT_FALSE(fs::exists(temp.Path() / "to/a.ies"));
     }
   }
+}
+
+// Whatever a copy's source leads to, the copy answers at once and says why
+// in the manager's words, and stages nothing: a pipe nobody writes, a
+// device, a folder, a socket, a file over the bound of its kind, no file; a
+// file that reads for ever or one another program keeps writing is read to
+// the bound and no further.
+TEST(KeeperStagedCopies, EveryRowOfTheTableIsRefusedNamingWhy) {
+  hvtest::TempFolder temp;
+  fs::create_directories(temp.Path() / "rows");
+  hvtest::NoFileTable table(temp.Path() / "rows", hv::kMaxPictureBytes);
+  auto object = hv::texts::TextObject::Create(HV_BIN_DIR, "FixtureTextFr.Language");
+  ASSERT_TRUE(object);
+  const hv::keeper::KeeperTexts french(std::move(*object));
+  // Why, as each language says it.
+  const auto why = [](hv::FileRefusal refusal, bool inFrench) -> std::string {
+    switch (refusal) {
+      case hv::FileRefusal::Pipe:
+        return inFrench ? "c'est un tube nomm\u00e9, pas un fichier" : "it is a named pipe, not a file";
+      case hv::FileRefusal::Device:
+        return inFrench ? "c'est un p\u00e9riph\u00e9rique, pas un fichier" : "it is a device, not a file";
+      case hv::FileRefusal::Folder: return inFrench ? "c'est un dossier, pas un fichier" : "it is a folder, not a file";
+      case hv::FileRefusal::Socket: return inFrench ? "c'est une socket, pas un fichier" : "it is a socket, not a file";
+      case hv::FileRefusal::Missing: return inFrench ? "le fichier n'existe pas" : "the file does not exist";
+      case hv::FileRefusal::TooLarge:
+        return inFrench ? "le fichier d\u00e9passe 64 Mo, plus qu'un fichier de ce type ne contient"
+                        : "the file is larger than 64 MB, more than a file of its kind holds";
+      default: return "?";
+    }
+  };
+  for (const bool inFrench : {false, true}) {
+    for (const hvtest::NoFileRow& row : table.Rows()) {
+      SCOPED_TRACE(row.what + (inFrench ? " fr" : " uk"));
+      fs::create_directories(temp.Path() / "to");
+      std::optional<std::string> failure;
+      const std::uint64_t before = hvtest::BytesReadSoFar();
+      {
+        hv::keeper::StagedCopies copies(hv::keeper::CopyTextsOf(inFrench ? &french : nullptr));
+        const hvtest::HangGuard guard("copying a " + row.what, std::chrono::seconds(30));
+        failure = copies.Stage(row.path, temp.Path() / "to" / "p.jpg", hv::kMaxPictureBytes,
+                               hv::keeper::StagedCopies::Links::Followed);
+      }
+      EXPECT_LT(hvtest::BytesReadSoFar() - before, (row.endless ? hv::kMaxPictureBytes : 0) + 256u * 1024u);
+      // A copy that outran the writer took what was there, which nothing placed.
+      if (row.growing && !failure) continue;
+      ASSERT_TRUE(failure);
+      const std::string path = row.path.string();
+      EXPECT_EQ(*failure, (inFrench ? "Impossible de lire le fichier " + path + " : "
+                                    : "Cannot read the file " + path + ": ") +
+                              why(row.refusal, inFrench));
+      // Nothing is left in the target's folder: the staging folder went with the copies.
+      EXPECT_TRUE(fs::is_empty(temp.Path() / "to"));
+    }
+  }
+}
+
+// A picture of 3 GB (sparse: it takes no disk space) is refused before a
+// byte is read; one just within the bound of a picture is copied a piece
+// at a time: the program's memory grows by no more than a few pieces.
+TEST(KeeperStagedCopies, AHugePictureIsRefusedAndALargeOneCopiedInBoundedMemory) {
+  hvtest::TempFolder temp;
+  const fs::path huge = temp.Path() / "huge.jpg", large = temp.Path() / "large.jpg";
+  for (const auto& [file, size] : {std::pair{huge, std::uint64_t{3} << 30}, {large, hv::kMaxPictureBytes - 1}}) {
+    std::ofstream{file};
+    fs::resize_file(file, size);
+  }
+  fs::create_directories(temp.Path() / "to");
+  hv::keeper::StagedCopies copies;
+  const std::uint64_t before = hvtest::BytesReadSoFar();
+  const auto refused = copies.Stage(huge, temp.Path() / "to" / "huge.jpg", hv::kMaxPictureBytes);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(*refused, "Cannot read the file " + huge.string() +
+                          ": the file is larger than 64 MB, more than a file of its kind holds");
+  EXPECT_LT(hvtest::BytesReadSoFar() - before, 64u * 1024u);
+
+  // The peak of the resident memory, from now.
+  std::ofstream("/proc/self/clear_refs") << "5";
+  const auto peakKiB = [] {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    std::uint64_t value = 0;
+    while (status >> key) {
+      if (key == "VmHWM:") {
+        status >> value;
+        return value;
+      }
+      status.ignore(1 << 10, '\n');
+    }
+    return value;
+  };
+  const std::uint64_t start = peakKiB();
+  EXPECT_EQ(copies.Stage(large, temp.Path() / "to" / "large.jpg", hv::kMaxPictureBytes), std::nullopt);
+  EXPECT_LT(peakKiB() - start, 8u * 1024u) << "KiB more at the peak of a 64 MB copy";
+  ASSERT_EQ(copies.Place(), std::nullopt);
+  EXPECT_EQ(fs::file_size(temp.Path() / "to" / "large.jpg"), hv::kMaxPictureBytes - 1);
 }
 
 }  // namespace

@@ -28,7 +28,9 @@
 #include <QToolButton>
 #include <QStringList>
 
+#include <chrono>
 #include <set>
+#include <string>
 
 #include "catalog/db/catalog_db.h"
 #include "catalog/keeper/frm_main.h"
@@ -45,6 +47,8 @@
 #include "platform/widgets/qt_presenter.h"
 #include "platform/widgets/text_field.h"
 #include "support/env_scope.h"
+#include "support/hang_guard.h"
+#include "support/no_file_table.h"
 #include "support/open_watch.h"
 #include "support/qt_print.h"
 #include "support/scripted_presenter.h"
@@ -272,6 +276,59 @@ TEST_F(MainWindow, StartUpFailuresTakeTheFailurePath) {
   }
 }
 
+// The catalogue the manager starts on, or one chosen with Connect, whose
+// name leads to no file to read: a pipe nobody writes (named as a catalogue
+// of either kind), a device, a folder, a socket, no file. The manager
+// answers at once, naming the file and what it is (a pipe is a pipe, not a
+// missing file), and keeps the catalogue it had.
+TEST_F(MainWindow, ACatalogueThatIsNoFileIsRefusedNamingWhatItIs) {
+  namespace fs = std::filesystem;
+  fs::create_directories(dir_.Path() / "rows");
+  hvtest::NoFileTable table(dir_.Path() / "rows", hv::kMaxCatalogueBytes);
+  ASSERT_EQ(::mkfifo(dir_.File("pipe.mdb").c_str(), 0600), 0);
+  for (const hvtest::NoFileRow& row : table.Rows()) {
+    // The catalogue is read in place, a page at a time: a file of any size
+    // opens, and is a catalogue or not.
+    if (row.endless || row.refusal == hv::FileRefusal::TooLarge) continue;
+    SCOPED_TRACE(row.what);
+    const std::string said =
+        "The catalogue \"" + row.path.string() + "\" " + keeper_test::RefusalWords(row.refusal);
+    Velluce("[%General]\nDatabase=" + row.path.string() + "\n");
+    {
+      const hvtest::HangGuard guard("starting on a " + row.what, std::chrono::seconds(60));
+      auto w = Start(1);
+      EXPECT_EQ(LastBox().title, "Error when loading Program");
+      EXPECT_EQ(LastBox().text.toStdString(), said);
+      EXPECT_TRUE(AllTabsEnabled(*w, false));
+    }
+    Velluce(SmallCatalogue());
+    auto w = Start();
+    presenter_.AnswerFile(QString::fromStdString(row.path.string()));
+    presenter_.AnswerMessage(MessageAnswer::Ok);
+    {
+      const hvtest::HangGuard guard("connecting to a " + row.what, std::chrono::seconds(60));
+      w->Connect();
+    }
+    EXPECT_EQ(LastBox().title, "Error when connecting to database");
+    EXPECT_EQ(LastBox().text.toStdString(), said);
+    EXPECT_EQ(w->DatabaseName.toStdString(), small_.string());
+    EXPECT_TRUE(w->MainDB.IsOpen());
+  }
+  // A pipe named as an Access catalogue is no catalogue to convert.
+  Velluce(SmallCatalogue());
+  auto w = Start();
+  presenter_.AnswerFile(QString::fromStdString(dir_.File("pipe.mdb")));
+  presenter_.AnswerMessage(MessageAnswer::Ok);
+  {
+    const hvtest::HangGuard guard("connecting to a pipe named as an Access catalogue", std::chrono::seconds(60));
+    w->Connect();
+  }
+  EXPECT_EQ(LastBox().text, "The file \"" + QString::fromStdString(dir_.File("pipe.mdb")) +
+                                "\" is a named pipe, not a file.\n\nNothing was imported.");
+  EXPECT_EQ(w->DatabaseName.toStdString(), small_.string());
+  EXPECT_EQ(presenter_.Pending(), 0u);
+}
+
 TEST_F(MainWindow, NoDatabaseNameLeavesTheTabsDisabled) {
   Velluce("[%General]\nDatabase=\n");
   auto w = Start(1);
@@ -388,19 +445,19 @@ TEST_F(MainWindow, ConnectConvertsAnAccessCatalogueWithItsFiles) {
 // user names.
 TEST_F(MainWindow, AnAccessCatalogueInAHomeBringsOnlyItsOwnFilesUnderTheCountingWindow) {
   namespace fs = std::filesystem;
-  const fs::path home = dir_.Path() / "home";
+  const fs::path home = dir_.Path() / "person";
   const hvtest::EnvScope stand("HOME", home.c_str());
   Velluce(SmallCatalogue() + "PathOfPictures=" + dir_.File("pictures") + "/\n[MatrixPath]\nIES=" + dir_.File("IES") +
           "/\n");
-  for (const char* sub : {"home/Documents", "home/Pictures", "home/Images", "home/.ssh", "home/Luminaires"})
+  for (const char* sub : {"person/Documents", "person/Pictures", "person/Images", "person/.ssh", "person/Luminaires"})
     fs::create_directories(dir_.Path() / sub);
   fs::copy_file(fs::path(HV_JET_DIR) / "home_catalogue.mdb", home / "Fixture.mdb");
   std::vector<fs::path> own;
-  for (const char* file : {"home/Documents/tax-2025.pdf", "home/Pictures/passport.jpg", "home/Pictures/p6.jpg",
-                           "home/Images/p7.jpg", "home/.ssh/id_rsa", "home/passport.jpg", "home/m11.ies"})
+  for (const char* file : {"person/Documents/tax-2025.pdf", "person/Pictures/passport.jpg", "person/Pictures/p6.jpg",
+                           "person/Images/p7.jpg", "person/.ssh/id_rsa", "person/passport.jpg", "person/m11.ies"})
     own.push_back(dir_.Write(file, "private"));
-  for (int i = 1; i <= 10; ++i) dir_.Write("home/Luminaires/M" + std::to_string(i) + ".IES", "m" + std::to_string(i));
-  for (int i = 1; i <= 5; ++i) dir_.Write("home/Luminaires/p" + std::to_string(i) + ".jpg", "p" + std::to_string(i));
+  for (int i = 1; i <= 10; ++i) dir_.Write("person/Luminaires/M" + std::to_string(i) + ".IES", "m" + std::to_string(i));
+  for (int i = 1; i <= 5; ++i) dir_.Write("person/Luminaires/p" + std::to_string(i) + ".jpg", "p" + std::to_string(i));
   auto w = Start();
 
   const std::size_t first = presenter_.Requests().size();

@@ -3,6 +3,8 @@
 // folders, nothing but what the build delivers), observed from outside and
 // asked to stop as a session or a service manager asks, by SIGTERM.
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +27,7 @@
 #include "engine/hvcompute.h"
 #include "engine/project/extras.h"
 #include "support/child_process.h"
+#include "support/no_file_table.h"
 #include "support/shell.h"
 #include "support/temp_folder.h"
 
@@ -226,6 +229,50 @@ TEST(MainProgramProcess, OpensAProjectWhoseDrawingIsNoFile) {
   }
 }
 
+// Waits until something opens `path`, for at most `limit`: the sign that
+// the program got to it. A name nothing can watch (no file, a socket, a file
+// of /proc) is waited for the whole time.
+void WaitForOpen(const fs::path& path, std::chrono::seconds limit) {
+  const int watch = ::inotify_init1(IN_CLOEXEC);
+  if (watch >= 0 && ::inotify_add_watch(watch, path.c_str(), IN_OPEN) >= 0) {
+    pollfd opened{watch, POLLIN, 0};
+    (void)::poll(&opened, 1, static_cast<int>(std::chrono::milliseconds(limit).count()));
+  } else {
+    std::this_thread::sleep_for(limit);
+  }
+  if (watch >= 0) ::close(watch);
+}
+
+// A project on the command line whose name leads to no project to read: a
+// pipe nobody writes, a link to one, a device, a folder, a socket, no file, a
+// file that reads for ever, one another program keeps writing. The program
+// opens none of them as a project (the recent-files list does not name it),
+// holds no pipe, and keeps answering: it closes on SIGTERM.
+TEST(MainProgramProcess, AProjectThatIsNoFileLeavesTheProgramAnswering) {
+  FreshAccount account;
+  fs::create_directories(account.Home() / "rows");
+  hvtest::NoFileTable table(account.Home() / "rows", hv::kMiB);
+  for (const hvtest::NoFileRow& row : table.Rows()) {
+    SCOPED_TRACE(row.what);
+    account.ChooseLanguages();
+    ChildProcess child((kBin / "varizove").string(), {row.path.string()}, account.Environment(),
+                       account.Output("varizove.txt"));
+    ASSERT_TRUE(child.Started());
+    WaitForOpen(row.path, 10s);
+    // A moment for what follows the open to run.
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(child.Running()) << child.Output();
+    EXPECT_NE(account.FirstRecent(), QString::fromStdString(row.path.string()));
+    if (row.refusal == hv::FileRefusal::Pipe) {
+      // No reader holds the pipe: a writer that would not wait finds none.
+      const int writer = ::open(row.path.c_str(), O_WRONLY | O_NONBLOCK);
+      EXPECT_LT(writer, 0);
+      if (writer >= 0) ::close(writer);
+    }
+    Terminate(child);
+  }
+}
+
 // The first start with nothing on the command line, on a screen without a
 // window manager: the language question, answered with Enter, is stored;
 // then the main window, at least its design size, centred at the top of
@@ -295,6 +342,95 @@ TEST(MergeProgramProcess, WithoutABackupCopyChangesNothing) {
   EXPECT_EQ(child.Output(), "");
   EXPECT_EQ(hvtest::ReadBytes(catalogue), before);
   EXPECT_FALSE(fs::exists(account.DataFolder() / "Backup"));
+}
+
+// The catalogue manager started on a catalogue whose name leads to no
+// catalogue to read (the main program's setting names it): whatever it is,
+// the manager says it cannot load it in a box of its own, which Enter
+// closes, and keeps its window, answering; it closes on SIGTERM. An old
+// Access catalogue that reads for ever, or that another program keeps
+// writing, is first refused for its conversion, in a box of that name.
+TEST(SmallProgramsProcess, TheCatalogueManagerStartedOnNoCatalogueSaysSoAndKeepsAnswering) {
+  FreshAccount account;
+  VirtualScreen screen(account);
+  ASSERT_TRUE(screen.Up());
+  fs::create_directories(account.Home() / "rows");
+  hvtest::NoFileTable table(account.Home() / "rows", hv::kMaxCatalogueBytes);
+  fs::create_symlink("/proc/self/pagemap", account.Home() / "endless.mdb");
+  auto environment = account.Environment("xcb");
+  environment["DISPLAY"] = screen.Display();
+  struct Case {
+    std::string what;
+    fs::path path;
+    std::vector<std::string> boxes;  // the titles of the boxes shown, in order
+  };
+  std::vector<Case> cases;
+  for (const hvtest::NoFileRow& row : table.Rows())
+    cases.push_back({row.what, row.path, {"Error when loading Program"}});
+  cases.push_back({"Access catalogue that reads for ever", account.Home() / "endless.mdb",
+                   {"Access catalogue", "Error when loading Program"}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      QSettings settings(QString::fromStdString(account.MainSettings().string()), QSettings::IniFormat);
+      settings.setValue("General/Database", QString::fromStdString(c.path.string()));
+    }
+    ChildProcess child((kBin / "CatalogKeeper").string(), {}, environment, account.Output("keeper.txt"));
+    ASSERT_TRUE(child.Started());
+    for (const std::string& title : c.boxes) {
+      const std::string box = screen.WaitForWindow(title);
+      ASSERT_FALSE(box.empty()) << title << "; windows: " << ::testing::PrintToString(screen.Titles()) << "\n"
+                                << child.Output();
+      screen.Type(box, "Return");
+      ASSERT_TRUE(WaitFor([&] { return screen.WaitForWindow(title, 0s).empty(); }, kStart));
+    }
+    ASSERT_TRUE(WaitFor([&] { return screen.Titles() == std::vector<std::string>{"CatalogKeeper"}; }, kStart))
+        << "windows: " << ::testing::PrintToString(screen.Titles()) << "\n" << child.Output();
+    Terminate(child);
+  }
+}
+
+// Another catalogue chosen to import from, as a person chooses it: the
+// field's chooser opened from the keyboard, the name typed into the file
+// dialog. Whatever the name leads to (a pipe nobody writes, one named as an
+// Access catalogue, a device, a socket, a file too large, a file that reads
+// for ever, one another program keeps writing), the manager says what it is
+// in a box, which Enter closes, and keeps answering.
+TEST(SmallProgramsProcess, TheCatalogueManagerRefusesAnotherCatalogueThatIsNoFile) {
+  FreshAccount account;
+  VirtualScreen screen(account);
+  ASSERT_TRUE(screen.Up());
+  fs::create_directories(account.Home() / "rows");
+  hvtest::NoFileTable table(account.Home() / "rows", hv::kMaxCatalogueBytes);
+  ASSERT_EQ(::mkfifo((account.Home() / "old.mdb").c_str(), 0600), 0);
+  std::vector<fs::path> names{account.Home() / "old.mdb"};
+  for (const hvtest::NoFileRow& row : table.Rows())
+    // The file dialog itself keeps a name that is no file, or a folder, to itself.
+    if (row.refusal != hv::FileRefusal::Missing && row.refusal != hv::FileRefusal::Folder) names.push_back(row.path);
+  auto environment = account.Environment("xcb");
+  environment["DISPLAY"] = screen.Display();
+  ChildProcess child((kBin / "CatalogKeeper").string(), {}, environment, account.Output("keeper.txt"));
+  ASSERT_TRUE(child.Started());
+  ASSERT_TRUE(WaitFor([&] { return screen.Titles() == std::vector<std::string>{"CatalogKeeper"}; }, kStart))
+      << child.Output();
+  const std::string window = screen.WaitForWindow("CatalogKeeper");
+  // From Connect, where the window starts, to the fourth field of the Import
+  // DB tab: the database to import from.
+  screen.Type(window, "Tab Tab Tab Tab Tab Tab Tab Tab");
+  for (const fs::path& name : names) {
+    SCOPED_TRACE(name);
+    screen.Type(window, "alt+Down");
+    const std::string dialog = screen.WaitForWindow("Open");
+    ASSERT_FALSE(dialog.empty()) << "windows: " << ::testing::PrintToString(screen.Titles()) << "\n" << child.Output();
+    (void)screen.Tool("windowfocus --sync " + dialog);
+    (void)screen.Tool("type --delay 20 '" + name.string() + "'");
+    screen.Type(dialog, "Return");
+    const std::string box = screen.WaitForWindow("Error when connecting to database");
+    ASSERT_FALSE(box.empty()) << "windows: " << ::testing::PrintToString(screen.Titles()) << "\n" << child.Output();
+    screen.Type(box, "Return");
+    ASSERT_TRUE(WaitFor([&] { return screen.Titles() == std::vector<std::string>{"CatalogKeeper"}; }, kStart));
+  }
+  Terminate(child);
 }
 
 // The palette program and the catalogue manager on a fresh account: each

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "base/ordinary_file.h"
 #include "storage_test_util.h"
 #include "support/hang_guard.h"
+#include "support/no_file_table.h"
 
 namespace storage_test {
 namespace {
@@ -32,21 +34,6 @@ class OrdinaryFiles : public ::testing::Test {
   hvtest::TempFolder dir_;
 };
 
-// A socket bound at `path`, kept open while the test runs.
-class BoundSocket {
- public:
-  explicit BoundSocket(const fs::path& path) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    EXPECT_EQ(::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << path;
-  }
-  ~BoundSocket() { ::close(fd_); }
-
- private:
-  int fd_;
-};
-
 TEST_F(OrdinaryFiles, OnlyAnOrdinaryFileWithinItsBoundIsOpened) {
   constexpr std::uint64_t kBound = 1000;
   WriteText(Named("at_bound.txt"), std::string(kBound, 'a'));
@@ -54,7 +41,7 @@ TEST_F(OrdinaryFiles, OnlyAnOrdinaryFileWithinItsBoundIsOpened) {
   WriteText(Named("empty.txt"), "");
   fs::create_directory(Named("folder"));
   ASSERT_EQ(::mkfifo(Named("pipe").c_str(), 0600), 0);
-  const BoundSocket socket(Named("socket"));
+  const hvtest::BoundSocket socket(Named("socket"));
   fs::create_symlink(Named("at_bound.txt"), Named("link_to_file"));
   fs::create_symlink(Named("pipe"), Named("link_to_pipe"));
   fs::create_symlink(Named("gone"), Named("dangling_link"));
@@ -125,6 +112,96 @@ TEST_F(OrdinaryFiles, AFileThatGrowsPastTheBoundWhileReadIsRefused) {
   EXPECT_TRUE(bytes.empty());
   EXPECT_EQ(hv::ReadOrdinaryFile("/proc/self/status", 1u << 20, bytes), FileRefusal::None);
   EXPECT_NE(bytes.find("Name:"), std::string::npos);
+}
+
+// A file that reads for ever though its size says 0 (/proc/self/pagemap,
+// about 256 GB), and one another program keeps writing, are read to the
+// bound and no further.
+TEST_F(OrdinaryFiles, EndlessFilesAreReadToTheBoundAndNoFurther) {
+  constexpr std::uint64_t kBound = 4 * hv::kMiB;
+  hvtest::NoFileTable table(Dir(), kBound);
+  for (const hvtest::NoFileRow& row : table.Rows()) {
+    SCOPED_TRACE(row.what);
+    std::string bytes = "left over";
+    const std::uint64_t before = hvtest::BytesReadSoFar();
+    FileRefusal refusal;
+    {
+      const hvtest::HangGuard guard("reading a " + row.what, 20s);
+      refusal = hv::ReadOrdinaryFile(row.path, kBound, bytes);
+    }
+    EXPECT_TRUE(row.Refused(refusal)) << int(refusal);
+    if (refusal != FileRefusal::None) {
+      EXPECT_TRUE(bytes.empty());
+    }
+    EXPECT_LE(hvtest::BytesReadSoFar() - before, (row.endless ? kBound : 0) + 65536 + 4096);
+  }
+}
+
+// Where only a file itself is taken, a link is refused as what it is, and a
+// file opened in a folder opened before is that folder's, whatever took the
+// folder's name meanwhile.
+TEST_F(OrdinaryFiles, ALinkIsRefusedWhereOnlyAFileItselfIsTaken) {
+  WriteText(Named("file.txt"), "content");
+  fs::create_symlink(Named("file.txt"), Named("link"));
+  ASSERT_EQ(::mkfifo(Named("pipe").c_str(), 0600), 0);
+  const hvtest::BoundSocket socket(Named("socket"));
+  EXPECT_EQ(hv::OrdinaryFile::Open(Named("link"), 100).refusal(), FileRefusal::None);
+  EXPECT_EQ(hv::OrdinaryFile::Open(Named("link"), 100, hv::OrdinaryFile::Links::Refused).refusal(),
+            FileRefusal::Link);
+  EXPECT_EQ(hv::OrdinaryFile::Open(Named("file.txt"), 100, hv::OrdinaryFile::Links::Refused).refusal(),
+            FileRefusal::None);
+
+  const int folder = ::open(Dir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  const std::pair<const char*, FileRefusal> cases[] = {{"file.txt", FileRefusal::None},
+                                                       {"link", FileRefusal::Link},
+                                                       {"pipe", FileRefusal::Pipe},
+                                                       {"socket", FileRefusal::Socket},
+                                                       {"missing", FileRefusal::Missing}};
+  for (const auto& [name, refusal] : cases) {
+    SCOPED_TRACE(name);
+    const hvtest::HangGuard guard(std::string("opening ") + name + " in its folder", 20s);
+    EXPECT_EQ(hv::OrdinaryFile::OpenInFolder(folder, name, 100).refusal(), refusal);
+  }
+  // The folder's name now leads elsewhere: the file is still the first folder's.
+  fs::rename(Dir(), Dir().string() + "-moved");
+  fs::create_directory(Dir());
+  WriteText(Named("file.txt"), "other");
+  std::string bytes;
+  EXPECT_EQ(hv::ReadWhole(hv::OrdinaryFile::OpenInFolder(folder, "file.txt", 100), 100, bytes), FileRefusal::None);
+  EXPECT_EQ(bytes, "content");
+  ::close(folder);
+  fs::remove_all(Dir().string() + "-moved");
+}
+
+// A copy takes the file a piece at a time, in order, and stops at the bound
+// or when the taker cannot take more.
+TEST_F(OrdinaryFiles, PiecesComeInOrderAndStopAtTheBoundOrTheTaker) {
+  const Bytes content = Pattern(200000, 3);
+  WriteBytes(Named("content.bin"), content);
+  std::string joined;
+  std::size_t largest = 0;
+  const auto take = [&](std::string_view piece) {
+    joined.append(piece);
+    largest = std::max(largest, piece.size());
+    return true;
+  };
+  EXPECT_EQ(hv::ReadPieces(hv::OrdinaryFile::Open(Named("content.bin"), content.size()), content.size(), take),
+            FileRefusal::None);
+  EXPECT_EQ(joined, std::string(content.begin(), content.end()));
+  EXPECT_LE(largest, 65536u);
+
+  joined.clear();
+  EXPECT_EQ(hv::ReadPieces(hv::OrdinaryFile::Open(Named("content.bin"), 300000), 100000, take),
+            FileRefusal::TooLarge);
+  EXPECT_LE(joined.size(), 100000u);
+
+  int taken = 0;
+  EXPECT_EQ(hv::ReadPieces(hv::OrdinaryFile::Open(Named("content.bin"), 300000), 300000,
+                           [&](std::string_view) { return ++taken < 2; }),
+            FileRefusal::Unreadable);
+  EXPECT_EQ(taken, 2);
+  EXPECT_EQ(hv::ReadPieces(hv::OrdinaryFile::Open(Named("missing.bin"), 10), 10, take), FileRefusal::Missing);
 }
 
 TEST_F(OrdinaryFiles, AFileWithoutReadPermissionIsDenied) {

@@ -6,11 +6,14 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <unistd.h>
+
 #include "catalog/db/catalog_db.h"
 #include "catalog/paths/data_folder.h"
 #include "platform/widgets/presenter.h"
 #include "selection/fixture_manager.h"
 #include "varizove/services/app_state.h"
+#include "varizove/services/file_refusal_text.h"
 #include "varizove/services/shown_name.h"
 
 namespace varizove {
@@ -30,24 +33,38 @@ constexpr std::int32_t kNotACatalogue = 9666;
 // Why a file that is there does not open as a catalogue, in the user's words:
 // what the file itself tells (the catalogue's own account of it is in
 // English whatever the user's language).
-QString Cause(const QString& file) {
-  QFile f(file);
-  if (!f.open(QIODevice::ReadOnly)) return mdlGlobal::UIText(kNotReadable);
+QString Cause(const hv::OrdinaryFile& file) {
   // Every database of the catalogue's kind begins with these 16 bytes.
   static const QByteArray kDatabaseHeader("SQLite format 3\0", 16);
-  if (f.read(kDatabaseHeader.size()) != kDatabaseHeader) return mdlGlobal::UIText(kNotADatabase);
+  QByteArray head(kDatabaseHeader.size(), '\0');
+  if (::pread(file.fd(), head.data(), static_cast<std::size_t>(head.size()), 0) != head.size() ||
+      head != kDatabaseHeader)
+    return mdlGlobal::UIText(kNotADatabase);
   return mdlGlobal::UIText(kNotACatalogue);
 }
 
-// The message of a catalogue that cannot be opened: the file and why.
+// The message of a catalogue that cannot be opened: the file and why. A
+// name that leads to no file says what it leads to, looked at without
+// waiting (a pipe nobody writes would hold the program).
 QString Failure(const QString& file) {
-  QString text = mdlGlobal::UIText(kCannotOpen) + QLatin1Char(' ') +
-                 mdlGlobal::ShownFileName(QDir::toNativeSeparators(file));
-  if (!QFileInfo(file).isFile()) return text + QStringLiteral("\n\n") + mdlGlobal::UIText(kNoFile);
+  const QString text =
+      mdlGlobal::UIText(kCannotOpen) + QLatin1Char(' ') + mdlGlobal::ShownFileName(QDir::toNativeSeparators(file));
+  const auto because = [&text](const QString& cause) { return text + QStringLiteral("\n\n") + cause; };
+  const hv::OrdinaryFile opened = hv::OrdinaryFile::Open(QFile::encodeName(file).toStdString(), hv::kAnySize);
+  switch (opened.refusal()) {
+    case hv::FileRefusal::None: break;
+    case hv::FileRefusal::Missing: return because(mdlGlobal::UIText(kNoFile));
+    case hv::FileRefusal::Denied: return because(mdlGlobal::UIText(kNotReadable));
+    default: {
+      // The cause as a sentence of its own.
+      QString cause = mdlGlobal::FileRefusalText(opened.refusal(), 0);
+      if (!cause.isEmpty()) cause[0] = cause[0].toUpper();
+      return because(cause + QLatin1Char('.'));
+    }
+  }
   hv::catalog::Connection probe;
-  if (!probe.Open(file.toStdString(), hv::catalog::Connection::Mode::ReadOnly))
-    text += QStringLiteral("\n\n") + Cause(file);
-  return text;
+  if (probe.Open(file.toStdString(), hv::catalog::Connection::Mode::ReadOnly)) return text;
+  return because(Cause(opened));
 }
 
 bool SameFile(const QString& a, const QString& b) {

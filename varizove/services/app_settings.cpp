@@ -5,10 +5,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <fstream>
-#include <iterator>
+#include <string>
 #include <vector>
 
+#include "base/ordinary_file.h"
 #include "catalog/db/catalog_files.h"
 #include "catalog/paths/data_folder.h"
 #include "engine/core/setting.h"
@@ -271,9 +271,10 @@ QString EnsureDataFiles(const fs::path& programFolder) {
   const fs::path shipped = programFolder / "Diririve.lcf";
   std::error_code ec;
   if (fs::exists(fs::symlink_status(target, ec)) || !fs::is_regular_file(shipped, ec)) return {};
-  std::ifstream in(shipped, std::ios::binary);
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) return QStringLiteral("Cannot read \"%1\"").arg(PathText(shipped));
+  std::string read;
+  if (hv::ReadOrdinaryFile(shipped, hv::kMaxProjectBytes, read) != hv::FileRefusal::None)
+    return QStringLiteral("Cannot read \"%1\"").arg(PathText(shipped));
+  const std::vector<std::uint8_t> bytes(read.begin(), read.end());
   fs::create_directories(target.parent_path(), ec);
   const hv::Status written = hv::storage::WriteFileAtomically(target, bytes, hv::storage::Existing::Keep);
   if (written.ok() || written.code() == hv::Code::STG_E_FILEALREADYEXISTS) return {};

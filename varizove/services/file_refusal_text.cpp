@@ -26,8 +26,14 @@ constexpr std::int32_t kDenied = 9560;
 constexpr std::int32_t kDamaged = 9559;
 // "The road surface table %1 cannot be read from "%2": %3"
 constexpr std::int32_t kRoadTableUnread = 9689;
-// The class that raises the road tables' statuses.
+// The classes that raise the road tables' and the intensity tables' statuses.
 constexpr std::string_view kRoadTableSource = "RoadMatrix.RoadMatrix.1";
+constexpr std::string_view kMatrixSource = "Matrix.Matrix.1";
+// The words and messages of the project's check, for a luminaire's file.
+constexpr std::int32_t kConfigurationWord = 2857;
+constexpr std::int32_t kGroupWord = 2858;
+constexpr std::int32_t kNoPhotometricFile = 2872;
+constexpr std::int32_t kNotPhotometric = 9564;
 
 // A table's number is short.
 constexpr std::size_t kShownTableChars = 40;
@@ -45,6 +51,7 @@ QString FileRefusalText(hv::FileRefusal refusal, std::uint64_t maxBytes) {
     case hv::FileRefusal::TooLarge:
       return UIText(kTooLarge).arg(static_cast<qulonglong>(maxBytes / hv::kMiB));
     case hv::FileRefusal::None:
+    case hv::FileRefusal::Link:  // no name the program reads is refused for being a link
     case hv::FileRefusal::Unreadable: break;
   }
   return UIText(kUnreadable);
@@ -55,36 +62,85 @@ QString NamedFileText(const QString& message, const QString& file, const QString
          QStringLiteral(" \"%1\": %2").arg(ShownFileName(QDir::toNativeSeparators(file)), cause);
 }
 
-QString CalculationFailureText(const hv::Project& project, const hv::Status& status) {
-  const bool unopened = status == hv::Code::CantOpenFile;
-  if (status.source() != kRoadTableSource ||
-      (!unopened && status != hv::Code::CantReadFile && status != hv::Code::InvalidFileFormat))
-    return EngineErrorText(status);
-  // The engine keeps the name of the last table file it tried.
-  const std::u16string file = hv::EngineSetting().LastFileError().value_or(u"");
-  if (file.empty()) return EngineErrorText(status);
-  QString table;
+namespace {
+
+// The surface whose table is `file`: its number, empty when no grid's is.
+QString TableOfFile(const hv::Project& project, const std::u16string& file) {
   const auto grids = project.Grids();
-  for (std::int32_t i = 0; grids && i < grids->Count() && table.isEmpty(); ++i) {
+  for (std::int32_t i = 0; grids && i < grids->Count(); ++i) {
     const auto grid = grids->Item(i);
     if (!grid.ok() || !*grid) continue;
     const auto surface = (*grid)->RoadSurface();
-    if (surface.ok() && *surface &&
-        (*surface)->Filename().value_or(hv::Text()).value_or(u"") == file)
-      table = QString::fromStdU16String((*surface)->Number().value_or(u""));
+    if (surface.ok() && *surface && (*surface)->Filename().value_or(hv::Text()).value_or(u"") == file)
+      return QString::fromStdU16String((*surface)->Number().value_or(u""));
   }
+  return {};
+}
+
+// "(Configuration c Group g) " for the first luminaire group whose
+// photometric file is `file`, as the project's check names it; empty when
+// no group's is.
+QString GroupOfFile(const hv::Project& project, const std::u16string& file) {
+  const auto configurations = project.Configurations();
+  for (std::int32_t c = 0; configurations && c < configurations->Count(); ++c) {
+    const auto configuration = configurations->Item(c);
+    if (!configuration.ok() || !*configuration) continue;
+    const auto groups = (*configuration)->GroupsLuminaires();
+    for (std::int32_t g = 0; groups && g < groups->Count(); ++g) {
+      const auto group = groups->Item(g);
+      if (!group.ok() || !*group) continue;
+      const auto fixture = (*group)->Fixture();
+      if (!fixture.ok() || !*fixture || (*fixture)->Filename().value_or(hv::Text()).value_or(u"") != file)
+        continue;
+      return QStringLiteral("(%1 %2 %3 %4) ")
+          .arg(UIText(kConfigurationWord))
+          .arg((*configuration)->ID())
+          .arg(UIText(kGroupWord))
+          .arg((*group)->ID());
+    }
+  }
+  return {};
+}
+
+// Why a file the engine could not open was not read: it is read again, to
+// its bound (a file of /proc opens and reads past it).
+hv::FileRefusal UnopenedRefusal(const QString& path) {
+  std::string bytes;
+  const hv::FileRefusal refusal = hv::ReadOrdinaryFile(path.toStdString(), hv::kMaxPhotometryBytes, bytes);
+  return refusal == hv::FileRefusal::None ? hv::FileRefusal::Unreadable : refusal;
+}
+
+QString RefusalText(hv::FileRefusal refusal) { return FileRefusalText(refusal, hv::kMaxPhotometryBytes); }
+
+}  // namespace
+
+QString CalculationFailureText(const hv::Project& project, const hv::Status& status) {
+  const bool unopened = status == hv::Code::CantOpenFile;
+  const bool table = status.source() == kRoadTableSource;
+  if ((!table && status.source() != kMatrixSource) ||
+      (!unopened && status != hv::Code::CantReadFile && status != hv::Code::InvalidFileFormat))
+    return EngineErrorText(status);
+  // The engine keeps the name of the last file it tried.
+  const std::u16string file = hv::EngineSetting().LastFileError().value_or(u"");
+  if (file.empty()) return EngineErrorText(status);
   const QString path = QString::fromStdU16String(file);
-  // A table that could not be opened says why; one that was read is damaged.
-  QString cause = UIText(kDamaged);
-  if (unopened) {
-    const hv::OrdinaryFile opened =
-        hv::OrdinaryFile::Open(path.toStdString(), hv::kMaxPhotometryBytes);
-    cause = FileRefusalText(opened.ok() ? hv::FileRefusal::Unreadable : opened.refusal(),
-                            hv::kMaxPhotometryBytes);
+  const QString shown = ShownFileName(QDir::toNativeSeparators(path));
+  if (table) {
+    // A table that could not be opened says why; one that was read is damaged.
+    return UIText(kRoadTableUnread)
+        .arg(ShownFileName(TableOfFile(project, file), kShownTableChars), shown,
+             unopened ? RefusalText(UnopenedRefusal(path)) : UIText(kDamaged));
   }
-  return UIText(kRoadTableUnread)
-      .arg(ShownFileName(table, kShownTableChars), ShownFileName(QDir::toNativeSeparators(path)),
-           cause);
+  // A luminaire's file is named with its group, as the project's check names
+  // it: one that is gone as missing, any other as no photometric file, with
+  // why it could not be opened.
+  const QString group = GroupOfFile(project, file);
+  if (group.isEmpty()) return EngineErrorText(status);
+  const QString quoted = QStringLiteral(" \"%1\"").arg(shown);
+  if (!unopened) return group + UIText(kNotPhotometric) + quoted;
+  const hv::FileRefusal refusal = UnopenedRefusal(path);
+  if (refusal == hv::FileRefusal::Missing) return group + UIText(kNoPhotometricFile) + quoted;
+  return group + UIText(kNotPhotometric) + quoted + QStringLiteral(": ") + RefusalText(refusal);
 }
 
 }  // namespace mdlGlobal

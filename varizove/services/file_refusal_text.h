@@ -23,7 +23,8 @@ QString NamedFileText(const QString& message, const QString& file, const QString
 
 // What a person reads for a calculation of `project` that failed with
 // `status`: for a road table that cannot be read, the table, its file and
-// why; else the engine's text.
+// why; for a luminaire's photometric file, its configuration and group, the
+// file and why, as the project's check names it; else the engine's text.
 QString CalculationFailureText(const hv::Project& project, const hv::Status& status);
 
 }  // namespace mdlGlobal

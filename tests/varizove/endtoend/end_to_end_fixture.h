@@ -107,14 +107,15 @@ inline bool Edit(varizove::vedEdiradur& w, const char* key, const QVariant& valu
 // A free project written by the engine: one isotropic luminaire (250 cd/klm,
 // 12 klm, MF 0.8) 10 m above the middle of a 3 x 3 illuminance grid of 5 m
 // spacing at the ground; `photometry`, when given, is the luminaire's
-// photometric file in place of the catalogue's isotropic table.
-inline QString WriteFreeProject(const QString& file, const fs::path& photometry = {}) {
+// photometric file in place of the catalogue's isotropic table, of `format`.
+inline QString WriteFreeProject(const QString& file, const fs::path& photometry = {},
+                                hv::hvMatrixFormat format = hv::hvMATFormat) {
   auto project = hv::Project::Create();
   auto configuration = project->Configurations()->Add().value();
   auto group = configuration->GroupsLuminaires()->Add().value();
   EXPECT_TRUE(group->Type(hv::hvFreeGroup).ok());
   auto fixture = group->Fixture().value();
-  EXPECT_TRUE(fixture->Format(hv::hvMATFormat).ok());
+  EXPECT_TRUE(fixture->Format(format).ok());
   const fs::path table = photometry.empty() ? hv::catalog::DefaultMatrixFolder() / "iso250.mat" : photometry;
   EXPECT_TRUE(fixture->Filename(hv::Utf8ToUtf16(table.string())).ok());
   EXPECT_TRUE(fixture->Flux(12).ok());

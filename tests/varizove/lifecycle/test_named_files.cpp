@@ -1,11 +1,11 @@
 // Every kind of file a project, a catalogue or the settings name, read by the
 // reader the program reads it with, when the name leads to no file to read:
-// a pipe nobody writes, the zero device, a folder, a file larger than its
-// kind allows, or nothing. Each reader answers at once as for a file it
-// cannot use, and reads nothing (the project file's own kinds, photometry
-// and road tables, have their table in the engine's tests).
-#include <sys/stat.h>
-
+// a pipe nobody writes, the zero device, a folder, a socket, a file larger
+// than its kind allows, or nothing; and when it leads to a file that reads
+// for ever or that another program keeps writing. Each reader answers at
+// once as for a file it cannot use, and reads nothing, or no more than its
+// bound (the project file's own kinds, photometry and road tables, have
+// their table in the engine's tests).
 #include <QFile>
 #include <QTextDocument>
 
@@ -24,6 +24,7 @@
 #include "platform/report/rtf_document.h"
 #include "platform/report/rtf_parser.h"
 #include "support/hang_guard.h"
+#include "support/no_file_table.h"
 #include "support/temp_folder.h"
 #include "varizove/lifecycle/templates/templates.h"
 
@@ -32,18 +33,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// A sparse file one byte past `bound`.
-void WriteOver(const fs::path& path, std::uint64_t bound) {
-  std::ofstream out(path, std::ios::binary);
-  out.seekp(static_cast<std::streamoff>(bound));
-  out.put('\n');
-}
-
-TEST(NamedFiles, EveryReaderAnswersAtOnceForWhatIsNoFileAndReadsNothing) {
+TEST(NamedFiles, EveryReaderAnswersAtOnceForWhatIsNoFileAndReadsNoMoreThanItsBound) {
   const hvtest::TempFolder temp;
-  const fs::path pipe = temp.Path() / "pipe";
-  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  fs::create_directory(temp.Path() / "folder");
   struct Reader {
     const char* what;
     std::uint64_t bound;
@@ -56,7 +47,7 @@ TEST(NamedFiles, EveryReaderAnswersAtOnceForWhatIsNoFileAndReadsNothing) {
        [](const fs::path& path) {
          hv::cad::Document doc;
          const hv::cad::DxfImport read = hv::cad::ReadDxfFile(path, doc);
-         return read.refusal != hv::FileRefusal::None && !read.read;
+         return !read.read;
        }},
       {"report picture", hv::kMaxPictureBytes,
        [&](const fs::path& path) {
@@ -75,22 +66,34 @@ TEST(NamedFiles, EveryReaderAnswersAtOnceForWhatIsNoFileAndReadsNothing) {
        [](const fs::path& path) { return !hv::palette::ReadPalette(path).has_value(); }},
   };
   for (const Reader& reader : readers) {
-    const fs::path over = temp.Path() / (std::string("over_") + std::to_string(&reader - readers));
-    WriteOver(over, reader.bound);
-    const std::pair<const char*, fs::path> targets[] = {{"named pipe", pipe},
-                                                        {"zero device", "/dev/zero"},
-                                                        {"folder", temp.Path() / "folder"},
-                                                        {"file over the bound", over},
-                                                        {"missing file", temp.Path() / "missing"}};
-    for (const auto& [what, path] : targets) {
-      SCOPED_TRACE(std::string(reader.what) + " of a " + what);
+    const fs::path folder = temp.Path() / std::to_string(&reader - readers);
+    fs::create_directory(folder);
+    hvtest::NoFileTable table(folder, reader.bound);
+    for (const hvtest::NoFileRow& row : table.Rows()) {
+      SCOPED_TRACE(std::string(reader.what) + " of a " + row.what);
       const std::uint64_t before = hvtest::BytesReadSoFar();
       {
-        const hvtest::HangGuard guard(std::string(reader.what) + " reading a " + what, 30s);
-        EXPECT_TRUE(reader.refuses(path));
+        // Refused within a second; the guard only ends a run that hangs.
+        const hvtest::HangGuard guard(std::string(reader.what) + " reading a " + row.what, 30s);
+        EXPECT_TRUE(reader.refuses(row.path));
       }
-      EXPECT_LT(hvtest::BytesReadSoFar() - before, 256u * 1024u);
+      const std::uint64_t most = (row.endless ? reader.bound : 0) + 256u * 1024u;
+      EXPECT_LT(hvtest::BytesReadSoFar() - before, most);
     }
+  }
+}
+
+// The drawing says why it was not read: the refusal of the open, or of the
+// read that went past the bound.
+TEST(NamedFiles, TheDrawingTellsWhyItWasNotRead) {
+  const hvtest::TempFolder temp;
+  hvtest::NoFileTable table(temp.Path(), hv::kMaxDrawingBytes);
+  for (const hvtest::NoFileRow& row : table.Rows()) {
+    SCOPED_TRACE(row.what);
+    hv::cad::Document doc;
+    const hv::cad::DxfImport read = hv::cad::ReadDxfFile(row.path, doc);
+    EXPECT_FALSE(read.read);
+    EXPECT_TRUE(row.Refused(read.refusal)) << int(read.refusal);
   }
 }
 

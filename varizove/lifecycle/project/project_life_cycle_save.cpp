@@ -1,4 +1,5 @@
 // ProjectLifeCycle: saving, the save prompt and closing.
+#include <QFile>
 #include <QString>
 
 #include "engine/hvcompute.h"
@@ -89,6 +90,21 @@ QString ReadFailureReason(const hv::Status& status) {
 }
 
 QString ReadFailureText(const QString& file, const hv::Status& status) {
+  // A name that leads to no file says what it leads to: a pipe, a device or
+  // a folder is neither a file without permission nor one of another kind;
+  // a file too large to read whole (or one that grew past that while it was
+  // read) is no file short of memory.
+  switch (const hv::FileRefusal refusal =
+              hv::OrdinaryFile::Open(QFile::encodeName(file).toStdString(), hv::kMaxProjectBytes).refusal()) {
+    case hv::FileRefusal::Folder:
+    case hv::FileRefusal::Pipe:
+    case hv::FileRefusal::Device:
+    case hv::FileRefusal::Socket:
+    case hv::FileRefusal::TooLarge:
+      return mdlGlobal::NamedFileText(mdlGlobal::UIText(kOpenFailedBecause), file,
+                                      mdlGlobal::FileRefusalText(refusal, hv::kMaxProjectBytes));
+    default: break;
+  }
   const QString reason = ReadFailureReason(status);
   // "The file may be not valid" guesses; a known cause is said alone.
   const bool known = reason != Unexpected(status);
