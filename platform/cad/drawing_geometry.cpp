@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 namespace hv::cad {
 
@@ -11,6 +12,23 @@ Transform InsertTransform(const InsertData& insert, Vec3 blockBase) {
   return Transform::Translation(insert.position) * Transform::Basis(ArbitraryAxis(insert.normal)) *
          Transform::RotationZ(insert.rotation) * Transform::Scaling(insert.scale) *
          Transform::Translation(-blockBase);
+}
+
+std::uint64_t OwnPrimitives(const Geometry& geometry) {
+  return std::visit(
+      [](const auto& g) -> std::uint64_t {
+        using T = std::decay_t<decltype(g)>;
+        if constexpr (std::is_same_v<T, PolylineData>) {
+          return std::max<std::uint64_t>(1, g.vertices.size());
+        } else if constexpr (std::is_same_v<T, PolyfaceData>) {
+          return std::max<std::uint64_t>(1, std::max(g.vertices.size(), g.faces.size()));
+        } else if constexpr (std::is_same_v<T, TextData>) {
+          return TextPrimitives(g.text.size());
+        } else {
+          return 1;
+        }
+      },
+      geometry);
 }
 
 TextLayout LayoutText(const TextData& text, const TextMetrics& metrics) {

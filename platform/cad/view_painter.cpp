@@ -21,6 +21,8 @@ namespace {
 
 // Texts are laid out in a font of this pixel size and scaled to their place.
 constexpr int kFontPixels = 64;
+// A block smaller than a pixel that costs more than this is drawn as its box.
+constexpr std::uint64_t kBoxedPrimitives = 32;
 
 QPointF Px(Vec2 p) { return {p.x, p.y}; }
 
@@ -41,6 +43,7 @@ struct ViewPainter::Context {
   const std::string* layer = nullptr;  // the insert's layer, for content on layer "0"
   bool highlight = false;
   int depth = 0;
+  bool once = false;  // inside a block without end (Document::EntryOf)
 };
 
 void ViewPainter::Draw(QPainter& painter, const Document& doc, const View& view,
@@ -110,10 +113,24 @@ void ViewPainter::Visit(const Entity& e, const Context& context, Phase phase) {
 void ViewPainter::Insert(const Entity& e, const InsertData& g, const Context& context, Phase phase) {
   const Block* block = doc_->BlockOf(g);
   if (!block || context.depth >= kMaxNesting) return;
+  const Document::Entry entry = doc_->EntryOf(*block, context.once);
+  if (entry == Document::Entry::Skip) return;
   const Transform t = InsertTransform(g, block->BasePoint());
   Context local;
   local.toPixel = context.toPixel * t;
-  if (!InView(doc_->BlockExtents(block->Name()), local.toPixel)) return;
+  local.once = context.once || entry == Document::Entry::Once;
+  const Box3 box = doc_->BlockExtents(*block);
+  if (!InView(box, local.toPixel)) return;
+  // Smaller than a pixel, however much it holds: its box, one pixel in the
+  // insert's colour. A block of a few primitives is drawn as it is, so that
+  // a point keeps its marker and a text of height 0 its size.
+  if (const PixelBox pixels = ProjectBox(box, local.toPixel);
+      pixels.half.x < 0.5 && pixels.half.y < 0.5 && doc_->BlockPrimitives(*block) > kBoxedPrimitives) {
+    if (phase != Phase::Strokes) return;
+    Pen(Colour(e.Color(), e, context), context.highlight || e.Highlight() == 1);
+    dots_.push_back(Px(pixels.centre));
+    return;
+  }
   local.toWorld = context.toWorld * t;
   local.byBlock = ResolveIndex(e.Color(), e, context);
   local.layer = (e.Owner().OwnerBlock() && e.Layer() == "0" && context.layer) ? context.layer
@@ -395,6 +412,11 @@ void ViewPainter::Flush() {
     painter_->setPen(pen);
     painter_->drawLines(lines_.data(), static_cast<int>(lines_.size()));
     lines_.clear();
+  }
+  if (!dots_.empty()) {
+    painter_->setPen(QPen(colour, 1));
+    painter_->drawPoints(dots_.data(), static_cast<int>(dots_.size()));
+    dots_.clear();
   }
   const double size = style_->pointPixels + (penHighlight_ ? 2 : 0);
   FlushMarks(colour, size);
