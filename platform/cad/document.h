@@ -285,12 +285,17 @@ class Document {
   // it inserts, changes.
   std::uint64_t BlockPrimitives(const Block& block) const;
   std::uint64_t DrawnPrimitives() const;
+  // Whether the content of a block, or of a block it inserts however deep,
+  // holds an entity of any of the kinds (bits KindBit(kind)).
+  bool BlockDraws(const Block& block, std::uint32_t kinds) const;
   // How a walk over the drawing (painting, hit test, snap) takes an insert
   // of `block`: it enters a block that costs at most kMaxDrawnPrimitives
   // whole; a block without end (one that inserts itself, or inserts such a
-  // block) once, walking its content but no insert in it that leads to such
-  // a block again (`withinOnce`: the walk is inside one already); any other
-  // block not at all. A drawing read from a file holds neither kind.
+  // block) once, walking its content but none of the inserts in it
+  // (`withinOnce`: the walk is inside such a block); any other block not at
+  // all. So no walk visits more than what model space costs, or than what
+  // the drawing holds where it holds a block without end. A drawing read
+  // from a file holds neither kind.
   enum class Entry { Skip, Whole, Once };
   Entry EntryOf(const Block& block, bool withinOnce) const;
   // The name of a block that inserts itself, directly or through others;

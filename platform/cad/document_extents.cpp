@@ -79,6 +79,7 @@ void DocumentData::Summarise(const Block& root) const {
     std::size_t next = 0;
     Box3 box{};
     std::uint64_t primitives = 0;
+    std::uint32_t kinds = 0;
   };
   std::vector<Frame> path;
   const auto start = [&](const Block& b) {
@@ -96,6 +97,7 @@ void DocumentData::Summarise(const Block& root) const {
         // A point is its position: a run of points needs no entity made for
         // each. A run of texts lays each out in directions worked out once.
         if (const EntityList::RunSpan run = list.RunFrom(f.next); run.look) {
+          f.kinds |= KindBit(run.look->Kind());
           if (const auto* text = run.look->As<TextData>()) {
             const TextRunLayout layout(*text);
             for (std::size_t k = 0; k < run.positions.size(); ++k) {
@@ -112,6 +114,7 @@ void DocumentData::Summarise(const Block& root) const {
         const EntityView e = list.Item(f.next);
         const auto* insert = e->As<InsertData>();
         const auto it = insert ? blockByName.find(insert->block) : blockByName.end();
+        f.kinds |= KindBit(e->Kind());
         if (!insert) {
           f.box.Add(OwnBox(*e, *metrics));
           f.primitives = AddPrimitives(f.primitives, OwnPrimitives(e->Data()));
@@ -128,6 +131,7 @@ void DocumentData::Summarise(const Block& root) const {
         } else {
           f.box.Add(TransformBox(InsertTransform(*insert, child.base_), child.box_));
           f.primitives = AddPrimitives(f.primitives, AddPrimitives(1, child.primitives_));
+          f.kinds |= child.kinds_;
         }
         ++f.next;
       }
@@ -137,6 +141,7 @@ void DocumentData::Summarise(const Block& root) const {
       }
       f.block->box_ = f.box;
       f.block->primitives_ = f.primitives;
+      f.block->kinds_ = f.kinds;
       f.block->summarised_ = true;
       f.block->onPath_ = false;
       path.pop_back();
@@ -215,6 +220,11 @@ std::uint64_t Document::BlockPrimitives(const Block& block) const {
   return block.primitives_;
 }
 
+bool Document::BlockDraws(const Block& block, std::uint32_t kinds) const {
+  d_->Summarise(block);
+  return (block.kinds_ & kinds) != 0;
+}
+
 std::uint64_t Document::DrawnPrimitives() const {
   const detail::DocumentData& d = *d_;
   if (d.modelPrimitivesGeneration != d.geometryGeneration) {
@@ -240,9 +250,10 @@ std::uint64_t Document::DrawnPrimitives() const {
 }
 
 Document::Entry Document::EntryOf(const Block& block, bool withinOnce) const {
+  if (withinOnce) return Entry::Skip;
   const std::uint64_t cost = BlockPrimitives(block);
   if (cost <= kMaxDrawnPrimitives) return Entry::Whole;
-  return cost == kEndlessPrimitives && !withinOnce ? Entry::Once : Entry::Skip;
+  return cost == kEndlessPrimitives ? Entry::Once : Entry::Skip;
 }
 
 std::string Document::SelfInsertingBlock() const {

@@ -1,8 +1,10 @@
 // Drawing files in DXF. A drawing comes from anywhere: import reads only an
 // ASCII DXF whose counts the file can hold, converts it into a new document and
 // hands it over only once it is complete, so a failure leaves the target as it
-// was. Export writes our own ASCII DXF R12 through the atomic file writer.
-// DWG and binary DXF are neither read nor written.
+// was; a drawing that would never end, or would cost more to draw than
+// kMaxDrawnPrimitives, is not handed over either. Export writes our own ASCII
+// DXF R12 through the atomic file writer. DWG and binary DXF are neither read
+// nor written.
 #pragma once
 
 #include <cstdint>

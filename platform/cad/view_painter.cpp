@@ -23,6 +23,9 @@ namespace {
 constexpr int kFontPixels = 64;
 // A block smaller than a pixel that costs more than this is drawn as its box.
 constexpr std::uint64_t kBoxedPrimitives = 32;
+// Lines and points wait in batches of about this many for their pen; a
+// drawing of millions is drawn in many, never held whole.
+constexpr std::size_t kBatch = 1 << 16;
 
 QPointF Px(Vec2 p) { return {p.x, p.y}; }
 
@@ -55,6 +58,7 @@ void ViewPainter::Draw(QPainter& painter, const Document& doc, const View& view,
   width_ = view.ViewportWidth();
   height_ = view.ViewportHeight();
   cachedLayerName_ = nullptr;
+  colourIndex_ = INT_MIN;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.fillRect(QRectF(0, 0, width_, height_), style.background);
@@ -115,6 +119,12 @@ void ViewPainter::Insert(const Entity& e, const InsertData& g, const Context& co
   if (!block || context.depth >= kMaxNesting) return;
   const Document::Entry entry = doc_->EntryOf(*block, context.once);
   if (entry == Document::Entry::Skip) return;
+  // Only what may fill an area, or a mesh's faces, is of use to those phases.
+  constexpr std::uint32_t kFills =
+      KindBit(EntityKind::Polyline) | KindBit(EntityKind::Circle) | KindBit(EntityKind::Solid);
+  if ((phase == Phase::Fills && !doc_->BlockDraws(*block, kFills)) ||
+      (phase == Phase::Faces && !doc_->BlockDraws(*block, KindBit(EntityKind::Polyface))))
+    return;
   const Transform t = InsertTransform(g, block->BasePoint());
   Context local;
   local.toPixel = context.toPixel * t;
@@ -128,6 +138,7 @@ void ViewPainter::Insert(const Entity& e, const InsertData& g, const Context& co
       pixels.half.x < 0.5 && pixels.half.y < 0.5 && doc_->BlockPrimitives(*block) > kBoxedPrimitives) {
     if (phase != Phase::Strokes) return;
     Pen(Colour(e.Color(), e, context), context.highlight || e.Highlight() == 1);
+    if (dots_.size() >= kBatch) Flush();
     dots_.push_back(Px(pixels.centre));
     return;
   }
@@ -181,12 +192,16 @@ int ViewPainter::ResolveIndex(int index, const Entity& e, const Context& context
 }
 
 QColor ViewPainter::Colour(int index, const Entity& e, const Context& context) const {
+  // Most entities one after another share their colour.
+  const int resolved = ResolveIndex(index, e, context);
+  if (resolved == colourIndex_) return colour_;
   const QColor& f = style_->foreground;
   const RgbColor rgb =
-      Palette::Shown(ResolveIndex(index, e, context),
-                     {static_cast<std::uint8_t>(f.red()), static_cast<std::uint8_t>(f.green()),
-                      static_cast<std::uint8_t>(f.blue())});
-  return {rgb.r, rgb.g, rgb.b};
+      Palette::Shown(resolved, {static_cast<std::uint8_t>(f.red()), static_cast<std::uint8_t>(f.green()),
+                                static_cast<std::uint8_t>(f.blue())});
+  colourIndex_ = resolved;
+  colour_ = QColor(rgb.r, rgb.g, rgb.b);
+  return colour_;
 }
 
 void ViewPainter::Fill(const Entity& e, const Context& context) {
@@ -292,6 +307,7 @@ void ViewPainter::Curve(Vec3 c, double r, Vec3 normal, double start, double swee
 void ViewPainter::Stroke(const Entity& e, const Context& context) {
   const QColor colour = Colour(e.Color(), e, context);
   Pen(colour, context.highlight);
+  if (lines_.size() + points_.size() >= kBatch) Flush();
   const Projection& pr = context.toPixel;
   const auto segment = [&](Vec3 a, Vec3 b) { lines_.emplace_back(Px(pr.Apply(a)), Px(pr.Apply(b))); };
   if (const auto* line = e.As<LineData>()) {

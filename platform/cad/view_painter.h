@@ -155,6 +155,8 @@ class ViewPainter {
   bool penHighlight_ = false;
   const std::string* cachedLayerName_ = nullptr;
   const Layer* cachedLayer_ = nullptr;
+  mutable int colourIndex_ = INT_MIN;
+  mutable QColor colour_;
 };
 
 // A picture of `width` by `height` pixels showing the window from lowerLeft

@@ -26,6 +26,7 @@
 #include "support/hang_guard.h"
 #include "support/shell.h"
 #include "support/temp_folder.h"
+#include "tests/cad/nested_dxf.h"
 #include "tests/support/picture_check.h"
 
 using namespace hv::cad;
@@ -84,8 +85,8 @@ TEST(NestedDrawings, EachIsRefusedAsItIsReadOrDrawnPickedAndSnapped) {
       // The drawing of 30 KB: 2.1 * 10^12 lines to draw.
       {"nested_12x10.dxf", DxfCause::TooMuchToDraw, "", 0},
       {"self_10.dxf", DxfCause::InsertsItself, "SELF", 0},
-      // Large but fine: 21 million primitives.
-      {"nested_7x10.dxf", DxfCause::None, "", 21111111},
+      // Large but fine: 12.5 million primitives.
+      {"nested_8x7.dxf", DxfCause::None, "", 12490402},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -156,21 +157,36 @@ TEST(NestedDrawings, ABlockSmallerThanAPixelIsDrawnAsItsBox) {
 }
 
 // A drawing the program builds itself may hold a block that inserts itself
-// ten times over: painting, picking and snapping take its content once and
-// end, where following it would never end.
-TEST(NestedDrawings, ABlockThatInsertsItselfIsWalkedOnceAndEnds) {
-  Control control;
-  Document& doc = control.Drawing();
+// ten times over, or blocks nested twelve deep ten by ten: painting,
+// picking and snapping take the first's own content once and leave the
+// second's out, and end, where following either would not.
+TEST(NestedDrawings, BlocksBuiltBeyondTheBoundAreWalkedOnceOrNotAtAll) {
+  Control selfInserting;
+  Document& doc = selfInserting.Drawing();
   EntityListRef self = doc.AddBlock("SELF", {0, 0, 0}).Entities();
   self.AddLine({0, 0, 0}, {1, 1, 0});
   for (int i = 0; i < 10; ++i) self.AddInsert("SELF", {2.0 + i, 0, 0});
   doc.ModelSpace().AddInsert("SELF", {0, 0, 0});
   EXPECT_EQ(doc.DrawnPrimitives(), kEndlessPrimitives);
   EXPECT_EQ(doc.SelfInsertingBlock(), "SELF");
-  const Walks walks = WalkWhole(control, {0.5, 0.5, 0}, "a block inserting itself");
-  EXPECT_EQ(walks.hit, doc.ModelSpaceEntities().IdAt(0));
-  EXPECT_TRUE(walks.snapped.has_value());
-  EXPECT_TRUE(hvtest::HasColour(walks.picture, Qt::black));
+  const Walks once = WalkWhole(selfInserting, {0.5, 0.5, 0}, "a block inserting itself");
+  EXPECT_EQ(once.hit, doc.ModelSpaceEntities().IdAt(0));
+  EXPECT_TRUE(once.snapped.has_value());
+  EXPECT_TRUE(hvtest::HasColour(once.picture, Qt::black));
+
+  Control nested;
+  Document& deep = nested.Drawing();
+  deep.AddBlock("L0", {0, 0, 0}).Entities().AddLine({0, 0, 0}, {1, 1, 0});
+  for (int level = 1; level <= 12; ++level) {
+    EntityListRef block = deep.AddBlock("L" + std::to_string(level), {0, 0, 0}).Entities();
+    for (int i = 0; i < 10; ++i) block.AddInsert("L" + std::to_string(level - 1), {0, 0, 0});
+  }
+  deep.ModelSpace().AddInsert("L12", {0, 0, 0});
+  deep.ModelSpace().AddLine({0, 0, 0}, {0, 1, 0});  // what is drawn
+  EXPECT_EQ(deep.DrawnPrimitives(), cad_test::NestedCost(12, 10) + 1);
+  const Walks none = WalkWhole(nested, {0.5, 0.5, 0}, "blocks nested 12 x 10");
+  EXPECT_EQ(none.hit, ObjectId::None);
+  EXPECT_FALSE(none.snapped.has_value());
 }
 
 }  // namespace
