@@ -137,12 +137,15 @@ void BM_ReadLargeSitePlan(benchmark::State& state) {
   const std::filesystem::path file = LargeSitePlan();
   const double before = PeakMegabytes();
   std::size_t entities = 0;
+  std::uint64_t primitives = 0;
   for (auto _ : state) {
     Document doc;
     const DxfImport read = ReadDxfFile(file, doc);
     if (!read.read) state.SkipWithError("the site plan was not read");
     entities = doc.ModelSpaceEntities().Count();
+    primitives = doc.DrawnPrimitives();
   }
+  state.counters["Mprimitives"] = static_cast<double>(primitives) / 1e6;
   const double megabytes = static_cast<double>(std::filesystem::file_size(file)) / (1024.0 * 1024.0);
   state.counters["fileMB"] = megabytes;
   state.counters["entities"] = static_cast<double>(entities);

@@ -1,10 +1,10 @@
 // What a drawing of nested blocks costs the window's thread once read: one
 // paint of the whole drawing, a hit test and a snap. Drawings up to the
-// bound on what a drawing may cost (kMaxDrawnPrimitives): nested 8 deep seven
-// by seven (12.5 million primitives, the whole in view, most blocks smaller
-// than a pixel), and the worst a drawing within the bound can ask of a
-// paint: 480,000 tiles of 32 lines each (15.8 million), each tile drawn line
-// by line because it holds too little to be drawn as its box.
+// bound on what a drawing may cost (kMaxDrawnPrimitives): nested 5 deep twenty
+// by twenty (6.6 million primitives, the whole in view), and the worst a
+// drawing within the bound can ask of a paint: 240,000 tiles of 32 lines
+// each (7.9 million), each tile drawn line by line because it holds too
+// little to be drawn as its box.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -39,7 +39,7 @@ void EnsureApplication() {
 const Document& Nested() {
   static const std::unique_ptr<Document> doc = [] {
     auto d = std::make_unique<Document>();
-    if (!ImportDxfText(cad_test::NestedDxf(8, 7), *d).read) std::abort();
+    if (!ImportDxfText(cad_test::NestedDxf(5, 20), *d).read) std::abort();
     return d;
   }();
   return *doc;
@@ -51,8 +51,8 @@ const Document& Tiles() {
     EntityListRef tile = d->AddBlock("TILE", {0, 0, 0}).Entities();
     for (int i = 0; i < 32; ++i) tile.AddLine({0, i / 32.0, 0}, {1, 1 - i / 32.0, 0});
     EntityListRef ms = d->ModelSpace();
-    ms.Reserve(480000);
-    for (int i = 0; i < 480000; ++i) ms.AddInsert("TILE", {i % 800 * 1.5, i / 800 * 1.5, 0});
+    ms.Reserve(240000);
+    for (int i = 0; i < 240000; ++i) ms.AddInsert("TILE", {i % 600 * 1.5, i / 600 * 1.5, 0});
     return d;
   }();
   return *doc;
@@ -88,10 +88,10 @@ void PickAndSnap(benchmark::State& state, const Document& doc) {
   }
 }
 
-void BM_PaintNested8x7(benchmark::State& state) { Paint(state, Nested()); }
-BENCHMARK(BM_PaintNested8x7)->Unit(benchmark::kMillisecond);
-void BM_PickAndSnapNested8x7(benchmark::State& state) { PickAndSnap(state, Nested()); }
-BENCHMARK(BM_PickAndSnapNested8x7)->Unit(benchmark::kMillisecond);
+void BM_PaintNested5x20(benchmark::State& state) { Paint(state, Nested()); }
+BENCHMARK(BM_PaintNested5x20)->Unit(benchmark::kMillisecond);
+void BM_PickAndSnapNested5x20(benchmark::State& state) { PickAndSnap(state, Nested()); }
+BENCHMARK(BM_PickAndSnapNested5x20)->Unit(benchmark::kMillisecond);
 void BM_PaintTilesAtTheBound(benchmark::State& state) { Paint(state, Tiles()); }
 BENCHMARK(BM_PaintTilesAtTheBound)->Unit(benchmark::kMillisecond);
 void BM_PickAndSnapTilesAtTheBound(benchmark::State& state) { PickAndSnap(state, Tiles()); }

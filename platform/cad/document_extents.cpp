@@ -57,6 +57,14 @@ Box3 OwnBox(const Entity& e, const TextMetrics& metrics) {
   return box;
 }
 
+// What a run of points or texts costs.
+std::uint64_t RunPrimitivesOf(const EntityList::RunSpan& run) {
+  if (!run.look->As<TextData>()) return run.positions.size();
+  std::uint64_t sum = 0;
+  for (std::size_t k = 0; k < run.positions.size(); ++k) sum = AddPrimitives(sum, TextPrimitives(run.Text(k).size()));
+  return sum;
+}
+
 }  // namespace
 
 Box3 DocumentData::EntityBox(const Entity& e) const {
@@ -98,15 +106,13 @@ void DocumentData::Summarise(const Block& root) const {
         // each. A run of texts lays each out in directions worked out once.
         if (const EntityList::RunSpan run = list.RunFrom(f.next); run.look) {
           f.kinds |= KindBit(run.look->Kind());
+          f.primitives = AddPrimitives(f.primitives, RunPrimitivesOf(run));
           if (const auto* text = run.look->As<TextData>()) {
             const TextRunLayout layout(*text);
-            for (std::size_t k = 0; k < run.positions.size(); ++k) {
+            for (std::size_t k = 0; k < run.positions.size(); ++k)
               for (const Vec3& c : layout(run.Text(k), run.positions[k], *metrics).corners) f.box.Add(c);
-              f.primitives = AddPrimitives(f.primitives, TextPrimitives(run.Text(k).size()));
-            }
           } else {
             for (const Vec3& p : run.positions) f.box.Add(p);
-            f.primitives = AddPrimitives(f.primitives, run.positions.size());
           }
           f.next += run.positions.size();
           continue;
@@ -232,8 +238,7 @@ std::uint64_t Document::DrawnPrimitives() const {
     const EntityList& list = d.modelSpace;
     for (std::size_t i = 0; i < list.Count();) {
       if (const EntityList::RunSpan run = list.RunFrom(i); run.look) {
-        for (std::size_t k = 0; k < run.positions.size(); ++k)
-          sum = AddPrimitives(sum, run.look->As<TextData>() ? TextPrimitives(run.Text(k).size()) : 1);
+        sum = AddPrimitives(sum, detail::RunPrimitivesOf(run));
         i += run.positions.size();
         continue;
       }

@@ -9,9 +9,20 @@
 namespace hv::cad {
 
 Transform InsertTransform(const InsertData& insert, Vec3 blockBase) {
-  return Transform::Translation(insert.position) * Transform::Basis(ArbitraryAxis(insert.normal)) *
-         Transform::RotationZ(insert.rotation) * Transform::Scaling(insert.scale) *
-         Transform::Translation(-blockBase);
+  // Translation(position) Basis(frame) RotationZ(rotation) Scaling(scale)
+  // Translation(-base), composed by hand: a walk makes one for every insert
+  // it enters, and most inserts are upright and not turned.
+  const Vec3 n = insert.normal;
+  const Frame f = n.x == 0 && n.y == 0 && n.z > 0 ? Frame{} : ArbitraryAxis(n);
+  const double c = insert.rotation == 0 ? 1 : std::cos(insert.rotation);
+  const double s = insert.rotation == 0 ? 0 : std::sin(insert.rotation);
+  const Vec3 x = f.x * (c * insert.scale.x) + f.y * (s * insert.scale.x);
+  const Vec3 y = f.x * (-s * insert.scale.y) + f.y * (c * insert.scale.y);
+  const Vec3 z = f.z * insert.scale.z;
+  const Vec3 t = insert.position - (x * blockBase.x + y * blockBase.y + z * blockBase.z);
+  Transform r;
+  r.m = {{{x.x, y.x, z.x, t.x}, {x.y, y.y, z.y, t.y}, {x.z, y.z, z.z, t.z}}};
+  return r;
 }
 
 std::uint64_t OwnPrimitives(const Geometry& geometry) {

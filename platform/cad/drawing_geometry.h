@@ -28,15 +28,16 @@ inline constexpr int kMaxNesting = 64;
 // insert itself, a vertex of a polyline, a face (or vertex) of a mesh, up to
 // sixteen characters of a text; an insert adds what its block's content
 // costs. A drawing read from a file may cost this much at most, and a block
-// that costs more is never walked whole. The largest file read (256 MB)
-// holds at most about 10 million primitives of a site plan as CAD programs
-// write one (lines of 60 to 100 bytes, vertices of 25 to 40), so any such
-// file is taken as it is, and its blocks may repeat what it holds (trees,
-// kerbs, luminaires) again as much. A walk costs 60 to 150 ns a primitive:
-// a paint of a drawing at the bound with all of it in view and no block
-// drawn as its box takes one to two and a half seconds, a hit test or snap
-// (which enter only the blocks near the point) a few milliseconds.
-inline constexpr std::uint64_t kMaxDrawnPrimitives = 16'000'000;
+// that costs more is never walked whole. A paint costs about 110 ns a
+// primitive on the window's thread (lines and inserts alike, measured in
+// bench/cad): a drawing at the bound, all of it in view and no block drawn
+// as its box, is painted in about a second; a hit test or a snap, which
+// enter only the blocks near the point, take milliseconds. A site plan as
+// CAD programs write one (lines of 60 to 200 bytes, vertices of 25 to 40)
+// holds a few million primitives in the largest file read (256 MB), and
+// its symbol blocks (trees, kerbs, luminaires) repeat a few hundred
+// thousand more.
+inline constexpr std::uint64_t kMaxDrawnPrimitives = 8'000'000;
 // What a block that inserts itself, directly or through others, costs.
 inline constexpr std::uint64_t kEndlessPrimitives = UINT64_MAX;
 // Sums of costs stop at kEndlessPrimitives.

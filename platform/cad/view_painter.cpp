@@ -41,7 +41,7 @@ int Chords(double radiusPixels, double sweep) {
 // What an entity takes from the inserts that draw it.
 struct ViewPainter::Context {
   Projection toPixel;  // list coordinates to pixels
-  Transform toWorld;   // list coordinates to the world
+  Transform toWorld;   // list coordinates to the world (made for the faces only)
   int byBlock = Palette::kForeground;  // the colour of colour 0
   const std::string* layer = nullptr;  // the insert's layer, for content on layer "0"
   bool highlight = false;
@@ -59,6 +59,9 @@ void ViewPainter::Draw(QPainter& painter, const Document& doc, const View& view,
   height_ = view.ViewportHeight();
   cachedLayerName_ = nullptr;
   colourIndex_ = INT_MIN;
+  // No block has an empty name.
+  lastBlockName_.clear();
+  lastBlock_ = nullptr;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.fillRect(QRectF(0, 0, width_, height_), style.background);
@@ -115,7 +118,12 @@ void ViewPainter::Visit(const Entity& e, const Context& context, Phase phase) {
 }
 
 void ViewPainter::Insert(const Entity& e, const InsertData& g, const Context& context, Phase phase) {
-  const Block* block = doc_->BlockOf(g);
+  // The inserts of a block mostly name one block one after another.
+  if (g.block != lastBlockName_) {
+    lastBlockName_ = g.block;
+    lastBlock_ = doc_->BlockOf(g);
+  }
+  const Block* block = lastBlock_;
   if (!block || context.depth >= kMaxNesting) return;
   const Document::Entry entry = doc_->EntryOf(*block, context.once);
   if (entry == Document::Entry::Skip) return;
@@ -142,7 +150,7 @@ void ViewPainter::Insert(const Entity& e, const InsertData& g, const Context& co
     dots_.push_back(Px(pixels.centre));
     return;
   }
-  local.toWorld = context.toWorld * t;
+  if (phase == Phase::Faces) local.toWorld = context.toWorld * t;
   local.byBlock = ResolveIndex(e.Color(), e, context);
   local.layer = (e.Owner().OwnerBlock() && e.Layer() == "0" && context.layer) ? context.layer
                                                                                : &e.Layer();

@@ -157,6 +157,8 @@ class ViewPainter {
   const Layer* cachedLayer_ = nullptr;
   mutable int colourIndex_ = INT_MIN;
   mutable QColor colour_;
+  std::string lastBlockName_;
+  const Block* lastBlock_ = nullptr;
 };
 
 // A picture of `width` by `height` pixels showing the window from lowerLeft

@@ -85,8 +85,8 @@ TEST(NestedDrawings, EachIsRefusedAsItIsReadOrDrawnPickedAndSnapped) {
       // The drawing of 30 KB: 2.1 * 10^12 lines to draw.
       {"nested_12x10.dxf", DxfCause::TooMuchToDraw, "", 0},
       {"self_10.dxf", DxfCause::InsertsItself, "SELF", 0},
-      // Large but fine: 12.5 million primitives.
-      {"nested_8x7.dxf", DxfCause::None, "", 12490402},
+      // Large but fine: 6.6 million primitives.
+      {"nested_5x20.dxf", DxfCause::None, "", 6568421},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

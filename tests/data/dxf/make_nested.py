@@ -29,7 +29,7 @@ def nested(depth, fan):
     doc.saveas(os.path.join(out, f"nested_{depth}x{fan}.dxf"))
 
 
-for depth, fan in ((16, 2), (12, 10), (8, 7)):
+for depth, fan in ((16, 2), (12, 10), (5, 20)):
     nested(depth, fan)
 
 doc = ezdxf.new("R2000")

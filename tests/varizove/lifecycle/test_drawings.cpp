@@ -275,7 +275,7 @@ TEST_F(Drawings, ANestedDrawingIsRefusedWithItsCauseAtAttachAndAtOpen) {
   ASSERT_EQ(made.status, 0) << made.out;
   const std::pair<QString, QString> cases[] = {
       {File("nested_12x10.dxf"),
-       "the drawing would draw more than 16 million elements (a block counts as often as it is "
+       "the drawing would draw more than 8 million elements (a block counts as often as it is "
        "inserted), more than a site plan holds"},
       {File("self_10.dxf"), "the block \"SELF\" inserts itself, directly or through other blocks"},
   };

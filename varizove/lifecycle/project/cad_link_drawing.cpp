@@ -1,5 +1,8 @@
 #include "varizove/lifecycle/project/cad_link_drawing.h"
 
+#include <QCursor>
+#include <QGuiApplication>
+
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -80,6 +83,11 @@ std::int32_t CADLinkDrawing::OpenDrawing(const QString& fileName, hv::cad::DxfIm
   texts.count = mdlGlobal::UIText(kEntityCount, QStringLiteral("%1 of %2 entities"));
   texts.cancel = mdlGlobal::UIText(kCancel, QStringLiteral("Cancel"));
   hv::cad::DxfImport outcome;
+  // An arrow over the window, whatever the caller's hourglass: Cancel is to be pointed at.
+  const struct Arrow {
+    Arrow() { QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor)); }
+    ~Arrow() { QGuiApplication::restoreOverrideCursor(); }
+  } arrow;
   const hv::widgets::JobOutcome ran =
       hv::widgets::RunJobWithWindow(texts, 0, [fresh, path, &outcome](hv::jobs::JobContext& context) {
         outcome = hv::cad::ReadDxfFile(path, *fresh, [&context](std::int64_t done, std::int64_t total) {
