@@ -4,12 +4,18 @@
 // New/Open window, through the program's real start and modal windows. Each
 // is refused at once with the file and the cause in the status bar; the
 // project stays, or opens, without it, and the design view keeps painting. A
-// drawing of nested blocks that is fine is attached and drawn.
+// drawing of nested blocks that is fine is attached and drawn, and a large
+// drawing is read as its project opens while a window counts it.
 #include "end_to_end_fixture.h"
 
+#include <QEvent>
+
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "platform/cad/dxf.h"
 #include "support/hang_guard.h"
 #include "support/shell.h"
 #include "varizove/cadview/frm_design.h"
@@ -102,6 +108,51 @@ TEST_P(NestedDrawing, AProjectNamingItOpensWithoutIt) {
   EXPECT_FALSE(SelectedNodeKey(W()).isEmpty());
   (void)DesignPicture("opening");
   SavePicture(modal_.Real() ? "nested_drawing_open_real" : "nested_drawing_open_scripted");
+  CheckClean();
+}
+
+// A project naming a drawing of several megabytes: it is read as the project
+// opens, off the window's thread under the window that counts its entities,
+// and shown with the project.
+TEST_P(NestedDrawing, ALargeDrawingNamedByAProjectIsReadWhileItsCountShows) {
+  const QString drawing = ProjectFile("large.dxf");
+  constexpr int kLines = 100000;
+  {
+    std::ofstream out(drawing.toStdString(), std::ios::binary);
+    out << "0\nSECTION\n2\nENTITIES\n";
+    for (int i = 0; i < kLines; ++i)
+      out << "0\nLINE\n8\nSITE\n10\n" << i << ".25\n20\n0.5\n30\n0\n11\n" << i << ".75\n21\n12.5\n31\n0\n";
+    out << "0\nENDSEC\n0\nEOF\n";
+  }
+  ASSERT_GE(std::filesystem::file_size(drawing.toStdString()), hv::cad::kLargeDrawingBytes);
+  auto project = hv::Project::Create();
+  ASSERT_TRUE(project->Extras()->Count(1).ok());
+  ASSERT_TRUE(project->Extras()->At(0, hv::ExtraValue::String(drawing.toStdU16String())).ok());
+  const QString file = ProjectFile("names large.lpf");
+  ASSERT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+
+  class Counted : public QObject {
+   public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Show && watched->objectName() == QStringLiteral("frmDxfImport")) ++shows;
+      return false;
+    }
+    int shows = 0;
+  } counted;
+  qApp->installEventFilter(&counted);
+  AnswerOpen(file);
+  {
+    const hvtest::HangGuard guard("opening a project naming a large drawing", 60s);
+    Start();
+  }
+  qApp->removeEventFilter(&counted);
+  ASSERT_TRUE(W().CurrentProject()) << Status().toStdString();
+  EXPECT_EQ(counted.shows, 1);
+  const hv::cad::EntityList& model = W().Children().design->Control().Drawing().ModelSpaceEntities();
+  int site = 0;
+  for (std::size_t i = 0; i < model.Count(); ++i) site += model.Item(i)->Layer() == "SITE";
+  EXPECT_EQ(site, kLines);
+  EXPECT_TRUE(W().ToolEnabled(QStringLiteral("ID_DettachCADFile")));
   CheckClean();
 }
 
