@@ -4,9 +4,9 @@
 // whose boxes lie outside the viewport are skipped, and a block drawn smaller
 // than a pixel is drawn as its box, so that what a drawing costs to paint
 // follows what can be seen of it; a block that costs more than
-// kMaxDrawnPrimitives (one that inserts itself among them) is not drawn;
-// hidden and frozen layers are not drawn; entities of order flag 1 go under
-// those of flag 0.
+// kMaxDrawnPrimitives is not drawn, and of one that inserts itself only its
+// own content is drawn, once (Document::EntryOf); hidden and frozen layers
+// are not drawn; entities of order flag 1 go under those of flag 0.
 //
 // Filled areas come first, then (but in "WIRE") the faces of polyface meshes
 // back to front, then lines, points, texts and dimensions over them.
